@@ -1,0 +1,20 @@
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+# brennic_test(<name> SOURCES <files...> LIBS <targets...> [GUI])
+# One GoogleTest executable per test area; GUI tests carry the label "gui" and are run under Xvfb.
+function(brennic_test name)
+  cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main brennic_warnings)
+  target_compile_definitions(${name} PRIVATE BRENNIC_TEST_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures")
+  set(_properties TIMEOUT 300)
+  if(ARG_GUI)
+    # GTK and fontconfig keep caches alive until exit; those are not our leaks.
+    list(APPEND _properties LABELS gui ENVIRONMENT ASAN_OPTIONS=detect_leaks=0)
+  endif()
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ${_properties})
+endfunction()

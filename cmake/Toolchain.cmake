@@ -1,0 +1,21 @@
+# Compiler launcher, warnings and sanitizers shared by every target of the project.
+
+find_program(CCACHE_PROGRAM ccache)
+if(CCACHE_PROGRAM)
+  set(CMAKE_C_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+endif()
+
+# Our own code gets the warnings; outside headers are included as system headers.
+add_library(brennic_warnings INTERFACE)
+target_compile_options(brennic_warnings INTERFACE -Wall -Wextra)
+if(BRENNIC_WERROR)
+  target_compile_options(brennic_warnings INTERFACE -Werror)
+endif()
+
+if(BRENNIC_SANITIZE)
+  # The engine and the file readers parse bytes: a memory fault must stop the test run.
+  set(_san -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_compile_options(${_san})
+  add_link_options(${_san})
+endif()

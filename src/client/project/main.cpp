@@ -1,0 +1,3 @@
+#include "project/CtaMiroApp.h"
+
+wxIMPLEMENT_APP(CtaMiroApp);

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The one conversion module between Windows code pages and UTF-16, over ICU. Code page 932 follows
+// the Windows mapping (0x8160 is U+FF5E, 0x817C is U+FF0D), which ICU calls "windows-31j".
+// Thread safety: every function may be called from any thread; converters are kept per thread.
+namespace codepage {
+
+constexpr unsigned kShiftJIS = 932;
+constexpr unsigned kGBK = 936;
+constexpr unsigned kUHC = 949;
+constexpr unsigned kUTF8 = 65001;
+
+// True when the code page has a converter here.
+bool IsSupported(unsigned codePage);
+
+// Converts bytes of codePage to UTF-16. Bytes that are not valid in the code page become the
+// converter's substitute character, so every input converts. Returns false only when the code page
+// is not supported; out is emptied first in every case.
+bool ToUTF16(unsigned codePage, std::string_view bytes, std::u16string& out);
+
+// Converts UTF-16 to codePage. A character the code page cannot represent (or an unpaired
+// surrogate) is written as "?" and sets *usedDefault when it is given. Returns false only when the
+// code page is not supported; out is emptied first in every case.
+bool FromUTF16(unsigned codePage, std::u16string_view text, std::string& out, bool* usedDefault = nullptr);
+
+}  // namespace codepage
