@@ -210,6 +210,21 @@ TEST_F(MtbFileTest, CorruptedBytesNeverCrashTheReader)
     }
 }
 
+TEST_F(MtbFileTest, RefusedFileLeavesTheDirectoryAsItWas)
+{
+    MtbFile file;
+    ASSERT_TRUE(file.Open(Write("A\na1\n", "first.mtb")));
+    std::string truncated = BinaryFile({"B", "b1", "", "C", "c1"});
+    truncated.pop_back();
+    EXPECT_FALSE(file.Open(Write(truncated, "second.mtb")));
+    EXPECT_EQ(file.Directory().size(), 1u);
+    EXPECT_FALSE(file.Open(Write("D\nd1\n\nA\na2\n", "third.mtb")));  // A is known already
+    EXPECT_EQ(file.Directory().size(), 1u);
+    ASSERT_TRUE(file.Open(Write("E\ne1\n", "fourth.mtb")));
+    EXPECT_EQ(file.Directory().size(), 2u);
+    EXPECT_EQ(ReadTable(file, "E"), Rows{"e1"});
+}
+
 TEST_F(MtbFileTest, MissingFileDoesNotOpen)
 {
     MtbFile file;
