@@ -24,6 +24,7 @@ protected:
         setVariable("HOME", (m_root / "home").string());
         setVariable("XDG_CONFIG_HOME", (m_root / "home" / ".config").string());
         setVariable("XDG_STATE_HOME", (m_root / "home" / ".local" / "state").string());
+        setVariable("XDG_DATA_HOME", (m_root / "home" / ".local" / "share").string());
     }
     void TearDown() override
     {
