@@ -166,7 +166,9 @@ bool changeHive(HKEY root, Change change)
     }
     if (!change(hive))
         return false;
-    return replaceFile(file, hive.Serialize());
+    // Saving settings mostly writes values that did not change: those cost no rewrite.
+    std::string changed = hive.Serialize();
+    return changed == text || replaceFile(file, changed);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "registry/Registry.h"
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -97,10 +98,20 @@ TEST_F(RegistryTest, CreateKeyMakesEveryLevelAndANullRootRefusesEverything)
     EXPECT_FALSE(KeyExists(nullptr, "A"));
 }
 
-TEST_F(RegistryTest, ReadsChangeNothingOnDisk)
+TEST_F(RegistryTest, ReadsAndUnchangedWritesLeaveTheStoreFileAlone)
 {
     EXPECT_FALSE(QueryValue(HKEY_CURRENT_USER, "Software", "x"));
     EXPECT_FALSE(std::filesystem::exists(StoreFolder() / "HKEY_CURRENT_USER.reg"));
+    ASSERT_TRUE(SetValue(HKEY_CURRENT_USER, "Software", "x", MakeDword(1)));
+    struct stat before{}, after{};
+    ASSERT_EQ(::stat((StoreFolder() / "HKEY_CURRENT_USER.reg").c_str(), &before), 0);
+    EXPECT_TRUE(SetValue(HKEY_CURRENT_USER, "Software", "x", MakeDword(1)));
+    EXPECT_TRUE(CreateKey(HKEY_CURRENT_USER, "Software"));
+    ASSERT_EQ(::stat((StoreFolder() / "HKEY_CURRENT_USER.reg").c_str(), &after), 0);
+    EXPECT_EQ(before.st_ino, after.st_ino);
+    EXPECT_TRUE(SetValue(HKEY_CURRENT_USER, "Software", "x", MakeDword(2)));
+    ASSERT_EQ(::stat((StoreFolder() / "HKEY_CURRENT_USER.reg").c_str(), &after), 0);
+    EXPECT_NE(before.st_ino, after.st_ino);
 }
 
 std::string readFile(const std::filesystem::path& file)

@@ -12,7 +12,6 @@ namespace {
 constexpr const char* kSetupSection[2] = {"SETUP\\EJ", "SETUP\\JE"};
 constexpr const char* kSetupDefaultSection[2] = {"SETUP.EJ", "SETUP.JE"};
 constexpr const char* kSetupMarker = "#SETUP#";
-constexpr size_t kMaxStyleTitleBytes = 128;
 
 std::string localTimeStamp()
 {
@@ -137,7 +136,7 @@ void CdataAppParam::listUserStyles(int direction)
     std::sort(files.begin(), files.end());
     for (const std::filesystem::path& file : files) {
         std::string fileName = file.filename().string();
-        if (file.stem().string().size() > kMaxStyleTitleBytes || m_styleList.FindStyleFile(fileName, direction))
+        if (!CdataStyleInfoList::IsValidStyleName(file.stem().string()) || m_styleList.FindStyleFile(fileName, direction))
             continue;
         m_styleList.AddStyleFile(fileName, direction, kStyleKindUser);
     }

@@ -43,6 +43,8 @@ TEST_F(CdataAppParamInitTest, UserCopiesAreNeverOverwrittenAndEveryShippedStyleI
     writeFile(userFolder() + "ej/stopwords.txt", "mine\n");
     writeFile(userFolder() + "ej/style/Contract.ini", "[mine]\n");
     writeFile(userFolder() + "ej/style/Mine.ini", "[mine]\n");
+    writeFile(userFolder() + "ej/style/" + std::string(129, 'x') + ".ini", "[too long]\n");
+    writeFile(userFolder() + "ej/style/Upper.INI", "[not a style file]\n");
     CdataAppParam param(programFolder());
     ASSERT_TRUE(param.Init());
     std::ifstream stop(userFolder() + "ej/stopwords.txt");
