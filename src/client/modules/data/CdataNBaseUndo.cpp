@@ -3,7 +3,7 @@
 #include "modules/data/CdataNBase.h"
 
 #include "modules/data/CdataNEditLink.h"
-#include "modules/data/CdataNMessage.h"
+#include "notifex/CmsgApi.h"
 #include "modules/data/CdataNSent.h"
 #include "modules/data/CdataNSentList.h"
 #include "modules/data/CdataNUndo.h"
@@ -299,7 +299,7 @@ int16_t CdataNBase::Undo()
     if (m_pOwnerWnd == nullptr || m_pOwnerEditor == nullptr || m_pCurUndo == nullptr) return kNBadArg;
     CdataNUndo& record = *m_pCurUndo;
     if (record.m_wKind == 0) {
-        DataNDisplay(kTypeWarning, kMsgNothingToUndo);
+        CmsgApi::Shared().Display(kTypeWarning, kMsgNothingToUndo);
         return kNBadArg;
     }
     m_pOwnerWnd->TakeFocus();
@@ -332,7 +332,7 @@ int16_t CdataNBase::Undo()
     // A failed restore leaves the position where it was.
     if (r == kNOk) StepUndoBack();
     m_pOwnerEditor->ClearTempMark();
-    DataNDisplay(kTypeStatus, kMsgUndone);
+    CmsgApi::Shared().Display(kTypeStatus, kMsgUndone);
     return r;
 }
 
@@ -369,12 +369,12 @@ void CdataNBase::PopRedoRecord()
 int16_t CdataNBase::Redo()
 {
     if (m_redoList.empty() || m_redoList.back()->m_wKind == 0) {
-        DataNDisplay(kTypeWarning, kMsgNothingToRedo);
+        CmsgApi::Shared().Display(kTypeWarning, kMsgNothingToRedo);
         return kNBadArg;
     }
     const int16_t r = RedoLines(*m_redoList.back());
     PopRedoRecord();
     if (m_pOwnerEditor) m_pOwnerEditor->ClearTempMark();
-    if (r != kNBadArg) DataNDisplay(kTypeStatus, kMsgRedone);
+    if (r != kNBadArg) CmsgApi::Shared().Display(kTypeStatus, kMsgRedone);
     return r;
 }

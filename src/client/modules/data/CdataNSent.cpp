@@ -2,7 +2,6 @@
 
 #include "modules/data/CdataNBase.h"
 #include "modules/data/CdataNEditLink.h"
-#include "modules/data/CdataNMessage.h"
 #include "modules/data/CdataNSentList.h"
 #include "modules/data/PairText.h"
 

@@ -2,7 +2,7 @@
 // that add, change and remove them.
 #include "modules/data/CdataNBase.h"
 #include "modules/data/CdataNEditLink.h"
-#include "modules/data/CdataNMessage.h"
+#include "notifex/CmsgApi.h"
 #include "modules/data/CdataNSent.h"
 #include "modules/data/PairText.h"
 
@@ -117,7 +117,7 @@ int16_t CdataNSent::ShiftPhrasesForDelete(uint16_t side, int32_t offset, int32_t
     if (side == kNSideOrg) {
         DissolveCollapsedPhrases();
         if ((lost > 0 && mode != 1) || straddling) {
-            DataNDisplay(kTypeWarning, kMsgPhraseLost);
+            CmsgApi::Shared().Display(kTypeWarning, kMsgPhraseLost);
             ClearPhrases(kNSideTrn);
         }
     }
@@ -202,7 +202,7 @@ int16_t CdataNSent::AddPhrase(int16_t type, int16_t start, int16_t end, int16_t 
         }
     }
     if (msg != 0) {
-        DataNDisplay(kTypePhraseError, msg);
+        CmsgApi::Shared().Display(kTypePhraseError, static_cast<unsigned>(msg));
         return kNBadArg;
     }
     int j = 0;
@@ -226,7 +226,7 @@ int16_t CdataNSent::AddPhraseGap(int16_t type, int16_t start, int16_t end, int16
     const int32_t len = Side(kNSideOrg).nLen + 1;
     const int16_t* rec = Side(kNSideOrg).phrases.data();
     auto refuse = [] {
-        DataNDisplay(0x2000, 0);
+        CmsgApi::Shared().Display(CmsgType::kBeep, 0u);
         return kNBadArg;
     };
     auto touches = [&](int32_t from, int32_t to) {
@@ -278,7 +278,7 @@ int16_t CdataNSent::ChangePhraseType(int16_t type, int32_t position)
     if (i < 0) return kNBadArg;
     Range r = At(Side(kNSideOrg).phrases.data(), i);
     if (type == 1 && HasRangeInside(i)) {
-        DataNDisplay(kTypePhraseError, kMsgKindOneNesting);
+        CmsgApi::Shared().Display(kTypePhraseError, kMsgKindOneNesting);
         return kNBadArg;
     }
     if (r.family() == kNPhraseFamilyInner) return kNBadArg;
@@ -306,7 +306,7 @@ int16_t CdataNSent::RemovePhrase(int32_t position)
     ClearPhrases(kNSideTrn);
     SetFlags(m_wFlags & ~kNFlagTranslated, 1);
     if (CanNotify()) {
-        DataNDisplay(kTypeStatus, family == 0 ? kMsgRemovedPlain : kMsgRemovedGap);
+        CmsgApi::Shared().Display(kTypeStatus, static_cast<unsigned>(family == 0 ? kMsgRemovedPlain : kMsgRemovedGap));
         m_pDoc->GetEditor()->UpdateSentDisplay(m_nLoaded, position, 2, 0);
     }
     return rec[0];
@@ -366,7 +366,7 @@ int16_t CdataNSent::CopyGapBytes(const int16_t* item, const int16_t* range)
         from = std::max(from, 0);
         to = std::min(to, org.nLen - 1);
         if (at < 0 || at > Side(kNSideTrn).nLen) {
-            DataNDisplay(0x2000, 0);
+            CmsgApi::Shared().Display(CmsgType::kBeep, 0u);
             return kNBadArg;
         }
         if (to < from) return kNOk;

@@ -1,6 +1,6 @@
 #include "modules/data/CeditNColor.h"
 
-#include "modules/data/CdataNMessage.h"
+#include "notifex/CmsgApi.h"
 
 #include <algorithm>
 
@@ -85,7 +85,7 @@ int16_t CeditNColor::GetColorIndex(int16_t code) const
 int16_t CeditNColor::SetColor(uint16_t kind, uint16_t index, COLORREF colour)
 {
     if (index & kRefused) {
-        DataNDisplay(8192, 0);
+        CmsgApi::Shared().Display(CmsgType::kBeep, 0u);
         return 0;
     }
     if (kind == 0) {
