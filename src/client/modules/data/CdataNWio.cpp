@@ -55,6 +55,8 @@ int16_t CdataNWio::OpenFile(const char* path)
         m_strPath.clear();
         return kNOpenFailed;
     }
+    // Records are read and written whole at their offsets: stdio buffering would only keep stale copies.
+    std::setvbuf(m_pFile, nullptr, _IONBF, 0);
     return kNOk;
 }
 
@@ -100,7 +102,6 @@ int32_t CdataNWio::WriteRecord(int32_t at, int32_t capacity, int32_t length, con
             if (std::fwrite(kZeros, 1, piece, m_pFile) != piece) return kNShortWrite;
         }
     }
-    std::fflush(m_pFile);
     return at;
 }
 
