@@ -3,6 +3,7 @@
 #include "modules/data/CdataNDefs.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -12,12 +13,11 @@ constexpr int32_t kMinRecordStep = 10;
 constexpr int32_t kMinUnitStep = 1024;
 constexpr int32_t kSlack = 16;
 
-std::unique_ptr<uint16_t[]> AllocUnits(size_t bytes)
-{
-    return std::unique_ptr<uint16_t[]>(new (std::nothrow) uint16_t[(bytes + 1) / 2 + 1]());
-}
+size_t UnitWords(size_t bytes) { return (bytes + 1) / 2 + 1; }
 
 } // namespace
+
+void CdataNElement::DfreeUnits::operator()(uint16_t* p) const { std::free(p); }
 
 CdataNElement::~CdataNElement() { Release(); }
 
@@ -29,7 +29,7 @@ int16_t CdataNElement::Init(int16_t unitSize, int32_t recordStep, int32_t unitSt
     m_nRecordStep = std::max(recordStep, kMinRecordStep);
     m_nUnitStep = std::max(unitStep, kMinUnitStep);
     m_pOffsetBlock.reset(new (std::nothrow) int32_t[static_cast<size_t>(m_nRecordStep) + 1]());
-    m_pUnits = AllocUnits(UnitBytes(m_nUnitStep + 1));
+    m_pUnits.reset(static_cast<uint16_t*>(std::malloc(UnitWords(UnitBytes(m_nUnitStep + 1)) * sizeof(uint16_t))));
     if (!m_pOffsetBlock || !m_pUnits) {
         Release();
         return kNNoMemory;
@@ -130,10 +130,11 @@ int16_t CdataNElement::GrowUnits(int32_t need)
     int32_t c = m_nUnitStep;
     while (c + 1 < need) c += m_nUnitStep;
     const int32_t capacity = GetUnitCapacity();
-    auto units = AllocUnits(UnitBytes(capacity + c + 1));
-    if (!units) return kNNoMemory;
-    std::memcpy(units.get(), m_pUnits.get(), UnitBytes(capacity + 1));
-    m_pUnits = std::move(units);
+    // realloc keeps the old block when it fails, so the column stays as it was.
+    void* grown = std::realloc(m_pUnits.get(), UnitWords(UnitBytes(capacity + c + 1)) * sizeof(uint16_t));
+    if (grown == nullptr) return kNNoMemory;
+    m_pUnits.release();
+    m_pUnits.reset(static_cast<uint16_t*>(grown));
     m_pOffsets[m_nCount + 1] += c;
     return kNOk;
 }
@@ -178,11 +179,18 @@ int16_t CdataNElement::Delete(int32_t k)
 
 int16_t CdataNElement::Replace(int32_t k, const void* source, int32_t length)
 {
-    if (k < 1 || k > m_nCount) return kNBadArg;
-    // Reserving first means the insert cannot fail after the old record is gone.
-    const int16_t reserved = Reserve(length);
-    if (reserved != kNOk) return reserved;
-    const int16_t r = Delete(k);
-    if (r != kNOk) return r;
-    return Insert(k - 1, source, length);
+    if (k < 1 || k > m_nCount || !m_pOffsets) return kNBadArg;
+    if (length < 0 || (length > 0 && source == nullptr)) return kNBadArg;
+    // The same result as deleting record k and inserting the new one in its place, done in place
+    // at the gap so that the offset array does not shift twice.
+    MoveGap(k);
+    if (m_pOffsets[k + 1] - m_pOffsets[k - 1] <= length + kSlack) {
+        const int16_t grown = GrowUnits(length + kSlack);
+        if (grown != kNOk) return grown;
+        MoveGap(k);
+    }
+    int32_t* off = m_pOffsets;
+    if (length > 0) std::memcpy(Units() + UnitBytes(off[k - 1]), source, UnitBytes(length));
+    off[k] = off[k - 1] + length;
+    return kNOk;
 }

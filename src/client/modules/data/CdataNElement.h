@@ -53,7 +53,12 @@ private:
     int32_t m_nRecordStep = 0;
     int32_t m_nRecordCapacity = 0;
     int32_t m_nGap = 0;
+    struct DfreeUnits
+    {
+        void operator()(uint16_t* p) const;
+    };
     // 16-bit storage so that 2-byte records can be read as words; 1-byte columns use it as bytes.
-    std::unique_ptr<uint16_t[]> m_pUnits;
+    // Allocated with calloc: fresh columns get zeroed pages without touching them.
+    std::unique_ptr<uint16_t[], DfreeUnits> m_pUnits;
     int32_t m_nUnitStep = 0;
 };
