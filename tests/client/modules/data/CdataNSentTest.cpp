@@ -108,6 +108,30 @@ TEST(CdataNSent, UnnumberingInTheBufferRenumbersOnWriteBack)
     EXPECT_EQ(t.doc.SentToLine(2), 3);
 }
 
+TEST(CdataNSent, EditsByVisiblePositionKeepTheTranslatedFlagsHonest)
+{
+    CtestPairDoc t;
+    t.Add("ab  cd", "xy", 0x0301); // translated, origin 3; original shows "ab cd"
+    ASSERT_EQ(t.doc.LoadCurSent(1, 0, 0, 1, 1), 0);
+    CdataNSent& buf = *t.doc.GetCurSent();
+    ASSERT_EQ(buf.InsertText(3, 0, "ZZ", 2, 1), 0);
+    EXPECT_EQ(t.Visible(1, 0), "ab ZZcd");
+    EXPECT_EQ(buf.GetFlags(), 0x0300) << "editing the original makes the translation stale";
+    ASSERT_EQ(buf.DeleteChars(1, 0, 3, 1), 0); // "b", the blanks and the first "Z"
+    EXPECT_EQ(t.Text(1, 0), "aZcd");
+    EXPECT_EQ(buf.InsertText(40, 0, "!", 1, 1), -1) << "past the end inserts nothing";
+    EXPECT_EQ(buf.InsertChar(2, 1, 'z', 0x0801), 2);
+    EXPECT_EQ(t.Text(1, 1), "xyz");
+    EXPECT_EQ(buf.GetFlags(), 0x0003) << "a hand edit locks the translation and forgets its origin";
+    ASSERT_EQ(buf.OverwriteChar(0, 1, 'X', 0), 0);
+    EXPECT_EQ(t.Text(1, 1), "Xyz");
+    ASSERT_EQ(buf.DeleteChars(0, 1, 3, 1), 0);
+    EXPECT_EQ(t.Text(1, 1), "");
+    EXPECT_EQ(buf.GetFlags() & 0x02, 0) << "an emptied translation loses its lock";
+    t.doc.FlushCurSent();
+    EXPECT_EQ(t.Text(1, 0), "aZcd");
+}
+
 TEST(CdataNSent, EngineTextOfTheOriginalDropsTheBlankBetweenLettersAndKanji)
 {
     for (bool ej : {false, true}) {
