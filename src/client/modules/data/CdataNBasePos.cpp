@@ -271,7 +271,8 @@ std::string CdataNBase::FormatDispText(int32_t index, uint16_t side, uint16_t nu
 {
     if (text.empty() || m_partNames.empty()) return text;
     auto partName = [&](const std::string& digits) -> const std::string* {
-        if (digits.empty() || !std::all_of(digits.begin(), digits.end(), ::isdigit) || digits.size() > 9) return nullptr;
+        const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+        if (digits.empty() || digits.size() > 9 || !std::all_of(digits.begin(), digits.end(), isDigit)) return nullptr;
         const size_t n = static_cast<size_t>(std::atol(digits.c_str()));
         return n < m_partNames.size() ? &m_partNames[n] : nullptr;
     };

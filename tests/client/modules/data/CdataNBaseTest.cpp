@@ -167,6 +167,8 @@ TEST(CdataNBase, DisplayTextsOfSeparatorsAndPartMarks)
     t.doc.GetPartNames() = {"word/document.xml", "word/footnotes.xml"};
     EXPECT_EQ(t.doc.GetDispText(2, 0, 0, 1), "word/footnotes.xml");
     EXPECT_EQ(t.doc.GetDispText(2, 0, 0, 0), "\n");
+    t.doc.SetText(2, 0, DAGGER KAN, 0, 1, 0);
+    EXPECT_EQ(t.doc.GetDispText(2, 0, 0, 1), DAGGER KAN) << "no part number: unchanged";
     const int16_t marks[] = {1, 0x100, 4, 6, -1, -1};
     ASSERT_EQ(t.doc.SetPhraseRanges(3, 0, 0, marks, 0), 0);
     EXPECT_EQ(t.doc.GetRawDispText(3, 0, 0, 1), "a&lt;b word/document.xml");
