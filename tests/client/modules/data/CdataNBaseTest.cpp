@@ -288,6 +288,34 @@ TEST(CdataNBase, MemoryResultsAreColouredByTheirOrigin)
     EXPECT_EQ(Colours(plain.doc, 1), (std::vector<uint16_t>{1, 1, 1, 1}));
 }
 
+namespace {
+class CrecordingIo : public CdataNIoStandIn
+{
+public:
+    int16_t BuildTagPhrases(int32_t index, uint16_t numbering) override
+    {
+        calls.push_back({index, numbering});
+        return 0;
+    }
+    static inline std::vector<std::pair<int32_t, uint16_t>> calls;
+};
+} // namespace
+
+TEST(CdataNBase, PreparingASentenceDissolvesCollapsedTagsAndAsksTheImporter)
+{
+    DdataNServices services;
+    services.makeIo = [] { return std::make_unique<CrecordingIo>(); };
+    CrecordingIo::calls.clear();
+    CtestPairDoc t(false, services);
+    t.Add("<i></i>xy");
+    t.Load(1).AddPhraseGap(0x13, 0, 6, 2, 3);
+    ASSERT_EQ(t.Visible(1, 0), "xy");
+    ASSERT_EQ(t.doc.PrepareSentForTrans(1, 0), 0);
+    EXPECT_EQ(t.Visible(1, 0), "<i></i>xy");
+    EXPECT_EQ(t.doc.GetPhraseRanges(1, 0, 0)[0], 0);
+    EXPECT_EQ(CrecordingIo::calls, (std::vector<std::pair<int32_t, uint16_t>>{{1, 0}}));
+}
+
 TEST(CdataNBase, ResetEmptiesTheDocumentAndItsWorkFile)
 {
     CtestPairDoc t;

@@ -160,6 +160,12 @@ TEST(CdataNSent, EngineTextOfTheTranslationLeavesTheBufferAlone)
     EXPECT_EQ(t.doc.GetTrnForTrans(1, out, 0), 5);
     EXPECT_EQ(out, "abc" KAN);
     EXPECT_EQ(t.Visible(1, 1), "abc " KAN);
+    // Byte offsets of a list become positions of the prepared text.
+    int16_t list[] = {1, 4, 4, 6};
+    CdataNSent& buf = t.Load(1);
+    EXPECT_EQ(buf.GetTrnForTransWithList(out, list, 1), 5);
+    EXPECT_EQ(list[2], 3) << "the kanji follows the collapsed blank";
+    EXPECT_EQ(list[3], 5);
 }
 
 TEST(CdataNSent, TypingRightAfterAGrowingRangeExtendsIt)
