@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
+
 using Triples = std::vector<std::vector<int16_t>>;
 
 TEST(CdataNSentList, InsertStoresZeroWordsForMissingAttributesAndRollsBackNothing)
@@ -374,4 +377,68 @@ TEST(CdataNSent, TranslationRangesCarryTheOriginalsHiddenTags)
     EXPECT_EQ(t.Text(1, 1), "<b>AB</b>");
     EXPECT_EQ(t.Visible(1, 1), "AB");
     EXPECT_EQ(Ranges(buf.GetPhrases(1)), (Triples{{0x13, 0, 8}}));
+}
+
+// Random edits, phrase changes and reloads over a small document, run under the sanitizers: every
+// step must keep the texts, attribute words and phrase ranges of the entries consistent.
+TEST(CdataNSent, RandomEditingKeepsEntriesConsistent)
+{
+    CmsgScopedRecorder rec;
+    CtestPairDoc t;
+    t.Add("The <b>Seller</b> shall deliver.", "x");
+    t.Add(KAN JI " " KAN, "abc def");
+    t.Add("", "");
+    std::mt19937 rng(11);
+    const char* pieces[] = {"a", " ", KAN, "  ", "-\n", "<t>", "\x1C", "xy z"};
+    for (int step = 0; step < 3000; ++step) {
+        const int32_t line = 1 + static_cast<int32_t>(rng() % 3);
+        const uint16_t side = (rng() % 2) ? 1 : 0;
+        CdataNSent& buf = t.Load(line);
+        const int32_t len = buf.GetTextLen(side);
+        const auto pos = static_cast<int16_t>(rng() % (len + 2));
+        switch (rng() % 7) {
+        case 0: {
+            const char* p = pieces[rng() % 8];
+            buf.InsertText(pos, side, p, static_cast<int32_t>(std::strlen(p)), 1);
+            break;
+        }
+        case 1: buf.DeleteChars(pos, side, static_cast<int32_t>(rng() % 4), 1); break;
+        case 2: buf.DeleteChar(pos, side, 0, 0); break;
+        case 3: { // ranges of the original, inside its text
+            const int32_t orgLen = buf.GetTextLen(kNSideOrg);
+            if (orgLen > 0) {
+                const auto start = static_cast<int16_t>(rng() % orgLen);
+                const auto end = static_cast<int16_t>(std::min<int32_t>(start + rng() % 5, orgLen - 1));
+                buf.AddPhrase(3, start, end, -1, -1, 0, 1);
+            }
+            break;
+        }
+        case 4: buf.RemovePhrase(pos); break;
+        case 5: buf.AddPhraseGap(0x13, pos, static_cast<int16_t>(pos + 4), static_cast<int16_t>(pos + 1), static_cast<int16_t>(pos + 3)); break;
+        default: t.doc.FlushCurSent(); break;
+        }
+        for (uint16_t s : {kNSideOrg, kNSideTrn}) {
+            const char* text = t.doc.GetText(line, s, 0);
+            const uint16_t* attrs = t.doc.GetAttrs(line, s, 0);
+            const int16_t* rec2 = t.doc.GetPhraseRanges(line, s, 0);
+            ASSERT_NE(text, nullptr);
+            const auto n = static_cast<int32_t>(std::strlen(text));
+            ASSERT_NE(attrs, nullptr);
+            ASSERT_GE(rec2[0], 0);
+            ASSERT_LE(rec2[0], 32);
+            for (int r = 0; r < rec2[0]; ++r) {
+                const int16_t start = rec2[2 + 5 * r], end = rec2[3 + 5 * r];
+                // A gap range may end on the terminating NUL.
+                if (end >= start && s == kNSideOrg) {
+                    ASSERT_LE(end, n + 1) << "step " << step;
+                }
+            }
+            char visible[1024];
+            const int32_t shown = t.doc.GetVisibleText(line, s, visible, sizeof visible, 0);
+            ASSERT_GE(shown, 0);
+            ASSERT_EQ(std::strlen(visible), static_cast<size_t>(shown)) << "step " << step;
+        }
+    }
+    ASSERT_EQ(t.doc.FlushCurSent(), 0);
+    EXPECT_EQ(t.doc.GetLineCount(), 3);
 }
