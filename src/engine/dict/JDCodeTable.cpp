@@ -137,7 +137,8 @@ void JDCodeTable::FromRecord(JDRecord& record)
             continue;
         if (JDDecodeToken(this, body.data(), body.size(), cursor, value, text) != JDTokenInt)
             break;
-        for (int32_t skipped = 0; skipped < value; ++skipped) {
+        const int32_t sourceFiles = value;
+        for (int32_t skipped = 0; skipped < sourceFiles; ++skipped) {
             if (JDDecodeToken(this, body.data(), body.size(), cursor, value, text) != JDTokenString)
                 break;
         }

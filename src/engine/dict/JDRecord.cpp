@@ -45,15 +45,15 @@ bool JDRecord::Read(JDValueFile& file, uint32_t valueOffset)
 {
     codeTable = &file.CodeTable();
     offset = valueOffset;
+    uint64_t length = 0;
     uint8_t header[kHeaderSize];
-    if (!file.Seek(valueOffset) || !file.ReadBytes(header, sizeof header))
+    if (!file.ValueLength(length) || !file.Seek(valueOffset) || !file.ReadBytes(header, sizeof header))
         return false;
     const uint32_t storedCapacity = JDGetLE(header + kOffCapacity, 2);
     const uint32_t storedUsed = JDGetLE(header + kOffUsed, 2);
     if (storedCapacity == 0 || storedUsed == 0)
         return false;
-    uint64_t length = 0;
-    if (storedUsed < kHeaderSize || storedUsed > storedCapacity || !file.ValueLength(length) ||
+    if (storedUsed < kHeaderSize || storedUsed > storedCapacity ||
         static_cast<uint64_t>(valueOffset) + storedCapacity > length)
         return false;
 

@@ -2,6 +2,7 @@
 
 // Temporary folders and byte helpers shared by the dictionary file tests.
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -65,18 +66,27 @@ inline void PutAt(Bytes& out, size_t at, uint32_t value, int n)
         out[at + static_cast<size_t>(i)] = static_cast<uint8_t>((value >> (8 * i)) & 0xFF);
 }
 
-// Every truncation and, per byte, one flipped bit and an all-ones byte.
+struct ByteRange {
+    size_t begin;
+    size_t end;
+};
+
+// For every position in the ranges: the copy cut there, the copy with one bit
+// of that byte flipped, and the copy with that byte set to all ones.
 template <typename Check>
-void ForEachDamagedCopy(const Bytes& good, size_t from, Check check)
+void ForEachDamagedCopy(const Bytes& good, std::vector<ByteRange> ranges, Check check)
 {
-    for (size_t length = 0; length < good.size(); ++length)
-        check(Bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(length)));
-    for (size_t at = from; at < good.size(); ++at) {
-        Bytes flipped = good;
-        flipped[at] ^= static_cast<uint8_t>(1u << (at % 8));
-        check(flipped);
-        Bytes ones = good;
-        ones[at] = 0xFF;
-        check(ones);
+    if (ranges.empty())
+        ranges.push_back({0, good.size()});
+    for (const ByteRange& range : ranges) {
+        for (size_t at = range.begin; at < std::min(range.end, good.size()); ++at) {
+            check(Bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(at)));
+            Bytes flipped = good;
+            flipped[at] ^= static_cast<uint8_t>(1u << (at % 8));
+            check(flipped);
+            Bytes ones = good;
+            ones[at] = 0xFF;
+            check(ones);
+        }
     }
 }

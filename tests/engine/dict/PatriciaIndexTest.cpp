@@ -535,15 +535,15 @@ TEST(PatriciaFile, TruncatedAndCorruptedCopiesAreSafe)
 {
     DictTempDir dir;
     const std::string name = dir.File("damaged");
-    ForEachDamagedCopy(ClassicThreeKeys(), 0, [&](const Bytes& image) { CheckDamagedIndex(name, image); });
-    ForEachDamagedCopy(FreeListThreeKeys(), 0, [&](const Bytes& image) { CheckDamagedIndex(name, image); });
+    ForEachDamagedCopy(ClassicThreeKeys(), {}, [&](const Bytes& image) { CheckDamagedIndex(name, image); });
+    ForEachDamagedCopy(FreeListThreeKeys(), {}, [&](const Bytes& image) { CheckDamagedIndex(name, image); });
 }
 
 TEST(PatriciaFile, DamagedFreeListsDoNotBreakUpdates)
 {
     DictTempDir dir;
     const std::string name = dir.File("lists");
-    ForEachDamagedCopy(FreeListThreeKeys(), 500, [&](const Bytes& image) {
+    ForEachDamagedCopy(FreeListThreeKeys(), {{500, 620}, {1024, 2000}}, [&](const Bytes& image) {
         WriteAll(name + ".idp", image);
         PatriciaIndex index(name, 'u');
         if (!index.IsOpen())
