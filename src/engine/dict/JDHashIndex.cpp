@@ -160,12 +160,16 @@ bool JDHashIndex::LoadTable()
     filePosition_ = -1;
     if (std::fseek(file_, static_cast<long>(tableOffset_), SEEK_SET) != 0)
         return false;
-    std::vector<uint8_t> bytes(static_cast<size_t>(tableSize_) * 4);
-    const size_t read = std::fread(bytes.data(), 1, bytes.size(), file_);
-    if (std::ferror(file_))
-        return false;
-    for (size_t slot = 0; slot < read / 4; ++slot)
-        memoryTable_[slot] = JDGetLE(bytes.data() + 4 * slot, 4);
+    // Slots the file does not hold yet stay empty.
+    uint8_t bytes[4096];
+    for (size_t slot = 0; slot < memoryTable_.size();) {
+        const size_t wanted = std::min(sizeof bytes, (memoryTable_.size() - slot) * 4);
+        const size_t read = std::fread(bytes, 1, wanted, file_);
+        for (size_t i = 0; i + 4 <= read; i += 4)
+            memoryTable_[slot++] = JDGetLE(bytes + i, 4);
+        if (read < wanted)
+            return !std::ferror(file_);
+    }
     return true;
 }
 

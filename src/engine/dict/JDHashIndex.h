@@ -24,7 +24,7 @@ public:
     static constexpr size_t kMaxKeyLength = 254;
     static constexpr size_t kMaxBasePath = 255;
     // A table larger than this in a header is taken for damage.
-    static constexpr int32_t kMaxTableSize = 1 << 26;
+    static constexpr int32_t kMaxTableSize = 1 << 24;
 
     JDHashIndex() = default;
     ~JDHashIndex();
