@@ -136,7 +136,7 @@ void PatriciaIndex::Reset()
     formatInfo_ = {keyFormat_, reservedBlock_, false};
     root_ = {};
     fileSize_ = 0;
-    pages_.clear();
+    pages_.reset();
     writable_ = false;
     hitLimit_ = 0;
 }
@@ -203,7 +203,7 @@ bool PatriciaIndex::Close()
         file_ = nullptr;
     }
     cacheRoot_.reset();
-    pages_.clear();
+    pages_.reset();
     freeLeafHeads_.clear();
     root_ = {};
     mode_ = kClosed;
@@ -325,8 +325,8 @@ bool PatriciaIndex::ReadAt(uint32_t offset, uint8_t* bytes, size_t size)
     uint64_t position = offset;
     if (position + size > fileSize_)
         return false;
-    if (pages_.empty())
-        pages_.resize(kPageCount);
+    if (!pages_)
+        pages_.reset(new Page[kPageCount]);
     while (size > 0) {
         const uint64_t index = position / kPageSize;
         Page& page = pages_[index % kPageCount];
@@ -347,7 +347,7 @@ bool PatriciaIndex::ReadAt(uint32_t offset, uint8_t* bytes, size_t size)
 bool PatriciaIndex::WriteAt(uint32_t offset, const uint8_t* bytes, size_t size)
 {
     // Pages holding the old bytes are read again when next needed.
-    for (uint64_t index = offset / kPageSize; !pages_.empty() && index * kPageSize < uint64_t{offset} + size; ++index) {
+    for (uint64_t index = offset / kPageSize; pages_ && index * kPageSize < uint64_t{offset} + size; ++index) {
         Page& page = pages_[index % kPageCount];
         if (page.index == index)
             page.index = UINT64_MAX;

@@ -224,7 +224,7 @@ private:
 
     std::FILE* file_ = nullptr;
     uint64_t fileSize_ = 0;
-    std::vector<Page> pages_;
+    std::unique_ptr<Page[]> pages_;  // kPageCount pages once the file is read
 
     // Header.
     int32_t version_ = 0;
