@@ -123,6 +123,16 @@ PatriciaIndex::~PatriciaIndex()
 void PatriciaIndex::Reset()
 {
     Close();
+    ResetHeader();
+    root_ = {};
+    fileSize_ = 0;
+    pages_.reset();
+    writable_ = false;
+    hitLimit_ = 0;
+}
+
+void PatriciaIndex::ResetHeader()
+{
     version_ = PF::kVersionClassic;
     reserved_ = 0;
     headOffset_ = PF::kHeaderSize;
@@ -134,11 +144,6 @@ void PatriciaIndex::Reset()
     freeInternalHead_ = 0;
     freeLeafHeads_.clear();
     formatInfo_ = {keyFormat_, reservedBlock_, false};
-    root_ = {};
-    fileSize_ = 0;
-    pages_.reset();
-    writable_ = false;
-    hitLimit_ = 0;
 }
 
 void PatriciaIndex::InitMemory()
@@ -163,6 +168,8 @@ bool PatriciaIndex::Open(const std::string& name, char modeLetter, int maxVersio
     if (!file_)
         return false;
     mode_ = kFile;
+    ResetHeader();
+    fileSize_ = 0;
     bool ok;
     if (create) {
         version_ = modeLetter == 'W' ? PF::kVersionFreeLists : PF::kVersionClassic;
@@ -170,7 +177,6 @@ bool PatriciaIndex::Open(const std::string& name, char modeLetter, int maxVersio
             freeListOffset_ = PF::kFreeListBlockOffset;
             freeLeafHeads_.assign(PF::kFreeLeafListCount, 0);
         }
-        fileSize_ = 0;
         formatInfo_.nodeFormat1 = version_ >= 1 && freeListOffset_ != 0;
         ok = WriteHeader();
         if (ok) {

@@ -166,6 +166,7 @@ private:
     bool KeysScrambled() const { return keyFormat_[0] == PatriciaFormat::kKeyFormatScrambled; }
     bool IsHead(const PatriciaNodeView& node) const;
 
+    void ResetHeader();
     bool WriteHeader();
     bool ReadHeader(int maxVersion);
     bool WriteFreeLists();

@@ -479,6 +479,20 @@ TEST(PatriciaFile, HeadersOfOtherFilesOrVersionsAreRefused)
     EXPECT_FALSE(missing.IsOpen());
 }
 
+TEST(PatriciaFile, ReopeningStartsFromTheDefaultHeader)
+{
+    DictTempDir dir;
+    PatriciaIndex index;
+    ASSERT_TRUE(index.Open(dir.File("lists"), 'W'));
+    ASSERT_TRUE(index.Close());
+    ASSERT_TRUE(index.Open(dir.File("classic"), 'w'));
+    ASSERT_TRUE(index.Insert(Key("a"), 1, false));
+    ASSERT_TRUE(index.Insert(Key("b"), 2, false));
+    ASSERT_TRUE(index.Insert(Key("ab"), 3, false));
+    ASSERT_TRUE(index.Close());
+    EXPECT_EQ(ReadAll(dir.File("classic") + ".idp"), ClassicThreeKeys());
+}
+
 TEST(PatriciaFile, OpenRefusesASecondFile)
 {
     DictTempDir dir;
