@@ -197,18 +197,19 @@ int JDHashIndex::Close()
         }
         if (!readOnly_ && dirty_ && !memoryTable_.empty() && !SaveTable())
             result = -1;
-        CloseStream();
+        if (!CloseStream())
+            result = -1;
     }
     memoryTable_.clear();
     return result;
 }
 
-void JDHashIndex::CloseStream()
+bool JDHashIndex::CloseStream()
 {
-    if (file_)
-        std::fclose(file_);
+    const bool ok = !file_ || std::fclose(file_) == 0;
     file_ = nullptr;
     filePosition_ = -1;
+    return ok;
 }
 
 // ---------------------------------------------------------------- probing
