@@ -501,6 +501,36 @@ TEST(PatriciaFile, OpenRefusesASecondFile)
     EXPECT_FALSE(index.Open(dir.File("two"), 'w'));
 }
 
+TEST(PatriciaFile, DamagedNodesAreReported)
+{
+    struct Case {
+        const char* what;
+        bool freeLists;
+        size_t at;
+        uint32_t value;
+        int n;
+    };
+    const Case cases[] = {
+        {"leaf key longer than 199 bytes", true, 1036 + 9, 200, 2},
+        {"bit index past the longest key", true, 1048 + 1, 2048, 3},
+        {"child inside the header", true, 1048 + 4, 16, 4},
+        {"child past the end", true, 1048 + 4, 99999, 4},
+        {"key longer than 199 bytes", false, 1050 + 20, 200, 2},
+        {"negative key length", false, 1050 + 20, 0x8001, 2},
+        {"bit index below the head's", false, 1050, 0xFFFFFFFE, 4},
+    };
+    DictTempDir dir;
+    for (const Case& c : cases) {
+        Bytes image = c.freeLists ? FreeListThreeKeys() : ClassicThreeKeys();
+        PutAt(image, c.at, c.value, c.n);
+        WriteAll(dir.File("bad.idp"), image);
+        PatriciaIndex index(dir.File("bad"), 'r');
+        ASSERT_TRUE(index.IsOpen()) << c.what;
+        Hits hits;
+        EXPECT_FALSE(index.Search(Key(""), PatriciaIndex::kExtensions, hits)) << c.what;
+    }
+}
+
 TEST(PatriciaFile, CyclicChainIsReportedAsDamage)
 {
     // The chain cell of "a" links to itself.
