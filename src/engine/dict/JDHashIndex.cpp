@@ -342,10 +342,10 @@ bool JDHashIndex::ExtendFile(int64_t offset)
         return false;
     static const uint8_t zeros[512] = {};
     for (int64_t size = end; size < offset;) {
-        const auto piece = static_cast<size_t>(std::min<int64_t>(offset - size, sizeof zeros));
-        if (std::fwrite(zeros, 1, piece, file_) != piece)
+        const auto chunk = static_cast<size_t>(std::min<int64_t>(offset - size, sizeof zeros));
+        if (std::fwrite(zeros, 1, chunk, file_) != chunk)
             return false;
-        size += static_cast<int64_t>(piece);
+        size += static_cast<int64_t>(chunk);
     }
     return true;
 }
