@@ -37,6 +37,7 @@ struct DdataFileEnv {
     std::filesystem::path workFolder;    // the user's work folder
     std::filesystem::path moduleFolder;  // the folder of the program itself
     std::filesystem::path commonFolder;  // the installation's common folder (catalogs)
+    std::filesystem::path conversionLibrary;  // a configured conversion library; empty: beside the program
     int32_t editionIndex = 0;            // 0 Vo, 1 Ruk, 2 Tesk, 3 Dravon, 4 Mirel
     std::string editionName;
     std::string lastError;               // the settings object's last error text
