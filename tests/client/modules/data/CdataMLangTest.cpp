@@ -143,6 +143,37 @@ TEST_F(CdataMLangFile, MissingSourceIsAFileError)
     EXPECT_NE(mlang.GetErrorDetail(), 0);
 }
 
+TEST_F(CdataMLangFile, CorruptedInputOfEveryCodePageConvertsAndEnds)
+{
+    std::string noise;
+    uint32_t state = 12345;
+    for (int i = 0; i < 3001; ++i) {
+        state = state * 1103515245u + 12345u;
+        noise += static_cast<char>(state >> 24);
+    }
+    const auto path = Write("noise.bin", noise);
+    for (int32_t index = 0; index < 7; ++index) {
+        for (int32_t codePage : {CdataMLang::GetCodePageAt(index), 1252, 28591}) {
+            for (int32_t chunk : {1, 2, 3, 64}) {
+                const auto dest = root / "noise.out";
+                CdataMLang mlang;
+                ASSERT_TRUE(mlang.Create(path, chunk));
+                int passes = 0;
+                bool ok = true;
+                do {
+                    ok = mlang.ConvertToShiftJis(passes == 0 ? &dest : nullptr, codePage);
+                } while (ok && !mlang.IsEndOfInput() && ++passes < 10000);
+                mlang.CloseFiles();
+                EXPECT_LT(passes, 10000) << codePage << " " << chunk;
+                if (ok)
+                    EXPECT_EQ(mlang.GetBytesDone(), static_cast<int32_t>(noise.size())) << codePage << " " << chunk;
+                else
+                    EXPECT_EQ(codePage, 50220) << "only a chunk of ISO-2022-JP without an escape may fail";
+            }
+        }
+    }
+}
+
 TEST(CdataMLangString, ConvertsInMemory)
 {
     CdataMLang mlang;
