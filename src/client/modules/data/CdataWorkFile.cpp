@@ -4,6 +4,8 @@
 #include "modules/data/DdataFileEnv.h"
 
 #include <atomic>
+#include <mutex>
+#include <set>
 #include <cstdio>
 #include <ctime>
 #include <system_error>
@@ -14,6 +16,25 @@ namespace CdataWorkFile {
 namespace {
 
 std::atomic<int32_t> g_workFileCounter{0};
+
+// Names chosen by an existence test are not reserved on disk until their caller writes them; the GUI
+// thread and a worker asking at the same moment must still get different names, so every name handed
+// out is remembered for the rest of the process.
+std::mutex g_handedOutLock;
+std::set<fs::path> g_handedOut;
+
+template <class IsTaken>
+fs::path HandOutFirstFree(const fs::path& folder, const std::string& name, const std::string& suffix, bool numbered,
+                          IsTaken isTaken)
+{
+    std::lock_guard<std::mutex> lock(g_handedOutLock);
+    for (int n = 1;; ++n) {
+        const std::string number = std::to_string(n);
+        fs::path candidate = folder / (numbered ? name + "_" + number + "_" + suffix : name + number);
+        if (!isTaken(candidate) && g_handedOut.insert(candidate).second)
+            return candidate;
+    }
+}
 
 bool Exists(const fs::path& path)
 {
@@ -30,21 +51,15 @@ bool IsSJISLead(unsigned char c)
 
 fs::path MakeUniqueFolderName(const fs::path& folder, const std::string& name)
 {
-    for (int n = 1;; ++n) {
-        fs::path candidate = folder / (name + std::to_string(n));
+    return HandOutFirstFree(folder, name, {}, false, [](const fs::path& candidate) {
         std::error_code ec;
-        if (!fs::is_directory(candidate, ec))
-            return candidate;
-    }
+        return fs::is_directory(candidate, ec);
+    });
 }
 
 fs::path MakeUniqueFileName(const fs::path& folder, const std::string& name, const std::string& suffix)
 {
-    for (int n = 1;; ++n) {
-        fs::path candidate = folder / (name + "_" + std::to_string(n) + "_" + suffix);
-        if (!Exists(candidate))
-            return candidate;
-    }
+    return HandOutFirstFree(folder, name, suffix, true, Exists);
 }
 
 fs::path MakeUniqueSiblingName(const fs::path& path)

@@ -26,8 +26,8 @@ struct DcodeText {
 
 // Names for work files and for files and folders that must not overwrite existing ones, deletion,
 // byte statistics of a text sample and code texts. Nothing here shows a message; results report.
-// Thread safety: MakeWorkFileName may be called from several threads (its counter is atomic); the
-// unique names are chosen by existence tests and are not reserved.
+// Thread safety: every function may be called from several threads. Unique names are chosen by
+// existence tests and never handed out twice in one process, even when nothing was written under them.
 namespace CdataWorkFile {
 
 // folder/<name><n> for the first n from 1 with no folder of that path (a file of that name does not count).

@@ -95,7 +95,7 @@ TEST(CdataFileTypeNames, PredicatesAndShortNames)
 {
     for (int32_t type = -1; type <= 21; ++type) {
         const bool pairDoc = type == 6 || type == 7 || type == 9;
-        EXPECT_EQ(IsImportFileType(type), type >= 1 && type <= 19 && !pairDoc && type != 16 && type != 9) << type;
+        EXPECT_EQ(IsImportFileType(type), type >= 1 && type <= 19 && !pairDoc && type != 16) << type;
         EXPECT_EQ(IsConvertFileType(type), type >= 10 && type <= 12) << type;
         EXPECT_EQ(IsOOXMLFileType(type), type >= 17 && type <= 19) << type;
     }

@@ -3,6 +3,8 @@
 #include "FileTestSupport.h"
 
 #include <algorithm>
+#include <set>
+#include <thread>
 
 namespace {
 
@@ -36,6 +38,26 @@ TEST_F(CdataWorkFileTest, UniqueNamesSkipWhatExists)
     fs::remove(env.workFolder / "ooxd1");
     fs::create_directory(env.workFolder / "ooxd1");
     EXPECT_EQ(MakeUniqueFolderName(env.workFolder, "ooxd"), env.workFolder / "ooxd2");
+}
+
+TEST_F(CdataWorkFileTest, TwoThreadsNeverGetTheSameName)
+{
+    std::vector<fs::path> files[2], folders[2], work[2];
+    auto ask = [&](int t) {
+        for (int i = 0; i < 100; ++i) {
+            files[t].push_back(MakeUniqueFileName(env.workFolder, "midf", ".xml"));
+            folders[t].push_back(MakeUniqueFolderName(env.workFolder, "ooxd"));
+            work[t].push_back(MakeWorkFileName(env.workFolder, {}, "CONV", ".txt"));
+        }
+    };
+    std::thread other(ask, 1);
+    ask(0);
+    other.join();
+    for (auto* lists : {files, folders, work}) {
+        std::set<fs::path> all(lists[0].begin(), lists[0].end());
+        all.insert(lists[1].begin(), lists[1].end());
+        EXPECT_EQ(all.size(), 200u);
+    }
 }
 
 TEST_F(CdataWorkFileTest, WorkFileNamesAreTimeStampedAndNeverRepeat)
