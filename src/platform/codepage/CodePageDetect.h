@@ -17,8 +17,9 @@ struct DetectedCodePage {
 
 // Up to maxGuesses guesses, best first; empty when the sample is empty or nothing fits. A byte-order
 // mark decides alone; seven-bit text is ISO-2022-JP when it holds that encoding's escape sequences and
-// US-ASCII otherwise (UTF-16 without a mark included: the caller tries that reading itself); other
-// text goes through ICU's detector, with markup tags left out of the look.
+// US-ASCII otherwise (UTF-16 without a mark included: the caller tries that reading itself); text
+// that reads as UTF-8, Shift-JIS or EUC-JP without a fault is taken as such (the commoner kana decide
+// between the last two); other text goes through ICU's detector, with markup tags left out of the look.
 std::vector<DetectedCodePage> Detect(std::string_view bytes, size_t maxGuesses = 2);
 
 }  // namespace codepage

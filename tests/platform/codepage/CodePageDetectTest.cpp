@@ -43,6 +43,31 @@ TEST(CodePageDetect, FirstGuessPerEncoding)
     EXPECT_TRUE(codepage::Detect("").empty());
 }
 
+TEST(CodePageDetect, ShortMixedTextIsTakenForWhatItIs)
+{
+    // A few Japanese words in English text, or a few accented letters, give a statistical detector too
+    // little to go on.
+    struct Case {
+        const char* name;
+        std::string bytes;
+        unsigned expected;
+    } cases[] = {
+        {"Shift-JIS term in English", "The term \x81\x75\x8c\x5f\x96\xf1\x81\x76 means the agreement.\r\n",
+         codepage::kShiftJIS},
+        {"two Shift-JIS kanji", "Contract \x8c\x5f\x96\xf1", codepage::kShiftJIS},
+        {"EUC-JP kana", "\xa4\xb3\xa4\xec\xa4\xcf", codepage::kEUCJP},
+        {"EUC-JP kanji in English", "\xb7\xc0\xcc\xf3 contract", codepage::kEUCJP},
+        {"German", "Sch\xf6ne Gr\xfc\xdf\x65 aus M\xfcnchen und K\xf6ln.", codepage::kLatin1},
+        {"French word", "\xe9t\xe9", codepage::kWindows1252},
+        {"two French words", "caf\xe9 cr\xe8me", codepage::kWindows1252},
+    };
+    for (const Case& c : cases) {
+        const auto guesses = codepage::Detect(c.bytes);
+        ASSERT_FALSE(guesses.empty()) << c.name;
+        EXPECT_EQ(guesses[0].codePage, c.expected) << c.name;
+    }
+}
+
 TEST(CodePageDetect, GuessesAreOnlySupportedCodePages)
 {
     // Cyrillic windows-1251 text: ICU names code pages the program does not read; none may come back.
