@@ -145,10 +145,8 @@ std::string NameOf(std::string_view entry)
     return std::string(entry.substr(0, entry.find('(')));
 }
 
-std::string InsertFilter(int32_t editionIndex, int32_t direction)
+std::string InsertFilter()
 {
-    (void)editionIndex;
-    (void)direction;
     return Join({kInputPairsEntry, kPairTextEntry, kCommaPairsEntry, kTranslationTextEntry, kTextEntry, kTmxEntry,
                  kAllFilesEntry});
 }
@@ -414,7 +412,7 @@ std::string RemoveDirectionSuffix(std::string fileName)
 std::string GetFileDialogFilter(int32_t editionIndex, int32_t commandId, int32_t direction, int32_t activeFormat)
 {
     switch (commandId) {
-    case kCmdInsertFile: return InsertFilter(editionIndex, direction);
+    case kCmdInsertFile: return InsertFilter();
     case kCmdFileTranslation: return FileTranslationFilter(editionIndex, direction);
     case kCmdWebFile: return Join({kWebEntries, kAllFilesEntry});
     case kCmdOpen: return GetOpenFileFilter(direction, editionIndex);

@@ -70,15 +70,19 @@ TEST_F(CdataFileEncodingTest, OutOfShiftJisWritesTheTargetMark)
 
 TEST_F(CdataFileEncodingTest, LongFileGoesThroughManyPassesWithProgress)
 {
+    // Lines of mixed text, so that chunk boundaries fall inside characters and escape sequences.
     std::string sjis;
-    while (sjis.size() < 3 * kFileChunkSize)
-        sjis += kSjisSentence + "\r\n";
-    const auto source = Write("long.txt", From932(51932, sjis));
-    const auto dest = root / "long.sjis";
-    EXPECT_EQ(ConvertFileEncoding(env, source, dest, 51932, true), kConverted);
-    EXPECT_EQ(Read(dest), sjis);
-    EXPECT_GE(messages.shown.size(), 3u);
-    EXPECT_EQ(messages.shown.front().id, kProgressMessage);
+    for (int line = 0; sjis.size() < 3 * kFileChunkSize; ++line)
+        sjis += "No." + std::to_string(line) + " " + kSjisSentence.substr(0, 2 * (line % 19)) + "\r\n";
+    for (int32_t codePage : {51932, 50220, 65001, 1201}) {
+        const auto source = Write("long.txt", From932(static_cast<unsigned>(codePage), sjis));
+        const auto dest = root / "long.sjis";
+        messages.shown.clear();
+        EXPECT_EQ(ConvertFileEncoding(env, source, dest, codePage, true), kConverted) << codePage << env.lastError;
+        EXPECT_EQ(Read(dest), sjis) << codePage;
+        EXPECT_GE(messages.shown.size(), 3u) << codePage;
+        EXPECT_EQ(messages.shown.front().id, kProgressMessage);
+    }
 }
 
 TEST_F(CdataFileEncodingTest, FailuresAndReplacementsLeaveTheirText)
