@@ -30,14 +30,14 @@ bool IsWordByte(unsigned char c)
 
 bool IsLeadRange(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || c >= 0xE0; }
 
-// True when the character at p belongs to the set operand (singles NUL, ranges NUL).
+// True when the character at p (not the subject's NUL) belongs to the set operand (singles NUL,
+// ranges NUL).
 bool InSet(const unsigned char* set, const unsigned char* p)
 {
-    std::size_t singles = std::strlen(reinterpret_cast<const char*>(set));
     if (!jreg_is_lead(p))
-        return std::memchr(set, *p, singles) != nullptr;
+        return std::strchr(reinterpret_cast<const char*>(set), *p) != nullptr;
     unsigned code = p[0] << 8 | p[1];
-    for (const unsigned char* r = set + singles + 1; *r; r += 4) {
+    for (const unsigned char* r = set + std::strlen(reinterpret_cast<const char*>(set)) + 1; *r; r += 4) {
         if (code >= static_cast<unsigned>(r[0] << 8 | r[1]) && code <= static_cast<unsigned>(r[2] << 8 | r[3]))
             return true;
     }
@@ -57,6 +57,8 @@ std::size_t GiveBack(const unsigned char* s, std::size_t n)
     }
     return leads % 2 ? n - 2 : n - 1;
 }
+
+unsigned CharCode(const unsigned char* p) { return jreg_is_lead(p) ? (p[0] << 8 | p[1]) : p[0]; }
 
 class Matcher {
 public:
@@ -247,6 +249,21 @@ private:
         return true;
     }
 
+    // The byte that must follow a repetition: the first byte of the literal that comes next, seen
+    // through zero-width nodes with a single successor; -1 when there is none.
+    int LookAhead(int node) const
+    {
+        for (int hops = 0; node >= 0 && hops < 8; ++hops) {
+            unsigned char op = m_code[node];
+            if (op == EXACTLY)
+                return m_code[node + kHead];
+            if (op != NOTHING && !(op > OPEN && op <= OPEN + 9) && !(op > CLOSE && op <= CLOSE + 9))
+                return -1;
+            node = Next(node);
+        }
+        return -1;
+    }
+
     // Bytes of the run of the repeated one-character operand at the current position.
     std::size_t CountRun(int operand) const
     {
@@ -280,7 +297,7 @@ private:
     {
         if (next < 0)
             Fail("corrupted pointers");
-        int lookAhead = m_code[next] == EXACTLY ? m_code[next + kHead] : -1;
+        int lookAhead = LookAhead(next);
         const unsigned char* start = m_input;
         std::size_t n = CountRun(scan + kHead);
         m_input = start + n;
@@ -317,25 +334,57 @@ void ClearGroups(jregprog* prog)
     }
 }
 
-unsigned CharCode(const unsigned char* p) { return jreg_is_lead(p) ? (p[0] << 8 | p[1]) : p[0]; }
+// The first character boundary at or after from (itself a boundary) whose byte is c, or null. A
+// byte outside the lead range always ends a character, so the lead-range bytes right before a
+// candidate pair up as lead and trail: an odd count makes the candidate a trail byte.
+const unsigned char* NextBoundaryByte(const unsigned char* from, const unsigned char* end, unsigned char c)
+{
+    for (;;) {
+        const auto* q = static_cast<const unsigned char*>(std::memchr(from, c, static_cast<std::size_t>(end - from)));
+        if (!q)
+            return nullptr;
+        std::size_t leads = 0;
+        for (const unsigned char* r = q; r > from && IsLeadRange(r[-1]); --r)
+            ++leads;
+        if (leads % 2 == 0)
+            return q;
+        from = q + 1;
+    }
+}
+
+// Attempts at every character that equals the start character.
+int SearchStartChar(Matcher& matcher, const unsigned char* s, unsigned startChar)
+{
+    const unsigned char* end = s + std::strlen(reinterpret_cast<const char*>(s));
+    unsigned char first = static_cast<unsigned char>(startChar > 0xFF ? startChar >> 8 : startChar);
+    for (const unsigned char* p = s; (p = NextBoundaryByte(p, end, first)) != nullptr; p += jreg_char_len(p)) {
+        if (CharCode(p) == startChar && matcher.TryAt(p))
+            return 1;
+    }
+    return 0;
+}
+
+// Attempts at every character, the end of the subject included, whose first byte can start a match.
+int SearchAll(Matcher& matcher, const jregprog* prog, const unsigned char* s)
+{
+    const unsigned char* map = jreg_first_map(prog);
+    const unsigned char* bits = map[0] ? map + 1 : nullptr;
+    for (const unsigned char* p = s;; p += jreg_char_len(p)) {
+        if ((!bits || bits[*p >> 3] & 1u << (*p & 7)) && matcher.TryAt(p))
+            return 1;
+        if (!*p)
+            return 0;
+    }
+}
 
 int Search(jregprog* prog, const unsigned char* s)
 {
     Matcher matcher(prog, s);
     if (prog->startChar == JREG_ANCHORED)
         return matcher.TryAt(s);
-    if (prog->startChar) {
-        for (const unsigned char* p = s; *p; p += jreg_char_len(p))
-            if (CharCode(p) == prog->startChar && matcher.TryAt(p))
-                return 1;
-        return 0;
-    }
-    for (const unsigned char* p = s;; p += jreg_char_len(p)) {
-        if (matcher.TryAt(p))
-            return 1;
-        if (!*p)
-            return 0;
-    }
+    if (prog->startChar)
+        return SearchStartChar(matcher, s, prog->startChar);
+    return SearchAll(matcher, prog, s);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ int jreg_next(const unsigned char* code, int at)
 
 jregprog* jreg_alloc(int codeLength)
 {
-    void* block = std::calloc(1, sizeof(jregprog) + static_cast<std::size_t>(codeLength));
+    void* block = std::calloc(1, sizeof(jregprog) + static_cast<std::size_t>(codeLength) + kJregFirstMapSize);
     auto* prog = static_cast<jregprog*>(block);
     if (prog)
         prog->codeLength = codeLength;
@@ -25,15 +25,135 @@ jregprog* jreg_alloc(int codeLength)
 
 jregprog* jreg_copy(const jregprog* prog)
 {
-    std::size_t size = sizeof(jregprog) + static_cast<std::size_t>(prog->codeLength);
+    std::size_t size = sizeof(jregprog) + static_cast<std::size_t>(prog->codeLength) + kJregFirstMapSize;
     auto* copy = static_cast<jregprog*>(std::malloc(size));
     if (copy)
         std::memcpy(copy, prog, size);
     return copy;
 }
 
+namespace {
+
+// Collects the bytes that a match can start with by walking every path from the first node to its
+// first consuming node. A path that can match the empty string, or a node that can start with any
+// byte, makes the map useless.
+class FirstBytes {
+    // Alternations nest only through groups; a deeper nesting comes from a damaged program.
+    static constexpr int kMaxNesting = 64;
+
+public:
+    FirstBytes(const unsigned char* code, int length)
+        : m_code(code), m_length(length), m_seen(static_cast<std::size_t>(length), 0)
+    {
+    }
+
+    // Fills map (flag byte and bits); the flag stays 0 when every byte must be tried.
+    void Fill(unsigned char* map)
+    {
+        Walk(kHead);
+        std::memset(map, 0, kJregFirstMapSize);
+        if (m_all)
+            return;
+        map[0] = 1;
+        std::memcpy(map + 1, m_bits, sizeof m_bits);
+    }
+
+private:
+    void Add(unsigned b) { m_bits[b >> 3] = static_cast<unsigned char>(m_bits[b >> 3] | 1u << (b & 7)); }
+
+    void AddSet(int set)
+    {
+        const unsigned char* p = m_code + set;
+        for (; *p; ++p)
+            Add(*p);
+        for (++p; *p; p += 4)
+            for (unsigned lead = p[0]; lead <= p[2]; ++lead)
+                Add(lead);
+    }
+
+    // The first byte of a one-character node.
+    void AddOperand(int node)
+    {
+        if (m_code[node] == EXACTLY)
+            Add(m_code[node + kHead]);
+        else if (m_code[node] == ANYOF)
+            AddSet(node + kHead);
+        else
+            m_all = true;
+    }
+
+    void Walk(int node)
+    {
+        while (!m_all) {
+            if (node < 0 || node >= m_length) {
+                m_all = true;
+                return;
+            }
+            if (m_seen[static_cast<std::size_t>(node)])
+                return;  // explored already, or a loop that consumed nothing
+            m_seen[static_cast<std::size_t>(node)] = 1;
+            unsigned char op = m_code[node];
+            int next = jreg_next(m_code, node);
+            switch (op) {
+            case EOL:
+                Add(0);  // matches only at the end of the subject
+                return;
+            case EXACTLY:
+            case ANYOF:
+                AddOperand(node);
+                return;
+            case PLUS:
+                AddOperand(node + kHead);
+                return;
+            case STAR:
+                AddOperand(node + kHead);
+                node = next;
+                break;
+            case CHOICE:
+                if (next < 0 || m_code[next] != CHOICE) {
+                    node += kHead;
+                    break;
+                }
+                if (++m_depth > kMaxNesting) {
+                    m_all = true;
+                    return;
+                }
+                for (int c = node; c >= 0 && c < m_length && m_code[c] == CHOICE && !m_all; c = jreg_next(m_code, c))
+                    Walk(c + kHead);
+                --m_depth;
+                return;
+            case BOL:
+            case NOTHING:
+            case BACK:
+            case WORDA:
+            case WORDZ:
+                node = next;
+                break;
+            default:
+                if ((op > OPEN && op <= OPEN + 9) || (op > CLOSE && op <= CLOSE + 9)) {
+                    node = next;
+                    break;
+                }
+                m_all = true;  // END (an empty match), ANY, ANYBUT, back references
+                return;
+            }
+        }
+    }
+
+    const unsigned char* m_code;
+    int m_length;
+    std::vector<char> m_seen;
+    unsigned char m_bits[32] = {};
+    bool m_all = false;
+    int m_depth = 0;
+};
+
+}  // namespace
+
 void jreg_analyse(jregprog* prog)
 {
+    FirstBytes(jregcode(prog), prog->codeLength).Fill(jregcode(prog) + prog->codeLength);
+
     prog->startChar = 0;
     prog->mustOffset = 0;
     prog->mustLength = 0;

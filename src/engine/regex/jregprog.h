@@ -4,6 +4,7 @@
 
 // A compiled regular expression: this header followed at once by its node program (codeLength bytes)
 // in one heap block taken with malloc. The caller owns the block and releases it with free.
+// After the code the block holds the matcher's first-byte map (see jreg_first_map).
 // The matcher writes the results of the last match into the block, so a program is never shared by
 // two matches at once.
 struct jregprog {
@@ -56,6 +57,10 @@ constexpr int JREG_REPEAT_START = 4;  // starts with a repetition that may match
 // startChar of a program anchored at the subject start.
 constexpr uint16_t JREG_ANCHORED = 0x0101;
 
+// Bytes after the code: a flag (1: the map is usable) and a 256-bit map of the bytes that can
+// start a match. Filled by jreg_analyse; the flag is 0 when a match may begin with any byte.
+constexpr int kJregFirstMapSize = 33;
+
 // The node program that follows the header.
 inline unsigned char* jregcode(jregprog* p) { return reinterpret_cast<unsigned char*>(p + 1); }
 inline const unsigned char* jregcode(const jregprog* p) { return reinterpret_cast<const unsigned char*>(p + 1); }
@@ -69,16 +74,20 @@ inline bool jreg_is_lead(const unsigned char* p)
 // Bytes of the character at p: 2 at a lead byte, else 1.
 inline int jreg_char_len(const unsigned char* p) { return jreg_is_lead(p) ? 2 : 1; }
 
+inline const unsigned char* jreg_first_map(const jregprog* p) { return jregcode(p) + p->codeLength; }
+
 // Offset of the node after the node at `at`, -1 when it has none.
 int jreg_next(const unsigned char* code, int at);
 
-// A zeroed program block with room for codeLength code bytes; null when out of memory.
+// A zeroed program block with room for codeLength code bytes and the first-byte map; null when out
+// of memory.
 jregprog* jreg_alloc(int codeLength);
 
 // A copy of the whole block.
 jregprog* jreg_copy(const jregprog* prog);
 
-// Computes startChar and the must-contain literal from the code (also for programs read from files).
+// Computes startChar, the must-contain literal and the first-byte map from the code (also for
+// programs read from files).
 void jreg_analyse(jregprog* prog);
 
 // True when the code is a well-formed node program: it starts with BEGIN and an alternation, every

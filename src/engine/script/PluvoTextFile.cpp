@@ -1,6 +1,7 @@
 #include "script/PluvoTextFile.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -48,15 +49,19 @@ bool PluvoLineReader::ReadLine(std::string& line)
             return !line.empty();
         const char* s = m_buf + m_pos;
         std::size_t n = m_len - m_pos;
-        std::size_t i = 0;
-        while (i < n && s[i] != '\n' && s[i] != '\0' && s[i] != '\r')
-            ++i;
+        // A line feed usually comes first; NUL and carriage returns are rare and checked within.
+        const auto* lf = static_cast<const char*>(std::memchr(s, '\n', n));
+        std::size_t i = lf ? static_cast<std::size_t>(lf - s) : n;
+        const char* stop = static_cast<const char*>(std::memchr(s, '\0', i));
+        const char* cr = static_cast<const char*>(std::memchr(s, '\r', i));
+        if (stop || cr)
+            i = static_cast<std::size_t>((stop && (!cr || stop < cr) ? stop : cr) - s);
         line.append(s, i);
         m_pos += i;
-        if (i == n)
+        if (m_pos == m_len)
             continue;
-        char stop = m_buf[m_pos++];
-        if (stop != '\r')
+        char end = m_buf[m_pos++];
+        if (end != '\r')
             return true;
     }
 }
@@ -76,14 +81,14 @@ bool PluvoTextWriter::Open(const std::string& path, bool append)
 
 void PluvoTextWriter::Write(const char* data, std::size_t n, bool linesAsSpaces)
 {
-    for (std::size_t i = 0; i < n; ++i) {
-        char c = data[i];
-        if (c != '\n')
-            m_pending += c;
-        else if (linesAsSpaces)
-            m_pending += ' ';
-        else
-            m_pending += "\r\n";
+    const char* end = data + n;
+    while (data < end) {
+        const auto* lf = static_cast<const char*>(std::memchr(data, '\n', static_cast<std::size_t>(end - data)));
+        const char* stop = lf ? lf : end;
+        m_pending.append(data, static_cast<std::size_t>(stop - data));
+        if (lf)
+            m_pending += linesAsSpaces ? " " : "\r\n";
+        data = lf ? lf + 1 : end;
     }
     if (m_pending.size() >= (1 << 16))
         Flush();

@@ -83,8 +83,20 @@ const MatchCase kMatchCases[] = {
     {"^[0-9][0-9.]+[0-9]$", "12.", false, {}},
     {"^[\x82\x4F-\x82\x58" "0-9]+$", "1\x82\x54", true, {{0, 0, 3}}},
     {"[,0-9]+", "x1,000y", true, {{0, 1, 5}}},
-    // "a" must not match the trail byte of a double-byte character (0x82 0x61).
+    // Candidates are found by byte but must start a character: 0x61 and 0x62 below are trail bytes
+    // unless an even run of lead-range bytes comes before them.
     {"a", "\x82\x61", false, {}},
+    {"a", "\x82\x61" "a", true, {{0, 2, 1}}},
+    {"b", "\x81\x81\x81" "b", false, {}},
+    {"b", "\x81\x81" "b", true, {{0, 2, 1}}},
+    {"\x82\x61", "\x81\x82\x61", false, {}},
+    {"\x82\x61", "\x81\x81\x82\x61", true, {{0, 2, 2}}},
+    // Searches without a start character try only where a match can begin.
+    {"x?y", "ay", true, {{0, 1, 1}}},
+    {"(q|r)*s", "zzs", true, {{0, 2, 1}, {1, -1, 0}}},
+    {"[0-9]+|$", "ab", true, {{0, 2, 0}}},
+    {"(\x8A\xBF|z)w", "a\x8A\xBFw", true, {{0, 1, 3}, {1, 1, 2}}},
+    {"[^a]b", "aab", false, {}},
 };
 
 TEST(JRegExec, MatchesAndReportsGroups)
