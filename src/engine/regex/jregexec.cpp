@@ -173,8 +173,9 @@ private:
         if (*literal != *m_input)
             return false;
         std::size_t n = std::strlen(reinterpret_cast<const char*>(literal));
-        if (n > 1 && std::memcmp(literal, m_input, n) != 0)
-            return false;  // memcmp stops short of the subject's NUL: literal has none
+        // strncmp stops at the subject's NUL, which the literal never holds.
+        if (n > 1 && std::strncmp(reinterpret_cast<const char*>(literal), reinterpret_cast<const char*>(m_input), n) != 0)
+            return false;
         m_input += n;
         return true;
     }

@@ -173,6 +173,46 @@ TEST(JRegExec, LongSubjectsAndPathologicalPatternsEndWithAnError)
     EXPECT_EQ(jregexec(fine.get(), "aaaab"), 1);
 }
 
+// The search shortcuts (start character, first-byte map, must-contain literal) find exactly what an
+// attempt at every character finds.
+TEST(JRegExec, ShortcutsFindWhatAPlainScanFinds)
+{
+    const char* const patterns[] = {
+        "a", "b", "ab", "\x82\x61", "a|b", "(a|\x81\x81)b", "[ab]+", "[^a]", "\\<a", "a\\>", "x?a", "a*b",
+        "$", "^a", "\\d+", "(ab)*c", "[\x81\x40-\x9F\xFC]", "\\\\", "a.*b", "(\x8A\xBF)+|c", "b*?c", "\\k",
+    };
+    const unsigned char alphabet[] = {'a', 'b', 'c', ' ', '0', '\\', 0x81, 0x82, 0x61, 0x8A, 0xBF, 0xE0};
+    unsigned seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7FFF;
+    };
+    std::vector<std::string> subjects = {""};
+    for (int i = 0; i < 400; ++i) {
+        std::string s;
+        for (unsigned n = next() % 12; n > 0; --n)
+            s += static_cast<char>(alphabet[next() % sizeof alphabet]);
+        subjects.push_back(s);
+    }
+    for (const char* pattern : patterns) {
+        Prog fast = Compile(pattern);
+        ASSERT_NE(fast, nullptr);
+        Prog plain(jreg_copy(fast.get()));
+        if (plain->startChar != JREG_ANCHORED)
+            plain->startChar = 0;
+        plain->mustLength = 0;
+        jregcode(plain.get())[plain->codeLength] = 0;  // first-byte map off
+        for (const std::string& s : subjects) {
+            int expected = jregexec(plain.get(), s.c_str());
+            ASSERT_EQ(jregexec(fast.get(), s.c_str()), expected) << pattern << " / " << s;
+            if (expected) {
+                EXPECT_EQ(fast->groupStart[0] - s.c_str(), plain->groupStart[0] - s.c_str()) << pattern << " / " << s;
+                EXPECT_EQ(fast->groupEnd[0] - s.c_str(), plain->groupEnd[0] - s.c_str()) << pattern << " / " << s;
+            }
+        }
+    }
+}
+
 struct SubstCase {
     const char* pattern;
     const char* subject;
