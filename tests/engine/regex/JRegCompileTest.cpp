@@ -164,6 +164,33 @@ TEST(JRegCompile, OverlongProgramIsRefused)
     EXPECT_STREQ(jregerrmsg(), "regexp too big");
 }
 
+// Every prefix of a pattern is a pattern that ends early: it compiles or fails with a message, and
+// nothing is read past its NUL (each prefix lives in a block of its own exact size).
+TEST(JRegCompile, TruncatedPatternsNeverReadPastTheirEnd)
+{
+    const std::string patterns[] = {
+        "^(a|[^\x88\x9F-\x98\x72\\]b)*?\\<x\\1+$",
+        "[]\\t-\\k\\d-]+(\x8A\xBF\x8E\x9A)?.\\>",
+        "a\\*\\\\b\\.(c|d|)+?e",
+    };
+    for (const std::string& pattern : patterns) {
+        for (std::size_t n = 0; n <= pattern.size(); ++n) {
+            std::unique_ptr<char[]> text(new char[n + 1]);
+            std::memcpy(text.get(), pattern.data(), n);
+            text[n] = 0;
+            jregerror("");
+            Prog p(jregcomp(text.get()));
+            if (!p) {
+                EXPECT_STRNE(jregerrmsg(), "") << n;
+                continue;
+            }
+            std::unique_ptr<char[]> subject(new char[n + 1]);
+            std::memcpy(subject.get(), text.get(), n + 1);
+            jregexec(p.get(), subject.get());
+        }
+    }
+}
+
 TEST(JRegVerify, AcceptsCompiledProgramsAndRejectsDamagedCode)
 {
     for (const char* pattern : {"ab*", "(a|b)+c", "[^x-z\x88\x9F]*?q", "\\<w\\>", "(a)\\1", "x+?"}) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "script/pluvo.h"
@@ -84,6 +85,22 @@ TEST(PluvoSubst, MatchPositionChecksIndexAndCommand)
         EXPECT_EQ(sub.GetMatchPosition(i), 0xFFFFFFFFu) << i;
         EXPECT_EQ(sub.GetMatchLength(i), 0u) << i;
     }
+}
+
+// Every prefix of a command ends early: it compiles or is refused, and nothing is read past its NUL.
+TEST(PluvoSubst, TruncatedCommandsNeverReadPastTheirEnd)
+{
+    const std::string command = "/a[/]\\/b/s/(x|[^/]\x8A\x5C)*\\n/<\\1&\\n\x95\x5C>/g";
+    int compiled = 0;
+    for (std::size_t n = 0; n <= command.size(); ++n) {
+        std::unique_ptr<char[]> text(new char[n + 1]);
+        std::memcpy(text.get(), command.data(), n);
+        text[n] = 0;
+        PluvoSubst sub;
+        if (sub.Compile(text.get()))
+            ++compiled;
+    }
+    EXPECT_EQ(compiled, 2);  // the whole command, and the one without its final "g"
 }
 
 TEST(Pluvosub, WritesTheResultPaddedWithNuls)
