@@ -147,13 +147,25 @@ TEST_F(RegistryTest, AWriterKilledMidSaveLeavesTheStoreIntact)
     const std::string big(20000, 'x');
     for (int round = 0; round < 5; ++round) {
         ASSERT_TRUE(DeleteTree(HKEY_CURRENT_USER, "") || round == 0);
+        // The child reports its first save through a pipe, so a loaded machine cannot make the kill
+        // land before anything was written.
+        int saved[2];
+        ASSERT_EQ(::pipe(saved), 0);
         pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            for (int i = 0;; ++i)
+            ::close(saved[0]);
+            for (int i = 0;; ++i) {
                 SetValue(HKEY_CURRENT_USER, "Software\\K", "v" + std::to_string(i), MakeString(big + std::to_string(i)));
+                if (i == 0 && (::write(saved[1], "s", 1) != 1 || ::close(saved[1]) != 0))
+                    ::_exit(1);
+            }
         }
-        ::usleep(static_cast<useconds_t>(20000 + round * 15000));
+        ::close(saved[1]);
+        char signal = 0;
+        ASSERT_EQ(::read(saved[0], &signal, 1), 1);
+        ::close(saved[0]);
+        ::usleep(static_cast<useconds_t>(5000 + round * 15000));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
