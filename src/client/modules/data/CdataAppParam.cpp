@@ -208,7 +208,7 @@ bool CdataAppParam::initSystemPath()
     }
     const char* install = std::getenv((m_strCompanyName + "InstallLocation").c_str());
     if (install && *install) {
-        m_path.m_strInstallPath = install;
+        m_path.m_strInstallPath = withSlash(install);
     } else {
         std::error_code ec;
         fs::path parent = fs::absolute(fs::path(m_path.m_strSystemPath) / "..", ec);

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "modules/data/CdataStyleInfo.h"
@@ -69,6 +70,10 @@ public:
     // of the sections, the user's styles. False when a folder step failed; GetInitErrorText says why.
     bool Init();
     const std::string& GetInitErrorText() const { return m_strInitErrorText; }
+    // Why the last document conversion or input preparation failed; the file services leave it
+    // here for the caller to show. Empty until one fails.
+    const std::string& GetLastErrorText() const { return m_strLastErrorText; }
+    void SetLastErrorText(std::string text) { m_strLastErrorText = std::move(text); }
 
     // Identity.
     const std::string& GetCompanyName() const { return m_strCompanyName; }
@@ -182,4 +187,5 @@ private:
     DdataAppParamPath m_path;
     std::map<CdataFrameWindow*, std::unique_ptr<CdataDocParam>> m_docParams;
     CdataFrameWindow* m_pLastActivatedFrame = nullptr;
+    std::string m_strLastErrorText;
 };

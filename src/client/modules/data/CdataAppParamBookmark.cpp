@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 
 #include "modules/data/CdataAppParam.h"
@@ -7,6 +8,9 @@
 namespace {
 
 constexpr const char* kBookmarkSection = "BOOKMARK_ENV";
+// A pair document marks its bookmarks in a 64-bit mask and holds at most 32 categories, so more are
+// never read: a damaged or hand-edited count cannot stall the start-up reading millions of keys.
+constexpr int kMaxBookmarkCategories = 32;
 
 uint32_t parseColor(const std::string& text)
 {
@@ -22,11 +26,11 @@ std::string colorText(uint32_t color)
     return CmsgFormatWith("%d,%d,%d", color & 0xFF, color >> 8 & 0xFF, color >> 16 & 0xFF);
 }
 
-// Reads the categories 1..count of the accessor's current section.
+// Reads the categories 1..count (at most the first 32) of the accessor's current section.
 std::vector<DbookmarkCategory> readCategories(kelmora::RegIniAccessor& accessor, int count)
 {
     std::vector<DbookmarkCategory> list;
-    for (int i = 1; i <= count; ++i) {
+    for (int i = 1; i <= std::min(count, kMaxBookmarkCategories); ++i) {
         DbookmarkCategory category;
         category.name = accessor.GetString(CmsgFormatWith("CategoryName%02d", i), CmsgFormatWith("ブックマーク %d", i));
         category.color = parseColor(accessor.GetString(CmsgFormatWith("CategoryColor%02d", i), "0, 0, 0"));

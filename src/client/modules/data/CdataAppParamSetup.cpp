@@ -25,10 +25,8 @@ std::string localTimeStamp()
 
 std::string convert(unsigned from, unsigned to, const std::string& text)
 {
-    std::u16string wide;
     std::string out;
-    codepage::ToUTF16(from, text, wide);
-    codepage::FromUTF16(to, wide, out);
+    codepage::Convert(from, to, text, out);
     return out;
 }
 

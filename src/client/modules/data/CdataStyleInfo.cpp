@@ -20,11 +20,8 @@ bool isFileNameSafe(const std::string& name)
 
 size_t shiftJisLength(const std::string& name)
 {
-    std::u16string wide;
     std::string sjis;
-    if (!codepage::ToUTF16(codepage::kUTF8, name, wide) || !codepage::FromUTF16(codepage::kShiftJIS, wide, sjis))
-        return name.size();
-    return sjis.size();
+    return codepage::Convert(codepage::kUTF8, codepage::kShiftJIS, name, sjis) ? sjis.size() : name.size();
 }
 
 }  // namespace

@@ -102,6 +102,13 @@ TEST_F(CdataAppParamInitTest, InstallLocationVariableNamesTheInstallation)
     ASSERT_TRUE(param.Init());
     EXPECT_EQ(param.GetPath().m_strInstallPath, "/opt/acme/");
     EXPECT_EQ(param.GetPath().m_strUserPath, (m_root / "home" / ".local" / "share" / "Acme" / "Mirel").string() + "/");
+
+    // A variable written without the final separator still names a folder.
+    setVariable("AcmeInstallLocation", "/opt/acme");
+    CdataAppParam noSlash(programFolder());
+    ASSERT_TRUE(noSlash.Init());
+    EXPECT_EQ(noSlash.GetPath().m_strInstallPath, "/opt/acme/");
+    EXPECT_EQ(noSlash.ExpandPathMacro("%InstallDir%dic\\x.udc"), "/opt/acme/dic/x.udc");
 }
 
 TEST_F(CdataAppParamInitTest, ABrokenInstallationStopsTheStart)

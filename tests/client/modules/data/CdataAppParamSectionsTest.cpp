@@ -127,6 +127,28 @@ TEST_F(CdataAppParamSectionsTest, BookmarkCategoriesFollowTheirThreeLayers)
     }
 }
 
+TEST_F(CdataAppParamSectionsTest, NoMoreCategoriesAreReadThanADocumentCanHold)
+{
+    writeDefaults("[RegistryKey]\nCompany=Kelmora\nProduct=Mirel-TolmeckV4\n[BOOKMARK_ENV]\nCategoryCount=40\n");
+    productKey().SetInt("BOOKMARK_ENV", "CategoryCount", 33);
+    productKey().SetString("BOOKMARK_ENV", "CategoryName32", "last");
+    productKey().SetString("BOOKMARK_ENV", "CategoryName33", "one too many");
+    CdataAppParam param(programFolder());
+    ASSERT_TRUE(param.Init());
+    ASSERT_EQ(param.GetBookmarkCategories().size(), 32u);
+    EXPECT_EQ(param.GetBookmarkCategories().back().name, "last");
+    std::vector<DbookmarkCategory> defaults;
+    ASSERT_TRUE(param.loadBookmarkDefault(defaults));
+    EXPECT_EQ(defaults.size(), 32u);
+
+    // An imported settings file with a count far beyond any list is cut the same way.
+    std::string file = (m_root / "import.ini").string();
+    writeFile(file, "[BOOKMARK_ENV]\nCategoryCount=1000\nCategoryName01=A\n");
+    param.LoadBookmarkEnvSetting(file.c_str());
+    ASSERT_EQ(param.GetBookmarkCategories().size(), 32u);
+    EXPECT_EQ(param.GetBookmarkCategories()[0].name, "A");
+}
+
 TEST_F(CdataAppParamSectionsTest, AShorterListLeavesOldKeysThatAreNotReadAgain)
 {
     CdataAppParam param(programFolder());
