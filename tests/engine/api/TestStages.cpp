@@ -5,6 +5,7 @@
 #include "standin/StandinStages.h"
 
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -12,6 +13,8 @@ StageHooks g_hooks;
 
 bool Step(const char* name)
 {
+    if (g_hooks.throwingInitStep == name)
+        throw std::runtime_error(name);
     return g_hooks.failingInitStep != name;
 }
 
@@ -75,6 +78,8 @@ public:
     bool LoadEnglishRelativeTable(const MtbFile&) override { return Step("LoadEnglishRelativeTable"); }
     EnglishNode* Generate(PhraseNode* tree) override
     {
+        if (g_hooks.duringGeneration)
+            g_hooks.duringGeneration();
         return g_hooks.noEnglish ? nullptr : StandinGeneration::Generate(tree);
     }
     SentenceWordList* BuildWordList(PhraseNode* tree, EnglishNode* english) override

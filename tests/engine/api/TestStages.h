@@ -11,6 +11,8 @@
 struct StageHooks {
     // Initialisation step that answers false ("OpenSystemDictionaries", "CreateKakariDB", ...).
     std::string failingInitStep;
+    // Initialisation step that throws instead.
+    std::string throwingInitStep;
     // Stamp of the system dictionaries.
     std::string stamp;
     // Mode strings applied from the configuration table, in order.
@@ -19,6 +21,8 @@ struct StageHooks {
     std::function<void()> beforeHandover;
     // Runs inside the analysis, after it took the morphological result.
     std::function<void()> duringAnalysis;
+    // Runs at the start of every English generation (once per candidate).
+    std::function<void()> duringGeneration;
     // Number of analysis results; result i > 0 ends with an extra phrase "alt<i>".
     int resultCount = 1;
     bool noTree = false;

@@ -139,6 +139,34 @@ TEST_F(TranslationDriverTest, LastCandidateStaysCurrentAfterSeveral)
     EXPECT_EQ(g_currentJob->resultText, "Abc alt2");
 }
 
+// A candidate whose regeneration throws is skipped like one whose regeneration fails: its text is
+// the one built before it, and nothing escapes eg_translate.
+TEST_F(TranslationDriverTest, CandidateThatThrowsWhileRegeneratedKeepsThePreviousText)
+{
+    Hooks().resultCount = 3;
+    int generations = 0;
+    Hooks().duringGeneration = [&generations] {
+        if (++generations == 2)
+            throw JEException{EG_ERR_ANALYSIS_LIMIT};
+    };
+    int size = 64;
+    char output[64];
+    int result = 0;
+    EXPECT_NO_THROW(result = eg_translate(3, 0, "abc", &size, output, nullptr));
+    EXPECT_EQ(result, 3);
+    EXPECT_EQ(std::string(output, static_cast<std::size_t>(size)), std::string("Abc\0Abc\0Abc alt2\0\0", 18));
+
+    generations = 0;
+    Hooks().duringGeneration = [&generations] {
+        if (++generations == 2)
+            throw std::bad_alloc();
+    };
+    size = 64;
+    EXPECT_NO_THROW(result = eg_translate(2, 0, "abc", &size, output, nullptr));
+    EXPECT_EQ(result, 2);
+    EXPECT_EQ(std::string(output, static_cast<std::size_t>(size)), std::string("Abc\0Abc\0\0", 9));
+}
+
 using Span = std::tuple<int, unsigned, unsigned>;  // id, start, length
 
 struct EscapeCase {
