@@ -43,7 +43,7 @@ bool MtbFile::ReadDirectory(std::istream& stream, bool binary, std::streamoff fi
         if (nameRead == RowRead::Truncated)
             return false;
         if (nameRead == RowRead::End)
-            return true;
+            return !stream.bad();
         if (name.empty())
             continue;
         DirEntry entry{name, NextRowPosition(stream, fileSize), 0};
@@ -56,7 +56,7 @@ bool MtbFile::ReadDirectory(std::istream& stream, bool binary, std::streamoff fi
         if (!directory.emplace(name, entry).second)
             return false;
         if (rowRead == RowRead::End)
-            return true;
+            return !stream.bad();
     }
 }
 

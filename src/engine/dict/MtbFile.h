@@ -22,8 +22,9 @@ public:
         std::uint32_t rowCount = 0;
     };
 
-    // Opens path and adds its tables to the directory. False when the file does not open, when it
-    // names a table that the directory holds already, or when a binary file is truncated (header
+    // Opens path and adds its tables to the directory. False when the file does not open or cannot
+    // be read to its end (a folder, say), when it names a table that the directory holds already,
+    // or when a binary file is truncated (header
     // shorter than 1,024 bytes, or a row shorter than its count): such a file is refused as a whole
     // and the object (path, form and directory) stays as it was before the call.
     bool Open(const std::string& path);

@@ -240,10 +240,12 @@ TEST_F(MtbFileTest, RefusedFileKeepsTheTablesOpenedBeforeReadable)
     EXPECT_EQ(ReadTable(file, "ConfigTable"), (Rows{"AltSubj he", "BrowseFormat 1"}));
 }
 
-TEST_F(MtbFileTest, MissingFileDoesNotOpen)
+TEST_F(MtbFileTest, MissingOrUnreadableFileDoesNotOpen)
 {
     MtbFile file;
     EXPECT_FALSE(file.Open((m_dir / "absent.mtb").string()));
+    fs::create_directory(m_dir / "folder.mtb");
+    EXPECT_FALSE(file.Open((m_dir / "folder.mtb").string())) << "a folder reads as an error, not as an empty file";
 }
 
 TEST_F(MtbFileTest, SeekTableOnAVanishedFileGivesEmptyRows)
