@@ -34,6 +34,14 @@ public:
             g_hooks.beforeHandover();
     }
     BData* ApplyJoinMarkers(JEJob&) override { return g_hooks.segmentation ? new BData{} : nullptr; }
+    BData* TrimSegmentSpaces(BData* result, JEJob&) override
+    {
+        if (!g_hooks.noTrimmedResult)
+            return result;
+        FreeNodeTree(result);
+        return nullptr;
+    }
+    bool MapResultSpans(const JEJob&) override { return !g_hooks.spansNotMapped; }
 };
 
 class TestMorphology : public StandinMorphology {
@@ -52,6 +60,7 @@ public:
     PhraseNode* Analyze(JEJob& job, BData* result, int mode, bool segmented, bool paired,
                         const PhraseSpanList& spans) override
     {
+        g_hooks.analysedSegmented = segmented;
         PhraseNode* first = StandinAnalysis::Analyze(job, result, mode, segmented, paired, spans);
         m_results.clear();
         for (int i = 0; i < g_hooks.resultCount; ++i) {

@@ -32,6 +32,12 @@ struct StageHooks {
     int assembleResult = 0;
     // Caller segmentation made from the target text.
     bool segmentation = false;
+    // Trimming to the caller's segments fails.
+    bool noTrimmedResult = false;
+    // The result text is not the caller's target text with its segments replaced.
+    bool spansNotMapped = false;
+    // The segmented flag the analysis was given.
+    bool analysedSegmented = false;
     // The candidate count the analysis was told.
     int candidateCount = 0;
 };

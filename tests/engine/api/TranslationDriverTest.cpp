@@ -258,6 +258,43 @@ TEST_F(TranslationDriverTest, MoreThanAHundredSpanPairsAreRefused)
     }
 }
 
+// With a caller segmentation the result is trimmed to the caller's segments and checked against the
+// target text; either step failing fails the translation.
+TEST_F(TranslationDriverTest, SegmentedTranslationFailsWhenTrimmingOrSpanMappingFails)
+{
+    struct Case {
+        const char* label;
+        bool noTrimmedResult;
+        bool spansNotMapped;
+        int expected;
+    };
+    const Case cases[] = {
+        {"segments trimmed and mapped", false, false, 0},
+        {"trimming fails", true, false, EG_ERR_PIPELINE},
+        {"result does not map onto the target", false, true, EG_ERR_PIPELINE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ResetStageHooks();
+        Hooks().segmentation = true;
+        Hooks().noTrimmedResult = c.noTrimmedResult;
+        Hooks().spansNotMapped = c.spansNotMapped;
+        PairedText text(2);
+        char output[64] = "x";
+        EXPECT_EQ(eg_translate_one(0, text.source.c_str(), text.target.c_str(), sizeof output, output,
+                                   text.sourceSpans.data(), text.targetSpans.data()),
+                  c.expected);
+        EXPECT_EQ(g_currentJob != nullptr, c.expected == 0);
+        if (c.expected == 0) {
+            EXPECT_TRUE(Hooks().analysedSegmented);
+            EXPECT_NE(g_currentJob->callerSegmentation, nullptr);
+            EXPECT_STREQ(output, "Aaaa");
+        } else {
+            EXPECT_EQ(output[0], '\0');
+        }
+    }
+}
+
 TEST_F(TranslationDriverTest, TargetSpansComeBackLimitedByTheSourceCount)
 {
     PairedText text(3);
