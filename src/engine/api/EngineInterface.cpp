@@ -86,7 +86,12 @@ int eg_init(const char* dataFolder)
     } catch (const std::bad_alloc&) {
         return EG_ERR_MEMORY;
     }
-    return g_engine->Init(dataFolder) == 0 ? EG_OK : EG_ERR_REFUSED;
+    try {
+        return g_engine->Init(dataFolder) == 0 ? EG_OK : EG_ERR_REFUSED;
+    } catch (...) {
+        // A loader that throws fails initialisation like one that answers false.
+        return EG_ERR_REFUSED;
+    }
 }
 
 void eg_end(void)

@@ -23,11 +23,12 @@ ORLINDE_C_API int eg_version(char* buffer);
 
 // Translates text into up to candidates candidate translations and writes them into output, each
 // ended by a NUL, then one more NUL; *size holds the output's size and receives the bytes used.
-// sourceSpans (or null) is a caller span array of phrase ranges over text.
-// The number of candidates written; -1001 for candidates below 1 or a null text, size or output;
-// -1002 when the candidates do not fit: *size then receives the size needed, output holds an empty
-// text when it has room for one and the job stays current; -1004 before eg_init; a pipeline status
-// (-1003, -3000, -3001, -4000, ...) when the translation fails, which leaves no job.
+// sourceSpans (or null) is a caller span array of phrase ranges over text. A further candidate that
+// cannot be regenerated repeats the text of the candidate before it.
+// The number of candidates written; -1001 for candidates below 1, a null text, size or output, or a
+// negative *size; -1002 when the candidates do not fit: *size then receives the size needed, output
+// holds an empty text when it has room for one and the job stays current; -1004 before eg_init; a
+// pipeline status (-1003, -3000, -3001, -4000, ...) when the translation fails, which leaves no job.
 ORLINDE_C_API int eg_translate(int candidates, int mode, const char* text, int* size, char* output,
                                short* sourceSpans);
 

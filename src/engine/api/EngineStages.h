@@ -107,8 +107,9 @@ public:
     virtual void FreeEnglishRelativeTable() = 0;
     virtual void SetVersionText(const std::string& version) = 0;
     virtual std::vector<BreakMark> CollectBreakPositions(const JEJob& job, const AnalysisHints* hints) = 0;
+    // The English tree of tree, or null. May throw JEException.
     virtual EnglishNode* Generate(PhraseNode* tree) = 0;
-    // A new word list (the caller owns it), or null.
+    // A new word list (the caller owns it) that owns english, or null after deleting english.
     virtual SentenceWordList* BuildWordList(PhraseNode* tree, EnglishNode* english) = 0;
     virtual void SetSources(SentenceWordList& list, bool segmented, bool keepCase, int candidate,
                             PhraseNode* tree, EnglishNode* english) = 0;

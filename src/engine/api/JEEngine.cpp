@@ -186,6 +186,17 @@ void JEEngine::RunStages(JEJob& job, const AnalysisHints* hints, BData*& pending
 
 int JEEngine::SelectTranslation(JEJob& job, int i)
 {
+    try {
+        return RegenerateCandidate(job, i);
+    } catch (const JEException& e) {
+        return e.code;
+    } catch (...) {
+        return EG_ERR_MEMORY;
+    }
+}
+
+int JEEngine::RegenerateCandidate(JEJob& job, int i)
+{
     AnalysisStage& analysis = *m_stages.analysis;
     GenerationStage& generation = *m_stages.generation;
     analysis.SelectResult(i);

@@ -19,12 +19,14 @@ public:
 
     // Loads every system table and dictionary below dataFolder's "sys" sub-folder in a fixed order;
     // 0, or -1 at the first step that fails (what was loaded stays until the engine is destroyed).
+    // An exception of a loader passes through; eg_init counts it as a failure.
     int Init(const char* dataFolder);
 
     // The driver: runs every stage of the pipeline on job; 0 or the status of the failing stage.
     int Translate(JEJob& job, const AnalysisHints* hints);
     // Makes analysis result i current and regenerates the job's word list (not its result text);
-    // 0, -1011 when there is no result or -1000 when generation fails.
+    // 0, -1011 when there is no result, -1000 when generation fails or throws, or the code of a
+    // JEException that generation throws. The job keeps its word list when it fails.
     int SelectTranslation(JEJob& job, int i);
     // Applies the rows of the table "ConfigTable" as mode strings, in file order; always true.
     bool LoadConfigTable(const MtbFile& tables);
@@ -38,6 +40,7 @@ public:
 private:
     // The steps of Translate; pending holds the analysis result until the analyzer owns it.
     void RunStages(JEJob& job, const AnalysisHints* hints, BData*& pending);
+    int RegenerateCandidate(JEJob& job, int i);
     int PrepareJobInput(JEJob& job);
     int PrepareTargetSegments(JEJob& job);
 

@@ -7,7 +7,6 @@
 
 bool MtbFile::Open(const std::string& path)
 {
-    m_path = path;
     std::ifstream stream(std::filesystem::path(path), std::ios::in | std::ios::binary);
     if (!stream)
         return false;
@@ -17,45 +16,47 @@ bool MtbFile::Open(const std::string& path)
 
     char magic[MtbFormat::kMagicSize] = {};
     stream.read(magic, sizeof magic);
-    m_binary = stream.gcount() == static_cast<std::streamsize>(sizeof magic) &&
-               std::memcmp(magic, MtbFormat::kMagic, sizeof magic) == 0;
+    const bool binary = stream.gcount() == static_cast<std::streamsize>(sizeof magic) &&
+                        std::memcmp(magic, MtbFormat::kMagic, sizeof magic) == 0;
     stream.clear();
     stream.seekg(0, std::ios::beg);
-    if (m_binary) {
+    if (binary) {
         if (fileSize < static_cast<std::streamoff>(MtbFormat::kHeaderSize))
             return false;
         stream.seekg(static_cast<std::streamoff>(MtbFormat::kHeaderSize), std::ios::beg);
     }
     std::map<std::string, DirEntry> directory = m_directory;
-    if (!ReadDirectory(stream, fileSize, directory))
+    if (!ReadDirectory(stream, binary, fileSize, directory))
         return false;
+    m_path = path;
+    m_binary = binary;
     m_directory = std::move(directory);
     return true;
 }
 
-bool MtbFile::ReadDirectory(std::istream& stream, std::streamoff fileSize,
-                            std::map<std::string, DirEntry>& directory) const
+bool MtbFile::ReadDirectory(std::istream& stream, bool binary, std::streamoff fileSize,
+                            std::map<std::string, DirEntry>& directory)
 {
     std::string name;
     for (;;) {
-        const RowRead nameRead = ReadAnyRow(stream, name);
+        const RowRead nameRead = ReadAnyRow(stream, binary, name);
         if (nameRead == RowRead::Truncated)
             return false;
         if (nameRead == RowRead::End)
-            return true;
+            return !stream.bad();
         if (name.empty())
             continue;
         DirEntry entry{name, NextRowPosition(stream, fileSize), 0};
         std::string row;
         RowRead rowRead;
-        while ((rowRead = ReadAnyRow(stream, row)) == RowRead::Row && !row.empty())
+        while ((rowRead = ReadAnyRow(stream, binary, row)) == RowRead::Row && !row.empty())
             ++entry.rowCount;
         if (rowRead == RowRead::Truncated)
             return false;
         if (!directory.emplace(name, entry).second)
             return false;
         if (rowRead == RowRead::End)
-            return true;
+            return !stream.bad();
     }
 }
 
@@ -87,14 +88,14 @@ std::istream& MtbFile::ReadRow(std::istream& stream, std::string& row) const
     return stream;
 }
 
-MtbFile::RowRead MtbFile::ReadAnyRow(std::istream& stream, std::string& row) const
+MtbFile::RowRead MtbFile::ReadAnyRow(std::istream& stream, bool binary, std::string& row)
 {
-    if (m_binary)
+    if (binary)
         return ReadBinaryRow(stream, row);
     return std::getline(stream, row, '\n') ? RowRead::Row : RowRead::End;
 }
 
-MtbFile::RowRead MtbFile::ReadBinaryRow(std::istream& stream, std::string& row) const
+MtbFile::RowRead MtbFile::ReadBinaryRow(std::istream& stream, std::string& row)
 {
     unsigned char count[MtbFormat::kRowCountSize] = {};
     stream.read(reinterpret_cast<char*>(count), sizeof count);

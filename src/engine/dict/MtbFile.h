@@ -22,10 +22,11 @@ public:
         std::uint32_t rowCount = 0;
     };
 
-    // Opens path and adds its tables to the directory. False when the file does not open, when it
-    // names a table that the directory holds already, or when a binary file is truncated (header
+    // Opens path and adds its tables to the directory. False when the file does not open or cannot
+    // be read to its end (a folder, say), when it names a table that the directory holds already,
+    // or when a binary file is truncated (header
     // shorter than 1,024 bytes, or a row shorter than its count): such a file is refused as a whole
-    // and the directory stays as it was before the call.
+    // and the object (path, form and directory) stays as it was before the call.
     bool Open(const std::string& path);
 
     // False when the directory has no table name. Otherwise opens stream (which must not be open)
@@ -44,11 +45,12 @@ public:
 private:
     enum class RowRead { Row, End, Truncated };
 
-    RowRead ReadBinaryRow(std::istream& stream, std::string& row) const;
-    RowRead ReadAnyRow(std::istream& stream, std::string& row) const;
+    static RowRead ReadBinaryRow(std::istream& stream, std::string& row);
+    static RowRead ReadAnyRow(std::istream& stream, bool binary, std::string& row);
     // Position of the next row: the end of the file when the stream has reached it.
     static std::streamoff NextRowPosition(std::istream& stream, std::streamoff fileSize);
-    bool ReadDirectory(std::istream& stream, std::streamoff fileSize, std::map<std::string, DirEntry>& directory) const;
+    static bool ReadDirectory(std::istream& stream, bool binary, std::streamoff fileSize,
+                              std::map<std::string, DirEntry>& directory);
 
     std::string m_path;
     bool m_binary = false;

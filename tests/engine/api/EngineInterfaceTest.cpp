@@ -91,6 +91,24 @@ TEST_F(EngineInterfaceTest, InitRefusals)
     EXPECT_EQ(eg_init(""), EG_ERR_REFUSED);
 }
 
+// A loader that throws (a malformed row read by a later stage, say) fails initialisation like one
+// that answers false: nothing escapes eg_init.
+TEST_F(EngineInterfaceTest, InitStepThatThrowsIsRefused)
+{
+    for (const char* step : {"OpenSystemDictionaries", "LoadMorphTables"}) {
+        SCOPED_TRACE(step);
+        Hooks().throwingInitStep = step;
+        int result = 0;
+        EXPECT_NO_THROW(result = eg_init(Folder().c_str()));
+        EXPECT_EQ(result, EG_ERR_REFUSED);
+        std::string output;
+        EXPECT_EQ(TranslateOne("abc", 16, output), EG_ERR_NOT_INITIALISED);
+        eg_end();
+    }
+    Hooks().throwingInitStep.clear();
+    InitEngine();
+}
+
 TEST_F(EngineInterfaceTest, SecondInitIsRefusedAndTheFirstEngineKeepsWorking)
 {
     InitEngine();

@@ -5,6 +5,7 @@
 #include "standin/StandinStages.h"
 
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -12,6 +13,8 @@ StageHooks g_hooks;
 
 bool Step(const char* name)
 {
+    if (g_hooks.throwingInitStep == name)
+        throw std::runtime_error(name);
     return g_hooks.failingInitStep != name;
 }
 
@@ -31,6 +34,14 @@ public:
             g_hooks.beforeHandover();
     }
     BData* ApplyJoinMarkers(JEJob&) override { return g_hooks.segmentation ? new BData{} : nullptr; }
+    BData* TrimSegmentSpaces(BData* result, JEJob&) override
+    {
+        if (!g_hooks.noTrimmedResult)
+            return result;
+        FreeNodeTree(result);
+        return nullptr;
+    }
+    bool MapResultSpans(const JEJob&) override { return !g_hooks.spansNotMapped; }
 };
 
 class TestMorphology : public StandinMorphology {
@@ -49,6 +60,7 @@ public:
     PhraseNode* Analyze(JEJob& job, BData* result, int mode, bool segmented, bool paired,
                         const PhraseSpanList& spans) override
     {
+        g_hooks.analysedSegmented = segmented;
         PhraseNode* first = StandinAnalysis::Analyze(job, result, mode, segmented, paired, spans);
         m_results.clear();
         for (int i = 0; i < g_hooks.resultCount; ++i) {
@@ -75,6 +87,8 @@ public:
     bool LoadEnglishRelativeTable(const MtbFile&) override { return Step("LoadEnglishRelativeTable"); }
     EnglishNode* Generate(PhraseNode* tree) override
     {
+        if (g_hooks.duringGeneration)
+            g_hooks.duringGeneration();
         return g_hooks.noEnglish ? nullptr : StandinGeneration::Generate(tree);
     }
     SentenceWordList* BuildWordList(PhraseNode* tree, EnglishNode* english) override

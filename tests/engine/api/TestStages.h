@@ -11,6 +11,8 @@
 struct StageHooks {
     // Initialisation step that answers false ("OpenSystemDictionaries", "CreateKakariDB", ...).
     std::string failingInitStep;
+    // Initialisation step that throws instead.
+    std::string throwingInitStep;
     // Stamp of the system dictionaries.
     std::string stamp;
     // Mode strings applied from the configuration table, in order.
@@ -19,6 +21,8 @@ struct StageHooks {
     std::function<void()> beforeHandover;
     // Runs inside the analysis, after it took the morphological result.
     std::function<void()> duringAnalysis;
+    // Runs at the start of every English generation (once per candidate).
+    std::function<void()> duringGeneration;
     // Number of analysis results; result i > 0 ends with an extra phrase "alt<i>".
     int resultCount = 1;
     bool noTree = false;
@@ -28,6 +32,12 @@ struct StageHooks {
     int assembleResult = 0;
     // Caller segmentation made from the target text.
     bool segmentation = false;
+    // Trimming to the caller's segments fails.
+    bool noTrimmedResult = false;
+    // The result text is not the caller's target text with its segments replaced.
+    bool spansNotMapped = false;
+    // The segmented flag the analysis was given.
+    bool analysedSegmented = false;
     // The candidate count the analysis was told.
     int candidateCount = 0;
 };

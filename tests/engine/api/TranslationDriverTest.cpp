@@ -139,6 +139,34 @@ TEST_F(TranslationDriverTest, LastCandidateStaysCurrentAfterSeveral)
     EXPECT_EQ(g_currentJob->resultText, "Abc alt2");
 }
 
+// A candidate whose regeneration throws is skipped like one whose regeneration fails: its text is
+// the one built before it, and nothing escapes eg_translate.
+TEST_F(TranslationDriverTest, CandidateThatThrowsWhileRegeneratedKeepsThePreviousText)
+{
+    Hooks().resultCount = 3;
+    int generations = 0;
+    Hooks().duringGeneration = [&generations] {
+        if (++generations == 2)
+            throw JEException{EG_ERR_ANALYSIS_LIMIT};
+    };
+    int size = 64;
+    char output[64];
+    int result = 0;
+    EXPECT_NO_THROW(result = eg_translate(3, 0, "abc", &size, output, nullptr));
+    EXPECT_EQ(result, 3);
+    EXPECT_EQ(std::string(output, static_cast<std::size_t>(size)), std::string("Abc\0Abc\0Abc alt2\0\0", 18));
+
+    generations = 0;
+    Hooks().duringGeneration = [&generations] {
+        if (++generations == 2)
+            throw std::bad_alloc();
+    };
+    size = 64;
+    EXPECT_NO_THROW(result = eg_translate(2, 0, "abc", &size, output, nullptr));
+    EXPECT_EQ(result, 2);
+    EXPECT_EQ(std::string(output, static_cast<std::size_t>(size)), std::string("Abc\0Abc\0\0", 9));
+}
+
 using Span = std::tuple<int, unsigned, unsigned>;  // id, start, length
 
 struct EscapeCase {
@@ -226,6 +254,43 @@ TEST_F(TranslationDriverTest, MoreThanAHundredSpanPairsAreRefused)
         EXPECT_EQ(g_currentJob != nullptr, n == 100);
         if (n == 100) {
             EXPECT_EQ(g_currentJob->segmentCount, 100);
+        }
+    }
+}
+
+// With a caller segmentation the result is trimmed to the caller's segments and checked against the
+// target text; either step failing fails the translation.
+TEST_F(TranslationDriverTest, SegmentedTranslationFailsWhenTrimmingOrSpanMappingFails)
+{
+    struct Case {
+        const char* label;
+        bool noTrimmedResult;
+        bool spansNotMapped;
+        int expected;
+    };
+    const Case cases[] = {
+        {"segments trimmed and mapped", false, false, 0},
+        {"trimming fails", true, false, EG_ERR_PIPELINE},
+        {"result does not map onto the target", false, true, EG_ERR_PIPELINE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ResetStageHooks();
+        Hooks().segmentation = true;
+        Hooks().noTrimmedResult = c.noTrimmedResult;
+        Hooks().spansNotMapped = c.spansNotMapped;
+        PairedText text(2);
+        char output[64] = "x";
+        EXPECT_EQ(eg_translate_one(0, text.source.c_str(), text.target.c_str(), sizeof output, output,
+                                   text.sourceSpans.data(), text.targetSpans.data()),
+                  c.expected);
+        EXPECT_EQ(g_currentJob != nullptr, c.expected == 0);
+        if (c.expected == 0) {
+            EXPECT_TRUE(Hooks().analysedSegmented);
+            EXPECT_NE(g_currentJob->callerSegmentation, nullptr);
+            EXPECT_STREQ(output, "Aaaa");
+        } else {
+            EXPECT_EQ(output[0], '\0');
         }
     }
 }

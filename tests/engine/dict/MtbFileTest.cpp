@@ -227,10 +227,25 @@ TEST_F(MtbFileTest, RefusedFileLeavesTheDirectoryAsItWas)
     EXPECT_EQ(ReadTable(file, "E"), Rows{"e1"});
 }
 
-TEST_F(MtbFileTest, MissingFileDoesNotOpen)
+// A refused file leaves the object as it was: the tables opened before it are still read from
+// their own file, in their own form.
+TEST_F(MtbFileTest, RefusedFileKeepsTheTablesOpenedBeforeReadable)
+{
+    MtbFile file;
+    ASSERT_TRUE(file.Open(Write(SampleTables().BinaryBytes(), "first.mtb")));
+    EXPECT_FALSE(file.Open((m_dir / "absent.mtb").string()));
+    EXPECT_FALSE(file.Open(Write("D\nd1\n\nConfigTable\nx\n", "second.mtb")));
+    EXPECT_TRUE(file.IsBinary());
+    EXPECT_EQ(file.Path(), (m_dir / "first.mtb").string());
+    EXPECT_EQ(ReadTable(file, "ConfigTable"), (Rows{"AltSubj he", "BrowseFormat 1"}));
+}
+
+TEST_F(MtbFileTest, MissingOrUnreadableFileDoesNotOpen)
 {
     MtbFile file;
     EXPECT_FALSE(file.Open((m_dir / "absent.mtb").string()));
+    fs::create_directory(m_dir / "folder.mtb");
+    EXPECT_FALSE(file.Open((m_dir / "folder.mtb").string())) << "a folder reads as an error, not as an empty file";
 }
 
 TEST_F(MtbFileTest, SeekTableOnAVanishedFileGivesEmptyRows)
