@@ -358,7 +358,7 @@ bool PatriciaIndex::ReadNode(uint32_t offset, PatriciaNodeView& node, bool withC
     --nodeBudget_;
     node.location = {};
     node.location.offset = offset;
-    node.key.Set(nullptr, 0);
+    node.key.Clear();
     node.records.clear();
     node.child[0] = node.child[1] = {};
     node.cached = !withContent;

@@ -27,6 +27,11 @@ public:
 
     // Keeps the first 199 bytes of a longer string.
     void Set(const void* bytes, size_t length);
+    void Clear()
+    {
+        length_ = 0;
+        bytes_[0] = 0;
+    }
 
     const uint8_t* Bytes() const { return bytes_; }
     uint32_t Length() const { return length_; }
