@@ -96,7 +96,6 @@ int JEEngine::Init(const char* dataFolder)
     m_stages.analysis->PrepareRules(dictionaries);
 
     g_currentAnalyzer = m_stages.analysis.get();
-    m_callback = nullptr;
     m_ready = true;
     char version[kMaxVersionTextSize];
     m_versionText = GetVersionString(version);

@@ -7,13 +7,11 @@
 
 class JEJob;
 
-// The one translation engine of the process: its pipeline stages, the version text and a few
-// settings. Created by eg_init, destroyed by eg_end; not thread-safe (the caller serialises every
+// The one translation engine of the process: its pipeline stages, its system folder and its
+// version text. Created by eg_init, destroyed by eg_end; not thread-safe (the caller serialises every
 // call into the library).
 class JEEngine {
 public:
-    using ProgressCallback = int (*)();
-
     explicit JEEngine(EngineStages stages);
     ~JEEngine();
     JEEngine(const JEEngine&) = delete;
@@ -36,7 +34,6 @@ public:
     EngineStages& Stages() { return m_stages; }
     const std::string& SystemFolder() const { return m_systemFolder; }
     const std::string& VersionText() const { return m_versionText; }
-    ProgressCallback Callback() const { return m_callback; }
 
 private:
     // The steps of Translate; pending holds the analysis result until the analyzer owns it.
@@ -47,7 +44,6 @@ private:
     bool m_initialised = false;
     bool m_ready = false;
     EngineStages m_stages;
-    ProgressCallback m_callback = nullptr;
     std::string m_systemFolder;
     std::string m_versionText;
 };

@@ -3,8 +3,6 @@
 #include "api/JEEngine.h"
 #include "standin/StandinRecords.h"
 
-#include <cstring>
-#include <exception>
 
 namespace {
 

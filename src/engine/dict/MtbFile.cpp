@@ -26,10 +26,15 @@ bool MtbFile::Open(const std::string& path)
             return false;
         stream.seekg(static_cast<std::streamoff>(MtbFormat::kHeaderSize), std::ios::beg);
     }
-    return ReadDirectory(stream, fileSize);
+    std::map<std::string, DirEntry> directory = m_directory;
+    if (!ReadDirectory(stream, fileSize, directory))
+        return false;
+    m_directory = std::move(directory);
+    return true;
 }
 
-bool MtbFile::ReadDirectory(std::istream& stream, std::streamoff fileSize)
+bool MtbFile::ReadDirectory(std::istream& stream, std::streamoff fileSize,
+                            std::map<std::string, DirEntry>& directory) const
 {
     std::string name;
     for (;;) {
@@ -47,7 +52,7 @@ bool MtbFile::ReadDirectory(std::istream& stream, std::streamoff fileSize)
             ++entry.rowCount;
         if (rowRead == RowRead::Truncated)
             return false;
-        if (!m_directory.emplace(name, entry).second)
+        if (!directory.emplace(name, entry).second)
             return false;
         if (rowRead == RowRead::End)
             return true;

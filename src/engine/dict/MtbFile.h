@@ -22,10 +22,10 @@ public:
         std::uint32_t rowCount = 0;
     };
 
-    // Opens path and builds the directory. False when the file does not open, when it names one
-    // table twice, or when a binary file is truncated (header shorter than 1,024 bytes, or a row
-    // shorter than its count): such a file is refused as a whole. Entries found before a failure stay
-    // in the directory; a later Open adds to it.
+    // Opens path and adds its tables to the directory. False when the file does not open, when it
+    // names a table that the directory holds already, or when a binary file is truncated (header
+    // shorter than 1,024 bytes, or a row shorter than its count): such a file is refused as a whole
+    // and the directory stays as it was before the call.
     bool Open(const std::string& path);
 
     // False when the directory has no table name. Otherwise opens stream (which must not be open)
@@ -48,7 +48,7 @@ private:
     RowRead ReadAnyRow(std::istream& stream, std::string& row) const;
     // Position of the next row: the end of the file when the stream has reached it.
     static std::streamoff NextRowPosition(std::istream& stream, std::streamoff fileSize);
-    bool ReadDirectory(std::istream& stream, std::streamoff fileSize);
+    bool ReadDirectory(std::istream& stream, std::streamoff fileSize, std::map<std::string, DirEntry>& directory) const;
 
     std::string m_path;
     bool m_binary = false;

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -23,7 +25,7 @@ protected:
         ResetStageHooks();
         SetEngineStagesFactory(MakeTestStages);
         m_dir = std::filesystem::temp_directory_path() /
-                ("engine-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                ("engine-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" + std::to_string(::getpid()));
         std::filesystem::remove_all(m_dir);
         std::filesystem::create_directories(m_dir / "sys");
         WriteTables({{"ConfigTable", {"AltSubj he", "BrowseFormat 1"}}});

@@ -4,6 +4,7 @@
 #include "api/JEJob.h"
 
 #include <cstring>
+#include <random>
 
 namespace {
 
@@ -22,6 +23,38 @@ TEST_F(EngineInterfaceTest, SmallDataFolderTranslatesEndToEndThroughTheStandins)
     EXPECT_EQ(output, "Kyouha kappu");
     EXPECT_EQ(TranslateOne("note 3", 64, output), 0);
     EXPECT_EQ(output, "Note 3");
+    int size = 64;
+    char candidates[64];
+    // 私はがくせい
+    EXPECT_EQ(eg_translate(2, 0, "\x8E\x84\x82\xCD\x82\xAA\x82\xAD\x82\xB9\x82\xA2", &size, candidates, nullptr), 1);
+    EXPECT_EQ(std::string(candidates, static_cast<std::size_t>(size)), "\x8E\x84 hagakusei" + std::string(2, '\0'));
+}
+
+// Caller text and span arrays of any bytes: every answer is a status or a text within the buffer.
+TEST_F(EngineInterfaceTest, ArbitraryInputNeverCrashesTheStandinPipeline)
+{
+    SetEngineStagesFactory(nullptr);
+    InitEngine();
+    const char alphabet[] = {'\\', '[', ']', '{', '}', 'C', 'a', ' ', '\x82', '\x83', '\x5C', '\xA0', '\xCD', '\x62', '\xFF'};
+    std::mt19937 random(4);
+    for (int round = 0; round < 2000; ++round) {
+        std::string text(random() % 24, ' ');
+        for (char& c : text)
+            c = alphabet[random() % sizeof alphabet];
+        std::vector<short> spans(1 + 3 * 4);
+        spans[0] = static_cast<short>(random() % 5);
+        for (std::size_t i = 1; i < spans.size(); ++i)
+            spans[i] = static_cast<short>(static_cast<int>(random() % 60) - 20);
+        std::string output;
+        const int result = TranslateOne(text, static_cast<int>(random() % 40), output);
+        EXPECT_LE(result, 0);
+        int size = static_cast<int>(random() % 40);
+        std::string buffer(static_cast<std::size_t>(size) + 16, '#');
+        const int count = eg_translate(1 + static_cast<int>(random() % 3), 0, text.c_str(), &size, buffer.data(),
+                                       round % 2 == 0 ? spans.data() : nullptr);
+        EXPECT_TRUE(count == 1 || count < 0) << count;
+        EXPECT_EQ(buffer.substr(buffer.size() - 16), std::string(16, '#'));
+    }
 }
 
 TEST_F(EngineInterfaceTest, InitRefusals)

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -25,7 +27,7 @@ protected:
     void SetUp() override
     {
         m_path = fs::temp_directory_path() /
-                 ("minitable-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".mtb");
+                 ("minitable-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" + std::to_string(::getpid()) + ".mtb");
         MtbWriter writer;
         ASSERT_TRUE(writer.AddTable("Repeated", {"a 1", "b 2", "a 3", "c 4"}));
         ASSERT_TRUE(writer.AddTable("Fields", {"key value with spaces", "alone", "  padded\tvalue  "}));

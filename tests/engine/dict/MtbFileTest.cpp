@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -20,7 +22,7 @@ protected:
     void SetUp() override
     {
         m_dir = fs::temp_directory_path() /
-                ("mtbfile-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                ("mtbfile-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" + std::to_string(::getpid()));
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
     }
@@ -208,6 +210,21 @@ TEST_F(MtbFileTest, CorruptedBytesNeverCrashTheReader)
                 ReadTable(file, name);
         }
     }
+}
+
+TEST_F(MtbFileTest, RefusedFileLeavesTheDirectoryAsItWas)
+{
+    MtbFile file;
+    ASSERT_TRUE(file.Open(Write("A\na1\n", "first.mtb")));
+    std::string truncated = BinaryFile({"B", "b1", "", "C", "c1"});
+    truncated.pop_back();
+    EXPECT_FALSE(file.Open(Write(truncated, "second.mtb")));
+    EXPECT_EQ(file.Directory().size(), 1u);
+    EXPECT_FALSE(file.Open(Write("D\nd1\n\nA\na2\n", "third.mtb")));  // A is known already
+    EXPECT_EQ(file.Directory().size(), 1u);
+    ASSERT_TRUE(file.Open(Write("E\ne1\n", "fourth.mtb")));
+    EXPECT_EQ(file.Directory().size(), 2u);
+    EXPECT_EQ(ReadTable(file, "E"), Rows{"e1"});
 }
 
 TEST_F(MtbFileTest, MissingFileDoesNotOpen)

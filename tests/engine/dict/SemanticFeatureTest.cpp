@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <map>
 #include <set>
@@ -160,7 +162,7 @@ protected:
     void SetUp() override
     {
         m_path = std::filesystem::temp_directory_path() /
-                 ("semantic-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".mtb");
+                 ("semantic-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" + std::to_string(::getpid()) + ".mtb");
     }
     void TearDown() override { std::filesystem::remove(m_path); }
 
