@@ -460,12 +460,17 @@ bool JDFile::ReplaceRecord(JDRecord& record)
     if (record.codeTable == nullptr) {
         record.codeTable = &CodeTable();
     }
-    if (m_indexKind == kHashIndex && record.Rewrite(m_value)) {
-        IndexRemove(*stored);
-        if (m_autoflush && !Flush()) {
+    if (m_indexKind == kHashIndex) {
+        // Index the new keys first: a key the index refuses leaves the stored entry untouched.
+        if (!IndexInsert(record, record.offset, true)) {
+            IndexRemove(record);
             return false;
         }
-        return IndexInsert(record, record.offset, true);
+        if (record.Rewrite(m_value)) {
+            IndexRemove(*stored);
+            return !m_autoflush || Flush();
+        }
+        IndexRemove(record);
     }
     // Too long for its place (or a Patricia index): the new record goes to the end first.
     JDRecord replacement = record;

@@ -65,8 +65,9 @@ public:
     // Appends record (bound to this file's code table) and indexes it. When indexing fails the
     // record is marked deleted again and false answered: the file keeps no unindexed entry.
     bool AddRecord(JDRecord& record);
-    // Replaces the stored record at record.offset. The new record is written and indexed before
-    // the old one is given up, so a failure keeps the old entry.
+    // Replaces the stored record at record.offset: in place when it fits (hash index), else at the
+    // end of the file. The new keys are indexed before the old entry is given up, so a failure
+    // keeps the old entry.
     bool ReplaceRecord(JDRecord& record);
     bool Flush();
     bool SetTitle(const std::string& title);

@@ -219,6 +219,15 @@ TEST_F(JDFileOpenTest, AnEntryThatCannotBeIndexedIsNotKept)
     JDRecord any;
     EXPECT_FALSE(scan.Next(any));
     EXPECT_EQ(scan.Error(), 0);
+
+    // A replacement the index refuses keeps the stored entry.
+    JDRecord stored = Make(file, kKaku);
+    ASSERT_TRUE(file.AddRecord(stored));
+    JDRecord refused = Make(file, kKaku, "N", nullptr, {std::string(300, 'y')});
+    refused.offset = stored.offset;
+    EXPECT_FALSE(file.ReplaceRecord(refused));
+    EXPECT_EQ(Exact(file, kKaku).size(), 1u);
+    EXPECT_EQ(file.EntryCount(), 1);
 }
 
 TEST_F(JDFileOpenTest, OpenModesAndFlagWords)
