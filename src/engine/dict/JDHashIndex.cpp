@@ -197,18 +197,19 @@ int JDHashIndex::Close()
         }
         if (!readOnly_ && dirty_ && !memoryTable_.empty() && !SaveTable())
             result = -1;
-        CloseStream();
+        if (!CloseStream())
+            result = -1;
     }
     memoryTable_.clear();
     return result;
 }
 
-void JDHashIndex::CloseStream()
+bool JDHashIndex::CloseStream()
 {
-    if (file_)
-        std::fclose(file_);
+    const bool ok = !file_ || std::fclose(file_) == 0;
     file_ = nullptr;
     filePosition_ = -1;
+    return ok;
 }
 
 // ---------------------------------------------------------------- probing
@@ -341,10 +342,10 @@ bool JDHashIndex::ExtendFile(int64_t offset)
         return false;
     static const uint8_t zeros[512] = {};
     for (int64_t size = end; size < offset;) {
-        const auto piece = static_cast<size_t>(std::min<int64_t>(offset - size, sizeof zeros));
-        if (std::fwrite(zeros, 1, piece, file_) != piece)
+        const auto chunk = static_cast<size_t>(std::min<int64_t>(offset - size, sizeof zeros));
+        if (std::fwrite(zeros, 1, chunk, file_) != chunk)
             return false;
-        size += static_cast<int64_t>(piece);
+        size += static_cast<int64_t>(chunk);
     }
     return true;
 }

@@ -81,7 +81,7 @@ private:
     bool WriteSlotToFile(int64_t slot, uint32_t stored);
     bool ExtendFile(int64_t offset);
     uint32_t StoredForm(uint32_t value) const;
-    void CloseStream();
+    bool CloseStream();
 
     std::FILE* file_ = nullptr;
     bool readOnly_ = false;

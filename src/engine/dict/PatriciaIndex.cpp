@@ -123,6 +123,16 @@ PatriciaIndex::~PatriciaIndex()
 void PatriciaIndex::Reset()
 {
     Close();
+    ResetHeader();
+    root_ = {};
+    fileSize_ = 0;
+    pages_.reset();
+    writable_ = false;
+    hitLimit_ = 0;
+}
+
+void PatriciaIndex::ResetHeader()
+{
     version_ = PF::kVersionClassic;
     reserved_ = 0;
     headOffset_ = PF::kHeaderSize;
@@ -134,10 +144,6 @@ void PatriciaIndex::Reset()
     freeInternalHead_ = 0;
     freeLeafHeads_.clear();
     formatInfo_ = {keyFormat_, reservedBlock_, false};
-    root_ = {};
-    fileSize_ = 0;
-    writable_ = false;
-    hitLimit_ = 0;
 }
 
 void PatriciaIndex::InitMemory()
@@ -162,6 +168,8 @@ bool PatriciaIndex::Open(const std::string& name, char modeLetter, int maxVersio
     if (!file_)
         return false;
     mode_ = kFile;
+    ResetHeader();
+    fileSize_ = 0;
     bool ok;
     if (create) {
         version_ = modeLetter == 'W' ? PF::kVersionFreeLists : PF::kVersionClassic;
@@ -169,7 +177,6 @@ bool PatriciaIndex::Open(const std::string& name, char modeLetter, int maxVersio
             freeListOffset_ = PF::kFreeListBlockOffset;
             freeLeafHeads_.assign(PF::kFreeLeafListCount, 0);
         }
-        fileSize_ = 0;
         formatInfo_.nodeFormat1 = version_ >= 1 && freeListOffset_ != 0;
         ok = WriteHeader();
         if (ok) {
@@ -202,6 +209,7 @@ bool PatriciaIndex::Close()
         file_ = nullptr;
     }
     cacheRoot_.reset();
+    pages_.reset();
     freeLeafHeads_.clear();
     root_ = {};
     mode_ = kClosed;
@@ -305,15 +313,51 @@ bool PatriciaIndex::Seek(uint32_t offset)
     return std::fseek(file_, static_cast<long>(offset), SEEK_SET) == 0;
 }
 
+bool PatriciaIndex::LoadPage(uint64_t index, Page& page)
+{
+    page.index = UINT64_MAX;
+    if (!Seek(static_cast<uint32_t>(index * kPageSize)))
+        return false;
+    const size_t read = std::fread(page.bytes, 1, kPageSize, file_);
+    if (read < kPageSize && std::ferror(file_))
+        return false;
+    page.index = index;
+    page.valid = read;
+    return true;
+}
+
 bool PatriciaIndex::ReadAt(uint32_t offset, uint8_t* bytes, size_t size)
 {
-    if (static_cast<uint64_t>(offset) + size > fileSize_)
+    uint64_t position = offset;
+    if (position + size > fileSize_)
         return false;
-    return Seek(offset) && std::fread(bytes, 1, size, file_) == size;
+    if (!pages_)
+        pages_.reset(new Page[kPageCount]);
+    while (size > 0) {
+        const uint64_t index = position / kPageSize;
+        Page& page = pages_[index % kPageCount];
+        if (page.index != index && !LoadPage(index, page))
+            return false;
+        const size_t within = position % kPageSize;
+        if (within >= page.valid)
+            return false;
+        const size_t taken = std::min(size, page.valid - within);
+        std::memcpy(bytes, page.bytes + within, taken);
+        bytes += taken;
+        size -= taken;
+        position += taken;
+    }
+    return true;
 }
 
 bool PatriciaIndex::WriteAt(uint32_t offset, const uint8_t* bytes, size_t size)
 {
+    // Pages holding the old bytes are read again when next needed.
+    for (uint64_t index = offset / kPageSize; pages_ && index * kPageSize < uint64_t{offset} + size; ++index) {
+        Page& page = pages_[index % kPageCount];
+        if (page.index == index)
+            page.index = UINT64_MAX;
+    }
     if (!Seek(offset) || std::fwrite(bytes, 1, size, file_) != size)
         return false;
     fileSize_ = std::max<uint64_t>(fileSize_, static_cast<uint64_t>(offset) + size);
@@ -322,17 +366,18 @@ bool PatriciaIndex::WriteAt(uint32_t offset, const uint8_t* bytes, size_t size)
 
 bool PatriciaIndex::ReadWord(uint32_t offset, uint32_t& value)
 {
-    if (static_cast<uint64_t>(offset) + 4 > fileSize_)
+    uint8_t bytes[4];
+    if (!ReadAt(offset, bytes, sizeof bytes))
         return false;
-    return Seek(offset) && ReadLE32(file_, value);
+    value = JDGetLE(bytes, 4);
+    return true;
 }
 
 bool PatriciaIndex::WriteWord(uint32_t offset, uint32_t value)
 {
-    if (!Seek(offset) || !WriteLE32(file_, value))
-        return false;
-    fileSize_ = std::max<uint64_t>(fileSize_, static_cast<uint64_t>(offset) + 4);
-    return true;
+    uint8_t bytes[4];
+    JDPutLE(bytes, 4, value);
+    return WriteAt(offset, bytes, sizeof bytes);
 }
 
 bool PatriciaIndex::Flush()
@@ -383,32 +428,31 @@ bool PatriciaIndex::ReadClassicNode(uint32_t offset, PatriciaNodeView& node, boo
     if (!withContent)
         return true;
     node.records.push_back(JDGetLE(fixed + 12, 4));
-    return ReadClassicKey(node.key) && ReadChain(JDGetLE(fixed + 16, 4), node.records);
+    return ReadClassicKey(offset + PF::kClassicNodeFixedSize, node.key) && ReadChain(JDGetLE(fixed + 16, 4), node.records);
 }
 
-bool PatriciaIndex::ReadClassicKey(PatriciaKey& key)
+bool PatriciaIndex::ReadClassicKey(uint32_t offset, PatriciaKey& key)
 {
     uint8_t bytes[PF::kMaxKeyLength + 1];
     if (KeysScrambled()) {
-        int32_t length = 0;
-        if (!ReadLE16(file_, length) || length < 0 || static_cast<uint32_t>(length) > PF::kMaxKeyLength)
+        uint8_t lengthField[2];
+        if (!ReadAt(offset, lengthField, sizeof lengthField))
             return false;
+        const uint32_t length = JDGetLE(lengthField, 2);
         uint8_t stored[PF::kMaxKeyLength];
-        if (std::fread(stored, 1, static_cast<size_t>(length), file_) != static_cast<size_t>(length))
+        if (length > PF::kMaxKeyLength || !ReadAt(offset + 2, stored, length))
             return false;
-        PF::UnscrambleKeyBytes(stored, bytes, static_cast<size_t>(length));
-        key.Set(bytes, static_cast<size_t>(length));
+        PF::UnscrambleKeyBytes(stored, bytes, length);
+        key.Set(bytes, length);
         return true;
     }
-    for (size_t length = 0; length <= PF::kMaxKeyLength; ++length) {
-        const int c = std::fgetc(file_);
-        if (c == EOF)
+    for (uint32_t length = 0; length <= PF::kMaxKeyLength; ++length) {
+        if (!ReadAt(offset + length, bytes + length, 1))
             return false;
-        if (c == 0) {
+        if (bytes[length] == 0) {
             key.Set(bytes, length);
             return true;
         }
-        bytes[length] = static_cast<uint8_t>(c);
     }
     return false;
 }

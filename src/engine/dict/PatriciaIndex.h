@@ -166,6 +166,7 @@ private:
     bool KeysScrambled() const { return keyFormat_[0] == PatriciaFormat::kKeyFormatScrambled; }
     bool IsHead(const PatriciaNodeView& node) const;
 
+    void ResetHeader();
     bool WriteHeader();
     bool ReadHeader(int maxVersion);
     bool WriteFreeLists();
@@ -176,7 +177,7 @@ private:
     bool ReadNode(uint32_t offset, PatriciaNodeView& node, bool withContent);
     bool ReadClassicNode(uint32_t offset, PatriciaNodeView& node, bool withContent);
     bool ReadFormat1Node(uint32_t offset, PatriciaNodeView& node, bool withContent);
-    bool ReadClassicKey(PatriciaKey& key);
+    bool ReadClassicKey(uint32_t offset, PatriciaKey& key);
     bool ReadChain(uint32_t cell, std::vector<uint32_t>& records);
 
     bool CreateNode(const PatriciaKey& key, uint32_t value, int32_t bitIndex,
@@ -205,6 +206,16 @@ private:
     std::unique_ptr<CacheNode> BuildCacheNode(uint32_t offset, int32_t maxBit, bool& ok);
     void FreeMemoryTrie();
 
+    // Reads go through a small cache of file pages; writes go to the stream
+    // at once and drop the pages they touch.
+    static constexpr size_t kPageSize = 4096;
+    static constexpr size_t kPageCount = 128;
+    struct Page {
+        uint64_t index = UINT64_MAX;
+        size_t valid = 0;
+        uint8_t bytes[kPageSize];
+    };
+    bool LoadPage(uint64_t index, Page& page);
     bool Seek(uint32_t offset);
     bool ReadAt(uint32_t offset, uint8_t* bytes, size_t size);
     bool WriteAt(uint32_t offset, const uint8_t* bytes, size_t size);
@@ -214,6 +225,7 @@ private:
 
     std::FILE* file_ = nullptr;
     uint64_t fileSize_ = 0;
+    std::unique_ptr<Page[]> pages_;  // kPageCount pages once the file is read
 
     // Header.
     int32_t version_ = 0;

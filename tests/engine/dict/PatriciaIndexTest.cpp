@@ -479,12 +479,56 @@ TEST(PatriciaFile, HeadersOfOtherFilesOrVersionsAreRefused)
     EXPECT_FALSE(missing.IsOpen());
 }
 
+TEST(PatriciaFile, ReopeningStartsFromTheDefaultHeader)
+{
+    DictTempDir dir;
+    PatriciaIndex index;
+    ASSERT_TRUE(index.Open(dir.File("lists"), 'W'));
+    ASSERT_TRUE(index.Close());
+    ASSERT_TRUE(index.Open(dir.File("classic"), 'w'));
+    ASSERT_TRUE(index.Insert(Key("a"), 1, false));
+    ASSERT_TRUE(index.Insert(Key("b"), 2, false));
+    ASSERT_TRUE(index.Insert(Key("ab"), 3, false));
+    ASSERT_TRUE(index.Close());
+    EXPECT_EQ(ReadAll(dir.File("classic") + ".idp"), ClassicThreeKeys());
+}
+
 TEST(PatriciaFile, OpenRefusesASecondFile)
 {
     DictTempDir dir;
     PatriciaIndex index(dir.File("one"), 'w');
     ASSERT_TRUE(index.IsOpen());
     EXPECT_FALSE(index.Open(dir.File("two"), 'w'));
+}
+
+TEST(PatriciaFile, DamagedNodesAreReported)
+{
+    struct Case {
+        const char* what;
+        bool freeLists;
+        size_t at;
+        uint32_t value;
+        int n;
+    };
+    const Case cases[] = {
+        {"leaf key longer than 199 bytes", true, 1036 + 9, 200, 2},
+        {"bit index past the longest key", true, 1048 + 1, 2048, 3},
+        {"child inside the header", true, 1048 + 4, 16, 4},
+        {"child past the end", true, 1048 + 4, 99999, 4},
+        {"key longer than 199 bytes", false, 1050 + 20, 200, 2},
+        {"negative key length", false, 1050 + 20, 0x8001, 2},
+        {"bit index below the head's", false, 1050, 0xFFFFFFFE, 4},
+    };
+    DictTempDir dir;
+    for (const Case& c : cases) {
+        Bytes image = c.freeLists ? FreeListThreeKeys() : ClassicThreeKeys();
+        PutAt(image, c.at, c.value, c.n);
+        WriteAll(dir.File("bad.idp"), image);
+        PatriciaIndex index(dir.File("bad"), 'r');
+        ASSERT_TRUE(index.IsOpen()) << c.what;
+        Hits hits;
+        EXPECT_FALSE(index.Search(Key(""), PatriciaIndex::kExtensions, hits)) << c.what;
+    }
 }
 
 TEST(PatriciaFile, CyclicChainIsReportedAsDamage)
