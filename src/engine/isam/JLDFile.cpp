@@ -268,7 +268,7 @@ bool JLDFile::DeleteFiles(const std::string& path)
         if (RemoveFile(path + kExtension, false)) {
             return true;
         }
-        if (Exists(path) && !IsStoreFile(path)) {
+        if (Exists(path + kExtension) || (Exists(path) && !IsStoreFile(path))) {
             return false;
         }
     }

@@ -53,8 +53,8 @@ public:
     bool Refresh();
 
     // Deletes the store's file: path + ".jld", or the path as given when it ends in ".jld" or is a
-    // store itself. A file that is not a store is left alone (false); a missing file counts as
-    // deleted.
+    // store itself. A file that is not a store is left alone (false), so is a failure to delete;
+    // a missing file counts as deleted.
     static bool DeleteFiles(const std::string& path);
 
     // The code table, null when the store has none; replaced by Open, Commit and Refresh.
