@@ -28,10 +28,13 @@ const std::string kBenkyou = "\x95\xD7\x8B\xAD";        // 勉強
 const std::string kShomei = "\x8F\x90\x96\xBC";         // 署名
 const std::string kShorui = "\x8F\x91\x97\xDE";         // 書類
 
-// About twenty words over the three system dictionaries.
+// The unknown-word templates that only the system dictionaries supply, and about twenty words over
+// the three system dictionaries.
 std::vector<DataWord> MainWords()
 {
-    return {{kKakuStem, "V", "K5"}, {kMiruStem, "V", "UL"}, {kKeiyaku, "N"}, {kKaisha, "N"},
+    return {{"__unknown_v", "V", nullptr, {"unknown"}}, {"__unknown_a", "A", nullptr, {"unknown"}},
+            {"__unknown_d", "D", nullptr, {"unknown"}}, {"__unknown_n", "N", nullptr, {"unknown"}},
+            {kKakuStem, "V", "K5"}, {kMiruStem, "V", "UL"}, {kKeiyaku, "N"}, {kKaisha, "N"},
             {kBenkyou, "N"},        {kBenkyou, "V", "S1"},  {kShorui, "N"},  {"\x8E\x96\x8B\xC6", "N"},
             {"\x8C\xA0\x97\x98", "N"}, {"\x8B\x60\x96\xB1", "N"}};
 }
@@ -99,6 +102,14 @@ TEST_F(JDDictSetTest, EngineInitialisationOpensTheGeneratedFolder)
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->key, kKeiyaku);
     EXPECT_EQ(cursor.origin, (JDOrigin{1, 1, 1}));
+
+    for (const char* name : {"__unknown_v", "__unknown_a", "__unknown_d"}) {
+        JDSetCursor templates(name, 0);
+        EXPECT_NE(set->FindNext(templates), nullptr) << name;
+        // Templates are no words of the text.
+        JDSetWordLookup lookup(name, JDOrigin{});
+        EXPECT_EQ(set->FindEntryRecord(lookup), nullptr) << name;
+    }
 
     char version[kMaxVersionTextSize];
     ASSERT_EQ(eg_version(version), 0);
