@@ -128,12 +128,10 @@ void MakeEmptyPage(std::vector<unsigned char>& page, int pageSize)
     PageSet(page, kPageLowestKey, pageSize);
 }
 
-// Swaps the integers of a page (header and entries) between the two byte orders; count is the
-// number of entries as it stands in the page after the header was swapped.
-void SwapPageIntegers(std::vector<unsigned char>& page, int entryCount)
+// Reverses the byte order of the 32-bit integers first to last - 1 of a page.
+void SwapPageWords(std::vector<unsigned char>& page, int first, int last)
 {
-    const int words = (kPageHeaderSize + kPageEntrySize * entryCount) / 4;
-    for (int w = 0; w < words; ++w) {
+    for (int w = first; w < last; ++w) {
         Store32(&page[4 * w], Load32(&page[4 * w], true), false);
     }
 }
@@ -246,10 +244,7 @@ int WritePage(IsamControlBlock& b, int64_t position, const std::vector<unsigned 
     const int lowest = PageGet(page, kPageLowestKey);
     std::memset(&out[EntryOffset(count)], 0, lowest - EntryOffset(count));
     if (b.bigEndian) {
-        const int words = EntryOffset(count) / 4;
-        for (int w = 0; w < words; ++w) {
-            Store32(&out[4 * w], Load32(&out[4 * w], false), true);
-        }
+        SwapPageWords(out, 0, EntryOffset(count) / 4);
     }
     return WriteAt(b, position, out.data(), out.size());
 }
@@ -279,14 +274,12 @@ int LoadPage(IsamControlBlock& b, int entry)
         return rc;
     }
     if (b.bigEndian) {
-        SwapPageIntegers(page, 0);
+        SwapPageWords(page, 0, kPageHeaderSize / 4);
         const int32_t count = PageGet(page, kPageCount);
         if (count < 0 || count > (b.pageSize - kPageHeaderSize) / kPageEntrySize) {
             return ISAM_ERR_CORRUPT;
         }
-        for (int w = kPageHeaderSize / 4; w < EntryOffset(count) / 4; ++w) {
-            Store32(&page[4 * w], Load32(&page[4 * w], true), false);
-        }
+        SwapPageWords(page, kPageHeaderSize / 4, EntryOffset(count) / 4);
     }
     if (!PageIsSound(b, page)) {
         return ISAM_ERR_CORRUPT;
