@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <utime.h>
 #include <vector>
@@ -307,6 +308,25 @@ TEST_F(JDFileOpenTest, WritersThatDenyWritingShutEachOtherOut)
     second.Close();
     writer.Close();
     EXPECT_TRUE(second.Open(base, "uw", 1 + JDFile::kShareDenyAll, true, 0));
+}
+
+TEST_F(JDFileOpenTest, AnotherProcessCannotOpenADictionaryHeldForWriting)
+{
+    JDFile writer;
+    ASSERT_TRUE(writer.Open(base, "uw", 1 + JDFile::kShareDenyWrite, true, 0));
+    JDRecord r = Make(writer, kKaku);
+    ASSERT_TRUE(writer.AddRecord(r));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        JDFile other;
+        const bool refused = !other.Open(base, "uw", 1 + JDFile::kShareDenyWrite, true, 0) && other.ErrorCode() == -2006;
+        ::_exit(refused ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(Exact(writer, kKaku).size(), 1u);
 }
 
 TEST_F(JDFileOpenTest, AStaleTrieGivesWayToAFreshHashIndex)
