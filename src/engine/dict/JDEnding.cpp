@@ -335,15 +335,6 @@ std::string GetConjTypeName(const JDEndingFilter& filter)
 
 }  // namespace JDEnding
 
-namespace JDEndingFilterSpec {
-
-void Clear(JDEndingSpec& spec)
-{
-    spec = JDEndingSpec{};
-}
-
-}  // namespace JDEndingFilterSpec
-
 void JDFindEndingRows(const std::string& word, std::vector<JDEndingMatch>& rows, const JDEndingSpec& spec)
 {
     JDEndingFilter filter;

@@ -79,7 +79,7 @@ std::string GetClassName(const JDEndingFilter& filter);
 std::string GetConjTypeName(const JDEndingFilter& filter);
 }  // namespace JDEnding
 
-// Restrictions of a filter before one is started.
+// Restrictions of a filter before one is started; a default spec has none.
 struct JDEndingSpec {
     int32_t classCode = 0;
     int32_t conjType = 0;
@@ -95,11 +95,6 @@ struct JDEndingMatch {
     int32_t strip;
     bool operator==(const JDEndingMatch&) const = default;
 };
-
-namespace JDEndingFilterSpec {
-// All restrictions off.
-void Clear(JDEndingSpec& spec);
-}  // namespace JDEndingFilterSpec
 
 // Every row that matches the end of word under spec (a restricted conjugation type of 0 is "OO").
 void JDFindEndingRows(const std::string& word, std::vector<JDEndingMatch>& rows, const JDEndingSpec& spec);
