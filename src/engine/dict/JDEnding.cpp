@@ -215,6 +215,11 @@ void JDEndingFilter::Init()
     row = 0;
 }
 
+void JDEndingFilter::Clear(JDEndingSpec& spec)
+{
+    spec = JDEndingSpec{};
+}
+
 void JDEndingFilter::SetClass(int32_t code)
 {
     classCode = code;

@@ -33,6 +33,8 @@ int32_t JDConjTypeValue(const std::string& symbol);
 // The internal value (form bits) of an inflected-form code, 0 when unknown.
 int32_t JDFormValue(int32_t code);
 
+struct JDEndingSpec;
+
 // A walk over the ending table with optional restrictions; after a match it holds the class,
 // conjugation type and strip count of the matching row.
 class JDEndingFilter {
@@ -41,6 +43,8 @@ public:
 
     // First row, no restrictions.
     void Init();
+    // All restrictions of spec off.
+    static void Clear(JDEndingSpec& spec);
     void SetClass(int32_t code);
     // 0 stands for "OO".
     void SetConjType(int32_t code);

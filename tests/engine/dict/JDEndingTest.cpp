@@ -150,6 +150,10 @@ TEST_F(JDEndingTest, RowsMatchingTheEndOfAWord)
     JDFindEndingRows(kMiru, rows, spec);
     ASSERT_FALSE(rows.empty());
     EXPECT_EQ(rows[0].conjType, registry.Code("UL"));
+    JDEndingFilter::Clear(spec);
+    JDFindEndingRows(kMiru, rows, spec);
+    // "見る" (UL), "？る" (R5 and UL) and the five "？" rows of the uninflected classes.
+    EXPECT_EQ(rows.size(), 8u);
 
     JDFindEndingRows("", rows, JDEndingSpec{});
     EXPECT_TRUE(rows.empty());
