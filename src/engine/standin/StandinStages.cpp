@@ -2,6 +2,7 @@
 
 #include "api/EngineStatus.h"
 #include "api/JEJob.h"
+#include "dict/JDDictSet.h"
 #include "standin/KanaRomaniser.h"
 #include "standin/StandinRecords.h"
 #include "text/SJISText.h"
@@ -186,7 +187,7 @@ int StandinGeneration::AssembleTargetText(const SentenceWordList& list, std::str
 EngineStages MakeStandinStages()
 {
     EngineStages stages;
-    stages.dictionaries = std::make_unique<StandinDictionarySet>();
+    stages.dictionaries = std::make_unique<JDDictSet>();
     stages.frontEnd = std::make_unique<StandinFrontEnd>();
     stages.morphology = std::make_unique<StandinMorphology>();
     stages.analysis = std::make_unique<StandinAnalysis>();

@@ -2,6 +2,7 @@
 
 #include "api/JEEngine.h"
 #include "api/JEJob.h"
+#include "standin/StandinStages.h"
 
 #include <cstring>
 #include <random>
@@ -10,9 +11,17 @@ namespace {
 
 class EngineInterfaceTest : public EngineFixture {};
 
+// The stand-in stages over a folder that holds only a table file: no dictionaries to open.
+EngineStages StandinStagesWithoutDictionaries()
+{
+    EngineStages stages = MakeStandinStages();
+    stages.dictionaries = std::make_unique<StandinDictionarySet>();
+    return stages;
+}
+
 TEST_F(EngineInterfaceTest, SmallDataFolderTranslatesEndToEndThroughTheStandins)
 {
-    SetEngineStagesFactory(nullptr);
+    SetEngineStagesFactory(StandinStagesWithoutDictionaries);
     InitEngine();
     char version[kMaxVersionTextSize];
     ASSERT_EQ(eg_version(version), 0);
@@ -33,7 +42,7 @@ TEST_F(EngineInterfaceTest, SmallDataFolderTranslatesEndToEndThroughTheStandins)
 // Caller text and span arrays of any bytes: every answer is a status or a text within the buffer.
 TEST_F(EngineInterfaceTest, ArbitraryInputNeverCrashesTheStandinPipeline)
 {
-    SetEngineStagesFactory(nullptr);
+    SetEngineStagesFactory(StandinStagesWithoutDictionaries);
     InitEngine();
     const char alphabet[] = {'\\', '[', ']', '{', '}', 'C', 'a', ' ', '\x82', '\x83', '\x5C', '\xA0', '\xCD', '\x62', '\xFF'};
     std::mt19937 random(4);

@@ -1,0 +1,152 @@
+// Compiles a dictionary set from 200,000 Japanese headwords of Debian's EDICT (EUC-JP, turned into
+// Shift-JIS here), one minimal entry each (a noun with one translation), spread over the three
+// system dictionaries of a data folder, and times exact and prefix look-ups through the whole set.
+// Usage: bench_dict_set [edict file] [folder for the data]
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "dict/JDDictSet.h"
+#include "dict/JDToken.h"
+#include "dict/MtbWriter.h"
+
+namespace {
+
+constexpr std::size_t kHeadwords = 200000;
+constexpr std::size_t kMaxKey = 100;
+constexpr int kRounds = 3;
+
+// One EUC-JP headword to Shift-JIS (JIS X 0208 and half-width katakana); false for anything else.
+bool EucToShiftJis(const std::string& euc, std::string& sjis)
+{
+    sjis.clear();
+    for (std::size_t i = 0; i < euc.size(); ++i) {
+        const auto c1 = static_cast<unsigned char>(euc[i]);
+        if (c1 < 0x80) {
+            sjis += static_cast<char>(c1);
+            continue;
+        }
+        if (i + 1 >= euc.size() || c1 == 0x8F)
+            return false;
+        const auto c2 = static_cast<unsigned char>(euc[++i]);
+        if (c1 == 0x8E) {
+            sjis += static_cast<char>(c2);
+            continue;
+        }
+        const unsigned j1 = c1 - 0x80;
+        const unsigned j2 = c2 - 0x80;
+        if (j1 < 0x21 || j1 > 0x7E || j2 < 0x21 || j2 > 0x7E)
+            return false;
+        sjis += static_cast<char>(((j1 + 1) >> 1) + (j1 <= 0x5E ? 0x70 : 0xB0));
+        sjis += static_cast<char>(j2 + ((j1 & 1) ? (j2 >= 0x60 ? 0x20 : 0x1F) : 0x7E));
+    }
+    return true;
+}
+
+std::vector<std::string> LoadHeadwords(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::string> headwords;
+    std::unordered_set<std::string> seen;
+    std::string line;
+    std::string sjis;
+    std::getline(in, line);
+    while (headwords.size() < kHeadwords && std::getline(in, line)) {
+        const std::string euc = line.substr(0, line.find(' '));
+        if (!euc.empty() && EucToShiftJis(euc, sjis) && sjis.size() <= kMaxKey && seen.insert(sjis).second)
+            headwords.push_back(sjis);
+    }
+    return headwords;
+}
+
+// The benchmark's generator: one dictionary of minimal entries.
+bool WriteDictionary(const std::string& base, const std::vector<std::string>& words, std::size_t first,
+                     std::size_t last)
+{
+    JDFile file;
+    if (!file.Open(base, "w", 0, false, 0))
+        return false;
+    for (std::size_t i = first; i < last; ++i) {
+        JDRecord record(&file.CodeTable());
+        record.SetKey(words[i].c_str());
+        std::vector<uint8_t> body;
+        JDEncodeString("translation " + std::to_string(i), body);
+        record.SetBody(body);
+        if (!file.AddRecord(record))
+            return false;
+    }
+    return file.Close();
+}
+
+bool WriteDataFolder(const std::filesystem::path& sys, const std::vector<std::string>& words)
+{
+    std::filesystem::create_directories(sys);
+    MtbWriter tables;
+    const std::size_t n = words.size();
+    return tables.AddTable("ConfigTable", {"AltSubj he"}) && tables.WriteBinary((sys / "jesyst.mtb").string()) &&
+           WriteDictionary((sys / "jesys").string(), words, 0, n * 8 / 10) &&
+           WriteDictionary((sys / "jesysx").string(), words, n * 8 / 10, n * 9 / 10) &&
+           WriteDictionary((sys / "jesysp").string(), words, n * 9 / 10, n);
+}
+
+double Seconds(std::chrono::steady_clock::time_point since)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string edict = argc > 1 ? argv[1] : "/usr/share/edict/edict";
+    const std::filesystem::path folder =
+        argc > 2 ? std::filesystem::path(argv[2]) : std::filesystem::temp_directory_path() / "bench_dict_set";
+    const std::vector<std::string> words = LoadHeadwords(edict);
+    if (words.empty()) {
+        std::fprintf(stderr, "no headwords read from %s (install the package edict)\n", edict.c_str());
+        return 1;
+    }
+    std::printf("%zu headwords from %s\n", words.size(), edict.c_str());
+    std::filesystem::remove_all(folder);
+    auto start = std::chrono::steady_clock::now();
+    if (!WriteDataFolder(folder / "sys", words)) {
+        std::fprintf(stderr, "cannot write the dictionaries in %s\n", folder.string().c_str());
+        return 1;
+    }
+    std::printf("compiled three system dictionaries in %.2f s\n", Seconds(start));
+
+    JDDictSet set;
+    if (!set.SetSystemDir((folder / "sys").string()) || !set.OpenSystemDictionaries("01") ||
+        !set.AddMemoryDict("", "0A")) {
+        std::fprintf(stderr, "cannot open the dictionary set\n");
+        return 1;
+    }
+    for (int round = 0; round < kRounds; ++round) {
+        std::size_t found = 0;
+        start = std::chrono::steady_clock::now();
+        for (const std::string& word : words) {
+            JDSetCursor cursor(word, 0);
+            while (set.FindNext(cursor))
+                ++found;
+        }
+        const double exact = Seconds(start);
+        std::size_t prefixHits = 0;
+        start = std::chrono::steady_clock::now();
+        for (const std::string& word : words) {
+            JDSetCursor cursor(word + "\x82\xCC\x8E\x96", 0);
+            while (set.FindNextPrefixes(cursor))
+                ++prefixHits;
+        }
+        const double prefix = Seconds(start);
+        std::printf("round %d: exact %.0f look-ups/s (%zu hits), prefix %.0f look-ups/s (%zu hits)\n", round + 1,
+                    words.size() / exact, found, words.size() / prefix, prefixHits);
+    }
+    set.CloseAll();
+    std::filesystem::remove_all(folder);
+    return 0;
+}

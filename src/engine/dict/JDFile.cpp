@@ -1,0 +1,737 @@
+#include "dict/JDFile.h"
+
+#include "dict/JDCodeRegistry.h"
+#include "dict/JDNormalizeKey.h"
+#include "dict/JDToken.h"
+#include "isam/SharedFileOpen.h"
+#include "text/SJISText.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int32_t kErrAlreadyOpen = -9998;
+constexpr int32_t kErrArgument = -1001;
+constexpr int32_t kErrOpen = -2000;
+constexpr int32_t kErrWrite = -2004;
+constexpr int32_t kErrAccess = -2006;
+constexpr int32_t kErrDamaged = -2017;
+constexpr int32_t kErrScan = -4017;
+constexpr int64_t kOneDay = 86400;
+constexpr int32_t kCachedLevels = 8;
+constexpr int32_t kMinHashSize = 50000;
+constexpr int32_t kHashGrowth = 1000;
+constexpr int kHashAttempts = 100;
+
+int64_t ModificationTimeOf(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? static_cast<int64_t>(st.st_mtime) : 0;
+}
+
+FileShare ShareOf(uint32_t flags)
+{
+    switch (flags & JDFile::kShareMask) {
+    case JDFile::kShareDenyWrite:
+        return FileShare::DenyWrite;
+    case JDFile::kShareDenyAll:
+        return FileShare::DenyAll;
+    default:
+        return FileShare::All;
+    }
+}
+
+const char* LockMode(char letter)
+{
+    return letter == 'r' ? "rb" : letter == 'u' ? "r+b" : "w+b";
+}
+
+// Byte length of the character at position at.
+std::size_t CharLength(const std::string& text, std::size_t at)
+{
+    return (IsSJISLeadByte(static_cast<unsigned char>(text[at])) && at + 1 < text.size()) ? 2 : 1;
+}
+
+// Adds every PatriciaIndex hit of key in mode as a record of file.
+template <typename Add>
+bool PatriciaHits(PatriciaIndex& index, const std::string& key, int mode, Add add)
+{
+    std::vector<PatriciaHit> hits;
+    const bool ok = index.Search(PatriciaKey(key), mode, hits);
+    for (const PatriciaHit& hit : hits) {
+        add(hit);
+    }
+    return ok;
+}
+
+}  // namespace
+
+JDFile::~JDFile()
+{
+    Close();
+}
+
+int64_t JDFile::ModificationTime() const
+{
+    return ModificationTimeOf(m_basePath + ".jdc");
+}
+
+void JDFile::Release()
+{
+    if (m_hash) {
+        m_hash->Close();
+        m_hash.reset();
+    }
+    if (m_patricia) {
+        m_patricia->Close();
+        m_patricia.reset();
+    }
+    m_value.Close();
+    if (m_lock != nullptr) {
+        std::fclose(m_lock);
+        m_lock = nullptr;
+    }
+    m_indexKind = 0;
+}
+
+bool JDFile::OpenValueFile(const std::string& modes, uint32_t flags, char& opened)
+{
+    int lastErrno = ENOENT;
+    const std::string valuePath = m_basePath + ".jdc";
+    for (char letter : modes) {
+        if (letter != 'r' && letter != 'u' && letter != 'w') {
+            continue;
+        }
+        m_lock = OpenSharedFile(valuePath, LockMode(letter), ShareOf(flags));
+        if (m_lock == nullptr) {
+            lastErrno = errno;
+            continue;
+        }
+        bool ok = false;
+        if (letter == 'w') {
+            ok = m_value.Create(m_basePath, static_cast<uint8_t>(flags & kKindMask), (flags & kJapaneseChinese) != 0);
+            errorCode_ = ok ? 0 : kErrWrite;
+        } else {
+            ok = m_value.Open(m_basePath, letter == 'u');
+            errorCode_ = ok ? 0 : kErrDamaged;
+        }
+        if (!ok) {
+            Release();
+            return false;
+        }
+        m_readOnly = letter == 'r';
+        opened = letter;
+        return true;
+    }
+    errorCode_ = lastErrno == EACCES ? kErrAccess : kErrOpen;
+    return false;
+}
+
+bool JDFile::OpenIndex(char letter, uint32_t indexChoice, int32_t countHint)
+{
+    if (indexChoice == 0) {
+        return true;
+    }
+    if (letter == 'w' && indexChoice == kIndexPatricia) {
+        m_patricia = std::make_unique<PatriciaIndex>();
+        if (!m_patricia->Open(m_basePath, Kind() == 1 ? 'W' : 'w')) {
+            errorCode_ = kErrWrite;
+            return false;
+        }
+        m_indexKind = kPatriciaIndex;
+        return true;
+    }
+    if (letter != 'w' && ChooseIndexKind(m_basePath) == kPatriciaIndex) {
+        m_patricia = std::make_unique<PatriciaIndex>();
+        if (!m_patricia->Open(m_basePath, letter)) {
+            errorCode_ = kErrDamaged;
+            return false;
+        }
+        if (letter == 'r') {
+            m_patricia->CacheTopLevels(kCachedLevels);
+        }
+        m_indexKind = kPatriciaIndex;
+        return true;
+    }
+    m_hash = std::make_unique<JDHashIndex>();
+    const char mode[2] = {letter, '\0'};
+    if (m_hash->Open(m_basePath, mode, countHint, true, m_autoflush) != 0) {
+        errorCode_ = kErrDamaged;
+        return false;
+    }
+    m_indexKind = kHashIndex;
+    return true;
+}
+
+bool JDFile::Open(const std::string& path, const char* modes, uint32_t flags, bool autoflush, int32_t countHint)
+{
+    errorCode_ = 0;
+    if (IsOpen()) {
+        errorCode_ = kErrAlreadyOpen;
+        return false;
+    }
+    const uint32_t kind = flags & kKindMask;
+    uint32_t indexChoice = flags & kIndexMask;
+    if (kind > 2 || (indexChoice != 0 && indexChoice != kIndexHash && indexChoice != kIndexPatricia)) {
+        errorCode_ = kErrArgument;
+        return false;
+    }
+    if (indexChoice == 0) {
+        indexChoice = kind == 1 ? kIndexHash : kIndexPatricia;
+    }
+    std::string letters = (modes == nullptr || *modes == '\0') ? "r" : modes;
+    if (letters == "R") {
+        indexChoice = 0;
+        letters = "r";
+    }
+    m_basePath = JDStripDictExtension(path);
+    m_autoflush = autoflush;
+    char opened = 0;
+    if (!OpenValueFile(letters, flags, opened)) {
+        return false;
+    }
+    if (!OpenIndex(opened, indexChoice, countHint)) {
+        Release();
+        if (errorCode_ == 0) {
+            errorCode_ = kErrOpen;
+        }
+        return false;
+    }
+    return true;
+}
+
+bool JDFile::Close()
+{
+    if (!IsOpen()) {
+        return false;
+    }
+    bool ok = m_readOnly || Flush();
+    if (m_hash && m_hash->Close() != 0) {
+        ok = false;
+    }
+    m_hash.reset();
+    ok = m_value.Close() && ok;
+    Release();
+    return ok;
+}
+
+uint32_t JDFile::IndexValue(uint32_t offset) const
+{
+    return m_value.OffsetHalving() ? offset / 2 : offset;
+}
+
+std::unique_ptr<JDRecord> JDFile::ReadRecordAt(uint32_t indexValue)
+{
+    auto record = std::make_unique<JDRecord>();
+    const uint64_t offset = m_value.OffsetHalving() ? uint64_t(indexValue) * 2 : indexValue;
+    if (offset > UINT32_MAX || !record->Read(m_value, static_cast<uint32_t>(offset)) || record->deleted) {
+        return nullptr;
+    }
+    return record;
+}
+
+void JDFile::ExactHits(const std::string& key, JDQuery& query)
+{
+    if (m_indexKind == kPatriciaIndex) {
+        PatriciaHits(*m_patricia, key, PatriciaIndex::kExact, [&](const PatriciaHit& hit) {
+            if (auto record = ReadRecordAt(hit.value)) {
+                query.AddHit(std::move(record), static_cast<int32_t>(hit.length));
+            }
+        });
+    } else if (m_indexKind == kHashIndex) {
+        if (m_hash->StartSearch(key.data(), key.size()) != 0) {
+            return;
+        }
+        while (const uint32_t value = m_hash->NextMatch()) {
+            auto record = ReadRecordAt(value);
+            if (record && record->HasHeadword(key.data(), key.size())) {
+                query.AddHit(std::move(record), static_cast<int32_t>(key.size()));
+            }
+        }
+    }
+}
+
+std::unique_ptr<JDRecord> JDFile::FindExact(JDQuery& query)
+{
+    if (query.TakeRestart() && IsOpen()) {
+        ExactHits(query.Key(), query);
+    }
+    return query.PopHit();
+}
+
+bool JDFile::FindByLeadingChar(JDQuery& query)
+{
+    if (!IsOpen() || Kind() != 1 || m_indexKind != kPatriciaIndex) {
+        return false;
+    }
+    const std::string& text = query.Key();
+    if (text.empty()) {
+        return true;
+    }
+    std::vector<std::string> firsts = {text.substr(0, CharLength(text, 0))};
+    if (firsts[0].size() == 1) {
+        if (const unsigned wide = JDFullWidthForm(static_cast<unsigned char>(text[0]))) {
+            firsts.push_back({static_cast<char>(wide >> 8), static_cast<char>(wide & 0xFF)});
+        }
+    }
+    for (const std::string& first : firsts) {
+        PatriciaHits(*m_patricia, first, PatriciaIndex::kExtensions, [&](const PatriciaHit& hit) {
+            auto record = ReadRecordAt(hit.value);
+            bool blankSkipped = false;
+            const int32_t n = record ? JDFuzzyLeadMatch(text, record->key, blankSkipped) : 0;
+            if (n > 0) {
+                record->looseMatch = true;
+                query.AddHit(std::move(record), n);
+            }
+        });
+    }
+    return true;
+}
+
+void JDFile::PatriciaPrefixHits(JDQuery& query)
+{
+    const std::string& text = query.Key();
+    PatriciaHits(*m_patricia, text, PatriciaIndex::kPrefixes, [&](const PatriciaHit& hit) {
+        if (auto record = ReadRecordAt(hit.value)) {
+            query.AddHit(std::move(record), static_cast<int32_t>(hit.length));
+        }
+    });
+    if (FindByLeadingChar(query)) {
+        return;
+    }
+    const int lastPass = (query.Options() & JDQuery::kRemoveBlanks) != 0 ? 2 : 1;
+    for (int pass = 1; pass <= lastPass; ++pass) {
+        std::string normalised;
+        std::vector<int32_t> positions;
+        const int32_t r = JDNormalizeKeyMode(text, normalised, positions, pass == 2);
+        if (r < (pass == 1 ? 0 : 1)) {
+            continue;
+        }
+        const bool ok = PatriciaHits(*m_patricia, normalised, PatriciaIndex::kPrefixes, [&](const PatriciaHit& hit) {
+            if (hit.length >= positions.size() || positions[hit.length] <= r) {
+                return;
+            }
+            if (auto record = ReadRecordAt(hit.value)) {
+                record->looseMatch = pass == 2;
+                query.AddHit(std::move(record), positions[hit.length]);
+            }
+        });
+        if (!ok) {
+            return;
+        }
+    }
+}
+
+void JDFile::HashPrefixHits(JDQuery& query)
+{
+    std::string text = query.Key();
+    std::vector<int32_t> positions;
+    std::size_t start = 0;
+    const int lastPass = (query.Options() & JDQuery::kRemoveBlanks) != 0 ? 2 : 1;
+    for (int pass = 0; pass <= lastPass; ++pass) {
+        if (pass > 0) {
+            std::string normalised;
+            const int32_t r = JDNormalizeKeyMode(query.Key(), normalised, positions, pass == 2);
+            if (r == -1 || normalised == text || (pass == 2 && r == 0)) {
+                continue;
+            }
+            text = normalised;
+            start = static_cast<std::size_t>(r);
+        }
+        for (std::size_t end = start; end < text.size();) {
+            end += CharLength(text, end);
+            JDQuery prefix(text.substr(0, end), 0);
+            while (auto record = FindExact(prefix)) {
+                const int32_t length = pass == 0 ? static_cast<int32_t>(end) : positions[end];
+                record->looseMatch = pass == 2;
+                query.AddHit(std::move(record), length);
+            }
+        }
+    }
+}
+
+std::unique_ptr<JDRecord> JDFile::FindPrefixes(JDQuery& query)
+{
+    if (query.TakeRestart() && IsOpen()) {
+        if (m_indexKind == kPatriciaIndex) {
+            PatriciaPrefixHits(query);
+        } else if (m_indexKind == kHashIndex) {
+            HashPrefixHits(query);
+        }
+    }
+    return query.PopHit();
+}
+
+bool JDFile::IndexInsert(const JDRecord& record, uint32_t offset, bool front)
+{
+    const uint32_t value = IndexValue(offset);
+    auto insert = [&](const std::string& key, bool atFront) {
+        if (m_indexKind == kHashIndex) {
+            return m_hash->Insert(key, value) == 0;
+        }
+        if (m_indexKind == kPatriciaIndex) {
+            return m_patricia->Insert(PatriciaKey(key), value, atFront);
+        }
+        return false;
+    };
+    if (!insert(record.key, !front)) {
+        return false;
+    }
+    if (record.IsSlashHeadword()) {
+        return true;
+    }
+    for (const std::string& headword : record.headwords) {
+        if (!insert(headword, false)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool JDFile::IndexRemove(const JDRecord& record)
+{
+    const uint32_t value = IndexValue(record.offset);
+    auto remove = [&](const std::string& key) {
+        if (m_indexKind == kHashIndex) {
+            m_hash->Remove(key, value);
+        } else if (m_indexKind == kPatriciaIndex) {
+            m_patricia->Remove(PatriciaKey(key), value);
+        }
+    };
+    remove(record.key);
+    for (const std::string& headword : record.headwords) {
+        remove(headword);
+    }
+    return m_indexKind == kHashIndex || m_indexKind == kPatriciaIndex;
+}
+
+bool JDFile::AddRecord(JDRecord& record)
+{
+    if (!IsOpen() || m_readOnly || record.codeTable != &CodeTable() || !record.Append(m_value)) {
+        return false;
+    }
+    ++m_value.Header().entryCount;
+    m_value.MarkHeaderDirty();
+    if (m_autoflush && !Flush()) {
+        return false;
+    }
+    if (IndexInsert(record, record.offset, true)) {
+        return true;
+    }
+    // Take back the half-indexed entry so that index and file agree.
+    IndexRemove(record);
+    if (record.MarkDeleted(m_value)) {
+        --m_value.Header().entryCount;
+    }
+    return false;
+}
+
+bool JDFile::DeleteRecord(JDRecord& record)
+{
+    if (!IsOpen() || m_readOnly || !record.MarkDeleted(m_value)) {
+        return false;
+    }
+    --m_value.Header().entryCount;
+    m_value.MarkHeaderDirty();
+    if (m_autoflush && !Flush()) {
+        return false;
+    }
+    return IndexRemove(record);
+}
+
+bool JDFile::ReplaceRecord(JDRecord& record)
+{
+    if (!IsOpen() || m_readOnly) {
+        return false;
+    }
+    std::unique_ptr<JDRecord> stored = ReadRecordAt(IndexValue(record.offset));
+    if (!stored) {
+        return false;
+    }
+    if (record.codeTable == nullptr) {
+        record.codeTable = &CodeTable();
+    }
+    if (m_indexKind == kHashIndex) {
+        // Index the new keys first: a key the index refuses leaves the stored entry untouched.
+        if (!IndexInsert(record, record.offset, true)) {
+            IndexRemove(record);
+            return false;
+        }
+        if (record.Rewrite(m_value)) {
+            IndexRemove(*stored);
+            return !m_autoflush || Flush();
+        }
+        IndexRemove(record);
+    }
+    // Too long for its place (or a Patricia index): the new record goes to the end first.
+    JDRecord replacement = record;
+    if (!AddRecord(replacement)) {
+        return false;
+    }
+    record.offset = replacement.offset;
+    record.capacity = replacement.capacity;
+    return DeleteRecord(*stored);
+}
+
+bool JDFile::Flush()
+{
+    if (!IsOpen()) {
+        return false;
+    }
+    if (m_readOnly) {
+        return true;
+    }
+    if (!m_value.SaveCodeTable()) {
+        return false;
+    }
+    if (!m_value.WriteHeader()) {
+        return false;
+    }
+    return !m_autoflush || m_value.Flush();
+}
+
+bool JDFile::SetTitle(const std::string& title)
+{
+    if (!IsOpen() || m_readOnly) {
+        return false;
+    }
+    char* field = m_value.Header().title;
+    std::memset(field, 0, JDValueLayout::kTitleSize);
+    std::memcpy(field, title.data(), std::min<std::size_t>(title.size(), JDValueLayout::kTitleSize));
+    return m_value.WriteHeader() && m_value.Flush();
+}
+
+void JDFile::GetBaseName(std::string& out) const
+{
+    const std::size_t slash = m_basePath.find_last_of("/\\");
+    out = slash == std::string::npos ? m_basePath : m_basePath.substr(slash + 1);
+}
+
+void JDFile::GetTitle(std::string& out) const
+{
+    const char* title = m_value.Header().title;
+    if (title[0] == '\0') {
+        GetBaseName(out);
+        return;
+    }
+    out.assign(title, strnlen(title, JDValueLayout::kTitleSize));
+}
+
+bool JDFile::IsSamePath(const std::string& name) const
+{
+    return JDStripDictExtension(name) == m_basePath;
+}
+
+int32_t JDFile::ChooseIndexKind(const std::string& base)
+{
+    if (std::FILE* idp = std::fopen((base + ".idp").c_str(), "rb")) {
+        std::fclose(idp);
+    } else {
+        return kHashIndex;
+    }
+    const int64_t idx = ModificationTimeOf(base + ".idx");
+    if (idx == 0) {
+        return kPatriciaIndex;
+    }
+    const int64_t jdc = ModificationTimeOf(base + ".jdc");
+    const int32_t toIdp = static_cast<int32_t>(jdc - ModificationTimeOf(base + ".idp"));
+    const int32_t toIdx = static_cast<int32_t>(jdc - idx);
+    const bool idpStale = toIdp > kOneDay || toIdp < -kOneDay;
+    const bool idxFresh = toIdx < kOneDay && toIdx > -kOneDay;
+    return (idpStale && idxFresh) ? kHashIndex : kPatriciaIndex;
+}
+
+int JDFile::GetKindOfFile(const std::string& path)
+{
+    JDFile file;
+    if (!file.Open(path, "r", 0, true, 0)) {
+        return -1;
+    }
+    return file.Kind();
+}
+
+bool JDFile::ReindexAll()
+{
+    JDFileScan scan;
+    scan.Start(*this);
+    JDRecord record;
+    while (scan.Next(record)) {
+        if (!IndexInsert(record, record.offset, true)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool JDFile::CountRecords(int32_t& headwords, int32_t& translations)
+{
+    headwords = 0;
+    translations = 0;
+    if (!IsOpen()) {
+        return false;
+    }
+    JDFileScan scan;
+    scan.Start(*this);
+    JDRecord record;
+    while (scan.Next(record)) {
+        headwords += static_cast<int32_t>(record.headwords.size()) + 1;
+        std::size_t at = 0;
+        int32_t value = 0;
+        std::string text;
+        for (int kind = record.NextTokenAt(at, value, text); kind != JDTokenEnd && kind != JDTokenDamaged;
+             kind = record.NextTokenAt(at, value, text)) {
+            translations += kind == JDTokenCode && value == JDCodeYakuBegin;
+        }
+    }
+    return scan.Error() == 0;
+}
+
+namespace {
+
+class PatriciaHitFuncC : public PatriciaHitFunc {
+public:
+    bool operator()(const PatriciaKey& key, uint32_t) override
+    {
+        if (keys == 0 || key.View() != previous) {
+            previous.assign(key.View());
+            ++keys;
+        }
+        ++hits;
+        return true;
+    }
+    std::string previous;
+    int32_t keys = 0;
+    int32_t hits = 0;
+};
+
+}  // namespace
+
+bool JDFile::CountPatriciaKeys(int32_t& keys, int32_t& hits)
+{
+    if (m_indexKind != kPatriciaIndex) {
+        return false;
+    }
+    PatriciaHitFuncC counter;
+    m_patricia->SearchNode(PatriciaKey(std::string_view()), PatriciaIndex::kExtensions, counter);
+    keys = counter.keys;
+    hits = counter.hits;
+    return true;
+}
+
+bool JDFile::RebuildIndex(const std::string& path, int32_t countHint, int32_t kind)
+{
+    if (kind != kHashIndex && kind != kPatriciaIndex) {
+        return false;
+    }
+    JDFile file;
+    if (!file.Open(path, "R", 0, false, 0)) {
+        return false;
+    }
+    file.m_indexKind = kind;
+    if (kind == kPatriciaIndex) {
+        file.m_patricia = std::make_unique<PatriciaIndex>();
+        const bool ok = file.m_patricia->Open(file.m_basePath, file.Kind() == 1 ? 'W' : 'w') && file.ReindexAll();
+        return file.m_patricia->Close() && ok;
+    }
+    int attempts = countHint > 0 ? 1 : kHashAttempts;
+    int32_t size = std::max(countHint > 0 ? countHint : file.EntryCount(), kMinHashSize);
+    for (;;) {
+        file.m_hash = std::make_unique<JDHashIndex>();
+        if (file.m_hash->Open(file.m_basePath, "w", size, true, false) != 0) {
+            return false;
+        }
+        const bool ok = file.ReindexAll();
+        if (file.m_hash->Close() != 0 || !ok) {
+            return false;
+        }
+        if (--attempts == 0) {
+            return true;
+        }
+        JDHashIndex check;
+        if (check.Open(file.m_basePath, "r", 0, false, false) != 0) {
+            return false;
+        }
+        const uint64_t tableEnd = JDHashIndex::kTableOffset + 4ull * static_cast<uint32_t>(check.TableSize());
+        check.Close();
+        std::error_code ec;
+        if (fs::file_size(file.m_basePath + ".idx", ec) <= tableEnd || ec) {
+            return true;
+        }
+        size += kHashGrowth;
+    }
+}
+
+void JDFileScan::Start(JDFile& file)
+{
+    m_file = &file;
+    m_offset = file.m_value.Header().codeTableOffset;
+    m_error = 0;
+}
+
+bool JDFileScan::Next(JDRecord& record)
+{
+    if (m_file == nullptr || !m_file->IsOpen()) {
+        return false;
+    }
+    const uint32_t codeTableOffset = m_file->m_value.Header().codeTableOffset;
+    for (;;) {
+        if (!record.Read(m_file->m_value, m_offset)) {
+            uint64_t length = 0;
+            if (m_file->m_value.ValueLength(length) && m_offset < length) {
+                m_error = kErrScan;
+            }
+            return false;
+        }
+        const uint32_t at = m_offset;
+        m_offset += record.capacity;
+        if (!record.deleted && at != codeTableOffset) {
+            return true;
+        }
+    }
+}
+
+std::string JDStripDictExtension(const std::string& path)
+{
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string::npos || path.size() - dot != 4) {
+        return path;
+    }
+    std::string extension = path.substr(dot);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return (extension == ".jdc" || extension == ".idx" || extension == ".idp") ? path.substr(0, dot) : path;
+}
+
+std::string JDMakePath(const std::string& base, const std::string& extension)
+{
+    return base + extension;
+}
+
+bool JDDeleteFile(const std::string& path, bool strict)
+{
+    std::error_code ec;
+    if (fs::remove(path, ec)) {
+        return true;
+    }
+    return !ec && !strict;
+}
+
+bool JDDeleteDictionaryFiles(const std::string& name)
+{
+    const std::string base = JDStripDictExtension(name);
+    for (const char* extension : {".jdc", ".idx", ".idp"}) {
+        if (!JDDeleteFile(base + extension, false)) {
+            return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+// Opening a buffered stream with a sharing mode. Other openers are kept out through advisory
+// locks (flock) taken on the open file, so only processes that open through this function (the
+// engine's dictionaries and keyed stores) respect each other; a plain reader sees the file as is.
+//
+//   FileShare::All        no lock: others may read and write.
+//   FileShare::DenyWrite  others may read but not write: a reader takes a shared lock, a writer an
+//                         exclusive one, so readers that deny writing coexist and keep writers out.
+//   FileShare::DenyAll    an exclusive lock: no other locking opener gets in.
+//
+// Modes are those of fopen: "rb", "r+b", "w+b". A "w+b" open truncates the file only after the
+// lock is held, so a refused opener never destroys another's file.
+enum class FileShare { All, DenyWrite, DenyAll };
+
+// The open stream, or null with errno set: EACCES when another opener's lock refuses the mode,
+// else the error of the failed open.
+FILE* OpenSharedFile(const std::string& path, const char* mode, FileShare share);

@@ -1,0 +1,376 @@
+#include "dict/JDFile.h"
+
+#include "dict/JDCodeRegistry.h"
+#include "dict/JDEnding.h"
+#include "dict/JDWordLookup.h"
+
+#include "EndingCodeRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utime.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kKaku = "\x8F\x91\x82\xAD";      // 書く
+const std::string kKakuStem = "\x8F\x91";          // 書
+const std::string kKoto = "\x82\xB1\x82\xC6";      // こと
+const std::string kFullA = "\x82\x60";             // Ａ
+const std::string kFullB = "\x82\x61";             // Ｂ
+const std::string kFullSpace = "\x81\x40";         // full-width space
+
+class JDFileTest : public ::testing::TestWithParam<uint32_t> {
+protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() / ("jdfile-" + std::to_string(::getpid()) + "-" +
+                                           std::to_string(counter++));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        base = (dir / "user").string();
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Index choice of the parameterised tests (hash or Patricia), kind 0.
+    uint32_t Flags() const { return GetParam(); }
+
+    static JDRecord Make(JDFile& file, const std::string& key, const char* cls = "N", const char* conj = nullptr,
+                         std::vector<std::string> headwords = {}, int translations = 1)
+    {
+        JDRecord r(&file.CodeTable());
+        r.SetKey(key.c_str());
+        r.classIndex = static_cast<uint8_t>(file.CodeTable().GetLocalIndex(JDSymbolCode(cls)));
+        r.conjugationIndex = conj ? static_cast<uint8_t>(file.CodeTable().GetLocalIndex(JDSymbolCode(conj))) : 0;
+        for (const auto& h : headwords)
+            r.AddHeadword(h.c_str());
+        std::vector<uint8_t> body;
+        for (int i = 0; i < translations; ++i)
+            file.CodeTable().EncodeCode(JDCodeYakuBegin, body);
+        r.SetBody(body);
+        return r;
+    }
+
+    static std::vector<std::string> Exact(JDFile& file, const std::string& key)
+    {
+        JDQuery q(key, 0);
+        std::vector<std::string> keys;
+        while (auto r = file.FindExact(q))
+            keys.push_back(r->key);
+        return keys;
+    }
+
+    static std::vector<std::pair<std::string, int32_t>> Prefixes(JDFile& file, const std::string& text,
+                                                                 int32_t options = 0)
+    {
+        JDQuery q(text, options);
+        std::vector<std::pair<std::string, int32_t>> hits;
+        while (auto r = file.FindPrefixes(q))
+            hits.emplace_back(r->key + (r->looseMatch ? "~" : ""), q.LastHitValue());
+        std::sort(hits.begin(), hits.end());
+        return hits;
+    }
+
+    EndingCodeRegistry registry;
+    fs::path dir;
+    std::string base;
+    static inline int counter = 0;
+};
+
+TEST_P(JDFileTest, RecordsAreFoundByKeyAndExtraHeadwordsAfterReopening)
+{
+    {
+        JDFile file;
+        ASSERT_TRUE(file.Open(base, "uw", Flags(), true, 0)) << file.ErrorCode();
+        JDRecord first = Make(file, kKaku, "V", nullptr, {kKakuStem + kKakuStem});
+        ASSERT_TRUE(file.AddRecord(first));
+        // The first entry record follows the code-table record of 32,764 bytes.
+        EXPECT_EQ(first.offset, 32768u);
+        JDRecord dummy = Make(file, kKoto, "N", nullptr, {"/DUMMY/"});
+        ASSERT_TRUE(file.AddRecord(dummy));
+        JDRecord second = Make(file, kKaku, "N");
+        ASSERT_TRUE(file.AddRecord(second));
+        EXPECT_TRUE(file.Close());
+    }
+    JDFile file;
+    ASSERT_TRUE(file.Open(base + ".JDC", "r", 0, true, 0)) << file.ErrorCode();
+    EXPECT_EQ(file.IndexKind(), Flags() == JDFile::kIndexHash ? JDFile::kHashIndex : JDFile::kPatriciaIndex);
+    EXPECT_EQ(file.EntryCount(), 3);
+    EXPECT_EQ(Exact(file, kKaku).size(), 2u);
+    EXPECT_EQ(Exact(file, kKakuStem + kKakuStem), (std::vector<std::string>{kKaku}));
+    EXPECT_EQ(Exact(file, kKoto), (std::vector<std::string>{kKoto}));
+    EXPECT_TRUE(Exact(file, "/DUMMY/").empty());
+    EXPECT_TRUE(Exact(file, "absent").empty());
+    JDRecord readOnly = Make(file, "x");
+    EXPECT_FALSE(file.AddRecord(readOnly));
+}
+
+TEST_P(JDFileTest, PrefixSearchesGiveTheMatchedLengthOfTheQuery)
+{
+    JDFile file;
+    ASSERT_TRUE(file.Open(base, "w", Flags(), true, 0));
+    for (const std::string& key : {kKakuStem, kKaku, kFullA + kFullB, kKoto}) {
+        JDRecord r = Make(file, key);
+        ASSERT_TRUE(file.AddRecord(r));
+    }
+    using Hits = std::vector<std::pair<std::string, int32_t>>;
+    EXPECT_EQ(Prefixes(file, kKaku + kKoto), (Hits{{kKakuStem, 2}, {kKaku, 4}}));
+    // Half-width letters are looked up in their full-width form; the length counts the query as given.
+    EXPECT_EQ(Prefixes(file, "AB" + kKoto), (Hits{{kFullA + kFullB, 2}}));
+    // With option bit 0 blanks of the query are passed over, as a loose match.
+    EXPECT_EQ(Prefixes(file, kKakuStem + " " + "\x82\xAD", JDQuery::kRemoveBlanks),
+              (Hits{{kKakuStem, 2}, {kKaku + "~", 5}}));
+    EXPECT_EQ(Prefixes(file, kKakuStem + " " + "\x82\xAD"), (Hits{{kKakuStem, 2}}));
+}
+
+TEST_P(JDFileTest, DeletedAndReplacedRecordsLeaveTheLookUps)
+{
+    JDFile file;
+    ASSERT_TRUE(file.Open(base, "uw", Flags(), true, 0));
+    JDRecord a = Make(file, kKaku, "V", nullptr, {}, 1);
+    ASSERT_TRUE(file.AddRecord(a));
+    JDRecord b = Make(file, kKoto);
+    ASSERT_TRUE(file.AddRecord(b));
+
+    // A longer record than the stored one moves to the end of the file.
+    JDRecord longer = Make(file, kKaku, "V", nullptr, {kKoto + kKoto}, 40);
+    longer.offset = a.offset;
+    ASSERT_TRUE(file.ReplaceRecord(longer));
+    EXPECT_NE(longer.offset, a.offset);
+    EXPECT_EQ(Exact(file, kKaku).size(), 1u);
+    EXPECT_EQ(Exact(file, kKoto + kKoto), (std::vector<std::string>{kKaku}));
+    EXPECT_EQ(file.ReadRecordAt(a.offset), nullptr);
+
+    ASSERT_TRUE(file.DeleteRecord(b));
+    EXPECT_TRUE(Exact(file, kKoto).empty());
+    EXPECT_EQ(file.EntryCount(), 1);
+    int32_t headwords = 0;
+    int32_t translations = 0;
+    ASSERT_TRUE(file.CountRecords(headwords, translations));
+    EXPECT_EQ(headwords, 2);
+    EXPECT_EQ(translations, 40);
+}
+
+TEST_P(JDFileTest, DeleteWordRemovesDictionaryFormsOnBothIndexKinds)
+{
+    JDFile file;
+    ASSERT_TRUE(file.Open(base, "uw", Flags(), true, 0));
+    JDRecord stem = Make(file, kKakuStem, "V", "K5");
+    ASSERT_TRUE(file.AddRecord(stem));
+    JDRecord noun = Make(file, kKakuStem, "N");
+    ASSERT_TRUE(file.AddRecord(noun));
+    EXPECT_EQ(JDDeleteWord(file, kKaku, -1, 0), 1);
+    ASSERT_EQ(Exact(file, kKakuStem).size(), 1u);
+    JDWordLookup lookup(kKaku);
+    EXPECT_EQ(JDFindWord(file, lookup), nullptr);
+}
+
+TEST_P(JDFileTest, IndexesAreRebuiltFromTheValueFile)
+{
+    {
+        JDFile file;
+        ASSERT_TRUE(file.Open(base, "w", Flags(), true, 0));
+        for (int i = 0; i < 50; ++i) {
+            JDRecord r = Make(file, "key" + std::to_string(i));
+            ASSERT_TRUE(file.AddRecord(r));
+        }
+        ASSERT_TRUE(file.Close());
+    }
+    fs::remove(base + ".idx");
+    fs::remove(base + ".idp");
+    const int32_t kind = Flags() == JDFile::kIndexHash ? JDFile::kHashIndex : JDFile::kPatriciaIndex;
+    ASSERT_TRUE(JDFile::RebuildIndex(base + ".jdc", 0, kind));
+    JDFile file;
+    ASSERT_TRUE(file.Open(base, "r", 0, true, 0)) << file.ErrorCode();
+    EXPECT_EQ(file.IndexKind(), kind);
+    EXPECT_EQ(Exact(file, "key17"), (std::vector<std::string>{"key17"}));
+    if (kind == JDFile::kPatriciaIndex) {
+        int32_t keys = 0;
+        int32_t hits = 0;
+        ASSERT_TRUE(file.CountPatriciaKeys(keys, hits));
+        EXPECT_EQ(keys, 50);
+        EXPECT_EQ(hits, 50);
+    }
+    EXPECT_FALSE(JDFile::RebuildIndex(base, 0, 'X'));
+}
+
+INSTANTIATE_TEST_SUITE_P(IndexKinds, JDFileTest, ::testing::Values(JDFile::kIndexHash, JDFile::kIndexPatricia),
+                         [](const auto& info) { return info.param == JDFile::kIndexHash ? "Hash" : "Patricia"; });
+
+class JDFileOpenTest : public JDFileTest {};
+
+TEST_F(JDFileOpenTest, AnEntryThatCannotBeIndexedIsNotKept)
+{
+    JDFile file;
+    ASSERT_TRUE(file.Open(base, "uw", JDFile::kIndexHash, true, 0));
+    // A headword of 300 bytes is too long for the hash index.
+    JDRecord r = Make(file, kKaku, "N", nullptr, {std::string(300, 'x')});
+    EXPECT_FALSE(file.AddRecord(r));
+    EXPECT_EQ(file.EntryCount(), 0);
+    EXPECT_TRUE(Exact(file, kKaku).empty());
+    JDFileScan scan;
+    scan.Start(file);
+    JDRecord any;
+    EXPECT_FALSE(scan.Next(any));
+    EXPECT_EQ(scan.Error(), 0);
+
+    // A replacement the index refuses keeps the stored entry.
+    JDRecord stored = Make(file, kKaku);
+    ASSERT_TRUE(file.AddRecord(stored));
+    JDRecord refused = Make(file, kKaku, "N", nullptr, {std::string(300, 'y')});
+    refused.offset = stored.offset;
+    EXPECT_FALSE(file.ReplaceRecord(refused));
+    EXPECT_EQ(Exact(file, kKaku).size(), 1u);
+    EXPECT_EQ(file.EntryCount(), 1);
+}
+
+TEST_F(JDFileOpenTest, OpenModesAndFlagWords)
+{
+    struct Case {
+        const char* name;
+        const char* modes;
+        uint32_t flags;
+        bool opens;
+        int32_t error;
+    } cases[] = {
+        {"read a missing file", "r", 0, false, -2000},
+        {"update a missing file", "u", 0, false, -2000},
+        {"unknown letters only", "xyz", 0, false, -2000},
+        {"kind 3", "uw", 3, false, -1001},
+        {"index choice 0x300", "uw", 0x300, false, -1001},
+        {"update or create", "uw", 0, true, 0},
+        {"read what was created", "r", 0, true, 0},
+        {"read without an index", "R", 0, true, 0},
+        {"update", "u", 0, true, 0},
+    };
+    for (const auto& c : cases) {
+        JDFile file;
+        EXPECT_EQ(file.Open(base, c.modes, c.flags, true, 0), c.opens) << c.name;
+        EXPECT_EQ(file.ErrorCode(), c.error) << c.name;
+        if (std::string(c.modes) == "R") {
+            EXPECT_EQ(file.IndexKind(), 0);
+            EXPECT_TRUE(Exact(file, "k").empty());
+        }
+    }
+    JDFile file;
+    ASSERT_TRUE(file.Open(base, "r", 0, true, 0));
+    EXPECT_FALSE(file.Open(base, "r", 0, true, 0));
+    EXPECT_EQ(file.ErrorCode(), -9998);
+    EXPECT_EQ(JDFile::GetKindOfFile(base), 0);
+    EXPECT_EQ(JDFile::GetKindOfFile(base + "-missing"), -1);
+}
+
+TEST_F(JDFileOpenTest, DamagedValueFilesAreRefusedOrEndTheScan)
+{
+    {
+        JDFile file;
+        ASSERT_TRUE(file.Open(base, "w", 0, true, 0));
+        for (int i = 0; i < 20; ++i) {
+            JDRecord r = Make(file, "key" + std::to_string(i), "N", nullptr, {}, 3);
+            ASSERT_TRUE(file.AddRecord(r));
+        }
+    }
+    const auto size = fs::file_size(base + ".jdc");
+    fs::copy_file(base + ".jdc", dir / "good.jdc");
+    for (std::uintmax_t cut : {std::uintmax_t{50}, std::uintmax_t{2000}, size - 10}) {
+        fs::copy_file(dir / "good.jdc", base + ".jdc", fs::copy_options::overwrite_existing);
+        fs::resize_file(base + ".jdc", cut);
+        JDFile file;
+        if (!file.Open(base, "r", 0, true, 0)) {
+            EXPECT_EQ(file.ErrorCode(), -2017) << cut;
+            continue;
+        }
+        for (int i = 0; i < 20; ++i)
+            Exact(file, "key" + std::to_string(i));
+        int32_t headwords = 0;
+        int32_t translations = 0;
+        EXPECT_FALSE(file.CountRecords(headwords, translations)) << cut;
+    }
+}
+
+TEST_F(JDFileOpenTest, WritersThatDenyWritingShutEachOtherOut)
+{
+    JDFile writer;
+    ASSERT_TRUE(writer.Open(base, "uw", 1 + JDFile::kShareDenyWrite, true, 0));
+    JDFile second;
+    EXPECT_FALSE(second.Open(base, "uw", 1 + JDFile::kShareDenyWrite, true, 0));
+    EXPECT_EQ(second.ErrorCode(), -2006);
+    EXPECT_FALSE(second.Open(base, "r", 1 + JDFile::kShareDenyWrite, true, 0));
+    // A reader that shares everything still gets in.
+    EXPECT_TRUE(second.Open(base, "r", 1, true, 0));
+    second.Close();
+    writer.Close();
+    EXPECT_TRUE(second.Open(base, "uw", 1 + JDFile::kShareDenyAll, true, 0));
+}
+
+TEST_F(JDFileOpenTest, AnotherProcessCannotOpenADictionaryHeldForWriting)
+{
+    JDFile writer;
+    ASSERT_TRUE(writer.Open(base, "uw", 1 + JDFile::kShareDenyWrite, true, 0));
+    JDRecord r = Make(writer, kKaku);
+    ASSERT_TRUE(writer.AddRecord(r));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        JDFile other;
+        const bool refused = !other.Open(base, "uw", 1 + JDFile::kShareDenyWrite, true, 0) && other.ErrorCode() == -2006;
+        ::_exit(refused ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(Exact(writer, kKaku).size(), 1u);
+}
+
+TEST_F(JDFileOpenTest, AStaleTrieGivesWayToAFreshHashIndex)
+{
+    {
+        JDFile file;
+        ASSERT_TRUE(file.Open(base, "w", 0, true, 0));
+        JDRecord r = Make(file, kKaku);
+        ASSERT_TRUE(file.AddRecord(r));
+    }
+    EXPECT_EQ(JDFile::ChooseIndexKind(base), JDFile::kPatriciaIndex);
+    ASSERT_TRUE(JDFile::RebuildIndex(base, 0, JDFile::kHashIndex));
+    EXPECT_EQ(JDFile::ChooseIndexKind(base), JDFile::kPatriciaIndex);
+    struct utimbuf old {};
+    old.actime = old.modtime = ::time(nullptr) - 3 * 86400;
+    ASSERT_EQ(::utime((base + ".idp").c_str(), &old), 0);
+    EXPECT_EQ(JDFile::ChooseIndexKind(base), JDFile::kHashIndex);
+    JDFile file;
+    ASSERT_TRUE(file.Open(base, "r", 0, true, 0));
+    EXPECT_EQ(file.IndexKind(), JDFile::kHashIndex);
+    EXPECT_EQ(Exact(file, kKaku).size(), 1u);
+}
+
+TEST_F(JDFileOpenTest, TitlesNamesAndFileDeletion)
+{
+    JDFile file;
+    ASSERT_TRUE(file.Open(base + ".idx", "uw", 0, true, 0));
+    std::string text;
+    file.GetTitle(text);
+    EXPECT_EQ(text, "user");
+    ASSERT_TRUE(file.SetTitle(std::string(70, 'T')));
+    file.GetTitle(text);
+    EXPECT_EQ(text, std::string(64, 'T'));
+    EXPECT_TRUE(file.IsSamePath(base + ".IDP"));
+    EXPECT_FALSE(file.IsSamePath(base + "2"));
+    file.Close();
+
+    EXPECT_EQ(JDStripDictExtension("a/b.Jdc"), "a/b");
+    EXPECT_EQ(JDStripDictExtension("a/b.txt"), "a/b.txt");
+    EXPECT_TRUE(JDDeleteDictionaryFiles(base + ".jdc"));
+    EXPECT_FALSE(fs::exists(base + ".jdc"));
+    EXPECT_FALSE(fs::exists(base + ".idp"));
+    EXPECT_TRUE(JDDeleteFile(base + ".jdc", false));
+    EXPECT_FALSE(JDDeleteFile(base + ".jdc", true));
+}
+
+}  // namespace
