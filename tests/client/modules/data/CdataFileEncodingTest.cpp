@@ -2,31 +2,14 @@
 
 #include "FileTestSupport.h"
 
-#include "codepage/CodePage.h"
-
 namespace {
 
 using filetest::FileTest;
+using filetest::From932;
+using filetest::Utf16LE;
 using filetest::kSjisSentence;
 namespace fs = std::filesystem;
 using namespace CdataFileEncoding;
-
-std::string From932(unsigned codePage, const std::string& sjis)
-{
-    std::string out;
-    codepage::Convert(codepage::kShiftJIS, codePage, sjis, out);
-    return out;
-}
-
-std::string Utf16LE(const std::string& ascii)
-{
-    std::string out;
-    for (char c : ascii) {
-        out += c;
-        out += '\0';
-    }
-    return out;
-}
 
 class CdataFileEncodingTest : public FileTest {};
 
