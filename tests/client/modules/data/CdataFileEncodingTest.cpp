@@ -81,6 +81,17 @@ TEST_F(CdataFileEncodingTest, FailuresAndReplacementsLeaveTheirText)
         << env.lastError;
 }
 
+TEST_F(CdataFileEncodingTest, WriteThatFailsOnlyWhenTheFileIsClosedIsAFailure)
+{
+    // A full disk often shows only when the last buffered bytes go out.
+    if (!fs::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    const auto sjis = Write("sjis.txt", kSjisSentence);
+    EXPECT_EQ(ConvertFileEncoding(env, sjis, "/dev/full", 65001, false), kFailed);
+    EXPECT_EQ(env.lastError.rfind("エンコード処理エラー(関連するファイルに例外が発生しました errcode=", 0), 0u)
+        << env.lastError;
+}
+
 TEST_F(CdataFileEncodingTest, SampleCopyOfTheFilesBeginning)
 {
     int32_t codePage = -1;
