@@ -49,8 +49,12 @@ UConverter* Converter(unsigned codePage)
     ConverterPtr conv(ucnv_open(name, &err));
     if (U_FAILURE(err) || !conv)
         return nullptr;
-    err = U_ZERO_ERROR;
-    ucnv_setSubstString(conv.get(), u"?", 1, &err);
+    // UTF-8 holds every character; the one thing it cannot take, an unpaired surrogate, becomes its own
+    // replacement character U+FFFD, as the engine's text layer writes UTF-8.
+    if (codePage != kUTF8) {
+        err = U_ZERO_ERROR;
+        ucnv_setSubstString(conv.get(), u"?", 1, &err);
+    }
     return converters.emplace(codePage, std::move(conv)).first->second.get();
 }
 

@@ -29,8 +29,8 @@ bool IsSupported(unsigned codePage);
 bool ToUTF16(unsigned codePage, std::string_view bytes, std::u16string& out);
 
 // Converts UTF-16 to codePage. A character the code page cannot represent (or an unpaired
-// surrogate) is written as "?" and sets *usedDefault when it is given. Returns false only when the
-// code page is not supported; out is emptied first in every case.
+// surrogate) is written as "?" (in UTF-8 as U+FFFD) and sets *usedDefault when it is given. Returns
+// false only when the code page is not supported; out is emptied first in every case.
 bool FromUTF16(unsigned codePage, std::u16string_view text, std::string& out, bool* usedDefault = nullptr);
 
 // Converts bytes of one code page into another through UTF-16, each call on its own (a stateful

@@ -172,9 +172,14 @@ DSHT_EXPORT int DSHT_ConvertTextA(const char* source, const char* target)
     // LibreOffice refuses to run beside a user's open instance on the same profile: give it its own.
     const std::string profile = "-env:UserInstallation=file://" + (scratch.path() / "profile").string();
     const fs::path produced = scratch.path() / (from.stem().string() + ".txt");
+    // LibreOffice takes no "--": a full path keeps a document named like an option a document.
+    std::error_code ec;
+    const fs::path document = fs::absolute(from, ec);
+    if (ec)
+        return Fail(DSHT_ERROR_ARGUMENT, "ファイルを読み込めません: " + from.string() + " (" + ec.message() + ")");
     return ConvertWith("soffice", "LibreOffice (libreoffice-writer)",
                        {profile, "--headless", "--norestore", "--convert-to", "txt:Text (encoded):UTF8", "--outdir",
-                        scratch.path().string(), from.string()},
+                        scratch.path().string(), document.string()},
                        produced, to, log);
 }
 

@@ -32,6 +32,16 @@ TEST(CodePage, ReportsSubstitutedCharacters)
     EXPECT_FALSE(usedDefault) << "a converter kept for the thread starts clean";
 }
 
+TEST(CodePage, UnpairedSurrogateInUTF8BecomesTheReplacementCharacter)
+{
+    std::string bytes;
+    bool usedDefault = false;
+    const char16_t lone[] = {u'a', 0xD800, u'b'};
+    EXPECT_TRUE(codepage::FromUTF16(codepage::kUTF8, std::u16string_view(lone, 3), bytes, &usedDefault));
+    EXPECT_TRUE(usedDefault);
+    EXPECT_EQ(bytes, "a\xEF\xBF\xBD" "b");
+}
+
 TEST(CodePage, InvalidBytesBecomeSubstitutes)
 {
     std::u16string units;

@@ -42,8 +42,9 @@ TrialCopy ConvertFirstChunk(DdataFileEnv& env, const fs::path& path, int32_t chu
     copy.path = CdataWorkFile::MakeUniqueFileName(env.workFolder, path.stem().string(), path.extension().string());
     CdataMLang mlang;
     mlang.Create(path, chunkSize);
-    const bool ok = mlang.ConvertToShiftJis(&copy.path, fromCodePage);
+    mlang.ConvertToShiftJis(&copy.path, fromCodePage);
     mlang.CloseFiles();
+    const bool ok = mlang.GetErrorState() == CdataMLang::kNoError;
     copy.failed = !ok;
     // A trial that read nothing proves nothing about the reading.
     copy.clean = ok && mlang.GetWarning() == 0 && mlang.GetBytesDone() > 0;

@@ -312,7 +312,10 @@ bool CdataMLang::ConvertChunk(int32_t sourceCodePage, int32_t targetCodePage)
 void CdataMLang::CloseFiles()
 {
     m_pSourceFile.reset();
-    m_pDestFile.reset();
+    // The last buffered bytes go out here; a destination that cannot take them is incomplete.
+    std::FILE* dest = m_pDestFile.release();
+    if (dest && std::fclose(dest) != 0 && m_nErrorState == kNoError)
+        SetFileError(errno);
 }
 
 bool CdataMLang::ConvertString(int32_t sourceCodePage, int32_t targetCodePage, const char* bytes, size_t size)

@@ -41,6 +41,8 @@ public:
     bool ConvertFromShiftJis(const std::filesystem::path* destPath, int32_t targetCodePage);
     // One pass of up to chunk-size source bytes; TRUE when the error state is 0 afterwards.
     bool ConvertChunk(int32_t sourceCodePage, int32_t targetCodePage);
+    // Closes both files; a destination whose last bytes cannot be written sets the file error (3)
+    // unless an error is set already.
     void CloseFiles();
 
     // Converts bytes in memory; the result is GetConvertedString(). TRUE on success.

@@ -2,31 +2,14 @@
 
 #include "FileTestSupport.h"
 
-#include "codepage/CodePage.h"
-
 namespace {
 
 using filetest::FileTest;
+using filetest::From932;
+using filetest::Utf16LE;
 using filetest::kSjisSentence;
 namespace fs = std::filesystem;
 using namespace CdataFileEncoding;
-
-std::string From932(unsigned codePage, const std::string& sjis)
-{
-    std::string out;
-    codepage::Convert(codepage::kShiftJIS, codePage, sjis, out);
-    return out;
-}
-
-std::string Utf16LE(const std::string& ascii)
-{
-    std::string out;
-    for (char c : ascii) {
-        out += c;
-        out += '\0';
-    }
-    return out;
-}
 
 class CdataFileEncodingTest : public FileTest {};
 
@@ -94,6 +77,17 @@ TEST_F(CdataFileEncodingTest, FailuresAndReplacementsLeaveTheirText)
 
     const auto sjis = Write("sjis.txt", kSjisSentence);
     EXPECT_EQ(ConvertFileEncoding(env, sjis, root / "no" / "such" / "dir.txt", 65001, false), kFailed);
+    EXPECT_EQ(env.lastError.rfind("エンコード処理エラー(関連するファイルに例外が発生しました errcode=", 0), 0u)
+        << env.lastError;
+}
+
+TEST_F(CdataFileEncodingTest, WriteThatFailsOnlyWhenTheFileIsClosedIsAFailure)
+{
+    // A full disk often shows only when the last buffered bytes go out.
+    if (!fs::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    const auto sjis = Write("sjis.txt", kSjisSentence);
+    EXPECT_EQ(ConvertFileEncoding(env, sjis, "/dev/full", 65001, false), kFailed);
     EXPECT_EQ(env.lastError.rfind("エンコード処理エラー(関連するファイルに例外が発生しました errcode=", 0), 0u)
         << env.lastError;
 }

@@ -5,18 +5,9 @@
 namespace {
 
 using filetest::FileTest;
+using filetest::Utf16LE;
 namespace fs = std::filesystem;
 using namespace CdataFileType;
-
-std::string Utf16LE(const std::string& ascii)
-{
-    std::string out;
-    for (char c : ascii) {
-        out += c;
-        out += '\0';
-    }
-    return out;
-}
 
 std::string CsvLines(int count)
 {

@@ -118,6 +118,32 @@ TEST_F(CdataInputFileTest, ConversionFailuresLeaveTheirReason)
     EXPECT_NE(env.lastError.find("pdftotext"), std::string::npos) << env.lastError;
 }
 
+TEST_F(CdataInputFileTest, DocumentNameReachesTheToolAsOneFileArgument)
+{
+    // A stand-in for LibreOffice that lists its arguments and writes the text where the real one would.
+    const fs::path args = root / "args.txt";
+    Write("tools/soffice", "#!/bin/sh\n"
+                           "printf '%s\\n' \"$@\" > '" + args.string() + "'\n"
+                           "for a in \"$@\"; do [ \"$prev\" = --outdir ] && out=\"$a\"; prev=\"$a\"; last=\"$a\"; done\n"
+                           "name=\"${last##*/}\"\n"
+                           "echo converted > \"$out/${name%.*}.txt\"\n");
+    fs::permissions(root / "tools/soffice", fs::perms::owner_all);
+    const ScopedPath toolsOnly((root / "tools").string());
+    // A name that would read as an option, with characters a shell would act on.
+    Write("-env:evil $(touch pwned); x.doc", "document");
+    const fs::path before = fs::current_path();
+    fs::current_path(root);
+    CdataInputFile input(env, xml);
+    const int32_t result = input.ConvertTextFile("-env:evil $(touch pwned); x.doc", root / "out.txt");
+    fs::current_path(before);
+    ASSERT_EQ(result, 0) << env.lastError;
+    EXPECT_EQ(Read(root / "out.txt"), "converted\n");
+    const std::string listed = Read(args);
+    EXPECT_NE(listed.find("\n" + (root / "-env:evil $(touch pwned); x.doc").string() + "\n"), std::string::npos)
+        << "the document goes to the tool by its full path, never as an option\n" << listed;
+    EXPECT_FALSE(fs::exists(root / "pwned"));
+}
+
 TEST_F(CdataInputFileTest, TextCheckOfEachKind)
 {
     // 2 Japanese bytes in 100: not Japanese as text, Japanese as HTML.

@@ -3,20 +3,12 @@
 
 #include "FileTestSupport.h"
 
-#include "codepage/CodePage.h"
-
 namespace {
 
 using filetest::FileTest;
+using filetest::From932;
 using filetest::kSjisSentence;
 namespace fs = std::filesystem;
-
-std::string From932(unsigned codePage, const std::string& sjis)
-{
-    std::string out;
-    codepage::Convert(codepage::kShiftJIS, codePage, sjis, out);
-    return out;
-}
 
 TEST(CdataMLangNames, TablesOfTheSupportedCodePages)
 {

@@ -110,6 +110,63 @@ TEST_F(CdataOOXMLPackageTest, WordPackageUnpackedChangedAndRepacked)
     EXPECT_EQ(ListZip(package), expected);
 }
 
+TEST_F(CdataOOXMLPackageTest, PresentationAndWorkbookRoundTrip)
+{
+    // "契約" in UTF-8, and in the Shift-JIS copies the importer reads.
+    const std::string term = "\xE5\xA5\x91\xE7\xB4\x84";
+    const std::string sjisTerm = "\x8c\x5f\x96\xf1";
+    struct Case {
+        const char* name;
+        int32_t type;
+        Files files;
+        std::string translatedPart;  // the entry's kind and number
+        std::string partPath;
+    } cases[] = {
+        {"deck.pptx", CdataFileType::kPptx,
+         {{"[Content_Types].xml", "<Types/>"},
+          {"ppt/slides/slide1.xml", Part("<p:sld><a:t>" + term + "</a:t></p:sld>")},
+          {"ppt/notesSlides/notesSlide1.xml", Part("<p:notes>note</p:notes>")},
+          {"ppt/media/image1.png", std::string("\x89PNG\r\n\x1a\n\0\0", 10)}},
+         "*7*1", "ppt/slides/slide1.xml"},
+        {"book.xlsx", CdataFileType::kXlsx,
+         {{"[Content_Types].xml", "<Types/>"},
+          {"xl/sharedStrings.xml", Part("<sst><si><t>" + term + "</t></si></sst>")},
+          {"xl/worksheets/sheet1.xml", Part("<worksheet/>")},
+          {"xl/drawings/drawing1.xml", Part("<xdr:wsDr>shape</xdr:wsDr>")}},
+         "*10*0", "xl/sharedStrings.xml"},
+    };
+    for (const Case& c : cases) {
+        const fs::path package = MakePackage(c.name, c.files);
+        std::vector<fs::path> converted;
+        std::vector<std::string> parts;
+        int32_t codePage = 0;
+        fs::path folder;
+        ASSERT_TRUE(GetOOXMLDocument(env, xml, c.type, package, false, converted, parts, codePage, folder))
+            << c.name << env.lastError;
+        ASSERT_EQ(converted.size(), parts.size()) << c.name;
+        size_t index = parts.size();
+        for (size_t i = 0; i < parts.size(); ++i) {
+            if (parts[i].size() > c.translatedPart.size() &&
+                parts[i].compare(parts[i].size() - c.translatedPart.size(), c.translatedPart.size(),
+                                 c.translatedPart) == 0)
+                index = i;
+        }
+        ASSERT_LT(index, parts.size()) << c.name;
+        std::string copy = filetest::XmlServicesDouble::Slurp(converted[index]);
+        const size_t at = copy.find(sjisTerm);
+        ASSERT_NE(at, std::string::npos) << c.name << " gives its text in Shift-JIS";
+        const fs::path translated = Write("translated.xml", copy.replace(at, sjisTerm.size(), "Contract"));
+        ASSERT_TRUE(SetOOXMLDocument(env, xml, package, {translated.string() + c.translatedPart}, parts, codePage,
+                                     folder))
+            << c.name;
+        Files expected = c.files;
+        const std::string& original = expected[c.partPath];
+        expected[c.partPath] = original.substr(0, original.find(term)) + "Contract" +
+                               original.substr(original.find(term) + term.size());
+        EXPECT_EQ(ListZip(package), expected) << c.name;
+    }
+}
+
 TEST_F(CdataOOXMLPackageTest, PartListsOfEachKind)
 {
     const fs::path pptx = MakePackage("deck.pptx", {{"docProps/core.xml", Part("<c/>")},

@@ -2,6 +2,8 @@
 
 #include "modules/data/DdataFileEnv.h"
 
+#include "codepage/CodePage.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -17,6 +19,25 @@ namespace filetest {
 inline const std::string kSjisSentence =
     "\x93\xfa\x96\x7b\x8c\xea\x82\xcc\x83\x65\x83\x4c\x83\x58\x83\x67\x82\xc5\x82\xb7\x81\x42"
     "\x82\xb1\x82\xea\x82\xcd\x8e\x8e\x8c\xb1\x82\xc5\x82\xb7\x81\x42";
+
+// The Shift-JIS text in another code page.
+inline std::string From932(unsigned codePage, const std::string& sjis)
+{
+    std::string out;
+    codepage::Convert(codepage::kShiftJIS, codePage, sjis, out);
+    return out;
+}
+
+// ASCII text as UTF-16LE without a byte-order mark.
+inline std::string Utf16LE(const std::string& ascii)
+{
+    std::string out;
+    for (char c : ascii) {
+        out += c;
+        out += '\0';
+    }
+    return out;
+}
 
 // Records what the file services show and trace, and answers questions as told.
 class RecordingMessages : public CdataFileMessages {
