@@ -414,12 +414,10 @@ int16_t CdataNBase::SetLockState(int32_t index, uint16_t state, uint16_t numberi
 
 int16_t CdataNBase::SetLockStateRange(int32_t first, int32_t last, uint16_t state, uint16_t numbering)
 {
+    // The range is always in line indexes, as the undo step of the same range records it; the
+    // numbering only tells whether the editors show sentence numbers and need a repaint.
     int16_t r = FlushCurSent();
     if (r != kNOk) return r;
-    if (numbering == kNNumberSent) {
-        first = SentToLine(first);
-        last = SentToLine(last);
-    }
     CdataNHeader* header = m_pSentList->Header();
     for (int32_t line = std::max(first, 1); line <= std::min(last, GetLineCount()); ++line) {
         const DdataNHeaderEntry* e = header->GetEntry(line);
