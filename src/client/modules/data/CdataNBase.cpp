@@ -414,12 +414,10 @@ int16_t CdataNBase::SetLockState(int32_t index, uint16_t state, uint16_t numberi
 
 int16_t CdataNBase::SetLockStateRange(int32_t first, int32_t last, uint16_t state, uint16_t numbering)
 {
+    // The range is always in line indexes, as the undo step of the same range records it; the
+    // numbering only tells whether the editors show sentence numbers and need a repaint.
     int16_t r = FlushCurSent();
     if (r != kNOk) return r;
-    if (numbering == kNNumberSent) {
-        first = SentToLine(first);
-        last = SentToLine(last);
-    }
     CdataNHeader* header = m_pSentList->Header();
     for (int32_t line = std::max(first, 1); line <= std::min(last, GetLineCount()); ++line) {
         const DdataNHeaderEntry* e = header->GetEntry(line);
@@ -643,13 +641,7 @@ int16_t CdataNBase::ClearPhrases(int32_t index, uint16_t side, uint16_t numberin
 int16_t CdataNBase::GetPhraseMix(int32_t index, uint16_t side, uint16_t numbering)
 {
     const int16_t* rec = GetPhraseRanges(index, side, numbering);
-    if (rec == nullptr) return 0;
-    const int n = std::clamp<int>(rec[0], 0, kNMaxPhrases);
-    if (n == 0) return 0;
-    bool plain = false;
-    bool other = false;
-    for (int i = 0; i < n; ++i) ((rec[1 + i * kNPhraseValues] & kNPhraseFamilyMask) == 0 ? plain : other) = true;
-    return plain && other ? 3 : (plain ? 1 : 2);
+    return rec ? PhraseMix(rec) : 0;
 }
 
 int16_t CdataNBase::GetPhraseList(int32_t index, uint16_t side, uint16_t numbering, int16_t* list)

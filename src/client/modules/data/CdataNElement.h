@@ -58,7 +58,8 @@ private:
         void operator()(uint16_t* p) const;
     };
     // 16-bit storage so that 2-byte records can be read as words; 1-byte columns use it as bytes.
-    // Allocated with calloc: fresh columns get zeroed pages without touching them.
+    // Allocated with malloc and grown with realloc, never filled: every unit is written before a
+    // record holds it, and undo steps create many columns whose pages are never touched.
     std::unique_ptr<uint16_t[], DfreeUnits> m_pUnits;
     int32_t m_nUnitStep = 0;
 };

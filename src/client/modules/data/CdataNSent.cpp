@@ -632,13 +632,7 @@ int32_t CdataNSent::GetOrgForTrans(std::string& out, int16_t collapseFlag)
 
 int32_t CdataNSent::GetTrnForTrans(std::string& out, int16_t collapseFlag)
 {
-    out.clear();
-    const int32_t n = m_pDoc->GetTextLength(m_nLoaded, kNSideTrn, m_wNumbering == kNNumberSent ? 1 : 3, 0);
-    if (n < 1) return n;
-    const DsideBuffer& s = Side(kNSideTrn);
-    std::vector<uint8_t> text(s.text.begin(), s.text.begin() + s.nLen + 1);
-    std::vector<uint16_t> attrs(s.attrs.begin(), s.attrs.begin() + s.nLen + 1);
-    return PrepareForEngine(text, attrs, collapseFlag != 0, out, n);
+    return GetTrnForTransWithList(out, nullptr, collapseFlag);
 }
 
 int32_t CdataNSent::GetTrnForTransWithList(std::string& out, int16_t* list, int16_t collapseFlag)

@@ -62,6 +62,7 @@ public:
     // Texts as the engine gets them; the answer is the length of visible text, or below 1 when none.
     int32_t GetOrgForTrans(std::string& out, int16_t collapseFlag);
     int32_t GetTrnForTrans(std::string& out, int16_t collapseFlag);
+    // As GetTrnForTrans; the byte offsets of a (count, then type, start, end) list become visible positions.
     int32_t GetTrnForTransWithList(std::string& out, int16_t* list, int16_t collapseFlag);
     static int32_t VisiblePos(int32_t offset, const char* text, const uint16_t* words);
 

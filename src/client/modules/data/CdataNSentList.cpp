@@ -23,6 +23,15 @@ int32_t PhraseRecordLength(const int16_t* record)
     return 1 + std::clamp<int32_t>(record[0], 0, kNMaxPhrases) * kNPhraseValues;
 }
 
+int16_t PhraseMix(const int16_t* record)
+{
+    const int32_t n = (PhraseRecordLength(record) - 1) / kNPhraseValues;
+    bool plain = false;
+    bool gap = false;
+    for (int32_t i = 0; i < n; ++i) ((record[1 + i * kNPhraseValues] & kNPhraseFamilyMask) == 0 ? plain : gap) = true;
+    return static_cast<int16_t>((plain ? 1 : 0) | (gap ? 2 : 0));
+}
+
 int CdataNSentList::TextColumn(uint16_t side) { return 1 + 3 * SideSlot(side); }
 
 int16_t CdataNSentList::Create(uint16_t mode)

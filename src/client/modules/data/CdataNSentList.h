@@ -72,3 +72,5 @@ private:
 
 // Number of values of a phrase record (count clamped to 0..32), the count included.
 int32_t PhraseRecordLength(const int16_t* record);
+// Which families a phrase record holds: 0 no range, 1 only plain ranges, 2 only gap ranges, 3 both.
+int16_t PhraseMix(const int16_t* record);

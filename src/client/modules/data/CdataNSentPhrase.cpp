@@ -4,6 +4,7 @@
 #include "modules/data/CdataNEditLink.h"
 #include "notifex/CmsgApi.h"
 #include "modules/data/CdataNSent.h"
+#include "modules/data/CdataNSentList.h"
 #include "modules/data/PairText.h"
 
 #include <algorithm>
@@ -52,16 +53,6 @@ bool Collapsed(Range r)
     if (r.family() == kNPhraseFamilyOuter) return r.b() == r.a() + 1;
     if (r.family() == kNPhraseFamilyInner) return r.a() == r.s() && r.b() == r.e();
     return false;
-}
-
-int16_t Mix(const int16_t* record)
-{
-    const int n = Count(record);
-    if (n == 0) return 0;
-    bool plain = false;
-    bool other = false;
-    for (int i = 0; i < n; ++i) ((CAt(record, i)[0] & kNPhraseFamilyMask) == 0 ? plain : other) = true;
-    return plain && other ? 3 : (plain ? 1 : 2);
 }
 
 bool Inside(int32_t x, int32_t from, int32_t to) { return x >= from && x <= to; }
@@ -152,7 +143,7 @@ int16_t CdataNSent::DissolveCollapsedPhrases()
 void CdataNSent::ClearPhrases(uint16_t side)
 {
     DsideBuffer& s = Side(side);
-    const int16_t mix = Mix(s.phrases.data());
+    const int16_t mix = PhraseMix(s.phrases.data());
     s.phrases[0] = 0;
     if (mix == 2 || mix == 3) {
         DeriveAttrs(side, kNAttrKeepOwnBits, 0);

@@ -1,6 +1,7 @@
 #include "modules/data/PairText.h"
 
 #include "modules/data/CdataNDefs.h"
+#include "notifex/CmsgApi.h"
 
 #include <array>
 #include <cstring>
@@ -375,3 +376,11 @@ int32_t TextColumnWidth(const uint8_t* text, int32_t limit)
     }
     return width;
 }
+
+void SetStatusText(const char* text)
+{
+    // Passed as an argument, so that a "%" in the text is shown as it stands.
+    CmsgApi::Shared().Display(CmsgType::kStatus, "%s", text ? text : "");
+}
+
+void SystemBeep() { CmsgApi::Shared().Display(CmsgType::kBeep, 0u); }

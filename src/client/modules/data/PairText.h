@@ -62,3 +62,8 @@ int16_t GetSjisTailCarry();
 int16_t GetTagKind(const char* text);
 // Display columns of a text up to NUL or the byte limit.
 int32_t TextColumnWidth(const uint8_t* text, int32_t limit);
+
+// User-interface conveniences. Both go through the message display, which the window program routes
+// to its main window: a status text (UTF-8) to the status bar, the beep to the system sound.
+void SetStatusText(const char* text);
+void SystemBeep();

@@ -139,6 +139,23 @@ TEST(CdataNBase, SentenceCountsAndLocks)
     EXPECT_EQ(t.doc.GetFlagSide(1, 0), 0);
 }
 
+// The editors pass the range in lines whatever numbering they show; the undo step of the same command
+// records those lines, so locking other lines could never be undone.
+TEST(CdataNBase, LockRangesAreLinesUnderEveryNumbering)
+{
+    CtestPairDoc t;
+    t.Add("\n", "\n", 0x08);
+    for (const char* s : {"a", "b", "c"}) t.Add(s, s);
+    t.doc.BeginUndo();
+    ASSERT_EQ(t.doc.RecordUndo(64, 2, 3, 0, 0, 0, 0), 0);
+    ASSERT_EQ(t.doc.SetLockStateRange(2, 3, 1, 1), 0);
+    EXPECT_EQ(t.doc.GetLockState(2, 0), 1);
+    EXPECT_EQ(t.doc.GetLockState(3, 0), 1);
+    EXPECT_EQ(t.doc.GetLockState(4, 0), 0);
+    ASSERT_EQ(t.doc.Undo(), 0);
+    for (int line = 1; line <= 4; ++line) EXPECT_EQ(t.doc.GetLockState(line, 0), 0) << line;
+}
+
 TEST(CdataNBase, TextsOfTheTranslationSetItsFlags)
 {
     CtestPairDoc t;

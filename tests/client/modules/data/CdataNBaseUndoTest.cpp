@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 
 namespace {
@@ -183,4 +185,74 @@ TEST(CdataNBaseUndo, NothingHappensWithoutAnEditor)
     EXPECT_EQ(t.doc.Undo(), -1);
     EXPECT_EQ(t.doc.GetUndoKind(), 0);
     EXPECT_EQ(t.Text(1, 1), "two");
+}
+
+namespace {
+// What a user sees of every line: both texts, whether it is numbered, and its align mark.
+std::vector<std::string> Lines(CtestPairDoc& t)
+{
+    std::vector<std::string> lines;
+    for (int32_t l = 1; l <= t.doc.GetLineCount(); ++l) {
+        lines.push_back(t.Text(l, 0) + "|" + t.Text(l, 1) + "|" + std::to_string(t.doc.IsUnnumbered(l, 0)) + "|" +
+                        std::to_string(t.doc.GetAlignMark(l, 0)));
+    }
+    return lines;
+}
+} // namespace
+
+// Random steps of the kinds the editing commands record (one line, typing in the buffer, a line
+// inserted below, two lines changed together), mixed with undos and redos: after every undo or redo
+// the document must read exactly as it did at that point of the history.
+TEST(CdataNBaseUndo, RandomStepsUndoAndRedoToExactlyTheStatesTheyLeft)
+{
+    CmsgScopedRecorder rec;
+    CtestPairDoc t;
+    for (const char* s : {"a", "b", "c", "d"}) t.Add(s, s);
+    std::mt19937 rng(5);
+    std::vector<std::vector<std::string>> states{Lines(t)};
+    size_t at = 0;
+    for (int step = 0; step < 400; ++step) {
+        const int op = static_cast<int>(rng() % 6);
+        const int32_t n = t.doc.GetLineCount();
+        const int32_t line = 1 + static_cast<int32_t>(rng() % static_cast<uint32_t>(n));
+        if (op == 0 || op == 1) {
+            if (op == 0 && at > 0) {
+                ASSERT_EQ(t.doc.Undo(), 0) << "step " << step;
+                ASSERT_EQ(Lines(t), states[--at]) << "undo at step " << step;
+            } else if (op == 1 && at + 1 < states.size()) {
+                ASSERT_EQ(t.doc.Redo(), 0) << "step " << step;
+                ASSERT_EQ(Lines(t), states[++at]) << "redo at step " << step;
+            }
+            continue;
+        }
+        t.doc.BeginUndo();
+        if (op == 2) {
+            ASSERT_EQ(t.doc.RecordUndo(64, line, line, line, 0, 1, 0), 0);
+            t.doc.SetText(line, 1, ("t" + std::to_string(step)).c_str(), 0, 0, 0);
+            if (rng() % 2) t.doc.SetAlignMark(line, 2, 0, 0);
+        } else if (op == 3) {
+            ASSERT_EQ(t.doc.RecordUndoTyping(0, line, line, line, 0, 1, 0), 0);
+            CdataNSent& buf = t.Load(line);
+            for (int k = 0; k < 3; ++k) buf.InsertChar(0, 1, 'k', 0x0801);
+            buf.DeleteChar(0, 0, 0, 0);
+        } else if (op == 4) {
+            ASSERT_EQ(t.doc.RecordUndo(1024, line, n + 1, line, 0, 1, 0), 0);
+            const uint16_t flags = (rng() % 2) ? 0x08 : 0;
+            t.doc.InsertSent(line, "new", "N", MakeEntryHeader(flags, 0, 0, 0, 0, -1), nullptr, 0, 1);
+        } else {
+            const int32_t next = std::min(n, line + 1);
+            ASSERT_EQ(t.doc.RecordUndo(256, line, next, line, 0, 1, 0), 0);
+            t.doc.SetText(line, 1, "s1", 0, 0, 0);
+            t.doc.SetText(next, 1, "s2", 0, 0, 0);
+            t.doc.SetUnnumbered(next, static_cast<int16_t>(rng() % 2), 0, 0);
+        }
+        states.resize(at + 1);
+        states.push_back(Lines(t));
+        ++at;
+        // The history keeps 99 undoable steps.
+        if (states.size() > 100) {
+            states.erase(states.begin());
+            --at;
+        }
+    }
 }

@@ -442,3 +442,28 @@ TEST(CdataNSent, RandomEditingKeepsEntriesConsistent)
     ASSERT_EQ(t.doc.FlushCurSent(), 0);
     EXPECT_EQ(t.doc.GetLineCount(), 3);
 }
+
+// Clearing the ranges of a side shows its hidden tag bytes again only when it held gap ranges, and
+// then forgets the engine data that no longer matches the text.
+TEST(CdataNSent, ClearingGapRangesShowsTheirTagsAndDropsTheEngineData)
+{
+    CtestPairDoc t;
+    t.Add("<b>word</b> and more", "x");
+    CdataNSent& buf = t.Load(1);
+    buf.SetExtraOffset(40);
+    EXPECT_EQ(t.doc.GetPhraseMix(1, 0, 0), 0);
+    ASSERT_EQ(buf.AddPhrase(3, 12, 14, -1, -1, 0, 1), 0);
+    EXPECT_EQ(t.doc.GetPhraseMix(1, 0, 0), 1);
+    buf.ClearPhrases(0);
+    EXPECT_EQ(buf.GetExtraOffset(), 40) << "plain ranges hide nothing";
+    ASSERT_EQ(buf.AddPhrase(3, 12, 14, -1, -1, 0, 1), 0);
+    ASSERT_GE(buf.AddPhraseGap(0x13, 0, 10, 2, 7), 0);
+    EXPECT_EQ(t.doc.GetPhraseMix(1, 0, 0), 3);
+    EXPECT_EQ(t.Visible(1, 0), "word and more");
+    buf.ClearPhrases(0);
+    EXPECT_EQ(buf.GetPhrases(0)[0], 0);
+    EXPECT_EQ(t.Visible(1, 0), "<b>word</b> and more");
+    EXPECT_EQ(buf.GetExtraOffset(), -1);
+    ASSERT_GE(buf.AddPhraseGap(0x13, 0, 10, 2, 7), 0);
+    EXPECT_EQ(t.doc.GetPhraseMix(1, 0, 0), 2);
+}

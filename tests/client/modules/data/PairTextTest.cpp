@@ -1,5 +1,7 @@
 #include "modules/data/PairText.h"
 
+#include "notifex/CmsgRecordingDisplay.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -195,4 +197,20 @@ TEST(PairTextHalfKana, ConversionKeepsNonKanaBytes)
     EXPECT_EQ(CurlyQuoteToAscii(0x8166, nullptr), 0);
     EXPECT_EQ(CurlyQuoteToAscii(0x8166, &q), 1);
     EXPECT_EQ(q, '\'');
+}
+
+TEST(PairTextInterface, StatusTextAndBeepGoToTheMessageDisplay)
+{
+    CmsgScopedRecorder rec;
+    SetStatusText("100% done");
+    SetStatusText(nullptr);
+    SystemBeep();
+    const auto& shown = rec->Shown();
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0].kind(), CmsgType::kStatus);
+    EXPECT_EQ(shown[0].text, "100% done");
+    EXPECT_EQ(shown[1].text, "");
+    EXPECT_EQ(shown[2].type, CmsgType::kBeep);
+    EXPECT_EQ(shown[2].id, 0u);
+    EXPECT_EQ(shown[2].text, "");
 }
