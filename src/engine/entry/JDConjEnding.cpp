@@ -17,7 +17,7 @@ constexpr ConjEndingRow kConjEndings[] = {
     {17, "\x82\xB8\x82\xE9"},  // Z1 ずる
     {1, "\x82\xE9"},  // UL る
     {21, "\x82\xE9"},  // RR る
-    {10, "\x82\xE9"},  // R5 る
+    {9, "\x82\xE9"},  // R5 る
     {11, "\x82\xAD"},  // K1 く
     {2, "\x82\xAD"},  // K5 く
     {3, "\x82\xAE"},  // G5 ぐ
@@ -26,7 +26,7 @@ constexpr ConjEndingRow kConjEndings[] = {
     {6, "\x82\xCA"},  // N5 ぬ
     {7, "\x82\xD4"},  // B5 ぶ
     {8, "\x82\xDE"},  // M5 む
-    {9, "\x82\xA4"},  // W5 う
+    {10, "\x82\xA4"},  // W5 う
     {18, "\x82\xA2"},  // A1 い
     {19, "\x82\xC8"},  // D1 な
     {20, "\x82\xCC"},  // DN の
