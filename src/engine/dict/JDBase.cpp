@@ -1,0 +1,39 @@
+#include "dict/JDBase.h"
+
+void JDQuery::SetKey(std::string key, int32_t options)
+{
+    key_ = std::move(key);
+    if (options >= 0)
+        options_ = options;
+    restart_ = true;
+}
+
+void JDQuery::Restart()
+{
+    ClearHits();
+    restart_ = true;
+}
+
+void JDQuery::AddHit(std::unique_ptr<JDRecord> record, int32_t value)
+{
+    hits_.emplace_back(std::move(record), value);
+}
+
+std::unique_ptr<JDRecord> JDQuery::PopHit()
+{
+    if (hits_.empty())
+        return nullptr;
+    auto [record, value] = std::move(hits_.front());
+    hits_.pop_front();
+    lastHitValue_ = value;
+    return std::move(record);
+}
+
+bool JDQuery::TakeRestart()
+{
+    if (!restart_)
+        return false;
+    restart_ = false;
+    ClearHits();
+    return true;
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+// The abstract dictionary: every dictionary the engine reads or writes hands
+// out its words as stored records through these operations. A search runs
+// when its query restarts and then hands out one hit per call; the caller owns
+// every record it receives.
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "dict/JDRecord.h"
+
+// One search in progress.
+class JDQuery {
+public:
+    // Option bit 0: a prefix search also tries the query with blanks removed.
+    static constexpr int32_t kRemoveBlanks = 1;
+
+    // An empty query does not search until its key is set.
+    JDQuery() = default;
+    JDQuery(std::string key, int32_t options) { SetKey(std::move(key), options); }
+
+    // Sets the key and restarts; a negative options value keeps the options.
+    void SetKey(std::string key, int32_t options);
+    // Drops the hits not handed out and searches again on the next call.
+    void Restart();
+    void ClearHits() { hits_.clear(); }
+    void AddHit(std::unique_ptr<JDRecord> record, int32_t value);
+    // Takes the first hit off the list (null when empty) and remembers its value.
+    std::unique_ptr<JDRecord> PopHit();
+    // True once after each restart: the caller runs its search then.
+    bool TakeRestart();
+
+    const std::string& Key() const { return key_; }
+    int32_t Options() const { return options_; }
+    int32_t LastHitValue() const { return lastHitValue_; }
+    size_t PendingHits() const { return hits_.size(); }
+
+private:
+    std::string key_;
+    std::deque<std::pair<std::unique_ptr<JDRecord>, int32_t>> hits_;
+    bool restart_ = false;
+    int32_t lastHitValue_ = 0;
+    int32_t options_ = 0;
+};
+
+class JDBase {
+public:
+    virtual ~JDBase() = default;
+
+    // Next record whose key or one of whose headwords equals the query text.
+    virtual std::unique_ptr<JDRecord> FindExact(JDQuery& query) = 0;
+    // Next record whose key is a prefix of the query text; the hit value is
+    // the matched length in bytes.
+    virtual std::unique_ptr<JDRecord> FindPrefixes(JDQuery& query) = 0;
+    // Marks the stored record deleted and drops it from the index.
+    virtual bool DeleteRecord(JDRecord& record) = 0;
+    // Writes pending changes and closes; false when writing failed.
+    virtual bool Close() = 0;
+    virtual uint32_t IdentityHook(uint32_t value) = 0;
+
+    int32_t ErrorCode() const { return errorCode_; }
+
+protected:
+    int32_t errorCode_ = 0;
+};

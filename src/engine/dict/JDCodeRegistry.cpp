@@ -1,0 +1,15 @@
+#include "dict/JDCodeRegistry.h"
+
+namespace {
+JDCodeRegistry* installedRegistry = nullptr;
+}
+
+JDCodeRegistry* JDCodeRegistry::Installed()
+{
+    return installedRegistry;
+}
+
+void JDCodeRegistry::Install(JDCodeRegistry* registry)
+{
+    installedRegistry = registry;
+}

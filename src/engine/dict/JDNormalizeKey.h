@@ -1,0 +1,34 @@
+#pragma once
+
+// Normalised search keys. Dictionary keys hold letters, digits and symbols in
+// their full-width forms and no blanks inside Japanese words; a query may hold
+// half-width forms and blanks. The prefix searches look the query up again in
+// its normalised form and map each match length back into the query.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Full-width two-byte form of a one-byte character (0x20-0x7E, 0xA1-0xDF), or
+// 0 when it has none.
+unsigned JDFullWidthForm(unsigned char byte);
+
+// Mode 0: widens one-byte characters, keeps a space between words of one-byte
+// characters (as a full-width space) and drops one between Japanese words.
+// The position map gets one entry per output byte plus one: the input
+// position just after the character that produced the output up to there (0
+// inside a two-byte output character). Answers the input position of the
+// first change, -1 when the output equals the input.
+int32_t JDNormalizeKey(const std::string& input, std::string& output, std::vector<int32_t>& positions);
+
+// With removeBlanks (mode 1) every space and full-width space is dropped, and
+// the answer is the output position of the first removal (-1 when nothing was
+// removed, even when letters were widened).
+int32_t JDNormalizeKeyMode(const std::string& input, std::string& output, std::vector<int32_t>& positions,
+                           bool removeBlanks);
+
+// Number of query bytes that key matches from the start of query when blanks
+// of the query and half-width forms of key characters are tolerated; 0 when
+// the key is not matched whole or matches exactly. blankSkipped tells whether
+// a blank of the query was passed over.
+int32_t JDFuzzyLeadMatch(const std::string& query, const std::string& key, bool& blankSkipped);

@@ -1,0 +1,1096 @@
+#include "dict/PatriciaIndex.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "dict/ByteOrder.h"
+
+namespace PF = PatriciaFormat;
+
+struct PatriciaIndex::MemNode {
+    PatriciaKey key;
+    std::vector<uint32_t> records;
+    int32_t bitIndex = -1;
+    MemNode* child[2] = {nullptr, nullptr};
+};
+
+struct PatriciaIndex::CacheNode {
+    int32_t bitIndex = -1;
+    uint32_t offset = 0;
+    uint32_t child[2] = {0, 0};
+    std::unique_ptr<CacheNode> sub[2];
+    uint32_t flags = 0;  // bit i: child i is a cache node
+};
+
+// ---------------------------------------------------------------- keys
+
+void PatriciaKey::Set(const void* bytes, size_t length)
+{
+    length_ = static_cast<uint32_t>(std::min<size_t>(length, PF::kMaxKeyLength));
+    if (length_ > 0)
+        std::memcpy(bytes_, bytes, length_);
+    bytes_[length_] = 0;
+}
+
+int PatriciaKey::Bit(int32_t position) const
+{
+    if (position < 0)
+        return 0;
+    const uint32_t byte = static_cast<uint32_t>(position) / 9;
+    const uint32_t step = static_cast<uint32_t>(position) % 9;
+    if (byte > length_ || (byte == length_ && step != 0))
+        return kNone;
+    if (step == 0)
+        return byte == length_ ? 1 : 0;
+    return (bytes_[byte] >> (8 - step)) & 1;
+}
+
+int32_t PatriciaKey::FirstDifference(const PatriciaKey& other) const
+{
+    const uint32_t common = std::min(length_, other.length_);
+    uint32_t j = 0;
+    while (j < common && bytes_[j] == other.bytes_[j])
+        ++j;
+    if (j == common)
+        return length_ == other.length_ ? kNone : static_cast<int32_t>(9 * j);
+    const unsigned diff = bytes_[j] ^ other.bytes_[j];
+    int32_t step = 1;
+    while (!(diff & (0x80u >> (step - 1))))
+        ++step;
+    return static_cast<int32_t>(9 * j) + step;
+}
+
+bool PatriciaKey::StartsWith(const PatriciaKey& prefix) const
+{
+    return prefix.length_ <= length_ && std::memcmp(bytes_, prefix.bytes_, prefix.length_) == 0;
+}
+
+// ---------------------------------------------------------------- hit functors
+
+bool PatriciaHitFuncStd::operator()(const PatriciaKey& key, uint32_t value)
+{
+    if (limit_ < 0)
+        return false;
+    hits_.push_back({value, key.Length()});
+    if (limit_ == 0)
+        return true;
+    if (--limit_ == 0) {
+        limit_ = -1;
+        return false;
+    }
+    return true;
+}
+
+bool PatriciaHitFuncRev::operator()(const PatriciaKey& key, uint32_t value)
+{
+    if (limit_ < 0)
+        return false;
+    if (key.Length() != lastLength_) {
+        lastLength_ = key.Length();
+        hits_.insert(hits_.begin(), {value, key.Length()});
+        position_ = 1;
+    } else {
+        hits_.insert(hits_.begin() + static_cast<std::ptrdiff_t>(position_), {value, key.Length()});
+        ++position_;
+    }
+    if (limit_ == 0)
+        return true;
+    if (--limit_ == 0) {
+        limit_ = -1;
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- life cycle
+
+PatriciaIndex::PatriciaIndex()
+{
+    Reset();
+}
+
+PatriciaIndex::PatriciaIndex(const std::string& name, char modeLetter, int maxVersion)
+{
+    Reset();
+    Open(name, modeLetter, maxVersion);
+}
+
+PatriciaIndex::~PatriciaIndex()
+{
+    Close();
+}
+
+void PatriciaIndex::Reset()
+{
+    Close();
+    ResetHeader();
+    root_ = {};
+    fileSize_ = 0;
+    pages_.reset();
+    writable_ = false;
+    hitLimit_ = 0;
+}
+
+void PatriciaIndex::ResetHeader()
+{
+    version_ = PF::kVersionClassic;
+    reserved_ = 0;
+    headOffset_ = PF::kHeaderSize;
+    std::memset(keyFormat_, 0, sizeof keyFormat_);
+    keyFormat_[0] = PF::kKeyFormatScrambled;
+    std::memset(reservedBlock_, 0, sizeof reservedBlock_);
+    freeListOffset_ = 0;
+    freeCellHead_ = 0;
+    freeInternalHead_ = 0;
+    freeLeafHeads_.clear();
+    formatInfo_ = {keyFormat_, reservedBlock_, false};
+}
+
+void PatriciaIndex::InitMemory()
+{
+    Reset();
+    auto* head = new MemNode;
+    head->records.push_back(0);
+    head->child[0] = head->child[1] = head;
+    root_.mem = head;
+    mode_ = kMemory;
+    writable_ = true;
+}
+
+bool PatriciaIndex::Open(const std::string& name, char modeLetter, int maxVersion)
+{
+    if (file_ || mode_ != kClosed)
+        return false;
+    const std::string path = name + PF::kExtension;
+    const bool create = modeLetter == 'w' || modeLetter == 'W';
+    const char* how = create ? "w+b" : modeLetter == 'u' ? "r+b" : "rb";
+    file_ = std::fopen(path.c_str(), how);
+    if (!file_)
+        return false;
+    mode_ = kFile;
+    ResetHeader();
+    fileSize_ = 0;
+    bool ok;
+    if (create) {
+        version_ = modeLetter == 'W' ? PF::kVersionFreeLists : PF::kVersionClassic;
+        if (version_ == PF::kVersionFreeLists) {
+            freeListOffset_ = PF::kFreeListBlockOffset;
+            freeLeafHeads_.assign(PF::kFreeLeafListCount, 0);
+        }
+        formatInfo_.nodeFormat1 = version_ >= 1 && freeListOffset_ != 0;
+        ok = WriteHeader();
+        if (ok) {
+            NodeRef head;
+            ok = CreateNode(PatriciaKey(), 0, -1, NodeRef(), 0, head) && Flush();
+        }
+    } else {
+        ok = ReadHeader(maxVersion);
+    }
+    if (!ok) {
+        std::fclose(file_);
+        file_ = nullptr;
+        Reset();
+        return false;
+    }
+    writable_ = create || modeLetter == 'u';
+    root_ = {};
+    root_.offset = headOffset_;
+    hitLimit_ = 0;
+    return true;
+}
+
+bool PatriciaIndex::Close()
+{
+    bool ok = true;
+    if (mode_ == kMemory)
+        FreeMemoryTrie();
+    if (file_) {
+        ok = std::fclose(file_) == 0;
+        file_ = nullptr;
+    }
+    cacheRoot_.reset();
+    pages_.reset();
+    freeLeafHeads_.clear();
+    root_ = {};
+    mode_ = kClosed;
+    return ok;
+}
+
+void PatriciaIndex::FreeMemoryTrie()
+{
+    struct Freer {
+        static void Free(MemNode* node)
+        {
+            for (MemNode* child : node->child) {
+                if (child && child->bitIndex > node->bitIndex)
+                    Free(child);
+            }
+            delete node;
+        }
+    };
+    if (root_.mem)
+        Freer::Free(root_.mem);
+    root_.mem = nullptr;
+}
+
+// ---------------------------------------------------------------- header
+
+bool PatriciaIndex::WriteHeader()
+{
+    uint8_t buffer[PF::kHeaderSize] = {};
+    std::memcpy(buffer, PF::kMagic, PF::kMagicSize);
+    buffer[PF::kOffVersion] = static_cast<uint8_t>(version_);
+    buffer[PF::kOffReserved] = static_cast<uint8_t>(reserved_);
+    JDPutLE(buffer + PF::kOffHeadNode, 4, headOffset_);
+    std::memcpy(buffer + PF::kOffKeyFormat, keyFormat_, PF::kBlockSize);
+    std::memcpy(buffer + PF::kOffReservedBlock, reservedBlock_, PF::kBlockSize);
+    JDPutLE(buffer + PF::kOffFreeListBlock, 4, freeListOffset_);
+    return WriteAt(0, buffer, sizeof buffer) && WriteFreeLists();
+}
+
+bool PatriciaIndex::ReadHeader(int maxVersion)
+{
+    if (std::fseek(file_, 0, SEEK_END) != 0)
+        return false;
+    const long size = std::ftell(file_);
+    if (size < 0)
+        return false;
+    fileSize_ = static_cast<uint64_t>(size);
+
+    uint8_t buffer[PF::kHeaderSize];
+    if (!ReadAt(0, buffer, sizeof buffer))
+        return false;
+    if (std::memcmp(buffer, PF::kMagic, PF::kMagicSize) != 0)
+        return false;
+    version_ = buffer[PF::kOffVersion];
+    if (version_ > maxVersion)
+        return false;
+    reserved_ = buffer[PF::kOffReserved];
+    headOffset_ = JDGetLE(buffer + PF::kOffHeadNode, 4);
+    std::memcpy(keyFormat_, buffer + PF::kOffKeyFormat, PF::kBlockSize);
+    std::memcpy(reservedBlock_, buffer + PF::kOffReservedBlock, PF::kBlockSize);
+    freeListOffset_ = JDGetLE(buffer + PF::kOffFreeListBlock, 4);
+    if (headOffset_ < PF::kHeaderSize)
+        return false;
+    if (freeListOffset_ != 0) {
+        // The block must lie inside the header, behind its fields.
+        if (freeListOffset_ < PF::kOffFreeListBlock + 4 ||
+            freeListOffset_ > PF::kHeaderSize - PF::kFreeListFixedSize)
+            return false;
+        const uint8_t* block = buffer + freeListOffset_;
+        freeCellHead_ = JDGetLE(block, 4);
+        freeInternalHead_ = JDGetLE(block + 4, 4);
+        const uint32_t count = JDGetLE(block + 8, 4);
+        if (count > (PF::kHeaderSize - freeListOffset_ - PF::kFreeListFixedSize) / 4)
+            return false;
+        freeLeafHeads_.resize(count);
+        for (uint32_t k = 0; k < count; ++k)
+            freeLeafHeads_[k] = JDGetLE(block + PF::kFreeListFixedSize + 4 * k, 4);
+    }
+    formatInfo_.nodeFormat1 = version_ >= 1 && freeListOffset_ != 0;
+    if (formatInfo_.nodeFormat1 && !KeysScrambled())
+        return false;
+    return true;
+}
+
+bool PatriciaIndex::WriteFreeLists()
+{
+    if (freeListOffset_ == 0)
+        return true;
+    std::vector<uint8_t> block(PF::kFreeListFixedSize + 4 * freeLeafHeads_.size());
+    JDPutLE(block.data(), 4, freeCellHead_);
+    JDPutLE(block.data() + 4, 4, freeInternalHead_);
+    JDPutLE(block.data() + 8, 4, static_cast<uint32_t>(freeLeafHeads_.size()));
+    for (size_t k = 0; k < freeLeafHeads_.size(); ++k)
+        JDPutLE(block.data() + PF::kFreeListFixedSize + 4 * k, 4, freeLeafHeads_[k]);
+    return WriteAt(freeListOffset_, block.data(), block.size());
+}
+
+// ---------------------------------------------------------------- raw access
+
+bool PatriciaIndex::Seek(uint32_t offset)
+{
+    return std::fseek(file_, static_cast<long>(offset), SEEK_SET) == 0;
+}
+
+bool PatriciaIndex::LoadPage(uint64_t index, Page& page)
+{
+    page.index = UINT64_MAX;
+    if (!Seek(static_cast<uint32_t>(index * kPageSize)))
+        return false;
+    const size_t read = std::fread(page.bytes, 1, kPageSize, file_);
+    if (read < kPageSize && std::ferror(file_))
+        return false;
+    page.index = index;
+    page.valid = read;
+    return true;
+}
+
+bool PatriciaIndex::ReadAt(uint32_t offset, uint8_t* bytes, size_t size)
+{
+    uint64_t position = offset;
+    if (position + size > fileSize_)
+        return false;
+    if (!pages_)
+        pages_.reset(new Page[kPageCount]);
+    while (size > 0) {
+        const uint64_t index = position / kPageSize;
+        Page& page = pages_[index % kPageCount];
+        if (page.index != index && !LoadPage(index, page))
+            return false;
+        const size_t within = position % kPageSize;
+        if (within >= page.valid)
+            return false;
+        const size_t taken = std::min(size, page.valid - within);
+        std::memcpy(bytes, page.bytes + within, taken);
+        bytes += taken;
+        size -= taken;
+        position += taken;
+    }
+    return true;
+}
+
+bool PatriciaIndex::WriteAt(uint32_t offset, const uint8_t* bytes, size_t size)
+{
+    // Pages holding the old bytes are read again when next needed.
+    for (uint64_t index = offset / kPageSize; pages_ && index * kPageSize < uint64_t{offset} + size; ++index) {
+        Page& page = pages_[index % kPageCount];
+        if (page.index == index)
+            page.index = UINT64_MAX;
+    }
+    if (!Seek(offset) || std::fwrite(bytes, 1, size, file_) != size)
+        return false;
+    fileSize_ = std::max<uint64_t>(fileSize_, static_cast<uint64_t>(offset) + size);
+    return true;
+}
+
+bool PatriciaIndex::ReadWord(uint32_t offset, uint32_t& value)
+{
+    uint8_t bytes[4];
+    if (!ReadAt(offset, bytes, sizeof bytes))
+        return false;
+    value = JDGetLE(bytes, 4);
+    return true;
+}
+
+bool PatriciaIndex::WriteWord(uint32_t offset, uint32_t value)
+{
+    uint8_t bytes[4];
+    JDPutLE(bytes, 4, value);
+    return WriteAt(offset, bytes, sizeof bytes);
+}
+
+bool PatriciaIndex::Flush()
+{
+    return std::fflush(file_) == 0;
+}
+
+// ---------------------------------------------------------------- reading nodes
+
+bool PatriciaIndex::IsHead(const PatriciaNodeView& node) const
+{
+    if (mode_ == kMemory)
+        return node.location.mem == root_.mem;
+    return !node.leaf && node.location.offset == headOffset_;
+}
+
+bool PatriciaIndex::ReadNode(uint32_t offset, PatriciaNodeView& node, bool withContent)
+{
+    if (nodeBudget_ == 0 || offset < PF::kHeaderSize) {
+        damaged_ = true;
+        return false;
+    }
+    --nodeBudget_;
+    node.location = {};
+    node.location.offset = offset;
+    node.key.Clear();
+    node.records.clear();
+    node.child[0] = node.child[1] = {};
+    node.cached = !withContent;
+    node.leaf = false;
+    const bool ok = NodeFormat1() ? ReadFormat1Node(offset, node, withContent)
+                                  : ReadClassicNode(offset, node, withContent);
+    if (!ok)
+        damaged_ = true;
+    return ok;
+}
+
+bool PatriciaIndex::ReadClassicNode(uint32_t offset, PatriciaNodeView& node, bool withContent)
+{
+    uint8_t fixed[PF::kClassicNodeFixedSize];
+    if (!ReadAt(offset, fixed, sizeof fixed))
+        return false;
+    node.bitIndex = static_cast<int32_t>(JDGetLE(fixed, 4));
+    if (node.bitIndex < -1 || node.bitIndex > PF::kMaxBitIndex)
+        return false;
+    node.child[0].offset = JDGetLE(fixed + 4, 4);
+    node.child[1].offset = JDGetLE(fixed + 8, 4);
+    if (!withContent)
+        return true;
+    node.records.push_back(JDGetLE(fixed + 12, 4));
+    return ReadClassicKey(offset + PF::kClassicNodeFixedSize, node.key) && ReadChain(JDGetLE(fixed + 16, 4), node.records);
+}
+
+bool PatriciaIndex::ReadClassicKey(uint32_t offset, PatriciaKey& key)
+{
+    uint8_t bytes[PF::kMaxKeyLength + 1];
+    if (KeysScrambled()) {
+        uint8_t lengthField[2];
+        if (!ReadAt(offset, lengthField, sizeof lengthField))
+            return false;
+        const uint32_t length = JDGetLE(lengthField, 2);
+        uint8_t stored[PF::kMaxKeyLength];
+        if (length > PF::kMaxKeyLength || !ReadAt(offset + 2, stored, length))
+            return false;
+        PF::UnscrambleKeyBytes(stored, bytes, length);
+        key.Set(bytes, length);
+        return true;
+    }
+    for (uint32_t length = 0; length <= PF::kMaxKeyLength; ++length) {
+        if (!ReadAt(offset + length, bytes + length, 1))
+            return false;
+        if (bytes[length] == 0) {
+            key.Set(bytes, length);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool PatriciaIndex::ReadFormat1Node(uint32_t offset, PatriciaNodeView& node, bool withContent)
+{
+    uint8_t fixed[PF::kInternalNodeSize];
+    if (!ReadAt(offset, fixed, PF::kLeafFixedSize))
+        return false;
+    if (fixed[0] == PF::kInternalMark) {
+        if (!ReadAt(offset, fixed, PF::kInternalNodeSize))
+            return false;
+        const uint32_t bit = JDGetLE(fixed + 1, 3);
+        node.bitIndex = bit == PF::kHeadBitIndex24 ? -1 : static_cast<int32_t>(bit);
+        if (node.bitIndex > PF::kMaxBitIndex)
+            return false;
+        node.child[0].offset = JDGetLE(fixed + 4, 4);
+        node.child[1].offset = JDGetLE(fixed + 8, 4);
+        node.cached = false;
+        return true;
+    }
+    node.leaf = true;
+    node.bitIndex = -1;
+    const uint32_t length = JDGetLE(fixed + PF::kLeafKeyLengthOffset, 2);
+    if (length > PF::kMaxKeyLength)
+        return false;
+    if (!withContent)
+        return true;
+    uint8_t stored[PF::kMaxKeyLength];
+    uint8_t bytes[PF::kMaxKeyLength];
+    if (!ReadAt(offset + PF::kLeafFixedSize, stored, length))
+        return false;
+    PF::UnscrambleKeyBytes(stored, bytes, length);
+    node.key.Set(bytes, length);
+    node.records.push_back(JDGetLE(fixed + 1, 4));
+    return ReadChain(JDGetLE(fixed + 5, 4), node.records);
+}
+
+bool PatriciaIndex::ReadChain(uint32_t cell, std::vector<uint32_t>& records)
+{
+    while (cell != 0) {
+        if (nodeBudget_ == 0 || cell < PF::kHeaderSize)
+            return false;
+        --nodeBudget_;
+        uint8_t bytes[PF::kChainCellSize];
+        if (!ReadAt(cell, bytes, sizeof bytes))
+            return false;
+        records.push_back(JDGetLE(bytes, 4));
+        cell = JDGetLE(bytes + 4, 4);
+    }
+    return true;
+}
+
+bool PatriciaIndex::LoadRoot(PatriciaNodeView& node)
+{
+    switch (mode_) {
+    case kMemory:
+        node = {};
+        node.location.mem = root_.mem;
+        node.bitIndex = root_.mem->bitIndex;
+        node.child[0].mem = root_.mem->child[0];
+        node.child[1].mem = root_.mem->child[1];
+        node.cached = true;
+        return true;
+    case kFileCached: {
+        const CacheNode* cache = cacheRoot_.get();
+        node = {};
+        node.location.cache = cacheRoot_.get();
+        node.location.offset = cache->offset;
+        node.bitIndex = cache->bitIndex;
+        for (int i = 0; i < 2; ++i) {
+            node.child[i].offset = cache->child[i];
+            node.child[i].cache = cache->sub[i].get();
+        }
+        node.cached = true;
+        return true;
+    }
+    case kFile:
+        return ReadNode(headOffset_, node, false);
+    default:
+        return false;
+    }
+}
+
+bool PatriciaIndex::LoadChild(const PatriciaNodeView& parent, int side, PatriciaNodeView& child)
+{
+    const NodeRef ref = parent.child[side];
+    if (mode_ == kMemory) {
+        MemNode* node = ref.mem;
+        child.location = {};
+        child.location.mem = node;
+        child.bitIndex = node->bitIndex;
+        child.child[0] = {};
+        child.child[1] = {};
+        child.child[0].mem = node->child[0];
+        child.child[1].mem = node->child[1];
+        child.cached = true;
+        child.leaf = false;
+        return true;
+    }
+    if (ref.cache) {
+        const CacheNode* cache = ref.cache;
+        child.location = ref;
+        child.bitIndex = cache->bitIndex;
+        for (int i = 0; i < 2; ++i) {
+            child.child[i] = {};
+            child.child[i].offset = cache->child[i];
+            child.child[i].cache = cache->sub[i].get();
+        }
+        child.cached = true;
+        child.leaf = false;
+        return true;
+    }
+    return ReadNode(ref.offset, child, false);
+}
+
+bool PatriciaIndex::LoadKey(PatriciaNodeView& node)
+{
+    if (!node.cached)
+        return true;
+    if (mode_ == kMemory) {
+        node.key = node.location.mem->key;
+        node.records = node.location.mem->records;
+        node.cached = false;
+        return true;
+    }
+    const NodeRef location = node.location;
+    if (!ReadNode(location.offset, node, true))
+        return false;
+    node.location = location;
+    if (location.cache) {
+        for (int i = 0; i < 2; ++i)
+            node.child[i].cache = location.cache->sub[i].get();
+    }
+    return true;
+}
+
+bool PatriciaIndex::Report(const PatriciaNodeView& node, PatriciaHitFunc& hitFunc)
+{
+    if (IsHead(node))
+        return true;
+    for (uint32_t value : node.records) {
+        if (!hitFunc(node.key, value))
+            return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- searching
+
+bool PatriciaIndex::Search(const PatriciaKey& key, int searchMode, std::vector<PatriciaHit>& hits)
+{
+    hits.clear();
+    if (searchMode == kPrefixesLongestFirst) {
+        PatriciaHitFuncRev hitFunc(hits, hitLimit_);
+        return SearchNode(key, kPrefixes, hitFunc);
+    }
+    PatriciaHitFuncStd hitFunc(hits, hitLimit_);
+    return SearchNode(key, searchMode, hitFunc);
+}
+
+bool PatriciaIndex::SearchNode(const PatriciaKey& key, int searchMode, PatriciaHitFunc& hitFunc)
+{
+    if (mode_ == kClosed)
+        return false;
+    nodeBudget_ = fileSize_ / 4 + 4096;
+    damaged_ = false;
+    const bool ok = searchMode >= kExtensions ? SearchExtensions(key, hitFunc)
+                                              : SearchPrefixes(key, searchMode, hitFunc);
+    return ok && !damaged_;
+}
+
+bool PatriciaIndex::SearchPrefixes(const PatriciaKey& query, int searchMode, PatriciaHitFunc& hitFunc)
+{
+    const bool prefixes = searchMode != kExact;
+    const uint32_t n = query.Length();
+    PatriciaNodeView previous;
+    PatriciaNodeView current;
+    if (!LoadRoot(previous) || !LoadChild(previous, 0, current))
+        return false;
+    while (previous.bitIndex < current.bitIndex) {
+        previous = current;
+        const int b = query.Bit(previous.bitIndex);
+        if (prefixes && previous.bitIndex % 9 == 0 && previous.bitIndex != 0 && b == 0) {
+            PatriciaNodeView ending;
+            if (!LoadChild(previous, 1, ending) || !LoadKey(ending))
+                return false;
+            if (ending.key.Length() <= n && query.StartsWith(ending.key) && !Report(ending, hitFunc))
+                return true;
+        }
+        if (b == PatriciaKey::kNone)
+            return true;
+        if (!LoadChild(previous, b, current))
+            return false;
+    }
+    if (!LoadKey(current))
+        return false;
+    const bool hit = prefixes ? query.StartsWith(current.key) : current.key == query;
+    if (hit)
+        Report(current, hitFunc);
+    return true;
+}
+
+bool PatriciaIndex::SearchExtensions(const PatriciaKey& query, PatriciaHitFunc& hitFunc)
+{
+    const int32_t endBit = 9 * static_cast<int32_t>(query.Length());
+    PatriciaNodeView previous;
+    PatriciaNodeView current;
+    if (!LoadRoot(previous) || !LoadChild(previous, 0, current))
+        return false;
+    while (previous.bitIndex < current.bitIndex) {
+        if (current.bitIndex > endBit) {
+            CollectSubtree(query, current, false, hitFunc);
+            return true;
+        }
+        previous = current;
+        const int b = query.Bit(previous.bitIndex);
+        if (!LoadChild(previous, b == PatriciaKey::kNone ? 0 : b, current))
+            return false;
+    }
+    if (!LoadKey(current))
+        return false;
+    if (!current.key.StartsWith(query))
+        return true;
+    if (!CollectSubtree(query, current, true, hitFunc))
+        return true;
+    if (current.key == query && previous.bitIndex == endBit)
+        CollectChild(query, previous, 0, hitFunc);
+    return true;
+}
+
+bool PatriciaIndex::CollectSubtree(const PatriciaKey& query, PatriciaNodeView& node, bool keyHolder,
+                                   PatriciaHitFunc& hitFunc)
+{
+    if (keyHolder) {
+        if (IsHead(node))
+            return true;
+        if (!LoadKey(node) || !node.key.StartsWith(query))
+            return false;
+        return Report(node, hitFunc);
+    }
+    const bool endFirst = node.bitIndex % 9 == 0;
+    for (int side : {endFirst ? 1 : 0, endFirst ? 0 : 1}) {
+        if (!CollectChild(query, node, side, hitFunc))
+            return false;
+    }
+    return true;
+}
+
+bool PatriciaIndex::CollectChild(const PatriciaKey& query, const PatriciaNodeView& node, int side,
+                                 PatriciaHitFunc& hitFunc)
+{
+    PatriciaNodeView child;
+    if (!LoadChild(node, side, child))
+        return false;
+    return CollectSubtree(query, child, child.bitIndex <= node.bitIndex, hitFunc);
+}
+
+// ---------------------------------------------------------------- writing nodes
+
+bool PatriciaIndex::Insert(const PatriciaKey& key, uint32_t value, bool front)
+{
+    if ((mode_ != kMemory && mode_ != kFile) || !writable_ || key.Length() == 0)
+        return false;
+    nodeBudget_ = fileSize_ / 4 + 4096;
+    damaged_ = false;
+
+    PatriciaNodeView parent;
+    PatriciaNodeView current;
+    if (!LoadRoot(parent) || !LoadChild(parent, 0, current))
+        return false;
+    while (parent.bitIndex < current.bitIndex) {
+        parent = current;
+        const int b = key.Bit(current.bitIndex);
+        if (!LoadChild(parent, b == PatriciaKey::kNone ? 0 : b, current))
+            return false;
+    }
+    if (!LoadKey(current))
+        return false;
+
+    if (current.key == key && !IsHead(current)) {
+        if (front)
+            current.records.insert(current.records.begin(), value);
+        else
+            current.records.push_back(value);
+        if (mode_ == kMemory) {
+            current.location.mem->records = current.records;
+            return true;
+        }
+        return UpdateNodeAndFreeList(current) && Flush();
+    }
+
+    const int32_t d = key.FirstDifference(current.key);
+    if (d < 0)
+        return false;
+    if (!LoadRoot(parent) || !LoadChild(parent, 0, current))
+        return false;
+    while (parent.bitIndex < current.bitIndex && current.bitIndex < d) {
+        parent = current;
+        const int b = key.Bit(current.bitIndex);
+        if (!LoadChild(parent, b == PatriciaKey::kNone ? 0 : b, current))
+            return false;
+    }
+
+    NodeRef created;
+    if (!CreateNode(key, value, d, current.location, 1 - key.Bit(d), created))
+        return false;
+    int parentSide = 0;
+    if (parent.bitIndex >= 0) {
+        const int b = key.Bit(parent.bitIndex);
+        parentSide = b == PatriciaKey::kNone ? 0 : b;
+    }
+    if (mode_ == kMemory) {
+        parent.location.mem->child[parentSide] = created.mem;
+        return true;
+    }
+    if (!LoadKey(parent))
+        return false;
+    SetChild(parent, parentSide, created);
+    uint32_t ownFreeCells = 0;
+    return UpdateNode(parent, ownFreeCells) && Flush();
+}
+
+void PatriciaIndex::SetChild(PatriciaNodeView& node, int side, const NodeRef& child)
+{
+    node.child[side] = child;
+}
+
+bool PatriciaIndex::CreateNode(const PatriciaKey& key, uint32_t value, int32_t bitIndex,
+                               const NodeRef& otherChild, int otherSide, NodeRef& created)
+{
+    created = {};
+    const bool head = bitIndex < 0;
+    if (mode_ == kMemory) {
+        auto* node = new MemNode;
+        node->key = key;
+        node->records.push_back(value);
+        node->bitIndex = bitIndex;
+        node->child[0] = node->child[1] = node;
+        if (!head)
+            node->child[otherSide] = otherChild.mem;
+        created.mem = node;
+        return true;
+    }
+    if (!NodeFormat1())
+        return AppendClassicNode(key, value, bitIndex, otherChild, otherSide, created.offset);
+
+    if (head) {
+        const auto end = static_cast<uint32_t>(fileSize_);
+        return WriteInternal(-1, end, end, created.offset);
+    }
+    bool ok = true;
+    uint32_t leaf = AllocLeaf(key.Length(), ok);
+    if (!ok || !WriteLeaf(key, value, leaf))
+        return false;
+    uint32_t children[2] = {leaf, leaf};
+    children[otherSide] = otherChild.offset;
+    uint32_t internal = AllocInternal(ok);
+    if (!ok || !WriteInternal(bitIndex, children[0], children[1], internal))
+        return false;
+    created.offset = internal;
+    return true;
+}
+
+bool PatriciaIndex::AppendClassicNode(const PatriciaKey& key, uint32_t value, int32_t bitIndex,
+                                      const NodeRef& otherChild, int otherSide, uint32_t& offset)
+{
+    offset = static_cast<uint32_t>(fileSize_);
+    uint32_t children[2] = {offset, offset};
+    if (bitIndex >= 0)
+        children[otherSide] = otherChild.offset;
+    std::vector<uint8_t> bytes(PF::kClassicNodeFixedSize);
+    JDPutLE(bytes.data(), 4, static_cast<uint32_t>(bitIndex));
+    JDPutLE(bytes.data() + 4, 4, children[0]);
+    JDPutLE(bytes.data() + 8, 4, children[1]);
+    JDPutLE(bytes.data() + 12, 4, value);
+    const uint32_t length = key.Length();
+    const bool scrambled = KeysScrambled();
+    if (scrambled)
+        AppendLE16(bytes, length);
+    const size_t keyStart = bytes.size();
+    bytes.resize(keyStart + PF::ClassicKeyAreaSize(length, false));
+    if (scrambled)
+        PF::ScrambleKeyBytes(key.Bytes(), bytes.data() + keyStart, length);
+    else if (length > 0)
+        std::memcpy(bytes.data() + keyStart, key.Bytes(), length);
+    return WriteAt(offset, bytes.data(), bytes.size());
+}
+
+bool PatriciaIndex::WriteLeaf(const PatriciaKey& key, uint32_t value, uint32_t& offset)
+{
+    if (offset == 0)
+        offset = static_cast<uint32_t>(fileSize_);
+    const uint32_t length = key.Length();
+    std::vector<uint8_t> bytes(PF::kLeafFixedSize + length);
+    bytes[0] = PF::kLeafMark;
+    JDPutLE(bytes.data() + 1, 4, value);
+    JDPutLE(bytes.data() + PF::kLeafKeyLengthOffset, 2, length);
+    PF::ScrambleKeyBytes(key.Bytes(), bytes.data() + PF::kLeafFixedSize, length);
+    return WriteAt(offset, bytes.data(), bytes.size());
+}
+
+bool PatriciaIndex::WriteInternal(int32_t bitIndex, uint32_t child0, uint32_t child1, uint32_t& offset)
+{
+    if (offset == 0)
+        offset = static_cast<uint32_t>(fileSize_);
+    uint8_t bytes[PF::kInternalNodeSize];
+    bytes[0] = PF::kInternalMark;
+    JDPutLE(bytes + 1, 3, bitIndex < 0 ? PF::kHeadBitIndex24 : static_cast<uint32_t>(bitIndex));
+    JDPutLE(bytes + 4, 4, child0);
+    JDPutLE(bytes + 8, 4, child1);
+    return WriteAt(offset, bytes, sizeof bytes);
+}
+
+bool PatriciaIndex::UpdateNodeAndFreeList(const PatriciaNodeView& node)
+{
+    const uint32_t before = freeCellHead_;
+    if (!UpdateNode(node, freeCellHead_))
+        return false;
+    return freeCellHead_ == before || WriteFreeLists();
+}
+
+bool PatriciaIndex::UpdateNode(const PatriciaNodeView& node, uint32_t& freeCells)
+{
+    const bool format1 = NodeFormat1();
+    uint32_t position = node.location.offset;
+    if (format1)
+        position += node.leaf ? 1 : 4;
+    else
+        position += 4;
+    if (!(format1 && node.leaf)) {
+        if (!WriteWord(position, node.child[0].offset) || !WriteWord(position + 4, node.child[1].offset))
+            return false;
+        position += 8;
+        if (format1)
+            return true;
+    }
+    if (node.records.empty())
+        return false;
+    if (!WriteWord(position, node.records[0]))
+        return false;
+    uint32_t link = position + 4;
+    uint32_t cell = 0;
+    if (!ReadWord(link, cell))
+        return false;
+    for (size_t i = 1; i < node.records.size(); ++i) {
+        if (cell != 0) {
+            if (cell < PF::kHeaderSize || !WriteWord(cell, node.records[i]))
+                return false;
+            link = cell + 4;
+            if (!ReadWord(link, cell))
+                return false;
+            continue;
+        }
+        uint32_t taken = freeCells;
+        if (taken != 0) {
+            if (taken < PF::kHeaderSize || !ReadWord(taken + 4, freeCells))
+                return false;
+        } else {
+            taken = static_cast<uint32_t>(fileSize_);
+        }
+        uint8_t bytes[PF::kChainCellSize] = {};
+        JDPutLE(bytes, 4, node.records[i]);
+        if (!WriteWord(link, taken) || !WriteAt(taken, bytes, sizeof bytes))
+            return false;
+        link = taken + 4;
+    }
+    if (cell == 0)
+        return true;
+    // Cells left over go back to the free list when their chain is short.
+    if (!WriteWord(link, 0))
+        return false;
+    uint32_t last = cell;
+    for (int steps = 0; steps < 10; ++steps) {
+        uint32_t next = 0;
+        if (last < PF::kHeaderSize || !ReadWord(last + 4, next))
+            return false;
+        if (next == 0) {
+            if (!WriteWord(last + 4, freeCells))
+                return false;
+            freeCells = cell;
+            return true;
+        }
+        last = next;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- removing
+
+bool PatriciaIndex::Remove(const PatriciaKey& key, uint32_t value)
+{
+    if (mode_ != kFile || !NodeFormat1() || !writable_)
+        return false;
+    nodeBudget_ = fileSize_ / 4 + 4096;
+    damaged_ = false;
+
+    PatriciaNodeView grandparent;
+    PatriciaNodeView parent;
+    PatriciaNodeView current;
+    if (!LoadRoot(parent) || !LoadChild(parent, 0, current))
+        return false;
+    grandparent = parent;
+    int side = PatriciaKey::kNone;
+    int b = PatriciaKey::kNone;
+    while (parent.bitIndex < current.bitIndex) {
+        grandparent = parent;
+        parent = current;
+        side = b;
+        b = key.Bit(current.bitIndex);
+        if (b == PatriciaKey::kNone || !LoadChild(parent, b, current))
+            return false;
+    }
+    if (!current.leaf || !LoadKey(current) || !(current.key == key))
+        return false;
+    const auto found = std::find(current.records.begin(), current.records.end(), value);
+    if (found == current.records.end())
+        return false;
+
+    if (current.records.size() > 1) {
+        current.records.erase(found);
+        return UpdateNodeAndFreeList(current) && Flush();
+    }
+    SetChild(grandparent, side == PatriciaKey::kNone ? 0 : side, parent.child[1 - b]);
+    uint32_t unusedCells = 0;
+    return UpdateNode(grandparent, unusedCells) && FreeNode(parent.location.offset, false, 0) &&
+           FreeNode(current.location.offset, true, current.key.Length()) && Flush();
+}
+
+bool PatriciaIndex::FreeNode(uint32_t offset, bool leaf, uint32_t keyLength)
+{
+    if (leaf) {
+        if (keyLength == 0 || freeLeafHeads_.empty())
+            return true;
+        const size_t k = std::min<size_t>(keyLength - 1, freeLeafHeads_.size() - 1);
+        if (!WriteWord(offset, freeLeafHeads_[k]))
+            return false;
+        freeLeafHeads_[k] = offset;
+    } else {
+        if (!WriteWord(offset, freeInternalHead_))
+            return false;
+        freeInternalHead_ = offset;
+    }
+    return WriteFreeLists();
+}
+
+uint32_t PatriciaIndex::AllocInternal(bool& ok)
+{
+    ok = true;
+    const uint32_t slot = freeInternalHead_;
+    if (slot == 0)
+        return 0;
+    ok = slot >= PF::kHeaderSize && ReadWord(slot, freeInternalHead_) && WriteFreeLists();
+    return ok ? slot : 0;
+}
+
+uint32_t PatriciaIndex::AllocLeaf(uint32_t keyLength, bool& ok)
+{
+    ok = true;
+    const size_t count = freeLeafHeads_.size();
+    if (keyLength == 0 || count == 0)
+        return 0;
+    const size_t k = std::min<size_t>(keyLength - 1, count - 1);
+    uint32_t& head = freeLeafHeads_[k];
+    if (head == 0)
+        return 0;
+    if (keyLength <= count) {
+        const uint32_t slot = head;
+        ok = slot >= PF::kHeaderSize && ReadWord(slot, head) && WriteFreeLists();
+        return ok ? slot : 0;
+    }
+    uint32_t previous = 0;
+    for (uint32_t slot = head; slot != 0;) {
+        uint8_t fixed[PF::kLeafFixedSize];
+        if (nodeBudget_ == 0 || slot < PF::kHeaderSize || !ReadAt(slot, fixed, sizeof fixed)) {
+            ok = false;
+            return 0;
+        }
+        --nodeBudget_;
+        const uint32_t next = JDGetLE(fixed, 4);
+        if (keyLength <= JDGetLE(fixed + PF::kLeafKeyLengthOffset, 2)) {
+            if (previous == 0) {
+                head = next;
+                ok = WriteFreeLists();
+            } else {
+                ok = WriteWord(previous, next);
+            }
+            return ok ? slot : 0;
+        }
+        previous = slot;
+        slot = next;
+    }
+    return 0;
+}
+
+// ---------------------------------------------------------------- cached top levels
+
+bool PatriciaIndex::CacheTopLevels(int32_t maxBit)
+{
+    if (mode_ != kFile)
+        return false;
+    nodeBudget_ = fileSize_ / 4 + 4096;
+    damaged_ = false;
+    bool ok = true;
+    auto root = BuildCacheNode(headOffset_, maxBit, ok);
+    if (!ok)
+        return false;
+    cacheRoot_ = std::move(root);
+    mode_ = kFileCached;
+    return true;
+}
+
+std::unique_ptr<PatriciaIndex::CacheNode> PatriciaIndex::BuildCacheNode(uint32_t offset, int32_t maxBit,
+                                                                        bool& ok)
+{
+    PatriciaNodeView node;
+    if (!ReadNode(offset, node, false)) {
+        ok = false;
+        return nullptr;
+    }
+    auto cache = std::make_unique<CacheNode>();
+    cache->bitIndex = node.bitIndex;
+    cache->offset = offset;
+    for (int i = 0; i < 2; ++i) {
+        cache->child[i] = node.child[i].offset;
+        if (node.bitIndex > maxBit)
+            continue;
+        PatriciaNodeView child;
+        if (!ReadNode(node.child[i].offset, child, false)) {
+            ok = false;
+            return nullptr;
+        }
+        if (child.bitIndex <= node.bitIndex)
+            continue;
+        cache->sub[i] = BuildCacheNode(node.child[i].offset, maxBit, ok);
+        if (!ok)
+            return nullptr;
+        cache->flags |= 1u << i;
+    }
+    return cache;
+}

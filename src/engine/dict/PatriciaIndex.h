@@ -1,0 +1,257 @@
+#pragma once
+
+// Patricia trie from byte-string keys to lists of 32-bit record values, kept
+// in an ".idp" file (two node formats, see PatriciaFormat.h) or in memory.
+// Not reentrant: an index and its stream belong to one caller at a time.
+// This file and its source depend on nothing but the standard library, so the
+// main program builds the same code.
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dict/PatriciaFormat.h"
+
+// A key of at most 199 bytes and its bit view: nine positions per byte, the
+// first of them set exactly where the key ends.
+class PatriciaKey {
+public:
+    static constexpr int kNone = -1;
+
+    PatriciaKey() = default;
+    PatriciaKey(const void* bytes, size_t length) { Set(bytes, length); }
+    explicit PatriciaKey(std::string_view text) { Set(text.data(), text.size()); }
+
+    // Keeps the first 199 bytes of a longer string.
+    void Set(const void* bytes, size_t length);
+    void Clear()
+    {
+        length_ = 0;
+        bytes_[0] = 0;
+    }
+
+    const uint8_t* Bytes() const { return bytes_; }
+    uint32_t Length() const { return length_; }
+    std::string_view View() const { return {reinterpret_cast<const char*>(bytes_), length_}; }
+
+    // 0 or 1 at a bit position, 0 for a negative one, kNone past the end bit.
+    int Bit(int32_t position) const;
+    // First bit position where the two keys differ; kNone when they are equal.
+    int32_t FirstDifference(const PatriciaKey& other) const;
+    bool StartsWith(const PatriciaKey& prefix) const;
+    bool operator==(const PatriciaKey& other) const { return View() == other.View(); }
+
+    // Size of the format-0 key area including its 16-bit length field.
+    uint32_t DiskSize() const { return PatriciaFormat::ClassicKeyAreaSize(length_, true); }
+
+private:
+    uint8_t bytes_[PatriciaFormat::kMaxKeyLength + 1] = {};
+    uint32_t length_ = 0;
+};
+
+struct PatriciaHit {
+    uint32_t value = 0;
+    uint32_t length = 0;  // length of the matched key in bytes
+    bool operator==(const PatriciaHit&) const = default;
+};
+
+// Receives the hits of a search; answers whether the search goes on.
+class PatriciaHitFunc {
+public:
+    virtual ~PatriciaHitFunc() = default;
+    virtual bool operator()(const PatriciaKey& key, uint32_t value) = 0;
+};
+
+// Appends every hit to the caller's list, up to a limit (0 = none).
+class PatriciaHitFuncStd : public PatriciaHitFunc {
+public:
+    PatriciaHitFuncStd(std::vector<PatriciaHit>& hits, int32_t limit) : hits_(hits), limit_(limit) {}
+    bool operator()(const PatriciaKey& key, uint32_t value) override;
+
+private:
+    std::vector<PatriciaHit>& hits_;
+    int32_t limit_;
+};
+
+// Lists the hits of a shortest-first prefix search longest key first, keeping
+// each key's records in stored order.
+class PatriciaHitFuncRev : public PatriciaHitFunc {
+public:
+    PatriciaHitFuncRev(std::vector<PatriciaHit>& hits, int32_t limit)
+        : hits_(hits), position_(hits.size()), limit_(limit) {}
+    bool operator()(const PatriciaKey& key, uint32_t value) override;
+
+private:
+    std::vector<PatriciaHit>& hits_;
+    size_t position_;
+    uint32_t lastLength_ = 0;
+    int32_t limit_;
+};
+
+class PatriciaIndex {
+public:
+    enum Mode { kClosed = 0, kMemory = 1, kFile = 2, kFileCached = 3 };
+    enum SearchMode { kExact = 0, kPrefixes = 1, kPrefixesLongestFirst = 2, kExtensions = 3 };
+
+    struct MemNode;
+    struct CacheNode;
+
+    // Where a node lives: a file offset, a memory node or a cache node.
+    struct NodeRef {
+        uint32_t offset = 0;
+        MemNode* mem = nullptr;
+        CacheNode* cache = nullptr;
+    };
+
+    // One node loaded for a walk.
+    struct PatriciaNodeView {
+        NodeRef location;
+        PatriciaKey key;
+        std::vector<uint32_t> records;
+        int32_t bitIndex = -1;
+        NodeRef child[2];
+        bool cached = false;  // a cache node: key and records not loaded
+        bool leaf = false;    // a format-1 leaf
+    };
+
+    PatriciaIndex();
+    // Opens at once; IsOpen tells whether that succeeded.
+    PatriciaIndex(const std::string& name, char modeLetter,
+                  int maxVersion = PatriciaFormat::kMaxVersionEngine);
+    ~PatriciaIndex();
+    PatriciaIndex(const PatriciaIndex&) = delete;
+    PatriciaIndex& operator=(const PatriciaIndex&) = delete;
+
+    // Opens or creates name + ".idp". Mode letters: 'w' creates a version 0
+    // file, 'W' a version 1 file, 'u' opens for update, any other letter
+    // read-only. False when a file is already attached, the file cannot be
+    // opened, or its header is not a Patricia header of an accepted version.
+    bool Open(const std::string& name, char modeLetter,
+              int maxVersion = PatriciaFormat::kMaxVersionEngine);
+    // Back to the closed state with the default header (does not close).
+    void Reset();
+    // Turns a reset index into a writable memory index with only its head.
+    void InitMemory();
+    // File mode only: keeps the nodes testing bits up to maxBit in memory;
+    // the index becomes read-only in effect. False on a read error.
+    bool CacheTopLevels(int32_t maxBit);
+
+    // Adds value to the key's list, at the front or the back. False when the
+    // index is not writable, the key is empty, or writing failed.
+    bool Insert(const PatriciaKey& key, uint32_t value, bool front);
+    // Removes one occurrence of value, and the key with its last value.
+    // Writable format-1 files only; false when the pair is not stored.
+    bool Remove(const PatriciaKey& key, uint32_t value);
+
+    // Clears hits and fills them by search mode. False when the index is
+    // closed or its file is damaged (the hits found before stay).
+    bool Search(const PatriciaKey& key, int searchMode, std::vector<PatriciaHit>& hits);
+    bool SearchNode(const PatriciaKey& key, int searchMode, PatriciaHitFunc& hitFunc);
+
+    // Closes the file or frees the memory trie; writes nothing. False when
+    // closing the stream failed.
+    bool Close();
+
+    bool IsOpen() const { return file_ != nullptr; }
+    Mode GetMode() const { return mode_; }
+    int32_t Version() const { return version_; }
+    bool IsWritable() const { return writable_; }
+    void SetHitLimit(int32_t limit) { hitLimit_ = limit; }
+
+private:
+    bool NodeFormat1() const { return formatInfo_.nodeFormat1; }
+    bool KeysScrambled() const { return keyFormat_[0] == PatriciaFormat::kKeyFormatScrambled; }
+    bool IsHead(const PatriciaNodeView& node) const;
+
+    void ResetHeader();
+    bool WriteHeader();
+    bool ReadHeader(int maxVersion);
+    bool WriteFreeLists();
+
+    bool LoadRoot(PatriciaNodeView& node);
+    bool LoadChild(const PatriciaNodeView& parent, int side, PatriciaNodeView& child);
+    bool LoadKey(PatriciaNodeView& node);
+    bool ReadNode(uint32_t offset, PatriciaNodeView& node, bool withContent);
+    bool ReadClassicNode(uint32_t offset, PatriciaNodeView& node, bool withContent);
+    bool ReadFormat1Node(uint32_t offset, PatriciaNodeView& node, bool withContent);
+    bool ReadClassicKey(uint32_t offset, PatriciaKey& key);
+    bool ReadChain(uint32_t cell, std::vector<uint32_t>& records);
+
+    bool CreateNode(const PatriciaKey& key, uint32_t value, int32_t bitIndex,
+                    const NodeRef& otherChild, int otherSide, NodeRef& created);
+    bool AppendClassicNode(const PatriciaKey& key, uint32_t value, int32_t bitIndex,
+                           const NodeRef& otherChild, int otherSide, uint32_t& offset);
+    bool WriteLeaf(const PatriciaKey& key, uint32_t value, uint32_t& offset);
+    bool WriteInternal(int32_t bitIndex, uint32_t child0, uint32_t child1, uint32_t& offset);
+    bool UpdateNode(const PatriciaNodeView& node, uint32_t& freeCells);
+    bool UpdateNodeAndFreeList(const PatriciaNodeView& node);
+    void SetChild(PatriciaNodeView& node, int side, const NodeRef& child);
+
+    bool FreeNode(uint32_t offset, bool leaf, uint32_t keyLength);
+    uint32_t AllocInternal(bool& ok);
+    uint32_t AllocLeaf(uint32_t keyLength, bool& ok);
+
+    bool SearchPrefixes(const PatriciaKey& query, int searchMode, PatriciaHitFunc& hitFunc);
+    bool SearchExtensions(const PatriciaKey& query, PatriciaHitFunc& hitFunc);
+    // Answers false when the search is to stop; sets damaged_ on a read error.
+    bool CollectSubtree(const PatriciaKey& query, PatriciaNodeView& node, bool keyHolder,
+                        PatriciaHitFunc& hitFunc);
+    bool CollectChild(const PatriciaKey& query, const PatriciaNodeView& node, int side,
+                      PatriciaHitFunc& hitFunc);
+    bool Report(const PatriciaNodeView& node, PatriciaHitFunc& hitFunc);
+
+    std::unique_ptr<CacheNode> BuildCacheNode(uint32_t offset, int32_t maxBit, bool& ok);
+    void FreeMemoryTrie();
+
+    // Reads go through a small cache of file pages; writes go to the stream
+    // at once and drop the pages they touch.
+    static constexpr size_t kPageSize = 4096;
+    static constexpr size_t kPageCount = 128;
+    struct Page {
+        uint64_t index = UINT64_MAX;
+        size_t valid = 0;
+        uint8_t bytes[kPageSize];
+    };
+    bool LoadPage(uint64_t index, Page& page);
+    bool Seek(uint32_t offset);
+    bool ReadAt(uint32_t offset, uint8_t* bytes, size_t size);
+    bool WriteAt(uint32_t offset, const uint8_t* bytes, size_t size);
+    bool ReadWord(uint32_t offset, uint32_t& value);
+    bool WriteWord(uint32_t offset, uint32_t value);
+    bool Flush();
+
+    std::FILE* file_ = nullptr;
+    uint64_t fileSize_ = 0;
+    std::unique_ptr<Page[]> pages_;  // kPageCount pages once the file is read
+
+    // Header.
+    int32_t version_ = 0;
+    int32_t reserved_ = 0;
+    uint32_t headOffset_ = PatriciaFormat::kHeaderSize;
+    uint8_t keyFormat_[PatriciaFormat::kBlockSize] = {PatriciaFormat::kKeyFormatScrambled};
+    uint8_t reservedBlock_[PatriciaFormat::kBlockSize] = {};
+    uint32_t freeListOffset_ = 0;
+    uint32_t freeCellHead_ = 0;
+    uint32_t freeInternalHead_ = 0;
+    std::vector<uint32_t> freeLeafHeads_;
+
+    struct PatriciaFormatInfo {
+        const uint8_t* keyFormat = nullptr;
+        const uint8_t* reservedBlock = nullptr;
+        bool nodeFormat1 = false;
+    } formatInfo_;
+
+    NodeRef root_;
+    std::unique_ptr<CacheNode> cacheRoot_;
+    Mode mode_ = kClosed;
+    bool writable_ = false;
+    int32_t hitLimit_ = 0;
+
+    // Guards the walks of a damaged file: a search reads at most this many
+    // nodes, and a failed read marks the search damaged.
+    uint64_t nodeBudget_ = 0;
+    bool damaged_ = false;
+};

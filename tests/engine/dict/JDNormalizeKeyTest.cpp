@@ -1,0 +1,98 @@
+#include "dict/JDNormalizeKey.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Shift-JIS: 愛 88A4, 哀 88A5, 挨 88A6; full-width space 8140.
+const std::string kAi = "\x88\xa4";
+const std::string kAi2 = "\x88\xa5";
+const std::string kAi3 = "\x88\xa6";
+const std::string kSpace = "\x81\x40";
+
+struct NormalizeCase {
+    const char* what;
+    std::string input;
+    bool removeBlanks;
+    std::string output;
+    int32_t answer;
+    std::vector<int32_t> positions;
+};
+
+TEST(JDNormalizeKey, NormalisesByTable)
+{
+    const NormalizeCase cases[] = {
+        {"letters are widened", "ABC", false, "\x82\x60\x82\x61\x82\x62", 0, {0, 0, 1, 0, 2, 0, 3}},
+        {"leading space kept wide", " " + kAi, false, kSpace + kAi, 0, {0, 0, 1, 0, 3}},
+        {"trailing space kept wide", kAi + " ", false, kAi + kSpace, 2, {0, 0, 2, 0, 3}},
+        {"space inside Japanese words dropped", kAi + " " + kAi2 + kAi3, false, kAi + kAi2 + kAi3, 2,
+         {0, 0, 2, 0, 5, 0, 7}},
+        {"space before the last character kept", kAi + " " + kAi2, false, kAi + kSpace + kAi2, 2,
+         {0, 0, 2, 0, 3, 0, 5}},
+        {"space between kanji and letter dropped", kAi + " ab", false, kAi + "\x82\x81\x82\x82", 2,
+         {0, 0, 2, 0, 4, 0, 5}},
+        {"Japanese text unchanged", kAi + kAi2, false, kAi + kAi2, -1, {0, 0, 2, 0, 4}},
+        {"half-width katakana and its marks", "\xb6\xde", false, "\x83\x4a\x81\x4a", 0, {0, 0, 1, 0, 2}},
+        {"unexpected forms", "\"'\\~", false, "\x81\x68\x81\x66\x81\x8f\x81\x50", 0,
+         {0, 0, 1, 0, 2, 0, 3, 0, 4}},
+        {"control bytes have no form", "\t", false, "\t", -1, {0, 1}},
+        {"every blank removed", "a b" + kSpace + "c", true, "\x82\x81\x82\x82\x82\x83", 2,
+         {0, 0, 1, 0, 3, 0, 6}},
+        {"no blank: -1 though widened", "AB", true, "\x82\x60\x82\x61", -1, {0, 0, 1, 0, 2}},
+        {"full-width space stays in mode 0", kAi + kSpace + kAi2, false, kAi + kSpace + kAi2, -1,
+         {0, 0, 2, 0, 4, 0, 6}},
+        {"lone lead byte at the end", "a\x88", false, "\x82\x81\x88", 0, {0, 0, 1, 2}},
+        {"empty", "", false, "", -1, {0}},
+    };
+    for (const NormalizeCase& c : cases) {
+        std::string output = "old";
+        std::vector<int32_t> positions = {9};
+        EXPECT_EQ(JDNormalizeKeyMode(c.input, output, positions, c.removeBlanks), c.answer) << c.what;
+        EXPECT_EQ(output, c.output) << c.what;
+        EXPECT_EQ(positions, c.positions) << c.what;
+    }
+    std::string output;
+    std::vector<int32_t> positions;
+    EXPECT_EQ(JDNormalizeKey(kAi + " " + kAi2 + kAi3, output, positions), 2);
+}
+
+TEST(JDNormalizeKey, FullWidthFormsCoverPrintableAndKana)
+{
+    EXPECT_EQ(JDFullWidthForm(' '), 0x8140u);
+    EXPECT_EQ(JDFullWidthForm('!'), 0x8149u);
+    EXPECT_EQ(JDFullWidthForm('0'), 0x824Fu);
+    EXPECT_EQ(JDFullWidthForm('z'), 0x829Au);
+    EXPECT_EQ(JDFullWidthForm(0xA1), 0x8142u);
+    EXPECT_EQ(JDFullWidthForm(0xDD), 0x8393u);
+    for (unsigned byte : {0x00u, 0x1Fu, 0x7Fu, 0x80u, 0xA0u, 0xE0u, 0xFFu})
+        EXPECT_EQ(JDFullWidthForm(static_cast<unsigned char>(byte)), 0u) << byte;
+}
+
+TEST(JDNormalizeKey, FuzzyLeadMatchToleratesWidthAndBlanks)
+{
+    struct Case {
+        const char* what;
+        std::string query;
+        std::string key;
+        int32_t matched;
+        bool blank;
+    };
+    const Case cases[] = {
+        {"half-width kana against full width", "\xb1\xb2\xb3 1", "\x83\x41\x83\x43\x83\x45", 3, false},
+        {"exact start is left to the exact searches", "\xb1\xb2\xb3 1", "\xb1\xb2\xb3", 0, false},
+        {"blank of the query passed over", kAi + " " + kAi2 + "x", kAi + kAi2, 5, true},
+        {"full-width blank passed over", kAi + kSpace + kAi2, kAi + kAi2, 6, true},
+        {"key longer than the query", "ab", "\x82\x81\x82\x82\x82\x83", 0, false},
+        {"different character", "ax", "\x82\x81\x82\x82", 0, false},
+    };
+    for (const Case& c : cases) {
+        bool blank = !c.blank;
+        EXPECT_EQ(JDFuzzyLeadMatch(c.query, c.key, blank), c.matched) << c.what;
+        EXPECT_EQ(blank, c.blank) << c.what;
+    }
+}
+
+} // namespace

@@ -1,0 +1,603 @@
+#include "dict/PatriciaIndex.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "DictTestFiles.h"
+
+namespace {
+
+namespace PF = PatriciaFormat;
+
+using Hits = std::vector<PatriciaHit>;
+
+PatriciaKey Key(const std::string& text)
+{
+    return PatriciaKey(text);
+}
+
+Hits Search(PatriciaIndex& index, const std::string& query, int mode)
+{
+    Hits hits;
+    EXPECT_TRUE(index.Search(Key(query), mode, hits));
+    return hits;
+}
+
+// The ways an index can be held: in memory, in a file of either node format,
+// and reopened read-only with its top levels cached.
+enum class Holding { Memory, Classic, FreeLists, ClassicCached, FreeListsCached };
+
+std::string HoldingName(const ::testing::TestParamInfo<Holding>& info)
+{
+    static const char* names[] = {"Memory", "Classic", "FreeLists", "ClassicCached", "FreeListsCached"};
+    return names[static_cast<int>(info.param)];
+}
+
+struct KeyValue {
+    std::string key;
+    uint32_t value;
+};
+
+class PatriciaHolding : public ::testing::TestWithParam<Holding> {
+protected:
+    // Builds the index with the pairs in order and returns it ready for searches.
+    std::unique_ptr<PatriciaIndex> Build(const std::vector<KeyValue>& pairs)
+    {
+        auto index = std::make_unique<PatriciaIndex>();
+        const Holding holding = GetParam();
+        const std::string name = dir_.File("index");
+        if (holding == Holding::Memory)
+            index->InitMemory();
+        else
+            EXPECT_TRUE(index->Open(name, UsesFreeLists() ? 'W' : 'w'));
+        for (const KeyValue& pair : pairs)
+            EXPECT_TRUE(index->Insert(Key(pair.key), pair.value, false));
+        if (holding == Holding::ClassicCached || holding == Holding::FreeListsCached) {
+            EXPECT_TRUE(index->Close());
+            EXPECT_TRUE(index->Open(name, 'r'));
+            EXPECT_TRUE(index->CacheTopLevels(8));
+        }
+        return index;
+    }
+
+    bool UsesFreeLists() const
+    {
+        return GetParam() == Holding::FreeLists || GetParam() == Holding::FreeListsCached;
+    }
+
+    DictTempDir dir_;
+};
+
+const std::vector<KeyValue> kFiveKeys = {{"abc", 3}, {"b", 5}, {"a", 1}, {"abd", 4}, {"ab", 2}};
+
+struct SearchCase {
+    const char* query;
+    int mode;
+    Hits expected;
+};
+
+TEST_P(PatriciaHolding, SearchesOverFiveKeys)
+{
+    auto index = Build(kFiveKeys);
+    const SearchCase cases[] = {
+        {"abcz", PatriciaIndex::kPrefixes, {{1, 1}, {2, 2}, {3, 3}}},
+        {"abcz", PatriciaIndex::kPrefixesLongestFirst, {{3, 3}, {2, 2}, {1, 1}}},
+        {"ab", PatriciaIndex::kExtensions, {{2, 2}, {3, 3}, {4, 3}}},
+        {"ab", PatriciaIndex::kExact, {{2, 2}}},
+        {"abd", PatriciaIndex::kPrefixes, {{1, 1}, {2, 2}, {4, 3}}},
+        {"", PatriciaIndex::kExtensions, {{1, 1}, {2, 2}, {3, 3}, {4, 3}, {5, 1}}},
+        {"a", PatriciaIndex::kExtensions, {{1, 1}, {2, 2}, {3, 3}, {4, 3}}},
+        {"abz", PatriciaIndex::kExtensions, {}},
+        {"bb", PatriciaIndex::kPrefixes, {{5, 1}}},
+        {"c", PatriciaIndex::kPrefixes, {}},
+        {"abx", PatriciaIndex::kExact, {}},
+        {"", PatriciaIndex::kExact, {}},
+        {"", PatriciaIndex::kPrefixes, {}},
+    };
+    for (const SearchCase& c : cases) {
+        SCOPED_TRACE(std::string(c.query) + " mode " + std::to_string(c.mode));
+        EXPECT_EQ(Search(*index, c.query, c.mode), c.expected);
+    }
+}
+
+TEST_P(PatriciaHolding, NewIndexHasNoHits)
+{
+    auto index = Build({});
+    for (int mode = 0; mode <= 3; ++mode) {
+        EXPECT_TRUE(Search(*index, "", mode).empty()) << mode;
+        EXPECT_TRUE(Search(*index, "a", mode).empty()) << mode;
+    }
+}
+
+TEST_P(PatriciaHolding, KeysCompareAsUnsignedBytes)
+{
+    auto index = Build({{"\x81\x40", 2}, {"A", 1}, {"\xE0", 3}});
+    EXPECT_EQ(Search(*index, "", PatriciaIndex::kExtensions), (Hits{{1, 1}, {2, 2}, {3, 1}}));
+}
+
+TEST_P(PatriciaHolding, LongKeyIsKeptAsItsFirst199Bytes)
+{
+    const std::string longKey(250, 'k');
+    auto index = Build({{longKey, 9}});
+    EXPECT_EQ(Search(*index, longKey.substr(0, 199), PatriciaIndex::kExact), (Hits{{9, 199}}));
+    EXPECT_EQ(Search(*index, longKey, PatriciaIndex::kExact), (Hits{{9, 199}}));
+    EXPECT_TRUE(Search(*index, longKey.substr(0, 198), PatriciaIndex::kExact).empty());
+}
+
+TEST_P(PatriciaHolding, ValuesOfOneKeyKeepTheirOrder)
+{
+    auto index = Build({{"key", 5}, {"key", 7}, {"key", 7}, {"other", 1}});
+    EXPECT_EQ(Search(*index, "key", PatriciaIndex::kExact), (Hits{{5, 3}, {7, 3}, {7, 3}}));
+}
+
+TEST_P(PatriciaHolding, HitLimitStopsTheSearch)
+{
+    auto index = Build(kFiveKeys);
+    index->SetHitLimit(2);
+    EXPECT_EQ(Search(*index, "", PatriciaIndex::kExtensions), (Hits{{1, 1}, {2, 2}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(AllHoldings, PatriciaHolding,
+                         ::testing::Values(Holding::Memory, Holding::Classic, Holding::FreeLists,
+                                           Holding::ClassicCached, Holding::FreeListsCached),
+                         HoldingName);
+
+TEST(PatriciaIndex, InsertAtFrontPutsTheValueFirst)
+{
+    PatriciaIndex index;
+    index.InitMemory();
+    ASSERT_TRUE(index.Insert(Key("key"), 5, false));
+    ASSERT_TRUE(index.Insert(Key("key"), 7, true));
+    EXPECT_EQ(Search(index, "key", PatriciaIndex::kExact), (Hits{{7, 3}, {5, 3}}));
+}
+
+TEST(PatriciaIndex, ManyKeysAreAllFoundAfterReopening)
+{
+    DictTempDir dir;
+    const std::string name = dir.File("many");
+    std::vector<std::string> keys;
+    for (int i = 0; i < 600; ++i)
+        keys.push_back(std::to_string(i * 7919 % 1000) + (i % 3 ? "\x82\xa0" : "x"));
+    for (char letter : {'w', 'W'}) {
+        {
+            PatriciaIndex index(name, letter);
+            ASSERT_TRUE(index.IsOpen());
+            for (size_t i = 0; i < keys.size(); ++i)
+                ASSERT_TRUE(index.Insert(Key(keys[i]), static_cast<uint32_t>(i), false));
+        }
+        PatriciaIndex index(name, 'r');
+        ASSERT_TRUE(index.IsOpen());
+        for (size_t i = 0; i < keys.size(); ++i) {
+            const Hits hits = Search(index, keys[i], PatriciaIndex::kExact);
+            ASSERT_EQ(hits.size(), 1u) << keys[i];
+            EXPECT_EQ(hits[0].value, i);
+        }
+        Hits all;
+        ASSERT_TRUE(index.Search(Key(""), PatriciaIndex::kExtensions, all));
+        EXPECT_EQ(all.size(), keys.size());
+    }
+}
+
+// ---------------------------------------------------------------- removing
+
+class PatriciaRemove : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(index_.Open(name_, 'W')); }
+
+    uint64_t FileSize() { return ReadAll(name_ + ".idp").size(); }
+
+    DictTempDir dir_;
+    std::string name_ = dir_.File("removable");
+    PatriciaIndex index_;
+};
+
+TEST_F(PatriciaRemove, RemovingTheOnlyValueRemovesTheKey)
+{
+    for (const KeyValue& pair : kFiveKeys)
+        ASSERT_TRUE(index_.Insert(Key(pair.key), pair.value, false));
+    EXPECT_TRUE(index_.Remove(Key("ab"), 2));
+    EXPECT_TRUE(Search(index_, "ab", PatriciaIndex::kExact).empty());
+    EXPECT_EQ(Search(index_, "", PatriciaIndex::kExtensions), (Hits{{1, 1}, {3, 3}, {4, 3}, {5, 1}}));
+    EXPECT_EQ(Search(index_, "abcz", PatriciaIndex::kPrefixes), (Hits{{1, 1}, {3, 3}}));
+}
+
+TEST_F(PatriciaRemove, RemovingEveryKeyEmptiesTheIndex)
+{
+    for (const KeyValue& pair : kFiveKeys)
+        ASSERT_TRUE(index_.Insert(Key(pair.key), pair.value, false));
+    for (const KeyValue& pair : kFiveKeys)
+        ASSERT_TRUE(index_.Remove(Key(pair.key), pair.value)) << pair.key;
+    for (int mode = 0; mode <= 3; ++mode)
+        EXPECT_TRUE(Search(index_, "", mode).empty());
+    ASSERT_TRUE(index_.Insert(Key("b"), 8, false));
+    EXPECT_EQ(Search(index_, "b", PatriciaIndex::kExact), (Hits{{8, 1}}));
+}
+
+TEST_F(PatriciaRemove, RemovingOneOfSeveralValuesKeepsTheOthers)
+{
+    for (uint32_t value : {5u, 6u, 7u})
+        ASSERT_TRUE(index_.Insert(Key("key"), value, false));
+    EXPECT_TRUE(index_.Remove(Key("key"), 6));
+    EXPECT_EQ(Search(index_, "key", PatriciaIndex::kExact), (Hits{{5, 3}, {7, 3}}));
+    // The freed chain cell is taken again before the file grows.
+    const uint64_t size = FileSize();
+    ASSERT_TRUE(index_.Insert(Key("key"), 9, false));
+    EXPECT_EQ(FileSize(), size);
+    EXPECT_EQ(Search(index_, "key", PatriciaIndex::kExact), (Hits{{5, 3}, {7, 3}, {9, 3}}));
+}
+
+TEST_F(PatriciaRemove, FreedSlotsAreReusedByKeysOfTheSameLength)
+{
+    for (const std::string key : {"alpha", "beta", "gamma"})
+        ASSERT_TRUE(index_.Insert(Key(key), 1, false));
+    ASSERT_TRUE(index_.Remove(Key("gamma"), 1));
+    const uint64_t size = FileSize();
+    ASSERT_TRUE(index_.Insert(Key("delta"), 2, false));
+    EXPECT_EQ(FileSize(), size);
+    EXPECT_EQ(Search(index_, "delta", PatriciaIndex::kExact), (Hits{{2, 5}}));
+    EXPECT_EQ(Search(index_, "", PatriciaIndex::kExtensions), (Hits{{1, 5}, {1, 4}, {2, 5}}));
+}
+
+TEST_F(PatriciaRemove, LongKeysShareTheLastFreeListFirstFit)
+{
+    const std::string longer(30, 'x');
+    const std::string shorter(25, 'y');
+    ASSERT_TRUE(index_.Insert(Key(longer), 1, false));
+    ASSERT_TRUE(index_.Insert(Key("z"), 2, false));
+    ASSERT_TRUE(index_.Remove(Key(longer), 1));
+    const uint64_t size = FileSize();
+    ASSERT_TRUE(index_.Insert(Key(shorter), 3, false));
+    EXPECT_EQ(FileSize(), size);
+    EXPECT_EQ(Search(index_, shorter, PatriciaIndex::kExact), (Hits{{3, 25}}));
+}
+
+TEST_F(PatriciaRemove, AbsentPairsAreNotRemoved)
+{
+    ASSERT_TRUE(index_.Insert(Key("ab"), 2, false));
+    EXPECT_FALSE(index_.Remove(Key("ab"), 3));
+    EXPECT_FALSE(index_.Remove(Key("a"), 2));
+    EXPECT_FALSE(index_.Remove(Key("abc"), 2));
+    EXPECT_EQ(Search(index_, "ab", PatriciaIndex::kExact), (Hits{{2, 2}}));
+}
+
+TEST(PatriciaIndex, RemoveNeedsAWritableFreeListFile)
+{
+    DictTempDir dir;
+    PatriciaIndex classic(dir.File("classic"), 'w');
+    ASSERT_TRUE(classic.Insert(Key("a"), 1, false));
+    EXPECT_FALSE(classic.Remove(Key("a"), 1));
+
+    PatriciaIndex memory;
+    memory.InitMemory();
+    ASSERT_TRUE(memory.Insert(Key("a"), 1, false));
+    EXPECT_FALSE(memory.Remove(Key("a"), 1));
+
+    {
+        PatriciaIndex created(dir.File("lists"), 'W');
+        ASSERT_TRUE(created.Insert(Key("a"), 1, false));
+    }
+    PatriciaIndex readOnly(dir.File("lists"), 'r');
+    ASSERT_TRUE(readOnly.IsOpen());
+    EXPECT_FALSE(readOnly.Remove(Key("a"), 1));
+    EXPECT_FALSE(readOnly.Insert(Key("b"), 1, false));
+    EXPECT_EQ(Search(readOnly, "a", PatriciaIndex::kExact), (Hits{{1, 1}}));
+}
+
+TEST(PatriciaIndex, CachedIndexRefusesChanges)
+{
+    DictTempDir dir;
+    {
+        PatriciaIndex created(dir.File("cached"), 'W');
+        ASSERT_TRUE(created.Insert(Key("a"), 1, false));
+    }
+    PatriciaIndex index(dir.File("cached"), 'u');
+    ASSERT_TRUE(index.CacheTopLevels(8));
+    EXPECT_EQ(index.GetMode(), PatriciaIndex::kFileCached);
+    EXPECT_FALSE(index.Insert(Key("b"), 2, false));
+    EXPECT_FALSE(index.Remove(Key("a"), 1));
+}
+
+TEST(PatriciaIndex, InsertRefusesTheEmptyKey)
+{
+    PatriciaIndex index;
+    index.InitMemory();
+    EXPECT_FALSE(index.Insert(Key(""), 1, false));
+}
+
+// ---------------------------------------------------------------- file format
+
+uint8_t Scrambled(const std::string& key, size_t i)
+{
+    uint8_t next = PF::kScrambleSeed;
+    uint8_t stored = 0;
+    for (size_t j = key.size(); j-- > i;) {
+        stored = static_cast<uint8_t>(static_cast<uint8_t>(key[j]) ^ next);
+        next = stored;
+    }
+    return stored;
+}
+
+void PutScrambled(Bytes& out, const std::string& key)
+{
+    for (size_t i = 0; i < key.size(); ++i)
+        out.push_back(Scrambled(key, i));
+}
+
+Bytes HeaderImage(int version)
+{
+    Bytes out(1024, 0);
+    std::copy_n("PAIDX", 6, out.begin());
+    out[6] = static_cast<uint8_t>(version);
+    PutAt(out, 8, 1024, 4);
+    out[84] = 0x43;
+    if (version == 1) {
+        PutAt(out, 116, 512, 4);
+        PutAt(out, 512 + 8, 20, 4);
+    }
+    return out;
+}
+
+void PutClassicNode(Bytes& out, int32_t bit, uint32_t child0, uint32_t child1, uint32_t value,
+                    const std::string& key)
+{
+    Put(out, static_cast<uint32_t>(bit), 4);
+    Put(out, child0, 4);
+    Put(out, child1, 4);
+    Put(out, value, 4);
+    Put(out, 0, 4);
+    Put(out, static_cast<uint32_t>(key.size()), 2);
+    PutScrambled(out, key);
+    out.resize(out.size() + 4 - key.size() % 4, 0);
+}
+
+void PutInternal(Bytes& out, uint32_t bit24, uint32_t child0, uint32_t child1)
+{
+    out.push_back(0x00);
+    Put(out, bit24, 3);
+    Put(out, child0, 4);
+    Put(out, child1, 4);
+}
+
+void PutLeaf(Bytes& out, uint32_t value, const std::string& key)
+{
+    out.push_back(0xFF);
+    Put(out, value, 4);
+    Put(out, 0, 4);
+    Put(out, static_cast<uint32_t>(key.size()), 2);
+    PutScrambled(out, key);
+}
+
+Bytes WrittenIndex(const std::string& name, char letter)
+{
+    {
+        PatriciaIndex index(name, letter);
+        EXPECT_TRUE(index.IsOpen());
+        EXPECT_TRUE(index.Insert(Key("a"), 1, false));
+        EXPECT_TRUE(index.Insert(Key("b"), 2, false));
+        EXPECT_TRUE(index.Insert(Key("ab"), 3, false));
+    }
+    return ReadAll(name + ".idp");
+}
+
+// Three keys a, b, ab: head, then one node per key, each linked as the bit
+// view of the keys demands (a and b part at bit 7, a and ab at bit 9).
+Bytes ClassicThreeKeys()
+{
+    Bytes out = HeaderImage(0);
+    PutClassicNode(out, -1, 1050, 1024, 0, "");
+    PutClassicNode(out, 0, 1076, 1024, 1, "a");
+    PutClassicNode(out, 7, 1102, 1076, 2, "b");
+    PutClassicNode(out, 9, 1102, 1050, 3, "ab");
+    return out;
+}
+
+Bytes FreeListThreeKeys()
+{
+    Bytes out = HeaderImage(1);
+    PutInternal(out, 0xFFFFFF, 1048, 1024);  // 1024 head
+    PutLeaf(out, 1, "a");                    // 1036
+    PutInternal(out, 0, 1072, 1024);         // 1048
+    PutLeaf(out, 2, "b");                    // 1060
+    PutInternal(out, 7, 1097, 1060);         // 1072
+    PutLeaf(out, 3, "ab");                   // 1084
+    PutInternal(out, 9, 1084, 1036);         // 1097
+    return out;
+}
+
+TEST(PatriciaFile, ThreeKeysMatchTheLayoutByteForByte)
+{
+    DictTempDir dir;
+    EXPECT_EQ(WrittenIndex(dir.File("classic"), 'w'), ClassicThreeKeys());
+    EXPECT_EQ(WrittenIndex(dir.File("lists"), 'W'), FreeListThreeKeys());
+}
+
+TEST(PatriciaFile, HandWrittenFilesAreRead)
+{
+    DictTempDir dir;
+    for (const Bytes& image : {ClassicThreeKeys(), FreeListThreeKeys()}) {
+        WriteAll(dir.File("hand.idp"), image);
+        PatriciaIndex index(dir.File("hand"), 'r');
+        ASSERT_TRUE(index.IsOpen());
+        EXPECT_EQ(Search(index, "abz", PatriciaIndex::kPrefixes), (Hits{{1, 1}, {3, 2}}));
+        EXPECT_EQ(Search(index, "", PatriciaIndex::kExtensions), (Hits{{1, 1}, {3, 2}, {2, 1}}));
+    }
+}
+
+TEST(PatriciaFile, PlainKeyFormatIsRead)
+{
+    // A key-format block other than 0x43: plain key bytes ended by a zero byte.
+    Bytes image = HeaderImage(0);
+    image[84] = 0;
+    auto putPlain = [&](int32_t bit, uint32_t child0, uint32_t child1, uint32_t value, const std::string& key) {
+        Put(image, static_cast<uint32_t>(bit), 4);
+        Put(image, child0, 4);
+        Put(image, child1, 4);
+        Put(image, value, 4);
+        Put(image, 0, 4);
+        PutText(image, key);
+        image.resize(image.size() + 4 - key.size() % 4, 0);
+    };
+    putPlain(-1, 1048, 1024, 0, "");  // 1024, 24 bytes
+    putPlain(0, 1048, 1024, 6, "ab"); // 1048
+    DictTempDir dir;
+    WriteAll(dir.File("plain.idp"), image);
+    PatriciaIndex index(dir.File("plain"), 'r');
+    ASSERT_TRUE(index.IsOpen());
+    EXPECT_EQ(Search(index, "ab", PatriciaIndex::kExact), (Hits{{6, 2}}));
+}
+
+TEST(PatriciaFile, HeadersOfOtherFilesOrVersionsAreRefused)
+{
+    DictTempDir dir;
+    const std::string name = dir.File("header");
+    struct Case {
+        const char* what;
+        size_t at;
+        uint8_t byte;
+        int maxVersion;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"version 1 in the engine", 6, 1, PF::kMaxVersionEngine, true},
+        {"version 2", 6, 2, PF::kMaxVersionEngine, false},
+        {"version 1 in the main program", 6, 1, PF::kMaxVersionClient, false},
+        {"other magic", 0, 'T', PF::kMaxVersionEngine, false},
+        {"magic without its zero byte", 5, 'X', PF::kMaxVersionEngine, false},
+    };
+    for (const Case& c : cases) {
+        Bytes image = FreeListThreeKeys();
+        image[c.at] = c.byte;
+        WriteAll(name + ".idp", image);
+        PatriciaIndex index(name, 'r', c.maxVersion);
+        EXPECT_EQ(index.IsOpen(), c.opens) << c.what;
+    }
+    PatriciaIndex missing(dir.File("missing"), 'r');
+    EXPECT_FALSE(missing.IsOpen());
+}
+
+TEST(PatriciaFile, ReopeningStartsFromTheDefaultHeader)
+{
+    DictTempDir dir;
+    PatriciaIndex index;
+    ASSERT_TRUE(index.Open(dir.File("lists"), 'W'));
+    ASSERT_TRUE(index.Close());
+    ASSERT_TRUE(index.Open(dir.File("classic"), 'w'));
+    ASSERT_TRUE(index.Insert(Key("a"), 1, false));
+    ASSERT_TRUE(index.Insert(Key("b"), 2, false));
+    ASSERT_TRUE(index.Insert(Key("ab"), 3, false));
+    ASSERT_TRUE(index.Close());
+    EXPECT_EQ(ReadAll(dir.File("classic") + ".idp"), ClassicThreeKeys());
+}
+
+TEST(PatriciaFile, OpenRefusesASecondFile)
+{
+    DictTempDir dir;
+    PatriciaIndex index(dir.File("one"), 'w');
+    ASSERT_TRUE(index.IsOpen());
+    EXPECT_FALSE(index.Open(dir.File("two"), 'w'));
+}
+
+TEST(PatriciaFile, DamagedNodesAreReported)
+{
+    struct Case {
+        const char* what;
+        bool freeLists;
+        size_t at;
+        uint32_t value;
+        int n;
+    };
+    const Case cases[] = {
+        {"leaf key longer than 199 bytes", true, 1036 + 9, 200, 2},
+        {"bit index past the longest key", true, 1048 + 1, 2048, 3},
+        {"child inside the header", true, 1048 + 4, 16, 4},
+        {"child past the end", true, 1048 + 4, 99999, 4},
+        {"key longer than 199 bytes", false, 1050 + 20, 200, 2},
+        {"negative key length", false, 1050 + 20, 0x8001, 2},
+        {"bit index below the head's", false, 1050, 0xFFFFFFFE, 4},
+    };
+    DictTempDir dir;
+    for (const Case& c : cases) {
+        Bytes image = c.freeLists ? FreeListThreeKeys() : ClassicThreeKeys();
+        PutAt(image, c.at, c.value, c.n);
+        WriteAll(dir.File("bad.idp"), image);
+        PatriciaIndex index(dir.File("bad"), 'r');
+        ASSERT_TRUE(index.IsOpen()) << c.what;
+        Hits hits;
+        EXPECT_FALSE(index.Search(Key(""), PatriciaIndex::kExtensions, hits)) << c.what;
+    }
+}
+
+TEST(PatriciaFile, CyclicChainIsReportedAsDamage)
+{
+    // The chain cell of "a" links to itself.
+    Bytes image = ClassicThreeKeys();
+    const uint32_t cell = static_cast<uint32_t>(image.size());
+    PutAt(image, 1050 + 16, cell, 4);
+    Put(image, 11, 4);
+    Put(image, cell, 4);
+    DictTempDir dir;
+    WriteAll(dir.File("cycle.idp"), image);
+    PatriciaIndex index(dir.File("cycle"), 'r');
+    ASSERT_TRUE(index.IsOpen());
+    Hits hits;
+    EXPECT_FALSE(index.Search(Key("a"), PatriciaIndex::kExact, hits));
+}
+
+// Damaged copies: a header cut short is refused; otherwise every search
+// answers without reading past the file, and every hit is a stored value.
+void CheckDamagedIndex(const std::string& name, const Bytes& image)
+{
+    WriteAll(name + ".idp", image);
+    PatriciaIndex index(name, 'r');
+    if (image.size() < 1024) {
+        EXPECT_FALSE(index.IsOpen());
+        return;
+    }
+    if (!index.IsOpen())
+        return;
+    for (const char* query : {"", "a", "ab", "abz", "b"}) {
+        for (int mode = 0; mode <= 3; ++mode) {
+            Hits hits;
+            index.Search(Key(query), mode, hits);
+            for (const PatriciaHit& hit : hits) {
+                if (mode != PatriciaIndex::kExtensions) {
+                    EXPECT_LE(hit.length, std::string(query).size());
+                }
+            }
+        }
+    }
+    index.CacheTopLevels(8);
+    Hits hits;
+    index.Search(Key("ab"), PatriciaIndex::kPrefixes, hits);
+}
+
+TEST(PatriciaFile, TruncatedAndCorruptedCopiesAreSafe)
+{
+    DictTempDir dir;
+    const std::string name = dir.File("damaged");
+    ForEachDamagedCopy(ClassicThreeKeys(), {}, [&](const Bytes& image) { CheckDamagedIndex(name, image); });
+    ForEachDamagedCopy(FreeListThreeKeys(), {}, [&](const Bytes& image) { CheckDamagedIndex(name, image); });
+}
+
+TEST(PatriciaFile, DamagedFreeListsDoNotBreakUpdates)
+{
+    DictTempDir dir;
+    const std::string name = dir.File("lists");
+    ForEachDamagedCopy(FreeListThreeKeys(), {{500, 620}, {1024, 2000}}, [&](const Bytes& image) {
+        WriteAll(name + ".idp", image);
+        PatriciaIndex index(name, 'u');
+        if (!index.IsOpen())
+            return;
+        index.Remove(Key("b"), 2);
+        index.Insert(Key("c"), 4, false);
+        index.Insert(Key("abc"), 5, true);
+        Hits hits;
+        index.Search(Key(""), PatriciaIndex::kExtensions, hits);
+    });
+}
+
+} // namespace
