@@ -1,5 +1,7 @@
 #include "dictsrc/JDCodeRegistry.h"
 
+#include "dict/JDCodeRegistry.h"
+
 #include <map>
 #include <memory>
 #include <vector>
@@ -84,6 +86,48 @@ const JDFieldRow* FieldRowOf(const JDCodeRecord* code)
 {
     return code->field >= 0 && code->field < kJDFieldCount ? &g_jdFieldTable[code->field] : nullptr;
 }
+
+// The registry as the dictionary files see it, installed for them when the library loads.
+class FileCodeRegistry : public JDCodeRegistry {
+public:
+    FileCodeRegistry() { JDCodeRegistry::Install(this); }
+    ~FileCodeRegistry() override
+    {
+        if (JDCodeRegistry::Installed() == this)
+            JDCodeRegistry::Install(nullptr);
+    }
+
+    int32_t CodeCount() const override { return jdcode_count(); }
+
+    bool FieldCodes(int32_t field, int32_t& first, int32_t& count) const override
+    {
+        const JDFieldRow* row = jdfield_row(field);
+        if (!row)
+            return false;
+        first = row->firstCode;
+        count = row->codeCount;
+        return true;
+    }
+
+    std::string CodeName(int32_t code) const override
+    {
+        const JDCodeRecord* rec = jdcode_record(code);
+        return JDCodeSymbol(rec).empty() ? JDCodeJName(rec) : JDCodeSymbol(rec);
+    }
+
+    int32_t CodeByName(const std::string& name) const override
+    {
+        const JDNameEntry* entry = jdcode_lookup(name, true);
+        return entry ? entry->code->id : 0;
+    }
+
+    int32_t RegisterUnknownCode(const std::string& name) override
+    {
+        return RegisterCode(nullptr, name.c_str(), JDF_UNKNOWN, 0, 0, 1);
+    }
+};
+
+FileCodeRegistry g_fileCodeRegistry;
 
 const std::string& EmptyText()
 {

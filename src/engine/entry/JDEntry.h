@@ -117,7 +117,7 @@ public:
     bool IsBareSlot() const { return !word && caseNo >= 1; }
 
     // Reads up to ekaku_end; with skip the tokens are consumed and nothing is stored.
-    void ReadRecord(JDTokenReader& reader, const JDRecordView& record, bool skip);
+    void ReadRecord(JDTokenReader& reader, const JDRecord& record, bool skip);
 };
 
 // One English translation of a pattern.
@@ -147,7 +147,7 @@ public:
     void GetText(std::string& out) const;
     bool ToText(std::string& out, unsigned flags) const;
 
-    void ReadRecord(JDTokenReader& reader, const JDRecordView& record, std::int32_t headerClass, bool skip);
+    void ReadRecord(JDTokenReader& reader, const JDRecord& record, std::int32_t headerClass, bool skip);
 };
 
 // One Japanese case slot of a pattern.
@@ -172,7 +172,7 @@ public:
     bool HasCase(std::int32_t code) const;
     bool ToText(std::string& out, unsigned flags) const;
 
-    void ReadRecord(JDTokenReader& reader, const JDRecordView& record);
+    void ReadRecord(JDTokenReader& reader, const JDRecord& record);
 };
 
 // One case frame with its translations. The translation array holds transCount + 1 items when it
@@ -228,7 +228,7 @@ public:
     void GetSourceFileRef(std::string& out) const;
     bool ToText(std::string& out, unsigned flags, std::int32_t entryClass, bool headOnly) const;
 
-    void ReadRecord(JDTokenReader& reader, const JDRecordView& record, unsigned flagBits, bool skip);
+    void ReadRecord(JDTokenReader& reader, const JDRecord& record, unsigned flagBits, bool skip);
 };
 
 // An English equivalent of an entry with its position.
@@ -299,9 +299,9 @@ public:
 
     // Decoding a stored record. False (the entry then holds no patterns) when the record's tokens
     // or counts do not fit its body.
-    bool ReadRecord(const JDRecordView& record, const JDOrigin& entryOrigin);
+    bool ReadRecord(const JDRecord& record, const JDOrigin& entryOrigin);
     // A new entry from the record, or null when the record is refused.
-    static std::unique_ptr<JDEntry> CreateFromRecord(const JDRecordView& record, const JDOrigin& entryOrigin);
+    static std::unique_ptr<JDEntry> CreateFromRecord(const JDRecord& record, const JDOrigin& entryOrigin);
 
     // Look-ups.
     const JDPattern* GetPattern(std::size_t i) const { return i < patterns.size() ? &patterns[i] : nullptr; }

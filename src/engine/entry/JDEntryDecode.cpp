@@ -39,7 +39,7 @@ CodeToken Describe(int id)
 
 bool IsEndOrBad(int type)
 {
-    return type == kJDTokenEnd || type == kJDTokenBad;
+    return type == JDTokenEnd || type == JDTokenDamaged;
 }
 
 // Reads the token after a code; true when it has the wanted type.
@@ -53,7 +53,7 @@ bool NextOfType(JDTokenReader& reader, JDToken& token, int type)
 bool ReadCount(JDTokenReader& reader, std::size_t& count)
 {
     JDToken token;
-    if (!NextOfType(reader, token, kJDTokenInt))
+    if (!NextOfType(reader, token, JDTokenInt))
         return false;
     if (static_cast<std::size_t>(token.value) > reader.Remaining()) {
         reader.Fail();
@@ -83,19 +83,19 @@ void StoreList(JDStrList& list, const std::string& text)
 
 }  // namespace
 
-void JDTransElem::ReadRecord(JDTokenReader& reader, const JDRecordView& record, bool skip)
+void JDTransElem::ReadRecord(JDTokenReader& reader, const JDRecord& record, bool skip)
 {
     JDToken token;
     for (;;) {
         const int type = reader.Next(token);
-        if (IsEndOrBad(type) || (type == kJDTokenCode && token.value == JDC_EKAKU_END))
+        if (IsEndOrBad(type) || (type == JDTokenCode && token.value == JDC_EKAKU_END))
             return;
-        if (type != kJDTokenCode || skip)
+        if (type != JDTokenCode || skip)
             continue;
         const CodeToken code = Describe(token.value);
         switch (code.field) {
         case JDF_CASENO:
-            if (NextOfType(reader, token, kJDTokenInt))
+            if (NextOfType(reader, token, JDTokenInt))
                 caseNo = token.value;
             break;
         case JDF_GINFO:
@@ -103,19 +103,19 @@ void JDTransElem::ReadRecord(JDTokenReader& reader, const JDRecordView& record, 
                 ginfo.push_back(code.value);
             break;
         case JDF_DEFAULT_FORM:
-            if (NextOfType(reader, token, kJDTokenString) && code.id - JDC_DEFAULT_FORM <= 2)
+            if (NextOfType(reader, token, JDTokenString) && code.id - JDC_DEFAULT_FORM <= 2)
                 forms.emplace_back(code.id - JDC_DEFAULT_FORM, token.text);
             break;
         case JDF_EWORD:
         case JDF_TWORD:
-            if (NextOfType(reader, token, kJDTokenString)) {
+            if (NextOfType(reader, token, JDTokenString)) {
                 if (!word)
                     word = std::make_unique<JDEWord>();
                 if (code.field == JDF_TWORD) {
                     std::wstring wide;
                     UTF8ToWide(token.text, wide);
                     WideToSJISX(wide, word->text);
-                } else if (record.jcDictionary) {
+                } else if (JDIsJCDictionary(record)) {
                     GBKToSJISX(token.text, word->text);
                 } else {
                     word->text = token.text;
@@ -127,7 +127,7 @@ void JDTransElem::ReadRecord(JDTokenReader& reader, const JDRecordView& record, 
         case JDF_NO:
         case JDF_PT_NONE:
         case JDF_RTRAN:
-            if (NextOfType(reader, token, kJDTokenString) && word) {
+            if (NextOfType(reader, token, JDTokenString) && word) {
                 static const std::int32_t kAttrCodes[] = {260, 259, 265, 0};
                 static const std::int32_t kRelatedCodes[] = {57383, 4096, 57362, 20481, 57351};
                 const int related = code.id - JDC_RT_NR;
@@ -138,7 +138,7 @@ void JDTransElem::ReadRecord(JDTokenReader& reader, const JDRecordView& record, 
             }
             break;
         case JDF_EINFL:
-            if (NextOfType(reader, token, kJDTokenString) && word)
+            if (NextOfType(reader, token, JDTokenString) && word)
                 word->SetInflections(token.text.c_str());
             break;
         case JDF_EPOS: if (word) word->epos = code.value; break;
@@ -153,7 +153,7 @@ void JDTransElem::ReadRecord(JDTokenReader& reader, const JDRecordView& record, 
     }
 }
 
-void JDTrans::ReadRecord(JDTokenReader& reader, const JDRecordView& record, std::int32_t headerClass, bool skip)
+void JDTrans::ReadRecord(JDTokenReader& reader, const JDRecord& record, std::int32_t headerClass, bool skip)
 {
     std::vector<std::int32_t> restrictions;
     restrictions.reserve(5);
@@ -161,9 +161,9 @@ void JDTrans::ReadRecord(JDTokenReader& reader, const JDRecordView& record, std:
     JDToken token;
     for (;;) {
         const int type = reader.Next(token);
-        if (IsEndOrBad(type) || (type == kJDTokenCode && token.value == JDC_YAKU_END))
+        if (IsEndOrBad(type) || (type == JDTokenCode && token.value == JDC_YAKU_END))
             break;
-        if (type != kJDTokenCode || skip)
+        if (type != JDTokenCode || skip)
             continue;
         const CodeToken code = Describe(token.value);
         if (code.id == JDC_EKAKU_NO) {
@@ -184,7 +184,7 @@ void JDTrans::ReadRecord(JDTokenReader& reader, const JDRecordView& record, std:
         } else if (code.field == JDF_RINFO) {
             restrictions.push_back(code.value);
         } else if (code.field == JDF_COMMENT) {
-            if (NextOfType(reader, token, kJDTokenString))
+            if (NextOfType(reader, token, JDTokenString))
                 comment = token.text;
         }
     }
@@ -214,7 +214,7 @@ void JDTrans::ReadRecord(JDTokenReader& reader, const JDRecordView& record, std:
     }
 }
 
-void JDCaseElem::ReadRecord(JDTokenReader& reader, const JDRecordView&)
+void JDCaseElem::ReadRecord(JDTokenReader& reader, const JDRecord&)
 {
     std::string particleText;
     std::string keyText;
@@ -224,11 +224,11 @@ void JDCaseElem::ReadRecord(JDTokenReader& reader, const JDRecordView&)
         const int type = reader.Next(token);
         if (IsEndOrBad(type))
             break;
-        if (type == kJDTokenString) {
+        if (type == JDTokenString) {
             AppendItem(particleText, token.text);
             continue;
         }
-        if (type != kJDTokenCode)
+        if (type != JDTokenCode)
             continue;
         if (token.value == JDC_JKAKU_END || token.value == JDC_PARENT_JKAKU_END)
             break;
@@ -240,7 +240,7 @@ void JDCaseElem::ReadRecord(JDTokenReader& reader, const JDRecordView&)
         case JDF_FEAT: features.push_back(static_cast<std::int16_t>(code.value)); break;
         case JDF_CASE: cases.push_back(code.value); break;
         case JDF_AGREEMENT:
-            if (NextOfType(reader, token, kJDTokenString))
+            if (NextOfType(reader, token, JDTokenString))
                 AppendItem(code.id == JDC_AGREEMENT_KEY ? keyText : reqText, token.text);
             break;
         case JDF_NOUN_TYPE:
@@ -259,7 +259,7 @@ void JDCaseElem::ReadRecord(JDTokenReader& reader, const JDRecordView&)
     StoreList(reqs, reqText);
 }
 
-void JDPattern::ReadRecord(JDTokenReader& reader, const JDRecordView& record, unsigned flagBits, bool skip)
+void JDPattern::ReadRecord(JDTokenReader& reader, const JDRecord& record, unsigned flagBits, bool skip)
 {
     if (flagBits & 1)
         unmodified = 1;
@@ -272,13 +272,13 @@ void JDPattern::ReadRecord(JDTokenReader& reader, const JDRecordView& record, un
     std::string reqText;
     std::size_t nextElem = 0;
     std::size_t nextTrans = 0;
-    const std::int32_t headerClass = jdcode_canonical(record.GlobalCode(record.classIndex));
+    const std::int32_t headerClass = jdcode_canonical(JDHeaderCode(record, record.classIndex));
     JDToken token;
     for (;;) {
         const int type = reader.Next(token);
-        if (IsEndOrBad(type) || (type == kJDTokenCode && token.value == JDC_PATTERN_END))
+        if (IsEndOrBad(type) || (type == JDTokenCode && token.value == JDC_PATTERN_END))
             break;
-        if (type != kJDTokenCode)
+        if (type != JDTokenCode)
             continue;
         const CodeToken code = Describe(token.value);
         if (skip && code.id != JDC_JKAKU_BEGIN && code.id != JDC_PARENT_JKAKU_BEGIN && code.id != JDC_YAKU_BEGIN)
@@ -340,14 +340,14 @@ void JDPattern::ReadRecord(JDTokenReader& reader, const JDRecordView& record, un
         case JDF_NOUN_TYPE: nounType = code.value; break;
         case JDF_JSPEC:
             if (!code.valued) {
-                if (NextOfType(reader, token, kJDTokenInt))
+                if (NextOfType(reader, token, JDTokenInt))
                     jspec = token.value;
             } else {
                 jspec = code.value;
             }
             break;
         case JDF_AGREEMENT:
-            if (NextOfType(reader, token, kJDTokenString))
+            if (NextOfType(reader, token, JDTokenString))
                 AppendItem(code.id == JDC_AGREEMENT_KEY ? keyText : reqText, token.text);
             break;
         default: break;
@@ -384,7 +384,7 @@ void NewCategory(JDEntry& entry, std::int32_t catCode)
 void ReadNotation(JDTokenReader& reader, JDNotationPattern& notation, bool positive, bool following)
 {
     JDToken token;
-    if (!NextOfType(reader, token, kJDTokenString))
+    if (!NextOfType(reader, token, JDTokenString))
         return;
     notation.flags = positive ? JDNotationPattern::kPositive : 0;
     notation.regex = following ? "^" + token.text : token.text + "$";
@@ -397,7 +397,7 @@ char LoctChar(const std::string& text)
 }
 
 // Applies one entry-level code token; false when the code belongs to no entry-level rule.
-bool ApplyEntryCode(JDEntry& entry, JDTokenReader& reader, const JDRecordView& record, const CodeToken& code,
+bool ApplyEntryCode(JDEntry& entry, JDTokenReader& reader, const JDRecord& record, const CodeToken& code,
                     EntryReadState& state)
 {
     JDToken token;
@@ -443,7 +443,7 @@ bool ApplyEntryCode(JDEntry& entry, JDTokenReader& reader, const JDRecordView& r
             entry.catInfo->gender = code.value;
         return true;
     case JDF_LOCTPARAM:
-        if (NextOfType(reader, token, kJDTokenString) && entry.catInfo) {
+        if (NextOfType(reader, token, JDTokenString) && entry.catInfo) {
             char* targets[] = {&entry.catInfo->loctLocation, &entry.catInfo->loctCountability,
                                &entry.catInfo->loctNumber, &entry.catInfo->loctTense};
             const int k = code.id - JDC_LOCT_LOCATION;
@@ -452,7 +452,7 @@ bool ApplyEntryCode(JDEntry& entry, JDTokenReader& reader, const JDRecordView& r
         }
         return true;
     case JDF_EWORD:
-        if (NextOfType(reader, token, kJDTokenString) && entry.catInfo)
+        if (NextOfType(reader, token, JDTokenString) && entry.catInfo)
             entry.catInfo->eword = token.text;
         return true;
     case JDF_DPOS:
@@ -475,22 +475,22 @@ bool ApplyEntryCode(JDEntry& entry, JDTokenReader& reader, const JDRecordView& r
         state.notationFollowing = true;
         return true;
     case JDF_PATTERN_OPTION:
-        if (NextOfType(reader, token, kJDTokenString)) {
+        if (NextOfType(reader, token, JDTokenString)) {
             JDNotationPattern& target = state.notationFollowing ? entry.postNotation : entry.preNotation;
             for (char c : token.text)
                 target.flags |= c == 's' ? JDNotationPattern::kOptionS : c == 'w' ? JDNotationPattern::kOptionW : 0;
         }
         return true;
     case JDF_WORDCOST:
-        if (NextOfType(reader, token, kJDTokenString))
+        if (NextOfType(reader, token, JDTokenString))
             entry.wordCost = LeadingInteger(token.text);
         return true;
     case JDF_SRCFILE:
-        if (code.id == JDC_SRCFILE && NextOfType(reader, token, kJDTokenInt)) {
+        if (code.id == JDC_SRCFILE && NextOfType(reader, token, JDTokenInt)) {
             state.srcLine = token.value;
-            if (NextOfType(reader, token, kJDTokenCode))
+            if (NextOfType(reader, token, JDTokenCode))
                 state.srcFile = token.value;
-        } else if (code.id == JDC_AMIDASHI && NextOfType(reader, token, kJDTokenInt)) {
+        } else if (code.id == JDC_AMIDASHI && NextOfType(reader, token, JDTokenInt)) {
             state.headLine = token.value;
         }
         return true;
@@ -501,15 +501,15 @@ bool ApplyEntryCode(JDEntry& entry, JDTokenReader& reader, const JDRecordView& r
 
 }  // namespace
 
-bool JDEntry::ReadRecord(const JDRecordView& record, const JDOrigin& entryOrigin)
+bool JDEntry::ReadRecord(const JDRecord& record, const JDOrigin& entryOrigin)
 {
     origin = entryOrigin;
-    const bool slashName = record.headwords.size() == 1 && record.headwords[0].size() >= 3 &&
-                           record.headwords[0].front() == '/' && record.headwords[0].back() == '/';
-    headword = slashName ? record.headwords[0] : record.key;
-    classCode = jdcode_canonical(record.GlobalCode(record.classIndex));
-    conjType = record.conjIndex ? jdcode_canonical(record.GlobalCode(record.conjIndex)) : 0;
-    kform = record.formIndex ? jdcode_canonical(record.GlobalCode(record.formIndex)) : 0;
+    headword = record.IsSlashHeadword() ? record.headwords[0] : record.key;
+    classCode = jdcode_canonical(JDHeaderCode(record, record.classIndex));
+    const std::int32_t conj = JDHeaderCode(record, record.conjugationIndex);
+    const std::int32_t form = JDHeaderCode(record, record.formIndex);
+    conjType = conj ? jdcode_canonical(conj) : 0;
+    kform = form ? jdcode_canonical(form) : 0;
     aux0 = aux1 = 0;
     dpos = 0;
     ktypeFlags = 0;
@@ -521,13 +521,13 @@ bool JDEntry::ReadRecord(const JDRecordView& record, const JDOrigin& entryOrigin
     patterns.clear();
 
     EntryReadState state;
-    JDTokenReader reader(record.body, record);
+    JDTokenReader reader(record);
     JDToken token;
     for (;;) {
         const int type = reader.Next(token);
         if (IsEndOrBad(type))
             break;
-        if (type != kJDTokenCode)
+        if (type != JDTokenCode)
             continue;
         const CodeToken code = Describe(token.value);
         if (!ApplyEntryCode(*this, reader, record, code, state) && classCode == kClassLoct) {
@@ -543,7 +543,7 @@ bool JDEntry::ReadRecord(const JDRecordView& record, const JDOrigin& entryOrigin
     return true;
 }
 
-std::unique_ptr<JDEntry> JDEntry::CreateFromRecord(const JDRecordView& record, const JDOrigin& entryOrigin)
+std::unique_ptr<JDEntry> JDEntry::CreateFromRecord(const JDRecord& record, const JDOrigin& entryOrigin)
 {
     auto entry = std::make_unique<JDEntry>();
     if (!entry->ReadRecord(record, entryOrigin))

@@ -578,7 +578,7 @@ std::string HeadwordText(const JDEntry& entry)
     }
     if (entry.conjType == 0 || entry.kform != 0)
         return h;
-    const std::size_t cut = h.size() >= 4 && h[h.size() - 2] == '$' ? h.size() - 2 : h.size() - 1;
+    const std::size_t cut = h[h.size() - 2] == '$' ? h.size() - 2 : h.size() - 1;
     return h.substr(0, cut) + JDConjEnding(entry.conjType) + h.substr(cut);
 }
 

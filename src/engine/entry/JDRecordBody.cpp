@@ -1,240 +1,164 @@
 #include "entry/JDRecordBody.h"
 
+#include "dict/JDCodeTable.h"
 #include "dictsrc/JDCodeSchema.h"
-
-#include <algorithm>
-
-int JDRecordView::GlobalCode(int local) const
-{
-    return local > 0 && static_cast<std::size_t>(local) < codeTable.size() ? codeTable[local] : 0;
-}
-
-int JDRecordView::LocalIndex(int global)
-{
-    if (codeTable.empty())
-        codeTable.push_back(0);
-    auto it = std::find(codeTable.begin() + 1, codeTable.end(), global);
-    if (it != codeTable.end())
-        return static_cast<int>(it - codeTable.begin());
-    codeTable.push_back(global);
-    return static_cast<int>(codeTable.size() - 1);
-}
-
-void JDRecordView::EncodeCode(int global, std::string& out)
-{
-    JDEncodeGroups(LocalIndex(global), 0x40, out);
-}
-
-std::uint8_t JDRecordView::HeaderIndex(int global)
-{
-    return global ? static_cast<std::uint8_t>(LocalIndex(global)) : 0;
-}
 
 int JDTokenReader::Next(JDToken& token)
 {
     if (m_failed)
-        return kJDTokenBad;
-    if (m_pos >= m_body.size()) {
-        token.type = kJDTokenEnd;
-        token.value = 0;
-        return kJDTokenEnd;
-    }
-    std::uint32_t value = 0;
-    int shift = 0;
-    for (;;) {
-        if (m_pos >= m_body.size()) {
-            m_failed = true;
-            return kJDTokenBad;
-        }
-        const unsigned char byte = static_cast<unsigned char>(m_body[m_pos++]);
-        if (byte < 64) {
-            if (shift < 32)
-                value |= std::uint32_t{byte} << shift;
-            shift += 6;
-            continue;
-        }
-        if (shift < 32)
-            value |= std::uint32_t{byte & 0x3Fu} << shift;
-        switch (byte >> 6) {
-        case 1:
-            token.type = kJDTokenCode;
-            token.value = m_record.GlobalCode(value > 0x7FFFFFFFu ? 0 : static_cast<int>(value));
-            return token.type;
-        case 2:
-            if (value > Remaining()) {
-                m_failed = true;
-                return kJDTokenBad;
-            }
-            token.type = kJDTokenString;
-            token.value = static_cast<std::int32_t>(value);
-            token.text.assign(m_body, m_pos, value);
-            m_pos += value;
-            return token.type;
-        default:
-            token.type = kJDTokenInt;
-            token.value = static_cast<std::int32_t>(value);
-            return token.type;
-        }
-    }
+        return JDTokenDamaged;
+    token.type = m_record.NextTokenAt(m_pos, token.value, token.text);
+    if (token.type == JDTokenDamaged)
+        m_failed = true;
+    return token.type;
 }
 
-void JDEncodeGroups(std::int64_t value, int typeBits, std::string& out)
+std::int32_t JDHeaderCode(const JDRecord& record, std::uint8_t index)
 {
-    std::uint64_t v = value < 0 ? 0 : static_cast<std::uint64_t>(value);
-    while (v >= 64) {
-        out += static_cast<char>(v & 0x3F);
-        v >>= 6;
-    }
-    out += static_cast<char>(typeBits | static_cast<int>(v));
+    return record.codeTable && index ? record.codeTable->GetCode(index) : 0;
 }
 
-void JDEncodeInt(std::int32_t value, std::string& out)
+bool JDIsJCDictionary(const JDRecord& record)
 {
-    JDEncodeGroups(value, 0xC0, out);
-}
-
-void JDEncodeString(const std::string& text, std::string& out)
-{
-    JDEncodeGroups(static_cast<std::int64_t>(text.size()), 0x80, out);
-    out += text;
+    return record.codeTable && record.codeTable->IsJapaneseChinese();
 }
 
 namespace {
 
-// Re-encodes one token read from the record into out.
-void CopyToken(JDRecordView& record, const JDToken& token, std::string& out)
-{
-    switch (token.type) {
-    case kJDTokenCode: record.EncodeCode(token.value, out); break;
-    case kJDTokenString: JDEncodeString(token.text, out); break;
-    case kJDTokenInt: JDEncodeInt(token.value, out); break;
-    default: break;
+using Bytes = std::vector<std::uint8_t>;
+
+class BodyRewriter {
+public:
+    BodyRewriter(JDRecord& record, const std::vector<std::vector<int>>& flags)
+        : m_record(record), m_table(*record.codeTable), m_reader(record), m_flags(flags)
+    {
     }
-}
 
-bool IsCode(const JDToken& token, int code)
-{
-    return token.type == kJDTokenCode && token.value == code;
-}
-
-// Copies tokens up to and including the end marker; false at the end of the body or a bad token.
-bool CopyBlock(JDTokenReader& reader, JDRecordView& record, int endCode, std::string& out)
-{
-    JDToken token;
-    for (;;) {
-        const int type = reader.Next(token);
-        if (type == kJDTokenEnd || type == kJDTokenBad)
-            return false;
-        CopyToken(record, token, out);
-        if (IsCode(token, endCode))
-            return true;
-    }
-}
-
-int FlagOf(const std::vector<std::vector<int>>& flags, std::size_t pattern, std::size_t trans)
-{
-    if (pattern >= flags.size() || trans >= flags[pattern].size())
-        return 0;
-    return flags[pattern][trans];
-}
-
-// Rebuilds one pattern block whose pattern_begin was read; answers the number of kept translations.
-int RebuildPattern(JDTokenReader& reader, JDRecordView& record, const std::vector<std::vector<int>>& flags,
-                   std::size_t index, std::string& out)
-{
-    std::string others;
-    std::string kept;
-    int keptCount = 0;
-    std::size_t trans = 0;
-    JDToken token;
-    for (;;) {
-        const int type = reader.Next(token);
-        if (type == kJDTokenEnd || type == kJDTokenBad || IsCode(token, JDC_PATTERN_END))
-            break;
-        if (IsCode(token, JDC_YAKU_NO)) {
-            reader.Next(token);
-            continue;
-        }
-        if (IsCode(token, JDC_YAKU_BEGIN)) {
-            std::string block;
-            CopyToken(record, token, block);
-            CopyBlock(reader, record, JDC_YAKU_END, block);
-            if (!FlagOf(flags, index, trans++)) {
-                kept += block;
-                ++keptCount;
+    JDRemoveResult Run()
+    {
+        Bytes entryLevel;
+        Bytes patterns;
+        int keptPatterns = 0;
+        std::size_t index = 0;
+        JDToken token;
+        while (Read(token)) {
+            if (IsCode(token, JDC_PATTERN_NO)) {
+                Read(token);
+            } else if (IsCode(token, JDC_PATTERN_BEGIN)) {
+                keptPatterns += RebuildPattern(index++, patterns) > 0;
+            } else {
+                Copy(token, entryLevel);
             }
-            continue;
         }
-        CopyToken(record, token, others);
+        if (m_reader.Failed())
+            return JDRemoveResult::Refused;
+        if (keptPatterns == 0)
+            return JDRemoveResult::Empty;
+        m_table.EncodeCode(JDC_PATTERN_NO, entryLevel);
+        JDEncodeInt(keptPatterns, entryLevel);
+        entryLevel.insert(entryLevel.end(), patterns.begin(), patterns.end());
+        m_record.SetBody(entryLevel);
+        return JDRemoveResult::Rewritten;
     }
-    if (keptCount == 0)
-        return 0;
-    record.EncodeCode(JDC_PATTERN_BEGIN, out);
-    out += others;
-    record.EncodeCode(JDC_YAKU_NO, out);
-    JDEncodeInt(keptCount, out);
-    out += kept;
-    record.EncodeCode(JDC_PATTERN_END, out);
-    return keptCount;
-}
+
+private:
+    static bool IsCode(const JDToken& token, int code) { return token.type == JDTokenCode && token.value == code; }
+
+    bool Read(JDToken& token)
+    {
+        const int type = m_reader.Next(token);
+        return type != JDTokenEnd && type != JDTokenDamaged;
+    }
+
+    void Copy(const JDToken& token, Bytes& out) { m_table.EncodeToken(token.type, token.value, token.text, out); }
+
+    // Copies tokens up to and including the end marker.
+    void CopyBlock(int endCode, Bytes& out)
+    {
+        JDToken token;
+        while (Read(token)) {
+            Copy(token, out);
+            if (IsCode(token, endCode))
+                return;
+        }
+    }
+
+    bool Flagged(std::size_t pattern, std::size_t trans) const
+    {
+        return pattern < m_flags.size() && trans < m_flags[pattern].size() && m_flags[pattern][trans] != 0;
+    }
+
+    // Rebuilds a pattern block whose pattern_begin was read; answers the number of kept translations.
+    int RebuildPattern(std::size_t index, Bytes& out)
+    {
+        Bytes others;
+        Bytes kept;
+        int keptCount = 0;
+        std::size_t trans = 0;
+        JDToken token;
+        while (Read(token) && !IsCode(token, JDC_PATTERN_END)) {
+            if (IsCode(token, JDC_YAKU_NO)) {
+                Read(token);
+            } else if (IsCode(token, JDC_YAKU_BEGIN)) {
+                Bytes block;
+                Copy(token, block);
+                CopyBlock(JDC_YAKU_END, block);
+                if (!Flagged(index, trans++)) {
+                    kept.insert(kept.end(), block.begin(), block.end());
+                    ++keptCount;
+                }
+            } else {
+                Copy(token, others);
+            }
+        }
+        if (keptCount == 0)
+            return 0;
+        m_table.EncodeCode(JDC_PATTERN_BEGIN, out);
+        out.insert(out.end(), others.begin(), others.end());
+        m_table.EncodeCode(JDC_YAKU_NO, out);
+        JDEncodeInt(keptCount, out);
+        out.insert(out.end(), kept.begin(), kept.end());
+        m_table.EncodeCode(JDC_PATTERN_END, out);
+        return keptCount;
+    }
+
+    JDRecord& m_record;
+    JDCodeTable& m_table;
+    JDTokenReader m_reader;
+    const std::vector<std::vector<int>>& m_flags;
+};
 
 }  // namespace
 
-bool JDRemoveTranslations(JDRecordView& record, const std::vector<std::vector<int>>& flags)
+JDRemoveResult JDRemoveTranslations(JDRecord& record, const std::vector<std::vector<int>>& flags)
 {
-    const std::string body = record.body;
-    JDTokenReader reader(body, record);
-    std::string entryLevel;
-    std::string patterns;
-    int keptPatterns = 0;
-    std::size_t index = 0;
-    JDToken token;
-    for (;;) {
-        const int type = reader.Next(token);
-        if (type == kJDTokenEnd || type == kJDTokenBad)
-            break;
-        if (IsCode(token, JDC_PATTERN_NO)) {
-            reader.Next(token);
-            continue;
-        }
-        if (IsCode(token, JDC_PATTERN_BEGIN)) {
-            if (RebuildPattern(reader, record, flags, index++, patterns) > 0)
-                ++keptPatterns;
-            continue;
-        }
-        CopyToken(record, token, entryLevel);
-    }
-    if (reader.Failed())
-        return false;
-    if (keptPatterns == 0) {
-        record.empty = true;
-        return true;
-    }
-    record.EncodeCode(JDC_PATTERN_NO, entryLevel);
-    JDEncodeInt(keptPatterns, entryLevel);
-    record.body = entryLevel + patterns;
-    return true;
+    if (!record.codeTable)
+        return JDRemoveResult::Refused;
+    return BodyRewriter(record, flags).Run();
 }
 
-bool JDIsSinglePattern(const JDRecordView& record)
+bool JDIsSinglePattern(JDRecord& record)
 {
-    JDTokenReader reader(record.body, record);
-    JDToken token;
+    record.cursor = 0;
+    std::int32_t value = 0;
+    std::string text;
     bool patternSeen = false;
     bool patternOne = false;
     for (;;) {
-        const int type = reader.Next(token);
-        if (type == kJDTokenEnd || type == kJDTokenBad)
+        const int type = record.NextToken(value, text);
+        if (type == JDTokenEnd || type == JDTokenDamaged)
             return false;
-        const bool isPatternNo = IsCode(token, JDC_PATTERN_NO) && !patternSeen;
-        const bool isYakuNo = IsCode(token, JDC_YAKU_NO);
+        if (type != JDTokenCode)
+            continue;
+        const bool isPatternNo = value == JDC_PATTERN_NO && !patternSeen;
+        const bool isYakuNo = value == JDC_YAKU_NO;
         if (!isPatternNo && !isYakuNo)
             continue;
-        if (reader.Next(token) != kJDTokenInt)
+        if (record.NextToken(value, text) != JDTokenInt)
             return false;
         if (isYakuNo)
-            return patternOne && token.value == 1;
+            return patternOne && value == 1;
         patternSeen = true;
-        patternOne = token.value == 1;
+        patternOne = value == 1;
     }
 }

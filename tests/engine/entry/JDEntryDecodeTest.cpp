@@ -224,7 +224,7 @@ TEST(JDEntryDecode, SourceLinesAndIdentificationCodes)
     const int file = RegisterCode(nullptr, "dic/a.txt", JDF_SRCFILE, 0, 0, 1);
     RecordBuilder b;
     b.Class("N").Code("AMIDASHI").Int(4).Code("SRCFILE").Int(9);
-    b.record.EncodeCode(file, b.record.body);
+    b.CodeId(file);
     b.Code("pattern_no").Int(2);
     b.Code("pattern_begin").Code("JSPEC").Int(0x7002).Code("pattern_end");
     b.Code("pattern_begin").Code("\x90\xDA\x93\xAA\x8E\xAB").Code("REL_NEG").Code("pattern_end");  // 接頭辞
@@ -246,18 +246,18 @@ TEST(JDEntryDecode, SourceLinesAndIdentificationCodes)
 TEST(JDEntryDecode, TruncatedAndCorruptedRecordsAreRefusedNotOverread)
 {
     const RecordBuilder full = VerbRecord();
-    const std::string body = full.record.body;
+    const std::vector<std::uint8_t>& body = full.record.body;
     for (std::size_t n = 0; n < body.size(); ++n) {
-        JDRecordView cut = full.record;
-        cut.body = body.substr(0, n);
+        JDRecord cut = full.record;
+        cut.body.resize(n);
         JDEntry entry;
         entry.ReadRecord(cut, kUserDict);
     }
     std::uint32_t seed = 12345;
     for (int round = 0; round < 3000; ++round) {
-        JDRecordView bad = full.record;
+        JDRecord bad = full.record;
         seed = seed * 1103515245u + 12345u;
-        bad.body[(seed >> 8) % bad.body.size()] = static_cast<char>(seed >> 16);
+        bad.body[(seed >> 8) % bad.body.size()] = static_cast<std::uint8_t>(seed >> 16);
         std::unique_ptr<JDEntry> entry = JDEntry::CreateFromRecord(bad, kUserDict);
         std::string text;
         if (entry)
@@ -292,7 +292,7 @@ TEST(JDEntryDecode, UnfinishedTokenIsRefused)
 {
     RecordBuilder b;
     b.Class("N").Code("pattern_no");
-    b.record.body += '\x05';  // a group byte with no final byte
+    b.record.body.push_back(0x05);  // a group byte with no final byte
     JDEntry entry;
     EXPECT_FALSE(entry.ReadRecord(b.record, kUserDict));
     EXPECT_EQ(entry.PatternCount(), 0u);
@@ -316,8 +316,7 @@ RecordBuilder TwoPatternRecord()
 TEST(JDRemoveTranslations, KeepsUnflaggedTranslationsAndRecounts)
 {
     RecordBuilder b = TwoPatternRecord();
-    ASSERT_TRUE(JDRemoveTranslations(b.record, {{1, 0}, {1, 1}}));
-    EXPECT_FALSE(b.record.empty);
+    ASSERT_EQ(JDRemoveTranslations(b.record, {{1, 0}, {1, 1}}), JDRemoveResult::Rewritten);
     const JDEntry e = Decode(b);
     EXPECT_EQ(e.zen, 1);
     ASSERT_EQ(e.PatternCount(), 1u);
@@ -330,14 +329,14 @@ TEST(JDRemoveTranslations, KeepsUnflaggedTranslationsAndRecounts)
 TEST(JDRemoveTranslations, RemovingEverythingMarksTheRecordEmpty)
 {
     RecordBuilder b = TwoPatternRecord();
-    const std::string before = b.record.body;
-    ASSERT_TRUE(JDRemoveTranslations(b.record, {{1, 1}, {1, 1}}));
-    EXPECT_TRUE(b.record.empty);
+    std::vector<std::uint8_t> before = b.record.body;
+    ASSERT_EQ(JDRemoveTranslations(b.record, {{1, 1}, {1, 1}}), JDRemoveResult::Empty);
     EXPECT_EQ(b.record.body, before);
     EXPECT_FALSE(JDIsSinglePattern(b.record));
-    b.record.body += '\x05';  // unfinished token
-    EXPECT_FALSE(JDRemoveTranslations(b.record, {}));
-    EXPECT_EQ(b.record.body, before + '\x05');
+    b.record.body.push_back(0x05);  // unfinished token
+    before = b.record.body;
+    EXPECT_EQ(JDRemoveTranslations(b.record, {}), JDRemoveResult::Refused);
+    EXPECT_EQ(b.record.body, before);
 }
 
 }  // namespace

@@ -1,28 +1,31 @@
 #pragma once
 
+#include "dict/JDCodeTable.h"
+#include "dict/JDRecord.h"
+#include "dict/JDToken.h"
 #include "dictsrc/JDCodeRegistry.h"
-#include "entry/JDRecordBody.h"
 
+#include <memory>
 #include <string>
 
 // Builds stored records token by token for the entry tests; codes are named by symbol (or
-// Japanese name) and written through the record's own code table.
+// Japanese name) and written through the builder's own code table, as a dictionary file would.
 class RecordBuilder {
 public:
-    explicit RecordBuilder(const std::string& key = "key")
+    explicit RecordBuilder(const std::string& key = "key") : table(std::make_unique<JDCodeTable>())
     {
+        record.codeTable = table.get();
         record.key = key;
-        record.codeTable.push_back(0);
     }
 
     RecordBuilder& Class(const std::string& name)
     {
-        record.classIndex = record.HeaderIndex(Id(name));
+        record.classIndex = static_cast<std::uint8_t>(table->GetLocalIndex(Id(name)));
         return *this;
     }
     RecordBuilder& Conj(const std::string& name)
     {
-        record.conjIndex = record.HeaderIndex(Id(name));
+        record.conjugationIndex = static_cast<std::uint8_t>(table->GetLocalIndex(Id(name)));
         return *this;
     }
     RecordBuilder& Headword(const std::string& text)
@@ -30,9 +33,10 @@ public:
         record.headwords.push_back(text);
         return *this;
     }
-    RecordBuilder& Code(const std::string& name)
+    RecordBuilder& Code(const std::string& name) { return CodeId(Id(name)); }
+    RecordBuilder& CodeId(int id)
     {
-        record.EncodeCode(Id(name), record.body);
+        table->EncodeCode(id, record.body);
         return *this;
     }
     RecordBuilder& Int(int value)
@@ -54,5 +58,6 @@ public:
         return entry ? entry->code->id : 0;
     }
 
-    JDRecordView record;
+    std::unique_ptr<JDCodeTable> table;
+    JDRecord record;
 };
