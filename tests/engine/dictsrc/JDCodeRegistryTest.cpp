@@ -170,3 +170,29 @@ TEST_F(CodeRegistry, SetValueMovesOnlyUnknownOrSameFieldCodes)
 }
 
 }  // namespace
+
+#include "dict/JDCodeRegistry.h"
+#include "dict/JDCodeTable.h"
+
+namespace {
+
+TEST_F(CodeRegistry, DictionaryFilesSeeTheRegistry)
+{
+    ASSERT_NE(JDCodeRegistry::Installed(), nullptr);
+    JDCodeTable table;
+    table.Reset(false);
+    // POS, IT and KFORM codes in field order.
+    EXPECT_EQ(table.GetCode(1), 4);
+    EXPECT_EQ(table.Size(), 1 + 22 + 38 + 18);
+    EXPECT_EQ(JDCodeRegistry::Installed()->CodeName(4), "N");
+    EXPECT_EQ(JDCodeRegistry::Installed()->CodeName(28), "\x83\x89\x83\x8C\x83\x8B\x89\xC2\x94\x5C");  // ラレル可能
+    const int local = table.AddByName("NEW_CODE_OF_A_FILE");
+    const JDCodeRecord* added = jdcode_record(table.GetCode(local));
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->field, JDF_UNKNOWN);
+    EXPECT_FALSE(added->hasValue);
+    EXPECT_EQ(jdcode_lookup("NEW_CODE_OF_A_FILE", false), nullptr);
+    EXPECT_EQ(table.GetCode(table.AddByName("E_N")), 592);
+}
+
+}  // namespace

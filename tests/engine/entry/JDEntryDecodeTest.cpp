@@ -202,6 +202,17 @@ TEST(JDEntryDecode, ElementWordItems)
     EXPECT_EQ(el.ginfo, (std::vector<std::int32_t>{57}));
 }
 
+TEST(JDEntryDecode, EnglishWordsOfChineseDictionariesAreConverted)
+{
+    RecordBuilder b;
+    b.table->SetJapaneseChinese(true);
+    b.Class("N").Code("pattern_no").Int(1).Code("pattern_begin").Code("yaku_no").Int(1).Code("yaku_begin");
+    b.Code("ekaku_no").Int(1).Code("ekaku_begin").Item("EWORD", "\xD6\xD0").Code("ekaku_end");  // 中 in GBK
+    b.Code("yaku_end").Code("pattern_end");
+    const JDEntry e = Decode(b);
+    EXPECT_EQ(e.patterns[0].trans[0].elems[0].word->text, "\x92\x86");  // 中 in Shift-JIS
+}
+
 TEST(JDEntryDecode, BlockCountsDecideWhatIsKept)
 {
     RecordBuilder b;

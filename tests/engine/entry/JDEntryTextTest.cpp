@@ -319,6 +319,46 @@ TEST(JDEntryText, DecodedEntryWrittenBackAsSource)
                        " = 1 get(V)\n");
 }
 
+struct RoundTripCase {
+    const char* name;
+    std::function<void(RecordBuilder&)> build;
+    std::string text;
+};
+
+const RoundTripCase kRoundTrips[] = {
+    {"noun with connection codes, notation pattern and cost",
+     [](RecordBuilder& b) {
+         b.Class("N").Code("ZEN_NN").Code("KOU_N").Item("WORDCOST", "+2").Item("PREPATTERN", "ab");
+         b.Item("PATTERN_OPTION", "w").Code("pattern_no").Int(1).Code("pattern_begin").Code("yaku_no").Int(1);
+         b.Code("yaku_begin").Code("ekaku_no").Int(1).Code("ekaku_begin").Item("EWORD", "book").Code("E_N");
+         b.Code("C").Code("ekaku_end").Code("yaku_end").Code("pattern_end");
+     },
+     "*" + kKaku + "(N) [NN/ab/w,N,++]\n  +\n    = book(N)/C/\n"},
+    {"family name category",
+     [](RecordBuilder& b) { b.Class("N").Code("CAT_SEI").Item("EWORD", "Sato").Code("FEM"); },
+     "*" + kKaku + "(LOCT) = \"Sato\"/CAT_SEI{FEM}\n"},
+    {"adverb without conjugation",
+     [](RecordBuilder& b) {
+         b.Class("D").Code("pattern_no").Int(1).Code("pattern_begin").Code("REL_NEG").Code("yaku_no").Int(1);
+         b.Code("yaku_begin").Code("ekaku_no").Int(1).Code("ekaku_begin").Item("EWORD", "ever").Code("E_D");
+         b.Item("EINFL", "").Code("ekaku_end").Code("yaku_end").Code("pattern_end");
+     },
+     "*" + kKaku + "(D)\n  + $/R_NEG/\n    = ever(D,*MORE)\n"},
+};
+
+TEST(JDEntryText, DecodedEntriesWrittenBack)
+{
+    for (const RoundTripCase& c : kRoundTrips) {
+        RecordBuilder b(kKaku);
+        c.build(b);
+        const std::unique_ptr<JDEntry> e = JDEntry::CreateFromRecord(b.record, {});
+        ASSERT_NE(e, nullptr) << c.name;
+        std::string out;
+        EXPECT_TRUE(JDEntry::ToText(*e, out, 0)) << c.name;
+        EXPECT_EQ(out, c.text) << c.name;
+    }
+}
+
 TEST(JDEntryText, ChainsAndEncodings)
 {
     JDEntry* head = new JDEntry;

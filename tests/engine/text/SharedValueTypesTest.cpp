@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+
 #include <string>
 #include <vector>
 
@@ -71,6 +74,14 @@ TEST(MakeDateCode, HoursSince1990InBase23)
     for (const Case& c : cases)
         EXPECT_STREQ(MakeDateCode(c.year, c.month, c.day, c.hour), c.code)
             << c.year << "-" << c.month << "-" << c.day << " " << c.hour;
+}
+
+TEST(MakeDateCode, FromATimeValueInLocalTime)
+{
+    setenv("TZ", "UTC", 1);
+    tzset();
+    EXPECT_STREQ(MakeDateCodeFromTime(1554120000), "YMSR");  // 2019-04-01 12:00
+    EXPECT_STREQ(MakeDateCodeFromTime(0), "AAAA");           // 1970 lies before the range
 }
 
 TEST(SplitString, OnePartMoreThanSeparators)
