@@ -22,14 +22,6 @@ void JDStrList::Assign(const char* text, int mode)
             c = kSeparator;
 }
 
-void JDStrList::Append(const std::string& item)
-{
-    if (m_present)
-        m_text += kSeparator;
-    m_text += item;
-    m_present = true;
-}
-
 bool JDStrList::GetItem(std::size_t i, std::string& out) const
 {
     int cursor = 0;

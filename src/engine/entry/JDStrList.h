@@ -11,8 +11,6 @@ public:
     // mode 1: text already uses 0x01 separators; any other mode is a separator byte (',' or TAB)
     // that becomes 0x01. A null text empties the list.
     void Assign(const char* text, int mode);
-    // Appends one item.
-    void Append(const std::string& item);
     bool GetItem(std::size_t i, std::string& out) const;
     // Copies the item at cursor and moves the cursor past it; false at the end (cursor -1).
     bool GetNextItem(int& cursor, std::string& out) const;

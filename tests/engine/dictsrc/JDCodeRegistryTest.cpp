@@ -99,6 +99,24 @@ TEST_F(CodeRegistry, KnownValuesOfTheSchema)
     EXPECT_EQ(jdcode_lookup("\x90\xDA\x94\xF6\x8E\xAB", true)->code->value, 0x7002);
 }
 
+TEST_F(CodeRegistry, NamedCodeIdsMatchTheTable)
+{
+    const std::pair<int, const char*> ids[] = {
+        {JDC_JIKEIGO, "JIKEIGO"}, {JDC_RENTAISHI, "RENTAISHI"}, {JDC_DET_ADJ, "DET_ADJ"},
+        {JDC_REL_NEG, "REL_NEG"}, {JDC_DNOTNOT, "DNOTNOT"}, {JDC_EWORD, "EWORD"}, {JDC_TWORD, "TWORD"},
+        {JDC_DEFAULT_FORM, "DEFAULT_FORM"}, {JDC_PRIOR_FORM, "PRIOR_FORM"}, {JDC_AGREEMENT_KEY, "key"},
+        {JDC_AGREEMENT_REQ, "req"}, {JDC_DE, "DE"}, {JDC_PT_NONE, "PT_NONE"}, {JDC_RT_NR, "RT_NR"},
+        {JDC_RT_DEKIRU, "RT_DEKIRU"}, {JDC_COMMENT, "COMMENT"}, {JDC_PATTERN_BEGIN, "pattern_begin"},
+        {JDC_PATTERN_NO, "pattern_no"}, {JDC_YAKU_BEGIN, "yaku_begin"}, {JDC_YAKU_NO, "yaku_no"},
+        {JDC_JKAKU_END, "jkaku_end"}, {JDC_PARENT_JKAKU_END, "parent_jkaku_end"}, {JDC_EKAKU_NO, "ekaku_no"},
+        {JDC_LOCT_LOCATION, "LOCT_LOCATION"}, {JDC_LOCT_TENSE, "LOCT_TENSE"}, {JDC_JSPEC, "JSPEC"},
+        {JDC_PRENEGPATTERN, "PRENEGPATTERN"}, {JDC_POSTNEGPATTERN, "POSTNEGPATTERN"}, {JDC_SRCFILE, "SRCFILE"},
+        {JDC_AMIDASHI, "AMIDASHI"},
+    };
+    for (const auto& [id, symbol] : ids)
+        EXPECT_STREQ(jdcode_name(id), symbol) << id;
+}
+
 TEST_F(CodeRegistry, CanonicalNameAndRange)
 {
     EXPECT_EQ(jdcode_canonical(45), 0);
