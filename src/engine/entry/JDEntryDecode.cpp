@@ -5,9 +5,9 @@
 
 #include <cstdlib>
 
-// Decoding of stored records. Every count read from a record is checked against the bytes left
-// in its body, and every token against the body's end, so a damaged record is refused instead of
-// being read past its end or allocating what it cannot hold.
+// Decoding of stored records. The block counts of a record together are held to its body's length,
+// and every token to the body's end, so a damaged record is refused instead of being read past its
+// end or allocating what it cannot hold.
 
 namespace {
 
@@ -48,17 +48,14 @@ bool NextOfType(JDTokenReader& reader, JDToken& token, int type)
     return reader.Next(token) == type;
 }
 
-// Reads the count after a *_no code. A count that more bytes than the body has left could never be
-// satisfied: the record is damaged and refused.
+// Reads the count after a *_no code; a count the body cannot hold refuses the record.
 bool ReadCount(JDTokenReader& reader, std::size_t& count)
 {
     JDToken token;
     if (!NextOfType(reader, token, JDTokenInt))
         return false;
-    if (static_cast<std::size_t>(token.value) > reader.Remaining()) {
-        reader.Fail();
+    if (token.value < 0 || !reader.TakeItems(static_cast<std::size_t>(token.value)))
         return false;
-    }
     count = static_cast<std::size_t>(token.value);
     return true;
 }

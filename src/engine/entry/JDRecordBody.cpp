@@ -13,6 +13,16 @@ int JDTokenReader::Next(JDToken& token)
     return token.type;
 }
 
+bool JDTokenReader::TakeItems(std::size_t n)
+{
+    if (n > m_itemBudget) {
+        m_failed = true;
+        return false;
+    }
+    m_itemBudget -= n;
+    return true;
+}
+
 std::int32_t JDHeaderCode(const JDRecord& record, std::uint8_t index)
 {
     return record.codeTable && index ? record.codeTable->GetCode(index) : 0;

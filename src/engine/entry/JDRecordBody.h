@@ -19,18 +19,21 @@ struct JDToken {
 // After a damaged token every further read answers JDTokenDamaged.
 class JDTokenReader {
 public:
-    explicit JDTokenReader(const JDRecord& record) : m_record(record) {}
+    explicit JDTokenReader(const JDRecord& record) : m_record(record), m_itemBudget(record.body.size()) {}
 
     int Next(JDToken& token);
     bool Failed() const { return m_failed; }
-    // Bytes not yet read.
-    std::size_t Remaining() const { return m_record.body.size() - m_pos; }
     // Marks the body as unusable, as a damaged token does.
     void Fail() { m_failed = true; }
+    // Accounts for n announced blocks (patterns, case slots, translations, elements). Every block
+    // of a sound body takes at least one byte, so the counts of one body never add up to more than
+    // its length; a body that announces more is damaged and marked so (false).
+    bool TakeItems(std::size_t n);
 
 private:
     const JDRecord& m_record;
     std::size_t m_pos = 0;
+    std::size_t m_itemBudget;
     bool m_failed = false;
 };
 

@@ -299,6 +299,17 @@ TEST(JDEntryDecode, CountsBeyondTheBodyAreRefused)
     }
 }
 
+// Each count alone fits the body, but together they announce far more blocks than it could hold.
+TEST(JDEntryDecode, CountsThatTogetherExceedTheBodyAreRefused)
+{
+    RecordBuilder b;
+    b.Class("N").Code("pattern_no").Int(1).Code("pattern_begin").Code("yaku_no").Int(300);
+    for (int t = 0; t < 300; ++t)
+        b.Code("yaku_begin").Code("ekaku_no").Int(1500).Code("yaku_end");
+    b.Code("pattern_end");
+    EXPECT_EQ(JDEntry::CreateFromRecord(b.record, kUserDict), nullptr);
+}
+
 TEST(JDEntryDecode, UnfinishedTokenIsRefused)
 {
     RecordBuilder b;
