@@ -1,5 +1,6 @@
 #include "project/CtaMiroApp.h"
 
+#include "project/CmsgWxDisplay.h"
 #include "project/CtaMiroMainFrame.h"
 
 bool CtaMiroApp::OnInit()
@@ -9,5 +10,6 @@ bool CtaMiroApp::OnInit()
     auto* frame = new CtaMiroMainFrame();
     SetTopWindow(frame);
     frame->Show();
+    CmsgWxDisplay::Install();
     return true;
 }

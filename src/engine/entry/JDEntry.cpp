@@ -23,7 +23,7 @@ bool ElementsEqual(const std::vector<T>& a, const std::vector<T>& b)
 
 bool JDCatInfo::Equals(const JDCatInfo& other) const
 {
-    return catCode == other.catCode && eword == other.eword && feature == other.feature &&
+    return catCode == other.catCode && eword == other.eword && feature.Number() == other.feature.Number() &&
            loctLocation == other.loctLocation && loctCountability == other.loctCountability &&
            loctNumber == other.loctNumber && loctTense == other.loctTense && gender == other.gender;
 }
@@ -131,7 +131,7 @@ void JDTrans::SetElems(std::vector<JDTransElem> newElems)
 
 bool JDCaseElem::Equals(const JDCaseElem& other) const
 {
-    return pos == other.pos && optional == other.optional && features == other.features &&
+    return pos == other.pos && optional == other.optional && features.Numbers() == other.features.Numbers() &&
            cases == other.cases && particles == other.particles && rinfo == other.rinfo &&
            keys == other.keys && reqs == other.reqs;
 }
@@ -192,7 +192,8 @@ bool JDPattern::Equals(const JDPattern& other) const
 {
     return nounType == other.nounType && person == other.person && gender == other.gender &&
            unmodified == other.unmodified && jaat == other.jaat && jspec == other.jspec &&
-           features == other.features && rinfo == other.rinfo && keys == other.keys && reqs == other.reqs &&
+           features.Numbers() == other.features.Numbers() && rinfo == other.rinfo && keys == other.keys &&
+           reqs == other.reqs &&
            ElementsEqual(caseElems, other.caseElems) && PointeesEqual(passiveElem, other.passiveElem);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dict/SemanticFeature.h"
 #include "entry/JDRecordBody.h"
 #include "entry/JDStrList.h"
 
@@ -15,8 +16,6 @@
 // internal value of a code of the registry in the field named beside it, not the code's id; 0 means
 // not set unless stated. Text is Shift-JIS.
 
-// Semantic categories (values of the field FEAT) of a word, a pattern or a case slot.
-using SemanticFeatureList = std::vector<std::int16_t>;
 // Codes of a case slot's particles (values of the field CASE).
 using IntCodeSet = std::vector<std::int32_t>;
 
@@ -52,7 +51,7 @@ struct JDNotationPattern {
 struct JDCatInfo {
     std::int32_t catCode = 0;
     std::string eword;
-    std::int16_t feature = 0;
+    SemanticFeature feature;
     char loctLocation = 0;
     char loctCountability = 0;
     char loctNumber = 0;

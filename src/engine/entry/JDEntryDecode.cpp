@@ -234,7 +234,7 @@ void JDCaseElem::ReadRecord(JDTokenReader& reader, const JDRecord&)
         case JDF_POS: pos = code.value; break;
         case JDF_NINIKAKU: optional = 1; break;
         case JDF_RINFO: rinfo.push_back(code.value); break;
-        case JDF_FEAT: features.push_back(static_cast<std::int16_t>(code.value)); break;
+        case JDF_FEAT: features.Add(code.value); break;
         case JDF_CASE: cases.push_back(code.value); break;
         case JDF_AGREEMENT:
             if (NextOfType(reader, token, JDTokenString))
@@ -325,7 +325,7 @@ void JDPattern::ReadRecord(JDTokenReader& reader, const JDRecord& record, unsign
         }
         switch (code.field) {
         case JDF_RINFO: restrictions.push_back(code.value); break;
-        case JDF_FEAT: featureList.push_back(static_cast<std::int16_t>(code.value)); break;
+        case JDF_FEAT: featureList.Add(code.value); break;
         case JDF_PERSON: person = code.value; break;
         case JDF_GENDER: gender = code.value; break;
         case JDF_UNMODIFIED: unmodified = 1; break;
@@ -433,7 +433,7 @@ bool ApplyEntryCode(JDEntry& entry, JDTokenReader& reader, const JDRecord& recor
         return true;
     case JDF_FEAT:
         if (entry.catInfo)
-            entry.catInfo->feature = static_cast<std::int16_t>(code.value);
+            entry.catInfo->feature = SemanticFeature(code.value);
         return true;
     case JDF_GENDER:
         if (entry.catInfo)

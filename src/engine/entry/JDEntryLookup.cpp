@@ -17,7 +17,6 @@ constexpr int kNegPred = 8;
 constexpr int kTranPP = 999;
 constexpr int kOverwrite = 1000;
 constexpr int kDisabled = 1001;
-constexpr int kNumFeature = 89;
 
 // Generation information that keeps a translation out of the plain equivalents.
 constexpr int kPlainExclusions[] = {41, 56, 50, 51, 52, 53, 54, 55, 80, 0};
@@ -105,13 +104,12 @@ JDTrans* JDPattern::GetTrans(std::size_t i)
 
 bool JDPattern::IsNumeralSuffix() const
 {
-    // NUM has no narrower category, so "under NUM" is NUM itself.
-    return IsCode7002() && std::find(features.begin(), features.end(), kNumFeature) != features.end();
+    return IsCode7002() && features.AnyOf(&SemanticFeature::IsNUM);
 }
 
 bool JDPattern::IsPlainSuffix() const
 {
-    return IsCode7002() && features.empty();
+    return IsCode7002() && !features.AnyOf(&SemanticFeature::IsNUM);
 }
 
 std::int32_t JDPattern::GetModifierCode() const
@@ -235,7 +233,7 @@ bool PatternIsPlainCandidate(const JDPattern& pattern)
     if (pattern.IsCode7002() || Holds(pattern.rinfo, kNegPred))
         return false;
     return std::none_of(pattern.caseElems.begin(), pattern.caseElems.end(),
-                        [](const JDCaseElem& c) { return !c.particles.IsEmpty() && c.features.empty(); });
+                        [](const JDCaseElem& c) { return !c.particles.IsEmpty() && c.features.Numbers().empty(); });
 }
 
 bool TransIsPlainShape(const JDPattern& pattern, const JDTrans& trans, std::int32_t entryClass)

@@ -99,10 +99,10 @@ void EnsureSlash(std::string& t)
         t += '/';
 }
 
-// The name of a semantic category.
+// The name of a semantic category: its symbol, else its Japanese name.
 std::string FeatureName(int feature)
 {
-    return SymbolFirst(feature, JDF_FEAT);
+    return SemanticFeature(feature).GetName("", false);
 }
 
 // Restriction names of a pattern or case slot; "/" alone in the annotated form.
@@ -130,13 +130,13 @@ void WriteRestrictions(const std::vector<std::int32_t>& rinfo, unsigned flags, s
 
 void WriteFeatures(const SemanticFeatureList& features, unsigned flags, std::string& out, bool& complete)
 {
-    if (features.empty())
+    if (features.Numbers().empty())
         return;
     if (flags & kJDTextAnnotated) {
         out += "/";
         return;
     }
-    for (std::int16_t f : features) {
+    for (std::int16_t f : features.Numbers()) {
         const std::string name = FeatureName(f);
         if (name.empty())
             complete = false;
@@ -266,8 +266,8 @@ void JDCatInfo::ToText(std::string& out) const
     out = "\"" + eword + "\"";
     const std::string& name = JapaneseFirst(catCode, JDF_CATCODE);
     out += "/" + (name.empty() ? std::to_string(catCode) : name);
-    if (feature != 0)
-        out += "[\x88\xD3\x96\xA1\x91\x66\x90\xAB," + FeatureName(feature) + "]";  // 意味素性
+    if (feature.IsValid())
+        out += "[\x88\xD3\x96\xA1\x91\x66\x90\xAB," + FeatureName(feature.Number()) + "]";  // 意味素性
     const char* labels[] = {
         "[\x90\xB6\x90\xAC\x8B\x4B\x91\xA5,",  // 生成規則
         "[\x89\xC2\x8E\x5A\x91\xAE\x90\xAB,",  // 可算属性

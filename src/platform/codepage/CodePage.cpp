@@ -16,6 +16,13 @@ const char* IcuName(unsigned codePage)
     case kGBK: return "windows-936-2000";
     case kUHC: return "windows-949-2000";
     case kUTF8: return "UTF-8";
+    case kUTF16LE: return "UTF-16LE";
+    case kUTF16BE: return "UTF-16BE";
+    case kWindows1252: return "windows-1252";
+    case kUSASCII: return "US-ASCII";
+    case kLatin1: return "ISO-8859-1";
+    case kISO2022JP: return "ISO-2022-JP";
+    case kEUCJP: return "EUC-JP";
     default: return nullptr;
     }
 }
@@ -42,10 +49,8 @@ UConverter* Converter(unsigned codePage)
     ConverterPtr conv(ucnv_open(name, &err));
     if (U_FAILURE(err) || !conv)
         return nullptr;
-    if (codePage != kUTF8) {
-        err = U_ZERO_ERROR;
-        ucnv_setSubstChars(conv.get(), "?", 1, &err);
-    }
+    err = U_ZERO_ERROR;
+    ucnv_setSubstString(conv.get(), u"?", 1, &err);
     return converters.emplace(codePage, std::move(conv)).first->second.get();
 }
 
@@ -58,6 +63,41 @@ void FlagAndSubstitute(const void* context, UConverterFromUnicodeArgs* args, con
     UCNV_FROM_U_CALLBACK_SUBSTITUTE(nullptr, args, units, length, codePoint, reason, err);
 }
 
+// Substitutes like ICU's own callback, and records that it had to.
+void FlagAndSubstituteToUnicode(const void* context, UConverterToUnicodeArgs* args, const char* bytes, int32_t length,
+                                UConverterCallbackReason reason, UErrorCode* err)
+{
+    if (reason == UCNV_UNASSIGNED || reason == UCNV_ILLEGAL || reason == UCNV_IRREGULAR)
+        *static_cast<bool*>(const_cast<void*>(context)) = true;
+    UCNV_TO_U_CALLBACK_SUBSTITUTE(nullptr, args, bytes, length, reason, err);
+}
+
+bool ToUnits(unsigned codePage, std::string_view bytes, std::u16string& out, bool* substituted)
+{
+    out.clear();
+    UConverter* conv = Converter(codePage);
+    if (!conv)
+        return false;
+    if (bytes.empty())
+        return true;
+    bool flagged = false;
+    UErrorCode err = U_ZERO_ERROR;
+    ucnv_setToUCallBack(conv, FlagAndSubstituteToUnicode, &flagged, nullptr, nullptr, &err);
+    // Every byte yields at most two UTF-16 units (a substitute or a supplementary character).
+    out.resize(bytes.size() * 2 + 2);
+    UChar* target = reinterpret_cast<UChar*>(out.data());
+    UChar* const targetStart = target;
+    const char* source = bytes.data();
+    err = U_ZERO_ERROR;
+    ucnv_toUnicode(conv, &target, targetStart + out.size(), &source, bytes.data() + bytes.size(), nullptr, true, &err);
+    out.resize(U_SUCCESS(err) ? static_cast<size_t>(target - targetStart) : 0);
+    err = U_ZERO_ERROR;
+    ucnv_setToUCallBack(conv, UCNV_TO_U_CALLBACK_SUBSTITUTE, nullptr, nullptr, nullptr, &err);
+    if (substituted)
+        *substituted = flagged;
+    return true;
+}
+
 }  // namespace
 
 bool IsSupported(unsigned codePage)
@@ -67,21 +107,7 @@ bool IsSupported(unsigned codePage)
 
 bool ToUTF16(unsigned codePage, std::string_view bytes, std::u16string& out)
 {
-    out.clear();
-    UConverter* conv = Converter(codePage);
-    if (!conv)
-        return false;
-    if (bytes.empty())
-        return true;
-    // Every byte yields at most two UTF-16 units (a substitute or a supplementary character).
-    out.resize(bytes.size() * 2 + 2);
-    UChar* target = reinterpret_cast<UChar*>(out.data());
-    UChar* const targetStart = target;
-    const char* source = bytes.data();
-    UErrorCode err = U_ZERO_ERROR;
-    ucnv_toUnicode(conv, &target, targetStart + out.size(), &source, bytes.data() + bytes.size(), nullptr, true, &err);
-    out.resize(U_SUCCESS(err) ? static_cast<size_t>(target - targetStart) : 0);
-    return true;
+    return ToUnits(codePage, bytes, out, nullptr);
 }
 
 bool FromUTF16(unsigned codePage, std::u16string_view text, std::string& out, bool* usedDefault)
@@ -94,18 +120,42 @@ bool FromUTF16(unsigned codePage, std::u16string_view text, std::string& out, bo
     if (!text.empty()) {
         UErrorCode err = U_ZERO_ERROR;
         ucnv_setFromUCallBack(conv, FlagAndSubstitute, &substituted, nullptr, nullptr, &err);
-        // At most four bytes per unit for every code page served here.
-        out.resize(text.size() * 4 + 4);
-        char* target = out.data();
+        // Four bytes per unit serve most code pages; a stateful one that switches its mode around
+        // every character needs more, and the buffer grows until the output fits.
+        out.resize(text.size() * 4 + 8);
+        size_t written = 0;
         const UChar* source = reinterpret_cast<const UChar*>(text.data());
-        err = U_ZERO_ERROR;
-        ucnv_fromUnicode(conv, &target, out.data() + out.size(), &source, source + text.size(), nullptr, true, &err);
-        out.resize(U_SUCCESS(err) ? static_cast<size_t>(target - out.data()) : 0);
+        const UChar* const sourceEnd = source + text.size();
+        do {
+            err = U_ZERO_ERROR;
+            char* target = out.data() + written;
+            ucnv_fromUnicode(conv, &target, out.data() + out.size(), &source, sourceEnd, nullptr, true, &err);
+            written = static_cast<size_t>(target - out.data());
+            if (err == U_BUFFER_OVERFLOW_ERROR)
+                out.resize(out.size() * 2);
+        } while (err == U_BUFFER_OVERFLOW_ERROR);
+        out.resize(U_SUCCESS(err) ? written : 0);
         if (U_FAILURE(err))
             substituted = true;
     }
     if (usedDefault)
         *usedDefault = substituted;
+    return true;
+}
+
+bool Convert(unsigned fromCodePage, unsigned toCodePage, std::string_view bytes, std::string& out, bool* replaced)
+{
+    out.clear();
+    if (replaced)
+        *replaced = false;
+    std::u16string units;
+    bool unreadable = false;
+    if (!IsSupported(toCodePage) || !ToUnits(fromCodePage, bytes, units, &unreadable))
+        return false;
+    bool unwritable = false;
+    FromUTF16(toCodePage, units, out, &unwritable);
+    if (replaced)
+        *replaced = unreadable || unwritable;
     return true;
 }
 

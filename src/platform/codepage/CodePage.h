@@ -12,6 +12,13 @@ constexpr unsigned kShiftJIS = 932;
 constexpr unsigned kGBK = 936;
 constexpr unsigned kUHC = 949;
 constexpr unsigned kUTF8 = 65001;
+constexpr unsigned kUTF16LE = 1200;
+constexpr unsigned kUTF16BE = 1201;
+constexpr unsigned kWindows1252 = 1252;
+constexpr unsigned kUSASCII = 20127;
+constexpr unsigned kLatin1 = 28591;
+constexpr unsigned kISO2022JP = 50220;
+constexpr unsigned kEUCJP = 51932;
 
 // True when the code page has a converter here.
 bool IsSupported(unsigned codePage);
@@ -25,5 +32,12 @@ bool ToUTF16(unsigned codePage, std::string_view bytes, std::u16string& out);
 // surrogate) is written as "?" and sets *usedDefault when it is given. Returns false only when the
 // code page is not supported; out is emptied first in every case.
 bool FromUTF16(unsigned codePage, std::u16string_view text, std::string& out, bool* usedDefault = nullptr);
+
+// Converts bytes of one code page into another through UTF-16, each call on its own (a stateful
+// encoding starts in its initial state and ends back in it). Bytes invalid in the source and
+// characters the target cannot hold become substitutes and set *replaced when it is given. Returns
+// false only when either code page is not supported; out is emptied first in every case.
+bool Convert(unsigned fromCodePage, unsigned toCodePage, std::string_view bytes, std::string& out,
+             bool* replaced = nullptr);
 
 }  // namespace codepage

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 using Bytes = std::vector<uint8_t>;
@@ -25,7 +27,7 @@ public:
             if (c == '/')
                 c = '_';
         }
-        path_ = std::filesystem::temp_directory_path() / ("brennic_dict_" + name);
+        path_ = std::filesystem::temp_directory_path() / ("brennic_dict_" + std::to_string(::getpid()) + "_" + name);
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
     }

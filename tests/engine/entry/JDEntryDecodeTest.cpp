@@ -51,7 +51,7 @@ const EntryCase kEntryCases[] = {
          ASSERT_NE(e.catInfo, nullptr);
          EXPECT_EQ(e.catInfo->catCode, 11000);
          EXPECT_EQ(e.catInfo->notLoct, 1);
-         EXPECT_EQ(e.catInfo->feature, 6);
+         EXPECT_EQ(e.catInfo->feature.Number(), 6);
          EXPECT_EQ(e.catInfo->gender, 2);
          EXPECT_EQ(e.catInfo->eword, "Sato");
          EXPECT_EQ(e.catInfo->origin, kUserDict);
@@ -148,7 +148,7 @@ TEST(JDEntryDecode, PatternsCaseElementsAndTranslations)
     EXPECT_EQ(p.rinfo, (std::vector<std::int32_t>{6}));
     ASSERT_EQ(p.CaseElemCount(), 2u);
     EXPECT_EQ(p.caseElems[0].number, 1);
-    EXPECT_EQ(p.caseElems[0].features, (SemanticFeatureList{6}));
+    EXPECT_EQ(p.caseElems[0].features.Numbers(), (std::vector<std::int16_t>{6}));
     EXPECT_EQ(p.caseElems[0].cases, (IntCodeSet{257}));
     EXPECT_EQ(p.caseElems[1].cases, (IntCodeSet{258}));
     ASSERT_EQ(p.transCount, 1u);
@@ -344,7 +344,7 @@ TEST(JDRemoveTranslations, KeepsUnflaggedTranslationsAndRecounts)
     ASSERT_EQ(e.PatternCount(), 1u);
     ASSERT_EQ(e.patterns[0].transCount, 1u);
     EXPECT_EQ(e.patterns[0].trans[0].elems[0].word->text, "a2");
-    EXPECT_EQ(e.patterns[0].features, (SemanticFeatureList{6}));
+    EXPECT_EQ(e.patterns[0].features.Numbers(), (std::vector<std::int16_t>{6}));
     EXPECT_TRUE(JDIsSinglePattern(b.record));
 }
 

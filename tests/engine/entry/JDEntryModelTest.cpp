@@ -156,7 +156,7 @@ TEST(JDEntryLookup, PatternsByRestrictionAndCode)
     e.patterns[1].rinfo = {1000};
     e.patterns[2].rinfo = {1000, 70};
     e.patterns[2].jspec = 0x7002;
-    e.patterns[2].features = {89};
+    e.patterns[2].features = SemanticFeatureList(89);
     EXPECT_EQ(e.FindPatternWithAttr(1000, 0), 1);
     EXPECT_EQ(e.FindPatternWithAttr(1000, 2), 2);
     EXPECT_EQ(e.FindPatternWithAttr(1000, 3), -1);
@@ -169,6 +169,9 @@ TEST(JDEntryLookup, PatternsByRestrictionAndCode)
     EXPECT_TRUE(e.HasProperNounPattern());
     EXPECT_TRUE(e.patterns[2].IsNumeralSuffix());
     EXPECT_FALSE(e.patterns[2].IsPlainSuffix());
+    e.patterns[2].features = SemanticFeatureList(6);
+    EXPECT_FALSE(e.patterns[2].IsNumeralSuffix());
+    EXPECT_TRUE(e.patterns[2].IsPlainSuffix());
     EXPECT_EQ(e.patterns[2].GetModifierCode(), 70);
 }
 

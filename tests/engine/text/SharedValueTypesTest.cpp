@@ -1,6 +1,6 @@
 #include "text/ClassCode.h"
 #include "text/CodeList.h"
-#include "text/DateCode.h"
+#include "text/DateCodeFromTime.h"
 
 #include <gtest/gtest.h>
 
@@ -58,22 +58,6 @@ TEST(LetterToClassCode, LettersOutsideTheTableAreOther)
     EXPECT_EQ(LetterToClassCode('U'), 23000);
     EXPECT_EQ(LetterToClassCode('b'), 23000);
     EXPECT_EQ(LetterToClassCode('\x82'), 23000);
-}
-
-TEST(MakeDateCode, HoursSince1990InBase23)
-{
-    struct Case {
-        int year, month, day, hour;
-        const char* code;
-    };
-    const Case cases[] = {
-        {1990, 1, 1, 0, "AAAA"}, {90, 1, 1, 1, "AAAB"},   {2019, 4, 1, 12, "YMSR"},
-        {2020, 12, 31, 23, "ZUEJ"}, {1989, 1, 1, 0, "AAAA"}, {2021, 1, 1, 0, "AAAA"},
-        {1990, 13, 1, 0, "AAAA"}, {1990, 1, 1, 24, "AAAA"},
-    };
-    for (const Case& c : cases)
-        EXPECT_STREQ(MakeDateCode(c.year, c.month, c.day, c.hour), c.code)
-            << c.year << "-" << c.month << "-" << c.day << " " << c.hour;
 }
 
 TEST(MakeDateCode, FromATimeValueInLocalTime)

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <istream>
+#include <memory>
+#include <string>
+
+class CdataFileMessages;
+
+// Code-page detection and chunked conversion of one file (or of one string). A local object of one
+// operation: Create (which may detect), any number of conversion passes (the first names the
+// destination, later ones continue where the last stopped), CloseFiles, destroy. Not thread-safe.
+class CdataMLang {
+public:
+    enum ErrorState : int32_t { kNoError = 0, kCreateFailed = 1, kNoObject = 2, kFileError = 3, kConvertFailed = 4 };
+    static constexpr int32_t kWarningReplaced = 10;
+
+    CdataMLang();
+    ~CdataMLang();
+    CdataMLang(const CdataMLang&) = delete;
+    CdataMLang& operator=(const CdataMLang&) = delete;
+
+    // Keeps the path and chunk size; with both given, detects the code page. Leaves the error state,
+    // detail and warning clear, so a failed detection shows only as a detected code page of 0.
+    bool Create(const std::filesystem::path& sourcePath, int32_t chunkSize, CdataFileMessages* trace = nullptr);
+
+    // Detects over the first chunk-size bytes, or the whole file with chunk size 0. Both outs start at
+    // 0; TRUE when every guess was a supported code page.
+    bool Detect(int32_t& first, int32_t& second);
+    bool DetectInBuffer(int32_t& first, int32_t& second, const char* bytes, size_t size);
+    bool DetectInStream(int32_t& first, int32_t& second, std::istream& stream);
+
+    // TRUE for the nine supported code pages; otherwise zeroes the code page and sets error state 4.
+    bool IsSupportedCodePage(int32_t& codePage);
+
+    // One pass into Shift-JIS (or out of it). The first pass names the destination; later passes pass
+    // null and continue.
+    bool ConvertToShiftJis(const std::filesystem::path* destPath, int32_t sourceCodePage);
+    bool ConvertFromShiftJis(const std::filesystem::path* destPath, int32_t targetCodePage);
+    // One pass of up to chunk-size source bytes; TRUE when the error state is 0 afterwards.
+    bool ConvertChunk(int32_t sourceCodePage, int32_t targetCodePage);
+    void CloseFiles();
+
+    // Converts bytes in memory; the result is GetConvertedString(). TRUE on success.
+    bool ConvertString(int32_t sourceCodePage, int32_t targetCodePage, const char* bytes, size_t size);
+
+    // The last index at which bytes[0..last] may end without splitting a character of the code page.
+    static int32_t GetSafeCutIndex(int32_t codePage, const unsigned char* bytes, int32_t last);
+
+    static std::string GetCharsetName(int32_t codePage);
+    static std::string GetCodePageDisplayName(int32_t codePage);
+    static int32_t GetCodePageOfCharset(const std::string& name);
+    static int32_t GetCodePageAt(int32_t index);
+    static int32_t GetCodePageIndex(int32_t codePage);
+
+    int32_t GetDetectedCodePage() const { return m_nDetectedCodePage; }
+    int32_t GetSecondCodePage() const { return m_nSecondCodePage; }
+    int32_t GetFileSize() const { return m_nFileSize; }
+    int32_t GetBytesDone() const { return m_nBytesDone; }
+    bool IsEndOfInput() const { return m_bEndOfInput; }
+    int32_t GetErrorState() const { return m_nErrorState; }
+    int32_t GetErrorDetail() const { return m_nErrorDetail; }
+    int32_t GetWarning() const { return m_nWarning; }
+    const std::string& GetConvertedString() const { return m_strConverted; }
+
+private:
+    struct FileClose {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
+    using FilePtr = std::unique_ptr<std::FILE, FileClose>;
+
+    bool OpenFiles(int32_t sourceCodePage, int32_t targetCodePage);
+    void SetFileError(int cause);
+
+    bool m_bCreated = false;
+    CdataFileMessages* m_pTrace = nullptr;
+    std::filesystem::path m_strSourcePath;
+    std::filesystem::path m_strDestPath;
+    int32_t m_nChunkSize = 0;
+    int32_t m_nDetectedCodePage = 0;
+    int32_t m_nSecondCodePage = 0;
+    int32_t m_nFileSize = 0;
+    int32_t m_nBytesDone = 0;
+    bool m_bEndOfInput = false;
+    int32_t m_nErrorState = 0;
+    int32_t m_nErrorDetail = 0;
+    int32_t m_nWarning = 0;
+    FilePtr m_pSourceFile;
+    FilePtr m_pDestFile;
+    std::string m_strConverted;
+};

@@ -1,0 +1,241 @@
+#pragma once
+
+#include "modules/data/CdataNDefs.h"
+#include "modules/data/CdataNHeader.h"
+#include "modules/data/CdataNServices.h"
+
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CdataNEditLink;
+class CdataNSent;
+class CdataNSentList;
+class CdataNUndo;
+class CdataNWio;
+class CeditNColor;
+
+// A bookmark category: a name and a colour reference.
+struct DdataNCategory
+{
+    std::string strName;
+    uint32_t crValue = 0;
+};
+
+// Fills the header of a new entry; the sentence number is assigned by the header table.
+DdataNHeaderEntry MakeEntryHeader(uint16_t flags, uint16_t pattern, uint32_t bitsLow, uint32_t bitsHigh,
+                                  int32_t alignMark, int32_t extraOffset);
+
+// The pair document: the model behind the two panes of a translation view. It owns the sentence list,
+// the one-entry edit buffer through which every change passes, the undo and redo history, the work
+// file of engine data and the colour table. Every operation that names an entry takes an index and a
+// numbering (1: sentence number, any other value: line index); sides are 0 original, 21 confirmation
+// translation, any other value the translation, and a side with bit 0x8000 stands for the side that
+// the entry's flag 0x01 chooses. Results are 16-bit status values (bit 0x8000 set: failure).
+// Reads see pending changes of the buffer. Not thread-safe: GUI thread only.
+class CdataNBase
+{
+public:
+    explicit CdataNBase(DdataNServices services = {});
+    virtual ~CdataNBase();
+    CdataNBase(const CdataNBase&) = delete;
+    CdataNBase& operator=(const CdataNBase&) = delete;
+
+    // Life cycle.
+    int16_t Init(CdataNEditLink* owner, uint16_t flags, const char* dataFolder, const char* workFolder,
+                 int32_t number);
+    int16_t CreateLists();
+    void DeleteLists();
+    int16_t Reset(int16_t repaint, int16_t relayout);
+    void RecreateXmlDoc();
+    void DeleteXmlDoc();
+    int16_t SetPaneMode(uint16_t code);
+    uint16_t GetPaneMode() const { return m_wPaneMode; }
+    int16_t IsEJ() const { return (m_wFlags & 0x100) ? 1 : 0; }
+    int16_t SetModified();
+    void ClearModified();
+    int16_t IsModified() const { return m_nModified; }
+
+    CdataNEditLink* GetEditor() const { return m_pOwnerEditor; }
+    CeditNColor* GetColorTable() const { return m_pColor.get(); }
+    CdataNWio* GetWorkFile() const { return m_pWio.get(); }
+    CdataNIoLink* GetIo() const { return m_pIo.get(); }
+    CdataXMLDocLink* GetXmlDoc() const { return m_pXmlDoc.get(); }
+    CdataNSent* GetCurSent() const { return m_pCurSent.get(); }
+    CdataNSentList* GetSentList() const { return m_pSentList.get(); }
+    std::vector<std::string>& GetPartNames() { return m_partNames; }
+    std::vector<DdataNCategory>& GetCategories() { return m_categories; }
+
+    // Addressing and the edit buffer.
+    int32_t SentToLine(int32_t sentence);
+    int32_t LineToSent(int32_t line, int16_t exact);
+    bool IsCurSent(int32_t index, uint16_t numbering);
+    int16_t LoadCurSent(int32_t index, int32_t caretPos, uint16_t side, uint16_t numbering, int16_t notify);
+    int16_t LoadCurSentQuiet(int32_t index, int32_t caretPos, uint16_t side, uint16_t numbering, int16_t notify);
+    int16_t FlushCurSent();
+    void ClearCurSent();
+    uint16_t GetFlagSide(int32_t index, uint16_t numbering);
+
+    // Reads.
+    const char* GetText(int32_t index, uint16_t side, uint16_t numbering);
+    const uint16_t* GetAttrs(int32_t index, uint16_t side, uint16_t numbering);
+    const int16_t* GetPhraseRanges(int32_t index, uint16_t side, uint16_t numbering);
+    uint16_t GetSentFlags(int32_t index, uint16_t numbering);
+    int16_t IsUnnumbered(int32_t index, uint16_t numbering);
+    int16_t GetLockState(int32_t index, uint16_t numbering);
+    uint16_t GetSentPattern(int32_t index, uint16_t numbering);
+    const char* GetSentTag(int32_t index, uint16_t numbering);
+    int32_t GetExtraOffset(int32_t index, uint16_t numbering);
+    uint64_t GetBookmarkBits(int32_t index, uint16_t numbering);
+    int32_t GetAlignMark(int32_t index, uint16_t numbering);
+    int32_t GetAlignNumber(int32_t index, uint16_t numbering);
+    int32_t GetLineCount() const;
+    int32_t GetSentCount() const;
+    int32_t GetSentCountNoSep();
+    bool IsEmpty();
+    bool IsXmlOrg() const;
+
+    // Lengths and positions. Counting modes: 0 every position byte of a line, 1 visible ones of a
+    // sentence, 2 every one of a sentence, 3 visible ones of a line.
+    int32_t GetTextLength(int32_t index, uint16_t side, int16_t mode, int16_t lineBreakFlag);
+    int32_t GetVisibleText(int32_t index, uint16_t side, char* buffer, int32_t size, uint16_t numbering);
+    int32_t ByteToCharPos(int32_t index, uint16_t side, int32_t offset, uint16_t numbering);
+    // Snap: 0 forward over trailing hidden bytes, 1 backward over leading ones, 2 to the start of a
+    // collapsed gap phrase, any other value none.
+    int32_t CharToBytePos(int32_t index, uint16_t side, int32_t position, uint16_t numbering, int16_t snap);
+    int32_t GetCharAt(int32_t index, int32_t position, uint16_t side, uint8_t* outChar, uint16_t* outAttr,
+                      int16_t mode);
+    uint16_t GetDbcsCharAt(int32_t index, int32_t position, uint16_t side, int16_t mode);
+    int32_t FindWordBoundary(int32_t index, uint16_t side, int32_t start, uint16_t direction, int16_t mode,
+                             int16_t quoteFlag, int16_t skipFlag);
+    int32_t FindWordEdge(int32_t index, uint16_t side, int32_t start, uint16_t direction, int16_t mode);
+    std::string GetDispText(int32_t index, uint16_t side, uint16_t numbering, int16_t dispMode);
+    std::string GetRawDispText(int32_t index, uint16_t side, uint16_t numbering, int16_t dispMode);
+    std::string FormatDispText(int32_t index, uint16_t side, uint16_t numbering, const std::string& text,
+                               int16_t dispMode);
+    std::string GetOoxmlPartText(int32_t line);
+    int32_t CountPartMarkPhrases(int32_t line, uint16_t side);
+    int32_t GetTextCrLf(int32_t index, uint16_t side, std::string& out, uint16_t numbering);
+    int32_t GetOrgForTrans(int32_t index, std::string& out, uint16_t numbering);
+    int32_t GetOrgForTransQuiet(int32_t index, std::string& out, uint16_t numbering);
+    int32_t GetTrnForTrans(int32_t index, std::string& out, uint16_t numbering);
+
+    // Setters: each loads the entry into the edit buffer and changes the buffer's copy.
+    int16_t PutSentFlags(int32_t index, uint16_t flags, uint16_t numbering, int16_t notify);
+    int16_t SetTranslatedFlag(int32_t index, int16_t on, uint16_t numbering, int16_t notify);
+    int16_t SetUnnumbered(int32_t index, int16_t on, uint16_t numbering, int16_t notify);
+    int16_t SetLockState(int32_t index, uint16_t state, uint16_t numbering, int16_t notify);
+    int16_t SetLockStateRange(int32_t first, int32_t last, uint16_t state, uint16_t numbering);
+    int16_t SetSentPattern(int32_t index, uint16_t pattern, uint16_t numbering, int16_t notify);
+    int16_t SetSentTag(int32_t index, const char* tag, uint16_t numbering, int16_t notify);
+    int16_t SetAlignMark(int32_t index, int32_t value, uint16_t numbering, int16_t notify);
+    int16_t SetAlignNumber(int32_t index, int32_t value, uint16_t numbering, int16_t notify);
+    int16_t SetBookmarkBits(int32_t index, uint32_t low, uint32_t high, uint16_t numbering, int16_t notify);
+    int16_t SetExtraOffset(int32_t index, int32_t offset, uint16_t numbering, int16_t notify);
+    int16_t SetText(int32_t index, uint16_t side, const char* text, uint16_t numbering, int16_t derive, int16_t notify);
+    int16_t SetTextAndSide(int32_t index, uint16_t side, const char* text, uint16_t numbering, int16_t notify);
+    int16_t SetAttrs(int32_t index, uint16_t side, const uint16_t* attrs, uint16_t numbering, int16_t notify);
+    int16_t SetPhraseRanges(int32_t index, uint16_t side, uint16_t numbering, const int16_t* ranges, int16_t notify);
+    int16_t SetOrgPhraseList(int32_t index, uint16_t numbering, const int16_t* list, int16_t notify);
+    int16_t SetTrnPhraseList(int32_t index, uint16_t numbering, const int16_t* list, int16_t notify);
+    int16_t OverwriteChar(int32_t index, int32_t position, uint16_t side, uint8_t ch, uint16_t attr,
+                          uint16_t numbering);
+    int16_t OverwriteDbcsChar(int32_t index, int32_t position, uint16_t side, uint16_t numbering, uint16_t code,
+                              int16_t notify);
+    void SetImportTypeName(const char* name);
+    void SetOrgFormat(uint16_t code);
+
+    // Entries and phrase lists used by the history and the engine data.
+    int16_t InsertSent(int32_t after, const char* org, const char* trn, const DdataNHeaderEntry& header,
+                       const char* tag, uint16_t numbering, int16_t derive);
+    int16_t DeleteSent(int32_t index, uint16_t numbering);
+    int16_t CopyEntriesTo(int32_t first, int32_t last, CdataNSentList* target);
+    int16_t InsertEntriesFrom(int32_t after, CdataNSentList* source);
+    int16_t ClearPhrases(int32_t index, uint16_t side, uint16_t numbering, int16_t notify);
+    // Fills list (room for 1 + 3 * 32 values): count, then external type, start and end positions.
+    int16_t GetPhraseList(int32_t index, uint16_t side, uint16_t numbering, int16_t* list);
+    int16_t GetPhraseMix(int32_t index, uint16_t side, uint16_t numbering);
+
+    // Extra data of an entry in the work file, and the word colours it carries.
+    int32_t GetExtraData(int32_t index, uint16_t numbering, int32_t* length, uint8_t* buffer, int32_t capacity,
+                         int16_t* orgList, int16_t* trnList);
+    int16_t SetExtraData(int32_t index, uint16_t numbering, int32_t length, const uint8_t* data, int16_t keepOrgPhrases,
+                         const int16_t* trnPhrases, int16_t colourFlag);
+    int16_t PrepareSentForTrans(int32_t index, uint16_t numbering);
+    void ColourWords(int32_t index, uint16_t numbering, const uint8_t* data, int32_t length, const int16_t* spanList);
+
+    // Undo and redo history.
+    void BeginUndo();
+    int16_t RecordUndo(uint16_t kind, int32_t first, int32_t last, int32_t caretIndex, int32_t caretPos,
+                       uint16_t caretSide, uint16_t caretNumbering);
+    int16_t RecordUndoTyping(uint16_t secondKind, int32_t first, int32_t last, int32_t caretIndex, int32_t caretPos,
+                             uint16_t caretSide, uint16_t caretNumbering);
+    int16_t StepUndoBack();
+    int16_t StepUndoForward();
+    int16_t Undo();
+    int16_t Redo();
+    uint16_t GetUndoKind() const;
+    uint16_t GetRedoKind() const;
+    int16_t ClearUndoHistory();
+
+private:
+    struct DentryView
+    {
+        const char* text = nullptr;
+        const uint16_t* attrs = nullptr;
+        const int16_t* phrases = nullptr;
+    };
+
+    uint16_t ResolveSide(int32_t index, uint16_t side, uint16_t numbering);
+    DentryView View(int32_t index, uint16_t side, uint16_t numbering);
+    const DdataNHeaderEntry* ListEntry(int32_t index, uint16_t numbering);
+    int16_t LoadInto(int32_t index, int32_t caretPos, uint16_t side, uint16_t numbering);
+    void Repaint(int32_t index, uint16_t side);
+    int32_t CountedOffset(int32_t index, uint16_t side, int32_t position, int16_t mode);
+    void ColourFromEngineData(const uint8_t* data, int32_t length);
+    void ColourWithoutEngineData(const int16_t* spanList);
+    void ColourSpan(uint16_t side, int32_t start, int32_t length, uint16_t colour);
+
+    std::unique_ptr<CdataNUndo> NewUndoRecord();
+    void EmptyRecord(CdataNUndo& record);
+    int16_t DeleteLines(int32_t first, int32_t last);
+    void PlaceCaret(const CdataNUndo& record);
+    int16_t RestoreSaved(CdataNUndo& record);
+    int16_t UndoSplit(CdataNUndo& record);
+    int16_t UndoJoin(CdataNUndo& record);
+    int16_t RestoreReplaced(CdataNUndo& record);
+    int16_t RestoreTyping(CdataNUndo& record);
+    int16_t PushRedoRecord();
+    int16_t PrepareRedo(CdataNUndo& undo, CdataNUndo& redo);
+    void PopRedoRecord();
+    int16_t RedoLines(CdataNUndo& redo);
+    void RefreshBookmarks(int32_t sentence);
+
+    DdataNServices m_services;
+    CdataNEditLink* m_pOwnerWnd = nullptr;
+    CdataNEditLink* m_pOwnerEditor = nullptr;
+    uint16_t m_wPaneMode = 1;
+    std::unique_ptr<CdataNIoLink> m_pIo;
+    std::unique_ptr<CdataNWio> m_pWio;
+    std::unique_ptr<CeditNColor> m_pColor;
+    uint16_t m_wFlags = 0;
+    std::unique_ptr<CdataNSentList> m_pSentList;
+    std::unique_ptr<CdataNSent> m_pCurSent;
+    int16_t m_nModified = 0;
+    std::unique_ptr<CdataNSentList> m_pScratch1;
+    std::unique_ptr<CdataNSentList> m_pScratch2;
+    // Undo history: records in step order, the first an empty base that is never undone.
+    std::list<std::unique_ptr<CdataNUndo>> m_undoList;
+    std::list<std::unique_ptr<CdataNUndo>>::iterator m_undoPos;
+    bool m_bUndoPosSet = false;
+    CdataNUndo* m_pCurUndo = nullptr;
+    // Redo stack: the current record is the last; an empty one means nothing to redo.
+    std::vector<std::unique_ptr<CdataNUndo>> m_redoList;
+    uint32_t m_nCurCategory = 0;
+    std::vector<DdataNCategory> m_categories;
+    std::vector<std::string> m_partNames;
+    std::unique_ptr<CdataXMLDocLink> m_pXmlDoc;
+    std::unique_ptr<CdataNSentList> m_pSnapshot;
+};

@@ -1,0 +1,196 @@
+#include "modules/data/CdataNElement.h"
+
+#include "modules/data/CdataNDefs.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace {
+
+constexpr int32_t kMinRecordStep = 10;
+constexpr int32_t kMinUnitStep = 1024;
+constexpr int32_t kSlack = 16;
+
+size_t UnitWords(size_t bytes) { return (bytes + 1) / 2 + 1; }
+
+} // namespace
+
+void CdataNElement::DfreeUnits::operator()(uint16_t* p) const { std::free(p); }
+
+CdataNElement::~CdataNElement() { Release(); }
+
+int16_t CdataNElement::Init(int16_t unitSize, int32_t recordStep, int32_t unitStep)
+{
+    if (unitSize <= 0) return kNBadArg;
+    Release();
+    m_nUnitSize = unitSize;
+    m_nRecordStep = std::max(recordStep, kMinRecordStep);
+    m_nUnitStep = std::max(unitStep, kMinUnitStep);
+    m_pOffsetBlock.reset(new (std::nothrow) int32_t[static_cast<size_t>(m_nRecordStep) + 1]());
+    m_pUnits.reset(static_cast<uint16_t*>(std::malloc(UnitWords(UnitBytes(m_nUnitStep + 1)) * sizeof(uint16_t))));
+    if (!m_pOffsetBlock || !m_pUnits) {
+        Release();
+        return kNNoMemory;
+    }
+    m_pOffsets = m_pOffsetBlock.get();
+    m_nRecordCapacity = m_nRecordStep;
+    m_nCount = 0;
+    m_nGap = 0;
+    m_pOffsets[0] = 0;
+    m_pOffsets[1] = m_nUnitStep;
+    return kNOk;
+}
+
+int16_t CdataNElement::Clear(int16_t mode)
+{
+    if (mode == 1) {
+        const int16_t unitSize = m_nUnitSize;
+        const int32_t recordStep = m_nRecordStep;
+        const int32_t unitStep = m_nUnitStep;
+        Release();
+        return Init(unitSize, recordStep, unitStep);
+    }
+    if (m_pOffsets) {
+        const int32_t capacity = GetUnitCapacity();
+        m_pOffsets[0] = 0;
+        m_pOffsets[1] = capacity;
+    }
+    m_nCount = 0;
+    m_nGap = 0;
+    return kNOk;
+}
+
+void CdataNElement::Release()
+{
+    m_pOffsetBlock.reset();
+    m_pOffsets = nullptr;
+    m_pUnits.reset();
+    m_nUnitSize = 0;
+    m_nCount = 0;
+    m_nRecordStep = 0;
+    m_nRecordCapacity = 0;
+    m_nGap = 0;
+    m_nUnitStep = 0;
+}
+
+int32_t CdataNElement::GetLength(int32_t k) const
+{
+    if (k < 1 || k > m_nCount || !m_pOffsets) return 0;
+    return k <= m_nGap ? m_pOffsets[k] - m_pOffsets[k - 1] : m_pOffsets[k + 1] - m_pOffsets[k];
+}
+
+const void* CdataNElement::GetRecord(int32_t k) const
+{
+    if (k < 1 || k > m_nCount || !m_pOffsets || !m_pUnits) return nullptr;
+    const int32_t start = k <= m_nGap ? m_pOffsets[k - 1] : m_pOffsets[k];
+    return Units() + UnitBytes(start);
+}
+
+int16_t CdataNElement::MoveGap(int32_t n)
+{
+    if (!m_pOffsets || !m_pUnits) return kNBadArg;
+    n = std::clamp(n, 0, m_nCount);
+    if (n == m_nGap || m_nCount == 0) return kNOk;
+    int32_t* off = m_pOffsets;
+    const int32_t g = m_nGap;
+    const int32_t gapSize = off[g + 1] - off[g];
+    if (n < g) {
+        const int32_t from = off[n];
+        const int32_t units = off[g] - off[n];
+        std::memmove(Units() + UnitBytes(off[g + 1] - units), Units() + UnitBytes(from), UnitBytes(units));
+        for (int32_t k = g; k >= n + 1; --k) off[k] = off[k - 1] + gapSize;
+    } else {
+        const int32_t from = off[g + 1];
+        const int32_t units = off[n + 1] - off[g + 1];
+        std::memmove(Units() + UnitBytes(off[g]), Units() + UnitBytes(from), UnitBytes(units));
+        for (int32_t k = g + 1; k <= n; ++k) off[k] = off[k + 1] - gapSize;
+    }
+    m_nGap = n;
+    return kNOk;
+}
+
+int16_t CdataNElement::GrowOffsets()
+{
+    const int32_t capacity = m_nRecordCapacity + m_nRecordStep;
+    std::unique_ptr<int32_t[]> block(new (std::nothrow) int32_t[static_cast<size_t>(capacity) + 1]());
+    if (!block) return kNNoMemory;
+    std::copy(m_pOffsets, m_pOffsets + m_nRecordCapacity + 1, block.get());
+    m_pOffsetBlock = std::move(block);
+    m_pOffsets = m_pOffsetBlock.get();
+    m_nRecordCapacity = capacity;
+    return kNOk;
+}
+
+int16_t CdataNElement::GrowUnits(int32_t need)
+{
+    const int16_t moved = MoveGap(m_nCount);
+    if (moved != kNOk) return moved;
+    int32_t c = m_nUnitStep;
+    while (c + 1 < need) c += m_nUnitStep;
+    const int32_t capacity = GetUnitCapacity();
+    // realloc keeps the old block when it fails, so the column stays as it was.
+    void* grown = std::realloc(m_pUnits.get(), UnitWords(UnitBytes(capacity + c + 1)) * sizeof(uint16_t));
+    if (grown == nullptr) return kNNoMemory;
+    m_pUnits.release();
+    m_pUnits.reset(static_cast<uint16_t*>(grown));
+    m_pOffsets[m_nCount + 1] += c;
+    return kNOk;
+}
+
+int16_t CdataNElement::Reserve(int32_t length)
+{
+    if (!m_pOffsets || !m_pUnits) return kNBadArg;
+    if (m_nRecordCapacity - m_nCount <= 1) {
+        const int16_t r = GrowOffsets();
+        if (r != kNOk) return r;
+    }
+    if (m_pOffsets[m_nGap + 1] - m_pOffsets[m_nGap] <= length + kSlack) return GrowUnits(length + kSlack);
+    return kNOk;
+}
+
+int16_t CdataNElement::Insert(int32_t position, const void* source, int32_t length)
+{
+    if (length < 0 || (length > 0 && source == nullptr)) return kNBadArg;
+    const int16_t reserved = Reserve(length);
+    if (reserved != kNOk) return reserved;
+    const int32_t p = std::clamp(position, 0, m_nCount);
+    MoveGap(p);
+    int32_t* off = m_pOffsets;
+    if (length > 0) std::memcpy(Units() + UnitBytes(off[p]), source, UnitBytes(length));
+    for (int32_t k = m_nCount + 1; k >= p + 1; --k) off[k + 1] = off[k];
+    off[p + 1] = off[p] + length;
+    ++m_nCount;
+    m_nGap = p + 1;
+    return kNOk;
+}
+
+int16_t CdataNElement::Delete(int32_t k)
+{
+    if (k < 1 || k > m_nCount || !m_pOffsets) return kNBadArg;
+    MoveGap(k);
+    int32_t* off = m_pOffsets;
+    for (int32_t j = k; j <= m_nCount; ++j) off[j] = off[j + 1];
+    --m_nCount;
+    m_nGap = k - 1;
+    return kNOk;
+}
+
+int16_t CdataNElement::Replace(int32_t k, const void* source, int32_t length)
+{
+    if (k < 1 || k > m_nCount || !m_pOffsets) return kNBadArg;
+    if (length < 0 || (length > 0 && source == nullptr)) return kNBadArg;
+    // The same result as deleting record k and inserting the new one in its place, done in place
+    // at the gap so that the offset array does not shift twice.
+    MoveGap(k);
+    if (m_pOffsets[k + 1] - m_pOffsets[k - 1] <= length + kSlack) {
+        const int16_t grown = GrowUnits(length + kSlack);
+        if (grown != kNOk) return grown;
+        MoveGap(k);
+    }
+    int32_t* off = m_pOffsets;
+    if (length > 0) std::memcpy(Units() + UnitBytes(off[k - 1]), source, UnitBytes(length));
+    off[k] = off[k - 1] + length;
+    return kNOk;
+}

@@ -1,0 +1,181 @@
+#include "modules/data/CdataNHeader.h"
+
+#include "modules/data/CdataNDefs.h"
+
+#include <algorithm>
+#include <new>
+
+namespace {
+constexpr int32_t kMinStep = 10;
+constexpr int32_t kGrowMargin = 10;
+
+bool IsNumbered(const DdataNHeaderEntry& e) { return (e.wFlags & kNFlagUnnumbered) == 0; }
+} // namespace
+
+int16_t CdataNHeader::Init(int32_t step)
+{
+    Release();
+    m_nStep = std::max(step, kMinStep);
+    m_pEntries.reset(new (std::nothrow) DdataNHeaderEntry[static_cast<size_t>(m_nStep) + 1]());
+    if (!m_pEntries) return kNNoMemory;
+    m_nCapacity = m_nStep;
+    return kNOk;
+}
+
+int16_t CdataNHeader::Clear(int16_t mode)
+{
+    if (mode == 1) return Init(m_nStep);
+    m_nCount = 0;
+    m_nNumbered = 0;
+    m_nCached = 0;
+    return kNOk;
+}
+
+void CdataNHeader::Release()
+{
+    m_pEntries.reset();
+    m_nCount = 0;
+    m_nCapacity = 0;
+    m_nNumbered = 0;
+    m_nCached = 0;
+}
+
+int32_t CdataNHeader::PrevNumbered(int32_t index, int32_t* outIndex) const
+{
+    for (int32_t k = std::min({index, m_nCapacity, m_nCount + 1}) - 1; k >= 1; --k) {
+        if (IsNumbered(m_pEntries[k])) {
+            if (outIndex) *outIndex = k;
+            return m_pEntries[k].nSentNo;
+        }
+    }
+    if (outIndex) *outIndex = 1;
+    return 0;
+}
+
+int32_t CdataNHeader::NextNumbered(int32_t index, int32_t* outIndex) const
+{
+    for (int32_t k = std::max(index + 1, 1); k <= m_nCount; ++k) {
+        if (IsNumbered(m_pEntries[k])) {
+            if (outIndex) *outIndex = k;
+            return m_pEntries[k].nSentNo;
+        }
+    }
+    if (outIndex) *outIndex = 1;
+    return 0;
+}
+
+void CdataNHeader::Renumber(int32_t from, int32_t delta)
+{
+    for (int32_t k = from; k <= m_nCount; ++k) {
+        if (m_pEntries[k].nSentNo > 0) m_pEntries[k].nSentNo += delta;
+    }
+}
+
+int16_t CdataNHeader::Insert(int32_t position, const DdataNHeaderEntry& entry)
+{
+    if (!m_pEntries) return kNBadArg;
+    const int32_t p = std::clamp(position, 0, m_nCount);
+    if (m_nCount + kGrowMargin > m_nCapacity) {
+        const int32_t capacity = m_nCapacity + m_nStep;
+        std::unique_ptr<DdataNHeaderEntry[]> grown(new (std::nothrow) DdataNHeaderEntry[static_cast<size_t>(capacity) + 1]());
+        if (!grown) return kNNoMemory;
+        std::copy(m_pEntries.get(), m_pEntries.get() + m_nCount + 1, grown.get());
+        m_pEntries = std::move(grown);
+        m_nCapacity = capacity;
+    }
+    DdataNHeaderEntry added = entry;
+    added.nSentNo = 0;
+    if (IsNumbered(entry)) {
+        added.nSentNo = PrevNumbered(p + 1, nullptr) + 1;
+        Renumber(p + 1, 1);
+        ++m_nNumbered;
+    }
+    std::copy_backward(m_pEntries.get() + p + 1, m_pEntries.get() + m_nCount + 1, m_pEntries.get() + m_nCount + 2);
+    m_pEntries[p + 1] = added;
+    ++m_nCount;
+    m_nCached = p + 1;
+    return kNOk;
+}
+
+int16_t CdataNHeader::Delete(int32_t index)
+{
+    if (index < 1 || index > m_nCount) return kNBadArg;
+    if (IsNumbered(m_pEntries[index])) {
+        Renumber(index + 1, -1);
+        --m_nNumbered;
+    }
+    std::copy(m_pEntries.get() + index + 1, m_pEntries.get() + m_nCount + 1, m_pEntries.get() + index);
+    --m_nCount;
+    m_nCached = index - 1;
+    return kNOk;
+}
+
+int16_t CdataNHeader::SetFlags(int32_t index, uint16_t flags)
+{
+    if (index < 1 || index > m_nCount) return kNBadArg;
+    DdataNHeaderEntry& e = m_pEntries[index];
+    const bool wasUnnumbered = (e.wFlags & kNFlagUnnumbered) != 0;
+    const bool isUnnumbered = (flags & kNFlagUnnumbered) != 0;
+    if (!wasUnnumbered && isUnnumbered) {
+        e.nSentNo = 0;
+        Renumber(index + 1, -1);
+        --m_nNumbered;
+    } else if (wasUnnumbered && !isUnnumbered) {
+        e.nSentNo = PrevNumbered(index, nullptr) + 1;
+        Renumber(index + 1, 1);
+        ++m_nNumbered;
+    }
+    e.wFlags = flags;
+    m_nCached = index - 1;
+    return kNOk;
+}
+
+int16_t CdataNHeader::SetAlignMark(int32_t index, int32_t value)
+{
+    if (index < 1 || index > m_nCount) return kNBadArg;
+    m_pEntries[index].nAlignMark = value;
+    return kNOk;
+}
+
+int16_t CdataNHeader::SetAlignNumber(int32_t index, int32_t value)
+{
+    if (index < 1 || index > m_nCount) return kNBadArg;
+    m_pEntries[index].nAlignNumber = value;
+    return kNOk;
+}
+
+int32_t CdataNHeader::FindIndex(int32_t n, uint16_t numbering)
+{
+    if (n > m_nCapacity) n = m_nCapacity - 1;
+    if (numbering != kNNumberSent) return n;
+    if (m_nCount == 0) return 0;
+    if (n < 1) {
+        for (int32_t k = 1; k <= m_nCount; ++k) {
+            if (IsNumbered(m_pEntries[k])) return k;
+        }
+        return m_nCount;
+    }
+    int32_t start = 1;
+    int32_t d = 0;
+    const int32_t c = std::min(m_nCached, m_nCount);
+    if (c > 0) {
+        d = PrevNumbered(c, &start);
+        if (d == n) return start;
+    }
+    if (d < n) {
+        for (int32_t k = start; k <= m_nCount; ++k) {
+            if (m_pEntries[k].nSentNo == n) {
+                m_nCached = k;
+                return k;
+            }
+        }
+        return m_nCount;
+    }
+    for (int32_t k = start; k > 0; --k) {
+        if (m_pEntries[k].nSentNo == n) {
+            m_nCached = k;
+            return k;
+        }
+    }
+    return 0;
+}

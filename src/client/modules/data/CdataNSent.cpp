@@ -1,0 +1,671 @@
+#include "modules/data/CdataNSent.h"
+
+#include "modules/data/CdataNBase.h"
+#include "modules/data/CdataNEditLink.h"
+#include "modules/data/CdataNSentList.h"
+#include "modules/data/PairText.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace {
+
+constexpr int32_t kInitialCapacity = 5000;
+constexpr int32_t kReserveSlack = 16;
+constexpr int32_t kAllocSlack = 272;
+constexpr uint16_t kVisibleColour1 = kNAttrVisible | 0x0001;
+
+uint16_t ClassOf(uint16_t attr) { return attr & kNAttrClassMask; }
+
+// Attribute words of freshly typed or set text: class | visible | colour 1, trail bytes after leads.
+void PlainAttrs(const uint8_t* text, int32_t len, uint16_t* attrs)
+{
+    for (int32_t i = 0; i < len; ++i) {
+        attrs[i] = GetCharClass(text[i]) | kVisibleColour1;
+        if (IsSjisLeadChar(text[i]) && i + 1 < len) {
+            attrs[i + 1] = kNClassTrail | kVisibleColour1;
+            ++i;
+        }
+    }
+}
+
+} // namespace
+
+int16_t CdataNSent::Init(CdataNBase* doc, CdataNSentList* list)
+{
+    if (doc == nullptr || list == nullptr) return kNBadArg;
+    m_pDoc = doc;
+    m_pList = list;
+    try {
+        for (auto& s : m_sides) {
+            s.text.assign(kInitialCapacity, 0);
+            s.attrs.assign(kInitialCapacity, 0);
+            s.nCap = kInitialCapacity;
+        }
+        m_tag.reserve(kInitialCapacity);
+    } catch (const std::bad_alloc&) {
+        Release();
+        return kNNoMemory;
+    }
+    m_wNotify = 1;
+    m_wNumbering = 0;
+    Reset();
+    return kNOk;
+}
+
+int16_t CdataNSent::Recreate()
+{
+    CdataNBase* doc = m_pDoc;
+    CdataNSentList* list = m_pList;
+    Release();
+    return Init(doc, list);
+}
+
+void CdataNSent::Release()
+{
+    for (auto& s : m_sides) {
+        std::vector<uint8_t>().swap(s.text);
+        std::vector<uint16_t>().swap(s.attrs);
+        s.nCap = 0;
+        s.nLen = 0;
+    }
+    std::string().swap(m_tag);
+}
+
+void CdataNSent::Reset()
+{
+    m_nLoaded = 0;
+    m_wNumbering = 0;
+    for (auto& s : m_sides) {
+        s.nLen = 0;
+        if (!s.text.empty()) s.text[0] = 0;
+        if (!s.attrs.empty()) s.attrs[0] = 0;
+        s.phrases.fill(0);
+    }
+    m_tag.clear();
+    m_wPattern = 0;
+    m_wFlags = 0;
+    m_wLoadedFlags = 0;
+    m_nAlignMark = 0;
+    m_nAlignNumber = 0;
+    m_qwBookmarks = 0;
+    m_nExtraOffset = -1;
+}
+
+int16_t CdataNSent::Reserve(int16_t side, int32_t size)
+{
+    if (side < 0) {
+        try {
+            m_tag.reserve(static_cast<size_t>(size) + kReserveSlack);
+        } catch (const std::bad_alloc&) {
+            return kNNoMemory;
+        }
+        return kNOk;
+    }
+    DsideBuffer& s = Side(static_cast<uint16_t>(side));
+    if (s.text.empty() || s.attrs.empty()) return kNBadArg;
+    if (s.nCap >= size + kReserveSlack) return kNOk;
+    try {
+        s.text.resize(static_cast<size_t>(size) + kAllocSlack, 0);
+        s.attrs.resize(static_cast<size_t>(size) + kAllocSlack, 0);
+    } catch (const std::bad_alloc&) {
+        return kNNoMemory;
+    }
+    s.nCap = size + kReserveSlack;
+    return kNOk;
+}
+
+bool CdataNSent::CanNotify() const { return m_pDoc && m_pDoc->GetEditor() && m_wNotify == 1; }
+
+void CdataNSent::RepaintAt(int32_t position, uint16_t side)
+{
+    if (CanNotify()) m_pDoc->GetEditor()->UpdateSentDisplay(m_nLoaded, position, side, 0);
+}
+
+void CdataNSent::RedrawByKind(int16_t mode)
+{
+    if (!CanNotify()) return;
+    CdataNEditLink* ed = m_pDoc->GetEditor();
+    if (ed->GetIndexKind() == 1) ed->Redraw(0, 1, -1, mode);
+    else ed->Redraw(1, 1, -1, 6);
+}
+
+void CdataNSent::AdjustFlagsForChange(uint16_t side)
+{
+    if (SideSlot(side) == 1) {
+        SetFlags(m_wFlags | kNFlagTranslated | kNFlagTransLock, 1);
+        ClearOrigin();
+    } else {
+        SetFlags(m_wFlags & ~kNFlagTranslated, 1);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Loading and writing back
+
+int16_t CdataNSent::Load(int32_t index, int32_t caretOffset, uint16_t caretSide, uint16_t numbering)
+{
+    if (m_pList == nullptr) return kNBadArg;
+    if (index <= 0) {
+        m_nLoaded = index;
+        return kNOk;
+    }
+    const int32_t line = m_pList->FindLine(index, numbering);
+    if (line < 1 || line > m_pList->GetCount()) return kNBadArg;
+    m_wNotify = 0;
+    Reset();
+    m_nCaretOffset = caretOffset;
+    m_wCaretSide = caretSide;
+    m_nLoaded = index;
+    m_wNumbering = numbering;
+    int16_t r = kNOk;
+    for (uint16_t side : {kNSideOrg, kNSideTrn, kNSideConf}) {
+        const char* text = m_pList->GetText(line, side);
+        const int32_t len = static_cast<int32_t>(std::strlen(text));
+        r = Reserve(static_cast<int16_t>(side), len);
+        if (r != kNOk) break;
+        DsideBuffer& s = Side(side);
+        std::memcpy(s.text.data(), text, static_cast<size_t>(len) + 1);
+        s.nLen = len;
+        // The stored words are copied as they are; a record shorter than the text keeps plain words.
+        PlainAttrs(s.text.data(), len + 1, s.attrs.data());
+        const CdataNElement* attrCol = m_pList->GetColumn(CdataNSentList::AttrColumn(side));
+        const int32_t words = std::min(len + 1, attrCol->GetLength(line));
+        std::copy(m_pList->GetAttrs(line, side), m_pList->GetAttrs(line, side) + words, s.attrs.begin());
+        CopyPhrases(side, m_pList->GetPhrases(line, side));
+    }
+    if (r == kNOk) {
+        m_tag = m_pList->GetTag(line);
+        const DdataNHeaderEntry* e = m_pList->Header()->GetEntry(line);
+        m_nExtraOffset = e->nExtraOffset;
+        SetPattern(e->wPattern, 1);
+        SetFlags(e->wFlags, 1);
+        m_wLoadedFlags = m_wFlags;
+        m_qwBookmarks = e->qwBookmarks;
+        // The align-mode marks travel with the entry, so that loading and writing back keeps them.
+        m_nAlignMark = e->nAlignMark;
+        m_nAlignNumber = e->nAlignNumber;
+    }
+    m_wNotify = 1;
+    return r;
+}
+
+void CdataNSent::SetLoadedIndex(int32_t index, int32_t caretOffset, uint16_t caretSide, uint16_t numbering)
+{
+    m_nLoaded = index;
+    m_nCaretOffset = caretOffset;
+    m_wCaretSide = caretSide;
+    m_wNumbering = numbering;
+}
+
+int16_t CdataNSent::Flush()
+{
+    if (m_pList == nullptr) return kNBadArg;
+    if (m_nLoaded <= 0) return kNOk;
+    const int32_t line = m_pList->FindLine(m_nLoaded, m_wNumbering);
+    if (line < 1 || line > m_pList->GetCount()) return kNBadArg;
+    m_wNotify = 0;
+    int16_t r = kNOk;
+    for (uint16_t side : {kNSideOrg, kNSideTrn, kNSideConf}) {
+        r = m_pList->SetText(line, kNNumberLine, side, GetText(side));
+        if (r == kNOk) r = m_pList->SetAttrs(line, kNNumberLine, side, GetAttrs(side));
+        if (r == kNOk) r = m_pList->SetPhrases(line, kNNumberLine, side, GetPhrases(side));
+        if (r != kNOk) break;
+    }
+    if (r == kNOk) r = m_pList->SetTag(line, kNNumberLine, m_tag.c_str());
+    if (r == kNOk) {
+        CdataNHeader* header = m_pList->Header();
+        DdataNHeaderEntry* e = header->GetEntry(line);
+        e->nExtraOffset = m_nExtraOffset;
+        e->wPattern = m_wPattern;
+        header->SetFlags(line, m_wFlags);
+        header->SetAlignMark(line, m_nAlignMark);
+        header->SetAlignNumber(line, m_nAlignNumber);
+        header->GetEntry(line)->qwBookmarks = m_qwBookmarks;
+        Reset();
+    }
+    m_wNotify = 1;
+    return r;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Texts and attribute words
+
+int16_t CdataNSent::SetSideText(uint16_t side, const char* text, int16_t derive)
+{
+    if (side == kNSideOrg) ClearPhrases(kNSideTrn);
+    const auto* in = reinterpret_cast<const uint8_t*>(text ? text : "");
+    int32_t len = static_cast<int32_t>(std::strlen(reinterpret_cast<const char*>(in)));
+    std::vector<uint8_t> normalized;
+    if (std::any_of(in, in + len, [](uint8_t b) { return GetCharClass(b) == kNClassHalfKana; })) {
+        normalized.resize(static_cast<size_t>(len) * 2 + 1);
+        const int16_t quote = (side == kNSideOrg && m_pDoc && m_pDoc->IsEJ()) ? 1 : 0;
+        len = NormalizeText(normalized.data(), in, len, quote, 0);
+        normalized[static_cast<size_t>(len)] = 0;
+        in = normalized.data();
+    }
+    const int16_t r = Reserve(static_cast<int16_t>(side), len);
+    if (r != kNOk) return r;
+    DsideBuffer& s = Side(side);
+    std::memcpy(s.text.data(), in, static_cast<size_t>(len));
+    s.text[static_cast<size_t>(len)] = 0;
+    s.nLen = len;
+    PlainAttrs(s.text.data(), len + 1, s.attrs.data());
+    if (derive) DeriveAttrs(side, kNAttrKeepOwnBits, 1);
+    return kNOk;
+}
+
+int16_t CdataNSent::CopyAttrs(uint16_t side, const uint16_t* words)
+{
+    if (words == nullptr) return kNBadArg;
+    DsideBuffer& s = Side(side);
+    std::copy(words, words + s.nLen + 1, s.attrs.begin());
+    return kNOk;
+}
+
+int32_t CdataNSent::DeriveAttrs(uint16_t side, uint16_t base, int16_t clearFlag)
+{
+    DsideBuffer& s = Side(side);
+    uint8_t* t = s.text.data();
+    uint16_t* a = s.attrs.data();
+    const bool keepOwn = (base & kNAttrKeepOwnBits) != 0;
+    auto bits = [&](int32_t i) -> uint16_t { return keepOwn ? (a[i] & kNAttrKeepBits) : (base & kNAttrKeepBits); };
+    auto hideBlanksBefore = [&](int32_t i) {
+        for (int32_t k = i - 1; k >= 0 && ClassOf(a[k]) == kNClassBlank; --k) a[k] &= ~kNAttrVisible;
+    };
+    bool afterBlank = true;
+    bool afterDbcs = false;
+    bool afterHyphen = false;
+    int32_t counted = 0;
+    for (int32_t i = 0; i < s.nLen; ++i) {
+        const uint16_t cls = GetCharClass(t[i]);
+        a[i] = cls | bits(i);
+        if (cls == kNClassSingle) {
+            a[i] |= kNAttrVisible;
+            afterBlank = false;
+            afterDbcs = false;
+            afterHyphen = t[i] == '-';
+            ++counted;
+        } else if (cls == kNClassLead) {
+            const bool hasTrail = i + 1 < s.nLen;
+            const uint16_t code = hasTrail ? static_cast<uint16_t>((t[i] << 8) | t[i + 1]) : 0;
+            const uint16_t vis = code == 0x8140 ? 0 : kNAttrVisible;
+            if (afterBlank && afterDbcs) hideBlanksBefore(i);
+            a[i] |= vis;
+            ++counted;
+            if (hasTrail) {
+                a[i + 1] = kNClassTrail | bits(i + 1) | vis;
+                ++i;
+                ++counted;
+            }
+            afterBlank = false;
+            afterDbcs = true;
+            afterHyphen = false;
+        } else if (cls == kNClassBlank) {
+            if (!afterBlank && IsBlankVisibleAfter(afterHyphen, t[i])) a[i] |= kNAttrVisible;
+            afterBlank = true;
+            ++counted;
+        }
+    }
+    a[s.nLen] = kNAttrNul;
+    if (afterBlank) {
+        for (int32_t k = s.nLen - 1; k >= 0 && ClassOf(a[k]) == kNClassBlank; --k) {
+            a[k] &= ~kNAttrVisible;
+            --counted;
+        }
+    }
+    if (clearFlag == 1) ClearPhrases(side);
+    return counted;
+}
+
+int32_t CdataNSent::FindOffset(uint16_t side, int32_t position, bool visibleOnly) const
+{
+    const DsideBuffer& s = Side(side);
+    if (position < 0) return -1;
+    if (!visibleOnly) return position <= s.nLen ? position : -1;
+    int32_t n = 0;
+    for (int32_t i = 0; i < s.nLen; ++i) {
+        if (IsPositionClass(s.attrs[i]) && IsVisibleAttr(s.attrs[i])) {
+            if (n == position) return i;
+            ++n;
+        }
+    }
+    return n == position ? s.nLen : -1;
+}
+
+int16_t CdataNSent::InsertBytes(uint16_t side, int32_t offset, const uint8_t* bytes, const uint16_t* words,
+                                int32_t length)
+{
+    DsideBuffer& s = Side(side);
+    const int16_t r = Reserve(static_cast<int16_t>(side), s.nLen + length + 4);
+    if (r != kNOk) return r;
+    offset = std::clamp(offset, 0, s.nLen);
+    const size_t tail = static_cast<size_t>(s.nLen - offset) + 1;
+    std::memmove(s.text.data() + offset + length, s.text.data() + offset, tail);
+    std::memmove(s.attrs.data() + offset + length, s.attrs.data() + offset, tail * sizeof(uint16_t));
+    std::memcpy(s.text.data() + offset, bytes, static_cast<size_t>(length));
+    std::copy(words, words + length, s.attrs.begin() + offset);
+    s.nLen += length;
+    return kNOk;
+}
+
+void CdataNSent::RemoveBytes(uint16_t side, int32_t offset, int32_t count)
+{
+    DsideBuffer& s = Side(side);
+    const size_t tail = static_cast<size_t>(s.nLen - offset - count) + 1;
+    std::memmove(s.text.data() + offset, s.text.data() + offset + count, tail);
+    std::memmove(s.attrs.data() + offset, s.attrs.data() + offset + count, tail * sizeof(uint16_t));
+    s.nLen -= count;
+}
+
+void CdataNSent::SetVisible(uint16_t side, int32_t from, int32_t to, bool visible)
+{
+    DsideBuffer& s = Side(side);
+    for (int32_t i = std::max(from, 0); i <= to && i < s.nLen; ++i) {
+        if (!IsPositionClass(s.attrs[i])) continue;
+        if (visible) s.attrs[i] |= kNAttrVisible;
+        else s.attrs[i] &= ~kNAttrVisible;
+    }
+}
+
+int32_t CdataNSent::InsertChar(int32_t position, uint16_t side, uint8_t byte, uint16_t attr)
+{
+    if (m_pDoc && m_pDoc->GetEditor()) m_pDoc->GetEditor()->ClearTempMark();
+    AdjustFlagsForChange(side);
+    int32_t offset = position;
+    if (m_wNumbering == kNNumberSent) offset = m_pDoc->CharToBytePos(m_nLoaded, side, position, m_wNumbering, 2);
+    offset = std::clamp(offset, 0, Side(side).nLen);
+    const int16_t r = InsertBytes(side, offset, &byte, &attr, 1);
+    if (r != kNOk) return r;
+    ShiftPhrasesForInsert(side, offset, 1);
+    ExtendPhrases(side, offset, 1);
+    if (side != kNSideOrg) SetFlags(m_wFlags | kNFlagTranslated, 1);
+    else SetFlags(m_wFlags & ~kNFlagTranslated, 1);
+    if (ClassOf(attr) == kNClassLead) {
+        if (CanNotify()) m_pDoc->GetEditor()->SetCaretPos(m_nLoaded, position + 1, 0, side, m_wNumbering);
+    } else {
+        RepaintAt(position + 1, side);
+    }
+    return offset;
+}
+
+int16_t CdataNSent::InsertText(int32_t position, uint16_t side, const char* text, int32_t length, int16_t notify)
+{
+    if (text == nullptr || length < 0) return kNBadArg;
+    if (m_pDoc && m_pDoc->GetEditor()) m_pDoc->GetEditor()->ClearTempMark();
+    length = static_cast<int32_t>(strnlen(text, static_cast<size_t>(length)));
+    const int32_t offset = FindOffset(side, position, m_wNumbering != kNNumberLine);
+    if (offset < 0) return kNBadArg;
+    AdjustFlagsForChange(side);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text);
+    std::vector<uint16_t> words(static_cast<size_t>(length) + 1);
+    bool prevBlank = true;
+    for (int32_t i = 0; i < length; ++i) {
+        const uint16_t cls = GetCharClass(bytes[i]);
+        if (cls == kNClassLead && i + 1 < length) {
+            words[i] = kNClassLead | kVisibleColour1;
+            words[i + 1] = kNClassTrail | kVisibleColour1;
+            ++i;
+            prevBlank = false;
+        } else if (cls == kNClassBlank) {
+            words[i] = prevBlank ? (kNClassBlank | 0x0001) : (kNClassBlank | kVisibleColour1);
+            prevBlank = true;
+        } else if (cls == kNClassSingle) {
+            words[i] = kVisibleColour1;
+            prevBlank = false;
+        } else {
+            words[i] = cls | 0x0001;
+            prevBlank = false;
+        }
+    }
+    const int16_t r = InsertBytes(side, offset, bytes, words.data(), length);
+    if (r != kNOk) return r;
+    ShiftPhrasesForInsert(side, offset, length);
+    ExtendPhrases(side, offset, length);
+    if (!m_pDoc->IsXmlOrg() && side != kNSideTrn) DeriveAttrs(side, kNAttrKeepOwnBits, 1);
+    if (notify == 1) RepaintAt(position + length, side);
+    return kNOk;
+}
+
+int16_t CdataNSent::InsertTextAttrs(int32_t position, uint16_t side, const char* text, const uint16_t* words,
+                                    int32_t length, uint16_t numbering, int16_t notify)
+{
+    if (text == nullptr || words == nullptr || length < 0) return kNBadArg;
+    if (numbering & 0x8000) numbering = m_wNumbering;
+    length = static_cast<int32_t>(strnlen(text, static_cast<size_t>(length)));
+    const int32_t offset = FindOffset(side, position, numbering != kNNumberLine);
+    if (offset < 0) return kNBadArg;
+    const int16_t r = InsertBytes(side, offset, reinterpret_cast<const uint8_t*>(text), words, length);
+    if (r != kNOk) return r;
+    ShiftPhrasesForInsert(side, offset, length);
+    ExtendPhrases(side, offset, length);
+    if (notify == 1) {
+        AdjustFlagsForChange(side);
+        RepaintAt(position + length, side);
+    }
+    return kNOk;
+}
+
+int32_t CdataNSent::DeleteChar(int32_t position, uint16_t side, int32_t /*ignored*/, int16_t countAll)
+{
+    if (m_pDoc && m_pDoc->GetEditor()) m_pDoc->GetEditor()->ClearTempMark();
+    const int32_t offset = FindOffset(side, position, countAll != 0);
+    if (offset < 0 || offset >= Side(side).nLen) return kNBadArg;
+    AdjustFlagsForChange(side);
+    const bool wasLead = ClassOf(Side(side).attrs[offset]) == kNClassLead;
+    RemoveBytes(side, offset, 1);
+    ShiftPhrasesForDelete(side, offset, 1, 0);
+    if (CanNotify()) {
+        if (Side(kNSideTrn).nLen == 0) SetFlags(m_wFlags & ~kNFlagTransLock, 1);
+        if (!wasLead) RepaintAt(position, side);
+    }
+    return position;
+}
+
+int16_t CdataNSent::DeleteChars(int32_t position, uint16_t side, int32_t count, int16_t notify)
+{
+    if (m_pDoc && m_pDoc->GetEditor()) m_pDoc->GetEditor()->ClearTempMark();
+    if (m_wNumbering == kNNumberSent) {
+        count = m_pDoc->CharToBytePos(m_nLoaded, side, position + count, m_wNumbering, 1) -
+                m_pDoc->CharToBytePos(m_nLoaded, side, position, m_wNumbering, -1);
+    }
+    const int32_t offset = FindOffset(side, position, m_wNumbering != kNNumberLine);
+    if (offset < 0) return kNBadArg;
+    count = std::min(count, Side(side).nLen - offset);
+    if (count <= 0) return kNOk;
+    AdjustFlagsForChange(side);
+    RemoveBytes(side, offset, count);
+    ShiftPhrasesForDelete(side, offset, count, 1);
+    if (SideSlot(side) == 1 && offset == 0 && Side(side).nLen == 0) SetFlags(m_wFlags & ~kNFlagTransLock, 1);
+    if (notify == 1) RepaintAt(position, side);
+    return kNOk;
+}
+
+int16_t CdataNSent::OverwriteChar(int32_t position, uint16_t side, uint8_t byte, uint16_t word)
+{
+    if (m_pDoc && m_pDoc->GetEditor()) m_pDoc->GetEditor()->ClearTempMark();
+    const int32_t offset = FindOffset(side, position, m_wNumbering != kNNumberLine);
+    if (offset < 0 || offset >= Side(side).nLen || byte == 0) return kNBadArg;
+    AdjustFlagsForChange(side);
+    Side(side).text[offset] = byte;
+    if (word != 0) Side(side).attrs[offset] = word;
+    if (side != kNSideOrg) SetFlags(m_wFlags | kNFlagTranslated, 1);
+    else SetFlags(m_wFlags & ~kNFlagTranslated, 1);
+    if (ClassOf(word) == kNClassLead && word != 0) {
+        if (CanNotify()) m_pDoc->GetEditor()->SetCaretPos(m_nLoaded, position + 1, 0, side, m_wNumbering);
+    } else {
+        RepaintAt(position, side);
+    }
+    return kNOk;
+}
+
+int16_t CdataNSent::OverwriteDbcsChar(int32_t position, uint16_t side, uint16_t code)
+{
+    const int32_t offset = FindOffset(side, position, m_wNumbering != kNNumberLine);
+    if (offset < 0 || offset + 1 >= Side(side).nLen || (code >> 8) == 0 || (code & 0xFF) == 0) return kNBadArg;
+    if (m_pDoc && m_pDoc->GetEditor()) m_pDoc->GetEditor()->ClearTempMark();
+    AdjustFlagsForChange(side);
+    Side(side).text[offset] = static_cast<uint8_t>(code >> 8);
+    Side(side).text[offset + 1] = static_cast<uint8_t>(code & 0xFF);
+    RepaintAt(position, side);
+    return kNOk;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Header words
+
+void CdataNSent::SetFlags(uint16_t flags, int16_t notify)
+{
+    const uint16_t old = m_wFlags;
+    flags &= kNFlagBufferMask;
+    if (notify == 1 && (flags & kNFlagTransLock) && !(old & kNFlagTransLock)) flags |= kNFlagTranslated;
+    if ((old & kNFlagUnnumbered) && !(flags & kNFlagUnnumbered)) flags &= ~kNFlagTranslated;
+    if (flags == old) return;
+    m_wFlags = flags;
+    if (notify != 1 || !CanNotify()) return;
+    CdataNEditLink* ed = m_pDoc->GetEditor();
+    if (((flags ^ old) & kNFlagTranslated) && m_wNumbering == kNNumberLine) {
+        ed->ClearHighlight();
+        ed->SetCaretPos(m_nLoaded, 0, 0, (flags & kNFlagTranslated) ? kNSideTrn : kNSideOrg, 0xFFFF);
+    }
+    RedrawByKind(5);
+}
+
+void CdataNSent::ClearOrigin()
+{
+    if ((m_wFlags & 0xFF00) == 0) return;
+    m_wFlags &= 0x00FF;
+    if (CanNotify()) m_pDoc->GetEditor()->Redraw(0, 1, -1, 4);
+}
+
+void CdataNSent::SetPattern(uint16_t pattern, int16_t notify)
+{
+    if (pattern == m_wPattern) return;
+    m_wPattern = pattern;
+    if (notify == 1 && CanNotify()) m_pDoc->GetEditor()->Redraw(0, 1, -1, 5);
+}
+
+int16_t CdataNSent::SetTag(const char* text)
+{
+    try {
+        m_tag = text ? text : "";
+    } catch (const std::bad_alloc&) {
+        return kNNoMemory;
+    }
+    return kNOk;
+}
+
+void CdataNSent::SetAlignMark(int32_t value, int16_t notify)
+{
+    m_nAlignMark = value;
+    if (notify == 1) RedrawByKind(5);
+}
+
+void CdataNSent::SetAlignNumber(int32_t value, int16_t notify)
+{
+    m_nAlignNumber = value;
+    if (notify == 1) RedrawByKind(4);
+}
+
+int16_t CdataNSent::GetSentCountDelta() const
+{
+    if (m_nLoaded <= 0) return 0;
+    const bool now = (m_wFlags & kNFlagUnnumbered) != 0;
+    const bool before = (m_wLoadedFlags & kNFlagUnnumbered) != 0;
+    if (now && !before) return -1;
+    if (!now && before) return 1;
+    return 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Texts for the engine
+
+int32_t CdataNSent::PrepareForEngine(std::vector<uint8_t>& text, std::vector<uint16_t>& attrs, bool hideBetween,
+                                     std::string& out, int32_t n) const
+{
+    const int32_t len = static_cast<int32_t>(std::strlen(reinterpret_cast<const char*>(text.data())));
+    auto hide = [&](int32_t i) {
+        if (IsVisibleAttr(attrs[i])) {
+            attrs[i] &= ~kNAttrVisible;
+            --n;
+        }
+    };
+    for (int32_t i = 0; i < len && ClassOf(attrs[i]) == kNClassBlank; ++i) hide(i);
+    for (int32_t i = len - 1; i >= 0 && ClassOf(attrs[i]) == kNClassBlank; --i) hide(i);
+    auto visibleText = [&](int32_t i) { return IsPositionClass(attrs[i]) && IsVisibleAttr(attrs[i]); };
+    if (hideBetween) {
+        int32_t lastClass = -1;
+        for (int32_t i = 0; i < len; ++i) {
+            if (!visibleText(i)) continue;
+            if (ClassOf(attrs[i]) == kNClassBlank && lastClass == kNClassSingle) {
+                int32_t k = i + 1;
+                while (k < len && !visibleText(k)) ++k;
+                if (k < len && ClassOf(attrs[k]) == kNClassLead) {
+                    hide(i);
+                    continue;
+                }
+            }
+            lastClass = ClassOf(attrs[i]);
+        }
+    }
+    out.clear();
+    for (int32_t i = 0; i < len; ++i) {
+        if (!visibleText(i)) continue;
+        out.push_back(ClassOf(attrs[i]) == kNClassBlank ? ' ' : static_cast<char>(text[i]));
+    }
+    return n;
+}
+
+int32_t CdataNSent::GetOrgForTrans(std::string& out, int16_t collapseFlag)
+{
+    out.clear();
+    const int32_t n = m_pDoc->GetTextLength(m_nLoaded, kNSideOrg, m_wNumbering == kNNumberSent ? 1 : 3, 0);
+    if (n < 1) return n;
+    DsideBuffer& s = Side(kNSideOrg);
+    std::vector<uint8_t> text(s.text.begin(), s.text.begin() + s.nLen + 1);
+    std::vector<uint16_t> attrs(s.attrs.begin(), s.attrs.begin() + s.nLen + 1);
+    const int32_t r = PrepareForEngine(text, attrs, collapseFlag == 0, out, n);
+    std::copy(attrs.begin(), attrs.end(), s.attrs.begin());
+    return r;
+}
+
+int32_t CdataNSent::GetTrnForTrans(std::string& out, int16_t collapseFlag)
+{
+    out.clear();
+    const int32_t n = m_pDoc->GetTextLength(m_nLoaded, kNSideTrn, m_wNumbering == kNNumberSent ? 1 : 3, 0);
+    if (n < 1) return n;
+    const DsideBuffer& s = Side(kNSideTrn);
+    std::vector<uint8_t> text(s.text.begin(), s.text.begin() + s.nLen + 1);
+    std::vector<uint16_t> attrs(s.attrs.begin(), s.attrs.begin() + s.nLen + 1);
+    return PrepareForEngine(text, attrs, collapseFlag != 0, out, n);
+}
+
+int32_t CdataNSent::GetTrnForTransWithList(std::string& out, int16_t* list, int16_t collapseFlag)
+{
+    out.clear();
+    const int32_t n = m_pDoc->GetTextLength(m_nLoaded, kNSideTrn, m_wNumbering == kNNumberSent ? 1 : 3, 0);
+    if (n < 1) return n;
+    const DsideBuffer& s = Side(kNSideTrn);
+    std::vector<uint8_t> text(s.text.begin(), s.text.begin() + s.nLen + 1);
+    std::vector<uint16_t> attrs(s.attrs.begin(), s.attrs.begin() + s.nLen + 1);
+    const int32_t r = PrepareForEngine(text, attrs, collapseFlag != 0, out, n);
+    if (list != nullptr) {
+        const char* copy = reinterpret_cast<const char*>(text.data());
+        for (int i = 0; i < std::clamp<int>(list[0], 0, kNMaxPhrases); ++i) {
+            int16_t* item = list + 1 + 3 * i;
+            item[1] = static_cast<int16_t>(VisiblePos(item[1], copy, attrs.data()));
+            item[2] = static_cast<int16_t>(VisiblePos(item[2], copy, attrs.data()));
+        }
+    }
+    return r;
+}
+
+int32_t CdataNSent::VisiblePos(int32_t offset, const char* text, const uint16_t* words)
+{
+    int32_t n = 0;
+    for (int32_t i = 0; text[i] != 0 && i < offset; ++i) {
+        if (IsPositionClass(words[i]) && IsVisibleAttr(words[i])) ++n;
+    }
+    return n;
+}

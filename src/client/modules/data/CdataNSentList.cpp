@@ -1,0 +1,176 @@
+#include "modules/data/CdataNSentList.h"
+
+#include "modules/data/CdataNDefs.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <vector>
+
+namespace {
+
+constexpr std::array<int16_t, CdataNSentList::kColumns> kUnitSizes = {1, 1, 2, 2, 1, 2, 2, 1, 2, 2};
+
+bool IsPhraseColumn(int c) { return c == 3 || c == 6 || c == 9; }
+
+int32_t TextRecordLength(const char* text) { return static_cast<int32_t>(std::strlen(text)) + 1; }
+
+} // namespace
+
+int32_t PhraseRecordLength(const int16_t* record)
+{
+    if (record == nullptr) return 1;
+    return 1 + std::clamp<int32_t>(record[0], 0, kNMaxPhrases) * kNPhraseValues;
+}
+
+int CdataNSentList::TextColumn(uint16_t side) { return 1 + 3 * SideSlot(side); }
+
+int16_t CdataNSentList::Create(uint16_t mode)
+{
+    Destroy();
+    m_wMode = mode;
+    m_pHeader.reset(new (std::nothrow) CdataNHeader);
+    if (!m_pHeader) return kNNoMemory;
+    int16_t r = m_pHeader->Init(100);
+    for (int c = 0; c < kColumns && r == kNOk; ++c) {
+        m_columns[c].reset(new (std::nothrow) CdataNElement);
+        if (!m_columns[c]) {
+            r = kNNoMemory;
+            break;
+        }
+        const int32_t recordStep = mode ? 100 : 10;
+        const int32_t unitStep = (mode && !IsPhraseColumn(c)) ? 32000 : 1024;
+        r = m_columns[c]->Init(kUnitSizes[c], recordStep, unitStep);
+    }
+    if (r != kNOk) Destroy();
+    return r;
+}
+
+void CdataNSentList::Destroy()
+{
+    m_pHeader.reset();
+    for (auto& c : m_columns) c.reset();
+}
+
+int16_t CdataNSentList::Clear(int16_t releaseMode)
+{
+    int16_t r = m_pHeader ? m_pHeader->Clear(releaseMode) : kNBadArg;
+    for (auto& c : m_columns) {
+        if (r != kNOk) break;
+        r = c ? c->Clear(releaseMode) : kNBadArg;
+    }
+    if (r != kNOk) return Create(m_wMode);
+    return kNOk;
+}
+
+int32_t CdataNSentList::LineOf(int32_t index, uint16_t numbering)
+{
+    return m_pHeader ? m_pHeader->FindIndex(index, numbering) : 0;
+}
+
+int32_t CdataNSentList::FindLine(int32_t index, uint16_t numbering) { return LineOf(index, numbering); }
+
+int16_t CdataNSentList::InsertEntry(int32_t index, uint16_t numbering, const DdataNHeaderEntry& header,
+                                    const char* tag, const std::array<DdataNSideData, 3>& sides)
+{
+    if (!m_pHeader) return kNBadArg;
+    const int32_t after = std::clamp(LineOf(index, numbering), 0, m_pHeader->GetCount());
+    int16_t r = m_pHeader->Insert(after, header);
+    if (r != kNOk) return r;
+    int inserted = 0;
+    std::vector<uint16_t> zeros;
+    auto insertColumn = [&](int c, const void* data, int32_t length) {
+        if (r == kNOk) {
+            r = m_columns[c]->Insert(after, data, length);
+            if (r == kNOk) ++inserted;
+        }
+    };
+    static const char kEmpty[1] = {0};
+    static const int16_t kNoPhrases[1] = {0};
+    for (int s = 0; s < 3; ++s) {
+        const int base = 1 + 3 * s;
+        const char* text = sides[s].pText ? sides[s].pText : kEmpty;
+        const int32_t len = TextRecordLength(text);
+        insertColumn(base, text, len);
+        const uint16_t* attrs = sides[s].pAttrs;
+        if (attrs == nullptr || text[0] == '\0') {
+            zeros.assign(static_cast<size_t>(len), 0);
+            attrs = zeros.data();
+        }
+        insertColumn(base + 1, attrs, len);
+        std::array<int16_t, kNPhraseRecordValues> phrases{};
+        const int32_t plen = PhraseRecordLength(sides[s].pPhrases ? sides[s].pPhrases : kNoPhrases);
+        if (sides[s].pPhrases) std::copy(sides[s].pPhrases, sides[s].pPhrases + plen, phrases.begin());
+        phrases[0] = static_cast<int16_t>((plen - 1) / kNPhraseValues);
+        insertColumn(base + 2, phrases.data(), plen);
+    }
+    const char* t = tag ? tag : kEmpty;
+    insertColumn(kTag, t, TextRecordLength(t));
+    if (r != kNOk) {
+        // Undo the partial insert so that the list stays as it was.
+        for (int c = 1; c <= inserted && c < kColumns; ++c) m_columns[c]->Delete(after + 1);
+        m_pHeader->Delete(after + 1);
+    }
+    return r;
+}
+
+int16_t CdataNSentList::DeleteEntry(int32_t index, uint16_t numbering)
+{
+    if (!m_pHeader) return kNBadArg;
+    const int32_t line = LineOf(index, numbering);
+    if (line < 1 || line > m_pHeader->GetCount()) return kNBadArg;
+    for (auto& c : m_columns) c->Delete(line);
+    return m_pHeader->Delete(line);
+}
+
+int16_t CdataNSentList::SetText(int32_t index, uint16_t numbering, uint16_t side, const char* text)
+{
+    if (text == nullptr || !m_pHeader) return kNBadArg;
+    return m_columns[TextColumn(side)]->Replace(LineOf(index, numbering), text, TextRecordLength(text));
+}
+
+int16_t CdataNSentList::SetTag(int32_t index, uint16_t numbering, const char* text)
+{
+    if (text == nullptr || !m_pHeader) return kNBadArg;
+    return m_columns[kTag]->Replace(LineOf(index, numbering), text, TextRecordLength(text));
+}
+
+int16_t CdataNSentList::SetAttrs(int32_t index, uint16_t numbering, uint16_t side, const uint16_t* words)
+{
+    if (words == nullptr || !m_pHeader) return kNBadArg;
+    const int32_t line = LineOf(index, numbering);
+    const int32_t len = m_columns[TextColumn(side)]->GetLength(line);
+    return m_columns[AttrColumn(side)]->Replace(line, words, len);
+}
+
+int16_t CdataNSentList::SetPhrases(int32_t index, uint16_t numbering, uint16_t side, const int16_t* record)
+{
+    if (record == nullptr || !m_pHeader) return kNBadArg;
+    std::array<int16_t, kNPhraseRecordValues> copy{};
+    const int32_t len = PhraseRecordLength(record);
+    std::copy(record, record + len, copy.begin());
+    copy[0] = static_cast<int16_t>((len - 1) / kNPhraseValues);
+    return m_columns[PhraseColumn(side)]->Replace(LineOf(index, numbering), copy.data(), len);
+}
+
+const char* CdataNSentList::GetText(int32_t line, uint16_t side) const
+{
+    return m_columns[TextColumn(side)] ? reinterpret_cast<const char*>(m_columns[TextColumn(side)]->GetBytes(line))
+                                       : nullptr;
+}
+
+const uint16_t* CdataNSentList::GetAttrs(int32_t line, uint16_t side) const
+{
+    return m_columns[AttrColumn(side)] ? m_columns[AttrColumn(side)]->GetWords(line) : nullptr;
+}
+
+const int16_t* CdataNSentList::GetPhrases(int32_t line, uint16_t side) const
+{
+    const auto* col = m_columns[PhraseColumn(side)].get();
+    return col ? reinterpret_cast<const int16_t*>(col->GetWords(line)) : nullptr;
+}
+
+const char* CdataNSentList::GetTag(int32_t line) const
+{
+    return m_columns[kTag] ? reinterpret_cast<const char*>(m_columns[kTag]->GetBytes(line)) : nullptr;
+}

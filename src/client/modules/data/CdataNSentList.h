@@ -1,0 +1,74 @@
+#pragma once
+
+#include "modules/data/CdataNElement.h"
+#include "modules/data/CdataNHeader.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+// Texts, attribute words and phrase record of one side, as handed to a list insert.
+struct DdataNSideData
+{
+    const char* pText = nullptr;
+    const uint16_t* pAttrs = nullptr;
+    const int16_t* pPhrases = nullptr;
+};
+
+// The storage of all entries of a pair document (and of its undo and snapshot copies): one header
+// table and ten element columns; entry k is header entry k and record k of every column. Text records
+// hold the bytes with their NUL, attribute records one word per text byte, phrase records a count and
+// five values a range. Not thread-safe.
+class CdataNSentList
+{
+public:
+    enum Column { kTag = 0 };
+    static constexpr int kColumns = 10;
+    static int TextColumn(uint16_t side);
+    static int AttrColumn(uint16_t side) { return TextColumn(side) + 1; }
+    static int PhraseColumn(uint16_t side) { return TextColumn(side) + 2; }
+
+    CdataNSentList() = default;
+    virtual ~CdataNSentList() = default;
+    CdataNSentList(const CdataNSentList&) = delete;
+    CdataNSentList& operator=(const CdataNSentList&) = delete;
+
+    // Mode 0 gives small steps; every list of the system uses mode 1.
+    int16_t Create(uint16_t mode);
+    void Destroy();
+    int16_t Clear(int16_t releaseMode);
+
+    // Inserts after the entry (index, numbering); sides are 0, 1 and 21 in that order. Leaves the list
+    // as it was when an insertion fails.
+    int16_t InsertEntry(int32_t index, uint16_t numbering, const DdataNHeaderEntry& header, const char* tag,
+                        const std::array<DdataNSideData, 3>& sides);
+    int16_t DeleteEntry(int32_t index, uint16_t numbering);
+    int16_t SetText(int32_t index, uint16_t numbering, uint16_t side, const char* text);
+    int16_t SetTag(int32_t index, uint16_t numbering, const char* text);
+    // The word count is the length of the side's current text record: replace the text first.
+    int16_t SetAttrs(int32_t index, uint16_t numbering, uint16_t side, const uint16_t* words);
+    int16_t SetPhrases(int32_t index, uint16_t numbering, uint16_t side, const int16_t* record);
+
+    CdataNHeader* Header() { return m_pHeader.get(); }
+    const CdataNHeader* Header() const { return m_pHeader.get(); }
+    CdataNElement* GetColumn(int c) { return (c >= 0 && c < kColumns) ? m_columns[c].get() : nullptr; }
+    int32_t GetCount() const { return m_pHeader ? m_pHeader->GetCount() : 0; }
+    // Line index of (index, numbering); 0 when the list is missing.
+    int32_t FindLine(int32_t index, uint16_t numbering);
+
+    // Reads of line k; null or 0 when k is out of range.
+    const char* GetText(int32_t line, uint16_t side) const;
+    const uint16_t* GetAttrs(int32_t line, uint16_t side) const;
+    const int16_t* GetPhrases(int32_t line, uint16_t side) const;
+    const char* GetTag(int32_t line) const;
+
+private:
+    int32_t LineOf(int32_t index, uint16_t numbering);
+
+    uint16_t m_wMode = 0;
+    std::unique_ptr<CdataNHeader> m_pHeader;
+    std::array<std::unique_ptr<CdataNElement>, kColumns> m_columns;
+};
+
+// Number of values of a phrase record (count clamped to 0..32), the count included.
+int32_t PhraseRecordLength(const int16_t* record);

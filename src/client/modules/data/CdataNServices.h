@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+class CdataNBase;
+
+// The pair document reaches the importer of the markup subsystem, the XML document of the
+// translation-document subsystem, the bookmark manager of the translation aids and the decoders of
+// the engine's translation data through these narrow seams. Each has a plain stand-in that keeps
+// the document working on its own until the real subsystem is plugged in.
+
+// The importer and exporter bound to one document: only what the document model itself uses.
+class CdataNIoLink
+{
+public:
+    virtual ~CdataNIoLink() = default;
+    virtual int16_t Init(CdataNBase* doc, const char* dataFolder, const char* workFolder, int32_t number) = 0;
+    // Per-document state back to a fresh import: format code 0, empty type name.
+    virtual int16_t Reset() = 0;
+    // 0x800 marks an XML original.
+    virtual uint16_t GetOrgFormat() const = 0;
+    virtual void SetOrgFormat(uint16_t code) = 0;
+    // At most 16 characters are kept.
+    virtual void SetImportTypeName(const char* name) = 0;
+    virtual const char* GetImportTypeName() const = 0;
+    // Rebuilds the tag phrases of an entry's original from the importer's tag data.
+    virtual int16_t BuildTagPhrases(int32_t index, uint16_t numbering) = 0;
+};
+
+// Stand-in importer: keeps the format code and type name and holds no tag data.
+class CdataNIoStandIn : public CdataNIoLink
+{
+public:
+    int16_t Init(CdataNBase* doc, const char* dataFolder, const char* workFolder, int32_t number) override;
+    int16_t Reset() override;
+    uint16_t GetOrgFormat() const override { return m_wOrgFormat; }
+    void SetOrgFormat(uint16_t code) override { m_wOrgFormat = code; }
+    void SetImportTypeName(const char* name) override;
+    const char* GetImportTypeName() const override { return m_strTypeName.c_str(); }
+    int16_t BuildTagPhrases(int32_t index, uint16_t numbering) override;
+
+private:
+    uint16_t m_wOrgFormat = 0;
+    std::string m_strTypeName;
+};
+
+// The XML model of one document, as far as the document model uses it.
+class CdataXMLDocLink
+{
+public:
+    virtual ~CdataXMLDocLink() = default;
+    // The text with the five XML entities escaped; double-byte characters unchanged.
+    virtual std::string ConvertXMLEntity(const std::string& text) const;
+};
+
+// The bookmark manager of the main frame: asks its pane to refresh entries.
+class CdataNBookmarkLink
+{
+public:
+    virtual ~CdataNBookmarkLink() = default;
+    // -1 stands for every entry.
+    virtual void RequestUpdate(int32_t /*sentence*/) {}
+    void RequestUpdateAll() { RequestUpdate(-1); }
+};
+
+// Decoders of the engine's translation data of one sentence into 16-bit values (word count at [0],
+// byte offset of the word records at [2], of the span table at [3]). Each answers negative on failure.
+class CdataNEngineDecoder
+{
+public:
+    virtual ~CdataNEngineDecoder() = default;
+    // English-to-Japanese data (the outside term-data library's decoder).
+    virtual int32_t DecodeEJ(const uint8_t* /*data*/, int32_t /*length*/, uint16_t* /*out*/, int32_t /*bytes*/)
+    {
+        return -1;
+    }
+    // Japanese-to-English data (the variable-length integer lists).
+    virtual int32_t DecodeJE(const uint8_t* /*data*/, int32_t /*length*/, uint16_t* /*out*/, int32_t /*bytes*/)
+    {
+        return -1;
+    }
+};
+
+// What a document is built with; empty members fall back to the stand-ins.
+struct DdataNServices
+{
+    std::function<std::unique_ptr<CdataNIoLink>()> makeIo;
+    std::function<std::unique_ptr<CdataXMLDocLink>(CdataNBase&)> makeXmlDoc;
+    CdataNBookmarkLink* pBookmarks = nullptr; // not owned
+    CdataNEngineDecoder* pDecoder = nullptr;  // not owned
+};

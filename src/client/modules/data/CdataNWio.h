@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+class CdataNBase;
+
+// The work file of a pair document: the engine's translation data of its entries, one record per
+// entry at the offset kept in the entry's header. A record is a capacity (header included), a data
+// length and the data, little-endian. The file is created when the document is initialised and
+// deleted when it is reset or destroyed. Not thread-safe.
+class CdataNWio
+{
+public:
+    CdataNWio() = default;
+    virtual ~CdataNWio();
+    CdataNWio(const CdataNWio&) = delete;
+    CdataNWio& operator=(const CdataNWio&) = delete;
+
+    // Creates "#EJnnnnn" or "#JEnnnnn" in the folder, or in the current folder when that fails.
+    int16_t Open(CdataNBase* doc, const char* folder, int32_t number);
+    // Creates the file (a given path replaces the stored one) empty; -2000 on failure.
+    int16_t OpenFile(const char* path);
+    // Closes the file and deletes it from the disk; the path stays.
+    void Close();
+    // Reads the record at offset into buffer (capacity bytes): the data length goes to *length and
+    // the answer is the record's capacity. -1 bad argument or no file, -2002 short or damaged record,
+    // -2003 seek failure.
+    int32_t Read(int32_t offset, int32_t* length, uint8_t* buffer, int32_t capacity);
+    // Writes a record in place when it fits, else as a new record at the end; answers its offset.
+    int32_t Write(int32_t offset, int32_t length, const uint8_t* data);
+
+    const std::string& GetPath() const { return m_strPath; }
+    int32_t GetEndOffset() const { return m_nEnd; }
+
+private:
+    int32_t WriteRecord(int32_t at, int32_t capacity, int32_t length, const uint8_t* data, bool fresh);
+
+    CdataNBase* m_pDoc = nullptr;
+    std::string m_strPath;
+    FILE* m_pFile = nullptr;
+    int32_t m_nEnd = 0;
+};

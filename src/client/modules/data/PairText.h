@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// Text helpers of the pair document module. Texts are Shift-JIS byte strings (code page 932);
+// a double-byte character is a lead byte followed by a trail byte. Only CheckSjisTail keeps state
+// (one process-wide carry flag); everything else is a pure function.
+
+// Byte tests: each answers 1 or 0.
+int16_t IsSjisLeadChar(uint8_t b);
+int16_t IsSjisTrailChar(uint8_t b);
+int16_t IsBlankChar(uint8_t b);
+int16_t IsLineBreakByte(uint8_t b);
+int16_t IsHalfKana(uint8_t b);
+// What the editor accepts as a typed character.
+int16_t IsTypedTextByte(uint8_t b);
+// Word separators; the brackets [ ] { } count unless the bracket flag is 1.
+int16_t IsWordDelimiter(uint8_t b, int16_t bracketFlag);
+// Whether a derived blank may be shown: a carriage return or line feed right after a hyphen stays hidden.
+int16_t IsBlankVisibleAfter(int16_t afterHyphen, uint8_t b);
+
+// The class word (0x0000 .. 0x7000) of one byte; the trail class comes from context, never from here.
+uint16_t GetCharClass(uint8_t b);
+
+// Kind of the double-byte character at p (two readable bytes): 1 katakana and the prolonged-sound mark,
+// 2 hiragana, 3 other JIS characters, 0 symbols and the full-width space, -1 anything else.
+int16_t GetDbcsKind(const uint8_t* p);
+
+// Internal phrase kind of an engine phrase type, and back; the flag is 1 for English-to-Japanese.
+int16_t PhraseTypeToKind(int16_t externalType, int16_t ejFlag);
+int16_t PhraseKindToType(int16_t typeWord, int16_t ejFlag);
+// The external type of the same kind in the other direction.
+int16_t OppositePhraseType(int16_t externalType, int16_t ejFlag);
+
+// Half-width katakana byte to its full-width code. A sound mark that combines with the full-width
+// katakana in prev replaces prev in place and answers 0; a byte that is not half-width katakana
+// comes back unchanged.
+uint16_t HalfKanaToFull(uint16_t& prev, uint8_t b);
+
+// 1 and the ASCII quote in out when code is one of the four curly quotation marks, else 0.
+int16_t CurlyQuoteToAscii(uint16_t code, uint8_t* out);
+
+// Normalises text entering a document from outside. Writes no NUL; answers the bytes written.
+// The output must hold 7 bytes per input byte with the Western flag, 2 per input byte otherwise.
+int32_t NormalizeText(uint8_t* out, const uint8_t* in, int32_t length, int16_t quoteFlag, int16_t westernFlag);
+// As NormalizeText, but a carriage return and line feed pair becomes one space with the quote flag
+// and disappears without it.
+int32_t NormalizeTextJoinLines(uint8_t* out, const uint8_t* in, int32_t length, int16_t quoteFlag,
+                               int16_t westernFlag);
+// Normalises a string in place with the quote flag; 1 when it changed.
+int16_t StrNormalizeText(std::string& text);
+int32_t CountCrLfPairs(const uint8_t* text, int32_t length);
+
+// Checks one block of a file read in blocks: 0 when the block is not Shift-JIS text. The carry flag
+// (GetSjisTailCarry) tells the reader to hold the last byte back for the next block.
+int16_t CheckSjisTail(const uint8_t* text, int32_t length);
+int16_t GetSjisTailCarry();
+
+// 0 no tags, 1 "<...>" tags, 2 tags of the "<$" kind.
+int16_t GetTagKind(const char* text);
+// Display columns of a text up to NUL or the byte limit.
+int32_t TextColumnWidth(const uint8_t* text, int32_t limit);

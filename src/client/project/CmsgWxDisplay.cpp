@@ -1,0 +1,68 @@
+#include "project/CmsgWxDisplay.h"
+
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/msgdlg.h>
+#include <wx/utils.h>
+
+#include "notifex/CmsgStderrDisplay.h"
+
+namespace {
+
+long dialogStyle(const CmsgRequest& request)
+{
+    unsigned variant = request.type & CmsgType::kVariantMask;
+    if (request.isQuestion()) {
+        if (variant == CmsgType::kYesNoCancel)
+            return wxYES_NO | wxCANCEL | wxICON_QUESTION;
+        if (variant == CmsgType::kOkCancel)
+            return wxOK | wxCANCEL | wxICON_QUESTION;
+        return wxYES_NO | wxICON_QUESTION;
+    }
+    if (variant == CmsgType::kError)
+        return wxOK | wxICON_ERROR;
+    if (variant == CmsgType::kNotice)
+        return wxOK | wxICON_INFORMATION;
+    return wxOK;
+}
+
+int resultOf(int answer)
+{
+    switch (answer) {
+    case wxID_YES:
+        return CmsgResult::kYes;
+    case wxID_NO:
+        return CmsgResult::kNo;
+    case wxID_CANCEL:
+        return CmsgResult::kCancel;
+    default:
+        return CmsgResult::kOk;
+    }
+}
+
+}  // namespace
+
+int CmsgWxDisplay::Show(const CmsgRequest& request)
+{
+    if (!wxTheApp || !wxTheApp->IsGUI())
+        return CmsgStderrDisplay().Show(request);
+    if (request.type & CmsgType::kBeep)
+        wxBell();
+    if (request.text.empty())
+        return CmsgResult::kOk;
+    wxWindow* top = wxTheApp->GetTopWindow();
+    if (request.kind() == CmsgType::kStatus) {
+        if (auto* frame = wxDynamicCast(top, wxFrame); frame && frame->GetStatusBar())
+            frame->SetStatusText(wxString::FromUTF8(request.text));
+        return CmsgResult::kOk;
+    }
+    auto* owner = static_cast<wxWindow*>(const_cast<void*>(request.owner));
+    wxString caption = wxString::FromUTF8(request.caption.empty() ? "Brennic" : request.caption);
+    wxMessageDialog dialog(owner ? owner : top, wxString::FromUTF8(request.text), caption, dialogStyle(request));
+    return resultOf(dialog.ShowModal());
+}
+
+void CmsgWxDisplay::Install()
+{
+    CmsgApi::SetDisplay(std::make_shared<CmsgWxDisplay>());
+}

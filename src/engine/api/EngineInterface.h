@@ -1,0 +1,41 @@
+#pragma once
+
+#include "api/OrlindeExport.h"
+
+// The translation interface of the engine library. Text is Shift-JIS, NUL-terminated; the caller
+// owns every buffer it passes. The library keeps one engine and one current translation job per
+// process and starts no threads: the caller serialises every call.
+// Results are the engine status codes (EngineStatus.h): 0 or a count on success, negative on
+// failure.
+
+// Creates the engine from dataFolder (its "sys" sub-folder holds the system tables and
+// dictionaries). 0; -9998 when an engine exists already (it is kept) or initialisation fails (the
+// failed engine stays until eg_end); -1000 when memory runs out.
+ORLINDE_C_API int eg_init(const char* dataFolder);
+
+// Destroys the current job and the engine. Safe at any time, also twice.
+ORLINDE_C_API void eg_end(void);
+
+// Writes the version text with its NUL into buffer (room for 64 bytes): "E", the build's date
+// code and, while an engine exists, the stamp of its system dictionaries. Works before eg_init.
+// 0, or -1001 for a null buffer.
+ORLINDE_C_API int eg_version(char* buffer);
+
+// Translates text into up to candidates candidate translations and writes them into output, each
+// ended by a NUL, then one more NUL; *size holds the output's size and receives the bytes used.
+// sourceSpans (or null) is a caller span array of phrase ranges over text.
+// The number of candidates written; -1001 for candidates below 1 or a null text, size or output;
+// -1002 when the candidates do not fit: *size then receives the size needed, output holds an empty
+// text when it has room for one and the job stays current; -1004 before eg_init; a pipeline status
+// (-1003, -3000, -3001, -4000, ...) when the translation fails, which leaves no job.
+ORLINDE_C_API int eg_translate(int candidates, int mode, const char* text, int* size, char* output,
+                               short* sourceSpans);
+
+// Translates text into one translation written into output (size bytes; size 0 or a null output
+// writes nothing). With targetText, the phrases paired through sourceSpans and targetSpans keep the
+// caller's target segments, and targetSpans receives the spans carried over to the result.
+// 0; -1001 for a null text or a negative size; -1002 when the translation does not fit in size
+// bytes (output then holds an empty text and the job stays current); -1004 before eg_init; -4008
+// for more than 100 span pairs; a pipeline status when the translation fails, which leaves no job.
+ORLINDE_C_API int eg_translate_one(int mode, const char* text, const char* targetText, int size, char* output,
+                                   short* sourceSpans, short* targetSpans);

@@ -1,0 +1,33 @@
+#include "script/PluvoCmd.h"
+
+#include "regex/jreg.h"
+
+namespace Kelmora {
+
+namespace {
+
+bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+
+}  // namespace
+
+long PluvoSubstStep(std::string& text, std::size_t start, const PluvoCmd& cmd, std::size_t* expansion)
+{
+    if (start >= text.size())
+        return -1;
+    jregprog* prog = cmd.pattern.get();
+    if (jregexec(prog, text.c_str() + start) != 1)
+        return -1;
+    std::size_t matchStart = static_cast<std::size_t>(prog->groupStart[0] - text.c_str());
+    std::size_t matchEnd = static_cast<std::size_t>(prog->groupEnd[0] - text.c_str());
+    std::string replaced;
+    jreg_substitute(prog, cmd.replacement.c_str(), replaced);
+    text.replace(matchStart, matchEnd - matchStart, replaced);
+    if (expansion)
+        *expansion = replaced.size();
+    std::size_t next = matchStart + replaced.size();
+    if (matchEnd == matchStart)  // an empty match moves on by one character
+        next += next < text.size() && IsLeadByte(static_cast<unsigned char>(text[next])) ? 2 : 1;
+    return static_cast<long>(next);
+}
+
+}  // namespace Kelmora

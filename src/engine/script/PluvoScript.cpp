@@ -1,0 +1,210 @@
+// The interpreter: each input line runs one cycle over the record table, from record 0 until a
+// command ends the cycle (d, q or the end record); the pattern space is then written out.
+
+#include "script/PluvoScript.h"
+
+#include <cstdio>
+
+#include "regex/jreg.h"
+#include "script/PluvoCompiler.h"
+#include "script/PluvoError.h"
+#include "script/PluvoFile.h"
+#include "script/PluvoTextFile.h"
+
+namespace Kelmora {
+
+namespace {
+
+// Indices that end a cycle.
+constexpr int kDeleted = -1;  // nothing is written
+constexpr int kStop = -2;     // written, and the run ends
+constexpr int kEndOfCycle = -3;
+
+// "一行終わり" (end of a line) in Shift-JIS: the text of the log line that closes a cycle.
+constexpr const char* kEndOfLineText = "\x88\xEA\x8D\x73\x8F\x49\x82\xED\x82\xE8";
+
+}  // namespace
+
+class PluvoRun {
+public:
+    PluvoRun(std::vector<PluvoCmd>& cmds, PluvoLineReader& in, PluvoTextWriter& out, PluvoCallback callback,
+             const std::string& log, int flags)
+        : m_cmds(cmds), m_in(in), m_out(out), m_callback(callback), m_log(log), m_flags(flags)
+    {
+    }
+
+    void Run()
+    {
+        for (PluvoCmd& cmd : m_cmds)
+            cmd.inRange = cmd.match = 0;
+        while (m_in.ReadLine(m_space)) {
+            if (Cycle())
+                break;
+        }
+    }
+
+private:
+    // Runs one line; true when the run must stop.
+    bool Cycle()
+    {
+        int index = 0;
+        int last = 0;
+        while (index >= 0) {
+            last = index;
+            index = Step(index);
+            Log(last, "");
+            if (index >= static_cast<int>(m_cmds.size()))
+                index = kEndOfCycle;  // past the end record: only a damaged table gets here
+        }
+        if (index != kDeleted) {
+            m_out.Write(m_space, (m_flags & 1) != 0);
+            m_out.Write("\n", 1);
+        }
+        Log(last, kEndOfLineText);
+        return index == kStop;
+    }
+
+    int Step(int index)
+    {
+        if (m_callback && m_callback() == 0)
+            return kStop;
+        PluvoCmd& cmd = m_cmds[static_cast<std::size_t>(index)];
+        bool selected = Selects(cmd);
+        cmd.match = selected ? 1 : 0;
+        if (!selected)
+            return cmd.type == PLUVO_NOMACTH ? cmd.target : index + 1;
+        switch (cmd.type) {
+        case PLUVO_SUB:
+            PluvoSubstStep(m_space, 0, cmd);
+            break;
+        case PLUVO_SUBG:
+            for (long at = 0; (at = PluvoSubstStep(m_space, static_cast<std::size_t>(at), cmd)) >= 0;) {
+            }
+            break;
+        case PLUVO_ADDPTN:
+            if (!(m_flags & 1)) {
+                std::string line;
+                bool read = m_in.ReadLine(line);
+                m_space += '\n';
+                if (read)
+                    m_space += line;
+            }
+            break;
+        case PLUVO_DELPTN:
+            m_space.clear();
+            return kDeleted;
+        case PLUVO_QUIT:
+            return kStop;
+        case PLUVO_PRINT:
+            m_out.Write(m_space);
+            break;
+        case PLUVO_JUMP:
+        case PLUVO_MACTH:
+            return cmd.target;
+        case PLUVO_END:
+            return kEndOfCycle;
+        default:
+            break;
+        }
+        return index + 1;
+    }
+
+    bool MatchesSpace(const PluvoAddress& a) const
+    {
+        switch (a.kind) {
+        case PluvoAddress::LastLine:
+            return m_in.Eof();
+        case PluvoAddress::Pattern:
+            return jregexec(a.program.get(), m_space.c_str()) == 1;
+        default:
+            return false;
+        }
+    }
+
+    // The address test; opens and closes two-address ranges.
+    bool Selects(PluvoCmd& cmd) const
+    {
+        if (cmd.inRange) {
+            if (MatchesSpace(cmd.second))
+                cmd.inRange = 0;
+            return true;
+        }
+        bool selected = cmd.first.kind == PluvoAddress::None || MatchesSpace(cmd.first);
+        if (selected && cmd.second.kind != PluvoAddress::None)
+            cmd.inRange = 1;
+        return selected;
+    }
+
+    void Log(int index, const char* text) const
+    {
+        if (m_log.empty())
+            return;
+        const PluvoCmd& cmd = m_cmds[static_cast<std::size_t>(index)];
+        char line[1100];
+        std::snprintf(line, sizeof line, "idx = %d, inflg = %d, match = %d :%s\n", index, cmd.inRange, cmd.match, text);
+        PluvoTextWriter log;
+        if (log.Open(m_log, true)) {
+            log.Write(line);
+            log.Close();
+        }
+    }
+
+    std::vector<PluvoCmd>& m_cmds;
+    PluvoLineReader& m_in;
+    PluvoTextWriter& m_out;
+    PluvoCallback m_callback;
+    const std::string& m_log;
+    int m_flags;
+    std::string m_space;
+};
+
+PluvoScript::PluvoScript() : m_callback(nullptr) {}
+
+PluvoScript::~PluvoScript() { DeleteCmds(); }
+
+void PluvoScript::DeleteCmds() { m_cmds.clear(); }
+
+int PluvoScript::Load(const std::string& path, int)
+{
+    DeleteCmds();
+    if (PluvoFileIsCompiled(path)) {
+        std::string error;
+        if (PluvoFileRead(path, m_cmds, error))
+            return 0;
+        if (!error.empty())
+            PluvoSetError("Broken compiled script \"%s\" (%s).", path.c_str(), error.c_str());
+        return -1;
+    }
+    return PluvoParseScript(path, m_cmds, m_compileLog);
+}
+
+int PluvoScript::Save(const std::string& path, int)
+{
+    if (m_cmds.empty())
+        return -1;
+    return PluvoFileWrite(path, m_cmds);
+}
+
+int PluvoScript::Execute(const std::string& in, const std::string& out, int flags)
+{
+    if (m_cmds.empty())
+        return -1;
+    if (!m_executeLog.empty())
+        std::remove(m_executeLog.c_str());
+    PluvoLineReader input;
+    if (!input.Open(in))
+        return -1;
+    PluvoTextWriter output;
+    if (!output.Open(out))
+        return -1;
+    PluvoRun(m_cmds, input, output, m_callback, m_executeLog, flags).Run();
+    return output.Close() ? 0 : -1;
+}
+
+void PluvoScript::SetCallback(PluvoCallback callback) { m_callback = callback; }
+
+void PluvoScript::SetCompileLogFile(const std::string& path, int) { m_compileLog = path; }
+
+void PluvoScript::SetExecuteLogFile(const std::string& path, int) { m_executeLog = path; }
+
+}  // namespace Kelmora

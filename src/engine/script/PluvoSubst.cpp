@@ -1,0 +1,76 @@
+#include "script/PluvoSubst.h"
+
+#include <cstdint>
+
+#include "script/PluvoCompiler.h"
+
+namespace Kelmora {
+
+PluvoSubst::PluvoSubst() : m_count(0), m_replaced(0) {}
+
+PluvoSubst::PluvoSubst(const char* command) : PluvoSubst() { Compile(command); }
+
+PluvoSubst::PluvoSubst(const std::string& command) : PluvoSubst() { Compile(command); }
+
+PluvoSubst::~PluvoSubst() = default;
+
+bool PluvoSubst::Compile(const char* command)
+{
+    if (!m_cmd)
+        m_cmd = std::make_unique<PluvoCmd>();
+    *m_cmd = PluvoCmd();
+    if (command && PluvoParseCommand(command, *m_cmd, nullptr) == 0 &&
+        (m_cmd->type == PLUVO_SUB || m_cmd->type == PLUVO_SUBG))
+        return true;
+    *m_cmd = PluvoCmd();
+    return false;
+}
+
+bool PluvoSubst::Compile(const std::string& command) { return Compile(command.c_str()); }
+
+bool PluvoSubst::Exec(const std::string& in, std::string& out)
+{
+    std::string work = in;
+    m_count = 0;
+    m_replaced = 0;
+    if (m_cmd && m_cmd->type == PLUVO_SUB) {
+        std::size_t expansion = 0;
+        if (PluvoSubstStep(work, 0, *m_cmd, &expansion) >= 0) {
+            m_count = 1;
+            m_replaced = static_cast<uint32_t>(expansion);
+        }
+    } else if (m_cmd && m_cmd->type == PLUVO_SUBG) {
+        for (long at = 0; (at = PluvoSubstStep(work, static_cast<std::size_t>(at), *m_cmd)) >= 0;)
+            ++m_count;
+    }
+    out = work;
+    return m_count > 0;
+}
+
+uint32_t PluvoSubst::GetSubstCount() const { return m_count; }
+
+uint32_t PluvoSubst::GetReplacedLength() const { return m_replaced; }
+
+const jregprog* PluvoSubst::Pattern() const { return m_cmd ? m_cmd->pattern.get() : nullptr; }
+
+// Positions are differences of addresses: the searched string may be gone by now.
+uint32_t PluvoSubst::GetMatchPosition(int i) const
+{
+    const jregprog* prog = Pattern();
+    if (!prog || static_cast<unsigned>(i) > 9 || !prog->groupStart[i])
+        return UINT32_MAX;
+    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(prog->groupStart[i]) -
+                                 reinterpret_cast<uintptr_t>(prog->subject));
+}
+
+uint32_t PluvoSubst::GetMatchLength(int i) const
+{
+    const jregprog* prog = Pattern();
+    if (!prog || static_cast<unsigned>(i) > 9 || !prog->groupStart[i] || !prog->groupEnd[i])
+        return 0;
+    uintptr_t start = reinterpret_cast<uintptr_t>(prog->groupStart[i]);
+    uintptr_t end = reinterpret_cast<uintptr_t>(prog->groupEnd[i]);
+    return end >= start ? static_cast<uint32_t>(end - start) : 0;
+}
+
+}  // namespace Kelmora

@@ -1,0 +1,195 @@
+#include "standin/StandinStages.h"
+
+#include "api/EngineStatus.h"
+#include "api/JEJob.h"
+#include "standin/KanaRomaniser.h"
+#include "standin/StandinRecords.h"
+#include "text/SJISText.h"
+
+#include <algorithm>
+#include <cctype>
+
+void FreeNodeTree(BData* node)
+{
+    while (node != nullptr) {
+        BData* next = node->next;
+        delete node;
+        node = next;
+    }
+}
+
+void DeleteSentenceWordList(SentenceWordList* list)
+{
+    delete list;
+}
+
+bool StandinDictionarySet::SetSystemDir(const std::string& folder)
+{
+    if (!m_folder.empty())
+        return false;
+    for (const char* name : {"jesyst.mtb", "jcsyst.mtb", "jksyst.mtb", "jtsyst.mtb"}) {
+        if (m_tables.Open(folder + name)) {
+            m_folder = folder;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool StandinDictionarySet::OpenSystemDictionaries(const std::string&)
+{
+    return true;
+}
+
+bool StandinDictionarySet::OpenWordFormDict(const std::string&)
+{
+    return true;
+}
+
+int StandinFrontEnd::SplitSegments(JEJob& job, const PhraseSpanList& targetOfSpan)
+{
+    std::string working(job.sourceText.size(), ' ');
+    int count = 0;
+    for (std::size_t i = 0; i < job.workingSourceSpans.Size() && i < targetOfSpan.Size(); ++i) {
+        if (targetOfSpan[i].id == -1)
+            continue;
+        if (count == JEJob::kMaxSegments)
+            return EG_ERR_TOO_MANY_SPANS;
+        const PhraseSpan& source = job.workingSourceSpans[i];
+        job.segments[static_cast<std::size_t>(count)] = SegmentRecord{source, targetOfSpan[i], {}};
+        working.replace(source.start, source.length, job.sourceText, source.start, source.length);
+        ++count;
+    }
+    job.workingText = working;
+    return count;
+}
+
+namespace {
+
+enum class Script { Space, Ascii, HalfKana, Hiragana, Katakana, Other };
+
+Script ScriptOf(const SJISChar& c)
+{
+    if (c.IsDoubleByte()) {
+        if (c.IsFullWidthSpace())
+            return Script::Space;
+        if (c.IsHiragana())
+            return Script::Hiragana;
+        if (c.IsKatakana())
+            return Script::Katakana;
+        return Script::Other;
+    }
+    if (c.IsHalfWidthKatakana())
+        return Script::HalfKana;
+    const unsigned char b = c.Byte(0);
+    return b > 0x20 && b < 0x7F ? Script::Ascii : Script::Space;
+}
+
+}  // namespace
+
+BData* StandinMorphology::AnalyzeMorphemes(const std::string& text, const std::vector<BreakMark>&)
+{
+    BData* first = nullptr;
+    BData* last = nullptr;
+    Script current = Script::Space;
+    for (std::size_t at = 0; at < text.size();) {
+        const SJISChar c = SJISCharAtByte(text, at);
+        const std::size_t width = std::max<std::size_t>(c.Length(), 1);
+        const Script script = ScriptOf(c);
+        if (script != Script::Space && script == current && script != Script::Other) {
+            last->end = static_cast<std::uint32_t>(at + width);
+        } else if (script != Script::Space) {
+            auto* node = new BData{static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(at + width), nullptr};
+            (last == nullptr ? first : last->next) = node;
+            last = node;
+        }
+        current = script;
+        at += width;
+    }
+    return first;
+}
+
+void StandinMorphology::MakeMorphemeList(JEJob& job, const BData* result)
+{
+    job.morphemes.clear();
+    for (const BData* node = result; node != nullptr; node = node->next)
+        job.morphemes.push_back(
+            MorphemeRecord{node->start, node->end - node->start, job.workingText.substr(node->start, node->end - node->start)});
+}
+
+PhraseNode* StandinAnalysis::Analyze(JEJob& job, BData* result, int, bool, bool, const PhraseSpanList&)
+{
+    auto tree = std::make_unique<PhraseNode>();
+    for (const BData* node = result; node != nullptr; node = node->next)
+        tree->phrases.push_back(
+            PhraseNode::Phrase{node->start, node->end - node->start, job.workingText.substr(node->start, node->end - node->start)});
+    FreeNodeTree(result);
+    m_result = std::move(tree);
+    return m_result.get();
+}
+
+std::vector<BreakMark> StandinGeneration::CollectBreakPositions(const JEJob& job, const AnalysisHints*)
+{
+    std::vector<BreakMark> marks;
+    for (const PhraseSpan& span : job.workingSourceSpans.spans) {
+        marks.push_back(BreakMark{1, static_cast<int>(span.start)});
+        marks.push_back(BreakMark{1, static_cast<int>(span.start + span.length)});
+    }
+    for (int i = 0; i < job.segmentCount; ++i) {
+        const PhraseSpan& source = job.segments[static_cast<std::size_t>(i)].source;
+        marks.push_back(BreakMark{2, static_cast<int>(source.start + source.length)});
+        marks.push_back(BreakMark{3, static_cast<int>(source.start)});
+    }
+    return marks;
+}
+
+EnglishNode* StandinGeneration::Generate(PhraseNode* tree)
+{
+    auto* english = new EnglishNode;
+    for (const auto& phrase : tree->phrases)
+        english->words.push_back(RomaniseKana(phrase.text));
+    return english;
+}
+
+SentenceWordList* StandinGeneration::BuildWordList(PhraseNode* tree, EnglishNode* english)
+{
+    auto* list = new SentenceWordList;
+    for (const auto& phrase : tree->phrases)
+        list->sourceWords.push_back(SentenceWordList::SourceWord{phrase.start, phrase.length});
+    list->targetWords = english->words;
+    list->english.reset(english);
+    return list;
+}
+
+void StandinGeneration::SetSources(SentenceWordList& list, bool segmented, bool keepCase, int candidate,
+                                   PhraseNode* tree, EnglishNode*)
+{
+    list.segmented = segmented;
+    list.keepCase = keepCase;
+    list.candidate = candidate;
+    list.tree = tree;
+}
+
+int StandinGeneration::AssembleTargetText(const SentenceWordList& list, std::string& text)
+{
+    text.clear();
+    for (const auto& word : list.targetWords) {
+        if (!text.empty())
+            text += ' ';
+        text += word;
+    }
+    if (!list.keepCase && !text.empty() && std::islower(static_cast<unsigned char>(text[0])))
+        text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+    return EG_OK;
+}
+
+EngineStages MakeStandinStages()
+{
+    EngineStages stages;
+    stages.dictionaries = std::make_unique<StandinDictionarySet>();
+    stages.frontEnd = std::make_unique<StandinFrontEnd>();
+    stages.morphology = std::make_unique<StandinMorphology>();
+    stages.analysis = std::make_unique<StandinAnalysis>();
+    stages.generation = std::make_unique<StandinGeneration>();
+    return stages;
+}

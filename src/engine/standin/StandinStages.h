@@ -1,0 +1,93 @@
+#pragma once
+
+#include "api/EngineStages.h"
+#include "dict/MtbFile.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// Stand-ins for the pipeline stages that are not built yet. They let eg_translate run end to end
+// and say plainly what they are: the dictionary set opens only the table file, the morphology cuts
+// the text into runs of one script, the analysis makes one phrase per run and one result, and the
+// generation echoes each phrase with its kana romanised. None of them translates.
+
+class StandinDictionarySet : public DictionarySetStage {
+public:
+    // Opens the first of jesyst.mtb, jcsyst.mtb, jksyst.mtb and jtsyst.mtb in folder; false when
+    // none opens or a folder was set already.
+    bool SetSystemDir(const std::string& folder) override;
+    const MtbFile& TableFile() const override { return m_tables; }
+    // No dictionary is opened: true.
+    bool OpenSystemDictionaries(const std::string& code) override;
+    bool OpenWordFormDict(const std::string& folder) override;
+    std::string Stamp() const override { return std::string(); }
+    void CloseAll() override {}
+
+private:
+    std::string m_folder;
+    MtbFile m_tables;
+};
+
+class StandinFrontEnd : public FrontEndStage {
+public:
+    void SetMode(const std::string&) override {}
+    void ApplyJobSubjectMode(int) override {}
+    // One segment per paired span, at most 100 (-4008 beyond); the working text keeps the bytes of
+    // the paired source spans and has spaces elsewhere.
+    int SplitSegments(JEJob& job, const PhraseSpanList& targetOfSpan) override;
+    BData* ApplyJoinMarkers(JEJob&) override { return nullptr; }
+    void MatchCallerRanges(BData*, JEJob&) override {}
+    BData* TrimSegmentSpaces(BData* result, JEJob&) override { return result; }
+    bool MapResultSpans(const JEJob&) override { return true; }
+};
+
+class StandinMorphology : public MorphologyStage {
+public:
+    bool LoadMorphTables(DictionarySetStage&) override { return true; }
+    bool LoadHanziTable(const MtbFile&) override { return true; }
+    void FreeWordCostRules() override {}
+    // One node per run of characters of one script (ASCII, half-width katakana, hiragana, katakana,
+    // other double-byte); white space separates runs. Null when the text has none.
+    BData* AnalyzeMorphemes(const std::string& text, const std::vector<BreakMark>& breaks) override;
+    void MakeMorphemeList(JEJob& job, const BData* result) override;
+};
+
+class StandinAnalysis : public AnalysisStage {
+public:
+    bool CreateKakariDB(const MtbFile&) override { return true; }
+    void FreeKakariDB() override {}
+    void PrepareRules(DictionarySetStage&) override {}
+    void SetAnalysisHints(const AnalysisHints*, int) override {}
+    void SegmentSentence(JEJob&, const BData*, const PhraseSpanList&) override {}
+    void SetCandidateCount(int) override {}
+    // One result: one phrase per node.
+    PhraseNode* Analyze(JEJob& job, BData* result, int mode, bool segmented, bool paired,
+                        const PhraseSpanList& spans) override;
+    const BData* RevisedResult() const override { return nullptr; }
+    void SelectResult(int) override {}
+    PhraseNode* GetSelectedResult() override { return m_result.get(); }
+    int GetTranslationCount() const override { return m_result ? 1 : 0; }
+
+private:
+    std::unique_ptr<PhraseNode> m_result;
+};
+
+class StandinGeneration : public GenerationStage {
+public:
+    bool LoadEnglishRelativeTable(const MtbFile&) override { return true; }
+    void FreeEnglishRelativeTable() override {}
+    void SetVersionText(const std::string&) override {}
+    // Breaks at the start and end of every working source span and at every segment's ends.
+    std::vector<BreakMark> CollectBreakPositions(const JEJob& job, const AnalysisHints* hints) override;
+    // Each phrase echoed with its kana romanised.
+    EnglishNode* Generate(PhraseNode* tree) override;
+    SentenceWordList* BuildWordList(PhraseNode* tree, EnglishNode* english) override;
+    void SetSources(SentenceWordList& list, bool segmented, bool keepCase, int candidate, PhraseNode* tree,
+                    EnglishNode* english) override;
+    // The words joined by spaces, the first letter capitalised unless the list keeps the case.
+    int AssembleTargetText(const SentenceWordList& list, std::string& text) override;
+    int MapSpansToResult(const SentenceWordList&, JEJob&, bool) override { return 0; }
+};
+
+EngineStages MakeStandinStages();

@@ -1,0 +1,132 @@
+#include "notifex/CtraceApi.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+struct Origin {
+    std::string unit;
+    int line = 0;
+    int level = 0;
+    bool set = false;
+};
+
+thread_local Origin t_origin;
+
+std::mutex& traceMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::filesystem::path& configuredFolder()
+{
+    static std::filesystem::path folder;
+    return folder;
+}
+
+std::filesystem::path userLogFolder()
+{
+    const char* state = std::getenv("XDG_STATE_HOME");
+    if (state && *state == '/')
+        return std::filesystem::path(state) / "brennic" / "log";
+    const char* home = std::getenv("HOME");
+    std::filesystem::path base = home && *home ? std::filesystem::path(home) : std::filesystem::temp_directory_path();
+    return base / ".local" / "state" / "brennic" / "log";
+}
+
+std::tm localNow(std::chrono::system_clock::time_point now)
+{
+    std::time_t t = std::chrono::system_clock::to_time_t(now);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return tm;
+}
+
+std::string stamp(std::chrono::system_clock::time_point now)
+{
+    std::tm tm = localNow(now);
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%04d/%02d/%02d %02d:%02d:%02d.%03d", tm.tm_year + 1900, tm.tm_mon + 1,
+                  tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms));
+    return buf;
+}
+
+std::string logFileName(std::chrono::system_clock::time_point now)
+{
+    std::tm tm = localNow(now);
+    char day[48];
+    std::snprintf(day, sizeof day, "%04d%02d%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+    return CmsgFormatWith("TOLMECK_LOG_%s.txt", day);
+}
+
+void appendLine(const std::filesystem::path& file, const std::string& line)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return;
+    size_t done = 0;
+    while (done < line.size()) {
+        ssize_t n = ::write(fd, line.data() + done, line.size() - done);
+        if (n <= 0)
+            break;
+        done += static_cast<size_t>(n);
+    }
+    ::close(fd);
+}
+
+}  // namespace
+
+void CtraceApi::TraceInfo(const char* unit, int line, int level)
+{
+    t_origin.unit = unit ? unit : "";
+    t_origin.line = line;
+    t_origin.level = level;
+    t_origin.set = true;
+}
+
+void CtraceApi::SetLogFolder(std::filesystem::path folder)
+{
+    std::lock_guard lock(traceMutex());
+    configuredFolder() = std::move(folder);
+}
+
+std::filesystem::path CtraceApi::GetLogFolder()
+{
+    std::lock_guard lock(traceMutex());
+    return configuredFolder().empty() ? userLogFolder() : configuredFolder();
+}
+
+std::filesystem::path CtraceApi::GetLogFilePath()
+{
+    return GetLogFolder() / logFileName(std::chrono::system_clock::now());
+}
+
+void CtraceApi::write(std::string text)
+{
+    auto now = std::chrono::system_clock::now();
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    std::string line = stamp(now) + " [" + std::to_string(::getpid()) + ":"
+        + std::to_string(std::hash<std::thread::id>()(std::this_thread::get_id()) % 100000) + "] ";
+    if (t_origin.set)
+        line += t_origin.unit + "(" + std::to_string(t_origin.line) + ") L" + std::to_string(t_origin.level) + ": ";
+    t_origin.set = false;
+    line += text + "\n";
+    std::lock_guard lock(traceMutex());
+    std::filesystem::path folder = configuredFolder().empty() ? userLogFolder() : configuredFolder();
+    appendLine(folder / logFileName(now), line);
+}

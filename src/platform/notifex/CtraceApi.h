@@ -1,0 +1,38 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "notifex/CmsgFormat.h"
+
+// The trace log: one line per call, appended to "TOLMECK_LOG_<yyyymmdd>.txt" in the user's log
+// folder ($XDG_STATE_HOME/brennic/log, by default ~/.local/state/brennic/log). A caller first
+// names its source unit, line and level with TraceInfo, then writes the text with TraceFile or
+// TraceMsg; the line carries the time, the process and thread, that origin and the text.
+// Lines of one process are written in call order; any thread may trace. Tracing never fails
+// visibly: a log that cannot be written loses the line.
+class CtraceApi {
+public:
+    static void TraceInfo(const char* unit, int line, int level);
+
+    template <class... A>
+    static void TraceFile(std::string_view format, const A&... args)
+    {
+        write(CmsgFormatWith(format, args...));
+    }
+    template <class... A>
+    static void TraceMsg(std::string_view format, const A&... args)
+    {
+        write(CmsgFormatWith(format, args...));
+    }
+
+    // Points the log at another folder (tests); an empty path restores the user's log folder.
+    static void SetLogFolder(std::filesystem::path folder);
+    static std::filesystem::path GetLogFolder();
+    // The file that a line written now goes to.
+    static std::filesystem::path GetLogFilePath();
+
+private:
+    static void write(std::string text);
+};

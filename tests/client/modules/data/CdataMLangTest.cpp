@@ -1,0 +1,189 @@
+#include "modules/data/CdataFileEncoding.h"
+#include "modules/data/CdataMLang.h"
+
+#include "FileTestSupport.h"
+
+#include "codepage/CodePage.h"
+
+namespace {
+
+using filetest::FileTest;
+using filetest::kSjisSentence;
+namespace fs = std::filesystem;
+
+std::string From932(unsigned codePage, const std::string& sjis)
+{
+    std::string out;
+    codepage::Convert(codepage::kShiftJIS, codePage, sjis, out);
+    return out;
+}
+
+TEST(CdataMLangNames, TablesOfTheSupportedCodePages)
+{
+    EXPECT_EQ(CdataMLang::GetCodePageOfCharset("X-SJIS"), 932);
+    EXPECT_EQ(CdataMLang::GetCodePageOfCharset("x-sjis"), 932);
+    EXPECT_EQ(CdataMLang::GetCodePageOfCharset("latin1"), 28591);
+    EXPECT_EQ(CdataMLang::GetCodePageOfCharset("CP1252"), 1252);
+    EXPECT_EQ(CdataMLang::GetCodePageOfCharset("utf-16"), 1200);
+    EXPECT_EQ(CdataMLang::GetCodePageOfCharset("koi8-r"), 0);
+    EXPECT_EQ(CdataMLang::GetCodePageIndex(932), 1);
+    EXPECT_EQ(CdataMLang::GetCodePageIndex(1252), -1);
+    EXPECT_EQ(CdataMLang::GetCodePageAt(0), 20127);
+    EXPECT_EQ(CdataMLang::GetCodePageAt(6), 1201);
+    EXPECT_EQ(CdataMLang::GetCodePageAt(7), 0);
+    EXPECT_EQ(CdataMLang::GetCharsetName(1252), "CP1252");
+    EXPECT_EQ(CdataMLang::GetCodePageDisplayName(50220), "日本語(JIS)");
+    EXPECT_EQ(CdataMLang::GetCharsetName(949), "");
+}
+
+TEST(CdataMLangSafeCut, EndsBeforeAnIncompleteCharacter)
+{
+    struct Case {
+        int32_t codePage;
+        std::string bytes;
+        int32_t expected;
+    } cases[] = {
+        {932, "ab\x82\xa0", 3},
+        {932, "ab\x82", 1},
+        {932, "\x82\xa0\x82", 1},
+        {51932, "a\xa4\xa2", 2},
+        {51932, "a\xa4", 0},
+        {51932, "a\x8f\xb0", 0},
+        {51932, "a\x8f\xb0\xa1", 3},
+        {65001, "ab", 1},
+        {65001, "a\xe3\x81\x82", 0},
+        {65001, "a\xe3\x81", 0},
+        {50220, "ab\x1b$B", 1},
+        {50220, "\x1b$B!A", 4},
+        {1252, "ab\xe9", 2},
+    };
+    for (const Case& c : cases) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(c.bytes.data());
+        EXPECT_EQ(CdataMLang::GetSafeCutIndex(c.codePage, bytes, static_cast<int32_t>(c.bytes.size()) - 1),
+                  c.expected)
+            << c.codePage << " " << c.bytes.size();
+    }
+}
+
+class CdataMLangFile : public FileTest {};
+
+TEST_F(CdataMLangFile, ChunkBoundaryInsideACharacterIsCarriedToTheNextPass)
+{
+    // 20479 ASCII bytes, then a lead byte at index 20479 and its trail byte.
+    const std::string source = std::string(20479, 'a') + "\x82\xa0" + "end";
+    const auto path = Write("big.txt", source);
+    const auto dest = root / "big.utf8";
+    CdataMLang mlang;
+    ASSERT_TRUE(mlang.Create(path, 20480));
+    ASSERT_TRUE(mlang.ConvertFromShiftJis(&dest, 65001));
+    EXPECT_EQ(mlang.GetBytesDone(), 20479);
+    EXPECT_FALSE(mlang.IsEndOfInput());
+    ASSERT_TRUE(mlang.ConvertFromShiftJis(nullptr, 65001));
+    EXPECT_TRUE(mlang.IsEndOfInput());
+    mlang.CloseFiles();
+    EXPECT_EQ(Read(dest), "\xEF\xBB\xBF" + std::string(20479, 'a') + "\xE3\x81\x82" "end");
+}
+
+TEST_F(CdataMLangFile, DanglingLeadByteAtTheEndConvertsAndEnds)
+{
+    // The file ends in half a character: the passes must end, the half character marked as replaced.
+    for (int32_t chunk : {4, 5, 20480}) {
+        const auto path = Write("dangling.txt", "ab\x82\xa0" "c\x82");
+        const auto dest = root / "dangling.utf8";
+        int32_t passes = 0;
+        CdataMLang mlang;
+        ASSERT_TRUE(mlang.Create(path, chunk));
+        bool ok = true;
+        do {
+            ok = mlang.ConvertFromShiftJis(passes == 0 ? &dest : nullptr, 1200);
+        } while (ok && !mlang.IsEndOfInput() && ++passes < 100);
+        mlang.CloseFiles();
+        EXPECT_TRUE(ok) << chunk;
+        EXPECT_LT(passes, 10) << chunk;
+        EXPECT_EQ(mlang.GetBytesDone(), 6) << chunk;
+        const std::string out = Read(dest);
+        ASSERT_GE(out.size(), 2u);
+        EXPECT_EQ(out.substr(0, 2), "\xFF\xFE") << "UTF-16LE gets its byte-order mark";
+        EXPECT_EQ(out.substr(2, 6), std::string("a\0b\0\x42\x30", 6)) << chunk;
+    }
+}
+
+TEST_F(CdataMLangFile, SourceByteOrderMarkIsDropped)
+{
+    const auto path = Write("marked.txt", "\xEF\xBB\xBF" + From932(65001, kSjisSentence));
+    const auto dest = root / "marked.sjis";
+    CdataMLang mlang;
+    ASSERT_TRUE(mlang.Create(path, 20480));
+    EXPECT_EQ(mlang.GetDetectedCodePage(), 65001);
+    ASSERT_TRUE(mlang.ConvertToShiftJis(&dest, 65001));
+    mlang.CloseFiles();
+    EXPECT_EQ(Read(dest), kSjisSentence);
+}
+
+TEST_F(CdataMLangFile, ISO2022JPChunkWithoutEscapeFails)
+{
+    // Longer than one chunk, and no escape byte after the first: the pass cannot find a safe cut.
+    const auto path = Write("jis.txt", "\x1b$B" + std::string(40, '!') + "\x1b(B");
+    const auto dest = root / "jis.sjis";
+    CdataMLang mlang;
+    ASSERT_TRUE(mlang.Create(path, 16));
+    EXPECT_FALSE(mlang.ConvertToShiftJis(&dest, 50220));
+    EXPECT_EQ(mlang.GetErrorState(), CdataMLang::kConvertFailed);
+}
+
+TEST_F(CdataMLangFile, MissingSourceIsAFileError)
+{
+    const auto dest = root / "out.txt";
+    CdataMLang mlang;
+    ASSERT_TRUE(mlang.Create(root / "missing.txt", 20480));
+    EXPECT_EQ(mlang.GetErrorState(), 0) << "a failed detection shows only as code page 0";
+    EXPECT_EQ(mlang.GetDetectedCodePage(), 0);
+    EXPECT_FALSE(mlang.ConvertToShiftJis(&dest, 65001));
+    EXPECT_EQ(mlang.GetErrorState(), CdataMLang::kFileError);
+    EXPECT_NE(mlang.GetErrorDetail(), 0);
+}
+
+TEST_F(CdataMLangFile, CorruptedInputOfEveryCodePageConvertsAndEnds)
+{
+    std::string noise;
+    uint32_t state = 12345;
+    for (int i = 0; i < 3001; ++i) {
+        state = state * 1103515245u + 12345u;
+        noise += static_cast<char>(state >> 24);
+    }
+    const auto path = Write("noise.bin", noise);
+    for (int32_t index = 0; index < 7; ++index) {
+        for (int32_t codePage : {CdataMLang::GetCodePageAt(index), 1252, 28591}) {
+            for (int32_t chunk : {1, 2, 3, 64}) {
+                const auto dest = root / "noise.out";
+                CdataMLang mlang;
+                ASSERT_TRUE(mlang.Create(path, chunk));
+                int passes = 0;
+                bool ok = true;
+                do {
+                    ok = mlang.ConvertToShiftJis(passes == 0 ? &dest : nullptr, codePage);
+                } while (ok && !mlang.IsEndOfInput() && ++passes < 10000);
+                mlang.CloseFiles();
+                EXPECT_LT(passes, 10000) << codePage << " " << chunk;
+                if (ok)
+                    EXPECT_EQ(mlang.GetBytesDone(), static_cast<int32_t>(noise.size())) << codePage << " " << chunk;
+                else
+                    EXPECT_EQ(codePage, 50220) << "only a chunk of ISO-2022-JP without an escape may fail";
+            }
+        }
+    }
+}
+
+TEST(CdataMLangString, ConvertsInMemory)
+{
+    CdataMLang mlang;
+    EXPECT_FALSE(mlang.ConvertString(932, 65001, "a", 1)) << "no object before Create";
+    EXPECT_EQ(mlang.GetErrorState(), CdataMLang::kNoObject);
+    mlang.Create({}, 0);
+    ASSERT_TRUE(mlang.ConvertString(932, 65001, "\x82\xa0", 2));
+    EXPECT_EQ(mlang.GetConvertedString(), "\xE3\x81\x82");
+    EXPECT_FALSE(mlang.ConvertString(932, 65001, "", 0));
+    EXPECT_EQ(mlang.GetErrorState(), CdataMLang::kConvertFailed);
+}
+
+}  // namespace

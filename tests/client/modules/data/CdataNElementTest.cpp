@@ -1,0 +1,159 @@
+#include "modules/data/CdataNElement.h"
+#include "modules/data/CdataNHeader.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Record(const CdataNElement& col, int32_t k)
+{
+    const auto* p = col.GetBytes(k);
+    return p ? std::string(reinterpret_cast<const char*>(p), static_cast<size_t>(col.GetLength(k) * col.GetUnitSize())) : std::string();
+}
+
+void ExpectRecords(const CdataNElement& col, const std::vector<std::string>& model)
+{
+    ASSERT_EQ(col.GetCount(), static_cast<int32_t>(model.size()));
+    for (size_t k = 0; k < model.size(); ++k) EXPECT_EQ(Record(col, static_cast<int32_t>(k + 1)), model[k]) << k + 1;
+}
+
+DdataNHeaderEntry Entry(uint16_t flags) { return DdataNHeaderEntry{flags, 0, -1, 0, 0, 0, 0}; }
+
+std::vector<int32_t> Numbers(const CdataNHeader& h)
+{
+    std::vector<int32_t> n;
+    for (int32_t i = 1; i <= h.GetCount(); ++i) n.push_back(h.GetEntry(i)->nSentNo);
+    return n;
+}
+
+} // namespace
+
+TEST(CdataNElement, NewColumnHoldsNoRecord)
+{
+    CdataNElement col;
+    ASSERT_EQ(col.Init(1, 10, 1024), 0);
+    EXPECT_EQ(col.GetLength(1), 0);
+    EXPECT_EQ(col.GetRecord(1), nullptr);
+    EXPECT_EQ(col.Delete(1), -1);
+    EXPECT_EQ(col.Replace(1, "x", 1), -1);
+    EXPECT_EQ(CdataNElement().Init(0, 10, 1024), -1);
+}
+
+TEST(CdataNElement, InsertPositionsAreClamped)
+{
+    CdataNElement col;
+    ASSERT_EQ(col.Init(1, 10, 1024), 0);
+    col.Insert(0, "B", 1);
+    col.Insert(99, "C", 1);
+    col.Insert(-5, "A", 1);
+    col.Insert(1, "X", 1);
+    ExpectRecords(col, {"A", "X", "B", "C"});
+}
+
+TEST(CdataNElement, GrowingCountsWholeUnitStepsWithoutTheFreeGap)
+{
+    CdataNElement col;
+    ASSERT_EQ(col.Init(1, 10, 1024), 0);
+    const std::string big(1020, 'q');
+    ASSERT_EQ(col.Insert(0, big.data(), 1020), 0);
+    EXPECT_EQ(col.GetUnitCapacity(), 3072);
+    EXPECT_EQ(Record(col, 1), big);
+}
+
+// Random sequences of inserts, deletes and replaces at varying places, checked against a plain
+// vector after every step: the gap may be anywhere, every record keeps its exact bytes.
+TEST(CdataNElement, OperationSequencesMatchAPlainList)
+{
+    for (int16_t unit : {1, 2}) {
+        CdataNElement col;
+        ASSERT_EQ(col.Init(unit, 10, 1024), 0);
+        std::vector<std::string> model;
+        std::mt19937 rng(7 + unit);
+        for (int step = 0; step < 600; ++step) {
+            const int op = static_cast<int>(rng() % 4);
+            const int32_t count = static_cast<int32_t>(model.size());
+            const size_t len = (rng() % 40) * static_cast<size_t>(unit);
+            std::string data(len, static_cast<char>('a' + step % 26));
+            if (op <= 1 || count == 0) {
+                const int32_t pos = count == 0 ? 0 : static_cast<int32_t>(rng() % (count + 1));
+                ASSERT_EQ(col.Insert(pos, data.data(), static_cast<int32_t>(len) / unit), 0);
+                model.insert(model.begin() + pos, data);
+            } else if (op == 2) {
+                const int32_t k = 1 + static_cast<int32_t>(rng() % count);
+                ASSERT_EQ(col.Delete(k), 0);
+                model.erase(model.begin() + (k - 1));
+            } else {
+                const int32_t k = 1 + static_cast<int32_t>(rng() % count);
+                ASSERT_EQ(col.Replace(k, data.data(), static_cast<int32_t>(len) / unit), 0);
+                model[static_cast<size_t>(k - 1)] = data;
+            }
+            for (size_t k = 0; k < model.size(); ++k) {
+                ASSERT_EQ(col.GetLength(static_cast<int32_t>(k + 1)) * unit, static_cast<int32_t>(model[k].size()));
+            }
+        }
+        ExpectRecords(col, model);
+        ASSERT_EQ(col.Clear(0), 0);
+        EXPECT_EQ(col.GetCount(), 0);
+        col.Insert(0, "zz", 1);
+        EXPECT_EQ(col.GetLength(1), 1);
+    }
+}
+
+TEST(CdataNHeader, NumbersFollowInsertsDeletesAndFlagChanges)
+{
+    CdataNHeader h;
+    ASSERT_EQ(h.Init(100), 0);
+    for (int i = 0; i < 4; ++i) h.Insert(h.GetCount(), Entry(0));
+    h.Insert(2, Entry(0)); // before sentences 3 and 4
+    EXPECT_EQ(Numbers(h), (std::vector<int32_t>{1, 2, 3, 4, 5}));
+    h.Insert(0, Entry(0x08)); // unnumbered line at the top
+    EXPECT_EQ(Numbers(h), (std::vector<int32_t>{0, 1, 2, 3, 4, 5}));
+    h.Delete(1);
+    h.Delete(5);
+    ASSERT_EQ(Numbers(h), (std::vector<int32_t>{1, 2, 3, 4}));
+    h.SetFlags(2, 0x08);
+    EXPECT_EQ(Numbers(h), (std::vector<int32_t>{1, 0, 2, 3}));
+    EXPECT_EQ(h.GetNumberedCount(), 3);
+    h.SetFlags(2, 0);
+    EXPECT_EQ(Numbers(h), (std::vector<int32_t>{1, 2, 3, 4}));
+    EXPECT_EQ(h.GetNumberedCount(), 4);
+    EXPECT_EQ(h.Delete(0), -1);
+    EXPECT_EQ(h.SetFlags(9, 0), -1);
+}
+
+TEST(CdataNHeader, FindIndexBySentenceNumber)
+{
+    CdataNHeader h;
+    ASSERT_EQ(h.Init(100), 0);
+    EXPECT_EQ(h.FindIndex(1, 1), 0); // no entries
+    // Lines: unnumbered, 1, 2, unnumbered, 3.
+    for (uint16_t f : {0x08, 0x00, 0x00, 0x08, 0x00}) h.Insert(h.GetCount(), Entry(f));
+    struct Case
+    {
+        int32_t n;
+        int32_t line;
+    } cases[] = {{0, 2}, {1, 2}, {3, 5}, {2, 3}, {9, 5}, {1, 2}};
+    for (const auto& c : cases) EXPECT_EQ(h.FindIndex(c.n, 1), c.line) << c.n;
+    EXPECT_EQ(h.FindIndex(4, 0), 4); // line numbering answers the index
+    int32_t at = 0;
+    EXPECT_EQ(h.PrevNumbered(4, &at), 2);
+    EXPECT_EQ(at, 3);
+    EXPECT_EQ(h.PrevNumbered(2, &at), 0);
+    EXPECT_EQ(at, 1);
+}
+
+TEST(CdataNHeader, TableGrowsOneStepBeforeItFills)
+{
+    CdataNHeader h;
+    ASSERT_EQ(h.Init(100), 0);
+    for (int i = 0; i < 91; ++i) h.Insert(h.GetCount(), Entry(0));
+    EXPECT_EQ(h.GetCapacity(), 100);
+    h.Insert(h.GetCount(), Entry(0)); // the 92nd insert
+    EXPECT_EQ(h.GetCapacity(), 200);
+    for (int i = 0; i < 300; ++i) h.Insert(i % 7, Entry(0));
+    EXPECT_EQ(h.GetEntry(h.GetCount())->nSentNo, 392);
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "modules/data/DdataFileEnv.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace filetest {
+
+// Japanese sample text in Shift-JIS: "日本語のテキストです。これは試験です。"
+inline const std::string kSjisSentence =
+    "\x93\xfa\x96\x7b\x8c\xea\x82\xcc\x83\x65\x83\x4c\x83\x58\x83\x67\x82\xc5\x82\xb7\x81\x42"
+    "\x82\xb1\x82\xea\x82\xcd\x8e\x8e\x8c\xb1\x82\xc5\x82\xb7\x81\x42";
+
+// Records what the file services show and trace, and answers questions as told.
+class RecordingMessages : public CdataFileMessages {
+public:
+    struct Shown {
+        uint32_t type;
+        int32_t id;
+        std::string text;
+    };
+    void DisplayId(uint32_t type, int32_t id, int64_t, int64_t) override { shown.push_back({type, id, {}}); }
+    void DisplayText(uint32_t type, const std::string& text) override { shown.push_back({type, 0, text}); }
+    int32_t GetResultCode() override { return answer; }
+    std::string LoadString(int32_t id) override { return "message " + std::to_string(id); }
+    void Trace(const std::string& line) override { traced.push_back(line); }
+
+    std::vector<Shown> shown;
+    std::vector<std::string> traced;
+    int32_t answer = 7;
+};
+
+// A fresh folder per test with a work folder and an environment over it.
+class FileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        root = std::filesystem::temp_directory_path() /
+               ("brennic_files_" + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" + info->name());
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root / "work");
+        env.workFolder = root / "work";
+        env.messages = &messages;
+    }
+    void TearDown() override { std::filesystem::remove_all(root); }
+
+    std::filesystem::path Write(const std::string& name, const std::string& bytes) const
+    {
+        const auto path = root / name;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+    static std::string Read(const std::filesystem::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    size_t WorkFolderEntries() const
+    {
+        return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(env.workFolder),
+                                                 std::filesystem::directory_iterator()));
+    }
+
+    std::filesystem::path root;
+    RecordingMessages messages;
+    DdataFileEnv env;
+};
+
+}  // namespace filetest

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "TestStages.h"
+#include "api/EngineInterface.h"
+#include "api/EngineStages.h"
+#include "api/MessageList.h"
+#include "dict/MtbWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// A data folder written by the test (its sys/jesyst.mtb holds a configuration table), the test
+// stages installed, and the engine, the job and the message list reset around every test.
+class EngineFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        eg_end();
+        ClearMessages();
+        ResetStageHooks();
+        SetEngineStagesFactory(MakeTestStages);
+        m_dir = std::filesystem::temp_directory_path() /
+                ("engine-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(m_dir);
+        std::filesystem::create_directories(m_dir / "sys");
+        WriteTables({{"ConfigTable", {"AltSubj he", "BrowseFormat 1"}}});
+    }
+
+    void TearDown() override
+    {
+        eg_end();
+        ClearMessages();
+        SetEngineStagesFactory(nullptr);
+        ResetStageHooks();
+        std::filesystem::remove_all(m_dir);
+    }
+
+    void WriteTables(const std::vector<std::pair<std::string, std::vector<std::string>>>& tables)
+    {
+        MtbWriter writer;
+        for (const auto& [name, rows] : tables)
+            ASSERT_TRUE(writer.AddTable(name, rows));
+        ASSERT_TRUE(writer.WriteBinary((m_dir / "sys" / "jesyst.mtb").string()));
+    }
+
+    std::string Folder() const { return m_dir.string(); }
+
+    void InitEngine() { ASSERT_EQ(eg_init(Folder().c_str()), 0); }
+
+    // eg_translate_one into a buffer of size bytes with guard bytes behind it; the guard must stay.
+    static int TranslateOne(const std::string& text, int size, std::string& output)
+    {
+        std::string buffer(static_cast<std::size_t>(size) + 16, '#');
+        const int result = eg_translate_one(0, text.c_str(), nullptr, size, buffer.data(), nullptr, nullptr);
+        EXPECT_EQ(buffer.substr(static_cast<std::size_t>(size)), std::string(16, '#')) << "wrote past the buffer";
+        output = size > 0 ? std::string(buffer.c_str()) : std::string();
+        return result;
+    }
+
+    std::filesystem::path m_dir;
+};

@@ -1,0 +1,186 @@
+#include "EngineFixture.h"
+
+#include "api/JEEngine.h"
+#include "api/JEJob.h"
+
+#include <cstring>
+#include <random>
+
+namespace {
+
+class EngineInterfaceTest : public EngineFixture {};
+
+TEST_F(EngineInterfaceTest, SmallDataFolderTranslatesEndToEndThroughTheStandins)
+{
+    SetEngineStagesFactory(nullptr);
+    InitEngine();
+    char version[kMaxVersionTextSize];
+    ASSERT_EQ(eg_version(version), 0);
+    EXPECT_STREQ(version, "EYMSR");
+    std::string output;
+    // きょうは カップ
+    EXPECT_EQ(TranslateOne("\x82\xAB\x82\xE5\x82\xA4\x82\xCD \x83\x4A\x83\x62\x83\x76", 64, output), 0);
+    EXPECT_EQ(output, "Kyouha kappu");
+    EXPECT_EQ(TranslateOne("note 3", 64, output), 0);
+    EXPECT_EQ(output, "Note 3");
+    int size = 64;
+    char candidates[64];
+    // 私はがくせい
+    EXPECT_EQ(eg_translate(2, 0, "\x8E\x84\x82\xCD\x82\xAA\x82\xAD\x82\xB9\x82\xA2", &size, candidates, nullptr), 1);
+    EXPECT_EQ(std::string(candidates, static_cast<std::size_t>(size)), "\x8E\x84 hagakusei" + std::string(2, '\0'));
+}
+
+// Caller text and span arrays of any bytes: every answer is a status or a text within the buffer.
+TEST_F(EngineInterfaceTest, ArbitraryInputNeverCrashesTheStandinPipeline)
+{
+    SetEngineStagesFactory(nullptr);
+    InitEngine();
+    const char alphabet[] = {'\\', '[', ']', '{', '}', 'C', 'a', ' ', '\x82', '\x83', '\x5C', '\xA0', '\xCD', '\x62', '\xFF'};
+    std::mt19937 random(4);
+    for (int round = 0; round < 2000; ++round) {
+        std::string text(random() % 24, ' ');
+        for (char& c : text)
+            c = alphabet[random() % sizeof alphabet];
+        std::vector<short> spans(1 + 3 * 4);
+        spans[0] = static_cast<short>(random() % 5);
+        for (std::size_t i = 1; i < spans.size(); ++i)
+            spans[i] = static_cast<short>(static_cast<int>(random() % 60) - 20);
+        std::string output;
+        const int result = TranslateOne(text, static_cast<int>(random() % 40), output);
+        EXPECT_LE(result, 0);
+        int size = static_cast<int>(random() % 40);
+        std::string buffer(static_cast<std::size_t>(size) + 16, '#');
+        const int count = eg_translate(1 + static_cast<int>(random() % 3), 0, text.c_str(), &size, buffer.data(),
+                                       round % 2 == 0 ? spans.data() : nullptr);
+        EXPECT_TRUE(count == 1 || count < 0) << count;
+        EXPECT_EQ(buffer.substr(buffer.size() - 16), std::string(16, '#'));
+    }
+}
+
+TEST_F(EngineInterfaceTest, InitRefusals)
+{
+    struct Case {
+        const char* label;
+        const char* failingStep;
+        bool nullFolder;
+        bool removeTables;
+    };
+    const Case cases[] = {
+        {"null folder", "", true, false},
+        {"no table file in sys", "", false, true},
+        {"system dictionaries", "OpenSystemDictionaries", false, false},
+        {"English relative table", "LoadEnglishRelativeTable", false, false},
+        {"dependency table", "CreateKakariDB", false, false},
+        {"word-form dictionary", "OpenWordFormDict", false, false},
+        {"morphological tables", "LoadMorphTables", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Hooks().failingInitStep = c.failingStep;
+        if (c.removeTables)
+            std::filesystem::remove(m_dir / "sys" / "jesyst.mtb");
+        const std::string folder = Folder();
+        EXPECT_EQ(eg_init(c.nullFolder ? nullptr : folder.c_str()), EG_ERR_REFUSED);
+        std::string output;
+        EXPECT_EQ(TranslateOne("abc", 16, output), EG_ERR_NOT_INITIALISED);
+        EXPECT_EQ(eg_init(Folder().c_str()), EG_ERR_REFUSED) << "the failed engine stays until eg_end";
+        eg_end();
+        Hooks().failingInitStep.clear();
+        WriteTables({});
+    }
+    EXPECT_EQ(eg_init(""), EG_ERR_REFUSED);
+}
+
+TEST_F(EngineInterfaceTest, SecondInitIsRefusedAndTheFirstEngineKeepsWorking)
+{
+    InitEngine();
+    EXPECT_EQ(eg_init(Folder().c_str()), EG_ERR_REFUSED);
+    std::string output;
+    EXPECT_EQ(TranslateOne("abc", 16, output), 0);
+    EXPECT_EQ(output, "Abc");
+}
+
+TEST_F(EngineInterfaceTest, SystemFolderIsTheSameWithOrWithoutTrailingSlash)
+{
+    for (const std::string& folder : {Folder(), Folder() + "/"}) {
+        ASSERT_EQ(eg_init(folder.c_str()), 0);
+        EXPECT_EQ(g_engine->SystemFolder(), Folder() + "/sys/");
+        eg_end();
+    }
+}
+
+TEST_F(EngineInterfaceTest, EndIsHarmlessAtAnyTimeAndLeavesNothingBehind)
+{
+    eg_end();
+    eg_end();
+    InitEngine();
+    std::string output;
+    ASSERT_EQ(TranslateOne("abc", 16, output), 0);
+    eg_end();
+    EXPECT_EQ(g_engine, nullptr);
+    EXPECT_EQ(g_currentJob, nullptr);
+    eg_end();
+    EXPECT_EQ(TranslateOne("abc", 16, output), EG_ERR_NOT_INITIALISED);
+}
+
+TEST_F(EngineInterfaceTest, VersionCarriesTheDictionaryStampWhileAnEngineExists)
+{
+    char version[kMaxVersionTextSize];
+    ASSERT_EQ(eg_version(version), 0);
+    EXPECT_STREQ(version, "EYMSR");
+    Hooks().stamp = "-DAAAA-ZAAAB-PAAAC";
+    InitEngine();
+    ASSERT_EQ(eg_version(version), 0);
+    EXPECT_STREQ(version, "EYMSR-DAAAA-ZAAAB-PAAAC");
+    EXPECT_EQ(g_engine->VersionText(), "EYMSR-DAAAA-ZAAAB-PAAAC");
+    eg_end();
+    ASSERT_EQ(eg_version(version), 0);
+    EXPECT_STREQ(version, "EYMSR");
+    EXPECT_EQ(eg_version(nullptr), EG_ERR_ARGUMENT);
+}
+
+TEST_F(EngineInterfaceTest, ConfigurationRowsApplyAsModeStringsInFileOrder)
+{
+    WriteTables({{"ConfigTable", {"Zeta 1", "Alpha two words", "Mid"}}});
+    InitEngine();
+    EXPECT_EQ(Hooks().modes, (std::vector<std::string>{"Zeta=1", "Alpha=two", "Mid="}));
+}
+
+TEST_F(EngineInterfaceTest, ConfigurationWithARepeatedKeyAppliesNoRow)
+{
+    WriteTables({{"ConfigTable", {"A 1", "B 2", "A 3"}}});
+    InitEngine();
+    EXPECT_TRUE(Hooks().modes.empty());
+}
+
+TEST_F(EngineInterfaceTest, BadArgumentsAndMissingEngineGiveTheirCodes)
+{
+    int size = 64;
+    char output[64];
+    short spans[] = {0};
+    struct Case {
+        const char* label;
+        int candidates;
+        const char* text;
+        int* size;
+        char* output;
+        int expected;
+    };
+    const Case cases[] = {
+        {"no candidates", 0, "abc", &size, output, EG_ERR_ARGUMENT},
+        {"null text", 1, nullptr, &size, output, EG_ERR_ARGUMENT},
+        {"null size", 1, "abc", nullptr, output, EG_ERR_ARGUMENT},
+        {"null output", 1, "abc", &size, nullptr, EG_ERR_ARGUMENT},
+        {"before eg_init", 1, "abc", &size, output, EG_ERR_NOT_INITIALISED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        size = 64;
+        EXPECT_EQ(eg_translate(c.candidates, 0, c.text, c.size, c.output, spans), c.expected);
+    }
+    EXPECT_EQ(eg_translate_one(0, nullptr, nullptr, 64, output, nullptr, nullptr), EG_ERR_ARGUMENT);
+    EXPECT_EQ(eg_translate_one(0, "abc", nullptr, -1, output, nullptr, nullptr), EG_ERR_ARGUMENT);
+    EXPECT_EQ(eg_translate_one(0, "abc", nullptr, 64, output, nullptr, nullptr), EG_ERR_NOT_INITIALISED);
+}
+
+}  // namespace

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "api/EngineStages.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// Pipeline stages for the engine's tests: the library's stand-ins with hooks that make a chosen
+// step fail, throw or report what it was given. Reset them with ResetStageHooks.
+struct StageHooks {
+    // Initialisation step that answers false ("OpenSystemDictionaries", "CreateKakariDB", ...).
+    std::string failingInitStep;
+    // Stamp of the system dictionaries.
+    std::string stamp;
+    // Mode strings applied from the configuration table, in order.
+    std::vector<std::string> modes;
+    // Runs while the driver still owns the morphological result.
+    std::function<void()> beforeHandover;
+    // Runs inside the analysis, after it took the morphological result.
+    std::function<void()> duringAnalysis;
+    // Number of analysis results; result i > 0 ends with an extra phrase "alt<i>".
+    int resultCount = 1;
+    bool noTree = false;
+    bool noMorphemes = false;
+    bool noEnglish = false;
+    bool noWordList = false;
+    int assembleResult = 0;
+    // Caller segmentation made from the target text.
+    bool segmentation = false;
+    // The candidate count the analysis was told.
+    int candidateCount = 0;
+};
+
+StageHooks& Hooks();
+void ResetStageHooks();
+EngineStages MakeTestStages();

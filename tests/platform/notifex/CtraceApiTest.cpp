@@ -1,0 +1,93 @@
+#include "notifex/CtraceApi.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+namespace {
+
+class CtraceApiTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_folder = std::filesystem::temp_directory_path()
+            / ("trace-test-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(m_folder);
+        CtraceApi::SetLogFolder(m_folder / "log");
+    }
+    void TearDown() override
+    {
+        CtraceApi::SetLogFolder({});
+        std::filesystem::remove_all(m_folder);
+    }
+    std::vector<std::string> lines() const
+    {
+        std::ifstream in(CtraceApi::GetLogFilePath());
+        std::vector<std::string> out;
+        for (std::string line; std::getline(in, line);)
+            out.push_back(line);
+        return out;
+    }
+    std::filesystem::path m_folder;
+};
+
+TEST_F(CtraceApiTest, WritesOneLinePerCallInOrderWithItsOrigin)
+{
+    CtraceApi::TraceInfo("CdataAppParam", 120, 4);
+    CtraceApi::TraceFile("システムパス名:%s\n", "/opt/p/");
+    CtraceApi::TraceMsg("count = %d", 3);
+
+    std::string name = CtraceApi::GetLogFilePath().filename().string();
+    ASSERT_EQ(name.size(), std::string("TOLMECK_LOG_20261212.txt").size());
+    EXPECT_TRUE(name.starts_with("TOLMECK_LOG_") && name.ends_with(".txt"));
+    EXPECT_EQ(name.substr(12, 8).find_first_not_of("0123456789"), std::string::npos);
+    std::vector<std::string> got = lines();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_NE(got[0].find("CdataAppParam(120) L4: システムパス名:/opt/p/"), std::string::npos);
+    EXPECT_TRUE(got[0].ends_with("/opt/p/"));
+    // The origin belongs to the one line after it.
+    EXPECT_EQ(got[1].find("CdataAppParam"), std::string::npos);
+    EXPECT_TRUE(got[1].ends_with("count = 3"));
+}
+
+TEST_F(CtraceApiTest, LinesOfConcurrentThreadsStayWhole)
+{
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([t] {
+            for (int i = 0; i < 50; ++i)
+                CtraceApi::TraceFile("thread %d line %d %s", t, i, std::string(200, 'a' + t));
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    std::vector<std::string> got = lines();
+    ASSERT_EQ(got.size(), 200u);
+    std::vector<int> next(4, 0);
+    for (const std::string& line : got) {
+        size_t at = line.find("thread ");
+        ASSERT_NE(at, std::string::npos) << line;
+        std::istringstream fields(line.substr(at));
+        std::string word, label, text;
+        int t = -1, i = -1;
+        fields >> word >> t >> label >> i >> text;
+        ASSERT_TRUE(t >= 0 && t < 4) << line;
+        EXPECT_EQ(i, next[t]++);
+        EXPECT_EQ(text, std::string(200, static_cast<char>('a' + t)));
+    }
+}
+
+TEST_F(CtraceApiTest, AnUnwritableFolderLosesTheLineQuietly)
+{
+    std::filesystem::create_directories(m_folder);
+    std::ofstream(m_folder / "file") << "x";
+    CtraceApi::SetLogFolder(m_folder / "file" / "log");
+    CtraceApi::TraceFile("lost");
+    EXPECT_FALSE(std::filesystem::exists(CtraceApi::GetLogFilePath()));
+}
+
+}  // namespace
