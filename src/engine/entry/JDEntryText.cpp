@@ -21,6 +21,9 @@ constexpr int kClassD = 48;
 constexpr int kRestrictionIgnore = 82;
 constexpr int kRestrictionNing = 6;
 constexpr int kTemplateCase = 9999;
+// A word cost is written as one sign per unit; real costs are a few units, and a damaged record
+// must not make the writer build a text of millions of signs.
+constexpr long kMaxWrittenCostUnits = 1000;
 
 // Walks the characters of Shift-JIS text; f gets the byte offset and length of each.
 template <typename F>
@@ -667,8 +670,11 @@ bool WriteHeader(const JDEntry& entry, const std::string& h, unsigned flags, std
         WriteNotation(entry.preNotation, out);
         out += "," + WithoutPrefix(SymbolFirst(entry.kou, JDF_KOU), "KOU_", 4);
         WriteNotation(entry.postNotation, out);
-        if (entry.wordCost != 0)
-            out += "," + std::string(std::abs(static_cast<long>(entry.wordCost)), entry.wordCost < 0 ? '-' : '+');
+        const long units = std::abs(static_cast<long>(entry.wordCost));
+        if (units > kMaxWrittenCostUnits)
+            complete = false;
+        else if (units != 0)
+            out += "," + std::string(units, entry.wordCost < 0 ? '-' : '+');
         out += "]";
     }
     return complete;

@@ -196,6 +196,9 @@ TEST(JDEntryText, HeaderConnectionBlock)
     std::string out;
     EXPECT_FALSE(JDEntry::ToText(e, out, kJDTextHeaderOnly | kJDTextCompact));
     EXPECT_EQ(out, "*" + kKaku + "/N/");
+    e.wordCost = -2000000000;  // only a damaged record holds such a cost
+    EXPECT_FALSE(JDEntry::ToText(e, out, kJDTextHeaderOnly));
+    EXPECT_EQ(out, "*" + kKaku + "(N) [NN!/ab/,N/c/w]");
 }
 
 TEST(JDEntryText, VerbAndAdjectiveHeaders)
