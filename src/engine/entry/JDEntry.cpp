@@ -1,0 +1,324 @@
+#include "entry/JDEntry.h"
+
+#include <algorithm>
+
+namespace {
+
+template <typename T>
+bool PointeesEqual(const std::unique_ptr<T>& a, const std::unique_ptr<T>& b)
+{
+    if (!a || !b)
+        return !a && !b;
+    return a->Equals(*b);
+}
+
+template <typename T>
+bool ElementsEqual(const std::vector<T>& a, const std::vector<T>& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](const T& x, const T& y) { return x.Equals(y); });
+}
+
+}  // namespace
+
+bool JDCatInfo::Equals(const JDCatInfo& other) const
+{
+    return catCode == other.catCode && eword == other.eword && feature.Number() == other.feature.Number() &&
+           loctLocation == other.loctLocation && loctCountability == other.loctCountability &&
+           loctNumber == other.loctNumber && loctTense == other.loctTense && gender == other.gender;
+}
+
+bool JDEWord::Equals(const JDEWord& other) const
+{
+    const bool usageCounts = epos == 75 || epos == 83;
+    return text == other.text && inflections == other.inflections && epos == other.epos &&
+           (!usageCounts || usage == other.usage) && count == other.count && attrs == other.attrs &&
+           number == other.number && definite == other.definite && indefinite == other.indefinite &&
+           an == other.an;
+}
+
+const std::string* JDEWord::GetAttr(std::int32_t code) const
+{
+    for (const auto& attr : attrs)
+        if (attr.first == code)
+            return &attr.second;
+    return nullptr;
+}
+
+void JDEWord::SetAttr(std::int32_t code, const std::string& value)
+{
+    for (auto& attr : attrs) {
+        if (attr.first == code) {
+            attr.second = value;
+            return;
+        }
+    }
+    attrs.emplace_back(code, value);
+}
+
+void JDEWord::SetInflections(const char* value)
+{
+    if (value && value[0] == '\t')
+        inflections.Assign(value + 1, '\t');
+    else
+        inflections.Assign(value, ',');
+}
+
+JDTransElem::JDTransElem(const JDTransElem& other)
+    : caseNo(other.caseNo),
+      word(other.word ? std::make_unique<JDEWord>(*other.word) : nullptr),
+      ginfo(other.ginfo),
+      forms(other.forms)
+{
+}
+
+JDTransElem& JDTransElem::operator=(const JDTransElem& other)
+{
+    if (this != &other) {
+        caseNo = other.caseNo;
+        word = other.word ? std::make_unique<JDEWord>(*other.word) : nullptr;
+        ginfo = other.ginfo;
+        forms = other.forms;
+    }
+    return *this;
+}
+
+bool JDTransElem::Equals(const JDTransElem& other) const
+{
+    return caseNo == other.caseNo && PointeesEqual(word, other.word) && ginfo == other.ginfo &&
+           forms == other.forms;
+}
+
+bool JDTransElem::HasAttr(std::int32_t kind) const
+{
+    return std::any_of(forms.begin(), forms.end(), [kind](const auto& f) { return f.first == kind; });
+}
+
+const std::string& JDTransElem::GetAttr(std::int32_t kind) const
+{
+    static const std::string empty;
+    for (const auto& form : forms)
+        if (form.first == kind)
+            return form.second;
+    return empty;
+}
+
+void JDTransElem::SetForm(const std::string& text, std::int32_t kind)
+{
+    RemoveForm(kind);
+    forms.emplace_back(kind, text);
+}
+
+void JDTransElem::RemoveForm(std::int32_t kind)
+{
+    auto it = std::find_if(forms.begin(), forms.end(), [kind](const auto& f) { return f.first == kind; });
+    if (it != forms.end())
+        forms.erase(it);
+}
+
+bool JDTrans::Equals(const JDTrans& other) const
+{
+    return current == other.current && rinfo == other.rinfo && comment == other.comment &&
+           subLang == other.subLang && ElementsEqual(elems, other.elems);
+}
+
+void JDTrans::SetElems(std::vector<JDTransElem> newElems)
+{
+    elems = std::move(newElems);
+    if (current < 0 || static_cast<std::size_t>(current) >= elems.size())
+        current = 0;
+}
+
+bool JDCaseElem::Equals(const JDCaseElem& other) const
+{
+    return pos == other.pos && optional == other.optional && features.Numbers() == other.features.Numbers() &&
+           cases == other.cases && particles == other.particles && rinfo == other.rinfo &&
+           keys == other.keys && reqs == other.reqs;
+}
+
+JDPattern::JDPattern(const JDPattern& other)
+{
+    *this = other;
+}
+
+JDPattern& JDPattern::operator=(const JDPattern& other)
+{
+    if (this == &other)
+        return *this;
+    srcFile = other.srcFile;
+    srcLine = other.srcLine;
+    headLine = other.headLine;
+    keys = other.keys;
+    reqs = other.reqs;
+    nounType = other.nounType;
+    person = other.person;
+    gender = other.gender;
+    unmodified = other.unmodified;
+    jaat = other.jaat;
+    jspec = other.jspec;
+    features = other.features;
+    rinfo = other.rinfo;
+    caseElems = other.caseElems;
+    passiveElem = other.passiveElem ? std::make_unique<JDCaseElem>(*other.passiveElem) : nullptr;
+    transCount = other.transCount;
+    trans = other.trans;
+    origin = other.origin;
+    origin2 = other.origin2;
+    return *this;
+}
+
+void JDPattern::SetCaseElems(std::vector<JDCaseElem> elems)
+{
+    caseElems = std::move(elems);
+    for (std::size_t i = 0; i < caseElems.size(); ++i)
+        caseElems[i].number = static_cast<std::int32_t>(i + 1);
+}
+
+void JDPattern::SetTranslations(std::vector<JDTrans> translations)
+{
+    transCount = static_cast<std::uint32_t>(translations.size());
+    trans = std::move(translations);
+    if (transCount > 0)
+        trans.emplace_back();
+}
+
+void JDPattern::SetTranslationsFromList(const std::list<JDTrans>& list)
+{
+    if (!list.empty())
+        SetTranslations(std::vector<JDTrans>(list.begin(), list.end()));
+}
+
+bool JDPattern::Equals(const JDPattern& other) const
+{
+    return nounType == other.nounType && person == other.person && gender == other.gender &&
+           unmodified == other.unmodified && jaat == other.jaat && jspec == other.jspec &&
+           features.Numbers() == other.features.Numbers() && rinfo == other.rinfo && keys == other.keys &&
+           reqs == other.reqs &&
+           ElementsEqual(caseElems, other.caseElems) && PointeesEqual(passiveElem, other.passiveElem);
+}
+
+bool JDPattern::EqualsWithOrigin(const JDPattern& other) const
+{
+    if (!Equals(other) || transCount != other.transCount || !(origin == other.origin))
+        return false;
+    for (std::uint32_t t = 0; t < transCount; ++t)
+        if (!trans[t].Equals(other.trans[t]))
+            return false;
+    return true;
+}
+
+JDEntry::JDEntry(const JDEntry& other)
+{
+    CopyFields(other);
+    patterns = other.patterns;
+}
+
+JDEntry& JDEntry::operator=(const JDEntry& other)
+{
+    if (this != &other) {
+        CopyFields(other);
+        patterns = other.patterns;
+    }
+    return *this;
+}
+
+void JDEntry::CopyFields(const JDEntry& other)
+{
+    origin = other.origin;
+    headword = other.headword;
+    aux0 = other.aux0;
+    aux1 = other.aux1;
+    classCode = other.classCode;
+    dpos = other.dpos;
+    conjType = other.conjType;
+    ktypeFlags = other.ktypeFlags;
+    kform = other.kform;
+    zen = other.zen;
+    kou = other.kou;
+    preNotation = other.preNotation;
+    postNotation = other.postNotation;
+    wordCost = other.wordCost;
+    catInfo = other.catInfo ? std::make_unique<JDCatInfo>(*other.catInfo) : nullptr;
+}
+
+JDEntry* JDEntry::CloneChain(const JDEntry* entry)
+{
+    JDEntry* head = nullptr;
+    JDEntry** link = &head;
+    for (const JDEntry* e = entry; e; e = e->next) {
+        *link = new JDEntry(*e);
+        link = &(*link)->next;
+    }
+    return head;
+}
+
+void JDEntry::DeleteChain(JDEntry* entry)
+{
+    std::vector<JDEntry*> chain;
+    for (JDEntry* e = entry; e; e = e->next)
+        chain.push_back(e);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        delete *it;
+}
+
+void JDEntry::Reset()
+{
+    classCode = 0;
+    dpos = 0;
+    conjType = 0;
+    ktypeFlags = 0;
+    kform = 0;
+    zen = 0;
+    kou = 0;
+    wordCost = 0;
+    patterns.clear();
+    catInfo.reset();
+    next = nullptr;
+}
+
+void JDEntry::SetPatternsFromList(const std::list<JDPattern>& list)
+{
+    if (!list.empty())
+        patterns.assign(list.begin(), list.end());
+}
+
+bool JDEntry::Equals(const JDEntry& other) const
+{
+    if (!(origin == other.origin) || headword != other.headword || aux0 != other.aux0 || aux1 != other.aux1 ||
+        classCode != other.classCode || dpos != other.dpos || conjType != other.conjType ||
+        ktypeFlags != other.ktypeFlags || kform != other.kform || zen != other.zen || kou != other.kou ||
+        !preNotation.Equals(other.preNotation) || !postNotation.Equals(other.postNotation) ||
+        wordCost != other.wordCost || patterns.size() != other.patterns.size())
+        return false;
+    for (std::size_t i = 0; i < patterns.size(); ++i)
+        if (!patterns[i].EqualsWithOrigin(other.patterns[i]))
+            return false;
+    return PointeesEqual(catInfo, other.catInfo);
+}
+
+std::unique_ptr<JDEntry> JDEntry::MergeChain(const JDEntry& head)
+{
+    auto merged = std::make_unique<JDEntry>();
+    merged->CopyFields(head);
+    std::vector<JDOrigin> origins;
+    std::size_t total = 0;
+    for (const JDEntry* e = &head; e; e = e->next) {
+        total += e->patterns.size();
+        if (std::find(origins.begin(), origins.end(), e->origin) == origins.end())
+            origins.push_back(e->origin);
+    }
+    std::stable_sort(origins.begin(), origins.end(),
+                     [](const JDOrigin& a, const JDOrigin& b) { return a.slot < b.slot; });
+    merged->patterns.reserve(total);
+    for (const JDOrigin& o : origins) {
+        for (const JDEntry* e = &head; e; e = e->next) {
+            if (!(e->origin == o))
+                continue;
+            for (const JDPattern& p : e->patterns) {
+                merged->patterns.push_back(p);
+                merged->patterns.back().origin = e->origin;
+            }
+        }
+    }
+    return merged;
+}

@@ -1,0 +1,328 @@
+#pragma once
+
+#include "dict/SemanticFeature.h"
+#include "entry/JDRecordBody.h"
+#include "entry/JDStrList.h"
+
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+// The in-memory form of one dictionary word: headword, grammatical and connection codes, notation
+// patterns, and its case frames (patterns) with their English translations. Every code below is the
+// internal value of a code of the registry in the field named beside it, not the code's id; 0 means
+// not set unless stated. Text is Shift-JIS.
+
+// Codes of a case slot's particles (values of the field CASE).
+using IntCodeSet = std::vector<std::int32_t>;
+
+// Where an entry or pattern came from: kind (0 none, 1 system, 2 user, 3 replacement dictionary,
+// 6 unknown word, 7-12 expressions), the dictionary's slot in the set and its number.
+struct JDOrigin {
+    std::int32_t kind = 0;
+    std::int32_t slot = -1;
+    std::int32_t dictNumber = -1;
+
+    bool operator==(const JDOrigin& other) const = default;
+};
+
+// A notation pattern before or after the headword.
+struct JDNotationPattern {
+    static constexpr std::uint32_t kPositive = 2;
+    static constexpr std::uint32_t kOptionS = 4;
+    static constexpr std::uint32_t kOptionW = 8;
+
+    std::uint32_t flags = kPositive;
+    std::string regex;  // as matched: "...$" before, "^..." after
+    std::string text;   // as written
+
+    bool IsPresent() const { return !regex.empty(); }
+    bool Equals(const JDNotationPattern& other) const
+    {
+        return flags == other.flags && regex == other.regex && text == other.text;
+    }
+    void ToText(std::string& out) const;
+};
+
+// Category information of name-like and local-analysis entries.
+struct JDCatInfo {
+    std::int32_t catCode = 0;
+    std::string eword;
+    SemanticFeature feature;
+    char loctLocation = 0;
+    char loctCountability = 0;
+    char loctNumber = 0;
+    char loctTense = 0;
+    std::int32_t gender = 0;
+    std::int32_t notLoct = 0;
+    JDOrigin origin;
+
+    bool Equals(const JDCatInfo& other) const;
+    void ToText(std::string& out) const;
+};
+
+// The English (or target-language) word of a translation element.
+class JDEWord {
+public:
+    std::string text;
+    JDStrList inflections;
+    std::int32_t epos = 0;
+    std::int32_t usage = 0;
+    std::int32_t count = 0;
+    std::vector<std::pair<std::int32_t, std::string>> attrs;  // alternative translations by code
+    std::int32_t number = 0;
+    std::int32_t definite = 0;
+    std::int32_t indefinite = 0;
+    std::uint8_t an = 0;
+
+    bool Equals(const JDEWord& other) const;
+    // The alternative translation with that code, or null.
+    const std::string* GetAttr(std::int32_t code) const;
+    const std::string* GetNiAttr() const { return GetAttr(259); }
+    const std::string* GetDeAttr() const { return GetAttr(260); }
+    void SetAttr(std::int32_t code, const std::string& text);
+    // A text beginning with TAB is split at TABs (the first dropped), any other at commas; null
+    // clears the list.
+    void SetInflections(const char* text);
+    bool IsAdjectiveLike() const { return epos == 75 || epos == 83; }
+    // Answers false when an item could not be written.
+    bool ToText(std::string& out, unsigned flags) const;
+};
+
+// One element of a translation: a word, or a slot standing for a case element.
+class JDTransElem {
+public:
+    JDTransElem() { ginfo.reserve(5); }
+    JDTransElem(const JDTransElem& other);
+    JDTransElem& operator=(const JDTransElem& other);
+    JDTransElem(JDTransElem&&) = default;
+    JDTransElem& operator=(JDTransElem&&) = default;
+
+    std::int32_t caseNo = 0;
+    std::unique_ptr<JDEWord> word;
+    std::vector<std::int32_t> ginfo;  // generation information values, non-zero
+    std::vector<std::pair<std::int32_t, std::string>> forms;  // 0 default, 1 default imperative, 2 prior
+
+    bool Equals(const JDTransElem& other) const;
+    bool HasAttr(std::int32_t kind) const;
+    const std::string& GetAttr(std::int32_t kind) const;
+    void SetWord(std::unique_ptr<JDEWord> newWord) { word = std::move(newWord); }
+    void SetForm(const std::string& text, std::int32_t kind);
+    void RemoveForm(std::int32_t kind);
+    bool ToText(std::string& out, unsigned flags) const;
+    bool IsBareSlot() const { return !word && caseNo >= 1; }
+
+    // Reads up to ekaku_end; with skip the tokens are consumed and nothing is stored.
+    void ReadRecord(JDTokenReader& reader, const JDRecord& record, bool skip);
+};
+
+// One English translation of a pattern.
+class JDTrans {
+public:
+    JDTrans() { rinfo.reserve(5); }
+
+    std::string comment;
+    std::int32_t current = 0;
+    std::vector<std::int32_t> rinfo;
+    std::vector<JDTransElem> elems;
+    std::int32_t subLang = 0;
+
+    std::uint32_t ElemCount() const { return static_cast<std::uint32_t>(elems.size()); }
+    bool Equals(const JDTrans& other) const;
+    std::unique_ptr<JDTrans> Clone() const { return std::make_unique<JDTrans>(*this); }
+    // Replaces the elements; current falls back to 0 when it is not below the new count.
+    void SetElems(std::vector<JDTransElem> newElems);
+    const JDTransElem* GetElem(std::size_t i) const { return i < elems.size() ? &elems[i] : nullptr; }
+    JDTransElem* GetElem(std::size_t i) { return i < elems.size() ? &elems[i] : nullptr; }
+    const JDTransElem* GetCurrentElem() const { return current >= 0 ? GetElem(current) : nullptr; }
+    // Picks the head element for a word class (16 nouns, 48 adverbs, others).
+    void ChooseElem(std::int32_t category);
+    // The first bare slot with that case number; null for 0 or none.
+    const JDTransElem* FindElem(std::int32_t number) const;
+    // The English words joined by single blanks.
+    void GetText(std::string& out) const;
+    bool ToText(std::string& out, unsigned flags) const;
+
+    void ReadRecord(JDTokenReader& reader, const JDRecord& record, std::int32_t headerClass, bool skip);
+};
+
+// One Japanese case slot of a pattern.
+class JDCaseElem {
+public:
+    JDCaseElem() { rinfo.reserve(5); }
+
+    std::int32_t number = 0;  // 1-based; 0 for the passive element
+    std::int32_t pos = 0;
+    std::uint8_t optional = 0;
+    SemanticFeatureList features;
+    IntCodeSet cases;
+    JDStrList particles;
+    std::vector<std::int32_t> rinfo;
+    JDStrList keys;
+    JDStrList reqs;
+
+    bool Equals(const JDCaseElem& other) const;
+    void SetCases(IntCodeSet newCases) { cases = std::move(newCases); }
+    // Copies the positive codes of a list ended by 0 or a negative value, at most 30.
+    void AssignCases(const std::int32_t* list);
+    bool HasCase(std::int32_t code) const;
+    bool ToText(std::string& out, unsigned flags) const;
+
+    void ReadRecord(JDTokenReader& reader, const JDRecord& record);
+};
+
+// One case frame with its translations. The translation array holds transCount + 1 items when it
+// exists: the last is an empty spare translation that accessors may reach.
+class JDPattern {
+public:
+    JDPattern() { rinfo.reserve(5); }
+    JDPattern(const JDPattern& other);
+    JDPattern& operator=(const JDPattern& other);
+    JDPattern(JDPattern&&) = default;
+    JDPattern& operator=(JDPattern&&) = default;
+
+    std::int32_t srcFile = 0;   // code id of the SRCFILE code naming the source file
+    std::int32_t srcLine = 0;
+    std::int32_t headLine = 0;
+    JDStrList keys;
+    JDStrList reqs;
+    std::int32_t nounType = 0;
+    std::int32_t person = 0;
+    std::int32_t gender = 0;
+    std::uint8_t unmodified = 0;
+    std::uint8_t jaat = 0;
+    std::int32_t jspec = 0;
+    SemanticFeatureList features;
+    std::vector<std::int32_t> rinfo;
+    std::vector<JDCaseElem> caseElems;
+    std::unique_ptr<JDCaseElem> passiveElem;
+    std::uint32_t transCount = 0;
+    std::vector<JDTrans> trans;
+    JDOrigin origin;
+    JDOrigin origin2;
+
+    std::uint32_t CaseElemCount() const { return static_cast<std::uint32_t>(caseElems.size()); }
+    // Replaces the case elements and numbers them 1 to n.
+    void SetCaseElems(std::vector<JDCaseElem> elems);
+    // Replaces the translations by these (the spare slot is added).
+    void SetTranslations(std::vector<JDTrans> translations);
+    // Copies of the list's translations; an empty list changes nothing.
+    void SetTranslationsFromList(const std::list<JDTrans>& list);
+    // Translation i, or the spare slot for i == transCount; null beyond or without translations.
+    const JDTrans* GetTrans(std::size_t i) const;
+    JDTrans* GetTrans(std::size_t i);
+
+    bool Equals(const JDPattern& other) const;
+    bool EqualsWithOrigin(const JDPattern& other) const;
+    bool IsCode7002() const { return jspec == 0x7002; }
+    bool IsNumeralSuffix() const;
+    bool IsPlainSuffix() const;
+    void SetProper(bool proper) { nounType = proper ? 1 : 0; }
+    // The last modification restriction (66-71, 87), 0 when none.
+    std::int32_t GetModifierCode() const;
+    void GetSourceRef(std::string& out) const;
+    void GetSourceFileRef(std::string& out) const;
+    bool ToText(std::string& out, unsigned flags, std::int32_t entryClass, bool headOnly) const;
+
+    void ReadRecord(JDTokenReader& reader, const JDRecord& record, unsigned flagBits, bool skip);
+};
+
+// An English equivalent of an entry with its position.
+struct JDEquivalent {
+    std::string text;
+    JDTransPos pos;
+};
+
+// Option bits of CollectEquivalents.
+enum JDEquivalentOption : unsigned {
+    kJDEquivKeepEmpty = 1,
+    kJDEquivPlainOnly = 2,
+    kJDEquivWithGinfo = 4,
+    kJDEquivDropBe = 8,
+};
+
+void JDPatternCollectEquivalents(const JDPattern& pattern, std::int32_t entryClass, std::list<JDEquivalent>& out,
+                                 std::size_t patternIndex, unsigned options);
+
+// One dictionary word. Entries found for one headword form a chain through next; the head of a
+// chain owns the rest (DeleteChain), while the destructor of one entry does not follow next.
+class JDEntry {
+public:
+    JDEntry() = default;
+    // A copy has no next entry.
+    JDEntry(const JDEntry& other);
+    // Copies every field and deep copies of the patterns; keeps this entry's next.
+    JDEntry& operator=(const JDEntry& other);
+    ~JDEntry() = default;
+
+    std::string headword;
+    std::int32_t aux0 = 0;
+    std::int32_t aux1 = 0;
+    std::uint32_t dpos = 0;
+    std::int32_t conjType = 0;
+    std::uint32_t ktypeFlags = 0;
+    std::int32_t kform = 0;
+    JDOrigin origin;
+    std::int32_t classCode = 0;
+    std::int32_t zen = 0;
+    std::int32_t kou = 0;
+    std::int32_t wordCost = 0;
+    JDNotationPattern preNotation;
+    JDNotationPattern postNotation;
+    std::vector<JDPattern> patterns;
+    std::unique_ptr<JDCatInfo> catInfo;
+    JDEntry* next = nullptr;
+
+    std::uint32_t PatternCount() const { return static_cast<std::uint32_t>(patterns.size()); }
+
+    // Copies the fields (not the patterns, not next) of other.
+    void CopyFields(const JDEntry& other);
+    std::unique_ptr<JDEntry> Clone() const { return std::make_unique<JDEntry>(*this); }
+    // A new copy of entry and of every entry chained after it; null for null. The caller deletes it
+    // with DeleteChain.
+    static JDEntry* CloneChain(const JDEntry* entry);
+    // Deletes the entries after entry, then entry.
+    static void DeleteChain(JDEntry* entry);
+    // Clears the codes, patterns, category information and next.
+    void Reset();
+    void SetPatterns(std::vector<JDPattern> newPatterns) { patterns = std::move(newPatterns); }
+    // Copies of the list's patterns; an empty list changes nothing.
+    void SetPatternsFromList(const std::list<JDPattern>& list);
+    bool Equals(const JDEntry& other) const;
+    // One entry with the head's fields and the patterns of the whole chain, grouped by origin in
+    // ascending slot order; each pattern carries its entry's origin. The chain is unchanged.
+    static std::unique_ptr<JDEntry> MergeChain(const JDEntry& head);
+
+    // Decoding a stored record. False (the entry then holds no patterns) when the record's tokens
+    // or counts do not fit its body.
+    bool ReadRecord(const JDRecord& record, const JDOrigin& entryOrigin);
+    // A new entry from the record, or null when the record is refused.
+    static std::unique_ptr<JDEntry> CreateFromRecord(const JDRecord& record, const JDOrigin& entryOrigin);
+
+    // Look-ups.
+    const JDPattern* GetPattern(std::size_t i) const { return i < patterns.size() ? &patterns[i] : nullptr; }
+    const JDPattern* GetPatternAt(const JDTransPos& pos) const;
+    const JDPattern* GetPatternChecked(const JDTransPos& pos) const { return GetPatternAt(pos); }
+    const JDTrans* GetTransAt(const JDTransPos& pos) const;
+    const JDTrans* GetTransAtChecked(const JDTransPos& pos) const { return GetTransAt(pos); }
+    int FindPatternWithAttr(std::int32_t code, int from) const;
+    int FindPatternWithCode(std::int32_t code, int from) const;
+    bool HasOverwritePattern() const;
+    bool HasDisabledPattern() const;
+    bool HasProperNounPattern() const;
+    bool IsBuiltin() const { return headword.size() >= 2 && headword.compare(0, 2, "__") == 0; }
+    static void CollectEquivalents(const JDEntry& head, std::list<JDEquivalent>& out, unsigned options);
+
+    // Writing as dictionary source text; answers whether every item could be expressed.
+    static bool ToText(const JDEntry& entry, std::string& out, unsigned flags);
+    static bool ToWideText(const JDEntry& entry, std::wstring& out, unsigned flags);
+    static void HeadwordToText(const JDEntry& entry, std::int32_t conjType, std::int32_t kform, std::string& out);
+};
+
+// Join markers of English words written without a blank: 1 for "-@", 2 for "+@" at the end (words
+// of at least three bytes); 1 for "@-", 2 for "@+" at the start.
+int JDGetJoinBefore(const std::string& word);
+int JDGetJoinAfter(const std::string& word);

@@ -1,0 +1,762 @@
+#include "entry/JDEntryText.h"
+
+#include "dictsrc/JDCodeRegistry.h"
+#include "entry/JDConjEnding.h"
+#include "entry/JDEntry.h"
+#include "text/CodeLabel.h"
+#include "text/SJISConvert.h"
+#include "text/SJISText.h"
+
+#include <algorithm>
+
+// Writing entries as dictionary source text: "*" headword lines, "+" pattern lines and "="
+// translation lines. Items that have no spelling in the chosen form are left out and make the
+// answer false.
+
+namespace {
+
+constexpr int kClassV = 33;
+constexpr int kClassA = 34;
+constexpr int kClassD = 48;
+constexpr int kRestrictionIgnore = 82;
+constexpr int kRestrictionNing = 6;
+constexpr int kTemplateCase = 9999;
+// A word cost is written as one sign per unit; real costs are a few units, and a damaged record
+// must not make the writer build a text of millions of signs.
+constexpr long kMaxWrittenCostUnits = 1000;
+
+// Walks the characters of Shift-JIS text; f gets the byte offset and length of each.
+template <typename F>
+void ForEachChar(const std::string& s, F f)
+{
+    for (std::size_t i = 0; i < s.size();) {
+        const std::size_t n = IsSJISLeadByte(static_cast<unsigned char>(s[i])) && i + 1 < s.size() ? 2 : 1;
+        f(i, n);
+        i += n;
+    }
+}
+
+bool IsQuote(char c)
+{
+    return c == '"' || c == '\'';
+}
+
+bool HasMixedQuotePair(const std::string& s)
+{
+    bool found = false;
+    char previous = 0;
+    ForEachChar(s, [&](std::size_t i, std::size_t n) {
+        const char c = n == 1 ? s[i] : 0;
+        if (IsQuote(previous) && IsQuote(c) && !(previous == '"' && c == '"'))
+            found = true;
+        previous = c;
+    });
+    return found;
+}
+
+bool HasSingleByteChar(const std::string& s)
+{
+    bool found = false;
+    ForEachChar(s, [&](std::size_t, std::size_t n) { found = found || n == 1; });
+    return found;
+}
+
+bool IsAsciiLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// An English word or form text: quoted when empty or holding anything but single-byte letters.
+std::string QuoteWord(const std::string& s)
+{
+    return s.empty() || !std::all_of(s.begin(), s.end(), IsAsciiLetter) ? JDQuoteText(s) : s;
+}
+
+bool IsSlashName(const std::string& s)
+{
+    return s.size() >= 3 && s.front() == '/' && s.back() == '/';
+}
+
+const std::string& SymbolFirst(int value, int field)
+{
+    const JDCodeRecord* rec = jdcode_by_value(value, field);
+    return JDCodeSymbol(rec).empty() ? JDCodeJName(rec) : JDCodeSymbol(rec);
+}
+
+const std::string& JapaneseFirst(int value, int field)
+{
+    const JDCodeRecord* rec = jdcode_by_value(value, field);
+    return JDCodeJName(rec).empty() ? JDCodeSymbol(rec) : JDCodeJName(rec);
+}
+
+std::string WithoutPrefix(const std::string& name, const std::string& prefix, std::size_t minLength)
+{
+    if (name.size() > minLength && name.compare(0, prefix.size(), prefix) == 0)
+        return name.substr(prefix.size());
+    return name;
+}
+
+void EnsureSlash(std::string& t)
+{
+    if (t.empty() || t.back() != '/')
+        t += '/';
+}
+
+// The name of a semantic category: its symbol, else its Japanese name.
+std::string FeatureName(int feature)
+{
+    return SemanticFeature(feature).GetName("", false);
+}
+
+// Restriction names of a pattern or case slot; "/" alone in the annotated form.
+void WriteRestrictions(const std::vector<std::int32_t>& rinfo, unsigned flags, std::int32_t entryClass,
+                       std::string& out, bool& complete)
+{
+    if (rinfo.empty())
+        return;
+    if (flags & kJDTextAnnotated) {
+        out += "/";
+        return;
+    }
+    for (std::int32_t v : rinfo) {
+        if ((flags & kJDTextCompact) && entryClass == kClassD && (v == 9 || v == 10)) {
+            out += v == 9 ? "/REL_NEG" : "/DNOTNOT";
+            continue;
+        }
+        const std::string name = CodeDisplayName(v, "");
+        if (name.empty())
+            complete = false;
+        else
+            out += "/" + name;
+    }
+}
+
+void WriteFeatures(const SemanticFeatureList& features, unsigned flags, std::string& out, bool& complete)
+{
+    if (features.Numbers().empty())
+        return;
+    if (flags & kJDTextAnnotated) {
+        out += "/";
+        return;
+    }
+    for (std::int16_t f : features.Numbers()) {
+        const std::string name = FeatureName(f);
+        if (name.empty())
+            complete = false;
+        else
+            out += "/" + name;
+    }
+}
+
+void WriteAgreement(const JDStrList& keys, const JDStrList& reqs, std::string& out)
+{
+    std::string text;
+    if (!keys.IsEmpty()) {
+        keys.ToText(text, "/key:");
+        out += "/key:" + text;
+    }
+    if (!reqs.IsEmpty()) {
+        reqs.ToText(text, "/req:");
+        out += "/req:" + text;
+    }
+}
+
+void WriteNotation(const JDNotationPattern& notation, std::string& out)
+{
+    if (!notation.IsPresent())
+        return;
+    if (!(notation.flags & JDNotationPattern::kPositive))
+        out += "!";
+    out += "/" + notation.text + "/";
+    if (notation.flags & JDNotationPattern::kOptionS)
+        out += "s";
+    if (notation.flags & JDNotationPattern::kOptionW)
+        out += "w";
+}
+
+const char* AttrPrefix(std::int32_t code, bool compact)
+{
+    switch (code) {
+    case 260: return compact ? "DE=" : "de:";
+    case 259: return compact ? "NI=" : "ni:";
+    case 265: return compact ? nullptr : "no:";
+    case 0: return compact ? nullptr : "none:";
+    case 57383: return compact ? nullptr : "nr:";
+    case 4096: return compact ? nullptr : "pas:";
+    case 57362: return compact ? nullptr : "teiru:";
+    case 20481: return compact ? nullptr : "neg:";
+    case 57351: return compact ? nullptr : "dekiru:";
+    default: return nullptr;
+    }
+}
+
+void WriteInflections(const JDEWord& word, bool compact, std::string& out)
+{
+    if (word.inflections.IsEmpty())
+        return;
+    const bool adjectiveOrAdverb = word.epos == 75 || word.epos == 76;
+    const std::string& raw = word.inflections.Raw();
+    if (raw.empty()) {
+        out += adjectiveOrAdverb ? ",*MORE" : ",*NOINF";
+        return;
+    }
+    if (raw == "\x01" && adjectiveOrAdverb) {
+        out += ",*NOINF";
+        return;
+    }
+    bool first = true;
+    for (const std::string& item : word.inflections.Items()) {
+        out += first && compact ? "/IT=" : ",";
+        out += IsJKMode() ? item : JDQuoteText(item);
+        first = false;
+    }
+}
+
+}  // namespace
+
+std::string JDQuoteText(const std::string& s)
+{
+    if (HasMixedQuotePair(s)) {
+        std::string out;
+        std::size_t pieceStart = 0;
+        ForEachChar(s, [&](std::size_t i, std::size_t n) {
+            if (n != 1 || !IsQuote(s[i]))
+                return;
+            const std::string piece = s.substr(pieceStart, i + 1 - pieceStart);
+            out += s[i] == '"' ? "'" + piece + "'" : "\"" + piece + "\"";
+            pieceStart = i + 1;
+        });
+        if (pieceStart < s.size())
+            out += "\"" + s.substr(pieceStart) + "\"";
+        return out;
+    }
+    bool hasDouble = false;
+    bool hasSingle = false;
+    ForEachChar(s, [&](std::size_t i, std::size_t n) {
+        hasDouble = hasDouble || (n == 1 && s[i] == '"');
+        hasSingle = hasSingle || (n == 1 && s[i] == '\'');
+    });
+    if (!hasDouble)
+        return "\"" + s + "\"";
+    if (!hasSingle)
+        return "'" + s + "'";
+    std::string out = "\"";
+    ForEachChar(s, [&](std::size_t i, std::size_t n) { out += n == 1 && s[i] == '"' ? "''" : s.substr(i, n); });
+    return out + "\"";
+}
+
+std::string JDQuoteCsv(const std::string& s)
+{
+    std::string out = "\"";
+    for (char c : s)
+        out += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return out + "\"";
+}
+
+std::string JDQuoteCsvIfNeeded(const std::string& s)
+{
+    return s.empty() || s.find_first_of("\"\t") != std::string::npos ? JDQuoteCsv(s) : s;
+}
+
+void JDNotationPattern::ToText(std::string& out) const
+{
+    out.clear();
+    WriteNotation(*this, out);
+}
+
+void JDCatInfo::ToText(std::string& out) const
+{
+    out = "\"" + eword + "\"";
+    const std::string& name = JapaneseFirst(catCode, JDF_CATCODE);
+    out += "/" + (name.empty() ? std::to_string(catCode) : name);
+    if (feature.IsValid())
+        out += "[\x88\xD3\x96\xA1\x91\x66\x90\xAB," + FeatureName(feature.Number()) + "]";  // 意味素性
+    const char* labels[] = {
+        "[\x90\xB6\x90\xAC\x8B\x4B\x91\xA5,",  // 生成規則
+        "[\x89\xC2\x8E\x5A\x91\xAE\x90\xAB,",  // 可算属性
+        "[\x92\x50\x95\xA1,",                  // 単複
+        "[\x8E\x9E\x90\xA7,",                  // 時制
+    };
+    const char values[] = {loctLocation, loctCountability, loctNumber, loctTense};
+    for (int i = 0; i < 4; ++i)
+        if (values[i])
+            out += std::string(labels[i]) + values[i] + "]";
+    if (gender == 1)
+        out += "{MAS}";
+    else if (gender == 2)
+        out += "{FEM}";
+}
+
+bool JDEWord::ToText(std::string& out, unsigned flags) const
+{
+    const bool compact = flags & kJDTextCompact;
+    bool complete = true;
+    out = QuoteWord(text);
+    const bool hasPos = epos != 0 && epos != 96;
+    if (hasPos) {
+        out += compact ? "/" : "(";
+        out += WithoutPrefix(SymbolFirst(epos, JDF_EPOS), "E_", 0);
+        WriteInflections(*this, compact, out);
+        if (!compact)
+            out += ")";
+    }
+    std::string usageText;
+    if (IsAdjectiveLike() && usage != 0) {
+        if (usage == 1 || usage == 2)
+            usageText = usage == 1 ? "/ATTR/" : "/PRED/";
+        else
+            complete = false;
+    }
+    std::string features;
+    auto pick = [&](std::int32_t v, std::initializer_list<const char*> names) {
+        if (v == 0)
+            return;
+        if (v < 1 || static_cast<std::size_t>(v) > names.size()) {
+            complete = false;
+            return;
+        }
+        features += *(names.begin() + (v - 1));
+    };
+    pick(count, {"/C", "/UC"});
+    for (const auto& attr : attrs) {
+        const char* prefix = AttrPrefix(attr.first, compact);
+        if (!prefix) {
+            complete = false;
+            continue;
+        }
+        features += "/" + std::string(prefix) + QuoteWord(attr.second);
+    }
+    pick(number, {"/SL", "/PL"});
+    pick(definite, {"/DEF", "/NODEF", "/DEF_ALWAYS"});
+    pick(indefinite, {"/INDEF", "/NOINDEF"});
+    if (an)
+        features += "/AN";
+    if (!features.empty()) {
+        if (!usageText.empty())
+            usageText.pop_back();
+        out += usageText + features + "/";
+    } else if (!usageText.empty()) {
+        out += usageText;
+    } else if (compact && hasPos) {
+        out += "/";
+    }
+    return complete;
+}
+
+bool JDTransElem::ToText(std::string& out, unsigned flags) const
+{
+    bool complete = true;
+    out.clear();
+    if (word)
+        complete = word->ToText(out, flags);
+    else if (caseNo >= 1)
+        out = std::to_string(caseNo);
+    if (!ginfo.empty())
+        EnsureSlash(out);
+    for (std::int32_t g : ginfo) {
+        if (g == kTemplateCase) {
+            out += "\x83\x65\x83\x93\x83\x76\x83\x8C\x81\x5B\x83\x67\x8A\x69/";  // テンプレート格
+            continue;
+        }
+        const bool wordIsAdjectiveOrNone = !word || word->epos == 75;
+        if ((flags & kJDTextCompact) && (g == 62 || g == 70)) {
+            if (g == 62)
+                out += wordIsAdjectiveOrNone ? "PREP/" : "jprep/";
+            else
+                out += wordIsAdjectiveOrNone ? "POST/" : "jpost/";
+            continue;
+        }
+        const std::string& name = SymbolFirst(g, JDF_GINFO);
+        if (name.empty()) {
+            if (flags & kJDTextAnnotated)
+                out += "{}/";
+            else
+                complete = false;
+            continue;
+        }
+        out += (g >= 123 && g <= 135 ? WithoutPrefix(name, "KF_", 3) : name) + "/";
+    }
+    static const char* const kFormLabels[] = {"default:", "default-imperative:", "prior:"};
+    for (const auto& form : forms) {
+        if (form.first < 0 || form.first > 2) {
+            complete = false;
+            continue;
+        }
+        EnsureSlash(out);
+        out += std::string(kFormLabels[form.first]) + QuoteWord(form.second) + "/";
+    }
+    return complete;
+}
+
+bool JDTrans::ToText(std::string& out, unsigned flags) const
+{
+    bool complete = true;
+    out = "=";
+    const std::string& sub = SymbolFirst(subLang, JDF_SUBLANG);
+    if (subLang != 0 && sub.compare(0, 8, "SUBLANG_") == 0)
+        out += "/" + sub.substr(8) + "/";
+    const std::size_t ningCount = std::count(rinfo.begin(), rinfo.end(), kRestrictionNing);
+    bool groupOpen = false;
+    for (std::size_t i = 0; i < elems.size(); ++i) {
+        const JDTransElem& e = elems[i];
+        std::string t;
+        complete = e.ToText(t, flags) && complete;
+        if (static_cast<std::int32_t>(i) == current && ningCount > 0) {
+            if (t.empty() || t.back() != '/')
+                t += '/';
+            t += std::string(ningCount, '/');
+        }
+        if (groupOpen) {
+            out += " " + t + ")";
+            groupOpen = false;
+            continue;
+        }
+        const JDTransElem* n = i + 1 < elems.size() ? &elems[i + 1] : nullptr;
+        const bool pairs = n && n->caseNo == e.caseNo &&
+                           ((e.word && n->IsBareSlot()) || (e.IsBareSlot() && n->word)) &&
+                           !(e.word && e.word->epos == 78);
+        if (pairs) {
+            out += " (" + t;
+            groupOpen = true;
+        } else if (e.word && e.caseNo != 0) {
+            out += " (" + std::to_string(e.caseNo) + " " + t + ")";
+        } else {
+            out += " " + t;
+        }
+    }
+    if (!comment.empty())
+        out += " [" + comment + "]";
+    if (flags & kJDTextAnnotated) {
+        if (!rinfo.empty())
+            out += " # RInfo: ";
+        out += " # ";
+        for (std::size_t i = 0; i < elems.size(); ++i) {
+            const JDTransElem& e = elems[i];
+            if (e.caseNo > 0)
+                out += std::to_string(e.caseNo);
+            out += "\"" + (e.word ? e.word->text : std::string()) + "\"";
+            if (static_cast<std::int32_t>(i) == current)
+                out += "S";
+            out += " ";
+        }
+        if (subLang != 0)
+            out += " SubLang=" + std::to_string(subLang);
+    }
+    return complete;
+}
+
+bool JDCaseElem::ToText(std::string& out, unsigned flags) const
+{
+    bool complete = true;
+    out = number == 0 ? ">" : std::to_string(number);
+    if (pos != 0)
+        out += "/" + std::string(RelationLabel(pos, 0));
+    WriteFeatures(features, flags, out, complete);
+    if (!particles.IsEmpty()) {
+        std::string joined;
+        particles.ToText(joined, "\"/\"");
+        out += "/\"" + joined + "\"";
+    }
+    WriteRestrictions(rinfo, flags & kJDTextAnnotated, 0, out, complete);
+    WriteAgreement(keys, reqs, out);
+    if (out.size() > 1)
+        out += "/";
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const std::string& name = JapaneseFirst(cases[i], JDF_CASE);
+        if (name.empty())
+            complete = false;
+        out += (i ? "," : "") + name;
+    }
+    if (optional)
+        out = "(" + out + ")";
+    return complete;
+}
+
+namespace {
+
+bool PatternFeatures(const JDPattern& p, unsigned flags, std::int32_t entryClass, std::string& out)
+{
+    bool complete = true;
+    if (p.jspec != 0) {
+        const std::string& name = JapaneseFirst(p.jspec, JDF_JSPEC);
+        if (name.empty())
+            complete = false;
+        else
+            out += "/" + name;
+    }
+    WriteFeatures(p.features, flags, out, complete);
+    WriteRestrictions(p.rinfo, flags, entryClass, out, complete);
+    WriteAgreement(p.keys, p.reqs, out);
+    if (p.nounType != 0) {
+        const std::string& name = SymbolFirst(p.nounType, JDF_NOUN_TYPE);
+        if (name.empty())
+            complete = false;
+        else
+            out += "/" + name;
+    }
+    static const char* const kPersons[] = {"/FIR", "/SEC", "/THI"};
+    if (p.person >= 1 && p.person <= 3)
+        out += kPersons[p.person - 1];
+    else if (p.person != 0)
+        complete = false;
+    if (p.gender == 1 || p.gender == 2)
+        out += p.gender == 1 ? "/MAS" : "/FEM";
+    else if (p.gender != 0)
+        complete = false;
+    if (p.unmodified)
+        out += "/UNMODIFIED";
+    if (p.jaat)
+        out += "/JAAT";
+    return complete;
+}
+
+bool IsCommentedOut(const JDPattern& p, unsigned flags)
+{
+    return (flags & kJDTextAnnotated) &&
+           std::find(p.rinfo.begin(), p.rinfo.end(), kRestrictionIgnore) != p.rinfo.end();
+}
+
+}  // namespace
+
+bool JDPattern::ToText(std::string& out, unsigned flags, std::int32_t entryClass, bool headOnly) const
+{
+    bool complete = true;
+    const bool oneLine = flags & kJDTextOneLine;
+    const bool commented = IsCommentedOut(*this, flags);
+    out.clear();
+    if (!oneLine)
+        out = commented ? "# " : "  ";
+    out += "+";
+    std::string text;
+    for (const JDCaseElem& c : caseElems) {
+        complete = c.ToText(text, flags) && complete;
+        out += " " + text;
+    }
+    std::string features;
+    complete = PatternFeatures(*this, flags, entryClass, features) && complete;
+    if (!features.empty())
+        out += " $" + features + "/";
+    if (passiveElem) {
+        complete = passiveElem->ToText(text, flags) && complete;
+        out += " " + text;
+    }
+    if (flags & kJDTextAnnotated) {
+        if (headLine != 0)
+            out += " -";
+        out += " # ";
+    }
+    if (headOnly)
+        return complete;
+    if (oneLine) {
+        if (transCount > 0) {
+            complete = trans[0].ToText(text, flags) && complete;
+            out += " " + text;
+        }
+        return complete && transCount <= 1;
+    }
+    out += "\n";
+    for (std::uint32_t t = 0; t < transCount; ++t) {
+        complete = trans[t].ToText(text, flags) && complete;
+        out += (commented ? "#   " : "    ") + text + "\n";
+    }
+    return complete;
+}
+
+void JDEntry::HeadwordToText(const JDEntry& entry, std::int32_t conjType, std::int32_t kform, std::string& out)
+{
+    out = entry.headword;
+    if (!entry.IsBuiltin() && conjType != 0 && kform == 0)
+        out += JDConjEnding(conjType);
+}
+
+namespace {
+
+std::string HeadwordText(const JDEntry& entry)
+{
+    const std::string& h = entry.headword;
+    if (!IsSlashName(h)) {
+        std::string out;
+        JDEntry::HeadwordToText(entry, entry.conjType, entry.kform, out);
+        return out;
+    }
+    if (entry.conjType == 0 || entry.kform != 0)
+        return h;
+    const std::size_t cut = h[h.size() - 2] == '$' ? h.size() - 2 : h.size() - 1;
+    return h.substr(0, cut) + JDConjEnding(entry.conjType) + h.substr(cut);
+}
+
+void WriteList(const JDEntry& entry, const std::string& h, unsigned flags, std::string& out)
+{
+    const bool csv = flags & kJDTextListCsv;
+    auto quote = [&](const std::string& s) {
+        if (csv)
+            return JDQuoteCsv(s);
+        return flags & kJDTextListNoQuote ? s : JDQuoteCsvIfNeeded(s);
+    };
+    const std::string head = quote(h);
+    std::string className;
+    if (flags & kJDTextListClass) {
+        className = JapaneseFirst(entry.classCode, JDF_POS);
+        if (className.empty())
+            className = "\x95\x73\x96\xBE";  // 不明
+    }
+    for (const JDPattern& p : entry.patterns) {
+        for (std::uint32_t t = 0; t < p.transCount; ++t) {
+            std::string text;
+            p.trans[t].GetText(text);
+            if (entry.classCode == kClassA && text.size() >= 4 && text.compare(0, 3, "be ") == 0)
+                text.erase(0, 3);
+            if (csv) {
+                out += head + "," + quote(text) + "\n";
+                continue;
+            }
+            out += head;
+            if (!className.empty())
+                out += "\t" + className;
+            out += "\t" + quote(text) + "\n";
+        }
+    }
+}
+
+bool WriteHeader(const JDEntry& entry, const std::string& h, unsigned flags, std::string& out)
+{
+    const bool compact = flags & kJDTextCompact;
+    const std::string sep = compact ? "/" : ",";
+    bool complete = true;
+    out = "*" + (HasSingleByteChar(h) && !IsSlashName(entry.headword) ? JDQuoteText(h) : h);
+    out += compact ? "/" : "(";
+    out += RelationLabel(entry.classCode, entry.dpos);
+    const int cls = entry.classCode;
+    if (cls == kClassV || cls == kClassA || cls == kClassD || (cls & 0xF000)) {
+        if (entry.conjType != 0) {
+            out += sep + SymbolFirst(entry.conjType, JDF_IT);
+        } else if (cls == kClassA) {
+            if (entry.dpos & 2)
+                out += sep + "AX";
+            else if (compact)
+                out += sep + "OO";
+        } else if (cls != kClassD) {
+            out += sep + "OO";
+        }
+        if (entry.ktypeFlags != 0 && compact) {
+            complete = false;
+        } else {
+            for (int bit = 0; bit < 32; ++bit) {
+                const std::uint32_t v = std::uint32_t{1} << bit;
+                if (!(entry.ktypeFlags & v))
+                    continue;
+                const std::string& name = JapaneseFirst(static_cast<int>(v), JDF_KTYPE_FLAG);
+                if (name.empty())
+                    complete = false;
+                else
+                    out += "/" + name;
+            }
+        }
+        if (entry.kform != 0 && compact) {
+            complete = false;
+        } else if (entry.kform != 0) {
+            const std::string& name = JapaneseFirst(entry.kform, JDF_KFORM);
+            if (!name.empty())
+                out += sep + name;
+        }
+    }
+    out += compact ? "/" : ")";
+    const bool connection = entry.zen || entry.kou || entry.wordCost || entry.preNotation.IsPresent() ||
+                            entry.postNotation.IsPresent();
+    if (connection && compact) {
+        complete = false;
+    } else if (connection) {
+        out += " [" + WithoutPrefix(SymbolFirst(entry.zen, JDF_ZEN), "ZEN_", 4);
+        WriteNotation(entry.preNotation, out);
+        out += "," + WithoutPrefix(SymbolFirst(entry.kou, JDF_KOU), "KOU_", 4);
+        WriteNotation(entry.postNotation, out);
+        const long units = std::abs(static_cast<long>(entry.wordCost));
+        if (units > kMaxWrittenCostUnits)
+            complete = false;
+        else if (units != 0)
+            out += "," + std::string(units, entry.wordCost < 0 ? '-' : '+');
+        out += "]";
+    }
+    return complete;
+}
+
+// Writes one entry; answers whether the chain after it is to be written too.
+bool WriteEntry(const JDEntry& entry, unsigned flags, std::string& out, bool& complete)
+{
+    const std::string h = HeadwordText(entry);
+    if (flags & kJDTextHeadwordOnly) {
+        out += h;
+        return false;
+    }
+    if (flags & (kJDTextList | kJDTextListCsv | kJDTextListClass)) {
+        WriteList(entry, h, flags, out);
+        return false;
+    }
+    if (entry.classCode == -1 && entry.catInfo) {
+        if (flags & kJDTextCompact) {
+            complete = false;
+            return false;
+        }
+        out += "*" + entry.headword + "(LOCT)";
+        if (!(flags & kJDTextHeaderOnly)) {
+            std::string cat;
+            entry.catInfo->ToText(cat);
+            out += " = " + cat + "\n";
+        }
+        return false;
+    }
+    std::string header;
+    complete = WriteHeader(entry, h, flags, header) && complete;
+    if (flags & kJDTextHeaderOnly) {
+        out += header;
+        return false;
+    }
+    std::string text;
+    if (!(flags & kJDTextOneLine)) {
+        out += header + "\n";
+        for (const JDPattern& p : entry.patterns) {
+            complete = p.ToText(text, flags, entry.classCode, false) && complete;
+            out += text;
+        }
+        return true;
+    }
+    for (const JDPattern& p : entry.patterns) {
+        std::string head;
+        complete = p.ToText(head, flags, entry.classCode, true) && complete;
+        for (std::uint32_t t = 0; t < p.transCount; ++t) {
+            complete = p.trans[t].ToText(text, flags) && complete;
+            out += header + " " + head + " " + text + "\n";
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool JDEntry::ToText(const JDEntry& entry, std::string& out, unsigned flags)
+{
+    bool complete = true;
+    std::string text;
+    for (const JDEntry* e = &entry; e; e = e->next)
+        if (!WriteEntry(*e, flags, text, complete) || (flags & kJDTextNoChain))
+            break;
+    if (flags & (kJDTextUTF16 | kJDTextUTF8)) {
+        std::wstring wide;
+        SJISXToWide(text, wide);
+        if (flags & kJDTextUTF16)
+            WideToUTF16LE(wide, out, false);
+        else
+            WideToUTF8(wide, out);
+    } else {
+        out = text;
+    }
+    return complete;
+}
+
+bool JDEntry::ToWideText(const JDEntry& entry, std::wstring& out, unsigned flags)
+{
+    std::string text;
+    const bool complete = ToText(entry, text, flags & ~(kJDTextUTF16 | kJDTextUTF8));
+    SJISXToWide(text, out);
+    return complete;
+}

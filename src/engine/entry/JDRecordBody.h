@@ -1,0 +1,57 @@
+#pragma once
+
+#include "dict/JDRecord.h"
+#include "dict/JDToken.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Reading and rewriting the token body of a stored dictionary record for the entry model.
+
+struct JDToken {
+    int type = JDTokenEnd;
+    std::int32_t value = 0;  // global code, integer, or string length
+    std::string text;        // the bytes of a byte string
+};
+
+// Reads a record's body from its start with a cursor of its own (the record's cursor is not used).
+// After a damaged token every further read answers JDTokenDamaged.
+class JDTokenReader {
+public:
+    explicit JDTokenReader(const JDRecord& record) : m_record(record), m_itemBudget(record.body.size()) {}
+
+    int Next(JDToken& token);
+    bool Failed() const { return m_failed; }
+    // Marks the body as unusable, as a damaged token does.
+    void Fail() { m_failed = true; }
+    // Accounts for n announced blocks (patterns, case slots, translations, elements). Every block
+    // of a sound body takes at least one byte, so the counts of one body never add up to more than
+    // its length; a body that announces more is damaged and marked so (false).
+    bool TakeItems(std::size_t n);
+
+private:
+    const JDRecord& m_record;
+    std::size_t m_pos = 0;
+    std::size_t m_itemBudget;
+    bool m_failed = false;
+};
+
+// The global code of a header index through the record's code table; 0 without a table or for 0.
+std::int32_t JDHeaderCode(const JDRecord& record, std::uint8_t index);
+// True when English words of the record's file are stored in code page 936.
+bool JDIsJCDictionary(const JDRecord& record);
+
+enum class JDRemoveResult {
+    Rewritten,  // the body was replaced
+    Empty,      // no pattern is left: the body is unchanged and the caller deletes the record
+    Refused,    // the body is damaged or the record has no code table; nothing changed
+};
+
+// Rewrites the body without the translations flagged non-zero (flags[pattern][translation]),
+// re-encoding the tokens through the record's code table; a pattern left without translations is
+// dropped. Translations without a flag are kept.
+JDRemoveResult JDRemoveTranslations(JDRecord& record, const std::vector<std::vector<int>>& flags);
+// Rewinds the record's cursor; true when the first pattern count and the first translation count
+// are both 1.
+bool JDIsSinglePattern(JDRecord& record);
