@@ -139,6 +139,8 @@ TEST_P(PatriciaHolding, HitLimitStopsTheSearch)
     auto index = Build(kFiveKeys);
     index->SetHitLimit(2);
     EXPECT_EQ(Search(*index, "", PatriciaIndex::kExtensions), (Hits{{1, 1}, {2, 2}}));
+    // The longest-first list is cut after the two shortest prefixes, as they are found.
+    EXPECT_EQ(Search(*index, "abcz", PatriciaIndex::kPrefixesLongestFirst), (Hits{{2, 2}, {1, 1}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(AllHoldings, PatriciaHolding,
