@@ -10,41 +10,21 @@
 #include <unordered_set>
 #include <vector>
 
+#include "codepage/CodePage.h"
 #include "dict/JDHashIndex.h"
 #include "dict/PatriciaIndex.h"
+#include "text/SJISText.h"
 
 namespace {
 
 constexpr size_t kHeadwords = 200000;
 
-// One EUC-JP headword to Shift-JIS: JIS X 0208 pairs and half-width katakana;
-// false for JIS X 0212 characters, which Shift-JIS cannot hold.
+// One EUC-JP headword to Shift-JIS; false when a character has no Shift-JIS
+// form (JIS X 0212 kanji, or a mark mapped apart in the Windows code page).
 bool EucToShiftJis(const std::string& euc, std::string& sjis)
 {
-    sjis.clear();
-    for (size_t i = 0; i < euc.size(); ++i) {
-        const auto c1 = static_cast<unsigned char>(euc[i]);
-        if (c1 < 0x80) {
-            sjis += static_cast<char>(c1);
-            continue;
-        }
-        if (i + 1 >= euc.size() || c1 == 0x8F)
-            return false;
-        const auto c2 = static_cast<unsigned char>(euc[++i]);
-        if (c1 == 0x8E) {
-            sjis += static_cast<char>(c2);
-            continue;
-        }
-        const unsigned j1 = c1 - 0x80;
-        const unsigned j2 = c2 - 0x80;
-        if (j1 < 0x21 || j1 > 0x7E || j2 < 0x21 || j2 > 0x7E)
-            return false;
-        const unsigned s1 = ((j1 + 1) >> 1) + (j1 <= 0x5E ? 0x70 : 0xB0);
-        const unsigned s2 = j2 + ((j1 & 1) ? (j2 >= 0x60 ? 0x20 : 0x1F) : 0x7E);
-        sjis += static_cast<char>(s1);
-        sjis += static_cast<char>(s2);
-    }
-    return true;
+    bool replaced = false;
+    return codepage::Convert(codepage::kEUCJP, codepage::kShiftJIS, euc, sjis, &replaced) && !replaced;
 }
 
 std::vector<std::string> LoadHeadwords(const std::string& path)
@@ -84,19 +64,32 @@ std::vector<std::string> PrefixQueries(const std::vector<std::string>& headwords
     return queries;
 }
 
-void BenchPatricia(const std::vector<std::string>& headwords, const std::string& base, char format)
+// Each build answers false, after saying why, when an index cannot be written
+// or read back whole: timings of a half-built index would mislead.
+bool BenchPatricia(const std::vector<std::string>& headwords, const std::string& base, char format)
 {
     auto start = std::chrono::steady_clock::now();
     {
         PatriciaIndex index(base, format);
-        for (size_t i = 0; i < headwords.size(); ++i)
-            index.Insert(PatriciaKey(headwords[i]), static_cast<uint32_t>(4 + 16 * i), false);
+        for (size_t i = 0; i < headwords.size(); ++i) {
+            if (!index.Insert(PatriciaKey(headwords[i]), static_cast<uint32_t>(4 + 16 * i), false)) {
+                std::fprintf(stderr, "cannot write the Patricia index %s.idp\n", base.c_str());
+                return false;
+            }
+        }
+        if (!index.Close()) {
+            std::fprintf(stderr, "cannot close the Patricia index %s.idp\n", base.c_str());
+            return false;
+        }
     }
     std::printf("Patricia index, node format %d: built in %.2f s, %ju bytes\n", format == 'W' ? 1 : 0,
                 Seconds(start), static_cast<uintmax_t>(std::filesystem::file_size(base + ".idp")));
 
     PatriciaIndex index(base, 'r');
-    index.CacheTopLevels(8);
+    if (!index.CacheTopLevels(8)) {
+        std::fprintf(stderr, "cannot read the Patricia index %s.idp\n", base.c_str());
+        return false;
+    }
     std::vector<PatriciaHit> hits;
     size_t found = 0;
     start = std::chrono::steady_clock::now();
@@ -114,6 +107,7 @@ void BenchPatricia(const std::vector<std::string>& headwords, const std::string&
         found += hits.size();
     }
     Report("  prefixes", queries.size(), found, Seconds(start));
+    return true;
 }
 
 size_t HashCandidates(JDHashIndex& index, const std::string& key)
@@ -125,21 +119,27 @@ size_t HashCandidates(JDHashIndex& index, const std::string& key)
     return count;
 }
 
-void BenchHash(const std::vector<std::string>& headwords, const std::string& base)
+bool BenchHash(const std::vector<std::string>& headwords, const std::string& base)
 {
     auto start = std::chrono::steady_clock::now();
     {
         JDHashIndex index;
-        index.Open(base, "w", static_cast<int32_t>(headwords.size()), true, false);
-        for (size_t i = 0; i < headwords.size(); ++i)
-            index.Insert(headwords[i], static_cast<uint32_t>(4 + 16 * i));
-        index.Close();
+        bool ok = index.Open(base, "w", static_cast<int32_t>(headwords.size()), true, false) == 0;
+        for (size_t i = 0; ok && i < headwords.size(); ++i)
+            ok = index.Insert(headwords[i], static_cast<uint32_t>(4 + 16 * i)) == 0;
+        if (index.Close() != 0 || !ok) {
+            std::fprintf(stderr, "cannot write the hash index %s.idx\n", base.c_str());
+            return false;
+        }
     }
     std::printf("Hash index: built in %.2f s, %ju bytes\n", Seconds(start),
                 static_cast<uintmax_t>(std::filesystem::file_size(base + ".idx")));
 
     JDHashIndex index;
-    index.Open(base, "r", 0, true, false);
+    if (index.Open(base, "r", 0, true, false) != 0) {
+        std::fprintf(stderr, "cannot read the hash index %s.idx\n", base.c_str());
+        return false;
+    }
     size_t found = 0;
     start = std::chrono::steady_clock::now();
     for (const std::string& headword : headwords)
@@ -152,13 +152,12 @@ void BenchHash(const std::vector<std::string>& headwords, const std::string& bas
     start = std::chrono::steady_clock::now();
     for (const std::string& query : queries) {
         for (size_t end = 0; end < query.size();) {
-            const auto lead = static_cast<unsigned char>(query[end]);
-            end += ((lead >= 0x81 && lead <= 0x9F) || lead >= 0xE0) ? 2 : 1;
+            end += IsSJISLeadByte(static_cast<unsigned char>(query[end])) && end + 1 < query.size() ? 2 : 1;
             found += HashCandidates(index, query.substr(0, end));
         }
     }
     Report("  prefixes", queries.size(), found, Seconds(start));
-    index.Close();
+    return index.Close() == 0;
 }
 
 } // namespace
@@ -174,10 +173,9 @@ int main(int argc, char** argv)
     }
     std::printf("%zu headwords from %s\n", headwords.size(), edict.c_str());
     const std::string base = folder + "/bench_dict_indexes";
-    BenchPatricia(headwords, base + "_p0", 'w');
-    BenchPatricia(headwords, base + "_p1", 'W');
-    BenchHash(headwords, base);
+    const bool ok = BenchPatricia(headwords, base + "_p0", 'w') && BenchPatricia(headwords, base + "_p1", 'W') &&
+                    BenchHash(headwords, base);
     for (const char* ending : {"_p0.idp", "_p1.idp", ".idx"})
         std::filesystem::remove(base + ending);
-    return 0;
+    return ok ? 0 : 1;
 }

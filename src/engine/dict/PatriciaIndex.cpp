@@ -67,18 +67,29 @@ bool PatriciaKey::StartsWith(const PatriciaKey& prefix) const
 
 // ---------------------------------------------------------------- hit functors
 
+namespace {
+
+// Counts one hit against a limit (0 = none): false once the limit is reached,
+// after which the limit stays below 0 and refuses every further hit.
+bool CountHit(int32_t& limit)
+{
+    if (limit == 0)
+        return true;
+    if (--limit == 0) {
+        limit = -1;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool PatriciaHitFuncStd::operator()(const PatriciaKey& key, uint32_t value)
 {
     if (limit_ < 0)
         return false;
     hits_.push_back({value, key.Length()});
-    if (limit_ == 0)
-        return true;
-    if (--limit_ == 0) {
-        limit_ = -1;
-        return false;
-    }
-    return true;
+    return CountHit(limit_);
 }
 
 bool PatriciaHitFuncRev::operator()(const PatriciaKey& key, uint32_t value)
@@ -93,13 +104,7 @@ bool PatriciaHitFuncRev::operator()(const PatriciaKey& key, uint32_t value)
         hits_.insert(hits_.begin() + static_cast<std::ptrdiff_t>(position_), {value, key.Length()});
         ++position_;
     }
-    if (limit_ == 0)
-        return true;
-    if (--limit_ == 0) {
-        limit_ = -1;
-        return false;
-    }
-    return true;
+    return CountHit(limit_);
 }
 
 // ---------------------------------------------------------------- life cycle

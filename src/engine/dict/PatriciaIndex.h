@@ -3,8 +3,8 @@
 // Patricia trie from byte-string keys to lists of 32-bit record values, kept
 // in an ".idp" file (two node formats, see PatriciaFormat.h) or in memory.
 // Not reentrant: an index and its stream belong to one caller at a time.
-// This file and its source depend on nothing but the standard library, so the
-// main program builds the same code.
+// This file, its source and the byte-order helpers depend on nothing but the
+// standard library, so the main program can build the same code.
 
 #include <cstdint>
 #include <cstdio>
@@ -131,7 +131,8 @@ public:
     // opened, or its header is not a Patricia header of an accepted version.
     bool Open(const std::string& name, char modeLetter,
               int maxVersion = PatriciaFormat::kMaxVersionEngine);
-    // Back to the closed state with the default header (does not close).
+    // Closes what is open (writing nothing) and returns to the closed state
+    // with the default header.
     void Reset();
     // Turns a reset index into a writable memory index with only its head.
     void InitMemory();

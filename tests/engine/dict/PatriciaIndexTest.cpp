@@ -1,7 +1,9 @@
 #include "dict/PatriciaIndex.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -139,6 +141,8 @@ TEST_P(PatriciaHolding, HitLimitStopsTheSearch)
     auto index = Build(kFiveKeys);
     index->SetHitLimit(2);
     EXPECT_EQ(Search(*index, "", PatriciaIndex::kExtensions), (Hits{{1, 1}, {2, 2}}));
+    // The longest-first list is cut after the two shortest prefixes, as they are found.
+    EXPECT_EQ(Search(*index, "abcz", PatriciaIndex::kPrefixesLongestFirst), (Hits{{2, 2}, {1, 1}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(AllHoldings, PatriciaHolding,
@@ -179,6 +183,90 @@ TEST(PatriciaIndex, ManyKeysAreAllFoundAfterReopening)
         Hits all;
         ASSERT_TRUE(index.Search(Key(""), PatriciaIndex::kExtensions, all));
         EXPECT_EQ(all.size(), keys.size());
+    }
+}
+
+// What every search mode must answer, worked out from a plain map of the keys.
+Hits ModelHits(const std::map<std::string, std::vector<uint32_t>>& keys, const std::string& query, int mode)
+{
+    std::vector<const std::pair<const std::string, std::vector<uint32_t>>*> matching;
+    for (const auto& entry : keys) {
+        const std::string& key = entry.first;
+        const bool matches = mode == PatriciaIndex::kExact        ? key == query
+                             : mode == PatriciaIndex::kExtensions ? key.compare(0, query.size(), query) == 0
+                                                                  : query.compare(0, key.size(), key) == 0;
+        if (matches)
+            matching.push_back(&entry);
+    }
+    // The map orders keys as unsigned bytes; prefixes of one query differ in length.
+    if (mode == PatriciaIndex::kPrefixes)
+        std::sort(matching.begin(), matching.end(), [](auto a, auto b) { return a->first.size() < b->first.size(); });
+    if (mode == PatriciaIndex::kPrefixesLongestFirst)
+        std::sort(matching.begin(), matching.end(), [](auto a, auto b) { return a->first.size() > b->first.size(); });
+    Hits hits;
+    for (const auto* entry : matching) {
+        for (uint32_t value : entry->second)
+            hits.push_back({value, static_cast<uint32_t>(entry->first.size())});
+    }
+    return hits;
+}
+
+// Random inserts (and removes where the format has them), with the file closed
+// and reopened now and then; after every change each search mode agrees with
+// the model.
+TEST(PatriciaIndex, RandomChangesAgreeWithAPlainMap)
+{
+    DictTempDir dir;
+    const std::string name = dir.File("random");
+    const char alphabet[] = {'a', 'b', '\x81', '\x40', '\xFF', '\x01'};
+    for (char letter : {'m', 'w', 'W'}) {
+        SCOPED_TRACE(letter);
+        std::mt19937 random(17);
+        auto randomKey = [&](size_t maxLength) {
+            std::string key(1 + random() % maxLength, 0);
+            for (char& c : key)
+                c = alphabet[random() % sizeof alphabet];
+            return key;
+        };
+        PatriciaIndex index;
+        if (letter == 'm')
+            index.InitMemory();
+        else
+            ASSERT_TRUE(index.Open(name, letter));
+        std::map<std::string, std::vector<uint32_t>> model;
+        for (int step = 0; step < 400; ++step) {
+            std::string key = randomKey(4);
+            auto value = static_cast<uint32_t>(random() % 4);
+            if (letter == 'W' && random() % 3 == 0) {
+                // Mostly a stored pair, else one that may be absent.
+                if (!model.empty() && random() % 4 != 0) {
+                    auto stored = std::next(model.begin(), static_cast<std::ptrdiff_t>(random() % model.size()));
+                    key = stored->first;
+                    value = stored->second[random() % stored->second.size()];
+                }
+                auto found = model.find(key);
+                const bool stored = found != model.end() &&
+                                    std::find(found->second.begin(), found->second.end(), value) != found->second.end();
+                ASSERT_EQ(index.Remove(Key(key), value), stored) << step;
+                if (stored) {
+                    found->second.erase(std::find(found->second.begin(), found->second.end(), value));
+                    if (found->second.empty())
+                        model.erase(found);
+                }
+            } else {
+                const bool front = random() % 2 == 0;
+                ASSERT_TRUE(index.Insert(Key(key), value, front)) << step;
+                auto& values = model[key];
+                values.insert(front ? values.begin() : values.end(), value);
+            }
+            if (letter != 'm' && step % 50 == 49) {
+                ASSERT_TRUE(index.Close());
+                ASSERT_TRUE(index.Open(name, 'u'));
+            }
+            const std::string query = random() % 4 == 0 ? std::string() : randomKey(6);
+            for (int mode = 0; mode <= 3; ++mode)
+                ASSERT_EQ(Search(index, query, mode), ModelHits(model, query, mode)) << step << " mode " << mode;
+        }
     }
 }
 
