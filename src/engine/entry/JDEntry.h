@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dict/JDOrigin.h"
 #include "dict/SemanticFeature.h"
 #include "entry/JDRecordBody.h"
 #include "entry/JDStrList.h"
@@ -18,16 +19,6 @@
 
 // Codes of a case slot's particles (values of the field CASE).
 using IntCodeSet = std::vector<std::int32_t>;
-
-// Where an entry or pattern came from: kind (0 none, 1 system, 2 user, 3 replacement dictionary,
-// 6 unknown word, 7-12 expressions), the dictionary's slot in the set and its number.
-struct JDOrigin {
-    std::int32_t kind = 0;
-    std::int32_t slot = -1;
-    std::int32_t dictNumber = -1;
-
-    bool operator==(const JDOrigin& other) const = default;
-};
 
 // A notation pattern before or after the headword.
 struct JDNotationPattern {

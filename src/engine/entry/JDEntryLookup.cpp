@@ -127,7 +127,7 @@ void SourceRef(const JDPattern& pattern, bool withLine, std::string& out)
     out.clear();
     const char* name = jdcode_name(pattern.srcFile);
     const std::string file = name ? name : "";
-    const bool system = pattern.origin.kind == 1 && pattern.origin.slot >= 0 && pattern.origin.dictNumber >= 0;
+    const bool system = pattern.origin.kind == 1 && pattern.origin.slot >= 0 && pattern.origin.number >= 0;
     if (system && file.compare(0, 3, "jt/") != 0) {
         if (IsJCMode())
             out = "jc/sys/";
