@@ -210,7 +210,6 @@ int JDLexer::NextRecord(JDRecord& record, JDCodeTable* table, bool endIsError)
         return kExhausted;
     State& st = *m_state;
     st.table = table;
-    st.message.str("");
     if (st.parts.empty()) {
         const int answer = (m_options & (kTabList | kCommaList)) ? ReadWordListEntry() : yylex();
         if (answer == kLexEnd) {

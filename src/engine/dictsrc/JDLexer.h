@@ -24,7 +24,6 @@ extern int g_egdicJtData;
 class JDLexer {
 public:
     // Option bits.
-    static constexpr int kRecordSource = 1;
     static constexpr int kTabList = 2;
     static constexpr int kListAsWritten = 4;
     static constexpr int kCommaList = 8;
@@ -73,9 +72,6 @@ public:
     // Scans one entry: kLexEnd at the end of the input, kLexEntry for an entry without error,
     // kLexFailed for a failed or skipped entry, kLexStop when the callback asked to stop.
     int yylex();
-
-    int Options() const { return m_options; }
-    int Mode() const { return m_mode; }
 
 private:
     struct State;

@@ -48,12 +48,6 @@ ElementLayout Layout(const JDCodeTable* table, const JDBytes& bytes, int32_t eN,
 
 }  // namespace
 
-bool JDIsClass(int32_t code, const char* symbol)
-{
-    const JDNameEntry* entry = jdcode_lookup(symbol, true);
-    return entry && entry->code && code != 0 && entry->code->id == code;
-}
-
 int32_t JDLexer::State::Code(const char* symbol) const
 {
     const JDNameEntry* entry = jdcode_lookup(symbol, true);

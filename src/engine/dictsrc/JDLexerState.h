@@ -3,7 +3,6 @@
 #include "dictsrc/JDLexer.h"
 
 #include <cstdint>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -57,7 +56,6 @@ struct JDLexer::State {
 
     JDCodeTable* table = nullptr;
     JDCCallback* callback = nullptr;
-    std::ostringstream message;
     bool failed = false;
     bool stop = false;
 
@@ -167,6 +165,3 @@ struct JDLexer::State {
     void CloseGroup();
     bool CheckHeadword(const std::string& headword);
 };
-
-// The class symbol of a word-class code.
-bool JDIsClass(int32_t code, const char* symbol);
