@@ -3,6 +3,8 @@
 #include "dict/JDCodeRegistry.h"
 #include "dict/JDNormalizeKey.h"
 #include "dict/JDToken.h"
+#include "dictsrc/JDLexer.h"
+#include "entry/JDEntry.h"
 #include "isam/SharedFileOpen.h"
 #include "text/SJISText.h"
 
@@ -11,6 +13,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <list>
 #include <vector>
 
 #include <sys/stat.h>
@@ -480,6 +483,93 @@ bool JDFile::ReplaceRecord(JDRecord& record)
     record.offset = replacement.offset;
     record.capacity = replacement.capacity;
     return DeleteRecord(*stored);
+}
+
+namespace {
+
+constexpr int32_t kErrMergeArgument = -1001;
+constexpr int32_t kErrPatternExists = -1009;
+constexpr int32_t kErrTooManyPatterns = -50013;
+constexpr int32_t kErrMergeWrite = -4018;
+constexpr uint32_t kMaxMergedPatterns = 100;
+
+bool SharesPattern(const JDEntry& stored, const JDEntry& incoming)
+{
+    for (const JDPattern& a : stored.patterns) {
+        for (const JDPattern& b : incoming.patterns) {
+            if (a.Equals(b)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool JDFile::MergeEntry(JDRecord& record, bool append)
+{
+    errorCode_ = 0;
+    JDEntry incoming;
+    if (record.codeTable != &CodeTable() || !incoming.ReadRecord(record, JDOrigin{}) || incoming.patterns.empty()) {
+        errorCode_ = kErrMergeArgument;
+        return false;
+    }
+    std::unique_ptr<JDRecord> partnerRecord;
+    JDEntry partner;
+    JDQuery query(record.key, 0);
+    while (std::unique_ptr<JDRecord> stored = FindExact(query)) {
+        JDEntry entry;
+        if (!entry.ReadRecord(*stored, JDOrigin{}) || entry.patterns.empty()) {
+            errorCode_ = kErrMergeArgument;
+            return false;
+        }
+        if (entry.classCode == incoming.classCode && entry.conjType == incoming.conjType) {
+            partner = std::move(entry);
+            partnerRecord = std::move(stored);
+            break;
+        }
+    }
+    if (!partnerRecord) {
+        if (!AddRecord(record)) {
+            errorCode_ = errorCode_ != 0 ? errorCode_ : kErrMergeWrite;
+            return false;
+        }
+        return true;
+    }
+    if (SharesPattern(partner, incoming)) {
+        errorCode_ = kErrPatternExists;
+        return false;
+    }
+    if (partner.PatternCount() >= kMaxMergedPatterns) {
+        errorCode_ = kErrTooManyPatterns;
+        return false;
+    }
+    std::list<JDPattern> patterns(partner.patterns.begin(), partner.patterns.end());
+    if (append) {
+        patterns.insert(patterns.end(), incoming.patterns.begin(), incoming.patterns.end());
+    } else {
+        patterns.insert(patterns.begin(), incoming.patterns.begin(), incoming.patterns.end());
+    }
+    partner.SetPatternsFromList(patterns);
+    std::string text;
+    JDEntry::ToText(partner, text, 0);
+    JDRecord merged(&CodeTable());
+    if (!JDLexer::CreateDefault()->CompileEntryText(text, merged, CodeTable(), nullptr)) {
+        errorCode_ = kErrMergeArgument;
+        return false;
+    }
+    // The merged entry is stored first; only then is the old one given up.
+    if (!AddRecord(merged)) {
+        errorCode_ = errorCode_ != 0 ? errorCode_ : kErrMergeWrite;
+        return false;
+    }
+    if (!DeleteRecord(*partnerRecord)) {
+        DeleteRecord(merged);
+        errorCode_ = errorCode_ != 0 ? errorCode_ : kErrMergeWrite;
+        return false;
+    }
+    return true;
 }
 
 bool JDFile::Flush()

@@ -1,0 +1,147 @@
+#include "dict/JDFile.h"
+
+#include "dictsrc/JDCodeRegistry.h"
+#include "dictsrc/JDLexer.h"
+#include "entry/JDEntry.h"
+
+#include "DictTestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+// Source texts are Shift-JIS byte escapes.
+
+namespace {
+
+std::string OneLine(const std::string& text)
+{
+    std::string out;
+    bool blank = false;
+    for (char c : text) {
+        if (c == '\n' || c == ' ') {
+            blank = !out.empty();
+            continue;
+        }
+        if (blank)
+            out += ' ';
+        blank = false;
+        out += c;
+    }
+    return out;
+}
+
+class JDFileMergeTest : public ::testing::TestWithParam<uint32_t> {
+protected:
+    void SetUp() override
+    {
+        InitCodeRegistry();
+        ASSERT_TRUE(file.Open(dir.File("user"), "w", GetParam(), true, 0)) << file.ErrorCode();
+    }
+
+    JDRecord Compile(const std::string& source)
+    {
+        JDRecord record(&file.CodeTable());
+        std::string messages;
+        EXPECT_TRUE(JDLexer::CreateDefault()->CompileEntryTextWithErrors(source, record, file.CodeTable(), messages))
+            << messages;
+        return record;
+    }
+
+    void Store(const std::string& source)
+    {
+        JDRecord record = Compile(source);
+        ASSERT_TRUE(file.AddRecord(record));
+    }
+
+    // The stored entries of a key, each written back as one line.
+    std::vector<std::string> Stored(const std::string& key)
+    {
+        JDQuery query(key, 0);
+        std::vector<std::string> texts;
+        while (auto record = file.FindExact(query)) {
+            JDEntry entry;
+            EXPECT_TRUE(entry.ReadRecord(*record, JDOrigin{}));
+            std::string text;
+            JDEntry::ToText(entry, text, 0);
+            texts.push_back(OneLine(text));
+        }
+        return texts;
+    }
+
+    DictTempDir dir;
+    JDFile file;
+};
+
+TEST_P(JDFileMergeTest, NewPatternsGoAfterOrBeforeTheStoredOnes)
+{
+    Store("*\x96{(N) = book");
+    JDRecord after = Compile("*\x96{(N)\n+1\x82\xCC\n= 1 volume");
+    ASSERT_TRUE(file.MergeEntry(after, true)) << file.ErrorCode();
+    EXPECT_EQ(Stored("\x96{"), std::vector<std::string>{"*\x96{(N) + = book(N)/UC/ + 1\x82\xCC = 1 volume(N)/UC/"});
+
+    JDRecord before = Compile("*\x96{(N)\n+1\x82\xAA\n= 1 text");
+    ASSERT_TRUE(file.MergeEntry(before, false)) << file.ErrorCode();
+    EXPECT_EQ(Stored("\x96{"),
+              std::vector<std::string>{"*\x96{(N) + 1\x82\xAA = 1 text(N)/UC/ + = book(N)/UC/ + 1\x82\xCC = 1 volume(N)/UC/"});
+    EXPECT_EQ(file.EntryCount(), 1);
+}
+
+TEST_P(JDFileMergeTest, WithoutAPartnerTheRecordIsAdded)
+{
+    Store("*\x8F\x91\x82\xAD(V,K5) = write(V)");
+    JDRecord noun = Compile("*\x8F\x91(N) = book");
+    ASSERT_TRUE(file.MergeEntry(noun, true)) << file.ErrorCode();
+    EXPECT_EQ(Stored("\x8F\x91").size(), 2u) << "another class is another entry";
+}
+
+TEST_P(JDFileMergeTest, RefusalsLeaveTheStoredEntry)
+{
+    Store("*\x96{(N) = book");
+    const std::vector<std::string> before = Stored("\x96{");
+
+    JDRecord same = Compile("*\x96{ = book");
+    EXPECT_FALSE(file.MergeEntry(same, true));
+    EXPECT_EQ(file.ErrorCode(), -1009);
+
+    JDCodeTable other;
+    other.Reset(false);
+    JDRecord foreign(&other);
+    ASSERT_TRUE(JDLexer::CreateDefault()->CompileEntryText("*\x96{ = tome", foreign, other, nullptr));
+    EXPECT_FALSE(file.MergeEntry(foreign, true));
+    EXPECT_EQ(file.ErrorCode(), -1001);
+
+    EXPECT_EQ(Stored("\x96{"), before);
+}
+
+TEST_P(JDFileMergeTest, AnEntryOfAHundredPatternsTakesNoMore)
+{
+    std::string source = "*\x96{(N)\n";
+    for (int i = 0; i < 100; ++i)
+        source += "+$key:k" + std::to_string(i) + "\n= w\n";
+    Store(source);
+    JDRecord more = Compile("*\x96{ = extra");
+    EXPECT_FALSE(file.MergeEntry(more, true));
+    EXPECT_EQ(file.ErrorCode(), -50013);
+}
+
+// The merged entry cannot be written (it would pass the largest record): the stored entry stays, and
+// no half-merged record is left behind.
+TEST_P(JDFileMergeTest, AFailedWriteKeepsTheStoredEntry)
+{
+    Store("*\x96{(N) = " + std::string(40000, 'a'));
+    const std::vector<std::string> before = Stored("\x96{");
+    JDRecord big = Compile("*\x96{(N)\n+1\x82\xAA\n= 1 " + std::string(30000, 'b'));
+    EXPECT_FALSE(file.MergeEntry(big, true));
+    EXPECT_EQ(file.ErrorCode(), -4018);
+    EXPECT_EQ(Stored("\x96{"), before);
+    EXPECT_EQ(file.EntryCount(), 1);
+    ASSERT_TRUE(file.Close());
+    ASSERT_TRUE(file.Open(dir.File("user"), "r", GetParam(), false, 0));
+    EXPECT_EQ(Stored("\x96{"), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Indexes, JDFileMergeTest, ::testing::Values(JDFile::kIndexHash, JDFile::kIndexPatricia));
+
+}  // namespace
