@@ -99,6 +99,7 @@ void JDFile::Release()
         m_patricia.reset();
     }
     m_value.Close();
+    m_wordList.reset();
     if (m_lock != nullptr) {
         std::fclose(m_lock);
         m_lock = nullptr;
@@ -117,6 +118,13 @@ bool JDFile::OpenValueFile(const std::string& modes, uint32_t flags, char& opene
         m_lock = OpenSharedFile(valuePath, LockMode(letter), ShareOf(flags));
         if (m_lock == nullptr) {
             lastErrno = errno;
+            if (letter == 'r' && lastErrno == ENOENT && OpenWordList(flags)) {
+                opened = letter;
+                return true;
+            }
+            if (errorCode_ != 0) {
+                return false;
+            }
             continue;
         }
         bool ok = false;
@@ -137,6 +145,31 @@ bool JDFile::OpenValueFile(const std::string& modes, uint32_t flags, char& opene
     }
     errorCode_ = lastErrno == EACCES ? kErrAccess : kErrOpen;
     return false;
+}
+
+// A word list in place of a missing value file: loaded whole, kept open for the look-ups, with the
+// header of a kind-1 dictionary and an empty code table for the records compiled from it.
+bool JDFile::OpenWordList(uint32_t flags)
+{
+    const std::string listPath = m_basePath + ".jk";
+    m_lock = OpenSharedFile(listPath, "rb", ShareOf(flags));
+    if (m_lock == nullptr) {
+        return false;
+    }
+    m_wordList = JDLoadFixedRecordFile(listPath);
+    if (!m_wordList) {
+        Release();
+        errorCode_ = kErrOpen;
+        return false;
+    }
+    m_value.Header() = JDValueHeader{};
+    m_value.Header().kind = 1;
+    m_value.Header().kindNot1 = 1;
+    m_value.Header().baseOffset = 0;
+    CodeTable().Clear();
+    m_readOnly = true;
+    m_indexKind = kWordList;
+    return true;
 }
 
 bool JDFile::OpenIndex(char letter, uint32_t indexChoice, int32_t countHint)
@@ -202,7 +235,7 @@ bool JDFile::Open(const std::string& path, const char* modes, uint32_t flags, bo
     if (!OpenValueFile(letters, flags, opened)) {
         return false;
     }
-    if (!OpenIndex(opened, indexChoice, countHint)) {
+    if (m_indexKind != kWordList && !OpenIndex(opened, indexChoice, countHint)) {
         Release();
         if (errorCode_ == 0) {
             errorCode_ = kErrOpen;
@@ -250,6 +283,9 @@ void JDFile::ExactHits(const std::string& key, JDQuery& query)
                 query.AddHit(std::move(record), static_cast<int32_t>(hit.length));
             }
         });
+    } else if (m_indexKind == kWordList) {
+        // The stream that holds the word list's lock is the one its records are read from.
+        JDWordListSearch(*m_wordList, m_lock, CodeTable(), key, query, false);
     } else if (m_indexKind == kHashIndex) {
         if (m_hash->StartSearch(key.data(), key.size()) != 0) {
             return;
@@ -369,6 +405,8 @@ std::unique_ptr<JDRecord> JDFile::FindPrefixes(JDQuery& query)
             PatriciaPrefixHits(query);
         } else if (m_indexKind == kHashIndex) {
             HashPrefixHits(query);
+        } else if (m_indexKind == kWordList) {
+            JDWordListSearch(*m_wordList, m_lock, CodeTable(), query.Key(), query, true);
         }
     }
     return query.PopHit();

@@ -3,6 +3,7 @@
 #include "dict/JDBase.h"
 #include "dict/JDHashIndex.h"
 #include "dict/JDValueFile.h"
+#include "dict/JDWordList.h"
 #include "dict/PatriciaIndex.h"
 
 #include <cstdint>
@@ -11,7 +12,8 @@
 #include <string>
 
 // A compiled dictionary on disk: the value file base + ".jdc" with one index beside it, the hash
-// index ".idx" or the Patricia index ".idp". Offers the dictionary look-ups (exact, prefix and, for
+// index ".idx" or the Patricia index ".idp"; or, opened for reading where no ".jdc" exists, the word
+// list base + ".jk", read-only, whose records are compiled when a look-up finds them. Offers the dictionary look-ups (exact, prefix and, for
 // dictionaries of kind 1, by leading character) and the changes (add, delete, replace), the title,
 // a full scan and index rebuilds.
 //
@@ -41,8 +43,8 @@ public:
     JDFile& operator=(const JDFile&) = delete;
 
     // Opens the dictionary named by path (an extension ".jdc", ".idx" or ".idp" in any case is
-    // dropped). Mode letters are tried in order: "r" read, "u" update, "w" create; "R" reads
-    // without an index; null or empty is "r". False with ErrorCode() set: -9998 already open,
+    // dropped). Mode letters are tried in order: "r" read (the word list ".jk" when there is no
+    // ".jdc"), "u" update, "w" create; "R" reads without an index; null or empty is "r". False with ErrorCode() set: -9998 already open,
     // -1001 bad flag word, -2006 refused by another opener's lock or permissions, -2000 nothing
     // opened, -2004 a new file could not be written, -2017 a damaged header, code table or index.
     bool Open(const std::string& path, const char* modes, uint32_t flags, bool autoflush, int32_t countHint);
@@ -101,7 +103,7 @@ public:
     void GetBaseName(std::string& out) const;
     bool IsSamePath(const std::string& name) const;
 
-    bool IsOpen() const { return m_value.IsOpen(); }
+    bool IsOpen() const { return m_value.IsOpen() || m_wordList != nullptr; }
     bool IsReadOnly() const { return m_readOnly; }
     int32_t IndexKind() const { return m_indexKind; }
     const std::string& BasePath() const { return m_basePath; }
@@ -117,6 +119,7 @@ private:
 
     bool OpenValueFile(const std::string& modes, uint32_t flags, char& opened);
     bool OpenIndex(char letter, uint32_t indexChoice, int32_t countHint);
+    bool OpenWordList(uint32_t flags);
     bool IndexInsert(const JDRecord& record, uint32_t offset, bool front);
     bool IndexRemove(const JDRecord& record);
     uint32_t IndexValue(uint32_t offset) const;
@@ -128,6 +131,7 @@ private:
     JDValueFile m_value;
     std::unique_ptr<JDHashIndex> m_hash;
     std::unique_ptr<PatriciaIndex> m_patricia;
+    std::unique_ptr<JDWordList> m_wordList;
     std::FILE* m_lock = nullptr;
     std::string m_basePath;
     int32_t m_indexKind = 0;
