@@ -61,6 +61,13 @@ static size_t CharLength(const std::string& text, size_t pos)
     return IsDoubleByte(text, pos) ? 2 : 1;
 }
 
+// The token a syntax error names: a whole symbol, else one character.
+size_t JDLexer::State::TokenLength() const
+{
+    const size_t symbol = Symbol(text, pos);
+    return symbol > 0 ? symbol : CharLength(text, pos);
+}
+
 void JDLexer::State::SyntaxError(size_t length)
 {
     if (Peek() == '\n') {
@@ -228,7 +235,7 @@ int JDLexer::State::Headword()
         state = SC_AFTERHEAD;
         return kGoOn;
     default:
-        SyntaxError(CharLength(text, pos));
+        SyntaxError(TokenLength());
         return kGoOn;
     }
 }
@@ -383,7 +390,7 @@ int JDLexer::State::PosGroup()
     }
     const size_t n = Symbol(text, pos);
     if (n == 0) {
-        SyntaxError(CharLength(text, pos));
+        SyntaxError(TokenLength());
         return kGoOn;
     }
     const std::string symbol = text.substr(pos, n);
@@ -417,7 +424,7 @@ int JDLexer::State::DetailList(int field, const char* notOfField)
     }
     const size_t n = Symbol(text, pos);
     if (n == 0) {
-        SyntaxError(CharLength(text, pos));
+        SyntaxError(TokenLength());
         return kGoOn;
     }
     const std::string symbol = text.substr(pos, n);
@@ -461,7 +468,7 @@ int JDLexer::State::PosSlash()
     }
     const size_t n = Symbol(text, pos);
     if (n == 0) {
-        SyntaxError(CharLength(text, pos));
+        SyntaxError(TokenLength());
         return kGoOn;
     }
     const std::string symbol = text.substr(pos, n);
@@ -504,7 +511,7 @@ int JDLexer::State::AfterHead()
         state = SC_ENTRYLINE;
         return kGoOn;
     default:
-        SyntaxError(CharLength(text, pos));
+        SyntaxError(TokenLength());
         return kGoOn;
     }
 }
@@ -588,7 +595,7 @@ int JDLexer::State::Context()
         return kGoOn;
     const size_t n = Symbol(text, pos);
     if (n == 0) {
-        SyntaxError(CharLength(text, pos));
+        SyntaxError(TokenLength());
         return kGoOn;
     }
     const std::string symbol = text.substr(pos, n);
@@ -629,7 +636,7 @@ int JDLexer::State::EntryLine()
         state = SC_TRANS;
         return kGoOn;
     default:
-        SyntaxError(CharLength(text, pos));
+        SyntaxError(TokenLength());
         return kGoOn;
     }
 }
@@ -689,7 +696,7 @@ int JDLexer::State::CaseFrame()
         state = SC_AFTERFRAME;
         return kGoOn;
     default:
-        SyntaxError(CharLength(text, pos));
+        SyntaxError(TokenLength());
         return kGoOn;
     }
 }
@@ -808,7 +815,7 @@ int JDLexer::State::AfterFrame()
         state = SC_TRANS;
         return kGoOn;
     }
-    SyntaxError(CharLength(text, pos));
+    SyntaxError(TokenLength());
     return kGoOn;
 }
 
@@ -889,7 +896,7 @@ int JDLexer::State::Trans()
         CloseGroup();
         return kGoOn;
     }
-    SyntaxError(CharLength(text, pos));
+    SyntaxError(TokenLength());
     return kGoOn;
 }
 
@@ -1048,7 +1055,7 @@ int JDLexer::State::EPos()
         classGiven = true;
         return kGoOn;
     }
-    SyntaxError(CharLength(text, pos));
+    SyntaxError(TokenLength());
     return kGoOn;
 }
 
@@ -1118,7 +1125,7 @@ int JDLexer::State::Forms()
         state = SC_FORMSNEXT;
         return kGoOn;
     }
-    SyntaxError(CharLength(text, pos));
+    SyntaxError(TokenLength());
     return kGoOn;
 }
 
@@ -1151,7 +1158,7 @@ int JDLexer::State::AfterTrans()
         FinishPattern();
         return FinishEntry();
     default:
-        SyntaxError(CharLength(text, pos));
+        SyntaxError(TokenLength());
         return kGoOn;
     }
 }

@@ -112,6 +112,7 @@ struct JDLexer::State {
     bool AtLineStart() const { return pos == 0 || text[pos - 1] == '\n'; }
     void Advance(size_t n);
     void SkipComment();
+    size_t TokenLength() const;
     void SyntaxError(size_t length);
 
     // Codes.

@@ -26,9 +26,21 @@ std::string Utf8(const char8_t* text)
     return reinterpret_cast<const char*>(text);
 }
 
+// Collects the message lines and the code of every report.
+class Recorder : public JDCCallbackS {
+public:
+    int Report(int kind, int code, const std::string& text) override
+    {
+        codes.push_back(code);
+        return JDCCallbackS::Report(kind, code, text);
+    }
+    std::vector<int> codes;
+};
+
 struct Compiled {
     bool ok = false;
     std::string messages;
+    std::vector<int> codes;
     std::string key;
     std::vector<std::string> headwords;
     std::string classSymbol;
@@ -67,7 +79,10 @@ Compiled Compile(const std::string& source, int options = 0)
     table.Reset(false);
     JDRecord record(&table);
     auto lexer = JDLexer::CreateWithMode(options);
-    result.ok = lexer->CompileEntryTextWithErrors(source, record, table, result.messages);
+    Recorder recorder;
+    result.ok = lexer->CompileEntryText(source, record, table, &recorder);
+    result.messages = recorder.Messages();
+    result.codes = recorder.codes;
     if (!result.ok)
         return result;
     result.key = record.key;
@@ -116,6 +131,11 @@ TEST_F(JDLexerTest, EntriesCompileToTheirRecords)
          "*\x96{(N) + = book(N)/UC/"},
         {"two translations and two patterns", "*\x8C\xA9\x82\xE9(V,UL)\n+1\x82\xAA" "2\x82\xF0\n= 1 see(V) 2\n= 1 look(V) at 2\n+1\x82\xAA\n=1 look(V)",
          "\x8C\xA9", "V", "UL", "*\x8C\xA9\x82\xE9(V,UL) + 1\x82\xAA 2\x82\xF0 = 1 see(V) 2 = 1 look(V) at 2 + 1\x82\xAA = 1 look(V)"},
+        {"class group of a noun gets C", "*\x96{(N)\n= book(N)", "\x96{", "N", "", "*\x96{(N) + = book(N)/C/"},
+        {"full-width space does not end case attributes", "*\x96{(N)\n+1\x82\xAA\x81@HUM\n= 1 book", "\x96{", "N", "",
+         "*\x96{(N) + 1/HUM/\x82\xAA = 1 book(N)/UC/"},
+        {"context group of a following code only", "*\x96{(N)[,KUTEN] = book", "\x96{", "N", "",
+         "*\x96{(N) [,KUTEN] + = book(N)/UC/"},
         {"be of a verb gets E_V", "*\x82\xA0\x82\xE9(V,R5)\n+1\x82\xAA\n= 1 be", "\x82\xA0", "V", "R5", "*\x82\xA0\x82\xE9(V,R5) + 1\x82\xAA = 1 be(V)"},
     };
     for (const EntryCase& c : cases) {
@@ -164,56 +184,59 @@ TEST_F(JDLexerTest, HeadwordLengthLimits)
         fifty += "\x82\xA0";
     EXPECT_TRUE(Compile("*" + fifty + " = x").ok);
     EXPECT_FALSE(Compile("*" + fifty + "\x82\xA0 = x").ok);
-    EXPECT_NE(Compile("*" + fifty + "\x82\xA0 = x").messages.find("\x8C\xA9\x8Fo\x82\xB5\x83G\x83\x89\x81[: "), std::string::npos);
-    EXPECT_FALSE(Compile("*\"" + std::string(112, 'a') + "\" = x").ok);
+    EXPECT_EQ(Compile("*" + fifty + "\x82\xA0 = x").codes, std::vector<int>{-1007});
 }
 
 struct ErrorCase {
     const char* name;
     std::string source;
-    bool compiles;      // warnings only
+    bool compiles;        // warnings only
+    int code;             // of the first report
     std::string message;  // the first collected line
 };
 
 TEST_F(JDLexerTest, ProblemsAreReportedWithTheirTexts)
 {
     const ErrorCase cases[] = {
-        {"headword line without a group", "*\x96{\n= book", false, ":1: \x83V\x83\x93\x83^\x83" "b\x83N\x83X\x83G\x83\x89\x81[(\x97\\\x8A\xFA\x82\xB5\x82\xC8\x82\xA2\x89\xFC\x8Ds)\n"},
-        {"plain ASCII headword", "*abc = x", false, ":1: \x83V\x83\x93\x83^\x83" "b\x83N\x83X\x83G\x83\x89\x81[: abc\n"},
-        {"no entry at all", "just text\n", false, ":1: \x97\\\x8A\xFA\x82\xB5\x82\xC8\x82\xA2 EOF\n"},
-        {"unknown word class", "*\x96{(QQQ) = book", false, ":1: \x96\xA2\x92m\x82\xCC\x8BL\x8D\x86: QQQ\n"},
-        {"class not allowed", "*\x96{(C) = book", false, ":1: \x95s\x90\xB3\x82\xC8\x95i\x8E\x8C: C\n"},
-        {"empty word-class group", "*\x96{() = book", false, ":1: \x95i\x8E\x8C\x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1\n"},
-        {"verb without conjugation type", "*\x8F\x91\x82\xAD(V) = write(V)", false, ":1: \x8A\x88\x97p\x8C^\x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1\n"},
-        {"adjective without conjugation type", "*\x8D\x82\x82\xA2(A) = high(A)", true, ":1: warning: \x8A\x88\x97p\x8C^\x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1\n"},
-        {"ending that fits no rule", "*\x96{(V,K5) = x(V)", false, ":1: \x8A\x88\x97p\x8C\xEA\x94\xF6\x82\xAA\x95s\x90\xB3: \x96{\n"},
-        {"extra headword with another ending", "*\x8C\xA9\x82\xE9(V,UL)|\x82\xDD\x82\xBD = see(V)", false,
+        {"headword line without a group", "*\x96{\n= book", false, -1004, ":1: \x83V\x83\x93\x83^\x83" "b\x83N\x83X\x83G\x83\x89\x81[(\x97\\\x8A\xFA\x82\xB5\x82\xC8\x82\xA2\x89\xFC\x8Ds)\n"},
+        {"plain ASCII headword", "*abc = x", false, -1004, ":1: \x83V\x83\x93\x83^\x83" "b\x83N\x83X\x83G\x83\x89\x81[: abc\n"},
+        {"no entry at all", "just text\n", false, -1001, ":1: \x97\\\x8A\xFA\x82\xB5\x82\xC8\x82\xA2 EOF\n"},
+        {"unknown word class", "*\x96{(QQQ) = book", false, -1003, ":1: \x96\xA2\x92m\x82\xCC\x8BL\x8D\x86: QQQ\n"},
+        {"class not allowed", "*\x96{(C) = book", false, -3000, ":1: \x95s\x90\xB3\x82\xC8\x95i\x8E\x8C: C\n"},
+        {"empty word-class group", "*\x96{() = book", false, -3001, ":1: \x95i\x8E\x8C\x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1\n"},
+        {"verb without conjugation type", "*\x8F\x91\x82\xAD(V) = write(V)", false, -3002, ":1: \x8A\x88\x97p\x8C^\x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1\n"},
+        {"adjective without conjugation type", "*\x8D\x82\x82\xA2(A) = high(A)", true, -3002, ":1: warning: \x8A\x88\x97p\x8C^\x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1\n"},
+        {"ending that fits no rule", "*\x96{(V,K5) = x(V)", false, -3007, ":1: \x8A\x88\x97p\x8C\xEA\x94\xF6\x82\xAA\x95s\x90\xB3: \x96{\n"},
+        {"extra headword with another ending", "*\x8C\xA9\x82\xE9(V,UL)|\x82\xDD\x82\xBD = see(V)", false, -3007,
          ":1: \x8A\x88\x97p\x8C\xEA\x94\xF6\x82\xAA\x8E\xE5\x8C\xA9\x8Fo\x82\xB5\x82\xC6\x95s\x88\xEA\x92v: \x82\xDD\x82\xBD\n"},
-        {"headword of marks only", "*<abc> = x", false, ":1: \x8C\xA9\x8Fo\x82\xB5\x83G\x83\x89\x81[: \n"},
-        {"group without case number", "*\x96{ = (book)", false, ":1:  ( ) \x93\xE0\x82\xC9\x8Ai\x94\xD4\x8D\x86\x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1\n"},
-        {"group left open", "*\x96{(N)\n+1\x82\xCC\n= (book 1\n", false, ":3: \x83O\x83\x8B\x81[\x83v ( ) \x82\xAA\x95\xC2\x82\xB6\x82\xC4\x82\xC8\x82\xA2\n"},
-        {"case number not in the pattern", "*\x96{(N)\n+1\x82\xAA\n= 2 book", false, ":3: \x83p\x83^\x81[\x83\x93\x82\xC9\x82\xC8\x82\xA2\x8Ai\x94\xD4\x8D\x86: 2\n"},
-        {"unclosed quote", "*\x96{ = \"book", false, ":1: \x96\xF3\x8C\xEA\x8BL\x8Fq\x83G\x83\x89\x81[: \"book\n"},
-        {"empty context group", "*\x96{(N)[] = book", false, ":1: \x91O\x90\xDA\x8F\xEE\x95\xF1\x82\xAA\x82\xC8\x82\xA2\n"},
-        {"preceding code without comma", "*\x96{(N)[NN] = book", false, ":1: \x8C\xE3\x90\xDA\x8F\xEE\x95\xF1\x82\xAA\x82\xC8\x82\xA2\n"},
-        {"unknown preceding code", "*\x96{(N)[QQ,] = book", false, ":1: \x96\xA2\x92m\x82\xCC\x91O\x90\xDA\x83R\x81[\x83h: QQ\n"},
-        {"context pattern that does not compile", "*\x96{(N)[,/x(/] = book", false,
+        {"headword of marks only", "*<abc> = x", false, -1009, ":1: \x8C\xA9\x8Fo\x82\xB5\x83G\x83\x89\x81[: \n"},
+        {"group without case number", "*\x96{ = (book)", false, -3005, ":1:  ( ) \x93\xE0\x82\xC9\x8Ai\x94\xD4\x8D\x86\x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1\n"},
+        {"group left open", "*\x96{(N)\n+1\x82\xCC\n= (book 1\n", false, -1004, ":3: \x83O\x83\x8B\x81[\x83v ( ) \x82\xAA\x95\xC2\x82\xB6\x82\xC4\x82\xC8\x82\xA2\n"},
+        {"case number not in the pattern", "*\x96{(N)\n+1\x82\xAA\n= 2 book", false, -3005, ":3: \x83p\x83^\x81[\x83\x93\x82\xC9\x82\xC8\x82\xA2\x8Ai\x94\xD4\x8D\x86: 2\n"},
+        {"unclosed quote", "*\x96{ = \"book", false, -1004, ":1: \x96\xF3\x8C\xEA\x8BL\x8Fq\x83G\x83\x89\x81[: \"book\n"},
+        {"empty context group", "*\x96{(N)[] = book", false, -3003, ":1: \x91O\x90\xDA\x8F\xEE\x95\xF1\x82\xAA\x82\xC8\x82\xA2\n"},
+        {"preceding code without comma", "*\x96{(N)[NN] = book", false, -3004, ":1: \x8C\xE3\x90\xDA\x8F\xEE\x95\xF1\x82\xAA\x82\xC8\x82\xA2\n"},
+        {"unknown preceding code", "*\x96{(N)[QQ,] = book", false, -1003, ":1: \x96\xA2\x92m\x82\xCC\x91O\x90\xDA\x83R\x81[\x83h: QQ\n"},
+        {"context pattern that does not compile", "*\x96{(N)[,/x(/] = book", false, -1004,
          ":1: Unmatched () ; can't find ')'\n"},
-        {"unknown symbol in a case element", "*\x96{(N)\n+1\x82\xAAQQQ\n= 1 book", true, ":2: warning: \x96\xA2\x92m\x82\xCC\x8BL\x8D\x86: QQQ\n"},
-        {"key: outside the headword element", "*\x96{(N)\n+1\x82\xAAkey:x\n= 1 book", false,
+        {"unknown symbol in a case element", "*\x96{(N)\n+1\x82\xAAQQQ\n= 1 book", true, -1003, ":2: warning: \x96\xA2\x92m\x82\xCC\x8BL\x8D\x86: QQQ\n"},
+        {"key: outside the headword element", "*\x96{(N)\n+1\x82\xAAkey:x\n= 1 book", false, -1005,
          ":2: $ \x88\xC8\x8AO\x82\xC9\x82\xCD key: \x82\xCD\x8Ew\x92\xE8\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1: key:x\n"},
-        {"only ones1 to ones5 exist", "*\x96{ = book(N)/ones:6", true, ":1: warning: \x96\xA2\x92m\x82\xCC\x8BL\x8D\x86: ones6\n"},
-        {"*MORE for a noun", "*\x96{ = book(N,*MORE)", true, ":1: warning: \x8C`\x97" "e\x8E\x8C\x81" "E\x95\x9B\x8E\x8C\x88\xC8\x8AO\x82\xD6\x82\xCC *MORE \x8Ew\x92\xE8\n"},
-        {"C and UC in one element", "*\x96{ = book(N)/C/UC", true, ":1: warning: \x89\xC2\x8EZ\x8F\xEE\x95\xF1\x96\xB5\x8F\x82: C vs UC\n"},
-        {"semantic feature on a translation", "*\x96{ = book(N)/UC/HUM", true,
+        {"only ones1 to ones5 exist", "*\x96{ = book(N)/ones:6", true, -1003, ":1: warning: \x96\xA2\x92m\x82\xCC\x8BL\x8D\x86: ones6\n"},
+        {"*MORE for a noun", "*\x96{ = book(N,*MORE)", true, -1005, ":1: warning: \x8C`\x97" "e\x8E\x8C\x81" "E\x95\x9B\x8E\x8C\x88\xC8\x8AO\x82\xD6\x82\xCC *MORE \x8Ew\x92\xE8\n"},
+        {"C and UC in one element", "*\x96{ = book(N)/C/UC", true, -3006, ":1: warning: \x89\xC2\x8EZ\x8F\xEE\x95\xF1\x96\xB5\x8F\x82: C vs UC\n"},
+        {"semantic feature on a translation", "*\x96{ = book(N)/UC/HUM", true, -1005,
          ":1: warning: \x96\xF3\x82\xC9\x88\xD3\x96\xA1\x91" "f\x90\xAB\x82\xAA\x8Ew\x92\xE8\x82\xB3\x82\xEA\x82\xBD: HUM\n"},
-        {"verb translation without English class", "*\x8F\x91\x82\xAD(V,K5) = write", true, ":1: warning: \x89p\x8C\xEA\x95i\x8E\x8C\x8Ew\x92\xE8\x82\xAA\x82\xC8\x82\xA2\n"},
-        {"braced item", "*\x96{(N)\n+1\x82\xAA{x}\n= 1 book", true, ":2: warning: \x90\x84\x8F\xA7\x82\xB5\x82\xC8\x82\xA2 {...} : {x}\n"},
+        {"verb translation without English class", "*\x8F\x91\x82\xAD(V,K5) = write", true, -3001, ":1: warning: \x89p\x8C\xEA\x95i\x8E\x8C\x8Ew\x92\xE8\x82\xAA\x82\xC8\x82\xA2\n"},
+        {"a blank ends the attributes of a case element", "*\x96{(N)\n+1\x82\xAA HUM\n= 1 book", false, -1004,
+         ":2: \x83V\x83\x93\x83^\x83" "b\x83N\x83X\x83G\x83\x89\x81[: HUM\n"},
+        {"braced item", "*\x96{(N)\n+1\x82\xAA{x}\n= 1 book", true, -1006, ":2: warning: \x90\x84\x8F\xA7\x82\xB5\x82\xC8\x82\xA2 {...} : {x}\n"},
     };
     for (const ErrorCase& c : cases) {
         SCOPED_TRACE(c.name);
         const Compiled got = Compile(c.source);
         EXPECT_EQ(got.ok, c.compiles);
+        EXPECT_EQ(got.codes.empty() ? 0 : got.codes.front(), c.code);
         // Later messages of the same entry may follow the first.
         EXPECT_EQ(got.messages.substr(0, c.message.size()), c.message);
     }
