@@ -20,8 +20,8 @@ void Append(JDBytes& out, const JDBytes& bytes)
 
 // Token positions inside one element's bytes.
 struct ElementLayout {
-    size_t afterWord = 0;    // after EWORD and its text; the end when the element does not begin so
-    size_t afterClass = 0;   // after the later of an E_N code and an EINFL text; the end when neither
+    size_t afterWord = 0;   // after EWORD and its text; the end when the element does not begin so
+    size_t afterClass = 0;  // after the later of an E_N code and an EINFL text; 0 when neither
 };
 
 ElementLayout Layout(const JDCodeTable* table, const JDBytes& bytes, int32_t eN, int32_t einfl)

@@ -71,33 +71,35 @@ struct JDLexer::State {
     int transCount = 0;
     int elemCount = 0;
     bool elemOpen = false;
+    // The item expected next inside the current construct ('*' headword, ':' reading, '|' extra
+    // headword, 'H' word class, 'T' conjugation type, 'F' case code, 'K' third item), negated once
+    // it is given.
     int expect = 0;
 
     // Word-class group.
     int32_t keptConj = 0;
     bool jdCaseGiven = false;
-    bool slashConj = false;
+    bool rentaishi = false;
     // Context group.
     bool contextComma = false;
     bool zenGiven = false;
     bool kouGiven = false;
     // Pattern.
-    int caseTable[9] = {};
+    int caseTable[9] = {};  // position of each numbered case element in the pattern, 0 absent
     bool optional = false;
-    char elemKind = 0;
+    char elemKind = 0;      // the open case element: 'N' numbered, '$' headword, '>' parent
     // Translation.
-    JDBytes transHead;
+    JDBytes transHead;      // restriction codes and comment, written after yaku_begin
     int lastWordElem = -1;
     bool classGiven = false;
     std::string englishWord;
     int32_t elemClass = 0;
     int32_t elemCountCode = 0;
-    bool rentaishi = false;
     bool eposParen = false;
     bool eposClassRead = false;
     bool elemPlural = false;
     std::vector<int> groupMembers;
-    int groupCase = 0;
+    int groupCase = 0;  // 0 no group, -1 open without a case number, else the case position
     std::string forms;
 
     // Reporting.

@@ -249,6 +249,27 @@ TEST_F(JDLexerTest, AWarningKeepsTheEntryAnErrorDropsIt)
     EXPECT_FALSE(Compile("*\x96{(QQQ) = book").ok);
 }
 
+// A callback that answers non-zero stops the compile at once: no further report, no record.
+TEST_F(JDLexerTest, CallbackCanStopTheCompile)
+{
+    class Stopper : public JDCCallback {
+    public:
+        int Report(int, int code, const std::string&) override
+        {
+            codes.push_back(code);
+            return 1;
+        }
+        std::vector<int> codes;
+    } stopper;
+    JDCodeTable table;
+    table.Reset(false);
+    JDRecord record(&table);
+    const std::string twoWarnings = "*\x96{(N)\n+1\x82\xAAQQQ/RRR\n= 1 book";
+    EXPECT_FALSE(JDLexer::CreateDefault()->CompileEntryText(twoWarnings, record, table, &stopper));
+    EXPECT_EQ(stopper.codes, std::vector<int>{-1003});
+    EXPECT_EQ(Compile(twoWarnings).codes, (std::vector<int>{-1003, -1003})) << "without stopping both are reported";
+}
+
 TEST_F(JDLexerTest, TextMustGiveExactlyOneRecord)
 {
     EXPECT_FALSE(Compile("*\x96{(N)\n-\x8F\x91\x95\xA8(N)\n= book").ok) << "two headwords give two records";
