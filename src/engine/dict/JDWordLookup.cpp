@@ -82,11 +82,11 @@ void JDWordLookup::SetWord(const std::string& text)
     query.SetKey(word, -1);
 }
 
-std::unique_ptr<JDRecord> JDFindWord(JDBase& d, JDWordLookup& lookup)
+std::unique_ptr<JDRecord> JDBase::FindWord(JDWordLookup& lookup)
 {
     while (static_cast<std::size_t>(lookup.step) < lookup.stripCounts.size()) {
         if (lookup.stripCounts[lookup.step]) {
-            while (std::unique_ptr<JDRecord> record = d.FindExact(lookup.query)) {
+            while (std::unique_ptr<JDRecord> record = FindExact(lookup.query)) {
                 if (Accepts(lookup, *record)) {
                     return record;
                 }
@@ -98,7 +98,7 @@ std::unique_ptr<JDRecord> JDFindWord(JDBase& d, JDWordLookup& lookup)
     return nullptr;
 }
 
-int32_t JDDeleteWord(JDBase& d, const std::string& word, int32_t classCode, int32_t conjCode)
+int32_t JDBase::DeleteWord(const std::string& word, int32_t classCode, int32_t conjCode)
 {
     bool candidates[kMaxStrip + 1] = {};
     JDEndingFilter all;
@@ -114,7 +114,7 @@ int32_t JDDeleteWord(JDBase& d, const std::string& word, int32_t classCode, int3
             continue;
         }
         JDQuery query(WithoutLastChars(word, k), 0);
-        while (std::unique_ptr<JDRecord> record = d.FindExact(query)) {
+        while (std::unique_ptr<JDRecord> record = FindExact(query)) {
             JDEndingFilter filter;
             filter.SetClass(JDRecordClass(*record));
             filter.SetConjType(ConjTypeOrNone(*record));
@@ -125,7 +125,7 @@ int32_t JDDeleteWord(JDBase& d, const std::string& word, int32_t classCode, int3
             if (classCode >= 0 && (JDRecordClass(*record) != classCode || ConjTypeOrNone(*record) != wantedConj)) {
                 continue;
             }
-            if (!d.DeleteRecord(*record)) {
+            if (!DeleteRecord(*record)) {
                 return kDeleteFailed;
             }
             ++count;
