@@ -26,6 +26,11 @@ public:
     bool acceptLoct = false;
 };
 
+// Bit k set: some row of the ending table with strip count k matches the end of word.
+std::vector<bool> JDStripCounts(const std::string& word);
+// word without its last k two-byte characters; empty when it is shorter.
+std::string JDWithoutLastChars(const std::string& word, int32_t k);
+
 // The global class, conjugation-type and inflected-form codes of a record (0 when it has none).
 int32_t JDRecordClass(const JDRecord& record);
 int32_t JDRecordConjType(const JDRecord& record);
