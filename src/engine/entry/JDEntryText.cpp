@@ -85,16 +85,14 @@ bool IsSlashName(const std::string& s)
     return s.size() >= 3 && s.front() == '/' && s.back() == '/';
 }
 
-const std::string& SymbolFirst(int value, int field)
+std::string SymbolFirst(int value, int field)
 {
-    const JDCodeRecord* rec = jdcode_by_value(value, field);
-    return JDCodeSymbol(rec).empty() ? JDCodeJName(rec) : JDCodeSymbol(rec);
+    return CodeName(value, field, 'E', "");
 }
 
-const std::string& JapaneseFirst(int value, int field)
+std::string JapaneseFirst(int value, int field)
 {
-    const JDCodeRecord* rec = jdcode_by_value(value, field);
-    return JDCodeJName(rec).empty() ? JDCodeSymbol(rec) : JDCodeJName(rec);
+    return CodeName(value, field, 'J', "");
 }
 
 std::string WithoutPrefix(const std::string& name, const std::string& prefix, std::size_t minLength)
