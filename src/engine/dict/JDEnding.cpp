@@ -3,9 +3,7 @@
 #include "dict/JDCodeRegistry.h"
 #include "dictsrc/JDCodeRegistry.h"
 
-#include <array>
 #include <map>
-#include <utility>
 
 namespace {
 
