@@ -14,6 +14,7 @@
 #include "dict/JDDictSet.h"
 #include "dict/JDToken.h"
 #include "dict/MtbWriter.h"
+#include "codepage/CodePage.h"
 
 namespace {
 
@@ -21,31 +22,11 @@ constexpr std::size_t kHeadwords = 200000;
 constexpr std::size_t kMaxKey = 100;
 constexpr int kRounds = 3;
 
-// One EUC-JP headword to Shift-JIS (JIS X 0208 and half-width katakana); false for anything else.
+// One EUC-JP headword to Shift-JIS; false for a headword with a character Shift-JIS lacks.
 bool EucToShiftJis(const std::string& euc, std::string& sjis)
 {
-    sjis.clear();
-    for (std::size_t i = 0; i < euc.size(); ++i) {
-        const auto c1 = static_cast<unsigned char>(euc[i]);
-        if (c1 < 0x80) {
-            sjis += static_cast<char>(c1);
-            continue;
-        }
-        if (i + 1 >= euc.size() || c1 == 0x8F)
-            return false;
-        const auto c2 = static_cast<unsigned char>(euc[++i]);
-        if (c1 == 0x8E) {
-            sjis += static_cast<char>(c2);
-            continue;
-        }
-        const unsigned j1 = c1 - 0x80;
-        const unsigned j2 = c2 - 0x80;
-        if (j1 < 0x21 || j1 > 0x7E || j2 < 0x21 || j2 > 0x7E)
-            return false;
-        sjis += static_cast<char>(((j1 + 1) >> 1) + (j1 <= 0x5E ? 0x70 : 0xB0));
-        sjis += static_cast<char>(j2 + ((j1 & 1) ? (j2 >= 0x60 ? 0x20 : 0x1F) : 0x7E));
-    }
-    return true;
+    bool replaced = false;
+    return codepage::Convert(codepage::kEUCJP, codepage::kShiftJIS, euc, sjis, &replaced) && !replaced;
 }
 
 std::vector<std::string> LoadHeadwords(const std::string& path)

@@ -47,6 +47,8 @@ private:
     int32_t options_ = 0;
 };
 
+class JDWordLookup;
+
 class JDBase {
 public:
     virtual ~JDBase() = default;
@@ -56,8 +58,15 @@ public:
     // Next record whose key is a prefix of the query text; the hit value is
     // the matched length in bytes.
     virtual std::unique_ptr<JDRecord> FindPrefixes(JDQuery& query) = 0;
+    // Next record that is a dictionary form of the look-up's word; one shared
+    // implementation over FindExact (dict/JDWordLookup.h).
+    virtual std::unique_ptr<JDRecord> FindWord(JDWordLookup& lookup);
     // Marks the stored record deleted and drops it from the index.
     virtual bool DeleteRecord(JDRecord& record) = 0;
+    // Deletes every record that is a dictionary form of word; classCode -1 =
+    // any. The number deleted, or -2004 when a deletion fails. Shared over
+    // FindExact and DeleteRecord (dict/JDWordLookup.h).
+    virtual int32_t DeleteWord(const std::string& word, int32_t classCode, int32_t conjCode);
     // Writes pending changes and closes; false when writing failed.
     virtual bool Close() = 0;
     virtual uint32_t IdentityHook(uint32_t value) = 0;

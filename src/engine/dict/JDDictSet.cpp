@@ -3,6 +3,7 @@
 #include "api/DateCode.h"
 #include "dict/JDEnding.h"
 #include "dict/JDToken.h"
+#include "dict/JDWordLookup.h"
 
 #include <ctime>
 
@@ -73,13 +74,7 @@ JDSetWordLookup::JDSetWordLookup(const std::string& text, const JDOrigin& given)
         slot = given.slot;
         singleSlot = true;
     }
-    JDEndingFilter filter;
-    while (filter.Next(word)) {
-        if (static_cast<std::size_t>(filter.strip) >= stripCounts.size()) {
-            stripCounts.resize(filter.strip + 1, false);
-        }
-        stripCounts[filter.strip] = true;
-    }
+    stripCounts = JDStripCounts(word);
 }
 
 JDDictSet::~JDDictSet()
@@ -377,8 +372,7 @@ std::unique_ptr<JDRecord> JDDictSet::FindEntryRecord(JDSetWordLookup& lookup)
                 }
             }
             ++lookup.step;
-            const std::size_t cut = static_cast<std::size_t>(2 * lookup.step);
-            lookup.query.SetKey(cut <= lookup.word.size() ? lookup.word.substr(0, lookup.word.size() - cut) : "", -1);
+            lookup.query.SetKey(JDWithoutLastChars(lookup.word, lookup.step), -1);
         }
         if (lookup.singleSlot) {
             return nullptr;

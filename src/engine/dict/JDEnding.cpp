@@ -1,10 +1,9 @@
 #include "dict/JDEnding.h"
 
 #include "dict/JDCodeRegistry.h"
+#include "dictsrc/JDCodeRegistry.h"
 
-#include <array>
 #include <map>
-#include <utility>
 
 namespace {
 
@@ -86,24 +85,6 @@ const std::vector<JDEndingRow> kEndingTable = {
     {"\x81\x48", "JSTAI", "OO", 0},  // ？
 };
 
-// Conjugation types by internal value, the index of their suffix list.
-const std::map<std::string, int32_t> kConjTypeValues = {
-    {"OO", 0},   {"UL", 1},     {"K5", 2},   {"G5", 3},   {"S5", 4},   {"T5", 5},   {"N5", 6},
-    {"B5", 7},   {"M5", 8},     {"R5", 9},   {"W5", 10},  {"K1", 11},  {"K2", 12},  {"K3", 13},
-    {"S1", 14},  {"S2", 15},    {"S3", 16},  {"Z1", 17},  {"A1", 18},  {"D1", 19},  {"DN", 20},
-    {"RR", 21},  {"XN", 22},    {"XB", 23},  {"_DA", 25}, {"_TA", 26}, {"DS", 27},  {"MS", 28},
-    {"RX", 29},  {"D3", 32},    {"DT", 33},  {"NX", 41},  {"DI", 42},  {"SR", 43},  {"ULCAN", 44},
-    {"D1X", 45}, {"DNX", 46},   {"DX", 46},
-};
-
-// Inflected forms by symbol, with their form bits.
-const std::map<std::string, int32_t> kFormValues = {
-    {"KF_MIZEN_NU", 0x1},   {"KF_MIZEN_NA", 0x2},    {"KF_MIZEN_SERU", 0x4}, {"KF_MIZEN_O", 0x8},
-    {"KF_ONBIN_T", 0x10},   {"KF_ONBIN_D", 0x20},    {"KF_RENYO", 0x40},     {"KF_SHUSHI", 0x80},
-    {"KF_RENTAI", 0x100},   {"KF_SHUREN", 0x180},    {"KF_KATEI", 0x200},    {"KF_MEIREI", 0x400},
-    {"KF_GOKAN", 0x800},    {"KF_MIZEN_SASE", 0x1000}, {"KF_MIZEN_YOU", 0x2000}, {"KF_KANOU_GOKAN", 0x40000},
-};
-
 const std::map<int32_t, std::vector<JDConjSuffix>> kConjSuffixes = {
     {1, {{"\x82\xE9", 0x180}, {"\x82\xE6", 0x408}, {"\x82\xEA", 0x44200}, {"\x82\xEB", 0x400}, {nullptr, 0x1053}}},  // UL
     {2, {{"\x82\xAD", 0x180}, {"\x82\xA9", 0x7}, {"\x82\xB1", 0x8}, {"\x82\xAB", 0x40}, {"\x82\xA2", 0x10}, {"\x82\xAF", 0x44600}, {nullptr, 0x0}}},  // K5
@@ -152,6 +133,14 @@ const std::map<int32_t, std::vector<JDConjSuffix>> kConjSuffixes = {
     {46, {{"\x82\xBE", 0x80}, {"\x82\xBE\x82\xEB", 0x8}, {"\x82\xBE\x82\xC1", 0x10}, {"\x82\xC5", 0x8042}, {"\x82\xC5\x82\xB5", 0x80010}, {"\x82\xC5\x82\xB5\x82\xE5", 0x80008}, {"\x82\xC5\x82\xB7", 0x80180}, {"\x82\xC9", 0x10040}, {"\x82\xCC", 0x20100}, {"\x82\xC8", 0x100}, {"\x82\xC8\x82\xE9", 0x100}, {"\x82\xC8\x82\xE7", 0x200}, {nullptr, 0x800}}},  // DNX, DX
 };
 
+// The valued code of the schema that name stands for, when it belongs to field. Records carry the
+// codes of the installed registry, so internal values are found through the code's name.
+const JDCodeRecord* SchemaCode(const std::string& name, JDField field)
+{
+    const JDNameEntry* entry = jdcode_lookup(name, true);
+    return entry != nullptr && entry->code->field == field && entry->code->hasValue ? entry->code : nullptr;
+}
+
 bool InField(int32_t code, JDField field)
 {
     const JDCodeRegistry* registry = JDCodeRegistry::Installed();
@@ -190,8 +179,8 @@ int32_t JDNoConjugationCode()
 
 int32_t JDConjTypeValue(const std::string& symbol)
 {
-    const auto found = kConjTypeValues.find(symbol);
-    return found == kConjTypeValues.end() ? -1 : found->second;
+    const JDCodeRecord* code = SchemaCode(symbol, JDFieldIT);
+    return code == nullptr ? -1 : code->value;
 }
 
 int32_t JDFormValue(int32_t code)
@@ -200,8 +189,8 @@ int32_t JDFormValue(int32_t code)
     if (registry == nullptr || code <= 0) {
         return 0;
     }
-    const auto found = kFormValues.find(registry->CodeName(code));
-    return found == kFormValues.end() ? 0 : found->second;
+    const JDCodeRecord* schema = SchemaCode(registry->CodeName(code), JDFieldKFORM);
+    return schema == nullptr ? 0 : schema->value;
 }
 
 void JDEndingFilter::Init()

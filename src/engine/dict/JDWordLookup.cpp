@@ -21,12 +21,6 @@ int32_t ConjTypeOrNone(const JDRecord& record)
     return conj == 0 ? JDNoConjugationCode() : conj;
 }
 
-std::string WithoutLastChars(const std::string& word, int32_t k)
-{
-    const std::size_t cut = static_cast<std::size_t>(2 * k);
-    return cut <= word.size() ? word.substr(0, word.size() - cut) : std::string();
-}
-
 bool Accepts(const JDWordLookup& lookup, const JDRecord& record)
 {
     if (record.IsClassCode24()) {
@@ -66,55 +60,61 @@ int32_t JDRecordForm(const JDRecord& record)
     return GlobalCode(record, record.formIndex);
 }
 
-void JDWordLookup::SetWord(const std::string& text)
+std::vector<bool> JDStripCounts(const std::string& word)
 {
-    word = text;
-    stripCounts.clear();
+    std::vector<bool> counts;
     std::vector<JDEndingMatch> rows;
     JDFindEndingRows(word, rows, JDEndingSpec{});
     for (const JDEndingMatch& row : rows) {
-        if (static_cast<std::size_t>(row.strip) >= stripCounts.size()) {
-            stripCounts.resize(row.strip + 1, false);
+        if (static_cast<std::size_t>(row.strip) >= counts.size()) {
+            counts.resize(row.strip + 1, false);
         }
-        stripCounts[row.strip] = true;
+        counts[row.strip] = true;
     }
+    return counts;
+}
+
+std::string JDWithoutLastChars(const std::string& word, int32_t k)
+{
+    const std::size_t cut = static_cast<std::size_t>(2 * k);
+    return cut <= word.size() ? word.substr(0, word.size() - cut) : std::string();
+}
+
+void JDWordLookup::SetWord(const std::string& text)
+{
+    word = text;
+    stripCounts = JDStripCounts(word);
     step = 0;
     query.SetKey(word, -1);
 }
 
-std::unique_ptr<JDRecord> JDFindWord(JDBase& d, JDWordLookup& lookup)
+std::unique_ptr<JDRecord> JDBase::FindWord(JDWordLookup& lookup)
 {
     while (static_cast<std::size_t>(lookup.step) < lookup.stripCounts.size()) {
         if (lookup.stripCounts[lookup.step]) {
-            while (std::unique_ptr<JDRecord> record = d.FindExact(lookup.query)) {
+            while (std::unique_ptr<JDRecord> record = FindExact(lookup.query)) {
                 if (Accepts(lookup, *record)) {
                     return record;
                 }
             }
         }
         ++lookup.step;
-        lookup.query.SetKey(WithoutLastChars(lookup.word, lookup.step), -1);
+        lookup.query.SetKey(JDWithoutLastChars(lookup.word, lookup.step), -1);
     }
     return nullptr;
 }
 
-int32_t JDDeleteWord(JDBase& d, const std::string& word, int32_t classCode, int32_t conjCode)
+int32_t JDBase::DeleteWord(const std::string& word, int32_t classCode, int32_t conjCode)
 {
-    bool candidates[kMaxStrip + 1] = {};
-    JDEndingFilter all;
-    while (all.Next(word)) {
-        if (all.strip >= 0 && all.strip <= kMaxStrip) {
-            candidates[all.strip] = true;
-        }
-    }
+    const std::vector<bool> candidates = JDStripCounts(word);
     const int32_t wantedConj = conjCode == 0 ? JDNoConjugationCode() : conjCode;
     int32_t count = 0;
-    for (int32_t k = 0; k <= kMaxStrip; ++k) {
+    for (int32_t k = 0; k <= kMaxStrip && static_cast<std::size_t>(k) < candidates.size(); ++k) {
         if (!candidates[k]) {
             continue;
         }
-        JDQuery query(WithoutLastChars(word, k), 0);
-        while (std::unique_ptr<JDRecord> record = d.FindExact(query)) {
+        JDQuery query(JDWithoutLastChars(word, k), 0);
+        while (std::unique_ptr<JDRecord> record = FindExact(query)) {
             JDEndingFilter filter;
             filter.SetClass(JDRecordClass(*record));
             filter.SetConjType(ConjTypeOrNone(*record));
@@ -125,7 +125,7 @@ int32_t JDDeleteWord(JDBase& d, const std::string& word, int32_t classCode, int3
             if (classCode >= 0 && (JDRecordClass(*record) != classCode || ConjTypeOrNone(*record) != wantedConj)) {
                 continue;
             }
-            if (!d.DeleteRecord(*record)) {
+            if (!DeleteRecord(*record)) {
                 return kDeleteFailed;
             }
             ++count;

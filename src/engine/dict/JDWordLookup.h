@@ -26,19 +26,22 @@ public:
     bool acceptLoct = false;
 };
 
+// Bit k set: some row of the ending table with strip count k matches the end of word.
+std::vector<bool> JDStripCounts(const std::string& word);
+// word without its last k two-byte characters; empty when it is shorter.
+std::string JDWithoutLastChars(const std::string& word, int32_t k);
+
 // The global class, conjugation-type and inflected-form codes of a record (0 when it has none).
 int32_t JDRecordClass(const JDRecord& record);
 int32_t JDRecordConjType(const JDRecord& record);
 int32_t JDRecordForm(const JDRecord& record);
 
-// The next record of d that is a dictionary form of the look-up's word: found under the word
-// itself, or under the word without the last k characters where an ending with strip count k
-// fits the record's class and conjugation type. Inflected records count only as the word itself,
-// in their final or attributive form. The look-up keeps its place for the next call; null when
-// no record is left. The caller owns the record.
-std::unique_ptr<JDRecord> JDFindWord(JDBase& d, JDWordLookup& lookup);
-
-// Deletes every record of d that is a dictionary form of word; with classCode 0 or more only
-// records of that class and conjugation type (0 or "OO" for none). The number deleted, or -2004
-// when a deletion fails.
-int32_t JDDeleteWord(JDBase& d, const std::string& word, int32_t classCode, int32_t conjCode);
+// JDBase::FindWord on any dictionary d: the next record of d that is a dictionary form of the
+// look-up's word: found under the word itself, or under the word without the last k characters
+// where an ending with strip count k fits the record's class and conjugation type. Inflected
+// records count only as the word itself, in their final or attributive form. The look-up keeps its
+// place for the next call; null when no record is left. The caller owns the record.
+//
+// JDBase::DeleteWord on d: deletes every record of d that is a dictionary form of word; with
+// classCode 0 or more only records of that class and conjugation type (0 or "OO" for none). The
+// number deleted, or -2004 when a deletion fails.

@@ -1,7 +1,7 @@
 #include "dict/SemanticFeature.h"
 
 #include "api/MiniTable.h"
-#include "standin/FeatureCodeRegistry.h"
+#include "dictsrc/JDCodeRegistry.h"
 
 #include <array>
 
@@ -83,18 +83,18 @@ std::string SemanticFeature::GetName(const std::string& defaultText, bool prefer
 {
     if (m_number == kEqu)
         return "EQU";
-    const FeatureCode* code = FindFeatureByValue(m_number);
+    const JDCodeRecord* code = jdcode_by_value(m_number, JDF_FEAT);
     if (code == nullptr)
         return defaultText;
-    if (preferJapanese && !code->japaneseName.empty())
-        return code->japaneseName;
-    return code->symbol.empty() ? code->japaneseName : code->symbol;
+    if (preferJapanese && !code->jname.empty())
+        return code->jname;
+    return code->symbol.empty() ? code->jname : code->symbol;
 }
 
 SemanticFeature SemanticFeature::FromName(const std::string& symbol)
 {
-    const FeatureCode* code = FindFeatureBySymbol(symbol);
-    return SemanticFeature(code == nullptr ? 0 : code->value);
+    const JDNameEntry* entry = jdcode_lookup(symbol, false);
+    return SemanticFeature(entry == nullptr ? 0 : JDCodeValue(entry->code));
 }
 
 int SemanticFeature::Relation(int a, int b)
@@ -209,9 +209,15 @@ bool LoadSemanticFeatureTable(const MtbFile& tables)
     if (!table.Load(tables, "SemanticFeatureTable"))
         return true;
     for (const auto& row : table.rowsInOrder) {
-        if (FindFeatureBySymbol(row.first) != nullptr)
+        const JDNameEntry* known = jdcode_lookup(row.first, true);
+        if (known != nullptr && known->code->field == JDF_FEAT)
             continue;
-        RegisterFeatureCode(row.first, g_nextAdded);
+        // A name that a dictionary's code table registered as an unknown code becomes a category; the
+        // registry refuses to move a code of another field, which still uses up its number.
+        if (known != nullptr)
+            jdcode_set_value(known->code->id, JDF_FEAT, 1, g_nextAdded, 0);
+        else
+            RegisterCode(nullptr, row.first.c_str(), JDF_FEAT, 1, g_nextAdded, 0);
         ++g_nextAdded;
     }
     return true;

@@ -25,7 +25,8 @@ public:
     // "EQU" for -1; otherwise the category's Japanese name (preferJapanese) or symbol, the other when
     // that one is empty; defaultText for an unknown category.
     std::string GetName(const std::string& defaultText, bool preferJapanese) const;
-    // The category with that symbol, 0 when there is none.
+    // The internal value of the code registry's code named symbol (codes usable on the entry's side
+    // only, of any field), 0 when there is none.
     static SemanticFeature FromName(const std::string& symbol);
 
     // 9 when a = b, 4 when b lies under a, -4 when a lies under b, 0 when unrelated (and when either is
@@ -97,7 +98,7 @@ private:
     std::vector<std::int16_t> m_numbers;
 };
 
-// Registers the categories of the table "SemanticFeatureTable" that are not known yet, numbered
-// from a process-wide counter that starts at 120 and is never reset. Always true (a missing table,
-// or one with a repeated key, adds nothing).
+// Makes the keys of the table "SemanticFeatureTable" that are not categories yet into categories of
+// the code registry, numbered from a process-wide counter that starts at 120 and is never reset. Always
+// true (a missing table, or one with a repeated key, adds nothing).
 bool LoadSemanticFeatureTable(const MtbFile& tables);

@@ -1,7 +1,7 @@
 #include "entry/JDEntryText.h"
 
+#include "dict/JDEnding.h"
 #include "dictsrc/JDCodeRegistry.h"
-#include "entry/JDConjEnding.h"
 #include "entry/JDEntry.h"
 #include "text/CodeLabel.h"
 #include "text/SJISConvert.h"
@@ -24,6 +24,14 @@ constexpr int kTemplateCase = 9999;
 // A word cost is written as one sign per unit; real costs are a few units, and a damaged record
 // must not make the writer build a text of millions of signs.
 constexpr long kMaxWrittenCostUnits = 1000;
+
+// What a stem stored under a conjugation type lacks of its dictionary form.
+std::string EndingOfConjType(std::int32_t conjType)
+{
+    std::string ending;
+    JDGetEndingOfConjType(conjType, ending);
+    return ending;
+}
 
 // Walks the characters of Shift-JIS text; f gets the byte offset and length of each.
 template <typename F>
@@ -77,16 +85,14 @@ bool IsSlashName(const std::string& s)
     return s.size() >= 3 && s.front() == '/' && s.back() == '/';
 }
 
-const std::string& SymbolFirst(int value, int field)
+std::string SymbolFirst(int value, int field)
 {
-    const JDCodeRecord* rec = jdcode_by_value(value, field);
-    return JDCodeSymbol(rec).empty() ? JDCodeJName(rec) : JDCodeSymbol(rec);
+    return CodeName(value, field, 'E', "");
 }
 
-const std::string& JapaneseFirst(int value, int field)
+std::string JapaneseFirst(int value, int field)
 {
-    const JDCodeRecord* rec = jdcode_by_value(value, field);
-    return JDCodeJName(rec).empty() ? JDCodeSymbol(rec) : JDCodeJName(rec);
+    return CodeName(value, field, 'J', "");
 }
 
 std::string WithoutPrefix(const std::string& name, const std::string& prefix, std::size_t minLength)
@@ -566,7 +572,7 @@ void JDEntry::HeadwordToText(const JDEntry& entry, std::int32_t conjType, std::i
 {
     out = entry.headword;
     if (!entry.IsBuiltin() && conjType != 0 && kform == 0)
-        out += JDConjEnding(conjType);
+        out += EndingOfConjType(conjType);
 }
 
 namespace {
@@ -582,7 +588,7 @@ std::string HeadwordText(const JDEntry& entry)
     if (entry.conjType == 0 || entry.kform != 0)
         return h;
     const std::size_t cut = h[h.size() - 2] == '$' ? h.size() - 2 : h.size() - 1;
-    return h.substr(0, cut) + JDConjEnding(entry.conjType) + h.substr(cut);
+    return h.substr(0, cut) + EndingOfConjType(entry.conjType) + h.substr(cut);
 }
 
 void WriteList(const JDEntry& entry, const std::string& h, unsigned flags, std::string& out)

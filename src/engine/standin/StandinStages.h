@@ -8,10 +8,13 @@
 #include <vector>
 
 // Stand-ins for the pipeline stages that are not built yet. They let eg_translate run end to end
-// and say plainly what they are: the dictionary set opens only the table file, the morphology cuts
-// the text into runs of one script, the analysis makes one phrase per run and one result, and the
-// generation echoes each phrase with its kana romanised. None of them translates.
+// and say plainly what they are: the morphology cuts the text into runs of one script, the
+// analysis makes one phrase per run and one result, and the generation echoes each phrase with its
+// kana romanised. None of them translates. The stand-in pipeline opens the real dictionary set
+// (dict/JDDictSet.h).
 
+// A dictionary set that opens only the table file, for engines run over a folder without
+// dictionaries.
 class StandinDictionarySet : public DictionarySetStage {
 public:
     // Opens the first of jesyst.mtb, jcsyst.mtb, jksyst.mtb and jtsyst.mtb in folder; false when

@@ -29,7 +29,8 @@ void SplitString(const std::string& separator, const std::string& text, std::vec
 {
     out.clear();
     std::size_t p = 0;
-    while (p < text.size()) {
+    // An empty separator would be found at every position without moving on.
+    while (!separator.empty() && p < text.size()) {
         const std::size_t hit = text.find(separator, p);
         if (hit == std::string::npos)
             break;

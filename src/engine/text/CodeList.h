@@ -15,6 +15,7 @@ bool Contains(const std::vector<int>& list, int value);
 bool IntArrayEquals(const int* a, std::size_t n, const int* b, std::size_t m);
 // True when field is set and holds exactly the separator byte 0x01.
 bool IsSeparatorMark(const char* field);
-// Splits text at every occurrence of separator (never empty): one part more than separators.
+// Splits text at every occurrence of separator: one part more than separators. An empty separator
+// splits nothing (one part, the whole text).
 void SplitString(const std::string& separator, const std::string& text, std::vector<std::string>& out);
 std::vector<std::string> SplitStringToVector(const std::string& separator, const std::string& text);

@@ -90,7 +90,7 @@ protected:
         JDWordLookup lookup(word);
         lookup.acceptLoct = acceptLoct;
         std::vector<std::string> keys;
-        while (auto r = JDFindWord(dict, lookup))
+        while (auto r = dict.FindWord(lookup))
             keys.push_back(r->key + "@" + std::to_string(lookup.step));
         return keys;
     }
@@ -209,15 +209,15 @@ TEST_F(JDEndingTest, DeleteWordDeletesDictionaryFormsOfTheGivenClass)
     dict.Add(kKakuStem, "V", "K5");
     dict.Add(kKaku, "N");
     dict.Add(kKakuStem, "N");
-    EXPECT_EQ(JDDeleteWord(dict, kKaku, registry.Code("N"), 0), 1);
+    EXPECT_EQ(dict.DeleteWord(kKaku, registry.Code("N"), 0), 1);
     EXPECT_EQ(dict.Live(), 2);
-    EXPECT_EQ(JDDeleteWord(dict, kKaku, registry.Code("V"), registry.Code("UL")), 0);
-    EXPECT_EQ(JDDeleteWord(dict, kKaku, -1, 0), 1);
+    EXPECT_EQ(dict.DeleteWord(kKaku, registry.Code("V"), registry.Code("UL")), 0);
+    EXPECT_EQ(dict.DeleteWord(kKaku, -1, 0), 1);
     // 書 as a noun is no dictionary form of 書く.
     EXPECT_EQ(dict.Live(), 1);
     dict.Add(kKaku, "N");
     dict.failDeletes = true;
-    EXPECT_EQ(JDDeleteWord(dict, kKaku, -1, 0), -2004);
+    EXPECT_EQ(dict.DeleteWord(kKaku, -1, 0), -2004);
 }
 
 TEST(JDOrigin, DictionaryCodesAreTwoBase36Digits)

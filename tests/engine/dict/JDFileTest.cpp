@@ -166,10 +166,10 @@ TEST_P(JDFileTest, DeleteWordRemovesDictionaryFormsOnBothIndexKinds)
     ASSERT_TRUE(file.AddRecord(stem));
     JDRecord noun = Make(file, kKakuStem, "N");
     ASSERT_TRUE(file.AddRecord(noun));
-    EXPECT_EQ(JDDeleteWord(file, kKaku, -1, 0), 1);
+    EXPECT_EQ(file.DeleteWord(kKaku, -1, 0), 1);
     ASSERT_EQ(Exact(file, kKakuStem).size(), 1u);
     JDWordLookup lookup(kKaku);
-    EXPECT_EQ(JDFindWord(file, lookup), nullptr);
+    EXPECT_EQ(file.FindWord(lookup), nullptr);
 }
 
 TEST_P(JDFileTest, IndexesAreRebuiltFromTheValueFile)

@@ -1,6 +1,7 @@
 #include "dict/MtbFile.h"
 #include "dict/MtbWriter.h"
 #include "dict/SemanticFeature.h"
+#include "dictsrc/JDCodeRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -193,6 +194,23 @@ TEST_F(SemanticFeatureTableTest, UnknownKeysBecomeNewCategoriesInOrder)
     EXPECT_TRUE(LoadSemanticFeatureTable(Tables({"ZZFIRST x", "ZZTHIRD z"})));
     EXPECT_EQ(SemanticFeature::FromName("ZZFIRST").Number(), first);
     EXPECT_EQ(SemanticFeature::FromName("ZZTHIRD").Number(), first + 2);
+}
+
+TEST_F(SemanticFeatureTableTest, AnUnknownCodeOfADictionaryBecomesACategory)
+{
+    // A dictionary's code table registers names the registry lacks as restricted codes of UNKNOWN.
+    const int id = RegisterCode(nullptr, "ZZFROMDICT", JDF_UNKNOWN, 0, 0, 1);
+    EXPECT_EQ(SemanticFeature::FromName("ZZFROMDICT").Number(), 0);
+
+    EXPECT_TRUE(LoadSemanticFeatureTable(Tables({"ZZFROMDICT a", "N b", "ZZAFTER c"})));
+    const int number = SemanticFeature::FromName("ZZFROMDICT").Number();
+    EXPECT_GE(number, 120);
+    ASSERT_NE(jdcode_record(id), nullptr);
+    EXPECT_EQ(jdcode_record(id)->field, JDF_FEAT);
+    EXPECT_EQ(SemanticFeature(number).GetName("?", true), "ZZFROMDICT");
+    // The word class N stays one, yet takes up the number between the two categories.
+    EXPECT_EQ(jdcode_lookup("N", true)->code->field, JDF_POS);
+    EXPECT_EQ(SemanticFeature::FromName("ZZAFTER").Number(), number + 2);
 }
 
 TEST_F(SemanticFeatureTableTest, RepeatedKeyOrMissingTableAddsNothing)

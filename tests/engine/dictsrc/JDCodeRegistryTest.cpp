@@ -1,5 +1,8 @@
 #include "dictsrc/JDCodeRegistry.h"
 
+#include "dict/JDCodeRegistry.h"
+#include "dict/JDCodeTable.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -186,13 +189,6 @@ TEST_F(CodeRegistry, SetValueMovesOnlyUnknownOrSameFieldCodes)
     jdcode_set_value(99999, JDF_FEAT, 1, 1, 0);
     EXPECT_EQ(jdcode_count(), 1078);
 }
-
-}  // namespace
-
-#include "dict/JDCodeRegistry.h"
-#include "dict/JDCodeTable.h"
-
-namespace {
 
 TEST_F(CodeRegistry, DictionaryFilesSeeTheRegistry)
 {

@@ -171,6 +171,8 @@ TEST(JDEntryText, HeadwordsWithConjugationEndings)
         {"__jd", 2, 0, "__jd"},
         {kKaku, 2, 0, kKaku + kKu},
         {kKaku, 0, 0, kKaku},
+        {kKaku, 14, 0, kKaku + "\x82\xB7\x82\xE9"},  // S1: する
+        {kKaku, 25, 0, kKaku},                     // _DA has no ending
     };
     for (const Case& c : cases) {
         JDEntry e;

@@ -75,6 +75,7 @@ TEST(SplitString, OnePartMoreThanSeparators)
     EXPECT_EQ(SplitStringToVector("=", "a="), (std::vector<std::string>{"a", ""}));
     EXPECT_EQ(SplitStringToVector("=", "=a"), (std::vector<std::string>{"", "a"}));
     EXPECT_EQ(SplitStringToVector("::", "x::y::z"), (std::vector<std::string>{"x", "y", "z"}));
+    EXPECT_EQ(SplitStringToVector("", "ab"), (std::vector<std::string>{"ab"}));
 }
 
 TEST(CodeList, SearchesAndComparisons)
