@@ -394,6 +394,42 @@ bool JDTransElem::ToText(std::string& out, unsigned flags) const
     return complete;
 }
 
+namespace {
+
+bool IsPreposition(const JDTransElem& e)
+{
+    return e.word && e.word->epos == 78;
+}
+
+// A preposition gets the number of the bare slot after it when the entry is read, so it is written
+// without one.
+bool TakesNumberOfNextSlot(const std::vector<JDTransElem>& elems, std::size_t i)
+{
+    return IsPreposition(elems[i]) && i + 1 < elems.size() && elems[i + 1].IsBareSlot() &&
+           elems[i + 1].caseNo == elems[i].caseNo;
+}
+
+// The end of the run of elements from i that one translation group writes: the words and bare
+// slots after one another that share the case number of element i, holding at least one of each.
+// In the source a group gives the number of its slot to every word inside it, and the slot stays an
+// element of its own. Answers i when no group starts there.
+std::size_t GroupEnd(const std::vector<JDTransElem>& elems, std::size_t i)
+{
+    const std::int32_t caseNo = elems[i].caseNo;
+    if (caseNo < 1 || TakesNumberOfNextSlot(elems, i))
+        return i;
+    bool word = false;
+    bool slot = false;
+    std::size_t end = i;
+    for (; end < elems.size() && elems[end].caseNo == caseNo; ++end) {
+        word = word || elems[end].word != nullptr;
+        slot = slot || elems[end].IsBareSlot();
+    }
+    return word && slot ? end : i;
+}
+
+}  // namespace
+
 bool JDTrans::ToText(std::string& out, unsigned flags) const
 {
     bool complete = true;
@@ -402,32 +438,30 @@ bool JDTrans::ToText(std::string& out, unsigned flags) const
     if (subLang != 0 && sub.compare(0, 8, "SUBLANG_") == 0)
         out += "/" + sub.substr(8) + "/";
     const std::size_t ningCount = std::count(rinfo.begin(), rinfo.end(), kRestrictionNing);
-    bool groupOpen = false;
+    std::vector<std::string> texts(elems.size());
+    for (std::size_t i = 0; i < elems.size(); ++i) {
+        complete = elems[i].ToText(texts[i], flags) && complete;
+        if (static_cast<std::int32_t>(i) == current && ningCount > 0) {
+            EnsureSlash(texts[i]);
+            texts[i] += std::string(ningCount, '/');
+        }
+    }
     for (std::size_t i = 0; i < elems.size(); ++i) {
         const JDTransElem& e = elems[i];
-        std::string t;
-        complete = e.ToText(t, flags) && complete;
-        if (static_cast<std::int32_t>(i) == current && ningCount > 0) {
-            if (t.empty() || t.back() != '/')
-                t += '/';
-            t += std::string(ningCount, '/');
-        }
-        if (groupOpen) {
-            out += " " + t + ")";
-            groupOpen = false;
-            continue;
-        }
-        const JDTransElem* n = i + 1 < elems.size() ? &elems[i + 1] : nullptr;
-        const bool pairs = n && n->caseNo == e.caseNo &&
-                           ((e.word && n->IsBareSlot()) || (e.IsBareSlot() && n->word)) &&
-                           !(e.word && e.word->epos == 78);
-        if (pairs) {
-            out += " (" + t;
-            groupOpen = true;
-        } else if (e.word && e.caseNo != 0) {
-            out += " (" + std::to_string(e.caseNo) + " " + t + ")";
+        const std::size_t end = GroupEnd(elems, i);
+        if (end > i) {
+            out += " (" + texts[i];
+            for (std::size_t j = i + 1; j < end; ++j)
+                out += " " + texts[j];
+            out += ")";
+            i = end - 1;
+        } else if (e.word && e.caseNo != 0 && !TakesNumberOfNextSlot(elems, i)) {
+            // The source has no spelling for a word of a slot that does not stand beside it: the
+            // number written here compiles to a slot of its own.
+            out += " (" + std::to_string(e.caseNo) + " " + texts[i] + ")";
+            complete = false;
         } else {
-            out += " " + t;
+            out += " " + texts[i];
         }
     }
     if (!comment.empty())

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Source texts are Shift-JIS byte escapes.
@@ -86,6 +88,33 @@ TEST_P(JDFileMergeTest, NewPatternsGoAfterOrBeforeTheStoredOnes)
     EXPECT_EQ(Stored("\x96{"),
               std::vector<std::string>{"*\x96{(N) + 1\x82\xAA = 1 text(N)/UC/ + = book(N)/UC/ + 1\x82\xCC = 1 volume(N)/UC/"});
     EXPECT_EQ(file.EntryCount(), 1);
+}
+
+// Translation groups are written back in a form that compiles to the same elements, so merging
+// leaves the stored patterns as they were.
+TEST_P(JDFileMergeTest, MergeLeavesGroupedTranslationsAsTheyWere)
+{
+    Store("*\x96{(N)\n+1\x82\xAA" "2\x82\xCC\n= (book(N)/C of 2) by(P) 1\n= (2 tome(N))");
+    // Each element of the first pattern's translations as its word and case number.
+    auto elements = [&] {
+        JDQuery query("\x96{", 0);
+        std::unique_ptr<JDRecord> record = file.FindExact(query);
+        JDEntry entry;
+        EXPECT_TRUE(record && entry.ReadRecord(*record, JDOrigin{}) && !entry.patterns.empty());
+        std::vector<std::vector<std::pair<std::string, int>>> out;
+        for (uint32_t t = 0; !entry.patterns.empty() && t < entry.patterns[0].transCount; ++t) {
+            out.emplace_back();
+            for (const JDTransElem& e : entry.patterns[0].trans[t].elems)
+                out.back().emplace_back(e.word ? e.word->text : "", e.caseNo);
+        }
+        return out;
+    };
+    const auto before = elements();
+    ASSERT_EQ(before, (std::vector<std::vector<std::pair<std::string, int>>>{
+                          {{"book", 2}, {"of", 2}, {"", 2}, {"by", 1}, {"", 1}}, {{"", 2}, {"tome", 2}}}));
+    JDRecord incoming = Compile("*\x96{(N)\n+1\x82\xC5\n= 1 volume");
+    ASSERT_TRUE(file.MergeEntry(incoming, true)) << file.ErrorCode();
+    EXPECT_EQ(elements(), before);
 }
 
 TEST_P(JDFileMergeTest, WithoutAPartnerTheRecordIsAdded)

@@ -294,6 +294,9 @@ TEST_F(JDLexerTest, EntryWrittenBackCompilesToTheSameRecord)
         "*\x96{(N)\n= book(N, books)\n+1\x82\xCC\n= book(N)/C of 1 [\x92\x8D]",
         "*__unknown_n(N) = unknown(N)/UC/NODEF/NOINDEF/",
         "*\x90\xC3\x82\xA9\x82\xBE(A,D1) = quiet(A, quieter, quietest)",
+        // Groups: several words of one slot, the slot first, and a preposition that takes the
+        // number of the slot after it when the entry is read.
+        "*\x96{(N)\n+1\x82\xAA" "2\x82\xCC\n= (book(N)/C of 2) by(P) 1\n= (2 tome(N)) (copy(N) 1)",
     };
     for (const std::string& source : sources) {
         SCOPED_TRACE(source);
@@ -308,6 +311,11 @@ TEST_F(JDLexerTest, EntryWrittenBackCompilesToTheSameRecord)
         JDEntry::ToText(entry, text, 0);
         JDRecord second(&table);
         ASSERT_TRUE(JDLexer::CreateDefault()->CompileEntryTextWithErrors(text, second, table, messages)) << messages;
+        JDEntry again;
+        ASSERT_TRUE(again.ReadRecord(second, JDOrigin{}));
+        std::string textAgain;
+        JDEntry::ToText(again, textAgain, 0);
+        EXPECT_EQ(textAgain, text);
         EXPECT_EQ(second.key, first.key);
         EXPECT_EQ(second.classIndex, first.classIndex);
         EXPECT_EQ(second.conjugationIndex, first.conjugationIndex);

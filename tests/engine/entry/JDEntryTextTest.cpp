@@ -67,6 +67,25 @@ const TransCase kTransCases[] = {
          return MakeTrans(std::move(e));
      },
      "= (copy(N) 1) now(D)"},
+    {"the words of a slot and the slot beside them make one group",
+     [] {
+         std::vector<JDTransElem> e;
+         e.push_back(WordElem("book", 65, 2));
+         e.push_back(WordElem("of", 0, 2));
+         e.push_back(SlotElem(2));
+         e.push_back(SlotElem(1));
+         e.push_back(WordElem("copy", 65, 1));
+         return MakeTrans(std::move(e));
+     },
+     "= (book(N) of 2) (1 copy(N))"},
+    {"a preposition that has the number of the slot after it is written without it",
+     [] {
+         std::vector<JDTransElem> e;
+         e.push_back(WordElem("by", 78, 1));
+         e.push_back(SlotElem(1));
+         return MakeTrans(std::move(e));
+     },
+     "= by(P) 1"},
     {"generation information, forms, usage and attributes",
      [] {
          std::vector<JDTransElem> e;
@@ -114,6 +133,25 @@ TEST(JDTransText, ElementsGroupsAndWordFeatures)
 {
     for (const TransCase& c : kTransCases)
         EXPECT_EQ(TransText(c.build()), c.text) << c.name;
+}
+
+// A word that belongs to a slot which does not stand beside it has no spelling that compiles back
+// to it alone, so its text is not faithful.
+TEST(JDTransText, AWordApartFromItsSlotMakesTheTextIncomplete)
+{
+    std::vector<JDTransElem> apart;
+    apart.push_back(WordElem("take", 71, 1));
+    apart.push_back(WordElem("out", 76));
+    apart.push_back(SlotElem(1));
+    std::string text;
+    EXPECT_FALSE(MakeTrans(std::move(apart)).ToText(text, 0));
+    EXPECT_EQ(text, "= (1 take(V)) out(D) 1");
+
+    std::vector<JDTransElem> beside;
+    beside.push_back(WordElem("take", 71, 1));
+    beside.push_back(SlotElem(1));
+    beside.push_back(WordElem("out", 76));
+    EXPECT_TRUE(MakeTrans(std::move(beside)).ToText(text, 0));
 }
 
 TEST(JDTransText, CompactFormSpellsWhatItCanAndReportsTheRest)
