@@ -543,6 +543,23 @@ bool SharesPattern(const JDEntry& stored, const JDEntry& incoming)
     return false;
 }
 
+// Extra headwords are kept by the record, not by the entry that is written back as source: the
+// merged record takes every headword of the stored and of the new record that is not its key.
+void KeepHeadwords(const JDRecord& stored, const JDRecord& incoming, JDRecord& merged)
+{
+    auto keep = [&](const std::string& headword) {
+        if (!headword.empty() && !merged.HasHeadword(headword.data(), headword.size())) {
+            merged.AddHeadword(headword.data(), headword.size());
+        }
+    };
+    for (const JDRecord* source : {&stored, &incoming}) {
+        keep(source->key);
+        for (const std::string& headword : source->headwords) {
+            keep(headword);
+        }
+    }
+}
+
 }  // namespace
 
 bool JDFile::MergeEntry(JDRecord& record, bool append)
@@ -590,13 +607,15 @@ bool JDFile::MergeEntry(JDRecord& record, bool append)
         patterns.insert(patterns.begin(), incoming.patterns.begin(), incoming.patterns.end());
     }
     partner.SetPatternsFromList(patterns);
+    // A text that cannot spell every stored item would change the stored entry when compiled.
     std::string text;
-    JDEntry::ToText(partner, text, 0);
     JDRecord merged(&CodeTable());
-    if (!JDLexer::CreateDefault()->CompileEntryText(text, merged, CodeTable(), nullptr)) {
+    if (!JDEntry::ToText(partner, text, 0) ||
+        !JDLexer::CreateDefault()->CompileEntryText(text, merged, CodeTable(), nullptr)) {
         errorCode_ = kErrMergeArgument;
         return false;
     }
+    KeepHeadwords(*partnerRecord, record, merged);
     // The merged entry is stored first; only then is the old one given up.
     if (!AddRecord(merged)) {
         errorCode_ = errorCode_ != 0 ? errorCode_ : kErrMergeWrite;

@@ -73,11 +73,13 @@ public:
     bool ReplaceRecord(JDRecord& record);
     // Merges a compiled entry (record bound to this file's code table) into the stored entry of the
     // same key, class and conjugation type: the patterns of both are written back as one entry,
-    // the new ones after the stored ones when append is set, else before them. Without such a stored
-    // entry the record is added as it is. The merged entry is written before the stored one is given
-    // up, so a failure keeps the stored entry. False with ErrorCode() set: -1001 a record of another
-    // table, an entry without patterns or a merged text that does not compile, -1009 a pattern the
-    // stored entry already has, -50013 a stored entry of 100 patterns or more, -4018 a failed write.
+    // the new ones after the stored ones when append is set, else before them; the merged entry is
+    // found under every headword of both. Without such a stored entry the record is added as it is.
+    // The merged entry is written before the stored one is given up, so a failure keeps the stored
+    // entry. False with ErrorCode() set: -1001 a record of another table, an entry without patterns,
+    // or a merged entry that the source text cannot spell in full or that does not compile, -1009 a
+    // pattern the stored entry already has, -50013 a stored entry of 100 patterns or more, -4018 a
+    // failed write.
     bool MergeEntry(JDRecord& record, bool append);
     bool Flush();
     bool SetTitle(const std::string& title);

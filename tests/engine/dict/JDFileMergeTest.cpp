@@ -1,5 +1,6 @@
 #include "dict/JDFile.h"
 
+#include "dict/JDToken.h"
 #include "dictsrc/JDCodeRegistry.h"
 #include "dictsrc/JDLexer.h"
 #include "entry/JDEntry.h"
@@ -90,6 +91,31 @@ TEST_P(JDFileMergeTest, NewPatternsGoAfterOrBeforeTheStoredOnes)
     EXPECT_EQ(file.EntryCount(), 1);
 }
 
+// Extra headwords live in the record, not in the entry that is written back as source: the merged
+// entry is still found under every headword of the stored and of the new entry.
+TEST_P(JDFileMergeTest, MergedEntryKeepsEveryHeadword)
+{
+    const std::string hon = "\x96{";                        // the key of the new entry
+    const std::string shomotsu = "\x8F\x91\x95\xA8";         // the stored entry's key
+    const std::string tosho = "\x90}\x8F\x91";               // an extra headword of the stored entry
+    const std::string bukku = "\x83\x75\x83\x62\x83\x4E";   // an extra headword of the new entry
+    // The stored entry is found through its extra headword, the new entry's key.
+    Store("*" + shomotsu + "(N)|" + tosho + "|" + hon + " = book");
+    JDRecord incoming = Compile("*" + hon + "(N)|" + bukku + "\n+1\x82\xCC\n= 1 volume");
+    ASSERT_TRUE(file.MergeEntry(incoming, true)) << file.ErrorCode();
+
+    const std::vector<std::string> merged{"*" + shomotsu + "(N) + = book(N)/UC/ + 1\x82\xCC = 1 volume(N)/UC/"};
+    auto expectFoundUnderEveryHeadword = [&] {
+        for (const std::string& headword : {shomotsu, tosho, hon, bukku})
+            EXPECT_EQ(Stored(headword), merged) << "headword " << headword;
+    };
+    expectFoundUnderEveryHeadword();
+    EXPECT_EQ(file.EntryCount(), 1);
+    ASSERT_TRUE(file.Close());
+    ASSERT_TRUE(file.Open(dir.File("user"), "r", GetParam(), false, 0));
+    expectFoundUnderEveryHeadword();
+}
+
 // Translation groups are written back in a form that compiles to the same elements, so merging
 // leaves the stored patterns as they were.
 TEST_P(JDFileMergeTest, MergeLeavesGroupedTranslationsAsTheyWere)
@@ -115,6 +141,49 @@ TEST_P(JDFileMergeTest, MergeLeavesGroupedTranslationsAsTheyWere)
     JDRecord incoming = Compile("*\x96{(N)\n+1\x82\xC5\n= 1 volume");
     ASSERT_TRUE(file.MergeEntry(incoming, true)) << file.ErrorCode();
     EXPECT_EQ(elements(), before);
+}
+
+// A stored entry whose translation has a word of slot 1 with no slot beside it: no source text
+// compiles back to it, so merging would change it and is refused.
+TEST_P(JDFileMergeTest, AStoredEntryTheSourceCannotSpellIsNotMerged)
+{
+    JDCodeTable& table = file.CodeTable();
+    JDRecord stored(&table);
+    stored.key = "\x96{";
+    auto code = [&](const char* name) {
+        const JDNameEntry* entry = jdcode_lookup(name, true);
+        ASSERT_TRUE(entry) << name;
+        table.EncodeCode(entry->code->id, stored.body);
+    };
+    stored.classIndex = static_cast<uint8_t>(table.GetLocalIndex(jdcode_lookup("N", true)->code->id));
+    code("pattern_no");
+    JDEncodeInt(1, stored.body);
+    code("pattern_begin");
+    code("jkaku_no");
+    JDEncodeInt(1, stored.body);
+    code("jkaku_begin");
+    code("jkaku_end");
+    code("yaku_no");
+    JDEncodeInt(1, stored.body);
+    code("yaku_begin");
+    code("ekaku_no");
+    JDEncodeInt(1, stored.body);
+    code("ekaku_begin");
+    code("CASENO");
+    JDEncodeInt(1, stored.body);
+    code("EWORD");
+    JDEncodeString("copy", stored.body);
+    code("E_N");
+    code("ekaku_end");
+    code("yaku_end");
+    code("pattern_end");
+    ASSERT_TRUE(file.AddRecord(stored));
+    const std::vector<std::string> before = Stored("\x96{");
+
+    JDRecord incoming = Compile("*\x96{(N) = book");
+    EXPECT_FALSE(file.MergeEntry(incoming, true));
+    EXPECT_EQ(file.ErrorCode(), -1001);
+    EXPECT_EQ(Stored("\x96{"), before);
 }
 
 TEST_P(JDFileMergeTest, WithoutAPartnerTheRecordIsAdded)
