@@ -1,7 +1,10 @@
 #include "project/CtaMiroApp.h"
 
+#include "modules/data/PairText.h"
 #include "project/CmsgWxDisplay.h"
 #include "project/CtaMiroMainFrame.h"
+
+#include <wx/utils.h>
 
 bool CtaMiroApp::OnInit()
 {
@@ -11,5 +14,6 @@ bool CtaMiroApp::OnInit()
     SetTopWindow(frame);
     frame->Show();
     CmsgWxDisplay::Install();
+    SetWaitCursorHandler([](bool busy) { busy ? wxBeginBusyCursor() : wxEndBusyCursor(); });
     return true;
 }

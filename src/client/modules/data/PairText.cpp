@@ -384,3 +384,23 @@ void SetStatusText(const char* text)
 }
 
 void SystemBeep() { CmsgApi::Shared().Display(CmsgType::kBeep, 0u); }
+
+namespace {
+int g_waitCursorCount = 0;
+std::function<void(bool)> g_waitCursorHandler;
+}  // namespace
+
+void SetWaitCursor(int on)
+{
+    if (on) {
+        if (++g_waitCursorCount == 1 && g_waitCursorHandler)
+            g_waitCursorHandler(true);
+    } else if (g_waitCursorCount > 0) {
+        if (--g_waitCursorCount == 0 && g_waitCursorHandler)
+            g_waitCursorHandler(false);
+    }
+}
+
+int GetWaitCursorCount() { return g_waitCursorCount; }
+
+void SetWaitCursorHandler(std::function<void(bool busy)> handler) { g_waitCursorHandler = std::move(handler); }

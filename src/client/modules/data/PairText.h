@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // Text helpers of the pair document module. Texts are Shift-JIS byte strings (code page 932);
@@ -67,3 +68,11 @@ int32_t TextColumnWidth(const uint8_t* text, int32_t limit);
 // to its main window: a status text (UTF-8) to the status bar, the beep to the system sound.
 void SetStatusText(const char* text);
 void SystemBeep();
+
+// The application's wait cursor: a non-zero argument raises its count by one, 0 lowers it (never
+// below 0). The hourglass shows while the count is above 0; the window program installs the handler
+// that shows and hides it, called with true when the count leaves 0 and false when it returns there.
+// GUI thread only.
+void SetWaitCursor(int on);
+int GetWaitCursorCount();
+void SetWaitCursorHandler(std::function<void(bool busy)> handler);

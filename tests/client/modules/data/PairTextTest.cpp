@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -213,4 +214,20 @@ TEST(PairTextInterface, StatusTextAndBeepGoToTheMessageDisplay)
     EXPECT_EQ(shown[2].type, CmsgType::kBeep);
     EXPECT_EQ(shown[2].id, 0u);
     EXPECT_EQ(shown[2].text, "");
+}
+
+TEST(PairTextInterface, WaitCursorNestsAndShowsOnlyAtTheOuterLevel)
+{
+    std::vector<bool> shown;
+    SetWaitCursorHandler([&](bool busy) { shown.push_back(busy); });
+    SetWaitCursor(1);
+    SetWaitCursor(1);
+    EXPECT_EQ(GetWaitCursorCount(), 2);
+    SetWaitCursor(0);
+    EXPECT_EQ(shown, std::vector<bool>{true}) << "an inner end keeps the hourglass";
+    SetWaitCursor(0);
+    SetWaitCursor(0);
+    EXPECT_EQ(GetWaitCursorCount(), 0) << "an unmatched end does not go below zero";
+    EXPECT_EQ(shown, (std::vector<bool>{true, false}));
+    SetWaitCursorHandler(nullptr);
 }
