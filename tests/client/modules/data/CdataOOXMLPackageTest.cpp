@@ -4,46 +4,23 @@
 
 #include "FileTestSupport.h"
 #include "XmlServicesDouble.h"
+#include "ZipListing.h"
 
-#include <minizip/unzip.h>
 #include <minizip/zip.h>
-
-#include <map>
 
 namespace {
 
 using filetest::FileTest;
 namespace fs = std::filesystem;
 using namespace CdataOOXMLPackage;
-using Files = std::map<std::string, std::string>;
+using ziptest::Files;
+using ziptest::ListZip;
 
 const char* kDecl = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
 
 std::string Part(const std::string& body)
 {
     return kDecl + body;
-}
-
-// Every entry of an archive as minizip reads it.
-Files ListZip(const fs::path& path)
-{
-    Files files;
-    unzFile uf = unzOpen(path.c_str());
-    EXPECT_NE(uf, nullptr);
-    if (!uf)
-        return files;
-    for (int st = unzGoToFirstFile(uf); st == UNZ_OK; st = unzGoToNextFile(uf)) {
-        char name[512];
-        unz_file_info info;
-        unzGetCurrentFileInfo(uf, &info, name, sizeof name, nullptr, 0, nullptr, 0);
-        std::string bytes(info.uncompressed_size, '\0');
-        unzOpenCurrentFile(uf);
-        unzReadCurrentFile(uf, bytes.data(), static_cast<unsigned>(bytes.size()));
-        EXPECT_EQ(unzCloseCurrentFile(uf), UNZ_OK) << name;
-        files[name] = bytes;
-    }
-    unzClose(uf);
-    return files;
 }
 
 class CdataOOXMLPackageTest : public FileTest {

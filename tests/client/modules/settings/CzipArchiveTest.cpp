@@ -1,6 +1,7 @@
 #include "modules/settings/CzipArchive.h"
 
-#include <minizip/unzip.h>
+#include "ZipListing.h"
+
 #include <minizip/zip.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,13 +11,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <string>
 
 namespace {
 
 namespace fs = std::filesystem;
-using Files = std::map<std::string, std::string>;
+using ziptest::Files;
+using ziptest::ListZip;
 
 class CzipArchiveTest : public ::testing::Test {
 protected:
@@ -57,27 +58,6 @@ protected:
             zipCloseFileInZip(zf);
         }
         zipClose(zf, nullptr);
-    }
-    // Every entry of an archive as minizip reads it.
-    static Files ListZip(const fs::path& path)
-    {
-        Files files;
-        unzFile uf = unzOpen(path.c_str());
-        EXPECT_NE(uf, nullptr);
-        if (!uf)
-            return files;
-        for (int st = unzGoToFirstFile(uf); st == UNZ_OK; st = unzGoToNextFile(uf)) {
-            char name[512];
-            unz_file_info info;
-            unzGetCurrentFileInfo(uf, &info, name, sizeof name, nullptr, 0, nullptr, 0);
-            std::string bytes(info.uncompressed_size, '\0');
-            unzOpenCurrentFile(uf);
-            unzReadCurrentFile(uf, bytes.data(), static_cast<unsigned>(bytes.size()));
-            EXPECT_EQ(unzCloseCurrentFile(uf), UNZ_OK) << name;
-            files[name] = bytes;
-        }
-        unzClose(uf);
-        return files;
     }
 
     fs::path root;
