@@ -1,7 +1,8 @@
 #include "profile/PrivateProfile.h"
 
+#include "TestFolder.h"
+
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,17 +15,6 @@ using namespace profile;
 
 class PrivateProfileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_folder = std::filesystem::temp_directory_path()
-            / ("profile-test-" + std::to_string(::getpid()) + "-"
-               + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(m_folder);
-        std::filesystem::create_directories(m_folder);
-        m_path = (m_folder / "settings.ini").string();
-    }
-    void TearDown() override { std::filesystem::remove_all(m_folder); }
-
     void writeFile(const std::string& text) { std::ofstream(m_path, std::ios::binary) << text; }
     std::string readFile() const
     {
@@ -40,8 +30,9 @@ protected:
         return std::string(buf, n);
     }
 
-    std::filesystem::path m_folder;
-    std::string m_path;
+    TestFolder m_testFolder{"profile-test"};
+    const std::filesystem::path m_folder = m_testFolder.Path();
+    const std::string m_path = (m_folder / "settings.ini").string();
 };
 
 const char* const kSample =

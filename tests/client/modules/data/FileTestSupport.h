@@ -4,8 +4,9 @@
 
 #include "codepage/CodePage.h"
 
+#include "TestFolder.h"
+
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -63,15 +64,10 @@ class FileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root = std::filesystem::temp_directory_path() /
-               ("brennic_files_" + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" + info->name());
-        std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "work");
         env.workFolder = root / "work";
         env.messages = &messages;
     }
-    void TearDown() override { std::filesystem::remove_all(root); }
 
     std::filesystem::path Write(const std::string& name, const std::string& bytes) const
     {
@@ -91,7 +87,8 @@ protected:
                                                  std::filesystem::directory_iterator()));
     }
 
-    std::filesystem::path root;
+    TestFolder folder{"brennic_files"};
+    const std::filesystem::path root = folder.Path();
     RecordingMessages messages;
     DdataFileEnv env;
 };

@@ -1,10 +1,10 @@
 #include "modules/settings/CzipArchive.h"
 
+#include "TestFolder.h"
 #include "ZipListing.h"
 
 #include <minizip/zip.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -21,16 +21,6 @@ using ziptest::ListZip;
 
 class CzipArchiveTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        root = fs::temp_directory_path() /
-               ("brennic_zip_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
-        fs::create_directories(root);
-    }
-    void TearDown() override { fs::remove_all(root); }
-
     static void WriteFile(const fs::path& path, const std::string& bytes)
     {
         fs::create_directories(path.parent_path());
@@ -60,7 +50,8 @@ protected:
         zipClose(zf, nullptr);
     }
 
-    fs::path root;
+    TestFolder folder{"brennic_zip"};
+    const fs::path root = folder.Path();
 };
 
 TEST_F(CzipArchiveTest, PackedFolderListsEveryFileUnderSlashNames)

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "TestFolder.h"
+
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -16,10 +17,6 @@ class SettingsTestHome : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_root = std::filesystem::temp_directory_path()
-            / ("settings-test-" + std::to_string(::getpid()) + "-"
-               + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(m_root);
         std::filesystem::create_directories(m_root / "home");
         setVariable("HOME", (m_root / "home").string());
         setVariable("XDG_CONFIG_HOME", (m_root / "home" / ".config").string());
@@ -34,7 +31,6 @@ protected:
             else
                 ::unsetenv(name.c_str());
         }
-        std::filesystem::remove_all(m_root);
     }
     void setVariable(const std::string& name, const std::string& value)
     {
@@ -50,6 +46,7 @@ protected:
         std::ofstream(file, std::ios::binary) << text;
     }
 
-    std::filesystem::path m_root;
+    TestFolder m_folder{"settings-test"};
+    const std::filesystem::path m_root = m_folder.Path();
     std::map<std::string, std::optional<std::string>> m_saved;
 };
