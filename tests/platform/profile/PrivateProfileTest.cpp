@@ -1,12 +1,12 @@
 #include "profile/PrivateProfile.h"
 
 #include "TestFolder.h"
+#include "WholeFile.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -16,13 +16,7 @@ using namespace profile;
 class PrivateProfileTest : public ::testing::Test {
 protected:
     void writeFile(const std::string& text) { std::ofstream(m_path, std::ios::binary) << text; }
-    std::string readFile() const
-    {
-        std::ifstream in(m_path, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string readFile() const { return ReadWholeFile(m_path); }
     std::string get(const char* section, const char* key, const char* def = "dflt")
     {
         char buf[256];

@@ -72,12 +72,12 @@ TEST_F(CdataOOXMLPackageTest, WordPackageUnpackedChangedAndRepacked)
         << "header 3 without header 2 is not listed";
     EXPECT_EQ(codePage, 65001);
     ASSERT_EQ(converted.size(), 4u);
-    const std::string document = filetest::XmlServicesDouble::Slurp(converted[1]);
+    const std::string document = ReadWholeFile(converted[1]);
     EXPECT_NE(document.find("encoding=\"Shift_JIS\""), std::string::npos);
     EXPECT_NE(document.find("\x8c\x5f\x96\xf1"), std::string::npos) << "the text is in Shift-JIS";
 
     // Translate the document part: its file goes back in place of word/document.xml.
-    const fs::path translated = Write("translated.xml", filetest::XmlServicesDouble::Slurp(converted[1]).replace(
+    const fs::path translated = Write("translated.xml", ReadWholeFile(converted[1]).replace(
                                                             document.find("\x8c\x5f\x96\xf1"), 4, "Contract"));
     ASSERT_TRUE(SetOOXMLDocument(env, xml, package, {translated.string() + "*1*0"}, parts, codePage, folder));
     EXPECT_FALSE(fs::exists(translated)) << "the translated part is deleted once packed";
@@ -129,7 +129,7 @@ TEST_F(CdataOOXMLPackageTest, PresentationAndWorkbookRoundTrip)
                 index = i;
         }
         ASSERT_LT(index, parts.size()) << c.name;
-        std::string copy = filetest::XmlServicesDouble::Slurp(converted[index]);
+        std::string copy = ReadWholeFile(converted[index]);
         const size_t at = copy.find(sjisTerm);
         ASSERT_NE(at, std::string::npos) << c.name << " gives its text in Shift-JIS";
         const fs::path translated = Write("translated.xml", copy.replace(at, sjisTerm.size(), "Contract"));
@@ -269,10 +269,10 @@ TEST_F(CdataOOXMLPackageTest, RepackingLeavesTheOriginalWhenAStepFails)
     EXPECT_FALSE(SetOOXMLDocument(env, xml, package, {(root / "gone.xml").string() + "*1*0"}, parts, codePage, folder));
 
     // A file of the folder that cannot be read makes the pack fail: the package stays as it was.
-    const std::string before = filetest::XmlServicesDouble::Slurp(package);
+    const std::string before = ReadWholeFile(package);
     fs::create_symlink(root / "nowhere", folder / "word" / "broken.xml");
     EXPECT_FALSE(SetOOXMLDocument(env, xml, package, {}, parts, codePage, folder));
-    EXPECT_EQ(filetest::XmlServicesDouble::Slurp(package), before);
+    EXPECT_EQ(ReadWholeFile(package), before);
     EXPECT_NE(messages.traced.back().find("圧縮エラー 101"), std::string::npos) << messages.traced.back();
 }
 

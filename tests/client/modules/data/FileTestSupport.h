@@ -5,11 +5,11 @@
 #include "codepage/CodePage.h"
 
 #include "TestFolder.h"
+#include "WholeFile.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -72,15 +72,10 @@ protected:
     std::filesystem::path Write(const std::string& name, const std::string& bytes) const
     {
         const auto path = root / name;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << bytes;
+        WriteWholeFile(path, bytes);
         return path;
     }
-    static std::string Read(const std::filesystem::path& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    static std::string Read(const std::filesystem::path& path) { return ReadWholeFile(path); }
     size_t WorkFolderEntries() const
     {
         return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(env.workFolder),

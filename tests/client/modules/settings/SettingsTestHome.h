@@ -1,18 +1,18 @@
 #pragma once
 
 #include "TestFolder.h"
+#include "WholeFile.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
 
-// Gives one test a fresh temporary home: HOME, XDG_CONFIG_HOME (the registry) and XDG_STATE_HOME
-// point into it, and are restored afterwards.
+// Gives one test a fresh temporary home: HOME, XDG_CONFIG_HOME (the registry), XDG_STATE_HOME and
+// XDG_DATA_HOME point into it, and are restored afterwards.
 class SettingsTestHome : public ::testing::Test {
 protected:
     void SetUp() override
@@ -40,11 +40,7 @@ protected:
         }
         ::setenv(name.c_str(), value.c_str(), 1);
     }
-    static void writeFile(const std::filesystem::path& file, const std::string& text)
-    {
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary) << text;
-    }
+    static void writeFile(const std::filesystem::path& file, const std::string& text) { WriteWholeFile(file, text); }
 
     TestFolder m_folder{"settings-test"};
     const std::filesystem::path m_root = m_folder.Path();
