@@ -8,6 +8,8 @@ function(brennic_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main brennic_warnings)
   target_compile_definitions(${name} PRIVATE BRENNIC_TEST_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures")
+  # Helpers every test area shares, such as TestFolder.h.
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
   set(_properties TIMEOUT 300)
   if(ARG_GUI)
     # GTK and fontconfig keep caches alive until exit; those are not our leaks.

@@ -5,12 +5,10 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
-#include "codepage/CodePage.h"
+#include "EdictHeadwords.h"
 #include "dict/JDHashIndex.h"
 #include "dict/PatriciaIndex.h"
 #include "text/SJISText.h"
@@ -18,35 +16,6 @@
 namespace {
 
 constexpr size_t kHeadwords = 200000;
-
-// One EUC-JP headword to Shift-JIS; false when a character has no Shift-JIS
-// form (JIS X 0212 kanji, or a mark mapped apart in the Windows code page).
-bool EucToShiftJis(const std::string& euc, std::string& sjis)
-{
-    bool replaced = false;
-    return codepage::Convert(codepage::kEUCJP, codepage::kShiftJIS, euc, sjis, &replaced) && !replaced;
-}
-
-std::vector<std::string> LoadHeadwords(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::string> headwords;
-    std::unordered_set<std::string> seen;
-    std::string line;
-    std::string sjis;
-    std::getline(in, line);  // the file's own description line
-    while (headwords.size() < kHeadwords && std::getline(in, line)) {
-        const std::string euc = line.substr(0, line.find(' '));
-        if (!euc.empty() && EucToShiftJis(euc, sjis) && sjis.size() <= 199 && seen.insert(sjis).second)
-            headwords.push_back(sjis);
-    }
-    return headwords;
-}
-
-double Seconds(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 void Report(const char* what, size_t lookups, size_t hits, double seconds)
 {
@@ -166,7 +135,7 @@ int main(int argc, char** argv)
 {
     const std::string edict = argc > 1 ? argv[1] : "/usr/share/edict/edict";
     const std::string folder = argc > 2 ? argv[2] : std::filesystem::temp_directory_path().string();
-    const std::vector<std::string> headwords = LoadHeadwords(edict);
+    const std::vector<std::string> headwords = LoadHeadwords(edict, kHeadwords, 199);
     if (headwords.empty()) {
         std::fprintf(stderr, "no headwords read from %s (install the package edict)\n", edict.c_str());
         return 1;

@@ -6,44 +6,19 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
+#include "EdictHeadwords.h"
 #include "dict/JDDictSet.h"
 #include "dict/JDToken.h"
 #include "dict/MtbWriter.h"
-#include "codepage/CodePage.h"
 
 namespace {
 
 constexpr std::size_t kHeadwords = 200000;
 constexpr std::size_t kMaxKey = 100;
 constexpr int kRounds = 3;
-
-// One EUC-JP headword to Shift-JIS; false for a headword with a character Shift-JIS lacks.
-bool EucToShiftJis(const std::string& euc, std::string& sjis)
-{
-    bool replaced = false;
-    return codepage::Convert(codepage::kEUCJP, codepage::kShiftJIS, euc, sjis, &replaced) && !replaced;
-}
-
-std::vector<std::string> LoadHeadwords(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::string> headwords;
-    std::unordered_set<std::string> seen;
-    std::string line;
-    std::string sjis;
-    std::getline(in, line);
-    while (headwords.size() < kHeadwords && std::getline(in, line)) {
-        const std::string euc = line.substr(0, line.find(' '));
-        if (!euc.empty() && EucToShiftJis(euc, sjis) && sjis.size() <= kMaxKey && seen.insert(sjis).second)
-            headwords.push_back(sjis);
-    }
-    return headwords;
-}
 
 // The benchmark's generator: one dictionary of minimal entries.
 bool WriteDictionary(const std::string& base, const std::vector<std::string>& words, std::size_t first,
@@ -75,11 +50,6 @@ bool WriteDataFolder(const std::filesystem::path& sys, const std::vector<std::st
            WriteDictionary((sys / "jesysp").string(), words, n * 9 / 10, n);
 }
 
-double Seconds(std::chrono::steady_clock::time_point since)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -87,7 +57,7 @@ int main(int argc, char** argv)
     const std::string edict = argc > 1 ? argv[1] : "/usr/share/edict/edict";
     const std::filesystem::path folder =
         argc > 2 ? std::filesystem::path(argv[2]) : std::filesystem::temp_directory_path() / "bench_dict_set";
-    const std::vector<std::string> words = LoadHeadwords(edict);
+    const std::vector<std::string> words = LoadHeadwords(edict, kHeadwords, kMaxKey);
     if (words.empty()) {
         std::fprintf(stderr, "no headwords read from %s (install the package edict)\n", edict.c_str());
         return 1;

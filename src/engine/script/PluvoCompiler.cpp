@@ -58,8 +58,10 @@ Bytes FindClosing(Bytes p, bool pattern)
     return nullptr;
 }
 
-// Script pattern syntax to the syntax of the regular-expression compiler.
-std::string ConvertPattern(Bytes begin, Bytes end)
+// Walks a delimited expression: two-byte characters are copied whole, the byte after a backslash goes to
+// escaped and every other byte to plain, each appending its conversion to the text returned.
+template <typename Escaped, typename Plain>
+std::string ConvertExpression(Bytes begin, Bytes end, Escaped escaped, Plain plain)
 {
     std::string out;
     for (Bytes p = begin; p < end;) {
@@ -69,7 +71,20 @@ std::string ConvertPattern(Bytes begin, Bytes end)
             if (p < end)
                 out += static_cast<char>(*p++);
         } else if (c == '\\' && p < end) {
-            unsigned char e = *p++;
+            escaped(out, *p++);
+        } else {
+            plain(out, c);
+        }
+    }
+    return out;
+}
+
+// Script pattern syntax to the syntax of the regular-expression compiler.
+std::string ConvertPattern(Bytes begin, Bytes end)
+{
+    return ConvertExpression(
+        begin, end,
+        [](std::string& out, unsigned char e) {
             if (e == 'n')
                 out += '\n';
             else if (e == 't')
@@ -78,35 +93,25 @@ std::string ConvertPattern(Bytes begin, Bytes end)
                 out += static_cast<char>(e);
             else
                 out.append({'\\', static_cast<char>(e)});
-        } else if ((c == '(' || c == ')') && TraditionalParen) {
-            out.append({'\\', static_cast<char>(c)});
-        } else {
+        },
+        [](std::string& out, unsigned char c) {
+            if ((c == '(' || c == ')') && TraditionalParen)
+                out += '\\';
             out += static_cast<char>(c);
-        }
-    }
-    return out;
+        });
 }
 
 std::string ConvertReplacement(Bytes begin, Bytes end)
 {
-    std::string out;
-    for (Bytes p = begin; p < end;) {
-        unsigned char c = *p++;
-        if (IsLeadByte(c)) {
-            out += static_cast<char>(c);
-            if (p < end)
-                out += static_cast<char>(*p++);
-        } else if (c == '\\' && p < end) {
-            unsigned char e = *p++;
+    return ConvertExpression(
+        begin, end,
+        [](std::string& out, unsigned char e) {
             if ((e >= '0' && e <= '9') || e == '&' || e == '\\')
                 out.append({'\\', static_cast<char>(e)});
             else
                 out += e == 'n' ? '\n' : static_cast<char>(e);
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out;
+        },
+        [](std::string& out, unsigned char c) { out += static_cast<char>(c); });
 }
 
 bool CompilePattern(Bytes begin, Bytes end, PluvoProgram& program)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TestFolder.h"
 #include "TestStages.h"
 #include "api/EngineInterface.h"
 #include "api/EngineStages.h"
@@ -7,8 +8,6 @@
 #include "dict/MtbWriter.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -24,9 +23,6 @@ protected:
         ClearMessages();
         ResetStageHooks();
         SetEngineStagesFactory(MakeTestStages);
-        m_dir = std::filesystem::temp_directory_path() /
-                ("engine-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(m_dir);
         std::filesystem::create_directories(m_dir / "sys");
         WriteTables({{"ConfigTable", {"AltSubj he", "BrowseFormat 1"}}});
     }
@@ -37,7 +33,6 @@ protected:
         ClearMessages();
         SetEngineStagesFactory(nullptr);
         ResetStageHooks();
-        std::filesystem::remove_all(m_dir);
     }
 
     void WriteTables(const std::vector<std::pair<std::string, std::vector<std::string>>>& tables)
@@ -62,5 +57,6 @@ protected:
         return result;
     }
 
-    std::filesystem::path m_dir;
+    TestFolder m_folder{"engine"};
+    const std::filesystem::path m_dir = m_folder.Path();
 };

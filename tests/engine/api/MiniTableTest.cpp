@@ -1,9 +1,9 @@
 #include "api/MiniTable.h"
 #include "dict/MtbWriter.h"
 
-#include <gtest/gtest.h>
+#include "TestFolder.h"
 
-#include <unistd.h>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
@@ -26,8 +26,6 @@ class MiniTableTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_path = fs::temp_directory_path() /
-                 ("minitable-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" + std::to_string(::getpid()) + ".mtb");
         MtbWriter writer;
         ASSERT_TRUE(writer.AddTable("Repeated", {"a 1", "b 2", "a 3", "c 4"}));
         ASSERT_TRUE(writer.AddTable("Fields", {"key value with spaces", "alone", "  padded\tvalue  "}));
@@ -36,9 +34,9 @@ protected:
         ASSERT_TRUE(writer.WriteBinary(m_path.string()));
         ASSERT_TRUE(m_file.Open(m_path.string()));
     }
-    void TearDown() override { fs::remove(m_path); }
 
-    fs::path m_path;
+    TestFolder m_folder{"minitable"};
+    const fs::path m_path = m_folder.Path() / "tables.mtb";
     MtbFile m_file;
 };
 

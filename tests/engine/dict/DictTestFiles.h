@@ -10,32 +10,17 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
-#include <gtest/gtest.h>
+#include "TestFolder.h"
 
 using Bytes = std::vector<uint8_t>;
 
 // A fresh folder per test, removed afterwards.
 class DictTempDir {
 public:
-    DictTempDir()
-    {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-        for (char& c : name) {
-            if (c == '/')
-                c = '_';
-        }
-        path_ = std::filesystem::temp_directory_path() / ("brennic_dict_" + std::to_string(::getpid()) + "_" + name);
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~DictTempDir() { std::filesystem::remove_all(path_); }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
+    std::string File(const std::string& name) const { return (folder_.Path() / name).string(); }
 
 private:
-    std::filesystem::path path_;
+    TestFolder folder_{"brennic_dict"};
 };
 
 inline Bytes ReadAll(const std::string& path)

@@ -1,12 +1,13 @@
 #include "dict/EWordFormDict.h"
 
+#include "TestFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -17,16 +18,6 @@ using Forms = EWordFormDict::Forms;
 
 class EWordFormDictTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        dir = fs::temp_directory_path() / ("gendic-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        base = (dir / "gendic").string();
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     // A dictionary of several blocks: filler words around the words the tests ask for.
     void WriteSample()
     {
@@ -45,8 +36,9 @@ protected:
         ASSERT_GT(fs::file_size(base + ".dic"), 4u * EWordFormDict::kBlockSize);
     }
 
-    fs::path dir;
-    std::string base;
+    TestFolder folder{"gendic"};
+    const fs::path dir = folder.Path();
+    const std::string base = (dir / "gendic").string();
 };
 
 TEST_F(EWordFormDictTest, WordsOfTheDictionaryGiveTheirStoredForms)

@@ -3,30 +3,28 @@
 // A code registry with the word classes, conjugation types and inflected forms that dictionary-form
 // look-ups name, at the numbers the record helpers fix (METAWORD 23, LOCT 24).
 
-#include "dict/JDCodeRegistry.h"
+#include "NameTableCodeRegistry.h"
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
-class EndingCodeRegistry : public JDCodeRegistry {
+class EndingCodeRegistry : public NameTableCodeRegistry {
 public:
     static constexpr int32_t kPosFirst = 20;
     static constexpr int32_t kItFirst = 40;
     static constexpr int32_t kFormFirst = 100;
 
-    EndingCodeRegistry()
+    EndingCodeRegistry() : NameTableCodeRegistry(200)
     {
         Field(kPosFirst, {"N", "V", "A", "METAWORD", "LOCT", "D", "JSKAK", "JSTAI"});
         Field(kItFirst, {"OO", "UL",  "K5",  "G5",  "S5", "T5", "N5", "B5", "M5", "R5", "W5",  "K1",    "K2",
                          "K3", "S1",  "S2",  "S3",  "Z1", "A1", "D1", "DN", "RR", "XN", "XB",  "_DA",   "_TA",
                          "DS", "MS",  "RX",  "D3",  "DT", "NX", "DI", "SR", "ULCAN", "D1X", "DNX", "DX"});
         Field(kFormFirst, {"KF_RENYO", "KF_SHUSHI", "KF_RENTAI", "KF_SHUREN"});
-        JDCodeRegistry::Install(this);
     }
-    ~EndingCodeRegistry() override { JDCodeRegistry::Install(nullptr); }
 
-    int32_t CodeCount() const override { return count_; }
     bool FieldCodes(int32_t field, int32_t& first, int32_t& count) const override
     {
         const auto found = fields_.find(field);
@@ -35,24 +33,6 @@ public:
         first = found->second.first;
         count = found->second.second;
         return true;
-    }
-    std::string CodeName(int32_t code) const override
-    {
-        const auto found = names_.find(code);
-        return found == names_.end() ? std::string() : found->second;
-    }
-    int32_t CodeByName(const std::string& name) const override
-    {
-        for (const auto& [code, text] : names_) {
-            if (text == name)
-                return code;
-        }
-        return 0;
-    }
-    int32_t RegisterUnknownCode(const std::string& name) override
-    {
-        names_[count_] = name;
-        return count_++;
     }
 
     int32_t Code(const std::string& name) const { return CodeByName(name); }
@@ -66,7 +46,5 @@ private:
             names_[first + static_cast<int32_t>(i)] = names[i];
     }
 
-    std::map<int32_t, std::string> names_;
     std::map<int32_t, std::pair<int32_t, int32_t>> fields_;
-    int32_t count_ = 200;
 };

@@ -7,12 +7,12 @@
 
 #include "DataFolderWriter.h"
 #include "EndingCodeRegistry.h"
+#include "TestFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -54,17 +54,10 @@ protected:
     void SetUp() override
     {
         eg_end();
-        root = fs::temp_directory_path() / ("dictset-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
         WriteDataFolder(root, MainWords(), ExtensionWords(), ThirdWords());
         sys = (root / "sys").string() + "/";
     }
-    void TearDown() override
-    {
-        eg_end();
-        fs::remove_all(root);
-    }
+    void TearDown() override { eg_end(); }
 
     // A user dictionary of kind 1 with the given words.
     std::string UserDictionary(const std::string& name, const std::vector<DataWord>& words)
@@ -83,7 +76,8 @@ protected:
     }
 
     EndingCodeRegistry registry;
-    fs::path root;
+    TestFolder folder{"dictset"};
+    const fs::path root = folder.Path();
     std::string sys;
 };
 

@@ -2,9 +2,9 @@
 #include "dict/MtbFormat.h"
 #include "dict/MtbWriter.h"
 
-#include <gtest/gtest.h>
+#include "TestFolder.h"
 
-#include <unistd.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -19,15 +19,6 @@ namespace fs = std::filesystem;
 
 class MtbFileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_dir = fs::temp_directory_path() /
-                ("mtbfile-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" + std::to_string(::getpid()));
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-
     std::string Write(const std::string& bytes, const std::string& name = "t.mtb")
     {
         const fs::path path = m_dir / name;
@@ -53,7 +44,8 @@ protected:
         return rows;
     }
 
-    fs::path m_dir;
+    TestFolder m_folder{"mtbfile"};
+    const fs::path m_dir = m_folder.Path();
 };
 
 using Rows = std::vector<std::string>;

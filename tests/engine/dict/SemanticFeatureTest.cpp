@@ -3,9 +3,9 @@
 #include "dict/SemanticFeature.h"
 #include "dictsrc/JDCodeRegistry.h"
 
-#include <gtest/gtest.h>
+#include "TestFolder.h"
 
-#include <unistd.h>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <map>
@@ -160,13 +160,6 @@ TEST(SemanticFeature, NamesComeFromTheCodeRegistry)
 
 class SemanticFeatureTableTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_path = std::filesystem::temp_directory_path() /
-                 ("semantic-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" + std::to_string(::getpid()) + ".mtb");
-    }
-    void TearDown() override { std::filesystem::remove(m_path); }
-
     MtbFile Tables(const std::vector<std::string>& rows)
     {
         MtbWriter writer;
@@ -177,7 +170,8 @@ protected:
         return file;
     }
 
-    std::filesystem::path m_path;
+    TestFolder m_folder{"semantic"};
+    const std::filesystem::path m_path = m_folder.Path() / "tables.mtb";
 };
 
 TEST_F(SemanticFeatureTableTest, UnknownKeysBecomeNewCategoriesInOrder)

@@ -1,5 +1,7 @@
 #include "isam/IsamFile.h"
 
+#include "TestFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -112,24 +114,16 @@ void ConvertToBigEndian(const fs::path& p)
 
 class IsamFileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        dir = fs::temp_directory_path() / ("isam-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        path = (dir / "store.isam").string();
-    }
     void TearDown() override
     {
         for (int h = 0; h < 32; ++h) {
             isam_close(h);
         }
-        fs::remove_all(dir);
     }
 
-    fs::path dir;
-    std::string path;
+    TestFolder folder{"isam"};
+    const fs::path dir = folder.Path();
+    const std::string path = (dir / "store.isam").string();
 };
 
 TEST_F(IsamFileTest, AscendingKeysSplitPagesAndReadBackAfterReopen)

@@ -1,13 +1,13 @@
 #include "isam/JLDFile.h"
 
 #include "../dict/FakeCodeRegistry.h"
+#include "TestFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -15,24 +15,15 @@ namespace {
 
 class JLDFileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        dir = fs::temp_directory_path() / ("jld-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        base = (dir / "dict").string();
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     void Touch(const std::string& path, const std::string& content = "not a store")
     {
         std::ofstream(path, std::ios::binary) << content;
     }
 
     FakeCodeRegistry registry;
-    fs::path dir;
-    std::string base;
+    TestFolder folder{"jld"};
+    const fs::path dir = folder.Path();
+    const std::string base = (dir / "dict").string();
 };
 
 TEST_F(JLDFileTest, OpenChoosesThePathByWhatExists)

@@ -1,33 +1,20 @@
 #include "ScriptFiles.h"
 
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include "WholeFile.h"
 
-ScriptFiles::ScriptFiles()
-{
-    std::string templ = (std::filesystem::temp_directory_path() / "pluvo-XXXXXX").string();
-    m_dir = mkdtemp(templ.data());
-}
+#include <filesystem>
 
-ScriptFiles::~ScriptFiles()
-{
-    std::error_code ec;
-    std::filesystem::remove_all(m_dir, ec);
-}
-
-std::string ScriptFiles::Path(const std::string& name) const { return (m_dir / name).string(); }
+std::string ScriptFiles::Path(const std::string& name) const { return (m_folder.Path() / name).string(); }
 
 std::string ScriptFiles::Write(const std::string& name, const std::string& bytes) const
 {
-    std::ofstream(Path(name), std::ios::binary) << bytes;
+    WriteWholeFile(Path(name), bytes);
     return Path(name);
 }
 
 std::string ScriptFiles::Read(const std::string& name) const
 {
-    std::ifstream in(Path(name), std::ios::binary);
-    if (!in)
+    if (!std::filesystem::exists(Path(name)))
         return "<missing>";
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return ReadWholeFile(Path(name));
 }

@@ -1,8 +1,8 @@
 #include "notifex/CtraceApi.h"
 
-#include <gtest/gtest.h>
+#include "TestFolder.h"
 
-#include <unistd.h>
+#include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
@@ -13,18 +13,8 @@ namespace {
 
 class CtraceApiTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_folder = std::filesystem::temp_directory_path()
-            / ("trace-test-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(m_folder);
-        CtraceApi::SetLogFolder(m_folder / "log");
-    }
-    void TearDown() override
-    {
-        CtraceApi::SetLogFolder({});
-        std::filesystem::remove_all(m_folder);
-    }
+    void SetUp() override { CtraceApi::SetLogFolder(m_folder / "log"); }
+    void TearDown() override { CtraceApi::SetLogFolder({}); }
     std::vector<std::string> lines() const
     {
         std::ifstream in(CtraceApi::GetLogFilePath());
@@ -33,7 +23,8 @@ protected:
             out.push_back(line);
         return out;
     }
-    std::filesystem::path m_folder;
+    TestFolder m_testFolder{"trace-test"};
+    const std::filesystem::path m_folder = m_testFolder.Path();
 };
 
 TEST_F(CtraceApiTest, WritesOneLinePerCallInOrderWithItsOrigin)

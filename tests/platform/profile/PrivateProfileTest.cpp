@@ -1,11 +1,12 @@
 #include "profile/PrivateProfile.h"
 
+#include "TestFolder.h"
+#include "WholeFile.h"
+
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -14,25 +15,8 @@ using namespace profile;
 
 class PrivateProfileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_folder = std::filesystem::temp_directory_path()
-            / ("profile-test-" + std::to_string(::getpid()) + "-"
-               + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(m_folder);
-        std::filesystem::create_directories(m_folder);
-        m_path = (m_folder / "settings.ini").string();
-    }
-    void TearDown() override { std::filesystem::remove_all(m_folder); }
-
     void writeFile(const std::string& text) { std::ofstream(m_path, std::ios::binary) << text; }
-    std::string readFile() const
-    {
-        std::ifstream in(m_path, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string readFile() const { return ReadWholeFile(m_path); }
     std::string get(const char* section, const char* key, const char* def = "dflt")
     {
         char buf[256];
@@ -40,8 +24,9 @@ protected:
         return std::string(buf, n);
     }
 
-    std::filesystem::path m_folder;
-    std::string m_path;
+    TestFolder m_testFolder{"profile-test"};
+    const std::filesystem::path m_folder = m_testFolder.Path();
+    const std::string m_path = (m_folder / "settings.ini").string();
 };
 
 const char* const kSample =

@@ -6,9 +6,9 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <sstream>
 
 #include "RegistryTestFolder.h"
+#include "WholeFile.h"
 #include "registry/RegistryHive.h"
 
 namespace {
@@ -114,31 +114,23 @@ TEST_F(RegistryTest, ReadsAndUnchangedWritesLeaveTheStoreFileAlone)
     EXPECT_NE(before.st_ino, after.st_ino);
 }
 
-std::string readFile(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 TEST_F(RegistryTest, ADamagedStoreIsKeptAsideAndItsReadableKeysSurvive)
 {
     ASSERT_TRUE(SetValue(HKEY_CURRENT_USER, "Software\\K", "a", MakeDword(1)));
     ASSERT_TRUE(SetValue(HKEY_CURRENT_USER, "Software\\K", "b", MakeDword(2)));
     std::filesystem::path store = StoreFolder() / "HKEY_CURRENT_USER.reg";
-    std::string text = readFile(store);
+    std::string text = ReadWholeFile(store);
     std::string damaged = text.substr(0, text.rfind("end"));  // lost its end line
     damaged += "garbage line\n";
     std::ofstream(store, std::ios::binary | std::ios::trunc) << damaged;
 
     EXPECT_EQ(QueryValue(HKEY_CURRENT_USER, "Software\\K", "b"), MakeDword(2));
     ASSERT_TRUE(SetValue(HKEY_CURRENT_USER, "Software\\K", "c", MakeDword(3)));
-    EXPECT_EQ(readFile(StoreFolder() / "HKEY_CURRENT_USER.reg.damaged"), damaged);
+    EXPECT_EQ(ReadWholeFile(StoreFolder() / "HKEY_CURRENT_USER.reg.damaged"), damaged);
     EXPECT_EQ(QueryValue(HKEY_CURRENT_USER, "Software\\K", "a"), MakeDword(1));
     EXPECT_EQ(QueryValue(HKEY_CURRENT_USER, "Software\\K", "c"), MakeDword(3));
     RegistryHive hive;
-    EXPECT_TRUE(hive.Parse(readFile(store)));
+    EXPECT_TRUE(hive.Parse(ReadWholeFile(store)));
 }
 
 // A writer killed at any moment leaves a whole store holding a prefix of its writes.
@@ -171,7 +163,7 @@ TEST_F(RegistryTest, AWriterKilledMidSaveLeavesTheStoreIntact)
         ::waitpid(child, &status, 0);
 
         RegistryHive hive;
-        std::string text = readFile(StoreFolder() / "HKEY_CURRENT_USER.reg");
+        std::string text = ReadWholeFile(StoreFolder() / "HKEY_CURRENT_USER.reg");
         EXPECT_TRUE(text.empty() || hive.Parse(text)) << "round " << round;
         std::vector<std::string> names = EnumValues(HKEY_CURRENT_USER, "Software\\K");
         EXPECT_GT(names.size(), 0u) << "the writer was killed before its first save";

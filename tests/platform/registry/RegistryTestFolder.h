@@ -1,7 +1,8 @@
 #pragma once
 
+#include "TestFolder.h"
+
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,11 +13,6 @@ class RegistryTestFolder : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_folder = std::filesystem::temp_directory_path()
-            / ("registry-test-" + std::to_string(::getpid()) + "-"
-               + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(m_folder);
-        std::filesystem::create_directories(m_folder);
         const char* old = std::getenv("XDG_CONFIG_HOME");
         m_hadOld = old != nullptr;
         if (old)
@@ -29,9 +25,9 @@ protected:
             ::setenv("XDG_CONFIG_HOME", m_old.c_str(), 1);
         else
             ::unsetenv("XDG_CONFIG_HOME");
-        std::filesystem::remove_all(m_folder);
     }
-    std::filesystem::path m_folder;
+    TestFolder m_testFolder{"registry-test"};
+    const std::filesystem::path m_folder = m_testFolder.Path();
     std::string m_old;
     bool m_hadOld = false;
 };

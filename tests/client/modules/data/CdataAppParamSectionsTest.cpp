@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "FakeInstallation.h"
+#include "WholeFile.h"
 #include "modules/settings/RegistryAccessor.h"
 #include "notifex/CmsgRecordingDisplay.h"
 
@@ -11,13 +12,6 @@ namespace fs = std::filesystem;
 class CdataAppParamSectionsTest : public FakeInstallation {
 protected:
     kelmora::RegistryAccessorHKCU productKey() { return kelmora::RegistryAccessorHKCU("Software\\Kelmora\\Mirel-TolmeckV4", ""); }
-    std::string readFile(const fs::path& file)
-    {
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
 };
 
 // Built-in value, then DefaultSettings.ini, then the user's value: a layer without the key keeps
@@ -80,7 +74,7 @@ TEST_F(CdataAppParamSectionsTest, ASettingsFileIsWrittenAndReadWithoutTouchingTh
     param.SaveSetupSetting(file.c_str());
     param.SaveBookmarkEnvSetting(file.c_str());
     EXPECT_FALSE(fs::exists(registry::StoreFolder() / "HKEY_CURRENT_USER.reg"));
-    EXPECT_NE(readFile(file).find("[SETUP\\JE]\nStyleName=Manual\nUpdateTime=2026/12/12 11:00:00\n"), std::string::npos);
+    EXPECT_NE(ReadWholeFile(file).find("[SETUP\\JE]\nStyleName=Manual\nUpdateTime=2026/12/12 11:00:00\n"), std::string::npos);
 
     param.SetStyleName(1, CdataAppParam::kNoStyleName);
     param.LoadSetupSetting(file.c_str());

@@ -4,46 +4,23 @@
 
 #include "FileTestSupport.h"
 #include "XmlServicesDouble.h"
+#include "ZipListing.h"
 
-#include <minizip/unzip.h>
 #include <minizip/zip.h>
-
-#include <map>
 
 namespace {
 
 using filetest::FileTest;
 namespace fs = std::filesystem;
 using namespace CdataOOXMLPackage;
-using Files = std::map<std::string, std::string>;
+using ziptest::Files;
+using ziptest::ListZip;
 
 const char* kDecl = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
 
 std::string Part(const std::string& body)
 {
     return kDecl + body;
-}
-
-// Every entry of an archive as minizip reads it.
-Files ListZip(const fs::path& path)
-{
-    Files files;
-    unzFile uf = unzOpen(path.c_str());
-    EXPECT_NE(uf, nullptr);
-    if (!uf)
-        return files;
-    for (int st = unzGoToFirstFile(uf); st == UNZ_OK; st = unzGoToNextFile(uf)) {
-        char name[512];
-        unz_file_info info;
-        unzGetCurrentFileInfo(uf, &info, name, sizeof name, nullptr, 0, nullptr, 0);
-        std::string bytes(info.uncompressed_size, '\0');
-        unzOpenCurrentFile(uf);
-        unzReadCurrentFile(uf, bytes.data(), static_cast<unsigned>(bytes.size()));
-        EXPECT_EQ(unzCloseCurrentFile(uf), UNZ_OK) << name;
-        files[name] = bytes;
-    }
-    unzClose(uf);
-    return files;
 }
 
 class CdataOOXMLPackageTest : public FileTest {
@@ -95,12 +72,12 @@ TEST_F(CdataOOXMLPackageTest, WordPackageUnpackedChangedAndRepacked)
         << "header 3 without header 2 is not listed";
     EXPECT_EQ(codePage, 65001);
     ASSERT_EQ(converted.size(), 4u);
-    const std::string document = filetest::XmlServicesDouble::Slurp(converted[1]);
+    const std::string document = ReadWholeFile(converted[1]);
     EXPECT_NE(document.find("encoding=\"Shift_JIS\""), std::string::npos);
     EXPECT_NE(document.find("\x8c\x5f\x96\xf1"), std::string::npos) << "the text is in Shift-JIS";
 
     // Translate the document part: its file goes back in place of word/document.xml.
-    const fs::path translated = Write("translated.xml", filetest::XmlServicesDouble::Slurp(converted[1]).replace(
+    const fs::path translated = Write("translated.xml", ReadWholeFile(converted[1]).replace(
                                                             document.find("\x8c\x5f\x96\xf1"), 4, "Contract"));
     ASSERT_TRUE(SetOOXMLDocument(env, xml, package, {translated.string() + "*1*0"}, parts, codePage, folder));
     EXPECT_FALSE(fs::exists(translated)) << "the translated part is deleted once packed";
@@ -152,7 +129,7 @@ TEST_F(CdataOOXMLPackageTest, PresentationAndWorkbookRoundTrip)
                 index = i;
         }
         ASSERT_LT(index, parts.size()) << c.name;
-        std::string copy = filetest::XmlServicesDouble::Slurp(converted[index]);
+        std::string copy = ReadWholeFile(converted[index]);
         const size_t at = copy.find(sjisTerm);
         ASSERT_NE(at, std::string::npos) << c.name << " gives its text in Shift-JIS";
         const fs::path translated = Write("translated.xml", copy.replace(at, sjisTerm.size(), "Contract"));
@@ -292,10 +269,10 @@ TEST_F(CdataOOXMLPackageTest, RepackingLeavesTheOriginalWhenAStepFails)
     EXPECT_FALSE(SetOOXMLDocument(env, xml, package, {(root / "gone.xml").string() + "*1*0"}, parts, codePage, folder));
 
     // A file of the folder that cannot be read makes the pack fail: the package stays as it was.
-    const std::string before = filetest::XmlServicesDouble::Slurp(package);
+    const std::string before = ReadWholeFile(package);
     fs::create_symlink(root / "nowhere", folder / "word" / "broken.xml");
     EXPECT_FALSE(SetOOXMLDocument(env, xml, package, {}, parts, codePage, folder));
-    EXPECT_EQ(filetest::XmlServicesDouble::Slurp(package), before);
+    EXPECT_EQ(ReadWholeFile(package), before);
     EXPECT_NE(messages.traced.back().find("圧縮エラー 101"), std::string::npos) << messages.traced.back();
 }
 

@@ -4,11 +4,12 @@
 
 #include "codepage/CodePage.h"
 
+#include "TestFolder.h"
+#include "WholeFile.h"
+
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -63,35 +64,26 @@ class FileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root = std::filesystem::temp_directory_path() /
-               ("brennic_files_" + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" + info->name());
-        std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "work");
         env.workFolder = root / "work";
         env.messages = &messages;
     }
-    void TearDown() override { std::filesystem::remove_all(root); }
 
     std::filesystem::path Write(const std::string& name, const std::string& bytes) const
     {
         const auto path = root / name;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << bytes;
+        WriteWholeFile(path, bytes);
         return path;
     }
-    static std::string Read(const std::filesystem::path& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    static std::string Read(const std::filesystem::path& path) { return ReadWholeFile(path); }
     size_t WorkFolderEntries() const
     {
         return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(env.workFolder),
                                                  std::filesystem::directory_iterator()));
     }
 
-    std::filesystem::path root;
+    TestFolder folder{"brennic_files"};
+    const std::filesystem::path root = folder.Path();
     RecordingMessages messages;
     DdataFileEnv env;
 };

@@ -4,10 +4,11 @@
 #include "modules/data/CdataNEditLink.h"
 #include "modules/data/CdataNSent.h"
 
+#include "TestFolder.h"
+
 #include <atomic>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 // Shift-JIS texts used by the tests.
@@ -48,15 +49,7 @@ public:
     {
         static std::atomic<int> s_counter{0};
         number = ++s_counter;
-        folder = std::filesystem::temp_directory_path() /
-                 ("pairdoc_" + std::to_string(getpid()) + "_" + std::to_string(number));
-        std::filesystem::create_directories(folder);
         status = doc.Init(withEditor ? &editor : nullptr, ej ? 0x100 : 0, folder.c_str(), folder.c_str(), number);
-    }
-    ~CtestPairDoc()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
     }
 
     // Appends an entry with derived attributes.
@@ -82,9 +75,11 @@ public:
         return *doc.GetCurSent();
     }
 
+    // Declared first, so the document is gone before its folder is removed.
+    TestFolder workFolder{"pairdoc"};
+    const std::filesystem::path folder = workFolder.Path();
     CtestEditLink editor;
     CdataNBase doc;
-    std::filesystem::path folder;
     int number = 0;
     int16_t status = -1;
 };

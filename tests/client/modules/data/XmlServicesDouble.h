@@ -5,8 +5,9 @@
 
 #include "codepage/CodePage.h"
 
+#include "WholeFile.h"
+
 #include <fstream>
-#include <iterator>
 #include <set>
 
 namespace filetest {
@@ -23,7 +24,7 @@ public:
             std::ofstream(errorFile) << "parser error";
             return false;
         }
-        std::string text = Slurp(input);
+        std::string text = ReadWholeFile(input);
         const size_t at = text.find("encoding=\"");
         const size_t close = at == std::string::npos ? at : text.find('"', at + 10);
         if (close == std::string::npos)
@@ -49,7 +50,7 @@ public:
                      const std::filesystem::path& errorFile) override
     {
         std::ofstream(errorFile) << "";
-        const std::string xml = Slurp(part);
+        const std::string xml = ReadWholeFile(part);
         std::string text;
         bool inTag = false;
         for (char c : xml.substr(xml.find("?>") == std::string::npos ? 0 : xml.find("?>") + 2)) {
@@ -66,7 +67,7 @@ public:
     bool LoadXMLText(const std::filesystem::path& path, int32_t& japanese, int32_t& codePage,
                      std::string& errorText) override
     {
-        const std::string xml = Slurp(path);
+        const std::string xml = ReadWholeFile(path);
         if (xml.rfind("<?xml", 0) != 0) {
             errorText = "XMLパースエラー";
             return false;
@@ -78,18 +79,13 @@ public:
     bool LoadUserTagTable(const std::filesystem::path& path, std::string& errorText) override
     {
         loadedTables.insert(path.string());
-        if (Slurp(path).empty()) {
+        if (ReadWholeFile(path).empty()) {
             errorText = "XMLパースエラー(table)";
             return false;
         }
         return true;
     }
 
-    static std::string Slurp(const std::filesystem::path& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
     static bool Copy(const std::filesystem::path& from, const std::filesystem::path& to)
     {
         std::error_code ec;

@@ -1,45 +1,27 @@
 #include "modules/settings/CzipArchive.h"
 
-#include <minizip/unzip.h>
+#include "TestFolder.h"
+#include "WholeFile.h"
+#include "ZipListing.h"
+
 #include <minizip/zip.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
-using Files = std::map<std::string, std::string>;
+using ziptest::Files;
+using ziptest::ListZip;
 
 class CzipArchiveTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        root = fs::temp_directory_path() /
-               ("brennic_zip_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
-        fs::create_directories(root);
-    }
-    void TearDown() override { fs::remove_all(root); }
-
-    static void WriteFile(const fs::path& path, const std::string& bytes)
-    {
-        fs::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
-    static std::string ReadFile(const fs::path& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
     // Writes an archive entry by entry, as another program might; unixMode marks an entry made on Unix.
     static void MakeZip(const fs::path& path, const std::vector<std::pair<std::string, std::string>>& entries,
                         unsigned long unixMode = 0)
@@ -58,37 +40,17 @@ protected:
         }
         zipClose(zf, nullptr);
     }
-    // Every entry of an archive as minizip reads it.
-    static Files ListZip(const fs::path& path)
-    {
-        Files files;
-        unzFile uf = unzOpen(path.c_str());
-        EXPECT_NE(uf, nullptr);
-        if (!uf)
-            return files;
-        for (int st = unzGoToFirstFile(uf); st == UNZ_OK; st = unzGoToNextFile(uf)) {
-            char name[512];
-            unz_file_info info;
-            unzGetCurrentFileInfo(uf, &info, name, sizeof name, nullptr, 0, nullptr, 0);
-            std::string bytes(info.uncompressed_size, '\0');
-            unzOpenCurrentFile(uf);
-            unzReadCurrentFile(uf, bytes.data(), static_cast<unsigned>(bytes.size()));
-            EXPECT_EQ(unzCloseCurrentFile(uf), UNZ_OK) << name;
-            files[name] = bytes;
-        }
-        unzClose(uf);
-        return files;
-    }
 
-    fs::path root;
+    TestFolder folder{"brennic_zip"};
+    const fs::path root = folder.Path();
 };
 
 TEST_F(CzipArchiveTest, PackedFolderListsEveryFileUnderSlashNames)
 {
     const std::string big(100000, 'x');
-    WriteFile(root / "in/[Content_Types].xml", "<Types/>");
-    WriteFile(root / "in/word/document.xml", "<w:document/>");
-    WriteFile(root / "in/word/_rels/document.xml.rels", big);
+    WriteWholeFile(root / "in/[Content_Types].xml", "<Types/>");
+    WriteWholeFile(root / "in/word/document.xml", "<w:document/>");
+    WriteWholeFile(root / "in/word/_rels/document.xml.rels", big);
     fs::create_directories(root / "in/empty");
     CzipArchive zip(CzipArchive::kZip, root / "out.docx", root / "in");
     ASSERT_TRUE(zip.Execute());
@@ -100,8 +62,8 @@ TEST_F(CzipArchiveTest, PackedFolderListsEveryFileUnderSlashNames)
 
     CzipArchive unzip(CzipArchive::kUnzip, root / "out.docx", root / "back");
     ASSERT_TRUE(unzip.Execute());
-    EXPECT_EQ(ReadFile(root / "back/word/_rels/document.xml.rels"), big);
-    EXPECT_EQ(ReadFile(root / "back/[Content_Types].xml"), "<Types/>");
+    EXPECT_EQ(ReadWholeFile(root / "back/word/_rels/document.xml.rels"), big);
+    EXPECT_EQ(ReadWholeFile(root / "back/[Content_Types].xml"), "<Types/>");
 }
 
 TEST_F(CzipArchiveTest, EntriesThatLeaveTheFolderAreRefused)
@@ -134,25 +96,25 @@ TEST_F(CzipArchiveTest, EntriesThatLeaveTheFolderAreRefused)
 
 TEST_F(CzipArchiveTest, BrokenArchivesFailWithTheirErrorNumber)
 {
-    WriteFile(root / "in/a.xml", std::string(5000, 'a') + "some text that deflates");
-    WriteFile(root / "in/b.xml", "second");
+    WriteWholeFile(root / "in/a.xml", std::string(5000, 'a') + "some text that deflates");
+    WriteWholeFile(root / "in/b.xml", "second");
     ASSERT_TRUE(CzipArchive(CzipArchive::kZip, root / "good.zip", root / "in").Execute());
-    const std::string good = ReadFile(root / "good.zip");
+    const std::string good = ReadWholeFile(root / "good.zip");
 
-    WriteFile(root / "notzip.xlsx", "this is not an archive");
+    WriteWholeFile(root / "notzip.xlsx", "this is not an archive");
     CzipArchive notZip(CzipArchive::kUnzip, root / "notzip.xlsx", root / "o1");
     EXPECT_FALSE(notZip.Execute());
     EXPECT_EQ(notZip.GetErrorNumber(), 114);
     EXPECT_FALSE(fs::exists(root / "o1"));
 
-    WriteFile(root / "half.zip", good.substr(0, good.size() / 2));
+    WriteWholeFile(root / "half.zip", good.substr(0, good.size() / 2));
     EXPECT_FALSE(CzipArchive(CzipArchive::kUnzip, root / "half.zip", root / "o2").Execute());
 
     // Damage the first entry's compressed bytes: a partial extraction is a failure.
     std::string damaged = good;
     for (size_t i = 40; i < 60; ++i)
         damaged[i] = static_cast<char>(~damaged[i]);
-    WriteFile(root / "damaged.zip", damaged);
+    WriteWholeFile(root / "damaged.zip", damaged);
     CzipArchive bad(CzipArchive::kUnzip, root / "damaged.zip", root / "o3");
     EXPECT_FALSE(bad.Execute());
     EXPECT_NE(bad.GetLastResult(), 0);
@@ -160,15 +122,15 @@ TEST_F(CzipArchiveTest, BrokenArchivesFailWithTheirErrorNumber)
 
 TEST_F(CzipArchiveTest, FailedPackKeepsTheOriginalArchive)
 {
-    WriteFile(root / "doc.docx", "ORIGINAL");
-    WriteFile(root / "in/a.xml", "first");
+    WriteWholeFile(root / "doc.docx", "ORIGINAL");
+    WriteWholeFile(root / "in/a.xml", "first");
     fs::create_symlink(root / "nowhere", root / "in/b.xml");
-    WriteFile(root / "in/c.xml", "third");
+    WriteWholeFile(root / "in/c.xml", "third");
     CzipArchive zip(CzipArchive::kZip, root / "doc.docx", root / "in");
     EXPECT_FALSE(zip.Execute());
     EXPECT_EQ(zip.GetLastResult(), -1);
     EXPECT_EQ(zip.GetErrorNumber(), 101);
-    EXPECT_EQ(ReadFile(root / "doc.docx"), "ORIGINAL");
+    EXPECT_EQ(ReadWholeFile(root / "doc.docx"), "ORIGINAL");
     size_t left = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(root))
         ++left;

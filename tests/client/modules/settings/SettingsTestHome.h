@@ -1,25 +1,22 @@
 #pragma once
 
+#include "TestFolder.h"
+#include "WholeFile.h"
+
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
 
-// Gives one test a fresh temporary home: HOME, XDG_CONFIG_HOME (the registry) and XDG_STATE_HOME
-// point into it, and are restored afterwards.
+// Gives one test a fresh temporary home: HOME, XDG_CONFIG_HOME (the registry), XDG_STATE_HOME and
+// XDG_DATA_HOME point into it, and are restored afterwards.
 class SettingsTestHome : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_root = std::filesystem::temp_directory_path()
-            / ("settings-test-" + std::to_string(::getpid()) + "-"
-               + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(m_root);
         std::filesystem::create_directories(m_root / "home");
         setVariable("HOME", (m_root / "home").string());
         setVariable("XDG_CONFIG_HOME", (m_root / "home" / ".config").string());
@@ -34,7 +31,6 @@ protected:
             else
                 ::unsetenv(name.c_str());
         }
-        std::filesystem::remove_all(m_root);
     }
     void setVariable(const std::string& name, const std::string& value)
     {
@@ -44,12 +40,9 @@ protected:
         }
         ::setenv(name.c_str(), value.c_str(), 1);
     }
-    static void writeFile(const std::filesystem::path& file, const std::string& text)
-    {
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary) << text;
-    }
+    static void writeFile(const std::filesystem::path& file, const std::string& text) { WriteWholeFile(file, text); }
 
-    std::filesystem::path m_root;
+    TestFolder m_folder{"settings-test"};
+    const std::filesystem::path m_root = m_folder.Path();
     std::map<std::string, std::optional<std::string>> m_saved;
 };
