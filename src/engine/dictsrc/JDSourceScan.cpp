@@ -1,5 +1,7 @@
 #include "dictsrc/JDSourceScan.h"
 
+#include "text/SJISText.h"
+
 namespace JDSourceScan {
 namespace {
 
@@ -201,7 +203,7 @@ std::size_t QuotedWord(const std::string& s, std::size_t pos, std::string& word,
 bool IsDoubleByte(const std::string& s, std::size_t pos)
 {
     const unsigned char lead = At(s, pos);
-    return ((lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC)) && IsTrail(At(s, pos + 1));
+    return IsCodePageLeadByte(lead) && IsTrail(At(s, pos + 1));
 }
 
 bool IsWideSpace(const std::string& s, std::size_t pos)

@@ -1,9 +1,8 @@
 #include "regex/jreg.h"
 
-namespace {
+#include "text/SJISText.h"
 
-// A lead byte of the replacement syntax (0xFD-0xFF stand alone there).
-bool IsReplacementLead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+namespace {
 
 void AppendGroup(const jregprog* prog, int group, std::string& out)
 {
@@ -20,7 +19,7 @@ void jreg_substitute(const jregprog* prog, const char* replacement, std::string&
     const auto* p = reinterpret_cast<const unsigned char*>(replacement);
     while (*p) {
         unsigned char c = *p;
-        if (IsReplacementLead(c)) {
+        if (IsCodePageLeadByte(c)) {
             out += static_cast<char>(*p++);
             if (*p)
                 out += static_cast<char>(*p++);
@@ -45,7 +44,7 @@ int jregsub_block_check(const jregprog* prog, const char* replacement)
         return 0;
     const auto* p = reinterpret_cast<const unsigned char*>(replacement);
     while (*p) {
-        if (IsReplacementLead(*p) && p[1]) {
+        if (IsCodePageLeadByte(*p) && p[1]) {
             p += 2;
         } else if (*p == '\\' && (p[1] == '\\' || p[1] == '&')) {
             p += 2;

@@ -1,14 +1,9 @@
 #include "script/PluvoCmd.h"
 
 #include "regex/jreg.h"
+#include "text/SJISText.h"
 
 namespace Kelmora {
-
-namespace {
-
-bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
-
-}  // namespace
 
 long PluvoSubstStep(std::string& text, std::size_t start, const PluvoCmd& cmd, std::size_t* expansion)
 {
@@ -26,7 +21,7 @@ long PluvoSubstStep(std::string& text, std::size_t start, const PluvoCmd& cmd, s
         *expansion = replaced.size();
     std::size_t next = matchStart + replaced.size();
     if (matchEnd == matchStart)  // an empty match moves on by one character
-        next += next < text.size() && IsLeadByte(static_cast<unsigned char>(text[next])) ? 2 : 1;
+        next += next < text.size() && IsCodePageLeadByte(static_cast<unsigned char>(text[next])) ? 2 : 1;
     return static_cast<long>(next);
 }
 

@@ -10,6 +10,7 @@
 #include "script/PluvoError.h"
 #include "script/PluvoTextFile.h"
 #include "script/pluvo.h"
+#include "text/SJISText.h"
 
 namespace Kelmora {
 
@@ -19,7 +20,6 @@ constexpr std::size_t kLineBuffer = 2048;
 
 using Bytes = const unsigned char*;
 
-bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 bool IsBlank(unsigned char c) { return c == ' ' || c == '\t'; }
 bool IsSpace(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
@@ -36,7 +36,7 @@ Bytes FindClosing(Bytes p, bool pattern)
     bool escaped = false;
     bool bracket = false;
     while (*p) {
-        if (IsLeadByte(*p)) {
+        if (IsCodePageLeadByte(*p)) {
             p += p[1] ? 2 : 1;
             escaped = false;
             continue;
@@ -66,7 +66,7 @@ std::string ConvertExpression(Bytes begin, Bytes end, Escaped escaped, Plain pla
     std::string out;
     for (Bytes p = begin; p < end;) {
         unsigned char c = *p++;
-        if (IsLeadByte(c)) {
+        if (IsCodePageLeadByte(c)) {
             out += static_cast<char>(c);
             if (p < end)
                 out += static_cast<char>(*p++);
@@ -144,7 +144,7 @@ std::string ReadLabel(Bytes p)
     SkipBlanks(p);
     std::string label;
     while (*p && !IsSpace(*p)) {
-        if (IsLeadByte(*p) && p[1])
+        if (IsCodePageLeadByte(*p) && p[1])
             label += static_cast<char>(*p++);
         label += static_cast<char>(*p++);
     }

@@ -9,6 +9,11 @@ bool IsSJISLeadByte(unsigned char b)
     return (b >= 0x80 && b <= 0x9F) || b >= 0xE0;
 }
 
+bool IsCodePageLeadByte(unsigned char b)
+{
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+
 void SJISChar::Clear()
 {
     m_bytes[0] = m_bytes[1] = m_bytes[2] = 0;

@@ -10,6 +10,9 @@
 // byte in the last position is a character of one byte.
 
 bool IsSJISLeadByte(unsigned char b);
+// The code page's own lead bytes (0x81-0x9F, 0xE0-0xFC), for the readers of user text (patterns,
+// scripts, dictionary sources) that keep to it.
+bool IsCodePageLeadByte(unsigned char b);
 
 // One character as a NUL-terminated buffer of three bytes, usable as a C string.
 // Byte 0 is the only byte or the lead byte (0 means empty); byte 1 the trail byte or 0.

@@ -20,8 +20,10 @@ const std::string kAiu = "\x82\xA0\x82\xA2\x82\xA4";
 TEST(SJISLeadByte, RangesAreWiderThanTheCodePage)
 {
     for (int b = 0; b <= 0xFF; ++b) {
-        const bool expected = (b >= 0x80 && b <= 0x9F) || b >= 0xE0;
-        EXPECT_EQ(IsSJISLeadByte(static_cast<unsigned char>(b)), expected) << "byte " << b;
+        const bool engine = (b >= 0x80 && b <= 0x9F) || b >= 0xE0;
+        const bool codePage = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+        EXPECT_EQ(IsSJISLeadByte(static_cast<unsigned char>(b)), engine) << "byte " << b;
+        EXPECT_EQ(IsCodePageLeadByte(static_cast<unsigned char>(b)), codePage) << "byte " << b;
     }
 }
 
