@@ -560,6 +560,14 @@ void KeepHeadwords(const JDRecord& stored, const JDRecord& incoming, JDRecord& m
     }
 }
 
+// The compiled text must give back the entry as it was meant, every translation included: a text
+// that spells an item in a form the compiler reads otherwise would change the stored entry.
+bool CompilesTo(const JDRecord& compiled, const JDEntry& meant)
+{
+    JDEntry back;
+    return back.ReadRecord(compiled, JDOrigin{}) && back.Equals(meant);
+}
+
 }  // namespace
 
 bool JDFile::MergeEntry(JDRecord& record, bool append)
@@ -611,7 +619,8 @@ bool JDFile::MergeEntry(JDRecord& record, bool append)
     std::string text;
     JDRecord merged(&CodeTable());
     if (!JDEntry::ToText(partner, text, 0) ||
-        !JDLexer::CreateDefault()->CompileEntryText(text, merged, CodeTable(), nullptr)) {
+        !JDLexer::CreateDefault()->CompileEntryText(text, merged, CodeTable(), nullptr) ||
+        !CompilesTo(merged, partner)) {
         errorCode_ = kErrMergeArgument;
         return false;
     }

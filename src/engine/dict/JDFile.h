@@ -77,9 +77,9 @@ public:
     // found under every headword of both. Without such a stored entry the record is added as it is.
     // The merged entry is written before the stored one is given up, so a failure keeps the stored
     // entry. False with ErrorCode() set: -1001 a record of another table, an entry without patterns,
-    // or a merged entry that the source text cannot spell in full or that does not compile, -1009 a
-    // pattern the stored entry already has, -50013 a stored entry of 100 patterns or more, -4018 a
-    // failed write.
+    // or a merged entry that the source text cannot spell in full or that does not compile back to
+    // the same entry, -1009 a pattern the stored entry already has, -50013 a stored entry of 100
+    // patterns or more, -4018 a failed write.
     bool MergeEntry(JDRecord& record, bool append);
     bool Flush();
     bool SetTitle(const std::string& title);

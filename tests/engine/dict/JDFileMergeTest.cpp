@@ -186,6 +186,50 @@ TEST_P(JDFileMergeTest, AStoredEntryTheSourceCannotSpellIsNotMerged)
     EXPECT_EQ(Stored("\x96{"), before);
 }
 
+// Whatever the stored entry holds, a merge either keeps every stored pattern as it was, with all its
+// translations, and adds the new one, or is refused and leaves the stored entry untouched.
+TEST_P(JDFileMergeTest, MergeNeverChangesAStoredPattern)
+{
+    const struct {
+        std::string source;
+        bool merges;
+    } stored[] = {
+        // A translation restriction is written back in a form that does not compile to it again.
+        {"*\x96{(N) = book/NING", false},
+        {"*\x96{(N)\n= book(N, books)\n= tome/PL [\x92\x8D]", true},
+        {"*\x96{(N)\n+1\x82\xAA" "2\x82\xCC\n= (book(N)/C of 2) by(P) 1", true},
+        {"*\x96{(N)\n+(1\x82\xC9/HUM) $key:k\n= \"put down\"(N)/DE=at 1", true},
+    };
+    int n = 0;
+    for (const auto& [source, merges] : stored) {
+        SCOPED_TRACE(source);
+        JDFile one;
+        const std::string path = dir.File("one" + std::to_string(n++));
+        ASSERT_TRUE(one.Open(path, "w", GetParam(), true, 0));
+        JDRecord record(&one.CodeTable());
+        ASSERT_TRUE(JDLexer::CreateDefault()->CompileEntryText(source, record, one.CodeTable(), nullptr));
+        ASSERT_TRUE(one.AddRecord(record));
+        auto patterns = [&] {
+            JDQuery query("\x96{", 0);
+            std::unique_ptr<JDRecord> found = one.FindExact(query);
+            JDEntry entry;
+            EXPECT_TRUE(found && entry.ReadRecord(*found, JDOrigin{}));
+            EXPECT_FALSE(one.FindExact(query)) << "one stored entry";
+            return entry.patterns;
+        };
+        const std::vector<JDPattern> before = patterns();
+        JDRecord incoming(&one.CodeTable());
+        ASSERT_TRUE(
+            JDLexer::CreateDefault()->CompileEntryText("*\x96{(N)\n+1\x82\xF0\n= 1 volume", incoming, one.CodeTable(), nullptr));
+        EXPECT_EQ(one.MergeEntry(incoming, true), merges);
+        EXPECT_EQ(one.ErrorCode(), merges ? 0 : -1001);
+        const std::vector<JDPattern> after = patterns();
+        ASSERT_EQ(after.size(), before.size() + (merges ? 1 : 0));
+        for (size_t i = 0; i < before.size(); ++i)
+            EXPECT_TRUE(after[i].EqualsWithOrigin(before[i])) << "pattern " << i;
+    }
+}
+
 TEST_P(JDFileMergeTest, WithoutAPartnerTheRecordIsAdded)
 {
     Store("*\x8F\x91\x82\xAD(V,K5) = write(V)");
