@@ -6,6 +6,7 @@
 #include "entry/JDEntry.h"
 
 #include "DictTestFiles.h"
+#include "OneLine.h"
 
 #include <gtest/gtest.h>
 
@@ -17,23 +18,6 @@
 // Source texts are Shift-JIS byte escapes.
 
 namespace {
-
-std::string OneLine(const std::string& text)
-{
-    std::string out;
-    bool blank = false;
-    for (char c : text) {
-        if (c == '\n' || c == ' ') {
-            blank = !out.empty();
-            continue;
-        }
-        if (blank)
-            out += ' ';
-        blank = false;
-        out += c;
-    }
-    return out;
-}
 
 class JDFileMergeTest : public ::testing::TestWithParam<uint32_t> {
 protected:
