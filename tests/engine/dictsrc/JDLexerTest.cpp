@@ -9,12 +9,13 @@
 #include "text/SJISConvert.h"
 #include "text/SJISText.h"
 
+#include "OneLine.h"
+#include "TestFolder.h"
+
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <random>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 // Source texts are Shift-JIS byte escapes; the comment or case name beside each says what it holds.
@@ -53,23 +54,6 @@ std::string Symbol(const JDCodeTable& table, uint8_t index)
 {
     const char* name = jdcode_name(table.GetCode(index));
     return name ? name : "";
-}
-
-std::string OneLine(const std::string& text)
-{
-    std::string out;
-    bool blank = false;
-    for (char c : text) {
-        if (c == '\n' || c == ' ') {
-            blank = !out.empty();
-            continue;
-        }
-        if (blank)
-            out += ' ';
-        blank = false;
-        out += c;
-    }
-    return out;
 }
 
 Compiled Compile(const std::string& source, int options = 0)
@@ -389,10 +373,8 @@ TEST_F(JDLexerTest, BuiltinEntryComesFromTheSetOrFromItsSource)
     EXPECT_FALSE(CompileBuiltinEntry("__unknown_n", empty, none, origin, *lexer, nullptr));
     EXPECT_FALSE(CompileBuiltinEntry("__unknown_n", empty, none, origin, *lexer, "*__unknown_n(N)"));
 
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("jdlexer-builtin-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const std::string base = (dir / "user").string();
+    const TestFolder dir("jdlexer-builtin");
+    const std::string base = (dir.Path() / "user").string();
     {
         JDFile file;
         ASSERT_TRUE(file.Open(base, "w", 0, true, 0));
@@ -410,7 +392,6 @@ TEST_F(JDLexerTest, BuiltinEntryComesFromTheSetOrFromItsSource)
     EXPECT_NE(text.find("stored"), std::string::npos) << text;
     EXPECT_NE(stored.origin, origin);
     set.CloseAll();
-    std::filesystem::remove_all(dir);
 }
 
 // Every cut of a full entry, and random damage to it, is compiled without a fault; a cut before
