@@ -13,9 +13,9 @@
 
 // A compiled dictionary on disk: the value file base + ".jdc" with one index beside it, the hash
 // index ".idx" or the Patricia index ".idp"; or, opened for reading where no ".jdc" exists, the word
-// list base + ".jk", read-only, whose records are compiled when a look-up finds them. Offers the dictionary look-ups (exact, prefix and, for
-// dictionaries of kind 1, by leading character) and the changes (add, delete, replace), the title,
-// a full scan and index rebuilds.
+// list base + ".jk", read-only, whose records are compiled when a look-up finds them. Offers the
+// dictionary look-ups (exact, prefix and, for dictionaries of kind 1, by leading character) and the
+// changes (add, delete, replace, merge), the title, a full scan and index rebuilds.
 //
 // The sharing bits of the flag word become advisory locks on the value file for as long as it is
 // open (isam/SharedFileOpen.h): two openers that both deny writing never write one dictionary at
@@ -44,9 +44,10 @@ public:
 
     // Opens the dictionary named by path (an extension ".jdc", ".idx" or ".idp" in any case is
     // dropped). Mode letters are tried in order: "r" read (the word list ".jk" when there is no
-    // ".jdc"), "u" update, "w" create; "R" reads without an index; null or empty is "r". False with ErrorCode() set: -9998 already open,
-    // -1001 bad flag word, -2006 refused by another opener's lock or permissions, -2000 nothing
-    // opened, -2004 a new file could not be written, -2017 a damaged header, code table or index.
+    // ".jdc"), "u" update, "w" create; "R" reads without an index; null or empty is "r". False with
+    // ErrorCode() set: -9998 already open, -1001 bad flag word, -2006 refused by another opener's
+    // lock or permissions, -2000 nothing opened, -2004 a new file could not be written, -2017 a
+    // damaged header, code table or index.
     bool Open(const std::string& path, const char* modes, uint32_t flags, bool autoflush, int32_t countHint);
     // Writes what is pending and closes; false when writing failed or nothing was open.
     bool Close() override;
