@@ -3,6 +3,7 @@
 #include "dict/JDCodeTable.h"
 #include "dict/JDRecord.h"
 #include "dict/JDToken.h"
+#include "dictsrc/JDCodeRegistry.h"
 #include "dictsrc/JDCodeSchema.h"
 #include "dictsrc/JDLexerMessages.h"
 #include "dictsrc/JDLexerState.h"
@@ -226,13 +227,26 @@ int JDLexer::NextRecord(JDRecord& record, JDCodeTable* table, bool endIsError)
     }
     const JDLexerPart part = st.parts.front();
     st.parts.erase(st.parts.begin());
+    // The record holds its class, conjugation and third codes in one byte each: a code that the
+    // table can only give a larger index would be stored as another code.
+    const int32_t codes[] = {part.classCode, part.conjCode, part.thirdCode};
+    int32_t indexes[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        indexes[i] = table->GetLocalIndex(codes[i]);
+        if (indexes[i] > 0xFF) {
+            const char* name = jdcode_name(codes[i]);
+            const std::string symbol = name ? name : "";
+            st.Report(-1005, JDLexerText::kUnexpected + symbol, symbol, false);
+            return st.stop ? kStopped : kFailed;
+        }
+    }
     record.SetKey(part.headword.c_str());
     record.ClearHeadwords();
     for (const std::string& extra : part.extras)
         record.AddHeadword(extra.c_str());
-    record.classIndex = static_cast<uint8_t>(table->GetLocalIndex(part.classCode));
-    record.conjugationIndex = static_cast<uint8_t>(table->GetLocalIndex(part.conjCode));
-    record.formIndex = static_cast<uint8_t>(table->GetLocalIndex(part.thirdCode));
+    record.classIndex = static_cast<uint8_t>(indexes[0]);
+    record.conjugationIndex = static_cast<uint8_t>(indexes[1]);
+    record.formIndex = static_cast<uint8_t>(indexes[2]);
     JDBytes body = part.body;
     body.insert(body.end(), st.shared.begin(), st.shared.end());
     record.SetBody(body);

@@ -271,6 +271,31 @@ TEST_F(JDLexerTest, RecordMustBeBoundToTheGivenTable)
     EXPECT_FALSE(JDLexer::CreateDefault()->CompileEntryText("*\x96{ = book", record, table, nullptr));
 }
 
+// Class, conjugation and third codes take one byte each in the record: a code whose index in the
+// dictionary's table does not fit fails the entry instead of being stored as another code.
+TEST_F(JDLexerTest, CodesBeyondTheRecordsByteFailTheEntry)
+{
+    const int32_t farCode = 900;
+    const std::string symbol = jdcode_name(farCode);
+    const std::string source = "*\x8F\x91\x82\xAD(V,K5," + symbol + ") = write(V)";
+    JDCodeTable table;
+    table.Reset(false);
+    JDRecord fits(&table);
+    ASSERT_TRUE(JDLexer::CreateDefault()->CompileEntryText(source, fits, table, nullptr));
+    EXPECT_EQ(table.GetCode(fits.formIndex), farCode);
+
+    JDCodeTable full;
+    full.Reset(false);
+    std::vector<uint8_t> used;
+    for (int32_t code = 1; code < 400; ++code)
+        full.EncodeCode(code, used);
+    JDRecord record(&full);
+    Recorder recorder;
+    EXPECT_FALSE(JDLexer::CreateDefault()->CompileEntryText(source, record, full, &recorder));
+    EXPECT_EQ(recorder.codes, std::vector<int>{-1005});
+    EXPECT_EQ(recorder.Messages(), ":1: \x97\\\x8A\xFA\x82\xB5\x82\xC8\x82\xA2 " + symbol + "\n");
+}
+
 TEST_F(JDLexerTest, EntryWrittenBackCompilesToTheSameRecord)
 {
     const std::string sources[] = {
