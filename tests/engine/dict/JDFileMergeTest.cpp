@@ -214,6 +214,19 @@ TEST_P(JDFileMergeTest, MergeNeverChangesAStoredPattern)
     }
 }
 
+// A conjugating entry is stored under its stem and written back in full: the merged entry compiles to
+// the same entry and stays under the stem and its extra headword.
+TEST_P(JDFileMergeTest, AVerbMergesUnderItsStem)
+{
+    Store("*\x8F\x91\x82\xAD(V,K5)|\x82\xA9\x82\xAD\n+1\x82\xAA\n= 1 write(V)");
+    JDRecord more = Compile("*\x8F\x91\x82\xAD(V,K5)\n+1\x82\xAA" "2\x82\xF0\n= 1 write(V) 2");
+    ASSERT_TRUE(file.MergeEntry(more, true)) << file.ErrorCode();
+    const std::vector<std::string> merged{
+        "*\x8F\x91\x82\xAD(V,K5) + 1\x82\xAA = 1 write(V) + 1\x82\xAA 2\x82\xF0 = 1 write(V) 2"};
+    EXPECT_EQ(Stored("\x8F\x91"), merged);
+    EXPECT_EQ(Stored("\x82\xA9"), merged);
+}
+
 TEST_P(JDFileMergeTest, WithoutAPartnerTheRecordIsAdded)
 {
     Store("*\x8F\x91\x82\xAD(V,K5) = write(V)");
