@@ -215,6 +215,19 @@ TEST_F(JDLexerTest, ProblemsAreReportedWithTheirTexts)
         {"a blank ends the attributes of a case element", "*\x96{(N)\n+1\x82\xAA HUM\n= 1 book", false, -1004,
          ":2: \x83V\x83\x93\x83^\x83" "b\x83N\x83X\x83G\x83\x89\x81[: HUM\n"},
         {"braced item", "*\x96{(N)\n+1\x82\xAA{x}\n= 1 book", true, -1006, ":2: warning: \x90\x84\x8F\xA7\x82\xB5\x82\xC8\x82\xA2 {...} : {x}\n"},
+        {"function-word class with a non-case code", "*\x96{(JSKAK,HUM) = x", false, -1005, ":1: \x95t\x91\xAE\x8C\xEA\x83R\x81[\x83h\x82\xC5\x82\xC8\x82\xA2\x8BL\x8D\x86: HUM\n"},
+        {"detailed class that is not one", "*\x96{(N HUM) = x", false, -1005, ":1: \x8F\xDA\x8D\xD7\x95i\x8E\x8C\x82\xC5\x82\xCD\x82\xC8\x82\xA2\x8BL\x8D\x86: HUM\n"},
+        {"conjugation flag that is not one", "*\x8F\x91\x82\xAD(V,K5 HUM) = x(V)", false, -1005, ":1: \x8A\x88\x97p\x8C^\x83t\x83\x89\x83O\x82\xC5\x82\xCD\x82\xC8\x82\xA2\x8BL\x8D\x86: HUM\n"},
+        {"unknown following code", "*\x96{(N)[,QQ] = x", false, -1003, ":1: \x96\xA2\x92m\x82\xCC\x8C\xE3\x90\xDA\x83R\x81[\x83h: QQ\n"},
+        {"second comma in a context group", "*\x96{(N)[,,] = x", false, -1004, ":1: \x97\\\x8A\xFA\x82\xB5\x82\xC8\x82\xA2 \",\"\n"},
+        {"comma before the word class", "*\x96{(,N) = x", false, -1004, ":1: \x97\\\x8A\xFA\x82\xB5\x82\xC8\x82\xA2 , ,\n"},
+        {"word-class group before the headword", "*(N) = x", false, -1009, ":1: \x8C\xA9\x8Fo\x82\xB5\x82\xAA\x82\xC8\x82\xA2\n"},
+        {"symbol in the wrong place of the slash form", "*\x96{/N QQ/ = x", false, -1004, ":1: \x97\\\x8A\xFA\x82\xB5\x82\xC8\x82\xA2: QQ\n"},
+        {"GOK after a verb", "*\x8F\x91\x82\xAD(V,K5,GOK) = x(V)", false, -1005, ":1: \x97\\\x8A\xFA\x82\xB5\x82\xC8\x82\xA2 GOK\n"},
+        {"PL with UC", "*\x96{ = x(N)/PL/UC", true, -3006, ":1: warning: \x89\xC2\x8EZ\x8F\xEE\x95\xF1\x96\xB5\x8F\x82: PL vs UC\n"},
+        {"unknown English class", "*\x96{ = x(QQQ)", true, -1003, ":1: warning: \x96\xA2\x92m\x82\xCC\x8BL\x8D\x86(\x95i\x8E\x8C\x81H): QQQ\n"},
+        {"ideographic comma between case attributes", "*\x96{(N)\n+1\x82\xAA\x81" "AHUM\n= 1 x", true, -1006, ":2: warning: \x8BL\x8D\x86\x8B\xE6\x90\xD8\x82\xE8\x82\xCC\x81u\x81" "A\x81v\x82\xCD\x90\x84\x8F\xA7\x82\xB5\x82\xC8\x82\xA2\n"},
+        {"noun translation without an English word", "*\x96{(N)\n+1\x82\xAA\n= 1/PL", false, -1004, ":3: \x95i\x8E\x8C\x95\xE2\x8A\xAE\x88\xCA\x92u\x95s\x96\xBE\n"},
     };
     for (const ErrorCase& c : cases) {
         SCOPED_TRACE(c.name);
