@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -225,6 +226,96 @@ TEST_P(JDFileMergeTest, AVerbMergesUnderItsStem)
         "*\x8F\x91\x82\xAD(V,K5) + 1\x82\xAA = 1 write(V) + 1\x82\xAA 2\x82\xF0 = 1 write(V) 2"};
     EXPECT_EQ(Stored("\x8F\x91"), merged);
     EXPECT_EQ(Stored("\x82\xA9"), merged);
+}
+
+namespace {
+
+std::string Pick(std::mt19937& random, std::initializer_list<const char*> choices)
+{
+    return *(choices.begin() + random() % choices.size());
+}
+
+// A random entry body: patterns of a few case slots with attributes, and translations of words,
+// slot numbers, groups, classes, forms and codes.
+std::string RandomPatterns(std::mt19937& random)
+{
+    std::string s;
+    const int patterns = 1 + static_cast<int>(random() % 3);
+    for (int p = 0; p < patterns; ++p) {
+        const int cases = static_cast<int>(random() % 4);
+        s += "+";
+        for (int c = 1; c <= cases; ++c) {
+            s += Pick(random, {"", "(", ">"}) + std::to_string(c);
+            s += Pick(random, {"\x82\xAA", "\x82\xC9/HUM", "\x82\xCC,\"*\x82\xA0\"", "req:ab", ""});
+            s += Pick(random, {" ", ")", "{x}"});
+        }
+        if (random() % 5 == 0)
+            s += "$key:k";
+        s += "\n";
+        for (int t = 1 + static_cast<int>(random() % 2); t > 0; --t) {
+            s += "=";
+            bool group = false;
+            for (int w = 1 + static_cast<int>(random() % 4); w > 0; --w) {
+                s += " ";
+                if (!group && random() % 6 == 0) {
+                    s += "(";
+                    group = true;
+                }
+                s += cases && random() % 3 == 0 ? std::to_string(1 + random() % cases)
+                                                : Pick(random, {"book", "\"put down\"", "it's", "&x", "a.b", "'q' 'r'", "be"});
+                s += Pick(random, {"", "(N)", "(N, books)", "(V, ran, run)", "(A, *MORE)", "(D,*NOINF)", "/PL", "/C",
+                                   "/UC", "/NING", "/DE=at", "/ones:2", "(P)", "(N)/C/PL", " [\x92\x8D]", "(PN)/PL"});
+                if (group && cases && random() % 2 == 0)
+                    s += " " + std::to_string(1 + random() % cases);
+                if (group && random() % 2 == 0) {
+                    s += ")";
+                    group = false;
+                }
+            }
+            s += group ? ")\n" : "\n";
+        }
+    }
+    return s;
+}
+
+}  // namespace
+
+// Random stored entries: a merge either keeps every stored pattern as it was and adds the new one, or
+// is refused and leaves the stored entry as it was.
+TEST_P(JDFileMergeTest, RandomStoredEntriesKeepTheirPatterns)
+{
+    std::mt19937 random(20261212);
+    int merged = 0;
+    for (int round = 0; round < 150; ++round) {
+        const std::string head = Pick(random, {"*\x96{(N)", "*\x8F\x91\x82\xAD(V,K5)", "*\x90\xC3\x82\xA9\x82\xBE(A,D1)",
+                                               "*\x96{(JSKAK,\x82\xAA)", "*\x96{(D)[,KUTEN]"}) + "\n";
+        const std::string source = head + RandomPatterns(random);
+        SCOPED_TRACE(source);
+        JDFile one;
+        ASSERT_TRUE(one.Open(dir.File("random" + std::to_string(round)), "w", GetParam(), true, 0));
+        JDRecord stored(&one.CodeTable());
+        if (!JDLexer::CreateDefault()->CompileEntryText(source, stored, one.CodeTable(), nullptr))
+            continue;
+        ASSERT_TRUE(one.AddRecord(stored));
+        auto patterns = [&] {
+            JDQuery query(stored.key, 0);
+            std::unique_ptr<JDRecord> found = one.FindExact(query);
+            JDEntry entry;
+            EXPECT_TRUE(found && entry.ReadRecord(*found, JDOrigin{}));
+            return entry.patterns;
+        };
+        const std::vector<JDPattern> before = patterns();
+        JDRecord incoming(&one.CodeTable());
+        ASSERT_TRUE(JDLexer::CreateDefault()->CompileEntryText(head + "+1\x82\xF0\n= 1 volume(N)", incoming,
+                                                               one.CodeTable(), nullptr));
+        const bool ok = one.MergeEntry(incoming, true);
+        merged += ok ? 1 : 0;
+        const std::vector<JDPattern> after = patterns();
+        ASSERT_EQ(after.size(), before.size() + (ok ? 1 : 0)) << one.ErrorCode();
+        for (size_t i = 0; i < before.size(); ++i)
+            EXPECT_TRUE(after[i].EqualsWithOrigin(before[i])) << "pattern " << i;
+    }
+    EXPECT_GT(merged, 0);
 }
 
 TEST_P(JDFileMergeTest, WithoutAPartnerTheRecordIsAdded)
