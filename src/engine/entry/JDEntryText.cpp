@@ -442,8 +442,10 @@ bool JDTrans::ToText(std::string& out, unsigned flags) const
     for (std::size_t i = 0; i < elems.size(); ++i) {
         complete = elems[i].ToText(texts[i], flags) && complete;
         if (static_cast<std::int32_t>(i) == current && ningCount > 0) {
+            // Written by name, the form the source language reads back as the restriction.
             EnsureSlash(texts[i]);
-            texts[i] += std::string(ningCount, '/');
+            for (std::size_t n = 0; n < ningCount; ++n)
+                texts[i] += "NING/";
         }
     }
     for (std::size_t i = 0; i < elems.size(); ++i) {

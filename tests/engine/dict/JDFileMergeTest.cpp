@@ -179,8 +179,7 @@ TEST_P(JDFileMergeTest, MergeNeverChangesAStoredPattern)
         std::string source;
         bool merges;
     } stored[] = {
-        // A translation restriction is written back in a form that does not compile to it again.
-        {"*\x96{(N) = book/NING", false},
+        {"*\x96{(N) = book/NING", true},
         {"*\x96{(N)\n= book(N, books)\n= tome/PL [\x92\x8D]", true},
         {"*\x96{(N)\n+1\x82\xAA" "2\x82\xCC\n= (book(N)/C of 2) by(P) 1", true},
         {"*\x96{(N)\n+(1\x82\xC9/HUM) $key:k\n= \"put down\"(N)/DE=at 1", true},

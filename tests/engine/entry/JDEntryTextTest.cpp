@@ -109,7 +109,7 @@ const TransCase kTransCases[] = {
          t.subLang = 101;
          return t;
      },
-     "=/T/ run(V)// [note]"},
+     "=/T/ run(V)/NING/ [note]"},
     {"inflections: irregular forms, regular comparison",
      [] {
          std::vector<JDTransElem> e;
