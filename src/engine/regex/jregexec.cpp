@@ -17,6 +17,15 @@ constexpr int kMaxDepth = 12000;
 // Nodes visited and characters given back in one jregexec call.
 constexpr long kMaxSteps = 100000000;
 
+// Whether the last jregexec call ended with an error; process-wide like the error text.
+bool g_execFailed = false;
+
+void ExecError(const char* message)
+{
+    g_execFailed = true;
+    jregerror(message);
+}
+
 struct MatchError {
     const char* message;
 };
@@ -392,8 +401,9 @@ int Search(jregprog* prog, const unsigned char* s)
 
 int jregexec(jregprog* prog, const char* subject)
 {
+    g_execFailed = false;
     if (!prog || !subject) {
-        jregerror("NULL parameter");
+        ExecError("NULL parameter");
         return 0;
     }
     prog->subject = subject;
@@ -401,7 +411,7 @@ int jregexec(jregprog* prog, const char* subject)
     // finds nothing every group reads as unset.
     ClearGroups(prog);
     if (prog->codeLength < 2 * kHead || jregcode(prog)[0] != BEGIN) {
-        jregerror("corrupted program");
+        ExecError("corrupted program");
         return 0;
     }
     if (prog->mustLength != 0 &&
@@ -411,7 +421,9 @@ int jregexec(jregprog* prog, const char* subject)
         return Search(prog, reinterpret_cast<const unsigned char*>(subject));
     } catch (const MatchError& e) {
         ClearGroups(prog);
-        jregerror(e.message);
+        ExecError(e.message);
         return 0;
     }
 }
+
+bool jreg_exec_failed() { return g_execFailed; }

@@ -173,6 +173,22 @@ TEST(JRegExec, LongSubjectsAndPathologicalPatternsEndWithAnError)
     EXPECT_EQ(jregexec(fine.get(), "aaaab"), 1);
 }
 
+// A caller can tell a search that gave up from one that found nothing, whatever the error text says.
+TEST(JRegExec, GivingUpIsToldApartFromNoMatch)
+{
+    Prog nested = Compile("(a+)+b");
+    std::string as(40, 'a');
+    EXPECT_EQ(jregexec(nested.get(), as.c_str()), 0);
+    EXPECT_TRUE(jreg_exec_failed());
+
+    EXPECT_EQ(jregexec(nested.get(), "aac"), 0);
+    EXPECT_FALSE(jreg_exec_failed());
+    EXPECT_EQ(jregexec(nullptr, "a"), 0);
+    EXPECT_TRUE(jreg_exec_failed());
+    EXPECT_EQ(jregexec(nested.get(), "ab"), 1);
+    EXPECT_FALSE(jreg_exec_failed());
+}
+
 // The search shortcuts (start character, first-byte map, must-contain literal) find exactly what an
 // attempt at every character finds.
 TEST(JRegExec, ShortcutsFindWhatAPlainScanFinds)

@@ -236,6 +236,26 @@ TEST(PluvoRun, ExecuteTwiceStartsWithClosedRanges)
     EXPECT_EQ(files.Read("out2.txt"), "2\r\n");
 }
 
+// A line too long for the matcher's budget fails the run with a reason instead of passing through
+// unchanged as if nothing had matched; the lines before it are written.
+TEST(PluvoRun, SearchThatGivesUpFailsTheRun)
+{
+    std::string longLine;
+    for (int i = 0; i < 20000; ++i)
+        longLine += "ab";
+    const char* const scripts[] = {"s/(ab)*$/x/\n", "s/(ab)*$/x/g\n", "/(ab)*$/d\n", "/q/,/(ab)*$/d\n"};
+    for (const char* text : scripts) {
+        ScriptFiles files;
+        std::string script = files.Write("s.txt", text);
+        std::string in = files.Write("in.txt", "q\n" + longLine + "\nz\n");
+        EXPECT_EQ(pluvo(script.c_str(), in.c_str(), files.Path("out.txt").c_str(), nullptr, nullptr), -1) << text;
+        EXPECT_NE(std::string(pluvoerrmsg()).find("line 2 (too much recursion)"), std::string::npos)
+            << text << ": " << pluvoerrmsg();
+        std::string out = files.Read("out.txt");
+        EXPECT_TRUE(out == "q\r\n" || out == "qx\r\n" || out.empty()) << text << ": " << out.substr(0, 20);
+    }
+}
+
 TEST(PluvoRun, EmptyScriptObjectDoesNothing)
 {
     ScriptFiles files;
