@@ -7,6 +7,7 @@
 // After the code the block holds the matcher's first-byte map (see jreg_first_map).
 // The matcher writes the results of the last match into the block, so a program is never shared by
 // two matches at once.
+typedef struct jregprog jregprog;  // so that C callers of the exported functions can name it
 struct jregprog {
     const char* groupStart[10];  // start of groups 0-9 of the last match (null: unset); 0 is the whole match
     const char* groupEnd[10];    // one past the end of groups 0-9

@@ -11,7 +11,12 @@
 typedef int (*PluvoCallback)(void);
 
 // Whether "\(" and "\)" group in script patterns (non-zero) or bare parentheses do (0, the default).
+// (extern "C" alone already makes it a declaration in C++; C needs the extern.)
+#ifdef __cplusplus
 ORLINDE_C_API int TraditionalParen;
+#else
+ORLINDE_C_API extern int TraditionalParen;
+#endif
 
 // Runs the script (a text script or a compiled file) over the input file into the output file; a
 // null or empty input or output path means the standard input or output, null log paths mean no
