@@ -4,6 +4,7 @@
 #include "script/PluvoScript.h"
 
 #include <cstdio>
+#include <sys/stat.h>
 
 #include "regex/jreg.h"
 #include "script/PluvoCompiler.h"
@@ -23,6 +24,14 @@ constexpr int kGaveUp = -4;   // a search gave up: the line is not written and t
 
 // "一行終わり" (end of a line) in Shift-JIS: the text of the log line that closes a cycle.
 constexpr const char* kEndOfLineText = "\x88\xEA\x8D\x73\x8F\x49\x82\xED\x82\xE8";
+
+// True when both paths name one existing file: writing the output would empty the input first.
+bool SameFile(const std::string& a, const std::string& b)
+{
+    struct stat sa, sb;
+    return !a.empty() && !b.empty() && ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 &&
+           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
 
 }  // namespace
 
@@ -228,6 +237,10 @@ int PluvoScript::Execute(const std::string& in, const std::string& out, int flag
         return -1;
     if (!m_executeLog.empty())
         std::remove(m_executeLog.c_str());
+    if (SameFile(in, out)) {
+        PluvoSetError("The output \"%s\" is the input file; it would be emptied before it is read.", out.c_str());
+        return -1;
+    }
     PluvoLineReader input;
     if (!input.Open(in))
         return -1;

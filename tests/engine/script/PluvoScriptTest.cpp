@@ -125,6 +125,21 @@ TEST(PluvoCompile, MissingScriptAndStreams)
     EXPECT_EQ(pluvoerrmsg(), "Can't open \"" + missing + "\".");
 }
 
+// Writing over the input would empty it before a line is read: the run is refused and the file kept,
+// also when the two paths are spelt differently.
+TEST(PluvoRun, OutputThatIsTheInputIsRefused)
+{
+    ScriptFiles files;
+    std::string script = files.Write("s.txt", "s/a/b/\n");
+    std::string in = files.Write("in.txt", "a\n");
+    std::string dotted = files.Path(".") + "/in.txt";
+    for (const std::string& out : {in, dotted}) {
+        EXPECT_EQ(pluvo(script.c_str(), in.c_str(), out.c_str(), nullptr, nullptr), -1) << out;
+        EXPECT_NE(std::string(pluvoerrmsg()).find("is the input file"), std::string::npos);
+        EXPECT_EQ(files.Read("in.txt"), "a\n");
+    }
+}
+
 TEST(PluvoCompile, ScriptOfOnlyCommentsIsJustTheEndRecord)
 {
     ScriptFiles files;
