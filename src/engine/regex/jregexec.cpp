@@ -211,36 +211,26 @@ private:
         return false;
     }
 
-    bool Open(int group, int next)
-    {
-        const char* saved = reinterpret_cast<const char*>(m_input);
-        m_prog->tagStart[group] = saved;
-        if (next < 0)
-            Fail("corrupted pointers");
-        if (!Match(next)) {
-            m_prog->tagStart[group] = nullptr;
-            return false;
-        }
-        if (!m_prog->groupStart[group]) {
-            m_prog->groupStart[group] = saved;
-            m_prog->tagStart[group] = saved;
-        }
-        return true;
-    }
+    bool Open(int group, int next) { return Mark(m_prog->tagStart[group], m_prog->groupStart[group], next); }
 
-    bool Close(int group, int next)
+    bool Close(int group, int next) { return Mark(m_prog->tagEnd[group], m_prog->groupEnd[group], next); }
+
+    // One side of a group: the tag holds the position while the rest of the match is tried (back
+    // references read it). Returns unwind from the end of the match, so of a repeated group the last
+    // pass sets the result and earlier passes keep it.
+    bool Mark(const char*& tag, const char*& result, int next)
     {
         const char* saved = reinterpret_cast<const char*>(m_input);
-        m_prog->tagEnd[group] = saved;
+        tag = saved;
         if (next < 0)
             Fail("corrupted pointers");
         if (!Match(next)) {
-            m_prog->tagEnd[group] = nullptr;
+            tag = nullptr;
             return false;
         }
-        if (!m_prog->groupEnd[group]) {
-            m_prog->groupEnd[group] = saved;
-            m_prog->tagEnd[group] = saved;
+        if (!result) {
+            result = saved;
+            tag = saved;
         }
         return true;
     }
