@@ -87,6 +87,11 @@ jregprog* jreg_alloc(int codeLength);
 // A copy of the whole block.
 jregprog* jreg_copy(const jregprog* prog);
 
+// Group i of the last match: its start counted from the start of that match's subject
+// (0xFFFFFFFF when i is not 0-9 or the group is unset), and its length (0 then).
+uint32_t jreg_group_position(const jregprog* prog, int i);
+uint32_t jreg_group_length(const jregprog* prog, int i);
+
 // Computes startChar, the must-contain literal and the first-byte map from the code (also for
 // programs read from files).
 void jreg_analyse(jregprog* prog);

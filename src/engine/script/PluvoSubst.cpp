@@ -55,24 +55,16 @@ uint32_t PluvoSubst::GetReplacedLength() const { return m_replaced; }
 
 const jregprog* PluvoSubst::Pattern() const { return m_cmd ? m_cmd->pattern.get() : nullptr; }
 
-// Positions are differences of addresses: the searched string may be gone by now.
 uint32_t PluvoSubst::GetMatchPosition(int i) const
 {
     const jregprog* prog = Pattern();
-    if (!prog || static_cast<unsigned>(i) > 9 || !prog->groupStart[i])
-        return UINT32_MAX;
-    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(prog->groupStart[i]) -
-                                 reinterpret_cast<uintptr_t>(prog->subject));
+    return prog ? jreg_group_position(prog, i) : UINT32_MAX;
 }
 
 uint32_t PluvoSubst::GetMatchLength(int i) const
 {
     const jregprog* prog = Pattern();
-    if (!prog || static_cast<unsigned>(i) > 9 || !prog->groupStart[i] || !prog->groupEnd[i])
-        return 0;
-    uintptr_t start = reinterpret_cast<uintptr_t>(prog->groupStart[i]);
-    uintptr_t end = reinterpret_cast<uintptr_t>(prog->groupEnd[i]);
-    return end >= start ? static_cast<uint32_t>(end - start) : 0;
+    return prog ? jreg_group_length(prog, i) : 0;
 }
 
 bool PluvoSubst::GaveUp() const { return m_gaveUp; }
