@@ -53,19 +53,39 @@ bool InSet(const unsigned char* set, const unsigned char* p)
     return false;
 }
 
-// The length of a run of n bytes from s with its last character given back.
-std::size_t GiveBack(const unsigned char* s, std::size_t n)
-{
-    if (n <= 1)
-        return 0;
-    std::size_t leads = 0;
-    for (std::size_t i = n - 1; i-- > 0;) {
-        if (!IsLeadRange(s[i]))
-            break;
-        ++leads;
+// Gives back the characters of a run that starts at a character boundary, one at a time from its
+// end. Whether the byte before the last one is a lead or a trail byte depends on the parity of the
+// lead-range bytes before it; one backward scan finds where such a stretch begins and serves every
+// later step inside it, so giving back a whole run costs time linear in its length.
+class RunGiveBack {
+public:
+    explicit RunGiveBack(const unsigned char* s) : m_s(s) {}
+
+    // The length of a run of n bytes with its last character given back.
+    std::size_t operator()(std::size_t n)
+    {
+        if (n <= 1)
+            return 0;
+        std::size_t last = n - 2;  // the byte before the final one
+        if (!IsLeadRange(m_s[last]))
+            return n - 1;
+        if (!(m_known && last >= m_from && last <= m_to)) {
+            m_from = last;
+            while (m_from > 0 && IsLeadRange(m_s[m_from - 1]))
+                --m_from;
+            m_to = last;
+            m_known = true;
+        }
+        std::size_t leads = last - m_from + 1;
+        return leads % 2 ? n - 2 : n - 1;
     }
-    return leads % 2 ? n - 2 : n - 1;
-}
+
+private:
+    const unsigned char* m_s;
+    bool m_known = false;
+    std::size_t m_from = 0;  // a stretch of lead-range bytes m_from..m_to with none right before it
+    std::size_t m_to = 0;
+};
 
 unsigned CharCode(const unsigned char* p) { return jreg_is_lead(p) ? (p[0] << 8 | p[1]) : p[0]; }
 
@@ -300,6 +320,7 @@ private:
         int lookAhead = LookAhead(next);
         const unsigned char* start = m_input;
         std::size_t n = CountRun(scan + kHead);
+        RunGiveBack giveBack(start);
         m_input = start + n;
         if (n < least)
             return false;
@@ -311,7 +332,7 @@ private:
             if (n < 1)
                 return false;
             Step();
-            n = GiveBack(start, n);
+            n = giveBack(n);
             m_input = start + n;
             if (n < least)
                 return false;
