@@ -14,7 +14,7 @@ namespace {
 // Deep enough for thousands of passes through a group, shallow enough for an 8 MB stack under the
 // sanitizers, which make each frame several times larger.
 constexpr int kMaxDepth = 12000;
-// Nodes visited and characters given back in one jregexec call.
+// Nodes visited, characters given back and bytes compared by back references in one jregexec call.
 constexpr long kMaxSteps = 100000000;
 
 // Whether the last jregexec call ended with an error; process-wide like the error text.
@@ -117,9 +117,10 @@ private:
         int& depth;
     };
 
-    void Step()
+    void Step(long cost = 1)
     {
-        if (++m_steps > kMaxSteps)
+        m_steps += cost;
+        if (m_steps > kMaxSteps)
             Fail("too much backtracking");
     }
 
@@ -262,6 +263,7 @@ private:
         if (!start || !end || end < start)
             return false;
         std::size_t n = static_cast<std::size_t>(end - start);
+        Step(static_cast<long>(n));
         // Compare up to the subject's NUL only.
         if (strncmp(start, reinterpret_cast<const char*>(m_input), n) != 0)
             return false;

@@ -177,9 +177,10 @@ TEST(JRegExec, LongSubjectsAndPathologicalPatternsEndWithAnError)
     EXPECT_EQ(jregexec(fine.get(), "aaaab"), 1);
 }
 
-// Giving characters back from a run of double-byte characters whose bytes all lie in the lead range
-// must not rescan the run for every character: the search ends with its error within the budget.
-TEST(JRegExec, GivingBackALeadRangeRunStaysWithinTheBudget)
+// Work that grows with the subject at every try counts against the budget: giving characters back
+// from a run of double-byte characters whose bytes all lie in the lead range must not rescan the run,
+// and a back reference costs its length. The searches end with their error within the budget.
+TEST(JRegExec, WorkPerTryStaysWithinTheBudget)
 {
     std::string run;
     for (int i = 0; i < 16000; ++i)
@@ -189,6 +190,11 @@ TEST(JRegExec, GivingBackALeadRangeRunStaysWithinTheBudget)
         EXPECT_EQ(jregexec(prog.get(), run.c_str()), 0) << pattern;
         EXPECT_STREQ(jregerrmsg(), "too much backtracking") << pattern;
     }
+    // A back reference compares the whole group at every try.
+    Prog twice = Compile("(a*)\\1[bc]");
+    EXPECT_EQ(jregexec(twice.get(), std::string(8000, 'a').c_str()), 0);
+    EXPECT_STREQ(jregerrmsg(), "too much backtracking");
+
     Prog found = Compile(".*[xy]");
     EXPECT_EQ(jregexec(found.get(), (run + "y").c_str()), 1);
     EXPECT_EQ(found->groupEnd[0] - found->groupStart[0], static_cast<long>(run.size() + 1));
