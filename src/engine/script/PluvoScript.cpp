@@ -248,7 +248,7 @@ int PluvoScript::Execute(const std::string& in, const std::string& out, int flag
     if (!output.Open(out))
         return -1;
     bool ran = PluvoRun(m_cmds, input, output, m_callback, m_executeLog, flags).Run();
-    return output.Close() && ran ? 0 : -1;
+    return output.Close() && ran && !input.Failed() ? 0 : -1;
 }
 
 void PluvoScript::SetCallback(PluvoCallback callback) { m_callback = callback; }

@@ -20,10 +20,11 @@ ORLINDE_C_API extern int TraditionalParen;
 
 // Runs the script (a text script or a compiled file) over the input file into the output file; a
 // null or empty input or output path means the standard input or output, null log paths mean no
-// logs. Returns 0; -1 when script is null, the script or a compiled file cannot be read, or a
-// stream cannot be opened or written, or a search gave up on an input line (the lines before it are
-// written; pluvoerrmsg() names the command and the line); a positive line-read count plus one for a
-// wrong script line. The reason of a script error is in pluvoerrmsg().
+// logs. Returns 0; -1 when script is null, the script or a compiled file cannot be read, a stream
+// cannot be opened, read or written, the output names the input file, or a search gave up on an
+// input line (the lines before it are written; pluvoerrmsg() names the command and the line); a
+// positive line-read count plus one for a wrong script line. The reason of a script error is in
+// pluvoerrmsg().
 ORLINDE_C_API int pluvo(const char* script, const char* in, const char* out, const char* compileLog,
                         const char* executeLog);
 

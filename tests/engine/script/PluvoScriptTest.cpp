@@ -121,6 +121,8 @@ TEST(PluvoCompile, MissingScriptAndStreams)
     EXPECT_EQ(pluvo(script.c_str(), missing.c_str(), files.Path("out.txt").c_str(), nullptr, nullptr), -1);
     std::string in = files.Write("in.txt", "a\n");
     EXPECT_EQ(pluvo(script.c_str(), in.c_str(), files.Path("no/such/dir/out.txt").c_str(), nullptr, nullptr), -1);
+    // A folder opens but cannot be read: an error, not an empty input.
+    EXPECT_EQ(pluvo(script.c_str(), files.Path(".").c_str(), files.Path("out.txt").c_str(), nullptr, nullptr), -1);
     // A successful call leaves the last error text in place.
     EXPECT_EQ(pluvoerrmsg(), "Can't open \"" + missing + "\".");
 }
