@@ -40,25 +40,12 @@ bool JRegexp::Match(const std::string& text) { return Match(text.c_str()); }
 
 uint32_t JRegexp::GetMatchPosition(int i) const
 {
-    if (static_cast<unsigned>(i) > 9)
-        return UINT32_MAX;
     if (!m_prog)
-        return 0;
-    if (!m_prog->groupStart[i])
-        return UINT32_MAX;
-    return static_cast<uint32_t>(m_prog->groupStart[i] - m_prog->subject);
+        return static_cast<unsigned>(i) > 9 ? UINT32_MAX : 0;
+    return jreg_group_position(m_prog, i);
 }
 
-uint32_t JRegexp::GetMatchLength(int i) const
-{
-    if (static_cast<unsigned>(i) > 9 || !m_prog)
-        return 0;
-    const char* start = m_prog->groupStart[i];
-    const char* end = m_prog->groupEnd[i];
-    if (!start || !end || end < start)
-        return 0;
-    return static_cast<uint32_t>(end - start);
-}
+uint32_t JRegexp::GetMatchLength(int i) const { return m_prog ? jreg_group_length(m_prog, i) : 0; }
 
 int JRegexp::GetNBlocks() const { return m_prog ? m_prog->groupCount : 0; }
 

@@ -39,4 +39,7 @@ ORLINDE_C_API int jregsub_block_check(const jregprog* prog, const char* replacem
 // "\d" group d, "\\" a backslash and "\&" an ampersand; double-byte characters are copied whole.
 void jreg_substitute(const jregprog* prog, const char* replacement, std::string& out);
 
+// True when the last jregexec call ended with an error (its 0 means "gave up", not "no match").
+bool jreg_exec_failed();
+
 #endif

@@ -14,8 +14,17 @@ namespace {
 // Deep enough for thousands of passes through a group, shallow enough for an 8 MB stack under the
 // sanitizers, which make each frame several times larger.
 constexpr int kMaxDepth = 12000;
-// Nodes visited and characters given back in one jregexec call.
+// Nodes visited, characters given back and bytes compared by back references in one jregexec call.
 constexpr long kMaxSteps = 100000000;
+
+// Whether the last jregexec call ended with an error; process-wide like the error text.
+bool g_execFailed = false;
+
+void ExecError(const char* message)
+{
+    g_execFailed = true;
+    jregerror(message);
+}
 
 struct MatchError {
     const char* message;
@@ -44,19 +53,39 @@ bool InSet(const unsigned char* set, const unsigned char* p)
     return false;
 }
 
-// The length of a run of n bytes from s with its last character given back.
-std::size_t GiveBack(const unsigned char* s, std::size_t n)
-{
-    if (n <= 1)
-        return 0;
-    std::size_t leads = 0;
-    for (std::size_t i = n - 1; i-- > 0;) {
-        if (!IsLeadRange(s[i]))
-            break;
-        ++leads;
+// Gives back the characters of a run that starts at a character boundary, one at a time from its
+// end. Whether the byte before the last one is a lead or a trail byte depends on the parity of the
+// lead-range bytes before it; one backward scan finds where such a stretch begins and serves every
+// later step inside it, so giving back a whole run costs time linear in its length.
+class RunGiveBack {
+public:
+    explicit RunGiveBack(const unsigned char* s) : m_s(s) {}
+
+    // The length of a run of n bytes with its last character given back.
+    std::size_t operator()(std::size_t n)
+    {
+        if (n <= 1)
+            return 0;
+        std::size_t last = n - 2;  // the byte before the final one
+        if (!IsLeadRange(m_s[last]))
+            return n - 1;
+        if (!(m_known && last >= m_from && last <= m_to)) {
+            m_from = last;
+            while (m_from > 0 && IsLeadRange(m_s[m_from - 1]))
+                --m_from;
+            m_to = last;
+            m_known = true;
+        }
+        std::size_t leads = last - m_from + 1;
+        return leads % 2 ? n - 2 : n - 1;
     }
-    return leads % 2 ? n - 2 : n - 1;
-}
+
+private:
+    const unsigned char* m_s;
+    bool m_known = false;
+    std::size_t m_from = 0;  // a stretch of lead-range bytes m_from..m_to with none right before it
+    std::size_t m_to = 0;
+};
 
 unsigned CharCode(const unsigned char* p) { return jreg_is_lead(p) ? (p[0] << 8 | p[1]) : p[0]; }
 
@@ -88,9 +117,10 @@ private:
         int& depth;
     };
 
-    void Step()
+    void Step(long cost = 1)
     {
-        if (++m_steps > kMaxSteps)
+        m_steps += cost;
+        if (m_steps > kMaxSteps)
             Fail("too much backtracking");
     }
 
@@ -202,36 +232,26 @@ private:
         return false;
     }
 
-    bool Open(int group, int next)
-    {
-        const char* saved = reinterpret_cast<const char*>(m_input);
-        m_prog->tagStart[group] = saved;
-        if (next < 0)
-            Fail("corrupted pointers");
-        if (!Match(next)) {
-            m_prog->tagStart[group] = nullptr;
-            return false;
-        }
-        if (!m_prog->groupStart[group]) {
-            m_prog->groupStart[group] = saved;
-            m_prog->tagStart[group] = saved;
-        }
-        return true;
-    }
+    bool Open(int group, int next) { return Mark(m_prog->tagStart[group], m_prog->groupStart[group], next); }
 
-    bool Close(int group, int next)
+    bool Close(int group, int next) { return Mark(m_prog->tagEnd[group], m_prog->groupEnd[group], next); }
+
+    // One side of a group: the tag holds the position while the rest of the match is tried (back
+    // references read it). Returns unwind from the end of the match, so of a repeated group the last
+    // pass sets the result and earlier passes keep it.
+    bool Mark(const char*& tag, const char*& result, int next)
     {
         const char* saved = reinterpret_cast<const char*>(m_input);
-        m_prog->tagEnd[group] = saved;
+        tag = saved;
         if (next < 0)
             Fail("corrupted pointers");
         if (!Match(next)) {
-            m_prog->tagEnd[group] = nullptr;
+            tag = nullptr;
             return false;
         }
-        if (!m_prog->groupEnd[group]) {
-            m_prog->groupEnd[group] = saved;
-            m_prog->tagEnd[group] = saved;
+        if (!result) {
+            result = saved;
+            tag = saved;
         }
         return true;
     }
@@ -243,6 +263,7 @@ private:
         if (!start || !end || end < start)
             return false;
         std::size_t n = static_cast<std::size_t>(end - start);
+        Step(static_cast<long>(n));
         // Compare up to the subject's NUL only.
         if (strncmp(start, reinterpret_cast<const char*>(m_input), n) != 0)
             return false;
@@ -301,6 +322,7 @@ private:
         int lookAhead = LookAhead(next);
         const unsigned char* start = m_input;
         std::size_t n = CountRun(scan + kHead);
+        RunGiveBack giveBack(start);
         m_input = start + n;
         if (n < least)
             return false;
@@ -312,7 +334,7 @@ private:
             if (n < 1)
                 return false;
             Step();
-            n = GiveBack(start, n);
+            n = giveBack(n);
             m_input = start + n;
             if (n < least)
                 return false;
@@ -392,8 +414,9 @@ int Search(jregprog* prog, const unsigned char* s)
 
 int jregexec(jregprog* prog, const char* subject)
 {
+    g_execFailed = false;
     if (!prog || !subject) {
-        jregerror("NULL parameter");
+        ExecError("NULL parameter");
         return 0;
     }
     prog->subject = subject;
@@ -401,7 +424,7 @@ int jregexec(jregprog* prog, const char* subject)
     // finds nothing every group reads as unset.
     ClearGroups(prog);
     if (prog->codeLength < 2 * kHead || jregcode(prog)[0] != BEGIN) {
-        jregerror("corrupted program");
+        ExecError("corrupted program");
         return 0;
     }
     if (prog->mustLength != 0 &&
@@ -411,7 +434,9 @@ int jregexec(jregprog* prog, const char* subject)
         return Search(prog, reinterpret_cast<const unsigned char*>(subject));
     } catch (const MatchError& e) {
         ClearGroups(prog);
-        jregerror(e.message);
+        ExecError(e.message);
         return 0;
     }
 }
+
+bool jreg_exec_failed() { return g_execFailed; }

@@ -32,6 +32,24 @@ jregprog* jreg_copy(const jregprog* prog)
     return copy;
 }
 
+// Differences of addresses: the subject may be gone by now.
+uint32_t jreg_group_position(const jregprog* prog, int i)
+{
+    if (static_cast<unsigned>(i) > 9 || !prog->groupStart[i])
+        return UINT32_MAX;
+    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(prog->groupStart[i]) -
+                                 reinterpret_cast<uintptr_t>(prog->subject));
+}
+
+uint32_t jreg_group_length(const jregprog* prog, int i)
+{
+    if (static_cast<unsigned>(i) > 9 || !prog->groupStart[i] || !prog->groupEnd[i])
+        return 0;
+    uintptr_t start = reinterpret_cast<uintptr_t>(prog->groupStart[i]);
+    uintptr_t end = reinterpret_cast<uintptr_t>(prog->groupEnd[i]);
+    return end >= start ? static_cast<uint32_t>(end - start) : 0;
+}
+
 namespace {
 
 // Collects the bytes that a match can start with by walking every path from the first node to its

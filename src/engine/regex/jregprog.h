@@ -7,6 +7,7 @@
 // After the code the block holds the matcher's first-byte map (see jreg_first_map).
 // The matcher writes the results of the last match into the block, so a program is never shared by
 // two matches at once.
+typedef struct jregprog jregprog;  // so that C callers of the exported functions can name it
 struct jregprog {
     const char* groupStart[10];  // start of groups 0-9 of the last match (null: unset); 0 is the whole match
     const char* groupEnd[10];    // one past the end of groups 0-9
@@ -85,6 +86,11 @@ jregprog* jreg_alloc(int codeLength);
 
 // A copy of the whole block.
 jregprog* jreg_copy(const jregprog* prog);
+
+// Group i of the last match: its start counted from the start of that match's subject
+// (0xFFFFFFFF when i is not 0-9 or the group is unset), and its length (0 then).
+uint32_t jreg_group_position(const jregprog* prog, int i);
+uint32_t jreg_group_length(const jregprog* prog, int i);
 
 // Computes startChar, the must-contain literal and the first-byte map from the code (also for
 // programs read from files).

@@ -11,7 +11,7 @@ long PluvoSubstStep(std::string& text, std::size_t start, const PluvoCmd& cmd, s
         return -1;
     jregprog* prog = cmd.pattern.get();
     if (jregexec(prog, text.c_str() + start) != 1)
-        return -1;
+        return jreg_exec_failed() ? -2 : -1;
     std::size_t matchStart = static_cast<std::size_t>(prog->groupStart[0] - text.c_str());
     std::size_t matchEnd = static_cast<std::size_t>(prog->groupEnd[0] - text.c_str());
     std::string replaced;

@@ -57,7 +57,8 @@ struct PluvoCmd {
 // One substitution step of an "s" command over text from byte start (where "^" anchors): replaces
 // the first match by the expanded replacement and returns where a following search starts, or -1
 // when start is at the end of the text or nothing matches. expansion receives the length of the
-// text that took the match's place.
+// text that took the match's place. -2 when the matcher gave up on the text (too long or too
+// pathological for its budget; jregerrmsg() says why).
 long PluvoSubstStep(std::string& text, std::size_t start, const PluvoCmd& cmd, std::size_t* expansion = nullptr);
 
 }  // namespace Kelmora

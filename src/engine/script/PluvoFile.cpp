@@ -154,6 +154,8 @@ public:
             a.kind = PluvoAddress::LastLine;
             return;
         }
+        if (marker != kProgram)
+            throw Damaged{"unknown address marker"};
         a.kind = PluvoAddress::Pattern;
         a.program = GetProgram();
     }

@@ -4,6 +4,7 @@
 #include "script/PluvoScript.h"
 
 #include <cstdio>
+#include <sys/stat.h>
 
 #include "regex/jreg.h"
 #include "script/PluvoCompiler.h"
@@ -19,9 +20,18 @@ namespace {
 constexpr int kDeleted = -1;  // nothing is written
 constexpr int kStop = -2;     // written, and the run ends
 constexpr int kEndOfCycle = -3;
+constexpr int kGaveUp = -4;   // a search gave up: the line is not written and the run fails
 
 // "一行終わり" (end of a line) in Shift-JIS: the text of the log line that closes a cycle.
 constexpr const char* kEndOfLineText = "\x88\xEA\x8D\x73\x8F\x49\x82\xED\x82\xE8";
+
+// True when both paths name one existing file: writing the output would empty the input first.
+bool SameFile(const std::string& a, const std::string& b)
+{
+    struct stat sa, sb;
+    return !a.empty() && !b.empty() && ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 &&
+           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
 
 }  // namespace
 
@@ -33,14 +43,16 @@ public:
     {
     }
 
-    void Run()
+    // False when a search gave up on a line; the error text then names it.
+    bool Run()
     {
         for (PluvoCmd& cmd : m_cmds)
             cmd.inRange = cmd.match = 0;
-        while (m_in.ReadLine(m_space)) {
+        while (ReadLine(m_space)) {
             if (Cycle())
                 break;
         }
+        return m_gaveUp < 0;
     }
 
 private:
@@ -56,6 +68,11 @@ private:
             if (index >= static_cast<int>(m_cmds.size()))
                 index = kEndOfCycle;  // past the end record: only a damaged table gets here
         }
+        if (index == kGaveUp) {
+            PluvoSetError("The search of script command %d gave up on input line %ld (%s).", m_gaveUp + 1, m_lines,
+                          jregerrmsg());
+            return true;
+        }
         if (index != kDeleted) {
             m_out.Write(m_space, (m_flags & 1) != 0);
             m_out.Write("\n", 1);
@@ -68,23 +85,31 @@ private:
     {
         if (m_callback && m_callback() == 0)
             return kStop;
+        m_index = index;
         PluvoCmd& cmd = m_cmds[static_cast<std::size_t>(index)];
         bool selected = Selects(cmd);
+        if (m_gaveUp >= 0)
+            return GiveUp(index);
         cmd.match = selected ? 1 : 0;
         if (!selected)
             return cmd.type == PLUVO_NOMACTH ? cmd.target : index + 1;
         switch (cmd.type) {
         case PLUVO_SUB:
-            PluvoSubstStep(m_space, 0, cmd);
+            if (PluvoSubstStep(m_space, 0, cmd) == -2)
+                return GiveUp(index);
             break;
-        case PLUVO_SUBG:
-            for (long at = 0; (at = PluvoSubstStep(m_space, static_cast<std::size_t>(at), cmd)) >= 0;) {
+        case PLUVO_SUBG: {
+            long at = 0;
+            while ((at = PluvoSubstStep(m_space, static_cast<std::size_t>(at), cmd)) >= 0) {
             }
+            if (at == -2)
+                return GiveUp(index);
             break;
+        }
         case PLUVO_ADDPTN:
             if (!(m_flags & 1)) {
                 std::string line;
-                bool read = m_in.ReadLine(line);
+                bool read = ReadLine(line);
                 m_space += '\n';
                 if (read)
                     m_space += line;
@@ -109,20 +134,38 @@ private:
         return index + 1;
     }
 
-    bool MatchesSpace(const PluvoAddress& a) const
+    bool ReadLine(std::string& line)
+    {
+        bool read = m_in.ReadLine(line);
+        m_lines += read ? 1 : 0;
+        return read;
+    }
+
+    int GiveUp(int index)
+    {
+        m_gaveUp = index;
+        return kGaveUp;
+    }
+
+    // A search that gives up marks the current command (m_index) as the one that failed.
+    bool MatchesSpace(const PluvoAddress& a)
     {
         switch (a.kind) {
         case PluvoAddress::LastLine:
             return m_in.Eof();
         case PluvoAddress::Pattern:
-            return jregexec(a.program.get(), m_space.c_str()) == 1;
+            if (jregexec(a.program.get(), m_space.c_str()) == 1)
+                return true;
+            if (jreg_exec_failed())
+                m_gaveUp = m_index;
+            return false;
         default:
             return false;
         }
     }
 
     // The address test; opens and closes two-address ranges.
-    bool Selects(PluvoCmd& cmd) const
+    bool Selects(PluvoCmd& cmd)
     {
         if (cmd.inRange) {
             if (MatchesSpace(cmd.second))
@@ -156,6 +199,9 @@ private:
     const std::string& m_log;
     int m_flags;
     std::string m_space;
+    long m_lines = 0;   // input lines read so far
+    int m_index = 0;    // the command being run
+    int m_gaveUp = -1;  // the command whose search gave up; -1: none
 };
 
 PluvoScript::PluvoScript() : m_callback(nullptr) {}
@@ -191,14 +237,18 @@ int PluvoScript::Execute(const std::string& in, const std::string& out, int flag
         return -1;
     if (!m_executeLog.empty())
         std::remove(m_executeLog.c_str());
+    if (SameFile(in, out)) {
+        PluvoSetError("The output \"%s\" is the input file; it would be emptied before it is read.", out.c_str());
+        return -1;
+    }
     PluvoLineReader input;
     if (!input.Open(in))
         return -1;
     PluvoTextWriter output;
     if (!output.Open(out))
         return -1;
-    PluvoRun(m_cmds, input, output, m_callback, m_executeLog, flags).Run();
-    return output.Close() ? 0 : -1;
+    bool ran = PluvoRun(m_cmds, input, output, m_callback, m_executeLog, flags).Run();
+    return output.Close() && ran && !input.Failed() ? 0 : -1;
 }
 
 void PluvoScript::SetCallback(PluvoCallback callback) { m_callback = callback; }

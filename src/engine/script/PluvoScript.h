@@ -29,7 +29,9 @@ public:
     int Save(const std::string& path, int unused = 0);
     // Runs the script over in into out (empty: the standard input or output). Bit 0 of flags: "N"
     // reads nothing and line feeds in the output lines are written as spaces. Returns 0; -1 when
-    // nothing is held, a stream cannot be opened, or the output could not be written.
+    // nothing is held, a stream cannot be opened, the output names the input file (which is then left
+    // as it is), the input could not be read or the output written, or a search gave up on an input
+    // line (the lines before it are written; pluvoerrmsg() names command and line).
     int Execute(const std::string& in, const std::string& out, int flags);
 
     void SetCallback(PluvoCallback callback);

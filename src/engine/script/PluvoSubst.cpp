@@ -6,7 +6,7 @@
 
 namespace Kelmora {
 
-PluvoSubst::PluvoSubst() : m_count(0), m_replaced(0) {}
+PluvoSubst::PluvoSubst() : m_count(0), m_replaced(0), m_gaveUp(false) {}
 
 PluvoSubst::PluvoSubst(const char* command) : PluvoSubst() { Compile(command); }
 
@@ -33,16 +33,18 @@ bool PluvoSubst::Exec(const std::string& in, std::string& out)
     std::string work = in;
     m_count = 0;
     m_replaced = 0;
+    long at = 0;
     if (m_cmd && m_cmd->type == PLUVO_SUB) {
         std::size_t expansion = 0;
-        if (PluvoSubstStep(work, 0, *m_cmd, &expansion) >= 0) {
+        if ((at = PluvoSubstStep(work, 0, *m_cmd, &expansion)) >= 0) {
             m_count = 1;
             m_replaced = static_cast<uint32_t>(expansion);
         }
     } else if (m_cmd && m_cmd->type == PLUVO_SUBG) {
-        for (long at = 0; (at = PluvoSubstStep(work, static_cast<std::size_t>(at), *m_cmd)) >= 0;)
+        while ((at = PluvoSubstStep(work, static_cast<std::size_t>(at), *m_cmd)) >= 0)
             ++m_count;
     }
+    m_gaveUp = at == -2;
     out = work;
     return m_count > 0;
 }
@@ -53,24 +55,18 @@ uint32_t PluvoSubst::GetReplacedLength() const { return m_replaced; }
 
 const jregprog* PluvoSubst::Pattern() const { return m_cmd ? m_cmd->pattern.get() : nullptr; }
 
-// Positions are differences of addresses: the searched string may be gone by now.
 uint32_t PluvoSubst::GetMatchPosition(int i) const
 {
     const jregprog* prog = Pattern();
-    if (!prog || static_cast<unsigned>(i) > 9 || !prog->groupStart[i])
-        return UINT32_MAX;
-    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(prog->groupStart[i]) -
-                                 reinterpret_cast<uintptr_t>(prog->subject));
+    return prog ? jreg_group_position(prog, i) : UINT32_MAX;
 }
 
 uint32_t PluvoSubst::GetMatchLength(int i) const
 {
     const jregprog* prog = Pattern();
-    if (!prog || static_cast<unsigned>(i) > 9 || !prog->groupStart[i] || !prog->groupEnd[i])
-        return 0;
-    uintptr_t start = reinterpret_cast<uintptr_t>(prog->groupStart[i]);
-    uintptr_t end = reinterpret_cast<uintptr_t>(prog->groupEnd[i]);
-    return end >= start ? static_cast<uint32_t>(end - start) : 0;
+    return prog ? jreg_group_length(prog, i) : 0;
 }
+
+bool PluvoSubst::GaveUp() const { return m_gaveUp; }
 
 }  // namespace Kelmora

@@ -38,6 +38,9 @@ public:
     // 0xFFFFFFFF and the length 0.
     uint32_t GetMatchPosition(int i) const;
     uint32_t GetMatchLength(int i) const;
+    // True when the last Exec stopped because the matcher gave up on the text (jregerrmsg() says
+    // why): its result is then not "nothing matched" but "not known".
+    bool GaveUp() const;
 
 private:
     const jregprog* Pattern() const;
@@ -45,6 +48,7 @@ private:
     std::unique_ptr<PluvoCmd> m_cmd;
     uint32_t m_count;
     uint32_t m_replaced;
+    bool m_gaveUp;
 };
 
 }  // namespace Kelmora

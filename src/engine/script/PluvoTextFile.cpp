@@ -34,6 +34,7 @@ bool PluvoLineReader::Fill()
     } while (n < 0 && errno == EINTR);
     if (n <= 0) {
         m_eof = true;
+        m_failed = n < 0;
         return false;
     }
     m_pos = 0;

@@ -22,6 +22,8 @@ public:
     bool ReadLine(std::string& line);
     // True once a read has hit the end of the input (not merely reached it).
     bool Eof() const { return m_eof; }
+    // True when the end came from a read error rather than the end of the input.
+    bool Failed() const { return m_failed; }
 
 private:
     bool Fill();
@@ -29,6 +31,7 @@ private:
     int m_fd = -1;
     bool m_own = false;
     bool m_eof = false;
+    bool m_failed = false;
     std::size_t m_pos = 0;
     std::size_t m_len = 0;
     char m_buf[1 << 16];

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "regex/jreg.h"
 #include "script/PluvoError.h"
 #include "script/PluvoScript.h"
 #include "script/PluvoSubst.h"
@@ -52,6 +53,10 @@ int pluvosub(const char* command, char* buffer, unsigned length)
         return -1;
     std::string result;
     sub.Exec(std::string(buffer, strnlen(buffer, length)), result);
+    if (sub.GaveUp()) {
+        Kelmora::PluvoSetError("The search of \"%s\" gave up on the text (%s).", command, jregerrmsg());
+        return -3;
+    }
     if (result.size() >= length) {
         Kelmora::PluvoSetError("The result of \"%s\" needs %zu bytes; the buffer holds %u.", command,
                                result.size() + 1, length);

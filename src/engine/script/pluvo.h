@@ -11,13 +11,20 @@
 typedef int (*PluvoCallback)(void);
 
 // Whether "\(" and "\)" group in script patterns (non-zero) or bare parentheses do (0, the default).
+// (extern "C" alone already makes it a declaration in C++; C needs the extern.)
+#ifdef __cplusplus
 ORLINDE_C_API int TraditionalParen;
+#else
+ORLINDE_C_API extern int TraditionalParen;
+#endif
 
 // Runs the script (a text script or a compiled file) over the input file into the output file; a
 // null or empty input or output path means the standard input or output, null log paths mean no
-// logs. Returns 0; -1 when script is null, the script or a compiled file cannot be read, or a
-// stream cannot be opened or written; a positive line-read count plus one for a wrong script line.
-// The reason of a script error is in pluvoerrmsg().
+// logs. Returns 0; -1 when script is null, the script or a compiled file cannot be read, a stream
+// cannot be opened, read or written, the output names the input file, or a search gave up on an
+// input line (the lines before it are written; pluvoerrmsg() names the command and the line); a
+// positive line-read count plus one for a wrong script line. The reason of a script error is in
+// pluvoerrmsg().
 ORLINDE_C_API int pluvo(const char* script, const char* in, const char* out, const char* compileLog,
                         const char* executeLog);
 
@@ -28,7 +35,8 @@ ORLINDE_C_API int pluvodump(const char* script, const char* compiled, const char
 // Applies one "s" command to the NUL-terminated text in buffer (at most length bytes are read) and
 // writes the result back, padded with NULs to length bytes. Returns 0 (also when nothing was
 // replaced); -1 when the command is not a valid "s" command; -2 when the result with its
-// terminating NUL does not fit in length bytes, leaving the buffer unchanged.
+// terminating NUL does not fit in length bytes, leaving the buffer unchanged; -3 when the pattern's
+// search gave up on the text (too long or too pathological for the matcher), leaving it unchanged.
 ORLINDE_C_API int pluvosub(const char* command, char* buffer, unsigned length);
 
 // The last error text of the script engine; no call clears it.

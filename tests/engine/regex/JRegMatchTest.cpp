@@ -50,6 +50,10 @@ const MatchCase kMatchCases[] = {
     {"a\\>", "ab", false, {}},
     {"a\\>", "a\x8A\xBF", false, {}},
     {".*\x8E\x9A", "\x8A\xBF\x8E\x9A\x8A\xBF\x8E\x9A", true, {{0, 0, 8}}},
+    // 亜 88 9F: both bytes in the lead range, so only the parity of a stretch tells the characters apart
+    {"(.*)\x88\x9F", "\x88\x9F\x88\x9F\x88\x9F" "a", true, {{0, 0, 6}, {1, 0, 4}}},
+    {".*\x9F\x88", "\x88\x9F\x88\x9F", false, {}},
+    {"[^a]*\x9F\x88", "a\x88\x9F\x88\x9F", false, {}},
     {"[^\x82\xA0]", "\x82\xA0\x82\xA2", true, {{0, 2, 2}}},
     {".", "\x8A\xBF", true, {{0, 0, 2}}},
     {"$", "abc", true, {{0, 3, 0}}},
@@ -171,6 +175,45 @@ TEST(JRegExec, LongSubjectsAndPathologicalPatternsEndWithAnError)
 
     Prog fine = Compile("(a+)+b");
     EXPECT_EQ(jregexec(fine.get(), "aaaab"), 1);
+}
+
+// Work that grows with the subject at every try counts against the budget: giving characters back
+// from a run of double-byte characters whose bytes all lie in the lead range must not rescan the run,
+// and a back reference costs its length. The searches end with their error within the budget.
+TEST(JRegExec, WorkPerTryStaysWithinTheBudget)
+{
+    std::string run;
+    for (int i = 0; i < 16000; ++i)
+        run += "\x88\x9F";
+    for (const char* pattern : {".*[xy]", "[\x88\x9F]*[xy]", "\x88\x9F*[xy]"}) {
+        Prog prog = Compile(pattern);
+        EXPECT_EQ(jregexec(prog.get(), run.c_str()), 0) << pattern;
+        EXPECT_STREQ(jregerrmsg(), "too much backtracking") << pattern;
+    }
+    // A back reference compares the whole group at every try.
+    Prog twice = Compile("(a*)\\1[bc]");
+    EXPECT_EQ(jregexec(twice.get(), std::string(8000, 'a').c_str()), 0);
+    EXPECT_STREQ(jregerrmsg(), "too much backtracking");
+
+    Prog found = Compile(".*[xy]");
+    EXPECT_EQ(jregexec(found.get(), (run + "y").c_str()), 1);
+    EXPECT_EQ(found->groupEnd[0] - found->groupStart[0], static_cast<long>(run.size() + 1));
+}
+
+// A caller can tell a search that gave up from one that found nothing, whatever the error text says.
+TEST(JRegExec, GivingUpIsToldApartFromNoMatch)
+{
+    Prog nested = Compile("(a+)+b");
+    std::string as(40, 'a');
+    EXPECT_EQ(jregexec(nested.get(), as.c_str()), 0);
+    EXPECT_TRUE(jreg_exec_failed());
+
+    EXPECT_EQ(jregexec(nested.get(), "aac"), 0);
+    EXPECT_FALSE(jreg_exec_failed());
+    EXPECT_EQ(jregexec(nullptr, "a"), 0);
+    EXPECT_TRUE(jreg_exec_failed());
+    EXPECT_EQ(jregexec(nested.get(), "ab"), 1);
+    EXPECT_FALSE(jreg_exec_failed());
 }
 
 // The search shortcuts (start character, first-byte map, must-contain literal) find exactly what an

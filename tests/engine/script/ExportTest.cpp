@@ -9,9 +9,24 @@
 #include "script/PluvoSubst.h"
 #include "script/pluvo.h"
 
+extern "C" int CMatchLength(const char* pattern, const char* subject);
+extern "C" int CSubstitute(const char* command, char* buffer, unsigned length, int traditional);
+
 namespace {
 
 int Continue() { return 1; }
+
+// The C callers live in two C files that both include the exported headers.
+TEST(OrlindeExports, CallableFromC)
+{
+    EXPECT_EQ(CMatchLength("b+", "abbc"), 2);
+    EXPECT_EQ(CMatchLength("(", "a"), -1);
+
+    char buffer[8] = "ab(a)";
+    EXPECT_EQ(CSubstitute("s/\\(a\\)b/[\\1]/", buffer, sizeof buffer, 1), 0);
+    EXPECT_STREQ(buffer, "[a](a)");
+    EXPECT_EQ(TraditionalParen, 0);
+}
 
 TEST(OrlindeExports, RegexAndScriptInterfaceIsReachable)
 {

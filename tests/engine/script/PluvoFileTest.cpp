@@ -117,6 +117,11 @@ TEST(PluvoFile, TruncatedAndDamagedFilesAreRefused)
     }
     EXPECT_GT(refused, 0);
 
+    std::string badMarker = good;  // the first record's first address: a program block follows
+    ASSERT_EQ(badMarker[8], '\x0E');
+    badMarker[8] = '\x0F';
+    EXPECT_EQ(Kelmora::PluvoScript().Load(files.Write("marker.bin", badMarker)), -1);
+
     std::string absurdCount = good;
     absurdCount[6] = '\xFF';
     absurdCount[7] = '\xFF';

@@ -121,8 +121,25 @@ TEST(PluvoCompile, MissingScriptAndStreams)
     EXPECT_EQ(pluvo(script.c_str(), missing.c_str(), files.Path("out.txt").c_str(), nullptr, nullptr), -1);
     std::string in = files.Write("in.txt", "a\n");
     EXPECT_EQ(pluvo(script.c_str(), in.c_str(), files.Path("no/such/dir/out.txt").c_str(), nullptr, nullptr), -1);
+    // A folder opens but cannot be read: an error, not an empty input.
+    EXPECT_EQ(pluvo(script.c_str(), files.Path(".").c_str(), files.Path("out.txt").c_str(), nullptr, nullptr), -1);
     // A successful call leaves the last error text in place.
     EXPECT_EQ(pluvoerrmsg(), "Can't open \"" + missing + "\".");
+}
+
+// Writing over the input would empty it before a line is read: the run is refused and the file kept,
+// also when the two paths are spelt differently.
+TEST(PluvoRun, OutputThatIsTheInputIsRefused)
+{
+    ScriptFiles files;
+    std::string script = files.Write("s.txt", "s/a/b/\n");
+    std::string in = files.Write("in.txt", "a\n");
+    std::string dotted = files.Path(".") + "/in.txt";
+    for (const std::string& out : {in, dotted}) {
+        EXPECT_EQ(pluvo(script.c_str(), in.c_str(), out.c_str(), nullptr, nullptr), -1) << out;
+        EXPECT_NE(std::string(pluvoerrmsg()).find("is the input file"), std::string::npos);
+        EXPECT_EQ(files.Read("in.txt"), "a\n");
+    }
 }
 
 TEST(PluvoCompile, ScriptOfOnlyCommentsIsJustTheEndRecord)
@@ -234,6 +251,26 @@ TEST(PluvoRun, ExecuteTwiceStartsWithClosedRanges)
     ASSERT_EQ(script.Execute(files.Write("in2.txt", "2\n"), files.Path("out2.txt"), 0), 0);
     EXPECT_EQ(files.Read("out1.txt"), "");
     EXPECT_EQ(files.Read("out2.txt"), "2\r\n");
+}
+
+// A line too long for the matcher's budget fails the run with a reason instead of passing through
+// unchanged as if nothing had matched; the lines before it are written.
+TEST(PluvoRun, SearchThatGivesUpFailsTheRun)
+{
+    std::string longLine;
+    for (int i = 0; i < 20000; ++i)
+        longLine += "ab";
+    const char* const scripts[] = {"s/(ab)*$/x/\n", "s/(ab)*$/x/g\n", "/(ab)*$/d\n", "/q/,/(ab)*$/d\n"};
+    for (const char* text : scripts) {
+        ScriptFiles files;
+        std::string script = files.Write("s.txt", text);
+        std::string in = files.Write("in.txt", "q\n" + longLine + "\nz\n");
+        EXPECT_EQ(pluvo(script.c_str(), in.c_str(), files.Path("out.txt").c_str(), nullptr, nullptr), -1) << text;
+        EXPECT_NE(std::string(pluvoerrmsg()).find("line 2 (too much recursion)"), std::string::npos)
+            << text << ": " << pluvoerrmsg();
+        std::string out = files.Read("out.txt");
+        EXPECT_TRUE(out == "q\r\n" || out == "qx\r\n" || out.empty()) << text << ": " << out.substr(0, 20);
+    }
 }
 
 TEST(PluvoRun, EmptyScriptObjectDoesNothing)

@@ -130,6 +130,26 @@ TEST(Pluvosub, TooSmallBufferIsAFailureAndKeepsTheText)
     EXPECT_EQ(pluvosub("s/d/de/", full, 4), -2);
 }
 
+TEST(Pluvosub, SearchThatGivesUpIsAFailureAndKeepsTheText)
+{
+    std::string text;
+    for (int i = 0; i < 20000; ++i)
+        text += "ab";
+    std::string buffer = text + std::string(8, '\0');
+    EXPECT_EQ(pluvosub("s/(ab)*$/x/", buffer.data(), static_cast<unsigned>(buffer.size())), -3);
+    EXPECT_EQ(buffer, text + std::string(8, '\0'));
+    EXPECT_NE(std::string(pluvoerrmsg()).find("too much recursion"), std::string::npos);
+
+    PluvoSubst sub("s/(ab)*$/x/g");
+    std::string out;
+    EXPECT_FALSE(sub.Exec(text, out));
+    EXPECT_TRUE(sub.GaveUp());
+    EXPECT_EQ(out, text);
+    EXPECT_TRUE(sub.Exec("abab", out));
+    EXPECT_EQ(out, "x");
+    EXPECT_FALSE(sub.GaveUp());
+}
+
 TEST(Pluvosub, RejectsCommandsThatAreNoSubstitution)
 {
     char buffer[8] = "abc";
