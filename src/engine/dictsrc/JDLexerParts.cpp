@@ -382,6 +382,13 @@ void JDLexer::State::FinishPattern()
     translation.clear();
 }
 
+int JDLexer::State::FinishEntryFromTranslation()
+{
+    FinishTranslation();
+    FinishPattern();
+    return FinishEntry();
+}
+
 int JDLexer::State::FinishEntry()
 {
     PutCode(shared, JDC_PATTERN_NO);

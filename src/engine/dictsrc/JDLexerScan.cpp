@@ -822,9 +822,7 @@ int JDLexer::State::AfterFrame()
 int JDLexer::State::Trans()
 {
     if (AtEnd()) {
-        FinishTranslation();
-        FinishPattern();
-        return FinishEntry();
+        return FinishEntryFromTranslation();
     }
     const char c = Peek();
     if (c == '\n') {
@@ -947,9 +945,7 @@ void JDLexer::State::AttrSymbol(const std::string& symbol)
 int JDLexer::State::TransAttr()
 {
     if (AtEnd()) {
-        FinishTranslation();
-        FinishPattern();
-        return FinishEntry();
+        return FinishEntryFromTranslation();
     }
     const char c = Peek();
     if (c == '\n') {
@@ -1132,9 +1128,7 @@ int JDLexer::State::Forms()
 int JDLexer::State::AfterTrans()
 {
     if (AtEnd()) {
-        FinishTranslation();
-        FinishPattern();
-        return FinishEntry();
+        return FinishEntryFromTranslation();
     }
     switch (Peek()) {
     case '\n':
@@ -1154,9 +1148,7 @@ int JDLexer::State::AfterTrans()
         state = SC_CASEFRAME;
         return kGoOn;
     case '*':
-        FinishTranslation();
-        FinishPattern();
-        return FinishEntry();
+        return FinishEntryFromTranslation();
     default:
         SyntaxError(TokenLength());
         return kGoOn;

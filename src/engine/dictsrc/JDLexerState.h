@@ -135,6 +135,8 @@ struct JDLexer::State {
     void FinishTranslation();
     void FinishPattern();
     int FinishEntry();
+    // The entry ends while a translation is open: closes it, its pattern and the entry.
+    int FinishEntryFromTranslation();
     void ResetEntry();
 
     int Lex();
