@@ -12,7 +12,7 @@
 #include "EdictHeadwords.h"
 #include "dict/JDDictSet.h"
 #include "dict/JDToken.h"
-#include "dict/MtbWriter.h"
+#include "table/MtbWriter.h"
 
 namespace {
 

@@ -1,8 +1,9 @@
 #include "api/EngineInterface.h"
 
-#include "api/EngineStatus.h"
+#include "pipeline/EngineStatus.h"
+#include "api/EngineStagesFactory.h"
 #include "api/JEEngine.h"
-#include "api/JEJob.h"
+#include "pipeline/JEJob.h"
 #include "api/MessageList.h"
 
 #include <algorithm>
@@ -83,6 +84,7 @@ int eg_init(const char* dataFolder)
         return EG_ERR_REFUSED;
     try {
         g_engine = new JEEngine(MakeEngineStages());
+        g_currentGenerator = g_engine->Stages().generation.get();
     } catch (const std::bad_alloc&) {
         return EG_ERR_MEMORY;
     }
@@ -97,6 +99,7 @@ int eg_init(const char* dataFolder)
 void eg_end(void)
 {
     DeleteCurrentJob();
+    g_currentGenerator = nullptr;
     delete g_engine;
     g_engine = nullptr;
 }

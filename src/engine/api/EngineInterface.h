@@ -1,6 +1,6 @@
 #pragma once
 
-#include "api/OrlindeExport.h"
+#include "base/OrlindeExport.h"
 
 // The translation interface of the engine library. Text is Shift-JIS, NUL-terminated; the caller
 // owns every buffer it passes. The library keeps one engine and one current translation job per

@@ -1,9 +1,9 @@
 #include "api/JEEngine.h"
 
-#include "api/DateCode.h"
-#include "api/JEException.h"
-#include "api/JEJob.h"
-#include "api/MiniTable.h"
+#include "base/DateCode.h"
+#include "pipeline/JEException.h"
+#include "pipeline/JEJob.h"
+#include "table/MiniTable.h"
 #include "dict/SemanticFeature.h"
 #include "text/SJISText.h"
 
@@ -15,7 +15,6 @@
 JEEngine* g_engine = nullptr;
 JEJob* g_currentJob = nullptr;
 DictionarySetStage* g_currentDictSet = nullptr;
-AnalysisStage* g_currentAnalyzer = nullptr;
 
 namespace {
 

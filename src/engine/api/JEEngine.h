@@ -1,7 +1,8 @@
 #pragma once
 
-#include "api/EngineStages.h"
-#include "api/EngineStatus.h"
+#include "pipeline/CurrentStages.h"
+#include "pipeline/EngineStages.h"
+#include "pipeline/EngineStatus.h"
 
 #include <string>
 
@@ -71,4 +72,3 @@ inline constexpr int kMaxVersionTextSize = 64;
 extern JEEngine* g_engine;
 extern JEJob* g_currentJob;
 extern DictionarySetStage* g_currentDictSet;
-extern AnalysisStage* g_currentAnalyzer;

@@ -1,6 +1,6 @@
 #include "dict/JDCodeTable.h"
 
-#include "dict/JDCodeRegistry.h"
+#include "codes/JDCodeRegistry.h"
 #include "dict/JDRecord.h"
 #include "dict/JDToken.h"
 

@@ -1,6 +1,6 @@
 #include "dict/JDDictSet.h"
 
-#include "api/DateCode.h"
+#include "base/DateCode.h"
 #include "dict/JDEnding.h"
 #include "dict/JDToken.h"
 #include "dict/JDWordLookup.h"

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "api/EngineStages.h"
+#include "pipeline/EngineStages.h"
 #include "dict/EWordFormDict.h"
 #include "dict/JDFile.h"
 #include "dict/JDMemory.h"
 #include "dict/JDOrigin.h"
-#include "dict/MtbFile.h"
-#include "isam/JLDFile.h"
+#include "table/MtbFile.h"
+#include "dict/JLDFile.h"
 
 #include <cstdint>
 #include <memory>

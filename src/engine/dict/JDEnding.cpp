@@ -1,7 +1,7 @@
 #include "dict/JDEnding.h"
 
-#include "dict/JDCodeRegistry.h"
-#include "dictsrc/JDCodeRegistry.h"
+#include "codes/JDCodeRegistry.h"
+#include "codes/JDCodeSchemaRegistry.h"
 
 #include <map>
 

@@ -10,7 +10,7 @@
 // holds a Shift-JIS ending, in which "？" matches any two-byte character, the word class and the
 // conjugation type of the stem, and how many characters at its end are not part of the stored key.
 //
-// Codes are global code numbers of the installed code registry (dict/JDCodeRegistry.h), named
+// Codes are global code numbers of the installed code registry (codes/JDCodeRegistry.h), named
 // here by their symbols; without a registry every symbol's code is 0.
 
 struct JDEndingRow {

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "dict/ByteOrder.h"
-#include "dict/JDCodeRegistry.h"
+#include "codes/JDCodeRegistry.h"
 #include "dict/JDCodeTable.h"
 #include "dict/JDToken.h"
 #include "dict/JDValueFile.h"

@@ -3,8 +3,6 @@
 #include "dict/JDBase.h"
 #include "dict/JDCodeTable.h"
 #include "dict/JDRecord.h"
-#include "dictsrc/JDLexer.h"
-#include "text/SJISConvert.h"
 #include "text/SJISText.h"
 
 #include <cctype>
@@ -26,8 +24,6 @@ constexpr FixedField kFields[] = {
     {68, 40, &JDFixedRecord::field4},
 };
 
-// Word lines handed to the compiler: UTF-8, headword TAB translation, fields as written.
-constexpr int kWordLineOptions = JDLexer::kUTF8 | JDLexer::kListAsWritten | JDLexer::kTabList;
 constexpr std::size_t kMaxKeyBytes = 30;
 constexpr std::size_t kMaxKeyChars = 30;
 
@@ -42,19 +38,6 @@ bool IsQueryBlank(const std::string& text, std::size_t at)
 std::size_t CharBytes(const std::string& text, std::size_t at)
 {
     return IsSJISLeadByte(static_cast<unsigned char>(text[at])) && at + 1 < text.size() ? 2 : 1;
-}
-
-std::unique_ptr<JDRecord> CompileFixedRecord(const JDFixedRecord& fixed, JDCodeTable& table)
-{
-    std::string headword;
-    std::string translation;
-    SJISToUTF8(fixed.headword, headword);
-    UHCToUTF8(fixed.translation, translation);
-    auto record = std::make_unique<JDRecord>(&table);
-    if (!JDLexer::CreateWithMode(kWordLineOptions)->CompileEntryText(headword + "\t" + translation, *record, table,
-                                                                    nullptr))
-        return nullptr;
-    return record;
 }
 
 }  // namespace
@@ -132,7 +115,7 @@ void JDWordListSearch(const JDWordList& list, std::FILE* stream, JDCodeTable& ta
             if (std::fseek(stream, static_cast<long>(it->second), SEEK_SET) != 0 ||
                 JDReadFixedRecord(fixed, stream) != kJDFixedRecordRead)
                 continue;
-            std::unique_ptr<JDRecord> record = CompileFixedRecord(fixed, table);
+            std::unique_ptr<JDRecord> record = JDCompileFixedRecord(fixed, table);
             if (!record || matched == 0)
                 continue;
             record->looseMatch = matched != static_cast<int32_t>(part.size());

@@ -8,6 +8,7 @@
 #include <vector>
 
 class JDCodeTable;
+class JDRecord;
 class JDQuery;
 
 // A word list: a file of fixed 110-byte records without header, each pairing a Shift-JIS headword
@@ -51,6 +52,10 @@ public:
 private:
     Map m_map;
 };
+
+// Compiles a record into a dictionary record bound to table; null when the compiler refuses it.
+// The source-language compiler does this, so it is defined beside it.
+std::unique_ptr<JDRecord> JDCompileFixedRecord(const JDFixedRecord& fixed, JDCodeTable& table);
 
 // Loads the records of the file up to the first one that cannot be read (the end, a short or a
 // damaged record); null when the file cannot be opened.

@@ -1,6 +1,6 @@
 #include "dict/JDWordLookup.h"
 
-#include "dict/JDCodeRegistry.h"
+#include "codes/JDCodeRegistry.h"
 #include "dict/JDCodeTable.h"
 #include "dict/JDEnding.h"
 

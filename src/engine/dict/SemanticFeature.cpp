@@ -1,7 +1,7 @@
 #include "dict/SemanticFeature.h"
 
-#include "api/MiniTable.h"
-#include "dictsrc/JDCodeRegistry.h"
+#include "table/MiniTable.h"
+#include "codes/JDCodeSchemaRegistry.h"
 
 #include <array>
 

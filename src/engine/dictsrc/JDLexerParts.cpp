@@ -3,7 +3,7 @@
 #include "dict/JDCodeTable.h"
 #include "dict/JDEnding.h"
 #include "dict/JDToken.h"
-#include "dictsrc/JDCodeRegistry.h"
+#include "codes/JDCodeSchemaRegistry.h"
 #include "dictsrc/JDLexerMessages.h"
 #include "text/SJISConvert.h"
 #include "text/SJISText.h"

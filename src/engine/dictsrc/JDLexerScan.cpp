@@ -2,7 +2,7 @@
 
 #include "dict/JDCodeTable.h"
 #include "dict/JDToken.h"
-#include "dictsrc/JDCodeRegistry.h"
+#include "codes/JDCodeSchemaRegistry.h"
 #include "dictsrc/JDLexerMessages.h"
 #include "dictsrc/JDSourceScan.h"
 #include "regex/JRegexp.h"

@@ -1,6 +1,6 @@
 #include "entry/JDEntry.h"
 
-#include "dictsrc/JDCodeRegistry.h"
+#include "codes/JDCodeSchemaRegistry.h"
 #include "text/SJISText.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #include "entry/JDEntryText.h"
 
 #include "dict/JDEnding.h"
-#include "dictsrc/JDCodeRegistry.h"
+#include "codes/JDCodeSchemaRegistry.h"
 #include "entry/JDEntry.h"
-#include "text/CodeLabel.h"
+#include "codes/CodeLabel.h"
 #include "text/SJISConvert.h"
 #include "text/SJISText.h"
 

@@ -1,7 +1,7 @@
 #include "entry/JDRecordBody.h"
 
 #include "dict/JDCodeTable.h"
-#include "dictsrc/JDCodeSchema.h"
+#include "codes/JDCodeSchema.h"
 
 int JDTokenReader::Next(JDToken& token)
 {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "api/OrlindeExport.h"
+#include "base/OrlindeExport.h"
 
 struct jregprog;
 

@@ -4,7 +4,7 @@
 // Not reentrant: the error buffer is process-wide and the matcher writes its results into the
 // program, so callers serialise compilations and matches.
 
-#include "api/OrlindeExport.h"
+#include "base/OrlindeExport.h"
 #include "regex/jregprog.h"
 
 // Compiles a pattern. Returns a new program (release it with free), or null after storing the

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "api/OrlindeExport.h"
+#include "base/OrlindeExport.h"
 #include "script/PluvoCmd.h"
 #include "script/pluvo.h"
 

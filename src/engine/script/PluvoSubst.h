@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "api/OrlindeExport.h"
+#include "base/OrlindeExport.h"
 #include "script/PluvoCmd.h"
 
 namespace Kelmora {

@@ -4,7 +4,7 @@
 // Not reentrant: the error text, the registered callback and the regular-expression state are
 // process-wide, so one script runs at a time per process.
 
-#include "api/OrlindeExport.h"
+#include "base/OrlindeExport.h"
 
 // Called before every command of a running script; a result of 0 stops the run after the current
 // line has been written.

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "api/EngineStages.h"
+#include "pipeline/EngineStages.h"
+#include "pipeline/MorphemeRecord.h"
 
 #include <cstdint>
 #include <memory>
@@ -15,12 +16,6 @@ struct BData {
     std::uint32_t start = 0;
     std::uint32_t end = 0;
     BData* next = nullptr;
-};
-
-struct MorphemeRecord {
-    std::uint32_t start = 0;
-    std::uint32_t length = 0;
-    std::string surface;
 };
 
 // The phrase tree of one analysis result: one phrase per node of the morphological result.

@@ -1,7 +1,7 @@
 #include "standin/StandinStages.h"
 
-#include "api/EngineStatus.h"
-#include "api/JEJob.h"
+#include "pipeline/EngineStatus.h"
+#include "pipeline/JEJob.h"
 #include "dict/JDDictSet.h"
 #include "standin/KanaRomaniser.h"
 #include "standin/StandinRecords.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "api/EngineStages.h"
-#include "dict/MtbFile.h"
+#include "pipeline/EngineStages.h"
+#include "table/MtbFile.h"
 
 #include <memory>
 #include <string>

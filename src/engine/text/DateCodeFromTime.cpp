@@ -1,6 +1,6 @@
 #include "text/DateCodeFromTime.h"
 
-#include "api/DateCode.h"
+#include "base/DateCode.h"
 
 #include <ctime>
 

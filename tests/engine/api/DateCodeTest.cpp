@@ -1,4 +1,4 @@
-#include "api/DateCode.h"
+#include "base/DateCode.h"
 
 #include <gtest/gtest.h>
 

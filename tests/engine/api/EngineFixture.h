@@ -3,9 +3,9 @@
 #include "TestFolder.h"
 #include "TestStages.h"
 #include "api/EngineInterface.h"
-#include "api/EngineStages.h"
+#include "api/EngineStagesFactory.h"
 #include "api/MessageList.h"
-#include "dict/MtbWriter.h"
+#include "table/MtbWriter.h"
 
 #include <gtest/gtest.h>
 

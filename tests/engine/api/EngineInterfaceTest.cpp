@@ -1,7 +1,7 @@
 #include "EngineFixture.h"
 
 #include "api/JEEngine.h"
-#include "api/JEJob.h"
+#include "pipeline/JEJob.h"
 #include "standin/StandinStages.h"
 
 #include <cstring>

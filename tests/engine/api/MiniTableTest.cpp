@@ -1,5 +1,5 @@
-#include "api/MiniTable.h"
-#include "dict/MtbWriter.h"
+#include "table/MiniTable.h"
+#include "table/MtbWriter.h"
 
 #include "TestFolder.h"
 

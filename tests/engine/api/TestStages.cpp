@@ -1,6 +1,6 @@
 #include "TestStages.h"
 
-#include "api/JEJob.h"
+#include "pipeline/JEJob.h"
 #include "standin/StandinRecords.h"
 #include "standin/StandinStages.h"
 

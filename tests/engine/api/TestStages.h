@@ -1,6 +1,6 @@
 #pragma once
 
-#include "api/EngineStages.h"
+#include "pipeline/EngineStages.h"
 
 #include <functional>
 #include <string>

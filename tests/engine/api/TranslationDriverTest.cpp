@@ -1,8 +1,8 @@
 #include "EngineFixture.h"
 
 #include "api/JEEngine.h"
-#include "api/JEException.h"
-#include "api/JEJob.h"
+#include "pipeline/JEException.h"
+#include "pipeline/JEJob.h"
 
 #include <new>
 #include <tuple>

@@ -6,10 +6,10 @@
 
 #include "dict/EWordFormDict.h"
 #include "dict/JDEnding.h"
-#include "dict/JDCodeRegistry.h"
+#include "codes/JDCodeRegistry.h"
 #include "dict/JDFile.h"
 #include "dict/JDToken.h"
-#include "dict/MtbWriter.h"
+#include "table/MtbWriter.h"
 
 #include <gtest/gtest.h>
 

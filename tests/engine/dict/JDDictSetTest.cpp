@@ -1,7 +1,7 @@
 #include "dict/JDDictSet.h"
 
 #include "api/EngineInterface.h"
-#include "api/EngineStages.h"
+#include "pipeline/EngineStages.h"
 #include "api/JEEngine.h"
 #include "dict/JDToken.h"
 

@@ -1,7 +1,7 @@
 #include "dict/JDFile.h"
 
 #include "dict/JDToken.h"
-#include "dictsrc/JDCodeRegistry.h"
+#include "codes/JDCodeSchemaRegistry.h"
 #include "dictsrc/JDLexer.h"
 #include "entry/JDEntry.h"
 

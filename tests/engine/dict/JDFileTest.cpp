@@ -1,6 +1,6 @@
 #include "dict/JDFile.h"
 
-#include "dict/JDCodeRegistry.h"
+#include "codes/JDCodeRegistry.h"
 #include "dict/JDEnding.h"
 #include "dict/JDWordLookup.h"
 

@@ -1,7 +1,7 @@
 #include "dict/JDWordList.h"
 
 #include "dict/JDFile.h"
-#include "dictsrc/JDCodeRegistry.h"
+#include "codes/JDCodeSchemaRegistry.h"
 #include "entry/JDEntry.h"
 #include "text/SJISConvert.h"
 

@@ -1,6 +1,6 @@
-#include "dict/MtbFile.h"
-#include "dict/MtbFormat.h"
-#include "dict/MtbWriter.h"
+#include "table/MtbFile.h"
+#include "table/MtbFormat.h"
+#include "table/MtbWriter.h"
 
 #include "TestFolder.h"
 

@@ -3,7 +3,7 @@
 // What the test code registries share: codes kept as a table of names, the registry installed for
 // the process while the object lives, and unknown names appended as new codes.
 
-#include "dict/JDCodeRegistry.h"
+#include "codes/JDCodeRegistry.h"
 
 #include <map>
 #include <string>

@@ -1,7 +1,7 @@
-#include "dict/MtbFile.h"
-#include "dict/MtbWriter.h"
+#include "table/MtbFile.h"
+#include "table/MtbWriter.h"
 #include "dict/SemanticFeature.h"
-#include "dictsrc/JDCodeRegistry.h"
+#include "codes/JDCodeSchemaRegistry.h"
 
 #include "TestFolder.h"
 

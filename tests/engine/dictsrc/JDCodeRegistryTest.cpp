@@ -1,6 +1,6 @@
-#include "dictsrc/JDCodeRegistry.h"
+#include "codes/JDCodeSchemaRegistry.h"
 
-#include "dict/JDCodeRegistry.h"
+#include "codes/JDCodeRegistry.h"
 #include "dict/JDCodeTable.h"
 
 #include <gtest/gtest.h>

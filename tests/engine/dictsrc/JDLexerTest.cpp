@@ -4,7 +4,7 @@
 #include "dict/JDDictSet.h"
 #include "dict/JDFile.h"
 #include "dict/JDRecord.h"
-#include "dictsrc/JDCodeRegistry.h"
+#include "codes/JDCodeSchemaRegistry.h"
 #include "entry/JDEntry.h"
 #include "text/SJISConvert.h"
 #include "text/SJISText.h"

@@ -3,7 +3,7 @@
 #include "dict/JDCodeTable.h"
 #include "dict/JDRecord.h"
 #include "dict/JDToken.h"
-#include "dictsrc/JDCodeRegistry.h"
+#include "codes/JDCodeSchemaRegistry.h"
 
 #include <memory>
 #include <string>

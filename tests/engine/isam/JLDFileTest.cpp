@@ -1,4 +1,4 @@
-#include "isam/JLDFile.h"
+#include "dict/JLDFile.h"
 
 #include "../dict/FakeCodeRegistry.h"
 #include "TestFolder.h"

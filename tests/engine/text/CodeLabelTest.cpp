@@ -1,6 +1,6 @@
-#include "text/CodeLabel.h"
+#include "codes/CodeLabel.h"
 
-#include "dictsrc/JDCodeRegistry.h"
+#include "codes/JDCodeSchemaRegistry.h"
 
 #include <gtest/gtest.h>
 

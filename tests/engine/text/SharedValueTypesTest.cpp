@@ -1,5 +1,5 @@
-#include "text/ClassCode.h"
-#include "text/CodeList.h"
+#include "codes/ClassCode.h"
+#include "codes/CodeList.h"
 #include "text/DateCodeFromTime.h"
 
 #include <gtest/gtest.h>

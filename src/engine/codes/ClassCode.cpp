@@ -1,4 +1,4 @@
-#include "text/ClassCode.h"
+#include "codes/ClassCode.h"
 
 #include <cstdlib>
 

@@ -1,6 +1,6 @@
-#include "dict/MtbWriter.h"
+#include "table/MtbWriter.h"
 
-#include "dict/MtbFormat.h"
+#include "table/MtbFormat.h"
 
 #include <filesystem>
 #include <fstream>

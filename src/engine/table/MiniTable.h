@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dict/MtbFile.h"
+#include "table/MtbFile.h"
 
 #include <cstdint>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "dict/MtbFormat.h"
+#include "table/MtbFormat.h"
 
 namespace MtbFormat {
 

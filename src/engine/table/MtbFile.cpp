@@ -1,6 +1,6 @@
-#include "dict/MtbFile.h"
+#include "table/MtbFile.h"
 
-#include "dict/MtbFormat.h"
+#include "table/MtbFormat.h"
 
 #include <cstring>
 #include <filesystem>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dictsrc/JDCodeSchema.h"
+#include "codes/JDCodeSchema.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "dict/JDCodeRegistry.h"
+#include "codes/JDCodeRegistry.h"
 
 namespace {
 JDCodeRegistry* installedRegistry = nullptr;

@@ -14,7 +14,6 @@ struct BData;             // node sequence of a morphological analysis, owned th
 struct PhraseNode;        // phrase tree of one analysis result, owned by the sentence analysis
 struct EnglishNode;       // English tree of one candidate, owned by its word list
 struct SentenceWordList;  // word list of one candidate translation
-struct MorphemeRecord;    // one morpheme of the job's morpheme list
 struct AnalysisHints;     // a caller's hint table for the next analysis
 
 // Deletes a node sequence with all its alternatives; null is allowed.
@@ -127,9 +126,3 @@ struct EngineStages {
     std::unique_ptr<AnalysisStage> analysis;
     std::unique_ptr<GenerationStage> generation;
 };
-
-// Makes the stages of a new engine. eg_init calls the installed factory; the default makes the
-// library's own stages. Answers the previous factory.
-using EngineStagesFactory = EngineStages (*)();
-EngineStagesFactory SetEngineStagesFactory(EngineStagesFactory factory);
-EngineStages MakeEngineStages();

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "api/EngineStages.h"
-#include "api/PhraseSpan.h"
+#include "pipeline/EngineStages.h"
+#include "pipeline/MorphemeRecord.h"
+#include "pipeline/PhraseSpan.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "text/CodeList.h"
+#include "codes/CodeList.h"
 
 #include <algorithm>
 

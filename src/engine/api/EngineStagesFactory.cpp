@@ -1,4 +1,4 @@
-#include "api/EngineStages.h"
+#include "api/EngineStagesFactory.h"
 
 #include "standin/StandinStages.h"
 

@@ -1,8 +1,8 @@
-#include "api/JEJob.h"
+#include "pipeline/JEJob.h"
 
-#include "api/JEEngine.h"
-#include "standin/StandinRecords.h"
-
+#include "pipeline/CurrentStages.h"
+#include "pipeline/EngineStatus.h"
+#include "pipeline/MorphemeRecord.h"
 
 namespace {
 
@@ -50,10 +50,10 @@ int JEJob::GetTranslationCount() const
 
 int JEJob::BuildResultText()
 {
-    if (g_engine == nullptr || wordList == nullptr)
+    if (g_currentGenerator == nullptr || wordList == nullptr)
         return EG_ERR_REFUSED;
     try {
-        GenerationStage& generation = *g_engine->Stages().generation;
+        GenerationStage& generation = *g_currentGenerator;
         const int assembled = generation.AssembleTargetText(*wordList, resultText);
         if (assembled < 0)
             return assembled;

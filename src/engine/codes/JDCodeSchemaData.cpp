@@ -1,7 +1,7 @@
 // Generated field and code tables of the dictionary source language (Shift-JIS names).
 // Each row: Japanese name, symbol, id, has-value flag, value, field id,
 // Japanese-name-restricted flag, symbol-restricted flag.
-#include "dictsrc/JDCodeSchema.h"
+#include "codes/JDCodeSchema.h"
 
 const JDFieldRow g_jdFieldTable[kJDFieldCount] = {
     {"", "", 0, 0, 0},

@@ -1,4 +1,4 @@
-#include "api/PhraseSpan.h"
+#include "pipeline/PhraseSpan.h"
 
 #include <algorithm>
 

@@ -1,0 +1,4 @@
+#include "pipeline/CurrentStages.h"
+
+AnalysisStage* g_currentAnalyzer = nullptr;
+GenerationStage* g_currentGenerator = nullptr;
