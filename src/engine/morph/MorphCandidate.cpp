@@ -1,0 +1,111 @@
+#include "morph/MorphCandidate.h"
+
+#include "morph/MorphWordCost.h"
+#include "text/SJISText.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::int32_t kSymbolCategory = 224;
+constexpr std::int32_t kSpecialJspec = 0x7001;
+constexpr std::int32_t kPrecedingCode3Jspec = 0x7002;
+constexpr std::uint32_t kNeverFollowsDpos = 0x40000;
+
+}  // namespace
+
+MorphCandidate::MorphCandidate(std::int32_t start_, std::int32_t length_, std::string surface_,
+                               MorphClassCode classCode_, JDEntryChain entries_,
+                               std::unique_ptr<NumeralRecord> numeral_,
+                               std::unique_ptr<MorphWordSequence> sequence_, std::uint32_t flags_,
+                               std::int32_t extraCost)
+    : start(start_),
+      length(length_),
+      surface(std::move(surface_)),
+      classCode(classCode_),
+      flags(flags_),
+      entries(std::move(entries_)),
+      numeral(std::move(numeral_)),
+      sequence(std::move(sequence_))
+{
+    if (classCode.category == kSymbolCategory)
+        classCode = {kSymbolCategory, 0, static_cast<std::uint32_t>(classCode_.sub)};
+    ComputeWordCost();
+    if (wordCost < kUnusable)
+        wordCost += extraCost;
+    DeriveEntryFlags();
+}
+
+const JDEntry* MorphCandidate::FirstEntry() const
+{
+    if (entries)
+        return entries.get();
+    if (sequence && !sequence->elements.empty())
+        return sequence->elements.front().entries.get();
+    return nullptr;
+}
+
+const JDEntry* MorphCandidate::LastEntry() const
+{
+    if (sequence && !sequence->elements.empty())
+        return sequence->elements.back().entries.get();
+    return entries.get();
+}
+
+std::int32_t MorphCandidate::SurfaceLength() const
+{
+    return static_cast<std::int32_t>(SJISLength(surface));
+}
+
+void MorphCandidate::ComputeWordCost()
+{
+    std::int32_t cost = 0;
+    if (classCode.third == 2048 && classCode.sub != 45 && classCode.sub != 46)
+        cost = 10;
+    if (flags & kMorphGuessed)
+        cost += 10 * std::min(length, 100);
+    if (flags & kMorphPunctuation)
+        cost += 10;
+    if (classCode.third & 0x10000)
+        cost += 1;
+    if (classCode.category == 34 && classCode.sub == 18 && (classCode.third & 0x40))
+        cost += 1;
+    const std::int32_t rule = WordCostRules::SingleCost(*this);
+    if (rule == kUnusable) {
+        wordCost = kUnusable;
+        return;
+    }
+    cost += rule;
+    const JDEntry* entry = entries.get();
+    if (entry != nullptr && entry->wordCost != 0)
+        cost -= 10 * entry->wordCost;
+    if (classCode.category == 16 && SJISLength(surface) == 1) {
+        SJISChar c;
+        c.Set(surface.c_str());
+        if (c.IsKanji())
+            cost += 1;
+    }
+    if (flags & kMorphEndingForm)
+        cost += 1;
+    if (flags & kMorphTolerant)
+        cost += (entry != nullptr && entry->origin.kind == 2) ? 1 : 60;
+    wordCost = cost;
+}
+
+void MorphCandidate::DeriveEntryFlags()
+{
+    const JDEntry* entry = entries.get();
+    if (entry == nullptr)
+        return;
+    const bool allCode3 =
+        !entry->patterns.empty() &&
+        std::all_of(entry->patterns.begin(), entry->patterns.end(), [](const JDPattern& pattern) {
+            return pattern.jspec == kPrecedingCode3Jspec && !pattern.features.AnyOf(&SemanticFeature::IsNUM);
+        });
+    if (allCode3)
+        flags |= kMorphPrecedingCode3;
+    if (!entry->patterns.empty() && entry->patterns.front().jspec == kSpecialJspec)
+        flags |= kMorphPattern7001;
+    if (entry->dpos == kNeverFollowsDpos)
+        flags |= kMorphNeverFollows;
+}

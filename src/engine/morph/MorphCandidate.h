@@ -1,0 +1,117 @@
+#pragma once
+
+#include "entry/JDEntry.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Owns a chain of dictionary entries through its head.
+struct JDEntryChainDeleter {
+    void operator()(JDEntry* head) const { JDEntry::DeleteChain(head); }
+};
+using JDEntryChain = std::unique_ptr<JDEntry, JDEntryChainDeleter>;
+
+// Category, sub code (conjugation class) and third word (inflection-form bits, or a symbol's sub
+// code) of a word.
+struct MorphClassCode {
+    std::int32_t category = 0;
+    std::int32_t sub = 0;
+    std::uint32_t third = 0;
+};
+
+// One recognised number or date expression, as the numeral step fills it.
+struct NumeralRecord {
+    std::string text;
+    std::optional<std::string> withNi;
+    std::optional<std::string> withDe;
+    std::optional<std::string> withNo;
+    std::optional<std::string> inflections;
+    std::optional<std::string> inflections2;
+    std::int32_t category = 0;
+    std::int32_t symbol = 0;
+    std::int32_t templateKind = 0;
+    std::int32_t semantic = 0;
+    std::vector<std::int16_t> categoryList;
+    std::int32_t flags = 0;
+    std::int32_t number = 0;
+    std::int32_t count = 0;
+    std::int32_t gender = 0;
+    std::int32_t zen = 0;
+    std::int32_t kou = 0;
+    std::vector<std::int32_t> ginfo;
+    std::vector<std::int32_t> rinfo;
+    std::int32_t costMarks = 0;
+    std::int32_t dpos = 0;
+    std::int32_t sublang = 0;
+    std::string core;
+    std::unique_ptr<NumeralRecord> next;
+};
+
+// A sequence of words stored as one dictionary record; each element's entries are found when the
+// sequence is resolved against the dictionary set.
+struct MorphWordSequence {
+    struct Element {
+        JDEntryChain entries;
+        std::int32_t length = 0;  // characters
+        std::string headword;
+        MorphClassCode classCode;
+        std::int32_t extra = 0;
+    };
+    std::vector<Element> elements;
+};
+
+// Flag word bits of a candidate.
+enum MorphCandidateFlag : std::uint32_t {
+    kMorphEndingForm = 0x1,       // costs 1 more; form of a class-44 ending (KOU codes 23/38/48 shift)
+    kMorphGuessed = 0x2,          // unknown-word candidate
+    kMorphPunctuation = 0x4,      // costs 10 more
+    kMorphPrecedingCode3 = 0x8,   // preceding connection code 3 when the entry names none
+    kMorphRegexEntry = 0x10,      // translations instantiated from the match
+    kMorphNeverFollows = 0x20,    // never connected as the following word
+    kMorphAbsorbedBlanks = 0x40,  // no kanji-junction cost
+    kMorphTolerant = 0x80,        // found by a tolerant key comparison
+    kMorphKeepKou = 0x100,        // keeps the KOU codes of kMorphEndingForm unchanged
+    kMorphPattern7001 = 0x200,    // a category-48 word gets KOU code 16 instead of 11
+};
+
+// One word that may occupy a stretch of the sentence: start and length in characters of the
+// working text, its surface, class code triple and at most one of entry chain, numeral expression
+// and word sequence.
+class MorphCandidate {
+public:
+    static constexpr std::int32_t kUnusable = 100000;
+
+    // Stores the fields (for category 224 the sub code moves to the third word), computes the word
+    // cost, adds extraCost unless the word is unusable, and derives flags 0x8, 0x200 and 0x20 from
+    // the first entry of the chain.
+    MorphCandidate(std::int32_t start, std::int32_t length, std::string surface, MorphClassCode classCode,
+                   JDEntryChain entries, std::unique_ptr<NumeralRecord> numeral,
+                   std::unique_ptr<MorphWordSequence> sequence, std::uint32_t flags, std::int32_t extraCost);
+
+    std::int32_t start = 0;
+    std::int32_t length = 0;
+    std::string surface;
+    MorphClassCode classCode;
+    std::uint32_t flags = 0;
+    std::int32_t wordCost = 0;
+    JDEntryChain entries;
+    std::unique_ptr<NumeralRecord> numeral;
+    std::unique_ptr<MorphWordSequence> sequence;
+
+    // The first entry of the chain, or of the word sequence's first element; null when none.
+    const JDEntry* FirstEntry() const;
+    // The first entry of the word sequence's last element, else the first entry of the chain.
+    const JDEntry* LastEntry() const;
+    bool IsSentinel() const { return classCode.category == -1; }
+    // Character count of the surface (blanks absorbed after the word are not counted).
+    std::int32_t SurfaceLength() const;
+
+    // Sets the word cost from the class, flags, word cost rules and entry.
+    void ComputeWordCost();
+
+private:
+    void DeriveEntryFlags();
+};

@@ -1,0 +1,465 @@
+#include "morph/MorphConnection.h"
+
+#include "codes/JDCodeSchemaRegistry.h"
+#include "entry/JDEntry.h"
+#include "morph/MorphCandidate.h"
+#include "morph/MorphLattice.h"
+#include "morph/MorphWordCost.h"
+#include "morph/MorphWordCost.h"
+#include "regex/JRegexp.h"
+#include "regex/jreg.h"
+#include "table/MiniTable.h"
+#include "text/SJISText.h"
+
+#include <algorithm>
+#include <cctype>
+#include <istream>
+
+namespace {
+
+constexpr std::int32_t kUnusable = 100000;
+constexpr std::int32_t kPatternAddressOnly = 0x7018;
+
+// A pair of the connection table: the table's KOU number, optionally ",ZEN number".
+struct MorphPair {
+    std::int32_t kou = 0;
+    std::int32_t zen = 0;
+    bool operator<(const MorphPair& other) const
+    {
+        return kou != other.kou ? kou < other.kou : zen < other.zen;
+    }
+};
+
+std::istream& operator>>(std::istream& in, MorphPair& pair)
+{
+    std::string token;
+    if (!(in >> token))
+        return in;
+    const std::size_t comma = token.find(',');
+    try {
+        pair.kou = std::stoi(token.substr(0, comma));
+        pair.zen = comma == std::string::npos ? 0 : std::stoi(token.substr(comma + 1));
+    } catch (...) {
+        in.setstate(std::ios::failbit);
+    }
+    return in;
+}
+
+// The value of the registry code named prefix + name; 0 when the registry does not know it.
+std::int32_t RegistryCode(const std::string& prefix, const std::string& name)
+{
+    const JDNameEntry* entry = jdcode_lookup(prefix + name, true);
+    if (entry == nullptr || entry->code == nullptr || !jdcode_is_valued(entry->code))
+        return 0;
+    return JDCodeValue(entry->code);
+}
+
+struct FormRow {
+    std::uint32_t mask;
+    std::int32_t code;
+};
+
+constexpr FormRow kTableA1[] = {{0x800, 34}, {0x1, 35}, {0x2, 36}, {0x8, 37}, {0x40, 38},
+                                {0x10, 40},  {0x80, 41}, {0x100, 42}, {0x200, 43}};
+constexpr FormRow kTableA2[] = {{0x800, 34}, {0x1, 35}, {0x2, 36}, {0x8, 37}, {0x40, 38},
+                                {0x10, 40},  {0x80, 54}, {0x100, 55}, {0x200, 43}};
+constexpr FormRow kTableB1[] = {{0x800, 44}, {0x1, 35}, {0x2, 46}, {0x8, 47}, {0x40, 48},
+                                {0x10, 50},  {0x80, 51}, {0x100, 52}, {0x200, 53}};
+constexpr FormRow kTableB2[] = {{0x800, 45}, {0x1, 35}, {0x2, 46}, {0x8, 47}, {0x40, 48},
+                                {0x10, 50},  {0x80, 51}, {0x100, 52}, {0x200, 53}};
+constexpr FormRow kTableC[] = {{0x8, 20}, {0x80, 56}, {0x100, 57}, {0x200, 28}};
+constexpr FormRow kTableD[] = {{0x1, 17},   {0x2, 18},   {0x4, 19},   {0x1000, 31}, {0x8, 20},
+                               {0x2000, 32}, {0x10, 21},  {0x20, 22},  {0x40, 58},   {0x80, 25},
+                               {0x100, 26},  {0x200, 28}, {0x400, 29}, {0x800, 30}};
+constexpr FormRow kTableE[] = {{0x1, 17}, {0x40, 23}, {0x80, 25}, {0x100, 27}, {0x200, 28}};
+constexpr FormRow kTableGeneral[] = {{0x1, 17},   {0x2, 18},   {0x4, 19},   {0x1000, 31}, {0x8, 20},
+                                     {0x2000, 32}, {0x10, 21},  {0x20, 22},  {0x40, 23},   {0x80, 25},
+                                     {0x100, 26},  {0x200, 28}, {0x400, 29}, {0x800, 30},  {0x40000, 33}};
+
+template <std::size_t N>
+int WalkFormTable(const FormRow (&table)[N], std::uint32_t form, bool shift, std::int32_t* codes,
+                  std::uint32_t* forms, int max)
+{
+    int count = 0;
+    for (const FormRow& row : table) {
+        if (count >= max)
+            break;
+        if ((row.mask & form) == 0)
+            continue;
+        std::int32_t code = row.code;
+        if (shift && (code == 23 || code == 38 || code == 48))
+            code += 1;
+        codes[count] = code;
+        forms[count] = row.mask;
+        ++count;
+    }
+    return count;
+}
+
+int OnePair(std::int32_t code, std::uint32_t form, std::int32_t* codes, std::uint32_t* forms, int max)
+{
+    if (max < 1)
+        return 0;
+    codes[0] = code;
+    forms[0] = form;
+    return 1;
+}
+
+bool IsLetter(const SJISChar& c)
+{
+    const unsigned code = c.Code();
+    if (c.Length() == 2)
+        return code >= 0x8260 && code <= 0x829A;
+    return c.Length() == 1 && std::isalpha(static_cast<unsigned char>(c.Byte(0)));
+}
+
+SJISChar LastChar(const std::string& s)
+{
+    SJISChar c;
+    const std::size_t n = SJISLength(s);
+    if (n > 0)
+        c.Set(s.c_str() + SJISByteOffset(s, n - 1));
+    return c;
+}
+
+SJISChar FirstChar(const std::string& s)
+{
+    SJISChar c;
+    if (!s.empty())
+        c.Set(s.c_str());
+    return c;
+}
+
+// The KOU code that the candidate's entry names (numeral, or the word sequence's last entry).
+std::int32_t EntryKou(const MorphCandidate& c)
+{
+    if (c.numeral)
+        return c.numeral->kou;
+    const JDEntry* entry = c.LastEntry();
+    return entry != nullptr ? entry->kou : 0;
+}
+
+std::int32_t EntryZen(const MorphCandidate& c)
+{
+    if (c.numeral)
+        return c.numeral->zen;
+    const JDEntry* entry = c.FirstEntry();
+    return entry != nullptr ? entry->zen : 0;
+}
+
+std::int32_t ContentCategoryOf(const MorphCandidate& c)
+{
+    if (c.sequence && !c.sequence->elements.empty() && c.sequence->elements.front().entries)
+        return c.sequence->elements.front().entries->classCode;
+    return c.classCode.category;
+}
+
+std::string Characters(const MorphLattice& lattice, std::int32_t from, std::int32_t to)
+{
+    from = std::clamp(from, 0, lattice.Size());
+    to = std::clamp(to, from, lattice.Size());
+    const std::uint32_t a = lattice.ByteOffset(from);
+    const std::uint32_t b = lattice.ByteOffset(to);
+    return lattice.Text().substr(a, b - a);
+}
+
+}  // namespace
+
+bool MorphConnection::kou4InUse = false;
+bool MorphConnection::kou5InUse = false;
+
+MorphConnection::MorphConnection() = default;
+MorphConnection::~MorphConnection() = default;
+
+bool MorphConnection::Load(const MtbFile& tables)
+{
+    MiniTable<MorphPair, std::int32_t> connect;
+    if (!connect.Load(tables, "MorphConnectTable"))
+        return false;
+    MiniTable<std::int32_t, std::string> zenNames;
+    MiniTable<std::int32_t, std::string> kouNames;
+    if (!zenNames.Load(tables, "MorphConnectZenCode") || !kouNames.Load(tables, "MorphConnectKouCode"))
+        return false;
+    auto map = std::make_unique<std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t>>();
+    for (const auto& [pair, flags] : connect.rowsInOrder) {
+        const auto kouName = kouNames.table.find(pair.kou);
+        if (kouName == kouNames.table.end())
+            return false;
+        std::int32_t kou = RegistryCode("KOU_", kouName->second);
+        const auto zenName = zenNames.table.find(pair.zen);
+        if (zenName == zenNames.table.end())
+            return false;
+        std::int32_t zen = RegistryCode("ZEN_", zenName->second);
+        if (zen == 0)
+            kou = 0;
+        if (kou == 4)
+            kou4InUse = true;
+        if (kou == 5)
+            kou5InUse = true;
+        map->emplace(std::make_pair(kou, zen), flags);
+    }
+    m_map = std::move(map);
+    return true;
+}
+
+std::int32_t MorphConnection::FlagWord(std::int32_t kou, std::int32_t zen) const
+{
+    if (!m_map)
+        return 0;
+    const auto it = m_map->find({kou, zen});
+    return it == m_map->end() ? 0 : it->second;
+}
+
+bool MorphConnection::IsContentCategory(std::int32_t c)
+{
+    return c == 16 || c == 33 || c == 34 || c == 48 || (c & 0xF0) == 0xE0 || c < 0;
+}
+
+std::int32_t MorphConnection::GetZenCode(const MorphCandidate& cand, bool throughTransparent)
+{
+    std::int32_t z = EntryZen(cand);
+    if (z == 0) {
+        if (cand.flags & kMorphPrecedingCode3) {
+            z = 3;
+        } else if (cand.sequence) {
+            switch (ContentCategoryOf(cand)) {
+            case -1: z = 83; break;
+            case 16: z = 1; break;
+            case 33:
+            case 34:
+            case 48: z = 5; break;
+            case 224: z = 1; break;
+            case 511: z = 43; break;
+            case 2559: z = 44; break;
+            default: z = 0; break;
+            }
+        } else {
+            const std::uint32_t t = cand.classCode.third;
+            switch (cand.classCode.category) {
+            case 48: z = 5; break;
+            case -1: z = 83; break;
+            case 16: z = 1; break;
+            case 33:
+            case 34: z = 5; break;
+            case 224:
+                if (t >= 1 && t <= 4)
+                    z = 83;
+                else if (t == 8 || t == 10 || t == 12 || t == 16 || t == 17)
+                    z = 84;
+                else if (t == 9 || t == 11 || t == 13)
+                    z = 85;
+                else
+                    z = 1;
+                break;
+            case 511: z = 43; break;
+            case 2559: z = 44; break;
+            default: z = 0; break;
+            }
+        }
+    }
+    if (throughTransparent) {
+        if (z == 2)
+            z = 1;
+        else if (z == 6)
+            z = 5;
+    }
+    return z;
+}
+
+int MorphConnection::GetKouCodes(const MorphCandidate& cand, std::int32_t* codes, std::uint32_t* forms, int max,
+                                 bool throughTransparent)
+{
+    const std::int32_t c = cand.classCode.category;
+    const std::int32_t s = cand.classCode.sub;
+    const std::uint32_t b = cand.classCode.third;
+    const std::int32_t named = EntryKou(cand);
+    if (named != 0)
+        return OnePair(throughTransparent && named == 7 ? 6 : named, b, codes, forms, max);
+    if (c == 48) {
+        std::int32_t k = b == 2048 ? 12 : (cand.flags & kMorphPattern7001) ? 16 : 11;
+        if (throughTransparent && k == 7)
+            k = 6;
+        return OnePair(k, b, codes, forms, max);
+    }
+    switch (c) {
+    case -1: return OnePair(1, b, codes, forms, max);
+    case 16:
+    case 224: return OnePair(6, b, codes, forms, max);
+    case 511: return OnePair(59, b, codes, forms, max);
+    case 2559: return OnePair(13, b, codes, forms, max);
+    default: break;
+    }
+    const JDEntry* entry = cand.FirstEntry();
+    const bool shift = (entry != nullptr && (entry->ktypeFlags & 0x2)) ||
+                       ((cand.flags & kMorphEndingForm) && !(cand.flags & kMorphKeepKou));
+    if (c == 33 && s == 0 && b == 0)
+        return OnePair(25, b, codes, forms, max);
+    if (c == 34 && ((s == 0 && b == 0) || s == 41))
+        return OnePair(13, b, codes, forms, max);
+    if (!(c == 33 && s == 0) && !(c == 34 && s == 0)) {
+        if (s == 14 && b == 2048)
+            return OnePair(8, b, codes, forms, max);
+        if (s == 18)
+            return (c & 0xF000) ? WalkFormTable(kTableA2, b, shift, codes, forms, max)
+                                : WalkFormTable(kTableA1, b, shift, codes, forms, max);
+        if (s == 19 || s == 20 || s == 25 || s == 32 || s == 33 || s == 34)
+            return WalkFormTable(kTableB1, b, shift, codes, forms, max);
+        if (s == 45 || s == 46)
+            return WalkFormTable(kTableB2, b, shift, codes, forms, max);
+        if (s == 26)
+            return WalkFormTable(kTableC, b, shift, codes, forms, max);
+        if (s == 27)
+            return WalkFormTable(kTableD, b, shift, codes, forms, max);
+        if (s == 23)
+            return WalkFormTable(kTableE, b, shift, codes, forms, max);
+    }
+    return WalkFormTable(kTableGeneral, b, shift, codes, forms, max);
+}
+
+std::int32_t MorphConnection::FlagCost(std::int32_t f, bool content)
+{
+    const std::int32_t adj = (f & 0x100) ? -1 : (f & 0x200) ? 1 : 0;
+    std::int32_t base;
+    if (f & 0x10)
+        base = content ? 15 : 5;
+    else if (f & 0x40)
+        base = content ? 10 : 0;
+    else if ((f & 0x20) && (f & 0x80))
+        base = content ? 200 : 45;
+    else if (f & 0x20)
+        base = content ? 45 : 15;
+    else if (f & 0x80)
+        base = content ? 100 : 30;
+    else
+        base = content ? 30 : 10;
+    return base + adj;
+}
+
+std::int32_t MorphConnection::PairCost(const MorphCandidate& prev, const MorphCandidate& next, bool content)
+{
+    std::int32_t cost = 0;
+    if (content && !(prev.flags & kMorphAbsorbedBlanks) && LastChar(prev.surface).IsKanji() &&
+        FirstChar(next.surface).IsKanji())
+        cost += 5;
+    if (content && SJISLength(prev.surface) == 1 && prev.classCode.category == 33)
+        cost += 100;
+    return cost + WordCostRules::PairCost(prev, next);
+}
+
+bool MorphConnection::ContextAllows(const JDNotationPattern& pattern, const std::string& subject)
+{
+    auto& compiled = m_patterns[pattern.regex];
+    if (!compiled) {
+        compiled = std::make_unique<JRegexp>();
+        compiled->Compile(pattern.regex);
+    }
+    if (!compiled->isValid())
+        return false;
+    const bool matched = compiled->Match(subject);
+    // A pattern that gave up under the matcher's step budget is no answer: the connection is refused.
+    if (!matched && jreg_exec_failed())
+        return false;
+    const bool positive = (pattern.flags & JDNotationPattern::kPositive) != 0;
+    return matched == positive;
+}
+
+bool MorphConnection::GetConnectCost(MorphPathEntry& entry, const MorphCandidate& next, MorphConnectResult& out,
+                                     const MorphLattice& lattice, bool late, bool throughTransparent)
+{
+    const MorphCandidate& prev = *entry.candidate;
+    const std::int32_t prevEnd = prev.start + prev.SurfaceLength();
+    const std::int32_t nextEnd = next.start + next.SurfaceLength();
+
+    // Letter runs are not split between two words unless both are nouns or a boundary stands there.
+    if (IsLetter(LastChar(prev.surface)) && IsLetter(FirstChar(next.surface)) && prev.start + prev.length == next.start &&
+        !lattice.IsHardBoundary(next.start) && !(prev.classCode.category == 16 && next.classCode.category == 16))
+        return false;
+
+    if (const JDEntry* nextEntry = next.FirstEntry()) {
+        if (nextEntry->FindPatternWithCode(kPatternAddressOnly, 0) >= 0)
+            return false;
+    }
+    if (next.entries && (next.flags & kMorphNeverFollows))
+        return false;
+
+    if (!throughTransparent) {
+        const JDEntry* nextFirst = next.FirstEntry();
+        if (nextFirst != nullptr && !nextFirst->preNotation.regex.empty()) {
+            const JDNotationPattern& pattern = nextFirst->preNotation;
+            const std::int32_t end = (pattern.flags & JDNotationPattern::kOptionS) ? nextEnd : next.start;
+            const std::int32_t begin =
+                ((pattern.flags & JDNotationPattern::kOptionW) && !prev.IsSentinel()) ? prev.start : 0;
+            if (!ContextAllows(pattern, Characters(lattice, begin, end)))
+                return false;
+        }
+        const JDEntry* prevLast = prev.LastEntry();
+        if (prevLast != nullptr && !prevLast->postNotation.regex.empty()) {
+            const JDNotationPattern& pattern = prevLast->postNotation;
+            const std::int32_t begin = (pattern.flags & JDNotationPattern::kOptionS) ? prev.start : prevEnd;
+            const std::int32_t end =
+                ((pattern.flags & JDNotationPattern::kOptionW) && !next.IsSentinel()) ? nextEnd : lattice.Size();
+            if (!ContextAllows(pattern, Characters(lattice, begin, end)))
+                return false;
+        }
+    }
+
+    std::uint32_t inheritedForm = 0;
+    const std::int32_t prevKou = EntryKou(prev);
+    if (prevKou == 2 || prevKou == 3) {
+        if (prev.sequence)
+            return false;
+        MorphPathEntry* back = &entry;
+        while (back != nullptr && back->candidate != nullptr) {
+            const std::int32_t k = EntryKou(*back->candidate);
+            if (k != 2 && k != 3)
+                break;
+            if (back->incoming.empty())
+                return false;
+            back = back->incoming.front().from;
+        }
+        if (back == nullptr || back->candidate == nullptr)
+            return false;
+        MorphConnectResult inner;
+        if (!GetConnectCost(*back, next, inner, lattice, late, true))
+            return false;
+        if (!back->outgoing.empty()) {
+            MorphPathLink& link = back->outgoing.front();
+            link.formWord = inner.formWord;
+            if (link.to != nullptr && !link.to->incoming.empty())
+                link.to->incoming.front().formWord = inner.formWord;
+        }
+        inheritedForm = inner.formWord;
+    }
+
+    const std::int32_t z = GetZenCode(next, throughTransparent);
+    std::int32_t codes[kMaxKouCodes];
+    std::uint32_t forms[kMaxKouCodes];
+    const int count = GetKouCodes(prev, codes, forms, kMaxKouCodes, throughTransparent);
+    const bool content = IsContentCategory(ContentCategoryOf(next));
+    const JDEntry* prevEntry = prev.FirstEntry();
+    std::int32_t best = kUnusable;
+    std::uint32_t formWord = 0;
+    bool found = false;
+    for (int i = 0; i < count; ++i) {
+        if (forms[i] == 0x800 && prevEntry != nullptr && (prevEntry->ktypeFlags & 0x4) && content)
+            continue;
+        std::int32_t v = FlagWord(codes[i], z);
+        if (v < 0)
+            continue;
+        if (v == 0) {
+            if (late && ((prev.flags & kMorphGuessed) || (next.flags & kMorphGuessed)))
+                v = 1;
+            else
+                continue;
+        }
+        best = std::min(best, PairCost(prev, next, content) + FlagCost(v, content));
+        formWord |= forms[i];
+        found = true;
+    }
+    if (!found)
+        return false;
+    out.cost = best;
+    out.formWord = formWord != 0 ? formWord : inheritedForm;
+    out.content = content;
+    return true;
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "morph/MorphPath.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+
+class JRegexp;
+class MorphCandidate;
+class MorphLattice;
+class MtbFile;
+struct JDNotationPattern;
+
+// Whether one candidate may follow another in the path search, and at what cost. The connection
+// table maps (KOU code of the preceding word, ZEN code of the following word) to a flag word from
+// which the cost is derived; fixed rules keep letter runs whole, apply context patterns, pass
+// connections through transparent words and add word-pair costs. Not thread-safe: one per analyzer.
+class MorphConnection {
+public:
+    static constexpr int kMaxKouCodes = 20;
+
+    MorphConnection();
+    ~MorphConnection();
+    MorphConnection(const MorphConnection&) = delete;
+    MorphConnection& operator=(const MorphConnection&) = delete;
+
+    // Builds the connection map from the tables "MorphConnectTable", "MorphConnectZenCode" and
+    // "MorphConnectKouCode"; KOU and ZEN names are registry codes "KOU_<name>" and "ZEN_<name>". False
+    // for a missing table, a repeated pair or a number without a name (the map is then not replaced).
+    bool Load(const MtbFile& tables);
+    bool IsLoaded() const { return m_map != nullptr; }
+    // The flag word listed for (kou, zen); 0 when not listed.
+    std::int32_t FlagWord(std::int32_t kou, std::int32_t zen) const;
+
+    // True when next may follow the candidate of entry; then result holds cost, form word and content
+    // flag. late: the analyzer's third attempt or later; throughTransparent: the nested check from a
+    // transparent word.
+    bool GetConnectCost(MorphPathEntry& entry, const MorphCandidate& next, MorphConnectResult& result,
+                        const MorphLattice& lattice, bool late, bool throughTransparent);
+
+    static std::int32_t GetZenCode(const MorphCandidate& candidate, bool throughTransparent);
+    // Fills up to max (code, form mask) pairs of the candidate's following-side codes; answers the count.
+    static int GetKouCodes(const MorphCandidate& candidate, std::int32_t* codes, std::uint32_t* forms, int max,
+                           bool throughTransparent);
+    static bool IsContentCategory(std::int32_t category);
+    static std::int32_t FlagCost(std::int32_t flags, bool content);
+    static std::int32_t PairCost(const MorphCandidate& prev, const MorphCandidate& next, bool content);
+
+    // Whether a KOU code of 4 or 5 appears in a loaded table (process-wide).
+    static bool kou4InUse;
+    static bool kou5InUse;
+
+private:
+    bool ContextAllows(const JDNotationPattern& pattern, const std::string& subject);
+
+    std::unique_ptr<std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t>> m_map;
+    // Context patterns come from dictionaries; each is compiled once and kept.
+    std::map<std::string, std::unique_ptr<JRegexp>> m_patterns;
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <list>
+
+class MorphCandidate;
+struct MorphPathEntry;
+
+// What the connection check answers for a candidate that may follow another.
+struct MorphConnectResult {
+    std::int32_t cost = 0;
+    std::uint32_t formWord = 0;  // inflection-form bits under which the connection was made
+    bool content = false;        // the following candidate is a content word
+};
+
+// One connection between two path entries; a copy sits in the outgoing list of its source and one
+// in the incoming list of its target.
+struct MorphPathLink {
+    MorphPathEntry* from = nullptr;
+    MorphPathEntry* to = nullptr;
+    std::int32_t cost = 0;
+    std::uint32_t formWord = 0;
+    bool content = false;
+};
+
+// A candidate on the paths of the search: the links that arrive and leave, and its best cost and
+// morpheme count from the start (-1 until computed). The candidate is not owned.
+struct MorphPathEntry {
+    explicit MorphPathEntry(const MorphCandidate* candidate_) : candidate(candidate_) {}
+
+    const MorphCandidate* candidate = nullptr;
+    std::list<MorphPathLink> incoming;
+    std::list<MorphPathLink> outgoing;
+    std::int32_t bestCost = -1;
+    std::int32_t bestCount = -1;
+};

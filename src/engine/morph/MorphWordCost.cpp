@@ -1,0 +1,123 @@
+#include "morph/MorphWordCost.h"
+
+#include "morph/MorphCandidate.h"
+
+#include <memory>
+
+namespace {
+
+constexpr const char* kRuleTableName = "MorphWordCostRule";
+constexpr std::int32_t kUnusable = 100000;
+
+std::unique_ptr<WordCostRuleTable> g_rules;
+
+std::string DescribingKey(const MorphCandidate& candidate)
+{
+    return candidate.surface + " " + WordCostRules::Tag(candidate);
+}
+
+std::int32_t Lookup(const std::string& key, bool& found)
+{
+    const auto it = g_rules->table.find(CostRuleHead{key});
+    found = it != g_rules->table.end();
+    return found ? it->second.cost : 0;
+}
+
+}  // namespace
+
+std::istream& operator>>(std::istream& in, CostRuleHead& head)
+{
+    std::string first;
+    std::string second;
+    in >> first >> second;
+    if (second != "*MULTI*") {
+        head.key = first + " " + second;
+        return in;
+    }
+    int count = 0;
+    in >> count;
+    head.key.clear();
+    for (int i = 0; i < count && in; ++i) {
+        std::string surface;
+        std::string tag;
+        in >> surface >> tag;
+        if (!head.key.empty())
+            head.key += ' ';
+        head.key += surface + " " + tag;
+    }
+    return in;
+}
+
+std::istream& operator>>(std::istream& in, CostRuleBody& body)
+{
+    long long value = 0;
+    if (!(in >> value)) {
+        body.cost = 0;
+        return in;
+    }
+    body.cost = value == 0 ? kUnusable : static_cast<std::int32_t>(-10 * value);
+    return in;
+}
+
+bool LoadWordCostRules(const MtbFile& tables)
+{
+    if (g_rules)
+        return true;
+    auto rules = std::make_unique<WordCostRuleTable>();
+    if (!rules->Load(tables, kRuleTableName))
+        return false;
+    g_rules = std::move(rules);
+    return true;
+}
+
+void FreeWordCostRules()
+{
+    g_rules.reset();
+}
+
+namespace WordCostRules {
+
+std::string Tag(const MorphCandidate& candidate)
+{
+    if (candidate.numeral)
+        return "L";
+    const std::int32_t category = candidate.classCode.category;
+    switch (category) {
+    case 16:
+        return "N";
+    case 33:
+        return "V";
+    case 34:
+        return "A";
+    case 48:
+        return "D";
+    default:
+        break;
+    }
+    if (category & 0xF00)
+        return "JO";
+    if (category & 0xF000)
+        return "JD";
+    return "X";
+}
+
+std::int32_t SingleCost(const MorphCandidate& candidate)
+{
+    if (!g_rules)
+        return 0;
+    bool found = false;
+    const std::int32_t cost = Lookup(DescribingKey(candidate), found);
+    if (found)
+        return cost;
+    return Lookup(candidate.surface + " *", found);
+}
+
+std::int32_t PairCost(const MorphCandidate& prev, const MorphCandidate& next)
+{
+    if (!g_rules)
+        return 0;
+    bool found = false;
+    return Lookup(DescribingKey(prev) + " " + DescribingKey(next), found);
+}
+
+}  // namespace WordCostRules

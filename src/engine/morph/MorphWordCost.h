@@ -1,0 +1,45 @@
+#pragma once
+
+#include "table/MiniTable.h"
+
+#include <cstdint>
+#include <istream>
+#include <string>
+
+class MorphCandidate;
+
+// Key of a word cost rule: a surface and its tag ("本 N"), or several such pairs joined by blanks for
+// a rule on a sequence of words. Read from a row as two tokens, or, when the second is "*MULTI*", a
+// count and that many (surface, tag) pairs.
+struct CostRuleHead {
+    std::string key;
+    bool operator<(const CostRuleHead& other) const { return key < other.key; }
+};
+std::istream& operator>>(std::istream& in, CostRuleHead& head);
+
+// Cost of a rule: -10 times the number in the row, or 100,000 (unusable) for the number 0. A row
+// whose number does not read costs nothing.
+struct CostRuleBody {
+    std::int32_t cost = 0;
+};
+std::istream& operator>>(std::istream& in, CostRuleBody& body);
+
+using WordCostRuleTable = MiniTable<CostRuleHead, CostRuleBody>;
+
+// Loads the process-wide rule table from the named table "MorphWordCostRule" once. True at once when
+// a table is loaded already. A failed load (no table, a repeated key) keeps no table, so the next
+// engine start loads again.
+bool LoadWordCostRules(const MtbFile& tables);
+// Deletes the rule table; rule costs are 0 until the next load.
+void FreeWordCostRules();
+
+// The rule costs of words and word pairs. Process-wide state without a lock: the engine's callers
+// serialise every call.
+namespace WordCostRules {
+// The tag of a candidate in rule keys: "L" numeral, "N", "V", "A", "D", "JO", "JD" or "X".
+std::string Tag(const MorphCandidate& candidate);
+// Cost of the rule for the surface and tag, else for the surface and "*", else 0.
+std::int32_t SingleCost(const MorphCandidate& candidate);
+// Cost of the rule for exactly this pair of words, else 0.
+std::int32_t PairCost(const MorphCandidate& prev, const MorphCandidate& next);
+}  // namespace WordCostRules

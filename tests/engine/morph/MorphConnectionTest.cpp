@@ -1,0 +1,231 @@
+#include "codes/JDCodeSchemaRegistry.h"
+#include "morph/MorphCandidate.h"
+#include "morph/MorphConnection.h"
+#include "morph/MorphLattice.h"
+#include "morph/MorphWordCost.h"
+#include "table/MtbWriter.h"
+#include "text/SJISConvert.h"
+#include "text/SJISText.h"
+
+#include "TestFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kZenField = 58;
+constexpr int kKouField = 59;
+
+std::string SJIS(const std::string& utf8)
+{
+    std::wstring wide;
+    UTF8ToWide(utf8, wide);
+    std::string out;
+    WideToSJIS(wide, out);
+    return out;
+}
+
+// The registry's name (without its prefix) of a connection code value.
+std::string CodeName(int value, int field)
+{
+    InitCodeRegistry();
+    const JDCodeRecord* code = jdcode_by_value(value, field);
+    EXPECT_NE(code, nullptr) << value;
+    return code == nullptr ? "?" : JDCodeSymbol(code).substr(4);
+}
+
+std::unique_ptr<MorphCandidate> Word(const std::string& surface, int start, int category, int sub = 0,
+                                     std::uint32_t third = 0, std::uint32_t flags = 0)
+{
+    const std::string sjis = SJIS(surface);
+    return std::make_unique<MorphCandidate>(start, static_cast<int>(SJISLength(sjis)), sjis,
+                                            MorphClassCode{category, sub, third}, nullptr, nullptr, nullptr, flags,
+                                            0);
+}
+
+// A connection table over a handful of codes: numbers 1.. name the KOU and ZEN codes of the rows.
+class ConnectionTest : public ::testing::Test {
+protected:
+    void SetUp() override { InitCodeRegistry(); }
+    void TearDown() override { FreeWordCostRules(); }
+
+    // rows: {kou value, zen value, flag word}
+    bool Load(const std::vector<std::vector<int>>& rows)
+    {
+        std::vector<std::string> connect;
+        std::vector<std::string> zen;
+        std::vector<std::string> kou;
+        int number = 0;
+        for (const auto& row : rows) {
+            ++number;
+            connect.push_back(std::to_string(number) + "," + std::to_string(number) + " " + std::to_string(row[2]));
+            kou.push_back(std::to_string(number) + " " + CodeName(row[0], kKouField));
+            zen.push_back(std::to_string(number) + " " + CodeName(row[1], kZenField));
+        }
+        MtbWriter writer;
+        EXPECT_TRUE(writer.AddTable("MorphConnectTable", connect));
+        EXPECT_TRUE(writer.AddTable("MorphConnectZenCode", zen));
+        EXPECT_TRUE(writer.AddTable("MorphConnectKouCode", kou));
+        const std::string path = (m_folder.Path() / "tables.mtb").string();
+        EXPECT_TRUE(writer.WriteText(path));
+        MtbFile file;
+        EXPECT_TRUE(file.Open(path));
+        return m_connection.Load(file);
+    }
+
+    bool Connect(const MorphCandidate& prev, const MorphCandidate& next, MorphConnectResult& result,
+                 bool late = false)
+    {
+        MorphPathEntry entry(&prev);
+        return m_connection.GetConnectCost(entry, next, result, m_lattice, late, false);
+    }
+
+    TestFolder m_folder{"connection"};
+    MorphConnection m_connection;
+    MorphLattice m_lattice;
+};
+
+TEST(MorphConnectionCost, FlagCostByBits)
+{
+    const struct {
+        int flags;
+        int plain;
+        int content;
+    } rows[] = {{0xA0, 45, 200}, {0x1A0, 44, 199}, {0x2A0, 46, 201}, {0x30, 5, 15}, {0x40, 0, 10},
+                {0x20, 15, 45},  {0x80, 30, 100},  {0x1, 10, 30},    {0x300, 9, 29}};
+    for (const auto& row : rows) {
+        EXPECT_EQ(MorphConnection::FlagCost(row.flags, false), row.plain) << std::hex << row.flags;
+        EXPECT_EQ(MorphConnection::FlagCost(row.flags, true), row.content) << std::hex << row.flags;
+    }
+}
+
+TEST(MorphConnectionCodes, ZenAndKouCodesFromTheClass)
+{
+    EXPECT_EQ(MorphConnection::GetZenCode(*Word("本", 0, 16), false), 1);
+    EXPECT_EQ(MorphConnection::GetZenCode(*Word("(", 0, 224, 2), false), 83);
+    EXPECT_EQ(MorphConnection::GetZenCode(*Word(")", 0, 224, 9), false), 85);
+    EXPECT_EQ(MorphConnection::GetZenCode(*Word("x", 0, 99), false), 0);
+    EXPECT_EQ(MorphConnection::GetZenCode(*Word("x", 0, 99, 0, 0, kMorphPrecedingCode3), false), 3);
+
+    std::int32_t codes[MorphConnection::kMaxKouCodes];
+    std::uint32_t forms[MorphConnection::kMaxKouCodes];
+    // A general verb form with two form bits gives two codes in table order.
+    ASSERT_EQ(MorphConnection::GetKouCodes(*Word("読ま", 0, 33, 11, 0x1 | 0x40), codes, forms, 20, false), 2);
+    EXPECT_EQ(codes[0], 17);
+    EXPECT_EQ(codes[1], 23);
+    EXPECT_EQ(forms[1], 0x40u);
+    // A class-44 ending form shifts 23 to 24 unless it keeps its codes.
+    ASSERT_EQ(MorphConnection::GetKouCodes(*Word("x", 0, 33, 11, 0x40, kMorphEndingForm), codes, forms, 20, false), 1);
+    EXPECT_EQ(codes[0], 24);
+    ASSERT_EQ(MorphConnection::GetKouCodes(*Word("x", 0, 33, 11, 0x40, kMorphEndingForm | kMorphKeepKou), codes,
+                                           forms, 20, false),
+              1);
+    EXPECT_EQ(codes[0], 23);
+    EXPECT_EQ(MorphConnection::GetKouCodes(*Word("本", 0, 16), codes, forms, 20, false), 1);
+    EXPECT_EQ(codes[0], 6);
+    EXPECT_EQ(MorphConnection::GetKouCodes(*Word("x", 0, 48, 0, 2048), codes, forms, 20, false), 1);
+    EXPECT_EQ(codes[0], 12);
+    // max bounds the walk.
+    EXPECT_EQ(MorphConnection::GetKouCodes(*Word("x", 0, 33, 11, 0xFFFF), codes, forms, 3, false), 3);
+}
+
+TEST_F(ConnectionTest, ListedPairsCostByTheirFlagWord)
+{
+    ASSERT_TRUE(Load({{6, 1, 0xA0}, {6, 5, 0x30}}));
+    m_lattice.SetText(SJIS("本を読む"));
+    MorphConnectResult result;
+    ASSERT_TRUE(Connect(*Word("本", 0, 16), *Word("本", 1, 16), result));
+    EXPECT_EQ(result.cost, 200 + 5);  // content word after a kanji: the junction costs 5 more
+    EXPECT_TRUE(result.content);
+    ASSERT_TRUE(Connect(*Word("本", 0, 16), *Word("読む", 1, 33), result));
+    EXPECT_EQ(result.cost, 15 + 5);
+}
+
+TEST_F(ConnectionTest, UnlistedPairsConnectLateOnlyForGuessedWordsAndNegativeRefusesAlways)
+{
+    ASSERT_TRUE(Load({{6, 5, -1}, {17, 1, 0x10}}));
+    m_lattice.SetText(SJIS("ほんほん"));
+    MorphConnectResult result;
+    const auto noun = Word("ほん", 0, 16);
+    const auto guessed = Word("ほん", 2, 16, 0, 0, kMorphGuessed);
+    EXPECT_FALSE(Connect(*noun, *guessed, result));
+    ASSERT_TRUE(Connect(*noun, *guessed, result, true));
+    EXPECT_EQ(result.cost, 30);
+    const auto verb = Word("ほん", 2, 33, 0, 0, kMorphGuessed);
+    EXPECT_FALSE(Connect(*noun, *verb, result, true));
+}
+
+TEST_F(ConnectionTest, CheapestCodeWinsWhileTheFormWordOrsEveryConnectedMask)
+{
+    ASSERT_TRUE(Load({{17, 1, 0x80}, {23, 1, 0x10}}));
+    m_lattice.SetText(SJIS("よまほん"));
+    MorphConnectResult result;
+    ASSERT_TRUE(Connect(*Word("よま", 0, 33, 11, 0x1 | 0x40), *Word("ほん", 2, 16), result));
+    EXPECT_EQ(result.cost, 15);
+    EXPECT_EQ(result.formWord, 0x41u);
+}
+
+TEST_F(ConnectionTest, LetterRunsStayWholeUnlessBothAreNounsOrABoundaryStands)
+{
+    ASSERT_TRUE(Load({{6, 1, 0x10}, {6, 5, 0x10}, {25, 1, 0x10}}));
+    m_lattice.SetText("abc");
+    MorphConnectResult result;
+    EXPECT_TRUE(Connect(*Word("ab", 0, 16), *Word("c", 2, 16), result));
+    EXPECT_FALSE(Connect(*Word("ab", 0, 16), *Word("c", 2, 33), result));
+    EXPECT_FALSE(Connect(*Word("ab", 0, 33), *Word("c", 2, 16), result));
+    m_lattice.SetHardBoundary(2);
+    EXPECT_TRUE(Connect(*Word("ab", 0, 33), *Word("c", 2, 16), result));
+}
+
+TEST_F(ConnectionTest, ContextPatternsOfTheFollowingWord)
+{
+    ASSERT_TRUE(Load({{6, 1, 0x10}}));
+    m_lattice.SetText(SJIS("本本本"));
+    MorphConnectResult result;
+    const auto prev = Word("本", 0, 16);
+    const auto withPattern = [&](const std::string& regex, std::uint32_t flags) {
+        auto next = Word("本", 1, 16);
+        auto entry = std::make_unique<JDEntry>();
+        entry->classCode = 16;
+        entry->preNotation.regex = regex;
+        entry->preNotation.flags = flags;
+        return std::make_unique<MorphCandidate>(next->start, next->length, next->surface, next->classCode,
+                                                JDEntryChain(entry.release()), nullptr, nullptr, 0, 0);
+    };
+    EXPECT_TRUE(Connect(*prev, *withPattern(SJIS("本$"), JDNotationPattern::kPositive), result));
+    EXPECT_FALSE(Connect(*prev, *withPattern(SJIS("本$"), 0), result));
+    EXPECT_FALSE(Connect(*prev, *withPattern("^x$", JDNotationPattern::kPositive), result));
+    EXPECT_TRUE(Connect(*prev, *withPattern("^x$", 0), result));
+    // The subject reaches the end of the word with option S: two kanji now.
+    EXPECT_TRUE(Connect(*prev, *withPattern(SJIS("^本本$"), JDNotationPattern::kPositive | JDNotationPattern::kOptionS),
+                        result));
+    // A pattern that does not compile refuses the connection.
+    EXPECT_FALSE(Connect(*prev, *withPattern("a(", 0), result));
+}
+
+TEST_F(ConnectionTest, PairCostRuleAndOneCharacterVerb)
+{
+    ASSERT_TRUE(Load({{6, 1, 0x10}}));
+    EXPECT_EQ(MorphConnection::PairCost(*Word("見", 0, 33), *Word("ほん", 1, 16), true), 100);
+    EXPECT_EQ(MorphConnection::PairCost(*Word("見", 0, 33), *Word("ほん", 1, 16), false), 0);
+}
+
+TEST_F(ConnectionTest, ANumberWithoutANameFailsTheLoad)
+{
+    MtbWriter writer;
+    ASSERT_TRUE(writer.AddTable("MorphConnectTable", {"1,2 16"}));
+    ASSERT_TRUE(writer.AddTable("MorphConnectZenCode", {"1 NN"}));
+    ASSERT_TRUE(writer.AddTable("MorphConnectKouCode", {"1 N"}));
+    const std::string path = (m_folder.Path() / "bad.mtb").string();
+    ASSERT_TRUE(writer.WriteText(path));
+    MtbFile file;
+    ASSERT_TRUE(file.Open(path));
+    EXPECT_FALSE(m_connection.Load(file));
+    EXPECT_FALSE(m_connection.IsLoaded());
+}
+
+}  // namespace

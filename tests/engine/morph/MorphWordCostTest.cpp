@@ -1,0 +1,97 @@
+#include "morph/MorphCandidate.h"
+#include "morph/MorphWordCost.h"
+#include "table/MtbWriter.h"
+#include "text/SJISConvert.h"
+#include "text/SJISText.h"
+
+#include "TestFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string SJIS(const std::string& utf8)
+{
+    std::wstring wide;
+    UTF8ToWide(utf8, wide);
+    std::string out;
+    WideToSJIS(wide, out);
+    return out;
+}
+
+MorphCandidate Word(const std::string& surface, int category, std::uint32_t flags = 0, int length = 0)
+{
+    const std::string sjis = SJIS(surface);
+    return MorphCandidate(0, length != 0 ? length : static_cast<int>(SJISLength(sjis)), sjis, {category, 0, 0},
+                          nullptr, nullptr, nullptr, flags, 0);
+}
+
+class WordCostTest : public ::testing::Test {
+protected:
+    void TearDown() override { FreeWordCostRules(); }
+
+    // rows in UTF-8; extra rows go in as raw bytes.
+    void Load(const std::vector<std::string>& rows, bool expected = true, const std::vector<std::string>& extra = {})
+    {
+        MtbWriter writer;
+        std::vector<std::string> sjisRows;
+        for (const std::string& row : rows)
+            sjisRows.push_back(SJIS(row));
+        sjisRows.insert(sjisRows.end(), extra.begin(), extra.end());
+        ASSERT_TRUE(writer.AddTable("MorphWordCostRule", sjisRows));
+        const std::string path = (m_folder.Path() / "tables.mtb").string();
+        ASSERT_TRUE(writer.WriteText(path));
+        MtbFile file;
+        ASSERT_TRUE(file.Open(path));
+        EXPECT_EQ(LoadWordCostRules(file), expected);
+    }
+
+    TestFolder m_folder{"wordcost"};
+};
+
+TEST_F(WordCostTest, RulesPriceWordsByTagThenByTheStarFallback)
+{
+    Load({"走る V 3", "走る * 1", "本 * 2", "が JO 0", "x *MULTI* 2 が JO 本 N 5"});
+    EXPECT_EQ(Word("走る", 33).wordCost, -30);  // its own tag wins over " *"
+    EXPECT_EQ(Word("走る", 16).wordCost, -10);  // no rule for N: the fallback
+    EXPECT_EQ(Word("本", 16).wordCost, -20 + 1);  // one kanji noun costs 1 more
+    EXPECT_EQ(Word("が", 0x100).wordCost, 100000);
+    EXPECT_EQ(WordCostRules::PairCost(Word("が", 0x100), Word("本", 16)), -50);
+    // A plain two-token row never serves a pair, and pair keys match exactly.
+    EXPECT_EQ(WordCostRules::PairCost(Word("本", 16), Word("が", 0x100)), 0);
+}
+
+TEST_F(WordCostTest, TagsOfCategories)
+{
+    const std::vector<std::pair<int, std::string>> rows = {
+        {16, "N"}, {33, "V"}, {34, "A"}, {48, "D"}, {0x300, "JO"}, {0x1000, "JD"}, {0x1100, "JO"}, {224, "X"}};
+    for (const auto& [category, tag] : rows)
+        EXPECT_EQ(WordCostRules::Tag(Word("a", category)), tag) << category;
+}
+
+TEST_F(WordCostTest, GuessedWordLengthCostStopsAtAHundredCharacters)
+{
+    EXPECT_EQ(Word("a", 0, kMorphGuessed, 150).wordCost, 1000);
+    EXPECT_EQ(Word("a", 0, kMorphGuessed, 7).wordCost, 70);
+    EXPECT_EQ(Word("a", 0, kMorphPunctuation | kMorphEndingForm).wordCost, 11);
+    EXPECT_EQ(Word("a", 0, kMorphTolerant).wordCost, 60);
+}
+
+TEST_F(WordCostTest, RepeatedKeyFailsAndTheNextStartLoadsAgain)
+{
+    Load({"本 N 1", "本 N 2"}, false);
+    EXPECT_EQ(Word("本", 16).wordCost, 1);  // no table kept: only the kanji cost
+    Load({"本 N 1"});
+    EXPECT_EQ(Word("本", 16).wordCost, -9);
+}
+
+TEST_F(WordCostTest, HostileRowsLoadWithoutEffect)
+{
+    Load({"lonely", "本 N notanumber", "x *MULTI* 9 a"}, true, {"\x82", "\x96\x7B \x82"});
+    EXPECT_EQ(Word("本", 16).wordCost, 1);
+}
+
+}  // namespace
