@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/BData.h"
 #include "pipeline/EngineStages.h"
 #include "pipeline/MorphemeRecord.h"
 
@@ -11,14 +12,6 @@
 // The pipeline records as the stand-in stages make them: just enough to carry a sentence from the
 // morphological stand-in to the generation stand-in. The real stages replace these definitions.
 
-// One node per run of characters of one script; the sequence is owned through next.
-struct BData {
-    std::uint32_t start = 0;
-    std::uint32_t end = 0;
-    BData* next = nullptr;
-};
-
-// The phrase tree of one analysis result: one phrase per node of the morphological result.
 struct PhraseNode {
     struct Phrase {
         std::uint32_t start = 0;

@@ -10,15 +10,6 @@
 #include <algorithm>
 #include <cctype>
 
-void FreeNodeTree(BData* node)
-{
-    while (node != nullptr) {
-        BData* next = node->next;
-        delete node;
-        node = next;
-    }
-}
-
 void DeleteSentenceWordList(SentenceWordList* list)
 {
     delete list;
@@ -100,7 +91,9 @@ BData* StandinMorphology::AnalyzeMorphemes(const std::string& text, const std::v
         if (script != Script::Space && script == current && script != Script::Other) {
             last->end = static_cast<std::uint32_t>(at + width);
         } else if (script != Script::Space) {
-            auto* node = new BData{static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(at + width), nullptr};
+            BData* node = NewBData();
+            node->start = static_cast<std::uint32_t>(at);
+            node->end = static_cast<std::uint32_t>(at + width);
             (last == nullptr ? first : last->next) = node;
             last = node;
         }

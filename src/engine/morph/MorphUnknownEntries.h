@@ -1,0 +1,49 @@
+#pragma once
+
+#include "dict/JDOrigin.h"
+#include "entry/JDEntry.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class JDDictSet;
+struct MorphKanaTables;
+
+// Words that no dictionary holds reach analysis as copies of fourteen built-in template entries:
+// unknown runs, symbols, and number and date expressions.
+inline constexpr int kUnknownTemplateCount = 14;
+enum UnknownTemplate : int {
+    kUnknownVerb = 0,
+    kUnknownAdjective = 1,
+    kUnknownNoun = 2,
+    kUnknownAdverb = 3,
+    kUnknownParticle = 4,
+    kUnknownSymbol = 5,
+    kUnknownNumeral = 6,  // 6 to 13: expressions by their kind
+};
+
+// Compiles the templates once per process: each from the dictionary set when it holds the headword,
+// else from its built-in source line. True when the templates are (or were already) compiled. A
+// failure keeps no template and is tried again at the next engine start.
+bool CompileUnknownWordEntries(JDDictSet& set);
+// Drops the compiled templates (for tests; the process keeps them otherwise).
+void FreeUnknownWordEntries();
+// Template number, or null when the templates are not compiled.
+const JDEntry* GetUnknownTemplate(int number);
+
+// A new entry copied from templateEntry with surface as headword, the origin in the entry and every
+// pattern, and an English text in every translation's current word: translation when given, else the
+// ASCII folding of the surface (mode 1 or no tables) or of its transliteration. category (> 0)
+// replaces the semantic features; number, count, gender (non-zero) set those codes. Null without a
+// template or when the template has no pattern.
+std::unique_ptr<JDEntry> InstantiateBuiltinEntry(const std::string* translation, const MorphKanaTables* tables,
+                                                 const std::string& surface, const JDEntry* templateEntry,
+                                                 int category, int number, int count, int gender,
+                                                 std::int16_t conjugation, const JDOrigin& origin, int mode);
+// An unknown word: category 0x10 noun, 0xE0 symbol, 0x300 particle, anything else noun; origin {6, 0, 0}.
+std::unique_ptr<JDEntry> MakeUnknownWordEntry(const std::string& surface, int categoryCode,
+                                              const MorphKanaTables* tables, int mode);
+// A symbol with its translation and the caller's origin.
+std::unique_ptr<JDEntry> MakeSymbolEntry(const std::string& surface, const std::string& translation,
+                                         const JDOrigin& origin);

@@ -1,0 +1,160 @@
+#include "dict/JDDictSet.h"
+#include "dict/JDFile.h"
+#include "dictsrc/JDLexer.h"
+#include "morph/MorphBData.h"
+#include "morph/MorphKanaTables.h"
+#include "morph/MorphUnknownEntries.h"
+#include "text/SJISConvert.h"
+
+#include "TestFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string SJIS(const std::string& utf8)
+{
+    std::wstring wide;
+    UTF8ToWide(utf8, wide);
+    std::string out;
+    WideToSJIS(wide, out);
+    return out;
+}
+
+std::string English(const JDEntry& entry)
+{
+    const JDTrans* trans = entry.patterns.at(0).GetTrans(0);
+    const JDTransElem* element = trans == nullptr ? nullptr : trans->GetCurrentElem();
+    return element != nullptr && element->word ? element->word->text : "<none>";
+}
+
+// A dictionary set whose user dictionary holds the given source lines.
+class UnknownEntriesTest : public ::testing::Test {
+protected:
+    void SetUp() override { FreeUnknownWordEntries(); }
+    void TearDown() override { FreeUnknownWordEntries(); }
+
+    JDDictSet& SetWith(const std::vector<std::string>& lines)
+    {
+        const std::string base = (m_folder.Path() / ("user" + std::to_string(++m_count))).string();
+        {
+            JDFile file;
+            EXPECT_TRUE(file.Open(base, "w", 0, true, 0));
+            auto lexer = JDLexer::CreateDefault();
+            for (const std::string& line : lines) {
+                JDRecord record(&file.CodeTable());
+                EXPECT_TRUE(lexer->CompileEntryText(line, record, file.CodeTable(), nullptr)) << line;
+                EXPECT_TRUE(file.AddRecord(record));
+            }
+            EXPECT_TRUE(file.Close());
+        }
+        m_set = std::make_unique<JDDictSet>();
+        EXPECT_TRUE(m_set->AddUserDictionary(base, "10", false));
+        return *m_set;
+    }
+
+    JDDictSet& CompleteSet(const std::vector<std::string>& more = {})
+    {
+        std::vector<std::string> lines = {"*__unknown_v(N) = unknown(N)", "*__unknown_a(N) = unknown(N)",
+                                          "*__unknown_d(D) = unknown(D)"};
+        lines.insert(lines.end(), more.begin(), more.end());
+        return SetWith(lines);
+    }
+
+    TestFolder m_folder{"unknown-entries"};
+    int m_count = 0;
+    std::unique_ptr<JDDictSet> m_set;
+};
+
+TEST_F(UnknownEntriesTest, EveryTemplateCompilesWhenTheDictionariesHoldTheThreeWithoutSource)
+{
+    ASSERT_TRUE(CompileUnknownWordEntries(CompleteSet()));
+    for (int i = 0; i < kUnknownTemplateCount; ++i)
+        EXPECT_NE(GetUnknownTemplate(i), nullptr) << i;
+    EXPECT_EQ(GetUnknownTemplate(kUnknownNoun)->origin, (JDOrigin{0, -1, -1}));
+}
+
+TEST_F(UnknownEntriesTest, AMissingTemplateLeavesNoneAndTheNextStartTriesAgain)
+{
+    EXPECT_FALSE(CompileUnknownWordEntries(SetWith({"*__unknown_v(N) = unknown(N)", "*__unknown_a(N) = unknown(N)"})));
+    EXPECT_EQ(GetUnknownTemplate(kUnknownNoun), nullptr);
+    EXPECT_EQ(MakeUnknownWordEntry("x", 0x10, nullptr, 1), nullptr);
+    EXPECT_TRUE(CompileUnknownWordEntries(CompleteSet()));
+    EXPECT_NE(MakeUnknownWordEntry("x", 0x10, nullptr, 1), nullptr);
+}
+
+TEST_F(UnknownEntriesTest, ADictionaryEntryWinsOverTheBuiltInLine)
+{
+    ASSERT_TRUE(CompileUnknownWordEntries(CompleteSet({"*__unknown_n(N) = stored(N)"})));
+    EXPECT_EQ(English(*GetUnknownTemplate(kUnknownNoun)), "stored");
+}
+
+TEST_F(UnknownEntriesTest, UnknownWordsCopyTheirTemplateWithSurfaceEnglishAndOrigin)
+{
+    ASSERT_TRUE(CompileUnknownWordEntries(CompleteSet()));
+    const std::unique_ptr<JDEntry> particle = MakeUnknownWordEntry(SJIS("ぽ"), 0x300, nullptr, 1);
+    ASSERT_NE(particle, nullptr);
+    EXPECT_EQ(particle->classCode, GetUnknownTemplate(kUnknownParticle)->classCode);
+
+    const std::unique_ptr<JDEntry> noun = MakeUnknownWordEntry(SJIS("ＡＢＣ"), 0x21, nullptr, 1);
+    ASSERT_NE(noun, nullptr);
+    EXPECT_EQ(noun->headword, SJIS("ＡＢＣ"));
+    EXPECT_EQ(English(*noun), "ABC");
+    EXPECT_EQ(noun->origin, (JDOrigin{6, 0, 0}));
+    for (const JDPattern& pattern : noun->patterns)
+        EXPECT_EQ(pattern.origin, (JDOrigin{6, 0, 0}));
+
+    MorphKanaTables tables;
+    EXPECT_EQ(English(*MakeUnknownWordEntry(SJIS("テスト"), 0x10, &tables, 2)), "tesuto");
+    EXPECT_EQ(English(*MakeUnknownWordEntry(SJIS("テスト"), 0x10, &tables, 1)), SJIS("テスト"));
+
+    const std::unique_ptr<JDEntry> symbol = MakeSymbolEntry(SJIS("★"), "star", JDOrigin{7, 1, 2});
+    ASSERT_NE(symbol, nullptr);
+    EXPECT_EQ(English(*symbol), "star");
+    EXPECT_EQ(symbol->origin, (JDOrigin{7, 1, 2}));
+}
+
+TEST_F(UnknownEntriesTest, InstantiationSetsCategoryCodesAndRefusesATemplateWithoutPatterns)
+{
+    ASSERT_TRUE(CompileUnknownWordEntries(CompleteSet()));
+    const std::unique_ptr<JDEntry> entry = InstantiateBuiltinEntry(
+        nullptr, nullptr, "5", GetUnknownTemplate(kUnknownNumeral), 89, 2, 1, 3, -2, JDOrigin{8, 0, 0}, 0);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->conjType, -2);
+    const JDPattern& pattern = entry->patterns.at(0);
+    EXPECT_EQ(pattern.features.Numbers(), std::vector<std::int16_t>{89});
+    EXPECT_EQ(pattern.gender, 3);
+    const JDEWord& word = *pattern.GetTrans(0)->GetCurrentElem()->word;
+    EXPECT_EQ(word.text, "5");
+    EXPECT_EQ(word.number, 2);
+    EXPECT_EQ(word.count, 1);
+
+    JDEntry bare;
+    EXPECT_EQ(InstantiateBuiltinEntry(nullptr, nullptr, "x", &bare, 0, 0, 0, 0, 0, JDOrigin{}, 1), nullptr);
+    EXPECT_EQ(InstantiateBuiltinEntry(nullptr, nullptr, "x", nullptr, 0, 0, 0, 0, 0, JDOrigin{}, 1), nullptr);
+}
+
+TEST(MorphBData, CloneIsIndependent)
+{
+    MorphBData data;
+    data.partValues = {0, 7};
+    data.formWords = {1, 2, 3};
+    data.marks = {1, 0};
+    data.classCode = {224, 0, 5};
+    std::unique_ptr<MorphBData> copy(data.Clone());
+    data.formWords.clear();
+    EXPECT_EQ(copy->formWords, (std::list<std::uint32_t>{1, 2, 3}));
+    EXPECT_EQ(copy->marks, (std::list<std::uint8_t>{1, 0}));
+    EXPECT_EQ(copy->partValues, (std::vector<std::uint32_t>{0, 7}));
+    EXPECT_EQ(copy->classCode.third, 5u);
+
+    BData* node = NewMorphBData();
+    EXPECT_NE(dynamic_cast<MorphBData*>(node->payload), nullptr);
+    FreeNodeTree(node);
+}
+
+}  // namespace
