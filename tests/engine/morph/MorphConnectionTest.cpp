@@ -203,8 +203,47 @@ TEST_F(ConnectionTest, ContextPatternsOfTheFollowingWord)
     // The subject reaches the end of the word with option S: two kanji now.
     EXPECT_TRUE(Connect(*prev, *withPattern(SJIS("^本本$"), JDNotationPattern::kPositive | JDNotationPattern::kOptionS),
                         result));
+    // Option W starts the subject at the preceding word instead of the start of the text.
+    m_lattice.SetText(SJIS("x本本"));
+    const auto afterX = Word("本", 1, 16);
+    const auto shifted = [&](std::uint32_t flags) {
+        auto entry = std::make_unique<JDEntry>();
+        entry->classCode = 16;
+        entry->preNotation.regex = SJIS("^本本$");
+        entry->preNotation.flags = flags;
+        return std::make_unique<MorphCandidate>(2, 1, SJIS("本"), MorphClassCode{16, 0, 0},
+                                                JDEntryChain(entry.release()), nullptr, nullptr, 0, 0);
+    };
+    const std::uint32_t both = JDNotationPattern::kPositive | JDNotationPattern::kOptionS;
+    EXPECT_FALSE(Connect(*afterX, *shifted(both), result));
+    EXPECT_TRUE(Connect(*afterX, *shifted(both | JDNotationPattern::kOptionW), result));
     // A pattern that does not compile refuses the connection.
     EXPECT_FALSE(Connect(*prev, *withPattern("a(", 0), result));
+}
+
+TEST_F(ConnectionTest, ATransparentWordPassesTheConnectionThrough)
+{
+    m_lattice.SetText(SJIS("ほのほ"));
+    const auto noun = Word("ほ", 0, 16);
+    auto entry = std::make_unique<JDEntry>();
+    entry->kou = 2;
+    const MorphCandidate transparent(1, 1, SJIS("の"), MorphClassCode{0x300, 0, 0}, JDEntryChain(entry.release()),
+                                     nullptr, nullptr, 0, 0);
+    const auto next = Word("ほ", 2, 16);
+    MorphPathEntry start(noun.get());
+    MorphPathEntry middle(&transparent);
+    start.outgoing.push_back({&start, &middle, 0, 0, false});
+    middle.incoming.push_back({&start, &middle, 0, 0, false});
+    MorphConnectResult result;
+
+    ASSERT_TRUE(Load({{2, 1, 0x40}}));  // the word before the transparent one cannot take the noun
+    EXPECT_FALSE(m_connection.GetConnectCost(middle, *next, result, m_lattice, false, false));
+    ASSERT_TRUE(Load({{2, 1, 0x40}, {6, 1, 0x10}}));
+    ASSERT_TRUE(m_connection.GetConnectCost(middle, *next, result, m_lattice, false, false));
+    EXPECT_EQ(result.cost, 10);
+    // A transparent word with no predecessor on the path connects nothing.
+    MorphPathEntry alone(&transparent);
+    EXPECT_FALSE(m_connection.GetConnectCost(alone, *next, result, m_lattice, false, false));
 }
 
 TEST_F(ConnectionTest, PairCostRuleAndOneCharacterVerb)
