@@ -1,6 +1,9 @@
 // Generated field and code tables of the dictionary source language (Shift-JIS names).
 // Each row: Japanese name, symbol, id, has-value flag, value, field id,
 // Japanese-name-restricted flag, symbol-restricted flag.
+// The analysis, generation and entry readers compare many values by number (the table of
+// tests/engine/dictsrc/JDCodeValuesTest.cpp); a code that no reader compares holds a value apart from
+// all of those, and no two restriction or generation codes share a value.
 #include "dictsrc/JDCodeSchema.h"
 
 const JDFieldRow g_jdFieldTable[kJDFieldCount] = {
