@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 
 // The internal values that the engine's stages compare codes against. Dictionary sources name
@@ -421,6 +422,13 @@ const ValuePair kPairs[] = {
     {JDF_JSPEC, "\x8F\x95\x93\xAE\x8E\x8C\x83\x65\x83\x43\x83\x8B\x8A\xAE\x97\xB9\x90\x69\x8D\x73", 28695, "analysis"},  // 助動詞テイル完了進行
     {JDF_JSPEC, "\x8E\xAF\x95\xCA\x8F\xEE\x95\xF1\x83\x89\x83\x8C\x89\xC2\x94\x5C", 28697, "analysis"},  // 識別情報ラレ可能
     {JDF_JSPEC, "\x8E\xAF\x95\xCA\x8F\xEE\x95\xF1\x83\x89\x83\x8C\x91\xB8\x8C\x68", 28698, "analysis"},  // 識別情報ラレ尊敬
+    {JDF_CATCODE, "CAT_SEI", 11000, "entries, dictionary view"},
+    {JDF_CATCODE, "CAT_MEI", 11001, "entries, dictionary view"},
+    {JDF_CATCODE, "CAT_SEI_LOW", 11002, "entries, dictionary view"},
+    {JDF_CATCODE, "CAT_MEI_LOW", 11003, "entries, dictionary view"},
+    {JDF_SUBLANG, "SUBLANG_S", 100, "entries"},
+    {JDF_SUBLANG, "SUBLANG_T", 101, "entries"},
+    {JDF_SUBLANG, "SUBLANG_H", 102, "entries"},
 };
 
 TEST_F(CodeValues, EveryComparedValueIsTheSchemasValue)
@@ -453,15 +461,15 @@ const UnnamedValue kUnnamed[] = {
     {JDF_RINFO, 27, "an empty slot code counts as a case particle"},
     {JDF_RINFO, 28, "the next head refuses the attachment"},
     {JDF_RINFO, 32, "patent clause of the parent"},
-    {JDF_RINFO, 44, "conjunctive entry test"},
-    {JDF_RINFO, 45, "conjunctive and complement entry test"},
-    {JDF_RINFO, 46, "conjunctive entry test"},
-    {JDF_RINFO, 47, "complement entry test"},
-    {JDF_RINFO, 50, "complement entry test"},
-    {JDF_RINFO, 51, "complement entry test"},
-    {JDF_RINFO, 52, "54-group entry test"},
-    {JDF_RINFO, 53, "54-group entry test"},
-    {JDF_RINFO, 54, "54-group entry test"},
+    {JDF_RINFO, 44, "entry attribute test"},
+    {JDF_RINFO, 45, "entry attribute test"},
+    {JDF_RINFO, 46, "entry attribute test"},
+    {JDF_RINFO, 47, "entry attribute test"},
+    {JDF_RINFO, 50, "entry attribute test"},
+    {JDF_RINFO, 51, "entry attribute test"},
+    {JDF_RINFO, 52, "entry attribute test"},
+    {JDF_RINFO, 53, "entry attribute test"},
+    {JDF_RINFO, 54, "entry attribute test"},
     {JDF_RINFO, 59, "case element code of the pattern choice"},
     {JDF_RINFO, 60, "case element code of the pattern choice"},
     {JDF_RINFO, 61, "case element code of the pattern choice"},
@@ -538,6 +546,33 @@ TEST_F(CodeValues, OrderedFieldsFollowTheirCodes)
     const JDFieldRow* cat = jdfield_row(JDF_CATCODE);
     for (int id = cat->firstCode; id < cat->firstCode + cat->codeCount; ++id)
         EXPECT_GE(jdcode_record(id)->value, 11000) << id;
+}
+
+// The name list writes the entries whose category is a personal name (11000 to 11003) or a place
+// name (11013 to 11025) and nothing for organisations, countries and companies (11004 to 11012); the
+// name rules read 11000 to 11028 as name parts. No other category may fall into those ranges.
+TEST_F(CodeValues, NameCategoriesLieWhereTheNameListLooks)
+{
+    const std::set<std::string> places = {
+        "CAT_TO",  "CAT_DO",        "CAT_FU",    "CAT_KEN", "CAT_SHI",    "CAT_KU",
+        "CAT_CHO", "CAT_\x91\xBA", "CAT_TOKYO", "CAT_GUN", "CAT_CHOSON",  // CAT_村 is the eighth
+    };
+    const std::set<std::string> firms = {"CAT_ORG", "CAT_NTN", "CAT_CMP"};
+    const std::set<std::string> people = {"CAT_SEI", "CAT_MEI", "CAT_SEI_LOW", "CAT_MEI_LOW", "CAT_UNKNOWN"};
+    const JDFieldRow* cat = jdfield_row(JDF_CATCODE);
+    for (int id = cat->firstCode; id < cat->firstCode + cat->codeCount; ++id) {
+        const JDCodeRecord* rec = jdcode_record(id);
+        const std::string name = rec->symbol.empty() ? rec->jname : rec->symbol;
+        if (places.count(name)) {
+            EXPECT_GE(rec->value, 11013) << id;
+            EXPECT_LE(rec->value, 11025) << id;
+        } else if (firms.count(name)) {
+            EXPECT_GE(rec->value, 11004) << id;
+            EXPECT_LE(rec->value, 11012) << id;
+        } else if (!people.count(name)) {
+            EXPECT_GT(rec->value, 11028) << id;
+        }
+    }
 }
 
 }  // namespace
