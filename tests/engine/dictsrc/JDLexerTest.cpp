@@ -461,4 +461,35 @@ TEST_F(JDLexerTest, TruncatedAndDamagedSourcesAreRefusedSafely)
     }
 }
 
+// Restrictions and generation codes are stored by value and written back by the code of that value,
+// so every one of them must come back as written, among them codes whose symbol once shared its
+// value with another (jprep and PREP with prep, jpost and POST with post).
+TEST_F(JDLexerTest, RestrictionAndGenerationCodesComeBackAsWritten)
+{
+    const std::string kaku = "*\x8F\x91\x82\xAD(V,K5) + 1/HUM/\x82\xAA 2\x82\xF0";  // *書く(V,K5) + 1/HUM/が 2を
+    const std::string sources[] = {
+        kaku + " $/R_QS/STRICT/NOLOCT/R_NS/MOD_ADJ/SUPER/NPAS/R_CD/NOLEARN/ = 1 write(V)/no_def/must_indef/"
+               "as_singular/ones3/jprep/PREP/kselectjosa2/GPL/c_obj/ 2",
+        "*\x8F\x91\x82\xAD(V,K5) + 1/HUM/STRICT/UNMOD/\x82\xAA 2\x82\xF0 = 1 write(V) 2/ones/count/INVAL/PASS/"
+        "sent_beg/subj_should/loct_num_of/loct_num_digit/kselectjosa/repeated/jpost/POST/",
+        kaku + " $/ING/FUT/PST/PER/PER_ING/NING/K_CP/K_SVN/\x8E\xF3\x90\x67\x94\xF1\x83\x6A/ = 1 write(V)/ones1/"
+               "ones5/no_indef/must_def/uncount/pos_pn/agree_liangci/pre_sp/ 2",  // 受身非ニ
+    };
+    for (const std::string& source : sources) {
+        const Compiled c = Compile(source);
+        ASSERT_TRUE(c.ok) << c.messages;
+        EXPECT_EQ(c.text, source);
+    }
+}
+
+// Case particles that share one particle class are one value: the second reads back as the first.
+TEST_F(JDLexerTest, CaseParticlesOfOneClassReadBackAsTheFirst)
+{
+    // *間(N) + 1の間に 2なら = 1 among(P) 2
+    const Compiled c = Compile("*\x8A\xD4(N) + 1\x82\xCC\x8A\xD4\x82\xC9 2\x82\xC8\x82\xE7 = 1 among(P) 2");
+    ASSERT_TRUE(c.ok) << c.messages;
+    // *間(N) + 1の間で 2が = 1 among(P) 2
+    EXPECT_EQ(c.text, "*\x8A\xD4(N) + 1\x82\xCC\x8A\xD4\x82\xC5 2\x82\xAA = 1 among(P) 2");
+}
+
 }  // namespace
