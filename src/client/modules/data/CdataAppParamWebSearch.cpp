@@ -8,6 +8,15 @@ namespace {
 constexpr int kMaxDefaultEngines = 30;
 constexpr size_t kMaxStoredPages = 9;
 constexpr size_t kMaxKeywords = 20;
+// The stored counts are read no further than the program ever writes them, so that a damaged count
+// cannot keep the start-up reading keys for ever.
+constexpr int kMaxStoredPageCount = static_cast<int>(kMaxStoredPages);
+constexpr int kMaxStoredKeywordCount = static_cast<int>(kMaxKeywords);
+
+int storedCount(kelmora::RegIniAccessor& accessor, const char* name, int most)
+{
+    return std::min(accessor.GetInt(name, 0), most);
+}
 
 struct DbuiltInEngine {
     const char* name;
@@ -117,7 +126,7 @@ void CdataAppParam::LoadWebSearchSetting(const char* settingsFile)
         readEngines(accessor, engines, web);
     }
     // Stored newest first: reading from the highest number appends them oldest first.
-    for (int n = accessor.GetInt("WebPageCount", 0); n >= 1; --n) {
+    for (int n = storedCount(accessor, "WebPageCount", kMaxStoredPageCount); n >= 1; --n) {
         std::string title = accessor.GetString(numbered("WebPageName", n), "");
         std::string url = accessor.GetString(numbered("WebPageUrl", n), "");
         if (!title.empty() && !url.empty()) {
@@ -125,7 +134,7 @@ void CdataAppParam::LoadWebSearchSetting(const char* settingsFile)
             web.pageUrls.push_back(url);
         }
     }
-    int keywords = accessor.GetInt("KeywordCount", 0);
+    int keywords = storedCount(accessor, "KeywordCount", kMaxStoredKeywordCount);
     for (int n = 1; n <= keywords; ++n) {
         std::string keyword = accessor.GetString(numbered("Keyword", n), "");
         if (!keyword.empty())
@@ -164,7 +173,7 @@ void CdataAppParam::SaveWebSearchSetting(const char* settingsFile)
             }
             accessor.SetInt("WebPageCount", static_cast<int>(stored));
         } else {
-            int stored = accessor.GetInt("WebPageCount", 0);
+            int stored = storedCount(accessor, "WebPageCount", kMaxStoredPageCount);
             for (int n = 1; n <= stored; ++n) {
                 accessor.DeleteValue(numbered("WebPageName", n));
                 accessor.DeleteValue(numbered("WebPageUrl", n));
@@ -177,7 +186,7 @@ void CdataAppParam::SaveWebSearchSetting(const char* settingsFile)
                 accessor.SetString(numbered("Keyword", n), web.keywords[n - 1]);
             accessor.SetString("PreKeyword", web.PreKeyword);
         } else {
-            int stored = accessor.GetInt("KeywordCount", 0);
+            int stored = storedCount(accessor, "KeywordCount", kMaxStoredKeywordCount);
             for (int n = 1; n <= stored; ++n)
                 accessor.DeleteValue(numbered("Keyword", n));
             accessor.DeleteValue("KeywordCount");

@@ -81,6 +81,24 @@ TEST_F(CdataAppParamHistoryTest, TheRegistryKeepsTheNewestNinePagesAndForgetsThe
     EXPECT_EQ(key("WEBSRCH").GetInt("HistoryWebPage", 1), 0);
 }
 
+TEST_F(CdataAppParamHistoryTest, ADamagedCountReadsNoMoreThanTheProgramStores)
+{
+    key("WEBSRCH").SetInt("WebPageCount", 2000000000);
+    key("WEBSRCH").SetString("WebPageName09", "nine");
+    key("WEBSRCH").SetString("WebPageUrl09", "https://example.org/9");
+    key("WEBSRCH").SetInt("KeywordCount", 2000000000);
+    key("WEBSRCH").SetString("Keyword01", "k");
+    key("DOC\\APP").SetInt("FindStrCount", 2000000000);
+    auto param = started();
+    EXPECT_EQ(param->GetWebSearchSetting().pageTitles, std::vector<std::string>{"nine"});
+    EXPECT_EQ(param->GetWebSearchSetting().keywords, std::vector<std::string>{"k"});
+    std::vector<std::string> strings;
+    uint16_t mode = 0;
+    std::unique_ptr<WINDOWPLACEMENT> placement;
+    param->LoadDocSetting(2, strings, mode, placement);
+    EXPECT_EQ(strings.size(), 1000u);
+}
+
 TEST_F(CdataAppParamHistoryTest, ASettingsFileCarriesEnginesButNoHistory)
 {
     std::string file = (m_root / "export.ini").string();
