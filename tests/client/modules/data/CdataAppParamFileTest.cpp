@@ -110,6 +110,14 @@ TEST_F(CdataAppParamFileTest, UserValuesAreStoredAndSharedFileSwitchesAreZeroOrO
     EXPECT_EQ(fresh->GetFileSetting().WriteLog, 0);
 }
 
+TEST_F(CdataAppParamFileTest, AFirstStartReadsEverySectionAndWritesNothing)
+{
+    auto param = started();
+    EXPECT_FALSE(std::filesystem::exists(registry::StoreFolder() / "HKEY_CURRENT_USER.reg"));
+    EXPECT_EQ(param->Term(), 1);
+    EXPECT_EQ(key("PRINT").GetString("FSTR", ""), "||Page: &p/&P") << "the exit step saves the print section";
+}
+
 // Start-up reads every section's defaults, then binds the sections and reads the user's values;
 // the defaults that name the user's folders come after the folders are made.
 TEST_F(CdataAppParamFileTest, StartUpReadsEverySectionInOrder)
