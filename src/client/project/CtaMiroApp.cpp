@@ -1,6 +1,7 @@
 #include "project/CtaMiroApp.h"
 
 #include "modules/data/PairText.h"
+#include "project/CdataWxDisplay.h"
 #include "project/CmsgWxDisplay.h"
 #include "project/CtaMiroMainFrame.h"
 
@@ -14,6 +15,14 @@ bool CtaMiroApp::OnInit()
     SetTopWindow(frame);
     frame->Show();
     CmsgWxDisplay::Install();
+    CdataDisplay::Install(std::make_shared<CdataWxDisplay>());
     SetWaitCursorHandler([](bool busy) { busy ? wxBeginBusyCursor() : wxEndBusyCursor(); });
     return true;
+}
+
+int CtaMiroApp::OnExit()
+{
+    // The display services live on wx: they must not outlive it.
+    CdataDisplay::Install(nullptr);
+    return wxApp::OnExit();
 }

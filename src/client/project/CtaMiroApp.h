@@ -7,6 +7,7 @@
 class CtaMiroApp : public wxApp {
 public:
     bool OnInit() override;
+    int OnExit() override;
 };
 
 wxDECLARE_APP(CtaMiroApp);

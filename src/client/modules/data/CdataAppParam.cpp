@@ -140,10 +140,21 @@ bool CdataAppParam::Init()
         if (sameIgnoringCase(m_strEditionName, kEditionNames[i]))
             g_nEditionIndex = i;
     // Defaults of DefaultSettings.ini that need no folder, in the order the start-up reads them.
-    for (void (CdataAppParam::*load)() : {&CdataAppParam::loadSetupDefault})
-        (this->*load)();
+    loadEngineDefault();
+    loadFrameDefault();
+    LoadFontDefault(nullptr);
+    LoadEditorDefault(nullptr);
+    loadTransRubiDefault();
+    loadVerifyTranDefault();
+    loadSharedFilesEnvDefault();
+    loadSetupDefault();
     if (!initPaths())
         return false;
+    // The defaults that name folders.
+    loadFileDefault();
+    LoadWebSearchDefault(nullptr);
+    LoadPrintDefault(nullptr);
+    CheckPrintMargins();
     bindUserSettings();
     listUserStyles(0);
     listUserStyles(1);

@@ -10,12 +10,15 @@
 
 #include "modules/data/CdataStyleInfo.h"
 #include "modules/data/DdataAppParamPath.h"
+#include "modules/data/DdataSettings.h"
 #include "modules/settings/IniFileAccessor.h"
 #include "modules/settings/MyDefaultSettings.h"
 #include "modules/settings/RegistryAccessor.h"
 
 class CdataDocParam;
 class CdataFrameWindow;
+class CdataEditView;
+class CdataTrmFontTarget;
 
 // The settings sections, in the order they are bound.
 enum EdataSection {
@@ -147,6 +150,116 @@ public:
     void ReloadAllDicts();
     void OnFrameActivated(CdataFrameWindow* window);
 
+    // The sections below follow one convention: a defaults reader fills a record (the settings
+    // object's own when given null) from DefaultSettings.ini over its current values; a load reads
+    // the user's values of the registry, or of the settings file when a non-empty path is given,
+    // each key with the field's current value as default; a save writes them to the same place.
+
+    // Fonts and colours of the pair editor.
+    void LoadFontDefault(DfontSetting* target);
+    void LoadFontSetting(const char* settingsFile);
+    void SaveFontSetting(const char* settingsFile);
+    DfontSetting& GetFontSetting() { return m_font; }
+
+    // Layout switches of the pair editor, and carrying the settings into an editor window.
+    void LoadEditorDefault(DeditorSetting* target);
+    void LoadEditorSetting(const char* settingsFile);
+    void SaveEditorSetting(const char* settingsFile);
+    DeditorSetting& GetEditorSetting() { return m_editor; }
+    // Puts the fonts into the editor (and its linked editor when the editor is the active one of
+    // the pair) and into the translation-memory manager, and the colours with those of the last
+    // activated frame's dictionaries into the document's colour table. 0 for a null editor, else 1.
+    int ApplyFontToView(CdataEditView* editor);
+    // Puts the five layout switches into the displays of the editor and its linked editor.
+    // 0 for a null editor, else 1.
+    int ApplyEditorToView(CdataEditView* editor);
+    // The translation-memory manager the fonts go to, or null; the application sets it while the
+    // manager exists.
+    void SetTrmAccessManage(CdataTrmFontTarget* manager) { m_pTrmAccessManage = manager; }
+
+    // Page layout of printing.
+    void LoadPrintDefault(DprintSetting* target);
+    void LoadPrintSetting(const char* settingsFile);
+    void SavePrintSetting(const char* settingsFile);
+    // 0 when the margins fit the default printer's page (the pixel margins and spacing are then
+    // set), 1 when left and right are too wide, 2 when top and bottom are too tall, 3 when there is
+    // no default printer.
+    int CheckPrintMargins();
+    DprintSetting& GetPrintSetting() { return m_print; }
+
+    // Ruby translation look. The defaults record is process-wide and only loadTransRubiDefault
+    // changes it.
+    void loadTransRubiDefault();
+    void LoadTransRubiSetting(const char* settingsFile);
+    void SaveTransRubiSetting(const char* settingsFile);
+    DtransRubiSetting& GetTransRubiSetting() { return m_transRubi; }
+    static const DtransRubiSetting& GetTransRubiDefault();
+
+    // Web search engines and histories. The defaults append to the target's lists.
+    void LoadWebSearchDefault(DwebSearchSetting* target);
+    void LoadWebSearchSetting(const char* settingsFile);
+    void SaveWebSearchSetting(const char* settingsFile);
+    DwebSearchSetting& GetWebSearchSetting() { return m_webSearch; }
+    // Trims the keyword in place and puts it at the front of the keyword history (at most 20).
+    // 1 when the history holds it afterwards, 0 when it is empty or the history is switched off.
+    int AddFindString(std::string& keyword);
+
+    // The main window.
+    void loadFrameDefault();
+    // Reads the user's FRAME values when Restore is on, and the stored placement into placement
+    // when it is not null (a placement outside the work area gets the default normal rectangle).
+    void LoadFrameSetting(WINDOWPLACEMENT* placement, const char* settingsFile);
+    void SaveFrameSetting(const WINDOWPLACEMENT* placement, const char* settingsFile);
+    void LoadFramePlacement(WINDOWPLACEMENT* placement, kelmora::RegIniAccessor& accessor);
+    void SaveFramePlacement(const WINDOWPLACEMENT* placement, kelmora::RegIniAccessor& accessor);
+    bool HasFramePlacement();
+    DframeSetting& GetFrameSetting() { return m_frame; }
+
+    // Search histories of each document kind (0 EJ, 1 JE, 2 the application document), values of
+    // dialogs, and the small switches of OPTION, SYSTEM, WORK_ASSIST_PANE and YOUGO_ENV.
+    void LoadDocSetting(int kind, std::vector<std::string>& findStrings, uint16_t& findMode,
+                        std::unique_ptr<WINDOWPLACEMENT>& placement);
+    void SaveDocSetting(int kind, const std::vector<std::string>& findStrings, uint16_t findMode,
+                        const WINDOWPLACEMENT* placement);
+    void GetDialogInt(const std::string& dialog, const std::string& key, int& value, int defaultValue);
+    void GetDialogString(const std::string& dialog, const std::string& key, std::string& value,
+                         const std::string& defaultValue);
+    void SetDialogInt(const std::string& dialog, const std::string& key, int value);
+    void SetDialogString(const std::string& dialog, const std::string& key, const std::string& value);
+    void LoadOptionSetting(const char* settingsFile);
+    void SaveOptionSetting(const char* settingsFile);
+    void LoadSystemSetting(const char* settingsFile);
+    void SaveSystemSetting(const char* settingsFile);
+    void LoadWorkAssistPaneSetting();
+    void SaveWorkAssistPaneSetting();
+    void LoadYougoEnvSetting(const char* settingsFile);
+    void SaveYougoEnvSetting(const char* settingsFile);
+    int GetMouseOver() const { return m_nMouseOver; }
+    void SetMouseOver(int value) { m_nMouseOver = value; }
+    int GetActiveTab() const { return m_nActiveTab; }
+    void SetActiveTab(int value) { m_nActiveTab = value; }
+    int GetLiveUpdate() const { return m_nLiveUpdate; }
+    void SetLiveUpdate(int value) { m_nLiveUpdate = value ? 1 : 0; }
+
+    // Files, libraries, engines and shared files.
+    void loadEngineDefault();
+    void loadFileDefault();
+    void loadSharedFilesEnvDefault();
+    void LoadFileSetting(const char* settingsFile);
+    void SaveFileSetting(const char* settingsFile);
+    void LoadSharedFilesEnvSetting(const char* settingsFile);
+    void SaveSharedFilesEnvSetting(const char* settingsFile);
+    DfileSetting& GetFileSetting() { return m_file; }
+    // The exit step: saves the print settings to the registry. Answers 1.
+    int Term();
+
+    // Back-translation style and font.
+    void loadVerifyTranDefault();
+    void LoadVerifyTranSetting(const char* settingsFile);
+    void SaveVerifyTranSetting(const char* settingsFile);
+    DverifyTranSetting& GetVerifyTranSetting() { return m_verifyTran; }
+    const DverifyTranSetting& GetVerifyTranDefault() const { return m_verifyTranDefault; }
+
 private:
     struct Section {
         kelmora::RegistryAccessor registry;
@@ -188,4 +301,19 @@ private:
     std::map<CdataFrameWindow*, std::unique_ptr<CdataDocParam>> m_docParams;
     CdataFrameWindow* m_pLastActivatedFrame = nullptr;
     std::string m_strLastErrorText;
+
+    DfontSetting m_font;
+    DeditorSetting m_editor;
+    CdataTrmFontTarget* m_pTrmAccessManage = nullptr;
+    DprintSetting m_print;
+    DtransRubiSetting m_transRubi;
+    DwebSearchSetting m_webSearch;
+    DframeSetting m_frame;
+    int m_nMouseOver = 1;
+    int m_nActiveTab = 0;
+    int m_nLiveUpdate = 0;
+    DfileSetting m_file;
+    std::array<int, 3> m_sharedFilesDefault{1, 1, 1};
+    DverifyTranSetting m_verifyTran;
+    DverifyTranSetting m_verifyTranDefault;
 };

@@ -14,21 +14,21 @@ constexpr SectionBinding kSections[] = {
     {eSectionSystem, "SYSTEM", nullptr},
     {eSectionFrame, "FRAME", nullptr},
     {eSectionWorkspaceSummary, "WORKSPACE-Summary", nullptr},
-    {eSectionOption, "OPTION", nullptr},
+    {eSectionOption, "OPTION", &CdataAppParam::LoadOptionSetting},
     {eSectionSetup, "SETUP", &CdataAppParam::LoadSetupSetting},
     {eSectionDoc, "DOC", nullptr},
-    {eSectionFile, "FILE", nullptr},
+    {eSectionFile, "FILE", &CdataAppParam::LoadFileSetting},
     {eSectionDialog, "DIALOG", nullptr},
-    {eSectionPrint, "PRINT", nullptr},
+    {eSectionPrint, "PRINT", &CdataAppParam::LoadPrintSetting},
     {eSectionWorkAssistPane, "WORK_ASSIST_PANE", nullptr},
-    {eSectionTransRubi, "TRANSRUBI", nullptr},
-    {eSectionVerifyTran, "VERIFYTRAN", nullptr},
-    {eSectionSharedFilesEnv, "SHARED_FILES_ENV", nullptr},
-    {eSectionYougoEnv, "YOUGO_ENV", nullptr},
+    {eSectionTransRubi, "TRANSRUBI", &CdataAppParam::LoadTransRubiSetting},
+    {eSectionVerifyTran, "VERIFYTRAN", &CdataAppParam::LoadVerifyTranSetting},
+    {eSectionSharedFilesEnv, "SHARED_FILES_ENV", &CdataAppParam::LoadSharedFilesEnvSetting},
+    {eSectionYougoEnv, "YOUGO_ENV", &CdataAppParam::LoadYougoEnvSetting},
     {eSectionDict, "DICT", nullptr},
-    {eSectionFont, "FONT", nullptr},
-    {eSectionEditor, "EDITOR", nullptr},
-    {eSectionWebSearch, "WEBSRCH", nullptr},
+    {eSectionFont, "FONT", &CdataAppParam::LoadFontSetting},
+    {eSectionEditor, "EDITOR", &CdataAppParam::LoadEditorSetting},
+    {eSectionWebSearch, "WEBSRCH", &CdataAppParam::LoadWebSearchSetting},
     {eSectionBookmarkEnv, "BOOKMARK_ENV", &CdataAppParam::LoadBookmarkEnvSetting},
 };
 static_assert(std::size(kSections) == eSectionCount);
@@ -49,6 +49,8 @@ void CdataAppParam::bindUserSettings()
             m_nTMIniSw = accessor.GetInt("TMIniSw", m_nTMIniSw);
         else if (binding.section == eSectionFrame)
             m_nPaneDockingLayoutType = accessor.GetInt("PaneDockingLayoutType", m_nPaneDockingLayoutType);
+        else if (binding.section == eSectionWorkAssistPane)
+            LoadWorkAssistPaneSetting();
         else if (binding.load)
             (this->*binding.load)(nullptr);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 class CengineAccessBase;
+class CengineAccessDataDictList;
 
 // The translation parameters of one document window, as the settings object uses them: it owns
 // them while they are in its frame parameters map and deletes them through this class.
@@ -20,6 +21,8 @@ public:
     virtual void CloseUserDicts() = 0;
     // Rebuilds the dictionary list: the defaults of the direction, then the user's stored settings.
     virtual void ReloadDicts() = 0;
+    // The window's dictionary list, walked from its head; null when it has none.
+    virtual const CengineAccessDataDictList* GetDictList() const { return nullptr; }
 
 private:
     int m_nKind;

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "modules/data/DdataWinTypes.h"
+
+// What the default printer offers for the margin check. `present` false: there is no default
+// printer. `measured` false: the printer exists but could not be measured; the other fields are
+// then meaningless.
+struct DdataPrinterInfo {
+    bool present = false;
+    bool measured = false;
+    int xdpi = 0;
+    int ydpi = 0;
+    int widthMm = 0;
+    int heightMm = 0;
+};
+
+// The display services the settings need: fonts, the screen and the default printer. The window
+// program installs one over wx; without it the headless default answers: 96 pixels per inch, fonts
+// kept as built, no font family installed, a 1920x1080 desktop without a taskbar, no printer.
+// Installed and used from the GUI thread.
+class CdataDisplay {
+public:
+    virtual ~CdataDisplay() = default;
+
+    // Creates a font from the record. True when the font could be made; the record then holds the
+    // description the platform reports for it. False leaves the record alone.
+    virtual bool MakeFont(LOGFONTA& font);
+    // True when a font family of that name is installed.
+    virtual bool IsFontFamilyInstalled(const std::string& family);
+    // Vertical logical pixels per inch of the screen.
+    virtual int GetScreenPixelsPerInchY();
+    // The rectangle of the whole desktop.
+    virtual RECT GetDesktopRect();
+    // The taskbar's rectangle and whether it hides itself; false when there is no taskbar.
+    virtual bool GetTaskbar(RECT& rect, bool& autoHide);
+    virtual DdataPrinterInfo GetDefaultPrinter();
+    // The logical font of the platform's stock system font.
+    virtual LOGFONTA GetSystemFont();
+
+    // The installed display (the headless default until one is installed).
+    static CdataDisplay& Get();
+    // Installs a display; null restores the headless default. Forgets the answer of IsMeiryoInstalled.
+    static void Install(std::shared_ptr<CdataDisplay> display);
+};
+
+// 1 when the font family "メイリオ" is installed, else 0. The first call asks the display and the
+// answer is kept until another display is installed.
+int IsMeiryoInstalled();
