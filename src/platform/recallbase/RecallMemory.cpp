@@ -31,6 +31,11 @@ public:
         sqlite3_bind_blob(m_stmt, column, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
     }
     int step() { return m_stmt ? sqlite3_step(m_stmt) : SQLITE_ERROR; }
+    void reset()
+    {
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
+    }
     std::string text(int column)
     {
         const void* data = sqlite3_column_blob(m_stmt, column);
@@ -76,7 +81,7 @@ int RecallMemory::Open(const std::string& file, bool create)
     bool exists = std::filesystem::exists(file, ec);
     if (!exists && !create)
         return -2000;
-    bool fresh = !exists || std::filesystem::file_size(file, ec) == 0;
+    bool fresh = !exists;
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
     if (sqlite3_open_v2(file.c_str(), &m_db, flags, nullptr) != SQLITE_OK) {
         sqlite3_close(m_db);
@@ -182,6 +187,36 @@ int RecallMemory::Add(const std::string& source, const std::string& translation)
     m_units.push_back({sqlite3_last_insert_rowid(m_db), source, translation});
     indexUnit(m_units.size() - 1);
     return 0;
+}
+
+int RecallMemory::AddBatch(const std::vector<std::pair<std::string, std::string>>& pairs)
+{
+    if (!m_db || !exec(m_db, "BEGIN IMMEDIATE"))
+        return -1;
+    std::vector<Unit> added;
+    {
+        Statement insert(m_db, "INSERT OR IGNORE INTO units(source, translation) VALUES(?1, ?2)");
+        for (const auto& [source, translation] : pairs) {
+            insert.reset();
+            insert.bind(1, source);
+            insert.bind(2, translation);
+            if (insert.step() != SQLITE_DONE) {
+                exec(m_db, "ROLLBACK");
+                return -1;
+            }
+            if (sqlite3_changes(m_db) > 0)
+                added.push_back({sqlite3_last_insert_rowid(m_db), source, translation});
+        }
+    }
+    if (!exec(m_db, "COMMIT")) {
+        exec(m_db, "ROLLBACK");
+        return -1;
+    }
+    for (Unit& unit : added) {
+        m_units.push_back(std::move(unit));
+        indexUnit(m_units.size() - 1);
+    }
+    return static_cast<int>(added.size());
 }
 
 std::optional<size_t> RecallMemory::FindExact(const std::string& source) const

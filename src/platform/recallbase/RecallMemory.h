@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "recallbase/RecallText.h"
@@ -46,6 +47,9 @@ public:
 
     // 0 registered, 1 the same pair is there already, -1 a write failed (nothing stored).
     int Add(const std::string& source, const std::string& translation);
+    // Registers many pairs in one transaction (imports, tests): the number added, or -1 when the
+    // transaction failed and nothing was stored.
+    int AddBatch(const std::vector<std::pair<std::string, std::string>>& pairs);
 
     // The unit registered last with exactly this source.
     std::optional<size_t> FindExact(const std::string& source) const;

@@ -299,7 +299,12 @@ int paneSearch(Find find)
         } else {
             auto stopped = [&l, generation] { return l.stopGeneration.load() != generation; };
             find(l, stopped);
-            code = stopped() ? -3 : static_cast<int>(l.results.size());
+            code = static_cast<int>(l.results.size());
+            if (stopped()) {
+                // A stopped search shows nothing rather than a part that looks whole.
+                l.results.clear();
+                code = -3;
+            }
         }
     }
     post(l, 2);
