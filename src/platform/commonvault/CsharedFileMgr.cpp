@@ -131,15 +131,18 @@ int CsharedFileElement::CheckWritePermission() const
     AdminRead read = readAdmin(m_info.m_strNetPath + CsharedFileMgr::GetIniExtByType(m_info.m_nType), admin);
     if (read == AdminRead::Bad)
         return kSharedBadAdminInfo;
+    const DsharedFileInfo* record = m_manager.ElementInfoFromNetPath(m_info.m_nType, m_info.m_strNetPath);
     if (read == AdminRead::Missing) {
         // A file that had administrators and lost its key file is not opened to everybody.
-        return m_info.m_nReserved[0] ? kSharedBadAdminInfo : kSharedNoAdminInfo;
+        bool hadAdministrators = m_info.m_nReserved[0] || (record && record->m_nReserved[0]);
+        return hadAdministrators ? kSharedBadAdminInfo : kSharedNoAdminInfo;
     }
     if (admin.keys.empty())
         return kSharedNoAdminInfo;
-    if (auto* record = m_manager.ElementInfoFromNetPath(m_info.m_nType, m_info.m_strNetPath); record && !record->m_nReserved[0]) {
-        record->m_nReserved[0] = 1;
-        m_manager.SaveInfo();
+    if (record && !record->m_nReserved[0]) {
+        DsharedFileInfo seen = *record;
+        seen.m_nReserved[0] = 1;
+        m_manager.UpdateRecord(seen);
     }
     std::string own = CadminInfoParser::GetOwnAdminInfoStr();
     if (std::find(admin.keys.begin(), admin.keys.end(), own) != admin.keys.end())
