@@ -76,6 +76,7 @@ int CtrmAccessManage::BindExports()
 #undef TRM_BIND
     if (!m_pTMSetVersion && !m_pTMSetVersion2)
         complete = false;
+    m_bBound = complete;
     return complete ? 0 : -1;
 }
 

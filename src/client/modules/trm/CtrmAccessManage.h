@@ -50,6 +50,8 @@ public:
     // 0 when every required export was found, -1 otherwise; every pointer is filled either way.
     int BindExports();
     bool IsLoaded() const { return m_hModule != nullptr; }
+    // Loaded with every required export bound: only then is the library started or searched.
+    bool IsBound() const { return m_hModule != nullptr && m_bBound; }
 
     // Starts the library as the start mode says: 0 ready or started, -1 nothing loaded, -2 failed.
     int Init();
@@ -134,6 +136,7 @@ private:
     int startSearch(int type, const char* traceFormat);
 
     void* m_hModule = nullptr;
+    bool m_bBound = false;
     void* m_pPane = nullptr;
     int m_nSearchType = 0;
 #define TRM_POINTER(name, required) decltype(&::name) m_p##name = nullptr;

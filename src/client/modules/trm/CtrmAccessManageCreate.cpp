@@ -7,6 +7,8 @@
 int CtrmAccessManage::Create(void* pane, const char*)
 {
     m_pPane = pane;
+    if (!IsBound())
+        return -1;
     // The library posts its notifications to the sink, which stands for the pane's owner frame.
     if (!m_pTMCreate || m_pTMCreate(pane, &m_sink) == 0)
         return -1;
@@ -20,7 +22,7 @@ int CtrmAccessManage::Create(void* pane, const char*)
 
 void CtrmAccessManage::RegisterCallbacks()
 {
-    if (!m_hModule)
+    if (!IsBound())
         return;
     CtrmCallbacks::SetManager(this, m_pSettings);
     CtrmCallbacks::CreateLastOperation();

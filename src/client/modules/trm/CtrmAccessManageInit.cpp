@@ -80,7 +80,8 @@ int gInitProc(CtrmAccessManage* manager)
 
 int CtrmAccessManage::Init()
 {
-    if (!m_hModule)
+    // A library with an export missing is never started.
+    if (!IsBound())
         return -1;
     if (m_bInitDone)
         return 0;
@@ -171,7 +172,7 @@ int gSearchProc(CtrmAccessManage* manager, int type)
 
 int CtrmAccessManage::startSearch(int type, const char* traceFormat)
 {
-    if (!m_hModule)
+    if (!IsBound())
         return -1;
     m_nSearchType = type;
     {

@@ -87,6 +87,8 @@ TEST_F(CtrmAccessManageTest, LoadsOnlyACompleteLibraryByAbsolutePath)
     EXPECT_EQ(reinterpret_cast<decltype(TransMemInit)*>(dlsym(same, "TransMemInit"))(), 0);
     dlclose(same);
     EXPECT_FALSE(fs::exists(user() + "tm"));
+    EXPECT_EQ(manager.Init(), -1);
+    EXPECT_EQ(manager.SearchExact(), -1);
     EXPECT_EQ(manager.IsInitDone(), 0);
 }
 
