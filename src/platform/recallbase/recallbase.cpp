@@ -87,6 +87,7 @@ struct Library {
     // What the window, font and dialog exports were given; the pane shows nothing yet.
     int tranKind = 0, netShareAvailable = 0, shown = 0, dialogCalls = 0;
     int resultPointSize = 0;
+    int paneRect[4] = {};
     std::string docName, resultFace;
     RecallLogFont fonts[2] = {};
 };
@@ -334,13 +335,18 @@ int registerPair(Library& l, const std::string& source, const std::string& trans
             return -2000;
         return entry->memory->Add(source, translation);
     }
+    // The callbacks may close, reopen or re-read the memories: the entry is found again after each.
     std::string path = entry->path;
     if (entry->memory)
         entry->memory->Close();
     if (l.callbacks.preReg && !l.callbacks.preReg(path.c_str())) {
-        openEntry(l, *entry);
+        if (Entry* again = findEntry(l, path.c_str()))
+            openEntry(l, *again);
         return -3;
     }
+    entry = findEntry(l, path.c_str());
+    if (!entry)
+        return -2000;
     int rc = openEntry(l, *entry) == 0 ? entry->memory->Add(source, translation) : -2000;
     entry->memory->Close();
     bool posted = !l.callbacks.postReg || l.callbacks.postReg();
@@ -446,7 +452,14 @@ void TMShowWindow(int show)
     lib().shown = show;
 }
 
-void TMResizeWindow(int, int, int, int) {}
+void TMResizeWindow(int left, int top, int width, int height)
+{
+    std::lock_guard guard(lib().lock);
+    lib().paneRect[0] = left;
+    lib().paneRect[1] = top;
+    lib().paneRect[2] = width;
+    lib().paneRect[3] = height;
+}
 void TMProcessDllIdle() {}
 void TMSetMessageAPI(void*) {}
 
