@@ -3,12 +3,19 @@
 #include "commonvault/CsharedFileMgr.h"
 #include "modules/trm/CtrmAccessManage.h"
 #include "modules/trm/CtrmCallbacks.h"
+#include "modules/trm/CtrmSettings.h"
 
 int CtrmAccessManage::Create(void* pane, const char*)
 {
-    m_pPane = pane;
     if (!IsBound())
         return -1;
+    if (m_pSettings) {
+        std::string face;
+        int pointSize = 0;
+        GetTMListFont(*m_pSettings, face, pointSize);
+        TMSetResultFont(face.c_str(), pointSize);
+    }
+    m_pPane = pane;
     // The library posts its notifications to the sink, which stands for the pane's owner frame.
     if (!m_pTMCreate || m_pTMCreate(pane, &m_sink) == 0)
         return -1;

@@ -22,6 +22,14 @@ std::string GetTMUserFolder(const CdataAppParam& settings)
     return settings.GetPath().m_strUserPath + "tm/";
 }
 
+void GetTMListFont(const CdataAppParam& settings, std::string& faceName, int& pointSize)
+{
+    kelmora::RegistryAccessorHKCU font(settings.GetRegistryRoot(), "FONT");
+    pointSize = font.GetInt("PointSizeTMList", 0);
+    faceName = font.GetString("FONT\\TMLIST", "FaceName", "");
+    faceName = faceName.substr(0, faceName.find(','));
+}
+
 kelmora::RegistryAccessor GetTMProfile(const CdataAppParam& settings)
 {
     return kelmora::RegistryAccessorHKCU(settings.GetRegistryRoot(), "TRANSMEM");

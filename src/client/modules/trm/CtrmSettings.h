@@ -14,6 +14,9 @@ class CtrmAccessManage;
 std::string GetTMLibraryPath(CdataAppParam& settings);
 // The user's memory folder: the user folder's "tm/".
 std::string GetTMUserFolder(const CdataAppParam& settings);
+// The memory list font: the face of "FaceName" in "FONT\TMLIST" (up to a first ","), and
+// "PointSizeTMList" of "FONT"; empty and 0 when the settings hold none.
+void GetTMListFont(const CdataAppParam& settings, std::string& faceName, int& pointSize);
 // The application profile's section "TRANSMEM" (the memory list) in the user's registry key.
 kelmora::RegistryAccessor GetTMProfile(const CdataAppParam& settings);
 

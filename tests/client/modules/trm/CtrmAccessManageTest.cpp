@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 
 #include "FakeInstallation.h"
 #include "Sjis.h"
@@ -310,6 +311,40 @@ TEST_F(CtrmAccessManageTest, AnEmptyListRegistersTheUsersSharedMemory)
     ASSERT_TRUE(files->GetInfoFromDownloadPath(2, path, info));
     EXPECT_EQ(info.m_strName, "Mine");
     EXPECT_EQ(info.m_strNetPath, path);
+}
+
+}  // namespace
+
+namespace {
+
+struct Posted {
+    std::mutex lock;
+    std::vector<std::pair<unsigned, void*>> codes;
+};
+
+void post(void* context, unsigned wParam, void* lParam)
+{
+    auto* posted = static_cast<Posted*>(context);
+    std::lock_guard guard(posted->lock);
+    posted->codes.emplace_back(wParam & 0xFF, lParam);
+}
+
+TEST_F(CtrmAccessManageTest, ThePaneHandsTheLibraryTheSinkOfItsNotifications)
+{
+    CdataAppParam settings(programFolder());
+    settings.SetTMIniSw(1);
+    CtrmAccessManage manager(&settings);
+    ASSERT_EQ(load(manager, MODULE_RECALLBASE), 0);
+    ASSERT_EQ(manager.Init(), 0);
+    Posted posted;
+    manager.SetNotifySink(&post, &posted);
+    int pane = 0;
+    // The library makes no window of its own yet: nothing more is set up.
+    EXPECT_EQ(manager.Create(&pane, "tmem"), -1);
+    EXPECT_EQ(manager.SearchFuzzy(), 0);
+    manager.WaitSearches();
+    std::lock_guard guard(posted.lock);
+    EXPECT_EQ(posted.codes, (std::vector<std::pair<unsigned, void*>>{{1, &pane}, {2, &pane}}));
 }
 
 }  // namespace
