@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+#include "codepage/CodePage.h"
+
+// The Shift-JIS bytes of a UTF-8 text, for test texts written readably.
+inline std::string Sjis(const std::string& utf8)
+{
+    std::string out;
+    codepage::Convert(codepage::kUTF8, codepage::kShiftJIS, utf8, out);
+    return out;
+}
