@@ -127,7 +127,7 @@ int JDHashIndex::Open(const std::string& basePath, const char* modes, int32_t co
         return -1;
     std::setvbuf(file_, streamBuffer_, _IOFBF, sizeof streamBuffer_);
 
-    const bool ok = (created ? WriteHeaderBytes() : ReadHeader()) && (!keepInMemory_ || LoadTable());
+    const bool ok = (created ? WriteHeaderBytes() : ReadHeader()) && (!keepInMemory_ || LoadTable(created));
     if (!ok) {
         CloseStream();
         memoryTable_.clear();
@@ -154,9 +154,22 @@ bool JDHashIndex::WriteHeaderBytes()
     return JDWriteHeader(file_, header_) == 0;
 }
 
-bool JDHashIndex::LoadTable()
+bool JDHashIndex::LoadTable(bool created)
 {
-    memoryTable_.assign(static_cast<size_t>(tableSize_), 0);
+    // A header may claim far more slots than the file holds: only the slots in
+    // the file come into memory, and the table grows as slots past them are
+    // written. A table we create ourselves is held whole.
+    int64_t slots = tableSize_;
+    if (!created) {
+        if (std::fseek(file_, 0, SEEK_END) != 0)
+            return false;
+        const long end = std::ftell(file_);
+        if (end < 0)
+            return false;
+        const int64_t held = end > static_cast<long>(tableOffset_) ? (end - static_cast<long>(tableOffset_)) / 4 : 0;
+        slots = std::min<int64_t>(slots, held);
+    }
+    memoryTable_.assign(static_cast<size_t>(slots), 0);
     filePosition_ = -1;
     if (std::fseek(file_, static_cast<long>(tableOffset_), SEEK_SET) != 0)
         return false;
@@ -226,7 +239,9 @@ void JDHashIndex::InitProbe(const void* key, size_t length)
 bool JDHashIndex::ReadSlot(int64_t slot, uint32_t& stored)
 {
     if (keepInMemory_ && slot < tableSize_) {
-        stored = memoryTable_[static_cast<size_t>(slot)];
+        // Slots past the loaded part are past the end of the file too.
+        const auto index = static_cast<size_t>(slot);
+        stored = index < memoryTable_.size() ? memoryTable_[index] : kStoredEmpty;
         return true;
     }
     const int64_t position = tableOffset_ + 4 * slot;
@@ -301,6 +316,8 @@ int JDHashIndex::PutSlot(uint32_t value)
     const uint32_t stored = StoredForm(value);
     const int32_t change = stored == kStoredDeleted ? -1 : 1;
     const bool inMemory = keepInMemory_ && probe_.slot < tableSize_;
+    if (inMemory && static_cast<size_t>(probe_.slot) >= memoryTable_.size())
+        memoryTable_.resize(static_cast<size_t>(probe_.slot) + 1, kStoredEmpty);
     if (inMemory && !writeThrough_) {
         memoryTable_[static_cast<size_t>(probe_.slot)] = stored;
         entryCount_ += change;

@@ -72,7 +72,7 @@ private:
     void InitHeader();
     bool ReadHeader();
     bool WriteHeaderBytes();
-    bool LoadTable();
+    bool LoadTable(bool created);
     bool SaveTable();
     void InitProbe(const void* key, size_t length);
     int64_t Probe(bool acceptFree);

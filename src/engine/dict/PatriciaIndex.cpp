@@ -971,6 +971,13 @@ bool PatriciaIndex::Remove(const PatriciaKey& key, uint32_t value)
         if (b == PatriciaKey::kNone || !LoadChild(parent, b, current))
             return false;
     }
+    // In a sound trie the head's child 0 is an internal node or the head itself,
+    // so a leaf is only reached after at least one tested bit. A damaged head
+    // linking straight to a leaf leaves no parent side to splice.
+    if (current.leaf && b == PatriciaKey::kNone) {
+        damaged_ = true;
+        return false;
+    }
     if (!current.leaf || !LoadKey(current) || !(current.key == key))
         return false;
     const auto found = std::find(current.records.begin(), current.records.end(), value);

@@ -37,7 +37,9 @@ ORLINDE_C_API int jregsub_block_check(const jregprog* prog, const char* replacem
 
 // Appends to out the replacement expanded from the last successful match of prog: "&" is group 0,
 // "\d" group d, "\\" a backslash and "\&" an ampersand; double-byte characters are copied whole.
-void jreg_substitute(const jregprog* prog, const char* replacement, std::string& out);
+// False, with out cut short, when the expansion would add more than limit bytes.
+bool jreg_substitute(const jregprog* prog, const char* replacement, std::string& out,
+                     std::size_t limit = static_cast<std::size_t>(-1));
 
 // True when the last jregexec call ended with an error (its 0 means "gave up", not "no match").
 bool jreg_exec_failed();

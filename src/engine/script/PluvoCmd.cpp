@@ -14,8 +14,10 @@ long PluvoSubstStep(std::string& text, std::size_t start, const PluvoCmd& cmd, s
         return jreg_exec_failed() ? -2 : -1;
     std::size_t matchStart = static_cast<std::size_t>(prog->groupStart[0] - text.c_str());
     std::size_t matchEnd = static_cast<std::size_t>(prog->groupEnd[0] - text.c_str());
+    const std::size_t kept = text.size() - (matchEnd - matchStart);
     std::string replaced;
-    jreg_substitute(prog, cmd.replacement.c_str(), replaced);
+    if (!jreg_substitute(prog, cmd.replacement.c_str(), replaced, kept < kPluvoMaxSpace ? kPluvoMaxSpace - kept : 0))
+        return -3;
     text.replace(matchStart, matchEnd - matchStart, replaced);
     if (expansion)
         *expansion = replaced.size();

@@ -54,11 +54,16 @@ struct PluvoCmd {
     int32_t target = -1;  // index of the record a jump goes to
 };
 
+// The longest pattern space a script may build: far above any real line, it stops a script whose
+// substitutions or appended lines grow without end before it takes all memory.
+constexpr std::size_t kPluvoMaxSpace = std::size_t{16} << 20;
+
 // One substitution step of an "s" command over text from byte start (where "^" anchors): replaces
 // the first match by the expanded replacement and returns where a following search starts, or -1
 // when start is at the end of the text or nothing matches. expansion receives the length of the
 // text that took the match's place. -2 when the matcher gave up on the text (too long or too
-// pathological for its budget; jregerrmsg() says why).
+// pathological for its budget; jregerrmsg() says why). -3, leaving text unchanged, when the result
+// would be longer than kPluvoMaxSpace.
 long PluvoSubstStep(std::string& text, std::size_t start, const PluvoCmd& cmd, std::size_t* expansion = nullptr);
 
 }  // namespace Kelmora

@@ -21,6 +21,7 @@ constexpr int kDeleted = -1;  // nothing is written
 constexpr int kStop = -2;     // written, and the run ends
 constexpr int kEndOfCycle = -3;
 constexpr int kGaveUp = -4;   // a search gave up: the line is not written and the run fails
+constexpr int kTooLong = -5;  // the pattern space passed its cap: likewise
 
 // "一行終わり" (end of a line) in Shift-JIS: the text of the log line that closes a cycle.
 constexpr const char* kEndOfLineText = "\x88\xEA\x8D\x73\x8F\x49\x82\xED\x82\xE8";
@@ -49,10 +50,15 @@ public:
         for (PluvoCmd& cmd : m_cmds)
             cmd.inRange = cmd.match = 0;
         while (ReadLine(m_space)) {
+            if (m_space.size() > kPluvoMaxSpace) {
+                PluvoSetError("Input line %ld is longer than a pattern space may be (%zu bytes).", m_lines,
+                              kPluvoMaxSpace);
+                return false;
+            }
             if (Cycle())
                 break;
         }
-        return m_gaveUp < 0;
+        return m_gaveUp < 0 && m_tooLong < 0;
     }
 
 private:
@@ -67,6 +73,11 @@ private:
             Log(last, "");
             if (index >= static_cast<int>(m_cmds.size()))
                 index = kEndOfCycle;  // past the end record: only a damaged table gets here
+        }
+        if (index == kTooLong) {
+            PluvoSetError("Script command %d made the pattern space of input line %ld longer than %zu bytes.",
+                          m_tooLong + 1, m_lines, kPluvoMaxSpace);
+            return true;
         }
         if (index == kGaveUp) {
             PluvoSetError("The search of script command %d gave up on input line %ld (%s).", m_gaveUp + 1, m_lines,
@@ -95,8 +106,12 @@ private:
             return cmd.type == PLUVO_NOMACTH ? cmd.target : index + 1;
         switch (cmd.type) {
         case PLUVO_SUB:
-            if (PluvoSubstStep(m_space, 0, cmd) == -2)
+            switch (PluvoSubstStep(m_space, 0, cmd)) {
+            case -2:
                 return GiveUp(index);
+            case -3:
+                return TooLong(index);
+            }
             break;
         case PLUVO_SUBG: {
             long at = 0;
@@ -104,6 +119,8 @@ private:
             }
             if (at == -2)
                 return GiveUp(index);
+            if (at == -3)
+                return TooLong(index);
             break;
         }
         case PLUVO_ADDPTN:
@@ -113,6 +130,8 @@ private:
                 m_space += '\n';
                 if (read)
                     m_space += line;
+                if (m_space.size() > kPluvoMaxSpace)
+                    return TooLong(index);
             }
             break;
         case PLUVO_DELPTN:
@@ -139,6 +158,12 @@ private:
         bool read = m_in.ReadLine(line);
         m_lines += read ? 1 : 0;
         return read;
+    }
+
+    int TooLong(int index)
+    {
+        m_tooLong = index;
+        return kTooLong;
     }
 
     int GiveUp(int index)
@@ -202,6 +227,7 @@ private:
     long m_lines = 0;   // input lines read so far
     int m_index = 0;    // the command being run
     int m_gaveUp = -1;  // the command whose search gave up; -1: none
+    int m_tooLong = -1; // the command that made the pattern space too long; -1: none
 };
 
 PluvoScript::PluvoScript() : m_callback(nullptr) {}

@@ -44,7 +44,8 @@ bool PluvoSubst::Exec(const std::string& in, std::string& out)
         while ((at = PluvoSubstStep(work, static_cast<std::size_t>(at), *m_cmd)) >= 0)
             ++m_count;
     }
-    m_gaveUp = at == -2;
+    m_gaveUp = at == -2 || at == -3;
+    m_tooLong = at == -3;
     out = work;
     return m_count > 0;
 }
@@ -68,5 +69,7 @@ uint32_t PluvoSubst::GetMatchLength(int i) const
 }
 
 bool PluvoSubst::GaveUp() const { return m_gaveUp; }
+
+bool PluvoSubst::TooLong() const { return m_tooLong; }
 
 }  // namespace Kelmora

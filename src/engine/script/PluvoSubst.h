@@ -39,8 +39,11 @@ public:
     uint32_t GetMatchPosition(int i) const;
     uint32_t GetMatchLength(int i) const;
     // True when the last Exec stopped because the matcher gave up on the text (jregerrmsg() says
-    // why): its result is then not "nothing matched" but "not known".
+    // why) or the result would have passed kPluvoMaxSpace: its result is then not "nothing
+    // matched" but "not known".
     bool GaveUp() const;
+    // True when it stopped because its result would have passed kPluvoMaxSpace (GaveUp is then true too).
+    bool TooLong() const;
 
 private:
     const jregprog* Pattern() const;
@@ -49,6 +52,7 @@ private:
     uint32_t m_count;
     uint32_t m_replaced;
     bool m_gaveUp;
+    bool m_tooLong = false;
 };
 
 }  // namespace Kelmora

@@ -53,6 +53,10 @@ int pluvosub(const char* command, char* buffer, unsigned length)
         return -1;
     std::string result;
     sub.Exec(std::string(buffer, strnlen(buffer, length)), result);
+    if (sub.TooLong()) {
+        Kelmora::PluvoSetError("The result of \"%s\" would be longer than %zu bytes.", command, Kelmora::kPluvoMaxSpace);
+        return -3;
+    }
     if (sub.GaveUp()) {
         Kelmora::PluvoSetError("The search of \"%s\" gave up on the text (%s).", command, jregerrmsg());
         return -3;

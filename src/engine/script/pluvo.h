@@ -7,7 +7,8 @@
 #include "base/OrlindeExport.h"
 
 // Called before every command of a running script; a result of 0 stops the run after the current
-// line has been written.
+// line has been written. A script may loop for ever, as in sed: whoever runs a script a user wrote
+// registers one, so that the user (or a time limit) can stop the run.
 typedef int (*PluvoCallback)(void);
 
 // Whether "\(" and "\)" group in script patterns (non-zero) or bare parentheses do (0, the default).
@@ -36,7 +37,8 @@ ORLINDE_C_API int pluvodump(const char* script, const char* compiled, const char
 // writes the result back, padded with NULs to length bytes. Returns 0 (also when nothing was
 // replaced); -1 when the command is not a valid "s" command; -2 when the result with its
 // terminating NUL does not fit in length bytes, leaving the buffer unchanged; -3 when the pattern's
-// search gave up on the text (too long or too pathological for the matcher), leaving it unchanged.
+// search gave up on the text (too long or too pathological for the matcher) or the result would be
+// longer than 16 MiB, leaving it unchanged.
 ORLINDE_C_API int pluvosub(const char* command, char* buffer, unsigned length);
 
 // The last error text of the script engine; no call clears it.

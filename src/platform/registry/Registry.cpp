@@ -107,13 +107,16 @@ bool writeAll(int fd, const std::string& text)
 bool replaceFile(const std::filesystem::path& file, const std::string& text)
 {
     std::filesystem::path temp = withSuffix(file, ".tmp");
+    // A temporary file left behind by a failed write would keep the space a full disk needs.
+    bool written = false;
     {
         FileDescriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
-        if (!fd.valid() || !writeAll(fd.get(), text) || ::fsync(fd.get()) != 0)
-            return false;
+        written = fd.valid() && writeAll(fd.get(), text) && ::fsync(fd.get()) == 0;
     }
-    if (::rename(temp.c_str(), file.c_str()) != 0)
+    if (!written || ::rename(temp.c_str(), file.c_str()) != 0) {
+        ::unlink(temp.c_str());
         return false;
+    }
     FileDescriptor folder(::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.valid())
         ::fsync(folder.get());

@@ -8,6 +8,14 @@
 #include "DictTestFiles.h"
 #include "dict/ByteOrder.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// From the address sanitizer's runtime; its allocator hides the heap from mallinfo.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#define BRENNIC_COUNTS_HEAP 1
+#else
+#include <malloc.h>
+#endif
+
 namespace {
 
 std::vector<uint32_t> Candidates(JDHashIndex& index, const std::string& key)
@@ -190,6 +198,38 @@ TEST_F(JDHashIndexFile, DamagedHeadersAreRefused)
         JDHashIndex index;
         EXPECT_EQ(index.Open(Base(), "r", 0, true, false), -1) << c.what;
     }
+}
+
+size_t HeapInUse()
+{
+#ifdef BRENNIC_COUNTS_HEAP
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return mallinfo2().uordblks;
+#endif
+}
+
+TEST_F(JDHashIndexFile, HeaderClaimingMoreSlotsThanTheFileHoldsAllocatesOnlyWhatItHolds)
+{
+    // The header claims the largest table allowed; the file holds 41 slots.
+    Bytes image = SmallIndexImage();
+    PutAt(image, 89, JDHashIndex::kMaxTableSize, 4);
+    WriteAll(Base() + ".idx", image);
+    for (const char* mode : {"r", "u"}) {
+        JDHashIndex index;
+        const size_t before = HeapInUse();
+        ASSERT_EQ(index.Open(Base(), mode, 0, true, false), 0) << mode;
+        EXPECT_LT(HeapInUse() - before, size_t{1} << 20) << mode;
+        EXPECT_TRUE(Candidates(index, "zz").empty());
+        if (*mode == 'u') {
+            EXPECT_EQ(index.Insert("zz", 0x3000), 0);
+            EXPECT_EQ(Candidates(index, "zz"), std::vector<uint32_t>{0x3000});
+        }
+        EXPECT_EQ(index.Close(), 0);
+    }
+    JDHashIndex reopened;
+    ASSERT_EQ(reopened.Open(Base(), "r", 0, true, false), 0);
+    EXPECT_EQ(Candidates(reopened, "zz"), std::vector<uint32_t>{0x3000});
 }
 
 TEST_F(JDHashIndexFile, TruncatedAndCorruptedCopiesAreSafe)

@@ -619,6 +619,22 @@ TEST(PatriciaFile, DamagedNodesAreReported)
     }
 }
 
+TEST(PatriciaFile, RemoveRefusesAHeadLinkedStraightToALeaf)
+{
+    // A sound head reaches a leaf only through an internal node; this one links
+    // to the leaf of "a" at once, so the removal has no side of a parent to splice.
+    Bytes image = FreeListThreeKeys();
+    PutAt(image, 1024 + 4, 1036, 4);
+    DictTempDir dir;
+    WriteAll(dir.File("bad.idp"), image);
+    {
+        PatriciaIndex index(dir.File("bad"), 'u');
+        ASSERT_TRUE(index.IsOpen());
+        EXPECT_FALSE(index.Remove(Key("a"), 1));
+    }
+    EXPECT_EQ(ReadAll(dir.File("bad.idp")), image);
+}
+
 TEST(PatriciaFile, CyclicChainIsReportedAsDamage)
 {
     // The chain cell of "a" links to itself.

@@ -232,6 +232,58 @@ TEST(PluvoRun, CallbackReturningZeroStopsAfterWritingTheLine)
     EXPECT_EQ(files.Read("out.txt"), "a\r\n");
 }
 
+int g_stepsLeft = 0;
+int StopAfterSomeSteps()
+{
+    return --g_stepsLeft > 0 ? 1 : 0;
+}
+
+// A script may loop for ever, as in sed; the caller's callback is what ends such a run.
+TEST(PluvoRun, CallbackStopsAnEndlessLoop)
+{
+    ScriptFiles files;
+    g_stepsLeft = 1000;
+    Initpluvo(StopAfterSomeSteps);
+    int result = pluvo(files.Write("s.txt", ":a\n/a/b a\n").c_str(), files.Write("in.txt", "a\nb\n").c_str(),
+                       files.Path("out.txt").c_str(), nullptr, nullptr);
+    Initpluvo(nullptr);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(g_stepsLeft, 0);
+    EXPECT_EQ(files.Read("out.txt"), "a\r\n");
+}
+
+// A pattern space that grows without end fails the run before it takes all memory, naming the
+// command and the input line; the lines before are written.
+TEST(PluvoRun, PatternSpaceThatGrowsPastItsCapFailsTheRun)
+{
+    const std::string big(std::size_t{1} << 20, 'a');
+    struct Case {
+        const char* script;
+        std::string secondLine;
+        const char* message;
+        const char* written;
+    };
+    const Case cases[] = {
+        {":a\ns/^a*/&&/\n/a/b a\n", "a", "Script command 2 made the pattern space of input line 2 longer than 16777216 bytes.",
+         "x\r\n"},
+        {"/a/s/.*/&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&/\n", big,
+         "Script command 1 made the pattern space of input line 2 longer than 16777216 bytes.", "x\r\n"},
+        // Appending lines at the end of the input adds line feeds for ever.
+        {":a\nN\nb a\n", "a", "Script command 2 made the pattern space of input line 3 longer than 16777216 bytes.", ""},
+    };
+    for (const Case& c : cases) {
+        ScriptFiles files;
+        std::string script = files.Write("s.txt", c.script);
+        std::string in = files.Write("in.txt", "x\n" + c.secondLine + "\nz\n");
+        EXPECT_EQ(pluvo(script.c_str(), in.c_str(), files.Path("out.txt").c_str(), nullptr, nullptr), -1) << c.script;
+        EXPECT_STREQ(pluvoerrmsg(), c.message);
+        EXPECT_EQ(files.Read("out.txt"), c.written) << c.script;
+    }
+    char buffer[8] = "aaa";
+    EXPECT_EQ(pluvosub("s/a/&&/g", buffer, sizeof buffer), 0);
+    EXPECT_STREQ(buffer, "aaaaaa");
+}
+
 TEST(PluvoRun, FlagBitZeroKeepsLinesApart)
 {
     ScriptFiles files;

@@ -1,6 +1,7 @@
 #include "registry/Registry.h"
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -131,6 +132,31 @@ TEST_F(RegistryTest, ADamagedStoreIsKeptAsideAndItsReadableKeysSurvive)
     EXPECT_EQ(QueryValue(HKEY_CURRENT_USER, "Software\\K", "c"), MakeDword(3));
     RegistryHive hive;
     EXPECT_TRUE(hive.Parse(ReadWholeFile(store)));
+}
+
+// A write that fails (here: the file size limit stands in for a full disk) answers failure, keeps
+// the store as it was and leaves no temporary file behind.
+TEST_F(RegistryTest, AFailedWriteLeavesTheStoreAndNoTemporaryFile)
+{
+    ASSERT_TRUE(SetValue(HKEY_CURRENT_USER, "Software\\K", "a", MakeDword(1)));
+    const std::filesystem::path store = StoreFolder() / "HKEY_CURRENT_USER.reg";
+    const std::string before = ReadWholeFile(store);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const bool saved = SetValue(HKEY_CURRENT_USER, "Software\\K", "big", MakeString(std::string(20000, 'x')));
+        ::_exit(saved ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the failed write answered success";
+    EXPECT_FALSE(std::filesystem::exists(StoreFolder() / "HKEY_CURRENT_USER.reg.tmp"));
+    EXPECT_EQ(ReadWholeFile(store), before);
+    EXPECT_EQ(QueryValue(HKEY_CURRENT_USER, "Software\\K", "a"), MakeDword(1));
 }
 
 // A writer killed at any moment leaves a whole store holding a prefix of its writes.

@@ -161,6 +161,8 @@ public:
     // Extra data of an entry in the work file, and the word colours it carries.
     int32_t GetExtraData(int32_t index, uint16_t numbering, int32_t* length, uint8_t* buffer, int32_t capacity,
                          int16_t* orgList, int16_t* trnList);
+    // Answers the work file's error (-2002 to -2004) when the data cannot be written; the entry then
+    // keeps its old data and phrases.
     int16_t SetExtraData(int32_t index, uint16_t numbering, int32_t length, const uint8_t* data, int16_t keepOrgPhrases,
                          const int16_t* trnPhrases, int16_t colourFlag);
     int16_t PrepareSentForTrans(int32_t index, uint16_t numbering);

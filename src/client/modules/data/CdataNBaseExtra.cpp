@@ -52,15 +52,17 @@ int16_t CdataNBase::SetExtraData(int32_t index, uint16_t numbering, int32_t leng
         SetExtraOffset(index, -1, numbering, 0);
         return kNOk;
     }
+    if (m_pWio) {
+        // The work file is written first: when it fails (a full disk), the entry keeps its old record,
+        // offset and phrases, and the caller hears of it. Nothing to write at all is no failure.
+        const int32_t old = GetExtraOffset(index, numbering);
+        const int32_t at = m_pWio->Write(old, length, data);
+        if (at < 0 && at != kNBadArg) return static_cast<int16_t>(at);
+        if (at >= 0 && at != old) SetExtraOffset(index, at, numbering, 0);
+    }
     if (!keepOrgPhrases) ClearPhrases(index, kNSideOrg, numbering, 0);
     if (keepOrgPhrases && trnPhrases) SetTrnPhraseList(index, numbering, trnPhrases, 0);
     else ClearPhrases(index, kNSideTrn, numbering, 0);
-    if (m_pWio) {
-        const int32_t old = GetExtraOffset(index, numbering);
-        // A failed write keeps the old offset.
-        const int32_t at = m_pWio->Write(old, length, data);
-        if (at >= 0 && at != old) SetExtraOffset(index, at, numbering, 0);
-    }
     if (colourFlag == 1 && length > 0 && data) ColourWords(index, numbering, data, length, nullptr);
     return kNOk;
 }

@@ -80,7 +80,7 @@ int32_t CdataNWio::Read(int32_t offset, int32_t* length, uint8_t* buffer, int32_
     const int32_t recordCapacity = GetLE32(header);
     const int32_t n = GetLE32(header + 4);
     // A length that does not fit its record or the caller's buffer marks a damaged record.
-    if (n < 0 || n > recordCapacity - kHeaderSize || n > capacity) return kNShortRead;
+    if (recordCapacity < kHeaderSize || n < 0 || n > recordCapacity - kHeaderSize || n > capacity) return kNShortRead;
     *length = n;
     if (n > 0 && std::fread(buffer, 1, static_cast<size_t>(n), m_pFile) != static_cast<size_t>(n)) return kNShortRead;
     return recordCapacity;
@@ -107,7 +107,8 @@ int32_t CdataNWio::WriteRecord(int32_t at, int32_t capacity, int32_t length, con
 
 int32_t CdataNWio::Write(int32_t offset, int32_t length, const uint8_t* data)
 {
-    if (length < 0 || m_pFile == nullptr || (length >= 1 && data == nullptr)) return kNBadArg;
+    if (length < 0 || length > INT32_MAX - kRecordSlack || m_pFile == nullptr || (length >= 1 && data == nullptr))
+        return kNBadArg;
     if (offset > m_nEnd) return kNSeekFailed;
     if (offset < 0 && length < 1) return kNBadArg;
     if (offset >= 0) {
@@ -116,7 +117,7 @@ int32_t CdataNWio::Write(int32_t offset, int32_t length, const uint8_t* data)
         if (std::fread(header, 1, kHeaderSize, m_pFile) != kHeaderSize) return kNShortRead;
         const int32_t capacity = GetLE32(header);
         const bool sane = capacity >= kHeaderSize && capacity <= m_nEnd - offset;
-        if (sane && capacity >= length + kHeaderSize) return WriteRecord(offset, capacity, length, data, false);
+        if (sane && capacity - kHeaderSize >= length) return WriteRecord(offset, capacity, length, data, false);
     }
     const int32_t at = m_nEnd;
     const int32_t capacity = length + kRecordSlack;

@@ -6,8 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstring>
 #include <vector>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 TEST(CdataNBase, InitNeedsADataFolderAndCreatesTheWorkFile)
 {
@@ -219,6 +224,39 @@ TEST(CdataNBase, ExtraDataGoesThroughTheWorkFile)
     ASSERT_EQ(t.doc.SetExtraData(1, 0, 60, big.data(), 0, nullptr, 0), 0);
     EXPECT_EQ(t.doc.GetExtraOffset(1, 0), 45);
     EXPECT_EQ(t.doc.GetExtraData(1, 0, &len, back.data(), 16, nullptr, nullptr), -2002) << "buffer too small";
+}
+
+// A full disk (the file size limit stands in for one) fails the write: the caller hears -2004 and
+// the entry keeps its old record and phrases.
+TEST(CdataNBase, ExtraDataThatCannotBeWrittenIsAFailureAndKeepsTheOldData)
+{
+    CtestPairDoc t;
+    t.Add("abc", "xyz");
+    const std::vector<uint8_t> data = {1, 2, 3, 4, 5};
+    ASSERT_EQ(t.doc.SetExtraData(1, 0, 5, data.data(), 0, nullptr, 0), 0);
+    const int16_t org[] = {1, 3, 0, 1, -1, -1};
+    t.doc.SetPhraseRanges(1, 0, 0, org, 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const struct rlimit limit{45, 45};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const std::vector<uint8_t> big(60, 9);
+        int failures = 0;
+        failures += t.doc.SetExtraData(1, 0, 60, big.data(), 0, nullptr, 0) != -2004;
+        failures += t.doc.GetExtraOffset(1, 0) != 0;
+        failures += t.doc.GetPhraseRanges(1, 0, 0)[0] != 1;
+        std::vector<uint8_t> back(64, 0);
+        int32_t len = 0;
+        failures += t.doc.GetExtraData(1, 0, &len, back.data(), 64, nullptr, nullptr) != 45 || len != 5;
+        failures += !std::equal(data.begin(), data.end(), back.begin());
+        ::_exit(failures);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "checks that failed in the writing process";
 }
 
 namespace {

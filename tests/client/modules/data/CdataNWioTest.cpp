@@ -85,6 +85,13 @@ TEST(CdataNWio, TruncatedAndDamagedRecordsAreReportedNotRead)
     }
     EXPECT_EQ(wio.Read(0, &len, buf.data(), 256), -2002);
     {
+        // A capacity below the header's own size, down to the most negative one.
+        std::fstream f(wio.GetPath(), std::ios::in | std::ios::out | std::ios::binary);
+        const char record[8] = {'\x00', '\x00', '\x00', '\x80', '\x01', '\x00', '\x00', '\x00'};
+        f.write(record, 8);
+    }
+    EXPECT_EQ(wio.Read(0, &len, buf.data(), 256), -2002);
+    {
         // A damaged capacity makes a rewrite go to a new record instead of over its neighbours.
         std::fstream f(wio.GetPath(), std::ios::in | std::ios::out | std::ios::binary);
         const char huge[4] = {'\x00', '\x00', '\x00', '\x7F'};

@@ -1,0 +1,65 @@
+// Runs a fuzz target's entry point once over every file of the folders (or files) given, as the
+// regression run of its seed corpus; the sanitizers of the build catch what went wrong. Exits 1
+// when a file cannot be read or nothing was run.
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "FuzzFile.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
+
+namespace {
+
+bool RunFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "cannot read %s\n", path.c_str());
+        return false;
+    }
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::printf("%s (%zu bytes)\n", path.c_str(), bytes.size());
+    std::fflush(stdout);
+    LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (LLVMFuzzerInitialize)
+        LLVMFuzzerInitialize(&argc, &argv);
+    int ran = 0;
+    bool ok = true;
+    for (int i = 1; i < argc; ++i) {
+        const std::filesystem::path given = argv[i];
+        std::vector<std::filesystem::path> files;
+        if (std::filesystem::is_directory(given)) {
+            for (const auto& entry : std::filesystem::directory_iterator(given))
+                if (entry.is_regular_file())
+                    files.push_back(entry.path());
+        } else {
+            files.push_back(given);
+        }
+        for (const auto& file : files) {
+            ok = RunFile(file) && ok;
+            ++ran;
+        }
+    }
+    // The files and folders the target made for its inputs go with the run.
+    const std::filesystem::path base = FuzzBasePath();
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(base.parent_path(), ec))
+        if (entry.path().filename().string().rfind(base.filename().string(), 0) == 0)
+            std::filesystem::remove_all(entry.path(), ec);
+    std::printf("%d inputs run\n", ran);
+    return ok && ran > 0 ? 0 : 1;
+}
