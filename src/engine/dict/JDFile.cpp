@@ -127,6 +127,14 @@ bool JDFile::OpenValueFile(const std::string& modes, uint32_t flags, char& opene
             }
             continue;
         }
+        // A dictionary read through a mapping keeps every opener that would truncate it out
+        // for as long as it is open.
+        // (The index builder, which opens without an index, holds the exclusive side instead.)
+        if (letter == 'r' && !m_indexBuilder && !HoldAgainstShrinking(m_lock)) {
+            Release();
+            errorCode_ = kErrAccess;
+            return false;
+        }
         bool ok = false;
         if (letter == 'w') {
             ok = m_value.Create(m_basePath, static_cast<uint8_t>(flags & kKindMask), (flags & kJapaneseChinese) != 0);
@@ -225,7 +233,8 @@ bool JDFile::Open(const std::string& path, const char* modes, uint32_t flags, bo
         indexChoice = kind == 1 ? kIndexHash : kIndexPatricia;
     }
     std::string letters = (modes == nullptr || *modes == '\0') ? "r" : modes;
-    if (letters == "R") {
+    m_indexBuilder = letters == "R";
+    if (m_indexBuilder) {
         indexChoice = 0;
         letters = "r";
     }
@@ -786,6 +795,22 @@ bool JDFile::CountPatriciaKeys(int32_t& keys, int32_t& hits)
 bool JDFile::RebuildIndex(const std::string& path, int32_t countHint, int32_t kind)
 {
     if (kind != kHashIndex && kind != kPatriciaIndex) {
+        return false;
+    }
+    // The new index replaces the old one in place: not while another opener reads the dictionary
+    // through a mapping. (Without the right to write the value file nothing is guarded.)
+    std::FILE* guard = OpenSharedFile(JDStripDictExtension(path) + ".jdc", "r+b", FileShare::All);
+    const bool refused = guard != nullptr && !HoldForShrinking(guard);
+    struct GuardCloser {
+        std::FILE* stream;
+        ~GuardCloser()
+        {
+            if (stream != nullptr) {
+                std::fclose(stream);
+            }
+        }
+    } closer{guard};
+    if (refused) {
         return false;
     }
     JDFile file;

@@ -130,8 +130,6 @@ void PatriciaIndex::Reset()
     Close();
     ResetHeader();
     root_ = {};
-    fileSize_ = 0;
-    pages_.reset();
     writable_ = false;
     hitLimit_ = 0;
 }
@@ -164,17 +162,15 @@ void PatriciaIndex::InitMemory()
 
 bool PatriciaIndex::Open(const std::string& name, char modeLetter, int maxVersion)
 {
-    if (file_ || mode_ != kClosed)
+    if (file_.IsOpen() || mode_ != kClosed)
         return false;
     const std::string path = name + PF::kExtension;
     const bool create = modeLetter == 'w' || modeLetter == 'W';
-    const char* how = create ? "w+b" : modeLetter == 'u' ? "r+b" : "rb";
-    file_ = std::fopen(path.c_str(), how);
-    if (!file_)
+    const bool opened = create || modeLetter == 'u' ? file_.OpenWrite(path, create) : file_.OpenRead(path);
+    if (!opened)
         return false;
     mode_ = kFile;
     ResetHeader();
-    fileSize_ = 0;
     bool ok;
     if (create) {
         version_ = modeLetter == 'W' ? PF::kVersionFreeLists : PF::kVersionClassic;
@@ -192,8 +188,7 @@ bool PatriciaIndex::Open(const std::string& name, char modeLetter, int maxVersio
         ok = ReadHeader(maxVersion);
     }
     if (!ok) {
-        std::fclose(file_);
-        file_ = nullptr;
+        file_.Close();
         Reset();
         return false;
     }
@@ -209,12 +204,9 @@ bool PatriciaIndex::Close()
     bool ok = true;
     if (mode_ == kMemory)
         FreeMemoryTrie();
-    if (file_) {
-        ok = std::fclose(file_) == 0;
-        file_ = nullptr;
-    }
+    if (file_.IsOpen())
+        ok = file_.Close();
     cacheRoot_.reset();
-    pages_.reset();
     freeLeafHeads_.clear();
     root_ = {};
     mode_ = kClosed;
@@ -255,13 +247,6 @@ bool PatriciaIndex::WriteHeader()
 
 bool PatriciaIndex::ReadHeader(int maxVersion)
 {
-    if (std::fseek(file_, 0, SEEK_END) != 0)
-        return false;
-    const long size = std::ftell(file_);
-    if (size < 0)
-        return false;
-    fileSize_ = static_cast<uint64_t>(size);
-
     uint8_t buffer[PF::kHeaderSize];
     if (!ReadAt(0, buffer, sizeof buffer))
         return false;
@@ -313,60 +298,14 @@ bool PatriciaIndex::WriteFreeLists()
 
 // ---------------------------------------------------------------- raw access
 
-bool PatriciaIndex::Seek(uint32_t offset)
-{
-    return std::fseek(file_, static_cast<long>(offset), SEEK_SET) == 0;
-}
-
-bool PatriciaIndex::LoadPage(uint64_t index, Page& page)
-{
-    page.index = UINT64_MAX;
-    if (!Seek(static_cast<uint32_t>(index * kPageSize)))
-        return false;
-    const size_t read = std::fread(page.bytes, 1, kPageSize, file_);
-    if (read < kPageSize && std::ferror(file_))
-        return false;
-    page.index = index;
-    page.valid = read;
-    return true;
-}
-
 bool PatriciaIndex::ReadAt(uint32_t offset, uint8_t* bytes, size_t size)
 {
-    uint64_t position = offset;
-    if (position + size > fileSize_)
-        return false;
-    if (!pages_)
-        pages_.reset(new Page[kPageCount]);
-    while (size > 0) {
-        const uint64_t index = position / kPageSize;
-        Page& page = pages_[index % kPageCount];
-        if (page.index != index && !LoadPage(index, page))
-            return false;
-        const size_t within = position % kPageSize;
-        if (within >= page.valid)
-            return false;
-        const size_t taken = std::min(size, page.valid - within);
-        std::memcpy(bytes, page.bytes + within, taken);
-        bytes += taken;
-        size -= taken;
-        position += taken;
-    }
-    return true;
+    return file_.Read(offset, bytes, size);
 }
 
 bool PatriciaIndex::WriteAt(uint32_t offset, const uint8_t* bytes, size_t size)
 {
-    // Pages holding the old bytes are read again when next needed.
-    for (uint64_t index = offset / kPageSize; pages_ && index * kPageSize < uint64_t{offset} + size; ++index) {
-        Page& page = pages_[index % kPageCount];
-        if (page.index == index)
-            page.index = UINT64_MAX;
-    }
-    if (!Seek(offset) || std::fwrite(bytes, 1, size, file_) != size)
-        return false;
-    fileSize_ = std::max<uint64_t>(fileSize_, static_cast<uint64_t>(offset) + size);
-    return true;
+    return file_.Write(offset, bytes, size);
 }
 
 bool PatriciaIndex::ReadWord(uint32_t offset, uint32_t& value)
@@ -387,7 +326,8 @@ bool PatriciaIndex::WriteWord(uint32_t offset, uint32_t value)
 
 bool PatriciaIndex::Flush()
 {
-    return std::fflush(file_) == 0;
+    // Writes reach the file as they are made.
+    return file_.IsOpen();
 }
 
 // ---------------------------------------------------------------- reading nodes
@@ -623,7 +563,7 @@ bool PatriciaIndex::SearchNode(const PatriciaKey& key, int searchMode, PatriciaH
 {
     if (mode_ == kClosed)
         return false;
-    nodeBudget_ = fileSize_ / 4 + 4096;
+    nodeBudget_ = FileSize() / 4 + 4096;
     damaged_ = false;
     const bool ok = searchMode >= kExtensions ? SearchExtensions(key, hitFunc)
                                               : SearchPrefixes(key, searchMode, hitFunc);
@@ -722,7 +662,7 @@ bool PatriciaIndex::Insert(const PatriciaKey& key, uint32_t value, bool front)
 {
     if ((mode_ != kMemory && mode_ != kFile) || !writable_ || key.Length() == 0)
         return false;
-    nodeBudget_ = fileSize_ / 4 + 4096;
+    nodeBudget_ = FileSize() / 4 + 4096;
     damaged_ = false;
 
     PatriciaNodeView parent;
@@ -806,7 +746,7 @@ bool PatriciaIndex::CreateNode(const PatriciaKey& key, uint32_t value, int32_t b
         return AppendClassicNode(key, value, bitIndex, otherChild, otherSide, created.offset);
 
     if (head) {
-        const auto end = static_cast<uint32_t>(fileSize_);
+        const auto end = static_cast<uint32_t>(FileSize());
         return WriteInternal(-1, end, end, created.offset);
     }
     bool ok = true;
@@ -825,7 +765,7 @@ bool PatriciaIndex::CreateNode(const PatriciaKey& key, uint32_t value, int32_t b
 bool PatriciaIndex::AppendClassicNode(const PatriciaKey& key, uint32_t value, int32_t bitIndex,
                                       const NodeRef& otherChild, int otherSide, uint32_t& offset)
 {
-    offset = static_cast<uint32_t>(fileSize_);
+    offset = static_cast<uint32_t>(FileSize());
     uint32_t children[2] = {offset, offset};
     if (bitIndex >= 0)
         children[otherSide] = otherChild.offset;
@@ -850,7 +790,7 @@ bool PatriciaIndex::AppendClassicNode(const PatriciaKey& key, uint32_t value, in
 bool PatriciaIndex::WriteLeaf(const PatriciaKey& key, uint32_t value, uint32_t& offset)
 {
     if (offset == 0)
-        offset = static_cast<uint32_t>(fileSize_);
+        offset = static_cast<uint32_t>(FileSize());
     const uint32_t length = key.Length();
     std::vector<uint8_t> bytes(PF::kLeafFixedSize + length);
     bytes[0] = PF::kLeafMark;
@@ -863,7 +803,7 @@ bool PatriciaIndex::WriteLeaf(const PatriciaKey& key, uint32_t value, uint32_t& 
 bool PatriciaIndex::WriteInternal(int32_t bitIndex, uint32_t child0, uint32_t child1, uint32_t& offset)
 {
     if (offset == 0)
-        offset = static_cast<uint32_t>(fileSize_);
+        offset = static_cast<uint32_t>(FileSize());
     uint8_t bytes[PF::kInternalNodeSize];
     bytes[0] = PF::kInternalMark;
     JDPutLE(bytes + 1, 3, bitIndex < 0 ? PF::kHeadBitIndex24 : static_cast<uint32_t>(bitIndex));
@@ -917,7 +857,7 @@ bool PatriciaIndex::UpdateNode(const PatriciaNodeView& node, uint32_t& freeCells
             if (taken < PF::kHeaderSize || !ReadWord(taken + 4, freeCells))
                 return false;
         } else {
-            taken = static_cast<uint32_t>(fileSize_);
+            taken = static_cast<uint32_t>(FileSize());
         }
         uint8_t bytes[PF::kChainCellSize] = {};
         JDPutLE(bytes, 4, node.records[i]);
@@ -952,7 +892,7 @@ bool PatriciaIndex::Remove(const PatriciaKey& key, uint32_t value)
 {
     if (mode_ != kFile || !NodeFormat1() || !writable_)
         return false;
-    nodeBudget_ = fileSize_ / 4 + 4096;
+    nodeBudget_ = FileSize() / 4 + 4096;
     damaged_ = false;
 
     PatriciaNodeView grandparent;
@@ -1059,7 +999,7 @@ bool PatriciaIndex::CacheTopLevels(int32_t maxBit)
 {
     if (mode_ != kFile)
         return false;
-    nodeBudget_ = fileSize_ / 4 + 4096;
+    nodeBudget_ = FileSize() / 4 + 4096;
     damaged_ = false;
     bool ok = true;
     auto root = BuildCacheNode(headOffset_, maxBit, ok);
