@@ -356,7 +356,8 @@ void JDFile::PatriciaPrefixHits(JDQuery& query)
     if (FindByLeadingChar(query)) {
         return;
     }
-    const int lastPass = (query.Options() & JDQuery::kRemoveBlanks) != 0 ? 2 : 1;
+    // A query of double-byte characters alone, none of them a blank, normalises to itself.
+    const int lastPass = !JDKeyMayNormalize(text) ? 0 : (query.Options() & JDQuery::kRemoveBlanks) != 0 ? 2 : 1;
     for (int pass = 1; pass <= lastPass; ++pass) {
         std::string normalised;
         std::vector<int32_t> positions;

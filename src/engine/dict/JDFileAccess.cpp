@@ -167,15 +167,8 @@ const uint8_t* JDFileAccess::CachedPage(uint64_t index)
     return page.bytes;
 }
 
-bool JDFileAccess::Read(uint64_t offset, void* bytes, size_t size)
+bool JDFileAccess::ReadCached(uint64_t offset, void* bytes, size_t size)
 {
-    if (offset > size_ || size > size_ - offset)
-        return false;
-    if (kind_ == Kind::kMapped) {
-        if (size > 0)
-            std::memcpy(bytes, map_ + offset, size);
-        return true;
-    }
     if (kind_ != Kind::kCached)
         return false;
     auto* out = static_cast<uint8_t*>(bytes);
@@ -194,17 +187,13 @@ bool JDFileAccess::Read(uint64_t offset, void* bytes, size_t size)
     return true;
 }
 
-const uint8_t* JDFileAccess::View(uint64_t offset, size_t size, uint8_t* scratch)
+const uint8_t* JDFileAccess::ViewCached(uint64_t offset, size_t size, uint8_t* scratch)
 {
-    if (offset > size_ || size > size_ - offset)
-        return nullptr;
-    if (kind_ == Kind::kMapped)
-        return map_ + offset;
     if (kind_ == Kind::kCached && size > 0 && offset % kPageSize + size <= kPageSize) {
         const uint8_t* page = CachedPage(offset / kPageSize);
         return page ? page + offset % kPageSize : nullptr;
     }
-    return Read(offset, scratch, size) ? scratch : nullptr;
+    return ReadCached(offset, scratch, size) ? scratch : nullptr;
 }
 
 bool JDFileAccess::Write(uint64_t offset, const void* bytes, size_t size)

@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -46,10 +47,24 @@ public:
 
     // Copies size bytes at offset; false, reading nothing, when they pass the end of the file or
     // the file cannot be read.
-    bool Read(uint64_t offset, void* bytes, size_t size);
+    bool Read(uint64_t offset, void* bytes, size_t size)
+    {
+        if (offset > size_ || size > size_ - offset)
+            return false;
+        if (kind_ != Kind::kMapped)
+            return ReadCached(offset, bytes, size);
+        if (size > 0)
+            std::memcpy(bytes, map_ + offset, size);
+        return true;
+    }
     // The size bytes at offset, from the mapping or copied into scratch (at least size bytes); null
     // when they pass the end of the file or cannot be read. Valid until the next call.
-    const uint8_t* View(uint64_t offset, size_t size, uint8_t* scratch);
+    const uint8_t* View(uint64_t offset, size_t size, uint8_t* scratch)
+    {
+        if (offset > size_ || size > size_ - offset)
+            return nullptr;
+        return kind_ == Kind::kMapped ? map_ + offset : ViewCached(offset, size, scratch);
+    }
     // Writes at offset (a file opened for writing only), growing the kept length; false when not
     // all bytes were written.
     bool Write(uint64_t offset, const void* bytes, size_t size);
@@ -70,6 +85,8 @@ private:
     };
 
     bool OpenCached(int fd, bool writable);
+    bool ReadCached(uint64_t offset, void* bytes, size_t size);
+    const uint8_t* ViewCached(uint64_t offset, size_t size, uint8_t* scratch);
     const uint8_t* CachedPage(uint64_t index);
 
     Kind kind_ = Kind::kClosed;

@@ -574,30 +574,32 @@ bool PatriciaIndex::SearchPrefixes(const PatriciaKey& query, int searchMode, Pat
 {
     const bool prefixes = searchMode != kExact;
     const uint32_t n = query.Length();
-    PatriciaNodeView previous;
-    PatriciaNodeView current;
-    if (!LoadRoot(previous) || !LoadChild(previous, 0, current))
+    // The walk swaps two views instead of copying one into the other at every step.
+    PatriciaNodeView nodes[2];
+    PatriciaNodeView* previous = &nodes[0];
+    PatriciaNodeView* current = &nodes[1];
+    if (!LoadRoot(*previous) || !LoadChild(*previous, 0, *current))
         return false;
-    while (previous.bitIndex < current.bitIndex) {
-        previous = current;
-        const int b = query.Bit(previous.bitIndex);
-        if (prefixes && previous.bitIndex % 9 == 0 && previous.bitIndex != 0 && b == 0) {
-            PatriciaNodeView ending;
-            if (!LoadChild(previous, 1, ending) || !LoadKey(ending))
+    while (previous->bitIndex < current->bitIndex) {
+        std::swap(previous, current);
+        const int b = query.Bit(previous->bitIndex);
+        if (prefixes && previous->bitIndex % 9 == 0 && previous->bitIndex != 0 && b == 0) {
+            PatriciaNodeView& ending = *current;
+            if (!LoadChild(*previous, 1, ending) || !LoadKey(ending))
                 return false;
             if (ending.key.Length() <= n && query.StartsWith(ending.key) && !Report(ending, hitFunc))
                 return true;
         }
         if (b == PatriciaKey::kNone)
             return true;
-        if (!LoadChild(previous, b, current))
+        if (!LoadChild(*previous, b, *current))
             return false;
     }
-    if (!LoadKey(current))
+    if (!LoadKey(*current))
         return false;
-    const bool hit = prefixes ? query.StartsWith(current.key) : current.key == query;
+    const bool hit = prefixes ? query.StartsWith(current->key) : current->key == query;
     if (hit)
-        Report(current, hitFunc);
+        Report(*current, hitFunc);
     return true;
 }
 
