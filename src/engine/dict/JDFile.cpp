@@ -64,15 +64,20 @@ std::size_t CharLength(const std::string& text, std::size_t at)
     return (IsSJISLeadByte(static_cast<unsigned char>(text[at])) && at + 1 < text.size()) ? 2 : 1;
 }
 
-// Adds every PatriciaIndex hit of key in mode as a record of file.
+// Adds every PatriciaIndex hit of key in mode as a record of file. The hit list is kept from one
+// search to the next (searches of one dictionary never nest), so a look-up allocates none.
 template <typename Add>
 bool PatriciaHits(PatriciaIndex& index, const std::string& key, int mode, Add add)
 {
+    static thread_local std::vector<PatriciaHit> kept;
     std::vector<PatriciaHit> hits;
+    hits.swap(kept);
     const bool ok = index.Search(PatriciaKey(key), mode, hits);
     for (const PatriciaHit& hit : hits) {
         add(hit);
     }
+    hits.clear();
+    kept.swap(hits);
     return ok;
 }
 
@@ -202,6 +207,11 @@ bool JDFile::OpenIndex(char letter, uint32_t indexChoice, int32_t countHint)
         }
         if (letter == 'r') {
             m_patricia->CacheTopLevels(kCachedLevels);
+            // A mapped index walks its keys once at open, so that look-ups skip a dictionary
+            // that cannot hold the word (most of the set's slots for most words).
+            if (m_patricia->IsMapped()) {
+                m_patricia->BuildKeyFilter();
+            }
         }
         m_indexKind = kPatriciaIndex;
         return true;

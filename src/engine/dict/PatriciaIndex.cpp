@@ -207,6 +207,8 @@ bool PatriciaIndex::Close()
     if (file_.IsOpen())
         ok = file_.Close();
     cacheRoot_.reset();
+    filter_.clear();
+    filterBlocks_ = 0;
     freeLeafHeads_.clear();
     root_ = {};
     mode_ = kClosed;
@@ -563,6 +565,8 @@ bool PatriciaIndex::SearchNode(const PatriciaKey& key, int searchMode, PatriciaH
 {
     if (mode_ == kClosed)
         return false;
+    if (FilterSaysNoHit(key, searchMode))
+        return true;
     nodeBudget_ = FileSize() / 4 + 4096;
     damaged_ = false;
     const bool ok = searchMode >= kExtensions ? SearchExtensions(key, hitFunc)
@@ -1040,4 +1044,110 @@ std::unique_ptr<PatriciaIndex::CacheNode> PatriciaIndex::BuildCacheNode(uint32_t
         cache->flags |= 1u << i;
     }
     return cache;
+}
+
+// ---------------------------------------------------------------- key filter
+
+namespace {
+
+// FNV-1a over the bytes, then a final mix so that the block and the bits within it do not
+// follow the last bytes. The state before the mix extends byte by byte, so the hashes of all
+// prefixes of a query cost one pass.
+constexpr uint64_t kHashStart = 0xCBF29CE484222325ull;
+
+inline uint64_t HashStep(uint64_t state, uint8_t byte)
+{
+    return (state ^ byte) * 0x100000001B3ull;
+}
+
+inline uint64_t HashFinish(uint64_t state, size_t length)
+{
+    uint64_t h = state ^ (length * 0x9E3779B97F4A7C15ull);
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+    h *= 0xC4CEB9FE1A85EC53ull;
+    h ^= h >> 33;
+    return h;
+}
+
+} // namespace
+
+uint64_t PatriciaIndex::KeyHash(const uint8_t* bytes, size_t length)
+{
+    uint64_t state = kHashStart;
+    for (size_t i = 0; i < length; ++i)
+        state = HashStep(state, bytes[i]);
+    return HashFinish(state, length);
+}
+
+void PatriciaIndex::FilterAdd(uint64_t hash)
+{
+    uint64_t* block = filter_.data() + (hash % filterBlocks_) * 8;
+    for (int i = 0; i < 4; ++i) {
+        const unsigned bit = static_cast<unsigned>(hash >> (16 + 9 * i)) & 511u;
+        block[bit / 64] |= uint64_t{1} << (bit % 64);
+    }
+}
+
+bool PatriciaIndex::FilterMayHold(uint64_t hash) const
+{
+    const uint64_t* block = filter_.data() + (hash % filterBlocks_) * 8;
+    for (int i = 0; i < 4; ++i) {
+        const unsigned bit = static_cast<unsigned>(hash >> (16 + 9 * i)) & 511u;
+        if ((block[bit / 64] & (uint64_t{1} << (bit % 64))) == 0)
+            return false;
+    }
+    return true;
+}
+
+bool PatriciaIndex::FilterSaysNoHit(const PatriciaKey& query, int searchMode) const
+{
+    if (filter_.empty())
+        return false;
+    if (searchMode == kExact)
+        return query.Length() == 0 || !FilterMayHold(KeyHash(query.Bytes(), query.Length()));
+    if (searchMode != kPrefixes && searchMode != kPrefixesLongestFirst)
+        return false;
+    // A prefix search can only hit keys that are prefixes of the query (the head's empty key is
+    // never reported).
+    uint64_t state = kHashStart;
+    for (uint32_t length = 1; length <= query.Length(); ++length) {
+        state = HashStep(state, query.Bytes()[length - 1]);
+        if (FilterMayHold(HashFinish(state, length)))
+            return false;
+    }
+    return true;
+}
+
+bool PatriciaIndex::BuildKeyFilter()
+{
+    filter_.clear();
+    filterBlocks_ = 0;
+    if (mode_ != kFileCached && mode_ != kFile)
+        return false;
+    struct Collector : PatriciaHitFunc {
+        std::vector<uint64_t> hashes;
+        bool operator()(const PatriciaKey& key, uint32_t) override
+        {
+            const uint64_t hash = KeyHash(key.Bytes(), key.Length());
+            if (hashes.empty() || hashes.back() != hash)
+                hashes.push_back(hash);
+            return true;
+        }
+    } collector;
+    const int32_t limit = hitLimit_;
+    hitLimit_ = 0;
+    const bool ok = SearchNode(PatriciaKey(std::string_view()), kExtensions, collector);
+    hitLimit_ = limit;
+    if (!ok)
+        return false;
+    // About 16 bits a key: a few per cent of the look-ups of absent keys still walk.
+    const uint64_t blocks = std::max<uint64_t>(1, (collector.hashes.size() * 16 + 511) / 512);
+    std::vector<uint64_t> bits(blocks * 8, 0);
+    filter_.swap(bits);
+    filterBlocks_ = blocks;
+    for (uint64_t hash : collector.hashes)
+        FilterAdd(hash);
+    return true;
 }

@@ -143,6 +143,13 @@ public:
     // the index becomes read-only in effect. False on a read error.
     bool CacheTopLevels(int32_t maxBit);
 
+    // Read-only file indexes (after CacheTopLevels): walks every key once and keeps a small
+    // filter of them, so that exact and prefix searches skip the walk when no key of the index
+    // can match. The answers stay the same: the filter is kept only when the walk met no damage,
+    // and it never says no to a stored key. False (and no filter) otherwise.
+    bool BuildKeyFilter();
+    bool HasKeyFilter() const { return !filter_.empty(); }
+
     // Adds value to the key's list, at the front or the back. False when the
     // index is not writable, the key is empty, or writing failed.
     bool Insert(const PatriciaKey& key, uint32_t value, bool front);
@@ -243,6 +250,14 @@ private:
     Mode mode_ = kClosed;
     bool writable_ = false;
     int32_t hitLimit_ = 0;
+
+    // Blocked Bloom filter over the stored keys: 512-bit blocks, four bits per key in one block.
+    std::vector<uint64_t> filter_;
+    uint64_t filterBlocks_ = 0;
+    static uint64_t KeyHash(const uint8_t* bytes, size_t length);
+    void FilterAdd(uint64_t hash);
+    bool FilterMayHold(uint64_t hash) const;
+    bool FilterSaysNoHit(const PatriciaKey& query, int searchMode) const;
 
     // Guards the walks of a damaged file: a search reads at most this many
     // nodes, and a failed read marks the search damaged.
