@@ -73,12 +73,14 @@ int main(int argc, char** argv)
     }
     std::printf("compiled three system dictionaries in %.2f s\n", Seconds(start));
 
+    start = std::chrono::steady_clock::now();
     JDDictSet set;
     if (!set.SetSystemDir((folder / "sys").string()) || !set.OpenSystemDictionaries("01") ||
         !set.AddMemoryDict("", "0A")) {
         std::fprintf(stderr, "cannot open the dictionary set\n");
         return 1;
     }
+    std::printf("opened the dictionary set in %.3f s\n", Seconds(start));
     std::vector<std::string> prefixQueries;
     prefixQueries.reserve(words.size());
     for (const std::string& word : words)

@@ -206,7 +206,9 @@ bool JDFile::OpenIndex(char letter, uint32_t indexChoice, int32_t countHint)
             return false;
         }
         if (letter == 'r') {
-            m_patricia->CacheTopLevels(kCachedLevels);
+            // A mapped index keeps its whole branching structure in memory (some 24 bytes a key),
+            // so that a walk reads the file only at the key it ends on.
+            m_patricia->CacheTopLevels(m_patricia->IsMapped() ? PatriciaFormat::kMaxBitIndex : kCachedLevels);
             // A mapped index walks its keys once at open, so that look-ups skip a dictionary
             // that cannot hold the word (most of the set's slots for most words).
             if (m_patricia->IsMapped()) {

@@ -18,9 +18,13 @@ struct PatriciaIndex::CacheNode {
     int32_t bitIndex = -1;
     uint32_t offset = 0;
     uint32_t child[2] = {0, 0};
-    std::unique_ptr<CacheNode> sub[2];
-    uint32_t flags = 0;  // bit i: child i is a cache node
+    uint32_t sub[2] = {0, 0};  // 1 + pool position of child i's cache node; 0: child i stays on file
 };
+
+const PatriciaIndex::CacheNode* PatriciaIndex::CacheChild(const CacheNode& node, int side) const
+{
+    return node.sub[side] != 0 ? &cachePool_[node.sub[side] - 1] : nullptr;
+}
 
 // ---------------------------------------------------------------- keys
 
@@ -206,7 +210,8 @@ bool PatriciaIndex::Close()
         FreeMemoryTrie();
     if (file_.IsOpen())
         ok = file_.Close();
-    cacheRoot_.reset();
+    cachePool_.clear();
+    cachePool_.shrink_to_fit();
     filter_.clear();
     filterBlocks_ = 0;
     freeLeafHeads_.clear();
@@ -465,14 +470,16 @@ bool PatriciaIndex::LoadRoot(PatriciaNodeView& node)
         node.cached = true;
         return true;
     case kFileCached: {
-        const CacheNode* cache = cacheRoot_.get();
-        node = {};
-        node.location.cache = cacheRoot_.get();
+        const CacheNode* cache = &cachePool_.front();
+        node.location = {};
+        node.location.cache = const_cast<CacheNode*>(cache);
         node.location.offset = cache->offset;
         node.bitIndex = cache->bitIndex;
+        node.leaf = false;
         for (int i = 0; i < 2; ++i) {
+            node.child[i] = {};
             node.child[i].offset = cache->child[i];
-            node.child[i].cache = cache->sub[i].get();
+            node.child[i].cache = const_cast<CacheNode*>(CacheChild(*cache, i));
         }
         node.cached = true;
         return true;
@@ -507,7 +514,7 @@ bool PatriciaIndex::LoadChild(const PatriciaNodeView& parent, int side, Patricia
         for (int i = 0; i < 2; ++i) {
             child.child[i] = {};
             child.child[i].offset = cache->child[i];
-            child.child[i].cache = cache->sub[i].get();
+            child.child[i].cache = const_cast<CacheNode*>(CacheChild(*cache, i));
         }
         child.cached = true;
         child.leaf = false;
@@ -532,7 +539,7 @@ bool PatriciaIndex::LoadKey(PatriciaNodeView& node)
     node.location = location;
     if (location.cache) {
         for (int i = 0; i < 2; ++i)
-            node.child[i].cache = location.cache->sub[i].get();
+            node.child[i].cache = const_cast<CacheNode*>(CacheChild(*location.cache, i));
     }
     return true;
 }
@@ -1008,42 +1015,46 @@ bool PatriciaIndex::CacheTopLevels(int32_t maxBit)
     nodeBudget_ = FileSize() / 4 + 4096;
     damaged_ = false;
     bool ok = true;
-    auto root = BuildCacheNode(headOffset_, maxBit, ok);
-    if (!ok)
+    std::vector<CacheNode> previous;
+    previous.swap(cachePool_);
+    BuildCacheNode(headOffset_, maxBit, ok);
+    if (!ok) {
+        cachePool_.swap(previous);
         return false;
-    cacheRoot_ = std::move(root);
+    }
+    cachePool_.shrink_to_fit();
     mode_ = kFileCached;
     return true;
 }
 
-std::unique_ptr<PatriciaIndex::CacheNode> PatriciaIndex::BuildCacheNode(uint32_t offset, int32_t maxBit,
-                                                                        bool& ok)
+uint32_t PatriciaIndex::BuildCacheNode(uint32_t offset, int32_t maxBit, bool& ok)
 {
     PatriciaNodeView node;
     if (!ReadNode(offset, node, false)) {
         ok = false;
-        return nullptr;
+        return 0;
     }
-    auto cache = std::make_unique<CacheNode>();
-    cache->bitIndex = node.bitIndex;
-    cache->offset = offset;
+    const auto position = static_cast<uint32_t>(cachePool_.size());
+    cachePool_.emplace_back();
+    cachePool_[position].bitIndex = node.bitIndex;
+    cachePool_[position].offset = offset;
     for (int i = 0; i < 2; ++i) {
-        cache->child[i] = node.child[i].offset;
+        cachePool_[position].child[i] = node.child[i].offset;
         if (node.bitIndex > maxBit)
             continue;
         PatriciaNodeView child;
         if (!ReadNode(node.child[i].offset, child, false)) {
             ok = false;
-            return nullptr;
+            return 0;
         }
         if (child.bitIndex <= node.bitIndex)
             continue;
-        cache->sub[i] = BuildCacheNode(node.child[i].offset, maxBit, ok);
+        const uint32_t sub = BuildCacheNode(node.child[i].offset, maxBit, ok);
         if (!ok)
-            return nullptr;
-        cache->flags |= 1u << i;
+            return 0;
+        cachePool_[position].sub[i] = sub + 1;
     }
-    return cache;
+    return position;
 }
 
 // ---------------------------------------------------------------- key filter

@@ -215,7 +215,9 @@ private:
                       PatriciaHitFunc& hitFunc);
     bool Report(const PatriciaNodeView& node, PatriciaHitFunc& hitFunc);
 
-    std::unique_ptr<CacheNode> BuildCacheNode(uint32_t offset, int32_t maxBit, bool& ok);
+    // Appends the cache node of offset (and of its cached children) to the pool; its position.
+    uint32_t BuildCacheNode(uint32_t offset, int32_t maxBit, bool& ok);
+    const CacheNode* CacheChild(const CacheNode& node, int side) const;
     void FreeMemoryTrie();
 
     // Every read is checked against the file length (dict/JDFileAccess.h).
@@ -246,7 +248,8 @@ private:
     } formatInfo_;
 
     NodeRef root_;
-    std::unique_ptr<CacheNode> cacheRoot_;
+    // The cached nodes side by side, the root first: a walk over them stays in few cache lines.
+    std::vector<CacheNode> cachePool_;
     Mode mode_ = kClosed;
     bool writable_ = false;
     int32_t hitLimit_ = 0;
