@@ -1,7 +1,8 @@
 // Compiles a dictionary set from 200,000 Japanese headwords of Debian's EDICT (EUC-JP, turned into
 // Shift-JIS here), one minimal entry each (a noun with one translation), spread over the three
-// system dictionaries of a data folder, and times exact and prefix look-ups through the whole set.
-// Usage: bench_dict_set [edict file] [folder for the data]
+// system dictionaries of a data folder, and times exact and prefix look-ups through the whole set
+// against plain references on the same keys (std::map, std::unordered_map, a marisa trie), with the
+// ratios and the share of system time. Usage: bench_dict_set [edict file] [folder for the data]
 
 #include <chrono>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "EdictHeadwords.h"
+#include "Reference.h"
 #include "dict/JDDictSet.h"
 #include "dict/JDToken.h"
 #include "table/MtbWriter.h"
@@ -71,32 +73,56 @@ int main(int argc, char** argv)
     }
     std::printf("compiled three system dictionaries in %.2f s\n", Seconds(start));
 
+    start = std::chrono::steady_clock::now();
     JDDictSet set;
     if (!set.SetSystemDir((folder / "sys").string()) || !set.OpenSystemDictionaries("01") ||
         !set.AddMemoryDict("", "0A")) {
         std::fprintf(stderr, "cannot open the dictionary set\n");
         return 1;
     }
+    std::printf("opened the dictionary set in %.3f s\n", Seconds(start));
+    std::vector<std::string> prefixQueries;
+    prefixQueries.reserve(words.size());
+    for (const std::string& word : words)
+        prefixQueries.push_back(word + "\x82\xCC\x8E\x96");  // の事
+    const ReferenceIndexes reference(words);
+
+    LoopTime exact, prefix, map, unorderedMap, marisa;
     for (int round = 0; round < kRounds; ++round) {
-        std::size_t found = 0;
-        start = std::chrono::steady_clock::now();
-        for (const std::string& word : words) {
+        const LoopTime roundExact = TimeLoop(words, [&](const std::string& word) {
             JDSetCursor cursor(word, 0);
+            std::size_t hits = 0;
             while (set.FindNext(cursor))
-                ++found;
-        }
-        const double exact = Seconds(start);
-        std::size_t prefixHits = 0;
-        start = std::chrono::steady_clock::now();
-        for (const std::string& word : words) {
-            JDSetCursor cursor(word + "\x82\xCC\x8E\x96", 0);
+                ++hits;
+            return hits;
+        });
+        const LoopTime roundPrefix = TimeLoop(prefixQueries, [&](const std::string& query) {
+            JDSetCursor cursor(query, 0);
+            std::size_t hits = 0;
             while (set.FindNextPrefixes(cursor))
-                ++prefixHits;
-        }
-        const double prefix = Seconds(start);
+                ++hits;
+            return hits;
+        });
         std::printf("round %d: exact %.0f look-ups/s (%zu hits), prefix %.0f look-ups/s (%zu hits)\n", round + 1,
-                    words.size() / exact, found, words.size() / prefix, prefixHits);
+                    roundExact.PerSecond(), roundExact.hits, roundPrefix.PerSecond(), roundPrefix.hits);
+        KeepBest(exact, roundExact);
+        KeepBest(prefix, roundPrefix);
+        KeepBest(map, reference.ExactMap(words));
+        KeepBest(unorderedMap, reference.ExactUnorderedMap(words));
+        KeepBest(marisa, reference.PrefixMarisa(prefixQueries));
     }
+    std::printf("best of %d rounds, %zu keys:\n", kRounds, words.size());
+    PrintRow("dictionary set, exact", exact);
+    PrintRow("std::map, exact", map);
+    PrintRow("std::unordered_map, exact", unorderedMap);
+    PrintRow("dictionary set, prefixes", prefix);
+    PrintRow("marisa trie, common-prefix search", marisa);
+    std::printf("ratios:\n");
+    PrintRatio("exact: dictionary set / std::map", exact, map, 0.25);
+    PrintRatio("exact: dictionary set / std::unordered_map", exact, unorderedMap, 0);
+    PrintRatio("prefixes: dictionary set / marisa trie", prefix, marisa, 0.5);
+    std::printf("  %-46s %5.1f%% exact, %4.1f%% prefixes\n", "system time of the dictionary set's look-ups",
+                100 * exact.SystemShare(), 100 * prefix.SystemShare());
     set.CloseAll();
     std::filesystem::remove_all(folder);
     return 0;

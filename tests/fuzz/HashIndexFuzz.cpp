@@ -11,7 +11,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string base = FuzzBasePath();
     if (!WriteFuzzFile(base + ".idx", data, size))
         return 0;
-    for (bool inMemory : {true, false}) {
+    // Mapped (which serves every slot from the mapping), then through the stream with the table
+    // in memory and on file.
+    for (int path = 0; path < 3; ++path) {
+        const bool inMemory = path != 2;
+        JDFileAccess::SetMappingEnabled(path == 0);
         JDHashIndex index;
         if (index.Open(base, "r", 0, inMemory, false) != 0)
             continue;
@@ -22,6 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         index.Close();
     }
+    JDFileAccess::SetMappingEnabled(true);
     JDHashIndex index;
     if (index.Open(base, "u", 0, true, false) == 0) {
         index.Insert("a", 0x1234);

@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the Patricia index as an ".idp" file: opened for
-// reading (also with cached top levels) and for update with inserts and removes.
+// reading (also with cached top levels and the key filter), mapped and through
+// the page cache, and for update with inserts and removes.
 
 #include <string>
 #include <vector>
@@ -14,7 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     static const char* queries[] = {"", "a", "ab", "abz", "b", "\x82\xa0\x82\xa2"};
     std::vector<PatriciaHit> hits;
-    {
+    // Read through the mapping and through the page cache.
+    for (bool mapped : {true, false}) {
+        JDFileAccess::SetMappingEnabled(mapped);
         PatriciaIndex index(base, 'r');
         if (!index.IsOpen())
             return 0;
@@ -22,11 +25,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             for (int mode = 0; mode <= 3; ++mode)
                 index.Search(PatriciaKey(query), mode, hits);
         }
-        if (index.CacheTopLevels(8)) {
-            for (const char* query : queries)
-                index.Search(PatriciaKey(query), PatriciaIndex::kPrefixes, hits);
+        if (index.CacheTopLevels(mapped ? PatriciaFormat::kMaxBitIndex : 8)) {
+            index.BuildKeyFilter();
+            for (const char* query : queries) {
+                for (int mode = 0; mode <= 3; ++mode)
+                    index.Search(PatriciaKey(query), mode, hits);
+            }
         }
     }
+    JDFileAccess::SetMappingEnabled(true);
     PatriciaIndex index(base, 'u');
     index.Insert(PatriciaKey("ab"), 7, false);
     index.Insert(PatriciaKey("c"), 8, true);

@@ -64,22 +64,6 @@ int AppendLE16(std::vector<uint8_t>& out, uint32_t value)
     return 2;
 }
 
-uint32_t JDGetLE(const uint8_t* bytes, int n)
-{
-    uint32_t value = 0;
-    for (int i = n - 1; i >= 0; --i)
-        value = (value << 8) | bytes[i];
-    return value;
-}
-
-void JDPutLE(uint8_t* bytes, int n, uint32_t value)
-{
-    for (int i = 0; i < n; ++i) {
-        bytes[i] = static_cast<uint8_t>(value & 0xFF);
-        value >>= 8;
-    }
-}
-
 int ShortRecord7::Serialize(std::vector<uint8_t>& out) const
 {
     int written = 0;

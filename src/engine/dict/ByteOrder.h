@@ -23,9 +23,23 @@ uint32_t SwapBytes32(uint32_t value);
 // Appends the low 16 bits of value, low byte first; returns 2.
 int AppendLE16(std::vector<uint8_t>& out, uint32_t value);
 
-// n-byte little-endian integers inside a byte buffer (n at most 4).
-uint32_t JDGetLE(const uint8_t* bytes, int n);
-void JDPutLE(uint8_t* bytes, int n, uint32_t value);
+// n-byte little-endian integers inside a byte buffer (n at most 4). Inline: the index walks read
+// several per node.
+inline uint32_t JDGetLE(const uint8_t* bytes, int n)
+{
+    uint32_t value = 0;
+    for (int i = n - 1; i >= 0; --i)
+        value = (value << 8) | bytes[i];
+    return value;
+}
+
+inline void JDPutLE(uint8_t* bytes, int n, uint32_t value)
+{
+    for (int i = 0; i < n; ++i) {
+        bytes[i] = static_cast<uint8_t>(value & 0xFF);
+        value >>= 8;
+    }
+}
 
 // Seven 16-bit values and two 32-bit values, all zero when made.
 struct ShortRecord7 {

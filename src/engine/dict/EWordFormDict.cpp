@@ -1,5 +1,7 @@
 #include "dict/EWordFormDict.h"
 
+#include "isam/SharedFileOpen.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -77,15 +79,21 @@ bool EWordFormDict::Open(const std::string& base)
     if (m_index.empty()) {
         return false;
     }
-    m_blocks = std::fopen((base + ".dic").c_str(), "rb");
-    return m_blocks != nullptr;
+    // The guard against shrinking lives as long as the mapping.
+    m_guard = OpenSharedFile(base + ".dic", "rb", FileShare::DenyWrite);
+    if (m_guard == nullptr || !HoldAgainstShrinking(m_guard) || !m_blocks.OpenRead(base + ".dic")) {
+        Close();
+        return false;
+    }
+    return true;
 }
 
 void EWordFormDict::Close()
 {
-    if (m_blocks != nullptr) {
-        std::fclose(m_blocks);
-        m_blocks = nullptr;
+    m_blocks.Close();
+    if (m_guard != nullptr) {
+        std::fclose(m_guard);
+        m_guard = nullptr;
     }
 }
 
@@ -121,8 +129,7 @@ bool EWordFormDict::FindInBlock(const std::string& word, int record, int wordCla
     }
     // One zero byte beyond the block ends a word that a damaged block leaves open.
     uint8_t block[kBlockSize + 1] = {};
-    if (std::fseek(m_blocks, long(r.block) * kBlockSize, SEEK_SET) != 0 ||
-        std::fread(block, 1, kBlockSize, m_blocks) != static_cast<std::size_t>(kBlockSize)) {
+    if (!m_blocks.Read(static_cast<uint64_t>(r.block) * kBlockSize, block, kBlockSize)) {
         readFailed = true;
         return false;
     }
@@ -167,7 +174,7 @@ bool EWordFormDict::FindInBlock(const std::string& word, int record, int wordCla
 
 bool EWordFormDict::Find(const std::string& word, int wordClass, int retry, Entry& entry)
 {
-    if (m_blocks == nullptr) {
+    if (!m_blocks.IsOpen()) {
         return false;
     }
     std::string text = word;
@@ -194,7 +201,7 @@ bool EWordFormDict::Find(const std::string& word, int wordClass, int retry, Entr
 bool EWordFormDict::GetForms(const std::string& word, int wordClass, Forms& forms, bool phrase)
 {
     forms = {1, 0, 0, 0, 0};
-    if (m_blocks == nullptr) {
+    if (!m_blocks.IsOpen()) {
         return false;
     }
     Entry entry{};
@@ -309,7 +316,8 @@ bool WriteEWordFormDict(const std::string& base, std::vector<EWordFormEntry> ent
     std::stable_sort(entries.begin(), entries.end(), [](const EWordFormEntry& a, const EWordFormEntry& b) {
         return std::strcmp(a.word.c_str(), b.word.c_str()) < 0;
     });
-    std::FILE* dic = std::fopen((base + ".dic").c_str(), "wb");
+    // Refused while a running engine reads the block file through its mapping.
+    std::FILE* dic = OpenSharedFile(base + ".dic", "w+b", FileShare::All);
     std::FILE* idx = std::fopen((base + ".idx").c_str(), "wb");
     bool ok = dic != nullptr && idx != nullptr;
     int blocks = 0;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "dict/JDFileAccess.h"
+
 // The English word-form dictionary: for an English word and a word class, the indefinite article
 // it takes and four form codes that English generation reads to spell its inflected forms. Words
 // the dictionary lacks get the article from their spelling and, for nouns and verbs, the regular
@@ -43,11 +45,11 @@ public:
     EWordFormDict(const EWordFormDict&) = delete;
     EWordFormDict& operator=(const EWordFormDict&) = delete;
 
-    // Reads the index and keeps the block file open; false when either file is missing or the
-    // index holds no record.
+    // Reads the index and keeps the block file open (mapped); false when either file is missing or
+    // the index holds no record.
     bool Open(const std::string& base);
     void Close();
-    bool IsOpen() const { return m_blocks != nullptr; }
+    bool IsOpen() const { return m_blocks.IsOpen(); }
 
     // The 8-byte entry of word for the class (0: any class). When the word is missing, retry mode
     // 1 asks again without the first word, mode 2 without the last word, until one is found or no
@@ -65,7 +67,8 @@ private:
     static void ApplySpellingRules(const std::string& word, int wordClass, Forms& forms);
 
     std::vector<IndexRecord> m_index;
-    std::FILE* m_blocks = nullptr;
+    JDFileAccess m_blocks;  // the block file, mapped
+    std::FILE* m_guard = nullptr;  // holds the block file against shrinking while mapped
 };
 
 // One word of a word-form dictionary to be written.

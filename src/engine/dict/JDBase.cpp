@@ -21,10 +21,11 @@ void JDQuery::AddHit(std::unique_ptr<JDRecord> record, int32_t value)
 
 std::unique_ptr<JDRecord> JDQuery::PopHit()
 {
-    if (hits_.empty())
+    if (next_ >= hits_.size()) {
+        ClearHits();
         return nullptr;
-    auto [record, value] = std::move(hits_.front());
-    hits_.pop_front();
+    }
+    auto [record, value] = std::move(hits_[next_++]);
     lastHitValue_ = value;
     return std::move(record);
 }

@@ -6,10 +6,10 @@
 // every record it receives.
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "dict/JDRecord.h"
 
@@ -27,7 +27,11 @@ public:
     void SetKey(std::string key, int32_t options);
     // Drops the hits not handed out and searches again on the next call.
     void Restart();
-    void ClearHits() { hits_.clear(); }
+    void ClearHits()
+    {
+        hits_.clear();
+        next_ = 0;
+    }
     void AddHit(std::unique_ptr<JDRecord> record, int32_t value);
     // Takes the first hit off the list (null when empty) and remembers its value.
     std::unique_ptr<JDRecord> PopHit();
@@ -37,11 +41,14 @@ public:
     const std::string& Key() const { return key_; }
     int32_t Options() const { return options_; }
     int32_t LastHitValue() const { return lastHitValue_; }
-    size_t PendingHits() const { return hits_.size(); }
+    size_t PendingHits() const { return hits_.size() - next_; }
 
 private:
     std::string key_;
-    std::deque<std::pair<std::unique_ptr<JDRecord>, int32_t>> hits_;
+    // Hits are handed out from next_ on; a vector allocates nothing until the first hit, where a
+    // deque would allocate for every query made.
+    std::vector<std::pair<std::unique_ptr<JDRecord>, int32_t>> hits_;
+    size_t next_ = 0;
     bool restart_ = false;
     int32_t lastHitValue_ = 0;
     int32_t options_ = 0;

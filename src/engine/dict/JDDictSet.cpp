@@ -54,8 +54,10 @@ std::string DateCodeOf(const JDFile& file)
 
 std::shared_ptr<JDFile> OpenSystemFile(const std::string& path)
 {
+    // Read-only and shared for reading only: while the engine maps a system dictionary, no
+    // writer that opens through the engine gets at it.
     auto file = std::make_shared<JDFile>();
-    return file->Open(path, "r", 0, true, 0) ? file : nullptr;
+    return file->Open(path, "r", JDFile::kShareDenyWrite, true, 0) ? file : nullptr;
 }
 
 std::string FileNameOf(const JDFile& file)

@@ -62,15 +62,20 @@ std::size_t CharLength(const std::string& text, std::size_t at)
     return (IsSJISLeadByte(static_cast<unsigned char>(text[at])) && at + 1 < text.size()) ? 2 : 1;
 }
 
-// Adds every PatriciaIndex hit of key in mode as a record of file.
+// Adds every PatriciaIndex hit of key in mode as a record of file. The hit list is kept from one
+// search to the next (searches of one dictionary never nest), so a look-up allocates none.
 template <typename Add>
 bool PatriciaHits(PatriciaIndex& index, const std::string& key, int mode, Add add)
 {
+    static thread_local std::vector<PatriciaHit> kept;
     std::vector<PatriciaHit> hits;
+    hits.swap(kept);
     const bool ok = index.Search(PatriciaKey(key), mode, hits);
     for (const PatriciaHit& hit : hits) {
         add(hit);
     }
+    hits.clear();
+    kept.swap(hits);
     return ok;
 }
 
@@ -124,6 +129,14 @@ bool JDFile::OpenValueFile(const std::string& modes, uint32_t flags, char& opene
                 return false;
             }
             continue;
+        }
+        // A dictionary read through a mapping keeps every opener that would truncate it out
+        // for as long as it is open.
+        // (The index builder, which opens without an index, holds the exclusive side instead.)
+        if (letter == 'r' && !m_indexBuilder && !HoldAgainstShrinking(m_lock)) {
+            Release();
+            errorCode_ = kErrAccess;
+            return false;
         }
         bool ok = false;
         if (letter == 'w') {
@@ -191,7 +204,14 @@ bool JDFile::OpenIndex(char letter, uint32_t indexChoice, int32_t countHint)
             return false;
         }
         if (letter == 'r') {
-            m_patricia->CacheTopLevels(kCachedLevels);
+            // A mapped index keeps its whole branching structure in memory (some 24 bytes a key),
+            // so that a walk reads the file only at the key it ends on.
+            m_patricia->CacheTopLevels(m_patricia->IsMapped() ? PatriciaFormat::kMaxBitIndex : kCachedLevels);
+            // A mapped index walks its keys once at open, so that look-ups skip a dictionary
+            // that cannot hold the word (most of the set's slots for most words).
+            if (m_patricia->IsMapped()) {
+                m_patricia->BuildKeyFilter();
+            }
         }
         m_indexKind = kPatriciaIndex;
         return true;
@@ -223,7 +243,8 @@ bool JDFile::Open(const std::string& path, const char* modes, uint32_t flags, bo
         indexChoice = kind == 1 ? kIndexHash : kIndexPatricia;
     }
     std::string letters = (modes == nullptr || *modes == '\0') ? "r" : modes;
-    if (letters == "R") {
+    m_indexBuilder = letters == "R";
+    if (m_indexBuilder) {
         indexChoice = 0;
         letters = "r";
     }
@@ -345,7 +366,8 @@ void JDFile::PatriciaPrefixHits(JDQuery& query)
     if (FindByLeadingChar(query)) {
         return;
     }
-    const int lastPass = (query.Options() & JDQuery::kRemoveBlanks) != 0 ? 2 : 1;
+    // A query of double-byte characters alone, none of them a blank, normalises to itself.
+    const int lastPass = !JDKeyMayNormalize(text) ? 0 : (query.Options() & JDQuery::kRemoveBlanks) != 0 ? 2 : 1;
     for (int pass = 1; pass <= lastPass; ++pass) {
         std::string normalised;
         std::vector<int32_t> positions;
@@ -669,6 +691,22 @@ bool JDFile::CountPatriciaKeys(int32_t& keys, int32_t& hits)
 bool JDFile::RebuildIndex(const std::string& path, int32_t countHint, int32_t kind)
 {
     if (kind != kHashIndex && kind != kPatriciaIndex) {
+        return false;
+    }
+    // The new index replaces the old one in place: not while another opener reads the dictionary
+    // through a mapping. (Without the right to write the value file nothing is guarded.)
+    std::FILE* guard = OpenSharedFile(JDStripDictExtension(path) + ".jdc", "r+b", FileShare::All);
+    const bool refused = guard != nullptr && !HoldForShrinking(guard);
+    struct GuardCloser {
+        std::FILE* stream;
+        ~GuardCloser()
+        {
+            if (stream != nullptr) {
+                std::fclose(stream);
+            }
+        }
+    } closer{guard};
+    if (refused) {
         return false;
     }
     JDFile file;

@@ -19,7 +19,10 @@
 //
 // The sharing bits of the flag word become advisory locks on the value file for as long as it is
 // open (isam/SharedFileOpen.h): two openers that both deny writing never write one dictionary at
-// once. Errors are kept in ErrorCode(). Not thread-safe.
+// once. A dictionary opened for reading is mapped, value file and index (dict/JDFileAccess.h), and
+// holds the guard against shrinking on its value file while it is open: an opener that would
+// create the dictionary anew or rebuild its index in place is refused (-2006) meanwhile. Errors
+// are kept in ErrorCode(). Not thread-safe.
 class JDFile : public JDBase {
 public:
     // Index kinds.
@@ -140,6 +143,7 @@ private:
     int32_t m_indexKind = 0;
     bool m_readOnly = false;
     bool m_autoflush = false;
+    bool m_indexBuilder = false;  // opened "R": no index, the value file only
 };
 
 // A walk over the live entry records of a dictionary, in file order.

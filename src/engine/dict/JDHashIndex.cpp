@@ -127,9 +127,14 @@ int JDHashIndex::Open(const std::string& basePath, const char* modes, int32_t co
         return -1;
     std::setvbuf(file_, streamBuffer_, _IOFBF, sizeof streamBuffer_);
 
-    const bool ok = (created ? WriteHeaderBytes() : ReadHeader()) && (!keepInMemory_ || LoadTable(created));
+    // A read-only index needs no copy of its table: the mapping serves every slot.
+    if (readOnly_ && JDFileAccess::MappingEnabled() && !mapped_.OpenRead(path))
+        mapped_.Close();
+    const bool ok = (created ? WriteHeaderBytes() : ReadHeader()) &&
+                    (!keepInMemory_ || mapped_.IsMapped() || LoadTable(created));
     if (!ok) {
         CloseStream();
+        mapped_.Close();
         memoryTable_.clear();
         return -1;
     }
@@ -213,6 +218,7 @@ int JDHashIndex::Close()
         if (!CloseStream())
             result = -1;
     }
+    mapped_.Close();
     memoryTable_.clear();
     return result;
 }
@@ -238,6 +244,13 @@ void JDHashIndex::InitProbe(const void* key, size_t length)
 
 bool JDHashIndex::ReadSlot(int64_t slot, uint32_t& stored)
 {
+    if (mapped_.IsMapped()) {
+        // A slot the file does not hold reads as empty, as on the file path.
+        uint8_t bytes[4];
+        const uint64_t position = tableOffset_ + 4 * static_cast<uint64_t>(slot);
+        stored = mapped_.Read(position, bytes, sizeof bytes) ? JDGetLE(bytes, 4) : kStoredEmpty;
+        return true;
+    }
     if (keepInMemory_ && slot < tableSize_) {
         // Slots past the loaded part are past the end of the file too.
         const auto index = static_cast<size_t>(slot);

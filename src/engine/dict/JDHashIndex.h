@@ -4,13 +4,17 @@
 // addressing table of 32-bit slots with linear probing in rounds of 100 slots;
 // a round that finds no free slot goes on in a further table-sized area of the
 // same file. A look-up hands out candidate values one by one; the caller checks
-// the record's key. Not reentrant: an index belongs to one dictionary.
+// the record's key. An index opened for reading only is mapped and its slots
+// are read straight from the mapping (dict/JDFileAccess.h). Not reentrant: an
+// index belongs to one dictionary.
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "dict/JDFileAccess.h"
 
 // Table size for an expected number of keys: 75011 for a count below 1.
 int32_t JDNextPrime(int32_t count);
@@ -53,6 +57,7 @@ public:
     uint32_t NextMatch();
 
     bool IsOpen() const { return file_ != nullptr; }
+    bool IsMapped() const { return mapped_.IsMapped(); }
     int32_t EntryCount() const { return entryCount_; }
     int32_t TableSize() const { return tableSize_; }
     // True once a look-up ran out of candidates (until the next one starts).
@@ -84,6 +89,8 @@ private:
     bool CloseStream();
 
     std::FILE* file_ = nullptr;
+    // A read-only index: the whole file, mapped; slots are read from it.
+    JDFileAccess mapped_;
     bool readOnly_ = false;
     int64_t filePosition_ = -1;  // absolute position of the stream, -1 unknown
     int32_t tableSize_ = 0;

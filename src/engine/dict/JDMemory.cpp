@@ -105,7 +105,7 @@ std::unique_ptr<JDRecord> JDMemory::FindPrefixes(JDQuery& query)
         AddHits(nonEmpty, query, nullptr, 0);
         std::string normalised;
         std::vector<int32_t> positions;
-        const int32_t r = JDNormalizeKey(query.Key(), normalised, positions);
+        const int32_t r = JDKeyMayNormalize(query.Key()) ? JDNormalizeKey(query.Key(), normalised, positions) : -1;
         if (r >= 0) {
             if (!m_index->Search(PatriciaKey(normalised), PatriciaIndex::kPrefixes, hits)) {
                 return nullptr;

@@ -135,6 +135,17 @@ int32_t JDNormalizeKeyMode(const std::string& input, std::string& output, std::v
     return removeBlanks ? firstRemoved : firstChange;
 }
 
+bool JDKeyMayNormalize(const std::string& input)
+{
+    for (size_t at = 0; at < input.size();) {
+        const Char c = CharAt(input, at);
+        if (!c.IsDoubleByte() || c.IsFullWidthSpace())
+            return true;
+        at += c.length;
+    }
+    return false;
+}
+
 int32_t JDFuzzyLeadMatch(const std::string& query, const std::string& key, bool& blankSkipped)
 {
     size_t q = 0;

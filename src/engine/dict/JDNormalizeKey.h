@@ -27,6 +27,10 @@ int32_t JDNormalizeKey(const std::string& input, std::string& output, std::vecto
 int32_t JDNormalizeKeyMode(const std::string& input, std::string& output, std::vector<int32_t>& positions,
                            bool removeBlanks);
 
+// False when neither mode can change input (it holds no one-byte character and no full-width
+// space): both then answer -1, and a search can skip them.
+bool JDKeyMayNormalize(const std::string& input);
+
 // Number of query bytes that key matches from the start of query when blanks
 // of the query and half-width forms of key characters are tolerated; 0 when
 // the key is not matched whole or matches exactly. blankSkipped tells whether

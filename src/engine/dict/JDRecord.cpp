@@ -20,12 +20,12 @@ constexpr uint32_t kOffForm = 7;
 constexpr uint32_t kOffHasFixedArea = 8;
 constexpr uint32_t kOffHeadwordPositions = 10;
 
-bool NulTerminatedAt(const std::vector<uint8_t>& area, size_t position, std::string& out)
+bool NulTerminatedAt(const uint8_t* area, size_t size, size_t position, std::string& out)
 {
-    if (position >= area.size())
+    if (position >= size)
         return false;
-    const auto* begin = area.data() + position;
-    const void* end = std::memchr(begin, 0, area.size() - position);
+    const auto* begin = area + position;
+    const void* end = std::memchr(begin, 0, size - position);
     if (!end)
         return false;
     out.assign(reinterpret_cast<const char*>(begin), static_cast<const uint8_t*>(end) - begin);
@@ -46,8 +46,9 @@ bool JDRecord::Read(JDValueFile& file, uint32_t valueOffset)
     codeTable = &file.CodeTable();
     offset = valueOffset;
     uint64_t length = 0;
-    uint8_t header[kHeaderSize];
-    if (!file.ValueLength(length) || !file.Seek(valueOffset) || !file.ReadBytes(header, sizeof header))
+    uint8_t headerScratch[kHeaderSize];
+    const uint8_t* header = nullptr;
+    if (!file.ValueLength(length) || !(header = file.View(valueOffset, kHeaderSize, headerScratch)))
         return false;
     const uint32_t storedCapacity = JDGetLE(header + kOffCapacity, 2);
     const uint32_t storedUsed = JDGetLE(header + kOffUsed, 2);
@@ -72,31 +73,35 @@ bool JDRecord::Read(JDValueFile& file, uint32_t valueOffset)
         return true;
     if (keyEnd < kHeaderSize || keyEnd > kHeaderSize + kFixedKeyArea || keyEnd > used)
         return false;
+    // The header may live in the scratch that the next view reuses: keep what is still needed.
+    uint8_t positions[kMaxFixedHeadwords];
+    std::memcpy(positions, header + kOffHeadwordPositions, sizeof positions);
 
-    std::vector<uint8_t> area(keyEnd - kHeaderSize);
-    if (!area.empty() && !file.ReadBytes(area.data(), area.size()))
-        return false;
-    if (!ReadKeyArea(area, header))
-        return false;
+    const uint32_t areaSize = keyEnd - kHeaderSize;
+    if (areaSize > 0) {
+        uint8_t areaScratch[kFixedKeyArea];
+        const uint8_t* area = file.View(static_cast<uint64_t>(valueOffset) + kHeaderSize, areaSize, areaScratch);
+        if (!area || !ReadKeyArea(area, areaSize, positions))
+            return false;
+    }
     body.resize(used - keyEnd);
-    if (!body.empty() && !file.ReadBytes(body.data(), body.size()))
+    if (!body.empty() &&
+        !(file.Seek(static_cast<uint64_t>(valueOffset) + keyEnd) && file.ReadBytes(body.data(), body.size())))
         return false;
     ReadOverflowHeadwords();
     return true;
 }
 
-bool JDRecord::ReadKeyArea(const std::vector<uint8_t>& area, const uint8_t* header)
+bool JDRecord::ReadKeyArea(const uint8_t* area, size_t size, const uint8_t* positions)
 {
-    if (area.empty())
-        return true;
-    if (!NulTerminatedAt(area, 0, key))
+    if (!NulTerminatedAt(area, size, 0, key))
         return false;
     for (uint32_t i = 0; i < kMaxFixedHeadwords; ++i) {
-        const uint32_t position = header[kOffHeadwordPositions + i];
+        const uint32_t position = positions[i];
         if (position == 0)
             break;
         std::string headword;
-        if (position < kHeaderSize || !NulTerminatedAt(area, position - kHeaderSize, headword))
+        if (position < kHeaderSize || !NulTerminatedAt(area, size, position - kHeaderSize, headword))
             return false;
         headwords.push_back(std::move(headword));
     }

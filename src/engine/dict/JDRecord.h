@@ -20,8 +20,8 @@ public:
     static constexpr uint32_t kMaxFixedHeadwords = 6;
     static constexpr uint32_t kMaxUsed = 0x10000;
 
-    JDRecord() { headwords.reserve(10); }
-    explicit JDRecord(JDCodeTable* table) : codeTable(table) { headwords.reserve(10); }
+    JDRecord() = default;
+    explicit JDRecord(JDCodeTable* table) : codeTable(table) {}
 
     std::unique_ptr<JDRecord> Copy() const { return std::make_unique<JDRecord>(*this); }
 
@@ -84,7 +84,7 @@ public:
     bool looseMatch = false;
 
 private:
-    bool ReadKeyArea(const std::vector<uint8_t>& area, const uint8_t* header);
+    bool ReadKeyArea(const uint8_t* area, size_t size, const uint8_t* positions);
     void ReadOverflowHeadwords();
 };
 

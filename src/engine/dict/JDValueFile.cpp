@@ -142,12 +142,11 @@ JDValueFile::~JDValueFile()
 
 bool JDValueFile::Create(const std::string& basePath, uint8_t kind, bool japaneseChinese)
 {
-    if (file_)
-        return false;
-    file_ = std::fopen((basePath + ".jdc").c_str(), "w+b");
-    if (!file_)
+    if (IsOpen() || !file_.OpenWrite(basePath + ".jdc", true))
         return false;
     readOnly_ = false;
+    headerDirty_ = false;
+    position_ = 0;
     header_ = JDValueHeader::ForNewFile(kind, japaneseChinese);
     codeTable_.Reset(false);
     codeTable_.SetJapaneseChinese(japaneseChinese);
@@ -156,29 +155,40 @@ bool JDValueFile::Create(const std::string& basePath, uint8_t kind, bool japanes
     codeTable_.ToRecord(codeRecord);
     const bool ok = WriteHeader() && Seek(0) && WriteBytes(zeros, sizeof zeros) &&
                     codeRecord.WriteAt(*this, L::kCodeTableOffset, L::kCodeTableCapacity);
-    if (!ok) {
-        std::fclose(file_);
-        file_ = nullptr;
-    }
+    if (!ok)
+        file_.Close();
     return ok;
+}
+
+// The header check of JDCheckHeader, on the open file.
+bool JDValueFile::CheckHeader(uint8_t* buffer)
+{
+    std::memset(buffer, 0, L::kHeaderSize);
+    const size_t read = static_cast<size_t>(std::min<uint64_t>(file_.Size(), L::kHeaderSize));
+    if (read < L::kMinHeaderRead || !file_.Read(0, buffer, read))
+        return false;
+    for (const char* magic : kDictionaryMagics) {
+        if (MagicIs(buffer, magic))
+            return true;
+    }
+    return false;
 }
 
 bool JDValueFile::Open(const std::string& basePath, bool writable)
 {
-    if (file_)
+    if (IsOpen())
         return false;
-    file_ = std::fopen((basePath + ".jdc").c_str(), writable ? "r+b" : "rb");
-    if (!file_)
+    const std::string path = basePath + ".jdc";
+    if (!(writable ? file_.OpenWrite(path, false) : file_.OpenRead(path)))
         return false;
     readOnly_ = !writable;
     headerDirty_ = false;
+    position_ = 0;
     uint8_t buffer[L::kHeaderSize];
-    const bool ok = JDCheckHeader(file_, buffer) == 0 && header_.Decode(buffer) &&
-                    header_.baseOffset >= L::kHeaderSize && LoadCodeTable();
-    if (!ok) {
-        std::fclose(file_);
-        file_ = nullptr;
-    }
+    const bool ok = CheckHeader(buffer) && header_.Decode(buffer) && header_.baseOffset >= L::kHeaderSize &&
+                    LoadCodeTable();
+    if (!ok)
+        file_.Close();
     return ok;
 }
 
@@ -211,13 +221,12 @@ bool JDValueFile::SaveCodeTable()
 
 bool JDValueFile::Close()
 {
-    if (!file_)
+    if (!IsOpen())
         return true;
     bool ok = true;
     if (headerDirty_ && !readOnly_)
         ok = WriteHeader();
-    ok = std::fclose(file_) == 0 && ok;
-    file_ = nullptr;
+    ok = file_.Close() && ok;
     return ok;
 }
 
@@ -225,7 +234,7 @@ bool JDValueFile::WriteHeader()
 {
     uint8_t buffer[L::kHeaderSize];
     header_.Encode(buffer);
-    if (!file_ || JDWriteHeader(file_, buffer) != 0)
+    if (!file_.Write(0, buffer, sizeof buffer))
         return false;
     headerDirty_ = false;
     return true;
@@ -233,33 +242,42 @@ bool JDValueFile::WriteHeader()
 
 bool JDValueFile::Seek(uint64_t valueOffset)
 {
-    const uint64_t position = header_.baseOffset + valueOffset;
-    return file_ && position <= static_cast<uint64_t>(LONG_MAX) &&
-           std::fseek(file_, static_cast<long>(position), SEEK_SET) == 0;
+    if (!IsOpen() || valueOffset > static_cast<uint64_t>(LONG_MAX) - header_.baseOffset)
+        return false;
+    position_ = header_.baseOffset + valueOffset;
+    return true;
 }
 
 bool JDValueFile::ReadBytes(void* bytes, size_t size)
 {
-    return file_ && std::fread(bytes, 1, size, file_) == size;
+    if (!file_.Read(position_, bytes, size))
+        return false;
+    position_ += size;
+    return true;
 }
 
 bool JDValueFile::WriteBytes(const void* bytes, size_t size)
 {
-    return file_ && !readOnly_ && std::fwrite(bytes, 1, size, file_) == size;
+    if (readOnly_ || !file_.Write(position_, bytes, size))
+        return false;
+    position_ += size;
+    return true;
 }
 
 bool JDValueFile::Flush()
 {
-    return file_ && std::fflush(file_) == 0;
+    return IsOpen();
 }
 
 bool JDValueFile::ValueLength(uint64_t& length)
 {
-    if (!file_ || std::fseek(file_, 0, SEEK_END) != 0)
+    if (!IsOpen() || file_.Size() < header_.baseOffset)
         return false;
-    const long end = std::ftell(file_);
-    if (end < 0 || static_cast<uint64_t>(end) < header_.baseOffset)
-        return false;
-    length = static_cast<uint64_t>(end) - header_.baseOffset;
+    length = file_.Size() - header_.baseOffset;
     return true;
+}
+
+const uint8_t* JDValueFile::View(uint64_t valueOffset, size_t size, uint8_t* scratch)
+{
+    return IsOpen() ? file_.View(header_.baseOffset + valueOffset, size, scratch) : nullptr;
 }

@@ -3,13 +3,16 @@
 // The compiled dictionary value file (".jdc"): a 1024-byte header, four zero
 // bytes, the code-table record at value offset 4, then the entry records back
 // to back. Value offsets count from the base offset in the header (1024).
-// Every raw read, write and seek is checked and reported.
+// Every raw read, write and seek is checked and reported. A file opened for
+// reading only is mapped (dict/JDFileAccess.h); one opened for writing is read
+// through a page cache.
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
 #include "dict/JDCodeTable.h"
+#include "dict/JDFileAccess.h"
 
 namespace JDValueLayout {
 
@@ -87,8 +90,9 @@ public:
     // Writes the header when it changed and closes; false when that failed.
     bool Close();
 
-    bool IsOpen() const { return file_ != nullptr; }
+    bool IsOpen() const { return file_.IsOpen(); }
     bool IsReadOnly() const { return readOnly_; }
+    bool IsMapped() const { return file_.IsMapped(); }
     JDValueHeader& Header() { return header_; }
     const JDValueHeader& Header() const { return header_; }
     void MarkHeaderDirty() { headerDirty_ = true; }
@@ -101,18 +105,25 @@ public:
     // record; refused, leaving the file as it was, when they no longer fit.
     bool SaveCodeTable();
 
-    // Raw access at base + value offset.
+    // Raw access at base + value offset: Seek sets the position that the next
+    // ReadBytes or WriteBytes starts at, and each of them moves it on.
     bool Seek(uint64_t valueOffset);
     bool ReadBytes(void* bytes, size_t size);
     bool WriteBytes(const void* bytes, size_t size);
+    // Writes go to the file as they are made; true while the file is open.
     bool Flush();
     // Bytes from the base offset to the end of the file.
     bool ValueLength(uint64_t& length);
+    // The size bytes at a value offset, straight from the mapping or copied
+    // into scratch; null when they pass the end of the file.
+    const uint8_t* View(uint64_t valueOffset, size_t size, uint8_t* scratch);
 
 private:
     bool LoadCodeTable();
+    bool CheckHeader(uint8_t* buffer);
 
-    std::FILE* file_ = nullptr;
+    JDFileAccess file_;
+    uint64_t position_ = 0;
     bool readOnly_ = true;
     bool headerDirty_ = false;
     JDValueHeader header_;

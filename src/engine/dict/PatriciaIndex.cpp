@@ -18,9 +18,13 @@ struct PatriciaIndex::CacheNode {
     int32_t bitIndex = -1;
     uint32_t offset = 0;
     uint32_t child[2] = {0, 0};
-    std::unique_ptr<CacheNode> sub[2];
-    uint32_t flags = 0;  // bit i: child i is a cache node
+    uint32_t sub[2] = {0, 0};  // 1 + pool position of child i's cache node; 0: child i stays on file
 };
+
+const PatriciaIndex::CacheNode* PatriciaIndex::CacheChild(const CacheNode& node, int side) const
+{
+    return node.sub[side] != 0 ? &cachePool_[node.sub[side] - 1] : nullptr;
+}
 
 // ---------------------------------------------------------------- keys
 
@@ -130,8 +134,6 @@ void PatriciaIndex::Reset()
     Close();
     ResetHeader();
     root_ = {};
-    fileSize_ = 0;
-    pages_.reset();
     writable_ = false;
     hitLimit_ = 0;
 }
@@ -164,17 +166,15 @@ void PatriciaIndex::InitMemory()
 
 bool PatriciaIndex::Open(const std::string& name, char modeLetter, int maxVersion)
 {
-    if (file_ || mode_ != kClosed)
+    if (file_.IsOpen() || mode_ != kClosed)
         return false;
     const std::string path = name + PF::kExtension;
     const bool create = modeLetter == 'w' || modeLetter == 'W';
-    const char* how = create ? "w+b" : modeLetter == 'u' ? "r+b" : "rb";
-    file_ = std::fopen(path.c_str(), how);
-    if (!file_)
+    const bool opened = create || modeLetter == 'u' ? file_.OpenWrite(path, create) : file_.OpenRead(path);
+    if (!opened)
         return false;
     mode_ = kFile;
     ResetHeader();
-    fileSize_ = 0;
     bool ok;
     if (create) {
         version_ = modeLetter == 'W' ? PF::kVersionFreeLists : PF::kVersionClassic;
@@ -192,8 +192,7 @@ bool PatriciaIndex::Open(const std::string& name, char modeLetter, int maxVersio
         ok = ReadHeader(maxVersion);
     }
     if (!ok) {
-        std::fclose(file_);
-        file_ = nullptr;
+        file_.Close();
         Reset();
         return false;
     }
@@ -209,12 +208,12 @@ bool PatriciaIndex::Close()
     bool ok = true;
     if (mode_ == kMemory)
         FreeMemoryTrie();
-    if (file_) {
-        ok = std::fclose(file_) == 0;
-        file_ = nullptr;
-    }
-    cacheRoot_.reset();
-    pages_.reset();
+    if (file_.IsOpen())
+        ok = file_.Close();
+    cachePool_.clear();
+    cachePool_.shrink_to_fit();
+    filter_.clear();
+    filterBlocks_ = 0;
     freeLeafHeads_.clear();
     root_ = {};
     mode_ = kClosed;
@@ -255,13 +254,6 @@ bool PatriciaIndex::WriteHeader()
 
 bool PatriciaIndex::ReadHeader(int maxVersion)
 {
-    if (std::fseek(file_, 0, SEEK_END) != 0)
-        return false;
-    const long size = std::ftell(file_);
-    if (size < 0)
-        return false;
-    fileSize_ = static_cast<uint64_t>(size);
-
     uint8_t buffer[PF::kHeaderSize];
     if (!ReadAt(0, buffer, sizeof buffer))
         return false;
@@ -313,60 +305,14 @@ bool PatriciaIndex::WriteFreeLists()
 
 // ---------------------------------------------------------------- raw access
 
-bool PatriciaIndex::Seek(uint32_t offset)
-{
-    return std::fseek(file_, static_cast<long>(offset), SEEK_SET) == 0;
-}
-
-bool PatriciaIndex::LoadPage(uint64_t index, Page& page)
-{
-    page.index = UINT64_MAX;
-    if (!Seek(static_cast<uint32_t>(index * kPageSize)))
-        return false;
-    const size_t read = std::fread(page.bytes, 1, kPageSize, file_);
-    if (read < kPageSize && std::ferror(file_))
-        return false;
-    page.index = index;
-    page.valid = read;
-    return true;
-}
-
 bool PatriciaIndex::ReadAt(uint32_t offset, uint8_t* bytes, size_t size)
 {
-    uint64_t position = offset;
-    if (position + size > fileSize_)
-        return false;
-    if (!pages_)
-        pages_.reset(new Page[kPageCount]);
-    while (size > 0) {
-        const uint64_t index = position / kPageSize;
-        Page& page = pages_[index % kPageCount];
-        if (page.index != index && !LoadPage(index, page))
-            return false;
-        const size_t within = position % kPageSize;
-        if (within >= page.valid)
-            return false;
-        const size_t taken = std::min(size, page.valid - within);
-        std::memcpy(bytes, page.bytes + within, taken);
-        bytes += taken;
-        size -= taken;
-        position += taken;
-    }
-    return true;
+    return file_.Read(offset, bytes, size);
 }
 
 bool PatriciaIndex::WriteAt(uint32_t offset, const uint8_t* bytes, size_t size)
 {
-    // Pages holding the old bytes are read again when next needed.
-    for (uint64_t index = offset / kPageSize; pages_ && index * kPageSize < uint64_t{offset} + size; ++index) {
-        Page& page = pages_[index % kPageCount];
-        if (page.index == index)
-            page.index = UINT64_MAX;
-    }
-    if (!Seek(offset) || std::fwrite(bytes, 1, size, file_) != size)
-        return false;
-    fileSize_ = std::max<uint64_t>(fileSize_, static_cast<uint64_t>(offset) + size);
-    return true;
+    return file_.Write(offset, bytes, size);
 }
 
 bool PatriciaIndex::ReadWord(uint32_t offset, uint32_t& value)
@@ -387,7 +333,8 @@ bool PatriciaIndex::WriteWord(uint32_t offset, uint32_t value)
 
 bool PatriciaIndex::Flush()
 {
-    return std::fflush(file_) == 0;
+    // Writes reach the file as they are made.
+    return file_.IsOpen();
 }
 
 // ---------------------------------------------------------------- reading nodes
@@ -523,14 +470,16 @@ bool PatriciaIndex::LoadRoot(PatriciaNodeView& node)
         node.cached = true;
         return true;
     case kFileCached: {
-        const CacheNode* cache = cacheRoot_.get();
-        node = {};
-        node.location.cache = cacheRoot_.get();
+        const CacheNode* cache = &cachePool_.front();
+        node.location = {};
+        node.location.cache = const_cast<CacheNode*>(cache);
         node.location.offset = cache->offset;
         node.bitIndex = cache->bitIndex;
+        node.leaf = false;
         for (int i = 0; i < 2; ++i) {
+            node.child[i] = {};
             node.child[i].offset = cache->child[i];
-            node.child[i].cache = cache->sub[i].get();
+            node.child[i].cache = const_cast<CacheNode*>(CacheChild(*cache, i));
         }
         node.cached = true;
         return true;
@@ -565,7 +514,7 @@ bool PatriciaIndex::LoadChild(const PatriciaNodeView& parent, int side, Patricia
         for (int i = 0; i < 2; ++i) {
             child.child[i] = {};
             child.child[i].offset = cache->child[i];
-            child.child[i].cache = cache->sub[i].get();
+            child.child[i].cache = const_cast<CacheNode*>(CacheChild(*cache, i));
         }
         child.cached = true;
         child.leaf = false;
@@ -590,7 +539,7 @@ bool PatriciaIndex::LoadKey(PatriciaNodeView& node)
     node.location = location;
     if (location.cache) {
         for (int i = 0; i < 2; ++i)
-            node.child[i].cache = location.cache->sub[i].get();
+            node.child[i].cache = const_cast<CacheNode*>(CacheChild(*location.cache, i));
     }
     return true;
 }
@@ -623,7 +572,9 @@ bool PatriciaIndex::SearchNode(const PatriciaKey& key, int searchMode, PatriciaH
 {
     if (mode_ == kClosed)
         return false;
-    nodeBudget_ = fileSize_ / 4 + 4096;
+    if (FilterSaysNoHit(key, searchMode))
+        return true;
+    nodeBudget_ = FileSize() / 4 + 4096;
     damaged_ = false;
     const bool ok = searchMode >= kExtensions ? SearchExtensions(key, hitFunc)
                                               : SearchPrefixes(key, searchMode, hitFunc);
@@ -634,30 +585,32 @@ bool PatriciaIndex::SearchPrefixes(const PatriciaKey& query, int searchMode, Pat
 {
     const bool prefixes = searchMode != kExact;
     const uint32_t n = query.Length();
-    PatriciaNodeView previous;
-    PatriciaNodeView current;
-    if (!LoadRoot(previous) || !LoadChild(previous, 0, current))
+    // The walk swaps two views instead of copying one into the other at every step.
+    PatriciaNodeView nodes[2];
+    PatriciaNodeView* previous = &nodes[0];
+    PatriciaNodeView* current = &nodes[1];
+    if (!LoadRoot(*previous) || !LoadChild(*previous, 0, *current))
         return false;
-    while (previous.bitIndex < current.bitIndex) {
-        previous = current;
-        const int b = query.Bit(previous.bitIndex);
-        if (prefixes && previous.bitIndex % 9 == 0 && previous.bitIndex != 0 && b == 0) {
-            PatriciaNodeView ending;
-            if (!LoadChild(previous, 1, ending) || !LoadKey(ending))
+    while (previous->bitIndex < current->bitIndex) {
+        std::swap(previous, current);
+        const int b = query.Bit(previous->bitIndex);
+        if (prefixes && previous->bitIndex % 9 == 0 && previous->bitIndex != 0 && b == 0) {
+            PatriciaNodeView& ending = *current;
+            if (!LoadChild(*previous, 1, ending) || !LoadKey(ending))
                 return false;
             if (ending.key.Length() <= n && query.StartsWith(ending.key) && !Report(ending, hitFunc))
                 return true;
         }
         if (b == PatriciaKey::kNone)
             return true;
-        if (!LoadChild(previous, b, current))
+        if (!LoadChild(*previous, b, *current))
             return false;
     }
-    if (!LoadKey(current))
+    if (!LoadKey(*current))
         return false;
-    const bool hit = prefixes ? query.StartsWith(current.key) : current.key == query;
+    const bool hit = prefixes ? query.StartsWith(current->key) : current->key == query;
     if (hit)
-        Report(current, hitFunc);
+        Report(*current, hitFunc);
     return true;
 }
 
@@ -722,7 +675,7 @@ bool PatriciaIndex::Insert(const PatriciaKey& key, uint32_t value, bool front)
 {
     if ((mode_ != kMemory && mode_ != kFile) || !writable_ || key.Length() == 0)
         return false;
-    nodeBudget_ = fileSize_ / 4 + 4096;
+    nodeBudget_ = FileSize() / 4 + 4096;
     damaged_ = false;
 
     PatriciaNodeView parent;
@@ -806,7 +759,7 @@ bool PatriciaIndex::CreateNode(const PatriciaKey& key, uint32_t value, int32_t b
         return AppendClassicNode(key, value, bitIndex, otherChild, otherSide, created.offset);
 
     if (head) {
-        const auto end = static_cast<uint32_t>(fileSize_);
+        const auto end = static_cast<uint32_t>(FileSize());
         return WriteInternal(-1, end, end, created.offset);
     }
     bool ok = true;
@@ -825,7 +778,7 @@ bool PatriciaIndex::CreateNode(const PatriciaKey& key, uint32_t value, int32_t b
 bool PatriciaIndex::AppendClassicNode(const PatriciaKey& key, uint32_t value, int32_t bitIndex,
                                       const NodeRef& otherChild, int otherSide, uint32_t& offset)
 {
-    offset = static_cast<uint32_t>(fileSize_);
+    offset = static_cast<uint32_t>(FileSize());
     uint32_t children[2] = {offset, offset};
     if (bitIndex >= 0)
         children[otherSide] = otherChild.offset;
@@ -850,7 +803,7 @@ bool PatriciaIndex::AppendClassicNode(const PatriciaKey& key, uint32_t value, in
 bool PatriciaIndex::WriteLeaf(const PatriciaKey& key, uint32_t value, uint32_t& offset)
 {
     if (offset == 0)
-        offset = static_cast<uint32_t>(fileSize_);
+        offset = static_cast<uint32_t>(FileSize());
     const uint32_t length = key.Length();
     std::vector<uint8_t> bytes(PF::kLeafFixedSize + length);
     bytes[0] = PF::kLeafMark;
@@ -863,7 +816,7 @@ bool PatriciaIndex::WriteLeaf(const PatriciaKey& key, uint32_t value, uint32_t& 
 bool PatriciaIndex::WriteInternal(int32_t bitIndex, uint32_t child0, uint32_t child1, uint32_t& offset)
 {
     if (offset == 0)
-        offset = static_cast<uint32_t>(fileSize_);
+        offset = static_cast<uint32_t>(FileSize());
     uint8_t bytes[PF::kInternalNodeSize];
     bytes[0] = PF::kInternalMark;
     JDPutLE(bytes + 1, 3, bitIndex < 0 ? PF::kHeadBitIndex24 : static_cast<uint32_t>(bitIndex));
@@ -917,7 +870,7 @@ bool PatriciaIndex::UpdateNode(const PatriciaNodeView& node, uint32_t& freeCells
             if (taken < PF::kHeaderSize || !ReadWord(taken + 4, freeCells))
                 return false;
         } else {
-            taken = static_cast<uint32_t>(fileSize_);
+            taken = static_cast<uint32_t>(FileSize());
         }
         uint8_t bytes[PF::kChainCellSize] = {};
         JDPutLE(bytes, 4, node.records[i]);
@@ -952,7 +905,7 @@ bool PatriciaIndex::Remove(const PatriciaKey& key, uint32_t value)
 {
     if (mode_ != kFile || !NodeFormat1() || !writable_)
         return false;
-    nodeBudget_ = fileSize_ / 4 + 4096;
+    nodeBudget_ = FileSize() / 4 + 4096;
     damaged_ = false;
 
     PatriciaNodeView grandparent;
@@ -1066,43 +1019,153 @@ bool PatriciaIndex::CacheTopLevels(int32_t maxBit)
 {
     if (mode_ != kFile)
         return false;
-    nodeBudget_ = fileSize_ / 4 + 4096;
+    nodeBudget_ = FileSize() / 4 + 4096;
     damaged_ = false;
     bool ok = true;
-    auto root = BuildCacheNode(headOffset_, maxBit, ok);
-    if (!ok)
+    std::vector<CacheNode> previous;
+    previous.swap(cachePool_);
+    BuildCacheNode(headOffset_, maxBit, ok);
+    if (!ok) {
+        cachePool_.swap(previous);
         return false;
-    cacheRoot_ = std::move(root);
+    }
+    cachePool_.shrink_to_fit();
     mode_ = kFileCached;
     return true;
 }
 
-std::unique_ptr<PatriciaIndex::CacheNode> PatriciaIndex::BuildCacheNode(uint32_t offset, int32_t maxBit,
-                                                                        bool& ok)
+uint32_t PatriciaIndex::BuildCacheNode(uint32_t offset, int32_t maxBit, bool& ok)
 {
     PatriciaNodeView node;
     if (!ReadNode(offset, node, false)) {
         ok = false;
-        return nullptr;
+        return 0;
     }
-    auto cache = std::make_unique<CacheNode>();
-    cache->bitIndex = node.bitIndex;
-    cache->offset = offset;
+    const auto position = static_cast<uint32_t>(cachePool_.size());
+    cachePool_.emplace_back();
+    cachePool_[position].bitIndex = node.bitIndex;
+    cachePool_[position].offset = offset;
     for (int i = 0; i < 2; ++i) {
-        cache->child[i] = node.child[i].offset;
+        cachePool_[position].child[i] = node.child[i].offset;
         if (node.bitIndex > maxBit)
             continue;
         PatriciaNodeView child;
         if (!ReadNode(node.child[i].offset, child, false)) {
             ok = false;
-            return nullptr;
+            return 0;
         }
         if (child.bitIndex <= node.bitIndex)
             continue;
-        cache->sub[i] = BuildCacheNode(node.child[i].offset, maxBit, ok);
+        const uint32_t sub = BuildCacheNode(node.child[i].offset, maxBit, ok);
         if (!ok)
-            return nullptr;
-        cache->flags |= 1u << i;
+            return 0;
+        cachePool_[position].sub[i] = sub + 1;
     }
-    return cache;
+    return position;
+}
+
+// ---------------------------------------------------------------- key filter
+
+namespace {
+
+// FNV-1a over the bytes, then a final mix so that the block and the bits within it do not
+// follow the last bytes. The state before the mix extends byte by byte, so the hashes of all
+// prefixes of a query cost one pass.
+constexpr uint64_t kHashStart = 0xCBF29CE484222325ull;
+
+inline uint64_t HashStep(uint64_t state, uint8_t byte)
+{
+    return (state ^ byte) * 0x100000001B3ull;
+}
+
+inline uint64_t HashFinish(uint64_t state, size_t length)
+{
+    uint64_t h = state ^ (length * 0x9E3779B97F4A7C15ull);
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+    h *= 0xC4CEB9FE1A85EC53ull;
+    h ^= h >> 33;
+    return h;
+}
+
+} // namespace
+
+uint64_t PatriciaIndex::KeyHash(const uint8_t* bytes, size_t length)
+{
+    uint64_t state = kHashStart;
+    for (size_t i = 0; i < length; ++i)
+        state = HashStep(state, bytes[i]);
+    return HashFinish(state, length);
+}
+
+void PatriciaIndex::FilterAdd(uint64_t hash)
+{
+    uint64_t* block = filter_.data() + (hash % filterBlocks_) * 8;
+    for (int i = 0; i < 4; ++i) {
+        const unsigned bit = static_cast<unsigned>(hash >> (16 + 9 * i)) & 511u;
+        block[bit / 64] |= uint64_t{1} << (bit % 64);
+    }
+}
+
+bool PatriciaIndex::FilterMayHold(uint64_t hash) const
+{
+    const uint64_t* block = filter_.data() + (hash % filterBlocks_) * 8;
+    for (int i = 0; i < 4; ++i) {
+        const unsigned bit = static_cast<unsigned>(hash >> (16 + 9 * i)) & 511u;
+        if ((block[bit / 64] & (uint64_t{1} << (bit % 64))) == 0)
+            return false;
+    }
+    return true;
+}
+
+bool PatriciaIndex::FilterSaysNoHit(const PatriciaKey& query, int searchMode) const
+{
+    if (filter_.empty())
+        return false;
+    if (searchMode == kExact)
+        return query.Length() == 0 || !FilterMayHold(KeyHash(query.Bytes(), query.Length()));
+    if (searchMode != kPrefixes && searchMode != kPrefixesLongestFirst)
+        return false;
+    // A prefix search can only hit keys that are prefixes of the query (the head's empty key is
+    // never reported).
+    uint64_t state = kHashStart;
+    for (uint32_t length = 1; length <= query.Length(); ++length) {
+        state = HashStep(state, query.Bytes()[length - 1]);
+        if (FilterMayHold(HashFinish(state, length)))
+            return false;
+    }
+    return true;
+}
+
+bool PatriciaIndex::BuildKeyFilter()
+{
+    filter_.clear();
+    filterBlocks_ = 0;
+    if (mode_ != kFileCached && mode_ != kFile)
+        return false;
+    struct Collector : PatriciaHitFunc {
+        std::vector<uint64_t> hashes;
+        bool operator()(const PatriciaKey& key, uint32_t) override
+        {
+            const uint64_t hash = KeyHash(key.Bytes(), key.Length());
+            if (hashes.empty() || hashes.back() != hash)
+                hashes.push_back(hash);
+            return true;
+        }
+    } collector;
+    const int32_t limit = hitLimit_;
+    hitLimit_ = 0;
+    const bool ok = SearchNode(PatriciaKey(std::string_view()), kExtensions, collector);
+    hitLimit_ = limit;
+    if (!ok)
+        return false;
+    // About 16 bits a key: a few per cent of the look-ups of absent keys still walk.
+    const uint64_t blocks = std::max<uint64_t>(1, (collector.hashes.size() * 16 + 511) / 512);
+    std::vector<uint64_t> bits(blocks * 8, 0);
+    filter_.swap(bits);
+    filterBlocks_ = blocks;
+    for (uint64_t hash : collector.hashes)
+        FilterAdd(hash);
+    return true;
 }

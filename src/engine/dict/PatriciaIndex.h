@@ -2,9 +2,11 @@
 
 // Patricia trie from byte-string keys to lists of 32-bit record values, kept
 // in an ".idp" file (two node formats, see PatriciaFormat.h) or in memory.
-// Not reentrant: an index and its stream belong to one caller at a time.
-// This file, its source and the byte-order helpers depend on nothing but the
-// standard library, so the main program can build the same code.
+// Not reentrant: an index and its file belong to one caller at a time.
+// An index opened for reading only is mapped; one opened for writing is read
+// through a page cache (dict/JDFileAccess.h). This file, its source, the file
+// access and the byte-order helpers depend on nothing but the standard library
+// and POSIX, so the main program can build the same code.
 
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dict/JDFileAccess.h"
 #include "dict/PatriciaFormat.h"
 
 // A key of at most 199 bytes and its bit view: nine positions per byte, the
@@ -140,6 +143,13 @@ public:
     // the index becomes read-only in effect. False on a read error.
     bool CacheTopLevels(int32_t maxBit);
 
+    // Read-only file indexes (after CacheTopLevels): walks every key once and keeps a small
+    // filter of them, so that exact and prefix searches skip the walk when no key of the index
+    // can match. The answers stay the same: the filter is kept only when the walk met no damage,
+    // and it never says no to a stored key. False (and no filter) otherwise.
+    bool BuildKeyFilter();
+    bool HasKeyFilter() const { return !filter_.empty(); }
+
     // Adds value to the key's list, at the front or the back. False when the
     // index is not writable, the key is empty, or writing failed.
     bool Insert(const PatriciaKey& key, uint32_t value, bool front);
@@ -156,7 +166,8 @@ public:
     // closing the stream failed.
     bool Close();
 
-    bool IsOpen() const { return file_ != nullptr; }
+    bool IsOpen() const { return file_.IsOpen(); }
+    bool IsMapped() const { return file_.IsMapped(); }
     Mode GetMode() const { return mode_; }
     int32_t Version() const { return version_; }
     bool IsWritable() const { return writable_; }
@@ -204,29 +215,20 @@ private:
                       PatriciaHitFunc& hitFunc);
     bool Report(const PatriciaNodeView& node, PatriciaHitFunc& hitFunc);
 
-    std::unique_ptr<CacheNode> BuildCacheNode(uint32_t offset, int32_t maxBit, bool& ok);
+    // Appends the cache node of offset (and of its cached children) to the pool; its position.
+    uint32_t BuildCacheNode(uint32_t offset, int32_t maxBit, bool& ok);
+    const CacheNode* CacheChild(const CacheNode& node, int side) const;
     void FreeMemoryTrie();
 
-    // Reads go through a small cache of file pages; writes go to the stream
-    // at once and drop the pages they touch.
-    static constexpr size_t kPageSize = 4096;
-    static constexpr size_t kPageCount = 128;
-    struct Page {
-        uint64_t index = UINT64_MAX;
-        size_t valid = 0;
-        uint8_t bytes[kPageSize];
-    };
-    bool LoadPage(uint64_t index, Page& page);
-    bool Seek(uint32_t offset);
+    // Every read is checked against the file length (dict/JDFileAccess.h).
     bool ReadAt(uint32_t offset, uint8_t* bytes, size_t size);
     bool WriteAt(uint32_t offset, const uint8_t* bytes, size_t size);
     bool ReadWord(uint32_t offset, uint32_t& value);
     bool WriteWord(uint32_t offset, uint32_t value);
     bool Flush();
+    uint64_t FileSize() const { return file_.Size(); }
 
-    std::FILE* file_ = nullptr;
-    uint64_t fileSize_ = 0;
-    std::unique_ptr<Page[]> pages_;  // kPageCount pages once the file is read
+    JDFileAccess file_;
 
     // Header.
     int32_t version_ = 0;
@@ -246,10 +248,19 @@ private:
     } formatInfo_;
 
     NodeRef root_;
-    std::unique_ptr<CacheNode> cacheRoot_;
+    // The cached nodes side by side, the root first: a walk over them stays in few cache lines.
+    std::vector<CacheNode> cachePool_;
     Mode mode_ = kClosed;
     bool writable_ = false;
     int32_t hitLimit_ = 0;
+
+    // Blocked Bloom filter over the stored keys: 512-bit blocks, four bits per key in one block.
+    std::vector<uint64_t> filter_;
+    uint64_t filterBlocks_ = 0;
+    static uint64_t KeyHash(const uint8_t* bytes, size_t length);
+    void FilterAdd(uint64_t hash);
+    bool FilterMayHold(uint64_t hash) const;
+    bool FilterSaysNoHit(const PatriciaKey& query, int searchMode) const;
 
     // Guards the walks of a damaged file: a search reads at most this many
     // nodes, and a failed read marks the search damaged.

@@ -33,6 +33,27 @@ int LockOperation(FileShare share, bool writing)
     return 0;
 }
 
+// One byte far past any dictionary's end (files stay below 4 GB).
+constexpr off_t kGuardByte = off_t{1} << 40;
+
+bool GuardLock(int fd, short type)
+{
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = kGuardByte;
+    lock.l_len = 1;
+    for (;;) {
+        if (::fcntl(fd, F_OFD_SETLK, &lock) == 0) {
+            return true;
+        }
+        if (errno != EINTR) {
+            errno = (errno == EAGAIN || errno == EACCES) ? EACCES : errno;
+            return false;
+        }
+    }
+}
+
 }  // namespace
 
 FILE* OpenSharedFile(const std::string& path, const char* mode, FileShare share)
@@ -50,11 +71,14 @@ FILE* OpenSharedFile(const std::string& path, const char* mode, FileShare share)
         return nullptr;
     }
     const bool truncate = std::strcmp(mode, "w+b") == 0;
-    if (truncate && ::ftruncate(fd, 0) != 0) {
+    if (truncate && (!GuardLock(fd, F_WRLCK) || ::ftruncate(fd, 0) != 0)) {
         const int error = errno;
         ::close(fd);
         errno = error;
         return nullptr;
+    }
+    if (truncate) {
+        GuardLock(fd, F_UNLCK);
     }
     FILE* stream = ::fdopen(fd, mode);
     if (stream == nullptr) {
@@ -63,4 +87,14 @@ FILE* OpenSharedFile(const std::string& path, const char* mode, FileShare share)
         errno = error;
     }
     return stream;
+}
+
+bool HoldAgainstShrinking(FILE* stream)
+{
+    return stream != nullptr && GuardLock(::fileno(stream), F_RDLCK);
+}
+
+bool HoldForShrinking(FILE* stream)
+{
+    return stream != nullptr && GuardLock(::fileno(stream), F_WRLCK);
 }

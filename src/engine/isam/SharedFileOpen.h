@@ -19,3 +19,17 @@ enum class FileShare { All, DenyWrite, DenyAll };
 // The open stream, or null with errno set: EACCES when another opener's lock refuses the mode,
 // else the error of the failed open.
 FILE* OpenSharedFile(const std::string& path, const char* mode, FileShare share);
+
+// Guards a file that is read through a mapping against being shrunk under it: a mapped reader
+// holds a shared lock on one byte far past the end of any dictionary (an open-file-description
+// lock, apart from the sharing locks above, so it changes no sharing mode), and an open that
+// truncates ("w+b" above) must get that byte exclusively while it truncates, else it is refused
+// with EACCES. Writers that only grow a file or rewrite bytes in place need no such check.
+//
+// The reader's side, held while stream is open; false (errno EACCES) while a writer holds the
+// exclusive side.
+bool HoldAgainstShrinking(FILE* stream);
+// The exclusive side, held while stream is open or until HoldAgainstShrinking turns it back into
+// the reader's side: false (errno EACCES) while another opener reads the file through a mapping.
+// For writers that replace files that belong to this one (a dictionary's index files).
+bool HoldForShrinking(FILE* stream);

@@ -269,6 +269,49 @@ TEST_F(JDDictSetTest, StrictLockingKeepsOthersOutOfWritableDictionaries)
     EXPECT_TRUE(otherStore.Open(store, "r", 1));
 }
 
+// The system dictionaries are read through mappings: while the set holds them, writers that
+// deny writing, openers that would create them anew and the word-form writer are all refused,
+// and the set goes on answering; readers still get in.
+TEST_F(JDDictSetTest, SystemDictionariesAreSharedForReadingOnly)
+{
+    const std::string main = (root / "sys" / "jesys").string();
+    const std::vector<std::string> before = [&] {
+        JDDictSet probe;
+        EXPECT_TRUE(probe.SetSystemDir(sys));
+        EXPECT_TRUE(probe.OpenSystemDictionaries("01"));
+        JDSetCursor cursor(kKeiyaku, 0);
+        std::vector<std::string> keys;
+        while (auto record = probe.FindNext(cursor))
+            keys.push_back(record->key);
+        return keys;
+    }();
+    ASSERT_FALSE(before.empty());
+    {
+        JDDictSet set;
+        ASSERT_TRUE(set.SetSystemDir(sys));
+        ASSERT_TRUE(set.OpenSystemDictionaries("01"));
+        ASSERT_TRUE(set.OpenWordFormDict(""));
+
+        JDFile writer;
+        EXPECT_FALSE(writer.Open(main, "u", JDFile::kShareDenyWrite, true, 0));
+        EXPECT_EQ(writer.ErrorCode(), -2006);
+        JDFile creator;
+        EXPECT_FALSE(creator.Open(main, "w", 0, true, 0));
+        EXPECT_EQ(creator.ErrorCode(), -2006);
+        EXPECT_FALSE(WriteEWordFormDict((root / "sys" / "gendic").string(), {{"word", 65, 1, {}}}));
+        JDFile reader;
+        EXPECT_TRUE(reader.Open(main, "r", JDFile::kShareDenyWrite, true, 0));
+
+        JDSetCursor cursor(kKeiyaku, 0);
+        std::vector<std::string> keys;
+        while (auto record = set.FindNext(cursor))
+            keys.push_back(record->key);
+        EXPECT_EQ(keys, before);
+    }
+    JDFile writer;
+    EXPECT_TRUE(writer.Open(main, "u", JDFile::kShareDenyWrite, true, 0));
+}
+
 TEST_F(JDDictSetTest, SystemFolderAndLanguageKind)
 {
     JDDictSet set;

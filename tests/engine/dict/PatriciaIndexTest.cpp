@@ -270,6 +270,55 @@ TEST(PatriciaIndex, RandomChangesAgreeWithAPlainMap)
     }
 }
 
+// A read-only index with its key filter answers every search mode as the plain map does: the
+// filter lets a search skip the walk only where no stored key can match.
+TEST(PatriciaIndex, KeyFilterKeepsEveryAnswer)
+{
+    DictTempDir dir;
+    const std::string name = dir.File("filtered");
+    const char alphabet[] = {'a', 'b', '\x81', '\x40', '\xFF', '\x01'};
+    std::mt19937 random(29);
+    auto randomKey = [&](size_t maxLength) {
+        std::string key(1 + random() % maxLength, 0);
+        for (char& c : key)
+            c = alphabet[random() % sizeof alphabet];
+        return key;
+    };
+    for (char letter : {'w', 'W'}) {
+        SCOPED_TRACE(letter);
+        std::map<std::string, std::vector<uint32_t>> model;
+        {
+            PatriciaIndex index(name, letter);
+            ASSERT_TRUE(index.IsOpen());
+            for (int i = 0; i < 300; ++i) {
+                const std::string key = randomKey(5);
+                ASSERT_TRUE(index.Insert(Key(key), static_cast<uint32_t>(i), false));
+                model[key].push_back(static_cast<uint32_t>(i));
+            }
+        }
+        PatriciaIndex index(name, 'r');
+        ASSERT_TRUE(index.CacheTopLevels(8));
+        ASSERT_TRUE(index.BuildKeyFilter());
+        EXPECT_TRUE(index.HasKeyFilter());
+        std::vector<std::string> queries = {"", std::string(250, 'a')};
+        for (const auto& entry : model) {
+            queries.push_back(entry.first);
+            queries.push_back(entry.first + "b");
+            queries.push_back(entry.first.substr(0, entry.first.size() - 1));
+        }
+        for (int i = 0; i < 300; ++i)
+            queries.push_back(randomKey(7));
+        for (const std::string& query : queries) {
+            for (int mode = 0; mode <= 3; ++mode)
+                ASSERT_EQ(Search(index, query, mode), ModelHits(model, query.substr(0, 199), mode)) << mode;
+        }
+    }
+    // Only read-only file indexes keep a filter.
+    PatriciaIndex memory;
+    memory.InitMemory();
+    EXPECT_FALSE(memory.BuildKeyFilter());
+}
+
 // ---------------------------------------------------------------- removing
 
 class PatriciaRemove : public ::testing::Test {
