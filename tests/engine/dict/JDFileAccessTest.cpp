@@ -1,6 +1,6 @@
 #include "dict/JDFileAccess.h"
 
-#include "dict/JDCodeRegistry.h"
+#include "codes/JDCodeRegistry.h"
 #include "dict/JDFile.h"
 #include "dict/JDToken.h"
 #include "isam/SharedFileOpen.h"
