@@ -59,8 +59,7 @@ CdataDocParam::CdataDocParam(CdataAppParam* app, CdataFrameWindow* frame, int di
     : m_nKind(direction), m_pDictIDMgr(std::make_unique<CengineAccessManageDictID>()), m_pFrame(frame),
       m_pDefwordMgr(std::make_unique<CdefwordMgr>(this))
 {
-    if (app)
-        g_pAppParam = app;
+    g_pAppParam = app;
     if (g_pAppParam) {
         const std::string& root = g_pAppParam->GetRegistryRoot();
         m_modeRegistry.Init(registry::HKEY_CURRENT_USER, root, "MODE");

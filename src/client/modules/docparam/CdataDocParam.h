@@ -91,8 +91,9 @@ struct CdataDocParamHooks {
 // GUI thread only.
 class CdataDocParam {
 public:
-    // direction: 0 English into Japanese, 1 Japanese into English. A non-null settings object
-    // becomes the one all parameters use.
+    // direction: 0 English into Japanese, 1 Japanese into English. The settings object becomes the
+    // one all parameters use (the program has one for its whole run); without one the parameters
+    // load nothing.
     CdataDocParam(CdataAppParam* app, CdataFrameWindow* frame, int direction);
     virtual ~CdataDocParam();
     CdataDocParam(const CdataDocParam&) = delete;
