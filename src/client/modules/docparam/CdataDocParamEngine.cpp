@@ -38,11 +38,17 @@ std::string lastPathElement(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Read only on Linux means: the file exists and the user may not write it.
+// Read only on Linux means: the file exists and carries no write permission, or the user may not
+// write it.
 bool isReadOnlyFile(const std::string& file)
 {
+    namespace fs = std::filesystem;
     std::error_code ec;
-    return std::filesystem::is_regular_file(file, ec) && ::access(file.c_str(), W_OK) != 0;
+    const fs::file_status status = fs::status(file, ec);
+    if (ec || !fs::is_regular_file(status))
+        return false;
+    const fs::perms write = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    return (status.permissions() & write) == fs::perms::none || ::access(file.c_str(), W_OK) != 0;
 }
 
 CengineAccessDataDict learnDict(const std::string& path, bool readOnly)
