@@ -377,8 +377,23 @@ TEST_F(CdataDocParamEngineTest, ANewJapaneseToEnglishWindowConfiguresLiborlinde)
         EXPECT_EQ(engine.GetResultCode(), EengineResult::kNotOffered);
         GTEST_SKIP() << "this liborlinde does not export eg_getmode yet";
     }
+    // The engine keeps modes only while it exists; an empty data folder may not make one.
+    TestFolder data("docparam-engine");
+    std::filesystem::create_directories(data.Path() / "sys");
+    using InitFn = int (*)(const char*);
+    using EndFn = void (*)();
+    auto init = reinterpret_cast<InitFn>(::dlsym(RTLD_DEFAULT, "eg_init"));
+    auto end = reinterpret_cast<EndFn>(::dlsym(RTLD_DEFAULT, "eg_end"));
+    if (!init || !end || init(data.Path().c_str()) != 0) {
+        if (end)
+            end();
+        GTEST_SKIP() << "no engine on an empty data folder";
+    }
+    CengineAccessJE fresh;
+    je.ApplyToEngine(&fresh, nullptr);
     char mode[1024] = {};
     getMode(mode);
+    end();
     const std::string text = mode;
     for (const char* part : {"Article=auto", "UnknownToRomaji=n", "AbbrevNot=n", "Subj=I", "Obj=it",
                              "Shiteiru=present", "Number=auto"})
