@@ -100,6 +100,11 @@ public:
     CdataDocParam& operator=(const CdataDocParam&) = delete;
 
     static CdataAppParam* GetAppParam();
+    // What a translation frame does when it is made: parameters of its direction from the
+    // defaults, then the user's registry values, then the file of the current style, registered
+    // for the frame in the settings object (which owns them from then on).
+    static CdataDocParam* CreateForFrame(CdataAppParam& app, CdataFrameWindow* frame, int direction,
+                                         intptr_t ownerHandle);
 
     int GetKind() const { return m_nKind; }
     CdataFrameWindow* GetFrame() const { return m_pFrame; }

@@ -3,7 +3,8 @@
 
 #include "glossaide/EGDicHelper.h"
 #include "modules/data/CdataAppParam.h"
-#include "modules/docparam/CdataDocParam.h"
+#include "modules/docparam/CdataDocParamEJ.h"
+#include "modules/docparam/CdataDocParamJE.h"
 #include "notifex/CmsgApi.h"
 #include "notifex/CmsgFormat.h"
 
@@ -35,6 +36,23 @@ std::string joinLines(const std::vector<std::string>& lines)
 }
 
 }  // namespace
+
+CdataDocParam* CdataDocParam::CreateForFrame(CdataAppParam& app, CdataFrameWindow* frame, int direction,
+                                             intptr_t ownerHandle)
+{
+    std::unique_ptr<CdataDocParam> param;
+    if (direction == 0)
+        param = std::make_unique<CdataDocParamEJ>(&app, frame);
+    else
+        param = std::make_unique<CdataDocParamJE>(&app, frame);
+    param->SetOwnerWindow(ownerHandle);
+    param->LoadAll(nullptr);
+    const std::string style = app.GetStyleList().GetStylePath(param->GetStyleName(), direction, 0);
+    param->LoadAll(style.c_str());
+    CdataDocParam* made = param.release();
+    app.SetDocParam(frame, made);
+    return made;
+}
 
 void RegisterSharedDicts(int direction)
 {

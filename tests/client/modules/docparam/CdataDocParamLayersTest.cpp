@@ -125,3 +125,35 @@ TEST_F(CdataDocParamLayersTest, SelectStyleLoadsTheStyleFileAndCanMakeItTheUsers
 }
 
 }  // namespace
+
+namespace {
+
+class CdataDocParamFrameTest : public DocParamFixture {};
+
+TEST_F(CdataDocParamFrameTest, AFrameGetsItsParametersFromRegistryAndStyleAndRegistersThem)
+{
+    kelmora::RegistryAccessor(registry::HKEY_CURRENT_USER, app().GetRegistryRoot(), "MODE")
+        .SetInt("MODE\\JE", "NotShort", 1);
+    app().SetStyleName(1, "技術");
+    writeFile(app().GetStyleList().GetStylePath("技術", 1, 0), "[MODE\\JE]\nArticle=1\n");
+    CdataDocParam* param = CdataDocParam::CreateForFrame(app(), nullptr, 1, 77);
+    ASSERT_EQ(app().GetDocParam(nullptr), param);
+    auto* je = dynamic_cast<CdataDocParamJE*>(param);
+    ASSERT_NE(je, nullptr);
+    EXPECT_EQ(je->GetOwnerWindow(), 77);
+    EXPECT_EQ(je->GetStyleName(), "技術");
+    EXPECT_EQ(je->GetTranslation().m_bNotShort, 1);
+    EXPECT_EQ(je->GetTranslation().m_nArticle, 1);
+}
+
+TEST_F(CdataDocParamFrameTest, FramesOfOneDirectionShareOneSharedList)
+{
+    CdataDocParamEJ a(&app(), nullptr);
+    CdataDocParamEJ b(&app(), nullptr);
+    CdataDocParamJE c(&app(), nullptr);
+    EXPECT_EQ(a.GetSharedDictList(), b.GetSharedDictList());
+    EXPECT_NE(a.GetSharedDictList(), c.GetSharedDictList());
+    EXPECT_EQ(a.GetDictInfo().m_pSharedList, a.GetSharedDictList());
+}
+
+}  // namespace
