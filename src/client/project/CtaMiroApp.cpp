@@ -1,6 +1,7 @@
 #include "project/CtaMiroApp.h"
 
 #include "modules/data/PairText.h"
+#include "modules/opt/CoptDictRenameDlg.h"
 #include "project/CmsgWxDisplay.h"
 #include "project/CtaMiroMainFrame.h"
 
@@ -14,6 +15,7 @@ bool CtaMiroApp::OnInit()
     SetTopWindow(frame);
     frame->Show();
     CmsgWxDisplay::Install();
+    CoptDictRenameDlg::InstallAsDictNameQuestion();
     SetWaitCursorHandler([](bool busy) { busy ? wxBeginBusyCursor() : wxEndBusyCursor(); });
     return true;
 }

@@ -5,6 +5,7 @@
 #include "modules/data/CdataAppParam.h"
 #include "modules/docparam/CdataDocParamBlock.h"
 #include "modules/docparam/CdefwordMgr.h"
+#include "modules/docparam/DuckSetCheckLevel.h"
 #include "notifex/CmsgFormat.h"
 
 namespace {
@@ -285,9 +286,8 @@ int CdataDocParam::SetSpellData(const uint8_t* block, size_t size)
 
 int CdataDocParam::SetSyntaxLevel()
 {
-    CdataDocParamHooks& hooks = CdataDocParamHooks::Get();
-    if (g_pAppParam && g_pAppParam->IsGrammarCheckerRunning() && hooks.setCheckLevel)
-        hooks.setCheckLevel(m_spell.m_nSyntaxLevel);
+    if (g_pAppParam && g_pAppParam->IsGrammarCheckerRunning())
+        DuckSetCheckLevel(m_spell.m_nSyntaxLevel);
     return 1;
 }
 

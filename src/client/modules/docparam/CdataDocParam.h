@@ -60,8 +60,6 @@ struct CdataDocParamHooks {
     std::function<void(CdataDocParam& param, CengineAccessBase* engine)> attachDictPane;
     // The main frame's style combo box: refill for the direction and make the name current.
     std::function<void(const std::string& styleName, int direction)> updateStyle;
-    // Hands the syntax level to the running grammar checker.
-    std::function<void(int level)> setCheckLevel;
     // Shared files: whether the manager is active; the recorded path of a downloaded dictionary
     // (empty when none); renames a dictionary (0 on success, the new path out); whether a shared
     // ini exists for a path and whether it is registered from its download path; registers a

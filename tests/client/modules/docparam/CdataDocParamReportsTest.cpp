@@ -1,4 +1,5 @@
 #include "DocParamFixture.h"
+#include "modules/docparam/DuckSetCheckLevel.h"
 
 namespace {
 
@@ -134,17 +135,16 @@ TEST_F(CdataDocParamReportsTest, NewEnglishToJapaneseDocumentReports)
 TEST_F(CdataDocParamReportsTest, TheCheckLevelGoesToARunningGrammarChecker)
 {
     CdataDocParamEJ ej(&app(), nullptr);
-    std::vector<int> levels;
-    CdataDocParamHooks::Get().setCheckLevel = [&](int level) { levels.push_back(level); };
+    DuckSetCheckLevel(-1);
     ej.GetSpell().m_nSyntaxLevel = 2;
     EXPECT_EQ(ej.ApplyToEngine(nullptr, nullptr), 1);
-    EXPECT_TRUE(levels.empty());
+    EXPECT_EQ(DuckGetCheckLevel(), -1) << "no checker running";
     app().SetGrammarCheckerRunning(true);
     void* appliedView = nullptr;
     CdataDocParamHooks::Get().applyViewSettings = [&](void* view) { appliedView = view; };
     int view = 0;
     EXPECT_EQ(ej.ApplyToEngine(nullptr, &view), 1);
-    EXPECT_EQ(levels, std::vector<int>{2});
+    EXPECT_EQ(DuckGetCheckLevel(), 2);
     EXPECT_EQ(appliedView, &view);
 }
 
