@@ -234,6 +234,8 @@ private:
     bool dictFileExists(const std::string& path) const;
     void saveRepairedSettings();
     CengineAccessBase* ownerEngine() const;
+    // The engine access of the last activated translation frame, or null.
+    CengineAccessBase* activeEngine() const;
     int sendDictList(CengineAccessBase* engine, const CengineAccessDataDictList& list);
 
     int m_nKind;

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <system_error>
 
 #include "modules/data/CdataAppParam.h"
@@ -179,7 +180,7 @@ void CdataDocParam::addFolderDicts(const std::string& folder, int kind, CengineA
         const std::string path = file.substr(0, file.size() - ext.size());
         std::string name;
         int entryKind = kind;
-        if (!QueryDictName(ownerEngine(), path, name) || name.empty()) {
+        if (!QueryDictName(activeEngine(), path, name) || name.empty()) {
             name = fs::path(path).filename().string();
             entryKind = EdictKind::kOptional;
         }

@@ -76,6 +76,16 @@ CengineAccessBase* CdataDocParam::ownerEngine() const
     return frame->GetEngineAccess(m_nKind);
 }
 
+CengineAccessBase* CdataDocParam::activeEngine() const
+{
+    CdataAppParam* app = GetAppParam();
+    CdataDocParam* active = app ? app->GetDocParam(nullptr) : nullptr;
+    CdataFrameWindow* frame = active ? app->GetFrameOfDocParam(active) : nullptr;
+    if (!frame || frame->GetFrameKind() != CdataFrameWindow::Kind::ChildFrame)
+        return nullptr;
+    return frame->GetEngineAccess(m_nKind);
+}
+
 int CdataDocParam::sendDictList(CengineAccessBase* engine, const CengineAccessDataDictList& list)
 {
     CengineAccessParam param;

@@ -1,6 +1,7 @@
 #include "DocParamFixture.h"
 #include "modules/docparam/CdataDocParamBlock.h"
 #include "modules/settings/RegistryAccessor.h"
+#include "modules/data/CdataFrameWindow.h"
 #include "registry/Registry.h"
 
 namespace {
@@ -161,6 +162,46 @@ TEST_F(CdataDocParamDictTest, ReadingADocumentCollectsMissingDictionariesAndKeep
         << "the writable dictionary of the window takes the place of the missing one";
     EXPECT_GE(je.GetSharedDictList()->Find(user("je/new")), 0) << "a found file joins the shared list";
     EXPECT_EQ(je.GetDictInfo().m_bChecked, 0);
+}
+
+}  // namespace
+
+namespace {
+
+class ActiveFrame : public CdataFrameWindow {
+public:
+    explicit ActiveFrame(CengineAccessBase* engine) : m_engine(engine) {}
+    Kind GetFrameKind() const override { return Kind::ChildFrame; }
+    bool HasWindow() const override { return true; }
+    bool IsWindowVisible() const override { return true; }
+    bool IsTranslating() const override { return false; }
+    CengineAccessBase* GetEngineAccess(int) const override { return m_engine; }
+
+private:
+    CengineAccessBase* m_engine;
+};
+
+class CdataDocParamFolderNamesTest : public DocParamFixture {};
+
+TEST_F(CdataDocParamFolderNamesTest, FolderDictionariesTakeTheActiveEnginesNames)
+{
+    const std::string folder = userFolder() + "je/";
+    touch(folder + "known.jdc");
+    touch(folder + "strange.jdc");
+    ScriptedEngine engine;
+    engine.m_dicts = {{folder + "known", {3, "顧客用語"}}};
+    ActiveFrame frame(&engine);
+    app().SetDocParam(&frame, new CdataDocParamJE(&app(), &frame));
+    app().SetLastActivatedFrame(&frame);
+    CdataDocParam::GetAppParam()->GetDocParam(nullptr)->GetSharedDictList()->Clear();
+
+    CdataDocParamJE je(&app(), nullptr);
+    const CengineAccessDataDictList& shared = *je.GetSharedDictList();
+    ASSERT_EQ(shared.GetCount(), 2);
+    EXPECT_EQ(shared.GetAt(0).GetDictName(), "顧客用語");
+    EXPECT_EQ(shared.GetAt(0).GetKind(), 3);
+    EXPECT_EQ(shared.GetAt(1).GetDictName(), "strange") << "a file the engine gives no name for becomes optional";
+    EXPECT_EQ(shared.GetAt(1).GetKind(), 4);
 }
 
 }  // namespace
