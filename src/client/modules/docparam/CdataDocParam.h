@@ -93,6 +93,8 @@ public:
     // one all parameters use (the program has one for its whole run); without one the parameters
     // load nothing.
     CdataDocParam(CdataAppParam* app, CdataFrameWindow* frame, int direction);
+    // Parameters of a direction without settings object or frame (helpers and tests).
+    explicit CdataDocParam(int direction) : CdataDocParam(nullptr, nullptr, direction) {}
     virtual ~CdataDocParam();
     CdataDocParam(const CdataDocParam&) = delete;
     CdataDocParam& operator=(const CdataDocParam&) = delete;
@@ -171,6 +173,8 @@ public:
     virtual void SaveDictSettings(const char* file);
     virtual CengineAccessDataDictList* GetSharedDictList() { return nullptr; }
     bool HasYougoDict() const;
+    // The document's dictionary list (the editor colours its dictionaries' words from it).
+    virtual const CengineAccessDataDictList* GetDictList() const { return &m_dictInfo.m_dictList; }
     void CopyDictSettings(DdataDocParamDictInfo& record, int toParams);
     // The document list back to the defaults of the direction, then the user's registry values.
     virtual void ReloadDicts();

@@ -13,7 +13,7 @@ struct Counters {
 
 class FakeDocParam : public CdataDocParam {
 public:
-    FakeDocParam(int direction, Counters& counters) : CdataDocParam(nullptr, nullptr, direction), m_counters(counters) {}
+    FakeDocParam(int direction, Counters& counters) : CdataDocParam(direction), m_counters(counters) {}
     ~FakeDocParam() override { ++m_counters.deleted; }
     int SetDictToEngine(CengineAccessBase* engine, int mode, int defword, int report) override
     {
