@@ -60,7 +60,8 @@ CdataDocParam::CdataDocParam(CdataAppParam* app, CdataFrameWindow* frame, int di
     : m_nKind(direction), m_pDictIDMgr(std::make_unique<CengineAccessManageDictID>()), m_pFrame(frame),
       m_pDefwordMgr(std::make_unique<CdefwordMgr>(this))
 {
-    g_pAppParam = app;
+    if (app)
+        g_pAppParam = app;
     if (g_pAppParam) {
         const std::string& root = g_pAppParam->GetRegistryRoot();
         m_modeRegistry.Init(registry::HKEY_CURRENT_USER, root, "MODE");
@@ -75,6 +76,11 @@ CdataDocParam::~CdataDocParam() = default;
 CdataAppParam* CdataDocParam::GetAppParam()
 {
     return g_pAppParam;
+}
+
+void CdataDocParam::SetAppParam(CdataAppParam* app)
+{
+    g_pAppParam = app;
 }
 
 std::string CdataDocParam::GetUserDicExt(int direction)

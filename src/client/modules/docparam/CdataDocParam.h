@@ -89,9 +89,9 @@ struct CdataDocParamHooks {
 // GUI thread only.
 class CdataDocParam {
 public:
-    // direction: 0 English into Japanese, 1 Japanese into English. The settings object becomes the
-    // one all parameters use (the program has one for its whole run); without one the parameters
-    // load nothing.
+    // direction: 0 English into Japanese, 1 Japanese into English. A settings object given here
+    // becomes the one all parameters use (the program has one for its whole run); without one
+    // the parameters use the one given before, or load nothing when there is none.
     CdataDocParam(CdataAppParam* app, CdataFrameWindow* frame, int direction);
     // Parameters of a direction without settings object or frame (helpers and tests).
     explicit CdataDocParam(int direction) : CdataDocParam(nullptr, nullptr, direction) {}
@@ -100,6 +100,8 @@ public:
     CdataDocParam& operator=(const CdataDocParam&) = delete;
 
     static CdataAppParam* GetAppParam();
+    // Replaces the settings object all parameters use; null before the settings object goes.
+    static void SetAppParam(CdataAppParam* app);
     // What a translation frame does when it is made: parameters of its direction from the
     // defaults, then the user's registry values, then the file of the current style, registered
     // for the frame in the settings object (which owns them from then on).

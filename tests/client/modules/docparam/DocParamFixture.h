@@ -18,12 +18,14 @@ protected:
     void SetUp() override
     {
         FakeInstallation::SetUp();
+        CdataDocParam::SetAppParam(nullptr);
         CdataDocParamHooks::Get() = CdataDocParamHooks();
         resetShared();
     }
     void TearDown() override
     {
         CdataDocParamHooks::Get() = CdataDocParamHooks();
+        CdataDocParam::SetAppParam(nullptr);
         resetShared();
         FakeInstallation::TearDown();
     }
