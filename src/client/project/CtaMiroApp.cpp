@@ -2,6 +2,7 @@
 
 #include "modules/data/PairText.h"
 #include "project/CdataWxDisplay.h"
+#include "modules/opt/CoptDictRenameDlg.h"
 #include "project/CmsgWxDisplay.h"
 #include "project/CtaMiroMainFrame.h"
 
@@ -16,6 +17,7 @@ bool CtaMiroApp::OnInit()
     frame->Show();
     CmsgWxDisplay::Install();
     CdataDisplay::Install(std::make_shared<CdataWxDisplay>());
+    CoptDictRenameDlg::InstallAsDictNameQuestion();
     SetWaitCursorHandler([](bool busy) { busy ? wxBeginBusyCursor() : wxEndBusyCursor(); });
     return true;
 }

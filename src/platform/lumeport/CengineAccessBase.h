@@ -6,12 +6,31 @@ class CengineAccessParam;
 namespace EengineRequest {
 constexpr int kLock = 3;
 constexpr int kUnLock = 4;
+constexpr int kSetAttributeMode = 7;
+constexpr int kSetTranSpec = 8;
 constexpr int kTranslate = 9;
 constexpr int kTranslateResult = 10;
 constexpr int kBreakTranslate = 13;
 constexpr int kSetDictionaries = 20;
+constexpr int kGetDictInfo = 28;
+constexpr int kSetDictName = 29;
+constexpr int kGetDictName = 30;
 constexpr int kFindUnknownWord = 31;
 }  // namespace EengineRequest
+
+// Result codes of the engine access itself (the engine's own codes pass through unchanged).
+namespace EengineResult {
+// The engine does not offer the call (an older liborlinde without the export).
+constexpr int kNotOffered = -9998;
+// A request that names no known request number.
+constexpr int kUnknownRequest = -1001;
+// Refusal codes of a dictionary list: the refused entry's position is kDictRefusedFirst - code.
+constexpr int kDictRefusedFirst = -4020;
+constexpr int kDictRefusedLast = -4039;
+// There is no English-to-Japanese engine: liborlinde translates Japanese into English only. The
+// message library counts it as a server error.
+constexpr int kNoEJEngine = -10100;
+}  // namespace EengineResult
 
 // The engine access of one window. A request answers 0 when it is refused and non-zero when it was
 // taken; GetResultCode tells the result code of the last request (for the unknown-word search: above

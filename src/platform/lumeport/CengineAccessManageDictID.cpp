@@ -86,6 +86,25 @@ const CengineAccessDataDict* CengineAccessManageDictID::GetDict(uint16_t id) con
     return it != m_dicts.end() ? &it->second : nullptr;
 }
 
+int CengineAccessManageDictID::FindIDByPath(const std::string& path) const
+{
+    if (path.empty())
+        return -1;
+    for (const auto& [id, dict] : m_dicts)
+        if (EqualPathNoCase(dict.GetPathName(), path))
+            return id;
+    return -1;
+}
+
+int CengineAccessManageDictID::GetFreeID() const
+{
+    constexpr int kFirstFree = 10;
+    for (int id = kFirstFree; id <= 0xFFFF; ++id)
+        if (id != EdictID::kDefWord && !m_dicts.count(static_cast<uint16_t>(id)))
+            return id;
+    return -1;
+}
+
 std::vector<uint16_t> CengineAccessManageDictID::GetIDs() const
 {
     std::vector<uint16_t> ids;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "lumeport/CengineAccessDataDict.h"
@@ -18,6 +19,10 @@ public:
     std::vector<uint16_t> GetIDs() const;
     size_t GetCount() const { return m_dicts.size(); }
     void Clear() { m_dicts.clear(); }
+    // The identifier recorded for the path (compared without regard to case), or -1.
+    int FindIDByPath(const std::string& path) const;
+    // The lowest identifier from 10 up that is neither recorded nor reserved, or -1 when none is left.
+    int GetFreeID() const;
 
     // With a null buffer: sets length to the size of the block. With a buffer of at least that
     // length plus one byte: fills it, sets length, answers true. A smaller buffer answers false and

@@ -1,12 +1,69 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 
-// The parameter block of one engine-access request. Only the unknown-word search (request 31) is
-// prepared here: the text to search, the byte offset to start from and the text's byte length go
-// in; the found word's byte position and length and the engine's dictionary text come back.
+#include "lumeport/CengineAccessDataDict.h"
+
+// The Japanese-to-English translation switches of request 7, in the order the caller hands them.
+struct DengineModeJE {
+    int16_t article = 0;  // 0 automatic, 1 prefer no article
+    int32_t unknownRoman = 0;  // unknown words: 1 romanise, 0 keep as written
+    int32_t useLearnDic = 0;
+    int32_t notShort = 0;  // 1 "isn't/can't", 0 "is not/cannot"
+    int16_t syugo = 0;  // missing subject: 1 supply, 2 passive, 3 + k omit with imperative form k, 0 nothing
+    int16_t siteiru = 0;  // 1 present, 2 progressive, other perfect
+    int16_t syugoIndex = 0;  // position of the subject in the subject list
+    std::string subjectList;  // comma-separated, the user's word first
+    int16_t objectIndex = 0;  // position of the object in the object list, 0 none
+    std::string objectList;
+
+    bool operator==(const DengineModeJE&) const = default;
+};
+
+// The parameter block of one engine-access request. A block carries the fields of the request it
+// is filled for; Clear empties every field.
 class CengineAccessParam {
 public:
+    void Clear() { *this = CengineAccessParam(); }
+
+    // Request 20: the list to send, in engine order.
+    void SetDictList(CengineAccessDataDictList list) { m_dictList = std::move(list); }
+    const CengineAccessDataDictList& GetDictList() const { return m_dictList; }
+
+    // Requests 28 to 30: the record asked about goes in; the engine's record comes back.
+    void SetDictionaryData(const CengineAccessDataDict& dict) { m_dict = dict; }
+    const CengineAccessDataDict& GetDictionaryData() const { return m_dict; }
+    CengineAccessDataDict& GetDictionaryData() { return m_dict; }
+
+    // Request 7, English into Japanese: ten switches in the caller's order.
+    void SetAttributeMode(const std::array<int32_t, 10>& values)
+    {
+        m_modeEJ = values;
+        m_bModeJE = false;
+    }
+    // Request 7, Japanese into English.
+    void SetAttributeMode(const DengineModeJE& mode)
+    {
+        m_modeJE = mode;
+        m_bModeJE = true;
+    }
+    bool IsModeJE() const { return m_bModeJE; }
+    const std::array<int32_t, 10>& GetAttributeModeEJ() const { return m_modeEJ; }
+    const DengineModeJE& GetAttributeModeJE() const { return m_modeJE; }
+
+    // Request 8: a headword, its part-of-speech letter, the usage labels and the chosen renderings
+    // (each joined by tabs). Four empty texts clear the engine's specifications.
+    void SetAttributeModeTranSpec(const std::string& headword, const std::string& partOfSpeech,
+                                  const std::string& usages, const std::string& values)
+    {
+        m_tranSpec = {headword, partOfSpeech, usages, values};
+    }
+    const std::array<std::string, 4>& GetTranSpec() const { return m_tranSpec; }
+
+    // Request 31: the text to search, the byte offset to start from and the text's byte length
+    // go in; the found word's byte position and length and the engine's dictionary text come back.
     void SetFindUnknownWord(const std::string& text, int offset, int length)
     {
         m_strText = text;
@@ -29,6 +86,12 @@ public:
     const std::string& GetDictionaryText() const { return m_strDictionaryText; }
 
 private:
+    CengineAccessDataDictList m_dictList;
+    CengineAccessDataDict m_dict;
+    std::array<int32_t, 10> m_modeEJ{};
+    DengineModeJE m_modeJE;
+    bool m_bModeJE = false;
+    std::array<std::string, 4> m_tranSpec;
     std::string m_strText;
     int m_nOffset = 0;
     int m_nLength = 0;

@@ -83,13 +83,13 @@ TEST(CengineAccessManageDictID, TruncatedAndCorruptedBlocksAreRefusedAndChangeNo
 TEST(CengineAccessDataDictList, FindsByIdentifierAndEmpties)
 {
     CengineAccessDataDictList list;
-    list.Add(std::make_unique<CengineAccessDataDict>(4, 1, 0x123456, "/a", "A", false));
-    list.Add(std::make_unique<CengineAccessDataDict>(9, 2, 0, "/b", "B", true));
+    list.Add(CengineAccessDataDict(4, 1, 0x123456, "/a", "A", false));
+    list.Add(CengineAccessDataDict(9, 2, 0, "/b", "B", true));
     ASSERT_NE(list.GetAtByID(9), nullptr);
     list.GetAtByID(9)->SetDictName("共有辞書");
     EXPECT_EQ(list.GetAtByID(9)->GetDictName(), "共有辞書");
     EXPECT_EQ(list.GetAtByID(5), nullptr);
-    EXPECT_EQ((*list.begin())->GetColor(), 0x123456u);
+    EXPECT_EQ(list.begin()->GetColor(), 0x123456u);
     list.Clear();
     EXPECT_TRUE(list.IsEmpty());
 }

@@ -135,6 +135,17 @@ public:
     const std::vector<DbookmarkCategory>& GetBookmarkCategories() const { return m_bookmarkCategories; }
     void SetBookmarkCategories(std::vector<DbookmarkCategory> list) { m_bookmarkCategories = std::move(list); }
 
+    // The type of the file being opened or saved (9: the Ruk edition's pair document).
+    int GetCurrentFileType() const { return m_nCurrentFileType; }
+    void SetCurrentFileType(int type) { m_nCurrentFileType = type; }
+    // Set while the grammar checker runs.
+    bool IsGrammarCheckerRunning() const { return m_bGrammarCheckerRunning; }
+    void SetGrammarCheckerRunning(bool running) { m_bGrammarCheckerRunning = running; }
+    // Whether the second dictionary list file of DefaultSettings.ini is read; off unless the
+    // installation turns it on.
+    bool IsSecondDictListEnabled() const { return m_bSecondDictList; }
+    void SetSecondDictListEnabled(bool enabled) { m_bSecondDictList = enabled; }
+
     // Frame parameters map. The settings object owns the parameters in it.
     void SetDocParam(CdataFrameWindow* window, CdataDocParam* param);
     void RemoveDocParam(CdataFrameWindow* window);
@@ -316,4 +327,7 @@ private:
     std::array<int, 3> m_sharedFilesDefault{1, 1, 1};
     DverifyTranSetting m_verifyTran;
     DverifyTranSetting m_verifyTranDefault;
+    int m_nCurrentFileType = 0;
+    bool m_bGrammarCheckerRunning = false;
+    bool m_bSecondDictList = false;
 };

@@ -58,11 +58,11 @@ public:
 class DictParam : public CdataDocParam {
 public:
     DictParam() : CdataDocParam(1) {}
-    bool SetDictToEngine(CengineAccessBase*, int, int, int) override { return false; }
-    void CloseUserDicts() override {}
+    int SetDictToEngine(CengineAccessBase*, int, int, int) override { return 0; }
+    int CloseUserDicts() override { return 0; }
     void ReloadDicts() override {}
     const CengineAccessDataDictList* GetDictList() const override { return &dicts; }
-    void add(uint32_t id, COLORREF color) { dicts.Add(std::make_unique<CengineAccessDataDict>(id, 0, color, "", "", false)); }
+    void add(uint32_t id, COLORREF color) { dicts.Add(CengineAccessDataDict(static_cast<int>(id), 0, color, "", "", false)); }
 
     CengineAccessDataDictList dicts;
 };

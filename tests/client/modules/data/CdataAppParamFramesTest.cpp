@@ -15,14 +15,18 @@ class FakeDocParam : public CdataDocParam {
 public:
     FakeDocParam(int direction, Counters& counters) : CdataDocParam(direction), m_counters(counters) {}
     ~FakeDocParam() override { ++m_counters.deleted; }
-    bool SetDictToEngine(CengineAccessBase* engine, int mode, int defword, int report) override
+    int SetDictToEngine(CengineAccessBase* engine, int mode, int defword, int report) override
     {
         EXPECT_EQ(mode, 1);
         EXPECT_EQ(defword, 0);
         m_counters.sent.emplace_back(engine, report);
-        return true;
+        return 1;
     }
-    void CloseUserDicts() override { ++m_counters.closed; }
+    int CloseUserDicts() override
+    {
+        ++m_counters.closed;
+        return 0;
+    }
     void ReloadDicts() override { ++m_counters.reloaded; }
 
 private:

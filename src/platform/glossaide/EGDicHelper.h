@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+// Dictionary descriptions for the shared-file registration. A dictionary's description is the
+// display name it is registered under; until dictionary files carry one this helper reads, the
+// description is the name the caller proposes (the file's last path element).
+class EGDicHelper {
+public:
+    // systemFolder: the direction's system folder; workFolder: the user's work folder.
+    EGDicHelper(std::string systemFolder, std::string workFolder)
+        : m_strSystemFolder(std::move(systemFolder)), m_strWorkFolder(std::move(workFolder)) {}
+
+    // The description of the dictionary at path (without extension) of the direction (0 EJ, 1 JE);
+    // fallback when the dictionary has none.
+    std::string GetDesc(int direction, const std::string& path, const std::string& fallback) const;
+
+private:
+    std::string m_strSystemFolder;
+    std::string m_strWorkFolder;
+};

@@ -1,0 +1,243 @@
+#include "lumeport/CengineAccessJE.h"
+
+#include <dlfcn.h>
+
+#include <array>
+#include <cstring>
+
+extern "C" int eg_version(char* buffer);
+
+namespace {
+
+// The exports this access calls; looked up at run time so that a liborlinde without one still
+// loads and the request answers "not offered".
+using SetModeFn = void (*)(const char*);
+using SetYakuModeFn = void (*)(const char*, const char*, const char*, const char*);
+using SetDictNameFn = int (*)(int, void*);
+using GetDicKindFn = int (*)(const char*);
+using GetDictDescFn = int (*)(const char*, int, char*);
+using SetDictDescFn = int (*)(const char*, const char*);
+
+template <class Fn>
+Fn lookUp(const char* name)
+{
+    // Linking eg_version keeps liborlinde loaded; the default scope then holds its exports.
+    static const bool loaded = [] {
+        char version[64];
+        return eg_version(version) == 0;
+    }();
+    (void)loaded;
+    return reinterpret_cast<Fn>(::dlsym(RTLD_DEFAULT, name));
+}
+
+// One record of eg_setdictname: a 16-bit kind, a two-character dictionary code, the path.
+constexpr size_t kRecordSize = 260;
+constexpr size_t kRecordPathRoom = kRecordSize - 4;
+
+// Engine record kinds for the kinds of a list.
+int recordKind(int kind)
+{
+    switch (kind) {
+    case EdictKind::kBasic: return 0;
+    case EdictKind::kUserWrite: return 1;
+    case EdictKind::kLearnWrite: return 4;
+    case EdictKind::kLearnRead: return 5;
+    case EdictKind::kDefWord: return 6;
+    default: return 2;
+    }
+}
+
+const CengineAccessJE* g_configuredBy = nullptr;
+
+std::string withoutColons(std::string text)
+{
+    // A colon ends a list in the compact mode string.
+    std::erase(text, ':');
+    return text;
+}
+
+}  // namespace
+
+CengineAccessJE::~CengineAccessJE()
+{
+    std::lock_guard lock(EngineMutex());
+    if (g_configuredBy == this)
+        g_configuredBy = nullptr;
+}
+
+std::recursive_mutex& CengineAccessJE::EngineMutex()
+{
+    static std::recursive_mutex mutex;
+    return mutex;
+}
+
+std::string CengineAccessJE::MakeModeString(const DengineModeJE& mode)
+{
+    const char subject = mode.syugo >= 1 && mode.syugo <= 6 ? static_cast<char>('0' + mode.syugo) : '0';
+    const char teiru = mode.siteiru == 1 || mode.siteiru == 2 ? static_cast<char>('0' + mode.siteiru) : '3';
+    std::string text = "A" + std::to_string(mode.article == 1 ? 1 : 0) + ":X" + (mode.unknownRoman ? "1" : "0") + ":";
+    text += mode.useLearnDic ? '1' : '0';
+    text += mode.notShort ? '1' : '0';
+    text += subject;
+    text += teiru;
+    text += std::to_string(mode.syugoIndex < 0 ? 0 : mode.syugoIndex);
+    text += ":" + withoutColons(mode.subjectList) + ":";
+    text += std::to_string(mode.objectIndex < 0 ? 0 : mode.objectIndex);
+    text += ":" + mode.objectList;
+    return text;
+}
+
+int CengineAccessJE::Request(int requestType, CengineAccessParam* param)
+{
+    std::lock_guard lock(EngineMutex());
+    if (!param)
+        return answer(EengineResult::kUnknownRequest);
+    reapplyIfOtherConfigured();
+    switch (requestType) {
+    case EengineRequest::kSetAttributeMode: return setMode(*param);
+    case EengineRequest::kSetTranSpec: return setTranSpec(*param);
+    case EengineRequest::kSetDictionaries: return setDictList(*param);
+    case EengineRequest::kGetDictInfo: return getDictInfo(*param, true);
+    case EengineRequest::kSetDictName: return setDictName(*param);
+    case EengineRequest::kGetDictName: return getDictInfo(*param, false);
+    default: return answer(EengineResult::kNotOffered);
+    }
+}
+
+int CengineAccessJE::answer(int code)
+{
+    SetResultCode(code);
+    return code >= 0 ? 1 : 0;
+}
+
+void CengineAccessJE::reapplyIfOtherConfigured()
+{
+    if (g_configuredBy == this || (!m_bHasMode && m_specs.empty() && !m_bHasDicts))
+        return;
+    if (m_bHasMode)
+        applyMode();
+    for (const auto& spec : m_specs)
+        applySpec(spec);
+    if (m_bHasDicts)
+        applyDictList();
+    g_configuredBy = this;
+}
+
+int CengineAccessJE::setMode(const CengineAccessParam& param)
+{
+    if (!param.IsModeJE())
+        return answer(EengineResult::kUnknownRequest);
+    m_strMode = MakeModeString(param.GetAttributeModeJE());
+    m_bHasMode = true;
+    g_configuredBy = this;
+    return answer(applyMode());
+}
+
+int CengineAccessJE::applyMode()
+{
+    auto setMode = lookUp<SetModeFn>("eg_setmode");
+    if (!setMode)
+        return EengineResult::kNotOffered;
+    setMode(m_strMode.c_str());
+    return 0;
+}
+
+int CengineAccessJE::setTranSpec(const CengineAccessParam& param)
+{
+    const auto& spec = param.GetTranSpec();
+    const bool clears = spec[0].empty() && spec[1].empty() && spec[2].empty() && spec[3].empty();
+    if (clears)
+        m_specs.clear();
+    else
+        m_specs.push_back(spec);
+    g_configuredBy = this;
+    return answer(applySpec(spec));
+}
+
+int CengineAccessJE::applySpec(const std::array<std::string, 4>& spec)
+{
+    auto setYakuMode = lookUp<SetYakuModeFn>("eg_setyakumode");
+    if (!setYakuMode)
+        return EengineResult::kNotOffered;
+    setYakuMode(spec[0].c_str(), spec[1].c_str(), spec[2].c_str(), spec[3].c_str());
+    return 0;
+}
+
+int CengineAccessJE::setDictList(const CengineAccessParam& param)
+{
+    m_dicts.clear();
+    int position = 0;
+    for (const CengineAccessDataDict& dict : param.GetDictList()) {
+        DictRecord record;
+        record.kind = recordKind(dict.GetKind());
+        // The basic dictionaries open under the engine's own system code; every other entry gets a
+        // code of its position so that the engine's origins tell the dictionaries apart.
+        record.code = record.kind == 0 ? "01" : std::string{'D', static_cast<char>('A' + position % 26)};
+        record.path = dict.GetPathName();
+        m_dicts.push_back(std::move(record));
+        ++position;
+    }
+    m_bHasDicts = true;
+    g_configuredBy = this;
+    return answer(applyDictList());
+}
+
+int CengineAccessJE::applyDictList()
+{
+    auto setDictName = lookUp<SetDictNameFn>("eg_setdictname");
+    if (!setDictName)
+        return EengineResult::kNotOffered;
+    std::vector<uint8_t> records(m_dicts.size() * kRecordSize + kRecordSize, 0);
+    for (size_t i = 0; i < m_dicts.size(); ++i) {
+        uint8_t* record = records.data() + i * kRecordSize;
+        const uint16_t kind = static_cast<uint16_t>(m_dicts[i].kind);
+        std::memcpy(record, &kind, sizeof kind);
+        std::memcpy(record + 2, m_dicts[i].code.data(), 2);
+        std::memcpy(record + 4, m_dicts[i].path.data(), std::min(m_dicts[i].path.size(), kRecordPathRoom - 1));
+    }
+    // Record i is list position i, so a refusal code -4020 - i names the caller's entry.
+    return setDictName(static_cast<int>(m_dicts.size()), records.data());
+}
+
+int CengineAccessJE::getDictInfo(CengineAccessParam& param, bool withKind)
+{
+    CengineAccessDataDict& dict = param.GetDictionaryData();
+    const std::string path = dict.GetPathName();
+    if (withKind) {
+        auto getKind = lookUp<GetDicKindFn>("eg_get_dic_kind");
+        if (!getKind)
+            return answer(EengineResult::kNotOffered);
+        const int kind = getKind(path.c_str());
+        if (kind < 0)
+            return answer(kind);
+        dict.SetKind(kind);
+    }
+    auto getDesc = lookUp<GetDictDescFn>("eg_getdictdesc");
+    if (!getDesc)
+        return withKind ? answer(0) : answer(EengineResult::kNotOffered);
+    std::array<char, 1024> description{};
+    const int code = getDesc(path.c_str(), static_cast<int>(description.size()), description.data());
+    description.back() = '\0';
+    if (code >= 0)
+        dict.SetDictName(description.data());
+    else if (!withKind)
+        return answer(code);
+    else
+        dict.SetDictName("");
+    return answer(0);
+}
+
+int CengineAccessJE::setDictName(const CengineAccessParam& param)
+{
+    auto setDesc = lookUp<SetDictDescFn>("eg_setdictdesc");
+    if (!setDesc)
+        return answer(EengineResult::kNotOffered);
+    const CengineAccessDataDict& dict = param.GetDictionaryData();
+    return answer(setDesc(dict.GetPathName().c_str(), dict.GetDictName().c_str()));
+}
+
+int CengineAccessEJ::Request(int, CengineAccessParam*)
+{
+    SetResultCode(EengineResult::kNoEJEngine);
+    return 0;
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "lumeport/CengineAccessBase.h"
+#include "lumeport/CengineAccessParam.h"
+
+// The Japanese-to-English engine access of one window over liborlinde: the translation switches
+// (request 7, one compact mode string), the translation specifications (request 8), the
+// dictionary list (request 20) and the dictionary queries (requests 28 to 30).
+//
+// The process has one engine. Every call into it, from any access, holds EngineMutex. An access
+// remembers what it configured; when another access configured the engine since, the access puts
+// its own switches, specifications and dictionary list back before its next request.
+// A call the loaded liborlinde does not export answers 0 with the code -9998.
+class CengineAccessJE : public CengineAccessBase {
+public:
+    CengineAccessJE() = default;
+    ~CengineAccessJE() override;
+    CengineAccessJE(const CengineAccessJE&) = delete;
+    CengineAccessJE& operator=(const CengineAccessJE&) = delete;
+
+    int Request(int requestType, CengineAccessParam* param) override;
+
+    // The lock every engine call of the process holds.
+    static std::recursive_mutex& EngineMutex();
+    // The compact mode string of request 7 for the switches.
+    static std::string MakeModeString(const DengineModeJE& mode);
+
+private:
+    struct DictRecord {
+        int kind = 0;
+        std::string code;
+        std::string path;
+    };
+
+    int setMode(const CengineAccessParam& param);
+    int setTranSpec(const CengineAccessParam& param);
+    int setDictList(const CengineAccessParam& param);
+    int getDictInfo(CengineAccessParam& param, bool withKind);
+    int setDictName(const CengineAccessParam& param);
+    int applyMode();
+    int applySpec(const std::array<std::string, 4>& spec);
+    int applyDictList();
+    void reapplyIfOtherConfigured();
+    int answer(int code);
+
+    bool m_bHasMode = false;
+    std::string m_strMode;
+    std::vector<std::array<std::string, 4>> m_specs;
+    bool m_bHasDicts = false;
+    std::vector<DictRecord> m_dicts;
+};
+
+// The English-to-Japanese access: liborlinde has no such engine, so every request answers 0 with
+// EengineResult::kNoEJEngine. The settings handed to it stay with the caller.
+class CengineAccessEJ : public CengineAccessBase {
+public:
+    int Request(int requestType, CengineAccessParam* param) override;
+};
