@@ -53,7 +53,7 @@ void applyDictColors(CeditNColor& colors, const CengineAccessDataDictList& dicts
     bool restarted = false;
     auto it = dicts.begin();
     while (it != dicts.end()) {
-        const CengineAccessDataDict& dict = **it;
+        const CengineAccessDataDict& dict = *it;
         if (dict.GetID() == 1) {
             colors.SetColor(0, 1, dict.GetColor());
         } else if (colors.SetColor(1, static_cast<uint16_t>(dict.GetID()), dict.GetColor()) < 0 && !restarted) {
