@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class CdataAppParam;
 class CdataNEditLink;
 class CdataNSent;
 class CdataNSentList;
@@ -179,6 +180,28 @@ public:
     uint16_t GetUndoKind() const;
     uint16_t GetRedoKind() const;
     int16_t ClearUndoHistory();
+
+    // Bookmark categories: at most 32, index n owns bit n of every entry's bookmark mask.
+    // The category text holds, per category, its name, a line feed, "red,green,blue" and a line feed.
+    void LoadBookmarkCategories(const CdataAppParam* settings);
+    void SetBookmarkCategories(const std::vector<DdataNCategory>& list);
+    void SetBookmarkCategoryText(const std::string& text);
+    void GetBookmarkCategoryText(std::string& out) const;
+    void GetBookmarkCategoryNames(std::vector<std::string>& out) const;
+    std::string GetBookmarkCategoryName(uint32_t index) const;
+    uint32_t GetCurBookmarkCategory() const { return m_nCurCategory; }
+    uint32_t GetCurCategoryValue() const;
+    int16_t SetCurBookmarkCategory(uint32_t index);
+    int16_t AddBookmarkCategory(const std::string& name, uint32_t colour);
+    int16_t RemoveBookmarkCategory(uint32_t index);
+    int16_t RenameBookmarkCategory(uint32_t index, const std::string& name);
+    bool IsInCurCategory(int32_t index, uint16_t numbering);
+    int16_t SetInCurCategory(int32_t index, int16_t on, uint16_t numbering, int16_t notify);
+    int16_t SetCurCategoryRange(int32_t first, int32_t last, int16_t on);
+    void ClearAllBookmarkBits();
+    // The snapshot: copies of the numbered entries that a re-import puts back by sentence number.
+    int16_t SaveSnapshot();
+    int16_t RestoreSnapshot();
 
 private:
     struct DentryView
