@@ -124,7 +124,7 @@ void CeditFileWriter::Abort()
     m_buffer.clear();
 }
 
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out)
+bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& out)
 {
     out.clear();
     if (path.empty()) {

@@ -51,7 +51,7 @@ private:
 };
 
 // Reads a whole file; false (errno kept) when it cannot be opened or read.
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out);
+bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& out);
 
 // A cursor over bytes in memory that never reads past their end.
 class CeditByteCursor

@@ -227,6 +227,8 @@ int16_t CtaMiroEditFile::WriteAll(CeditFileWriter& out, bool quiet)
         CengineAccessManageDictID& map = m_pParams->GetDictIdMap();
         map.SaveData(nullptr, length);
         ids.resize(length + 1);
+        // The length goes in as the buffer's size and comes back as the block's.
+        length = ids.size();
         if (!map.SaveData(ids.data(), length)) length = 0;
         ids.resize(length);
         r = WriteBlock(out, ids);
@@ -333,7 +335,7 @@ int32_t CtaMiroEditFile::LoadDocument(const std::string& path, int16_t* status)
     m_pParams->Reset();
     m_doc.Reset(0, 0);
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes)) {
+    if (!ReadFileBytes(path, bytes)) {
         CmsgApi::Shared().Display(m_services.pFrame, 0x2202, 40222, errno);
         m_nLastLoadStatus = kNOpenFailed;
         if (status) *status = kNOpenFailed;
@@ -406,7 +408,8 @@ int16_t CtaMiroEditFile::ReadAll(const std::vector<uint8_t>& bytes, int32_t& lin
         int32_t count = 0;
         if (!in.Read(count)) return kNShortRead;
         // Each name needs at least its length word.
-        if (count < 0 || static_cast<size_t>(count) > in.Remaining() / 4) return kFormatError;
+        if (count < 0) return kFormatError;
+        if (static_cast<size_t>(count) > in.Remaining() / 4) return kNShortRead;
         for (int32_t k = 0; k < count; ++k) {
             int32_t length = 0;
             std::string name;

@@ -1,0 +1,2 @@
+#include "PairFileFixture.h"
+TEST(SideTextExport, Placeholder) {}
