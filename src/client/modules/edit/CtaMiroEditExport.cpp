@@ -194,7 +194,9 @@ int CtaMiroEditFile::SaveOoxmlPartText(const std::string& path, int& startLine, 
         }
         r = ej ? join.TranslationEJ(text) : out.WriteText(text);
     }
-    if (!separated || startLine >= n) startLine = 0;
+    // A part of one last line after the last separator is a part too: only a start beyond the
+    // document ends the repetition.
+    if (!separated || startLine > n) startLine = 0;
     if (r == kNOk && !out.Commit()) r = kNShortWrite;
     if (r != kNOk) {
         out.Abort();
