@@ -199,6 +199,15 @@ public:
     int16_t SetInCurCategory(int32_t index, int16_t on, uint16_t numbering, int16_t notify);
     int16_t SetCurCategoryRange(int32_t first, int32_t last, int16_t on);
     void ClearAllBookmarkBits();
+    // Text search of one side from (index, position): flags 0x02 forwards, 0x04 match case, 0x10 a
+    // regular expression (forwards only). Answers the match length in bytes for a regular expression,
+    // 1 for a plain match, 0 when nothing was found (index and position then name the end searched to),
+    // -1000 without memory. See CdataNBaseFind.cpp.
+    int32_t FindText(int32_t& index, int32_t& position, uint16_t side, uint16_t numbering, const std::string& pattern,
+                     uint16_t flags);
+    // 1 when the expression is usable on the text, 0 when empty or invalid (the message was shown).
+    int16_t CheckRegExp(const std::string& pattern, const std::string& text, uint16_t flags);
+
     // The snapshot: copies of the numbered entries that a re-import puts back by sentence number.
     int16_t SaveSnapshot();
     int16_t RestoreSnapshot();
