@@ -152,6 +152,13 @@ public:
     int16_t InsertSent(int32_t after, const char* org, const char* trn, const DdataNHeaderEntry& header,
                        const char* tag, uint16_t numbering, int16_t derive);
     int16_t DeleteSent(int32_t index, uint16_t numbering);
+    // Inserts an entry as a file stored it, after the line `after`: both sides with their stored
+    // attribute words (one a text byte and its NUL) and phrase records (null: none), the engine data
+    // (length 0: none) written to the work file. Bypasses the edit buffer; for the file reader.
+    int16_t InsertStoredEntry(int32_t after, const DdataNHeaderEntry& header, const char* tag, const char* org,
+                              const uint16_t* orgAttrs, const int16_t* orgPhrases, const char* trn,
+                              const uint16_t* trnAttrs, const int16_t* trnPhrases, const uint8_t* extra,
+                              int32_t extraLength);
     int16_t CopyEntriesTo(int32_t first, int32_t last, CdataNSentList* target);
     int16_t InsertEntriesFrom(int32_t after, CdataNSentList* source);
     int16_t ClearPhrases(int32_t index, uint16_t side, uint16_t numbering, int16_t notify);

@@ -4,6 +4,7 @@
 #include "modules/data/CdataAppParam.h"
 #include "modules/data/CdataNBase.h"
 #include "modules/data/CdataNEditLink.h"
+#include "modules/data/CdataNWio.h"
 #include "modules/data/CeditNColor.h"
 #include "modules/edit/CeditFileIo.h"
 #include "notifex/CmsgApi.h"
@@ -241,6 +242,16 @@ int16_t CtaMiroEditFile::WriteAll(CeditFileWriter& out, bool quiet)
     }
 
     std::vector<uint8_t> extra(kMaxBlock);
+    // Every entry's engine data is read: the work file is read once instead of once an entry.
+    struct CacheScope
+    {
+        CdataNWio* wio;
+        ~CacheScope()
+        {
+            if (wio) wio->DropCache();
+        }
+    } cache{m_doc.GetWorkFile()};
+    if (cache.wio) cache.wio->CacheAll();
     for (int32_t i = 1; i <= n && r == kNOk; ++i) {
         const uint64_t bits = m_doc.GetBookmarkBits(i, kNNumberLine);
         const char* tag = m_doc.GetSentTag(i, kNNumberLine);
@@ -493,32 +504,21 @@ int16_t CtaMiroEditFile::ReadAll(const std::vector<uint8_t>& bytes, int32_t& lin
         trnRanges[0] = static_cast<uint16_t>(std::max(trnCount, 0));
 
         const auto flags = static_cast<uint16_t>(rec.num[eLineFlags]);
-        const DdataNHeaderEntry entry = MakeEntryHeader(flags, static_cast<uint16_t>(rec.num[ePattern]),
+        // The bookmark flag only marks the file's record: the entry keeps the flags an edit keeps.
+        const DdataNHeaderEntry entry = MakeEntryHeader(flags & kNFlagBufferMask, static_cast<uint16_t>(rec.num[ePattern]),
                                                         (flags & kNFlagHasBookmarks) ? 1 : 0, 0, 0, -1);
-        r = m_doc.InsertSent(lines, org.c_str(), trn.c_str(), entry, tagLength > 0 ? tag.c_str() : nullptr,
-                             kNNumberLine, 1);
-        if (r != kNOk) return r;
+        // The stored words replace derived ones; a stored side shorter than its text (a NUL inside
+        // the stored bytes) still has words enough for the text.
+        if (orgLength > 0) orgAttrs.resize(std::max<size_t>(orgAttrs.size(), std::strlen(org.c_str()) + 1), kNAttrNul);
+        if (trnLength > 0) trnAttrs.resize(std::max<size_t>(trnAttrs.size(), std::strlen(trn.c_str()) + 1), kNAttrNul);
+        r = m_doc.InsertStoredEntry(lines, entry, tagLength > 0 ? tag.c_str() : nullptr, org.c_str(),
+                                    orgLength > 0 ? orgAttrs.data() : nullptr,
+                                    reinterpret_cast<const int16_t*>(orgRanges.data()), trn.c_str(),
+                                    trnLength > 0 ? trnAttrs.data() : nullptr,
+                                    reinterpret_cast<const int16_t*>(trnRanges.data()), extra, std::max(extraLength, 0));
+        if (r != kNOk) return r < 0 && r != kNNoMemory ? kNShortRead : r;
         ++lines;
         if (!(flags & kNFlagUnnumbered)) ++sentences;
-        // The stored words replace the derived ones; a stored side shorter than its text (a NUL inside
-        // the stored bytes) gives words enough for the text.
-        if (orgLength > 0) {
-            orgAttrs.resize(std::max<size_t>(orgAttrs.size(), std::strlen(org.c_str()) + 1), kNAttrNul);
-            m_doc.SetAttrs(lines, kNSideOrg, orgAttrs.data(), kNNumberLine, 0);
-        }
-        if (trnLength > 0) {
-            trnAttrs.resize(std::max<size_t>(trnAttrs.size(), std::strlen(trn.c_str()) + 1), kNAttrNul);
-            m_doc.SetAttrs(lines, kNSideTrn, trnAttrs.data(), kNNumberLine, 0);
-        }
-        if (extraLength > 0 || orgCount > 0 || trnCount > 0) {
-            static const uint8_t kNone = 0;
-            if (m_doc.SetExtraData(lines, kNNumberLine, std::max(extraLength, 0), extra ? extra : &kNone, 1, nullptr,
-                                   0) < 0) {
-                return kNShortRead;
-            }
-        }
-        m_doc.SetPhraseRanges(lines, kNSideOrg, kNNumberLine, reinterpret_cast<const int16_t*>(orgRanges.data()), 0);
-        m_doc.SetPhraseRanges(lines, kNSideTrn, kNNumberLine, reinterpret_cast<const int16_t*>(trnRanges.data()), 0);
         if (k % 10 == 0) CmsgApi::Shared().Display(0x100, 40322, k, total - k);
     }
     return ReadTail(in, lineCount);
