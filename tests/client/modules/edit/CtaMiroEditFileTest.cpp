@@ -381,3 +381,24 @@ TEST(PairFileDamage, OversizedLineRecordKeepsEarlierLines)
         EXPECT_EQ(g.pair.Text(1, kNSideTrn), "a");
     }
 }
+
+// The record's bookmark flag is the file's: a bookmark removed after opening must not come back as
+// category 0 on the next open.
+TEST(PairFile, RemovedBookmarkStaysRemoved)
+{
+    CmsgScopedRecorder shown;
+    CtestPairFile f(true);
+    FillFourEntries(f);
+    const auto path = f.Path("b.edh");
+    ASSERT_EQ(f.file->SaveDocument(path.string(), true), 0);
+    CtestPairFile g(true);
+    ASSERT_EQ(g.file->LoadDocument(path.string()), 4);
+    EXPECT_EQ(g.Doc().GetBookmarkBits(1, 0), 1u);
+    EXPECT_EQ(g.Doc().GetSentFlags(1, 0) & kNFlagHasBookmarks, 0);
+    g.Doc().SetBookmarkBits(1, 0, 0, 0, 0);
+    ASSERT_EQ(g.file->SaveDocument(path.string(), true), 0);
+    CtestPairFile h(true);
+    ASSERT_EQ(h.file->LoadDocument(path.string()), 4);
+    EXPECT_EQ(h.Doc().GetBookmarkBits(1, 0), 0u);
+    EXPECT_EQ(h.Doc().GetBookmarkBits(3, 0), 0x8000000000000002u);
+}
