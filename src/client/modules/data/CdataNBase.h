@@ -188,6 +188,59 @@ public:
     uint16_t GetRedoKind() const;
     int16_t ClearUndoHistory();
 
+    // Editing (CdataNBaseEdit.cpp). Positions are visible positions under sentence numbering and byte
+    // offsets under line numbering; the operations with "Undo" in their names, the selection, split,
+    // join, one-side and pair operations each make one undo step.
+    int16_t DeleteChars(int32_t index, int32_t position, uint16_t side, int32_t count, uint16_t numbering,
+                        int16_t notify);
+    int16_t DeleteCharAt(int32_t index, int32_t position, uint16_t side, uint16_t numbering);
+    int16_t InsertChars(int32_t index, int32_t position, uint16_t side, uint16_t chars, uint16_t attr,
+                        uint16_t numbering);
+    int16_t InsertText(int32_t index, int32_t position, uint16_t side, const char* text, int32_t length,
+                       uint16_t numbering, int16_t notify);
+    int16_t InsertTextAttrs(int32_t index, int32_t position, uint16_t side, const char* text, const uint16_t* attrs,
+                            int32_t length, uint16_t numbering, int16_t notify);
+    int16_t InsertSpace(int32_t line, int32_t offset, uint16_t side);
+    int16_t ReplaceText(int32_t index, int32_t position, uint16_t side, int32_t count, const char* text,
+                        int32_t length, uint16_t numbering, int16_t notify);
+    int16_t DropGapPhrases(int32_t index, uint16_t numbering, int16_t notify, int16_t clearFlag);
+    int16_t InsertPartMark(int32_t after, const std::string& partName, uint16_t flags, uint16_t pattern,
+                           uint16_t numbering, int16_t derive, uint32_t bitsLow, uint32_t bitsHigh);
+    int16_t InsertCharUndo(int32_t index, int32_t position, uint16_t side, uint16_t chars, uint16_t attr,
+                           uint16_t numbering);
+    int16_t DeleteCharUndo(int32_t index, int32_t position, uint16_t side, uint16_t numbering, int16_t continued,
+                           int16_t notify);
+    int16_t ReplaceTextUndo(int32_t index, int32_t position, uint16_t side, int32_t count, const char* text,
+                            int32_t length, uint16_t numbering, int16_t notify);
+    int16_t SetLockStateUndo(int32_t index, uint16_t state, uint16_t numbering, int16_t notify);
+    int16_t SetLockRange(int32_t first, int32_t last, uint16_t state, uint16_t numbering);
+    int16_t SetSentFlags(int32_t index, uint16_t flags, uint16_t numbering, int16_t notify);
+    int16_t DeleteSelection(int32_t start, int32_t startPos, uint16_t firstSide, int32_t end, int32_t endPos,
+                            uint16_t lastSide, uint16_t numbering, int16_t deleteEntries);
+    int16_t ReplaceSelectionChars(int32_t start, int32_t startPos, uint16_t firstSide, int32_t end, int32_t endPos,
+                                  uint16_t lastSide, uint16_t chars, uint16_t attr, uint16_t numbering,
+                                  int16_t deleteEntries);
+    int16_t ReplaceSelectionText(int32_t start, int32_t startPos, uint16_t firstSide, int32_t end, int32_t endPos,
+                                 uint16_t lastSide, const char* text, const uint16_t* attrs, int32_t length,
+                                 uint16_t numbering, int16_t deleteEntries);
+    int16_t SplitSent(int32_t line, int32_t offset, uint16_t side, uint16_t numbering);
+    int16_t SplitSentUndo(int32_t index, int32_t position, uint16_t side, uint16_t numbering);
+    int16_t SplitLongSent(int32_t index, int32_t limit, uint16_t numbering);
+    int16_t JoinLines(int32_t first, int32_t last);
+    int16_t JoinWithPrevUndo(int32_t index, uint16_t side, uint16_t numbering);
+    int16_t JoinSideLines(uint16_t side, int32_t first, int32_t last);
+    int16_t OneSideLineInsert(int32_t sentence, int32_t position, uint16_t side);
+    int16_t OneSideLineInsertUndo(int32_t sentence, int32_t position, uint16_t side);
+    int16_t OneSideJoin(int32_t sentence, uint16_t side, int16_t direction);
+    int16_t OneSideJoinUndo(int32_t sentence, uint16_t side, int16_t direction);
+    int16_t JoinPairTexts(int32_t first, int32_t second, uint16_t side, uint16_t numbering);
+    int16_t SwapSideTexts(int32_t first, int32_t second, uint16_t side, uint16_t numbering);
+    // Permission tests: 1 when the edit is allowed.
+    int16_t CanEditRange(int32_t start, int32_t startPos, uint16_t firstSide, int32_t end, int32_t endPos,
+                         uint16_t lastSide, uint16_t numbering);
+    int16_t CanEditSent(int32_t index, int32_t position, uint16_t side, uint16_t numbering);
+    int16_t CanJoinWithPrev(int32_t index, uint16_t side, uint16_t numbering);
+
     // Bookmark categories: at most 32, index n owns bit n of every entry's bookmark mask.
     // The category text holds, per category, its name, a line feed, "red,green,blue" and a line feed.
     void LoadBookmarkCategories(const CdataAppParam* settings);
@@ -251,6 +304,14 @@ private:
     void PopRedoRecord();
     int16_t RedoLines(CdataNUndo& redo);
     void RefreshBookmarks(int32_t sentence);
+    int16_t RecordLines(uint16_t kind, int32_t first, int32_t last, int32_t caretIndex, int32_t caretPos,
+                        uint16_t caretSide, uint16_t caretNumbering);
+    int16_t FailStep(int16_t status);
+    bool LineLocked(int32_t line);
+    int32_t LineOf(int32_t index, uint16_t numbering);
+    int16_t AppendSide(int32_t target, uint16_t side, int32_t source, bool movePhrases);
+    int16_t ClearMovedSentence(int32_t sentence);
+    bool AskAboutEngineData(int32_t from, int32_t to, const char* question);
 
     DdataNServices m_services;
     CdataNEditLink* m_pOwnerWnd = nullptr;

@@ -30,4 +30,6 @@ public:
     // A reset document: with relayout the colours and layout are reset; then the display state.
     virtual void ResetDisplay(bool /*relayout*/) {}
     virtual void RepaintAll() {}
+    // Align mode: entries whose alignment mark has bit 0x02 are not edited.
+    virtual bool IsAlignMode() const { return false; }
 };
