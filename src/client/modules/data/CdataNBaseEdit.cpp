@@ -385,6 +385,8 @@ int16_t CdataNBase::ReplaceSelectionText(int32_t start, int32_t startPos, uint16
 {
     const int16_t r = DeleteSelection(start, startPos, firstSide, end, endPos, lastSide, numbering, deleteEntries);
     if (r != kNOk) return r;
+    // Without attribute words the inserted text takes derived ones.
+    if (attrs == nullptr) return InsertText(start, startPos, firstSide, text, length, numbering, 1);
     return InsertTextAttrs(start, startPos, firstSide, text, attrs, length, numbering, 1);
 }
 
@@ -483,7 +485,7 @@ int16_t CdataNBase::SplitLongSent(int32_t index, int32_t limit, uint16_t numberi
             passed += 2;
             ++k;
         } else {
-            if (cls == kNClassSingle && IsWordDelimiter(static_cast<uint8_t>(text[k]), 0)) candidate = k + 1;
+            if (IsWordDelimiter(static_cast<uint8_t>(text[k]), 0)) candidate = k + 1;
             ++passed;
         }
     }
