@@ -241,6 +241,33 @@ public:
     int16_t CanEditSent(int32_t index, int32_t position, uint16_t side, uint16_t numbering);
     int16_t CanJoinWithPrev(int32_t index, uint16_t side, uint16_t numbering);
 
+    // Phrase ranges of the original (CdataNBasePhrase.cpp). Types are external ones unless said.
+    int16_t SetPhrase(int32_t index, int32_t start, int32_t end, uint16_t side, uint16_t numbering, int16_t type,
+                      int16_t noSnap, int32_t caretPos, int16_t notify, int16_t internalType);
+    int16_t SetPhraseUndo(int32_t index, int32_t start, int32_t end, uint16_t side, uint16_t numbering, int16_t type,
+                          int16_t noSnap, int32_t caretPos, int16_t notify, int16_t internalType);
+    int16_t AddPhraseAt(int32_t index, int32_t startByte, int32_t endByte, uint16_t numbering, int16_t internalType,
+                        int16_t notify);
+    int16_t AddPhraseAtUndo(int32_t index, int32_t startByte, int32_t endByte, uint16_t numbering,
+                            int16_t internalType, int16_t notify, int32_t caretPos);
+    int16_t SetPhraseGap(int32_t index, int32_t start, int32_t end, int16_t value1, int16_t value2, uint16_t numbering,
+                         int16_t internalType, int32_t caretPos);
+    int16_t SetPhraseGapUndo(int32_t index, int32_t start, int32_t end, int16_t value1, int16_t value2,
+                             uint16_t numbering, int16_t internalType, int32_t caretPos);
+    int16_t ChangePhraseType(int32_t index, int32_t position, uint16_t side, uint16_t numbering, int16_t type,
+                             int16_t notify);
+    int16_t ChangePhraseUndo(int32_t index, int32_t position, uint16_t side, uint16_t numbering, int16_t type,
+                             int16_t notify);
+    int16_t RemovePhrase(int32_t index, int32_t position, uint16_t side, uint16_t numbering, int16_t notify);
+    int16_t RemovePhraseUndo(int32_t index, int32_t position, uint16_t side, uint16_t numbering, int16_t notify);
+    int16_t GetOrgPhraseList(int32_t index, uint16_t numbering, int16_t* list);
+    // Ranges covering a position: their external types, 1-based indexes and bits 0xF00; 0 (first type
+    // 0) when one is a part-mark range.
+    int16_t GetPhrasesAt(int32_t index, int32_t position, uint16_t side, uint16_t numbering, int16_t* types,
+                         int16_t* indexes, int16_t* families);
+    int16_t HasPhrases(int32_t index, uint16_t side, uint16_t numbering);
+    int16_t IsEditablePos(int32_t index, int32_t& position, uint16_t side, uint16_t numbering);
+
     // Bookmark categories: at most 32, index n owns bit n of every entry's bookmark mask.
     // The category text holds, per category, its name, a line feed, "red,green,blue" and a line feed.
     void LoadBookmarkCategories(const CdataAppParam* settings);
