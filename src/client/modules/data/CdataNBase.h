@@ -235,6 +235,12 @@ public:
     int16_t OneSideJoinUndo(int32_t sentence, uint16_t side, int16_t direction);
     int16_t JoinPairTexts(int32_t first, int32_t second, uint16_t side, uint16_t numbering);
     int16_t SwapSideTexts(int32_t first, int32_t second, uint16_t side, uint16_t numbering);
+    // Pastes text: into the entry, or (paste mode 3 with several sentences, or any mode but 3 and -1)
+    // as new entries through the importer's loaders (0, 1 lines; 2 pair text; others running text).
+    int16_t PasteSentences(int32_t index, int32_t position, uint16_t side, const char* text, int32_t length,
+                           int16_t mode, uint16_t numbering, int16_t segmentation);
+    int16_t CanPasteAt(int32_t index, int32_t position, uint16_t side, const char* text, int32_t length, int16_t mode,
+                       uint16_t numbering, int16_t segmentation);
     // Permission tests: 1 when the edit is allowed.
     int16_t CanEditRange(int32_t start, int32_t startPos, uint16_t firstSide, int32_t end, int32_t endPos,
                          uint16_t lastSide, uint16_t numbering);

@@ -854,3 +854,81 @@ int16_t CdataNBase::CanJoinWithPrev(int32_t index, uint16_t /*side*/, uint16_t n
     }
     return 1;
 }
+
+// ---------------------------------------------------------------------------------------------
+// Paste
+
+int16_t CdataNBase::CanPasteAt(int32_t index, int32_t /*position*/, uint16_t /*side*/, const char* text,
+                               int32_t length, int16_t mode, uint16_t numbering, int16_t segmentation)
+{
+    const int32_t line = numbering != kNNumberLine ? LineOf(index, numbering) : index;
+    const int32_t n = (text && m_pIo) ? m_pIo->SegmentText(text, length, segmentation) : 0;
+    const bool intoEntry = mode == -1 || (mode == 3 && n < 2);
+    if (intoEntry && (GetSentFlags(line, kNNumberLine) & kNFlagSeparator)) return 0;
+    if (m_pOwnerEditor && m_pOwnerEditor->IsAlignMode() && (GetAlignMark(line, kNNumberLine) & kAlignFixed)) return 0;
+    return 1;
+}
+
+int16_t CdataNBase::PasteSentences(int32_t index, int32_t position, uint16_t side, const char* text, int32_t length,
+                                   int16_t mode, uint16_t numbering, int16_t segmentation)
+{
+    constexpr uint16_t kKindPaste = 8;
+    if (m_pOwnerEditor == nullptr || text == nullptr || !m_pIo) return kNBadArg;
+    BeginUndo();
+    SetModified();
+    FlushCurSent();
+    if (m_pCurUndo == nullptr) return kNNoMemory;
+    const auto fail = [&](int16_t status) {
+        ClearUndoHistory();
+        return status;
+    };
+    const int32_t n = m_pIo->SegmentText(text, length, segmentation);
+    std::string body(text, strnlen(text, static_cast<size_t>(std::max(length, 0))));
+    const int32_t line = LineOf(index, numbering);
+    const bool asEntries = !IsXmlOrg() && ((mode == 3 && n > 1) || (mode != 3 && mode != -1));
+    if (IsXmlOrg() && n > 1) {
+        // An XML original keeps its entries: the pasted lines become one text.
+        body.erase(std::remove(body.begin(), body.end(), '\r'), body.end());
+        std::replace(body.begin(), body.end(), '\n', ' ');
+    }
+    int16_t r = kNOk;
+    if (asEntries) {
+        // An empty sentence is replaced by the pasted ones.
+        const bool replaceEmpty = GetTextLength(index, kNSideOrg, 2, 0) == 0 && GetTextLength(index, kNSideTrn, 2, 0) == 0 &&
+                                  numbering == kNNumberSent;
+        int32_t after = line;
+        if (replaceEmpty) {
+            RecordLines(kKindPaste, line, line, index, position, side, numbering);
+            r = DeleteSent(line, kNNumberLine);
+            after = line - 1;
+        } else {
+            // Nothing is replaced: undoing removes the new entries only.
+            m_pCurUndo->SetCaret(index, position, side, numbering);
+            r = m_pCurUndo->m_pFirst->Clear(0);
+        }
+        if (r != kNOk) return fail(r);
+        const auto bodyLength = static_cast<int32_t>(body.size());
+        int32_t filled = 0;
+        if (mode == 0 || mode == 1) filled = m_pIo->LoadLine(bodyLength, body.c_str(), after, 0, kNNumberLine);
+        else if (mode == 2) filled = m_pIo->LoadPair(bodyLength, body.c_str(), after, 0, kNNumberLine, 0);
+        else filled = m_pIo->LoadText(bodyLength, body.c_str(), after, kNNumberLine, kNSideOrg, segmentation, 0);
+        if (filled < 1) return fail(kNBadArg);
+        m_pCurUndo->SetFirst(kKindPaste, after + 1, after + filled);
+        const int32_t lastLine = after + filled;
+        const int32_t caretIndex = numbering == kNNumberSent ? LineToSent(lastLine, 0) : lastLine;
+        m_pOwnerEditor->SetCaretPos(caretIndex, GetTextLength(lastLine, kNSideOrg, numbering == kNNumberSent ? 3 : 0, 0),
+                                    0, kNSideOrg, numbering);
+        m_pOwnerEditor->ScrollToCaret();
+    } else {
+        RecordLines(kKindPaste, line, line, index, position, side, numbering);
+        r = InsertText(index, position, side, body.c_str(), static_cast<int32_t>(body.size()), numbering, 1);
+        if (r == kNOk) r = FlushCurSent();
+        if (r != kNOk) return fail(r);
+        const int32_t pasted = static_cast<int32_t>(body.size());
+        m_pOwnerEditor->SetCaretPos(index, position + pasted, 0, side, numbering);
+        Repaint(index, side);
+    }
+    m_pOwnerEditor->SetDocModified();
+    m_pCurUndo->m_wKind |= kKindPaste;
+    return kNOk;
+}
