@@ -201,6 +201,13 @@ public:
     int16_t InsertTextAttrs(int32_t index, int32_t position, uint16_t side, const char* text, const uint16_t* attrs,
                             int32_t length, uint16_t numbering, int16_t notify);
     int16_t InsertSpace(int32_t line, int32_t offset, uint16_t side);
+    // Inserts a text with its attribute words at a byte offset of a line; a space goes between two
+    // single-byte characters at the seam (*outSpace 1), and the source line's original ranges can
+    // follow, shifted.
+    int16_t AppendSideText(int32_t receivingLength, const uint16_t* receivingAttrs, int32_t appendedLength,
+                           const uint16_t* appendedAttrs, const char* text, const uint16_t* attrs, int32_t length,
+                           int16_t checkReceiving, int32_t line, int32_t position, uint16_t side, int32_t sourceLine,
+                           int16_t movePhrases, int16_t* outSpace);
     int16_t ReplaceText(int32_t index, int32_t position, uint16_t side, int32_t count, const char* text,
                         int32_t length, uint16_t numbering, int16_t notify);
     int16_t DropGapPhrases(int32_t index, uint16_t numbering, int16_t notify, int16_t clearFlag);
@@ -273,6 +280,9 @@ public:
                          int16_t* indexes, int16_t* families);
     int16_t HasPhrases(int32_t index, uint16_t side, uint16_t numbering);
     int16_t IsEditablePos(int32_t index, int32_t& position, uint16_t side, uint16_t numbering);
+    // The translation as engine input for a back translation, its phrase list (types of the other
+    // direction) in positions of that text; 0 when the translation shows nothing. Changes nothing.
+    int32_t SetTrnWithPhrases(int32_t index, std::string& out, int16_t* list, uint16_t numbering);
 
     // Bookmark categories: at most 32, index n owns bit n of every entry's bookmark mask.
     // The category text holds, per category, its name, a line feed, "red,green,blue" and a line feed.

@@ -932,3 +932,46 @@ int16_t CdataNBase::PasteSentences(int32_t index, int32_t position, uint16_t sid
     m_pCurUndo->m_wKind |= kKindPaste;
     return kNOk;
 }
+
+int16_t CdataNBase::AppendSideText(int32_t receivingLength, const uint16_t* receivingAttrs, int32_t appendedLength,
+                                   const uint16_t* appendedAttrs, const char* text, const uint16_t* attrs,
+                                   int32_t length, int16_t checkReceiving, int32_t line, int32_t position,
+                                   uint16_t side, int32_t sourceLine, int16_t movePhrases, int16_t* outSpace)
+{
+    if (outSpace) *outSpace = 0;
+    if ((checkReceiving ? receivingLength : appendedLength) <= 0) return kNOk;
+    // The source's ranges are read before the insert moves anything.
+    std::vector<int16_t> ranges;
+    if (movePhrases) {
+        if (const int16_t* p = GetPhraseRanges(sourceLine, kNSideOrg, kNNumberLine)) {
+            ranges.assign(p, p + 1 + std::clamp<int16_t>(p[0], 0, kNMaxPhrases) * kNPhraseValues);
+        }
+    }
+    int16_t r = InsertTextAttrs(line, position, side, text, attrs, length, kNNumberLine, 0);
+    if (r != kNOk) return r;
+    const auto edge = [](const uint16_t* words, int32_t n, bool last) -> uint16_t {
+        for (int32_t k = 0; words && k < n; ++k) {
+            const uint16_t a = words[last ? n - 1 - k : k];
+            if (IsPositionClass(a) && IsVisibleAttr(a)) return a & kNAttrClassMask;
+        }
+        return 0xFFFF;
+    };
+    int32_t shift = receivingLength;
+    if (receivingLength > 0 && appendedLength > 0 && edge(receivingAttrs, receivingLength, true) == kNClassSingle &&
+        edge(appendedAttrs, appendedLength, false) == kNClassSingle) {
+        r = InsertSpace(line, receivingLength, side);
+        if (r != kNOk) return r;
+        if (outSpace) *outSpace = 1;
+        ++shift;
+    }
+    if (ranges.size() <= 1) return kNOk;
+    const int16_t* own = GetPhraseRanges(line, kNSideOrg, kNNumberLine);
+    std::vector<int16_t> merged(own, own + 1 + std::clamp<int16_t>(own ? own[0] : 0, 0, kNMaxPhrases) * kNPhraseValues);
+    if (merged.empty()) merged.push_back(0);
+    for (int i = 0; i < ranges[0] && merged[0] < kNMaxPhrases; ++i) {
+        const int16_t* q = &ranges[static_cast<size_t>(1 + i * kNPhraseValues)];
+        merged.insert(merged.end(), {q[0], static_cast<int16_t>(q[1] + shift), static_cast<int16_t>(q[2] + shift), q[3], q[4]});
+        ++merged[0];
+    }
+    return SetPhraseRanges(line, kNSideOrg, kNNumberLine, merged.data(), 0);
+}

@@ -224,3 +224,24 @@ int16_t CdataNBase::IsEditablePos(int32_t index, int32_t& position, uint16_t sid
     }
     return 1;
 }
+
+int32_t CdataNBase::SetTrnWithPhrases(int32_t index, std::string& out, int16_t* list, uint16_t numbering)
+{
+    out.clear();
+    if (GetTextLength(index, kNSideTrn, 1, 0) <= 0 && GetTextLength(index, kNSideTrn, 3, 0) <= 0) return 0;
+    if (list) {
+        // Byte offsets here; the buffer turns them into positions of the engine's text.
+        const int16_t* rec = GetPhraseRanges(index, kNSideTrn, numbering);
+        list[0] = static_cast<int16_t>(Count(rec));
+        for (int i = 0; i < Count(rec); ++i) {
+            const int16_t* q = rec + 1 + i * kNPhraseValues;
+            int16_t* item = list + 1 + 3 * i;
+            item[0] = OppositePhraseType(PhraseKindToType(q[0], IsEJ()), IsEJ());
+            item[1] = q[1];
+            item[2] = q[2];
+        }
+    }
+    const int16_t r = LoadCurSentQuiet(index, 0, kNSideTrn, numbering, 0);
+    if (r != kNOk) return r;
+    return m_pCurSent->GetTrnForTransWithList(out, list, 0);
+}

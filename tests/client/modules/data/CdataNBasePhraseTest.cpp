@@ -111,3 +111,45 @@ TEST(PhraseQueries, ChangeTypeKeepsTheFamilyBits)
     EXPECT_EQ(list[0], 1);
     EXPECT_EQ(list[1], 9);
 }
+
+TEST(PhraseQueries, TranslationAsBackTranslationInput)
+{
+    CtestPairDoc t(true);
+    t.Add("a", "", 0);
+    std::string out = "stale";
+    int16_t list[1 + 3 * 32] = {};
+    EXPECT_EQ(t.doc.SetTrnWithPhrases(1, out, list, kNNumberSent), 0) << "no translation";
+    t.Add("the price", KAN JI KAN);
+    const int16_t ranges[] = {1, 1, 2, 5, 0, 0};
+    t.doc.SetPhraseRanges(2, kNSideTrn, 0, ranges, 0);
+    t.doc.FlushCurSent();
+    const bool modified = t.doc.IsModified();
+    EXPECT_GT(t.doc.SetTrnWithPhrases(2, out, list, kNNumberSent), 0);
+    EXPECT_EQ(out, KAN JI KAN);
+    EXPECT_EQ(list[0], 1);
+    EXPECT_EQ(list[1], 12) << "the EJ kind 1 (external 4) as the JE engine's type";
+    EXPECT_EQ(t.doc.IsModified(), modified);
+}
+
+TEST(AppendSideText, SpaceBetweenSingleByteCharactersAndMovedRanges)
+{
+    CtestPairDoc t;
+    t.Add("ab", "");
+    t.Add("cd", "");
+    const int16_t ranges[] = {1, 1, 0, 1, 0, 0};
+    t.doc.SetPhraseRanges(2, kNSideOrg, 0, ranges, 0);
+    t.doc.FlushCurSent();
+    const std::vector<uint16_t> recv(t.doc.GetAttrs(1, 0, 0), t.doc.GetAttrs(1, 0, 0) + 3);
+    const std::vector<uint16_t> app(t.doc.GetAttrs(2, 0, 0), t.doc.GetAttrs(2, 0, 0) + 3);
+    int16_t space = -1;
+    ASSERT_EQ(t.doc.AppendSideText(2, recv.data(), 2, app.data(), "cd", app.data(), 2, 1, 1, 2, kNSideOrg, 2, 1, &space),
+              0);
+    t.doc.FlushCurSent();
+    EXPECT_EQ(space, 1);
+    EXPECT_EQ(t.Text(1, kNSideOrg), "ab cd");
+    EXPECT_EQ(Ranges(t.doc.GetPhraseRanges(1, kNSideOrg, 0)), (std::vector<std::vector<int16_t>>{{1, 3, 4}}));
+    EXPECT_EQ(t.doc.AppendSideText(0, nullptr, 2, app.data(), "cd", app.data(), 2, 1, 1, 0, kNSideOrg, 2, 0, &space),
+              0);
+    EXPECT_EQ(space, 0) << "nothing received: nothing done";
+    EXPECT_EQ(t.Text(1, kNSideOrg), "ab cd");
+}
