@@ -235,8 +235,9 @@ TEST(PairFile, DefinedWordManagerWithoutBlockFailsTheSave)
     EXPECT_EQ(f.file->SaveDocument(path.string(), true), -2004);
     EXPECT_EQ(shown->ShownIds(), (std::vector<unsigned>{40007, 40230}));
     EXPECT_EQ(ReadWholeFile(path), "old contents");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(f.pair.folder), {}),
-              std::distance(std::filesystem::directory_iterator(f.pair.folder), {}));
+    for (const auto& entry : std::filesystem::directory_iterator(f.pair.folder)) {
+        EXPECT_EQ(entry.path().filename().string().find("d.edh."), std::string::npos) << "temporary file left";
+    }
 }
 
 // The file-size limit makes the writes fail halfway; the old file must stay whole and no temporary
