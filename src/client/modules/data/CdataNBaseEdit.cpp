@@ -497,7 +497,17 @@ int16_t CdataNBase::SplitLongSent(int32_t index, int32_t limit, uint16_t numberi
     }
     const int32_t position = ByteToCharPos(index, kNSideOrg, offset, numbering);
     offset = CharToBytePos(index, kNSideOrg, position, numbering, 2);
-    r = SplitSent(LineOf(index, numbering), offset, kNSideOrg, kNNumberLine);
+    const int32_t line = LineOf(index, numbering);
+    r = SplitSent(line, offset, kNSideOrg, kNNumberLine);
+    if (r == kNOk && IsXmlOrg() && m_pXmlDoc) {
+        // The new line belongs to the split line's elements; the elements after it move down.
+        for (int32_t k = 0; k < m_pXmlDoc->GetElementCount(); ++k) {
+            int32_t first = 0, last = 0;
+            if (!m_pXmlDoc->GetElementLines(k, first, last)) continue;
+            if (first > line) m_pXmlDoc->SetElementLines(k, first + 1, last + 1);
+            else if (last >= line) m_pXmlDoc->SetElementLines(k, first, last + 1);
+        }
+    }
     const int16_t f = FlushCurSent();
     return r != kNOk ? r : f;
 }

@@ -85,6 +85,10 @@ public:
     virtual ~CdataXMLDocLink() = default;
     // The text with the five XML entities escaped; double-byte characters unchanged.
     virtual std::string ConvertXMLEntity(const std::string& text) const;
+    // The line ranges of the document's elements (first and last line of each).
+    virtual int32_t GetElementCount() const { return 0; }
+    virtual bool GetElementLines(int32_t /*element*/, int32_t& /*first*/, int32_t& /*last*/) const { return false; }
+    virtual void SetElementLines(int32_t /*element*/, int32_t /*first*/, int32_t /*last*/) {}
 };
 
 // The bookmark manager of the main frame: asks its pane to refresh entries.

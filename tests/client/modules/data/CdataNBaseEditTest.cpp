@@ -302,3 +302,42 @@ TEST(AlignPairs, JoinAndSwapSideTexts)
     EXPECT_EQ(Lines(t).front().substr(0, 5), "One.|");
     EXPECT_EQ(t.Text(2, kNSideOrg), "Two.");
 }
+
+namespace {
+
+class CelementLines : public CdataXMLDocLink
+{
+public:
+    int32_t GetElementCount() const override { return static_cast<int32_t>(lines.size()); }
+    bool GetElementLines(int32_t k, int32_t& first, int32_t& last) const override
+    {
+        first = lines[static_cast<size_t>(k)].first;
+        last = lines[static_cast<size_t>(k)].second;
+        return true;
+    }
+    void SetElementLines(int32_t k, int32_t first, int32_t last) override { lines[static_cast<size_t>(k)] = {first, last}; }
+    std::vector<std::pair<int32_t, int32_t>> lines;
+};
+
+} // namespace
+
+TEST(SplitLongSent, XmlElementsFollowTheNewLine)
+{
+    CelementLines* elements = nullptr;
+    DdataNServices services;
+    services.makeXmlDoc = [&](CdataNBase&) {
+        auto made = std::make_unique<CelementLines>();
+        made->lines = {{1, 2}, {3, 3}};
+        elements = made.get();
+        return made;
+    };
+    CtestPairDoc t(false, services);
+    t.Add(std::string(20, 'a').c_str(), "");
+    t.Add("b", "");
+    t.Add("c", "");
+    t.doc.SetOrgFormat(0x0800);
+    ASSERT_NE(elements, nullptr);
+    ASSERT_EQ(t.doc.SplitLongSent(1, 10, kNNumberLine), 0);
+    EXPECT_EQ(t.doc.GetLineCount(), 4);
+    EXPECT_EQ(elements->lines, (std::vector<std::pair<int32_t, int32_t>>{{1, 3}, {4, 4}}));
+}
