@@ -526,22 +526,34 @@ int16_t CdataNBase::JoinLines(int32_t first, int32_t last)
         if (r == kNOk) r = FlushCurSent();
         if (r != kNOk) break;
         const uint16_t eFlags = GetSentFlags(e, kNNumberLine);
-        // Unnumbered entries (line breaks among them) between the two are dropped, not appended.
-        if (eFlags & kNFlagUnnumbered) continue;
+        const bool confirmation = m_pOwnerEditor && m_pOwnerEditor->IsConfirmationShown();
+        const auto isBreak = [&](uint16_t side) {
+            const char* t = GetText(e, side, kNNumberLine);
+            return t && std::strcmp(t, "\n") == 0;
+        };
+        // Unnumbered entries (line breaks among them) between the two are dropped, not appended,
+        // unless the confirmation line shows them and none is a line break.
+        if ((eFlags & kNFlagUnnumbered) &&
+            !(confirmation && !isBreak(kNSideOrg) && !isBreak(kNSideTrn) && !isBreak(kNSideConf))) {
+            continue;
+        }
         const uint64_t eBits = GetBookmarkBits(e, kNNumberLine);
         const char* eOrg = GetText(e, kNSideOrg, kNNumberLine);
         const char* eTrn = GetText(e, kNSideTrn, kNNumberLine);
+        const char* eConf = GetText(e, kNSideConf, kNNumberLine);
         const bool eTrnFull = eTrn && *eTrn;
-        if (flags & kNFlagUnnumbered) {
+        const bool eConfFull = confirmation && eConf && *eConf;
+        if ((flags & kNFlagUnnumbered) && !(eFlags & kNFlagUnnumbered)) {
             flags = eFlags;
             bits = eBits;
         }
-        if ((eOrg && *eOrg) || eTrnFull) {
+        if ((eOrg && *eOrg) || eTrnFull || eConfFull) {
             flags = eFlags;
             bits |= eBits;
         }
         r = AppendSide(first, kNSideOrg, e, true);
         if (r == kNOk && eTrnFull && !(flags & kNFlagUnnumbered)) r = AppendSide(first, kNSideTrn, e, false);
+        if (r == kNOk && eConfFull && !(flags & kNFlagUnnumbered)) r = AppendSide(first, kNSideConf, e, false);
         if (tag.empty() && GetSentTag(e, kNNumberLine)) tag = GetSentTag(e, kNNumberLine);
         if (extra < 0 && GetExtraOffset(e, kNNumberLine) >= 0) extra = GetExtraOffset(e, kNNumberLine);
     }

@@ -341,3 +341,24 @@ TEST(SplitLongSent, XmlElementsFollowTheNewLine)
     EXPECT_EQ(t.doc.GetLineCount(), 4);
     EXPECT_EQ(elements->lines, (std::vector<std::pair<int32_t, int32_t>>{{1, 3}, {4, 4}}));
 }
+
+TEST(JoinWithPrev, ConfirmationLineJoinsWhenShown)
+{
+    CmsgScopedRecorder shown;
+    class Cconfirming : public CtestEditLink
+    {
+    public:
+        bool IsConfirmationShown() const override { return true; }
+    } editor;
+    CdataNBase doc;
+    TestFolder folder("pairdoc");
+    ASSERT_EQ(doc.Init(&editor, 0, folder.Path().c_str(), folder.Path().c_str(), 78), 0);
+    doc.InsertSent(0, "ab", "one", MakeEntryHeader(1, 0, 0, 0, 0, -1), nullptr, 0, 1);
+    doc.InsertSent(1, "cd", "two", MakeEntryHeader(1, 0, 0, 0, 0, -1), nullptr, 0, 1);
+    doc.SetText(1, kNSideConf, "c1", 0, 1, 0);
+    doc.SetText(2, kNSideConf, "c2", 0, 1, 0);
+    doc.FlushCurSent();
+    ASSERT_EQ(doc.JoinWithPrevUndo(2, kNSideOrg, kNNumberSent), 0);
+    EXPECT_STREQ(doc.GetText(1, kNSideConf, 0), "c1 c2");
+    EXPECT_STREQ(doc.GetText(1, kNSideTrn, 0), "one two");
+}
