@@ -114,8 +114,11 @@ int16_t CdataNBase::Reset(int16_t repaint, int16_t relayout)
         m_pWio->Close();
         m_pWio->OpenFile(nullptr);
     }
+    // A re-import resets the document between saving and restoring the snapshot: it survives.
+    std::unique_ptr<CdataNSentList> snapshot = std::move(m_pSnapshot);
     DeleteLists();
     const int16_t r = CreateLists();
+    if (snapshot && r == kNOk) m_pSnapshot = std::move(snapshot);
     ClearModified();
     if (m_pOwnerEditor == nullptr) return r;
     m_pOwnerEditor->ResetDisplay(relayout == 1);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class CdataAppParam;
 class CdataNEditLink;
 class CdataNSent;
 class CdataNSentList;
@@ -151,6 +152,13 @@ public:
     int16_t InsertSent(int32_t after, const char* org, const char* trn, const DdataNHeaderEntry& header,
                        const char* tag, uint16_t numbering, int16_t derive);
     int16_t DeleteSent(int32_t index, uint16_t numbering);
+    // Inserts an entry as a file stored it, after the line `after`: both sides with their stored
+    // attribute words (one a text byte and its NUL) and phrase records (null: none), the engine data
+    // (length 0: none) written to the work file. Bypasses the edit buffer; for the file reader.
+    int16_t InsertStoredEntry(int32_t after, const DdataNHeaderEntry& header, const char* tag, const char* org,
+                              const uint16_t* orgAttrs, const int16_t* orgPhrases, const char* trn,
+                              const uint16_t* trnAttrs, const int16_t* trnPhrases, const uint8_t* extra,
+                              int32_t extraLength);
     int16_t CopyEntriesTo(int32_t first, int32_t last, CdataNSentList* target);
     int16_t InsertEntriesFrom(int32_t after, CdataNSentList* source);
     int16_t ClearPhrases(int32_t index, uint16_t side, uint16_t numbering, int16_t notify);
@@ -181,6 +189,133 @@ public:
     uint16_t GetUndoKind() const;
     uint16_t GetRedoKind() const;
     int16_t ClearUndoHistory();
+
+    // Editing (CdataNBaseEdit.cpp). Positions are visible positions under sentence numbering and byte
+    // offsets under line numbering; the operations with "Undo" in their names, the selection, split,
+    // join, one-side and pair operations each make one undo step.
+    int16_t DeleteChars(int32_t index, int32_t position, uint16_t side, int32_t count, uint16_t numbering,
+                        int16_t notify);
+    int16_t DeleteCharAt(int32_t index, int32_t position, uint16_t side, uint16_t numbering);
+    int16_t InsertChars(int32_t index, int32_t position, uint16_t side, uint16_t chars, uint16_t attr,
+                        uint16_t numbering);
+    int16_t InsertText(int32_t index, int32_t position, uint16_t side, const char* text, int32_t length,
+                       uint16_t numbering, int16_t notify);
+    int16_t InsertTextAttrs(int32_t index, int32_t position, uint16_t side, const char* text, const uint16_t* attrs,
+                            int32_t length, uint16_t numbering, int16_t notify);
+    int16_t InsertSpace(int32_t line, int32_t offset, uint16_t side);
+    // Inserts a text with its attribute words at a byte offset of a line; a space goes between two
+    // single-byte characters at the seam (*outSpace 1), and the source line's original ranges can
+    // follow, shifted.
+    int16_t AppendSideText(int32_t receivingLength, const uint16_t* receivingAttrs, int32_t appendedLength,
+                           const uint16_t* appendedAttrs, const char* text, const uint16_t* attrs, int32_t length,
+                           int16_t checkReceiving, int32_t line, int32_t position, uint16_t side, int32_t sourceLine,
+                           int16_t movePhrases, int16_t* outSpace);
+    int16_t ReplaceText(int32_t index, int32_t position, uint16_t side, int32_t count, const char* text,
+                        int32_t length, uint16_t numbering, int16_t notify);
+    int16_t DropGapPhrases(int32_t index, uint16_t numbering, int16_t notify, int16_t clearFlag);
+    int16_t InsertPartMark(int32_t after, const std::string& partName, uint16_t flags, uint16_t pattern,
+                           uint16_t numbering, int16_t derive, uint32_t bitsLow, uint32_t bitsHigh);
+    int16_t InsertCharUndo(int32_t index, int32_t position, uint16_t side, uint16_t chars, uint16_t attr,
+                           uint16_t numbering);
+    int16_t DeleteCharUndo(int32_t index, int32_t position, uint16_t side, uint16_t numbering, int16_t continued,
+                           int16_t notify);
+    int16_t ReplaceTextUndo(int32_t index, int32_t position, uint16_t side, int32_t count, const char* text,
+                            int32_t length, uint16_t numbering, int16_t notify);
+    int16_t SetLockStateUndo(int32_t index, uint16_t state, uint16_t numbering, int16_t notify);
+    int16_t SetLockRange(int32_t first, int32_t last, uint16_t state, uint16_t numbering);
+    int16_t SetSentFlags(int32_t index, uint16_t flags, uint16_t numbering, int16_t notify);
+    int16_t DeleteSelection(int32_t start, int32_t startPos, uint16_t firstSide, int32_t end, int32_t endPos,
+                            uint16_t lastSide, uint16_t numbering, int16_t deleteEntries);
+    int16_t ReplaceSelectionChars(int32_t start, int32_t startPos, uint16_t firstSide, int32_t end, int32_t endPos,
+                                  uint16_t lastSide, uint16_t chars, uint16_t attr, uint16_t numbering,
+                                  int16_t deleteEntries);
+    int16_t ReplaceSelectionText(int32_t start, int32_t startPos, uint16_t firstSide, int32_t end, int32_t endPos,
+                                 uint16_t lastSide, const char* text, const uint16_t* attrs, int32_t length,
+                                 uint16_t numbering, int16_t deleteEntries);
+    int16_t SplitSent(int32_t line, int32_t offset, uint16_t side, uint16_t numbering);
+    int16_t SplitSentUndo(int32_t index, int32_t position, uint16_t side, uint16_t numbering);
+    int16_t SplitLongSent(int32_t index, int32_t limit, uint16_t numbering);
+    int16_t JoinLines(int32_t first, int32_t last);
+    int16_t JoinWithPrevUndo(int32_t index, uint16_t side, uint16_t numbering);
+    int16_t JoinSideLines(uint16_t side, int32_t first, int32_t last);
+    int16_t OneSideLineInsert(int32_t sentence, int32_t position, uint16_t side);
+    int16_t OneSideLineInsertUndo(int32_t sentence, int32_t position, uint16_t side);
+    int16_t OneSideJoin(int32_t sentence, uint16_t side, int16_t direction);
+    int16_t OneSideJoinUndo(int32_t sentence, uint16_t side, int16_t direction);
+    int16_t JoinPairTexts(int32_t first, int32_t second, uint16_t side, uint16_t numbering);
+    int16_t SwapSideTexts(int32_t first, int32_t second, uint16_t side, uint16_t numbering);
+    // Pastes text: into the entry, or (paste mode 3 with several sentences, or any mode but 3 and -1)
+    // as new entries through the importer's loaders (0, 1 lines; 2 pair text; others running text).
+    int16_t PasteSentences(int32_t index, int32_t position, uint16_t side, const char* text, int32_t length,
+                           int16_t mode, uint16_t numbering, int16_t segmentation);
+    int16_t CanPasteAt(int32_t index, int32_t position, uint16_t side, const char* text, int32_t length, int16_t mode,
+                       uint16_t numbering, int16_t segmentation);
+    // Permission tests: 1 when the edit is allowed.
+    int16_t CanEditRange(int32_t start, int32_t startPos, uint16_t firstSide, int32_t end, int32_t endPos,
+                         uint16_t lastSide, uint16_t numbering);
+    int16_t CanEditSent(int32_t index, int32_t position, uint16_t side, uint16_t numbering);
+    int16_t CanJoinWithPrev(int32_t index, uint16_t side, uint16_t numbering);
+
+    // Phrase ranges of the original (CdataNBasePhrase.cpp). Types are external ones unless said.
+    int16_t SetPhrase(int32_t index, int32_t start, int32_t end, uint16_t side, uint16_t numbering, int16_t type,
+                      int16_t noSnap, int32_t caretPos, int16_t notify, int16_t internalType);
+    int16_t SetPhraseUndo(int32_t index, int32_t start, int32_t end, uint16_t side, uint16_t numbering, int16_t type,
+                          int16_t noSnap, int32_t caretPos, int16_t notify, int16_t internalType);
+    int16_t AddPhraseAt(int32_t index, int32_t startByte, int32_t endByte, uint16_t numbering, int16_t internalType,
+                        int16_t notify);
+    int16_t AddPhraseAtUndo(int32_t index, int32_t startByte, int32_t endByte, uint16_t numbering,
+                            int16_t internalType, int16_t notify, int32_t caretPos);
+    int16_t SetPhraseGap(int32_t index, int32_t start, int32_t end, int16_t value1, int16_t value2, uint16_t numbering,
+                         int16_t internalType, int32_t caretPos);
+    int16_t SetPhraseGapUndo(int32_t index, int32_t start, int32_t end, int16_t value1, int16_t value2,
+                             uint16_t numbering, int16_t internalType, int32_t caretPos);
+    int16_t ChangePhraseType(int32_t index, int32_t position, uint16_t side, uint16_t numbering, int16_t type,
+                             int16_t notify);
+    int16_t ChangePhraseUndo(int32_t index, int32_t position, uint16_t side, uint16_t numbering, int16_t type,
+                             int16_t notify);
+    int16_t RemovePhrase(int32_t index, int32_t position, uint16_t side, uint16_t numbering, int16_t notify);
+    int16_t RemovePhraseUndo(int32_t index, int32_t position, uint16_t side, uint16_t numbering, int16_t notify);
+    int16_t GetOrgPhraseList(int32_t index, uint16_t numbering, int16_t* list);
+    // Ranges covering a position: their external types, 1-based indexes and bits 0xF00; 0 (first type
+    // 0) when one is a part-mark range.
+    int16_t GetPhrasesAt(int32_t index, int32_t position, uint16_t side, uint16_t numbering, int16_t* types,
+                         int16_t* indexes, int16_t* families);
+    int16_t HasPhrases(int32_t index, uint16_t side, uint16_t numbering);
+    int16_t IsEditablePos(int32_t index, int32_t& position, uint16_t side, uint16_t numbering);
+    // The translation as engine input for a back translation, its phrase list (types of the other
+    // direction) in positions of that text; 0 when the translation shows nothing. Changes nothing.
+    int32_t SetTrnWithPhrases(int32_t index, std::string& out, int16_t* list, uint16_t numbering);
+
+    // Bookmark categories: at most 32, index n owns bit n of every entry's bookmark mask.
+    // The category text holds, per category, its name, a line feed, "red,green,blue" and a line feed.
+    void LoadBookmarkCategories(const CdataAppParam* settings);
+    void SetBookmarkCategories(const std::vector<DdataNCategory>& list);
+    void SetBookmarkCategoryText(const std::string& text);
+    void GetBookmarkCategoryText(std::string& out) const;
+    void GetBookmarkCategoryNames(std::vector<std::string>& out) const;
+    std::string GetBookmarkCategoryName(uint32_t index) const;
+    uint32_t GetCurBookmarkCategory() const { return m_nCurCategory; }
+    uint32_t GetCurCategoryValue() const;
+    int16_t SetCurBookmarkCategory(uint32_t index);
+    int16_t AddBookmarkCategory(const std::string& name, uint32_t colour);
+    int16_t RemoveBookmarkCategory(uint32_t index);
+    int16_t RenameBookmarkCategory(uint32_t index, const std::string& name);
+    bool IsInCurCategory(int32_t index, uint16_t numbering);
+    int16_t SetInCurCategory(int32_t index, int16_t on, uint16_t numbering, int16_t notify);
+    int16_t SetCurCategoryRange(int32_t first, int32_t last, int16_t on);
+    void ClearAllBookmarkBits();
+    // Text search of one side from (index, position): flags 0x02 forwards, 0x04 match case, 0x10 a
+    // regular expression (forwards only). Answers the match length in bytes for a regular expression,
+    // 1 for a plain match, 0 when nothing was found (index and position then name the end searched to),
+    // -1000 without memory. See CdataNBaseFind.cpp.
+    int32_t FindText(int32_t& index, int32_t& position, uint16_t side, uint16_t numbering, const std::string& pattern,
+                     uint16_t flags);
+    // 1 when the expression is usable on the text, 0 when empty or invalid (the message was shown).
+    int16_t CheckRegExp(const std::string& pattern, const std::string& text, uint16_t flags);
+
+    // The snapshot: copies of the numbered entries that a re-import puts back by sentence number.
+    int16_t SaveSnapshot();
+    int16_t RestoreSnapshot();
 
 private:
     struct DentryView
@@ -214,6 +349,14 @@ private:
     void PopRedoRecord();
     int16_t RedoLines(CdataNUndo& redo);
     void RefreshBookmarks(int32_t sentence);
+    int16_t RecordLines(uint16_t kind, int32_t first, int32_t last, int32_t caretIndex, int32_t caretPos,
+                        uint16_t caretSide, uint16_t caretNumbering);
+    int16_t FailStep(int16_t status);
+    bool LineLocked(int32_t line);
+    int32_t LineOf(int32_t index, uint16_t numbering);
+    int16_t AppendSide(int32_t target, uint16_t side, int32_t source, bool movePhrases);
+    int16_t ClearMovedSentence(int32_t sentence);
+    bool AskAboutEngineData(int32_t from, int32_t to, const char* question);
 
     DdataNServices m_services;
     CdataNEditLink* m_pOwnerWnd = nullptr;

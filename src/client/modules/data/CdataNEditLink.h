@@ -30,4 +30,8 @@ public:
     // A reset document: with relayout the colours and layout are reset; then the display state.
     virtual void ResetDisplay(bool /*relayout*/) {}
     virtual void RepaintAll() {}
+    // Align mode: entries whose alignment mark has bit 0x02 are not edited.
+    virtual bool IsAlignMode() const { return false; }
+    // The confirmation translation is shown as a third line of each pair.
+    virtual bool IsConfirmationShown() const { return false; }
 };

@@ -28,6 +28,26 @@ public:
     virtual const char* GetImportTypeName() const = 0;
     // Rebuilds the tag phrases of an entry's original from the importer's tag data.
     virtual int16_t BuildTagPhrases(int32_t index, uint16_t numbering) = 0;
+    // What a paste needs: the number of sentences a text splits into, and the loaders that put a text
+    // into new entries after `position` (a sentence number with numbering 1): one line one entry,
+    // pair text, or running text cut into sentences. Each answers the entries filled or inserted,
+    // below 1 on failure; an importer without them refuses.
+    virtual int32_t SegmentText(const char* /*text*/, int32_t /*length*/, int16_t /*flag*/) { return 0; }
+    virtual int32_t LoadLine(int32_t /*length*/, const char* /*text*/, int32_t /*position*/, int16_t /*lineFlag*/,
+                             uint16_t /*numbering*/)
+    {
+        return -1;
+    }
+    virtual int32_t LoadPair(int32_t /*length*/, const char* /*text*/, int32_t /*position*/, int16_t /*kind*/,
+                             uint16_t /*numbering*/, int16_t /*commaFlag*/)
+    {
+        return -1;
+    }
+    virtual int32_t LoadText(int32_t /*length*/, const char* /*text*/, int32_t /*position*/, uint16_t /*numbering*/,
+                             uint16_t /*side*/, int16_t /*option*/, int16_t /*progress*/)
+    {
+        return -1;
+    }
 };
 
 // Stand-in importer: keeps the format code and type name and holds no tag data.
@@ -41,8 +61,19 @@ public:
     void SetImportTypeName(const char* name) override;
     const char* GetImportTypeName() const override { return m_strTypeName.c_str(); }
     int16_t BuildTagPhrases(int32_t index, uint16_t numbering) override;
+    // Plain stand-ins of the segmenter and loaders: a sentence is a non-empty line; pair text is a
+    // line "original<TAB>translation".
+    int32_t SegmentText(const char* text, int32_t length, int16_t flag) override;
+    int32_t LoadLine(int32_t length, const char* text, int32_t position, int16_t lineFlag, uint16_t numbering) override;
+    int32_t LoadPair(int32_t length, const char* text, int32_t position, int16_t kind, uint16_t numbering,
+                     int16_t commaFlag) override;
+    int32_t LoadText(int32_t length, const char* text, int32_t position, uint16_t numbering, uint16_t side,
+                     int16_t option, int16_t progress) override;
 
 private:
+    int32_t InsertLines(const char* text, int32_t length, int32_t position, uint16_t numbering, bool pairs);
+
+    CdataNBase* m_pDoc = nullptr;
     uint16_t m_wOrgFormat = 0;
     std::string m_strTypeName;
 };
@@ -54,6 +85,10 @@ public:
     virtual ~CdataXMLDocLink() = default;
     // The text with the five XML entities escaped; double-byte characters unchanged.
     virtual std::string ConvertXMLEntity(const std::string& text) const;
+    // The line ranges of the document's elements (first and last line of each).
+    virtual int32_t GetElementCount() const { return 0; }
+    virtual bool GetElementLines(int32_t /*element*/, int32_t& /*first*/, int32_t& /*last*/) const { return false; }
+    virtual void SetElementLines(int32_t /*element*/, int32_t /*first*/, int32_t /*last*/) {}
 };
 
 // The bookmark manager of the main frame: asks its pane to refresh entries.

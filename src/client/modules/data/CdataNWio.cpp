@@ -3,9 +3,11 @@
 #include "modules/data/CdataNBase.h"
 #include "modules/data/CdataNDefs.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <unistd.h>
 
 namespace {
 
@@ -74,34 +76,68 @@ int32_t CdataNWio::Read(int32_t offset, int32_t* length, uint8_t* buffer, int32_
 {
     if (length == nullptr || buffer == nullptr || m_pFile == nullptr) return kNBadArg;
     if (offset < 0) offset = 0;
-    if (std::fseek(m_pFile, offset, SEEK_SET) != 0) return kNSeekFailed;
-    uint8_t header[kHeaderSize];
-    if (std::fread(header, 1, kHeaderSize, m_pFile) != kHeaderSize) return kNShortRead;
-    const int32_t recordCapacity = GetLE32(header);
-    const int32_t n = GetLE32(header + 4);
+    if (m_bCached) {
+        const auto at = static_cast<size_t>(offset);
+        if (at + kHeaderSize > m_cache.size()) return kNShortRead;
+        const int32_t recordCapacity = GetLE32(m_cache.data() + at);
+        const int32_t n = GetLE32(m_cache.data() + at + 4);
+        if (n < 0 || n > recordCapacity - kHeaderSize || n > capacity) return kNShortRead;
+        if (at + kHeaderSize + static_cast<size_t>(n) > m_cache.size()) return kNShortRead;
+        *length = n;
+        std::copy(m_cache.data() + at + kHeaderSize, m_cache.data() + at + kHeaderSize + n, buffer);
+        return recordCapacity;
+    }
+    // The header and a short record come in one read; a longer record's rest follows.
+    constexpr size_t kFirstRead = 512;
+    m_scratch.resize(kFirstRead);
+    const int fd = fileno(m_pFile);
+    const ssize_t got = ::pread(fd, m_scratch.data(), kFirstRead, offset);
+    if (got < 0) return kNSeekFailed;
+    if (got < kHeaderSize) return kNShortRead;
+    const int32_t recordCapacity = GetLE32(m_scratch.data());
+    const int32_t n = GetLE32(m_scratch.data() + 4);
     // A length that does not fit its record or the caller's buffer marks a damaged record.
     if (recordCapacity < kHeaderSize || n < 0 || n > recordCapacity - kHeaderSize || n > capacity) return kNShortRead;
     *length = n;
-    if (n > 0 && std::fread(buffer, 1, static_cast<size_t>(n), m_pFile) != static_cast<size_t>(n)) return kNShortRead;
+    const auto have = static_cast<int32_t>(std::min<ssize_t>(got - kHeaderSize, n));
+    std::copy(m_scratch.data() + kHeaderSize, m_scratch.data() + kHeaderSize + have, buffer);
+    if (have < n) {
+        const ssize_t rest = ::pread(fd, buffer + have, static_cast<size_t>(n - have), offset + kHeaderSize + have);
+        if (rest != n - have) return kNShortRead;
+    }
     return recordCapacity;
+}
+
+bool CdataNWio::CacheAll()
+{
+    DropCache();
+    if (m_pFile == nullptr || m_nEnd < 0) return false;
+    m_cache.resize(static_cast<size_t>(m_nEnd));
+    size_t done = 0;
+    while (done < m_cache.size()) {
+        const ssize_t got = ::pread(fileno(m_pFile), m_cache.data() + done, m_cache.size() - done,
+                                    static_cast<off_t>(done));
+        if (got <= 0) {
+            DropCache();
+            return false;
+        }
+        done += static_cast<size_t>(got);
+    }
+    m_bCached = true;
+    return true;
 }
 
 int32_t CdataNWio::WriteRecord(int32_t at, int32_t capacity, int32_t length, const uint8_t* data, bool fresh)
 {
-    if (std::fseek(m_pFile, at, SEEK_SET) != 0) return kNSeekFailed;
-    uint8_t header[kHeaderSize];
-    PutLE32(header, capacity);
-    PutLE32(header + 4, length);
-    if (std::fwrite(header, 1, kHeaderSize, m_pFile) != kHeaderSize) return kNShortWrite;
-    if (length > 0 && std::fwrite(data, 1, static_cast<size_t>(length), m_pFile) != static_cast<size_t>(length))
-        return kNShortWrite;
-    if (fresh) {
-        static const uint8_t kZeros[32] = {};
-        for (int32_t left = capacity - kHeaderSize - length; left > 0; left -= 32) {
-            const size_t piece = static_cast<size_t>(left < 32 ? left : 32);
-            if (std::fwrite(kZeros, 1, piece, m_pFile) != piece) return kNShortWrite;
-        }
-    }
+    DropCache();
+    const int32_t size = fresh ? capacity : kHeaderSize + length;
+    m_scratch.assign(static_cast<size_t>(size), 0);
+    PutLE32(m_scratch.data(), capacity);
+    PutLE32(m_scratch.data() + 4, length);
+    if (length > 0) std::copy(data, data + length, m_scratch.data() + kHeaderSize);
+    const ssize_t put = ::pwrite(fileno(m_pFile), m_scratch.data(), static_cast<size_t>(size), at);
+    if (put < 0 && at > m_nEnd) return kNSeekFailed;
+    if (put != size) return kNShortWrite;
     return at;
 }
 
@@ -112,9 +148,8 @@ int32_t CdataNWio::Write(int32_t offset, int32_t length, const uint8_t* data)
     if (offset > m_nEnd) return kNSeekFailed;
     if (offset < 0 && length < 1) return kNBadArg;
     if (offset >= 0) {
-        if (std::fseek(m_pFile, offset, SEEK_SET) != 0) return kNSeekFailed;
         uint8_t header[kHeaderSize];
-        if (std::fread(header, 1, kHeaderSize, m_pFile) != kHeaderSize) return kNShortRead;
+        if (::pread(fileno(m_pFile), header, kHeaderSize, offset) != kHeaderSize) return kNShortRead;
         const int32_t capacity = GetLE32(header);
         const bool sane = capacity >= kHeaderSize && capacity <= m_nEnd - offset;
         if (sane && capacity - kHeaderSize >= length) return WriteRecord(offset, capacity, length, data, false);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 class CdataNBase;
 
@@ -30,6 +31,10 @@ public:
     int32_t Read(int32_t offset, int32_t* length, uint8_t* buffer, int32_t capacity);
     // Writes a record in place when it fits, else as a new record at the end; answers its offset.
     int32_t Write(int32_t offset, int32_t length, const uint8_t* data);
+    // Reads the whole file into memory so that a pass over every entry (saving the document) reads
+    // records without a call each; any write or DropCache ends it. False when it cannot be read.
+    bool CacheAll();
+    void DropCache() { m_cache.clear(); m_bCached = false; }
 
     const std::string& GetPath() const { return m_strPath; }
     int32_t GetEndOffset() const { return m_nEnd; }
@@ -41,4 +46,8 @@ private:
     std::string m_strPath;
     FILE* m_pFile = nullptr;
     int32_t m_nEnd = 0;
+    // One record is read and written with one call: the file reader and writer pass every entry.
+    std::vector<uint8_t> m_scratch;
+    std::vector<uint8_t> m_cache;
+    bool m_bCached = false;
 };
