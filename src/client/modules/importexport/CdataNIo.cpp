@@ -918,4 +918,8 @@ int32_t CdataNIo::LoadTM(const char*, int32_t, int16_t, int16_t) { return kFaile
 
 int16_t CdataNIo::SaveTM(const char*, int32_t, int32_t, int16_t, int16_t) { return kFailed; }
 
-int32_t CdataNIo::SaveXML(const char*, const char*, int32_t, int32_t) { return kFailed; }
+int32_t CdataNIo::SaveXML(const char* /*path*/, const char* encodingName, int32_t, int32_t)
+{
+    if (encodingName != nullptr) m_strXmlEncoding = encodingName;
+    return kFailed;
+}

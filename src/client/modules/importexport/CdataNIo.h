@@ -69,22 +69,22 @@ public:
     // into sentences. line below 1 loads into a fresh document; relative 1 makes line a sentence
     // number. transSide 1 fills the translations from line on. Answers the sentences inserted
     // (relative 1) or the entries inserted.
-    int32_t LoadText(int32_t length, const char* text, int32_t line, int16_t relative, int16_t transSide,
+    virtual int32_t LoadText(int32_t length, const char* text, int32_t line, int16_t relative, int16_t transSide,
                      int16_t lineBreakMode, int16_t progress);
     // One line one sentence. Answers the lines imported (relative 1), else twice that.
-    int32_t LoadLine(int32_t length, const char* text, int32_t line, int16_t transSide, int16_t relative);
+    virtual int32_t LoadLine(int32_t length, const char* text, int32_t line, int16_t transSide, int16_t relative);
     // The text of the document's XML original, element by element; sets the format code 0x800.
-    int32_t LoadJoinedText(const char* argument);
+    virtual int32_t LoadJoinedText(const char* argument);
     // Pair text: line format with separators, alternating lines (pair mode 2) or comma-separated
     // (comma 1). Answers the pairs read (relative 1), else the entries inserted (two per pair).
-    int32_t LoadPair(int32_t length, const char* text, int32_t line, int16_t pairMode, int16_t relative,
+    virtual int32_t LoadPair(int32_t length, const char* text, int32_t line, int16_t pairMode, int16_t relative,
                      int16_t comma);
     // Writes sentences first to last (sentence numbers; a negative last means all) as pair text.
     // 0 after writing, -1 without an editor or after a write error, -2000 when the file cannot be made.
-    int32_t SavePair(const char* path, int32_t first, int32_t last, int16_t numbering, int16_t comma);
+    virtual int32_t SavePair(const char* path, int32_t first, int32_t last, int16_t numbering, int16_t comma);
     // Writes one side of lines first to last as running text (side below 0: each entry's own side).
     // 0 after writing, -1 after a write error, -2000 when the file cannot be made.
-    int16_t SaveText(const char* path, int16_t side, int32_t first, int32_t last, int16_t numbering);
+    virtual int16_t SaveText(const char* path, int16_t side, int32_t first, int32_t last, int16_t numbering);
 
     // Reads the catalog: translate, ignore and remove table paths out (remove may be null). 1 for a
     // catalog (".cat"), 0 for any other file (which is then the one DTD), -1 for a missing argument,
@@ -97,12 +97,15 @@ public:
 
     // Tagged documents, OOXML parts, TM files and XML save come with their own readers and writers;
     // until then each answers -1 and reads or writes nothing.
-    int32_t LoadSgml(const char* path, const char* catalogKey, int16_t readerFlag, int16_t option);
-    int32_t LoadOOXML(uint16_t formatCode, const char* partPath, int32_t firstPart, int32_t secondPart,
+    virtual int32_t LoadSgml(const char* path, const char* catalogKey, int16_t readerFlag, int16_t option);
+    virtual int32_t LoadOOXML(uint16_t formatCode, const char* partPath, int32_t firstPart, int32_t secondPart,
                       const char* catalogKey, int32_t extra1, int32_t extra2);
-    int32_t LoadTM(const char* path, int32_t line, int16_t numbering, int16_t ejFlag);
-    int16_t SaveTM(const char* path, int32_t first, int32_t last, int16_t numbering, int16_t ejFlag);
-    int32_t SaveXML(const char* path, const char* encodingName, int32_t extra1, int32_t extra2);
+    virtual int32_t LoadTM(const char* path, int32_t line, int16_t numbering, int16_t ejFlag);
+    virtual int16_t SaveTM(const char* path, int32_t first, int32_t last, int16_t numbering, int16_t ejFlag);
+    virtual int32_t SaveXML(const char* path, const char* encodingName, int32_t extra1, int32_t extra2);
+
+    // The encoding name of the document's XML original ("UTF-8" until an XML import or save sets it).
+    const std::string& GetXmlEncodingName() const { return m_strXmlEncoding; }
 
     // Settings: English input is not checked as Shift-JIS text when set.
     void SetNoEnglishTextCheck(bool on) { m_bNoEnglishCheck = on; }
@@ -139,6 +142,7 @@ private:
     std::unique_ptr<CSpExtTagTbl> m_pIgnore;
     bool m_bNoEnglishCheck = false;
     CdataXmlSource* m_pXml = nullptr;
+    std::string m_strXmlEncoding = "UTF-8";
 };
 
 // Splits text at LF, CR LF or CR; pieces longer than maxLength bytes are cut.
