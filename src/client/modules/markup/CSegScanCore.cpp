@@ -7,12 +7,13 @@
 #include "notifex/CmsgApi.h"
 
 #include <cstring>
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace {
 
 bool IsLead(int b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-bool IsTrail(int b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
 bool IsUpper(int c) { return c >= 'A' && c <= 'Z'; }
 bool IsLower(int c) { return c >= 'a' && c <= 'z'; }
 bool IsAlpha(int c) { return IsUpper(c) || IsLower(c); }
@@ -79,13 +80,16 @@ CSegScanCore::CSegScanCore(CSegMgrBase& owner, bool english)
 {
 }
 
-unsigned CSegScanCore::Dbcs(int32_t i) const
+// The offset of the next CR or LF from from on, or the text's length.
+int32_t CSegScanCore::LineEnd(int32_t from) const
 {
-    if (i + 1 >= m_nLength || !IsLead(m_pText[i]) || !IsTrail(m_pText[i + 1])) return 0;
-    return (static_cast<unsigned>(m_pText[i]) << 8) | m_pText[i + 1];
+    const auto* start = m_pText + from;
+    const size_t n = static_cast<size_t>(m_nLength - from);
+    const void* lf = std::memchr(start, '\n', n);
+    const size_t limit = lf ? static_cast<size_t>(static_cast<const uint8_t*>(lf) - start) : n;
+    const void* cr = std::memchr(start, '\r', limit);
+    return from + static_cast<int32_t>(cr ? static_cast<const uint8_t*>(cr) - start : static_cast<std::ptrdiff_t>(limit));
 }
-
-int32_t CSegScanCore::CharLen(int32_t i) const { return Dbcs(i) ? 2 : 1; }
 
 int32_t CSegScanCore::SkipBlanks(int32_t i) const
 {
@@ -251,15 +255,14 @@ void CSegScanCore::LineStart()
     if (AtEnd()) return;
 
     // A table row: a tab after some text, and text after the tab.
-    int32_t i = SkipBlanks(m_nPos);
-    bool sawText = false;
-    for (; !IsLineEnd(i); ++i) {
-        if (m_pText[i] == '\t' && sawText) {
-            const int32_t j = SkipBlanks(i);
-            if (!IsLineEnd(j)) m_line.tabRow = true;
-            break;
-        }
-        if (!IsBlank(m_pText[i])) sawText = true;
+    const int32_t lineEnd = LineEnd(m_nPos);
+    for (int32_t i = SkipBlanks(m_nPos); i < lineEnd;) {
+        const void* tab = std::memchr(m_pText + i, '\t', static_cast<size_t>(lineEnd - i));
+        if (tab == nullptr) break;
+        const int32_t at = static_cast<int32_t>(static_cast<const uint8_t*>(tab) - m_pText);
+        if (at > SkipBlanks(m_nPos) && SkipBlanks(at) < lineEnd) m_line.tabRow = true;
+        if (at > SkipBlanks(m_nPos)) break;
+        i = at + 1;
     }
     if (m_line.tabRow) BreakBefore(true);
 
@@ -362,8 +365,7 @@ bool CSegScanCore::CheckLetterMarks()
 
 bool CSegScanCore::CheckListMark()
 {
-    int32_t end = m_nPos;
-    while (!IsLineEnd(end)) ++end;
+    const int32_t end = LineEnd(m_nPos);
     const DlistMark mark = ScanListMark(m_pText + m_nPos, end - m_nPos);
     if (mark.nKind == kListMarkNone || !AcceptMark()) return false;
     BreakBefore(true);
@@ -433,7 +435,7 @@ void CSegScanCore::Tab(int32_t length)
     m_nPos += length;
 }
 
-int CSegScanCore::DepthChange(unsigned code) const
+int CSegScanCore::DepthChange(unsigned code)
 {
     if (code < 0x100) {
         if (code == '(' || code == '{' || code == '[' || code == 0xA2) return 1;
@@ -685,8 +687,8 @@ bool CSegScanCore::Markup()
 
 void CSegScanCore::MainEnglish()
 {
-    if (JisEscape()) return;
     const int c = m_pText[m_nPos];
+    if (c == 0x1B && JisEscape()) return;
     if (c == '\n' || c == '\r') return LineBreak();
     if (c == '\t') return Tab(1);
     if (c == ' ') {
@@ -804,8 +806,8 @@ void CSegScanCore::WordEnglish()
 
 void CSegScanCore::MainJapanese()
 {
-    if (JisEscape()) return;
     const int c = m_pText[m_nPos];
+    if (c == 0x1B && JisEscape()) return;
     if (c == '\n' || c == '\r') return LineBreak();
     if (c == '\t') return Tab(1);
     if (c == ' ') {
@@ -859,11 +861,10 @@ void CSegScanCore::MainJapanese()
         const int32_t s = m_nPos;
         int32_t i = s;
         while (IsAlnum(At(i)) || ((At(i) == '-' || At(i) == '\'') && IsAlpha(At(i + 1)))) ++i;
-        const std::string word(reinterpret_cast<const char*>(m_pText) + s, static_cast<size_t>(i - s));
-        const int32_t afterBlanks = SkipBlanks(i + 1);
-        if (At(i) == '.' && (word == "Inc" || word == "Ltd" ||
-                             (afterBlanks > i + 1 && IsDigit(At(afterBlanks))))) {
-            ++i;
+        if (At(i) == '.') {
+            const std::string_view word(reinterpret_cast<const char*>(m_pText) + s, static_cast<size_t>(i - s));
+            const int32_t afterBlanks = SkipBlanks(i + 1);
+            if (word == "Inc" || word == "Ltd" || (afterBlanks > i + 1 && IsDigit(At(afterBlanks)))) ++i;
         }
         Emit(s, i - s, SegTok::kWord);
         m_nPos = i;

@@ -44,8 +44,16 @@ private:
     // Input.
     bool AtEnd() const { return m_nPos >= m_nLength; }
     int At(int32_t i) const { return i < m_nLength ? m_pText[i] : -1; }
-    unsigned Dbcs(int32_t i) const;
-    int32_t CharLen(int32_t i) const;
+    // The double-byte code at i, or 0 when no whole double-byte character starts there.
+    unsigned Dbcs(int32_t i) const
+    {
+        if (i + 1 >= m_nLength) return 0;
+        const unsigned a = m_pText[i], b = m_pText[i + 1];
+        if (!((a >= 0x81 && a <= 0x9F) || (a >= 0xE0 && a <= 0xFC)) || b < 0x40 || b > 0xFC || b == 0x7F) return 0;
+        return (a << 8) | b;
+    }
+    int32_t CharLen(int32_t i) const { return Dbcs(i) ? 2 : 1; }
+    int32_t LineEnd(int32_t from) const;
     bool IsLineEnd(int32_t i) const { return i >= m_nLength || m_pText[i] == '\n' || m_pText[i] == '\r'; }
     int32_t SkipBlanks(int32_t i) const;
 
@@ -77,7 +85,7 @@ private:
     void Backslash();
     bool Markup();
     void OpenOrClose(int32_t start, int32_t length, int delta);
-    int DepthChange(unsigned code) const;
+    static int DepthChange(unsigned code);
 
     CSegMgrBase& m_owner;
     const bool m_bEnglish;
