@@ -11,6 +11,7 @@
 #include <unicode/unistr.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -116,6 +117,25 @@ Dresult RunIcu(const Dcorpus& c, const icu::Locale& locale, int rounds)
     return r;
 }
 
+// Prints up to count of ICU's boundaries that ours lacks, with some text around each.
+void PrintMisses(const Dcorpus& c, const Dresult& ours, const Dresult& icu, int count)
+{
+    for (int32_t b : icu.boundaries) {
+        if (count <= 0) break;
+        if (ours.boundaries.count(b)) continue;
+        const int32_t from = std::max(0, b - 40);
+        std::u16string around = c.utf16.substr(static_cast<size_t>(from), static_cast<size_t>(b - from)) + u" || " +
+                                c.utf16.substr(static_cast<size_t>(b), 30);
+        std::replace(around.begin(), around.end(), u'\n', u' ');
+        std::string utf8;
+        codepage::FromUTF16(codepage::kUTF8, around, utf8);
+        std::printf("    missed: %s\n", utf8.c_str());
+        --count;
+    }
+}
+
+int g_misses = 0;
+
 void Report(const char* name, const Dcorpus& c, bool english, const icu::Locale& locale)
 {
     const int rounds = 5;
@@ -132,6 +152,7 @@ void Report(const char* name, const Dcorpus& c, bool english, const icu::Locale&
     std::printf("  recall of ICU's boundaries: %.3f, precision: %.3f\n",
                 icu.boundaries.empty() ? 0.0 : static_cast<double>(common) / static_cast<double>(icu.boundaries.size()),
                 ours.boundaries.empty() ? 0.0 : static_cast<double>(common) / static_cast<double>(ours.boundaries.size()));
+    PrintMisses(c, ours, icu, g_misses);
 }
 
 }  // namespace
@@ -139,9 +160,10 @@ void Report(const char* name, const Dcorpus& c, bool english, const icu::Locale&
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s english.txt japanese.txt\n", argv[0]);
+        std::fprintf(stderr, "usage: %s english.txt japanese.txt [boundaries missed to show]\n", argv[0]);
         return 2;
     }
+    if (argc > 3) g_misses = std::atoi(argv[3]);
     Report("English", Load(argv[1]), true, icu::Locale::getEnglish());
     Report("Japanese", Load(argv[2]), false, icu::Locale::getJapanese());
     return 0;

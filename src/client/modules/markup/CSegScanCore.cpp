@@ -189,9 +189,13 @@ void CSegScanCore::CountWord(int32_t start, int32_t length)
     if (length > 3) ++m_line.longWords;
 }
 
+// The bracket depth counts since the last break, like the sentence counters: a bracket left open
+// in one sentence does not hold the terminators of the next.
 void CSegScanCore::AfterBreak(int32_t flags)
 {
     m_sent = Dsentence{};
+    m_nDepth = 0;
+    m_nCountdown = 0;
     m_bBreakAtTab = (flags & SegTok::kSpace) && !(flags & 0x02) && !(flags & 0x100);
     m_bStartedAtLine = (flags & 0x02) || (flags & 0x100);
 }
@@ -202,6 +206,8 @@ void CSegScanCore::BreakBefore(bool atLine)
     if (!HasTokens() && m_sent.listMarks == 0) return;
     m_owner.CloseSentence(Verdicts(true));
     m_sent = Dsentence{};
+    m_nDepth = 0;
+    m_nCountdown = 0;
     m_bStartedAtLine = atLine;
     m_bBreakAtTab = false;
 }
