@@ -1,5 +1,7 @@
 #include "modules/markup/CSegMgrBase.h"
 
+#include <algorithm>
+
 namespace {
 
 bool IsSpaceToken(const CTokenPos& t) { return (t.nFlags & SegTok::kSpace) != 0 && (t.nFlags & SegTok::kListMark) != SegTok::kListMark; }
@@ -88,6 +90,8 @@ void CSegMgrBase::Segment(const char* buffer, int32_t length, int /*endFlag*/)
     m_nGroup = 0;
     m_bJis = false;
     m_tokens.RemoveAll();
+    // Running text averages well over 64 bytes a sentence.
+    m_segments.SetMinCapacity(m_segments.GetCount() + std::min(length / 64, 1 << 20) + 8);
     Scan();
     m_pText = nullptr;
     m_nLength = 0;

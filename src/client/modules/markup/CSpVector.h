@@ -45,6 +45,12 @@ public:
     const T& operator[](int32_t index) const { return m_pItems[index]; }
     // Empties the vector; the array is kept.
     void RemoveAll() { m_nCount = 0; }
+    // Makes room for at least capacity elements at once, so that a caller who knows the size
+    // ahead spares the step-wise growth.
+    void SetMinCapacity(int32_t capacity)
+    {
+        if (capacity > m_nCapacity) Grow(capacity);
+    }
 
 private:
     void Reserve(int32_t needed)
@@ -52,6 +58,10 @@ private:
         if (needed <= m_nCapacity) return;
         int32_t capacity = m_nCapacity + m_nCapacity / 3;
         if (capacity < needed) capacity += needed;
+        Grow(capacity);
+    }
+    void Grow(int32_t capacity)
+    {
         T* items = new T[static_cast<size_t>(capacity)];
         for (int32_t i = 0; i < m_nCount; ++i) items[i] = std::move(m_pItems[i]);
         delete[] m_pItems;
