@@ -131,6 +131,8 @@ void CSegScanCore::Emit(int32_t start, int32_t length, int32_t flags, int32_t ki
     }
     const bool listMark = (flags & SegTok::kListMark) == SegTok::kListMark;
     if (!space && !listMark) CountToken(start, length, flags);
+    // White space that ends nothing would only be trimmed off again: it is not stored.
+    if (space && !(flags & SegTok::kBreak)) return;
     m_owner.AddToken(start, length, flags, kind);
     if (listMark) {
         m_sent = Dsentence{};
