@@ -78,13 +78,15 @@ struct Dresult
 Dresult RunOurs(const Dcorpus& c, bool english, int rounds)
 {
     Dresult r;
-    const auto start = Clock::now();
+    r.seconds = 1e9;
     for (int k = 0; k < rounds; ++k) {
+        const auto start = Clock::now();
         std::unique_ptr<CSegMgrBase> seg;
         if (english) seg = std::make_unique<CSegmentMgr_E>(nullptr, nullptr);
         else seg = std::make_unique<CSegmentMgr_J>();
         seg->SetFlags(1);
         seg->Segment(c.sjis.data(), static_cast<int32_t>(c.sjis.size()));
+        r.seconds = std::min(r.seconds, std::chrono::duration<double>(Clock::now() - start).count());
         r.sentences = static_cast<size_t>(seg->GetCount());
         if (k == 0) {
             for (int32_t i = 1; i < seg->GetCount(); ++i) {
@@ -92,7 +94,6 @@ Dresult RunOurs(const Dcorpus& c, bool english, int rounds)
             }
         }
     }
-    r.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     return r;
 }
 
@@ -103,17 +104,18 @@ Dresult RunIcu(const Dcorpus& c, const icu::Locale& locale, int rounds)
     std::unique_ptr<icu::BreakIterator> it(icu::BreakIterator::createSentenceInstance(locale, status));
     if (U_FAILURE(status)) return r;
     const icu::UnicodeString text(false, c.utf16.data(), static_cast<int32_t>(c.utf16.size()));
-    const auto start = Clock::now();
+    r.seconds = 1e9;
     for (int k = 0; k < rounds; ++k) {
+        const auto start = Clock::now();
         it->setText(text);
         size_t n = 0;
         for (int32_t b = it->next(); b != icu::BreakIterator::DONE; b = it->next()) {
             ++n;
             if (k == 0 && b < static_cast<int32_t>(c.utf16.size())) r.boundaries.insert(Normalize(c.utf16, b));
         }
+        r.seconds = std::min(r.seconds, std::chrono::duration<double>(Clock::now() - start).count());
         r.sentences = n;
     }
-    r.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     return r;
 }
 
@@ -138,13 +140,13 @@ int g_misses = 0;
 
 void Report(const char* name, const Dcorpus& c, bool english, const icu::Locale& locale)
 {
-    const int rounds = 5;
+    const int rounds = 9; // the best round of each counts, against the noise of a shared machine
     const Dresult ours = RunOurs(c, english, rounds);
     const Dresult icu = RunIcu(c, locale, rounds);
     size_t common = 0;
     for (int32_t b : icu.boundaries) common += ours.boundaries.count(b);
-    const double oursRate = static_cast<double>(ours.sentences) * rounds / ours.seconds;
-    const double icuRate = static_cast<double>(icu.sentences) * rounds / icu.seconds;
+    const double oursRate = static_cast<double>(ours.sentences) / ours.seconds;
+    const double icuRate = static_cast<double>(icu.sentences) / icu.seconds;
     std::printf("%s: %zu bytes Shift-JIS, %zu UTF-16 units\n", name, c.sjis.size(), c.utf16.size());
     std::printf("  ours: %zu sentences, %.0f sentences/s\n", ours.sentences, oursRate);
     std::printf("  ICU:  %zu sentences, %.0f sentences/s\n", icu.sentences, icuRate);

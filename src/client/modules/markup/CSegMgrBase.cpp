@@ -120,6 +120,17 @@ void CSegMgrBase::AddToken(int32_t offset, int32_t length, int32_t flags, int32_
         return;
     }
     if (!(flags & SegTok::kBreak)) {
+        // Plain text tokens in a row only ever give the sentence its extent: the last one grows.
+        constexpr int32_t kSpecial = SegTok::kBreak | SegTok::kTag | SegTok::kListMark | SegTok::kSpace;
+        const int32_t n = m_tokens.GetCount();
+        if (n > 0 && kind == 0 && !(flags & kSpecial)) {
+            CTokenPos& last = m_tokens[n - 1];
+            if (last.nKind == 0 && !(last.nFlags & kSpecial)) {
+                last.nLength = offset + length - last.nOffset;
+                last.nFlags |= flags;
+                return;
+            }
+        }
         m_tokens.Add(t);
         return;
     }
