@@ -7,6 +7,7 @@
 #include "modules/data/CdataNWio.h"
 #include "modules/data/CeditNColor.h"
 #include "modules/data/PairText.h"
+#include "modules/importexport/CdataNIo.h"
 
 #include <algorithm>
 #include <array>
@@ -51,7 +52,7 @@ int16_t CdataNBase::Init(CdataNEditLink* owner, uint16_t flags, const char* data
     m_pOwnerEditor = owner;
     m_wFlags = flags;
     if (dataFolder == nullptr) return kNBadArg;
-    m_pIo = m_services.makeIo ? m_services.makeIo() : std::make_unique<CdataNIoStandIn>();
+    m_pIo = m_services.makeIo ? m_services.makeIo() : std::make_unique<CdataNIo>();
     int16_t r = m_pIo->Init(this, dataFolder, workFolder, number);
     if (r & 0x8000) return r;
     m_pWio = std::make_unique<CdataNWio>();

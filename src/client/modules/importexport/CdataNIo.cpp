@@ -1,0 +1,925 @@
+#include "modules/importexport/CdataNIo.h"
+
+#include "modules/data/CdataCsvRecord.h"
+#include "modules/data/CdataNBase.h"
+#include "modules/data/CdataNDefs.h"
+#include "modules/data/PairText.h"
+#include "modules/importexport/ToHalfWidth.h"
+#include "modules/markup/CSegmentMgr.h"
+#include "modules/markup/CSpExtTagTbl.h"
+
+#include "notifex/CmsgApi.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <sstream>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int32_t kChunk = 0x7FFF;
+constexpr int32_t kFailed = -1;
+constexpr int32_t kNoFile = -2000;
+constexpr int32_t kNoMemory = -1000;
+constexpr int32_t kAskAbove = 2000;
+constexpr uint16_t kXmlOriginal = 0x800;
+
+constexpr unsigned kStatus = CmsgType::kStatus;
+constexpr unsigned kErrorBox = CmsgType::kBox | CmsgType::kError;
+constexpr unsigned kNoticeBox = CmsgType::kBox | CmsgType::kNotice;
+constexpr unsigned kYesNo = CmsgType::kQuestion | CmsgType::kYesNo;
+
+CmsgApi& Msg() { return CmsgApi::Shared(); }
+
+bool IsLead(uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+
+// Closes a file on every path out.
+struct DfileCloser
+{
+    void operator()(std::FILE* f) const
+    {
+        if (f) std::fclose(f);
+    }
+};
+using FilePtr = std::unique_ptr<std::FILE, DfileCloser>;
+
+// Length of the text's prefix that ends on a character boundary and not on a CR, so that a
+// double-byte character or a CR LF pair cut by a chunk end goes with the next chunk.
+int32_t WholeCharacters(const uint8_t* text, int32_t length)
+{
+    int32_t i = 0;
+    while (i < length) {
+        if (IsLead(text[i])) {
+            if (i + 1 >= length) return i;
+            i += 2;
+        } else {
+            ++i;
+        }
+    }
+    if (length > 0 && text[length - 1] == '\r' && i == length) return length - 1;
+    return length;
+}
+
+// A text has no letters when it holds no ASCII letter and no double-byte character.
+bool HasLetters(const std::string& text)
+{
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto b = static_cast<uint8_t>(text[i]);
+        if ((b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z')) return true;
+        if (IsLead(b) && i + 1 < text.size()) return true;
+    }
+    return false;
+}
+
+// Removes backslash-bracket pairs from a text without letters; other backslash pairs stay.
+std::string Unescape(const std::string& text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (IsLead(static_cast<uint8_t>(text[i])) && i + 1 < text.size()) {
+            out += text[i];
+            out += text[++i];
+            continue;
+        }
+        if (text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == '[' || text[i + 1] == ']')) {
+            ++i;
+            continue;
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+bool AllBlank(const std::string& text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return IsBlankChar(static_cast<uint8_t>(c)) != 0; });
+}
+
+// Sentence text as it enters the document: English line breaks become one blank (a break after a
+// hyphen goes away), Japanese ones go away; the next line's indentation goes with the break.
+std::string JoinLines(const std::string& text, bool english)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (IsLead(static_cast<uint8_t>(c)) && i + 1 < text.size()) {
+            out += c;
+            out += text[++i];
+            continue;
+        }
+        if (c != '\n') {
+            out += c;
+            continue;
+        }
+        while (i + 1 < text.size() && (text[i + 1] == ' ' || text[i + 1] == '\t')) ++i;
+        if (!english) continue;
+        while (!out.empty() && (out.back() == ' ' || out.back() == '\t')) out.pop_back();
+        if (!out.empty() && out.back() == '-') continue;
+        out += ' ';
+    }
+    return out;
+}
+
+std::string Extension(const char* path)
+{
+    std::string ext = fs::path(path).extension().string();
+    if (ext.size() > 16) ext.resize(16);
+    return ext;
+}
+
+bool IsReadable(const std::string& path)
+{
+    FilePtr f(std::fopen(path.c_str(), "r"));
+    return f != nullptr;
+}
+
+std::string CsvField(const std::string& text)
+{
+    if (text.empty()) return {};
+    std::string out = "\"";
+    for (char c : text) {
+        out += c;
+        if (c == '"') out += '"';
+    }
+    return out + "\"";
+}
+
+bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+}  // namespace
+
+std::vector<std::string> SplitTextLines(const std::string& text, size_t maxLength)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    auto push = [&] {
+        lines.push_back(std::move(line));
+        line.clear();
+    };
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\n' || c == '\r') {
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            push();
+            continue;
+        }
+        line += c;
+        if (line.size() >= maxLength) push();
+    }
+    if (!line.empty()) push();
+    return lines;
+}
+
+CdataNIo::CdataNIo() = default;
+
+CdataNIo::~CdataNIo()
+{
+    std::error_code ec;
+    if (!m_strWorkFile.empty()) fs::remove(m_strWorkFile, ec);
+    if (!m_privateFolder.empty()) fs::remove_all(m_privateFolder, ec);
+}
+
+int16_t CdataNIo::Init(CdataNBase* doc, const char* dataFolder, const char* workFolder, int32_t number)
+{
+    if (doc == nullptr) return kNBadArg;
+    m_nNumber = number;
+    m_pDoc = doc;
+    char name[32];
+    std::snprintf(name, sizeof name, "%s%05d.tmp", doc->IsEJ() ? "#ej" : "#je", number);
+
+    // The work file never lands in the current directory: without a work folder it goes to a
+    // private temporary folder of this document.
+    fs::path folder = (workFolder && *workFolder) ? fs::path(workFolder) : fs::path();
+    if (folder.empty()) {
+        std::error_code ec;
+        std::string pattern = (fs::temp_directory_path(ec) / "brennic-io-XXXXXX").string();
+        if (ec || mkdtemp(pattern.data()) == nullptr) return kNBadArg;
+        m_privateFolder = pattern;
+        folder = m_privateFolder;
+    }
+    m_strWorkFolder = folder.string();
+    if (m_strWorkFolder.back() != '/') m_strWorkFolder += '/';
+    m_strWorkFile = (folder / name).string();
+
+    if (dataFolder != nullptr && doc->IsEJ()) {
+        const fs::path tables = fs::path(dataFolder) / "ej" / "data";
+        m_strNonEndTable = (tables / "non_end_abbrev.tbl").string();
+        m_strGeneralTable = (tables / "gen_abbrev.tbl").string();
+    }
+    return kNOk;
+}
+
+int16_t CdataNIo::Reset()
+{
+    m_wOrgFormat = 0;
+    m_szExt[0] = '\0';
+    return kNOk;
+}
+
+void CdataNIo::SetImportTypeName(const char* name)
+{
+    std::snprintf(m_szExt, sizeof m_szExt, "%s", name ? name : "");
+}
+
+int16_t CdataNIo::BuildTagPhrases(int32_t /*index*/, uint16_t /*numbering*/) { return kNOk; }
+
+std::unique_ptr<CSegMgrBase> CdataNIo::MakeSegmenter(bool english, int16_t lineBreakMode) const
+{
+    std::unique_ptr<CSegMgrBase> seg;
+    if (english) {
+        seg = std::make_unique<CSegmentMgr_E>(m_strNonEndTable.empty() ? nullptr : m_strNonEndTable.c_str(),
+                                              m_strGeneralTable.empty() ? nullptr : m_strGeneralTable.c_str());
+    } else {
+        seg = std::make_unique<CSegmentMgr_J>();
+    }
+    seg->SetFlags(1);
+    seg->SetLineBreakMode(static_cast<uint8_t>(lineBreakMode));
+    return seg;
+}
+
+int32_t CdataNIo::SegmentText(const char* text, int32_t length, int16_t lineBreakMode)
+{
+    if (m_pDoc == nullptr) return 0;
+    auto seg = MakeSegmenter(m_pDoc->IsEJ() != 0, lineBreakMode);
+    seg->Segment(text, length);
+    return seg->GetCount();
+}
+
+int32_t CdataNIo::ToLine(int32_t line, int16_t relative) const
+{
+    if (line < 1) return 0;
+    if (relative != 1) return std::min(line, m_pDoc->GetLineCount());
+    const int32_t sentences = m_pDoc->GetSentCount();
+    if (line > sentences) return m_pDoc->GetLineCount();
+    return m_pDoc->SentToLine(line);
+}
+
+bool CdataNIo::RemoveEmptySentence()
+{
+    if (!m_pDoc->IsEmpty() || m_pDoc->GetLineCount() != 1) return true;
+    return (m_pDoc->DeleteSent(1, kNNumberLine) & 0x8000) == 0;
+}
+
+// An import that read nothing leaves the document as it found it: one empty sentence.
+void CdataNIo::RestoreEmptySentence()
+{
+    if (m_pDoc->GetLineCount() == 0) m_pDoc->InsertSent(0, "", "", MakeEntryHeader(0, 0, 0, 0, 0, -1), nullptr, 0, 1);
+}
+
+// Reads a text file in chunks for the pair document. 0 and the text, or a negative code; a user
+// who stops at the question about invalid text gets 1 (nothing to import).
+int32_t CdataNIo::ReadTextFile(const char* path, bool english, std::string& out)
+{
+    SetImportTypeName(Extension(path).c_str());
+    FilePtr file(std::fopen(path, "rb"));
+    if (!file) {
+        Msg().Display(kErrorBox, 40001);
+        return kNoFile;
+    }
+    const bool check = !(english && m_bNoEnglishCheck);
+    std::vector<char> chunk(kChunk + 2);
+    std::vector<char> converted;
+    int32_t carry = 0;
+    int32_t invalid = 0;
+    int64_t total = 0;
+    for (;;) {
+        const size_t got = std::fread(chunk.data() + carry, 1, static_cast<size_t>(kChunk), file.get());
+        int32_t have = carry + static_cast<int32_t>(got);
+        if (have == 0) break;
+        const bool last = got == 0 || std::feof(file.get());
+        const int32_t whole = last ? have : WholeCharacters(reinterpret_cast<uint8_t*>(chunk.data()), have);
+        if (check && CheckSjisTail(reinterpret_cast<uint8_t*>(chunk.data()), whole) == 0) {
+            ++invalid;
+            if (invalid == 1 && Msg().Display(kYesNo, 40086) != CmsgResult::kYes) return 1;
+            if (invalid > 10) {
+                Msg().Display(kErrorBox, 40088);
+                return kFailed;
+            }
+        }
+        try {
+            converted.resize(static_cast<size_t>(whole) * 8 + 1);
+        } catch (const std::bad_alloc&) {
+            return kNoMemory;
+        }
+        const int32_t n = ToHalfWidth(converted.data(), chunk.data(), whole, english ? 1 : 0, 0);
+        try {
+            out.append(converted.data(), static_cast<size_t>(n));
+        } catch (const std::bad_alloc&) {
+            return kNoMemory;
+        }
+        total += whole;
+        Msg().Display(kStatus, 40080);
+        carry = have - whole;
+        if (carry > 0) std::memmove(chunk.data(), chunk.data() + whole, static_cast<size_t>(carry));
+        if (last && carry == 0) break;
+        if (got == 0) break;
+    }
+    return 0;
+}
+
+int32_t CdataNIo::LoadText(int32_t length, const char* text, int32_t line, int16_t relative, int16_t transSide,
+                           int16_t lineBreakMode, int16_t progress)
+{
+    if (m_pDoc == nullptr || text == nullptr) return kFailed;
+    if (progress) SetStatusText("");
+    const bool english = (m_pDoc->IsEJ() != 0) != (transSide == 1);
+    std::string buffer;
+    if (length <= 0) {
+        if (progress) Msg().Display(kStatus, "ファイルを読み込んでいます...");
+        const int32_t r = ReadTextFile(text, english, buffer);
+        if (r == 1) return 0;
+        if (r < 0) return r;
+    } else {
+        std::vector<char> converted(static_cast<size_t>(length) * 8 + 1);
+        buffer.assign(converted.data(), static_cast<size_t>(ToHalfWidth(converted.data(), text, length, english ? 1 : 0, 0)));
+    }
+
+    if (progress) {
+        Msg().Display(kStatus, "テキストを解析しています...");
+        Msg().Display(kStatus, 40081, static_cast<int32_t>(buffer.size()));
+    }
+    auto seg = MakeSegmenter(english, lineBreakMode);
+    seg->Segment(buffer.data(), static_cast<int32_t>(buffer.size()));
+    if (seg->SawJisInput()) return 0;
+
+    int32_t at = 0;
+    if (line >= 1) {
+        const int32_t docSentences = m_pDoc->GetSentCount();
+        if (docSentences > kAskAbove && seg->GetCount() > kAskAbove &&
+            Msg().Display(kYesNo, 40087, docSentences, seg->GetCount()) != CmsgResult::kYes) {
+            return 0;
+        }
+        at = ToLine(line, relative);
+        // Translations are filled from the entry at the position on; originals go after it.
+        if (transSide == 1) at = std::max(at - 1, 0);
+    } else {
+        if (m_wOrgFormat != kXmlOriginal && !RemoveEmptySentence()) {
+            Msg().Display(kErrorBox, 40000);
+            return kFailed;
+        }
+        if (m_wOrgFormat != kXmlOriginal) m_wOrgFormat = 0;
+    }
+    if (progress) Msg().Display(kStatus, "文を挿入しています...");
+    int32_t sentences = 0;
+    const int32_t entries = InsertSentences(buffer, *seg, at, english, transSide, sentences, progress);
+    if (entries < 0) {
+        Msg().Display(kErrorBox, 40019, entries);
+        RestoreEmptySentence();
+        return entries;
+    }
+    if (sentences == 0) {
+        Msg().Display(kStatus, line >= 1 ? 40093 : 40092);
+        RestoreEmptySentence();
+    } else {
+        Msg().Display(kStatus, 40008, sentences);
+    }
+    return relative == 1 ? sentences : entries;
+}
+
+int32_t CdataNIo::InsertSentences(const std::string& text, CSegMgrBase& seg, int32_t at, bool english,
+                                  int16_t transSide, int32_t& sentences, int16_t progress)
+{
+    int32_t inserted = 0;
+    int32_t cur = at;
+    auto insert = [&](const std::string& org, const std::string& trn, uint16_t flags, uint16_t pattern,
+                      const char* tag) -> int32_t {
+        const int16_t r = m_pDoc->InsertSent(cur, org.c_str(), trn.c_str(), MakeEntryHeader(flags, pattern, 0, 0, 0, -1),
+                                             tag, kNNumberLine, 1);
+        if (r & 0x8000) return r;
+        ++cur;
+        ++inserted;
+        return 0;
+    };
+    const int32_t count = seg.GetCount();
+    int32_t prevEnd = 0;
+    for (int32_t k = 0; k < count; ++k) {
+        const CSegPos& pos = seg.GetSegment(k);
+        const std::string raw = text.substr(static_cast<size_t>(pos.nStart), static_cast<size_t>(pos.GetLength()));
+        const uint16_t pattern = (pos.nFlags & 0x100) ? 2 : (pos.nFlags & kSegHeading) ? 1 : pos.nGroup ? 3 : 0;
+        std::string sentence = JoinLines(CleanInlineControls(raw), english);
+        const bool noLetters = (pos.nFlags & kSegNotProse) || !HasLetters(sentence);
+
+        if (transSide == 1) {
+            // Fill the translations of the numbered entries from the position on.
+            while (cur < m_pDoc->GetLineCount() && m_pDoc->IsUnnumbered(cur + 1, kNNumberLine)) ++cur;
+            if (noLetters) sentence = Unescape(sentence);
+            if (cur < m_pDoc->GetLineCount()) {
+                const int32_t index = cur + 1;
+                int16_t r = m_pDoc->SetText(index, kNSideTrn, sentence.c_str(), kNNumberLine, 1, 0);
+                if (!(r & 0x8000)) {
+                    r = m_pDoc->PutSentFlags(index, m_pDoc->GetSentFlags(index, kNNumberLine) | 3, kNNumberLine, 0);
+                }
+                if (r & 0x8000) return r;
+                m_pDoc->FlushCurSent();
+                ++cur;
+                ++inserted;
+            } else if (const int32_t r = insert("", sentence, 3, pattern, nullptr); r < 0) {
+                return r;
+            }
+            ++sentences;
+            prevEnd = pos.GetEnd();
+            continue;
+        }
+
+        const std::string gapRaw = text.substr(static_cast<size_t>(prevEnd), static_cast<size_t>(pos.nStart - prevEnd));
+        if (!gapRaw.empty()) {
+            bool drop = false;
+            if (english && k > 0 && gapRaw.size() <= 3 && std::all_of(gapRaw.begin(), gapRaw.end(), [](char c) { return c == ' '; })) {
+                const char last = text[static_cast<size_t>(prevEnd - 1)];
+                drop = std::strchr(".!?:;", last) != nullptr;
+            }
+            if (!drop) {
+                const std::string gap = CleanInlineControls(gapRaw);
+                if (!gap.empty()) {
+                    if (const int32_t r = insert(gap, gap, kNFlagUnnumbered, 0, nullptr); r < 0) return r;
+                }
+            }
+        }
+        prevEnd = pos.GetEnd();
+        if (noLetters) {
+            const std::string plain = Unescape(sentence);
+            if (const int32_t r = insert(plain, plain, 3, pattern, nullptr); r < 0) return r;
+        } else {
+            const uint16_t flags = AllBlank(sentence) ? kNFlagUnnumbered : 0;
+            if (const int32_t r = insert(sentence, "", flags, pattern, sentence.c_str()); r < 0) return r;
+        }
+        ++sentences;
+        if (progress && sentences % 10 == 0) Msg().Display(kStatus, 40082, sentences, count - sentences);
+    }
+    const std::string tail = CleanInlineControls(text.substr(static_cast<size_t>(std::min<size_t>(prevEnd, text.size()))));
+    if (!tail.empty()) {
+        if (transSide == 1 && cur < m_pDoc->GetLineCount()) return inserted;
+        if (const int32_t r = insert(tail, tail, kNFlagUnnumbered | kNFlagTranslated, 0, nullptr); r < 0) return r;
+    }
+    return inserted;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Line and pair text
+
+int32_t CdataNIo::ReadLines(int32_t length, const char* text, std::vector<std::string>& lines, std::string& raw)
+{
+    if (length > 0) {
+        if (text == nullptr) {
+            Msg().Display(kStatus, 40013);
+            return 0;
+        }
+        raw.assign(text, static_cast<size_t>(length));
+        if (!CheckSjisTail(reinterpret_cast<const uint8_t*>(raw.data()), static_cast<int32_t>(raw.size()))) {
+            Msg().Display(kErrorBox, 40015);
+            return kFailed;
+        }
+    } else {
+        if (text == nullptr) return kFailed;
+        SetImportTypeName(Extension(text).c_str());
+        FilePtr file(std::fopen(text, "rb"));
+        if (!file) {
+            Msg().Display(kErrorBox, 40001);
+            return kNoFile;
+        }
+        char buf[65536];
+        size_t got;
+        while ((got = std::fread(buf, 1, sizeof buf, file.get())) > 0) raw.append(buf, got);
+        if (raw.empty()) {
+            Msg().Display(kStatus, 40013);
+            return 0;
+        }
+        const int32_t head = WholeCharacters(reinterpret_cast<const uint8_t*>(raw.data()),
+                                             static_cast<int32_t>(std::min<size_t>(raw.size(), kChunk)));
+        if (!CheckSjisTail(reinterpret_cast<const uint8_t*>(raw.data()), raw.size() <= kChunk ? static_cast<int32_t>(raw.size()) : head)) {
+            Msg().Display(kErrorBox, 40015);
+            return kFailed;
+        }
+    }
+    lines = SplitTextLines(raw);
+    return 1;
+}
+
+int32_t CdataNIo::LoadLine(int32_t length, const char* text, int32_t line, int16_t transSide, int16_t relative)
+{
+    if (m_pDoc == nullptr) return kFailed;
+    std::vector<std::string> lines;
+    std::string raw;
+    const int32_t r = ReadLines(length, text, lines, raw);
+    if (r <= 0) return r;
+    if (!RemoveEmptySentence()) {
+        Msg().Display(kErrorBox, 40000);
+        return kFailed;
+    }
+    const uint16_t side = transSide == 1 ? kNSideTrn : kNSideOrg;
+    // Lines fill the entries from the one at the position on.
+    int32_t cur = std::max(ToLine(line, relative) - 1, 0);
+    int32_t count = 0;
+    int16_t failure = 0;
+    for (const std::string& l : lines) {
+        if (l.empty()) continue;
+        // Unnumbered entries are passed over: a line only fills a sentence.
+        while (cur < m_pDoc->GetLineCount() && m_pDoc->IsUnnumbered(cur + 1, kNNumberLine)) ++cur;
+        if (cur < m_pDoc->GetLineCount()) {
+            const int32_t index = cur + 1;
+            const char* existing = m_pDoc->GetText(index, side, kNNumberLine);
+            std::string have = existing ? existing : "";
+            have.erase(std::remove(have.begin(), have.end(), ' '), have.end());
+            if (have.empty()) {
+                failure = m_pDoc->SetText(index, side, l.c_str(), kNNumberLine, 1, 0);
+                if (!(failure & 0x8000)) failure = m_pDoc->FlushCurSent();
+                if (failure & 0x8000) break;
+                ++cur;
+                ++count;
+                continue;
+            }
+        }
+        const std::string org = side == kNSideOrg ? l : std::string();
+        const std::string trn = side == kNSideTrn ? l : std::string();
+        failure = m_pDoc->InsertSent(cur, "", "", MakeEntryHeader(kNFlagUnnumbered, 0, 0, 0, 0, -1), nullptr, kNNumberLine, 1);
+        if (!(failure & 0x8000)) {
+            failure = m_pDoc->InsertSent(cur + 1, org.c_str(), trn.c_str(),
+                                         MakeEntryHeader(side == kNSideTrn ? 3 : 0, 0, 0, 0, 0, -1), nullptr, kNNumberLine, 1);
+        }
+        if (failure & 0x8000) break;
+        cur += 2;
+        ++count;
+        if (count % 10 == 0) Msg().Display(kStatus, 40082, count, static_cast<int32_t>(lines.size()) - count);
+    }
+    if (count == 0) {
+        Msg().Display(kStatus, 40013);
+        RestoreEmptySentence();
+    } else {
+        Msg().Display(kStatus, 40008, count);
+    }
+    if (failure & 0x8000) return failure;
+    return relative == 1 ? count : 2 * count;
+}
+
+int32_t CdataNIo::LoadPair(int32_t length, const char* text, int32_t line, int16_t pairMode, int16_t relative,
+                           int16_t comma)
+{
+    if (m_pDoc == nullptr) return kFailed;
+    if (!RemoveEmptySentence()) {
+        Msg().Display(kErrorBox, 40000);
+        return kFailed;
+    }
+    std::vector<std::string> lines;
+    std::string raw;
+    const int32_t read = ReadLines(length, text, lines, raw);
+    if (read <= 0) {
+        RestoreEmptySentence();
+        return read;
+    }
+
+    struct Dpair
+    {
+        std::string org, trn;
+        uint16_t origin = 0;
+    };
+    std::vector<Dpair> pairs;
+    int32_t total = 0;
+    if (comma == 1) {
+        std::istringstream in(raw);
+        CdataCsvRecord record;
+        auto pos = CdataCsvRecord::Iterator(in);
+        const CdataCsvRecord::Iterator end;
+        while (pos != end) {
+            record.ClearFields();
+            const bool ok = record.Read(pos, end);
+            pos = record.GetPosition();
+            const auto& f = record.GetFields();
+            if (!ok) {
+                // Skip the rest of the bad record's line.
+                while (pos != end && *pos != '\n') ++pos;
+                if (pos != end) ++pos;
+                continue;
+            }
+            if (f.size() < 2) continue;
+            Dpair p{f[0], f[1], 0};
+            if (f.size() >= 3 && !f[2].empty() && (f[2][0] == 'M' || f[2][0] == 'm')) p.origin = 0x100;
+            pairs.push_back(std::move(p));
+        }
+        total = static_cast<int32_t>(pairs.size());
+    } else {
+        bool lineFormat;
+        if (pairMode == 2) {
+            lineFormat = false;
+        } else if (!lines.empty() && !lines[0].empty() && lines[0][0] == '-') {
+            lineFormat = true;
+        } else if (Msg().Display(kYesNo, 40002) == CmsgResult::kYes) {
+            Msg().Display(kNoticeBox, 40003);
+            RestoreEmptySentence();
+            return 0;
+        } else {
+            lineFormat = false;
+        }
+        if (lineFormat) {
+            total = static_cast<int32_t>(lines.size()) / 3;
+            for (size_t i = 0; i < lines.size();) {
+                const std::string& l = lines[i++];
+                if (!StartsWith(l, "--")) continue;
+                Dpair p;
+                p.origin = (l.size() >= 4 && l[2] == '/' && (l[3] == 'M' || l[3] == 'm')) ? 0x100 : 0;
+                if (i < lines.size()) p.org = lines[i++];
+                if (i < lines.size()) p.trn = lines[i++];
+                pairs.push_back(std::move(p));
+            }
+        } else {
+            total = static_cast<int32_t>(lines.size()) / 2;
+            for (size_t i = 0; i < lines.size(); i += 2) {
+                pairs.push_back({lines[i], i + 1 < lines.size() ? lines[i + 1] : std::string(), 0});
+            }
+        }
+    }
+
+    int32_t cur = ToLine(line, relative);
+    int32_t count = 0;
+    int16_t failure = 0;
+    for (Dpair& p : pairs) {
+        uint16_t flags = p.origin;
+        if (pairMode == 0) {
+            if (StartsWith(p.org, "<$T=>")) p.org.erase(0, 5);
+            if (StartsWith(p.trn, "<$T=>")) p.trn.erase(0, 5);
+            else if (StartsWith(p.trn, "<$T>")) p.trn.erase(0, 4);
+            const bool bothTagged = p.org.find("<$") != std::string::npos && p.trn.find("<$") != std::string::npos;
+            if (!p.org.empty() && !p.trn.empty() && !bothTagged) flags |= 3;
+        } else if (!p.trn.empty()) {
+            flags |= 3;
+        }
+        failure = m_pDoc->InsertSent(cur, "", "", MakeEntryHeader(kNFlagUnnumbered, 0, 0, 0, 0, -1), nullptr, kNNumberLine, 1);
+        if (!(failure & 0x8000)) {
+            failure = m_pDoc->InsertSent(cur + 1, p.org.c_str(), p.trn.c_str(), MakeEntryHeader(flags, 0, 0, 0, 0, -1),
+                                         nullptr, kNNumberLine, 1);
+        }
+        if (failure & 0x8000) break;
+        cur += 2;
+        ++count;
+        if (count % 10 == 0) Msg().Display(kStatus, 40082, count, total - count);
+    }
+    if (failure & 0x8000) {
+        Msg().Display(kErrorBox, 40000);
+        RestoreEmptySentence();
+        return failure;
+    }
+    if (count == 0) {
+        Msg().Display(kStatus, 40013);
+        RestoreEmptySentence();
+    } else {
+        Msg().Display(kStatus, 40008, count);
+    }
+    return relative == 1 ? count : 2 * count;
+}
+
+int32_t CdataNIo::SavePair(const char* path, int32_t first, int32_t last, int16_t /*numbering*/, int16_t comma)
+{
+    if (m_pDoc == nullptr || m_pDoc->GetEditor() == nullptr || path == nullptr) return kFailed;
+    const int32_t sentences = m_pDoc->GetSentCount();
+    first = std::max(first, 1);
+    if (last < 0 || last > sentences) last = sentences;
+    FilePtr file(std::fopen(path, "wb"));
+    if (!file) {
+        Msg().Display(kErrorBox, 40001);
+        return kNoFile;
+    }
+    bool failed = false;
+    for (int32_t s = first; s <= last && !failed; ++s) {
+        const int32_t lineIndex = m_pDoc->SentToLine(s);
+        const uint16_t flags = m_pDoc->GetSentFlags(lineIndex, kNNumberLine);
+        const char marker = (flags & kNFlagOriginMask) == 0x100 ? 'M' : (flags & kNFlagSeparator) ? 'P' : 'H';
+        const std::string org = m_pDoc->GetDispText(lineIndex, kNSideOrg, kNNumberLine, 0);
+        const std::string trn = m_pDoc->GetDispText(lineIndex, kNSideTrn, kNNumberLine, 0);
+        std::string record;
+        if (comma == 1) {
+            record = CsvField(org) + "," + CsvField(trn) + ",\"" + marker + "\"\r\n";
+        } else {
+            record = std::string("--/") + marker + "\r\n" + org + "\r\n" + trn + "\r\n";
+        }
+        failed = std::fwrite(record.data(), 1, record.size(), file.get()) != record.size();
+        const int32_t done = s - first + 1;
+        if (done % 10 == 0) Msg().Display(kStatus, 40091, done, last - s);
+    }
+    failed = std::fflush(file.get()) != 0 || failed || std::ferror(file.get());
+    failed = std::fclose(file.release()) != 0 || failed;
+    if (failed) {
+        // A write error is a failure for the caller too, not only a message.
+        Msg().Display(kErrorBox, 40230, path);
+        return kFailed;
+    }
+    Msg().Display(kStatus, 40011);
+    return 0;
+}
+
+int16_t CdataNIo::SaveText(const char* path, int16_t side, int32_t first, int32_t last, int16_t /*numbering*/)
+{
+    if (m_pDoc == nullptr || path == nullptr) return kFailed;
+    const int32_t lines = m_pDoc->GetLineCount();
+    first = std::max(first, 1);
+    if (last < 0 || last > lines) last = lines;
+    FilePtr file(std::fopen(path, "wb"));
+    if (!file) {
+        Msg().Display(kErrorBox, 40001);
+        return static_cast<int16_t>(kNoFile);
+    }
+    bool failed = false;
+    char lastChar = 0;
+    for (int32_t l = first; l <= last && !failed; ++l) {
+        const uint16_t s = side < 0 ? static_cast<uint16_t>(m_pDoc->GetFlagSide(l, kNNumberLine)) : static_cast<uint16_t>(side);
+        const char* stored = m_pDoc->GetText(l, s, kNNumberLine);
+        const std::string text = stored ? stored : "";
+        std::string out;
+        if (side == 0 && !text.empty() && !IsBlankChar(static_cast<uint8_t>(text[0]))) {
+            if (lastChar == '!' || lastChar == '.' || lastChar == '?') out = "  ";
+            else if (lastChar == ':' || lastChar == ';') out = " ";
+        }
+        for (char c : text) {
+            if (c == '\n') out += '\r';
+            out += c;
+        }
+        if (!text.empty()) lastChar = text.back();
+        failed = std::fwrite(out.data(), 1, out.size(), file.get()) != out.size();
+        if ((l - first + 1) % 10 == 0) Msg().Display(kStatus, 40091, l - first + 1, last - l);
+    }
+    failed = std::fflush(file.get()) != 0 || failed || std::ferror(file.get());
+    failed = std::fclose(file.release()) != 0 || failed;
+    if (failed) {
+        Msg().Display(kErrorBox, 40230, path);
+        return kFailed;
+    }
+    Msg().Display(kStatus, 40011);
+    return 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Catalog
+
+int32_t CdataNIo::FindCatalog(const char* catalog, std::string* translate, std::string* ignore, std::string* remove)
+{
+    if (catalog == nullptr || translate == nullptr || ignore == nullptr) return kFailed;
+    if (*catalog == '\0') return kNoFile;
+    std::vector<std::string> lines;
+    {
+        FilePtr file(std::fopen(catalog, "r"));
+        if (!file) return kNoFile;
+        std::string raw;
+        char buf[65536];
+        size_t got;
+        while ((got = std::fread(buf, 1, sizeof buf, file.get())) > 0) raw.append(buf, got);
+        lines = SplitTextLines(raw);
+    }
+    m_strCatalog = catalog;
+    translate->clear();
+    ignore->clear();
+    if (remove) remove->clear();
+    m_dtdPaths.clear();
+
+    std::string ext = fs::path(catalog).extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (ext != ".cat") {
+        // Not a catalog: the file itself is the one DTD.
+        m_dtdPaths.push_back(catalog);
+        return 0;
+    }
+
+    const fs::path folder = fs::path(catalog).parent_path();
+    // The path after a keyword and its separator; a line too short for one gives an empty path.
+    auto pathAfter = [&](const std::string& line, size_t skip) -> std::string {
+        if (line.size() <= skip) return {};
+        std::string p = line.substr(skip);
+        while (!p.empty() && (p.back() == ' ' || p.back() == '\t')) p.pop_back();
+        if (p.empty()) return {};
+        const bool absolute = p[0] == '\\' || p[0] == '/' || (p.size() > 1 && p[1] == ':');
+        std::replace(p.begin(), p.end(), '\\', '/');
+        return absolute ? p : (folder / p).string();
+    };
+    struct Dkey
+    {
+        const char* keyword;
+        size_t skip;
+        std::string* out;
+    } keys[] = {{"TRANSLATE", 10, translate}, {"IGNORE", 7, ignore}, {"REMOVE", 7, remove}};
+    for (const std::string& line : lines) {
+        for (Dkey& k : keys) {
+            if (k.out == nullptr || !k.out->empty() || !StartsWith(line, k.keyword)) continue;
+            const std::string p = pathAfter(line, k.skip);
+            if (!p.empty() && IsReadable(p)) *k.out = p;
+        }
+    }
+    m_pTranslate.reset();
+    m_pIgnore.reset();
+    if (!translate->empty()) {
+        m_pTranslate = std::make_unique<CSpExtTagTbl>();
+        m_pTranslate->Load(translate->c_str());
+    }
+    if (!ignore->empty()) {
+        m_pIgnore = std::make_unique<CSpExtTagTbl>();
+        m_pIgnore->Load(ignore->c_str());
+    }
+
+    for (const std::string& line : lines) {
+        if (!StartsWith(line, "DTD")) continue;
+        const std::string p = pathAfter(line, 4);
+        if (p.empty()) continue;
+        if (!IsReadable(p)) {
+            Msg().Display(kNoticeBox, 40036, p);
+            continue;
+        }
+        m_dtdPaths.push_back(p);
+        if (m_dtdPaths.size() == 16) {
+            Msg().Display(kNoticeBox, 40035, p);
+            break;
+        }
+    }
+    return 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// XML original
+
+int32_t CdataNIo::LoadJoinedText(const char* argument)
+{
+    if (m_pDoc == nullptr || m_pXml == nullptr) return kFailed;
+    if (!m_pDoc->IsEmpty()) {
+        for (int32_t l = m_pDoc->GetLineCount(); l >= 1; --l) m_pDoc->DeleteSent(l, kNNumberLine);
+    }
+    if (!m_pXml->Load(argument)) {
+        Msg().Display(kErrorBox, m_pXml->GetErrorText());
+        RestoreEmptySentence();
+        return kFailed;
+    }
+    RemoveEmptySentence();
+    m_wOrgFormat = kXmlOriginal;
+    std::vector<DdataXmlTextNode>& nodes = m_pXml->GetTextNodes();
+    std::vector<int32_t> limited;
+    int32_t sentences = 0;
+    auto lastSentence = [&] { return m_pDoc->GetSentCount(); };
+    size_t i = 0;
+    while (i < nodes.size()) {
+        // A group: consecutive text nodes of one parent; attribute values wait until after it.
+        std::vector<size_t> group, attributes;
+        const void* parent = nodes[i].pParent;
+        for (; i < nodes.size() && (nodes[i].pParent == parent || nodes[i].bAttribute || nodes[i].bSkipped); ++i) {
+            if (nodes[i].bSkipped) continue;
+            (nodes[i].bAttribute ? attributes : group).push_back(i);
+        }
+        std::string joined;
+        for (size_t n : group) joined += nodes[n].strText;
+        if (!group.empty() && !joined.empty()) {
+            if (joined.size() <= 1024) {
+                const int16_t r = m_pDoc->InsertSent(m_pDoc->GetLineCount(), joined.c_str(), "",
+                                                     MakeEntryHeader(0, 0, 0, 0, 0, -1), joined.c_str(), kNNumberLine, 1);
+                if (r & 0x8000) return r;
+                ++sentences;
+                for (size_t n : group) nodes[n].nFirstSent = nodes[n].nLastSent = lastSentence();
+            } else {
+                const int32_t firstSent = lastSentence() + 1;
+                for (size_t n : group) {
+                    const int32_t before = lastSentence();
+                    const std::string& t = nodes[n].strText;
+                    if (!t.empty()) LoadText(static_cast<int32_t>(t.size()), t.c_str(), m_pDoc->GetLineCount(), -1, 0, 0, 0);
+                    nodes[n].nFirstSent = before + 1;
+                    nodes[n].nLastSent = lastSentence();
+                }
+                sentences += lastSentence() - firstSent + 1;
+                limited.push_back(firstSent);
+            }
+        }
+        for (size_t n : attributes) {
+            const int32_t before = lastSentence();
+            const std::string& t = nodes[n].strText;
+            if (!t.empty()) LoadText(static_cast<int32_t>(t.size()), t.c_str(), m_pDoc->GetLineCount(), -1, 0, 0, 0);
+            nodes[n].nFirstSent = before + 1;
+            nodes[n].nLastSent = lastSentence();
+            sentences += lastSentence() - before;
+        }
+    }
+    RestoreEmptySentence();
+    m_wOrgFormat = kXmlOriginal;
+    m_pXml->RefreshOutline();
+    if (!limited.empty()) {
+        std::string text = "以下の文番号の文は、テキスト結合を行う際、\r\n読み込み制限数を超えたため、通常文として読み込みました。\r\n\r\n文番号 = ";
+        for (size_t k = 0; k < limited.size(); ++k) {
+            text += std::to_string(limited[k]);
+            if (k + 1 < limited.size()) text += ',';
+        }
+        Msg().Display(kNoticeBox, std::string_view(text));
+    }
+    return sentences;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Readers and writers of later formats
+
+int32_t CdataNIo::LoadSgml(const char*, const char*, int16_t, int16_t) { return kFailed; }
+
+int32_t CdataNIo::LoadOOXML(uint16_t, const char*, int32_t, int32_t, const char*, int32_t, int32_t) { return kFailed; }
+
+int32_t CdataNIo::LoadTM(const char*, int32_t, int16_t, int16_t) { return kFailed; }
+
+int16_t CdataNIo::SaveTM(const char*, int32_t, int32_t, int16_t, int16_t) { return kFailed; }
+
+int32_t CdataNIo::SaveXML(const char* /*path*/, const char* encodingName, int32_t, int32_t)
+{
+    if (encodingName != nullptr) m_strXmlEncoding = encodingName;
+    return kFailed;
+}

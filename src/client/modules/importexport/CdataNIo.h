@@ -1,0 +1,149 @@
+#pragma once
+
+#include "modules/data/CdataNServices.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CSegMgrBase;
+class CSpExtTagTbl;
+
+// One text node of a document's XML original, as the joined-text import reads it.
+struct DdataXmlTextNode
+{
+    std::string strText;      // Shift-JIS
+    const void* pParent = nullptr;
+    bool bAttribute = false;  // an attribute value: imported after its group, segmented
+    bool bSkipped = false;    // not imported
+    int32_t nFirstSent = 0;   // written back by the import
+    int32_t nLastSent = 0;
+};
+
+// The XML original of a document as the joined-text import needs it.
+class CdataXmlSource
+{
+public:
+    virtual ~CdataXmlSource() = default;
+    // Loads the XML original with the caller's argument; false on failure, with GetErrorText.
+    virtual bool Load(const char* argument) = 0;
+    virtual std::string GetErrorText() const = 0;
+    virtual std::vector<DdataXmlTextNode>& GetTextNodes() = 0;
+    // Refreshes the main window's XML outline.
+    virtual void RefreshOutline() {}
+};
+
+// The import and export object of one pair document: plain text, one line one sentence, pair text
+// (line, alternating and comma-separated forms) and running text of one side, and the catalog of
+// tagged imports. The pair document owns it and calls Init. Results are counts (0 or more) or
+// negative codes: -1 general, -1000 out of memory, -2000 file not opened or created; a failure of
+// the document model is returned as its own code. Messages go through the program's message object.
+// Not thread-safe: GUI thread only.
+class CdataNIo : public CdataNIoLink
+{
+public:
+    CdataNIo();
+    ~CdataNIo() override;
+    CdataNIo(const CdataNIo&) = delete;
+    CdataNIo& operator=(const CdataNIo&) = delete;
+
+    // 0, or -1 when the owner is null or no work folder can be had. The work file name is
+    // "#ej%05d.tmp" (English-source documents) or "#je%05d.tmp" in the work folder, or in a private
+    // temporary folder when none is given. For English-source documents the abbreviation tables are
+    // dataFolder/ej/data/non_end_abbrev.tbl and gen_abbrev.tbl.
+    int16_t Init(CdataNBase* doc, const char* dataFolder, const char* workFolder, int32_t number) override;
+    int16_t Reset() override;
+    uint16_t GetOrgFormat() const override { return m_wOrgFormat; }
+    void SetOrgFormat(uint16_t code) override { m_wOrgFormat = code; }
+    void SetImportTypeName(const char* name) override;
+    const char* GetImportTypeName() const override { return m_szExt; }
+    // Holds no tag data yet: answers 0 and changes nothing.
+    int16_t BuildTagPhrases(int32_t index, uint16_t numbering) override;
+
+    // The number of sentences the text splits into, in the document's direction.
+    int32_t SegmentText(const char* text, int32_t length, int16_t lineBreakMode);
+
+    // Running text, from memory (length 1 or more) or the file named by text (length 0 or less), cut
+    // into sentences. line below 1 loads into a fresh document; relative 1 makes line a sentence
+    // number. transSide 1 fills the translations from line on. Answers the sentences inserted
+    // (relative 1) or the entries inserted.
+    virtual int32_t LoadText(int32_t length, const char* text, int32_t line, int16_t relative, int16_t transSide,
+                     int16_t lineBreakMode, int16_t progress);
+    // One line one sentence. Answers the lines imported (relative 1), else twice that.
+    virtual int32_t LoadLine(int32_t length, const char* text, int32_t line, int16_t transSide, int16_t relative);
+    // The text of the document's XML original, element by element; sets the format code 0x800.
+    virtual int32_t LoadJoinedText(const char* argument);
+    // Pair text: line format with separators, alternating lines (pair mode 2) or comma-separated
+    // (comma 1). Answers the pairs read (relative 1), else the entries inserted (two per pair).
+    virtual int32_t LoadPair(int32_t length, const char* text, int32_t line, int16_t pairMode, int16_t relative,
+                     int16_t comma);
+    // Writes sentences first to last (sentence numbers; a negative last means all) as pair text.
+    // 0 after writing, -1 without an editor or after a write error, -2000 when the file cannot be made.
+    virtual int32_t SavePair(const char* path, int32_t first, int32_t last, int16_t numbering, int16_t comma);
+    // Writes one side of lines first to last as running text (side below 0: each entry's own side).
+    // 0 after writing, -1 after a write error, -2000 when the file cannot be made.
+    virtual int16_t SaveText(const char* path, int16_t side, int32_t first, int32_t last, int16_t numbering);
+
+    // Reads the catalog: translate, ignore and remove table paths out (remove may be null). 1 for a
+    // catalog (".cat"), 0 for any other file (which is then the one DTD), -1 for a missing argument,
+    // -2000 when the file cannot be opened.
+    int32_t FindCatalog(const char* catalog, std::string* translate, std::string* ignore, std::string* remove);
+    const std::vector<std::string>& GetDtdPaths() const { return m_dtdPaths; }
+    const std::string& GetCatalogPath() const { return m_strCatalog; }
+    CSpExtTagTbl* GetTranslateTable() const { return m_pTranslate.get(); }
+    CSpExtTagTbl* GetIgnoreTable() const { return m_pIgnore.get(); }
+
+    // Tagged documents, OOXML parts, TM files and XML save come with their own readers and writers;
+    // until then each answers -1 and reads or writes nothing.
+    virtual int32_t LoadSgml(const char* path, const char* catalogKey, int16_t readerFlag, int16_t option);
+    virtual int32_t LoadOOXML(uint16_t formatCode, const char* partPath, int32_t firstPart, int32_t secondPart,
+                      const char* catalogKey, int32_t extra1, int32_t extra2);
+    virtual int32_t LoadTM(const char* path, int32_t line, int16_t numbering, int16_t ejFlag);
+    virtual int16_t SaveTM(const char* path, int32_t first, int32_t last, int16_t numbering, int16_t ejFlag);
+    virtual int32_t SaveXML(const char* path, const char* encodingName, int32_t extra1, int32_t extra2);
+
+    // The encoding name of the document's XML original ("UTF-8" until an XML import or save sets it).
+    const std::string& GetXmlEncodingName() const { return m_strXmlEncoding; }
+
+    // Settings: English input is not checked as Shift-JIS text when set.
+    void SetNoEnglishTextCheck(bool on) { m_bNoEnglishCheck = on; }
+    // The XML original of the document, not owned.
+    void SetXmlSource(CdataXmlSource* source) { m_pXml = source; }
+
+    const std::string& GetWorkFilePath() const { return m_strWorkFile; }
+    const std::string& GetWorkFolder() const { return m_strWorkFolder; }
+    const std::string& GetNonEndTablePath() const { return m_strNonEndTable; }
+    const std::string& GetGeneralTablePath() const { return m_strGeneralTable; }
+
+private:
+    std::unique_ptr<CSegMgrBase> MakeSegmenter(bool english, int16_t lineBreakMode) const;
+    int32_t ReadTextFile(const char* path, bool english, std::string& out);
+    int32_t InsertSentences(const std::string& text, CSegMgrBase& seg, int32_t at, bool english, int16_t transSide,
+                            int32_t& sentences, int16_t progress);
+    int32_t ToLine(int32_t line, int16_t relative) const;
+    bool RemoveEmptySentence();
+    void RestoreEmptySentence();
+    int32_t ReadLines(int32_t length, const char* text, std::vector<std::string>& lines, std::string& raw);
+
+    CdataNBase* m_pDoc = nullptr;
+    uint16_t m_wOrgFormat = 0;
+    char m_szExt[17] = {};
+    std::string m_strNonEndTable;
+    std::string m_strGeneralTable;
+    std::string m_strWorkFile;
+    std::string m_strWorkFolder;
+    std::filesystem::path m_privateFolder; // made by Init when no work folder was given
+    int32_t m_nNumber = 0;
+    std::string m_strCatalog;
+    std::vector<std::string> m_dtdPaths;
+    std::unique_ptr<CSpExtTagTbl> m_pTranslate;
+    std::unique_ptr<CSpExtTagTbl> m_pIgnore;
+    bool m_bNoEnglishCheck = false;
+    CdataXmlSource* m_pXml = nullptr;
+    std::string m_strXmlEncoding = "UTF-8";
+};
+
+// Splits text at LF, CR LF or CR; pieces longer than maxLength bytes are cut.
+std::vector<std::string> SplitTextLines(const std::string& text, size_t maxLength = 0x7FFF);

@@ -1,0 +1,35 @@
+#include "modules/importexport/ToHalfWidth.h"
+
+int32_t ToHalfWidth(char* destination, const char* source, int32_t length, int16_t convertFlag, int32_t /*option*/)
+{
+    if (destination == nullptr || source == nullptr || length <= 0) return 0;
+    const auto* in = reinterpret_cast<const uint8_t*>(source);
+    int32_t n = 0;
+    for (int32_t i = 0; i < length; ++i) {
+        const uint8_t b = in[i];
+        const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+        if (lead && i + 1 < length) {
+            const unsigned code = (static_cast<unsigned>(b) << 8) | in[i + 1];
+            if (convertFlag && code >= 0x824F && code <= 0x8258) {
+                destination[n++] = static_cast<char>('0' + (code - 0x824F));
+            } else if (convertFlag && code >= 0x8260 && code <= 0x8279) {
+                destination[n++] = static_cast<char>('A' + (code - 0x8260));
+            } else if (convertFlag && code >= 0x8281 && code <= 0x829A) {
+                destination[n++] = static_cast<char>('a' + (code - 0x8281));
+            } else {
+                destination[n++] = static_cast<char>(b);
+                destination[n++] = static_cast<char>(in[i + 1]);
+            }
+            ++i;
+            continue;
+        }
+        if (b == '\r') {
+            if (i + 1 < length && in[i + 1] == '\n') continue;
+            destination[n++] = '\n';
+            continue;
+        }
+        destination[n++] = static_cast<char>(b);
+    }
+    destination[n] = '\0';
+    return n;
+}

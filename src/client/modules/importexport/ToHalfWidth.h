@@ -1,0 +1,9 @@
+#pragma once
+
+#include <cstdint>
+
+// Copies a chunk of Shift-JIS text for the pair document: line breaks become LF (the CR of each
+// CR LF pair is dropped, a lone CR becomes LF) and, with the convert flag, full-width letters and
+// digits become their ASCII form. destination must hold 8 bytes per input byte plus one; the option
+// is passed through for the callers' setting and changes nothing here. Answers the bytes written.
+int32_t ToHalfWidth(char* destination, const char* source, int32_t length, int16_t convertFlag, int32_t option);

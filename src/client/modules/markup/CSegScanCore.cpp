@@ -1,0 +1,928 @@
+#include "modules/markup/CSegScanCore.h"
+
+#include "modules/markup/CAbbrevMgr.h"
+#include "modules/markup/CListMarkLexer.h"
+#include "modules/markup/CSegMgrBase.h"
+
+#include "notifex/CmsgApi.h"
+
+#include <cstring>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace {
+
+bool IsLead(int b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+bool IsUpper(int c) { return c >= 'A' && c <= 'Z'; }
+bool IsLower(int c) { return c >= 'a' && c <= 'z'; }
+bool IsAlpha(int c) { return IsUpper(c) || IsLower(c); }
+bool IsDigit(int c) { return c >= '0' && c <= '9'; }
+bool IsAlnum(int c) { return IsAlpha(c) || IsDigit(c); }
+bool IsBlank(int c) { return c == ' ' || c == '\t'; }
+bool IsSpace(int c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsAsciiTerminator(int c) { return c == '.' || c == '!' || c == '?' || c == ':' || c == ';'; }
+bool IsAsciiCloser(int c) { return c == ')' || c == ']' || c == '}'; }
+bool IsQuote(int c) { return c == '"' || c == '\''; }
+
+constexpr unsigned kMaru = 0x8142;      // 。
+constexpr unsigned kWideExcl = 0x8149;  // ！
+constexpr unsigned kWideQuest = 0x8148; // ？
+constexpr unsigned kWidePeriod = 0x8144;
+constexpr unsigned kWideColon = 0x8146;
+constexpr unsigned kWideSemi = 0x8147;
+constexpr unsigned kWideSpace = 0x8140;
+constexpr unsigned kWideCloseParen = 0x816A;
+constexpr unsigned kCloseKagi = 0x8176; // 」
+
+bool IsWideOpen(unsigned c)
+{
+    switch (c) {
+    case 0x8169: case 0x816F: case 0x816D: case 0x8179: case 0x816B: case 0x8171: case 0x8173:
+    case 0x81E1: case 0x8175: case 0x8177: case 0x8165: case 0x8167:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsWideClose(unsigned c)
+{
+    switch (c) {
+    case 0x816A: case 0x8170: case 0x816E: case 0x817A: case 0x816C: case 0x8172: case 0x8174:
+    case 0x81E2: case 0x8176: case 0x8178: case 0x8166: case 0x8168:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Japanese text: kana, kanji, full-width letters and digits, the prolonged sound mark and the
+// marks that run inside a sentence.
+bool IsJapaneseChar(unsigned c)
+{
+    if (c >= 0x824F && c <= 0x8396) return true; // full-width alphanumerics, hiragana, katakana
+    if (c >= 0x889F) return true;                 // kanji and beyond
+    return c == 0x8141 || c == 0x8145 || c == 0x815B || c == 0x8158 || c == 0x8157 || c == 0x8152 ||
+           c == 0x8153 || c == 0x8154 || c == 0x8155;
+}
+
+void ShowJisMessage()
+{
+    CmsgApi::Shared().Display(CmsgType::kBox | CmsgType::kError, "入力ファイルはJISコードでエンコードされています。");
+}
+
+}  // namespace
+
+CSegScanCore::CSegScanCore(CSegMgrBase& owner, bool english)
+    : m_owner(owner), m_bEnglish(english), m_pText(owner.m_pText), m_nLength(owner.m_nLength),
+      m_bTagAware(owner.m_bTagAware), m_bLineBreakMode(owner.LineBreakMode() != 0)
+{
+}
+
+// The offset of the next CR or LF from from on, or the text's length.
+int32_t CSegScanCore::LineEnd(int32_t from) const
+{
+    const auto* start = m_pText + from;
+    const size_t n = static_cast<size_t>(m_nLength - from);
+    const void* lf = std::memchr(start, '\n', n);
+    const size_t limit = lf ? static_cast<size_t>(static_cast<const uint8_t*>(lf) - start) : n;
+    const void* cr = std::memchr(start, '\r', limit);
+    return from + static_cast<int32_t>(cr ? static_cast<const uint8_t*>(cr) - start : static_cast<std::ptrdiff_t>(limit));
+}
+
+int32_t CSegScanCore::SkipBlanks(int32_t i) const
+{
+    while (i < m_nLength && IsBlank(m_pText[i])) ++i;
+    return i;
+}
+
+void CSegScanCore::Run()
+{
+    LineStart();
+    while (!AtEnd() && !m_bStop) {
+        const int32_t before = m_nPos;
+        if (m_bEnglish) MainEnglish();
+        else MainJapanese();
+        // Every state consumes input; should one ever fail to, the byte is skipped as a symbol.
+        if (m_nPos == before) {
+            Emit(m_nPos, 1, SegTok::kPunct);
+            ++m_nPos;
+        }
+    }
+    if (m_bStop) return;
+    m_owner.m_nEndVerdicts = Verdicts(true);
+    m_owner.EndTokens();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tokens and statistics
+
+void CSegScanCore::Emit(int32_t start, int32_t length, int32_t flags, int32_t kind)
+{
+    const bool space = (flags & SegTok::kSpace) && (flags & SegTok::kListMark) != SegTok::kListMark;
+    if (!space && m_bBreakAfterNextTag && !(flags & SegTok::kBreak)) {
+        m_bBreakAfterNextTag = false;
+        CountToken(start, length, flags);
+        flags |= SegTok::kBreak | Verdicts(false);
+        m_owner.AddToken(start, length, flags, kind);
+        AfterBreak(flags);
+        return;
+    }
+    const bool listMark = (flags & SegTok::kListMark) == SegTok::kListMark;
+    if (!space && !listMark) CountToken(start, length, flags);
+    // White space that ends nothing would only be trimmed off again: it is not stored.
+    if (space && !(flags & SegTok::kBreak)) return;
+    m_owner.AddToken(start, length, flags, kind);
+    if (listMark) {
+        m_sent = Dsentence{};
+        m_sent.listMarks = 1;
+        m_bStartedAtLine = true;
+        return;
+    }
+    if (flags & SegTok::kBreak) AfterBreak(flags);
+}
+
+void CSegScanCore::CountToken(int32_t start, int32_t length, int32_t flags)
+{
+    ++m_sent.tokens;
+    ++m_line.tokens;
+    m_line.chars += length;
+    if (!m_line.firstSeen) {
+        m_line.firstSeen = true;
+        m_line.firstLower = IsLower(At(start));
+    }
+    m_sent.singleNumber = (flags & SegTok::kNumber) && m_sent.tokens == 1;
+    if (flags & SegTok::kWord) {
+        CountWord(start, length);
+    } else if (flags & SegTok::kNumber) {
+        ++m_sent.numbers;
+        ++m_line.numbers;
+        for (int32_t i = start; i < start + length; ++i) m_sent.digits += IsDigit(At(i)) ? 1 : 0;
+    } else if (flags & SegTok::kJapanese) {
+        ++m_sent.japanese;
+    } else if (flags & SegTok::kPunct) {
+        ++m_sent.puncts;
+        m_sent.others += length;
+    }
+}
+
+void CSegScanCore::CountWord(int32_t start, int32_t length)
+{
+    ++m_sent.words;
+    int32_t letters = 0, upper = 0;
+    for (int32_t i = start; i < start + length; ++i) {
+        const int c = At(i);
+        if (IsAlpha(c)) {
+            ++letters;
+            if (IsUpper(c) && i - start < 16) ++upper;
+        } else {
+            ++m_sent.others;
+        }
+    }
+    m_sent.letters += letters;
+    m_line.upper += upper;
+    if (IsUpper(At(start))) {
+        ++m_sent.capWords;
+        ++m_line.capWords;
+    } else if (letters >= 6) {
+        ++m_line.longLower;
+    }
+    if (length > 3) ++m_line.longWords;
+}
+
+// The bracket depth counts since the last break, like the sentence counters: a bracket left open
+// in one sentence does not hold the terminators of the next.
+void CSegScanCore::AfterBreak(int32_t flags)
+{
+    m_sent = Dsentence{};
+    m_nDepth = 0;
+    m_nCountdown = 0;
+    m_bBreakAtTab = (flags & SegTok::kSpace) && !(flags & 0x02) && !(flags & 0x100);
+    m_bStartedAtLine = (flags & 0x02) || (flags & 0x100);
+}
+
+// Ends the sentence before the next token: used at line starts.
+void CSegScanCore::BreakBefore(bool atLine)
+{
+    if (!HasTokens() && m_sent.listMarks == 0) return;
+    m_owner.CloseSentence(Verdicts(true));
+    m_sent = Dsentence{};
+    m_nDepth = 0;
+    m_nCountdown = 0;
+    m_bStartedAtLine = atLine;
+    m_bBreakAtTab = false;
+}
+
+int32_t CSegScanCore::Verdicts(bool lineEnd) const
+{
+    int32_t v = 0;
+    if (m_bEnglish) {
+        if (m_sent.puncts > 0) {
+            const double ratio = static_cast<double>(m_sent.letters + m_sent.digits) /
+                                 static_cast<double>(m_sent.others + m_sent.digits > 0 ? m_sent.others + m_sent.digits : 1);
+            if (m_sent.words == 0 || (m_sent.puncts > m_sent.words && ratio < 0.3)) v |= SegTok::kNotProse;
+        }
+        // Headings are judged on lines that end without a terminator.
+        if (lineEnd && m_line.tokens > 0 && !m_line.firstLower) {
+            bool heading;
+            if (m_line.upper * 100 > m_line.chars * 95) {
+                heading = true;
+            } else if (m_line.capWords <= 1) {
+                heading = m_line.capWords == 1 && m_line.tokens == 1;
+            } else {
+                heading = m_line.numbers < m_line.capWords && m_line.longLower <= 1 &&
+                          3 * (m_line.capWords + m_line.numbers) >= 2 * m_line.longWords &&
+                          2 * m_line.capWords >= m_line.tokens;
+            }
+            if (heading) v |= SegTok::kHeading;
+        }
+    } else if (m_sent.japanese == 0 && !(m_sent.tokens <= 1 && m_sent.listMarks > 0)) {
+        v |= SegTok::kNotProse;
+    }
+    if (m_sent.listMarks > 0) v |= SegTok::kHasListMark;
+    return v;
+}
+
+bool CSegScanCore::IsShortLine(int32_t length) const
+{
+    if (length < m_all.dAverage / 2 || length < m_short.dAverage + 6) return true;
+    return m_nIndent >= 8 && m_all.dAverage > length + 2.0 * m_nIndent;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Line start
+
+void CSegScanCore::LineStart()
+{
+    m_nLineStart = m_nPos;
+    m_nPrevIndent = m_nIndent;
+    m_nIndent = 0;
+    m_bPrevTabRow = m_line.tabRow;
+    m_line = Dline{};
+    if (AtEnd()) return;
+
+    // A table row: a tab after some text, and text after the tab.
+    const int32_t lineEnd = LineEnd(m_nPos);
+    for (int32_t i = SkipBlanks(m_nPos); i < lineEnd;) {
+        const void* tab = std::memchr(m_pText + i, '\t', static_cast<size_t>(lineEnd - i));
+        if (tab == nullptr) break;
+        const int32_t at = static_cast<int32_t>(static_cast<const uint8_t*>(tab) - m_pText);
+        if (at > SkipBlanks(m_nPos) && SkipBlanks(at) < lineEnd) m_line.tabRow = true;
+        if (at > SkipBlanks(m_nPos)) break;
+        i = at + 1;
+    }
+    if (m_line.tabRow) BreakBefore(true);
+
+    if (CheckIndentation()) return;
+    if (IsLineEnd(m_nPos)) return;
+    if (!m_bEnglish) {
+        // A line of one symbol stands alone.
+        const int32_t n = CharLen(m_nPos);
+        const unsigned code = Dbcs(m_nPos);
+        const bool symbol = code ? !IsJapaneseChar(code) && !IsWideOpen(code) && !IsWideClose(code)
+                                 : !IsAlnum(At(m_nPos)) && !IsSpace(At(m_nPos));
+        if (symbol && IsLineEnd(m_nPos + n) && ScanListMark(m_pText + m_nPos, n).nKind == kListMarkNone) {
+            BreakBefore(true);
+            Emit(m_nPos, n, SegTok::kPunct);
+            m_nPos += n;
+            return;
+        }
+    }
+    if (CheckLetterMarks()) return;
+    CheckListMark();
+}
+
+bool CSegScanCore::CheckIndentation()
+{
+    int32_t i = m_nPos, measure = 0, tabs = 0;
+    while (i < m_nLength && IsBlank(m_pText[i])) {
+        if (m_pText[i] == '\t') {
+            measure += 8;
+            ++tabs;
+        } else {
+            ++measure;
+        }
+        ++i;
+    }
+    if (i == m_nPos) return false;
+    if (IsLineEnd(i)) {
+        // An empty line: white space only.
+        Emit(m_nPos, i - m_nPos, SegTok::kSpace);
+        m_nPos = i;
+        return true;
+    }
+    if (tabs == 0 && measure == 1) {
+        Emit(m_nPos, 1, SegTok::kSpace);
+        m_nPos = i;
+        return true;
+    }
+    m_nIndent = measure;
+    int32_t flags = SegTok::kIndent;
+    const bool deeper = m_nIndent > m_nPrevIndent && !m_bTagAware && m_sent.listMarks == 0 && HasTokens();
+    if (deeper && (!m_bEnglish || IsUpper(At(i)))) {
+        flags |= SegTok::kBreak | Verdicts(true);
+        m_bStartedAtLine = true;
+    }
+    Emit(m_nPos, i - m_nPos, flags);
+    if (flags & SegTok::kBreak) m_bStartedAtLine = true;
+    m_nPos = i;
+    return false;
+}
+
+bool CSegScanCore::AcceptMark() const { return !HasTokens() || m_sent.listMarks > 0 || m_bPrevTabRow; }
+
+bool CSegScanCore::CheckLetterMarks()
+{
+    const int32_t s = m_nPos;
+    // A single letter or a number alone on its line ends the sentence after it.
+    int32_t e = s;
+    int32_t flags = 0;
+    if (IsAlpha(At(e))) {
+        ++e;
+        flags = SegTok::kWord;
+    } else if (IsDigit(At(e))) {
+        while (IsDigit(At(e))) ++e;
+        flags = SegTok::kNumber;
+    } else if (!m_bEnglish && Dbcs(e) >= 0x824F && Dbcs(e) <= 0x829A) {
+        e += 2;
+        flags = SegTok::kJapanese;
+    }
+    if (flags && IsLineEnd(SkipBlanks(e))) {
+        Emit(s, e - s, flags | SegTok::kBreak | Verdicts(true));
+        m_nPos = e;
+        return true;
+    }
+    if (!m_bEnglish) return false;
+
+    // One to three letters and a period at the line start: a letter mark unless it is an abbreviation.
+    e = s;
+    while (e - s < 4 && IsAlpha(At(e))) ++e;
+    const int32_t letters = e - s;
+    if (letters < 1 || letters > 3 || At(e) != '.') return false;
+    const std::string word(reinterpret_cast<const char*>(m_pText) + s, static_cast<size_t>(letters + 1));
+    if (word == "Hi." || word == "No." || word == "OK." || word == "Yes.") return false;
+    if (letters == 1 && At(e + 1) == ' ' && At(e + 2) == ' ' && IsUpper(At(e + 3))) return false;
+    if (IsAlpha(At(e + 1))) return false;
+    if (CAbbrevMgr::IsNonEndAbbrev(word) || CAbbrevMgr::IsGeneralAbbrev(word) || !AcceptMark()) return false;
+    BreakBefore(true);
+    Emit(s, letters + 1, SegTok::kListMark | SegTok::kBreak | SegTok::kBreakBefore);
+    m_nPos = e + 1;
+    return true;
+}
+
+bool CSegScanCore::CheckListMark()
+{
+    const int32_t end = LineEnd(m_nPos);
+    const DlistMark mark = ScanListMark(m_pText + m_nPos, end - m_nPos);
+    if (mark.nKind == kListMarkNone || !AcceptMark()) return false;
+    BreakBefore(true);
+    Emit(m_nPos, mark.nLength, SegTok::kListMark | SegTok::kBreak | SegTok::kBreakBefore);
+    m_nPos += mark.nLength;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Shared main-state pieces
+
+bool CSegScanCore::JisEscape()
+{
+    if (At(m_nPos) != 0x1B) return false;
+    const int a = At(m_nPos + 1), b = At(m_nPos + 2);
+    if (!((a == '$' && (b == '@' || b == 'B')) || (a == '(' && (b == 'B' || b == 'H' || b == 'J')))) return false;
+    ShowJisMessage();
+    m_owner.AbortForJis();
+    m_bStop = true;
+    return true;
+}
+
+void CSegScanCore::LineBreak()
+{
+    // The line break token: blanks before it, every further blank line, but not the next line's
+    // indentation.
+    const int32_t start = m_nPos;
+    const int32_t lineLength = start - m_nLineStart;
+    int32_t i = start, end = start, breaks = 0;
+    while (i < m_nLength && IsSpace(m_pText[i])) {
+        if (m_pText[i] == '\n' || (m_pText[i] == '\r' && At(i + 1) != '\n')) {
+            ++breaks;
+            end = i + 1;
+        }
+        ++i;
+    }
+    const int32_t verdicts = Verdicts(true);
+    int32_t flags = SegTok::kLineBreak;
+    if (HasTokens() && !(m_bTagAware && !m_bLineBreakMode)) {
+        bool ends;
+        const bool shortLine = IsShortLine(lineLength);
+        if (m_bEnglish) {
+            ends = m_bLineBreakMode || breaks >= 2 || (verdicts & (SegTok::kHeading | SegTok::kNotProse)) ||
+                   (m_sent.singleNumber && m_bBreakAtTab) || (m_bStartedAtLine && shortLine);
+        } else {
+            ends = m_bLineBreakMode || breaks >= 2 || (verdicts & SegTok::kNotProse) ||
+                   (m_bStartedAtLine ? shortLine : lineLength < m_all.dAverage / 3);
+        }
+        if (ends) {
+            flags |= SegTok::kBreak | verdicts;
+            if (shortLine) m_short.Add(lineLength);
+        }
+    }
+    if (lineLength > 0 && !(verdicts & SegTok::kNotProse)) m_all.Add(lineLength);
+    // The next sentence starts at a line start.
+    if (!HasTokens() || (flags & SegTok::kBreak)) m_bStartedAtLine = true;
+    Emit(start, end - start, flags);
+    m_nPos = end;
+    LineStart();
+}
+
+void CSegScanCore::Tab(int32_t length)
+{
+    int32_t flags = SegTok::kSpace;
+    if (HasTokens()) flags |= SegTok::kBreak | Verdicts(true);
+    Emit(m_nPos, length, flags);
+    m_nPos += length;
+}
+
+int CSegScanCore::DepthChange(unsigned code)
+{
+    if (code < 0x100) {
+        if (code == '(' || code == '{' || code == '[' || code == 0xA2) return 1;
+        if (code == ')' || code == '}' || code == ']' || code == 0xA3) return -1;
+        return 0;
+    }
+    if (IsWideOpen(code)) return 1;
+    if (IsWideClose(code)) return -1;
+    return 0;
+}
+
+void CSegScanCore::OpenOrClose(int32_t start, int32_t length, int delta)
+{
+    if (delta != 0) {
+        m_nDepth += delta;
+        if (m_nDepth < 0) m_nDepth = 0;
+        m_nCountdown = m_nDepth > 0 ? 5 : 0;
+    }
+    Emit(start, length, SegTok::kPunct);
+}
+
+// A terminator run: terminators with closing quotes and brackets. japaneseStrong: "。", "！",
+// "？", "!" or "?" in Japanese text, which end a sentence whatever brackets are open.
+void CSegScanCore::Terminator(bool japaneseStrong)
+{
+    const int32_t start = m_nPos;
+    int32_t i = start, closers = 0, brackets = 0, depthAfter = m_nDepth;
+    while (i < m_nLength) {
+        const int c = m_pText[i];
+        const unsigned code = Dbcs(i);
+        if (code) {
+            const bool term = code == kMaru || code == kWideExcl || code == kWideQuest || code == kWidePeriod ||
+                              code == kWideColon || code == kWideSemi;
+            if (!term && !IsWideClose(code)) break;
+            if (IsWideClose(code)) {
+                ++brackets;
+                if (depthAfter > 0) --depthAfter;
+            }
+            i += 2;
+            continue;
+        }
+        if (IsAsciiTerminator(c) || IsQuote(c) || c == 0xA1) {
+            // A quote opens as often as it closes; only take it right after a terminator.
+            if (IsQuote(c) && i == start) break;
+            ++i;
+            continue;
+        }
+        if (IsAsciiCloser(c)) {
+            ++closers;
+            ++brackets;
+            if (depthAfter > 0) --depthAfter;
+            ++i;
+            continue;
+        }
+        break;
+    }
+    if (i == start) i = start + CharLen(start);
+    const int32_t length = i - start;
+    // The end of an inline group right after the terminator does not count as following text.
+    const int next = (At(i) == '\\' && At(i + 1) == '}') ? At(i + 2) : At(i);
+    const int32_t depthBefore = m_nDepth;
+    auto finish = [&](bool breaks) {
+        if (brackets > 0) {
+            m_nDepth = depthAfter;
+            m_nCountdown = m_nDepth > 0 ? 5 : 0;
+        }
+        int32_t flags = SegTok::kPunct;
+        if (breaks) {
+            if (m_bTagAware) {
+                m_bBreakAfterNextTag = true;
+            } else {
+                flags |= SegTok::kBreak | Verdicts(false);
+            }
+        }
+        Emit(start, length, flags);
+        m_nPos = i;
+    };
+
+    const int first = m_pText[start];
+    const unsigned firstCode = Dbcs(start);
+    if (m_bEnglish) {
+        if (next >= 0 && !IsSpace(next) && next != ',') {
+            // Directly followed by more text: punctuation, unless a period runs into a capitalised word
+            // and a blank ("end.The next").
+            bool breaks = false;
+            if (first == '.' && length == 1 && IsUpper(next)) {
+                int32_t j = i + 1;
+                while (IsLower(At(j))) ++j;
+                breaks = j > i + 1 && At(j) == ' ';
+            }
+            finish(breaks);
+            return;
+        }
+        if (next == ',') {
+            finish(false);
+            return;
+        }
+        if (first != ':' && first != ';' && next >= 0) {
+            int32_t j = i;
+            while (j < m_nLength && IsSpace(m_pText[j])) ++j;
+            if (IsLower(At(j))) {
+                finish(false);
+                return;
+            }
+        }
+        if (m_nCountdown > 0 && closers < depthBefore) {
+            --m_nCountdown;
+            finish(false);
+            return;
+        }
+        finish(true);
+        return;
+    }
+
+    // Japanese.
+    if (firstCode == 0 && (first == '.' || first == ':' || first == ';' || first == '!' || first == '?')) {
+        if (next >= 0 && !IsSpace(next) && !(IsLead(next) && japaneseStrong)) {
+            finish(false);
+            return;
+        }
+        int32_t j = i;
+        while (j < m_nLength && IsBlank(m_pText[j])) ++j;
+        if (j > i && IsLower(At(j))) {
+            finish(false);
+            return;
+        }
+    }
+    // 。」と, 。」の, 。」を: a quoted sentence inside the sentence.
+    if (length >= 4 && Dbcs(start + length - 2) == kCloseKagi) {
+        const unsigned after = Dbcs(i);
+        if (after == 0x82C6 || after == 0x82CC || after == 0x82F0) {
+            finish(false);
+            return;
+        }
+    }
+    // 。） before more Japanese text.
+    if (firstCode == kMaru && length == 4 && Dbcs(start + 2) == kWideCloseParen && Dbcs(i) != 0) {
+        finish(false);
+        return;
+    }
+    if (!japaneseStrong && m_nCountdown > 0 && (brackets == 0 || depthAfter > 0)) {
+        --m_nCountdown;
+        finish(false);
+        return;
+    }
+    finish(true);
+}
+
+bool CSegScanCore::Number()
+{
+    const int32_t s = m_nPos;
+    int32_t i = s;
+    if ((At(i) == '$' || At(i) == '\\') && IsDigit(At(i + 1))) ++i;
+    else if ((At(i) == '+' || At(i) == '-') && IsDigit(At(i + 1)) && (s == 0 || !IsAlnum(At(s - 1)))) ++i;
+    if (!IsDigit(At(i))) return false;
+    while (IsDigit(At(i))) ++i;
+    // Separators between digits: 1,000.50 and times 10:30.
+    while ((At(i) == ',' || At(i) == '.' || At(i) == ':') && IsDigit(At(i + 1))) {
+        ++i;
+        while (IsDigit(At(i))) ++i;
+    }
+    if (IsAlpha(At(i))) {
+        // "3rd", "10th", "MP3" style: a word.
+        while (IsAlnum(At(i))) ++i;
+        Emit(s, i - s, SegTok::kWord);
+    } else {
+        Emit(s, i - s, SegTok::kNumber);
+    }
+    m_nPos = i;
+    return true;
+}
+
+void CSegScanCore::Backslash()
+{
+    const int32_t s = m_nPos;
+    const int a = At(s + 1);
+    if (a == '|') {
+        Emit(s, 2, SegTok::kPunct | SegTok::kBreak | SegTok::kForced | Verdicts(false));
+        m_nPos += 2;
+        return;
+    }
+    if (IsAlpha(a) && At(s + 2) == '{') {
+        m_owner.SetGroupLetter(a);
+        m_nPos += 3;
+        return;
+    }
+    if (a == '}') {
+        m_owner.SetGroupLetter(0);
+        m_nPos += 2;
+        return;
+    }
+    if (a == '_' && (IsAsciiTerminator(At(s + 2)))) {
+        Emit(s, 3, SegTok::kWord);
+        m_nPos += 3;
+        return;
+    }
+    if (a == '[' || a == '{') {
+        // A protected span up to its closing backslash pair.
+        const int close = a == '[' ? ']' : '}';
+        for (int32_t i = s + 2; i + 1 < m_nLength && !IsLineEnd(i); ++i) {
+            if (m_pText[i] == '\\' && m_pText[i + 1] == close) {
+                Emit(s, i + 2 - s, SegTok::kPunct);
+                m_nPos = i + 2;
+                return;
+            }
+        }
+    }
+    if (IsDigit(a) && Number()) return;
+    const int32_t n = (a >= 0 && !IsSpace(a)) ? 1 + CharLen(s + 1) : 1;
+    Emit(s, n, SegTok::kPunct);
+    m_nPos += n;
+}
+
+// Tags in tag-aware mode and entity references.
+bool CSegScanCore::Markup()
+{
+    const int32_t s = m_nPos;
+    if (At(s) == '&') {
+        int32_t i = s + 1;
+        if (At(i) == '#') ++i;
+        const int32_t nameStart = i;
+        while (IsAlnum(At(i)) || At(i) == '.' || At(i) == '-') ++i;
+        if (i > nameStart && At(i) == ';') {
+            Emit(s, i + 1 - s, SegTok::kTag, 3);
+            m_nPos = i + 1;
+            return true;
+        }
+        return false;
+    }
+    if (At(s) != '<' || !m_bTagAware) return false;
+    int32_t i = s + 1;
+    int32_t kind = 1;
+    if (At(i) == '/') {
+        kind = 2;
+        ++i;
+    } else if (At(i) == '!' || At(i) == '?') {
+        kind = 3;
+    }
+    if (kind != 3 && !IsAlpha(At(i))) return false;
+    while (i < m_nLength && m_pText[i] != '>') ++i;
+    if (i >= m_nLength) return false;
+    Emit(s, i + 1 - s, SegTok::kTag, kind);
+    m_nPos = i + 1;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// English main state
+
+void CSegScanCore::MainEnglish()
+{
+    const int c = m_pText[m_nPos];
+    if (c == 0x1B && JisEscape()) return;
+    if (c == '\n' || c == '\r') return LineBreak();
+    if (c == '\t') return Tab(1);
+    if (c == ' ') {
+        const int32_t e = SkipBlanks(m_nPos);
+        int32_t n = 0;
+        while (m_nPos + n < e && m_pText[m_nPos + n] == ' ') ++n;
+        Emit(m_nPos, n, SegTok::kSpace);
+        m_nPos += n;
+        return;
+    }
+    if (const unsigned code = Dbcs(m_nPos)) {
+        if (code == kWideSpace) return Tab(2);
+        OpenOrClose(m_nPos, 2, DepthChange(code));
+        return;
+    }
+    if (IsAlpha(c)) return WordEnglish();
+    if ((IsDigit(c) || c == '$' || c == '+' || c == '-') && Number()) return;
+    if (c == '\\') return Backslash();
+    if (IsAsciiTerminator(c)) return Terminator(false);
+    if ((c == '(' || c == '[' || c == '{')) {
+        // "(a)", "[12]": a bracketed list mark inside the text.
+        int32_t i = m_nPos + 1;
+        while (IsAlnum(At(i))) ++i;
+        if (i > m_nPos + 1 && i - m_nPos <= 4 && IsAsciiCloser(At(i))) {
+            Emit(m_nPos, i + 1 - m_nPos, IsDigit(At(m_nPos + 1)) ? SegTok::kNumber : SegTok::kWord);
+            m_nPos = i + 1;
+            return;
+        }
+    }
+    if ((c == '<' || c == '&') && Markup()) return;
+    OpenOrClose(m_nPos, 1, DepthChange(static_cast<unsigned>(c)));
+    ++m_nPos;
+}
+
+void CSegScanCore::WordEnglish()
+{
+    const int32_t s = m_nPos;
+    int32_t i = s;
+    bool innerPeriod = false;
+    for (;;) {
+        while (IsAlnum(At(i))) ++i;
+        const int c = At(i);
+        if ((c == '-' || c == '\'') && IsAlpha(At(i + 1))) {
+            ++i;
+            continue;
+        }
+        if (c == '-' && (At(i + 1) == '\n' || At(i + 1) == '\r')) {
+            // A word broken by a hyphen at the line end.
+            int32_t j = i + 1;
+            if (At(j) == '\r') ++j;
+            if (At(j) == '\n') ++j;
+            j = SkipBlanks(j);
+            if (IsLower(At(j))) {
+                i = j;
+                continue;
+            }
+        }
+        if (c == '.' && IsAlpha(At(i + 1))) {
+            // "end.The next": the period ends the sentence, not a word with inner periods.
+            int32_t j = i + 1;
+            if (IsUpper(At(j))) {
+                ++j;
+                while (IsLower(At(j))) ++j;
+                if (j > i + 2 && At(j) == ' ') break;
+            }
+            innerPeriod = true;
+            ++i;
+            continue;
+        }
+        break;
+    }
+    const int32_t end = i;
+    if (At(end) != '.') {
+        Emit(s, end - s, SegTok::kWord);
+        m_nPos = end;
+        return;
+    }
+    const std::string word(reinterpret_cast<const char*>(m_pText) + s, static_cast<size_t>(end - s));
+    const int after = At(end + 1);
+    const int32_t afterBlanks = SkipBlanks(end + 1);
+    auto asWordWithPeriod = [&] {
+        Emit(s, end + 1 - s, SegTok::kWord);
+        m_nPos = end + 1;
+    };
+    if (word == "No" && afterBlanks > end + 1 && (IsDigit(At(afterBlanks)) || At(afterBlanks) == '#')) {
+        return asWordWithPeriod();
+    }
+    if (IsUpper(word[0]) && word.size() > 1 && afterBlanks == end + 2 && IsDigit(At(afterBlanks))) {
+        return asWordWithPeriod();
+    }
+    const bool spaceAfter = after < 0 || IsSpace(after) || IsQuote(after) || IsAsciiCloser(after);
+    if (word == "I" && !spaceAfter) {
+        Emit(s, 1, SegTok::kWord);
+        m_nPos = end;
+        return;
+    }
+    if ((innerPeriod || (word.size() == 1 && IsUpper(word[0]))) && !spaceAfter) return asWordWithPeriod();
+    if (spaceAfter) {
+        const std::string full = word + ".";
+        bool hit = false;
+        for (size_t k = full.size() - 1; k-- > 0 && !hit;) {
+            if (full[k] != '.') continue;
+            const std::string ending = full.substr(k + 1);
+            hit = CAbbrevMgr::IsNonEndAbbrev(ending) || CAbbrevMgr::IsGeneralAbbrev(ending);
+        }
+        if (!hit) hit = CAbbrevMgr::IsNonEndAbbrev(full) || CAbbrevMgr::IsGeneralAbbrev(full);
+        if (hit) return asWordWithPeriod();
+    }
+    Emit(s, end - s, SegTok::kWord);
+    m_nPos = end;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Japanese main state
+
+void CSegScanCore::MainJapanese()
+{
+    const int c = m_pText[m_nPos];
+    if (c == 0x1B && JisEscape()) return;
+    if (c == '\n' || c == '\r') return LineBreak();
+    if (c == '\t') return Tab(1);
+    if (c == ' ') {
+        int32_t n = 0;
+        while (At(m_nPos + n) == ' ') ++n;
+        Emit(m_nPos, n, SegTok::kSpace);
+        m_nPos += n;
+        return;
+    }
+    if (const unsigned code = Dbcs(m_nPos)) {
+        if (code == kWideSpace) {
+            Emit(m_nPos, 2, SegTok::kSpace);
+            m_nPos += 2;
+            return;
+        }
+        if (code == kMaru || code == kWideExcl || code == kWideQuest) return Terminator(true);
+        if (code == kWidePeriod || code == kWideColon || code == kWideSemi) {
+            // Between full-width digits the period is part of a number.
+            if (!(code == kWidePeriod && Dbcs(m_nPos + 2) >= 0x824F && Dbcs(m_nPos + 2) <= 0x8258)) {
+                return Terminator(false);
+            }
+        }
+        const int depth = DepthChange(code);
+        if (depth != 0) {
+            OpenOrClose(m_nPos, 2, depth);
+            m_nPos += 2;
+            return;
+        }
+        if (!IsJapaneseChar(code) && IsLineEnd(m_nPos + 2)) {
+            // A mark before the line break ends a list item.
+            int32_t flags = SegTok::kPunct;
+            if (m_sent.listMarks > 0) flags |= SegTok::kBreak | Verdicts(false);
+            Emit(m_nPos, 2, flags);
+            m_nPos += 2;
+            return;
+        }
+        return WordJapanese();
+    }
+    if (c >= 0xA1 && c <= 0xDF) {
+        if (c == 0xA2 || c == 0xA3) {
+            OpenOrClose(m_nPos, 1, DepthChange(static_cast<unsigned>(c)));
+            ++m_nPos;
+            return;
+        }
+        if (c == 0xA1) return Terminator(true);
+        return WordJapanese();
+    }
+    if (c == '!' || c == '?') return Terminator(true);
+    if (c == '.' || c == ':' || c == ';') return Terminator(false);
+    if (IsAlpha(c)) {
+        const int32_t s = m_nPos;
+        int32_t i = s;
+        while (IsAlnum(At(i)) || ((At(i) == '-' || At(i) == '\'') && IsAlpha(At(i + 1)))) ++i;
+        if (At(i) == '.') {
+            const std::string_view word(reinterpret_cast<const char*>(m_pText) + s, static_cast<size_t>(i - s));
+            const int32_t afterBlanks = SkipBlanks(i + 1);
+            if (word == "Inc" || word == "Ltd" || (afterBlanks > i + 1 && IsDigit(At(afterBlanks)))) ++i;
+        }
+        Emit(s, i - s, SegTok::kWord);
+        m_nPos = i;
+        return;
+    }
+    if ((IsDigit(c) || c == '$' || c == '+' || c == '-') && Number()) return;
+    if (c == '\\') return Backslash();
+    if (c == '(' || c == '"' || c == '\'') {
+        // A single character in quotes or parentheses.
+        const int close = c == '(' ? ')' : c;
+        const int32_t n = CharLen(m_nPos + 1);
+        if (At(m_nPos + 1) >= 0 && !IsSpace(At(m_nPos + 1)) && At(m_nPos + 1 + n) == close) {
+            Emit(m_nPos, n + 2, SegTok::kWord);
+            m_nPos += n + 2;
+            return;
+        }
+    }
+    if ((c == '<' || c == '&') && Markup()) return;
+    OpenOrClose(m_nPos, 1, DepthChange(static_cast<unsigned>(c)));
+    ++m_nPos;
+}
+
+void CSegScanCore::WordJapanese()
+{
+    const int32_t s = m_nPos;
+    int32_t i = s;
+    while (i < m_nLength) {
+        const unsigned code = Dbcs(i);
+        if (code) {
+            if (code == kMaru || code == kWideExcl || code == kWideQuest || code == kWideSpace || DepthChange(code)) break;
+            if ((code == kWidePeriod || code == kWideColon || code == kWideSemi) &&
+                !(code == kWidePeriod && Dbcs(i + 2) >= 0x824F && Dbcs(i + 2) <= 0x8258)) {
+                break;
+            }
+            if (!IsJapaneseChar(code) && IsLineEnd(i + 2) && i > s) break;
+            i += 2;
+            continue;
+        }
+        const int c = m_pText[i];
+        if (c >= 0xA4 && c <= 0xDF) {
+            ++i;
+            continue;
+        }
+        if (IsLead(c) && i + 1 >= m_nLength) {
+            // A lead byte cut off at the end of the text.
+            ++i;
+        }
+        break;
+    }
+    if (i == s) i = s + CharLen(s);
+    Emit(s, i - s, SegTok::kJapanese);
+    m_nPos = i;
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <new>
+#include <utility>
+
+// Root of the markup containers; it carries no behaviour.
+class CSpObj
+{
+public:
+    virtual ~CSpObj() = default;
+};
+
+// A growable array whose only virtual operation is Add.
+template <class T>
+class CVectorBase
+{
+public:
+    virtual ~CVectorBase() = default;
+    virtual void Add(const T& element) = 0;
+};
+
+// Owns its elements by value. Capacity grows by a third (at least to the size needed), so a vector
+// grown one element at a time has the capacities 1, 3, 4, 5, 6, 8, 10, 13 ... An allocation that fails
+// throws std::bad_alloc to the caller. Not thread-safe.
+template <class T>
+class CSpVector : public CVectorBase<T>
+{
+public:
+    CSpVector() = default;
+    CSpVector(const CSpVector&) = delete;
+    CSpVector& operator=(const CSpVector&) = delete;
+    ~CSpVector() override { delete[] m_pItems; }
+
+    void Add(const T& element) override
+    {
+        Reserve(m_nCount + 1);
+        m_pItems[m_nCount++] = element;
+    }
+    int32_t GetCount() const { return m_nCount; }
+    int32_t GetCapacity() const { return m_nCapacity; }
+    // Callers pass an index below GetCount().
+    T& operator[](int32_t index) { return m_pItems[index]; }
+    const T& operator[](int32_t index) const { return m_pItems[index]; }
+    // Empties the vector; the array is kept.
+    void RemoveAll() { m_nCount = 0; }
+    // Makes room for at least capacity elements at once, so that a caller who knows the size
+    // ahead spares the step-wise growth.
+    void SetMinCapacity(int32_t capacity)
+    {
+        if (capacity > m_nCapacity) Grow(capacity);
+    }
+
+private:
+    void Reserve(int32_t needed)
+    {
+        if (needed <= m_nCapacity) return;
+        int32_t capacity = m_nCapacity + m_nCapacity / 3;
+        if (capacity < needed) capacity += needed;
+        Grow(capacity);
+    }
+    void Grow(int32_t capacity)
+    {
+        T* items = new T[static_cast<size_t>(capacity)];
+        for (int32_t i = 0; i < m_nCount; ++i) items[i] = std::move(m_pItems[i]);
+        delete[] m_pItems;
+        m_pItems = items;
+        m_nCapacity = capacity;
+    }
+
+    T* m_pItems = nullptr;
+    int32_t m_nCount = 0;
+    int32_t m_nCapacity = 0;
+};
+
+// The segmenters' record vectors: records stored by value.
+template <class T>
+class CSegVector : public CSpVector<T>
+{
+};

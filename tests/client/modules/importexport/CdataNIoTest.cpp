@@ -1,0 +1,316 @@
+#include "IoTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+using E = CtestIoDoc::Dentry;
+
+TEST(CdataNIo, InitNamesTheWorkFileInsideAWorkFolder)
+{
+    CtestIoDoc ej(true);
+    EXPECT_EQ(ej.Io().GetWorkFilePath(), (ej.folder / "#ej00000.tmp").string().replace(
+                                              (ej.folder / "#ej").string().size(), 5, [&] {
+                                                  char n[8];
+                                                  std::snprintf(n, sizeof n, "%05d", ej.number);
+                                                  return std::string(n);
+                                              }()));
+    EXPECT_EQ(ej.Io().GetNonEndTablePath(), (ej.folder / "ej" / "data" / "non_end_abbrev.tbl").string());
+    CtestIoDoc je(false);
+    EXPECT_NE(je.Io().GetWorkFilePath().find("#je"), std::string::npos);
+    EXPECT_TRUE(je.Io().GetNonEndTablePath().empty()) << "Japanese documents use no abbreviation tables";
+
+    // Without a work folder the file goes to a private folder, never to the current directory.
+    CdataNIo io;
+    ASSERT_EQ(io.Init(&ej.doc, nullptr, nullptr, 7), 0);
+    const std::filesystem::path work = io.GetWorkFilePath();
+    EXPECT_EQ(work.filename(), "#ej00007.tmp");
+    EXPECT_NE(work.parent_path(), std::filesystem::current_path());
+    EXPECT_TRUE(std::filesystem::is_directory(work.parent_path()));
+    EXPECT_EQ(io.Init(nullptr, nullptr, nullptr, 1), -1);
+}
+
+TEST(CdataNIo, PrivateWorkFolderGoesWithTheObject)
+{
+    CtestIoDoc t;
+    std::filesystem::path folder;
+    {
+        CdataNIo io;
+        ASSERT_EQ(io.Init(&t.doc, nullptr, "", 3), 0);
+        folder = std::filesystem::path(io.GetWorkFilePath()).parent_path();
+        WriteFile(io.GetWorkFilePath(), "x");
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder));
+}
+
+TEST(CdataNIo, LoadTextKeepsTheLayoutInGapEntries)
+{
+    CmsgScopedRecorder rec;
+    CtestIoDoc t;
+    const std::string text = "First one.  Second one.    Third\nline.\n\n----\n\\b{Grouped.\\}\nTail  ";
+    EXPECT_EQ(t.Io().LoadText(static_cast<int32_t>(text.size()), text.c_str(), 0, 1, 0, 0, 1), 6);
+    const std::vector<E> expected = {
+        {"First one.", "", 0, 0},
+        {"Second one.", "", 0, 0},
+        {"    ", "    ", 0x08, 0}, // four blanks stay as a gap, two are dropped
+        {"Third line.", "", 0, 0},
+        {"\n\n", "\n\n", 0x08, 0},
+        {"----", "----", 0x03, 0}, // no letters: translated and locked, both sides
+        {"\n", "\n", 0x08, 0},
+        {"Grouped.", "", 0, 3},
+        {"\n", "\n", 0x08, 0},
+        {"Tail", "", 0, 1},        // a capitalised word alone on its line: a heading
+        {"  ", "  ", 0x09, 0},     // text after the last sentence
+    };
+    EXPECT_EQ(t.Entries(), expected);
+    EXPECT_TRUE(Shown(rec, 40008));
+}
+
+TEST(CdataNIo, LoadTextFromAFileStoresTheExtensionAndFillsTranslations)
+{
+    CmsgScopedRecorder rec;
+    CtestIoDoc t;
+    t.Add("One.");
+    t.Add("Two.");
+    const auto path = t.File("translation.a-rather-long-ext20");
+    WriteFile(path, Sjis("一つ。\r\n二つ。三つ。"));
+    EXPECT_EQ(t.Io().LoadText(-1, path.c_str(), 1, 1, 1, 0, 0), 3);
+    EXPECT_STREQ(t.Io().GetImportTypeName(), ".a-rather-long-e");
+    const std::vector<E> expected = {
+        {"One.", Sjis("一つ。"), 0x03, 0},
+        {"Two.", Sjis("二つ。"), 0x03, 0},
+        {"", Sjis("三つ。"), 0x03, 0},
+    };
+    EXPECT_EQ(t.Entries(), expected);
+}
+
+TEST(CdataNIo, LoadTextMissingFileAndEmptyText)
+{
+    CmsgScopedRecorder rec;
+    CtestIoDoc t;
+    EXPECT_EQ(t.Io().LoadText(-1, t.File("none.txt").c_str(), 0, 1, 0, 0, 0), -2000);
+    EXPECT_TRUE(t.doc.IsEmpty());
+    const auto empty = t.File("empty.txt");
+    WriteFile(empty, "");
+    EXPECT_EQ(t.Io().LoadText(-1, empty.c_str(), 0, 1, 0, 0, 0), 0);
+    EXPECT_TRUE(Shown(rec, 40092));
+    EXPECT_EQ(t.doc.GetLineCount(), 1) << "the empty sentence comes back";
+}
+
+TEST(CdataNIo, InvalidChunksAskFirstAndStopAfterTen)
+{
+    CtestIoDoc t;
+    const auto path = t.File("bad.txt");
+    std::string bytes = "Good text.";
+    bytes += '\0';
+    WriteFile(path, bytes);
+    {
+        CmsgScopedRecorder rec;
+        rec->QueueAnswer(CmsgResult::kNo);
+        EXPECT_EQ(t.Io().LoadText(-1, path.c_str(), 0, 1, 0, 0, 0), 0);
+        EXPECT_TRUE(Shown(rec, 40086));
+        EXPECT_TRUE(t.doc.IsEmpty());
+    }
+    {
+        CmsgScopedRecorder rec; // answers yes
+        EXPECT_EQ(t.Io().LoadText(-1, path.c_str(), 0, 1, 0, 0, 0), 1);
+    }
+    {
+        CmsgScopedRecorder rec;
+        WriteFile(path, std::string(11 * 0x7FFF, '\0'));
+        EXPECT_EQ(t.Io().LoadText(-1, path.c_str(), 0, 1, 0, 0, 0), -1);
+        EXPECT_TRUE(Shown(rec, 40088));
+    }
+    {
+        // The English text check can be switched off.
+        CmsgScopedRecorder rec;
+        t.Io().SetNoEnglishTextCheck(true);
+        WriteFile(path, bytes);
+        t.Io().LoadText(-1, path.c_str(), 0, 1, 0, 0, 0);
+        EXPECT_FALSE(Shown(rec, 40086));
+    }
+}
+
+TEST(CdataNIo, ALeadByteAcrossTheChunkBoundaryStaysWhole)
+{
+    CmsgScopedRecorder rec;
+    CtestIoDoc t(false);
+    const auto path = t.File("boundary.txt");
+    const std::string kanji = Sjis("漢");
+    WriteFile(path, std::string(0x7FFE, 'a') + kanji + Sjis("字です。"));
+    EXPECT_GT(t.Io().LoadText(-1, path.c_str(), 0, 1, 0, 0, 0), 0);
+    EXPECT_FALSE(Shown(rec, 40086));
+    std::string all;
+    for (const auto& e : t.Entries()) all += e.org;
+    EXPECT_NE(all.find(std::string(10, 'a') + kanji + Sjis("字です。")), std::string::npos);
+}
+
+TEST(CdataNIo, ManySentencesIntoALargeDocumentAskFirst)
+{
+    CtestIoDoc t(false);
+    auto text = [](int n) {
+        std::string s;
+        for (int i = 0; i < n; ++i) s += Sjis("文。");
+        return s;
+    };
+    const std::string base = text(2001);
+    {
+        CmsgScopedRecorder rec;
+        ASSERT_EQ(t.Io().LoadText(static_cast<int32_t>(base.size()), base.c_str(), 0, 1, 0, 0, 0), 2001);
+    }
+    const struct
+    {
+        int sentences;
+        bool asks;
+    } cases[] = {{2000, false}, {2001, true}};
+    for (const auto& c : cases) {
+        CmsgScopedRecorder rec;
+        rec->QueueAnswer(CmsgResult::kNo);
+        const std::string more = text(c.sentences);
+        const int32_t r = t.Io().LoadText(static_cast<int32_t>(more.size()), more.c_str(), 1, 1, 0, 0, 0);
+        EXPECT_EQ(Shown(rec, 40087), c.asks) << c.sentences;
+        EXPECT_EQ(r, c.asks ? 0 : c.sentences) << c.sentences;
+    }
+}
+
+TEST(CdataNIo, LoadLineFillsEmptySidesAndInsertsAfterFullOnes)
+{
+    CmsgScopedRecorder rec;
+    CtestIoDoc t;
+    const std::string lines = "alpha\r\n\r\nbeta\ngamma";
+    EXPECT_EQ(t.Io().LoadLine(static_cast<int32_t>(lines.size()), lines.c_str(), 0, 0, 1), 3);
+    EXPECT_EQ(t.Entries(), (std::vector<E>{{"", "", 8, 0}, {"alpha", "", 0, 0}, {"", "", 8, 0}, {"beta", "", 0, 0},
+                                          {"", "", 8, 0}, {"gamma", "", 0, 0}}));
+    const std::string trn = "A\nB";
+    EXPECT_EQ(t.Io().LoadLine(static_cast<int32_t>(trn.size()), trn.c_str(), 1, 1, 1), 2);
+    EXPECT_EQ(t.Text(2, 1), "A");
+    EXPECT_EQ(t.Text(4, 1), "B");
+    const auto empty = t.File("empty.txt");
+    WriteFile(empty, "");
+    EXPECT_EQ(t.Io().LoadLine(-1, empty.c_str(), 0, 0, 1), 0);
+    EXPECT_TRUE(Shown(rec, 40013));
+    EXPECT_EQ(t.Io().LoadLine(-1, t.File("none").c_str(), 0, 0, 1), -2000);
+}
+
+TEST(CdataNIo, LoadPairReadsTheThreeForms)
+{
+    const std::vector<E> pairs = {{"", "", 8, 0}, {"Hello.", "Hi.", 0x103, 0}, {"", "", 8, 0}, {"Bye.", "Ciao.", 0x03, 0}};
+    const struct
+    {
+        const char* name;
+        std::string text;
+        int16_t mode, comma;
+    } cases[] = {
+        {"line format, lower-case m", "--/m\r\nHello.\r\nHi.\r\n--/H\r\nBye.\r\nCiao.\r\n", 0, 0},
+        {"line format, stray line", "--/M\nHello.\nHi.\nstray line\n--\nBye.\nCiao.\n", 1, 0},
+        {"comma-separated", "\"Hello.\",\"Hi.\",\"m\"\n\"Bye.\",\"Ciao.\",\"H\"\n", 1, 1},
+    };
+    for (const auto& c : cases) {
+        CmsgScopedRecorder rec;
+        CtestIoDoc t;
+        EXPECT_EQ(t.Io().LoadPair(static_cast<int32_t>(c.text.size()), c.text.c_str(), 0, c.mode, 1, c.comma), 2) << c.name;
+        EXPECT_EQ(t.Entries(), pairs) << c.name;
+    }
+    {
+        CmsgScopedRecorder rec;
+        CtestIoDoc t;
+        const std::string alternating = "Hello.\nHi.\nBye.\n";
+        rec->QueueAnswer(CmsgResult::kNo); // not stopped: read two by two
+        EXPECT_EQ(t.Io().LoadPair(static_cast<int32_t>(alternating.size()), alternating.c_str(), 0, 1, -1, 0), 4);
+        EXPECT_EQ(t.Entries(), (std::vector<E>{{"", "", 8, 0}, {"Hello.", "Hi.", 3, 0}, {"", "", 8, 0}, {"Bye.", "", 0, 0}}));
+        EXPECT_TRUE(Shown(rec, 40002));
+    }
+    {
+        CmsgScopedRecorder rec; // yes: stop
+        CtestIoDoc t;
+        const std::string alternating = "Hello.\nHi.\n";
+        EXPECT_EQ(t.Io().LoadPair(static_cast<int32_t>(alternating.size()), alternating.c_str(), 0, 1, 1, 0), 0);
+        EXPECT_TRUE(Shown(rec, 40003));
+        EXPECT_TRUE(t.doc.IsEmpty());
+    }
+    {
+        CmsgScopedRecorder rec;
+        CtestIoDoc t;
+        const std::string tagged = "--/H\n<$T=>a <$1>b\n<$T>c <$1>d\n";
+        EXPECT_EQ(t.Io().LoadPair(static_cast<int32_t>(tagged.size()), tagged.c_str(), 0, 0, 1, 0), 1);
+        EXPECT_EQ(t.Entries()[1], (E{"a <$1>b", "c <$1>d", 0, 0})) << "both sides tagged: not locked";
+    }
+}
+
+TEST(CdataNIo, SavePairThenLoadPairRoundTrips)
+{
+    CmsgScopedRecorder rec;
+    for (int16_t comma : {0, 1}) {
+        CtestIoDoc t;
+        const std::string source = "--/M\r\nSay \"hi\".\r\n" + Sjis("「やあ」と言え。") + "\r\n--/H\r\nEmpty.\r\n\r\n";
+        ASSERT_EQ(t.Io().LoadPair(static_cast<int32_t>(source.size()), source.c_str(), 0, 1, 1, 0), 2);
+        const auto first = t.File("first.txt");
+        const auto second = t.File("second.txt");
+        ASSERT_EQ(t.Io().SavePair(first.c_str(), 0, -1, 1, comma), 0);
+        CtestIoDoc back;
+        ASSERT_EQ(back.Io().LoadPair(-1, first.c_str(), 0, 1, 1, comma), 2) << comma;
+        EXPECT_EQ(back.Entries(), t.Entries()) << comma;
+        ASSERT_EQ(back.Io().SavePair(second.c_str(), 0, -1, 1, comma), 0);
+        EXPECT_EQ(ReadFile(first), ReadFile(second)) << comma;
+        if (comma == 1) {
+            EXPECT_EQ(ReadFile(first), "\"Say \"\"hi\"\".\",\"" + Sjis("「やあ」と言え。") + "\",\"M\"\r\n\"Empty.\",,\"H\"\r\n");
+        } else {
+            EXPECT_EQ(ReadFile(first), source);
+        }
+    }
+}
+
+TEST(CdataNIo, SavePairReportsWriteErrorsAndMissingEditor)
+{
+    CtestIoDoc t;
+    t.Add("One.", "Eins.");
+    {
+        CmsgScopedRecorder rec;
+        EXPECT_EQ(t.Io().SavePair("/dev/full", 0, -1, 1, 0), -1);
+        EXPECT_TRUE(Shown(rec, 40230));
+    }
+    {
+        CmsgScopedRecorder rec;
+        EXPECT_EQ(t.Io().SavePair((t.folder / "no" / "such" / "x.txt").c_str(), 0, -1, 1, 0), -2000);
+        EXPECT_TRUE(Shown(rec, 40001));
+    }
+    CtestPairDoc bare(true, {}, false);
+    EXPECT_EQ(dynamic_cast<CdataNIo*>(bare.doc.GetIo())->SavePair(t.File("x").c_str(), 0, -1, 1, 0), -1);
+}
+
+TEST(CdataNIo, SaveTextJoinsTheSides)
+{
+    CmsgScopedRecorder rec;
+    CtestIoDoc t;
+    t.Add("First.", "Un.");
+    t.Add("Second:", "Deux.");
+    t.Add("Third!", "Trois.");
+    t.Add("\n", "\n", 0x08);
+    t.Add("Fourth", "Quatre.");
+    const auto org = t.File("org.txt");
+    const auto trn = t.File("trn.txt");
+    EXPECT_EQ(t.Io().SaveText(org.c_str(), 0, 0, -1, 1), 0);
+    EXPECT_EQ(t.Io().SaveText(trn.c_str(), 1, 0, -1, 1), 0);
+    EXPECT_EQ(ReadFile(org), "First.  Second: Third!\r\nFourth");
+    EXPECT_EQ(ReadFile(trn), "Un.Deux.Trois.\r\nQuatre.");
+    EXPECT_EQ(t.Io().SaveText("/dev/full", 0, 0, -1, 1), -1);
+}
+
+TEST(CdataNIo, HostileInputIsImportedOrRefusedWithoutHarm)
+{
+    CmsgScopedRecorder rec;
+    std::string binary;
+    for (int i = 0; i < 70000; ++i) binary += static_cast<char>((i * 131) & 0xFF);
+    const std::string inputs[] = {binary, std::string(1 << 20, 'w'), std::string("cut \x8A", 5),
+                                  std::string("a\0b.\0", 5)};
+    for (const auto& in : inputs) {
+        CtestIoDoc t;
+        const auto path = t.File("hostile.bin");
+        WriteFile(path, in);
+        t.Io().LoadText(-1, path.c_str(), 0, 1, 0, 0, 0);
+        t.Io().LoadLine(-1, path.c_str(), 0, 0, 1);
+        t.Io().LoadPair(-1, path.c_str(), 0, 1, 1, 0);
+        t.Io().LoadPair(-1, path.c_str(), 0, 1, 1, 1);
+        EXPECT_GE(t.doc.GetLineCount(), 1);
+    }
+}

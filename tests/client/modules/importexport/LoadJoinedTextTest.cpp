@@ -1,0 +1,92 @@
+#include "IoTestSupport.h"
+
+#include "modules/importexport/ToHalfWidth.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// An XML original given as a list of text nodes.
+class CfakeXml : public CdataXmlSource
+{
+public:
+    bool Load(const char* argument) override
+    {
+        loadedWith = argument ? argument : "";
+        return ok;
+    }
+    std::string GetErrorText() const override { return "XML parse error: bad"; }
+    std::vector<DdataXmlTextNode>& GetTextNodes() override { return nodes; }
+    void RefreshOutline() override { ++refreshed; }
+
+    bool ok = true;
+    std::string loadedWith;
+    std::vector<DdataXmlTextNode> nodes;
+    int refreshed = 0;
+};
+
+const int kParagraph1 = 0, kParagraph2 = 0, kParagraph3 = 0;
+
+}  // namespace
+
+TEST(LoadJoinedText, GroupsNodesByParentAndSegmentsLongGroups)
+{
+    CmsgScopedRecorder rec;
+    CtestIoDoc t;
+    CfakeXml xml;
+    const std::string longText(1025, 'a');
+    xml.nodes = {
+        {"Hello ", &kParagraph1},
+        {"world.", &kParagraph1},
+        {"alt text. More.", &kParagraph1, true},
+        {"hidden", &kParagraph1, false, true},
+        {longText.substr(0, 600) + ". ", &kParagraph2},
+        {"B" + longText.substr(0, 424), &kParagraph2},
+        {std::string(1024, 'c'), &kParagraph3},
+    };
+    t.Io().SetXmlSource(&xml);
+    const int32_t n = t.Io().LoadJoinedText("doc.xml");
+    EXPECT_EQ(xml.loadedWith, "doc.xml");
+    EXPECT_EQ(t.Io().GetOrgFormat(), 0x800);
+    EXPECT_EQ(xml.refreshed, 1);
+    // One joined sentence, two from the attribute value, two from the long group, one of 1024 bytes.
+    EXPECT_EQ(n, 6);
+    EXPECT_EQ(t.Text(1, 0), "Hello world.");
+    EXPECT_EQ(xml.nodes[0].nFirstSent, 1);
+    EXPECT_EQ(xml.nodes[1].nLastSent, 1);
+    EXPECT_EQ(xml.nodes[2].nFirstSent, 2);
+    EXPECT_EQ(xml.nodes[2].nLastSent, 3);
+    EXPECT_EQ(xml.nodes[4].nFirstSent, 4);
+    EXPECT_EQ(xml.nodes[5].nFirstSent, 5);
+    EXPECT_EQ(xml.nodes[6].nFirstSent, 6);
+    EXPECT_EQ(t.Text(t.doc.SentToLine(6), 0), std::string(1024, 'c'));
+    ASSERT_FALSE(rec->Shown().empty());
+    const std::string& last = rec->Shown().back().text;
+    EXPECT_NE(last.find("= 4"), std::string::npos) << "the long group is listed by its first sentence";
+}
+
+TEST(LoadJoinedText, AFailedLoadShowsTheErrorAndImportsNothing)
+{
+    CmsgScopedRecorder rec;
+    CtestIoDoc t;
+    CfakeXml xml;
+    xml.ok = false;
+    t.Io().SetXmlSource(&xml);
+    EXPECT_LT(t.Io().LoadJoinedText("bad.xml"), 1);
+    EXPECT_TRUE(t.doc.IsEmpty());
+    ASSERT_FALSE(rec->Shown().empty());
+    EXPECT_EQ(rec->Shown().back().text, "XML parse error: bad");
+    CtestIoDoc none;
+    EXPECT_EQ(none.Io().LoadJoinedText("x.xml"), -1) << "no XML original attached";
+}
+
+TEST(ToHalfWidth, ConvertsAlphanumericsAndLineEnds)
+{
+    const std::string in = Sjis("ＡＢｃ１２　カナ") + "\r\nx\ry";
+    std::vector<char> out(in.size() * 8 + 1);
+    const int32_t n = ToHalfWidth(out.data(), in.data(), static_cast<int32_t>(in.size()), 1, 0);
+    EXPECT_EQ(std::string(out.data(), static_cast<size_t>(n)), "ABc12" + Sjis("　カナ") + "\nx\ny");
+    const int32_t kept = ToHalfWidth(out.data(), in.data(), static_cast<int32_t>(in.size()), 0, 0);
+    EXPECT_EQ(std::string(out.data(), static_cast<size_t>(kept)), Sjis("ＡＢｃ１２　カナ") + "\nx\ny");
+    EXPECT_EQ(ToHalfWidth(out.data(), "\x82", 1, 1, 0), 1) << "a cut lead byte is copied as it is";
+}
