@@ -109,3 +109,27 @@ void MorphCandidate::DeriveEntryFlags()
     if (entry->dpos == kNeverFollowsDpos)
         flags |= kMorphNeverFollows;
 }
+
+bool MorphCandidate::MergeInto(MorphCandidate& y, std::unique_ptr<MorphCandidate>& x)
+{
+    if (!y.entries || !x || !x->entries)
+        return false;
+    const JDEntry& a = *y.entries;
+    const JDEntry& b = *x->entries;
+    const bool alike = y.classCode.category == x->classCode.category && y.classCode.sub == x->classCode.sub &&
+                       y.classCode.third == x->classCode.third && a.dpos == b.dpos &&
+                       (y.flags & ~kMorphRegexEntry) == (x->flags & ~kMorphRegexEntry) && a.zen == b.zen &&
+                       a.kou == b.kou && a.preNotation.Equals(b.preNotation) &&
+                       a.postNotation.Equals(b.postNotation);
+    if (!alike)
+        return false;
+    JDEntry* last = y.entries.get();
+    while (last->next != nullptr)
+        last = last->next;
+    // An entry that ends its chain for good keeps it closed.
+    constexpr std::int32_t kClosesChain = 1000;
+    if (last->FindPatternWithCode(kClosesChain, 0) < 0)
+        last->next = x->entries.release();
+    x.reset();
+    return true;
+}

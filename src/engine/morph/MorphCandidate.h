@@ -112,6 +112,11 @@ public:
     // Sets the word cost from the class, flags, word cost rules and entry.
     void ComputeWordCost();
 
+    // Takes x over into y when both behave alike in the search (same class, DPOS bits, flags but
+    // 0x10, ZEN and KOU codes and notation patterns): x's entries join y's chain. True when x was
+    // consumed (it is then reset).
+    static bool MergeInto(MorphCandidate& y, std::unique_ptr<MorphCandidate>& x);
+
 private:
     void DeriveEntryFlags();
 };

@@ -1,13 +1,129 @@
 #include "morph/MorphLattice.h"
 
+#include "dict/JDDictSet.h"
+#include "dict/JDEnding.h"
+#include "dict/JDRecord.h"
+#include "morph/MorphConnection.h"
+#include "morph/MorphTransliterate.h"
+#include "morph/MorphUnknownEntries.h"
+#include "regex/JRegexp.h"
+#include "regex/jreg.h"
+#include "script/PluvoSubst.h"
+#include "text/SJISConvert.h"
 #include "text/SJISText.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
+
+bool MorphMustSplit = false;
 
 namespace {
 
 MorphPositionInfo g_noPosition;
+
+constexpr std::int32_t kMaxKeyCharacters = 51;
+constexpr std::int32_t kWordSequenceClass = 23;
+constexpr std::int32_t kDroppedPattern = 1001;
+constexpr std::int32_t kEndingClass44 = 44;
+
+bool IsContentCandidate(const MorphCandidate& c)
+{
+    if (c.sequence && !c.sequence->elements.empty() && c.sequence->elements.front().entries)
+        return MorphConnection::IsContentCategory(c.sequence->elements.front().entries->classCode);
+    return MorphConnection::IsContentCategory(c.classCode.category);
+}
+
+// The conjugation class whose ending table an entry uses: its conjugation code, except the sa-hen
+// and ka-row stems that the key tells apart.
+std::int32_t EndingClassOf(std::int32_t conjugation, const std::string& key)
+{
+    if (conjugation == 16) {
+        static const char* const kSa[] = {"\x82\xB3", "\x82\xB5", "\x82\xB7", "\x82\xB9"};  // さしすせ
+        for (int i = 0; i < 4; ++i)
+            if (key == kSa[i])
+                return 35 + i;
+    }
+    if (conjugation == 12 && key.size() >= 2) {
+        const std::string last = key.substr(key.size() - 2);
+        if (last == "\x82\xAB")  // き
+            return 30;
+        if (last == "\x82\xAD")  // く
+            return 39;
+        if (last == "\x82\xB1")  // こ
+            return 40;
+    }
+    return conjugation;
+}
+
+// The full-width form of a printable one-byte character, for the punctuation look-up.
+std::string FullWidthOf(unsigned char c)
+{
+    std::wstring wide(1, c == ' ' ? wchar_t(0x3000) : static_cast<wchar_t>(c + 0xFEE0));
+    std::string out;
+    WideToSJIS(wide, out);
+    return out;
+}
+
+// The headword between the slashes of a regular-expression entry, "/DUMMY/" otherwise.
+std::string RegexOf(const JDRecord& record)
+{
+    std::string headword = record.headwords.empty() ? std::string("/DUMMY/") : record.headwords.front();
+    if (headword.size() < 2 || headword.front() != '/' || headword.back() != '/')
+        headword = "/DUMMY/";
+    return headword.substr(1, headword.size() - 2);
+}
+
+// Expands a translation template of a regular-expression entry: "\\d" inserts group d folded to one
+// byte, "\\s/x/y/" the whole match rewritten by that substitution, folded the same way. False when a
+// group is missing, a substitution does not compile, does not apply or gives up, or the template
+// asks for an expression rendering (J, L), which this analyzer does not make yet.
+template <typename Group>
+bool ExpandMatchTemplate(std::string& text, const std::string& whole, Group group)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\' || i + 1 >= text.size()) {
+            out += text[i];
+            continue;
+        }
+        const char c = text[i + 1];
+        if (c >= '0' && c <= '9') {
+            std::string value;
+            if (!group(c - '0', value))
+                return false;
+            std::string folded;
+            ToAsciiText(value, folded);
+            out += folded;
+            ++i;
+        } else if (c == 's' && i + 2 < text.size()) {
+            const char delimiter = text[i + 2];
+            std::size_t end = i + 3;
+            int seen = 0;
+            for (; end < text.size() && seen < 2; ++end)
+                if (text[end] == delimiter)
+                    ++seen;
+            if (seen < 2)
+                return false;
+            while (end < text.size() && text[end] == 'g')
+                ++end;
+            Kelmora::PluvoSubst subst;
+            std::string replaced;
+            if (!subst.Compile(text.substr(i + 1, end - i - 1)) || !subst.Exec(whole, replaced) || subst.GaveUp())
+                return false;
+            std::string folded;
+            ToAsciiText(replaced, folded);
+            out += folded;
+            i = end - 1;
+        } else if (c == 'J' || c == 'L') {
+            return false;
+        } else {
+            out += text[i];
+        }
+    }
+    text = out;
+    return true;
+}
 
 }  // namespace
 
@@ -111,4 +227,352 @@ MorphPositionInfo& MorphLattice::Position(std::int32_t i)
 const MorphPositionInfo& MorphLattice::Position(std::int32_t i) const
 {
     return const_cast<MorphLattice*>(this)->Position(i);
+}
+
+std::int32_t MorphLattice::CharAt(std::uint32_t b) const
+{
+    const auto it = std::lower_bound(m_positions.begin(), m_positions.end(), b,
+                                     [](const MorphPositionInfo& p, std::uint32_t v) { return p.byteOffset < v; });
+    return static_cast<std::int32_t>(it - m_positions.begin());
+}
+
+std::string MorphLattice::TextBetween(std::int32_t from, std::int32_t to) const
+{
+    from = std::clamp(from, 0, m_n);
+    to = std::clamp(to, from, m_n);
+    return m_text.substr(ByteOffset(from), ByteOffset(to) - ByteOffset(from));
+}
+
+int MorphLattice::AddCandidate(std::int32_t start, std::int32_t length, std::unique_ptr<MorphCandidate> candidate)
+{
+    if (!candidate || (MorphMustSplit && length >= m_n) || CellFor(start, length) == nullptr ||
+        candidate->wordCost >= MorphCandidate::kUnusable || (start == 0 && !IsContentCandidate(*candidate)))
+        return 0;
+    bool absorbed = false;
+    while (start + length < m_n && Position(start + length).space && !Position(start + length).hardBoundary) {
+        ++length;
+        absorbed = true;
+    }
+    CandidateList* cell = CellFor(start, length);
+    for (auto& other : *cell)
+        if (MorphCandidate::MergeInto(*other, candidate))
+            return 0;
+    candidate->length = length;
+    if (absorbed)
+        candidate->flags |= kMorphAbsorbedBlanks;
+    cell->push_back(std::move(candidate));
+    return 1;
+}
+
+void MorphLattice::AddPunctuationCandidate(JDDictSet& set, std::int32_t p, const std::string& key)
+{
+    if (key.empty())
+        return;
+    const auto first = static_cast<unsigned char>(key[0]);
+    const std::string character = key.substr(0, IsSJISLeadByte(first) && key.size() > 1 ? 2 : 1);
+    const std::string lookup = (first >= 0x20 && first <= 0x7E) ? FullWidthOf(first) : character;
+    const int code = lookup.size() == 2 ? PunctCode(lookup.c_str()) : -1;
+    if (code < 0)
+        return;
+    const std::string translation = code == 12 ? "[" : code == 13 ? "]" : "";
+    std::unique_ptr<JDEntry> entry =
+        code == 12 || code == 13 ? MakeSymbolEntry(character, translation, set.FirstSystemOrigin())
+                                 : InstantiateBuiltinEntry(nullptr, nullptr, character,
+                                                           GetUnknownTemplate(kUnknownSymbol), 0, 0, 0, 0, 0,
+                                                           set.FirstSystemOrigin(), 1);
+    if (!entry)
+        return;
+    if (code >= 1 && code <= 4)
+        entry->kou = 1;
+    else if (code == 16)
+        entry->kou = 2;
+    else if (code == 8)
+        entry->kou = MorphConnection::kou4InUse ? 4 : 9;
+    else if (code == 9)
+        entry->kou = 9;
+    else if (code == 15)
+        entry->kou = MorphConnection::kou5InUse ? 5 : 16;
+    else
+        entry->kou = 6;
+    AddCandidate(p, 1,
+                 std::make_unique<MorphCandidate>(p, 1, character, MorphClassCode{224, code, 0},
+                                                  JDEntryChain(entry.release()), nullptr, nullptr, kMorphPunctuation,
+                                                  0));
+}
+
+bool MorphLattice::MatchRegexEntry(std::int32_t p, const JDRecord& record, std::string& surface, std::int32_t& start,
+                                   MorphRegexMatch& match)
+{
+    if (record.looseMatch)
+        return false;
+    const std::string expression = RegexOf(record);
+    JRegexp regex;
+    if (!regex.Compile(expression))
+        return false;
+    std::int32_t b = p;
+    while (b > 0 && !Position(b).hardBoundary)
+        --b;
+    std::int32_t f = p + 1;
+    while (f < m_n && !Position(f).hardBoundary)
+        ++f;
+    const bool anchored = !expression.empty() && expression[0] == '^';
+    const std::int32_t subjectStart = anchored ? p : b;
+    const std::string subject = anchored ? TextBetween(p, f) : TextBetween(b, p) + record.key;
+    // Patterns come from users' dictionaries: one that gives up under the step budget matches nothing.
+    if (!regex.Match(subject) || jreg_exec_failed())
+        return false;
+    const std::uint32_t base = ByteOffset(subjectStart);
+    const std::uint32_t at = regex.GetMatchPosition(0);
+    const std::uint32_t len = regex.GetMatchLength(0);
+    surface = subject.substr(at, len);
+    start = CharAt(base + at);
+    match.groupStarts.clear();
+    match.groupLengths.clear();
+    for (int g = 0; g <= regex.GetNBlocks() && g < 10; ++g) {
+        const std::uint32_t gs = regex.GetMatchPosition(g);
+        const std::uint32_t gl = regex.GetMatchLength(g);
+        if (gs == 0xFFFFFFFFu) {
+            match.groupStarts.push_back(0);
+            match.groupLengths.push_back(0);
+            continue;
+        }
+        const std::int32_t cs = CharAt(base + gs);
+        match.groupStarts.push_back(cs);
+        match.groupLengths.push_back(CharAt(base + gs + gl) - cs);
+    }
+    match.start = start;
+    match.length = static_cast<std::int32_t>(SJISLength(surface));
+    return true;
+}
+
+void MorphLattice::AddInflectedCandidates(std::int32_t p, const std::string& key, const std::string& stem,
+                                          std::unique_ptr<JDEntry> entry, std::int32_t conjClass,
+                                          std::uint32_t flags, std::vector<std::unique_ptr<MorphCandidate>>& out)
+{
+    const std::vector<JDConjSuffix>* endings = JDGetConjSuffixes(conjClass);
+    const std::vector<JDConjSuffix>* class44 = JDGetConjSuffixes(kEndingClass44);
+    const std::string rest = key.substr(stem.size());
+    auto matchAt = [](const std::string& text, std::size_t at, const char* ending) {
+        const std::size_t n = std::strlen(ending);
+        return text.compare(at, n, ending) == 0 ? n : std::string::npos;
+    };
+    for (const JDConjSuffix& row : *endings) {
+        const char* ending = row.text == nullptr ? "" : row.text;
+        const std::size_t n = matchAt(rest, 0, ending);
+        if (n == std::string::npos)
+            continue;
+        const std::uint32_t forms = row.forms;
+        std::uint32_t g = forms & ~0x4000u;
+        if ((entry->ktypeFlags & 0x8) && SJISLength(ending) == 1 && (g & 0x400))
+            g &= ~0x400u;
+        const std::string surface = stem + ending;
+        const std::uint32_t extra = conjClass == kEndingClass44 ? std::uint32_t{kMorphEndingForm} : 0u;
+        if (g != 0)
+            out.push_back(std::make_unique<MorphCandidate>(
+                p, static_cast<std::int32_t>(SJISLength(surface)), surface,
+                MorphClassCode{entry->classCode, entry->conjType, g},
+                JDEntryChain(JDEntry::CloneChain(entry.get())), nullptr, nullptr, flags | extra, 0));
+        if ((forms & 0x4000) && !(entry->ktypeFlags & 0x1) && !(entry->classCode & 0xF000) && class44 != nullptr) {
+            for (const JDConjSuffix& second : *class44) {
+                const char* ending2 = second.text == nullptr ? "" : second.text;
+                if (matchAt(rest, n, ending2) == std::string::npos || second.forms == 0)
+                    continue;
+                const std::string surface2 = surface + ending2;
+                std::uint32_t f = flags | kMorphEndingForm;
+                if ((forms & ~(0x4000u | 0x40000u)) == 0)
+                    f |= kMorphKeepKou;
+                out.push_back(std::make_unique<MorphCandidate>(
+                    p, static_cast<std::int32_t>(SJISLength(surface2)), surface2,
+                    MorphClassCode{entry->classCode, entry->conjType, second.forms},
+                    JDEntryChain(JDEntry::CloneChain(entry.get())), nullptr, nullptr, f, 0));
+            }
+        }
+    }
+}
+
+void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::vector<MorphRegexMatch>& matches)
+{
+    std::int32_t keyEnd = p + 1;
+    while (keyEnd < m_n && keyEnd - p < kMaxKeyCharacters && !Position(keyEnd).hardBoundary)
+        ++keyEnd;
+    const std::string key = TextBetween(p, keyEnd);
+    AddPunctuationCandidate(set, p, key);
+
+    std::vector<std::unique_ptr<MorphCandidate>> found;
+    JDSetCursor cursor(key, ignoreSpace ? JDQuery::kRemoveBlanks : 0);
+    while (std::unique_ptr<JDRecord> record = set.FindNextPrefixes(cursor)) {
+        if (JDIsInternalName(record->key))
+            continue;
+        const std::uint32_t flags = record->looseMatch ? std::uint32_t{kMorphTolerant} : 0u;
+        const std::int32_t matchedBytes = cursor.query.LastHitValue() > 0
+                                              ? cursor.query.LastHitValue()
+                                              : static_cast<std::int32_t>(record->key.size());
+        const std::string matched = key.substr(0, std::min<std::size_t>(matchedBytes, key.size()));
+        const std::int32_t keyLength = static_cast<std::int32_t>(SJISLength(matched));
+        if (record->IsClassCode23())
+            continue;  // word sequences are resolved with the dictionary set below
+        std::unique_ptr<JDEntry> entry = JDEntry::CreateFromRecord(*record, cursor.origin);
+        if (!entry)
+            continue;
+        if (entry->classCode == -1 && entry->catInfo) {
+            Position(p).attached.emplace_back(keyLength, JDEntryChain(entry.release()));
+            continue;
+        }
+        if (record->IsSlashHeadword()) {
+            std::string surface;
+            std::int32_t start = p;
+            MorphRegexMatch match;
+            if (!MatchRegexEntry(p, *record, surface, start, match))
+                continue;
+            entry->headword = surface;
+            match.entries = entry.get();
+            auto candidate = std::make_unique<MorphCandidate>(
+                start, match.length, surface, MorphClassCode{entry->classCode, entry->conjType, 0},
+                JDEntryChain(entry.release()), nullptr, nullptr, flags | kMorphRegexEntry, 0);
+            matches.push_back(std::move(match));
+            found.push_back(std::move(candidate));
+            continue;
+        }
+        const std::int32_t conjClass = EndingClassOf(entry->conjType, matched);
+        const std::vector<JDConjSuffix>* endings = JDGetConjSuffixes(conjClass);
+        const std::uint32_t third = static_cast<std::uint32_t>(entry->kform);
+        if (endings == nullptr || endings->empty() || third != 0) {
+            const MorphClassCode code{entry->classCode, entry->conjType, third};
+            found.push_back(std::make_unique<MorphCandidate>(p, keyLength, matched, code,
+                                                             JDEntryChain(entry.release()), nullptr, nullptr, flags,
+                                                             0));
+            continue;
+        }
+        AddInflectedCandidates(p, key, matched, std::move(entry), conjClass, flags, found);
+    }
+    for (auto& candidate : found) {
+        const std::int32_t start = candidate->start;
+        const std::int32_t length = candidate->length;
+        AddCandidate(start, length, std::move(candidate));
+    }
+    for (std::int32_t length = 1; p + length <= m_n; ++length) {
+        CandidateList* cell = CellFor(p, length);
+        if (cell == nullptr)
+            continue;
+        cell->erase(std::remove_if(cell->begin(), cell->end(),
+                                   [](const std::unique_ptr<MorphCandidate>& c) {
+                                       return c->entries && c->entries->FindPatternWithCode(kDroppedPattern, 0) >= 0;
+                                   }),
+                    cell->end());
+    }
+}
+
+void MorphLattice::ApplyReplacementRules(JDDictSet& set)
+{
+    const std::vector<std::string>& rules = set.ReplacementRules();
+    if (rules.empty())
+        return;
+    auto isReplacementSlot = [&set](const JDOrigin& origin) {
+        for (const JDDictSet::Slot& slot : set.Slots())
+            if (slot.replacement && slot.origin == origin)
+                return true;
+        return false;
+    };
+    for (auto& row : m_cells) {
+        for (auto& cell : row) {
+            if (!cell)
+                continue;
+            for (auto& candidate : *cell) {
+                for (const std::string& rule : rules) {
+                    if (!candidate->entries)
+                        break;
+                    std::vector<JDEntry*> all;
+                    for (JDEntry* e = candidate->entries.release(); e != nullptr; e = e->next)
+                        all.push_back(e);
+                    std::vector<JDEntry*> replacing;
+                    std::vector<JDEntry*> others;
+                    for (JDEntry* e : all) {
+                        std::string source;
+                        if (!e->patterns.empty())
+                            e->patterns.front().GetSourceFileRef(source);
+                        const std::size_t slash = source.find_last_of('\\');
+                        if (slash != std::string::npos)
+                            source = source.substr(slash + 1);
+                        (source == rule && isReplacementSlot(e->origin) ? replacing : others).push_back(e);
+                    }
+                    std::vector<JDEntry*> kept = all;
+                    if (!replacing.empty() && !others.empty()) {
+                        for (JDEntry* e : others) {
+                            e->next = nullptr;
+                            delete e;
+                        }
+                        kept = replacing;
+                    }
+                    for (std::size_t i = 0; i < kept.size(); ++i)
+                        kept[i]->next = i + 1 < kept.size() ? kept[i + 1] : nullptr;
+                    candidate->entries.reset(kept.empty() ? nullptr : kept.front());
+                }
+            }
+            cell->erase(std::remove_if(cell->begin(), cell->end(),
+                                       [](const std::unique_ptr<MorphCandidate>& c) {
+                                           return !c->entries && !c->numeral && !c->sequence;
+                                       }),
+                        cell->end());
+        }
+    }
+}
+
+void MorphLattice::InstantiateMatches(const std::vector<MorphRegexMatch>& matches)
+{
+    for (auto& row : m_cells) {
+        for (auto& cell : row) {
+            if (!cell)
+                continue;
+            for (auto& candidate : *cell) {
+                if (!(candidate->flags & kMorphRegexEntry))
+                    continue;
+                const auto match = std::find_if(matches.begin(), matches.end(), [&](const MorphRegexMatch& m) {
+                    return m.entries == candidate->entries.get();
+                });
+                if (match == matches.end()) {
+                    candidate.reset();
+                    continue;
+                }
+                const std::string whole = TextBetween(match->start, match->start + match->length);
+                auto group = [&](int g, std::string& out) {
+                    if (g >= static_cast<int>(match->groupStarts.size()))
+                        return false;
+                    out = TextBetween(match->groupStarts[g], match->groupStarts[g] + match->groupLengths[g]);
+                    return true;
+                };
+                bool emptied = false;
+                for (JDPattern& pattern : candidate->entries->patterns) {
+                    std::vector<JDTrans> kept;
+                    for (JDTrans& trans : pattern.trans) {
+                        bool expandable = true;
+                        for (JDTransElem& element : trans.elems) {
+                            if (!element.word || element.word->text.find('\\') == std::string::npos)
+                                continue;
+                            if (!ExpandMatchTemplate(element.word->text, whole, group))
+                                expandable = false;
+                        }
+                        if (expandable)
+                            kept.push_back(std::move(trans));
+                    }
+                    pattern.SetTranslations(std::move(kept));
+                    if (pattern.trans.empty() || pattern.transCount == 0)
+                        emptied = true;
+                }
+                if (emptied)
+                    candidate.reset();
+            }
+            cell->erase(std::remove_if(cell->begin(), cell->end(),
+                                       [](const std::unique_ptr<MorphCandidate>& c) { return !c; }),
+                        cell->end());
+        }
+    }
+}
+
+void MorphLattice::BuildLattice(JDDictSet& set)
+{
+    std::vector<MorphRegexMatch> matches;
+    for (std::int32_t p = 0; p < m_n; ++p)
+        AddDictionaryCandidates(set, p, matches);
+    ApplyReplacementRules(set);
+    InstantiateMatches(matches);
 }

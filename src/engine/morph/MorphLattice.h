@@ -2,12 +2,28 @@
 
 #include "morph/MorphCandidate.h"
 
+class JDDictSet;
+class JDRecord;
+
 #include <cstdint>
 #include <list>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+// When set, no candidate may span the whole text (engine property "MorphMustSplit").
+extern bool MorphMustSplit;
+
+// What a regular-expression entry matched while the lattice is built: where, the candidate's entry
+// chain, and the character start and length of every group.
+struct MorphRegexMatch {
+    std::int32_t start = 0;
+    std::int32_t length = 0;
+    const JDEntry* entries = nullptr;
+    std::vector<std::int32_t> groupStarts;
+    std::vector<std::int32_t> groupLengths;
+};
 
 // Per-character facts about one position of the working text.
 struct MorphPositionInfo {
@@ -35,6 +51,14 @@ public:
     void SetText(const std::string& text);
     // Deletes every candidate and cell and the position records; the text stays.
     void Clear();
+    // Fills the lattice from the dictionary set: dictionary words (plain, inflected, word sequences,
+    // regular-expression entries) and punctuation at every position, then the replacement rules
+    // and the regular-expression translations.
+    void BuildLattice(JDDictSet& set);
+    // Takes the candidate; answers 1 when it went into a cell, 0 when it was dropped (the text must be
+    // split, the cell is invalid, the word is unusable, a non-content word at position 0) or merged
+    // into a candidate of the same cell. Blanks after the word are absorbed into its length.
+    int AddCandidate(std::int32_t start, std::int32_t length, std::unique_ptr<MorphCandidate> candidate);
 
     // The candidates of cell (start, length); an empty list for a cell that has none.
     const CandidateList& Cell(std::int32_t start, std::int32_t length) const;
@@ -66,7 +90,23 @@ public:
     void SetMark(std::int32_t i, bool on = true) { Position(i).mark = on; }
     void SetWholeRun(std::int32_t i, bool on = true) { Position(i).wholeRun = on; }
 
+    // The entries other steps attached to position i.
+    std::list<std::pair<std::int32_t, JDEntryChain>>& Attached(std::int32_t i) { return Position(i).attached; }
+    // Character position of byte offset b of the working text.
+    std::int32_t CharAt(std::uint32_t b) const;
+
 private:
+    void AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::vector<MorphRegexMatch>& matches);
+    void AddPunctuationCandidate(JDDictSet& set, std::int32_t p, const std::string& key);
+    bool MatchRegexEntry(std::int32_t p, const JDRecord& record, std::string& surface, std::int32_t& start,
+                         MorphRegexMatch& match);
+    void AddInflectedCandidates(std::int32_t p, const std::string& key, const std::string& stem,
+                                std::unique_ptr<JDEntry> entry, std::int32_t conjClass, std::uint32_t flags,
+                                std::vector<std::unique_ptr<MorphCandidate>>& out);
+    void ApplyReplacementRules(JDDictSet& set);
+    void InstantiateMatches(const std::vector<MorphRegexMatch>& matches);
+    std::string TextBetween(std::int32_t from, std::int32_t to) const;
+
     MorphPositionInfo& Position(std::int32_t i);
     const MorphPositionInfo& Position(std::int32_t i) const;
 

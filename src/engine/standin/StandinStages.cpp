@@ -5,6 +5,7 @@
 #include "dict/JDDictSet.h"
 #include "standin/KanaRomaniser.h"
 #include "standin/StandinRecords.h"
+#include "standin/StandinTextSteps.h"
 #include "text/SJISText.h"
 
 #include <algorithm>
@@ -54,61 +55,6 @@ int StandinFrontEnd::SplitSegments(JEJob& job, const PhraseSpanList& targetOfSpa
     }
     job.workingText = working;
     return count;
-}
-
-namespace {
-
-enum class Script { Space, Ascii, HalfKana, Hiragana, Katakana, Other };
-
-Script ScriptOf(const SJISChar& c)
-{
-    if (c.IsDoubleByte()) {
-        if (c.IsFullWidthSpace())
-            return Script::Space;
-        if (c.IsHiragana())
-            return Script::Hiragana;
-        if (c.IsKatakana())
-            return Script::Katakana;
-        return Script::Other;
-    }
-    if (c.IsHalfWidthKatakana())
-        return Script::HalfKana;
-    const unsigned char b = c.Byte(0);
-    return b > 0x20 && b < 0x7F ? Script::Ascii : Script::Space;
-}
-
-}  // namespace
-
-BData* StandinMorphology::AnalyzeMorphemes(const std::string& text, const std::vector<BreakMark>&)
-{
-    BData* first = nullptr;
-    BData* last = nullptr;
-    Script current = Script::Space;
-    for (std::size_t at = 0; at < text.size();) {
-        const SJISChar c = SJISCharAtByte(text, at);
-        const std::size_t width = std::max<std::size_t>(c.Length(), 1);
-        const Script script = ScriptOf(c);
-        if (script != Script::Space && script == current && script != Script::Other) {
-            last->end = static_cast<std::uint32_t>(at + width);
-        } else if (script != Script::Space) {
-            BData* node = NewBData();
-            node->start = static_cast<std::uint32_t>(at);
-            node->end = static_cast<std::uint32_t>(at + width);
-            (last == nullptr ? first : last->next) = node;
-            last = node;
-        }
-        current = script;
-        at += width;
-    }
-    return first;
-}
-
-void StandinMorphology::MakeMorphemeList(JEJob& job, const BData* result)
-{
-    job.morphemes.clear();
-    for (const BData* node = result; node != nullptr; node = node->next)
-        job.morphemes.push_back(
-            MorphemeRecord{node->start, node->end - node->start, job.workingText.substr(node->start, node->end - node->start)});
 }
 
 PhraseNode* StandinAnalysis::Analyze(JEJob& job, BData* result, int, bool, bool, const PhraseSpanList&)
@@ -182,7 +128,7 @@ EngineStages MakeStandinStages()
     EngineStages stages;
     stages.dictionaries = std::make_unique<JDDictSet>();
     stages.frontEnd = std::make_unique<StandinFrontEnd>();
-    stages.morphology = std::make_unique<StandinMorphology>();
+    stages.morphology = std::make_unique<JEMorph>(std::make_unique<StandinTextSteps>());
     stages.analysis = std::make_unique<StandinAnalysis>();
     stages.generation = std::make_unique<StandinGeneration>();
     return stages;

@@ -45,17 +45,6 @@ public:
     bool MapResultSpans(const JEJob&) override { return true; }
 };
 
-class StandinMorphology : public MorphologyStage {
-public:
-    bool LoadMorphTables(DictionarySetStage&) override { return true; }
-    bool LoadHanziTable(const MtbFile&) override { return true; }
-    void FreeWordCostRules() override {}
-    // One node per run of characters of one script (ASCII, half-width katakana, hiragana, katakana,
-    // other double-byte); white space separates runs. Null when the text has none.
-    BData* AnalyzeMorphemes(const std::string& text, const std::vector<BreakMark>& breaks) override;
-    void MakeMorphemeList(JEJob& job, const BData* result) override;
-};
-
 class StandinAnalysis : public AnalysisStage {
 public:
     bool CreateKakariDB(const MtbFile&) override { return true; }

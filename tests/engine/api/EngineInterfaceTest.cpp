@@ -16,6 +16,7 @@ EngineStages StandinStagesWithoutDictionaries()
 {
     EngineStages stages = MakeStandinStages();
     stages.dictionaries = std::make_unique<StandinDictionarySet>();
+    stages.morphology = MakeScriptRunMorphology();
     return stages;
 }
 

@@ -3,6 +3,9 @@
 #include "pipeline/JEJob.h"
 #include "standin/StandinRecords.h"
 #include "standin/StandinStages.h"
+#include "text/SJISText.h"
+
+#include <algorithm>
 
 #include <memory>
 #include <stdexcept>
@@ -44,12 +47,81 @@ public:
     bool MapResultSpans(const JEJob&) override { return !g_hooks.spansNotMapped; }
 };
 
-class TestMorphology : public StandinMorphology {
+// The driver's tests run on a morphology of their own: one node per run of one script.
+class ScriptRunMorphology : public MorphologyStage {
+public:
+    bool LoadMorphTables(DictionarySetStage&) override { return true; }
+    bool LoadHanziTable(const MtbFile&) override { return true; }
+    void FreeWordCostRules() override {}
+    // One node per run of characters of one script (ASCII, half-width katakana, hiragana, katakana,
+    // other double-byte); white space separates runs. Null when the text has none.
+    BData* AnalyzeMorphemes(const std::string& text, const std::vector<BreakMark>& breaks) override;
+    void MakeMorphemeList(JEJob& job, const BData* result) override;
+};
+
+namespace {
+
+enum class Script { Space, Ascii, HalfKana, Hiragana, Katakana, Other };
+
+Script ScriptOf(const SJISChar& c)
+{
+    if (c.IsDoubleByte()) {
+        if (c.IsFullWidthSpace())
+            return Script::Space;
+        if (c.IsHiragana())
+            return Script::Hiragana;
+        if (c.IsKatakana())
+            return Script::Katakana;
+        return Script::Other;
+    }
+    if (c.IsHalfWidthKatakana())
+        return Script::HalfKana;
+    const unsigned char b = c.Byte(0);
+    return b > 0x20 && b < 0x7F ? Script::Ascii : Script::Space;
+}
+
+}  // namespace
+
+BData* ScriptRunMorphology::AnalyzeMorphemes(const std::string& text, const std::vector<BreakMark>&)
+{
+    BData* first = nullptr;
+    BData* last = nullptr;
+    Script current = Script::Space;
+    for (std::size_t at = 0; at < text.size();) {
+        const SJISChar c = SJISCharAtByte(text, at);
+        const std::size_t width = std::max<std::size_t>(c.Length(), 1);
+        const Script script = ScriptOf(c);
+        if (script != Script::Space && script == current && script != Script::Other) {
+            last->end = static_cast<std::uint32_t>(at + width);
+        } else if (script != Script::Space) {
+            BData* node = NewBData();
+            node->start = static_cast<std::uint32_t>(at);
+            node->end = static_cast<std::uint32_t>(at + width);
+            (last == nullptr ? first : last->next) = node;
+            last = node;
+        }
+        current = script;
+        at += width;
+    }
+    return first;
+}
+
+void ScriptRunMorphology::MakeMorphemeList(JEJob& job, const BData* result)
+{
+    job.morphemes.clear();
+    for (const BData* node = result; node != nullptr; node = node->next)
+        job.morphemes.push_back(
+            MorphemeRecord(job.workingText.substr(node->start, node->end - node->start),
+                           job.workingText.substr(node->start, node->end - node->start), 0, "",
+                           static_cast<std::int32_t>(node->start), static_cast<std::int32_t>(node->end - node->start)));
+}
+
+class TestMorphology : public ScriptRunMorphology {
 public:
     bool LoadMorphTables(DictionarySetStage&) override { return Step("LoadMorphTables"); }
     BData* AnalyzeMorphemes(const std::string& text, const std::vector<BreakMark>& breaks) override
     {
-        return g_hooks.noMorphemes ? nullptr : StandinMorphology::AnalyzeMorphemes(text, breaks);
+        return g_hooks.noMorphemes ? nullptr : ScriptRunMorphology::AnalyzeMorphemes(text, breaks);
     }
 };
 
@@ -127,4 +199,9 @@ EngineStages MakeTestStages()
     stages.analysis = std::make_unique<TestAnalysis>();
     stages.generation = std::make_unique<TestGeneration>();
     return stages;
+}
+
+std::unique_ptr<MorphologyStage> MakeScriptRunMorphology()
+{
+    return std::make_unique<ScriptRunMorphology>();
 }

@@ -3,6 +3,7 @@
 #include "pipeline/EngineStages.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,3 +46,6 @@ struct StageHooks {
 StageHooks& Hooks();
 void ResetStageHooks();
 EngineStages MakeTestStages();
+
+// A morphology of one node per run of one script, for tests of the stages around it.
+std::unique_ptr<MorphologyStage> MakeScriptRunMorphology();

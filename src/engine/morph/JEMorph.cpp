@@ -1,0 +1,524 @@
+#include "morph/JEMorph.h"
+
+#include "analysis/BData.h"
+#include "dict/JDDictSet.h"
+#include "morph/MorphBData.h"
+#include "morph/MorphPathArray.h"
+#include "morph/MorphUnknownEntries.h"
+#include "morph/MorphWordCost.h"
+#include "morph/MorphemeList.h"
+#include "pipeline/JEJob.h"
+#include "text/SJISText.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace {
+
+constexpr std::uint32_t kRetryFlag = 0x80;
+constexpr std::int32_t kUnknownOriginKind = 6;
+constexpr int kMaxVariants = 50;
+
+using PathStack = std::deque<std::pair<const MorphCandidate*, MorphPathLink>>;
+
+}  // namespace
+
+JEMorph::JEMorph(std::unique_ptr<MorphTextSteps> steps) : m_steps(std::move(steps)) {}
+
+JEMorph::~JEMorph() = default;
+
+bool JEMorph::LoadMorphTables(DictionarySetStage& dictionaries)
+{
+    auto* set = dynamic_cast<JDDictSet*>(&dictionaries);
+    return set != nullptr && LoadMorphTables(*set);
+}
+
+bool JEMorph::LoadMorphTables(JDDictSet& set)
+{
+    m_set = &set;
+    const MtbFile& tables = set.TableFile();
+    if (!CompileUnknownWordEntries(set))
+        return false;
+    if (!LoadKanaTables(m_kana, tables))
+        return false;
+    if (!LoadWordCostRules(tables))
+        return false;
+    return m_connection.Load(tables);
+}
+
+void JEMorph::FreeWordCostRules()
+{
+    ::FreeWordCostRules();
+}
+
+std::uint32_t JEMorph::SourceOffset(std::int32_t character) const
+{
+    const std::uint32_t working = m_lattice.ByteOffset(character);
+    const std::size_t index = std::min<std::size_t>(working, m_text.WorkingMapSize() - 1);
+    return static_cast<std::uint32_t>(m_text.WorkingToSource(index));
+}
+
+void JEMorph::SearchRound(MorphPathArray& paths, std::int32_t p)
+{
+    const bool late = attempt >= 2;
+    const std::int32_t n = m_lattice.Size();
+    for (std::int32_t pos = std::max(p, 0); pos < n; ++pos) {
+        if (m_lattice.IsNoStart(pos))
+            continue;
+        for (auto& entry : paths.GetSlot(pos)) {
+            for (std::int32_t length = n - pos; length >= 1; --length) {
+                for (const auto& candidate : m_lattice.Cell(pos, length)) {
+                    MorphConnectResult result;
+                    if (!m_connection.GetConnectCost(*entry, *candidate, result, m_lattice, late, false))
+                        continue;
+                    if (m_lattice.IsCovered(pos) && !result.content)
+                        continue;
+                    if (m_lattice.IsPenalised(pos) && !result.content)
+                        result.cost += 30;
+                    paths.AddPath(*entry, *candidate, result);
+                }
+            }
+        }
+    }
+    for (auto& entry : paths.GetSlot(n)) {
+        MorphConnectResult result;
+        if (m_connection.GetConnectCost(*entry, paths.Sentinel(), result, m_lattice, late, false))
+            paths.AddPath(*entry, paths.Sentinel(), result);
+    }
+}
+
+BData* JEMorph::RunAttempt(const std::vector<BreakMark>& breaks, const std::vector<MorphSpan>& retrySpans)
+{
+    m_lattice.ignoreSpace = ignoreSpace;
+    m_steps->ApplyPreSubstitutions(m_text, m_lattice, breaks, retrySpans);
+    m_lattice.BuildLattice(*m_set);
+    MorphPathArray paths(m_lattice.Size());
+    std::int32_t p = 0;
+    std::int32_t lastFurthest = -1;
+    int stalls = 0;
+    while (stalls < kStallLimit) {
+        SearchRound(paths, p);
+        if (paths.IsComplete())
+            break;
+        const std::int32_t f = paths.FurthestPosition();
+        if (f == lastFurthest) {
+            if (p == 0)
+                break;
+            --p;
+            ++stalls;
+        } else {
+            p = f;
+        }
+        p = m_steps->AddUnknownCandidates(m_lattice, *m_set, m_text.Working(), p, m_kana, unknownWordMode,
+                                          attempt >= 2);
+        lastFurthest = paths.FurthestPosition();
+        paths.PruneFrom(p);
+    }
+    BData* result = paths.IsComplete() ? BuildResultTree(paths) : nullptr;
+    m_lattice.Clear();
+    return result;
+}
+
+BData* JEMorph::AnalyzeMorphemes(const std::string& text, const std::vector<BreakMark>& breaks)
+{
+    std::vector<MorphSpan> retrySpans;
+    for (attempt = 0; attempt < kAttempts; ++attempt) {
+        if (m_set == nullptr || !m_steps)
+            return nullptr;
+        BData* result = nullptr;
+        try {
+            m_text.Reset(text);
+            result = RunAttempt(breaks, retrySpans);
+        } catch (const std::exception&) {
+            m_lattice.Clear();
+            result = nullptr;
+        }
+        if (result == nullptr)
+            continue;
+        if (attempt != 0 || !CollectRetrySpans(result, retrySpans))
+            return result;
+        FreeNodeTree(result);
+    }
+    return nullptr;
+}
+
+bool JEMorph::CollectRetrySpans(const BData* result, std::vector<MorphSpan>& spans) const
+{
+    spans.clear();
+    for (const BData* node = result; node != nullptr; node = node->next) {
+        if (node->flags & kRetryFlag)
+            spans.emplace_back(node->start, static_cast<std::int32_t>(node->GetHeadLength()));
+        for (std::size_t k = 0; k < node->items.size(); ++k) {
+            const BDataItem& item = node->items[k];
+            if (item.entries == nullptr || item.entries->origin.kind != kUnknownOriginKind)
+                continue;
+            const std::int32_t end = k + 1 < node->items.size() ? node->items[k + 1].offset
+                                                                : static_cast<std::int32_t>(node->end);
+            spans.emplace_back(item.offset, end - item.offset);
+        }
+    }
+    return !spans.empty();
+}
+
+BData* JEMorph::MakePathNode(const PathStack& stack, std::int32_t segmentEnd)
+{
+    BData* node = NewMorphBData();
+    auto* payload = static_cast<MorphBData*>(node->payload);
+    const MorphCandidate& first = *stack.front().first;
+    node->start = SourceOffset(first.start);
+    node->end = SourceOffset(segmentEnd);
+    if (stack.size() > 1) {
+        for (const auto& [candidate, link] : stack)
+            node->AppendItem(candidate->classCode.category, JDEntry::CloneChain(candidate->entries.get()),
+                             static_cast<std::int32_t>(SourceOffset(candidate->start)));
+    }
+    node->category = first.classCode.category;
+    node->SetEntry(JDEntry::CloneChain(first.entries.get()));
+    bool anyForm80000 = false;
+    for (const auto& [candidate, link] : stack) {
+        payload->formWords.push_back(link.formWord);
+        payload->marks.push_back(static_cast<std::uint8_t>(candidate->flags & 1));
+        if (candidate->classCode.third & 0x80000)
+            anyForm80000 = true;
+    }
+    payload->partValues.assign(node->items.size() + 1, 0);
+    payload->classCode = first.classCode;
+    ApplyMorphPayload(*node);
+    if (anyForm80000)
+        node->flags |= 0x4000000;
+    if (first.flags & kMorphGuessed)
+        node->flags |= kRetryFlag;
+    return node;
+}
+
+BData* JEMorph::BuildResultTree(MorphPathArray& paths)
+{
+    MorphPathEntry& end = paths.EndEntry();
+    paths.ComputeBest(end);
+    std::vector<std::pair<MorphPathEntry*, MorphPathLink>> frontier;
+    for (const MorphPathLink& link : end.incoming)
+        frontier.emplace_back(link.from, link);
+    if (frontier.empty())
+        return nullptr;
+    const MorphPathEntry* startEntry = &paths.StartEntry();
+    std::int32_t segmentEnd = m_lattice.Size();
+    BData* sequence = nullptr;
+    while (!frontier.empty()) {
+        MorphPathEntry* head = frontier.front().first;
+        while (head != startEntry && !head->incoming.empty() && !head->incoming.front().content)
+            head = head->incoming.front().from;
+        if (head == startEntry || head->incoming.empty())
+            break;
+        const std::int32_t segmentStart = head->candidate->start;
+
+        int counter = 0;
+        std::vector<std::pair<MorphPathEntry*, MorphPathLink>> next;
+        BData* first = nullptr;
+        BData* tail = nullptr;
+        PathStack stack;
+        struct Frame {
+            MorphPathEntry* head;
+            std::list<MorphPathLink>::const_iterator link;
+            bool complete;
+        };
+        std::vector<Frame> frames;
+        auto enter = [&](MorphPathEntry* entry, const MorphPathLink& record) {
+            if (entry == startEntry || entry->candidate->start < segmentStart || counter >= kMaxVariants)
+                return;
+            stack.emplace_front(entry->candidate, record);
+            frames.push_back({entry, entry->incoming.cbegin(), false});
+        };
+        for (const auto& [entry, record] : frontier) {
+            enter(entry, record);
+            while (!frames.empty()) {
+                const std::size_t top = frames.size() - 1;
+                if (frames[top].link != frames[top].head->incoming.cend()) {
+                    const MorphPathLink link = *frames[top].link;
+                    ++frames[top].link;
+                    if (!link.content) {
+                        enter(link.from, link);
+                    } else if (frames[top].head->candidate->start == segmentStart) {
+                        frames[top].complete = true;
+                        const bool known = std::any_of(next.begin(), next.end(),
+                                                       [&](const auto& pair) { return pair.first == link.from; });
+                        if (!known)
+                            next.emplace_back(link.from, link);
+                    }
+                    continue;
+                }
+                if (frames[top].complete) {
+                    ++counter;
+                    BData* node = MakePathNode(stack, segmentEnd);
+                    (tail == nullptr ? first : tail->alternative) = node;
+                    tail = node;
+                }
+                stack.pop_front();
+                frames.pop_back();
+            }
+        }
+        if (first == nullptr || next.empty()) {
+            FreeNodeTree(first);
+            FreeNodeTree(sequence);
+            return nullptr;
+        }
+        AdjustAlternativePenalties(first, m_text.Source());
+        first->next = sequence;
+        sequence = first;
+        frontier = std::move(next);
+        segmentEnd = segmentStart;
+    }
+    sequence = FilterAlternativesBySpans(sequence, 0x80);
+    sequence = FilterAlternativesBySpans(sequence, 0x200);
+    sequence = DropContainedAlternatives(sequence);
+    for (BData* node = sequence; node != nullptr; node = node->next) {
+        for (BData* alternative = node; alternative != nullptr; alternative = alternative->alternative) {
+            delete alternative->payload;
+            alternative->payload = nullptr;
+        }
+    }
+    return sequence;
+}
+
+void ApplyMorphPayload(BData& node)
+{
+    const auto* payload = dynamic_cast<const MorphBData*>(node.payload);
+    if (payload == nullptr || payload->formWords.empty())
+        return;
+    node.formWord = payload->formWords.front();
+    const std::uint32_t w = payload->formWords.back();
+    std::int32_t kind = 0;
+    if (w != 0) {
+        if (w & 0x300F)
+            kind |= 1;
+        if (w & 0x70)
+            kind |= 2;
+        if (w & 0x80)
+            kind |= 4;
+        if (w & 0x100)
+            kind |= 8;
+        if (w & 0x200)
+            kind |= 16;
+        if (w & 0x400)
+            kind |= 32;
+    }
+    if (kind == 0 && !node.items.empty())
+        kind = 2;
+    node.kind = kind;
+    const MorphClassCode& c = payload->classCode;
+    if ((node.category & 0xF0) == 0xE0) {
+        if (node.category == 0xE1) {
+            node.category = 0xE0;
+            node.kind = 1;
+        }
+        node.kind2 = node.kind;
+        node.kind = static_cast<std::int32_t>(c.third);
+    }
+    std::uint32_t lastNonZero = 0;
+    for (std::uint32_t form : payload->formWords)
+        if (form != 0)
+            lastNonZero = form;
+    const bool group10 = c.sub == 19 || c.sub == 20 || c.sub == 34 || c.sub == 45 || c.sub == 46;
+    if (c.sub == 14)
+        node.flags |= 0x2;
+    if (group10)
+        node.flags |= 0x10;
+    if (group10 && (c.third & 0x8000))
+        node.flags |= 0x20;
+    if (c.third & 0x20000)
+        node.flags |= 0x800000;
+    if (lastNonZero & 0x100)
+        node.flags |= 0x200000;
+    if ((lastNonZero & 0x400) && !(lastNonZero & 0x100))
+        node.flags |= 0x2000000;
+    if (payload->formWords.front() & 0x800)
+        node.flags |= 0x8;
+    if (!payload->marks.empty() && payload->marks.front() == 1)
+        node.flags |= 0x1;
+    if ((c.sub == 45 || c.sub == 46) && (node.flags & 0x10) && (node.flags & 0x8))
+        node.flags &= ~(0x10u | 0x8u);
+}
+
+void AdjustAlternativePenalties(BData* first, const std::string& input)
+{
+    bool all21 = first != nullptr;
+    for (BData* a = first; a != nullptr; a = a->alternative)
+        if (a->category != 0x21)
+            all21 = false;
+    if (all21)
+        for (BData* a = first; a != nullptr; a = a->alternative)
+            a->penalty += static_cast<std::int32_t>(a->items.size());
+    auto text = [&input](std::uint32_t from, std::uint32_t to) {
+        from = std::min<std::uint32_t>(from, static_cast<std::uint32_t>(input.size()));
+        to = std::clamp<std::uint32_t>(to, from, static_cast<std::uint32_t>(input.size()));
+        return input.substr(from, to - from);
+    };
+    for (BData* a = first; a != nullptr; a = a->alternative) {
+        if (a->items.empty())
+            continue;
+        const std::uint32_t split = static_cast<std::uint32_t>(a->items.front().offset);
+        const std::string head = text(a->start, split);
+        const std::string rest = text(split, static_cast<std::uint32_t>(input.size()));
+        if (SJISLength(head) != 1 || rest.empty())
+            continue;
+        SJISChar h;
+        h.Set(head.c_str());
+        SJISChar r;
+        r.Set(rest.c_str());
+        if (r.IsKanji() && (h.IsKanji() || h.IsHiragana()))
+            a->penalty += 5;
+    }
+    bool longNoun = false;
+    for (BData* a = first; a != nullptr; a = a->alternative)
+        if (a->category == 0x30 && a->items.empty() && SJISLength(text(a->start, a->end)) >= 2)
+            longNoun = true;
+    if (longNoun)
+        for (BData* a = first; a != nullptr; a = a->alternative)
+            if (SJISLength(text(a->start, a->start + a->GetHeadLength())) == 1)
+                a->penalty += 5;
+}
+
+namespace {
+
+struct Part {
+    std::int32_t start;
+    std::int32_t end;
+    const JDEntry* entry;
+};
+
+std::vector<Part> PartsOf(const BData& node)
+{
+    std::vector<Part> parts;
+    parts.push_back({static_cast<std::int32_t>(node.start),
+                     static_cast<std::int32_t>(node.start + node.GetHeadLength()), node.entries});
+    for (std::size_t k = 0; k < node.items.size(); ++k) {
+        const std::int32_t end = k + 1 < node.items.size() ? node.items[k + 1].offset
+                                                            : static_cast<std::int32_t>(node.end);
+        parts.push_back({node.items[k].offset, end, node.items[k].entries});
+    }
+    return parts;
+}
+
+std::vector<BData*> TakeAlternatives(BData* node, BData*& savedNext)
+{
+    std::vector<BData*> list;
+    savedNext = node->next;
+    node->next = nullptr;
+    while (node != nullptr) {
+        BData* following = node->alternative;
+        node->alternative = nullptr;
+        list.push_back(node);
+        node = following;
+    }
+    return list;
+}
+
+BData* Relink(std::vector<BData*>& list, BData* savedNext)
+{
+    list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+    for (std::size_t i = 0; i + 1 < list.size(); ++i)
+        list[i]->alternative = list[i + 1];
+    if (list.empty())
+        return savedNext;
+    list.front()->next = savedNext;
+    return list.front();
+}
+
+// Boundary numbers of a node: 0 its start, k+1 item k's offset (the first item at that offset), and
+// one more than the item count its end; -1 when offset is none of them.
+int BoundaryNumber(const BData& node, std::int32_t offset)
+{
+    if (offset == static_cast<std::int32_t>(node.start))
+        return 0;
+    for (std::size_t k = 0; k < node.items.size(); ++k)
+        if (node.items[k].offset == offset)
+            return static_cast<int>(k) + 1;
+    if (offset == static_cast<std::int32_t>(node.end))
+        return static_cast<int>(node.items.size()) + 1;
+    return -1;
+}
+
+}  // namespace
+
+void CollectFlaggedSpans(const BData& node, std::uint32_t mask, std::vector<MorphSpan>& spans)
+{
+    for (const Part& part : PartsOf(node))
+        if (mask == 0 || (part.entry != nullptr && (part.entry->dpos & mask)))
+            spans.emplace_back(part.start, part.end);
+}
+
+BData* FilterAlternativesBySpans(BData* sequence, std::uint32_t mask)
+{
+    BData* head = nullptr;
+    BData** link = &head;
+    for (BData* node = sequence; node != nullptr;) {
+        BData* savedNext = nullptr;
+        std::vector<BData*> list = TakeAlternatives(node, savedNext);
+        std::vector<MorphSpan> spans;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            BData* a = list[i];
+            bool drop = false;
+            for (const MorphSpan& span : spans) {
+                const int s = BoundaryNumber(*a, span.first);
+                const int e = BoundaryNumber(*a, span.second);
+                if (s < 0 || e < 0)
+                    continue;
+                drop = mask == 0x80 ? e >= s + 2 : e == s + 1;
+                break;
+            }
+            if (drop && i != 0) {
+                FreeNodeTree(a);
+                list[i] = nullptr;
+                continue;
+            }
+            CollectFlaggedSpans(*a, mask, spans);
+        }
+        BData* first = Relink(list, savedNext);
+        *link = first;
+        link = &first->next;
+        node = savedNext;
+    }
+    return head;
+}
+
+BData* DropContainedAlternatives(BData* sequence)
+{
+    BData* head = nullptr;
+    BData** link = &head;
+    for (BData* node = sequence; node != nullptr;) {
+        BData* savedNext = nullptr;
+        std::vector<BData*> list = TakeAlternatives(node, savedNext);
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            std::size_t remaining = 0;
+            for (BData* other : list)
+                remaining += other != nullptr;
+            if (list[i] == nullptr || remaining <= 1)
+                continue;
+            bool contained = false;
+            for (const Part& part : PartsOf(*list[i])) {
+                if (part.entry == nullptr || !(part.entry->dpos & 0x100))
+                    continue;
+                for (std::size_t j = 0; j < list.size() && !contained; ++j) {
+                    if (j == i || list[j] == nullptr)
+                        continue;
+                    for (const Part& other : PartsOf(*list[j]))
+                        if (other.start <= part.start && other.end >= part.end)
+                            contained = true;
+                }
+            }
+            if (contained) {
+                FreeNodeTree(list[i]);
+                list[i] = nullptr;
+            }
+        }
+        BData* first = Relink(list, savedNext);
+        *link = first;
+        link = &first->next;
+        node = savedNext;
+    }
+    return head;
+}
+
+void JEMorph::MakeMorphemeList(JEJob& job, const BData* result)
+{
+    ::MakeMorphemeList(job.morphemes, result, job.workingText, m_set);
+}

@@ -1,0 +1,157 @@
+#include "morph/MorphPathArray.h"
+
+#include "text/SJISText.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+bool IsTransparent(const MorphCandidate& c)
+{
+    const JDEntry* entry = c.LastEntry();
+    const std::int32_t kou = c.numeral ? c.numeral->kou : entry != nullptr ? entry->kou : 0;
+    return kou == 2 || kou == 3;
+}
+
+std::int32_t Sum(const MorphPathLink& link)
+{
+    return link.from->bestCost + link.cost;
+}
+
+// True when a comes before b among the incoming links of one entry.
+bool LinkBefore(const MorphPathLink& a, const MorphPathLink& b, bool plainJE)
+{
+    if (Sum(a) != Sum(b))
+        return Sum(a) < Sum(b);
+    if (plainJE && a.from->bestCount != b.from->bestCount)
+        return a.from->bestCount < b.from->bestCount;
+    const std::int32_t la = a.from->candidate->length;
+    const std::int32_t lb = b.from->candidate->length;
+    if (la != lb)
+        return la < lb;
+    if (a.from->incoming.size() == 1 && b.from->incoming.size() == 1) {
+        const MorphPathEntry* ga = a.from->incoming.front().from;
+        const MorphPathEntry* gb = b.from->incoming.front().from;
+        if (ga != nullptr && gb != nullptr && ga->candidate != nullptr && gb->candidate != nullptr)
+            return ga->candidate->length < gb->candidate->length;
+    }
+    return false;
+}
+
+}  // namespace
+
+MorphPathArray::MorphPathArray(std::int32_t n)
+    : m_sentinel(0, 0, "$", MorphClassCode{-1, 0, 0}, nullptr, nullptr, nullptr, 0, 0), m_n(n)
+{
+    m_sentinel.wordCost = 0;
+    m_slots.resize(static_cast<std::size_t>(n) + 2);
+    m_slots.front().push_back(std::make_unique<MorphPathEntry>(&m_sentinel));
+    m_slots.back().push_back(std::make_unique<MorphPathEntry>(&m_sentinel));
+}
+
+std::int32_t MorphPathArray::FurthestPosition() const
+{
+    for (std::int32_t k = m_n; k >= 0; --k)
+        if (!m_slots[static_cast<std::size_t>(k)].empty())
+            return k;
+    return -1;
+}
+
+void MorphPathArray::AddPath(MorphPathEntry& from, const MorphCandidate& candidate, const MorphConnectResult& r)
+{
+    MorphPathEntry* target = nullptr;
+    if (&candidate == &m_sentinel) {
+        target = &EndEntry();
+    } else {
+        const std::int32_t k = candidate.start + candidate.length;
+        Slot& slot = GetSlot(k);
+        const bool transparent = IsTransparent(candidate);
+        for (auto& entry : slot) {
+            if (entry->candidate != &candidate)
+                continue;
+            // A transparent word keeps one entry per predecessor.
+            if (transparent && !entry->incoming.empty())
+                continue;
+            target = entry.get();
+            break;
+        }
+        if (target == nullptr) {
+            slot.push_back(std::make_unique<MorphPathEntry>(&candidate));
+            target = slot.back().get();
+        }
+    }
+    const MorphPathLink link{&from, target, r.cost, r.formWord, r.content};
+    from.outgoing.push_back(link);
+    target->incoming.push_back(link);
+}
+
+void MorphPathArray::RemoveLinks(MorphPathEntry& from, MorphPathEntry& to)
+{
+    from.outgoing.remove_if([&](const MorphPathLink& l) { return l.to == &to; });
+    to.incoming.remove_if([&](const MorphPathLink& l) { return l.from == &from; });
+}
+
+void MorphPathArray::PruneFrom(std::int32_t p)
+{
+    if (p >= m_n + 1)
+        return;
+    for (std::int32_t k = std::max(p, 1); k <= m_n; ++k) {
+        Slot& slot = GetSlot(k);
+        for (auto it = slot.begin(); it != slot.end();) {
+            MorphPathEntry& entry = **it;
+            while (!entry.outgoing.empty())
+                RemoveLinks(entry, *entry.outgoing.front().to);
+            if (entry.candidate->start >= p) {
+                while (!entry.incoming.empty())
+                    RemoveLinks(*entry.incoming.front().from, entry);
+                it = slot.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+}
+
+std::pair<std::int32_t, std::int32_t> MorphPathArray::ComputeBest(MorphPathEntry& root)
+{
+    const bool plainJE = IsPlainJEMode();
+    std::vector<MorphPathEntry*> stack{&root};
+    while (!stack.empty()) {
+        MorphPathEntry* entry = stack.back();
+        if (entry->bestCost >= 0) {
+            stack.pop_back();
+            continue;
+        }
+        if (entry->incoming.empty()) {
+            entry->bestCost = 0;
+            entry->bestCount = 0;
+            stack.pop_back();
+            continue;
+        }
+        bool ready = true;
+        for (const MorphPathLink& link : entry->incoming) {
+            if (link.from->bestCost < 0) {
+                stack.push_back(link.from);
+                ready = false;
+            }
+        }
+        if (!ready)
+            continue;
+        std::int64_t cost = std::numeric_limits<std::int32_t>::max();
+        std::int32_t count = std::numeric_limits<std::int32_t>::max();
+        for (const MorphPathLink& link : entry->incoming) {
+            cost = std::min<std::int64_t>(cost, std::int64_t{entry->candidate->wordCost} + link.cost +
+                                                    link.from->bestCost);
+            count = std::min(count, link.from->bestCount + 1);
+        }
+        entry->bestCost = static_cast<std::int32_t>(std::min<std::int64_t>(cost, std::numeric_limits<std::int32_t>::max()));
+        entry->bestCount = count;
+        std::vector<MorphPathLink> links(entry->incoming.begin(), entry->incoming.end());
+        std::stable_sort(links.begin(), links.end(),
+                         [plainJE](const MorphPathLink& a, const MorphPathLink& b) { return LinkBefore(a, b, plainJE); });
+        entry->incoming.assign(links.begin(), links.end());
+        stack.pop_back();
+    }
+    return {root.bestCost, root.bestCount};
+}

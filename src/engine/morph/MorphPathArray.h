@@ -1,0 +1,48 @@
+#pragma once
+
+#include "morph/MorphCandidate.h"
+#include "morph/MorphPath.h"
+
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <utility>
+#include <vector>
+
+// The graph of paths over one attempt's lattice: slot k holds the entries of candidates that end at
+// character k (slot 0 the start entry, slot n+1 the end entry). Entries are shared by every
+// predecessor of an ordinary candidate; a transparent candidate gets one entry per predecessor.
+class MorphPathArray {
+public:
+    explicit MorphPathArray(std::int32_t n);
+    MorphPathArray(const MorphPathArray&) = delete;
+    MorphPathArray& operator=(const MorphPathArray&) = delete;
+
+    using Slot = std::list<std::unique_ptr<MorphPathEntry>>;
+
+    Slot& GetSlot(std::int32_t k) { return m_slots[static_cast<std::size_t>(k)]; }
+    std::int32_t SlotCount() const { return static_cast<std::int32_t>(m_slots.size()); }
+    const MorphCandidate& Sentinel() const { return m_sentinel; }
+    MorphPathEntry& StartEntry() { return *m_slots.front().front(); }
+    MorphPathEntry& EndEntry() { return *m_slots.back().front(); }
+
+    // True when a path reaches the end entry.
+    bool IsComplete() const { return !m_slots.back().front()->incoming.empty(); }
+    // The largest k from n down to 0 whose slot holds an entry; -1 when none does.
+    std::int32_t FurthestPosition() const;
+    // Links from to candidate (the end entry for the sentinel) with the connection result.
+    void AddPath(MorphPathEntry& from, const MorphCandidate& candidate, const MorphConnectResult& result);
+    // Removes what a search resumed at p will redo: entries of candidates starting at or after p
+    // with their links, and the outgoing links of entries that span p.
+    void PruneFrom(std::int32_t p);
+    // Best cost and morpheme count from the start to entry, ordering every incoming link from best
+    // to worst on the way. Runs on an explicit stack: long sentences do not exhaust the call stack.
+    std::pair<std::int32_t, std::int32_t> ComputeBest(MorphPathEntry& entry);
+
+private:
+    static void RemoveLinks(MorphPathEntry& from, MorphPathEntry& to);
+
+    MorphCandidate m_sentinel;
+    std::vector<Slot> m_slots;
+    std::int32_t m_n = 0;
+};
