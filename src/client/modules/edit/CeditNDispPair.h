@@ -59,9 +59,28 @@ public:
     void ResetSelection(uint16_t flags, int16_t redraw) override;
     const char* GetPlainText(int32_t sent, int16_t side) override;
     void PaintRow(int32_t row, int16_t mode) override;
-    void SetMarks(int32_t sent, const DeditNMarks& marks, int32_t go, int16_t which) override;
+    void RedrawSentRange(int32_t first, int32_t last, int16_t mode, int32_t ignored, int16_t keepCaret);
+
+    // Selections, marks, caret movement, keys, typing and the mouse.
+    void SetMarks(int32_t sent, const DeditNMarks& marks, int32_t side, int16_t which) override;
+    void GetMarks(int32_t& sent, DeditNMarks& marks, int16_t which) const;
     int16_t SelectRange(int32_t s1, int32_t o1, int16_t side1, int32_t s2, int32_t o2, int16_t side2,
                         int16_t redraw);
+    int16_t ExtendSelection(int32_t sent, int32_t offset, int16_t side, int16_t redraw);
+    void SelectSentRange(int32_t first, int32_t last, int16_t redraw);
+    void SelectLine(int32_t sent, int16_t redraw);
+    static uint16_t DeriveSelMode(const DeditNSelection& sel);
+    void MoveCaret(int32_t key, int16_t control, int16_t shift) override;
+    void OnKeyCommand(int32_t key, int16_t control, int16_t shift) override;
+    void InsertChar(uint8_t byte, uint8_t second) override;
+    void OnButtonDown(int32_t x, int32_t y, int16_t shift) override;
+    void OnDrag(int32_t x, int32_t y) override;
+    int16_t OnButtonUp(int32_t x, int32_t y) override;
+    int16_t OnRightButtonUp(int32_t x, int32_t y);
+    void ResetImeSide() override { m_imeSide = -1; }
+    void UpdateIme();
+    int16_t GetClickRegion() const { return m_clickRegion; }
+    int16_t GetImeSide() const { return m_imeSide; }
     void SetAlignMode(bool on) { m_align = on; }
 
     // Character states and colouring of one character of a prepared row.
@@ -93,6 +112,13 @@ private:
     int32_t Digits(int32_t count) const;
     bool GrowNumberWidth();
     void RowBackground(int32_t sent, int32_t& index, int16_t& flag);
+    int32_t VisibleLength(int32_t sent, int16_t side);
+    // The byte length of the visible character before offset (2 after a two-byte character).
+    int32_t StepBack(int32_t sent, int16_t side, int32_t offset);
+    int32_t StepForward(int32_t sent, int16_t side, int32_t offset);
+    void PlaceCaret(const DeditNPos& pos, bool extend);
+    bool HitToPos(int32_t x, int32_t y, DeditNPos& pos, int16_t& region);
+    void AfterEdit(int32_t sent, int32_t offset, int16_t side, bool relayout);
 
     int32_t m_tableSize = 0;
     int16_t m_digits = 2;

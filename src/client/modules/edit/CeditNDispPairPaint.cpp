@@ -55,21 +55,15 @@ int16_t CeditNDispPair::GetCharState(int32_t sent, int16_t side, int32_t v)
         return false;
     };
     if ((m_hits.mode & 0x1000) && sent == m_markedSent && inRanges(m_hitRanges)) state = 3;
-    switch (m_sel.mode) {
-    case 4:
+    if (m_sel.mode == 4) {
         if (sent == m_trsSent) state = (side != kNSideOrg && m_trsLimit) ? 0 : 2;
-        break;
-    case 0x20:
-        if (sent == m_markedSent && inRanges(m_marks)) state = 2;
-        [[fallthrough]];
-    case 1:
-    case 2:
-        if (sent == m_sel.startSent && side == m_sel.startSide && v >= m_sel.startOffset && v < m_sel.endOffset)
-            state = 1;
-        break;
-    default:
-        break;
+        return state;
     }
+    if ((m_sel.mode & 0x20) && sent == m_markedSent && inRanges(m_marks)) state = 2;
+    const uint16_t plain = m_sel.mode & ~0x20;
+    if ((plain == 1 || plain == 2) && sent == m_sel.startSent && side == m_sel.startSide &&
+        v >= m_sel.startOffset && v < m_sel.endOffset)
+        state = 1;
     return state;
 }
 

@@ -42,7 +42,9 @@ public:
     IeditNEditor* linked = nullptr;
     int32_t width = 436, height = 10 * 16 + 8, rows = 10, margin = 4;
     bool ej = false, third = false, active = true;
-    int redraws = 0, titles = 0, clearMarks = 0;
+    int redraws = 0, titles = 0, clearMarks = 0, refusals = 0;
+    IeditNPairEdits* edits = nullptr;
+    std::vector<bool> imeOpens;
 
     CdataNBase* GetDocument() override { return doc; }
     int32_t GetClientWidth() override { return width; }
@@ -65,6 +67,9 @@ public:
     }
     void UpdatePaneTitle() override { ++titles; }
     void ClearMarks(int16_t) override { ++clearMarks; }
+    IeditNPairEdits* GetEdits() override { return edits; }
+    void SetImeOpenStatus(bool open) override { imeOpens.push_back(open); }
+    void Refuse() override { ++refusals; }
 };
 
 // A document, an editor, a paint context over a recording surface and the pair display.
