@@ -254,25 +254,29 @@ void CeditNDispPair::DrawRowText(bool japanese, int32_t y, int32_t start, int32_
             c.underline = 0;
         }
         int32_t cw = EditByteWidth(mode, i, attrs, european, japaneseW);
-        std::string bytes;
+        char bytes[2] = {0, 0};
+        size_t nbytes = 1;
         if (cls == kNClassLead && i + 1 < count) {
             c.font = 0;
-            bytes.assign(text + i, 2);
+            bytes[0] = text[i];
+            bytes[1] = text[i + 1];
+            nbytes = 2;
             ++i;
         } else {
             c.font = japanese ? 0 : 1;
-            bytes.assign(1, cls == kNClassBlank ? ' ' : text[i]);
-            if (cls != 0 && cls != kNClassBlank) cw = (japanese ? japaneseW : european)[i] - (i > 0 ? (japanese ? japaneseW : european)[i - 1] : 0);
+            bytes[0] = cls == kNClassBlank ? ' ' : text[i];
+            const int32_t* widths = japanese ? japaneseW : european;
+            if (cls != 0 && cls != kNClassBlank) cw = widths[i] - (i > 0 ? widths[i - 1] : 0);
         }
         Run* last = runs.empty() ? nullptr : &runs.back();
         if (last && last->textIndex == c.textIndex && last->backIndex == c.backIndex && last->kind == c.kind &&
             last->bold == c.bold && last->underline == c.underline && last->font == c.font) {
-            last->bytes += bytes;
+            last->bytes.append(bytes, nbytes);
             last->width += cw;
         } else {
             c.x = x;
             c.width = cw;
-            c.bytes = std::move(bytes);
+            c.bytes.assign(bytes, nbytes);
             runs.push_back(std::move(c));
         }
         x += cw;

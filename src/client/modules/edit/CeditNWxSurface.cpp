@@ -6,6 +6,7 @@
 #include <wx/dcclient.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -62,6 +63,8 @@ bool CeditNWxSurface::SetFont(int index, const LOGFONTA& lf)
     wxFont font(info);
     if (!font.IsOk()) return false;
     m_fonts[index == 0 ? 0 : 1] = font;
+    m_measured[0].clear();
+    m_measured[1].clear();
     return true;
 }
 
@@ -86,6 +89,18 @@ wxString CeditNWxSurface::Convert(const char* text, int32_t length) const
 void CeditNWxSurface::MeasureAdvances(int index, const char* text, int32_t length, int32_t* out)
 {
     if (length <= 0) return;
+    const int slot = index == 0 ? 0 : 1;
+    std::string key(text, static_cast<size_t>(length));
+    if (auto it = m_measured[slot].find(key); it != m_measured[slot].end()) {
+        std::copy(it->second.begin(), it->second.end(), out);
+        return;
+    }
+    if (m_fonts[0] == m_fonts[1]) {
+        if (auto it = m_measured[1 - slot].find(key); it != m_measured[1 - slot].end()) {
+            std::copy(it->second.begin(), it->second.end(), out);
+            return;
+        }
+    }
     // Character boundaries in bytes: one UTF-16 unit per Shift-JIS character.
     std::vector<int32_t> starts;
     for (int32_t i = 0; i < length; ++i) {
@@ -94,7 +109,7 @@ void CeditNWxSurface::MeasureAdvances(int index, const char* text, int32_t lengt
     }
     const wxString s = Convert(text, length);
     wxMemoryDC scratch;
-    wxDC* dc = m_row ? static_cast<wxDC*>(m_row.get()) : (m_dc ? static_cast<wxDC*>(m_dc.get()) : nullptr);
+    wxDC* dc = m_inRow ? static_cast<wxDC*>(m_row.get()) : (m_dc ? static_cast<wxDC*>(m_dc.get()) : nullptr);
     if (!dc) {
         scratch.SelectObject(m_bitmap);
         dc = &scratch;
@@ -122,6 +137,8 @@ void CeditNWxSurface::MeasureAdvances(int index, const char* text, int32_t lengt
         for (int32_t b = starts[k]; b < end; ++b) out[b] = extent;
         last = extent;
     }
+    if (m_measured[slot].size() >= 2048) m_measured[slot].clear();
+    m_measured[slot].emplace(std::move(key), std::vector<int32_t>(out, out + length));
 }
 
 bool CeditNWxSurface::Begin()
@@ -135,7 +152,7 @@ bool CeditNWxSurface::Begin()
 void CeditNWxSurface::End()
 {
     if (m_depth == 0 || --m_depth > 0) return;
-    m_row.reset();
+    m_inRow = false;
     m_dc.reset();
     if (m_window && !m_dirty.IsEmpty()) m_window->RefreshRect(m_dirty, false);
 }
@@ -148,18 +165,21 @@ void CeditNWxSurface::Dirty(int32_t x, int32_t y, int32_t width, int32_t height)
 
 bool CeditNWxSurface::BeginRow(int32_t width, int32_t height)
 {
-    if (!m_dc || m_row) return false;
-    if (!m_rowBitmap.IsOk() || m_rowBitmap.GetWidth() < width || m_rowBitmap.GetHeight() < height)
+    if (!m_dc || m_inRow) return false;
+    if (!m_rowBitmap.IsOk() || m_rowBitmap.GetWidth() < width || m_rowBitmap.GetHeight() < height) {
+        m_row.reset();
         m_rowBitmap = wxBitmap(std::max(width, 1), std::max(height, 1), 24);
-    m_row = std::make_unique<wxMemoryDC>(m_rowBitmap);
+    }
+    if (!m_row) m_row = std::make_unique<wxMemoryDC>(m_rowBitmap);
+    m_inRow = true;
     return true;
 }
 
 void CeditNWxSurface::EndRow(int32_t x, int32_t y, int32_t width, int32_t height)
 {
-    if (!m_row) return;
+    if (!m_inRow) return;
+    m_inRow = false;
     m_dc->Blit(x, y, width, height, m_row.get(), 0, 0);
-    m_row.reset();
     Dirty(x, y, width, height);
 }
 
@@ -175,7 +195,7 @@ void CeditNWxSurface::Text(int32_t x, int32_t y, const char* text, int32_t lengt
     dc.SetTextBackground(Colour(bg));
     dc.SetBackgroundMode(opaque ? wxBRUSHSTYLE_SOLID : wxBRUSHSTYLE_TRANSPARENT);
     dc.DrawText(Convert(text, length), x, y);
-    if (!m_row) Dirty(x, y, 1000, 100);
+    if (!m_inRow) Dirty(x, y, 1000, 100);
 }
 
 void CeditNWxSurface::Fill(int32_t x, int32_t y, int32_t width, int32_t height, COLORREF colour)
@@ -183,15 +203,29 @@ void CeditNWxSurface::Fill(int32_t x, int32_t y, int32_t width, int32_t height, 
     if (!m_dc || width <= 0 || height <= 0) return;
     wxDC& dc = Target();
     dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(wxBrush(Colour(colour)));
+    dc.SetBrush(BrushOf(colour));
     dc.DrawRectangle(x, y, width, height);
-    if (!m_row) Dirty(x, y, width, height);
+    if (!m_inRow) Dirty(x, y, width, height);
+}
+
+const wxBrush& CeditNWxSurface::BrushOf(COLORREF c)
+{
+    auto it = m_brushes.find(c);
+    if (it == m_brushes.end()) it = m_brushes.emplace(c, wxBrush(Colour(c))).first;
+    return it->second;
+}
+
+const wxPen& CeditNWxSurface::PenOf(COLORREF c)
+{
+    auto it = m_pens.find(c);
+    if (it == m_pens.end()) it = m_pens.emplace(c, wxPen(Colour(c))).first;
+    return it->second;
 }
 
 void CeditNWxSurface::Tools(wxDC& dc, DeditNTool pen, DeditNTool brush)
 {
-    dc.SetPen(pen.none ? *wxTRANSPARENT_PEN : wxPen(Colour(pen.colour)));
-    dc.SetBrush(brush.none ? *wxTRANSPARENT_BRUSH : wxBrush(Colour(brush.colour)));
+    dc.SetPen(pen.none ? *wxTRANSPARENT_PEN : PenOf(pen.colour));
+    dc.SetBrush(brush.none ? *wxTRANSPARENT_BRUSH : BrushOf(brush.colour));
 }
 
 void CeditNWxSurface::Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, DeditNTool pen)
@@ -200,7 +234,7 @@ void CeditNWxSurface::Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Dedit
     wxDC& dc = Target();
     Tools(dc, pen, {0, true});
     dc.DrawLine(x1, y1, x2, y2);
-    if (!m_row) Dirty(std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1) + 1, std::abs(y2 - y1) + 1);
+    if (!m_inRow) Dirty(std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1) + 1, std::abs(y2 - y1) + 1);
 }
 
 void CeditNWxSurface::Rectangle(int32_t l, int32_t t, int32_t r, int32_t b, DeditNTool pen, DeditNTool brush)
@@ -209,7 +243,7 @@ void CeditNWxSurface::Rectangle(int32_t l, int32_t t, int32_t r, int32_t b, Dedi
     wxDC& dc = Target();
     Tools(dc, pen, brush);
     dc.DrawRectangle(l, t, r - l, b - t);
-    if (!m_row) Dirty(l, t, r - l + 1, b - t + 1);
+    if (!m_inRow) Dirty(l, t, r - l + 1, b - t + 1);
 }
 
 void CeditNWxSurface::Ellipse(int32_t l, int32_t t, int32_t r, int32_t b, DeditNTool pen, DeditNTool brush)
@@ -218,7 +252,7 @@ void CeditNWxSurface::Ellipse(int32_t l, int32_t t, int32_t r, int32_t b, DeditN
     wxDC& dc = Target();
     Tools(dc, pen, brush);
     dc.DrawEllipse(l, t, r - l, b - t);
-    if (!m_row) Dirty(l, t, r - l + 1, b - t + 1);
+    if (!m_inRow) Dirty(l, t, r - l + 1, b - t + 1);
 }
 
 void CeditNWxSurface::Arc(int32_t l, int32_t t, int32_t r, int32_t b, int32_t x1, int32_t y1, int32_t x2,
@@ -231,7 +265,7 @@ void CeditNWxSurface::Arc(int32_t l, int32_t t, int32_t r, int32_t b, int32_t x1
     const double a1 = std::atan2(cy - y1, x1 - cx) * 180.0 / M_PI;
     const double a2 = std::atan2(cy - y2, x2 - cx) * 180.0 / M_PI;
     dc.DrawEllipticArc(l, t, r - l, b - t, a1, a2);
-    if (!m_row) Dirty(l, t, r - l + 1, b - t + 1);
+    if (!m_inRow) Dirty(l, t, r - l + 1, b - t + 1);
 }
 
 void CeditNWxSurface::Polygon(const POINT* points, int count, DeditNTool pen, DeditNTool brush)
@@ -242,7 +276,7 @@ void CeditNWxSurface::Polygon(const POINT* points, int count, DeditNTool pen, De
     std::vector<wxPoint> pts;
     for (int i = 0; i < count; ++i) pts.emplace_back(points[i].x, points[i].y);
     dc.DrawPolygon(count, pts.data());
-    if (!m_row) Dirty(pts[0].x - 20, pts[0].y - 40, 60, 80);
+    if (!m_inRow) Dirty(pts[0].x - 20, pts[0].y - 40, 60, 80);
 }
 
 bool CeditNWxSurface::HasFocus()

@@ -3,6 +3,9 @@
 #include "modules/edit/IeditNSurface.h"
 
 #include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
@@ -54,7 +57,7 @@ public:
     void SetImePosition(int32_t x, int32_t y) override { m_ime = wxPoint(x, y); }
 
 private:
-    wxDC& Target() { return m_row ? static_cast<wxDC&>(*m_row) : static_cast<wxDC&>(*m_dc); }
+    wxDC& Target() { return m_inRow ? static_cast<wxDC&>(*m_row) : static_cast<wxDC&>(*m_dc); }
     void Tools(wxDC& dc, DeditNTool pen, DeditNTool brush);
     void Dirty(int32_t x, int32_t y, int32_t width, int32_t height);
     wxString Convert(const char* text, int32_t length) const;
@@ -63,7 +66,17 @@ private:
     wxBitmap m_bitmap;
     std::unique_ptr<wxMemoryDC> m_dc;
     wxBitmap m_rowBitmap;
-    std::unique_ptr<wxMemoryDC> m_row;
+    std::unique_ptr<wxMemoryDC> m_row;  // kept with its bitmap selected between rows
+    bool m_inRow = false;
+    // Measurements of recent texts per font: repainting a screen measures the same sentences again,
+    // and the display measures each text in both fonts, often one and the same. Emptied when full
+    // and whenever a font changes.
+    std::unordered_map<std::string, std::vector<int32_t>> m_measured[2];
+    // Brushes and pens by colour, made once.
+    std::unordered_map<COLORREF, wxBrush> m_brushes;
+    std::unordered_map<COLORREF, wxPen> m_pens;
+    const wxBrush& BrushOf(COLORREF c);
+    const wxPen& PenOf(COLORREF c);
     wxFont m_fonts[2];
     wxRect m_dirty;
     wxPoint m_caret{-1000, -1000};
