@@ -78,6 +78,9 @@ public:
     int16_t OnButtonUp(int32_t x, int32_t y) override;
     int16_t OnRightButtonUp(int32_t x, int32_t y);
     void ResetImeSide() override { m_imeSide = -1; }
+    // The word at the caret, the selected text of one side or the first mark range; at most about
+    // 250 bytes (buffer of 256). 1, or -1 when there is none or the selection spans sentences or sides.
+    int16_t GetWordAtCaret(char* buffer, int16_t side);
     void UpdateIme();
     int16_t GetClickRegion() const { return m_clickRegion; }
     int16_t GetImeSide() const { return m_imeSide; }

@@ -270,7 +270,11 @@ void CeditNDispPair::MoveCaret(int32_t key, int16_t control, int16_t shift)
         } else if (m_caret.sub != 0) {
             target = {s, p, 0, side};  // from the end of a row to the start of the next
         } else {
-            const int32_t step = StepForward(s, side, p);
+            int32_t step = StepForward(s, side, p);
+            if (control) {
+                const int32_t word = m_doc->FindWordBoundary(s, static_cast<uint16_t>(side), p, 0, 1, 0, 1);
+                if (word > p) step = word - p;
+            }
             int32_t tx = 0, ty = 0;
             if (p + step < len && GetCharPoint(s, p, static_cast<int16_t>(step), side, &tx, &ty) == -2)
                 target = {s, p, static_cast<int16_t>(step), side};
@@ -285,7 +289,11 @@ void CeditNDispPair::MoveCaret(int32_t key, int16_t control, int16_t shift)
         } else if (m_caret.sub != 0) {
             target = {s, m_caret.offset, 0, side};
         } else {
-            const int32_t step = StepBack(s, side, p);
+            int32_t step = StepBack(s, side, p);
+            if (control) {
+                const int32_t word = m_doc->FindWordBoundary(s, static_cast<uint16_t>(side), p, 0x8000, 1, 0, 0);
+                if (word >= 0 && word < p) step = p - word;
+            }
             int32_t tx = 0, ty = 0;
             if (GetCharPoint(s, p, 0, side, &tx, &ty) == -1 && p - step > 0)
                 target = {s, p - step, static_cast<int16_t>(step), side};
@@ -379,6 +387,52 @@ bool CeditNDispPair::HitToPos(int32_t x, int32_t y, DeditNPos& pos, int16_t& reg
             pos.offset = offset + length;
     }
     return true;
+}
+
+int16_t CeditNDispPair::GetWordAtCaret(char* buffer, int16_t side)
+{
+    if (!buffer || !m_doc) return -1;
+    buffer[0] = 0;
+    if (side & 0x8000) side = m_caret.side;
+    const uint16_t mode = m_sel.mode & ~0x20;
+    if ((m_sel.mode & 0x10) || m_sel.startSent != m_sel.endSent || m_sel.startSide != m_sel.endSide) return -1;
+    int32_t sent = m_caret.sent, from = 0, to = 0;
+    if (m_sel.mode & 0x20) {
+        const bool org = side == kNSideOrg;
+        const int count = org ? m_marks.orgCount : m_marks.trnCount;
+        if (count <= 0) return -1;
+        const int first = org ? 0 : m_marks.orgCount;
+        sent = m_markedSent;
+        from = m_marks.ranges[first][0];
+        to = from + m_marks.ranges[first][1];
+    } else if (mode == 1 || mode == 2) {
+        if (side != m_sel.startSide) return -1;
+        sent = m_sel.startSent;
+        from = m_sel.startOffset;
+        to = m_sel.endOffset;
+    } else {
+        if (side != m_caret.side) return -1;
+        const int32_t p = m_caret.offset + m_caret.sub;
+        from = m_doc->FindWordBoundary(sent, static_cast<uint16_t>(side), p, 0x8000, 1, 0, 0);
+        to = m_doc->FindWordBoundary(sent, static_cast<uint16_t>(side), p, 0, 1, 0, 0);
+    }
+    const char* text = GetPlainText(sent, side);
+    if (!text) return -1;
+    const auto len = static_cast<int32_t>(std::strlen(text));
+    from = std::clamp(from, 0, len);
+    to = std::clamp(to, 0, len);
+    if (to <= from) return -1;
+    // Up to about 250 bytes, never ending inside a two-byte character.
+    int32_t n = 0;
+    for (int32_t i = from; i < to;) {
+        const int32_t cl = IsLeadByte(static_cast<uint8_t>(text[i])) && i + 1 < to ? 2 : 1;
+        if (n + cl > 252) break;
+        std::memcpy(buffer + n, text + i, static_cast<size_t>(cl));
+        n += cl;
+        i += cl;
+    }
+    buffer[n] = 0;
+    return 1;
 }
 
 // ----------------------------------------------------------------------------------------------

@@ -146,6 +146,29 @@ TEST(PairKeys, ShiftExtendsTheSelectionFromTheAnchor)
     EXPECT_EQ(rig.display.GetSelection(sel), 0);
 }
 
+TEST(PairKeys, ControlMovesByWordsAndTheWordAtTheCaret)
+{
+    InputRig rig;
+    rig.pair.doc.SetText(1, 0, "hello big world", kNNumberSent, 1, 0);
+    rig.pair.doc.FlushCurSent();
+    rig.Top();
+    rig.Caret(1, 0);
+    rig.display.OnKeyCommand(kRight, 1, 0);
+    EXPECT_EQ(rig.Pos(), P(1, 6, 0, 0));
+    char word[256];
+    EXPECT_EQ(rig.display.GetWordAtCaret(word, 0), 1);
+    EXPECT_STREQ(word, "big");
+    EXPECT_EQ(rig.display.GetWordAtCaret(word, 1), -1);  // not the caret's side
+    rig.display.OnKeyCommand(kEnd, 0, 0);
+    rig.display.OnKeyCommand(kLeft, 1, 0);
+    EXPECT_EQ(rig.Pos(), P(1, 10, 0, 0));
+    rig.display.SelectRange(1, 0, 0, 1, 5, 0, 0);
+    EXPECT_EQ(rig.display.GetWordAtCaret(word, 0x8000), 1);
+    EXPECT_STREQ(word, "hello");
+    rig.display.SelectRange(1, 0, 0, 2, 5, 0, 0);
+    EXPECT_EQ(rig.display.GetWordAtCaret(word, 0), -1);
+}
+
 TEST(PairKeys, TypingAndDeletionGoToTheDocument)
 {
     InputRig rig;
