@@ -232,7 +232,7 @@ int32_t CeditNDispPair::StepBack(int32_t sent, int16_t side, int32_t offset)
 
 void CeditNDispPair::MoveCaret(int32_t key, int16_t control, int16_t shift)
 {
-    if (!m_editor || !m_doc || !m_paint) return;
+    if (!m_editor || !m_doc || !m_paint || static_cast<int32_t>(m_rows.size()) < VisibleRows() + 2) return;
     int32_t x = 0, y = 0;
     if (GetCharPoint(m_caret.sent, m_caret.offset, m_caret.sub, m_caret.side, &x, &y) == 1) {
         ScrollToCaret();

@@ -133,6 +133,24 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"tab_to_translation", P{1, 2, 0, 0}, {{kTab, 0}}, P{1, 0, 0, 1}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(PairKeys, InputBeforeAnyLayoutDoesNothing)
+{
+    DisplayRig rig;
+    rig.Add("abc", "def");
+    CeditNDispPair bare;
+    CtestEditor editor;
+    editor.doc = &rig.pair.doc;
+    bare.Init(&editor, &rig.paint);  // no layout yet: no row table
+    for (int key = 0; key < 12; ++key) bare.OnKeyCommand(key, 0, 0);
+    bare.OnButtonDown(50, 10, 0);
+    bare.OnDrag(50, 30);
+    bare.OnButtonUp(50, 30);
+    bare.InsertChar('x', 0);
+    int32_t x = 0, y = 0;
+    EXPECT_EQ(bare.GetCharPoint(1, 0, 0, 0, &x, &y), -10);
+    EXPECT_EQ(rig.pair.Text(1, 0), "abc");
+}
+
 TEST(PairKeys, ShiftExtendsTheSelectionFromTheAnchor)
 {
     InputRig rig;
