@@ -4,6 +4,7 @@
 #include "modules/edit/CeditNWrap.h"
 
 #include <memory>
+#include <utility>
 
 // The two-column pair display: each sentence is a band of screen rows with its original on the
 // left and its translation on the right (and, when shown, the confirmation translation in a third
@@ -85,6 +86,12 @@ public:
     int16_t GetClickRegion() const { return m_clickRegion; }
     int16_t GetImeSide() const { return m_imeSide; }
     void SetAlignMode(bool on) { m_align = on; }
+    int16_t IsTextPoint(int32_t sent, int32_t offset, int16_t sub, int16_t side);
+    // Align mode: the sentences picked on a side (sorted), and the pending picks.
+    const std::vector<int32_t>& GetPicked(int16_t side) const { return m_picked[side == 0 ? 0 : 1]; }
+    void TogglePicked(int16_t side, int32_t sent);
+    void ClearPicked();
+    std::pair<int32_t, int32_t> GetPicks() const { return {m_pick1Sent, m_pick2Sent}; }
 
     // Character states and colouring of one character of a prepared row.
     int16_t GetCharState(int32_t sent, int16_t side, int32_t v);
@@ -135,5 +142,7 @@ private:
     int32_t m_pick1Sent = -1, m_pick2Sent = -1;
     int16_t m_pick1Side = -1, m_pick2Side = -1;
     bool m_align = false;
+    std::vector<int32_t> m_picked[2];
+    bool AlignUp(const DeditNPos& pos, int16_t region);
     std::vector<Row> m_rows;
 };

@@ -594,6 +594,65 @@ void CeditNDispPair::InsertChar(uint8_t byte, uint8_t second)
 // ----------------------------------------------------------------------------------------------
 // Mouse
 
+int16_t CeditNDispPair::IsTextPoint(int32_t sent, int32_t offset, int16_t, int16_t side)
+{
+    if (!m_align) return 1;
+    if (side != kNSideOrg && side != kNSideTrn) return 0;
+    return (offset < VisibleLength(sent, side) && m_pick2Sent == -1) ? 1 : 0;
+}
+
+void CeditNDispPair::TogglePicked(int16_t side, int32_t sent)
+{
+    std::vector<int32_t>& list = m_picked[side == 0 ? 0 : 1];
+    const auto it = std::lower_bound(list.begin(), list.end(), sent);
+    if (it != list.end() && *it == sent)
+        list.erase(it);
+    else
+        list.insert(it, sent);
+}
+
+void CeditNDispPair::ClearPicked()
+{
+    m_picked[0].clear();
+    m_picked[1].clear();
+}
+
+// A release in align mode away from text: picks, joins and fixed pairs. False when the release
+// was on text and the ordinary handling applies.
+bool CeditNDispPair::AlignUp(const DeditNPos& pos, int16_t region)
+{
+    IeditNEditor* linked = m_editor->GetLinkedEditor();
+    auto* other = linked ? dynamic_cast<CeditNDispPair*>(linked->GetDisplay()) : nullptr;
+    const bool fixed = (m_doc->GetAlignMark(pos.sent, kSent) & 0x02) != 0;
+    if (region == 5) {
+        ClearPicked();
+        if (other) other->ClearPicked();
+        m_doc->SetAlignMark(pos.sent, fixed ? 0 : 2, kSent, 0);
+        if (other && other->m_doc != m_doc) other->m_doc->SetAlignMark(pos.sent, fixed ? 0 : 2, kSent, 0);
+    } else if (region == 0 || region == 1) {
+        if (IsTextPoint(pos.sent, pos.offset, pos.sub, pos.side)) return false;
+        if (!fixed && m_pick2Sent == -1 && region == m_pick1Side) {
+            TogglePicked(region, pos.sent);
+            if (other) other->TogglePicked(region, pos.sent);
+        } else if (!fixed && m_pick2Sent != -1 && m_pick2Side == m_pick1Side) {
+            IeditNPairEdits* edits = m_editor->GetEdits();
+            if (!edits || edits->JoinAligned(m_pick1Side, m_pick1Sent, m_pick2Sent) != 0) m_editor->Refuse();
+            ClearPicked();
+            if (other) other->ClearPicked();
+        }
+    } else {
+        return false;
+    }
+    if (m_doc->GetAlignMark(pos.sent, kSent) != 0)
+        ResetSelection(2, 0);
+    else
+        PlaceCaret({pos.sent, 0, 0, static_cast<int16_t>(region == 5 ? m_caret.side : pos.side)}, false);
+    m_pick1Sent = m_pick2Sent = -1;
+    m_pick1Side = m_pick2Side = -1;
+    Redraw(0, 1, -1, 6);
+    return true;
+}
+
 void CeditNDispPair::OnButtonDown(int32_t x, int32_t y, int16_t shift)
 {
     DeditNPos pos;
@@ -603,9 +662,24 @@ void CeditNDispPair::OnButtonDown(int32_t x, int32_t y, int16_t shift)
         m_paint->SetCaret(0, 0, 0);
         m_caretShown = 0;
     }
+    if (m_align && IsTextRegion(region) && !IsTextPoint(pos.sent, pos.offset, pos.sub, pos.side)) {
+        m_pick2Sent = -1;
+        m_pick2Side = -1;
+        if (!(m_doc->GetAlignMark(pos.sent, kSent) & 0x02)) {
+            m_pick1Sent = pos.sent;
+            m_pick1Side = region;
+            m_editor->ClearMarks(1);
+        } else {
+            m_pick1Sent = -1;
+            m_pick1Side = -1;
+        }
+        m_clickRegion = region;
+        Redraw(0, 1, -1, 6);
+        return;
+    }
     m_pick1Sent = m_pick2Sent = -1;
     m_pick1Side = m_pick2Side = -1;
-    if (m_align && (m_doc->GetAlignMark(pos.sent, kSent) & 0x02)) return;
+    if (m_align && (m_doc->GetAlignMark(pos.sent, kSent) & 0x02) && region != 5) return;
     const bool hadSelection = m_sel.mode != 0;
     m_dragSent = pos.sent;
     m_clickRegion = region;
@@ -635,6 +709,19 @@ void CeditNDispPair::OnButtonDown(int32_t x, int32_t y, int16_t shift)
 void CeditNDispPair::OnDrag(int32_t x, int32_t y)
 {
     if (m_sel.mode & 0x20) return;
+    if (m_align && m_pick1Sent != -1) {
+        DeditNPos p;
+        int16_t r = 0;
+        if (HitToPos(x, y, p, r) && r == m_pick1Side && p.sent != m_pick1Sent) {
+            m_pick2Sent = p.sent;
+            m_pick2Side = r;
+        } else {
+            m_pick2Sent = -1;
+            m_pick2Side = -1;
+        }
+        Redraw(0, 1, -1, 6);
+        return;
+    }
     int16_t edge = 0, region = 0;
     HitTest(x, y, nullptr, nullptr, nullptr, &region, &edge);
     if (edge == 9) ScrollRows(-1);
@@ -683,6 +770,13 @@ int16_t CeditNDispPair::OnButtonUp(int32_t x, int32_t y)
     DeditNPos pos;
     int16_t region = 0;
     const bool hit = HitToPos(x, y, pos, region);
+    if (hit && m_align && (m_pick1Sent != -1 || region == 5) && AlignUp(pos, region)) {
+        if (!m_caretShown) {
+            m_caretShown = 1;
+            ShowCaret(1);
+        }
+        return m_clickRegion;
+    }
     m_pick1Sent = m_pick2Sent = -1;
     m_pick1Side = m_pick2Side = -1;
     if (hit && !(m_sel.mode & 0x20)) {

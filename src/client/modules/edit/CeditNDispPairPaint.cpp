@@ -350,6 +350,8 @@ void CeditNDispPair::PaintRow(int32_t r, int16_t mode)
         }
     }
     if (m_align && s != 0) {
+        if (std::binary_search(m_picked[0].begin(), m_picked[0].end(), s)) hiOrg = 1;
+        if (std::binary_search(m_picked[1].begin(), m_picked[1].end(), s)) hiTrn = 1;
         if (s == m_pick1Sent && m_pick1Side == kNSideOrg) hiOrg = 2;
         if (s == m_pick2Sent && m_pick2Side == kNSideOrg) hiOrg = 2;
         if (s == m_pick1Sent && m_pick1Side == kNSideTrn) hiTrn = 2;

@@ -20,6 +20,8 @@ public:
     // Joins sentence sent onto sent - 1.
     virtual int16_t JoinSent(int32_t sent) = 0;
     virtual bool IsPartBoundary(int32_t sent) = 0;
+    // Align mode: joins the two picked sentences of one side into the first.
+    virtual int16_t JoinAligned(int16_t side, int32_t first, int32_t second) = 0;
     // Undoable, with the document's lock states: 0 none, 1 translation lock, 2 user lock.
     virtual int16_t SetLockState(int32_t sent, uint16_t state) = 0;
 };

@@ -47,6 +47,11 @@ public:
         log.push_back("join " + std::to_string(sent));
         return 0;
     }
+    int16_t JoinAligned(int16_t side, int32_t first, int32_t second) override
+    {
+        log.push_back("align " + std::to_string(side) + ":" + std::to_string(first) + "+" + std::to_string(second));
+        return 0;
+    }
     bool IsPartBoundary(int32_t sent) override { return sent == boundary; }
     int16_t SetLockState(int32_t sent, uint16_t state) override
     {
@@ -291,6 +296,45 @@ TEST(PairMouse, ClickPlacesTheCaretAndDragSelectsText)
     EXPECT_EQ(rig.Pos(), P(1, 0, 0, 1));
     EXPECT_EQ(rig.editor.imeOpens, std::vector<bool>{false});
     EXPECT_EQ(rig.display.GetSelection(sel), 0);
+}
+
+TEST(PairMouse, AlignPicksListsJoinsAndFixedPairs)
+{
+    InputRig rig;
+    rig.display.SetAlignMode(true);
+    // A click past the text of sentence 1's original picks it into the original's list.
+    rig.display.OnButtonDown(40 + 100, RowMid(1), 0);
+    EXPECT_EQ(rig.display.GetPicks().first, 1);
+    rig.display.OnButtonUp(40 + 100, RowMid(1));
+    EXPECT_EQ(rig.display.GetPicked(0), std::vector<int32_t>{1});
+    EXPECT_EQ(rig.Pos(), P(1, 0, 0, 0));
+    rig.Paint();
+    bool picked = false;
+    for (const auto& f : rig.surface.Of("fill"))
+        if (f.y == RowMid(1) - 8 && f.x == 40 + 24 && f.bg == rig.colours->GetBackground(7)) picked = true;
+    EXPECT_TRUE(picked);
+    // Press on sentence 1, drag to sentence 3 on the same side, release: the two are joined.
+    rig.display.OnButtonDown(40 + 100, RowMid(1), 0);
+    rig.display.OnDrag(40 + 100, RowMid(6));
+    EXPECT_EQ(rig.display.GetPicks().second, 3);
+    rig.display.OnButtonUp(40 + 100, RowMid(6));
+    EXPECT_EQ(rig.edits.log, std::vector<std::string>{"align 0:1+3"});
+    EXPECT_TRUE(rig.display.GetPicked(0).empty());
+    // The attribute cell fixes the pair and a second release frees it; a fixed pair takes no pick.
+    rig.display.OnButtonDown(5, RowMid(3), 0);
+    rig.display.OnButtonUp(5, RowMid(3));
+    EXPECT_EQ(rig.pair.doc.GetAlignMark(2, kNNumberSent), 2);
+    rig.display.OnButtonDown(40 + 100, RowMid(3), 0);
+    EXPECT_EQ(rig.display.GetPicks().first, -1);
+    rig.display.OnButtonUp(40 + 100, RowMid(3));
+    rig.display.OnButtonDown(5, RowMid(3), 0);
+    rig.display.OnButtonUp(5, RowMid(3));
+    EXPECT_EQ(rig.pair.doc.GetAlignMark(2, kNNumberSent), 0);
+    // Clicks on text still place the caret.
+    rig.display.OnButtonDown(40 + 3, RowMid(1), 0);
+    rig.display.OnButtonUp(40 + 3, RowMid(1));
+    EXPECT_EQ(rig.Pos(), P(1, 0, 0, 0));
+    EXPECT_EQ(rig.editor.refusals, 0);
 }
 
 TEST(PairMarks, MarkCountsAreCutToTheTenSlots)
