@@ -61,10 +61,21 @@ inline void WriteDataFolder(const std::filesystem::path& root, const std::vector
     std::filesystem::create_directories(sys);
     MtbWriter tables;
     ASSERT_TRUE(tables.AddTable("ConfigTable", {"AltSubj he"}));
+    // The morphological analyzer's required tables: no variants, no cost rules, nouns follow the
+    // sentence start and each other and end it (KOU and ZEN names of the code registry).
+    ASSERT_TRUE(tables.AddTable("MorphKatakanaVariantRule", {}));
+    ASSERT_TRUE(tables.AddTable("MorphWordCostRule", {}));
+    ASSERT_TRUE(tables.AddTable("MorphConnectTable", {"1,1 16", "2,1 16", "2,2 16"}));
+    ASSERT_TRUE(tables.AddTable("MorphConnectKouCode", {"1 KUTEN", "2 N"}));
+    ASSERT_TRUE(tables.AddTable("MorphConnectZenCode", {"1 NN", "2 KUTEN"}));
     ASSERT_TRUE(tables.WriteBinary((sys / spec.tableFile).string()));
     ASSERT_TRUE(WriteDictionary((sys / spec.names[0]).string(), mainWords));
     ASSERT_TRUE(WriteDictionary((sys / spec.names[1]).string(), extensionWords));
-    ASSERT_TRUE(WriteDictionary((sys / spec.names[2]).string(), thirdWords));
+    // The unknown-word templates that have no built-in source line come from the system dictionaries.
+    std::vector<DataWord> third = thirdWords;
+    for (const char* name : {"__unknown_v", "__unknown_a", "__unknown_d"})
+        third.push_back({name, "N", nullptr, {"unknown"}});
+    ASSERT_TRUE(WriteDictionary((sys / spec.names[2]).string(), third));
     if (spec.wordForms) {
         ASSERT_TRUE(WriteEWordFormDict((sys / "gendic").string(),
                                        {{"contract", 65, 1, {2, 0, 0, 0}}, {"sign", 71, 1, {1, 1, 2, 1}}}));

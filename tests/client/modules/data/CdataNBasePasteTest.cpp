@@ -18,6 +18,15 @@ std::vector<std::string> Originals(CtestPairDoc& t)
 
 using V = std::vector<std::string>;
 
+// The paste logic is tested over the plain importer: a sentence is a non-empty line, a pair a
+// tab-separated line.
+DdataNServices PlainImporter()
+{
+    DdataNServices services;
+    services.makeIo = [] { return std::make_unique<CdataNIoStandIn>(); };
+    return services;
+}
+
 } // namespace
 
 TEST(PasteSentences, IntoTheEntryOrAsNewEntriesWithUndo)
@@ -39,7 +48,7 @@ TEST(PasteSentences, IntoTheEntryOrAsNewEntriesWithUndo)
         {"pair text", 1, 0, "p\tq", 2, {"ab", "p", "c"}},
     };
     for (const Case& c : cases) {
-        CtestPairDoc t;
+        CtestPairDoc t(false, PlainImporter());
         t.Add("ab", "x");
         t.Add("c", "y");
         const V before = Originals(t);
@@ -57,7 +66,7 @@ TEST(PasteSentences, IntoTheEntryOrAsNewEntriesWithUndo)
 TEST(PasteSentences, AnEmptySentenceIsReplacedAndPermissionsHold)
 {
     CmsgScopedRecorder shown;
-    CtestPairDoc t;
+    CtestPairDoc t(false, PlainImporter());
     t.Add("a", "x");
     t.Add("", "");
     t.Add("sep", "", kNFlagSeparator | kNFlagUnnumbered);
