@@ -32,7 +32,7 @@ protected:
     {
         JDRecord record(&file.CodeTable());
         std::string messages;
-        EXPECT_TRUE(JDLexer::CreateDefault()->CompileEntryTextWithErrors(source, record, file.CodeTable(), messages))
+        EXPECT_TRUE(JDLexer::CreateDefault()->CompileEntryTextReport(source, record, file.CodeTable(), messages))
             << messages;
         return record;
     }

@@ -326,13 +326,13 @@ TEST_F(JDLexerTest, EntryWrittenBackCompilesToTheSameRecord)
         table.Reset(false);
         JDRecord first(&table);
         std::string messages;
-        ASSERT_TRUE(JDLexer::CreateDefault()->CompileEntryTextWithErrors(source, first, table, messages)) << messages;
+        ASSERT_TRUE(JDLexer::CreateDefault()->CompileEntryTextReport(source, first, table, messages)) << messages;
         JDEntry entry;
         ASSERT_TRUE(entry.ReadRecord(first, JDOrigin{}));
         std::string text;
         JDEntry::ToText(entry, text, 0);
         JDRecord second(&table);
-        ASSERT_TRUE(JDLexer::CreateDefault()->CompileEntryTextWithErrors(text, second, table, messages)) << messages;
+        ASSERT_TRUE(JDLexer::CreateDefault()->CompileEntryTextReport(text, second, table, messages)) << messages;
         JDEntry again;
         ASSERT_TRUE(again.ReadRecord(second, JDOrigin{}));
         std::string textAgain;
