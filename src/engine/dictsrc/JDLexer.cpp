@@ -287,3 +287,14 @@ bool JDLexer::CompileEntryTextReport(const std::string& text, JDRecord& record, 
     errors = callback.Messages();
     return compiled;
 }
+
+char JDKindLetter(int kind)
+{
+    return kind == 1 ? '>' : kind == 2 ? 'F' : 0;
+}
+
+char JDKindLetterExtended(int kind)
+{
+    static constexpr char kLetters[] = {'>', 'F', 'H', ':', 'I'};
+    return kind >= 1 && kind <= 5 ? kLetters[kind - 1] : 0;
+}

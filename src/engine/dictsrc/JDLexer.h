@@ -98,3 +98,8 @@ private:
 // origin on it and on each of its patterns. False when neither gives an entry.
 bool CompileBuiltinEntry(const std::string& headword, JDDictSet& set, JDEntry& entry, const JDOrigin& origin,
                          JDLexer& lexer, const char* source);
+
+// The element-kind letters of the dependency database: 1 ">" and 2 "F"; the extended mapping also
+// 3 "H", 4 ":" and 5 "I". Every other number maps to 0.
+char JDKindLetter(int kind);
+char JDKindLetterExtended(int kind);

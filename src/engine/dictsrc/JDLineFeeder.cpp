@@ -70,6 +70,9 @@ bool JDLineFeeder::Next(std::string& sjis, std::wstring& wide, std::wstring& unm
             m_overlong = sjis.size() + 1 > kLineBuffer;
             return true;
         }
+        // The UTF-16 reader drops carriage returns; UTF-8 lines end alike.
+        if (!raw.empty() && raw.back() == '\r')
+            raw.pop_back();
         UTF8ToWide(raw, wide);
         if (!wide.empty() && wide.front() == 0xFEFF)
             wide.erase(0, 1);
