@@ -1,7 +1,9 @@
 // Feeds arbitrary bytes to the dictionary source compiler: as source text (Shift-JIS and UTF-8),
 // as tab- and comma-separated word lists, and as a source file (Shift-JIS, UTF-8 and UTF-16)
-// compiled into a dictionary. The first byte chooses the form.
+// compiled into a dictionary. The first byte chooses the form. The same text goes through the
+// two line checkers.
 
+#include "api/BraskjeCheck.h"
 #include "codes/JDCodeSchemaRegistry.h"
 #include "dict/JDCodeTable.h"
 #include "dict/JDFile.h"
@@ -36,6 +38,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool asFile = (data[0] / 6) % 2 == 1 || options == JDLexer::kUTF16;
     const std::string source(reinterpret_cast<const char*>(data + 1), size - 1);
     Quiet callback;
+    {
+        // The line checkers take any NUL-terminated text.
+        char headword[2048];
+        char pattern[2048];
+        char translation[2048];
+        braskje_check_dicsrc(source.c_str());
+        braskje_check_regsrc(source.c_str(), headword, pattern, translation);
+    }
     if (!asFile) {
         JDCodeTable table;
         table.Reset(false);
