@@ -1,6 +1,7 @@
 #include "dictsrc/JDLexer.h"
 
 #include "dict/JDCodeTable.h"
+#include "dict/JDFile.h"
 #include "dict/JDRecord.h"
 #include "dict/JDToken.h"
 #include "codes/JDCodeSchemaRegistry.h"
@@ -10,27 +11,11 @@
 #include "text/SJISConvert.h"
 #include "text/SJISText.h"
 
+#include <fstream>
+
 int g_egdicJtData = 0;
 
 namespace {
-
-// Writes what code page 932 cannot hold as its extension sequence and keeps the characters, so
-// that the compiler can report them.
-class CollectingFallback : public UMCallbackSJISX {
-public:
-    void OnUnmappable(unsigned codePoint, std::string& out) override
-    {
-        UMCallbackSJISX::OnUnmappable(codePoint, out);
-        if (codePoint > 0xFFFF) {
-            codePoint -= 0x10000;
-            collected += static_cast<wchar_t>(0xD800 + (codePoint >> 10));
-            collected += static_cast<wchar_t>(0xDC00 + (codePoint & 0x3FF));
-        } else {
-            collected += static_cast<wchar_t>(codePoint);
-        }
-    }
-    std::wstring collected;
-};
 
 bool IsListBlank(char c, bool tabIsBlank)
 {
@@ -126,28 +111,51 @@ void JDLexer::BeginText(const std::string& source, JDCodeTable& table, JDCCallba
     st.callback = callback;
     if (callback)
         callback->BeginText(source, m_mode);
-    size_t start = 0;
-    if (m_mode == kUTF8 && source.compare(0, UTF8_BOM.size(), UTF8_BOM) == 0)
-        start = UTF8_BOM.size();
-    while (start < source.size()) {
-        size_t end = source.find('\n', start);
-        if (end == std::string::npos)
-            end = source.size();
-        const std::string line = source.substr(start, end - start);
-        if (m_mode == kUTF8) {
-            std::wstring wide;
-            UTF8ToWide(line, wide);
-            CollectingFallback fallback;
-            std::string sjis;
-            WideToMultiByteWithCallback(fallback, wide, 932, sjis);
-            st.text += sjis;
-            st.unmapped.push_back(fallback.collected);
-        } else {
-            st.text += line;
-            st.unmapped.emplace_back();
+    st.feeder = std::make_unique<JDLineFeeder>(source, m_mode);
+    st.Refill();
+}
+
+bool JDLexer::BeginFile(const std::string& path, JDCCallback* callback)
+{
+    auto input = std::make_unique<std::ifstream>(path, std::ios::binary);
+    if (!input->is_open())
+        return false;
+    m_state = std::make_unique<State>();
+    State& st = *m_state;
+    st.mode = m_mode;
+    st.callback = callback;
+    if (m_options & kSourceFile)
+        st.sourceFileCode = RegisterCode(nullptr, path.c_str(), JDF_SRCFILE, 0, 0, 1);
+    if (callback)
+        callback->BeginFile(path, m_mode);
+    st.feeder = std::make_unique<JDLineFeeder>(std::move(input), m_mode);
+    st.Refill();
+    return true;
+}
+
+int JDLexer::CompileFile(JDFile& dictionary, const std::string& path, JDCCallback* callback)
+{
+    if (!BeginFile(path, callback))
+        return -2000;
+    JDCodeTable& table = dictionary.CodeTable();
+    auto record = std::make_unique<JDRecord>(&table);
+    int answer = NextRecord(*record, &table, false);
+    for (long results = 0;; ++results) {
+        if (answer == kStopped)
+            return -3001;
+        if (answer == kExhausted)
+            return 0;
+        if (answer == kRecord) {
+            const int added = callback ? callback->Add(dictionary, *record)
+                                       : (dictionary.AddRecord(*record) ? 0 : -4018);
+            // A refused record ends the run; the caller learns why instead of a success.
+            if (added != 0)
+                return added;
         }
-        st.text += '\n';
-        start = end + 1;
+        if (results % 1000 == 0 && callback && callback->Report(JDCCallback::kProgress, 0, "") != 0)
+            return -3001;
+        record = std::make_unique<JDRecord>(&table);
+        answer = NextRecord(*record, &table, false);
     }
 }
 
@@ -173,8 +181,15 @@ int JDLexer::ReadWordListEntry()
             continue;
         }
         // A word list carries what code page 932 cannot hold in extension sequences: no report.
-        st.unmappedReported = st.unmapped.size();
+        st.unmapped.clear();
         st.StartEntry();
+        if (st.lineOverlong) {
+            // A line the scanner buffer cannot hold is never compiled cut.
+            st.Report(-1004, JDLexerText::kLineTooLong, "", false);
+            st.Advance(length + 1);
+            st.parts.clear();
+            return st.stop ? kLexStop : kLexFailed;
+        }
         if (!wellFormed || fields.size() != 2) {
             st.Report(-1004, JDLexerText::kFormatError, "", false);
             st.Advance(length + 1);
@@ -264,11 +279,22 @@ bool JDLexer::CompileEntryText(const std::string& text, JDRecord& record, JDCode
     return NextRecord(further, &table, false) == kExhausted;
 }
 
-bool JDLexer::CompileEntryTextWithErrors(const std::string& text, JDRecord& record, JDCodeTable& table,
+bool JDLexer::CompileEntryTextReport(const std::string& text, JDRecord& record, JDCodeTable& table,
                                          std::string& errors)
 {
     JDCCallbackS callback;
     const bool compiled = CompileEntryText(text, record, table, &callback);
     errors = callback.Messages();
     return compiled;
+}
+
+char JDKindLetter(int kind)
+{
+    return kind == 1 ? '>' : kind == 2 ? 'F' : 0;
+}
+
+char JDKindLetterExtended(int kind)
+{
+    static constexpr char kLetters[] = {'>', 'F', 'H', ':', 'I'};
+    return kind >= 1 && kind <= 5 ? kLetters[kind - 1] : 0;
 }

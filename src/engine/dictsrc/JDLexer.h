@@ -10,6 +10,7 @@
 class JDCodeTable;
 class JDDictSet;
 class JDEntry;
+class JDFile;
 class JDRecord;
 struct JDOrigin;
 
@@ -24,6 +25,7 @@ extern int g_egdicJtData;
 class JDLexer {
 public:
     // Option bits.
+    static constexpr int kSourceFile = 1;
     static constexpr int kTabList = 2;
     static constexpr int kListAsWritten = 4;
     static constexpr int kCommaList = 8;
@@ -58,8 +60,13 @@ public:
     bool CompileEntryText(const std::string& text, JDRecord& record, JDCodeTable& table, JDCCallback* callback);
     // The same, with the collected message lines stored into errors (replacing its content) whether
     // or not the compile succeeded.
-    bool CompileEntryTextWithErrors(const std::string& text, JDRecord& record, JDCodeTable& table,
+    bool CompileEntryTextReport(const std::string& text, JDRecord& record, JDCodeTable& table,
                                     std::string& errors);
+    // Compiles the source file at path into dictionary, handing each record to the callback's Add
+    // (to JDFile::AddRecord without a callback): 0, -2000 when the file cannot be opened, -3001
+    // when the callback asked to stop, or the add's code when the dictionary refused a record.
+    // Progress is reported before the first result and after every 1,000 results.
+    int CompileFile(JDFile& dictionary, const std::string& path, JDCCallback* callback);
     // Compiles text with a fresh code table and reads the record into entry (origin {0, -1, -1}).
     bool CompileEntry(const std::string& text, JDEntry& entry, JDCCallback* callback);
     bool CompileEntryReport(const std::string& text, JDEntry& entry, std::string& messages);
@@ -78,6 +85,7 @@ private:
 
     explicit JDLexer(int options);
     void BeginText(const std::string& text, JDCodeTable& table, JDCCallback* callback);
+    bool BeginFile(const std::string& path, JDCCallback* callback);
     int ReadWordListEntry();
 
     int m_options = 0;
@@ -90,3 +98,8 @@ private:
 // origin on it and on each of its patterns. False when neither gives an entry.
 bool CompileBuiltinEntry(const std::string& headword, JDDictSet& set, JDEntry& entry, const JDOrigin& origin,
                          JDLexer& lexer, const char* source);
+
+// The element-kind letters of the dependency database: 1 ">" and 2 "F"; the extended mapping also
+// 3 "H", 4 ":" and 5 "I". Every other number maps to 0.
+char JDKindLetter(int kind);
+char JDKindLetterExtended(int kind);

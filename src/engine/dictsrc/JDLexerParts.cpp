@@ -62,11 +62,14 @@ void JDLexer::State::PutCode(JDBytes& out, int32_t code)
 
 std::string JDLexer::State::ToOutput(const std::string& sjis) const
 {
-    if (mode != kUTF8)
-        return sjis;
-    std::string utf8;
-    SJISToUTF8(sjis, utf8);
-    return utf8;
+    std::string out;
+    if (mode == kUTF8)
+        SJISToUTF8(sjis, out);
+    else if (mode == kUTF16)
+        SJISToUTF16(sjis, out, feeder ? feeder->ByteOrder() : UTF16LE_BOM);
+    else
+        out = sjis;
+    return out;
 }
 
 // The number of lines read: the line of the current token, or all lines at the end of the text.
@@ -96,6 +99,8 @@ void JDLexer::State::ReportWide(int code, const std::wstring& reported)
     std::string out;
     if (mode == kUTF8)
         WideToUTF8(reported, out);
+    else if (mode == kUTF16)
+        WideToUTF16Bytes(reported, out, feeder ? feeder->ByteOrder() : UTF16LE_BOM, false);
     else if (!WideToSJIS(reported, out))
         out.clear();
     callback->message.clear();
@@ -122,6 +127,12 @@ void JDLexer::State::StartEntry()
     ResetEntry();
     shared.clear();
     failed = false;
+    if (callback)
+        callback->StartEntry();
+    if (sourceFileCode != 0) {
+        PutCode(shared, JDC_SRCFILE);
+        PutCode(shared, sourceFileCode);
+    }
     NewPart();
 }
 
@@ -130,11 +141,11 @@ void JDLexer::State::NewPart()
     parts.emplace_back();
     expect = '*';
     rentaishi = false;
-    std::wstring pending;
-    for (; unmappedReported <= line && unmappedReported < unmapped.size(); ++unmappedReported)
-        pending += unmapped[unmappedReported];
-    if (!pending.empty())
+    if (!unmapped.empty()) {
+        const std::wstring pending = std::move(unmapped);
+        unmapped.clear();
         ReportWide(-1011, pending);
+    }
 }
 
 bool JDLexer::State::CheckHeadword(const std::string& headword)
@@ -395,6 +406,9 @@ int JDLexer::State::FinishEntry()
     JDEncodeInt(patternCount, shared);
     Append(shared, patternList);
     state = SC_BETWEEN;
+    // The line under the scanner already belongs to the next entry.
+    if (callback && !AtEnd())
+        callback->EndEntry();
     if (failed) {
         parts.clear();
         return kLexFailed;

@@ -44,10 +44,48 @@ bool InList(int32_t code, std::initializer_list<int32_t> codes)
 
 void JDLexer::State::Advance(size_t n)
 {
-    for (size_t i = 0; i < n && pos < text.size(); ++i, ++pos) {
-        if (text[pos] == '\n')
-            ++line;
+    for (size_t i = 0; i < n && pos < text.size(); ++i) {
+        if (text[pos++] != '\n')
+            continue;
+        ++line;
+        if (pos == text.size()) {
+            CheckCut();
+            Refill();
+        }
     }
+}
+
+bool JDLexer::State::Refill()
+{
+    text.clear();
+    pos = 0;
+    lineOverlong = false;
+    cutReported = false;
+    if (!feeder)
+        return false;
+    std::string sjis;
+    std::wstring wide;
+    if (!feeder->Next(sjis, wide, unmapped))
+        return false;
+    if (callback)
+        callback->AppendLine(sjis, wide);
+    text = std::move(sjis);
+    text += '\n';
+    lineOverlong = feeder->Overlong();
+    return true;
+}
+
+// A line that does not fit the scanner buffer would compile cut: the entry that reads past the
+// buffer's end fails instead. Text outside entries is passed over as before.
+void JDLexer::State::CheckCut()
+{
+    if (!lineOverlong || cutReported || pos < JDLineFeeder::kLineBuffer - 1)
+        return;
+    if (state == SC_BETWEEN || state == SC_SKIP)
+        return;
+    cutReported = true;
+    Report(-1004, kLineTooLong, "", false);
+    state = SC_SKIP;
 }
 
 void JDLexer::State::SkipComment()
@@ -97,6 +135,9 @@ int JDLexer::State::Lex()
 
 int JDLexer::State::LexState()
 {
+    CheckCut();
+    if (stop)
+        return kLexStop;
     if (state == SC_SKIP)
         return Skip();
     if (Peek() == '#') {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dictsrc/JDLexer.h"
+#include "dictsrc/JDLineFeeder.h"
 
 #include <cstdint>
 #include <string>
@@ -44,13 +45,18 @@ enum JDScanState {
 };
 
 struct JDLexer::State {
-    // Input: the whole text as Shift-JIS, every line ending in a line feed, and for each line the
-    // characters that had no Shift-JIS form (UTF-8 input only).
+    // Input: the current line as Shift-JIS with its line feed, taken from the feeder as soon as the
+    // previous one is used up; line counts the lines passed. unmapped collects the characters of
+    // UTF-8 or UTF-16 lines without a Shift-JIS form until they are reported.
+    std::unique_ptr<JDLineFeeder> feeder;
     std::string text;
-    std::vector<std::wstring> unmapped;
+    std::wstring unmapped;
     size_t pos = 0;
     size_t line = 0;
-    size_t unmappedReported = 0;
+    // The current line does not fit the scanner buffer; cutReported once its entry has failed.
+    bool lineOverlong = false;
+    bool cutReported = false;
+    int32_t sourceFileCode = 0;
     JDScanState state = SC_BETWEEN;
     int mode = 0;
 
@@ -113,6 +119,10 @@ struct JDLexer::State {
     char Peek(size_t ahead = 0) const { return pos + ahead < text.size() ? text[pos + ahead] : '\0'; }
     bool AtLineStart() const { return pos == 0 || text[pos - 1] == '\n'; }
     void Advance(size_t n);
+    // Takes the next line from the feeder; false at the end of the input.
+    bool Refill();
+    // Fails the entry that reaches past the scanner buffer in an overlong line.
+    void CheckCut();
     void SkipComment();
     size_t TokenLength() const;
     void SyntaxError(size_t length);

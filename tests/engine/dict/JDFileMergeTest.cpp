@@ -32,7 +32,7 @@ protected:
     {
         JDRecord record(&file.CodeTable());
         std::string messages;
-        EXPECT_TRUE(JDLexer::CreateDefault()->CompileEntryTextWithErrors(source, record, file.CodeTable(), messages))
+        EXPECT_TRUE(JDLexer::CreateDefault()->CompileEntryTextReport(source, record, file.CodeTable(), messages))
             << messages;
         return record;
     }
@@ -359,9 +359,16 @@ TEST_P(JDFileMergeTest, AnEntryOfAHundredPatternsTakesNoMore)
 // no half-merged record is left behind.
 TEST_P(JDFileMergeTest, AFailedWriteKeepsTheStoredEntry)
 {
-    Store("*\x96{(N) = " + std::string(40000, 'a'));
+    // Large entries of many translation lines: a source line never exceeds the scanner buffer.
+    std::string stored = "*\x96{(N)\n";
+    std::string merged = "*\x96{(N)\n+1\x82\xAA\n";
+    for (int i = 0; i < 40; ++i)
+        stored += "= " + std::string(1000, 'a') + "\n";
+    for (int i = 0; i < 30; ++i)
+        merged += "= 1 " + std::string(1000, 'b') + "\n";
+    Store(stored);
     const std::vector<std::string> before = Stored("\x96{");
-    JDRecord big = Compile("*\x96{(N)\n+1\x82\xAA\n= 1 " + std::string(30000, 'b'));
+    JDRecord big = Compile(merged);
     EXPECT_FALSE(file.MergeEntry(big, true));
     EXPECT_EQ(file.ErrorCode(), -4018);
     EXPECT_EQ(Stored("\x96{"), before);

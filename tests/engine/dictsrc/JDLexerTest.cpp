@@ -155,6 +155,21 @@ TEST_F(JDLexerTest, GroupGivesItsCaseNumberToItsWords)
     EXPECT_EQ(elems, (std::vector<std::pair<std::string, int>>{{"book", 2}, {"of", 2}, {"", 2}, {"by", 0}, {"", 1}}));
 }
 
+TEST_F(JDLexerTest, ATranslationCommentBelongsToTheTranslationOnly)
+{
+    JDEntry entry;
+    std::string messages;
+    ASSERT_TRUE(JDLexer::CreateDefault()->CompileEntryReport("*\x96{(N)\n= a(A) [note] book(N)/C", entry, messages))
+        << messages;
+    const JDTrans* trans = entry.patterns.at(0).GetTrans(0);
+    ASSERT_TRUE(trans);
+    EXPECT_EQ(trans->comment, "note");
+    std::vector<std::string> words;
+    for (const JDTransElem& e : trans->elems)
+        words.push_back(e.word ? e.word->text : "");
+    EXPECT_EQ(words, (std::vector<std::string>{"a", "book"})) << "the element before the comment is not repeated";
+}
+
 TEST_F(JDLexerTest, ThaiTablesLeaveOutTheCountCompletion)
 {
     g_egdicJtData = 1;
@@ -326,13 +341,13 @@ TEST_F(JDLexerTest, EntryWrittenBackCompilesToTheSameRecord)
         table.Reset(false);
         JDRecord first(&table);
         std::string messages;
-        ASSERT_TRUE(JDLexer::CreateDefault()->CompileEntryTextWithErrors(source, first, table, messages)) << messages;
+        ASSERT_TRUE(JDLexer::CreateDefault()->CompileEntryTextReport(source, first, table, messages)) << messages;
         JDEntry entry;
         ASSERT_TRUE(entry.ReadRecord(first, JDOrigin{}));
         std::string text;
         JDEntry::ToText(entry, text, 0);
         JDRecord second(&table);
-        ASSERT_TRUE(JDLexer::CreateDefault()->CompileEntryTextWithErrors(text, second, table, messages)) << messages;
+        ASSERT_TRUE(JDLexer::CreateDefault()->CompileEntryTextReport(text, second, table, messages)) << messages;
         JDEntry again;
         ASSERT_TRUE(again.ReadRecord(second, JDOrigin{}));
         std::string textAgain;

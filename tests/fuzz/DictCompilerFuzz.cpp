@@ -1,0 +1,75 @@
+// Feeds arbitrary bytes to the whole-file dictionary compiler and the line checkers: as source text (Shift-JIS and UTF-8),
+// as tab- and comma-separated word lists, and as a source file (Shift-JIS, UTF-8 and UTF-16)
+// compiled into a dictionary. The first byte chooses the form. The same text goes through the
+// two line checkers.
+
+#include "api/BraskjeCheck.h"
+#include "codes/JDCodeSchemaRegistry.h"
+#include "dict/JDCodeTable.h"
+#include "dict/JDFile.h"
+#include "dict/JDRecord.h"
+#include "dictsrc/JDLexer.h"
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+namespace {
+
+struct Quiet : JDCCallback {
+    int Report(int, int, const std::string&) override { return 0; }
+};
+
+const int kOptions[] = {0, JDLexer::kUTF8, JDLexer::kTabList, JDLexer::kTabList | JDLexer::kListAsWritten,
+                        JDLexer::kCommaList, JDLexer::kUTF16};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size == 0)
+        return 0;
+    static const bool ready = (InitCodeRegistry(), true);
+    (void)ready;
+    const int options = kOptions[data[0] % 6];
+    const bool asFile = (data[0] / 6) % 2 == 1 || options == JDLexer::kUTF16;
+    const std::string source(reinterpret_cast<const char*>(data + 1), size - 1);
+    Quiet callback;
+    {
+        // The line checkers take any NUL-terminated text.
+        char headword[2048];
+        char pattern[2048];
+        char translation[2048];
+        braskje_check_dicsrc(source.c_str());
+        braskje_check_regsrc(source.c_str(), headword, pattern, translation);
+    }
+    if (!asFile) {
+        JDCodeTable table;
+        table.Reset(false);
+        JDRecord record(&table);
+        JDLexer::CreateWithMode(options)->CompileEntryText(source, record, table, &callback);
+        return 0;
+    }
+    char folder[] = "/tmp/fuzz-dictsrc-XXXXXX";
+    if (!mkdtemp(folder))
+        return 0;
+    const std::string path = std::string(folder) + "/source.txt";
+    const std::string dictPath = std::string(folder) + "/out";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << source;
+    }
+    {
+        JDFile dict;
+        if (dict.Open(dictPath, "w", JDFile::kIndexPatricia, false, 0))
+            JDLexer::CreateWithMode(options)->CompileFile(dict, path, &callback);
+    }
+    std::remove(path.c_str());
+    for (const char* ext : {".jdc", ".idp"})
+        std::remove((dictPath + ext).c_str());
+    rmdir(folder);
+    return 0;
+}
