@@ -1,4 +1,5 @@
-// Feeds arbitrary bytes to the whole-file dictionary compiler and the line checkers: as source text (Shift-JIS and UTF-8),
+// Feeds arbitrary bytes to the whole-file dictionary compiler and the line checkers: as source
+// text (Shift-JIS and UTF-8),
 // as tab- and comma-separated word lists, and as a source file (Shift-JIS, UTF-8 and UTF-16)
 // compiled into a dictionary. The first byte chooses the form. The same text goes through the
 // two line checkers.
