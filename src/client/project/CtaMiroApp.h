@@ -1,13 +1,68 @@
 #pragma once
 
+#include "modules/app/CappStartup.h"
+#include "modules/app/CtaMiroCommandLineInfo.h"
+
 #include <wx/app.h>
 
-// The application object: owns the program-wide services for the whole run. Start-up builds the
-// main frame; the run ends when the main frame closes.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CdataAppParam;
+class CtaMiroMainFrame;
+namespace instance {
+class CinstanceChecker;
+}
+
+// The application object: owns the program-wide services for the whole run. InitInstance starts
+// them in order and builds the main frame; a second start hands its files to the running instance
+// and ends at once; ExitInstance ends the services in their shutdown order.
 class CtaMiroApp : public wxApp {
 public:
+    // Names the lock and the socket of the running instance.
+    static constexpr const char* kInstanceName = "Mirel-TolmeckV4";
+
+    CtaMiroApp();
+    ~CtaMiroApp() override;
+
     bool OnInit() override;
+    int OnRun() override;
     int OnExit() override;
+
+    bool InitInstance();
+    int ExitInstance();
+
+    // Opens one document of the command line, a hand-off or a drop. Documents open in their own
+    // windows once those exist; until then the request is traced and kept.
+    virtual void OpenDocumentFile(const std::string& path);
+    const std::vector<std::string>& GetOpenRequests() const { return m_openRequests; }
+
+    // Files another start of the program handed over: raise the window, open each.
+    void OnFilesHandedOver(const std::vector<std::string>& names);
+
+    CdataAppParam* GetAppParam() const { return m_param.get(); }
+    CtaMiroMainFrame* GetMainFrame() const;
+    bool IsHandedOver() const { return m_handedOver; }
+    const CappStartup& GetStartup() const { return m_startup; }
+
+    // Tests: makes the named start-up step refuse with the given text.
+    void InjectStartFailure(const std::string& step, const std::string& text) { m_faults[step] = text; }
+
+private:
+    void addSteps(const CtaMiroCommandLineInfo& cmdInfo);
+
+    CappStartup m_startup;
+    std::unique_ptr<instance::CinstanceChecker> m_instance;
+    std::unique_ptr<CdataAppParam> m_param;
+    std::vector<std::string> m_openRequests;
+    std::map<std::string, std::string> m_faults;
+    bool m_handedOver = false;
+    bool m_exited = false;
 };
 
 wxDECLARE_APP(CtaMiroApp);
+
+// The command line of a second start, parsed before the hand-off.
+CtaMiroCommandLineInfo& GetGlobalCommandLineInfo();

@@ -1,9 +1,28 @@
 #pragma once
 
 #include <wx/mdi.h>
+#include <wx/timer.h>
 
-// The program's one main window; document windows open inside it.
+#include <string>
+#include <vector>
+
+// The program's one main window; document windows open inside it. Files dropped on it, or handed
+// over by a second start of the program, open as documents.
 class CtaMiroMainFrame : public wxMDIParentFrame {
 public:
+    // The one-shot exit of a hidden start, 500 ms after start-up.
+    static constexpr int kHiddenExitTimer = 57665;
+
     CtaMiroMainFrame();
+
+    // Brings the window to the front (restoring it when minimised), then opens each file.
+    void TakeFiles(const std::vector<std::string>& names);
+    // A hidden start: the window stays hidden and closes itself shortly after start-up.
+    void ExitAfterHiddenStart();
+
+private:
+    void OnDropFiles(wxDropFilesEvent& event);
+    void OnHiddenExit(wxTimerEvent& event);
+
+    wxTimer m_hiddenExit;
 };
