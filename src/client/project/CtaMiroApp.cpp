@@ -77,7 +77,10 @@ bool CtaMiroApp::InitInstance()
 {
     CtraceApi::TraceInfo("CtaMiroApp.cpp", __LINE__, 2);
     CtraceApi::TraceFile("CtaMiroApp::InitInstance() start\n");
-    CmsgWxDisplay::Install();
+    if (m_messageDisplay)
+        CmsgApi::SetDisplay(m_messageDisplay);
+    else
+        CmsgWxDisplay::Install();
     CdataDisplay::Install(std::make_shared<CdataWxDisplay>());
     SetWaitCursorHandler([](bool busy) { busy ? wxBeginBusyCursor() : wxEndBusyCursor(); });
 
@@ -165,7 +168,7 @@ void CtaMiroApp::addSteps(const CtaMiroCommandLineInfo& /*cmdInfo*/)
         nullptr, kEndServices});
     m_startup.Add({"settings", guarded("settings",
                                    [this] {
-                                       m_param = std::make_unique<CdataAppParam>();
+                                       m_param = std::make_unique<CdataAppParam>(m_programFolder);
                                        if (m_param->Init())
                                            return std::string();
                                        std::string text = m_param->GetInitErrorText();

@@ -11,6 +11,7 @@
 #include <vector>
 
 class CdataAppParam;
+class CmsgDisplay;
 class CtaMiroMainFrame;
 namespace instance {
 class CinstanceChecker;
@@ -49,6 +50,10 @@ public:
 
     // Tests: makes the named start-up step refuse with the given text.
     void InjectStartFailure(const std::string& step, const std::string& text) { m_faults[step] = text; }
+    // Tests: the installation's program folder (by default the running program's), and a message
+    // display in place of message boxes.
+    void SetProgramFolder(std::string folder) { m_programFolder = std::move(folder); }
+    void SetMessageDisplay(std::shared_ptr<CmsgDisplay> display) { m_messageDisplay = std::move(display); }
 
 private:
     void addSteps(const CtaMiroCommandLineInfo& cmdInfo);
@@ -58,6 +63,8 @@ private:
     std::unique_ptr<CdataAppParam> m_param;
     std::vector<std::string> m_openRequests;
     std::map<std::string, std::string> m_faults;
+    std::string m_programFolder;
+    std::shared_ptr<CmsgDisplay> m_messageDisplay;
     bool m_handedOver = false;
     bool m_exited = false;
 };
