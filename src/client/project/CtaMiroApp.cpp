@@ -182,7 +182,14 @@ void CtaMiroApp::addSteps(const CtaMiroCommandLineInfo& /*cmdInfo*/)
         kEndSettings});
     // Services whose own code has not joined the program yet start as traced hooks, so their
     // place in the order is kept and a test can refuse them.
-    for (const char* hook : {"engine", "memory", "grammar tables", "shortcuts", "conversion library"})
+    m_startup.Add({"engine", guarded("engine",
+                                 [this] {
+                                     if (!m_engineSet.Load())
+                                         return std::string("翻訳エンジンモジュールの初期処理に失敗しました。");
+                                     return std::string();
+                                 }),
+        [this] { m_engineSet.Free(); }, kEndServices});
+    for (const char* hook : {"memory", "grammar tables", "shortcuts", "conversion library"})
         m_startup.Add({hook, guarded(hook, nullptr), nullptr, kEndServices});
     m_startup.Add({"instance", nullptr,
         [this] {

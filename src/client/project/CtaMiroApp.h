@@ -1,5 +1,6 @@
 #pragma once
 
+#include "modules/app/CappEngineSet.h"
 #include "modules/app/CappStartup.h"
 #include "modules/app/CtaMiroCommandLineInfo.h"
 
@@ -44,6 +45,7 @@ public:
     void OnFilesHandedOver(const std::vector<std::string>& names);
 
     CdataAppParam* GetAppParam() const { return m_param.get(); }
+    const CappEngineSet& GetEngineSet() const { return m_engineSet; }
     CtaMiroMainFrame* GetMainFrame() const;
     bool IsHandedOver() const { return m_handedOver; }
     const CappStartup& GetStartup() const { return m_startup; }
@@ -61,6 +63,7 @@ private:
     CappStartup m_startup;
     std::unique_ptr<instance::CinstanceChecker> m_instance;
     std::unique_ptr<CdataAppParam> m_param;
+    CappEngineSet m_engineSet;
     std::vector<std::string> m_openRequests;
     std::map<std::string, std::string> m_faults;
     std::string m_programFolder;
