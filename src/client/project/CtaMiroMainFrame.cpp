@@ -1,16 +1,20 @@
 #include "project/CtaMiroMainFrame.h"
 
+#include "notifex/CmsgApi.h"
 #include "notifex/CtraceApi.h"
 #include "project/CtaMiroApp.h"
 
 CtaMiroMainFrame::CtaMiroMainFrame()
     : wxMDIParentFrame(nullptr, wxID_ANY, wxS("Brennic"), wxDefaultPosition, wxSize(1024, 768)),
-      m_hiddenExit(this, kHiddenExitTimer)
+      m_hiddenExit(this, kHiddenExitTimer), m_pMsgApi(std::make_unique<CmsgApi>())
 {
+    m_pMsgApi->SetCaption("翻訳エディタ");
     DragAcceptFiles(true);
     Bind(wxEVT_DROP_FILES, &CtaMiroMainFrame::OnDropFiles, this);
     Bind(wxEVT_TIMER, &CtaMiroMainFrame::OnHiddenExit, this, kHiddenExitTimer);
 }
+
+CtaMiroMainFrame::~CtaMiroMainFrame() = default;
 
 void CtaMiroMainFrame::TakeFiles(const std::vector<std::string>& names)
 {

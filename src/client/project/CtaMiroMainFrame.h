@@ -3,17 +3,24 @@
 #include <wx/mdi.h>
 #include <wx/timer.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 // The program's one main window; document windows open inside it. Files dropped on it, or handed
 // over by a second start of the program, open as documents.
+class CmsgApi;
+
 class CtaMiroMainFrame : public wxMDIParentFrame {
 public:
     // The one-shot exit of a hidden start, 500 ms after start-up.
     static constexpr int kHiddenExitTimer = 57665;
 
     CtaMiroMainFrame();
+    ~CtaMiroMainFrame() override;
+
+    // The message object every window reaches through the main window.
+    CmsgApi& GetMsgApi() { return *m_pMsgApi; }
 
     // Brings the window to the front (restoring it when minimised), then opens each file.
     void TakeFiles(const std::vector<std::string>& names);
@@ -25,4 +32,5 @@ private:
     void OnHiddenExit(wxTimerEvent& event);
 
     wxTimer m_hiddenExit;
+    std::unique_ptr<CmsgApi> m_pMsgApi;
 };

@@ -105,7 +105,9 @@ TEST_F(CtaMiroStartup, CleanStartRunsTheServicesInOrderShowsTheWindowAndEndsInOr
     auto* frame = m_app->GetMainFrame();
     ASSERT_NE(frame, nullptr);
     EXPECT_TRUE(frame->IsShown());
+    EXPECT_EQ(frame->GetMsgApi().GetCaption(), "翻訳エディタ");
     ASSERT_NE(m_app->GetAppParam(), nullptr);
+    EXPECT_EQ(m_app->GetEngineSet().Count(), 2);
     EXPECT_TRUE(m_recorder->Shown().empty());
 
     // A look at the window as the user gets it.

@@ -1,7 +1,11 @@
 #include "modules/app/CappServices.h"
 
 #include "modules/data/CdataMLang.h"
+#include "notifex/CmsgApi.h"
+#include "notifex/CtraceApi.h"
+#include "process/Cprocess.h"
 
+#include <cerrno>
 #include <cstdio>
 
 namespace CappServices {
@@ -41,7 +45,36 @@ int hexValue(char c)
     return -1;
 }
 
+std::string& opener()
+{
+    static std::string program = "xdg-open";
+    return program;
+}
+
 }  // namespace
+
+void SetOpenerProgram(std::string program) { opener() = program.empty() ? "xdg-open" : std::move(program); }
+
+bool OpenWithAssociatedApp(const std::string& path)
+{
+    std::string error;
+    if (process::SpawnDetached({opener(), path}, &error) > 0)
+        return true;
+    CtraceApi::TraceInfo("CappServices.cpp", __LINE__, 1);
+    CtraceApi::TraceFile("CtaMiroApp::OpenWithAssociatedApp() %s\n", error);
+    CmsgApi::Shared().Display(0x201u, "エラーのため関連付けされたアプリケーションで開くことが出来ません(%d)", errno);
+    return false;
+}
+
+bool OpenInNotepad(const std::string& path)
+{
+    std::string error;
+    if (process::SpawnDetached({opener(), path}, &error) > 0)
+        return true;
+    CtraceApi::TraceInfo("CappServices.cpp", __LINE__, 1);
+    CtraceApi::TraceFile("CtaMiroApp::OpenInNotepad() %s\n", error);
+    return false;
+}
 
 std::string EncodeUrlKeyword(const std::string& keyword, int targetCodePage)
 {

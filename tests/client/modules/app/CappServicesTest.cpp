@@ -1,6 +1,12 @@
 #include "modules/app/CappServices.h"
 
+#include "TestFolder.h"
+#include "notifex/CmsgRecordingDisplay.h"
+
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 using CappServices::DecodeUrlText;
 using CappServices::EncodeUrlKeyword;
@@ -42,4 +48,25 @@ TEST(CappServices, ElapsedTimeText)
     EXPECT_EQ(CappServices::FormatElapsedTime(0), "0 日00時間00分00秒経過");
     EXPECT_EQ(CappServices::FormatElapsedTime(90061), "1 日01時間01分01秒経過");
     EXPECT_EQ(CappServices::FormatElapsedTime(86399), "0 日23時間59分59秒経過");
+}
+
+TEST(CappServices, FilesOpenThroughTheOpenerWithTheirNameAsOneArgument)
+{
+    TestFolder folder("open");
+    CmsgScopedRecorder recorder;
+    // A path well past 256 bytes, with characters a command line would act on.
+    const auto deep = folder.Path() / std::string(150, 'x') / std::string(150, 'y');
+    std::filesystem::create_directories(deep);
+    const auto name = deep / "long name & #? $(z).txt";
+    CappServices::SetOpenerProgram("touch");  // stands in for the desktop's opener
+    EXPECT_TRUE(CappServices::OpenInNotepad(name.string()));
+    for (int i = 0; i < 100 && !std::filesystem::exists(name); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(std::filesystem::exists(name));
+
+    CappServices::SetOpenerProgram("/nonexistent/opener");
+    EXPECT_FALSE(CappServices::OpenWithAssociatedApp(name.string()));
+    ASSERT_EQ(recorder->Shown().size(), 1u);
+    EXPECT_NE(recorder->Shown()[0].text.find("関連付けされたアプリケーションで開くことが出来ません"), std::string::npos);
+    CappServices::SetOpenerProgram({});
 }
