@@ -64,8 +64,8 @@ TEST(CtaMiroInstance, HiddenStartEndsByItself)
     const int code = waitFor(pid, std::chrono::seconds(60));
     if (code == -1)
         ::kill(pid, SIGKILL), ::waitpid(pid, nullptr, 0);
-    EXPECT_EQ(code, 0);
     const std::string trace = home.Trace();
+    EXPECT_EQ(code, 0) << trace;
     EXPECT_NE(trace.find("CtaMiroMainFrame::OnHiddenExit()"), std::string::npos) << trace;
     EXPECT_NE(trace.find("CtaMiroApp::ExitInstance() instance"), std::string::npos);
 }
