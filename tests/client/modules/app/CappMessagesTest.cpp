@@ -1,3 +1,4 @@
+#include "modules/app/CappConstants.h"
 #include "modules/app/CappMessages.h"
 
 #include <gtest/gtest.h>
@@ -98,4 +99,13 @@ TEST(CappCommandQueue, ThreadsPostWhileTheOwnerDrainsAndNothingIsLost)
     EXPECT_EQ(received, 2000u);
     EXPECT_TRUE(ordered) << "each thread's posts keep their order";
     EXPECT_EQ(wakeups.load(), 2000);
+}
+
+TEST(CappConst, EditionTablesFollowTheEditionOrderEjFirst)
+{
+    constexpr int kRuk = 1;
+    EXPECT_STREQ(CappConst::kUserDictFolders[kRuk * 2 + 0], "ej/rukuser");
+    EXPECT_STREQ(CappConst::kLearningDictFolders[kRuk * 2 + 1], "je/learn");
+    EXPECT_STREQ(CappConst::kPartOfSpeechNames[1][7], "不定");
+    EXPECT_STREQ(CappConst::kPartOfSpeechNames[1][8], "");
 }
