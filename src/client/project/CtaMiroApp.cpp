@@ -189,7 +189,18 @@ void CtaMiroApp::addSteps(const CtaMiroCommandLineInfo& /*cmdInfo*/)
                                      return std::string();
                                  }),
         [this] { m_engineSet.Free(); }, kEndServices});
-    for (const char* hook : {"memory", "grammar tables", "shortcuts", "conversion library"})
+    m_startup.Add({"memory", guarded("memory", nullptr), nullptr, kEndServices});
+    // The grammar tables are read from the installation's EJ folder.
+    m_startup.Add({"grammar tables", guarded("grammar tables",
+                                         [this] {
+                                             std::error_code ec;
+                                             const std::string folder = m_param->GetPath().m_strSystemSubPath[0];
+                                             if (folder.empty() || !std::filesystem::is_directory(folder, ec))
+                                                 return std::string("文法テーブルファイルが読み込めません。(拡張子 gtb)");
+                                             return std::string();
+                                         }),
+        nullptr, kEndServices});
+    for (const char* hook : {"shortcuts", "conversion library"})
         m_startup.Add({hook, guarded(hook, nullptr), nullptr, kEndServices});
     m_startup.Add({"instance", nullptr,
         [this] {
