@@ -108,6 +108,10 @@ bool CtaMiroApp::InitInstance()
         CtraceApi::TraceFile("CtaMiroApp::InitInstance() no instance lock: %s\n", error);
     }
 
+    m_commandTimer = std::make_unique<wxTimer>(this);
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { DrainCommands(); }, m_commandTimer->GetId());
+    m_commands.SetWakeup([this] { CallAfter([this] { DrainCommands(); }); });
+
     CtaMiroCommandLineInfo cmdInfo;
     addSteps(cmdInfo);
     cmdInfo.m_onHiddenStart = [this] {
@@ -218,6 +222,8 @@ int CtaMiroApp::ExitInstance()
     CtraceApi::TraceInfo("CtaMiroApp.cpp", __LINE__, 2);
     CtraceApi::TraceFile("CtaMiroApp::ExitInstance()\n");
     m_startup.Shutdown();
+    m_commands.SetWakeup(nullptr);
+    m_commandTimer.reset();
     if (m_instance)
         m_instance->Release();
     m_instance.reset();
@@ -237,4 +243,43 @@ void CtaMiroApp::OnFilesHandedOver(const std::vector<std::string>& names)
 {
     if (auto* frame = GetMainFrame())
         frame->TakeFiles(names);
+}
+
+void CtaMiroApp::PostMainCommand(unsigned id)
+{
+    if (auto* frame = GetMainFrame())
+        m_commands.Post(frame, id);
+}
+
+void CtaMiroApp::SetCommandTimer(const void* target, unsigned id, std::chrono::milliseconds interval, bool once)
+{
+    m_commands.SetTimer(target, id, interval, once);
+    scheduleCommandTimer();
+}
+
+void CtaMiroApp::DrainCommands()
+{
+    auto* frame = GetMainFrame();
+    for (const auto& posted : m_commands.Drain()) {
+        // Only windows that are still there get commands: a window that goes removes its own.
+        if (frame && posted.target == frame) {
+            wxCommandEvent command(wxEVT_MENU, static_cast<int>(posted.id));
+            command.SetEventObject(frame);
+            frame->GetEventHandler()->ProcessEvent(command);
+        }
+    }
+    scheduleCommandTimer();
+}
+
+void CtaMiroApp::scheduleCommandTimer()
+{
+    if (!m_commandTimer)
+        return;
+    const auto due = m_commands.NextDue();
+    if (!due) {
+        m_commandTimer->Stop();
+        return;
+    }
+    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(*due - std::chrono::steady_clock::now());
+    m_commandTimer->StartOnce(static_cast<int>(std::max<std::int64_t>(1, wait.count())));
 }

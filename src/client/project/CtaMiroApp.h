@@ -1,10 +1,14 @@
 #pragma once
 
 #include "modules/app/CappEngineSet.h"
+#include "modules/app/CappMessages.h"
 #include "modules/app/CappStartup.h"
 #include "modules/app/CtaMiroCommandLineInfo.h"
 
 #include <wx/app.h>
+#include <wx/timer.h>
+
+#include <chrono>
 
 #include <map>
 #include <memory>
@@ -44,6 +48,13 @@ public:
     // Files another start of the program handed over: raise the window, open each.
     void OnFilesHandedOver(const std::vector<std::string>& names);
 
+    // Commands posted to the program's windows, and their timers; drained on the GUI thread. The
+    // main frame receives them as menu commands.
+    CappCommandQueue& GetCommandQueue() { return m_commands; }
+    void PostMainCommand(unsigned id);
+    void SetCommandTimer(const void* target, unsigned id, std::chrono::milliseconds interval, bool once);
+    void DrainCommands();
+
     CdataAppParam* GetAppParam() const { return m_param.get(); }
     const CappEngineSet& GetEngineSet() const { return m_engineSet; }
     CtaMiroMainFrame* GetMainFrame() const;
@@ -60,7 +71,11 @@ public:
 private:
     void addSteps(const CtaMiroCommandLineInfo& cmdInfo);
 
+    void scheduleCommandTimer();
+
     CappStartup m_startup;
+    CappCommandQueue m_commands;
+    std::unique_ptr<wxTimer> m_commandTimer;
     std::unique_ptr<instance::CinstanceChecker> m_instance;
     std::unique_ptr<CdataAppParam> m_param;
     CappEngineSet m_engineSet;

@@ -6,15 +6,19 @@
 
 CtaMiroMainFrame::CtaMiroMainFrame()
     : wxMDIParentFrame(nullptr, wxID_ANY, wxS("Brennic"), wxDefaultPosition, wxSize(1024, 768)),
-      m_hiddenExit(this, kHiddenExitTimer), m_pMsgApi(std::make_unique<CmsgApi>())
+      m_pMsgApi(std::make_unique<CmsgApi>())
 {
     m_pMsgApi->SetCaption("翻訳エディタ");
     DragAcceptFiles(true);
     Bind(wxEVT_DROP_FILES, &CtaMiroMainFrame::OnDropFiles, this);
-    Bind(wxEVT_TIMER, &CtaMiroMainFrame::OnHiddenExit, this, kHiddenExitTimer);
+    Bind(wxEVT_MENU, &CtaMiroMainFrame::OnAppExit, this, kAppExit);
 }
 
-CtaMiroMainFrame::~CtaMiroMainFrame() = default;
+CtaMiroMainFrame::~CtaMiroMainFrame()
+{
+    if (auto* app = dynamic_cast<CtaMiroApp*>(wxApp::GetInstance()))
+        app->GetCommandQueue().RemoveTarget(this);
+}
 
 void CtaMiroMainFrame::TakeFiles(const std::vector<std::string>& names)
 {
@@ -34,7 +38,8 @@ void CtaMiroMainFrame::TakeFiles(const std::vector<std::string>& names)
 
 void CtaMiroMainFrame::ExitAfterHiddenStart()
 {
-    m_hiddenExit.StartOnce(500);
+    if (auto* app = dynamic_cast<CtaMiroApp*>(wxApp::GetInstance()))
+        app->SetCommandTimer(this, kAppExit, std::chrono::milliseconds(500), true);
 }
 
 void CtaMiroMainFrame::OnDropFiles(wxDropFilesEvent& event)
@@ -45,9 +50,9 @@ void CtaMiroMainFrame::OnDropFiles(wxDropFilesEvent& event)
     TakeFiles(names);
 }
 
-void CtaMiroMainFrame::OnHiddenExit(wxTimerEvent& /*event*/)
+void CtaMiroMainFrame::OnAppExit(wxCommandEvent& /*event*/)
 {
     CtraceApi::TraceInfo("CtaMiroMainFrame.cpp", __LINE__, 2);
-    CtraceApi::TraceFile("CtaMiroMainFrame::OnHiddenExit()\n");
+    CtraceApi::TraceFile("CtaMiroMainFrame::OnAppExit()\n");
     Close(true);
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <wx/mdi.h>
-#include <wx/timer.h>
 
 #include <memory>
 #include <string>
@@ -13,8 +12,8 @@ class CmsgApi;
 
 class CtaMiroMainFrame : public wxMDIParentFrame {
 public:
-    // The one-shot exit of a hidden start, 500 ms after start-up.
-    static constexpr int kHiddenExitTimer = 57665;
+    // The application's exit command; a hidden start posts it to itself 500 ms after start-up.
+    static constexpr int kAppExit = 57665;
 
     CtaMiroMainFrame();
     ~CtaMiroMainFrame() override;
@@ -29,8 +28,7 @@ public:
 
 private:
     void OnDropFiles(wxDropFilesEvent& event);
-    void OnHiddenExit(wxTimerEvent& event);
+    void OnAppExit(wxCommandEvent& event);
 
-    wxTimer m_hiddenExit;
     std::unique_ptr<CmsgApi> m_pMsgApi;
 };

@@ -66,7 +66,7 @@ TEST(CtaMiroInstance, HiddenStartEndsByItself)
         ::kill(pid, SIGKILL), ::waitpid(pid, nullptr, 0);
     const std::string trace = home.Trace();
     EXPECT_EQ(code, 0) << trace;
-    EXPECT_NE(trace.find("CtaMiroMainFrame::OnHiddenExit()"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("CtaMiroMainFrame::OnAppExit()"), std::string::npos) << trace;
     EXPECT_NE(trace.find("CtaMiroApp::ExitInstance() instance"), std::string::npos);
 }
 

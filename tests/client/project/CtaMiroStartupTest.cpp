@@ -121,8 +121,9 @@ TEST_F(CtaMiroStartup, CleanStartRunsTheServicesInOrderShowsTheWindowAndEndsInOr
         memory.SelectObject(wxNullBitmap);
         wxImage::AddHandler(new wxPNGHandler);
         shot.SaveFile(BRENNIC_SCREENSHOT_DIR "/brennic-main-window.png", wxBITMAP_TYPE_PNG);
-        frame->Close();
     });
+    // The exit command travels through the command queue to the main frame.
+    m_app->CallAfter([this] { m_app->PostMainCommand(CtaMiroMainFrame::kAppExit); });
     EXPECT_EQ(m_app->OnRun(), 0);
     m_app->OnExit();
 
