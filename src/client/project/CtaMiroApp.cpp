@@ -18,7 +18,7 @@
 namespace {
 
 // Shutdown ranks: the settings end first, the instance lock last.
-enum : int { kEndSettings = 1, kEndServices = 5, kEndInstance = 9 };
+enum : int { kEndRecentFiles = 0, kEndSettings = 1, kEndServices = 5, kEndInstance = 9 };
 
 std::vector<std::string> argumentsOf(int argc, const wxCmdLineArgsArray& argv)
 {
@@ -186,6 +186,20 @@ void CtaMiroApp::addSteps(const CtaMiroCommandLineInfo& /*cmdInfo*/)
         kEndSettings});
     // Services whose own code has not joined the program yet start as traced hooks, so their
     // place in the order is kept and a test can refuse them.
+    // The framework's own values (the recent files) live under the company and product keys.
+    m_startup.Add({"recent files", guarded("recent files",
+                                       [this] {
+                                           m_recentFiles = std::make_unique<CappRecentFiles>(
+                                               m_param->GetCompanyName(), m_param->GetProductName());
+                                           m_recentFiles->Load();
+                                           return std::string();
+                                       }),
+        [this] {
+            if (m_recentFiles)
+                m_recentFiles->Save();
+            m_recentFiles.reset();
+        },
+        kEndRecentFiles});
     m_startup.Add({"engine", guarded("engine",
                                  [this] {
                                      if (!m_engineSet.Load())
@@ -237,6 +251,8 @@ void CtaMiroApp::OpenDocumentFile(const std::string& path)
     CtraceApi::TraceInfo("CtaMiroApp.cpp", __LINE__, 2);
     CtraceApi::TraceFile("CtaMiroApp::OpenDocumentFile() %s\n", path);
     m_openRequests.push_back(path);
+    if (m_recentFiles)
+        m_recentFiles->Add(path);
 }
 
 void CtaMiroApp::OnFilesHandedOver(const std::vector<std::string>& names)

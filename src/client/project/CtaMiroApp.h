@@ -2,6 +2,7 @@
 
 #include "modules/app/CappEngineSet.h"
 #include "modules/app/CappMessages.h"
+#include "modules/app/CappRecentFiles.h"
 #include "modules/app/CappStartup.h"
 #include "modules/app/CtaMiroCommandLineInfo.h"
 
@@ -57,6 +58,7 @@ public:
 
     CdataAppParam* GetAppParam() const { return m_param.get(); }
     const CappEngineSet& GetEngineSet() const { return m_engineSet; }
+    CappRecentFiles* GetRecentFiles() const { return m_recentFiles.get(); }
     CtaMiroMainFrame* GetMainFrame() const;
     bool IsHandedOver() const { return m_handedOver; }
     const CappStartup& GetStartup() const { return m_startup; }
@@ -79,6 +81,7 @@ private:
     std::unique_ptr<instance::CinstanceChecker> m_instance;
     std::unique_ptr<CdataAppParam> m_param;
     CappEngineSet m_engineSet;
+    std::unique_ptr<CappRecentFiles> m_recentFiles;
     std::vector<std::string> m_openRequests;
     std::map<std::string, std::string> m_faults;
     std::string m_programFolder;

@@ -72,7 +72,7 @@ protected:
 
 TEST_F(CtaMiroStartup, RefusedServiceEndsWhatStartedThenShowsItsExactText)
 {
-    const std::vector<std::string> steps = {"settings", "engine", "memory", "grammar tables", "shortcuts", "conversion library"};
+    const std::vector<std::string> steps = {"settings", "recent files", "engine", "memory", "grammar tables", "shortcuts", "conversion library"};
     DropApp();
     for (const auto& failing : steps) {
         MakeApp();
@@ -127,9 +127,9 @@ TEST_F(CtaMiroStartup, CleanStartRunsTheServicesInOrderShowsTheWindowAndEndsInOr
     EXPECT_EQ(m_app->OnRun(), 0);
     m_app->OnExit();
 
-    const std::vector<std::string> expected = {"start system", "start settings", "start engine", "start memory",
-        "start grammar tables", "start shortcuts", "start conversion library", "start instance", "end settings",
-        "end system", "end engine", "end memory", "end grammar tables", "end shortcuts", "end conversion library",
+    const std::vector<std::string> expected = {"start system", "start settings", "start recent files", "start engine",
+        "start memory", "start grammar tables", "start shortcuts", "start conversion library", "start instance",
+        "end recent files", "end settings", "end system", "end engine", "end memory", "end grammar tables", "end shortcuts", "end conversion library",
         "end instance"};
     EXPECT_EQ(journalOf(*m_app), expected);
     const std::string trace = m_home.Trace();
