@@ -1,30 +1,303 @@
 #include "project/CtaMiroApp.h"
 
+#include "instance/CinstanceChecker.h"
+#include "modules/data/CdataAppParam.h"
 #include "modules/data/PairText.h"
+#include "notifex/CmsgApi.h"
+#include "notifex/CtraceApi.h"
 #include "project/CdataWxDisplay.h"
 #include "modules/opt/CoptDictRenameDlg.h"
 #include "project/CmsgWxDisplay.h"
 #include "project/CtaMiroMainFrame.h"
 
+#include <sys/utsname.h>
+
+#include <filesystem>
+
 #include <wx/utils.h>
+
+namespace {
+
+// Shutdown ranks: the settings end first, the instance lock last.
+enum : int { kEndRecentFiles = 0, kEndSettings = 1, kEndServices = 5, kEndInstance = 9 };
+
+std::vector<std::string> argumentsOf(int argc, const wxCmdLineArgsArray& argv)
+{
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i)
+        args.emplace_back(argv[i].utf8_string());
+    return args;
+}
+
+// The running instance may have another current folder: it gets absolute names.
+std::string absoluteName(const std::string& name)
+{
+    std::error_code ec;
+    auto path = std::filesystem::absolute(name, ec);
+    return ec ? name : path.lexically_normal().string();
+}
+
+}  // namespace
+
+CtaMiroCommandLineInfo& GetGlobalCommandLineInfo()
+{
+    static CtaMiroCommandLineInfo info;
+    return info;
+}
+
+CtaMiroApp::CtaMiroApp() = default;
+CtaMiroApp::~CtaMiroApp() = default;
+
+CtaMiroMainFrame* CtaMiroApp::GetMainFrame() const { return dynamic_cast<CtaMiroMainFrame*>(GetTopWindow()); }
 
 bool CtaMiroApp::OnInit()
 {
-    if (!wxApp::OnInit())
-        return false;
-    auto* frame = new CtaMiroMainFrame();
-    SetTopWindow(frame);
-    frame->Show();
-    CmsgWxDisplay::Install();
-    CdataDisplay::Install(std::make_shared<CdataWxDisplay>());
-    CoptDictRenameDlg::InstallAsDictNameQuestion();
-    SetWaitCursorHandler([](bool busy) { busy ? wxBeginBusyCursor() : wxEndBusyCursor(); });
-    return true;
+    // wx's own command-line parser would refuse the program's switches: ours reads the line.
+    if (InitInstance())
+        return true;
+    // wx does not call OnExit after a refused OnInit: the services that started end here.
+    ExitInstance();
+    return false;
+}
+
+int CtaMiroApp::OnRun()
+{
+    // A second start that handed its files over has nothing to run.
+    if (m_handedOver)
+        return 0;
+    return wxApp::OnRun();
 }
 
 int CtaMiroApp::OnExit()
 {
+    ExitInstance();
+    return wxApp::OnExit();
+}
+
+bool CtaMiroApp::InitInstance()
+{
+    CtraceApi::TraceInfo("CtaMiroApp.cpp", __LINE__, 2);
+    CtraceApi::TraceFile("CtaMiroApp::InitInstance() start\n");
+    if (m_messageDisplay)
+        CmsgApi::SetDisplay(m_messageDisplay);
+    else
+        CmsgWxDisplay::Install();
+    CdataDisplay::Install(std::make_shared<CdataWxDisplay>());
+    CoptDictRenameDlg::InstallAsDictNameQuestion();
+    SetWaitCursorHandler([](bool busy) { busy ? wxBeginBusyCursor() : wxEndBusyCursor(); });
+
+    const auto args = argumentsOf(argc, argv);
+    m_instance = std::make_unique<instance::CinstanceChecker>(kInstanceName);
+    std::string error;
+    if (!m_instance->Acquire(&error)) {
+        if (error.empty()) {
+            auto& global = GetGlobalCommandLineInfo();
+            ParseCommandLine(args, global);
+            std::vector<std::string> names;
+            for (int i = 0; i < global.GetFileCount(); ++i)
+                names.push_back(absoluteName(global.GetFileName(i)));
+            if (!m_instance->HandOver(names, &error)) {
+                CtraceApi::TraceInfo("CtaMiroApp.cpp", __LINE__, 2);
+                CtraceApi::TraceFile("CtaMiroApp::InitInstance() no hand-off: %s\n", error);
+            }
+            CtraceApi::TraceInfo("CtaMiroApp.cpp", __LINE__, 2);
+            CtraceApi::TraceFile("CtaMiroApp::InitInstance() 既に起動しているため、起動を中止する\n");
+            m_handedOver = true;
+            return true;
+        }
+        // A runtime folder we cannot trust: this start runs on alone rather than not at all.
+        CtraceApi::TraceInfo("CtaMiroApp.cpp", __LINE__, 1);
+        CtraceApi::TraceFile("CtaMiroApp::InitInstance() no instance lock: %s\n", error);
+    }
+
+    m_commandTimer = std::make_unique<wxTimer>(this);
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { DrainCommands(); }, m_commandTimer->GetId());
+    m_commands.SetWakeup([this] { CallAfter([this] { DrainCommands(); }); });
+
+    CtaMiroCommandLineInfo cmdInfo;
+    addSteps(cmdInfo);
+    cmdInfo.m_onHiddenStart = [this] {
+        if (m_param)
+            m_param->GetFileSetting().BackupInterval = 0;
+    };
+    m_startup.m_show = [](const std::string& text) { CmsgApi::Shared().Display(0x202u, text); };
+    if (!m_startup.Start())
+        return false;
+    ParseCommandLine(args, cmdInfo);
+
+    auto* frame = new CtaMiroMainFrame();
+    SetTopWindow(frame);
+    if (cmdInfo.IsHiddenStart()) {
+        frame->ExitAfterHiddenStart();
+    } else {
+        frame->Show();
+        for (int i = 0; i < cmdInfo.GetFileCount(); ++i)
+            OpenDocumentFile(cmdInfo.GetFileName(i));
+    }
+
+    // The last step: from now on a second start finds this window.
+    if (m_instance->IsOwner()) {
+        const bool listening = m_instance->Listen(
+            [this](std::vector<std::string> names) {
+                CallAfter([this, names = std::move(names)] { OnFilesHandedOver(names); });
+            },
+            &error);
+        if (!listening) {
+            CtraceApi::TraceInfo("CtaMiroApp.cpp", __LINE__, 1);
+            CtraceApi::TraceFile("CtaMiroApp::InitInstance() no hand-offs: %s\n", error);
+        }
+    }
+    CtraceApi::TraceInfo("CtaMiroApp.cpp", __LINE__, 2);
+    CtraceApi::TraceFile("CtaMiroApp::InitInstance() end\n");
+    return true;
+}
+
+void CtaMiroApp::addSteps(const CtaMiroCommandLineInfo& /*cmdInfo*/)
+{
+    auto guarded = [this](const std::string& name, std::function<std::string()> start) {
+        return [this, name, start = std::move(start)]() -> std::string {
+            if (auto fault = m_faults.find(name); fault != m_faults.end())
+                return fault->second;
+            return start ? start() : std::string();
+        };
+    };
+    m_startup.Add({"system", guarded("system",
+                                 [] {
+                                     utsname name{};
+                                     if (::uname(&name) == 0) {
+                                         CtraceApi::TraceInfo("CtaMiroApp.cpp", __LINE__, 2);
+                                         CtraceApi::TraceFile("CtaMiroApp::InitInstance() OS %s %s %s\n",
+                                             name.sysname, name.release, name.machine);
+                                     }
+                                     return std::string();
+                                 }),
+        nullptr, kEndServices});
+    m_startup.Add({"settings", guarded("settings",
+                                   [this] {
+                                       m_param = std::make_unique<CdataAppParam>(m_programFolder);
+                                       if (m_param->Init())
+                                           return std::string();
+                                       std::string text = m_param->GetInitErrorText();
+                                       return text.empty() ? std::string("The settings could not be read.") : text;
+                                   }),
+        [this] {
+            if (m_param)
+                m_param->Term();
+            m_param.reset();
+        },
+        kEndSettings});
+    // Services whose own code has not joined the program yet start as traced hooks, so their
+    // place in the order is kept and a test can refuse them.
+    // The framework's own values (the recent files) live under the company and product keys.
+    m_startup.Add({"recent files", guarded("recent files",
+                                       [this] {
+                                           m_recentFiles = std::make_unique<CappRecentFiles>(
+                                               m_param->GetCompanyName(), m_param->GetProductName());
+                                           m_recentFiles->Load();
+                                           return std::string();
+                                       }),
+        [this] {
+            if (m_recentFiles)
+                m_recentFiles->Save();
+            m_recentFiles.reset();
+        },
+        kEndRecentFiles});
+    m_startup.Add({"engine", guarded("engine",
+                                 [this] {
+                                     if (!m_engineSet.Load())
+                                         return std::string("翻訳エンジンモジュールの初期処理に失敗しました。");
+                                     return std::string();
+                                 }),
+        [this] { m_engineSet.Free(); }, kEndServices});
+    m_startup.Add({"memory", guarded("memory", nullptr), nullptr, kEndServices});
+    // The grammar tables are read from the installation's EJ folder.
+    m_startup.Add({"grammar tables", guarded("grammar tables",
+                                         [this] {
+                                             std::error_code ec;
+                                             const std::string folder = m_param->GetPath().m_strSystemSubPath[0];
+                                             if (folder.empty() || !std::filesystem::is_directory(folder, ec))
+                                                 return std::string("文法テーブルファイルが読み込めません。(拡張子 gtb)");
+                                             return std::string();
+                                         }),
+        nullptr, kEndServices});
+    for (const char* hook : {"shortcuts", "conversion library"})
+        m_startup.Add({hook, guarded(hook, nullptr), nullptr, kEndServices});
+    m_startup.Add({"instance", nullptr,
+        [this] {
+            if (m_instance)
+                m_instance->Release();
+        },
+        kEndInstance});
+}
+
+int CtaMiroApp::ExitInstance()
+{
+    if (m_exited)
+        return 0;
+    m_exited = true;
+    CtraceApi::TraceInfo("CtaMiroApp.cpp", __LINE__, 2);
+    CtraceApi::TraceFile("CtaMiroApp::ExitInstance()\n");
+    m_startup.Shutdown();
+    m_commands.SetWakeup(nullptr);
+    m_commandTimer.reset();
+    if (m_instance)
+        m_instance->Release();
+    m_instance.reset();
     // The display services live on wx: they must not outlive it.
     CdataDisplay::Install(nullptr);
-    return wxApp::OnExit();
+    return 0;
+}
+
+void CtaMiroApp::OpenDocumentFile(const std::string& path)
+{
+    CtraceApi::TraceInfo("CtaMiroApp.cpp", __LINE__, 2);
+    CtraceApi::TraceFile("CtaMiroApp::OpenDocumentFile() %s\n", path);
+    m_openRequests.push_back(path);
+    if (m_recentFiles)
+        m_recentFiles->Add(path);
+}
+
+void CtaMiroApp::OnFilesHandedOver(const std::vector<std::string>& names)
+{
+    if (auto* frame = GetMainFrame())
+        frame->TakeFiles(names);
+}
+
+void CtaMiroApp::PostMainCommand(unsigned id)
+{
+    if (auto* frame = GetMainFrame())
+        m_commands.Post(frame, id);
+}
+
+void CtaMiroApp::SetCommandTimer(const void* target, unsigned id, std::chrono::milliseconds interval, bool once)
+{
+    m_commands.SetTimer(target, id, interval, once);
+    scheduleCommandTimer();
+}
+
+void CtaMiroApp::DrainCommands()
+{
+    auto* frame = GetMainFrame();
+    for (const auto& posted : m_commands.Drain()) {
+        // Only windows that are still there get commands: a window that goes removes its own.
+        if (frame && posted.target == frame) {
+            wxCommandEvent command(wxEVT_MENU, static_cast<int>(posted.id));
+            command.SetEventObject(frame);
+            frame->GetEventHandler()->ProcessEvent(command);
+        }
+    }
+    scheduleCommandTimer();
+}
+
+void CtaMiroApp::scheduleCommandTimer()
+{
+    if (!m_commandTimer)
+        return;
+    const auto due = m_commands.NextDue();
+    if (!due) {
+        m_commandTimer->Stop();
+        return;
+    }
+    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(*due - std::chrono::steady_clock::now());
+    m_commandTimer->StartOnce(static_cast<int>(std::max<std::int64_t>(1, wait.count())));
 }

@@ -1,13 +1,96 @@
 #pragma once
 
-#include <wx/app.h>
+#include "modules/app/CappEngineSet.h"
+#include "modules/app/CappMessages.h"
+#include "modules/app/CappRecentFiles.h"
+#include "modules/app/CappStartup.h"
+#include "modules/app/CtaMiroCommandLineInfo.h"
 
-// The application object: owns the program-wide services for the whole run. Start-up builds the
-// main frame; the run ends when the main frame closes.
+#include <wx/app.h>
+#include <wx/timer.h>
+
+#include <chrono>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CdataAppParam;
+class CmsgDisplay;
+class CtaMiroMainFrame;
+namespace instance {
+class CinstanceChecker;
+}
+
+// The application object: owns the program-wide services for the whole run. InitInstance starts
+// them in order and builds the main frame; a second start hands its files to the running instance
+// and ends at once; ExitInstance ends the services in their shutdown order.
 class CtaMiroApp : public wxApp {
 public:
+    // Names the lock and the socket of the running instance.
+    static constexpr const char* kInstanceName = "Mirel-TolmeckV4";
+
+    CtaMiroApp();
+    ~CtaMiroApp() override;
+
     bool OnInit() override;
+    int OnRun() override;
     int OnExit() override;
+
+    bool InitInstance();
+    int ExitInstance();
+
+    // Opens one document of the command line, a hand-off or a drop. Documents open in their own
+    // windows once those exist; until then the request is traced and kept.
+    virtual void OpenDocumentFile(const std::string& path);
+    const std::vector<std::string>& GetOpenRequests() const { return m_openRequests; }
+
+    // Files another start of the program handed over: raise the window, open each.
+    void OnFilesHandedOver(const std::vector<std::string>& names);
+
+    // Commands posted to the program's windows, and their timers; drained on the GUI thread. The
+    // main frame receives them as menu commands.
+    CappCommandQueue& GetCommandQueue() { return m_commands; }
+    void PostMainCommand(unsigned id);
+    void SetCommandTimer(const void* target, unsigned id, std::chrono::milliseconds interval, bool once);
+    void DrainCommands();
+
+    CdataAppParam* GetAppParam() const { return m_param.get(); }
+    const CappEngineSet& GetEngineSet() const { return m_engineSet; }
+    CappRecentFiles* GetRecentFiles() const { return m_recentFiles.get(); }
+    CtaMiroMainFrame* GetMainFrame() const;
+    bool IsHandedOver() const { return m_handedOver; }
+    const CappStartup& GetStartup() const { return m_startup; }
+
+    // Tests: makes the named start-up step refuse with the given text.
+    void InjectStartFailure(const std::string& step, const std::string& text) { m_faults[step] = text; }
+    // Tests: the installation's program folder (by default the running program's), and a message
+    // display in place of message boxes.
+    void SetProgramFolder(std::string folder) { m_programFolder = std::move(folder); }
+    void SetMessageDisplay(std::shared_ptr<CmsgDisplay> display) { m_messageDisplay = std::move(display); }
+
+private:
+    void addSteps(const CtaMiroCommandLineInfo& cmdInfo);
+
+    void scheduleCommandTimer();
+
+    CappStartup m_startup;
+    CappCommandQueue m_commands;
+    std::unique_ptr<wxTimer> m_commandTimer;
+    std::unique_ptr<instance::CinstanceChecker> m_instance;
+    std::unique_ptr<CdataAppParam> m_param;
+    CappEngineSet m_engineSet;
+    std::unique_ptr<CappRecentFiles> m_recentFiles;
+    std::vector<std::string> m_openRequests;
+    std::map<std::string, std::string> m_faults;
+    std::string m_programFolder;
+    std::shared_ptr<CmsgDisplay> m_messageDisplay;
+    bool m_handedOver = false;
+    bool m_exited = false;
 };
 
 wxDECLARE_APP(CtaMiroApp);
+
+// The command line of a second start, parsed before the hand-off.
+CtaMiroCommandLineInfo& GetGlobalCommandLineInfo();

@@ -58,8 +58,67 @@ std::string CmsgApi::textOf(unsigned id)
     return entry ? entry->text : "メッセージ " + std::to_string(id) + " (%s)";
 }
 
+unsigned CmsgApi::GetId(int resultCode, int& level)
+{
+    switch (resultCode) {
+    case -3000:  // stopped by the user
+    case -3001:
+        level = 1;
+        return 0;
+    case -1000:  // out of memory
+    case -1003:  // the pipeline broke
+    case -1004:  // no engine
+    case -9998:  // the engine refused to start or to serve
+        level = 3;
+        return kEngineErrorId;
+    default:
+        break;
+    }
+    if (resultCode >= 0) {
+        level = 0;
+        return 0;
+    }
+    // A code we do not know is a failure all the same: the request did not succeed.
+    level = resultCode <= -9000 ? 3 : 2;
+    return kEngineErrorId;
+}
+
+bool CmsgApi::IsServerError(int resultCode)
+{
+    int level = 0;
+    GetId(resultCode, level);
+    return level == 3;
+}
+
+int CmsgApi::DisplayResult(const void* owner, int resultCode)
+{
+    int level = 0;
+    const unsigned id = GetId(resultCode, level);
+    if (id == 0)
+        return CmsgResult::kOk;
+    const CmsgEntry* entry = CmsgFind(id);
+    return show(owner, entry ? entry->type : 0x202u, id, textOf(id) + " (" + std::to_string(resultCode) + ")");
+}
+
+void CmsgApi::ControlConfirm(int on, const void* owner, const char* folder)
+{
+    m_confirmOn = on != 0;
+    m_confirmOwner = m_confirmOn ? owner : nullptr;
+    m_confirmFolder = m_confirmOn && folder ? folder : "";
+    if (!m_confirmOn)
+        m_confirmFileName.clear();
+}
+
 int CmsgApi::show(const void* owner, unsigned type, unsigned id, std::string text)
 {
+    // A run step without a result, sent with its window: the run only needs the call to return.
+    if (type == CmsgType::kBeep && id == 0 && owner != nullptr && text.empty())
+        return CmsgResult::kOk;
+    // An engine result code in place of the type, with no text: the code's own message.
+    if (static_cast<int>(type) < 0 && id == 0 && text.empty())
+        return DisplayResult(owner, static_cast<int>(type));
+    if (m_confirmOn && !m_confirmFileName.empty())
+        text = m_confirmFileName + ": " + text;
     CmsgRequest request;
     request.owner = owner;
     request.type = type;

@@ -109,6 +109,24 @@ public:
     static std::string LoadString(unsigned id);
     // The answer of the last message shown through this object (kOk before any).
     int GetResultCode() const { return m_resultCode; }
+    // The message id for an engine result code, and in level how grave it is: 0 none (a success,
+    // id 0), 1 the user's own stop (id 0), 2 this sentence or request failed, 3 the engine cannot go
+    // on (the translation run ends). Every failure answers kEngineErrorId, whose text is general:
+    // callers that know more show their own message.
+    static constexpr unsigned kEngineErrorId = 41199;
+    static unsigned GetId(int resultCode, int& level);
+    // A code of level 3: the engine itself failed or refused.
+    static bool IsServerError(int resultCode);
+    // Shows the message of an engine result code (a success shows nothing).
+    int DisplayResult(const void* owner, int resultCode);
+
+    // Batch mode: while on, each message names the file the batch works on; folder is the batch's
+    // work folder (kept for the batch's own files).
+    void ControlConfirm(int on, const void* owner, const char* folder);
+    void SetControlConfirmFileName(std::string fileName) { m_confirmFileName = std::move(fileName); }
+    bool IsConfirmControlled() const { return m_confirmOn; }
+    const std::string& GetControlConfirmFolder() const { return m_confirmFolder; }
+
     // The caption of the message boxes of this object; empty means the program's name.
     void SetCaption(std::string caption) { m_caption = std::move(caption); }
     const std::string& GetCaption() const { return m_caption; }
@@ -119,4 +137,8 @@ private:
 
     std::string m_caption;
     int m_resultCode = CmsgResult::kOk;
+    bool m_confirmOn = false;
+    const void* m_confirmOwner = nullptr;
+    std::string m_confirmFolder;
+    std::string m_confirmFileName;
 };

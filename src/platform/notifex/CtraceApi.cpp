@@ -68,7 +68,7 @@ std::string logFileName(std::chrono::system_clock::time_point now)
     std::tm tm = localNow(now);
     char day[48];
     std::snprintf(day, sizeof day, "%04d%02d%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
-    return CmsgFormatWith("TOLMECK_LOG_%s.txt", day);
+    return CmsgFormatWith("brennic_trace_%s.txt", day);
 }
 
 void appendLine(const std::filesystem::path& file, const std::string& line)

@@ -6,7 +6,7 @@
 
 #include "notifex/CmsgFormat.h"
 
-// The trace log: one line per call, appended to "TOLMECK_LOG_<yyyymmdd>.txt" in the user's log
+// The trace log: one line per call, appended to "brennic_trace_<yyyymmdd>.txt" in the user's log
 // folder ($XDG_STATE_HOME/brennic/log, by default ~/.local/state/brennic/log). A caller first
 // names its source unit, line and level with TraceInfo, then writes the text with TraceFile or
 // TraceMsg; the line carries the time, the process and thread, that origin and the text.

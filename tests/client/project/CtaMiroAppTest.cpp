@@ -1,6 +1,9 @@
 #include "project/CtaMiroApp.h"
 #include "project/CtaMiroMainFrame.h"
 
+#include "AppTestHome.h"
+#include "notifex/CmsgRecordingDisplay.h"
+
 #include <gtest/gtest.h>
 #include <wx/init.h>
 
@@ -8,7 +11,10 @@
 // event loop and expects the loop to end on its own.
 TEST(CtaMiroApp, StartsWithMainWindowAndEndsWhenItCloses)
 {
+    AppTestHome home;
     auto* app = new CtaMiroApp;
+    app->SetProgramFolder(home.ProgramFolder());
+    app->SetMessageDisplay(std::make_shared<CmsgRecordingDisplay>());
     wxApp::SetInstance(app);
     int argc = 1;
     char arg0[] = "brennic";
@@ -26,4 +32,5 @@ TEST(CtaMiroApp, StartsWithMainWindowAndEndsWhenItCloses)
 
     app->OnExit();
     wxEntryCleanup();
+    CmsgApi::SetDisplay(nullptr);
 }

@@ -115,3 +115,53 @@ TEST(CmsgStderrDisplay, WritesBoxesSkipsStatusAndAnswersQuestionsSafely)
 }
 
 }  // namespace
+
+TEST(CmsgApi, EngineResultCodesMapToTheEngineMessageAndALevel)
+{
+    struct Case {
+        int code;
+        unsigned id;
+        int level;
+    } cases[] = {
+        {0, 0, 0}, {3, 0, 0}, {-3000, 0, 1}, {-3001, 0, 1},
+        {-4000, CmsgApi::kEngineErrorId, 2}, {-1002, CmsgApi::kEngineErrorId, 2}, {-7, CmsgApi::kEngineErrorId, 2},
+        {-1000, CmsgApi::kEngineErrorId, 3}, {-1004, CmsgApi::kEngineErrorId, 3}, {-9998, CmsgApi::kEngineErrorId, 3},
+        {-9999, CmsgApi::kEngineErrorId, 3},
+    };
+    for (const auto& c : cases) {
+        int level = -1;
+        EXPECT_EQ(CmsgApi::GetId(c.code, level), c.id) << c.code;
+        EXPECT_EQ(level, c.level) << c.code;
+        EXPECT_EQ(CmsgApi::IsServerError(c.code), c.level == 3) << c.code;
+    }
+}
+
+TEST(CmsgApi, ResultCodeAsKindShowsItsMessageAndARunStepWithAWindowIsSilent)
+{
+    CmsgScopedRecorder recorder;
+    CmsgApi msg;
+    int frame = 0;
+    msg.Display(&frame, 0x2000, 0);
+    msg.Display(-9998, "");
+    msg.Display(0, "");
+    ASSERT_EQ(recorder->Shown().size(), 2u) << "the run step is silent, the success is not";
+    EXPECT_EQ(recorder->Shown()[0].id, CmsgApi::kEngineErrorId);
+    EXPECT_NE(recorder->Shown()[0].text.find("-9998"), std::string::npos);
+}
+
+TEST(CmsgApi, BatchMessagesNameTheFileUntilTheBatchEnds)
+{
+    CmsgScopedRecorder recorder;
+    CmsgApi msg;
+    int owner = 0;
+    msg.ControlConfirm(1, &owner, "/home/u/work");
+    msg.SetControlConfirmFileName("a.txt");
+    EXPECT_EQ(msg.GetControlConfirmFolder(), "/home/u/work");
+    msg.Display(0x202, "cannot read");
+    msg.ControlConfirm(0, nullptr, nullptr);
+    msg.Display(0x202, "cannot read");
+    ASSERT_EQ(recorder->Shown().size(), 2u);
+    EXPECT_EQ(recorder->Shown()[0].text, "a.txt: cannot read");
+    EXPECT_EQ(recorder->Shown()[1].text, "cannot read");
+}
+

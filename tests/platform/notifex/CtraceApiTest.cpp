@@ -34,9 +34,9 @@ TEST_F(CtraceApiTest, WritesOneLinePerCallInOrderWithItsOrigin)
     CtraceApi::TraceMsg("count = %d", 3);
 
     std::string name = CtraceApi::GetLogFilePath().filename().string();
-    ASSERT_EQ(name.size(), std::string("TOLMECK_LOG_20261212.txt").size());
-    EXPECT_TRUE(name.starts_with("TOLMECK_LOG_") && name.ends_with(".txt"));
-    EXPECT_EQ(name.substr(12, 8).find_first_not_of("0123456789"), std::string::npos);
+    ASSERT_EQ(name.size(), std::string("brennic_trace_20261212.txt").size());
+    EXPECT_TRUE(name.starts_with("brennic_trace_") && name.ends_with(".txt"));
+    EXPECT_EQ(name.substr(14, 8).find_first_not_of("0123456789"), std::string::npos);
     std::vector<std::string> got = lines();
     ASSERT_EQ(got.size(), 2u);
     EXPECT_NE(got[0].find("CdataAppParam(120) L4: システムパス名:/opt/p/"), std::string::npos);

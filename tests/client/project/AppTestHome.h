@@ -1,0 +1,53 @@
+#pragma once
+
+// A private user and installation for a test that starts the program: HOME, the runtime, state,
+// config and data folders all point into one temporary folder, and <root>/inst is an installation
+// (the tree the build ships: bin/ with DefaultSettings.ini, ej/, je/, common/).
+
+#include "TestFolder.h"
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+class AppTestHome {
+public:
+    AppTestHome() : m_root("brennic-app")
+    {
+        namespace fs = std::filesystem;
+        for (const char* sub : {"home", "run", "state", "config", "data"})
+            fs::create_directories(m_root.Path() / sub);
+        ::chmod((m_root.Path() / "run").c_str(), 0700);
+        fs::copy(BRENNIC_SHIPPED_TREE, m_root.Path() / "inst", fs::copy_options::recursive);
+        ::setenv("HOME", (m_root.Path() / "home").c_str(), 1);
+        ::setenv("XDG_RUNTIME_DIR", (m_root.Path() / "run").c_str(), 1);
+        ::setenv("XDG_STATE_HOME", (m_root.Path() / "state").c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (m_root.Path() / "config").c_str(), 1);
+        ::setenv("XDG_DATA_HOME", (m_root.Path() / "data").c_str(), 1);
+    }
+
+    const std::filesystem::path& Root() const { return m_root.Path(); }
+    std::string ProgramFolder() const { return (m_root.Path() / "inst" / "bin").string(); }
+
+    // Everything the program traced so far.
+    std::string Trace() const
+    {
+        std::string all;
+        const auto folder = m_root.Path() / "state" / "brennic" / "log";
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::ostringstream text;
+            text << in.rdbuf();
+            all += text.str();
+        }
+        return all;
+    }
+
+private:
+    TestFolder m_root;
+};

@@ -1,0 +1,144 @@
+#include "project/CtaMiroApp.h"
+#include "project/CtaMiroMainFrame.h"
+
+#include "AppTestHome.h"
+#include "instance/CinstanceChecker.h"
+#include "notifex/CmsgRecordingDisplay.h"
+#include "notifex/CtraceApi.h"
+
+#include <gtest/gtest.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+#include <wx/init.h>
+
+#include <memory>
+
+namespace {
+
+std::vector<std::string> journalOf(const CtaMiroApp& app) { return app.GetStartup().GetJournal(); }
+
+// One wx session for the whole test program; each test makes its own application object.
+class WxSession : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        wxApp::SetInstance(new wxApp);
+        static int argc = 1;
+        static char arg0[] = "brennic";
+        static char* argv[] = {arg0, nullptr};
+        ASSERT_TRUE(wxEntryStart(argc, argv)) << "no display: run under xvfb-run";
+        m_base = wxApp::GetInstance();
+    }
+    void TearDown() override
+    {
+        wxApp::SetInstance(m_base);
+        wxEntryCleanup();
+    }
+    static wxAppConsole* m_base;
+};
+wxAppConsole* WxSession::m_base = nullptr;
+const auto* const kSession = ::testing::AddGlobalTestEnvironment(new WxSession);
+
+class CtaMiroStartup : public ::testing::Test {
+protected:
+    void SetUp() override { MakeApp(); }
+    void TearDown() override { DropApp(); }
+
+    void MakeApp()
+    {
+        CtraceApi::SetLogFolder(m_home.Root() / "state" / "brennic" / "log");
+        m_app = new CtaMiroApp;
+        m_app->SetProgramFolder(m_home.ProgramFolder());
+        m_recorder = std::make_shared<CmsgRecordingDisplay>();
+        m_app->SetMessageDisplay(m_recorder);
+        wxApp::SetInstance(m_app);
+    }
+    void DropApp()
+    {
+        wxApp::SetInstance(WxSession::m_base);
+        delete m_app;
+        m_app = nullptr;
+        CmsgApi::SetDisplay(nullptr);
+        CtraceApi::SetLogFolder({});
+    }
+
+    AppTestHome m_home;
+    CtaMiroApp* m_app = nullptr;
+    std::shared_ptr<CmsgRecordingDisplay> m_recorder;
+};
+
+}  // namespace
+
+TEST_F(CtaMiroStartup, RefusedServiceEndsWhatStartedThenShowsItsExactText)
+{
+    const std::vector<std::string> steps = {"settings", "recent files", "engine", "memory", "grammar tables", "shortcuts", "conversion library"};
+    DropApp();
+    for (const auto& failing : steps) {
+        MakeApp();
+        const std::string text = "The " + failing + " could not start.";
+        m_app->InjectStartFailure(failing, text);
+        EXPECT_FALSE(m_app->CallOnInit()) << failing;
+        ASSERT_EQ(m_recorder->Shown().size(), 1u) << failing << ": " << m_recorder->Shown().front().text << " / " << m_recorder->Shown().back().text;
+        EXPECT_EQ(m_recorder->Shown()[0].text, text);
+        EXPECT_EQ(m_recorder->Shown()[0].type, 0x202u);
+        EXPECT_EQ(m_app->GetTopWindow(), nullptr) << "no window after a refused start";
+        EXPECT_EQ(m_app->GetAppParam(), nullptr) << failing << ": the settings were not ended";
+        // Everything that started has ended again, and the failing step is the last start.
+        const auto journal = journalOf(*m_app);
+        std::size_t starts = 0, ends = 0;
+        for (const auto& entry : journal)
+            (entry.rfind("start ", 0) == 0 ? starts : ends) += 1;
+        EXPECT_EQ(ends + 1, starts) << failing;
+        EXPECT_EQ(journal[starts - 1], "start " + failing);
+        // The instance lock went with it: the next start is the only one.
+        instance::CinstanceChecker next(CtaMiroApp::kInstanceName);
+        EXPECT_TRUE(next.Acquire()) << failing;
+        DropApp();
+    }
+    MakeApp();  // the fixture's own TearDown follows
+}
+
+TEST_F(CtaMiroStartup, CleanStartRunsTheServicesInOrderShowsTheWindowAndEndsInOrder)
+{
+    ASSERT_TRUE(m_app->CallOnInit());
+    auto* frame = m_app->GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->IsShown());
+    EXPECT_EQ(frame->GetMsgApi().GetCaption(), "翻訳エディタ");
+    ASSERT_NE(m_app->GetAppParam(), nullptr);
+    EXPECT_EQ(m_app->GetEngineSet().Count(), 2);
+    EXPECT_TRUE(m_recorder->Shown().empty());
+
+    // A look at the window as the user gets it.
+    m_app->CallAfter([frame] {
+        frame->Update();
+        wxClientDC screen(frame);
+        const wxSize size = frame->GetClientSize();
+        wxBitmap shot(size);
+        wxMemoryDC memory(shot);
+        memory.Blit(0, 0, size.x, size.y, &screen, 0, 0);
+        memory.SelectObject(wxNullBitmap);
+        wxImage::AddHandler(new wxPNGHandler);
+        shot.SaveFile(BRENNIC_SCREENSHOT_DIR "/brennic-main-window.png", wxBITMAP_TYPE_PNG);
+    });
+    // The exit command travels through the command queue to the main frame.
+    m_app->CallAfter([this] { m_app->PostMainCommand(CtaMiroMainFrame::kAppExit); });
+    EXPECT_EQ(m_app->OnRun(), 0);
+    m_app->OnExit();
+
+    const std::vector<std::string> expected = {"start system", "start settings", "start recent files", "start engine",
+        "start memory", "start grammar tables", "start shortcuts", "start conversion library", "start instance",
+        "end recent files", "end settings", "end system", "end engine", "end memory", "end grammar tables", "end shortcuts", "end conversion library",
+        "end instance"};
+    EXPECT_EQ(journalOf(*m_app), expected);
+    const std::string trace = m_home.Trace();
+    const auto settings = trace.find("CtaMiroApp::InitInstance() settings");
+    const auto end = trace.find("CtaMiroApp::InitInstance() end");
+    const auto exit = trace.find("CtaMiroApp::ExitInstance() settings");
+    ASSERT_NE(settings, std::string::npos) << trace;
+    ASSERT_NE(end, std::string::npos);
+    ASSERT_NE(exit, std::string::npos);
+    EXPECT_LT(settings, end);
+    EXPECT_LT(end, exit);
+}
