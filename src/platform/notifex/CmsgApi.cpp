@@ -83,13 +83,6 @@ unsigned CmsgApi::GetId(int resultCode, int& level)
     return kEngineErrorId;
 }
 
-bool CmsgApi::IsServerError(int resultCode)
-{
-    int level = 0;
-    GetId(resultCode, level);
-    return level == 3;
-}
-
 int CmsgApi::DisplayResult(const void* owner, int resultCode)
 {
     int level = 0;

@@ -115,8 +115,6 @@ public:
     // callers that know more show their own message.
     static constexpr unsigned kEngineErrorId = 41199;
     static unsigned GetId(int resultCode, int& level);
-    // A code of level 3: the engine itself failed or refused.
-    static bool IsServerError(int resultCode);
     // Shows the message of an engine result code (a success shows nothing).
     int DisplayResult(const void* owner, int resultCode);
 
