@@ -58,6 +58,13 @@ std::string CmsgApi::textOf(unsigned id)
     return entry ? entry->text : "メッセージ " + std::to_string(id) + " (%s)";
 }
 
+bool CmsgApi::IsServerError(int resultCode)
+{
+    int level = 0;
+    GetId(resultCode, level);
+    return level == 3;
+}
+
 unsigned CmsgApi::GetId(int resultCode, int& level)
 {
     switch (resultCode) {

@@ -104,7 +104,7 @@ public:
     // True for a failure code that comes from the engine server rather than from the request: the
     // codes of the engine access itself (-10000 to -10999, among them "no English-to-Japanese
     // engine"). Callers report such failures once, not per dictionary or sentence.
-    static bool IsServerError(int code) { return code <= -10000 && code >= -10999; }
+
     // The unformatted text of a message of the table; empty for an unknown id.
     static std::string LoadString(unsigned id);
     // The answer of the last message shown through this object (kOk before any).
@@ -115,6 +115,9 @@ public:
     // callers that know more show their own message.
     static constexpr unsigned kEngineErrorId = 41199;
     static unsigned GetId(int resultCode, int& level);
+    // A code of level 3: the engine itself failed or refused, or the engine access could not reach
+    // it (-10000 to -10999). Callers report such failures once, not per dictionary or sentence.
+    static bool IsServerError(int resultCode);
     // Shows the message of an engine result code (a success shows nothing).
     int DisplayResult(const void* owner, int resultCode);
 

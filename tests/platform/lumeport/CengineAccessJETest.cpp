@@ -66,7 +66,8 @@ TEST(CengineAccessEJ, EveryRequestIsRefusedAsAServerError)
     }
     EXPECT_TRUE(CmsgApi::IsServerError(EengineResult::kNoEJEngine));
     EXPECT_FALSE(CmsgApi::IsServerError(-4021));
-    EXPECT_FALSE(CmsgApi::IsServerError(EengineResult::kNotOffered));
+    // An engine that refuses a request failed itself: no dictionary message follows.
+    EXPECT_TRUE(CmsgApi::IsServerError(EengineResult::kNotOffered));
 }
 
 }  // namespace
