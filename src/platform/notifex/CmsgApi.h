@@ -101,10 +101,6 @@ public:
         return show(owner, type, 0, CmsgFormatWith(text ? text : "", args...));
     }
 
-    // True for a failure code that comes from the engine server rather than from the request: the
-    // codes of the engine access itself (-10000 to -10999, among them "no English-to-Japanese
-    // engine"). Callers report such failures once, not per dictionary or sentence.
-
     // The unformatted text of a message of the table; empty for an unknown id.
     static std::string LoadString(unsigned id);
     // The answer of the last message shown through this object (kOk before any).
