@@ -5,6 +5,7 @@
 #include "api/JEEngine.h"
 #include "pipeline/JEJob.h"
 #include "api/MessageList.h"
+#include "morph/MorphemeList.h"
 
 #include <algorithm>
 #include <cstring>
@@ -139,4 +140,28 @@ int eg_translate_one(int mode, const char* text, const char* targetText, int siz
     if (text == nullptr || size < 0)
         return EG_ERR_ARGUMENT;
     return TranslateCurrent(size, mode, text, targetText, output, sourceSpans, targetSpans, 1);
+}
+
+int eg_get_morph(const char* text, const char* format, int* size, char* out)
+{
+    if (format == nullptr || size == nullptr || out == nullptr)
+        return EG_ERR_ARGUMENT;
+    if (g_engine == nullptr || !g_engine->IsReady())
+        return EG_ERR_NOT_INITIALISED;
+    if (text != nullptr && *text != '\0') {
+        const int result = TranslateCurrent(0, 0, text, nullptr, nullptr, nullptr, nullptr, 1);
+        if (result < 0)
+            return result;
+    }
+    if (g_currentJob == nullptr)
+        return EG_ERR_NO_JOB;
+    std::string listed;
+    if (FormatMorphemeList(g_currentJob->morphemes, format, listed, true) < 0)
+        return EG_ERR_REFUSED;
+    const int available = *size;
+    *size = static_cast<int>(listed.size());
+    if (available < 0 || listed.size() > static_cast<std::size_t>(available))
+        return EG_ERR_BUFFER_SIZE;
+    std::memcpy(out, listed.data(), listed.size());
+    return EG_OK;
 }

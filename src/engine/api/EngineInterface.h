@@ -40,3 +40,13 @@ ORLINDE_C_API int eg_translate(int candidates, int mode, const char* text, int* 
 // for more than 100 span pairs; a pipeline status when the translation fails, which leaves no job.
 ORLINDE_C_API int eg_translate_one(int mode, const char* text, const char* targetText, int size, char* output,
                                    short* sourceSpans, short* targetSpans);
+
+// The current job's morpheme list as text: every morpheme expanded by format (%m surface, %M base
+// form, %h class code, %d dictionary code, %ps start, %pe end; a directive runs to the next "%" or
+// blank), each followed by a NUL, one more NUL at the end. With a non-empty text, that text is
+// translated first as a new job. The text is copied without a terminating NUL when it fits in
+// *size bytes; *size receives its length in both cases.
+// 0; -1001 for a null format, size or output; -1004 before eg_init; -4004 without a job; -1002 when
+// the text does not fit; -9998 for an empty morpheme list; a pipeline status when the translation
+// of text fails, which leaves no job.
+ORLINDE_C_API int eg_get_morph(const char* text, const char* format, int* size, char* out);

@@ -81,6 +81,24 @@ protected:
     std::string sys;
 };
 
+TEST_F(JDDictSetTest, MorphemesOfATranslatedSentenceAreListed)
+{
+    char out[64];
+    int size = sizeof out;
+    EXPECT_EQ(eg_get_morph(kKeiyaku.c_str(), "%m", &size, out), EG_ERR_NOT_INITIALISED);
+    ASSERT_EQ(eg_init(root.string().c_str()), 0);
+    size = sizeof out;
+    EXPECT_EQ(eg_get_morph(nullptr, "%m", &size, out), EG_ERR_NO_JOB);
+    size = sizeof out;
+    ASSERT_EQ(eg_get_morph((kKeiyaku + kKaisha).c_str(), "%m %ps", &size, out), 0);
+    EXPECT_EQ(std::string(out, static_cast<std::size_t>(size)),
+              kKeiyaku + " 0" + std::string(1, '\0') + kKaisha + " 4" + std::string(2, '\0'));
+    int small = size - 1;
+    EXPECT_EQ(eg_get_morph(nullptr, "%m %ps", &small, out), EG_ERR_BUFFER_SIZE);
+    EXPECT_EQ(small, size);
+    EXPECT_EQ(eg_get_morph(nullptr, nullptr, &small, out), EG_ERR_ARGUMENT);
+}
+
 TEST_F(JDDictSetTest, EngineInitialisationOpensTheGeneratedFolder)
 {
     ASSERT_EQ(eg_init(root.string().c_str()), 0);
