@@ -512,6 +512,7 @@ void CeditNDispPair::OnKeyCommand(int32_t key, int16_t control, int16_t shift)
         }
         ResetSelection(2, 0);
         AfterEdit(range.startSent, range.startOffset, range.startSide, range.startSent != range.endSent);
+        m_editor->RequestBookmarkUpdate(0);
         return;
     }
     if (xml && key == kEnter) {
@@ -519,14 +520,38 @@ void CeditNDispPair::OnKeyCommand(int32_t key, int16_t control, int16_t shift)
         return;
     }
     const int32_t len = VisibleLength(s, side);
+    if (shift) {
+        // One-side line break and joins; an OOXML original keeps its sentences as its parts hold them.
+        if (m_editor->IsOoxmlOrg()) return;
+        const int32_t prevLen = s > 1 ? VisibleLength(s - 1, side) : 0;
+        const int16_t r = key == kEnter ? edits->OneSideLineBreak(s, side, p)
+                                        : edits->OneSideJoin(s, side, key == kBack ? 0 : 1);
+        if (r != 0) {
+            m_editor->Refuse();
+            return;
+        }
+        if (key == kEnter)
+            AfterEdit(s + 1, 0, side, true);
+        else if (key == kBack)
+            AfterEdit(s - 1, prevLen, side, true);
+        else
+            AfterEdit(s, p, side, true);
+        m_editor->RequestBookmarkUpdate(0);
+        return;
+    }
+    // After a split or join the bookmark pane refreshes when bookmarks follow the caret.
+    const auto joinedOrSplit = [&] {
+        const int32_t last = m_editor->GetLastBookmark();
+        if (last > 0 && last >= m_caret.sent) m_editor->RequestBookmarkUpdate(0);
+    };
     int16_t rc = 0;
     if (key == kEnter) {
-        if (shift) return;  // line breaks inside a side belong to the document's one-side operations
         if (edits->IsPartBoundary(s) || (rc = edits->SplitSent(s, side, p)) != 0) {
             m_editor->Refuse();
             return;
         }
         AfterEdit(s + 1, 0, side, true);
+        joinedOrSplit();
     } else if (key == kBack) {
         if (p == 0) {
             if (xml || s <= 1 || edits->IsPartBoundary(s) || edits->IsPartBoundary(s - 1)) {
@@ -539,6 +564,7 @@ void CeditNDispPair::OnKeyCommand(int32_t key, int16_t control, int16_t shift)
                 return;
             }
             AfterEdit(s - 1, prevLen, side, true);
+            joinedOrSplit();
         } else {
             const int32_t step = StepBack(s, side, p);
             if (edits->IsPartBoundary(s) || edits->DeleteChars(s, side, p - step, step) != 0) {
@@ -546,6 +572,7 @@ void CeditNDispPair::OnKeyCommand(int32_t key, int16_t control, int16_t shift)
                 return;
             }
             AfterEdit(s, p - step, side, false);
+            m_editor->RequestBookmarkUpdate(s);
         }
     } else {
         if (p >= len) {
@@ -555,6 +582,7 @@ void CeditNDispPair::OnKeyCommand(int32_t key, int16_t control, int16_t shift)
                 return;
             }
             AfterEdit(s, p, side, true);
+            joinedOrSplit();
         } else {
             const int32_t step = StepForward(s, side, p);
             if (edits->IsPartBoundary(s) || (s > 1 && edits->IsPartBoundary(s - 1)) ||
@@ -563,6 +591,7 @@ void CeditNDispPair::OnKeyCommand(int32_t key, int16_t control, int16_t shift)
                 return;
             }
             AfterEdit(s, p, side, false);
+            m_editor->RequestBookmarkUpdate(s);
         }
     }
 }
@@ -588,7 +617,9 @@ void CeditNDispPair::InsertChar(uint8_t byte, uint8_t second)
         m_editor->Refuse();
         return;
     }
-    AfterEdit(s, p + (second ? 2 : 1), m_caret.side, false);
+    const int16_t side = m_caret.side;
+    AfterEdit(s, p + (second ? 2 : 1), side, false);
+    if (side == kNSideOrg) m_editor->RequestBookmarkUpdate(s);
 }
 
 // ----------------------------------------------------------------------------------------------
