@@ -837,6 +837,12 @@ int16_t CeditNDispPair::OnButtonUp(int32_t x, int32_t y)
             ResetSelection(2, 0);
             Redraw(1, 1, -1, 5);
             break;
+        case 13:
+            if (region == 13 && pos.sent == m_dragSent) {
+                m_editor->SetBookmarkRange(pos.sent, pos.sent, !m_doc->IsInCurCategory(pos.sent, kSent));
+                Redraw(0, 1, -1, 13);
+            }
+            break;
         default:
             break;
         }

@@ -73,6 +73,8 @@ public:
     // sentence's entry or, with 0, of every entry.
     virtual int32_t GetLastBookmark() { return 0; }
     virtual void RequestBookmarkUpdate(int32_t /*sent*/) {}
+    // Adds sentences first..last to the current bookmark category, or takes them out.
+    virtual void SetBookmarkRange(int32_t /*first*/, int32_t /*last*/, bool /*add*/) {}
     // Opens the input method for a Japanese side, closes it for an English one.
     virtual void SetImeOpenStatus(bool /*open*/) {}
     // The caret moved to another sentence.

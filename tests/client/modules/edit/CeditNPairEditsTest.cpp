@@ -175,4 +175,27 @@ TEST(PairEdits, LockClicksAreUndoable)
     EXPECT_EQ(rig.pair.doc.GetLockState(2, kNNumberSent), 0);
 }
 
+TEST(PairEdits, BookmarkCellClickTogglesTheCurrentCategory)
+{
+    EditRig rig;
+    rig.pair.doc.SetBookmarkCategories({{"todo", 0x00ff00}});
+    rig.pair.doc.SetCurBookmarkCategory(0);
+    rig.display.SetColumnWidth(CeditNDisplay::kDispBookmark, 1);
+    rig.display.RecalcLayout(0);
+    rig.Top();
+    const int32_t row1 = 4 + 8, row2 = 2 * 16 + 4 + 8;  // sentence 2 starts on row 3
+    rig.display.OnButtonDown(2, row1, 0);
+    EXPECT_EQ(rig.display.OnButtonUp(2, row1), 13);
+    EXPECT_TRUE(rig.pair.doc.IsInCurCategory(1, kNNumberSent));
+    // Pressed on one sentence, released on another: nothing changes.
+    rig.display.OnButtonDown(2, row1, 0);
+    rig.display.OnButtonUp(2, row2);
+    EXPECT_TRUE(rig.pair.doc.IsInCurCategory(1, kNNumberSent));
+    EXPECT_FALSE(rig.pair.doc.IsInCurCategory(2, kNNumberSent));
+    rig.display.OnButtonDown(2, row1, 0);
+    rig.display.OnButtonUp(2, row1);
+    EXPECT_FALSE(rig.pair.doc.IsInCurCategory(1, kNNumberSent));
+    EXPECT_EQ(rig.Org(1), "abc") << "no text changed";
+}
+
 }  // namespace

@@ -76,6 +76,11 @@ public:
     bool IsOoxmlOrg() override { return ooxml; }
     int32_t GetLastBookmark() override { return lastBookmark; }
     void RequestBookmarkUpdate(int32_t sent) override { bookmarkUpdates.push_back(sent); }
+    void SetBookmarkRange(int32_t first, int32_t last, bool add) override
+    {
+        for (int32_t s = first; s <= last; ++s) doc->SetInCurCategory(s, add ? 1 : 0, kNNumberSent, 0);
+        doc->FlushCurSent();
+    }
 };
 
 // A document, an editor, a paint context over a recording surface and the pair display.
