@@ -184,6 +184,46 @@ void CeditNDispPair::RedrawSentRange(int32_t first, int32_t last, int16_t mode, 
     if (opened == 1) m_paint->CloseDC();
 }
 
+void CeditNDispPair::RedrawSentAt(int32_t sent, int32_t byteOffset, int16_t side)
+{
+    if (!m_editor || !m_doc || sent < 1 || sent > GetSentCount()) return;
+    const int32_t visible = m_doc->ByteToCharPos(sent, static_cast<uint16_t>(side), std::max(byteOffset, 0), kSent);
+    m_editor->SetCaretPos(sent, visible, 0, side);
+    m_anchor = m_caret;
+    RedrawSentRange(sent, sent, 6, 0, 0);
+}
+
+void CeditNDispPair::SetCursorAt(int32_t x, int32_t y)
+{
+    if (!m_editor) return;
+    const int32_t width = m_editor->GetClientWidth();
+    const int32_t l0 = L0();
+    DeditNCursor cursor = DeditNCursor::kArrow;
+    if (!m_layout[kDispAttr]) {
+        cursor = x < l0 ? DeditNCursor::kNumber : (x < width ? DeditNCursor::kBeam : DeditNCursor::kArrow);
+    } else if (m_align) {
+        if (x < GetNumberLeft()) {
+            cursor = DeditNCursor::kPin;
+        } else {
+            DeditNPos pos;
+            int16_t region = 0;
+            if (HitToPos(x, y, pos, region) && IsTextRegion(region) && IsTextPoint(pos.sent, pos.offset, pos.sub, pos.side))
+                cursor = DeditNCursor::kBeam;
+        }
+    } else {
+        const int32_t bookmark = m_layout[kDispBookmark] ? m_layout[kBookmarkWidth] : 0;
+        if (x < bookmark)
+            cursor = DeditNCursor::kBookmark;
+        else if (x < GetNumberLeft())
+            cursor = DeditNCursor::kPin;
+        else if (x < l0)
+            cursor = DeditNCursor::kNumber;
+        else if (x < width)
+            cursor = DeditNCursor::kBeam;
+    }
+    m_editor->SetCursor(cursor);
+}
+
 void CeditNDispPair::UpdateIme()
 {
     if (!m_editor) return;
@@ -242,6 +282,7 @@ void CeditNDispPair::MoveCaret(int32_t key, int16_t control, int16_t shift)
             return;
         }
     }
+    m_editor->ClearStatusMessage();
     const int32_t s = m_caret.sent;
     const int16_t side = m_caret.side;
     const int32_t p = m_caret.offset + m_caret.sub;

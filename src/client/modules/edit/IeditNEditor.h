@@ -30,6 +30,9 @@ public:
     virtual int16_t OneSideJoin(int32_t /*sent*/, int16_t /*side*/, int16_t /*direction*/) { return -1; }
 };
 
+// The mouse cursors of the pair editor.
+enum class DeditNCursor { kArrow, kBeam, kNumber, kPin, kBookmark };
+
 // What the paint context and the pair display ask of the pair editor window that owns them. The
 // editor window implements it; tests fake it. Geometry is in pixels.
 class IeditNEditor
@@ -79,6 +82,9 @@ public:
     virtual void SetImeOpenStatus(bool /*open*/) {}
     // The caret moved to another sentence.
     virtual void OnCaretSentChanged(int32_t /*sent*/) {}
+    virtual void SetCursor(DeditNCursor /*cursor*/) {}
+    // Clears the message shown in the status bar.
+    virtual void ClearStatusMessage() {}
     // A refused key, click or edit: the message library's refusal signal.
     virtual void Refuse();
 };

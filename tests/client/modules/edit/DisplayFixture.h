@@ -76,6 +76,10 @@ public:
     bool IsOoxmlOrg() override { return ooxml; }
     int32_t GetLastBookmark() override { return lastBookmark; }
     void RequestBookmarkUpdate(int32_t sent) override { bookmarkUpdates.push_back(sent); }
+    void SetCursor(DeditNCursor c) override { cursor = c; }
+    void ClearStatusMessage() override { ++statusClears; }
+    DeditNCursor cursor = DeditNCursor::kArrow;
+    int statusClears = 0;
     void SetBookmarkRange(int32_t first, int32_t last, bool add) override
     {
         for (int32_t s = first; s <= last; ++s) doc->SetInCurCategory(s, add ? 1 : 0, kNNumberSent, 0);
