@@ -152,13 +152,19 @@ TEST(PairEdits, ShiftKeysBreakAndJoinOneSide)
     EXPECT_EQ(rig.Trn(2), "st");
     EXPECT_EQ(rig.editor.bookmarkUpdates, (std::vector<int32_t>{0, 0, 0}));
 
+    // Nothing before the first sentence to join with.
+    rig.Caret(1, 0, kNSideTrn);
+    rig.Key(kBack, 1);
+    EXPECT_EQ(rig.editor.refusals, 1);
+    EXPECT_EQ(rig.Trn(1), "x yz uvw");
+
     // An OOXML original keeps its sentences: the keys do nothing at all.
     const std::string before = rig.Trn(1);
     rig.editor.ooxml = true;
     rig.Caret(1, 1, kNSideTrn);
     rig.Key(kEnter, 1);
     EXPECT_EQ(rig.Trn(1), before);
-    EXPECT_EQ(rig.editor.refusals, 0);
+    EXPECT_EQ(rig.editor.refusals, 1);
 }
 
 TEST(PairEdits, LockClicksAreUndoable)
