@@ -61,6 +61,8 @@ public:
     const char* GetPlainText(int32_t sent, int16_t side) override;
     void PaintRow(int32_t row, int16_t mode) override;
     void RedrawSentRange(int32_t first, int32_t last, int16_t mode, int32_t ignored, int16_t keepCaret);
+    void RedrawSentAt(int32_t sent, int32_t byteOffset, int16_t side) override;
+    void SetCursorAt(int32_t x, int32_t y) override;
 
     // Selections, marks, caret movement, keys, typing and the mouse.
     void SetMarks(int32_t sent, const DeditNMarks& marks, int32_t side, int16_t which) override;

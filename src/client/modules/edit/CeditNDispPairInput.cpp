@@ -184,6 +184,46 @@ void CeditNDispPair::RedrawSentRange(int32_t first, int32_t last, int16_t mode, 
     if (opened == 1) m_paint->CloseDC();
 }
 
+void CeditNDispPair::RedrawSentAt(int32_t sent, int32_t byteOffset, int16_t side)
+{
+    if (!m_editor || !m_doc || sent < 1 || sent > GetSentCount()) return;
+    const int32_t visible = m_doc->ByteToCharPos(sent, static_cast<uint16_t>(side), std::max(byteOffset, 0), kSent);
+    m_editor->SetCaretPos(sent, visible, 0, side);
+    m_anchor = m_caret;
+    RedrawSentRange(sent, sent, 6, 0, 0);
+}
+
+void CeditNDispPair::SetCursorAt(int32_t x, int32_t y)
+{
+    if (!m_editor) return;
+    const int32_t width = m_editor->GetClientWidth();
+    const int32_t l0 = L0();
+    DeditNCursor cursor = DeditNCursor::kArrow;
+    if (!m_layout[kDispAttr]) {
+        cursor = x < l0 ? DeditNCursor::kNumber : (x < width ? DeditNCursor::kBeam : DeditNCursor::kArrow);
+    } else if (m_align) {
+        if (x < GetNumberLeft()) {
+            cursor = DeditNCursor::kPin;
+        } else {
+            DeditNPos pos;
+            int16_t region = 0;
+            if (HitToPos(x, y, pos, region) && IsTextRegion(region) && IsTextPoint(pos.sent, pos.offset, pos.sub, pos.side))
+                cursor = DeditNCursor::kBeam;
+        }
+    } else {
+        const int32_t bookmark = m_layout[kDispBookmark] ? m_layout[kBookmarkWidth] : 0;
+        if (x < bookmark)
+            cursor = DeditNCursor::kBookmark;
+        else if (x < GetNumberLeft())
+            cursor = DeditNCursor::kPin;
+        else if (x < l0)
+            cursor = DeditNCursor::kNumber;
+        else if (x < width)
+            cursor = DeditNCursor::kBeam;
+    }
+    m_editor->SetCursor(cursor);
+}
+
 void CeditNDispPair::UpdateIme()
 {
     if (!m_editor) return;
@@ -242,6 +282,7 @@ void CeditNDispPair::MoveCaret(int32_t key, int16_t control, int16_t shift)
             return;
         }
     }
+    m_editor->ClearStatusMessage();
     const int32_t s = m_caret.sent;
     const int16_t side = m_caret.side;
     const int32_t p = m_caret.offset + m_caret.sub;
@@ -512,6 +553,7 @@ void CeditNDispPair::OnKeyCommand(int32_t key, int16_t control, int16_t shift)
         }
         ResetSelection(2, 0);
         AfterEdit(range.startSent, range.startOffset, range.startSide, range.startSent != range.endSent);
+        m_editor->RequestBookmarkUpdate(0);
         return;
     }
     if (xml && key == kEnter) {
@@ -519,14 +561,38 @@ void CeditNDispPair::OnKeyCommand(int32_t key, int16_t control, int16_t shift)
         return;
     }
     const int32_t len = VisibleLength(s, side);
+    if (shift) {
+        // One-side line break and joins; an OOXML original keeps its sentences as its parts hold them.
+        if (m_editor->IsOoxmlOrg()) return;
+        const int32_t prevLen = s > 1 ? VisibleLength(s - 1, side) : 0;
+        const int16_t r = key == kEnter ? edits->OneSideLineBreak(s, side, p)
+                                        : edits->OneSideJoin(s, side, key == kBack ? 0 : 1);
+        if (r != 0) {
+            m_editor->Refuse();
+            return;
+        }
+        if (key == kEnter)
+            AfterEdit(s + 1, 0, side, true);
+        else if (key == kBack)
+            AfterEdit(s - 1, prevLen, side, true);
+        else
+            AfterEdit(s, p, side, true);
+        m_editor->RequestBookmarkUpdate(0);
+        return;
+    }
+    // After a split or join the bookmark pane refreshes when bookmarks follow the caret.
+    const auto joinedOrSplit = [&] {
+        const int32_t last = m_editor->GetLastBookmark();
+        if (last > 0 && last >= m_caret.sent) m_editor->RequestBookmarkUpdate(0);
+    };
     int16_t rc = 0;
     if (key == kEnter) {
-        if (shift) return;  // line breaks inside a side belong to the document's one-side operations
         if (edits->IsPartBoundary(s) || (rc = edits->SplitSent(s, side, p)) != 0) {
             m_editor->Refuse();
             return;
         }
         AfterEdit(s + 1, 0, side, true);
+        joinedOrSplit();
     } else if (key == kBack) {
         if (p == 0) {
             if (xml || s <= 1 || edits->IsPartBoundary(s) || edits->IsPartBoundary(s - 1)) {
@@ -539,6 +605,7 @@ void CeditNDispPair::OnKeyCommand(int32_t key, int16_t control, int16_t shift)
                 return;
             }
             AfterEdit(s - 1, prevLen, side, true);
+            joinedOrSplit();
         } else {
             const int32_t step = StepBack(s, side, p);
             if (edits->IsPartBoundary(s) || edits->DeleteChars(s, side, p - step, step) != 0) {
@@ -546,6 +613,7 @@ void CeditNDispPair::OnKeyCommand(int32_t key, int16_t control, int16_t shift)
                 return;
             }
             AfterEdit(s, p - step, side, false);
+            m_editor->RequestBookmarkUpdate(s);
         }
     } else {
         if (p >= len) {
@@ -555,6 +623,7 @@ void CeditNDispPair::OnKeyCommand(int32_t key, int16_t control, int16_t shift)
                 return;
             }
             AfterEdit(s, p, side, true);
+            joinedOrSplit();
         } else {
             const int32_t step = StepForward(s, side, p);
             if (edits->IsPartBoundary(s) || (s > 1 && edits->IsPartBoundary(s - 1)) ||
@@ -563,6 +632,7 @@ void CeditNDispPair::OnKeyCommand(int32_t key, int16_t control, int16_t shift)
                 return;
             }
             AfterEdit(s, p, side, false);
+            m_editor->RequestBookmarkUpdate(s);
         }
     }
 }
@@ -588,7 +658,9 @@ void CeditNDispPair::InsertChar(uint8_t byte, uint8_t second)
         m_editor->Refuse();
         return;
     }
-    AfterEdit(s, p + (second ? 2 : 1), m_caret.side, false);
+    const int16_t side = m_caret.side;
+    AfterEdit(s, p + (second ? 2 : 1), side, false);
+    if (side == kNSideOrg) m_editor->RequestBookmarkUpdate(s);
 }
 
 // ----------------------------------------------------------------------------------------------
@@ -805,6 +877,12 @@ int16_t CeditNDispPair::OnButtonUp(int32_t x, int32_t y)
             }
             ResetSelection(2, 0);
             Redraw(1, 1, -1, 5);
+            break;
+        case 13:
+            if (region == 13 && pos.sent == m_dragSent) {
+                m_editor->SetBookmarkRange(pos.sent, pos.sent, !m_doc->IsInCurCategory(pos.sent, kSent));
+                Redraw(0, 1, -1, 13);
+            }
             break;
         default:
             break;

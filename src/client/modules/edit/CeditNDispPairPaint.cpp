@@ -413,6 +413,14 @@ void CeditNDispPair::PaintRow(int32_t r, int16_t mode)
     if (third) m_paint->DrawLine(l0 + 2 * c, y, l0 + 2 * c, y + rowH, 5);
 
     if (r < 1 || r > n || s == 0) return;
+    // The current bookmark category's mark: in the bookmark column on the first row, or, with only
+    // the attribute column shown, under the attribute glyph on the second row.
+    const bool bookmarked = paintAttr && s > 0 && m_doc->IsInCurCategory(s, kSent);
+    const auto bookmarkY = (r - 1) * h + 3 * h / 8;
+    if (bookmarked && row.line == 1 && m_layout[kDispBookmark])
+        m_paint->DrawBookmarkMark(u, bookmarkY, m_doc->GetCurCategoryValue());
+    if (bookmarked && row.line == 2 && m_layout[kDispAttr] && !m_layout[kDispBookmark])
+        m_paint->DrawBookmarkMark(u, bookmarkY, m_doc->GetCurCategoryValue());
     if (row.line == 1) {
         const int32_t gx = u + (m_layout[kDispBookmark] ? bm : 0);
         if (paintAttr && m_layout[kDispAttr]) {

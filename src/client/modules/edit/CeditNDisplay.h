@@ -78,6 +78,8 @@ public:
     virtual void Redraw(int16_t /*full*/, int32_t /*first*/, int32_t /*last*/, int16_t /*mode*/) {}
     virtual void UpdateSent(int32_t /*sent*/, int32_t /*offset*/, int16_t /*kind*/) {}
     virtual void SetCursorAt(int32_t /*x*/, int32_t /*y*/) {}
+    // Caret to a byte offset of a sentence, and that sentence repainted.
+    virtual void RedrawSentAt(int32_t /*sent*/, int32_t /*byteOffset*/, int16_t /*side*/) {}
     virtual void OnButtonDown(int32_t /*x*/, int32_t /*y*/, int16_t /*shift*/) {}
     virtual void OnDrag(int32_t /*x*/, int32_t /*y*/) {}
     virtual int16_t OnButtonUp(int32_t /*x*/, int32_t /*y*/) { return 0; }

@@ -24,7 +24,14 @@ public:
     virtual int16_t JoinAligned(int16_t side, int32_t first, int32_t second) = 0;
     // Undoable, with the document's lock states: 0 none, 1 translation lock, 2 user lock.
     virtual int16_t SetLockState(int32_t sent, uint16_t state) = 0;
+    // One side only: a line break at the offset moves the rest of the side down one sentence;
+    // a join pulls the side of the previous (direction 0) or next (1) sentence into this one.
+    virtual int16_t OneSideLineBreak(int32_t /*sent*/, int16_t /*side*/, int32_t /*offset*/) { return -1; }
+    virtual int16_t OneSideJoin(int32_t /*sent*/, int16_t /*side*/, int16_t /*direction*/) { return -1; }
 };
+
+// The mouse cursors of the pair editor.
+enum class DeditNCursor { kArrow, kBeam, kNumber, kPin, kBookmark };
 
 // What the paint context and the pair display ask of the pair editor window that owns them. The
 // editor window implements it; tests fake it. Geometry is in pixels.
@@ -63,10 +70,21 @@ public:
     // The document's editing operations, or null while there are none.
     virtual IeditNPairEdits* GetEdits() { return nullptr; }
     virtual bool IsXmlOrg() { return false; }
+    // The original is an OOXML document: one-side operations do nothing.
+    virtual bool IsOoxmlOrg() { return false; }
+    // The bookmark pane: the last bookmarked sentence (0 for none), and a refresh of one
+    // sentence's entry or, with 0, of every entry.
+    virtual int32_t GetLastBookmark() { return 0; }
+    virtual void RequestBookmarkUpdate(int32_t /*sent*/) {}
+    // Adds sentences first..last to the current bookmark category, or takes them out.
+    virtual void SetBookmarkRange(int32_t /*first*/, int32_t /*last*/, bool /*add*/) {}
     // Opens the input method for a Japanese side, closes it for an English one.
     virtual void SetImeOpenStatus(bool /*open*/) {}
     // The caret moved to another sentence.
     virtual void OnCaretSentChanged(int32_t /*sent*/) {}
+    virtual void SetCursor(DeditNCursor /*cursor*/) {}
+    // Clears the message shown in the status bar.
+    virtual void ClearStatusMessage() {}
     // A refused key, click or edit: the message library's refusal signal.
     virtual void Refuse();
 };

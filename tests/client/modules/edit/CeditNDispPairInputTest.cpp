@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <tuple>
 
@@ -359,6 +360,77 @@ TEST(PairMarks, MarkCountsAreCutToTheTenSlots)
     rig.display.OnKeyCommand(kEnter, 0, 0);
     EXPECT_EQ(rig.editor.clearMarks, 1);
     EXPECT_TRUE(rig.edits.log.empty());
+}
+
+TEST(PairMouse, CursorsFollowTheColumns)
+{
+    using C = DeditNCursor;
+    InputRig rig;
+    rig.display.SetColumnWidth(CeditNDisplay::kDispBookmark, 1);
+    rig.display.RecalcLayout(0);
+    rig.Top();
+    const int32_t numberLeft = rig.display.GetNumberLeft(), l0 = rig.display.GetOrgTextLeft();
+    const int32_t bookmarkW = rig.display.GetColumnWidth(CeditNDisplay::kBookmarkWidth);
+    ASSERT_GT(bookmarkW, 0);
+    const int32_t y = RowMid(1);
+    const auto at = [&](int32_t x) {
+        rig.editor.cursor = C::kArrow;
+        rig.display.SetCursorAt(x, y);
+        return rig.editor.cursor;
+    };
+    EXPECT_EQ(at(bookmarkW - 1), C::kBookmark);
+    EXPECT_EQ(at(bookmarkW), C::kPin);
+    EXPECT_EQ(at(numberLeft), C::kNumber);
+    EXPECT_EQ(at(l0), C::kBeam);
+    EXPECT_EQ(at(rig.editor.width + 5), C::kArrow);
+
+    // Align mode: pins left of the numbers, the beam only on text.
+    rig.display.SetAlignMode(true);
+    EXPECT_EQ(at(numberLeft - 1), C::kPin);
+    EXPECT_EQ(at(l0 + 4), C::kBeam);
+    EXPECT_EQ(at(l0 + 8 * 20), C::kArrow) << "past the end of sentence 1's original";
+
+    // Without the attribute column: numbers left of the text.
+    rig.display.SetAlignMode(false);
+    rig.display.SetColumnWidth(CeditNDisplay::kDispBookmark, 0);
+    rig.display.SetColumnWidth(CeditNDisplay::kDispAttr, 0);
+    rig.display.RecalcLayout(0);
+    EXPECT_EQ(at(1), C::kNumber);
+    EXPECT_EQ(at(rig.display.GetOrgTextLeft()), C::kBeam);
+}
+
+TEST(PairCaretAt, RedrawSentAtPlacesTheCaretAtTheVisibleOffsetAndRepaintsTheSentence)
+{
+    InputRig rig;
+    const std::string text = "a|bc";  // one hidden markup byte
+    const auto attrs = AttrsFor(text);
+    rig.pair.doc.SetText(1, kNSideOrg, text.c_str(), kNNumberSent, 0, 0);
+    rig.pair.doc.SetAttrs(1, kNSideOrg, attrs.data(), kNNumberSent, 0);
+    rig.pair.doc.FlushCurSent();
+    rig.display.RecalcLayout(0);
+    rig.Top();
+    rig.Caret(3, 0);
+    rig.surface.calls.clear();
+    rig.display.RedrawSentAt(1, 3, kNSideOrg);  // the byte of "c"
+    EXPECT_EQ(rig.Pos(), (std::tuple<int32_t, int32_t, int16_t, int16_t>{1, 2, 0, 0}));
+    std::vector<std::string> texts;
+    for (const auto& c : rig.surface.Of("text")) texts.push_back(c.text);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), std::string("abc")), texts.end());
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), std::string("d")), texts.end()) << "only sentence 1 repainted";
+
+    rig.display.RedrawSentAt(1, 100, kNSideOrg);  // beyond the text: its end
+    EXPECT_EQ(rig.Pos(), (std::tuple<int32_t, int32_t, int16_t, int16_t>{1, 3, 0, 0}));
+    rig.display.RedrawSentAt(9, 0, kNSideOrg);  // no such sentence: nothing
+    EXPECT_EQ(rig.Pos(), (std::tuple<int32_t, int32_t, int16_t, int16_t>{1, 3, 0, 0}));
+}
+
+TEST(PairKeys, CaretMovesClearTheStatusMessage)
+{
+    InputRig rig;
+    rig.Caret(1, 1);
+    rig.display.OnKeyCommand(kRight, 0, 0);
+    rig.display.OnKeyCommand(kLeft, 0, 0);
+    EXPECT_EQ(rig.editor.statusClears, 2);
 }
 
 }  // namespace

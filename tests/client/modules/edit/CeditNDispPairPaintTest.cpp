@@ -173,6 +173,54 @@ INSTANTIATE_TEST_SUITE_P(
                       GlyphCase{"ej_pattern_2_box", true, 0, 2, "rect", 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct BookmarkCase
+{
+    const char* name;
+    int bookmarkColumn, attrColumn;
+    bool inCategory;
+    int32_t markY;  // top of the mark, -1 for none
+};
+
+class BookmarkMarks : public ::testing::TestWithParam<BookmarkCase>
+{
+};
+
+// Sentence 1 wraps onto a second row; the category colour marks the mark's rectangles.
+TEST_P(BookmarkMarks, DrawnInTheCurrentCategorysColour)
+{
+    const BookmarkCase& b = GetParam();
+    constexpr uint32_t kColour = 0x00123456;
+    DisplayRig rig;
+    rig.Add(std::string(30, 'c').c_str(), "t");
+    rig.Add("d", "u");
+    rig.pair.doc.SetBookmarkCategories({{"todo", kColour}});
+    rig.pair.doc.SetCurBookmarkCategory(0);
+    if (b.inCategory) rig.pair.doc.SetInCurCategory(1, 1, kNNumberSent, 0);
+    rig.pair.doc.FlushCurSent();
+    rig.display.SetColumnWidth(CeditNDisplay::kDispBookmark, b.bookmarkColumn);
+    rig.display.SetColumnWidth(CeditNDisplay::kDispAttr, b.attrColumn);
+    rig.display.RecalcLayout(0);
+    rig.Top();
+    rig.Paint();
+    std::vector<int32_t> tops;
+    for (const auto& call : rig.surface.calls)
+        if (call.kind == "rect" && (call.bg == kColour || call.fg == kColour) && call.x < 12) tops.push_back(call.y);
+    if (b.markY < 0) {
+        EXPECT_TRUE(tops.empty()) << b.name;
+    } else {
+        ASSERT_EQ(tops.size(), 2u) << b.name;  // the flag and the band under it
+        EXPECT_EQ(tops[0], b.markY) << b.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BookmarkMarks,
+    ::testing::Values(BookmarkCase{"bookmark_column_first_row", 1, 1, true, 6},
+                      BookmarkCase{"attribute_column_only_second_row", 0, 1, true, 16 + 6},
+                      BookmarkCase{"neither_column_no_mark", 0, 0, true, -1},
+                      BookmarkCase{"not_in_category_no_mark", 1, 1, false, -1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(PairPaint, PatternOneDrawsFigureZeroAndZeroFormatPadsNumbers)
 {
     DisplayRig rig;

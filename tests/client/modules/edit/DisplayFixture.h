@@ -45,6 +45,9 @@ public:
     int redraws = 0, titles = 0, clearMarks = 0, refusals = 0;
     IeditNPairEdits* edits = nullptr;
     std::vector<bool> imeOpens;
+    bool ooxml = false;
+    int32_t lastBookmark = 0;
+    std::vector<int32_t> bookmarkUpdates;  // sentences refreshed in the bookmark pane, 0 for all
 
     CdataNBase* GetDocument() override { return doc; }
     int32_t GetClientWidth() override { return width; }
@@ -70,6 +73,18 @@ public:
     IeditNPairEdits* GetEdits() override { return edits; }
     void SetImeOpenStatus(bool open) override { imeOpens.push_back(open); }
     void Refuse() override { ++refusals; }
+    bool IsOoxmlOrg() override { return ooxml; }
+    int32_t GetLastBookmark() override { return lastBookmark; }
+    void RequestBookmarkUpdate(int32_t sent) override { bookmarkUpdates.push_back(sent); }
+    void SetCursor(DeditNCursor c) override { cursor = c; }
+    void ClearStatusMessage() override { ++statusClears; }
+    DeditNCursor cursor = DeditNCursor::kArrow;
+    int statusClears = 0;
+    void SetBookmarkRange(int32_t first, int32_t last, bool add) override
+    {
+        for (int32_t s = first; s <= last; ++s) doc->SetInCurCategory(s, add ? 1 : 0, kNNumberSent, 0);
+        doc->FlushCurSent();
+    }
 };
 
 // A document, an editor, a paint context over a recording surface and the pair display.
