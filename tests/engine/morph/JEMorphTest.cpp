@@ -9,8 +9,8 @@
 #include "morph/MorphemeList.h"
 #include "standin/StandinTextSteps.h"
 #include "table/MtbWriter.h"
-#include "text/SJISConvert.h"
 
+#include "Sjis.h"
 #include "TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -21,15 +21,6 @@
 #include <vector>
 
 namespace {
-
-std::string SJIS(const std::string& utf8)
-{
-    std::wstring wide;
-    UTF8ToWide(utf8, wide);
-    std::string out;
-    WideToSJIS(wide, out);
-    return out;
-}
 
 std::string CodeName(int value, int field)
 {
@@ -71,7 +62,7 @@ protected:
                                  "*__unknown_v(N) = unknown(N)", "*__unknown_a(N) = unknown(N)",
                                  "*__unknown_d(D) = unknown(D)"}) {
             JDRecord record(&file.CodeTable());
-            ASSERT_TRUE(lexer->CompileEntryText(SJIS(line), record, file.CodeTable(), nullptr)) << line;
+            ASSERT_TRUE(lexer->CompileEntryText(Sjis(line), record, file.CodeTable(), nullptr)) << line;
             ASSERT_TRUE(file.AddRecord(record));
         }
         ASSERT_TRUE(file.Close());
@@ -86,11 +77,11 @@ protected:
 
     std::string Morphemes(const std::string& utf8)
     {
-        BData* result = m_morph.AnalyzeMorphemes(SJIS(utf8), {});
+        BData* result = m_morph.AnalyzeMorphemes(Sjis(utf8), {});
         if (result == nullptr)
             return "<none>";
         std::vector<MorphemeRecord> list;
-        EXPECT_TRUE(MakeMorphemeList(list, result, SJIS(utf8), &m_set));
+        EXPECT_TRUE(MakeMorphemeList(list, result, Sjis(utf8), &m_set));
         FreeNodeTree(result);
         std::string out;
         FormatMorphemeList(list, "%m %ps %pe ", out, false);
@@ -104,20 +95,20 @@ protected:
 
 TEST_F(JEMorphTest, AnalyzerWithoutTablesFindsNothing)
 {
-    EXPECT_EQ(m_morph.AnalyzeMorphemes(SJIS("本"), {}), nullptr);
+    EXPECT_EQ(m_morph.AnalyzeMorphemes(Sjis("本"), {}), nullptr);
 }
 
 TEST_F(JEMorphTest, CheapestPathOfDictionaryWords)
 {
     ASSERT_TRUE(m_morph.LoadMorphTables(m_set));
-    EXPECT_EQ(Morphemes("本棚本"), SJIS("本棚 0 4 本 4 6 "));
-    EXPECT_EQ(Morphemes("本"), SJIS("本 0 2 "));
+    EXPECT_EQ(Morphemes("本棚本"), Sjis("本棚 0 4 本 4 6 "));
+    EXPECT_EQ(Morphemes("本"), Sjis("本 0 2 "));
 }
 
 TEST_F(JEMorphTest, UnknownRunsBecomeGuessedNounsAndTheSentenceIsAnalysedAgain)
 {
     ASSERT_TRUE(m_morph.LoadMorphTables(m_set));
-    EXPECT_EQ(Morphemes("本ぽぽ本"), SJIS("本 0 2 ぽぽ 2 6 本 6 8 "));
+    EXPECT_EQ(Morphemes("本ぽぽ本"), Sjis("本 0 2 ぽぽ 2 6 本 6 8 "));
     EXPECT_EQ(m_morph.attempt, 1);  // the first result held an unknown word: analysed a second time
 }
 
@@ -125,7 +116,7 @@ TEST_F(JEMorphTest, EmptyAndHostileTextsEndCleanly)
 {
     ASSERT_TRUE(m_morph.LoadMorphTables(m_set));
     for (const std::string& text : {std::string(), std::string("\x82"), std::string(1, '\0'), std::string(1024, 'a'),
-                                    SJIS(std::string(3000, 'x'))}) {
+                                    Sjis(std::string(3000, 'x'))}) {
         BData* result = m_morph.AnalyzeMorphemes(text, {});
         FreeNodeTree(result);
     }

@@ -4,9 +4,9 @@
 #include "morph/MorphLattice.h"
 #include "morph/MorphWordCost.h"
 #include "table/MtbWriter.h"
-#include "text/SJISConvert.h"
 #include "text/SJISText.h"
 
+#include "Sjis.h"
 #include "TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -20,15 +20,6 @@ namespace {
 constexpr int kZenField = 58;
 constexpr int kKouField = 59;
 
-std::string SJIS(const std::string& utf8)
-{
-    std::wstring wide;
-    UTF8ToWide(utf8, wide);
-    std::string out;
-    WideToSJIS(wide, out);
-    return out;
-}
-
 // The registry's name (without its prefix) of a connection code value.
 std::string CodeName(int value, int field)
 {
@@ -41,7 +32,7 @@ std::string CodeName(int value, int field)
 std::unique_ptr<MorphCandidate> Word(const std::string& surface, int start, int category, int sub = 0,
                                      std::uint32_t third = 0, std::uint32_t flags = 0)
 {
-    const std::string sjis = SJIS(surface);
+    const std::string sjis = Sjis(surface);
     return std::make_unique<MorphCandidate>(start, static_cast<int>(SJISLength(sjis)), sjis,
                                             MorphClassCode{category, sub, third}, nullptr, nullptr, nullptr, flags,
                                             0);
@@ -136,7 +127,7 @@ TEST(MorphConnectionCodes, ZenAndKouCodesFromTheClass)
 TEST_F(ConnectionTest, ListedPairsCostByTheirFlagWord)
 {
     ASSERT_TRUE(Load({{6, 1, 0xA0}, {6, 5, 0x30}}));
-    m_lattice.SetText(SJIS("本を読む"));
+    m_lattice.SetText(Sjis("本を読む"));
     MorphConnectResult result;
     ASSERT_TRUE(Connect(*Word("本", 0, 16), *Word("本", 1, 16), result));
     EXPECT_EQ(result.cost, 200 + 5);  // content word after a kanji: the junction costs 5 more
@@ -148,7 +139,7 @@ TEST_F(ConnectionTest, ListedPairsCostByTheirFlagWord)
 TEST_F(ConnectionTest, UnlistedPairsConnectLateOnlyForGuessedWordsAndNegativeRefusesAlways)
 {
     ASSERT_TRUE(Load({{6, 5, -1}, {17, 1, 0x10}}));
-    m_lattice.SetText(SJIS("ほんほん"));
+    m_lattice.SetText(Sjis("ほんほん"));
     MorphConnectResult result;
     const auto noun = Word("ほん", 0, 16);
     const auto guessed = Word("ほん", 2, 16, 0, 0, kMorphGuessed);
@@ -162,7 +153,7 @@ TEST_F(ConnectionTest, UnlistedPairsConnectLateOnlyForGuessedWordsAndNegativeRef
 TEST_F(ConnectionTest, CheapestCodeWinsWhileTheFormWordOrsEveryConnectedMask)
 {
     ASSERT_TRUE(Load({{17, 1, 0x80}, {23, 1, 0x10}}));
-    m_lattice.SetText(SJIS("よまほん"));
+    m_lattice.SetText(Sjis("よまほん"));
     MorphConnectResult result;
     ASSERT_TRUE(Connect(*Word("よま", 0, 33, 11, 0x1 | 0x40), *Word("ほん", 2, 16), result));
     EXPECT_EQ(result.cost, 15);
@@ -184,7 +175,7 @@ TEST_F(ConnectionTest, LetterRunsStayWholeUnlessBothAreNounsOrABoundaryStands)
 TEST_F(ConnectionTest, ContextPatternsOfTheFollowingWord)
 {
     ASSERT_TRUE(Load({{6, 1, 0x10}}));
-    m_lattice.SetText(SJIS("本本本"));
+    m_lattice.SetText(Sjis("本本本"));
     MorphConnectResult result;
     const auto prev = Word("本", 0, 16);
     const auto withPattern = [&](const std::string& regex, std::uint32_t flags) {
@@ -196,22 +187,22 @@ TEST_F(ConnectionTest, ContextPatternsOfTheFollowingWord)
         return std::make_unique<MorphCandidate>(next->start, next->length, next->surface, next->classCode,
                                                 JDEntryChain(entry.release()), nullptr, nullptr, 0, 0);
     };
-    EXPECT_TRUE(Connect(*prev, *withPattern(SJIS("本$"), JDNotationPattern::kPositive), result));
-    EXPECT_FALSE(Connect(*prev, *withPattern(SJIS("本$"), 0), result));
+    EXPECT_TRUE(Connect(*prev, *withPattern(Sjis("本$"), JDNotationPattern::kPositive), result));
+    EXPECT_FALSE(Connect(*prev, *withPattern(Sjis("本$"), 0), result));
     EXPECT_FALSE(Connect(*prev, *withPattern("^x$", JDNotationPattern::kPositive), result));
     EXPECT_TRUE(Connect(*prev, *withPattern("^x$", 0), result));
     // The subject reaches the end of the word with option S: two kanji now.
-    EXPECT_TRUE(Connect(*prev, *withPattern(SJIS("^本本$"), JDNotationPattern::kPositive | JDNotationPattern::kOptionS),
+    EXPECT_TRUE(Connect(*prev, *withPattern(Sjis("^本本$"), JDNotationPattern::kPositive | JDNotationPattern::kOptionS),
                         result));
     // Option W starts the subject at the preceding word instead of the start of the text.
-    m_lattice.SetText(SJIS("x本本"));
+    m_lattice.SetText(Sjis("x本本"));
     const auto afterX = Word("本", 1, 16);
     const auto shifted = [&](std::uint32_t flags) {
         auto entry = std::make_unique<JDEntry>();
         entry->classCode = 16;
-        entry->preNotation.regex = SJIS("^本本$");
+        entry->preNotation.regex = Sjis("^本本$");
         entry->preNotation.flags = flags;
-        return std::make_unique<MorphCandidate>(2, 1, SJIS("本"), MorphClassCode{16, 0, 0},
+        return std::make_unique<MorphCandidate>(2, 1, Sjis("本"), MorphClassCode{16, 0, 0},
                                                 JDEntryChain(entry.release()), nullptr, nullptr, 0, 0);
     };
     const std::uint32_t both = JDNotationPattern::kPositive | JDNotationPattern::kOptionS;
@@ -223,11 +214,11 @@ TEST_F(ConnectionTest, ContextPatternsOfTheFollowingWord)
 
 TEST_F(ConnectionTest, ATransparentWordPassesTheConnectionThrough)
 {
-    m_lattice.SetText(SJIS("ほのほ"));
+    m_lattice.SetText(Sjis("ほのほ"));
     const auto noun = Word("ほ", 0, 16);
     auto entry = std::make_unique<JDEntry>();
     entry->kou = 2;
-    const MorphCandidate transparent(1, 1, SJIS("の"), MorphClassCode{0x300, 0, 0}, JDEntryChain(entry.release()),
+    const MorphCandidate transparent(1, 1, Sjis("の"), MorphClassCode{0x300, 0, 0}, JDEntryChain(entry.release()),
                                      nullptr, nullptr, 0, 0);
     const auto next = Word("ほ", 2, 16);
     MorphPathEntry start(noun.get());

@@ -2,8 +2,8 @@
 #include "morph/MorphKanaTables.h"
 #include "morph/MorphTransliterate.h"
 #include "table/MtbWriter.h"
-#include "text/SJISConvert.h"
 
+#include "Sjis.h"
 #include "TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -13,18 +13,9 @@
 
 namespace {
 
-std::string SJIS(const std::string& utf8)
-{
-    std::wstring wide;
-    UTF8ToWide(utf8, wide);
-    std::string out;
-    WideToSJIS(wide, out);
-    return out;
-}
-
 std::string Romaji(const std::string& utf8, const MorphKanaTables& tables = {}, int mode = 0)
 {
-    return Transliterate(SJIS(utf8), tables, mode);
+    return Transliterate(Sjis(utf8), tables, mode);
 }
 
 TEST(ToAsciiText, FoldsFullWidthLettersDigitsAndSymbols)
@@ -33,10 +24,10 @@ TEST(ToAsciiText, FoldsFullWidthLettersDigitsAndSymbols)
         const char* in;
         std::string out;
     } rows[] = {{"ＡＢＣ１２３", "ABC123"}, {"ａｚ", "az"}, {"（￥１，０００）", "(\\1,000)"},
-                {"「テスト」", "\"" + SJIS("テスト") + "\""}, {"a－b～c", "a-b-c"}, {"漢", SJIS("漢")}};
+                {"「テスト」", "\"" + Sjis("テスト") + "\""}, {"a－b～c", "a-b-c"}, {"漢", Sjis("漢")}};
     for (const auto& row : rows) {
         std::string result = "old";
-        ToAsciiText(SJIS(row.in), result);
+        ToAsciiText(Sjis(row.in), result);
         EXPECT_EQ(result, row.out) << row.in;
     }
 }
@@ -49,7 +40,7 @@ TEST(Transliterate, BuiltInRomajiTable)
     } rows[] = {{"キョウト", "kyoto"}, {"シンブン", "shimbun"}, {"マッチ", "matchi"}, {"ガッコウ", "gakkou"},
                 {"ポッ", "pox"},       {"テスト a", "tesuto a"}, {"ひらがな", "ひらがな"}};
     for (const auto& row : rows)
-        EXPECT_EQ(Romaji(row.in), SJIS(row.out)) << row.in;
+        EXPECT_EQ(Romaji(row.in), Sjis(row.out)) << row.in;
 }
 
 TEST(Transliterate, KanjiAreReadFirst)
@@ -78,7 +69,7 @@ protected:
         for (const auto& [name, rows] : tables) {
             std::vector<std::string> sjis;
             for (const std::string& row : rows)
-                sjis.push_back(SJIS(row));
+                sjis.push_back(Sjis(row));
             EXPECT_TRUE(writer.AddTable(name, sjis));
         }
         const std::string path = (m_folder.Path() / "tables.mtb").string();
@@ -100,9 +91,9 @@ TEST_F(KanaTableTest, OptionalTablesMayBeMissingButVariantRulesMayNot)
     EXPECT_FALSE(tables.kanjiYomi);
     EXPECT_FALSE(tables.romaji);
     // Both values of a doubled key stay, in file order.
-    const auto [first, last] = tables.variants->table.equal_range(SJIS("ヴァ"));
+    const auto [first, last] = tables.variants->table.equal_range(Sjis("ヴァ"));
     ASSERT_EQ(std::distance(first, last), 2);
-    EXPECT_EQ(first->second, SJIS("バ"));
+    EXPECT_EQ(first->second, Sjis("バ"));
     EXPECT_EQ(Romaji("キョウト", tables), "kyoto");
     Load({{"MorphKanjiYomi", {"亜 ア"}}}, false);
 }
@@ -115,7 +106,7 @@ TEST_F(KanaTableTest, ADoubledKanjiDropsTheReadingTable)
     ASSERT_TRUE(tables.kanjiYomi);
     EXPECT_EQ(Romaji("亜", tables), "i");
     // With a loaded table there is no fallback to the built-in readings.
-    EXPECT_EQ(Romaji("宇", tables), SJIS("宇"));
+    EXPECT_EQ(Romaji("宇", tables), Sjis("宇"));
 }
 
 TEST_F(KanaTableTest, LoadedSpellingTablesWithAnchorsAndLookAhead)
@@ -132,7 +123,7 @@ TEST_F(KanaTableTest, LoadedSpellingTablesWithAnchorsAndLookAhead)
     EXPECT_EQ(Romaji("カカ", tables), "KAka");      // "^" only at the first character
     EXPECT_EQ(Romaji("カキ", tables), "KK");        // "$" in the first, longest window
     EXPECT_EQ(Romaji("ンア", tables), "n'a");       // two bytes left for the next match
-    EXPECT_EQ(Romaji("カ", tables, 3), SJIS("カ"));  // a table without MAXLENGTH spells nothing
+    EXPECT_EQ(Romaji("カ", tables, 3), Sjis("カ"));  // a table without MAXLENGTH spells nothing
     EXPECT_EQ(Romaji("カ", tables, 4), "KA");       // no Hangul table: romaji
 }
 
@@ -142,13 +133,13 @@ TEST(KanaHelpers, CodesAndHiragana)
     EXPECT_EQ(KanaCharCode("a"), 'a');
     EXPECT_EQ(KanaCharCode("\x83\x41"), 0x8341);
     EXPECT_EQ(KanaCharCode("abc"), 0);
-    std::string text = SJIS("あみむ漢x");
+    std::string text = Sjis("あみむ漢x");
     HiraganaToKatakana(text);
-    EXPECT_EQ(text, SJIS("アミム漢x"));
-    EXPECT_TRUE(IsAllFullWidthSymbols(SJIS("、。（）")));
+    EXPECT_EQ(text, Sjis("アミム漢x"));
+    EXPECT_TRUE(IsAllFullWidthSymbols(Sjis("、。（）")));
     EXPECT_TRUE(IsAllFullWidthSymbols(""));
-    EXPECT_FALSE(IsAllFullWidthSymbols(SJIS("ー")));
-    EXPECT_FALSE(IsAllFullWidthSymbols(SJIS("、a")));
+    EXPECT_FALSE(IsAllFullWidthSymbols(Sjis("ー")));
+    EXPECT_FALSE(IsAllFullWidthSymbols(Sjis("、a")));
     EXPECT_LT(CompareKanaKeys("\x83\x41", "\x83\x42"), 0);
 }
 

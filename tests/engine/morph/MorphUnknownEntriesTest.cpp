@@ -4,8 +4,8 @@
 #include "morph/MorphBData.h"
 #include "morph/MorphKanaTables.h"
 #include "morph/MorphUnknownEntries.h"
-#include "text/SJISConvert.h"
 
+#include "Sjis.h"
 #include "TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -15,15 +15,6 @@
 #include <vector>
 
 namespace {
-
-std::string SJIS(const std::string& utf8)
-{
-    std::wstring wide;
-    UTF8ToWide(utf8, wide);
-    std::string out;
-    WideToSJIS(wide, out);
-    return out;
-}
 
 std::string English(const JDEntry& entry)
 {
@@ -96,23 +87,23 @@ TEST_F(UnknownEntriesTest, ADictionaryEntryWinsOverTheBuiltInLine)
 TEST_F(UnknownEntriesTest, UnknownWordsCopyTheirTemplateWithSurfaceEnglishAndOrigin)
 {
     ASSERT_TRUE(CompileUnknownWordEntries(CompleteSet()));
-    const std::unique_ptr<JDEntry> particle = MakeUnknownWordEntry(SJIS("ぽ"), 0x300, nullptr, 1);
+    const std::unique_ptr<JDEntry> particle = MakeUnknownWordEntry(Sjis("ぽ"), 0x300, nullptr, 1);
     ASSERT_NE(particle, nullptr);
     EXPECT_EQ(particle->classCode, GetUnknownTemplate(kUnknownParticle)->classCode);
 
-    const std::unique_ptr<JDEntry> noun = MakeUnknownWordEntry(SJIS("ＡＢＣ"), 0x21, nullptr, 1);
+    const std::unique_ptr<JDEntry> noun = MakeUnknownWordEntry(Sjis("ＡＢＣ"), 0x21, nullptr, 1);
     ASSERT_NE(noun, nullptr);
-    EXPECT_EQ(noun->headword, SJIS("ＡＢＣ"));
+    EXPECT_EQ(noun->headword, Sjis("ＡＢＣ"));
     EXPECT_EQ(English(*noun), "ABC");
     EXPECT_EQ(noun->origin, (JDOrigin{6, 0, 0}));
     for (const JDPattern& pattern : noun->patterns)
         EXPECT_EQ(pattern.origin, (JDOrigin{6, 0, 0}));
 
     MorphKanaTables tables;
-    EXPECT_EQ(English(*MakeUnknownWordEntry(SJIS("テスト"), 0x10, &tables, 2)), "tesuto");
-    EXPECT_EQ(English(*MakeUnknownWordEntry(SJIS("テスト"), 0x10, &tables, 1)), SJIS("テスト"));
+    EXPECT_EQ(English(*MakeUnknownWordEntry(Sjis("テスト"), 0x10, &tables, 2)), "tesuto");
+    EXPECT_EQ(English(*MakeUnknownWordEntry(Sjis("テスト"), 0x10, &tables, 1)), Sjis("テスト"));
 
-    const std::unique_ptr<JDEntry> symbol = MakeSymbolEntry(SJIS("★"), "star", JDOrigin{7, 1, 2});
+    const std::unique_ptr<JDEntry> symbol = MakeSymbolEntry(Sjis("★"), "star", JDOrigin{7, 1, 2});
     ASSERT_NE(symbol, nullptr);
     EXPECT_EQ(English(*symbol), "star");
     EXPECT_EQ(symbol->origin, (JDOrigin{7, 1, 2}));

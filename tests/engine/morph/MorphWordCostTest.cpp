@@ -1,9 +1,9 @@
 #include "morph/MorphCandidate.h"
 #include "morph/MorphWordCost.h"
 #include "table/MtbWriter.h"
-#include "text/SJISConvert.h"
 #include "text/SJISText.h"
 
+#include "Sjis.h"
 #include "TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -13,18 +13,9 @@
 
 namespace {
 
-std::string SJIS(const std::string& utf8)
-{
-    std::wstring wide;
-    UTF8ToWide(utf8, wide);
-    std::string out;
-    WideToSJIS(wide, out);
-    return out;
-}
-
 MorphCandidate Word(const std::string& surface, int category, std::uint32_t flags = 0, int length = 0)
 {
-    const std::string sjis = SJIS(surface);
+    const std::string sjis = Sjis(surface);
     return MorphCandidate(0, length != 0 ? length : static_cast<int>(SJISLength(sjis)), sjis, {category, 0, 0},
                           nullptr, nullptr, nullptr, flags, 0);
 }
@@ -39,7 +30,7 @@ protected:
         MtbWriter writer;
         std::vector<std::string> sjisRows;
         for (const std::string& row : rows)
-            sjisRows.push_back(SJIS(row));
+            sjisRows.push_back(Sjis(row));
         sjisRows.insert(sjisRows.end(), extra.begin(), extra.end());
         ASSERT_TRUE(writer.AddTable("MorphWordCostRule", sjisRows));
         const std::string path = (m_folder.Path() / "tables.mtb").string();
