@@ -3,6 +3,9 @@
 #include "dict/JDDictSet.h"
 #include "dict/JDEnding.h"
 #include "dict/JDRecord.h"
+#include "codes/JDCodeSchema.h"
+#include "codes/JDCodeSchemaRegistry.h"
+#include "entry/JDRecordBody.h"
 #include "morph/MorphConnection.h"
 #include "morph/MorphTransliterate.h"
 #include "morph/MorphUnknownEntries.h"
@@ -23,7 +26,6 @@ namespace {
 MorphPositionInfo g_noPosition;
 
 constexpr std::int32_t kMaxKeyCharacters = 51;
-constexpr std::int32_t kWordSequenceClass = 23;
 constexpr std::int32_t kDroppedPattern = 1001;
 constexpr std::int32_t kEndingClass44 = 44;
 
@@ -32,6 +34,102 @@ bool IsContentCandidate(const MorphCandidate& c)
     if (c.sequence && !c.sequence->elements.empty() && c.sequence->elements.front().entries)
         return MorphConnection::IsContentCategory(c.sequence->elements.front().entries->classCode);
     return MorphConnection::IsContentCategory(c.classCode.category);
+}
+
+// The elements of a word-sequence record: inside the pattern group, every case group is one
+// element, with its surface (whose character count is the element's length), the headword it is
+// looked up by, an extra code and the codes of its class triple. Null for a damaged body or a
+// record without elements.
+std::unique_ptr<MorphWordSequence> ReadWordSequence(const JDRecord& record)
+{
+    auto sequence = std::make_unique<MorphWordSequence>();
+    JDTokenReader reader(record);
+    JDToken token;
+    bool inPattern = false;
+    MorphWordSequence::Element* element = nullptr;
+    for (;;) {
+        const int type = reader.Next(token);
+        if (type == JDTokenEnd || type == JDTokenDamaged)
+            break;
+        if (type != JDTokenCode)
+            continue;
+        const std::int32_t id = token.value;
+        if (id == JDC_PATTERN_BEGIN) {
+            inPattern = true;
+            continue;
+        }
+        if (id == JDC_PATTERN_END) {
+            inPattern = false;
+            element = nullptr;
+            continue;
+        }
+        if (!inPattern)
+            continue;
+        if (id == JDC_JKAKU_BEGIN) {
+            element = &sequence->elements.emplace_back();
+            continue;
+        }
+        if (id == JDC_JKAKU_END) {
+            element = nullptr;
+            continue;
+        }
+        if (element == nullptr)
+            continue;
+        const JDCodeRecord* code = jdcode_record(id);
+        const int field = code == nullptr ? 0 : JDCodeField(code);
+        if (field == JDF_METAWORD) {
+            JDToken operand;
+            const int expected = id == JDC_METAWORD_SEARCHKFORM ? JDTokenCode : JDTokenString;
+            if (reader.Next(operand) != expected)
+                break;
+            if (id == JDC_METAWORD_FORM)
+                element->length = static_cast<std::int32_t>(SJISLength(operand.text));
+            else if (id == JDC_METAWORD_SEARCHWORD)
+                element->headword = operand.text;
+            else
+                element->extra = operand.value;
+        } else if (field == JDF_POS || field == JDF_CASE) {
+            element->classCode.category = jdcode_canonical(id);
+        } else if (field == JDF_IT) {
+            element->classCode.sub = jdcode_canonical(id);
+        } else if (field == JDF_KFORM) {
+            element->classCode.third = static_cast<std::uint32_t>(jdcode_canonical(id));
+        }
+    }
+    if (reader.Failed() || sequence->elements.empty())
+        return nullptr;
+    for (const MorphWordSequence::Element& e : sequence->elements)
+        if (e.headword.empty())
+            return nullptr;
+    return sequence;
+}
+
+// Finds every element's entries by an exact look-up of its headword: records that are ordinary
+// words (no placeholder, no sequence) of the element's class triple. False when an element finds
+// none.
+bool ResolveWordSequence(JDDictSet& set, MorphWordSequence& sequence)
+{
+    for (MorphWordSequence::Element& element : sequence.elements) {
+        JDEntry* tail = nullptr;
+        JDSetCursor cursor(element.headword, 0);
+        while (std::unique_ptr<JDRecord> record = set.FindNext(cursor)) {
+            if (record->IsSlashHeadword() || record->IsClassCode23())
+                continue;
+            std::unique_ptr<JDEntry> entry = JDEntry::CreateFromRecord(*record, cursor.origin);
+            if (!entry || entry->classCode != element.classCode.category || entry->conjType != element.classCode.sub ||
+                static_cast<std::uint32_t>(entry->kform) != element.classCode.third)
+                continue;
+            JDEntry* raw = entry.release();
+            if (tail == nullptr)
+                element.entries.reset(raw);
+            else
+                tail->next = raw;
+            tail = raw;
+        }
+        if (!element.entries)
+            return false;
+    }
+    return true;
 }
 
 // The conjugation class whose ending table an entry uses: its conjugation code, except the sa-hen
@@ -409,8 +507,15 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
                                               : static_cast<std::int32_t>(record->key.size());
         const std::string matched = key.substr(0, std::min<std::size_t>(matchedBytes, key.size()));
         const std::int32_t keyLength = static_cast<std::int32_t>(SJISLength(matched));
-        if (record->IsClassCode23())
-            continue;  // word sequences are resolved with the dictionary set below
+        if (record->IsClassCode23()) {
+            std::unique_ptr<MorphWordSequence> sequence = ReadWordSequence(*record);
+            if (!sequence)
+                continue;
+            const MorphClassCode code = sequence->elements.back().classCode;
+            found.push_back(std::make_unique<MorphCandidate>(p, keyLength, matched, code, JDEntryChain(), nullptr,
+                                                             std::move(sequence), flags, 0));
+            continue;
+        }
         std::unique_ptr<JDEntry> entry = JDEntry::CreateFromRecord(*record, cursor.origin);
         if (!entry)
             continue;
@@ -446,6 +551,14 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
         AddInflectedCandidates(p, key, matched, std::move(entry), conjClass, flags, found);
     }
     for (auto& candidate : found) {
+        if (candidate->sequence) {
+            // An ending form is refused when the last word of the sequence takes no ending.
+            if (!ResolveWordSequence(set, *candidate->sequence))
+                continue;
+            const JDEntry* last = candidate->LastEntry();
+            if (last != nullptr && (last->ktypeFlags & 0x1) && (candidate->flags & 0x1))
+                continue;
+        }
         const std::int32_t start = candidate->start;
         const std::int32_t length = candidate->length;
         AddCandidate(start, length, std::move(candidate));

@@ -4,6 +4,11 @@
 #include "dict/JDFile.h"
 #include "dictsrc/JDLexer.h"
 #include "morph/JEMorph.h"
+#include "morph/MorphLattice.h"
+#include "codes/JDCodeRegistry.h"
+#include "codes/JDCodeSchema.h"
+#include "dict/JDEnding.h"
+#include "dict/JDToken.h"
 #include "morph/MorphUnknownEntries.h"
 #include "morph/MorphWordCost.h"
 #include "morph/MorphemeList.h"
@@ -65,6 +70,28 @@ protected:
             ASSERT_TRUE(lexer->CompileEntryText(Sjis(line), record, file.CodeTable(), nullptr)) << line;
             ASSERT_TRUE(file.AddRecord(record));
         }
+        // Word sequences: 本本 of two nouns, and 棚棚 whose second element asks for a verb 棚 that no
+        // dictionary holds.
+        for (const auto& [key, second] : {std::pair{"本本", "N"}, std::pair{"棚棚", "V"}}) {
+            const std::string word = Sjis(std::string(key).substr(0, 3));
+            JDRecord record(&file.CodeTable());
+            record.SetKey(Sjis(key).c_str());
+            record.classIndex = static_cast<uint8_t>(file.CodeTable().GetLocalIndex(JDCodeMETAWORD));
+            std::vector<uint8_t> body;
+            file.CodeTable().EncodeCode(JDC_PATTERN_BEGIN, body);
+            for (const char* wordClass : {"N", second}) {
+                file.CodeTable().EncodeCode(JDC_JKAKU_BEGIN, body);
+                file.CodeTable().EncodeCode(JDC_METAWORD_FORM, body);
+                JDEncodeString(word, body);
+                file.CodeTable().EncodeCode(JDC_METAWORD_SEARCHWORD, body);
+                JDEncodeString(word, body);
+                file.CodeTable().EncodeCode(JDSymbolCode(wordClass), body);
+                file.CodeTable().EncodeCode(JDC_JKAKU_END, body);
+            }
+            file.CodeTable().EncodeCode(JDC_PATTERN_END, body);
+            record.SetBody(body);
+            ASSERT_TRUE(file.AddRecord(record));
+        }
         ASSERT_TRUE(file.Close());
         ASSERT_TRUE(m_set.SetSystemDir(sys.string() + "/"));
         ASSERT_TRUE(m_set.AddUserDictionary(base, "10", false));
@@ -103,6 +130,34 @@ TEST_F(JEMorphTest, CheapestPathOfDictionaryWords)
     ASSERT_TRUE(m_morph.LoadMorphTables(m_set));
     EXPECT_EQ(Morphemes("本棚本"), Sjis("本棚 0 4 本 4 6 "));
     EXPECT_EQ(Morphemes("本"), Sjis("本 0 2 "));
+}
+
+TEST_F(JEMorphTest, WordSequencesResolveEveryElementOrGiveNoCandidate)
+{
+    MorphLattice lattice;
+    lattice.SetText(Sjis("本本棚棚"));
+    lattice.BuildLattice(m_set);
+    auto sequenceIn = [&](std::int32_t start) -> const MorphCandidate* {
+        for (const auto& candidate : lattice.Cell(start, 2))
+            if (candidate->sequence)
+                return candidate.get();
+        return nullptr;
+    };
+    const MorphCandidate* books = sequenceIn(0);
+    ASSERT_NE(books, nullptr);
+    ASSERT_EQ(books->sequence->elements.size(), 2u);
+    for (const auto& element : books->sequence->elements) {
+        EXPECT_EQ(element.headword, Sjis("本"));
+        EXPECT_EQ(element.length, 1);
+        ASSERT_NE(element.entries, nullptr);
+        EXPECT_EQ(element.entries->headword, Sjis("本"));
+    }
+    EXPECT_EQ(books->classCode.category, 16);  // a noun, as its last element
+    EXPECT_EQ(books->FirstEntry(), books->sequence->elements.front().entries.get());
+    EXPECT_EQ(sequenceIn(2), nullptr);  // the verb 棚 is in no dictionary
+
+    ASSERT_TRUE(m_morph.LoadMorphTables(m_set));
+    EXPECT_EQ(Morphemes("本本"), Sjis("本本 0 4 "));  // one word is cheaper than two
 }
 
 TEST_F(JEMorphTest, UnknownRunsBecomeGuessedNounsAndTheSentenceIsAnalysedAgain)
