@@ -21,7 +21,6 @@
 #include "morph/MorphUnknownEntries.h"
 #include "morph/MorphWordCost.h"
 #include "morph/MorphemeList.h"
-#include "standin/StandinTextSteps.h"
 #include "table/MtbWriter.h"
 
 #include "codepage/CodePage.h"
@@ -297,6 +296,7 @@ bool WriteTables(const fs::path& sys)
             connect.push_back(std::to_string(i + 1) + "," + std::to_string(j + 1) + " 16");
     MtbWriter tables;
     return tables.AddTable("ConfigTable", {}) && tables.AddTable("MorphKatakanaVariantRule", {}) &&
+           tables.AddTable("PreMorphSubstitutionTable", {}) &&
            tables.AddTable("MorphWordCostRule", {}) && tables.AddTable("MorphConnectTable", connect) &&
            tables.AddTable("MorphConnectKouCode", kouRows) && tables.AddTable("MorphConnectZenCode", zenRows) &&
            tables.WriteBinary((sys / "jesyst.mtb").string());
@@ -433,7 +433,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the dictionaries of %s do not open\n", folder.c_str());
         return 1;
     }
-    JEMorph morph(std::make_unique<StandinTextSteps>());
+    JEMorph morph;
     if (!morph.LoadMorphTables(set)) {
         std::fprintf(stderr, "the morphology tables of %s do not load\n", folder.c_str());
         return 1;

@@ -13,7 +13,6 @@
 #include "dict/JDFile.h"
 #include "dictsrc/JDLexer.h"
 #include "morph/JEMorph.h"
-#include "standin/StandinTextSteps.h"
 #include "table/MtbWriter.h"
 
 namespace {
@@ -28,7 +27,7 @@ bool WriteFolder(const std::string& root)
     const std::string sys = root + "/sys";
     std::filesystem::create_directories(sys);
     MtbWriter tables;
-    if (!tables.AddTable("MorphKatakanaVariantRule", {}) || !tables.AddTable("MorphWordCostRule", {}) ||
+    if (!tables.AddTable("MorphKatakanaVariantRule", {}) || !tables.AddTable("PreMorphSubstitutionTable", {}) || !tables.AddTable("MorphWordCostRule", {}) ||
         !tables.AddTable("MorphConnectTable", {"1,1 16", "2,1 16", "2,2 16"}) ||
         !tables.AddTable("MorphConnectKouCode", {"1 KUTEN", "2 N"}) ||
         !tables.AddTable("MorphConnectZenCode", {"1 NN", "2 KUTEN"}) || !tables.WriteBinary(sys + "/jesyst.mtb"))
@@ -57,7 +56,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     if (!WriteFolder(root))
         return 0;
     g_set = new JDDictSet();
-    g_morph = new JEMorph(std::make_unique<StandinTextSteps>());
+    g_morph = new JEMorph();
     if (!g_set->SetSystemDir(root + "/sys/") || !g_set->AddUserDictionary(root + "/user", "10", false) ||
         !g_morph->LoadMorphTables(*g_set)) {
         delete g_morph;

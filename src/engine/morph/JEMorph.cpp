@@ -23,7 +23,7 @@ using PathStack = std::deque<std::pair<const MorphCandidate*, MorphPathLink>>;
 
 }  // namespace
 
-JEMorph::JEMorph(std::unique_ptr<MorphTextSteps> steps) : m_steps(std::move(steps)) {}
+JEMorph::JEMorph() = default;
 
 JEMorph::~JEMorph() = default;
 
@@ -39,6 +39,10 @@ bool JEMorph::LoadMorphTables(JDDictSet& set)
     const MtbFile& tables = set.TableFile();
     if (!CompileUnknownWordEntries(set))
         return false;
+    auto substitutions = std::make_unique<SubstitutionTable>();
+    if (!ReadSubstitutionTable(*substitutions, tables, "PreMorphSubstitutionTable"))
+        return false;
+    substitutionTable = std::move(substitutions);
     if (!LoadKanaTables(m_kana, tables))
         return false;
     if (!LoadWordCostRules(tables))
@@ -49,13 +53,6 @@ bool JEMorph::LoadMorphTables(JDDictSet& set)
 void JEMorph::FreeWordCostRules()
 {
     ::FreeWordCostRules();
-}
-
-std::uint32_t JEMorph::SourceOffset(std::int32_t character) const
-{
-    const std::uint32_t working = m_lattice.ByteOffset(character);
-    const std::size_t index = std::min<std::size_t>(working, m_text.WorkingMapSize() - 1);
-    return static_cast<std::uint32_t>(m_text.WorkingToSource(index));
 }
 
 void JEMorph::SearchRound(MorphPathArray& paths, std::int32_t p)
@@ -89,8 +86,7 @@ void JEMorph::SearchRound(MorphPathArray& paths, std::int32_t p)
 
 BData* JEMorph::RunAttempt(const std::vector<BreakMark>& breaks, const std::vector<MorphSpan>& retrySpans)
 {
-    m_lattice.ignoreSpace = ignoreSpace;
-    m_steps->ApplyPreSubstitutions(m_text, m_lattice, breaks, retrySpans);
+    ApplyPreSubstitutions(breaks, retrySpans);
     m_lattice.BuildLattice(*m_set);
     MorphPathArray paths(m_lattice.Size());
     std::int32_t p = 0;
@@ -109,8 +105,7 @@ BData* JEMorph::RunAttempt(const std::vector<BreakMark>& breaks, const std::vect
         } else {
             p = f;
         }
-        p = m_steps->AddUnknownCandidates(m_lattice, *m_set, m_text.Working(), p, m_kana, unknownWordMode,
-                                          attempt >= 2);
+        p = AddUnknownCandidates(m_lattice, *m_set, p, m_kana, unknownWordMode, attempt >= 2);
         lastFurthest = paths.FurthestPosition();
         paths.PruneFrom(p);
     }
@@ -123,11 +118,11 @@ BData* JEMorph::AnalyzeMorphemes(const std::string& text, const std::vector<Brea
 {
     std::vector<MorphSpan> retrySpans;
     for (attempt = 0; attempt < kAttempts; ++attempt) {
-        if (m_set == nullptr || !m_steps)
+        if (m_set == nullptr)
             return nullptr;
         BData* result = nullptr;
         try {
-            m_text.Reset(text);
+            ResetText(text);
             result = RunAttempt(breaks, retrySpans);
         } catch (const std::exception&) {
             m_lattice.Clear();
@@ -165,12 +160,12 @@ BData* JEMorph::MakePathNode(const PathStack& stack, std::int32_t segmentEnd)
     BData* node = NewMorphBData();
     auto* payload = static_cast<MorphBData*>(node->payload);
     const MorphCandidate& first = *stack.front().first;
-    node->start = SourceOffset(first.start);
-    node->end = SourceOffset(segmentEnd);
+    node->start = SourceOffsetOfChar(first.start);
+    node->end = SourceOffsetOfChar(segmentEnd);
     if (stack.size() > 1) {
         for (const auto& [candidate, link] : stack)
             node->AppendItem(candidate->classCode.category, JDEntry::CloneChain(candidate->entries.get()),
-                             static_cast<std::int32_t>(SourceOffset(candidate->start)));
+                             static_cast<std::int32_t>(SourceOffsetOfChar(candidate->start)));
     }
     node->category = first.classCode.category;
     node->SetEntry(JDEntry::CloneChain(first.entries.get()));

@@ -4,6 +4,7 @@
 #include "morph/MorphConnection.h"
 #include "morph/MorphKanaTables.h"
 #include "morph/MorphLattice.h"
+#include "morph/MorphSubstitution.h"
 #include "pipeline/EngineStages.h"
 
 #include <cstdint>
@@ -20,19 +21,6 @@ struct BData;
 // A stretch of the sentence as given: byte start and length.
 using MorphSpan = std::pair<std::int32_t, std::int32_t>;
 
-// The steps of an attempt that rewrite the text and fill gaps: pre-analysis (installs the working
-// text into the lattice and marks its positions) and the unknown-word step (adds guessed words where
-// the search stalls and answers the position to resume from).
-class MorphTextSteps {
-public:
-    virtual ~MorphTextSteps() = default;
-    virtual void ApplyPreSubstitutions(MappedText& text, MorphLattice& lattice, const std::vector<BreakMark>& breaks,
-                                       const std::vector<MorphSpan>& retrySpans) = 0;
-    virtual std::int32_t AddUnknownCandidates(MorphLattice& lattice, JDDictSet& set, const std::string& text,
-                                              std::int32_t p, const MorphKanaTables& tables, int mode,
-                                              bool late) = 0;
-};
-
 // The Japanese morphological analyzer: one Shift-JIS sentence into a sequence of analysis nodes with
 // their dictionary entries and alternatives. Its tables load once with the engine; the same object
 // analyses every sentence. Not thread-safe; not copyable.
@@ -41,13 +29,14 @@ public:
     static constexpr int kAttempts = 3;
     static constexpr int kStallLimit = 200;
 
-    explicit JEMorph(std::unique_ptr<MorphTextSteps> steps);
+    JEMorph();
     ~JEMorph() override;
     JEMorph(const JEMorph&) = delete;
     JEMorph& operator=(const JEMorph&) = delete;
 
-    // Remembers the set and loads, in order, the unknown-word templates, the kana tables, the word
-    // cost rules and the connection tables; false at the first required table that fails.
+    // Remembers the set and loads, in order, the unknown-word templates, the substitution rules, the
+    // kana tables, the word cost rules and the connection tables; false at the first required table
+    // that fails.
     bool LoadMorphTables(DictionarySetStage& dictionaries) override;
     bool LoadMorphTables(JDDictSet& set);
     bool LoadHanziTable(const MtbFile&) override { return true; }
@@ -64,16 +53,38 @@ public:
     const MappedText& Text() const { return m_text; }
     MorphLattice& Lattice() { return m_lattice; }
 
+    // Pre-analysis of one attempt over the text installed by MappedText::Reset: typographic quotes and
+    // variable markers, leading blanks, the substitution rules (the ones without option P only from
+    // the second attempt on and, with retry spans, only where a match touches one), then the working
+    // text goes into the lattice with its position marks.
+    void ApplyPreSubstitutions(const std::vector<BreakMark>& breaks, const std::vector<MorphSpan>& retrySpans);
+    // Starts an attempt on sentence: source and working text become it.
+    void ResetText(const std::string& sentence);
+    void NormalizeInputMarks();
+    // The byte offset, in the sentence as given, of the character that working character came from.
+    std::uint32_t SourceOffsetOfChar(std::int32_t character) const;
+    std::int32_t WorkingCharCount() const;
+    // Where the search stalls at p: unknown-word candidates over the run of one character class
+    // around p. Answers the run's start, or p when there is none (0 for an empty text).
+    std::int32_t AddUnknownCandidates(MorphLattice& lattice, JDDictSet& set, std::int32_t p,
+                                      const MorphKanaTables& tables, int mode, bool late);
+
+    // The pre-analysis rules; null until the tables are loaded.
+    std::unique_ptr<SubstitutionTable> substitutionTable;
+
 private:
     void SearchRound(MorphPathArray& paths, std::int32_t p);
     bool CollectRetrySpans(const BData* result, std::vector<MorphSpan>& spans) const;
     BData* BuildResultTree(MorphPathArray& paths);
     BData* MakePathNode(const std::deque<std::pair<const MorphCandidate*, MorphPathLink>>& stack,
                         std::int32_t segmentEnd);
-    std::uint32_t SourceOffset(std::int32_t character) const;
+    std::int32_t WorkingToSourceClamped(std::size_t working) const;
+    // For every byte of the sentence as given, the start of the character that holds it.
+    void IndexSourceCharacters();
+    std::vector<std::uint32_t> m_sourceCharStart;
+    std::int32_t SourceToWorkingClamped(std::size_t source) const;
     BData* RunAttempt(const std::vector<BreakMark>& breaks, const std::vector<MorphSpan>& retrySpans);
 
-    std::unique_ptr<MorphTextSteps> m_steps;
     MappedText m_text;
     JDDictSet* m_set = nullptr;
     MorphLattice m_lattice;

@@ -83,6 +83,7 @@ public:
         return p.insideAlnum && !p.hardBoundary && !p.covered;
     }
     bool IsWholeRun(std::int32_t i) const { return Position(i).wholeRun; }
+    bool IsSpace(std::int32_t i) const { return Position(i).space; }
     void SetHardBoundary(std::int32_t i, bool on = true) { Position(i).hardBoundary = on; }
     // The inside-alphanumeric setters leave position 0 alone.
     void SetInsideAlnum(std::int32_t i);

@@ -1,11 +1,11 @@
 #include "standin/StandinStages.h"
 
+#include "morph/JEMorph.h"
 #include "pipeline/EngineStatus.h"
 #include "pipeline/JEJob.h"
 #include "dict/JDDictSet.h"
 #include "standin/KanaRomaniser.h"
 #include "standin/StandinRecords.h"
-#include "standin/StandinTextSteps.h"
 #include "text/SJISText.h"
 
 #include <algorithm>
@@ -128,7 +128,7 @@ EngineStages MakeStandinStages()
     EngineStages stages;
     stages.dictionaries = std::make_unique<JDDictSet>();
     stages.frontEnd = std::make_unique<StandinFrontEnd>();
-    stages.morphology = std::make_unique<JEMorph>(std::make_unique<StandinTextSteps>());
+    stages.morphology = std::make_unique<JEMorph>();
     stages.analysis = std::make_unique<StandinAnalysis>();
     stages.generation = std::make_unique<StandinGeneration>();
     return stages;

@@ -64,6 +64,7 @@ inline void WriteDataFolder(const std::filesystem::path& root, const std::vector
     // The morphological analyzer's required tables: no variants, no cost rules, nouns follow the
     // sentence start and each other and end it (KOU and ZEN names of the code registry).
     ASSERT_TRUE(tables.AddTable("MorphKatakanaVariantRule", {}));
+    ASSERT_TRUE(tables.AddTable("PreMorphSubstitutionTable", {}));
     ASSERT_TRUE(tables.AddTable("MorphWordCostRule", {}));
     ASSERT_TRUE(tables.AddTable("MorphConnectTable", {"1,1 16", "2,1 16", "2,2 16"}));
     ASSERT_TRUE(tables.AddTable("MorphConnectKouCode", {"1 KUTEN", "2 N"}));

@@ -12,7 +12,6 @@
 #include "morph/MorphUnknownEntries.h"
 #include "morph/MorphWordCost.h"
 #include "morph/MorphemeList.h"
-#include "standin/StandinTextSteps.h"
 #include "table/MtbWriter.h"
 
 #include "Sjis.h"
@@ -57,6 +56,7 @@ protected:
         ASSERT_TRUE(tables.AddTable("MorphConnectZenCode", zen));
         ASSERT_TRUE(tables.AddTable("MorphConnectKouCode", kou));
         ASSERT_TRUE(tables.AddTable("MorphKatakanaVariantRule", {}));
+        ASSERT_TRUE(tables.AddTable("PreMorphSubstitutionTable", {}));
         ASSERT_TRUE(tables.AddTable("MorphWordCostRule", {}));
         ASSERT_TRUE(tables.WriteBinary((sys / "jesyst.mtb").string()));
         const std::string base = (m_folder.Path() / "user").string();
@@ -117,7 +117,7 @@ protected:
 
     TestFolder m_folder{"jemorph"};
     JDDictSet m_set;
-    JEMorph m_morph{std::make_unique<StandinTextSteps>()};
+    JEMorph m_morph;
 };
 
 TEST_F(JEMorphTest, AnalyzerWithoutTablesFindsNothing)

@@ -1,0 +1,311 @@
+#include "morph/MorphSubstitution.h"
+
+#include "morph/JEMorph.h"
+#include "script/PluvoSubst.h"
+#include "table/MtbFile.h"
+#include "text/SJISText.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+constexpr int kMaxRounds = 20;
+constexpr int kBreakKeepTogether = 1;
+constexpr int kBreakPreAnalysis = 2;
+constexpr int kBreakWholeRun = 3;
+constexpr int kBreakInsideAlnum = 7;
+
+const char kOpenQuote[] = "\x81\x67";    // “
+const char kCloseQuote[] = "\x81\x68";   // ”
+const char kOpenCorner[] = "\x81\x75";   // 「
+const char kCloseCorner[] = "\x81\x76";  // 」
+const char kFullDollar[] = "\x81\x90";   // ＄
+
+bool IsLetterOrDigit(const SJISChar& c)
+{
+    if (c.Length() == 1)
+        return std::isalnum(c.Byte(0)) != 0;
+    return c.IsFullWidthLetter() || c.IsFullWidthDigit();
+}
+
+}  // namespace
+
+std::istream& operator>>(std::istream& in, SubstPattern& pattern)
+{
+    pattern.text.clear();
+    char c = 0;
+    while (in.get(c) && c != '\t')
+        pattern.text += c;
+    return in;
+}
+
+std::istream& operator>>(std::istream& in, SubstReplacement& replacement)
+{
+    replacement = {};
+    if (!in)
+        return in;  // a row without a tab: empty replacement, no options
+    while (in.peek() == '\t')
+        in.get();
+    char c = 0;
+    while (in.get(c) && c != '\t')
+        replacement.text += c;
+    std::string options;
+    if (in >> options)
+        for (char letter : options)
+            replacement.options |= letter == 'N' ? SubstReplacement::kKeepOneWord
+                                   : letter == 'P' ? SubstReplacement::kEveryAttempt
+                                                   : 0;
+    return in;
+}
+
+bool ReadSubstitutionTable(SubstitutionTable& table, const MtbFile& file, const std::string& name)
+{
+    return table.Load(file, name);
+}
+
+std::int32_t JEMorph::WorkingCharCount() const
+{
+    return static_cast<std::int32_t>(SJISLength(m_text.Working()));
+}
+
+std::uint32_t JEMorph::SourceOffsetOfChar(std::int32_t character) const
+{
+    const std::string& working = m_text.Working();
+    std::size_t byte = 0;
+    if (m_lattice.Size() > 0 && m_lattice.Text().size() == working.size()) {
+        byte = m_lattice.ByteOffset(std::clamp(character, 0, m_lattice.Size()));
+    } else {
+        const std::size_t count = SJISLength(working);
+        byte = SJISByteOffset(working, std::min<std::size_t>(static_cast<std::size_t>(std::max(character, 0)), count));
+    }
+    const std::int32_t source = WorkingToSourceClamped(byte);
+    if (source < 0 || static_cast<std::size_t>(source) >= m_sourceCharStart.size())
+        return static_cast<std::uint32_t>(std::max(source, 0));
+    return m_sourceCharStart[static_cast<std::size_t>(source)];
+}
+
+void JEMorph::ResetText(const std::string& sentence)
+{
+    m_text.Reset(sentence);
+    if (m_sourceCharStart.size() != sentence.size() + 1 || attempt == 0)
+        IndexSourceCharacters();
+}
+
+void JEMorph::IndexSourceCharacters()
+{
+    const std::string& text = m_text.Source();
+    m_sourceCharStart.assign(text.size() + 1, static_cast<std::uint32_t>(text.size()));
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t length = std::max<std::size_t>(SJISCharAtByte(text, at).Length(), 1);
+        for (std::size_t k = at; k < std::min(at + length, text.size()); ++k)
+            m_sourceCharStart[k] = static_cast<std::uint32_t>(at);
+        at += length;
+    }
+}
+
+std::int32_t JEMorph::WorkingToSourceClamped(std::size_t working) const
+{
+    return m_text.WorkingToSource(std::min(working, m_text.WorkingMapSize() - 1));
+}
+
+std::int32_t JEMorph::SourceToWorkingClamped(std::size_t source) const
+{
+    return m_text.SourceToWorking(std::min(source, m_text.SourceMapSize() - 1));
+}
+
+void JEMorph::NormalizeInputMarks()
+{
+    std::size_t from = 0;
+    for (;;) {
+        const int open = SJISFind(m_text.Working(), kOpenQuote, from);
+        if (open < 0)
+            break;
+        const int close = SJISFind(m_text.Working(), kCloseQuote, static_cast<std::size_t>(open));
+        if (close < 0)
+            break;
+        m_text.Replace(static_cast<std::size_t>(open), 2, kOpenCorner);
+        m_text.Replace(static_cast<std::size_t>(close), 2, kCloseCorner);
+        from = static_cast<std::size_t>(close);
+    }
+    from = 0;
+    for (;;) {
+        const int open = SJISFind(m_text.Working(), "${", from);
+        if (open < 0)
+            break;
+        const int close = SJISFind(m_text.Working(), "}", static_cast<std::size_t>(open));
+        if (close < 0)
+            break;
+        m_text.Replace(static_cast<std::size_t>(open), 2, kFullDollar);
+        m_text.Replace(static_cast<std::size_t>(close), 1, " ");
+        from = static_cast<std::size_t>(close);
+    }
+}
+
+void JEMorph::ApplyPreSubstitutions(const std::vector<BreakMark>& breaks, const std::vector<MorphSpan>& retrySpans)
+{
+    NormalizeInputMarks();
+
+    // Leading blanks go, unless they are the whole text.
+    {
+        const std::string& working = m_text.Working();
+        std::size_t bytes = 0;
+        while (bytes < working.size()) {
+            if (working[bytes] == ' ')
+                bytes += 1;
+            else if (working.compare(bytes, 2, "\x81\x40") == 0)
+                bytes += 2;
+            else
+                break;
+        }
+        if (bytes > 0 && bytes < working.size())
+            m_text.Replace(0, bytes, "");
+    }
+
+    const std::size_t sourceLength = m_text.Source().size();
+    auto touchesRetrySpan = [&](std::size_t at, std::size_t length) {
+        if (retrySpans.empty())
+            return true;
+        const std::int32_t s = WorkingToSourceClamped(at);
+        const std::int32_t e = WorkingToSourceClamped(at + length);
+        return std::any_of(retrySpans.begin(), retrySpans.end(), [&](const MorphSpan& span) {
+            return span.first <= e && s <= span.first + span.second;
+        });
+    };
+    // A break of kind 1 between two source bytes that the match covers holds a literal rule back.
+    auto splitsKeptPair = [&](std::size_t at, std::size_t length) {
+        for (const BreakMark& mark : breaks) {
+            if (mark.kind != kBreakKeepTogether || mark.offset <= 0 ||
+                static_cast<std::size_t>(mark.offset) >= sourceLength)
+                continue;
+            const auto s = static_cast<std::size_t>(mark.offset);
+            const auto inside = [&](std::int32_t w) {
+                return w >= 0 && static_cast<std::size_t>(w) >= at && static_cast<std::size_t>(w) < at + length;
+            };
+            if (inside(m_text.SourceToWorking(s - 1)) && inside(m_text.SourceToWorking(s)))
+                return true;
+        }
+        return false;
+    };
+    std::vector<std::pair<std::int32_t, std::string>> kept;
+    auto apply = [&](std::size_t at, std::size_t length, const std::string& replacement, int options) {
+        m_text.Replace(at, length, replacement);
+        if (options & SubstReplacement::kKeepOneWord)
+            kept.emplace_back(WorkingToSourceClamped(at), replacement);
+    };
+
+    if (substitutionTable) {
+        for (const auto& [pattern, replacement] : substitutionTable->rowsInOrder) {
+            const bool everyAttempt = (replacement.options & SubstReplacement::kEveryAttempt) != 0;
+            if (!everyAttempt && attempt == 0)
+                continue;
+            const std::string& text = pattern.text;
+            if (text.empty())
+                continue;  // a row with no pattern would match everywhere and stand for nothing
+            if (text[0] == 's') {
+                std::string command = text;
+                if (command.back() == 'g')
+                    command.pop_back();
+                Kelmora::PluvoSubst subst;
+                if (!subst.Compile(command))
+                    continue;
+                std::size_t pos = 0;
+                for (int round = 0; round < kMaxRounds; ++round) {
+                    const std::string& working = m_text.Working();
+                    if (working.empty() || pos >= working.size())
+                        break;
+                    std::string out;
+                    const bool matched = subst.Exec(working.substr(pos), out);
+                    if (subst.GaveUp() || !matched)
+                        break;  // a search that gives up skips the rule for this attempt
+                    const std::size_t p = subst.GetMatchPosition(0);
+                    const std::size_t l = subst.GetMatchLength(0);
+                    const std::size_t r = subst.GetReplacedLength();
+                    if (p > out.size() || p + r > out.size())
+                        break;
+                    if (pos == 0 && p == 0 && r == 0 && l == working.size())
+                        break;  // a command never empties the text
+                    if (everyAttempt || touchesRetrySpan(pos + p, l))
+                        apply(pos + p, l, out.substr(p, r), replacement.options);
+                    pos = pos + p + r;
+                }
+                continue;
+            }
+            std::string literal = text;
+            const bool atStart = literal[0] == '^';
+            const bool atEnd = !atStart && literal.back() == '$';
+            if (atStart)
+                literal.erase(0, 1);
+            else if (atEnd)
+                literal.pop_back();
+            if (literal.empty())
+                continue;
+            std::size_t pos = 0;
+            for (int round = 0; round < kMaxRounds; ++round) {
+                const std::string& working = m_text.Working();
+                if (pos >= working.size())
+                    break;
+                std::size_t m = 0;
+                if (atStart) {
+                    if (pos != 0 || !StartsWithString(working, literal))
+                        break;
+                } else if (atEnd) {
+                    if (pos != 0 || !SJISEndsWith(working, literal))
+                        break;
+                    m = working.size() - literal.size();
+                } else {
+                    const int found = SJISFind(working, literal, pos);
+                    if (found < 0)
+                        break;
+                    m = static_cast<std::size_t>(found);
+                }
+                if (m == 0 && replacement.text.empty() && literal == working)
+                    break;
+                if (!splitsKeptPair(m, literal.size()) && (everyAttempt || touchesRetrySpan(m, literal.size())))
+                    apply(m, literal.size(), replacement.text, replacement.options);
+                pos = m + replacement.text.size();
+            }
+        }
+    }
+
+    // Install the working text; an empty one becomes one blank.
+    const bool empty = m_text.Working().empty();
+    if (empty)
+        m_text.Replace(0, 0, " ");
+    m_lattice.ignoreSpace = ignoreSpace;
+    m_lattice.SetText(empty ? std::string() : m_text.Working());
+    const std::int32_t n = m_lattice.Size();
+
+    for (const BreakMark& mark : breaks) {
+        // A caller's hint outside the sentence marks nothing.
+        if (mark.offset < 0 || static_cast<std::size_t>(mark.offset) >= sourceLength)
+            continue;
+        const std::int32_t working = SourceToWorkingClamped(static_cast<std::size_t>(mark.offset));
+        const std::int32_t k = m_lattice.CharAt(static_cast<std::uint32_t>(std::max(working, 0)));
+        if (mark.kind == kBreakInsideAlnum)
+            m_lattice.SetInsideAlnum(k);
+        else
+            m_lattice.SetHardBoundary(k);
+        if (mark.kind == kBreakPreAnalysis)
+            m_lattice.SetMark(k);
+        if (mark.kind == kBreakWholeRun)
+            m_lattice.SetWholeRun(k);
+    }
+
+    const std::string& working = m_lattice.Text();
+    for (std::int32_t i = 1; i < n; ++i)
+        if (IsLetterOrDigit(SJISCharAtByte(working, m_lattice.ByteOffset(i - 1))) &&
+            IsLetterOrDigit(SJISCharAtByte(working, m_lattice.ByteOffset(i))))
+            m_lattice.SetInsideAlnum(i);
+
+    for (const auto& [source, replacement] : kept) {
+        const std::int32_t w = SourceToWorkingClamped(static_cast<std::size_t>(std::max(source, 0)));
+        if (w < 0 || static_cast<std::size_t>(w) > m_text.Working().size() ||
+            m_text.Working().compare(static_cast<std::size_t>(w), replacement.size(), replacement) != 0)
+            continue;  // a later rule changed it
+        const std::int32_t first = m_lattice.CharAt(static_cast<std::uint32_t>(w));
+        const std::int32_t last = m_lattice.CharAt(static_cast<std::uint32_t>(w + replacement.size()));
+        for (std::int32_t i = first + 1; i < last; ++i)
+            m_lattice.SetInsideAlnum(i);
+    }
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "table/MiniTable.h"
+
+#include <istream>
+#include <string>
+
+class MtbFile;
+
+// The pattern of a pre-analysis substitution rule: a script-engine "s" command (first character
+// "s"), a literal anchored at the start ("^literal") or at the end ("literal$"), or a literal found
+// anywhere at character boundaries.
+struct SubstPattern {
+    std::string text;
+    bool operator<(const SubstPattern& other) const { return text < other.text; }
+};
+
+// What a rule puts in place of its match (ignored for a command) and its options.
+struct SubstReplacement {
+    enum Option { kKeepOneWord = 1, kEveryAttempt = 2 };  // letters N and P
+    std::string text;
+    int options = 0;
+};
+
+// Row syntax: the pattern is every byte up to the first tab (blanks belong to it); tabs are skipped
+// and the replacement runs to the next tab or the end; the next blank-delimited word holds the
+// option letters.
+std::istream& operator>>(std::istream& in, SubstPattern& pattern);
+std::istream& operator>>(std::istream& in, SubstReplacement& replacement);
+
+using SubstitutionTable = MiniTable<SubstPattern, SubstReplacement>;
+
+// Loads the named table; false when it is missing or a pattern occurs twice.
+bool ReadSubstitutionTable(SubstitutionTable& table, const MtbFile& file, const std::string& name);

@@ -1,0 +1,377 @@
+#include "morph/MorphUnknownWords.h"
+
+#include "dict/JDDictSet.h"
+#include "entry/JDEntry.h"
+#include "morph/JEMorph.h"
+#include "morph/MorphLattice.h"
+#include "morph/MorphUnknownEntries.h"
+#include "text/SJISText.h"
+
+#include <algorithm>
+#include <cctype>
+#include <functional>
+#include <initializer_list>
+
+namespace {
+
+constexpr std::int32_t kBracketPenalty = 45;
+constexpr std::int32_t kEdgePunctuationPenalty = 10;
+constexpr std::int32_t kOrdinalSplitPenalty = 100;
+constexpr std::size_t kMaxVariantMatches = 5;
+constexpr std::int32_t kNoun = 0x10;
+constexpr std::int32_t kSymbol = 0xE0;
+constexpr std::int32_t kParticle = 0x300;
+constexpr std::int32_t kWholeRunZen = 83;
+constexpr std::int32_t kWholeRunKou = 1;
+
+constexpr unsigned kLongVowel = 0x815B;  // ー
+constexpr unsigned kMiddleDot = 0x8145;  // ・
+const char kOrdinalPrefix[] = "\x91\xE6";  // 第
+
+bool OneOf(unsigned code, std::initializer_list<unsigned> set)
+{
+    return std::find(set.begin(), set.end(), code) != set.end();
+}
+
+// ( （ [ ［ 「 『 【 { ｛ 〈 《 ≪ ＜
+bool IsOpeningBracket(unsigned c)
+{
+    return OneOf(c, {0x28, 0x8169, 0x5B, 0x816D, 0x8175, 0x8177, 0x8179, 0x7B, 0x816F, 0x8171, 0x8173, 0x81E1, 0x8183});
+}
+
+// ) ） ] ］ 」 』 】 } ｝ 〉 》 ≫ ＞
+bool IsClosingBracket(unsigned c)
+{
+    return OneOf(c, {0x29, 0x816A, 0x5D, 0x816E, 0x8176, 0x8178, 0x817A, 0x7D, 0x8170, 0x8172, 0x8174, 0x81E2, 0x8184});
+}
+
+// , ， 、 。 . ． ! ！ ? ？
+bool IsEdgePunctuation(unsigned c)
+{
+    return OneOf(c, {0x2C, 0x8143, 0x8141, 0x8142, 0x2E, 0x8144, 0x21, 0x8149, 0x3F, 0x8148});
+}
+
+// Both bracket sets, 及, and the punctuation without the two full stops.
+bool IsSeparateLetter(unsigned c)
+{
+    return IsOpeningBracket(c) || IsClosingBracket(c) ||
+           OneOf(c, {0x8B79, 0x2C, 0x8143, 0x8141, 0x8142, 0x21, 0x8149, 0x3F, 0x8148});
+}
+
+// あぁぃぅぇおぉわゎよょんゃゅょっーぱぴぷぺぽさ
+bool IsParticleEnding(unsigned c)
+{
+    return OneOf(c, {0x82A0, 0x829F, 0x82A1, 0x82A3, 0x82A5, 0x82A8, 0x82A7, 0x82ED, 0x82EC, 0x82E6, 0x82E5, 0x82F1,
+                     0x82E1, 0x82E3, 0x82C1, 0x815B, 0x82CF, 0x82D2, 0x82D5, 0x82D8, 0x82DB, 0x82B3});
+}
+
+bool IsDigit(const SJISChar& c)
+{
+    return c.IsFullWidthDigit() || (c.Length() == 1 && std::isdigit(c.Byte(0)));
+}
+
+// The characters of a Shift-JIS text as codes.
+std::vector<unsigned> Codes(const std::string& text)
+{
+    std::vector<unsigned> codes;
+    for (std::size_t at = 0; at < text.size();) {
+        const SJISChar c = SJISCharAtByte(text, at);
+        codes.push_back(c.Code());
+        at += std::max<std::size_t>(c.Length(), 1);
+    }
+    return codes;
+}
+
+std::string Between(const MorphLattice& lattice, std::int32_t from, std::int32_t to)
+{
+    const std::uint32_t a = lattice.ByteOffset(from);
+    return lattice.Text().substr(a, lattice.ByteOffset(to) - a);
+}
+
+bool IsOpenInsideAlnum(const MorphLattice& lattice, std::int32_t i)
+{
+    return lattice.IsNoStart(i);
+}
+
+void VariantWalk(const MappedText& state, const std::vector<KanaVariantMatch>& matches, std::size_t next,
+                 const std::function<void(const MappedText&)>& atEnd)
+{
+    if (next >= matches.size()) {
+        atEnd(state);
+        return;
+    }
+    VariantWalk(state, matches, next + 1, atEnd);
+    const KanaVariantMatch& match = matches[next];
+    const std::size_t at = static_cast<std::size_t>(
+        state.SourceToWorking(std::min(match.offset, state.SourceMapSize() - 1)));
+    const std::string& current = state.Working();
+    if (current.compare(at, match.key.size(), match.key) != 0)
+        return;  // an earlier rule rewrote this place
+    if (match.value.empty() && at == 0 && match.key.size() == current.size())
+        return;
+    MappedText applied = state;
+    applied.Replace(at, match.key.size(), match.value);
+    VariantWalk(applied, matches, next + 1, atEnd);
+}
+
+}  // namespace
+
+int CharClassAt(const MorphLattice& lattice, std::int32_t position, bool dot)
+{
+    const std::string& text = lattice.Text();
+    const SJISChar c = SJISCharAtByte(text, lattice.ByteOffset(position));
+    if (c.Length() <= 1)
+        return kCharAlnum;
+    const unsigned code = c.Code();
+    const bool afterKatakana =
+        position > 0 && SJISCharAtByte(text, lattice.ByteOffset(position - 1)).IsKatakana();
+    if (OneOf(code, {0x815C, 0x817C, 0x815D}))  // ― － ‐
+        return afterKatakana ? kCharKatakana : kCharAlnum;
+    if (c.IsFullWidthLetter() || c.IsFullWidthDigit() || c.IsGreek() || c.IsCyrillic() ||
+        OneOf(code, {0x8144, 0x817B, 0x815E, 0x814C, 0x818C, 0x818D}))  // ． ＋ ／ ´ ′ ″
+        return kCharAlnum;
+    if (code == kLongVowel) {
+        const bool afterHiragana =
+            position > 0 && SJISCharAtByte(text, lattice.ByteOffset(position - 1)).IsHiragana();
+        return afterHiragana ? kCharHiragana : kCharKatakana;
+    }
+    if (code == kMiddleDot && dot)
+        return kCharKatakana;
+    if (c.IsKatakana())
+        return kCharKatakana;
+    if (c.IsHiragana())
+        return kCharHiragana;
+    if (code >= 0xEF00 && code < 0xFA00)
+        return kCharAlnum;
+    if (c.IsKanji())
+        return kCharKanji;
+    return kCharSymbol;
+}
+
+void UnknownRunBoundaries(const std::string& run, bool digitFlag, std::vector<std::int32_t>& boundaries)
+{
+    boundaries.assign(1, 0);
+    std::int32_t k = 0;
+    bool previousDigit = false;
+    auto add = [&boundaries](std::int32_t b) {
+        if (boundaries.back() < b)
+            boundaries.push_back(b);
+    };
+    for (std::size_t at = 0; at < run.size(); ++k) {
+        const SJISChar c = SJISCharAtByte(run, at);
+        at += std::max<std::size_t>(c.Length(), 1);
+        const bool digit = IsDigit(c);
+        if (IsSeparateLetter(c.Code())) {
+            add(k);
+            add(k + 1);
+        } else if (digitFlag && k > 0 && digit != previousDigit) {
+            add(k);
+        }
+        previousDigit = digit;
+    }
+    add(k);
+}
+
+std::int32_t BracketBalancePenalty(const std::string& text)
+{
+    const std::vector<unsigned> codes = Codes(text);
+    std::int32_t open = 0;
+    std::int32_t penalty = 0;
+    for (unsigned c : codes) {
+        if (IsOpeningBracket(c))
+            ++open;
+        else if (IsClosingBracket(c) && open > 0)
+            --open;
+        else if (IsClosingBracket(c))
+            penalty += kBracketPenalty;
+    }
+    penalty += open * kBracketPenalty;
+    if (!codes.empty() && IsEdgePunctuation(codes.front()))
+        penalty += kEdgePunctuationPenalty;
+    if (!codes.empty() && IsEdgePunctuation(codes.back()))
+        penalty += kEdgePunctuationPenalty;
+    return penalty;
+}
+
+void FindVariantRuleMatches(const KanaVariantTable& table, const std::string& text,
+                            std::vector<KanaVariantMatch>& matches, std::size_t maximum)
+{
+    matches.clear();
+    for (const auto& [rawKey, value] : table.table) {
+        if (matches.size() >= maximum)
+            return;
+        std::string key = rawKey;
+        const bool atEnd = !key.empty() && key.back() == '$';
+        if (atEnd)
+            key.pop_back();
+        if (key.empty())
+            continue;
+        if (atEnd) {
+            if (SJISEndsWith(text, key))
+                matches.push_back({key, value, text.size() - key.size()});
+            continue;
+        }
+        for (int at = SJISFind(text, key, 0); at >= 0 && matches.size() < maximum;
+             at = SJISFind(text, key, static_cast<std::size_t>(at) + key.size()))
+            matches.push_back({key, value, static_cast<std::size_t>(at)});
+    }
+}
+
+std::int32_t AddVariantDictionaryCandidates(MorphLattice& lattice, JDDictSet& set, std::int32_t start,
+                                            std::int32_t length, const MappedText& state,
+                                            const std::vector<KanaVariantMatch>& matches, std::size_t next)
+{
+    std::int32_t added = 0;
+    VariantWalk(state, matches, next, [&](const MappedText& variant) {
+        const std::string& text = variant.Working();
+        if (text.empty())
+            return;
+        JDSetCursor cursor(text, 0);
+        while (std::unique_ptr<JDRecord> record = set.FindNext(cursor)) {
+            if (!record->IsWordEntry())
+                continue;
+            std::unique_ptr<JDEntry> entry = JDEntry::CreateFromRecord(*record, cursor.origin);
+            if (!entry || entry->classCode != kNoun)
+                continue;
+            lattice.AddCandidate(start, length,
+                                 std::make_unique<MorphCandidate>(start, length, text, MorphClassCode{kNoun, 0, 0},
+                                                                  JDEntryChain(entry.release()), nullptr, nullptr,
+                                                                  0u, 0));
+            ++added;
+        }
+    });
+    return added;
+}
+
+void EnumerateKatakanaVariants(const std::string& text, const std::vector<KanaVariantMatch>& matches,
+                               std::vector<std::string>& results)
+{
+    VariantWalk(MappedText(text), matches, 0, [&results](const MappedText& variant) {
+        results.push_back(variant.Working());
+    });
+}
+
+void AddKatakanaCandidates(JDDictSet& set, const MorphKanaTables& tables, MorphLattice& lattice, std::int32_t start,
+                           std::int32_t length, std::int32_t wordLength, const std::string& run, int mode, bool late)
+{
+    if (length >= 2 && tables.variants) {
+        std::vector<KanaVariantMatch> matches;
+        FindVariantRuleMatches(*tables.variants, run, matches, kMaxVariantMatches);
+        const std::int32_t added =
+            AddVariantDictionaryCandidates(lattice, set, start, length, MappedText(run), matches, 0);
+        if (added > 0 && !late)
+            return;
+    }
+    const std::string word = SJISSubstr(run, 0, static_cast<std::size_t>(wordLength));
+    std::unique_ptr<JDEntry> entry = MakeUnknownWordEntry(word, kNoun, &tables, mode);
+    lattice.AddCandidate(start, wordLength,
+                         std::make_unique<MorphCandidate>(start, wordLength, word, MorphClassCode{kNoun, 0, 0},
+                                                          JDEntryChain(entry.release()), nullptr, nullptr,
+                                                          kMorphGuessed, 0));
+}
+
+std::int32_t JEMorph::AddUnknownCandidates(MorphLattice& lattice, JDDictSet& set, std::int32_t p,
+                                           const MorphKanaTables& tables, int mode, bool late)
+{
+    const std::int32_t n = lattice.Size();
+    if (p >= n) {
+        if (n == 0)
+            return 0;
+        p = n - 1;
+    }
+    if (p < 0)
+        return p;
+    const int c = CharClassAt(lattice, p, false);
+
+    std::int32_t start = p;
+    for (std::int32_t i = p;; --i) {
+        const bool skip = i < p && IsOpenInsideAlnum(lattice, i);
+        if (!skip && (CharClassAt(lattice, i, false) != c || lattice.IsSpace(i))) {
+            start = i == p ? p : i + 1;
+            break;
+        }
+        if (i == 0 || lattice.IsHardBoundary(i)) {
+            start = i;
+            break;
+        }
+    }
+    std::int32_t end = p + 1;
+    std::int32_t limit = -1;
+    for (; end < n; ++end) {
+        if (lattice.IsHardBoundary(end))
+            break;
+        if (IsOpenInsideAlnum(lattice, end))
+            continue;
+        if (c == kCharKatakana && limit < 0 && CharClassAt(lattice, end, false) != kCharKatakana)
+            limit = end;
+        if (CharClassAt(lattice, end, true) != c || lattice.IsSpace(end))
+            break;
+    }
+    if (limit < 0)
+        limit = end;
+    if (end <= start || limit <= start)
+        return p;
+
+    const std::string run = Between(lattice, start, end);
+    if (c == kCharKatakana) {
+        AddKatakanaCandidates(set, tables, lattice, start, end - start, limit - start, run, mode, late);
+        return start;
+    }
+
+    // The general branch: every stretch between two split points that covers the stall.
+    const std::uint32_t runByte = lattice.ByteOffset(start);
+    const bool digitFlag = runByte >= 2 && lattice.Text().compare(runByte - 2, 2, kOrdinalPrefix) == 0;
+    std::vector<std::int32_t> boundaries;
+    UnknownRunBoundaries(run, digitFlag, boundaries);
+    std::vector<bool> open(static_cast<std::size_t>(end - start + 1));
+    for (std::int32_t k = 0; k <= end - start; ++k)
+        open[static_cast<std::size_t>(k)] = IsOpenInsideAlnum(lattice, start + k);
+    for (std::size_t e = 0; e < boundaries.size(); ++e) {
+        const std::int32_t b2 = boundaries[e];
+        if (start + b2 <= p)
+            continue;
+        for (std::size_t s = 0; s < e; ++s) {
+            const std::int32_t b1 = boundaries[s];
+            if (start + b1 > p)
+                break;
+            const std::string text = Between(lattice, start + b1, start + b2);
+            std::int32_t penalty = BracketBalancePenalty(text);
+            if (digitFlag) {
+                for (std::int32_t b : {b1, b2}) {
+                    if (open[static_cast<std::size_t>(b)]) {
+                        penalty += kOrdinalSplitPenalty;
+                        lattice.ClearInsideAlnum(start + b);
+                    }
+                }
+            }
+            const bool empty = lattice.EmptyInput();
+            const std::int32_t category = !empty && IsAllFullWidthSymbols(text) ? kSymbol : kNoun;
+            std::unique_ptr<JDEntry> entry =
+                MakeUnknownWordEntry(empty ? std::string() : text, category, &tables, mode);
+            if (entry && b1 == 0 && b2 == end - start && lattice.IsWholeRun(start)) {
+                entry->zen = kWholeRunZen;
+                entry->kou = kWholeRunKou;
+            }
+            lattice.AddCandidate(start + b1, b2 - b1,
+                                 std::make_unique<MorphCandidate>(start + b1, b2 - b1, text,
+                                                                  MorphClassCode{kNoun, 0, 0},
+                                                                  JDEntryChain(entry.release()), nullptr, nullptr,
+                                                                  kMorphGuessed, penalty));
+        }
+    }
+
+    // Hiragana runs that end like a particle also get particle candidates for their endings.
+    const std::int32_t length = end - start;
+    if (c == kCharHiragana && length >= 2 &&
+        IsParticleEnding(SJISCharAtByte(lattice.Text(), lattice.ByteOffset(end - 1)).Code())) {
+        for (std::int32_t k = 1; k < length; ++k) {
+            const std::string text = Between(lattice, end - k, end);
+            std::unique_ptr<JDEntry> entry = MakeUnknownWordEntry(text, kParticle, &tables, mode);
+            lattice.AddCandidate(end - k, k,
+                                 std::make_unique<MorphCandidate>(end - k, k, text, MorphClassCode{kParticle, 0, 0},
+                                                                  JDEntryChain(entry.release()), nullptr, nullptr,
+                                                                  kMorphGuessed, 0));
+        }
+    }
+    return start;
+}

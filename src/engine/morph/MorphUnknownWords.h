@@ -1,0 +1,57 @@
+#pragma once
+
+#include "morph/MappedText.h"
+#include "morph/MorphKanaTables.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class JDDictSet;
+class MorphLattice;
+
+// Character classes of the unknown-word step: 0 one-byte characters, letters, digits and a few
+// symbols; 2 hiragana; 3 katakana (and the middle dot with the dot flag); 4 kanji; 5 other
+// two-byte characters.
+enum MorphCharClass { kCharAlnum = 0, kCharHiragana = 2, kCharKatakana = 3, kCharKanji = 4, kCharSymbol = 5 };
+
+// The class of the character at a lattice position (the previous character decides the dashes and
+// the long-vowel mark).
+int CharClassAt(const MorphLattice& lattice, std::int32_t position, bool dot);
+
+// Split points (character indexes, ascending, from 0 to the run's length) of a run that is not
+// katakana: around brackets, punctuation and 及, and with the digit flag between digits and others.
+void UnknownRunBoundaries(const std::string& run, bool digitFlag, std::vector<std::int32_t>& boundaries);
+
+// 45 for every bracket without its partner, 10 for punctuation at either end.
+std::int32_t BracketBalancePenalty(const std::string& text);
+
+// One place where a katakana spelling rule applies: its key (without an end mark), its value and
+// the byte offset of the key in the text.
+struct KanaVariantMatch {
+    std::string key;
+    std::string value;
+    std::size_t offset = 0;
+};
+
+// The rule keys found in text, in table order, at most maximum: a key written with a final "$"
+// only at the end of the text, any other at each of its occurrences.
+void FindVariantRuleMatches(const KanaVariantTable& table, const std::string& text,
+                            std::vector<KanaVariantMatch>& matches, std::size_t maximum);
+
+// Every combination of applied and unapplied matches from index next on: at the end, the variant
+// text is looked up and each stored noun becomes a candidate for [start, start + length). Answers
+// the number of candidates made.
+std::int32_t AddVariantDictionaryCandidates(MorphLattice& lattice, JDDictSet& set, std::int32_t start,
+                                            std::int32_t length, const MappedText& state,
+                                            const std::vector<KanaVariantMatch>& matches, std::size_t next);
+
+// The same walk collecting the variant texts (the unchanged text among them) instead.
+void EnumerateKatakanaVariants(const std::string& text, const std::vector<KanaVariantMatch>& matches,
+                               std::vector<std::string>& results);
+
+// The katakana branch: dictionary nouns among the spelling variants of the run, and (when none was
+// found, or late) the unknown word of its first wordLength characters.
+void AddKatakanaCandidates(JDDictSet& set, const MorphKanaTables& tables, MorphLattice& lattice, std::int32_t start,
+                           std::int32_t length, std::int32_t wordLength, const std::string& run, int mode, bool late);
