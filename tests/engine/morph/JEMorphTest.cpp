@@ -5,6 +5,7 @@
 #include "dictsrc/JDLexer.h"
 #include "morph/JEMorph.h"
 #include "morph/MorphLattice.h"
+#include "morph/MorphUnknownWords.h"
 #include "codes/JDCodeRegistry.h"
 #include "codes/JDCodeSchema.h"
 #include "dict/JDEnding.h"
@@ -63,7 +64,7 @@ protected:
         JDFile file;
         ASSERT_TRUE(file.Open(base, "w", 0, true, 0));
         auto lexer = JDLexer::CreateDefault();
-        for (const char* line : {"*本(N) = book(N)", "*棚(N) = shelf(N)", "*本棚(N) = bookshelf(N)",
+        for (const char* line : {"*本(N) = book(N)", "*棚(N) = shelf(N)", "*本棚(N) = bookshelf(N)", "*バリュ(N) = value(N)",
                                  "*__unknown_v(N) = unknown(N)", "*__unknown_a(N) = unknown(N)",
                                  "*__unknown_d(D) = unknown(D)"}) {
             JDRecord record(&file.CodeTable());
@@ -167,11 +168,152 @@ TEST_F(JEMorphTest, UnknownRunsBecomeGuessedNounsAndTheSentenceIsAnalysedAgain)
     EXPECT_EQ(m_morph.attempt, 1);  // the first result held an unknown word: analysed a second time
 }
 
+// Unknown-word candidates over a lattice of the given text, after the analyzer's tables loaded.
+class UnknownWordsTest : public JEMorphTest {
+protected:
+    void SetUp() override
+    {
+        JEMorphTest::SetUp();
+        ASSERT_TRUE(m_morph.LoadMorphTables(m_set));
+    }
+    std::int32_t Stall(const std::string& utf8, std::int32_t p, bool late = false)
+    {
+        m_lattice.SetText(Sjis(utf8));
+        return m_morph.AddUnknownCandidates(m_lattice, m_set, p, m_tables, 1, late);
+    }
+    // "surface:flags" of every candidate of a cell.
+    std::string CellText(std::int32_t start, std::int32_t length)
+    {
+        std::string out;
+        for (const auto& c : m_lattice.Cell(start, length))
+            out += c->surface + ":" + std::to_string(c->flags) + " ";
+        return out;
+    }
+    MorphLattice m_lattice;
+    MorphKanaTables m_tables;
+};
+
+TEST_F(UnknownWordsTest, CharacterClasses)
+{
+    m_lattice.SetText(Sjis("ア・ーあーア－本※１々a"));
+    const int dotless[] = {3, 5, 3, 2, 2, 3, 3, 4, 5, 0, 4, 0};
+    for (std::int32_t i = 0; i < 12; ++i)
+        EXPECT_EQ(CharClassAt(m_lattice, i, false), dotless[i]) << i;
+    EXPECT_EQ(CharClassAt(m_lattice, 1, true), 3);
+}
+
+TEST_F(UnknownWordsTest, KatakanaRunsCrossTheDotButTheWordEndsBeforeIt)
+{
+    EXPECT_EQ(Stall("サンプル・データ", 1), 0);
+    EXPECT_EQ(CellText(0, 4), Sjis("サンプル:2 "));
+    EXPECT_EQ(CellText(0, 8), "");
+    EXPECT_EQ(Stall("サンプル・データ", 6), 5);  // the left walk stops at the dot
+    EXPECT_EQ(CellText(5, 3), Sjis("データ:2 "));
+    EXPECT_EQ(Stall("サンプル・データ", 8), 5);  // a stall at the end moves back one character
+    EXPECT_EQ(Stall("", 0), 0);
+}
+
+TEST_F(UnknownWordsTest, HiraganaEndingLikeAParticleGetsParticleCandidates)
+{
+    EXPECT_EQ(Stall("本ほげさ", 2), 1);
+    EXPECT_EQ(CellText(1, 3), Sjis("ほげさ:2 "));
+    ASSERT_EQ(m_lattice.Cell(3, 1).size(), 1u);
+    EXPECT_EQ(m_lattice.Cell(3, 1)[0]->classCode.category, 0x300);
+    ASSERT_EQ(m_lattice.Cell(2, 2).size(), 1u);
+    EXPECT_EQ(m_lattice.Cell(2, 2)[0]->classCode.category, 0x300);
+    Stall("本ほげた", 2);
+    EXPECT_TRUE(m_lattice.Cell(3, 1).empty());
+}
+
+TEST_F(UnknownWordsTest, PenaltiesAndSplitPoints)
+{
+    struct Case {
+        const char* text;
+        std::int32_t penalty;
+    };
+    for (const Case& c : {Case{"「※」", 0}, Case{"「※", 45}, Case{"」」", 90}, Case{"(a)b)", 45}, Case{"、本。", 20},
+                          Case{"本", 0}, Case{"", 0}})
+        EXPECT_EQ(BracketBalancePenalty(Sjis(c.text)), c.penalty) << c.text;
+
+    std::vector<std::int32_t> b;
+    UnknownRunBoundaries(Sjis("「※」"), false, b);
+    EXPECT_EQ(b, (std::vector<std::int32_t>{0, 1, 2, 3}));
+    UnknownRunBoundaries(Sjis("１２ＡＢ"), true, b);
+    EXPECT_EQ(b, (std::vector<std::int32_t>{0, 2, 4}));
+    UnknownRunBoundaries(Sjis("１２ＡＢ"), false, b);
+    EXPECT_EQ(b, (std::vector<std::int32_t>{0, 4}));
+
+    // In a bracketed symbol run the stretch without its closing bracket costs 45 more.
+    Stall("「※」", 1);
+    ASSERT_EQ(m_lattice.Cell(0, 3).size(), 1u);
+    ASSERT_EQ(m_lattice.Cell(0, 2).size(), 1u);
+    const MorphCandidate plain(0, 2, Sjis("「※"), MorphClassCode{0x10, 0, 0},
+                               JDEntryChain(MakeUnknownWordEntry(Sjis("「※"), 0xE0, &m_tables, 1).release()),
+                               nullptr, nullptr, kMorphGuessed, 0);
+    EXPECT_EQ(m_lattice.Cell(0, 2)[0]->wordCost - plain.wordCost, 45);
+    // A stretch of full-width symbols (brackets among them) is a symbol word.
+    const std::uint32_t symbolPos = MakeUnknownWordEntry(Sjis("※"), 0xE0, &m_tables, 1)->dpos;
+    ASSERT_NE(symbolPos, MakeUnknownWordEntry(Sjis("※"), 0x10, &m_tables, 1)->dpos);
+    EXPECT_EQ(m_lattice.Cell(1, 1)[0]->entries->dpos, symbolPos);
+    EXPECT_EQ(m_lattice.Cell(0, 2)[0]->entries->dpos, symbolPos);
+    Stall("本ab", 1);
+    EXPECT_NE(m_lattice.Cell(1, 2)[0]->entries->dpos, symbolPos);
+}
+
+TEST_F(UnknownWordsTest, AfterTheOrdinalPrefixDigitsAndLettersSplitAtACost)
+{
+    m_lattice.SetText(Sjis("第１２ＡＢ"));
+    for (std::int32_t i : {2, 3, 4})
+        m_lattice.SetInsideAlnum(i);
+    EXPECT_EQ(m_morph.AddUnknownCandidates(m_lattice, m_set, 1, m_tables, 1, false), 1);
+    ASSERT_EQ(m_lattice.Cell(1, 2).size(), 1u);
+    ASSERT_EQ(m_lattice.Cell(1, 4).size(), 1u);
+    const MorphCandidate plain(1, 2, Sjis("１２"), MorphClassCode{0x10, 0, 0},
+                               JDEntryChain(MakeUnknownWordEntry(Sjis("１２"), 0x10, &m_tables, 1).release()),
+                               nullptr, nullptr, kMorphGuessed, 0);
+    EXPECT_EQ(m_lattice.Cell(1, 2)[0]->wordCost - plain.wordCost, 100);
+    EXPECT_FALSE(m_lattice.IsNoStart(3));  // the split point lost its flag
+    EXPECT_TRUE(m_lattice.IsNoStart(2));
+}
+
+TEST_F(UnknownWordsTest, KatakanaSpellingVariants)
+{
+    KanaVariantTable rules;
+    rules.add(Sjis("ヴァ"), Sjis("バ"));
+    rules.add(Sjis("ー$"), "");
+    std::vector<KanaVariantMatch> matches;
+    FindVariantRuleMatches(rules, Sjis("ヴァリュー"), matches, 5);
+    ASSERT_EQ(matches.size(), 2u);
+    std::vector<std::string> variants;
+    EnumerateKatakanaVariants(Sjis("ヴァリュー"), matches, variants);
+    EXPECT_EQ(variants, (std::vector<std::string>{Sjis("ヴァリュー"), Sjis("バリュー"), Sjis("ヴァリュ"), Sjis("バリュ")}));
+
+    KanaVariantTable many;
+    many.add(Sjis("ア"), Sjis("イ"));
+    FindVariantRuleMatches(many, Sjis("アアアアアアア"), matches, 5);
+    EXPECT_EQ(matches.size(), 5u);
+    FindVariantRuleMatches(rules, Sjis("ーア"), matches, 5);
+    EXPECT_TRUE(matches.empty());  // "$" keys only at the end
+
+    // A variant that is a dictionary noun: on early attempts only the variant, late also the
+    // unknown word.
+    m_tables.variants = std::make_unique<KanaVariantTable>(rules);
+    Stall("ヴァリュー", 0);
+    EXPECT_EQ(CellText(0, 5), Sjis("バリュ:0 "));
+    Stall("ヴァリュー", 0, true);
+    EXPECT_EQ(CellText(0, 5), Sjis("バリュ:0 ヴァリュー:2 "));
+}
+
 TEST_F(JEMorphTest, EmptyAndHostileTextsEndCleanly)
 {
     ASSERT_TRUE(m_morph.LoadMorphTables(m_set));
+    std::string katakana, digits;
+    for (int i = 0; i < 1024; ++i) {
+        katakana += Sjis("ア");
+        digits += Sjis("１");
+    }
     for (const std::string& text : {std::string(), std::string("\x82"), std::string(1, '\0'), std::string(1024, 'a'),
-                                    Sjis(std::string(3000, 'x'))}) {
+                                    Sjis(std::string(3000, 'x')), katakana, digits, Sjis("第１２ＡＢ「※」ほげさ")}) {
         BData* result = m_morph.AnalyzeMorphemes(text, {});
         FreeNodeTree(result);
     }
