@@ -224,6 +224,37 @@ bool ClassifyEdict(const std::string& markers, const std::string& headword, Edic
     return true;
 }
 
+bool WriteEdictDictionary(const std::string& base, const std::string& edictPath, std::size_t& count);
+
+bool WriteWords(const std::string& base, const std::vector<EdictWord>& words)
+{
+    JDFile file;
+    if (!file.Open(base, "w", 0, true, 0))
+        return false;
+    for (const EdictWord& word : words) {
+        JDRecord record(&file.CodeTable());
+        record.SetKey(word.key.c_str());
+        record.classIndex = static_cast<uint8_t>(file.CodeTable().GetLocalIndex(JDSymbolCode(word.wordClass)));
+        std::vector<uint8_t> body;
+        file.CodeTable().EncodeCode(JDCodeYakuBegin, body);
+        JDEncodeString("x", body);
+        record.SetBody(body);
+        if (!file.AddRecord(record))
+            return false;
+    }
+    return file.Close();
+}
+
+// The system dictionaries: EDICT's words in the main one, the unknown-word templates that have no
+// built-in line in the third, an extension dictionary of one word.
+bool WriteEdictDictionaries(const fs::path& sys, const std::string& edictPath, std::size_t& count)
+{
+    return WriteEdictDictionary((sys / "jesys").string(), edictPath, count) &&
+           WriteWords((sys / "jesysx").string(), {{"\x96\x7B", "N", nullptr}}) &&
+           WriteWords((sys / "jesysp").string(),
+                      {{"__unknown_v", "N", nullptr}, {"__unknown_a", "N", nullptr}, {"__unknown_d", "N", nullptr}});
+}
+
 bool WriteEdictDictionary(const std::string& base, const std::string& edictPath, std::size_t& count)
 {
     std::ifstream in(edictPath, std::ios::binary);
@@ -266,9 +297,6 @@ bool WriteEdictDictionary(const std::string& base, const std::string& edictPath,
         if (!ClassifyEdict(line.substr(slash), headword, word) || !add(word))
             continue;
     }
-    for (const char* name : {"__unknown_v", "__unknown_a", "__unknown_d"})
-        if (!add({name, "N", nullptr}))
-            return false;
     return file.Close();
 }
 
@@ -417,7 +445,7 @@ int main(int argc, char** argv)
         std::size_t words = 0;
         const auto start = std::chrono::steady_clock::now();
         if (!WriteTables(folder / "sys") ||
-            !WriteEdictDictionary((folder / "sys" / "edict").string(), "/usr/share/edict/edict", words)) {
+            !WriteEdictDictionaries(folder / "sys", "/usr/share/edict/edict", words)) {
             std::fprintf(stderr, "cannot write a data folder from EDICT (package edict)\n");
             return 1;
         }
@@ -428,8 +456,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no table file in %s/sys\n", folder.c_str());
         return 1;
     }
-    if (given ? !set.OpenSystemDictionaries("00")
-              : !set.AddUserDictionary((folder / "sys" / "edict").string(), "10", false)) {
+    if (!set.OpenSystemDictionaries("00")) {
         std::fprintf(stderr, "the dictionaries of %s do not open\n", folder.c_str());
         return 1;
     }
