@@ -1,0 +1,48 @@
+#pragma once
+
+#include "morph/MorphCandidate.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// Flag bits of a numeral record.
+enum NumeralFlag : std::int32_t {
+    kNumeralDigitsOnly = 0x1,
+    kNumeralDefinite = 0x2,
+    kNumeralMnum = 0x4,
+    kNumeralNoVariants = 0x8,
+    kNumeralTime = 0x10,
+    kNumeralNoRinfo81 = 0x20,
+    kNumeralNsfx = 0x40,
+    kNumeralStrict = 0x80,
+    kNumeralNumDigit = 0x100,
+    kNumeralIndefinite = 0x200,
+    kNumeralNent = 0x400,
+    kNumeralHowMany = 0x800,
+    kNumeralCounted = 0x1000,
+};
+
+// English number words. Each answers nothing where the number cannot be written so.
+// n below 1000, as words ("one hundred twenty-one"; ordinal "one hundred twenty-first").
+std::string GroupToWords(int n, bool ordinal);
+// A run of digits as words: "0" is "zero"; more than 18 digits are not spelled out.
+std::optional<std::string> NumberToWords(const std::string& digits, bool ordinal);
+// "1,234,567", ordinal "11th", "22nd", "113th"; nothing for a text that is not all digits.
+std::optional<std::string> DigitsWithCommas(const std::string& digits, bool ordinal);
+// "five (5)".
+std::optional<std::string> WordsWithDigits(const std::string& digits);
+// The automatic style: small standalone numbers in words (unless the record is a unit or asks for
+// digits), large round ones with their scale word ("1.2 million"), the rest with commas.
+std::optional<std::string> AutoNumber(const NumeralRecord& record, const std::string& digits, bool standalone);
+// "May 5" becomes "fifth day of May", with digits "fifth (5th) day of May".
+std::string DateToWords(const std::string& text, bool withDigits);
+// The next run of one-byte digits at or after from: its offset (-1 when there is none, or when the
+// run starts with "0" and has more digits), its length, and whether blanks or the text's ends bound
+// it on both sides.
+int FindNextNumber(const std::string& text, std::size_t from, std::size_t& length, bool& standalone);
+
+// Removes the control marks ("{{...}}") of a grammar rendering and applies them to record; the rest
+// becomes the record's text. lengthLimit takes the largest "Length>" number, cost the cost marks.
+void ParseRenderingMarks(NumeralRecord& record, const std::string& rendering, std::int32_t& lengthLimit,
+                         std::int32_t& cost);
