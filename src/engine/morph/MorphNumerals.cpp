@@ -3,10 +3,15 @@
 #include "codes/JDCodeSchema.h"
 #include "codes/JDCodeSchemaRegistry.h"
 #include "dict/SemanticFeature.h"
+#include "entry/JDEntry.h"
+#include "morph/MorphTransliterate.h"
+#include "morph/MorphUnknownEntries.h"
+#include "text/SJISText.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -348,4 +353,370 @@ void ParseRenderingMarks(NumeralRecord& record, const std::string& rendering, st
             text.pop_back();
     }
     record.text = text;
+}
+
+// ---- expression entries ------------------------------------------------------------------------
+
+namespace {
+
+int g_numberStyle = -1;
+
+enum NumberStyleValue { kStyleAuto = 0, kStyleLegal = 1, kStyleDigit = 2, kStyleSpellout = 3 };
+constexpr int kStyleOrder[] = {kStyleAuto, kStyleDigit, kStyleSpellout, kStyleLegal};
+
+constexpr int kDigitStyleGinfo = 139;
+constexpr int kPluralListGinfo = 115;
+constexpr int kHowManyGinfo = 17;
+constexpr int kHowManyEpos = 90;
+constexpr int kStrictRinfo = 84;
+constexpr int kNumeralRinfo = 81;
+constexpr int kTimeCategory = 104;
+constexpr int kNoSuffixGinfo = 86;
+constexpr int kAttrNi = 259;
+constexpr int kAttrDe = 260;
+constexpr int kAttrNo = 265;
+
+// No source gives the Thai words for "several" and "how many"; these stand in for them until the
+// Thai data does.
+const char kThaiSeveral[] = "several";
+const char kThaiHowMany[] = "how many";
+
+bool IsBlankOrEdge(const std::string& text, int at)
+{
+    if (at < 0 || at >= static_cast<int>(text.size()))
+        return true;
+    const unsigned char c = static_cast<unsigned char>(text[static_cast<std::size_t>(at)]);
+    if (std::isspace(c))
+        return true;
+    // The full-width space, as its last byte after its first.
+    return at >= 1 && static_cast<unsigned char>(text[static_cast<std::size_t>(at) - 1]) == 0x81 && c == 0x40;
+}
+
+std::string WithoutBlanks(const std::string& text)
+{
+    std::string out;
+    for (char c : text)
+        if (!std::isspace(static_cast<unsigned char>(c)))
+            out += c;
+    return out;
+}
+
+// Printable one-byte characters in their full-width Shift-JIS form.
+std::string FullWidthOf(const std::string& text)
+{
+    static const char kSymbols[] = " !\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~";
+    static const unsigned kSymbolCodes[] = {0x8140, 0x8149, 0x8168, 0x8194, 0x8190, 0x8193, 0x8195, 0x8166,
+                                            0x8169, 0x816A, 0x8196, 0x817B, 0x8143, 0x817C, 0x8144, 0x815E,
+                                            0x8146, 0x8147, 0x8183, 0x8181, 0x8184, 0x8148, 0x8197, 0x816D,
+                                            0x815F, 0x816E, 0x814F, 0x8151, 0x814D, 0x816F, 0x8162, 0x8170,
+                                            0x8160};
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        unsigned code = 0;
+        if (c >= '0' && c <= '9')
+            code = 0x824F + (c - '0');
+        else if (c >= 'A' && c <= 'Z')
+            code = 0x8260 + (c - 'A');
+        else if (c >= 'a' && c <= 'z')
+            code = 0x8281 + (c - 'a');
+        else if (const char* s = c != 0 ? std::strchr(kSymbols, c) : nullptr)
+            code = kSymbolCodes[s - kSymbols];
+        if (code != 0) {
+            out += static_cast<char>(code >> 8);
+            out += static_cast<char>(code & 0xFF);
+        } else {
+            out += text[i];
+            if (IsSJISLeadByte(c) && i + 1 < text.size())
+                out += text[++i];
+        }
+    }
+    return out;
+}
+
+JDTransElem* FirstWordElement(JDTrans& trans)
+{
+    for (JDTransElem& elem : trans.elems)
+        if (elem.word)
+            return &elem;
+    return nullptr;
+}
+
+bool ExcludesVariants(const NumeralRecord& record)
+{
+    if (record.flags & kNumeralMnum)
+        return false;
+    switch (record.symbol) {
+    case 20003:
+    case 20004:
+    case 20005:
+    case 20009: return true;
+    case 20000: return (record.flags & kNumeralDigitsOnly) != 0;
+    default: return false;
+    }
+}
+
+}  // namespace
+
+int NumberStyle()
+{
+    return g_numberStyle;
+}
+
+void SetNumberStyle(int style)
+{
+    g_numberStyle = style >= kStyleAuto && style <= kStyleSpellout ? style : -1;
+}
+
+bool RenderNumbersInStyle(const NumeralRecord& record, const JDEntry& entry, JDEWord& word, int style)
+{
+    const std::string& text = word.text;
+    bool keepAsWritten = false;
+    if ((style == kStyleAuto || style == kStyleDigit) && record.core.empty()) {
+        std::string ascii;
+        ToAsciiText(entry.headword, ascii);
+        keepAsWritten = WithoutBlanks(ascii) == WithoutBlanks(text);
+    }
+    std::string out;
+    std::size_t copied = 0;
+    bool anyWords = false;
+    bool anyDigits = false;
+    std::size_t from = 0;
+    for (;;) {
+        std::size_t length = 0;
+        bool standalone = false;
+        const int at = FindNextNumber(text, from, length, standalone);
+        if (at < 0)
+            break;
+        const auto start = static_cast<std::size_t>(at);
+        const std::string digits = text.substr(start, length);
+        from = start + length;
+        const char before = start > 0 ? text[start - 1] : '\0';
+        const char after = from < text.size() ? text[from] : '\0';
+        std::optional<std::string> rendered;
+        bool leftAlone = false;
+        if (!standalone) {
+            if (before == '.' || after == '.' || ((before == '-' || after == '-') && digits.size() < 4))
+                leftAlone = true;
+            else if ((IsBlankOrEdge(text, at - 1) && after == '-') || (before == '-' && IsBlankOrEdge(text, static_cast<int>(from))))
+                standalone = true;
+        }
+        if (leftAlone || keepAsWritten) {
+            anyDigits = true;
+            continue;
+        }
+        switch (style) {
+        case kStyleAuto: rendered = AutoNumber(record, digits, standalone); break;
+        case kStyleDigit: rendered = DigitsWithCommas(digits, false); break;
+        case kStyleSpellout: rendered = standalone ? NumberToWords(digits, false) : digits; break;
+        case kStyleLegal: rendered = standalone ? WordsWithDigits(digits) : digits; break;
+        default: return false;
+        }
+        if (!rendered)
+            return false;
+        const bool hasDigit = std::any_of(rendered->begin(), rendered->end(),
+                                          [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+        (hasDigit ? anyDigits : anyWords) = true;
+        out += text.substr(copied, start - copied);
+        out += *rendered;
+        copied = from;
+    }
+    if (style == kStyleAuto && anyDigits && anyWords)
+        return false;
+    out += text.substr(copied);
+    word.text = out;
+    return true;
+}
+
+void AddNumberStyleVariants(const NumeralRecord& record, const std::vector<JDTrans>& translations, JDEntry& entry)
+{
+    if (entry.patterns.size() != 1)
+        return;
+    JDPattern& pattern = entry.patterns.front();
+    const int current = NumberStyle();
+    if (IsJCMode() || IsJKMode() || current < 0 || (record.flags & kNumeralNoVariants) || ExcludesVariants(record)) {
+        pattern.SetTranslations(translations);
+        return;
+    }
+    const bool dates = record.symbol == 20001 && !(record.flags & kNumeralMnum);
+    std::vector<int> styles{current};
+    for (int style : kStyleOrder)
+        if (style != current)
+            styles.push_back(style);
+
+    struct Copy {
+        JDTrans trans;
+        bool digitStyle;
+    };
+    std::vector<Copy> copies;
+    std::vector<Copy> later;
+    for (const JDTrans& source : translations) {
+        bool currentFailed = false;
+        for (int style : styles) {
+            JDTrans copy = source;
+            JDTransElem* elem = copy.GetElem(static_cast<std::size_t>(std::max(copy.current, 0)));
+            bool ok = elem != nullptr && elem->word != nullptr;
+            if (ok && dates) {
+                ok = style == kStyleLegal || style == kStyleSpellout;
+                if (ok)
+                    elem->word->text = DateToWords(elem->word->text, style == kStyleLegal);
+            } else if (ok) {
+                ok = RenderNumbersInStyle(record, entry, *elem->word, style);
+            }
+            if (!ok) {
+                if (style == current) {
+                    currentFailed = true;
+                    copies.push_back({source, false});  // the rendering as the grammar gave it
+                }
+                continue;
+            }
+            (currentFailed && style != current ? later : copies).push_back({std::move(copy), style == kStyleDigit});
+        }
+    }
+    for (Copy& c : later)
+        copies.push_back(std::move(c));
+
+    std::vector<Copy> unique;
+    for (Copy& c : copies) {
+        auto same = std::find_if(unique.begin(), unique.end(), [&](const Copy& u) { return u.trans.Equals(c.trans); });
+        if (same != unique.end()) {
+            same->digitStyle = same->digitStyle || c.digitStyle;
+            continue;
+        }
+        unique.push_back(std::move(c));
+    }
+    std::vector<JDTrans> result;
+    for (Copy& c : unique) {
+        if (c.digitStyle)
+            if (JDTransElem* elem = c.trans.GetElem(static_cast<std::size_t>(std::max(c.trans.current, 0))))
+                AddOnce(elem->ginfo, kDigitStyleGinfo);
+        result.push_back(std::move(c.trans));
+    }
+    pattern.SetTranslations(std::move(result));
+}
+
+std::unique_ptr<JDEntry> MakeExpressionEntry(const std::string& surface, const NumeralRecord& first,
+                                             const JDOrigin& origin)
+{
+    const int templateNumber = first.templateKind >= 21000 && first.templateKind <= 21006
+                                   ? first.templateKind - 20993
+                                   : kUnknownNumeral;
+    const JDEntry* templateEntry = GetUnknownTemplate(templateNumber);
+    std::unique_ptr<JDEntry> firstEntry;
+    std::vector<JDTrans> translations;
+    for (const NumeralRecord* record = &first; record != nullptr; record = record->next.get()) {
+        JDOrigin recordOrigin = origin;
+        int kind = 0;
+        switch (record->symbol) {
+        case 20001: kind = 8; break;
+        case 20002: kind = 9; break;
+        case 20003: kind = 12; break;
+        case 20000: {
+            const bool lacks86 =
+                std::find(record->ginfo.begin(), record->ginfo.end(), kNoSuffixGinfo) == record->ginfo.end();
+            const bool ten = (record->flags & kNumeralNent) ||
+                             ((record->flags & kNumeralNsfx) && lacks86 && !(IsJKMode() && !record->core.empty()));
+            kind = ten ? 10 : 11;
+            break;
+        }
+        default: break;
+        }
+        if (kind != 0) {
+            recordOrigin.kind = kind;
+            recordOrigin.slot = 0;
+        }
+        std::unique_ptr<JDEntry> entry =
+            InstantiateBuiltinEntry(&record->text, nullptr, surface, templateEntry, record->semantic, record->number,
+                                    record->count, record->gender, 0, recordOrigin, 1);
+        if (!entry)
+            return nullptr;
+        entry->dpos |= static_cast<std::uint32_t>(record->dpos);
+        if (!record->core.empty()) {
+            const std::string wide = FullWidthOf(surface);
+            const int at = SJISFind(wide, record->core, 0);
+            if (at >= 0) {
+                entry->aux0 = static_cast<std::int32_t>(SJISCharIndex(wide, static_cast<std::size_t>(at)));
+                entry->aux1 = static_cast<std::int32_t>(SJISLength(record->core));
+            }
+        }
+        if (!entry->patterns.empty() && !entry->patterns.front().trans.empty() &&
+            entry->patterns.front().transCount > 0) {
+            JDTrans trans = entry->patterns.front().trans.front();
+            if (record->sublang != 0)
+                trans.subLang = record->sublang;
+            if (JDTransElem* elem = FirstWordElement(trans)) {
+                JDEWord& word = *elem->word;
+                if (record->flags & kNumeralDefinite)
+                    word.definite = 1;
+                if (record->flags & kNumeralIndefinite)
+                    word.indefinite = 1;
+                if (record->withNi)
+                    word.SetAttr(kAttrNi, *record->withNi);
+                if (record->withDe)
+                    word.SetAttr(kAttrDe, *record->withDe);
+                if (record->withNo)
+                    word.SetAttr(kAttrNo, *record->withNo);
+                if (record->inflections)
+                    word.SetInflections(record->inflections->c_str());
+                if (record->inflections2) {
+                    word.SetInflections(record->inflections2->c_str());
+                    AddOnce(elem->ginfo, kPluralListGinfo);
+                }
+                for (std::int32_t g : record->ginfo)
+                    elem->ginfo.push_back(g);
+            }
+            translations.push_back(std::move(trans));
+        }
+        entry->zen = record->zen;
+        entry->kou = record->kou;
+        if (!firstEntry)
+            firstEntry = std::move(entry);
+    }
+
+    for (JDPattern& pattern : firstEntry->patterns) {
+        for (std::int32_t r : first.rinfo)
+            pattern.rinfo.push_back(r);
+        if (!first.categoryList.empty()) {
+            if (!pattern.passiveElem)
+                pattern.passiveElem = std::make_unique<JDCaseElem>();
+            SemanticFeatureList features;
+            for (std::int16_t c : first.categoryList)
+                features.Add(c);
+            pattern.passiveElem->features = features;
+            if (first.flags & kNumeralStrict)
+                AddOnce(pattern.passiveElem->rinfo, kStrictRinfo);
+        }
+        if (!(first.flags & kNumeralNoRinfo81))
+            AddOnce(pattern.rinfo, kNumeralRinfo);
+        if (first.flags & kNumeralTime)
+            pattern.features.Add(kTimeCategory);
+    }
+    AddNumberStyleVariants(first, translations, *firstEntry);
+
+    // "several" with the how-many mark also reads as a question: a second pattern says "how many".
+    const char* several = IsJTMode() ? kThaiSeveral : IsJCMode() ? "?" : "several";
+    if ((first.flags & kNumeralHowMany) && !firstEntry->patterns.empty() &&
+        !firstEntry->patterns.front().trans.empty() && firstEntry->patterns.front().transCount > 0) {
+        std::string english;
+        firstEntry->patterns.front().trans.front().GetText(english);
+        if (english.find(several) != std::string::npos) {
+            JDPattern copy = firstEntry->patterns.front();
+            if (!IsJCMode()) {
+                const std::string howMany = IsJTMode() ? kThaiHowMany : "how many";
+                for (JDTrans& trans : copy.trans)
+                    for (JDTransElem& elem : trans.elems)
+                        if (elem.word)
+                            for (std::size_t at = elem.word->text.find(several); at != std::string::npos;
+                                 at = elem.word->text.find(several, at + howMany.size()))
+                                elem.word->text.replace(at, std::strlen(several), howMany);
+            }
+            if (!copy.trans.empty())
+                if (JDTransElem* elem = FirstWordElement(copy.trans.front())) {
+                    elem->word->epos = kHowManyEpos;
+                    AddOnce(elem->ginfo, kHowManyGinfo);
+                }
+            firstEntry->patterns.push_back(std::move(copy));
+        }
+    }
+    return firstEntry;
 }

@@ -3,7 +3,9 @@
 #include "morph/MorphCandidate.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <vector>
 #include <string>
 
 // Flag bits of a numeral record.
@@ -46,3 +48,26 @@ int FindNextNumber(const std::string& text, std::size_t from, std::size_t& lengt
 // becomes the record's text. lengthLimit takes the largest "Length>" number, cost the cost marks.
 void ParseRenderingMarks(NumeralRecord& record, const std::string& rendering, std::int32_t& lengthLimit,
                          std::int32_t& cost);
+
+class JDEntry;
+class JDEWord;
+class JDTrans;
+struct JDOrigin;
+
+// The engine's number style for expression translations: 0 auto, 1 legal, 2 digit, 3 spellout; -1
+// (the default) makes no style variants.
+int NumberStyle();
+void SetNumberStyle(int style);
+
+// The English word's numbers in one style; false when the rendering fails (a number too long to
+// spell, or, in the automatic style, numbers that come out in different forms).
+bool RenderNumbersInStyle(const NumeralRecord& record, const JDEntry& entry, JDEWord& word, int style);
+
+// The translations of the entry's only pattern become the collected ones, each repeated in the four
+// number styles (current first) unless the mode, the style or the record rule variants out.
+void AddNumberStyleVariants(const NumeralRecord& record, const std::vector<JDTrans>& translations, JDEntry& entry);
+
+// The dictionary entry of a chosen expression candidate: the template of the record's kind with the
+// record's rendering, codes, lists and style variants; null when no template can be made.
+std::unique_ptr<JDEntry> MakeExpressionEntry(const std::string& surface, const NumeralRecord& first,
+                                             const JDOrigin& origin);

@@ -5,6 +5,7 @@
 #include "dictsrc/JDLexer.h"
 #include "morph/JEMorph.h"
 #include "morph/MorphLattice.h"
+#include "morph/MorphNumerals.h"
 #include "morph/MorphUnknownWords.h"
 #include "codes/JDCodeRegistry.h"
 #include "codes/JDCodeSchema.h"
@@ -302,6 +303,127 @@ TEST_F(UnknownWordsTest, KatakanaSpellingVariants)
     EXPECT_EQ(CellText(0, 5), Sjis("バリュ:0 "));
     Stall("ヴァリュー", 0, true);
     EXPECT_EQ(CellText(0, 5), Sjis("バリュ:0 ヴァリュー:2 "));
+}
+
+// Entries of expression candidates from hand-made records.
+class ExpressionEntryTest : public JEMorphTest {
+protected:
+    void SetUp() override
+    {
+        JEMorphTest::SetUp();
+        ASSERT_TRUE(m_morph.LoadMorphTables(m_set));
+    }
+    void TearDown() override
+    {
+        SetNumberStyle(-1);
+        JEMorphTest::TearDown();
+    }
+    static std::vector<std::string> Texts(const JDEntry& entry, std::size_t pattern = 0)
+    {
+        std::vector<std::string> texts;
+        const JDPattern& p = entry.patterns.at(pattern);
+        for (std::uint32_t i = 0; i < p.transCount; ++i) {
+            std::string text;
+            p.trans[i].GetText(text);
+            texts.push_back(text);
+        }
+        return texts;
+    }
+    static bool HasGinfo(const JDEntry& entry, std::size_t trans, std::int32_t code)
+    {
+        const JDTransElem* elem = entry.patterns.at(0).trans.at(trans).GetCurrentElem();
+        return elem != nullptr && std::find(elem->ginfo.begin(), elem->ginfo.end(), code) != elem->ginfo.end();
+    }
+    static NumeralRecord Record(std::int32_t symbol, const char* text, std::int32_t flags = 0)
+    {
+        NumeralRecord record;
+        record.symbol = symbol;
+        record.text = text;
+        record.flags = flags;
+        record.category = 0x10;
+        return record;
+    }
+};
+
+TEST_F(ExpressionEntryTest, NumbersInTheFourStylesCurrentFirst)
+{
+    const NumeralRecord record = Record(20000, "1200000");
+    std::unique_ptr<JDEntry> plain = MakeExpressionEntry(Sjis("百二十万"), record, JDOrigin{7, 0, 3});
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(Texts(*plain), std::vector<std::string>{"1200000"});  // no style set: as the grammar gave it
+    EXPECT_EQ(plain->origin.kind, 11);
+
+    SetNumberStyle(2);
+    std::unique_ptr<JDEntry> entry = MakeExpressionEntry(Sjis("百二十万"), record, JDOrigin{7, 0, 3});
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(Texts(*entry), (std::vector<std::string>{"1,200,000", "1.2 million", "one million two hundred thousand",
+                                                       "one million two hundred thousand (1,200,000)"}));
+    EXPECT_TRUE(HasGinfo(*entry, 0, 139));
+    EXPECT_FALSE(HasGinfo(*entry, 1, 139));
+
+    // A number written in digits stays as written in the automatic and digit styles.
+    SetNumberStyle(0);
+    entry = MakeExpressionEntry(Sjis("１２"), Record(20000, "12"), JDOrigin{7, 0, 3});
+    EXPECT_EQ(Texts(*entry), (std::vector<std::string>{"12", "twelve", "twelve (12)"}));
+    EXPECT_TRUE(HasGinfo(*entry, 0, 139));  // the digit copy merged into it
+
+    // Digits alone make no variants.
+    entry = MakeExpressionEntry(Sjis("１２"), Record(20000, "12", kNumeralDigitsOnly), JDOrigin{7, 0, 3});
+    EXPECT_EQ(Texts(*entry), std::vector<std::string>{"12"});
+}
+
+TEST_F(ExpressionEntryTest, DatesRenderOnlyInWords)
+{
+    SetNumberStyle(3);
+    std::unique_ptr<JDEntry> entry = MakeExpressionEntry(Sjis("五月五日"), Record(20001, "May 5"), JDOrigin{7, 0, 3});
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->origin.kind, 8);
+    EXPECT_EQ(Texts(*entry), (std::vector<std::string>{"fifth day of May", "fifth (5th) day of May"}));
+    SetNumberStyle(0);  // the current style fails: the grammar's text first, the others after it
+    entry = MakeExpressionEntry(Sjis("五月五日"), Record(20001, "May 5"), JDOrigin{7, 0, 3});
+    EXPECT_EQ(Texts(*entry), (std::vector<std::string>{"May 5", "fifth day of May", "fifth (5th) day of May"}));
+}
+
+TEST_F(ExpressionEntryTest, MarksReachTheEntry)
+{
+    NumeralRecord record = Record(20000, "the 2nd", kNumeralDefinite | kNumeralTime | kNumeralStrict | kNumeralNent);
+    record.core = Sjis("２");
+    record.rinfo = {77};
+    record.categoryList = {6};
+    record.withNi = "on the 2nd";
+    record.zen = 1;
+    record.kou = 9;
+    std::unique_ptr<JDEntry> entry = MakeExpressionEntry(Sjis("第２"), record, JDOrigin{7, 0, 3});
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->origin.kind, 10);
+    EXPECT_EQ(entry->aux0, 1);  // the core's character position in the surface
+    EXPECT_EQ(entry->aux1, 1);
+    EXPECT_EQ(entry->zen, 1);
+    EXPECT_EQ(entry->kou, 9);
+    const JDPattern& pattern = entry->patterns.at(0);
+    EXPECT_NE(std::find(pattern.rinfo.begin(), pattern.rinfo.end(), 77), pattern.rinfo.end());
+    EXPECT_NE(std::find(pattern.rinfo.begin(), pattern.rinfo.end(), 81), pattern.rinfo.end());
+    EXPECT_EQ(pattern.features.Numbers().back(), 104);
+    ASSERT_NE(pattern.passiveElem, nullptr);
+    EXPECT_EQ(pattern.passiveElem->features.Numbers(), std::vector<std::int16_t>{6});
+    EXPECT_EQ(pattern.passiveElem->rinfo, std::vector<std::int32_t>{84});
+    const JDEWord* word = pattern.trans.at(0).GetCurrentElem()->word.get();
+    ASSERT_NE(word, nullptr);
+    EXPECT_EQ(word->definite, 1);
+    ASSERT_NE(word->GetNiAttr(), nullptr);
+    EXPECT_EQ(*word->GetNiAttr(), "on the 2nd");
+}
+
+TEST_F(ExpressionEntryTest, SeveralAlsoReadsAsHowMany)
+{
+    std::unique_ptr<JDEntry> entry =
+        MakeExpressionEntry(Sjis("数冊"), Record(20003, "several books", kNumeralHowMany), JDOrigin{7, 0, 3});
+    ASSERT_NE(entry, nullptr);
+    ASSERT_EQ(entry->patterns.size(), 2u);
+    EXPECT_EQ(Texts(*entry, 1), std::vector<std::string>{"how many books"});
+    EXPECT_EQ(entry->patterns[1].trans[0].GetCurrentElem()->word->epos, 90);
+    entry = MakeExpressionEntry(Sjis("数冊"), Record(20003, "several books"), JDOrigin{7, 0, 3});
+    EXPECT_EQ(entry->patterns.size(), 1u);
 }
 
 TEST_F(JEMorphTest, EmptyAndHostileTextsEndCleanly)
