@@ -1,0 +1,8 @@
+#pragma once
+
+#include "numexpr/ExprChart.h"
+
+// The engine's three built-in rule tables, built from their rows on first use.
+ExprRuleTable& ExprBuiltinTable1();
+ExprRuleTable& ExprBuiltinTable2();
+ExprRuleTable& ExprBuiltinTable3();
