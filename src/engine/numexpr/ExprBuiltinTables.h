@@ -6,3 +6,7 @@
 ExprRuleTable& ExprBuiltinTable1();
 ExprRuleTable& ExprBuiltinTable2();
 ExprRuleTable& ExprBuiltinTable3();
+
+// The lexicon rows of the era names (one group of the dates table).
+extern const ExprLexRow kExprEraRows[];
+extern const std::size_t kExprEraRowCount;

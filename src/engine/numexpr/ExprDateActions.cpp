@@ -1,0 +1,18 @@
+// The actions of the dates, times and quantities table.
+
+#include "numexpr/ExprActionHelpers.h"
+#include "numexpr/ExprNumberWords.h"
+#include "numexpr/ExprTableActions.h"
+
+int ExprActionNotBuilt(ExprRuleContext*, ExprItem*, char*)
+{
+    return 1;
+}
+
+ExprAction ExprDateAction(int rule)
+{
+    switch (rule) {
+    default:
+        return ExprActionNotBuilt;
+    }
+}
