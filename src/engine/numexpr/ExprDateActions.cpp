@@ -2,6 +2,7 @@
 
 #include "numexpr/ExprActionHelpers.h"
 #include "numexpr/ExprNumberWords.h"
+#include "numexpr/ExprQuantityActions.h"
 #include "numexpr/ExprTableActions.h"
 
 int ExprActionNotBuilt(ExprRuleContext*, ExprItem*, char*)
@@ -11,8 +12,7 @@ int ExprActionNotBuilt(ExprRuleContext*, ExprItem*, char*)
 
 ExprAction ExprDateAction(int rule)
 {
-    switch (rule) {
-    default:
-        return ExprActionNotBuilt;
-    }
+    if (ExprAction action = ExprQuantityAction(rule))
+        return action;
+    return ExprActionNotBuilt;
 }

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "ExprTestSupport.h"
+#include "entry/JDEntry.h"
+
+namespace {
+
+// The caller's dictionary for these tests: counters, a unit and an approximation word.
+struct FixtureWord {
+    const char* surface;
+    int symbol;
+    int feature;
+    char marks[4];
+    const char* text;
+};
+const FixtureWord kWords[] = {
+    {"人", 12001, 0, {'n', 'c', 0, 0}, "person,people"},
+    {"個", 12001, 0, {'n', 'c', 0, 0}, "piece,pieces"},
+    {"ｋｍ", 12001, 90, {'n', 'c', 0, 0}, "kilometer,kilometers"},
+    {"約", 12006, 0, {'p', 0, 0, 0}, "about"},
+};
+
+int LookupFixture(const char* text, int, int, int* length, ExprItem* item, char* buffer, JDEntry** entry, void*)
+{
+    // Each call past the first continues after the word the previous call gave.
+    int index = 0;
+    if (*length != 0) {
+        for (const FixtureWord& word : kWords) {
+            ++index;
+            if (static_cast<int>(Sjis(word.surface).size()) == *length &&
+                std::strncmp(text, Sjis(word.surface).c_str(), static_cast<std::size_t>(*length)) == 0)
+                break;
+        }
+    }
+    for (int i = index; i < static_cast<int>(std::size(kWords)); ++i) {
+        const std::string surface = Sjis(kWords[i].surface);
+        if (std::strncmp(text, surface.c_str(), surface.size()) != 0)
+            continue;
+        *length = static_cast<int>(surface.size());
+        item->symbol = kWords[i].symbol;
+        item->feature = kWords[i].feature;
+        for (int k = 0; k < 4; ++k)
+            item->marks[k] = static_cast<uint8_t>(kWords[i].marks[k]);
+        std::snprintf(buffer, 512, "%s", kWords[i].text);
+        *entry = new JDEntry();
+        return 1;
+    }
+    return 0;
+}
+
+// The texts of the results that cover the whole input, in delivery order.
+std::vector<std::string> WholeTexts(const char* utf8)
+{
+    const std::string sjis = Sjis(utf8);
+    std::vector<std::string> texts;
+    if (RecognizeExpressions(sjis.c_str(), LookupFixture, nullptr, nullptr) < 0)
+        return {"<error>"};
+    const int chars = static_cast<int>(SJISLength(sjis));
+    for (const ExprResultRow& row : DeliveredResults())
+        if (row.end == chars)
+            texts.push_back(row.text);
+    return texts;
+}
+
+class ExprQuantityTest : public ::testing::Test {
+protected:
+    void SetUp() override { SortExprRuleTables(); }
+    ExprStateGuard m_guard;
+};
+
+TEST_F(ExprQuantityTest, NumbersAmountsRatesAndCountedQuantities)
+{
+    const struct {
+        const char* input;
+        std::vector<std::string> texts;
+    } cases[] = {
+        {"3万5000", {"35000"}},
+        {"3万50000", {}},
+        {"1.5万", {"15000"}},
+        {"1.25万", {"12500"}},
+        {"1.23456万", {}},
+        {"一、二", {"1 or 2{{Length>3}}"}},
+        {"第3", {"the third"}},
+        {"第3号", {"No. 3"}},
+        {"第3～5号", {"Nos. 3-5"}},
+        {"＄5", {"$5"}},
+        {"2割", {"20%", "20 percent", ".200"}},
+        {"2割5分", {"25%", "25 percent", ".250"}},
+        {"3割2分5厘", {"32.5%", "32.5 percent", ".325"}},
+        {"11割", {}},
+        {"37度5分", {"37.5 degrees C"}},
+        {"8度5分", {"38.5 degrees C"}},
+        {"30度15分", {Sjis("30°15'")}},
+        {"10人中3人", {"3 of 10 people{{loct_num_of}}{{nsfx}}"}},
+        {"10人中3個", {}},
+        {"3人", {"3 people{{loct_num_of}}{{nsfx}}{{js:" + Sjis("人") + "}}"}},
+        {"約3人", {"about 3 people{{loct_num_of}}{{nsfx}}{{js:" + Sjis("人") + "}}"}},
+        {"5ｋｍ", {"5 kilometers{{js:" + Sjis("ｋｍ") + "}}"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WholeTexts(c.input), c.texts) << c.input;
+}
+
+TEST_F(ExprQuantityTest, OtherTargetsKeepDigitsAndPairs)
+{
+    SetJCMode(1);
+    EXPECT_EQ(WholeTexts("第3"), std::vector<std::string>{"3"});
+    EXPECT_EQ(WholeTexts("一、二"), std::vector<std::string>{"1,2{{Length>3}}"});
+    ExprStateGuard::Plain();
+    SetJTMode(1);
+    EXPECT_TRUE(WholeTexts("第3～5号").empty());  // numbering with 第 and 号 is English only
+    EXPECT_EQ(WholeTexts("＄5"), std::vector<std::string>{"$5"});
+}
+
+}  // namespace
