@@ -3,6 +3,7 @@
 #include "numexpr/ExprActionHelpers.h"
 #include "numexpr/ExprNumberWords.h"
 #include "numexpr/ExprQuantityActions.h"
+#include "numexpr/ExprTimeActions.h"
 #include "numexpr/ExprTableActions.h"
 
 int ExprActionNotBuilt(ExprRuleContext*, ExprItem*, char*)
@@ -13,6 +14,8 @@ int ExprActionNotBuilt(ExprRuleContext*, ExprItem*, char*)
 ExprAction ExprDateAction(int rule)
 {
     if (ExprAction action = ExprQuantityAction(rule))
+        return action;
+    if (ExprAction action = ExprTimeAction(rule))
         return action;
     return ExprActionNotBuilt;
 }

@@ -7,6 +7,7 @@
 
 #include "ExprTestSupport.h"
 #include "entry/JDEntry.h"
+#include "numexpr/ExprTimeActions.h"
 
 namespace {
 
@@ -67,13 +68,13 @@ std::vector<std::string> WholeTexts(const char* utf8)
     return texts;
 }
 
-class ExprQuantityTest : public ::testing::Test {
+class ExprDateTableTest : public ::testing::Test {
 protected:
     void SetUp() override { SortExprRuleTables(); }
     ExprStateGuard m_guard;
 };
 
-TEST_F(ExprQuantityTest, NumbersAmountsRatesAndCountedQuantities)
+TEST_F(ExprDateTableTest, NumbersAmountsRatesAndCountedQuantities)
 {
     const struct {
         const char* input;
@@ -106,7 +107,71 @@ TEST_F(ExprQuantityTest, NumbersAmountsRatesAndCountedQuantities)
         EXPECT_EQ(WholeTexts(c.input), c.texts) << c.input;
 }
 
-TEST_F(ExprQuantityTest, OtherTargetsKeepDigitsAndPairs)
+TEST_F(ExprDateTableTest, DatesErasClockTimesPeriodsAndAges)
+{
+    const std::string tail = "{{KOU_NNI}}";
+    const struct {
+        const char* input;
+        std::vector<std::string> texts;
+    } cases[] = {
+        {"32日", {"32 days"}},  // no day of the month
+        {"5日", {"5th", "5 days"}},
+        {"2/29(木)", {"Thursday{{dow_paren}}{{dow_short}}, February 29" + tail}},
+        {"2/30(月)", {}},
+        {"平成元年", {"1989", "the first year of the Heisei era"}},
+        {"1989（平成元）年", {"1989 (Heisei 1)"}},
+        {"'95", {"'95"}},
+        {"30年間", {"30 years{{COST-}}"}},
+        {"2000年間", {"2000 years"}},
+        {"午後7時半", {"half past 7 p.m."}},
+        {"7時10分前", {"10 minutes to 7", "10 minutes to 7"}},
+        {"3～5月", {"from March to May"}},
+        {"5歳", {"5 years old"}},
+        {"5歳3ヶ月", {"5 years and 3 months old"}},
+        {"2021年5月3日(月)", {"Monday{{dow_paren}}{{dow_short}}, May 3, 2021"}},
+        {"昨年", {"last year{{Length>2}}"}},
+        {"今年", {"this year"}},
+        {"3時間", {"3 hours"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WholeTexts(c.input), c.texts) << c.input;
+}
+
+TEST_F(ExprDateTableTest, OtherTargetsWriteStructuredTimes)
+{
+    SetJCMode(1);
+    EXPECT_EQ(WholeTexts("午後7時半"), std::vector<std::string>{"7:30: p.m."});
+    EXPECT_TRUE(WholeTexts("7時10分前").empty());
+    ExprStateGuard::Plain();
+    SetJTMode(1);
+    // The year as the first field of the structured date.
+    EXPECT_EQ(WholeTexts("'95"), std::vector<std::string>{"1995//"});
+    EXPECT_EQ(WholeTexts("'05"), std::vector<std::string>{"2005//"});
+    EXPECT_EQ(WholeTexts("30年間"), std::vector<std::string>{"30///"});
+}
+
+TEST_F(ExprDateTableTest, DateHelpers)
+{
+    EXPECT_EQ(FormatExprDate("2021", "May", "3", "Monday"), "Monday, May 3, 2021");
+    EXPECT_EQ(FormatExprDate("2021", "May", nullptr, nullptr), "May, 2021");
+    EXPECT_EQ(FormatExprClock("7", nullptr, nullptr, nullptr), "7:00");
+    EXPECT_EQ(FormatExprClock("7", "5", "3", "p.m."), "7:05:03 p.m.");
+    std::string range;
+    EXPECT_EQ(ExprMonthRange("3 or 5", range), 1);
+    EXPECT_EQ(range, "from March to May");
+    EXPECT_EQ(ExprMonthRange("3", range), 0);
+    EXPECT_EQ(ExprMonthRange("3-13", range), 0);
+    EXPECT_TRUE(IsValidMonthDayText("2", "29"));
+    EXPECT_FALSE(IsValidMonthDayText("2", "30"));
+    EXPECT_FALSE(IsValidMonthDayText("4", "31"));
+    EXPECT_FALSE(IsValidMonthDayText("13", "1"));
+    EXPECT_FALSE(IsValidMonthDayText("1", "1a"));
+    SetJCMode(1);
+    EXPECT_EQ(FormatExprDate("2021", "5", "3", nullptr), "2021/5/3");
+    EXPECT_EQ(FormatExprClock("7", nullptr, nullptr, nullptr), "7::");
+}
+
+TEST_F(ExprDateTableTest, OtherTargetsKeepDigitsAndPairs)
 {
     SetJCMode(1);
     EXPECT_EQ(WholeTexts("第3"), std::vector<std::string>{"3"});
