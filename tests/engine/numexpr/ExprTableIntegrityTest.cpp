@@ -9,7 +9,6 @@
 #include "ExprTableDumpText.h"
 #include "ExprTestSupport.h"
 #include "numexpr/ExprBuiltinTables.h"
-#include "numexpr/ExprTableActions.h"
 
 namespace {
 
@@ -126,9 +125,7 @@ TEST(ExprTableIntegrity, EveryActionServesOneRule)
             if (!rule.action)
                 continue;
             ++withAction;
-            if (rule.action != ExprActionNotBuilt) {
-                EXPECT_EQ(++uses[rule.action], 1) << "table " << shape.number;
-            }
+            EXPECT_EQ(++uses[rule.action], 1) << "table " << shape.number;
         }
         EXPECT_EQ(withAction, shape.actions) << "table " << shape.number;
     }
