@@ -1,0 +1,709 @@
+#include "numexpr/ExprChart.h"
+
+#include <cstring>
+#include <exception>
+
+#include "entry/JDEntry.h"
+#include "numexpr/ExprActionHelpers.h"
+#include "numexpr/ExprBuiltinTables.h"
+#include "numexpr/ExprText.h"
+
+const char kExprTextUnsetMark[1] = {0};
+const char kExprTextPoolFullMark[1] = {0};
+ExprWordRef kExprWordsUnsetMark[1] = {{nullptr, 0, 0}};
+
+namespace {
+
+constexpr int kItemCapacity = 16384;
+constexpr int kEdgeCapacity = 4096;
+constexpr int kActiveCapacity = 4096;
+constexpr int kNodeCapacity = 16384;
+constexpr int kGenerations = 37;
+constexpr int kLastGeneration = 35;
+constexpr int kNestedCapacity = 2048;
+constexpr int kActionItems = 20;
+
+struct ExprDaughterNode {
+    ExprItem* item;
+    ExprDaughterNode* next;
+};
+
+struct ExprActiveEdge {
+    int16_t start;
+    int16_t end;
+    ExprDaughterNode* next;
+    ExprItem* mother;
+    ExprDaughterNode* daughters;
+    ExprAction action;
+    const char* note;
+};
+
+struct Generation {
+    int firstComplete;
+    int completeCount;
+    int firstActive;
+    int activeCount;
+};
+
+struct Stores {
+    ExprItem items[kItemCapacity];
+    int itemCount;
+    ExprEdge edges[kEdgeCapacity];
+    int edgeCount;
+    ExprActiveEdge active[kActiveCapacity];
+    int activeCount;
+    ExprDaughterNode nodes[kNodeCapacity];
+    int nodeCount;
+    Generation generations[kGenerations];
+    int generation;
+    ExprToken nested[kNestedCapacity];
+    int nestedCount;
+};
+
+Stores g_stores;
+
+char g_pool[kExprPoolSize];
+std::size_t g_poolUsed = 0;
+
+bool g_firstTablePass = false;
+char g_scratch[kExprScratchSize];
+
+std::vector<ExprWordRef*> g_wordArrays;
+std::vector<JDEntry*> g_entries;
+
+ExprTableSet g_current = {nullptr, nullptr, nullptr};
+bool g_currentSet = false;
+
+ExprItem* NewItem(const ExprItem& from)
+{
+    if (g_stores.itemCount >= kItemCapacity)
+        return nullptr;
+    ExprItem* item = &g_stores.items[g_stores.itemCount++];
+    *item = from;
+    return item;
+}
+
+ExprEdge* NewEdge(int start, int end, ExprItem* item)
+{
+    if (g_stores.edgeCount >= kEdgeCapacity)
+        return nullptr;
+    ExprEdge* edge = &g_stores.edges[g_stores.edgeCount++];
+    *edge = {start, end, item};
+    return edge;
+}
+
+ExprDaughterNode* NewNode(ExprItem* item)
+{
+    if (g_stores.nodeCount >= kNodeCapacity)
+        return nullptr;
+    ExprDaughterNode* node = &g_stores.nodes[g_stores.nodeCount++];
+    *node = {item, nullptr};
+    return node;
+}
+
+ExprActiveEdge* NewActive()
+{
+    if (g_stores.activeCount >= kActiveCapacity)
+        return nullptr;
+    return &g_stores.active[g_stores.activeCount++];
+}
+
+void ResetStores()
+{
+    g_stores.itemCount = 0;
+    g_stores.edgeCount = 0;
+    g_stores.activeCount = 0;
+    g_stores.nodeCount = 0;
+    g_stores.nestedCount = 0;
+    g_stores.generation = 0;
+}
+
+// Copies the mother and the daughters into the action's array and runs the action, or, without
+// one, fills the mother's unset fields from the first daughter that has a value. 0 accepts, 1
+// refuses, negative is an error.
+int CallExprAction(ExprItem* mother, const ExprDaughterNode* daughters, ExprAction action, const char* input)
+{
+    int n = 0;
+    for (const ExprDaughterNode* node = daughters; node; node = node->next)
+        ++n;
+    if (n > kActionItems - 1)
+        return 1;
+    ExprItem items[kActionItems];
+    items[0] = *mother;
+    int i = 1;
+    for (const ExprDaughterNode* node = daughters; node; node = node->next)
+        items[i++] = *node->item;
+    if (action) {
+        ExprRuleContext ctx{items, n + 1, input};
+        int result = 0;
+        try {
+            result = action(&ctx, items, g_scratch);
+        } catch (...) {
+            return 1;
+        }
+        if (result < 0)
+            return result;
+        if (result == 1)
+            return 1;
+        return ExprInheritFields(*mother, items[0]);
+    }
+    for (int k = 0; k <= n; ++k) {
+        const int r = ExprInheritFields(*mother, items[k]);
+        if (r < 0)
+            return r;
+    }
+    return 0;
+}
+
+// Completes a rule into a complete edge; a refusal takes the edge and its item back.
+int CompleteRule(int start, int end, const ExprItem& motherTemplate, const ExprDaughterNode* daughters,
+                 ExprAction action, const char* input)
+{
+    const int itemsBefore = g_stores.itemCount;
+    const int edgesBefore = g_stores.edgeCount;
+    ExprItem copy = motherTemplate;
+    copy.start = start;
+    copy.length = end - start;
+    copy.tableFlag = 0;
+    ExprItem* item = NewItem(copy);
+    if (!item || !NewEdge(start, end, item))
+        return kExprStoreFull;
+    const int r = CallExprAction(item, daughters, action, input);
+    if (r == 1) {
+        g_stores.itemCount = itemsBefore;
+        g_stores.edgeCount = edgesBefore;
+        return 0;
+    }
+    return r < 0 ? r : 0;
+}
+
+int StartExprRule(const ExprRuleTable& table, const ExprRule& rule, const ExprEdge& edge, const char* input)
+{
+    const ExprItem& motherTemplate = table.items[rule.firstItem];
+    if (!IsExprSymbolEnabled(motherTemplate.symbol))
+        return 0;
+    if (rule.itemCount == 2) {
+        ExprDaughterNode node{edge.item, nullptr};
+        return CompleteRule(edge.start, edge.end, motherTemplate, &node, rule.action, input);
+    }
+    ExprActiveEdge* active = NewActive();
+    ExprItem motherCopy = motherTemplate;
+    motherCopy.start = edge.start;
+    motherCopy.length = edge.end - edge.start;
+    motherCopy.tableFlag = 0;
+    ExprItem* mother = active ? NewItem(motherCopy) : nullptr;
+    if (!mother)
+        return kExprStoreFull;
+    ExprDaughterNode* first = nullptr;
+    ExprDaughterNode* last = nullptr;
+    for (uint32_t d = 1; d < rule.itemCount; ++d) {
+        ExprItem* daughter = NewItem(table.items[rule.firstItem + d]);
+        ExprDaughterNode* node = daughter ? NewNode(daughter) : nullptr;
+        if (!node)
+            return kExprStoreFull;
+        if (last)
+            last->next = node;
+        else
+            first = node;
+        last = node;
+    }
+    first->item = edge.item;
+    *active = {static_cast<int16_t>(edge.start), static_cast<int16_t>(edge.end), first->next, mother, first,
+               rule.action, rule.note};
+    return 0;
+}
+
+int StartExprRules(const ExprRuleTable& table, int r, const char* input)
+{
+    const Generation gen = g_stores.generations[r];
+    for (int e = gen.firstComplete; e < gen.firstComplete + gen.completeCount; ++e) {
+        const ExprEdge edge = g_stores.edges[e];
+        const int32_t key = edge.item->symbol;
+        ExprRule probe{nullptr, key, 0, 0, nullptr};
+        const auto* found = static_cast<const ExprRule*>(ExprBinarySearch(
+            table.rules.data(), sizeof(ExprRule), table.RuleCount(), &probe, CompareExprRules, nullptr, nullptr));
+        if (!found)
+            continue;
+        const ExprRule* end = table.rules.data() + table.rules.size();
+        for (const ExprRule* rule = found; rule < end && rule->key == key; ++rule) {
+            const int result = StartExprRule(table, *rule, edge, input);
+            if (result < 0)
+                return result;
+        }
+    }
+    return 0;
+}
+
+int TryEdge(int activeIndex, int completeIndex, const char* input)
+{
+    const ExprActiveEdge a = g_stores.active[activeIndex];
+    const ExprEdge c = g_stores.edges[completeIndex];
+    if (c.start != a.end || !a.next || c.item->symbol != a.next->item->symbol)
+        return 0;
+    if (!a.next->next) {
+        ExprItem* saved = a.next->item;
+        a.next->item = c.item;
+        const int r = CompleteRule(a.start, c.end, *a.mother, a.daughters, a.action, input);
+        a.next->item = saved;
+        return r;
+    }
+    ExprActiveEdge* copy = NewActive();
+    ExprItem* mother = copy ? NewItem(*a.mother) : nullptr;
+    if (!mother)
+        return kExprStoreFull;
+    ExprDaughterNode* first = nullptr;
+    ExprDaughterNode* last = nullptr;
+    ExprDaughterNode* nextCopy = nullptr;
+    for (const ExprDaughterNode* node = a.daughters; node; node = node->next) {
+        ExprDaughterNode* n = NewNode(node->item);
+        if (!n)
+            return kExprStoreFull;
+        if (node == a.next)
+            nextCopy = n;
+        if (last)
+            last->next = n;
+        else
+            first = n;
+        last = n;
+    }
+    mother->length = c.end - a.start;
+    nextCopy->item = c.item;
+    *copy = {a.start, static_cast<int16_t>(c.end), nextCopy->next, mother, first, a.action, a.note};
+    return 0;
+}
+
+int ExtendExprActiveEdges(int r, const char* input)
+{
+    Generation& next = g_stores.generations[r + 1];
+    next = {g_stores.edgeCount, 0, g_stores.activeCount, 0};
+    const Generation gen = g_stores.generations[r];
+    const int completeEnd = gen.firstComplete + gen.completeCount;
+    for (int a = gen.firstActive; a < gen.firstActive + gen.activeCount; ++a)
+        for (int c = 0; c < completeEnd; ++c)
+            if (const int result = TryEdge(a, c, input); result < 0)
+                return result;
+    for (int a = 0; a < gen.firstActive; ++a)
+        for (int c = gen.firstComplete; c < completeEnd; ++c)
+            if (const int result = TryEdge(a, c, input); result < 0)
+                return result;
+    return 0;
+}
+
+void CloseGeneration(int g)
+{
+    Generation& gen = g_stores.generations[g];
+    gen.completeCount = g_stores.edgeCount - gen.firstComplete;
+    gen.activeCount = g_stores.activeCount - gen.firstActive;
+}
+
+int RunExprGenerations(const ExprRuleTable& table, const char* input)
+{
+    int r = 0;
+    int extended = -1;
+    while (true) {
+        const int edgesBefore = g_stores.edgeCount + g_stores.activeCount;
+        if (const int result = StartExprRules(table, r, input); result < 0)
+            return result;
+        CloseGeneration(r + 1);
+        g_stores.generation = r + 1;
+        const int started = g_stores.edgeCount + g_stores.activeCount - edgesBefore;
+        if (started == 0 && extended <= 0)
+            return 0;
+        ++r;
+        const int beforeExtend = g_stores.edgeCount + g_stores.activeCount;
+        if (const int result = ExtendExprActiveEdges(r, input); result < 0)
+            return result;
+        CloseGeneration(r + 1);
+        extended = g_stores.edgeCount + g_stores.activeCount - beforeExtend;
+        if (r >= kLastGeneration)
+            return 0;
+    }
+}
+
+int ParseExprChart(int mode, int start, ExprRuleTable* table, ExprNestedFunction nested, const char* input,
+                   ExprWordLookup lookup, void* lookupContext)
+{
+    ExprTokenList tokens;
+    const int scanned = ScanExprTokens(mode, start, table, nested, input, lookup, lookupContext, tokens);
+    if (scanned < 0)
+        return scanned;
+    ResetStores();
+    for (int i = 0; i < tokens.count; ++i) {
+        const ExprToken& token = tokens.tokens[i];
+        ExprItem copy = token.item;
+        copy.start = token.start;
+        copy.length = token.end - token.start;
+        ExprItem* item = NewItem(copy);
+        if (!item || !NewEdge(token.start, token.end, item))
+            return kExprStoreFull;
+    }
+    g_stores.generations[0] = {0, tokens.count, 0, 0};
+    g_stores.generations[1] = {tokens.count, 0, 0, 0};
+    return tokens.count;
+}
+
+bool IsUnsetText(const char* text)
+{
+    return text == kExprTextUnset;
+}
+
+}  // namespace
+
+const char* ExprRuleContext::SetText(const char* s)
+{
+    items[0].text = ExprPoolCopy(s ? s : "");
+    return items[0].text;
+}
+
+const char* ExprRuleContext::Text(int i) const
+{
+    if (i < 1 || i >= count)
+        return "";
+    const char* text = items[i].text;
+    if (!text || text == kExprTextUnset || text == kExprTextPoolFull)
+        return "";
+    return text;
+}
+
+int32_t ExprRuleContext::Feature(int i) const
+{
+    return i >= 1 && i < count ? items[i].feature : 0;
+}
+
+signed char ExprRuleContext::Mark(int k, int i) const
+{
+    if (i < 1 || i >= count || k < 0 || k > 3)
+        return 0;
+    return static_cast<signed char>(items[i].marks[k]);
+}
+
+uint8_t ExprRuleContext::TableFlag(int i) const
+{
+    return i >= 1 && i < count ? items[i].tableFlag : 0;
+}
+
+void GetExprItemSource(const ExprRuleContext* ctx, int i, std::string& out)
+{
+    if (!ctx || i < 0 || i >= ctx->count || !ctx->input)
+        return;
+    const ExprItem& item = ctx->items[i];
+    const std::size_t inputLength = std::strlen(ctx->input);
+    const std::size_t from = 2 * static_cast<std::size_t>(item.start < 0 ? 0 : item.start);
+    const std::size_t length = 2 * static_cast<std::size_t>(item.length < 0 ? 0 : item.length);
+    if (from >= inputLength) {
+        out.clear();
+        return;
+    }
+    out.assign(ctx->input + from, std::min(length, inputLength - from));
+}
+
+ExprItem ExprMother(int32_t symbol)
+{
+    ExprItem item;
+    item.symbol = symbol;
+    item.feature = kExprFeatureUnset;
+    for (auto& mark : item.marks)
+        mark = kExprMarkUnset;
+    item.text = kExprTextUnset;
+    item.words = kExprWordsUnset;
+    item.tableFlag = 1;
+    return item;
+}
+
+ExprItem ExprMother(int32_t symbol, const char* text)
+{
+    ExprItem item = ExprMother(symbol);
+    item.text = text;
+    return item;
+}
+
+ExprRuleTable BuildExprRuleTable(const ExprLexRow* lexicon, std::size_t lexiconCount, const ExprRuleRow* rules,
+                                 std::size_t ruleCount)
+{
+    ExprRuleTable table;
+    for (std::size_t i = 0; i < lexiconCount; ++i) {
+        const ExprLexRow& row = lexicon[i];
+        ExprItem item;
+        item.symbol = row.symbol;
+        item.feature = row.feature;
+        for (int k = 0; k < 4; ++k)
+            item.marks[k] = static_cast<uint8_t>(row.marks[k]);
+        item.text = row.text;
+        item.tableFlag = 1;
+        table.lexicon.push_back({row.surface, static_cast<uint32_t>(table.items.size()), ""});
+        table.items.push_back(item);
+    }
+    for (std::size_t i = 0; i < ruleCount; ++i) {
+        const ExprRuleRow& row = rules[i];
+        const auto first = static_cast<uint32_t>(table.items.size());
+        table.items.push_back(row.mother);
+        for (int d = 0; d < kExprMaxDaughters && row.daughters[d] != 0; ++d) {
+            ExprItem daughter;
+            daughter.symbol = row.daughters[d];
+            daughter.tableFlag = 1;
+            table.items.push_back(daughter);
+        }
+        const auto count = static_cast<uint32_t>(table.items.size()) - first;
+        table.rules.push_back({row.action, row.daughters[0], first, count, ""});
+    }
+    return table;
+}
+
+const ExprTableSet& BuiltinExprTables()
+{
+    static const ExprTableSet set{&ExprBuiltinTable1(), &ExprBuiltinTable2(), &ExprBuiltinTable3()};
+    return set;
+}
+
+const ExprTableSet& CurrentExprTables()
+{
+    if (!g_currentSet) {
+        g_current = BuiltinExprTables();
+        g_currentSet = true;
+    }
+    return g_current;
+}
+
+ExprTableSet UseExprTables(const ExprTableSet& set)
+{
+    const ExprTableSet previous = CurrentExprTables();
+    g_current = set;
+    return previous;
+}
+
+int CompareExprLexEntries(const void* a, const void* b)
+{
+    return CompareBytes(static_cast<const ExprLexEntry*>(a)->surface, static_cast<const ExprLexEntry*>(b)->surface);
+}
+
+int CompareExprRules(const void* a, const void* b)
+{
+    const int32_t x = static_cast<const ExprRule*>(a)->key;
+    const int32_t y = static_cast<const ExprRule*>(b)->key;
+    return x < y ? -1 : (x > y ? 1 : 0);
+}
+
+int CompareExprTokens(const void* a, const void* b)
+{
+    const auto* x = static_cast<const ExprToken*>(a);
+    const auto* y = static_cast<const ExprToken*>(b);
+    if (x->end != y->end)
+        return x->end > y->end ? -1 : 1;
+    if (x->item.symbol != y->item.symbol)
+        return x->item.symbol < y->item.symbol ? -1 : 1;
+    return 0;
+}
+
+int SortExprRuleTables()
+{
+    const ExprTableSet& set = CurrentExprTables();
+    for (ExprRuleTable* table : {set.table3, set.table1, set.table2}) {
+        if (!table || table->sorted)
+            continue;
+        ExprMergeSort(10, table->lexicon.data(), table->LexiconCount(), CompareExprLexEntries, sizeof(ExprLexEntry));
+        ExprMergeSort(10, table->rules.data(), table->RuleCount(), CompareExprRules, sizeof(ExprRule));
+        table->sorted = true;
+    }
+    return 0;
+}
+
+int RunExprTable(int mode, int start, ExprRuleTable* table, ExprNestedFunction nested, const char* input,
+                 ExprWordLookup lookup, void* lookupContext)
+{
+    if (!table || !input)
+        return 0;
+    const int n = ParseExprChart(mode, start, table, nested, input, lookup, lookupContext);
+    if (n < 1)
+        return n;
+    const int r = RunExprGenerations(*table, input);
+    return r < 0 ? r : 1;
+}
+
+int ExprNestedCallback(int position, const char* input)
+{
+    const int r = RunExprTable(3, position, CurrentExprTables().table2, nullptr, input, nullptr, nullptr);
+    if (r >= 1)
+        CollectNestedExprResults(position);
+    return r;
+}
+
+const char* ExprPoolCopy(const char* s)
+{
+    const std::size_t length = std::strlen(s);
+    const std::size_t advance = (length & ~static_cast<std::size_t>(3)) + 4;
+    if (g_poolUsed + advance > kExprPoolSize)
+        return kExprTextPoolFull;
+    char* copy = g_pool + g_poolUsed;
+    std::memcpy(copy, s, length + 1);
+    g_poolUsed += advance;
+    return copy;
+}
+
+char* ExprPoolAlloc(std::size_t n)
+{
+    const std::size_t advance = n == 0 ? 4 : ((n - 1) & ~static_cast<std::size_t>(3)) + 4;
+    if (g_poolUsed + advance > kExprPoolSize)
+        return nullptr;
+    char* block = g_pool + g_poolUsed;
+    g_poolUsed += advance;
+    return block;
+}
+
+std::size_t ExprPoolUsed()
+{
+    return g_poolUsed;
+}
+
+void ResetExprPool()
+{
+    g_poolUsed = 0;
+}
+
+int ExprInheritFields(ExprItem& target, const ExprItem& source)
+{
+    if (target.feature == kExprFeatureUnset && source.feature >= 0)
+        target.feature = source.feature;
+    for (int k = 0; k < 4; ++k)
+        if (target.marks[k] == kExprMarkUnset && source.marks[k] >= 1 && source.marks[k] <= 127)
+            target.marks[k] = source.marks[k];
+    int result = 0;
+    if (IsUnsetText(target.text)) {
+        if (source.text == kExprTextPoolFull)
+            result = kExprStoreFull;
+        else if (source.text && !IsUnsetText(source.text))
+            target.text = source.text;
+    }
+    if (target.words == kExprWordsUnset && source.words != kExprWordsUnset)
+        target.words = source.words;
+    return result;
+}
+
+int ExprCompleteEdgeCount()
+{
+    return g_stores.edgeCount;
+}
+
+const ExprEdge& ExprCompleteEdgeAt(int i)
+{
+    return g_stores.edges[i];
+}
+
+int ExprItemStoreCount()
+{
+    return g_stores.itemCount;
+}
+
+int ExprActiveEdgeCount()
+{
+    return g_stores.activeCount;
+}
+
+int ExprLastGeneration()
+{
+    return g_stores.generation;
+}
+
+bool IsExprFirstTablePass()
+{
+    return g_firstTablePass;
+}
+
+void SetExprFirstTablePass(bool value)
+{
+    g_firstTablePass = value;
+}
+
+void CollectNestedExprResults(int position)
+{
+    g_stores.nestedCount = 0;
+    for (int e = 0; e < g_stores.edgeCount && g_stores.nestedCount < kNestedCapacity; ++e) {
+        const ExprEdge& edge = g_stores.edges[e];
+        if (edge.start != position || edge.item->symbol < 10000)
+            continue;
+        g_stores.nested[g_stores.nestedCount++] = {static_cast<int16_t>(edge.start), static_cast<int16_t>(edge.end),
+                                                   *edge.item};
+    }
+}
+
+int ExprNestedResultCount()
+{
+    return g_stores.nestedCount;
+}
+
+int TakeLongestNestedResults(ExprTokenList& tokens, int& outLength)
+{
+    outLength = 0;
+    if (g_stores.nestedCount == 0)
+        return 0;
+    ExprMergeSort(10, g_stores.nested, g_stores.nestedCount, CompareExprTokens, sizeof(ExprToken));
+    const int length = g_stores.nested[0].end - g_stores.nested[0].start;
+    int taken = 0;
+    int result = 0;
+    for (int i = 0; i < g_stores.nestedCount; ++i) {
+        const ExprToken& token = g_stores.nested[i];
+        if (token.end - token.start != length)
+            continue;
+        if ((result = tokens.Add(token)) < 0)
+            break;
+        ++taken;
+    }
+    g_stores.nestedCount = 0;
+    outLength = 2 * length;
+    return result < 0 ? result : taken;
+}
+
+int ExprTokenList::Add(const ExprToken& token)
+{
+    if (count >= kExprMaxTokens)
+        return kExprStoreFull;
+    tokens[count++] = token;
+    return 0;
+}
+
+ExprWordRef* NewExprWordRefs(int n)
+{
+    auto* words = new ExprWordRef[static_cast<std::size_t>(n < 0 ? 0 : n) + 1]();
+    g_wordArrays.push_back(words);
+    return words;
+}
+
+ExprWordRef* NewExprWordRef(JDEntry* entry, int32_t start, int32_t length)
+{
+    ExprWordRef* words = NewExprWordRefs(1);
+    words[0] = {entry, start, length};
+    if (entry)
+        g_entries.push_back(entry);
+    return words;
+}
+
+int CountExprWordRefs(const ExprWordRef* words)
+{
+    if (!words || words == kExprWordsUnset)
+        return 0;
+    int n = 0;
+    while (words[n].entry)
+        ++n;
+    return n;
+}
+
+void MergeExprWordRefs(ExprRuleContext* ctx, const ExprWordRef* a, const ExprWordRef* b)
+{
+    const int na = CountExprWordRefs(a);
+    const int nb = CountExprWordRefs(b);
+    ExprWordRef* words = NewExprWordRefs(na + nb);
+    for (int i = 0; i < na; ++i)
+        words[i] = a[i];
+    for (int i = 0; i < nb; ++i)
+        words[na + i] = b[i];
+    ctx->SetWords(words);
+}
+
+void FreeExprResults()
+{
+    for (JDEntry* entry : g_entries)
+        JDEntry::DeleteChain(entry);
+    g_entries.clear();
+    for (ExprWordRef* words : g_wordArrays)
+        delete[] words;
+    g_wordArrays.clear();
+}

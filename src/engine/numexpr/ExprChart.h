@@ -1,0 +1,228 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class JDEntry;
+
+// The expression grammar's records and its bottom-up chart parser. Three rule tables (dates and
+// quantities, numerals, names and addresses) each hold a lexicon of literal surfaces and rules whose
+// mother item is a template; the parser keeps every analysis and an action may compute a mother's
+// text or refuse it. All stores, the text pool and the result lists are process-wide and not
+// reentrant: the engine serialises its calls, and nothing here may run on two threads at once.
+
+// Status of a full store, of the text pool, or of a scan with too many tokens.
+constexpr int kExprStoreFull = -1002;
+
+// One dictionary word inside an expression; arrays of it end with an element whose entry is null.
+struct ExprWordRef {
+    JDEntry* entry;
+    int32_t start;   // character
+    int32_t length;  // characters
+};
+
+// Markers of a template's unset fields, and the text pool's "full" answer. They are addresses of
+// their own, never texts or word arrays.
+extern const char kExprTextUnsetMark[1];
+extern const char kExprTextPoolFullMark[1];
+extern ExprWordRef kExprWordsUnsetMark[1];
+inline const char* const kExprTextUnset = kExprTextUnsetMark;
+inline const char* const kExprTextPoolFull = kExprTextPoolFullMark;
+inline ExprWordRef* const kExprWordsUnset = kExprWordsUnsetMark;
+constexpr int32_t kExprFeatureUnset = -1;
+constexpr uint8_t kExprMarkUnset = 0xFF;
+
+// A terminal or template item of a table, and every item of the chart.
+struct ExprItem {
+    int32_t symbol = 0;
+    int32_t feature = 0;                // semantic category; -1 in a template: unset
+    uint8_t marks[4] = {0, 0, 0, 0};    // ASCII letters; 0xFF in a template: unset
+    const char* text = nullptr;         // English rendering; kExprTextUnset in a template
+    ExprWordRef* words = nullptr;       // dictionary words; kExprWordsUnset in a template
+    int32_t start = 0;                  // character
+    int32_t length = 0;                 // characters
+    uint8_t tableFlag = 0;              // 1 in table items
+};
+
+// A token or result.
+struct ExprToken {
+    int16_t start;  // character
+    int16_t end;    // character after the last
+    ExprItem item;
+};
+
+// What an action receives: items[0] a copy of the new mother, items[1..count-1] the daughters.
+struct ExprRuleContext {
+    ExprItem* items;
+    int32_t count;
+    const char* input;  // the full-width input of the parse
+
+    // Copies s into the text pool as the mother's text; returns the copy or kExprTextPoolFull.
+    const char* SetText(const char* s);
+    const char* SetText(const std::string& s) { return SetText(s.c_str()); }
+    void SetFeature(int32_t value) { items[0].feature = value; }
+    void SetMark(int k, char c) { items[0].marks[k] = static_cast<uint8_t>(c); }
+    void SetWords(ExprWordRef* words) { items[0].words = words; }
+    // Fields of daughter i; "" or 0 outside 1 to count - 1 (and "" for a text that is none or unset).
+    const char* Text(int i) const;
+    int32_t Feature(int i) const;
+    signed char Mark(int k, int i) const;
+    uint8_t TableFlag(int i) const;
+};
+
+// The Japanese under item i (0 the mother) of a context; out is unchanged for another index.
+void GetExprItemSource(const ExprRuleContext* ctx, int i, std::string& out);
+
+// A rule action: 1 refuses the edge, a negative value is an error passed up, anything else accepts.
+// scratch holds kExprScratchSize bytes for composing text.
+constexpr int kExprScratchSize = 10240;
+using ExprAction = int (*)(ExprRuleContext* ctx, ExprItem* items, char* scratch);
+
+struct ExprLexEntry {
+    const char* surface;  // full-width Shift-JIS
+    uint32_t itemIndex;
+    const char* note;
+};
+
+struct ExprRule {
+    ExprAction action;  // or null
+    int32_t key;        // symbol of the first daughter
+    uint32_t firstItem; // the mother's template; the daughters follow
+    uint32_t itemCount; // 1 + daughters
+    const char* note;
+};
+
+// One rule table. Items 0 to lexicon count - 1 belong to the lexicon entries in stored order, the
+// rules' item runs follow in stored order. Sorting (SortExprRuleTables) reorders the lexicon by
+// surface and the rules by key; the item runs stay where they are.
+struct ExprRuleTable {
+    std::vector<ExprLexEntry> lexicon;
+    std::vector<ExprRule> rules;
+    std::vector<ExprItem> items;
+    bool sorted = false;
+
+    int32_t LexiconCount() const { return static_cast<int32_t>(lexicon.size()); }
+    int32_t RuleCount() const { return static_cast<int32_t>(rules.size()); }
+    int32_t ItemCount() const { return static_cast<int32_t>(items.size()); }
+};
+
+// Source rows of a table, from which BuildExprRuleTable computes the item indexes.
+struct ExprLexRow {
+    const char* surface;
+    int32_t symbol;
+    int32_t feature;
+    char marks[4];
+    const char* text;  // null: none
+};
+
+constexpr int kExprMaxDaughters = 8;
+struct ExprRuleRow {
+    ExprAction action;
+    ExprItem mother;                       // template
+    int32_t daughters[kExprMaxDaughters];  // symbols, ended by 0
+};
+
+// A mother template with every field unset but its symbol.
+ExprItem ExprMother(int32_t symbol);
+// The same with a fixed text.
+ExprItem ExprMother(int32_t symbol, const char* text);
+
+ExprRuleTable BuildExprRuleTable(const ExprLexRow* lexicon, std::size_t lexiconCount, const ExprRuleRow* rules,
+                                 std::size_t ruleCount);
+
+// The three tables a recognition runs over; tests install small tables of their own.
+struct ExprTableSet {
+    ExprRuleTable* table1;  // dates, times, quantities
+    ExprRuleTable* table2;  // numerals
+    ExprRuleTable* table3;  // names and addresses
+};
+const ExprTableSet& BuiltinExprTables();
+const ExprTableSet& CurrentExprTables();
+// Makes set current and returns the previous one.
+ExprTableSet UseExprTables(const ExprTableSet& set);
+
+// Sorts each table of the current set that is not sorted yet (table 3, table 1, table 2). 0.
+int SortExprRuleTables();
+
+// The callback through which the caller supplies the dictionary words at a position: text at the
+// position, the position in characters, the text buffer's size, the word's length in bytes (in: 0
+// on the first call at a position, else what the previous call left; out: the length), the item to
+// fill (symbol, feature, marks), the text buffer, the entry (out: an entry the grammar then owns,
+// or null), the caller's context. 1 supplied a word (call again), 0 no further word, negative error.
+using ExprWordLookup = int (*)(const char* text, int position, int bufferSize, int* length, ExprItem* item,
+                               char* textBuffer, JDEntry** entry, void* context);
+// The nested numeral parse at a character position of the input.
+using ExprNestedFunction = int (*)(int position, const char* input);
+
+// Runs one parse of table from character start of input. 1 when the scan found tokens and the
+// generations ran, 0 when the scan found none, negative on error.
+int RunExprTable(int mode, int start, ExprRuleTable* table, ExprNestedFunction nested, const char* input,
+                 ExprWordLookup lookup, void* lookupContext);
+
+// The nested parse of the numeral table at position, collecting its results.
+int ExprNestedCallback(int position, const char* input);
+
+// Text pool. Copy: s with its NUL, or kExprTextPoolFull; Alloc: n bytes (at least 4), or null.
+const char* ExprPoolCopy(const char* s);
+char* ExprPoolAlloc(std::size_t n);
+std::size_t ExprPoolUsed();
+// Empties the pool (the recognizer does at the start of each recognition).
+void ResetExprPool();
+constexpr std::size_t kExprPoolSize = 400100;
+
+// Fills target's unset fields from source. 0, or -1002 when source's text is the pool's full marker.
+int ExprInheritFields(ExprItem& target, const ExprItem& source);
+
+// The chart of the last parse, readable after RunExprTable.
+struct ExprEdge {
+    int32_t start;
+    int32_t end;
+    ExprItem* item;
+};
+int ExprCompleteEdgeCount();
+const ExprEdge& ExprCompleteEdgeAt(int i);
+int ExprItemStoreCount();
+int ExprActiveEdgeCount();
+// The last generation the parse reached.
+int ExprLastGeneration();
+
+// True while table 1 and its nested parses run; read by some numeral actions.
+bool IsExprFirstTablePass();
+void SetExprFirstTablePass(bool value);
+
+// Nested results of the last nested parse.
+void CollectNestedExprResults(int position);
+int ExprNestedResultCount();
+
+// Free lists of word arrays and entries that tokens and actions create.
+ExprWordRef* NewExprWordRef(JDEntry* entry, int32_t start, int32_t length);
+ExprWordRef* NewExprWordRefs(int n);
+int CountExprWordRefs(const ExprWordRef* words);
+void MergeExprWordRefs(ExprRuleContext* ctx, const ExprWordRef* a, const ExprWordRef* b);
+// Deletes every entry (with its chain) and word array of the free lists.
+void FreeExprResults();
+
+// Shared between the parser and the scan.
+constexpr int kExprMaxTokens = 125;
+struct ExprTokenList {
+    ExprToken tokens[kExprMaxTokens];
+    int count = 0;
+    // kExprStoreFull when the list is full; the token is not stored then.
+    int Add(const ExprToken& token);
+};
+int ScanExprTokens(int mode, int start, ExprRuleTable* table, ExprNestedFunction nested, const char* input,
+                   ExprWordLookup lookup, void* lookupContext, ExprTokenList& tokens);
+int CompareExprTokens(const void* a, const void* b);
+int CompareExprLexEntries(const void* a, const void* b);
+int CompareExprRules(const void* a, const void* b);
+// Copies the longest nested results into tokens; outLength receives their length in bytes.
+int TakeLongestNestedResults(ExprTokenList& tokens, int& outLength);
+
+// The scan's token sources at one position; each reports the longest and shortest lengths it
+// found in bytes and answers the number of tokens it added or a negative error.
+int LookupExprLexicon(const ExprRuleTable& table, int position, const char* text, int& outMaxBytes,
+                      int& outMinBytes, ExprTokenList& dest);
+int MakeExprDigitTokens(const char* text, ExprTokenList& dest, int position, int& outBytes);
+int LookupExprWords(int& outMaxBytes, int& outMinBytes, int position, const char* text, ExprTokenList& dest,
+                    ExprWordLookup lookup, void* lookupContext);

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "numexpr/ExprChart.h"
+
+// The entry point of the number and date grammar. Given a stretch of Japanese text that begins at
+// one position of a sentence, finds every number, date, time, quantity, name or address expression
+// that starts at its beginning: one parse over the dates and quantities table, one over the names
+// and addresses table, each with the numeral table nested at every position. Process-wide, not
+// reentrant.
+
+// The number of results (0 for nothing found, a text of more than 255 bytes, or one that ends in
+// the middle of a double-byte character), or a negative error: -1002 when a capacity of the
+// grammar is exceeded, or what the callback returned. The contexts go to the callback during the
+// first and the second parse. Results and their texts stay valid until the next recognition; their
+// word arrays and entries until the iteration below has returned 0.
+int RecognizeExpressions(const char* text, ExprWordLookup lookup, void* contextTable1, void* contextTable3);
+
+// The results longest first, equal lengths by ascending symbol. outEnd receives the end in
+// characters, outItem the result's item. 0 after the last (and again on every further call); the
+// words and entries of the results are released then.
+int GetFirstExprResult(int32_t* outEnd, const ExprItem** outItem);
+int GetNextExprResult(int32_t* outEnd, const ExprItem** outItem);
+int ExprResultCount();
+
+// Releases the results, clears the list and empties the text pool.
+void ResetExprResults();
+
+// The input conversion: printable ASCII to its full-width form, double-byte characters copied,
+// other bytes unchanged. out holds 2 * strlen(text) + 1 bytes. 0, or -1 when the text ends in the
+// middle of a double-byte character.
+int ExprToFullWidth(const char* text, char* out);

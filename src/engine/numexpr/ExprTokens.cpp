@@ -1,0 +1,336 @@
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "entry/JDEntry.h"
+#include "numexpr/ExprActionHelpers.h"
+#include "numexpr/ExprChart.h"
+#include "numexpr/ExprText.h"
+#include "text/SJISText.h"
+
+namespace {
+
+constexpr int kMarkPositions = 512;
+constexpr int kMaxDigitRun = 256;
+constexpr int kWordBufferSize = 512;
+
+using Bytes = const unsigned char*;
+
+unsigned CharAt(Bytes p)
+{
+    return p[0] && p[1] ? (static_cast<unsigned>(p[0]) << 8) | p[1] : 0;
+}
+
+bool IsWideDigit(unsigned c)
+{
+    return c >= 0x824F && c <= 0x8258;
+}
+
+constexpr unsigned kWideSpace = 0x8140;
+constexpr unsigned kWideComma = 0x8143;
+constexpr unsigned kWidePeriod = 0x8144;
+constexpr unsigned kWideMiddleDot = 0x8145;
+
+bool IsRunOperator(unsigned c)
+{
+    // ＊ ＋ 〈 〉 × ÷
+    return c == 0x8196 || c == 0x817B || c == 0x8171 || c == 0x8172 || c == 0x817E || c == 0x8180;
+}
+
+bool ContinuesAfterOperator(unsigned c)
+{
+    // － ～ ：
+    return c == 0x817C || c == 0x8160 || c == 0x8146;
+}
+
+struct DigitRun {
+    int chars = 0;
+    bool hasDigit = false;
+    bool hasOther = false;
+};
+
+// The run of digits and number signs at p, in characters.
+DigitRun ScanExprDigitRun(Bytes p)
+{
+    DigitRun run;
+    const unsigned first = CharAt(p);
+    if (first == kWideComma || first == kWideMiddleDot)
+        return run;
+    bool operatorSeen = false;
+    int chars = 0;
+    for (Bytes q = p;; q += 2) {
+        const unsigned c = CharAt(q);
+        if (IsWideDigit(c) || c == kWideMiddleDot || c == kWidePeriod || c == kWideComma) {
+        } else if (IsRunOperator(c)) {
+            operatorSeen = true;
+        } else if (!(operatorSeen && ContinuesAfterOperator(c))) {
+            break;
+        }
+        ++chars;
+    }
+    while (chars > 0) {
+        const unsigned last = CharAt(p + 2 * (chars - 1));
+        if (last != kWideComma && last != kWidePeriod)
+            break;
+        --chars;
+    }
+    run.chars = chars;
+    for (int i = 0; i < chars; ++i) {
+        if (IsWideDigit(CharAt(p + 2 * i)))
+            run.hasDigit = true;
+        else
+            run.hasOther = true;
+    }
+    return run;
+}
+
+int LexCompareKey(const void* key, const void* element)
+{
+    const char* surface = static_cast<const ExprLexEntry*>(element)->surface;
+    return CompareBytesN(static_cast<const char*>(key), surface, 2);
+}
+
+}  // namespace
+
+int MakeExprDigitTokens(const char* text, ExprTokenList& dest, int position, int& outBytes)
+{
+    outBytes = 0;
+    auto p = reinterpret_cast<Bytes>(text);
+    while (CharAt(p) == kWideSpace)
+        p += 2;
+    const DigitRun run = ScanExprDigitRun(p);
+    if (run.chars == 0 || !run.hasDigit)
+        return 0;
+    if (run.chars > kMaxDigitRun)
+        return kExprStoreFull;
+    Bytes end = p + 2 * run.chars;
+    while (CharAt(end) == kWideSpace)
+        end += 2;
+    const int bytes = static_cast<int>(end - reinterpret_cast<Bytes>(text));
+
+    std::string runText(reinterpret_cast<const char*>(p), static_cast<std::size_t>(2 * run.chars));
+    int runChars = run.chars;
+    bool hasOther = run.hasOther;
+    std::string ungrouped;
+    const int digits = ExprUngroupDigits(runText, ungrouped);
+    const bool converted = digits > 0;
+    if (converted && !IsJCMode() && !IsJKMode()) {
+        runText = ungrouped;
+        runChars = digits;
+        hasOther = false;
+    }
+    std::string half(runText.size() + 1, '\0');
+    ExprToHalfWidth(runText.c_str(), half.data());
+    half.resize(std::strlen(half.c_str()));
+
+    ExprToken token{};
+    token.start = static_cast<int16_t>(position);
+    token.end = static_cast<int16_t>(position + bytes / 2);
+    token.item.start = position;
+    token.item.length = bytes / 2;
+    int symbols[3] = {0, 0, 0};
+    int symbolCount = 0;
+    if (hasOther && !converted) {
+        if (IsExprDecimalText(runText)) {
+            if (half[0] == '.')
+                half += "{{COST+}}";
+            symbols[symbolCount++] = 10005;
+        } else if (HasExprNonDigitChar(runText)) {
+            symbols[symbolCount++] = 10004;
+        } else {
+            return 0;
+        }
+    } else if (runChars == 1) {
+        symbols[symbolCount++] = 9001;
+        if (half[0] != '0')
+            symbols[symbolCount++] = 9002;
+        if (half[0] != '0' && half[0] != '1')
+            symbols[symbolCount++] = 9003;
+    } else {
+        symbols[symbolCount++] = runChars == 2 ? 10000 : runChars == 3 ? 10001 : runChars == 4 ? 10002 : 10003;
+    }
+    const char* pooled = ExprPoolCopy(half.c_str());
+    if (pooled == kExprTextPoolFull)
+        return kExprStoreFull;
+    token.item.text = pooled;
+    for (int i = 0; i < symbolCount; ++i) {
+        token.item.symbol = symbols[i];
+        if (const int r = dest.Add(token); r < 0)
+            return r;
+    }
+    outBytes = bytes;
+    return symbolCount;
+}
+
+int LookupExprLexicon(const ExprRuleTable& table, int position, const char* text, int& outMaxBytes,
+                      int& outMinBytes, ExprTokenList& dest)
+{
+    outMaxBytes = 0;
+    outMinBytes = 32767;
+    if (!text[0] || !text[1])
+        return 0;
+    const auto* found = static_cast<const ExprLexEntry*>(ExprBinarySearch(
+        table.lexicon.data(), sizeof(ExprLexEntry), table.LexiconCount(), text, LexCompareKey, nullptr, nullptr));
+    if (!found)
+        return 0;
+    int added = 0;
+    const ExprLexEntry* end = table.lexicon.data() + table.lexicon.size();
+    for (const ExprLexEntry* entry = found; entry < end && LexCompareKey(text, entry) == 0; ++entry) {
+        const std::size_t length = std::strlen(entry->surface);
+        if (std::strncmp(text, entry->surface, length) != 0)
+            continue;
+        const ExprItem& item = table.items[entry->itemIndex];
+        if (!IsExprSymbolEnabled(item.symbol))
+            continue;
+        const int chars = static_cast<int>(length / 2);
+        ExprToken token{};
+        token.start = static_cast<int16_t>(position);
+        token.end = static_cast<int16_t>(position + chars);
+        token.item = item;
+        token.item.start = position;
+        token.item.length = chars;
+        if (const int r = dest.Add(token); r < 0)
+            return r;
+        ++added;
+        outMaxBytes = std::max(outMaxBytes, static_cast<int>(length));
+        outMinBytes = std::min(outMinBytes, static_cast<int>(length));
+    }
+    return added;
+}
+
+int LookupExprWords(int& outMaxBytes, int& outMinBytes, int position, const char* text, ExprTokenList& dest,
+                    ExprWordLookup lookup, void* lookupContext)
+{
+    outMaxBytes = 0;
+    outMinBytes = 32767;
+    if (!lookup)
+        return 0;
+    const int available = static_cast<int>(std::strlen(text));
+    int length = 0;
+    int added = 0;
+    while (true) {
+        ExprItem item;
+        JDEntry* entry = nullptr;
+        char buffer[kWordBufferSize] = {0};
+        const int r = lookup(text, position, kWordBufferSize, &length, &item, buffer, &entry, lookupContext);
+        if (r != 1) {
+            JDEntry::DeleteChain(entry);
+            return r < 0 ? r : added;
+        }
+        buffer[kWordBufferSize - 1] = '\0';
+        // A word that is empty, splits a character or runs past the input cannot be a token.
+        if (length <= 0 || length % 2 != 0 || length > available || !IsExprSymbolEnabled(item.symbol)) {
+            JDEntry::DeleteChain(entry);
+            continue;
+        }
+        const char* pooled = ExprPoolCopy(buffer);
+        if (pooled == kExprTextPoolFull) {
+            JDEntry::DeleteChain(entry);
+            return kExprStoreFull;
+        }
+        ExprToken token{};
+        token.start = static_cast<int16_t>(position);
+        token.end = static_cast<int16_t>(position + length / 2);
+        token.item.symbol = item.symbol;
+        token.item.feature = item.feature;
+        std::memcpy(token.item.marks, item.marks, sizeof item.marks);
+        token.item.text = pooled;
+        token.item.words = entry ? NewExprWordRef(entry, position, length / 2) : nullptr;
+        token.item.start = position;
+        token.item.length = length / 2;
+        if (const int stored = dest.Add(token); stored < 0)
+            return stored;
+        ++added;
+        outMaxBytes = std::max(outMaxBytes, length);
+        outMinBytes = std::min(outMinBytes, length);
+    }
+}
+
+int ScanExprTokens(int mode, int start, ExprRuleTable* table, ExprNestedFunction nested, const char* input,
+                   ExprWordLookup lookup, void* lookupContext, ExprTokenList& tokens)
+{
+    const int length = static_cast<int>(std::strlen(input));
+    bool marks[kMarkPositions] = {};
+    int p = 2 * start;
+    while (p < length) {
+        const int before = tokens.count;
+        const char* text = input + p;
+        const int position = p / 2;
+        int step = 0;
+        int longest = 0;
+        int shortest = 0;
+        if (mode & 2) {
+            int digitBytes = 0;
+            if (const int r = MakeExprDigitTokens(text, tokens, position, digitBytes); r < 0)
+                return r;
+            step = digitBytes;
+            if (tokens.count == before && nested) {
+                const int r = nested(position, input);
+                if (r < 0)
+                    return r;
+                if (r > 0) {
+                    int nestedBytes = 0;
+                    if (const int taken = TakeLongestNestedResults(tokens, nestedBytes); taken < 0)
+                        return taken;
+                    step = std::max(step, nestedBytes);
+                }
+            }
+            if (tokens.count == before) {
+                if (const int r = LookupExprLexicon(*table, position, text, longest, shortest, tokens); r < 0)
+                    return r;
+                step = std::max(step, longest);
+            }
+        } else if (mode & 4) {
+            step = 2;
+            if (nested) {
+                const int r = nested(position, input);
+                if (r < 0)
+                    return r;
+                if (r > 0) {
+                    int nestedBytes = 0;
+                    const int taken = TakeLongestNestedResults(tokens, nestedBytes);
+                    if (taken < 0)
+                        return taken;
+                    if (taken > 0)
+                        step = nestedBytes;
+                }
+            }
+            if (const int r = LookupExprLexicon(*table, position, text, longest, shortest, tokens); r < 0)
+                return r;
+            if (const int r = LookupExprWords(longest, shortest, position, text, tokens, lookup, lookupContext); r < 0)
+                return r;
+            for (int i = before; i < tokens.count; ++i)
+                if (tokens.tokens[i].end >= 0 && tokens.tokens[i].end < kMarkPositions)
+                    marks[tokens.tokens[i].end] = true;
+        } else {
+            if (nested) {
+                const int r = nested(position, input);
+                if (r < 0)
+                    return r;
+                if (r > 0) {
+                    int nestedBytes = 0;
+                    if (const int taken = TakeLongestNestedResults(tokens, nestedBytes); taken < 0)
+                        return taken;
+                    step = nestedBytes;
+                }
+            }
+            if (const int r = LookupExprLexicon(*table, position, text, longest, shortest, tokens); r < 0)
+                return r;
+            step = std::max(step, longest);
+            if (const int r = LookupExprWords(longest, shortest, position, text, tokens, lookup, lookupContext); r < 0)
+                return r;
+            step = std::max(step, longest);
+        }
+        if (mode & 4) {
+            bool ahead = false;
+            for (int i = (p + step) / 2; i < kMarkPositions && !ahead; ++i)
+                ahead = marks[i];
+            if (!ahead)
+                break;
+        } else if (tokens.count == before || step <= 0) {
+            break;
+        }
+        p += step;
+    }
+    return tokens.count;
+}

@@ -1,0 +1,59 @@
+// Feeds arbitrary bytes, as the Shift-JIS stretch of a sentence, to the expression recognizer over
+// the built-in tables, at every position as the morphological analysis calls it (at most 40
+// characters), with a dictionary callback that supplies a counter word wherever the text begins
+// with 人, and reads every result with its texts and words.
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "entry/JDEntry.h"
+#include "numexpr/ExprChart.h"
+#include "numexpr/ExprRecognizer.h"
+
+namespace {
+
+int LookupCounter(const char* text, int, int, int* length, ExprItem* item, char* buffer, JDEntry** entry, void*)
+{
+    // 人 in Shift-JIS.
+    if (*length != 0 || std::strncmp(text, "\x90\x6C", 2) != 0)
+        return 0;
+    *length = 2;
+    item->symbol = 12001;
+    item->marks[0] = 'n';
+    std::snprintf(buffer, 512, "person,people");
+    *entry = new JDEntry();
+    return 1;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size > 600)
+        return 0;
+    const std::string input(reinterpret_cast<const char*>(data), size);
+    const std::string text = input.substr(0, input.find('\0'));
+    SortExprRuleTables();
+    for (std::size_t p = 0; p < text.size(); ++p) {
+        const std::string stretch = text.substr(p, 80);
+        if (RecognizeExpressions(stretch.c_str(), LookupCounter, nullptr, nullptr) < 0)
+            continue;
+        int32_t end = 0;
+        const ExprItem* item = nullptr;
+        for (int r = GetFirstExprResult(&end, &item); r == 1; r = GetNextExprResult(&end, &item)) {
+            // Every result starts at the stretch's first character and ends inside it.
+            if (end < 1 || static_cast<std::size_t>(end) > stretch.size() || item->start != 0)
+                std::abort();
+            if (item->text && item->text != kExprTextUnset && std::strlen(item->text) > 4096)
+                std::abort();
+            for (int w = 0; w < CountExprWordRefs(item->words); ++w)
+                if (item->words[w].start + item->words[w].length > end)
+                    std::abort();
+        }
+    }
+    ResetExprResults();
+    return 0;
+}
