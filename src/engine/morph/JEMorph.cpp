@@ -3,6 +3,8 @@
 #include "analysis/BData.h"
 #include "dict/JDDictSet.h"
 #include "morph/MorphBData.h"
+#include "morph/MorphNumerals.h"
+#include "numexpr/ExprChart.h"
 #include "morph/MorphPathArray.h"
 #include "morph/MorphUnknownEntries.h"
 #include "morph/MorphWordCost.h"
@@ -18,6 +20,7 @@ namespace {
 constexpr std::uint32_t kRetryFlag = 0x80;
 constexpr std::int32_t kUnknownOriginKind = 6;
 constexpr int kMaxVariants = 50;
+constexpr std::int32_t kExpressionOriginKind = 7;
 
 using PathStack = std::deque<std::pair<const MorphCandidate*, MorphPathLink>>;
 
@@ -43,6 +46,7 @@ bool JEMorph::LoadMorphTables(JDDictSet& set)
     if (!ReadSubstitutionTable(*substitutions, tables, "PreMorphSubstitutionTable"))
         return false;
     substitutionTable = std::move(substitutions);
+    SortExprRuleTables();  // the expression grammar's tables, once per process
     if (!LoadKanaTables(m_kana, tables))
         return false;
     if (!LoadWordCostRules(tables))
@@ -162,13 +166,34 @@ BData* JEMorph::MakePathNode(const PathStack& stack, std::int32_t segmentEnd)
     const MorphCandidate& first = *stack.front().first;
     node->start = SourceOffsetOfChar(first.start);
     node->end = SourceOffsetOfChar(segmentEnd);
+    const JDOrigin expressionOrigin{kExpressionOriginKind, 0, m_set != nullptr ? m_set->FirstSystemOrigin().number : 0};
     if (stack.size() > 1) {
-        for (const auto& [candidate, link] : stack)
-            node->AppendItem(candidate->classCode.category, JDEntry::CloneChain(candidate->entries.get()),
-                             static_cast<std::int32_t>(SourceOffsetOfChar(candidate->start)));
+        for (const auto& [candidate, link] : stack) {
+            const auto offset = static_cast<std::int32_t>(SourceOffsetOfChar(candidate->start));
+            if (candidate->numeral) {
+                std::unique_ptr<JDEntry> entry =
+                    MakeExpressionEntry(candidate->surface, *candidate->numeral, expressionOrigin);
+                const std::int32_t code = entry ? entry->classCode : candidate->classCode.category;
+                node->AppendItem(code, entry.release(), offset);
+            } else {
+                node->AppendItem(candidate->classCode.category, JDEntry::CloneChain(candidate->entries.get()),
+                                 offset);
+            }
+        }
     }
     node->category = first.classCode.category;
-    node->SetEntry(JDEntry::CloneChain(first.entries.get()));
+    if (first.numeral) {
+        node->flags |= 0x4;
+        node->SetEntry(MakeExpressionEntry(first.surface, *first.numeral, expressionOrigin).release());
+        if (first.numeral->flags & kNumeralNsfx)
+            node->flags |= 0x100000;
+        if (first.numeral->flags & kNumeralDigitsOnly)
+            node->flags |= 0x80000;
+        if (first.numeral->flags & kNumeralCounted)
+            node->flags |= 0x8000000;
+    } else {
+        node->SetEntry(JDEntry::CloneChain(first.entries.get()));
+    }
     bool anyForm80000 = false;
     for (const auto& [candidate, link] : stack) {
         payload->formWords.push_back(link.formWord);

@@ -7,8 +7,10 @@
 #include "codes/JDCodeSchemaRegistry.h"
 #include "entry/JDRecordBody.h"
 #include "morph/MorphConnection.h"
+#include "morph/MorphNumerals.h"
 #include "morph/MorphTransliterate.h"
 #include "morph/MorphUnknownEntries.h"
+#include "numexpr/ExprRecognizer.h"
 #include "regex/JRegexp.h"
 #include "regex/jreg.h"
 #include "script/PluvoSubst.h"
@@ -355,6 +357,22 @@ int MorphLattice::AddCandidate(std::int32_t start, std::int32_t length, std::uni
     for (auto& other : *cell)
         if (MorphCandidate::MergeInto(*other, candidate))
             return 0;
+    // The same expression found twice stays one candidate; another rendering of it joins its chain.
+    if (candidate->numeral) {
+        for (auto& other : *cell) {
+            if (!other->numeral || other->classCode.category != candidate->classCode.category)
+                continue;
+            if (NumeralCandidateEquals(*other->numeral, *candidate->numeral))
+                return 0;
+            if (NumeralRecordEquals(*other->numeral, *candidate->numeral)) {
+                NumeralRecord* last = other->numeral.get();
+                while (last->next)
+                    last = last->next.get();
+                last->next = std::move(candidate->numeral);
+                return 0;
+            }
+        }
+    }
     candidate->length = length;
     if (absorbed)
         candidate->flags |= kMorphAbsorbedBlanks;
@@ -681,11 +699,59 @@ void MorphLattice::InstantiateMatches(const std::vector<MorphRegexMatch>& matche
     }
 }
 
+void MorphLattice::AddNumeralCandidates(std::int32_t p)
+{
+    constexpr std::int32_t kWindow = 40;
+    if (p < 0 || p >= m_n || IsNoStart(p))
+        return;
+    auto isKatakana = [this](std::int32_t i) {
+        return i >= 0 && i < m_n && SJISCharAtByte(m_text, ByteOffset(i)).IsKatakana();
+    };
+    if (p > 0 && isKatakana(p - 1) && isKatakana(p))
+        return;
+    std::int32_t end = p + 1;
+    while (end < m_n && end - p < kWindow && !Position(end).hardBoundary)
+        ++end;
+    const std::string window = TextBetween(p, end);
+    ExprLookupContext plain{this, p, end - p, false};
+    ExprLookupContext categories{this, p, end - p, true};
+    if (RecognizeExpressions(window.c_str(), ExprDictionaryCallback, &plain, &categories) <= 0) {
+        ResetExprResults();
+        return;
+    }
+    std::int32_t length = 0;
+    const ExprItem* result = nullptr;
+    // The iteration runs to its end: the results' words and entries are released there.
+    for (int more = GetFirstExprResult(&length, &result); more != 0; more = GetNextExprResult(&length, &result)) {
+        if (result == nullptr || result->text == nullptr || result->text == kExprTextUnset ||
+            result->text == kExprTextPoolFull || result->text[0] == '\0')
+            continue;
+        const std::int32_t n = std::min(length, end - p);
+        if (n <= 0)
+            continue;
+        if (result->symbol == 20005 && isKatakana(p + n - 1) && isKatakana(p + n))
+            continue;
+        auto record = std::make_unique<NumeralRecord>();
+        std::int32_t cost = 0;
+        const std::string source = TextBetween(p, p + n);
+        if (!FillNumeralRecord(*record, *result, source, n, cost))
+            continue;
+        const MorphClassCode code{record->category, 0, 0};
+        AddCandidate(p, n,
+                     std::make_unique<MorphCandidate>(p, n, source, code, JDEntryChain(), std::move(record), nullptr,
+                                                      0u, cost));
+    }
+}
+
 void MorphLattice::BuildLattice(JDDictSet& set)
 {
     std::vector<MorphRegexMatch> matches;
     for (std::int32_t p = 0; p < m_n; ++p)
         AddDictionaryCandidates(set, p, matches);
+    // The grammar asks for the words with a category record of the whole window, so every position
+    // has its dictionary words first.
+    for (std::int32_t p = 0; p < m_n; ++p)
+        AddNumeralCandidates(p);
     ApplyReplacementRules(set);
     InstantiateMatches(matches);
 }

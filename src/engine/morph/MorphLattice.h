@@ -59,6 +59,9 @@ public:
     // split, the cell is invalid, the word is unusable, a non-content word at position 0) or merged
     // into a candidate of the same cell. Blanks after the word are absorbed into its length.
     int AddCandidate(std::int32_t start, std::int32_t length, std::unique_ptr<MorphCandidate> candidate);
+    // Numbers, dates, amounts, names and addresses that the expression grammar finds at position p
+    // (a window of at most 40 characters up to the next hard boundary).
+    void AddNumeralCandidates(std::int32_t p);
 
     // The candidates of cell (start, length); an empty list for a cell that has none.
     const CandidateList& Cell(std::int32_t start, std::int32_t length) const;

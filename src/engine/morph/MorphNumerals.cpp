@@ -4,7 +4,9 @@
 #include "codes/JDCodeSchemaRegistry.h"
 #include "dict/SemanticFeature.h"
 #include "entry/JDEntry.h"
+#include "morph/MorphLattice.h"
 #include "morph/MorphTransliterate.h"
+#include "numexpr/ExprChart.h"
 #include "morph/MorphUnknownEntries.h"
 #include "text/SJISText.h"
 
@@ -719,4 +721,185 @@ std::unique_ptr<JDEntry> MakeExpressionEntry(const std::string& surface, const N
         }
     }
     return firstEntry;
+}
+
+// ---- numeral candidates -------------------------------------------------------------------------
+
+namespace {
+
+constexpr std::int32_t kMaxWindow = 40;
+
+struct KindRow {
+    std::int32_t symbol;
+    std::int32_t category;
+    std::int32_t templateKind;
+    std::int32_t semantic;
+    std::int32_t flags;
+};
+constexpr KindRow kKinds[] = {
+    {20000, 0x10, 0, 89, 0},   {20001, 0x10, 0, 105, 0},  {20002, 0x10, 0, 104, 0},
+    {20003, 0x10, 0, 89, 0},   {20004, 0x10, 0, 112, 0x20}, {20005, 0x10, 0, 6, 0x20},
+    {20007, 0x10, 0, 96, 0},   {20009, 0x10, 0, 0, 0},    {21000, 0x30, 21000, 0, 0},
+    {21001, 0x22, 21001, 0, 0}, {21002, 0x100, 21002, 0, 0}, {21003, 0x900, 21003, 0, 0},
+    {21004, 0x500, 21004, 0, 0}, {21005, 0x600, 21005, 0, 0}, {21006, 0x700, 21006, 0, 0},
+};
+
+KindRow KindOf(std::int32_t symbol)
+{
+    for (const KindRow& row : kKinds)
+        if (row.symbol == symbol)
+            return row;
+    return {0, 0, 0, 0, 0};
+}
+
+bool IsDigitChar(const SJISChar& c)
+{
+    return c.IsFullWidthDigit() || (c.Length() == 1 && std::isdigit(c.Byte(0)));
+}
+
+bool IsSpaceChar(const SJISChar& c)
+{
+    return c.IsFullWidthSpace() || (c.Length() == 1 && std::isspace(c.Byte(0)));
+}
+
+// 京 兆 億 万 千 百 十
+bool IsMultiplier(unsigned code)
+{
+    return code == 0x8B9E || code == 0x929B || code == 0x89AD || code == 0x969C || code == 0x90E7 ||
+           code == 0x9553 || code == 0x8F5C;
+}
+
+}  // namespace
+
+bool FillNumeralRecord(NumeralRecord& record, const ExprItem& result, const std::string& source, std::int32_t n,
+                       std::int32_t& cost)
+{
+    record.next.reset();
+    record.flags = 0;
+    record.symbol = result.symbol;
+    const char numberLetter = static_cast<char>(result.marks[2]);
+    const char countLetter = static_cast<char>(result.marks[1]);
+    record.number = numberLetter == 'p' ? 2 : numberLetter == 's' ? 1 : 0;
+    record.count = countLetter == 'c' ? 1 : countLetter == 'u' ? 2 : record.number == 2 ? 1 : 2;
+
+    std::int32_t lengthLimit = 0;
+    const bool hasText = result.text != nullptr && result.text != kExprTextUnset && result.text != kExprTextPoolFull;
+    ParseRenderingMarks(record, hasText ? result.text : "", lengthLimit, cost);
+    if (record.text.rfind("the ", 0) == 0) {
+        record.text.erase(0, 4);
+        record.flags |= kNumeralDefinite;
+    }
+
+    const KindRow kind = KindOf(result.symbol);
+    record.category = kind.category;
+    record.templateKind = kind.templateKind;
+    record.semantic = result.feature >= 1 && result.feature <= 119 ? result.feature : kind.semantic;
+    record.flags |= kind.flags;
+
+    bool onlyDigits = !source.empty();
+    bool countedDigits = false;
+    bool previousDigit = false;
+    for (std::size_t at = 0; at < source.size();) {
+        const SJISChar c = SJISCharAtByte(source, at);
+        at += std::max<std::size_t>(c.Length(), 1);
+        const bool digit = IsDigitChar(c);
+        if (!digit && !IsSpaceChar(c))
+            onlyDigits = false;
+        if (previousDigit && !digit && !IsSpaceChar(c) && !IsMultiplier(c.Code()))
+            countedDigits = true;
+        previousDigit = digit;
+    }
+    if (result.symbol == 20000 && onlyDigits)
+        record.flags |= kNumeralDigitsOnly;
+    if (countedDigits)
+        record.flags |= kNumeralCounted;
+
+    if (record.category == 0x10) {
+        if (record.zen == 0)
+            record.zen = 1;
+        if (record.kou == 0)
+            record.kou = result.symbol >= 20000 && result.symbol <= 20002 ? 9 : 6;
+    }
+    return n > lengthLimit && (IsJCMode() || record.text.find('?') == std::string::npos);
+}
+
+bool NumeralRecordEquals(const NumeralRecord& a, const NumeralRecord& b)
+{
+    return a.category == 0x10 && b.category == 0x10 && a.templateKind == b.templateKind && a.zen == b.zen &&
+           a.kou == b.kou && a.semantic == b.semantic && a.categoryList == b.categoryList && a.rinfo == b.rinfo &&
+           a.flags == b.flags;
+}
+
+bool NumeralCandidateEquals(const NumeralRecord& a, const NumeralRecord& b)
+{
+    return NumeralRecordEquals(a, b) && a.text == b.text && a.withNi == b.withNi && a.withDe == b.withDe &&
+           a.withNo == b.withNo && a.inflections == b.inflections && a.inflections2 == b.inflections2 &&
+           a.core == b.core;
+}
+
+int ExprDictionaryCallback(const char* text, int position, int bufferSize, int* length, ExprItem* item,
+                           char* textBuffer, JDEntry** entry, void* context)
+{
+    auto* ctx = static_cast<ExprLookupContext*>(context);
+    if (ctx == nullptr || ctx->lattice == nullptr || text == nullptr || length == nullptr || item == nullptr)
+        return 0;
+    if (entry != nullptr)
+        *entry = nullptr;
+    if (*length == 0 || ctx->position != position) {
+        ctx->position = position;
+        ctx->next = 0;
+    }
+    const std::int32_t remaining = ctx->window - position;
+    const std::int32_t at = ctx->start + position;
+    if (position < 0 || remaining <= 0 || at >= ctx->lattice->Size())
+        return 0;
+    const auto& attached = ctx->lattice->Attached(at);
+    auto it = attached.begin();
+    std::advance(it, static_cast<std::ptrdiff_t>(std::min(ctx->next, attached.size())));
+    for (; it != attached.end(); ++it) {
+        ++ctx->next;
+        const auto& [keyLength, chain] = *it;
+        const JDEntry* word = chain.get();
+        if (word == nullptr || !word->catInfo || keyLength > remaining || keyLength <= 0)
+            continue;
+        const JDCatInfo& info = *word->catInfo;
+        // The word's length in bytes of the window's full-width text.
+        const std::string input(text);
+        const std::size_t bytes = SJISByteOffset(input, std::min<std::size_t>(keyLength, SJISLength(input)));
+        item->symbol = info.catCode;
+        item->feature = info.feature.Number();
+        item->marks[0] = static_cast<std::uint8_t>(info.loctLocation);
+        item->marks[1] = static_cast<std::uint8_t>(info.loctCountability);
+        item->marks[2] = static_cast<std::uint8_t>(info.loctNumber);
+        item->marks[3] = static_cast<std::uint8_t>(info.loctTense);
+        std::string rendering = info.eword;
+        if (info.catCode < 12000)
+            rendering += "{{PROPER}}";
+        const JDNameEntry* masculine = jdcode_lookup("MAS", true);
+        const JDNameEntry* feminine = jdcode_lookup("FEM", true);
+        if (info.gender != 0 && masculine != nullptr && info.gender == JDCodeValue(masculine->code))
+            rendering += "{{MAS}}";
+        else if (info.gender != 0 && feminine != nullptr && info.gender == JDCodeValue(feminine->code))
+            rendering += "{{FEM}}";
+        if (textBuffer != nullptr && bufferSize > 0) {
+            const std::size_t n = std::min<std::size_t>(rendering.size(), static_cast<std::size_t>(bufferSize) - 1);
+            std::memcpy(textBuffer, rendering.data(), n);
+            textBuffer[n] = '\0';
+            item->text = textBuffer;
+        }
+        *length = static_cast<int>(bytes);
+        if (entry != nullptr && info.catCode >= 11000 && info.catCode <= 11003) {
+            const std::string surface = input.substr(0, bytes);
+            std::unique_ptr<JDEntry> noun = InstantiateBuiltinEntry(&info.eword, nullptr, surface,
+                                                                    GetUnknownTemplate(kUnknownNoun), 6, 0, 0,
+                                                                    info.gender, 0, info.origin, 1);
+            if (noun) {
+                for (JDPattern& pattern : noun->patterns)
+                    pattern.nounType = info.catCode == 11000 || info.catCode == 11002 ? 2 : 3;
+                *entry = noun.release();
+            }
+        }
+        return 1;
+    }
+    return 0;
 }

@@ -71,3 +71,29 @@ void AddNumberStyleVariants(const NumeralRecord& record, const std::vector<JDTra
 // record's rendering, codes, lists and style variants; null when no template can be made.
 std::unique_ptr<JDEntry> MakeExpressionEntry(const std::string& surface, const NumeralRecord& first,
                                              const JDOrigin& origin);
+
+struct ExprItem;
+class MorphLattice;
+
+// Fills record from a grammar result over source (n characters): its rendering, marks and codes;
+// cost takes the cost marks. False when the record must be dropped (too short for its "Length>"
+// mark, or a rendering with "?" outside the Chinese mode).
+bool FillNumeralRecord(NumeralRecord& record, const ExprItem& result, const std::string& source, std::int32_t n,
+                       std::int32_t& cost);
+
+// Equal codes, lists and flags of two noun records; with their texts and strings for the second.
+bool NumeralRecordEquals(const NumeralRecord& a, const NumeralRecord& b);
+bool NumeralCandidateEquals(const NumeralRecord& a, const NumeralRecord& b);
+
+// What the expression grammar asks the lattice for while it parses a window: the words with a
+// category record (names, places, counters) that start at a position of the window.
+struct ExprLookupContext {
+    MorphLattice* lattice = nullptr;
+    std::int32_t start = 0;   // the window's first lattice position
+    std::int32_t window = 0;  // characters
+    bool categoryOnly = false;
+    std::int32_t position = -1;  // the position being listed and how far the listing got
+    std::size_t next = 0;
+};
+int ExprDictionaryCallback(const char* text, int position, int bufferSize, int* length, ExprItem* item,
+                           char* textBuffer, JDEntry** entry, void* context);

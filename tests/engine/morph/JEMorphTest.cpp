@@ -45,7 +45,9 @@ protected:
         FreeWordCostRules();
         const std::filesystem::path sys = m_folder.Path() / "sys";
         std::filesystem::create_directories(sys);
-        const std::vector<std::vector<int>> pairs = {{1, 1, 0x10}, {6, 1, 0x10}, {6, 83, 0x10}};
+        // Expressions end in KOU 9 (numbers and dates) or 6.
+        const std::vector<std::vector<int>> pairs = {{1, 1, 0x10}, {6, 1, 0x10}, {6, 83, 0x10}, {9, 1, 0x10},
+                                                     {9, 83, 0x10}};
         std::vector<std::string> connect, zen, kou;
         for (std::size_t i = 0; i < pairs.size(); ++i) {
             const std::string n = std::to_string(i + 1);
@@ -424,6 +426,29 @@ TEST_F(ExpressionEntryTest, SeveralAlsoReadsAsHowMany)
     EXPECT_EQ(entry->patterns[1].trans[0].GetCurrentElem()->word->epos, 90);
     entry = MakeExpressionEntry(Sjis("数冊"), Record(20003, "several books"), JDOrigin{7, 0, 3});
     EXPECT_EQ(entry->patterns.size(), 1u);
+}
+
+// Real expressions through the grammar, the lattice and the result tree.
+TEST_F(ExpressionEntryTest, RecognisedExpressionsBecomeEntries)
+{
+    struct Case {
+        const char* sentence;
+        const char* translation;
+    };
+    for (const Case& c : {Case{"百二十万", "1.2 million"}, Case{"五月五日", "May 5"}, Case{"三時間", "three hours"},
+                          Case{"第3", "third"}}) {
+        SetNumberStyle(0);
+        const std::string text = Sjis(c.sentence);
+        BData* result = m_morph.AnalyzeMorphemes(text, {});
+        ASSERT_NE(result, nullptr) << c.sentence;
+        EXPECT_EQ(result->next, nullptr) << c.sentence;  // one expression over the whole text
+        ASSERT_NE(result->entries, nullptr) << c.sentence;
+        EXPECT_NE(result->flags & 0x4, 0u) << c.sentence;
+        std::string english;
+        result->entries->patterns.at(0).trans.at(0).GetText(english);
+        EXPECT_EQ(english, c.translation) << c.sentence;
+        FreeNodeTree(result);
+    }
 }
 
 TEST_F(JEMorphTest, EmptyAndHostileTextsEndCleanly)
