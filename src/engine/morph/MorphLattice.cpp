@@ -29,6 +29,7 @@ MorphPositionInfo g_noPosition;
 
 constexpr std::int32_t kMaxKeyCharacters = 51;
 constexpr std::int32_t kDroppedPattern = 1001;
+constexpr int kDurationCategory = 110;  // DUR
 constexpr std::int32_t kEndingClass44 = 44;
 
 bool IsContentCandidate(const MorphCandidate& c)
@@ -175,11 +176,11 @@ std::string RegexOf(const JDRecord& record)
 }
 
 // Expands a translation template of a regular-expression entry: "\\d" inserts group d folded to one
-// byte, "\\s/x/y/" the whole match rewritten by that substitution, folded the same way. False when a
-// group is missing, a substitution does not compile, does not apply or gives up, or the template
-// asks for an expression rendering (J, L), which this analyzer does not make yet.
-template <typename Group>
-bool ExpandMatchTemplate(std::string& text, const std::string& whole, Group group)
+// byte, "\\s/x/y/" the whole match rewritten by that substitution, folded the same way, "\\Jd" the
+// expression rendering of 第 and group d, "\\Ld" that of group d as a duration. False when a group
+// is missing, a substitution does not compile, does not apply or gives up, or a rendering fails.
+template <typename Group, typename Render>
+bool ExpandMatchTemplate(std::string& text, const std::string& whole, Group group, Render render)
 {
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -215,6 +216,12 @@ bool ExpandMatchTemplate(std::string& text, const std::string& whole, Group grou
             ToAsciiText(replaced, folded);
             out += folded;
             i = end - 1;
+        } else if ((c == 'J' || c == 'L') && i + 2 < text.size() && text[i + 2] >= '0' && text[i + 2] <= '9') {
+            std::string rendering;
+            if (!render(c, text[i + 2] - '0', rendering))
+                return false;
+            out += rendering;
+            i += 2;
         } else if (c == 'J' || c == 'L') {
             return false;
         } else {
@@ -671,6 +678,19 @@ void MorphLattice::InstantiateMatches(const std::vector<MorphRegexMatch>& matche
                     out = TextBetween(match->groupStarts[g], match->groupStarts[g] + match->groupLengths[g]);
                     return true;
                 };
+                auto render = [&](char kind, int g, std::string& out) {
+                    if (g >= static_cast<int>(match->groupStarts.size()))
+                        return false;
+                    const std::int32_t start = match->groupStarts[g];
+                    const std::string text = TextBetween(start, start + match->groupLengths[g]);
+                    const std::optional<std::string> rendering =
+                        kind == 'J' ? RenderExpressionText("\x91\xE6" + text, 0, nullptr, 0, candidate->entries->origin)
+                                    : RenderExpressionText(text, kDurationCategory, this, start, candidate->entries->origin);
+                    if (!rendering)
+                        return false;
+                    out = *rendering;
+                    return true;
+                };
                 bool emptied = false;
                 for (JDPattern& pattern : candidate->entries->patterns) {
                     std::vector<JDTrans> kept;
@@ -679,7 +699,7 @@ void MorphLattice::InstantiateMatches(const std::vector<MorphRegexMatch>& matche
                         for (JDTransElem& element : trans.elems) {
                             if (!element.word || element.word->text.find('\\') == std::string::npos)
                                 continue;
-                            if (!ExpandMatchTemplate(element.word->text, whole, group))
+                            if (!ExpandMatchTemplate(element.word->text, whole, group, render))
                                 expandable = false;
                         }
                         if (expandable)

@@ -7,6 +7,7 @@
 #include "morph/MorphLattice.h"
 #include "morph/MorphTransliterate.h"
 #include "numexpr/ExprChart.h"
+#include "numexpr/ExprRecognizer.h"
 #include "morph/MorphUnknownEntries.h"
 #include "text/SJISText.h"
 
@@ -902,4 +903,40 @@ int ExprDictionaryCallback(const char* text, int position, int bufferSize, int* 
         return 1;
     }
     return 0;
+}
+
+std::optional<std::string> RenderExpressionText(const std::string& text, int semantic, MorphLattice* lattice,
+                                                std::int32_t position, const JDOrigin&)
+{
+    const auto length = static_cast<std::int32_t>(SJISLength(text));
+    if (length == 0 || length > kMaxWindow)
+        return std::nullopt;
+    ExprLookupContext plain{lattice, position, length, false};
+    ExprLookupContext categories{lattice, position, length, true};
+    const int found = RecognizeExpressions(text.c_str(), lattice != nullptr ? ExprDictionaryCallback : nullptr,
+                                           lattice != nullptr ? &plain : nullptr,
+                                           lattice != nullptr ? &categories : nullptr);
+    if (found <= 0) {
+        ResetExprResults();
+        return std::nullopt;
+    }
+    std::optional<std::string> first;
+    std::optional<std::string> chosen;
+    std::int32_t end = 0;
+    const ExprItem* result = nullptr;
+    // The iteration runs to its end: the results' words and entries are released there.
+    for (int more = GetFirstExprResult(&end, &result); more != 0; more = GetNextExprResult(&end, &result)) {
+        if (result == nullptr || end != length || result->text == nullptr || result->text == kExprTextUnset ||
+            result->text == kExprTextPoolFull || result->text[0] == '\0')
+            continue;
+        NumeralRecord record;
+        std::int32_t cost = 0;
+        if (!FillNumeralRecord(record, *result, text, length, cost))
+            continue;
+        if (!first)
+            first = record.text;
+        if (semantic != 0 && !chosen && record.semantic == semantic)
+            chosen = record.text;
+    }
+    return chosen ? chosen : first;
 }

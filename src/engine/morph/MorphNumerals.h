@@ -97,3 +97,10 @@ struct ExprLookupContext {
 };
 int ExprDictionaryCallback(const char* text, int position, int bufferSize, int* length, ExprItem* item,
                            char* textBuffer, JDEntry** entry, void* context);
+
+// The English rendering of a text of at most 40 characters that the grammar recognises as a whole:
+// the first rendering, or with a semantic category the first of that category (else the first).
+// With a lattice, the words of position on supply the grammar's dictionary words. Nothing when the
+// grammar does not recognise the whole text.
+std::optional<std::string> RenderExpressionText(const std::string& text, int semantic, MorphLattice* lattice,
+                                                std::int32_t position, const JDOrigin& origin);

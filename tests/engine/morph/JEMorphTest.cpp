@@ -451,6 +451,15 @@ TEST_F(ExpressionEntryTest, RecognisedExpressionsBecomeEntries)
     }
 }
 
+TEST_F(ExpressionEntryTest, RenderingsOfWholeTexts)
+{
+    const JDOrigin origin{7, 0, 3};
+    EXPECT_EQ(RenderExpressionText(Sjis("第3"), 0, nullptr, 0, origin).value_or("<none>"), "third");
+    EXPECT_EQ(RenderExpressionText(Sjis("三時間"), 110, nullptr, 0, origin).value_or("<none>"), "3 hours");
+    EXPECT_FALSE(RenderExpressionText(Sjis("三時間本"), 0, nullptr, 0, origin));  // not recognised as a whole
+    EXPECT_FALSE(RenderExpressionText("", 0, nullptr, 0, origin));
+}
+
 TEST_F(JEMorphTest, EmptyAndHostileTextsEndCleanly)
 {
     ASSERT_TRUE(m_morph.LoadMorphTables(m_set));
