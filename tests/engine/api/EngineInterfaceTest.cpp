@@ -14,7 +14,7 @@ class EngineInterfaceTest : public EngineFixture {};
 // The stand-in stages over a folder that holds only a table file: no dictionaries to open.
 EngineStages StandinStagesWithoutDictionaries()
 {
-    EngineStages stages = MakeStandinStages();
+    EngineStages stages = MakeLibraryStages();
     stages.dictionaries = std::make_unique<StandinDictionarySet>();
     stages.morphology = MakeScriptRunMorphology();
     return stages;
@@ -167,18 +167,29 @@ TEST_F(EngineInterfaceTest, VersionCarriesTheDictionaryStampWhileAnEngineExists)
     EXPECT_EQ(eg_version(nullptr), EG_ERR_ARGUMENT);
 }
 
-TEST_F(EngineInterfaceTest, ConfigurationRowsApplyAsModeStringsInFileOrder)
+// The settings list with its Japanese-to-English properties, read through the exported function.
+std::string ModeText()
 {
-    WriteTables({{"ConfigTable", {"Zeta 1", "Alpha two words", "Mid"}}});
+    char mode[1024] = "";
+    eg_getmode(mode);
+    return mode;
+}
+
+TEST_F(EngineInterfaceTest, ConfigurationRowsApplyAsModeStringsAtInit)
+{
+    WriteTables({{"ConfigTable", {"Article inhibit", "Subj we", "Shiteiru perfect", "AltSubj they"}}});
     InitEngine();
-    EXPECT_EQ(Hooks().modes, (std::vector<std::string>{"Zeta=1", "Alpha=two", "Mid="}));
+    EXPECT_EQ(ModeText(), "Article=inhibit\tUnknownToRomaji=n\tAbbrevNot=n\tSubj=we\tSubjList=I,we\tAltSubj=they"
+                          "\tObj=it\tObjList=it\tShiteiru=perfect\tNumber=auto");
 }
 
 TEST_F(EngineInterfaceTest, ConfigurationWithARepeatedKeyAppliesNoRow)
 {
-    WriteTables({{"ConfigTable", {"A 1", "B 2", "A 3"}}});
+    WriteTables({{"ConfigTable", {"Article inhibit", "Shiteiru perfect", "Article auto"}}});
     InitEngine();
-    EXPECT_TRUE(Hooks().modes.empty());
+    const std::string mode = ModeText();
+    EXPECT_NE(mode.find("Article=auto"), std::string::npos) << mode;
+    EXPECT_NE(mode.find("Shiteiru=present"), std::string::npos) << mode;
 }
 
 TEST_F(EngineInterfaceTest, BadArgumentsAndMissingEngineGiveTheirCodes)
