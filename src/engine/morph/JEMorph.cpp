@@ -2,6 +2,7 @@
 
 #include "analysis/BData.h"
 #include "dict/JDDictSet.h"
+#include "morph/HanziTable.h"
 #include "morph/MorphBData.h"
 #include "morph/MorphPathArray.h"
 #include "morph/MorphUnknownEntries.h"
@@ -44,6 +45,11 @@ bool JEMorph::LoadMorphTables(JDDictSet& set)
     if (!LoadWordCostRules(tables))
         return false;
     return m_connection.Load(tables);
+}
+
+bool JEMorph::LoadHanziTable(const MtbFile& tables)
+{
+    return ::LoadHanziTable(tables);
 }
 
 void JEMorph::FreeWordCostRules()

@@ -50,7 +50,8 @@ public:
     // cost rules and the connection tables; false at the first required table that fails.
     bool LoadMorphTables(DictionarySetStage& dictionaries) override;
     bool LoadMorphTables(JDDictSet& set);
-    bool LoadHanziTable(const MtbFile&) override { return true; }
+    // Loads the process-wide simplified-to-traditional table (morph/HanziTable.h); always true.
+    bool LoadHanziTable(const MtbFile& tables) override;
     void FreeWordCostRules() override;
     void SetUnknownWordMode(int mode) override { unknownWordMode = mode; }
     int GetUnknownWordMode() const override { return unknownWordMode; }

@@ -1,6 +1,8 @@
 #include "EngineFixture.h"
 
 #include "api/JEEngine.h"
+#include "morph/HanziTable.h"
+#include "text/SJISText.h"
 #include "pipeline/JEJob.h"
 #include "standin/StandinStages.h"
 
@@ -190,6 +192,31 @@ TEST_F(EngineInterfaceTest, ConfigurationWithARepeatedKeyAppliesNoRow)
     const std::string mode = ModeText();
     EXPECT_NE(mode.find("Article=auto"), std::string::npos) << mode;
     EXPECT_NE(mode.find("Shiteiru=present"), std::string::npos) << mode;
+}
+
+// The configuration applies before the simplified-to-traditional table, which loads only in the
+// Japanese-to-Chinese mode.
+TEST_F(EngineInterfaceTest, ChineseModeFromTheConfigurationLoadsTheHanziTable)
+{
+    const std::string simplified = "\x8A\xBF";
+    const std::string traditional = "\x8C\xEA";
+    for (const bool chinese : {false, true}) {
+        SCOPED_TRACE(chinese);
+        eg_end();
+        std::vector<std::string> config{"AltSubj he"};
+        if (chinese)
+            config.push_back("JCMode 1");
+        WriteTables({{"ConfigTable", config}, {"HanziSimplifiedToTraditionalX", {simplified + " " + traditional}}});
+        InitEngine();
+        EXPECT_EQ(IsJCMode(), chinese);
+        EXPECT_EQ(HanziTableLoaded(), chinese);
+        std::string text = simplified;
+        ConvertToTraditional(text, "", false, false);
+        EXPECT_EQ(text, chinese ? traditional : simplified);
+    }
+    SetJCMode(0);
+    MtbFile none;
+    LoadHanziTable(none);
 }
 
 TEST_F(EngineInterfaceTest, BadArgumentsAndMissingEngineGiveTheirCodes)

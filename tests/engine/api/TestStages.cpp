@@ -2,6 +2,7 @@
 
 #include "api/CallerSegments.h"
 #include "dict/JDDictSet.h"
+#include "morph/HanziTable.h"
 #include "pipeline/JEJob.h"
 #include "standin/StandinRecords.h"
 #include "standin/StandinStages.h"
@@ -44,7 +45,7 @@ public:
 class ScriptRunMorphology : public MorphologyStage {
 public:
     bool LoadMorphTables(DictionarySetStage&) override { return true; }
-    bool LoadHanziTable(const MtbFile&) override { return true; }
+    bool LoadHanziTable(const MtbFile& tables) override { return ::LoadHanziTable(tables); }
     void FreeWordCostRules() override {}
     void SetUnknownWordMode(int mode) override { m_unknownWordMode = mode; }
     int GetUnknownWordMode() const override { return m_unknownWordMode; }
