@@ -1,5 +1,7 @@
 #include "api/TranslationOptions.h"
 
+#include "api/JEEngine.h"
+#include "dict/JDDictSet.h"
 #include "text/SJISText.h"
 
 #include <algorithm>
@@ -364,4 +366,10 @@ void SetSpeakerGender(const std::string& value)
 const std::string& GetSpeakerGenderName()
 {
     return g_options.speakerGender;
+}
+
+int GetLastHitDictNumber()
+{
+    const auto* set = dynamic_cast<const JDDictSet*>(g_currentDictSet);
+    return set != nullptr ? set->LastHitOrigin().GetDictNumber() : -1;
 }

@@ -98,3 +98,7 @@ void SetSplitMarker(const std::string& marker);
 // "Male" for a first character M, "Female" for F, "Unknown" otherwise.
 void SetSpeakerGender(const std::string& value);
 const std::string& GetSpeakerGenderName();
+
+// The dictionary number of the dictionary that gave the last hit of the current dictionary set; -1
+// without a set or a hit.
+int GetLastHitDictNumber();

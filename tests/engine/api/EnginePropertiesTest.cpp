@@ -382,6 +382,17 @@ TEST_F(EnginePropertiesTest, DefinitionsGoIntoTheMemoryDictionary)
     EXPECT_EQ(translationOf("xyz"), "x");
     eg_setyakumode("", "-DEFINE", "", "");
     EXPECT_EQ(translationOf("xyz"), "none") << "an empty word clears the dictionary";
+
+    // A search of the set records the number of the dictionary that answered.
+    EXPECT_EQ(GetLastHitDictNumber(), -1);
+    eg_setyakumode("abc", "DEFINE", "", "again");
+    ASSERT_TRUE(DictSet().AddMemoryDict("memory", "0A"));
+    JDSetCursor cursor("abc", 0);
+    ASSERT_NE(DictSet().FindNext(cursor), nullptr);
+    EXPECT_EQ(GetLastHitDictNumber(), 10);
+    eg_setproperty("LoctDicID", "7");
+    EXPECT_EQ(GetLastHitDictNumber(), 10) << "the override is for entries of other stages";
+
     eg_setyakumode("q", "OTHER", "", "legal");
     eg_setyakumode("NUM", "NONE", "", "legal");
     EXPECT_EQ(GetNumberMode(), 0);
