@@ -52,7 +52,8 @@ public:
     // The caller segmentation built from the join markers of the target text, or null.
     virtual BData* ApplyJoinMarkers(JEJob& job) = 0;
     virtual void MatchCallerRanges(BData* result, JEJob& job) = 0;
-    // The result trimmed to the caller's segments, or null on failure (result is then freed).
+    // The result trimmed to the caller's segments, followed by the job's caller segmentation (which
+    // the sequence takes over), or null on failure (both are then freed).
     virtual BData* TrimSegmentSpaces(BData* result, JEJob& job) = 0;
     // True when the result text is the caller's target text with only its segments replaced.
     virtual bool MapResultSpans(const JEJob& job) = 0;

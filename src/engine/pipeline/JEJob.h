@@ -60,6 +60,7 @@ public:
     PhraseSpanList workingTargetSpans;
     std::vector<MorphemeRecord> morphemes;
     SentenceWordList* wordList = nullptr;
+    // Owned until the front end moves it into the analysed sequence (null from then on).
     BData* callerSegmentation = nullptr;
     int segmentCount = 0;
     std::array<SegmentRecord, kMaxSegments> segments;

@@ -1,6 +1,7 @@
 #include "analysis/BData.h"
 #include "analysis/WordDescriptionRuleApply.h"
 #include "codes/JDCodeSchemaRegistry.h"
+#include "dict/JDDictSet.h"
 #include "entry/JDEntry.h"
 #include "table/MtbFile.h"
 #include "table/MtbWriter.h"
@@ -230,16 +231,25 @@ TEST_F(WordDescriptionRuleTest, RulesApplyToEveryWordPositionOfTheSentence)
     FreeNodeTree(node);
 }
 
-TEST_F(WordDescriptionRuleTest, MissingTableLoadsNothing)
+TEST_F(WordDescriptionRuleTest, TheDictionarySetsTableFileGivesTheRules)
 {
-    MtbWriter writer;
-    ASSERT_TRUE(writer.AddTable("Other", {"a b"}));
-    const std::string path = (m_folder.Path() / "jesyst.mtb").string();
-    ASSERT_TRUE(writer.WriteBinary(path));
-    MtbFile file;
-    ASSERT_TRUE(file.Open(path));
-    EXPECT_FALSE(ReadWordDescriptionRuleTable(m_table, file, "WordDescriptionRule"));
-    DeleteWordDescriptionRuleTable(nullptr);
+    for (const bool present : {false, true}) {
+        SCOPED_TRACE(present);
+        MtbWriter writer;
+        ASSERT_TRUE(writer.AddTable("Other", {"a b"}));
+        if (present) {
+            ASSERT_TRUE(writer.AddTable("WordDescriptionRule", {"w N\tx\tV", "w N\tx\tA"}));
+        }
+        ASSERT_TRUE(writer.WriteBinary((m_folder.Path() / "jesyst.mtb").string()));
+        JDDictSet set;
+        ASSERT_TRUE(set.SetSystemDir(m_folder.Path().string()));
+        WDRTable* table = LoadWordDescriptionRuleTable(set);
+        EXPECT_EQ(table != nullptr, present);
+        if (table != nullptr) {
+            EXPECT_EQ(table->table.count(WDRKey{"w\tN"}), 2u);
+        }
+        DeleteWordDescriptionRuleTable(table);
+    }
 }
 
 }  // namespace
