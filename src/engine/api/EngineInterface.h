@@ -50,3 +50,34 @@ ORLINDE_C_API int eg_translate_one(int mode, const char* text, const char* targe
 // the text does not fit; -9998 for an empty morpheme list; a pipeline status when the translation
 // of text fails, which leaves no job.
 ORLINDE_C_API int eg_get_morph(const char* text, const char* format, int* size, char* out);
+
+// Engine properties and mode strings. The options they set belong to the process: they keep their
+// values across eg_end and a new eg_init.
+
+// Sets one property. 0; -1001 for a null key or value, an unknown key or a refused value; -1004
+// before eg_init.
+ORLINDE_C_API int eg_setproperty(const char* key, const char* value);
+
+// Copies the value of a property readable in the current target-language mode into out (size
+// bytes). 0; -1004 before eg_init; -1001 for a null key or output or a key that cannot be read;
+// -1002 when the value with its NUL does not fit (nothing is written).
+ORLINDE_C_API int eg_getproperty(const char* key, int size, char* out);
+
+// Writes the property keys of the current target-language mode into out (size bytes), each with
+// its NUL, then one more NUL. Works before eg_init. 0; -1001 for a null output; -1002 when a key
+// and the final NUL do not fit (the keys written so far stay).
+ORLINDE_C_API int eg_getpropertylist(int size, char* out);
+
+// Applies a mode string (tab-separated key=value parts, or the compact form); nothing before
+// eg_init or for a null text.
+ORLINDE_C_API void eg_setmode(const char* modeText);
+
+// Writes the settings list (tab-separated key=value parts, as eg_setmode reads them) into out,
+// which must hold 1,024 bytes; a longer list is cut to 1,023 bytes. Nothing before eg_init.
+ORLINDE_C_API void eg_getmode(char* out);
+
+// A translation-style rule: kind "OTHER" with group "NUM" sets the number mode to value ("auto",
+// "legal", "digit", "spellout"); kind "DEFINE" defines group as a noun translated as value in the
+// engine's memory dictionary, with word as its category path ("-DEFINE" removes it). Nothing before
+// eg_init.
+ORLINDE_C_API void eg_setyakumode(const char* group, const char* kind, const char* word, const char* value);

@@ -7,3 +7,5 @@
 using EngineStagesFactory = EngineStages (*)();
 EngineStagesFactory SetEngineStagesFactory(EngineStagesFactory factory);
 EngineStages MakeEngineStages();
+// The library's own stages: the engine's front end and the stand-ins for the stages not built yet.
+EngineStages MakeLibraryStages();

@@ -1,9 +1,10 @@
 #include "api/JEEngine.h"
 
+#include "api/TranslationOptions.h"
+
 #include "base/DateCode.h"
 #include "pipeline/JEException.h"
 #include "pipeline/JEJob.h"
-#include "table/MiniTable.h"
 #include "dict/SemanticFeature.h"
 #include "text/SJISText.h"
 
@@ -102,16 +103,6 @@ int JEEngine::Init(const char* dataFolder)
     return 0;
 }
 
-bool JEEngine::LoadConfigTable(const MtbFile& tables)
-{
-    MiniTable<std::string, std::string> config;
-    if (config.Load(tables, "ConfigTable")) {
-        for (const auto& [key, value] : config.rowsInOrder)
-            m_stages.frontEnd->SetMode(key + "=" + value);
-    }
-    return true;
-}
-
 int JEEngine::Translate(JEJob& job, const AnalysisHints* hints)
 {
     BData* pending = nullptr;
@@ -140,7 +131,7 @@ void JEEngine::RunStages(JEJob& job, const AnalysisHints* hints, BData*& pending
     const int prepared = PrepareJobInput(job);
     if (prepared < 0)
         Fail(prepared);
-    frontEnd.ApplyJobSubjectMode(job.mode >> 4);
+    ApplyJobSubjectMode(job.mode >> 4);
     const std::vector<BreakMark> breaks = generation.CollectBreakPositions(job, hints);
 
     pending = morphology.AnalyzeMorphemes(job.workingText, breaks);
@@ -208,7 +199,8 @@ int JEEngine::RegenerateCandidate(JEJob& job, int i)
     SentenceWordList* list = generation.BuildWordList(tree, english);
     if (list == nullptr)
         return EG_ERR_MEMORY;
-    const bool segmented = job.callerSegmentation != nullptr;
+    // The caller segmentation went into the analysed sequence; its segments tell that there was one.
+    const bool segmented = job.hasTargetText && job.segmentCount > 0;
     generation.SetSources(*list, segmented, job.keepCase, i, tree, english);
     job.SetResult(list);
     return EG_OK;

@@ -5,7 +5,9 @@
 #include "pipeline/EngineStatus.h"
 
 #include <string>
+#include <vector>
 
+class JDMemory;
 class JEJob;
 
 // The one translation engine of the process: its pipeline stages, its system folder and its
@@ -29,8 +31,37 @@ public:
     // 0, -1011 when there is no result, -1000 when generation fails or throws, or the code of a
     // JEException that generation throws. The job keeps its word list when it fails.
     int SelectTranslation(JEJob& job, int i);
-    // Applies the rows of the table "ConfigTable" as mode strings, in file order; always true.
+    // Applies the rows of the table "ConfigTable" as mode strings, in file order; always true. A
+    // table with a repeated key fails to load and applies no row.
     bool LoadConfigTable(const MtbFile& tables);
+
+    // Engine properties and mode strings (the options live in api/TranslationOptions.h).
+    // Sets one property: 0, or -1001 for an unknown key or a refused value.
+    int SetProperty(const std::string& key, const std::string& value);
+    // The value of a property readable in the current target-language mode; false for any other
+    // key (out is then empty).
+    bool GetProperty(const std::string& key, std::string& out) const;
+    // The property keys of the current target-language mode.
+    static void GetPropertyNames(std::vector<std::string>& out);
+    // Applies a mode string: a compact string (a digit, or an upper-case letter and a digit, first)
+    // or tab-separated key=value parts. 0, or -1001 when a part is refused; settings made before a
+    // failure stay.
+    int SetMode(const std::string& text);
+    int SetModeCompact(const std::string& text);
+    // The settings list: the Japanese-to-English properties as tab-separated key=value parts.
+    void GetMode(std::string& out) const;
+    // A translation-style rule: kind "OTHER" with name "NUM" sets the number mode; "DEFINE" and
+    // "-DEFINE" add or remove a definition of word name in the memory dictionary.
+    void SetYakuMode(const std::string& name, const std::string& kind, const std::string& qualifier,
+                     const std::string& value);
+    // Replaces the records of word in dictionary by one noun entry translated as translation
+    // (removes them only, when remove is set; an empty word with remove clears the dictionary).
+    void RegisterDefinition(const std::string& word, JDMemory* dictionary, const std::string& translation,
+                            bool remove, const std::string& category);
+
+    const std::string& AlternativeSubject() const { return m_alternativeSubject; }
+    const std::string& HeOrSheText() const { return m_heOrShe; }
+    int BrowseFormat() const { return m_browseFormat; }
 
     // True after a successful Init.
     bool IsReady() const { return m_ready; }
@@ -50,6 +81,9 @@ private:
     EngineStages m_stages;
     std::string m_systemFolder;
     std::string m_versionText;
+    std::string m_alternativeSubject = "I";
+    std::string m_heOrShe;
+    int m_browseFormat = 0;
 };
 
 // The common step of the translate functions: replaces the current job by a new one for text and

@@ -331,6 +331,7 @@ std::unique_ptr<JDRecord> JDDictSet::FindNextWith(JDSetCursor& cursor, Search se
         const Slot& slot = m_slots[cursor.slot];
         if (std::unique_ptr<JDRecord> record = ((*slot.dict).*search)(cursor.query)) {
             cursor.origin = slot.origin;
+            m_lastHitOrigin = slot.origin;
             return record;
         }
         ++cursor.slot;
@@ -369,6 +370,7 @@ std::unique_ptr<JDRecord> JDDictSet::FindEntryRecord(JDSetWordLookup& lookup)
                     filter.SetStrip(lookup.step);
                     if (filter.Next(lookup.word)) {
                         lookup.origin = slot.origin;
+                        m_lastHitOrigin = slot.origin;
                         return record;
                     }
                 }

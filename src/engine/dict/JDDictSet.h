@@ -112,6 +112,8 @@ public:
     const std::string& SystemFolder() const { return m_systemFolder; }
     int LanguageKind() const { return m_languageKind; }
     int GetLockMode() const { return m_lockMode; }
+    // The origin of the slot that gave the last hit of a search of the set (none before the first).
+    const JDOrigin& LastHitOrigin() const { return m_lastHitOrigin; }
     void SetLockMode(int mode) { m_lockMode = mode; }
 
 private:
@@ -121,6 +123,7 @@ private:
     void ResetOrigins();
 
     int m_lockMode = kLoose;
+    JDOrigin m_lastHitOrigin;
     std::vector<Slot> m_slots;
     std::vector<std::shared_ptr<JDFile>> m_systemFiles;
     std::shared_ptr<JDMemory> m_memory;

@@ -2,6 +2,7 @@
 
 #include "analysis/BData.h"
 #include "dict/JDDictSet.h"
+#include "morph/HanziTable.h"
 #include "morph/MorphBData.h"
 #include "morph/MorphNumerals.h"
 #include "numexpr/ExprChart.h"
@@ -52,6 +53,11 @@ bool JEMorph::LoadMorphTables(JDDictSet& set)
     if (!LoadWordCostRules(tables))
         return false;
     return m_connection.Load(tables);
+}
+
+bool JEMorph::LoadHanziTable(const MtbFile& tables)
+{
+    return ::LoadHanziTable(tables);
 }
 
 void JEMorph::FreeWordCostRules()

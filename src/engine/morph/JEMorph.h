@@ -39,8 +39,12 @@ public:
     // that fails.
     bool LoadMorphTables(DictionarySetStage& dictionaries) override;
     bool LoadMorphTables(JDDictSet& set);
-    bool LoadHanziTable(const MtbFile&) override { return true; }
+    // Loads the process-wide simplified-to-traditional table (morph/HanziTable.h); always true.
+    bool LoadHanziTable(const MtbFile& tables) override;
     void FreeWordCostRules() override;
+    void SetUnknownWordMode(int mode) override { unknownWordMode = mode; }
+    int GetUnknownWordMode() const override { return unknownWordMode; }
+    void SetIgnoreSpace(bool ignore) override { ignoreSpace = ignore; }
     // The first node of the analysis of text; null when no tables are loaded or three attempts found
     // no path. The caller owns the sequence (FreeNodeTree).
     BData* AnalyzeMorphemes(const std::string& text, const std::vector<BreakMark>& breaks) override;

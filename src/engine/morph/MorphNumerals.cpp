@@ -362,7 +362,7 @@ void ParseRenderingMarks(NumeralRecord& record, const std::string& rendering, st
 
 namespace {
 
-int g_numberStyle = -1;
+int g_numberStyle = 0;  // auto
 
 enum NumberStyleValue { kStyleAuto = 0, kStyleLegal = 1, kStyleDigit = 2, kStyleSpellout = 3 };
 constexpr int kStyleOrder[] = {kStyleAuto, kStyleDigit, kStyleSpellout, kStyleLegal};

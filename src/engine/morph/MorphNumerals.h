@@ -54,8 +54,8 @@ class JDEWord;
 class JDTrans;
 struct JDOrigin;
 
-// The engine's number style for expression translations: 0 auto, 1 legal, 2 digit, 3 spellout; -1
-// (the default) makes no style variants.
+// The engine's number style for expression translations: 0 auto (the default), 1 legal, 2 digit,
+// 3 spellout; -1 makes no style variants.
 int NumberStyle();
 void SetNumberStyle(int style);
 

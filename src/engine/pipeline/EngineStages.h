@@ -42,20 +42,18 @@ public:
     virtual void CloseAll() = 0;
 };
 
-// Engine modes and the caller's target-text segments.
+// The caller's target-text segments.
 class FrontEndStage {
 public:
     virtual ~FrontEndStage() = default;
-    // Applies one "key=value" mode string (a row of the configuration table); answers are ignored.
-    virtual void SetMode(const std::string& modeString) = 0;
-    virtual void ApplyJobSubjectMode(int subjectMode) = 0;
     // Fills the job's segment records and working text from its target text and the target range of
     // every working source span (targetOfSpan); the segment count, or a negative status.
     virtual int SplitSegments(JEJob& job, const PhraseSpanList& targetOfSpan) = 0;
     // The caller segmentation built from the join markers of the target text, or null.
     virtual BData* ApplyJoinMarkers(JEJob& job) = 0;
     virtual void MatchCallerRanges(BData* result, JEJob& job) = 0;
-    // The result trimmed to the caller's segments, or null on failure (result is then freed).
+    // The result trimmed to the caller's segments, followed by the job's caller segmentation (which
+    // the sequence takes over), or null on failure (both are then freed).
     virtual BData* TrimSegmentSpaces(BData* result, JEJob& job) = 0;
     // True when the result text is the caller's target text with only its segments replaced.
     virtual bool MapResultSpans(const JEJob& job) = 0;
@@ -68,6 +66,11 @@ public:
     virtual bool LoadMorphTables(DictionarySetStage& dictionaries) = 0;
     virtual bool LoadHanziTable(const MtbFile& tables) = 0;
     virtual void FreeWordCostRules() = 0;
+    // The unknown-word mode (1 as is, 2 romanised, 3 Thai, 4 Hangul) and the ignore-space flag that
+    // the engine properties set.
+    virtual void SetUnknownWordMode(int mode) = 0;
+    virtual int GetUnknownWordMode() const = 0;
+    virtual void SetIgnoreSpace(bool ignore) = 0;
     // The first node of the analysis of text, or null when nothing could be analysed; the caller
     // owns the sequence.
     virtual BData* AnalyzeMorphemes(const std::string& text, const std::vector<BreakMark>& breaks) = 0;

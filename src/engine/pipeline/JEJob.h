@@ -9,12 +9,17 @@
 #include <string>
 #include <vector>
 
-// One segment of a caller's target text: the source and target ranges of a span pair and the
-// codes of the words of the target segment.
+// One segment of a caller's target text: the source and target ranges of a span pair (byte
+// offsets) and the attribute words of the target segment.
 struct SegmentRecord {
-    PhraseSpan source;
-    PhraseSpan target;
-    std::vector<int> codes;
+    std::int32_t sourceEnd = 0;
+    std::int32_t sourceStart = 0;
+    std::int32_t sourceLength = 0;
+    std::int32_t targetStart = 0;
+    std::int32_t targetLength = 0;
+    // The flags of the attribute words; bit 0x1 marks a record taken into the caller segmentation.
+    std::uint32_t flags = 0;
+    std::vector<std::int32_t> codes;
 };
 
 // The current translation job: the caller's request, the working state of the pipeline and the
@@ -55,6 +60,7 @@ public:
     PhraseSpanList workingTargetSpans;
     std::vector<MorphemeRecord> morphemes;
     SentenceWordList* wordList = nullptr;
+    // Owned until the front end moves it into the analysed sequence (null from then on).
     BData* callerSegmentation = nullptr;
     int segmentCount = 0;
     std::array<SegmentRecord, kMaxSegments> segments;

@@ -39,30 +39,16 @@ bool StandinDictionarySet::OpenWordFormDict(const std::string&)
     return true;
 }
 
-int StandinFrontEnd::SplitSegments(JEJob& job, const PhraseSpanList& targetOfSpan)
-{
-    std::string working(job.sourceText.size(), ' ');
-    int count = 0;
-    for (std::size_t i = 0; i < job.workingSourceSpans.Size() && i < targetOfSpan.Size(); ++i) {
-        if (targetOfSpan[i].id == -1)
-            continue;
-        if (count == JEJob::kMaxSegments)
-            return EG_ERR_TOO_MANY_SPANS;
-        const PhraseSpan& source = job.workingSourceSpans[i];
-        job.segments[static_cast<std::size_t>(count)] = SegmentRecord{source, targetOfSpan[i], {}};
-        working.replace(source.start, source.length, job.sourceText, source.start, source.length);
-        ++count;
-    }
-    job.workingText = working;
-    return count;
-}
-
 PhraseNode* StandinAnalysis::Analyze(JEJob& job, BData* result, int, bool, bool, const PhraseSpanList&)
 {
     auto tree = std::make_unique<PhraseNode>();
-    for (const BData* node = result; node != nullptr; node = node->next)
+    for (const BData* node = result; node != nullptr; node = node->next) {
+        // The caller segmentation node carries the template, which the stand-in generation cannot fill.
+        if ((node->flags & BData::kCallerSegment) != 0)
+            continue;
         tree->phrases.push_back(
             PhraseNode::Phrase{node->start, node->end - node->start, job.workingText.substr(node->start, node->end - node->start)});
+    }
     FreeNodeTree(result);
     m_result = std::move(tree);
     return m_result.get();
@@ -76,9 +62,9 @@ std::vector<BreakMark> StandinGeneration::CollectBreakPositions(const JEJob& job
         marks.push_back(BreakMark{1, static_cast<int>(span.start + span.length)});
     }
     for (int i = 0; i < job.segmentCount; ++i) {
-        const PhraseSpan& source = job.segments[static_cast<std::size_t>(i)].source;
-        marks.push_back(BreakMark{2, static_cast<int>(source.start + source.length)});
-        marks.push_back(BreakMark{3, static_cast<int>(source.start)});
+        const SegmentRecord& segment = job.segments[static_cast<std::size_t>(i)];
+        marks.push_back(BreakMark{2, segment.sourceEnd});
+        marks.push_back(BreakMark{3, segment.sourceStart});
     }
     return marks;
 }
@@ -127,7 +113,6 @@ EngineStages MakeStandinStages()
 {
     EngineStages stages;
     stages.dictionaries = std::make_unique<JDDictSet>();
-    stages.frontEnd = std::make_unique<StandinFrontEnd>();
     stages.morphology = std::make_unique<JEMorph>();
     stages.analysis = std::make_unique<StandinAnalysis>();
     stages.generation = std::make_unique<StandinGeneration>();

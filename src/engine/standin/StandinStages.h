@@ -32,19 +32,6 @@ private:
     MtbFile m_tables;
 };
 
-class StandinFrontEnd : public FrontEndStage {
-public:
-    void SetMode(const std::string&) override {}
-    void ApplyJobSubjectMode(int) override {}
-    // One segment per paired span, at most 100 (-4008 beyond); the working text keeps the bytes of
-    // the paired source spans and has spaces elsewhere.
-    int SplitSegments(JEJob& job, const PhraseSpanList& targetOfSpan) override;
-    BData* ApplyJoinMarkers(JEJob&) override { return nullptr; }
-    void MatchCallerRanges(BData*, JEJob&) override {}
-    BData* TrimSegmentSpaces(BData* result, JEJob&) override { return result; }
-    bool MapResultSpans(const JEJob&) override { return true; }
-};
-
 class StandinAnalysis : public AnalysisStage {
 public:
     bool CreateKakariDB(const MtbFile&) override { return true; }
@@ -53,7 +40,7 @@ public:
     void SetAnalysisHints(const AnalysisHints*, int) override {}
     void SegmentSentence(JEJob&, const BData*, const PhraseSpanList&) override {}
     void SetCandidateCount(int) override {}
-    // One result: one phrase per node.
+    // One result: one phrase per node (the caller segmentation node is left out).
     PhraseNode* Analyze(JEJob& job, BData* result, int mode, bool segmented, bool paired,
                         const PhraseSpanList& spans) override;
     const BData* RevisedResult() const override { return nullptr; }
@@ -82,4 +69,5 @@ public:
     int MapSpansToResult(const SentenceWordList&, JEJob&, bool) override { return 0; }
 };
 
+// The stand-in stages; the front end is left to the engine's interface layer.
 EngineStages MakeStandinStages();

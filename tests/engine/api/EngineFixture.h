@@ -5,6 +5,7 @@
 #include "api/EngineInterface.h"
 #include "api/EngineStagesFactory.h"
 #include "api/MessageList.h"
+#include "api/TranslationOptions.h"
 #include "table/MtbWriter.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,8 @@
 #include <vector>
 
 // A data folder written by the test (its sys/jesyst.mtb holds a configuration table), the test
-// stages installed, and the engine, the job and the message list reset around every test.
+// stages installed, and the engine, the job, the message list and the translation options reset
+// around every test.
 class EngineFixture : public ::testing::Test {
 protected:
     void SetUp() override
@@ -22,6 +24,7 @@ protected:
         eg_end();
         ClearMessages();
         ResetStageHooks();
+        ResetTranslationOptions();
         SetEngineStagesFactory(MakeTestStages);
         std::filesystem::create_directories(m_dir / "sys");
         WriteTables({{"ConfigTable", {"AltSubj he", "BrowseFormat 1"}}});
@@ -33,6 +36,7 @@ protected:
         ClearMessages();
         SetEngineStagesFactory(nullptr);
         ResetStageHooks();
+        ResetTranslationOptions();
     }
 
     void WriteTables(const std::vector<std::pair<std::string, std::vector<std::string>>>& tables)

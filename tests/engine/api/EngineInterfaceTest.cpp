@@ -1,6 +1,8 @@
 #include "EngineFixture.h"
 
 #include "api/JEEngine.h"
+#include "morph/HanziTable.h"
+#include "text/SJISText.h"
 #include "pipeline/JEJob.h"
 #include "standin/StandinStages.h"
 
@@ -14,7 +16,7 @@ class EngineInterfaceTest : public EngineFixture {};
 // The stand-in stages over a folder that holds only a table file: no dictionaries to open.
 EngineStages StandinStagesWithoutDictionaries()
 {
-    EngineStages stages = MakeStandinStages();
+    EngineStages stages = MakeLibraryStages();
     stages.dictionaries = std::make_unique<StandinDictionarySet>();
     stages.morphology = MakeScriptRunMorphology();
     return stages;
@@ -167,18 +169,54 @@ TEST_F(EngineInterfaceTest, VersionCarriesTheDictionaryStampWhileAnEngineExists)
     EXPECT_EQ(eg_version(nullptr), EG_ERR_ARGUMENT);
 }
 
-TEST_F(EngineInterfaceTest, ConfigurationRowsApplyAsModeStringsInFileOrder)
+// The settings list with its Japanese-to-English properties, read through the exported function.
+std::string ModeText()
 {
-    WriteTables({{"ConfigTable", {"Zeta 1", "Alpha two words", "Mid"}}});
+    char mode[1024] = "";
+    eg_getmode(mode);
+    return mode;
+}
+
+TEST_F(EngineInterfaceTest, ConfigurationRowsApplyAsModeStringsAtInit)
+{
+    WriteTables({{"ConfigTable", {"Article inhibit", "Subj we", "Shiteiru perfect", "AltSubj they"}}});
     InitEngine();
-    EXPECT_EQ(Hooks().modes, (std::vector<std::string>{"Zeta=1", "Alpha=two", "Mid="}));
+    EXPECT_EQ(ModeText(), "Article=inhibit\tUnknownToRomaji=n\tAbbrevNot=n\tSubj=we\tSubjList=I,we\tAltSubj=they"
+                          "\tObj=it\tObjList=it\tShiteiru=perfect\tNumber=auto");
 }
 
 TEST_F(EngineInterfaceTest, ConfigurationWithARepeatedKeyAppliesNoRow)
 {
-    WriteTables({{"ConfigTable", {"A 1", "B 2", "A 3"}}});
+    WriteTables({{"ConfigTable", {"Article inhibit", "Shiteiru perfect", "Article auto"}}});
     InitEngine();
-    EXPECT_TRUE(Hooks().modes.empty());
+    const std::string mode = ModeText();
+    EXPECT_NE(mode.find("Article=auto"), std::string::npos) << mode;
+    EXPECT_NE(mode.find("Shiteiru=present"), std::string::npos) << mode;
+}
+
+// The configuration applies before the simplified-to-traditional table, which loads only in the
+// Japanese-to-Chinese mode.
+TEST_F(EngineInterfaceTest, ChineseModeFromTheConfigurationLoadsTheHanziTable)
+{
+    const std::string simplified = "\x8A\xBF";
+    const std::string traditional = "\x8C\xEA";
+    for (const bool chinese : {false, true}) {
+        SCOPED_TRACE(chinese);
+        eg_end();
+        std::vector<std::string> config{"AltSubj he"};
+        if (chinese)
+            config.push_back("JCMode 1");
+        WriteTables({{"ConfigTable", config}, {"HanziSimplifiedToTraditionalX", {simplified + " " + traditional}}});
+        InitEngine();
+        EXPECT_EQ(IsJCMode(), chinese);
+        EXPECT_EQ(HanziTableLoaded(), chinese);
+        std::string text = simplified;
+        ConvertToTraditional(text, "", false, false);
+        EXPECT_EQ(text, chinese ? traditional : simplified);
+    }
+    SetJCMode(0);
+    MtbFile none;
+    LoadHanziTable(none);
 }
 
 TEST_F(EngineInterfaceTest, BadArgumentsAndMissingEngineGiveTheirCodes)

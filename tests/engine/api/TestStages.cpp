@@ -1,5 +1,8 @@
 #include "TestStages.h"
 
+#include "api/CallerSegments.h"
+#include "dict/JDDictSet.h"
+#include "morph/HanziTable.h"
 #include "pipeline/JEJob.h"
 #include "standin/StandinRecords.h"
 #include "standin/StandinStages.h"
@@ -21,47 +24,48 @@ bool Step(const char* name)
     return g_hooks.failingInitStep != name;
 }
 
-class TestDictionarySet : public StandinDictionarySet {
+class TestDictionarySet : public JDDictSet {
 public:
     bool OpenSystemDictionaries(const std::string&) override { return Step("OpenSystemDictionaries"); }
     bool OpenWordFormDict(const std::string&) override { return Step("OpenWordFormDict"); }
     std::string Stamp() const override { return g_hooks.stamp; }
 };
 
-class TestFrontEnd : public StandinFrontEnd {
+class TestFrontEnd : public EngineFrontEnd {
 public:
-    void SetMode(const std::string& mode) override { g_hooks.modes.push_back(mode); }
-    void MatchCallerRanges(BData*, JEJob&) override
+    void MatchCallerRanges(BData* result, JEJob& job) override
     {
         if (g_hooks.beforeHandover)
             g_hooks.beforeHandover();
+        EngineFrontEnd::MatchCallerRanges(result, job);
     }
-    BData* ApplyJoinMarkers(JEJob&) override { return g_hooks.segmentation ? new BData{} : nullptr; }
-    BData* TrimSegmentSpaces(BData* result, JEJob&) override
-    {
-        if (!g_hooks.noTrimmedResult)
-            return result;
-        FreeNodeTree(result);
-        return nullptr;
-    }
-    bool MapResultSpans(const JEJob&) override { return !g_hooks.spansNotMapped; }
 };
 
 // The driver's tests run on a morphology of their own: one node per run of one script.
 class ScriptRunMorphology : public MorphologyStage {
 public:
     bool LoadMorphTables(DictionarySetStage&) override { return true; }
-    bool LoadHanziTable(const MtbFile&) override { return true; }
+    bool LoadHanziTable(const MtbFile& tables) override { return ::LoadHanziTable(tables); }
     void FreeWordCostRules() override {}
+    void SetUnknownWordMode(int mode) override { m_unknownWordMode = mode; }
+    int GetUnknownWordMode() const override { return m_unknownWordMode; }
+    void SetIgnoreSpace(bool) override {}
     // One node per run of characters of one script (ASCII, half-width katakana, hiragana, katakana,
-    // other double-byte); white space separates runs. Null when the text has none.
+    // other double-byte); white space separates runs. Hiragana runs are verbs, all others nouns.
+    // Null when the text has none.
     BData* AnalyzeMorphemes(const std::string& text, const std::vector<BreakMark>& breaks) override;
     void MakeMorphemeList(JEJob& job, const BData* result) override;
+
+private:
+    int m_unknownWordMode = 1;
 };
 
 namespace {
 
 enum class Script { Space, Ascii, HalfKana, Hiragana, Katakana, Other };
+
+constexpr std::int32_t kNounCategory = 16;
+constexpr std::int32_t kVerbCategory = 33;
 
 Script ScriptOf(const SJISChar& c)
 {
@@ -97,6 +101,7 @@ BData* ScriptRunMorphology::AnalyzeMorphemes(const std::string& text, const std:
             BData* node = NewBData();
             node->start = static_cast<std::uint32_t>(at);
             node->end = static_cast<std::uint32_t>(at + width);
+            node->category = script == Script::Hiragana ? kVerbCategory : kNounCategory;
             (last == nullptr ? first : last->next) = node;
             last = node;
         }

@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-// Pipeline stages for the engine's tests: the library's stand-ins with hooks that make a chosen
-// step fail, throw or report what it was given. Reset them with ResetStageHooks.
+// Pipeline stages for the engine's tests: the library's front end and dictionary set and the
+// stand-ins, with hooks that make a chosen step fail, throw or report what it was given. Reset them
+// with ResetStageHooks.
 struct StageHooks {
     // Initialisation step that answers false ("OpenSystemDictionaries", "CreateKakariDB", ...).
     std::string failingInitStep;
@@ -16,8 +17,6 @@ struct StageHooks {
     std::string throwingInitStep;
     // Stamp of the system dictionaries.
     std::string stamp;
-    // Mode strings applied from the configuration table, in order.
-    std::vector<std::string> modes;
     // Runs while the driver still owns the morphological result.
     std::function<void()> beforeHandover;
     // Runs inside the analysis, after it took the morphological result.
@@ -31,12 +30,6 @@ struct StageHooks {
     bool noEnglish = false;
     bool noWordList = false;
     int assembleResult = 0;
-    // Caller segmentation made from the target text.
-    bool segmentation = false;
-    // Trimming to the caller's segments fails.
-    bool noTrimmedResult = false;
-    // The result text is not the caller's target text with its segments replaced.
-    bool spansNotMapped = false;
     // The segmented flag the analysis was given.
     bool analysedSegmented = false;
     // The candidate count the analysis was told.
@@ -47,5 +40,6 @@ StageHooks& Hooks();
 void ResetStageHooks();
 EngineStages MakeTestStages();
 
-// A morphology of one node per run of one script, for tests of the stages around it.
+// A morphology of one node per run of one script (hiragana runs verbs, the others nouns), for
+// tests of the stages around it.
 std::unique_ptr<MorphologyStage> MakeScriptRunMorphology();

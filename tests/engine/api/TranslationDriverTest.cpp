@@ -258,39 +258,40 @@ TEST_F(TranslationDriverTest, MoreThanAHundredSpanPairsAreRefused)
     }
 }
 
-// With a caller segmentation the result is trimmed to the caller's segments and checked against the
-// target text; either step failing fails the translation.
+// A pre-segmented translation runs through the caller segmentation: the working text keeps only the
+// segments, each segment must end in a noun of the analysis, and the result must be the template
+// with only its segments replaced. Either check failing fails the translation.
 TEST_F(TranslationDriverTest, SegmentedTranslationFailsWhenTrimmingOrSpanMappingFails)
 {
     struct Case {
         const char* label;
-        bool noTrimmedResult;
-        bool spansNotMapped;
+        std::string source;
+        std::string target;
+        std::vector<short> sourceSpans;
+        std::vector<short> targetSpans;
         int expected;
+        std::string output;
     };
     const Case cases[] = {
-        {"segments trimmed and mapped", false, false, 0},
-        {"trimming fails", true, false, EG_ERR_PIPELINE},
-        {"result does not map onto the target", false, true, EG_ERR_PIPELINE},
+        {"segments trimmed and mapped", "aaaa", "xxxx", {2, 1, 0, 1, 2, 2, 3}, {2, 1, 0, 1, 2, 2, 3}, 0, "Aaaa"},
+        // The second segment is a hiragana run: a verb cannot end a nominal segment.
+        {"trimming fails", "ab \x82\xA0", "xy", {2, 1, 0, 1, 2, 3, 4}, {2, 1, 0, 0, 2, 1, 1}, EG_ERR_PIPELINE, ""},
+        {"result does not map onto the target", "abc def ghi", "X, Y", {2, 1, 0, 2, 2, 8, 10}, {2, 1, 0, 0, 2, 3, 3},
+         EG_ERR_PIPELINE, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        ResetStageHooks();
-        Hooks().segmentation = true;
-        Hooks().noTrimmedResult = c.noTrimmedResult;
-        Hooks().spansNotMapped = c.spansNotMapped;
-        PairedText text(2);
+        std::vector<short> sourceSpans = c.sourceSpans;
+        std::vector<short> targetSpans = c.targetSpans;
         char output[64] = "x";
-        EXPECT_EQ(eg_translate_one(0, text.source.c_str(), text.target.c_str(), sizeof output, output,
-                                   text.sourceSpans.data(), text.targetSpans.data()),
+        EXPECT_EQ(eg_translate_one(0, c.source.c_str(), c.target.c_str(), sizeof output, output, sourceSpans.data(),
+                                   targetSpans.data()),
                   c.expected);
         EXPECT_EQ(g_currentJob != nullptr, c.expected == 0);
+        EXPECT_EQ(output, c.output);
         if (c.expected == 0) {
             EXPECT_TRUE(Hooks().analysedSegmented);
-            EXPECT_NE(g_currentJob->callerSegmentation, nullptr);
-            EXPECT_STREQ(output, "Aaaa");
-        } else {
-            EXPECT_EQ(output[0], '\0');
+            EXPECT_EQ(g_currentJob->workingText, "aaaa");
         }
     }
 }
@@ -299,6 +300,7 @@ TEST_F(TranslationDriverTest, TargetSpansComeBackLimitedByTheSourceCount)
 {
     PairedText text(3);
     text.sourceSpans[0] = 2;  // only the first two source spans are passed
+    text.target.resize(4);    // and the template holds only their segments
     std::vector<short> targetSpans = text.targetSpans;
     targetSpans[0] = 2;
     char output[64];

@@ -317,7 +317,7 @@ protected:
     }
     void TearDown() override
     {
-        SetNumberStyle(-1);
+        SetNumberStyle(0);
         JEMorphTest::TearDown();
     }
     static std::vector<std::string> Texts(const JDEntry& entry, std::size_t pattern = 0)
@@ -350,6 +350,7 @@ protected:
 TEST_F(ExpressionEntryTest, NumbersInTheFourStylesCurrentFirst)
 {
     const NumeralRecord record = Record(20000, "1200000");
+    SetNumberStyle(-1);
     std::unique_ptr<JDEntry> plain = MakeExpressionEntry(Sjis("百二十万"), record, JDOrigin{7, 0, 3});
     ASSERT_NE(plain, nullptr);
     EXPECT_EQ(Texts(*plain), std::vector<std::string>{"1200000"});  // no style set: as the grammar gave it

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Settings that reach the sentence analyzer from the engine properties. Process-wide; they outlive
+// the engine. Not thread-safe: the caller serialises every call into the library.
+
+// The search limit of the sentence analyzer (property "EvalLimit"); 300000 until set.
+extern std::int32_t EvalLimit;
+// Sets EvalLimit; no check is made.
+void SetEvalLimit(std::int32_t value);
+
+// The name-list text of the property "NameLister", kept as given until the analyzer reads it.
+void SetNameLister(const std::string& value);
+const std::string& GetNameListerText();

@@ -1,0 +1,111 @@
+#include "analysis/WordDescriptionRuleApply.h"
+
+#include "analysis/BData.h"
+#include "entry/JDEntry.h"
+#include "entry/JDEntryText.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::int32_t kDposGroup = 4 | 8 | 16;
+
+// Moves the first translation of pattern whose English text is literal to the front.
+void MoveTranslationToFront(JDPattern& pattern, const std::string& literal)
+{
+    for (std::uint32_t i = 0; i < pattern.transCount && i < pattern.trans.size(); ++i) {
+        std::string text;
+        pattern.trans[i].GetText(text);
+        if (text == literal) {
+            std::rotate(pattern.trans.begin(), pattern.trans.begin() + i, pattern.trans.begin() + i + 1);
+            return;
+        }
+    }
+}
+
+// Applies the rules of one word position; answers the new part-of-speech code, 0 when none.
+std::int32_t ApplyToPosition(JDEntry& entry, std::uint32_t start, std::uint32_t length, const std::string& sentence,
+                             const WDRTable& table)
+{
+    std::string headword;
+    JDEntry::ToText(entry, headword, kJDTextHeadwordOnly | kJDTextNoChain);
+    std::int32_t code = 0;
+    for (const std::string& label : WordDescriptionLabels(entry.classCode)) {
+        const auto [first, last] = table.table.equal_range(WDRKey{headword + "\t" + label});
+        for (auto rule = first; rule != last; ++rule) {
+            if (!rule->second.Matches(sentence, start, length))
+                continue;
+            std::int32_t result = 0;
+            rule->second.Apply(entry, result);
+            if (result != 0)
+                code = result;
+        }
+    }
+    return code;
+}
+
+}  // namespace
+
+void WDRData::Apply(JDEntry& entry, std::int32_t& outCode) const
+{
+    outCode = 0;
+    switch (field) {
+    case kWDRPos:
+    case kWDRCase:
+        entry.classCode = value;
+        outCode = value;
+        break;
+    case kWDRDpos:
+        if (value == 4 || value == 8 || value == 16)
+            entry.dpos = (entry.dpos & ~static_cast<std::uint32_t>(kDposGroup)) | static_cast<std::uint32_t>(value);
+        else
+            entry.dpos |= static_cast<std::uint32_t>(value);
+        break;
+    case kWDRJspec:
+        for (JDEntry* e = &entry; e != nullptr; e = e->next) {
+            for (JDPattern& pattern : e->patterns)
+                pattern.jspec = value;
+        }
+        break;
+    case kWDRRinfo:
+        for (JDEntry* e = &entry; e != nullptr; e = e->next) {
+            for (JDPattern& pattern : e->patterns)
+                pattern.rinfo.push_back(value);
+        }
+        break;
+    case kWDREword:
+        for (JDPattern& pattern : entry.patterns)
+            MoveTranslationToFront(pattern, literal);
+        break;
+    default:
+        break;
+    }
+}
+
+void ApplyWordDescriptionRules(BData* sequence, const std::string& sentence, const WDRTable* table)
+{
+    if (table == nullptr)
+        return;
+    for (BData* node = sequence; node != nullptr; node = node->next) {
+        for (BData* alternative = node; alternative != nullptr; alternative = alternative->alternative) {
+            if (alternative->entries != nullptr) {
+                const std::int32_t code = ApplyToPosition(*alternative->entries, alternative->start,
+                                                          alternative->GetHeadLength(), sentence, *table);
+                if (code != 0)
+                    alternative->category = code;
+            }
+            for (std::size_t i = 0; i < alternative->items.size(); ++i) {
+                BDataItem& item = alternative->items[i];
+                if (item.entries == nullptr)
+                    continue;
+                const std::int32_t stop = i + 1 < alternative->items.size() ? alternative->items[i + 1].offset
+                                                                            : static_cast<std::int32_t>(alternative->end);
+                const auto length = static_cast<std::uint32_t>(std::max(stop - item.offset, 0));
+                const std::int32_t code =
+                    ApplyToPosition(*item.entries, static_cast<std::uint32_t>(std::max(item.offset, 0)), length, sentence, *table);
+                if (code != 0)
+                    alternative->SetItem(i, code, item.entries);
+            }
+        }
+    }
+}
