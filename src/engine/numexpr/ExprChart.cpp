@@ -329,7 +329,7 @@ int ParseExprChart(int mode, int start, ExprRuleTable* table, ExprNestedFunction
         return scanned;
     ResetStores();
     for (int i = 0; i < tokens.count; ++i) {
-        const ExprToken& token = tokens.tokens[i];
+        const ExprToken& token = tokens[i];
         ExprItem copy = token.item;
         copy.start = token.start;
         copy.length = token.end - token.start;
@@ -656,7 +656,7 @@ int ExprTokenList::Add(const ExprToken& token)
 {
     if (count >= kExprMaxTokens)
         return kExprStoreFull;
-    tokens[count++] = token;
+    slots[count++].token = token;
     return 0;
 }
 

@@ -205,11 +205,22 @@ void FreeExprResults();
 
 // Shared between the parser and the scan.
 constexpr int kExprMaxTokens = 125;
+// The tokens of one scan. Its slots are left unset until a token is stored, since a scan runs at
+// every position of a sentence and most find few tokens.
 struct ExprTokenList {
-    ExprToken tokens[kExprMaxTokens];
+    ExprTokenList() {}
     int count = 0;
     // kExprStoreFull when the list is full; the token is not stored then.
     int Add(const ExprToken& token);
+    ExprToken& operator[](int i) { return slots[i].token; }
+    const ExprToken& operator[](int i) const { return slots[i].token; }
+
+private:
+    union Slot {
+        Slot() {}
+        ExprToken token;
+    };
+    Slot slots[kExprMaxTokens];
 };
 int ScanExprTokens(int mode, int start, ExprRuleTable* table, ExprNestedFunction nested, const char* input,
                    ExprWordLookup lookup, void* lookupContext, ExprTokenList& tokens);

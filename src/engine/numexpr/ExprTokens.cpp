@@ -250,7 +250,9 @@ int ScanExprTokens(int mode, int start, ExprRuleTable* table, ExprNestedFunction
                    ExprWordLookup lookup, void* lookupContext, ExprTokenList& tokens)
 {
     const int length = static_cast<int>(std::strlen(input));
-    bool marks[kMarkPositions] = {};
+    // End positions of the tokens found so far (mode 4); only [0, marked) has been written.
+    bool marks[kMarkPositions];
+    int marked = 0;
     int p = 2 * start;
     while (p < length) {
         const int before = tokens.count;
@@ -299,9 +301,14 @@ int ScanExprTokens(int mode, int start, ExprRuleTable* table, ExprNestedFunction
                 return r;
             if (const int r = LookupExprWords(longest, shortest, position, text, tokens, lookup, lookupContext); r < 0)
                 return r;
-            for (int i = before; i < tokens.count; ++i)
-                if (tokens.tokens[i].end >= 0 && tokens.tokens[i].end < kMarkPositions)
-                    marks[tokens.tokens[i].end] = true;
+            for (int i = before; i < tokens.count; ++i) {
+                const int end = tokens[i].end;
+                if (end < 0 || end >= kMarkPositions)
+                    continue;
+                for (; marked <= end; ++marked)
+                    marks[marked] = false;
+                marks[end] = true;
+            }
         } else {
             if (nested) {
                 const int r = nested(position, input);
@@ -323,7 +330,7 @@ int ScanExprTokens(int mode, int start, ExprRuleTable* table, ExprNestedFunction
         }
         if (mode & 4) {
             bool ahead = false;
-            for (int i = (p + step) / 2; i < kMarkPositions && !ahead; ++i)
+            for (int i = (p + step) / 2; i < marked && !ahead; ++i)
                 ahead = marks[i];
             if (!ahead)
                 break;

@@ -32,8 +32,8 @@ std::vector<DigitToken> Digits(const std::string& utf8, int& bytes)
     std::vector<DigitToken> out;
     EXPECT_EQ(r, list.count);
     for (int i = 0; i < list.count; ++i)
-        out.push_back({list.tokens[i].item.symbol, ItemText(list.tokens[i].item), list.tokens[i].start,
-                       list.tokens[i].end});
+        out.push_back({list[i].item.symbol, ItemText(list[i].item), list[i].start,
+                       list[i].end});
     return out;
 }
 
@@ -132,11 +132,11 @@ TEST_F(ExprTokensTest, DictionaryWordsBecomeTokensWithTheirEntriesAndBadLengthsA
     const std::string input = WideInput("人");
     ExprTokenList tokens;
     ASSERT_EQ(ScanExprTokens(1, 0, &table, nullptr, input.c_str(), LookupFixture, &words, tokens), 1);
-    EXPECT_EQ(tokens.tokens[0].item.symbol, 12001);
-    EXPECT_EQ(ItemText(tokens.tokens[0].item), "person,people");
-    EXPECT_EQ(tokens.tokens[0].end, 1);
-    ASSERT_EQ(CountExprWordRefs(tokens.tokens[0].item.words), 1);
-    EXPECT_EQ(tokens.tokens[0].item.words[0].length, 1);
+    EXPECT_EQ(tokens[0].item.symbol, 12001);
+    EXPECT_EQ(ItemText(tokens[0].item), "person,people");
+    EXPECT_EQ(tokens[0].end, 1);
+    ASSERT_EQ(CountExprWordRefs(tokens[0].item.words), 1);
+    EXPECT_EQ(tokens[0].item.words[0].length, 1);
     FreeExprResults();
 }
 
@@ -154,7 +154,7 @@ TEST_F(ExprTokensTest, ScanFollowsTheLongestTokensInMode1AndEveryMarkedPositionI
     const std::string input = "\x82\x60\x82\x61\x82\x62";  // ＡＢＣ
     ExprTokenList longest;
     ASSERT_EQ(ScanExprTokens(1, 0, &table, nullptr, input.c_str(), nullptr, nullptr, longest), 3);
-    EXPECT_EQ(longest.tokens[2].item.symbol, 4);  // Ｂ alone is skipped
+    EXPECT_EQ(longest[2].item.symbol, 4);  // Ｂ alone is skipped
     ExprTokenList every;
     ASSERT_EQ(ScanExprTokens(4, 0, &table, nullptr, input.c_str(), nullptr, nullptr, every), 4);
     ExprTokenList unknownFirst;
