@@ -2,6 +2,7 @@
 
 #include "pipeline/EngineStatus.h"
 #include "pipeline/JEJob.h"
+#include "analysis/BuiltinEntries.h"
 #include "dict/JDDictSet.h"
 #include "standin/KanaRomaniser.h"
 #include "standin/StandinRecords.h"
@@ -57,15 +58,45 @@ int StandinFrontEnd::SplitSegments(JEJob& job, const PhraseSpanList& targetOfSpa
     return count;
 }
 
+void StandinAnalysis::PrepareRules(DictionarySetStage& dictionaries)
+{
+    if (auto* set = dynamic_cast<JDDictSet*>(&dictionaries))
+        InstallBuiltinRules(*set);
+}
+
+void AppendChildren(PhraseNode& parent, const std::vector<PhraseNode*>& children)
+{
+    for (PhraseNode* child : children) {
+        PhraseNode* before = parent.lastSentinel->prev;
+        before->next = child;
+        child->prev = before;
+        child->next = parent.lastSentinel;
+        parent.lastSentinel->prev = child;
+        child->parent = &parent;
+    }
+}
+
 PhraseNode* StandinAnalysis::Analyze(JEJob& job, BData* result, int, bool, bool, const PhraseSpanList&)
 {
-    auto tree = std::make_unique<PhraseNode>();
-    for (const BData* node = result; node != nullptr; node = node->next)
-        tree->phrases.push_back(
-            PhraseNode::Phrase{node->start, node->end - node->start, job.workingText.substr(node->start, node->end - node->start)});
+    m_analyzer.ResetPool();
+    std::vector<PhraseNode*> phrases;
+    try {
+        for (const BData* node = result; node != nullptr; node = node->next) {
+            PhraseNode* phrase = m_analyzer.NewPhrase();
+            phrase->kind = PhraseNode::kChartPhrase;
+            phrase->data.CopyFrom(*node);
+            const std::size_t start = std::min<std::size_t>(node->start, job.workingText.size());
+            phrase->text1 = job.workingText.substr(start, node->end > start ? node->end - start : 0);
+            phrases.push_back(phrase);
+        }
+    } catch (...) {
+        FreeNodeTree(result);
+        throw;
+    }
     FreeNodeTree(result);
-    m_result = std::move(tree);
-    return m_result.get();
+    m_analyzer.NewRoot();
+    AppendChildren(*m_analyzer.GetRoot(), phrases);
+    return m_analyzer.GetRoot();
 }
 
 std::vector<BreakMark> StandinGeneration::CollectBreakPositions(const JEJob& job, const AnalysisHints*)
@@ -86,16 +117,16 @@ std::vector<BreakMark> StandinGeneration::CollectBreakPositions(const JEJob& job
 EnglishNode* StandinGeneration::Generate(PhraseNode* tree)
 {
     auto* english = new EnglishNode;
-    for (const auto& phrase : tree->phrases)
-        english->words.push_back(RomaniseKana(phrase.text));
+    for (const PhraseNode* phrase = tree->FirstChild(); IsRealPhrase(phrase); phrase = phrase->next)
+        english->words.push_back(RomaniseKana(phrase->text1));
     return english;
 }
 
 SentenceWordList* StandinGeneration::BuildWordList(PhraseNode* tree, EnglishNode* english)
 {
     auto* list = new SentenceWordList;
-    for (const auto& phrase : tree->phrases)
-        list->sourceWords.push_back(SentenceWordList::SourceWord{phrase.start, phrase.length});
+    for (const PhraseNode* phrase = tree->FirstChild(); IsRealPhrase(phrase); phrase = phrase->next)
+        list->sourceWords.push_back(SentenceWordList::SourceWord{phrase->data.start, phrase->data.end - phrase->data.start});
     list->targetWords = english->words;
     list->english.reset(english);
     return list;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/JEKakari.h"
 #include "pipeline/EngineStages.h"
 #include "table/MtbFile.h"
 
@@ -49,21 +50,25 @@ class StandinAnalysis : public AnalysisStage {
 public:
     bool CreateKakariDB(const MtbFile&) override { return true; }
     void FreeKakariDB() override {}
-    void PrepareRules(DictionarySetStage&) override {}
+    // Installs the built-in rule entries (once per process) when the set is the real one.
+    void PrepareRules(DictionarySetStage& dictionaries) override;
     void SetAnalysisHints(const AnalysisHints*, int) override {}
     void SegmentSentence(JEJob&, const BData*, const PhraseSpanList&) override {}
     void SetCandidateCount(int) override {}
-    // One result: one phrase per node.
+    // One result: a root with one phrase per position of result, made in the analyzer's pool.
     PhraseNode* Analyze(JEJob& job, BData* result, int mode, bool segmented, bool paired,
                         const PhraseSpanList& spans) override;
     const BData* RevisedResult() const override { return nullptr; }
     void SelectResult(int) override {}
-    PhraseNode* GetSelectedResult() override { return m_result.get(); }
-    int GetTranslationCount() const override { return m_result ? 1 : 0; }
+    PhraseNode* GetSelectedResult() override { return m_analyzer.GetRoot(); }
+    int GetTranslationCount() const override { return m_analyzer.GetRoot() != nullptr ? 1 : 0; }
 
-private:
-    std::unique_ptr<PhraseNode> m_result;
+protected:
+    JEKakari m_analyzer{nullptr, 1};
 };
+
+// Links phrases after the last child of parent, in order.
+void AppendChildren(PhraseNode& parent, const std::vector<PhraseNode*>& children);
 
 class StandinGeneration : public GenerationStage {
 public:

@@ -42,8 +42,8 @@ TEST(BData, NodesOwnTheirEntriesAndLinks)
     EXPECT_TRUE(first->SetItem(0, 7, new JDEntry()));
     EXPECT_EQ(first->items[0].code, 7);
     EXPECT_FALSE(first->SetItem(3, 7, nullptr));
-    first->alternative = NewBData();
-    first->alternative->next = NewBData();  // an alternative owns its own sequence
+    first->nextAlternative = NewBData();
+    first->nextAlternative->next = NewBData();  // an alternative owns its own sequence
     first->next = NewBData();
     first->next->next = NewBData();
 

@@ -1,6 +1,7 @@
 #include "TestStages.h"
 
 #include "pipeline/JEJob.h"
+#include "analysis/PhraseNode.h"
 #include "standin/StandinRecords.h"
 #include "standin/StandinStages.h"
 #include "text/SJISText.h"
@@ -136,9 +137,25 @@ public:
         PhraseNode* first = StandinAnalysis::Analyze(job, result, mode, segmented, paired, spans);
         m_results.clear();
         for (int i = 0; i < g_hooks.resultCount; ++i) {
-            m_results.push_back(std::make_unique<PhraseNode>(*first));
-            if (i > 0)
-                m_results.back()->phrases.push_back(PhraseNode::Phrase{0, 0, "alt" + std::to_string(i)});
+            // Result i copies the stand-in's phrases into the pool; results after the first end in
+            // one more phrase "alt<i>".
+            std::vector<PhraseNode*> phrases;
+            for (const PhraseNode* phrase = first->FirstChild(); IsRealPhrase(phrase); phrase = phrase->next) {
+                PhraseNode* copy = m_analyzer.NewPhrase();
+                copy->kind = PhraseNode::kChartPhrase;
+                copy->CopyFrom(*phrase);
+                phrases.push_back(copy);
+            }
+            if (i > 0) {
+                PhraseNode* extra = m_analyzer.NewPhrase();
+                extra->kind = PhraseNode::kChartPhrase;
+                extra->text1 = "alt" + std::to_string(i);
+                phrases.push_back(extra);
+            }
+            auto root = std::make_unique<PhraseNode>();
+            root->kind = PhraseNode::kRoot;
+            AppendChildren(*root, phrases);
+            m_results.push_back(std::move(root));
         }
         m_selected = 0;
         if (g_hooks.duringAnalysis)
