@@ -17,13 +17,6 @@ constexpr std::uint32_t kModeJC = 2;
 constexpr std::uint32_t kModeJK = 4;
 constexpr std::uint32_t kModeJT = 8;
 
-struct BuiltinRuleRecord {
-    std::uint32_t modes;
-    std::int32_t code;
-    const char* name;
-    const char* source;  // null: only a dictionary can supply the entry
-};
-
 // Source texts are Shift-JIS; the comment beside a record with Japanese text shows it readable.
 constexpr BuiltinRuleRecord kRecords[] = {
     {0, 0x103, "__jskak_ni", nullptr},
@@ -221,6 +214,11 @@ std::unique_ptr<JDEntry> CopyOf(std::int32_t code)
 }
 
 }  // namespace
+
+const BuiltinRuleRecord* BuiltinRuleRecords()
+{
+    return kRecords;
+}
 
 JDOrigin BuiltinDefaultOrigin(const JDDictSet&)
 {

@@ -43,6 +43,18 @@ std::unique_ptr<JDEntry> NewBuiltinCopulaKotoda();
 std::unique_ptr<JDEntry> NewBuiltinCopulaSuginai();
 std::unique_ptr<JDEntry> NewBuiltinMasenShall();
 
+// One record of the built-in table: the modes it applies in (0 every mode; else bits 1 Japanese to
+// English, 2 Chinese, 4 Korean, 8 Thai target), its code, the headword a dictionary may supply it
+// under, and its source text (null: only a dictionary can supply it).
+struct BuiltinRuleRecord {
+    std::uint32_t modes;
+    std::int32_t code;
+    const char* name;
+    const char* source;
+};
+// The table in order, ended by a record of code 0.
+const BuiltinRuleRecord* BuiltinRuleRecords();
+
 // Codes of the records used by name elsewhere in the analysis.
 enum BuiltinCode : std::int32_t {
     kBuiltinFreeHa = 0x100,
