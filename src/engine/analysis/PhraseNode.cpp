@@ -874,3 +874,180 @@ bool StrListMatches(const JDStrList& list, const std::string& text)
     }
     return false;
 }
+
+// ---- translation-based tests -------------------------------------------------------------------
+
+bool PhraseNode::IsPrefixOrAttr64() const
+{
+    if (HasCandidateCode(0x7001) || HasCandidateCode(0x7008) || markByte != 0)
+        return true;
+    if (tailCodes[2] == 3073)
+        return false;
+    if (!data.items.empty()) {
+        const JDEntry* entry = data.items.back().entry;
+        if (entry == nullptr)
+            return false;
+        for (std::size_t i = 1; i < entry->patterns.size(); ++i)
+            if (PatternHas(entry->patterns[i], 64))
+                return true;
+        return false;
+    }
+    const PhraseCandidate* frame = GetCurrentCandidate();
+    return frame != nullptr && frame->pattern != nullptr && PatternHas(*frame->pattern, 64);
+}
+
+int PhraseNode::CheckCase71Binding() const
+{
+    if (marks & (0x4 | 0x8))
+        return 1;
+    const JDTrans* trans = data.entry != nullptr ? data.entry->GetTransAt(headPos) : nullptr;
+    const PhraseCandidate* frame = GetCurrentCandidate();
+    if (trans == nullptr || frame == nullptr || trans->elems.size() < 2)
+        return 0;
+    const JDTransElem& first = trans->elems.front();
+    for (std::size_t j = 1; j < trans->elems.size(); ++j) {
+        const JDTransElem& elem = trans->elems[j];
+        if (!elem.word || elem.word->epos != 71)
+            continue;
+        if (first.caseNo == 0) {
+            const std::int32_t code = first.word ? first.word->epos : 0;
+            if ((code >= 65 && code <= 69) || code == 96)
+                return 1;
+        } else if (first.caseNo >= 1 && static_cast<std::uint32_t>(first.caseNo) <= frame->MemberCount()) {
+            const PhraseNode* bound = GetMemberPhrase(frame->members[static_cast<std::size_t>(first.caseNo - 1)]);
+            if (bound != nullptr)
+                return bound->kind == kSupplied ? -1 : 1;
+        }
+    }
+    return 0;
+}
+
+bool PhraseNode::IsActive() const
+{
+    const JDTrans* trans = data.entry != nullptr ? data.entry->GetTransAt(headPos) : nullptr;
+    const JDTransElem* elem = trans != nullptr ? trans->GetCurrentElem() : nullptr;
+    return elem != nullptr && elem->HasAttr(4096) && elem->GetAttr(4096) == "*ACTIVE";
+}
+
+namespace {
+
+bool Has54Group(const PhraseNode& node, const JDEntry* entry, bool flag)
+{
+    if (!IsRealPhrase(&node))
+        return false;
+    if (EntryFirstPatternHas(entry, 54))
+        return true;
+    if (!flag)
+        return false;
+    return EntryFirstPatternHas(entry, 52) ||
+           (node.particleCode == 0 && node.tailCodes[2] == 0xC01 && EntryFirstPatternHas(entry, 53));
+}
+
+}  // namespace
+
+bool PhraseNode::ConjunctiveHas54Group(bool flag) const
+{
+    return Has54Group(*this, conjunctiveEntry.get(), flag);
+}
+
+bool PhraseNode::ComplementHas54Group(bool flag) const
+{
+    return Has54Group(*this, complementEntry.get(), flag);
+}
+
+JDOrigin PhraseNode::GetDescriptionOrigin(std::int32_t code) const
+{
+    JDOrigin origin{0, -1, -1};
+    if (code == 0) {
+        const JDPattern* pattern = data.entry != nullptr ? data.entry->GetPatternAt(headPos) : nullptr;
+        if (pattern != nullptr)
+            origin = static_cast<std::uint32_t>(headPos.trans - 1) == pattern->transCount ? pattern->origin2 : pattern->origin;
+    } else if (code & 0xF00) {
+        const JDEntry* entry = GetParticleEntry(code);
+        const JDTransPos& pos = GetParticlePos(code);
+        const std::size_t index = pos.pattern > 0 ? static_cast<std::size_t>(pos.pattern - 1) : 0;
+        if (entry != nullptr && index < entry->patterns.size())
+            origin = entry->patterns[index].origin;
+    }
+    if (origin.kind == 0 || origin.slot == -1 || origin.number == -1)
+        return JDOrigin{0, -1, -1};
+    return origin;
+}
+
+namespace {
+
+void AppendList(std::string& out, const JDStrList& list)
+{
+    if (list.IsEmpty())
+        return;
+    std::string text;
+    list.ToText(text, "\t");
+    if (!out.empty())
+        out += '\t';
+    out += text;
+}
+
+}  // namespace
+
+void PhraseNode::BuildTexts()
+{
+    const PhraseCandidate* frame = GetCurrentCandidate();
+    if (frame == nullptr)
+        return;
+    text1.clear();
+    text2.clear();
+    text3.clear();
+    if (frame->pattern != nullptr) {
+        AppendList(text1, frame->pattern->keys);
+        if (frame->pattern->passiveElem)
+            AppendList(text2, frame->pattern->passiveElem->keys);
+        AppendList(text3, frame->pattern->reqs);
+    }
+    for (const BDataItem& item : data.items)
+        if (item.entry != nullptr && !item.entry->patterns.empty())
+            AppendList(text1, item.entry->patterns.front().keys);
+    if (const PhraseMember* own = FindMemberRecord())
+        AppendList(text1, own->words);
+    std::vector<const PhraseMember*> childSlots;
+    for (PhraseNode* child = FirstChild(); IsRealPhrase(child); child = child->next)
+        if (child->GetCurrentCandidate() != nullptr)
+            if (const PhraseMember* slot = child->FindMemberRecord())
+                childSlots.push_back(slot);
+    for (PhraseNode* child = FirstChild(); IsRealPhrase(child); child = child->next) {
+        const PhraseCandidate* c = child->GetCurrentCandidate();
+        if (c != nullptr && c->TestFlag(25))
+            if (const PhraseMember* slot = child->FindMemberRecord())
+                childSlots.push_back(slot);
+    }
+    for (const PhraseMember* slot : childSlots)
+        AppendList(text1, slot->words);
+}
+
+std::unique_ptr<JDTrans> PickTransWith(const JDEntry& entry, const std::vector<std::int32_t>& codes)
+{
+    std::vector<std::int32_t> wanted = codes;
+    std::sort(wanted.begin(), wanted.end());
+    for (const JDPattern& pattern : entry.patterns) {
+        for (const JDCaseElem& elem : pattern.caseElems) {
+            std::vector<std::int32_t> have = elem.rinfo;
+            std::sort(have.begin(), have.end());
+            have.erase(std::unique(have.begin(), have.end()), have.end());
+            if (have == wanted && pattern.transCount > 0)
+                return std::make_unique<JDTrans>(*pattern.GetTrans(0));
+        }
+    }
+    return nullptr;
+}
+
+std::unique_ptr<JDTrans> PickPlainTrans(const JDEntry& entry)
+{
+    for (const JDPattern& pattern : entry.patterns) {
+        const bool coded = std::any_of(pattern.caseElems.begin(), pattern.caseElems.end(),
+                                       [](const JDCaseElem& e) { return !e.rinfo.empty(); });
+        if (!coded)
+            return pattern.transCount > 0 ? std::make_unique<JDTrans>(*pattern.GetTrans(0)) : nullptr;
+    }
+    if (!entry.patterns.empty() && entry.patterns.front().transCount > 0)
+        return std::make_unique<JDTrans>(*entry.patterns.front().GetTrans(0));
+    return nullptr;
+}

@@ -289,6 +289,19 @@ struct PhraseNode {
     bool HasDposBits(std::uint32_t mask) const;
     int GetItemMark() const;
     int GetCaseItemMark() const;
+    bool IsPrefixOrAttr64() const;
+    // 1, -1 or 0: whether the head's selected translation binds a noun before an English verb.
+    int CheckCase71Binding() const;
+    // The current element of the head's selected translation has the text attribute "*ACTIVE".
+    bool IsActive() const;
+    // The slot's entry has restriction 54; with flag also 52, or 53 for a bare comma-linked phrase.
+    bool ConjunctiveHas54Group(bool flag) const;
+    bool ComplementHas54Group(bool flag) const;
+    // Where the entry of an item code (0: the head) came from; {0, -1, -1} when incomplete.
+    JDOrigin GetDescriptionOrigin(std::int32_t code) const;
+    // text1..text3 from the selected frame, the items' entries and the slots binding this phrase and
+    // its children; nothing without a selected frame.
+    void BuildTexts();
 
     // Sets phraseClass from the category, the frames and the flags.
     void Classify();
@@ -330,6 +343,12 @@ inline bool IsRealPhrase(const PhraseNode* node) { return node != nullptr && nod
 // Deletes node and its following siblings up to a sentinel: children first (unless feature 2),
 // alternatives, then the node.
 void DeletePhraseTree(PhraseNode* node);
+
+// Translation picks: a new copy of the first translation of the first pattern that has a case
+// element whose codes are exactly the given ones; null when none.
+std::unique_ptr<JDTrans> PickTransWith(const JDEntry& entry, const std::vector<std::int32_t>& codes);
+// The first translation of the first pattern without such codes (of the first pattern when all have).
+std::unique_ptr<JDTrans> PickPlainTrans(const JDEntry& entry);
 
 // Code tests.
 inline bool IsCategory16Or17(std::int32_t c) { return c == 16 || c == 17; }

@@ -447,6 +447,78 @@ TEST(PhraseNode, SavedMemberListsComeBackOnTheSameFrame)
     EXPECT_EQ(frame.members[1].bindCost, 9);
 }
 
+JDTransElem Element(const char* word, std::int32_t epos, std::int32_t caseNo)
+{
+    JDTransElem elem;
+    elem.caseNo = caseNo;
+    if (word != nullptr) {
+        elem.word = std::make_unique<JDEWord>();
+        elem.word->text = word;
+        elem.word->epos = epos;
+    }
+    return elem;
+}
+
+JDPattern PatternOf(std::vector<std::int32_t> slotCodes, const char* word)
+{
+    JDPattern pattern;
+    JDCaseElem elem;
+    elem.rinfo = std::move(slotCodes);
+    pattern.SetCaseElems({elem});
+    JDTrans trans;
+    trans.elems.push_back(Element(word, 0, 0));
+    pattern.SetTranslations({std::move(trans)});
+    return pattern;
+}
+
+TEST(PhraseNode, TranslationPicksMatchExactCodeSets)
+{
+    JDEntry entry;
+    entry.patterns = {PatternOf({60}, "a"), PatternOf({62, 63}, "b"), PatternOf({}, "c"), PatternOf({63}, "d")};
+    EXPECT_EQ(PickTransWith(entry, {63})->elems[0].word->text, "d");
+    EXPECT_EQ(PickTransWith(entry, {63, 62})->elems[0].word->text, "b");
+    EXPECT_EQ(PickTransWith(entry, {59}), nullptr);
+    EXPECT_EQ(PickPlainTrans(entry)->elems[0].word->text, "c");
+    entry.patterns.erase(entry.patterns.begin() + 2);
+    EXPECT_EQ(PickPlainTrans(entry)->elems[0].word->text, "a");
+}
+
+TEST(PhraseNode, TranslationTestsReadTheSelectedTranslation)
+{
+    Tree tree;
+    auto* node = new PhraseNode();
+    node->kind = PhraseNode::kChartPhrase;
+    tree.root->AddChildFirst(node);
+    auto entry = std::make_unique<JDEntry>();
+    JDPattern pattern;
+    JDTrans trans;
+    trans.elems.push_back(Element(nullptr, 0, 1));  // the element of slot 1
+    trans.elems.push_back(Element("see", 71, 0));
+    trans.elems[0].SetForm("*ACTIVE", 4096);
+    pattern.SetTranslations({std::move(trans)});
+    pattern.origin = JDOrigin{1, 0, 5};
+    entry->patterns.push_back(std::move(pattern));
+    node->data.SetEntry(entry.release());
+    node->headPos = JDTransPos{1, 1};
+    node->candidates = {Frame(1)};
+    node->candidates[0].members.resize(1);
+    EXPECT_EQ(node->CheckCase71Binding(), 0);  // slot 1 binds nothing
+    PhraseNode supplied;
+    supplied.kind = PhraseNode::kSupplied;
+    node->candidates[0].members[0].Bind(&supplied, 0);
+    EXPECT_EQ(node->CheckCase71Binding(), -1);
+    supplied.kind = PhraseNode::kChartPhrase;
+    EXPECT_EQ(node->CheckCase71Binding(), 1);
+    node->marks = 0x8;
+    EXPECT_EQ(node->CheckCase71Binding(), 1);
+
+    EXPECT_TRUE(node->IsActive());
+    EXPECT_EQ(node->GetDescriptionOrigin(0), (JDOrigin{1, 0, 5}));
+    EXPECT_EQ(node->GetDescriptionOrigin(0x101), (JDOrigin{0, -1, -1}));  // no case entry
+    node->data.entry->patterns[0].origin = JDOrigin{1, -1, 5};
+    EXPECT_EQ(node->GetDescriptionOrigin(0), (JDOrigin{0, -1, -1}));  // incomplete
+}
+
 TEST(FeatureSet, GrowsIntoBytesKeepingItsBits)
 {
     FeatureSet set;
