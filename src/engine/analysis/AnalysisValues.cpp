@@ -3,6 +3,7 @@
 namespace {
 
 int g_charForm = 0;
+AnalysisValues g_values;
 
 }  // namespace
 
@@ -14,4 +15,14 @@ int GetCharForm()
 void SetCharForm(int form)
 {
     g_charForm = form;
+}
+
+void SetEvalLimit(int limit)
+{
+    g_values.evalLimit = limit;
+}
+
+AnalysisValues& Analysis()
+{
+    return g_values;
 }

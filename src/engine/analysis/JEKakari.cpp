@@ -24,7 +24,10 @@ JEKakari::JEKakari(JDDictSet* dictSet, std::int32_t id)
 
 JEKakari::~JEKakari()
 {
-    ResetPool();
+    DeleteChildren();
+    ResetSearch();
+    FreeNodeTree(m_morphCopy);
+    FreeNodeTree(m_chart);
 }
 
 PhraseNode* JEKakari::NewPhrase(PhraseNode* predecessor)

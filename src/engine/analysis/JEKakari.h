@@ -2,13 +2,21 @@
 
 #include "analysis/PhraseNode.h"
 
-#include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 class JDDictSet;
+class PhraseSpanList;
+
+// One ranked analysis result: an owned copy of a complete structure (a root of kind -2).
+struct AnalysisResult {
+    PhraseNode* tree = nullptr;
+    std::int32_t cost = 0;
+    bool finished = false;
+};
 
 // The sentence analyzer: builds the phrase nodes of one sentence in its phrase pool and links them
 // into dependency structures. The pool holds at most kMaxPhrases phrases and kMaxNodes node indices
@@ -26,6 +34,9 @@ public:
         std::int32_t last = 0;
     };
 
+    using Callback = std::function<int()>;
+    static constexpr int kBracketSwitch = 9876;
+
     JEKakari(JDDictSet* dictSet, std::int32_t id);
     ~JEKakari();
     JEKakari(const JEKakari&) = delete;
@@ -33,6 +44,52 @@ public:
 
     std::int32_t Id() const { return m_id; }
     JDDictSet* DictSet() const { return m_dictSet; }
+
+    // Analyses the morph result (taking it over; a deep copy stays as MorphCopy) of text into ranked
+    // results and answers the selected result's tree, or null when the sentence cannot be analysed.
+    // sw 9876 analyses bracket content. Throws JEException -4000 (pool), -3000/-3001 (callback).
+    PhraseNode* Analyze(const std::string& text, BData* morph, int mode, int sw, bool spansGiven,
+                        bool rangesGiven, const PhraseSpanList& segments);
+    // Builds the phrase structures of chart (taken over) and records the results; the selected tree
+    // or null. The search proper is not built yet: one structure per sentence, each phrase hanging
+    // on its right neighbour.
+    PhraseNode* Search(BData* chart, int modeBits, const PhraseSpanList& segments);
+    // Balances the brackets of nodes (taken over) and analyses each pair's content in a child;
+    // answers the chart, null for an empty input.
+    BData* BuildChart(BData* nodes, const PhraseSpanList& segments);
+
+    // Results. An index outside the list selects entry 0; the selected entry is finished once.
+    void SelectResult(int i);
+    AnalysisResult* GetSelectedResult();
+    const std::vector<AnalysisResult>& Results() const { return m_results; }
+    std::int32_t SelectedIndex() const { return m_selectedResult; }
+    void SetMaxResults(std::uint32_t n) { m_maxResults = n == 0 ? 1 : n; }
+    std::uint32_t MaxResults() const { return m_maxResults; }
+    // Keeps a copy of root's structure at cost when it ranks among the MaxResults cheapest.
+    void RecordResult(const PhraseNode& root, std::int32_t cost);
+    // Deletes the results, the pool and the root; the analyzer is ready for a new search.
+    void ResetSearch();
+
+    const BData* MorphCopy() const { return m_morphCopy; }
+    // Hands the chart of the last search back to the caller (null when there is none).
+    BData* TakeChart();
+    const std::string& InputText() const { return m_inputText; }
+    // A substring of the sentence (standard substring rules; empty past the end), valid until the next call.
+    const std::string& InputSubstring(std::size_t pos, std::size_t len);
+    bool BracketMode() const { return m_bracketMode; }
+    void SetBracketMode(bool on) { m_bracketMode = on; }
+
+    // Sets the progress callback here and in every child; answers the previous one.
+    Callback SetCallback(Callback callback);
+    // Calls the callback: 1 throws JEException -3000, 2 throws -3001.
+    void PollCallback() const;
+    // Reloads the word description rules from the dictionary set (none until that table exists).
+    void LoadWordDescriptionRules();
+
+    // Child analyzers of bracket contents: ids parent * 100 + 1, then the previous child's + 1.
+    JEKakari& NewChild();
+    void DeleteChildren();
+    const std::vector<std::unique_ptr<JEKakari>>& Children() const { return m_children; }
 
     // A new phrase node registered in the pool. Without predecessor it opens a new phrase with a new
     // node index; with one (which must stand for the last node index, else JEException -1003) it
@@ -56,10 +113,48 @@ public:
     PhraseNode* CurrentNode(std::int32_t p) const;
     PhraseNode* ChainHead(std::int32_t p) const;
     PhraseNode* NodeAt(std::int32_t nodeIndex) const;
+    // Slot p's current becomes k (-1 first, -2 last) when k lies in first..last.
+    void SetCurrent(std::int32_t p, std::int32_t k);
+    // The node's slot back to its first alternative; that node, null for an unreal node.
+    PhraseNode* ResetPhrase(const PhraseNode* node);
+    // The next alternative of node's phrase made current; null (and back to the first) past the last.
+    PhraseNode* NextAlternative(const PhraseNode* node);
+    // The node before node in its chain, else the current node of the phrase before (reset to its
+    // first alternative, or not); null at the left end.
+    PhraseNode* PreviousNode(const PhraseNode* node);
+    PhraseNode* PreviousNodeNoReset(const PhraseNode* node) const;
+    PhraseNode* NextNode(const PhraseNode* node) const;
+
+    // Structure cost: per top-level phrase 200 plus its node cost, stopping once bound is reached.
+    std::int32_t StructureCost(PhraseNode* first, std::int32_t bound);
+    // The cost of the sub-tree under node; 0 once the evaluation limit is reached.
+    std::int32_t NodeCost(PhraseNode* node);
+    // The cost of child depending on head, previous being the sibling walked before it.
+    std::int32_t DependencyCost(PhraseNode* head, PhraseNode* child, PhraseNode* previous);
+
+    std::int32_t relaxLevel = 0;
+    PhraseNode* relaxedRoot = nullptr;
+    BData* openBracketNode = nullptr;
+    BData* closeBracketNode = nullptr;
+    std::int32_t stepCount = 0;
 
 private:
+    void RecordStandinStructure();
+
     std::int32_t m_id;
     JDDictSet* m_dictSet;
+    std::string m_inputText;
+    std::string m_substring;
+    bool m_bracketMode = false;
+    bool m_spansGiven = false;
+    bool m_rangesGiven = false;
+    Callback m_callback;
+    std::vector<std::unique_ptr<JEKakari>> m_children;
+    BData* m_morphCopy = nullptr;
+    BData* m_chart = nullptr;  // the chart of the last search, kept while its phrases refer to it
+    std::vector<AnalysisResult> m_results;
+    std::uint32_t m_maxResults = 1;
+    std::int32_t m_selectedResult = 0;
     std::vector<PhraseSlot> m_phraseSlots;
     std::vector<PhraseNode*> m_chainHeads;
     std::vector<PhraseNode*> m_currentNodes;

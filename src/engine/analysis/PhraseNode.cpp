@@ -549,6 +549,18 @@ void PhraseNode::AddChildFirst(PhraseNode* child)
     LinkRangeFirst(child, child);
 }
 
+void PhraseNode::AppendChild(PhraseNode* child)
+{
+    if (child == nullptr || lastSentinel == nullptr)
+        return;
+    PhraseNode* before = lastSentinel->prev;
+    before->next = child;
+    child->prev = before;
+    child->next = lastSentinel;
+    lastSentinel->prev = child;
+    child->parent = this;
+}
+
 void PhraseNode::LinkRangeFirst(PhraseNode* first, PhraseNode* last)
 {
     if (first == nullptr || last == nullptr || firstSentinel == nullptr)

@@ -249,6 +249,8 @@ struct PhraseNode {
 
     // Tree.
     void AddChildFirst(PhraseNode* child);
+    // Links child after the last child and makes this node its parent (nothing for null).
+    void AppendChild(PhraseNode* child);
     void LinkRangeFirst(PhraseNode* first, PhraseNode* last);
     PhraseNode* FirstChild() const;
     PhraseNode* PrevInSentence() const;

@@ -2,7 +2,7 @@
 
 #include "pipeline/EngineStatus.h"
 #include "pipeline/JEJob.h"
-#include "analysis/BuiltinEntries.h"
+#include "analysis/KakariAnalysisStage.h"
 #include "dict/JDDictSet.h"
 #include "standin/KanaRomaniser.h"
 #include "standin/StandinRecords.h"
@@ -58,45 +58,26 @@ int StandinFrontEnd::SplitSegments(JEJob& job, const PhraseSpanList& targetOfSpa
     return count;
 }
 
-void StandinAnalysis::PrepareRules(DictionarySetStage& dictionaries)
+namespace {
+
+void VisitInOrder(const PhraseNode& node, const std::function<void(const PhraseNode&)>& visit)
 {
-    if (auto* set = dynamic_cast<JDDictSet*>(&dictionaries))
-        InstallBuiltinRules(*set);
+    for (const PhraseNode* child = node.FirstChild(); IsRealPhrase(child); child = child->next)
+        VisitInOrder(*child, visit);
+    if (node.data.subResult != nullptr)
+        ForEachPhrase(node.data.subResult, visit);
+    else
+        visit(node);
 }
 
-void AppendChildren(PhraseNode& parent, const std::vector<PhraseNode*>& children)
-{
-    for (PhraseNode* child : children) {
-        PhraseNode* before = parent.lastSentinel->prev;
-        before->next = child;
-        child->prev = before;
-        child->next = parent.lastSentinel;
-        parent.lastSentinel->prev = child;
-        child->parent = &parent;
-    }
-}
+}  // namespace
 
-PhraseNode* StandinAnalysis::Analyze(JEJob& job, BData* result, int, bool, bool, const PhraseSpanList&)
+void ForEachPhrase(const PhraseNode* root, const std::function<void(const PhraseNode&)>& visit)
 {
-    m_analyzer.ResetPool();
-    std::vector<PhraseNode*> phrases;
-    try {
-        for (const BData* node = result; node != nullptr; node = node->next) {
-            PhraseNode* phrase = m_analyzer.NewPhrase();
-            phrase->kind = PhraseNode::kChartPhrase;
-            phrase->data.CopyFrom(*node);
-            const std::size_t start = std::min<std::size_t>(node->start, job.workingText.size());
-            phrase->text1 = job.workingText.substr(start, node->end > start ? node->end - start : 0);
-            phrases.push_back(phrase);
-        }
-    } catch (...) {
-        FreeNodeTree(result);
-        throw;
-    }
-    FreeNodeTree(result);
-    m_analyzer.NewRoot();
-    AppendChildren(*m_analyzer.GetRoot(), phrases);
-    return m_analyzer.GetRoot();
+    if (root == nullptr)
+        return;
+    for (const PhraseNode* top = root->FirstChild(); IsRealPhrase(top); top = top->next)
+        VisitInOrder(*top, visit);
 }
 
 std::vector<BreakMark> StandinGeneration::CollectBreakPositions(const JEJob& job, const AnalysisHints*)
@@ -117,16 +98,16 @@ std::vector<BreakMark> StandinGeneration::CollectBreakPositions(const JEJob& job
 EnglishNode* StandinGeneration::Generate(PhraseNode* tree)
 {
     auto* english = new EnglishNode;
-    for (const PhraseNode* phrase = tree->FirstChild(); IsRealPhrase(phrase); phrase = phrase->next)
-        english->words.push_back(RomaniseKana(phrase->text1));
+    ForEachPhrase(tree, [english](const PhraseNode& phrase) { english->words.push_back(RomaniseKana(phrase.text1)); });
     return english;
 }
 
 SentenceWordList* StandinGeneration::BuildWordList(PhraseNode* tree, EnglishNode* english)
 {
     auto* list = new SentenceWordList;
-    for (const PhraseNode* phrase = tree->FirstChild(); IsRealPhrase(phrase); phrase = phrase->next)
-        list->sourceWords.push_back(SentenceWordList::SourceWord{phrase->data.start, phrase->data.end - phrase->data.start});
+    ForEachPhrase(tree, [list](const PhraseNode& phrase) {
+        list->sourceWords.push_back(SentenceWordList::SourceWord{phrase.data.start, phrase.data.end - phrase.data.start});
+    });
     list->targetWords = english->words;
     list->english.reset(english);
     return list;
@@ -160,7 +141,7 @@ EngineStages MakeStandinStages()
     stages.dictionaries = std::make_unique<JDDictSet>();
     stages.frontEnd = std::make_unique<StandinFrontEnd>();
     stages.morphology = std::make_unique<JEMorph>(std::make_unique<StandinTextSteps>());
-    stages.analysis = std::make_unique<StandinAnalysis>();
+    stages.analysis = std::make_unique<KakariAnalysisStage>();
     stages.generation = std::make_unique<StandinGeneration>();
     return stages;
 }

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "analysis/JEKakari.h"
+#include "analysis/PhraseNode.h"
 #include "pipeline/EngineStages.h"
 #include "table/MtbFile.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,7 +12,8 @@
 // Stand-ins for the pipeline stages that are not built yet. They let eg_translate run end to end
 // and say plainly what they are: the morphology cuts the text into runs of one script, the
 // analysis makes one phrase per run and one result, and the generation echoes each phrase with its
-// kana romanised. None of them translates. The stand-in pipeline opens the real dictionary set
+// kana romanised. None of them translates. The analysis is the real stage (analysis/), whose search
+// is itself a stand-in for now. The stand-in pipeline opens the real dictionary set
 // (dict/JDDictSet.h).
 
 // A dictionary set that opens only the table file, for engines run over a folder without
@@ -46,29 +48,9 @@ public:
     bool MapResultSpans(const JEJob&) override { return true; }
 };
 
-class StandinAnalysis : public AnalysisStage {
-public:
-    bool CreateKakariDB(const MtbFile&) override { return true; }
-    void FreeKakariDB() override {}
-    // Installs the built-in rule entries (once per process) when the set is the real one.
-    void PrepareRules(DictionarySetStage& dictionaries) override;
-    void SetAnalysisHints(const AnalysisHints*, int) override {}
-    void SegmentSentence(JEJob&, const BData*, const PhraseSpanList&) override {}
-    void SetCandidateCount(int) override {}
-    // One result: a root with one phrase per position of result, made in the analyzer's pool.
-    PhraseNode* Analyze(JEJob& job, BData* result, int mode, bool segmented, bool paired,
-                        const PhraseSpanList& spans) override;
-    const BData* RevisedResult() const override { return nullptr; }
-    void SelectResult(int) override {}
-    PhraseNode* GetSelectedResult() override { return m_analyzer.GetRoot(); }
-    int GetTranslationCount() const override { return m_analyzer.GetRoot() != nullptr ? 1 : 0; }
-
-protected:
-    JEKakari m_analyzer{nullptr, 1};
-};
-
-// Links phrases after the last child of parent, in order.
-void AppendChildren(PhraseNode& parent, const std::vector<PhraseNode*>& children);
+// Visits the phrases of an analysis result in sentence order: each phrase after its dependents,
+// the content of a bracket phrase in place of the phrase.
+void ForEachPhrase(const PhraseNode* root, const std::function<void(const PhraseNode&)>& visit);
 
 class StandinGeneration : public GenerationStage {
 public:

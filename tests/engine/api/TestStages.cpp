@@ -1,6 +1,7 @@
 #include "TestStages.h"
 
 #include "pipeline/JEJob.h"
+#include "analysis/KakariAnalysisStage.h"
 #include "analysis/PhraseNode.h"
 #include "standin/StandinRecords.h"
 #include "standin/StandinStages.h"
@@ -126,7 +127,7 @@ public:
     }
 };
 
-class TestAnalysis : public StandinAnalysis {
+class TestAnalysis : public KakariAnalysisStage {
 public:
     bool CreateKakariDB(const MtbFile&) override { return Step("CreateKakariDB"); }
     void SetCandidateCount(int count) override { g_hooks.candidateCount = count; }
@@ -134,27 +135,24 @@ public:
                         const PhraseSpanList& spans) override
     {
         g_hooks.analysedSegmented = segmented;
-        PhraseNode* first = StandinAnalysis::Analyze(job, result, mode, segmented, paired, spans);
+        PhraseNode* first = KakariAnalysisStage::Analyze(job, result, mode, segmented, paired, spans);
         m_results.clear();
-        for (int i = 0; i < g_hooks.resultCount; ++i) {
-            // Result i copies the stand-in's phrases into the pool; results after the first end in
-            // one more phrase "alt<i>".
-            std::vector<PhraseNode*> phrases;
-            for (const PhraseNode* phrase = first->FirstChild(); IsRealPhrase(phrase); phrase = phrase->next) {
-                PhraseNode* copy = m_analyzer.NewPhrase();
+        for (int i = 0; i < g_hooks.resultCount && first != nullptr; ++i) {
+            // Result i copies the analysis's phrases in sentence order, flat under a root; results
+            // after the first end in one more phrase "alt<i>".
+            auto root = std::make_unique<Tree>();
+            ForEachPhrase(first, [&root](const PhraseNode& phrase) {
+                auto* copy = new PhraseNode();
                 copy->kind = PhraseNode::kChartPhrase;
-                copy->CopyFrom(*phrase);
-                phrases.push_back(copy);
-            }
+                copy->CopyFrom(phrase);
+                root->root.AppendChild(copy);
+            });
             if (i > 0) {
-                PhraseNode* extra = m_analyzer.NewPhrase();
+                auto* extra = new PhraseNode();
                 extra->kind = PhraseNode::kChartPhrase;
                 extra->text1 = "alt" + std::to_string(i);
-                phrases.push_back(extra);
+                root->root.AppendChild(extra);
             }
-            auto root = std::make_unique<PhraseNode>();
-            root->kind = PhraseNode::kRoot;
-            AppendChildren(*root, phrases);
             m_results.push_back(std::move(root));
         }
         m_selected = 0;
@@ -163,11 +161,17 @@ public:
         return g_hooks.noTree ? nullptr : GetSelectedResult();
     }
     void SelectResult(int i) override { m_selected = i >= 0 && i < static_cast<int>(m_results.size()) ? i : 0; }
-    PhraseNode* GetSelectedResult() override { return m_results.empty() ? nullptr : m_results[m_selected].get(); }
+    PhraseNode* GetSelectedResult() override { return m_results.empty() ? nullptr : &m_results[m_selected]->root; }
     int GetTranslationCount() const override { return static_cast<int>(m_results.size()); }
 
 private:
-    std::vector<std::unique_ptr<PhraseNode>> m_results;
+    // A root of its own whose children are deleted with it.
+    struct Tree {
+        Tree() { root.kind = PhraseNode::kRoot; }
+        ~Tree() { DeletePhraseTree(root.firstSentinel->next); }
+        PhraseNode root;
+    };
+    std::vector<std::unique_ptr<Tree>> m_results;
     std::size_t m_selected = 0;
 };
 

@@ -1,0 +1,130 @@
+#include "analysis/AnalysisValues.h"
+#include "analysis/JEKakari.h"
+
+#include <functional>
+
+namespace {
+
+constexpr std::int32_t kTopPhraseCost = 200;
+constexpr std::int32_t kPollEvery = 2000;
+
+struct NodeRuleContext {
+    PhraseNode& node;
+    PhraseNode* lastChild;
+    const PhraseCandidate* reading;
+};
+
+using NodeRule = std::int32_t (*)(const NodeRuleContext&);
+
+std::uint16_t ReadingCode(const NodeRuleContext& c)
+{
+    return c.reading != nullptr ? c.reading->code : 0;
+}
+
+// The node rules in their order; each answers what it adds. Only the rules that read what the
+// records carry today are here; the rest come with the phrase passes that set their fields.
+const NodeRule kNodeRules[] = {
+    // A suffix reading: cheaper, unless nothing real or a finite predicate depends on it.
+    [](const NodeRuleContext& c) -> std::int32_t {
+        if (ReadingCode(c) != 0x7002)
+            return 0;
+        const PhraseNode* last = c.lastChild;
+        if (!IsRealPhrase(last) || last->IsFinitePredicate() || last->phraseClass == 66)
+            return 196;
+        return -4;
+    },
+    // The generic case or adnominal particle.
+    [](const NodeRuleContext& c) -> std::int32_t {
+        return c.node.caseCode == 0x1FF || c.node.caseCode == 0x9FF ? -4 : 0;
+    },
+    // The existential reading.
+    [](const NodeRuleContext& c) -> std::int32_t { return ReadingCode(c) == 0x301 ? -4 : 0; },
+    // Category class 5.
+    [](const NodeRuleContext& c) -> std::int32_t { return c.node.IsCategoryClass5() ? -20 : 0; },
+    // Phrase class group 0x40.
+    [](const NodeRuleContext& c) -> std::int32_t {
+        if (!c.node.IsClassGroup40())
+            return 0;
+        std::int32_t cost = -4;
+        if (c.node.phraseClass == 65 || (c.reading != nullptr && c.reading->members.empty()))
+            cost -= 8;
+        const PhraseNode* parent = c.node.parent;
+        if (!IsRealPhrase(parent) ||
+            !(parent->IsNoun() || parent->IsCategoryClass5() || parent->HasCandidateCode(0x7007)))
+            cost += 40;
+        return cost;
+    },
+    // Flag bit 0x40.
+    [](const NodeRuleContext& c) -> std::int32_t { return (c.node.data.flags & 0x40) ? 4 : 0; },
+    // An adverb without feature 3.
+    [](const NodeRuleContext& c) -> std::int32_t { return c.node.IsAdverb() && !c.node.TestFeature(3) ? -4 : 0; },
+};
+
+PhraseNode* LastChild(const PhraseNode& node)
+{
+    PhraseNode* last = node.lastSentinel != nullptr ? node.lastSentinel->prev : nullptr;
+    return IsRealPhrase(last) ? last : nullptr;
+}
+
+}  // namespace
+
+std::int32_t JEKakari::StructureCost(PhraseNode* first, std::int32_t bound)
+{
+    std::int32_t total = 0;
+    for (PhraseNode* phrase = first; IsRealPhrase(phrase); phrase = phrase->next) {
+        PhraseNode* costed = phrase;
+        if ((phrase->kind & 0xFF) == 3 && (phrase->data.flags & 0x800)) {
+            PhraseNode* only = phrase->FirstChild();
+            if (only != nullptr && LastChild(*phrase) == only) {
+                total -= 4;
+                costed = only;
+            }
+        }
+        total += NodeCost(costed) + kTopPhraseCost;
+        if (total >= bound)
+            break;
+    }
+    return total;
+}
+
+std::int32_t JEKakari::NodeCost(PhraseNode* node)
+{
+    AnalysisValues& values = Analysis();
+    if (!IsRealPhrase(node))
+        return 0;
+    if (values.costEvaluationCount >= values.evalLimit) {
+        values.evalLimitReached = true;
+        return 0;
+    }
+    if (++values.costEvaluationCount % kPollEvery == 1)
+        PollCallback();
+    const PhraseCandidate* reading = node->GetCurrentCandidate();
+    std::int32_t cost = reading != nullptr ? reading->frameCost : 0;
+    const NodeRuleContext context{*node, LastChild(*node), reading};
+    for (NodeRule rule : kNodeRules)
+        cost += rule(context);
+    std::int32_t weight = 0;
+    PhraseNode* previous = nullptr;
+    for (PhraseNode* child = LastChild(*node); IsRealPhrase(child); child = IsRealPhrase(child->prev) ? child->prev : nullptr) {
+        if (values.costEvaluationCount >= values.evalLimit)
+            return cost;
+        cost += DependencyCost(node, child, previous) + NodeCost(child);
+        weight += child->childWeight;
+        previous = child;
+    }
+    if (LastChild(*node) == nullptr) {
+        if (node->innerCode2 == 0x201)
+            cost += 40;
+        if (node->IsCategoryClass5())
+            cost += 10;
+    }
+    node->childWeight = static_cast<std::uint16_t>(weight);
+    return cost;
+}
+
+std::int32_t JEKakari::DependencyCost(PhraseNode* head, PhraseNode* child, PhraseNode*)
+{
+    if (head->GetCurrentCandidate() == nullptr || child->GetCurrentCandidate() == nullptr)
+        return 100;
+    return 0;
+}
