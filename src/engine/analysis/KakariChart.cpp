@@ -273,8 +273,7 @@ BData* BuildChartOf(JEKakari& analyzer, BData*& head, const PhraseSpanList& segm
             }
             continue;
         }
-        opening->next = nullptr;
-        FreeNodeTree(opening);  // with the head copy
+        FreeNodeTree(opening);  // the cut chain: the opening and the head copy
     }
 }
 

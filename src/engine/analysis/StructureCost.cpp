@@ -106,8 +106,10 @@ std::int32_t JEKakari::NodeCost(PhraseNode* node)
     std::int32_t weight = 0;
     PhraseNode* previous = nullptr;
     for (PhraseNode* child = LastChild(*node); IsRealPhrase(child); child = IsRealPhrase(child->prev) ? child->prev : nullptr) {
-        if (values.costEvaluationCount >= values.evalLimit)
+        if (values.costEvaluationCount >= values.evalLimit) {
+            values.evalLimitReached = true;
             return cost;
+        }
         cost += DependencyCost(node, child, previous) + NodeCost(child);
         weight += child->childWeight;
         previous = child;

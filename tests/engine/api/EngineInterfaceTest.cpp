@@ -58,6 +58,17 @@ TEST_F(EngineInterfaceTest, InitInstallsTheBuiltinEntriesAndTranslatesThroughThe
     EXPECT_NE(output.find("keiyaku"), std::string::npos) << output;
 }
 
+TEST_F(EngineInterfaceTest, ASentenceBeyondThePhrasePoolGivesItsStatus)
+{
+    InitEngine();
+    std::string text;
+    for (int i = 0; i < 1300; ++i)
+        text += "a\x82\xA0";  // a and あ: two phrases of their own
+    std::string output;
+    EXPECT_EQ(TranslateOne(text, 64, output), -4000);
+    EXPECT_EQ(TranslateOne("a", 64, output), 0);  // the next sentence is analysed as usual
+}
+
 // Caller text and span arrays of any bytes: every answer is a status or a text within the buffer.
 TEST_F(EngineInterfaceTest, ArbitraryInputNeverCrashesTheStandinPipeline)
 {
