@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/KakariScoring.h"
 #include "analysis/PhraseNode.h"
 
 #include <cstdint>
@@ -131,6 +132,29 @@ public:
     std::int32_t NodeCost(PhraseNode* node);
     // The cost of child depending on head, previous being the sibling walked before it.
     std::int32_t DependencyCost(PhraseNode* head, PhraseNode* child, PhraseNode* previous);
+
+    // Dependency scoring: whether filler can depend on owner by filling one case slot of owner's
+    // selected frame, and at what cost (1000 or more: impossible). Accepted fills are appended to
+    // work.slotFills.
+    int AttachToFrame(PhraseNode& filler, PhraseNode& owner, AttachmentWork& work);
+    int AttachByCase(PhraseNode& filler, PhraseNode& owner, int skipSlot, const ScoringContext& context,
+                     AttachmentWork& work);
+    // Places filler and the phrases bound in frame's usable slots (at most 10 slots and rows) on the
+    // assignment of lowest total; 1 with the fills recorded, 0 when none is below 999.
+    int ReassignSlots(PhraseNode& filler, PhraseNode& owner, PhraseCandidate& frame, int skipSlot, int skipSlot2,
+                      const ScoringContext& context, AttachmentWork& work);
+    std::int32_t ScoreDependency(PhraseNode& filler, PhraseNode* owner, PhraseMember& slot, int slotIndex,
+                                 const ScoringContext& context, SlotFill& fill);
+    bool CanFill(PhraseNode& filler, PhraseNode* owner, PhraseMember& slot, int slotIndex, SlotFill& fill);
+    std::int32_t ScoreCaseMatch(PhraseNode& filler, PhraseNode* owner, PhraseMember& slot, int slotIndex,
+                                const ScoringContext& context, SlotFill& fill);
+    std::int32_t ScoreClauseFiller(PhraseNode& filler, PhraseMember& slot, SlotFill& fill);
+    // The slot kind the filler may take (16 a noun, 126/127 clauses), 0 for none; clause is set for a
+    // noun standing for the clause before it.
+    int SlotTypeMatch(PhraseNode& filler, const PhraseMember& slot, int& clause);
+    // 1 when the slot's words name the filler's head, -1 when they do not and the slot has no
+    // categories to fall back on, 0 otherwise.
+    int MatchSlotWords(const PhraseNode& filler, const PhraseMember& slot);
 
     std::int32_t relaxLevel = 0;
     PhraseNode* relaxedRoot = nullptr;
