@@ -1,7 +1,10 @@
 #include "analysis/AnalysisValues.h"
+#include "analysis/CaseSlotPenalty.h"
 #include "analysis/JEKakari.h"
 
+#include <algorithm>
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -103,6 +106,14 @@ std::int32_t JEKakari::NodeCost(PhraseNode* node)
     const NodeRuleContext context{*node, LastChild(*node), reading};
     for (NodeRule rule : kNodeRules)
         cost += rule(context);
+    int walkFlag = 0;
+    if (reading != nullptr) {
+        const bool firstItem506 = !node->data.items.empty() && node->data.items.front().code == 0x506;
+        const std::int32_t extraCost = node->conjunctiveCode == 0x506 && !(node->marks & 0x800) && node->IsVerb() && firstItem506 ? 20 : 0;
+        const bool question = reading->pattern != nullptr &&
+                              std::find(reading->pattern->rinfo.begin(), reading->pattern->rinfo.end(), 17) != reading->pattern->rinfo.end();
+        cost += CaseSlotPenalty(*node, false, extraCost, question, walkFlag);
+    }
     std::int32_t weight = 0;
     PhraseNode* previous = nullptr;
     for (PhraseNode* child = LastChild(*node); IsRealPhrase(child); child = IsRealPhrase(child->prev) ? child->prev : nullptr) {
@@ -121,12 +132,30 @@ std::int32_t JEKakari::NodeCost(PhraseNode* node)
             cost += 10;
     }
     node->childWeight = static_cast<std::uint16_t>(weight);
+    std::string childTexts;
+    for (const PhraseNode* child = node->FirstChild(); IsRealPhrase(child); child = child->next) {
+        if (child->text1.empty())
+            continue;
+        if (!childTexts.empty())
+            childTexts += '\t';
+        childTexts += child->text1;
+    }
+    const std::int32_t words = TabListMatch(node->text3, childTexts);
+    if (!(words > 0 && reading != nullptr && reading->TestFlag(11)))
+        cost += words;
     return cost;
 }
 
 std::int32_t JEKakari::DependencyCost(PhraseNode* head, PhraseNode* child, PhraseNode*)
 {
-    if (head->GetCurrentCandidate() == nullptr || child->GetCurrentCandidate() == nullptr)
+    const PhraseCandidate* reading = child->GetCurrentCandidate();
+    if (head->GetCurrentCandidate() == nullptr || reading == nullptr)
         return 100;
-    return 0;
+    std::int32_t cost = 0;
+    if (child->memberNumber == 0)
+        cost += MemberPenalty(*child, *head);
+    const std::int32_t words = TabListMatch(child->text2, head->text1);
+    if (!(words > 0 && reading->self.slotFlags.test(26)))
+        cost += words;
+    return cost;
 }
