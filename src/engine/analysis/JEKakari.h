@@ -45,6 +45,8 @@ public:
 
     std::int32_t Id() const { return m_id; }
     JDDictSet* DictSet() const { return m_dictSet; }
+    // The engine's dictionary set, once it is open; children made later share it.
+    void SetDictSet(JDDictSet* set) { m_dictSet = set; }
 
     // Analyses the morph result (taking it over; a deep copy stays as MorphCopy) of text into ranked
     // results and answers the selected result's tree, or null when the sentence cannot be analysed.

@@ -6,8 +6,10 @@
 
 void KakariAnalysisStage::PrepareRules(DictionarySetStage& dictionaries)
 {
+    auto* set = dynamic_cast<JDDictSet*>(&dictionaries);
+    m_analyzer.SetDictSet(set);
     m_analyzer.LoadWordDescriptionRules();
-    if (auto* set = dynamic_cast<JDDictSet*>(&dictionaries))
+    if (set != nullptr)
         InstallBuiltinRules(*set);
 }
 

@@ -26,6 +26,16 @@ std::uint16_t ReadingCode(const NodeRuleContext& c)
 
 // The node rules in their order; each answers what it adds. Only the rules that read what the
 // records carry today are here; the rest come with the phrase passes that set their fields.
+bool UnderRealNoun(const PhraseNode& node)
+{
+    return IsRealPhrase(node.parent) && node.parent->IsNoun();
+}
+
+bool HasNo(const PhraseNode& node)
+{
+    return node.caseCode == 0x109 || node.secondCaseCode == 0x901;
+}
+
 const NodeRule kNodeRules[] = {
     // A suffix reading: cheaper, unless nothing real or a finite predicate depends on it.
     [](const NodeRuleContext& c) -> std::int32_t {
@@ -40,8 +50,23 @@ const NodeRule kNodeRules[] = {
     [](const NodeRuleContext& c) -> std::int32_t {
         return c.node.caseCode == 0x1FF || c.node.caseCode == 0x9FF ? -4 : 0;
     },
+    // A second case particle.
+    [](const NodeRuleContext& c) -> std::int32_t { return c.node.secondCaseCode != 0 ? 60 : 0; },
+    // The complement particle のに.
+    [](const NodeRuleContext& c) -> std::int32_t {
+        if (c.node.complementCode != 0x605)
+            return 0;
+        const bool own = c.node.IsVerb() && !c.node.data.items.empty() && c.node.data.items.front().code == 0x605;
+        return own ? -20 : 10;
+    },
     // The existential reading.
     [](const NodeRuleContext& c) -> std::int32_t { return ReadingCode(c) == 0x301 ? -4 : 0; },
+    // A noun with の under a noun.
+    [](const NodeRuleContext& c) -> std::int32_t { return c.node.IsNoun() && HasNo(c.node) && UnderRealNoun(c.node) ? 4 : 0; },
+    // A noun with と and attachment bit 8.
+    [](const NodeRuleContext& c) -> std::int32_t {
+        return c.node.IsNoun() && c.node.caseCode == 0x106 && c.node.TestFeature(8) ? -4 : 0;
+    },
     // Category class 5.
     [](const NodeRuleContext& c) -> std::int32_t { return c.node.IsCategoryClass5() ? -20 : 0; },
     // Phrase class group 0x40.
@@ -57,10 +82,26 @@ const NodeRule kNodeRules[] = {
             cost += 40;
         return cost;
     },
+    // Kind 8.
+    [](const NodeRuleContext& c) -> std::int32_t {
+        if (c.node.kind != 8)
+            return 0;
+        return (c.node.TestFeature(3) ? -18 : 0) + (c.node.TestFeature(27) ? 0 : 100);
+    },
     // Flag bit 0x40.
     [](const NodeRuleContext& c) -> std::int32_t { return (c.node.data.flags & 0x40) ? 4 : 0; },
+    // A conjunctive or complement particle whose head is no predicate.
+    [](const NodeRuleContext& c) -> std::int32_t {
+        if (!(c.node.conjunctiveCode > 0x500 || c.node.complementCode > 0x600))
+            return 0;
+        return IsRealPhrase(c.node.parent) && c.node.parent->IsPredicate() ? 0 : 20;
+    },
     // An adverb without feature 3.
     [](const NodeRuleContext& c) -> std::int32_t { return c.node.IsAdverb() && !c.node.TestFeature(3) ? -4 : 0; },
+    // A personal pronoun with の whose dependent lacks attachment bit 14.
+    [](const NodeRuleContext& c) -> std::int32_t {
+        return c.node.phraseClass == 18 && HasNo(c.node) && IsRealPhrase(c.lastChild) && !c.lastChild->TestFeature(14) ? 100 : 0;
+    },
 };
 
 PhraseNode* LastChild(const PhraseNode& node)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -276,6 +277,39 @@ TEST_F(KakariAnalyzerTest, StructureCostIsTwoHundredPerTopPhrasePlusNodeCost)
     EXPECT_EQ(m_analyzer.StructureCost(suffix, INT_MAX), 200 + 7 - 4);
     EXPECT_TRUE(Analysis().evalLimitReached);
     EXPECT_EQ(m_analyzer.NodeCost(adverb), 0);
+}
+
+TEST_F(KakariAnalyzerTest, NodeRulesAddTheirValues)
+{
+    struct Case {
+        const char* what;
+        std::function<void(PhraseNode&, PhraseNode&)> setUp;  // node, its noun parent
+        std::int32_t cost;
+    };
+    const Case cases[] = {
+        {"nothing to say", [](PhraseNode&, PhraseNode&) {}, 0},
+        {"a second case particle", [](PhraseNode& n, PhraseNode&) { n.secondCaseCode = 0x901; }, 60 + 4},
+        {"a noun with の under a noun", [](PhraseNode& n, PhraseNode&) { n.caseCode = 0x109; }, 4},
+        {"a conjunctive particle under a noun", [](PhraseNode& n, PhraseNode&) { n.conjunctiveCode = 0x502; }, 20},
+        {"category class 5", [](PhraseNode& n, PhraseNode&) { n.data.category = 0x50; }, -20 + 10},
+        {"kind 8 without attachment bit 27", [](PhraseNode& n, PhraseNode&) { n.kind = 8; }, 100},
+        {"flag bit 0x40", [](PhraseNode& n, PhraseNode&) { n.data.flags = 0x40; }, 4},
+        {"words that fit the dependents", [](PhraseNode& n, PhraseNode&) { n.text3 = "x\ty"; }, 0},
+    };
+    for (const Case& c : cases) {
+        PhraseNode parent;
+        parent.kind = PhraseNode::kChartPhrase;
+        parent.data.category = 0x10;
+        auto* node = new PhraseNode();
+        node->kind = PhraseNode::kChartPhrase;
+        node->data.category = 0x10;
+        node->candidates.resize(1);
+        parent.AddChildFirst(node);
+        c.setUp(*node, parent);
+        Analysis().costEvaluationCount = 0;
+        EXPECT_EQ(m_analyzer.NodeCost(node), c.cost) << c.what;
+        DeletePhraseTree(node);
+    }
 }
 
 }  // namespace
