@@ -294,7 +294,7 @@ TEST_F(KakariAnalyzerTest, NodeRulesAddTheirValues)
         {"category class 5", [](PhraseNode& n, PhraseNode&) { n.data.category = 0x50; }, -20 + 10},
         {"kind 8 without attachment bit 27", [](PhraseNode& n, PhraseNode&) { n.kind = 8; }, 100},
         {"flag bit 0x40", [](PhraseNode& n, PhraseNode&) { n.data.flags = 0x40; }, 4},
-        {"words that fit the dependents", [](PhraseNode& n, PhraseNode&) { n.text3 = "x\ty"; }, 0},
+        {"frame words without dependents to match", [](PhraseNode& n, PhraseNode&) { n.text3 = "x\ty"; }, 100},
     };
     for (const Case& c : cases) {
         PhraseNode parent;
