@@ -1,5 +1,6 @@
 #include "analysis/PhraseNode.h"
 
+#include "analysis/BuiltinEntries.h"
 #include "text/SJISText.h"
 
 #include <algorithm>
@@ -49,6 +50,65 @@ void PhraseMember::ResetBindCost()
         bindCost = baseCost;
     else
         bindCost = slotFlags.test(15) ? baseCost - 12 : 0;
+}
+
+bool PhraseMember::ReplacePhrase(const PhraseNode* from, PhraseNode* to)
+{
+    bool found = false;
+    for (auto at = phrases.begin(); at != phrases.end();) {
+        if (at->phrase != from) {
+            ++at;
+            continue;
+        }
+        if (!found && to != nullptr) {
+            at->phrase = to;
+            ++at;
+        } else {
+            at = phrases.erase(at);
+        }
+        found = true;
+    }
+    return found;
+}
+
+bool PhraseMember::HasCaseCode(std::int32_t code) const
+{
+    for (std::size_t i = 0; i < static_cast<std::size_t>(caseCount) && i < 6; ++i)
+        if (caseCodes[i] == code)
+            return true;
+    return false;
+}
+
+PhraseMember* PhraseCandidate::ReplacePhraseInMembers(const PhraseNode* from, PhraseNode* to, std::int32_t mark)
+{
+    PhraseMember* first = nullptr;
+    for (PhraseMember& member : members) {
+        if (!member.ReplacePhrase(from, first == nullptr ? to : nullptr))
+            continue;
+        if (first == nullptr) {
+            first = &member;
+            if (mark > 0)
+                member.boundMark = mark;
+        }
+    }
+    return first;
+}
+
+PhraseMember* PhraseCandidate::FindSupplementedMember25()
+{
+    if ((frameMode & 0xFFFF) != 1)
+        return nullptr;
+    for (PhraseMember& member : members) {
+        const PhraseNode* phrase = GetMemberPhrase(member);
+        if (phrase != nullptr && phrase->IsSupplemented() && phrase->TestFeature(25))
+            return &member;
+    }
+    return nullptr;
+}
+
+bool PhraseCandidate::PatternHas(std::int32_t value) const
+{
+    return pattern != nullptr && std::find(pattern->rinfo.begin(), pattern->rinfo.end(), value) != pattern->rinfo.end();
 }
 
 PhraseNode* GetMemberPhrase(const PhraseMember& member)
@@ -444,6 +504,17 @@ void PhraseNode::ClearExtraParticles()
     extraCodes.clear();
     extraEntries.clear();
     extraPositions.clear();
+}
+
+void PhraseNode::FillExtraParticleEntries()
+{
+    for (std::size_t i = 0; i < extraCodes.size(); ++i) {
+        const std::int32_t cls = extraCodes[i] & 0xF000;
+        if (cls == 0x2000)
+            extraEntries[i] = Copy(GetBuiltinEntry(0x2001));
+        else if (cls == 0x1000 && IsJCMode())
+            extraEntries[i] = Copy(GetBuiltinEntry(0xE051));
+    }
 }
 
 // ---- candidates --------------------------------------------------------------------------------

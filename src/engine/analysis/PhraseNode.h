@@ -54,6 +54,20 @@ struct PhraseMember {
     void ClearPhrases() { phrases.clear(); }
     // bindCost back to baseCost; an optional slot costs nothing (baseCost - 12 with slot flag 15).
     void ResetBindCost();
+    // The first entry of from gets to (is removed for null), later entries of from are removed;
+    // true when from was bound.
+    bool ReplacePhrase(const PhraseNode* from, PhraseNode* to);
+    // Case code i, 0 past caseCount.
+    std::int32_t GetCaseCode(std::size_t i) const
+    {
+        return i < static_cast<std::size_t>(caseCount) && i < 6 ? static_cast<std::int16_t>(caseCodes[i]) : 0;
+    }
+    bool HasCaseCode(std::int32_t code) const;
+    // The first slot category, the empty category when there is none.
+    SemanticFeature FirstCategory() const
+    {
+        return slotFeatures.Numbers().empty() ? SemanticFeature{} : SemanticFeature(slotFeatures.Numbers().front());
+    }
 };
 
 // The first phrase bound into the slot, null when it binds none.
@@ -81,6 +95,13 @@ struct PhraseCandidate {
     // Flag i; false for 32 or more.
     bool TestFlag(std::size_t i) const { return i < flags.size() && flags.test(i); }
     PhraseMember* GetMemberRecord(std::size_t i) { return i < members.size() ? &members[i] : nullptr; }
+    // ReplacePhrase on every slot: the first slot that held from keeps to (and gets boundMark mark
+    // when mark > 0), later slots lose from. Answers that first slot, null when none held it.
+    PhraseMember* ReplacePhraseInMembers(const PhraseNode* from, PhraseNode* to, std::int32_t mark);
+    // In a frame of frameMode 1, the first slot whose first phrase is supplied with feature 25.
+    PhraseMember* FindSupplementedMember25();
+    void ResizeMembers(std::size_t n) { members.assign(n, PhraseMember{}); }
+    bool PatternHas(std::int32_t value) const;
 };
 
 // The node of the dependency tree: one phrase (a head word with the particles and auxiliaries that
@@ -231,6 +252,9 @@ struct PhraseNode {
     void InsertExtraParticle(std::size_t i, std::int32_t code, const JDEntry* entry);
     void SetExtraParticle(std::size_t i, std::int32_t code, const JDEntry* entry);
     void ClearExtraParticles();
+    // Gives extra auxiliaries of class 0x2000 the built-in causative entry (and, for a Chinese target,
+    // class 0x1000 the built-in ignored auxiliary).
+    void FillExtraParticleEntries();
 
     // Candidates.
     PhraseCandidate* GetCurrentCandidate();

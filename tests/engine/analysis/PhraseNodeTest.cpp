@@ -413,6 +413,35 @@ TEST(PhraseNode, SlotsBindRebindAndResetTheirCost)
     }
 }
 
+TEST(PhraseNode, ReplacingAPhraseInTheSlotsKeepsItInTheFirstSlotOnly)
+{
+    PhraseNode a;
+    PhraseNode b;
+    PhraseNode c;
+    PhraseCandidate frame;
+    frame.ResizeMembers(3);
+    frame.members[0].Bind(&c, 1);
+    frame.members[1].Bind(&a, 2);
+    frame.members[1].Bind(&a, 3);
+    frame.members[2].Bind(&a, 4);
+    EXPECT_EQ(frame.ReplacePhraseInMembers(&a, &b, 2), &frame.members[1]);
+    EXPECT_EQ(frame.members[1].phrases, (BoundPhraseList{{&b, 2}}));
+    EXPECT_EQ(frame.members[1].boundMark, 2);
+    EXPECT_TRUE(frame.members[2].phrases.empty());
+    EXPECT_EQ(frame.members[0].phrases.size(), 1u);
+    EXPECT_EQ(frame.ReplacePhraseInMembers(&a, &b, 0), nullptr);
+    EXPECT_TRUE(frame.members[0].ReplacePhrase(&c, nullptr));
+    EXPECT_TRUE(frame.members[0].phrases.empty());
+
+    frame.members[0].caseCount = 2;
+    frame.members[0].caseCodes[0] = 0x101;
+    frame.members[0].caseCodes[1] = 0xFFFF;
+    EXPECT_EQ(frame.members[0].GetCaseCode(1), -1);  // widened with its sign
+    EXPECT_EQ(frame.members[0].GetCaseCode(2), 0);
+    EXPECT_TRUE(frame.members[0].HasCaseCode(0x101));
+    EXPECT_FALSE(frame.members[0].FirstCategory().IsValid());
+}
+
 TEST(PhraseNode, SavedMemberListsComeBackOnTheSameFrame)
 {
     Tree tree;
