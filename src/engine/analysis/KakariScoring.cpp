@@ -62,6 +62,44 @@ bool SlotFree(const PhraseMember& slot)
     return slot.phrases.empty() || slot.phrases.front().phrase == nullptr;
 }
 
+// Whether a supplied nominal phrase standing for a clause may take the slot: compares the slot with
+// the one that binds the phrase it was cloned from in its own predicate. 100 for a poor match.
+std::int32_t TopicPenalty(const PhraseNode& filler, const PhraseMember& slot)
+{
+    const PhraseNode* node = filler.IsSupplemented() ? filler.clonedFrom : &filler;
+    if (!IsRealPhrase(node) || node->IsSupplemented())
+        return 0;
+    const PhraseNode* predicate = node->parent;
+    if (!IsRealPhrase(predicate) || !predicate->IsFinitePredicate())
+        return 0;
+    const PhraseCandidate* frame = predicate->GetCurrentCandidate();
+    if (frame == nullptr)
+        return 0;
+    const PhraseMember* own = nullptr;
+    for (const PhraseMember& member : frame->members)
+        if (GetMemberPhrase(member) == node)
+            own = &member;
+    if (own == nullptr)
+        return 0;
+    const auto& s = slot.slotFeatures.Numbers();
+    const auto& t = own->slotFeatures.Numbers();
+    if (s.empty() || t.empty())
+        return 100;
+    if (IsHum(s.front()))
+        return IsHum(t.front()) ? 0 : 100;
+    if (IsHum(t.front()))
+        return 100;
+    const int low = predicate->kind & 0xFF;
+    if (low != 3 && low != 5 && low != 6 &&
+        (SemanticFeature::Relation(2, s.front()) <= 0 || SemanticFeature::Relation(2, t.front()) <= 0))
+        return 100;
+    for (int a : s)
+        for (int b : t)
+            if (SemanticFeature::Relation(a, b) != 0)
+                return 0;
+    return 100;
+}
+
 }  // namespace
 
 void SlotFill::Set(PhraseMember* m, PhraseNode* f, PhraseNode* o)
@@ -323,8 +361,9 @@ std::int32_t JEKakari::ScoreCaseMatch(PhraseNode& filler, PhraseNode* owner, Phr
             (S.role == 0 && (code == kGa || code == kTopicHa) && (second == 0 || second == kGa || second == kTopicHa))) {
             if (K->code == 0x201 && ((IsRealPhrase(owner) && (owner->kind & 0xFF) == 3) || owner == nullptr || !owner->IsAdjective()))
                 return kImpossible;
+            if (K->code == 0x203 && owner != nullptr && owner->IsVerb())
+                penalty += TopicPenalty(F, S);
         }
-        (void)penalty;
         if (!(code == kGa || code == kWo || code == kNi || code == 0x106 || code == 0x60B) || S.slotFlags.test(6))
             return kImpossible;
         if (FirstOf(S.slotFeatures) == 1 || SemanticMatch(F, S, -1, false, context) >= 1)

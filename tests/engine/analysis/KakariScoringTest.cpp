@@ -179,4 +179,28 @@ TEST_F(KakariScoringTest, AttachToFrameRecordsTheSlotOfACaseParticle)
     EXPECT_EQ(m_analyzer.AttachToFrame(nowhere, owner, none), 0);
 }
 
+TEST_F(KakariScoringTest, ANominalClauseFillsOnlyWhereItsOwnSlotFits)
+{
+    // A supplied 準体の phrase cloned from a phrase that a が slot of its predicate binds.
+    PhraseNode& predicate = m_phrases.Owner({Slot({0x101}, {kHum})});
+    PhraseNode& original = m_phrases.Noun(0x101, {kHum});
+    predicate.AddChildFirst(&original);
+    predicate.candidates[0].members[0].Bind(&original, 0);
+    PhraseNode& nominal = m_phrases.Noun(0, {kHum});
+    nominal.kind = PhraseNode::kSupplied;
+    nominal.candidates[0].code = 0x203;
+    nominal.clonedFrom = &original;
+    PhraseNode& owner = m_phrases.Owner({Slot({0x101}, {kHum}), Slot({0x101}, {1})});
+
+    SlotFill fill;
+    EXPECT_EQ(Score(nominal, owner, 0, fill), 1000);  // nominal frames need scoring mode 1
+    ScoringMode() = 1;
+    SlotFill human;
+    EXPECT_EQ(Score(nominal, owner, 0, human), 10);
+    SlotFill other;
+    EXPECT_EQ(Score(nominal, owner, 1, other), 110);  // its own slot is human, this one is not
+    ScoringMode() = 0;
+    original.parent = nullptr;
+}
+
 }  // namespace
