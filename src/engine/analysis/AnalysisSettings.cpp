@@ -1,5 +1,7 @@
 #include "analysis/AnalysisSettings.h"
 
+#include "analysis/AnalysisValues.h"
+
 std::int32_t EvalLimit = 300000;
 
 namespace {
@@ -11,6 +13,7 @@ std::string g_nameLister;
 void SetEvalLimit(std::int32_t value)
 {
     EvalLimit = value;
+    Analysis().evalLimit = value;
 }
 
 void SetNameLister(const std::string& value)

@@ -87,24 +87,24 @@ void ApplyWordDescriptionRules(BData* sequence, const std::string& sentence, con
     if (table == nullptr)
         return;
     for (BData* node = sequence; node != nullptr; node = node->next) {
-        for (BData* alternative = node; alternative != nullptr; alternative = alternative->alternative) {
-            if (alternative->entries != nullptr) {
-                const std::int32_t code = ApplyToPosition(*alternative->entries, alternative->start,
+        for (BData* alternative = node; alternative != nullptr; alternative = alternative->nextAlternative) {
+            if (alternative->entry != nullptr) {
+                const std::int32_t code = ApplyToPosition(*alternative->entry, alternative->start,
                                                           alternative->GetHeadLength(), sentence, *table);
                 if (code != 0)
                     alternative->category = code;
             }
             for (std::size_t i = 0; i < alternative->items.size(); ++i) {
                 BDataItem& item = alternative->items[i];
-                if (item.entries == nullptr)
+                if (item.entry == nullptr)
                     continue;
                 const std::int32_t stop = i + 1 < alternative->items.size() ? alternative->items[i + 1].offset
                                                                             : static_cast<std::int32_t>(alternative->end);
                 const auto length = static_cast<std::uint32_t>(std::max(stop - item.offset, 0));
                 const std::int32_t code =
-                    ApplyToPosition(*item.entries, static_cast<std::uint32_t>(std::max(item.offset, 0)), length, sentence, *table);
+                    ApplyToPosition(*item.entry, static_cast<std::uint32_t>(std::max(item.offset, 0)), length, sentence, *table);
                 if (code != 0)
-                    alternative->SetItem(i, code, item.entries);
+                    alternative->SetItem(i, code, item.entry);
             }
         }
     }

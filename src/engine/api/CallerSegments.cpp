@@ -98,7 +98,7 @@ bool TrimNode(BData& node, const std::string& text, int count, const SegmentReco
     const int segment = SegmentEndingAt(end, count, records);
     if (segment >= 0) {
         node.flags |= BData::kSegmentEnd;
-        node.segment = segment;
+        node.segmentIndex = segment;
     }
     return true;
 }
@@ -121,7 +121,7 @@ bool RetriedWithoutOtherScript(const std::string& text, const BData& node)
 // The word that stands for a nominal segment among node and its alternatives, or null.
 const BData* SegmentHead(const BData* node, bool symbolSeen)
 {
-    for (const BData* n = node; n != nullptr; n = n->alternative) {
+    for (const BData* n = node; n != nullptr; n = n->nextAlternative) {
         if (n->category != kNounCategory)
             continue;
         if (n->items.empty())
@@ -297,9 +297,9 @@ void MatchCallerRanges(BData* nodes, const std::string& text, const std::vector<
             if (rangeText.size() >= 4 && rangeText.compare(0, 2, "\\[") == 0 &&
                 rangeText.compare(rangeText.size() - 2, 2, "\\]") == 0)
                 rangeText = rangeText.substr(2, rangeText.size() - 4);
-            if (node->entries == nullptr || node->entries->patterns.empty())
+            if (node->entry == nullptr || node->entry->patterns.empty())
                 continue;
-            JDTrans* first = node->entries->patterns[0].GetTrans(0);
+            JDTrans* first = node->entry->patterns[0].GetTrans(0);
             JDTransElem* elem = first != nullptr ? first->GetElem(0) : nullptr;
             if (elem != nullptr && elem->word)
                 elem->word->text = rangeText;
@@ -326,11 +326,11 @@ std::uint32_t TrimSpanSpaces(std::uint32_t start, const std::string& text, std::
 
 void TrimAlternativeSpaces(BData* chain, const std::string& text, int count, const SegmentRecords& records)
 {
-    for (BData* alternative = chain; alternative != nullptr; alternative = alternative->alternative) {
+    for (BData* alternative = chain; alternative != nullptr; alternative = alternative->nextAlternative) {
         TrimNode(*alternative, text, count, records);
         for (BData* following = alternative->next; following != nullptr; following = following->next) {
             TrimNode(*following, text, count, records);
-            TrimAlternativeSpaces(following->alternative, text, count, records);
+            TrimAlternativeSpaces(following->nextAlternative, text, count, records);
         }
     }
 }
@@ -356,7 +356,7 @@ BData* TrimSegmentSpaces(BData* nodes, BData* segmentation, const std::string& t
                 head = following;
             FreeNodeTree(node);
         } else {
-            TrimAlternativeSpaces(node->alternative, text, count, records);
+            TrimAlternativeSpaces(node->nextAlternative, text, count, records);
             previous = node;
         }
         node = following;

@@ -1,6 +1,7 @@
 #include "api/TranslationOptions.h"
 
 #include "api/JEEngine.h"
+#include "analysis/AnalysisValues.h"
 #include "dict/JDDictSet.h"
 #include "morph/MorphNumerals.h"
 #include "text/SJISText.h"
@@ -19,7 +20,6 @@ struct Options {
     OptionEntryList subjects;
     OptionEntryList objects{{"it"}, 0};
     int shiteiruMode = 1;
-    int charForm = 0;
     std::string splitMarker;
     int patent = 0;
     std::string speakerGender = "Unknown";
@@ -85,6 +85,7 @@ void ResetTranslationOptions()
     g_options = Options{};
     g_save = SubjectSave{};
     SetNumberStyle(0);
+    SetCharForm(0);
 }
 
 bool ParseBoolValue(const std::string& text)
@@ -324,22 +325,11 @@ void SetPatentFlag(int value)
     g_options.patent = value;
 }
 
-int GetCharForm()
-{
-    return g_options.charForm;
-}
-
-void SetCharForm(int form)
-{
-    if (form == 0 || form == 101 || form == 102 || form == 103)
-        g_options.charForm = form;
-}
-
 std::string PickByCharForm(const char* simplified, const char* traditional)
 {
     if (simplified == nullptr || traditional == nullptr)
         return std::string();
-    const int form = g_options.charForm;
+    const int form = GetCharForm();
     return form == 101 || form == 102 ? traditional : simplified;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "analysis/AnalysisValues.h"
+
 #include <string>
 #include <vector>
 
@@ -87,8 +89,6 @@ void SetNumberMode(int mode);
 int GetPatentFlag();
 void SetPatentFlag(int value);
 // 0 simplified, 101, 102, 103 traditional forms; any other value is refused (nothing changes).
-int GetCharForm();
-void SetCharForm(int form);
 // traditional for forms 101 and 102, simplified otherwise; an empty text when either is null.
 std::string PickByCharForm(const char* simplified, const char* traditional);
 // The stored marker; when none: empty in Chinese mode, one space in Thai mode, "," for patent

@@ -155,7 +155,7 @@ bool JEMorph::CollectRetrySpans(const BData* result, std::vector<MorphSpan>& spa
             spans.emplace_back(node->start, static_cast<std::int32_t>(node->GetHeadLength()));
         for (std::size_t k = 0; k < node->items.size(); ++k) {
             const BDataItem& item = node->items[k];
-            if (item.entries == nullptr || item.entries->origin.kind != kUnknownOriginKind)
+            if (item.entry == nullptr || item.entry->origin.kind != kUnknownOriginKind)
                 continue;
             const std::int32_t end = k + 1 < node->items.size() ? node->items[k + 1].offset
                                                                 : static_cast<std::int32_t>(node->end);
@@ -275,7 +275,7 @@ BData* JEMorph::BuildResultTree(MorphPathArray& paths)
                 if (frames[top].complete) {
                     ++counter;
                     BData* node = MakePathNode(stack, segmentEnd);
-                    (tail == nullptr ? first : tail->alternative) = node;
+                    (tail == nullptr ? first : tail->nextAlternative) = node;
                     tail = node;
                 }
                 stack.pop_front();
@@ -297,7 +297,7 @@ BData* JEMorph::BuildResultTree(MorphPathArray& paths)
     sequence = FilterAlternativesBySpans(sequence, 0x200);
     sequence = DropContainedAlternatives(sequence);
     for (BData* node = sequence; node != nullptr; node = node->next) {
-        for (BData* alternative = node; alternative != nullptr; alternative = alternative->alternative) {
+        for (BData* alternative = node; alternative != nullptr; alternative = alternative->nextAlternative) {
             delete alternative->payload;
             alternative->payload = nullptr;
         }
@@ -310,7 +310,7 @@ void ApplyMorphPayload(BData& node)
     const auto* payload = dynamic_cast<const MorphBData*>(node.payload);
     if (payload == nullptr || payload->formWords.empty())
         return;
-    node.formWord = payload->formWords.front();
+    node.headTag = payload->formWords.front();
     const std::uint32_t w = payload->formWords.back();
     std::int32_t kind = 0;
     if (w != 0) {
@@ -336,7 +336,7 @@ void ApplyMorphPayload(BData& node)
             node.category = 0xE0;
             node.kind = 1;
         }
-        node.kind2 = node.kind;
+        node.symbolForms = node.kind;
         node.kind = static_cast<std::int32_t>(c.third);
     }
     std::uint32_t lastNonZero = 0;
@@ -367,18 +367,18 @@ void ApplyMorphPayload(BData& node)
 void AdjustAlternativePenalties(BData* first, const std::string& input)
 {
     bool all21 = first != nullptr;
-    for (BData* a = first; a != nullptr; a = a->alternative)
+    for (BData* a = first; a != nullptr; a = a->nextAlternative)
         if (a->category != 0x21)
             all21 = false;
     if (all21)
-        for (BData* a = first; a != nullptr; a = a->alternative)
-            a->penalty += static_cast<std::int32_t>(a->items.size());
+        for (BData* a = first; a != nullptr; a = a->nextAlternative)
+            a->cost += static_cast<std::int32_t>(a->items.size());
     auto text = [&input](std::uint32_t from, std::uint32_t to) {
         from = std::min<std::uint32_t>(from, static_cast<std::uint32_t>(input.size()));
         to = std::clamp<std::uint32_t>(to, from, static_cast<std::uint32_t>(input.size()));
         return input.substr(from, to - from);
     };
-    for (BData* a = first; a != nullptr; a = a->alternative) {
+    for (BData* a = first; a != nullptr; a = a->nextAlternative) {
         if (a->items.empty())
             continue;
         const std::uint32_t split = static_cast<std::uint32_t>(a->items.front().offset);
@@ -391,16 +391,16 @@ void AdjustAlternativePenalties(BData* first, const std::string& input)
         SJISChar r;
         r.Set(rest.c_str());
         if (r.IsKanji() && (h.IsKanji() || h.IsHiragana()))
-            a->penalty += 5;
+            a->cost += 5;
     }
     bool longNoun = false;
-    for (BData* a = first; a != nullptr; a = a->alternative)
+    for (BData* a = first; a != nullptr; a = a->nextAlternative)
         if (a->category == 0x30 && a->items.empty() && SJISLength(text(a->start, a->end)) >= 2)
             longNoun = true;
     if (longNoun)
-        for (BData* a = first; a != nullptr; a = a->alternative)
+        for (BData* a = first; a != nullptr; a = a->nextAlternative)
             if (SJISLength(text(a->start, a->start + a->GetHeadLength())) == 1)
-                a->penalty += 5;
+                a->cost += 5;
 }
 
 namespace {
@@ -415,11 +415,11 @@ std::vector<Part> PartsOf(const BData& node)
 {
     std::vector<Part> parts;
     parts.push_back({static_cast<std::int32_t>(node.start),
-                     static_cast<std::int32_t>(node.start + node.GetHeadLength()), node.entries});
+                     static_cast<std::int32_t>(node.start + node.GetHeadLength()), node.entry});
     for (std::size_t k = 0; k < node.items.size(); ++k) {
         const std::int32_t end = k + 1 < node.items.size() ? node.items[k + 1].offset
                                                             : static_cast<std::int32_t>(node.end);
-        parts.push_back({node.items[k].offset, end, node.items[k].entries});
+        parts.push_back({node.items[k].offset, end, node.items[k].entry});
     }
     return parts;
 }
@@ -430,8 +430,8 @@ std::vector<BData*> TakeAlternatives(BData* node, BData*& savedNext)
     savedNext = node->next;
     node->next = nullptr;
     while (node != nullptr) {
-        BData* following = node->alternative;
-        node->alternative = nullptr;
+        BData* following = node->nextAlternative;
+        node->nextAlternative = nullptr;
         list.push_back(node);
         node = following;
     }
@@ -442,7 +442,7 @@ BData* Relink(std::vector<BData*>& list, BData* savedNext)
 {
     list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
     for (std::size_t i = 0; i + 1 < list.size(); ++i)
-        list[i]->alternative = list[i + 1];
+        list[i]->nextAlternative = list[i + 1];
     if (list.empty())
         return savedNext;
     list.front()->next = savedNext;

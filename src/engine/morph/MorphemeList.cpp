@@ -74,7 +74,7 @@ bool MakeMorphemeList(std::vector<MorphemeRecord>& list, const BData* result, co
                     end = i < node->items.size() ? node->items[i].offset : static_cast<std::int32_t>(node->end);
                 if (end <= start)
                     continue;
-                const JDEntry* entry = head ? node->entries : node->items[i - 1].entries;
+                const JDEntry* entry = head ? node->entry : node->items[i - 1].entry;
                 const std::int32_t category = head ? node->category : node->items[i - 1].code;
                 std::string surface = text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
                 TrimTrailingBlanks(surface);

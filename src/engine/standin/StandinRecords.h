@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/BData.h"
+#include "analysis/PhraseNode.h"
 #include "pipeline/EngineStages.h"
 #include "pipeline/MorphemeRecord.h"
 
@@ -9,17 +10,10 @@
 #include <string>
 #include <vector>
 
-// The pipeline records as the stand-in stages make them: just enough to carry a sentence from the
-// morphological stand-in to the generation stand-in. The real stages replace these definitions.
-
-struct PhraseNode {
-    struct Phrase {
-        std::uint32_t start = 0;
-        std::uint32_t length = 0;
-        std::string text;
-    };
-    std::vector<Phrase> phrases;
-};
+// The pipeline records after the analysis as the stand-in stages make them: just enough to carry a
+// sentence from the analysis to the generation stand-in. The real stages replace these definitions.
+// The stand-in analysis hands on a root phrase node (kind -2) with one child per phrase, each
+// keeping its source text in text1.
 
 // The English words of one candidate, one per phrase.
 struct EnglishNode {

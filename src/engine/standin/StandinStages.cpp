@@ -3,6 +3,7 @@
 #include "morph/JEMorph.h"
 #include "pipeline/EngineStatus.h"
 #include "pipeline/JEJob.h"
+#include "analysis/KakariAnalysisStage.h"
 #include "dict/JDDictSet.h"
 #include "standin/KanaRomaniser.h"
 #include "standin/StandinRecords.h"
@@ -39,19 +40,26 @@ bool StandinDictionarySet::OpenWordFormDict(const std::string&)
     return true;
 }
 
-PhraseNode* StandinAnalysis::Analyze(JEJob& job, BData* result, int, bool, bool, const PhraseSpanList&)
+namespace {
+
+void VisitInOrder(const PhraseNode& node, const std::function<void(const PhraseNode&)>& visit)
 {
-    auto tree = std::make_unique<PhraseNode>();
-    for (const BData* node = result; node != nullptr; node = node->next) {
-        // The caller segmentation node carries the template, which the stand-in generation cannot fill.
-        if ((node->flags & BData::kCallerSegment) != 0)
-            continue;
-        tree->phrases.push_back(
-            PhraseNode::Phrase{node->start, node->end - node->start, job.workingText.substr(node->start, node->end - node->start)});
-    }
-    FreeNodeTree(result);
-    m_result = std::move(tree);
-    return m_result.get();
+    for (const PhraseNode* child = node.FirstChild(); IsRealPhrase(child); child = child->next)
+        VisitInOrder(*child, visit);
+    if (node.data.subResult != nullptr)
+        ForEachPhrase(node.data.subResult, visit);
+    else
+        visit(node);
+}
+
+}  // namespace
+
+void ForEachPhrase(const PhraseNode* root, const std::function<void(const PhraseNode&)>& visit)
+{
+    if (root == nullptr)
+        return;
+    for (const PhraseNode* top = root->FirstChild(); IsRealPhrase(top); top = top->next)
+        VisitInOrder(*top, visit);
 }
 
 std::vector<BreakMark> StandinGeneration::CollectBreakPositions(const JEJob& job, const AnalysisHints*)
@@ -72,16 +80,16 @@ std::vector<BreakMark> StandinGeneration::CollectBreakPositions(const JEJob& job
 EnglishNode* StandinGeneration::Generate(PhraseNode* tree)
 {
     auto* english = new EnglishNode;
-    for (const auto& phrase : tree->phrases)
-        english->words.push_back(RomaniseKana(phrase.text));
+    ForEachPhrase(tree, [english](const PhraseNode& phrase) { english->words.push_back(RomaniseKana(phrase.text1)); });
     return english;
 }
 
 SentenceWordList* StandinGeneration::BuildWordList(PhraseNode* tree, EnglishNode* english)
 {
     auto* list = new SentenceWordList;
-    for (const auto& phrase : tree->phrases)
-        list->sourceWords.push_back(SentenceWordList::SourceWord{phrase.start, phrase.length});
+    ForEachPhrase(tree, [list](const PhraseNode& phrase) {
+        list->sourceWords.push_back(SentenceWordList::SourceWord{phrase.data.start, phrase.data.end - phrase.data.start});
+    });
     list->targetWords = english->words;
     list->english.reset(english);
     return list;
@@ -114,7 +122,7 @@ EngineStages MakeStandinStages()
     EngineStages stages;
     stages.dictionaries = std::make_unique<JDDictSet>();
     stages.morphology = std::make_unique<JEMorph>();
-    stages.analysis = std::make_unique<StandinAnalysis>();
+    stages.analysis = std::make_unique<KakariAnalysisStage>();
     stages.generation = std::make_unique<StandinGeneration>();
     return stages;
 }

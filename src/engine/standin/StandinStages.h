@@ -1,8 +1,10 @@
 #pragma once
 
+#include "analysis/PhraseNode.h"
 #include "pipeline/EngineStages.h"
 #include "table/MtbFile.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,7 +12,8 @@
 // Stand-ins for the pipeline stages that are not built yet. They let eg_translate run end to end
 // and say plainly what they are: the morphology cuts the text into runs of one script, the
 // analysis makes one phrase per run and one result, and the generation echoes each phrase with its
-// kana romanised. None of them translates. The stand-in pipeline opens the real dictionary set
+// kana romanised. None of them translates. The analysis is the real stage (analysis/), whose search
+// is itself a stand-in for now. The stand-in pipeline opens the real dictionary set
 // (dict/JDDictSet.h).
 
 // A dictionary set that opens only the table file, for engines run over a folder without
@@ -32,25 +35,9 @@ private:
     MtbFile m_tables;
 };
 
-class StandinAnalysis : public AnalysisStage {
-public:
-    bool CreateKakariDB(const MtbFile&) override { return true; }
-    void FreeKakariDB() override {}
-    void PrepareRules(DictionarySetStage&) override {}
-    void SetAnalysisHints(const AnalysisHints*, int) override {}
-    void SegmentSentence(JEJob&, const BData*, const PhraseSpanList&) override {}
-    void SetCandidateCount(int) override {}
-    // One result: one phrase per node (the caller segmentation node is left out).
-    PhraseNode* Analyze(JEJob& job, BData* result, int mode, bool segmented, bool paired,
-                        const PhraseSpanList& spans) override;
-    const BData* RevisedResult() const override { return nullptr; }
-    void SelectResult(int) override {}
-    PhraseNode* GetSelectedResult() override { return m_result.get(); }
-    int GetTranslationCount() const override { return m_result ? 1 : 0; }
-
-private:
-    std::unique_ptr<PhraseNode> m_result;
-};
+// Visits the phrases of an analysis result in sentence order: each phrase after its dependents,
+// the content of a bracket phrase in place of the phrase.
+void ForEachPhrase(const PhraseNode* root, const std::function<void(const PhraseNode&)>& visit);
 
 class StandinGeneration : public GenerationStage {
 public:

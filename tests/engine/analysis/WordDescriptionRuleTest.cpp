@@ -207,11 +207,11 @@ TEST_F(WordDescriptionRuleTest, RulesApplyToEveryWordPositionOfTheSentence)
     node->category = 16;
     node->SetEntry(Entry("neko", 16).release());
     node->AppendItem(0x60D, Entry("no", 0x60D).release(), 4);
-    node->alternative = NewBData();
-    node->alternative->start = 0;
-    node->alternative->end = 4;
-    node->alternative->category = 16;
-    node->alternative->SetEntry(Entry("neko", 16).release());
+    node->nextAlternative = NewBData();
+    node->nextAlternative->start = 0;
+    node->nextAlternative->end = 4;
+    node->nextAlternative->category = 16;
+    node->nextAlternative->SetEntry(Entry("neko", 16).release());
     node->next = NewBData();
     node->next->start = 6;
     node->next->end = 9;
@@ -219,13 +219,13 @@ TEST_F(WordDescriptionRuleTest, RulesApplyToEveryWordPositionOfTheSentence)
     node->next->SetEntry(Entry("inu", 16).release());
 
     ApplyWordDescriptionRules(node, sentence, &table);
-    EXPECT_EQ(node->entries->dpos, 2u);
+    EXPECT_EQ(node->entry->dpos, 2u);
     EXPECT_EQ(node->category, 16);
-    EXPECT_EQ(node->alternative->entries->dpos, 2u) << "alternatives are visited too";
+    EXPECT_EQ(node->nextAlternative->entry->dpos, 2u) << "alternatives are visited too";
     EXPECT_EQ(node->items[0].code, 33);
-    EXPECT_EQ(node->items[0].entries->patterns[0].rinfo, (std::vector<std::int32_t>{103, 20}));
+    EXPECT_EQ(node->items[0].entry->patterns[0].rinfo, (std::vector<std::int32_t>{103, 20}));
     EXPECT_EQ(node->next->category, 33);
-    EXPECT_EQ(node->next->entries->classCode, 33);
+    EXPECT_EQ(node->next->entry->classCode, 33);
 
     ApplyWordDescriptionRules(node, sentence, nullptr);
     FreeNodeTree(node);

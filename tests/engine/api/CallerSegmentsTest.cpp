@@ -97,7 +97,7 @@ void PrintTo(const ElemView& e, std::ostream* out)
 std::vector<ElemView> Elements(const BData& node)
 {
     std::vector<ElemView> out;
-    for (const JDTransElem& e : node.entries->patterns.at(0).GetTrans(0)->elems)
+    for (const JDTransElem& e : node.entry->patterns.at(0).GetTrans(0)->elems)
         out.push_back({e.caseNo, e.word ? e.word->text : "", e.word ? e.word->epos : 0, e.ginfo});
     return out;
 }
@@ -115,15 +115,15 @@ TEST(CallerSegments, JoinMarkersTurnTheTemplateIntoLiteralsAndSlots)
     EXPECT_EQ(node->start, 8u);
     EXPECT_EQ(node->end, 8u);
     EXPECT_EQ(node->category, 16);
-    EXPECT_EQ(node->entries->origin, (JDOrigin{6, 0, 0}));
+    EXPECT_EQ(node->entry->origin, (JDOrigin{6, 0, 0}));
     EXPECT_EQ(Elements(*node), (std::vector<ElemView>{{1, "", 0, {25, 9999}},
                                                       {0, "@+12345+@", 65, {}},
                                                       {2, "", 0, {4, 9999}},
                                                       {0, "@++@", 96, {}}}));
-    const JDTrans& translation = *node->entries->patterns[0].GetTrans(0);
+    const JDTrans& translation = *node->entry->patterns[0].GetTrans(0);
     EXPECT_EQ(translation.elems[1].word->definite, 2);
     EXPECT_EQ(translation.elems[1].word->indefinite, 2);
-    const auto& caseElems = node->entries->patterns[0].caseElems;
+    const auto& caseElems = node->entry->patterns[0].caseElems;
     ASSERT_EQ(caseElems.size(), 2u);
     EXPECT_EQ(caseElems[0].pos, 16);
     EXPECT_EQ(caseElems[1].pos, 127);
@@ -165,7 +165,7 @@ BData* NounWithWord(std::uint32_t start, std::uint32_t end, const std::string& w
 
 std::string FirstWord(const BData& node)
 {
-    return node.entries->patterns[0].GetTrans(0)->elems[0].word->text;
+    return node.entry->patterns[0].GetTrans(0)->elems[0].word->text;
 }
 
 TEST(CallerSegments, MaskedRangesGiveTheirTextToTheNodesInside)
@@ -195,7 +195,7 @@ std::vector<std::vector<std::uint32_t>> Walk(const BData* node)
 {
     std::vector<std::vector<std::uint32_t>> out;
     for (; node != nullptr; node = node->next)
-        out.push_back({node->start, node->end, node->flags, static_cast<std::uint32_t>(node->segment)});
+        out.push_back({node->start, node->end, node->flags, static_cast<std::uint32_t>(node->segmentIndex)});
     return out;
 }
 
@@ -206,7 +206,7 @@ TEST(CallerSegments, TrimmingDropsBlankNodesAndAppendsTheSegmentation)
     records[0].sourceEnd = 2;
     records[1].sourceEnd = 7;
     BData* nodes = NounWithWord(0, 4, "ab");
-    nodes->alternative = NounWithWord(0, 3, "a");
+    nodes->nextAlternative = NounWithWord(0, 3, "a");
     nodes->next = NounWithWord(4, 5, " ");
     nodes->next->next = NounWithWord(5, 10, "cd");
     BData* segmentation = NewBData();
@@ -214,7 +214,7 @@ TEST(CallerSegments, TrimmingDropsBlankNodesAndAppendsTheSegmentation)
     ASSERT_EQ(result, nodes);
     EXPECT_EQ(Walk(result), (std::vector<std::vector<std::uint32_t>>{
                                 {0, 2, 0x300, 0}, {5, 7, 0x300, 1}, {0, 0, 0x400, 0}}));
-    EXPECT_EQ(result->alternative->flags, 0x300u) << "alternatives are trimmed and marked too";
+    EXPECT_EQ(result->nextAlternative->flags, 0x300u) << "alternatives are trimmed and marked too";
     FreeNodeTree(result);
 
     segmentation = NewBData();
@@ -266,7 +266,7 @@ TEST(CallerSegments, ValidationAcceptsSegmentsThatEndInAWordThatCanStandForThem)
         {"verb ending a verbal segment", [] { return Node(33, end, 0, 2); }, true, true},
         {"noun alternative of a verb", [] {
              BData* verb = Node(33, end, 0, 2);
-             verb->alternative = Node(16, end, 0, 2);
+             verb->nextAlternative = Node(16, end, 0, 2);
              return verb;
          }, false, true},
         {"noun with a suffix item of class 0x300", [] { return Node(16, end, 0, 2, {0x301}); }, false, true},

@@ -1,5 +1,8 @@
 #include "EngineFixture.h"
 
+#include "../dict/DataFolderWriter.h"
+#include "Sjis.h"
+#include "analysis/BuiltinEntries.h"
 #include "api/JEEngine.h"
 #include "morph/HanziTable.h"
 #include "text/SJISText.h"
@@ -40,6 +43,32 @@ TEST_F(EngineInterfaceTest, SmallDataFolderTranslatesEndToEndThroughTheStandins)
     // 私はがくせい
     EXPECT_EQ(eg_translate(2, 0, "\x8E\x84\x82\xCD\x82\xAA\x82\xAD\x82\xB9\x82\xA2", &size, candidates, nullptr), 1);
     EXPECT_EQ(std::string(candidates, static_cast<std::size_t>(size)), "\x8E\x84 hagakusei" + std::string(2, '\0'));
+}
+
+TEST_F(EngineInterfaceTest, InitInstallsTheBuiltinEntriesAndTranslatesThroughThePhraseRecords)
+{
+    WriteDataFolder(m_dir, {{Sjis("契約"), "N", nullptr, {"contract"}}}, {}, {});
+    SetEngineStagesFactory(MakeStandinStages);
+    InitEngine();
+    EXPECT_TRUE(BuiltinRulesInstalled());
+    ASSERT_NE(GetBuiltinEntry(kBuiltinTemplate), nullptr);
+    EXPECT_EQ(GetBuiltinEntry(kBuiltinTemplate)->headword, "__jskak_template");
+    std::string output;
+    // 契約 けいやく: a kanji phrase echoed, a kana phrase romanised
+    EXPECT_EQ(TranslateOne(Sjis("契約 けいやく"), 64, output), 0);
+    EXPECT_EQ(output.rfind(Sjis("契約"), 0), 0u) << output;
+    EXPECT_NE(output.find("keiyaku"), std::string::npos) << output;
+}
+
+TEST_F(EngineInterfaceTest, ASentenceBeyondThePhrasePoolGivesItsStatus)
+{
+    InitEngine();
+    std::string text;
+    for (int i = 0; i < 1300; ++i)
+        text += "a\x82\xA0";  // a and あ: two phrases of their own
+    std::string output;
+    EXPECT_EQ(TranslateOne(text, 64, output), -4000);
+    EXPECT_EQ(TranslateOne("a", 64, output), 0);  // the next sentence is analysed as usual
 }
 
 // Caller text and span arrays of any bytes: every answer is a status or a text within the buffer.

@@ -4,6 +4,8 @@
 #include "dict/JDDictSet.h"
 #include "morph/HanziTable.h"
 #include "pipeline/JEJob.h"
+#include "analysis/KakariAnalysisStage.h"
+#include "analysis/PhraseNode.h"
 #include "standin/StandinRecords.h"
 #include "standin/StandinStages.h"
 #include "text/SJISText.h"
@@ -130,7 +132,7 @@ public:
     }
 };
 
-class TestAnalysis : public StandinAnalysis {
+class TestAnalysis : public KakariAnalysisStage {
 public:
     bool CreateKakariDB(const MtbFile&) override { return Step("CreateKakariDB"); }
     void SetCandidateCount(int count) override { g_hooks.candidateCount = count; }
@@ -138,12 +140,25 @@ public:
                         const PhraseSpanList& spans) override
     {
         g_hooks.analysedSegmented = segmented;
-        PhraseNode* first = StandinAnalysis::Analyze(job, result, mode, segmented, paired, spans);
+        PhraseNode* first = KakariAnalysisStage::Analyze(job, result, mode, segmented, paired, spans);
         m_results.clear();
-        for (int i = 0; i < g_hooks.resultCount; ++i) {
-            m_results.push_back(std::make_unique<PhraseNode>(*first));
-            if (i > 0)
-                m_results.back()->phrases.push_back(PhraseNode::Phrase{0, 0, "alt" + std::to_string(i)});
+        for (int i = 0; i < g_hooks.resultCount && first != nullptr; ++i) {
+            // Result i copies the analysis's phrases in sentence order, flat under a root; results
+            // after the first end in one more phrase "alt<i>".
+            auto root = std::make_unique<Tree>();
+            ForEachPhrase(first, [&root](const PhraseNode& phrase) {
+                auto* copy = new PhraseNode();
+                copy->kind = PhraseNode::kChartPhrase;
+                copy->CopyFrom(phrase);
+                root->root.AppendChild(copy);
+            });
+            if (i > 0) {
+                auto* extra = new PhraseNode();
+                extra->kind = PhraseNode::kChartPhrase;
+                extra->text1 = "alt" + std::to_string(i);
+                root->root.AppendChild(extra);
+            }
+            m_results.push_back(std::move(root));
         }
         m_selected = 0;
         if (g_hooks.duringAnalysis)
@@ -151,11 +166,17 @@ public:
         return g_hooks.noTree ? nullptr : GetSelectedResult();
     }
     void SelectResult(int i) override { m_selected = i >= 0 && i < static_cast<int>(m_results.size()) ? i : 0; }
-    PhraseNode* GetSelectedResult() override { return m_results.empty() ? nullptr : m_results[m_selected].get(); }
+    PhraseNode* GetSelectedResult() override { return m_results.empty() ? nullptr : &m_results[m_selected]->root; }
     int GetTranslationCount() const override { return static_cast<int>(m_results.size()); }
 
 private:
-    std::vector<std::unique_ptr<PhraseNode>> m_results;
+    // A root of its own whose children are deleted with it.
+    struct Tree {
+        Tree() { root.kind = PhraseNode::kRoot; }
+        ~Tree() { DeletePhraseTree(root.firstSentinel->next); }
+        PhraseNode root;
+    };
+    std::vector<std::unique_ptr<Tree>> m_results;
     std::size_t m_selected = 0;
 };
 

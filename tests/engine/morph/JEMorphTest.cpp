@@ -443,10 +443,10 @@ TEST_F(ExpressionEntryTest, RecognisedExpressionsBecomeEntries)
         BData* result = m_morph.AnalyzeMorphemes(text, {});
         ASSERT_NE(result, nullptr) << c.sentence;
         EXPECT_EQ(result->next, nullptr) << c.sentence;  // one expression over the whole text
-        ASSERT_NE(result->entries, nullptr) << c.sentence;
+        ASSERT_NE(result->entry, nullptr) << c.sentence;
         EXPECT_NE(result->flags & 0x4, 0u) << c.sentence;
         std::string english;
-        result->entries->patterns.at(0).trans.at(0).GetText(english);
+        result->entry->patterns.at(0).trans.at(0).GetText(english);
         EXPECT_EQ(english, c.translation) << c.sentence;
         FreeNodeTree(result);
     }

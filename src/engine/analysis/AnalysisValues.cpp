@@ -1,0 +1,24 @@
+#include "analysis/AnalysisValues.h"
+
+namespace {
+
+int g_charForm = 0;
+AnalysisValues g_values;
+
+}  // namespace
+
+int GetCharForm()
+{
+    return g_charForm;
+}
+
+void SetCharForm(int form)
+{
+    if (form == 0 || form == 101 || form == 102 || form == 103)
+        g_charForm = form;
+}
+
+AnalysisValues& Analysis()
+{
+    return g_values;
+}

@@ -1,0 +1,220 @@
+#pragma once
+
+#include "analysis/KakariScoring.h"
+#include "analysis/PhraseNode.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class JDDictSet;
+class PhraseSpanList;
+
+// One ranked analysis result: an owned copy of a complete structure (a root of kind -2).
+struct AnalysisResult {
+    PhraseNode* tree = nullptr;
+    std::int32_t cost = 0;
+    bool finished = false;
+};
+
+// The sentence analyzer: builds the phrase nodes of one sentence in its phrase pool and links them
+// into dependency structures. The pool holds at most kMaxPhrases phrases and kMaxNodes node indices
+// per sentence; a phrase's alternatives are the node indices first..last of its slot, and each node
+// index heads a continuation chain of nodes (prevChain/nextChain) whose last node currently stands
+// for it. The pool owns every node it made. Not thread-safe: one analysis at a time.
+class JEKakari {
+public:
+    static constexpr std::int32_t kMaxPhrases = 2500;
+    static constexpr std::int32_t kMaxNodes = 10000;
+
+    struct PhraseSlot {
+        std::int32_t current = 0;
+        std::int32_t first = 0;
+        std::int32_t last = 0;
+    };
+
+    using Callback = std::function<int()>;
+    static constexpr int kBracketSwitch = 9876;
+
+    JEKakari(JDDictSet* dictSet, std::int32_t id);
+    ~JEKakari();
+    JEKakari(const JEKakari&) = delete;
+    JEKakari& operator=(const JEKakari&) = delete;
+
+    std::int32_t Id() const { return m_id; }
+    JDDictSet* DictSet() const { return m_dictSet; }
+    // The engine's dictionary set, once it is open; children made later share it.
+    void SetDictSet(JDDictSet* set) { m_dictSet = set; }
+
+    // Analyses the morph result (taking it over; a deep copy stays as MorphCopy) of text into ranked
+    // results and answers the selected result's tree, or null when the sentence cannot be analysed.
+    // sw 9876 analyses bracket content. Throws JEException -4000 (pool), -3000/-3001 (callback).
+    PhraseNode* Analyze(const std::string& text, BData* morph, int mode, int sw, bool spansGiven,
+                        bool rangesGiven, const PhraseSpanList& segments);
+    // Builds the phrase structures of chart (taken over) and records the results; the selected tree
+    // or null. The search proper is not built yet: one structure per sentence, each phrase hanging
+    // on its right neighbour.
+    PhraseNode* Search(BData* chart, int modeBits, const PhraseSpanList& segments);
+    // Balances the brackets of nodes (taken over) and analyses each pair's content in a child;
+    // answers the chart, null for an empty input.
+    BData* BuildChart(BData* nodes, const PhraseSpanList& segments);
+
+    // Results. An index outside the list selects entry 0; the selected entry is finished once.
+    void SelectResult(int i);
+    AnalysisResult* GetSelectedResult();
+    const std::vector<AnalysisResult>& Results() const { return m_results; }
+    std::int32_t SelectedIndex() const { return m_selectedResult; }
+    void SetMaxResults(std::uint32_t n) { m_maxResults = n == 0 ? 1 : n; }
+    std::uint32_t MaxResults() const { return m_maxResults; }
+    // Keeps a copy of root's structure at cost when it ranks among the MaxResults cheapest.
+    void RecordResult(const PhraseNode& root, std::int32_t cost);
+    // Deletes the results, the pool and the root; the analyzer is ready for a new search.
+    void ResetSearch();
+
+    const BData* MorphCopy() const { return m_morphCopy; }
+    // Hands the chart of the last search back to the caller (null when there is none).
+    BData* TakeChart();
+    const std::string& InputText() const { return m_inputText; }
+    // A substring of the sentence (standard substring rules; empty past the end), valid until the next call.
+    const std::string& InputSubstring(std::size_t pos, std::size_t len);
+    bool BracketMode() const { return m_bracketMode; }
+    void SetBracketMode(bool on) { m_bracketMode = on; }
+
+    // Sets the progress callback here and in every child; answers the previous one.
+    Callback SetCallback(Callback callback);
+    // Calls the callback: 1 throws JEException -3000, 2 throws -3001.
+    void PollCallback() const;
+    // Reloads the word description rules from the dictionary set (none until that table exists).
+    void LoadWordDescriptionRules();
+
+    // Child analyzers of bracket contents: ids parent * 100 + 1, then the previous child's + 1.
+    JEKakari& NewChild();
+    void DeleteChildren();
+    const std::vector<std::unique_ptr<JEKakari>>& Children() const { return m_children; }
+
+    // A new phrase node registered in the pool. Without predecessor it opens a new phrase with a new
+    // node index; with one (which must stand for the last node index, else JEException -1003) it
+    // continues that node's chain under the same phrase and index. JEException -4000 when the
+    // phrase or node limit is reached; a refused call registers and leaks nothing.
+    PhraseNode* NewPhrase(PhraseNode* predecessor = nullptr);
+    // A further alternative of node's phrase under a new node index (the phrase's last index moves
+    // to it). JEException -4000 past the node limit, -1003 for a node that is not in the pool.
+    PhraseNode* NewPhraseAlternative(PhraseNode& node);
+
+    // Deletes the pool's nodes and the root; the pool is empty afterwards.
+    void ResetPool();
+    // Deletes the root and makes a new one (kind -2).
+    void NewRoot();
+    PhraseNode* GetRoot() const { return m_root.get(); }
+
+    std::int32_t PhraseCount() const { return m_phraseCount; }
+    std::int32_t LastNodeIndex() const { return m_lastNodeIndex; }
+    const PhraseSlot* Slot(std::int32_t p) const;
+    // The node currently standing for (heading the chain of) the current index of slot p.
+    PhraseNode* CurrentNode(std::int32_t p) const;
+    PhraseNode* ChainHead(std::int32_t p) const;
+    PhraseNode* NodeAt(std::int32_t nodeIndex) const;
+    // Slot p's current becomes k (-1 first, -2 last) when k lies in first..last.
+    void SetCurrent(std::int32_t p, std::int32_t k);
+    // The node's slot back to its first alternative; that node, null for an unreal node.
+    PhraseNode* ResetPhrase(const PhraseNode* node);
+    // The next alternative of node's phrase made current; null (and back to the first) past the last.
+    PhraseNode* NextAlternative(const PhraseNode* node);
+    // The node before node in its chain, else the current node of the phrase before (reset to its
+    // first alternative, or not); null at the left end.
+    PhraseNode* PreviousNode(const PhraseNode* node);
+    PhraseNode* PreviousNodeNoReset(const PhraseNode* node) const;
+    PhraseNode* NextNode(const PhraseNode* node) const;
+
+    // Structure cost: per top-level phrase 200 plus its node cost, stopping once bound is reached.
+    std::int32_t StructureCost(PhraseNode* first, std::int32_t bound);
+    // The cost of the sub-tree under node; 0 once the evaluation limit is reached.
+    std::int32_t NodeCost(PhraseNode* node);
+    // The cost of child depending on head, previous being the sibling walked before it.
+    std::int32_t DependencyCost(PhraseNode* head, PhraseNode* child, PhraseNode* previous);
+
+    // Dependency scoring: whether filler can depend on owner by filling one case slot of owner's
+    // selected frame, and at what cost (1000 or more: impossible). Accepted fills are appended to
+    // work.slotFills.
+    int AttachToFrame(PhraseNode& filler, PhraseNode& owner, AttachmentWork& work);
+    int AttachByCase(PhraseNode& filler, PhraseNode& owner, int skipSlot, const ScoringContext& context,
+                     AttachmentWork& work);
+    // Places filler and the phrases bound in frame's usable slots (at most 10 slots and rows) on the
+    // assignment of lowest total; 1 with the fills recorded, 0 when none is below 999.
+    int ReassignSlots(PhraseNode& filler, PhraseNode& owner, PhraseCandidate& frame, int skipSlot, int skipSlot2,
+                      const ScoringContext& context, AttachmentWork& work);
+    std::int32_t ScoreDependency(PhraseNode& filler, PhraseNode* owner, PhraseMember& slot, int slotIndex,
+                                 const ScoringContext& context, SlotFill& fill);
+    bool CanFill(PhraseNode& filler, PhraseNode* owner, PhraseMember& slot, int slotIndex, SlotFill& fill);
+    std::int32_t ScoreCaseMatch(PhraseNode& filler, PhraseNode* owner, PhraseMember& slot, int slotIndex,
+                                const ScoringContext& context, SlotFill& fill);
+    std::int32_t ScoreClauseFiller(PhraseNode& filler, PhraseMember& slot, SlotFill& fill);
+    // The slot kind the filler may take (16 a noun, 126/127 clauses), 0 for none; clause is set for a
+    // noun standing for the clause before it.
+    int SlotTypeMatch(PhraseNode& filler, const PhraseMember& slot, int& clause);
+    // 1 when the slot's words name the filler's head, -1 when they do not and the slot has no
+    // categories to fall back on, 0 otherwise.
+    int MatchSlotWords(const PhraseNode& filler, const PhraseMember& slot);
+
+    std::int32_t relaxLevel = 0;
+    PhraseNode* relaxedRoot = nullptr;
+    BData* openBracketNode = nullptr;
+    BData* closeBracketNode = nullptr;
+    std::int32_t stepCount = 0;
+
+private:
+    void RecordStandinStructure();
+
+    std::int32_t m_id;
+    JDDictSet* m_dictSet;
+    std::string m_inputText;
+    std::string m_substring;
+    bool m_bracketMode = false;
+    bool m_spansGiven = false;
+    bool m_rangesGiven = false;
+    Callback m_callback;
+    std::vector<std::unique_ptr<JEKakari>> m_children;
+    BData* m_morphCopy = nullptr;
+    BData* m_chart = nullptr;  // the chart of the last search, kept while its phrases refer to it
+    std::vector<AnalysisResult> m_results;
+    std::uint32_t m_maxResults = 1;
+    std::int32_t m_selectedResult = 0;
+    std::vector<PhraseSlot> m_phraseSlots;
+    std::vector<PhraseNode*> m_chainHeads;
+    std::vector<PhraseNode*> m_currentNodes;
+    std::int32_t m_phraseCount = 0;
+    std::int32_t m_lastNodeIndex = -1;
+    std::unique_ptr<PhraseNode> m_root;
+};
+
+// Gives node an (empty) head entry, runs the phrase attributes and makes it a symbol phrase
+// (category 224, embedded kind 25). Answers node.
+PhraseNode* MakeSymbolPhrase(JEKakari& analyzer, PhraseNode& node);
+// A new noun phrase (kind 2, category 16) at a source position for an English word, outside the
+// pool (the caller owns it); with dependent, that node becomes its first child.
+PhraseNode* MakeInsertedNounPhrase(const JDEWord& word, const std::vector<std::int32_t>& codes,
+                                   const SemanticFeatureList& features, std::uint32_t position,
+                                   PhraseNode* dependent);
+// An entry with one pattern (the given categories) and one translation of one element: a copy of
+// the word with the codes; stamped with the built-in origin.
+std::unique_ptr<JDEntry> NewWordEntry(const JDEWord& word, const std::vector<std::int32_t>& codes,
+                                      const SemanticFeatureList& features);
+// Runs the phrase attribute passes on a node. Those passes are not built yet: nothing changes.
+void SetPhraseAttributes(JEKakari& analyzer, PhraseNode& node);
+
+// Entry helpers.
+// The English word of the current element of pattern's first translation; null when none.
+const JDEWord* CurrentEnglishWord(const JDPattern& pattern);
+// 1 for a digit, -1 for "$", "%", "+", "-", ".", "/" and "\\", 0 otherwise.
+int ClassifyNumberChar(int c);
+// The text's length when it holds only digits, "?" and "-"; 0 for an empty text or any other.
+std::size_t NumberTokenLength(const std::string& text);
+// Stamps the built-in origin on the entry and each of its patterns.
+void StampEntryOrigin(JDEntry& entry);
+// Collects the translations of patterns first..last into the first, then copies the n patterns
+// after last down behind the first (the patterns between are dropped).
+void MergePatterns(JDEntry& entry, std::size_t first, std::size_t last, std::size_t n);
+// Drops the first two elements of a translation; its current element moves down by 2 (0 when outside).
+void DropLeadingElements(JDTrans& trans);

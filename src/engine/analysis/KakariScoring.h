@@ -1,0 +1,66 @@
+#pragma once
+
+#include "analysis/PhraseNode.h"
+
+#include <cstdint>
+#include <vector>
+
+// A case-slot fill: which slot of the owner's frame the filler takes, with what the scoring found
+// and what the binding costs. A record is set only once: a second setting with another member,
+// filler or owner is ignored.
+struct SlotFill {
+    PhraseMember* member = nullptr;
+    PhraseNode* filler = nullptr;
+    PhraseNode* owner = nullptr;
+    SemanticFeature feature;
+    std::int32_t slotMatch = 0;
+    std::int32_t slotCode = 0;
+    std::int32_t fillerCode = 0;
+    std::int32_t distance = 0;  // 9 minus the semantic fit: 0 an exact fit, 9 or more none
+    std::int32_t relation = 0;  // the cost of the binding
+    bool strict = false;
+
+    void Set(PhraseMember* m, PhraseNode* f, PhraseNode* o);
+};
+
+// What one attachment of a phrase does besides linking it under its head.
+struct AttachmentWork {
+    AttachmentWork()
+    {
+        setOnPhrase.reserve(10);
+        setOnHead.reserve(10);
+        clearOnHead.reserve(10);
+    }
+    PhraseNode* head = nullptr;
+    PhraseNode* companion = nullptr;
+    std::int32_t extraCost = 0;
+    std::vector<int> setOnPhrase;
+    std::vector<int> setOnHead;
+    std::vector<int> clearOnHead;
+    std::vector<SlotFill> slotFills;
+};
+
+// What the scoring knows of one owner.
+struct ScoringContext {
+    std::int32_t nounVerbFrame = 0;
+    std::int32_t ownerBits = 0;
+    std::uint8_t exhaustedFrame = 0;
+    std::uint8_t ownerMark = 0;
+    std::uint8_t exactFrame = 0;
+    std::uint8_t dropLastSlot = 0;
+    std::uint8_t adjectiveOwner = 0;
+};
+
+// The process-wide scoring mode: bit 1 admits nominal frames, bit 2 skips the particle comparison,
+// bit 4 reads a filler with fourth tail code 0xE01 as が. 0 after each entry point.
+int& ScoringMode();
+
+// The fit of a filler's frame categories with a slot's (Part of the cost; see the analyzer). mode <0
+// relates filler to slot, >0 also counts a negative relation as 1; -1000 when the slot's candidate
+// flag tests fail.
+int SemanticMatch(const PhraseNode& filler, const PhraseMember& slot, int mode, bool objectFit,
+                  const ScoringContext& context, SemanticFeature* feature = nullptr);
+// The clause kind a predicate may fill the slot as (126, 127), 0 for none.
+int ClauseSlotMatch(const PhraseMember& slot, const PhraseNode& predicate);
+// 20 for a clause slot of kind 127 that accepts code, else 1000.
+int SlotCaseCost(const PhraseMember& slot, std::int32_t code, int match);

@@ -1,0 +1,390 @@
+#pragma once
+
+#include "analysis/BData.h"
+#include "analysis/FeatureSet.h"
+#include "codes/ClassCode.h"
+#include "dict/SemanticFeature.h"
+#include "entry/JDEntry.h"
+#include "entry/JDStrList.h"
+
+#include <bitset>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct PhraseNode;
+
+// A phrase bound into a case slot with the cost of binding it.
+struct BoundPhrase {
+    PhraseNode* phrase = nullptr;
+    std::int32_t cost = 0;
+    bool operator==(const BoundPhrase&) const = default;
+};
+using BoundPhraseList = std::vector<BoundPhrase>;
+
+// One case slot of a case frame: what it accepts and the phrases bound into it.
+struct PhraseMember {
+    std::int32_t slotType = 0;  // 0 or 16 a noun phrase, 33 a verb clause, 34 an adjective clause, 126/127 clauses
+    JDStrList words;            // words accepted literally ("*x" matches a text ending in x)
+    SemanticFeatureList slotFeatures;
+    std::bitset<32> slotFlags;
+    BoundPhraseList phrases;
+    std::int32_t bindCost = 0;
+    std::uint32_t word1 = 0;
+    std::uint32_t word2 = 0;
+    std::int32_t caseCount = 0;
+    std::uint16_t caseCodes[6] = {};
+    std::int32_t baseCost = 0;
+    std::int32_t costFlag = 0;  // non-zero: an optional slot
+    std::int32_t boundMark = 0;
+    std::int32_t pairMode = 0;
+    std::int32_t linkedSlot = 0;
+    std::int32_t altSlot = 0;
+    std::int32_t role = 0;
+    std::int32_t causeeSlot = 0;
+
+    // Appends {phrase, cost} (nothing for null): bindCost becomes cost for an empty slot, else grows
+    // by it; bit 0 of the phrase's searchByte follows slot flag 9.
+    void Bind(PhraseNode* phrase, std::int32_t cost);
+    // Empties the slot and binds the one phrase.
+    void RebindOne(PhraseNode* phrase, std::int32_t cost);
+    // Empties the slot, binds each pair, then sets bindCost to cost.
+    void Rebind(const BoundPhraseList& pairs, std::int32_t cost);
+    void ClearPhrases() { phrases.clear(); }
+    // bindCost back to baseCost; an optional slot costs nothing (baseCost - 12 with slot flag 15).
+    void ResetBindCost();
+    // The first entry of from gets to (is removed for null), later entries of from are removed;
+    // true when from was bound.
+    bool ReplacePhrase(const PhraseNode* from, PhraseNode* to);
+    // Case code i, 0 past caseCount.
+    std::int32_t GetCaseCode(std::size_t i) const
+    {
+        return i < static_cast<std::size_t>(caseCount) && i < 6 ? static_cast<std::int16_t>(caseCodes[i]) : 0;
+    }
+    bool HasCaseCode(std::int32_t code) const;
+    // The first slot category, the empty category when there is none.
+    SemanticFeature FirstCategory() const
+    {
+        return slotFeatures.Numbers().empty() ? SemanticFeature{} : SemanticFeature(slotFeatures.Numbers().front());
+    }
+};
+
+// The first phrase bound into the slot, null when it binds none.
+PhraseNode* GetMemberPhrase(const PhraseMember& member);
+
+// One case frame of a phrase's head entry.
+struct PhraseCandidate {
+    SemanticFeatureList features;
+    const JDPattern* pattern = nullptr;  // the head entry's pattern this frame stands for
+    PhraseNode* spareWord = nullptr;
+    std::uint16_t code = 0;   // the frame's identification code (JSPEC)
+    std::int16_t code2 = 0;   // the reading's cost as filled
+    std::uint32_t requiredCount = 0;
+    std::vector<PhraseMember> members;
+    PhraseMember self;  // the slot through which this phrase is bound to its head
+    std::uint32_t word1 = 0;
+    std::uint32_t word2 = 0;
+    std::bitset<32> flags;
+    std::uint8_t exhausted = 0;
+    std::int32_t frameCost = 0;
+    SemanticFeature semantic;
+    std::uint32_t frameMode = 0;
+
+    std::uint32_t MemberCount() const { return static_cast<std::uint32_t>(members.size()); }
+    // Flag i; false for 32 or more.
+    bool TestFlag(std::size_t i) const { return i < flags.size() && flags.test(i); }
+    PhraseMember* GetMemberRecord(std::size_t i) { return i < members.size() ? &members[i] : nullptr; }
+    // ReplacePhrase on every slot: the first slot that held from keeps to (and gets boundMark mark
+    // when mark > 0), later slots lose from. Answers that first slot, null when none held it.
+    PhraseMember* ReplacePhraseInMembers(const PhraseNode* from, PhraseNode* to, std::int32_t mark);
+    // In a frame of frameMode 1, the first slot whose first phrase is supplied with feature 25.
+    PhraseMember* FindSupplementedMember25();
+    void ResizeMembers(std::size_t n) { members.assign(n, PhraseMember{}); }
+    bool PatternHas(std::int32_t value) const;
+};
+
+// The node of the dependency tree: one phrase (a head word with the particles and auxiliaries that
+// follow it) over an embedded analysis node. A phrase node has two sentinel children (kind -4) with
+// its real children between them; it owns its sentinels, its alternatives chain, attached, its
+// particle entries, its candidates and the entries of data, but not its children, which belong to
+// the analyzer's pool (DeletePhraseTree deletes them explicitly). Not copyable: CopyFrom and
+// CloneForSearch copy what each is documented to.
+struct PhraseNode {
+    enum Kind : std::int32_t {
+        kSentinel = -4,
+        kRoot = -2,
+        kChartPhrase = 0,
+        kNew = 1,
+        kSupplied = 2,
+    };
+
+    // A tree node (kind 1) with its two linked sentinels.
+    PhraseNode();
+    // A sentinel (kind -4) under parent, without sentinels of its own.
+    explicit PhraseNode(PhraseNode* parentNode);
+    ~PhraseNode();
+    PhraseNode(const PhraseNode&) = delete;
+    PhraseNode& operator=(const PhraseNode&) = delete;
+
+    PhraseNode* parent = nullptr;
+    PhraseNode* prev = nullptr;
+    PhraseNode* next = nullptr;
+    std::int32_t kind = kSentinel;
+    PhraseNode* clonedFrom = nullptr;
+    PhraseNode* alternatives = nullptr;  // owned chain through next
+    PhraseNode* firstSentinel = nullptr;
+    PhraseNode* lastSentinel = nullptr;
+    PhraseNode* prevChain = nullptr;
+    PhraseNode* nextChain = nullptr;
+    std::int32_t index = 0;
+    std::uint32_t passWord1 = 0;
+    std::uint32_t passWord2 = 0;
+    std::uint16_t shortMarks = 0;
+    std::uint8_t markByte = 0;
+    std::bitset<64> features;
+    std::uint32_t marks = 0;
+    FeatureSet featureSetA;
+    FeatureSet featureSetB;
+    ClassCode classCode;
+    std::int32_t classIndex = -1;
+    std::uint16_t classFlags = 0;
+    std::uint32_t classWord1 = 0;
+    std::uint32_t classWord2 = 0;
+    std::uint16_t subtypeLow = 0;
+    std::uint16_t subtype = 0;
+    std::int32_t subtypeValue = 0;
+    std::uint16_t particleCount = 0;
+    std::uint16_t particleCode = 0;
+    std::int32_t caseCode = 0;
+    std::int32_t secondCaseCode = 0;
+    std::unique_ptr<JDEntry> caseEntry;
+    std::int32_t prevCaseCode = 0;
+    std::unique_ptr<JDEntry> prevCaseEntry;
+    std::int32_t conjunctiveCode = 0;
+    std::unique_ptr<JDEntry> conjunctiveEntry;
+    std::int32_t complementCode = 0;
+    std::unique_ptr<JDEntry> complementEntry;
+    std::int32_t complementAttrCode = 0;
+    std::unique_ptr<JDEntry> complementAttrEntry;
+    std::int32_t innerCode2 = 0;
+    std::int32_t innerCode = 0;
+    std::unique_ptr<JDEntry> innerEntry;
+    std::uint16_t tailCodes[6] = {};
+    std::vector<std::int32_t> extraCodes;
+    std::vector<std::unique_ptr<JDEntry>> extraEntries;
+    std::int32_t extraWord = 0;
+    std::vector<PhraseCandidate> candidates;
+    JDTransPos headPos;
+    JDTransPos casePos;
+    std::uint32_t posWord = 0;
+    std::uint8_t posFlag = 0;
+    JDTransPos innerPos;
+    JDTransPos conjunctivePos;
+    JDTransPos complementPos;
+    JDTransPos complementAttrPos;
+    std::uint16_t transWord = 0;
+    std::vector<JDTransPos> extraPositions;
+    const void* sourceNode = nullptr;
+    BData data;
+    PhraseCandidate* savedFrame = nullptr;
+    std::vector<BoundPhraseList> savedLists;
+    std::vector<std::int32_t> savedBindCosts;
+    std::uint32_t savedState = 0;
+    std::uint32_t savedStateHigh = 1;  // bit 0: nothing saved
+    std::uint32_t phraseClass = 0;
+    std::uint32_t selected = 0;
+    std::uint32_t selectedStep = 0;
+    std::uint16_t childWeight = 0;
+    std::int32_t boundSlotMatch = 0;
+    std::int32_t boundSlotCode = 0;
+    std::int32_t boundFillerCode = 0;
+    std::uint16_t costMarks = 0;
+    std::uint16_t secondTryState = 0;
+    PhraseNode* secondTryHead = nullptr;
+    std::uint8_t searchByte = 0;
+    std::uint32_t formFlags = 0;
+    std::string text1;
+    std::string text2;
+    std::string text3;
+    PhraseNode* attached = nullptr;  // owned
+    std::uint32_t stateExtra = 0;
+    std::uint32_t state = 0;
+    std::uint32_t stateHigh = 0;
+    std::uint32_t stateWord3 = 0;
+    std::uint32_t constructionCode = 0;
+    std::uint16_t memberNumber = 0;
+
+    // Life cycle.
+    // Deletes the particle entries and clears the particle codes, counts and tail codes.
+    void Reset();
+    // Back to a just-made node (kind 1): links, analysis words, sets, counts, particles, candidates
+    // and positions cleared; then ResetSearchState.
+    void Init();
+    void ResetSearchState();
+    void ResetSelection();
+    // ResetSearchState, unlinks the children, leaves the parent (unless feature 2), prepares the
+    // selected frame.
+    void DetachForSearch();
+    void ResetAndDetach();
+
+    // Copies. CopyFrom takes the phrase's content (not links, kind, chain links, search fields,
+    // state words); CloneForSearch also the search fields and re-points the candidates into the
+    // copy's own head entry. target null makes a new tree node; answers the target.
+    void CopyFrom(const PhraseNode& source);
+    static PhraseNode* CloneForSearch(const PhraseNode& source, PhraseNode* target);
+
+    // Particle slots; every entry stored is a fresh single copy (null for none).
+    void SetCaseEntry(const JDEntry* entry) { caseEntry = Copy(entry); }
+    void SetPrevCaseEntry(const JDEntry* entry) { prevCaseEntry = Copy(entry); }
+    // Sets the case; a present case (not 262) moves aside to the previous case unless keepFirst.
+    void SetCase(std::int32_t code, const JDEntry* entry, bool keepFirst);
+    void SetSecondCase(std::int32_t code, const JDEntry* entry);
+    void PromoteSecondCase();
+    void SetConjunctive(std::int32_t code, const JDEntry* entry);
+    void SetComplement(std::int32_t code, const JDEntry* entry);
+    void SetComplementAttr(std::int32_t code, const JDEntry* entry);
+    void SetInner(std::int32_t code, const JDEntry* entry);
+    // The entry (position) of a particle code's class; null (an empty position) for other classes.
+    const JDEntry* GetParticleEntry(std::int32_t code) const;
+    const JDTransPos& GetParticlePos(std::int32_t code) const;
+    void AddExtraParticle(std::int32_t code, const JDEntry* entry);
+    void InsertExtraParticle(std::size_t i, std::int32_t code, const JDEntry* entry);
+    void SetExtraParticle(std::size_t i, std::int32_t code, const JDEntry* entry);
+    void ClearExtraParticles();
+    // Gives extra auxiliaries of class 0x2000 the built-in causative entry (and, for a Chinese target,
+    // class 0x1000 the built-in ignored auxiliary).
+    void FillExtraParticleEntries();
+
+    // Candidates.
+    PhraseCandidate* GetCurrentCandidate();
+    const PhraseCandidate* GetCurrentCandidate() const;
+    std::uint32_t CandidateCount() const { return static_cast<std::uint32_t>(candidates.size()); }
+    // Moves to the next selectable candidate; answers the new index (CandidateCount past the last).
+    std::uint32_t NextCandidate();
+    // The slot of the parent's selected frame that binds this phrase; null without a phrase parent.
+    PhraseMember* FindMemberRecord() const;
+    bool HasCandidateCode(std::uint16_t code) const;
+    void SaveMemberLists(const PhraseCandidate* frame);
+    void RestoreMemberLists(PhraseNode& head);
+    // Readies the selected frame for a search: semantic cleared, frameCost from code2, unfixed slots
+    // emptied, the class and form flags computed.
+    void PrepareSelectedFrame();
+
+    // Tree.
+    void AddChildFirst(PhraseNode* child);
+    // Links child after the last child and makes this node its parent (nothing for null).
+    void AppendChild(PhraseNode* child);
+    void LinkRangeFirst(PhraseNode* first, PhraseNode* last);
+    PhraseNode* FirstChild() const;
+    PhraseNode* PrevInSentence() const;
+    PhraseNode* NextInTree() const;
+    static bool IsAdjacent(const PhraseNode& a, const PhraseNode& b) { return b.index == a.index || b.index == a.index + 1; }
+
+    // Features (bits 64 and up: false, nothing set).
+    bool TestFeature(std::size_t bit) const { return bit < features.size() && features.test(bit); }
+    void SetFeature(std::size_t bit, bool on = true)
+    {
+        if (bit < features.size())
+            features.set(bit, on);
+    }
+
+    // Predicates; the category is data.category.
+    bool IsNoun() const { return (data.category & 0xF0) == 0x10; }
+    bool IsCategory36() const { return data.category == 36; }
+    bool IsNounLike() const { return IsNoun() || IsCategory36(); }
+    bool IsBareNoun() const { return IsNoun() && particleCount == 0 && tailCodes[5] == 0; }
+    bool IsVerb() const { return data.category == 33; }
+    bool IsAdjective() const { return data.category == 34; }
+    bool IsAdverb() const { return data.category == 48; }
+    bool IsPredicate() const { return IsVerb() || IsAdjective(); }
+    bool HasSubtype2() const { return subtype == 2; }
+    bool IsCategoryClass5() const { return (data.category & 0xF0) == 0x50; }
+    bool IsSymbolEntry() const;
+    bool IsSupplemented() const { return kind == kSupplied; }
+    bool IsClassGroup40() const { return (phraseClass & 0xF0) == 0x40; }
+    bool IsPhraseClass65() const { return phraseClass == 65; }
+    bool IsPhraseClass66() const { return phraseClass == 66; }
+    bool IsPhraseClass20() const { return phraseClass == 20; }
+    bool IsFinitePredicate() const { return IsPredicate() && !IsClassGroup40() && !(state & 0x10); }
+    bool IsPredicativeOrBareNoun() const;
+    bool IsPlainPredicate() const;
+    bool ParentIsClass50Predicate() const;
+    bool TestFeature9Group() const { return TestFeature(9) && (TestFeature(41) || subtype == 1 || subtype == 2); }
+    bool IsFeature35OrFrame7013() const;
+    bool HasDposBits(std::uint32_t mask) const;
+    int GetItemMark() const;
+    int GetCaseItemMark() const;
+    bool IsPrefixOrAttr64() const;
+    // 1, -1 or 0: whether the head's selected translation binds a noun before an English verb.
+    int CheckCase71Binding() const;
+    // The current element of the head's selected translation has the text attribute "*ACTIVE".
+    bool IsActive() const;
+    // The slot's entry has restriction 54; with flag also 52, or 53 for a bare comma-linked phrase.
+    bool ConjunctiveHas54Group(bool flag) const;
+    bool ComplementHas54Group(bool flag) const;
+    // Where the entry of an item code (0: the head) came from; {0, -1, -1} when incomplete.
+    JDOrigin GetDescriptionOrigin(std::int32_t code) const;
+    // text1..text3 from the selected frame, the items' entries and the slots binding this phrase and
+    // its children; nothing without a selected frame.
+    void BuildTexts();
+
+    // Sets phraseClass from the category, the frames and the flags.
+    void Classify();
+    // Sets formFlags from the marks, the subtype and the particles.
+    void ComputeFormFlags();
+
+    // Entry attribute tests: the slot's entry has patterns and its first holds the restriction.
+    bool ConjunctiveHas(std::int32_t value) const;
+    bool ComplementHas(std::int32_t value) const;
+    bool ComplementAttrHas(std::int32_t value) const;
+    // 0 without a complement; 8, 5, 1 or 2 for the first code 55, 56, 57 or 58; 10 for none.
+    int ComplementKind() const;
+
+    // Small operations.
+    // Cuts the phrase before item i: data.end becomes its offset and items i on go. Nothing for an
+    // index at or past the items.
+    void TruncateItems(std::size_t i);
+    bool IsNounWithParticles(int n) const;
+    std::uint32_t HeadLength() const { return data.GetHeadLength(); }
+    // Keeps the node's state words when nothing is saved yet.
+    void SaveState(const PhraseNode& node);
+    // Writes a saved state back (keeping the node's state bit 0x10) and empties the slot.
+    void RestoreState(PhraseNode& node);
+    bool HasSavedState() const { return !(savedStateHigh & 1u); }
+
+private:
+    static std::unique_ptr<JDEntry> Copy(const JDEntry* entry)
+    {
+        return entry != nullptr ? std::make_unique<JDEntry>(*entry) : nullptr;
+    }
+    void MakeSentinels();
+    void UnlinkChildren();
+};
+
+// A node's candidate at index selected; null without one.
+inline PhraseCandidate* CurrentCandidateOf(PhraseNode* node) { return node != nullptr ? node->GetCurrentCandidate() : nullptr; }
+// Non-null and not a sentinel or the root (kind at least 0).
+inline bool IsRealPhrase(const PhraseNode* node) { return node != nullptr && node->kind >= 0; }
+// Deletes node and its following siblings up to a sentinel: children first (unless feature 2),
+// alternatives, then the node.
+void DeletePhraseTree(PhraseNode* node);
+
+// Translation picks: a new copy of the first translation of the first pattern that has a case
+// element whose codes are exactly the given ones; null when none.
+std::unique_ptr<JDTrans> PickTransWith(const JDEntry& entry, const std::vector<std::int32_t>& codes);
+// The first translation of the first pattern without such codes (of the first pattern when all have).
+std::unique_ptr<JDTrans> PickPlainTrans(const JDEntry& entry);
+
+// Code tests.
+inline bool IsCategory16Or17(std::int32_t c) { return c == 16 || c == 17; }
+inline bool IsCode3076To3081(std::int32_t c) { return c >= 3076 && c <= 3081; }
+bool IsOpenBracket(std::int32_t category, std::int32_t symbolType);
+bool IsCloseBracket(std::int32_t category, std::int32_t symbolType);
+// Minus the number of mask bits missing from value when any is missing, else the number present.
+int MatchBits(std::uint32_t value, std::uint32_t mask);
+std::uint32_t CodesToFormBits(const std::vector<std::int32_t>& codes);
+// Some item equals text, or an item "*x" (two or more characters) equals text's end.
+bool StrListMatches(const JDStrList& list, const std::string& text);
+// The first restriction list of entry's first pattern holds value.
+bool EntryFirstPatternHas(const JDEntry* entry, std::int32_t value);
