@@ -426,7 +426,9 @@ int CcmdTrsState::doTranslateOne(CcmdBase* cmd)
     } else {
         ShowResultCode(cmd, code);
     }
-    // A refused request leaves nothing to wait for: whatever its level, the run ends here.
+    // A refused request leaves nothing to wait for: whatever its level, the run ends here, without
+    // a message that would call the sentence translated.
+    rec->wMsgSuppressed = 1;
     PostToView(cmd, EcmdTrsId::kStepDone);
     cmd->SetTrsState(NewTrsStateDone());
     return 0;
@@ -512,6 +514,7 @@ int CcmdTrsStateConduct::DoDone(CcmdBase* cmd)
                 if (app() && frame)
                     app()->ActivateFrame(frame);
                 ShowResultCode(cmd, code);
+                rec->wMsgSuppressed = 1;
                 PostToView(cmd, EcmdTrsId::kStepDone);
                 cmd->SetTrsState(NewTrsStateDone());
                 return 0;
