@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <utility>
 #include <vector>
 
@@ -192,9 +193,18 @@ int CengineAccessManage::Init(const char* folder, int count, const DengineSet* s
     Term();
     m_worker = std::make_shared<CengineWorker>();
     bool hasJE = false;
-    for (int i = 0; i < count; ++i)
-        hasJE = hasJE || set[i].direction == 1;
-    const std::string path = folder;
+    std::string path = folder;
+    for (int i = 0; i < count; ++i) {
+        if (set[i].direction != 1)
+            continue;
+        hasJE = true;
+        // The record names the engine program as "<data>/bin/<program>" under the folder: the
+        // engine's data ("sys" and the rest) lies in <data>.
+        const std::filesystem::path program = set[i].path ? set[i].path : "";
+        const std::filesystem::path data = program.parent_path().parent_path();
+        if (!data.empty() && program.is_relative())
+            path = (std::filesystem::path(folder) / data).string();
+    }
     m_nResultCode = hasJE ? m_worker->Run([&] {
         std::lock_guard engine(CengineAccessJE::EngineMutex());
         return eg_init(path.c_str());

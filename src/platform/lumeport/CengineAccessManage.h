@@ -37,8 +37,9 @@ public:
     CengineAccessManage(const CengineAccessManage&) = delete;
     CengineAccessManage& operator=(const CengineAccessManage&) = delete;
 
-    // Starts the engine of the engine set's JE record from folder (its "sys" holds the system
-    // data). Non-zero when the set could be taken: a null folder or a negative count answers 0. An
+    // Starts the engine of the engine set's JE record. Its data folder (whose "sys" holds the
+    // system data) is the folder the record's program path "<data>/bin/<program>" names under
+    // folder, or folder itself when the record names none. Non-zero when the set could be taken: a null folder or a negative count answers 0. An
     // engine that does not start is not fatal: the program opens, GetResultCode and IsError tell the
     // engine's code, and every JE request answers it. Init again after Term starts anew.
     int Init(const char* folder, int count, const DengineSet* set);
