@@ -56,6 +56,26 @@ std::string plainText(const std::string& page)
     std::string out;
     size_t pos = 0;
     while (pos < page.size()) {
+        size_t end = page.find('\n', pos);
+        if (end == std::string::npos)
+            end = page.size();
+        std::string line = page.substr(pos, end - pos);
+        pos = end + 1;
+        if (line.empty() || line[0] == '.' || line[0] == '\'')
+            continue;
+        for (size_t i = 0; i < line.size(); ++i) {
+            if (line[i] != '\\') {
+                out.push_back(line[i]);
+                continue;
+            }
+            if (i + 1 < line.size() && line[i + 1] == 'f')
+                i += 2;
+            else
+                i += 1;
+        }
+    }
+    return out;
+}
 
 std::vector<std::string> manualSentences(size_t limit)
 {

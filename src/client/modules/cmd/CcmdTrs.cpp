@@ -111,7 +111,7 @@ int CcmdTrs::IsBusy() const
     if (managers && managers->RunningJobOf(frame) != 0)
         return 1;
     CcmdTrsState* state = frame->GetTrsStateHolder().Get();
-    return state && std::strcmp(state->GetRuntimeClassName(), "CcmdTrsStateDone") != 0 ? 1 : 0;
+    return state && state->GetKind() != CcmdTrsState::Kind::Done ? 1 : 0;
 }
 
 bool CcmdTrs::overMultiTranMax() const

@@ -24,14 +24,18 @@ constexpr unsigned kConfirmRange = 37255;
 
 // The run state of one child frame. A state has no data: an event goes to the current state's
 // operation, which may make another state current (create it, then CcmdBase::SetTrsState). The
-// frame counts as busy while its state is not a CcmdTrsStateDone.
+// frame counts as busy while its state's kind is not Done.
 //
 // After SetTrsState the object that made the change may still be on the stack: the frame keeps a
 // replaced state alive until the command has returned (CcmdTrsStateHolder).
 class CcmdTrsState {
 public:
+    enum class Kind { Done, Conduct, Skip, Stop };
+
     virtual ~CcmdTrsState() = default;
 
+    virtual Kind GetKind() const = 0;
+    // Only the idle state names its own class; the others report the base's.
     virtual const char* GetRuntimeClassName() const { return "CcmdTrsState"; }
     virtual int DoConduct(CcmdBase* cmd);
     virtual int DoSkip(CcmdBase* cmd);
@@ -73,6 +77,7 @@ public:
 
 class CcmdTrsStateDone : public CcmdTrsState {
 public:
+    Kind GetKind() const override { return Kind::Done; }
     const char* GetRuntimeClassName() const override { return "CcmdTrsStateDone"; }
     int DoConduct(CcmdBase* cmd) override;
     int DoSkip(CcmdBase* cmd) override;
@@ -82,6 +87,7 @@ public:
 
 class CcmdTrsStateConduct : public CcmdTrsState {
 public:
+    Kind GetKind() const override { return Kind::Conduct; }
     int DoSkip(CcmdBase* cmd) override;
     int DoDone(CcmdBase* cmd) override;
     int DoStop(CcmdBase* cmd) override;
@@ -89,12 +95,14 @@ public:
 
 class CcmdTrsStateSkip : public CcmdTrsState {
 public:
+    Kind GetKind() const override { return Kind::Skip; }
     int DoDone(CcmdBase* cmd) override;
     int DoStop(CcmdBase* cmd) override;
 };
 
 class CcmdTrsStateStop : public CcmdTrsState {
 public:
+    Kind GetKind() const override { return Kind::Stop; }
     int DoStop(CcmdBase* cmd) override;
 };
 
