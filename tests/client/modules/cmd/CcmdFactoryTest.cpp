@@ -149,3 +149,54 @@ TEST(CcmdTrs, OneEngineRequestLocksTranslatesAndUnlocks)
     EXPECT_EQ(engine.journal, (std::vector<std::string>{"3", "9 x p0", "4"}));
     EXPECT_EQ(request.GetResultCode(), -4000);
 }
+
+namespace {
+
+// The three managers, with one job running for a frame.
+struct Managers : CcmdManagersLink {
+    int RunningJobOf(const CcmdFrameLink* frame) const override { return frame == busyFrame ? job : 0; }
+    void StopJob(int manager) override { stopped.push_back(manager); }
+    bool IsAssignPaneActive() const override { return false; }
+    bool IsVerifyPaneActive() const override { return false; }
+    void StartAssign(int) override {}
+    void StartVerify(int) override {}
+    bool HasConfirmation() const override { return false; }
+    void StartConfirmation(int32_t, int32_t, int64_t) override {}
+    void OnEngineAnswer(unsigned id) override { answers.push_back(id); }
+
+    const CcmdFrameLink* busyFrame = nullptr;
+    int job = 0;
+    std::vector<int> stopped;
+    std::vector<unsigned> answers;
+};
+
+struct ManagedApp : TrsApp {
+    CcmdManagersLink* GetManagers() override { return &managers; }
+    Managers managers;
+};
+
+}  // namespace
+
+TEST(CcmdTrs, StopInTheFrameOfARunningManagerJobStopsThatJobOnly)
+{
+    ManagedApp app;
+    CtestPairDoc pair;
+    pair.Add("a");
+    TrsFrame frame(1, pair.doc);
+    ScriptedEngine engine(&frame);
+    frame.engine = &engine;
+    app.frames = {&frame};
+    app.active = &frame;
+    frame.Route(EcmdTrsId::kInitState);
+    app.managers.busyFrame = &frame;
+    app.managers.job = 2;
+    EXPECT_EQ(frame.factory.Query(0), 1);
+    frame.Route(EcmdTrsId::kStop);
+    app.Drain();
+    EXPECT_EQ(app.managers.stopped, (std::vector<int>{2}));
+    EXPECT_EQ(frame.StateName(), "CcmdTrsStateDone");
+    EXPECT_TRUE(engine.journal.empty());
+    for (unsigned id : {36190u, 37254u, 37256u})
+        frame.Route(id);
+    EXPECT_EQ(app.managers.answers, (std::vector<unsigned>{36190, 37254, 37256}));
+}

@@ -73,10 +73,10 @@ protected:
         p.SetTranslateCmdID(36042);
         return access->Request(EengineRequest::kTranslate, &p);
     }
-    static std::string Fetch(CengineAccessBase* access, int* code = nullptr)
+    static std::string Fetch(CengineAccessBase* access, int* code = nullptr, int bufferSize = 2048)
     {
         CengineAccessParam p;
-        p.SetTranslateBufferSize(2048);
+        p.SetTranslateBufferSize(bufferSize);
         const int ok = access->Request(EengineRequest::kTranslateResult, &p);
         if (code)
             *code = access->GetResultCode();
@@ -160,6 +160,15 @@ TEST_F(EngineAccess, TwoConnectionsGetTheirOwnAnswers)
     int code = 0;
     EXPECT_EQ(Fetch(a, &code), "<failed>");
     EXPECT_EQ(code, EengineResult::kNoAnswer);
+    // A translation longer than the caller's buffer is cut to it, never inside a character.
+    ASSERT_EQ(Translate(a, kCat), 1);
+    manage.Flush();
+    const std::string whole = Direct(kCat);
+    ASSERT_GT(whole.size(), 4u);
+    const std::string cut = Fetch(a, nullptr, 5);
+    EXPECT_LE(cut.size(), 4u);
+    EXPECT_GE(cut.size(), 3u);
+    EXPECT_EQ(whole.compare(0, cut.size(), cut), 0);
     // DisConnect keeps the connection: the pointer the window kept still serves.
     manage.DisConnect(&w1);
     EXPECT_EQ(manage.Connect(1, &w1, 60000), a);
