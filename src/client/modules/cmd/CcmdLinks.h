@@ -78,6 +78,8 @@ public:
     virtual bool ScrollToSent(int32_t sentence) = 0;
     virtual void RepaintSent(int32_t sentence) = 0;
     virtual void ScrollToCaret() = 0;
+    // The wait cursor of a run: on at its start; off at its end or stop, where a stop may end it
+    // more than once (a second call does nothing).
     virtual void BeginWaitCursor() = 0;
     virtual void EndWaitCursor() = 0;
     // The panes that follow the caret refresh.

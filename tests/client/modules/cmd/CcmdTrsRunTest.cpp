@@ -308,3 +308,27 @@ TEST(CcmdTrsRun, OptionRunSendsItsCodeShiftedForJapanese)
     EXPECT_EQ(f.recorder->Shown().back().id, 40256u);
     f.ExpectIdle();
 }
+
+TEST(CcmdTrsRun, StopWhileSkippingGoesToTheRunsOwnFrameWhicheverIsActive)
+{
+    RunFixture f({{kA, 0x02}, {kB}});
+    CtestPairDoc otherDoc;
+    otherDoc.Add(kC.c_str());
+    TrsFrame other(1, otherDoc.doc);
+    ScriptedEngine otherEngine(&other);
+    other.engine = &otherEngine;
+    f.app.frames.push_back(&other);
+    other.Route(EcmdTrsId::kInitState);
+
+    f.frame.edit.lastCommand = EcmdTrsId::kRunAll;
+    f.frame.Route(EcmdTrsId::kRunAll);
+    ASSERT_EQ(f.frame.holder.Get()->GetKind(), CcmdTrsState::Kind::Skip);
+    f.app.active = &other;
+    f.frame.Route(EcmdTrsId::kStop);
+    f.app.Drain();
+    EXPECT_EQ(f.engine.journal, (std::vector<std::string>{"3", "13", "4"}));
+    EXPECT_TRUE(otherEngine.journal.empty());
+    EXPECT_EQ(other.StateName(), "CcmdTrsStateDone");
+    EXPECT_EQ(f.Trn(2), "");
+    f.ExpectIdle();
+}

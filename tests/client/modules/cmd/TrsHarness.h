@@ -60,8 +60,8 @@ public:
     bool ScrollToSent(int32_t) override { return true; }
     void RepaintSent(int32_t) override {}
     void ScrollToCaret() override {}
-    void BeginWaitCursor() override { ++waitCursor; }
-    void EndWaitCursor() override { --waitCursor; }
+    void BeginWaitCursor() override { waitCursor = 1; }
+    void EndWaitCursor() override { waitCursor = 0; }
     void RefreshPanes() override {}
     void RefreshDisplayState() override {}
     bool IsOrgEnglish() const override { return orgEnglish; }
