@@ -200,3 +200,27 @@ TEST(CcmdTrs, StopInTheFrameOfARunningManagerJobStopsThatJobOnly)
         frame.Route(id);
     EXPECT_EQ(app.managers.answers, (std::vector<unsigned>{36190, 37254, 37256}));
 }
+
+TEST(CcmdTrs, NothingRunsWhileTheViewIsAPrintPreview)
+{
+    CmsgScopedRecorder recorder;
+    TrsApp app;
+    CtestPairDoc pair;
+    pair.Add("a");
+    TrsFrame frame(1, pair.doc);
+    ScriptedEngine engine(&frame);
+    frame.engine = &engine;
+    app.frames = {&frame};
+    app.active = &frame;
+    frame.Route(EcmdTrsId::kInitState);
+    frame.view.printPreview = true;
+    auto cmd = frame.factory.Create();
+    EXPECT_EQ(cmd->GetEdit(), nullptr);
+    for (unsigned id : {EcmdTrsId::kRun, 36111u})
+        frame.Route(id);
+    app.Drain();
+    EXPECT_TRUE(engine.journal.empty());
+    EXPECT_TRUE(recorder->Shown().empty());
+    EXPECT_EQ(pair.doc.GetSentFlags(1, 1), 0);
+    EXPECT_EQ(frame.factory.Query(0), 0);
+}
