@@ -204,11 +204,26 @@ void CtaMiroApp::addSteps(const CtaMiroCommandLineInfo& /*cmdInfo*/)
         kEndRecentFiles});
     m_startup.Add({"engine", guarded("engine",
                                  [this] {
+                                     const char* failed = "翻訳エンジンモジュールの初期処理に失敗しました。";
                                      if (!m_engineSet.Load())
-                                         return std::string("翻訳エンジンモジュールの初期処理に失敗しました。");
+                                         return std::string(failed);
+                                     // Engine answers come back to their windows through the queue.
+                                     m_engineAccess.SetPoster([this](const void* window, unsigned id) {
+                                         m_commands.Post(window, id);
+                                     });
+                                     if (!m_engineAccess.Init(m_param->GetPath().m_strSystemPath.c_str(),
+                                                              m_engineSet.Count(), m_engineSet.Records()))
+                                         return std::string(failed);
+                                     CtraceApi::TraceInfo("CtaMiroApp.cpp", __LINE__, 2);
+                                     CtraceApi::TraceFile("CtaMiroApp::InitInstance() engine access Result=%d\n",
+                                                          m_engineAccess.GetResultCode());
                                      return std::string();
                                  }),
-        [this] { m_engineSet.Free(); }, kEndServices});
+        [this] {
+            m_engineAccess.Term();
+            m_engineSet.Free();
+        },
+        kEndServices});
     m_startup.Add({"memory", guarded("memory", nullptr), nullptr, kEndServices});
     // The grammar tables are read from the installation's EJ folder.
     m_startup.Add({"grammar tables", guarded("grammar tables",

@@ -4,6 +4,7 @@
 #include "modules/app/CappMessages.h"
 #include "modules/app/CappRecentFiles.h"
 #include "modules/app/CappStartup.h"
+#include "lumeport/CengineAccessManage.h"
 #include "modules/app/CtaMiroCommandLineInfo.h"
 
 #include <wx/app.h>
@@ -58,6 +59,7 @@ public:
 
     CdataAppParam* GetAppParam() const { return m_param.get(); }
     const CappEngineSet& GetEngineSet() const { return m_engineSet; }
+    CengineAccessManage& GetEngineAccess() { return m_engineAccess; }
     CappRecentFiles* GetRecentFiles() const { return m_recentFiles.get(); }
     CtaMiroMainFrame* GetMainFrame() const;
     bool IsHandedOver() const { return m_handedOver; }
@@ -81,6 +83,7 @@ private:
     std::unique_ptr<instance::CinstanceChecker> m_instance;
     std::unique_ptr<CdataAppParam> m_param;
     CappEngineSet m_engineSet;
+    CengineAccessManage m_engineAccess;
     std::unique_ptr<CappRecentFiles> m_recentFiles;
     std::vector<std::string> m_openRequests;
     std::map<std::string, std::string> m_faults;

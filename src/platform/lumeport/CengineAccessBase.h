@@ -10,12 +10,17 @@ constexpr int kSetAttributeMode = 7;
 constexpr int kSetTranSpec = 8;
 constexpr int kTranslate = 9;
 constexpr int kTranslateResult = 10;
+constexpr int kGiveEquivData = 12;
 constexpr int kBreakTranslate = 13;
+constexpr int kGetEquiv = 14;
+constexpr int kGetPosList = 17;
 constexpr int kSetDictionaries = 20;
 constexpr int kGetDictInfo = 28;
 constexpr int kSetDictName = 29;
 constexpr int kGetDictName = 30;
 constexpr int kFindUnknownWord = 31;
+constexpr int kAnalyzePhrase = 35;
+constexpr int kWordCombination = 37;
 }  // namespace EengineRequest
 
 // Result codes of the engine access itself (the engine's own codes pass through unchanged).
@@ -30,6 +35,11 @@ constexpr int kDictRefusedLast = -4039;
 // There is no English-to-Japanese engine: liborlinde translates Japanese into English only. The
 // message library counts it as a server error.
 constexpr int kNoEJEngine = -10100;
+// Request 3 on a connection that is locked already, or any request on a released one.
+constexpr int kBusy = -10101;
+// Request 10 without an answer to hand back: none was asked for, it was dropped (break, time-out)
+// or the engine is still working. Only this sentence failed.
+constexpr int kNoAnswer = -10102;
 }  // namespace EengineResult
 
 // The engine access of one window. A request answers 0 when it is refused and non-zero when it was
@@ -40,6 +50,8 @@ public:
     virtual ~CengineAccessBase() = default;
     virtual int Request(int requestType, CengineAccessParam* param) = 0;
     int GetResultCode() const { return m_nResultCode; }
+    // 0 English into Japanese, 1 Japanese into English, -1 neither.
+    virtual int GetEngineType() const { return -1; }
 
 protected:
     void SetResultCode(int code) { m_nResultCode = code; }

@@ -23,11 +23,18 @@ public:
     CengineAccessJE& operator=(const CengineAccessJE&) = delete;
 
     int Request(int requestType, CengineAccessParam* param) override;
+    int GetEngineType() const override { return 1; }
 
     // The lock every engine call of the process holds.
     static std::recursive_mutex& EngineMutex();
     // The compact mode string of request 7 for the switches.
     static std::string MakeModeString(const DengineModeJE& mode);
+
+protected:
+    // Puts this access's switches, specifications and dictionaries back when another access
+    // configured the engine since; the caller holds EngineMutex.
+    void reapplyIfOtherConfigured();
+    int answer(int code);
 
 private:
     struct DictRecord {
@@ -44,8 +51,6 @@ private:
     int applyMode();
     int applySpec(const std::array<std::string, 4>& spec);
     int applyDictList();
-    void reapplyIfOtherConfigured();
-    int answer(int code);
 
     bool m_bHasMode = false;
     std::string m_strMode;
@@ -59,4 +64,5 @@ private:
 class CengineAccessEJ : public CengineAccessBase {
 public:
     int Request(int requestType, CengineAccessParam* param) override;
+    int GetEngineType() const override { return 0; }
 };

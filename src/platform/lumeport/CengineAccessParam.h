@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "lumeport/CengineAccessDataDict.h"
 
@@ -85,7 +86,54 @@ public:
     int GetFindUnknownWordLength() const { return m_nFoundLength; }
     const std::string& GetDictionaryText() const { return m_strDictionaryText; }
 
+    // Request 9: the sentence-pattern word, the Shift-JIS original, its phrase list (a count, then
+    // type, start and end per phrase, at most 32) and the command id the answer is posted with.
+    void SetTranslateOriginalText(uint16_t pattern, const std::string& text)
+    {
+        m_wPattern = pattern;
+        m_strOriginal = text;
+    }
+    void SetTranslatePhraseOrg(const int16_t* list);
+    void SetTranslateCmdID(unsigned id) { m_nCmdID = id; }
+    uint16_t GetTranslatePattern() const { return m_wPattern; }
+    const std::string& GetTranslateOriginalText() const { return m_strOriginal; }
+    const std::vector<int16_t>& GetTranslatePhraseOrg() const { return m_phraseOrg; }
+    unsigned GetTranslateCmdID() const { return m_nCmdID; }
+
+    // Request 10: the caller's buffer size for the translation (the text handed back is cut to
+    // size - 1 bytes, never inside a double-byte character), then the answer.
+    void SetTranslateBufferSize(int size) { m_nBufferSize = size; }
+    int GetTranslateBufferSize() const { return m_nBufferSize; }
+    void SetTranslateResult(std::string text, std::vector<uint8_t> info, std::vector<int16_t> phraseTrs);
+    const std::string& GetTranslateText() const { return m_strTranslation; }
+    // The engine data of the sentence; empty when the engine gave none or more than the limit.
+    const std::vector<uint8_t>& GetTranslateInfo() const { return m_info; }
+    // The translation's phrase list (count first); empty when there was none or more than 32.
+    const std::vector<int16_t>& GetTranslatePhraseTrs() const { return m_phraseTrs; }
+
+    // Requests handed over by other windows: their result code and window.
+    void SetResultCode(int code) { m_nResultCode = code; }
+    int GetResultCode() const { return m_nResultCode; }
+    void SetClientWnd(const void* window) { m_pClientWnd = window; }
+    const void* GetClientWnd() const { return m_pClientWnd; }
+    void SetParamData(void* data) { m_pParamData = data; }
+    void* GetParamData() const { return m_pParamData; }
+
+    static constexpr size_t kMaxInfoBytes = 64000;
+    static constexpr int kMaxPhrases = 32;
+
 private:
+    uint16_t m_wPattern = 0;
+    std::string m_strOriginal;
+    std::vector<int16_t> m_phraseOrg;
+    unsigned m_nCmdID = 0;
+    int m_nBufferSize = 0;
+    std::string m_strTranslation;
+    std::vector<uint8_t> m_info;
+    std::vector<int16_t> m_phraseTrs;
+    int m_nResultCode = 0;
+    const void* m_pClientWnd = nullptr;
+    void* m_pParamData = nullptr;
     CengineAccessDataDictList m_dictList;
     CengineAccessDataDict m_dict;
     std::array<int32_t, 10> m_modeEJ{};

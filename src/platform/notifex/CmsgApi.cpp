@@ -78,6 +78,12 @@ unsigned CmsgApi::GetId(int resultCode, int& level)
     case -9998:  // the engine refused to start or to serve
         level = 3;
         return kEngineErrorId;
+    case -10100:  // the engine access has no English-to-Japanese engine
+        level = 3;
+        return kNoEJEngineId;
+    case -10102:  // no answer to fetch: this sentence timed out or was dropped
+        level = 2;
+        return kEngineErrorId;
     default:
         break;
     }

@@ -110,6 +110,8 @@ public:
     // on (the translation run ends). Every failure answers kEngineErrorId, whose text is general:
     // callers that know more show their own message.
     static constexpr unsigned kEngineErrorId = 41199;
+    // The engine access's refusal for English into Japanese (-10100): no such engine is installed.
+    static constexpr unsigned kNoEJEngineId = 41198;
     static unsigned GetId(int resultCode, int& level);
     // A code of level 3: the engine itself failed or refused, or the engine access could not reach
     // it (-10000 to -10999). Callers report such failures once, not per dictionary or sentence.

@@ -126,7 +126,8 @@ TEST(CmsgApi, EngineResultCodesMapToTheEngineMessageAndALevel)
         {0, 0, 0}, {3, 0, 0}, {-3000, 0, 1}, {-3001, 0, 1},
         {-4000, CmsgApi::kEngineErrorId, 2}, {-1002, CmsgApi::kEngineErrorId, 2}, {-7, CmsgApi::kEngineErrorId, 2},
         {-1000, CmsgApi::kEngineErrorId, 3}, {-1004, CmsgApi::kEngineErrorId, 3}, {-9998, CmsgApi::kEngineErrorId, 3},
-        {-9999, CmsgApi::kEngineErrorId, 3},
+        {-9999, CmsgApi::kEngineErrorId, 3}, {-10100, CmsgApi::kNoEJEngineId, 3}, {-10101, CmsgApi::kEngineErrorId, 3},
+        {-10102, CmsgApi::kEngineErrorId, 2},
     };
     for (const auto& c : cases) {
         int level = -1;

@@ -5,14 +5,7 @@
 #include <optional>
 #include <string>
 
-// One engine of the engine set, in the record layout of the engine-access interface: the direction
-// (0 EJ, 1 JE), the engine's class identifier and the engine program's path under the system
-// folder, both owned by the set.
-struct DengineSet {
-    std::int32_t direction = 0;
-    char* progId = nullptr;
-    char* path = nullptr;
-};
+#include "lumeport/DengineSet.h"
 
 // The engine set the engine access starts with, read from the program's string table: string 605
 // holds the count, 606 onwards one record each as "direction\nclass\npath".

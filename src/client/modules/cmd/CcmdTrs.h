@@ -1,0 +1,41 @@
+#pragma once
+
+#include "modules/cmd/CcmdBase.h"
+
+class CengineAccessParam;
+
+// The translation menu's command: starts, stops and advances the run of its frame, sets
+// translation locks, serves the run's internal events and hands the assign-, back- and
+// confirmation-translation commands to their managers. Query answers whether the frame is busy.
+class CcmdTrs : public CcmdBase {
+public:
+    using CcmdBase::CcmdBase;
+
+    void Execute(int id, DcmdParam* param) override;
+    int Query(int) override { return IsBusy(); }
+
+    int IsBusy() const;
+    void execTrsRun();
+    void execTrsStop();
+    void execTrsDone(int id);
+    void InitTrsState();
+    void DeleteTrsState();
+    // mode 0 unlock, 1 translation lock, 2 user lock.
+    void SetTranslationLock(int mode);
+    // Lock, translate with the block, result code into the block, unlock.
+    void RequestEngineOnce(CengineAccessParam* param);
+
+private:
+    bool overMultiTranMax() const;
+};
+
+// Makes CcmdTrs commands for the frame of the pair edit control that owns it (null: the active
+// child frame at each access).
+class CcmdTrsFactory : public CcmdFactory {
+public:
+    explicit CcmdTrsFactory(CcmdEditLink* edit = nullptr) : m_pEdit(edit) {}
+    std::unique_ptr<CcmdBase> Create() override;
+
+private:
+    CcmdEditLink* m_pEdit;
+};
