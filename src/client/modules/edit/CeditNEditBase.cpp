@@ -20,6 +20,8 @@ CeditNEditBase::CeditNEditBase() = default;
 
 CeditNEditBase::~CeditNEditBase()
 {
+    // The document outlives a pane that does not own it: its twin becomes the active editor.
+    if (m_doc && !m_ownedDoc && m_doc->GetEditor() == this && m_linked) m_doc->SetActiveEditor(m_linked);
     if (m_linked && m_linked->m_linked == this) m_linked->m_linked = nullptr;
     if (m_paint && m_paint->GetSurface()) m_paint->GetSurface()->SetImePosition(-1, -1);
     // The display and the edits refer to the document: they go first.
@@ -354,6 +356,7 @@ void CeditNEditBase::OnSetFocus()
 {
     // A half-typed double-byte character never joins a byte typed after a focus change.
     m_leadPending = false;
+    if (m_doc) m_doc->SetActiveEditor(this);
     if (m_doc && m_linked) {
         if (m_activeInPair != 1) {
             m_linked->ClearMarks(int16_t{1});
@@ -798,4 +801,26 @@ int32_t CeditNEditBase::GetWordBound(int32_t sentence, int32_t offset, int16_t s
     if (!m_doc) return 0;
     return m_doc->FindWordBoundary(sentence, static_cast<uint16_t>(side), offset, static_cast<uint16_t>(direction),
                                    static_cast<int16_t>(GetIndexKind() == 1 ? 1 : 3), 1, 0);
+}
+
+// ----------------------------------------------------------------------------------------------
+// The clipboard's view of the editor
+
+CdataNClip* CeditNEditBase::GetClip()
+{
+    return m_doc ? m_doc->GetClip() : nullptr;
+}
+
+void CeditNEditBase::ClipSelectionChanged(uint16_t mode, int32_t s1, int32_t o1, int16_t side1, int32_t s2, int32_t o2,
+                                          int16_t side2)
+{
+    if (!m_pair) return;
+    if (mode == 0) {
+        m_pair->ResetSelection(2, 0);
+        SetCaretPos(s1, o1, 0, side1, int16_t{1}, int16_t{0});
+    } else {
+        SetCaretPos(s2, o2, 0, side2, int16_t{1}, int16_t{0});
+        m_pair->SelectRange(s1, o1, side1, s2, o2, side2, 0);
+    }
+    Redraw(int16_t{1}, 1, -1, int16_t{6});
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "modules/data/CdataNClip.h"
 #include "modules/data/CdataNEditLink.h"
 #include "modules/data/CdataNServices.h"
 #include "modules/edit/CeditNDispPair.h"
@@ -45,7 +46,7 @@ public:
 // a small window interface; the wx window forwards its events to the On* handlers. It owns its paint
 // context and pair display, and (flag 0x1000) the document it created. Two editors of a view are
 // linked: the one that took the focus last drives both (mirrored operations). GUI thread only.
-class CeditNEditBase : public IeditNEditor, public CdataNEditLink
+class CeditNEditBase : public IeditNEditor, public CdataNEditLink, public IdataNClipEditor
 {
 public:
     enum : uint16_t {
@@ -113,6 +114,24 @@ public:
     void RepaintAll() override { Redraw(int16_t{1}, 1, -1, int16_t{6}); }
     bool IsAlignMode() const override { return m_alignMode != 0; }
     bool IsConfirmationShown() const override { return (m_flags & kFlagThreeLine) != 0; }
+
+    // IdataNClipEditor
+    uint16_t ClipSelection(int32_t& s1, int32_t& o1, int16_t& side1, int32_t& s2, int32_t& o2, int16_t& side2) override
+    {
+        const int32_t m = GetSelection(s1, o1, side1, s2, o2, side2);
+        return m < 0 ? 0 : static_cast<uint16_t>(m);
+    }
+    void ClipCaret(int32_t& sentence, int32_t& offset, int32_t& sub, int16_t& side) override
+    {
+        GetCaretPos(sentence, offset, sub, side);
+    }
+    const char* ClipPlainText(int32_t sentence, int16_t side) override { return GetPlainText(sentence, side); }
+    int16_t ClipIndexKind() override { return GetIndexKind(); }
+    bool ClipIsXmlOrg() override { return IsXmlOrg(); }
+    void ClipSelectionChanged(uint16_t mode, int32_t s1, int32_t o1, int16_t side1, int32_t s2, int32_t o2,
+                              int16_t side2) override;
+    // The document's clipboard companion, or null.
+    CdataNClip* GetClip();
 
     // Own virtual operations.
     virtual void RefreshYougoDisp();
