@@ -74,7 +74,8 @@ bool CeditNWxClipboard::GetText(std::string& text)
 {
     wxTextDataObject data;
     if (!wxTheClipboard->GetData(data)) return false;
-    const wxScopedCharBuffer utf8 = data.GetText().ToUTF8();
+    const wxString whole = data.GetText();
+    const wxScopedCharBuffer utf8 = whole.ToUTF8();
     std::u16string wide;
     codepage::ToUTF16(codepage::kUTF8, std::string(utf8.data(), utf8.length()), wide);
     return codepage::FromUTF16(codepage::kShiftJIS, wide, text);

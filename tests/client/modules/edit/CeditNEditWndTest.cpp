@@ -134,7 +134,8 @@ TEST_F(PairEditorWx, PairsCopiedInOnePanePasteInTheOtherThroughTheClipboard)
     wxTextDataObject text;
     ASSERT_TRUE(wxTheClipboard->GetData(text));
     wxTheClipboard->Close();
-    EXPECT_EQ(std::string(text.GetText().ToUTF8()), "日本語\r\nJapanese\r\nsecond\r\nzweite\r\n");
+    const wxString got = text.GetText();
+    EXPECT_EQ(std::string(got.ToUTF8()), "日本語\r\nJapanese\r\nsecond\r\nzweite\r\n");
 
     panes.lower.OnSetFocus();
     panes.lower.SetCaretPos(2, 6, 0, int16_t{0}, int16_t{1}, int16_t{0});
