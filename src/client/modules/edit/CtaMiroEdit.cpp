@@ -400,10 +400,21 @@ void CtaMiroEdit::OnLButtonDownMsg(int32_t x, int32_t y)
         return;
     }
     const int k = std::min<int>(n, 64) - 1;
-    static const char* const kNames[] = {"名詞句", "動詞句", "形容詞句", "副詞句", "翻訳しない"};
     const int16_t t = types[k];
     const char* name = "自動判別";
-    if (m_direction == 1 && t >= 8 && t <= 12) name = kNames[t - 8];
+    if (m_direction == 1) {
+        static const char* const kJe[] = {"名詞句", "動詞句", "形容詞句", "副詞句", "翻訳しない"};
+        if (t >= 8 && t <= 12) name = kJe[t - 8];
+    } else {
+        static const char* const kEj[] = {"翻訳しない", "自動判別", "名詞句", "形容詞句", "後置形容詞句",
+                                          "副詞句", "前置詞句", "動詞句", "節"};
+        if (t >= 4 && t <= 12) name = kEj[t - 4];
+    }
+    if (families[k] & 0x200) {
+        m_view->SetStatusText(CmsgFormatWith("XMLデータ：テキスト / フレーズ：番号 = %d / レベル = %d / 種別 = %s",
+                                             static_cast<int32_t>(indexes[k]), static_cast<int32_t>(n), std::string(name)));
+        return;
+    }
     m_view->SetStatusText(CmsgFormatWith(CmsgApi::LoadString(40049), static_cast<int32_t>(indexes[k]),
                                          static_cast<int32_t>(n), std::string(name), std::string()));
 }
