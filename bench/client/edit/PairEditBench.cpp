@@ -75,7 +75,7 @@ int main()
         edit.Redraw(int16_t{1}, 1, -1, int16_t{6});
 
         // Find-next from the top.
-        std::vector<double> findMs, refMs;
+        std::vector<double> findMs, refMs, docMs;
         for (int run = 0; run < 5; ++run) {
             edit.ScrollToSent(1);
             edit.SetCaretPos(1, 0, 0, int16_t{0}, int16_t{1}, int16_t{0});
@@ -94,14 +94,21 @@ int main()
             for (int s = 1; s <= n && hit == 0; ++s) {
                 const int32_t len = doc.GetVisibleText(s, 0, buf.data(), static_cast<int32_t>(buf.size()), 1);
                 const char* end = buf.data() + std::max(len, 0);
-                if (std::search(buf.data(), end, needle.begin(), needle.end()) != end) hit = s;
+                const char* begin = buf.data();
+                if (std::search(begin, end, needle.data(), needle.data() + needle.size()) != end) hit = s;
             }
             refMs.push_back(Ms(Clock::now() - t1));
             if (hit != n) return 1;
+            int32_t fs = 1, fo = 0;
+            const auto t4 = Clock::now();
+            doc.FindText(fs, fo, 0, 1, needle, CeditNEditBase::kFindForward);
+            docMs.push_back(Ms(Clock::now() - t4));
         }
         std::sort(findMs.begin(), findMs.end());
         std::sort(refMs.begin(), refMs.end());
+        std::sort(docMs.begin(), docMs.end());
         const double f = findMs[findMs.size() / 2], ref = refMs[refMs.size() / 2];
+        std::printf("of which the document's own search: %.2f ms\n", docMs[docMs.size() / 2]);
         std::printf("find-next to the last of %d sentences: %.2f ms, std::search over the visible texts %.2f ms, "
                     "ratio %.2f (goal <= 3)\n",
                     n, f, ref, f / ref);
