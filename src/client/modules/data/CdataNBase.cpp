@@ -8,6 +8,7 @@
 #include "modules/data/CeditNColor.h"
 #include "modules/data/PairText.h"
 #include "modules/importexport/CdataNIo.h"
+#include "modules/data/CdataNClip.h"
 
 #include <algorithm>
 #include <array>
@@ -55,6 +56,8 @@ int16_t CdataNBase::Init(CdataNEditLink* owner, uint16_t flags, const char* data
     m_pIo = m_services.makeIo ? m_services.makeIo() : std::make_unique<CdataNIo>();
     int16_t r = m_pIo->Init(this, dataFolder, workFolder, number);
     if (r & 0x8000) return r;
+    m_pClip = std::make_unique<CdataNClip>();
+    m_pClip->SetDoc(this);
     m_pWio = std::make_unique<CdataNWio>();
     r = m_pWio->Open(this, workFolder, number);
     if (r & 0x8000) return r;

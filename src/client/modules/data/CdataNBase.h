@@ -11,6 +11,7 @@
 #include <vector>
 
 class CdataAppParam;
+class CdataNClip;
 class CdataNEditLink;
 class CdataNSent;
 class CdataNSentList;
@@ -60,9 +61,17 @@ public:
     int16_t IsModified() const { return m_nModified; }
 
     CdataNEditLink* GetEditor() const { return m_pOwnerEditor; }
+    // The editor that took the focus last among those showing the document: the one the clipboard
+    // and the document's caret placement work with. Null is ignored.
+    void SetActiveEditor(CdataNEditLink* editor)
+    {
+        if (editor) m_pOwnerEditor = editor;
+    }
     CeditNColor* GetColorTable() const { return m_pColor.get(); }
     CdataNWio* GetWorkFile() const { return m_pWio.get(); }
     CdataNIoLink* GetIo() const { return m_pIo.get(); }
+    // The clipboard companion, made by Init.
+    CdataNClip* GetClip() const { return m_pClip.get(); }
     CdataXMLDocLink* GetXmlDoc() const { return m_pXmlDoc.get(); }
     CdataNSent* GetCurSent() const { return m_pCurSent.get(); }
     CdataNSentList* GetSentList() const { return m_pSentList.get(); }
@@ -189,6 +198,10 @@ public:
     uint16_t GetUndoKind() const;
     uint16_t GetRedoKind() const;
     int16_t ClearUndoHistory();
+    // Makes the current step one with the step before it: undo and redo take both.
+    void JoinUndoWithPrevious();
+    // Undoes the current step without messages and forgets it (a failed operation's own step).
+    int16_t RollBackStep();
 
     // Editing (CdataNBaseEdit.cpp). Positions are visible positions under sentence numbering and byte
     // offsets under line numbering; the operations with "Undo" in their names, the selection, split,
@@ -335,6 +348,7 @@ private:
     void ColourWithoutEngineData(const int16_t* spanList);
     void ColourSpan(uint16_t side, int32_t start, int32_t length, uint16_t colour);
 
+    int16_t UndoStep(bool quiet);
     std::unique_ptr<CdataNUndo> NewUndoRecord();
     void EmptyRecord(CdataNUndo& record);
     int16_t DeleteLines(int32_t first, int32_t last);
@@ -363,6 +377,7 @@ private:
     CdataNEditLink* m_pOwnerEditor = nullptr;
     uint16_t m_wPaneMode = 1;
     std::unique_ptr<CdataNIoLink> m_pIo;
+    std::unique_ptr<CdataNClip> m_pClip;
     std::unique_ptr<CdataNWio> m_pWio;
     std::unique_ptr<CeditNColor> m_pColor;
     uint16_t m_wFlags = 0;

@@ -900,13 +900,15 @@ int16_t CdataNBase::PasteSentences(int32_t index, int32_t position, uint16_t sid
     SetModified();
     FlushCurSent();
     if (m_pCurUndo == nullptr) return kNNoMemory;
-    const auto fail = [&](int16_t status) {
-        ClearUndoHistory();
-        return status;
-    };
     const int32_t n = m_pIo->SegmentText(text, length, segmentation);
     std::string body(text, strnlen(text, static_cast<size_t>(std::max(length, 0))));
     const int32_t line = LineOf(index, numbering);
+    // A failed paste is no step: what it removed comes back and the position steps back over it.
+    bool removedEmpty = false;
+    const auto fail = [&](int16_t status) {
+        if (removedEmpty) InsertEntriesFrom(line - 1, m_pCurUndo->m_pFirst.get());
+        return FailStep(status);
+    };
     const bool asEntries = !IsXmlOrg() && ((mode == 3 && n > 1) || (mode != 3 && mode != -1));
     if (IsXmlOrg() && n > 1) {
         // An XML original keeps its entries: the pasted lines become one text.
@@ -922,6 +924,7 @@ int16_t CdataNBase::PasteSentences(int32_t index, int32_t position, uint16_t sid
         if (replaceEmpty) {
             RecordLines(kKindPaste, line, line, index, position, side, numbering);
             r = DeleteSent(line, kNNumberLine);
+            removedEmpty = r == kNOk;
             after = line - 1;
         } else {
             // Nothing is replaced: undoing removes the new entries only.
@@ -931,9 +934,9 @@ int16_t CdataNBase::PasteSentences(int32_t index, int32_t position, uint16_t sid
         if (r != kNOk) return fail(r);
         const auto bodyLength = static_cast<int32_t>(body.size());
         int32_t filled = 0;
-        if (mode == 0 || mode == 1) filled = m_pIo->LoadLine(bodyLength, body.c_str(), after, 0, kNNumberLine);
-        else if (mode == 2) filled = m_pIo->LoadPair(bodyLength, body.c_str(), after, 0, kNNumberLine, 0);
-        else filled = m_pIo->LoadText(bodyLength, body.c_str(), after, kNNumberLine, kNSideOrg, segmentation, 0);
+        if (mode == 0 || mode == 1) filled = m_pIo->PasteLineEntries(bodyLength, body.c_str(), after, 0, kNNumberLine);
+        else if (mode == 2) filled = m_pIo->PastePairEntries(bodyLength, body.c_str(), after, 0, kNNumberLine, 0);
+        else filled = m_pIo->PasteTextEntries(bodyLength, body.c_str(), after, kNNumberLine, kNSideOrg, segmentation, 0);
         if (filled < 1) return fail(kNBadArg);
         m_pCurUndo->SetFirst(kKindPaste, after + 1, after + filled);
         const int32_t lastLine = after + filled;

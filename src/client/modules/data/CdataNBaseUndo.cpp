@@ -42,6 +42,7 @@ void CdataNBase::EmptyRecord(CdataNUndo& record)
     record.Create();
     record.SetFirst(0, -1, -1);
     record.SetSecond(0, -1, -1);
+    record.m_bJoinPrev = false;
 }
 
 void CdataNBase::BeginUndo()
@@ -294,15 +295,15 @@ int16_t CdataNBase::PrepareRedo(CdataNUndo& undo, CdataNUndo& redo)
     return r;
 }
 
-int16_t CdataNBase::Undo()
+int16_t CdataNBase::UndoStep(bool quiet)
 {
     if (m_pOwnerWnd == nullptr || m_pOwnerEditor == nullptr || m_pCurUndo == nullptr) return kNBadArg;
     CdataNUndo& record = *m_pCurUndo;
     if (record.m_wKind == 0) {
-        CmsgApi::Shared().Display(kTypeWarning, kMsgNothingToUndo);
+        if (!quiet) CmsgApi::Shared().Display(kTypeWarning, kMsgNothingToUndo);
         return kNBadArg;
     }
-    m_pOwnerWnd->TakeFocus();
+    if (!quiet) m_pOwnerWnd->TakeFocus();
     FlushCurSent();
     int16_t r = PushRedoRecord();
     if (r != kNOk) return r;
@@ -332,7 +333,7 @@ int16_t CdataNBase::Undo()
     // A failed restore leaves the position where it was.
     if (r == kNOk) StepUndoBack();
     m_pOwnerEditor->ClearTempMark();
-    CmsgApi::Shared().Display(kTypeStatus, kMsgUndone);
+    if (!quiet) CmsgApi::Shared().Display(kTypeStatus, kMsgUndone);
     return r;
 }
 
@@ -366,14 +367,49 @@ void CdataNBase::PopRedoRecord()
     StepUndoForward();
 }
 
+int16_t CdataNBase::Undo()
+{
+    const bool joined = m_pCurUndo && m_pCurUndo->m_bJoinPrev;
+    int16_t r = UndoStep(false);
+    if (r == kNOk && joined) r = UndoStep(true);
+    return r;
+}
+
+void CdataNBase::JoinUndoWithPrevious()
+{
+    if (!m_bUndoPosSet || m_pCurUndo == nullptr || m_undoPos == m_undoList.begin()) return;
+    if (std::prev(m_undoPos) == m_undoList.begin()) return;  // the base record is never undone
+    m_pCurUndo->m_bJoinPrev = true;
+}
+
+int16_t CdataNBase::RollBackStep()
+{
+    const int16_t r = UndoStep(true);
+    if (r != kNOk) return r;
+    // The step is gone for good: nothing to redo, and no record after the position.
+    if (!m_redoList.empty()) m_redoList.pop_back();
+    if (m_redoList.empty()) {
+        auto record = NewUndoRecord();
+        if (record) m_redoList.push_back(std::move(record));
+    }
+    if (m_bUndoPosSet && std::next(m_undoPos) != m_undoList.end()) m_undoList.erase(std::next(m_undoPos), m_undoList.end());
+    return kNOk;
+}
+
 int16_t CdataNBase::Redo()
 {
     if (m_redoList.empty() || m_redoList.back()->m_wKind == 0) {
         CmsgApi::Shared().Display(kTypeWarning, kMsgNothingToRedo);
         return kNBadArg;
     }
-    const int16_t r = RedoLines(*m_redoList.back());
+    int16_t r = RedoLines(*m_redoList.back());
     PopRedoRecord();
+    // A step joined to the one just redone is redone with it.
+    if (r == kNOk && m_bUndoPosSet && std::next(m_undoPos) != m_undoList.end() && (*std::next(m_undoPos))->m_bJoinPrev &&
+        !m_redoList.empty() && m_redoList.back()->m_wKind != 0) {
+        r = RedoLines(*m_redoList.back());
+        PopRedoRecord();
+    }
     if (m_pOwnerEditor) m_pOwnerEditor->ClearTempMark();
     if (r != kNBadArg) CmsgApi::Shared().Display(kTypeStatus, kMsgRedone);
     return r;

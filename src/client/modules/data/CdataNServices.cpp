@@ -65,19 +65,19 @@ int32_t CdataNIoStandIn::InsertLines(const char* text, int32_t length, int32_t p
     return n > 0 ? n : -1;
 }
 
-int32_t CdataNIoStandIn::LoadLine(int32_t length, const char* text, int32_t position, int16_t /*lineFlag*/,
+int32_t CdataNIoStandIn::PasteLineEntries(int32_t length, const char* text, int32_t position, int16_t /*lineFlag*/,
                                   uint16_t numbering)
 {
     return InsertLines(text, length, position, numbering, false);
 }
 
-int32_t CdataNIoStandIn::LoadPair(int32_t length, const char* text, int32_t position, int16_t /*kind*/,
+int32_t CdataNIoStandIn::PastePairEntries(int32_t length, const char* text, int32_t position, int16_t /*kind*/,
                                   uint16_t numbering, int16_t /*commaFlag*/)
 {
     return InsertLines(text, length, position, numbering, true);
 }
 
-int32_t CdataNIoStandIn::LoadText(int32_t length, const char* text, int32_t position, uint16_t numbering,
+int32_t CdataNIoStandIn::PasteTextEntries(int32_t length, const char* text, int32_t position, uint16_t numbering,
                                   uint16_t /*side*/, int16_t /*option*/, int16_t /*progress*/)
 {
     return InsertLines(text, length, position, numbering, false);

@@ -33,17 +33,17 @@ public:
     // pair text, or running text cut into sentences. Each answers the entries filled or inserted,
     // below 1 on failure; an importer without them refuses.
     virtual int32_t SegmentText(const char* /*text*/, int32_t /*length*/, int16_t /*flag*/) { return 0; }
-    virtual int32_t LoadLine(int32_t /*length*/, const char* /*text*/, int32_t /*position*/, int16_t /*lineFlag*/,
+    virtual int32_t PasteLineEntries(int32_t /*length*/, const char* /*text*/, int32_t /*position*/, int16_t /*lineFlag*/,
                              uint16_t /*numbering*/)
     {
         return -1;
     }
-    virtual int32_t LoadPair(int32_t /*length*/, const char* /*text*/, int32_t /*position*/, int16_t /*kind*/,
+    virtual int32_t PastePairEntries(int32_t /*length*/, const char* /*text*/, int32_t /*position*/, int16_t /*kind*/,
                              uint16_t /*numbering*/, int16_t /*commaFlag*/)
     {
         return -1;
     }
-    virtual int32_t LoadText(int32_t /*length*/, const char* /*text*/, int32_t /*position*/, uint16_t /*numbering*/,
+    virtual int32_t PasteTextEntries(int32_t /*length*/, const char* /*text*/, int32_t /*position*/, uint16_t /*numbering*/,
                              uint16_t /*side*/, int16_t /*option*/, int16_t /*progress*/)
     {
         return -1;
@@ -64,10 +64,10 @@ public:
     // Plain stand-ins of the segmenter and loaders: a sentence is a non-empty line; pair text is a
     // line "original<TAB>translation".
     int32_t SegmentText(const char* text, int32_t length, int16_t flag) override;
-    int32_t LoadLine(int32_t length, const char* text, int32_t position, int16_t lineFlag, uint16_t numbering) override;
-    int32_t LoadPair(int32_t length, const char* text, int32_t position, int16_t kind, uint16_t numbering,
+    int32_t PasteLineEntries(int32_t length, const char* text, int32_t position, int16_t lineFlag, uint16_t numbering) override;
+    int32_t PastePairEntries(int32_t length, const char* text, int32_t position, int16_t kind, uint16_t numbering,
                      int16_t commaFlag) override;
-    int32_t LoadText(int32_t length, const char* text, int32_t position, uint16_t numbering, uint16_t side,
+    int32_t PasteTextEntries(int32_t length, const char* text, int32_t position, uint16_t numbering, uint16_t side,
                      int16_t option, int16_t progress) override;
 
 private:

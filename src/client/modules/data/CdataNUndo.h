@@ -34,4 +34,6 @@ public:
     int32_t m_nCaretPos = 0;
     uint16_t m_wCaretSide = 0;
     uint16_t m_wCaretNumbering = 0;
+    // Undone and redone together with the step before it (a paste over a selection and its deletion).
+    bool m_bJoinPrev = false;
 };

@@ -923,3 +923,69 @@ int32_t CdataNIo::SaveXML(const char* /*path*/, const char* encodingName, int32_
     if (encodingName != nullptr) m_strXmlEncoding = encodingName;
     return kFailed;
 }
+
+// ---------------------------------------------------------------------------------------------
+// Paste into new entries
+
+int32_t CdataNIo::PasteLineOf(int32_t position, uint16_t numbering) const
+{
+    if (position < 1) return 0;
+    if (numbering != kNNumberSent) return std::min(position, m_pDoc->GetLineCount());
+    return position > m_pDoc->GetSentCount() ? m_pDoc->GetLineCount() : m_pDoc->SentToLine(position);
+}
+
+int32_t CdataNIo::PasteLineEntries(int32_t length, const char* text, int32_t position, int16_t lineFlag,
+                                   uint16_t numbering)
+{
+    if (m_pDoc == nullptr || text == nullptr || length <= 0) return kFailed;
+    const uint16_t side = lineFlag == 1 ? kNSideTrn : kNSideOrg;
+    int32_t at = PasteLineOf(position, numbering);
+    int32_t count = 0;
+    for (const std::string& l : SplitTextLines(std::string(text, static_cast<size_t>(length)))) {
+        if (l.empty()) continue;
+        const std::string org = side == kNSideOrg ? l : std::string();
+        const std::string trn = side == kNSideTrn ? l : std::string();
+        const int16_t r = m_pDoc->InsertSent(at, org.c_str(), trn.c_str(), MakeEntryHeader(0, 0, 0, 0, 0, -1), nullptr,
+                                             kNNumberLine, 1);
+        if (r & 0x8000) return count > 0 ? count : r;
+        ++at;
+        ++count;
+    }
+    return count;
+}
+
+int32_t CdataNIo::PastePairEntries(int32_t length, const char* text, int32_t position, int16_t /*kind*/,
+                                   uint16_t numbering, int16_t /*commaFlag*/)
+{
+    if (m_pDoc == nullptr || text == nullptr || length <= 0) return kFailed;
+    const std::vector<std::string> lines = SplitTextLines(std::string(text, static_cast<size_t>(length)));
+    int32_t at = PasteLineOf(position, numbering);
+    int32_t count = 0;
+    for (size_t i = 0; i < lines.size(); i += 2) {
+        const std::string& org = lines[i];
+        const std::string trn = i + 1 < lines.size() ? lines[i + 1] : std::string();
+        if (org.empty() && trn.empty()) continue;
+        const uint16_t flags = trn.empty() ? 0 : 3;
+        const int16_t r = m_pDoc->InsertSent(at, org.c_str(), trn.c_str(), MakeEntryHeader(flags, 0, 0, 0, 0, -1), nullptr,
+                                             kNNumberLine, 1);
+        if (r & 0x8000) return count > 0 ? count : r;
+        ++at;
+        ++count;
+    }
+    return count;
+}
+
+int32_t CdataNIo::PasteTextEntries(int32_t length, const char* text, int32_t position, uint16_t numbering,
+                                   uint16_t side, int16_t option, int16_t progress)
+{
+    if (m_pDoc == nullptr || text == nullptr || length <= 0) return kFailed;
+    const bool english = (m_pDoc->IsEJ() != 0) != (side == kNSideTrn);
+    std::vector<char> converted(static_cast<size_t>(length) * 8 + 1);
+    const std::string buffer(converted.data(),
+                             static_cast<size_t>(ToHalfWidth(converted.data(), text, length, english ? 1 : 0, 0)));
+    auto seg = MakeSegmenter(english, option);
+    seg->Segment(buffer.data(), static_cast<int32_t>(buffer.size()));
+    if (seg->SawJisInput()) return 0;
+    int32_t sentences = 0;
+    return InsertSentences(buffer, *seg, PasteLineOf(position, numbering), english, 0, sentences, progress);
+}

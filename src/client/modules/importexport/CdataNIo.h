@@ -63,7 +63,19 @@ public:
     int16_t BuildTagPhrases(int32_t index, uint16_t numbering) override;
 
     // The number of sentences the text splits into, in the document's direction.
-    int32_t SegmentText(const char* text, int32_t length, int16_t lineBreakMode);
+    int32_t SegmentText(const char* text, int32_t length, int16_t lineBreakMode) override;
+
+    // What a paste asks of the importer: new entries after `position` (a line, or a sentence with
+    // sentence numbering) from a text in memory, each answering the entries inserted or a negative
+    // code. Lines become one entry each on the original side (lineFlag 1: the translation side);
+    // pair text is alternating original and translation lines; running text is cut into sentences
+    // as the text import cuts it. The document's entries are never filled or removed.
+    int32_t PasteLineEntries(int32_t length, const char* text, int32_t position, int16_t lineFlag,
+                             uint16_t numbering) override;
+    int32_t PastePairEntries(int32_t length, const char* text, int32_t position, int16_t kind, uint16_t numbering,
+                             int16_t commaFlag) override;
+    int32_t PasteTextEntries(int32_t length, const char* text, int32_t position, uint16_t numbering, uint16_t side,
+                             int16_t option, int16_t progress) override;
 
     // Running text, from memory (length 1 or more) or the file named by text (length 0 or less), cut
     // into sentences. line below 1 loads into a fresh document; relative 1 makes line a sentence
@@ -123,6 +135,7 @@ private:
     int32_t InsertSentences(const std::string& text, CSegMgrBase& seg, int32_t at, bool english, int16_t transSide,
                             int32_t& sentences, int16_t progress);
     int32_t ToLine(int32_t line, int16_t relative) const;
+    int32_t PasteLineOf(int32_t position, uint16_t numbering) const;
     bool RemoveEmptySentence();
     void RestoreEmptySentence();
     int32_t ReadLines(int32_t length, const char* text, std::vector<std::string>& lines, std::string& raw);

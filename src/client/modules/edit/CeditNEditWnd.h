@@ -1,0 +1,89 @@
+#pragma once
+
+#include "modules/edit/CeditNWxSurface.h"
+#include "modules/edit/CtaMiroEdit.h"
+#include "modules/edit/IeditNWindow.h"
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include <wx/timer.h>
+#include <wx/window.h>
+
+class wxMenu;
+
+// The wx window of a pair editor: it owns its drawing surface and forwards every event to the edit
+// control, which holds all the logic. Characters arrive as the toolkit's character events with
+// their Unicode value (what the input method commits comes the same way) and the edit control turns
+// them into Shift-JIS. The parent is the view whose client area the panes share.
+class CeditNEditWnd : public wxWindow, public IeditNWindow
+{
+public:
+    CeditNEditWnd(wxWindow* parent, CtaMiroEdit& edit);
+    ~CeditNEditWnd() override;
+
+    CeditNWxSurface& GetWxSurface() { return *m_surface; }
+    CtaMiroEdit& GetEdit() { return m_edit; }
+
+    // IeditNWindow
+    IeditNSurface* GetSurface() override { return m_surface.get(); }
+    void GetOwnerClientSize(int32_t& width, int32_t& height) override;
+    int32_t GetScrollBarWidth() override;
+    void Move(int32_t x, int32_t y, int32_t width, int32_t height, bool repaint) override;
+    bool IsShown() override { return wxWindow::IsShown(); }
+    void SetFocus() override { wxWindow::SetFocus(); }
+    bool IsShiftDown() override;
+    bool IsControlDown() override;
+    int32_t GetWheelLines() override { return 3; }
+    void CaptureMouse() override;
+    void ReleaseMouse() override;
+    bool HasCapture() override { return wxWindow::HasCapture(); }
+    void StartTimer(int32_t id, int32_t milliseconds) override;
+    void StopTimer(int32_t id) override;
+    void SetCursor(DeditNCursor cursor) override;
+    void SetImeOpen(bool /*open*/) override {}
+    void SetDocModified(bool modified) override { m_modified = modified; }
+    bool IsDocModified() const { return m_modified; }
+
+    // The wx cursor of each of the display's cursor kinds.
+    static wxStockCursor StockCursorOf(DeditNCursor cursor);
+    // The editor's key code of a wx key, -1 for a key it does not take.
+    static int32_t KeyCodeOf(int wxKey);
+
+private:
+    void OnPaint(wxPaintEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+    void OnChar(wxKeyEvent& event);
+    void OnMouse(wxMouseEvent& event);
+    void OnScroll(wxScrollWinEvent& event);
+    void OnFocus(wxFocusEvent& event);
+    void OnTimer(wxTimerEvent& event);
+    void OnSetCursor(wxSetCursorEvent& event);
+    void OnCaptureLost(wxMouseCaptureLostEvent& event);
+    void OnMenu(wxCommandEvent& event);
+
+    CtaMiroEdit& m_edit;
+    std::unique_ptr<CeditNWxSurface> m_surface;
+    wxTimer m_timer;
+    bool m_modified = false;
+};
+
+// Context menus of the edit control from the program's resource file (edit_menus.xrc): menus 700,
+// 701, 705, 818 and 819, with each item's resource name mapped to its command id.
+class CeditNEditMenus
+{
+public:
+    // Loads the resource file once; false when it cannot be read.
+    static bool Load(const std::string& path);
+    // The command id of an item's resource name, 0 when unknown.
+    static int32_t CommandOf(const std::string& name);
+    // The menu of a resource id with items disabled and removed; null when there is none.
+    static std::unique_ptr<wxMenu> Make(int32_t menuId, const std::set<int32_t>& disabled,
+                                        const std::set<int32_t>& removed);
+    // Shows it at a point of the window; the command chosen, 0 for none.
+    static int32_t Track(wxWindow& window, int32_t menuId, const std::set<int32_t>& disabled,
+                         const std::set<int32_t>& removed, int32_t x, int32_t y);
+};

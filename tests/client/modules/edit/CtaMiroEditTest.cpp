@@ -1,0 +1,157 @@
+// The edit control: command table, refusal while translating, context menus and paragraphs.
+#include "EditorFixture.h"
+
+#include "notifex/CmsgRecordingDisplay.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+CeditNRecordingFactory& Rec(EditorRig& rig, EeditNFactory f)
+{
+    return dynamic_cast<CeditNRecordingFactory&>(*rig.edit.GetFactory(f));
+}
+
+TEST(CtaMiroEdit, CommandTableRoutesEachIdToItsFactory)
+{
+    struct Case
+    {
+        int32_t id;
+        EeditNFactory factory;
+        std::vector<std::pair<int, int32_t>> words;  // word index, value; empty: no block
+    };
+    const Case cases[] = {
+        {57634, EeditNFactory::kEdit, {}},
+        {36004, EeditNFactory::kFind, {}},
+        {36053, EeditNFactory::kFind, {}},
+        {36022, EeditNFactory::kTrs, {}},
+        {36062, EeditNFactory::kAttr, {}},
+        {36130, EeditNFactory::kTrm, {}},
+        {36034, EeditNFactory::kTdic, {{0, 0x00010001}, {6, 0}, {10, 0}}},
+        {36231, EeditNFactory::kEdit, {{2, 2}}},
+        {36255, EeditNFactory::kEdit, {{2, 5}}},
+        {37000, EeditNFactory::kEdit, {{2, -1}}},
+        {36139, EeditNFactory::kTrs, {{2, 1}}},
+        {36171, EeditNFactory::kTrs, {{2, 1}, {3, 0}}},
+    };
+    for (const Case& c : cases) {
+        EditorRig rig;
+        EXPECT_TRUE(rig.edit.OnCommand(c.id)) << c.id;
+        auto& calls = Rec(rig, c.factory).calls;
+        ASSERT_EQ(calls.size(), 1u) << c.id;
+        EXPECT_EQ(calls[0].id, c.id);
+        EXPECT_EQ(calls[0].hasParam, !c.words.empty()) << c.id;
+        for (auto [i, v] : c.words) EXPECT_EQ(calls[0].param.words[static_cast<size_t>(i)], v) << c.id << " word " << i;
+    }
+    // Beyond the 31st bookmark category there is no handler.
+    EditorRig rig;
+    EXPECT_FALSE(rig.edit.OnCommand(36281));
+}
+
+TEST(CtaMiroEdit, TranslationCommandsAreRemembered)
+{
+    EditorRig rig;
+    rig.edit.OnCommand(36057);
+    EXPECT_EQ(rig.edit.GetLastTrsCommand(), 36057);
+    rig.edit.OnCommand(36145);
+    EXPECT_EQ(rig.edit.GetLastTrsCommand(), 36145);
+}
+
+TEST(CtaMiroEdit, InputIsRefusedWhileTranslating)
+{
+    CmsgScopedRecorder rec;
+    EditorRig rig;
+    rig.Fill({{"abc", ""}});
+    rig.view.translating = true;
+    rig.edit.OnCharMsg(U'x');
+    rig.edit.OnKeyDownMsg(2);  // Backspace
+    rig.edit.OnLButtonDownMsg(60, 10);
+    EXPECT_EQ(rig.Org(1), "abc");
+    EXPECT_FALSE(rig.window.capture);
+    ASSERT_FALSE(rec->Shown().empty());
+    EXPECT_EQ(rec->Shown().back().type, 0x2000u);
+    EXPECT_TRUE(Rec(rig, EeditNFactory::kTrs).calls.empty());
+    rig.edit.OnKeyDownMsg(CtaMiroEdit::kKeyEscape);
+    ASSERT_EQ(Rec(rig, EeditNFactory::kTrs).calls.size(), 1u);
+    EXPECT_EQ(Rec(rig, EeditNFactory::kTrs).calls[0].id, 36022);
+    rig.view.translating = false;
+    rig.edit.SetCaretPos(1, 3, 0, int16_t{0}, int16_t{1}, int16_t{0});
+    rig.edit.OnCharMsg(U'x');
+    EXPECT_EQ(rig.Org(1), "abcx");
+}
+
+TEST(CtaMiroEdit, ContextMenusByAreaAndState)
+{
+    EditorRig rig(true);  // an EJ control
+    rig.Fill({{"one", "eins"}, {"two", "zwei"}});
+    rig.edit.ShowContextMenu(10, 10, 1, 0, 4);
+    ASSERT_EQ(rig.view.menus.back(), 818);
+    EXPECT_TRUE(rig.view.removed.count(36167)) << "claim translation only in the Tesk edition";
+    rig.view.edition = "TESK";
+    rig.edit.ShowContextMenu(10, 10, 1, 0, 4);
+    EXPECT_FALSE(rig.view.removed.count(36167));
+
+    rig.edit.ShowContextMenu(100, 10, 1, 0, 0);
+    EXPECT_EQ(rig.view.menus.back(), 700);
+    for (int32_t id : {57635, 57634, 36050, 57637, 57643, 57644, 38150, 38168})
+        EXPECT_TRUE(rig.view.disabled.count(id)) << id;
+    rig.edit.SelectRange(1, 0, 0, 1, 2, 0, 0);
+    rig.board.PutForeignText("x");
+    rig.edit.ShowContextMenu(100, 10, 1, 0, 0);
+    EXPECT_FALSE(rig.view.disabled.count(57634));
+    EXPECT_FALSE(rig.view.disabled.count(57637));
+
+    // Align mode uses its own menu; a chosen item runs.
+    rig.edit.OnCommand(38140);
+    EXPECT_TRUE(rig.edit.IsAlignMode());
+    EXPECT_EQ(rig.view.hides, 1);
+    rig.edit.ToggleOrgBlock(1);
+    rig.edit.ToggleOrgBlock(2);
+    rig.view.answer = 38157;
+    rig.edit.ShowContextMenu(100, 10, 1, 0, 0);
+    EXPECT_EQ(rig.view.menus.back(), 705);
+    EXPECT_EQ(rig.Org(1), "two") << "the swap ran";
+}
+
+TEST(CtaMiroEdit, RightDragShowsNoMenu)
+{
+    EditorRig rig;
+    rig.Fill({{"one", "eins"}});
+    rig.edit.OnRButtonDownMsg(100, 10);
+    rig.edit.OnMouseMoveMsg(130, 10, false);
+    rig.edit.OnRButtonUpMsg(130, 10);
+    EXPECT_TRUE(rig.view.menus.empty());
+    rig.edit.OnRButtonDownMsg(100, 10);
+    rig.edit.OnRButtonUpMsg(100, 10);
+    EXPECT_EQ(rig.view.menus.size(), 1u);
+}
+
+TEST(CtaMiroEdit, ParagraphTextGrowsToFit)
+{
+    EditorRig rig;
+    const std::string longText(3000, 'w');
+    rig.Fill({{longText, ""}, {"end\n", ""}, {"next", ""}});
+    int32_t first = 1;
+    std::string text;
+    EXPECT_EQ(rig.edit.GetParagraphText(0, first, 3, text), 0);
+    EXPECT_EQ(text, longText + "end\n");
+    EXPECT_EQ(first, 3);
+    EXPECT_EQ(rig.edit.GetParagraphText(2, first, 3, text), -1);
+}
+
+TEST(CtaMiroEdit, OneSideEditsAndBookmarks)
+{
+    CmsgScopedRecorder rec;
+    EditorRig rig;
+    rig.Fill({{"one", "eins"}, {"two", "zwei"}});
+    rig.edit.SetCaretPos(2, 0, 0, int16_t{1}, int16_t{1}, int16_t{0});
+    rig.edit.EditOneSide(2);  // Backspace on one side: the translation joins the one above
+    EXPECT_EQ(rig.Org(2), "two");
+    EXPECT_NE(rig.Trn(1), "eins");
+    rig.edit.SetBookmarkRange(1, 2, true);
+    EXPECT_TRUE(rig.doc->IsInCurCategory(1, 1));
+    EXPECT_TRUE(rig.doc->IsInCurCategory(2, 1));
+    EXPECT_EQ(rig.view.bookmarkRefreshes, 1);
+}
+
+}  // namespace
