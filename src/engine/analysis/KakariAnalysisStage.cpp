@@ -16,6 +16,19 @@ void KakariAnalysisStage::PrepareRules(DictionarySetStage& dictionaries)
 PhraseNode* KakariAnalysisStage::Analyze(JEJob& job, BData* result, int mode, bool segmented, bool paired,
                                          const PhraseSpanList& spans)
 {
+    // The caller's segmentation node carries the target template, not words of the sentence: it
+    // takes no part in the analysis.
+    BData** link = &result;
+    while (*link != nullptr) {
+        BData* node = *link;
+        if ((node->flags & BData::kCallerSegment) == 0) {
+            link = &node->next;
+            continue;
+        }
+        *link = node->next;
+        node->next = nullptr;
+        FreeNodeTree(node);
+    }
     return m_analyzer.Analyze(job.workingText, result, mode, 0, segmented, paired, spans);
 }
 

@@ -48,7 +48,7 @@ TEST_F(EngineInterfaceTest, SmallDataFolderTranslatesEndToEndThroughTheStandins)
 TEST_F(EngineInterfaceTest, InitInstallsTheBuiltinEntriesAndTranslatesThroughThePhraseRecords)
 {
     WriteDataFolder(m_dir, {{Sjis("契約"), "N", nullptr, {"contract"}}}, {}, {});
-    SetEngineStagesFactory(MakeStandinStages);
+    SetEngineStagesFactory(MakeLibraryStages);
     InitEngine();
     EXPECT_TRUE(BuiltinRulesInstalled());
     ASSERT_NE(GetBuiltinEntry(kBuiltinTemplate), nullptr);
