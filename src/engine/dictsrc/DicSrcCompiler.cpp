@@ -138,6 +138,7 @@ public:
     }
 
     int RunSource(const DicSrcReport& report, DicSrcStats& stats);
+    int RunLine();
     int RunWordList(bool comma, const DicSrcReport& report, DicSrcStats& stats);
     DicSrcChecker& Checker() { return m_checker; }
 
@@ -228,6 +229,8 @@ private:
     std::string m_line;
     std::size_t m_pos = 0;
     std::size_t m_errorPosition = std::string::npos;
+    // Source lines are read 1,024 bytes at a time; a registration line, limited by its caller, whole.
+    std::size_t m_readSize = kReadSize;
     bool m_eof = false;
     bool m_endAfterLine = false;
     bool m_noCodeLists = false;
@@ -263,13 +266,13 @@ bool Compiler::ReadLine()
         m_eof = true;
         return false;
     }
-    char buffer[kReadSize];
-    if (!dicsrc_read_line(buffer, sizeof buffer, m_file)) {
+    char buffer[2 * kReadSize];
+    if (!dicsrc_read_line(buffer, m_readSize, m_file)) {
         m_eof = true;
         return false;
     }
     ++m_lineNumber;
-    if (dicsrc_line_cut(buffer, sizeof buffer)) {
+    if (dicsrc_line_cut(buffer, m_readSize)) {
         // Skip the rest of the physical line, however long, and fail the entry at its cut.
         for (int c = std::fgetc(m_file); c != EOF && c != '\n' && c != '\r'; c = std::fgetc(m_file)) {
         }
@@ -1266,6 +1269,19 @@ int Compiler::RunSource(const DicSrcReport& report, DicSrcStats& stats)
     return 0;
 }
 
+int Compiler::RunLine()
+{
+    m_readSize = 2 * kReadSize;
+    DicSrcStats stats;
+    try {
+        if (!ParseEntry(stats))
+            return 0;
+        return IsDuplicate() ? 2 : 1;
+    } catch (const DicSrcChecker::ErrorExit&) {
+        return -1;
+    }
+}
+
 int Compiler::RunWordList(bool comma, const DicSrcReport& report, DicSrcStats& stats)
 {
     stats.totalLines = dicsrc_count_lines(m_file);
@@ -1396,6 +1412,20 @@ int dicsrc_compile_word_list(const std::string& sourceName, std::FILE* file, boo
     const int result = compiler.RunWordList(comma, report, local);
     if (stats)
         *stats = local;
+    return result;
+}
+
+int dicsrc_compile_line(const std::string& line, JDBase* dictionary, DicSrcArea* area)
+{
+    if (!area)
+        return -1;
+    std::string text = line;
+    std::FILE* file = fmemopen(text.data(), text.size(), "r");
+    if (!file)
+        return text.find_first_not_of(" \t\r\n") == std::string::npos ? 0 : -1;
+    Compiler compiler("", file, nullptr, dictionary, area, false);
+    const int result = compiler.RunLine();
+    std::fclose(file);
     return result;
 }
 

@@ -46,6 +46,11 @@ int dicsrc_compile_word_list(const std::string& sourceName, std::FILE* file, boo
 int dicsrc_recheck_merge(const std::string& sourceName, JDFile& source, JDFile& target, std::ostream* log,
                          const DicSrcProgress& progress, DicSrcStats* stats);
 
+// Compiles one registration line («*かく/V/ +1が 2を =1 write/V/ 2») into area, merged with the
+// entries dictionary holds under its headword: 1 an entry, 0 nothing (a blank or comment line), 2
+// its translation is stored already, -1 the line does not compile.
+int dicsrc_compile_line(const std::string& line, JDBase* dictionary, DicSrcArea* area);
+
 // The report of a compile into a dictionary: stores every accepted entry (dicsrc_store_entries) and
 // answers what progress answers (0 without one). A refused store counts as an error of the log.
 DicSrcReport dicsrc_store_report(JDFile* target, DicSrcProgress progress);
