@@ -3,7 +3,9 @@
 //   (a) compiling the source file into a new dictionary with a Patricia index;
 //   (b) adding the same keys with a minimal body straight to a new dictionary;
 //   (c) reading the source and splitting it into entries.
-// It prints entries per second, the sizes, and the ratio a/b.
+// It prints entries per second, the sizes, and the ratio a/b. On the compiled dictionary it then
+// times egdic_decompile and a whole-dictionary retrieval through egdic_retrieve_first/next, with
+// and without text, each against a plain JDFileScan over the same file in the same run.
 // Usage: bench_dict_compile [edict file] [work folder]
 
 #include <cctype>
@@ -22,6 +24,7 @@
 #include "dict/JDRecord.h"
 #include "dict/JDToken.h"
 #include "dictsrc/JDLexer.h"
+#include "dictsvc/EGDic.h"
 
 namespace {
 
@@ -264,5 +267,54 @@ int main(int argc, char** argv)
     std::printf("(c) read+split:%10.0f entries/s  %.2f s  %zu entries\n", split / readSeconds, readSeconds, split);
     // Throughput ratio: the compiler's rate against the plain add's rate.
     std::printf("a/b (compile rate / direct rate): %.2f\n", directSeconds / compileSeconds);
+
+    // The dictionary interface over the compiled dictionary, against a plain scan of its records.
+    start = std::chrono::steady_clock::now();
+    size_t scanned = 0;
+    {
+        JDFile dict;
+        if (!dict.Open(compiled, "R", 0, false, 0))
+            return 1;
+        JDFileScan scan;
+        scan.Start(dict);
+        JDRecord record;
+        while (scan.Next(record))
+            scanned += record.IsWordEntry() ? 1 : 0;
+    }
+    const double scanSeconds = Seconds(start);
+    start = std::chrono::steady_clock::now();
+    const int decompiled = egdic_decompile(compiled.c_str(), (folder / "decompiled.txt").string().c_str(), 1, nullptr, nullptr);
+    const double decompileSeconds = Seconds(start);
+    if (decompiled != 0) {
+        std::fprintf(stderr, "egdic_decompile answered %d\n", decompiled);
+        return 1;
+    }
+    auto retrieve = [&](bool withText, size_t& lines) {
+        EGDicHandle* handle = nullptr;
+        lines = 0;
+        if (egdic_open(compiled.c_str(), 1, &handle) != 0)
+            return -1.0;
+        const auto begin = std::chrono::steady_clock::now();
+        EGDicItem item{};
+        EGDicItem* out = withText ? &item : nullptr;
+        for (int r = egdic_retrieve_first(handle, nullptr, 0, 1, out); r == 0; r = egdic_retrieve_next(handle, out))
+            ++lines;
+        const double seconds = Seconds(begin);
+        egdic_close(handle);
+        return seconds;
+    };
+    size_t withLines = 0;
+    size_t withoutLines = 0;
+    const double withSeconds = retrieve(true, withLines);
+    const double withoutSeconds = retrieve(false, withoutLines);
+    std::printf("(s) plain scan:   %10.0f entries/s  %.2f s  %zu entries\n", scanned / scanSeconds, scanSeconds, scanned);
+    std::printf("(d) decompile:    %10.0f entries/s  %.2f s  %ju bytes\n", scanned / decompileSeconds, decompileSeconds,
+                Size((folder / "decompiled.txt").string()));
+    std::printf("(r) retrieve text:%10.0f lines/s    %.2f s  %zu lines\n", withLines / withSeconds, withSeconds, withLines);
+    std::printf("(n) retrieve keys:%10.0f lines/s    %.2f s  %zu steps\n", withoutLines / withoutSeconds, withoutSeconds,
+                withoutLines);
+    std::printf("d/s (decompile rate / plain scan rate): %.3f\n", scanSeconds / decompileSeconds);
+    std::printf("r/s (retrieval with text / plain scan): %.3f\n", scanSeconds / withSeconds);
+    std::printf("n/s (retrieval without text / plain scan): %.3f\n", scanSeconds / withoutSeconds);
     return 0;
 }

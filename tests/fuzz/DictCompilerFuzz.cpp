@@ -1,8 +1,9 @@
 // Feeds arbitrary bytes to both dictionary compilers and the line checkers: as source text
 // (Shift-JIS and UTF-8), as tab- and comma-separated word lists, and as a source file (Shift-JIS,
 // UTF-8 and UTF-16) compiled into a dictionary. The first byte chooses the form. The same text
-// goes through the two line checkers and the checking compiler (entry form and word list, each
-// accepted entry written back as text; for a file, stored into the dictionary and merged again).
+// goes through the two line checkers, the registration-line compiler and the checking compiler
+// (entry form and word list, each accepted entry written back as text; for a file, stored into
+// the dictionary and merged again).
 
 #include "api/BraskjeCheck.h"
 #include "codes/JDCodeSchemaRegistry.h"
@@ -17,6 +18,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -73,8 +75,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         braskje_check_dicsrc(source.c_str());
         braskje_check_regsrc(source.c_str(), headword, pattern, translation);
     }
-    if (!source.empty())
+    if (!source.empty()) {
         CheckingCompile(source, options == JDLexer::kTabList, nullptr);
+        // The first line as a registration line.
+        if (DicSrcArea* area = dicsrc_new()) {
+            dicsrc_compile_line(source.substr(0, std::min<std::size_t>(source.find('\n'), 1023)), nullptr, area);
+            dicsrc_free(area);
+        }
+    }
     if (!asFile) {
         JDCodeTable table;
         table.Reset(false);

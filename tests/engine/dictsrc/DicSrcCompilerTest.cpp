@@ -54,12 +54,13 @@ struct CompileRun {
 };
 
 // Compiles source (UTF-8, converted) and collects what the log and the report saw, in UTF-8.
-CompileRun Compile(const std::string& source, bool wordList = false, JDBase* dictionary = nullptr, int stopAfter = 0)
+CompileRun Compile(const std::string& source, bool wordList = false, JDBase* dictionary = nullptr, int stopAfter = 0,
+                   bool raw = false)
 {
     CompileRun run;
     AreaBuilder area;
     std::ostringstream log;
-    std::FILE* file = Memory(S(source));
+    std::FILE* file = Memory(raw ? source : S(source));
     int reports = 0;
     auto report = [&](DicSrcArea* a, const DicSrcStats&, bool failed, DicSrcChecker&) {
         if (failed) {
@@ -276,6 +277,35 @@ TEST_F(DicSrcCompiler, RecheckMergesIntoTheTarget)
     EXPECT_EQ(U(buffer), "*ほん/N/ + =book/N/\n*ほん/N/ + =volume/N/\n");
     JDWordLookup verb(S("かく"));
     EXPECT_TRUE(target.FindWord(verb));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DicSrcCompiler, DamagedSourcesFailEntriesOnly)
+{
+    const std::string good = S("*かく/V/ +1が 2を =1 write/V/IT=writes,wrote,written,writing/ 2\n*ほん =book\n");
+    // A NUL ends its line; Ctrl-Z ends the file after its line.
+    const CompileRun nul = Compile(std::string("*a =x\0y\n*b =c\n", 14), false, nullptr, 0, true);
+    EXPECT_EQ(nul.entries, (std::vector<std::string>{"*a/N/ + =x/N/", "*b/N/ + =c/N/"}));
+    const CompileRun stop = Compile("*a =x\x1A\n*b =c\n", false, nullptr, 0, true);
+    EXPECT_EQ(stop.entries, std::vector<std::string>{"*a/N/ + =x/N/"});
+    // Every cut and a flipped byte at every place: each run ends, whatever it accepts.
+    for (std::size_t cut = 0; cut < good.size(); ++cut) {
+        AreaBuilder area;
+        std::FILE* file = Memory(good.substr(0, cut));
+        dicsrc_compile_source("cut", file, nullptr, nullptr, area.get(), nullptr, nullptr);
+        std::fclose(file);
+    }
+    for (std::size_t at = 0; at < good.size(); ++at) {
+        std::string flipped = good;
+        flipped[at] = static_cast<char>(flipped[at] ^ 0x80);
+        AreaBuilder area;
+        std::FILE* file = Memory(flipped);
+        dicsrc_compile_source("flip", file, nullptr, nullptr, area.get(), nullptr, nullptr);
+        std::fclose(file);
+    }
 }
 
 }  // namespace

@@ -400,3 +400,60 @@ TEST_F(EGDic, InitLooksForTheThaiTableUnderTheFolder)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EGDic, ObjectSlotsCompileDecompileMergeAndDeleteLines)
+{
+    Write(Path("checked.txt"), S("*本 = book\n*本 = volume\n*かく/V/ +1が 2を =1 write/V/ 2\n*x/HUM/N/ =bad\n"));
+    EGDicJe dictionary(Path("obj"), 0);
+    ASSERT_EQ(dictionary.GetOpenError(), 0);
+    const std::string logPath = Path("log.txt");
+    ASSERT_EQ(dictionary.OpenLogFile(logPath), 0);
+    EGDicStats stats;
+    int calls = 0;
+    EXPECT_EQ(dictionary.CompileFrom(Path("checked.txt"), [&](const EGDicStats&) { return ++calls, 0; }, &stats, 0), 0);
+    EXPECT_EQ(stats.headwords, 3);
+    EXPECT_EQ(stats.errors, 1);
+    EXPECT_EQ(calls, 4);
+    EXPECT_EQ(dictionary.CompileFrom(Path("missing.txt"), nullptr, &stats, 0), -1);
+    dictionary.SetLogStream(nullptr);
+    const std::string log = U(ReadWholeFile(logPath));
+    EXPECT_NE(log.find("見出し語数=3 訳語数=3 エラー数=1 警告数=0"), std::string::npos) << log;
+
+    // Form-0 lines carry their key; handed back they delete exactly their translation.
+    std::vector<std::string> lines;
+    char buffer[512];
+    for (int step = 0; dictionary.NextEntryLine(step, 0, buffer, sizeof buffer) == 0; step = -1)
+        lines.push_back(buffer);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(U(lines[0]).substr(0, U(lines[0]).rfind('\t')), "本\t名詞\tbook");
+    EXPECT_EQ(lines[0].size() - lines[0].rfind('\t'), 9u);
+    const char* doomed[] = {lines[1].c_str()};
+    EXPECT_EQ(dictionary.DeleteEntryLines(0, doomed, 1), 0);
+    std::vector<std::string> after;
+    for (int step = 0; dictionary.NextEntryLine(step, 0, buffer, sizeof buffer) == 0; step = -1)
+        after.push_back(buffer);
+    EXPECT_EQ(after, (std::vector<std::string>{lines[0], lines[2]}));
+    EXPECT_EQ(dictionary.DeleteEntryLines(1, doomed, 1), -16);
+
+    EXPECT_EQ(dictionary.DecompileTo(Path("back.txt"), nullptr, &stats, 0), 0);
+    EXPECT_EQ(stats.headwords, 2);
+    EXPECT_EQ(U(ReadWholeFile(Path("back.txt"))), "*本/N/ + =book/N/\n*かく/V/K5/ +1が 2を =1 write/V/ 2\n");
+    EXPECT_EQ(dictionary.DecompileTo(Path("back.txt"), nullptr, &stats, 1), 0);
+    EXPECT_EQ(U(ReadWholeFile(Path("back.txt"))), "本\tbook\nかく\twrite\n");
+
+    // Merging another dictionary's entries in, checked again.
+    Write(Path("other.txt"), S("*本 = tome\n*黒 = black\n"));
+    {
+        EGDicJe other(Path("other"), 0);
+        ASSERT_EQ(other.CompileFrom(Path("other.txt"), nullptr, nullptr, 0), 0);
+    }
+    EXPECT_EQ(dictionary.MergeFromFile(Path("other"), nullptr, &stats), 0);
+    EXPECT_EQ(dictionary.MergeFromFile(Path("obj"), nullptr, &stats), -9);
+    EXPECT_EQ(dictionary.CountEntries(), 0);
+    EXPECT_EQ(dictionary.GetHeadwordCount(), 3);
+    EXPECT_EQ(dictionary.GetTranslationCount(), 4);
+}
+
+}  // namespace
