@@ -1,6 +1,6 @@
 // Writes a dictionary source of 200,000 entries from Debian's EDICT (Shift-JIS headwords, the word
 // class from EDICT's markers, the first gloss as translation) and times, in one run:
-//   (a) compiling the source file into a new dictionary with a Patricia index;
+//   (a) compiling the source file into a new user dictionary (kind 1) with a Patricia index;
 //   (b) adding the same keys with a minimal body straight to a new dictionary;
 //   (c) reading the source and splitting it into entries.
 // It prints entries per second, the sizes, and the ratio a/b. On the compiled dictionary it then
@@ -8,6 +8,7 @@
 // and without text, each against a plain JDFileScan over the same file in the same run.
 // Usage: bench_dict_compile [edict file] [work folder]
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
@@ -207,7 +208,7 @@ int main(int argc, char** argv)
     start = std::chrono::steady_clock::now();
     {
         JDFile dict;
-        if (!dict.Open(compiled, "w", JDFile::kIndexPatricia, false, static_cast<int32_t>(entries.size()))) {
+        if (!dict.Open(compiled, "w", 1 | JDFile::kIndexPatricia, false, static_cast<int32_t>(entries.size()))) {
             std::fprintf(stderr, "cannot create %s\n", compiled.c_str());
             return 1;
         }
@@ -238,7 +239,7 @@ int main(int argc, char** argv)
     start = std::chrono::steady_clock::now();
     {
         JDFile dict;
-        if (!dict.Open(direct, "w", JDFile::kIndexPatricia, false, static_cast<int32_t>(entries.size()))) {
+        if (!dict.Open(direct, "w", 1 | JDFile::kIndexPatricia, false, static_cast<int32_t>(entries.size()))) {
             std::fprintf(stderr, "cannot create %s\n", direct.c_str());
             return 1;
         }
@@ -269,22 +270,33 @@ int main(int argc, char** argv)
     std::printf("a/b (compile rate / direct rate): %.2f\n", directSeconds / compileSeconds);
 
     // The dictionary interface over the compiled dictionary, against a plain scan of its records.
-    start = std::chrono::steady_clock::now();
+    // Each is timed three times and the best time kept, as the runs are short.
+    auto best = [](auto run) {
+        double seconds = 1e9;
+        for (int i = 0; i < 3; ++i)
+            seconds = std::min(seconds, run());
+        return seconds;
+    };
     size_t scanned = 0;
-    {
+    const double scanSeconds = best([&] {
+        const auto begin = std::chrono::steady_clock::now();
+        scanned = 0;
         JDFile dict;
         if (!dict.Open(compiled, "R", 0, false, 0))
-            return 1;
+            return 1e9;
         JDFileScan scan;
         scan.Start(dict);
         JDRecord record;
         while (scan.Next(record))
             scanned += record.IsWordEntry() ? 1 : 0;
-    }
-    const double scanSeconds = Seconds(start);
-    start = std::chrono::steady_clock::now();
-    const int decompiled = egdic_decompile(compiled.c_str(), (folder / "decompiled.txt").string().c_str(), 1, nullptr, nullptr);
-    const double decompileSeconds = Seconds(start);
+        return Seconds(begin);
+    });
+    int decompiled = 0;
+    const double decompileSeconds = best([&] {
+        const auto begin = std::chrono::steady_clock::now();
+        decompiled = egdic_decompile(compiled.c_str(), (folder / "decompiled.txt").string().c_str(), 1, nullptr, nullptr);
+        return Seconds(begin);
+    });
     if (decompiled != 0) {
         std::fprintf(stderr, "egdic_decompile answered %d\n", decompiled);
         return 1;
@@ -305,8 +317,8 @@ int main(int argc, char** argv)
     };
     size_t withLines = 0;
     size_t withoutLines = 0;
-    const double withSeconds = retrieve(true, withLines);
-    const double withoutSeconds = retrieve(false, withoutLines);
+    const double withSeconds = best([&] { return retrieve(true, withLines); });
+    const double withoutSeconds = best([&] { return retrieve(false, withoutLines); });
     std::printf("(s) plain scan:   %10.0f entries/s  %.2f s  %zu entries\n", scanned / scanSeconds, scanSeconds, scanned);
     std::printf("(d) decompile:    %10.0f entries/s  %.2f s  %ju bytes\n", scanned / decompileSeconds, decompileSeconds,
                 Size((folder / "decompiled.txt").string()));

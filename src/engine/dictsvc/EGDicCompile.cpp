@@ -104,6 +104,8 @@ int CopyEntries(EGDicHandle* target, void* user, JDFile& source, std::FILE* outp
     const int64_t total = static_cast<int64_t>(length) - 32764;
     int entries = 0;
     JDRecord record;
+    JDEntry entry;
+    std::string text;
     while (scan.Next(record)) {
         if (!record.IsWordEntry())
             continue;
@@ -118,11 +120,10 @@ int CopyEntries(EGDicHandle* target, void* user, JDFile& source, std::FILE* outp
                 return answer;
         }
         ++entries;
-        JDEntry entry;
+        entry.Reset();
         if (!entry.ReadRecord(record, JDOrigin{}))
             continue;
         if (output) {
-            std::string text;
             JDEntry::ToText(entry, text, flags);
             if (std::fwrite(text.data(), 1, text.size(), output) != text.size())
                 return -2000;
@@ -277,6 +278,7 @@ int EGDicDecompileImpl(const char* dictionary, const char* output, int format, E
     std::FILE* out = std::fopen(output, "w");
     if (!out)
         return -2000;
+    std::setvbuf(out, nullptr, _IOFBF, 1 << 20);
     int result = CopyEntries(nullptr, user, file, out, FormatFlags(format), callback);
     if (std::fclose(out) != 0 && result == 0)
         result = -2000;
