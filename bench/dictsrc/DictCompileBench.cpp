@@ -1,11 +1,14 @@
 // Writes a dictionary source of 200,000 entries from Debian's EDICT (Shift-JIS headwords, the word
 // class from EDICT's markers, the first gloss as translation) and times, in one run:
-//   (a) compiling the source file into a new dictionary with a Patricia index;
+//   (a) compiling the source file into a new user dictionary (kind 1) with a Patricia index;
 //   (b) adding the same keys with a minimal body straight to a new dictionary;
 //   (c) reading the source and splitting it into entries.
-// It prints entries per second, the sizes, and the ratio a/b.
+// It prints entries per second, the sizes, and the ratio a/b. On the compiled dictionary it then
+// times egdic_decompile and a whole-dictionary retrieval through egdic_retrieve_first/next, with
+// and without text, each against a plain JDFileScan over the same file in the same run.
 // Usage: bench_dict_compile [edict file] [work folder]
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
@@ -22,6 +25,7 @@
 #include "dict/JDRecord.h"
 #include "dict/JDToken.h"
 #include "dictsrc/JDLexer.h"
+#include "dictsvc/EGDic.h"
 
 namespace {
 
@@ -204,7 +208,7 @@ int main(int argc, char** argv)
     start = std::chrono::steady_clock::now();
     {
         JDFile dict;
-        if (!dict.Open(compiled, "w", JDFile::kIndexPatricia, false, static_cast<int32_t>(entries.size()))) {
+        if (!dict.Open(compiled, "w", 1 | JDFile::kIndexPatricia, false, static_cast<int32_t>(entries.size()))) {
             std::fprintf(stderr, "cannot create %s\n", compiled.c_str());
             return 1;
         }
@@ -235,7 +239,7 @@ int main(int argc, char** argv)
     start = std::chrono::steady_clock::now();
     {
         JDFile dict;
-        if (!dict.Open(direct, "w", JDFile::kIndexPatricia, false, static_cast<int32_t>(entries.size()))) {
+        if (!dict.Open(direct, "w", 1 | JDFile::kIndexPatricia, false, static_cast<int32_t>(entries.size()))) {
             std::fprintf(stderr, "cannot create %s\n", direct.c_str());
             return 1;
         }
@@ -264,5 +268,65 @@ int main(int argc, char** argv)
     std::printf("(c) read+split:%10.0f entries/s  %.2f s  %zu entries\n", split / readSeconds, readSeconds, split);
     // Throughput ratio: the compiler's rate against the plain add's rate.
     std::printf("a/b (compile rate / direct rate): %.2f\n", directSeconds / compileSeconds);
+
+    // The dictionary interface over the compiled dictionary, against a plain scan of its records.
+    // Each is timed three times and the best time kept, as the runs are short.
+    auto best = [](auto run) {
+        double seconds = 1e9;
+        for (int i = 0; i < 3; ++i)
+            seconds = std::min(seconds, run());
+        return seconds;
+    };
+    size_t scanned = 0;
+    const double scanSeconds = best([&] {
+        const auto begin = std::chrono::steady_clock::now();
+        scanned = 0;
+        JDFile dict;
+        if (!dict.Open(compiled, "R", 0, false, 0))
+            return 1e9;
+        JDFileScan scan;
+        scan.Start(dict);
+        JDRecord record;
+        while (scan.Next(record))
+            scanned += record.IsWordEntry() ? 1 : 0;
+        return Seconds(begin);
+    });
+    int decompiled = 0;
+    const double decompileSeconds = best([&] {
+        const auto begin = std::chrono::steady_clock::now();
+        decompiled = egdic_decompile(compiled.c_str(), (folder / "decompiled.txt").string().c_str(), 1, nullptr, nullptr);
+        return Seconds(begin);
+    });
+    if (decompiled != 0) {
+        std::fprintf(stderr, "egdic_decompile answered %d\n", decompiled);
+        return 1;
+    }
+    auto retrieve = [&](bool withText, size_t& lines) {
+        EGDicHandle* handle = nullptr;
+        lines = 0;
+        if (egdic_open(compiled.c_str(), 1, &handle) != 0)
+            return -1.0;
+        const auto begin = std::chrono::steady_clock::now();
+        EGDicItem item{};
+        EGDicItem* out = withText ? &item : nullptr;
+        for (int r = egdic_retrieve_first(handle, nullptr, 0, 1, out); r == 0; r = egdic_retrieve_next(handle, out))
+            ++lines;
+        const double seconds = Seconds(begin);
+        egdic_close(handle);
+        return seconds;
+    };
+    size_t withLines = 0;
+    size_t withoutLines = 0;
+    const double withSeconds = best([&] { return retrieve(true, withLines); });
+    const double withoutSeconds = best([&] { return retrieve(false, withoutLines); });
+    std::printf("(s) plain scan:   %10.0f entries/s  %.2f s  %zu entries\n", scanned / scanSeconds, scanSeconds, scanned);
+    std::printf("(d) decompile:    %10.0f entries/s  %.2f s  %ju bytes\n", scanned / decompileSeconds, decompileSeconds,
+                Size((folder / "decompiled.txt").string()));
+    std::printf("(r) retrieve text:%10.0f lines/s    %.2f s  %zu lines\n", withLines / withSeconds, withSeconds, withLines);
+    std::printf("(n) retrieve keys:%10.0f lines/s    %.2f s  %zu steps\n", withoutLines / withoutSeconds, withoutSeconds,
+                withoutLines);
+    std::printf("d/s (decompile rate / plain scan rate): %.3f\n", scanSeconds / decompileSeconds);
+    std::printf("r/s (retrieval with text / plain scan): %.3f\n", scanSeconds / withSeconds);
+    std::printf("n/s (retrieval without text / plain scan): %.3f\n", scanSeconds / withoutSeconds);
     return 0;
 }

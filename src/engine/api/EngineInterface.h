@@ -81,3 +81,15 @@ ORLINDE_C_API void eg_getmode(char* out);
 // engine's memory dictionary, with word as its category path ("-DEFINE" removes it). Nothing before
 // eg_init.
 ORLINDE_C_API void eg_setyakumode(const char* group, const char* kind, const char* word, const char* value);
+
+// Registers the entries of text, one registration line each («*かく/V/ +1が 2を =1 write/V/ 2»),
+// in the user dictionary of the engine's dictionary set, merged with what it holds under each
+// headword. *line starts at 1 and names the failing line after a failure; lines before it stay
+// stored. 0; -1 a line of more than 1,023 bytes or one that does not compile; -4018 without a user
+// dictionary or when a store fails; -1000 when memory runs out.
+ORLINDE_C_API int eg_register_dict(const char* text, int* line);
+// Writes what the user dictionary holds under headword as registration lines ending in "\r\n"
+// into output (*size bytes); a line that does not fit is left out. *size becomes the length
+// written plus one. 0; -1001 for a null argument; -1011 without a user dictionary; -4016 when
+// nothing is stored under the headword (output untouched); -1000 when memory runs out.
+ORLINDE_C_API int eg_retrieve_dict(const char* headword, int* size, char* output);

@@ -1,6 +1,7 @@
 #include "dictsrc/DicSrcStore.h"
 
 #include "dict/JDFile.h"
+#include "dict/JDValueFile.h"
 
 #include <filesystem>
 #include <system_error>
@@ -65,4 +66,17 @@ int dicsrc_prepare_dictionary(const std::string& path, bool overwrite)
     if (!file.Open(base, "w", 1, true, 0))
         return -1;
     return file.Close() ? 0 : -1;
+}
+
+int dicsrc_get_title(const std::string& path, std::string& title)
+{
+    char buffer[80] = {};
+    const int result = JDGetTitleOfFile(BaseOf(path), sizeof buffer, buffer);
+    title = result == 0 ? buffer : "";
+    return result;
+}
+
+int dicsrc_set_title(const std::string& path, const std::string& title)
+{
+    return JDSetTitleOfFile(BaseOf(path), title);
 }
