@@ -17,6 +17,7 @@
 #include <vector>
 
 class CdataAppParam;
+class wxDocManager;
 class CmsgDisplay;
 class CtaMiroMainFrame;
 namespace instance {
@@ -60,6 +61,11 @@ public:
     const CappEngineSet& GetEngineSet() const { return m_engineSet; }
     CappRecentFiles* GetRecentFiles() const { return m_recentFiles.get(); }
     CtaMiroMainFrame* GetMainFrame() const;
+    // The document manager with the EJ and JE templates; null before start-up made it.
+    wxDocManager* GetDocManager() const { return m_docManager.get(); }
+    // The memory access joins the program later: until then there is none.
+    bool HasTrmAccess() const { return false; }
+    bool IsHiddenStart() const { return m_hiddenStart; }
     bool IsHandedOver() const { return m_handedOver; }
     const CappStartup& GetStartup() const { return m_startup; }
 
@@ -82,6 +88,8 @@ private:
     std::unique_ptr<CdataAppParam> m_param;
     CappEngineSet m_engineSet;
     std::unique_ptr<CappRecentFiles> m_recentFiles;
+    std::unique_ptr<wxDocManager> m_docManager;
+    bool m_hiddenStart = false;
     std::vector<std::string> m_openRequests;
     std::map<std::string, std::string> m_faults;
     std::string m_programFolder;
