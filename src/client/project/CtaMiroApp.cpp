@@ -292,7 +292,9 @@ void CtaMiroApp::DrainCommands()
         // Only windows that are still there get commands: a window that goes removes its own.
         if (!frame || posted.target != frame)
             continue;
-        if (posted.id >= CappMessage::kFirstRegistered) {
+        // Command ids and registered numbers share a range (57665 is both a command and in the
+        // registered block): a registered message is a number that names one.
+        if (!CappMessage::NameOf(posted.id).empty()) {
             frame->OnRegisteredMessage(posted);
             continue;
         }

@@ -218,6 +218,18 @@ CtaMiroMainFrame::CtaMiroMainFrame(wxDocManager* manager)
     Bind(wxEVT_MENU, &CtaMiroMainFrame::OnAppExit, this, WxId(kAppExit));
     Bind(wxEVT_CLOSE_WINDOW, &CtaMiroMainFrame::OnClose, this);
     Bind(wxEVT_IDLE, &CtaMiroMainFrame::OnIdle, this);
+    Bind(wxEVT_MENU_OPEN, [this](wxMenuEvent& e) {
+        PrepareMenu(e.GetMenu());
+        e.Skip();
+    });
+    m_toolbars[kWebBar]->Bind(wxEVT_AUITOOLBAR_TOOL_DROPDOWN, [this](wxAuiToolBarEvent& e) {
+        if (!e.IsDropDownClicked() || e.GetId() != WxId(36221)) {
+            e.Skip();
+            return;
+        }
+        std::unique_ptr<wxMenu> menu(BuildEngineMenu());
+        m_toolbars[kWebBar]->PopupMenu(menu.get(), e.GetItemRect().GetBottomLeft());
+    });
     bindCommands();
 }
 
@@ -628,6 +640,46 @@ void CtaMiroMainFrame::ShowProgressBarInAllFrames(bool show)
         child->ShowProgressBar(show);
 }
 
+wxMenu* CtaMiroMainFrame::BuildEngineMenu()
+{
+    auto* menu = new wxMenu;
+    fillEngineMenu(menu);
+    return menu;
+}
+
+void CtaMiroMainFrame::fillEngineMenu(wxMenu* menu)
+{
+    while (menu->GetMenuItemCount() > 0)
+        menu->Destroy(menu->FindItemByPosition(0));
+    auto* param = appParam();
+    if (!param)
+        return;
+    const auto& names = param->GetWebSearchSetting().engineNames;
+    for (std::size_t i = 0; i < names.size() && i < 30; ++i) {
+        const unsigned id = 37220 + static_cast<unsigned>(i);
+        menu->AppendCheckItem(WxId(id), wxString::FromUTF8(names[i]));
+        menu->Check(WxId(id), m_nEngineCmdId == static_cast<int>(id));
+    }
+}
+
+void CtaMiroMainFrame::PrepareMenu(wxMenu* menu)
+{
+    if (!menu)
+        return;
+    const auto& items = menu->GetMenuItems();
+    if (!items.empty() && items.GetFirst()->GetData()->GetId() == WxId(37220)) {
+        fillEngineMenu(menu);
+        return;
+    }
+    // Claim translation is an item of one edition only.
+    auto* param = appParam();
+    if (param && param->GetEditionName() != "Tesk") {
+        wxMenu* owner = nullptr;
+        if (auto* item = menu->FindItem(WxId(36167), &owner); item && owner)
+            owner->Destroy(item);
+    }
+}
+
 wxString CtaMiroMainFrame::GetStatusPaneText(int pane) const { return GetStatusBar()->GetStatusText(pane); }
 
 void CtaMiroMainFrame::UpdateStatusPanes()
@@ -802,6 +854,8 @@ void CtaMiroMainFrame::OnClose(wxCloseEvent& event)
         event.Veto();
         return;
     }
+    // The docking manager lets go of the frame (and its hint windows) before the frame goes.
+    m_mgr.UnInit();
     // The engine library's work folder goes with the window, and nothing it links to.
     std::error_code ec;
     const auto temp = CframeFiles::UserTempFolder(std::filesystem::temp_directory_path(ec), nullptr);

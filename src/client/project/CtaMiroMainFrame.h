@@ -106,11 +106,17 @@ public:
     // An empty hook: tab icons stay as they are.
     void SetTabIcon(wxWindow*, int) {}
 
+    // The search-engine menu: the settings' engines (at most 30) from 37220 up, the current one checked.
+    wxMenu* BuildEngineMenu();
+    // Before a menu opens: the engine list is refilled, and what the edition lacks is removed.
+    void PrepareMenu(wxMenu* menu);
+
     // The status bar's text of a pane (after the last idle update).
     wxString GetStatusPaneText(int pane) const;
     void UpdateStatusPanes();
 
 private:
+    void fillEngineMenu(wxMenu* menu);
     void createToolbars();
     void createPanes();
     void bindCommands();

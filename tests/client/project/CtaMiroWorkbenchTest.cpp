@@ -8,6 +8,7 @@
 #include "project/CtaMultiDocTemplate.h"
 
 #include "AppTestHome.h"
+#include "modules/data/CdataAppParam.h"
 #include "modules/data/CdataNBase.h"
 #include "modules/frame/CframeTemplates.h"
 #include "notifex/CmsgRecordingDisplay.h"
@@ -256,6 +257,29 @@ TEST_F(CtaMiroWorkbench, MenuCommandsReachTheCurrentPaneByIdAndTheRulesLockDurin
     m_frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
     auto* item = m_frame->GetMenuBar()->FindItem(CtaMiroMenus::WxId(36022));
     ASSERT_NE(item, nullptr);
+    EXPECT_FALSE(item->IsEnabled()) << "no run: stop is disabled";
+}
+
+TEST_F(CtaMiroWorkbench, MenusOpenWithWhatTheEditionAndSettingsHold)
+{
+    m_frame->NewDocument(0);
+    Pump();
+    auto* bar = m_frame->GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    wxMenu* owner = nullptr;
+    ASSERT_NE(bar->FindItem(CtaMiroMenus::WxId(36167), &owner), nullptr) << "the EJ menu has claim translation";
+    m_frame->PrepareMenu(owner);
+    EXPECT_EQ(bar->FindItem(CtaMiroMenus::WxId(36167)), nullptr) << "not in this edition";
+    EXPECT_NE(bar->FindItem(CtaMiroMenus::WxId(36058)), nullptr);
+
+    m_app->GetAppParam()->GetWebSearchSetting().engineNames.assign(40, "engine");
+    std::unique_ptr<wxMenu> engines(m_frame->BuildEngineMenu());
+    EXPECT_EQ(engines->GetMenuItemCount(), 30u) << "at most 30 engines";
+    EXPECT_TRUE(engines->IsChecked(CtaMiroMenus::WxId(37220)));
+    m_frame->RunCommand(37222);
+    EXPECT_EQ(m_app->GetAppParam()->GetWebSearchSetting().EngineIndex, 2);
+    m_frame->PrepareMenu(engines.get());
+    EXPECT_TRUE(engines->IsChecked(CtaMiroMenus::WxId(37222)));
 }
 
 TEST_F(CtaMiroWorkbench, ActivationConnectsTheWindowEnteredAndDisconnectsTheOneLeft)
@@ -319,6 +343,20 @@ TEST_F(CtaMiroWorkbench, ASavedLayoutIsRestoredAtTheNextStart)
     EXPECT_FALSE(m_frame->IsPaneShown(CtaMiroMainFrame::kDicPane));
     EXPECT_TRUE(m_frame->IsPaneShown(CtaMiroMainFrame::kAssistPane));
     EXPECT_TRUE(m_frame->IsPaneShown(CtaMiroMainFrame::kEquivPane));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CtaMiroWorkbench, TheExitCommandThroughTheQueueClosesTheWindow)
+{
+    m_app->PostMainCommand(CtaMiroMainFrame::kAppExit);
+    m_app->DrainCommands();
+    Pump();
+    EXPECT_TRUE(m_home.Trace().find("CtaMiroMainFrame::OnAppExit()") != std::string::npos);
+    EXPECT_EQ(m_app->GetMainFrame(), nullptr);
+    m_frame = nullptr;
 }
 
 }  // namespace
