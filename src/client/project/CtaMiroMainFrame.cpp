@@ -181,6 +181,8 @@ CtaMiroMainFrame::CtaMiroMainFrame(wxDocManager* manager)
     wxSize size(1024, 768);
     Create(manager, nullptr, wxID_ANY, wxString::FromUTF8("翻訳エディタ"), wxDefaultPosition, size);
     m_pMsgApi->SetCaption("翻訳エディタ");
+    // The program's own window menu holds the arrangement commands; wx's window list is not used.
+    SetWindowMenu(nullptr);
     SetArtProvider(new wxAuiDefaultTabArt);
     m_mgr.SetManagedWindow(this);
     m_mgr.SetFlags(wxAUI_MGR_DEFAULT | wxAUI_MGR_ALLOW_ACTIVE_PANE | wxAUI_MGR_VENETIAN_BLINDS_HINT);

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
 #include <wx/image.h>
 #include <wx/init.h>
 #include <wx/menu.h>
@@ -66,6 +67,22 @@ wxImage shoot(wxWindow* window, const std::string& name)
     std::filesystem::create_directories(folder);
     shot.SaveFile(wxString::FromUTF8((folder / name).string()), wxBITMAP_TYPE_PNG);
     return shot.ConvertToImage();
+}
+
+// The whole window as a person sees it, with its menu bar and status bar.
+void shootFrame(wxFrame* frame, const std::string& name)
+{
+    frame->Raise();
+    frame->Update();
+    wxScreenDC screen;
+    const wxRect rect = frame->GetScreenRect();
+    wxBitmap shot(rect.GetSize());
+    wxMemoryDC memory(shot);
+    memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
+    memory.SelectObject(wxNullBitmap);
+    const auto folder = std::filesystem::path(BRENNIC_SCREENSHOT_DIR) / "screenshots";
+    std::filesystem::create_directories(folder);
+    shot.SaveFile(wxString::FromUTF8((folder / name).string()), wxBITMAP_TYPE_PNG);
 }
 
 class CtaMiroWorkbench : public ::testing::Test {
@@ -204,6 +221,7 @@ TEST_F(CtaMiroWorkbench, NewJEAndEJOpenTabbedWindowsShowingTheLowerPaneAndSplitO
     const int height = ej->GetViewWindow()->GetClientSize().y;
     EXPECT_EQ(ej->GetUpper()->GetSplitPos(), (23 + height) / 2);
     shoot(m_frame, "brennic-workbench.png");
+    shootFrame(m_frame, "brennic-main-window.png");
     ej->DoubleClickBar();
     EXPECT_EQ(ej->GetPaneMode(), 3);
     EXPECT_FALSE(ej->GetUpper()->GetWindow()->IsShown());
