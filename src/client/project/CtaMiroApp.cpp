@@ -8,7 +8,11 @@
 #include "project/CdataWxDisplay.h"
 #include "modules/opt/CoptDictRenameDlg.h"
 #include "project/CmsgWxDisplay.h"
+#include "project/CtaMiroDoc.h"
 #include "project/CtaMiroMainFrame.h"
+#include "project/CtaMiroMenus.h"
+#include "project/CtaMiroView.h"
+#include "project/CtaMultiDocTemplate.h"
 
 #include <sys/utsname.h>
 
@@ -125,7 +129,12 @@ bool CtaMiroApp::InitInstance()
         return false;
     ParseCommandLine(args, cmdInfo);
 
-    auto* frame = new CtaMiroMainFrame();
+    // The document templates: EJ and JE translation documents.
+    m_docManager = std::make_unique<wxDocManager>();
+    new CtaMultiDocTemplate(m_docManager.get(), 611, CLASSINFO(CtaMiroDoc), CLASSINFO(CtaMiroViewEJ));
+    new CtaMultiDocTemplate(m_docManager.get(), 612, CLASSINFO(CtaMiroDoc), CLASSINFO(CtaMiroViewJE));
+    m_hiddenStart = cmdInfo.IsHiddenStart();
+    auto* frame = new CtaMiroMainFrame(m_docManager.get());
     SetTopWindow(frame);
     if (cmdInfo.IsHiddenStart()) {
         frame->ExitAfterHiddenStart();
@@ -255,6 +264,7 @@ int CtaMiroApp::ExitInstance()
     m_startup.Shutdown();
     m_commands.SetWakeup(nullptr);
     m_commandTimer.reset();
+    m_docManager.reset();
     if (m_instance)
         m_instance->Release();
     m_instance.reset();
@@ -295,11 +305,17 @@ void CtaMiroApp::DrainCommands()
     auto* frame = GetMainFrame();
     for (const auto& posted : m_commands.Drain()) {
         // Only windows that are still there get commands: a window that goes removes its own.
-        if (frame && posted.target == frame) {
-            wxCommandEvent command(wxEVT_MENU, static_cast<int>(posted.id));
-            command.SetEventObject(frame);
-            frame->GetEventHandler()->ProcessEvent(command);
+        if (!frame || posted.target != frame)
+            continue;
+        // Command ids and registered numbers share a range (57665 is both a command and in the
+        // registered block): a registered message is a number that names one.
+        if (!CappMessage::NameOf(posted.id).empty()) {
+            frame->OnRegisteredMessage(posted);
+            continue;
         }
+        wxCommandEvent command(wxEVT_MENU, CtaMiroMenus::WxId(posted.id));
+        command.SetEventObject(frame);
+        frame->GetEventHandler()->ProcessEvent(command);
     }
     scheduleCommandTimer();
 }

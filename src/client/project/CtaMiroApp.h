@@ -18,6 +18,7 @@
 #include <vector>
 
 class CdataAppParam;
+class wxDocManager;
 class CmsgDisplay;
 class CtaMiroMainFrame;
 namespace instance {
@@ -62,6 +63,11 @@ public:
     CengineAccessManage& GetEngineAccess() { return m_engineAccess; }
     CappRecentFiles* GetRecentFiles() const { return m_recentFiles.get(); }
     CtaMiroMainFrame* GetMainFrame() const;
+    // The document manager with the EJ and JE templates; null before start-up made it.
+    wxDocManager* GetDocManager() const { return m_docManager.get(); }
+    // The memory access joins the program later: until then there is none.
+    bool HasTrmAccess() const { return false; }
+    bool IsHiddenStart() const { return m_hiddenStart; }
     bool IsHandedOver() const { return m_handedOver; }
     const CappStartup& GetStartup() const { return m_startup; }
 
@@ -85,6 +91,8 @@ private:
     CappEngineSet m_engineSet;
     CengineAccessManage m_engineAccess;
     std::unique_ptr<CappRecentFiles> m_recentFiles;
+    std::unique_ptr<wxDocManager> m_docManager;
+    bool m_hiddenStart = false;
     std::vector<std::string> m_openRequests;
     std::map<std::string, std::string> m_faults;
     std::string m_programFolder;

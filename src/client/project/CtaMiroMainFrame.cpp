@@ -1,23 +1,798 @@
 #include "project/CtaMiroMainFrame.h"
 
+#include "modules/data/CdataAppParam.h"
+#include "modules/data/CdataStyleInfo.h"
+#include "modules/docparam/CdataDocParam.h"
+#include "modules/frame/CframeTemplates.h"
 #include "notifex/CmsgApi.h"
 #include "notifex/CtraceApi.h"
 #include "project/CtaMiroApp.h"
+#include "project/CtaMiroChildFrame.h"
+#include "project/CtaMiroMenus.h"
+#include "project/CtaMiroView.h"
+#include "project/CtaMultiDocTemplate.h"
 
-CtaMiroMainFrame::CtaMiroMainFrame()
-    : wxMDIParentFrame(nullptr, wxID_ANY, wxS("Brennic"), wxDefaultPosition, wxSize(1024, 768)),
-      m_pMsgApi(std::make_unique<CmsgApi>())
+#include <wx/artprov.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/dcmemory.h>
+#include <wx/panel.h>
+#include <wx/settings.h>
+#include <wx/stattext.h>
+#include <wx/utils.h>
+
+#include <filesystem>
+
+namespace {
+
+using CtaMiroMenus::WxId;
+
+CtaMiroApp* miroApp() { return dynamic_cast<CtaMiroApp*>(wxApp::GetInstance()); }
+
+CdataAppParam* appParam()
 {
+    auto* app = miroApp();
+    return app ? app->GetAppParam() : nullptr;
+}
+
+struct PaneSpec {
+    const char* name;
+    const char* caption;
+    unsigned id;
+    bool shownAtFirst;
+    int side;  // wxAUI_DOCK_*
+};
+
+constexpr PaneSpec kPanes[] = {
+    {"dic", "辞書ペイン", 36082, true, wxAUI_DOCK_RIGHT},
+    {"equiv", "訳語ペイン", 36083, true, wxAUI_DOCK_RIGHT},
+    {"trm", "翻訳メモリペイン", 36084, true, wxAUI_DOCK_BOTTOM},
+    {"bookmark", "ブックマークペイン", 36085, false, wxAUI_DOCK_RIGHT},
+    {"assist", "アシストペイン", 37250, false, wxAUI_DOCK_BOTTOM},
+    {"outline", "アウトラインペイン", 6735, false, wxAUI_DOCK_RIGHT},
+};
+
+struct ToolbarSpec {
+    const char* name;
+    unsigned id;
+    const char* title;
+};
+
+constexpr ToolbarSpec kToolbars[] = {
+    {"tbStd", 38209, "標準"}, {"tbTrs", 36055, "翻訳"}, {"tbTrm", 36136, "翻訳メモリ"}, {"tbWeb", 36161, "Web"},
+    {"tbPane", 36191, "ペインスイッチ"},
+};
+
+// Button kinds of the toolbars: a command, a separator, or a control placed at creation.
+struct Button {
+    unsigned id;  // 0 separator
+    const char* tip;
+    const char* art;    // a theme icon, or null for a glyph of our own
+    const char* glyph;  // our own: a short text on a coloured tile
+};
+
+wxBitmap glyph(const char* text, const wxColour& colour)
+{
+    wxBitmap bitmap(16, 16);
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(wxBrush(colour));
+    dc.Clear();
+    dc.SetTextForeground(*wxWHITE);
+    dc.SetFont(wxFont(wxFontInfo(7).Bold()));
+    const wxString label = wxString::FromUTF8(text);
+    const wxSize size = dc.GetTextExtent(label);
+    dc.DrawText(label, (16 - size.x) / 2, (16 - size.y) / 2);
+    dc.SelectObject(wxNullBitmap);
+    return bitmap;
+}
+
+wxBitmap buttonImage(const Button& b, const wxColour& colour)
+{
+    if (b.art) {
+        wxBitmap art = wxArtProvider::GetBitmap(b.art, wxART_TOOLBAR, wxSize(16, 16));
+        if (art.IsOk())
+            return art;
+    }
+    return glyph(b.glyph ? b.glyph : "?", colour);
+}
+
+const std::vector<Button>& buttonsOf(int bar)
+{
+    static const std::vector<Button> kStd = {{36101, "EJ[英→日]", nullptr, "EJ"}, {36102, "JE[日→英]", nullptr, "JE"},
+        {38210, "JEJ[日→英→日]", nullptr, "JJ"}, {36203, "Web検索サイト", wxART_GO_HOME, "W"},
+        {57601, "開く", wxART_FILE_OPEN, "O"}, {57603, "保存", wxART_FILE_SAVE, "S"}, {0, nullptr, nullptr, nullptr},
+        {57635, "切り取り", wxART_CUT, "X"}, {57634, "コピー", wxART_COPY, "C"}, {57637, "貼り付け", wxART_PASTE, "V"},
+        {0, nullptr, nullptr, nullptr}, {57607, "印刷", wxART_PRINT, "P"}, {0, nullptr, nullptr, nullptr},
+        {38137, "ユーザーズ・ガイド", wxART_HELP, "?"}};
+    static const std::vector<Button> kTrs = {{36056, "カレント文以降を翻訳", wxART_GO_DOWN, "T"},
+        {36189, "カレント文の訳振り", nullptr, "訳"}, {37253, "カレント文の逆翻訳", wxART_UNDO, "逆"},
+        {36022, "翻訳中止", wxART_CROSS_MARK, "■"}, {38234, "スタイル選択", nullptr, nullptr},
+        {36170, "翻訳設定", nullptr, "設"}, {36171, "スタイル", nullptr, "ス"}, {36062, "フレーズ指定", nullptr, "["},
+        {36081, "フレーズ解除", nullptr, "]"}, {36225, "用語表示", nullptr, "用"}, {0, nullptr, nullptr, nullptr},
+        {36035, "辞書登録", wxART_ADD_BOOKMARK, "登"}, {36168, "ユーザー辞書ブラウザ", nullptr, "辞"},
+        {36096, "英文チェック", wxART_TICK_MARK, "✓"}, {0, nullptr, nullptr, nullptr},
+        {36033, "カレント文の選択", nullptr, "選"}, {36130, "カレント文を登録", nullptr, "録"},
+        {0, nullptr, nullptr, nullptr}, {36039, "環境設定", wxART_EXECUTABLE_FILE, "環"}};
+    static const std::vector<Button> kTrm = {{36091, "対訳文を確定", wxART_TICK_MARK, "確"},
+        {0, nullptr, nullptr, nullptr}, {36020, "キーワード検索", wxART_FIND, "K"}, {36018, "類似文検索", nullptr, "≒"},
+        {36115, "検索中止", wxART_CROSS_MARK, "■"}, {36087, "対訳文を登録", wxART_NEW, "+"},
+        {36088, "削除", wxART_DELETE, "-"}, {36047, "タグ指定", nullptr, "<>"}, {36048, "数値タグ指定", nullptr, "#"},
+        {36049, "タグ解除", nullptr, "</"}, {36117, "設定", nullptr, "設"}, {0, nullptr, nullptr, nullptr},
+        {38140, "アラインモード切替", nullptr, "A"}, {38197, "自動アラインの再実行", wxART_REDO, "R"}};
+    static const std::vector<Button> kWeb = {{36207, "前に戻る", wxART_GO_BACK, "<"},
+        {36208, "次に進む", wxART_GO_FORWARD, ">"}, {36205, "更新", wxART_REFRESH, "R"},
+        {36206, "中止", wxART_STOP, "■"}, {36209, "文字のサイズ", nullptr, "A"}, {36210, "履歴リスト", nullptr, "履"},
+        {0, nullptr, nullptr, nullptr}, {38019, "翻訳", nullptr, "訳"}, {38020, "辞書参照", nullptr, "参"},
+        {38021, "辞書登録", nullptr, "登"}, {0, nullptr, nullptr, nullptr}, {36221, "検索エンジン", nullptr, "G"},
+        {38235, "Web検索キーワード", nullptr, nullptr}, {36211, "Web検索", wxART_FIND, "検"}};
+    static const std::vector<Button> kPane = {{36192, "辞書ペインの表示切り替え", nullptr, "辞"},
+        {36193, "訳語ペインの表示切り替え", nullptr, "訳"}, {36194, "翻訳メモリペインの表示切り替え", nullptr, "TM"},
+        {36195, "ブックマークペインの表示切り替え", nullptr, "栞"}, {37252, "アシストペインの表示切り替え", nullptr, "ア"},
+        {38200, "アウトラインペインの表示切り替え", nullptr, "ア"}, {38171, "編集領域の最大化", wxART_FULL_SCREEN, "□"}};
+    static const std::vector<Button>* kAll[] = {&kStd, &kTrs, &kTrm, &kWeb, &kPane};
+    return *kAll[bar];
+}
+
+// Pane toggles: menu and toolbar ids of each pane.
+struct PaneToggle {
+    unsigned menu, button;
+    CtaMiroMainFrame::Pane pane;
+};
+constexpr PaneToggle kPaneToggles[] = {{36036, 36192, CtaMiroMainFrame::kDicPane},
+    {36045, 36193, CtaMiroMainFrame::kEquivPane}, {36046, 36194, CtaMiroMainFrame::kTrmPane},
+    {36185, 36195, CtaMiroMainFrame::kBookmarkPane}, {37251, 37252, CtaMiroMainFrame::kAssistPane},
+    {38165, 38200, CtaMiroMainFrame::kOutlinePane}};
+
+std::string keyOf(const void* frame)
+{
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%p", frame);
+    return buffer;
+}
+
+}  // namespace
+
+CengineAccessBase* CtaMiroEngineAccessStandIn::Connect(int direction, const void* frame, int timeoutMs)
+{
+    m_journal.push_back("connect " + std::to_string(direction) + " " + keyOf(frame) + " " + std::to_string(timeoutMs));
+    return nullptr;
+}
+
+void CtaMiroEngineAccessStandIn::DisConnect(const void* frame) { m_journal.push_back("disconnect " + keyOf(frame)); }
+
+void CtaMiroEngineAccessStandIn::SetActivate(int direction, const void* frame, bool active)
+{
+    m_journal.push_back("activate " + std::to_string(direction) + " " + keyOf(frame) + " " + std::to_string(active));
+}
+
+void CtaMiroEngineAccessStandIn::Release(const void* frame) { m_journal.push_back("release " + keyOf(frame)); }
+
+const char* CtaMiroMainFrame::PaneName(Pane pane) { return kPanes[pane].name; }
+const char* CtaMiroMainFrame::ToolbarName(Toolbar bar) { return kToolbars[bar].name; }
+
+CtaMiroMainFrame::CtaMiroMainFrame(wxDocManager* manager)
+    : m_pMsgApi(std::make_unique<CmsgApi>())
+{
+    auto standIn = std::make_unique<CtaMiroEngineAccessStandIn>();
+    m_pEngineStandIn = standIn.get();
+    m_pEngineAccess = std::move(standIn);
+    if (!manager)
+        manager = wxDocManager::GetDocumentManager();
+    wxSize size(1024, 768);
+    Create(manager, nullptr, wxID_ANY, wxString::FromUTF8("翻訳エディタ"), wxDefaultPosition, size);
     m_pMsgApi->SetCaption("翻訳エディタ");
+    // The program's own window menu holds the arrangement commands; wx's window list is not used.
+    SetWindowMenu(nullptr);
+    SetArtProvider(new wxAuiDefaultTabArt);
+    m_mgr.SetManagedWindow(this);
+    m_mgr.SetFlags(wxAUI_MGR_DEFAULT | wxAUI_MGR_ALLOW_ACTIVE_PANE | wxAUI_MGR_VENETIAN_BLINDS_HINT);
+
+    if (auto* bar = CtaMiroMenus::LoadMenuBar(610))
+        SetMenuBar(bar);
+    createToolbars();
+
+    CreateStatusBar(9, wxSTB_DEFAULT_STYLE, WxId(59393));
+    const int widths[] = {-1, 250, 40, 80, 60, 40, 40, 40, 40};
+    GetStatusBar()->SetStatusWidths(9, widths);
+    const int styles[] = {wxSB_FLAT, wxSB_NORMAL, wxSB_NORMAL, wxSB_NORMAL, wxSB_NORMAL, wxSB_NORMAL, wxSB_NORMAL,
+        wxSB_NORMAL, wxSB_NORMAL};
+    GetStatusBar()->SetStatusStyles(9, styles);
+
+    m_mgr.AddPane(GetClientWindow(), wxAuiPaneInfo().Name("documents").CenterPane().PaneBorder(false));
+    createPanes();
+
+    // The toolbar images of the user's own, when the installation has them.
+    if (auto* param = appParam()) {
+        const auto bitmap = CframeFiles::ProgramRelative(std::filesystem::path(param->GetPath().m_strSystemPath) / "bin",
+                                                         ".\\tranres\\mainfram.bmp");
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(bitmap, ec) && std::filesystem::file_size(bitmap, ec) <= 819200) {
+            wxBitmap images;
+            images.LoadFile(wxString::FromUTF8(bitmap.string()), wxBITMAP_TYPE_BMP);
+        }
+    }
+    restoreWorkspace();
+    m_mgr.Update();
+    applyLook(m_nLook);
+
     DragAcceptFiles(true);
     Bind(wxEVT_DROP_FILES, &CtaMiroMainFrame::OnDropFiles, this);
-    Bind(wxEVT_MENU, &CtaMiroMainFrame::OnAppExit, this, kAppExit);
+    Bind(wxEVT_MENU, &CtaMiroMainFrame::OnAppExit, this, WxId(kAppExit));
+    Bind(wxEVT_CLOSE_WINDOW, &CtaMiroMainFrame::OnClose, this);
+    Bind(wxEVT_IDLE, &CtaMiroMainFrame::OnIdle, this);
+    Bind(wxEVT_MENU_OPEN, [this](wxMenuEvent& e) {
+        PrepareMenu(e.GetMenu());
+        e.Skip();
+    });
+    m_toolbars[kWebBar]->Bind(wxEVT_AUITOOLBAR_TOOL_DROPDOWN, [this](wxAuiToolBarEvent& e) {
+        if (!e.IsDropDownClicked() || e.GetId() != WxId(36221)) {
+            e.Skip();
+            return;
+        }
+        std::unique_ptr<wxMenu> menu(BuildEngineMenu());
+        m_toolbars[kWebBar]->PopupMenu(menu.get(), e.GetItemRect().GetBottomLeft());
+    });
+    bindCommands();
 }
 
 CtaMiroMainFrame::~CtaMiroMainFrame()
 {
-    if (auto* app = dynamic_cast<CtaMiroApp*>(wxApp::GetInstance()))
+    if (auto* app = miroApp())
         app->GetCommandQueue().RemoveTarget(this);
+    for (auto* child : m_children)
+        child->ForgetMainFrame();
+    m_mgr.UnInit();
+}
+
+void CtaMiroMainFrame::createToolbars()
+{
+    const wxColour colours[] = {wxColour(70, 110, 170), wxColour(40, 130, 90), wxColour(150, 90, 40),
+        wxColour(110, 70, 150), wxColour(90, 90, 90)};
+    for (int bar = 0; bar < kToolbarCount; ++bar) {
+        auto* tb = new wxAuiToolBar(this, WxId(kToolbars[bar].id), wxDefaultPosition, wxDefaultSize,
+                                    wxAUI_TB_DEFAULT_STYLE | wxAUI_TB_OVERFLOW | wxAUI_TB_PLAIN_BACKGROUND);
+        tb->SetToolBitmapSize(wxSize(16, 16));
+        for (const auto& b : buttonsOf(bar)) {
+            if (b.id == 0) {
+                tb->AddSeparator();
+            } else if (b.id == 38234) {
+                m_pStyleCombo = new wxChoice(tb, WxId(38234), wxDefaultPosition, wxSize(160, -1));
+                m_pStyleCombo->SetToolTip(wxString::FromUTF8(b.tip));
+                tb->AddControl(m_pStyleCombo, wxString::FromUTF8(b.tip));
+            } else if (b.id == 38235) {
+                m_pKeywordCombo = new wxComboBox(tb, WxId(38235), wxEmptyString, wxDefaultPosition, wxSize(180, -1),
+                                                 0, nullptr, wxTE_PROCESS_ENTER);
+                m_pKeywordCombo->SetToolTip(wxString::FromUTF8(b.tip));
+                tb->AddControl(m_pKeywordCombo, wxString::FromUTF8(b.tip));
+            } else {
+                const bool toggle = bar == kPaneBar || b.id == 38140;
+                tb->AddTool(WxId(b.id), wxString::FromUTF8(b.tip), buttonImage(b, colours[bar]), wxString::FromUTF8(b.tip),
+                            toggle ? wxITEM_CHECK : wxITEM_NORMAL);
+                if (b.id == 36210 || b.id == 36221)
+                    tb->SetToolDropDown(WxId(b.id), true);
+            }
+        }
+        tb->Realize();
+        m_toolbars[bar] = tb;
+        wxAuiPaneInfo info;
+        info.Name(kToolbars[bar].name).Caption(wxString::FromUTF8(kToolbars[bar].title)).ToolbarPane().Top();
+        // The pane switch, translation and standard bars share the first row, right to left; the
+        // web bar has the second, the memory bar the bottom.
+        switch (bar) {
+        case kStdBar: info.Row(0).Position(0); break;
+        case kTrsBar: info.Row(0).Position(1); break;
+        case kPaneBar: info.Row(0).Position(2); break;
+        case kWebBar: info.Row(1).Position(0); break;
+        default: info.Bottom().Row(0); break;
+        }
+        m_mgr.AddPane(tb, info);
+    }
+    m_pStyleCombo->Bind(wxEVT_CHOICE, &CtaMiroMainFrame::OnStyleChosen, this);
+    m_pKeywordCombo->Bind(wxEVT_TEXT_ENTER, &CtaMiroMainFrame::OnKeywordEnter, this);
+}
+
+void CtaMiroMainFrame::createPanes()
+{
+    auto* app = miroApp();
+    const bool memory = app && app->HasTrmAccess();
+    for (int i = 0; i < kPaneCount; ++i) {
+        const auto& spec = kPanes[i];
+        // The memory pane exists only with a memory access.
+        if (i == kTrmPane && !memory)
+            continue;
+        auto* panel = new wxPanel(this, WxId(spec.id), wxDefaultPosition, wxSize(i < 2 ? 300 : 200, 200));
+        panel->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
+        wxAuiPaneInfo info;
+        info.Name(spec.name).Caption(wxString::FromUTF8(spec.caption)).Direction(spec.side).Gripper(false)
+            .CloseButton(true).MaximizeButton(false).BestSize(i < 2 ? 300 : 200, 200).MinSize(120, 80)
+            .Show(spec.shownAtFirst);
+        if (i == kDicPane)
+            info.Layer(0).Row(0).Position(1);
+        if (i == kEquivPane)
+            info.Layer(0).Row(0).Position(0);
+        m_mgr.AddPane(panel, info);
+    }
+}
+
+void CtaMiroMainFrame::restoreWorkspace()
+{
+    auto* param = appParam();
+    std::string layout;
+    if (param)
+        layout = CframeProfile(param->GetCompanyName(), param->GetProductName()).LoadWorkspace();
+    if (!layout.empty() && m_mgr.LoadPerspective(wxString::FromUTF8(layout), false))
+        return;
+    // First start: the bookmark, assist and outline panes wait until asked for.
+    m_bFirstStart = true;
+    for (Pane pane : {kBookmarkPane, kAssistPane, kOutlinePane})
+        if (HasPane(pane))
+            m_mgr.GetPane(PaneName(pane)).Hide();
+}
+
+void CtaMiroMainFrame::bindCommands()
+{
+    auto bindId = [this](unsigned id, auto handler) {
+        Bind(wxEVT_MENU, [handler](wxCommandEvent&) { handler(); }, WxId(id));
+    };
+    auto bindUI = [this](unsigned id, auto rule) { Bind(wxEVT_UPDATE_UI, rule, WxId(id)); };
+    for (const auto& t : kPaneToggles) {
+        for (unsigned id : {t.menu, t.button}) {
+            bindId(id, [this, pane = t.pane] { togglePane(pane); });
+            bindUI(id, [this, pane = t.pane](wxUpdateUIEvent& e) {
+                e.Check(IsPaneShown(pane));
+                if (pane == kTrmPane || pane == kOutlinePane)
+                    e.Enable(HasPane(pane));
+            });
+        }
+    }
+    bindId(38171, [this] { HidePanes(IsEditAreaMaximized() ? 0 : 1); });
+    bindUI(38171, [this](wxUpdateUIEvent& e) { e.Check(IsEditAreaMaximized()); });
+    for (int bar = 0; bar < kToolbarCount; ++bar) {
+        bindId(kToolbars[bar].id, [this, bar] { toggleToolbar(static_cast<Toolbar>(bar)); });
+        bindUI(kToolbars[bar].id, [this, bar](wxUpdateUIEvent& e) {
+            e.Check(IsToolbarShown(static_cast<Toolbar>(bar)));
+            if (bar == kTrmBar)
+                e.Enable(HasPane(kTrmPane));
+        });
+    }
+    // New documents; not while one is being opened.
+    bindId(36101, [this] { NewDocument(0); });
+    bindId(36102, [this] { NewDocument(1); });
+    bindId(38210, [this] { NewDocument(1, true); });
+    for (unsigned id : {36101u, 36102u, 38210u})
+        bindUI(id, [](wxUpdateUIEvent& e) { e.Enable(!CframeTemplates::IsOpening()); });
+    // Window arrangement: tabs have no cascade; tiling splits the tab group.
+    bindId(57650, [this] {
+        if (auto* view = GetActiveView(); view && view->GetEdit())
+            view->GetEdit()->Activate();
+    });
+    bindId(57651, [this] { Tile(wxVERTICAL); });
+    bindId(57652, [this] { Tile(wxHORIZONTAL); });
+    bindId(38027, [this] {
+        // Every document window of the tab groups closes; wx asks about modified documents.
+        std::vector<wxWindow*> children;
+        if (auto* client = GetClientWindow())
+            for (size_t i = 0; i < client->GetPageCount(); ++i)
+                children.push_back(client->GetPage(i));
+        for (auto* child : children)
+            if (!child->Close())
+                break;
+    });
+    bindId(57602, [this] {
+        if (auto* child = GetActiveMiroChild())
+            child->Close();
+    });
+    for (unsigned look = 38223; look <= 38233; ++look) {
+        bindId(look, [this, look] { applyLook(look); });
+        bindUI(look, [this, look](wxUpdateUIEvent& e) { e.Check(m_nLook == look); });
+    }
+    // The memory commands: nothing without a memory access, and their items stay disabled.
+    for (unsigned id : {36087u, 36088u, 36016u, 36020u, 36018u, 36117u, 36047u, 36048u, 36049u, 36089u, 36090u, 38253u})
+        bindUI(id, [this](wxUpdateUIEvent& e) { e.Enable(HasPane(kTrmPane) && !m_bTmSearching && GetActiveView()); });
+    bindUI(36115, [this](wxUpdateUIEvent& e) { e.Enable(HasPane(kTrmPane) && m_bTmSearching); });
+    for (unsigned id = 37220; id <= 37249; ++id) {
+        bindId(id, [this, id] {
+            m_nEngineCmdId = static_cast<int>(id);
+            if (auto* param = appParam())
+                param->GetWebSearchSetting().EngineIndex = static_cast<int32_t>(id - 37220);
+        });
+        bindUI(id, [this, id](wxUpdateUIEvent& e) { e.Check(m_nEngineCmdId == static_cast<int>(id)); });
+    }
+    bindUI(38234, [this](wxUpdateUIEvent& e) {
+        auto* view = GetActiveView();
+        e.Enable(view && view->GetEdit() && !m_bTmSearching && !view->GetEdit()->IsTrsBusy());
+    });
+}
+
+void CtaMiroMainFrame::RunCommand(unsigned id)
+{
+    wxCommandEvent command(wxEVT_MENU, WxId(id));
+    command.SetEventObject(this);
+    ProcessWindowEvent(command);
+}
+
+bool CtaMiroMainFrame::HasPane(Pane pane) { return m_mgr.GetPane(PaneName(pane)).IsOk(); }
+
+bool CtaMiroMainFrame::IsPaneShown(Pane pane)
+{
+    auto& info = m_mgr.GetPane(PaneName(pane));
+    return info.IsOk() && info.IsShown();
+}
+
+void CtaMiroMainFrame::ShowPane(Pane pane, bool show)
+{
+    auto& info = m_mgr.GetPane(PaneName(pane));
+    if (!info.IsOk())
+        return;
+    info.Show(show);
+    m_mgr.Update();
+}
+
+void CtaMiroMainFrame::togglePane(Pane pane)
+{
+    if (pane == kOutlinePane) {
+        if (HasPane(pane))
+            ShowOutlinePane(!IsPaneShown(pane));
+        RedrawFrame();
+        return;
+    }
+    ShowPane(pane, !IsPaneShown(pane));
+    RedrawFrame();
+}
+
+bool CtaMiroMainFrame::IsToolbarShown(Toolbar bar)
+{
+    auto& info = m_mgr.GetPane(ToolbarName(bar));
+    return info.IsOk() && info.IsShown();
+}
+
+void CtaMiroMainFrame::toggleToolbar(Toolbar bar)
+{
+    auto& info = m_mgr.GetPane(ToolbarName(bar));
+    if (!info.IsOk())
+        return;
+    info.Show(!info.IsShown());
+    m_mgr.Update();
+}
+
+void CtaMiroMainFrame::ShowOutlinePane(bool show) { ShowPane(kOutlinePane, show); }
+
+void CtaMiroMainFrame::HidePanes(int hide)
+{
+    std::vector<wxAuiPaneInfo*> items;
+    for (int i = 0; i < kPaneCount; ++i)
+        items.push_back(&m_mgr.GetPane(PaneName(static_cast<Pane>(i))));
+    items.push_back(&m_mgr.GetPane(ToolbarName(kWebBar)));
+    if (hide) {
+        std::vector<bool> visible;
+        for (auto* item : items)
+            visible.push_back(item->IsOk() && item->IsShown());
+        if (m_hide.Hide(visible).empty())
+            return;
+        for (auto* item : items)
+            if (item->IsOk())
+                item->Hide();
+    } else {
+        const auto shown = m_hide.Restore();
+        if (shown.empty())
+            return;
+        for (std::size_t i = 0; i < items.size() && i < shown.size(); ++i)
+            if (items[i]->IsOk() && shown[i])
+                items[i]->Show();
+    }
+    m_mgr.Update();
+    RedrawFrame();
+}
+
+void CtaMiroMainFrame::RedrawFrame()
+{
+    Refresh(true);
+    Update();
+}
+
+void CtaMiroMainFrame::applyLook(unsigned look)
+{
+    // wx has no looks to choose from: the choice is kept and stored, the frame redrawn.
+    m_nLook = look;
+    if (auto* param = appParam())
+        CframeProfile(param->GetCompanyName(), param->GetProductName()).SaveApplicationLook(look);
+    RedrawFrame();
+}
+
+void CtaMiroMainFrame::UpdateStyleCombo(const std::string& name, int direction)
+{
+    m_pStyleCombo->Clear();
+    m_styleNames.clear();
+    m_pStyleCombo->Enable();
+    if (direction == 2)
+        return;
+    if (auto* param = appParam()) {
+        for (const auto& style : param->GetStyleList().GetStyles())
+            if (style && style->m_nDirection == direction)
+                m_styleNames.push_back(style->m_strName);
+    }
+    int selected = 0;
+    for (std::size_t i = 0; i < m_styleNames.size(); ++i) {
+        m_pStyleCombo->Append(wxString::FromUTF8(m_styleNames[i]));
+        if (m_styleNames[i] == name)
+            selected = static_cast<int>(i);
+    }
+    if (!m_styleNames.empty())
+        m_pStyleCombo->SetSelection(selected);
+    m_nStyleIndex = m_styleNames.empty() ? -1 : selected;
+}
+
+void CtaMiroMainFrame::EnableStyleCombo(bool enable)
+{
+    if (!enable)
+        m_pStyleCombo->Clear();
+    m_pStyleCombo->Enable(enable);
+}
+
+void CtaMiroMainFrame::OnStyleChosen(wxCommandEvent&)
+{
+    const int index = m_pStyleCombo->GetSelection();
+    if (index < 0)
+        return;
+    if (index == m_nStyleIndex) {
+        if (auto* view = GetActiveView(); view && view->GetEdit())
+            view->GetEdit()->Activate();
+        return;
+    }
+    m_nStyleIndex = index;
+    if (index < static_cast<int>(m_styleNames.size()) && !m_styleNames[static_cast<std::size_t>(index)].empty())
+        ChangeTranStyle(m_styleNames[static_cast<std::size_t>(index)], true);
+}
+
+void CtaMiroMainFrame::ChangeTranStyle(const std::string& name, bool apply, bool broadcast)
+{
+    auto* child = GetActiveMiroChild();
+    auto* param = appParam();
+    if (param && child)
+        param->SetStyleName(child->GetDirection(), name);
+    auto* view = GetActiveView();
+    auto* docParam = child ? child->GetDocParam() : nullptr;
+    if (!view || !child || !docParam)
+        return;
+    docParam->SelectStyle(name, true);
+    if (apply && child->GetEngine())
+        docParam->ApplyToEngine(child->GetEngine(), view);
+    if (view->GetEdit())
+        view->GetEdit()->Activate();
+    if (broadcast)
+        Broadcast(CappMessage::kBroadcastTranSetupChanged);
+}
+
+void CtaMiroMainFrame::Broadcast(const char* name)
+{
+    if (auto* app = miroApp())
+        app->GetCommandQueue().Post(this, CappMessage::Register(name), static_cast<const void*>(this));
+}
+
+std::string CtaMiroMainFrame::GetSearchKeyword() const
+{
+    return m_pKeywordCombo ? m_pKeywordCombo->GetValue().utf8_string() : std::string();
+}
+
+void CtaMiroMainFrame::OnKeywordEnter(wxCommandEvent&)
+{
+    const wxString text = m_pKeywordCombo->GetValue();
+    if (text.empty())
+        return;
+    if (m_pKeywordCombo->FindString(text, true) == wxNOT_FOUND)
+        m_pKeywordCombo->Insert(text, 0);
+    m_pKeywordCombo->SetSelection(m_pKeywordCombo->FindString(text, true));
+    if (auto* view = GetActiveView())
+        view->RunCommand(36211);
+}
+
+CtaMiroChildFrame* CtaMiroMainFrame::GetActiveMiroChild() const
+{
+    return dynamic_cast<CtaMiroChildFrame*>(const_cast<CtaMiroMainFrame*>(this)->GetActiveChild());
+}
+
+CtaMiroView* CtaMiroMainFrame::GetActiveView() const
+{
+    auto* child = GetActiveMiroChild();
+    return child ? child->GetMiroView() : nullptr;
+}
+
+wxDocument* CtaMiroMainFrame::NewDocument(int direction, bool jej)
+{
+    auto* manager = GetDocumentManager();
+    if (!manager || CframeTemplates::IsOpening())
+        return nullptr;
+    const unsigned resource = direction == 0 ? 611 : 612;
+    for (auto* node : manager->GetTemplates()) {
+        auto* tmpl = dynamic_cast<CtaMultiDocTemplate*>(static_cast<wxDocTemplate*>(node));
+        if (!tmpl || tmpl->GetResourceId() != resource)
+            continue;
+        CtaMiroViewJE::SetNewJEJ(jej);
+        wxDocument* doc = tmpl->OpenDocumentFile({}, false, true, true, {});
+        CtaMiroViewJE::SetNewJEJ(false);
+        return doc;
+    }
+    return nullptr;
+}
+
+void CtaMiroMainFrame::OnChildActivated(CtaMiroChildFrame* frame)
+{
+    auto* param = appParam();
+    const int direction = frame->GetDirection();
+    std::string style = frame->GetDocParam() ? frame->GetDocParam()->GetStyleName() : std::string();
+    UpdateStyleCombo(style, direction);
+    if (param && !style.empty())
+        param->SetStyleName(direction, style);
+    if (m_bResendDicts)
+        m_bResendDicts = false;
+}
+
+void CtaMiroMainFrame::OnChildDeactivated(CtaMiroChildFrame*) {}
+
+void CtaMiroMainFrame::OnChildDestroyed(CtaMiroChildFrame* frame)
+{
+    std::erase(m_children, frame);
+    if (m_children.empty())
+        EnableStyleCombo(false);
+}
+
+void CtaMiroMainFrame::ShowProgressBarInAllFrames(bool show)
+{
+    for (auto* child : m_children)
+        child->ShowProgressBar(show);
+}
+
+wxMenu* CtaMiroMainFrame::BuildEngineMenu()
+{
+    auto* menu = new wxMenu;
+    fillEngineMenu(menu);
+    return menu;
+}
+
+void CtaMiroMainFrame::fillEngineMenu(wxMenu* menu)
+{
+    while (menu->GetMenuItemCount() > 0)
+        menu->Destroy(menu->FindItemByPosition(0));
+    auto* param = appParam();
+    if (!param)
+        return;
+    const auto& names = param->GetWebSearchSetting().engineNames;
+    for (std::size_t i = 0; i < names.size() && i < 30; ++i) {
+        const unsigned id = 37220 + static_cast<unsigned>(i);
+        menu->AppendCheckItem(WxId(id), wxString::FromUTF8(names[i]));
+        menu->Check(WxId(id), m_nEngineCmdId == static_cast<int>(id));
+    }
+}
+
+void CtaMiroMainFrame::PrepareMenu(wxMenu* menu)
+{
+    if (!menu)
+        return;
+    const auto& items = menu->GetMenuItems();
+    if (!items.empty() && items.GetFirst()->GetData()->GetId() == WxId(37220)) {
+        fillEngineMenu(menu);
+        return;
+    }
+    // Claim translation is an item of one edition only.
+    auto* param = appParam();
+    if (param && param->GetEditionName() != "Tesk") {
+        wxMenu* owner = nullptr;
+        if (auto* item = menu->FindItem(WxId(36167), &owner); item && owner)
+            owner->Destroy(item);
+    }
+}
+
+wxString CtaMiroMainFrame::GetStatusPaneText(int pane) const { return GetStatusBar()->GetStatusText(pane); }
+
+void CtaMiroMainFrame::UpdateStatusPanes()
+{
+    auto* bar = GetStatusBar();
+    if (!bar)
+        return;
+    auto set = [bar](int pane, const wxString& text) {
+        if (bar->GetStatusText(pane) != text)
+            bar->SetStatusText(text, pane);
+    };
+    auto* child = GetActiveMiroChild();
+    auto* view = GetActiveView();
+    wxString engine;
+    if (auto* param = appParam(); param && child && view) {
+        const auto& web = param->GetWebSearchSetting();
+        const int index = web.EngineIndex;
+        engine = wxString::FromUTF8("Web検索：");
+        if (index >= 0 && index < static_cast<int>(web.engineNames.size()))
+            engine += wxString::FromUTF8(web.engineNames[static_cast<std::size_t>(index)]);
+    }
+    set(1, engine);
+    set(2, child && view ? wxString(child->GetDirection() == 0 ? "EJ" : "JE") : wxString());
+    wxString caret;
+    if (view && view->GetEdit()) {
+        int side = 0, sent = 1, offset = 0;
+        view->GetEdit()->GetCaret(side, sent, offset);
+        caret = wxString::Format("%s%6d :%5d", wxString::FromUTF8(side == 0 ? "原文" : "訳文"), sent, offset);
+    }
+    set(3, caret);
+    set(5, m_bTmSearching ? wxString("TM...") : wxString());
+    set(6, wxGetKeyState(WXK_CAPITAL) ? wxString("CAP") : wxString());
+    set(7, wxGetKeyState(WXK_NUMLOCK) ? wxString("NUM") : wxString());
+    set(8, wxGetKeyState(WXK_SCROLL) ? wxString("SCRL") : wxString());
+}
+
+void CtaMiroMainFrame::OnIdle(wxIdleEvent& event)
+{
+    UpdateStatusPanes();
+    event.Skip();
+}
+
+long CtaMiroMainFrame::OnRegisteredMessage(const CappMessage::Posted& posted)
+{
+    const std::string name = CappMessage::NameOf(posted.id);
+    const void* const* sender = std::any_cast<const void*>(&posted.payload);
+    const void* from = sender ? *sender : nullptr;
+    if (name == CappMessage::kBroadcastCloseAllUserDict) {
+        if (from == this)
+            return CframeBroadcast::kOwnBroadcast;
+        m_bResendDicts = true;
+        return 0;
+    }
+    if (name == CappMessage::kBroadcastCloseAllUserTmdb) {
+        if (from == this)
+            return CframeBroadcast::kOwnBroadcast;
+        if (HasPane(kTrmPane))
+            m_bReopenTmDbs = true;
+        return 0;
+    }
+    if (name == CappMessage::kBroadcastTranSetupChanged) {
+        CframeBroadcast::SetupHooks hooks;
+        hooks.reloadStyleName = [this]() -> std::optional<std::string> {
+            auto* param = appParam();
+            auto* child = GetActiveMiroChild();
+            if (!param)
+                return std::nullopt;
+            return param->GetStyleName(child ? child->GetDirection() : 0);
+        };
+        hooks.activeStyleName = [this]() -> std::optional<std::string> {
+            auto* child = GetActiveMiroChild();
+            if (!child || !child->GetDocParam())
+                return std::nullopt;
+            return child->GetDocParam()->GetStyleName();
+        };
+        hooks.selectStyle = [this](const std::string& style) {
+            auto* docParam = GetActiveMiroChild()->GetDocParam();
+            const std::string before = docParam->GetStyleName();
+            docParam->SelectStyle(style, true);
+            return docParam->GetStyleName() != before;
+        };
+        hooks.changeTranStyle = [this](const std::string& style, bool broadcast) { ChangeTranStyle(style, false, broadcast); };
+        return CframeBroadcast::OnTranSetupChanged(from, this, hooks);
+    }
+    if (name == CappMessage::kTmemSearch) {
+        if (const auto* notice = std::any_cast<DframeTmemNotice>(&posted.payload)) {
+            struct Targets : IframeTmemTargets {
+                CtaMiroMainFrame& frame;
+                explicit Targets(CtaMiroMainFrame& f) : frame(f) {}
+                bool IsLiveWindow(const void* window) override { return window != nullptr; }
+                int EngineRequest(int, DframeTmemRequest&) override { return CframeTmemNotify::kNoEngine; }
+                void RunTrsCommand(unsigned id, DframeTmemRequest&) override
+                {
+                    if (auto* view = frame.GetActiveView())
+                        view->RunCommand(id);
+                }
+                void StartSearch(unsigned id) override { frame.RunCommand(id); }
+                void SetSearching(bool on) override { frame.m_bTmSearching = on; }
+                void UpdateCmdUI() override { frame.UpdateWindowUI(wxUPDATE_UI_RECURSE); }
+                void Reply(const void* client, int kind) override
+                {
+                    if (auto* app = miroApp())
+                        app->GetCommandQueue().Post(client, CappMessage::Register(CappMessage::kTmemSearch), kind);
+                }
+                void InvalidateFrame() override { frame.Refresh(); }
+            } targets(*this);
+            return CframeTmemNotify::Handle(*notice, targets);
+        }
+        return 0;
+    }
+    return 0;
 }
 
 void CtaMiroMainFrame::TakeFiles(const std::vector<std::string>& names)
@@ -29,7 +804,7 @@ void CtaMiroMainFrame::TakeFiles(const std::vector<std::string>& names)
     if (IsShown())
         Raise();
     // The frame also lives in tests that run without the program's entry point.
-    auto* app = dynamic_cast<CtaMiroApp*>(wxApp::GetInstance());
+    auto* app = miroApp();
     if (!app)
         return;
     for (const auto& name : names)
@@ -38,7 +813,7 @@ void CtaMiroMainFrame::TakeFiles(const std::vector<std::string>& names)
 
 void CtaMiroMainFrame::ExitAfterHiddenStart()
 {
-    if (auto* app = dynamic_cast<CtaMiroApp*>(wxApp::GetInstance()))
+    if (auto* app = miroApp())
         app->SetCommandTimer(this, kAppExit, std::chrono::milliseconds(500), true);
 }
 
@@ -55,4 +830,39 @@ void CtaMiroMainFrame::OnAppExit(wxCommandEvent& /*event*/)
     CtraceApi::TraceInfo("CtaMiroMainFrame.cpp", __LINE__, 2);
     CtraceApi::TraceFile("CtaMiroMainFrame::OnAppExit()\n");
     Close(true);
+}
+
+void CtaMiroMainFrame::OnClose(wxCloseEvent& event)
+{
+    CtraceApi::TraceInfo("CtaMiroMainFrame.cpp", __LINE__, 2);
+    CtraceApi::TraceFile("CtaMiroMainFrame::OnClose()\n");
+    if (m_bTmSearching && event.CanVeto()) {
+        m_bTmSearching = false;
+        m_pMsgApi->Display(0x101u, "検索を中止しました。");
+        event.Veto();
+        return;
+    }
+    HidePanes(0);
+    if (auto* param = appParam()) {
+        CframeProfile profile(param->GetCompanyName(), param->GetProductName());
+        auto* app = miroApp();
+        if (app && app->IsHiddenStart())
+            profile.DeleteWorkspace();
+        else
+            profile.SaveWorkspace(m_mgr.SavePerspective().utf8_string());
+    }
+    // The documents close first (wx asks about modified ones); a refusal keeps the window.
+    if (auto* manager = GetDocumentManager(); manager && !manager->Clear(!event.CanVeto())) {
+        event.Veto();
+        return;
+    }
+    // The docking manager lets go of the frame (and its hint windows) before the frame goes.
+    m_mgr.UnInit();
+    // The engine library's work folder goes with the window, and nothing it links to.
+    std::error_code ec;
+    const auto temp = CframeFiles::UserTempFolder(std::filesystem::temp_directory_path(ec), nullptr);
+    CframeFiles::DeleteKelmora(temp);
+    CtraceApi::TraceInfo("CtaMiroMainFrame.cpp", __LINE__, 2);
+    CtraceApi::TraceFile("CtaMiroMainFrame::OnDestroy()\n");
+    Destroy();
 }

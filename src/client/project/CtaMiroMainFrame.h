@@ -1,34 +1,152 @@
 #pragma once
 
-#include <wx/mdi.h>
+#include "modules/app/CappMessages.h"
+#include "modules/frame/CframeActivation.h"
+#include "modules/frame/CframeMainLogic.h"
+
+#include <wx/aui/aui.h>
+#include <wx/defs.h>
+#include <wx/aui/tabmdi.h>
+#include <wx/docview.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
-// The program's one main window; document windows open inside it. Files dropped on it, or handed
-// over by a second start of the program, open as documents.
 class CmsgApi;
+class CtaMiroChildFrame;
+class CtaMiroView;
+class wxChoice;
+class wxComboBox;
 
-class CtaMiroMainFrame : public wxMDIParentFrame {
+// An engine-access manager that connects nobody: it notes what the document windows ask of it,
+// in place of the engine access until that joins the program.
+class CtaMiroEngineAccessStandIn : public IframeEngineAccess {
+public:
+    CengineAccessBase* Connect(int direction, const void* frame, int timeoutMs) override;
+    void DisConnect(const void* frame) override;
+    void SetActivate(int direction, const void* frame, bool active) override;
+    void Release(const void* frame) override;
+    const std::vector<std::string>& GetJournal() const { return m_journal; }
+
+private:
+    std::vector<std::string> m_journal;
+};
+
+// The program's one main window: menu bar, five toolbars, a nine-pane status bar, six docking
+// panes around the tabbed document windows, all in one AUI manager. Document windows open as
+// tabs; files dropped on it, or handed over by a second start of the program, open as documents.
+class CtaMiroMainFrame : public wxDocParentFrameAny<wxAuiMDIParentFrame> {
 public:
     // The application's exit command; a hidden start posts it to itself 500 ms after start-up.
     static constexpr int kAppExit = 57665;
+    // The docking panes by name.
+    enum Pane { kDicPane, kEquivPane, kTrmPane, kBookmarkPane, kAssistPane, kOutlinePane, kPaneCount };
+    enum Toolbar { kStdBar, kTrsBar, kTrmBar, kWebBar, kPaneBar, kToolbarCount };
 
-    CtaMiroMainFrame();
+    explicit CtaMiroMainFrame(wxDocManager* manager = nullptr);
     ~CtaMiroMainFrame() override;
 
     // The message object every window reaches through the main window.
     CmsgApi& GetMsgApi() { return *m_pMsgApi; }
+    IframeEngineAccess& GetEngineAccess() { return *m_pEngineAccess; }
+    const CtaMiroEngineAccessStandIn* GetEngineStandIn() const { return m_pEngineStandIn; }
 
     // Brings the window to the front (restoring it when minimised), then opens each file.
     void TakeFiles(const std::vector<std::string>& names);
     // A hidden start: the window stays hidden and closes itself shortly after start-up.
     void ExitAfterHiddenStart();
 
+    wxAuiManager& GetAuiManager() { return m_mgr; }
+    // The pane's AUI name ("dic", "equiv", "trm", "bookmark", "assist", "outline").
+    static const char* PaneName(Pane pane);
+    static const char* ToolbarName(Toolbar bar);
+    bool HasPane(Pane pane);
+    bool IsPaneShown(Pane pane);
+    void ShowPane(Pane pane, bool show);
+    bool IsToolbarShown(Toolbar bar);
+    wxAuiToolBar* GetToolbar(Toolbar bar) const { return m_toolbars[bar]; }
+
+    // 1 hides the docking panes and the web toolbar (remembering which were shown), 0 shows again
+    // those that were.
+    void HidePanes(int hide);
+    bool IsEditAreaMaximized() const { return m_hide.IsMaximized(); }
+    void RedrawFrame();
+    void ShowOutlinePane(bool show);
+
+    // The style combo box: the styles of a direction (0 EJ, 1 JE; 2 empties it), the named one selected.
+    void UpdateStyleCombo(const std::string& name, int direction);
+    void EnableStyleCombo(bool enable);
+    // The active parameters take the style; with broadcast the other windows hear of it.
+    void ChangeTranStyle(const std::string& name, bool apply, bool broadcast = true);
+    std::string GetSearchKeyword() const;
+    bool IsTmSearching() const { return m_bTmSearching; }
+    unsigned GetApplicationLook() const { return m_nLook; }
+    // Runs one of our command ids as the menus do.
+    void RunCommand(unsigned id);
+
+    // A registered message or a broadcast that reached this window; the handler's answer.
+    long OnRegisteredMessage(const CappMessage::Posted& posted);
+    // Broadcasts a registered message to the program's top-level windows (this one).
+    void Broadcast(const char* name);
+
+    // The active document window and its view, or null.
+    CtaMiroChildFrame* GetActiveMiroChild() const;
+    CtaMiroView* GetActiveView() const;
+    // A new document of the direction (0 EJ, 1 JE); jej: a JE document with the confirmation line.
+    wxDocument* NewDocument(int direction, bool jej = false);
+
+    void OnChildCreated(CtaMiroChildFrame* frame) { m_children.push_back(frame); }
+    void OnChildActivated(CtaMiroChildFrame* frame);
+    void OnChildDeactivated(CtaMiroChildFrame* frame);
+    void OnChildDestroyed(CtaMiroChildFrame* frame);
+    void ShowProgressBarInAllFrames(bool show);
+    // An empty hook after documents were opened.
+    void NotifyDocOpened() {}
+    // An empty hook: tab icons stay as they are.
+    void SetTabIcon(wxWindow*, int) {}
+
+    // The search-engine menu: the settings' engines (at most 30) from 37220 up, the current one checked.
+    wxMenu* BuildEngineMenu();
+    // Before a menu opens: the engine list is refilled, and what the edition lacks is removed.
+    void PrepareMenu(wxMenu* menu);
+
+    // The status bar's text of a pane (after the last idle update).
+    wxString GetStatusPaneText(int pane) const;
+    void UpdateStatusPanes();
+
 private:
+    void fillEngineMenu(wxMenu* menu);
+    void createToolbars();
+    void createPanes();
+    void bindCommands();
+    void togglePane(Pane pane);
+    void toggleToolbar(Toolbar bar);
+    void applyLook(unsigned look);
+    void restoreWorkspace();
+
     void OnDropFiles(wxDropFilesEvent& event);
     void OnAppExit(wxCommandEvent& event);
+    void OnClose(wxCloseEvent& event);
+    void OnIdle(wxIdleEvent& event);
+    void OnStyleChosen(wxCommandEvent& event);
+    void OnKeywordEnter(wxCommandEvent& event);
 
+    wxAuiManager m_mgr;
     std::unique_ptr<CmsgApi> m_pMsgApi;
+    std::unique_ptr<IframeEngineAccess> m_pEngineAccess;
+    CtaMiroEngineAccessStandIn* m_pEngineStandIn = nullptr;
+    wxAuiToolBar* m_toolbars[kToolbarCount] = {};
+    wxChoice* m_pStyleCombo = nullptr;
+    wxComboBox* m_pKeywordCombo = nullptr;
+    std::vector<std::string> m_styleNames;
+    int m_nStyleIndex = -1;
+    int m_nEngineCmdId = 37220;
+    CframeHidePanes m_hide;
+    bool m_bTmSearching = false;
+    bool m_bResendDicts = false;
+    bool m_bReopenTmDbs = false;
+    bool m_bFirstStart = false;
+    unsigned m_nLook = 38228;
+    std::vector<CtaMiroChildFrame*> m_children;
 };

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "modules/data/CdataFrameWindow.h"
+#include "modules/frame/CframeProgress.h"
+
+#include <wx/defs.h>
+#include <wx/aui/tabmdi.h>
+#include <wx/docview.h>
+#include <wx/gauge.h>
+#include <wx/statusbr.h>
+#include <wx/timer.h>
+
+#include <memory>
+
+class CdataDocParam;
+class CtaMiroMainFrame;
+class CtaMiroView;
+
+// wx's document child frame calls an OnActivate of its base; the AUI child frame has none.
+class CtaMiroAuiChild : public wxAuiMDIChildFrame {
+public:
+    using wxAuiMDIChildFrame::wxAuiMDIChildFrame;
+    void OnActivate(wxActivateEvent& event) { event.Skip(); }
+};
+
+// A translation document window: a tab of the main window holding the view, with its own
+// progress bar under the view (AUI children have no status bar), its document parameters, the
+// engine it works with while active, and its timers.
+class CtaMiroChildFrame : public wxDocChildFrameAny<CtaMiroAuiChild, wxAuiMDIParentFrame>, public CdataFrameWindow {
+public:
+    // The engine-response timer of a run.
+    static constexpr unsigned kEngineTimerId = 36042;
+
+    CtaMiroChildFrame(wxDocument* doc, CtaMiroView* view, CtaMiroMainFrame* parent, int direction);
+    ~CtaMiroChildFrame() override;
+
+    int GetDirection() const { return m_nTranKind; }
+    CtaMiroMainFrame* GetMainFrame() const { return m_pMainFrame; }
+    CtaMiroView* GetMiroView() const { return m_pView; }
+    // The view is going: the window no longer reaches it.
+    void ForgetView() { m_pView = nullptr; }
+    // The main window is going first.
+    void ForgetMainFrame() { m_pMainFrame = nullptr; }
+    wxWindow* GetClientArea() { return this; }
+    void SetViewWindow(wxWindow* window);
+    CdataDocParam* GetDocParam() const { return m_pDocParam; }
+    CengineAccessBase* GetEngine() const { return m_pEngine; }
+
+    // Progress: position 0 starts, position >= total ends (the text is cleared after delay ms).
+    std::int64_t ShowProgress(int position, int total, const std::string& text, bool showTime, unsigned delay,
+                              std::int64_t extra);
+    void SetStatusText(const std::string& text);
+    wxString GetProgressText() const;
+    void ShowProgressBar(bool show);
+    bool IsProgressBarShown() const;
+    // The engine-response timer of a run (interval in ms); its expiry posts 36042 to the frame.
+    void StartEngineTimer(int intervalMs);
+    void KillEngineTimer();
+    void AnimateIcon(bool start);
+    // Tests: the clock of the progress texts.
+    void SetProgressClock(CframeProgress::Clock clock) { m_progress = CframeProgress(std::move(clock)); }
+
+    // CdataFrameWindow
+    Kind GetFrameKind() const override { return Kind::ChildFrame; }
+    bool HasWindow() const override { return !IsBeingDeleted(); }
+    bool IsWindowVisible() const override { return IsShown(); }
+    bool IsTranslating() const override;
+    CengineAccessBase* GetEngineAccess(int) const override { return m_pEngine; }
+
+    // The activation of this window (activate) or its leaving.
+    void onMDIActivate(bool activate);
+
+private:
+    void OnActivateFrame(wxActivateEvent& event);
+    void OnTimer(wxTimerEvent& event);
+    void OnProgressBarCommand(wxCommandEvent& event);
+    void placeGauge();
+
+    CtaMiroMainFrame* m_pMainFrame;
+    CtaMiroView* m_pView;
+    int m_nTranKind;
+    CdataDocParam* m_pDocParam = nullptr;  // owned by the settings' frame map
+    CengineAccessBase* m_pEngine = nullptr;  // not owned: the engine access lets it go
+    wxStatusBar* m_wndProgressBar = nullptr;
+    wxGauge* m_pGauge = nullptr;
+    CframeProgress m_progress;
+    wxTimer m_engineTimer;
+    wxTimer m_clearTimer;
+    wxTimer m_iconTimer;
+    bool m_bIconPhase = true;
+};

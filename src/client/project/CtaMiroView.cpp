@@ -1,0 +1,382 @@
+#include "project/CtaMiroView.h"
+
+#include "modules/data/CdataNBase.h"
+#include "modules/frame/CframeTemplates.h"
+#include "modules/frame/CframeViewGeometry.h"
+#include "notifex/CtraceApi.h"
+#include "project/CtaMiroChildFrame.h"
+#include "project/CtaMiroDoc.h"
+#include "project/CtaMiroMainFrame.h"
+#include "project/CtaMiroMenus.h"
+#include "project/CtaMiroStandInPane.h"
+
+#include <wx/app.h>
+#include <wx/dcbuffer.h>
+#include <wx/settings.h>
+#include <wx/utils.h>
+
+namespace G = CframeViewGeometry;
+
+wxIMPLEMENT_DYNAMIC_CLASS(CtaMiroViewEJ, wxView);
+wxIMPLEMENT_DYNAMIC_CLASS(CtaMiroViewJE, wxView);
+
+namespace {
+
+CtaMiroPaneFactory& paneFactory()
+{
+    static CtaMiroPaneFactory factory = [](CtaMiroView& view, wxWindow* parent, unsigned flags, ItaMiroPane*) {
+        return std::unique_ptr<ItaMiroPane>(new CtaMiroStandInPane(view, parent, flags));
+    };
+    return factory;
+}
+
+// A factory the commands issue has not delivered yet: notes each call in the view's journal.
+class CrecordingFactory : public IframeCommandFactory {
+public:
+    CrecordingFactory(std::vector<std::string>& journal, std::string name)
+        : m_journal(journal), m_name(std::move(name))
+    {
+    }
+    void Execute(unsigned id, DframeCmdParam* param) override
+    {
+        m_journal.push_back(m_name + " " + std::to_string(id) + (param ? " block" : ""));
+    }
+
+private:
+    std::vector<std::string>& m_journal;
+    std::string m_name;
+};
+
+}  // namespace
+
+// The view's own window: it shows only the splitter bar (and, while dragging, the tracking bar);
+// the title strip's 23 pixels and the two panes cover the rest.
+class CtaMiroViewWindow : public wxWindow {
+public:
+    CtaMiroViewWindow(wxWindow* parent, CtaMiroView& view)
+        : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE), m_view(view)
+    {
+        SetBackgroundStyle(wxBG_STYLE_PAINT);
+        Bind(wxEVT_PAINT, &CtaMiroViewWindow::OnPaint, this);
+        Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
+            m_view.Relayout(true);
+            e.Skip();
+        });
+        Bind(wxEVT_LEFT_DOWN, &CtaMiroViewWindow::OnLeftDown, this);
+        Bind(wxEVT_MOTION, &CtaMiroViewWindow::OnMotion, this);
+        Bind(wxEVT_LEFT_UP, &CtaMiroViewWindow::OnLeftUp, this);
+        Bind(wxEVT_LEFT_DCLICK, &CtaMiroViewWindow::OnDoubleClick, this);
+        Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) {
+            m_view.m_nTrackY = -1;
+            Refresh();
+        });
+        Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent&) {
+            if (auto* pane = m_view.GetEdit())
+                pane->Activate();
+        });
+    }
+
+    G::Layout CurrentLayout() const
+    {
+        const wxSize size = GetClientSize();
+        auto* pane = m_view.GetEdit();
+        const int bar = pane ? pane->GetBarHeight() : 6;
+        const int split = m_view.GetUpper() ? m_view.GetUpper()->GetSplitPos() : 0;
+        return G::Arrange(m_view.GetPaneMode(), size.x, size.y, split, bar);
+    }
+
+private:
+    bool onBar(int y) const
+    {
+        const auto bar = CurrentLayout().bar;
+        return y >= bar.y && y < bar.y + bar.height;
+    }
+
+    void OnPaint(wxPaintEvent&)
+    {
+        wxAutoBufferedPaintDC dc(this);
+        const wxSize size = GetClientSize();
+        dc.SetBackground(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
+        dc.Clear();
+        const auto bar = CurrentLayout().bar;
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_SCROLLBAR)));
+        dc.DrawRectangle(bar.x, bar.y, bar.width, bar.height);
+        dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW)));
+        dc.DrawLine(bar.x, bar.y + 1, bar.x + bar.width, bar.y + 1);
+        dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWFRAME)));
+        dc.DrawLine(bar.x, bar.y + bar.height - 2, bar.x + bar.width, bar.y + bar.height - 2);
+        // The tracking bar of a drag: drawn here rather than over the screen, which works with
+        // every display server.
+        if (m_view.m_nTrackY >= 0) {
+            dc.SetBrush(wxBrush(wxColour(96, 96, 96), wxBRUSHSTYLE_CROSSDIAG_HATCH));
+            dc.SetPen(*wxTRANSPARENT_PEN);
+            dc.DrawRectangle(1, m_view.m_nTrackY + 1, size.x - 2, bar.height);
+        }
+    }
+
+    void OnLeftDown(wxMouseEvent& event)
+    {
+        if (onBar(event.GetY()) && !HasCapture())
+            CaptureMouse();
+        event.Skip();
+    }
+
+    void OnMotion(wxMouseEvent& event)
+    {
+        const bool over = HasCapture() || onBar(event.GetY());
+        SetCursor(over ? wxCursor(wxCURSOR_SIZENS) : wxNullCursor);
+        if (HasCapture()) {
+            auto* pane = m_view.GetEdit();
+            m_view.m_nTrackY = G::ClampTrack(event.GetY(), GetClientSize().y, pane ? pane->GetBarHeight() : 6);
+            Refresh();
+        }
+        event.Skip();
+    }
+
+    void OnLeftUp(wxMouseEvent& event)
+    {
+        if (HasCapture()) {
+            ReleaseMouse();
+            m_view.m_nTrackY = -1;
+            m_view.DropBar(event.GetY());
+        }
+        event.Skip();
+    }
+
+    void OnDoubleClick(wxMouseEvent& event)
+    {
+        if (onBar(event.GetY()))
+            m_view.DoubleClickBar();
+        event.Skip();
+    }
+
+    CtaMiroView& m_view;
+};
+
+void CtaMiroView::SetPaneFactory(CtaMiroPaneFactory factory) { paneFactory() = std::move(factory); }
+
+CtaMiroView::CtaMiroView(int direction)
+    : m_nDirection(direction),
+      m_pTdicFactory(std::make_unique<CrecordingFactory>(m_journal, "tdic")),
+      m_pToolFactory(std::make_unique<CrecordingFactory>(m_journal, "tool")),
+      m_pFindFactory(std::make_unique<CrecordingFactory>(m_journal, "find")),
+      m_router(*this)
+{
+    Bind(wxEVT_MENU, &CtaMiroView::OnMenu, this);
+    Bind(wxEVT_UPDATE_UI, &CtaMiroView::OnUpdateUI, this);
+}
+
+CtaMiroView::~CtaMiroView()
+{
+    m_pCurEdit = nullptr;
+    if (m_pFrame)
+        m_pFrame->ForgetView();
+}
+
+CtaMiroDoc* CtaMiroView::GetMiroDoc() const { return dynamic_cast<CtaMiroDoc*>(GetDocument()); }
+
+wxWindow* CtaMiroView::GetViewWindow() const { return m_pWindow; }
+
+bool CtaMiroView::OnCreate(wxDocument* doc, long flags)
+{
+    if (!wxView::OnCreate(doc, flags))
+        return false;
+    auto* main = dynamic_cast<CtaMiroMainFrame*>(wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
+    if (!main)
+        return false;
+    m_pFrame = new CtaMiroChildFrame(doc, this, main, m_nDirection);
+    m_pWindow = new CtaMiroViewWindow(m_pFrame->GetClientArea(), *this);
+    m_pFrame->SetViewWindow(m_pWindow);
+
+    auto& factory = paneFactory();
+    m_pEditUpper = factory(*this, m_pWindow, UpperFlags(), nullptr).release();
+    m_pEditLower = factory(*this, m_pWindow, LowerFlags(), m_pEditUpper).release();
+    if (!m_pEditUpper || !m_pEditLower)
+        return false;
+    m_pEditUpper->SetPartner(m_pEditLower);
+    m_pEditLower->SetPartner(m_pEditUpper);
+
+    m_pCurEdit = m_nSinglePaneMode == 1 ? m_pEditUpper : m_pEditLower;
+    m_pCurEdit->SetChildFrame(m_pFrame);
+    m_pEditUpper->SetChildFrame(m_pFrame);
+    m_pEditLower->SetChildFrame(m_pFrame);
+    applyPlacement(m_nSinglePaneMode, m_nSinglePaneMode == 1 ? G::kSplitUpper : G::kSplitLower);
+    m_pFrame->Layout();
+    // The window became the active tab while it was made, before it had panes: its activation
+    // runs now.
+    if (main->GetActiveChild() == m_pFrame)
+        m_pFrame->onMDIActivate(true);
+    return true;
+}
+
+void CtaMiroView::OnUpdate(wxView*, wxObject*)
+{
+    for (auto* pane : {m_pEditUpper, m_pEditLower})
+        if (pane)
+            pane->GetWindow()->Refresh();
+}
+
+bool CtaMiroView::OnClose(bool deleteWindow)
+{
+    if (!wxView::OnClose(deleteWindow))
+        return false;
+    Activate(false);
+    return true;
+}
+
+void CtaMiroView::SetCurrentPane(ItaMiroPane* pane)
+{
+    if (m_pCurEdit == pane)
+        return;
+    auto* previous = m_pCurEdit;
+    m_pCurEdit = pane;
+    for (auto* each : {previous, pane})
+        if (each)
+            each->GetWindow()->Refresh();
+}
+
+void CtaMiroView::applyPlacement(int mode, int split)
+{
+    m_nPaneMode = mode;
+    if (auto* doc = GetMiroDoc(); doc && doc->GetPairDoc())
+        doc->GetPairDoc()->SetPaneMode(static_cast<uint16_t>(mode));
+    for (auto* pane : {m_pEditUpper, m_pEditLower})
+        if (pane)
+            pane->SetSplitPos(split);
+    if (mode == 1 && m_pEditUpper && m_pCurEdit != m_pEditUpper)
+        m_pEditUpper->Activate();
+    if (mode == 3 && m_pEditLower && m_pCurEdit != m_pEditLower)
+        m_pEditLower->Activate();
+    Relayout(false);
+}
+
+void CtaMiroView::Relayout(bool resized)
+{
+    if (!m_pWindow || !m_pEditUpper || !m_pEditLower)
+        return;
+    const wxSize size = m_pWindow->GetClientSize();
+    auto* pane = m_pCurEdit ? m_pCurEdit : m_pEditLower;
+    if (resized) {
+        const int minimum = G::MinimumPane(pane->GetLineHeight(), 4);
+        const int mode = G::ModeAfterResize(m_nPaneMode, size.y, m_pEditUpper->GetSplitPos(), minimum);
+        if (mode == 1 && m_nPaneMode != 1 && m_pCurEdit != m_pEditUpper)
+            m_pEditUpper->Activate();
+        m_nPaneMode = mode;
+    }
+    const auto layout = G::Arrange(m_nPaneMode, size.x, size.y, m_pEditUpper->GetSplitPos(), pane->GetBarHeight());
+    auto place = [](ItaMiroPane& p, const G::Rect& r) {
+        p.GetWindow()->Show(r.height > 0);
+        if (r.height > 0)
+            p.GetWindow()->SetSize(r.x, r.y, r.width, r.height);
+    };
+    place(*m_pEditUpper, layout.upper);
+    place(*m_pEditLower, layout.lower);
+    m_pWindow->Refresh();
+}
+
+void CtaMiroView::OnWindowSplit()
+{
+    if (!m_pEditUpper || !m_pEditLower || !m_pWindow)
+        return;
+    m_nTrackY = -1;
+    applyPlacement(2, (G::kTitleHeight + m_pWindow->GetClientSize().y) / 2);
+}
+
+void CtaMiroView::DropBar(int y)
+{
+    if (!m_pEditUpper || !m_pEditLower || !m_pWindow)
+        return;
+    auto* pane = m_pCurEdit ? m_pCurEdit : m_pEditLower;
+    const auto placement = G::Drop(y, m_pWindow->GetClientSize().y, G::MinimumPane(pane->GetLineHeight(), 4),
+                                   pane->GetBarHeight());
+    applyPlacement(placement.mode, placement.split);
+}
+
+void CtaMiroView::DoubleClickBar()
+{
+    if (!m_pEditUpper || !m_pEditLower || !m_pWindow)
+        return;
+    const auto placement =
+        G::DoubleClick(m_nPaneMode, m_nSinglePaneMode, m_pWindow->GetClientSize().y, m_pEditUpper->GetSplitPos());
+    applyPlacement(placement.mode, placement.split);
+}
+
+bool CtaMiroView::RunCommand(unsigned id) { return m_router.Run(id); }
+
+DframeCmdState CtaMiroView::CollectState()
+{
+    DframeCmdState state;
+    state.hasPane = m_pCurEdit != nullptr;
+    state.viewDirection = m_nDirection;
+    state.frameDirection = m_pFrame ? m_pFrame->GetDirection() : -1;
+    state.hasChildFrame = m_pFrame != nullptr;
+    state.docOpening = CframeTemplates::IsOpening();
+    if (m_pCurEdit) {
+        state.focusOnPane = m_pCurEdit->HasFocus();
+        m_pCurEdit->FillState(state);
+    }
+    auto* main = m_pFrame ? m_pFrame->GetMainFrame() : nullptr;
+    state.hasMainFrame = main != nullptr;
+    if (main) {
+        state.tmSearching = main->IsTmSearching();
+        state.webKeywordEmpty = main->GetSearchKeyword().empty();
+    }
+    state.tmAnswer = [this](unsigned id) { return TmEnableUpdateCmdUI(id); };
+    return state;
+}
+
+DframeCmdUI CtaMiroView::UpdateCommand(unsigned id)
+{
+    const auto state = CollectState();
+    if (m_router.IsPopupEntry(id))
+        return {true, true, CframeRouter::PopupChecked(id)};
+    return CframeUpdateRules::Evaluate(id, state);
+}
+
+void CtaMiroView::OnMenu(wxCommandEvent& event)
+{
+    const unsigned id = CtaMiroMenus::SysId(event.GetId());
+    if (id == 0 || !RunCommand(id))
+        event.Skip();
+}
+
+void CtaMiroView::OnUpdateUI(wxUpdateUIEvent& event)
+{
+    const unsigned id = CtaMiroMenus::SysId(event.GetId());
+    const auto ui = id ? UpdateCommand(id) : DframeCmdUI{};
+    if (!ui.set) {
+        event.Skip();
+        return;
+    }
+    event.Enable(ui.enabled);
+    if (ui.checked)
+        event.Check(*ui.checked);
+}
+
+std::unique_ptr<IframeCommandFactory> CtaMiroView::MakeFileFactory()
+{
+    return std::make_unique<CrecordingFactory>(m_journal, "file");
+}
+
+// The translation-memory library's window takes no command until the memory access joins the program.
+int CtaMiroView::TmEnableUpdateCmdUI(unsigned) { return 0; }
+void CtaMiroView::TmExecCommand(unsigned) {}
+
+void CtaMiroView::AppWaitCursor(bool on) { on ? wxBeginBusyCursor() : wxEndBusyCursor(); }
+
+void CtaMiroView::HidePanes(bool hide)
+{
+    if (auto* main = m_pFrame ? m_pFrame->GetMainFrame() : nullptr)
+        main->HidePanes(hide ? 1 : 0);
+}
+
+void CtaMiroView::RunViewCommand(unsigned id)
+{
+    if (id == 57653) {
+        OnWindowSplit();
+        return;
+    }
+    // Printing, the preview, the word count and the terminology extraction join later.
+    m_journal.push_back("view " + std::to_string(id));
+}

@@ -1,0 +1,137 @@
+#pragma once
+
+#include "modules/frame/CframeRouteTable.h"
+#include "modules/frame/CframeUpdateRules.h"
+#include "project/ItaMiroPane.h"
+
+#include <wx/docview.h>
+#include <wx/window.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CtaMiroChildFrame;
+class CtaMiroDoc;
+class CtaMiroViewWindow;
+
+// The view of a translation document window: two pair edit panes of one pair document, one above
+// the other with a splitter bar between them, and the first handler of every command of the
+// window. Commands go through the routing table to the current pane (the one activated last),
+// the view's own factories or the view itself; the update rules enable and check them. Pane modes:
+// 1 upper pane only, 2 split, 3 lower pane only; a new window starts in 3.
+class CtaMiroView : public wxView, public IframeViewTargets {
+public:
+    explicit CtaMiroView(int direction = 2);
+    ~CtaMiroView() override;
+
+    bool OnCreate(wxDocument* doc, long flags) override;
+    void OnDraw(wxDC*) override {}
+    void OnUpdate(wxView* sender, wxObject* hint) override;
+    bool OnClose(bool deleteWindow) override;
+
+    // The panes of every view come from this factory; by default a stand-in pane.
+    static void SetPaneFactory(CtaMiroPaneFactory factory);
+
+    CtaMiroDoc* GetMiroDoc() const;
+    CtaMiroChildFrame* GetChildFrame() const { return m_pFrame; }
+    wxWindow* GetViewWindow() const;
+    int GetDirection() const { return m_nDirection; }
+
+    // The current pane, null when there is none.
+    ItaMiroPane* GetEdit() const { return m_pCurEdit; }
+    ItaMiroPane* GetCurrentPane() const { return m_pCurEdit; }
+    void SetCurrentPane(ItaMiroPane* pane);
+    ItaMiroPane* GetUpper() const { return m_pEditUpper; }
+    ItaMiroPane* GetLower() const { return m_pEditLower; }
+
+    int GetPaneMode() const { return m_nPaneMode; }
+    // Splits in the middle (command 57653).
+    void OnWindowSplit();
+    // What the splitter does on a drop at y and on a double-click.
+    void DropBar(int y);
+    void DoubleClickBar();
+    // Lays the panes out for the window's size (the resize rules first when resized is set).
+    void Relayout(bool resized);
+
+    CframeRouter& GetRouter() { return m_router; }
+    // Runs one of our command ids as the menu would; false when the view does not route it.
+    bool RunCommand(unsigned id);
+    // The update answer of one of our command ids in the current situation.
+    DframeCmdUI UpdateCommand(unsigned id);
+    DframeCmdState CollectState();
+
+    // Calls that reached the view's own factories, the file factory and the view's own commands
+    // not built yet ("tdic 36035", "file 38030", ...), oldest first.
+    const std::vector<std::string>& GetJournal() const { return m_journal; }
+
+    // IframeViewTargets
+    IframePane* GetPane() override { return m_pCurEdit; }
+    IframePane* GetUpperPane() override { return m_pEditUpper; }
+    IframePane* GetLowerPane() override { return m_pEditLower; }
+    IframeCommandFactory& TdicFactory() override { return *m_pTdicFactory; }
+    IframeCommandFactory& ToolFactory() override { return *m_pToolFactory; }
+    IframeCommandFactory& FindFactory() override { return *m_pFindFactory; }
+    std::unique_ptr<IframeCommandFactory> MakeFileFactory() override;
+    int TmEnableUpdateCmdUI(unsigned askId) override;
+    void TmExecCommand(unsigned askId) override;
+    void AppWaitCursor(bool on) override;
+    void RequestBookmarkUpdateAll() override {}
+    void HidePanes(bool hide) override;
+    void RunViewCommand(unsigned id) override;
+
+protected:
+    // The panes' flags: the EJ and JE views give their own.
+    virtual unsigned UpperFlags() const = 0;
+    virtual unsigned LowerFlags() const = 0;
+
+    int m_nDirection;
+
+private:
+    void OnMenu(wxCommandEvent& event);
+    void OnUpdateUI(wxUpdateUIEvent& event);
+    void applyPlacement(int mode, int split);
+
+    friend class CtaMiroViewWindow;
+
+    int m_nSinglePaneMode = 3;
+    int m_nPaneMode = 3;
+    int m_nTrackY = -1;
+    CtaMiroChildFrame* m_pFrame = nullptr;
+    CtaMiroViewWindow* m_pWindow = nullptr;
+    // The pane windows belong to the view's window, which destroys them.
+    ItaMiroPane* m_pEditUpper = nullptr;
+    ItaMiroPane* m_pEditLower = nullptr;
+    ItaMiroPane* m_pCurEdit = nullptr;
+    std::unique_ptr<IframeCommandFactory> m_pTdicFactory, m_pToolFactory, m_pFindFactory;
+    std::vector<std::string> m_journal;
+    CframeRouter m_router;
+};
+
+class CtaMiroViewEJ : public CtaMiroView {
+public:
+    CtaMiroViewEJ() : CtaMiroView(0) {}
+
+protected:
+    unsigned UpperFlags() const override { return 0x500; }
+    unsigned LowerFlags() const override { return 0x900; }
+
+    wxDECLARE_DYNAMIC_CLASS(CtaMiroViewEJ);
+};
+
+class CtaMiroViewJE : public CtaMiroView {
+public:
+    CtaMiroViewJE() : CtaMiroView(1) {}
+
+    // Set while the JEJ command makes its document: the panes show the confirmation translation.
+    static void SetNewJEJ(bool on) { s_bNewJEJ = on; }
+
+protected:
+    unsigned UpperFlags() const override { return s_bNewJEJ ? 0x402u : 0x400u; }
+    unsigned LowerFlags() const override { return s_bNewJEJ ? 0x802u : 0x800u; }
+
+private:
+    static inline bool s_bNewJEJ = false;
+
+    wxDECLARE_DYNAMIC_CLASS(CtaMiroViewJE);
+};

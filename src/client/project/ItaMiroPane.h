@@ -1,0 +1,37 @@
+#pragma once
+
+#include "modules/frame/IframeTargets.h"
+
+#include <functional>
+#include <memory>
+
+class CtaMiroView;
+class wxWindow;
+struct DframeCmdState;
+
+// One pair edit pane of the translation view as the view sees it: its window, its command side and
+// what the view's layout and update rules read of it. The pair editor implements it; until it
+// joins, a stand-in does.
+class ItaMiroPane : public IframePane {
+public:
+    virtual wxWindow* GetWindow() = 0;
+    // The other pane of the view (the lower pane shares the upper pane's pair document).
+    virtual void SetPartner(ItaMiroPane* partner) = 0;
+    virtual void SetChildFrame(wxWindow* frame) = 0;
+    virtual int GetLineHeight() = 0;
+    // The splitter bar's height and this pane's split position belong to the panes.
+    virtual int GetBarHeight() = 0;
+    virtual int GetSplitPos() = 0;
+    virtual void SetSplitPos(int y) = 0;
+    // Focus, and registration as the view's current pane.
+    virtual void Activate() = 0;
+    // The caret: side (0 original, 1 translation, 21 confirmation), sentence and byte offset.
+    virtual void GetCaret(int& side, int& sent, int& offset) = 0;
+    // The pane's part of the update rules' conditions.
+    virtual void FillState(DframeCmdState& state) = 0;
+};
+
+// Makes the panes of a view: parent is the view's window, flags the pane's flags word (0x100 EJ,
+// 0x400 upper, 0x800 lower, 0x2 third line), upper null for the upper pane itself.
+using CtaMiroPaneFactory =
+    std::function<std::unique_ptr<ItaMiroPane>(CtaMiroView& view, wxWindow* parent, unsigned flags, ItaMiroPane* upper)>;

@@ -1,0 +1,380 @@
+#include "project/CtaMiroApp.h"
+#include "project/CtaMiroChildFrame.h"
+#include "project/CtaMiroDoc.h"
+#include "project/CtaMiroMainFrame.h"
+#include "project/CtaMiroMenus.h"
+#include "project/CtaMiroStandInPane.h"
+#include "project/CtaMiroView.h"
+#include "project/CtaMultiDocTemplate.h"
+
+#include "AppTestHome.h"
+#include "modules/data/CdataAppParam.h"
+#include "modules/data/CdataNBase.h"
+#include "modules/frame/CframeTemplates.h"
+#include "notifex/CmsgRecordingDisplay.h"
+#include "notifex/CtraceApi.h"
+
+#include <gtest/gtest.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/image.h>
+#include <wx/init.h>
+#include <wx/menu.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+namespace {
+
+class WxSession : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        wxApp::SetInstance(new wxApp);
+        static int argc = 1;
+        static char arg0[] = "brennic";
+        static char* argv[] = {arg0, nullptr};
+        ASSERT_TRUE(wxEntryStart(argc, argv)) << "no display: run under xvfb-run";
+        wxImage::AddHandler(new wxPNGHandler);
+        m_base = wxApp::GetInstance();
+    }
+    void TearDown() override
+    {
+        wxApp::SetInstance(m_base);
+        wxEntryCleanup();
+    }
+    static wxAppConsole* m_base;
+};
+wxAppConsole* WxSession::m_base = nullptr;
+const auto* const kSession = ::testing::AddGlobalTestEnvironment(new WxSession);
+
+#define NIHONGO "\x93\xFA\x96\x7B\x8C\xEA"
+#define HONYAKU "\x96\x7C\x96\xF3"
+
+// Saves what a window shows now as a PNG in the build tree.
+wxImage shoot(wxWindow* window, const std::string& name)
+{
+    window->Update();
+    wxClientDC screen(window);
+    const wxSize size = window->GetClientSize();
+    wxBitmap shot(size);
+    wxMemoryDC memory(shot);
+    memory.Blit(0, 0, size.x, size.y, &screen, 0, 0);
+    memory.SelectObject(wxNullBitmap);
+    const auto folder = std::filesystem::path(BRENNIC_SCREENSHOT_DIR) / "screenshots";
+    std::filesystem::create_directories(folder);
+    shot.SaveFile(wxString::FromUTF8((folder / name).string()), wxBITMAP_TYPE_PNG);
+    return shot.ConvertToImage();
+}
+
+// The whole window as a person sees it, with its menu bar and status bar.
+void shootFrame(wxFrame* frame, const std::string& name)
+{
+    frame->Raise();
+    frame->Update();
+    wxScreenDC screen;
+    const wxRect rect = frame->GetScreenRect();
+    wxBitmap shot(rect.GetSize());
+    wxMemoryDC memory(shot);
+    memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
+    memory.SelectObject(wxNullBitmap);
+    const auto folder = std::filesystem::path(BRENNIC_SCREENSHOT_DIR) / "screenshots";
+    std::filesystem::create_directories(folder);
+    shot.SaveFile(wxString::FromUTF8((folder / name).string()), wxBITMAP_TYPE_PNG);
+}
+
+class CtaMiroWorkbench : public ::testing::Test {
+protected:
+    void SetUp() override { Start(); }
+    void TearDown() override { Stop(); }
+
+    void Start()
+    {
+        CtraceApi::SetLogFolder(m_home.Root() / "state" / "brennic" / "log");
+        m_app = new CtaMiroApp;
+        m_app->SetProgramFolder(m_home.ProgramFolder());
+        m_recorder = std::make_shared<CmsgRecordingDisplay>();
+        m_app->SetMessageDisplay(m_recorder);
+        wxApp::SetInstance(m_app);
+        ASSERT_TRUE(m_app->CallOnInit());
+        m_frame = m_app->GetMainFrame();
+        ASSERT_NE(m_frame, nullptr);
+        m_frame->SetSize(1100, 760);
+        Pump();
+    }
+    void Stop()
+    {
+        if (!m_app)
+            return;
+        if (m_frame) {
+            // Nothing to save: the documents close without asking.
+            for (auto* doc : m_app->GetDocManager()->GetDocumentsVector()) {
+                doc->Modify(false);
+                if (auto* miro = dynamic_cast<CtaMiroDoc*>(doc); miro && miro->GetPairDoc())
+                    miro->GetPairDoc()->ClearModified();
+            }
+            m_frame->Close(true);
+            Pump();
+        }
+        m_app->OnExit();
+        wxApp::SetInstance(WxSession::m_base);
+        delete m_app;
+        m_app = nullptr;
+        m_frame = nullptr;
+        CmsgApi::SetDisplay(nullptr);
+        CtraceApi::SetLogFolder({});
+    }
+    void Pump()
+    {
+        for (int i = 0; i < 8; ++i) {
+            m_app->Yield(true);
+            std::this_thread::sleep_for(std::chrono::milliseconds(15));
+        }
+    }
+    CtaMiroView* ViewOf(wxDocument* doc) { return doc ? dynamic_cast<CtaMiroView*>(doc->GetFirstView()) : nullptr; }
+    static CtaMiroStandInPane* Pane(ItaMiroPane* pane) { return dynamic_cast<CtaMiroStandInPane*>(pane); }
+
+    AppTestHome m_home;
+    CtaMiroApp* m_app = nullptr;
+    CtaMiroMainFrame* m_frame = nullptr;
+    std::shared_ptr<CmsgRecordingDisplay> m_recorder;
+};
+
+TEST_F(CtaMiroWorkbench, MainWindowHasItsMenusToolbarsStatusPanesAndDockingPanes)
+{
+    ASSERT_NE(m_frame->GetMenuBar(), nullptr);
+    EXPECT_NE(m_frame->GetMenuBar()->FindItem(CtaMiroMenus::WxId(36101)), nullptr) << "New EJ in the file menu";
+    for (int bar = 0; bar < CtaMiroMainFrame::kToolbarCount; ++bar) {
+        auto* tb = m_frame->GetToolbar(static_cast<CtaMiroMainFrame::Toolbar>(bar));
+        ASSERT_NE(tb, nullptr) << bar;
+        EXPECT_GT(tb->GetToolCount(), 5u) << bar;
+        EXPECT_TRUE(m_frame->IsToolbarShown(static_cast<CtaMiroMainFrame::Toolbar>(bar))) << bar;
+    }
+    EXPECT_NE(m_frame->GetToolbar(CtaMiroMainFrame::kTrsBar)->FindControl(CtaMiroMenus::WxId(38234)), nullptr);
+    EXPECT_NE(m_frame->GetToolbar(CtaMiroMainFrame::kWebBar)->FindControl(CtaMiroMenus::WxId(38235)), nullptr);
+    EXPECT_EQ(m_frame->GetStatusBar()->GetFieldsCount(), 9);
+    // First start: dictionary and equivalents shown, bookmark, assist and outline hidden; no memory pane
+    // without a memory access.
+    EXPECT_TRUE(m_frame->IsPaneShown(CtaMiroMainFrame::kDicPane));
+    EXPECT_TRUE(m_frame->IsPaneShown(CtaMiroMainFrame::kEquivPane));
+    for (auto pane : {CtaMiroMainFrame::kBookmarkPane, CtaMiroMainFrame::kAssistPane, CtaMiroMainFrame::kOutlinePane}) {
+        EXPECT_TRUE(m_frame->HasPane(pane));
+        EXPECT_FALSE(m_frame->IsPaneShown(pane));
+    }
+    EXPECT_FALSE(m_frame->HasPane(CtaMiroMainFrame::kTrmPane));
+    EXPECT_EQ(m_frame->GetAuiManager().GetPane("dic").caption, wxString::FromUTF8("辞書ペイン"));
+
+    // The maximised edit area hides the shown panes and gives back exactly those.
+    m_frame->RunCommand(38171);
+    EXPECT_FALSE(m_frame->IsPaneShown(CtaMiroMainFrame::kDicPane));
+    EXPECT_FALSE(m_frame->IsToolbarShown(CtaMiroMainFrame::kWebBar));
+    m_frame->RunCommand(38171);
+    EXPECT_TRUE(m_frame->IsPaneShown(CtaMiroMainFrame::kDicPane));
+    EXPECT_FALSE(m_frame->IsPaneShown(CtaMiroMainFrame::kAssistPane));
+    EXPECT_TRUE(m_frame->IsToolbarShown(CtaMiroMainFrame::kWebBar));
+}
+
+TEST_F(CtaMiroWorkbench, NewJEAndEJOpenTabbedWindowsShowingTheLowerPaneAndSplitOnDoubleClick)
+{
+    m_frame->RunCommand(36102);  // JE[日→英]
+    m_frame->RunCommand(36101);  // EJ[英→日]
+    Pump();
+    auto docs = m_app->GetDocManager()->GetDocumentsVector();
+    ASSERT_EQ(docs.size(), 2u);
+    EXPECT_EQ(m_frame->GetClientWindow()->GetPageCount(), 2u) << "two tabs";
+    EXPECT_EQ(docs[0]->GetTitle(), wxString::FromUTF8("無題-JE1"));
+    EXPECT_EQ(docs[1]->GetTitle(), wxString::FromUTF8("無題-EJ1"));
+    auto* je = ViewOf(docs[0]);
+    auto* ej = ViewOf(docs[1]);
+    ASSERT_TRUE(je && ej);
+    EXPECT_EQ(Pane(je->GetUpper())->GetFlags(), 0x400u);
+    EXPECT_EQ(Pane(ej->GetLower())->GetFlags(), 0x900u);
+
+    // A new window shows the lower pane only, right under the title strip and the bar.
+    EXPECT_EQ(ej->GetPaneMode(), 3);
+    EXPECT_EQ(ej->GetEdit(), ej->GetLower());
+    EXPECT_FALSE(ej->GetUpper()->GetWindow()->IsShown());
+    EXPECT_TRUE(ej->GetLower()->GetWindow()->IsShown());
+    EXPECT_EQ(ej->GetLower()->GetWindow()->GetPosition().y, 23 + ej->GetLower()->GetBarHeight());
+
+    // Pairs inserted into the document show in the pane.
+    auto* doc = ej->GetMiroDoc();
+    ASSERT_TRUE(doc->AddPair("The first sentence.", NIHONGO "\x82\xCC" HONYAKU));
+    ASSERT_TRUE(doc->AddPair("A second one.", HONYAKU));
+    Pump();
+    const wxImage lower = shoot(ej->GetLower()->GetWindow(), "brennic-ej-pane.png");
+    int dark = 0;
+    for (int y = 0; y < std::min(lower.GetHeight(), 60); ++y)
+        for (int x = 40; x < lower.GetWidth() - 2; ++x)
+            if (lower.GetRed(x, y) + lower.GetGreen(x, y) + lower.GetBlue(x, y) < 300)
+                ++dark;
+    EXPECT_GT(dark, 80) << "the sentences' text is painted";
+
+    // Double-click on the bar splits in the middle; again returns to the lower pane.
+    ej->DoubleClickBar();
+    Pump();
+    EXPECT_EQ(ej->GetPaneMode(), 2);
+    EXPECT_TRUE(ej->GetUpper()->GetWindow()->IsShown());
+    EXPECT_TRUE(ej->GetLower()->GetWindow()->IsShown());
+    const int height = ej->GetViewWindow()->GetClientSize().y;
+    EXPECT_EQ(ej->GetUpper()->GetSplitPos(), (23 + height) / 2);
+    shoot(m_frame, "brennic-workbench.png");
+    shootFrame(m_frame, "brennic-main-window.png");
+    ej->DoubleClickBar();
+    EXPECT_EQ(ej->GetPaneMode(), 3);
+    EXPECT_FALSE(ej->GetUpper()->GetWindow()->IsShown());
+
+    // A drop near the top hides the upper pane, in the middle splits there.
+    ej->DropBar(height / 2 + 10);
+    EXPECT_EQ(ej->GetPaneMode(), 2);
+    EXPECT_EQ(ej->GetUpper()->GetSplitPos(), height / 2 + 10);
+    ej->DropBar(5);
+    EXPECT_EQ(ej->GetPaneMode(), 3);
+}
+
+TEST_F(CtaMiroWorkbench, MenuCommandsReachTheCurrentPaneByIdAndTheRulesLockDuringARun)
+{
+    auto* doc = m_frame->NewDocument(1);
+    Pump();
+    auto* view = ViewOf(doc);
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(m_frame->GetActiveView(), view);
+    auto* pane = Pane(view->GetLower());
+
+    // The menu command travels from the main window through the tab to the view and its pane.
+    m_frame->RunCommand(36056);
+    m_frame->RunCommand(38029);
+    ASSERT_FALSE(pane->GetCommands().empty());
+    EXPECT_EQ(pane->GetCommands().back(), 36056u);
+    EXPECT_TRUE(pane->IsTrsBusy()) << "the run's wait cursor";
+    EXPECT_EQ(view->GetJournal().back(), "file 38030");
+    // The first activation made the run state through the pane.
+    EXPECT_NE(std::find(pane->GetCommands().begin(), pane->GetCommands().end(), 36109u), pane->GetCommands().end());
+
+    // During the run the translation commands lock and the stop command opens.
+    EXPECT_FALSE(view->UpdateCommand(36057).enabled);
+    EXPECT_FALSE(view->UpdateCommand(36111).enabled);
+    EXPECT_TRUE(view->UpdateCommand(36022).enabled);
+    m_frame->RunCommand(36025);  // the run's end
+    EXPECT_FALSE(pane->IsTrsBusy());
+    EXPECT_FALSE(view->UpdateCommand(36022).enabled);
+    EXPECT_TRUE(view->UpdateCommand(36111).enabled);
+
+    // Align mode through the menu: both panes and the main frame's panes follow.
+    m_frame->RunCommand(38140);
+    EXPECT_TRUE(view->GetUpper()->GetAlignMode());
+    EXPECT_TRUE(m_frame->IsEditAreaMaximized());
+    EXPECT_EQ(view->UpdateCommand(38140).checked, true);
+    EXPECT_FALSE(view->UpdateCommand(36062).enabled);
+    m_frame->RunCommand(38140);
+    EXPECT_FALSE(m_frame->IsEditAreaMaximized());
+
+    // The menu items take the rules at the idle update.
+    m_frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    auto* item = m_frame->GetMenuBar()->FindItem(CtaMiroMenus::WxId(36022));
+    ASSERT_NE(item, nullptr);
+    EXPECT_FALSE(item->IsEnabled()) << "no run: stop is disabled";
+}
+
+TEST_F(CtaMiroWorkbench, MenusOpenWithWhatTheEditionAndSettingsHold)
+{
+    m_frame->NewDocument(0);
+    Pump();
+    auto* bar = m_frame->GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    wxMenu* owner = nullptr;
+    ASSERT_NE(bar->FindItem(CtaMiroMenus::WxId(36167), &owner), nullptr) << "the EJ menu has claim translation";
+    m_frame->PrepareMenu(owner);
+    EXPECT_EQ(bar->FindItem(CtaMiroMenus::WxId(36167)), nullptr) << "not in this edition";
+    EXPECT_NE(bar->FindItem(CtaMiroMenus::WxId(36058)), nullptr);
+
+    m_app->GetAppParam()->GetWebSearchSetting().engineNames.assign(40, "engine");
+    std::unique_ptr<wxMenu> engines(m_frame->BuildEngineMenu());
+    EXPECT_EQ(engines->GetMenuItemCount(), 30u) << "at most 30 engines";
+    EXPECT_TRUE(engines->IsChecked(CtaMiroMenus::WxId(37220)));
+    m_frame->RunCommand(37222);
+    EXPECT_EQ(m_app->GetAppParam()->GetWebSearchSetting().EngineIndex, 2);
+    m_frame->PrepareMenu(engines.get());
+    EXPECT_TRUE(engines->IsChecked(CtaMiroMenus::WxId(37222)));
+}
+
+TEST_F(CtaMiroWorkbench, ActivationConnectsTheWindowEnteredAndDisconnectsTheOneLeft)
+{
+    m_frame->NewDocument(1);
+    Pump();
+    auto* first = m_frame->GetActiveMiroChild();
+    m_frame->NewDocument(0);
+    Pump();
+    auto* second = m_frame->GetActiveMiroChild();
+    ASSERT_TRUE(first && second && first != second);
+    const auto& journal = m_frame->GetEngineStandIn()->GetJournal();
+    auto count = [&](const std::string& prefix) {
+        return std::count_if(journal.begin(), journal.end(), [&](const std::string& s) { return s.rfind(prefix, 0) == 0; });
+    };
+    EXPECT_GE(count("connect 1"), 1);
+    EXPECT_GE(count("connect 0"), 1);
+    EXPECT_GE(count("disconnect"), 1) << "the JE window was left";
+    m_frame->UpdateStatusPanes();
+    EXPECT_EQ(m_frame->GetStatusPaneText(2), "EJ");
+
+    // The progress bar under the view: texts and the clear after a run.
+    second->ShowProgress(0, 2, "翻訳中", true, 50, 0);
+    EXPECT_EQ(second->GetProgressText(), wxString::FromUTF8("翻訳中"));
+    second->ShowProgress(2, 2, "翻訳中", false, 50, 0);
+    EXPECT_TRUE(second->IsProgressBarShown());
+    std::this_thread::sleep_for(std::chrono::milliseconds(80));
+    Pump();
+    EXPECT_EQ(second->GetProgressText(), wxString()) << "cleared after the delay";
+}
+
+TEST_F(CtaMiroWorkbench, FailedOpenLeavesNoWindowAndClearsTheOpeningFlag)
+{
+    CtaMultiDocTemplate* je = nullptr;
+    for (auto* t : m_app->GetDocManager()->GetTemplates())
+        if (auto* c = dynamic_cast<CtaMultiDocTemplate*>(static_cast<wxDocTemplate*>(t)); c && c->GetResourceId() == 612)
+            je = c;
+    ASSERT_NE(je, nullptr);
+    EXPECT_EQ(je->OpenDocumentFile((m_home.Root() / "missing.jdh").string(), true, true, true, {}), nullptr);
+    Pump();
+    EXPECT_FALSE(CframeTemplates::IsOpening());
+    EXPECT_TRUE(m_app->GetDocManager()->GetDocumentsVector().empty());
+    EXPECT_EQ(m_frame->GetClientWindow()->GetPageCount(), 0u);
+    ASSERT_FALSE(m_recorder->Shown().empty());
+
+    // An explicit title is kept and does not advance the untitled counter.
+    auto* doc = je->OpenDocumentFile({}, false, true, false, "Report");
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->GetTitle(), "Report");
+    EXPECT_EQ(je->GetUntitledCount(), 0);
+}
+
+TEST_F(CtaMiroWorkbench, ASavedLayoutIsRestoredAtTheNextStart)
+{
+    m_frame->RunCommand(36036);  // hide the dictionary pane
+    m_frame->RunCommand(37251);  // show the assist pane
+    EXPECT_FALSE(m_frame->IsPaneShown(CtaMiroMainFrame::kDicPane));
+    EXPECT_TRUE(m_frame->IsPaneShown(CtaMiroMainFrame::kAssistPane));
+    Stop();
+    Start();
+    EXPECT_FALSE(m_frame->IsPaneShown(CtaMiroMainFrame::kDicPane));
+    EXPECT_TRUE(m_frame->IsPaneShown(CtaMiroMainFrame::kAssistPane));
+    EXPECT_TRUE(m_frame->IsPaneShown(CtaMiroMainFrame::kEquivPane));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CtaMiroWorkbench, TheExitCommandThroughTheQueueClosesTheWindow)
+{
+    m_app->PostMainCommand(CtaMiroMainFrame::kAppExit);
+    m_app->DrainCommands();
+    Pump();
+    EXPECT_TRUE(m_home.Trace().find("CtaMiroMainFrame::OnAppExit()") != std::string::npos);
+    EXPECT_EQ(m_app->GetMainFrame(), nullptr);
+    m_frame = nullptr;
+}
+
+}  // namespace
