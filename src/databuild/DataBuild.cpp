@@ -7,6 +7,7 @@
 #include "dict/EWordFormDict.h"
 #include "dict/JDFile.h"
 #include "dict/JDRecord.h"
+#include "dict/JDToken.h"
 #include "dictsrc/JDLexer.h"
 #include "table/MtbWriter.h"
 #include "text/SJISConvert.h"
@@ -27,6 +28,15 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kShownRefusals = 12;
+
+int WordCostCode()
+{
+    static const int id = [] {
+        const JDNameEntry* entry = jdcode_lookup("WORDCOST", true);
+        return entry != nullptr && entry->code != nullptr ? entry->code->id : 0;
+    }();
+    return id;
+}
 
 bool OpenInput(const std::string& path, std::ifstream& in, std::string& error)
 {
@@ -128,14 +138,26 @@ std::vector<LexEntry> ReadLexicon(std::istream& in, bool names, LossReport& repo
     }
     std::vector<LexEntry> out;
     out.reserve(merged.size());
-    for (auto& [key, e] : merged)
+    for (auto& [key, e] : merged) {
+        if (e.wordClass != "LOCT")
+            e.costUnits = WordCostUnits(e);  // the merged lines may have made the word common
         out.push_back(std::move(e));
+    }
     return out;
 }
 
-std::vector<std::string> SplitSourceEntries(std::istream& in, LossReport& report)
+std::vector<EntryText> EntryTexts(const std::vector<LexEntry>& entries)
 {
-    std::vector<std::string> entries;
+    std::vector<EntryText> out;
+    out.reserve(entries.size());
+    for (const LexEntry& e : entries)
+        out.push_back({EntrySource(e), e.costUnits});
+    return out;
+}
+
+std::vector<EntryText> SplitSourceEntries(std::istream& in, LossReport& report)
+{
+    std::vector<EntryText> entries;
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r')
@@ -148,14 +170,14 @@ std::vector<std::string> SplitSourceEntries(std::istream& in, LossReport& report
             continue;
         }
         if (line[0] == '*' || entries.empty())
-            entries.push_back(sjis + "\n");
+            entries.push_back({sjis + "\n", 0});
         else
-            entries.back() += sjis + "\n";
+            entries.back().source += sjis + "\n";
     }
     return entries;
 }
 
-bool CompileDictionary(const std::vector<std::string>& sources, const std::string& base, const std::string& what,
+bool CompileDictionary(const std::vector<EntryText>& sources, const std::string& base, const std::string& what,
                        LossReport& report, std::string& error)
 {
     JDFile file;
@@ -165,7 +187,7 @@ bool CompileDictionary(const std::vector<std::string>& sources, const std::strin
     }
     std::unique_ptr<JDLexer> lexer = JDLexer::CreateDefault();
     int shown = 0;
-    for (const std::string& source : sources) {
+    for (const auto& [source, costUnits] : sources) {
         JDRecord record(&file.CodeTable());
         std::string messages;
         if (!lexer->CompileEntryTextReport(source, record, file.CodeTable(), messages)) {
@@ -176,6 +198,15 @@ bool CompileDictionary(const std::vector<std::string>& sources, const std::strin
                 std::cerr << "databuild: refused " << what << " entry: " << text;
             }
             continue;
+        }
+        if (costUnits != 0) {
+            // The word cost leads the body, where the entry reader takes it like the other
+            // connection facts.
+            std::vector<uint8_t> body;
+            file.CodeTable().EncodeCode(WordCostCode(), body);
+            JDEncodeString(std::to_string(costUnits), body);
+            body.insert(body.end(), record.body.begin(), record.body.end());
+            record.SetBody(body);
         }
         if (!file.AddRecord(record)) {
             report.Add(what + " entry the dictionary refused, left out");
@@ -205,9 +236,7 @@ bool BuildDataFolder(const DataBuildInputs& in, const std::string& folder, LossR
     std::ifstream edict;
     if (!OpenInput(in.edict, edict, error))
         return false;
-    std::vector<std::string> sources;
-    for (const LexEntry& e : ReadLexicon(edict, false, report))
-        sources.push_back(EntrySource(e));
+    std::vector<EntryText> sources = EntryTexts(ReadLexicon(edict, false, report));
     std::cerr << "databuild: EDICT gives " << sources.size() << " entries\n";
     if (!CompileDictionary(sources, (sys / "jesys").string(), "EDICT", report, error))
         return false;
@@ -230,8 +259,8 @@ bool BuildDataFolder(const DataBuildInputs& in, const std::string& folder, LossR
         if (!OpenInput(in.enamdict, enamdict, error))
             return false;
         const std::size_t before = sources.size();
-        for (const LexEntry& e : ReadLexicon(enamdict, true, report))
-            sources.push_back(EntrySource(e));
+        for (EntryText& e : EntryTexts(ReadLexicon(enamdict, true, report)))
+            sources.push_back(std::move(e));
         std::cerr << "databuild: ENAMDICT gives " << sources.size() - before << " entries\n";
     }
     if (!CompileDictionary(sources, (sys / "jesysp").string(), "name", report, error))

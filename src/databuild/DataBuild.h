@@ -23,17 +23,25 @@ struct DataBuildInputs {
     std::string connectionReview;      // when set, the connection table with names and costs is written here
 };
 
+// One entry to compile: its source text (Shift-JIS) and its word cost in the analyzer's units.
+struct EntryText {
+    std::string source;
+    int costUnits = 0;
+};
+
 // Entries of an EDICT or ENAMDICT stream (EUC-JP), merged by headword, class and conjugation type and
 // sorted; malformed lines and lines Shift-JIS cannot hold are counted and skipped.
 std::vector<LexEntry> ReadLexicon(std::istream& eucIn, bool names, LossReport& report);
 
 // The entries of a hand-written source (UTF-8): one text per entry, in Shift-JIS; comments and
 // blank lines dropped.
-std::vector<std::string> SplitSourceEntries(std::istream& utf8In, LossReport& report);
+std::vector<EntryText> SplitSourceEntries(std::istream& utf8In, LossReport& report);
+
+std::vector<EntryText> EntryTexts(const std::vector<LexEntry>& entries);
 
 // Compiles the entry texts into a new dictionary at base; entries the compiler refuses are counted
 // under "what". False when the dictionary cannot be written.
-bool CompileDictionary(const std::vector<std::string>& sources, const std::string& base, const std::string& what,
+bool CompileDictionary(const std::vector<EntryText>& entries, const std::string& base, const std::string& what,
                        LossReport& report, std::string& error);
 
 // Builds the whole folder (its sys/ sub-folder and the licence notices); false with a message when

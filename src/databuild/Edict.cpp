@@ -70,7 +70,7 @@ bool IsPartOfSpeech(const std::string& tag)
         return true;
     static const std::set<std::string> unmapped = {"prt", "aux", "aux-v", "aux-adj", "cop", "cop-da", "unc",
                                                    "adj-t", "adj-f", "adj-ku", "adj-shiku", "adj-nari",
-                                                   "adj-kari", "vn", "vr", "vs-i", "n-pr"};
+                                                   "adj-kari", "vn", "vr", "vs-i", "n-pr", "pref"};
     return unmapped.count(tag) != 0 || tag.rfind("v2", 0) == 0 || tag.rfind("v4", 0) == 0;
 }
 
@@ -217,6 +217,8 @@ void AddEntry(std::vector<LexEntry>& out, LexEntry entry)
 
 constexpr std::size_t kMaxTranslations = 4;
 
+}  // namespace
+
 // Word costs in the analyzer's units, which count per word: words EDICT does not mark common are
 // dearer, and so are one- and two-kana headwords, which would otherwise cut function words and
 // endings apart. (A bonus for common words would favour cutting compounds into common pieces.)
@@ -230,6 +232,8 @@ int WordCostUnits(const LexEntry& e)
         return -2;
     return e.common ? 0 : -1;
 }
+
+namespace {
 constexpr int kMaxGlossWords = 4;
 
 // する in Shift-JIS, and the stem of な-adjectives in the source language.
@@ -406,8 +410,6 @@ std::string EntrySource(const LexEntry& e)
     s += ")";
     if (!e.reading.empty())
         s += "|" + e.reading;
-    if (e.costUnits != 0)
-        s += " [,," + std::string(static_cast<std::size_t>(std::abs(e.costUnits)), e.costUnits > 0 ? '+' : '-') + "]";
     bool first = true;
     for (const std::string& t : e.translations) {
         s += first ? " = " : "\n= ";

@@ -18,7 +18,7 @@ struct LexEntry {
     std::string category;      // name category (CAT_SEI, CAT_MEI) of a LOCT entry
     std::vector<std::string> translations;  // main translation first
     bool common = false;                    // EDICT's (P) mark
-    int costUnits = 0;                      // word cost: + cheaper, - dearer (source "[,,++]")
+    int costUnits = 0;                      // word cost: + cheaper, - dearer (the entry's WORDCOST)
 };
 
 // One EDICT line into entries (one per headword and class); false for a malformed line (nothing
@@ -29,7 +29,11 @@ bool ParseEdictLine(const std::string& sjisLine, LossReport& report, std::vector
 // place names (p, st) nouns; other kinds are counted. False for a malformed line.
 bool ParseEnamdictLine(const std::string& sjisLine, LossReport& report, std::vector<LexEntry>& out);
 
-// The dictionary source text of an entry (Shift-JIS, one entry, newline-terminated).
+// The word cost of an entry from its headword and EDICT's common mark.
+int WordCostUnits(const LexEntry& entry);
+
+// The dictionary source text of an entry (Shift-JIS, one entry, newline-terminated); the word cost,
+// which the source language does not spell, is added to the compiled record.
 std::string EntrySource(const LexEntry& entry);
 
 // A gloss as a plain English word or phrase (parenthesised remarks dropped, "to " of a verb

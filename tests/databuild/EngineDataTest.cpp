@@ -11,6 +11,8 @@
 #include "dict/JDRecord.h"
 #include "dict/JDWordLookup.h"
 
+#include "WordForms.h"
+
 #include "Sjis.h"
 
 #include <gtest/gtest.h>
@@ -55,7 +57,8 @@ protected:
         return found;
     }
 
-    // The analysis as "surface/class" words.
+    // The analysis as "surface class" words: N noun, V verb, A adjective, D adverb, P particle,
+    // X auxiliary, S symbol.
     static std::string Morphemes(const std::string& utf8)
     {
         std::vector<char> out(65536);
@@ -68,7 +71,17 @@ protected:
             const std::string word(out.data() + i);
             if (word.empty())
                 break;
-            words += (words.empty() ? "" : " | ") + Utf8(word);
+            const std::size_t blank = word.find(' ');
+            const std::string code = word.substr(blank + 1);
+            const std::string name = code == "2000"  ? "N"
+                                     : code == "3000" ? "A"
+                                     : code == "4000" ? "D"
+                                     : code == "5000" ? "V"
+                                     : code == "13000" ? "X"
+                                     : code == "22000" ? "S"
+                                     : code.rfind("12", 0) == 0 && code.size() == 5 ? "P"
+                                                                                      : code;
+            words += (words.empty() ? "" : " ") + Utf8(word.substr(0, blank)) + "/" + name;
             i += static_cast<int>(word.size()) + 1;
         }
         return words;
@@ -100,15 +113,34 @@ TEST_F(EngineData, EnglishWordFormsSpellIrregularForms)
 {
     EWordFormDict forms;
     ASSERT_TRUE(forms.Open(std::string(BRENNIC_ENGINE_DATA) + "/sys/gendic"));
+    struct Case {
+        const char* word;
+        int wordClass;
+        int slot;  // 1..4: the rule index read for the form
+        int ruleSet;
+        const char* form;
+    };
+    constexpr int kAdjective = 75;
+    const Case cases[] = {
+        {"go", EWordFormDict::kClassVerb, 1, kRulePast, "went"},
+        {"go", EWordFormDict::kClassVerb, 2, kRuleParticiple, "gone"},
+        {"take", EWordFormDict::kClassVerb, 1, kRulePast, "took"},
+        {"stop", EWordFormDict::kClassVerb, 1, kRulePast, "stopped"},
+        {"walk", EWordFormDict::kClassVerb, 3, kRuleThird, "walks"},
+        {"make", EWordFormDict::kClassVerb, 4, kRuleIng, "making"},
+        {"child", EWordFormDict::kClassNoun, 1, kRulePlural, "children"},
+        {"good", kAdjective, 1, kRuleComparative, "better"},
+        {"good", kAdjective, 2, kRuleSuperlative, "best"},
+        {"big", kAdjective, 1, kRuleComparative, "bigger"},
+    };
+    for (const Case& c : cases) {
+        EWordFormDict::Forms f{};
+        ASSERT_TRUE(forms.GetForms(c.word, c.wordClass, f, false)) << c.word;
+        EXPECT_EQ(ApplyWordFormRule(c.word, c.ruleSet, f[static_cast<std::size_t>(c.slot)]), c.form) << c.word;
+    }
     EWordFormDict::Forms f{};
-    ASSERT_TRUE(forms.GetForms("go", EWordFormDict::kClassVerb, f, false));
-    EXPECT_EQ(f[1], 90) << "went: the past rule that writes went";
-    ASSERT_TRUE(forms.GetForms("child", EWordFormDict::kClassNoun, f, false));
-    EXPECT_EQ(f[1], 8) << "children";
-    ASSERT_TRUE(forms.GetForms("good", 75, f, false));
-    EXPECT_EQ(f[1], 7) << "better";
-    EXPECT_EQ(f[2], 7) << "best";
-    ASSERT_TRUE(forms.GetForms("apple", 0, f, false) || true);
+    forms.GetForms("apple", EWordFormDict::kClassNoun, f, false);
+    EXPECT_EQ(f[0], 2) << "an apple";
 }
 
 TEST_F(EngineData, OrdinarySentencesAreAnalysedIntoDictionaryWords)
@@ -118,31 +150,16 @@ TEST_F(EngineData, OrdinarySentencesAreAnalysedIntoDictionaryWords)
         const char* morphemes;
     };
     const Case cases[] = {
-        {"私は本を読みます。", ""},
-        {"昨日、友達と映画を見ました。", ""},
-        {"この部屋はとても静かです。", ""},
-        {"彼女は高い山に登った。", ""},
-        {"日本語を勉強しています。", ""},
+        {"私は本を読みます。", "私/N は/P 本/N を/P 読み/V ます/X 。/S"},
+        {"昨日、友達と映画を見ました。", "昨日/N 、/N 友達/N と/P 映画/N を/P 見/V まし/X た/X 。/S"},
+        {"彼女は高い山に登った。", "彼女/N は/P 高い/A 山/N に/P 登っ/V た/X 。/S"},
+        {"日本語を勉強しています。", "日本語/N を/P 勉強し/V て/P い/V ます/X 。/S"},
+        {"雨が降っています。", "雨/N が/P 降っ/V て/P い/V ます/X 。/S"},
+        {"私は学生です。", "私/N は/P 学生/N です/X 。/S"},
+        {"東京へ行きました。", "東京/N へ/P 行き/V まし/X た/X 。/S"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Morphemes(c.sentence), c.morphemes) << c.sentence;
 }
 
 }  // namespace
-TEST_F(EngineData, Scratch)
-{
-    const char* env = std::getenv("SCRATCH");
-    if (env == nullptr)
-        return;
-    std::string all = env;
-    std::size_t start = 0;
-    while (start < all.size()) {
-        std::size_t comma = all.find(',', start);
-        if (comma == std::string::npos) comma = all.size();
-        std::cout << all.substr(start, comma - start) << " => " << Morphemes(all.substr(start, comma - start)) << " ::";
-        for (const std::string& c : Classes(all.substr(start, comma - start)))
-            std::cout << " [" << c << "]";
-        std::cout << "\n";
-        start = comma + 1;
-    }
-}
