@@ -190,6 +190,7 @@ ConnectionTables BuildConnectionTables(const ConnectionGroups& groups,
     // mean something against each other, with word costs on top: what counts is how much dearer a
     // pair is than the cheapest way into the same following group.
     constexpr int kNone = INT32_MAX;
+    constexpr int kCloseSecond = 1500;
     std::vector<std::vector<int>> medians(kouMembers.size(), std::vector<int>(zenMembers.size(), kNone));
     std::vector<std::vector<std::string>> counts(kouMembers.size(), std::vector<std::string>(zenMembers.size()));
     std::vector<std::vector<int>> into(zenMembers.size());
@@ -212,13 +213,17 @@ ConnectionTables BuildConnectionTables(const ConnectionGroups& groups,
             into[z].push_back(medians[k][z]);
         }
     }
-    // The reference of a ZEN group: the second cheapest way into it, so that one odd pair (a
-    // context MeCab splits finer than the engine) does not make every other way look dear.
+    // The reference of a ZEN group is the cheapest way into it, or the second cheapest when that
+    // is close: one odd pair (a context MeCab splits finer than the engine, as だ after 読ん beside
+    // た after 書い) then does not make every other way look dear.
     std::vector<int> cheapest(zenMembers.size(), kNone);
     for (std::size_t z = 0; z < zenMembers.size(); ++z) {
         std::sort(into[z].begin(), into[z].end());
-        if (!into[z].empty())
-            cheapest[z] = into[z][std::min<std::size_t>(1, into[z].size() - 1)];
+        if (into[z].empty())
+            continue;
+        cheapest[z] = into[z][0];
+        if (into[z].size() > 1 && into[z][1] - into[z][0] <= kCloseSecond)
+            cheapest[z] = into[z][1];
     }
     for (std::size_t k = 0; k < kouMembers.size(); ++k) {
         for (std::size_t z = 0; z < zenMembers.size(); ++z) {

@@ -236,17 +236,23 @@ std::vector<EWordFormEntry> BuildWordForms(const WordNetLists& lists, LossReport
         }
         if (pasts.empty())
             continue;
-        // WordNet does not tell the past from the participle: of two, the one in -n is the participle.
+        // WordNet does not tell the past from the participle: a form like "gone", "taken", "worn",
+        // "sung" is the participle; a single other form serves as both (made).
+        auto participleLike = [](const std::string& p) {
+            for (const char* end : {"en", "wn", "ne", "rn", "ung", "unk", "un"})
+                if (EndsWith(p, end))
+                    return true;
+            return false;
+        };
         std::string past = pasts.front();
         std::string participle = pasts.front();
         for (const std::string& p : pasts) {
-            if (EndsWith(p, "n") || EndsWith(p, "ne"))
+            if (participleLike(p))
                 participle = p;
             else
                 past = p;
         }
-        if (pasts.size() == 1 && (EndsWith(participle, "n") || EndsWith(participle, "ne")) &&
-            !EndsWith(participle, "ed"))
+        if (pasts.size() == 1 && participleLike(participle))
             past = RegularEd(base);  // only the participle is irregular
         setRule(e, 0, kRulePast, past);
         setRule(e, 1, kRuleParticiple, participle);
