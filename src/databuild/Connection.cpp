@@ -96,7 +96,7 @@ std::vector<std::vector<std::string>> ReadContextIds(std::istream& in, LossRepor
         char* end = nullptr;
         const long id = space == std::string::npos ? -1 : std::strtol(line.c_str(), &end, 10);
         std::string utf8;
-        if (id < 0 || id > 100000 || end != line.c_str() + space || !EucToUtf8(line.substr(space + 1), utf8)) {
+        if (id < 0 || id >= kMaxContexts || end != line.c_str() + space || !EucToUtf8(line.substr(space + 1), utf8)) {
             report.Add("MeCab context line that does not parse, skipped");
             continue;
         }
@@ -115,7 +115,7 @@ bool ReadCostMatrix(std::istream& in, CostMatrix& matrix, LossReport& report)
     {
         std::istringstream head(line);
         if (!(head >> matrix.rights >> matrix.lefts) || matrix.rights <= 0 || matrix.lefts <= 0 ||
-            matrix.rights > 10000 || matrix.lefts > 10000)
+            matrix.rights > kMaxContexts || matrix.lefts > kMaxContexts)
             return false;
     }
     // A pair the file does not give cannot connect.

@@ -34,6 +34,9 @@ std::vector<std::vector<std::string>> ReadContextIds(std::istream& eucIn, LossRe
 
 bool MatchesPattern(const std::vector<std::string>& features, const std::vector<std::string>& pattern);
 
+// More contexts than any MeCab dictionary has (IPADIC: 1,316): a larger size is a broken file.
+constexpr int kMaxContexts = 4096;
+
 struct CostMatrix {
     int rights = 0;  // contexts of the preceding word
     int lefts = 0;   // contexts of the following word
