@@ -8,6 +8,7 @@
 //   bench_engine_data [DATA_FOLDER] [MAX_PAGES]
 
 #include "api/EngineInterface.h"
+#include "pipeline/EngineStatus.h"
 
 #include "codepage/CodePage.h"
 
@@ -167,6 +168,8 @@ int main(int argc, char** argv)
 
     long morphemes = 0;
     long found = 0;
+    long japanese = 0;       // morphemes with a non-ASCII character
+    long japaneseFound = 0;
     std::map<std::string, long> byCode;
     std::vector<std::vector<std::string>> ours;
     std::vector<std::string> analysed;
@@ -194,8 +197,12 @@ int main(int argc, char** argv)
             words.push_back(surface);
             ++morphemes;
             ++byCode[code];
-            if (code == "01")
+            const bool wide = std::any_of(surface.begin(), surface.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+            japanese += wide ? 1 : 0;
+            if (code == "01") {
                 ++found;
+                japaneseFound += wide ? 1 : 0;
+            }
         }
         ours.push_back(words);
         analysed.push_back(utf8);
@@ -205,6 +212,8 @@ int main(int argc, char** argv)
                 "dictionaries (goal 98%%)\n",
                 analysed.size(), pages.size(), morphemes, analysis,
                 morphemes ? 100.0 * static_cast<double>(found) / static_cast<double>(morphemes) : 0.0);
+    std::printf("  of the %ld morphemes with Japanese characters (not option names, paths, numbers): %.2f%%\n", japanese,
+                japanese ? 100.0 * static_cast<double>(japaneseFound) / static_cast<double>(japanese) : 0.0);
     for (const auto& [code, count] : byCode)
         std::printf("  dictionary code \"%s\": %ld morphemes\n", code.c_str(), count);
 
