@@ -230,6 +230,8 @@ int WordCostUnits(const LexEntry& e)
         return -3;
     if (kana && characters == 2 && !e.common)
         return -2;
+    if (e.wordClass == "A" && e.conjType.empty() && e.common)
+        return 1;  // adnominals (この, 大きな) stand against a noun and a particle of the same kana
     return e.common ? 0 : -1;
 }
 

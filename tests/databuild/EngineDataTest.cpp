@@ -157,6 +157,7 @@ TEST_F(EngineData, OrdinarySentencesAreAnalysedIntoDictionaryWords)
         {"雨が降っています。", "雨/N が/P 降っ/V て/P い/V ます/X 。/S"},
         {"私は学生です。", "私/N は/P 学生/N です/X 。/S"},
         {"東京へ行きました。", "東京/N へ/P 行き/V まし/X た/X 。/S"},
+        {"この部屋は静かです。", "この/A 部屋/N は/P 静かです/A 。/S"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Morphemes(c.sentence), c.morphemes) << c.sentence;

@@ -123,16 +123,18 @@ TEST(Lexicon, EnamdictNamesBecomeNameCategoriesAndPlaceNouns)
     EXPECT_EQ(report.Count("ENAMDICT name of another kind (c), left out"), 1);
 }
 
-TEST(Lexicon, RareAndShortKanaWordsCostMore)
+TEST(Lexicon, WordCostsFollowCommonnessAndKanaLength)
 {
     LossReport report;
     std::istringstream in(Euc("本 [ほん] /(n) book/(P)/\n漢語 [かんご] /(n) Chinese word/\n子 [こ] /(n) (uk) child/(P)/\n"
-                              "其れ [それ] /(pn) (uk) that/\n"));
+                              "其れ [それ] /(pn) (uk) that/\n此の [この] /(adj-pn) (uk) this/(P)/\n"));
     std::map<std::string, int> costs;
     for (const LexEntry& e : ReadLexicon(in, false, report))
         costs[Utf8(e.headword)] = e.costUnits;
     EXPECT_EQ(costs, (std::map<std::string, int>{
-                         {"こ", -3}, {"それ", -2}, {"其れ", -1}, {"子", 0}, {"本", 0}, {"漢語", -1}}));
+                         {"こ", -3}, {"それ", -2}, {"其れ", -1}, {"子", 0}, {"本", 0}, {"漢語", -1},
+                         {"この", 1}, {"此の", 1}}))
+        << "common adnominals cost less than a noun and a particle of the same kana";
 }
 
 TEST(Lexicon, PlainGlosses)
