@@ -7,6 +7,7 @@
 #include "dict/EWordFormDict.h"
 #include "dict/JDFile.h"
 #include "dict/JDRecord.h"
+#include "dict/JDEnding.h"
 #include "dict/JDToken.h"
 #include "dictsrc/JDLexer.h"
 #include "table/MtbWriter.h"
@@ -29,12 +30,15 @@ namespace {
 
 constexpr int kShownRefusals = 12;
 
+int CodeId(const std::string& symbol)
+{
+    const JDNameEntry* entry = jdcode_lookup(symbol, true);
+    return entry != nullptr && entry->code != nullptr ? entry->code->id : 0;
+}
+
 int WordCostCode()
 {
-    static const int id = [] {
-        const JDNameEntry* entry = jdcode_lookup("WORDCOST", true);
-        return entry != nullptr && entry->code != nullptr ? entry->code->id : 0;
-    }();
+    static const int id = CodeId("WORDCOST");
     return id;
 }
 
@@ -150,8 +154,12 @@ std::vector<EntryText> EntryTexts(const std::vector<LexEntry>& entries)
 {
     std::vector<EntryText> out;
     out.reserve(entries.size());
-    for (const LexEntry& e : entries)
-        out.push_back({EntrySource(e), e.costUnits});
+    for (const LexEntry& e : entries) {
+        if (!e.category.empty() && !e.translations.empty())
+            out.push_back({{}, 0, e.headword, e.category, e.translations.front()});
+        else
+            out.push_back({EntrySource(e), e.costUnits, {}, {}, {}});
+    }
     return out;
 }
 
@@ -170,7 +178,7 @@ std::vector<EntryText> SplitSourceEntries(std::istream& in, LossReport& report)
             continue;
         }
         if (line[0] == '*' || entries.empty())
-            entries.push_back({sjis + "\n", 0});
+            entries.push_back({sjis + "\n", 0, {}, {}, {}});
         else
             entries.back().source += sjis + "\n";
     }
@@ -187,8 +195,23 @@ bool CompileDictionary(const std::vector<EntryText>& sources, const std::string&
     }
     std::unique_ptr<JDLexer> lexer = JDLexer::CreateDefault();
     int shown = 0;
-    for (const auto& [source, costUnits] : sources) {
+    for (const EntryText& text : sources) {
+        const std::string& source = text.source;
+        const int costUnits = text.costUnits;
         JDRecord record(&file.CodeTable());
+        if (!text.nameCategory.empty()) {
+            // A name entry: a noun with its name category and its English spelling.
+            record.SetKey(text.nameKey.c_str());
+            record.classIndex = static_cast<uint8_t>(file.CodeTable().GetLocalIndex(JDSymbolCode("N")));
+            std::vector<uint8_t> body;
+            file.CodeTable().EncodeCode(CodeId(text.nameCategory), body);
+            file.CodeTable().EncodeCode(CodeId("EWORD"), body);
+            JDEncodeString(text.nameEnglish, body);
+            record.SetBody(body);
+            if (!file.AddRecord(record))
+                report.Add(what + " entry the dictionary refused, left out");
+            continue;
+        }
         std::string messages;
         if (!lexer->CompileEntryTextReport(source, record, file.CodeTable(), messages)) {
             report.Add(what + " entry the dictionary compiler refused, left out");

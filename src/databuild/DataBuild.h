@@ -27,6 +27,11 @@ struct DataBuildInputs {
 struct EntryText {
     std::string source;
     int costUnits = 0;
+    // A name (family or given name) has no source: the compiler has no syntax for name categories,
+    // so its record is written directly with its key, category code and romanised name.
+    std::string nameKey;
+    std::string nameCategory;
+    std::string nameEnglish;
 };
 
 // Entries of an EDICT or ENAMDICT stream (EUC-JP), merged by headword, class and conjugation type and

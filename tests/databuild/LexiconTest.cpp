@@ -137,6 +137,30 @@ TEST(Lexicon, WordCostsFollowCommonnessAndKanaLength)
         << "common adnominals cost less than a noun and a particle of the same kana";
 }
 
+TEST(Lexicon, NamesAreWrittenAsNounsWithTheirCategory)
+{
+    InitCodeRegistry();
+    TestFolder folder("databuild-names");
+    LossReport report;
+    std::istringstream in(Euc("田中 [たなか] /(s) Tanaka/\n花子 [はなこ] /(f) Hanako/\n"));
+    std::string error;
+    const std::string base = (folder.Path() / "names").string();
+    ASSERT_TRUE(CompileDictionary(EntryTexts(ReadLexicon(in, true, report)), base, "name", report, error)) << error;
+    EXPECT_TRUE(report.Counts().empty());
+    JDFile file;
+    ASSERT_TRUE(file.Open(base, "r", 0, true, 0));
+    for (const auto& [word, english] : {std::pair<const char*, const char*>{"田中", "Tanaka"}, {"花子", "Hanako"}}) {
+        JDWordLookup lookup(Sjis(word));
+        lookup.acceptLoct = true;
+        std::unique_ptr<JDRecord> record = file.FindWord(lookup);
+        ASSERT_NE(record, nullptr) << word;
+        std::unique_ptr<JDEntry> entry = JDEntry::CreateFromRecord(*record, JDOrigin{});
+        ASSERT_NE(entry, nullptr);
+        ASSERT_NE(entry->catInfo, nullptr) << word << " is a name";
+        EXPECT_EQ(entry->catInfo->eword, english);
+    }
+}
+
 TEST(Lexicon, PlainGlosses)
 {
     EXPECT_EQ(PlainGloss("to read (a book)", true), "read");
@@ -156,7 +180,7 @@ TEST(Lexicon, CompiledEntriesAreFoundByTheirDictionaryForm)
     std::istringstream in(Euc("読む [よむ] /(v5m,vt) to read/(P)/\n静か [しずか] /(adj-na) quiet/(P)/\n"
                               "勉強 [べんきょう] /(n,vs) study/(P)/\n珍紛漢 [ちんぷんかん] /(n) gibberish/\n"));
     std::vector<EntryText> sources = EntryTexts(ReadLexicon(in, false, report));
-    sources.push_back({Sjis("*壊れた(N\n"), 0});  // refused by the compiler: counted, not fatal
+    sources.push_back({Sjis("*壊れた(N\n"), 0, {}, {}, {}});  // refused by the compiler: counted, not fatal
     std::string error;
     const std::string base = (folder.Path() / "dict").string();
     ASSERT_TRUE(CompileDictionary(sources, base, "EDICT", report, error)) << error;
