@@ -1,0 +1,394 @@
+#include "DataBuild.h"
+
+#include "Connection.h"
+#include "WordForms.h"
+
+#include "codes/JDCodeSchemaRegistry.h"
+#include "dict/EWordFormDict.h"
+#include "dict/JDFile.h"
+#include "dict/JDRecord.h"
+#include "dict/JDEnding.h"
+#include "dict/JDToken.h"
+#include "dictsrc/JDLexer.h"
+#include "table/MtbWriter.h"
+#include "text/SJISConvert.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <tuple>
+#include <utime.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kShownRefusals = 12;
+
+int CodeId(const std::string& symbol)
+{
+    const JDNameEntry* entry = jdcode_lookup(symbol, true);
+    return entry != nullptr && entry->code != nullptr ? entry->code->id : 0;
+}
+
+int WordCostCode()
+{
+    static const int id = CodeId("WORDCOST");
+    return id;
+}
+
+bool OpenInput(const std::string& path, std::ifstream& in, std::string& error)
+{
+    in.open(path, std::ios::binary);
+    if (!in)
+        error = "cannot read " + path;
+    return static_cast<bool>(in);
+}
+
+// Sets the modification time of path to noon UTC of the stamp date; the dictionary set reads its
+// stamp from it.
+bool StampFile(const std::string& path, const std::string& stamp)
+{
+    std::tm t{};
+    if (std::sscanf(stamp.c_str(), "%d-%d-%d", &t.tm_year, &t.tm_mon, &t.tm_mday) != 3)
+        return false;
+    t.tm_year -= 1900;
+    t.tm_mon -= 1;
+    t.tm_hour = 12;
+    const std::time_t when = timegm(&t);
+    const utimbuf times{when, when};
+    return utime(path.c_str(), &times) == 0;
+}
+
+// The table file's hand-written tables: "[Name]" starts a table, other lines are its rows (UTF-8,
+// converted to Shift-JIS), "#" lines are comments.
+bool ReadHandTables(std::istream& in, std::vector<std::pair<std::string, std::vector<std::string>>>& tables,
+                    std::string& error)
+{
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty() || line[0] == '#')
+            continue;
+        if (line.front() == '[' && line.back() == ']') {
+            tables.push_back({line.substr(1, line.size() - 2), {}});
+            continue;
+        }
+        std::string sjis;
+        if (tables.empty() || !Utf8ToSjis(line, sjis)) {
+            error = "tables.txt line " + std::to_string(number) + ": a row outside a table or without Shift-JIS";
+            return false;
+        }
+        tables.back().second.push_back(sjis);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::vector<LexEntry> ReadLexicon(std::istream& in, bool names, LossReport& report)
+{
+    const std::string what = names ? "ENAMDICT" : "EDICT";
+    std::map<std::tuple<std::string, std::string, std::string, std::string>, LexEntry> merged;
+    std::string line;
+    std::vector<LexEntry> entries;
+    bool first = true;
+    while (std::getline(in, line)) {
+        if (first) {
+            first = false;
+            if (line.find("/EDICT") != std::string::npos || line.find("/ENAMDICT") != std::string::npos)
+                continue;  // the file's own header line
+        }
+        if (line.empty())
+            continue;
+        std::string sjis;
+        if (!EucToSjis(line, sjis)) {
+            report.Add(what + " line with a character Shift-JIS lacks, skipped");
+            continue;
+        }
+        entries.clear();
+        const bool ok = names ? ParseEnamdictLine(sjis, report, entries) : ParseEdictLine(sjis, report, entries);
+        if (!ok) {
+            report.Add(what + " line that does not parse, skipped");
+            continue;
+        }
+        for (LexEntry& e : entries) {
+            auto key = std::make_tuple(e.headword, e.wordClass, e.conjType, e.category);
+            auto [it, added] = merged.emplace(key, e);
+            if (added)
+                continue;
+            LexEntry& into = it->second;
+            into.common = into.common || e.common;
+            if (into.reading.empty())
+                into.reading = e.reading;
+            for (const std::string& t : e.translations) {
+                if (std::find(into.translations.begin(), into.translations.end(), t) != into.translations.end())
+                    continue;
+                if (into.translations.size() >= 4) {
+                    report.Add("translations beyond the first four of an entry, left out");
+                    continue;
+                }
+                into.translations.push_back(t);
+            }
+        }
+    }
+    std::vector<LexEntry> out;
+    out.reserve(merged.size());
+    for (auto& [key, e] : merged) {
+        if (e.wordClass != "LOCT")
+            e.costUnits = WordCostUnits(e);  // the merged lines may have made the word common
+        out.push_back(std::move(e));
+    }
+    return out;
+}
+
+std::vector<EntryText> EntryTexts(const std::vector<LexEntry>& entries)
+{
+    std::vector<EntryText> out;
+    out.reserve(entries.size());
+    for (const LexEntry& e : entries) {
+        if (!e.category.empty() && !e.translations.empty())
+            out.push_back({{}, 0, e.headword, e.category, e.translations.front()});
+        else
+            out.push_back({EntrySource(e), e.costUnits, {}, {}, {}});
+    }
+    return out;
+}
+
+std::vector<EntryText> SplitSourceEntries(std::istream& in, LossReport& report)
+{
+    std::vector<EntryText> entries;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::string sjis;
+        if (!Utf8ToSjis(line, sjis)) {
+            report.Add("hand-written source line without Shift-JIS form, skipped");
+            continue;
+        }
+        if (line[0] == '*' || entries.empty())
+            entries.push_back({sjis + "\n", 0, {}, {}, {}});
+        else
+            entries.back().source += sjis + "\n";
+    }
+    return entries;
+}
+
+bool CompileDictionary(const std::vector<EntryText>& sources, const std::string& base, const std::string& what,
+                       LossReport& report, std::string& error)
+{
+    JDFile file;
+    if (!file.Open(base, "w", JDFile::kIndexPatricia, false, static_cast<int32_t>(sources.size()))) {
+        error = "cannot write the dictionary " + base;
+        return false;
+    }
+    std::unique_ptr<JDLexer> lexer = JDLexer::CreateDefault();
+    int shown = 0;
+    for (const EntryText& text : sources) {
+        const std::string& source = text.source;
+        const int costUnits = text.costUnits;
+        JDRecord record(&file.CodeTable());
+        if (!text.nameCategory.empty()) {
+            // A name entry: a noun with its name category and its English spelling.
+            record.SetKey(text.nameKey.c_str());
+            record.classIndex = static_cast<uint8_t>(file.CodeTable().GetLocalIndex(JDSymbolCode("N")));
+            std::vector<uint8_t> body;
+            file.CodeTable().EncodeCode(CodeId(text.nameCategory), body);
+            file.CodeTable().EncodeCode(CodeId("EWORD"), body);
+            JDEncodeString(text.nameEnglish, body);
+            record.SetBody(body);
+            if (!file.AddRecord(record))
+                report.Add(what + " entry the dictionary refused, left out");
+            continue;
+        }
+        std::string messages;
+        if (!lexer->CompileEntryTextReport(source, record, file.CodeTable(), messages)) {
+            report.Add(what + " entry the dictionary compiler refused, left out");
+            if (shown++ < kShownRefusals) {
+                std::string text;
+                SJISToUTF8(source + messages, text);
+                std::cerr << "databuild: refused " << what << " entry: " << text;
+            }
+            continue;
+        }
+        if (costUnits != 0) {
+            // The word cost leads the body, where the entry reader takes it like the other
+            // connection facts.
+            std::vector<uint8_t> body;
+            file.CodeTable().EncodeCode(WordCostCode(), body);
+            JDEncodeString(std::to_string(costUnits), body);
+            body.insert(body.end(), record.body.begin(), record.body.end());
+            record.SetBody(body);
+        }
+        if (!file.AddRecord(record)) {
+            report.Add(what + " entry the dictionary refused, left out");
+            continue;
+        }
+    }
+    if (!file.Close()) {
+        error = "cannot complete the dictionary " + base;
+        return false;
+    }
+    return true;
+}
+
+bool BuildDataFolder(const DataBuildInputs& in, const std::string& folder, LossReport& report, std::string& error)
+{
+    InitCodeRegistry();
+    const fs::path sys = fs::path(folder) / "sys";
+    std::error_code ec;
+    fs::create_directories(sys, ec);
+    if (ec) {
+        error = "cannot create " + sys.string();
+        return false;
+    }
+    const fs::path hand(in.handSources);
+
+    // The main dictionary: EDICT.
+    std::ifstream edict;
+    if (!OpenInput(in.edict, edict, error))
+        return false;
+    std::vector<EntryText> sources = EntryTexts(ReadLexicon(edict, false, report));
+    std::cerr << "databuild: EDICT gives " << sources.size() << " entries\n";
+    if (!CompileDictionary(sources, (sys / "jesys").string(), "EDICT", report, error))
+        return false;
+
+    // The extension dictionary: the hand-written function words.
+    std::ifstream functionWords;
+    if (!OpenInput((hand / "function-words.txt").string(), functionWords, error))
+        return false;
+    if (!CompileDictionary(SplitSourceEntries(functionWords, report), (sys / "jesysx").string(), "function word",
+                           report, error))
+        return false;
+
+    // The third dictionary: names of ENAMDICT and the unknown-word templates.
+    std::ifstream templates;
+    if (!OpenInput((hand / "templates.txt").string(), templates, error))
+        return false;
+    sources = SplitSourceEntries(templates, report);
+    if (!in.enamdict.empty()) {
+        std::ifstream enamdict;
+        if (!OpenInput(in.enamdict, enamdict, error))
+            return false;
+        const std::size_t before = sources.size();
+        for (EntryText& e : EntryTexts(ReadLexicon(enamdict, true, report)))
+            sources.push_back(std::move(e));
+        std::cerr << "databuild: ENAMDICT gives " << sources.size() - before << " entries\n";
+    }
+    if (!CompileDictionary(sources, (sys / "jesysp").string(), "name", report, error))
+        return false;
+
+    // The table file.
+    MtbWriter tables;
+    std::ifstream handTables;
+    std::vector<std::pair<std::string, std::vector<std::string>>> rows;
+    if (!OpenInput((hand / "tables.txt").string(), handTables, error) || !ReadHandTables(handTables, rows, error))
+        return false;
+    {
+        ConnectionGroups groups;
+        std::ifstream groupFile, rightFile, leftFile, matrixFile;
+        if (!OpenInput((hand / "connection-groups.txt").string(), groupFile, error) ||
+            !OpenInput(in.ipadic + "/right-id.def", rightFile, error) ||
+            !OpenInput(in.ipadic + "/left-id.def", leftFile, error) ||
+            !OpenInput(in.ipadic + "/matrix.def", matrixFile, error))
+            return false;
+        if (!ReadConnectionGroups(groupFile, groups, error))
+            return false;
+        CostMatrix matrix;
+        if (!ReadCostMatrix(matrixFile, matrix, report)) {
+            error = "matrix.def has no size line";
+            return false;
+        }
+        const auto rights = ReadContextIds(rightFile, report);
+        const auto lefts = ReadContextIds(leftFile, report);
+        const ConnectionTables connection = BuildConnectionTables(groups, rights, lefts, matrix, report);
+        std::cerr << "databuild: " << connection.connect.size() << " connection table rows\n";
+        if (!in.connectionReview.empty()) {
+            std::ofstream review(in.connectionReview, std::ios::binary);
+            for (const std::string& row : connection.review)
+                review << row << '\n';
+        }
+        rows.push_back({"MorphConnectTable", connection.connect});
+        rows.push_back({"MorphConnectZenCode", connection.zen});
+        rows.push_back({"MorphConnectKouCode", connection.kou});
+    }
+    if (!in.kanjiTable.empty()) {
+        std::ifstream kanji;
+        if (!OpenInput(in.kanjiTable, kanji, error))
+            return false;
+        std::vector<std::string> readings;
+        std::string line;
+        while (std::getline(kanji, line))
+            if (!line.empty())
+                readings.push_back(line);
+        rows.push_back({"MorphKanjiYomi", readings});
+    }
+    for (const auto& [name, tableRows] : rows) {
+        if (!tables.AddTable(name, tableRows)) {
+            error = "the table " + name + " cannot be written";
+            return false;
+        }
+    }
+    if (!tables.WriteBinary((sys / "jesyst.mtb").string())) {
+        error = "cannot write " + (sys / "jesyst.mtb").string();
+        return false;
+    }
+
+    // The English word-form dictionary.
+    WordNetLists lists;
+    for (const auto& [name, target] : std::vector<std::pair<std::string, std::vector<std::string>*>>{
+             {"index.verb", &lists.verbs}, {"index.adj", &lists.adjectives}}) {
+        std::ifstream file;
+        if (!OpenInput(in.wordnet + "/" + name, file, error))
+            return false;
+        *target = ReadWordNetIndex(file);
+    }
+    for (const auto& [name, target] : std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>*>>{
+             {"verb.exc", &lists.verbExceptions}, {"noun.exc", &lists.nounExceptions},
+             {"adj.exc", &lists.adjectiveExceptions}}) {
+        std::ifstream file;
+        if (!OpenInput(in.wordnet + "/" + name, file, error))
+            return false;
+        *target = ReadWordNetExceptions(file);
+    }
+    const std::vector<EWordFormEntry> forms = BuildWordForms(lists, report);
+    std::cerr << "databuild: " << forms.size() << " English word forms\n";
+    if (!WriteEWordFormDict((sys / "gendic").string(), forms)) {
+        error = "cannot write the word-form dictionary";
+        return false;
+    }
+
+    // Dates and notices.
+    if (!in.stamp.empty()) {
+        for (const fs::directory_entry& file : fs::directory_iterator(sys)) {
+            if (!StampFile(file.path().string(), in.stamp)) {
+                error = "cannot date " + file.path().string() + " with " + in.stamp;
+                return false;
+            }
+        }
+    }
+    const fs::path notices = fs::path(folder) / "licenses";
+    fs::create_directories(notices, ec);
+    for (const std::string& notice : in.notices) {
+        // /usr/share/doc/<package>/copyright becomes licenses/<package>.
+        const fs::path from(notice);
+        const fs::path to = notices / from.parent_path().filename();
+        fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+        if (ec) {
+            error = "cannot copy the notice " + notice;
+            return false;
+        }
+    }
+    return true;
+}

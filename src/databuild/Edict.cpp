@@ -1,0 +1,427 @@
+#include "Edict.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cctype>
+#include <map>
+#include <set>
+
+namespace {
+
+struct ClassMapping {
+    const char* wordClass;
+    const char* conjType;
+    const char* englishClass;
+};
+
+// EDICT part-of-speech tags and the engine class and conjugation type each gives.
+const std::map<std::string, ClassMapping>& TagMap()
+{
+    static const std::map<std::string, ClassMapping> map = {
+        {"n", {"N", "", "N"}},           {"n-adv", {"N", "", "N"}},      {"n-t", {"N", "", "N"}},
+        {"n-pref", {"N", "", "N"}},      {"n-suf", {"N", "", "N"}},     {"pn", {"N", "", "N"}},
+        {"adj-no", {"N", "", "N"}},      {"num", {"N", "", "N"}},        {"exp", {"N", "", "N"}},
+        {"int", {"N", "", "N"}},         {"ctr", {"N", "", "N"}},       {"suf", {"N", "", "N"}},
+        {"adv", {"D", "", "D"}},         {"adv-to", {"D", "", "D"}},     {"conj", {"D", "", "D"}},
+        {"adj-i", {"A", "A1", "A"}},     {"adj-ix", {"A", "A1", "A"}},   {"adj-na", {"A", "D1", "A"}},
+        {"adj-pn", {"A", "", "A"}},      {"v1", {"V", "UL", "V"}},       {"v1-s", {"V", "UL", "V"}},
+        {"v5k", {"V", "K5", "V"}},       {"v5k-s", {"V", "K1", "V"}},    {"v5g", {"V", "G5", "V"}},
+        {"v5s", {"V", "S5", "V"}},       {"v5t", {"V", "T5", "V"}},      {"v5n", {"V", "N5", "V"}},
+        {"v5b", {"V", "B5", "V"}},       {"v5m", {"V", "M5", "V"}},      {"v5r", {"V", "R5", "V"}},
+        {"v5r-i", {"V", "RR", "V"}},     {"v5u", {"V", "W5", "V"}},      {"v5u-s", {"V", "W5", "V"}},
+        {"v5aru", {"V", "RX", "V"}},     {"vk", {"V", "K2", "V"}},       {"vz", {"V", "Z1", "V"}},
+        {"vs", {"V", "S1", "V"}},        {"vs-s", {"V", "S1", "V"}},
+    };
+    return map;
+}
+
+// Tags that say something about a sense but give no class: kept silent.
+const std::set<std::string>& ModifierTags()
+{
+    static const std::set<std::string> tags = {"vi", "vt", "vs-c", "iv"};
+    return tags;
+}
+
+bool IsAllTags(const std::string& content, std::vector<std::string>& tags)
+{
+    tags.clear();
+    if (content.empty())
+        return false;
+    std::size_t start = 0;
+    while (start <= content.size()) {
+        const std::size_t comma = content.find(',', start);
+        const std::string tag = content.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (tag.empty() || tag.size() > 10)
+            return false;
+        for (char c : tag)
+            if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-')
+                return false;
+        tags.push_back(tag);
+        if (comma == std::string::npos)
+            break;
+        start = comma + 1;
+    }
+    return true;
+}
+
+bool IsPartOfSpeech(const std::string& tag)
+{
+    if (TagMap().count(tag) != 0 || ModifierTags().count(tag) != 0)
+        return true;
+    static const std::set<std::string> unmapped = {"prt", "aux", "aux-v", "aux-adj", "cop", "cop-da", "unc",
+                                                   "adj-t", "adj-f", "adj-ku", "adj-shiku", "adj-nari",
+                                                   "adj-kari", "vn", "vr", "vs-i", "n-pr", "pref"};
+    return unmapped.count(tag) != 0 || tag.rfind("v2", 0) == 0 || tag.rfind("v4", 0) == 0;
+}
+
+bool IsKana(const std::string& sjis)
+{
+    if (sjis.empty() || sjis.size() % 2 != 0)
+        return false;
+    for (std::size_t i = 0; i + 1 < sjis.size(); i += 2) {
+        const unsigned code = (static_cast<unsigned char>(sjis[i]) << 8) | static_cast<unsigned char>(sjis[i + 1]);
+        const bool hiragana = code >= 0x829F && code <= 0x82F1;
+        const bool katakana = code >= 0x8340 && code <= 0x8396;
+        if (!hiragana && !katakana && code != 0x815B)
+            return false;
+    }
+    return true;
+}
+
+// Every character two bytes of Shift-JIS (no ASCII, no half-width kana, nothing the headword
+// syntax of the source language would read).
+bool IsWideText(const std::string& sjis)
+{
+    if (sjis.empty())
+        return false;
+    for (std::size_t i = 0; i < sjis.size(); ++i) {
+        const auto c = static_cast<unsigned char>(sjis[i]);
+        if (!((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) || i + 1 >= sjis.size())
+            return false;
+        ++i;
+    }
+    return true;
+}
+
+std::string Trim(const std::string& s)
+{
+    const std::size_t a = s.find_first_not_of(' ');
+    if (a == std::string::npos)
+        return {};
+    const std::size_t b = s.find_last_not_of(' ');
+    return s.substr(a, b - a + 1);
+}
+
+struct Sense {
+    std::vector<std::string> tags;
+    std::vector<std::string> glosses;
+    bool usuallyKana = false;
+};
+
+// The slash fields of a line after the headword: false when the line has none.
+bool SplitFields(const std::string& line, std::string& headword, std::string& reading, std::vector<std::string>& fields)
+{
+    const std::size_t space = line.find(' ');
+    if (space == std::string::npos || space == 0)
+        return false;
+    headword = line.substr(0, space);
+    std::size_t at = space + 1;
+    reading.clear();
+    if (at < line.size() && line[at] == '[') {
+        const std::size_t close = line.find(']', at);
+        if (close == std::string::npos)
+            return false;
+        reading = line.substr(at + 1, close - at - 1);
+        at = close + 1;
+        while (at < line.size() && line[at] == ' ')
+            ++at;
+    }
+    if (at >= line.size() || line[at] != '/')
+        return false;
+    std::string body = line.substr(at + 1);
+    while (!body.empty() && (body.back() == '\r' || body.back() == '\n'))
+        body.pop_back();
+    if (body.empty() || body.back() != '/')
+        return false;
+    body.pop_back();
+    fields.clear();
+    std::size_t start = 0;
+    while (start <= body.size()) {
+        const std::size_t slash = body.find('/', start);
+        fields.push_back(body.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+        if (slash == std::string::npos)
+            break;
+        start = slash + 1;
+    }
+    return !fields.empty();
+}
+
+std::vector<Sense> ReadSenses(const std::vector<std::string>& fields, bool& common)
+{
+    std::vector<Sense> senses;
+    common = false;
+    std::vector<std::string> currentTags;
+    for (const std::string& raw : fields) {
+        std::string field = Trim(raw);
+        if (field == "(P)") {
+            common = true;
+            continue;
+        }
+        if (field.rfind("EntL", 0) == 0)
+            continue;
+        bool newSense = senses.empty();
+        bool usuallyKana = false;
+        std::vector<std::string> tags;
+        while (!field.empty() && field[0] == '(') {
+            const std::size_t close = field.find(')');
+            if (close == std::string::npos)
+                break;
+            const std::string content = field.substr(1, close - 1);
+            if (!IsAllTags(content, tags))
+                break;
+            if (std::all_of(content.begin(), content.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
+                newSense = true;
+            } else if (std::all_of(tags.begin(), tags.end(), IsPartOfSpeech)) {
+                currentTags = tags;
+                newSense = true;
+            } else {
+                for (const std::string& tag : tags)
+                    if (tag == "uk")
+                        usuallyKana = true;
+            }
+            field = Trim(field.substr(close + 1));
+        }
+        if (newSense) {
+            senses.push_back({currentTags, {}, false});
+        }
+        if (usuallyKana)
+            senses.back().usuallyKana = true;
+        if (!field.empty())
+            senses.back().glosses.push_back(field);
+    }
+    return senses;
+}
+
+void AddEntry(std::vector<LexEntry>& out, LexEntry entry)
+{
+    for (LexEntry& e : out) {
+        if (e.headword == entry.headword && e.wordClass == entry.wordClass && e.conjType == entry.conjType) {
+            for (const std::string& t : entry.translations)
+                if (std::find(e.translations.begin(), e.translations.end(), t) == e.translations.end())
+                    e.translations.push_back(t);
+            return;
+        }
+    }
+    out.push_back(std::move(entry));
+}
+
+constexpr std::size_t kMaxTranslations = 4;
+
+}  // namespace
+
+// Word costs in the analyzer's units, which count per word: words EDICT does not mark common are
+// dearer, and so are one- and two-kana headwords, which would otherwise cut function words and
+// endings apart. (A bonus for common words would favour cutting compounds into common pieces.)
+int WordCostUnits(const LexEntry& e)
+{
+    const bool kana = IsKana(e.headword);
+    const std::size_t characters = e.headword.size() / 2;
+    if (kana && characters == 1)
+        return -3;
+    if (kana && characters == 2 && !e.common)
+        return -2;
+    if (e.wordClass == "A" && e.conjType.empty() && e.common)
+        return 1;  // adnominals (この, 大きな) stand against a noun and a particle of the same kana
+    return e.common ? 0 : -1;
+}
+
+namespace {
+constexpr int kMaxGlossWords = 4;
+
+// する in Shift-JIS, and the stem of な-adjectives in the source language.
+const std::string kSuru = "\x82\xB7\x82\xE9";
+const std::string kNa = "\x82\xC8";
+
+}  // namespace
+
+std::string PlainGloss(const std::string& gloss, bool verb)
+{
+    std::string text;
+    int depth = 0;
+    for (char c : gloss) {
+        if (c == '(')
+            ++depth;
+        else if (c == ')')
+            depth = std::max(0, depth - 1);
+        else if (depth == 0)
+            text += c;
+    }
+    text = Trim(text);
+    if (verb && text.rfind("to ", 0) == 0)
+        text = Trim(text.substr(3));
+    if (text.empty() || !std::isalpha(static_cast<unsigned char>(text[0])))
+        return {};
+    int words = 1;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == ' ') {
+            if (i > 0 && text[i - 1] == ' ')
+                return {};
+            ++words;
+        } else if (!std::isalpha(static_cast<unsigned char>(c)) && c != '-' && c != '\'' && c != '.') {
+            return {};
+        }
+    }
+    if (words > kMaxGlossWords)
+        return {};
+    return text;
+}
+
+bool ParseEdictLine(const std::string& line, LossReport& report, std::vector<LexEntry>& out)
+{
+    std::string headword, reading;
+    std::vector<std::string> fields;
+    if (!SplitFields(line, headword, reading, fields) || !IsWideText(headword) ||
+        (!reading.empty() && !IsKana(reading)))
+        return false;
+    bool common = false;
+    const std::vector<Sense> senses = ReadSenses(fields, common);
+    std::vector<LexEntry> made;
+    for (const Sense& sense : senses) {
+        for (const std::string& tag : sense.tags) {
+            const auto it = TagMap().find(tag);
+            if (it == TagMap().end()) {
+                if (ModifierTags().count(tag) == 0)
+                    report.Add("EDICT tag without an engine class (" + tag + "), sense left out");
+                continue;
+            }
+            const ClassMapping& m = it->second;
+            const bool verb = std::string(m.englishClass) == "V";
+            std::vector<std::string> translations;
+            for (const std::string& gloss : sense.glosses) {
+                const std::string plain = PlainGloss(gloss, verb || tag == "vs");
+                if (plain.empty()) {
+                    report.Add("gloss that is no plain English word or phrase, left out");
+                    continue;
+                }
+                translations.push_back(plain);
+                break;  // the first plain gloss of a sense is its translation
+            }
+            if (translations.empty())
+                continue;
+            std::vector<std::string> heads = {headword};
+            if (sense.usuallyKana && !reading.empty())
+                heads.push_back(reading);
+            for (const std::string& head : heads) {
+                LexEntry e;
+                e.headword = head;
+                e.reading = head == headword && !IsKana(headword) ? reading : std::string();
+                e.wordClass = m.wordClass;
+                e.conjType = m.conjType;
+                e.englishClass = m.englishClass;
+                e.translations = translations;
+                e.common = common;
+                if (tag == "vs") {
+                    // A noun that takes する: the verb is written with it.
+                    e.headword += kSuru;
+                    if (!e.reading.empty())
+                        e.reading += kSuru;
+                } else if (e.conjType == "S1" && (e.headword.size() < 6 || e.headword.compare(e.headword.size() - 4, 4, kSuru) != 0)) {
+                    report.Add("EDICT suru verb without する, left out");
+                    continue;
+                } else if (e.conjType == "D1") {
+                    e.headword += kNa;
+                    if (!e.reading.empty())
+                        e.reading += kNa;
+                }
+                AddEntry(made, std::move(e));
+            }
+        }
+    }
+    for (LexEntry& e : made) {
+        e.costUnits = WordCostUnits(e);
+        if (e.translations.size() > kMaxTranslations) {
+            report.Add("translations beyond the first four of an entry, left out",
+                       static_cast<std::int64_t>(e.translations.size() - kMaxTranslations));
+            e.translations.resize(kMaxTranslations);
+        }
+        out.push_back(std::move(e));
+    }
+    return true;
+}
+
+bool ParseEnamdictLine(const std::string& line, LossReport& report, std::vector<LexEntry>& out)
+{
+    std::string headword, reading;
+    std::vector<std::string> fields;
+    if (!SplitFields(line, headword, reading, fields) || !IsWideText(headword) ||
+        (!reading.empty() && !IsKana(reading)))
+        return false;
+    // ENAMDICT fields are "(s) Tanaka": the kind stands before the romanised name.
+    for (const std::string& raw : fields) {
+        std::string field = Trim(raw);
+        if (field.size() < 4 || field[0] != '(')
+            continue;
+        const std::size_t close = field.find(')');
+        if (close == std::string::npos)
+            continue;
+        const std::string kinds = field.substr(1, close - 1);
+        const std::string name = Trim(field.substr(close + 1));
+        std::vector<std::string> tags;
+        if (!IsAllTags(kinds, tags) || name.empty())
+            continue;
+        std::string category;
+        bool place = false;
+        for (const std::string& t : tags) {
+            if (t == "s" || t == "surname")
+                category = "CAT_SEI";
+            else if ((t == "g" || t == "m" || t == "f" || t == "given" || t == "masc" || t == "fem") && category.empty())
+                category = "CAT_MEI";
+            else if (t == "p" || t == "st" || t == "place" || t == "station")
+                place = true;
+        }
+        const std::string plain = PlainGloss(name, false);
+        if (plain.empty()) {
+            report.Add("name whose romanisation is no plain word, left out");
+            continue;
+        }
+        LexEntry e;
+        e.headword = headword;
+        e.reading = IsKana(headword) ? std::string() : reading;
+        e.translations = {plain};
+        if (!category.empty()) {
+            e.wordClass = "LOCT";
+            e.category = category;
+        } else if (place) {
+            e.wordClass = "N";
+            e.englishClass = "N";
+        } else {
+            report.Add("ENAMDICT name of another kind (" + kinds + "), left out");
+            continue;
+        }
+        out.push_back(std::move(e));
+    }
+    return true;
+}
+
+std::string EntrySource(const LexEntry& e)
+{
+    std::string s = "*" + e.headword + "(" + e.wordClass;
+    if (!e.conjType.empty())
+        s += "," + e.conjType;
+    s += ")";
+    if (!e.reading.empty())
+        s += "|" + e.reading;
+    bool first = true;
+    for (const std::string& t : e.translations) {
+        s += first ? " = " : "\n= ";
+        first = false;
+        const bool oneWord = t.find_first_of(" '.") == std::string::npos;
+        s += oneWord ? t : "\"" + t + "\"";
+        if (!e.category.empty())
+            s += "/" + e.category + "/";
+        else
+            s += "(" + e.englishClass + ")";
+    }
+    return s + "\n";
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+// Reads the EDICT and ENAMDICT formats (one entry a line, Shift-JIS after conversion):
+//   HEADWORD [READING] /(pos,...) (1) gloss/gloss/(pos) (2) gloss/.../(P)/
+// and maps them to the engine's word classes, conjugation types and English translations.
+
+#include "LexiconText.h"
+
+#include <string>
+#include <vector>
+
+struct LexEntry {
+    std::string headword;      // Shift-JIS, dictionary form as the compiler expects it
+    std::string reading;       // Shift-JIS kana, empty when the headword is kana
+    std::string wordClass;     // engine class symbol (N, V, A, D, SX, LOCT)
+    std::string conjType;      // engine conjugation type symbol, empty for none
+    std::string englishClass;  // class of the translations: N, V, A, D
+    std::string category;      // name category (CAT_SEI, CAT_MEI) of a LOCT entry
+    std::vector<std::string> translations;  // main translation first
+    bool common = false;                    // EDICT's (P) mark
+    int costUnits = 0;                      // word cost: + cheaper, - dearer (the entry's WORDCOST)
+};
+
+// One EDICT line into entries (one per headword and class); false for a malformed line (nothing
+// added). Losses (tags without an engine class, glosses that are no plain English) go to report.
+bool ParseEdictLine(const std::string& sjisLine, LossReport& report, std::vector<LexEntry>& out);
+
+// One ENAMDICT line: family names (s) and given names (g, m, f) become name-category entries,
+// place names (p, st) nouns; other kinds are counted. False for a malformed line.
+bool ParseEnamdictLine(const std::string& sjisLine, LossReport& report, std::vector<LexEntry>& out);
+
+// The word cost of an entry from its headword and EDICT's common mark.
+int WordCostUnits(const LexEntry& entry);
+
+// The dictionary source text of an entry (Shift-JIS, one entry, newline-terminated); the word cost,
+// which the source language does not spell, is added to the compiled record.
+std::string EntrySource(const LexEntry& entry);
+
+// A gloss as a plain English word or phrase (parenthesised remarks dropped, "to " of a verb
+// dropped); empty when it is not one.
+std::string PlainGloss(const std::string& gloss, bool verb);

@@ -1,0 +1,38 @@
+#pragma once
+
+// The English word-form dictionary from WordNet's word lists: irregular forms from its exception
+// lists (verb.exc, noun.exc, adj.exc, adv.exc) and regular forms by spelling over its index lists,
+// each form stored as the index of the inflection rule that spells it.
+
+#include "LexiconText.h"
+
+#include "dict/EWordFormDict.h"
+
+#include <istream>
+#include <string>
+#include <vector>
+
+// Rule set numbers of the inflection rules.
+enum WordFormRuleSet { kRulePast = 0, kRuleParticiple = 1, kRuleIng = 2, kRuleComparative = 3, kRuleSuperlative = 4,
+                       kRuleThird = 5, kRulePlural = 7 };
+
+// The word a rule of a set makes of word; empty when the rule does not apply.
+std::string ApplyWordFormRule(const std::string& word, int set, int index);
+// The first rule of the set (from 1) that spells form from word; -1 when none does.
+int FindWordFormRule(const std::string& word, const std::string& form, int set);
+
+struct WordNetLists {
+    std::vector<std::string> verbs;       // index.verb lemmas
+    std::vector<std::string> adjectives;  // index.adj lemmas
+    std::vector<std::pair<std::string, std::string>> verbExceptions;  // (form, base)
+    std::vector<std::pair<std::string, std::string>> nounExceptions;
+    std::vector<std::pair<std::string, std::string>> adjectiveExceptions;
+};
+
+// Lemmas of a WordNet index file (license lines, which start with blanks, skipped).
+std::vector<std::string> ReadWordNetIndex(std::istream& in);
+// (form, base) pairs of a WordNet exception file, one pair per base named on a line.
+std::vector<std::pair<std::string, std::string>> ReadWordNetExceptions(std::istream& in);
+
+// The entries of the word-form dictionary, sorted by word and class.
+std::vector<EWordFormEntry> BuildWordForms(const WordNetLists& lists, LossReport& report);

@@ -1,0 +1,166 @@
+// The data folder the build writes, opened by the engine as a user's program opens it: common words
+// of the dictionaries with their classes and conjugation types, English word forms, and the
+// morphological analysis of ordinary sentences.
+
+#include "api/EngineInterface.h"
+#include "api/JEEngine.h"
+#include "codes/JDCodeSchemaRegistry.h"
+#include "dict/EWordFormDict.h"
+#include "dict/JDDictSet.h"
+#include "dict/JDEnding.h"
+#include "dict/JDRecord.h"
+#include "dict/JDWordLookup.h"
+
+#include "WordForms.h"
+
+#include "Sjis.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Utf8(const std::string& sjis)
+{
+    std::string out;
+    codepage::Convert(codepage::kShiftJIS, codepage::kUTF8, sjis, out);
+    return out;
+}
+
+class EngineData : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { initResult = eg_init(BRENNIC_ENGINE_DATA); }
+    static void TearDownTestSuite() { eg_end(); }
+
+    void SetUp() override
+    {
+        ASSERT_EQ(initResult, EG_OK) << "eg_init on " << BRENNIC_ENGINE_DATA;
+        set = dynamic_cast<JDDictSet*>(g_currentDictSet);
+        ASSERT_NE(set, nullptr);
+    }
+
+    // "class conjugation" of every dictionary form of the word in the set.
+    std::set<std::string> Classes(const std::string& utf8)
+    {
+        std::set<std::string> found;
+        JDSetWordLookup lookup(Sjis(utf8), JDOrigin{});
+        while (auto record = set->FindEntryRecord(lookup)) {
+            const char* wordClass = jdcode_name(JDRecordClass(*record));
+            const char* conj = jdcode_name(JDRecordConjType(*record));
+            found.insert(std::string(wordClass ? wordClass : "?") + " " + (conj && *conj ? conj : "OO"));
+        }
+        return found;
+    }
+
+    // The analysis as "surface class" words: N noun, V verb, A adjective, D adverb, P particle,
+    // X auxiliary, S symbol.
+    static std::string Morphemes(const std::string& utf8)
+    {
+        std::vector<char> out(65536);
+        int size = static_cast<int>(out.size());
+        const int result = eg_get_morph(Sjis(utf8).c_str(), "%m %h", &size, out.data());
+        if (result != EG_OK)
+            return "error " + std::to_string(result);
+        std::string words;
+        for (int i = 0; i < size;) {
+            const std::string word(out.data() + i);
+            if (word.empty())
+                break;
+            const std::size_t blank = word.find(' ');
+            const std::string code = word.substr(blank + 1);
+            const std::string name = code == "2000"  ? "N"
+                                     : code == "3000" ? "A"
+                                     : code == "4000" ? "D"
+                                     : code == "5000" ? "V"
+                                     : code == "13000" ? "X"
+                                     : code == "22000" ? "S"
+                                     : code.rfind("12", 0) == 0 && code.size() == 5 ? "P"
+                                                                                      : code;
+            words += (words.empty() ? "" : " ") + Utf8(word.substr(0, blank)) + "/" + name;
+            i += static_cast<int>(word.size()) + 1;
+        }
+        return words;
+    }
+
+    static int initResult;
+    JDDictSet* set = nullptr;
+};
+
+int EngineData::initResult = EG_ERR_REFUSED;
+
+TEST_F(EngineData, CommonWordsHaveTheirClassAndConjugationType)
+{
+    struct Case {
+        const char* word;
+        const char* expected;  // "class conjugation"
+    };
+    const Case cases[] = {
+        {"本", "N OO"},   {"読む", "V M5"}, {"食べる", "V UL"}, {"高い", "A A1"},  {"静かな", "A D1"},
+        {"が", "JSKAK OO"}, {"を", "JSKAK OO"}, {"ます", "JD MS"}, {"行く", "V K1"}, {"勉強する", "V S1"},
+    };
+    for (const Case& c : cases) {
+        const std::set<std::string> classes = Classes(c.word);
+        EXPECT_TRUE(classes.count(c.expected) == 1) << c.word << " lacks " << c.expected;
+    }
+}
+
+TEST_F(EngineData, EnglishWordFormsSpellIrregularForms)
+{
+    EWordFormDict forms;
+    ASSERT_TRUE(forms.Open(std::string(BRENNIC_ENGINE_DATA) + "/sys/gendic"));
+    struct Case {
+        const char* word;
+        int wordClass;
+        int slot;  // 1..4: the rule index read for the form
+        int ruleSet;
+        const char* form;
+    };
+    constexpr int kAdjective = 75;
+    const Case cases[] = {
+        {"go", EWordFormDict::kClassVerb, 1, kRulePast, "went"},
+        {"go", EWordFormDict::kClassVerb, 2, kRuleParticiple, "gone"},
+        {"take", EWordFormDict::kClassVerb, 1, kRulePast, "took"},
+        {"stop", EWordFormDict::kClassVerb, 1, kRulePast, "stopped"},
+        {"walk", EWordFormDict::kClassVerb, 3, kRuleThird, "walks"},
+        {"make", EWordFormDict::kClassVerb, 4, kRuleIng, "making"},
+        {"child", EWordFormDict::kClassNoun, 1, kRulePlural, "children"},
+        {"good", kAdjective, 1, kRuleComparative, "better"},
+        {"good", kAdjective, 2, kRuleSuperlative, "best"},
+        {"big", kAdjective, 1, kRuleComparative, "bigger"},
+    };
+    for (const Case& c : cases) {
+        EWordFormDict::Forms f{};
+        ASSERT_TRUE(forms.GetForms(c.word, c.wordClass, f, false)) << c.word;
+        EXPECT_EQ(ApplyWordFormRule(c.word, c.ruleSet, f[static_cast<std::size_t>(c.slot)]), c.form) << c.word;
+    }
+    EWordFormDict::Forms f{};
+    forms.GetForms("apple", EWordFormDict::kClassNoun, f, false);
+    EXPECT_EQ(f[0], 2) << "an apple";
+}
+
+TEST_F(EngineData, OrdinarySentencesAreAnalysedIntoDictionaryWords)
+{
+    struct Case {
+        const char* sentence;
+        const char* morphemes;
+    };
+    const Case cases[] = {
+        {"私は本を読みます。", "私/N は/P 本/N を/P 読み/V ます/X 。/S"},
+        {"昨日、友達と映画を見ました。", "昨日/N 、/N 友達/N と/P 映画/N を/P 見/V まし/X た/X 。/S"},
+        {"彼女は高い山に登った。", "彼女/N は/P 高い/A 山/N に/P 登っ/V た/X 。/S"},
+        {"日本語を勉強しています。", "日本語/N を/P 勉強し/V て/P い/V ます/X 。/S"},
+        {"雨が降っています。", "雨/N が/P 降っ/V て/P い/V ます/X 。/S"},
+        {"私は学生です。", "私/N は/P 学生/N です/X 。/S"},
+        {"東京へ行きました。", "東京/N へ/P 行き/V まし/X た/X 。/S"},
+        {"この部屋は静かです。", "この/A 部屋/N は/P 静かです/A 。/S"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Morphemes(c.sentence), c.morphemes) << c.sentence;
+}
+
+}  // namespace

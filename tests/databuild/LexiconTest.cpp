@@ -1,0 +1,216 @@
+// EDICT and ENAMDICT excerpts in their own format (EUC-JP) through the data build: the entries it
+// writes, their classes, conjugation types and translations, compiled into a dictionary.
+
+#include "DataBuild.h"
+
+#include "codes/JDCodeSchemaRegistry.h"
+#include "dict/JDFile.h"
+#include "dict/JDRecord.h"
+#include "dict/JDWordLookup.h"
+#include "entry/JDEntry.h"
+
+#include "Sjis.h"
+#include "TestFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Euc(const std::string& utf8)
+{
+    std::string out;
+    codepage::Convert(codepage::kUTF8, codepage::kEUCJP, utf8, out);
+    return out;
+}
+
+std::string Utf8(const std::string& sjis)
+{
+    std::string out;
+    codepage::Convert(codepage::kShiftJIS, codepage::kUTF8, sjis, out);
+    return out;
+}
+
+// The entry sources (UTF-8) the build writes for an excerpt.
+std::vector<std::string> Sources(const std::string& utf8Lines, bool names, LossReport& report)
+{
+    std::istringstream in(Euc(utf8Lines));
+    std::vector<std::string> out;
+    for (const LexEntry& e : ReadLexicon(in, names, report))
+        out.push_back(Utf8(EntrySource(e)));
+    return out;
+}
+
+TEST(Lexicon, EdictTagsBecomeClassesConjugationTypesAndTranslations)
+{
+    struct Case {
+        const char* line;
+        std::vector<std::string> sources;
+    };
+    const Case cases[] = {
+        {"本 [ほん] /(n) (1) book/volume/(pref) (2) this/(P)/", {"*本(N)|ほん = book(N)\n"}},
+        {"読む [よむ] /(v5m,vt) (1) to read/(v5m,vt) (2) to count/(P)/", {"*読む(V,M5)|よむ = read(V)\n= count(V)\n"}},
+        {"食べる [たべる] /(v1,vt) (1) to eat/(v1,vt) (2) to live on (e.g. a salary)/(P)/",
+         {"*食べる(V,UL)|たべる = eat(V)\n= \"live on\"(V)\n"}},
+        {"書く [かく] /(v5k,vt) to write/(P)/", {"*書く(V,K5)|かく = write(V)\n"}},
+        {"行く [いく] /(v5k-s,vi) to go/(P)/", {"*行く(V,K1)|いく = go(V)\n"}},
+        {"来る [くる] /(vk,vi) to come/(P)/", {"*来る(V,K2)|くる = come(V)\n"}},
+        {"有る [ある] /(v5r-i,vi) (uk) to exist/(P)/",
+         {"*ある(V,RR) = exist(V)\n", "*有る(V,RR)|ある = exist(V)\n"}},
+        {"高い [たかい] /(adj-i) (1) high/tall/(adj-i) (2) expensive/(P)/",
+         {"*高い(A,A1)|たかい = high(A)\n= expensive(A)\n"}},
+        {"静か [しずか] /(adj-na) quiet/silent/(P)/", {"*静かな(A,D1)|しずかな = quiet(A)\n"}},
+        {"勉強 [べんきょう] /(n,vs) study/(P)/",
+         {"*勉強(N)|べんきょう = study(N)\n", "*勉強する(V,S1)|べんきょうする = study(V)\n"}},
+        {"時々 [ときどき] /(adv,n) sometimes/(P)/", {"*時々(D)|ときどき = sometimes(D)\n", "*時々(N)|ときどき = sometimes(N)\n"}},
+        {"枚 [まい] /(ctr) counter for flat things/", {"*枚(N)|まい = \"counter for flat things\"(N)\n"}},
+        {"此の [この] /(adj-pn) (uk) this/(P)/", {"*この(A) = this(A)\n", "*此の(A)|この = this(A)\n"}},
+        {"珍紛漢 [ちんぷんかん] /(n) gibberish/", {"*珍紛漢(N)|ちんぷんかん = gibberish(N)\n"}},
+    };
+    for (const Case& c : cases) {
+        LossReport report;
+        EXPECT_EQ(Sources(c.line, false, report), c.sources) << c.line;
+    }
+}
+
+TEST(Lexicon, LossesAreCountedByKind)
+{
+    LossReport report;
+    const std::vector<std::string> sources = Sources(
+        "が /(prt) indicates the subject/\n"                  // particles come from the hand-written words
+        "漢語 [かんご] /(n) (1) Chinese word/(n) (2) 漢/\n"   // a gloss that is no plain English
+        "壊れたライン\n"                                      // no slash fields
+        "書く [かく] /(v5k,vt) to write\n"                    // no closing slash
+        "得る [える] /(v2a-s) to get/\n",                     // archaic class without an engine type
+        false, report);
+    EXPECT_EQ(sources, std::vector<std::string>{"*漢語(N)|かんご = \"Chinese word\"(N)\n"});
+    EXPECT_EQ(report.Count("EDICT tag without an engine class (prt), sense left out"), 1);
+    EXPECT_EQ(report.Count("EDICT tag without an engine class (v2a-s), sense left out"), 1);
+    EXPECT_EQ(report.Count("gloss that is no plain English word or phrase, left out"), 1);
+    EXPECT_EQ(report.Count("EDICT line that does not parse, skipped"), 2);
+}
+
+TEST(Lexicon, CharactersShiftJisLacksSkipTheLine)
+{
+    LossReport report;
+    std::istringstream in("\x8F\xB0\xA1 [x] /(n) x/\n" + Euc("本 [ほん] /(n) book/\n"));
+    EXPECT_EQ(ReadLexicon(in, false, report).size(), 1u);
+    EXPECT_EQ(report.Count("EDICT line with a character Shift-JIS lacks, skipped"), 1);
+}
+
+TEST(Lexicon, LinesOfOneHeadwordMergeTheirTranslations)
+{
+    LossReport report;
+    EXPECT_EQ(Sources("学生 [がくしょう] /(n) (arch) learning/\n学生 [がくせい] /(n) student (esp. a university)/(P)/\n",
+                      false, report),
+              std::vector<std::string>{"*学生(N)|がくしょう = learning(N)\n= student(N)\n"});
+}
+
+TEST(Lexicon, EnamdictNamesBecomeNameCategoriesAndPlaceNouns)
+{
+    LossReport report;
+    const std::vector<std::string> sources =
+        Sources("田中 [たなか] /(s) Tanaka/\n花子 [はなこ] /(f) Hanako/\n大阪 [おおさか] /(p) Osaka/\n"
+                "ＡＢＣ /(c) ABC Company/\n",
+                true, report);
+    EXPECT_EQ(sources, (std::vector<std::string>{"*花子(LOCT)|はなこ = Hanako/CAT_MEI/\n", "*大阪(N)|おおさか = Osaka(N)\n",
+                                                 "*田中(LOCT)|たなか = Tanaka/CAT_SEI/\n"}))
+        << "sorted by Shift-JIS headword";
+    EXPECT_EQ(report.Count("ENAMDICT name of another kind (c), left out"), 1);
+}
+
+TEST(Lexicon, WordCostsFollowCommonnessAndKanaLength)
+{
+    LossReport report;
+    std::istringstream in(Euc("本 [ほん] /(n) book/(P)/\n漢語 [かんご] /(n) Chinese word/\n子 [こ] /(n) (uk) child/(P)/\n"
+                              "其れ [それ] /(pn) (uk) that/\n此の [この] /(adj-pn) (uk) this/(P)/\n"));
+    std::map<std::string, int> costs;
+    for (const LexEntry& e : ReadLexicon(in, false, report))
+        costs[Utf8(e.headword)] = e.costUnits;
+    EXPECT_EQ(costs, (std::map<std::string, int>{
+                         {"こ", -3}, {"それ", -2}, {"其れ", -1}, {"子", 0}, {"本", 0}, {"漢語", -1},
+                         {"この", 1}, {"此の", 1}}))
+        << "common adnominals cost less than a noun and a particle of the same kana";
+}
+
+TEST(Lexicon, NamesAreWrittenAsNounsWithTheirCategory)
+{
+    InitCodeRegistry();
+    TestFolder folder("databuild-names");
+    LossReport report;
+    std::istringstream in(Euc("田中 [たなか] /(s) Tanaka/\n花子 [はなこ] /(f) Hanako/\n"));
+    std::string error;
+    const std::string base = (folder.Path() / "names").string();
+    ASSERT_TRUE(CompileDictionary(EntryTexts(ReadLexicon(in, true, report)), base, "name", report, error)) << error;
+    EXPECT_TRUE(report.Counts().empty());
+    JDFile file;
+    ASSERT_TRUE(file.Open(base, "r", 0, true, 0));
+    for (const auto& [word, english] : {std::pair<const char*, const char*>{"田中", "Tanaka"}, {"花子", "Hanako"}}) {
+        JDWordLookup lookup(Sjis(word));
+        lookup.acceptLoct = true;
+        std::unique_ptr<JDRecord> record = file.FindWord(lookup);
+        ASSERT_NE(record, nullptr) << word;
+        std::unique_ptr<JDEntry> entry = JDEntry::CreateFromRecord(*record, JDOrigin{});
+        ASSERT_NE(entry, nullptr);
+        ASSERT_NE(entry->catInfo, nullptr) << word << " is a name";
+        EXPECT_EQ(entry->catInfo->eword, english);
+    }
+}
+
+TEST(Lexicon, PlainGlosses)
+{
+    EXPECT_EQ(PlainGloss("to read (a book)", true), "read");
+    EXPECT_EQ(PlainGloss("to read", false), "to read");
+    EXPECT_EQ(PlainGloss("Mr. Smith's", false), "Mr. Smith's");
+    EXPECT_EQ(PlainGloss("one two three four five", false), "");
+    EXPECT_EQ(PlainGloss("50%", false), "");
+    EXPECT_EQ(PlainGloss("(only a remark)", false), "");
+}
+
+// Compiled entries carry the class, the conjugation type and the stem as key.
+TEST(Lexicon, CompiledEntriesAreFoundByTheirDictionaryForm)
+{
+    InitCodeRegistry();
+    TestFolder folder("databuild-lexicon");
+    LossReport report;
+    std::istringstream in(Euc("読む [よむ] /(v5m,vt) to read/(P)/\n静か [しずか] /(adj-na) quiet/(P)/\n"
+                              "勉強 [べんきょう] /(n,vs) study/(P)/\n珍紛漢 [ちんぷんかん] /(n) gibberish/\n"));
+    std::vector<EntryText> sources = EntryTexts(ReadLexicon(in, false, report));
+    sources.push_back({Sjis("*壊れた(N\n"), 0, {}, {}, {}});  // refused by the compiler: counted, not fatal
+    std::string error;
+    const std::string base = (folder.Path() / "dict").string();
+    ASSERT_TRUE(CompileDictionary(sources, base, "EDICT", report, error)) << error;
+    EXPECT_EQ(report.Count("EDICT entry the dictionary compiler refused, left out"), 1);
+
+    JDFile file;
+    ASSERT_TRUE(file.Open(base, "r", 0, true, 0));
+    struct Case {
+        const char* word;
+        const char* classAndType;
+        const char* translation;
+        int wordCost;
+    };
+    const Case cases[] = {{"読む", "V M5", "read", 0}, {"静かな", "A D1", "quiet", 0}, {"勉強する", "V S1", "study", 0},
+                          {"勉強", "N OO", "study", 0}, {"珍紛漢", "N OO", "gibberish", -1}};
+    for (const Case& c : cases) {
+        JDWordLookup lookup(Sjis(c.word));
+        std::unique_ptr<JDRecord> record = file.FindWord(lookup);
+        ASSERT_NE(record, nullptr) << c.word;
+        const char* conj = jdcode_name(JDRecordConjType(*record));
+        EXPECT_EQ(std::string(jdcode_name(JDRecordClass(*record))) + " " + (conj && *conj ? conj : "OO"),
+                  c.classAndType)
+            << c.word;
+        std::unique_ptr<JDEntry> entry = JDEntry::CreateFromRecord(*record, JDOrigin{});
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->wordCost, c.wordCost) << c.word << ": words EDICT does not mark common cost more";
+        std::string text;
+        JDEntry::ToText(*entry, text, 0);
+        EXPECT_NE(text.find(c.translation), std::string::npos) << Utf8(text);
+    }
+}
+
+}  // namespace
