@@ -88,6 +88,19 @@ bool IsKana(const std::string& sjis)
     return true;
 }
 
+// Hiragana and the long-vowel mark only.
+bool IsHiraganaOnly(const std::string& sjis)
+{
+    if (sjis.empty() || sjis.size() % 2 != 0)
+        return false;
+    for (std::size_t i = 0; i + 1 < sjis.size(); i += 2) {
+        const unsigned code = (static_cast<unsigned char>(sjis[i]) << 8) | static_cast<unsigned char>(sjis[i + 1]);
+        if (!(code >= 0x829F && code <= 0x82F1) && code != 0x815B)
+            return false;
+    }
+    return true;
+}
+
 // Every character two bytes of Shift-JIS (no ASCII, no half-width kana, nothing the headword
 // syntax of the source language would read).
 bool IsWideText(const std::string& sjis)
@@ -357,6 +370,12 @@ bool ParseEnamdictLine(const std::string& line, LossReport& report, std::vector<
     if (!SplitFields(line, headword, reading, fields) || !IsWideText(headword) ||
         (!reading.empty() && !IsKana(reading)))
         return false;
+    // Running text writes a name in kanji or katakana; a name spelt in hiragana (and the hiragana
+    // reading of a kanji name) would read ordinary words such as この or その as names.
+    if (IsHiraganaOnly(headword)) {
+        report.Add("name written in hiragana, left out");
+        return true;
+    }
     // ENAMDICT fields are "(s) Tanaka": the kind stands before the romanised name.
     for (const std::string& raw : fields) {
         std::string field = Trim(raw);
@@ -387,7 +406,6 @@ bool ParseEnamdictLine(const std::string& line, LossReport& report, std::vector<
         }
         LexEntry e;
         e.headword = headword;
-        e.reading = IsKana(headword) ? std::string() : reading;
         e.translations = {plain};
         if (!category.empty()) {
             e.wordClass = "LOCT";

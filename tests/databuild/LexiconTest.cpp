@@ -115,12 +115,14 @@ TEST(Lexicon, EnamdictNamesBecomeNameCategoriesAndPlaceNouns)
     LossReport report;
     const std::vector<std::string> sources =
         Sources("田中 [たなか] /(s) Tanaka/\n花子 [はなこ] /(f) Hanako/\n大阪 [おおさか] /(p) Osaka/\n"
-                "ＡＢＣ /(c) ABC Company/\n",
+                "ＡＢＣ /(c) ABC Company/\nこの /(s) Kono/\n",
                 true, report);
-    EXPECT_EQ(sources, (std::vector<std::string>{"*花子(LOCT)|はなこ = Hanako/CAT_MEI/\n", "*大阪(N)|おおさか = Osaka(N)\n",
-                                                 "*田中(LOCT)|たなか = Tanaka/CAT_SEI/\n"}))
+    // A name's hiragana reading is no headword of its own: この must stay the word "this".
+    EXPECT_EQ(sources, (std::vector<std::string>{"*花子(LOCT) = Hanako/CAT_MEI/\n", "*大阪(N) = Osaka(N)\n",
+                                                 "*田中(LOCT) = Tanaka/CAT_SEI/\n"}))
         << "sorted by Shift-JIS headword";
     EXPECT_EQ(report.Count("ENAMDICT name of another kind (c), left out"), 1);
+    EXPECT_EQ(report.Count("name written in hiragana, left out"), 1);
 }
 
 TEST(Lexicon, WordCostsFollowCommonnessAndKanaLength)
