@@ -20,6 +20,7 @@ CeditNEditBase::CeditNEditBase() = default;
 
 CeditNEditBase::~CeditNEditBase()
 {
+    if (m_window) m_window->DetachEditor();
     // The document outlives a pane that does not own it: its twin becomes the active editor.
     if (m_doc && !m_ownedDoc && m_doc->GetEditor() == this && m_linked) m_doc->SetActiveEditor(m_linked);
     if (m_linked && m_linked->m_linked == this) m_linked->m_linked = nullptr;

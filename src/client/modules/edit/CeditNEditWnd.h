@@ -29,6 +29,11 @@ public:
 
     // IeditNWindow
     IeditNSurface* GetSurface() override { return m_surface.get(); }
+    void DetachEditor() override
+    {
+        m_timer.Stop();
+        SetEvtHandlerEnabled(false);
+    }
     void GetOwnerClientSize(int32_t& width, int32_t& height) override;
     int32_t GetScrollBarWidth() override;
     void Move(int32_t x, int32_t y, int32_t width, int32_t height, bool repaint) override;

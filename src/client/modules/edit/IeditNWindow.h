@@ -15,6 +15,9 @@ public:
 
     // The drawing surface of the window (fonts, caret, scroll bar, input-method position).
     virtual IeditNSurface* GetSurface() = 0;
+    // The edit control is going: the window passes it no further events (a closing frame may still
+    // send focus and paint events to its windows after the control is gone).
+    virtual void DetachEditor() {}
     // Client size of the owner (the view) that the editor is laid out in.
     virtual void GetOwnerClientSize(int32_t& width, int32_t& height) = 0;
     // Width of a vertical scroll bar on this system.
