@@ -22,6 +22,8 @@
 #include "recallbase/RecallMemory.h"
 #include "recallbase/RecallText.h"
 
+#include "ManualPages.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -29,53 +31,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr double kThreshold = 0.7;
 constexpr size_t kTop = 5;
-
-bool toSjis(unsigned codePage, const std::string& text, std::string& sjis)
-{
-    bool replaced = false;
-    return codepage::Convert(codePage, codepage::kShiftJIS, text, sjis, &replaced) && !replaced;
-}
-
-std::string readGzip(const fs::path& path)
-{
-    std::string text;
-    gzFile file = gzopen(path.c_str(), "rb");
-    if (!file)
-        return text;
-    char buffer[65536];
-    int n;
-    while ((n = gzread(file, buffer, sizeof buffer)) > 0)
-        text.append(buffer, static_cast<size_t>(n));
-    gzclose(file);
-    return text;
-}
-
-// The running text of a manual page: request lines dropped, font and other escapes removed.
-std::string plainText(const std::string& page)
-{
-    std::string out;
-    size_t pos = 0;
-    while (pos < page.size()) {
-        size_t end = page.find('\n', pos);
-        if (end == std::string::npos)
-            end = page.size();
-        std::string line = page.substr(pos, end - pos);
-        pos = end + 1;
-        if (line.empty() || line[0] == '.' || line[0] == '\'')
-            continue;
-        for (size_t i = 0; i < line.size(); ++i) {
-            if (line[i] != '\\') {
-                out.push_back(line[i]);
-                continue;
-            }
-            if (i + 1 < line.size() && line[i + 1] == 'f')
-                i += 2;
-            else
-                i += 1;
-        }
-    }
-    return out;
-}
 
 void manualSentences(size_t limit, std::vector<std::string>& out, std::unordered_set<std::string>& seen)
 {
@@ -88,7 +43,7 @@ void manualSentences(size_t limit, std::vector<std::string>& out, std::unordered
     }
     std::sort(pages.begin(), pages.end());
     for (const fs::path& page : pages) {
-        std::string text = plainText(readGzip(page));
+        std::string text = PlainManualText(ReadGzip(page));
         size_t pos = 0;
         while (out.size() < limit) {
             size_t end = text.find(stop, pos);
@@ -98,7 +53,7 @@ void manualSentences(size_t limit, std::vector<std::string>& out, std::unordered
             pos = end + stop.size();
             sentence.erase(0, sentence.find_first_not_of(" \t"));
             std::string sjis;
-            if (!toSjis(codepage::kUTF8, sentence, sjis))
+            if (!ToShiftJis(codepage::kUTF8, sentence, sjis))
                 continue;
             size_t chars = recall::SjisChars(sjis).size();
             if (chars >= 8 && chars <= 120 && seen.insert(sjis).second)
@@ -121,7 +76,7 @@ void edictEntries(size_t limit, std::vector<std::pair<std::string, std::string>>
         if (space == std::string::npos || gloss == std::string::npos)
             continue;
         std::string source;
-        if (!toSjis(codepage::kEUCJP, line.substr(0, space), source) || !seen.insert(source).second)
+        if (!ToShiftJis(codepage::kEUCJP, line.substr(0, space), source) || !seen.insert(source).second)
             continue;
         size_t glossEnd = line.find('/', gloss + 1);
         units.emplace_back(source, line.substr(gloss + 1, glossEnd - gloss - 1));

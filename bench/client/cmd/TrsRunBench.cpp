@@ -24,58 +24,13 @@
 #include <unordered_set>
 #include <vector>
 
+#include "ManualPages.h"
+
 extern char** environ;
 
 namespace fs = std::filesystem;
 
 namespace {
-
-bool toSjis(unsigned codePage, const std::string& text, std::string& sjis)
-{
-    bool replaced = false;
-    return codepage::Convert(codePage, codepage::kShiftJIS, text, sjis, &replaced) && !replaced;
-}
-
-std::string readGzip(const fs::path& path)
-{
-    std::string text;
-    gzFile file = gzopen(path.c_str(), "rb");
-    if (!file)
-        return text;
-    char buffer[65536];
-    int n;
-    while ((n = gzread(file, buffer, sizeof buffer)) > 0)
-        text.append(buffer, static_cast<size_t>(n));
-    gzclose(file);
-    return text;
-}
-
-// The running text of a manual page: request lines dropped, font and other escapes removed.
-std::string plainText(const std::string& page)
-{
-    std::string out;
-    size_t pos = 0;
-    while (pos < page.size()) {
-        size_t end = page.find('\n', pos);
-        if (end == std::string::npos)
-            end = page.size();
-        std::string line = page.substr(pos, end - pos);
-        pos = end + 1;
-        if (line.empty() || line[0] == '.' || line[0] == '\'')
-            continue;
-        for (size_t i = 0; i < line.size(); ++i) {
-            if (line[i] != '\\') {
-                out.push_back(line[i]);
-                continue;
-            }
-            if (i + 1 < line.size() && line[i + 1] == 'f')
-                i += 2;
-            else
-                i += 1;
-        }
-    }
-    return out;
-}
 
 std::vector<std::string> manualSentences(size_t limit)
 {
@@ -89,7 +44,7 @@ std::vector<std::string> manualSentences(size_t limit)
             pages.push_back(entry.path());
     std::sort(pages.begin(), pages.end());
     for (const fs::path& page : pages) {
-        const std::string text = plainText(readGzip(page));
+        const std::string text = PlainManualText(ReadGzip(page));
         size_t pos = 0;
         while (out.size() < limit) {
             const size_t end = text.find(stop, pos);
@@ -100,7 +55,7 @@ std::vector<std::string> manualSentences(size_t limit)
             sentence.erase(0, sentence.find_first_not_of(" \t\n"));
             std::replace(sentence.begin(), sentence.end(), '\n', ' ');
             std::string sjis;
-            if (toSjis(codepage::kUTF8, sentence, sjis) && sjis.size() >= 16 && sjis.size() <= 400
+            if (ToShiftJis(codepage::kUTF8, sentence, sjis) && sjis.size() >= 16 && sjis.size() <= 400
                 && seen.insert(sjis).second)
                 out.push_back(sjis);
         }
