@@ -3,6 +3,7 @@
 #include <string>
 
 #include "numexpr/ExprChart.h"
+#include "numexpr/ExprNumberWords.h"
 
 // What the rule actions share: the target-language checks, the text tests of the digit scanner,
 // the joining of numbers and units, and the markers ("{{name}}" or "{{name:value}}") that the
@@ -69,3 +70,44 @@ ExprWordRef* ExprItemWords(const ExprRuleContext* ctx, int i);
 // the scratch buffer; 0 otherwise.
 constexpr std::size_t kExprComposeLimit = 511;
 int ExprAcceptText(ExprRuleContext* ctx, const std::string& text);
+
+// The short accessors the table actions share: daughter i's text, mark k and Japanese source, its
+// text as a formatted number, and the mother's composed text.
+namespace ExprDaughter {
+
+inline std::string Tx(const ExprRuleContext* c, int i)
+{
+    return c->Text(i);
+}
+
+inline char Mk(const ExprRuleContext* c, int k, int i)
+{
+    return static_cast<char>(c->Mark(k, i));
+}
+
+inline std::string Source(const ExprRuleContext* c, int i)
+{
+    std::string out;
+    GetExprItemSource(c, i, out);
+    return out;
+}
+
+// The daughter's number text with its unknown digits in words; false when it does not fit.
+inline bool Num(const ExprRuleContext* c, int i, std::string& out)
+{
+    const std::string text = c->Text(i);
+    if (text.size() > kExprComposeLimit)
+        return false;
+    char buffer[kExprComposeLimit + 1];
+    if (FormatExprNumber(text.c_str(), buffer) != 0)
+        return false;
+    out = buffer;
+    return true;
+}
+
+inline int Accept(ExprRuleContext* c, const std::string& text)
+{
+    return ExprAcceptText(c, text);
+}
+
+}  // namespace ExprDaughter

@@ -14,6 +14,8 @@
 
 namespace {
 
+using namespace ExprDaughter;
+
 // The Thai words for the administrative kinds, in the engine's extension encoding.
 constexpr char kThaiPrefecture[] = "\xF0\x44\xF5\x9D\xF0\x44\xF5\xC6\xF0\x44\xF5\x9C\xF0\x44\xF5\xC0\xF0\x44\xF5\xBC\xF0\x44\xF5\xC6\xF0\x44\xF5\xA9";  // จังหวัด
 constexpr char kThaiMetropolis[] = "\xF0\x44\xF5\xB6\xF0\x44\xF5\xC0\xF0\x44\xF5\xC7\xF0\x44\xF5\xAE\xF0\x44\xF5\x99\xF0\x44\xF5\xB8";  // มหานคร
@@ -27,28 +29,6 @@ constexpr char kThaiVillage[] = "\xF0\x44\xF5\xC0\xF0\x44\xF5\xB6\xF0\x44\xF5\xC
 constexpr char kWard[] = "\x8B\xE6";     // 区
 constexpr char kTown[] = "\x92\xAC";     // 町
 constexpr char kVillage[] = "\x91\xBA";  // 村
-
-std::string Tx(const ExprRuleContext* c, int i)
-{
-    return c->Text(i);
-}
-
-char Mk(const ExprRuleContext* c, int k, int i)
-{
-    return static_cast<char>(c->Mark(k, i));
-}
-
-std::string Source(const ExprRuleContext* c, int i)
-{
-    std::string out;
-    GetExprItemSource(c, i, out);
-    return out;
-}
-
-int Accept(ExprRuleContext* c, const std::string& text)
-{
-    return ExprAcceptText(c, text);
-}
 
 bool IsThai()
 {

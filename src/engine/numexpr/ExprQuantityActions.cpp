@@ -16,6 +16,8 @@
 
 namespace {
 
+using namespace ExprDaughter;
+
 // Words of the other targets, in the engine's extension encoding.
 constexpr char kThaiPlusMinus[] = "\xF0\x44\xF5\xAF\xF0\x44\xF5\xBC\xF0\x44\xF5\x96\xF0\x44\xF5\xBA\xF0\x44\xF5\xAF";  // บวกลบ
 constexpr char kThaiOf[] = "\xF0\x44\xF5\xD8\xF0\x44\xF5\xAE";                                                       // ใน
@@ -42,41 +44,6 @@ constexpr char kNumberingPlural[] = "Nos.";
 bool IsThai()
 {
     return IsJTMode() && !IsJCMode() && !IsJKMode();
-}
-
-std::string Tx(const ExprRuleContext* c, int i)
-{
-    return c->Text(i);
-}
-
-char Mk(const ExprRuleContext* c, int k, int i)
-{
-    return static_cast<char>(c->Mark(k, i));
-}
-
-std::string Source(const ExprRuleContext* c, int i)
-{
-    std::string out;
-    GetExprItemSource(c, i, out);
-    return out;
-}
-
-// num(dn): the daughter's number text as English words where it holds unknown digits.
-bool Num(const ExprRuleContext* c, int i, std::string& out)
-{
-    const std::string text = c->Text(i);
-    if (text.size() > kExprComposeLimit)
-        return false;
-    char buffer[kExprComposeLimit + 1];
-    if (FormatExprNumber(text.c_str(), buffer) != 0)
-        return false;
-    out = buffer;
-    return true;
-}
-
-int Accept(ExprRuleContext* c, const std::string& text)
-{
-    return ExprAcceptText(c, text);
 }
 
 bool MatchesDottedNumber(const std::string& text)

@@ -14,46 +14,14 @@
 
 namespace {
 
+using namespace ExprDaughter;
+
 constexpr char kDay[] = "\x93\xFA";              // 日
 constexpr char kYear[] = "\x94\x4E";             // 年
 constexpr char kFiscalYear[] = "\x94\x4E\x93\x78";  // 年度
 
 const char* const kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
                                "July",    "August",   "September", "October", "November", "December"};
-
-std::string Tx(const ExprRuleContext* c, int i)
-{
-    return c->Text(i);
-}
-
-char Mk(const ExprRuleContext* c, int k, int i)
-{
-    return static_cast<char>(c->Mark(k, i));
-}
-
-std::string Source(const ExprRuleContext* c, int i)
-{
-    std::string out;
-    GetExprItemSource(c, i, out);
-    return out;
-}
-
-bool Num(const ExprRuleContext* c, int i, std::string& out)
-{
-    const std::string text = c->Text(i);
-    if (text.size() > kExprComposeLimit)
-        return false;
-    char buffer[kExprComposeLimit + 1];
-    if (FormatExprNumber(text.c_str(), buffer) != 0)
-        return false;
-    out = buffer;
-    return true;
-}
-
-int Accept(ExprRuleContext* c, const std::string& text)
-{
-    return ExprAcceptText(c, text);
-}
 
 bool English()
 {
