@@ -10,19 +10,7 @@
 
 namespace {
 
-ExprItem T(int32_t symbol, int32_t feature, std::initializer_list<int> marks, const char* text, ExprWordRef* words)
-{
-    ExprItem item;
-    item.symbol = symbol;
-    item.feature = feature;
-    int k = 0;
-    for (int mark : marks)
-        item.marks[k++] = static_cast<uint8_t>(mark);
-    item.text = text;
-    item.words = words;
-    item.tableFlag = 1;
-    return item;
-}
+constexpr auto T = MakeExprTableItem;
 
 const ExprLexRow kLexicon[] = {
     {"\x81\x45", 205, 0, {0, 0, 0, 0}, nullptr},  // ・
