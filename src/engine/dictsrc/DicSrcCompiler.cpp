@@ -22,6 +22,17 @@ using namespace dicsrc;
 
 namespace {
 
+// The attribute slot of a headword's person, gender, noun-type, negation, tense or adverb-pattern
+// code.
+std::size_t AttributeSlotOf(int32_t field)
+{
+    return field == JDF_PERSON || field == JDF_TENSE ? attr::kSlotC
+           : field == JDF_GENDER                     ? attr::kSlotD
+           : field == JDF_NOUN_TYPE                  ? attr::kSlotE
+           : field == JDF_FNEG                       ? attr::kSlotB
+                                                     : attr::kSlotA;
+}
+
 constexpr const char* kNoStar = "\x8C\xA9\x8Fo\x82\xB5\x8C\xEA\x82\xCC\x90\xE6\x93\xAA\x82\xAA * \x82\xC5\x8En\x82\xDC\x82\xC1\x82\xC4\x82\xA2\x82\xDC\x82\xB9\x82\xF1";  // 見出し語の先頭が * で始まっていません
 constexpr const char* kNeedHeadword = "\x82\xB1\x82\xB1\x82\xC5\x82\xCD\x8C\xA9\x8Fo\x82\xB5\x8C\xEA\x82\xAA\x95K\x97v\x82\xC5\x82\xB7";  // ここでは見出し語が必要です
 constexpr const char* kPatternWithoutTrans = "\x83p\x83^\x81[\x83\x93\x82\xC9\x96\xF3\x82\xAA\x91\xB6\x8D\xDD\x82\xB5\x82\xDC\x82\xB9\x82\xF1";  // パターンに訳が存在しません
@@ -664,12 +675,7 @@ void Compiler::HeadwordItems()
             } else if (pos != needed) {
                 FailItem(kC3, item, false);
             }
-            const std::size_t slot = field == JDF_PERSON || field == JDF_TENSE ? attr::kSlotC
-                                     : field == JDF_GENDER                     ? attr::kSlotD
-                                     : field == JDF_NOUN_TYPE                  ? attr::kSlotE
-                                     : field == JDF_FNEG                       ? attr::kSlotB
-                                                                               : attr::kSlotA;
-            dicsrc_set(m_area, a + slot, static_cast<uint16_t>(code));
+            dicsrc_set(m_area, a + AttributeSlotOf(field), static_cast<uint16_t>(code));
             break;
         }
         default: FailItem(kC2, item, false);
@@ -835,12 +841,7 @@ void Compiler::PatternItems(std::size_t p)
             const bool noun = field == JDF_PERSON || field == JDF_GENDER || field == JDF_NOUN_TYPE;
             if (pos != Id(noun ? "N" : "D"))
                 FailItem(kC3, item, false);
-            const std::size_t slot = field == JDF_PERSON || field == JDF_TENSE ? attr::kSlotC
-                                     : field == JDF_GENDER                     ? attr::kSlotD
-                                     : field == JDF_NOUN_TYPE                  ? attr::kSlotE
-                                     : field == JDF_FNEG                       ? attr::kSlotB
-                                                                               : attr::kSlotA;
-            dicsrc_set(m_area, a + slot, static_cast<uint16_t>(code));
+            dicsrc_set(m_area, a + AttributeSlotOf(field), static_cast<uint16_t>(code));
             break;
         }
         default: FailItem(kC2, item, false);

@@ -54,18 +54,9 @@ int LookupFixture(const char* text, int, int, int* length, ExprItem* item, char*
     return 0;
 }
 
-// The texts of the results that cover the whole input, in delivery order.
 std::vector<std::string> WholeTexts(const char* utf8)
 {
-    const std::string sjis = Sjis(utf8);
-    std::vector<std::string> texts;
-    if (RecognizeExpressions(sjis.c_str(), LookupFixture, nullptr, nullptr) < 0)
-        return {"<error>"};
-    const int chars = static_cast<int>(SJISLength(sjis));
-    for (const ExprResultRow& row : DeliveredResults())
-        if (row.end == chars)
-            texts.push_back(row.text);
-    return texts;
+    return ::WholeTexts(utf8, LookupFixture);
 }
 
 class ExprDateTableTest : public ::testing::Test {

@@ -70,15 +70,7 @@ int LookupNames(const char* text, int, int, int* length, ExprItem* item, char* b
 
 std::vector<std::string> WholeTexts(const char* utf8)
 {
-    const std::string sjis = Sjis(utf8);
-    std::vector<std::string> texts;
-    if (RecognizeExpressions(sjis.c_str(), LookupNames, nullptr, nullptr) < 0)
-        return {"<error>"};
-    const int chars = static_cast<int>(SJISLength(sjis));
-    for (const ExprResultRow& row : DeliveredResults())
-        if (row.end == chars)
-            texts.push_back(row.text);
-    return texts;
+    return ::WholeTexts(utf8, LookupNames);
 }
 
 class ExprNameTableTest : public ::testing::Test {

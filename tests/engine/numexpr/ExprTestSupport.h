@@ -83,3 +83,18 @@ inline std::vector<ExprResultRow> DeliveredResults()
         rows.push_back({end, item->symbol, ItemText(*item)});
     return rows;
 }
+
+// The texts of the results that cover the whole input (UTF-8), in delivery order; {"<error>"}
+// when the recognition fails.
+inline std::vector<std::string> WholeTexts(const char* utf8, ExprWordLookup lookup)
+{
+    const std::string sjis = Sjis(utf8);
+    std::vector<std::string> texts;
+    if (RecognizeExpressions(sjis.c_str(), lookup, nullptr, nullptr) < 0)
+        return {"<error>"};
+    const int chars = static_cast<int>(SJISLength(sjis));
+    for (const ExprResultRow& row : DeliveredResults())
+        if (row.end == chars)
+            texts.push_back(row.text);
+    return texts;
+}
