@@ -9,6 +9,8 @@
 #include "modules/opt/CoptDictRenameDlg.h"
 #include "project/CmsgWxDisplay.h"
 #include "project/CtaMiroDoc.h"
+#include "project/CtaMiroAppLink.h"
+#include "project/CtaMiroChildFrame.h"
 #include "project/CtaMiroMainFrame.h"
 #include "project/CtaMiroMenus.h"
 #include "project/CtaMiroView.h"
@@ -136,6 +138,9 @@ bool CtaMiroApp::InitInstance()
     m_hiddenStart = cmdInfo.IsHiddenStart();
     auto* frame = new CtaMiroMainFrame(m_docManager.get());
     SetTopWindow(frame);
+    // The commands reach the program through this link from now on.
+    m_appLink = std::make_unique<CtaMiroAppLink>(*this);
+    CcmdAppLink::Install(m_appLink.get());
     if (cmdInfo.IsHiddenStart()) {
         frame->ExitAfterHiddenStart();
     } else {
@@ -261,6 +266,8 @@ int CtaMiroApp::ExitInstance()
     m_exited = true;
     CtraceApi::TraceInfo("CtaMiroApp.cpp", __LINE__, 2);
     CtraceApi::TraceFile("CtaMiroApp::ExitInstance()\n");
+    if (CcmdAppLink::Get() == m_appLink.get())
+        CcmdAppLink::Install(nullptr);
     m_startup.Shutdown();
     m_commands.SetWakeup(nullptr);
     m_commandTimer.reset();
@@ -305,8 +312,12 @@ void CtaMiroApp::DrainCommands()
     auto* frame = GetMainFrame();
     for (const auto& posted : m_commands.Drain()) {
         // Only windows that are still there get commands: a window that goes removes its own.
-        if (!frame || posted.target != frame)
+        if (!frame)
             continue;
+        if (posted.target != frame) {
+            deliverToDocumentWindow(posted);
+            continue;
+        }
         // Command ids and registered numbers share a range (57665 is both a command and in the
         // registered block): a registered message is a number that names one.
         if (!CappMessage::NameOf(posted.id).empty()) {
@@ -318,6 +329,22 @@ void CtaMiroApp::DrainCommands()
         frame->GetEventHandler()->ProcessEvent(command);
     }
     scheduleCommandTimer();
+}
+
+void CtaMiroApp::deliverToDocumentWindow(const CappMessage::Posted& posted)
+{
+    auto* child = m_appLink ? m_appLink->FindFrame(posted.target) : nullptr;
+    auto* view = child ? child->GetMiroView() : nullptr;
+    if (!view)
+        return;
+    if (posted.timer && posted.target == static_cast<const void*>(child)) {
+        // A frame's timer: it runs once, then its id goes to the view (the run takes the
+        // expiry of its engine timer as the engine's answer).
+        m_commands.KillTimer(posted.target, posted.id);
+        view->OnPostedCommand(posted.id);
+        return;
+    }
+    view->OnPostedCommand(posted.id);
 }
 
 void CtaMiroApp::scheduleCommandTimer()

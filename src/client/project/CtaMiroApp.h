@@ -20,6 +20,7 @@
 class CdataAppParam;
 class wxDocManager;
 class CmsgDisplay;
+class CtaMiroAppLink;
 class CtaMiroMainFrame;
 namespace instance {
 class CinstanceChecker;
@@ -82,6 +83,8 @@ private:
     void addSteps(const CtaMiroCommandLineInfo& cmdInfo);
 
     void scheduleCommandTimer();
+    // A command posted to a document window or its view, or one of their timers.
+    void deliverToDocumentWindow(const CappMessage::Posted& posted);
 
     CappStartup m_startup;
     CappCommandQueue m_commands;
@@ -92,6 +95,7 @@ private:
     CengineAccessManage m_engineAccess;
     std::unique_ptr<CappRecentFiles> m_recentFiles;
     std::unique_ptr<wxDocManager> m_docManager;
+    std::unique_ptr<CtaMiroAppLink> m_appLink;
     bool m_hiddenStart = false;
     std::vector<std::string> m_openRequests;
     std::map<std::string, std::string> m_faults;

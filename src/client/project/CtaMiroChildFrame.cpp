@@ -12,6 +12,7 @@
 
 #include <wx/sizer.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -77,6 +78,9 @@ CtaMiroChildFrame::CtaMiroChildFrame(wxDocument* doc, CtaMiroView* view, CtaMiro
 
 CtaMiroChildFrame::~CtaMiroChildFrame()
 {
+    // What was posted to the window, and its timers, go with it.
+    if (auto* app = dynamic_cast<CtaMiroApp*>(wxApp::GetInstance()))
+        app->GetCommandQueue().RemoveTarget(this);
     if (m_pMainFrame) {
         m_pMainFrame->OnChildDestroyed(this);
         m_pMainFrame->GetEngineAccess().Release(this);
@@ -180,6 +184,14 @@ std::int64_t CtaMiroChildFrame::ShowProgress(int position, int total, const std:
         m_clearTimer.StartOnce(static_cast<int>(m_progress.GetClearDelay()));
     return elapsed;
 }
+
+void CtaMiroChildFrame::ShowProgress(const std::string& text, int32_t position, int32_t range, bool elapsed,
+                                     int clearDelayMs)
+{
+    ShowProgress(position, range, text, elapsed, static_cast<unsigned>(std::max(clearDelayMs, 0)), 0);
+}
+
+CcmdViewLink* CtaMiroChildFrame::GetActiveView() { return m_pView; }
 
 void CtaMiroChildFrame::placeGauge()
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "modules/cmd/CcmdLinks.h"
+#include "modules/cmd/CcmdTrsState.h"
 #include "modules/data/CdataFrameWindow.h"
 #include "modules/frame/CframeProgress.h"
 
@@ -26,7 +28,9 @@ public:
 // A translation document window: a tab of the main window holding the view, with its own
 // progress bar under the view (AUI children have no status bar), its document parameters, the
 // engine it works with while active, and its timers.
-class CtaMiroChildFrame : public wxDocChildFrameAny<CtaMiroAuiChild, wxAuiMDIParentFrame>, public CdataFrameWindow {
+class CtaMiroChildFrame : public wxDocChildFrameAny<CtaMiroAuiChild, wxAuiMDIParentFrame>,
+                          public CdataFrameWindow,
+                          public CcmdFrameLink {
 public:
     // The engine-response timer of a run.
     static constexpr unsigned kEngineTimerId = 36042;
@@ -70,6 +74,18 @@ public:
     // The activation of this window (activate) or its leaving.
     void onMDIActivate(bool activate);
 
+    // CcmdFrameLink
+    CcmdViewLink* GetActiveView() override;
+    CengineAccessBase* GetEngineAccess() override { return m_pEngine; }
+    int GetTranKind() const override { return m_nTranKind; }
+    CcmdTrsStateHolder& GetTrsStateHolder() override { return m_trsStates; }
+    void SetEngineTimerId(unsigned id) override { m_nEngineTimerId = id; }
+    unsigned GetEngineTimerId() const override { return m_nEngineTimerId; }
+    void ShowProgress(const std::string& text, int32_t position, int32_t range, bool elapsed, int clearDelayMs) override;
+    void AnimateIcon(int on) override { AnimateIcon(on != 0); }
+    const void* GetWindow() const override { return this; }
+    CdataDocParam* GetDocParam() override { return m_pDocParam; }
+
 private:
     void OnActivateFrame(wxActivateEvent& event);
     void OnTimer(wxTimerEvent& event);
@@ -88,4 +104,6 @@ private:
     wxTimer m_clearTimer;
     wxTimer m_iconTimer;
     bool m_bIconPhase = true;
+    CcmdTrsStateHolder m_trsStates;
+    unsigned m_nEngineTimerId = kEngineTimerId;
 };

@@ -152,20 +152,37 @@ std::string keyOf(const void* frame)
 
 }  // namespace
 
-CengineAccessBase* CtaMiroEngineAccessStandIn::Connect(int direction, const void* frame, int timeoutMs)
+CengineAccessBase* CtaMiroEngineAccess::Connect(int direction, const void* frame, int timeoutMs)
 {
     m_journal.push_back("connect " + std::to_string(direction) + " " + keyOf(frame) + " " + std::to_string(timeoutMs));
-    return nullptr;
+    if (!m_pManage)
+        return nullptr;
+    CengineAccessBase* engine = m_pManage->Connect(direction, frame, timeoutMs);
+    if (engine)
+        m_pManage->SetActivate(direction, frame, 1);
+    return engine;
 }
 
-void CtaMiroEngineAccessStandIn::DisConnect(const void* frame) { m_journal.push_back("disconnect " + keyOf(frame)); }
+void CtaMiroEngineAccess::DisConnect(const void* frame)
+{
+    m_journal.push_back("disconnect " + keyOf(frame));
+    if (m_pManage)
+        m_pManage->DisConnect(frame);
+}
 
-void CtaMiroEngineAccessStandIn::SetActivate(int direction, const void* frame, bool active)
+void CtaMiroEngineAccess::SetActivate(int direction, const void* frame, bool active)
 {
     m_journal.push_back("activate " + std::to_string(direction) + " " + keyOf(frame) + " " + std::to_string(active));
+    if (m_pManage)
+        m_pManage->SetActivate(direction, frame, active ? 1 : 0);
 }
 
-void CtaMiroEngineAccessStandIn::Release(const void* frame) { m_journal.push_back("release " + keyOf(frame)); }
+void CtaMiroEngineAccess::Release(const void* frame)
+{
+    m_journal.push_back("release " + keyOf(frame));
+    if (m_pManage)
+        m_pManage->Release(frame);
+}
 
 const char* CtaMiroMainFrame::PaneName(Pane pane) { return kPanes[pane].name; }
 const char* CtaMiroMainFrame::ToolbarName(Toolbar bar) { return kToolbars[bar].name; }
@@ -173,9 +190,10 @@ const char* CtaMiroMainFrame::ToolbarName(Toolbar bar) { return kToolbars[bar].n
 CtaMiroMainFrame::CtaMiroMainFrame(wxDocManager* manager)
     : m_pMsgApi(std::make_unique<CmsgApi>())
 {
-    auto standIn = std::make_unique<CtaMiroEngineAccessStandIn>();
-    m_pEngineStandIn = standIn.get();
-    m_pEngineAccess = std::move(standIn);
+    auto* app = dynamic_cast<CtaMiroApp*>(wxApp::GetInstance());
+    auto access = std::make_unique<CtaMiroEngineAccess>(app ? &app->GetEngineAccess() : nullptr);
+    m_pEngineJournal = access.get();
+    m_pEngineAccess = std::move(access);
     if (!manager)
         manager = wxDocManager::GetDocumentManager();
     wxSize size(1024, 768);

@@ -19,10 +19,13 @@ class CtaMiroView;
 class wxChoice;
 class wxComboBox;
 
-// An engine-access manager that connects nobody: it notes what the document windows ask of it,
-// in place of the engine access until that joins the program.
-class CtaMiroEngineAccessStandIn : public IframeEngineAccess {
+class CengineAccessManage;
+
+// The program's engine access as the document windows reach it when they are activated and left;
+// it notes what they asked, oldest first.
+class CtaMiroEngineAccess : public IframeEngineAccess {
 public:
+    explicit CtaMiroEngineAccess(CengineAccessManage* manage) : m_pManage(manage) {}
     CengineAccessBase* Connect(int direction, const void* frame, int timeoutMs) override;
     void DisConnect(const void* frame) override;
     void SetActivate(int direction, const void* frame, bool active) override;
@@ -30,6 +33,7 @@ public:
     const std::vector<std::string>& GetJournal() const { return m_journal; }
 
 private:
+    CengineAccessManage* m_pManage;
     std::vector<std::string> m_journal;
 };
 
@@ -50,7 +54,7 @@ public:
     // The message object every window reaches through the main window.
     CmsgApi& GetMsgApi() { return *m_pMsgApi; }
     IframeEngineAccess& GetEngineAccess() { return *m_pEngineAccess; }
-    const CtaMiroEngineAccessStandIn* GetEngineStandIn() const { return m_pEngineStandIn; }
+    const CtaMiroEngineAccess& GetEngineJournal() const { return *m_pEngineJournal; }
 
     // Brings the window to the front (restoring it when minimised), then opens each file.
     void TakeFiles(const std::vector<std::string>& names);
@@ -97,6 +101,7 @@ public:
     wxDocument* NewDocument(int direction, bool jej = false);
 
     void OnChildCreated(CtaMiroChildFrame* frame) { m_children.push_back(frame); }
+    const std::vector<CtaMiroChildFrame*>& GetChildren() const { return m_children; }
     void OnChildActivated(CtaMiroChildFrame* frame);
     void OnChildDeactivated(CtaMiroChildFrame* frame);
     void OnChildDestroyed(CtaMiroChildFrame* frame);
@@ -135,7 +140,7 @@ private:
     wxAuiManager m_mgr;
     std::unique_ptr<CmsgApi> m_pMsgApi;
     std::unique_ptr<IframeEngineAccess> m_pEngineAccess;
-    CtaMiroEngineAccessStandIn* m_pEngineStandIn = nullptr;
+    CtaMiroEngineAccess* m_pEngineJournal = nullptr;
     wxAuiToolBar* m_toolbars[kToolbarCount] = {};
     wxChoice* m_pStyleCombo = nullptr;
     wxComboBox* m_pKeywordCombo = nullptr;

@@ -4,11 +4,12 @@
 #include "modules/frame/CframeTemplates.h"
 #include "modules/frame/CframeViewGeometry.h"
 #include "notifex/CtraceApi.h"
+#include "project/CtaMiroApp.h"
 #include "project/CtaMiroChildFrame.h"
 #include "project/CtaMiroDoc.h"
 #include "project/CtaMiroMainFrame.h"
 #include "project/CtaMiroMenus.h"
-#include "project/CtaMiroStandInPane.h"
+#include "project/CtaMiroEditPane.h"
 
 #include <wx/app.h>
 #include <wx/dcbuffer.h>
@@ -25,7 +26,7 @@ namespace {
 CtaMiroPaneFactory& paneFactory()
 {
     static CtaMiroPaneFactory factory = [](CtaMiroView& view, wxWindow* parent, unsigned flags, ItaMiroPane*) {
-        return std::unique_ptr<ItaMiroPane>(new CtaMiroStandInPane(view, parent, flags));
+        return std::unique_ptr<ItaMiroPane>(new CtaMiroEditPane(view, parent, flags));
     };
     return factory;
 }
@@ -169,6 +170,9 @@ CtaMiroView::CtaMiroView(int direction)
 
 CtaMiroView::~CtaMiroView()
 {
+    DetachPanes();
+    if (auto* app = dynamic_cast<CtaMiroApp*>(wxApp::GetInstance()))
+        app->GetCommandQueue().RemoveTarget(this);
     m_pCurEdit = nullptr;
     if (m_pFrame)
         m_pFrame->ForgetView();
@@ -210,19 +214,88 @@ bool CtaMiroView::OnCreate(wxDocument* doc, long flags)
     return true;
 }
 
-void CtaMiroView::OnUpdate(wxView*, wxObject*)
+
+void CtaMiroView::OnUpdate(wxView*, wxObject* hint)
 {
+    AttachPanes(dynamic_cast<CtaMiroDataReplacedHint*>(hint) != nullptr);
     for (auto* pane : {m_pEditUpper, m_pEditLower})
         if (pane)
             pane->GetWindow()->Refresh();
 }
 
+void CtaMiroView::AttachPanes(bool replaced)
+{
+    auto* doc = GetMiroDoc();
+    CdataNBase* pair = doc ? doc->GetPairDoc() : nullptr;
+    auto* upper = dynamic_cast<CtaMiroEditPane*>(m_pEditUpper);
+    auto* lower = dynamic_cast<CtaMiroEditPane*>(m_pEditLower);
+    if (m_bDetached || !pair || !upper || !lower)
+        return;
+    if (pair == m_pAttached && !replaced) {
+        // More pairs, or other texts: the panes lay their lines out again.
+        for (auto* pane : {upper, lower})
+            if (auto* edit = pane->GetMiroEdit(); edit && edit->GetPairDisplay()) {
+                edit->GetPairDisplay()->RecalcLayout(0);
+                edit->Redraw(int16_t{1}, 1, -1, int16_t{6});
+            }
+        return;
+    }
+    m_pAttached = nullptr;
+    pair->SetPaneMode(static_cast<uint16_t>(m_nPaneMode));
+    if (!upper->Attach(pair) || !lower->Attach(pair))
+        return;
+    m_pAttached = pair;
+    CeditNEditBase::Link(*upper->GetMiroEdit(), *lower->GetMiroEdit());
+    auto* current = dynamic_cast<CtaMiroEditPane*>(m_pCurEdit);
+    if (current) {
+        // The current pane drives its twin and is the one the document reports to.
+        current->GetMiroEdit()->OnSetFocus();
+        pair->SetActiveEditor(current->GetMiroEdit());
+    }
+    Relayout(false);
+}
+
+void CtaMiroView::DetachPanes()
+{
+    if (m_bDetached)
+        return;
+    m_bDetached = true;
+    auto* doc = GetMiroDoc();
+    // The document is known to be there only while it still holds the pair document shown.
+    const bool alive = m_pAttached && doc && doc->GetPairDoc() == m_pAttached;
+    for (auto* pane : {m_pEditUpper, m_pEditLower})
+        if (auto* edit = dynamic_cast<CtaMiroEditPane*>(pane))
+            edit->Detach(alive);
+    m_pAttached = nullptr;
+}
+
+void CtaMiroView::OnClosingDocument() { DetachPanes(); }
+
 bool CtaMiroView::OnClose(bool deleteWindow)
 {
+    // A run still going is stopped first: its answers would reach a closed window.
+    if (m_trsRunInfo.wFlags != 0)
+        if (auto* pane = m_pCurEdit)
+            pane->RunCommand(36022);
     if (!wxView::OnClose(deleteWindow))
         return false;
+    DetachPanes();
     Activate(false);
     return true;
+}
+
+CcmdEditLink* CtaMiroView::GetCurrentEdit()
+{
+    auto* pane = dynamic_cast<CtaMiroEditPane*>(m_pCurEdit);
+    return pane && pane->GetMiroEdit() ? pane : nullptr;
+}
+
+void CtaMiroView::OnPostedCommand(unsigned id)
+{
+    if (m_bDetached)
+        return;
+    if (auto* pane = m_pCurEdit ? m_pCurEdit : m_pEditLower)
+        pane->RunCommand(id);
 }
 
 void CtaMiroView::SetCurrentPane(ItaMiroPane* pane)
@@ -239,8 +312,8 @@ void CtaMiroView::SetCurrentPane(ItaMiroPane* pane)
 void CtaMiroView::applyPlacement(int mode, int split)
 {
     m_nPaneMode = mode;
-    if (auto* doc = GetMiroDoc(); doc && doc->GetPairDoc())
-        doc->GetPairDoc()->SetPaneMode(static_cast<uint16_t>(mode));
+    if (m_pAttached)
+        m_pAttached->SetPaneMode(static_cast<uint16_t>(mode));
     for (auto* pane : {m_pEditUpper, m_pEditLower})
         if (pane)
             pane->SetSplitPos(split);
@@ -263,12 +336,14 @@ void CtaMiroView::Relayout(bool resized)
         if (mode == 1 && m_nPaneMode != 1 && m_pCurEdit != m_pEditUpper)
             m_pEditUpper->Activate();
         m_nPaneMode = mode;
+        if (m_pAttached)
+            m_pAttached->SetPaneMode(static_cast<uint16_t>(mode));
     }
     const auto layout = G::Arrange(m_nPaneMode, size.x, size.y, m_pEditUpper->GetSplitPos(), pane->GetBarHeight());
     auto place = [](ItaMiroPane& p, const G::Rect& r) {
         p.GetWindow()->Show(r.height > 0);
         if (r.height > 0)
-            p.GetWindow()->SetSize(r.x, r.y, r.width, r.height);
+            p.Place(r.x, r.y, r.width, r.height);
     };
     place(*m_pEditUpper, layout.upper);
     place(*m_pEditLower, layout.lower);
@@ -312,6 +387,7 @@ DframeCmdState CtaMiroView::CollectState()
     state.frameDirection = m_pFrame ? m_pFrame->GetDirection() : -1;
     state.hasChildFrame = m_pFrame != nullptr;
     state.docOpening = CframeTemplates::IsOpening();
+    state.runFlags = m_trsRunInfo.wFlags;
     if (m_pCurEdit) {
         state.focusOnPane = m_pCurEdit->HasFocus();
         m_pCurEdit->FillState(state);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "modules/cmd/CcmdLinks.h"
 #include "modules/frame/CframeRouteTable.h"
 #include "modules/frame/CframeUpdateRules.h"
 #include "project/ItaMiroPane.h"
@@ -11,16 +12,22 @@
 #include <string>
 #include <vector>
 
+class CdataNBase;
 class CtaMiroChildFrame;
 class CtaMiroDoc;
 class CtaMiroViewWindow;
+
+// The hint of UpdateAllViews after the document replaced its pair document: the panes show the
+// new one from its start.
+class CtaMiroDataReplacedHint : public wxObject {
+};
 
 // The view of a translation document window: two pair edit panes of one pair document, one above
 // the other with a splitter bar between them, and the first handler of every command of the
 // window. Commands go through the routing table to the current pane (the one activated last),
 // the view's own factories or the view itself; the update rules enable and check them. Pane modes:
 // 1 upper pane only, 2 split, 3 lower pane only; a new window starts in 3.
-class CtaMiroView : public wxView, public IframeViewTargets {
+class CtaMiroView : public wxView, public IframeViewTargets, public CcmdViewLink {
 public:
     explicit CtaMiroView(int direction = 2);
     ~CtaMiroView() override;
@@ -28,9 +35,23 @@ public:
     bool OnCreate(wxDocument* doc, long flags) override;
     void OnDraw(wxDC*) override {}
     void OnUpdate(wxView* sender, wxObject* hint) override;
+    void OnClosingDocument() override;
     bool OnClose(bool deleteWindow) override;
 
-    // The panes of every view come from this factory; by default a stand-in pane.
+    // The panes show the document's pair document once it has one (again after it replaced it).
+    void AttachPanes(bool replaced);
+    // The panes leave the pair document: the document closes, or the view goes.
+    void DetachPanes();
+    CdataNBase* GetAttachedPairDoc() const { return m_pAttached; }
+    // A command posted to the view or its frame (a run's step, an engine answer).
+    void OnPostedCommand(unsigned id);
+
+    // CcmdViewLink
+    DtrsRunInfo& GetTrsRunRecord() override { return m_trsRunInfo; }
+    CcmdEditLink* GetCurrentEdit() override;
+    const void* GetWindow() const override { return this; }
+
+    // The panes of every view come from this factory; by default the pair editor's pane.
     static void SetPaneFactory(CtaMiroPaneFactory factory);
 
     CtaMiroDoc* GetMiroDoc() const;
@@ -106,6 +127,9 @@ private:
     std::unique_ptr<IframeCommandFactory> m_pTdicFactory, m_pToolFactory, m_pFindFactory;
     std::vector<std::string> m_journal;
     CframeRouter m_router;
+    DtrsRunInfo m_trsRunInfo;
+    CdataNBase* m_pAttached = nullptr;
+    bool m_bDetached = false;
 };
 
 class CtaMiroViewEJ : public CtaMiroView {

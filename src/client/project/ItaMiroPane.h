@@ -5,13 +5,14 @@
 #include <functional>
 #include <memory>
 
+#include <wx/window.h>
+
 class CtaMiroView;
 class wxWindow;
 struct DframeCmdState;
 
 // One pair edit pane of the translation view as the view sees it: its window, its command side and
-// what the view's layout and update rules read of it. The pair editor implements it; until it
-// joins, a stand-in does.
+// what the view's layout and update rules read of it. The pair editor's pane implements it.
 class ItaMiroPane : public IframePane {
 public:
     virtual wxWindow* GetWindow() = 0;
@@ -23,6 +24,8 @@ public:
     virtual int GetBarHeight() = 0;
     virtual int GetSplitPos() = 0;
     virtual void SetSplitPos(int y) = 0;
+    // The view gives the pane its place in the view's client area.
+    virtual void Place(int x, int y, int width, int height) { GetWindow()->SetSize(x, y, width, height); }
     // Focus, and registration as the view's current pane.
     virtual void Activate() = 0;
     // The caret: side (0 original, 1 translation, 21 confirmation), sentence and byte offset.

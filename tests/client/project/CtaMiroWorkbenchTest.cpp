@@ -3,7 +3,7 @@
 #include "project/CtaMiroDoc.h"
 #include "project/CtaMiroMainFrame.h"
 #include "project/CtaMiroMenus.h"
-#include "project/CtaMiroStandInPane.h"
+#include "project/CtaMiroEditPane.h"
 #include "project/CtaMiroView.h"
 #include "project/CtaMultiDocTemplate.h"
 
@@ -134,7 +134,7 @@ protected:
         }
     }
     CtaMiroView* ViewOf(wxDocument* doc) { return doc ? dynamic_cast<CtaMiroView*>(doc->GetFirstView()) : nullptr; }
-    static CtaMiroStandInPane* Pane(ItaMiroPane* pane) { return dynamic_cast<CtaMiroStandInPane*>(pane); }
+    static CtaMiroEditPane* Pane(ItaMiroPane* pane) { return dynamic_cast<CtaMiroEditPane*>(pane); }
 
     AppTestHome m_home;
     CtaMiroApp* m_app = nullptr;
@@ -242,22 +242,29 @@ TEST_F(CtaMiroWorkbench, MenuCommandsReachTheCurrentPaneByIdAndTheRulesLockDurin
     ASSERT_NE(view, nullptr);
     ASSERT_EQ(m_frame->GetActiveView(), view);
     auto* pane = Pane(view->GetLower());
-
-    // The menu command travels from the main window through the tab to the view and its pane.
-    m_frame->RunCommand(36056);
-    m_frame->RunCommand(38029);
-    ASSERT_FALSE(pane->GetCommands().empty());
-    EXPECT_EQ(pane->GetCommands().back(), 36056u);
-    EXPECT_TRUE(pane->IsTrsBusy()) << "the run's wait cursor";
-    EXPECT_EQ(view->GetJournal().back(), "file 38030");
+    ASSERT_NE(pane, nullptr);
+    auto* child = view->GetChildFrame();
     // The first activation made the run state through the pane.
-    EXPECT_NE(std::find(pane->GetCommands().begin(), pane->GetCommands().end(), 36109u), pane->GetCommands().end());
+    ASSERT_NE(child->GetTrsStateHolder().Get(), nullptr);
+    EXPECT_STREQ(child->GetTrsStateHolder().Get()->GetRuntimeClassName(), "CcmdTrsStateDone");
+    ASSERT_TRUE(view->GetMiroDoc()->AddPair(NIHONGO, ""));
 
-    // During the run the translation commands lock and the stop command opens.
+    // The menu command travels from the main window through the tab to the view, its pane and the
+    // pane's translation commands.
+    m_frame->RunCommand(36056);
+    EXPECT_EQ(pane->GetLastCommandId(), 36056u);
+    m_frame->RunCommand(38029);
+    EXPECT_EQ(view->GetJournal().back(), "file 38030");
+
+    // While a run holds the window the translation commands lock and the stop command opens.
+    child->GetTrsStateHolder().Set(CcmdTrsState::NewTrsStateConduct());
+    view->GetTrsRunRecord().wFlags = 1;
+    EXPECT_TRUE(pane->IsTrsBusy());
     EXPECT_FALSE(view->UpdateCommand(36057).enabled);
     EXPECT_FALSE(view->UpdateCommand(36111).enabled);
     EXPECT_TRUE(view->UpdateCommand(36022).enabled);
-    m_frame->RunCommand(36025);  // the run's end
+    child->GetTrsStateHolder().Set(CcmdTrsState::NewTrsStateDone());
+    view->GetTrsRunRecord().Reset();
     EXPECT_FALSE(pane->IsTrsBusy());
     EXPECT_FALSE(view->UpdateCommand(36022).enabled);
     EXPECT_TRUE(view->UpdateCommand(36111).enabled);
@@ -309,7 +316,7 @@ TEST_F(CtaMiroWorkbench, ActivationConnectsTheWindowEnteredAndDisconnectsTheOneL
     Pump();
     auto* second = m_frame->GetActiveMiroChild();
     ASSERT_TRUE(first && second && first != second);
-    const auto& journal = m_frame->GetEngineStandIn()->GetJournal();
+    const auto& journal = m_frame->GetEngineJournal().GetJournal();
     auto count = [&](const std::string& prefix) {
         return std::count_if(journal.begin(), journal.end(), [&](const std::string& s) { return s.rfind(prefix, 0) == 0; });
     };

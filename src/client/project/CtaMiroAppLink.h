@@ -1,0 +1,38 @@
+#pragma once
+
+#include "modules/cmd/CcmdLinks.h"
+
+class CtaMiroApp;
+class CtaMiroChildFrame;
+class CtaMiroView;
+
+// The program as the command layer reaches it: the active document window, the message object,
+// the command queue and its timers, the engine access and the settings the translation run reads.
+// Installed while the main window exists.
+class CtaMiroAppLink : public CcmdAppLink {
+public:
+    explicit CtaMiroAppLink(CtaMiroApp& app) : m_app(app) {}
+
+    CcmdFrameLink* GetActiveChildFrame() override;
+    CmsgApi* GetMsgApi() override;
+    void PostCommand(const void* window, unsigned id) override;
+    void SetTimer(const void* window, unsigned id, std::chrono::milliseconds interval) override;
+    void KillTimer(const void* window, unsigned id) override;
+    const void* GetMainWindow() override;
+    void ActivateFrame(CcmdFrameLink* frame) override;
+    CengineAccessManage* GetEngineManage() override;
+    CcmdTrmLink* GetTrmAccess() override { return nullptr; }
+    bool IsTrmWindowBusy() override { return false; }
+    int CountTranslatingDocs(int direction) override;
+    bool IsShiftDown() override;
+    int GetEngineTimeOut() override;
+    int GetMultiTranMax() override;
+    void PumpOneMessage() override;
+
+    // The live document window that is, or whose view is, the target of a posted command; null
+    // when the window went since.
+    CtaMiroChildFrame* FindFrame(const void* target) const;
+
+private:
+    CtaMiroApp& m_app;
+};

@@ -1,0 +1,416 @@
+#include "project/CtaMiroEditPane.h"
+
+#include "modules/cmd/CcmdTrs.h"
+#include "modules/data/CdataNBase.h"
+#include "modules/frame/CframeUpdateRules.h"
+#include "notifex/CtraceApi.h"
+#include "project/CtaMiroChildFrame.h"
+#include "project/CtaMiroMainFrame.h"
+#include "project/CtaMiroView.h"
+
+#include <wx/font.h>
+#include <wx/utils.h>
+
+#include <cstdio>
+
+namespace {
+
+// The translation commands of the edit control, carried to the command layer's translation
+// factory with the edit control's parameter block widened to the command layer's.
+class CtaMiroTrsFactory : public IeditNCmdFactory {
+public:
+    explicit CtaMiroTrsFactory(CtaMiroPaneViewLink& link) : m_link(link) {}
+
+    int32_t Execute(int32_t id, const DeditNCmdParam* param) override
+    {
+        CtaMiroEditPane* pane = m_link.m_pPane;
+        if (!pane)
+            return 0;
+        if (id != static_cast<int32_t>(EcmdTrsId::kInitState) && id != static_cast<int32_t>(EcmdTrsId::kDeleteState))
+            pane->NoteCommand(static_cast<unsigned>(id));
+        CcmdTrsFactory factory(pane);
+        if (!param) {
+            factory.Execute(id, nullptr);
+            return 0;
+        }
+        DcmdParam wide;
+        for (size_t i = 0; i < DcmdParam::kWords; ++i)
+            wide[i] = param->words[i];
+        factory.Execute(id, &wide);
+        return 0;
+    }
+    int32_t Query(int32_t id) override
+    {
+        CtaMiroEditPane* pane = m_link.m_pPane;
+        if (!pane || !pane->GetFrame())
+            return 0;
+        return CcmdTrsFactory(pane).Query(id);
+    }
+
+private:
+    CtaMiroPaneViewLink& m_link;
+};
+
+// The document a pane leaves behind reports to this editor, which shows nothing.
+CdataNEditLink& parkedEditor()
+{
+    static CdataNEditLink parked;
+    return parked;
+}
+
+CtaMiroChildFrame* frameOf(CtaMiroView* view) { return view ? view->GetChildFrame() : nullptr; }
+
+}  // namespace
+
+bool CtaMiroPaneViewLink::IsTranslating()
+{
+    return m_pView && m_pView->GetTrsRunRecord().wFlags != 0;
+}
+
+void CtaMiroPaneViewLink::GetRunRange(int32_t& first, int32_t& last)
+{
+    first = last = 0;
+    if (!m_pView)
+        return;
+    const DtrsRunInfo& record = m_pView->GetTrsRunRecord();
+    first = record.nStart;
+    last = record.nEnd;
+}
+
+bool CtaMiroPaneViewLink::HasYougoDict() { return false; }
+
+int32_t CtaMiroPaneViewLink::TrackMenu(int32_t menuId, const std::set<int32_t>& disabled,
+                                       const std::set<int32_t>& removed, int32_t x, int32_t y)
+{
+    return m_pPane ? CeditNEditMenus::Track(*m_pPane, menuId, disabled, removed, x, y) : 0;
+}
+
+void CtaMiroPaneViewLink::Activate()
+{
+    if (m_pView && m_pPane)
+        m_pView->SetCurrentPane(m_pPane);
+}
+
+void CtaMiroPaneViewLink::HidePanes(bool hide)
+{
+    if (m_pView)
+        m_pView->HidePanes(hide);
+}
+
+void CtaMiroPaneViewLink::SetStatusText(const std::string& text)
+{
+    if (auto* frame = frameOf(m_pView); frame && frame->GetMainFrame())
+        frame->GetMainFrame()->SetStatusText(wxString::FromUTF8(text), 0);
+}
+
+CtaMiroEditPaneParts::CtaMiroEditPaneParts(CtaMiroView& view, unsigned flags, CtaMiroEdit::FactoryMaker maker)
+    : m_link(&view),
+      m_pEdit(std::make_unique<CtaMiroPaneEdit>(static_cast<int16_t>((flags & 0x100) ? 0 : 1), &m_link, std::move(maker)))
+{
+}
+
+CtaMiroEditPane::CtaMiroEditPane(CtaMiroView& view, wxWindow* parent, unsigned flags)
+    : CtaMiroEditPaneParts(view, flags,
+                           [link = &m_link](EeditNFactory which, CtaMiroEdit&) -> std::unique_ptr<IeditNCmdFactory> {
+                               // The other factories join as their commands do; until then they
+                               // note what they are asked.
+                               if (which == EeditNFactory::kTrs)
+                                   return std::make_unique<CtaMiroTrsFactory>(*link);
+                               return nullptr;
+                           }),
+      CeditNEditWnd(parent, *m_pEdit), m_nFlags(flags)
+{
+    m_link.m_pPane = this;
+    // Until the document has data the pane is an empty page.
+    SetBackgroundColour(*wxWHITE);
+}
+
+CtaMiroEditPane::~CtaMiroEditPane() { Detach(false); }
+
+void CtaMiroEditPane::applyFonts()
+{
+    if (!m_pEdit || !m_pEdit->GetPaint())
+        return;
+    // A face that holds both scripts, where the system has one.
+    const wxFont probe(wxFontInfo(11).FaceName("Noto Sans CJK JP"));
+    if (!probe.IsOk() || probe.GetFaceName() != "Noto Sans CJK JP")
+        return;
+    LOGFONTA font;
+    font.lfHeight = -14;
+    std::snprintf(font.lfFaceName, sizeof font.lfFaceName, "%s", "Noto Sans CJK JP");
+    LOGFONTA japanese = font;
+    japanese.lfCharSet = SHIFTJIS_CHARSET;
+    m_pEdit->GetPaint()->SetFonts(japanese, font);
+}
+
+bool CtaMiroEditPane::Attach(CdataNBase* doc)
+{
+    if (!m_pEdit || !doc)
+        return false;
+    const int16_t result = m_pEdit->Create(this, static_cast<uint16_t>(m_nFlags), doc, 4, nullptr, nullptr, 0);
+    if (result != 0) {
+        CtraceApi::TraceInfo("CtaMiroEditPane.cpp", __LINE__, 1);
+        CtraceApi::TraceFile("CtaMiroEditPane::Attach() Create=%d\n", static_cast<int>(result));
+        m_pAttached = nullptr;
+        return false;
+    }
+    m_pAttached = doc;
+    applyFonts();
+    m_pEdit->SetSplitHeight(m_nSplit);
+    m_pEdit->GetPairDisplay()->RecalcLayout(0);
+    m_pEdit->GetPairDisplay()->SetTopRow(1, 1);
+    m_pEdit->SetCaretPos(1, 0, 0, int16_t{0}, int16_t{1}, int16_t{0});
+    Refresh(false);
+    return true;
+}
+
+void CtaMiroEditPane::Detach(bool alive)
+{
+    if (!m_pEdit)
+        return;
+    if (m_pAttached && alive)
+        m_pAttached->SetActiveEditor(&parkedEditor());
+    // The window passes no further events: it stays until its frame destroys it.
+    DetachEditor();
+    m_pEdit->ForgetDocument();
+    m_pEdit.reset();
+    m_pAttached = nullptr;
+    m_link.m_pView = nullptr;
+    m_link.m_pPane = nullptr;
+    m_pPartner = nullptr;
+}
+
+int CtaMiroEditPane::GetLineHeight()
+{
+    if (m_pAttached && m_pEdit && m_pEdit->GetPaint() && m_pEdit->GetPaint()->GetLineHeight() > 0)
+        return m_pEdit->GetPaint()->GetLineHeight();
+    return GetCharHeight() + 4;
+}
+
+void CtaMiroEditPane::SetSplitPos(int y)
+{
+    m_nSplit = y;
+    if (m_pAttached && m_pEdit)
+        m_pEdit->SetSplitHeight(y);
+}
+
+void CtaMiroEditPane::Place(int x, int y, int width, int height)
+{
+    SetSize(x, y, width, height);
+    GetWxSurface().Resize(GetClientSize());
+    if (m_pAttached && m_pEdit) {
+        // The editor takes its lines and scroll range from the place the view gave it.
+        m_pEdit->ResizeToParent(0);
+        Refresh(false);
+    }
+}
+
+void CtaMiroEditPane::Activate()
+{
+    if (m_link.m_pView)
+        m_link.m_pView->SetCurrentPane(this);
+    if (IsShown())
+        wxWindow::SetFocus();
+}
+
+void CtaMiroEditPane::GetCaret(int& side, int& sent, int& offset)
+{
+    side = 0;
+    sent = 1;
+    offset = 0;
+    if (!m_pAttached || !m_pEdit)
+        return;
+    int32_t s = 1, o = 0, sub = 0;
+    int16_t sd = 0;
+    m_pEdit->GetCaretPos(s, o, sub, sd);
+    side = sd;
+    sent = s;
+    offset = o;
+}
+
+void CtaMiroEditPane::FillState(DframeCmdState& state)
+{
+    state.trsBusy = IsTrsBusy();
+    state.alignMode = GetAlignMode();
+    CdataNBase* doc = m_pAttached && m_pEdit ? m_pEdit->GetDocument() : nullptr;
+    state.hasDisplay = doc != nullptr;
+    state.docEmpty = !doc || doc->GetLineCount() < 1;
+    state.numbersSentences = !m_pEdit || m_pEdit->GetIndexKind() == 1;
+    if (!doc)
+        return;
+    state.xmlOrg = m_pEdit->IsXmlOrg();
+    state.ooxmlOrg = m_pEdit->IsOoxmlOrg();
+    state.selectionFlags = m_pEdit->GetSelMode();
+    state.hasSelection = m_pEdit->GetSelKind() != 0;
+    state.caretSide = m_pEdit->GetCaretSide();
+    if (m_pEdit->IsAlignMode()) {
+        state.blocksOneSide = m_pEdit->HasBlocksOneSide();
+        state.twoBlocksOneSide = m_pEdit->HasTwoBlocksOneSide();
+        state.oneBlockOneSide = m_pEdit->HasOneBlockOneSide();
+        state.selBothSides = m_pEdit->HasBlocksBothSides();
+        state.selOneSide = m_pEdit->HasBlocksOnlyOneSide();
+    }
+    for (int16_t what = 1; what <= 3; ++what)
+        state.canSetPhrase[what] = m_pEdit->CanSetPhrase(what) != 0;
+}
+
+void CtaMiroEditPane::RunCommand(unsigned id)
+{
+    if (!m_pEdit)
+        return;
+    // The run state of the window is made and dropped through the edit control's own calls.
+    if (id == EcmdTrsId::kInitState) {
+        m_pEdit->InitTrsState();
+        return;
+    }
+    if (id == EcmdTrsId::kDeleteState) {
+        m_pEdit->DeleteTrsState();
+        return;
+    }
+    m_pEdit->OnCommand(static_cast<int32_t>(id));
+}
+
+void CtaMiroEditPane::BeginWaitCursor()
+{
+    if (m_nWaits++ == 0)
+        wxWindow::SetCursor(wxCursor(wxCURSOR_WAIT));
+}
+
+void CtaMiroEditPane::EndWaitCursor()
+{
+    // A stop may end the wait more than once.
+    if (m_nWaits == 0)
+        return;
+    m_nWaits = 0;
+    wxWindow::SetCursor(wxNullCursor);
+}
+
+bool CtaMiroEditPane::HasFocus() const { return wxWindow::FindFocus() == this; }
+
+bool CtaMiroEditPane::IsTrsBusy() const { return m_pEdit && m_link.m_pPane && m_pEdit->IsTrsBusy(); }
+
+bool CtaMiroEditPane::GetAlignMode() const { return m_pEdit && m_pEdit->IsAlignMode(); }
+
+void CtaMiroEditPane::SetAlignMode(bool on)
+{
+    if (m_pAttached && m_pEdit)
+        m_pEdit->SetAlignMode(on ? 1 : 0);
+}
+
+void CtaMiroEditPane::EditOneSide(int kind)
+{
+    if (m_pAttached && m_pEdit)
+        m_pEdit->EditOneSide(static_cast<int16_t>(kind));
+}
+
+void CtaMiroEditPane::KeyReturn()
+{
+    if (m_pAttached && m_pEdit)
+        m_pEdit->PressEnter();
+}
+
+void CtaMiroEditPane::RefreshTermDisplay()
+{
+    if (m_pAttached && m_pEdit)
+        m_pEdit->RefreshYougoMarks();
+}
+
+CcmdFrameLink* CtaMiroEditPane::GetFrame() { return frameOf(m_link.m_pView); }
+
+uint16_t CtaMiroEditPane::GetNumbering() const { return m_pEdit && m_pEdit->GetIndexKind() != 1 ? 0 : 1; }
+
+void CtaMiroEditPane::GetSelection(int32_t& first, int32_t& last, uint32_t& flags)
+{
+    first = last = 0;
+    flags = 0;
+    if (m_pAttached && m_pEdit)
+        flags = m_pEdit->GetSelSentRange(first, last, static_cast<int16_t>(GetNumbering()));
+}
+
+void CtaMiroEditPane::GetCaret(int32_t& sentence, int32_t& offset, uint16_t& side)
+{
+    int s = 0, o = 0, sd = 0;
+    GetCaret(sd, s, o);
+    sentence = s;
+    offset = o;
+    side = static_cast<uint16_t>(sd);
+}
+
+void CtaMiroEditPane::SetCaret(int32_t sentence, int32_t offset, uint16_t side)
+{
+    if (m_pAttached && m_pEdit)
+        m_pEdit->SetCaretTo(sentence, offset, static_cast<int16_t>(side));
+}
+
+int32_t CtaMiroEditPane::GetLastSentence()
+{
+    CdataNBase* doc = GetDoc();
+    return doc && m_pAttached ? doc->GetSentCount() : 0;
+}
+
+void CtaMiroEditPane::SelectRange(int32_t first, int32_t last)
+{
+    if (m_pAttached && m_pEdit)
+        m_pEdit->SelectSentRange(first, last, 1);
+}
+
+void CtaMiroEditPane::RedrawRange(int32_t, int32_t)
+{
+    // A translation may change how many lines its pair takes: the whole display is laid out again.
+    if (m_pAttached && m_pEdit && m_pEdit->GetPairDisplay()) {
+        m_pEdit->GetPairDisplay()->RecalcLayout(0);
+        m_pEdit->Redraw(int16_t{1}, 1, -1, int16_t{6});
+    }
+}
+
+void CtaMiroEditPane::ClearMarks()
+{
+    if (m_pAttached && m_pEdit)
+        m_pEdit->ClearMarks(int16_t{1});
+}
+
+void CtaMiroEditPane::ClearTempMark()
+{
+    if (m_pAttached && m_pEdit)
+        m_pEdit->ClearTempMark(int16_t{1});
+}
+
+void CtaMiroEditPane::SetTempMark(int32_t sentence)
+{
+    if (m_pAttached && m_pEdit)
+        m_pEdit->SetTempMark(sentence);
+}
+
+void CtaMiroEditPane::SetTrsCurSent(int32_t sentence)
+{
+    if (m_pAttached && m_pEdit)
+        m_pEdit->SetTrsCurSent(sentence);
+}
+
+bool CtaMiroEditPane::ScrollToSent(int32_t sentence)
+{
+    if (!m_pAttached || !m_pEdit)
+        return false;
+    const int32_t top = m_pEdit->GetTopSent();
+    m_pEdit->ScrollIntoView(sentence);
+    return m_pEdit->GetTopSent() != top;
+}
+
+void CtaMiroEditPane::ScrollToCaret()
+{
+    if (m_pAttached && m_pEdit)
+        m_pEdit->ScrollToCaret();
+}
+
+void CtaMiroEditPane::SendCommand(unsigned id, DcmdParam* param)
+{
+    if (!m_pEdit)
+        return;
+    if (param) {
+        // The run's own steps carry their block to the translation factory unchanged.
+        m_nLastCommand = id;
+        CcmdTrsFactory(this).Execute(static_cast<int>(id), param);
+        return;
+    }
+    RunCommand(id);
+}

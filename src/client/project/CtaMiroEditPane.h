@@ -1,0 +1,137 @@
+#pragma once
+
+#include "modules/cmd/CcmdLinks.h"
+#include "modules/edit/CeditNEditWnd.h"
+#include "modules/edit/CtaMiroEdit.h"
+#include "project/ItaMiroPane.h"
+
+#include <memory>
+
+class CdataNBase;
+class CtaMiroEditPane;
+
+// The edit control of a pane. The pane may outlive the pair document it showed (a closing
+// document drops its data before the frame's windows go): such an editor forgets the document
+// before it is destroyed, so that nothing reaches the freed data.
+class CtaMiroPaneEdit : public CtaMiroEdit {
+public:
+    using CtaMiroEdit::CtaMiroEdit;
+    // Brings the sentence into view when it is not.
+    void ScrollIntoView(int32_t sentence) { ScrollIfNeeded(sentence); }
+    void ForgetDocument()
+    {
+        m_doc = nullptr;
+        m_linked = nullptr;
+    }
+};
+
+// What the edit control of a pane asks of its view, frame and main frame.
+class CtaMiroPaneViewLink : public IeditNViewLink {
+public:
+    explicit CtaMiroPaneViewLink(CtaMiroView* view) : m_pView(view) {}
+    bool IsTranslating() override;
+    void GetRunRange(int32_t& first, int32_t& last) override;
+    bool HasYougoDict() override;
+    int32_t TrackMenu(int32_t menuId, const std::set<int32_t>& disabled, const std::set<int32_t>& removed, int32_t x,
+                      int32_t y) override;
+    void Activate() override;
+    void HidePanes(bool hide) override;
+    void SetStatusText(const std::string& text) override;
+
+    CtaMiroView* m_pView;
+    CtaMiroEditPane* m_pPane = nullptr;
+};
+
+// The parts the pane's window is made over: they come first, so the edit control exists when the
+// window is made.
+struct CtaMiroEditPaneParts {
+    CtaMiroEditPaneParts(CtaMiroView& view, unsigned flags, CtaMiroEdit::FactoryMaker maker);
+    CtaMiroPaneViewLink m_link;
+    std::unique_ptr<CtaMiroPaneEdit> m_pEdit;
+};
+
+// One pane of the translation view: the pair editor in its window, with the command side the
+// view's routing reaches and the edit side the translation commands work with. It shows the pair
+// document once the document has data (Attach) and again when the document replaces it.
+class CtaMiroEditPane : private CtaMiroEditPaneParts, public CeditNEditWnd, public ItaMiroPane, public CcmdEditLink {
+public:
+    CtaMiroEditPane(CtaMiroView& view, wxWindow* parent, unsigned flags);
+    ~CtaMiroEditPane() override;
+
+    CtaMiroEdit* GetMiroEdit() const { return m_pEdit.get(); }
+    unsigned GetFlags() const { return m_nFlags; }
+    // Shows the pair document (again, when it replaced its data); false when the editor refused it.
+    bool Attach(CdataNBase* doc);
+    CdataNBase* GetAttached() const { return m_pAttached; }
+    // The view goes, or its document: the editor leaves the document and is destroyed; the window
+    // stays empty until its frame destroys it. alive: the attached document still exists.
+    void Detach(bool alive);
+
+    // ItaMiroPane
+    wxWindow* GetWindow() override { return this; }
+    void SetPartner(ItaMiroPane* partner) override { m_pPartner = partner; }
+    void SetChildFrame(wxWindow* frame) override { m_pFrameWnd = frame; }
+    int GetLineHeight() override;
+    int GetBarHeight() override { return 5; }
+    int GetSplitPos() override { return m_nSplit; }
+    void SetSplitPos(int y) override;
+    void Place(int x, int y, int width, int height) override;
+    void Activate() override;
+    void GetCaret(int& side, int& sent, int& offset) override;
+    void FillState(DframeCmdState& state) override;
+    // IframePane
+    void RunCommand(unsigned id) override;
+    void BeginWaitCursor() override;
+    void EndWaitCursor() override;
+    bool HasFocus() const override;
+    bool IsTrsBusy() const override;
+    void SetEquivIndex(int index) override { m_nEquivIndex = index; }
+    void SetPosIndex(int index) override { m_nPosIndex = index; }
+    bool GetAlignMode() const override;
+    void SetAlignMode(bool on) override;
+    void AlignOperation(unsigned id) override { RunCommand(id); }
+    void EditOneSide(int kind) override;
+    void KeyReturn() override;
+    void RefreshTermDisplay() override;
+
+    // CcmdEditLink
+    CcmdFrameLink* GetFrame() override;
+    CdataNBase* GetDoc() override { return m_pEdit ? m_pEdit->GetDocument() : nullptr; }
+    uint16_t GetNumbering() const override;
+    void GetSelection(int32_t& first, int32_t& last, uint32_t& flags) override;
+    void GetCaret(int32_t& sentence, int32_t& offset, uint16_t& side) override;
+    void SetCaret(int32_t sentence, int32_t offset, uint16_t side) override;
+    int32_t GetLastSentence() override;
+    unsigned GetLastCommandId() const override { return m_nLastCommand; }
+    void SelectRange(int32_t first, int32_t last) override;
+    void RedrawRange(int32_t first, int32_t last) override;
+    void ClearMarks() override;
+    void ClearTempMark() override;
+    void SetTempMark(int32_t sentence) override;
+    void SetTrsCurSent(int32_t sentence) override;
+    bool ScrollToSent(int32_t sentence) override;
+    void RepaintSent(int32_t sentence) override { RedrawRange(sentence, sentence); }
+    void ScrollToCaret() override;
+    void RefreshPanes() override {}
+    void RefreshDisplayState() override {}
+    bool IsOrgEnglish() const override { return (m_nFlags & 0x100) != 0; }
+    void SendCommand(unsigned id, DcmdParam* param) override;
+
+    // The translation commands note the id they run with.
+    void NoteCommand(unsigned id) { m_nLastCommand = id; }
+    int GetEquivIndex() const { return m_nEquivIndex; }
+    int GetPosIndex() const { return m_nPosIndex; }
+
+private:
+    void applyFonts();
+
+    unsigned m_nFlags;
+    CdataNBase* m_pAttached = nullptr;
+    ItaMiroPane* m_pPartner = nullptr;
+    wxWindow* m_pFrameWnd = nullptr;
+    int m_nSplit = 0;
+    int m_nWaits = 0;
+    int m_nEquivIndex = 0;
+    int m_nPosIndex = 0;
+    unsigned m_nLastCommand = 0;
+};
