@@ -193,18 +193,8 @@ bool CtaMiroView::OnCreate(wxDocument* doc, long flags)
     m_pWindow = new CtaMiroViewWindow(m_pFrame->GetClientArea(), *this);
     m_pFrame->SetViewWindow(m_pWindow);
 
-    auto& factory = paneFactory();
-    m_pEditUpper = factory(*this, m_pWindow, UpperFlags(), nullptr).release();
-    m_pEditLower = factory(*this, m_pWindow, LowerFlags(), m_pEditUpper).release();
-    if (!m_pEditUpper || !m_pEditLower)
+    if (!makePanes(m_nSinglePaneMode != 1))
         return false;
-    m_pEditUpper->SetPartner(m_pEditLower);
-    m_pEditLower->SetPartner(m_pEditUpper);
-
-    m_pCurEdit = m_nSinglePaneMode == 1 ? m_pEditUpper : m_pEditLower;
-    m_pCurEdit->SetChildFrame(m_pFrame);
-    m_pEditUpper->SetChildFrame(m_pFrame);
-    m_pEditLower->SetChildFrame(m_pFrame);
     applyPlacement(m_nSinglePaneMode, m_nSinglePaneMode == 1 ? G::kSplitUpper : G::kSplitLower);
     m_pFrame->Layout();
     // The window became the active tab while it was made, before it had panes: its activation
@@ -221,6 +211,39 @@ void CtaMiroView::OnUpdate(wxView*, wxObject* hint)
     for (auto* pane : {m_pEditUpper, m_pEditLower})
         if (pane)
             pane->GetWindow()->Refresh();
+}
+
+bool CtaMiroView::makePanes(bool lowerCurrent)
+{
+    auto& factory = paneFactory();
+    m_pEditUpper = factory(*this, m_pWindow, UpperFlags(), nullptr).release();
+    m_pEditLower = factory(*this, m_pWindow, LowerFlags(), m_pEditUpper).release();
+    if (!m_pEditUpper || !m_pEditLower)
+        return false;
+    m_pEditUpper->SetPartner(m_pEditLower);
+    m_pEditLower->SetPartner(m_pEditUpper);
+    m_pCurEdit = lowerCurrent ? m_pEditLower : m_pEditUpper;
+    m_pEditUpper->SetChildFrame(m_pFrame);
+    m_pEditLower->SetChildFrame(m_pFrame);
+    return true;
+}
+
+void CtaMiroView::remakePanes()
+{
+    // The editors of the panes belong to the document they were made for: a replaced document
+    // gets new panes in the same place.
+    const bool lowerCurrent = m_pCurEdit != m_pEditUpper;
+    const int split = m_pEditUpper ? m_pEditUpper->GetSplitPos() : 0;
+    DetachPanes();
+    for (auto* pane : {m_pEditUpper, m_pEditLower})
+        if (pane)
+            pane->GetWindow()->Destroy();
+    m_pEditUpper = m_pEditLower = m_pCurEdit = nullptr;
+    m_bDetached = false;
+    if (!makePanes(lowerCurrent))
+        return;
+    m_pEditUpper->SetSplitPos(split);
+    m_pEditLower->SetSplitPos(split);
 }
 
 void CtaMiroView::AttachPanes(bool replaced)
@@ -240,7 +263,13 @@ void CtaMiroView::AttachPanes(bool replaced)
             }
         return;
     }
-    m_pAttached = nullptr;
+    if (m_pAttached) {
+        remakePanes();
+        upper = dynamic_cast<CtaMiroEditPane*>(m_pEditUpper);
+        lower = dynamic_cast<CtaMiroEditPane*>(m_pEditLower);
+        if (!upper || !lower)
+            return;
+    }
     pair->SetPaneMode(static_cast<uint16_t>(m_nPaneMode));
     if (!upper->Attach(pair) || !lower->Attach(pair))
         return;

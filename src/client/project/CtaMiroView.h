@@ -112,6 +112,8 @@ private:
     void OnMenu(wxCommandEvent& event);
     void OnUpdateUI(wxUpdateUIEvent& event);
     void applyPlacement(int mode, int split);
+    bool makePanes(bool lowerCurrent);
+    void remakePanes();
 
     friend class CtaMiroViewWindow;
 

@@ -8,6 +8,10 @@
 #include "project/CtaMultiDocTemplate.h"
 
 #include "AppTestHome.h"
+#include "Sjis.h"
+#include "api/EngineInterface.h"
+#include "lumeport/CengineAccessJE.h"
+#include "modules/cmd/CcmdTrsState.h"
 #include "modules/data/CdataAppParam.h"
 #include "modules/data/CdataNBase.h"
 #include "modules/frame/CframeTemplates.h"
@@ -22,6 +26,7 @@
 #include <wx/init.h>
 #include <wx/menu.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -283,6 +288,121 @@ TEST_F(CtaMiroWorkbench, MenuCommandsReachTheCurrentPaneByIdAndTheRulesLockDurin
     auto* item = m_frame->GetMenuBar()->FindItem(CtaMiroMenus::WxId(36022));
     ASSERT_NE(item, nullptr);
     EXPECT_FALSE(item->IsEnabled()) << "no run: stop is disabled";
+}
+
+// Types a text into a pane as the toolkit delivers committed characters.
+void typeInto(wxWindow* pane, const std::u32string& text)
+{
+    for (char32_t c : text) {
+        wxKeyEvent key(wxEVT_CHAR);
+        key.m_uniChar = static_cast<wxChar>(c);
+        key.m_keyCode = c < 128 ? static_cast<int>(c) : WXK_NONE;
+        key.SetEventObject(pane);
+        pane->GetEventHandler()->ProcessEvent(key);
+    }
+}
+
+std::string textOf(CdataNBase* pair, int32_t sentence, uint16_t side)
+{
+    const char* text = pair->GetText(sentence, side, 1);
+    return text ? text : "<null>";
+}
+
+TEST_F(CtaMiroWorkbench, TypingInADocumentWindowEditsItsPairsAndAReplacedDocumentShowsAgain)
+{
+    auto* doc = m_frame->NewDocument(1);
+    Pump();
+    auto* view = ViewOf(doc);
+    ASSERT_NE(view, nullptr);
+    auto* miro = view->GetMiroDoc();
+    ASSERT_TRUE(miro->AddPair(Sjis("猫が走る。"), "A cat runs."));
+    ASSERT_TRUE(miro->AddPair(Sjis("犬が歩く。"), ""));
+    Pump();
+    auto* pane = Pane(view->GetLower());
+    ASSERT_NE(pane, nullptr);
+    ASSERT_EQ(view->GetAttachedPairDoc(), miro->GetPairDoc()) << "the panes show the document's pairs";
+    ASSERT_EQ(pane->GetLastSentence(), 3);
+
+    // The caret on the third pair's translation; what is typed goes there, Japanese included.
+    pane->Activate();
+    pane->SetCaret(3, 0, 1);
+    typeInto(pane, U"A dog walks 歩く");
+    Pump();
+    EXPECT_EQ(textOf(miro->GetPairDoc(), 3, 1), "A dog walks " + Sjis("歩く"));
+    EXPECT_TRUE(miro->IsModified());
+    int side = -1, sentence = 0, offset = 0;
+    pane->GetCaret(side, sentence, offset);
+    EXPECT_EQ(sentence, 3);
+    EXPECT_EQ(side, 1);
+    shoot(view->GetViewWindow(), "brennic-je-typed.png");
+
+    // The document replaced its data: the panes show it again from its start and typing goes on.
+    CtaMiroDataReplacedHint replaced;
+    view->GetDocument()->UpdateAllViews(nullptr, &replaced);
+    Pump();
+    pane = Pane(view->GetLower());
+    ASSERT_NE(pane, nullptr);
+    EXPECT_TRUE(pane->IsShown());
+    pane->GetCaret(side, sentence, offset);
+    EXPECT_EQ(sentence, 1);
+    pane->SetCaret(2, 0, 1);
+    typeInto(pane, U"Oh, ");
+    EXPECT_EQ(textOf(miro->GetPairDoc(), 2, 1), "Oh, A cat runs.");
+}
+
+TEST_F(CtaMiroWorkbench, TranslateRunsTheEngineOverTheDocumentAndShowsTheTranslations)
+{
+    const std::filesystem::path data = BRENNIC_ENGINE_DATA;
+    if (!std::filesystem::exists(data / "sys"))
+        GTEST_SKIP() << "no engine data folder: build the target engine_data";
+    // The installation's JE folder becomes the built data folder.
+    Stop();
+    const auto je = m_home.Root() / "inst" / "je";
+    std::filesystem::remove_all(je);
+    std::filesystem::create_directory_symlink(data, je);
+    Start();
+    ASSERT_EQ(m_app->GetEngineAccess().GetResultCode(), 0);
+
+    auto* doc = m_frame->NewDocument(1);
+    Pump();
+    auto* view = ViewOf(doc);
+    ASSERT_NE(view, nullptr);
+    auto* miro = view->GetMiroDoc();
+    auto* pair = miro->GetPairDoc();
+    // The new document's own first pair takes the first sentence.
+    ASSERT_EQ(pair->GetLineCount(), 1);
+    pair->SetText(1, 0, Sjis("猫が走る。").c_str(), 1, 0, 1);
+    ASSERT_TRUE(miro->AddPair(Sjis("犬が歩く。"), ""));
+    Pump();
+    auto* child = view->GetChildFrame();
+    ASSERT_NE(child->GetEngine(), nullptr) << "the active window is connected to the engine";
+
+    // Translate all: the run holds the window, its commands lock and the progress shows.
+    m_frame->RunCommand(36057);
+    EXPECT_TRUE(Pane(view->GetLower())->IsTrsBusy());
+    EXPECT_FALSE(view->UpdateCommand(36057).enabled);
+    EXPECT_TRUE(view->UpdateCommand(36022).enabled);
+    EXPECT_NE(child->GetProgressText(), wxString());
+    for (int i = 0; i < 400 && Pane(view->GetLower())->IsTrsBusy(); ++i)
+        Pump();
+    ASSERT_FALSE(Pane(view->GetLower())->IsTrsBusy()) << "the run ended";
+    EXPECT_EQ(view->GetTrsRunRecord().wFlags, 0);
+    EXPECT_TRUE(view->UpdateCommand(36057).enabled);
+    // Each pair holds what the engine answers for its original.
+    int32_t sentence = 1;
+    for (const char* original : {"猫が走る。", "犬が歩く。"}) {
+        std::string direct(4096, '\0');
+        {
+            std::lock_guard engine(CengineAccessJE::EngineMutex());
+            ASSERT_EQ(eg_translate_one(0, Sjis(original).c_str(), nullptr, 4096, direct.data(), nullptr, nullptr), 0);
+        }
+        EXPECT_FALSE(std::string(direct.c_str()).empty());
+        EXPECT_EQ(textOf(pair, sentence, 1), direct.c_str()) << sentence;
+        ++sentence;
+    }
+    EXPECT_EQ(child->GetProgressText().Find(wxString::FromUTF8("翻訳終了")), 0) << "the run's end in the progress bar";
+    shoot(view->GetViewWindow(), "brennic-je-translated.png");
+    shootFrame(m_frame, "brennic-translated-window.png");
 }
 
 TEST_F(CtaMiroWorkbench, MenusOpenWithWhatTheEditionAndSettingsHold)
