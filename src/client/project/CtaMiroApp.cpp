@@ -1,6 +1,11 @@
 #include "project/CtaMiroApp.h"
 
+#include "duckgc/duckgc.h"
 #include "instance/CinstanceChecker.h"
+#include "modules/app/CappSharedFiles.h"
+#include "modules/app/CoptAccelDataMgr.h"
+#include "process/Cprocess.h"
+#include "tomecat/tomecat.h"
 #include "modules/data/CdataAppParam.h"
 #include "modules/data/PairText.h"
 #include "notifex/CmsgApi.h"
@@ -149,6 +154,13 @@ bool CtaMiroApp::InitInstance()
             OpenDocumentFile(cmdInfo.GetFileName(i));
     }
 
+    // The grammar checker: without its dictionary the program runs on without spell checking.
+    CtraceApi::TraceInfo("CtaMiroApp.cpp", __LINE__, 2);
+    CtraceApi::TraceFile("CtaMiroApp::InitInstance() Call DuckInitGc()\n");
+    m_bSpellCheck = DuckInitGc(m_param->GetPath().m_strCommonPath) >= 0;
+    if (!m_bSpellCheck && !m_hiddenStart)
+        CmsgApi::Shared().Display(0x202u, "スペルチェックの辞書ファイルが見つかりません。\nスペルチェックの機能が使えません。");
+
     // The last step: from now on a second start finds this window.
     if (m_instance->IsOwner()) {
         const bool listening = m_instance->Listen(
@@ -163,6 +175,13 @@ bool CtaMiroApp::InitInstance()
     }
     CtraceApi::TraceInfo("CtaMiroApp.cpp", __LINE__, 2);
     CtraceApi::TraceFile("CtaMiroApp::InitInstance() end\n");
+    m_sharedFiles = std::make_unique<CappSharedFiles>(m_param->GetPath().m_strUserPath);
+    m_sharedFiles->m_ask = [](int) {
+        return CmsgApi::Shared().Display(0x401u, "共有ファイルが更新されています。ダウンロードしますか？") == CmsgResult::kYes;
+    };
+    if (InitSharedFiles() != 0)
+        frame->StartSharedFileTimers();
+    StartUpdateCheck(true, false, false);
     return true;
 }
 
@@ -242,15 +261,28 @@ void CtaMiroApp::addSteps(const CtaMiroCommandLineInfo& /*cmdInfo*/)
     // The grammar tables are read from the installation's EJ folder.
     m_startup.Add({"grammar tables", guarded("grammar tables",
                                          [this] {
-                                             std::error_code ec;
-                                             const std::string folder = m_param->GetPath().m_strSystemSubPath[0];
-                                             if (folder.empty() || !std::filesystem::is_directory(folder, ec))
+                                             std::string folder = m_param->GetPath().m_strSystemSubPath[0];
+                                             while (folder.size() > 1 && folder.back() == '/')
+                                                 folder.pop_back();
+                                             CtraceApi::TraceInfo("CtaMiroApp.cpp", __LINE__, 2);
+                                             CtraceApi::TraceFile("CtaMiroApp::InitInstance() call td_init_ej()\n");
+                                             if (td_init_ej(folder.c_str()) < 0)
                                                  return std::string("文法テーブルファイルが読み込めません。(拡張子 gtb)");
                                              return std::string();
                                          }),
-        nullptr, kEndServices});
-    for (const char* hook : {"shortcuts", "conversion library"})
-        m_startup.Add({hook, guarded(hook, nullptr), nullptr, kEndServices});
+        [] { td_end_ej(); }, kEndServices});
+    m_startup.Add({"shortcuts", guarded("shortcuts",
+                                    [this] {
+                                        m_accelDataMgr = std::make_unique<CoptAccelDataMgr>();
+                                        CtraceApi::TraceInfo("CtaMiroApp.cpp", __LINE__, 2);
+                                        CtraceApi::TraceFile("CtaMiroApp::InitInstance() new CoptAccelDataMgr => %p\n",
+                                                             reinterpret_cast<std::uintptr_t>(m_accelDataMgr.get()));
+                                        m_accelDataMgr->Init();
+                                        m_accelDataMgr->LoadUserAccel();
+                                        return std::string();
+                                    }),
+        [this] { m_accelDataMgr.reset(); }, kEndServices});
+    m_startup.Add({"conversion library", guarded("conversion library", nullptr), nullptr, kEndServices});
     m_startup.Add({"instance", nullptr,
         [this] {
             if (m_instance)
@@ -269,6 +301,9 @@ int CtaMiroApp::ExitInstance()
     if (CcmdAppLink::Get() == m_appLink.get())
         CcmdAppLink::Install(nullptr);
     m_startup.Shutdown();
+    DuckEndGc();
+    TerminateSharedFiles();
+    m_sharedFiles.reset();
     m_commands.SetWakeup(nullptr);
     m_commandTimer.reset();
     m_docManager.reset();
@@ -278,6 +313,61 @@ int CtaMiroApp::ExitInstance()
     // The display services live on wx: they must not outlive it.
     CdataDisplay::Install(nullptr);
     return 0;
+}
+
+int CtaMiroApp::InitSharedFiles() { return m_sharedFiles ? m_sharedFiles->InitSharedFiles() : 0; }
+
+int CtaMiroApp::CheckSharedFilesOnBoot()
+{
+    if (!m_sharedFiles)
+        return 1;
+    auto* frame = GetMainFrame();
+    auto* child = frame ? frame->GetActiveMiroChild() : nullptr;
+    CappSharedFiles::Options options;
+    if (m_param) {
+        options.downloadOnBoot = m_param->GetFileSetting().DownloadOnBoot != 0;
+        options.askBeforeDownload = m_param->GetFileSetting().DLOnBootShowMsg != 0;
+    }
+    return m_sharedFiles->CheckSharedFilesOnBoot(child && child->IsShownOnScreen(), options);
+}
+
+void CtaMiroApp::PollSharedFiles()
+{
+    if (m_sharedFiles)
+        m_sharedFiles->PollRecords();
+}
+
+void CtaMiroApp::TerminateSharedFiles()
+{
+    if (m_sharedFiles)
+        m_sharedFiles->TerminateSharedFiles();
+}
+
+bool CtaMiroApp::StartUpdateCheck(bool windowPosition, bool showIfNone, bool forced)
+{
+    if (!m_param)
+        return false;
+    const auto program = std::filesystem::path(m_param->GetPath().m_strSystemPath) / "bin" / "newsbell";
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(program, ec))
+        return false;
+    std::vector<std::string> args{program.string(), "/all"};
+    if (showIfNone)
+        args.push_back("/showmsgifnone");
+    if (windowPosition) {
+        args.push_back("/winpos");
+        args.push_back("rightbottom");
+    }
+    if (forced)
+        args.push_back("/forced");
+    std::string error;
+    if (process::SpawnDetached(args, &error) < 0) {
+        CtraceApi::TraceInfo("CtaMiroApp.cpp", __LINE__, 1);
+        CtraceApi::TraceFile("CtaMiroApp::StartUpdateCheck() %s\n", error);
+        CmsgApi::Shared().Display(0x202u, "アップデートの確認中にエラーが発生しました。");
+        return false;
+    }
+    return true;
 }
 
 void CtaMiroApp::OpenDocumentFile(const std::string& path)

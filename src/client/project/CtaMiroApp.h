@@ -20,6 +20,8 @@
 class CdataAppParam;
 class wxDocManager;
 class CmsgDisplay;
+class CappSharedFiles;
+class CoptAccelDataMgr;
 class CtaMiroAppLink;
 class CtaMiroMainFrame;
 namespace instance {
@@ -66,6 +68,18 @@ public:
     CtaMiroMainFrame* GetMainFrame() const;
     // The document manager with the EJ and JE templates; null before start-up made it.
     wxDocManager* GetDocManager() const { return m_docManager.get(); }
+    // The shared-file manager: started at the end of start-up (non-zero: configured, the main
+    // window's timers run); the check once a document window shows (non-zero: done); the poll of
+    // its records; its end at exit.
+    int InitSharedFiles();
+    int CheckSharedFilesOnBoot();
+    void PollSharedFiles();
+    void TerminateSharedFiles();
+    // Starts the update notifier "<system>/bin/newsbell" when it is installed; false when it is not
+    // there or could not be started.
+    bool StartUpdateCheck(bool windowPosition, bool showIfNone, bool forced);
+    bool IsSpellCheckAvailable() const { return m_bSpellCheck; }
+    CoptAccelDataMgr* GetAccelDataMgr() const { return m_accelDataMgr.get(); }
     // The memory access joins the program later: until then there is none.
     bool HasTrmAccess() const { return false; }
     bool IsHiddenStart() const { return m_hiddenStart; }
@@ -96,6 +110,9 @@ private:
     std::unique_ptr<CappRecentFiles> m_recentFiles;
     std::unique_ptr<wxDocManager> m_docManager;
     std::unique_ptr<CtaMiroAppLink> m_appLink;
+    std::unique_ptr<CoptAccelDataMgr> m_accelDataMgr;
+    std::unique_ptr<CappSharedFiles> m_sharedFiles;
+    bool m_bSpellCheck = false;
     bool m_hiddenStart = false;
     std::vector<std::string> m_openRequests;
     std::map<std::string, std::string> m_faults;

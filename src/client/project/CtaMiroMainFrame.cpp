@@ -829,6 +829,28 @@ void CtaMiroMainFrame::TakeFiles(const std::vector<std::string>& names)
         app->OpenDocumentFile(name);
 }
 
+void CtaMiroMainFrame::StartSharedFileTimers()
+{
+    auto* app = dynamic_cast<CtaMiroApp*>(wxApp::GetInstance());
+    if (!app)
+        return;
+    m_sharedBootTimer = std::make_unique<wxTimer>(this, kSharedBootTimer);
+    m_sharedPollTimer = std::make_unique<wxTimer>(this, kSharedPollTimer);
+    Bind(wxEVT_TIMER, [this, app](wxTimerEvent&) {
+        if (app->CheckSharedFilesOnBoot() != 0)
+            m_sharedBootTimer->Stop();
+    }, kSharedBootTimer);
+    Bind(wxEVT_TIMER, [app](wxTimerEvent&) { app->PollSharedFiles(); }, kSharedPollTimer);
+    m_sharedBootTimer->Start(100);
+    m_sharedPollTimer->Start(1000);
+}
+
+bool CtaMiroMainFrame::IsSharedFileTimerRunning(int id) const
+{
+    const auto& timer = id == kSharedBootTimer ? m_sharedBootTimer : m_sharedPollTimer;
+    return timer && timer->IsRunning();
+}
+
 void CtaMiroMainFrame::ExitAfterHiddenStart()
 {
     if (auto* app = miroApp())

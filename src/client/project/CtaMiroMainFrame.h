@@ -8,6 +8,7 @@
 #include <wx/defs.h>
 #include <wx/aui/tabmdi.h>
 #include <wx/docview.h>
+#include <wx/timer.h>
 
 #include <memory>
 #include <string>
@@ -58,6 +59,11 @@ public:
 
     // Brings the window to the front (restoring it when minimised), then opens each file.
     void TakeFiles(const std::vector<std::string>& names);
+    // The shared-file timers: 2007 every 100 ms until the boot check is done, 2008 every second.
+    static constexpr int kSharedBootTimer = 2007;
+    static constexpr int kSharedPollTimer = 2008;
+    void StartSharedFileTimers();
+    bool IsSharedFileTimerRunning(int id) const;
     // A hidden start: the window stays hidden and closes itself shortly after start-up.
     void ExitAfterHiddenStart();
 
@@ -154,4 +160,6 @@ private:
     bool m_bFirstStart = false;
     unsigned m_nLook = 38228;
     std::vector<CtaMiroChildFrame*> m_children;
+    std::unique_ptr<wxTimer> m_sharedBootTimer;
+    std::unique_ptr<wxTimer> m_sharedPollTimer;
 };

@@ -2,6 +2,8 @@
 #include "project/CtaMiroMainFrame.h"
 
 #include "AppTestHome.h"
+#include "commonvault/CsharedFileMgr.h"
+#include "modules/data/CdataAppParam.h"
 #include "instance/CinstanceChecker.h"
 #include "notifex/CmsgRecordingDisplay.h"
 #include "notifex/CtraceApi.h"
@@ -12,7 +14,11 @@
 #include <wx/image.h>
 #include <wx/init.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -142,3 +148,63 @@ TEST_F(CtaMiroStartup, CleanStartRunsTheServicesInOrderShowsTheWindowAndEndsInOr
     EXPECT_LT(settings, end);
     EXPECT_LT(end, exit);
 }
+
+namespace {
+
+// The services that start once the window is there: the grammar tables and the checker are traced
+// in order, an installed update notifier is started with its arguments, and configured shared files
+// start the main window's timers.
+TEST_F(CtaMiroStartup, UpdateNotifierAndSharedFileTimersStartAfterTheWindow)
+{
+    namespace fs = std::filesystem;
+    const fs::path inst = m_home.Root() / "inst";
+    const fs::path marker = m_home.Root() / "newsbell-args";
+    {
+        std::ofstream script(inst / "bin" / "newsbell");
+        script << "#!/bin/sh\nprintf '%s|' \"$@\" > '" << marker.string() << "'\n";
+    }
+    fs::permissions(inst / "bin" / "newsbell", fs::perms::owner_all);
+    ASSERT_TRUE(m_app->CallOnInit());
+    const std::string userFolder = m_app->GetAppParam()->GetPath().m_strUserPath;
+    auto* frame = m_app->GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_FALSE(frame->IsSharedFileTimerRunning(CtaMiroMainFrame::kSharedBootTimer)) << "nothing shared yet";
+    for (int i = 0; i < 100 && !fs::exists(marker); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::ifstream in(marker);
+    std::string args;
+    std::getline(in, args);
+    EXPECT_EQ(args, "/all|/winpos|rightbottom|");
+    const std::string trace = m_home.Trace();
+    const auto tables = trace.find("call td_init_ej()");
+    const auto checker = trace.find("Call DuckInitGc()");
+    ASSERT_NE(tables, std::string::npos);
+    ASSERT_NE(checker, std::string::npos);
+    EXPECT_LT(tables, checker);
+    EXPECT_EQ(m_app->IsSpellCheckAvailable(), fs::exists("/usr/share/hunspell/en_US.dic"));
+    m_app->CallAfter([this] { m_app->PostMainCommand(CtaMiroMainFrame::kAppExit); });
+    EXPECT_EQ(m_app->OnRun(), 0);
+    m_app->OnExit();
+    DropApp();
+
+    // The next start finds a shared memory in the user's records and runs both timers.
+    fs::create_directories(m_home.Root() / "net");
+    std::ofstream(m_home.Root() / "net" / "tm.rcb") << "memory";
+    {
+        CsharedFileMgr records(userFolder);
+        records.AddInfo(2, (m_home.Root() / "net" / "tm").string(), userFolder + "/netshare/tm", "tm");
+        records.SaveInfo();
+    }
+    MakeApp();
+    ASSERT_TRUE(m_app->CallOnInit());
+    frame = m_app->GetMainFrame();
+    EXPECT_TRUE(frame->IsSharedFileTimerRunning(CtaMiroMainFrame::kSharedBootTimer));
+    EXPECT_TRUE(frame->IsSharedFileTimerRunning(CtaMiroMainFrame::kSharedPollTimer));
+    EXPECT_NE(CsharedFileMgr::GetInstance(), nullptr);
+    m_app->CallAfter([this] { m_app->PostMainCommand(CtaMiroMainFrame::kAppExit); });
+    EXPECT_EQ(m_app->OnRun(), 0);
+    m_app->OnExit();
+    EXPECT_EQ(CsharedFileMgr::GetInstance(), nullptr) << "ended at exit";
+}
+
+}  // namespace
