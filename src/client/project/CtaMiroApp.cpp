@@ -427,6 +427,11 @@ void CtaMiroApp::deliverToDocumentWindow(const CappMessage::Posted& posted)
     auto* view = child ? child->GetMiroView() : nullptr;
     if (!view)
         return;
+    if (const std::string name = CappMessage::NameOf(posted.id); !name.empty()) {
+        const int* word = std::any_cast<int>(&posted.payload);
+        view->OnRegisteredMessage(name, word ? *word : 0);
+        return;
+    }
     if (posted.timer && posted.target == static_cast<const void*>(child)) {
         // A frame's timer: it runs once, then its id goes to the view (the run takes the
         // expiry of its engine timer as the engine's answer).

@@ -225,7 +225,8 @@ void CtaMiroEditPane::GetCaret(int& side, int& sent, int& offset)
     m_pEdit->GetCaretPos(s, o, sub, sd);
     side = sd;
     sent = s;
-    offset = o;
+    // The status bar shows the byte offset and the sub-offset together.
+    offset = o + sub;
 }
 
 void CtaMiroEditPane::FillState(DframeCmdState& state)
@@ -329,10 +330,14 @@ void CtaMiroEditPane::GetSelection(int32_t& first, int32_t& last, uint32_t& flag
 
 void CtaMiroEditPane::GetCaret(int32_t& sentence, int32_t& offset, uint16_t& side)
 {
-    int s = 0, o = 0, sd = 0;
-    GetCaret(sd, s, o);
-    sentence = s;
-    offset = o;
+    sentence = 1;
+    offset = 0;
+    side = 0;
+    if (!m_pAttached || !m_pEdit)
+        return;
+    int32_t sub = 0;
+    int16_t sd = 0;
+    m_pEdit->GetCaretPos(sentence, offset, sub, sd);
     side = static_cast<uint16_t>(sd);
 }
 

@@ -79,6 +79,9 @@ public:
     void Activate() override;
     void GetCaret(int& side, int& sent, int& offset) override;
     void FillState(DframeCmdState& state) override;
+    bool IsImeOpen() override { return m_bImeOpen; }
+    // IeditNWindow: the editor tells the state of the input method.
+    void SetImeOpen(bool open) override { m_bImeOpen = open; }
     // IframePane
     void RunCommand(unsigned id) override;
     void BeginWaitCursor() override;
@@ -134,4 +137,5 @@ private:
     int m_nEquivIndex = 0;
     int m_nPosIndex = 0;
     unsigned m_nLastCommand = 0;
+    bool m_bImeOpen = false;
 };

@@ -730,6 +730,7 @@ void CtaMiroMainFrame::UpdateStatusPanes()
         caret = wxString::Format("%s%6d :%5d", wxString::FromUTF8(side == 0 ? "原文" : "訳文"), sent, offset);
     }
     set(3, caret);
+    set(4, view && view->GetEdit() && view->GetEdit()->IsImeOpen() ? wxString::FromUTF8("日本語") : wxString());
     set(5, m_bTmSearching ? wxString("TM...") : wxString());
     set(6, wxGetKeyState(WXK_CAPITAL) ? wxString("CAP") : wxString());
     set(7, wxGetKeyState(WXK_NUMLOCK) ? wxString("NUM") : wxString());

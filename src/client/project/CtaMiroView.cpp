@@ -1,6 +1,8 @@
 #include "project/CtaMiroView.h"
 
+#include "modules/app/CappMessages.h"
 #include "modules/data/CdataNBase.h"
+#include "notifex/CmsgApi.h"
 #include "modules/frame/CframeTemplates.h"
 #include "modules/frame/CframeViewGeometry.h"
 #include "notifex/CtraceApi.h"
@@ -170,6 +172,7 @@ CtaMiroView::CtaMiroView(int direction)
 
 CtaMiroView::~CtaMiroView()
 {
+    m_backupTimer.reset();
     DetachPanes();
     if (auto* app = dynamic_cast<CtaMiroApp*>(wxApp::GetInstance()))
         app->GetCommandQueue().RemoveTarget(this);
@@ -317,6 +320,76 @@ CcmdEditLink* CtaMiroView::GetCurrentEdit()
 {
     auto* pane = dynamic_cast<CtaMiroEditPane*>(m_pCurEdit);
     return pane && pane->GetMiroEdit() ? pane : nullptr;
+}
+
+long CtaMiroView::OnRegisteredMessage(const std::string& name, int wparam)
+{
+    auto* pane = dynamic_cast<CtaMiroEditPane*>(m_pCurEdit);
+    CtaMiroEdit* edit = pane ? pane->GetMiroEdit() : nullptr;
+    if (name == CappMessage::kYougoUpdateDisp) {
+        if (m_pCurEdit)
+            m_pCurEdit->RefreshTermDisplay();
+        return 0;
+    }
+    if (name == CappMessage::kOptChangeTdic) {
+        if (wparam != 1)
+            return 0;
+        CtraceApi::TraceInfo("CtaMiroView.cpp", __LINE__, 8);
+        CtraceApi::TraceFile("辞書リスト変更通知 index = %d", 0);
+        // The option sheet opens here once the program has one.
+        return 0;
+    }
+    if (name != CappMessage::kEditChangeEquiv || !pane || !edit)
+        return 0;
+    const bool wordSelected = edit->GetSelKind() != 0 && (edit->GetSelMode() & 0x20) != 0;
+    switch (wparam) {
+    case 1:
+    case 2:
+        if (!wordSelected) {
+            CmsgApi::Shared().Display(0x101u, "訳語対応されていません。");
+            pane->RunCommand(36108);
+            return 0;
+        }
+        if (wparam == 1) {
+            pane->SetEquivIndex(0);
+            pane->RunCommand(37000);
+        } else {
+            pane->RunCommand(36125);
+        }
+        return 0;
+    case 3: pane->RunCommand(36002); return 0;
+    case 4: {
+        DframeCmdParam block;
+        TdicFactory().Execute(36035, &block);
+        return 0;
+    }
+    default: return 0;
+    }
+}
+
+void CtaMiroView::StartBackupTimer(int minutes, std::function<void()> backup)
+{
+    m_backup = std::move(backup);
+    if (!m_pWindow)
+        return;
+    if (!m_backupTimer) {
+        m_backupTimer = std::make_unique<wxTimer>(m_pWindow);
+        m_pWindow->Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OnBackupTimer(); }, m_backupTimer->GetId());
+    }
+    m_backupTimer->Stop();
+    if (minutes > 0 && m_backup)
+        m_backupTimer->Start(minutes * 60000);
+}
+
+bool CtaMiroView::IsBackupTimerRunning() const { return m_backupTimer && m_backupTimer->IsRunning(); }
+
+bool CtaMiroView::OnBackupTimer()
+{
+    // A backup in the middle of a run would save half-translated text.
+    if (!m_backup || !m_pCurEdit || m_pCurEdit->IsTrsBusy() || m_bDetached)
+        return false;
+    m_backup();
+    return true;
 }
 
 void CtaMiroView::OnPostedCommand(unsigned id)

@@ -6,8 +6,10 @@
 #include "project/ItaMiroPane.h"
 
 #include <wx/docview.h>
+#include <wx/timer.h>
 #include <wx/window.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +47,16 @@ public:
     CdataNBase* GetAttachedPairDoc() const { return m_pAttached; }
     // A command posted to the view or its frame (a run's step, an engine answer).
     void OnPostedCommand(unsigned id);
+    // A registered notification for the view, with its word parameter: the equivalents pane's
+    // choice (1 choose, 2 release learning, 3 correspondence, 4 register), the dictionary pane's
+    // change, the terminology display's update. Answers 0.
+    long OnRegisteredMessage(const std::string& name, int wparam);
+    // The document's automatic backup: every interval minutes (0: none) the backup runs unless a
+    // translation run holds the view.
+    void StartBackupTimer(int minutes, std::function<void()> backup);
+    bool IsBackupTimerRunning() const;
+    // One expiry of the backup timer: true when the backup ran.
+    bool OnBackupTimer();
 
     // CcmdViewLink
     DtrsRunInfo& GetTrsRunRecord() override { return m_trsRunInfo; }
@@ -132,6 +144,8 @@ private:
     DtrsRunInfo m_trsRunInfo;
     CdataNBase* m_pAttached = nullptr;
     bool m_bDetached = false;
+    std::function<void()> m_backup;
+    std::unique_ptr<wxTimer> m_backupTimer;
 };
 
 class CtaMiroViewEJ : public CtaMiroView {

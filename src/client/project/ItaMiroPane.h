@@ -30,6 +30,8 @@ public:
     virtual void Activate() = 0;
     // The caret: side (0 original, 1 translation, 21 confirmation), sentence and byte offset.
     virtual void GetCaret(int& side, int& sent, int& offset) = 0;
+    // The input method of the pane's window is open.
+    virtual bool IsImeOpen() { return false; }
     // The pane's part of the update rules' conditions.
     virtual void FillState(DframeCmdState& state) = 0;
 };

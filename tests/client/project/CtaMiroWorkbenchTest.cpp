@@ -350,6 +350,49 @@ TEST_F(CtaMiroWorkbench, TypingInADocumentWindowEditsItsPairsAndAReplacedDocumen
     EXPECT_EQ(textOf(miro->GetPairDoc(), 2, 1), "Oh, A cat runs.");
 }
 
+TEST_F(CtaMiroWorkbench, TheViewTakesItsNotificationsAndBacksUpOnlyOutsideARun)
+{
+    auto* doc = m_frame->NewDocument(1);
+    Pump();
+    auto* view = ViewOf(doc);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->GetMiroDoc()->AddPair(Sjis("猫が走る。"), "A cat runs."));
+    Pump();
+    auto* pane = Pane(view->GetLower());
+
+    // The caret's place in the status bar; the input method's state beside it.
+    pane->SetCaret(2, 3, 1);
+    pane->SetImeOpen(true);
+    m_frame->UpdateStatusPanes();
+    EXPECT_EQ(m_frame->GetStatusPaneText(3), wxString::FromUTF8("訳文     2 :    3"));
+    EXPECT_EQ(m_frame->GetStatusPaneText(4), wxString::FromUTF8("日本語"));
+    pane->SetImeOpen(false);
+    m_frame->UpdateStatusPanes();
+    EXPECT_EQ(m_frame->GetStatusPaneText(4), wxString());
+
+    // An equivalent chosen with no word selected: the message, and the pane's lists are cleared.
+    m_recorder->Clear();
+    m_app->GetCommandQueue().Post(view, CappMessage::Register(CappMessage::kEditChangeEquiv), std::any(1));
+    m_app->DrainCommands();
+    ASSERT_FALSE(m_recorder->Shown().empty());
+    EXPECT_EQ(m_recorder->Shown().back().text, "訳語対応されていません。");
+    // Registration goes to the view's dictionary factory with a block.
+    m_app->GetCommandQueue().Post(view, CappMessage::Register(CappMessage::kEditChangeEquiv), std::any(4));
+    m_app->DrainCommands();
+    EXPECT_EQ(view->GetJournal().back(), "tdic 36035 block");
+
+    int backups = 0;
+    view->StartBackupTimer(10, [&] { ++backups; });
+    EXPECT_TRUE(view->IsBackupTimerRunning());
+    EXPECT_TRUE(view->OnBackupTimer());
+    view->GetChildFrame()->GetTrsStateHolder().Set(CcmdTrsState::NewTrsStateConduct());
+    EXPECT_FALSE(view->OnBackupTimer()) << "no backup of a document being translated";
+    view->GetChildFrame()->GetTrsStateHolder().Set(CcmdTrsState::NewTrsStateDone());
+    EXPECT_EQ(backups, 1);
+    view->StartBackupTimer(0, [&] { ++backups; });
+    EXPECT_FALSE(view->IsBackupTimerRunning());
+}
+
 TEST_F(CtaMiroWorkbench, TranslateRunsTheEngineOverTheDocumentAndShowsTheTranslations)
 {
     const std::filesystem::path data = BRENNIC_ENGINE_DATA;
