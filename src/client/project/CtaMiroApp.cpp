@@ -3,6 +3,9 @@
 #include "duckgc/duckgc.h"
 #include "instance/CinstanceChecker.h"
 #include "modules/app/CappSharedFiles.h"
+#include "modules/cmd/CcmdTrmAdapter.h"
+#include "modules/trm/CtrmAccessManage.h"
+#include "modules/trm/CtrmSettings.h"
 #include "modules/app/CoptAccelDataMgr.h"
 #include "process/Cprocess.h"
 #include "tomecat/tomecat.h"
@@ -257,7 +260,26 @@ void CtaMiroApp::addSteps(const CtaMiroCommandLineInfo& /*cmdInfo*/)
             m_engineSet.Free();
         },
         kEndServices});
-    m_startup.Add({"memory", guarded("memory", nullptr), nullptr, kEndServices});
+    m_startup.Add({"memory", guarded("memory",
+                                 [this] {
+                                     CtraceApi::TraceInfo("CtaMiroApp.cpp", __LINE__, 2);
+                                     CtraceApi::TraceFile("CtaMiroApp::InitInstance() 翻訳メモリアクセス\n");
+                                     m_trmAccess = std::make_unique<CtrmAccessManage>(m_param.get());
+                                     CtraceApi::TraceInfo("CtaMiroApp.cpp", __LINE__, 2);
+                                     CtraceApi::TraceFile("CtaMiroApp::InitInstance() new CtrmAccessManage => %p\n",
+                                                          reinterpret_cast<std::uintptr_t>(m_trmAccess.get()));
+                                     std::string error;
+                                     if (StartTrmAccess(*m_param, *m_trmAccess, error) < 0)
+                                         return error;
+                                     m_trmAdapter = std::make_unique<CcmdTrmAdapter>(*m_trmAccess);
+                                     return std::string();
+                                 }),
+        [this] {
+            // The manager waits for its workers and unloads the library.
+            m_trmAdapter.reset();
+            m_trmAccess.reset();
+        },
+        kEndServices});
     // The grammar tables are read from the installation's EJ folder.
     m_startup.Add({"grammar tables", guarded("grammar tables",
                                          [this] {
@@ -313,6 +335,16 @@ int CtaMiroApp::ExitInstance()
     // The display services live on wx: they must not outlive it.
     CdataDisplay::Install(nullptr);
     return 0;
+}
+
+bool CtaMiroApp::HasTrmAccess() const { return m_trmAccess && m_trmAccess->IsBound(); }
+
+CcmdTrmLink* CtaMiroApp::GetReadyTrmAccess()
+{
+    // The run searches the memory only once its library has started.
+    if (!HasTrmAccess() || !m_trmAdapter || !m_trmAccess->IsInitDone())
+        return nullptr;
+    return m_trmAdapter.get();
 }
 
 int CtaMiroApp::InitSharedFiles() { return m_sharedFiles ? m_sharedFiles->InitSharedFiles() : 0; }

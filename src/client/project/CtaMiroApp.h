@@ -21,6 +21,9 @@ class CdataAppParam;
 class wxDocManager;
 class CmsgDisplay;
 class CappSharedFiles;
+class CcmdTrmAdapter;
+class CcmdTrmLink;
+class CtrmAccessManage;
 class CoptAccelDataMgr;
 class CtaMiroAppLink;
 class CtaMiroMainFrame;
@@ -80,8 +83,11 @@ public:
     bool StartUpdateCheck(bool windowPosition, bool showIfNone, bool forced);
     bool IsSpellCheckAvailable() const { return m_bSpellCheck; }
     CoptAccelDataMgr* GetAccelDataMgr() const { return m_accelDataMgr.get(); }
-    // The memory access joins the program later: until then there is none.
-    bool HasTrmAccess() const { return false; }
+    // The translation-memory manager exists with its library bound.
+    bool HasTrmAccess() const;
+    CtrmAccessManage* GetTrmAccessManage() const { return m_trmAccess.get(); }
+    // The memory as the translation run searches it; null until its library has started.
+    CcmdTrmLink* GetReadyTrmAccess();
     bool IsHiddenStart() const { return m_hiddenStart; }
     bool IsHandedOver() const { return m_handedOver; }
     const CappStartup& GetStartup() const { return m_startup; }
@@ -111,6 +117,8 @@ private:
     std::unique_ptr<wxDocManager> m_docManager;
     std::unique_ptr<CtaMiroAppLink> m_appLink;
     std::unique_ptr<CoptAccelDataMgr> m_accelDataMgr;
+    std::unique_ptr<CtrmAccessManage> m_trmAccess;
+    std::unique_ptr<CcmdTrmAdapter> m_trmAdapter;
     std::unique_ptr<CappSharedFiles> m_sharedFiles;
     bool m_bSpellCheck = false;
     bool m_hiddenStart = false;

@@ -39,6 +39,8 @@ void CtaMiroAppLink::ActivateFrame(CcmdFrameLink* frame)
             child->Activate();
 }
 
+CcmdTrmLink* CtaMiroAppLink::GetTrmAccess() { return m_app.GetReadyTrmAccess(); }
+
 CengineAccessManage* CtaMiroAppLink::GetEngineManage() { return &m_app.GetEngineAccess(); }
 
 int CtaMiroAppLink::CountTranslatingDocs(int direction)

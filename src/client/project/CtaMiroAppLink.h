@@ -21,7 +21,7 @@ public:
     const void* GetMainWindow() override;
     void ActivateFrame(CcmdFrameLink* frame) override;
     CengineAccessManage* GetEngineManage() override;
-    CcmdTrmLink* GetTrmAccess() override { return nullptr; }
+    CcmdTrmLink* GetTrmAccess() override;
     bool IsTrmWindowBusy() override { return false; }
     int CountTranslatingDocs(int direction) override;
     bool IsShiftDown() override;

@@ -6,6 +6,7 @@
 #include "modules/frame/CframeTemplates.h"
 #include "notifex/CmsgApi.h"
 #include "notifex/CtraceApi.h"
+#include "modules/trm/CtrmAccessManage.h"
 #include "project/CtaMiroApp.h"
 #include "project/CtaMiroChildFrame.h"
 #include "project/CtaMiroMenus.h"
@@ -404,9 +405,21 @@ void CtaMiroMainFrame::bindCommands()
         bindId(look, [this, look] { applyLook(look); });
         bindUI(look, [this, look](wxUpdateUIEvent& e) { e.Check(m_nLook == look); });
     }
-    // The memory commands: nothing without a memory access, and their items stay disabled.
-    for (unsigned id : {36087u, 36088u, 36016u, 36020u, 36018u, 36117u, 36047u, 36048u, 36049u, 36089u, 36090u, 38253u})
-        bindUI(id, [this](wxUpdateUIEvent& e) { e.Enable(HasPane(kTrmPane) && !m_bTmSearching && GetActiveView()); });
+    // The memory commands go to the memory library, which says which it takes; without a memory
+    // access their items stay disabled.
+    for (unsigned id : {36087u, 36088u, 36016u, 36020u, 36018u, 36117u, 36047u, 36048u, 36049u, 36089u, 36090u, 38253u}) {
+        bindUI(id, [this, id](wxUpdateUIEvent& e) {
+            auto* app = miroApp();
+            auto* memory = app ? app->GetTrmAccessManage() : nullptr;
+            e.Enable(HasPane(kTrmPane) && !m_bTmSearching && GetActiveView() && memory
+                     && memory->TMEnableUpdateCmdUI(static_cast<int>(id)) != 0);
+        });
+        bindId(id, [this, id] {
+            auto* app = miroApp();
+            if (auto* memory = app ? app->GetTrmAccessManage() : nullptr)
+                memory->TMExecCommand(static_cast<int>(id));
+        });
+    }
     bindUI(36115, [this](wxUpdateUIEvent& e) { e.Enable(HasPane(kTrmPane) && m_bTmSearching); });
     for (unsigned id = 37220; id <= 37249; ++id) {
         bindId(id, [this, id] {

@@ -23,6 +23,9 @@ public:
             fs::create_directories(m_root.Path() / sub);
         ::chmod((m_root.Path() / "run").c_str(), 0700);
         fs::copy(BRENNIC_SHIPPED_TREE, m_root.Path() / "inst", fs::copy_options::recursive);
+#ifdef BRENNIC_RECALLBASE
+        fs::copy_file(BRENNIC_RECALLBASE, m_root.Path() / "inst" / "bin" / fs::path(BRENNIC_RECALLBASE).filename());
+#endif
         ::setenv("HOME", (m_root.Path() / "home").c_str(), 1);
         ::setenv("XDG_RUNTIME_DIR", (m_root.Path() / "run").c_str(), 1);
         ::setenv("XDG_STATE_HOME", (m_root.Path() / "state").c_str(), 1);

@@ -160,15 +160,16 @@ TEST_F(CtaMiroWorkbench, MainWindowHasItsMenusToolbarsStatusPanesAndDockingPanes
     EXPECT_NE(m_frame->GetToolbar(CtaMiroMainFrame::kTrsBar)->FindControl(CtaMiroMenus::WxId(38234)), nullptr);
     EXPECT_NE(m_frame->GetToolbar(CtaMiroMainFrame::kWebBar)->FindControl(CtaMiroMenus::WxId(38235)), nullptr);
     EXPECT_EQ(m_frame->GetStatusBar()->GetFieldsCount(), 9);
-    // First start: dictionary and equivalents shown, bookmark, assist and outline hidden; no memory pane
-    // without a memory access.
+    // First start: dictionary and equivalents shown, bookmark, assist and outline hidden; the memory
+    // library started, so its pane is there.
     EXPECT_TRUE(m_frame->IsPaneShown(CtaMiroMainFrame::kDicPane));
     EXPECT_TRUE(m_frame->IsPaneShown(CtaMiroMainFrame::kEquivPane));
     for (auto pane : {CtaMiroMainFrame::kBookmarkPane, CtaMiroMainFrame::kAssistPane, CtaMiroMainFrame::kOutlinePane}) {
         EXPECT_TRUE(m_frame->HasPane(pane));
         EXPECT_FALSE(m_frame->IsPaneShown(pane));
     }
-    EXPECT_FALSE(m_frame->HasPane(CtaMiroMainFrame::kTrmPane));
+    EXPECT_TRUE(m_app->HasTrmAccess());
+    EXPECT_TRUE(m_frame->HasPane(CtaMiroMainFrame::kTrmPane));
     EXPECT_EQ(m_frame->GetAuiManager().GetPane("dic").caption, wxString::FromUTF8("辞書ペイン"));
 
     // The maximised edit area hides the shown panes and gives back exactly those.
