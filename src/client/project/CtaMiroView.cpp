@@ -172,6 +172,7 @@ CtaMiroView::CtaMiroView(int direction)
 
 CtaMiroView::~CtaMiroView()
 {
+    m_bClosing = true;
     m_backupTimer.reset();
     DetachPanes();
     if (auto* app = dynamic_cast<CtaMiroApp*>(wxApp::GetInstance()))
@@ -255,9 +256,9 @@ void CtaMiroView::AttachPanes(bool replaced)
     CdataNBase* pair = doc ? doc->GetPairDoc() : nullptr;
     auto* upper = dynamic_cast<CtaMiroEditPane*>(m_pEditUpper);
     auto* lower = dynamic_cast<CtaMiroEditPane*>(m_pEditLower);
-    if (m_bDetached || !pair || !upper || !lower)
+    if (m_bClosing || !pair || !upper || !lower)
         return;
-    if (pair == m_pAttached && !replaced) {
+    if (!m_bDetached && pair == m_pAttached && !replaced) {
         // More pairs, or other texts: the panes lay their lines out again.
         for (auto* pane : {upper, lower})
             if (auto* edit = pane->GetMiroEdit(); edit && edit->GetPairDisplay()) {
@@ -266,7 +267,9 @@ void CtaMiroView::AttachPanes(bool replaced)
             }
         return;
     }
-    if (m_pAttached) {
+    // An editor serves one document for its life: panes that showed one (or were left by a closing
+    // of the document that did not close the view) are made anew.
+    if (m_bDetached || m_pAttached || upper->GetAttached() || lower->GetAttached() || !upper->GetMiroEdit()) {
         remakePanes();
         upper = dynamic_cast<CtaMiroEditPane*>(m_pEditUpper);
         lower = dynamic_cast<CtaMiroEditPane*>(m_pEditLower);
@@ -305,12 +308,15 @@ void CtaMiroView::OnClosingDocument() { DetachPanes(); }
 
 bool CtaMiroView::OnClose(bool deleteWindow)
 {
+    m_bClosing = true;
     // A run still going is stopped first: its answers would reach a closed window.
     if (m_trsRunInfo.wFlags != 0)
         if (auto* pane = m_pCurEdit)
             pane->RunCommand(36022);
-    if (!wxView::OnClose(deleteWindow))
+    if (!wxView::OnClose(deleteWindow)) {
+        m_bClosing = false;
         return false;
+    }
     DetachPanes();
     Activate(false);
     return true;

@@ -144,6 +144,7 @@ private:
     DtrsRunInfo m_trsRunInfo;
     CdataNBase* m_pAttached = nullptr;
     bool m_bDetached = false;
+    bool m_bClosing = false;
     std::function<void()> m_backup;
     std::unique_ptr<wxTimer> m_backupTimer;
 };

@@ -349,6 +349,17 @@ TEST_F(CtaMiroWorkbench, TypingInADocumentWindowEditsItsPairsAndAReplacedDocumen
     pane->SetCaret(2, 0, 1);
     typeInto(pane, U"Oh, ");
     EXPECT_EQ(textOf(miro->GetPairDoc(), 2, 1), "Oh, A cat runs.");
+
+    // The document told its views it closes, then went on (a reload): the panes come back with it.
+    view->OnClosingDocument();
+    EXPECT_EQ(view->GetAttachedPairDoc(), nullptr);
+    view->OnUpdate(nullptr, nullptr);
+    pane = Pane(view->GetLower());
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(view->GetAttachedPairDoc(), miro->GetPairDoc());
+    pane->SetCaret(1, 0, 1);
+    typeInto(pane, U"x");
+    EXPECT_EQ(textOf(miro->GetPairDoc(), 1, 1), "x");
 }
 
 TEST_F(CtaMiroWorkbench, TheViewTakesItsNotificationsAndBacksUpOnlyOutsideARun)
