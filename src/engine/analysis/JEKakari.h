@@ -137,8 +137,23 @@ public:
     std::int32_t StructureCost(PhraseNode* first, std::int32_t bound);
     // The cost of the sub-tree under node; 0 once the evaluation limit is reached.
     std::int32_t NodeCost(PhraseNode* node);
+    // What the walk over one node's children carries from one dependency cost to the next.
+    struct DependencyWalk {
+        int walkFlag = 0;           // set by the node's case-slot penalty
+        int memberRun = 0;          // member children in a row so far
+        bool earlierState = false;  // an earlier sibling's reading was in a second try
+        bool commaCounted = false;
+        std::vector<const PhraseNode*> caseSiblings;  // noun-like children with a case particle
+    };
     // The cost of child depending on head, previous being the sibling walked before it.
-    std::int32_t DependencyCost(PhraseNode* head, PhraseNode* child, PhraseNode* previous);
+    std::int32_t DependencyCost(PhraseNode* head, PhraseNode* child, PhraseNode* previous, DependencyWalk& walk);
+    std::int32_t DependencyCost(PhraseNode* head, PhraseNode* child, PhraseNode* previous)
+    {
+        DependencyWalk walk;
+        return DependencyCost(head, child, previous, walk);
+    }
+    // Set by a node whose conjunctive particle opens a group, for its dependents' costs.
+    bool PendingGroupMarker() const { return m_pendingGroup; }
 
     // Dependency scoring: whether filler can depend on owner by filling one case slot of owner's
     // selected frame, and at what cost (1000 or more: impossible). Accepted fills are appended to
@@ -215,7 +230,15 @@ private:
     std::int32_t m_phraseCount = 0;
     std::int32_t m_lastNodeIndex = -1;
     std::unique_ptr<PhraseNode> m_root;
+    std::int32_t m_costDepth = 0;  // nesting of node cost evaluations in one structure cost
+    bool m_pendingGroup = false;
 };
+
+// What the chosen particle translation of a phrase that fills no slot saves; the particle choice
+// is not built yet: 0.
+std::int32_t CaseTranslationBonus(const PhraseNode& node);
+// Whether two dependents of one head translate as siblings of one list; not built yet: false.
+bool SiblingTranslationTest(const PhraseNode& a, const PhraseNode& b);
 
 // Gives node an (empty) head entry, runs the phrase attributes and makes it a symbol phrase
 // (category 224, embedded kind 25). Answers node.
