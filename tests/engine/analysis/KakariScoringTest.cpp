@@ -294,6 +294,23 @@ TEST_F(KakariScoringTest, AWoPhraseMovesABoundNiPhraseToItsAlternativeSlot)
     EXPECT_EQ(work.slotFills[0].filler, &wo);
 }
 
+TEST_F(KakariScoringTest, ANominalClauseThatCannotMoveLeavesThePendingOwner)
+{
+    PhraseNode& nominal = m_phrases.Noun(0, {kHum});
+    nominal.kind = PhraseNode::kSupplied;
+    nominal.candidates[0].code = 0x203;
+    PhraseNode& filler = m_phrases.Noun(0x101, {kHum});
+    PhraseNode& owner = m_phrases.Owner({Slot({0x101}, {kHum})});
+    owner.candidates[0].members[0].Bind(&nominal, 0);
+    AttachmentWork work;
+    EXPECT_EQ(m_analyzer.AttachByCase(filler, owner, -1, ScoringContext{}, work), 0);
+    EXPECT_EQ(m_analyzer.pendingOwner, nullptr);  // not a nominal frame
+    owner.candidates[0].frameMode = 1;
+    EXPECT_EQ(m_analyzer.AttachByCase(filler, owner, -1, ScoringContext{}, work), 0);
+    EXPECT_EQ(m_analyzer.pendingOwner, &owner);
+    EXPECT_TRUE(work.slotFills.empty());
+}
+
 TEST_F(KakariScoringTest, ATopicStandInRetriesAsGaOnAVerbHead)
 {
     PhraseNode& filler = m_phrases.Noun(0x202, {kArt});  // も
