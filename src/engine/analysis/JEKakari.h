@@ -140,6 +140,7 @@ public:
     // What the walk over one node's children carries from one dependency cost to the next.
     struct DependencyWalk {
         int walkFlag = 0;           // set by the node's case-slot penalty
+        int walked = 0;             // children costed so far
         int memberRun = 0;          // member children in a row so far
         bool earlierState = false;  // an earlier sibling's reading was in a second try
         bool commaCounted = false;

@@ -453,6 +453,7 @@ std::int32_t JEKakari::DependencyCost(PhraseNode* head, PhraseNode* child, Phras
     if (headReading == nullptr || reading == nullptr)
         return 100;
     const bool member = child->memberNumber != 0;
+    ++walk.walked;
     std::int32_t cost = 0;
     if (!member) {
         cost += MemberPenalty(*child, *head);
@@ -541,7 +542,7 @@ std::int32_t JEKakari::DependencyCost(PhraseNode* head, PhraseNode* child, Phras
     if (!child->featureSetA.IsEmpty() && !head->featureSetA.IsEmpty() &&
         !FeatureSet::Intersects(child->featureSetA, head->featureSetA))
         cost += 200;
-    if (reading->TestFlag(10) && walk.memberRun == 2)
+    if (reading->TestFlag(10) && walk.walked == 2)
         cost += 40;
     if (reading->self.slotFlags.test(26) && before != nullptr)
         cost += 200;
@@ -563,8 +564,10 @@ std::int32_t JEKakari::DependencyCost(PhraseNode* head, PhraseNode* child, Phras
             cost += head->IsAdjective() ? 6 : 20;
             break;
         case 0x46:
-            if (!IsRealPhrase(head->next) || !IsRealPhrase(head->parent))
-                cost -= head->next == nullptr ? 8 : 4;
+            if (!IsRealPhrase(head->next))
+                cost -= 4;
+            if (!IsRealPhrase(head->parent))
+                cost -= 8;
             if (head->IsPredicate())
                 cost += 6;
             break;

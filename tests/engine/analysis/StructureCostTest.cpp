@@ -89,6 +89,13 @@ TEST_F(StructureCostTest, TheWalkCountsMembersInARowAndRepeatedCases)
     EXPECT_EQ(costs[1], 0);
     EXPECT_EQ(costs[2], 40);
 
+    JEKakari::DependencyWalk flagged;
+    for (int k = 0; k < 3; ++k) {
+        auto child = Phrase(0x10, 4);
+        child->candidates[0].flags.set(10);
+        EXPECT_EQ(m_analyzer.DependencyCost(head.get(), child.get(), nullptr, flagged), k == 1 ? 40 : 0) << k;
+    }
+
     JEKakari::DependencyWalk cases;
     auto first = Phrase(0x10, 4);
     first->caseCode = 0x104;
