@@ -683,6 +683,7 @@ int JEKakari::ReassignSlots(PhraseNode& filler, PhraseNode& owner, PhraseCandida
     std::vector<bool> slotHadPhrase;
     const std::size_t count = frame.members.size() - (context.dropLastSlot && !frame.members.empty() ? 1 : 0);
     int link = 0;
+    bool linkDropped = false;
     for (std::size_t k = 0; k < count; ++k) {
         PhraseMember& slot = frame.members[k];
         if (static_cast<int>(k) == skipSlot || static_cast<int>(k) == skipSlot2 || slot.boundMark != 0 || slot.pairMode != 0)
@@ -697,7 +698,7 @@ int JEKakari::ReassignSlots(PhraseNode& filler, PhraseNode& owner, PhraseCandida
         } else if (!slot.slotFeatures.AllOf(&SemanticFeature::IsQUA) && (filler.particleCount != 0 || filler.IsSupplemented())) {
             continue;
         }
-        if (link == 0 && slot.linkedSlot != 0)
+        if (link == 0 && !linkDropped && slot.linkedSlot != 0)
             link = slot.linkedSlot;
         PhraseNode* bound = GetMemberPhrase(slot);
         if (bound == nullptr || bound->kind == PhraseNode::kSentinel) {
@@ -712,8 +713,22 @@ int JEKakari::ReassignSlots(PhraseNode& filler, PhraseNode& owner, PhraseCandida
         }
         if (bound->caseCode > kGa)
             continue;
-        if (bound->caseCode == kGa && !(slot.linkedSlot != 0 || static_cast<int>(k) == link))
-            continue;
+        if (bound->caseCode == kGa) {
+            // A が stays where a linked slot may still take it: not when the linked slot holds a
+            // case phrase of its own, and then no later slot follows the link.
+            if (slot.linkedSlot != 0 && link != 0) {
+                const PhraseNode* linked = static_cast<std::size_t>(link) < frame.members.size()
+                                               ? GetMemberPhrase(frame.members[static_cast<std::size_t>(link)])
+                                               : nullptr;
+                if (IsRealPhrase(linked) && linked->caseCode >= kGa) {
+                    link = 0;
+                    linkDropped = true;
+                    continue;
+                }
+            } else if (static_cast<int>(k) != link) {
+                continue;
+            }
+        }
         slots.push_back(k);
         slotHadPhrase.push_back(true);
         rows.push_back(bound);

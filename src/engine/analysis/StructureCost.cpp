@@ -1,7 +1,7 @@
+#include "analysis/AnalysisSettings.h"
 #include "analysis/AnalysisValues.h"
 #include "analysis/CaseSlotPenalty.h"
 #include "analysis/JEKakari.h"
-#include "api/TranslationOptions.h"
 #include "text/SJISText.h"
 
 #include <algorithm>
@@ -55,7 +55,7 @@ bool HasNo(const PhraseNode& node)
 // A node whose head reading's pattern marks a patent clause, with the property on.
 bool IsPatentClause(const PhraseNode& node)
 {
-    if (GetPatentFlag() == 0 || !IsRealPhrase(node.parent))
+    if (!IsPatentAnalysis() || !IsRealPhrase(node.parent))
         return false;
     const PhraseCandidate* reading = node.parent->GetCurrentCandidate();
     return reading != nullptr && reading->PatternHas(32);

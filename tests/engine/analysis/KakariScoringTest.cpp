@@ -155,6 +155,26 @@ TEST_F(KakariScoringTest, ReassignmentSwapsTwoPhrasesThatFitEachOthersSlot)
     EXPECT_EQ(ScoringMode(), 0);
 }
 
+TEST_F(KakariScoringTest, ReassignmentMovesABoundGaOnlyWhileItsLinkedSlotIsOpen)
+{
+    PhraseNode& filler = m_phrases.Noun(0, {kHum});
+    PhraseNode& ga = m_phrases.Noun(0x101, {kHum});
+    PhraseNode& other = m_phrases.Noun(0x101, {kHum});
+    PhraseMember linked = Slot({0x101}, {kHum});
+    linked.linkedSlot = 1;
+    PhraseNode& open = m_phrases.Owner({linked, Slot({0x101}, {kHum})});
+    open.candidates[0].members[0].Bind(&ga, 0);
+    AttachmentWork work;
+    EXPECT_EQ(m_analyzer.ReassignSlots(filler, open, open.candidates[0], -1, -1, ScoringContext{}, work), 1);
+
+    PhraseNode& taken = m_phrases.Owner({linked, Slot({0x101}, {kHum})});
+    taken.candidates[0].members[0].Bind(&ga, 0);
+    taken.candidates[0].members[1].Bind(&other, 0);
+    AttachmentWork none;
+    EXPECT_EQ(m_analyzer.ReassignSlots(filler, taken, taken.candidates[0], -1, -1, ScoringContext{}, none), 0);
+    EXPECT_TRUE(none.slotFills.empty());
+}
+
 TEST_F(KakariScoringTest, ReassignmentRefusesMoreThanTenUsableSlots)
 {
     PhraseNode& filler = m_phrases.Noun(0, {kHum});

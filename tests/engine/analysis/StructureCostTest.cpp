@@ -24,7 +24,7 @@ std::unique_ptr<PhraseNode> Phrase(std::int32_t category, std::int32_t index)
 class StructureCostTest : public ::testing::Test {
 protected:
     void SetUp() override { Analysis().costEvaluationCount = 0; }
-    void TearDown() override { SetPatentFlag(0); }
+    void TearDown() override { SetPatentAnalysis(false); }
 
     JEKakari m_analyzer{nullptr, 1};
 };
@@ -133,7 +133,10 @@ TEST_F(StructureCostTest, APatentClauseInNoSlotCostsTwoHundred)
     node->candidates.resize(1);
     parent->AddChildFirst(node);
     EXPECT_EQ(m_analyzer.NodeCost(node), 0);
-    SetPatentFlag(1);
+    SetPatentFlag(1);  // the engine property reaches the analyzer
+    EXPECT_TRUE(IsPatentAnalysis());
+    SetPatentFlag(0);
+    SetPatentAnalysis(true);
     EXPECT_EQ(m_analyzer.NodeCost(node), 200);
     node->memberNumber = 1;
     EXPECT_EQ(m_analyzer.NodeCost(node), 0);
