@@ -61,6 +61,15 @@ bool IsPatentClause(const PhraseNode& node)
     return reading != nullptr && reading->PatternHas(32);
 }
 
+// The English word of the phrase's case particle (its entry's first pattern); empty without one.
+std::string CaseParticleEnglish(const PhraseNode& node)
+{
+    if (node.caseEntry == nullptr || node.caseEntry->patterns.empty())
+        return {};
+    const JDEWord* word = CurrentEnglishWord(node.caseEntry->patterns.front());
+    return word != nullptr ? word->text : std::string();
+}
+
 struct NodeRuleContext {
     PhraseNode& node;
     PhraseNode* lastChild;
@@ -507,8 +516,13 @@ std::int32_t JEKakari::DependencyCost(PhraseNode* head, PhraseNode* child, Phras
                 continue;
             if (IsComma(*child))
                 cost += 6;
-            if (child->memberNumber == 0 && sibling->memberNumber == 0 && SiblingTranslationTest(*child, *sibling))
+            if (child->caseCode == 0x104 || child->caseCode == 0x10B) {
+                // An agent and an instrument both read "by".
+                if (Att(*child, 4) != Att(*sibling, 4) && CaseParticleEnglish(Att(*child, 4) ? *sibling : *child) == "by")
+                    cost += 6;
+            } else if (child->memberNumber == 0 && sibling->memberNumber == 0 && SiblingTranslationTest(*child, *sibling)) {
                 cost += 6;
+            }
             break;
         }
         if (walk.caseSiblings.size() < kRememberedCases)

@@ -109,6 +109,30 @@ TEST_F(StructureCostTest, TheWalkCountsMembersInARowAndRepeatedCases)
     EXPECT_EQ(m_analyzer.DependencyCost(head.get(), third.get(), nullptr, cases), 0);
 }
 
+TEST_F(StructureCostTest, TwoDeDependentsThatBothReadByCostSix)
+{
+    JDEntry by;
+    by.patterns.resize(1);
+    JDPattern& pattern = by.patterns[0];
+    pattern.trans.resize(2);
+    pattern.transCount = 1;
+    pattern.trans[0].elems.resize(1);
+    pattern.trans[0].elems[0].word = std::make_unique<JDEWord>();
+    pattern.trans[0].elems[0].word->text = "by";
+    auto head = Phrase(33, 5);
+    for (bool agentMarked : {true, false}) {
+        JEKakari::DependencyWalk walk;
+        auto first = Phrase(0x10, 3);
+        first->caseCode = 0x104;
+        first->state = agentMarked ? 4 : 0;
+        auto second = Phrase(0x10, 4);
+        second->caseCode = 0x104;
+        second->SetCaseEntry(&by);
+        const std::int32_t alone = m_analyzer.DependencyCost(head.get(), first.get(), nullptr, walk);
+        EXPECT_EQ(m_analyzer.DependencyCost(head.get(), second.get(), nullptr, walk) - alone, agentMarked ? 6 : 0);
+    }
+}
+
 TEST_F(StructureCostTest, AnEmptyRequiredFirstSlotCostsAThousand)
 {
     auto node = Phrase(0x10, 0);
