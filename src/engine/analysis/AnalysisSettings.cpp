@@ -7,6 +7,7 @@ std::int32_t EvalLimit = 300000;
 namespace {
 
 std::string g_nameLister;
+bool g_patent = false;
 
 }  // namespace
 
@@ -24,4 +25,14 @@ void SetNameLister(const std::string& value)
 const std::string& GetNameListerText()
 {
     return g_nameLister;
+}
+
+void SetPatentAnalysis(bool on)
+{
+    g_patent = on;
+}
+
+bool IsPatentAnalysis()
+{
+    return g_patent;
 }

@@ -11,6 +11,11 @@ extern std::int32_t EvalLimit;
 // Sets EvalLimit; no check is made.
 void SetEvalLimit(std::int32_t value);
 
+// The patent mode of the property "Patent": clauses under patent patterns are costed as such. Off
+// until set.
+void SetPatentAnalysis(bool on);
+bool IsPatentAnalysis();
+
 // The name-list text of the property "NameLister", kept as given until the analyzer reads it.
 void SetNameLister(const std::string& value);
 const std::string& GetNameListerText();

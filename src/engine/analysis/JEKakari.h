@@ -127,13 +127,34 @@ public:
     PhraseNode* PreviousNode(const PhraseNode* node);
     PhraseNode* PreviousNodeNoReset(const PhraseNode* node) const;
     PhraseNode* NextNode(const PhraseNode* node) const;
+    // Resets node's phrase to its first alternative and readies the root and that node for a new
+    // attempt; answers the node, null for an unreal one.
+    PhraseNode* PrepareStart(PhraseNode* node);
+    // PreviousNode, then the same preparation of the node it answers; null when that is not real.
+    PhraseNode* PreviousPrepared(const PhraseNode* node);
 
     // Structure cost: per top-level phrase 200 plus its node cost, stopping once bound is reached.
     std::int32_t StructureCost(PhraseNode* first, std::int32_t bound);
     // The cost of the sub-tree under node; 0 once the evaluation limit is reached.
     std::int32_t NodeCost(PhraseNode* node);
+    // What the walk over one node's children carries from one dependency cost to the next.
+    struct DependencyWalk {
+        int walkFlag = 0;           // set by the node's case-slot penalty
+        int walked = 0;             // children costed so far
+        int memberRun = 0;          // member children in a row so far
+        bool earlierState = false;  // an earlier sibling's reading was in a second try
+        bool commaCounted = false;
+        std::vector<const PhraseNode*> caseSiblings;  // noun-like children with a case particle
+    };
     // The cost of child depending on head, previous being the sibling walked before it.
-    std::int32_t DependencyCost(PhraseNode* head, PhraseNode* child, PhraseNode* previous);
+    std::int32_t DependencyCost(PhraseNode* head, PhraseNode* child, PhraseNode* previous, DependencyWalk& walk);
+    std::int32_t DependencyCost(PhraseNode* head, PhraseNode* child, PhraseNode* previous)
+    {
+        DependencyWalk walk;
+        return DependencyCost(head, child, previous, walk);
+    }
+    // Set by a node whose conjunctive particle opens a group, for its dependents' costs.
+    bool PendingGroupMarker() const { return m_pendingGroup; }
 
     // Dependency scoring: whether filler can depend on owner by filling one case slot of owner's
     // selected frame, and at what cost (1000 or more: impossible). Accepted fills are appended to
@@ -145,6 +166,27 @@ public:
     // assignment of lowest total; 1 with the fills recorded, 0 when none is below 999.
     int ReassignSlots(PhraseNode& filler, PhraseNode& owner, PhraseCandidate& frame, int skipSlot, int skipSlot2,
                       const ScoringContext& context, AttachmentWork& work);
+    // Entry points of the attachment rules: each scores one slot of owner's selected frame with a
+    // zeroed context and records the fill (saving the frame's bindings on filler) when it is taken.
+    // The first slot of a noun type; 1 or 0.
+    int AttachFirstSlot(PhraseNode& owner, PhraseNode& filler, AttachmentWork& work);
+    // The last slot when it is strict (flag 23) or a free clause slot that takes filler; 1, else
+    // what AttachToFrame answers.
+    int AttachLastSlot(PhraseNode& filler, PhraseNode& owner, AttachmentWork& work);
+    // The free first slot of a frame whose second slot is bound; 1, 0, or -1 for a particle that
+    // refuses the slot outright.
+    int AttachHeadSlot(PhraseNode& filler, PhraseNode& owner, AttachmentWork& work);
+    // A free slot without case codes, from the last; 1 or 0.
+    int AttachFreeSlot(PhraseNode& filler, PhraseNode& owner, AttachmentWork& work);
+    // The last free slot; 1 or 0.
+    int AttachLastFreeSlot(PhraseNode& filler, PhraseNode& owner, AttachmentWork& work);
+    // As AttachLastFreeSlot, refusing a phrase of class 20 without an exact fit; 2, 1 for a frame
+    // without slots, 0.
+    int AttachLastFreeSlotClass20(PhraseNode& filler, PhraseNode& owner, AttachmentWork& work);
+    // The self slot of owner's frame by the categories of the two patterns; 2, 1 when owner's
+    // pattern has no case-element record, -1 when refused.
+    int AttachSelfSlot(PhraseNode& filler, PhraseNode& owner, AttachmentWork& work);
+
     std::int32_t ScoreDependency(PhraseNode& filler, PhraseNode* owner, PhraseMember& slot, int slotIndex,
                                  const ScoringContext& context, SlotFill& fill);
     bool CanFill(PhraseNode& filler, PhraseNode* owner, PhraseMember& slot, int slotIndex, SlotFill& fill);
@@ -160,6 +202,8 @@ public:
 
     std::int32_t relaxLevel = 0;
     PhraseNode* relaxedRoot = nullptr;
+    // The owner whose nominal slot could not take a clause back; the search reads it.
+    PhraseNode* pendingOwner = nullptr;
     BData* openBracketNode = nullptr;
     BData* closeBracketNode = nullptr;
     std::int32_t stepCount = 0;
@@ -187,7 +231,15 @@ private:
     std::int32_t m_phraseCount = 0;
     std::int32_t m_lastNodeIndex = -1;
     std::unique_ptr<PhraseNode> m_root;
+    std::int32_t m_costDepth = 0;  // nesting of node cost evaluations in one structure cost
+    bool m_pendingGroup = false;
 };
+
+// What the chosen particle translation of a phrase that fills no slot saves; the particle choice
+// is not built yet: 0.
+std::int32_t CaseTranslationBonus(const PhraseNode& node);
+// Whether two dependents of one head translate as siblings of one list; not built yet: false.
+bool SiblingTranslationTest(const PhraseNode& a, const PhraseNode& b);
 
 // Gives node an (empty) head entry, runs the phrase attributes and makes it a symbol phrase
 // (category 224, embedded kind 25). Answers node.

@@ -287,3 +287,20 @@ PhraseNode* JEKakari::NextNode(const PhraseNode* node) const
         return node->nextChain;
     return ChainHead(node->index + 1);
 }
+
+PhraseNode* JEKakari::PrepareStart(PhraseNode* node)
+{
+    if (!IsRealPhrase(node))
+        return nullptr;
+    ResetPhrase(node);
+    if (m_root != nullptr)
+        m_root->ResetAndDetach();
+    node->ResetAndDetach();
+    return node;
+}
+
+PhraseNode* JEKakari::PreviousPrepared(const PhraseNode* node)
+{
+    PhraseNode* previous = PreviousNode(node);
+    return IsRealPhrase(previous) ? PrepareStart(previous) : nullptr;
+}

@@ -113,6 +113,63 @@ void SlotFill::Set(PhraseMember* m, PhraseNode* f, PhraseNode* o)
     owner = o;
 }
 
+int MaxRelationOfList(const SemanticFeatureList& list, int category)
+{
+    const auto& numbers = list.Numbers();
+    if (numbers.empty())
+        return 0;
+    int best = SemanticFeature::RelationOf(numbers.front(), category);
+    for (std::size_t k = 1; k < numbers.size() && best < 9; ++k)
+        best = std::max(best, SemanticFeature::RelationOf(numbers[k], category));
+    return best;
+}
+
+int MaxRelationOfList(const PhraseMember& slot, int category)
+{
+    return MaxRelationOfList(slot.slotFeatures, category);
+}
+
+int MaxRelationOfList(const PhraseCandidate& frame, int category)
+{
+    return MaxRelationOfList(frame.features, category);
+}
+
+int MaxRelationOfList(const PhraseNode& phrase, int category)
+{
+    const PhraseCandidate* frame = phrase.GetCurrentCandidate();
+    return frame != nullptr ? MaxRelationOfList(*frame, category) : 0;
+}
+
+bool StrListFindIn(const JDStrList& list, const std::string& text)
+{
+    for (const std::string& item : list.Items()) {
+        const std::string needle = item.size() >= 2 && item[0] == '*' ? item.substr(1) : item;
+        // An empty item would be found in every text.
+        if (!needle.empty() && text.find(needle) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+bool IsTimeOrPlaceNotOrg(const PhraseNode& phrase)
+{
+    const PhraseCandidate* frame = phrase.GetCurrentCandidate();
+    const SemanticFeature first =
+        frame != nullptr && !frame->features.Numbers().empty() ? SemanticFeature(frame->features.Numbers().front())
+                                                               : SemanticFeature{};
+    return first.IsTIM() || (first.IsLOC() && !first.IsORG());
+}
+
+bool IsLocOtherThan1(int category)
+{
+    return category != 1 && SemanticFeature(category).IsLOC();
+}
+
+bool Is48OrApr(int category)
+{
+    return category == 48 || SemanticFeature(category).IsAPR();
+}
+
 int& ScoringMode()
 {
     return g_scoringMode;
@@ -227,9 +284,7 @@ int ClauseSlotMatch(const PhraseMember& slot, const PhraseNode& predicate)
 int SlotCaseCost(const PhraseMember& slot, std::int32_t code, int match)
 {
     if (slot.slotType == 0 || slot.slotType == 16) {
-        const bool fits = std::any_of(slot.slotFeatures.Numbers().begin(), slot.slotFeatures.Numbers().end(),
-                                      [](int c) { return c == 48 || SemanticFeature(c).IsAPR(); });
-        if (!fits)
+        if (!slot.slotFeatures.AnyOfFn(&Is48OrApr))
             return kImpossible;
     }
     if (slot.caseCount == 0 || !HasCase(slot, code))
@@ -500,10 +555,10 @@ std::int32_t JEKakari::ScoreCaseMatch(PhraseNode& filler, PhraseNode* owner, Phr
     }
 
     if (step == Step::Particle && !(g_scoringMode & 2)) {
-        if (code == kDe && AnyCategory(K->features, &SemanticFeature::IsLOC)) {
-            const bool placeSlot = std::any_of(S.slotFeatures.Numbers().begin(), S.slotFeatures.Numbers().end(),
-                                               [](int s) { return IsLoc(s) && s != 1; });
-            if (!placeSlot || K->code == 0x7006)
+        const auto& fillerCats = K->features.Numbers();
+        if (code == kDe &&
+            SemanticFeature::ClassifyList(static_cast<int>(fillerCats.size()), fillerCats.data()) == kLoc) {
+            if (!S.slotFeatures.AnyOfFn(&IsLocOtherThan1) || K->code == 0x7006)
                 return kImpossible;
             exact = true;
             nominalFailure = true;
@@ -628,6 +683,7 @@ int JEKakari::ReassignSlots(PhraseNode& filler, PhraseNode& owner, PhraseCandida
     std::vector<bool> slotHadPhrase;
     const std::size_t count = frame.members.size() - (context.dropLastSlot && !frame.members.empty() ? 1 : 0);
     int link = 0;
+    bool linkDropped = false;
     for (std::size_t k = 0; k < count; ++k) {
         PhraseMember& slot = frame.members[k];
         if (static_cast<int>(k) == skipSlot || static_cast<int>(k) == skipSlot2 || slot.boundMark != 0 || slot.pairMode != 0)
@@ -642,7 +698,7 @@ int JEKakari::ReassignSlots(PhraseNode& filler, PhraseNode& owner, PhraseCandida
         } else if (!slot.slotFeatures.AllOf(&SemanticFeature::IsQUA) && (filler.particleCount != 0 || filler.IsSupplemented())) {
             continue;
         }
-        if (link == 0 && slot.linkedSlot != 0)
+        if (link == 0 && !linkDropped && slot.linkedSlot != 0)
             link = slot.linkedSlot;
         PhraseNode* bound = GetMemberPhrase(slot);
         if (bound == nullptr || bound->kind == PhraseNode::kSentinel) {
@@ -657,8 +713,22 @@ int JEKakari::ReassignSlots(PhraseNode& filler, PhraseNode& owner, PhraseCandida
         }
         if (bound->caseCode > kGa)
             continue;
-        if (bound->caseCode == kGa && !(slot.linkedSlot != 0 || static_cast<int>(k) == link))
-            continue;
+        if (bound->caseCode == kGa) {
+            // A が stays where a linked slot may still take it: not when the linked slot holds a
+            // case phrase of its own, and then no later slot follows the link.
+            if (slot.linkedSlot != 0 && link != 0) {
+                const PhraseNode* linked = static_cast<std::size_t>(link) < frame.members.size()
+                                               ? GetMemberPhrase(frame.members[static_cast<std::size_t>(link)])
+                                               : nullptr;
+                if (IsRealPhrase(linked) && linked->caseCode >= kGa) {
+                    link = 0;
+                    linkDropped = true;
+                    continue;
+                }
+            } else if (static_cast<int>(k) != link) {
+                continue;
+            }
+        }
         slots.push_back(k);
         slotHadPhrase.push_back(true);
         rows.push_back(bound);
@@ -747,44 +817,128 @@ int JEKakari::AttachByCase(PhraseNode& filler, PhraseNode& owner, int skipSlot, 
         return 0;
     ScoringModeScope scope;
     g_scoringMode = 0;
+    // The first pass scores every slot; a が already bound in a slot of role 3 sends the filler
+    // through a second pass over the slots of role 4; a filler that stands for a topic may retry.
+    enum class Pass { First, Second, Retry };
+    Pass pass = Pass::First;
+    const std::vector<std::int16_t>& fillerCats = [&]() -> const std::vector<std::int16_t>& {
+        static const std::vector<std::int16_t> none;
+        const PhraseCandidate* own = filler.GetCurrentCandidate();
+        return own != nullptr ? own->features.Numbers() : none;
+    }();
     const std::size_t count = frame->members.size() - (context.dropLastSlot && !frame->members.empty() ? 1 : 0);
-    for (std::size_t k = 0; k < count; ++k) {
-        if (static_cast<int>(k) == skipSlot)
-            continue;
-        PhraseMember& slot = frame->members[k];
-        if (context.nounVerbFrame && k + 1 == count &&
-            (slot.slotFlags.test(23) || (slot.slotType != 0 && slot.slotType != 16 && slot.caseCount == 0)))
-            continue;
-        if (filler.caseCode == kGa && slot.linkedSlot != 0)
-            return ReassignSlots(filler, owner, *frame, skipSlot, -1, context, work);
-        SlotFill fill;
-        std::int32_t cost = ScoreDependency(filler, &owner, slot, static_cast<int>(k), context, fill);
-        if (cost >= kImpossible)
-            continue;
-        if (slot.role == 1 || slot.role == 2) {
-            if (AnyCategory(frame->features, &SemanticFeature::IsTIM))
+    for (;;) {
+        bool restart = false;
+        for (std::size_t k = 0; k < count && !restart; ++k) {
+            if (static_cast<int>(k) == skipSlot)
                 continue;
-            if (filler.caseCode == kNi && fill.distance >= 9) {
-                if (relaxLevel == 0)
+            PhraseMember* slot = &frame->members[k];
+            int slotIndex = static_cast<int>(k);
+            if (pass == Pass::Second && slot->role != 4)
+                continue;
+            if (context.nounVerbFrame && k + 1 == count &&
+                (slot->slotFlags.test(23) || (slot->slotType != 0 && slot->slotType != 16 && slot->caseCount == 0)))
+                continue;
+            if (filler.caseCode == kGa && slot->linkedSlot != 0)
+                return ReassignSlots(filler, owner, *frame, skipSlot, -1, context, work);
+            // A に phrase may go to the slot's alternative when that one is free, unless this slot is
+            // free too and fits at least as well.
+            if (filler.caseCode == kNi && slot->altSlot > 0 && static_cast<std::size_t>(slot->altSlot) < frame->members.size()) {
+                PhraseMember* alternative = &frame->members[static_cast<std::size_t>(slot->altSlot)];
+                if (SlotFree(*alternative)) {
+                    const bool stay = SlotFree(*slot) &&
+                                      (MaxRelationOfList(*slot, kLoc) <= 0 || MaxRelationOfList(filler, kLoc) > 0) &&
+                                      SemanticMatch(filler, *alternative, 0, false, context) <=
+                                          SemanticMatch(filler, *slot, 0, false, context);
+                    if (!stay) {
+                        slotIndex = slot->altSlot;
+                        slot = alternative;
+                    }
+                }
+            }
+            SlotFill fill;
+            std::int32_t cost = ScoreDependency(filler, &owner, *slot, slotIndex, context, fill);
+            if (cost >= kImpossible)
+                continue;
+            if (slot->role == 1 || slot->role == 2) {
+                const bool placeOnly = !fillerCats.empty() &&
+                                       std::all_of(fillerCats.begin(), fillerCats.end(), [](int c) { return IsLoc(c); }) &&
+                                       std::none_of(fillerCats.begin(), fillerCats.end(),
+                                                    [](int c) { return SemanticFeature(c).IsORG(); });
+                if (placeOnly && fill.distance > 0)
                     continue;
-                cost += 20;
+                if (std::any_of(fillerCats.begin(), fillerCats.end(), [](int c) {
+                        return SemanticFeature(c).IsTIM() || SemanticFeature(c).IsQUA();
+                    }))
+                    continue;
+                if (filler.caseCode == kNi && fill.distance >= 9) {
+                    if (relaxLevel == 0)
+                        continue;
+                    cost += 20;
+                }
+                if (filler.innerCode2 != 0) {
+                    if (relaxLevel == 0)
+                        continue;
+                    cost += 20;
+                }
             }
-        }
-        PhraseNode* bound = GetMemberPhrase(slot);
-        if (IsRealPhrase(bound) && bound != &filler && bound->tailCodes[3] != 0xE01) {
-            if (bound->caseCode > kGa)
-                return 0;
-            if (bound->caseCode == kGa)
-                return 0;
-            if (bound->IsSupplemented() || !(bound->data.flags & 4)) {
-                if (!ReassignSlots(*bound, owner, *frame, static_cast<int>(k), -1, context, work))
-                    return 0;
+            PhraseNode* bound = GetMemberPhrase(*slot);
+            if (IsRealPhrase(bound) && bound != &filler) {
+                const bool takesOutright = (slot->role == 1 || slot->role == 2) && filler.caseCode == 0x10B &&
+                                           bound->caseCode == kNi;
+                if (!takesOutright) {
+                    if (pass == Pass::Retry)
+                        return 0;
+                    if (bound->tailCodes[3] == 0xE01) {
+                        // a topic stand-in yields its slot
+                    } else if (filler.caseCode == kWo && bound->caseCode == kNi && slot->altSlot > 0 &&
+                               static_cast<std::size_t>(slot->altSlot) < frame->members.size()) {
+                        // The に phrase moves to the alternative slot, whose own phrase is placed anew.
+                        const int altIndex = slot->altSlot;
+                        PhraseMember& alternative = frame->members[static_cast<std::size_t>(altIndex)];
+                        PhraseNode* other = GetMemberPhrase(alternative);
+                        if (IsRealPhrase(other)) {
+                            if (other->caseCode > 0x100)
+                                return 0;
+                            if (!ReassignSlots(*other, owner, *frame, skipSlot, altIndex, context, work))
+                                return 0;
+                        }
+                        alternative.RebindOne(bound, slot->bindCost);
+                    } else if (bound->caseCode > kGa) {
+                        return 0;
+                    } else if (bound->caseCode == kGa) {
+                        if (pass == Pass::Second || slot->role != 3)
+                            return 0;
+                        pass = Pass::Second;
+                        g_scoringMode = 2;
+                        restart = true;
+                        continue;
+                    } else if (bound->IsSupplemented() || !(bound->data.flags & 4)) {
+                        if (!ReassignSlots(*bound, owner, *frame, skipSlot, slotIndex, context, work)) {
+                            const PhraseCandidate* boundFrame = bound->GetCurrentCandidate();
+                            if ((frame->frameMode & 0xFFFF) == 1 && boundFrame != nullptr &&
+                                (boundFrame->code == 0x201 || boundFrame->code == 0x203) && IsRealPhrase(&owner))
+                                pendingOwner = &owner;
+                            return 0;
+                        }
+                    }
+                }
             }
+            fill.relation = cost;
+            fill.strict = false;
+            work.slotFills.push_back(fill);
+            return 1;
         }
-        fill.relation = cost;
-        fill.strict = false;
-        work.slotFills.push_back(fill);
-        return 1;
+        if (restart)
+            continue;
+        if (pass == Pass::Retry)
+            return 0;
+        const bool mayRetry = IsRealPhrase(&owner) && (owner.kind & 0xFF) == 3 &&
+                              ((frame->frameMode & 0xFFFF) == 0 || owner.subtype == 7 || owner.subtype == 8) &&
+                              filler.tailCodes[3] == 0xE01 && MaxRelationOfList(filler, 6) <= 0;
+        if (!mayRetry)
+            return 0;
+        pass = Pass::Retry;
+        g_scoringMode = 4;
     }
-    return 0;
 }

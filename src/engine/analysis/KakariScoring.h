@@ -64,3 +64,20 @@ int SemanticMatch(const PhraseNode& filler, const PhraseMember& slot, int mode, 
 int ClauseSlotMatch(const PhraseMember& slot, const PhraseNode& predicate);
 // 20 for a clause slot of kind 127 that accepts code, else 1000.
 int SlotCaseCost(const PhraseMember& slot, std::int32_t code, int match);
+
+// The best RelationOf between a category of the list and category, stopping at 9; 0 for an empty
+// list. Forms for a slot's categories, a frame's categories and a phrase's selected frame (0 without
+// one).
+int MaxRelationOfList(const SemanticFeatureList& list, int category);
+int MaxRelationOfList(const PhraseMember& slot, int category);
+int MaxRelationOfList(const PhraseCandidate& frame, int category);
+int MaxRelationOfList(const PhraseNode& phrase, int category);
+// Some non-empty item of the list (a leading "*" dropped when the item is two or more characters
+// long) occurs inside text.
+bool StrListFindIn(const JDStrList& list, const std::string& text);
+// The first category of the phrase's selected frame is a time, or a place that is no organisation.
+bool IsTimeOrPlaceNotOrg(const PhraseNode& phrase);
+// A place category other than 1.
+bool IsLocOtherThan1(int category);
+// Category 48 or one under APR.
+bool Is48OrApr(int category);

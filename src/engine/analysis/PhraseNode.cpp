@@ -316,6 +316,8 @@ void PhraseNode::CopyFrom(const PhraseNode& source)
     innerPos = source.innerPos;
     transWord = source.transWord;
     formFlags = source.formFlags;
+    basePenaltyCount = source.basePenaltyCount;
+    extraCost = source.extraCost;
     text1 = source.text1;
     text2 = source.text2;
     text3 = source.text3;

@@ -214,6 +214,8 @@ struct PhraseNode {
     std::uint32_t stateWord3 = 0;
     std::uint32_t constructionCode = 0;
     std::uint16_t memberNumber = 0;
+    std::int32_t basePenaltyCount = 0;  // the node cost charges 20 for each
+    std::int32_t extraCost = 0;         // added to the node cost as it stands
 
     // Life cycle.
     // Deletes the particle entries and clears the particle codes, counts and tail codes.

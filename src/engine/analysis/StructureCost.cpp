@@ -1,31 +1,47 @@
+#include "analysis/AnalysisSettings.h"
 #include "analysis/AnalysisValues.h"
 #include "analysis/CaseSlotPenalty.h"
 #include "analysis/JEKakari.h"
+#include "text/SJISText.h"
 
 #include <algorithm>
-#include <functional>
 #include <string>
 
 namespace {
 
 constexpr std::int32_t kTopPhraseCost = 200;
 constexpr std::int32_t kPollEvery = 2000;
+constexpr std::size_t kRememberedCases = 19;
+constexpr std::uint16_t kComma = 0xC01;
 
-struct NodeRuleContext {
-    PhraseNode& node;
-    PhraseNode* lastChild;
-    const PhraseCandidate* reading;
-};
-
-using NodeRule = std::int32_t (*)(const NodeRuleContext&);
-
-std::uint16_t ReadingCode(const NodeRuleContext& c)
+// The 64 attachment bits: state with stateHigh above it.
+bool Att(const PhraseNode& node, std::uint64_t mask)
 {
-    return c.reading != nullptr ? c.reading->code : 0;
+    const std::uint64_t bits = (static_cast<std::uint64_t>(node.stateHigh) << 32) | node.state;
+    return (bits & mask) != 0;
 }
 
-// The node rules in their order; each answers what it adds. Only the rules that read what the
-// records carry today are here; the rest come with the phrase passes that set their fields.
+bool IsComma(const PhraseNode& node)
+{
+    return node.tailCodes[2] == kComma;
+}
+
+bool HasLinkedNodes(const PhraseNode& node)
+{
+    return node.attached != nullptr;
+}
+
+bool ReadingUnder(const PhraseCandidate* reading, bool (SemanticFeature::*test)() const)
+{
+    return reading != nullptr && reading->features.AnyOf(test);
+}
+
+std::uint16_t CodeOf(const PhraseNode* node)
+{
+    const PhraseCandidate* reading = node != nullptr ? node->GetCurrentCandidate() : nullptr;
+    return reading != nullptr ? reading->code : 0;
+}
+
 bool UnderRealNoun(const PhraseNode& node)
 {
     return IsRealPhrase(node.parent) && node.parent->IsNoun();
@@ -36,7 +52,78 @@ bool HasNo(const PhraseNode& node)
     return node.caseCode == 0x109 || node.secondCaseCode == 0x901;
 }
 
+// A node whose head reading's pattern marks a patent clause, with the property on.
+bool IsPatentClause(const PhraseNode& node)
+{
+    if (!IsPatentAnalysis() || !IsRealPhrase(node.parent))
+        return false;
+    const PhraseCandidate* reading = node.parent->GetCurrentCandidate();
+    return reading != nullptr && reading->PatternHas(32);
+}
+
+// The English word of the phrase's case particle (its entry's first pattern); empty without one.
+std::string CaseParticleEnglish(const PhraseNode& node)
+{
+    if (node.caseEntry == nullptr || node.caseEntry->patterns.empty())
+        return {};
+    const JDEWord* word = CurrentEnglishWord(node.caseEntry->patterns.front());
+    return word != nullptr ? word->text : std::string();
+}
+
+struct NodeRuleContext {
+    PhraseNode& node;
+    PhraseNode* lastChild;
+    const PhraseCandidate* reading;
+    bool patentClause;
+    bool& pendingGroup;
+};
+
+using NodeRule = std::int32_t (*)(const NodeRuleContext&);
+
+std::uint16_t ReadingCode(const NodeRuleContext& c)
+{
+    return c.reading != nullptr ? c.reading->code : 0;
+}
+
+// Marks the last child as a dependent whose translation follows the node's and answers the cost
+// change: 4 x the mark off.
+std::int32_t MarkLastChild(const NodeRuleContext& c)
+{
+    PhraseNode& last = *c.lastChild;
+    const bool light = c.node.IsVerb() &&
+                       ((!c.node.data.items.empty() && last.TestFeature(12)) || (last.marks & 0x400));
+    const int mark = light ? 3 : 6;
+    last.costMarks = static_cast<std::uint16_t>(last.costMarks | mark);
+    return -4 * mark;
+}
+
+// The node rules in their order; each answers what it adds.
 const NodeRule kNodeRules[] = {
+    // A clause under a patent pattern that fills no slot.
+    [](const NodeRuleContext& c) -> std::int32_t { return c.patentClause && c.node.memberNumber == 0 ? 200 : 0; },
+    // A conjunctive particle that opens a group.
+    [](const NodeRuleContext& c) -> std::int32_t {
+        if (c.node.ConjunctiveHas(45) && c.reading != nullptr && !c.reading->exhausted)
+            c.pendingGroup = true;
+        return 0;
+    },
+    // A reading whose first slot must be filled and is empty.
+    [](const NodeRuleContext& c) -> std::int32_t {
+        const PhraseCandidate* r = c.reading;
+        if (r == nullptr || !r->TestFlag(3) || r->members.empty())
+            return 0;
+        const PhraseMember& first = r->members.front();
+        return first.slotFlags.test(12) && GetMemberPhrase(first) == nullptr ? 1000 : 0;
+    },
+    // Phrase class 20 by its last dependent.
+    [](const NodeRuleContext& c) -> std::int32_t {
+        if (!c.node.IsPhraseClass20())
+            return 0;
+        const PhraseNode* last = c.lastChild;
+        if (!IsRealPhrase(last) || (!last->IsPredicate() && last->data.kind == 0))
+            return 4;
+        return (c.node.data.flags & 4) ? -4 : -2;
+    },
     // A suffix reading: cheaper, unless nothing real or a finite predicate depends on it.
     [](const NodeRuleContext& c) -> std::int32_t {
         if (ReadingCode(c) != 0x7002)
@@ -48,10 +135,10 @@ const NodeRule kNodeRules[] = {
     },
     // The generic case or adnominal particle.
     [](const NodeRuleContext& c) -> std::int32_t {
-        return c.node.caseCode == 0x1FF || c.node.caseCode == 0x9FF ? -4 : 0;
+        return c.node.caseCode == 0x1FF || c.node.secondCaseCode == 0x9FF ? -4 : 0;
     },
-    // A second case particle.
-    [](const NodeRuleContext& c) -> std::int32_t { return c.node.secondCaseCode != 0 ? 60 : 0; },
+    // A particle pushed into the second particle slot.
+    [](const NodeRuleContext& c) -> std::int32_t { return c.node.prevCaseCode != 0 ? 60 : 0; },
     // The complement particle のに.
     [](const NodeRuleContext& c) -> std::int32_t {
         if (c.node.complementCode != 0x605)
@@ -59,16 +146,61 @@ const NodeRule kNodeRules[] = {
         const bool own = c.node.IsVerb() && !c.node.data.items.empty() && c.node.data.items.front().code == 0x605;
         return own ? -20 : 10;
     },
+    // The conjunctive particle 0x506 (the verb case goes to the slot penalty as its extra cost).
+    [](const NodeRuleContext& c) -> std::int32_t {
+        return c.node.conjunctiveCode == 0x506 && (c.node.marks & 0x800) ? -10 : 0;
+    },
+    // 準体の with に over a dependent marked 11.
+    [](const NodeRuleContext& c) -> std::int32_t {
+        return ReadingCode(c) == 0x203 && Att(c.node, 0x20) && c.node.caseCode == 0x103 && IsRealPhrase(c.lastChild) &&
+                       (c.lastChild->marks & 0x800)
+                   ? 14
+                   : 0;
+    },
     // The existential reading.
     [](const NodeRuleContext& c) -> std::int32_t { return ReadingCode(c) == 0x301 ? -4 : 0; },
+    // A dependent attached as the node's modifier.
+    [](const NodeRuleContext& c) -> std::int32_t {
+        if (!IsRealPhrase(c.lastChild) || !(Att(c.node, 4) || Att(c.node, 0x40)))
+            return 0;
+        if (Att(c.node, 4)) {
+            const bool quantity = ReadingUnder(c.reading, &SemanticFeature::IsQUA);
+            if (!c.node.IsAdjective() || (c.node.data.items.empty() && !quantity))
+                return MarkLastChild(c);
+            return 0;
+        }
+        if (Att(c.node, 0x8000000))
+            return -16;
+        return c.node.IsVerb() && ReadingCode(c) != 0x301 ? MarkLastChild(c) : 0;
+    },
+    // A verb form standing alone.
+    [](const NodeRuleContext& c) -> std::int32_t {
+        const PhraseNode& n = c.node;
+        if (!n.IsVerb() || (n.data.flags & 0xA) != 0xA || HasLinkedNodes(n) || (n.kind & 0x100) || Att(n, 0x800000) ||
+            n.TestFeature(12))
+            return 0;
+        if (n.data.flags & 0x2000)
+            return 10;
+        const bool plainComma = IsComma(n) && n.particleCode == 0;
+        std::int32_t cost = !plainComma && !(n.data.flags & 0x1000) ? 30 : 10;
+        if (UnderRealNoun(n))
+            cost += 100;
+        return cost;
+    },
     // A noun with の under a noun.
     [](const NodeRuleContext& c) -> std::int32_t { return c.node.IsNoun() && HasNo(c.node) && UnderRealNoun(c.node) ? 4 : 0; },
-    // A noun with と and attachment bit 8.
+    // A noun with と and attachment bit 0x100.
     [](const NodeRuleContext& c) -> std::int32_t {
-        return c.node.IsNoun() && c.node.caseCode == 0x106 && c.node.TestFeature(8) ? -4 : 0;
+        return c.node.IsNoun() && c.node.caseCode == 0x106 && Att(c.node, 0x100) ? -4 : 0;
     },
     // Category class 5.
     [](const NodeRuleContext& c) -> std::int32_t { return c.node.IsCategoryClass5() ? -20 : 0; },
+    // A Korean target: a parallel particle without case at the top.
+    [](const NodeRuleContext& c) -> std::int32_t {
+        return IsJKMode() && c.node.caseCode == 0 && (c.node.tailCodes[0] & 0xF00) == 0x400 && !IsRealPhrase(c.node.parent)
+                   ? 100
+                   : 0;
+    },
     // Phrase class group 0x40.
     [](const NodeRuleContext& c) -> std::int32_t {
         if (!c.node.IsClassGroup40())
@@ -86,21 +218,134 @@ const NodeRule kNodeRules[] = {
     [](const NodeRuleContext& c) -> std::int32_t {
         if (c.node.kind != 8)
             return 0;
-        return (c.node.TestFeature(3) ? -18 : 0) + (c.node.TestFeature(27) ? 0 : 100);
+        return (Att(c.node, 8) ? -18 : 0) + (Att(c.node, 0x8000000) ? 0 : 100);
+    },
+    // 通り over a quoted or adnominal finite predicate.
+    [](const NodeRuleContext& c) -> std::int32_t {
+        if (ReadingCode(c) != 0x204)
+            return 0;
+        const PhraseNode* last = c.lastChild;
+        const bool quoted = IsRealPhrase(last) && last->IsFinitePredicate() &&
+                            ((IsComma(*last) && last->particleCode == 0) || last->particleCount == 0) &&
+                            (last->complementAttrCode != 0 || last->secondCaseCode != 0);
+        return quoted ? -30 : 30;
+    },
+    // A closed reading without a special particle.
+    [](const NodeRuleContext& c) -> std::int32_t {
+        return c.reading != nullptr && c.reading->exhausted && c.node.tailCodes[2] == 0 ? -16 : 0;
+    },
+    // Identification code 0x301 on a place.
+    [](const NodeRuleContext& c) -> std::int32_t {
+        return c.node.particleCode == 0x301 && ReadingUnder(c.reading, &SemanticFeature::IsLOC) ? 20 : 0;
     },
     // Flag bit 0x40.
     [](const NodeRuleContext& c) -> std::int32_t { return (c.node.data.flags & 0x40) ? 4 : 0; },
+    // The reading's needs are met.
+    [](const NodeRuleContext& c) -> std::int32_t {
+        const std::uint32_t required = c.reading != nullptr ? c.reading->word1 : 0;
+        return required != 0 && (required & ~c.node.formFlags) == 0 ? -10 : 0;
+    },
+    // Special particle 0xC03 without form bits on a non-noun.
+    [](const NodeRuleContext& c) -> std::int32_t {
+        return c.node.data.kind == 0 && c.node.tailCodes[2] == 0xC03 && !c.node.IsNoun() ? 30 : 0;
+    },
+    // Form bits.
+    [](const NodeRuleContext& c) -> std::int32_t {
+        if (c.node.data.kind == 0)
+            return 0;
+        if (c.node.tailCodes[2] == 0xC03)
+            return -4;
+        const PhraseNode* parent = c.node.parent;
+        const bool nounUnderNoun = c.node.IsNoun() && (c.node.data.flags & 2) && IsRealPhrase(parent) && parent->IsNoun() &&
+                                   (parent->data.flags & (2 | 0x10));
+        return 10 + (nounUnderNoun ? 50 : 0);
+    },
+    // A time with form bits that fills no slot.
+    [](const NodeRuleContext& c) -> std::int32_t {
+        if (c.node.data.kind == 0 || c.node.memberNumber != 0 || !ReadingUnder(c.reading, &SemanticFeature::IsTIM))
+            return 0;
+        std::int32_t cost = 20;
+        if (UnderRealNoun(c.node)) {
+            if (MaxRelationOfList(*c.reading, 48) == 0)
+                cost += 10;
+            if (MaxRelationOfList(*c.reading, 112) > 0)
+                cost += 10;
+        }
+        return cost;
+    },
+    // Form codes 2 and 4 by the parent.
+    [](const NodeRuleContext& c) -> std::int32_t {
+        const PhraseNode* parent = c.node.parent;
+        if (!IsRealPhrase(parent))
+            return 0;
+        if (c.node.shortMarks == 2 && !parent->IsNoun())
+            return 80;
+        if (c.node.shortMarks == 4 && parent->IsClassGroup40() && CodeOf(parent) != 0x7001 && CodeOf(parent) != 0x7008)
+            return 40;
+        return 0;
+    },
     // A conjunctive or complement particle whose head is no predicate.
     [](const NodeRuleContext& c) -> std::int32_t {
         if (!(c.node.conjunctiveCode > 0x500 || c.node.complementCode > 0x600))
             return 0;
         return IsRealPhrase(c.node.parent) && c.node.parent->IsPredicate() ? 0 : 20;
     },
-    // An adverb without feature 3.
-    [](const NodeRuleContext& c) -> std::int32_t { return c.node.IsAdverb() && !c.node.TestFeature(3) ? -4 : 0; },
-    // A personal pronoun with の whose dependent lacks attachment bit 14.
+    // A finite predicate of form 2 without particles, attached with bit 0x100.
     [](const NodeRuleContext& c) -> std::int32_t {
-        return c.node.phraseClass == 18 && HasNo(c.node) && IsRealPhrase(c.lastChild) && !c.lastChild->TestFeature(14) ? 100 : 0;
+        return c.node.IsFinitePredicate() && c.node.data.kind == 2 && c.node.particleCount == 0 && Att(c.node, 0x100) &&
+                       (c.node.kind & 0xFF) != 3
+                   ? 10
+                   : 0;
+    },
+    // A dependent that fills no slot.
+    [](const NodeRuleContext& c) -> std::int32_t {
+        if (c.node.memberNumber != 0)
+            return 0;
+        std::int32_t cost = 0;
+        const PhraseNode* parent = c.node.parent;
+        if (c.node.IsNounLike() && IsComma(c.node) && c.node.particleCode == 0 && !Att(c.node, 0x800) &&
+            !(IsRealPhrase(parent) && parent->IsCategoryClass5()))
+            cost += 20;
+        if (c.node.IsNoun() && c.node.particleCode == 0x205 && ReadingUnder(c.reading, &SemanticFeature::IsTIM))
+            cost += 40;
+        return cost - CaseTranslationBonus(c.node);
+    },
+    // Adverbs.
+    [](const NodeRuleContext& c) -> std::int32_t {
+        const PhraseNode& n = c.node;
+        if (!n.IsAdverb())
+            return 0;
+        std::int32_t cost = 0;
+        if (!n.TestFeature(3))
+            cost -= 4;
+        else
+            cost += !IsRealPhrase(n.prev) && !IsRealPhrase(n.FirstChild()) ? 4 : 30;
+        if (n.phraseClass == 0x46 && IsComma(n) && !n.IsCategoryClass5())
+            cost -= n.index < 4 ? 12 : 6;
+        if (HasLinkedNodes(n))
+            cost += 50;
+        return cost;
+    },
+    // An adjective in a patent clause.
+    [](const NodeRuleContext& c) -> std::int32_t {
+        const PhraseNode& n = c.node;
+        if (!n.IsAdjective() || !IsRealPhrase(n.parent) || !IsPatentClause(*n.parent) ||
+            !((n.kind & 0xFF) == 3 || n.data.kind != 0))
+            return 0;
+        const bool plainLast = n.data.items.empty() || (n.data.items.back().code & 0xF00) == 0;
+        return (n.data.kind & 8) && plainLast && !HasLinkedNodes(n) ? 0 : 1000;
+    },
+    // An adjective that ends a sentence without its plain form.
+    [](const NodeRuleContext& c) -> std::int32_t {
+        const PhraseNode& n = c.node;
+        return n.IsAdjective() && (n.data.flags & 0x18) == 0x18 && n.data.kind == 0 && !IsComma(n) &&
+                       !(n.data.flags & 0x1000) && !(n.data.flags & 0x8000) && !n.IsPlainPredicate()
+                   ? 16
+                   : 0;
+    },
+    // A personal pronoun with の whose dependent lacks attachment bit 0x4000.
+    [](const NodeRuleContext& c) -> std::int32_t {
+        return c.node.phraseClass == 18 && HasNo(c.node) && IsRealPhrase(c.lastChild) && !Att(*c.lastChild, 0x4000) ? 100 : 0;
     },
 };
 
@@ -112,8 +357,20 @@ PhraseNode* LastChild(const PhraseNode& node)
 
 }  // namespace
 
+std::int32_t CaseTranslationBonus(const PhraseNode&)
+{
+    return 0;
+}
+
+bool SiblingTranslationTest(const PhraseNode&, const PhraseNode&)
+{
+    return false;
+}
+
 std::int32_t JEKakari::StructureCost(PhraseNode* first, std::int32_t bound)
 {
+    m_costDepth = 0;
+    m_pendingGroup = false;
     std::int32_t total = 0;
     for (PhraseNode* phrase = first; IsRealPhrase(phrase); phrase = phrase->next) {
         PhraseNode* costed = phrase;
@@ -143,35 +400,46 @@ std::int32_t JEKakari::NodeCost(PhraseNode* node)
     if (++values.costEvaluationCount % kPollEvery == 1)
         PollCallback();
     const PhraseCandidate* reading = node->GetCurrentCandidate();
-    std::int32_t cost = reading != nullptr ? reading->frameCost : 0;
-    const NodeRuleContext context{*node, LastChild(*node), reading};
+    std::int32_t cost = 20 * node->basePenaltyCount + (reading != nullptr ? reading->frameCost : 0);
+    const bool patentClause = IsPatentClause(*node);
+    const NodeRuleContext context{*node, LastChild(*node), reading, patentClause, m_pendingGroup};
     for (NodeRule rule : kNodeRules)
         cost += rule(context);
-    int walkFlag = 0;
+    cost += node->extraCost;
+    DependencyWalk walk;
     if (reading != nullptr) {
         const bool firstItem506 = !node->data.items.empty() && node->data.items.front().code == 0x506;
         const std::int32_t extraCost = node->conjunctiveCode == 0x506 && !(node->marks & 0x800) && node->IsVerb() && firstItem506 ? 20 : 0;
         const bool question = reading->pattern != nullptr &&
                               std::find(reading->pattern->rinfo.begin(), reading->pattern->rinfo.end(), 17) != reading->pattern->rinfo.end();
-        cost += CaseSlotPenalty(*node, false, extraCost, question, walkFlag);
+        cost += CaseSlotPenalty(*node, patentClause, extraCost, question, walk.walkFlag);
     }
     std::int32_t weight = 0;
     PhraseNode* previous = nullptr;
+    const bool groupBefore = m_pendingGroup;
+    ++m_costDepth;
     for (PhraseNode* child = LastChild(*node); IsRealPhrase(child); child = IsRealPhrase(child->prev) ? child->prev : nullptr) {
         if (values.costEvaluationCount >= values.evalLimit) {
             values.evalLimitReached = true;
+            --m_costDepth;
             return cost;
         }
-        cost += DependencyCost(node, child, previous) + NodeCost(child);
+        cost += DependencyCost(node, child, previous, walk) + NodeCost(child);
         weight += child->childWeight;
         previous = child;
     }
+    --m_costDepth;
+    // A group opened by a dependent stays open; otherwise the marker is what it was.
+    if (!m_pendingGroup)
+        m_pendingGroup = groupBefore;
     if (LastChild(*node) == nullptr) {
         if (node->innerCode2 == 0x201)
             cost += 40;
         if (node->IsCategoryClass5())
             cost += 10;
     }
+    if (IsComma(*node) && node->IsFinitePredicate())
+        weight += 20;
     node->childWeight = static_cast<std::uint16_t>(weight);
     std::string childTexts;
     for (const PhraseNode* child = node->FirstChild(); IsRealPhrase(child); child = child->next) {
@@ -187,16 +455,172 @@ std::int32_t JEKakari::NodeCost(PhraseNode* node)
     return cost;
 }
 
-std::int32_t JEKakari::DependencyCost(PhraseNode* head, PhraseNode* child, PhraseNode*)
+std::int32_t JEKakari::DependencyCost(PhraseNode* head, PhraseNode* child, PhraseNode*, DependencyWalk& walk)
 {
     const PhraseCandidate* reading = child->GetCurrentCandidate();
-    if (head->GetCurrentCandidate() == nullptr || reading == nullptr)
+    const PhraseCandidate* headReading = head->GetCurrentCandidate();
+    if (headReading == nullptr || reading == nullptr)
         return 100;
+    const bool member = child->memberNumber != 0;
+    ++walk.walked;
     std::int32_t cost = 0;
-    if (child->memberNumber == 0)
+    if (!member) {
         cost += MemberPenalty(*child, *head);
+        if ((head->IsAdjective() || walk.walkFlag) && !child->IsCategoryClass5())
+            cost += MaxRelationOfList(*reading, 70) > 0 ? 2 : 8;
+        if (walk.walkFlag)
+            cost += 200;
+    }
+    if ((head->data.flags & 0x40000) && child->shortMarks != 4)
+        cost += 100;
+    if (Att(*head, 0x10))
+        cost += Att(*head, 2) ? -16 : 16;
+    if (!member) {
+        walk.memberRun = 0;
+        if (headReading->exhausted)
+            cost += 1000;
+    } else {
+        if (++walk.memberRun >= 3)
+            cost += 40;
+        if (child->markByte == 126 && child->caseCode != 0)
+            cost += 10;
+    }
+    // A reading in its second try.
+    if (child->secondTryState == 1) {
+        if (reading->code == 0x203)
+            cost += 2;
+        if (child->IsAdjective())
+            cost -= 8;
+    } else if (child->secondTryState == 2) {
+        if (reading->code != 0x201 && reading->code != 0x203) {
+            if (reading->PatternHas(32)) {
+                cost -= 6;
+            } else {
+                cost += 16;
+                const PhraseNode* first = reading->members.empty() ? nullptr : GetMemberPhrase(reading->members.front());
+                if (IsRealPhrase(first) && first->caseCode == 0x109)
+                    cost += 10;
+            }
+        }
+    }
+    if (child->secondTryState != 0) {
+        if (walk.earlierState)
+            cost += 6;
+        walk.earlierState = true;
+    }
+    // Two dependents with one case particle.
+    if (child->IsNounLike() && child->caseCode > 0x100 && child->caseCode != 0x109) {
+        for (const PhraseNode* sibling : walk.caseSiblings) {
+            if (sibling->caseCode != child->caseCode ||
+                (child->caseCode == 0x103 && (sibling->data.flags & 0x40) != (child->data.flags & 0x40)))
+                continue;
+            if (IsComma(*child))
+                cost += 6;
+            if (child->caseCode == 0x104 || child->caseCode == 0x10B) {
+                // An agent and an instrument both read "by".
+                if (Att(*child, 4) != Att(*sibling, 4) && CaseParticleEnglish(Att(*child, 4) ? *sibling : *child) == "by")
+                    cost += 6;
+            } else if (child->memberNumber == 0 && sibling->memberNumber == 0 && SiblingTranslationTest(*child, *sibling)) {
+                cost += 6;
+            }
+            break;
+        }
+        if (walk.caseSiblings.size() < kRememberedCases)
+            walk.caseSiblings.push_back(child);
+    }
+    if (child->innerCode2 == 0x201 && head->secondTryState != 0)
+        cost += 20;
+    if (m_pendingGroup && ((member && child->particleCode == 0x201) || (child->tailCodes[3] == 0xE01 && !IsComma(*child))))
+        cost += 40;
+    if (Att(*child, 0x1000000))
+        cost += 18;
+    if (child->caseCode == 0x106 && member)
+        cost -= 10;
+    if (child->complementCode == 0x60B && !member)
+        cost += 10;
+    const PhraseNode* before = IsRealPhrase(child->prev) ? child->prev : nullptr;
+    if (child->caseCode >= 0x101 && child->caseCode <= 0x10B && before != nullptr &&
+        (before->conjunctiveCode != 0 || before->complementCode != 0))
+        cost += 20;
+    if ((reading->code == 0x7001 || reading->code == 0x7008) && head->index > child->index + 1)
+        cost += 2000;
+    if (IsComma(*child)) {
+        if (!walk.commaCounted && (child->IsFinitePredicate() || child->caseCode > 0x111)) {
+            cost += 20;
+            walk.commaCounted = true;
+        }
+    } else if (child->IsNounLike() && child->caseCode >= 0x101 && child->caseCode <= 0x103) {
+        cost += std::max(0, head->index - child->index);
+    }
+    // Dependency type sets that both name some types must share one.
+    if (!child->featureSetA.IsEmpty() && !head->featureSetA.IsEmpty() &&
+        !FeatureSet::Intersects(child->featureSetA, head->featureSetA))
+        cost += 200;
+    if (reading->TestFlag(10) && walk.walked == 2)
+        cost += 40;
+    if (reading->self.slotFlags.test(26) && before != nullptr)
+        cost += 200;
+    // Adverbs by their class.
+    if (child->IsAdverb()) {
+        const bool adjacent = PhraseNode::IsAdjacent(*child, *head);
+        switch (child->phraseClass) {
+        case 0x42:
+            cost += head->IsVerb() ? -2 : 2;
+            break;
+        case 0x43:
+        case 0x57:
+            if ((head->kind & 0xFF) == 3 || (head->kind & 0xFF) == 5)
+                cost += 2;
+            if (head->IsAdjective() && adjacent)
+                cost -= 10;
+            break;
+        case 0x44:
+            cost += head->IsAdjective() ? 6 : 20;
+            break;
+        case 0x46:
+            if (!IsRealPhrase(head->next))
+                cost -= 4;
+            if (!IsRealPhrase(head->parent))
+                cost -= 8;
+            if (head->IsPredicate())
+                cost += 6;
+            break;
+        default:
+            break;
+        }
+        if (child == head->FirstChild() && !IsComma(*child) && !child->IsClassGroup40())
+            cost -= 4;
+    }
+    // Adjective heads by the dependent's case particle.
+    if (head->IsAdjective() && !child->IsAdverb()) {
+        switch (child->caseCode) {
+        case 0x101:
+            if ((head->kind & 0xFF) != 3)
+                cost += 4;
+            break;
+        case 0x102:
+        case 0x103:
+        case 0x105:
+        case 0x106:
+        case 0x107:
+        case 0x109:
+        case 0x10A:
+            if (!member)
+                cost += 20;
+            break;
+        case 0:
+            break;
+        default:
+            cost += 2;
+            break;
+        }
+    }
+    if (child->IsAdverb() && head->IsAdjective() && child->caseCode == 0x108)
+        cost += 14;
     const std::int32_t words = TabListMatch(child->text2, head->text1);
     if (!(words > 0 && reading->self.slotFlags.test(26)))
         cost += words;
+    if (child->markByte != 0)
+        cost += 20;
     return cost;
 }

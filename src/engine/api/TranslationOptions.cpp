@@ -1,6 +1,7 @@
 #include "api/TranslationOptions.h"
 
 #include "api/JEEngine.h"
+#include "analysis/AnalysisSettings.h"
 #include "analysis/AnalysisValues.h"
 #include "dict/JDDictSet.h"
 #include "morph/MorphNumerals.h"
@@ -323,6 +324,7 @@ int GetPatentFlag()
 void SetPatentFlag(int value)
 {
     g_options.patent = value;
+    SetPatentAnalysis(value != 0);
 }
 
 std::string PickByCharForm(const char* simplified, const char* traditional)

@@ -81,6 +81,33 @@ TEST(PhrasePool, ContinuationsKeepTheirPhraseAndIndex)
     EXPECT_EQ(analyzer.GetRoot(), nullptr);
 }
 
+TEST(PhrasePool, PreparedStartsDetachTheNodeAndTheRootAndResetTheAlternatives)
+{
+    JEKakari analyzer(nullptr, 1);
+    analyzer.NewRoot();
+    PhraseNode* a = analyzer.NewPhrase();
+    PhraseNode* other = analyzer.NewPhraseAlternative(*a);
+    analyzer.SetCurrent(0, -2);
+    PhraseNode* b = analyzer.NewPhrase();
+    b->candidates.resize(2);
+    b->selected = 1;
+    PhraseNode* root = analyzer.GetRoot();
+    root->AppendChild(b);
+    b->AppendChild(analyzer.CurrentNode(0));
+    ASSERT_EQ(b->FirstChild(), other);
+
+    EXPECT_EQ(analyzer.PrepareStart(b), b);
+    EXPECT_EQ(b->selected, 0u);
+    EXPECT_EQ(b->FirstChild(), nullptr);
+    EXPECT_EQ(b->parent, nullptr);
+    EXPECT_EQ(root->FirstChild(), nullptr);
+
+    EXPECT_EQ(analyzer.PreviousPrepared(b), a);  // the phrase before, back at its first alternative
+    EXPECT_EQ(analyzer.CurrentNode(0), a);
+    EXPECT_EQ(analyzer.PreviousPrepared(a), nullptr);
+    EXPECT_EQ(analyzer.PrepareStart(nullptr), nullptr);
+}
+
 TEST(PhraseFactories, SymbolAndInsertedNounPhrases)
 {
     JEKakari analyzer(nullptr, 1);

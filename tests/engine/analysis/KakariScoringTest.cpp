@@ -155,6 +155,26 @@ TEST_F(KakariScoringTest, ReassignmentSwapsTwoPhrasesThatFitEachOthersSlot)
     EXPECT_EQ(ScoringMode(), 0);
 }
 
+TEST_F(KakariScoringTest, ReassignmentMovesABoundGaOnlyWhileItsLinkedSlotIsOpen)
+{
+    PhraseNode& filler = m_phrases.Noun(0, {kHum});
+    PhraseNode& ga = m_phrases.Noun(0x101, {kHum});
+    PhraseNode& other = m_phrases.Noun(0x101, {kHum});
+    PhraseMember linked = Slot({0x101}, {kHum});
+    linked.linkedSlot = 1;
+    PhraseNode& open = m_phrases.Owner({linked, Slot({0x101}, {kHum})});
+    open.candidates[0].members[0].Bind(&ga, 0);
+    AttachmentWork work;
+    EXPECT_EQ(m_analyzer.ReassignSlots(filler, open, open.candidates[0], -1, -1, ScoringContext{}, work), 1);
+
+    PhraseNode& taken = m_phrases.Owner({linked, Slot({0x101}, {kHum})});
+    taken.candidates[0].members[0].Bind(&ga, 0);
+    taken.candidates[0].members[1].Bind(&other, 0);
+    AttachmentWork none;
+    EXPECT_EQ(m_analyzer.ReassignSlots(filler, taken, taken.candidates[0], -1, -1, ScoringContext{}, none), 0);
+    EXPECT_TRUE(none.slotFills.empty());
+}
+
 TEST_F(KakariScoringTest, ReassignmentRefusesMoreThanTenUsableSlots)
 {
     PhraseNode& filler = m_phrases.Noun(0, {kHum});
@@ -201,6 +221,320 @@ TEST_F(KakariScoringTest, ANominalClauseFillsOnlyWhereItsOwnSlotFits)
     EXPECT_EQ(Score(nominal, owner, 1, other), 110);  // its own slot is human, this one is not
     ScoringMode() = 0;
     original.parent = nullptr;
+}
+
+JDStrList List(const char* text)
+{
+    JDStrList list;
+    list.Assign(text, ',');
+    return list;
+}
+
+PhraseMember WithAlt(PhraseMember slot, int alt)
+{
+    slot.altSlot = alt;
+    return slot;
+}
+
+PhraseMember WithRole(PhraseMember slot, int role)
+{
+    slot.role = role;
+    return slot;
+}
+
+TEST_F(KakariScoringTest, ANiPhraseTakesTheFreeAlternativeSlotThatFitsBetter)
+{
+    PhraseNode& filler = m_phrases.Noun(0x103, {kHum});
+    PhraseNode& owner = m_phrases.Owner({WithAlt(Slot({0x103}, {kArt}), 1), Slot({0x103}, {kHum})});
+    AttachmentWork work;
+    ASSERT_EQ(m_analyzer.AttachByCase(filler, owner, -1, ScoringContext{}, work), 1);
+    ASSERT_EQ(work.slotFills.size(), 1u);
+    EXPECT_EQ(work.slotFills[0].member, &owner.candidates[0].members[1]);
+
+    // An alternative that fits no better leaves the phrase in the first slot.
+    PhraseNode& same = m_phrases.Owner({WithAlt(Slot({0x103}, {kHum}), 1), Slot({0x103}, {kHum})});
+    AttachmentWork stays;
+    ASSERT_EQ(m_analyzer.AttachByCase(filler, same, -1, ScoringContext{}, stays), 1);
+    EXPECT_EQ(stays.slotFills[0].member, &same.candidates[0].members[0]);
+}
+
+TEST_F(KakariScoringTest, SubjectAndObjectRoleSlotsRefuseTimesAndInnerParticles)
+{
+    constexpr int kTim = 104;
+    PhraseNode& time = m_phrases.Noun(0x101, {kTim});
+    PhraseNode& owner = m_phrases.Owner({WithRole(Slot({0x101}, {kTim}), 1)});
+    AttachmentWork work;
+    EXPECT_EQ(m_analyzer.AttachByCase(time, owner, -1, ScoringContext{}, work), 0);
+    PhraseNode& anyRole = m_phrases.Owner({Slot({0x101}, {kTim})});
+    EXPECT_EQ(m_analyzer.AttachByCase(time, anyRole, -1, ScoringContext{}, work), 1);
+
+    PhraseNode& inner = m_phrases.Noun(0x101, {kHum});
+    inner.innerCode2 = 0x201;
+    PhraseNode& human = m_phrases.Owner({WithRole(Slot({0x101}, {kHum}), 2)});
+    EXPECT_EQ(m_analyzer.AttachByCase(inner, human, -1, ScoringContext{}, work), 0);
+    m_analyzer.relaxLevel = 1;
+    ASSERT_EQ(m_analyzer.AttachByCase(inner, human, -1, ScoringContext{}, work), 1);
+    EXPECT_EQ(work.slotFills.back().relation, 8 + 20);
+    m_analyzer.relaxLevel = 0;
+}
+
+TEST_F(KakariScoringTest, ABoundGaSendsASecondGaToTheSlotsOfRoleFour)
+{
+    PhraseNode& first = m_phrases.Noun(0x101, {kHum});
+    PhraseNode& filler = m_phrases.Noun(0x101, {kHum});
+    PhraseNode& owner = m_phrases.Owner({WithRole(Slot({0x101}, {kHum}), 3), WithRole(Slot({0x102}, {kHum}), 4)});
+    owner.candidates[0].members[0].Bind(&first, 0);
+    AttachmentWork work;
+    ASSERT_EQ(m_analyzer.AttachByCase(filler, owner, -1, ScoringContext{}, work), 1);
+    ASSERT_EQ(work.slotFills.size(), 1u);
+    EXPECT_EQ(work.slotFills[0].member, &owner.candidates[0].members[1]);
+    EXPECT_EQ(work.slotFills[0].relation, 8 + 4);  // the particle is not compared; role 4 adds 4
+    EXPECT_EQ(ScoringMode(), 0);
+
+    // Outside a slot of role 3 the bound が keeps its slot and the new one finds none.
+    PhraseNode& plain = m_phrases.Owner({Slot({0x101}, {kHum}), WithRole(Slot({0x102}, {kHum}), 4)});
+    plain.candidates[0].members[0].Bind(&first, 0);
+    AttachmentWork none;
+    EXPECT_EQ(m_analyzer.AttachByCase(filler, plain, -1, ScoringContext{}, none), 0);
+}
+
+TEST_F(KakariScoringTest, AWoPhraseMovesABoundNiPhraseToItsAlternativeSlot)
+{
+    PhraseNode& ni = m_phrases.Noun(0x103, {kHum});
+    PhraseNode& wo = m_phrases.Noun(0x102, {kHum});
+    PhraseNode& owner = m_phrases.Owner({WithAlt(Slot({0x103, 0x102}, {kHum}), 1), Slot({0x103}, {kHum})});
+    PhraseCandidate& frame = owner.candidates[0];
+    frame.members[0].Bind(&ni, 5);
+    AttachmentWork work;
+    ASSERT_EQ(m_analyzer.AttachByCase(wo, owner, -1, ScoringContext{}, work), 1);
+    EXPECT_EQ(GetMemberPhrase(frame.members[1]), &ni);
+    EXPECT_EQ(frame.members[1].bindCost, 5);
+    ASSERT_EQ(work.slotFills.size(), 1u);
+    EXPECT_EQ(work.slotFills[0].member, &frame.members[0]);
+    EXPECT_EQ(work.slotFills[0].filler, &wo);
+}
+
+TEST_F(KakariScoringTest, ANominalClauseThatCannotMoveLeavesThePendingOwner)
+{
+    PhraseNode& nominal = m_phrases.Noun(0, {kHum});
+    nominal.kind = PhraseNode::kSupplied;
+    nominal.candidates[0].code = 0x203;
+    PhraseNode& filler = m_phrases.Noun(0x101, {kHum});
+    PhraseNode& owner = m_phrases.Owner({Slot({0x101}, {kHum})});
+    owner.candidates[0].members[0].Bind(&nominal, 0);
+    AttachmentWork work;
+    EXPECT_EQ(m_analyzer.AttachByCase(filler, owner, -1, ScoringContext{}, work), 0);
+    EXPECT_EQ(m_analyzer.pendingOwner, nullptr);  // not a nominal frame
+    owner.candidates[0].frameMode = 1;
+    EXPECT_EQ(m_analyzer.AttachByCase(filler, owner, -1, ScoringContext{}, work), 0);
+    EXPECT_EQ(m_analyzer.pendingOwner, &owner);
+    EXPECT_TRUE(work.slotFills.empty());
+}
+
+TEST_F(KakariScoringTest, ATopicStandInRetriesAsGaOnAVerbHead)
+{
+    PhraseNode& filler = m_phrases.Noun(0x202, {kArt});  // も
+    filler.tailCodes[3] = 0xE01;
+    PhraseNode& owner = m_phrases.Owner({Slot({0x101}, {kArt})});
+    AttachmentWork work;
+    EXPECT_EQ(m_analyzer.AttachByCase(filler, owner, -1, ScoringContext{}, work), 0);  // not a kind-3 head
+    owner.kind = 3;
+    ASSERT_EQ(m_analyzer.AttachByCase(filler, owner, -1, ScoringContext{}, work), 1);
+    EXPECT_EQ(work.slotFills.back().slotCode, 0x101);
+    EXPECT_EQ(ScoringMode(), 0);
+
+    PhraseNode& human = m_phrases.Noun(0x202, {kHum});  // a human topic does not retry
+    human.tailCodes[3] = 0xE01;
+    PhraseNode& humanOwner = m_phrases.Owner({Slot({0x101}, {kHum})});
+    humanOwner.kind = 3;
+    EXPECT_EQ(m_analyzer.AttachByCase(human, humanOwner, -1, ScoringContext{}, work), 0);
+}
+
+TEST_F(KakariScoringTest, FirstSlotCostsFollowTheSemanticFit)
+{
+    struct Case {
+        const char* what;
+        int fillerCategory;
+        PhraseMember slot;
+        int result;
+        std::int32_t cost;
+    };
+    PhraseMember wordsOnly = Slot({}, {});
+    wordsOnly.words = List("x");
+    const Case cases[] = {
+        {"exact fit", kHum, Slot({}, {kHum}), 1, 8},
+        {"no fit", kArt, Slot({}, {kHum}), 1, 20},
+        {"a words-only slot that names another word", kHum, wordsOnly, 0, 0},
+        {"a clause slot", kHum, [] { auto s = Slot({}, {kHum}); s.slotType = 126; return s; }(), 0, 0},
+    };
+    for (const Case& c : cases) {
+        PhraseNode& filler = m_phrases.Noun(0, {c.fillerCategory});
+        PhraseNode& owner = m_phrases.Owner({c.slot});
+        AttachmentWork work;
+        ASSERT_EQ(m_analyzer.AttachFirstSlot(owner, filler, work), c.result) << c.what;
+        if (c.result == 1) {
+            ASSERT_EQ(work.slotFills.size(), 1u) << c.what;
+            EXPECT_EQ(work.slotFills[0].relation, c.cost) << c.what;
+            EXPECT_EQ(filler.savedFrame, &owner.candidates[0]) << c.what;
+        } else {
+            EXPECT_TRUE(work.slotFills.empty()) << c.what;
+        }
+    }
+}
+
+TEST_F(KakariScoringTest, LastSlotStrictFillCostsByDistance)
+{
+    PhraseNode& filler = m_phrases.Noun(0x101, {kHum});
+    PhraseNode& owner = m_phrases.Owner({Slot({0x101}, {kHum}), Slot({}, {kHum}, {23})});
+    owner.index = 1;
+    AttachmentWork work;
+    ASSERT_EQ(m_analyzer.AttachLastSlot(filler, owner, work), 1);
+    EXPECT_EQ(work.slotFills.back().relation, 30);
+    EXPECT_TRUE(work.slotFills.back().strict);
+    owner.index = 3;
+    ASSERT_EQ(m_analyzer.AttachLastSlot(filler, owner, work), 1);
+    EXPECT_EQ(work.slotFills.back().relation, 40);
+    // Without a strict or clause last slot the ordinary attachment decides.
+    PhraseNode& plain = m_phrases.Owner({Slot({0x101}, {kHum})});
+    ASSERT_EQ(m_analyzer.AttachLastSlot(filler, plain, work), 1);
+    EXPECT_EQ(work.slotFills.back().member, &plain.candidates[0].members[0]);
+    EXPECT_FALSE(work.slotFills.back().strict);
+}
+
+TEST_F(KakariScoringTest, HeadSlotOfAPredicateNounByTheLastParticle)
+{
+    struct Case {
+        std::uint16_t particle;
+        int relax;
+        int result;
+        std::int32_t cost;
+    };
+    const Case cases[] = {{0x101, 0, 1, 8 + 20}, {0x103, 0, 0, 0}, {0x104, 0, -1, 0}, {0x104, 1, 0, 0}};
+    for (const Case& c : cases) {
+        PhraseNode& bound = m_phrases.Noun(0x102, {kHum});
+        PhraseNode& filler = m_phrases.Noun(0x101, {kHum});
+        filler.particleCode = c.particle;
+        PhraseNode& owner = m_phrases.Owner({Slot({0x101}, {kHum}, {5}), Slot({0x102}, {kHum})});
+        owner.kind = 3;
+        owner.data.flags = 0x800;
+        owner.candidates[0].members[1].Bind(&bound, 0);
+        m_analyzer.relaxLevel = c.relax;
+        AttachmentWork work;
+        EXPECT_EQ(m_analyzer.AttachHeadSlot(filler, owner, work), c.result) << std::hex << c.particle;
+        if (c.result == 1) {
+            EXPECT_EQ(work.slotFills.back().relation, c.cost);
+            EXPECT_EQ(work.setOnPhrase, std::vector<int>{27});
+        }
+        EXPECT_EQ(ScoringMode(), 0);
+    }
+    m_analyzer.relaxLevel = 0;
+}
+
+TEST_F(KakariScoringTest, FreeSlotEntryPointsTakeTheLastFreeSlot)
+{
+    PhraseNode& filler = m_phrases.Noun(0, {kHum});
+    PhraseNode& other = m_phrases.Noun(0, {kHum});
+    PhraseNode& owner = m_phrases.Owner({Slot({}, {kHum}), Slot({}, {kHum})});
+    PhraseCandidate& frame = owner.candidates[0];
+    frame.members[1].Bind(&other, 0);
+    AttachmentWork work;
+    ASSERT_EQ(m_analyzer.AttachFreeSlot(filler, owner, work), 1);
+    EXPECT_EQ(work.slotFills.back().member, &frame.members[0]);
+    EXPECT_EQ(work.slotFills.back().relation, 8);
+    ASSERT_EQ(m_analyzer.AttachLastFreeSlot(filler, owner, work), 1);
+    EXPECT_EQ(work.slotFills.back().member, &frame.members[0]);
+    EXPECT_EQ(work.slotFills.back().relation, 8 - 10);
+    EXPECT_EQ(m_analyzer.AttachLastFreeSlotClass20(filler, owner, work), 2);
+
+    PhraseNode& weak = m_phrases.Noun(0x101, {kArt});  // a weak fit on a が slot
+    weak.phraseClass = 20;
+    PhraseNode& gaOwner = m_phrases.Owner({Slot({0x101}, {kHum})});
+    EXPECT_EQ(m_analyzer.AttachLastFreeSlot(weak, gaOwner, work), 1);
+    EXPECT_EQ(m_analyzer.AttachLastFreeSlotClass20(weak, gaOwner, work), 0);
+    PhraseNode& noSlots = m_phrases.Owner({});
+    EXPECT_EQ(m_analyzer.AttachLastFreeSlotClass20(weak, noSlots, work), 1);
+    gaOwner.candidates[0].members[0].Bind(&other, 0);
+    EXPECT_EQ(m_analyzer.AttachLastFreeSlot(weak, gaOwner, work), 0);
+}
+
+TEST_F(KakariScoringTest, SelfSlotByTheCategoriesOfBothPatterns)
+{
+    struct Case {
+        const char* what;
+        std::vector<int> filler;
+        std::vector<int> record;
+        bool strict;
+        int result;
+        std::int32_t cost;
+    };
+    const Case cases[] = {
+        {"related", {kHum}, {kHum}, false, 2, 0},
+        {"unrelated with a human", {kHum}, {kArt}, false, 2, 20},
+        {"unrelated, no human", {kArt}, {48}, false, 2, 10},
+        {"unrelated and strict", {kArt}, {48}, true, -1, 0},
+        {"related and strict", {kArt}, {kArt}, true, 2, 0},
+    };
+    for (const Case& c : cases) {
+        PhraseNode& filler = m_phrases.Noun(0, {});
+        for (int f : c.filler)
+            m_phrases.patterns.back()->features.Add(f);
+        PhraseNode& owner = m_phrases.Owner({});
+        auto pattern = std::make_unique<JDPattern>();
+        pattern->passiveElem = std::make_unique<JDCaseElem>();
+        for (int f : c.record)
+            pattern->passiveElem->features.Add(f);
+        if (c.strict) {
+            const std::int32_t codes[] = {84, 0};
+            pattern->passiveElem->AssignCases(codes);
+        }
+        owner.candidates[0].pattern = pattern.get();
+        m_phrases.patterns.push_back(std::move(pattern));
+        AttachmentWork work;
+        ASSERT_EQ(m_analyzer.AttachSelfSlot(filler, owner, work), c.result) << c.what;
+        if (c.result == 2) {
+            EXPECT_EQ(work.slotFills.back().member, &owner.candidates[0].self) << c.what;
+            EXPECT_EQ(work.slotFills.back().relation, c.cost) << c.what;
+            EXPECT_FALSE(work.slotFills.back().feature.IsValid()) << c.what;
+        }
+    }
+    PhraseNode& filler = m_phrases.Noun(0, {kHum});
+    PhraseNode& owner = m_phrases.Owner({});
+    AttachmentWork work;
+    EXPECT_EQ(m_analyzer.AttachSelfSlot(filler, owner, work), -1);  // the owner has no pattern
+    auto bare = std::make_unique<JDPattern>();
+    owner.candidates[0].pattern = bare.get();
+    m_phrases.patterns.push_back(std::move(bare));
+    EXPECT_EQ(m_analyzer.AttachSelfSlot(filler, owner, work), 1);
+    EXPECT_TRUE(work.slotFills.empty());
+}
+
+TEST(KakariScoringHelpers, ListRelationsTextSearchAndTimeOrPlace)
+{
+    constexpr int kTim = 104, kLoc = 112, kOrg = 43;
+    EXPECT_EQ(MaxRelationOfList(SemanticFeatureList{}, kHum), 0);
+    EXPECT_EQ(MaxRelationOfList(SemanticFeatureList(kArt, kHum), kHum), 9);
+    EXPECT_EQ(MaxRelationOfList(SemanticFeatureList(kArt), kHum), 0);
+
+    struct Find {
+        const char* list;
+        const char* text;
+        bool found;
+    };
+    const Find finds[] = {
+        {"東京", "東京都", true}, {"*都", "東京都に", true}, {"*", "a*b", true}, {"大阪", "東京都", false}, {"", "東京", false},
+    };
+    for (const Find& f : finds)
+        EXPECT_EQ(StrListFindIn(List(f.list), f.text), f.found) << f.list << " in " << f.text;
+
+    Phrases phrases;
+    EXPECT_TRUE(IsTimeOrPlaceNotOrg(phrases.Noun(0, {kTim})));
+    EXPECT_TRUE(IsTimeOrPlaceNotOrg(phrases.Noun(0, {kLoc, kOrg})));
+    EXPECT_FALSE(IsTimeOrPlaceNotOrg(phrases.Noun(0, {kHum, kTim})));
+    EXPECT_FALSE(IsTimeOrPlaceNotOrg(phrases.Noun(0, {})));
+    EXPECT_TRUE(IsLocOtherThan1(kLoc));
+    EXPECT_FALSE(IsLocOtherThan1(1));
+    EXPECT_TRUE(Is48OrApr(48));
+    EXPECT_FALSE(Is48OrApr(kHum));
 }
 
 }  // namespace
