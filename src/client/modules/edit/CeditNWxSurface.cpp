@@ -33,6 +33,7 @@ CeditNWxSurface::CeditNWxSurface(wxWindow* window, wxSize size)
     if (size == wxDefaultSize && window) size = window->GetClientSize();
     Resize(size);
     m_fonts[0] = m_fonts[1] = *wxNORMAL_FONT;
+    m_boldFonts[0] = m_boldFonts[1] = m_fonts[0].Bold();
 }
 
 CeditNWxSurface::~CeditNWxSurface()
@@ -62,7 +63,10 @@ bool CeditNWxSurface::SetFont(int index, const LOGFONTA& lf)
     if (lf.lfFaceName[0]) info.FaceName(wxString::FromUTF8(lf.lfFaceName));
     wxFont font(info);
     if (!font.IsOk()) return false;
-    m_fonts[index == 0 ? 0 : 1] = font;
+    const int slot = index == 0 ? 0 : 1;
+    m_fonts[slot] = font;
+    m_boldFonts[slot] = font.Bold();
+    m_sameFonts = m_fonts[0] == m_fonts[1];
     m_measured[0].clear();
     m_measured[1].clear();
     return true;
@@ -95,7 +99,7 @@ void CeditNWxSurface::MeasureAdvances(int index, const char* text, int32_t lengt
         std::copy(it->second.begin(), it->second.end(), out);
         return;
     }
-    if (m_fonts[0] == m_fonts[1]) {
+    if (m_sameFonts) {
         if (auto it = m_measured[1 - slot].find(key); it != m_measured[1 - slot].end()) {
             std::copy(it->second.begin(), it->second.end(), out);
             return;
@@ -188,9 +192,7 @@ void CeditNWxSurface::Text(int32_t x, int32_t y, const char* text, int32_t lengt
 {
     if (!m_dc || length <= 0) return;
     wxDC& dc = Target();
-    wxFont f = m_fonts[font == 0 ? 0 : 1];
-    if (bold) f.SetWeight(wxFONTWEIGHT_BOLD);
-    dc.SetFont(f);
+    dc.SetFont(bold ? m_boldFonts[font == 0 ? 0 : 1] : m_fonts[font == 0 ? 0 : 1]);
     dc.SetTextForeground(Colour(fg));
     dc.SetTextBackground(Colour(bg));
     dc.SetBackgroundMode(opaque ? wxBRUSHSTYLE_SOLID : wxBRUSHSTYLE_TRANSPARENT);

@@ -78,6 +78,9 @@ private:
     const wxBrush& BrushOf(COLORREF c);
     const wxPen& PenOf(COLORREF c);
     wxFont m_fonts[2];
+    wxFont m_boldFonts[2];
+    // Whether both slots hold the same font: wxFont's own comparison measures text on every call.
+    bool m_sameFonts = true;
     wxRect m_dirty;
     wxPoint m_caret{-1000, -1000};
     wxPoint m_ime{0, 0};
