@@ -378,13 +378,65 @@ void CtaMiroEdit::OnLButtonDblClkMsg(int32_t x, int32_t y)
     }
 }
 
+namespace {
+
+// The name of a phrase type as the status line and the phrase box show it.
+const char* PhraseTypeName(int16_t direction, int16_t type)
+{
+    if (direction == 1) {
+        static const char* const kJe[] = {"名詞句", "動詞句", "形容詞句", "副詞句", "翻訳しない"};
+        if (type >= 8 && type <= 12) return kJe[type - 8];
+    } else {
+        static const char* const kEj[] = {"翻訳しない", "自動判別", "名詞句", "形容詞句", "後置形容詞句",
+                                          "副詞句", "前置詞句", "動詞句", "節"};
+        if (type >= 4 && type <= 12) return kEj[type - 4];
+    }
+    return "自動判別";
+}
+
+}  // namespace
+
+bool CtaMiroEdit::CorrespondenceClick(int32_t x, int32_t y, bool wasActive)
+{
+    const bool marked = m_view->MouseOverOption() ? (m_display && (m_display->GetHitMode() & 0x1000) != 0)
+                                                  : (GetSelMode() & 0x20) != 0;
+    if (!marked) return false;
+    int32_t markedSent = 0;
+    DeditNMarks marks;
+    GetMarks(markedSent, marks, 0);
+    int32_t s = 0, o = 0;
+    int16_t side = 0;
+    const int16_t hit = HitTest(x, y, s, o, side);
+    if (hit == 1 && s == markedSent && wasActive && (side == 0 || side == 1)) {
+        int32_t start = 0;
+        if (GetMarkAt(s, o, side, start, 0)) {
+            const int16_t caretSide = GetCaretSide();
+            SetCaretPos(s, start, 0, side, static_cast<int16_t>(GetIndexKind()), int16_t{1});
+            if (side != caretSide) SetMarks(s, marks, -1, 0);
+            if (!ShiftDown())
+                Exec(EeditNFactory::kEdit, 36003);
+            else if (m_direction == 0)
+                Exec(EeditNFactory::kEdit, 36107);
+            else if (side == 1)
+                Exec(EeditNFactory::kEdit, 36003);
+            return true;
+        }
+        if (GetSelMode() != 0) Exec(EeditNFactory::kEdit, 36108);
+        return false;
+    }
+    if (s >= 1 && wasActive) Exec(EeditNFactory::kEdit, 36108);
+    return false;
+}
+
 void CtaMiroEdit::OnLButtonDownMsg(int32_t x, int32_t y)
 {
     if (m_view->IsTranslating()) {
         Refuse();
         return;
     }
-    if (!IsActive()) Activate();
+    const bool wasActive = IsActive();
+    if (!wasActive) Activate();
+    if (CorrespondenceClick(x, y, wasActive)) return;
     OnLButtonDown(x, y);
     int32_t s = 0, o = 0;
     int16_t side = 0;
@@ -394,22 +446,35 @@ void CtaMiroEdit::OnLButtonDownMsg(int32_t x, int32_t y)
     }
     if (HitTest(x, y, s, o, side) < 0 || (side != 0 && side != 1) || !m_doc) return;
     int16_t types[64] = {}, indexes[64] = {}, families[64] = {};
-    const int16_t n = m_doc->GetPhrasesAt(s, o, static_cast<uint16_t>(side), kNNumberSent, types, indexes, families);
+    const int16_t n = std::min<int16_t>(m_doc->GetPhrasesAt(s, o, static_cast<uint16_t>(side), kNNumberSent, types,
+                                                            indexes, families),
+                                        int16_t{64});
     if (n <= 0) {
         m_view->SetStatusText("");
         return;
     }
-    const int k = std::min<int>(n, 64) - 1;
-    const int16_t t = types[k];
-    const char* name = "自動判別";
-    if (m_direction == 1) {
-        static const char* const kJe[] = {"名詞句", "動詞句", "形容詞句", "副詞句", "翻訳しない"};
-        if (t >= 8 && t <= 12) name = kJe[t - 8];
-    } else {
-        static const char* const kEj[] = {"翻訳しない", "自動判別", "名詞句", "形容詞句", "後置形容詞句",
-                                          "副詞句", "前置詞句", "動詞句", "節"};
-        if (t >= 4 && t <= 12) name = kEj[t - 4];
+    if (n > 1 && ControlDown()) {
+        // Every level under the point, innermost first, in a box; at most ten levels.
+        std::string text;
+        int16_t top = n;
+        if (n > 10) {
+            text = "レベル10以上は表示できません。\n";
+            top = 10;
+        }
+        for (int16_t k = top; k >= 1; --k) {
+            const size_t i = static_cast<size_t>(k - 1);
+            text += CmsgFormatWith(CmsgApi::LoadString(40049), static_cast<int32_t>(indexes[i]), static_cast<int32_t>(k),
+                                   std::string(PhraseTypeName(m_direction, types[i])), std::string("\n"));
+        }
+        std::string where = CmsgApi::LoadString(40051);
+        if (where.empty()) where = "文番号 = %d / ";
+        text += CmsgFormatWith(where, s);
+        text += side == 0 ? "原文側" : "訳文側";
+        CmsgApi::Shared().Display(CmsgType::kBox | CmsgType::kNotice, std::string_view(text));
+        return;
     }
+    const size_t k = static_cast<size_t>(n - 1);
+    const char* name = PhraseTypeName(m_direction, types[k]);
     if (families[k] & 0x200) {
         m_view->SetStatusText(CmsgFormatWith("XMLデータ：テキスト / フレーズ：番号 = %d / レベル = %d / 種別 = %s",
                                              static_cast<int32_t>(indexes[k]), static_cast<int32_t>(n), std::string(name)));

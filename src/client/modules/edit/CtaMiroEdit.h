@@ -148,6 +148,8 @@ public:
 private:
     int32_t Exec(EeditNFactory f, int32_t id, const DeditNCmdParam* param = nullptr);
     void Refuse();
+    // A left click on a marked word correspondence; true when the click ends there.
+    bool CorrespondenceClick(int32_t x, int32_t y, bool wasActive);
     bool AlignCommand(int32_t id);
 
     std::array<std::unique_ptr<IeditNCmdFactory>, 6> m_factories;
