@@ -2,9 +2,11 @@
 // phrase information, context menus and bookmarks.
 #include "modules/edit/CtaMiroEdit.h"
 
+#include "modules/data/CdataAppParam.h"
 #include "modules/data/CdataNBase.h"
 #include "modules/data/CdataNClip.h"
 #include "modules/data/CdataNDefs.h"
+#include "modules/docparam/CdataDocParam.h"
 #include "modules/edit/CtaMiroEditFile.h"
 #include "notifex/CmsgApi.h"
 
@@ -66,7 +68,7 @@ int32_t CeditNRecordingFactory::Execute(int32_t id, const DeditNCmdParam* param)
 }
 
 CtaMiroEdit::CtaMiroEdit(int16_t direction, IeditNViewLink* view, FactoryMaker makeFactory)
-    : m_direction(direction), m_view(view ? view : &m_noView)
+    : m_direction(direction), m_view(view ? view : &m_noView), m_settings(CdataDocParam::GetAppParam())
 {
     for (int i = 0; i < 6; ++i) {
         const auto which = static_cast<EeditNFactory>(i);
@@ -139,6 +141,16 @@ void CtaMiroEdit::ShowTermWords(int32_t flag)
     DeditNCmdParam p;
     p.words[0] = flag & 0xFFFF;
     Exec(EeditNFactory::kEdit, 36225, &p);
+}
+
+bool CtaMiroEdit::IsTermDisplayOn()
+{
+    return m_settings && m_settings->GetLiveUpdate() != 0;
+}
+
+bool CtaMiroEdit::IsMouseOverOn()
+{
+    return m_settings ? m_settings->GetMouseOver() != 0 : m_view->MouseOverOption();
 }
 
 int32_t CtaMiroEdit::GetBookmarkCmdIndex(int32_t command)
@@ -398,7 +410,7 @@ const char* PhraseTypeName(int16_t direction, int16_t type)
 
 bool CtaMiroEdit::CorrespondenceClick(int32_t x, int32_t y, bool wasActive)
 {
-    const bool marked = m_view->MouseOverOption() ? (m_display && (m_display->GetHitMode() & 0x1000) != 0)
+    const bool marked = IsMouseOverOn() ? (m_display && (m_display->GetHitMode() & 0x1000) != 0)
                                                   : (GetSelMode() & 0x20) != 0;
     if (!marked) return false;
     int32_t markedSent = 0;
@@ -495,7 +507,7 @@ void CtaMiroEdit::OnMouseMoveMsg(int32_t x, int32_t y, bool leftDown)
 {
     if (m_view->IsTranslating()) return;
     OnMouseMove(x, y, leftDown);
-    if (m_composing || leftDown || x < GetOrgTextLeft() || !m_view->MouseOverOption() || GetSelMode() != 0 ||
+    if (m_composing || leftDown || x < GetOrgTextLeft() || !IsMouseOverOn() || GetSelMode() != 0 ||
         IsTrsBusy())
         return;
     int32_t s = 0, o = 0;

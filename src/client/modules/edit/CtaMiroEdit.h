@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class CdataAppParam;
 class CtaMiroEditFile;
 
 // The parameter block of a command: twelve 32-bit words; handlers fill only the words they name.
@@ -110,6 +111,12 @@ public:
     void DeleteTrsState() { Exec(EeditNFactory::kTrs, 36110); }
     bool HasYougoDict() { return m_view && m_view->HasYougoDict(); }
     void ShowTermWords(int32_t flag) override;
+    bool IsTermDisplayOn() override;
+    // The application's settings (taken from the application when the control is made; null: none).
+    void SetSettings(CdataAppParam* settings) { m_settings = settings; }
+    CdataAppParam* GetSettings() const { return m_settings; }
+    // The settings' "MouseOver" option (the view's answer without settings).
+    bool IsMouseOverOn();
     int32_t GetBookmarkCmdIndex(int32_t command) override;
     void SetBookmarkRange(int32_t first, int32_t last, bool add) override;
     void SetBookmarkAtSel(bool add) override;
@@ -159,6 +166,7 @@ private:
     bool m_composing = false;
     int16_t m_direction = 1;
     IeditNViewLink* m_view = nullptr;
+    CdataAppParam* m_settings = nullptr;
     IeditNViewLink m_noView;
     std::unique_ptr<CtaMiroEditFile> m_file;
     std::unique_ptr<CtaMiroEditIo> m_io;

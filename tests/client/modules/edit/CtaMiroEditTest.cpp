@@ -1,6 +1,7 @@
 // The edit control: command table, refusal while translating, context menus and paragraphs.
 #include "EditorFixture.h"
 
+#include "modules/data/CdataAppParam.h"
 #include "notifex/CmsgRecordingDisplay.h"
 
 #include <gtest/gtest.h>
@@ -243,6 +244,37 @@ TEST(CtaMiroEdit, PhraseInformationInTheStatusLineAndTheBox)
     rig.edit.OnLButtonDownMsg(x2, y2);
     EXPECT_EQ(rec->Shown().size(), boxes + 1);
     EXPECT_NE(rig.view.status.find("レベル = 1"), std::string::npos) << rig.view.status;
+}
+
+TEST(CtaMiroEdit, TerminologyWordsFollowTheSettingsSwitch)
+{
+    for (int liveUpdate : {0, 1}) {
+        for (bool dictionary : {false, true}) {
+            CdataAppParam settings;
+            settings.SetLiveUpdate(liveUpdate);
+            EditorRig rig;
+            rig.edit.SetSettings(&settings);
+            rig.view.yougoDict = dictionary;
+            rig.Fill({{"one", "eins"}});
+            rig.edit.OnSetFocus();
+            Rec(rig, EeditNFactory::kEdit).calls.clear();
+            rig.edit.UpdateYougoDisp();
+            const auto& calls = Rec(rig, EeditNFactory::kEdit).calls;
+            if (liveUpdate && dictionary) {
+                ASSERT_EQ(calls.size(), 1u);
+                EXPECT_EQ(calls[0].id, 36225);
+                EXPECT_EQ(calls[0].param.words[0], 0);
+            } else {
+                EXPECT_TRUE(calls.empty()) << liveUpdate << dictionary;
+            }
+            // The menu command asks with flag 1 whatever the switch.
+            rig.edit.OnCommand(36225);
+            EXPECT_EQ(calls.size(), (liveUpdate && dictionary ? 2u : dictionary ? 1u : 0u));
+            if (!calls.empty()) {
+                EXPECT_EQ(calls.back().param.words[0], 1);
+            }
+        }
+    }
 }
 
 TEST(CtaMiroEdit, OneSideEditsAndBookmarks)
