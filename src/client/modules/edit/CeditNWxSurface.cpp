@@ -1,6 +1,7 @@
 #include "modules/edit/CeditNWxSurface.h"
 
 #include "codepage/CodePage.h"
+#include "modules/edit/CeditNGtkIm.h"
 
 #include <wx/caret.h>
 #include <wx/dcclient.h>
@@ -286,9 +287,16 @@ bool CeditNWxSurface::HasFocus()
     return !m_window || m_window->HasFocus();
 }
 
+void CeditNWxSurface::SetImePosition(int32_t x, int32_t y)
+{
+    m_ime = wxPoint(x, y);
+    m_imeFollows = m_window && x >= 0 && y >= 0 && editim::SetCursorLocation(*m_window, x, y, 1, m_caretHeight);
+}
+
 void CeditNWxSurface::CreateCaret(int32_t width, int32_t height)
 {
     m_caretShown = false;
+    m_caretHeight = std::max(height, 1);
     if (m_window) m_window->SetCaret(new wxCaret(m_window, width, height));
 }
 

@@ -54,7 +54,10 @@ public:
     void HideCaret() override;
     void ShowCaretAt(int32_t x, int32_t y) override;
     void SetScrollBar(int32_t minimum, int32_t maximum, int32_t position, bool redraw) override;
-    void SetImePosition(int32_t x, int32_t y) override { m_ime = wxPoint(x, y); }
+    // Keeps the point and moves the input method's window there (through the window's GTK input
+    // context); ImeFollows says whether the toolkit took it.
+    void SetImePosition(int32_t x, int32_t y) override;
+    bool ImeFollows() const { return m_imeFollows; }
 
 private:
     wxDC& Target() { return m_inRow ? static_cast<wxDC&>(*m_row) : static_cast<wxDC&>(*m_dc); }
@@ -85,5 +88,7 @@ private:
     wxPoint m_caret{-1000, -1000};
     wxPoint m_ime{0, 0};
     bool m_caretShown = false;
+    bool m_imeFollows = false;
+    int32_t m_caretHeight = 16;
     int m_depth = 0;
 };

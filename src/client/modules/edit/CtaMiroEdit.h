@@ -146,6 +146,7 @@ public:
     void OnHScrollMsg();
     void OnSetCursorMsg();
     void SetComposing(bool on) { m_composing = on; }
+    bool IsComposing() const { return m_composing; }
 
     // The pair document file and the import and export entry points.
     CtaMiroEditFile& File();

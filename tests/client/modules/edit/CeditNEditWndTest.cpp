@@ -1,6 +1,7 @@
 // Two linked pair editors in a frame of their own: input-method text, the real clipboard, and a
 // screenshot of both panes.
 #include "modules/edit/CeditNEditWnd.h"
+#include "modules/edit/CeditNGtkIm.h"
 #include "modules/edit/CeditNWxClipboard.h"
 
 #include "modules/data/CdataNBase.h"
@@ -114,6 +115,32 @@ TEST_F(PairEditorWx, InputMethodTextIsStoredAsShiftJis)
     panes.upper.SetCaretPos(1, 0, 0, int16_t{0}, int16_t{1}, int16_t{0});
     EXPECT_TRUE(panes.upperWnd->GTKDoInsertTextFromIM("日本語ｶﾞ"));
     EXPECT_EQ(panes.Org(1), std::string("\x93\xFA\x96\x7B\x8C\xEA\x83\x4B"));
+}
+
+TEST_F(PairEditorWx, TheInputMethodFollowsTheCaretAndItsCompositionIsSeen)
+{
+    TwoPanes panes;
+    ASSERT_EQ(panes.status, 0);
+    panes.Fill({{"first", "erste"}, {"second", "zweite"}});
+    panes.upperWnd->SetFocus();
+    panes.upper.OnSetFocus();
+    panes.upper.SetCaretPos(2, 3, 0, int16_t{1}, int16_t{1}, int16_t{0});
+    CeditNWxSurface& surface = panes.upperWnd->GetWxSurface();
+    int32_t x = 0, y = 0;
+    panes.upper.GetPairDisplay()->GetCharPoint(2, 3, 0, 1, &x, &y);
+    EXPECT_EQ(surface.GetImePoint().x, x);
+    EXPECT_TRUE(surface.ImeFollows()) << "the window's GTK input context takes the caret rectangle";
+    // The composition signals of the input method set and clear the control's composing flag.
+    ASSERT_TRUE(editim::EmitPreedit(*panes.upperWnd, true));
+    EXPECT_TRUE(panes.upper.IsComposing());
+    EXPECT_FALSE(panes.lower.IsComposing());
+    ASSERT_TRUE(editim::EmitPreedit(*panes.upperWnd, false));
+    EXPECT_FALSE(panes.upper.IsComposing());
+    // Opening and closing has no GTK call: the side's wish is recorded.
+    panes.upper.SetImeOpenStatus(true);
+    EXPECT_TRUE(panes.upperWnd->IsImeOpenRequested());
+    panes.upper.SetImeOpenStatus(false);
+    EXPECT_FALSE(panes.upperWnd->IsImeOpenRequested());
 }
 
 TEST_F(PairEditorWx, PairsCopiedInOnePanePasteInTheOtherThroughTheClipboard)
