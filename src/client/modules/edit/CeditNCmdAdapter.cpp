@@ -54,8 +54,9 @@ std::unique_ptr<CcmdFactory> MakeCmdFactory(EcmdFactory which, CcmdEditLink* edi
 
 CtaMiroEdit::FactoryMaker CommandLayerFactories(CcmdEditLink* edit, CeditNCmdMaker make)
 {
-    return [edit, make = std::move(make)](EeditNFactory which, CtaMiroEdit&) -> std::unique_ptr<IeditNCmdFactory> {
+    return [edit, make = std::move(make)](EeditNFactory which, CtaMiroEdit& control) -> std::unique_ptr<IeditNCmdFactory> {
         std::unique_ptr<CcmdFactory> factory = make ? make(ToCmdFactory(which), edit) : nullptr;
+        if (!factory && which == EeditNFactory::kEdit) return std::make_unique<CeditNEditStandIn>(control);
         if (!factory) return std::make_unique<CeditNRecordingFactory>();
         return std::make_unique<CeditNCmdFactoryAdapter>(std::move(factory));
     };

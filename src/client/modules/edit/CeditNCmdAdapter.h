@@ -36,5 +36,6 @@ using CeditNCmdMaker = std::function<std::unique_ptr<CcmdFactory>(EcmdFactory, C
 std::unique_ptr<CcmdFactory> MakeCmdFactory(EcmdFactory which, CcmdEditLink* edit);
 
 // The factory maker of a CtaMiroEdit whose commands go to the command layer: each slot gets the
-// layer's factory through an adapter, and a recording stand-in where make answers null.
+// layer's factory through an adapter, and a stand-in where make answers null (the edit slot's
+// serves the bookmark commands the control can do itself, the others only record).
 CtaMiroEdit::FactoryMaker CommandLayerFactories(CcmdEditLink* edit, CeditNCmdMaker make = MakeCmdFactory);

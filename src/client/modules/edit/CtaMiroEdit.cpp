@@ -67,14 +67,31 @@ int32_t CeditNRecordingFactory::Execute(int32_t id, const DeditNCmdParam* param)
     return 0;
 }
 
+int32_t CeditNEditStandIn::Execute(int32_t id, const DeditNCmdParam* param)
+{
+    CeditNRecordingFactory::Execute(id, param);
+    switch (id) {
+    case 36181: m_edit.SetBookmarkAtSel(true); break;
+    case 36182: m_edit.SetBookmarkAtSel(false); break;
+    case 36183: m_edit.JumpToBookmark(1); break;
+    case 36184: m_edit.JumpToBookmark(-1); break;
+    case 36241: m_edit.EditBookmarkCategories(); break;
+    default:
+        if (id >= 36250 && id <= 36280 && param) m_edit.SelectBookmarkCategory(param->words[2]);
+        break;
+    }
+    return 0;
+}
+
 CtaMiroEdit::CtaMiroEdit(int16_t direction, IeditNViewLink* view, FactoryMaker makeFactory)
     : m_direction(direction), m_view(view ? view : &m_noView), m_settings(CdataDocParam::GetAppParam())
 {
     for (int i = 0; i < 6; ++i) {
         const auto which = static_cast<EeditNFactory>(i);
-        m_factories[static_cast<size_t>(i)] =
-            makeFactory ? makeFactory(which, *this) : std::make_unique<CeditNRecordingFactory>();
-        if (!m_factories[static_cast<size_t>(i)]) m_factories[static_cast<size_t>(i)] = std::make_unique<CeditNRecordingFactory>();
+        auto& slot = m_factories[static_cast<size_t>(i)];
+        if (makeFactory) slot = makeFactory(which, *this);
+        if (!slot && which == EeditNFactory::kEdit) slot = std::make_unique<CeditNEditStandIn>(*this);
+        if (!slot) slot = std::make_unique<CeditNRecordingFactory>();
     }
 }
 
@@ -664,6 +681,36 @@ void CtaMiroEdit::JumpToBookmark(int16_t direction)
     if (found < 0) return;
     ScrollToSent(found);
     SetCaretPos(found, 0, 0, 0, static_cast<int16_t>(GetIndexKind()), int16_t{0});
+}
+
+bool CtaMiroEdit::EditBookmarkCategories()
+{
+    if (!m_doc || !m_bookmarkDialogs) return false;
+    CeditNBookmarkCategoryModel model(*m_doc);
+    if (!m_bookmarkDialogs->EditCategories(model)) return false;
+    model.Apply();
+    Redraw(int16_t{0}, 1, -1, int16_t{6});
+    m_view->RefreshBookmarkPane();
+    m_view->RefreshBookmarkCategories();
+    SetDocModified();
+    return true;
+}
+
+bool CtaMiroEdit::SelectBookmarkCategory(int32_t index)
+{
+    if (!m_doc || index < 0 || m_doc->SetCurBookmarkCategory(static_cast<uint32_t>(index)) == 0) return false;
+    Redraw(int16_t{0}, 1, -1, int16_t{6});
+    m_view->RefreshBookmarkPane();
+    m_view->RefreshBookmarkCategories();
+    return true;
+}
+
+void CtaMiroEdit::FillBookmarkCategoryMenu(IeditNMenu& menu)
+{
+    menu.Clear();
+    if (!m_doc) return;
+    const std::vector<DdataNCategory>& list = m_doc->GetCategories();
+    for (size_t i = 0; i < list.size(); ++i) menu.Append(36250 + static_cast<int32_t>(i), list[i].strName);
 }
 
 int16_t CtaMiroEdit::GetParagraphText(int16_t side, int32_t& first, int32_t last, std::string& buffer)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "modules/edit/CeditNBookmarkCategories.h"
 #include "modules/edit/CeditNEditBase.h"
 #include "modules/edit/CeditNEditIo.h"
 
@@ -49,6 +50,21 @@ public:
     int32_t busy = 0;
 };
 
+class CtaMiroEdit;
+
+// The edit factory's stand-in until the edit commands are there: it records every call like the
+// others and serves the bookmark commands the control can do itself (set and clear at the
+// selection, next and previous, the category dialog, choosing the current category).
+class CeditNEditStandIn : public CeditNRecordingFactory
+{
+public:
+    explicit CeditNEditStandIn(CtaMiroEdit& edit) : m_edit(edit) {}
+    int32_t Execute(int32_t id, const DeditNCmdParam* param) override;
+
+private:
+    CtaMiroEdit& m_edit;
+};
+
 // What the edit control asks of its view, its frame and the main frame. Tests fake it; the frames
 // issue's view implements it. Every answer defaults to "nothing there".
 class IeditNViewLink
@@ -76,6 +92,8 @@ public:
     // Makes the control the view's current edit control.
     virtual void Activate() {}
     virtual void RefreshBookmarkPane() {}
+    // The bookmark pane reads the document's categories again (names, colours, the current one).
+    virtual void RefreshBookmarkCategories() {}
     virtual void HidePanes(bool /*hide*/) {}
     virtual void SetStatusText(const std::string& /*text*/) {}
 };
@@ -121,6 +139,14 @@ public:
     void SetBookmarkRange(int32_t first, int32_t last, bool add) override;
     void SetBookmarkAtSel(bool add) override;
     void JumpToBookmark(int16_t direction);
+    // Runs the bookmark category dialog; on OK repaints and has the bookmark pane refresh its
+    // entries and categories. False when there was no dialog or it was cancelled.
+    bool EditBookmarkCategories();
+    // Empties the menu and lists the document's categories with the ids 36250 + index.
+    void FillBookmarkCategoryMenu(IeditNMenu& menu);
+    // Makes a category the current one (what 36250 + index chooses); false for none there.
+    bool SelectBookmarkCategory(int32_t index);
+    void SetBookmarkDialogs(IeditNBookmarkDialogs* dialogs) { m_bookmarkDialogs = dialogs; }
     // Appends the display texts of sentences first.. up to the end of a paragraph; the buffer grows
     // until the text fits. 0, or -1 for side 2.
     int16_t GetParagraphText(int16_t side, int32_t& first, int32_t last, std::string& buffer);
@@ -168,6 +194,7 @@ private:
     int16_t m_direction = 1;
     IeditNViewLink* m_view = nullptr;
     CdataAppParam* m_settings = nullptr;
+    IeditNBookmarkDialogs* m_bookmarkDialogs = nullptr;
     IeditNViewLink m_noView;
     std::unique_ptr<CtaMiroEditFile> m_file;
     std::unique_ptr<CtaMiroEditIo> m_io;
