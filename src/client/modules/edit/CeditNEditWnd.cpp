@@ -36,6 +36,7 @@ CeditNEditWnd::CeditNEditWnd(wxWindow* parent, CtaMiroEdit& edit)
     Bind(wxEVT_SET_CURSOR, &CeditNEditWnd::OnSetCursor, this);
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &CeditNEditWnd::OnCaptureLost, this);
     Bind(wxEVT_MENU, &CeditNEditWnd::OnMenu, this);
+    m_edit.SetBookmarkDialogs(&m_bookmarkDialogs);
     // Mouse-over lookups wait while the input method composes.
     m_preedit[0] = editim::ConnectPreedit(*this, true, [](void* edit) { static_cast<CtaMiroEdit*>(edit)->SetComposing(true); }, &m_edit);
     m_preedit[1] = editim::ConnectPreedit(*this, false, [](void* edit) { static_cast<CtaMiroEdit*>(edit)->SetComposing(false); }, &m_edit);
@@ -53,6 +54,7 @@ CeditNEditWnd::~CeditNEditWnd()
 {
     m_timer.Stop();
     DisconnectIm();
+    if (!m_detached) m_edit.SetBookmarkDialogs(nullptr);
     if (wxWindow::HasCapture()) wxWindow::ReleaseMouse();
 }
 

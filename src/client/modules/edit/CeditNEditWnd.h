@@ -1,5 +1,6 @@
 #pragma once
 
+#include "modules/edit/CeditNBookmarkDlg.h"
 #include "modules/edit/CeditNWxSurface.h"
 #include "modules/edit/CtaMiroEdit.h"
 #include "modules/edit/IeditNWindow.h"
@@ -33,6 +34,7 @@ public:
     {
         m_timer.Stop();
         DisconnectIm();
+        m_detached = true;
         SetEvtHandlerEnabled(false);
     }
     void GetOwnerClientSize(int32_t& width, int32_t& height) override;
@@ -79,6 +81,8 @@ private:
     wxTimer m_timer;
     bool m_modified = false;
     bool m_imeOpen = false;
+    bool m_detached = false;  // the edit control is gone
+    CeditNWxBookmarkDialogs m_bookmarkDialogs{this};
     // The input method's composition signals, which set the edit control's composing flag.
     unsigned long m_preedit[2] = {0, 0};
 };
