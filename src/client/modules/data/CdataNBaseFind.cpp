@@ -3,6 +3,7 @@
 #include "modules/data/CfindRegExp.h"
 #include "modules/data/PairText.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <vector>
@@ -97,38 +98,72 @@ int32_t CdataNBase::FindText(int32_t& index, int32_t& position, uint16_t side, u
     if (forward) {
         int32_t result = 0;
         bool found = false;
-        auto search = [&] {
+        auto regexSearch = [&] {
             CfindRegExp re;
             re.SetPattern(pattern);
             re.SetIgnoreCase(matchCase ? 0 : 1);
             for (int32_t e = index, from = startByte, p = position; e <= last; ++e, from = 0, p = 0) {
                 if (e != index) curSide = nextSide(e);
                 if (!collect(e, curSide, from, -1)) break;
-                if (regexp) {
-                    if (!re.Check(raw)) break;
-                    size_t start = 0, length = 0;
-                    if (!re.Search(raw, start, length) || length == 0) continue;
-                    const size_t startBytes = SjisCharsToBytes(raw, start);
-                    const size_t lengthBytes = SjisCharsToBytes(raw.substr(startBytes), length);
-                    index = e;
-                    position = p + static_cast<int32_t>(startBytes);
-                    result = static_cast<int32_t>(lengthBytes);
-                    found = true;
-                    return;
-                }
-                // No backtracking: after a mismatch only the current character may start a new match.
+                if (!re.Check(raw)) break;
+                size_t start = 0, length = 0;
+                if (!re.Search(raw, start, length) || length == 0) continue;
+                const size_t startBytes = SjisCharsToBytes(raw, start);
+                const size_t lengthBytes = SjisCharsToBytes(raw.substr(startBytes), length);
+                index = e;
+                position = p + static_cast<int32_t>(startBytes);
+                result = static_cast<int32_t>(lengthBytes);
+                found = true;
+                return;
+            }
+        };
+        // The plain search reads each entry's bytes once, in place: no copies of the counted
+        // characters. No backtracking: after a mismatch only the current character may start a
+        // new match.
+        auto plain = [&] {
+            const Dchar first = pat[0];
+            // The bytes that can be the pattern's first character in some class: a blank becomes
+            // a space whatever its byte, a single byte folds to upper case.
+            bool mayStart[256];
+            for (int b = 0; b < 256; ++b) {
+                const auto u = static_cast<uint8_t>(b);
+                mayStart[b] = (first.mark == 0 && first.byte == ' ') || u == first.byte ||
+                              (first.mark == 0 && !matchCase && Upper(u) == first.byte);
+            }
+            for (int32_t e = index, from = startByte, p = position; e <= last; ++e, from = 0, p = 0) {
+                if (e != index) curSide = nextSide(e);
+                const char* text = GetText(e, curSide, numbering);
+                const uint16_t* attrs = GetAttrs(e, curSide, numbering);
+                if (text == nullptr || attrs == nullptr) break;
+                const auto len = static_cast<int32_t>(std::strlen(text));
                 int32_t m = 0, matchStart = 0;
-                for (size_t k = 0; k < chars.size(); ++k, ++p) {
-                    if (chars[k] == pat[static_cast<size_t>(m)]) {
+                for (int32_t k = std::max(from, 0); k < len; ++k) {
+                    const uint16_t attr = attrs[k];
+                    if (bySentence && !(IsPositionClass(attr) && IsVisibleAttr(attr))) continue;
+                    const auto b = static_cast<uint8_t>(text[k]);
+                    if (m == 0 && !mayStart[b]) {
+                        ++p;
+                        continue;
+                    }
+                    Dchar c;
+                    switch (attr & kNAttrClassMask) {
+                    case kNClassLead: c = {b, 1}; break;
+                    case kNClassTrail: c = {b, 2}; break;
+                    case kNClassSingle: c = {matchCase ? b : Upper(b), 0}; break;
+                    case kNClassBlank: c = {' ', 0}; break;
+                    default: c = {b, 0}; break;
+                    }
+                    if (c == pat[static_cast<size_t>(m)]) {
                         if (m == 0) matchStart = p;
                         ++m;
                     } else {
                         m = 0;
-                        if (chars[k] == pat[0]) {
+                        if (c == first) {
                             matchStart = p;
                             m = 1;
                         }
                     }
+                    ++p;
                     if (m == patLen) {
                         index = e;
                         position = matchStart;
@@ -139,8 +174,8 @@ int32_t CdataNBase::FindText(int32_t& index, int32_t& position, uint16_t side, u
                 }
             }
         };
-        if (regexp) CfindRegExp::RunWithLargeStack(search);
-        else search();
+        if (regexp) CfindRegExp::RunWithLargeStack(regexSearch);
+        else plain();
         if (found) return result;
         index = last;
         position = GetTextLength(last, nextSide(last), static_cast<int16_t>(bySentence ? 1 : 0), 0);

@@ -103,6 +103,8 @@ public:
         out = m_sel;
         return m_sel.mode;
     }
+    // The state of the mouse-over correspondence marks (bit 0x1000 while some are shown).
+    uint16_t GetHitMode() const { return m_hits.mode; }
     virtual void SetTrsCurSent(int32_t sent) { m_trsSent = sent; }
     virtual void SetMarks(int32_t /*sent*/, const DeditNMarks& /*marks*/, int32_t /*go*/, int16_t /*which*/) {}
     virtual const char* GetPlainText(int32_t /*sent*/, int16_t /*side*/) { return nullptr; }

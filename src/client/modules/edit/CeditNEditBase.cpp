@@ -146,7 +146,10 @@ void CeditNEditBase::RefreshYougoDisp()
 void CeditNEditBase::UpdateYougoDisp()
 {
     if (m_notifyLock > 0 || !m_doc || m_doc->GetEditor() != this) return;
-    RefreshYougoDisp();
+    if (IsTermDisplayOn())
+        ShowTermWords(0);
+    else
+        RefreshYougoDisp();
 }
 
 void CeditNEditBase::PostYougoUpdate()

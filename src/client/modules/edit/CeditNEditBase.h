@@ -138,6 +138,8 @@ public:
     virtual void UpdateYougoDisp();
     virtual void PostYougoUpdate();
     virtual void ShowTermWords(int32_t /*flag*/) {}
+    // The settings' terminology-display switch: on, a caret move looks the sentence's words up.
+    virtual bool IsTermDisplayOn() { return false; }
     void BeginNotifyLock() { ++m_notifyLock; }
     void EndNotifyLock() { --m_notifyLock; }
     void LockNotifyBoth();

@@ -1,5 +1,7 @@
 #include "modules/edit/CeditNEditWnd.h"
 
+#include "modules/edit/CeditNGtkIm.h"
+
 #include <wx/dcclient.h>
 #include <wx/menu.h>
 #include <wx/settings.h>
@@ -34,11 +36,25 @@ CeditNEditWnd::CeditNEditWnd(wxWindow* parent, CtaMiroEdit& edit)
     Bind(wxEVT_SET_CURSOR, &CeditNEditWnd::OnSetCursor, this);
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &CeditNEditWnd::OnCaptureLost, this);
     Bind(wxEVT_MENU, &CeditNEditWnd::OnMenu, this);
+    m_edit.SetBookmarkDialogs(&m_bookmarkDialogs);
+    // Mouse-over lookups wait while the input method composes.
+    m_preedit[0] = editim::ConnectPreedit(*this, true, [](void* edit) { static_cast<CtaMiroEdit*>(edit)->SetComposing(true); }, &m_edit);
+    m_preedit[1] = editim::ConnectPreedit(*this, false, [](void* edit) { static_cast<CtaMiroEdit*>(edit)->SetComposing(false); }, &m_edit);
+}
+
+void CeditNEditWnd::DisconnectIm()
+{
+    for (unsigned long& id : m_preedit) {
+        editim::Disconnect(*this, id);
+        id = 0;
+    }
 }
 
 CeditNEditWnd::~CeditNEditWnd()
 {
     m_timer.Stop();
+    DisconnectIm();
+    if (!m_detached) m_edit.SetBookmarkDialogs(nullptr);
     if (wxWindow::HasCapture()) wxWindow::ReleaseMouse();
 }
 

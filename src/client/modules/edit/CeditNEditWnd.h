@@ -1,5 +1,6 @@
 #pragma once
 
+#include "modules/edit/CeditNBookmarkDlg.h"
 #include "modules/edit/CeditNWxSurface.h"
 #include "modules/edit/CtaMiroEdit.h"
 #include "modules/edit/IeditNWindow.h"
@@ -32,6 +33,8 @@ public:
     void DetachEditor() override
     {
         m_timer.Stop();
+        DisconnectIm();
+        m_detached = true;
         SetEvtHandlerEnabled(false);
     }
     void GetOwnerClientSize(int32_t& width, int32_t& height) override;
@@ -48,7 +51,9 @@ public:
     void StartTimer(int32_t id, int32_t milliseconds) override;
     void StopTimer(int32_t id) override;
     void SetCursor(DeditNCursor cursor) override;
-    void SetImeOpen(bool /*open*/) override {}
+    // GTK has no call that opens or closes an input method: the wish is only recorded.
+    void SetImeOpen(bool open) override { m_imeOpen = open; }
+    bool IsImeOpenRequested() const { return m_imeOpen; }
     void SetDocModified(bool modified) override { m_modified = modified; }
     bool IsDocModified() const { return m_modified; }
 
@@ -69,11 +74,17 @@ private:
     void OnSetCursor(wxSetCursorEvent& event);
     void OnCaptureLost(wxMouseCaptureLostEvent& event);
     void OnMenu(wxCommandEvent& event);
+    void DisconnectIm();
 
     CtaMiroEdit& m_edit;
     std::unique_ptr<CeditNWxSurface> m_surface;
     wxTimer m_timer;
     bool m_modified = false;
+    bool m_imeOpen = false;
+    bool m_detached = false;  // the edit control is gone
+    CeditNWxBookmarkDialogs m_bookmarkDialogs{this};
+    // The input method's composition signals, which set the edit control's composing flag.
+    unsigned long m_preedit[2] = {0, 0};
 };
 
 // Context menus of the edit control from the program's resource file (edit_menus.xrc): menus 700,

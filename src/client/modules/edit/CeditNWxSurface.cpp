@@ -1,6 +1,7 @@
 #include "modules/edit/CeditNWxSurface.h"
 
 #include "codepage/CodePage.h"
+#include "modules/edit/CeditNGtkIm.h"
 
 #include <wx/caret.h>
 #include <wx/dcclient.h>
@@ -33,6 +34,7 @@ CeditNWxSurface::CeditNWxSurface(wxWindow* window, wxSize size)
     if (size == wxDefaultSize && window) size = window->GetClientSize();
     Resize(size);
     m_fonts[0] = m_fonts[1] = *wxNORMAL_FONT;
+    m_boldFonts[0] = m_boldFonts[1] = m_fonts[0].Bold();
 }
 
 CeditNWxSurface::~CeditNWxSurface()
@@ -62,7 +64,10 @@ bool CeditNWxSurface::SetFont(int index, const LOGFONTA& lf)
     if (lf.lfFaceName[0]) info.FaceName(wxString::FromUTF8(lf.lfFaceName));
     wxFont font(info);
     if (!font.IsOk()) return false;
-    m_fonts[index == 0 ? 0 : 1] = font;
+    const int slot = index == 0 ? 0 : 1;
+    m_fonts[slot] = font;
+    m_boldFonts[slot] = font.Bold();
+    m_sameFonts = m_fonts[0] == m_fonts[1];
     m_measured[0].clear();
     m_measured[1].clear();
     return true;
@@ -95,7 +100,7 @@ void CeditNWxSurface::MeasureAdvances(int index, const char* text, int32_t lengt
         std::copy(it->second.begin(), it->second.end(), out);
         return;
     }
-    if (m_fonts[0] == m_fonts[1]) {
+    if (m_sameFonts) {
         if (auto it = m_measured[1 - slot].find(key); it != m_measured[1 - slot].end()) {
             std::copy(it->second.begin(), it->second.end(), out);
             return;
@@ -188,9 +193,7 @@ void CeditNWxSurface::Text(int32_t x, int32_t y, const char* text, int32_t lengt
 {
     if (!m_dc || length <= 0) return;
     wxDC& dc = Target();
-    wxFont f = m_fonts[font == 0 ? 0 : 1];
-    if (bold) f.SetWeight(wxFONTWEIGHT_BOLD);
-    dc.SetFont(f);
+    dc.SetFont(bold ? m_boldFonts[font == 0 ? 0 : 1] : m_fonts[font == 0 ? 0 : 1]);
     dc.SetTextForeground(Colour(fg));
     dc.SetTextBackground(Colour(bg));
     dc.SetBackgroundMode(opaque ? wxBRUSHSTYLE_SOLID : wxBRUSHSTYLE_TRANSPARENT);
@@ -284,9 +287,16 @@ bool CeditNWxSurface::HasFocus()
     return !m_window || m_window->HasFocus();
 }
 
+void CeditNWxSurface::SetImePosition(int32_t x, int32_t y)
+{
+    m_ime = wxPoint(x, y);
+    m_imeFollows = m_window && x >= 0 && y >= 0 && editim::SetCursorLocation(*m_window, x, y, 1, m_caretHeight);
+}
+
 void CeditNWxSurface::CreateCaret(int32_t width, int32_t height)
 {
     m_caretShown = false;
+    m_caretHeight = std::max(height, 1);
     if (m_window) m_window->SetCaret(new wxCaret(m_window, width, height));
 }
 

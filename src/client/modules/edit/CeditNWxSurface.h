@@ -54,7 +54,10 @@ public:
     void HideCaret() override;
     void ShowCaretAt(int32_t x, int32_t y) override;
     void SetScrollBar(int32_t minimum, int32_t maximum, int32_t position, bool redraw) override;
-    void SetImePosition(int32_t x, int32_t y) override { m_ime = wxPoint(x, y); }
+    // Keeps the point and moves the input method's window there (through the window's GTK input
+    // context); ImeFollows says whether the toolkit took it.
+    void SetImePosition(int32_t x, int32_t y) override;
+    bool ImeFollows() const { return m_imeFollows; }
 
 private:
     wxDC& Target() { return m_inRow ? static_cast<wxDC&>(*m_row) : static_cast<wxDC&>(*m_dc); }
@@ -78,9 +81,14 @@ private:
     const wxBrush& BrushOf(COLORREF c);
     const wxPen& PenOf(COLORREF c);
     wxFont m_fonts[2];
+    wxFont m_boldFonts[2];
+    // Whether both slots hold the same font: wxFont's own comparison measures text on every call.
+    bool m_sameFonts = true;
     wxRect m_dirty;
     wxPoint m_caret{-1000, -1000};
     wxPoint m_ime{0, 0};
     bool m_caretShown = false;
+    bool m_imeFollows = false;
+    int32_t m_caretHeight = 16;
     int m_depth = 0;
 };

@@ -2,9 +2,11 @@
 // phrase information, context menus and bookmarks.
 #include "modules/edit/CtaMiroEdit.h"
 
+#include "modules/data/CdataAppParam.h"
 #include "modules/data/CdataNBase.h"
 #include "modules/data/CdataNClip.h"
 #include "modules/data/CdataNDefs.h"
+#include "modules/docparam/CdataDocParam.h"
 #include "modules/edit/CtaMiroEditFile.h"
 #include "notifex/CmsgApi.h"
 
@@ -65,14 +67,31 @@ int32_t CeditNRecordingFactory::Execute(int32_t id, const DeditNCmdParam* param)
     return 0;
 }
 
+int32_t CeditNEditStandIn::Execute(int32_t id, const DeditNCmdParam* param)
+{
+    CeditNRecordingFactory::Execute(id, param);
+    switch (id) {
+    case 36181: m_edit.SetBookmarkAtSel(true); break;
+    case 36182: m_edit.SetBookmarkAtSel(false); break;
+    case 36183: m_edit.JumpToBookmark(1); break;
+    case 36184: m_edit.JumpToBookmark(-1); break;
+    case 36241: m_edit.EditBookmarkCategories(); break;
+    default:
+        if (id >= 36250 && id <= 36280 && param) m_edit.SelectBookmarkCategory(param->words[2]);
+        break;
+    }
+    return 0;
+}
+
 CtaMiroEdit::CtaMiroEdit(int16_t direction, IeditNViewLink* view, FactoryMaker makeFactory)
-    : m_direction(direction), m_view(view ? view : &m_noView)
+    : m_direction(direction), m_view(view ? view : &m_noView), m_settings(CdataDocParam::GetAppParam())
 {
     for (int i = 0; i < 6; ++i) {
         const auto which = static_cast<EeditNFactory>(i);
-        m_factories[static_cast<size_t>(i)] =
-            makeFactory ? makeFactory(which, *this) : std::make_unique<CeditNRecordingFactory>();
-        if (!m_factories[static_cast<size_t>(i)]) m_factories[static_cast<size_t>(i)] = std::make_unique<CeditNRecordingFactory>();
+        auto& slot = m_factories[static_cast<size_t>(i)];
+        if (makeFactory) slot = makeFactory(which, *this);
+        if (!slot && which == EeditNFactory::kEdit) slot = std::make_unique<CeditNEditStandIn>(*this);
+        if (!slot) slot = std::make_unique<CeditNRecordingFactory>();
     }
 }
 
@@ -139,6 +158,16 @@ void CtaMiroEdit::ShowTermWords(int32_t flag)
     DeditNCmdParam p;
     p.words[0] = flag & 0xFFFF;
     Exec(EeditNFactory::kEdit, 36225, &p);
+}
+
+bool CtaMiroEdit::IsTermDisplayOn()
+{
+    return m_settings && m_settings->GetLiveUpdate() != 0;
+}
+
+bool CtaMiroEdit::IsMouseOverOn()
+{
+    return m_settings ? m_settings->GetMouseOver() != 0 : m_view->MouseOverOption();
 }
 
 int32_t CtaMiroEdit::GetBookmarkCmdIndex(int32_t command)
@@ -378,13 +407,65 @@ void CtaMiroEdit::OnLButtonDblClkMsg(int32_t x, int32_t y)
     }
 }
 
+namespace {
+
+// The name of a phrase type as the status line and the phrase box show it.
+const char* PhraseTypeName(int16_t direction, int16_t type)
+{
+    if (direction == 1) {
+        static const char* const kJe[] = {"名詞句", "動詞句", "形容詞句", "副詞句", "翻訳しない"};
+        if (type >= 8 && type <= 12) return kJe[type - 8];
+    } else {
+        static const char* const kEj[] = {"翻訳しない", "自動判別", "名詞句", "形容詞句", "後置形容詞句",
+                                          "副詞句", "前置詞句", "動詞句", "節"};
+        if (type >= 4 && type <= 12) return kEj[type - 4];
+    }
+    return "自動判別";
+}
+
+}  // namespace
+
+bool CtaMiroEdit::CorrespondenceClick(int32_t x, int32_t y, bool wasActive)
+{
+    const bool marked = IsMouseOverOn() ? (m_display && (m_display->GetHitMode() & 0x1000) != 0)
+                                                  : (GetSelMode() & 0x20) != 0;
+    if (!marked) return false;
+    int32_t markedSent = 0;
+    DeditNMarks marks;
+    GetMarks(markedSent, marks, 0);
+    int32_t s = 0, o = 0;
+    int16_t side = 0;
+    const int16_t hit = HitTest(x, y, s, o, side);
+    if (hit == 1 && s == markedSent && wasActive && (side == 0 || side == 1)) {
+        int32_t start = 0;
+        if (GetMarkAt(s, o, side, start, 0)) {
+            const int16_t caretSide = GetCaretSide();
+            SetCaretPos(s, start, 0, side, static_cast<int16_t>(GetIndexKind()), int16_t{1});
+            if (side != caretSide) SetMarks(s, marks, -1, 0);
+            if (!ShiftDown())
+                Exec(EeditNFactory::kEdit, 36003);
+            else if (m_direction == 0)
+                Exec(EeditNFactory::kEdit, 36107);
+            else if (side == 1)
+                Exec(EeditNFactory::kEdit, 36003);
+            return true;
+        }
+        if (GetSelMode() != 0) Exec(EeditNFactory::kEdit, 36108);
+        return false;
+    }
+    if (s >= 1 && wasActive) Exec(EeditNFactory::kEdit, 36108);
+    return false;
+}
+
 void CtaMiroEdit::OnLButtonDownMsg(int32_t x, int32_t y)
 {
     if (m_view->IsTranslating()) {
         Refuse();
         return;
     }
-    if (!IsActive()) Activate();
+    const bool wasActive = IsActive();
+    if (!wasActive) Activate();
+    if (CorrespondenceClick(x, y, wasActive)) return;
     OnLButtonDown(x, y);
     int32_t s = 0, o = 0;
     int16_t side = 0;
@@ -394,22 +475,35 @@ void CtaMiroEdit::OnLButtonDownMsg(int32_t x, int32_t y)
     }
     if (HitTest(x, y, s, o, side) < 0 || (side != 0 && side != 1) || !m_doc) return;
     int16_t types[64] = {}, indexes[64] = {}, families[64] = {};
-    const int16_t n = m_doc->GetPhrasesAt(s, o, static_cast<uint16_t>(side), kNNumberSent, types, indexes, families);
+    const int16_t n = std::min<int16_t>(m_doc->GetPhrasesAt(s, o, static_cast<uint16_t>(side), kNNumberSent, types,
+                                                            indexes, families),
+                                        int16_t{64});
     if (n <= 0) {
         m_view->SetStatusText("");
         return;
     }
-    const int k = std::min<int>(n, 64) - 1;
-    const int16_t t = types[k];
-    const char* name = "自動判別";
-    if (m_direction == 1) {
-        static const char* const kJe[] = {"名詞句", "動詞句", "形容詞句", "副詞句", "翻訳しない"};
-        if (t >= 8 && t <= 12) name = kJe[t - 8];
-    } else {
-        static const char* const kEj[] = {"翻訳しない", "自動判別", "名詞句", "形容詞句", "後置形容詞句",
-                                          "副詞句", "前置詞句", "動詞句", "節"};
-        if (t >= 4 && t <= 12) name = kEj[t - 4];
+    if (n > 1 && ControlDown()) {
+        // Every level under the point, innermost first, in a box; at most ten levels.
+        std::string text;
+        int16_t top = n;
+        if (n > 10) {
+            text = "レベル10以上は表示できません。\n";
+            top = 10;
+        }
+        for (int16_t k = top; k >= 1; --k) {
+            const size_t i = static_cast<size_t>(k - 1);
+            text += CmsgFormatWith(CmsgApi::LoadString(40049), static_cast<int32_t>(indexes[i]), static_cast<int32_t>(k),
+                                   std::string(PhraseTypeName(m_direction, types[i])), std::string("\n"));
+        }
+        std::string where = CmsgApi::LoadString(40051);
+        if (where.empty()) where = "文番号 = %d / ";
+        text += CmsgFormatWith(where, s);
+        text += side == 0 ? "原文側" : "訳文側";
+        CmsgApi::Shared().Display(CmsgType::kBox | CmsgType::kNotice, std::string_view(text));
+        return;
     }
+    const size_t k = static_cast<size_t>(n - 1);
+    const char* name = PhraseTypeName(m_direction, types[k]);
     if (families[k] & 0x200) {
         m_view->SetStatusText(CmsgFormatWith("XMLデータ：テキスト / フレーズ：番号 = %d / レベル = %d / 種別 = %s",
                                              static_cast<int32_t>(indexes[k]), static_cast<int32_t>(n), std::string(name)));
@@ -430,7 +524,7 @@ void CtaMiroEdit::OnMouseMoveMsg(int32_t x, int32_t y, bool leftDown)
 {
     if (m_view->IsTranslating()) return;
     OnMouseMove(x, y, leftDown);
-    if (m_composing || leftDown || x < GetOrgTextLeft() || !m_view->MouseOverOption() || GetSelMode() != 0 ||
+    if (m_composing || leftDown || x < GetOrgTextLeft() || !IsMouseOverOn() || GetSelMode() != 0 ||
         IsTrsBusy())
         return;
     int32_t s = 0, o = 0;
@@ -587,6 +681,36 @@ void CtaMiroEdit::JumpToBookmark(int16_t direction)
     if (found < 0) return;
     ScrollToSent(found);
     SetCaretPos(found, 0, 0, 0, static_cast<int16_t>(GetIndexKind()), int16_t{0});
+}
+
+bool CtaMiroEdit::EditBookmarkCategories()
+{
+    if (!m_doc || !m_bookmarkDialogs) return false;
+    CeditNBookmarkCategoryModel model(*m_doc);
+    if (!m_bookmarkDialogs->EditCategories(model)) return false;
+    model.Apply();
+    Redraw(int16_t{0}, 1, -1, int16_t{6});
+    m_view->RefreshBookmarkPane();
+    m_view->RefreshBookmarkCategories();
+    SetDocModified();
+    return true;
+}
+
+bool CtaMiroEdit::SelectBookmarkCategory(int32_t index)
+{
+    if (!m_doc || index < 0 || m_doc->SetCurBookmarkCategory(static_cast<uint32_t>(index)) == 0) return false;
+    Redraw(int16_t{0}, 1, -1, int16_t{6});
+    m_view->RefreshBookmarkPane();
+    m_view->RefreshBookmarkCategories();
+    return true;
+}
+
+void CtaMiroEdit::FillBookmarkCategoryMenu(IeditNMenu& menu)
+{
+    menu.Clear();
+    if (!m_doc) return;
+    const std::vector<DdataNCategory>& list = m_doc->GetCategories();
+    for (size_t i = 0; i < list.size(); ++i) menu.Append(36250 + static_cast<int32_t>(i), list[i].strName);
 }
 
 int16_t CtaMiroEdit::GetParagraphText(int16_t side, int32_t& first, int32_t last, std::string& buffer)

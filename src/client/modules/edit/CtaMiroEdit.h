@@ -1,5 +1,6 @@
 #pragma once
 
+#include "modules/edit/CeditNBookmarkCategories.h"
 #include "modules/edit/CeditNEditBase.h"
 #include "modules/edit/CeditNEditIo.h"
 
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class CdataAppParam;
 class CtaMiroEditFile;
 
 // The parameter block of a command: twelve 32-bit words; handlers fill only the words they name.
@@ -48,6 +50,21 @@ public:
     int32_t busy = 0;
 };
 
+class CtaMiroEdit;
+
+// The edit factory's stand-in until the edit commands are there: it records every call like the
+// others and serves the bookmark commands the control can do itself (set and clear at the
+// selection, next and previous, the category dialog, choosing the current category).
+class CeditNEditStandIn : public CeditNRecordingFactory
+{
+public:
+    explicit CeditNEditStandIn(CtaMiroEdit& edit) : m_edit(edit) {}
+    int32_t Execute(int32_t id, const DeditNCmdParam* param) override;
+
+private:
+    CtaMiroEdit& m_edit;
+};
+
 // What the edit control asks of its view, its frame and the main frame. Tests fake it; the frames
 // issue's view implements it. Every answer defaults to "nothing there".
 class IeditNViewLink
@@ -75,6 +92,8 @@ public:
     // Makes the control the view's current edit control.
     virtual void Activate() {}
     virtual void RefreshBookmarkPane() {}
+    // The bookmark pane reads the document's categories again (names, colours, the current one).
+    virtual void RefreshBookmarkCategories() {}
     virtual void HidePanes(bool /*hide*/) {}
     virtual void SetStatusText(const std::string& /*text*/) {}
 };
@@ -110,10 +129,24 @@ public:
     void DeleteTrsState() { Exec(EeditNFactory::kTrs, 36110); }
     bool HasYougoDict() { return m_view && m_view->HasYougoDict(); }
     void ShowTermWords(int32_t flag) override;
+    bool IsTermDisplayOn() override;
+    // The application's settings (taken from the application when the control is made; null: none).
+    void SetSettings(CdataAppParam* settings) { m_settings = settings; }
+    CdataAppParam* GetSettings() const { return m_settings; }
+    // The settings' "MouseOver" option (the view's answer without settings).
+    bool IsMouseOverOn();
     int32_t GetBookmarkCmdIndex(int32_t command) override;
     void SetBookmarkRange(int32_t first, int32_t last, bool add) override;
     void SetBookmarkAtSel(bool add) override;
     void JumpToBookmark(int16_t direction);
+    // Runs the bookmark category dialog; on OK repaints and has the bookmark pane refresh its
+    // entries and categories. False when there was no dialog or it was cancelled.
+    bool EditBookmarkCategories();
+    // Empties the menu and lists the document's categories with the ids 36250 + index.
+    void FillBookmarkCategoryMenu(IeditNMenu& menu);
+    // Makes a category the current one (what 36250 + index chooses); false for none there.
+    bool SelectBookmarkCategory(int32_t index);
+    void SetBookmarkDialogs(IeditNBookmarkDialogs* dialogs) { m_bookmarkDialogs = dialogs; }
     // Appends the display texts of sentences first.. up to the end of a paragraph; the buffer grows
     // until the text fits. 0, or -1 for side 2.
     int16_t GetParagraphText(int16_t side, int32_t& first, int32_t last, std::string& buffer);
@@ -139,6 +172,7 @@ public:
     void OnHScrollMsg();
     void OnSetCursorMsg();
     void SetComposing(bool on) { m_composing = on; }
+    bool IsComposing() const { return m_composing; }
 
     // The pair document file and the import and export entry points.
     CtaMiroEditFile& File();
@@ -148,6 +182,8 @@ public:
 private:
     int32_t Exec(EeditNFactory f, int32_t id, const DeditNCmdParam* param = nullptr);
     void Refuse();
+    // A left click on a marked word correspondence; true when the click ends there.
+    bool CorrespondenceClick(int32_t x, int32_t y, bool wasActive);
     bool AlignCommand(int32_t id);
 
     std::array<std::unique_ptr<IeditNCmdFactory>, 6> m_factories;
@@ -157,6 +193,8 @@ private:
     bool m_composing = false;
     int16_t m_direction = 1;
     IeditNViewLink* m_view = nullptr;
+    CdataAppParam* m_settings = nullptr;
+    IeditNBookmarkDialogs* m_bookmarkDialogs = nullptr;
     IeditNViewLink m_noView;
     std::unique_ptr<CtaMiroEditFile> m_file;
     std::unique_ptr<CtaMiroEditIo> m_io;

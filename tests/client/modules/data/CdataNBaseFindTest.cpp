@@ -71,6 +71,10 @@ TEST(FindText, PlainSearchCases)
         {"double-byte characters compare exactly", 1, 0, KAN JI, kFwd, 0, {1, 5, 6}},
         {"a sentence search skips hidden markup", 6, 0, "one two", kFwd, 1, {1, 6, 0}},
         {"a line search sees the markup", 6, 0, "one two", kFwd, 0, {0, 6, 7}},
+        {"positions count visible characters only", 6, 0, "two", kFwd, 1, {1, 6, 4}},
+        {"a line search counts the markup too", 6, 0, "two", kFwd, 0, {1, 6, 7}},
+        {"an upper-case pattern finds any case", 5, 0, "XED", kFwd, 0, {1, 5, 2}},
+        {"a search from inside an entry", 2, 2, "ab", kFwd, 0, {1, 2, 2}},
         {"not found forwards by sentence ends at the visible length", 6, 0, "zzz", kFwd, 1, {0, 6, 7}},
         {"backwards from entry 1, position 0", 1, 0, "a", 0, 0, {0, 1, 0}},
         {"backwards finds the nearest before the start", 2, 3, "a", 0, 0, {1, 2, 2}},
@@ -94,6 +98,7 @@ TEST(FindText, BlankMatchesASpace)
     attrs[1] = kNClassBlank | kNAttrVisible;
     d.doc.SetAttrs(1, kNSideOrg, attrs.data(), 0, 0);
     EXPECT_EQ(Find(d.doc, 1, 0, "a b", kFwd), (Hit{1, 1, 0}));
+    EXPECT_EQ(Find(d.doc, 1, 0, " b", kFwd), (Hit{1, 1, 1})) << "a pattern may start with the blank";
 }
 
 TEST(FindText, RegularExpressionSearch)

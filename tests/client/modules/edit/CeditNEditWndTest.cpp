@@ -1,6 +1,8 @@
 // Two linked pair editors in a frame of their own: input-method text, the real clipboard, and a
 // screenshot of both panes.
+#include "modules/edit/CeditNBookmarkDlg.h"
 #include "modules/edit/CeditNEditWnd.h"
+#include "modules/edit/CeditNGtkIm.h"
 #include "modules/edit/CeditNWxClipboard.h"
 
 #include "modules/data/CdataNBase.h"
@@ -16,6 +18,10 @@
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/init.h>
+#include <wx/button.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/listctrl.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
 
@@ -114,6 +120,83 @@ TEST_F(PairEditorWx, InputMethodTextIsStoredAsShiftJis)
     panes.upper.SetCaretPos(1, 0, 0, int16_t{0}, int16_t{1}, int16_t{0});
     EXPECT_TRUE(panes.upperWnd->GTKDoInsertTextFromIM("日本語ｶﾞ"));
     EXPECT_EQ(panes.Org(1), std::string("\x93\xFA\x96\x7B\x8C\xEA\x83\x4B"));
+}
+
+TEST_F(PairEditorWx, TheInputMethodFollowsTheCaretAndItsCompositionIsSeen)
+{
+    TwoPanes panes;
+    ASSERT_EQ(panes.status, 0);
+    panes.Fill({{"first", "erste"}, {"second", "zweite"}});
+    panes.upperWnd->SetFocus();
+    panes.upper.OnSetFocus();
+    panes.upper.SetCaretPos(2, 3, 0, int16_t{1}, int16_t{1}, int16_t{0});
+    CeditNWxSurface& surface = panes.upperWnd->GetWxSurface();
+    int32_t x = 0, y = 0;
+    panes.upper.GetPairDisplay()->GetCharPoint(2, 3, 0, 1, &x, &y);
+    EXPECT_EQ(surface.GetImePoint().x, x);
+    EXPECT_TRUE(surface.ImeFollows()) << "the window's GTK input context takes the caret rectangle";
+    // The composition signals of the input method set and clear the control's composing flag.
+    ASSERT_TRUE(editim::EmitPreedit(*panes.upperWnd, true));
+    EXPECT_TRUE(panes.upper.IsComposing());
+    EXPECT_FALSE(panes.lower.IsComposing());
+    ASSERT_TRUE(editim::EmitPreedit(*panes.upperWnd, false));
+    EXPECT_FALSE(panes.upper.IsComposing());
+    // Opening and closing has no GTK call: the side's wish is recorded.
+    panes.upper.SetImeOpenStatus(true);
+    EXPECT_TRUE(panes.upperWnd->IsImeOpenRequested());
+    panes.upper.SetImeOpenStatus(false);
+    EXPECT_FALSE(panes.upperWnd->IsImeOpenRequested());
+}
+
+TEST_F(PairEditorWx, TheBookmarkCategoryDialog)
+{
+    CmsgScopedRecorder rec;
+    TwoPanes panes;
+    ASSERT_EQ(panes.status, 0);
+    panes.Fill({{"first", "erste"}, {"second", "zweite"}});
+    panes.doc->SetBookmarkCategories({{"重要", 0x0000FF}, {"確認", 0x008000}});
+    CeditNBookmarkCategoryModel model(*panes.doc);
+    // The category editor answers a new name and colour instead of a person.
+    CeditNBookmarkCategoryDlg dlg(panes.frame, model,
+                                  [](wxWindow*, std::string& name, uint32_t& colour, const std::vector<std::string>& others) {
+                                      EXPECT_EQ(others.size(), 2u);
+                                      name = "保留";
+                                      colour = 0xFF0000;
+                                      return true;
+                                  });
+    EXPECT_EQ(dlg.GetList()->GetItemCount(), 2);
+    EXPECT_EQ(dlg.GetList()->GetItemText(0, 0).utf8_string(), "重要");
+    EXPECT_EQ(dlg.GetList()->GetItemText(1, 1).utf8_string(), "0,128,0");
+    EXPECT_TRUE(dlg.GetAddButton()->IsEnabled());
+    EXPECT_FALSE(dlg.GetChangeButton()->IsEnabled()) << "nothing selected";
+    dlg.DoAdd();
+    ASSERT_EQ(dlg.GetList()->GetItemCount(), 3);
+    EXPECT_EQ(dlg.GetList()->GetItemText(2, 1).utf8_string(), "0,0,255");
+    dlg.GetList()->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    wxYield();
+    EXPECT_TRUE(dlg.GetDeleteButton()->IsEnabled());
+    dlg.Show();
+    wxYield();
+    wxClientDC dc(&dlg);
+    const wxSize size = dlg.GetClientSize();
+    wxBitmap shot(size);
+    wxMemoryDC mem(shot);
+    mem.Blit(0, 0, size.x, size.y, &dc, 0, 0);
+    mem.SelectObject(wxNullBitmap);
+    EXPECT_TRUE(shot.SaveFile(BRENNIC_BUILD_DIR "/bookmark_category_dialog.png", wxBITMAP_TYPE_PNG));
+    dlg.Hide();
+    // The document takes the list on OK; the menu of categories follows it.
+    model.Apply();
+    ASSERT_EQ(panes.doc->GetCategories().size(), 3u);
+    EXPECT_EQ(panes.doc->GetCategories()[2].strName, "保留");
+    EXPECT_EQ(panes.doc->GetCurBookmarkCategory(), 0u) << "the selected item becomes current";
+    wxMenu menu;
+    menu.Append(1, "stale");
+    CeditNWxMenu wrapped(menu);
+    panes.upper.FillBookmarkCategoryMenu(wrapped);
+    ASSERT_EQ(menu.GetMenuItemCount(), 3u);
+    EXPECT_EQ(menu.FindItemByPosition(2)->GetId(), 36252);
+    EXPECT_EQ(menu.FindItemByPosition(2)->GetItemLabelText().utf8_string(), "保留");
 }
 
 TEST_F(PairEditorWx, PairsCopiedInOnePanePasteInTheOtherThroughTheClipboard)

@@ -1,6 +1,7 @@
 // The edit control: command table, refusal while translating, context menus and paragraphs.
 #include "EditorFixture.h"
 
+#include "modules/data/CdataAppParam.h"
 #include "notifex/CmsgRecordingDisplay.h"
 
 #include <gtest/gtest.h>
@@ -137,6 +138,143 @@ TEST(CtaMiroEdit, ParagraphTextGrowsToFit)
     EXPECT_EQ(text, longText + "end\n");
     EXPECT_EQ(first, 3);
     EXPECT_EQ(rig.edit.GetParagraphText(2, first, 3, text), -1);
+}
+
+// Where a click lands on a character of a side.
+std::pair<int32_t, int32_t> CharAt(EditorRig& rig, int32_t sent, int32_t offset, int16_t side)
+{
+    int32_t x = 0, y = 0;
+    rig.edit.GetPairDisplay()->GetCharPoint(sent, offset, 0, side, &x, &y);
+    return {x + 2, y + 4};
+}
+
+TEST(CtaMiroEdit, CorrespondenceClicksChangeTheEquivalent)
+{
+    struct Case
+    {
+        const char* name;
+        int16_t direction;
+        bool mouseOver, shift, active;
+        int16_t side;
+        int32_t offset;
+        std::vector<int32_t> commands;
+        bool caretMoved;  // the click went on to the editor's own handler
+    };
+    const Case cases[] = {
+        {"inside a range", 1, false, false, true, 0, 2, {36003}, false},
+        {"inside, the other side", 1, false, false, true, 1, 1, {36003}, false},
+        {"shift in an EJ control", 0, false, true, true, 0, 2, {36107}, false},
+        {"shift in a JE control, original", 1, false, true, true, 0, 2, {}, false},
+        {"shift in a JE control, translation", 1, false, true, true, 1, 1, {36003}, false},
+        {"outside every range", 1, false, false, true, 0, 6, {36108}, true},
+        {"control not active yet", 1, false, false, false, 0, 2, {}, true},
+        {"mouse-over option, no hover marks", 1, true, false, true, 0, 2, {}, true},
+    };
+    for (const Case& c : cases) {
+        EditorRig rig(false, {}, c.direction);
+        rig.Fill({{"abcdefgh", "wxyz"}});
+        rig.view.mouseOver = c.mouseOver;
+        rig.window.shift = c.shift;
+        DeditNMarks marks;
+        marks.orgCount = 1;
+        marks.trnCount = 1;
+        marks.ranges[0][0] = 1;  // "bcd"
+        marks.ranges[0][1] = 3;
+        marks.ranges[1][0] = 0;  // "wx"
+        marks.ranges[1][1] = 2;
+        rig.edit.SetMarks(1, marks, 0, 0);
+        ASSERT_TRUE(rig.edit.GetSelMode() & 0x20) << c.name;
+        if (!c.active) {
+            EditorRig other;
+            CeditNEditBase::Link(other.edit, rig.edit);
+            ASSERT_FALSE(rig.edit.IsActive());
+            auto [x, y] = CharAt(rig, 1, c.offset, c.side);
+            rig.edit.OnLButtonDownMsg(x, y);
+            EXPECT_TRUE(Rec(rig, EeditNFactory::kEdit).calls.empty()) << c.name;
+            continue;
+        }
+        auto [x, y] = CharAt(rig, 1, c.offset, c.side);
+        rig.edit.OnLButtonDownMsg(x, y);
+        std::vector<int32_t> ids;
+        for (const auto& call : Rec(rig, EeditNFactory::kEdit).calls) ids.push_back(call.id);
+        EXPECT_EQ(ids, c.commands) << c.name;
+        int32_t s = 0, o = 0, sub = 0;
+        int16_t side = 0;
+        rig.edit.GetCaretPos(s, o, sub, side);
+        EXPECT_EQ(side, c.side) << c.name;
+        if (c.caretMoved)
+            EXPECT_EQ(o, c.offset) << c.name;
+        else
+            EXPECT_EQ(o, c.side == 0 ? 1 : 0) << c.name << ": the caret goes to the range start";
+        rig.edit.OnLButtonUpMsg(x, y);
+    }
+}
+
+TEST(CtaMiroEdit, PhraseInformationInTheStatusLineAndTheBox)
+{
+    CmsgScopedRecorder rec;
+    EditorRig rig;
+    rig.Fill({{"abcdefghij", "x"}});
+    std::array<int16_t, kNPhraseRecordValues> ranges{};
+    ranges[0] = 2;
+    const int16_t outer[] = {2, 0, 9, 0, 0}, inner[] = {2, 2, 5, 0, 0};
+    std::copy(std::begin(outer), std::end(outer), ranges.begin() + 1);
+    std::copy(std::begin(inner), std::end(inner), ranges.begin() + 6);
+    ASSERT_EQ(rig.doc->SetPhraseRanges(1, 0, kNNumberSent, ranges.data(), 0), 0);
+    rig.doc->FlushCurSent();
+    auto [x, y] = CharAt(rig, 1, 3, 0);
+    rig.edit.OnLButtonDownMsg(x, y);
+    rig.edit.OnLButtonUpMsg(x, y);
+    EXPECT_NE(rig.view.status.find("番号 = 2 / レベル = 2"), std::string::npos) << rig.view.status;
+    const size_t boxes = rec->Shown().size();
+    // Control and several phrases: every level in a box, the innermost first.
+    rig.window.control = true;
+    rig.edit.OnLButtonDownMsg(x, y);
+    rig.edit.OnLButtonUpMsg(x, y);
+    ASSERT_EQ(rec->Shown().size(), boxes + 1);
+    const auto& box = rec->Shown().back();
+    EXPECT_EQ(box.type, 0x201u);
+    const size_t two = box.text.find("レベル = 2"), one = box.text.find("レベル = 1");
+    ASSERT_NE(two, std::string::npos) << box.text;
+    ASSERT_NE(one, std::string::npos) << box.text;
+    EXPECT_LT(two, one);
+    EXPECT_NE(box.text.find("原文側"), std::string::npos);
+    // One phrase only: the status line even with Control.
+    auto [x2, y2] = CharAt(rig, 1, 8, 0);
+    rig.edit.OnLButtonDownMsg(x2, y2);
+    EXPECT_EQ(rec->Shown().size(), boxes + 1);
+    EXPECT_NE(rig.view.status.find("レベル = 1"), std::string::npos) << rig.view.status;
+}
+
+TEST(CtaMiroEdit, TerminologyWordsFollowTheSettingsSwitch)
+{
+    for (int liveUpdate : {0, 1}) {
+        for (bool dictionary : {false, true}) {
+            CdataAppParam settings;
+            settings.SetLiveUpdate(liveUpdate);
+            EditorRig rig;
+            rig.edit.SetSettings(&settings);
+            rig.view.yougoDict = dictionary;
+            rig.Fill({{"one", "eins"}});
+            rig.edit.OnSetFocus();
+            Rec(rig, EeditNFactory::kEdit).calls.clear();
+            rig.edit.UpdateYougoDisp();
+            const auto& calls = Rec(rig, EeditNFactory::kEdit).calls;
+            if (liveUpdate && dictionary) {
+                ASSERT_EQ(calls.size(), 1u);
+                EXPECT_EQ(calls[0].id, 36225);
+                EXPECT_EQ(calls[0].param.words[0], 0);
+            } else {
+                EXPECT_TRUE(calls.empty()) << liveUpdate << dictionary;
+            }
+            // The menu command asks with flag 1 whatever the switch.
+            rig.edit.OnCommand(36225);
+            EXPECT_EQ(calls.size(), (liveUpdate && dictionary ? 2u : dictionary ? 1u : 0u));
+            if (!calls.empty()) {
+                EXPECT_EQ(calls.back().param.words[0], 1);
+            }
+        }
+    }
 }
 
 TEST(CtaMiroEdit, OneSideEditsAndBookmarks)

@@ -69,7 +69,11 @@ public:
     void HidePanes(bool) override { ++hides; }
     void RefreshBookmarkPane() override { ++bookmarkRefreshes; }
     std::string GetEditionName() override { return edition; }
-    bool translating = false;
+    bool MouseOverOption() override { return mouseOver; }
+    bool HasYougoDict() override { return yougoDict; }
+    void SetStatusText(const std::string& text) override { status = text; }
+    bool translating = false, mouseOver = false, yougoDict = false;
+    std::string status;
     int32_t answer = 0;
     std::vector<int32_t> menus;
     std::set<int32_t> disabled, removed;

@@ -1,0 +1,63 @@
+#include "modules/edit/CeditNCmdAdapter.h"
+
+#include "modules/cmd/CcmdTrs.h"
+
+#include <algorithm>
+
+DcmdParam ToCmdParam(const DeditNCmdParam& param)
+{
+    DcmdParam out;
+    for (size_t i = 0; i < DcmdParam::kWords && i < param.words.size(); ++i) out.words[i] = param.words[i];
+    out.count = DcmdParam::kWords;
+    return out;
+}
+
+DeditNCmdParam FromCmdParam(const DcmdParam& param)
+{
+    DeditNCmdParam out;
+    const size_t n = std::min(param.count, DcmdParam::kWords);
+    for (size_t i = 0; i < n && i < out.words.size(); ++i) out.words[i] = static_cast<int32_t>(param.words[i]);
+    return out;
+}
+
+EcmdFactory ToCmdFactory(EeditNFactory which)
+{
+    switch (which) {
+    case EeditNFactory::kEdit: return EcmdFactory::Edit;
+    case EeditNFactory::kFind: return EcmdFactory::Find;
+    case EeditNFactory::kTrs: return EcmdFactory::Trs;
+    case EeditNFactory::kAttr: return EcmdFactory::Attr;
+    case EeditNFactory::kTrm: return EcmdFactory::Trm;
+    case EeditNFactory::kTdic: return EcmdFactory::Tdic;
+    }
+    return EcmdFactory::Edit;
+}
+
+int32_t CeditNCmdFactoryAdapter::Execute(int32_t id, const DeditNCmdParam* param)
+{
+    if (!param) {
+        m_factory->Execute(id, nullptr);
+        return 0;
+    }
+    DcmdParam block = ToCmdParam(*param);
+    m_factory->Execute(id, &block);
+    return static_cast<int32_t>(block.words[11]);
+}
+
+std::unique_ptr<CcmdFactory> MakeCmdFactory(EcmdFactory which, CcmdEditLink* edit)
+{
+    // The translation factory is the layer's only one so far; the others stay stand-ins until
+    // their commands are there.
+    if (which == EcmdFactory::Trs) return std::make_unique<CcmdTrsFactory>(edit);
+    return nullptr;
+}
+
+CtaMiroEdit::FactoryMaker CommandLayerFactories(CcmdEditLink* edit, CeditNCmdMaker make)
+{
+    return [edit, make = std::move(make)](EeditNFactory which, CtaMiroEdit& control) -> std::unique_ptr<IeditNCmdFactory> {
+        std::unique_ptr<CcmdFactory> factory = make ? make(ToCmdFactory(which), edit) : nullptr;
+        if (!factory && which == EeditNFactory::kEdit) return std::make_unique<CeditNEditStandIn>(control);
+        if (!factory) return std::make_unique<CeditNRecordingFactory>();
+        return std::make_unique<CeditNCmdFactoryAdapter>(std::move(factory));
+    };
+}
