@@ -9,6 +9,7 @@
 #include "modules/opt/CoptDictRenameDlg.h"
 #include "project/CmsgWxDisplay.h"
 #include "project/CtaMiroDoc.h"
+#include "project/CtaMiroFileHost.h"
 #include "project/CtaMiroMainFrame.h"
 #include "project/CtaMiroMenus.h"
 #include "project/CtaMiroView.h"
@@ -280,6 +281,7 @@ void CtaMiroApp::OpenDocumentFile(const std::string& path)
     m_openRequests.push_back(path);
     if (m_recentFiles)
         m_recentFiles->Add(path);
+    CtaMiroQueueOpenDocumentFile(path);
 }
 
 void CtaMiroApp::OnFilesHandedOver(const std::vector<std::string>& names)

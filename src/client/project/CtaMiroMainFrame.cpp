@@ -8,6 +8,7 @@
 #include "notifex/CtraceApi.h"
 #include "project/CtaMiroApp.h"
 #include "project/CtaMiroChildFrame.h"
+#include "project/CtaMiroFileHost.h"
 #include "project/CtaMiroMenus.h"
 #include "project/CtaMiroView.h"
 #include "project/CtaMultiDocTemplate.h"
@@ -378,6 +379,7 @@ void CtaMiroMainFrame::bindCommands()
             if (!child->Close())
                 break;
     });
+    CtaMiroBindFileCommands(*this);
     bindId(57602, [this] {
         if (auto* child = GetActiveMiroChild())
             child->Close();

@@ -116,7 +116,8 @@ void CcmdFile::Execute(int id, DcmdParam* param)
     (*param)[11] = result;
 }
 
-CdocCore* CcmdFile::OpenDocumentFile(const std::string& path, bool* openFailed)
+CdocCore* CcmdFile::OpenDocumentFile(const std::string& path, bool* openFailed, int chosenDirection,
+                                     int32_t chosenCodePage)
 {
     if (openFailed)
         *openFailed = false;
@@ -135,22 +136,38 @@ CdocCore* CcmdFile::OpenDocumentFile(const std::string& path, bool* openFailed)
     int32_t type = GetFileType(env, path, direction, contentKind);
     if (type == kText)
         type = contentKind == kUnknown ? kText : contentKind;
-    int32_t codePage = 0;
+    int32_t codePage = chosenCodePage;
+    if (chosenDirection >= 0)
+        direction = chosenDirection;
     bool failed = false;
     if (type == kUnknown) {
         // Neither a known extension nor readable text.
         msg.Display(0x202u, 40015);
         failed = true;
-    } else if (type == kPairText || type == kText || type == kCsv) {
+    } else if (type == kPairText || type == kText || type == kCsv || IsConvertFileType(type)) {
         // The text check tells binary data and the text's language; a file that fails it is not
-        // imported, so that no window fills with garbage.
+        // imported, so that no window fills with garbage. A converted document is looked at as the
+        // text the converter gives.
         CnoXmlServices xml;
         CdataInputFile input(env, xml);
         int32_t japanese = -1;
-        if (!input.ConvertInputFile(path, type, codePage, japanese))
+        std::string text = path;
+        if (IsConvertFileType(type)) {
+            text = makeWorkFile(path);
+            std::string error;
+            if (m_host.ConvertTextFile(path, text, error) != 0) {
+                msg.Display(0x202u, error.empty() ? std::string("文書の変換に失敗しました。") : error);
+                failed = true;
+            }
+        }
+        int32_t detected = 0;
+        if (!failed && !input.ConvertInputFile(text, IsConvertFileType(type) ? kText : type, detected, japanese))
             failed = true;
         else if (direction < 0)
             direction = japanese == 1 ? 1 : 0;
+        if (chosenCodePage == 0)
+            codePage = detected;
+        deleteAll(m_workFiles);
     }
     if (!failed && direction < 0) {
         const CdocCore* active = m_host.GetActiveDocument();

@@ -133,6 +133,9 @@ bool CdocCore::OpenDocument(const std::string& path, int32_t importOption)
     m_frame.RefreshViews();
     if (result < 0)
         return false;
+    // A document just read holds nothing to save yet.
+    m_pEdit->SetModified(false);
+    m_frame.SetModifiedFlag(false);
     trace(__LINE__);
     CtraceApi::TraceFile("読み込んだ文数 = %d", result);
     return true;
