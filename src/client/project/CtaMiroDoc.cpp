@@ -223,8 +223,9 @@ std::string CtaMiroDoc::GetPathName() { return GetFilename().utf8_string(); }
 
 void CtaMiroDoc::SetPathName(const std::string& path, bool addToRecent)
 {
-    SetFilename(wxString::FromUTF8(path), true);
+    // The title first: the views' frames take both when told of the new file.
     SetTitle(wxString::FromUTF8(fs::path(path).filename().string()));
+    SetFilename(wxString::FromUTF8(path), true);
     if (addToRecent)
         if (auto* app = dynamic_cast<CtaMiroApp*>(wxApp::GetInstance()); app && app->GetRecentFiles())
             app->GetRecentFiles()->Add(path);
