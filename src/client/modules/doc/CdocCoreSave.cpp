@@ -131,6 +131,10 @@ std::string CdocCore::MakeBackupFileName(const std::string& path)
         }
     }
     DeleteBackupFile();
+    m_strBackupFile.clear();
+    // Without a work folder an unnamed document has nowhere of its own to keep a copy.
+    if (folder.empty())
+        return m_strBackupFile;
     std::error_code ec;
     fs::path candidate = folder / ("$" + name + ext);
     for (int n = 1; fs::exists(candidate, ec) || fs::is_symlink(candidate, ec); ++n)
