@@ -10,7 +10,7 @@
 #include "modules/data/CdataNBase.h"
 #include "modules/doc/CdocCore.h"
 #include "modules/doc/CdocPairEdit.h"
-#include "modules/importexport/CdataNIo.h"
+#include "modules/data/CdataNServices.h"
 #include "notifex/CmsgRecordingDisplay.h"
 
 #include <chrono>
@@ -84,7 +84,14 @@ std::string Corpus()
 {
     std::string text;
     for (const auto& entry : fs::directory_iterator("/usr/share/man/ja/man1")) {
-        std::string page = PlainManualText(ReadGzip(entry.path()));
+        // One paragraph of running text a line, as a text file holds it.
+        std::string page;
+        std::istringstream lines(ReadGzip(entry.path()));
+        for (std::string line; std::getline(lines, line);) {
+            const std::string plain = PlainManualText(line);
+            if (!plain.empty())
+                page += plain + "\n";
+        }
         std::string sjis;
         if (page.empty() || !ToShiftJis(codepage::kUTF8, page, sjis))
             continue;
@@ -96,7 +103,7 @@ std::string Corpus()
 }
 
 // Reading the file and cutting its text into sentences, nothing else.
-double Reference(const fs::path& file, unsigned codePage, int32_t& sentences)
+double Reference(CdataNIoLink& io, const fs::path& file, unsigned codePage, int32_t& sentences)
 {
     const auto t = Clock::now();
     std::ifstream in(file, std::ios::binary);
@@ -108,7 +115,6 @@ double Reference(const fs::path& file, unsigned codePage, int32_t& sentences)
         codepage::Convert(codePage, codepage::kShiftJIS, sjis, converted);
         sjis.swap(converted);
     }
-    CdataNIo io;
     sentences = io.SegmentText(sjis.data(), static_cast<int32_t>(sjis.size()), 0);
     return Since(t);
 }
@@ -137,10 +143,13 @@ int main()
     std::ofstream(folder / "man-sjis.txt", std::ios::binary) << sjis;
     std::ofstream(folder / "man-utf8.txt", std::ios::binary) << utf8;
 
-    std::printf("%-10s %10s %12s %12s %8s %12s\n", "file", "sentences", "open ms", "read+seg ms", "ratio", "save ms");
+    std::printf("%-12s %9s %9s %9s %12s %7s %8s\n", "file", "sentences", "open ms", "import ms", "read+seg ms", "ratio",
+                "save ms");
     for (auto [name, codePage] : {std::pair{"man-sjis.txt", codepage::kShiftJIS}, {"man-utf8.txt", codepage::kUTF8}}) {
         int32_t refSentences = 0;
-        const double reference = Reference(folder / name, codePage, refSentences);
+        // The segmenter of a Japanese-to-English document, as the import uses it.
+        Dwindow plain(settings, folder / "work", 1000);
+        const double reference = Reference(*plain.doc.GetIo(), folder / name, codePage, refSentences);
         CbenchHost host(settings, folder / "work");
         CcmdFile cmd(host);
         auto t = Clock::now();
@@ -154,10 +163,22 @@ int main()
         t = Clock::now();
         const bool saved = doc->SaveDocument((folder / "out.jdh").string());
         const double save = Since(t);
-        std::printf("%-10s %10d %12.1f %12.1f %8.2f %12.1f%s\n", name, host.window->doc.GetSentCount(), open, reference,
-                    open / reference, save, saved ? "" : " (save failed)");
-        std::printf("%-10s %10d sentences cut by the reference\n", "", refSentences);
+        // The import alone, without the file command's checks and re-encoding (Shift-JIS only).
+        double import = 0;
+        if (codePage == codepage::kShiftJIS) {
+            Dwindow direct(settings, folder / "work", 2000);
+            settings.SetCurrentFileType(CdataFileType::kText);
+            t = Clock::now();
+            direct.core->OpenDocument((folder / name).string());
+            import = Since(t);
+        }
+        std::printf("%-12s %9d %9.1f %9.1f %12.1f %7.2f %8.1f%s\n", name, host.window->doc.GetSentCount(), open, import,
+                    reference, open / reference, save, saved ? "" : " (save failed)");
+        std::printf("%-12s %9d sentences cut by the reference\n", "", refSentences);
     }
-    fs::remove_all(folder);
+    if (std::getenv("BENCH_KEEP"))
+        std::printf("files kept in %s\n", folder.c_str());
+    else
+        fs::remove_all(folder);
     return 0;
 }

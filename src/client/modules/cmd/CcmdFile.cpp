@@ -165,6 +165,16 @@ CdocCore* CcmdFile::OpenDocumentFile(const std::string& path, bool* openFailed, 
             failed = true;
         else if (direction < 0)
             direction = japanese == 1 ? 1 : 0;
+        // The check reads the file's beginning only: a text that starts in plain ASCII (a long
+        // English preface, option lists) is looked at whole before it counts as ASCII.
+        if (!failed && (detected == 0 || detected == 20127)) {
+            int32_t whole = 0;
+            const fs::path sample = CdataFileEncoding::MakeShiftJisWorkFile(env, text, whole, true);
+            if (!sample.empty())
+                CdataWorkFile::DeleteFileIfExists(sample);
+            if (whole != 0)
+                detected = whole;
+        }
         if (chosenCodePage == 0)
             codePage = detected;
         deleteAll(m_workFiles);

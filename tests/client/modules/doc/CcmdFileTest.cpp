@@ -115,6 +115,19 @@ TEST_F(CcmdFileTest, JapaneseTextInEveryEncodingOpensAsJapaneseToEnglishSentence
     EXPECT_EQ(host.windows.size(), std::size(rows));
 }
 
+TEST_F(CcmdFileTest, UTF8TextThatStartsWithALongASCIIPartIsStillReadAsUTF8)
+{
+    std::string text;
+    while (text.size() < 40000)
+        text += "--option  An option of the program with a long description.\n";
+    text += JA1 JA2 "\n";
+    WriteAll(env.File("late.txt"), text);
+    ASSERT_NE(Open(env.File("late.txt")), nullptr);
+    const auto sentences = Active().Sentences();
+    ASSERT_GE(sentences.size(), 2u);
+    EXPECT_EQ(sentences.back().rfind(JA1, 0), 0u) << "the Japanese at the end decoded as UTF-8";
+}
+
 TEST_F(CcmdFileTest, EnglishTextOpensEnglishToJapaneseAndPairFilesKeepTheirTranslations)
 {
     WriteAll(env.File("en.txt"), EN1 " " EN2 "\n");
