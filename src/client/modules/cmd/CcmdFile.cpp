@@ -18,7 +18,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <stdexcept>
 
 namespace fs = std::filesystem;
 using namespace CdataFileType;
@@ -97,8 +96,13 @@ void CcmdFile::Execute(int id, DcmdParam* param)
         return;
     const size_t words = id == 36164 ? 1 : (id == 36163 ? 3 : 2);
     const size_t strings = id == 36164 ? 5 : 4;
-    if (file->wordArray.size() < words || file->stringArray.size() < strings)
-        throw std::invalid_argument("DcmdFileParam");
+    if (file->wordArray.size() < words || file->stringArray.size() < strings) {
+        // A block too short for its command: nothing runs, and the result word says so.
+        trace(__LINE__);
+        CtraceApi::TraceFile("CcmdFile::Execute() %d: DcmdFileParam too short\n", id);
+        (*param)[11] = 0;
+        return;
+    }
     const auto& w = file->wordArray;
     const auto& s = file->stringArray;
     int result = 0;

@@ -62,7 +62,8 @@ public:
     explicit CcmdFile(IcmdFileHost& host) : m_host(host) {}
 
     // 36163 open, 36164 save, 36165 insert with the DcmdFileParam of word 10; the result (1 or 0)
-    // goes to word 11. Other ids do nothing.
+    // goes to word 11. A block with too few words or texts runs nothing (result 0). Other ids do
+    // nothing.
     void Execute(int id, DcmdParam* param) override;
 
     // The file named by the program (menu, recent files, command line, drop, second start): decides

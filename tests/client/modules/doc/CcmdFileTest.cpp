@@ -336,3 +336,30 @@ TEST_F(CcmdFileSaveTest, ScriptsGetEachArgumentWholeAndTheirFailureIsReported)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CcmdFileTest, CommandBlocksOpenAndRefuseWhatIsTooShort)
+{
+    WriteAll(env.File("a.txt"), JA1 "\n");
+    DcmdFileParam file;
+    file.wordArray = {1, kText, 0};
+    file.stringArray = {env.File("a.txt").string(), "", "", ""};
+    DcmdParam param;
+    param[10] = reinterpret_cast<intptr_t>(&file);
+    cmd.Execute(36163, &param);
+    EXPECT_EQ(param[11], 1);
+    EXPECT_EQ(file.result, 0);
+    cmd.Execute(36163, &param);
+    EXPECT_EQ(file.result, -1) << "already open";
+
+    DcmdFileParam shortBlock;
+    shortBlock.wordArray = {1};
+    param[10] = reinterpret_cast<intptr_t>(&shortBlock);
+    param[11] = 7;
+    cmd.Execute(36164, &param);
+    EXPECT_EQ(param[11], 0);
+    EXPECT_EQ(host.windows.size(), 1u);
+}
+
+}  // namespace
