@@ -16,9 +16,11 @@
 #include "project/CdataWxDisplay.h"
 #include "modules/opt/CoptDictRenameDlg.h"
 #include "project/CmsgWxDisplay.h"
-#include "project/CtaMiroDoc.h"
+#include "project/CtaMiroDocEJ.h"
+#include "project/CtaMiroDocJE.h"
 #include "project/CtaMiroAppLink.h"
 #include "project/CtaMiroChildFrame.h"
+#include "project/CtaMiroFileHost.h"
 #include "project/CtaMiroMainFrame.h"
 #include "project/CtaMiroMenus.h"
 #include "project/CtaMiroView.h"
@@ -141,8 +143,8 @@ bool CtaMiroApp::InitInstance()
 
     // The document templates: EJ and JE translation documents.
     m_docManager = std::make_unique<wxDocManager>();
-    new CtaMultiDocTemplate(m_docManager.get(), 611, CLASSINFO(CtaMiroDoc), CLASSINFO(CtaMiroViewEJ));
-    new CtaMultiDocTemplate(m_docManager.get(), 612, CLASSINFO(CtaMiroDoc), CLASSINFO(CtaMiroViewJE));
+    new CtaMultiDocTemplate(m_docManager.get(), 611, CLASSINFO(CtaMiroDocEJ), CLASSINFO(CtaMiroViewEJ));
+    new CtaMultiDocTemplate(m_docManager.get(), 612, CLASSINFO(CtaMiroDocJE), CLASSINFO(CtaMiroViewJE));
     m_hiddenStart = cmdInfo.IsHiddenStart();
     auto* frame = new CtaMiroMainFrame(m_docManager.get());
     SetTopWindow(frame);
@@ -409,6 +411,7 @@ void CtaMiroApp::OpenDocumentFile(const std::string& path)
     m_openRequests.push_back(path);
     if (m_recentFiles)
         m_recentFiles->Add(path);
+    CtaMiroQueueOpenDocumentFile(path);
 }
 
 void CtaMiroApp::OnFilesHandedOver(const std::vector<std::string>& names)

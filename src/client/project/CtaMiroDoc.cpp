@@ -1,70 +1,199 @@
 #include "project/CtaMiroDoc.h"
 
+#include "modules/cmd/CcmdFile.h"
+#include "modules/data/CdataAppParam.h"
+#include "modules/data/CdataFileType.h"
 #include "modules/data/CdataNBase.h"
+#include "modules/doc/CdocPairEdit.h"
 #include "modules/frame/CframeMainLogic.h"
 #include "notifex/CmsgApi.h"
 #include "notifex/CtraceApi.h"
+#include "project/CtaMiroApp.h"
+#include "project/CtaMiroFileDlg.h"
+#include "project/CtaMiroFileHost.h"
+#include "project/CtaMiroMenus.h"
 #include "project/CtaMultiDocTemplate.h"
 
 #include <atomic>
 #include <filesystem>
+#include <unistd.h>
 
 wxIMPLEMENT_DYNAMIC_CLASS(CtaMiroDoc, wxDocument);
 
-CtaMiroDoc::CtaMiroDoc() = default;
+namespace fs = std::filesystem;
+
+CdataAppParam& CtaMiroDocSettings()
+{
+    if (auto* app = dynamic_cast<CtaMiroApp*>(wxApp::GetInstance()); app && app->GetAppParam())
+        return *app->GetAppParam();
+    static CdataAppParam s_own;
+    return s_own;
+}
+
+CtaMiroDoc::CtaMiroDoc()
+{
+    using CtaMiroMenus::WxId;
+    m_backupTimer.Bind(wxEVT_TIMER, &CtaMiroDoc::onBackupTimer, this);
+    // The file commands reach the document before its view.
+    auto frameOf = [this]() -> wxWindow* { return GetFirstView() ? GetFirstView()->GetFrame() : nullptr; };
+    Bind(wxEVT_MENU, [frameOf](wxCommandEvent&) { CtaMiroRunOpenCommand(frameOf()); }, WxId(57601));
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { Save(); }, WxId(57603));
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { SaveAs(); }, WxId(57604));
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { CtaMiroRunInsertCommand(*this); }, WxId(36000));
+    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(m_core && IsModified()); }, WxId(57603));
+    for (unsigned id : {57601u, 57604u, 36000u})
+        Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(m_core != nullptr); }, WxId(id));
+}
 
 CtaMiroDoc::~CtaMiroDoc()
 {
+    m_backupTimer.Stop();
+    // The logic deletes the backup through the edit operations: it goes first.
+    m_core.reset();
+    m_edit.reset();
     m_pair.reset();
     if (!m_workFolder.empty()) {
         std::error_code ec;
-        std::filesystem::remove_all(m_workFolder, ec);
+        fs::remove_all(m_workFolder, ec);
     }
 }
 
 int CtaMiroDoc::GetDirection() const
 {
+    if (m_nFixedDirection >= 0)
+        return m_nFixedDirection;
     auto* tmpl = dynamic_cast<CtaMultiDocTemplate*>(GetDocumentTemplate());
     return tmpl && tmpl->GetResourceId() == 611 ? 0 : 1;
 }
 
-bool CtaMiroDoc::OnNewDocument()
+bool CtaMiroDoc::makeParts()
 {
+    if (m_core)
+        return true;
     // The pair document keeps its work files in a folder of its own inside the user's private
     // temporary folder.
     static std::atomic<int> s_number{0};
     const int number = ++s_number;
     std::string error;
-    const auto temp = CframeFiles::UserTempFolder(std::filesystem::temp_directory_path(), &error);
+    const auto temp = CframeFiles::UserTempFolder(fs::temp_directory_path(), &error);
     if (temp.empty()) {
         CtraceApi::TraceInfo("CtaMiroDoc.cpp", __LINE__, 1);
-        CtraceApi::TraceFile("CtaMiroDoc::OnNewDocument() %s\n", error);
+        CtraceApi::TraceFile("CtaMiroDoc::makeParts() %s\n", error);
         return false;
     }
     const auto folder = temp / ("doc" + std::to_string(::getpid()) + "-" + std::to_string(number));
     std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
+    fs::create_directories(folder, ec);
     m_workFolder = folder.string();
     m_pair = std::make_unique<CdataNBase>();
-    const uint16_t flags = GetDirection() == 0 ? 0x100 : 0;
+    const int direction = GetDirection();
+    const uint16_t flags = direction == 0 ? 0x100 : 0;
     if (m_pair->Init(nullptr, flags, m_workFolder.c_str(), m_workFolder.c_str(), number) != 0) {
         m_pair.reset();
         return false;
     }
     m_pair->SetPaneMode(3);
+    DeditFileServices services;
+    services.pSettings = &CtaMiroDocSettings();
+    m_edit = std::make_unique<CdocPairEdit>(*m_pair, static_cast<int16_t>(direction), services);
+    m_core = std::make_unique<CdocCore>(CtaMiroDocSettings(), *this, direction);
+    m_core->SetEdit(m_edit.get());
+    return true;
+}
+
+bool CtaMiroDoc::OnCreate(const wxString& path, long flags)
+{
+    // The views show the pair document from their first update on: it exists before them.
+    return makeParts() && wxDocument::OnCreate(path, flags);
+}
+
+bool CtaMiroDoc::OnNewDocument()
+{
+    CtraceApi::TraceInfo("CtaMiroDoc.cpp", __LINE__, 2);
+    CtraceApi::TraceFile("CtaMiroDoc::OnNewDocument()");
+    if (!makeParts())
+        return false;
     Modify(false);
+    m_core->SetupBackup({});
     return true;
 }
 
 bool CtaMiroDoc::OnOpenDocument(const wxString& filename)
 {
+    if (!makeParts())
+        return false;
+    const bool ok = m_core->OpenDocument(filename.utf8_string());
+    if (ok)
+        SetDocumentSaved(true);
+    UpdateAllViews();
+    return ok;
+}
+
+bool CtaMiroDoc::OnSaveDocument(const wxString& filename)
+{
+    if (!m_core)
+        return false;
+    auto& settings = CtaMiroDocSettings();
+    if (settings.GetCurrentFileType() == 0)
+        settings.SetCurrentFileType(CdataFileType::kPairDoc);
+    const bool ok = m_core->SaveDocument(filename.utf8_string());
+    if (ok)
+        SetDocumentSaved(true);
+    return ok;
+}
+
+bool CtaMiroDoc::OnCloseDocument()
+{
     CtraceApi::TraceInfo("CtaMiroDoc.cpp", __LINE__, 2);
-    CtraceApi::TraceFile("CtaMiroDoc::OnOpenDocument() %s\n", filename.utf8_string());
-    CmsgApi::Shared().Display(0x202u, "翻訳ファイルを開けません。");
-    return false;
+    CtraceApi::TraceFile("CtaMiroDoc::OnCloseDocument()\n");
+    m_backupTimer.Stop();
+    return wxDocument::OnCloseDocument();
 }
 
 bool CtaMiroDoc::IsModified() const { return wxDocument::IsModified() || (m_pair && m_pair->IsModified()); }
+
+void CtaMiroDoc::Modify(bool modified)
+{
+    wxDocument::Modify(modified);
+    if (!modified && m_pair)
+        m_pair->ClearModified();
+}
+
+bool CtaMiroDoc::Save()
+{
+    const std::string path = GetFilename().utf8_string();
+    std::error_code ec;
+    // A document whose file is missing or may not be written goes to Save As.
+    if (path.empty() || !fs::is_regular_file(path, ec) || ::access(path.c_str(), W_OK) != 0)
+        return SaveAs();
+    return SaveFile(path, CdataFileType::kPairDoc);
+}
+
+bool CtaMiroDoc::SaveAs()
+{
+    if (!m_core)
+        return false;
+    CtaMiroSaveAsChoice choice;
+    if (!CtaMiroRunSaveAsDialog(*this, choice))
+        return false;
+    return SaveFile(choice.path, choice.type, choice.codePage);
+}
+
+bool CtaMiroDoc::SaveFile(const std::string& path, int32_t type, int32_t codePage)
+{
+    if (!m_core)
+        return false;
+    CtaMiroFileHost host;
+    host.SetTarget(this);
+    CcmdFile cmd(host);
+    CtaMiroDocSettings().SetCurrentFileType(type);
+    const bool ok = cmd.execSaveProcess(GetDirection(), path, {}, {}, {}, CdataFileType::GetFileTypeName(type),
+                                        codePage) == 1;
+    UpdateAllViews();
+    return ok;
+}
+
+bool CtaMiroDoc::OnSaveModified() { return !m_core || m_core->SaveModified(); }
 
 bool CtaMiroDoc::AddPair(const std::string& org, const std::string& trn)
 {
@@ -76,4 +205,50 @@ bool CtaMiroDoc::AddPair(const std::string& org, const std::string& trn)
     Modify(true);
     UpdateAllViews();
     return true;
+}
+
+bool CtaMiroDoc::InsertDocument(const std::string& path)
+{
+    if (!m_core || !m_pair)
+        return false;
+    m_edit->SetCaretSentence(m_pair->GetSentCount());
+    const bool ok = m_core->InsertDocument(path);
+    UpdateAllViews();
+    return ok;
+}
+
+std::string CtaMiroDoc::GetWindowTitle() { return GetTitle().utf8_string(); }
+
+std::string CtaMiroDoc::GetPathName() { return GetFilename().utf8_string(); }
+
+void CtaMiroDoc::SetPathName(const std::string& path, bool addToRecent)
+{
+    // The title first: the views' frames take both when told of the new file.
+    SetTitle(wxString::FromUTF8(fs::path(path).filename().string()));
+    SetFilename(wxString::FromUTF8(path), true);
+    if (addToRecent)
+        if (auto* app = dynamic_cast<CtaMiroApp*>(wxApp::GetInstance()); app && app->GetRecentFiles())
+            app->GetRecentFiles()->Add(path);
+}
+
+bool CtaMiroDoc::IsModifiedFlag() { return wxDocument::IsModified(); }
+
+void CtaMiroDoc::SetModifiedFlag(bool modified) { wxDocument::Modify(modified); }
+
+void CtaMiroDoc::SetBackupTimer(int milliseconds)
+{
+    if (milliseconds > 0)
+        m_backupTimer.Start(milliseconds);
+    else
+        m_backupTimer.Stop();
+}
+
+bool CtaMiroDoc::DoFileSave() { return Save(); }
+
+void CtaMiroDoc::RefreshViews() { UpdateAllViews(); }
+
+void CtaMiroDoc::onBackupTimer(wxTimerEvent&)
+{
+    if (m_core && m_edit && !m_edit->IsTrsBusy())
+        m_core->DoBackup();
 }

@@ -9,6 +9,7 @@
 #include "modules/trm/CtrmAccessManage.h"
 #include "project/CtaMiroApp.h"
 #include "project/CtaMiroChildFrame.h"
+#include "project/CtaMiroFileHost.h"
 #include "project/CtaMiroMenus.h"
 #include "project/CtaMiroView.h"
 #include "project/CtaMultiDocTemplate.h"
@@ -397,6 +398,7 @@ void CtaMiroMainFrame::bindCommands()
             if (!child->Close())
                 break;
     });
+    CtaMiroBindFileCommands(*this);
     bindId(57602, [this] {
         if (auto* child = GetActiveMiroChild())
             child->Close();

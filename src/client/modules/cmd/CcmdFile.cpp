@@ -1,0 +1,447 @@
+#include "modules/cmd/CcmdFile.h"
+
+#include "modules/data/CdataAppParam.h"
+#include "modules/data/CdataFileEncoding.h"
+#include "modules/data/CdataFileType.h"
+#include "modules/data/CdataInputFile.h"
+#include "modules/data/CdataMLang.h"
+#include "modules/data/CdataNotifexMessages.h"
+#include "modules/data/CdataWorkFile.h"
+#include "modules/data/CdataXMLServices.h"
+#include "modules/doc/CdocCore.h"
+#include "modules/doc/CdocReplaceFile.h"
+#include "notifex/CmsgApi.h"
+#include "notifex/CtraceApi.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+using namespace CdataFileType;
+
+namespace {
+
+constexpr const char* kOpenFailed = "読み込みに失敗しました。";
+
+void trace(int line) { CtraceApi::TraceInfo("CcmdFile.cpp", line, 2); }
+
+// The text check of an input file reads plain text only: it needs no XML services.
+class CnoXmlServices : public CdataXMLServices
+{
+public:
+    bool ConvertFormat(const fs::path&, const fs::path&, const std::string&, const fs::path&) override { return false; }
+    bool ReplacePreTag(const fs::path&, const fs::path&) override { return false; }
+    bool ReplacePostTag(const fs::path&, const fs::path&) override { return false; }
+    bool ExtractText(const fs::path&, const fs::path&, const fs::path&) override { return false; }
+    bool LoadXMLText(const fs::path&, int32_t&, int32_t&, std::string& errorText) override
+    {
+        errorText = "XML";
+        return false;
+    }
+    bool LoadUserTagTable(const fs::path&, std::string&) override { return true; }
+};
+
+bool isPairDocType(int32_t type) { return type == kPairDoc || type == kPairDocTesk || type == kPairDocRuk; }
+
+void deleteAll(std::vector<std::string>& files)
+{
+    for (const auto& f : files)
+        CdataWorkFile::DeleteFileIfExists(f);
+    files.clear();
+}
+
+}  // namespace
+
+std::vector<std::string> DcmdScriptRequest::GetArgv(int direction) const
+{
+    std::vector<std::string> argv{strPath, "/ST:1", "/APP:brennic", direction == 0 ? "EJ" : "JE"};
+    if (!strDocType.empty())
+        argv.push_back("/DOC:" + strDocType);
+    if (!strInFile.empty())
+        argv.push_back("/IF:" + strInFile);
+    if (!strOutFile.empty())
+        argv.push_back("/OF:" + strOutFile);
+    argv.insert(argv.end(), arrArgs.begin(), arrArgs.end());
+    return argv;
+}
+
+std::unique_ptr<CcmdBase> CcmdFileFactory::Create() { return std::make_unique<CcmdFile>(m_host); }
+
+bool CcmdFile::SamePath(const std::string& a, const std::string& b)
+{
+    std::error_code ec1, ec2;
+    const fs::path pa = fs::weakly_canonical(fs::absolute(a), ec1);
+    const fs::path pb = fs::weakly_canonical(fs::absolute(b), ec2);
+    if (ec1 || ec2)
+        return fs::absolute(a).lexically_normal() == fs::absolute(b).lexically_normal();
+    return pa == pb;
+}
+
+std::string CcmdFile::makeWorkFile(const std::string& source)
+{
+    const fs::path name = CdataWorkFile::MakeWorkFileName(m_host.GetSettings().GetPath().m_strWorkPath, source, "", "");
+    m_workFiles.push_back(name.string());
+    return name.string();
+}
+
+void CcmdFile::Execute(int id, DcmdParam* param)
+{
+    if (!param || (id != 36163 && id != 36164 && id != 36165))
+        return;
+    auto* file = param->Pointer<DcmdFileParam>(10);
+    if (!file)
+        return;
+    const size_t words = id == 36164 ? 1 : (id == 36163 ? 3 : 2);
+    const size_t strings = id == 36164 ? 5 : 4;
+    if (file->wordArray.size() < words || file->stringArray.size() < strings) {
+        // A block too short for its command: nothing runs, and the result word says so.
+        trace(__LINE__);
+        CtraceApi::TraceFile("CcmdFile::Execute() %d: DcmdFileParam too short\n", id);
+        (*param)[11] = 0;
+        return;
+    }
+    const auto& w = file->wordArray;
+    const auto& s = file->stringArray;
+    int result = 0;
+    if (id == 36163) {
+        int alreadyOpen = 0;
+        result = execOpenProcess(w[0], w[1], s[0], s[1], s[2], s[3], alreadyOpen, w[2]);
+        file->result = alreadyOpen ? -1 : 0;
+    } else if (id == 36165) {
+        result = execOpenProcess(w[0], w[1], s[0], s[1], s[2], s[3], 0);
+    } else {
+        // The save type name chooses nothing here: the settings' current save type does.
+        const int32_t codePage = file->dwordArray.empty() ? 0 : static_cast<int32_t>(file->dwordArray[0]);
+        result = execSaveProcess(w[0], s[0], s[1], s[2], s[3], s[4], codePage);
+    }
+    (*param)[11] = result;
+}
+
+CdocCore* CcmdFile::OpenDocumentFile(const std::string& path, bool* openFailed, int chosenDirection,
+                                     int32_t chosenCodePage)
+{
+    if (openFailed)
+        *openFailed = false;
+    std::error_code ec;
+    CmsgApi& msg = CmsgApi::Shared();
+    if (path.empty() || !fs::exists(path, ec)) {
+        msg.Display(0x202u, 40220);
+        if (openFailed)
+            *openFailed = true;
+        return nullptr;
+    }
+    CdataAppParam& settings = m_host.GetSettings();
+    CdataNotifexMessages messages;
+    DdataFileEnv env = MakeFileEnv(settings, &messages);
+    int32_t direction = -1, contentKind = 0;
+    int32_t type = GetFileType(env, path, direction, contentKind);
+    if (type == kText)
+        type = contentKind == kUnknown ? kText : contentKind;
+    int32_t codePage = chosenCodePage;
+    if (chosenDirection >= 0)
+        direction = chosenDirection;
+    bool failed = false;
+    if (type == kUnknown) {
+        // Neither a known extension nor readable text.
+        msg.Display(0x202u, 40015);
+        failed = true;
+    } else if (type == kPairText || type == kText || type == kCsv || IsConvertFileType(type)) {
+        // The text check tells binary data and the text's language; a file that fails it is not
+        // imported, so that no window fills with garbage. A converted document is looked at as the
+        // text the converter gives.
+        CnoXmlServices xml;
+        CdataInputFile input(env, xml);
+        int32_t japanese = -1;
+        std::string text = path;
+        if (IsConvertFileType(type)) {
+            text = makeWorkFile(path);
+            std::string error;
+            if (m_host.ConvertTextFile(path, text, error) != 0) {
+                msg.Display(0x202u, error.empty() ? std::string("文書の変換に失敗しました。") : error);
+                failed = true;
+            }
+        }
+        int32_t detected = 0;
+        if (!failed && !input.ConvertInputFile(text, IsConvertFileType(type) ? kText : type, detected, japanese))
+            failed = true;
+        else if (direction < 0)
+            direction = japanese == 1 ? 1 : 0;
+        // The check reads the file's beginning only: a text that starts in plain ASCII (a long
+        // English preface, option lists) is looked at whole before it counts as ASCII.
+        if (!failed && (detected == 0 || detected == 20127)) {
+            int32_t whole = 0;
+            const fs::path sample = CdataFileEncoding::MakeShiftJisWorkFile(env, text, whole, true);
+            if (!sample.empty())
+                CdataWorkFile::DeleteFileIfExists(sample);
+            if (whole != 0)
+                detected = whole;
+        }
+        if (chosenCodePage == 0)
+            codePage = detected;
+        deleteAll(m_workFiles);
+    }
+    if (!failed && direction < 0) {
+        const CdocCore* active = m_host.GetActiveDocument();
+        direction = active ? active->GetDirection() : 1;
+    }
+    if (failed) {
+        if (openFailed)
+            *openFailed = true;
+        return nullptr;
+    }
+    const int32_t maxWindows = settings.GetFileSetting().MultiBootMax;
+    if (maxWindows >= 0 && !m_host.FindOpenDocument(direction, path, type) &&
+        m_host.GetChildFrameCount(direction) >= maxWindows) {
+        msg.Display(0x201u, 42003);
+        return nullptr;
+    }
+    int alreadyOpen = 0;
+    if (!execOpenProcess(direction, type, path, {}, {}, {}, alreadyOpen, codePage)) {
+        if (openFailed)
+            *openFailed = true;
+        return nullptr;
+    }
+    return m_host.GetActiveDocument();
+}
+
+int CcmdFile::execOpenProcess(int direction, int32_t type, std::string path, const std::string& preFilter,
+                              const std::string& runner, const std::string& inputScript, int& alreadyOpen,
+                              int32_t codePage)
+{
+    alreadyOpen = 0;
+    int result = 1;
+    CdataAppParam& settings = m_host.GetSettings();
+    CmsgApi& msg = CmsgApi::Shared();
+    std::string typeName = GetFileTypeName(type);
+    if (isPairDocType(type) || (IsDravonEdition(settings.GetEditionName()) && (type == kWord97 || type == kRtf)))
+        typeName.clear();
+    if (m_host.FindOpenDocument(direction, path, type)) {
+        if (m_host.IsFileRunActive()) {
+            msg.Display(0x201u, "次のファイルは既に開かれているので、スキップします。\r\n\r\n%s", path);
+            return 0;
+        }
+        msg.Display(0x201u, "既に開かれています。");
+        alreadyOpen = 1;
+        return 1;
+    }
+    settings.SetCurrentFileType(type);
+    const std::string callerPath = path;
+    CdataNotifexMessages messages;
+    DdataFileEnv env = MakeFileEnv(settings, &messages);
+    CdocCore* doc = nullptr;
+    do {
+        if (IsConvertFileType(type)) {
+            const std::string work = makeWorkFile(path);
+            std::string error;
+            if (m_host.ConvertTextFile(path, work, error) != 0) {
+                msg.Display(0x202u, error.empty() ? std::string("文書の変換に失敗しました。") : error);
+                result = 0;
+                break;
+            }
+            path = work;
+        }
+        if (!typeName.empty() && typeName != "tmx" && typeName != "docx" && typeName != "xml") {
+            const std::string work = makeWorkFile(path);
+            const int32_t r = CdataFileEncoding::ConvertFileEncoding(env, path, work, codePage, true);
+            if (r == CdataFileEncoding::kFailed) {
+                msg.Display(0x202u, env.lastError);
+                result = 0;
+                break;
+            }
+            if (r == CdataFileEncoding::kReplaced)
+                msg.Display(0x201u, env.lastError);
+            if (r != CdataFileEncoding::kNothingToConvert)
+                path = work;
+        }
+        if (!preFilter.empty() && !typeName.empty()) {
+            const std::string work = makeWorkFile(path);
+            DcmdScriptRequest request{runner, {}, typeName, {}, {preFilter, path, work}};
+            if (m_host.RunScript(direction, request))
+                path = work;
+            else {
+                trace(__LINE__);
+                CtraceApi::TraceFile("CcmdFile::execOpenProcess() フィルタースクリプト実行に失敗(そのまま継続)");
+            }
+        }
+        CdocCore* reuse = m_host.GetReusableDocument(direction);
+        if (!reuse) {
+            const int32_t maxWindows = settings.GetFileSetting().MultiBootMax;
+            if (maxWindows >= 0 && m_host.GetChildFrameCount(direction) >= maxWindows) {
+                msg.Display(0x201u, 42003);
+                trace(__LINE__);
+                CtraceApi::TraceFile("CcmdFile::execOpenProcess() 新規ウィンドウは制限数に達しているため何もせずに終了");
+                result = 0;
+                break;
+            }
+        }
+        if (!inputScript.empty() && !typeName.empty()) {
+            // The script opens the document itself; when it fails, no other window is taken for it.
+            DcmdScriptRequest request{inputScript, reuse ? "Opened" : "New", typeName, {}, {path, callerPath}};
+            if (!m_host.RunScript(direction, request)) {
+                result = 0;
+                break;
+            }
+            doc = m_host.GetActiveDocument();
+        } else if (reuse) {
+            if (reuse->OpenDocument(path))
+                doc = reuse;
+        } else {
+            doc = m_host.OpenNewDocument(direction, path);
+        }
+        if (!doc) {
+            result = 0;
+            break;
+        }
+        // The window is named after the file the user chose, never after a work file; a text
+        // original gets the pair-document name, so that saving cannot overwrite the original.
+        doc->SetDocTitle(callerPath, false, true);
+    } while (false);
+    if (result == 0)
+        msg.Display(0x102u, kOpenFailed);
+    settings.SetCurrentFileType(0);
+    deleteAll(m_workFiles);
+    return result;
+}
+
+int CcmdFile::execOpenProcess(int direction, int32_t type, std::string path, const std::string& preFilter,
+                              const std::string& runner, const std::string& insertScript, int32_t codePage)
+{
+    int result = 1;
+    CdataAppParam& settings = m_host.GetSettings();
+    CmsgApi& msg = CmsgApi::Shared();
+    const std::string typeName = GetFileTypeName(type);
+    const std::string callerPath = path;
+    CdataNotifexMessages messages;
+    DdataFileEnv env = MakeFileEnv(settings, &messages);
+    bool encodingFailed = false;
+    if (typeName != "tmx") {
+        const std::string work = makeWorkFile(path);
+        const int32_t r = CdataFileEncoding::ConvertFileEncoding(env, path, work, codePage, true);
+        if (r < 0) {
+            msg.Display(0x202u, env.lastError);
+            encodingFailed = true;
+            result = 0;
+        } else if (r == CdataFileEncoding::kConverted) {
+            path = work;
+        }
+    }
+    if (!encodingFailed && !preFilter.empty()) {
+        const std::string work = makeWorkFile(path);
+        DcmdScriptRequest request{runner, {}, {}, {}, {preFilter, path, work}};
+        if (m_host.RunScript(direction, request))
+            path = work;
+        else {
+            trace(__LINE__);
+            CtraceApi::TraceFile("CcmdFile::execOpenProcess() フィルタースクリプト実行に失敗(そのまま継続)");
+        }
+    }
+    if (insertScript.empty()) {
+        CdocCore* doc = m_host.GetActiveDocument();
+        settings.SetCurrentFileType(type);
+        result = doc && doc->InsertDocument(path) ? 1 : 0;
+    } else {
+        DcmdScriptRequest request{insertScript, "Insert", typeName, {}, {path, callerPath}};
+        if (!m_host.RunScript(direction, request) || encodingFailed)
+            result = 0;
+    }
+    if (result == 0 && !encodingFailed)
+        msg.Display(0x102u, kOpenFailed);
+    settings.SetCurrentFileType(0);
+    deleteAll(m_workFiles);
+    return result;
+}
+
+int CcmdFile::execSaveProcess(int direction, const std::string& target, const std::string& postFilter,
+                              const std::string& runner, const std::string& outputScript,
+                              const std::string& saveTypeName, int32_t codePage)
+{
+    int result = 1;
+    CdataAppParam& settings = m_host.GetSettings();
+    CmsgApi& msg = CmsgApi::Shared();
+    const int32_t saveType = settings.GetCurrentFileType();
+    CdocCore* doc = m_host.GetActiveDocument();
+    std::string current = target;
+    std::string failedFile = target;
+    const bool reencode = saveType != kPairDoc && saveType != kTmx && saveType != kXml && codePage != 0 &&
+                          codePage != 932 && codePage != 20127;
+    CdataNotifexMessages messages;
+    DdataFileEnv env = MakeFileEnv(settings, &messages);
+    if (!postFilter.empty() || reencode)
+        current = makeWorkFile(target);
+    if (!doc) {
+        result = 0;
+    } else if (!outputScript.empty()) {
+        DcmdScriptRequest request{outputScript, "Opened", {}, saveTypeName, {current}};
+        if (!m_host.RunScript(direction, request)) {
+            trace(__LINE__);
+            CtraceApi::TraceFile("CcmdFile::execSaveProcess() スクリプト実行の失敗(%s)", outputScript);
+            result = 0;
+        }
+        settings.SetCurrentFileType(kPairDoc);
+    } else {
+        doc->m_strCharset = CdataMLang::GetCharsetName(codePage == 0 ? 932 : codePage);
+        if (!doc->SaveDocument(current)) {
+            result = 0;
+        } else if (saveType == kPairDoc) {
+            doc->SetDocTitle(current, false, true);
+        } else {
+            // An export is not a save of the pair document.
+            if (doc->GetEdit())
+                doc->GetEdit()->SetModified(true);
+            settings.SetCurrentFileType(kPairDoc);
+        }
+    }
+    if (result == 1 && !postFilter.empty()) {
+        DcmdScriptRequest request{runner, {}, {}, saveTypeName, {postFilter, current, target}};
+        if (!m_host.RunScript(direction, request)) {
+            trace(__LINE__);
+            CtraceApi::TraceFile("CcmdFile::execSaveProcess() フィルター実行の失敗(%s)", runner);
+            // The unfiltered output stays where it was written, and the user is told where.
+            failedFile = current;
+            m_workFiles.erase(std::find(m_workFiles.begin(), m_workFiles.end(), current));
+            result = 0;
+        }
+        current = target;
+    } else if (result == 1 && reencode) {
+        // Out of Shift-JIS into a file beside the target, which then takes the target's place.
+        const std::string temp = CdocReplaceFile::MakeTempBeside(target);
+        const int32_t r = temp.empty() ? CdataFileEncoding::kFailed
+                                       : CdataFileEncoding::ConvertFileEncoding(env, current, temp, codePage, false);
+        if (r == CdataFileEncoding::kReplaced)
+            msg.Display(0x201u, env.lastError);
+        bool placed = false;
+        if (r == CdataFileEncoding::kConverted || r == CdataFileEncoding::kReplaced)
+            placed = CdocReplaceFile::Replace(temp, target);
+        else if (r == CdataFileEncoding::kNothingToConvert) {
+            std::error_code ec;
+            placed = fs::copy_file(current, temp, fs::copy_options::overwrite_existing, ec) &&
+                     CdocReplaceFile::Replace(temp, target);
+        }
+        if (!placed) {
+            if (!temp.empty())
+                std::remove(temp.c_str());
+            trace(__LINE__);
+            CtraceApi::TraceFile("テンプファイルの削除／リネームエラー(%d)%s\n", errno, temp);
+            result = 0;
+        }
+        current = target;
+    }
+    if (result == 0) {
+        if (saveType == kXml)
+            msg.Display(0x2202u, "XMLファイルの保存に失敗しました。(%s)", failedFile);
+        else
+            msg.Display(0x2202u, 40230, failedFile);
+    } else {
+        const int id = saveType == kPairDoc ? 40012
+                       : saveType == kHtml ? 41203
+                       : saveType == kTmx  ? 42105
+                       : (saveType >= kXml && saveType <= kXlsx) ? 40014
+                                                                : 40009;
+        msg.Display(0x100u, id);
+    }
+    deleteAll(m_workFiles);
+    return result;
+}

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "modules/cmd/CcmdBase.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CdataAppParam;
+class CdocCore;
+
+// One request to the script host: the script, the kind of document it gets ("New", "Opened",
+// "Insert" or none), the type names of its input (IF) and output (OF) and its arguments in order.
+struct DcmdScriptRequest
+{
+    std::string strPath;
+    std::string strDocType;
+    std::string strInFile;
+    std::string strOutFile;
+    std::vector<std::string> arrArgs;
+
+    // The script host's argument vector: each value one argument, whatever it holds (blanks,
+    // quotes, line breaks); nothing goes through a shell.
+    std::vector<std::string> GetArgv(int direction) const;
+};
+
+// The program's side of the file commands: its windows and documents, the script host and the
+// document converter. The window program installs one; tests install fakes.
+class IcmdFileHost
+{
+public:
+    virtual ~IcmdFileHost() = default;
+    virtual CdataAppParam& GetSettings() = 0;
+    // The document of the direction whose original is path opened as type (paths compare as
+    // normalised absolute paths), after activating its window; null when there is none.
+    virtual CdocCore* FindOpenDocument(int direction, const std::string& path, int32_t type) = 0;
+    // The active document when it is of the direction and holds nothing, so that a file can go into
+    // its window; null otherwise.
+    virtual CdocCore* GetReusableDocument(int direction) = 0;
+    // A new window of the direction reads path through its document's open; null when that failed
+    // (the window is then gone).
+    virtual CdocCore* OpenNewDocument(int direction, const std::string& path) = 0;
+    virtual CdocCore* GetActiveDocument() = 0;
+    // Visible translation windows of the direction.
+    virtual int GetChildFrameCount(int direction) = 0;
+    // A file translation run is under way.
+    virtual bool IsFileRunActive() { return false; }
+    // Runs the script host with the request and waits for it; nonzero when it ran and ended with 0.
+    virtual int RunScript(int direction, const DcmdScriptRequest& request) = 0;
+    // A word-processor, PDF or RTF document into a text file: 0, or the converter's code with the
+    // reason in error.
+    virtual int32_t ConvertTextFile(const std::string& source, const std::string& target, std::string& error) = 0;
+};
+
+// The file commands' opening and saving: a chosen file through document conversion, re-encoding
+// into Shift-JIS, the pre-filter and the input script into a window, and a document through the
+// output script, the writer, the post-filter and re-encoding out of Shift-JIS into a file. Messages
+// go through the shared message object. Work files never outlive a call. GUI thread only.
+class CcmdFile : public CcmdBase
+{
+public:
+    explicit CcmdFile(IcmdFileHost& host) : m_host(host) {}
+
+    // 36163 open, 36164 save, 36165 insert with the DcmdFileParam of word 10; the result (1 or 0)
+    // goes to word 11. A block with too few words or texts runs nothing (result 0). Other ids do
+    // nothing.
+    void Execute(int id, DcmdParam* param) override;
+
+    // The file named by the program (menu, recent files, command line, drop, second start): decides
+    // type and direction and opens it. The opened (or already open) document, or null. A direction
+    // (0 EJ, 1 JE) and code page chosen by the user win over those the file suggests.
+    CdocCore* OpenDocumentFile(const std::string& path, bool* openFailed = nullptr, int direction = -1,
+                               int32_t codePage = 0);
+
+    // The open form: 1 opened (alreadyOpen 1 when the file was open already and its window was
+    // activated), 0 failed.
+    int execOpenProcess(int direction, int32_t type, std::string path, const std::string& preFilter,
+                        const std::string& runner, const std::string& inputScript, int& alreadyOpen, int32_t codePage);
+    // The insert form into the active document.
+    int execOpenProcess(int direction, int32_t type, std::string path, const std::string& preFilter,
+                        const std::string& runner, const std::string& insertScript, int32_t codePage);
+    // Writes the active document to target in the settings' current save type; text goes out in
+    // codePage (0 or 932: Shift-JIS as written). 1 written, 0 failed (the old target whole).
+    int execSaveProcess(int direction, const std::string& target, const std::string& postFilter,
+                        const std::string& runner, const std::string& outputScript, const std::string& saveTypeName,
+                        int32_t codePage);
+
+    // Two paths name the same file (absolute and normalised, the file need not exist).
+    static bool SamePath(const std::string& a, const std::string& b);
+
+private:
+    std::string makeWorkFile(const std::string& source);
+
+    IcmdFileHost& m_host;
+    std::vector<std::string> m_workFiles;
+};
+
+// Makes a CcmdFile over the installed host for each call.
+class CcmdFileFactory : public CcmdFactory
+{
+public:
+    explicit CcmdFileFactory(IcmdFileHost& host) : m_host(host) {}
+    std::unique_ptr<CcmdBase> Create() override;
+
+private:
+    IcmdFileHost& m_host;
+};

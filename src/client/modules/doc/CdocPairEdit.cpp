@@ -1,0 +1,96 @@
+#include "modules/doc/CdocPairEdit.h"
+
+#include "modules/data/CdataNBase.h"
+#include "modules/data/CdataNDefs.h"
+#include "modules/data/CdataNServices.h"
+#include "modules/edit/CeditNEditIo.h"
+
+CdocPairEdit::CdocPairEdit(CdataNBase& doc, int16_t direction, DeditFileServices services)
+    : m_doc(doc), m_io(std::make_unique<CtaMiroEditIo>(&doc, direction)),
+      m_file(std::make_unique<CtaMiroEditFile>(doc, services))
+{
+}
+
+CdocPairEdit::~CdocPairEdit() = default;
+
+int32_t CdocPairEdit::LoadPairFileOpt(const std::string& path, int16_t comma, int32_t position)
+{
+    return m_io->LoadPairFileOpt(path.c_str(), comma, position);
+}
+
+int32_t CdocPairEdit::LoadTextFile(const std::string& path, int32_t position, int16_t side, int32_t option)
+{
+    return m_io->LoadTextFile(path.c_str(), position, side, option);
+}
+
+int32_t CdocPairEdit::LoadDocument(const std::string& path)
+{
+    // The reader keeps the lines before a damaged part; a document that could not be read whole is
+    // not opened, so that saving it cannot overwrite the file with what is left.
+    int16_t status = 0;
+    const int32_t lines = m_file->LoadDocument(path, &status);
+    if (status != 0) {
+        m_doc.Reset(0, 0);
+        return status < 0 ? status : -1;
+    }
+    return lines;
+}
+
+int32_t CdocPairEdit::ImportTmFile(const std::string& path, int32_t position)
+{
+    return m_io->ImportTmFile(path.c_str(), position);
+}
+
+int32_t CdocPairEdit::SavePairFile(const std::string& path, int16_t comma, int32_t first, int32_t last)
+{
+    return m_io->SavePairFile(path.c_str(), comma, first, last);
+}
+
+int32_t CdocPairEdit::SaveSideText(const std::string& path, uint16_t mode, int32_t first, int32_t last, int32_t html,
+                                   const std::string& title, const std::string& charset)
+{
+    return m_file->SaveSideText(path, mode, first, last, html, title, charset);
+}
+
+int32_t CdocPairEdit::SaveDocument(const std::string& path, bool quiet) { return m_file->SaveDocument(path, quiet); }
+
+int32_t CdocPairEdit::ExportTmFile(const std::string& path) { return m_io->ExportTmFile(path.c_str()); }
+
+bool CdocPairEdit::IsSentenceEmpty(int32_t sentence)
+{
+    if (sentence < 1 || sentence > m_doc.GetSentCount())
+        return false;
+    return m_doc.GetTextLength(sentence, kNSideOrg, 1, 0) < 1 && m_doc.GetTextLength(sentence, kNSideTrn, 1, 0) < 1;
+}
+
+void CdocPairEdit::DeleteSentence(int32_t sentence) { m_doc.DeleteSent(sentence, kNNumberSent); }
+
+void CdocPairEdit::ClearUndo() { m_doc.ClearUndoHistory(); }
+
+void CdocPairEdit::DeleteContents()
+{
+    m_doc.Reset(0, 0);
+    m_nCaret = 0;
+}
+
+bool CdocPairEdit::IsEmpty() { return m_doc.IsEmpty(); }
+
+bool CdocPairEdit::IsModified() { return m_doc.IsModified() != 0; }
+
+void CdocPairEdit::SetModified(bool modified)
+{
+    if (modified)
+        m_doc.SetModified();
+    else
+        m_doc.ClearModified();
+}
+
+int32_t CdocPairEdit::GetLineCount() { return m_doc.GetLineCount(); }
+
+int32_t CdocPairEdit::GetSentCount() { return m_doc.GetSentCount(); }
+
+bool CdocPairEdit::IsXmlOrg()
+{
+    const CdataNIoLink* io = m_doc.GetIo();
+    return io && io->GetOrgFormat() == 0x800;
+}

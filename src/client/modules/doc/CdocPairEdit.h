@@ -1,0 +1,50 @@
+#pragma once
+
+#include "modules/doc/IdocEdit.h"
+#include "modules/edit/CtaMiroEditFile.h"
+
+#include <memory>
+
+class CdataNBase;
+class CtaMiroEditIo;
+
+// The document's edit operations straight over its pair document, for a document whose view has no
+// pair edit control of its own yet, and for tests. The caret is the one the caller last set.
+// direction 0 is English to Japanese. GUI thread only.
+class CdocPairEdit : public IdocEdit
+{
+public:
+    // doc is not owned and must outlive this object.
+    CdocPairEdit(CdataNBase& doc, int16_t direction, DeditFileServices services = {});
+    ~CdocPairEdit() override;
+
+    int32_t LoadPairFileOpt(const std::string& path, int16_t comma, int32_t position) override;
+    int32_t LoadTextFile(const std::string& path, int32_t position, int16_t side, int32_t option) override;
+    int32_t LoadDocument(const std::string& path) override;
+    int32_t ImportTmFile(const std::string& path, int32_t position) override;
+    int32_t SavePairFile(const std::string& path, int16_t comma, int32_t first, int32_t last) override;
+    int32_t SaveSideText(const std::string& path, uint16_t mode, int32_t first, int32_t last, int32_t html,
+                         const std::string& title, const std::string& charset) override;
+    int32_t SaveDocument(const std::string& path, bool quiet) override;
+    int32_t ExportTmFile(const std::string& path) override;
+    int32_t GetCaretSentence() override { return m_nCaret; }
+    bool IsSentenceEmpty(int32_t sentence) override;
+    void DeleteSentence(int32_t sentence) override;
+    void ClearUndo() override;
+    void DeleteContents() override;
+    bool IsEmpty() override;
+    bool IsModified() override;
+    void SetModified(bool modified) override;
+    int32_t GetLineCount() override;
+    int32_t GetSentCount() override;
+    bool IsXmlOrg() override;
+    bool IsTrsBusy() override { return false; }
+
+    void SetCaretSentence(int32_t sentence) { m_nCaret = sentence; }
+
+private:
+    CdataNBase& m_doc;
+    std::unique_ptr<CtaMiroEditIo> m_io;
+    std::unique_ptr<CtaMiroEditFile> m_file;
+    int32_t m_nCaret = 0;
+};

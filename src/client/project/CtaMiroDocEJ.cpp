@@ -1,0 +1,3 @@
+#include "project/CtaMiroDocEJ.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(CtaMiroDocEJ, CtaMiroDoc);

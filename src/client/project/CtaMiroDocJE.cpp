@@ -1,0 +1,3 @@
+#include "project/CtaMiroDocJE.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(CtaMiroDocJE, CtaMiroDoc);

@@ -1,0 +1,203 @@
+#include "project/CtaMiroFileHost.h"
+
+#include "modules/data/CdataAppParam.h"
+#include "modules/data/CdataInputFile.h"
+#include "modules/data/CdataNBase.h"
+#include "modules/data/CdataNotifexMessages.h"
+#include "modules/data/CdataXMLServices.h"
+#include "modules/doc/CdocCore.h"
+#include "notifex/CtraceApi.h"
+#include "project/CtaMiroApp.h"
+#include "project/CtaMiroDoc.h"
+#include "project/CtaMiroFileDlg.h"
+#include "project/CtaMiroMenus.h"
+#include "project/CtaMultiDocTemplate.h"
+
+#include <wx/aui/tabmdi.h>
+#include <wx/docview.h>
+#include <wx/frame.h>
+
+namespace {
+
+wxDocManager* manager() { return wxDocManager::GetDocumentManager(); }
+
+std::vector<CtaMiroDoc*> documents()
+{
+    std::vector<CtaMiroDoc*> out;
+    if (auto* m = manager())
+        for (auto* doc : m->GetDocumentsVector())
+            if (auto* miro = dynamic_cast<CtaMiroDoc*>(doc); miro && miro->GetCore())
+                out.push_back(miro);
+    return out;
+}
+
+void activate(CtaMiroDoc* doc)
+{
+    if (wxView* view = doc->GetFirstView()) {
+        if (auto* child = dynamic_cast<wxAuiMDIChildFrame*>(view->GetFrame()))
+            child->Activate();
+        view->Activate(true);
+    }
+}
+
+// Conversion needs no XML: the converter's library does the work.
+class CconvertOnlyXml : public CdataXMLServices {
+public:
+    bool ConvertFormat(const std::filesystem::path&, const std::filesystem::path&, const std::string&,
+                       const std::filesystem::path&) override
+    {
+        return false;
+    }
+    bool ReplacePreTag(const std::filesystem::path&, const std::filesystem::path&) override { return false; }
+    bool ReplacePostTag(const std::filesystem::path&, const std::filesystem::path&) override { return false; }
+    bool ExtractText(const std::filesystem::path&, const std::filesystem::path&, const std::filesystem::path&) override
+    {
+        return false;
+    }
+    bool LoadXMLText(const std::filesystem::path&, int32_t&, int32_t&, std::string&) override { return false; }
+    bool LoadUserTagTable(const std::filesystem::path&, std::string&) override { return true; }
+};
+
+}  // namespace
+
+CdataAppParam& CtaMiroFileHost::GetSettings() { return CtaMiroDocSettings(); }
+
+CtaMiroDoc* CtaMiroFileHost::DocOf(CdocCore* core)
+{
+    for (auto* doc : documents())
+        if (doc->GetCore() == core)
+            return doc;
+    return nullptr;
+}
+
+CtaMiroDoc* CtaMiroFileHost::activeDoc() const
+{
+    if (m_pTarget)
+        return m_pTarget;
+    auto* m = manager();
+    auto* doc = m ? dynamic_cast<CtaMiroDoc*>(m->GetCurrentDocument()) : nullptr;
+    return doc && doc->GetCore() ? doc : nullptr;
+}
+
+CdocCore* CtaMiroFileHost::FindOpenDocument(int direction, const std::string& path, int32_t type)
+{
+    for (auto* doc : documents()) {
+        CdocCore* core = doc->GetCore();
+        if (core->GetDirection() == direction && core->m_nOriginalFileType == type &&
+            !core->m_strOriginalFile.empty() && CcmdFile::SamePath(core->m_strOriginalFile, path)) {
+            activate(doc);
+            return core;
+        }
+    }
+    return nullptr;
+}
+
+CdocCore* CtaMiroFileHost::GetReusableDocument(int direction)
+{
+    CtaMiroDoc* doc = activeDoc();
+    if (!doc || doc->GetDirection() != direction || doc->IsModified() || !doc->GetCore()->m_strOriginalFile.empty())
+        return nullptr;
+    return doc->GetPairDoc() && doc->GetPairDoc()->IsEmpty() ? doc->GetCore() : nullptr;
+}
+
+CdocCore* CtaMiroFileHost::OpenNewDocument(int direction, const std::string& path)
+{
+    auto* m = manager();
+    if (!m)
+        return nullptr;
+    const unsigned resource = direction == 0 ? 611 : 612;
+    for (auto* node : m->GetTemplates()) {
+        auto* tmpl = dynamic_cast<CtaMultiDocTemplate*>(static_cast<wxDocTemplate*>(node));
+        if (!tmpl || tmpl->GetResourceId() != resource)
+            continue;
+        auto* doc = dynamic_cast<CtaMiroDoc*>(tmpl->OpenDocumentFile(path, false, true, true, {}));
+        if (!doc)
+            return nullptr;
+        m_pTarget = doc;
+        activate(doc);
+        return doc->GetCore();
+    }
+    return nullptr;
+}
+
+CdocCore* CtaMiroFileHost::GetActiveDocument()
+{
+    CtaMiroDoc* doc = activeDoc();
+    return doc ? doc->GetCore() : nullptr;
+}
+
+int CtaMiroFileHost::GetChildFrameCount(int direction)
+{
+    int count = 0;
+    for (auto* doc : documents())
+        if (doc->GetDirection() == direction)
+            ++count;
+    return count;
+}
+
+int CtaMiroFileHost::RunScript(int direction, const DcmdScriptRequest& request)
+{
+    CtraceApi::TraceInfo("CtaMiroFileHost.cpp", __LINE__, 1);
+    CtraceApi::TraceFile("CtaMiroFileHost::RunScript() %d %s: no script host\n", direction, request.strPath);
+    return 0;
+}
+
+int32_t CtaMiroFileHost::ConvertTextFile(const std::string& source, const std::string& target, std::string& error)
+{
+    DdataFileEnv env = MakeFileEnv(GetSettings(), nullptr);
+    CconvertOnlyXml xml;
+    CdataInputFile input(env, xml);
+    const int32_t result = input.ConvertTextFile(source, target);
+    error = env.lastError;
+    return result;
+}
+
+wxDocument* CtaMiroOpenDocumentFile(const std::string& path, bool* openFailed)
+{
+    CtaMiroFileHost host;
+    CcmdFile cmd(host);
+    bool failed = false;
+    CdocCore* core = cmd.OpenDocumentFile(path, &failed);
+    if (openFailed)
+        *openFailed = failed;
+    if (failed)
+        if (auto* app = dynamic_cast<CtaMiroApp*>(wxApp::GetInstance()); app && app->GetRecentFiles())
+            app->GetRecentFiles()->Remove(path);
+    return core ? CtaMiroFileHost::DocOf(core) : nullptr;
+}
+
+void CtaMiroQueueOpenDocumentFile(const std::string& path)
+{
+    if (auto* app = wxApp::GetInstance())
+        app->CallAfter([path] { CtaMiroOpenDocumentFile(path); });
+}
+
+void CtaMiroRunOpenCommand(wxWindow* parent)
+{
+    CtaMiroOpenChoice choice;
+    if (!CtaMiroRunOpenDialog(parent, false, choice))
+        return;
+    CtaMiroFileHost host;
+    CcmdFile cmd(host);
+    bool failed = false;
+    cmd.OpenDocumentFile(choice.path, &failed, choice.direction, choice.codePage);
+}
+
+void CtaMiroRunInsertCommand(CtaMiroDoc& doc)
+{
+    wxWindow* parent = doc.GetFirstView() ? doc.GetFirstView()->GetFrame() : nullptr;
+    CtaMiroOpenChoice choice;
+    if (!CtaMiroRunOpenDialog(parent, true, choice))
+        return;
+    CtaMiroFileHost host;
+    host.SetTarget(&doc);
+    CcmdFile cmd(host);
+    cmd.execOpenProcess(doc.GetDirection(), choice.type, choice.path, {}, {}, {}, 0);
+    doc.UpdateAllViews();
+}
+
+void CtaMiroBindFileCommands(wxFrame& frame)
+{
+    frame.Bind(wxEVT_MENU, [&frame](wxCommandEvent&) { CtaMiroRunOpenCommand(&frame); },
+               CtaMiroMenus::WxId(57601));
+}

@@ -1,0 +1,242 @@
+#include "project/CtaMiroApp.h"
+#include "project/CtaMiroChildFrame.h"
+#include "project/CtaMiroDoc.h"
+#include "project/CtaMiroMainFrame.h"
+#include "project/CtaMiroMenus.h"
+#include "project/CtaMiroFileHost.h"
+#include "project/CtaMiroStandInPane.h"
+#include "project/CtaMiroView.h"
+#include "project/CtaMultiDocTemplate.h"
+
+#include "AppTestHome.h"
+#include "modules/data/CdataAppParam.h"
+#include "modules/data/CdataFileType.h"
+#include "modules/data/CdataNBase.h"
+#include "codepage/CodePage.h"
+#include "modules/frame/CframeTemplates.h"
+#include "notifex/CmsgRecordingDisplay.h"
+#include "notifex/CtraceApi.h"
+
+#include <gtest/gtest.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/image.h>
+#include <wx/init.h>
+#include <wx/menu.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+namespace {
+
+class WxSession : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        wxApp::SetInstance(new wxApp);
+        static int argc = 1;
+        static char arg0[] = "brennic";
+        static char* argv[] = {arg0, nullptr};
+        ASSERT_TRUE(wxEntryStart(argc, argv)) << "no display: run under xvfb-run";
+        wxImage::AddHandler(new wxPNGHandler);
+        m_base = wxApp::GetInstance();
+    }
+    void TearDown() override
+    {
+        wxApp::SetInstance(m_base);
+        wxEntryCleanup();
+    }
+    static wxAppConsole* m_base;
+};
+wxAppConsole* WxSession::m_base = nullptr;
+const auto* const kSession = ::testing::AddGlobalTestEnvironment(new WxSession);
+
+#define NIHONGO "\x93\xFA\x96\x7B\x8C\xEA"
+#define HONYAKU "\x96\x7C\x96\xF3"
+
+// Saves what a window shows now as a PNG in the build tree.
+wxImage shoot(wxWindow* window, const std::string& name)
+{
+    window->Update();
+    wxClientDC screen(window);
+    const wxSize size = window->GetClientSize();
+    wxBitmap shot(size);
+    wxMemoryDC memory(shot);
+    memory.Blit(0, 0, size.x, size.y, &screen, 0, 0);
+    memory.SelectObject(wxNullBitmap);
+    const auto folder = std::filesystem::path(BRENNIC_SCREENSHOT_DIR) / "screenshots";
+    std::filesystem::create_directories(folder);
+    shot.SaveFile(wxString::FromUTF8((folder / name).string()), wxBITMAP_TYPE_PNG);
+    return shot.ConvertToImage();
+}
+
+// The whole window as a person sees it, with its menu bar and status bar.
+void shootFrame(wxFrame* frame, const std::string& name)
+{
+    frame->Raise();
+    frame->Update();
+    wxScreenDC screen;
+    const wxRect rect = frame->GetScreenRect();
+    wxBitmap shot(rect.GetSize());
+    wxMemoryDC memory(shot);
+    memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
+    memory.SelectObject(wxNullBitmap);
+    const auto folder = std::filesystem::path(BRENNIC_SCREENSHOT_DIR) / "screenshots";
+    std::filesystem::create_directories(folder);
+    shot.SaveFile(wxString::FromUTF8((folder / name).string()), wxBITMAP_TYPE_PNG);
+}
+
+class CtaMiroDocWindow : public ::testing::Test {
+protected:
+    void SetUp() override { Start(); }
+    void TearDown() override { Stop(); }
+
+    void Start()
+    {
+        CtraceApi::SetLogFolder(m_home.Root() / "state" / "brennic" / "log");
+        m_app = new CtaMiroApp;
+        m_app->SetProgramFolder(m_home.ProgramFolder());
+        m_recorder = std::make_shared<CmsgRecordingDisplay>();
+        m_app->SetMessageDisplay(m_recorder);
+        wxApp::SetInstance(m_app);
+        ASSERT_TRUE(m_app->CallOnInit());
+        m_frame = m_app->GetMainFrame();
+        ASSERT_NE(m_frame, nullptr);
+        m_frame->SetSize(1100, 760);
+        Pump();
+    }
+    void Stop()
+    {
+        if (!m_app)
+            return;
+        if (m_frame) {
+            // Nothing to save: the documents close without asking.
+            for (auto* doc : m_app->GetDocManager()->GetDocumentsVector()) {
+                doc->Modify(false);
+                if (auto* miro = dynamic_cast<CtaMiroDoc*>(doc); miro && miro->GetPairDoc())
+                    miro->GetPairDoc()->ClearModified();
+            }
+            m_frame->Close(true);
+            Pump();
+        }
+        m_app->OnExit();
+        wxApp::SetInstance(WxSession::m_base);
+        delete m_app;
+        m_app = nullptr;
+        m_frame = nullptr;
+        CmsgApi::SetDisplay(nullptr);
+        CtraceApi::SetLogFolder({});
+    }
+    void Pump()
+    {
+        for (int i = 0; i < 8; ++i) {
+            m_app->Yield(true);
+            std::this_thread::sleep_for(std::chrono::milliseconds(15));
+        }
+    }
+    CtaMiroView* ViewOf(wxDocument* doc) { return doc ? dynamic_cast<CtaMiroView*>(doc->GetFirstView()) : nullptr; }
+    static CtaMiroStandInPane* Pane(ItaMiroPane* pane) { return dynamic_cast<CtaMiroStandInPane*>(pane); }
+
+    AppTestHome m_home;
+    CtaMiroApp* m_app = nullptr;
+    CtaMiroMainFrame* m_frame = nullptr;
+    std::shared_ptr<CmsgRecordingDisplay> m_recorder;
+};
+
+
+std::string Sjis(const std::string& utf8)
+{
+    std::string out;
+    codepage::Convert(codepage::kUTF8, codepage::kShiftJIS, utf8, out);
+    return out;
+}
+
+// The sentences of a document, original side, as UTF-8.
+std::vector<std::string> Originals(CtaMiroDoc* doc)
+{
+    std::vector<std::string> out;
+    CdataNBase* pair = doc->GetPairDoc();
+    for (int32_t s = 1; s <= pair->GetSentCount(); ++s) {
+        char buf[512];
+        pair->GetVisibleText(s, 0, buf, sizeof buf, 1);
+        std::string utf8;
+        codepage::Convert(codepage::kShiftJIS, codepage::kUTF8, buf, utf8);
+        out.push_back(utf8);
+    }
+    return out;
+}
+
+TEST_F(CtaMiroDocWindow, JapaneseTextOpensIntoAWindowSavesAsAPairDocumentAndReopensTheSame)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = m_home.Root() / "docs";
+    fs::create_directories(folder);
+    const std::string text = "これは日本語の文です。二番目の文もあります。\n翻訳の対象になる三番目の文。\n";
+    std::ofstream(folder / "utf8.txt", std::ios::binary) << text;
+    std::ofstream(folder / "sjis.txt", std::ios::binary) << Sjis(text);
+    const std::vector<std::string> expected = {"これは日本語の文です。", "二番目の文もあります。",
+                                               "翻訳の対象になる三番目の文。"};
+
+    bool failed = true;
+    auto* doc = dynamic_cast<CtaMiroDoc*>(CtaMiroOpenDocumentFile((folder / "utf8.txt").string(), &failed));
+    ASSERT_NE(doc, nullptr) << m_home.Trace();
+    EXPECT_FALSE(failed);
+    Pump();
+    EXPECT_EQ(doc->GetDirection(), 1) << "Japanese text is translated Japanese to English";
+    EXPECT_EQ(Originals(doc), expected);
+    EXPECT_EQ(doc->GetTitle(), "utf8.jdh");
+    EXPECT_FALSE(doc->IsModified());
+
+    auto* sjis = dynamic_cast<CtaMiroDoc*>(CtaMiroOpenDocumentFile((folder / "sjis.txt").string(), &failed));
+    ASSERT_NE(sjis, nullptr);
+    Pump();
+    EXPECT_EQ(Originals(sjis), expected);
+    EXPECT_EQ(m_app->GetDocManager()->GetDocumentsVector().size(), 2u);
+    shootFrame(m_frame, "brennic-opened-text.png");
+
+    // Saved as a pair document, the window takes the new file's name; reopened it shows the same.
+    const fs::path saved = folder / "utf8.jdh";
+    ASSERT_TRUE(doc->SaveFile(saved.string(), CdataFileType::kPairDoc));
+    EXPECT_TRUE(fs::exists(saved));
+    EXPECT_EQ(doc->GetFilename().utf8_string(), saved.string());
+    EXPECT_FALSE(doc->IsModified());
+    ASSERT_TRUE(doc->Close());
+    doc->DeleteAllViews();
+    Pump();
+    ASSERT_EQ(m_app->GetDocManager()->GetDocumentsVector().size(), 1u);
+    auto* back = dynamic_cast<CtaMiroDoc*>(CtaMiroOpenDocumentFile(saved.string(), &failed));
+    ASSERT_NE(back, nullptr);
+    Pump();
+    EXPECT_EQ(Originals(back), expected);
+    EXPECT_EQ(back->GetTitle(), "utf8.jdh");
+    EXPECT_EQ(m_app->GetDocManager()->GetCurrentDocument(), back) << "the opened window is the active one";
+    EXPECT_EQ(m_app->GetDocManager()->GetDocumentsVector().size(), 2u);
+    {
+        auto* client = m_frame->GetClientWindow();
+        ASSERT_NE(ViewOf(back), nullptr);
+        EXPECT_EQ(client->GetPage(static_cast<size_t>(client->GetSelection())), ViewOf(back)->GetFrame())
+            << "its tab is the selected one";
+    }
+
+    // As UTF-8 text too.
+    ASSERT_TRUE(back->SaveFile((folder / "out.txt").string(), CdataFileType::kOriginalText, 65001));
+    std::ifstream in(folder / "out.txt", std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(written.find("二番目の文もあります。"), std::string::npos);
+    auto* view = ViewOf(back);
+    ASSERT_NE(view, nullptr);
+    shoot(view->GetEdit()->GetWindow(), "brennic-reopened-pair-document.png");
+    Pump();
+    shootFrame(m_frame, "brennic-reopened-window.png");
+
+    // A file that is not there: the message, no window.
+    m_recorder->Clear();
+    EXPECT_EQ(CtaMiroOpenDocumentFile((folder / "gone.txt").string(), &failed), nullptr);
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(m_recorder->ShownIds(), std::vector<unsigned>{40220});
+}
+
+}  // namespace
