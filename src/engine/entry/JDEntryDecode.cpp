@@ -21,13 +21,7 @@ constexpr int kEposP = 78;
 constexpr int kEposV = 71;
 constexpr int kTranPP = 999;
 
-// The describing fields of a code.
-struct CodeToken {
-    int id = 0;
-    int field = 0;
-    int value = 0;
-    bool valued = false;
-};
+using CodeToken = JDCodeDesc;
 
 CodeToken DescribeFromRegistry(int id)
 {
@@ -41,36 +35,19 @@ CodeToken DescribeFromRegistry(int id)
     return code;
 }
 
-// The table of the JDEntryReadCache objects alive on this thread: codes by global id (id 0 while
-// not yet looked up) and the global ids of the last code table's local codes (0 while not yet).
-}  // namespace
-
-struct JDEntryReadTables {
-    int users = 0;
-    std::vector<CodeToken> codes;
-    const JDCodeTable* localTable = nullptr;
-    std::vector<std::int32_t> globals;
-};
-
-namespace {
-
-// Reached once per record read: a thread-local variable of a shared library costs a call.
+// The tables of the JDEntryReadCache objects alive on this thread. Reached once per record read: a
+// thread-local variable of a shared library costs a call.
 thread_local JDEntryReadTables* t_cache = nullptr;
 
-constexpr int kMaxCachedId = 1 << 20;
+constexpr std::size_t kMaxCachedLocal = 1 << 20;
 
+// The code just read by reader, whose global id is id.
 CodeToken Describe(const JDTokenReader& reader, int id)
 {
-    JDEntryReadTables* table = reader.Tables();
-    if (!table || id <= 0 || id >= kMaxCachedId)
-        return DescribeFromRegistry(id);
-    const auto at = static_cast<std::size_t>(id);
-    if (at >= table->codes.size())
-        table->codes.resize(at + 1);
-    CodeToken& code = table->codes[at];
-    if (code.id != id)
-        code = DescribeFromRegistry(id);
-    return code;
+    const JDCodeDesc* code = reader.LastCode();
+    if (code && code->id == id)
+        return *code;
+    return DescribeFromRegistry(id);
 }
 
 bool IsEndOrBad(int type)
@@ -683,6 +660,11 @@ bool JDEntry::ReadRecord(const JDRecord& record, const JDOrigin& entryOrigin)
     return true;
 }
 
+JDEntryReadTables* JDCurrentReadTables()
+{
+    return t_cache;
+}
+
 JDEntryReadCache::JDEntryReadCache()
 {
     if (!t_cache)
@@ -698,24 +680,24 @@ JDEntryReadCache::~JDEntryReadCache()
     }
 }
 
-std::int32_t JDTokenReader::GlobalCode(std::int32_t local) const
+std::int32_t JDTokenReader::GlobalCode(std::int32_t local)
 {
     const JDCodeTable* codes = m_record.codeTable;
     if (!codes)
         return 0;
+    const std::int32_t global = codes->GetCode(local);
     JDEntryReadTables* table = m_tables;
-    if (!table || local <= 0 || local >= kMaxCachedId)
-        return codes->GetCode(local);
+    if (!table || global <= 0 || local <= 0 || static_cast<std::size_t>(local) >= kMaxCachedLocal)
+        return global;
     if (table->localTable != codes) {
         table->localTable = codes;
-        table->globals.clear();
+        table->byLocal.clear();
     }
     const auto at = static_cast<std::size_t>(local);
-    if (at >= table->globals.size())
-        table->globals.resize(at + 1, 0);
-    std::int32_t& global = table->globals[at];
-    if (global == 0)
-        global = codes->GetCode(local);
+    if (at >= table->byLocal.size())
+        table->byLocal.resize(at + 1);
+    table->byLocal[at] = DescribeFromRegistry(global);
+    m_lastLocal = at;
     return global;
 }
 

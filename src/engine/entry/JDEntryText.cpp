@@ -140,6 +140,24 @@ const std::string& JapaneseFirst(int value, int field)
     return CodeFirstName(value, field, 'J');
 }
 
+// CodeFirstName through the names of a read cache when one is in use.
+const std::string& CachedName(JDEntryReadTables* names, int value, int field, char language)
+{
+    constexpr int kMaxValue = 4096;
+    if (!names || value < 0 || value >= kMaxValue || field < 0 || field >= kJDFieldCount)
+        return CodeFirstName(value, field, language);
+    const std::size_t slot = static_cast<std::size_t>(field) * 2 + (language == 'J' ? 1 : 0);
+    if (slot >= names->names.size())
+        names->names.resize(slot + 1);
+    std::vector<const std::string*>& byValue = names->names[slot];
+    if (static_cast<std::size_t>(value) >= byValue.size())
+        byValue.resize(static_cast<std::size_t>(value) + 1, nullptr);
+    const std::string*& name = byValue[static_cast<std::size_t>(value)];
+    if (!name)
+        name = &CodeFirstName(value, field, language);
+    return *name;
+}
+
 // Appends name without prefix when it is longer than minLength and starts with it.
 void AppendWithoutPrefix(std::string& out, const std::string& name, std::string_view prefix, std::size_t minLength)
 {
@@ -342,7 +360,7 @@ namespace {
 // ensures a slash after its own text may look at out's last byte: what stands before an element's
 // text is never a slash.
 
-bool AppendEWord(const JDEWord& word, std::string& out, unsigned flags)
+bool AppendEWord(const JDEWord& word, std::string& out, unsigned flags, JDEntryReadTables* names)
 {
     const bool compact = flags & kJDTextCompact;
     bool complete = true;
@@ -350,7 +368,7 @@ bool AppendEWord(const JDEWord& word, std::string& out, unsigned flags)
     const bool hasPos = word.epos != 0 && word.epos != 96;
     if (hasPos) {
         out += compact ? '/' : '(';
-        AppendWithoutPrefix(out, SymbolFirst(word.epos, JDF_EPOS), "E_", 0);
+        AppendWithoutPrefix(out, CachedName(names, word.epos, JDF_EPOS, 'E'), "E_", 0);
         WriteInflections(word, compact, out);
         if (!compact)
             out += ')';
@@ -401,12 +419,12 @@ bool AppendEWord(const JDEWord& word, std::string& out, unsigned flags)
     return complete;
 }
 
-bool AppendTransElem(const JDTransElem& elem, std::string& out, unsigned flags)
+bool AppendTransElem(const JDTransElem& elem, std::string& out, unsigned flags, JDEntryReadTables* names)
 {
     bool complete = true;
     const std::size_t start = out.size();
     if (elem.word)
-        complete = AppendEWord(*elem.word, out, flags);
+        complete = AppendEWord(*elem.word, out, flags, names);
     else if (elem.caseNo >= 1)
         out += std::to_string(elem.caseNo);
     auto ensureSlash = [&] {
@@ -428,7 +446,7 @@ bool AppendTransElem(const JDTransElem& elem, std::string& out, unsigned flags)
                 out += wordIsAdjectiveOrNone ? "POST/" : "jpost/";
             continue;
         }
-        const std::string& name = SymbolFirst(g, JDF_GINFO);
+        const std::string& name = CachedName(names, g, JDF_GINFO, 'E');
         if (name.empty()) {
             if (flags & kJDTextAnnotated)
                 out += "{}/";
@@ -461,13 +479,13 @@ bool AppendTransElem(const JDTransElem& elem, std::string& out, unsigned flags)
 bool JDEWord::ToText(std::string& out, unsigned flags) const
 {
     out.clear();
-    return AppendEWord(*this, out, flags);
+    return AppendEWord(*this, out, flags, nullptr);
 }
 
 bool JDTransElem::ToText(std::string& out, unsigned flags) const
 {
     out.clear();
-    return AppendTransElem(*this, out, flags);
+    return AppendTransElem(*this, out, flags, nullptr);
 }
 
 namespace {
@@ -508,7 +526,7 @@ std::size_t GroupEnd(const std::vector<JDTransElem>& elems, std::size_t i)
 
 namespace {
 
-bool AppendTrans(const JDTrans& tr, std::string& out, unsigned flags)
+bool AppendTrans(const JDTrans& tr, std::string& out, unsigned flags, JDEntryReadTables* names)
 {
     bool complete = true;
     out += '=';
@@ -525,7 +543,7 @@ bool AppendTrans(const JDTrans& tr, std::string& out, unsigned flags)
     // Each element's text is written where it stands; the current one carries the NING marks.
     auto element = [&](std::size_t i) {
         const std::size_t start = out.size();
-        complete = AppendTransElem(elems[i], out, flags) && complete;
+        complete = AppendTransElem(elems[i], out, flags, names) && complete;
         if (static_cast<std::int32_t>(i) == tr.current && ningCount > 0) {
             // Written by name, the form the source language reads back as the restriction.
             if (out.size() == start || out.back() != '/')
@@ -589,7 +607,7 @@ bool AppendTrans(const JDTrans& tr, std::string& out, unsigned flags)
 bool JDTrans::ToText(std::string& out, unsigned flags) const
 {
     out.clear();
-    return AppendTrans(*this, out, flags);
+    return AppendTrans(*this, out, flags, nullptr);
 }
 
 bool JDCaseElem::ToText(std::string& out, unsigned flags) const
@@ -667,7 +685,8 @@ bool IsCommentedOut(const JDPattern& p, unsigned flags)
 
 namespace {
 
-bool AppendPattern(const JDPattern& p, std::string& out, unsigned flags, std::int32_t entryClass, bool headOnly)
+bool AppendPattern(const JDPattern& p, std::string& out, unsigned flags, std::int32_t entryClass, bool headOnly,
+                   JDEntryReadTables* names)
 {
     bool complete = true;
     const bool oneLine = flags & kJDTextOneLine;
@@ -703,14 +722,14 @@ bool AppendPattern(const JDPattern& p, std::string& out, unsigned flags, std::in
     if (oneLine) {
         if (p.transCount > 0) {
             out += ' ';
-            complete = AppendTrans(p.trans[0], out, flags) && complete;
+            complete = AppendTrans(p.trans[0], out, flags, names) && complete;
         }
         return complete && p.transCount <= 1;
     }
     out += '\n';
     for (std::uint32_t t = 0; t < p.transCount; ++t) {
         out += commented ? "#   " : "    ";
-        complete = AppendTrans(p.trans[t], out, flags) && complete;
+        complete = AppendTrans(p.trans[t], out, flags, names) && complete;
         out += '\n';
     }
     return complete;
@@ -721,7 +740,7 @@ bool AppendPattern(const JDPattern& p, std::string& out, unsigned flags, std::in
 bool JDPattern::ToText(std::string& out, unsigned flags, std::int32_t entryClass, bool headOnly) const
 {
     out.clear();
-    return AppendPattern(*this, out, flags, entryClass, headOnly);
+    return AppendPattern(*this, out, flags, entryClass, headOnly, nullptr);
 }
 
 void JDEntry::HeadwordToText(const JDEntry& entry, std::int32_t conjType, std::int32_t kform, std::string& out)
@@ -785,7 +804,8 @@ void WriteList(const JDEntry& entry, const std::string& h, unsigned flags, std::
     }
 }
 
-bool WriteHeader(const JDEntry& entry, const std::string& h, unsigned flags, std::string& out)
+bool WriteHeader(const JDEntry& entry, const std::string& h, unsigned flags, std::string& out,
+                 JDEntryReadTables* names)
 {
     const bool compact = flags & kJDTextCompact;
     const char sep = compact ? '/' : ',';
@@ -801,7 +821,7 @@ bool WriteHeader(const JDEntry& entry, const std::string& h, unsigned flags, std
     if (cls == kClassV || cls == kClassA || cls == kClassD || (cls & 0xF000)) {
         if (entry.conjType != 0) {
             out += sep;
-            out += SymbolFirst(entry.conjType, JDF_IT);
+            out += CachedName(names, entry.conjType, JDF_IT, 'E');
         } else if (cls == kClassA) {
             if (entry.dpos & 2) {
                 out += sep;
@@ -861,7 +881,7 @@ bool WriteHeader(const JDEntry& entry, const std::string& h, unsigned flags, std
 }
 
 // Writes one entry; answers whether the chain after it is to be written too.
-bool WriteEntry(const JDEntry& entry, unsigned flags, std::string& out, bool& complete)
+bool WriteEntry(const JDEntry& entry, unsigned flags, std::string& out, bool& complete, JDEntryReadTables* names)
 {
     const std::string h = HeadwordText(entry);
     if (flags & kJDTextHeadwordOnly) {
@@ -886,29 +906,29 @@ bool WriteEntry(const JDEntry& entry, unsigned flags, std::string& out, bool& co
         return false;
     }
     if (flags & kJDTextHeaderOnly) {
-        complete = WriteHeader(entry, h, flags, out) && complete;
+        complete = WriteHeader(entry, h, flags, out, names) && complete;
         return false;
     }
     if (!(flags & kJDTextOneLine)) {
-        complete = WriteHeader(entry, h, flags, out) && complete;
+        complete = WriteHeader(entry, h, flags, out, names) && complete;
         out += '\n';
         for (const JDPattern& p : entry.patterns)
-            complete = AppendPattern(p, out, flags, entry.classCode, false) && complete;
+            complete = AppendPattern(p, out, flags, entry.classCode, false, names) && complete;
         return true;
     }
     // One line per translation, each with the header and its pattern's head.
     std::string header;
-    complete = WriteHeader(entry, h, flags, header) && complete;
+    complete = WriteHeader(entry, h, flags, header, names) && complete;
     std::string head;
     for (const JDPattern& p : entry.patterns) {
         head.clear();
-        complete = AppendPattern(p, head, flags, entry.classCode, true) && complete;
+        complete = AppendPattern(p, head, flags, entry.classCode, true, names) && complete;
         for (std::uint32_t t = 0; t < p.transCount; ++t) {
             out += header;
             out += ' ';
             out += head;
             out += ' ';
-            complete = AppendTrans(p.trans[t], out, flags) && complete;
+            complete = AppendTrans(p.trans[t], out, flags, names) && complete;
             out += '\n';
         }
     }
@@ -920,13 +940,14 @@ bool WriteEntry(const JDEntry& entry, unsigned flags, std::string& out, bool& co
 bool JDEntry::ToText(const JDEntry& entry, std::string& out, unsigned flags)
 {
     bool complete = true;
+    JDEntryReadTables* names = JDCurrentReadTables();
     const bool wide = flags & (kJDTextUTF16 | kJDTextUTF8);
     // Shift-JIS text is written straight into out, which keeps its room from the last call.
     std::string converted;
     std::string& text = wide ? converted : out;
     text.clear();
     for (const JDEntry* e = &entry; e; e = e->next)
-        if (!WriteEntry(*e, flags, text, complete) || (flags & kJDTextNoChain))
+        if (!WriteEntry(*e, flags, text, complete, names) || (flags & kJDTextNoChain))
             break;
     if (wide) {
         std::wstring wideText;

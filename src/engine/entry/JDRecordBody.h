@@ -15,8 +15,27 @@ struct JDToken {
     std::string text;        // the bytes of a byte string
 };
 
-// Look-up tables of a JDEntryReadCache (entry/JDEntry.h).
-struct JDEntryReadTables;
+// A code as the entry reader sees it: its global id (0 for none), its field, and its internal value
+// (the id itself for a code without one).
+struct JDCodeDesc {
+    std::int32_t id = 0;
+    std::int32_t field = 0;
+    std::int32_t value = 0;
+    bool valued = false;
+};
+
+// Look-up tables of a JDEntryReadCache (entry/JDEntry.h): the codes of one dictionary's code table
+// by local code, filled on first use (id 0 while not looked up).
+struct JDEntryReadTables {
+    int users = 0;
+    const JDCodeTable* localTable = nullptr;
+    std::vector<JDCodeDesc> byLocal;
+    // The writer's names of codes by field and language, then by value; null while not looked up.
+    std::vector<std::vector<const std::string*>> names;
+};
+
+// The tables of the read cache alive on this thread, or null.
+JDEntryReadTables* JDCurrentReadTables();
 
 // Reads a record's body from its start with a cursor of its own (the record's cursor is not used).
 // After a damaged token every further read answers JDTokenDamaged.
@@ -57,7 +76,14 @@ public:
             m_pos += collected;
             return token.type = JDTokenString;
         case JDTypeCode:
-            token.value = GlobalCode(token.value);
+            m_lastLocal = 0;
+            if (m_tables && m_tables->localTable == m_record.codeTable && collected < m_tables->byLocal.size() &&
+                m_tables->byLocal[collected].id != 0) {
+                m_lastLocal = collected;
+                token.value = m_tables->byLocal[collected].id;
+            } else {
+                token.value = GlobalCode(token.value);
+            }
             return token.type = JDTokenCode;
         default:
             return token.type = JDTokenInt;
@@ -72,7 +98,11 @@ public:
     bool TakeItems(std::size_t n);
     // The tables of a read cache in use, or null.
     void UseTables(JDEntryReadTables* tables) { m_tables = tables; }
-    JDEntryReadTables* Tables() const { return m_tables; }
+    // The description of the last code token read when it was taken from the tables, else null.
+    const JDCodeDesc* LastCode() const
+    {
+        return m_lastLocal != 0 && m_lastLocal < m_tables->byLocal.size() ? &m_tables->byLocal[m_lastLocal] : nullptr;
+    }
 
 private:
     int Damaged(JDToken& token)
@@ -81,7 +111,8 @@ private:
         m_failed = true;
         return token.type = JDTokenDamaged;
     }
-    std::int32_t GlobalCode(std::int32_t local) const;
+    // The global id of a local code; with tables, enters the code in them.
+    std::int32_t GlobalCode(std::int32_t local);
 
     const JDRecord& m_record;
     const std::uint8_t* m_data;
@@ -89,6 +120,7 @@ private:
     std::size_t m_pos = 0;
     std::size_t m_itemBudget;
     JDEntryReadTables* m_tables = nullptr;
+    std::size_t m_lastLocal = 0;
     bool m_failed = false;
 };
 
