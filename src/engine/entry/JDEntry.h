@@ -313,10 +313,11 @@ public:
     static void HeadwordToText(const JDEntry& entry, std::int32_t conjType, std::int32_t kform, std::string& out);
 };
 
-// While one lives on its thread, entry reads take the global id, field and value of each code from
-// tables filled on first use instead of asking the record's code table and the registry for every
-// token. For loops that read many records and neither register or change codes nor change or free a
-// dictionary's code table meanwhile (a decompile). Nests.
+// While one lives on its thread, entry reads take the global id, field and value of each code, and
+// JDEntry::ToText the names of codes, from tables filled on first use instead of asking the record's
+// code table and the registry for every token. For loops that read and write many records and
+// neither register or change codes nor change or free a dictionary's code table meanwhile (a
+// decompile). Nests.
 class JDEntryReadCache {
 public:
     JDEntryReadCache();

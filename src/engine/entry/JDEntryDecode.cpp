@@ -220,7 +220,8 @@ void JDTransElem::ReadRecord(JDTokenReader& reader, const JDRecord& record, bool
                 } else if (JDIsJCDictionary(record)) {
                     GBKToSJISX(token.text, word->text);
                 } else {
-                    word->text = token.text;
+                    // The token's text is not read again: the word takes it over.
+                    word->text.swap(token.text);
                 }
             }
             break;
