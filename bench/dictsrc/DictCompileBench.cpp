@@ -270,15 +270,11 @@ int main(int argc, char** argv)
     std::printf("a/b (compile rate / direct rate): %.2f\n", directSeconds / compileSeconds);
 
     // The dictionary interface over the compiled dictionary, against a plain scan of its records.
-    // Each is timed three times and the best time kept, as the runs are short.
-    auto best = [](auto run) {
-        double seconds = 1e9;
-        for (int i = 0; i < 3; ++i)
-            seconds = std::min(seconds, run());
-        return seconds;
-    };
+    // The runs are short and the machine is shared: each is timed five times, the plain scan once
+    // before each of them so that both see the same load, and the best times are kept.
     size_t scanned = 0;
-    const double scanSeconds = best([&] {
+    double scanSeconds = 1e9;
+    auto plainScan = [&] {
         const auto begin = std::chrono::steady_clock::now();
         scanned = 0;
         JDFile dict;
@@ -290,13 +286,26 @@ int main(int argc, char** argv)
         while (scan.Next(record))
             scanned += record.IsWordEntry() ? 1 : 0;
         return Seconds(begin);
-    });
+    };
+    // The best time of run, and in roundScan the best time of the plain scans beside it.
+    double roundScan = 1e9;
+    auto best = [&](auto run) {
+        double seconds = 1e9;
+        roundScan = 1e9;
+        for (int i = 0; i < 5; ++i) {
+            roundScan = std::min(roundScan, plainScan());
+            seconds = std::min(seconds, run());
+        }
+        scanSeconds = std::min(scanSeconds, roundScan);
+        return seconds;
+    };
     int decompiled = 0;
     const double decompileSeconds = best([&] {
         const auto begin = std::chrono::steady_clock::now();
         decompiled = egdic_decompile(compiled.c_str(), (folder / "decompiled.txt").string().c_str(), 1, nullptr, nullptr);
         return Seconds(begin);
     });
+    const double decompileScan = roundScan;
     if (decompiled != 0) {
         std::fprintf(stderr, "egdic_decompile answered %d\n", decompiled);
         return 1;
@@ -318,15 +327,18 @@ int main(int argc, char** argv)
     size_t withLines = 0;
     size_t withoutLines = 0;
     const double withSeconds = best([&] { return retrieve(true, withLines); });
+    const double withScan = roundScan;
     const double withoutSeconds = best([&] { return retrieve(false, withoutLines); });
+    const double withoutScan = roundScan;
     std::printf("(s) plain scan:   %10.0f entries/s  %.2f s  %zu entries\n", scanned / scanSeconds, scanSeconds, scanned);
     std::printf("(d) decompile:    %10.0f entries/s  %.2f s  %ju bytes\n", scanned / decompileSeconds, decompileSeconds,
                 Size((folder / "decompiled.txt").string()));
     std::printf("(r) retrieve text:%10.0f lines/s    %.2f s  %zu lines\n", withLines / withSeconds, withSeconds, withLines);
     std::printf("(n) retrieve keys:%10.0f lines/s    %.2f s  %zu steps\n", withoutLines / withoutSeconds, withoutSeconds,
                 withoutLines);
-    std::printf("d/s (decompile rate / plain scan rate): %.3f\n", scanSeconds / decompileSeconds);
-    std::printf("r/s (retrieval with text / plain scan): %.3f\n", scanSeconds / withSeconds);
-    std::printf("n/s (retrieval without text / plain scan): %.3f\n", scanSeconds / withoutSeconds);
+    // Each against the plain scans timed beside it.
+    std::printf("d/s (decompile rate / plain scan rate): %.3f\n", decompileScan / decompileSeconds);
+    std::printf("r/s (retrieval with text / plain scan): %.3f\n", withScan / withSeconds);
+    std::printf("n/s (retrieval without text / plain scan): %.3f\n", withoutScan / withoutSeconds);
     return 0;
 }

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <new>
+#include <optional>
 #include <system_error>
 
 // Compile, decompile, add and the headword of a source line.
@@ -106,6 +107,10 @@ int CopyEntries(EGDicHandle* target, void* user, JDFile& source, std::FILE* outp
     JDRecord record;
     JDEntry entry;
     std::string text;
+    // A copy into another dictionary compiles through the lexer, which may register codes.
+    std::optional<JDEntryReadCache> cache;
+    if (!target)
+        cache.emplace();
     while (scan.Next(record)) {
         if (!record.IsWordEntry())
             continue;
@@ -120,7 +125,7 @@ int CopyEntries(EGDicHandle* target, void* user, JDFile& source, std::FILE* outp
                 return answer;
         }
         ++entries;
-        entry.Reset();
+        // Every field of the entry is read from the record; the entry keeps its room between them.
         if (!entry.ReadRecord(record, JDOrigin{}))
             continue;
         if (output) {

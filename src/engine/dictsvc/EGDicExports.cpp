@@ -7,6 +7,7 @@
 #include <exception>
 #include <new>
 #include <string>
+#include <utility>
 
 // The exported functions. No exception leaves them: memory running out answers -1000, anything
 // else -9998.
@@ -288,7 +289,7 @@ int egdic_retrieve_first(EGDicHandle* handle, const char* headword, unsigned int
         } else {
             handle->cursor = static_cast<int>(flags);
         }
-        handle->cursorText = text;
+        handle->cursorText = std::move(text);
         if (item) {
             item->key = found;
             item->text = handle->cursorText.c_str();
@@ -318,7 +319,7 @@ int egdic_retrieve_next(EGDicHandle* handle, EGDicItem* item)
             handle->cursor = -1;
             return result;
         }
-        handle->cursorText = text;
+        handle->cursorText = std::move(text);
         if (item) {
             item->key = found;
             item->text = handle->cursorText.c_str();

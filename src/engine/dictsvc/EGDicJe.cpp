@@ -89,7 +89,7 @@ unsigned EGDicSourceFlags()
     return g_egdicJtData ? 2u : 3u;
 }
 
-uint32_t EntryLineKey(const std::string& line)
+uint32_t EntryLineKey(std::string_view line)
 {
     uint32_t hash = 2166136261u;
     for (unsigned char c : line) {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The dictionary objects behind the exported handles: IEGDic, the operations every user dictionary
@@ -122,7 +123,7 @@ int EGDicMapReaderResult(int result);
 unsigned EGDicSourceFlags();
 
 // The FNV-1 key of a source line (0 becomes 1; the empty line keeps the offset basis).
-uint32_t EntryLineKey(const std::string& line);
+uint32_t EntryLineKey(std::string_view line);
 // The pieces of text that end with a line feed, without it.
 std::vector<std::string> SplitLines(const std::string& text);
 // Copies text into buffer of size bytes, cut on a character boundary so that it is terminated.

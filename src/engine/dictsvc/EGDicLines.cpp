@@ -26,6 +26,11 @@ struct RetrieveState {
     JDWordLookup lookup;
     JDFileScan scan;
     std::deque<std::pair<std::string, uint32_t>> pending;
+    // Kept from step to step so that a listing does not allocate them for every record.
+    JDRecord record;
+    JDEntry entry;
+    std::string source;
+    std::string wanted;
 };
 
 RetrieveState& State()
@@ -34,16 +39,28 @@ RetrieveState& State()
     return state;
 }
 
-// The requested-form lines of an entry, each with the key of its source-form line.
-void AppendLines(const JDEntry& entry, unsigned flags, std::deque<std::pair<std::string, uint32_t>>& out)
+// The requested-form lines of an entry, each with the key of its source-form line (the lines that
+// end with a line feed, as many as both forms have).
+void AppendLines(RetrieveState& state, unsigned flags)
 {
-    std::string source, wanted;
-    JDEntry::ToText(entry, source, EGDicSourceFlags());
-    JDEntry::ToText(entry, wanted, flags);
-    const std::vector<std::string> keys = SplitLines(source);
-    const std::vector<std::string> lines = SplitLines(wanted);
-    for (std::size_t i = 0; i < keys.size() && i < lines.size(); ++i)
-        out.emplace_back(lines[i], EntryLineKey(keys[i]));
+    const std::string& source = state.source;
+    JDEntry::ToText(state.entry, state.source, EGDicSourceFlags());
+    const bool sourceForm = flags == EGDicSourceFlags();
+    if (!sourceForm)
+        JDEntry::ToText(state.entry, state.wanted, flags);
+    const std::string& lines = sourceForm ? source : state.wanted;
+    std::size_t keyStart = 0;
+    std::size_t lineStart = 0;
+    for (;;) {
+        const std::size_t keyEnd = source.find('\n', keyStart);
+        const std::size_t lineEnd = lines.find('\n', lineStart);
+        if (keyEnd == std::string::npos || lineEnd == std::string::npos)
+            break;
+        state.pending.emplace_back(lines.substr(lineStart, lineEnd - lineStart),
+                                   EntryLineKey(std::string_view(source).substr(keyStart, keyEnd - keyStart)));
+        keyStart = keyEnd + 1;
+        lineStart = lineEnd + 1;
+    }
 }
 
 }  // namespace
@@ -77,31 +94,31 @@ int RetrieveStep(int step, JDFile& file, unsigned flags, std::string& text, uint
     }
     for (;;) {
         if (!state.pending.empty()) {
-            text = state.pending.front().first;
+            text = std::move(state.pending.front().first);
             key = state.pending.front().second;
             state.pending.pop_front();
             return 0;
         }
-        std::unique_ptr<JDRecord> record;
+        std::unique_ptr<JDRecord> lookedUp;
+        JDRecord* record = nullptr;
         if (state.byHeadword) {
-            record = file.FindWord(state.lookup);
+            lookedUp = file.FindWord(state.lookup);
+            record = lookedUp.get();
         } else {
             // A record the scan could not read ends it, whatever the record object holds then.
-            record = std::make_unique<JDRecord>();
             bool found = false;
-            while (!found && state.scan.Next(*record))
-                found = record->IsWordEntry();
-            if (!found)
-                record.reset();
+            while (!found && state.scan.Next(state.record))
+                found = state.record.IsWordEntry();
+            if (found)
+                record = &state.record;
         }
         if (!record)
             return -4016;
         if (withoutText && !state.byHeadword && JDIsSinglePattern(*record))
             return 0;
-        JDEntry entry;
-        if (!entry.ReadRecord(*record, JDOrigin{}))
+        if (!state.entry.ReadRecord(*record, JDOrigin{}))
             continue;
-        AppendLines(entry, flags, state.pending);
+        AppendLines(state, flags);
     }
 }
 

@@ -86,7 +86,7 @@ public:
 // One element of a translation: a word, or a slot standing for a case element.
 class JDTransElem {
 public:
-    JDTransElem() { ginfo.reserve(5); }
+    JDTransElem() = default;
     JDTransElem(const JDTransElem& other);
     JDTransElem& operator=(const JDTransElem& other);
     JDTransElem(JDTransElem&&) = default;
@@ -113,7 +113,7 @@ public:
 // One English translation of a pattern.
 class JDTrans {
 public:
-    JDTrans() { rinfo.reserve(5); }
+    JDTrans() = default;
 
     std::string comment;
     std::int32_t current = 0;
@@ -143,7 +143,7 @@ public:
 // One Japanese case slot of a pattern.
 class JDCaseElem {
 public:
-    JDCaseElem() { rinfo.reserve(5); }
+    JDCaseElem() = default;
 
     std::int32_t number = 0;  // 1-based; 0 for the passive element
     std::int32_t pos = 0;
@@ -169,7 +169,7 @@ public:
 // exists: the last is an empty spare translation that accessors may reach.
 class JDPattern {
 public:
-    JDPattern() { rinfo.reserve(5); }
+    JDPattern() = default;
     JDPattern(const JDPattern& other);
     JDPattern& operator=(const JDPattern& other);
     JDPattern(JDPattern&&) = default;
@@ -311,6 +311,19 @@ public:
     static bool ToText(const JDEntry& entry, std::string& out, unsigned flags);
     static bool ToWideText(const JDEntry& entry, std::wstring& out, unsigned flags);
     static void HeadwordToText(const JDEntry& entry, std::int32_t conjType, std::int32_t kform, std::string& out);
+};
+
+// While one lives on its thread, entry reads take the global id, field and value of each code, and
+// JDEntry::ToText the names of codes, from tables filled on first use instead of asking the record's
+// code table and the registry for every token. For loops that read and write many records and
+// neither register or change codes nor change or free a dictionary's code table meanwhile (a
+// decompile). Nests.
+class JDEntryReadCache {
+public:
+    JDEntryReadCache();
+    ~JDEntryReadCache();
+    JDEntryReadCache(const JDEntryReadCache&) = delete;
+    JDEntryReadCache& operator=(const JDEntryReadCache&) = delete;
 };
 
 // Join markers of English words written without a blank: 1 for "-@", 2 for "+@" at the end (words

@@ -1,9 +1,11 @@
 #include "entry/JDEntry.h"
 
 #include "codes/JDCodeSchemaRegistry.h"
+#include "dict/JDCodeTable.h"
 #include "text/SJISConvert.h"
 
 #include <cstdlib>
+#include <type_traits>
 
 // Decoding of stored records. The block counts of a record together are held to its body's length,
 // and every token to the body's end, so a damaged record is refused instead of being read past its
@@ -19,22 +21,33 @@ constexpr int kEposP = 78;
 constexpr int kEposV = 71;
 constexpr int kTranPP = 999;
 
-struct CodeToken {
-    int id = 0;
-    int field = 0;
-    int value = 0;
-    bool valued = false;
-};
+using CodeToken = JDCodeDesc;
 
-CodeToken Describe(int id)
+CodeToken DescribeFromRegistry(int id)
 {
     CodeToken code;
     code.id = id;
+    // The record's fields are read in place: this runs for every code of every record read.
     const JDCodeRecord* rec = jdcode_record(id);
-    code.field = JDCodeField(rec);
-    code.valued = jdcode_is_valued(rec);
-    code.value = jdcode_canonical(id);
+    code.field = rec ? rec->field : 0;
+    code.valued = rec && rec->hasValue;
+    code.value = code.valued ? rec->value : id;
     return code;
+}
+
+// The tables of the JDEntryReadCache objects alive on this thread. Reached once per record read: a
+// thread-local variable of a shared library costs a call.
+thread_local JDEntryReadTables* t_cache = nullptr;
+
+constexpr std::size_t kMaxCachedLocal = 1 << 20;
+
+// The code just read by reader, whose global id is id.
+CodeToken Describe(const JDTokenReader& reader, int id)
+{
+    const JDCodeDesc* code = reader.LastCode();
+    if (code && code->id == id)
+        return *code;
+    return DescribeFromRegistry(id);
 }
 
 bool IsEndOrBad(int type)
@@ -78,6 +91,98 @@ void StoreList(JDStrList& list, const std::string& text)
         list.Assign(text.c_str(), 1);
 }
 
+// An entry read again and again (a decompile, a listing) keeps its patterns and their translations,
+// cleared in place when the next record announces its blocks, and the room of their element lists;
+// a level the record does not announce is emptied at its end. Words of cleared elements wait in a
+// small pool for the next element that needs one. This keeps the reading of a dictionary from
+// allocating and freeing the same objects for every record.
+constexpr std::size_t kWordPoolSize = 256;
+
+std::vector<std::unique_ptr<JDEWord>>& WordPool()
+{
+    thread_local std::vector<std::unique_ptr<JDEWord>> pool;
+    return pool;
+}
+
+std::unique_ptr<JDEWord> NewWord()
+{
+    auto& pool = WordPool();
+    if (pool.empty())
+        return std::make_unique<JDEWord>();
+    std::unique_ptr<JDEWord> word = std::move(pool.back());
+    pool.pop_back();
+    *word = JDEWord();
+    return word;
+}
+
+void ClearForRead(JDTransElem& elem)
+{
+    auto& pool = WordPool();
+    if (elem.word && pool.size() < kWordPoolSize)
+        pool.push_back(std::move(elem.word));
+    elem.word.reset();
+    elem.caseNo = 0;
+    elem.ginfo.clear();
+    elem.forms.clear();
+}
+
+void ClearForRead(JDTrans& trans)
+{
+    trans.comment.clear();
+    trans.current = 0;
+    trans.rinfo.clear();
+    trans.subLang = 0;
+    for (JDTransElem& elem : trans.elems)
+        ClearForRead(elem);
+    trans.elems.clear();
+}
+
+void ClearForRead(JDPattern& pattern)
+{
+    pattern.srcFile = pattern.srcLine = pattern.headLine = 0;
+    pattern.keys.Clear();
+    pattern.reqs.Clear();
+    pattern.nounType = pattern.person = pattern.gender = 0;
+    pattern.unmodified = pattern.jaat = 0;
+    pattern.jspec = 0;
+    if (!pattern.features.Numbers().empty())
+        pattern.features = SemanticFeatureList();
+    pattern.rinfo.clear();
+    pattern.caseElems.clear();
+    pattern.passiveElem.reset();
+    pattern.transCount = 0;
+    pattern.origin = JDOrigin{};
+    pattern.origin2 = JDOrigin{};
+    // The translations stay as cleared objects for the read that announces them; a pattern that
+    // announces none empties the list at its end.
+    for (JDTrans& trans : pattern.trans)
+        ClearForRead(trans);
+}
+
+// n items, each as a new one would be: kept items are cleared in place.
+template <typename T>
+void ResizeForRead(std::vector<T>& items, std::size_t n)
+{
+    if (items.size() > n)
+        items.resize(n);
+    for (T& item : items)
+        ClearForRead(item);
+    items.resize(n);
+}
+
+// Empties a level's items that the record did not announce.
+template <typename T>
+void EmptyUnlessRead(std::vector<T>& items, bool read)
+{
+    if (read)
+        return;
+    if constexpr (std::is_same_v<T, JDTransElem>) {
+        for (T& item : items)
+            ClearForRead(item);
+    }
+    items.clear();
+}
+
 }  // namespace
 
 void JDTransElem::ReadRecord(JDTokenReader& reader, const JDRecord& record, bool skip)
@@ -89,7 +194,7 @@ void JDTransElem::ReadRecord(JDTokenReader& reader, const JDRecord& record, bool
             return;
         if (type != JDTokenCode || skip)
             continue;
-        const CodeToken code = Describe(token.value);
+        const CodeToken code = Describe(reader, token.value);
         switch (code.field) {
         case JDF_CASENO:
             if (NextOfType(reader, token, JDTokenInt))
@@ -107,7 +212,7 @@ void JDTransElem::ReadRecord(JDTokenReader& reader, const JDRecord& record, bool
         case JDF_TWORD:
             if (NextOfType(reader, token, JDTokenString)) {
                 if (!word)
-                    word = std::make_unique<JDEWord>();
+                    word = NewWord();
                 if (code.field == JDF_TWORD) {
                     std::wstring wide;
                     UTF8ToWide(token.text, wide);
@@ -115,7 +220,8 @@ void JDTransElem::ReadRecord(JDTokenReader& reader, const JDRecord& record, bool
                 } else if (JDIsJCDictionary(record)) {
                     GBKToSJISX(token.text, word->text);
                 } else {
-                    word->text = token.text;
+                    // The token's text is not read again: the word takes it over.
+                    word->text.swap(token.text);
                 }
             }
             break;
@@ -153,8 +259,8 @@ void JDTransElem::ReadRecord(JDTokenReader& reader, const JDRecord& record, bool
 void JDTrans::ReadRecord(JDTokenReader& reader, const JDRecord& record, std::int32_t headerClass, bool skip)
 {
     std::vector<std::int32_t> restrictions;
-    restrictions.reserve(5);
     std::size_t nextSlot = 0;
+    bool elemsRead = false;
     JDToken token;
     for (;;) {
         const int type = reader.Next(token);
@@ -162,11 +268,12 @@ void JDTrans::ReadRecord(JDTokenReader& reader, const JDRecord& record, std::int
             break;
         if (type != JDTokenCode || skip)
             continue;
-        const CodeToken code = Describe(token.value);
+        const CodeToken code = Describe(reader, token.value);
         if (code.id == JDC_EKAKU_NO) {
             std::size_t n = 0;
             if (ReadCount(reader, n)) {
-                elems.assign(n, JDTransElem());
+                ResizeForRead(elems, n);
+                elemsRead = true;
                 nextSlot = 0;
             }
         } else if (code.id == JDC_EKAKU_BEGIN) {
@@ -185,6 +292,8 @@ void JDTrans::ReadRecord(JDTokenReader& reader, const JDRecord& record, std::int
                 comment = token.text;
         }
     }
+    if (!skip)
+        EmptyUnlessRead(elems, elemsRead);
     // A preposition followed by its bare slot, with no verb after it, translates the particle only.
     for (std::size_t i = 0; i < elems.size(); ++i) {
         const JDEWord* w = elems[i].word.get();
@@ -201,7 +310,7 @@ void JDTrans::ReadRecord(JDTokenReader& reader, const JDRecord& record, std::int
         }
         break;
     }
-    rinfo = restrictions;
+    rinfo = std::move(restrictions);
     if (!skip)
         ChooseElem(headerClass);
     for (std::size_t i = 0; i + 1 < elems.size(); ++i) {
@@ -229,7 +338,7 @@ void JDCaseElem::ReadRecord(JDTokenReader& reader, const JDRecord&)
             continue;
         if (token.value == JDC_JKAKU_END || token.value == JDC_PARENT_JKAKU_END)
             break;
-        const CodeToken code = Describe(token.value);
+        const CodeToken code = Describe(reader, token.value);
         switch (code.field) {
         case JDF_POS: pos = code.value; break;
         case JDF_NINIKAKU: optional = 1; break;
@@ -263,8 +372,11 @@ void JDPattern::ReadRecord(JDTokenReader& reader, const JDRecord& record, unsign
     if (flagBits & 2)
         jaat = 1;
     std::vector<std::int32_t> restrictions;
-    restrictions.reserve(5);
-    SemanticFeatureList featureList;
+    // The features go straight to the pattern: a list of its own would cost an allocation for every
+    // pattern read. A pattern read twice starts from an empty list, as the replacement would.
+    if (!skip && !features.Numbers().empty())
+        features = SemanticFeatureList();
+    bool transRead = false;
     std::string keyText;
     std::string reqText;
     std::size_t nextElem = 0;
@@ -277,14 +389,15 @@ void JDPattern::ReadRecord(JDTokenReader& reader, const JDRecord& record, unsign
             break;
         if (type != JDTokenCode)
             continue;
-        const CodeToken code = Describe(token.value);
+        const CodeToken code = Describe(reader, token.value);
         if (skip && code.id != JDC_JKAKU_BEGIN && code.id != JDC_PARENT_JKAKU_BEGIN && code.id != JDC_YAKU_BEGIN)
             continue;
         std::size_t n = 0;
         switch (code.id) {
         case JDC_JKAKU_NO:
             if (ReadCount(reader, n)) {
-                caseElems.assign(n, JDCaseElem());
+                caseElems.clear();
+                caseElems.resize(n);
                 nextElem = 0;
             }
             continue;
@@ -308,7 +421,8 @@ void JDPattern::ReadRecord(JDTokenReader& reader, const JDRecord& record, unsign
         case JDC_YAKU_NO:
             if (ReadCount(reader, n)) {
                 transCount = static_cast<std::uint32_t>(n);
-                trans.assign(n + 1, JDTrans());
+                ResizeForRead(trans, n + 1);
+                transRead = true;
                 nextTrans = 0;
             }
             continue;
@@ -325,7 +439,7 @@ void JDPattern::ReadRecord(JDTokenReader& reader, const JDRecord& record, unsign
         }
         switch (code.field) {
         case JDF_RINFO: restrictions.push_back(code.value); break;
-        case JDF_FEAT: featureList.Add(code.value); break;
+        case JDF_FEAT: features.Add(code.value); break;
         case JDF_PERSON: person = code.value; break;
         case JDF_GENDER: gender = code.value; break;
         case JDF_UNMODIFIED: unmodified = 1; break;
@@ -352,8 +466,8 @@ void JDPattern::ReadRecord(JDTokenReader& reader, const JDRecord& record, unsign
     }
     if (skip)
         return;
-    rinfo = restrictions;
-    features = featureList;
+    EmptyUnlessRead(trans, transRead);
+    rinfo = std::move(restrictions);
     StoreList(keys, keyText);
     StoreList(reqs, reqText);
 }
@@ -368,6 +482,7 @@ struct EntryReadState {
     std::int32_t srcLine = 0;
     std::int32_t headLine = 0;
     std::size_t nextPattern = 0;
+    bool patternsRead = false;
 };
 
 void NewCategory(JDEntry& entry, std::int32_t catCode)
@@ -406,7 +521,8 @@ bool ApplyEntryCode(JDEntry& entry, JDTokenReader& reader, const JDRecord& recor
         if (code.id == JDC_PATTERN_NO) {
             std::size_t n = 0;
             if (ReadCount(reader, n)) {
-                entry.patterns.assign(n, JDPattern());
+                ResizeForRead(entry.patterns, n);
+                state.patternsRead = true;
                 state.nextPattern = 0;
             }
         } else if (code.id == JDC_PATTERN_BEGIN) {
@@ -515,10 +631,11 @@ bool JDEntry::ReadRecord(const JDRecord& record, const JDOrigin& entryOrigin)
     preNotation = {0, "", ""};
     postNotation = {0, "", ""};
     catInfo.reset();
-    patterns.clear();
+    // The patterns are cleared in place when the record announces its own (see ResizeForRead).
 
     EntryReadState state;
     JDTokenReader reader(record);
+    reader.UseTables(t_cache);
     JDToken token;
     for (;;) {
         const int type = reader.Next(token);
@@ -526,7 +643,7 @@ bool JDEntry::ReadRecord(const JDRecord& record, const JDOrigin& entryOrigin)
             break;
         if (type != JDTokenCode)
             continue;
-        const CodeToken code = Describe(token.value);
+        const CodeToken code = Describe(reader, token.value);
         if (!ApplyEntryCode(*this, reader, record, code, state) && classCode == kClassLoct) {
             NewCategory(*this, kDefaultLoctCategory);
             classCode = -1;
@@ -537,7 +654,52 @@ bool JDEntry::ReadRecord(const JDRecord& record, const JDOrigin& entryOrigin)
         catInfo.reset();
         return false;
     }
+    EmptyUnlessRead(patterns, state.patternsRead);
+    // Announced patterns the record never opened hold no translations, as new ones would.
+    for (std::size_t i = state.nextPattern; i < patterns.size(); ++i)
+        patterns[i].trans.clear();
     return true;
+}
+
+JDEntryReadTables* JDCurrentReadTables()
+{
+    return t_cache;
+}
+
+JDEntryReadCache::JDEntryReadCache()
+{
+    if (!t_cache)
+        t_cache = new JDEntryReadTables;
+    ++t_cache->users;
+}
+
+JDEntryReadCache::~JDEntryReadCache()
+{
+    if (--t_cache->users == 0) {
+        delete t_cache;
+        t_cache = nullptr;
+    }
+}
+
+std::int32_t JDTokenReader::GlobalCode(std::int32_t local)
+{
+    const JDCodeTable* codes = m_record.codeTable;
+    if (!codes)
+        return 0;
+    const std::int32_t global = codes->GetCode(local);
+    JDEntryReadTables* table = m_tables;
+    if (!table || global <= 0 || local <= 0 || static_cast<std::size_t>(local) >= kMaxCachedLocal)
+        return global;
+    if (table->localTable != codes) {
+        table->localTable = codes;
+        table->byLocal.clear();
+    }
+    const auto at = static_cast<std::size_t>(local);
+    if (at >= table->byLocal.size())
+        table->byLocal.resize(at + 1);
+    table->byLocal[at] = DescribeFromRegistry(global);
+    m_lastLocal = at;
+    return global;
 }
 
 std::unique_ptr<JDEntry> JDEntry::CreateFromRecord(const JDRecord& record, const JDOrigin& entryOrigin)

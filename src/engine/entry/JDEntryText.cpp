@@ -8,6 +8,8 @@
 #include "text/SJISText.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
 
 // Writing entries as dictionary source text: "*" headword lines, "+" pattern lines and "="
 // translation lines. Items that have no spelling in the chosen form are left out and make the
@@ -25,12 +27,33 @@ constexpr int kTemplateCase = 9999;
 // must not make the writer build a text of millions of signs.
 constexpr long kMaxWrittenCostUnits = 1000;
 
-// What a stem stored under a conjugation type lacks of its dictionary form.
-std::string EndingOfConjType(std::int32_t conjType)
+// What a stem stored under a conjugation type lacks of its dictionary form. The ending is found by
+// the names of the conjugation types, which is slow for every verb of a dictionary, so the answers
+// are kept while the registry holds the same codes.
+const std::string& EndingOfConjType(std::int32_t conjType)
 {
-    std::string ending;
-    JDGetEndingOfConjType(conjType, ending);
-    return ending;
+    struct Cache {
+        int codes = -1;
+        std::unordered_map<std::int32_t, std::string> endings;
+    };
+    thread_local Cache cache;
+    const int codes = jdcode_count();
+    if (cache.codes != codes) {
+        cache.endings.clear();
+        cache.codes = codes;
+    }
+    auto found = cache.endings.find(conjType);
+    if (found == cache.endings.end()) {
+        found = cache.endings.emplace(conjType, std::string()).first;
+        JDGetEndingOfConjType(conjType, found->second);
+    }
+    return found->second;
+}
+
+// IsSJISLeadByte, here where the writer walks every headword byte by byte.
+inline bool IsLeadByte(unsigned char b)
+{
+    return (b >= 0x80 && b <= 0x9F) || b >= 0xE0;
 }
 
 // Walks the characters of Shift-JIS text; f gets the byte offset and length of each.
@@ -38,7 +61,7 @@ template <typename F>
 void ForEachChar(const std::string& s, F f)
 {
     for (std::size_t i = 0; i < s.size();) {
-        const std::size_t n = IsSJISLeadByte(static_cast<unsigned char>(s[i])) && i + 1 < s.size() ? 2 : 1;
+        const std::size_t n = IsLeadByte(static_cast<unsigned char>(s[i])) && i + 1 < s.size() ? 2 : 1;
         f(i, n);
         i += n;
     }
@@ -64,20 +87,27 @@ bool HasMixedQuotePair(const std::string& s)
 
 bool HasSingleByteChar(const std::string& s)
 {
-    bool found = false;
-    ForEachChar(s, [&](std::size_t, std::size_t n) { found = found || n == 1; });
-    return found;
+    for (std::size_t i = 0; i < s.size(); i += 2)
+        if (!IsLeadByte(static_cast<unsigned char>(s[i])) || i + 1 == s.size())
+            return true;
+    return false;
 }
 
-bool IsAsciiLetter(char c)
+inline bool IsAsciiLetter(char c)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    return static_cast<unsigned char>((c | 0x20) - 'a') < 26;
 }
 
 // An English word or form text: quoted when empty or holding anything but single-byte letters.
-std::string QuoteWord(const std::string& s)
+void AppendWord(std::string& out, const std::string& s)
 {
-    return s.empty() || !std::all_of(s.begin(), s.end(), IsAsciiLetter) ? JDQuoteText(s) : s;
+    bool letters = !s.empty();
+    for (char c : s)
+        letters = letters && IsAsciiLetter(c);
+    if (letters)
+        out += s;
+    else
+        out += JDQuoteText(s);
 }
 
 bool IsSlashName(const std::string& s)
@@ -85,28 +115,59 @@ bool IsSlashName(const std::string& s)
     return s.size() >= 3 && s.front() == '/' && s.back() == '/';
 }
 
-std::string SymbolFirst(int value, int field)
+// The names of codes are read in place from the registry: the writer runs for every entry of a
+// dictionary and must not copy them.
+const std::string& CodeFirstName(int value, int field, char language)
 {
-    return CodeName(value, field, 'E', "");
+    static const std::string kNone;
+    const JDCodeRecord* rec = jdcode_by_value(value, field);
+    if (!rec)
+        return kNone;
+    const std::string& symbol = JDCodeSymbol(rec);
+    const std::string& jname = JDCodeJName(rec);
+    if (language == 'E')
+        return symbol.empty() ? jname : symbol;
+    return jname.empty() ? symbol : jname;
 }
 
-std::string JapaneseFirst(int value, int field)
+const std::string& SymbolFirst(int value, int field)
 {
-    return CodeName(value, field, 'J', "");
+    return CodeFirstName(value, field, 'E');
 }
 
-std::string WithoutPrefix(const std::string& name, const std::string& prefix, std::size_t minLength)
+const std::string& JapaneseFirst(int value, int field)
+{
+    return CodeFirstName(value, field, 'J');
+}
+
+// CodeFirstName through the names of a read cache when one is in use.
+const std::string& CachedName(JDEntryReadTables* names, int value, int field, char language)
+{
+    constexpr int kMaxValue = 4096;
+    if (!names || value < 0 || value >= kMaxValue || field < 0 || field >= kJDFieldCount)
+        return CodeFirstName(value, field, language);
+    const std::size_t slot = static_cast<std::size_t>(field) * 2 + (language == 'J' ? 1 : 0);
+    if (slot >= names->names.size())
+        names->names.resize(slot + 1);
+    std::vector<const std::string*>& byValue = names->names[slot];
+    if (static_cast<std::size_t>(value) >= byValue.size())
+        byValue.resize(static_cast<std::size_t>(value) + 1, nullptr);
+    const std::string*& name = byValue[static_cast<std::size_t>(value)];
+    if (!name)
+        name = &CodeFirstName(value, field, language);
+    return *name;
+}
+
+// Appends name without prefix when it is longer than minLength and starts with it.
+void AppendWithoutPrefix(std::string& out, const std::string& name, std::string_view prefix, std::size_t minLength)
 {
     if (name.size() > minLength && name.compare(0, prefix.size(), prefix) == 0)
-        return name.substr(prefix.size());
-    return name;
+        out.append(name, prefix.size());
+    else
+        out += name;
 }
 
-void EnsureSlash(std::string& t)
-{
-    if (t.empty() || t.back() != '/')
-        t += '/';
-}
+
 
 // The name of a semantic category: its symbol, else its Japanese name.
 std::string FeatureName(int feature)
@@ -293,27 +354,36 @@ void JDCatInfo::ToText(std::string& out) const
         out += "{FEM}";
 }
 
-bool JDEWord::ToText(std::string& out, unsigned flags) const
+namespace {
+
+// The writers below append to out, so that a whole entry is built in one string. A writer that
+// ensures a slash after its own text may look at out's last byte: what stands before an element's
+// text is never a slash.
+
+bool AppendEWord(const JDEWord& word, std::string& out, unsigned flags, JDEntryReadTables* names)
 {
     const bool compact = flags & kJDTextCompact;
     bool complete = true;
-    out = QuoteWord(text);
-    const bool hasPos = epos != 0 && epos != 96;
+    AppendWord(out, word.text);
+    const bool hasPos = word.epos != 0 && word.epos != 96;
     if (hasPos) {
-        out += compact ? "/" : "(";
-        out += WithoutPrefix(SymbolFirst(epos, JDF_EPOS), "E_", 0);
-        WriteInflections(*this, compact, out);
+        out += compact ? '/' : '(';
+        AppendWithoutPrefix(out, CachedName(names, word.epos, JDF_EPOS, 'E'), "E_", 0);
+        WriteInflections(word, compact, out);
         if (!compact)
-            out += ")";
+            out += ')';
     }
-    std::string usageText;
-    if (IsAdjectiveLike() && usage != 0) {
-        if (usage == 1 || usage == 2)
-            usageText = usage == 1 ? "/ATTR/" : "/PRED/";
+    const char* usageText = nullptr;
+    if (word.IsAdjectiveLike() && word.usage != 0) {
+        if (word.usage == 1 || word.usage == 2)
+            usageText = word.usage == 1 ? "/ATTR/" : "/PRED/";
         else
             complete = false;
     }
-    std::string features;
+    if (usageText)
+        out += usageText;
+    // The features follow the usage text, which then loses its closing slash.
+    const std::size_t featuresAt = out.size();
     auto pick = [&](std::int32_t v, std::initializer_list<const char*> names) {
         if (v == 0)
             return;
@@ -321,50 +391,54 @@ bool JDEWord::ToText(std::string& out, unsigned flags) const
             complete = false;
             return;
         }
-        features += *(names.begin() + (v - 1));
+        out += *(names.begin() + (v - 1));
     };
-    pick(count, {"/C", "/UC"});
-    for (const auto& attr : attrs) {
+    pick(word.count, {"/C", "/UC"});
+    for (const auto& attr : word.attrs) {
         const char* prefix = AttrPrefix(attr.first, compact);
         if (!prefix) {
             complete = false;
             continue;
         }
-        features += "/" + std::string(prefix) + QuoteWord(attr.second);
+        out += '/';
+        out += prefix;
+        AppendWord(out, attr.second);
     }
-    pick(number, {"/SL", "/PL"});
-    pick(definite, {"/DEF", "/NODEF", "/DEF_ALWAYS"});
-    pick(indefinite, {"/INDEF", "/NOINDEF"});
-    if (an)
-        features += "/AN";
-    if (!features.empty()) {
-        if (!usageText.empty())
-            usageText.pop_back();
-        out += usageText + features + "/";
-    } else if (!usageText.empty()) {
-        out += usageText;
-    } else if (compact && hasPos) {
-        out += "/";
+    pick(word.number, {"/SL", "/PL"});
+    pick(word.definite, {"/DEF", "/NODEF", "/DEF_ALWAYS"});
+    pick(word.indefinite, {"/INDEF", "/NOINDEF"});
+    if (word.an)
+        out += "/AN";
+    if (out.size() > featuresAt) {
+        if (usageText)
+            out.erase(featuresAt - 1, 1);
+        out += '/';
+    } else if (!usageText && compact && hasPos) {
+        out += '/';
     }
     return complete;
 }
 
-bool JDTransElem::ToText(std::string& out, unsigned flags) const
+bool AppendTransElem(const JDTransElem& elem, std::string& out, unsigned flags, JDEntryReadTables* names)
 {
     bool complete = true;
-    out.clear();
-    if (word)
-        complete = word->ToText(out, flags);
-    else if (caseNo >= 1)
-        out = std::to_string(caseNo);
-    if (!ginfo.empty())
-        EnsureSlash(out);
-    for (std::int32_t g : ginfo) {
+    const std::size_t start = out.size();
+    if (elem.word)
+        complete = AppendEWord(*elem.word, out, flags, names);
+    else if (elem.caseNo >= 1)
+        out += std::to_string(elem.caseNo);
+    auto ensureSlash = [&] {
+        if (out.size() == start || out.back() != '/')
+            out += '/';
+    };
+    if (!elem.ginfo.empty())
+        ensureSlash();
+    for (std::int32_t g : elem.ginfo) {
         if (g == kTemplateCase) {
             out += "\x83\x65\x83\x93\x83\x76\x83\x8C\x81\x5B\x83\x67\x8A\x69/";  // テンプレート格
             continue;
         }
-        const bool wordIsAdjectiveOrNone = !word || word->epos == 75;
+        const bool wordIsAdjectiveOrNone = !elem.word || elem.word->epos == 75;
         if ((flags & kJDTextCompact) && (g == 62 || g == 70)) {
             if (g == 62)
                 out += wordIsAdjectiveOrNone ? "PREP/" : "jprep/";
@@ -372,7 +446,7 @@ bool JDTransElem::ToText(std::string& out, unsigned flags) const
                 out += wordIsAdjectiveOrNone ? "POST/" : "jpost/";
             continue;
         }
-        const std::string& name = SymbolFirst(g, JDF_GINFO);
+        const std::string& name = CachedName(names, g, JDF_GINFO, 'E');
         if (name.empty()) {
             if (flags & kJDTextAnnotated)
                 out += "{}/";
@@ -380,18 +454,38 @@ bool JDTransElem::ToText(std::string& out, unsigned flags) const
                 complete = false;
             continue;
         }
-        out += (g >= 123 && g <= 135 ? WithoutPrefix(name, "KF_", 3) : name) + "/";
+        if (g >= 123 && g <= 135)
+            AppendWithoutPrefix(out, name, "KF_", 3);
+        else
+            out += name;
+        out += '/';
     }
     static const char* const kFormLabels[] = {"default:", "default-imperative:", "prior:"};
-    for (const auto& form : forms) {
+    for (const auto& form : elem.forms) {
         if (form.first < 0 || form.first > 2) {
             complete = false;
             continue;
         }
-        EnsureSlash(out);
-        out += std::string(kFormLabels[form.first]) + QuoteWord(form.second) + "/";
+        ensureSlash();
+        out += kFormLabels[form.first];
+        AppendWord(out, form.second);
+        out += '/';
     }
     return complete;
+}
+
+}  // namespace
+
+bool JDEWord::ToText(std::string& out, unsigned flags) const
+{
+    out.clear();
+    return AppendEWord(*this, out, flags, nullptr);
+}
+
+bool JDTransElem::ToText(std::string& out, unsigned flags) const
+{
+    out.clear();
+    return AppendTransElem(*this, out, flags, nullptr);
 }
 
 namespace {
@@ -430,46 +524,67 @@ std::size_t GroupEnd(const std::vector<JDTransElem>& elems, std::size_t i)
 
 }  // namespace
 
-bool JDTrans::ToText(std::string& out, unsigned flags) const
+namespace {
+
+bool AppendTrans(const JDTrans& tr, std::string& out, unsigned flags, JDEntryReadTables* names)
 {
     bool complete = true;
-    out = "=";
-    const std::string& sub = SymbolFirst(subLang, JDF_SUBLANG);
-    if (subLang != 0 && sub.compare(0, 8, "SUBLANG_") == 0)
-        out += "/" + sub.substr(8) + "/";
-    const std::size_t ningCount = std::count(rinfo.begin(), rinfo.end(), kRestrictionNing);
-    std::vector<std::string> texts(elems.size());
-    for (std::size_t i = 0; i < elems.size(); ++i) {
-        complete = elems[i].ToText(texts[i], flags) && complete;
-        if (static_cast<std::int32_t>(i) == current && ningCount > 0) {
-            // Written by name, the form the source language reads back as the restriction.
-            EnsureSlash(texts[i]);
-            for (std::size_t n = 0; n < ningCount; ++n)
-                texts[i] += "NING/";
+    out += '=';
+    const auto& elems = tr.elems;
+    if (tr.subLang != 0) {
+        const std::string& sub = SymbolFirst(tr.subLang, JDF_SUBLANG);
+        if (sub.compare(0, 8, "SUBLANG_") == 0) {
+            out += '/';
+            out.append(sub, 8);
+            out += '/';
         }
     }
+    const std::size_t ningCount = std::count(tr.rinfo.begin(), tr.rinfo.end(), kRestrictionNing);
+    // Each element's text is written where it stands; the current one carries the NING marks.
+    auto element = [&](std::size_t i) {
+        const std::size_t start = out.size();
+        complete = AppendTransElem(elems[i], out, flags, names) && complete;
+        if (static_cast<std::int32_t>(i) == tr.current && ningCount > 0) {
+            // Written by name, the form the source language reads back as the restriction.
+            if (out.size() == start || out.back() != '/')
+                out += '/';
+            for (std::size_t n = 0; n < ningCount; ++n)
+                out += "NING/";
+        }
+    };
     for (std::size_t i = 0; i < elems.size(); ++i) {
         const JDTransElem& e = elems[i];
         const std::size_t end = GroupEnd(elems, i);
         if (end > i) {
-            out += " (" + texts[i];
-            for (std::size_t j = i + 1; j < end; ++j)
-                out += " " + texts[j];
-            out += ")";
+            out += " (";
+            element(i);
+            for (std::size_t j = i + 1; j < end; ++j) {
+                out += ' ';
+                element(j);
+            }
+            out += ')';
             i = end - 1;
         } else if (e.word && e.caseNo != 0 && !TakesNumberOfNextSlot(elems, i)) {
             // The source has no spelling for a word of a slot that does not stand beside it: the
             // number written here compiles to a slot of its own.
-            out += " (" + std::to_string(e.caseNo) + " " + texts[i] + ")";
+            out += " (";
+            out += std::to_string(e.caseNo);
+            out += ' ';
+            element(i);
+            out += ')';
             complete = false;
         } else {
-            out += " " + texts[i];
+            out += ' ';
+            element(i);
         }
     }
-    if (!comment.empty())
-        out += " [" + comment + "]";
+    if (!tr.comment.empty()) {
+        out += " [";
+        out += tr.comment;
+        out += ']';
+    }
     if (flags & kJDTextAnnotated) {
-        if (!rinfo.empty())
+        if (!tr.rinfo.empty())
             out += " # RInfo: ";
         out += " # ";
         for (std::size_t i = 0; i < elems.size(); ++i) {
@@ -477,14 +592,22 @@ bool JDTrans::ToText(std::string& out, unsigned flags) const
             if (e.caseNo > 0)
                 out += std::to_string(e.caseNo);
             out += "\"" + (e.word ? e.word->text : std::string()) + "\"";
-            if (static_cast<std::int32_t>(i) == current)
+            if (static_cast<std::int32_t>(i) == tr.current)
                 out += "S";
             out += " ";
         }
-        if (subLang != 0)
-            out += " SubLang=" + std::to_string(subLang);
+        if (tr.subLang != 0)
+            out += " SubLang=" + std::to_string(tr.subLang);
     }
     return complete;
+}
+
+}  // namespace
+
+bool JDTrans::ToText(std::string& out, unsigned flags) const
+{
+    out.clear();
+    return AppendTrans(*this, out, flags, nullptr);
 }
 
 bool JDCaseElem::ToText(std::string& out, unsigned flags) const
@@ -560,48 +683,64 @@ bool IsCommentedOut(const JDPattern& p, unsigned flags)
 
 }  // namespace
 
-bool JDPattern::ToText(std::string& out, unsigned flags, std::int32_t entryClass, bool headOnly) const
+namespace {
+
+bool AppendPattern(const JDPattern& p, std::string& out, unsigned flags, std::int32_t entryClass, bool headOnly,
+                   JDEntryReadTables* names)
 {
     bool complete = true;
     const bool oneLine = flags & kJDTextOneLine;
-    const bool commented = IsCommentedOut(*this, flags);
-    out.clear();
+    const bool commented = IsCommentedOut(p, flags);
     if (!oneLine)
-        out = commented ? "# " : "  ";
-    out += "+";
+        out += commented ? "# " : "  ";
+    out += '+';
     std::string text;
-    for (const JDCaseElem& c : caseElems) {
+    for (const JDCaseElem& c : p.caseElems) {
         complete = c.ToText(text, flags) && complete;
-        out += " " + text;
+        out += ' ';
+        out += text;
     }
-    std::string features;
-    complete = PatternFeatures(*this, flags, entryClass, features) && complete;
-    if (!features.empty())
-        out += " $" + features + "/";
-    if (passiveElem) {
-        complete = passiveElem->ToText(text, flags) && complete;
-        out += " " + text;
+    out += " $";
+    const std::size_t featuresAt = out.size();
+    complete = PatternFeatures(p, flags, entryClass, out) && complete;
+    if (out.size() == featuresAt)
+        out.resize(featuresAt - 2);
+    else
+        out += '/';
+    if (p.passiveElem) {
+        complete = p.passiveElem->ToText(text, flags) && complete;
+        out += ' ';
+        out += text;
     }
     if (flags & kJDTextAnnotated) {
-        if (headLine != 0)
+        if (p.headLine != 0)
             out += " -";
         out += " # ";
     }
     if (headOnly)
         return complete;
     if (oneLine) {
-        if (transCount > 0) {
-            complete = trans[0].ToText(text, flags) && complete;
-            out += " " + text;
+        if (p.transCount > 0) {
+            out += ' ';
+            complete = AppendTrans(p.trans[0], out, flags, names) && complete;
         }
-        return complete && transCount <= 1;
+        return complete && p.transCount <= 1;
     }
-    out += "\n";
-    for (std::uint32_t t = 0; t < transCount; ++t) {
-        complete = trans[t].ToText(text, flags) && complete;
-        out += (commented ? "#   " : "    ") + text + "\n";
+    out += '\n';
+    for (std::uint32_t t = 0; t < p.transCount; ++t) {
+        out += commented ? "#   " : "    ";
+        complete = AppendTrans(p.trans[t], out, flags, names) && complete;
+        out += '\n';
     }
     return complete;
+}
+
+}  // namespace
+
+bool JDPattern::ToText(std::string& out, unsigned flags, std::int32_t entryClass, bool headOnly) const
+{
+    out.clear();
+    return AppendPattern(*this, out, flags, entryClass, headOnly, nullptr);
 }
 
 void JDEntry::HeadwordToText(const JDEntry& entry, std::int32_t conjType, std::int32_t kform, std::string& out)
@@ -617,8 +756,13 @@ std::string HeadwordText(const JDEntry& entry)
 {
     const std::string& h = entry.headword;
     if (!IsSlashName(h)) {
+        if (entry.IsBuiltin() || entry.conjType == 0 || entry.kform != 0)
+            return h;
+        const std::string& ending = EndingOfConjType(entry.conjType);
         std::string out;
-        JDEntry::HeadwordToText(entry, entry.conjType, entry.kform, out);
+        out.reserve(h.size() + ending.size());
+        out += h;
+        out += ending;
         return out;
     }
     if (entry.conjType == 0 || entry.kform != 0)
@@ -660,25 +804,35 @@ void WriteList(const JDEntry& entry, const std::string& h, unsigned flags, std::
     }
 }
 
-bool WriteHeader(const JDEntry& entry, const std::string& h, unsigned flags, std::string& out)
+bool WriteHeader(const JDEntry& entry, const std::string& h, unsigned flags, std::string& out,
+                 JDEntryReadTables* names)
 {
     const bool compact = flags & kJDTextCompact;
-    const std::string sep = compact ? "/" : ",";
+    const char sep = compact ? '/' : ',';
     bool complete = true;
-    out = "*" + (HasSingleByteChar(h) && !IsSlashName(entry.headword) ? JDQuoteText(h) : h);
-    out += compact ? "/" : "(";
+    out += '*';
+    if (HasSingleByteChar(h) && !IsSlashName(entry.headword))
+        out += JDQuoteText(h);
+    else
+        out += h;
+    out += compact ? '/' : '(';
     out += RelationLabel(entry.classCode, entry.dpos);
     const int cls = entry.classCode;
     if (cls == kClassV || cls == kClassA || cls == kClassD || (cls & 0xF000)) {
         if (entry.conjType != 0) {
-            out += sep + SymbolFirst(entry.conjType, JDF_IT);
+            out += sep;
+            out += CachedName(names, entry.conjType, JDF_IT, 'E');
         } else if (cls == kClassA) {
-            if (entry.dpos & 2)
-                out += sep + "AX";
-            else if (compact)
-                out += sep + "OO";
+            if (entry.dpos & 2) {
+                out += sep;
+                out += "AX";
+            } else if (compact) {
+                out += sep;
+                out += "OO";
+            }
         } else if (cls != kClassD) {
-            out += sep + "OO";
+            out += sep;
+            out += "OO";
         }
         if (entry.ktypeFlags != 0 && compact) {
             complete = false;
@@ -698,19 +852,23 @@ bool WriteHeader(const JDEntry& entry, const std::string& h, unsigned flags, std
             complete = false;
         } else if (entry.kform != 0) {
             const std::string& name = JapaneseFirst(entry.kform, JDF_KFORM);
-            if (!name.empty())
-                out += sep + name;
+            if (!name.empty()) {
+                out += sep;
+                out += name;
+            }
         }
     }
-    out += compact ? "/" : ")";
+    out += compact ? '/' : ')';
     const bool connection = entry.zen || entry.kou || entry.wordCost || entry.preNotation.IsPresent() ||
                             entry.postNotation.IsPresent();
     if (connection && compact) {
         complete = false;
     } else if (connection) {
-        out += " [" + WithoutPrefix(SymbolFirst(entry.zen, JDF_ZEN), "ZEN_", 4);
+        out += " [";
+        AppendWithoutPrefix(out, SymbolFirst(entry.zen, JDF_ZEN), "ZEN_", 4);
         WriteNotation(entry.preNotation, out);
-        out += "," + WithoutPrefix(SymbolFirst(entry.kou, JDF_KOU), "KOU_", 4);
+        out += ',';
+        AppendWithoutPrefix(out, SymbolFirst(entry.kou, JDF_KOU), "KOU_", 4);
         WriteNotation(entry.postNotation, out);
         const long units = std::abs(static_cast<long>(entry.wordCost));
         if (units > kMaxWrittenCostUnits)
@@ -723,7 +881,7 @@ bool WriteHeader(const JDEntry& entry, const std::string& h, unsigned flags, std
 }
 
 // Writes one entry; answers whether the chain after it is to be written too.
-bool WriteEntry(const JDEntry& entry, unsigned flags, std::string& out, bool& complete)
+bool WriteEntry(const JDEntry& entry, unsigned flags, std::string& out, bool& complete, JDEntryReadTables* names)
 {
     const std::string h = HeadwordText(entry);
     if (flags & kJDTextHeadwordOnly) {
@@ -747,27 +905,31 @@ bool WriteEntry(const JDEntry& entry, unsigned flags, std::string& out, bool& co
         }
         return false;
     }
-    std::string header;
-    complete = WriteHeader(entry, h, flags, header) && complete;
     if (flags & kJDTextHeaderOnly) {
-        out += header;
+        complete = WriteHeader(entry, h, flags, out, names) && complete;
         return false;
     }
-    std::string text;
     if (!(flags & kJDTextOneLine)) {
-        out += header + "\n";
-        for (const JDPattern& p : entry.patterns) {
-            complete = p.ToText(text, flags, entry.classCode, false) && complete;
-            out += text;
-        }
+        complete = WriteHeader(entry, h, flags, out, names) && complete;
+        out += '\n';
+        for (const JDPattern& p : entry.patterns)
+            complete = AppendPattern(p, out, flags, entry.classCode, false, names) && complete;
         return true;
     }
+    // One line per translation, each with the header and its pattern's head.
+    std::string header;
+    complete = WriteHeader(entry, h, flags, header, names) && complete;
+    std::string head;
     for (const JDPattern& p : entry.patterns) {
-        std::string head;
-        complete = p.ToText(head, flags, entry.classCode, true) && complete;
+        head.clear();
+        complete = AppendPattern(p, head, flags, entry.classCode, true, names) && complete;
         for (std::uint32_t t = 0; t < p.transCount; ++t) {
-            complete = p.trans[t].ToText(text, flags) && complete;
-            out += header + " " + head + " " + text + "\n";
+            out += header;
+            out += ' ';
+            out += head;
+            out += ' ';
+            complete = AppendTrans(p.trans[t], out, flags, names) && complete;
+            out += '\n';
         }
     }
     return true;
@@ -778,19 +940,22 @@ bool WriteEntry(const JDEntry& entry, unsigned flags, std::string& out, bool& co
 bool JDEntry::ToText(const JDEntry& entry, std::string& out, unsigned flags)
 {
     bool complete = true;
-    std::string text;
+    JDEntryReadTables* names = JDCurrentReadTables();
+    const bool wide = flags & (kJDTextUTF16 | kJDTextUTF8);
+    // Shift-JIS text is written straight into out, which keeps its room from the last call.
+    std::string converted;
+    std::string& text = wide ? converted : out;
+    text.clear();
     for (const JDEntry* e = &entry; e; e = e->next)
-        if (!WriteEntry(*e, flags, text, complete) || (flags & kJDTextNoChain))
+        if (!WriteEntry(*e, flags, text, complete, names) || (flags & kJDTextNoChain))
             break;
-    if (flags & (kJDTextUTF16 | kJDTextUTF8)) {
-        std::wstring wide;
-        SJISXToWide(text, wide);
+    if (wide) {
+        std::wstring wideText;
+        SJISXToWide(text, wideText);
         if (flags & kJDTextUTF16)
-            WideToUTF16LE(wide, out, false);
+            WideToUTF16LE(wideText, out, false);
         else
-            WideToUTF8(wide, out);
-    } else {
-        out = text;
+            WideToUTF8(wideText, out);
     }
     return complete;
 }

@@ -3,16 +3,6 @@
 #include "dict/JDCodeTable.h"
 #include "codes/JDCodeSchema.h"
 
-int JDTokenReader::Next(JDToken& token)
-{
-    if (m_failed)
-        return JDTokenDamaged;
-    token.type = m_record.NextTokenAt(m_pos, token.value, token.text);
-    if (token.type == JDTokenDamaged)
-        m_failed = true;
-    return token.type;
-}
-
 bool JDTokenReader::TakeItems(std::size_t n)
 {
     if (n > m_itemBudget) {

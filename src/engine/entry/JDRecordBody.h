@@ -15,13 +15,80 @@ struct JDToken {
     std::string text;        // the bytes of a byte string
 };
 
+// A code as the entry reader sees it: its global id (0 for none), its field, and its internal value
+// (the id itself for a code without one).
+struct JDCodeDesc {
+    std::int32_t id = 0;
+    std::int32_t field = 0;
+    std::int32_t value = 0;
+    bool valued = false;
+};
+
+// Look-up tables of a JDEntryReadCache (entry/JDEntry.h): the codes of one dictionary's code table
+// by local code, filled on first use (id 0 while not looked up).
+struct JDEntryReadTables {
+    int users = 0;
+    const JDCodeTable* localTable = nullptr;
+    std::vector<JDCodeDesc> byLocal;
+    // The writer's names of codes by field and language, then by value; null while not looked up.
+    std::vector<std::vector<const std::string*>> names;
+};
+
+// The tables of the read cache alive on this thread, or null.
+JDEntryReadTables* JDCurrentReadTables();
+
 // Reads a record's body from its start with a cursor of its own (the record's cursor is not used).
 // After a damaged token every further read answers JDTokenDamaged.
 class JDTokenReader {
 public:
-    explicit JDTokenReader(const JDRecord& record) : m_record(record), m_itemBudget(record.body.size()) {}
+    explicit JDTokenReader(const JDRecord& record)
+        : m_record(record), m_data(record.body.data()), m_size(record.body.size()), m_itemBudget(record.body.size())
+    {
+    }
 
-    int Next(JDToken& token);
+    // The next token, decoded as JDDecodeToken does; inline, as every token of every record read
+    // passes here.
+    int Next(JDToken& token)
+    {
+        if (m_failed)
+            return JDTokenDamaged;
+        if (m_pos >= m_size)
+            return token.type = JDTokenEnd;
+        std::uint32_t collected = 0;
+        int shift = 0;
+        while (m_pos < m_size && m_data[m_pos] < 64) {
+            if (shift < 32)
+                collected |= static_cast<std::uint32_t>(m_data[m_pos]) << shift;
+            shift += 6;
+            ++m_pos;
+        }
+        if (m_pos >= m_size)
+            return Damaged(token);
+        const std::uint8_t last = m_data[m_pos++];
+        if (shift < 32)
+            collected |= static_cast<std::uint32_t>(last & 0x3F) << shift;
+        token.value = static_cast<std::int32_t>(collected);
+        switch (last & 0xC0) {
+        case JDTypeString:
+            if (collected > m_size - m_pos)
+                return Damaged(token);
+            token.text.assign(reinterpret_cast<const char*>(m_data + m_pos), collected);
+            m_pos += collected;
+            return token.type = JDTokenString;
+        case JDTypeCode:
+            m_lastLocal = 0;
+            if (m_tables && m_tables->localTable == m_record.codeTable && collected < m_tables->byLocal.size() &&
+                m_tables->byLocal[collected].id != 0) {
+                m_lastLocal = collected;
+                token.value = m_tables->byLocal[collected].id;
+            } else {
+                token.value = GlobalCode(token.value);
+            }
+            return token.type = JDTokenCode;
+        default:
+            return token.type = JDTokenInt;
+        }
+    }
     bool Failed() const { return m_failed; }
     // Marks the body as unusable, as a damaged token does.
     void Fail() { m_failed = true; }
@@ -29,11 +96,31 @@ public:
     // of a sound body takes at least one byte, so the counts of one body never add up to more than
     // its length; a body that announces more is damaged and marked so (false).
     bool TakeItems(std::size_t n);
+    // The tables of a read cache in use, or null.
+    void UseTables(JDEntryReadTables* tables) { m_tables = tables; }
+    // The description of the last code token read when it was taken from the tables, else null.
+    const JDCodeDesc* LastCode() const
+    {
+        return m_lastLocal != 0 && m_lastLocal < m_tables->byLocal.size() ? &m_tables->byLocal[m_lastLocal] : nullptr;
+    }
 
 private:
+    int Damaged(JDToken& token)
+    {
+        m_pos = m_size;
+        m_failed = true;
+        return token.type = JDTokenDamaged;
+    }
+    // The global id of a local code; with tables, enters the code in them.
+    std::int32_t GlobalCode(std::int32_t local);
+
     const JDRecord& m_record;
+    const std::uint8_t* m_data;
+    std::size_t m_size;
     std::size_t m_pos = 0;
     std::size_t m_itemBudget;
+    JDEntryReadTables* m_tables = nullptr;
+    std::size_t m_lastLocal = 0;
     bool m_failed = false;
 };
 

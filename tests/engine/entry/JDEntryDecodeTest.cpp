@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+#include <vector>
 #include <string>
 
 namespace {
@@ -362,3 +364,56 @@ TEST(JDRemoveTranslations, RemovingEverythingMarksTheRecordEmpty)
 }
 
 }  // namespace
+
+// A decompile or a listing reads every record into one entry: each read must give what a new entry
+// gives, whatever the record before held (more or fewer patterns, translations, words, features),
+// with and without the read cache, and for refused records too.
+TEST(JDEntryDecode, AnEntryReadAgainKeepsNothingOfTheRecordBefore)
+{
+    std::vector<RecordBuilder> records;
+    records.push_back(VerbRecord());
+    records.push_back(TwoPatternRecord());
+    for (const EntryCase& c : kEntryCases) {
+        RecordBuilder b;
+        c.build(b);
+        records.push_back(std::move(b));
+    }
+    records.push_back(VerbRecord());
+    RecordBuilder cut = VerbRecord();
+    cut.record.body.resize(cut.record.body.size() / 2);
+    records.push_back(std::move(cut));
+    records.push_back(TwoPatternRecord());
+    RecordBuilder bare;
+    bare.Class("N");
+    records.push_back(std::move(bare));
+    records.push_back(VerbRecord());
+
+    for (bool cached : {false, true}) {
+        SCOPED_TRACE(cached ? "with the read cache" : "without the read cache");
+        std::optional<JDEntryReadCache> cache;
+        if (cached)
+            cache.emplace();
+        for (int pass = 0; pass < 2; ++pass) {
+            JDEntry reused;
+            for (std::size_t i = 0; i < records.size(); ++i) {
+                SCOPED_TRACE(i);
+                JDEntry fresh;
+                const bool read = fresh.ReadRecord(records[i].record, kUserDict);
+                EXPECT_EQ(reused.ReadRecord(records[i].record, kUserDict), read);
+                EXPECT_TRUE(reused.Equals(fresh));
+                EXPECT_EQ(reused.PatternCount(), fresh.PatternCount());
+                for (std::size_t p = 0; p < fresh.patterns.size(); ++p) {
+                    EXPECT_EQ(reused.patterns[p].trans.size(), fresh.patterns[p].trans.size());
+                    for (std::size_t t = 0; t < fresh.patterns[p].trans.size(); ++t)
+                        EXPECT_TRUE(reused.patterns[p].trans[t].Equals(fresh.patterns[p].trans[t]));
+                }
+                for (unsigned flags : {0u, 3u, unsigned{kJDTextAnnotated}}) {
+                    std::string want;
+                    std::string got = "left over";
+                    EXPECT_EQ(JDEntry::ToText(reused, got, flags), JDEntry::ToText(fresh, want, flags));
+                    EXPECT_EQ(got, want);
+                }
+            }
+        }
+    }
+}

@@ -170,16 +170,16 @@ void CSegScanCore::CountToken(int32_t start, int32_t length, int32_t flags)
 void CSegScanCore::CountWord(int32_t start, int32_t length)
 {
     ++m_sent.words;
+    // A word token lies inside the text; the counts are taken without branches, as every word of
+    // the text passes here.
+    const uint8_t* p = m_pText + start;
     int32_t letters = 0, upper = 0;
-    for (int32_t i = start; i < start + length; ++i) {
-        const int c = At(i);
-        if (IsAlpha(c)) {
-            ++letters;
-            if (IsUpper(c) && i - start < 16) ++upper;
-        } else {
-            ++m_sent.others;
-        }
+    for (int32_t i = 0; i < length; ++i) {
+        const unsigned c = p[i];
+        letters += ((c | 0x20u) - 'a') < 26u ? 1 : 0;
+        upper += (i < 16 && c - 'A' < 26u) ? 1 : 0;
     }
+    m_sent.others += length - letters;
     m_sent.letters += letters;
     m_line.upper += upper;
     if (IsUpper(At(start))) {
@@ -774,7 +774,7 @@ void CSegScanCore::WordEnglish()
         m_nPos = end;
         return;
     }
-    const std::string word(reinterpret_cast<const char*>(m_pText) + s, static_cast<size_t>(end - s));
+    const std::string_view word(reinterpret_cast<const char*>(m_pText) + s, static_cast<size_t>(end - s));
     const int after = At(end + 1);
     const int32_t afterBlanks = SkipBlanks(end + 1);
     auto asWordWithPeriod = [&] {
@@ -795,11 +795,12 @@ void CSegScanCore::WordEnglish()
     }
     if ((innerPeriod || (word.size() == 1 && IsUpper(word[0]))) && !spaceAfter) return asWordWithPeriod();
     if (spaceAfter) {
-        const std::string full = word + ".";
+        // The word with its period lies in the text.
+        const std::string_view full(word.data(), word.size() + 1);
         bool hit = false;
         for (size_t k = full.size() - 1; k-- > 0 && !hit;) {
             if (full[k] != '.') continue;
-            const std::string ending = full.substr(k + 1);
+            const std::string_view ending = full.substr(k + 1);
             hit = CAbbrevMgr::IsNonEndAbbrev(ending) || CAbbrevMgr::IsGeneralAbbrev(ending);
         }
         if (!hit) hit = CAbbrevMgr::IsNonEndAbbrev(full) || CAbbrevMgr::IsGeneralAbbrev(full);
