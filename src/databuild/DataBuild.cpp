@@ -1,6 +1,7 @@
 #include "DataBuild.h"
 
 #include "Connection.h"
+#include "WordCosts.h"
 #include "WordForms.h"
 
 #include "codes/JDCodeSchemaRegistry.h"
@@ -255,11 +256,34 @@ bool BuildDataFolder(const DataBuildInputs& in, const std::string& folder, LossR
     }
     const fs::path hand(in.handSources);
 
+    // Word costs of IPADIC's words, in the sorted order of its files.
+    IpadicCosts ipadicCosts;
+    {
+        std::vector<fs::path> files;
+        for (const fs::directory_entry& f : fs::directory_iterator(in.ipadic, ec))
+            if (f.path().extension() == ".csv")
+                files.push_back(f.path());
+        std::sort(files.begin(), files.end());
+        if (files.empty()) {
+            error = "no IPADIC word files (*.csv) in " + in.ipadic;
+            return false;
+        }
+        for (const fs::path& f : files) {
+            std::ifstream csv;
+            if (!OpenInput(f.string(), csv, error))
+                return false;
+            ReadIpadicCosts(csv, ipadicCosts, report);
+        }
+    }
+
     // The main dictionary: EDICT.
     std::ifstream edict;
     if (!OpenInput(in.edict, edict, error))
         return false;
-    std::vector<EntryText> sources = EntryTexts(ReadLexicon(edict, false, report));
+    std::vector<LexEntry> edictEntries = ReadLexicon(edict, false, report);
+    ApplyIpadicCosts(edictEntries, ipadicCosts, report);
+    std::vector<EntryText> sources = EntryTexts(edictEntries);
+    edictEntries.clear();
     std::cerr << "databuild: EDICT gives " << sources.size() << " entries\n";
     if (!CompileDictionary(sources, (sys / "jesys").string(), "EDICT", report, error))
         return false;
