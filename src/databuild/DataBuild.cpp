@@ -157,7 +157,7 @@ std::vector<EntryText> EntryTexts(const std::vector<LexEntry>& entries)
     out.reserve(entries.size());
     for (const LexEntry& e : entries) {
         if (!e.category.empty() && !e.translations.empty())
-            out.push_back({{}, 0, e.headword, e.category, e.translations.front()});
+            out.push_back({{}, e.costUnits, e.headword, e.category, e.translations.front()});
         else
             out.push_back({EntrySource(e), e.costUnits, {}, {}, {}});
     }
@@ -201,10 +201,14 @@ bool CompileDictionary(const std::vector<EntryText>& sources, const std::string&
         const int costUnits = text.costUnits;
         JDRecord record(&file.CodeTable());
         if (!text.nameCategory.empty()) {
-            // A name entry: a noun with its name category and its English spelling.
+            // A name or counter entry: a noun with its category and its English text.
             record.SetKey(text.nameKey.c_str());
             record.classIndex = static_cast<uint8_t>(file.CodeTable().GetLocalIndex(JDSymbolCode("N")));
             std::vector<uint8_t> body;
+            if (costUnits != 0) {
+                file.CodeTable().EncodeCode(WordCostCode(), body);
+                JDEncodeString(std::to_string(costUnits), body);
+            }
             file.CodeTable().EncodeCode(CodeId(text.nameCategory), body);
             file.CodeTable().EncodeCode(CodeId("EWORD"), body);
             JDEncodeString(text.nameEnglish, body);

@@ -10,6 +10,9 @@
 #include "dict/JDEnding.h"
 #include "dict/JDRecord.h"
 #include "dict/JDWordLookup.h"
+#include "morph/MorphKanaTables.h"
+#include "morph/MorphTransliterate.h"
+#include "table/MtbFile.h"
 
 #include "WordForms.h"
 
@@ -161,6 +164,17 @@ TEST_F(EngineData, OrdinarySentencesAreAnalysedIntoDictionaryWords)
     };
     for (const Case& c : cases)
         EXPECT_EQ(Morphemes(c.sentence), c.morphemes) << c.sentence;
+}
+
+TEST_F(EngineData, TheTableFileSpellsKatakanaInRomaji)
+{
+    MtbFile file;
+    ASSERT_TRUE(file.Open(std::string(BRENNIC_ENGINE_DATA) + "/sys/jesyst.mtb"));
+    MorphKanaTables tables;
+    ASSERT_TRUE(LoadKanaTables(tables, file));
+    ASSERT_NE(tables.romaji, nullptr) << "the folder's own romaji table";
+    EXPECT_EQ(Transliterate(Sjis("ホゲモゲ"), tables, 2), "hogemoge");
+    EXPECT_EQ(Transliterate(Sjis("キョウト"), tables, 2), "kyoto") << "the longest key wins";
 }
 
 }  // namespace
