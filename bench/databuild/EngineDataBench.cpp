@@ -1,11 +1,13 @@
 // The built data folder in use:
 //   - its size, and eg_init's time and resident memory against reading its files plainly;
 //   - coverage: the share of morphemes of the Japanese manual pages (manpages-ja, section 1) that
-//     the analyzer finds in the dictionaries rather than guessing (goal: at least 98%);
+//     the analyzer finds in the dictionaries rather than guessing (goal: at least 98% of the
+//     morphemes with Japanese characters), and the most frequent unknown ones;
 //   - agreement: word boundaries against MeCab with IPADIC on the same sentences (precision, recall,
-//     F1; goal F1 at least 0.90). MeCab cuts some words by other conventions.
+//     F1; goal F1 at least 0.90) and the most frequent stretches where they differ. MeCab cuts
+//     some words by other conventions (する apart from its noun, compounds into their parts).
 //
-//   bench_engine_data [DATA_FOLDER] [MAX_PAGES]
+//   bench_engine_data [DATA_FOLDER] [MAX_PAGES] [SHOWN]   (SHOWN: lines of each list, default 20)
 
 #include "api/EngineInterface.h"
 #include "pipeline/EngineStatus.h"
@@ -122,12 +124,57 @@ std::string WithoutBlanks(std::string s)
     return s;
 }
 
+// The most frequent keys of a count, most frequent first.
+void PrintTop(const std::map<std::string, long>& counts, std::size_t shown, const char* indent)
+{
+    std::vector<std::pair<long, std::string>> sorted;
+    for (const auto& [key, n] : counts)
+        sorted.push_back({-n, key});
+    std::sort(sorted.begin(), sorted.end());
+    for (std::size_t i = 0; i < sorted.size() && i < shown; ++i)
+        std::printf("%s%6ld  %s\n", indent, -sorted[i].first, sorted[i].second.c_str());
+}
+
+// The stretches where two cuts of one text disagree, between the boundaries they share: "ours a|b,
+// MeCab ab" for each. Both cuts hold the same characters.
+void Disagreements(const std::vector<std::string>& ours, const std::vector<std::string>& theirs,
+                   std::map<std::string, long>& out)
+{
+    std::vector<std::size_t> a{0}, b{0};
+    for (const auto& w : ours)
+        a.push_back(a.back() + w.size());
+    for (const auto& w : theirs)
+        b.push_back(b.back() + w.size());
+    std::size_t i = 0, j = 0;
+    while (i + 1 < a.size() && j + 1 < b.size()) {
+        // a[i] == b[j]: a shared boundary; walk to the next shared one.
+        std::size_t i2 = i + 1, j2 = j + 1;
+        while (a[i2] != b[j2]) {
+            if (a[i2] < b[j2])
+                ++i2;
+            else
+                ++j2;
+        }
+        if (i2 != i + 1 || j2 != j + 1) {
+            std::string x, y;
+            for (std::size_t k = i; k < i2; ++k)
+                x += (k > i ? "|" : "") + ours[k];
+            for (std::size_t k = j; k < j2; ++k)
+                y += (k > j ? "|" : "") + theirs[k];
+            ++out["ours " + x + "   MeCab " + y];
+        }
+        i = i2;
+        j = j2;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     const std::string folder = argc > 1 ? argv[1] : BRENNIC_ENGINE_DATA;
     const int maxPages = argc > 2 ? std::stoi(argv[2]) : 200;
+    const std::size_t shown = argc > 3 ? static_cast<std::size_t>(std::stoi(argv[3])) : 20;
 
     // Size and a plain read of the files: the reference for eg_init.
     std::uintmax_t bytes = 0;
@@ -171,6 +218,7 @@ int main(int argc, char** argv)
     long japanese = 0;       // morphemes with a non-ASCII character
     long japaneseFound = 0;
     std::map<std::string, long> byCode;
+    std::map<std::string, long> unknown;  // the surfaces of morphemes not from the dictionaries
     std::vector<std::vector<std::string>> ours;
     std::vector<std::string> analysed;
     start = std::chrono::steady_clock::now();
@@ -202,20 +250,30 @@ int main(int argc, char** argv)
             if (code == "01") {
                 ++found;
                 japaneseFound += wide ? 1 : 0;
+            } else {
+                ++unknown[(wide ? "" : "(no Japanese) ") + surface];
             }
         }
         ours.push_back(words);
         analysed.push_back(utf8);
     }
     const double analysis = Seconds(start);
-    std::printf("coverage: %zu sentences of %zu pages, %ld morphemes in %.2f s; %.2f%% from the system "
-                "dictionaries (goal 98%%)\n",
-                analysed.size(), pages.size(), morphemes, analysis,
-                morphemes ? 100.0 * static_cast<double>(found) / static_cast<double>(morphemes) : 0.0);
-    std::printf("  of the %ld morphemes with Japanese characters (not option names, paths, numbers): %.2f%%\n", japanese,
+    std::printf("coverage: %zu sentences of %zu pages, %ld morphemes in %.2f s\n", analysed.size(), pages.size(),
+                morphemes, analysis);
+    std::printf("  a morpheme counts as found when the analyzer took it from the data folder's dictionaries\n"
+                "  (dictionary code 01: EDICT words, function words, names, punctuation); a word it guessed\n"
+                "  (code 00) is unknown. The goal is judged on the Japanese text; the morphemes without a\n"
+                "  Japanese character (command names, options, paths, English words, ASCII signs) are\n"
+                "  words no Japanese dictionary holds and are counted apart.\n");
+    std::printf("  of the %ld morphemes with Japanese characters: %.2f%% found (goal 98%%)\n", japanese,
                 japanese ? 100.0 * static_cast<double>(japaneseFound) / static_cast<double>(japanese) : 0.0);
+    std::printf("  of the %ld morphemes without: %.2f%% found; of all %ld: %.2f%%\n", morphemes - japanese,
+                morphemes - japanese ? 100.0 * static_cast<double>(found - japaneseFound) / static_cast<double>(morphemes - japanese) : 0.0,
+                morphemes, morphemes ? 100.0 * static_cast<double>(found) / static_cast<double>(morphemes) : 0.0);
     for (const auto& [code, count] : byCode)
         std::printf("  dictionary code \"%s\": %ld morphemes\n", code.c_str(), count);
+    std::printf("  the most frequent morphemes not from the dictionaries:\n");
+    PrintTop(unknown, shown, "    ");
 
     // MeCab on the same sentences.
     const fs::path input = fs::temp_directory_path() / "bench_engine_data_mecab.txt";
@@ -247,6 +305,7 @@ int main(int argc, char** argv)
         return 0;
     }
     long both = 0, oursOnly = 0, theirsOnly = 0, compared = 0;
+    std::map<std::string, long> disagreements;
     for (std::size_t i = 0; i < ours.size(); ++i) {
         std::string a, b;
         for (const auto& w : ours[i])
@@ -256,6 +315,7 @@ int main(int argc, char** argv)
         if (a != b)
             continue;  // the two read the text differently (blanks, escapes): not comparable
         ++compared;
+        Disagreements(ours[i], theirs[i], disagreements);
         const std::set<std::size_t> x = Boundaries(ours[i]);
         const std::set<std::size_t> y = Boundaries(theirs[i]);
         for (std::size_t p : x)
@@ -269,6 +329,8 @@ int main(int argc, char** argv)
     const double f1 = precision + recall > 0 ? 2 * precision * recall / (precision + recall) : 0;
     std::printf("agreement with MeCab/IPADIC on %ld sentences: precision %.3f, recall %.3f, F1 %.3f (goal 0.90)\n",
                 compared, precision, recall, f1);
+    std::printf("  the most frequent stretches where the cuts differ:\n");
+    PrintTop(disagreements, shown, "    ");
     eg_end();
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "DataBuild.h"
 
 #include "Connection.h"
+#include "WordCosts.h"
 #include "WordForms.h"
 
 #include "codes/JDCodeSchemaRegistry.h"
@@ -156,7 +157,7 @@ std::vector<EntryText> EntryTexts(const std::vector<LexEntry>& entries)
     out.reserve(entries.size());
     for (const LexEntry& e : entries) {
         if (!e.category.empty() && !e.translations.empty())
-            out.push_back({{}, 0, e.headword, e.category, e.translations.front()});
+            out.push_back({{}, e.costUnits, e.headword, e.category, e.translations.front()});
         else
             out.push_back({EntrySource(e), e.costUnits, {}, {}, {}});
     }
@@ -200,10 +201,14 @@ bool CompileDictionary(const std::vector<EntryText>& sources, const std::string&
         const int costUnits = text.costUnits;
         JDRecord record(&file.CodeTable());
         if (!text.nameCategory.empty()) {
-            // A name entry: a noun with its name category and its English spelling.
+            // A name or counter entry: a noun with its category and its English text.
             record.SetKey(text.nameKey.c_str());
             record.classIndex = static_cast<uint8_t>(file.CodeTable().GetLocalIndex(JDSymbolCode("N")));
             std::vector<uint8_t> body;
+            if (costUnits != 0) {
+                file.CodeTable().EncodeCode(WordCostCode(), body);
+                JDEncodeString(std::to_string(costUnits), body);
+            }
             file.CodeTable().EncodeCode(CodeId(text.nameCategory), body);
             file.CodeTable().EncodeCode(CodeId("EWORD"), body);
             JDEncodeString(text.nameEnglish, body);
@@ -255,11 +260,34 @@ bool BuildDataFolder(const DataBuildInputs& in, const std::string& folder, LossR
     }
     const fs::path hand(in.handSources);
 
+    // Word costs of IPADIC's words, in the sorted order of its files.
+    IpadicCosts ipadicCosts;
+    {
+        std::vector<fs::path> files;
+        for (const fs::directory_entry& f : fs::directory_iterator(in.ipadic, ec))
+            if (f.path().extension() == ".csv")
+                files.push_back(f.path());
+        std::sort(files.begin(), files.end());
+        if (files.empty()) {
+            error = "no IPADIC word files (*.csv) in " + in.ipadic;
+            return false;
+        }
+        for (const fs::path& f : files) {
+            std::ifstream csv;
+            if (!OpenInput(f.string(), csv, error))
+                return false;
+            ReadIpadicCosts(csv, ipadicCosts, report);
+        }
+    }
+
     // The main dictionary: EDICT.
     std::ifstream edict;
     if (!OpenInput(in.edict, edict, error))
         return false;
-    std::vector<EntryText> sources = EntryTexts(ReadLexicon(edict, false, report));
+    std::vector<LexEntry> edictEntries = ReadLexicon(edict, false, report);
+    ApplyIpadicCosts(edictEntries, ipadicCosts, report);
+    std::vector<EntryText> sources = EntryTexts(edictEntries);
+    edictEntries.clear();
     std::cerr << "databuild: EDICT gives " << sources.size() << " entries\n";
     if (!CompileDictionary(sources, (sys / "jesys").string(), "EDICT", report, error))
         return false;

@@ -27,8 +27,8 @@ struct DataBuildInputs {
 struct EntryText {
     std::string source;
     int costUnits = 0;
-    // A name (family or given name) has no source: the compiler has no syntax for name categories,
-    // so its record is written directly with its key, category code and romanised name.
+    // A name (family or given name) or a counter has no source: the compiler has no syntax for
+    // categories, so its record is written directly with its key, category code and English text.
     std::string nameKey;
     std::string nameCategory;
     std::string nameEnglish;

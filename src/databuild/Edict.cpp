@@ -218,7 +218,8 @@ std::vector<Sense> ReadSenses(const std::vector<std::string>& fields, bool& comm
 void AddEntry(std::vector<LexEntry>& out, LexEntry entry)
 {
     for (LexEntry& e : out) {
-        if (e.headword == entry.headword && e.wordClass == entry.wordClass && e.conjType == entry.conjType) {
+        if (e.headword == entry.headword && e.wordClass == entry.wordClass && e.conjType == entry.conjType &&
+            e.category == entry.category) {
             for (const std::string& t : entry.translations)
                 if (std::find(e.translations.begin(), e.translations.end(), t) == e.translations.end())
                     e.translations.push_back(t);
@@ -334,6 +335,8 @@ bool ParseEdictLine(const std::string& line, LossReport& report, std::vector<Lex
                 e.englishClass = m.englishClass;
                 e.translations = translations;
                 e.common = common;
+                if (tag == "ctr")
+                    e.category = "CAT_JOSUSHI";  // the counter words numbers take
                 if (tag == "vs") {
                     // A noun that takes する: the verb is written with it.
                     e.headword += kSuru;

@@ -15,7 +15,7 @@ struct LexEntry {
     std::string wordClass;     // engine class symbol (N, V, A, D, SX, LOCT)
     std::string conjType;      // engine conjugation type symbol, empty for none
     std::string englishClass;  // class of the translations: N, V, A, D
-    std::string category;      // name category (CAT_SEI, CAT_MEI) of a LOCT entry
+    std::string category;      // name category (CAT_SEI, CAT_MEI) of a LOCT entry, CAT_JOSUSHI of a counter
     std::vector<std::string> translations;  // main translation first
     bool common = false;                    // EDICT's (P) mark
     int costUnits = 0;                      // word cost: + cheaper, - dearer (the entry's WORDCOST)

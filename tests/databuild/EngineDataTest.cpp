@@ -10,6 +10,9 @@
 #include "dict/JDEnding.h"
 #include "dict/JDRecord.h"
 #include "dict/JDWordLookup.h"
+#include "morph/MorphKanaTables.h"
+#include "morph/MorphTransliterate.h"
+#include "table/MtbFile.h"
 
 #include "WordForms.h"
 
@@ -151,7 +154,7 @@ TEST_F(EngineData, OrdinarySentencesAreAnalysedIntoDictionaryWords)
     };
     const Case cases[] = {
         {"私は本を読みます。", "私/N は/P 本/N を/P 読み/V ます/X 。/S"},
-        {"昨日、友達と映画を見ました。", "昨日/N 、/N 友達/N と/P 映画/N を/P 見/V まし/X た/X 。/S"},
+        {"昨日、友達と映画を見ました。", "昨日/N 、/S 友達/N と/P 映画/N を/P 見/V まし/X た/X 。/S"},
         {"彼女は高い山に登った。", "彼女/N は/P 高い/A 山/N に/P 登っ/V た/X 。/S"},
         {"日本語を勉強しています。", "日本語/N を/P 勉強し/V て/P い/V ます/X 。/S"},
         {"雨が降っています。", "雨/N が/P 降っ/V て/P い/V ます/X 。/S"},
@@ -161,6 +164,17 @@ TEST_F(EngineData, OrdinarySentencesAreAnalysedIntoDictionaryWords)
     };
     for (const Case& c : cases)
         EXPECT_EQ(Morphemes(c.sentence), c.morphemes) << c.sentence;
+}
+
+TEST_F(EngineData, TheTableFileSpellsKatakanaInRomaji)
+{
+    MtbFile file;
+    ASSERT_TRUE(file.Open(std::string(BRENNIC_ENGINE_DATA) + "/sys/jesyst.mtb"));
+    MorphKanaTables tables;
+    ASSERT_TRUE(LoadKanaTables(tables, file));
+    ASSERT_NE(tables.romaji, nullptr) << "the folder's own romaji table";
+    EXPECT_EQ(Transliterate(Sjis("ホゲモゲ"), tables, 2), "hogemoge");
+    EXPECT_EQ(Transliterate(Sjis("キョウト"), tables, 2), "kyoto") << "the longest key wins";
 }
 
 }  // namespace

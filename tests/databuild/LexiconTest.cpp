@@ -67,7 +67,7 @@ TEST(Lexicon, EdictTagsBecomeClassesConjugationTypesAndTranslations)
         {"勉強 [べんきょう] /(n,vs) study/(P)/",
          {"*勉強(N)|べんきょう = study(N)\n", "*勉強する(V,S1)|べんきょうする = study(V)\n"}},
         {"時々 [ときどき] /(adv,n) sometimes/(P)/", {"*時々(D)|ときどき = sometimes(D)\n", "*時々(N)|ときどき = sometimes(N)\n"}},
-        {"枚 [まい] /(ctr) counter for flat things/", {"*枚(N)|まい = \"counter for flat things\"(N)\n"}},
+        {"枚 [まい] /(ctr) counter for flat things/", {"*枚(N)|まい = \"counter for flat things\"/CAT_JOSUSHI/\n"}},
         {"此の [この] /(adj-pn) (uk) this/(P)/", {"*この(A) = this(A)\n", "*此の(A)|この = this(A)\n"}},
         {"珍紛漢 [ちんぷんかん] /(n) gibberish/", {"*珍紛漢(N)|ちんぷんかん = gibberish(N)\n"}},
     };

@@ -1,0 +1,150 @@
+#include "WordCosts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+std::vector<std::string> Fields(const std::string& line)
+{
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = line.find(',', start);
+        out.push_back(line.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (comma == std::string::npos)
+            break;
+        start = comma + 1;
+    }
+    return out;
+}
+
+bool IsHiraganaText(const std::string& sjis)
+{
+    if (sjis.empty() || sjis.size() % 2 != 0)
+        return false;
+    for (std::size_t i = 0; i + 1 < sjis.size(); i += 2) {
+        const unsigned code = (static_cast<unsigned char>(sjis[i]) << 8) | static_cast<unsigned char>(sjis[i + 1]);
+        if (!(code >= 0x829F && code <= 0x82F1) && code != 0x815B)
+            return false;
+    }
+    return true;
+}
+
+bool EndsWith(const std::string& s, const std::string& tail)
+{
+    return s.size() > tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+const std::string kSuru = "\x82\xB7\x82\xE9";  // する
+const std::string kNa = "\x82\xC8";            // な
+
+}  // namespace
+
+void ReadIpadicCosts(std::istream& in, IpadicCosts& costs, LossReport& report)
+{
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty())
+            continue;
+        std::string utf8;
+        std::string surface;
+        const std::vector<std::string> f = Fields(line);
+        char* end = nullptr;
+        const long cost = f.size() >= 10 ? std::strtol(f[3].c_str(), &end, 10) : 0;
+        if (f.size() < 10 || end == f[3].c_str() || *end != '\0' || !EucToUtf8(line, utf8) ||
+            !EucToSjis(f[0], surface) || surface.empty()) {
+            report.Add("IPADIC word line that does not parse, skipped");
+            continue;
+        }
+        const std::vector<std::string> u = Fields(utf8);
+        const std::string& pos = u[4];
+        const std::string& sub = u[5];
+        const std::string& form = u[9];
+        std::vector<std::string> keys;
+        if (pos == "助詞" || pos == "助動詞")
+            keys.push_back("F");  // in every form: the spellings of endings and particles
+        if (pos == "名詞") {
+            keys.push_back("N");
+            if (sub == "形容動詞語幹")
+                keys.push_back("D1");
+        } else if (pos == "感動詞") {
+            keys.push_back("N");
+        } else if (pos == "動詞" && form == "基本形") {
+            keys.push_back("V");
+        } else if (pos == "形容詞" && form == "基本形") {
+            keys.push_back("A1");
+        } else if (pos == "連体詞") {
+            keys.push_back("AN");
+        } else if (pos == "副詞" || pos == "接続詞") {
+            keys.push_back("D");
+        }
+        for (const std::string& key : keys) {
+            auto [it, added] = costs.emplace(std::make_pair(surface, key), static_cast<int>(cost));
+            if (!added)
+                it->second = std::min(it->second, static_cast<int>(cost));
+        }
+    }
+}
+
+std::pair<std::string, std::string> IpadicKey(const LexEntry& e)
+{
+    std::string surface = e.headword;
+    std::string key = e.wordClass;
+    if (e.wordClass == "A") {
+        if (e.conjType == "A1") {
+            key = "A1";
+        } else if (e.conjType == "D1") {
+            key = "D1";
+            if (EndsWith(surface, kNa))
+                surface.resize(surface.size() - kNa.size());
+        } else {
+            key = "AN";
+        }
+    } else if (e.wordClass == "V" && e.conjType == "S1" && EndsWith(surface, kSuru)) {
+        key = "N";
+        surface.resize(surface.size() - kSuru.size());
+    }
+    return {surface, key};
+}
+
+int UnitsOfIpadicCost(int cost)
+{
+    const int units = static_cast<int>(std::lround((7000.0 - cost) / 500.0));
+    return std::clamp(units, -10, 1);
+}
+
+void ApplyIpadicCosts(std::vector<LexEntry>& entries, const IpadicCosts& costs, LossReport& report)
+{
+    for (LexEntry& e : entries) {
+        if (!e.category.empty() || !IsHiraganaText(e.headword))
+            continue;
+        const std::pair<std::string, std::string> key = IpadicKey(e);
+        const auto it = costs.find(key);
+        int units;
+        if (it != costs.end()) {
+            // MeCab's cost of a verb or an adjective counts on its connection costs (いる is dear
+            // as a word and cheap after て), which the engine's groups do not have: those keep
+            // their cost. Other words get IPADIC's, at most one unit cheaper than commonness
+            // alone makes them.
+            const bool conjugates = key.second == "V" || key.second == "A1";
+            units = conjugates ? e.costUnits : std::min(UnitsOfIpadicCost(it->second), e.costUnits + 1);
+            report.Add("hiragana word costs from IPADIC");
+        } else {
+            units = std::min(e.costUnits, -2);
+            report.Add("hiragana words IPADIC lacks in their class, made dear");
+        }
+        if (costs.count({key.first, "F"}) != 0) {
+            // The spelling of a particle or an auxiliary (ます, まし, で): the word must not cut
+            // the ending off a verb.
+            units = std::min(units, e.costUnits - 1);
+            report.Add("hiragana words spelt like a particle or an auxiliary, made dearer");
+        }
+        if (e.headword.size() == 2)
+            units = std::min(units, -3);
+        e.costUnits = units;
+    }
+}

@@ -1,0 +1,101 @@
+// Word costs of EDICT's hiragana headwords from IPADIC rows in their own format (EUC-JP CSV).
+
+#include "WordCosts.h"
+
+#include "Sjis.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Euc(const std::string& utf8)
+{
+    std::string out;
+    codepage::Convert(codepage::kUTF8, codepage::kEUCJP, utf8, out);
+    return out;
+}
+
+std::string Sjis(const std::string& utf8)
+{
+    std::string out;
+    codepage::Convert(codepage::kUTF8, codepage::kShiftJIS, utf8, out);
+    return out;
+}
+
+const char* const kRows =
+    "その,1315,1315,3869,連体詞,*,*,*,*,*,その,ソノ,ソノ\n"
+    "これ,1306,1306,3304,名詞,代名詞,一般,*,*,*,これ,コレ,コレ\n"
+    "した,1285,1285,9823,名詞,一般,*,*,*,*,した,シタ,シタ\n"
+    "できる,919,919,10362,動詞,非自立,*,*,一段,基本形,できる,デキル,デキル\n"
+    "できる,619,619,6575,動詞,自立,*,*,一段,基本形,できる,デキル,デキル\n"
+    "でき,625,625,6575,動詞,自立,*,*,一段,連用形,できる,デキ,デキ\n"
+    "きれい,1287,1287,3000,名詞,形容動詞語幹,*,*,*,*,きれい,キレイ,キレイ\n"
+    "ます,1,1,1000,助動詞,*,*,*,特殊・マス,基本形,ます,マス,マス\n"
+    "broken line\n"
+    "また,1285,1285,x,名詞,一般,*,*,*,*,また,マタ,マタ\n";
+
+TEST(WordCosts, IpadicRowsGiveTheLowestCostPerSurfaceAndClass)
+{
+    LossReport report;
+    IpadicCosts costs;
+    std::istringstream in(Euc(kRows));
+    ReadIpadicCosts(in, costs, report);
+    EXPECT_EQ(costs.at({Sjis("できる"), "V"}), 6575) << "the cheaper of two verb rows";
+    EXPECT_EQ(costs.count({Sjis("でき"), "V"}), 0u) << "only the dictionary form of a verb";
+    EXPECT_EQ(costs.at({Sjis("その"), "AN"}), 3869);
+    EXPECT_EQ(costs.at({Sjis("きれい"), "D1"}), 3000);
+    EXPECT_EQ(costs.at({Sjis("きれい"), "N"}), 3000);
+    EXPECT_EQ(report.Count("IPADIC word line that does not parse, skipped"), 2);
+}
+
+TEST(WordCosts, HiraganaHeadwordsTakeIpadicCostsOrBecomeDear)
+{
+    LossReport report;
+    IpadicCosts costs;
+    std::istringstream in(Euc(kRows));
+    ReadIpadicCosts(in, costs, report);
+    struct Case {
+        const char* headword;
+        const char* wordClass;
+        const char* conjType;
+        int before;
+        int after;
+    };
+    const Case cases[] = {
+        {"その", "A", "", 1, 1},         // cheap in IPADIC: the largest bonus
+        {"これ", "N", "", -2, -1},
+        {"できる", "V", "UL", 0, 0},     // verbs keep their cost
+        {"した", "N", "", -2, -6},       // a noun MeCab rarely takes: dear
+        {"きれいな", "A", "D1", 0, 1},   // looked up without its な
+        {"すこし", "N", "", 0, -2},      // IPADIC lacks it as a noun
+        {"ます", "N", "", -2, -3},       // spelt like an auxiliary: dearer
+        {"そ", "N", "", -3, -3},         // one character stays dear whatever IPADIC says
+        {"ソノ", "N", "", -2, -2},       // katakana keeps its cost
+        {"本", "N", "", 0, 0},
+    };
+    std::vector<LexEntry> entries;
+    for (const Case& c : cases)
+        entries.push_back({Sjis(c.headword), {}, c.wordClass, c.conjType, {}, {}, {}, false, c.before});
+    ApplyIpadicCosts(entries, costs, report);
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        EXPECT_EQ(entries[i].costUnits, cases[i].after) << cases[i].headword;
+    EXPECT_EQ(report.Count("hiragana word costs from IPADIC"), 5);
+    EXPECT_EQ(report.Count("hiragana words IPADIC lacks in their class, made dear"), 3);
+    EXPECT_EQ(report.Count("hiragana words spelt like a particle or an auxiliary, made dearer"), 1);
+}
+
+TEST(WordCosts, UnitsGrowByOneFor500CheaperWithinTheirRange)
+{
+    EXPECT_EQ(UnitsOfIpadicCost(7000), 0);
+    EXPECT_EQ(UnitsOfIpadicCost(6500), 1);
+    EXPECT_EQ(UnitsOfIpadicCost(8000), -2);
+    EXPECT_EQ(UnitsOfIpadicCost(100), 1);
+    EXPECT_EQ(UnitsOfIpadicCost(30000), -10);
+}
+
+}  // namespace
