@@ -127,6 +127,17 @@ BData* JEMorph::RunAttempt(const std::vector<BreakMark>& breaks, const std::vect
 BData* JEMorph::AnalyzeMorphemes(const std::string& text, const std::vector<BreakMark>& breaks)
 {
     std::vector<MorphSpan> retrySpans;
+    // The attempts of one sentence look up nearly the same text.
+    m_lattice.ForgetLookups();
+    m_lattice.keepLookups = true;
+    struct KeepOff {
+        MorphLattice& lattice;
+        ~KeepOff()
+        {
+            lattice.keepLookups = false;
+            lattice.ForgetLookups();
+        }
+    } keepOff{m_lattice};
     for (attempt = 0; attempt < kAttempts; ++attempt) {
         if (m_set == nullptr)
             return nullptr;

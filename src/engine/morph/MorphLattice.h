@@ -1,6 +1,7 @@
 #pragma once
 
 #include "morph/MorphCandidate.h"
+#include "morph/MorphLookupCache.h"
 
 class JDDictSet;
 class JDRecord;
@@ -72,6 +73,10 @@ public:
     const std::string& Text() const { return m_text; }
     bool EmptyInput() const { return m_emptyInput; }
     bool ignoreSpace = false;
+    // While set, SetText keeps the dictionary look-ups of earlier texts: the analyzer sets it for the
+    // attempts of one sentence. ForgetLookups drops them.
+    bool keepLookups = false;
+    void ForgetLookups() { m_lookups.Forget(); }
 
     // Byte offset of character i, or the text's length for i equal to the character count.
     std::uint32_t ByteOffset(std::int32_t i) const;
@@ -105,7 +110,7 @@ private:
     bool MatchRegexEntry(std::int32_t p, const JDRecord& record, std::string& surface, std::int32_t& start,
                          MorphRegexMatch& match);
     void AddInflectedCandidates(std::int32_t p, const std::string& key, const std::string& stem,
-                                std::unique_ptr<JDEntry> entry, std::int32_t conjClass, std::uint32_t flags,
+                                const JDEntry& prototype, std::int32_t conjClass, std::uint32_t flags,
                                 std::vector<std::unique_ptr<MorphCandidate>>& out);
     void ApplyReplacementRules(JDDictSet& set);
     void InstantiateMatches(const std::vector<MorphRegexMatch>& matches);
@@ -120,4 +125,5 @@ private:
     bool m_emptyInput = false;
     std::int32_t m_n = 0;
     std::string m_text;
+    MorphLookupCache m_lookups;
 };
