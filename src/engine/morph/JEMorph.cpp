@@ -193,7 +193,7 @@ BData* JEMorph::MakePathNode(const PathStack& stack, std::int32_t segmentEnd)
                 const std::int32_t code = entry ? entry->classCode : candidate->classCode.category;
                 node->AppendItem(code, entry.release(), offset);
             } else {
-                node->AppendItem(candidate->classCode.category, JDEntry::CloneChain(candidate->entries.get()),
+                node->AppendItem(candidate->classCode.category, candidate->CloneEntries(),
                                  offset);
             }
         }
@@ -209,7 +209,7 @@ BData* JEMorph::MakePathNode(const PathStack& stack, std::int32_t segmentEnd)
         if (first.numeral->flags & kNumeralCounted)
             node->flags |= 0x8000000;
     } else {
-        node->SetEntry(JDEntry::CloneChain(first.entries.get()));
+        node->SetEntry(first.CloneEntries());
     }
     bool anyForm80000 = false;
     for (const auto& [candidate, link] : stack) {

@@ -497,7 +497,7 @@ void MorphLattice::AddInflectedCandidates(std::int32_t p, const std::string& key
             out.push_back(std::make_unique<MorphCandidate>(
                 p, static_cast<std::int32_t>(SJISLength(surface)), surface,
                 MorphClassCode{entry->classCode, entry->conjType, g},
-                JDEntryChain(new JDEntry(prototype)), nullptr, nullptr, flags | extra, 0));
+                BorrowEntry(prototype), nullptr, nullptr, flags | extra, 0));
         if ((forms & 0x4000) && !(entry->ktypeFlags & 0x1) && !(entry->classCode & 0xF000) && class44 != nullptr) {
             for (const JDConjSuffix& second : *class44) {
                 const char* ending2 = second.text == nullptr ? "" : second.text;
@@ -510,7 +510,7 @@ void MorphLattice::AddInflectedCandidates(std::int32_t p, const std::string& key
                 out.push_back(std::make_unique<MorphCandidate>(
                     p, static_cast<std::int32_t>(SJISLength(surface2)), surface2,
                     MorphClassCode{entry->classCode, entry->conjType, second.forms},
-                    JDEntryChain(new JDEntry(prototype)), nullptr, nullptr, f, 0));
+                    BorrowEntry(prototype), nullptr, nullptr, f, 0));
             }
         }
     }
@@ -569,9 +569,8 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
         const std::uint32_t third = static_cast<std::uint32_t>(entry->kform);
         if (endings == nullptr || endings->empty() || third != 0) {
             const MorphClassCode code{entry->classCode, entry->conjType, third};
-            found.push_back(std::make_unique<MorphCandidate>(p, keyLength, matched, code,
-                                                             JDEntryChain(new JDEntry(*entry)), nullptr, nullptr,
-                                                             flags, 0));
+            found.push_back(std::make_unique<MorphCandidate>(p, keyLength, matched, code, BorrowEntry(*entry),
+                                                             nullptr, nullptr, flags, 0));
             continue;
         }
         AddInflectedCandidates(p, key, matched, *entry, conjClass, flags, found);
@@ -620,6 +619,7 @@ void MorphLattice::ApplyReplacementRules(JDDictSet& set)
                 for (const std::string& rule : rules) {
                     if (!candidate->entries)
                         break;
+                    candidate->OwnEntries();
                     std::vector<JDEntry*> all;
                     for (JDEntry* e = candidate->entries.release(); e != nullptr; e = e->next)
                         all.push_back(e);
