@@ -13,18 +13,24 @@ const std::vector<MorphLookupHit>& MorphLookupCache::Prefixes(JDDictSet& set, co
     if (found != m_prefixes.end())
         return found->second;
     std::vector<MorphLookupHit>& hits = m_prefixes[id];
+    hits.reserve(16);
     JDSetCursor cursor(key, options);
+    std::int32_t lastSlot = -1;
+    FileEntries* store = nullptr;
     while (std::unique_ptr<JDRecord> record = set.FindNextPrefixes(cursor)) {
         MorphLookupHit hit;
         hit.origin = cursor.origin;
         hit.matchedBytes = cursor.query.LastHitValue() > 0 ? cursor.query.LastHitValue()
                                                            : static_cast<std::int32_t>(record->key.size());
         if (!JDIsInternalName(record->key) && !record->IsClassCode23()) {
-            const auto& slots = set.Slots();
-            const std::shared_ptr<JDBase> dict = cursor.slot >= 0 && static_cast<std::size_t>(cursor.slot) < slots.size()
-                                                     ? slots[static_cast<std::size_t>(cursor.slot)].dict
-                                                     : nullptr;
-            hit.entry = Decode(dict, *record, cursor.origin);
+            if (cursor.slot != lastSlot) {
+                lastSlot = cursor.slot;
+                const auto& slots = set.Slots();
+                store = cursor.slot >= 0 && static_cast<std::size_t>(cursor.slot) < slots.size()
+                            ? StoreOf(slots[static_cast<std::size_t>(cursor.slot)].dict)
+                            : nullptr;
+            }
+            hit.entry = Decode(store, *record, cursor.origin);
         }
         hit.record = std::move(record);
         hits.push_back(std::move(hit));
@@ -32,13 +38,12 @@ const std::vector<MorphLookupHit>& MorphLookupCache::Prefixes(JDDictSet& set, co
     return hits;
 }
 
-std::shared_ptr<const JDEntry> MorphLookupCache::Decode(const std::shared_ptr<JDBase>& dict, const JDRecord& record,
-                                                        const JDOrigin& origin)
+MorphLookupCache::FileEntries* MorphLookupCache::StoreOf(const std::shared_ptr<JDBase>& dict)
 {
     // Records of a word list are compiled when found and have no offset of their own.
     const auto* file = dynamic_cast<const JDFile*>(dict.get());
     if (file == nullptr || !file->IsReadOnly() || file->IndexKind() == JDFile::kWordList)
-        return JDEntry::CreateFromRecord(record, origin);
+        return nullptr;
     FileEntries& kept = m_files[dict.get()];
     // A file object that went away may have left its address to another one.
     const std::weak_ptr<JDBase> current = dict;
@@ -47,23 +52,30 @@ std::shared_ptr<const JDEntry> MorphLookupCache::Decode(const std::shared_ptr<JD
         kept.entries.clear();
         kept.file = dict;
     }
-    auto [it, inserted] = kept.entries.try_emplace(record.offset);
+    return &kept;
+}
+
+std::shared_ptr<const JDEntry> MorphLookupCache::Decode(FileEntries* store, const JDRecord& record,
+                                                        const JDOrigin& origin)
+{
+    if (store == nullptr)
+        return JDEntry::CreateFromRecord(record, origin);
+    auto [it, inserted] = store->entries.try_emplace(record.offset);
     if (!inserted && (!it->second || it->second->origin == origin))
         return it->second;
     if (inserted)
         ++m_kept;
     it->second = JDEntry::CreateFromRecord(record, origin);
-    std::shared_ptr<const JDEntry> entry = it->second;
-    if (m_kept >= kMaxKeptEntries) {
-        m_files.clear();
-        m_kept = 0;
-    }
-    return entry;
+    return it->second;
 }
 
 void MorphLookupCache::Forget()
 {
     m_prefixes.clear();
+    if (m_kept >= kMaxKeptEntries) {
+        m_files.clear();
+        m_kept = 0;
+    }
 }
 
 void MorphLookupCache::Clear()

@@ -42,7 +42,7 @@ public:
     // Drops everything.
     void Clear();
 
-    // Caps of the kept entries of read-only files; the store is emptied when it reaches the cap.
+    // Cap of the kept entries of read-only files; Forget empties the store once it is reached.
     static constexpr std::size_t kMaxKeptEntries = 50000;
 
 private:
@@ -51,8 +51,9 @@ private:
         // By record offset; an entry decoded under another origin is decoded again.
         std::unordered_map<std::uint32_t, std::shared_ptr<const JDEntry>> entries;
     };
-    std::shared_ptr<const JDEntry> Decode(const std::shared_ptr<JDBase>& dict, const JDRecord& record,
-                                          const JDOrigin& origin);
+    // The kept entries of a read-only file; null for any other dictionary.
+    FileEntries* StoreOf(const std::shared_ptr<JDBase>& dict);
+    std::shared_ptr<const JDEntry> Decode(FileEntries* store, const JDRecord& record, const JDOrigin& origin);
 
     std::unordered_map<std::string, std::vector<MorphLookupHit>> m_prefixes;
     std::map<const JDBase*, FileEntries> m_files;
