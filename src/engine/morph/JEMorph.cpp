@@ -72,8 +72,9 @@ void JEMorph::SearchRound(MorphPathArray& paths, std::int32_t p)
     for (std::int32_t pos = std::max(p, 0); pos < n; ++pos) {
         if (m_lattice.IsNoStart(pos))
             continue;
+        const std::int32_t longest = std::min(n - pos, m_lattice.LongestCell(pos));
         for (auto& entry : paths.GetSlot(pos)) {
-            for (std::int32_t length = n - pos; length >= 1; --length) {
+            for (std::int32_t length = longest; length >= 1; --length) {
                 for (const auto& candidate : m_lattice.Cell(pos, length)) {
                     MorphConnectResult result;
                     if (!m_connection.GetConnectCost(*entry, *candidate, result, m_lattice, late, false))

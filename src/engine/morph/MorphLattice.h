@@ -66,6 +66,11 @@ public:
 
     // The candidates of cell (start, length); an empty list for a cell that has none.
     const CandidateList& Cell(std::int32_t start, std::int32_t length) const;
+    // No cell starting at start is longer than this (0 when none was made).
+    std::int32_t LongestCell(std::int32_t start) const
+    {
+        return start < 0 || start >= m_n ? 0 : static_cast<std::int32_t>(m_cells[static_cast<std::size_t>(start)].size());
+    }
     // The cell's list, made when missing; null for a cell outside the text.
     CandidateList* CellFor(std::int32_t start, std::int32_t length);
 
