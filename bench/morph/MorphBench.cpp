@@ -32,6 +32,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -50,6 +51,15 @@ constexpr std::size_t kMaxLineBytes = 600;
 double Seconds(std::chrono::steady_clock::time_point since)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// Processor time of this thread: both analyzers run on it, one after the other, and on a shared
+// machine the wall clock also counts the other programs.
+double ThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 std::string ReadGzip(const fs::path& path)
@@ -466,17 +476,17 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    // Best of three rounds each.
+    // Best of three rounds each, in processor time.
     double ours = 1e30, theirs = 1e30;
     std::size_t ourMorphemes = 0;
     for (int round = 0; round < 3; ++round) {
-        auto start = std::chrono::steady_clock::now();
+        double start = ThreadSeconds();
         std::size_t nodes = 0;
         for (const std::string& line : corpus.utf8)
             for (const mecab_node_t* n = mecab_sparse_tonode(mecab, line.c_str()); n != nullptr; n = n->next)
                 ++nodes;
-        theirs = std::min(theirs, Seconds(start));
-        start = std::chrono::steady_clock::now();
+        theirs = std::min(theirs, ThreadSeconds() - start);
+        start = ThreadSeconds();
         ourMorphemes = 0;
         for (const std::string& line : corpus.sjis) {
             BData* result = morph.AnalyzeMorphemes(line, {});
@@ -484,14 +494,14 @@ int main(int argc, char** argv)
                 ++ourMorphemes;
             FreeNodeTree(result);
         }
-        ours = std::min(ours, Seconds(start));
+        ours = std::min(ours, ThreadSeconds() - start);
         if (nodes == 0)
             return 1;
     }
     const double lines = static_cast<double>(corpus.sjis.size());
-    std::printf("MeCab: %.0f lines/s\n", lines / theirs);
+    std::printf("MeCab: %.0f lines/s (processor time)\n", lines / theirs);
     std::printf("ours:  %.0f lines/s (%zu result nodes)\n", lines / ours, ourMorphemes);
-    std::printf("ratio ours/MeCab: %.2f (goal 0.5 or more)\n", theirs / ours);
+    std::printf("ratio ours/MeCab: %.3f (goal 0.5 or more)\n", theirs / ours);
 
     if (!given) {
         std::printf("word-boundary agreement: waits for a real data folder (bench_morph <folder>); a folder "

@@ -72,8 +72,9 @@ void JEMorph::SearchRound(MorphPathArray& paths, std::int32_t p)
     for (std::int32_t pos = std::max(p, 0); pos < n; ++pos) {
         if (m_lattice.IsNoStart(pos))
             continue;
+        const std::int32_t longest = std::min(n - pos, m_lattice.LongestCell(pos));
         for (auto& entry : paths.GetSlot(pos)) {
-            for (std::int32_t length = n - pos; length >= 1; --length) {
+            for (std::int32_t length = longest; length >= 1; --length) {
                 for (const auto& candidate : m_lattice.Cell(pos, length)) {
                     MorphConnectResult result;
                     if (!m_connection.GetConnectCost(*entry, *candidate, result, m_lattice, late, false))
@@ -127,6 +128,17 @@ BData* JEMorph::RunAttempt(const std::vector<BreakMark>& breaks, const std::vect
 BData* JEMorph::AnalyzeMorphemes(const std::string& text, const std::vector<BreakMark>& breaks)
 {
     std::vector<MorphSpan> retrySpans;
+    // The attempts of one sentence look up nearly the same text.
+    m_lattice.ForgetLookups();
+    m_lattice.keepLookups = true;
+    struct KeepOff {
+        MorphLattice& lattice;
+        ~KeepOff()
+        {
+            lattice.keepLookups = false;
+            lattice.ForgetLookups();
+        }
+    } keepOff{m_lattice};
     for (attempt = 0; attempt < kAttempts; ++attempt) {
         if (m_set == nullptr)
             return nullptr;
@@ -182,7 +194,7 @@ BData* JEMorph::MakePathNode(const PathStack& stack, std::int32_t segmentEnd)
                 const std::int32_t code = entry ? entry->classCode : candidate->classCode.category;
                 node->AppendItem(code, entry.release(), offset);
             } else {
-                node->AppendItem(candidate->classCode.category, JDEntry::CloneChain(candidate->entries.get()),
+                node->AppendItem(candidate->classCode.category, candidate->CloneEntries(),
                                  offset);
             }
         }
@@ -198,7 +210,7 @@ BData* JEMorph::MakePathNode(const PathStack& stack, std::int32_t segmentEnd)
         if (first.numeral->flags & kNumeralCounted)
             node->flags |= 0x8000000;
     } else {
-        node->SetEntry(JDEntry::CloneChain(first.entries.get()));
+        node->SetEntry(first.CloneEntries());
     }
     bool anyForm80000 = false;
     for (const auto& [candidate, link] : stack) {

@@ -110,6 +110,29 @@ void MorphCandidate::DeriveEntryFlags()
         flags |= kMorphNeverFollows;
 }
 
+JDEntry* MorphCandidate::CloneEntries() const
+{
+    JDEntry* head = JDEntry::CloneChain(entries.get());
+    if (merged.empty())
+        return head;
+    JDEntry** link = &head;
+    while (*link != nullptr)
+        link = &(*link)->next;
+    for (const JDEntry* e : merged) {
+        *link = new JDEntry(*e);
+        link = &(*link)->next;
+    }
+    return head;
+}
+
+void MorphCandidate::OwnEntries()
+{
+    if (!IsBorrowedChain(entries) && merged.empty())
+        return;
+    entries = JDEntryChain(CloneEntries());
+    merged.clear();
+}
+
 bool MorphCandidate::MergeInto(MorphCandidate& y, std::unique_ptr<MorphCandidate>& x)
 {
     if (!y.entries || !x || !x->entries)
@@ -123,13 +146,28 @@ bool MorphCandidate::MergeInto(MorphCandidate& y, std::unique_ptr<MorphCandidate
                        a.postNotation.Equals(b.postNotation);
     if (!alike)
         return false;
-    JDEntry* last = y.entries.get();
-    while (last->next != nullptr)
-        last = last->next;
+    const JDEntry* last = y.entries.get();
+    if (!y.merged.empty()) {
+        last = y.merged.back();
+    } else {
+        while (last->next != nullptr)
+            last = last->next;
+    }
     // An entry that ends its chain for good keeps it closed.
     constexpr std::int32_t kClosesChain = 1000;
-    if (last->FindPatternWithCode(kClosesChain, 0) < 0)
-        last->next = x->entries.release();
+    if (last->FindPatternWithCode(kClosesChain, 0) < 0) {
+        if (IsBorrowedChain(x->entries) && x->entries->next == nullptr && x->merged.empty()) {
+            // Borrowed entries stay borrowed until the candidate is chosen.
+            y.merged.push_back(x->entries.get());
+        } else {
+            y.OwnEntries();
+            x->OwnEntries();
+            JDEntry* tail = y.entries.get();
+            while (tail->next != nullptr)
+                tail = tail->next;
+            tail->next = x->entries.release();
+        }
+    }
     x.reset();
     return true;
 }

@@ -8,11 +8,35 @@
 #include <string>
 #include <vector>
 
-// Owns a chain of dictionary entries through its head.
+// Owns a chain of dictionary entries through its head, or borrows one entry that the analyzer's
+// look-up store keeps for the sentence: most candidates never change their entry, and copying every
+// decoded entry into every candidate cost more than finding it. A borrowed chain is never changed;
+// OwnChain makes it a copy of its own first.
 struct JDEntryChainDeleter {
-    void operator()(JDEntry* head) const { JDEntry::DeleteChain(head); }
+    bool borrowed = false;
+    void operator()(JDEntry* head) const
+    {
+        if (!borrowed)
+            JDEntry::DeleteChain(head);
+    }
 };
 using JDEntryChain = std::unique_ptr<JDEntry, JDEntryChainDeleter>;
+
+// A chain that borrows entry (which must outlive it and is not changed through it).
+inline JDEntryChain BorrowEntry(const JDEntry& entry)
+{
+    return JDEntryChain(const_cast<JDEntry*>(&entry), JDEntryChainDeleter{true});
+}
+inline bool IsBorrowedChain(const JDEntryChain& chain)
+{
+    return chain && chain.get_deleter().borrowed;
+}
+// Replaces a borrowed chain by a copy of its own.
+inline void OwnChain(JDEntryChain& chain)
+{
+    if (IsBorrowedChain(chain))
+        chain = JDEntryChain(JDEntry::CloneChain(chain.get()));
+}
 
 // Category, sub code (conjugation class) and third word (inflection-form bits, or a symbol's sub
 // code) of a word.
@@ -98,8 +122,15 @@ public:
     std::uint32_t flags = 0;
     std::int32_t wordCost = 0;
     JDEntryChain entries;
+    // Borrowed entries that merged candidates brought: they follow the chain of entries.
+    std::vector<const JDEntry*> merged;
     std::unique_ptr<NumeralRecord> numeral;
     std::unique_ptr<MorphWordSequence> sequence;
+
+    // A new chain of copies of every entry: the chain, then the merged ones. Null when none.
+    JDEntry* CloneEntries() const;
+    // Makes the chain the candidate's own, the merged entries included.
+    void OwnEntries();
 
     // The first entry of the chain, or of the word sequence's first element; null when none.
     const JDEntry* FirstEntry() const;

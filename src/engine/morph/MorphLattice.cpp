@@ -243,6 +243,8 @@ void MorphLattice::Clear()
 void MorphLattice::SetText(const std::string& text)
 {
     Clear();
+    if (!keepLookups)
+        m_lookups.Forget();
     m_cells.reserve(100);
     m_emptyInput = text.empty();
     m_text = m_emptyInput ? std::string(" ") : text;
@@ -469,9 +471,10 @@ bool MorphLattice::MatchRegexEntry(std::int32_t p, const JDRecord& record, std::
 }
 
 void MorphLattice::AddInflectedCandidates(std::int32_t p, const std::string& key, const std::string& stem,
-                                          std::unique_ptr<JDEntry> entry, std::int32_t conjClass,
-                                          std::uint32_t flags, std::vector<std::unique_ptr<MorphCandidate>>& out)
+                                          const JDEntry& prototype, std::int32_t conjClass, std::uint32_t flags,
+                                          std::vector<std::unique_ptr<MorphCandidate>>& out)
 {
+    const JDEntry* entry = &prototype;
     const std::vector<JDConjSuffix>* endings = JDGetConjSuffixes(conjClass);
     const std::vector<JDConjSuffix>* class44 = JDGetConjSuffixes(kEndingClass44);
     const std::string rest = key.substr(stem.size());
@@ -494,7 +497,7 @@ void MorphLattice::AddInflectedCandidates(std::int32_t p, const std::string& key
             out.push_back(std::make_unique<MorphCandidate>(
                 p, static_cast<std::int32_t>(SJISLength(surface)), surface,
                 MorphClassCode{entry->classCode, entry->conjType, g},
-                JDEntryChain(JDEntry::CloneChain(entry.get())), nullptr, nullptr, flags | extra, 0));
+                BorrowEntry(prototype), nullptr, nullptr, flags | extra, 0));
         if ((forms & 0x4000) && !(entry->ktypeFlags & 0x1) && !(entry->classCode & 0xF000) && class44 != nullptr) {
             for (const JDConjSuffix& second : *class44) {
                 const char* ending2 = second.text == nullptr ? "" : second.text;
@@ -507,7 +510,7 @@ void MorphLattice::AddInflectedCandidates(std::int32_t p, const std::string& key
                 out.push_back(std::make_unique<MorphCandidate>(
                     p, static_cast<std::int32_t>(SJISLength(surface2)), surface2,
                     MorphClassCode{entry->classCode, entry->conjType, second.forms},
-                    JDEntryChain(JDEntry::CloneChain(entry.get())), nullptr, nullptr, f, 0));
+                    BorrowEntry(prototype), nullptr, nullptr, f, 0));
             }
         }
     }
@@ -522,18 +525,15 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
     AddPunctuationCandidate(set, p, key);
 
     std::vector<std::unique_ptr<MorphCandidate>> found;
-    JDSetCursor cursor(key, ignoreSpace ? JDQuery::kRemoveBlanks : 0);
-    while (std::unique_ptr<JDRecord> record = set.FindNextPrefixes(cursor)) {
-        if (JDIsInternalName(record->key))
+    for (const MorphLookupHit& hit : m_lookups.Prefixes(set, key, ignoreSpace ? JDQuery::kRemoveBlanks : 0)) {
+        const JDRecord& record = *hit.record;
+        if (JDIsInternalName(record.key))
             continue;
-        const std::uint32_t flags = record->looseMatch ? std::uint32_t{kMorphTolerant} : 0u;
-        const std::int32_t matchedBytes = cursor.query.LastHitValue() > 0
-                                              ? cursor.query.LastHitValue()
-                                              : static_cast<std::int32_t>(record->key.size());
-        const std::string matched = key.substr(0, std::min<std::size_t>(matchedBytes, key.size()));
+        const std::uint32_t flags = record.looseMatch ? std::uint32_t{kMorphTolerant} : 0u;
+        const std::string matched = key.substr(0, std::min<std::size_t>(hit.matchedBytes, key.size()));
         const std::int32_t keyLength = static_cast<std::int32_t>(SJISLength(matched));
-        if (record->IsClassCode23()) {
-            std::unique_ptr<MorphWordSequence> sequence = ReadWordSequence(*record);
+        if (record.IsClassCode23()) {
+            std::unique_ptr<MorphWordSequence> sequence = ReadWordSequence(record);
             if (!sequence)
                 continue;
             const MorphClassCode code = sequence->elements.back().classCode;
@@ -541,19 +541,19 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
                                                              std::move(sequence), flags, 0));
             continue;
         }
-        std::unique_ptr<JDEntry> entry = JDEntry::CreateFromRecord(*record, cursor.origin);
-        if (!entry)
+        if (!hit.entry)
             continue;
-        if (entry->classCode == -1 && entry->catInfo) {
-            Position(p).attached.emplace_back(keyLength, JDEntryChain(entry.release()));
+        if (hit.entry->classCode == -1 && hit.entry->catInfo) {
+            Position(p).attached.emplace_back(keyLength, JDEntryChain(new JDEntry(*hit.entry)));
             continue;
         }
-        if (record->IsSlashHeadword()) {
+        if (record.IsSlashHeadword()) {
             std::string surface;
             std::int32_t start = p;
             MorphRegexMatch match;
-            if (!MatchRegexEntry(p, *record, surface, start, match))
+            if (!MatchRegexEntry(p, record, surface, start, match))
                 continue;
+            auto entry = std::make_unique<JDEntry>(*hit.entry);
             entry->headword = surface;
             match.entries = entry.get();
             auto candidate = std::make_unique<MorphCandidate>(
@@ -563,17 +563,17 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
             found.push_back(std::move(candidate));
             continue;
         }
+        const JDEntry* entry = hit.entry.get();
         const std::int32_t conjClass = EndingClassOf(entry->conjType, matched);
         const std::vector<JDConjSuffix>* endings = JDGetConjSuffixes(conjClass);
         const std::uint32_t third = static_cast<std::uint32_t>(entry->kform);
         if (endings == nullptr || endings->empty() || third != 0) {
             const MorphClassCode code{entry->classCode, entry->conjType, third};
-            found.push_back(std::make_unique<MorphCandidate>(p, keyLength, matched, code,
-                                                             JDEntryChain(entry.release()), nullptr, nullptr, flags,
-                                                             0));
+            found.push_back(std::make_unique<MorphCandidate>(p, keyLength, matched, code, BorrowEntry(*entry),
+                                                             nullptr, nullptr, flags, 0));
             continue;
         }
-        AddInflectedCandidates(p, key, matched, std::move(entry), conjClass, flags, found);
+        AddInflectedCandidates(p, key, matched, *entry, conjClass, flags, found);
     }
     for (auto& candidate : found) {
         if (candidate->sequence) {
@@ -619,6 +619,7 @@ void MorphLattice::ApplyReplacementRules(JDDictSet& set)
                 for (const std::string& rule : rules) {
                     if (!candidate->entries)
                         break;
+                    candidate->OwnEntries();
                     std::vector<JDEntry*> all;
                     for (JDEntry* e = candidate->entries.release(); e != nullptr; e = e->next)
                         all.push_back(e);

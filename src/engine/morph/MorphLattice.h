@@ -1,6 +1,7 @@
 #pragma once
 
 #include "morph/MorphCandidate.h"
+#include "morph/MorphLookupCache.h"
 
 class JDDictSet;
 class JDRecord;
@@ -65,6 +66,11 @@ public:
 
     // The candidates of cell (start, length); an empty list for a cell that has none.
     const CandidateList& Cell(std::int32_t start, std::int32_t length) const;
+    // No cell starting at start is longer than this (0 when none was made).
+    std::int32_t LongestCell(std::int32_t start) const
+    {
+        return start < 0 || start >= m_n ? 0 : static_cast<std::int32_t>(m_cells[static_cast<std::size_t>(start)].size());
+    }
     // The cell's list, made when missing; null for a cell outside the text.
     CandidateList* CellFor(std::int32_t start, std::int32_t length);
 
@@ -72,6 +78,10 @@ public:
     const std::string& Text() const { return m_text; }
     bool EmptyInput() const { return m_emptyInput; }
     bool ignoreSpace = false;
+    // While set, SetText keeps the dictionary look-ups of earlier texts: the analyzer sets it for the
+    // attempts of one sentence. ForgetLookups drops them.
+    bool keepLookups = false;
+    void ForgetLookups() { m_lookups.Forget(); }
 
     // Byte offset of character i, or the text's length for i equal to the character count.
     std::uint32_t ByteOffset(std::int32_t i) const;
@@ -105,7 +115,7 @@ private:
     bool MatchRegexEntry(std::int32_t p, const JDRecord& record, std::string& surface, std::int32_t& start,
                          MorphRegexMatch& match);
     void AddInflectedCandidates(std::int32_t p, const std::string& key, const std::string& stem,
-                                std::unique_ptr<JDEntry> entry, std::int32_t conjClass, std::uint32_t flags,
+                                const JDEntry& prototype, std::int32_t conjClass, std::uint32_t flags,
                                 std::vector<std::unique_ptr<MorphCandidate>>& out);
     void ApplyReplacementRules(JDDictSet& set);
     void InstantiateMatches(const std::vector<MorphRegexMatch>& matches);
@@ -120,4 +130,5 @@ private:
     bool m_emptyInput = false;
     std::int32_t m_n = 0;
     std::string m_text;
+    MorphLookupCache m_lookups;
 };

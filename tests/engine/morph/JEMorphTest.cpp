@@ -136,6 +136,48 @@ TEST_F(JEMorphTest, CheapestPathOfDictionaryWords)
     EXPECT_EQ(Morphemes("本"), Sjis("本 0 2 "));
 }
 
+// The analyzer keeps look-ups within a sentence and the entries of read-only dictionaries across
+// sentences: a word added to a writable dictionary between two sentences is found in the second, and
+// a word that two dictionaries hold reaches the result with both entries.
+TEST_F(JEMorphTest, LookupsKeptAcrossSentencesSeeChangedDictionaries)
+{
+    const std::string base = (m_folder.Path() / "writable").string();
+    {
+        JDFile file;
+        ASSERT_TRUE(file.Open(base, "w", 0, true, 0));
+        auto lexer = JDLexer::CreateDefault();
+        JDRecord record(&file.CodeTable());
+        ASSERT_TRUE(lexer->CompileEntryText(Sjis("*本(N) = volume(N)"), record, file.CodeTable(), nullptr));
+        ASSERT_TRUE(file.AddRecord(record));
+        ASSERT_TRUE(file.Close());
+    }
+    ASSERT_TRUE(m_set.AddUserDictionary(base, "11", true));
+    ASSERT_TRUE(m_morph.LoadMorphTables(m_set));
+    EXPECT_EQ(Morphemes("棚本"), Sjis("棚 0 2 本 2 4 "));
+
+    for (int round = 0; round < 2; ++round) {
+        BData* result = m_morph.AnalyzeMorphemes(Sjis("本"), {});
+        ASSERT_NE(result, nullptr);
+        std::vector<std::string> words;
+        for (const JDEntry* e = result->entry; e != nullptr; e = e->next)
+            for (const JDPattern& pattern : e->patterns)
+                for (const JDTrans& trans : pattern.trans)
+                    for (const JDTransElem& element : trans.elems)
+                        if (element.word)
+                            words.push_back(element.word->text);
+        FreeNodeTree(result);
+        EXPECT_EQ(words, (std::vector<std::string>{"book", "volume"})) << "round " << round;
+    }
+
+    JDFile* writable = m_set.GetFile(m_set.FindSlotByCode("11"));
+    ASSERT_NE(writable, nullptr);
+    auto lexer = JDLexer::CreateDefault();
+    JDRecord record(&writable->CodeTable());
+    ASSERT_TRUE(lexer->CompileEntryText(Sjis("*棚本(N) = shelf book(N)"), record, writable->CodeTable(), nullptr));
+    ASSERT_TRUE(writable->AddRecord(record));
+    EXPECT_EQ(Morphemes("棚本"), Sjis("棚本 0 4 "));
+}
+
 TEST_F(JEMorphTest, WordSequencesResolveEveryElementOrGiveNoCandidate)
 {
     MorphLattice lattice;

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "dict/JDOrigin.h"
+#include "dict/JDRecord.h"
+#include "entry/JDEntry.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+class JDBase;
+class JDDictSet;
+
+// One record a prefix look-up of the dictionary set found: the record, the origin of its slot, the
+// matched length in bytes and its decoded entry (null when the record is refused).
+struct MorphLookupHit {
+    std::shared_ptr<const JDRecord> record;
+    JDOrigin origin;
+    std::int32_t matchedBytes = 0;
+    std::shared_ptr<const JDEntry> entry;
+};
+
+// What the lattice asks of the dictionary set, remembered so that it is asked once.
+//
+// The analyzer looks up the text at every position in every attempt, and most sentences take two
+// attempts over nearly the same text: the prefix look-ups of one sentence are kept until the next
+// sentence (the dictionaries do not change while one sentence is analysed). Decoding a record into
+// an entry costs about as much as finding it; the entries of read-only dictionary files (the
+// system dictionaries) are kept across sentences by file and record offset, for as long as the
+// file object lives. Writable and memory dictionaries are decoded afresh for each sentence.
+// Not thread-safe: one per analyzer.
+class MorphLookupCache {
+public:
+    // The prefix hits of key, in the set's order; the list stays valid until Forget.
+    const std::vector<MorphLookupHit>& Prefixes(JDDictSet& set, const std::string& key, std::int32_t options);
+    // Drops the look-ups of the sentence (the entries of read-only files stay).
+    void Forget();
+    // Drops everything.
+    void Clear();
+
+    // Cap of the kept entries of read-only files; Forget empties the store once it is reached.
+    static constexpr std::size_t kMaxKeptEntries = 50000;
+
+private:
+    struct FileEntries {
+        std::weak_ptr<JDBase> file;
+        // By record offset; an entry decoded under another origin is decoded again.
+        std::unordered_map<std::uint32_t, std::shared_ptr<const JDEntry>> entries;
+    };
+    // The kept entries of a read-only file; null for any other dictionary.
+    FileEntries* StoreOf(const std::shared_ptr<JDBase>& dict);
+    std::shared_ptr<const JDEntry> Decode(FileEntries* store, const JDRecord& record, const JDOrigin& origin);
+
+    std::unordered_map<std::string, std::vector<MorphLookupHit>> m_prefixes;
+    std::map<const JDBase*, FileEntries> m_files;
+    std::size_t m_kept = 0;
+};
