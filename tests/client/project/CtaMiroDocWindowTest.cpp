@@ -4,7 +4,6 @@
 #include "project/CtaMiroMainFrame.h"
 #include "project/CtaMiroMenus.h"
 #include "project/CtaMiroFileHost.h"
-#include "project/CtaMiroStandInPane.h"
 #include "project/CtaMiroView.h"
 #include "project/CtaMultiDocTemplate.h"
 
@@ -138,7 +137,6 @@ protected:
         }
     }
     CtaMiroView* ViewOf(wxDocument* doc) { return doc ? dynamic_cast<CtaMiroView*>(doc->GetFirstView()) : nullptr; }
-    static CtaMiroStandInPane* Pane(ItaMiroPane* pane) { return dynamic_cast<CtaMiroStandInPane*>(pane); }
 
     AppTestHome m_home;
     CtaMiroApp* m_app = nullptr;
