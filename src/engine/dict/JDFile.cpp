@@ -70,7 +70,7 @@ bool PatriciaHits(PatriciaIndex& index, const std::string& key, int mode, Add ad
     static thread_local std::vector<PatriciaHit> kept;
     std::vector<PatriciaHit> hits;
     hits.swap(kept);
-    const bool ok = index.Search(PatriciaKey(key), mode, hits);
+    const bool ok = index.SearchText(key, mode, hits);
     for (const PatriciaHit& hit : hits) {
         add(hit);
     }
@@ -204,13 +204,15 @@ bool JDFile::OpenIndex(char letter, uint32_t indexChoice, int32_t countHint)
             return false;
         }
         if (letter == 'r') {
-            // A mapped index keeps its whole branching structure in memory (some 24 bytes a key),
-            // so that a walk reads the file only at the key it ends on.
-            m_patricia->CacheTopLevels(m_patricia->IsMapped() ? PatriciaFormat::kMaxBitIndex : kCachedLevels);
-            // A mapped index walks its keys once at open, so that look-ups skip a dictionary
-            // that cannot hold the word (most of the set's slots for most words).
-            if (m_patricia->IsMapped()) {
-                m_patricia->BuildKeyFilter();
+            // A mapped index walks its keys once at open and keeps them in a trie in memory (some
+            // 30 bytes a key), through which exact and prefix look-ups run without touching the
+            // file; the branching structure is cached whole for that walk and then only its top
+            // levels, which the other searches start from.
+            // Without a trie (a damaged index) a mapped index keeps the whole structure cached.
+            const bool trie = m_patricia->IsMapped() &&
+                              m_patricia->CacheTopLevels(PatriciaFormat::kMaxBitIndex) && m_patricia->BuildKeyTrie();
+            if (trie || !m_patricia->IsMapped()) {
+                m_patricia->CacheTopLevels(kCachedLevels);
             }
         }
         m_indexKind = kPatriciaIndex;
