@@ -2,7 +2,9 @@
 // Shift-JIS here), one minimal entry each (a noun with one translation), spread over the three
 // system dictionaries of a data folder, and times exact and prefix look-ups through the whole set
 // against plain references on the same keys (std::map, std::unordered_map, a marisa trie), with the
-// ratios and the share of system time. Usage: bench_dict_set [edict file] [folder for the data]
+// ratios and the share of system time. With a third argument, also the time and memory of opening
+// the system dictionaries of that data folder (its sys/, as the engine_data target builds it).
+// Usage: bench_dict_set [edict file] [folder for the data] [data folder to open]
 
 #include <chrono>
 #include <cstdio>
@@ -52,6 +54,28 @@ bool WriteDataFolder(const std::filesystem::path& sys, const std::vector<std::st
            WriteDictionary((sys / "jesysp").string(), words, n * 9 / 10, n);
 }
 
+// Opens a set over folder and says how long that took and what its indexes keep in memory.
+bool OpenSet(JDDictSet& set, const std::filesystem::path& folder, const char* what)
+{
+    const auto start = std::chrono::steady_clock::now();
+    if (!set.SetSystemDir(folder.string()) || !set.OpenSystemDictionaries("01") || !set.AddMemoryDict("", "0A")) {
+        std::fprintf(stderr, "cannot open the dictionary set in %s\n", folder.string().c_str());
+        return false;
+    }
+    const double seconds = Seconds(start);
+    std::size_t indexMemory = 0;
+    std::int64_t entries = 0;
+    for (std::size_t slot = 0; slot < set.Slots().size(); ++slot) {
+        if (const JDFile* file = set.GetFile(static_cast<int32_t>(slot))) {
+            indexMemory += file->IndexMemoryBytes();
+            entries += file->EntryCount();
+        }
+    }
+    std::printf("opened %s in %.3f s; its indexes keep %.1f MB in memory for %lld entries\n", what, seconds,
+                indexMemory / 1e6, static_cast<long long>(entries));
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -73,20 +97,14 @@ int main(int argc, char** argv)
     }
     std::printf("compiled three system dictionaries in %.2f s\n", Seconds(start));
 
-    start = std::chrono::steady_clock::now();
+    if (argc > 3) {
+        JDDictSet data;
+        if (!OpenSet(data, std::filesystem::path(argv[3]) / "sys", argv[3]))
+            return 1;
+    }
     JDDictSet set;
-    if (!set.SetSystemDir((folder / "sys").string()) || !set.OpenSystemDictionaries("01") ||
-        !set.AddMemoryDict("", "0A")) {
-        std::fprintf(stderr, "cannot open the dictionary set\n");
+    if (!OpenSet(set, folder / "sys", "the dictionary set"))
         return 1;
-    }
-    std::size_t indexMemory = 0;
-    for (std::size_t slot = 0; slot < set.Slots().size(); ++slot) {
-        if (const JDFile* file = set.GetFile(static_cast<int32_t>(slot)))
-            indexMemory += file->IndexMemoryBytes();
-    }
-    std::printf("opened the dictionary set in %.3f s; its indexes keep %.1f MB in memory (%.0f bytes a key)\n",
-                Seconds(start), indexMemory / 1e6, static_cast<double>(indexMemory) / words.size());
     std::vector<std::string> prefixQueries;
     prefixQueries.reserve(words.size());
     for (const std::string& word : words)
