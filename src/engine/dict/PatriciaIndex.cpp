@@ -1229,8 +1229,11 @@ bool PatriciaIndex::BuildKeyTrie()
     hitLimit_ = limit;
     if (!ok || !collector.ordered || collector.bytes.size() > UINT32_MAX || collector.values.size() > UINT32_MAX)
         return false;
-    std::vector<TrieNode> nodes(1);
-    trieNodes_.swap(nodes);
+    // A trie of n keys has at most 2n nodes: each key ends at one, and each branch adds one.
+    trieNodes_.reserve(2 * collector.keys.size() + 1);
+    trieLabels_.reserve(2 * collector.keys.size() + 1);
+    trieTails_.reserve(collector.bytes.size());
+    trieNodes_.resize(1);
     trieLabels_.assign(1, 0);
     trieValues_ = std::move(collector.values);
     BuildTrieNode(0, collector.keys, collector.bytes, 0, collector.keys.size(), 0);
