@@ -204,11 +204,12 @@ bool JDFile::OpenIndex(char letter, uint32_t indexChoice, int32_t countHint)
             return false;
         }
         if (letter == 'r') {
-            // A mapped index walks its keys once at open and keeps them in a trie in memory (some
-            // 30 bytes a key), through which exact and prefix look-ups run without touching the
-            // file; the other searches start from the cached top levels. Without a trie (a damaged
-            // index) a mapped index keeps its whole branching structure cached instead.
-            const bool trie = m_patricia->IsMapped() && m_patricia->BuildKeyTrie();
+            // A mapped index walks its keys at open (over its whole branching structure cached) and
+            // keeps them in a trie in memory (some 30 bytes a key), through which exact and prefix
+            // look-ups run without touching the file; the other searches start from the cached top
+            // levels. Without a trie (a damaged index) it keeps the whole structure cached instead.
+            const bool trie = m_patricia->IsMapped() &&
+                              m_patricia->CacheTopLevels(PatriciaFormat::kMaxBitIndex) && m_patricia->BuildKeyTrie();
             m_patricia->CacheTopLevels(m_patricia->IsMapped() && !trie ? PatriciaFormat::kMaxBitIndex : kCachedLevels);
         }
         m_indexKind = kPatriciaIndex;

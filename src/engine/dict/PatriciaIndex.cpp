@@ -1237,6 +1237,31 @@ bool PatriciaIndex::BuildKeyTrie()
     trieLabels_.assign(1, 0);
     trieValues_ = std::move(collector.values);
     BuildTrieNode(0, collector.keys, collector.bytes, 0, collector.keys.size(), 0);
+    // A damaged file can hold every key in order and still lead a search astray: the trie is kept
+    // only when the walk of every key finds the same keys and values as the trie does. (The walk
+    // of a key reports its prefixes and the key itself, the latter as an exact search would.)
+    std::vector<PatriciaHit> walked;
+    std::vector<PatriciaHit> fromTrie;
+    for (const TrieKey& key : collector.keys) {
+        const PatriciaKey query(collector.bytes.data() + key.begin, key.length);
+        walked.clear();
+        fromTrie.clear();
+        PatriciaHitFuncStd hitFunc(walked, 0);
+        nodeBudget_ = FileSize() / 4 + 4096;
+        damaged_ = false;
+        const bool walkOk = SearchPrefixes(query, kPrefixes, hitFunc) && !damaged_;
+        TrieSearch(query.Bytes(), query.Length(), kPrefixes, [&](uint32_t length, const uint32_t* values, uint32_t count) {
+            for (uint32_t i = 0; i < count; ++i)
+                fromTrie.push_back({values[i], length});
+        });
+        if (!walkOk || walked != fromTrie) {
+            trieNodes_ = {};
+            trieLabels_ = {};
+            trieTails_ = {};
+            trieValues_ = {};
+            return false;
+        }
+    }
     trieNodes_.shrink_to_fit();
     trieLabels_.shrink_to_fit();
     trieTails_.shrink_to_fit();
