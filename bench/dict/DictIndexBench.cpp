@@ -74,27 +74,35 @@ bool BenchPatricia(const std::vector<std::string>& headwords, const std::string&
     std::printf("Patricia index, node format %d: built in %.2f s, %ju bytes\n", format == 'W' ? 1 : 0,
                 Seconds(start), static_cast<uintmax_t>(std::filesystem::file_size(base + ".idp")));
 
-    PatriciaIndex index(base, 'r');
-    if (!index.CacheTopLevels(8)) {
-        std::fprintf(stderr, "cannot read the Patricia index %s.idp\n", base.c_str());
-        return false;
+    // As the dictionaries open it: the top levels cached, then as a mapped dictionary opens it, with
+    // the key trie built at open.
+    for (bool trie : {false, true}) {
+        start = std::chrono::steady_clock::now();
+        PatriciaIndex index(base, 'r');
+        if (!index.CacheTopLevels(trie ? PatriciaFormat::kMaxBitIndex : 8) || (trie && !index.BuildKeyTrie()) ||
+            !index.CacheTopLevels(8)) {
+            std::fprintf(stderr, "cannot read the Patricia index %s.idp\n", base.c_str());
+            return false;
+        }
+        std::printf("  %s: opened in %.3f s, %.1f MB in memory\n", trie ? "with the key trie" : "top levels cached",
+                    Seconds(start), index.MemoryBytes() / 1e6);
+        std::vector<PatriciaHit> hits;
+        const std::vector<std::string> queries = PrefixQueries(headwords);
+        LoopTime exact, prefixes;
+        for (int round = 0; round < kRounds; ++round) {
+            KeepBest(exact, TimeLoop(headwords, [&](const std::string& headword) {
+                index.SearchText(headword, PatriciaIndex::kExact, hits);
+                return hits.size();
+            }));
+            KeepBest(prefixes, TimeLoop(queries, [&](const std::string& query) {
+                index.SearchText(query, PatriciaIndex::kPrefixes, hits);
+                return hits.size();
+            }));
+        }
+        PrintRow("exact", exact);
+        PrintRow("prefixes", prefixes);
+        PrintRatios(exact, prefixes, refs);
     }
-    std::vector<PatriciaHit> hits;
-    const std::vector<std::string> queries = PrefixQueries(headwords);
-    LoopTime exact, prefixes;
-    for (int round = 0; round < kRounds; ++round) {
-        KeepBest(exact, TimeLoop(headwords, [&](const std::string& headword) {
-            index.Search(PatriciaKey(headword), PatriciaIndex::kExact, hits);
-            return hits.size();
-        }));
-        KeepBest(prefixes, TimeLoop(queries, [&](const std::string& query) {
-            index.Search(PatriciaKey(query), PatriciaIndex::kPrefixes, hits);
-            return hits.size();
-        }));
-    }
-    PrintRow("exact", exact);
-    PrintRow("prefixes", prefixes);
-    PrintRatios(exact, prefixes, refs);
     return true;
 }
 

@@ -2,7 +2,9 @@
 // Shift-JIS here), one minimal entry each (a noun with one translation), spread over the three
 // system dictionaries of a data folder, and times exact and prefix look-ups through the whole set
 // against plain references on the same keys (std::map, std::unordered_map, a marisa trie), with the
-// ratios and the share of system time. Usage: bench_dict_set [edict file] [folder for the data]
+// ratios and the share of system time. With a third argument, also the time and memory of opening
+// the system dictionaries of that data folder (its sys/, as the engine_data target builds it).
+// Usage: bench_dict_set [edict file] [folder for the data] [data folder to open]
 
 #include <chrono>
 #include <cstdio>
@@ -52,6 +54,28 @@ bool WriteDataFolder(const std::filesystem::path& sys, const std::vector<std::st
            WriteDictionary((sys / "jesysp").string(), words, n * 9 / 10, n);
 }
 
+// Opens a set over folder and says how long that took and what its indexes keep in memory.
+bool OpenSet(JDDictSet& set, const std::filesystem::path& folder, const char* what)
+{
+    const auto start = std::chrono::steady_clock::now();
+    if (!set.SetSystemDir(folder.string()) || !set.OpenSystemDictionaries("01") || !set.AddMemoryDict("", "0A")) {
+        std::fprintf(stderr, "cannot open the dictionary set in %s\n", folder.string().c_str());
+        return false;
+    }
+    const double seconds = Seconds(start);
+    std::size_t indexMemory = 0;
+    std::int64_t entries = 0;
+    for (std::size_t slot = 0; slot < set.Slots().size(); ++slot) {
+        if (const JDFile* file = set.GetFile(static_cast<int32_t>(slot))) {
+            indexMemory += file->IndexMemoryBytes();
+            entries += file->EntryCount();
+        }
+    }
+    std::printf("opened %s in %.3f s; its indexes keep %.1f MB in memory for %lld entries\n", what, seconds,
+                indexMemory / 1e6, static_cast<long long>(entries));
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -73,54 +97,83 @@ int main(int argc, char** argv)
     }
     std::printf("compiled three system dictionaries in %.2f s\n", Seconds(start));
 
-    start = std::chrono::steady_clock::now();
-    JDDictSet set;
-    if (!set.SetSystemDir((folder / "sys").string()) || !set.OpenSystemDictionaries("01") ||
-        !set.AddMemoryDict("", "0A")) {
-        std::fprintf(stderr, "cannot open the dictionary set\n");
-        return 1;
+    if (argc > 3) {
+        JDDictSet data;
+        if (!OpenSet(data, std::filesystem::path(argv[3]) / "sys", argv[3]))
+            return 1;
     }
-    std::printf("opened the dictionary set in %.3f s\n", Seconds(start));
+    JDDictSet set;
+    if (!OpenSet(set, folder / "sys", "the dictionary set"))
+        return 1;
     std::vector<std::string> prefixQueries;
     prefixQueries.reserve(words.size());
     for (const std::string& word : words)
         prefixQueries.push_back(word + "\x82\xCC\x8E\x96");  // の事
     const ReferenceIndexes reference(words);
 
-    LoopTime exact, prefix, map, unorderedMap, marisa;
+    // The visiting calls (what the analyzer uses) and the cursor calls, on the same keys.
+    LoopTime exact, prefix, cursorExact, cursorPrefix, map, unorderedMap, marisa;
     for (int round = 0; round < kRounds; ++round) {
         const LoopTime roundExact = TimeLoop(words, [&](const std::string& word) {
+            std::size_t hits = 0;
+            set.VisitExact(word, [&](const JDRecord&, const JDOrigin&, int32_t) {
+                ++hits;
+                return true;
+            });
+            return hits;
+        });
+        const LoopTime roundPrefix = TimeLoop(prefixQueries, [&](const std::string& query) {
+            std::size_t hits = 0;
+            set.VisitPrefixes(query, 0, [&](const JDRecord&, const JDOrigin&, int32_t) {
+                ++hits;
+                return true;
+            });
+            return hits;
+        });
+        const LoopTime roundCursorExact = TimeLoop(words, [&](const std::string& word) {
             JDSetCursor cursor(word, 0);
             std::size_t hits = 0;
             while (set.FindNext(cursor))
                 ++hits;
             return hits;
         });
-        const LoopTime roundPrefix = TimeLoop(prefixQueries, [&](const std::string& query) {
+        const LoopTime roundCursorPrefix = TimeLoop(prefixQueries, [&](const std::string& query) {
             JDSetCursor cursor(query, 0);
             std::size_t hits = 0;
             while (set.FindNextPrefixes(cursor))
                 ++hits;
             return hits;
         });
-        std::printf("round %d: exact %.0f look-ups/s (%zu hits), prefix %.0f look-ups/s (%zu hits)\n", round + 1,
-                    roundExact.PerSecond(), roundExact.hits, roundPrefix.PerSecond(), roundPrefix.hits);
+        std::printf("round %d: exact %.0f look-ups/s (%zu hits), prefix %.0f look-ups/s (%zu hits); by cursor %.0f and "
+                    "%.0f\n",
+                    round + 1, roundExact.PerSecond(), roundExact.hits, roundPrefix.PerSecond(), roundPrefix.hits,
+                    roundCursorExact.PerSecond(), roundCursorPrefix.PerSecond());
         KeepBest(exact, roundExact);
         KeepBest(prefix, roundPrefix);
+        KeepBest(cursorExact, roundCursorExact);
+        KeepBest(cursorPrefix, roundCursorPrefix);
         KeepBest(map, reference.ExactMap(words));
         KeepBest(unorderedMap, reference.ExactUnorderedMap(words));
         KeepBest(marisa, reference.PrefixMarisa(prefixQueries));
     }
+    if (cursorExact.hits != exact.hits || cursorPrefix.hits != prefix.hits) {
+        std::fprintf(stderr, "the visiting and the cursor calls found different hits\n");
+        return 1;
+    }
     std::printf("best of %d rounds, %zu keys:\n", kRounds, words.size());
-    PrintRow("dictionary set, exact", exact);
+    PrintRow("dictionary set, exact (VisitExact)", exact);
+    PrintRow("dictionary set, exact (FindNext)", cursorExact);
     PrintRow("std::map, exact", map);
     PrintRow("std::unordered_map, exact", unorderedMap);
-    PrintRow("dictionary set, prefixes", prefix);
+    PrintRow("dictionary set, prefixes (VisitPrefixes)", prefix);
+    PrintRow("dictionary set, prefixes (FindNextPrefixes)", cursorPrefix);
     PrintRow("marisa trie, common-prefix search", marisa);
     std::printf("ratios:\n");
     PrintRatio("exact: dictionary set / std::map", exact, map, 0.25);
     PrintRatio("exact: dictionary set / std::unordered_map", exact, unorderedMap, 0);
     PrintRatio("prefixes: dictionary set / marisa trie", prefix, marisa, 0.5);
+    PrintRatio("exact by cursor / std::map", cursorExact, map, 0.25);
+    PrintRatio("prefixes by cursor / marisa trie", cursorPrefix, marisa, 0.5);
     std::printf("  %-46s %5.1f%% exact, %4.1f%% prefixes\n", "system time of the dictionary set's look-ups",
                 100 * exact.SystemShare(), 100 * prefix.SystemShare());
     set.CloseAll();

@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes to the Patricia index as an ".idp" file: opened for
-// reading (also with cached top levels and the key filter), mapped and through
+// reading (also with cached top levels and the key trie), mapped and through
 // the page cache, and for update with inserts and removes.
 
 #include <string>
@@ -26,10 +26,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 index.Search(PatriciaKey(query), mode, hits);
         }
         if (index.CacheTopLevels(mapped ? PatriciaFormat::kMaxBitIndex : 8)) {
-            index.BuildKeyFilter();
+            // As a mapped dictionary opens its index: the trie, then the top levels only.
+            if (mapped && index.BuildKeyTrie())
+                index.CacheTopLevels(8);
             for (const char* query : queries) {
-                for (int mode = 0; mode <= 3; ++mode)
+                for (int mode = 0; mode <= 3; ++mode) {
                     index.Search(PatriciaKey(query), mode, hits);
+                    index.SearchText(query, mode, hits);
+                }
             }
         }
     }

@@ -38,3 +38,23 @@ bool JDQuery::TakeRestart()
     ClearHits();
     return true;
 }
+
+bool JDBase::VisitExact(const std::string& key, JDRecord&, JDHitVisit visit)
+{
+    JDQuery query(key, 0);
+    while (std::unique_ptr<JDRecord> hit = FindExact(query)) {
+        if (!visit(*hit, query.LastHitValue()))
+            return false;
+    }
+    return true;
+}
+
+bool JDBase::VisitPrefixes(const std::string& key, int32_t options, JDRecord&, JDHitVisit visit)
+{
+    JDQuery query(key, options);
+    while (std::unique_ptr<JDRecord> hit = FindPrefixes(query)) {
+        if (!visit(*hit, query.LastHitValue()))
+            return false;
+    }
+    return true;
+}

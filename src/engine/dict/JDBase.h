@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -54,6 +55,33 @@ private:
     int32_t options_ = 0;
 };
 
+// A call of a function object that the caller keeps alive for as long as the reference is used
+// (the arguments of a call, typically a lambda); copying costs nothing and allocates nothing.
+template <typename Signature>
+class JDFunctionRef;
+
+template <typename R, typename... Args>
+class JDFunctionRef<R(Args...)> {
+public:
+    template <typename F, typename = std::enable_if_t<!std::is_same_v<std::decay_t<F>, JDFunctionRef>>>
+    JDFunctionRef(F&& function)  // NOLINT: converts like std::function
+        : object_(const_cast<void*>(static_cast<const void*>(std::addressof(function)))),
+          call_([](void* object, Args... args) -> R {
+              return (*static_cast<std::remove_reference_t<F>*>(object))(std::forward<Args>(args)...);
+          })
+    {
+    }
+    R operator()(Args... args) const { return call_(object_, std::forward<Args>(args)...); }
+
+private:
+    void* object_;
+    R (*call_)(void*, Args...);
+};
+
+// Receives one hit of a visiting search: the record, valid only during the call, and the hit value
+// (what JDQuery::LastHitValue answers after the same hit). Answers whether the search goes on.
+using JDHitVisit = JDFunctionRef<bool(const JDRecord& record, int32_t hitValue)>;
+
 class JDWordLookup;
 
 class JDBase {
@@ -65,6 +93,11 @@ public:
     // Next record whose key is a prefix of the query text; the hit value is
     // the matched length in bytes.
     virtual std::unique_ptr<JDRecord> FindPrefixes(JDQuery& query) = 0;
+    // The visiting forms of FindExact and FindPrefixes: the same hits in the same order, handed to
+    // visit one at a time. A dictionary may read them into record, the caller's buffer, instead of
+    // allocating one for each. False when visit stopped the search.
+    virtual bool VisitExact(const std::string& key, JDRecord& record, JDHitVisit visit);
+    virtual bool VisitPrefixes(const std::string& key, int32_t options, JDRecord& record, JDHitVisit visit);
     // Next record that is a dictionary form of the look-up's word; one shared
     // implementation over FindExact (dict/JDWordLookup.h).
     virtual std::unique_ptr<JDRecord> FindWord(JDWordLookup& lookup);

@@ -350,6 +350,41 @@ std::unique_ptr<JDRecord> JDDictSet::FindNextPrefixes(JDSetCursor& cursor)
     return FindNextWith(cursor, &JDBase::FindPrefixes);
 }
 
+bool JDDictSet::VisitSlots(const std::string& key, int32_t options, bool prefixes, HitVisit visit)
+{
+    if (m_visitDepth == m_visitRecords.size()) {
+        m_visitRecords.push_back(std::make_unique<JDRecord>());
+    }
+    JDRecord& record = *m_visitRecords[m_visitDepth];
+    struct Depth {
+        std::size_t& depth;
+        explicit Depth(std::size_t& d) : depth(d) { ++depth; }
+        ~Depth() { --depth; }
+    } depth(m_visitDepth);
+    for (std::size_t i = 0; i < m_slots.size(); ++i) {
+        JDBase& dict = *m_slots[i].dict;
+        const JDOrigin origin = m_slots[i].origin;
+        auto take = [&](const JDRecord& hit, int32_t value) {
+            m_lastHitOrigin = origin;
+            return visit(hit, origin, value);
+        };
+        if (!(prefixes ? dict.VisitPrefixes(key, options, record, take) : dict.VisitExact(key, record, take))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool JDDictSet::VisitExact(const std::string& key, HitVisit visit)
+{
+    return VisitSlots(key, 0, false, visit);
+}
+
+bool JDDictSet::VisitPrefixes(const std::string& key, int32_t options, HitVisit visit)
+{
+    return VisitSlots(key, options, true, visit);
+}
+
 std::unique_ptr<JDRecord> JDDictSet::FindEntryRecord(JDSetWordLookup& lookup)
 {
     while (lookup.slot >= 0 && static_cast<std::size_t>(lookup.slot) < m_slots.size()) {

@@ -89,6 +89,15 @@ public:
     // The next exact (prefix) match over the slots from the cursor's slot on; null at the end.
     std::unique_ptr<JDRecord> FindNext(JDSetCursor& cursor);
     std::unique_ptr<JDRecord> FindNextPrefixes(JDSetCursor& cursor);
+    // The visiting forms of FindNext and FindNextPrefixes, for callers that look up much (the
+    // morphological analyzer): the same hits in the same order, each handed to visit with the
+    // origin of its slot and the hit value (what cursor.origin and cursor.query.LastHitValue()
+    // give after the same hit), without a record allocated for each. The record is valid only
+    // during the call; visit may look up in the set again but must not change its dictionaries.
+    // False when visit answered false, which ends the search.
+    using HitVisit = JDFunctionRef<bool(const JDRecord& record, const JDOrigin& origin, int32_t hitValue)>;
+    bool VisitExact(const std::string& key, HitVisit visit);
+    bool VisitPrefixes(const std::string& key, int32_t options, HitVisit visit);
     // The next ordinary word entry that is a dictionary form of the look-up's word.
     std::unique_ptr<JDRecord> FindEntryRecord(JDSetWordLookup& lookup);
 
@@ -119,6 +128,7 @@ public:
 private:
     using Search = std::unique_ptr<JDRecord> (JDBase::*)(JDQuery&);
     std::unique_ptr<JDRecord> FindNextWith(JDSetCursor& cursor, Search search);
+    bool VisitSlots(const std::string& key, int32_t options, bool prefixes, HitVisit visit);
     void AddSlot(std::shared_ptr<JDBase> dict, JDOrigin origin, bool replacement);
     void ResetOrigins();
 
@@ -138,4 +148,7 @@ private:
     MtbFile m_tables;
     std::vector<std::string> m_replacementRules;
     int m_languageKind = 0;
+    // The record buffers of the visiting searches, one for each search in progress.
+    std::vector<std::unique_ptr<JDRecord>> m_visitRecords;
+    std::size_t m_visitDepth = 0;
 };

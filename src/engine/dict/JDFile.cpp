@@ -70,7 +70,7 @@ bool PatriciaHits(PatriciaIndex& index, const std::string& key, int mode, Add ad
     static thread_local std::vector<PatriciaHit> kept;
     std::vector<PatriciaHit> hits;
     hits.swap(kept);
-    const bool ok = index.Search(PatriciaKey(key), mode, hits);
+    const bool ok = index.SearchText(key, mode, hits);
     for (const PatriciaHit& hit : hits) {
         add(hit);
     }
@@ -204,14 +204,13 @@ bool JDFile::OpenIndex(char letter, uint32_t indexChoice, int32_t countHint)
             return false;
         }
         if (letter == 'r') {
-            // A mapped index keeps its whole branching structure in memory (some 24 bytes a key),
-            // so that a walk reads the file only at the key it ends on.
-            m_patricia->CacheTopLevels(m_patricia->IsMapped() ? PatriciaFormat::kMaxBitIndex : kCachedLevels);
-            // A mapped index walks its keys once at open, so that look-ups skip a dictionary
-            // that cannot hold the word (most of the set's slots for most words).
-            if (m_patricia->IsMapped()) {
-                m_patricia->BuildKeyFilter();
-            }
+            // A mapped index walks its keys at open (over its whole branching structure cached) and
+            // keeps them in a trie in memory (some 30 bytes a key), through which exact and prefix
+            // look-ups run without touching the file; the other searches start from the cached top
+            // levels. Without a trie (a damaged index) it keeps the whole structure cached instead.
+            const bool trie = m_patricia->IsMapped() &&
+                              m_patricia->CacheTopLevels(PatriciaFormat::kMaxBitIndex) && m_patricia->BuildKeyTrie();
+            m_patricia->CacheTopLevels(m_patricia->IsMapped() && !trie ? PatriciaFormat::kMaxBitIndex : kCachedLevels);
         }
         m_indexKind = kPatriciaIndex;
         return true;
@@ -287,11 +286,14 @@ uint32_t JDFile::IndexValue(uint32_t offset) const
 std::unique_ptr<JDRecord> JDFile::ReadRecordAt(uint32_t indexValue)
 {
     auto record = std::make_unique<JDRecord>();
+    return ReadRecordInto(indexValue, *record) ? std::move(record) : nullptr;
+}
+
+bool JDFile::ReadRecordInto(uint32_t indexValue, JDRecord& record)
+{
+    record.looseMatch = false;
     const uint64_t offset = m_value.OffsetHalving() ? uint64_t(indexValue) * 2 : indexValue;
-    if (offset > UINT32_MAX || !record->Read(m_value, static_cast<uint32_t>(offset)) || record->deleted) {
-        return nullptr;
-    }
-    return record;
+    return offset <= UINT32_MAX && record.Read(m_value, static_cast<uint32_t>(offset)) && !record.deleted;
 }
 
 void JDFile::ExactHits(const std::string& key, JDQuery& query)
@@ -328,10 +330,19 @@ std::unique_ptr<JDRecord> JDFile::FindExact(JDQuery& query)
 
 bool JDFile::FindByLeadingChar(JDQuery& query)
 {
+    JDRecord record;
+    bool stopped = false;
+    return LeadingCharWalk(query.Key(), record, [&](JDRecord& hit, int32_t value) {
+        query.AddHit(std::make_unique<JDRecord>(std::move(hit)), value);
+        return true;
+    }, stopped);
+}
+
+bool JDFile::LeadingCharWalk(const std::string& text, JDRecord& record, TakeHit take, bool& stopped)
+{
     if (!IsOpen() || Kind() != 1 || m_indexKind != kPatriciaIndex) {
         return false;
     }
-    const std::string& text = query.Key();
     if (text.empty()) {
         return true;
     }
@@ -343,12 +354,14 @@ bool JDFile::FindByLeadingChar(JDQuery& query)
     }
     for (const std::string& first : firsts) {
         PatriciaHits(*m_patricia, first, PatriciaIndex::kExtensions, [&](const PatriciaHit& hit) {
-            auto record = ReadRecordAt(hit.value);
+            if (stopped || !ReadRecordInto(hit.value, record)) {
+                return;
+            }
             bool blankSkipped = false;
-            const int32_t n = record ? JDFuzzyLeadMatch(text, record->key, blankSkipped) : 0;
+            const int32_t n = JDFuzzyLeadMatch(text, record.key, blankSkipped);
             if (n > 0) {
-                record->looseMatch = true;
-                query.AddHit(std::move(record), n);
+                record.looseMatch = true;
+                stopped = !take(record, n);
             }
         });
     }
@@ -357,17 +370,29 @@ bool JDFile::FindByLeadingChar(JDQuery& query)
 
 void JDFile::PatriciaPrefixHits(JDQuery& query)
 {
-    const std::string& text = query.Key();
+    JDRecord record;
+    PatriciaPrefixWalk(query.Key(), query.Options(), record, [&](JDRecord& hit, int32_t value) {
+        query.AddHit(std::make_unique<JDRecord>(std::move(hit)), value);
+        return true;
+    });
+}
+
+bool JDFile::PatriciaPrefixWalk(const std::string& text, int32_t options, JDRecord& record, TakeHit take)
+{
+    bool stopped = false;
     PatriciaHits(*m_patricia, text, PatriciaIndex::kPrefixes, [&](const PatriciaHit& hit) {
-        if (auto record = ReadRecordAt(hit.value)) {
-            query.AddHit(std::move(record), static_cast<int32_t>(hit.length));
+        if (!stopped && ReadRecordInto(hit.value, record)) {
+            stopped = !take(record, static_cast<int32_t>(hit.length));
         }
     });
-    if (FindByLeadingChar(query)) {
-        return;
+    if (stopped) {
+        return false;
+    }
+    if (LeadingCharWalk(text, record, take, stopped)) {
+        return !stopped;
     }
     // A query of double-byte characters alone, none of them a blank, normalises to itself.
-    const int lastPass = !JDKeyMayNormalize(text) ? 0 : (query.Options() & JDQuery::kRemoveBlanks) != 0 ? 2 : 1;
+    const int lastPass = !JDKeyMayNormalize(text) ? 0 : (options & JDQuery::kRemoveBlanks) != 0 ? 2 : 1;
     for (int pass = 1; pass <= lastPass; ++pass) {
         std::string normalised;
         std::vector<int32_t> positions;
@@ -376,18 +401,44 @@ void JDFile::PatriciaPrefixHits(JDQuery& query)
             continue;
         }
         const bool ok = PatriciaHits(*m_patricia, normalised, PatriciaIndex::kPrefixes, [&](const PatriciaHit& hit) {
-            if (hit.length >= positions.size() || positions[hit.length] <= r) {
+            if (stopped || hit.length >= positions.size() || positions[hit.length] <= r) {
                 return;
             }
-            if (auto record = ReadRecordAt(hit.value)) {
-                record->looseMatch = pass == 2;
-                query.AddHit(std::move(record), positions[hit.length]);
+            if (ReadRecordInto(hit.value, record)) {
+                record.looseMatch = pass == 2;
+                stopped = !take(record, positions[hit.length]);
             }
         });
+        if (stopped) {
+            return false;
+        }
         if (!ok) {
-            return;
+            return true;
         }
     }
+    return true;
+}
+
+bool JDFile::VisitExact(const std::string& key, JDRecord& record, JDHitVisit visit)
+{
+    if (m_indexKind != kPatriciaIndex || !IsOpen()) {
+        return JDBase::VisitExact(key, record, visit);
+    }
+    bool stopped = false;
+    PatriciaHits(*m_patricia, key, PatriciaIndex::kExact, [&](const PatriciaHit& hit) {
+        if (!stopped && ReadRecordInto(hit.value, record)) {
+            stopped = !visit(record, static_cast<int32_t>(hit.length));
+        }
+    });
+    return !stopped;
+}
+
+bool JDFile::VisitPrefixes(const std::string& key, int32_t options, JDRecord& record, JDHitVisit visit)
+{
+    if (m_indexKind != kPatriciaIndex || !IsOpen()) {
+        return JDBase::VisitPrefixes(key, options, record, visit);
+    }
+    return PatriciaPrefixWalk(key, options, record, [&](JDRecord& hit, int32_t value) { return visit(hit, value); });
 }
 
 void JDFile::HashPrefixHits(JDQuery& query)

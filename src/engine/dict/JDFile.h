@@ -57,6 +57,9 @@ public:
 
     std::unique_ptr<JDRecord> FindExact(JDQuery& query) override;
     std::unique_ptr<JDRecord> FindPrefixes(JDQuery& query) override;
+    // With a Patricia index the hits are read into record, one after the other.
+    bool VisitExact(const std::string& key, JDRecord& record, JDHitVisit visit) override;
+    bool VisitPrefixes(const std::string& key, int32_t options, JDRecord& record, JDHitVisit visit) override;
     // Marks the stored record deleted and drops its index entries. Look-ups never return a
     // deleted record, so this succeeds for both index kinds.
     bool DeleteRecord(JDRecord& record) override;
@@ -117,6 +120,8 @@ public:
     int32_t EntryCount() const { return m_value.Header().entryCount; }
     JDCodeTable& CodeTable() { return m_value.CodeTable(); }
     JDValueFile& ValueFile() { return m_value; }
+    // Bytes the index keeps in memory beside its file (the key trie of a mapped Patricia index).
+    size_t IndexMemoryBytes() const { return m_patricia ? m_patricia->MemoryBytes() : 0; }
     // Modification time of the value file, 0 when unknown.
     int64_t ModificationTime() const;
 
@@ -132,6 +137,13 @@ private:
     void ExactHits(const std::string& key, JDQuery& query);
     void HashPrefixHits(JDQuery& query);
     void PatriciaPrefixHits(JDQuery& query);
+    // Hands every hit to take with the record read into record; false when take stopped.
+    using TakeHit = JDFunctionRef<bool(JDRecord& record, int32_t hitValue)>;
+    bool PatriciaPrefixWalk(const std::string& text, int32_t options, JDRecord& record, TakeHit take);
+    // The walk of FindByLeadingChar; false when the dictionary has none.
+    bool LeadingCharWalk(const std::string& text, JDRecord& record, TakeHit take, bool& stopped);
+    // The live record at an index value read into record; false for a failed read or a deleted one.
+    bool ReadRecordInto(uint32_t indexValue, JDRecord& record);
     void Release();
 
     JDValueFile m_value;

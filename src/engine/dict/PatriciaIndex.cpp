@@ -212,8 +212,10 @@ bool PatriciaIndex::Close()
         ok = file_.Close();
     cachePool_.clear();
     cachePool_.shrink_to_fit();
-    filter_.clear();
-    filterBlocks_ = 0;
+    trieNodes_ = {};
+    trieLabels_ = {};
+    trieTails_ = {};
+    trieValues_ = {};
     freeLeafHeads_.clear();
     root_ = {};
     mode_ = kClosed;
@@ -557,6 +559,19 @@ bool PatriciaIndex::Report(const PatriciaNodeView& node, PatriciaHitFunc& hitFun
 
 // ---------------------------------------------------------------- searching
 
+bool PatriciaIndex::SearchText(std::string_view key, int searchMode, std::vector<PatriciaHit>& hits)
+{
+    if (!TrieUsable(searchMode))
+        return Search(PatriciaKey(key), searchMode, hits);
+    hits.clear();
+    TrieSearch(reinterpret_cast<const uint8_t*>(key.data()), std::min<size_t>(key.size(), PF::kMaxKeyLength),
+               searchMode, [&](uint32_t length, const uint32_t* values, uint32_t count) {
+                   for (uint32_t i = 0; i < count; ++i)
+                       hits.push_back({values[i], length});
+               });
+    return true;
+}
+
 bool PatriciaIndex::Search(const PatriciaKey& key, int searchMode, std::vector<PatriciaHit>& hits)
 {
     hits.clear();
@@ -572,8 +587,15 @@ bool PatriciaIndex::SearchNode(const PatriciaKey& key, int searchMode, PatriciaH
 {
     if (mode_ == kClosed)
         return false;
-    if (FilterSaysNoHit(key, searchMode))
+    if (TrieUsable(searchMode)) {
+        bool goOn = true;
+        TrieSearch(key.Bytes(), key.Length(), searchMode, [&](uint32_t length, const uint32_t* values, uint32_t count) {
+            const PatriciaKey found(key.Bytes(), length);
+            for (uint32_t i = 0; i < count && goOn; ++i)
+                goOn = hitFunc(found, values[i]);
+        });
         return true;
+    }
     nodeBudget_ = FileSize() / 4 + 4096;
     damaged_ = false;
     const bool ok = searchMode >= kExtensions ? SearchExtensions(key, hitFunc)
@@ -1017,7 +1039,7 @@ uint32_t PatriciaIndex::AllocLeaf(uint32_t keyLength, bool& ok)
 
 bool PatriciaIndex::CacheTopLevels(int32_t maxBit)
 {
-    if (mode_ != kFile)
+    if (mode_ != kFile && mode_ != kFileCached)
         return false;
     nodeBudget_ = FileSize() / 4 + 4096;
     damaged_ = false;
@@ -1064,93 +1086,140 @@ uint32_t PatriciaIndex::BuildCacheNode(uint32_t offset, int32_t maxBit, bool& ok
     return position;
 }
 
-// ---------------------------------------------------------------- key filter
+// ---------------------------------------------------------------- key trie
 
-namespace {
+struct PatriciaIndex::TrieKey {
+    uint32_t begin = 0;  // in the bytes of all keys
+    uint32_t length = 0;
+    uint32_t valueBase = 0;
+    uint32_t valueCount = 0;
+};
 
-// FNV-1a over the bytes, then a final mix so that the block and the bits within it do not
-// follow the last bytes. The state before the mix extends byte by byte, so the hashes of all
-// prefixes of a query cost one pass.
-constexpr uint64_t kHashStart = 0xCBF29CE484222325ull;
-
-inline uint64_t HashStep(uint64_t state, uint8_t byte)
+size_t PatriciaIndex::MemoryBytes() const
 {
-    return (state ^ byte) * 0x100000001B3ull;
+    return cachePool_.capacity() * sizeof(CacheNode) + trieNodes_.capacity() * sizeof(TrieNode) +
+           trieLabels_.capacity() + trieTails_.capacity() + trieValues_.capacity() * sizeof(uint32_t);
 }
 
-inline uint64_t HashFinish(uint64_t state, size_t length)
+template <typename Sink>
+void PatriciaIndex::TrieSearch(const uint8_t* key, size_t length, int searchMode, Sink report) const
 {
-    uint64_t h = state ^ (length * 0x9E3779B97F4A7C15ull);
-    h ^= h >> 33;
-    h *= 0xFF51AFD7ED558CCDull;
-    h ^= h >> 33;
-    h *= 0xC4CEB9FE1A85EC53ull;
-    h ^= h >> 33;
-    return h;
-}
-
-} // namespace
-
-uint64_t PatriciaIndex::KeyHash(const uint8_t* bytes, size_t length)
-{
-    uint64_t state = kHashStart;
-    for (size_t i = 0; i < length; ++i)
-        state = HashStep(state, bytes[i]);
-    return HashFinish(state, length);
-}
-
-void PatriciaIndex::FilterAdd(uint64_t hash)
-{
-    uint64_t* block = filter_.data() + (hash % filterBlocks_) * 8;
-    for (int i = 0; i < 4; ++i) {
-        const unsigned bit = static_cast<unsigned>(hash >> (16 + 9 * i)) & 511u;
-        block[bit / 64] |= uint64_t{1} << (bit % 64);
+    const bool prefixes = searchMode != kExact;
+    const TrieNode* nodes = trieNodes_.data();
+    const uint8_t* labels = trieLabels_.data();
+    const TrieNode* node = nodes;
+    size_t at = 0;
+    for (;;) {
+        if (node->valueCount != 0 && at > 0 && (prefixes || at == length)) {
+            const uint32_t* values = trieValues_.data() + node->valueBase;
+            uint32_t count = node->valueCount;
+            if (count == kTrieManyValues)
+                count = *values++;
+            report(static_cast<uint32_t>(at), values, count);
+        }
+        if (at == length || node->childCount == 0)
+            return;
+        const void* found = std::memchr(labels + node->childBase, key[at], node->childCount);
+        if (found == nullptr)
+            return;
+        node = nodes + (static_cast<const uint8_t*>(found) - labels);
+        ++at;
+        const uint32_t tail = node->tailLength;
+        if (tail != 0) {
+            if (length - at < tail || std::memcmp(key + at, trieTails_.data() + node->tailBase, tail) != 0)
+                return;
+            at += tail;
+        }
     }
 }
 
-bool PatriciaIndex::FilterMayHold(uint64_t hash) const
+void PatriciaIndex::BuildTrieNode(uint32_t node, const std::vector<TrieKey>& keys, const std::string& bytes,
+                                  size_t first, size_t last, uint32_t depth)
 {
-    const uint64_t* block = filter_.data() + (hash % filterBlocks_) * 8;
-    for (int i = 0; i < 4; ++i) {
-        const unsigned bit = static_cast<unsigned>(hash >> (16 + 9 * i)) & 511u;
-        if ((block[bit / 64] & (uint64_t{1} << (bit % 64))) == 0)
-            return false;
+    // Every key in [first, last) begins with the node's depth bytes; the one that ends here sorts
+    // first.
+    if (first < last && keys[first].length == depth) {
+        const TrieKey& key = keys[first];
+        trieNodes_[node].valueBase = key.valueBase;
+        trieNodes_[node].valueCount = static_cast<uint8_t>(std::min<uint32_t>(key.valueCount, kTrieManyValues));
+        ++first;
     }
-    return true;
+    auto byteAt = [&](size_t k, uint32_t at) { return static_cast<uint8_t>(bytes[keys[k].begin + at]); };
+    // The children of the node side by side, then each child's own subtree.
+    struct Group {
+        size_t first, last;
+    };
+    std::vector<Group> groups;
+    for (size_t k = first; k < last;) {
+        size_t end = k + 1;
+        while (end < last && byteAt(end, depth) == byteAt(k, depth))
+            ++end;
+        groups.push_back({k, end});
+        k = end;
+    }
+    const auto base = static_cast<uint32_t>(trieNodes_.size());
+    trieNodes_[node].childBase = base;
+    trieNodes_[node].childCount = static_cast<uint16_t>(groups.size());
+    trieNodes_.resize(base + groups.size());
+    trieLabels_.resize(base + groups.size());
+    for (size_t g = 0; g < groups.size(); ++g) {
+        const TrieKey& low = keys[groups[g].first];
+        const TrieKey& high = keys[groups[g].last - 1];
+        // Sorted keys share with the first and the last of their group what they all share.
+        uint32_t common = depth + 1;
+        while (common < low.length && common < high.length && byteAt(groups[g].first, common) ==
+                                                                  byteAt(groups[g].last - 1, common))
+            ++common;
+        TrieNode& child = trieNodes_[base + g];
+        trieLabels_[base + g] = byteAt(groups[g].first, depth);
+        child.tailBase = static_cast<uint32_t>(trieTails_.size());
+        child.tailLength = static_cast<uint8_t>(common - depth - 1);
+        trieTails_.insert(trieTails_.end(), bytes.begin() + low.begin + depth + 1, bytes.begin() + low.begin + common);
+    }
+    for (size_t g = 0; g < groups.size(); ++g) {
+        const uint32_t child = base + static_cast<uint32_t>(g);
+        BuildTrieNode(child, keys, bytes, groups[g].first, groups[g].last,
+                      depth + 1 + trieNodes_[child].tailLength);
+    }
 }
 
-bool PatriciaIndex::FilterSaysNoHit(const PatriciaKey& query, int searchMode) const
+bool PatriciaIndex::BuildKeyTrie()
 {
-    if (filter_.empty())
+    trieNodes_ = {};
+    trieLabels_ = {};
+    trieTails_ = {};
+    trieValues_ = {};
+    if ((mode_ != kFileCached && mode_ != kFile) || writable_)
         return false;
-    if (searchMode == kExact)
-        return query.Length() == 0 || !FilterMayHold(KeyHash(query.Bytes(), query.Length()));
-    if (searchMode != kPrefixes && searchMode != kPrefixesLongestFirst)
-        return false;
-    // A prefix search can only hit keys that are prefixes of the query (the head's empty key is
-    // never reported).
-    uint64_t state = kHashStart;
-    for (uint32_t length = 1; length <= query.Length(); ++length) {
-        state = HashStep(state, query.Bytes()[length - 1]);
-        if (FilterMayHold(HashFinish(state, length)))
-            return false;
-    }
-    return true;
-}
-
-bool PatriciaIndex::BuildKeyFilter()
-{
-    filter_.clear();
-    filterBlocks_ = 0;
-    if (mode_ != kFileCached && mode_ != kFile)
-        return false;
+    // The walk gives the keys in byte order, a key before its extensions, and each key's values
+    // in stored order; anything else means a damaged file, which keeps its plain walks.
     struct Collector : PatriciaHitFunc {
-        std::vector<uint64_t> hashes;
-        bool operator()(const PatriciaKey& key, uint32_t) override
+        std::string bytes;
+        std::vector<TrieKey> keys;
+        std::vector<uint32_t> values;
+        bool ordered = true;
+        bool operator()(const PatriciaKey& key, uint32_t value) override
         {
-            const uint64_t hash = KeyHash(key.Bytes(), key.Length());
-            if (hashes.empty() || hashes.back() != hash)
-                hashes.push_back(hash);
+            const std::string_view view = key.View();
+            const std::string_view last =
+                keys.empty() ? std::string_view() : std::string_view(bytes).substr(keys.back().begin, keys.back().length);
+            if (keys.empty() || view != last) {
+                if (!keys.empty() && !(last < view)) {
+                    ordered = false;
+                    return false;
+                }
+                // Room for the count of a key with many values.
+                keys.push_back({static_cast<uint32_t>(bytes.size()), key.Length(),
+                                static_cast<uint32_t>(values.size()), 0});
+                bytes.append(view);
+            }
+            TrieKey& current = keys.back();
+            if (current.valueCount == kTrieManyValues - 1u)
+                values.insert(values.begin() + current.valueBase, 0);
+            ++current.valueCount;
+            values.push_back(value);
+            if (current.valueCount >= kTrieManyValues)
+                values[current.valueBase] = current.valueCount;
             return true;
         }
     } collector;
@@ -1158,14 +1227,43 @@ bool PatriciaIndex::BuildKeyFilter()
     hitLimit_ = 0;
     const bool ok = SearchNode(PatriciaKey(std::string_view()), kExtensions, collector);
     hitLimit_ = limit;
-    if (!ok)
+    if (!ok || !collector.ordered || collector.bytes.size() > UINT32_MAX || collector.values.size() > UINT32_MAX)
         return false;
-    // About 16 bits a key: a few per cent of the look-ups of absent keys still walk.
-    const uint64_t blocks = std::max<uint64_t>(1, (collector.hashes.size() * 16 + 511) / 512);
-    std::vector<uint64_t> bits(blocks * 8, 0);
-    filter_.swap(bits);
-    filterBlocks_ = blocks;
-    for (uint64_t hash : collector.hashes)
-        FilterAdd(hash);
+    // A trie of n keys has at most 2n nodes: each key ends at one, and each branch adds one.
+    trieNodes_.reserve(2 * collector.keys.size() + 1);
+    trieLabels_.reserve(2 * collector.keys.size() + 1);
+    trieTails_.reserve(collector.bytes.size());
+    trieNodes_.resize(1);
+    trieLabels_.assign(1, 0);
+    trieValues_ = std::move(collector.values);
+    BuildTrieNode(0, collector.keys, collector.bytes, 0, collector.keys.size(), 0);
+    // A damaged file can hold every key in order and still lead a search astray: the trie is kept
+    // only when the walk of every key finds the same keys and values as the trie does. (The walk
+    // of a key reports its prefixes and the key itself, the latter as an exact search would.)
+    std::vector<PatriciaHit> walked;
+    std::vector<PatriciaHit> fromTrie;
+    for (const TrieKey& key : collector.keys) {
+        const PatriciaKey query(collector.bytes.data() + key.begin, key.length);
+        walked.clear();
+        fromTrie.clear();
+        PatriciaHitFuncStd hitFunc(walked, 0);
+        nodeBudget_ = FileSize() / 4 + 4096;
+        damaged_ = false;
+        const bool walkOk = SearchPrefixes(query, kPrefixes, hitFunc) && !damaged_;
+        TrieSearch(query.Bytes(), query.Length(), kPrefixes, [&](uint32_t length, const uint32_t* values, uint32_t count) {
+            for (uint32_t i = 0; i < count; ++i)
+                fromTrie.push_back({values[i], length});
+        });
+        if (!walkOk || walked != fromTrie) {
+            trieNodes_ = {};
+            trieLabels_ = {};
+            trieTails_ = {};
+            trieValues_ = {};
+            return false;
+        }
+    }
+    trieNodes_.shrink_to_fit();
+    trieLabels_.shrink_to_fit();
+    trieTails_.shrink_to_fit();
     return true;
 }

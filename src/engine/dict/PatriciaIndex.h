@@ -139,16 +139,18 @@ public:
     void Reset();
     // Turns a reset index into a writable memory index with only its head.
     void InitMemory();
-    // File mode only: keeps the nodes testing bits up to maxBit in memory;
+    // File modes only (again to change the depth): keeps the nodes testing bits up to maxBit in memory;
     // the index becomes read-only in effect. False on a read error.
     bool CacheTopLevels(int32_t maxBit);
 
-    // Read-only file indexes (after CacheTopLevels): walks every key once and keeps a small
-    // filter of them, so that exact and prefix searches skip the walk when no key of the index
-    // can match. The answers stay the same: the filter is kept only when the walk met no damage,
-    // and it never says no to a stored key. False (and no filter) otherwise.
-    bool BuildKeyFilter();
-    bool HasKeyFilter() const { return !filter_.empty(); }
+    // Read-only file indexes: walks every key once and keeps them all, with their values, in a
+    // byte trie in memory, through which exact and prefix searches then run without reading the
+    // file. The answers stay the same: the trie is kept only when the walk met no damage and gave
+    // every key once in key order. False (and no trie) otherwise.
+    bool BuildKeyTrie();
+    bool HasKeyTrie() const { return !trieNodes_.empty(); }
+    // Bytes held in memory beside the file: the cached top levels and the key trie.
+    size_t MemoryBytes() const;
 
     // Adds value to the key's list, at the front or the back. False when the
     // index is not writable, the key is empty, or writing failed.
@@ -160,6 +162,8 @@ public:
     // Clears hits and fills them by search mode. False when the index is
     // closed or its file is damaged (the hits found before stay).
     bool Search(const PatriciaKey& key, int searchMode, std::vector<PatriciaHit>& hits);
+    // The same for a key given as bytes (cut at 199 bytes); through the key trie when there is one.
+    bool SearchText(std::string_view key, int searchMode, std::vector<PatriciaHit>& hits);
     bool SearchNode(const PatriciaKey& key, int searchMode, PatriciaHitFunc& hitFunc);
 
     // Closes the file or frees the memory trie; writes nothing. False when
@@ -254,13 +258,32 @@ private:
     bool writable_ = false;
     int32_t hitLimit_ = 0;
 
-    // Blocked Bloom filter over the stored keys: 512-bit blocks, four bits per key in one block.
-    std::vector<uint64_t> filter_;
-    uint64_t filterBlocks_ = 0;
-    static uint64_t KeyHash(const uint8_t* bytes, size_t length);
-    void FilterAdd(uint64_t hash);
-    bool FilterMayHold(uint64_t hash) const;
-    bool FilterSaysNoHit(const PatriciaKey& query, int searchMode) const;
+    // The key trie: nodes in blocks of siblings (the children of a node side by side, their labels
+    // in trieLabels_ at the same positions), each node with the bytes that follow its label up to
+    // the next branch or key end, and the values of the key that ends at it.
+    struct TrieNode {
+        uint32_t childBase = 0;
+        uint32_t valueBase = 0;
+        uint32_t tailBase = 0;
+        uint16_t childCount = 0;
+        uint8_t tailLength = 0;
+        uint8_t valueCount = 0;  // kTrieManyValues: the count is stored at valueBase
+    };
+    static constexpr uint8_t kTrieManyValues = 255;
+    std::vector<TrieNode> trieNodes_;
+    std::vector<uint8_t> trieLabels_;
+    std::vector<uint8_t> trieTails_;
+    std::vector<uint32_t> trieValues_;
+    struct TrieKey;
+    void BuildTrieNode(uint32_t node, const std::vector<TrieKey>& keys, const std::string& bytes, size_t first,
+                       size_t last, uint32_t depth);
+    bool TrieUsable(int searchMode) const
+    {
+        return !trieNodes_.empty() && hitLimit_ == 0 && (searchMode == kExact || searchMode == kPrefixes);
+    }
+    // Calls report(length, values, count) for each key the search finds, in the walk's order.
+    template <typename Sink>
+    void TrieSearch(const uint8_t* key, size_t length, int searchMode, Sink report) const;
 
     // Guards the walks of a damaged file: a search reads at most this many
     // nodes, and a failed read marks the search damaged.

@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -261,6 +262,52 @@ TEST_F(JDDictSetTest, DictionaryFormsAreFoundAcrossTheSet)
     while (auto r = set.FindNextPrefixes(prefixes))
         keys.push_back(r->key);
     EXPECT_EQ(keys, (std::vector<std::string>{kKakuStem, kKakuStem, kShorui}));
+}
+
+// The visiting look-ups give what the cursor look-ups give, hit by hit: record, origin, hit value.
+TEST_F(JDDictSetTest, VisitingLookUpsGiveTheCursorsHits)
+{
+    const std::string u1 = UserDictionary("U1", {{kKakuStem, "N"}, {kKaku, "N"}, {"AB", "N"}});
+    JDDictSet set;
+    ASSERT_TRUE(set.SetSystemDir(sys));
+    int failed = 0;
+    ASSERT_TRUE(set.RegisterDictionaries({{2, "02", u1}}, failed));
+    using Hit = std::tuple<std::string, uint32_t, std::vector<uint8_t>, bool, int32_t, int32_t, int32_t>;
+    auto hitOf = [](const JDRecord& r, const JDOrigin& origin, int32_t value) {
+        return Hit{r.key, r.offset, r.body, r.looseMatch, origin.slot, origin.number, value};
+    };
+    const std::vector<std::string> queries = {kKaku,   kKakuStem + kShomei, kShorui + kShomei, kKeiyaku + kKakuStem,
+                                              "__unknown_v", "AB",         "\x82\x60\x82\x61", "", "absent"};
+    std::size_t total = 0;
+    for (const std::string& query : queries) {
+        for (bool prefixes : {false, true}) {
+            SCOPED_TRACE(query + (prefixes ? " prefixes" : " exact"));
+            JDSetCursor cursor(query, JDQuery::kRemoveBlanks);
+            std::vector<Hit> expected;
+            while (auto r = prefixes ? set.FindNextPrefixes(cursor) : set.FindNext(cursor))
+                expected.push_back(hitOf(*r, cursor.origin, cursor.query.LastHitValue()));
+            std::vector<Hit> visited;
+            auto visit = [&](const JDRecord& r, const JDOrigin& origin, int32_t value) {
+                visited.push_back(hitOf(r, origin, value));
+                EXPECT_EQ(set.LastHitOrigin(), origin);
+                // A look-up from within a visit leaves the visited record as it is.
+                const std::string key = r.key;
+                set.VisitExact(kKeiyaku, [](const JDRecord&, const JDOrigin&, int32_t) { return true; });
+                EXPECT_EQ(r.key, key);
+                return true;
+            };
+            EXPECT_TRUE(prefixes ? set.VisitPrefixes(query, JDQuery::kRemoveBlanks, visit) : set.VisitExact(query, visit));
+            EXPECT_EQ(visited, expected);
+            total += expected.size();
+            // Answering false ends the search at that hit.
+            int calls = 0;
+            auto stop = [&](const JDRecord&, const JDOrigin&, int32_t) { return ++calls < 2; };
+            EXPECT_EQ(prefixes ? set.VisitPrefixes(query, JDQuery::kRemoveBlanks, stop) : set.VisitExact(query, stop),
+                      expected.size() < 2);
+            EXPECT_EQ(calls, std::min<int>(2, static_cast<int>(expected.size())));
+        }
+    }
+    EXPECT_GT(total, 10u);
 }
 
 TEST_F(JDDictSetTest, StrictLockingKeepsOthersOutOfWritableDictionaries)

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <string>
 #include <sys/wait.h>
+#include <tuple>
 #include <unistd.h>
 #include <utime.h>
 #include <vector>
@@ -58,22 +59,56 @@ protected:
         return r;
     }
 
+    // A hit as the look-ups show it: key (with "~" for a loose match), offset, body and hit value.
+    using Hit = std::tuple<std::string, uint32_t, std::vector<uint8_t>, int32_t>;
+    static Hit HitOf(const JDRecord& r, int32_t value)
+    {
+        return {r.key + (r.looseMatch ? "~" : ""), r.offset, r.body, value};
+    }
+
+    // The hits of FindExact, checked against those of VisitExact, which must be the same.
     static std::vector<std::string> Exact(JDFile& file, const std::string& key)
     {
         JDQuery q(key, 0);
         std::vector<std::string> keys;
-        while (auto r = file.FindExact(q))
+        std::vector<Hit> found;
+        while (auto r = file.FindExact(q)) {
             keys.push_back(r->key);
+            found.push_back(HitOf(*r, q.LastHitValue()));
+        }
+        std::vector<Hit> visited;
+        JDRecord buffer;
+        EXPECT_TRUE(file.VisitExact(key, buffer, [&](const JDRecord& r, int32_t value) {
+            visited.push_back(HitOf(r, value));
+            return true;
+        }));
+        EXPECT_EQ(visited, found) << "visited";
         return keys;
     }
 
+    // The hits of FindPrefixes, checked against those of VisitPrefixes, then sorted.
     static std::vector<std::pair<std::string, int32_t>> Prefixes(JDFile& file, const std::string& text,
                                                                  int32_t options = 0)
     {
         JDQuery q(text, options);
         std::vector<std::pair<std::string, int32_t>> hits;
-        while (auto r = file.FindPrefixes(q))
+        std::vector<Hit> found;
+        while (auto r = file.FindPrefixes(q)) {
             hits.emplace_back(r->key + (r->looseMatch ? "~" : ""), q.LastHitValue());
+            found.push_back(HitOf(*r, q.LastHitValue()));
+        }
+        std::vector<Hit> visited;
+        JDRecord buffer;
+        EXPECT_TRUE(file.VisitPrefixes(text, options, buffer, [&](const JDRecord& r, int32_t value) {
+            visited.push_back(HitOf(r, value));
+            return true;
+        }));
+        EXPECT_EQ(visited, found) << "visited";
+        // Answering false ends the visit at its first hit.
+        int calls = 0;
+        EXPECT_EQ(file.VisitPrefixes(text, options, buffer, [&](const JDRecord&, int32_t) { return ++calls > 1; }),
+                  found.empty());
+        EXPECT_EQ(calls, found.empty() ? 0 : 1);
         std::sort(hits.begin(), hits.end());
         return hits;
     }
@@ -205,6 +240,27 @@ INSTANTIATE_TEST_SUITE_P(IndexKinds, JDFileTest, ::testing::Values(JDFile::kInde
                          [](const auto& info) { return info.param == JDFile::kIndexHash ? "Hash" : "Patricia"; });
 
 class JDFileOpenTest : public JDFileTest {};
+
+// A dictionary of kind 1 with a Patricia index also finds the keys that begin like the query when
+// character widths are ignored, as loose matches; mapped read-only as while writing.
+TEST_F(JDFileOpenTest, KindOneDictionariesMatchTheLeadingCharacterLoosely)
+{
+    using Hits = std::vector<std::pair<std::string, int32_t>>;
+    {
+        JDFile file;
+        ASSERT_TRUE(file.Open(base, "w", 1 | JDFile::kIndexPatricia, true, 0)) << file.ErrorCode();
+        for (const std::string& key : {kFullA + kFullB, kFullA + kFullSpace + kFullB, kKaku}) {
+            JDRecord r = Make(file, key);
+            ASSERT_TRUE(file.AddRecord(r));
+        }
+        EXPECT_EQ(Prefixes(file, "AB" + kKoto), (Hits{{kFullA + kFullB + "~", 2}}));
+    }
+    JDFile file;
+    ASSERT_TRUE(file.Open(base, "r", 1 | JDFile::kIndexPatricia, true, 0)) << file.ErrorCode();
+    EXPECT_EQ(Prefixes(file, "AB" + kKoto), (Hits{{kFullA + kFullB + "~", 2}}));
+    EXPECT_EQ(Prefixes(file, kKaku + kKoto), (Hits{{kKaku, 4}}));
+    EXPECT_EQ(Exact(file, kKaku), (std::vector<std::string>{kKaku}));
+}
 
 TEST_F(JDFileOpenTest, AnEntryThatCannotBeIndexedIsNotKept)
 {

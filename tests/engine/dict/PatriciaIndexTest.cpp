@@ -26,16 +26,21 @@ Hits Search(PatriciaIndex& index, const std::string& query, int mode)
 {
     Hits hits;
     EXPECT_TRUE(index.Search(Key(query), mode, hits));
+    // The search by bytes answers the same.
+    Hits byText;
+    EXPECT_TRUE(index.SearchText(query, mode, byText));
+    EXPECT_EQ(byText, hits) << "by bytes";
     return hits;
 }
 
 // The ways an index can be held: in memory, in a file of either node format,
-// and reopened read-only with its top levels cached.
-enum class Holding { Memory, Classic, FreeLists, ClassicCached, FreeListsCached };
+// reopened read-only with its top levels cached, and reopened read-only with its key trie.
+enum class Holding { Memory, Classic, FreeLists, ClassicCached, FreeListsCached, ClassicTrie, FreeListsTrie };
 
 std::string HoldingName(const ::testing::TestParamInfo<Holding>& info)
 {
-    static const char* names[] = {"Memory", "Classic", "FreeLists", "ClassicCached", "FreeListsCached"};
+    static const char* names[] = {"Memory",          "Classic",     "FreeLists",    "ClassicCached",
+                                  "FreeListsCached", "ClassicTrie", "FreeListsTrie"};
     return names[static_cast<int>(info.param)];
 }
 
@@ -63,12 +68,21 @@ protected:
             EXPECT_TRUE(index->Open(name, 'r'));
             EXPECT_TRUE(index->CacheTopLevels(8));
         }
+        if (holding == Holding::ClassicTrie || holding == Holding::FreeListsTrie) {
+            EXPECT_TRUE(index->Close());
+            EXPECT_TRUE(index->Open(name, 'r'));
+            EXPECT_TRUE(index->CacheTopLevels(PF::kMaxBitIndex));
+            EXPECT_TRUE(index->BuildKeyTrie());
+            EXPECT_TRUE(index->CacheTopLevels(8));
+            EXPECT_TRUE(index->HasKeyTrie());
+        }
         return index;
     }
 
     bool UsesFreeLists() const
     {
-        return GetParam() == Holding::FreeLists || GetParam() == Holding::FreeListsCached;
+        return GetParam() == Holding::FreeLists || GetParam() == Holding::FreeListsCached ||
+               GetParam() == Holding::FreeListsTrie;
     }
 
     DictTempDir dir_;
@@ -147,7 +161,8 @@ TEST_P(PatriciaHolding, HitLimitStopsTheSearch)
 
 INSTANTIATE_TEST_SUITE_P(AllHoldings, PatriciaHolding,
                          ::testing::Values(Holding::Memory, Holding::Classic, Holding::FreeLists,
-                                           Holding::ClassicCached, Holding::FreeListsCached),
+                                           Holding::ClassicCached, Holding::FreeListsCached, Holding::ClassicTrie,
+                                           Holding::FreeListsTrie),
                          HoldingName);
 
 TEST(PatriciaIndex, InsertAtFrontPutsTheValueFirst)
@@ -270,12 +285,12 @@ TEST(PatriciaIndex, RandomChangesAgreeWithAPlainMap)
     }
 }
 
-// A read-only index with its key filter answers every search mode as the plain map does: the
-// filter lets a search skip the walk only where no stored key can match.
-TEST(PatriciaIndex, KeyFilterKeepsEveryAnswer)
+// A read-only index with its key trie answers every search mode as the plain map does, keys of
+// many values (the trie stores their count apart from 255 on) and long keys included.
+TEST(PatriciaIndex, KeyTrieKeepsEveryAnswer)
 {
     DictTempDir dir;
-    const std::string name = dir.File("filtered");
+    const std::string name = dir.File("trie");
     const char alphabet[] = {'a', 'b', '\x81', '\x40', '\xFF', '\x01'};
     std::mt19937 random(29);
     auto randomKey = [&](size_t maxLength) {
@@ -290,17 +305,27 @@ TEST(PatriciaIndex, KeyFilterKeepsEveryAnswer)
         {
             PatriciaIndex index(name, letter);
             ASSERT_TRUE(index.IsOpen());
-            for (int i = 0; i < 300; ++i) {
-                const std::string key = randomKey(5);
-                ASSERT_TRUE(index.Insert(Key(key), static_cast<uint32_t>(i), false));
-                model[key].push_back(static_cast<uint32_t>(i));
+            auto insert = [&](const std::string& key, uint32_t value) {
+                ASSERT_TRUE(index.Insert(Key(key), value, false));
+                model[key].push_back(value);
+            };
+            for (int i = 0; i < 300; ++i)
+                insert(randomKey(5), static_cast<uint32_t>(i));
+            for (uint32_t i = 0; i < 300; ++i) {
+                insert("many", 1000 + i);
+                if (i < 254)
+                    insert("many254", 2000 + i);
+                if (i < 255)
+                    insert("many255", 3000 + i);
             }
+            insert(std::string(199, 'a'), 7);
+            insert(std::string(198, 'a') + "b", 8);
         }
         PatriciaIndex index(name, 'r');
-        ASSERT_TRUE(index.CacheTopLevels(8));
-        ASSERT_TRUE(index.BuildKeyFilter());
-        EXPECT_TRUE(index.HasKeyFilter());
-        std::vector<std::string> queries = {"", std::string(250, 'a')};
+        ASSERT_TRUE(index.CacheTopLevels(PF::kMaxBitIndex));
+        ASSERT_TRUE(index.BuildKeyTrie());
+        EXPECT_TRUE(index.HasKeyTrie());
+        std::vector<std::string> queries = {"", std::string(250, 'a'), "many", "many254", "many2555"};
         for (const auto& entry : model) {
             queries.push_back(entry.first);
             queries.push_back(entry.first + "b");
@@ -313,10 +338,12 @@ TEST(PatriciaIndex, KeyFilterKeepsEveryAnswer)
                 ASSERT_EQ(Search(index, query, mode), ModelHits(model, query.substr(0, 199), mode)) << mode;
         }
     }
-    // Only read-only file indexes keep a filter.
+    // Only read-only file indexes keep a trie.
     PatriciaIndex memory;
     memory.InitMemory();
-    EXPECT_FALSE(memory.BuildKeyFilter());
+    EXPECT_FALSE(memory.BuildKeyTrie());
+    PatriciaIndex writable(name, 'u');
+    EXPECT_FALSE(writable.BuildKeyTrie());
 }
 
 // ---------------------------------------------------------------- removing
