@@ -14,27 +14,28 @@ const std::vector<MorphLookupHit>& MorphLookupCache::Prefixes(JDDictSet& set, co
         return found->second;
     std::vector<MorphLookupHit>& hits = m_prefixes[id];
     hits.reserve(16);
-    JDSetCursor cursor(key, options);
     std::int32_t lastSlot = -1;
     FileEntries* store = nullptr;
-    while (std::unique_ptr<JDRecord> record = set.FindNextPrefixes(cursor)) {
+    // The visiting walk reads each record into one buffer and goes through the read-only indexes'
+    // key tries; only the records kept for the sentence are copied.
+    set.VisitPrefixes(key, options, [&](const JDRecord& record, const JDOrigin& origin, std::int32_t hitValue) {
         MorphLookupHit hit;
-        hit.origin = cursor.origin;
-        hit.matchedBytes = cursor.query.LastHitValue() > 0 ? cursor.query.LastHitValue()
-                                                           : static_cast<std::int32_t>(record->key.size());
-        if (!JDIsInternalName(record->key) && !record->IsClassCode23()) {
-            if (cursor.slot != lastSlot) {
-                lastSlot = cursor.slot;
+        hit.origin = origin;
+        hit.matchedBytes = hitValue > 0 ? hitValue : static_cast<std::int32_t>(record.key.size());
+        if (!JDIsInternalName(record.key) && !record.IsClassCode23()) {
+            if (origin.slot != lastSlot) {
+                lastSlot = origin.slot;
                 const auto& slots = set.Slots();
-                store = cursor.slot >= 0 && static_cast<std::size_t>(cursor.slot) < slots.size()
-                            ? StoreOf(slots[static_cast<std::size_t>(cursor.slot)].dict)
+                store = origin.slot >= 0 && static_cast<std::size_t>(origin.slot) < slots.size()
+                            ? StoreOf(slots[static_cast<std::size_t>(origin.slot)].dict)
                             : nullptr;
             }
-            hit.entry = Decode(store, *record, cursor.origin);
+            hit.entry = Decode(store, record, origin);
         }
-        hit.record = std::move(record);
+        hit.record = std::make_shared<const JDRecord>(record);
         hits.push_back(std::move(hit));
-    }
+        return true;
+    });
     return hits;
 }
 
