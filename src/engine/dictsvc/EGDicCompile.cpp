@@ -107,6 +107,26 @@ int CopyEntries(EGDicHandle* target, void* user, JDFile& source, std::FILE* outp
     JDRecord record;
     JDEntry entry;
     std::string text;
+    // The text goes out in chunks of about a MiB: one write each instead of one call per entry.
+    // What an early return leaves is written on the way out, as a stream's buffer would be.
+    struct Chunks {
+        std::FILE* output;
+        std::string pending;
+        bool Write()
+        {
+            const bool written = pending.empty() || std::fwrite(pending.data(), 1, pending.size(), output) == pending.size();
+            pending.clear();
+            return written;
+        }
+        ~Chunks()
+        {
+            if (output)
+                Write();
+        }
+    } chunks{output, {}};
+    constexpr std::size_t kOutputChunk = std::size_t{1} << 20;
+    if (output)
+        chunks.pending.reserve(kOutputChunk + 4096);
     // A copy into another dictionary compiles through the lexer, which may register codes.
     std::optional<JDEntryReadCache> cache;
     if (!target)
@@ -130,7 +150,8 @@ int CopyEntries(EGDicHandle* target, void* user, JDFile& source, std::FILE* outp
             continue;
         if (output) {
             JDEntry::ToText(entry, text, flags);
-            if (std::fwrite(text.data(), 1, text.size(), output) != text.size())
+            chunks.pending += text;
+            if (chunks.pending.size() >= kOutputChunk && !chunks.Write())
                 return -2000;
         }
         if (!target)
@@ -167,6 +188,8 @@ int CopyEntries(EGDicHandle* target, void* user, JDFile& source, std::FILE* outp
             }
         }
     }
+    if (output && !chunks.Write())
+        return -2000;
     return scan.Error();
 }
 
@@ -283,7 +306,8 @@ int EGDicDecompileImpl(const char* dictionary, const char* output, int format, E
     std::FILE* out = std::fopen(output, "w");
     if (!out)
         return -2000;
-    std::setvbuf(out, nullptr, _IOFBF, 1 << 20);
+    // CopyEntries gathers its own chunks.
+    std::setvbuf(out, nullptr, _IONBF, 0);
     int result = CopyEntries(nullptr, user, file, out, FormatFlags(format), callback);
     if (std::fclose(out) != 0 && result == 0)
         result = -2000;

@@ -786,20 +786,21 @@ void WriteList(const JDEntry& entry, const std::string& h, unsigned flags, std::
         if (className.empty())
             className = "\x95\x73\x96\xBE";  // 不明
     }
+    // Appended piece by piece: a decompile writes a line here for every translation.
+    std::string text;
     for (const JDPattern& p : entry.patterns) {
         for (std::uint32_t t = 0; t < p.transCount; ++t) {
-            std::string text;
             p.trans[t].GetText(text);
             if (entry.classCode == kClassA && text.size() >= 4 && text.compare(0, 3, "be ") == 0)
                 text.erase(0, 3);
-            if (csv) {
-                out += head + "," + quote(text) + "\n";
-                continue;
-            }
             out += head;
-            if (!className.empty())
-                out += "\t" + className;
-            out += "\t" + quote(text) + "\n";
+            if (!csv && !className.empty()) {
+                out += '\t';
+                out += className;
+            }
+            out += csv ? ',' : '\t';
+            out += quote(text);
+            out += '\n';
         }
     }
 }
