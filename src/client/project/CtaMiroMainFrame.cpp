@@ -4,11 +4,13 @@
 #include "modules/data/CdataStyleInfo.h"
 #include "modules/docparam/CdataDocParam.h"
 #include "modules/frame/CframeTemplates.h"
+#include "modules/frame/CframeWebKeywords.h"
 #include "notifex/CmsgApi.h"
 #include "notifex/CtraceApi.h"
 #include "modules/trm/CtrmAccessManage.h"
 #include "project/CtaMiroApp.h"
 #include "project/CtaMiroChildFrame.h"
+#include "project/CtaMiroEditPane.h"
 #include "project/CtaMiroFileHost.h"
 #include "project/CtaMiroMenus.h"
 #include "project/CtaMiroView.h"
@@ -245,14 +247,15 @@ CtaMiroMainFrame::CtaMiroMainFrame(wxDocManager* manager)
         e.Skip();
     });
     m_toolbars[kWebBar]->Bind(wxEVT_AUITOOLBAR_TOOL_DROPDOWN, [this](wxAuiToolBarEvent& e) {
-        if (!e.IsDropDownClicked() || e.GetId() != WxId(36221)) {
+        if (!e.IsDropDownClicked() || (e.GetId() != WxId(36221) && e.GetId() != WxId(36210))) {
             e.Skip();
             return;
         }
-        std::unique_ptr<wxMenu> menu(BuildEngineMenu());
+        std::unique_ptr<wxMenu> menu(e.GetId() == WxId(36221) ? BuildEngineMenu() : BuildHistoryMenu());
         m_toolbars[kWebBar]->PopupMenu(menu.get(), e.GetItemRect().GetBottomLeft());
     });
     bindCommands();
+    SelectLastKeyword({});
 }
 
 CtaMiroMainFrame::~CtaMiroMainFrame()
@@ -309,6 +312,13 @@ void CtaMiroMainFrame::createToolbars()
     }
     m_pStyleCombo->Bind(wxEVT_CHOICE, &CtaMiroMainFrame::OnStyleChosen, this);
     m_pKeywordCombo->Bind(wxEVT_TEXT_ENTER, &CtaMiroMainFrame::OnKeywordEnter, this);
+    m_pKeywordCombo->Bind(wxEVT_COMBOBOX, &CtaMiroMainFrame::OnKeywordChosen, this);
+    // The keyword box starts with the settings' keyword history, newest first.
+    if (auto* param = appParam(); param && param->GetWebSearchSetting().HistoryKeyword) {
+        const auto& keywords = param->GetWebSearchSetting().keywords;
+        for (std::size_t i = 0; i < keywords.size() && i < CframeWebKeywords::kMaxKeywords; ++i)
+            m_pKeywordCombo->Append(wxString::FromUTF8(keywords[i]));
+    }
 }
 
 void CtaMiroMainFrame::createPanes()
@@ -607,16 +617,79 @@ std::string CtaMiroMainFrame::GetSearchKeyword() const
     return m_pKeywordCombo ? m_pKeywordCombo->GetValue().utf8_string() : std::string();
 }
 
+std::vector<std::string> CtaMiroMainFrame::keywordItems() const
+{
+    std::vector<std::string> items;
+    for (unsigned i = 0; i < m_pKeywordCombo->GetCount(); ++i)
+        items.push_back(m_pKeywordCombo->GetString(i).utf8_string());
+    return items;
+}
+
+void CtaMiroMainFrame::AddSearchKeyword(const std::string& keyword)
+{
+    if (keyword.empty())
+        return;
+    auto* param = appParam();
+    const bool keep = !param || param->GetWebSearchSetting().HistoryKeyword != 0;
+    std::vector<std::string> items = keywordItems();
+    const int index = CframeWebKeywords::AddKeyword(items, keyword, keep);
+    if (items != keywordItems()) {
+        m_pKeywordCombo->Clear();
+        for (const auto& item : items)
+            m_pKeywordCombo->Append(wxString::FromUTF8(item));
+    }
+    m_nKeywordIndex = index;
+    if (keep && index < static_cast<int>(m_pKeywordCombo->GetCount()))
+        m_pKeywordCombo->SetSelection(index);
+    m_pKeywordCombo->ChangeValue(wxString::FromUTF8(keyword));
+}
+
+void CtaMiroMainFrame::SelectLastKeyword(const std::string& keyword)
+{
+    auto* param = appParam();
+    if (!param || m_pKeywordCombo->IsListEmpty())
+        return;
+    const int index = CframeWebKeywords::InitialSelection(keywordItems(), keyword, param->GetWebSearchSetting());
+    m_nKeywordIndex = index;
+    m_pKeywordCombo->SetSelection(index);
+}
+
+wxMenu* CtaMiroMainFrame::BuildHistoryMenu()
+{
+    auto* menu = new wxMenu;
+    if (auto* param = appParam()) {
+        const auto pages = CframeWebKeywords::HistoryPages(param->GetWebSearchSetting());
+        for (std::size_t i = 0; i < pages.size(); ++i)
+            menu->Append(WxId(CframeWebKeywords::kFirstHistoryId + static_cast<unsigned>(i)), wxString::FromUTF8(pages[i]));
+        if (!pages.empty())
+            menu->AppendSeparator();
+    }
+    menu->Append(WxId(36219), wxString::FromUTF8("URLを開く(&U)..."));
+    return menu;
+}
+
 void CtaMiroMainFrame::OnKeywordEnter(wxCommandEvent&)
 {
-    const wxString text = m_pKeywordCombo->GetValue();
+    std::string text = m_pKeywordCombo->GetValue().utf8_string();
     if (text.empty())
         return;
-    if (m_pKeywordCombo->FindString(text, true) == wxNOT_FOUND)
-        m_pKeywordCombo->Insert(text, 0);
-    m_pKeywordCombo->SetSelection(m_pKeywordCombo->FindString(text, true));
+    // The settings keep the keyword in their find history (trimmed) and remember it as the last one.
+    if (auto* param = appParam()) {
+        std::string kept = text;
+        if (param->AddFindString(kept) && !kept.empty())
+            param->GetWebSearchSetting().PreKeyword = kept;
+    }
+    AddSearchKeyword(text);
     if (auto* view = GetActiveView())
         view->RunCommand(36211);
+}
+
+void CtaMiroMainFrame::OnKeywordChosen(wxCommandEvent&)
+{
+    // Choosing an earlier keyword clears the highlights and marks a previous search left in the view.
+    if (auto* view = GetActiveView())
+        if (auto* pane = dynamic_cast<CtaMiroEditPane*>(view->GetEdit()))
+            pane->ClearMarks();
 }
 
 CtaMiroChildFrame* CtaMiroMainFrame::GetActiveMiroChild() const

@@ -90,6 +90,13 @@ public:
     // The active parameters take the style; with broadcast the other windows hear of it.
     void ChangeTranStyle(const std::string& name, bool apply, bool broadcast = true);
     std::string GetSearchKeyword() const;
+    // The keyword box takes a searched keyword: on top when the settings keep a keyword history,
+    // then selected.
+    void AddSearchKeyword(const std::string& keyword);
+    // Selects the given keyword, else the settings' last one, in the keyword box.
+    void SelectLastKeyword(const std::string& keyword);
+    // The history button's list: the newest web pages from 37200 up, then "URLを開く(&U)...".
+    wxMenu* BuildHistoryMenu();
     bool IsTmSearching() const { return m_bTmSearching; }
     unsigned GetApplicationLook() const { return m_nLook; }
     // Runs one of our command ids as the menus do.
@@ -142,6 +149,8 @@ private:
     void OnIdle(wxIdleEvent& event);
     void OnStyleChosen(wxCommandEvent& event);
     void OnKeywordEnter(wxCommandEvent& event);
+    void OnKeywordChosen(wxCommandEvent& event);
+    std::vector<std::string> keywordItems() const;
 
     wxAuiManager m_mgr;
     std::unique_ptr<CmsgApi> m_pMsgApi;
@@ -152,6 +161,7 @@ private:
     wxComboBox* m_pKeywordCombo = nullptr;
     std::vector<std::string> m_styleNames;
     int m_nStyleIndex = -1;
+    int m_nKeywordIndex = -1;
     int m_nEngineCmdId = 37220;
     CframeHidePanes m_hide;
     bool m_bTmSearching = false;

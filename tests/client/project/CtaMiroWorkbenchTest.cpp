@@ -19,6 +19,8 @@
 #include "notifex/CtraceApi.h"
 
 #include <gtest/gtest.h>
+
+#include <wx/combobox.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
@@ -480,6 +482,41 @@ TEST_F(CtaMiroWorkbench, MenusOpenWithWhatTheEditionAndSettingsHold)
     EXPECT_EQ(m_app->GetAppParam()->GetWebSearchSetting().EngineIndex, 2);
     m_frame->PrepareMenu(engines.get());
     EXPECT_TRUE(engines->IsChecked(CtaMiroMenus::WxId(37222)));
+}
+
+TEST_F(CtaMiroWorkbench, TheKeywordBoxKeepsTheSearchHistoryAndTheHistoryButtonListsPages)
+{
+    auto& web = m_app->GetAppParam()->GetWebSearchSetting();
+    for (int i = 1; i <= 11; ++i) {
+        web.pageTitles.push_back("page" + std::to_string(i));
+        web.pageUrls.push_back("https://example.org/" + std::to_string(i));
+    }
+    std::unique_ptr<wxMenu> history(m_frame->BuildHistoryMenu());
+    ASSERT_EQ(history->GetMenuItemCount(), 11u) << "nine pages, a separator, open URL";
+    EXPECT_EQ(history->FindItemByPosition(0)->GetItemLabelText(), "page11");
+    EXPECT_EQ(history->FindItemByPosition(0)->GetId(), CtaMiroMenus::WxId(37200));
+    EXPECT_EQ(history->FindItemByPosition(10)->GetId(), CtaMiroMenus::WxId(36219));
+
+    auto* box = dynamic_cast<wxComboBox*>(m_frame->FindWindow(CtaMiroMenus::WxId(38235)));
+    ASSERT_NE(box, nullptr);
+    for (const char* keyword : {"cat", "dog", "cat"}) {
+        box->SetValue(keyword);
+        wxCommandEvent enter(wxEVT_TEXT_ENTER, box->GetId());
+        enter.SetEventObject(box);
+        box->GetEventHandler()->ProcessEvent(enter);
+    }
+    ASSERT_EQ(box->GetCount(), 2u) << "an equal keyword is listed once";
+    EXPECT_EQ(box->GetString(0), "dog");
+    EXPECT_EQ(box->GetSelection(), 1);
+    EXPECT_EQ(box->GetValue(), "cat");
+    EXPECT_EQ(web.keywords.front(), "dog") << "the settings keep the find history";
+    EXPECT_EQ(web.PreKeyword, "cat");
+
+    web.HistoryKeyword = 0;
+    box->SetValue("bird");
+    wxCommandEvent enter(wxEVT_TEXT_ENTER, box->GetId());
+    box->GetEventHandler()->ProcessEvent(enter);
+    EXPECT_EQ(box->GetCount(), 2u) << "without a kept history the list stays";
 }
 
 TEST_F(CtaMiroWorkbench, ActivationConnectsTheWindowEnteredAndDisconnectsTheOneLeft)
