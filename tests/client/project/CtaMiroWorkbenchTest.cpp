@@ -444,6 +444,10 @@ TEST_F(CtaMiroWorkbench, TranslateRunsTheEngineOverTheDocumentAndShowsTheTransla
         Pump();
     ASSERT_FALSE(Pane(view->GetLower())->IsTrsBusy()) << "the run ended";
     EXPECT_EQ(view->GetTrsRunRecord().wFlags, 0);
+    // The engine's worker lets go of the engine just after the last answer: under load the
+    // commands may unlock a few events later.
+    for (int i = 0; i < 100 && !view->UpdateCommand(36057).enabled; ++i)
+        Pump();
     EXPECT_TRUE(view->UpdateCommand(36057).enabled);
     // Each pair holds what the engine answers for its original.
     int32_t sentence = 1;
