@@ -5,6 +5,7 @@
 #include "modules/docparam/CdataDocParam.h"
 #include "modules/frame/CframeTemplates.h"
 #include "modules/frame/CframeWebKeywords.h"
+#include "modules/frame/veskException.h"
 #include "notifex/CmsgApi.h"
 #include "notifex/CtraceApi.h"
 #include "modules/trm/CtrmAccessManage.h"
@@ -19,6 +20,7 @@
 #include <wx/artprov.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
+#include <wx/msgdlg.h>
 #include <wx/dcmemory.h>
 #include <wx/panel.h>
 #include <wx/settings.h>
@@ -155,6 +157,38 @@ std::string keyOf(const void* frame)
 }
 
 }  // namespace
+
+int g_nScriptFileState = 0;
+
+int WideMessageBox(const std::wstring& text, long style, int /*helpId*/)
+{
+    return wxMessageBox(wxString(text.c_str()), wxTheApp ? wxTheApp->GetAppDisplayName() : wxString(), style);
+}
+
+int ShowException(const vesk::Exception& exception)
+{
+    long icon = wxICON_WARNING;
+    switch (exception.GetType()) {
+    case vesk::ExceptionType::Error: icon = wxICON_ERROR; break;
+    case vesk::ExceptionType::Information: icon = wxICON_INFORMATION; break;
+    default: break;
+    }
+    return WideMessageBox(exception.GetMessage(), wxOK | icon);
+}
+
+int TrmEnableUpdateCmdUI(int code)
+{
+    auto* app = miroApp();
+    auto* memory = app ? app->GetTrmAccessManage() : nullptr;
+    return memory ? memory->TMEnableUpdateCmdUI(code) : 0;
+}
+
+int TrmExecCommand(int id)
+{
+    auto* app = miroApp();
+    auto* memory = app ? app->GetTrmAccessManage() : nullptr;
+    return memory ? memory->TMExecCommand(id) : 0;
+}
 
 CengineAccessBase* CtaMiroEngineAccess::Connect(int direction, const void* frame, int timeoutMs)
 {
@@ -421,16 +455,26 @@ void CtaMiroMainFrame::bindCommands()
     // access their items stay disabled.
     for (unsigned id : {36087u, 36088u, 36016u, 36020u, 36018u, 36117u, 36047u, 36048u, 36049u, 36089u, 36090u, 38253u}) {
         bindUI(id, [this, id](wxUpdateUIEvent& e) {
-            auto* app = miroApp();
-            auto* memory = app ? app->GetTrmAccessManage() : nullptr;
-            e.Enable(HasPane(kTrmPane) && !m_bTmSearching && GetActiveView() && memory
-                     && memory->TMEnableUpdateCmdUI(static_cast<int>(id)) != 0);
+            // The library is asked about the commands it has a code for; the dialogs need only a
+            // memory access and no search running.
+            int code = 0;
+            switch (id) {
+            case 36087: code = 3002; break;
+            case 36088: code = 3003; break;
+            case 36016: code = 3046; break;
+            case 36020: code = 3045; break;
+            case 36018: code = 3008; break;
+            case 36047: code = 3041; break;
+            case 36048: code = 3042; break;
+            case 36049: code = 3043; break;
+            default: break;
+            }
+            auto* view = GetActiveView();
+            const bool base = HasPane(kTrmPane) && !m_bTmSearching && view && view->GetEdit()
+                              && !view->GetEdit()->IsTrsBusy();
+            e.Enable(base && (code == 0 || (TrmEnableUpdateCmdUI(code) & 1) != 0));
         });
-        bindId(id, [this, id] {
-            auto* app = miroApp();
-            if (auto* memory = app ? app->GetTrmAccessManage() : nullptr)
-                memory->TMExecCommand(static_cast<int>(id));
-        });
+        bindId(id, [id] { TrmExecCommand(static_cast<int>(id)); });
     }
     bindUI(36115, [this](wxUpdateUIEvent& e) { e.Enable(HasPane(kTrmPane) && m_bTmSearching); });
     for (unsigned id = 37220; id <= 37249; ++id) {
@@ -525,6 +569,13 @@ void CtaMiroMainFrame::HidePanes(int hide)
     }
     m_mgr.Update();
     RedrawFrame();
+}
+
+void CtaMiroMainFrame::UpdateToolbarsCmdUI()
+{
+    for (int bar : {kStdBar, kTrsBar, kWebBar, kPaneBar})
+        if (m_toolbars[bar] && IsToolbarShown(static_cast<Toolbar>(bar)))
+            m_toolbars[bar]->UpdateWindowUI(wxUPDATE_UI_FROMIDLE);
 }
 
 void CtaMiroMainFrame::RedrawFrame()
@@ -872,6 +923,26 @@ long CtaMiroMainFrame::OnRegisteredMessage(const CappMessage::Posted& posted)
         };
         hooks.changeTranStyle = [this](const std::string& style, bool broadcast) { ChangeTranStyle(style, false, broadcast); };
         return CframeBroadcast::OnTranSetupChanged(from, this, hooks);
+    }
+    if (name == CappMessage::kYougoChangeLiveUpdateMode || name == CappMessage::kYougoHighlight
+        || name == CappMessage::kYougoReplace) {
+        const int* word = std::any_cast<int>(&posted.payload);
+        auto* view = GetActiveView();
+        if (name == CappMessage::kYougoChangeLiveUpdateMode) {
+            if (auto* param = appParam())
+                param->SetLiveUpdate(word && *word != 0);
+            if (auto* pane = view ? dynamic_cast<CtaMiroEditPane*>(view->GetEdit()) : nullptr)
+                pane->RefreshTermDisplay();
+        } else if (view) {
+            view->RunCommand(name == CappMessage::kYougoHighlight ? 36228 : 36226);
+        }
+        return 0;
+    }
+    if (name == CappMessage::kScriptEnd) {
+        // The defined words of a document a script opened are taken once their extractor exists;
+        // the state goes back to nothing either way (the paste's own run first to 3).
+        g_nScriptFileState = g_nScriptFileState == 4 ? 3 : 0;
+        return 0;
     }
     if (name == CappMessage::kTmemSearch) {
         if (const auto* notice = std::any_cast<DframeTmemNotice>(&posted.payload)) {

@@ -523,6 +523,37 @@ TEST_F(CtaMiroWorkbench, TheKeywordBoxKeepsTheSearchHistoryAndTheHistoryButtonLi
     EXPECT_EQ(box->GetCount(), 2u) << "without a kept history the list stays";
 }
 
+TEST_F(CtaMiroWorkbench, TerminologyAndScriptNoticesReachTheFrame)
+{
+    auto post = [this](const char* name, int word) {
+        CappMessage::Posted posted;
+        posted.target = m_frame;
+        posted.id = CappMessage::Register(name);
+        posted.payload = word;
+        return m_frame->OnRegisteredMessage(posted);
+    };
+    m_frame->NewDocument(1);
+    Pump();
+    EXPECT_EQ(post(CappMessage::kYougoChangeLiveUpdateMode, 1), 0);
+    EXPECT_EQ(m_app->GetAppParam()->GetLiveUpdate(), 1);
+    EXPECT_EQ(post(CappMessage::kYougoChangeLiveUpdateMode, 0), 0);
+    EXPECT_EQ(m_app->GetAppParam()->GetLiveUpdate(), 0);
+
+    // The paste's own script run ends first; any other end returns to nothing.
+    for (auto [before, after] : {std::pair{4, 3}, std::pair{3, 0}, std::pair{1, 0}, std::pair{2, 0}}) {
+        g_nScriptFileState = before;
+        EXPECT_EQ(post(CappMessage::kScriptEnd, 0), 0);
+        EXPECT_EQ(g_nScriptFileState, after) << before;
+    }
+    // The memory library answers no code here: its commands stay disabled.
+    auto* view = m_frame->GetActiveView();
+    ASSERT_NE(view, nullptr);
+    wxUpdateUIEvent update(CtaMiroMenus::WxId(36087));
+    m_frame->ProcessWindowEvent(update);
+    EXPECT_FALSE(update.GetEnabled());
+    EXPECT_EQ(TrmExecCommand(36087), 0);
+}
+
 TEST_F(CtaMiroWorkbench, ActivationConnectsTheWindowEnteredAndDisconnectsTheOneLeft)
 {
     m_frame->NewDocument(1);

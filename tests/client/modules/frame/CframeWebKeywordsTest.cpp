@@ -66,3 +66,25 @@ TEST(CframeWebKeywords, InitialSelectionPrefersTheGivenKeywordThenTheLastOne)
 }
 
 }  // namespace
+
+#include "modules/frame/veskException.h"
+
+namespace {
+
+TEST(veskException, KeepsTheFileNameOnlyAndItsTypeAndTheMissingObjectTextIsFixed)
+{
+    const vesk::Exception warning(L"辞書がありません。", "/src/client/modules/x/CdataThing.cpp", 42,
+                                  vesk::ExceptionType::Warning);
+    EXPECT_EQ(warning.GetSourceFile(), L"CdataThing.cpp");
+    EXPECT_EQ(vesk::Exception(L"m", "C:\\build\\Cthing.cpp", 1).GetSourceFile(), L"Cthing.cpp");
+    EXPECT_EQ(vesk::Exception(L"m", "plain.cpp", 1).GetType(), vesk::ExceptionType::Error);
+    const vesk::Exception copy(warning);
+    EXPECT_EQ(copy.GetLine(), 42);
+    EXPECT_EQ(copy.GetType(), vesk::ExceptionType::Warning);
+    EXPECT_STREQ(copy.what(), "辞書がありません。");
+    std::wstring text;
+    vesk::GetAccessViolationText(text);
+    EXPECT_EQ(text, L"アクセス違反が発生しました。");
+}
+
+}  // namespace
