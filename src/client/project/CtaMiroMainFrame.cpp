@@ -271,6 +271,15 @@ CtaMiroMainFrame::CtaMiroMainFrame(wxDocManager* manager)
     m_mgr.Update();
     applyLook(m_nLook);
 
+    // A right click on a document tab opens the tab menu for that window.
+    if (auto* client = GetClientWindow())
+        client->Bind(wxEVT_AUINOTEBOOK_TAB_RIGHT_UP, [this, client](wxAuiNotebookEvent& e) {
+            if (e.GetSelection() >= 0)
+                client->SetSelection(static_cast<size_t>(e.GetSelection()));
+            std::unique_ptr<wxMenu> menu(CtaMiroMenus::LoadPopup(891));
+            if (menu)
+                PopupMenu(menu.get(), ScreenToClient(wxGetMousePosition()));
+        });
     DragAcceptFiles(true);
     Bind(wxEVT_DROP_FILES, &CtaMiroMainFrame::OnDropFiles, this);
     Bind(wxEVT_MENU, &CtaMiroMainFrame::OnAppExit, this, WxId(kAppExit));

@@ -101,7 +101,7 @@ protected:
         m_recorder = std::make_shared<CmsgRecordingDisplay>();
         m_app->SetMessageDisplay(m_recorder);
         wxApp::SetInstance(m_app);
-        ASSERT_TRUE(m_app->CallOnInit());
+        ASSERT_TRUE(m_app->CallOnInit()) << m_home.Trace();
         m_frame = m_app->GetMainFrame();
         ASSERT_NE(m_frame, nullptr);
         m_frame->SetSize(1100, 760);

@@ -554,6 +554,39 @@ TEST_F(CtaMiroWorkbench, TerminologyAndScriptNoticesReachTheFrame)
     EXPECT_EQ(TrmExecCommand(36087), 0);
 }
 
+TEST_F(CtaMiroWorkbench, TheApplicationReachesTheActiveWindowAndCountsItsDocuments)
+{
+    EXPECT_EQ(m_app->GetActiveView(), nullptr);
+    EXPECT_EQ(m_app->GetActiveEdit(), nullptr);
+    EXPECT_TRUE(m_app->IsEngineError()) << "no document window";
+    m_frame->NewDocument(1);
+    Pump();
+    m_frame->NewDocument(0);
+    Pump();
+    EXPECT_EQ(m_app->CountDocuments(0), 1);
+    EXPECT_EQ(m_app->CountDocuments(1), 1);
+    EXPECT_EQ(m_app->CountDocuments(2), 0);
+    EXPECT_EQ(m_app->CountTranslatingDocs(0), 0);
+    auto* view = m_app->GetActiveView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetDirection(), 0) << "the window opened last is active";
+    EXPECT_EQ(m_app->GetActiveChildFrame(), m_frame->GetActiveMiroChild());
+    EXPECT_EQ(m_app->GetActiveDoc(), view->GetDocument());
+    EXPECT_EQ(m_app->GetActiveEdit(), view->GetEdit());
+    EXPECT_FALSE(m_app->IsQuitPending());
+    std::int64_t seconds = -1;
+    const std::string elapsed = m_app->GetElapsedTimeText(seconds);
+    EXPECT_GE(seconds, 0);
+    EXPECT_NE(elapsed.find("秒経過"), std::string::npos) << elapsed;
+    EXPECT_FALSE(m_app->GetStartTimeText().empty());
+
+    // The document tabs' menu.
+    std::unique_ptr<wxMenu> tabs(CtaMiroMenus::LoadPopup(891));
+    ASSERT_NE(tabs, nullptr);
+    for (unsigned id : {36101u, 36102u, 38210u, 57602u, 38027u})
+        EXPECT_NE(tabs->FindItem(CtaMiroMenus::WxId(id)), nullptr) << id;
+}
+
 TEST_F(CtaMiroWorkbench, ActivationConnectsTheWindowEnteredAndDisconnectsTheOneLeft)
 {
     m_frame->NewDocument(1);
