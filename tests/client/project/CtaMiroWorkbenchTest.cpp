@@ -461,6 +461,8 @@ TEST_F(CtaMiroWorkbench, TranslateRunsTheEngineOverTheDocumentAndShowsTheTransla
         EXPECT_EQ(textOf(pair, sentence, 1), direct.c_str()) << sentence;
         ++sentence;
     }
+    for (int i = 0; i < 100 && child->GetProgressText().Find(wxString::FromUTF8("翻訳終了")) != 0; ++i)
+        Pump();
     EXPECT_EQ(child->GetProgressText().Find(wxString::FromUTF8("翻訳終了")), 0) << "the run's end in the progress bar";
     shoot(view->GetViewWindow(), "brennic-je-translated.png");
     shootFrame(m_frame, "brennic-translated-window.png");
