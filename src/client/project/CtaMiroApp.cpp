@@ -2,6 +2,7 @@
 
 #include "duckgc/duckgc.h"
 #include "instance/CinstanceChecker.h"
+#include "modules/app/CappServices.h"
 #include "modules/app/CappSharedFiles.h"
 #include "modules/cmd/CcmdTrmAdapter.h"
 #include "modules/trm/CtrmAccessManage.h"
@@ -16,6 +17,7 @@
 #include "project/CdataWxDisplay.h"
 #include "modules/opt/CoptDictRenameDlg.h"
 #include "project/CmsgWxDisplay.h"
+#include "project/CtaMiroDoc.h"
 #include "project/CtaMiroDocEJ.h"
 #include "project/CtaMiroDocJE.h"
 #include "project/CtaMiroAppLink.h"
@@ -30,6 +32,7 @@
 
 #include <filesystem>
 
+#include <wx/datetime.h>
 #include <wx/utils.h>
 
 namespace {
@@ -65,6 +68,88 @@ CtaMiroApp::CtaMiroApp() = default;
 CtaMiroApp::~CtaMiroApp() = default;
 
 CtaMiroMainFrame* CtaMiroApp::GetMainFrame() const { return dynamic_cast<CtaMiroMainFrame*>(GetTopWindow()); }
+
+CtaMiroChildFrame* CtaMiroApp::GetActiveChildFrame() const
+{
+    auto* frame = GetMainFrame();
+    return frame ? frame->GetActiveMiroChild() : nullptr;
+}
+
+wxDocument* CtaMiroApp::GetActiveDoc() const
+{
+    auto* view = GetActiveView();
+    return view ? view->GetDocument() : nullptr;
+}
+
+CtaMiroView* CtaMiroApp::GetActiveView() const
+{
+    auto* frame = GetMainFrame();
+    return frame ? frame->GetActiveView() : nullptr;
+}
+
+ItaMiroPane* CtaMiroApp::GetActiveEdit() const
+{
+    auto* view = GetActiveView();
+    return view ? view->GetEdit() : nullptr;
+}
+
+bool CtaMiroApp::IsEngineError()
+{
+    auto* child = GetActiveChildFrame();
+    if (!child || child->GetDirection() < 0)
+        return true;
+    return m_engineAccess.IsError(child->GetDirection(), child) != 0;
+}
+
+int CtaMiroApp::CountDocuments(int direction) const
+{
+    int count = 0;
+    if (m_docManager)
+        for (auto* node : m_docManager->GetDocuments())
+            if (auto* doc = dynamic_cast<CtaMiroDoc*>(static_cast<wxDocument*>(node)); doc && doc->GetDirection() == direction)
+                ++count;
+    return count;
+}
+
+int CtaMiroApp::CountTranslatingDocs(int direction) const
+{
+    int count = 0;
+    if (!m_docManager)
+        return 0;
+    for (auto* node : m_docManager->GetDocuments()) {
+        auto* doc = dynamic_cast<CtaMiroDoc*>(static_cast<wxDocument*>(node));
+        if (!doc || doc->GetDirection() != direction)
+            continue;
+        for (auto* viewNode : doc->GetViews()) {
+            auto* view = dynamic_cast<CtaMiroView*>(static_cast<wxView*>(viewNode));
+            if (view && view->GetEdit() && view->GetEdit()->IsTrsBusy()) {
+                ++count;
+                break;
+            }
+        }
+    }
+    return count;
+}
+
+std::string CtaMiroApp::GetStartTimeText() const
+{
+    const wxDateTime start(static_cast<time_t>(std::chrono::system_clock::to_time_t(m_tStartTime)));
+    return (start.FormatDate() + " " + start.FormatTime()).utf8_string();
+}
+
+std::string CtaMiroApp::GetElapsedTimeText(std::int64_t& seconds) const
+{
+    seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now() - m_tStartTime).count();
+    if (seconds < 0)
+        seconds = 0;
+    return CappServices::FormatElapsedTime(seconds);
+}
+
+void CtaMiroApp::PumpPendingMessages()
+{
+    ProcessPendingEvents();
+    Yield(true);
+}
 
 bool CtaMiroApp::OnInit()
 {

@@ -11,6 +11,7 @@
 #include <wx/timer.h>
 
 #include <chrono>
+#include <cstdint>
 
 #include <map>
 #include <memory>
@@ -27,6 +28,10 @@ class CtrmAccessManage;
 class CoptAccelDataMgr;
 class CtaMiroAppLink;
 class CtaMiroMainFrame;
+class CtaMiroChildFrame;
+class CtaMiroView;
+class ItaMiroPane;
+class wxDocument;
 namespace instance {
 class CinstanceChecker;
 }
@@ -69,6 +74,24 @@ public:
     CengineAccessManage& GetEngineAccess() { return m_engineAccess; }
     CappRecentFiles* GetRecentFiles() const { return m_recentFiles.get(); }
     CtaMiroMainFrame* GetMainFrame() const;
+    // The active document window, its document, its view and the view's current pane; null when
+    // there is none. None of them creates anything.
+    CtaMiroChildFrame* GetActiveChildFrame() const;
+    wxDocument* GetActiveDoc() const;
+    CtaMiroView* GetActiveView() const;
+    ItaMiroPane* GetActiveEdit() const;
+    // True without an active document window or direction, else what the engine access says of it.
+    bool IsEngineError();
+    // Asked after modal dialogs whether an operation must be given up: never here.
+    bool IsQuitPending() const { return false; }
+    // Open documents of a direction (0 EJ, 1 JE), and of those the ones whose view runs a translation.
+    int CountDocuments(int direction) const;
+    int CountTranslatingDocs(int direction) const;
+    // When the program started, as the user's date and time, and the time since ("%D 日%H時間%M分%S秒経過").
+    std::string GetStartTimeText() const;
+    std::string GetElapsedTimeText(std::int64_t& seconds) const;
+    // Handles the window events that are waiting.
+    void PumpPendingMessages();
     // The document manager with the EJ and JE templates; null before start-up made it.
     wxDocManager* GetDocManager() const { return m_docManager.get(); }
     // The shared-file manager: started at the end of start-up (non-zero: configured, the main
@@ -128,6 +151,7 @@ private:
     std::shared_ptr<CmsgDisplay> m_messageDisplay;
     bool m_handedOver = false;
     bool m_exited = false;
+    std::chrono::system_clock::time_point m_tStartTime = std::chrono::system_clock::now();
 };
 
 wxDECLARE_APP(CtaMiroApp);

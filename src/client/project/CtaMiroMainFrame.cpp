@@ -4,11 +4,14 @@
 #include "modules/data/CdataStyleInfo.h"
 #include "modules/docparam/CdataDocParam.h"
 #include "modules/frame/CframeTemplates.h"
+#include "modules/frame/CframeWebKeywords.h"
+#include "modules/frame/veskException.h"
 #include "notifex/CmsgApi.h"
 #include "notifex/CtraceApi.h"
 #include "modules/trm/CtrmAccessManage.h"
 #include "project/CtaMiroApp.h"
 #include "project/CtaMiroChildFrame.h"
+#include "project/CtaMiroEditPane.h"
 #include "project/CtaMiroFileHost.h"
 #include "project/CtaMiroMenus.h"
 #include "project/CtaMiroView.h"
@@ -17,6 +20,7 @@
 #include <wx/artprov.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
+#include <wx/msgdlg.h>
 #include <wx/dcmemory.h>
 #include <wx/panel.h>
 #include <wx/settings.h>
@@ -154,6 +158,38 @@ std::string keyOf(const void* frame)
 
 }  // namespace
 
+int g_nScriptFileState = 0;
+
+int WideMessageBox(const std::wstring& text, long style, int /*helpId*/)
+{
+    return wxMessageBox(wxString(text.c_str()), wxTheApp ? wxTheApp->GetAppDisplayName() : wxString(), style);
+}
+
+int ShowException(const vesk::Exception& exception)
+{
+    long icon = wxICON_WARNING;
+    switch (exception.GetType()) {
+    case vesk::ExceptionType::Error: icon = wxICON_ERROR; break;
+    case vesk::ExceptionType::Information: icon = wxICON_INFORMATION; break;
+    default: break;
+    }
+    return WideMessageBox(exception.GetMessage(), wxOK | icon);
+}
+
+int TrmEnableUpdateCmdUI(int code)
+{
+    auto* app = miroApp();
+    auto* memory = app ? app->GetTrmAccessManage() : nullptr;
+    return memory ? memory->TMEnableUpdateCmdUI(code) : 0;
+}
+
+int TrmExecCommand(int id)
+{
+    auto* app = miroApp();
+    auto* memory = app ? app->GetTrmAccessManage() : nullptr;
+    return memory ? memory->TMExecCommand(id) : 0;
+}
+
 CengineAccessBase* CtaMiroEngineAccess::Connect(int direction, const void* frame, int timeoutMs)
 {
     m_journal.push_back("connect " + std::to_string(direction) + " " + keyOf(frame) + " " + std::to_string(timeoutMs));
@@ -235,6 +271,15 @@ CtaMiroMainFrame::CtaMiroMainFrame(wxDocManager* manager)
     m_mgr.Update();
     applyLook(m_nLook);
 
+    // A right click on a document tab opens the tab menu for that window.
+    if (auto* client = GetClientWindow())
+        client->Bind(wxEVT_AUINOTEBOOK_TAB_RIGHT_UP, [this, client](wxAuiNotebookEvent& e) {
+            if (e.GetSelection() >= 0)
+                client->SetSelection(static_cast<size_t>(e.GetSelection()));
+            std::unique_ptr<wxMenu> menu(CtaMiroMenus::LoadPopup(891));
+            if (menu)
+                PopupMenu(menu.get(), ScreenToClient(wxGetMousePosition()));
+        });
     DragAcceptFiles(true);
     Bind(wxEVT_DROP_FILES, &CtaMiroMainFrame::OnDropFiles, this);
     Bind(wxEVT_MENU, &CtaMiroMainFrame::OnAppExit, this, WxId(kAppExit));
@@ -245,14 +290,15 @@ CtaMiroMainFrame::CtaMiroMainFrame(wxDocManager* manager)
         e.Skip();
     });
     m_toolbars[kWebBar]->Bind(wxEVT_AUITOOLBAR_TOOL_DROPDOWN, [this](wxAuiToolBarEvent& e) {
-        if (!e.IsDropDownClicked() || e.GetId() != WxId(36221)) {
+        if (!e.IsDropDownClicked() || (e.GetId() != WxId(36221) && e.GetId() != WxId(36210))) {
             e.Skip();
             return;
         }
-        std::unique_ptr<wxMenu> menu(BuildEngineMenu());
+        std::unique_ptr<wxMenu> menu(e.GetId() == WxId(36221) ? BuildEngineMenu() : BuildHistoryMenu());
         m_toolbars[kWebBar]->PopupMenu(menu.get(), e.GetItemRect().GetBottomLeft());
     });
     bindCommands();
+    SelectLastKeyword({});
 }
 
 CtaMiroMainFrame::~CtaMiroMainFrame()
@@ -309,6 +355,13 @@ void CtaMiroMainFrame::createToolbars()
     }
     m_pStyleCombo->Bind(wxEVT_CHOICE, &CtaMiroMainFrame::OnStyleChosen, this);
     m_pKeywordCombo->Bind(wxEVT_TEXT_ENTER, &CtaMiroMainFrame::OnKeywordEnter, this);
+    m_pKeywordCombo->Bind(wxEVT_COMBOBOX, &CtaMiroMainFrame::OnKeywordChosen, this);
+    // The keyword box starts with the settings' keyword history, newest first.
+    if (auto* param = appParam(); param && param->GetWebSearchSetting().HistoryKeyword) {
+        const auto& keywords = param->GetWebSearchSetting().keywords;
+        for (std::size_t i = 0; i < keywords.size() && i < CframeWebKeywords::kMaxKeywords; ++i)
+            m_pKeywordCombo->Append(wxString::FromUTF8(keywords[i]));
+    }
 }
 
 void CtaMiroMainFrame::createPanes()
@@ -411,16 +464,26 @@ void CtaMiroMainFrame::bindCommands()
     // access their items stay disabled.
     for (unsigned id : {36087u, 36088u, 36016u, 36020u, 36018u, 36117u, 36047u, 36048u, 36049u, 36089u, 36090u, 38253u}) {
         bindUI(id, [this, id](wxUpdateUIEvent& e) {
-            auto* app = miroApp();
-            auto* memory = app ? app->GetTrmAccessManage() : nullptr;
-            e.Enable(HasPane(kTrmPane) && !m_bTmSearching && GetActiveView() && memory
-                     && memory->TMEnableUpdateCmdUI(static_cast<int>(id)) != 0);
+            // The library is asked about the commands it has a code for; the dialogs need only a
+            // memory access and no search running.
+            int code = 0;
+            switch (id) {
+            case 36087: code = 3002; break;
+            case 36088: code = 3003; break;
+            case 36016: code = 3046; break;
+            case 36020: code = 3045; break;
+            case 36018: code = 3008; break;
+            case 36047: code = 3041; break;
+            case 36048: code = 3042; break;
+            case 36049: code = 3043; break;
+            default: break;
+            }
+            auto* view = GetActiveView();
+            const bool base = HasPane(kTrmPane) && !m_bTmSearching && view && view->GetEdit()
+                              && !view->GetEdit()->IsTrsBusy();
+            e.Enable(base && (code == 0 || (TrmEnableUpdateCmdUI(code) & 1) != 0));
         });
-        bindId(id, [this, id] {
-            auto* app = miroApp();
-            if (auto* memory = app ? app->GetTrmAccessManage() : nullptr)
-                memory->TMExecCommand(static_cast<int>(id));
-        });
+        bindId(id, [id] { TrmExecCommand(static_cast<int>(id)); });
     }
     bindUI(36115, [this](wxUpdateUIEvent& e) { e.Enable(HasPane(kTrmPane) && m_bTmSearching); });
     for (unsigned id = 37220; id <= 37249; ++id) {
@@ -517,6 +580,13 @@ void CtaMiroMainFrame::HidePanes(int hide)
     RedrawFrame();
 }
 
+void CtaMiroMainFrame::UpdateToolbarsCmdUI()
+{
+    for (int bar : {kStdBar, kTrsBar, kWebBar, kPaneBar})
+        if (m_toolbars[bar] && IsToolbarShown(static_cast<Toolbar>(bar)))
+            m_toolbars[bar]->UpdateWindowUI(wxUPDATE_UI_FROMIDLE);
+}
+
 void CtaMiroMainFrame::RedrawFrame()
 {
     Refresh(true);
@@ -607,16 +677,79 @@ std::string CtaMiroMainFrame::GetSearchKeyword() const
     return m_pKeywordCombo ? m_pKeywordCombo->GetValue().utf8_string() : std::string();
 }
 
+std::vector<std::string> CtaMiroMainFrame::keywordItems() const
+{
+    std::vector<std::string> items;
+    for (unsigned i = 0; i < m_pKeywordCombo->GetCount(); ++i)
+        items.push_back(m_pKeywordCombo->GetString(i).utf8_string());
+    return items;
+}
+
+void CtaMiroMainFrame::AddSearchKeyword(const std::string& keyword)
+{
+    if (keyword.empty())
+        return;
+    auto* param = appParam();
+    const bool keep = !param || param->GetWebSearchSetting().HistoryKeyword != 0;
+    std::vector<std::string> items = keywordItems();
+    const int index = CframeWebKeywords::AddKeyword(items, keyword, keep);
+    if (items != keywordItems()) {
+        m_pKeywordCombo->Clear();
+        for (const auto& item : items)
+            m_pKeywordCombo->Append(wxString::FromUTF8(item));
+    }
+    m_nKeywordIndex = index;
+    if (keep && index < static_cast<int>(m_pKeywordCombo->GetCount()))
+        m_pKeywordCombo->SetSelection(index);
+    m_pKeywordCombo->ChangeValue(wxString::FromUTF8(keyword));
+}
+
+void CtaMiroMainFrame::SelectLastKeyword(const std::string& keyword)
+{
+    auto* param = appParam();
+    if (!param || m_pKeywordCombo->IsListEmpty())
+        return;
+    const int index = CframeWebKeywords::InitialSelection(keywordItems(), keyword, param->GetWebSearchSetting());
+    m_nKeywordIndex = index;
+    m_pKeywordCombo->SetSelection(index);
+}
+
+wxMenu* CtaMiroMainFrame::BuildHistoryMenu()
+{
+    auto* menu = new wxMenu;
+    if (auto* param = appParam()) {
+        const auto pages = CframeWebKeywords::HistoryPages(param->GetWebSearchSetting());
+        for (std::size_t i = 0; i < pages.size(); ++i)
+            menu->Append(WxId(CframeWebKeywords::kFirstHistoryId + static_cast<unsigned>(i)), wxString::FromUTF8(pages[i]));
+        if (!pages.empty())
+            menu->AppendSeparator();
+    }
+    menu->Append(WxId(36219), wxString::FromUTF8("URLを開く(&U)..."));
+    return menu;
+}
+
 void CtaMiroMainFrame::OnKeywordEnter(wxCommandEvent&)
 {
-    const wxString text = m_pKeywordCombo->GetValue();
+    std::string text = m_pKeywordCombo->GetValue().utf8_string();
     if (text.empty())
         return;
-    if (m_pKeywordCombo->FindString(text, true) == wxNOT_FOUND)
-        m_pKeywordCombo->Insert(text, 0);
-    m_pKeywordCombo->SetSelection(m_pKeywordCombo->FindString(text, true));
+    // The settings keep the keyword in their find history (trimmed) and remember it as the last one.
+    if (auto* param = appParam()) {
+        std::string kept = text;
+        if (param->AddFindString(kept) && !kept.empty())
+            param->GetWebSearchSetting().PreKeyword = kept;
+    }
+    AddSearchKeyword(text);
     if (auto* view = GetActiveView())
         view->RunCommand(36211);
+}
+
+void CtaMiroMainFrame::OnKeywordChosen(wxCommandEvent&)
+{
+    // Choosing an earlier keyword clears the highlights and marks a previous search left in the view.
+    if (auto* view = GetActiveView())
+        if (auto* pane = dynamic_cast<CtaMiroEditPane*>(view->GetEdit()))
+            pane->ClearMarks();
 }
 
 CtaMiroChildFrame* CtaMiroMainFrame::GetActiveMiroChild() const
@@ -799,6 +932,26 @@ long CtaMiroMainFrame::OnRegisteredMessage(const CappMessage::Posted& posted)
         };
         hooks.changeTranStyle = [this](const std::string& style, bool broadcast) { ChangeTranStyle(style, false, broadcast); };
         return CframeBroadcast::OnTranSetupChanged(from, this, hooks);
+    }
+    if (name == CappMessage::kYougoChangeLiveUpdateMode || name == CappMessage::kYougoHighlight
+        || name == CappMessage::kYougoReplace) {
+        const int* word = std::any_cast<int>(&posted.payload);
+        auto* view = GetActiveView();
+        if (name == CappMessage::kYougoChangeLiveUpdateMode) {
+            if (auto* param = appParam())
+                param->SetLiveUpdate(word && *word != 0);
+            if (auto* pane = view ? dynamic_cast<CtaMiroEditPane*>(view->GetEdit()) : nullptr)
+                pane->RefreshTermDisplay();
+        } else if (view) {
+            view->RunCommand(name == CappMessage::kYougoHighlight ? 36228 : 36226);
+        }
+        return 0;
+    }
+    if (name == CappMessage::kScriptEnd) {
+        // The defined words of a document a script opened are taken once their extractor exists;
+        // the state goes back to nothing either way (the paste's own run first to 3).
+        g_nScriptFileState = g_nScriptFileState == 4 ? 3 : 0;
+        return 0;
     }
     if (name == CappMessage::kTmemSearch) {
         if (const auto* notice = std::any_cast<DframeTmemNotice>(&posted.payload)) {

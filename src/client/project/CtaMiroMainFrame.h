@@ -21,6 +21,19 @@ class wxChoice;
 class wxComboBox;
 
 class CengineAccessManage;
+namespace vesk { class Exception; }
+
+// What the last script the automation ran left to do when it ends: 0 nothing, 1 its open dialog
+// returned a file, 2 its save dialog did, 3 and 4 the paste that runs a pre-processing script.
+extern int g_nScriptFileState;
+
+// Shows a text in the framework's message box (style: wxOK, wxICON_... flags); the box's answer.
+int WideMessageBox(const std::wstring& text, long style, int helpId = 0);
+// Shows an exception of the utility classes with the icon of its type; the box's answer.
+int ShowException(const vesk::Exception& exception);
+// The memory library's answer for a command's code or id; 0 without a memory access.
+int TrmEnableUpdateCmdUI(int code);
+int TrmExecCommand(int id);
 
 // The program's engine access as the document windows reach it when they are activated and left;
 // it notes what they asked, oldest first.
@@ -90,6 +103,13 @@ public:
     // The active parameters take the style; with broadcast the other windows hear of it.
     void ChangeTranStyle(const std::string& name, bool apply, bool broadcast = true);
     std::string GetSearchKeyword() const;
+    // The keyword box takes a searched keyword: on top when the settings keep a keyword history,
+    // then selected.
+    void AddSearchKeyword(const std::string& keyword);
+    // Selects the given keyword, else the settings' last one, in the keyword box.
+    void SelectLastKeyword(const std::string& keyword);
+    // The history button's list: the newest web pages from 37200 up, then "URLを開く(&U)...".
+    wxMenu* BuildHistoryMenu();
     bool IsTmSearching() const { return m_bTmSearching; }
     unsigned GetApplicationLook() const { return m_nLook; }
     // Runs one of our command ids as the menus do.
@@ -116,6 +136,11 @@ public:
     void NotifyDocOpened() {}
     // An empty hook: tab icons stay as they are.
     void SetTabIcon(wxWindow*, int) {}
+    // Empty hooks: toolbar menus drop down by themselves; no automation client waits on the frame.
+    void DropDownToolbarMenu(unsigned) {}
+    void NotifyAutomationExit(int) {}
+    // Every shown toolbar updates its buttons now.
+    void UpdateToolbarsCmdUI();
 
     // The search-engine menu: the settings' engines (at most 30) from 37220 up, the current one checked.
     wxMenu* BuildEngineMenu();
@@ -142,6 +167,8 @@ private:
     void OnIdle(wxIdleEvent& event);
     void OnStyleChosen(wxCommandEvent& event);
     void OnKeywordEnter(wxCommandEvent& event);
+    void OnKeywordChosen(wxCommandEvent& event);
+    std::vector<std::string> keywordItems() const;
 
     wxAuiManager m_mgr;
     std::unique_ptr<CmsgApi> m_pMsgApi;
@@ -152,6 +179,7 @@ private:
     wxComboBox* m_pKeywordCombo = nullptr;
     std::vector<std::string> m_styleNames;
     int m_nStyleIndex = -1;
+    int m_nKeywordIndex = -1;
     int m_nEngineCmdId = 37220;
     CframeHidePanes m_hide;
     bool m_bTmSearching = false;

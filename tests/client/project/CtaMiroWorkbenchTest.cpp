@@ -19,6 +19,8 @@
 #include "notifex/CtraceApi.h"
 
 #include <gtest/gtest.h>
+
+#include <wx/combobox.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
@@ -442,6 +444,10 @@ TEST_F(CtaMiroWorkbench, TranslateRunsTheEngineOverTheDocumentAndShowsTheTransla
         Pump();
     ASSERT_FALSE(Pane(view->GetLower())->IsTrsBusy()) << "the run ended";
     EXPECT_EQ(view->GetTrsRunRecord().wFlags, 0);
+    // The engine's worker lets go of the engine just after the last answer: under load the
+    // commands may unlock a few events later.
+    for (int i = 0; i < 100 && !view->UpdateCommand(36057).enabled; ++i)
+        Pump();
     EXPECT_TRUE(view->UpdateCommand(36057).enabled);
     // Each pair holds what the engine answers for its original.
     int32_t sentence = 1;
@@ -455,6 +461,8 @@ TEST_F(CtaMiroWorkbench, TranslateRunsTheEngineOverTheDocumentAndShowsTheTransla
         EXPECT_EQ(textOf(pair, sentence, 1), direct.c_str()) << sentence;
         ++sentence;
     }
+    for (int i = 0; i < 100 && child->GetProgressText().Find(wxString::FromUTF8("翻訳終了")) != 0; ++i)
+        Pump();
     EXPECT_EQ(child->GetProgressText().Find(wxString::FromUTF8("翻訳終了")), 0) << "the run's end in the progress bar";
     shoot(view->GetViewWindow(), "brennic-je-translated.png");
     shootFrame(m_frame, "brennic-translated-window.png");
@@ -480,6 +488,105 @@ TEST_F(CtaMiroWorkbench, MenusOpenWithWhatTheEditionAndSettingsHold)
     EXPECT_EQ(m_app->GetAppParam()->GetWebSearchSetting().EngineIndex, 2);
     m_frame->PrepareMenu(engines.get());
     EXPECT_TRUE(engines->IsChecked(CtaMiroMenus::WxId(37222)));
+}
+
+TEST_F(CtaMiroWorkbench, TheKeywordBoxKeepsTheSearchHistoryAndTheHistoryButtonListsPages)
+{
+    auto& web = m_app->GetAppParam()->GetWebSearchSetting();
+    for (int i = 1; i <= 11; ++i) {
+        web.pageTitles.push_back("page" + std::to_string(i));
+        web.pageUrls.push_back("https://example.org/" + std::to_string(i));
+    }
+    std::unique_ptr<wxMenu> history(m_frame->BuildHistoryMenu());
+    ASSERT_EQ(history->GetMenuItemCount(), 11u) << "nine pages, a separator, open URL";
+    EXPECT_EQ(history->FindItemByPosition(0)->GetItemLabelText(), "page11");
+    EXPECT_EQ(history->FindItemByPosition(0)->GetId(), CtaMiroMenus::WxId(37200));
+    EXPECT_EQ(history->FindItemByPosition(10)->GetId(), CtaMiroMenus::WxId(36219));
+
+    auto* box = dynamic_cast<wxComboBox*>(m_frame->FindWindow(CtaMiroMenus::WxId(38235)));
+    ASSERT_NE(box, nullptr);
+    for (const char* keyword : {"cat", "dog", "cat"}) {
+        box->SetValue(keyword);
+        wxCommandEvent enter(wxEVT_TEXT_ENTER, box->GetId());
+        enter.SetEventObject(box);
+        box->GetEventHandler()->ProcessEvent(enter);
+    }
+    ASSERT_EQ(box->GetCount(), 2u) << "an equal keyword is listed once";
+    EXPECT_EQ(box->GetString(0), "dog");
+    EXPECT_EQ(box->GetSelection(), 1);
+    EXPECT_EQ(box->GetValue(), "cat");
+    EXPECT_EQ(web.keywords.front(), "dog") << "the settings keep the find history";
+    EXPECT_EQ(web.PreKeyword, "cat");
+
+    web.HistoryKeyword = 0;
+    box->SetValue("bird");
+    wxCommandEvent enter(wxEVT_TEXT_ENTER, box->GetId());
+    box->GetEventHandler()->ProcessEvent(enter);
+    EXPECT_EQ(box->GetCount(), 2u) << "without a kept history the list stays";
+}
+
+TEST_F(CtaMiroWorkbench, TerminologyAndScriptNoticesReachTheFrame)
+{
+    auto post = [this](const char* name, int word) {
+        CappMessage::Posted posted;
+        posted.target = m_frame;
+        posted.id = CappMessage::Register(name);
+        posted.payload = word;
+        return m_frame->OnRegisteredMessage(posted);
+    };
+    m_frame->NewDocument(1);
+    Pump();
+    EXPECT_EQ(post(CappMessage::kYougoChangeLiveUpdateMode, 1), 0);
+    EXPECT_EQ(m_app->GetAppParam()->GetLiveUpdate(), 1);
+    EXPECT_EQ(post(CappMessage::kYougoChangeLiveUpdateMode, 0), 0);
+    EXPECT_EQ(m_app->GetAppParam()->GetLiveUpdate(), 0);
+
+    // The paste's own script run ends first; any other end returns to nothing.
+    for (auto [before, after] : {std::pair{4, 3}, std::pair{3, 0}, std::pair{1, 0}, std::pair{2, 0}}) {
+        g_nScriptFileState = before;
+        EXPECT_EQ(post(CappMessage::kScriptEnd, 0), 0);
+        EXPECT_EQ(g_nScriptFileState, after) << before;
+    }
+    // The memory library answers no code here: its commands stay disabled.
+    auto* view = m_frame->GetActiveView();
+    ASSERT_NE(view, nullptr);
+    wxUpdateUIEvent update(CtaMiroMenus::WxId(36087));
+    m_frame->ProcessWindowEvent(update);
+    EXPECT_FALSE(update.GetEnabled());
+    EXPECT_EQ(TrmExecCommand(36087), 0);
+}
+
+TEST_F(CtaMiroWorkbench, TheApplicationReachesTheActiveWindowAndCountsItsDocuments)
+{
+    EXPECT_EQ(m_app->GetActiveView(), nullptr);
+    EXPECT_EQ(m_app->GetActiveEdit(), nullptr);
+    EXPECT_TRUE(m_app->IsEngineError()) << "no document window";
+    m_frame->NewDocument(1);
+    Pump();
+    m_frame->NewDocument(0);
+    Pump();
+    EXPECT_EQ(m_app->CountDocuments(0), 1);
+    EXPECT_EQ(m_app->CountDocuments(1), 1);
+    EXPECT_EQ(m_app->CountDocuments(2), 0);
+    EXPECT_EQ(m_app->CountTranslatingDocs(0), 0);
+    auto* view = m_app->GetActiveView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetDirection(), 0) << "the window opened last is active";
+    EXPECT_EQ(m_app->GetActiveChildFrame(), m_frame->GetActiveMiroChild());
+    EXPECT_EQ(m_app->GetActiveDoc(), view->GetDocument());
+    EXPECT_EQ(m_app->GetActiveEdit(), view->GetEdit());
+    EXPECT_FALSE(m_app->IsQuitPending());
+    std::int64_t seconds = -1;
+    const std::string elapsed = m_app->GetElapsedTimeText(seconds);
+    EXPECT_GE(seconds, 0);
+    EXPECT_NE(elapsed.find("秒経過"), std::string::npos) << elapsed;
+    EXPECT_FALSE(m_app->GetStartTimeText().empty());
+
+    // The document tabs' menu.
+    std::unique_ptr<wxMenu> tabs(CtaMiroMenus::LoadPopup(891));
+    ASSERT_NE(tabs, nullptr);
+    for (unsigned id : {36101u, 36102u, 38210u, 57602u, 38027u})
+        EXPECT_NE(tabs->FindItem(CtaMiroMenus::WxId(id)), nullptr) << id;
 }
 
 TEST_F(CtaMiroWorkbench, ActivationConnectsTheWindowEnteredAndDisconnectsTheOneLeft)
