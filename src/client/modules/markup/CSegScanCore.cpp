@@ -67,6 +67,16 @@ bool IsJapaneseChar(unsigned c)
            c == 0x8153 || c == 0x8154 || c == 0x8155;
 }
 
+// A double-byte kana, kanji or full-width alphanumeric (lead a, trail b): a character that neither
+// ends, opens nor closes anything and is Japanese text. Every such mark lies under lead 0x81, so the
+// bulk of Japanese text passes this test alone.
+inline bool IsPlainJapanesePair(unsigned a, unsigned b)
+{
+    if (b < 0x40 || b > 0xFC || b == 0x7F) return false;
+    if ((a >= 0x89 && a <= 0x9F) || (a >= 0xE0 && a <= 0xFC)) return true;
+    return (a == 0x82 && b >= 0x4F) || (a == 0x83 && b <= 0x96);
+}
+
 void ShowJisMessage()
 {
     CmsgApi::Shared().Display(CmsgType::kBox | CmsgType::kError, "入力ファイルはJISコードでエンコードされています。");
@@ -111,6 +121,7 @@ void CSegScanCore::Run()
         }
     }
     if (m_bStop) return;
+    FlushPlain();
     m_owner.m_nEndVerdicts = Verdicts(true);
     m_owner.EndTokens();
 }
@@ -125,6 +136,7 @@ void CSegScanCore::Emit(int32_t start, int32_t length, int32_t flags, int32_t ki
         m_bBreakAfterNextTag = false;
         CountToken(start, length, flags);
         flags |= SegTok::kBreak | Verdicts(false);
+        FlushPlain();
         m_owner.AddToken(start, length, flags, kind);
         AfterBreak(flags);
         return;
@@ -133,6 +145,19 @@ void CSegScanCore::Emit(int32_t start, int32_t length, int32_t flags, int32_t ki
     if (!space && !listMark) CountToken(start, length, flags);
     // White space that ends nothing would only be trimmed off again: it is not stored.
     if (space && !(flags & SegTok::kBreak)) return;
+    constexpr int32_t kSpecial = SegTok::kBreak | SegTok::kTag | SegTok::kListMark | SegTok::kSpace;
+    if (kind == 0 && !(flags & kSpecial)) {
+        if (!m_bPlain) {
+            m_bPlain = true;
+            m_nPlainStart = start;
+            m_nPlainFlags = flags;
+        } else {
+            m_nPlainFlags |= flags;
+        }
+        m_nPlainLength = start + length - m_nPlainStart;
+        return;
+    }
+    FlushPlain();
     m_owner.AddToken(start, length, flags, kind);
     if (listMark) {
         m_sent = Dsentence{};
@@ -141,6 +166,13 @@ void CSegScanCore::Emit(int32_t start, int32_t length, int32_t flags, int32_t ki
         return;
     }
     if (flags & SegTok::kBreak) AfterBreak(flags);
+}
+
+void CSegScanCore::FlushPlain()
+{
+    if (!m_bPlain) return;
+    m_owner.AddToken(m_nPlainStart, m_nPlainLength, m_nPlainFlags, 0);
+    m_bPlain = false;
 }
 
 void CSegScanCore::CountToken(int32_t start, int32_t length, int32_t flags)
@@ -206,6 +238,7 @@ void CSegScanCore::AfterBreak(int32_t flags)
 void CSegScanCore::BreakBefore(bool atLine)
 {
     if (!HasTokens() && m_sent.listMarks == 0) return;
+    FlushPlain();
     m_owner.CloseSentence(Verdicts(true));
     m_sent = Dsentence{};
     m_nDepth = 0;
@@ -696,6 +729,7 @@ bool CSegScanCore::Markup()
 void CSegScanCore::MainEnglish()
 {
     const int c = m_pText[m_nPos];
+    if (IsAlpha(c)) return WordEnglish();
     if (c == 0x1B && JisEscape()) return;
     if (c == '\n' || c == '\r') return LineBreak();
     if (c == '\t') return Tab(1);
@@ -734,6 +768,63 @@ void CSegScanCore::MainEnglish()
 void CSegScanCore::WordEnglish()
 {
     const int32_t s = m_nPos;
+    // Most words are a run of letters and digits followed by a blank or a mark that does not join or
+    // end a word: such words, and the single-line blanks between them (which store nothing), are
+    // scanned, counted and merged into the pending token in one pass.
+    for (int32_t w = s;;) {
+        const uint8_t* p = m_pText;
+        int32_t i = w, letters = 0, upper = 0;
+        while (i < m_nLength) {
+            const unsigned c = p[i];
+            const bool letter = ((c | 0x20u) - 'a') < 26u;
+            if (!letter && c - '0' >= 10u) break;
+            letters += letter ? 1 : 0;
+            upper += (i - w < 16 && c - 'A' < 26u) ? 1 : 0;
+            ++i;
+        }
+        const int next = At(i);
+        if (next == '.' || next == '-' || next == '\'' || m_bBreakAfterNextTag) {
+            if (w == s) break;
+            // This word needs the full rules: the main state comes back to it.
+            m_nPos = w;
+            return;
+        }
+        const int32_t length = i - w;
+        ++m_sent.tokens;
+        ++m_line.tokens;
+        m_line.chars += length;
+        const bool capital = IsUpper(p[w]);
+        if (!m_line.firstSeen) {
+            m_line.firstSeen = true;
+            m_line.firstLower = !capital && IsLower(p[w]);
+        }
+        m_sent.singleNumber = false;
+        ++m_sent.words;
+        m_sent.others += length - letters;
+        m_sent.letters += letters;
+        m_line.upper += upper;
+        if (capital) {
+            ++m_sent.capWords;
+            ++m_line.capWords;
+        } else if (letters >= 6) {
+            ++m_line.longLower;
+        }
+        if (length > 3) ++m_line.longWords;
+        if (!m_bPlain) {
+            m_bPlain = true;
+            m_nPlainStart = w;
+            m_nPlainFlags = SegTok::kWord;
+        } else {
+            m_nPlainFlags |= SegTok::kWord;
+        }
+        m_nPlainLength = i - m_nPlainStart;
+        m_nPos = i;
+        int32_t j = i;
+        while (j < m_nLength && p[j] == ' ') ++j;
+        if (j == i || j >= m_nLength || !IsAlpha(p[j])) return;
+        m_nPos = j;
+        w = j;
+    }
     int32_t i = s;
     bool innerPeriod = false;
     for (;;) {
@@ -816,6 +907,7 @@ void CSegScanCore::WordEnglish()
 void CSegScanCore::MainJapanese()
 {
     const int c = m_pText[m_nPos];
+    if (m_nPos + 1 < m_nLength && IsPlainJapanesePair(static_cast<unsigned>(c), m_pText[m_nPos + 1])) return WordJapanese();
     if (c == 0x1B && JisEscape()) return;
     if (c == '\n' || c == '\r') return LineBreak();
     if (c == '\t') return Tab(1);
@@ -901,6 +993,10 @@ void CSegScanCore::WordJapanese()
     const int32_t s = m_nPos;
     int32_t i = s;
     while (i < m_nLength) {
+        if (i + 1 < m_nLength && IsPlainJapanesePair(m_pText[i], m_pText[i + 1])) {
+            i += 2;
+            continue;
+        }
         const unsigned code = Dbcs(i);
         if (code) {
             if (code == kMaru || code == kWideExcl || code == kWideQuest || code == kWideSpace || DepthChange(code)) break;

@@ -59,6 +59,8 @@ private:
 
     // Tokens and statistics.
     void Emit(int32_t start, int32_t length, int32_t flags, int32_t kind = 0);
+    // Hands the pending run of plain tokens to the segmenter as one token.
+    void FlushPlain();
     void CountToken(int32_t start, int32_t length, int32_t flags);
     void CountWord(int32_t start, int32_t length);
     void BreakBefore(bool atLine);
@@ -105,6 +107,10 @@ private:
     bool m_bBreakAtTab = false;
     bool m_bBreakAfterNextTag = false;
     bool m_bStop = false;
+    // Plain tokens in a row (words, numbers, punctuation that breaks nothing) only give the sentence
+    // its extent: the segmenter would merge them into one token, so they are merged here, at no call each.
+    int32_t m_nPlainStart = 0, m_nPlainLength = 0, m_nPlainFlags = 0;
+    bool m_bPlain = false;
     DlineModel m_all{10, 700, 70.0};
     DlineModel m_short{5, 100, 20.0};
 };
