@@ -7,6 +7,9 @@
 #include "notifex/CmsgApi.h"
 
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -77,6 +80,45 @@ inline bool IsPlainJapanesePair(unsigned a, unsigned b)
     return (a == 0x82 && b >= 0x4F) || (a == 0x83 && b <= 0x96);
 }
 
+// Scans the run of ASCII letters and digits from i on: i ends after it; letters counts its letters,
+// upper the capitals among its first 16 bytes. Sixteen bytes a step where the text allows.
+inline void ScanAlnum(const uint8_t* p, int32_t length, int32_t& i, int32_t& letters, int32_t& upper)
+{
+    const int32_t start = i;
+#if defined(__SSE2__)
+    while (i + 16 <= length) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        // Bytes from 0x80 on are negative as signed bytes and so fall outside every range here.
+        const __m128i lower = _mm_or_si128(bytes, _mm_set1_epi8(0x20));
+        const __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(lower, _mm_set1_epi8('a' - 1)),
+                                             _mm_cmplt_epi8(lower, _mm_set1_epi8('z' + 1)));
+        const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8('0' - 1)),
+                                            _mm_cmplt_epi8(bytes, _mm_set1_epi8('9' + 1)));
+        const auto letterMask = static_cast<unsigned>(_mm_movemask_epi8(letter));
+        const auto alnumMask = letterMask | static_cast<unsigned>(_mm_movemask_epi8(digit));
+        const unsigned stop = ~alnumMask & 0xFFFFu;
+        const unsigned run = stop ? static_cast<unsigned>(__builtin_ctz(stop)) : 16u;
+        const unsigned inRun = run == 16 ? 0xFFFFu : (1u << run) - 1u;
+        letters += __builtin_popcount(letterMask & inRun);
+        if (i == start) {
+            const __m128i capital = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8('A' - 1)),
+                                                  _mm_cmplt_epi8(bytes, _mm_set1_epi8('Z' + 1)));
+            upper += __builtin_popcount(static_cast<unsigned>(_mm_movemask_epi8(capital)) & inRun);
+        }
+        i += static_cast<int32_t>(run);
+        if (run < 16) return;
+    }
+#endif
+    while (i < length) {
+        const unsigned c = p[i];
+        const bool letter = ((c | 0x20u) - 'a') < 26u;
+        if (!letter && c - '0' >= 10u) break;
+        letters += letter ? 1 : 0;
+        upper += (i - start < 16 && c - 'A' < 26u) ? 1 : 0;
+        ++i;
+    }
+}
+
 void ShowJisMessage()
 {
     CmsgApi::Shared().Display(CmsgType::kBox | CmsgType::kError, "入力ファイルはJISコードでエンコードされています。");
@@ -131,6 +173,25 @@ void CSegScanCore::Run()
 
 void CSegScanCore::Emit(int32_t start, int32_t length, int32_t flags, int32_t kind)
 {
+    constexpr int32_t kSpecial = SegTok::kBreak | SegTok::kTag | SegTok::kListMark | SegTok::kSpace;
+    if (kind == 0 && !(flags & kSpecial) && !m_bBreakAfterNextTag) {
+        // The common case: a plain token joins the pending run.
+        CountToken(start, length, flags);
+        if (!m_bPlain) {
+            m_bPlain = true;
+            m_nPlainStart = start;
+            m_nPlainFlags = flags;
+        } else {
+            m_nPlainFlags |= flags;
+        }
+        m_nPlainLength = start + length - m_nPlainStart;
+        return;
+    }
+    EmitSpecial(start, length, flags, kind);
+}
+
+void CSegScanCore::EmitSpecial(int32_t start, int32_t length, int32_t flags, int32_t kind)
+{
     const bool space = (flags & SegTok::kSpace) && (flags & SegTok::kListMark) != SegTok::kListMark;
     if (!space && m_bBreakAfterNextTag && !(flags & SegTok::kBreak)) {
         m_bBreakAfterNextTag = false;
@@ -175,7 +236,7 @@ void CSegScanCore::FlushPlain()
     m_bPlain = false;
 }
 
-void CSegScanCore::CountToken(int32_t start, int32_t length, int32_t flags)
+inline void CSegScanCore::CountToken(int32_t start, int32_t length, int32_t flags)
 {
     ++m_sent.tokens;
     ++m_line.tokens;
@@ -199,7 +260,7 @@ void CSegScanCore::CountToken(int32_t start, int32_t length, int32_t flags)
     }
 }
 
-void CSegScanCore::CountWord(int32_t start, int32_t length)
+inline void CSegScanCore::CountWord(int32_t start, int32_t length)
 {
     ++m_sent.words;
     // A word token lies inside the text; the counts are taken without branches, as every word of
@@ -774,14 +835,7 @@ void CSegScanCore::WordEnglish()
     for (int32_t w = s;;) {
         const uint8_t* p = m_pText;
         int32_t i = w, letters = 0, upper = 0;
-        while (i < m_nLength) {
-            const unsigned c = p[i];
-            const bool letter = ((c | 0x20u) - 'a') < 26u;
-            if (!letter && c - '0' >= 10u) break;
-            letters += letter ? 1 : 0;
-            upper += (i - w < 16 && c - 'A' < 26u) ? 1 : 0;
-            ++i;
-        }
+        ScanAlnum(p, m_nLength, i, letters, upper);
         const int next = At(i);
         if (next == '.' || next == '-' || next == '\'' || m_bBreakAfterNextTag) {
             if (w == s) break;

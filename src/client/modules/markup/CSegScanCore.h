@@ -59,6 +59,7 @@ private:
 
     // Tokens and statistics.
     void Emit(int32_t start, int32_t length, int32_t flags, int32_t kind = 0);
+    void EmitSpecial(int32_t start, int32_t length, int32_t flags, int32_t kind);
     // Hands the pending run of plain tokens to the segmenter as one token.
     void FlushPlain();
     void CountToken(int32_t start, int32_t length, int32_t flags);
