@@ -70,14 +70,20 @@ bool IsJapaneseChar(unsigned c)
            c == 0x8153 || c == 0x8154 || c == 0x8155;
 }
 
-// A double-byte kana, kanji or full-width alphanumeric (lead a, trail b): a character that neither
-// ends, opens nor closes anything and is Japanese text. Every such mark lies under lead 0x81, so the
-// bulk of Japanese text passes this test alone.
+// A double-byte kana, kanji, full-width alphanumeric or mark that runs inside a sentence (lead a,
+// trail b): a character that neither ends, opens nor closes anything and is Japanese text. The bulk
+// of Japanese text passes this test alone.
 inline bool IsPlainJapanesePair(unsigned a, unsigned b)
 {
     if (b < 0x40 || b > 0xFC || b == 0x7F) return false;
     if ((a >= 0x89 && a <= 0x9F) || (a >= 0xE0 && a <= 0xFC)) return true;
-    return (a == 0x82 && b >= 0x4F) || (a == 0x83 && b <= 0x96);
+    if (a == 0x81) {
+        // 、 ・ ヽ ヾ ゝ ゞ 〃 々 ー
+        constexpr uint32_t kInner = (1u << 0x01) | (1u << 0x05) | (1u << 0x12) | (1u << 0x13) | (1u << 0x14) |
+                                    (1u << 0x15) | (1u << 0x17) | (1u << 0x18) | (1u << 0x1B);
+        return b < 0x60 && ((kInner >> (b - 0x40)) & 1u) != 0;
+    }
+    return (a == 0x82 && b >= 0x4F) || (a == 0x83 && b <= 0x96) || (a == 0x88 && b >= 0x9F);
 }
 
 // Scans the run of ASCII letters and digits from i on: i ends after it; letters counts its letters,
