@@ -968,16 +968,15 @@ void CSegScanCore::MainJapanese()
 {
     const int c = m_pText[m_nPos];
     if (m_nPos + 1 < m_nLength && IsPlainJapanesePair(static_cast<unsigned>(c), m_pText[m_nPos + 1])) return WordJapanese();
+    if (c == ' ') {
+        // Blanks that end nothing store nothing.
+        while (m_nPos < m_nLength && m_pText[m_nPos] == ' ') ++m_nPos;
+        return;
+    }
+    if (IsAlpha(c)) return WordAsciiInJapanese();
     if (c == 0x1B && JisEscape()) return;
     if (c == '\n' || c == '\r') return LineBreak();
     if (c == '\t') return Tab(1);
-    if (c == ' ') {
-        int32_t n = 0;
-        while (At(m_nPos + n) == ' ') ++n;
-        Emit(m_nPos, n, SegTok::kSpace);
-        m_nPos += n;
-        return;
-    }
     if (const unsigned code = Dbcs(m_nPos)) {
         if (code == kWideSpace) {
             Emit(m_nPos, 2, SegTok::kSpace);
@@ -1018,19 +1017,6 @@ void CSegScanCore::MainJapanese()
     }
     if (c == '!' || c == '?') return Terminator(true);
     if (c == '.' || c == ':' || c == ';') return Terminator(false);
-    if (IsAlpha(c)) {
-        const int32_t s = m_nPos;
-        int32_t i = s;
-        while (IsAlnum(At(i)) || ((At(i) == '-' || At(i) == '\'') && IsAlpha(At(i + 1)))) ++i;
-        if (At(i) == '.') {
-            const std::string_view word(reinterpret_cast<const char*>(m_pText) + s, static_cast<size_t>(i - s));
-            const int32_t afterBlanks = SkipBlanks(i + 1);
-            if (word == "Inc" || word == "Ltd" || (afterBlanks > i + 1 && IsDigit(At(afterBlanks)))) ++i;
-        }
-        Emit(s, i - s, SegTok::kWord);
-        m_nPos = i;
-        return;
-    }
     if ((IsDigit(c) || c == '$' || c == '+' || c == '-') && Number()) return;
     if (c == '\\') return Backslash();
     if (c == '(' || c == '"' || c == '\'') {
@@ -1046,6 +1032,22 @@ void CSegScanCore::MainJapanese()
     if ((c == '<' || c == '&') && Markup()) return;
     OpenOrClose(m_nPos, 1, DepthChange(static_cast<unsigned>(c)));
     ++m_nPos;
+}
+
+// A word of ASCII letters in Japanese text: no abbreviation rules but "Inc." and "Ltd." and a period
+// before a number.
+void CSegScanCore::WordAsciiInJapanese()
+{
+    const int32_t s = m_nPos;
+    int32_t i = s;
+    while (IsAlnum(At(i)) || ((At(i) == '-' || At(i) == '\'') && IsAlpha(At(i + 1)))) ++i;
+    if (At(i) == '.') {
+        const std::string_view word(reinterpret_cast<const char*>(m_pText) + s, static_cast<size_t>(i - s));
+        const int32_t afterBlanks = SkipBlanks(i + 1);
+        if (word == "Inc" || word == "Ltd" || (afterBlanks > i + 1 && IsDigit(At(afterBlanks)))) ++i;
+    }
+    Emit(s, i - s, SegTok::kWord);
+    m_nPos = i;
 }
 
 void CSegScanCore::WordJapanese()

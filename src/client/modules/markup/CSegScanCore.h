@@ -83,6 +83,7 @@ private:
     void MainJapanese();
     void WordEnglish();
     void WordJapanese();
+    void WordAsciiInJapanese();
     bool Number();
     void Terminator(bool japaneseStrong);
     void Backslash();
