@@ -73,6 +73,7 @@ struct Dresult
     double seconds = 0;
     std::set<int32_t> boundaries;
     size_t sentences = 0;
+    uint64_t checksum = 0; // of every record of ours (start, length, flags, group), to show a change
 };
 
 Dresult RunOurs(const Dcorpus& c, bool english, int rounds)
@@ -89,6 +90,12 @@ Dresult RunOurs(const Dcorpus& c, bool english, int rounds)
         r.seconds = std::min(r.seconds, std::chrono::duration<double>(Clock::now() - start).count());
         r.sentences = static_cast<size_t>(seg->GetCount());
         if (k == 0) {
+            uint64_t h = 1469598103934665603ull;
+            for (int32_t i = 0; i < seg->GetCount(); ++i) {
+                const CSegPos& p = seg->GetSegment(i);
+                for (int32_t v : {p.nStart, p.GetLength(), p.nFlags, p.nGroup}) h = (h ^ static_cast<uint32_t>(v)) * 1099511628211ull;
+            }
+            r.checksum = h;
             for (int32_t i = 1; i < seg->GetCount(); ++i) {
                 r.boundaries.insert(Normalize(c.utf16, c.sjisToUtf16[static_cast<size_t>(seg->GetSegment(i).nStart)]));
             }
@@ -148,7 +155,8 @@ void Report(const char* name, const Dcorpus& c, bool english, const icu::Locale&
     const double oursRate = static_cast<double>(ours.sentences) / ours.seconds;
     const double icuRate = static_cast<double>(icu.sentences) / icu.seconds;
     std::printf("%s: %zu bytes Shift-JIS, %zu UTF-16 units\n", name, c.sjis.size(), c.utf16.size());
-    std::printf("  ours: %zu sentences, %.0f sentences/s\n", ours.sentences, oursRate);
+    std::printf("  ours: %zu sentences, %.0f sentences/s (records checksum %016llx)\n", ours.sentences, oursRate,
+                static_cast<unsigned long long>(ours.checksum));
     std::printf("  ICU:  %zu sentences, %.0f sentences/s\n", icu.sentences, icuRate);
     std::printf("  speed ratio ours/ICU (time per text): %.2fx\n", icu.seconds / ours.seconds);
     std::printf("  recall of ICU's boundaries: %.3f, precision: %.3f\n",

@@ -90,8 +90,12 @@ void CSegMgrBase::Segment(const char* buffer, int32_t length, int /*endFlag*/)
     m_nGroup = 0;
     m_bJis = false;
     m_tokens.RemoveAll();
-    // Running text averages well over 64 bytes a sentence.
-    m_segments.SetMinCapacity(m_segments.GetCount() + std::min(length / 64, 1 << 20) + 8);
+    // Running text averages some 50 bytes a sentence or more; the room is only taken up as it is used.
+    // A caller segmenting many short stretches in a row still sees the array grow by a third at least.
+    const int32_t want = m_segments.GetCount() + std::min(length / 24, 1 << 22) + 8;
+    if (want > m_segments.GetCapacity()) {
+        m_segments.SetMinCapacity(std::max(want, m_segments.GetCapacity() + m_segments.GetCapacity() / 3));
+    }
     Scan();
     m_pText = nullptr;
     m_nLength = 0;

@@ -7,6 +7,9 @@
 #include "notifex/CmsgApi.h"
 
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -67,6 +70,61 @@ bool IsJapaneseChar(unsigned c)
            c == 0x8153 || c == 0x8154 || c == 0x8155;
 }
 
+// A double-byte kana, kanji, full-width alphanumeric or mark that runs inside a sentence (lead a,
+// trail b): a character that neither ends, opens nor closes anything and is Japanese text. The bulk
+// of Japanese text passes this test alone.
+inline bool IsPlainJapanesePair(unsigned a, unsigned b)
+{
+    if (b < 0x40 || b > 0xFC || b == 0x7F) return false;
+    if ((a >= 0x89 && a <= 0x9F) || (a >= 0xE0 && a <= 0xFC)) return true;
+    if (a == 0x81) {
+        // 、 ・ ヽ ヾ ゝ ゞ 〃 々 ー
+        constexpr uint32_t kInner = (1u << 0x01) | (1u << 0x05) | (1u << 0x12) | (1u << 0x13) | (1u << 0x14) |
+                                    (1u << 0x15) | (1u << 0x17) | (1u << 0x18) | (1u << 0x1B);
+        return b < 0x60 && ((kInner >> (b - 0x40)) & 1u) != 0;
+    }
+    return (a == 0x82 && b >= 0x4F) || (a == 0x83 && b <= 0x96) || (a == 0x88 && b >= 0x9F);
+}
+
+// Scans the run of ASCII letters and digits from i on: i ends after it; letters counts its letters,
+// upper the capitals among its first 16 bytes. Sixteen bytes a step where the text allows.
+inline void ScanAlnum(const uint8_t* p, int32_t length, int32_t& i, int32_t& letters, int32_t& upper)
+{
+    const int32_t start = i;
+#if defined(__SSE2__)
+    while (i + 16 <= length) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        // Bytes from 0x80 on are negative as signed bytes and so fall outside every range here.
+        const __m128i lower = _mm_or_si128(bytes, _mm_set1_epi8(0x20));
+        const __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(lower, _mm_set1_epi8('a' - 1)),
+                                             _mm_cmplt_epi8(lower, _mm_set1_epi8('z' + 1)));
+        const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8('0' - 1)),
+                                            _mm_cmplt_epi8(bytes, _mm_set1_epi8('9' + 1)));
+        const auto letterMask = static_cast<unsigned>(_mm_movemask_epi8(letter));
+        const auto alnumMask = letterMask | static_cast<unsigned>(_mm_movemask_epi8(digit));
+        const unsigned stop = ~alnumMask & 0xFFFFu;
+        const unsigned run = stop ? static_cast<unsigned>(__builtin_ctz(stop)) : 16u;
+        const unsigned inRun = run == 16 ? 0xFFFFu : (1u << run) - 1u;
+        letters += __builtin_popcount(letterMask & inRun);
+        if (i == start) {
+            const __m128i capital = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8('A' - 1)),
+                                                  _mm_cmplt_epi8(bytes, _mm_set1_epi8('Z' + 1)));
+            upper += __builtin_popcount(static_cast<unsigned>(_mm_movemask_epi8(capital)) & inRun);
+        }
+        i += static_cast<int32_t>(run);
+        if (run < 16) return;
+    }
+#endif
+    while (i < length) {
+        const unsigned c = p[i];
+        const bool letter = ((c | 0x20u) - 'a') < 26u;
+        if (!letter && c - '0' >= 10u) break;
+        letters += letter ? 1 : 0;
+        upper += (i - start < 16 && c - 'A' < 26u) ? 1 : 0;
+        ++i;
+    }
+}
+
 void ShowJisMessage()
 {
     CmsgApi::Shared().Display(CmsgType::kBox | CmsgType::kError, "入力ファイルはJISコードでエンコードされています。");
@@ -111,6 +169,7 @@ void CSegScanCore::Run()
         }
     }
     if (m_bStop) return;
+    FlushPlain();
     m_owner.m_nEndVerdicts = Verdicts(true);
     m_owner.EndTokens();
 }
@@ -120,11 +179,31 @@ void CSegScanCore::Run()
 
 void CSegScanCore::Emit(int32_t start, int32_t length, int32_t flags, int32_t kind)
 {
+    constexpr int32_t kSpecial = SegTok::kBreak | SegTok::kTag | SegTok::kListMark | SegTok::kSpace;
+    if (kind == 0 && !(flags & kSpecial) && !m_bBreakAfterNextTag) {
+        // The common case: a plain token joins the pending run.
+        CountToken(start, length, flags);
+        if (!m_bPlain) {
+            m_bPlain = true;
+            m_nPlainStart = start;
+            m_nPlainFlags = flags;
+        } else {
+            m_nPlainFlags |= flags;
+        }
+        m_nPlainLength = start + length - m_nPlainStart;
+        return;
+    }
+    EmitSpecial(start, length, flags, kind);
+}
+
+void CSegScanCore::EmitSpecial(int32_t start, int32_t length, int32_t flags, int32_t kind)
+{
     const bool space = (flags & SegTok::kSpace) && (flags & SegTok::kListMark) != SegTok::kListMark;
     if (!space && m_bBreakAfterNextTag && !(flags & SegTok::kBreak)) {
         m_bBreakAfterNextTag = false;
         CountToken(start, length, flags);
         flags |= SegTok::kBreak | Verdicts(false);
+        FlushPlain();
         m_owner.AddToken(start, length, flags, kind);
         AfterBreak(flags);
         return;
@@ -133,6 +212,19 @@ void CSegScanCore::Emit(int32_t start, int32_t length, int32_t flags, int32_t ki
     if (!space && !listMark) CountToken(start, length, flags);
     // White space that ends nothing would only be trimmed off again: it is not stored.
     if (space && !(flags & SegTok::kBreak)) return;
+    constexpr int32_t kSpecial = SegTok::kBreak | SegTok::kTag | SegTok::kListMark | SegTok::kSpace;
+    if (kind == 0 && !(flags & kSpecial)) {
+        if (!m_bPlain) {
+            m_bPlain = true;
+            m_nPlainStart = start;
+            m_nPlainFlags = flags;
+        } else {
+            m_nPlainFlags |= flags;
+        }
+        m_nPlainLength = start + length - m_nPlainStart;
+        return;
+    }
+    FlushPlain();
     m_owner.AddToken(start, length, flags, kind);
     if (listMark) {
         m_sent = Dsentence{};
@@ -143,7 +235,14 @@ void CSegScanCore::Emit(int32_t start, int32_t length, int32_t flags, int32_t ki
     if (flags & SegTok::kBreak) AfterBreak(flags);
 }
 
-void CSegScanCore::CountToken(int32_t start, int32_t length, int32_t flags)
+void CSegScanCore::FlushPlain()
+{
+    if (!m_bPlain) return;
+    m_owner.AddToken(m_nPlainStart, m_nPlainLength, m_nPlainFlags, 0);
+    m_bPlain = false;
+}
+
+inline void CSegScanCore::CountToken(int32_t start, int32_t length, int32_t flags)
 {
     ++m_sent.tokens;
     ++m_line.tokens;
@@ -167,7 +266,7 @@ void CSegScanCore::CountToken(int32_t start, int32_t length, int32_t flags)
     }
 }
 
-void CSegScanCore::CountWord(int32_t start, int32_t length)
+inline void CSegScanCore::CountWord(int32_t start, int32_t length)
 {
     ++m_sent.words;
     // A word token lies inside the text; the counts are taken without branches, as every word of
@@ -206,6 +305,7 @@ void CSegScanCore::AfterBreak(int32_t flags)
 void CSegScanCore::BreakBefore(bool atLine)
 {
     if (!HasTokens() && m_sent.listMarks == 0) return;
+    FlushPlain();
     m_owner.CloseSentence(Verdicts(true));
     m_sent = Dsentence{};
     m_nDepth = 0;
@@ -696,6 +796,7 @@ bool CSegScanCore::Markup()
 void CSegScanCore::MainEnglish()
 {
     const int c = m_pText[m_nPos];
+    if (IsAlpha(c)) return WordEnglish();
     if (c == 0x1B && JisEscape()) return;
     if (c == '\n' || c == '\r') return LineBreak();
     if (c == '\t') return Tab(1);
@@ -734,6 +835,56 @@ void CSegScanCore::MainEnglish()
 void CSegScanCore::WordEnglish()
 {
     const int32_t s = m_nPos;
+    // Most words are a run of letters and digits followed by a blank or a mark that does not join or
+    // end a word: such words, and the single-line blanks between them (which store nothing), are
+    // scanned, counted and merged into the pending token in one pass.
+    for (int32_t w = s;;) {
+        const uint8_t* p = m_pText;
+        int32_t i = w, letters = 0, upper = 0;
+        ScanAlnum(p, m_nLength, i, letters, upper);
+        const int next = At(i);
+        if (next == '.' || next == '-' || next == '\'' || m_bBreakAfterNextTag) {
+            if (w == s) break;
+            // This word needs the full rules: the main state comes back to it.
+            m_nPos = w;
+            return;
+        }
+        const int32_t length = i - w;
+        ++m_sent.tokens;
+        ++m_line.tokens;
+        m_line.chars += length;
+        const bool capital = IsUpper(p[w]);
+        if (!m_line.firstSeen) {
+            m_line.firstSeen = true;
+            m_line.firstLower = !capital && IsLower(p[w]);
+        }
+        m_sent.singleNumber = false;
+        ++m_sent.words;
+        m_sent.others += length - letters;
+        m_sent.letters += letters;
+        m_line.upper += upper;
+        if (capital) {
+            ++m_sent.capWords;
+            ++m_line.capWords;
+        } else if (letters >= 6) {
+            ++m_line.longLower;
+        }
+        if (length > 3) ++m_line.longWords;
+        if (!m_bPlain) {
+            m_bPlain = true;
+            m_nPlainStart = w;
+            m_nPlainFlags = SegTok::kWord;
+        } else {
+            m_nPlainFlags |= SegTok::kWord;
+        }
+        m_nPlainLength = i - m_nPlainStart;
+        m_nPos = i;
+        int32_t j = i;
+        while (j < m_nLength && p[j] == ' ') ++j;
+        if (j == i || j >= m_nLength || !IsAlpha(p[j])) return;
+        m_nPos = j;
+        w = j;
+    }
     int32_t i = s;
     bool innerPeriod = false;
     for (;;) {
@@ -816,16 +967,16 @@ void CSegScanCore::WordEnglish()
 void CSegScanCore::MainJapanese()
 {
     const int c = m_pText[m_nPos];
+    if (m_nPos + 1 < m_nLength && IsPlainJapanesePair(static_cast<unsigned>(c), m_pText[m_nPos + 1])) return WordJapanese();
+    if (c == ' ') {
+        // Blanks that end nothing store nothing.
+        while (m_nPos < m_nLength && m_pText[m_nPos] == ' ') ++m_nPos;
+        return;
+    }
+    if (IsAlpha(c)) return WordAsciiInJapanese();
     if (c == 0x1B && JisEscape()) return;
     if (c == '\n' || c == '\r') return LineBreak();
     if (c == '\t') return Tab(1);
-    if (c == ' ') {
-        int32_t n = 0;
-        while (At(m_nPos + n) == ' ') ++n;
-        Emit(m_nPos, n, SegTok::kSpace);
-        m_nPos += n;
-        return;
-    }
     if (const unsigned code = Dbcs(m_nPos)) {
         if (code == kWideSpace) {
             Emit(m_nPos, 2, SegTok::kSpace);
@@ -866,19 +1017,6 @@ void CSegScanCore::MainJapanese()
     }
     if (c == '!' || c == '?') return Terminator(true);
     if (c == '.' || c == ':' || c == ';') return Terminator(false);
-    if (IsAlpha(c)) {
-        const int32_t s = m_nPos;
-        int32_t i = s;
-        while (IsAlnum(At(i)) || ((At(i) == '-' || At(i) == '\'') && IsAlpha(At(i + 1)))) ++i;
-        if (At(i) == '.') {
-            const std::string_view word(reinterpret_cast<const char*>(m_pText) + s, static_cast<size_t>(i - s));
-            const int32_t afterBlanks = SkipBlanks(i + 1);
-            if (word == "Inc" || word == "Ltd" || (afterBlanks > i + 1 && IsDigit(At(afterBlanks)))) ++i;
-        }
-        Emit(s, i - s, SegTok::kWord);
-        m_nPos = i;
-        return;
-    }
     if ((IsDigit(c) || c == '$' || c == '+' || c == '-') && Number()) return;
     if (c == '\\') return Backslash();
     if (c == '(' || c == '"' || c == '\'') {
@@ -896,11 +1034,31 @@ void CSegScanCore::MainJapanese()
     ++m_nPos;
 }
 
+// A word of ASCII letters in Japanese text: no abbreviation rules but "Inc." and "Ltd." and a period
+// before a number.
+void CSegScanCore::WordAsciiInJapanese()
+{
+    const int32_t s = m_nPos;
+    int32_t i = s;
+    while (IsAlnum(At(i)) || ((At(i) == '-' || At(i) == '\'') && IsAlpha(At(i + 1)))) ++i;
+    if (At(i) == '.') {
+        const std::string_view word(reinterpret_cast<const char*>(m_pText) + s, static_cast<size_t>(i - s));
+        const int32_t afterBlanks = SkipBlanks(i + 1);
+        if (word == "Inc" || word == "Ltd" || (afterBlanks > i + 1 && IsDigit(At(afterBlanks)))) ++i;
+    }
+    Emit(s, i - s, SegTok::kWord);
+    m_nPos = i;
+}
+
 void CSegScanCore::WordJapanese()
 {
     const int32_t s = m_nPos;
     int32_t i = s;
     while (i < m_nLength) {
+        if (i + 1 < m_nLength && IsPlainJapanesePair(m_pText[i], m_pText[i + 1])) {
+            i += 2;
+            continue;
+        }
         const unsigned code = Dbcs(i);
         if (code) {
             if (code == kMaru || code == kWideExcl || code == kWideQuest || code == kWideSpace || DepthChange(code)) break;

@@ -59,6 +59,9 @@ private:
 
     // Tokens and statistics.
     void Emit(int32_t start, int32_t length, int32_t flags, int32_t kind = 0);
+    void EmitSpecial(int32_t start, int32_t length, int32_t flags, int32_t kind);
+    // Hands the pending run of plain tokens to the segmenter as one token.
+    void FlushPlain();
     void CountToken(int32_t start, int32_t length, int32_t flags);
     void CountWord(int32_t start, int32_t length);
     void BreakBefore(bool atLine);
@@ -80,6 +83,7 @@ private:
     void MainJapanese();
     void WordEnglish();
     void WordJapanese();
+    void WordAsciiInJapanese();
     bool Number();
     void Terminator(bool japaneseStrong);
     void Backslash();
@@ -105,6 +109,10 @@ private:
     bool m_bBreakAtTab = false;
     bool m_bBreakAfterNextTag = false;
     bool m_bStop = false;
+    // Plain tokens in a row (words, numbers, punctuation that breaks nothing) only give the sentence
+    // its extent: the segmenter would merge them into one token, so they are merged here, at no call each.
+    int32_t m_nPlainStart = 0, m_nPlainLength = 0, m_nPlainFlags = 0;
+    bool m_bPlain = false;
     DlineModel m_all{10, 700, 70.0};
     DlineModel m_short{5, 100, 20.0};
 };

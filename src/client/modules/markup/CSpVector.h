@@ -22,21 +22,35 @@ public:
 };
 
 // Owns its elements by value. Capacity grows by a third (at least to the size needed), so a vector
-// grown one element at a time has the capacities 1, 3, 4, 5, 6, 8, 10, 13 ... An allocation that fails
-// throws std::bad_alloc to the caller. Not thread-safe.
+// grown one element at a time has the capacities 1, 3, 4, 5, 6, 8, 10, 13 ... Elements are built only
+// as they are added: room reserved ahead costs no work (and, for a large array, no memory pages) until
+// it is used. An allocation that fails throws std::bad_alloc to the caller. Not thread-safe.
 template <class T>
 class CSpVector : public CVectorBase<T>
 {
+    static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "the storage is plainly aligned");
+
 public:
     CSpVector() = default;
     CSpVector(const CSpVector&) = delete;
     CSpVector& operator=(const CSpVector&) = delete;
-    ~CSpVector() override { delete[] m_pItems; }
+    ~CSpVector() override
+    {
+        RemoveAll();
+        ::operator delete(m_pItems);
+    }
 
     void Add(const T& element) override
     {
-        Reserve(m_nCount + 1);
-        m_pItems[m_nCount++] = element;
+        if (m_nCount == m_nCapacity) {
+            // The element may lie in this vector: it is copied before the array moves.
+            T copy(element);
+            Reserve(m_nCount + 1);
+            new (m_pItems + m_nCount) T(std::move(copy));
+        } else {
+            new (m_pItems + m_nCount) T(element);
+        }
+        ++m_nCount;
     }
     int32_t GetCount() const { return m_nCount; }
     int32_t GetCapacity() const { return m_nCapacity; }
@@ -44,7 +58,11 @@ public:
     T& operator[](int32_t index) { return m_pItems[index]; }
     const T& operator[](int32_t index) const { return m_pItems[index]; }
     // Empties the vector; the array is kept.
-    void RemoveAll() { m_nCount = 0; }
+    void RemoveAll()
+    {
+        for (int32_t i = 0; i < m_nCount; ++i) m_pItems[i].~T();
+        m_nCount = 0;
+    }
     // Makes room for at least capacity elements at once, so that a caller who knows the size
     // ahead spares the step-wise growth.
     void SetMinCapacity(int32_t capacity)
@@ -62,9 +80,12 @@ private:
     }
     void Grow(int32_t capacity)
     {
-        T* items = new T[static_cast<size_t>(capacity)];
-        for (int32_t i = 0; i < m_nCount; ++i) items[i] = std::move(m_pItems[i]);
-        delete[] m_pItems;
+        T* items = static_cast<T*>(::operator new(sizeof(T) * static_cast<size_t>(capacity)));
+        for (int32_t i = 0; i < m_nCount; ++i) {
+            new (items + i) T(std::move(m_pItems[i]));
+            m_pItems[i].~T();
+        }
+        ::operator delete(m_pItems);
         m_pItems = items;
         m_nCapacity = capacity;
     }

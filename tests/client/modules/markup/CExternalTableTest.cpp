@@ -34,6 +34,24 @@ TEST(CSpVector, GrowsByAThird)
     for (int i = 0; i < 8; ++i) EXPECT_EQ(v[i], i);
 }
 
+TEST(CSpVector, OwnsElementsBuiltOnlyAsAdded)
+{
+    CSpVector<std::string> v;
+    v.SetMinCapacity(4);
+    EXPECT_EQ(v.GetCount(), 0);
+    const std::string longText(100, 'x'); // beyond the short-string buffer: leaks show under the sanitizer
+    v.Add(longText);
+    for (int i = 0; i < 3; ++i) v.Add(v[0]);
+    ASSERT_EQ(v.GetCapacity(), 4);
+    v.Add(v[3]); // the element lies in the array that moves
+    ASSERT_EQ(v.GetCount(), 5);
+    for (int32_t i = 0; i < v.GetCount(); ++i) EXPECT_EQ(v[i], longText);
+    v.RemoveAll();
+    EXPECT_EQ(v.GetCount(), 0);
+    v.Add("y");
+    EXPECT_EQ(v[0], "y");
+}
+
 TEST(CAbbrevTbl, ReadsCommentsCrLfLongLinesAndSorts)
 {
     TestFolder folder{"abbrev"};
