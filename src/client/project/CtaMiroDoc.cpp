@@ -211,6 +211,7 @@ bool CtaMiroDoc::InsertDocument(const std::string& path)
 {
     if (!m_core || !m_pair)
         return false;
+    // The caret of the active editor pane decides; without a pane the file goes to the end.
     m_edit->SetCaretSentence(m_pair->GetSentCount());
     const bool ok = m_core->InsertDocument(path);
     UpdateAllViews();

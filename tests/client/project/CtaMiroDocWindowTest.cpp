@@ -11,6 +11,8 @@
 #include "modules/data/CdataAppParam.h"
 #include "modules/data/CdataFileType.h"
 #include "modules/data/CdataNBase.h"
+#include "modules/data/CdataNDefs.h"
+#include "modules/data/CdataNEditLink.h"
 #include "codepage/CodePage.h"
 #include "modules/frame/CframeTemplates.h"
 #include "notifex/CmsgRecordingDisplay.h"
@@ -235,6 +237,33 @@ TEST_F(CtaMiroDocWindow, JapaneseTextOpensIntoAWindowSavesAsAPairDocumentAndReop
     EXPECT_EQ(CtaMiroOpenDocumentFile((folder / "gone.txt").string(), &failed), nullptr);
     EXPECT_TRUE(failed);
     EXPECT_EQ(m_recorder->ShownIds(), std::vector<unsigned>{40220});
+}
+
+TEST_F(CtaMiroDocWindow, AnInsertedFileGoesAfterTheCaretSentenceOfTheEditorPane)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = m_home.Root() / "docs";
+    fs::create_directories(folder);
+    std::ofstream(folder / "base.txt", std::ios::binary) << "最初の文です。二番目の文です。三番目の文です。\n";
+    std::ofstream(folder / "more.txt", std::ios::binary) << "挿入した文です。\n";
+
+    bool failed = true;
+    auto* doc = dynamic_cast<CtaMiroDoc*>(CtaMiroOpenDocumentFile((folder / "base.txt").string(), &failed));
+    ASSERT_NE(doc, nullptr) << m_home.Trace();
+    Pump();
+    ASSERT_EQ(Originals(doc).size(), 3u);
+    CdataNEditLink* editor = doc->GetPairDoc()->GetEditor();
+    ASSERT_NE(editor, nullptr) << "the view's pane is the document's editor";
+    editor->SetCaretPos(1, 0, 0, 0, kNNumberSent);
+    Pump();
+
+    CtaMiroDocSettings().SetCurrentFileType(CdataFileType::kText);
+    ASSERT_TRUE(doc->InsertDocument((folder / "more.txt").string()));
+    Pump();
+    EXPECT_EQ(Originals(doc), (std::vector<std::string>{"最初の文です。", "挿入した文です。", "二番目の文です。",
+                                                        "三番目の文です。"}));
+    EXPECT_TRUE(doc->IsModified());
+    shootFrame(m_frame, "brennic-inserted-at-caret.png");
 }
 
 }  // namespace
