@@ -103,7 +103,7 @@ protected:
         m_recorder = std::make_shared<CmsgRecordingDisplay>();
         m_app->SetMessageDisplay(m_recorder);
         wxApp::SetInstance(m_app);
-        ASSERT_TRUE(m_app->CallOnInit());
+        ASSERT_TRUE(m_app->CallOnInit()) << m_home.Trace();
         m_frame = m_app->GetMainFrame();
         ASSERT_NE(m_frame, nullptr);
         m_frame->SetSize(1100, 760);
@@ -245,7 +245,8 @@ TEST_F(CtaMiroDocWindow, AnInsertedFileGoesAfterTheCaretSentenceOfTheEditorPane)
     const fs::path folder = m_home.Root() / "docs";
     fs::create_directories(folder);
     std::ofstream(folder / "base.txt", std::ios::binary) << "最初の文です。二番目の文です。三番目の文です。\n";
-    std::ofstream(folder / "more.txt", std::ios::binary) << "挿入した文です。\n";
+    // The document inserts the Shift-JIS work file the insert command has made of the user's file.
+    std::ofstream(folder / "more.txt", std::ios::binary) << Sjis("挿入した文です。\n");
 
     bool failed = true;
     auto* doc = dynamic_cast<CtaMiroDoc*>(CtaMiroOpenDocumentFile((folder / "base.txt").string(), &failed));
@@ -263,7 +264,11 @@ TEST_F(CtaMiroDocWindow, AnInsertedFileGoesAfterTheCaretSentenceOfTheEditorPane)
     EXPECT_EQ(Originals(doc), (std::vector<std::string>{"最初の文です。", "挿入した文です。", "二番目の文です。",
                                                         "三番目の文です。"}));
     EXPECT_TRUE(doc->IsModified());
-    shootFrame(m_frame, "brennic-inserted-at-caret.png");
+    auto* view = ViewOf(doc);
+    ASSERT_NE(view, nullptr);
+    view->GetEdit()->GetWindow()->Refresh();
+    Pump();
+    shoot(view->GetEdit()->GetWindow(), "brennic-inserted-at-caret.png");
 }
 
 }  // namespace
