@@ -13,6 +13,7 @@
 #include "modules/data/CdataNBase.h"
 #include "modules/data/CdataNDefs.h"
 #include "modules/data/CdataNEditLink.h"
+#include "modules/docparam/CdataDocParam.h"
 #include "codepage/CodePage.h"
 #include "modules/frame/CframeTemplates.h"
 #include "notifex/CmsgRecordingDisplay.h"
@@ -269,6 +270,29 @@ TEST_F(CtaMiroDocWindow, AnInsertedFileGoesAfterTheCaretSentenceOfTheEditorPane)
     view->GetEdit()->GetWindow()->Refresh();
     Pump();
     shoot(view->GetEdit()->GetWindow(), "brennic-inserted-at-caret.png");
+}
+
+TEST_F(CtaMiroDocWindow, ReconnectingKeepsTheWindowsEngineAndTheStyleFollowsTheSettings)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = m_home.Root() / "docs";
+    fs::create_directories(folder);
+    std::ofstream(folder / "a.txt", std::ios::binary) << "文です。\n";
+    bool failed = true;
+    auto* doc = dynamic_cast<CtaMiroDoc*>(CtaMiroOpenDocumentFile((folder / "a.txt").string(), &failed));
+    ASSERT_NE(doc, nullptr) << m_home.Trace();
+    Pump();
+    auto* frame = ViewOf(doc) ? dynamic_cast<CtaMiroChildFrame*>(ViewOf(doc)->GetFrame()) : nullptr;
+    ASSERT_NE(frame, nullptr);
+
+    ASSERT_TRUE(doc->ReconnectEngine());
+    CengineAccessBase* kept = frame->GetEngine();
+    // The window's next activation is handed the same access back.
+    EXPECT_EQ(m_frame->GetEngineAccess().Connect(doc->GetDirection(), frame, 60000), kept);
+
+    ASSERT_NE(frame->GetDocParam(), nullptr);
+    ASSERT_TRUE(doc->SyncStyleParam(true));
+    EXPECT_EQ(frame->GetDocParam()->GetStyleName(), CtaMiroDocSettings().GetStyleName(doc->GetDirection()));
 }
 
 }  // namespace
