@@ -49,6 +49,7 @@ public:
     void SetViewWindow(wxWindow* window);
     CdataDocParam* GetDocParam() const { return m_pDocParam; }
     CengineAccessBase* GetEngine() const { return m_pEngine; }
+    void SetEngine(CengineAccessBase* engine) { m_pEngine = engine; }
 
     // Progress: position 0 starts, position >= total ends (the text is cleared after delay ms).
     std::int64_t ShowProgress(int position, int total, const std::string& text, bool showTime, unsigned delay,

@@ -4,11 +4,14 @@
 #include "modules/data/CdataAppParam.h"
 #include "modules/data/CdataFileType.h"
 #include "modules/data/CdataNBase.h"
+#include "modules/doc/CdocEngineLink.h"
 #include "modules/doc/CdocPairEdit.h"
 #include "modules/frame/CframeMainLogic.h"
 #include "notifex/CmsgApi.h"
 #include "notifex/CtraceApi.h"
 #include "project/CtaMiroApp.h"
+#include "project/CtaMiroChildFrame.h"
+#include "project/CtaMiroMainFrame.h"
 #include "project/CtaMiroFileDlg.h"
 #include "project/CtaMiroFileHost.h"
 #include "project/CtaMiroMenus.h"
@@ -211,10 +214,43 @@ bool CtaMiroDoc::InsertDocument(const std::string& path)
 {
     if (!m_core || !m_pair)
         return false;
+    // The caret of the active editor pane decides; without a pane the file goes to the end.
     m_edit->SetCaretSentence(m_pair->GetSentCount());
     const bool ok = m_core->InsertDocument(path);
     UpdateAllViews();
     return ok;
+}
+
+namespace {
+
+CtaMiroChildFrame* childFrameOf(wxDocument& doc)
+{
+    wxView* view = doc.GetFirstView();
+    return view ? dynamic_cast<CtaMiroChildFrame*>(view->GetFrame()) : nullptr;
+}
+
+}  // namespace
+
+bool CtaMiroDoc::ReconnectEngine()
+{
+    CtaMiroChildFrame* frame = childFrameOf(*this);
+    if (!frame || !frame->GetMainFrame())
+        return false;
+    // The same time-out as the window's activation.
+    const int timeoutMs = 60000;
+    frame->SetEngine(
+        CdocEngineLink::Reconnect(frame->GetMainFrame()->GetEngineAccess(), GetDirection(), frame, timeoutMs));
+    return true;
+}
+
+bool CtaMiroDoc::SyncStyleParam(bool load)
+{
+    CtaMiroChildFrame* frame = childFrameOf(*this);
+    if (!frame || !frame->GetDocParam())
+        return false;
+    // The program has no web-search documents of its own yet.
+    CdocEngineLink::SyncStyle(CtaMiroDocSettings(), *frame->GetDocParam(), GetDirection(), load, false);
+    return true;
 }
 
 std::string CtaMiroDoc::GetWindowTitle() { return GetTitle().utf8_string(); }

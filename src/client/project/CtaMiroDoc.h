@@ -47,6 +47,12 @@ public:
     // Saves into path as the file type (pair document 6, texts 1, 4, 5, 13 ...) in the code page
     // (0: Shift-JIS), with the save process's messages. True when written.
     bool SaveFile(const std::string& path, int32_t type, int32_t codePage = 0);
+    // After the document changed under its window: the window connects to its engine anew and
+    // keeps the access for its next requests. False without a window or main window.
+    bool ReconnectEngine();
+    // load: the window's parameters take the style the settings keep for the direction; otherwise a
+    // web-search document hands its style back to the settings.
+    bool SyncStyleParam(bool load);
 
     // IdocFrame
     std::string GetWindowTitle() override;

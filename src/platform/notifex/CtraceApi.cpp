@@ -71,13 +71,13 @@ std::string logFileName(std::chrono::system_clock::time_point now)
     return CmsgFormatWith("brennic_trace_%s.txt", day);
 }
 
-void appendLine(const std::filesystem::path& file, const std::string& line)
+bool appendLine(const std::filesystem::path& file, const std::string& line)
 {
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
     int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0)
-        return;
+        return false;
     size_t done = 0;
     while (done < line.size()) {
         ssize_t n = ::write(fd, line.data() + done, line.size() - done);
@@ -86,6 +86,7 @@ void appendLine(const std::filesystem::path& file, const std::string& line)
         done += static_cast<size_t>(n);
     }
     ::close(fd);
+    return done == line.size();
 }
 
 }  // namespace
@@ -115,7 +116,7 @@ std::filesystem::path CtraceApi::GetLogFilePath()
     return GetLogFolder() / logFileName(std::chrono::system_clock::now());
 }
 
-void CtraceApi::write(std::string text)
+int CtraceApi::write(std::string text)
 {
     auto now = std::chrono::system_clock::now();
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
@@ -128,5 +129,5 @@ void CtraceApi::write(std::string text)
     line += text + "\n";
     std::lock_guard lock(traceMutex());
     std::filesystem::path folder = configuredFolder().empty() ? userLogFolder() : configuredFolder();
-    appendLine(folder / logFileName(now), line);
+    return appendLine(folder / logFileName(now), line) ? static_cast<int>(line.size()) : -1;
 }

@@ -16,15 +16,16 @@ class CtraceApi {
 public:
     static void TraceInfo(const char* unit, int line, int level);
 
+    // Both answer the length in bytes of the line written to the log, or -1 when it was lost.
     template <class... A>
-    static void TraceFile(std::string_view format, const A&... args)
+    static int TraceFile(std::string_view format, const A&... args)
     {
-        write(CmsgFormatWith(format, args...));
+        return write(CmsgFormatWith(format, args...));
     }
     template <class... A>
-    static void TraceMsg(std::string_view format, const A&... args)
+    static int TraceMsg(std::string_view format, const A&... args)
     {
-        write(CmsgFormatWith(format, args...));
+        return write(CmsgFormatWith(format, args...));
     }
 
     // Points the log at another folder (tests); an empty path restores the user's log folder.
@@ -34,5 +35,5 @@ public:
     static std::filesystem::path GetLogFilePath();
 
 private:
-    static void write(std::string text);
+    static int write(std::string text);
 };

@@ -11,6 +11,9 @@
 #include "modules/data/CdataAppParam.h"
 #include "modules/data/CdataFileType.h"
 #include "modules/data/CdataNBase.h"
+#include "modules/data/CdataNDefs.h"
+#include "modules/data/CdataNEditLink.h"
+#include "modules/docparam/CdataDocParam.h"
 #include "codepage/CodePage.h"
 #include "modules/frame/CframeTemplates.h"
 #include "notifex/CmsgRecordingDisplay.h"
@@ -235,6 +238,61 @@ TEST_F(CtaMiroDocWindow, JapaneseTextOpensIntoAWindowSavesAsAPairDocumentAndReop
     EXPECT_EQ(CtaMiroOpenDocumentFile((folder / "gone.txt").string(), &failed), nullptr);
     EXPECT_TRUE(failed);
     EXPECT_EQ(m_recorder->ShownIds(), std::vector<unsigned>{40220});
+}
+
+TEST_F(CtaMiroDocWindow, AnInsertedFileGoesAfterTheCaretSentenceOfTheEditorPane)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = m_home.Root() / "docs";
+    fs::create_directories(folder);
+    std::ofstream(folder / "base.txt", std::ios::binary) << "最初の文です。二番目の文です。三番目の文です。\n";
+    // The document inserts the Shift-JIS work file the insert command has made of the user's file.
+    std::ofstream(folder / "more.txt", std::ios::binary) << Sjis("挿入した文です。\n");
+
+    bool failed = true;
+    auto* doc = dynamic_cast<CtaMiroDoc*>(CtaMiroOpenDocumentFile((folder / "base.txt").string(), &failed));
+    ASSERT_NE(doc, nullptr) << m_home.Trace();
+    Pump();
+    ASSERT_EQ(Originals(doc).size(), 3u);
+    CdataNEditLink* editor = doc->GetPairDoc()->GetEditor();
+    ASSERT_NE(editor, nullptr) << "the view's pane is the document's editor";
+    editor->SetCaretPos(1, 0, 0, 0, kNNumberSent);
+    Pump();
+
+    CtaMiroDocSettings().SetCurrentFileType(CdataFileType::kText);
+    ASSERT_TRUE(doc->InsertDocument((folder / "more.txt").string()));
+    Pump();
+    EXPECT_EQ(Originals(doc), (std::vector<std::string>{"最初の文です。", "挿入した文です。", "二番目の文です。",
+                                                        "三番目の文です。"}));
+    EXPECT_TRUE(doc->IsModified());
+    auto* view = ViewOf(doc);
+    ASSERT_NE(view, nullptr);
+    view->GetEdit()->GetWindow()->Refresh();
+    Pump();
+    shoot(view->GetEdit()->GetWindow(), "brennic-inserted-at-caret.png");
+}
+
+TEST_F(CtaMiroDocWindow, ReconnectingKeepsTheWindowsEngineAndTheStyleFollowsTheSettings)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = m_home.Root() / "docs";
+    fs::create_directories(folder);
+    std::ofstream(folder / "a.txt", std::ios::binary) << "文です。\n";
+    bool failed = true;
+    auto* doc = dynamic_cast<CtaMiroDoc*>(CtaMiroOpenDocumentFile((folder / "a.txt").string(), &failed));
+    ASSERT_NE(doc, nullptr) << m_home.Trace();
+    Pump();
+    auto* frame = ViewOf(doc) ? dynamic_cast<CtaMiroChildFrame*>(ViewOf(doc)->GetFrame()) : nullptr;
+    ASSERT_NE(frame, nullptr);
+
+    ASSERT_TRUE(doc->ReconnectEngine());
+    CengineAccessBase* kept = frame->GetEngine();
+    // The window's next activation is handed the same access back.
+    EXPECT_EQ(m_frame->GetEngineAccess().Connect(doc->GetDirection(), frame, 60000), kept);
+
+    ASSERT_NE(frame->GetDocParam(), nullptr);
+    ASSERT_TRUE(doc->SyncStyleParam(true));
+    EXPECT_EQ(frame->GetDocParam()->GetStyleName(), CtaMiroDocSettings().GetStyleName(doc->GetDirection()));
 }
 
 }  // namespace

@@ -30,8 +30,8 @@ protected:
 TEST_F(CtraceApiTest, WritesOneLinePerCallInOrderWithItsOrigin)
 {
     CtraceApi::TraceInfo("CdataAppParam", 120, 4);
-    CtraceApi::TraceFile("システムパス名:%s\n", "/opt/p/");
-    CtraceApi::TraceMsg("count = %d", 3);
+    const int first = CtraceApi::TraceFile("システムパス名:%s\n", "/opt/p/");
+    const int second = CtraceApi::TraceMsg("count = %d", 3);
 
     std::string name = CtraceApi::GetLogFilePath().filename().string();
     ASSERT_EQ(name.size(), std::string("brennic_trace_20261212.txt").size());
@@ -44,6 +44,9 @@ TEST_F(CtraceApiTest, WritesOneLinePerCallInOrderWithItsOrigin)
     // The origin belongs to the one line after it.
     EXPECT_EQ(got[1].find("CdataAppParam"), std::string::npos);
     EXPECT_TRUE(got[1].ends_with("count = 3"));
+    // Each answers the bytes of its line, the line end included.
+    EXPECT_EQ(first, static_cast<int>(got[0].size() + 1));
+    EXPECT_EQ(second, static_cast<int>(got[1].size() + 1));
 }
 
 TEST_F(CtraceApiTest, LinesOfConcurrentThreadsStayWhole)
@@ -77,7 +80,7 @@ TEST_F(CtraceApiTest, AnUnwritableFolderLosesTheLineQuietly)
     std::filesystem::create_directories(m_folder);
     std::ofstream(m_folder / "file") << "x";
     CtraceApi::SetLogFolder(m_folder / "file" / "log");
-    CtraceApi::TraceFile("lost");
+    EXPECT_EQ(CtraceApi::TraceFile("lost"), -1);
     EXPECT_FALSE(std::filesystem::exists(CtraceApi::GetLogFilePath()));
 }
 

@@ -1,9 +1,13 @@
 #include "modules/doc/CdocPairEdit.h"
 
 #include "modules/data/CdataNBase.h"
+#include "modules/data/CdataNClip.h"
+#include "modules/data/CdataNEditLink.h"
 #include "modules/data/CdataNDefs.h"
 #include "modules/data/CdataNServices.h"
 #include "modules/edit/CeditNEditIo.h"
+
+#include <algorithm>
 
 CdocPairEdit::CdocPairEdit(CdataNBase& doc, int16_t direction, DeditFileServices services)
     : m_doc(doc), m_io(std::make_unique<CtaMiroEditIo>(&doc, direction)),
@@ -12,6 +16,26 @@ CdocPairEdit::CdocPairEdit(CdataNBase& doc, int16_t direction, DeditFileServices
 }
 
 CdocPairEdit::~CdocPairEdit() = default;
+
+int32_t CdocPairEdit::SentenceOfEditorIndex(CdataNBase& doc, int32_t index, int16_t indexKind, int32_t fallback)
+{
+    // An align-marked sentence hides the caret (index -1): there is no place to insert at.
+    if (index < 1)
+        return fallback;
+    const int32_t sentence = indexKind == 1 ? index : doc.LineToSent(index, 0);
+    return std::clamp(sentence, int32_t{0}, doc.GetSentCount());
+}
+
+int32_t CdocPairEdit::GetCaretSentence()
+{
+    auto* editor = dynamic_cast<IdataNClipEditor*>(m_doc.GetEditor());
+    if (!editor)
+        return m_nCaret;
+    int32_t index = 0, offset = 0, sub = 0;
+    int16_t side = 0;
+    editor->ClipCaret(index, offset, sub, side);
+    return SentenceOfEditorIndex(m_doc, index, editor->ClipIndexKind(), m_nCaret);
+}
 
 int32_t CdocPairEdit::LoadPairFileOpt(const std::string& path, int16_t comma, int32_t position)
 {

@@ -27,7 +27,8 @@ public:
                          const std::string& title, const std::string& charset) override;
     int32_t SaveDocument(const std::string& path, bool quiet) override;
     int32_t ExportTmFile(const std::string& path) override;
-    int32_t GetCaretSentence() override { return m_nCaret; }
+    // The caret of the document's active editor when it has one, else the one last set.
+    int32_t GetCaretSentence() override;
     bool IsSentenceEmpty(int32_t sentence) override;
     void DeleteSentence(int32_t sentence) override;
     void ClearUndo() override;
@@ -41,6 +42,11 @@ public:
     bool IsTrsBusy() override { return false; }
 
     void SetCaretSentence(int32_t sentence) { m_nCaret = sentence; }
+
+    // An editor's caret index (a sentence number when indexKind is 1, else a line index) as a
+    // sentence number within 0..the sentence count; a line between sentences belongs to the one
+    // before. fallback when the editor shows no caret sentence.
+    static int32_t SentenceOfEditorIndex(CdataNBase& doc, int32_t index, int16_t indexKind, int32_t fallback);
 
 private:
     CdataNBase& m_doc;

@@ -1,6 +1,8 @@
 #include "DocTestSupport.h"
 
 #include "modules/data/CdataFileType.h"
+#include "modules/data/CdataNClip.h"
+#include "modules/data/CdataNDefs.h"
 #include "modules/doc/CdocReplaceFile.h"
 
 #include <gtest/gtest.h>
@@ -323,6 +325,67 @@ TEST_F(CdocCoreTest, InsertingAtAnEmptyCaretSentenceReplacesItAndTranslationsFil
     env.settings.SetCurrentFileType(kTranslationText);
     ASSERT_TRUE(je.core.InsertDocument(env.File("tr.txt").string()));
     EXPECT_EQ(je.Sentences()[1], JA2 "|The second.");
+}
+
+// An active editor with a caret at a fixed index, in sentence numbers or line indexes.
+class CtestCaretEditor : public CdataNEditLink, public IdataNClipEditor
+{
+public:
+    int16_t GetIndexKind() const override { return kind; }
+    uint16_t ClipSelection(int32_t&, int32_t&, int16_t&, int32_t&, int32_t&, int16_t&) override { return 0; }
+    void ClipCaret(int32_t& sentence, int32_t& offset, int32_t& sub, int16_t& side) override
+    {
+        sentence = index;
+        offset = sub = 0;
+        side = 0;
+    }
+    const char* ClipPlainText(int32_t, int16_t) override { return nullptr; }
+    int16_t ClipIndexKind() override { return kind; }
+    bool ClipIsXmlOrg() override { return false; }
+
+    int32_t index = 1;
+    int16_t kind = 1;
+};
+
+TEST_F(CdocCoreTest, InsertingFollowsTheActiveEditorsCaretInEitherNumbering)
+{
+    // Sentences 1 and 2, an unnumbered line between them (line 2), so line 3 is sentence 2.
+    je.pair.Add(Utf8To(932, JA1).c_str());
+    je.pair.Add("", "", kNFlagUnnumbered);
+    je.pair.Add(Utf8To(932, JA2).c_str());
+    je.pair.Add(Utf8To(932, "三番目。").c_str());
+    ASSERT_EQ(je.pair.doc.GetSentCount(), 3);
+    CtestCaretEditor editor;
+    je.pair.doc.SetActiveEditor(&editor);
+    je.edit.SetCaretSentence(3);
+    struct Row
+    {
+        int32_t index;
+        int16_t kind;
+        int32_t sentence;
+    } const rows[] = {
+        {2, 1, 2},    // sentence numbers as they stand
+        {3, -1, 2},   // line 3 holds sentence 2
+        {2, -1, 1},   // the unnumbered line belongs to the sentence before it
+        {99, 1, 3},   // past the end: the last sentence
+        {-1, 1, 3},   // no caret sentence (align mark): the caret last set
+    };
+    for (const auto& row : rows) {
+        editor.index = row.index;
+        editor.kind = row.kind;
+        EXPECT_EQ(je.edit.GetCaretSentence(), row.sentence) << row.index << "/" << row.kind;
+    }
+
+    editor.index = 1;
+    editor.kind = 1;
+    WriteAll(env.File("more.txt"), Utf8To(932, "挿入した文です。\r\n"));
+    env.settings.SetCurrentFileType(kText);
+    ASSERT_TRUE(je.core.InsertDocument(env.File("more.txt").string()));
+    const auto sentences = je.Sentences();
+    ASSERT_EQ(sentences.size(), 4u);
+    EXPECT_EQ(sentences[0], JA1 "|");
+    EXPECT_EQ(sentences[1], "挿入した文です。|");
+    EXPECT_EQ(sentences[2], JA2 "|");
 }
 
 }  // namespace
