@@ -8,6 +8,7 @@
 #include "project/CtaMultiDocTemplate.h"
 
 #include "AppTestHome.h"
+#include "WxAppTestSession.h"
 #include "modules/data/CdataAppParam.h"
 #include "modules/data/CdataFileType.h"
 #include "modules/data/CdataNBase.h"
@@ -34,62 +35,8 @@
 
 namespace {
 
-class WxSession : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        wxApp::SetInstance(new wxApp);
-        static int argc = 1;
-        static char arg0[] = "brennic";
-        static char* argv[] = {arg0, nullptr};
-        ASSERT_TRUE(wxEntryStart(argc, argv)) << "no display: run under xvfb-run";
-        wxImage::AddHandler(new wxPNGHandler);
-        m_base = wxApp::GetInstance();
-    }
-    void TearDown() override
-    {
-        wxApp::SetInstance(m_base);
-        wxEntryCleanup();
-    }
-    static wxAppConsole* m_base;
-};
-wxAppConsole* WxSession::m_base = nullptr;
 const auto* const kSession = ::testing::AddGlobalTestEnvironment(new WxSession);
 
-#define NIHONGO "\x93\xFA\x96\x7B\x8C\xEA"
-#define HONYAKU "\x96\x7C\x96\xF3"
-
-// Saves what a window shows now as a PNG in the build tree.
-wxImage shoot(wxWindow* window, const std::string& name)
-{
-    window->Update();
-    wxClientDC screen(window);
-    const wxSize size = window->GetClientSize();
-    wxBitmap shot(size);
-    wxMemoryDC memory(shot);
-    memory.Blit(0, 0, size.x, size.y, &screen, 0, 0);
-    memory.SelectObject(wxNullBitmap);
-    const auto folder = std::filesystem::path(BRENNIC_SCREENSHOT_DIR) / "screenshots";
-    std::filesystem::create_directories(folder);
-    shot.SaveFile(wxString::FromUTF8((folder / name).string()), wxBITMAP_TYPE_PNG);
-    return shot.ConvertToImage();
-}
-
-// The whole window as a person sees it, with its menu bar and status bar.
-void shootFrame(wxFrame* frame, const std::string& name)
-{
-    frame->Raise();
-    frame->Update();
-    wxScreenDC screen;
-    const wxRect rect = frame->GetScreenRect();
-    wxBitmap shot(rect.GetSize());
-    wxMemoryDC memory(shot);
-    memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
-    memory.SelectObject(wxNullBitmap);
-    const auto folder = std::filesystem::path(BRENNIC_SCREENSHOT_DIR) / "screenshots";
-    std::filesystem::create_directories(folder);
-    shot.SaveFile(wxString::FromUTF8((folder / name).string()), wxBITMAP_TYPE_PNG);
-}
 
 class CtaMiroDocWindow : public ::testing::Test {
 protected:

@@ -2,6 +2,7 @@
 #include "project/CtaMiroMainFrame.h"
 
 #include "AppTestHome.h"
+#include "WxAppTestSession.h"
 #include "commonvault/CsharedFileMgr.h"
 #include "modules/data/CdataAppParam.h"
 #include "instance/CinstanceChecker.h"
@@ -25,25 +26,6 @@ namespace {
 std::vector<std::string> journalOf(const CtaMiroApp& app) { return app.GetStartup().GetJournal(); }
 
 // One wx session for the whole test program; each test makes its own application object.
-class WxSession : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        wxApp::SetInstance(new wxApp);
-        static int argc = 1;
-        static char arg0[] = "brennic";
-        static char* argv[] = {arg0, nullptr};
-        ASSERT_TRUE(wxEntryStart(argc, argv)) << "no display: run under xvfb-run";
-        m_base = wxApp::GetInstance();
-    }
-    void TearDown() override
-    {
-        wxApp::SetInstance(m_base);
-        wxEntryCleanup();
-    }
-    static wxAppConsole* m_base;
-};
-wxAppConsole* WxSession::m_base = nullptr;
 const auto* const kSession = ::testing::AddGlobalTestEnvironment(new WxSession);
 
 class CtaMiroStartup : public ::testing::Test {

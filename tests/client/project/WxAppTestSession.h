@@ -1,0 +1,69 @@
+#pragma once
+
+// What every test that starts the program's windows shares: one wx session for the whole test
+// binary (register it with ::testing::AddGlobalTestEnvironment(new WxSession)) and screenshots
+// saved in the build tree.
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/init.h>
+
+#include <filesystem>
+#include <string>
+
+class WxSession : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        wxApp::SetInstance(new wxApp);
+        static int argc = 1;
+        static char arg0[] = "brennic";
+        static char* argv[] = {arg0, nullptr};
+        ASSERT_TRUE(wxEntryStart(argc, argv)) << "no display: run under xvfb-run";
+        wxImage::AddHandler(new wxPNGHandler);
+        m_base = wxApp::GetInstance();
+    }
+    void TearDown() override
+    {
+        wxApp::SetInstance(m_base);
+        wxEntryCleanup();
+    }
+    static inline wxAppConsole* m_base = nullptr;
+};
+
+// Saves what a window shows now as a PNG in the build tree.
+inline wxImage shoot(wxWindow* window, const std::string& name)
+{
+    window->Update();
+    wxClientDC screen(window);
+    const wxSize size = window->GetClientSize();
+    wxBitmap shot(size);
+    wxMemoryDC memory(shot);
+    memory.Blit(0, 0, size.x, size.y, &screen, 0, 0);
+    memory.SelectObject(wxNullBitmap);
+    const auto folder = std::filesystem::path(BRENNIC_SCREENSHOT_DIR) / "screenshots";
+    std::filesystem::create_directories(folder);
+    shot.SaveFile(wxString::FromUTF8((folder / name).string()), wxBITMAP_TYPE_PNG);
+    return shot.ConvertToImage();
+}
+
+// The whole window as a person sees it, with its menu bar and status bar.
+inline void shootFrame(wxFrame* frame, const std::string& name)
+{
+    frame->Raise();
+    frame->Update();
+    wxScreenDC screen;
+    const wxRect rect = frame->GetScreenRect();
+    wxBitmap shot(rect.GetSize());
+    wxMemoryDC memory(shot);
+    memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
+    memory.SelectObject(wxNullBitmap);
+    const auto folder = std::filesystem::path(BRENNIC_SCREENSHOT_DIR) / "screenshots";
+    std::filesystem::create_directories(folder);
+    shot.SaveFile(wxString::FromUTF8((folder / name).string()), wxBITMAP_TYPE_PNG);
+}
