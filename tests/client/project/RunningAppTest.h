@@ -1,0 +1,76 @@
+#pragma once
+
+// The running program for a window test: a private installation and user (AppTestHome), the
+// application started through its real start-up with messages recorded, and its main window; Stop
+// closes every document without asking and ends the program. Needs the WxSession environment.
+
+#include "AppTestHome.h"
+#include "WxAppTestSession.h"
+
+#include "notifex/CmsgRecordingDisplay.h"
+#include "notifex/CtraceApi.h"
+#include "modules/data/CdataNBase.h"
+#include "project/CtaMiroApp.h"
+#include "project/CtaMiroDoc.h"
+#include "project/CtaMiroMainFrame.h"
+#include "project/CtaMiroView.h"
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+class RunningAppTest : public ::testing::Test {
+protected:
+    void SetUp() override { Start(); }
+    void TearDown() override { Stop(); }
+
+    void Start()
+    {
+        CtraceApi::SetLogFolder(m_home.Root() / "state" / "brennic" / "log");
+        m_app = new CtaMiroApp;
+        m_app->SetProgramFolder(m_home.ProgramFolder());
+        m_recorder = std::make_shared<CmsgRecordingDisplay>();
+        m_app->SetMessageDisplay(m_recorder);
+        wxApp::SetInstance(m_app);
+        ASSERT_TRUE(m_app->CallOnInit()) << m_home.Trace();
+        m_frame = m_app->GetMainFrame();
+        ASSERT_NE(m_frame, nullptr);
+        m_frame->SetSize(1100, 760);
+        Pump();
+    }
+    void Stop()
+    {
+        if (!m_app)
+            return;
+        if (m_frame) {
+            // Nothing to save: the documents close without asking.
+            for (auto* doc : m_app->GetDocManager()->GetDocumentsVector()) {
+                doc->Modify(false);
+                if (auto* miro = dynamic_cast<CtaMiroDoc*>(doc); miro && miro->GetPairDoc())
+                    miro->GetPairDoc()->ClearModified();
+            }
+            m_frame->Close(true);
+            Pump();
+        }
+        m_app->OnExit();
+        wxApp::SetInstance(WxSession::m_base);
+        delete m_app;
+        m_app = nullptr;
+        m_frame = nullptr;
+        CmsgApi::SetDisplay(nullptr);
+        CtraceApi::SetLogFolder({});
+    }
+    void Pump()
+    {
+        for (int i = 0; i < 8; ++i) {
+            m_app->Yield(true);
+            std::this_thread::sleep_for(std::chrono::milliseconds(15));
+        }
+    }
+    CtaMiroView* ViewOf(wxDocument* doc) { return doc ? dynamic_cast<CtaMiroView*>(doc->GetFirstView()) : nullptr; }
+
+    AppTestHome m_home;
+    CtaMiroApp* m_app = nullptr;
+    CtaMiroMainFrame* m_frame = nullptr;
+    std::shared_ptr<CmsgRecordingDisplay> m_recorder;
+};
