@@ -7,9 +7,11 @@
 #include "modules/data/CdataXMLServices.h"
 #include "modules/doc/CdocCore.h"
 #include "notifex/CtraceApi.h"
+#include "project/CfilePreOpenTypeDlg.h"
 #include "project/CtaMiroApp.h"
 #include "project/CtaMiroDoc.h"
 #include "project/CtaMiroFileDlg.h"
+#include "project/CtaMiroMainFrame.h"
 #include "project/CtaMiroMenus.h"
 #include "project/CtaMultiDocTemplate.h"
 
@@ -150,6 +152,28 @@ int32_t CtaMiroFileHost::ConvertTextFile(const std::string& source, const std::s
     const int32_t result = input.ConvertTextFile(source, target);
     error = env.lastError;
     return result;
+}
+
+bool CtaMiroFileHost::AskPreOpenType(DcmdPreOpenRequest& request)
+{
+    CfilePreOpenTypeModel model(GetSettings(), request.direction, request.codePage);
+    model.m_bFiltersEnabled = request.filtersEnabled;
+    model.m_bTagFilterEnabled = request.tagFilterEnabled;
+    model.m_bEncodingEnabled = request.encodingEnabled;
+    model.m_bDirectionEnabled = request.directionEnabled;
+    auto* app = dynamic_cast<CtaMiroApp*>(wxApp::GetInstance());
+    wxWindow* parent = app ? static_cast<wxWindow*>(app->GetMainFrame()) : nullptr;
+    if (!CfilePreOpenTypeDlg::Ask(parent, model))
+        return false;
+    request.direction = model.GetDirection();
+    request.codePage = model.GetCodePage();
+    request.preFilter = model.GetPreFilterFile();
+    request.runner = model.GetRunnerScript();
+    request.inputScript = model.GetInputScript();
+    request.tagFilterId = model.GetTagFilterId();
+    request.nonAscii = model.IsNonAscii();
+    request.extractDefword = model.IsDefWordExtract();
+    return true;
 }
 
 wxDocument* CtaMiroOpenDocumentFile(const std::string& path, bool* openFailed)

@@ -26,6 +26,8 @@ public:
     // No script host is there yet: every script request answers 0.
     int RunScript(int direction, const DcmdScriptRequest& request) override;
     int32_t ConvertTextFile(const std::string& source, const std::string& target, std::string& error) override;
+    // The pre-open dialog over the main window.
+    bool AskPreOpenType(DcmdPreOpenRequest& request) override;
 
     // The document that holds a logic object, or null.
     static CtaMiroDoc* DocOf(CdocCore* core);

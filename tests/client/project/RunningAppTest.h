@@ -14,6 +14,7 @@
 #include "project/CtaMiroDoc.h"
 #include "project/CtaMiroMainFrame.h"
 #include "project/CtaMiroView.h"
+#include "project/CfilePreOpenTypeDlg.h"
 
 #include <chrono>
 #include <memory>
@@ -27,6 +28,8 @@ protected:
     void Start()
     {
         CtraceApi::SetLogFolder(m_home.Root() / "state" / "brennic" / "log");
+        // A file opened by name is asked about first; the window tests take what the file suggests.
+        CfilePreOpenTypeDlg::SetAnswerHook([](CfilePreOpenTypeModel& model) { return model.OnOK(); });
         m_app = new CtaMiroApp;
         m_app->SetProgramFolder(m_home.ProgramFolder());
         m_recorder = std::make_shared<CmsgRecordingDisplay>();
@@ -59,6 +62,7 @@ protected:
         m_frame = nullptr;
         CmsgApi::SetDisplay(nullptr);
         CtraceApi::SetLogFolder({});
+        CfilePreOpenTypeDlg::SetAnswerHook(nullptr);
     }
     void Pump()
     {

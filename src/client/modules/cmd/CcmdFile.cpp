@@ -10,6 +10,7 @@
 #include "modules/data/CdataXMLServices.h"
 #include "modules/doc/CdocCore.h"
 #include "modules/doc/CdocReplaceFile.h"
+#include "modules/file/CdefwordExtractor.h"
 #include "notifex/CmsgApi.h"
 #include "notifex/CtraceApi.h"
 
@@ -198,13 +199,45 @@ CdocCore* CcmdFile::OpenDocumentFile(const std::string& path, bool* openFailed, 
         msg.Display(0x201u, 42003);
         return nullptr;
     }
+    DcmdPreOpenRequest ask;
+    ask.type = type;
+    ask.direction = direction;
+    ask.codePage = codePage;
+    ask.nonAscii = !(direction == 0 && codePage == 20127);
+    if (chosenDirection < 0 && askPreOpenType(ask)) {
+        if (!m_host.AskPreOpenType(ask))
+            return nullptr;  // cancelled: no message, and the file is not to blame
+        direction = ask.direction;
+        if (ask.encodingEnabled)
+            codePage = ask.codePage;
+        if (direction == 0 && type != kTmx)
+            settings.GetFileSetting().EightBitConv = ask.encodingEnabled && ask.nonAscii ? 1 : 0;
+        // Filters and input scripts work on plain text only.
+        if (type != kPairText && type != kText && type != kCsv && type != kOriginalText && type != kTranslationText)
+            ask.preFilter = ask.runner = ask.inputScript = {};
+    }
     int alreadyOpen = 0;
-    if (!execOpenProcess(direction, type, path, {}, {}, {}, alreadyOpen, codePage)) {
+    if (!execOpenProcess(direction, type, path, ask.preFilter, ask.runner, ask.inputScript, alreadyOpen, codePage)) {
         if (openFailed)
             *openFailed = true;
         return nullptr;
     }
     return m_host.GetActiveDocument();
+}
+
+bool CcmdFile::askPreOpenType(DcmdPreOpenRequest& ask)
+{
+    const int32_t type = ask.type;
+    if (type == kTmx || type == kXml || IsOOXMLFileType(type)) {
+        // These carry their own encoding and take no text filter: only the direction is asked,
+        // and for XML the tag filter.
+        ask.filtersEnabled = false;
+        ask.encodingEnabled = false;
+        ask.tagFilterEnabled = type == kXml;
+        return true;
+    }
+    return IsTextImportFileType(type) ||
+           (IsImportFileType(type) && CdefwordExtractor::CanExtract(m_host.GetSettings()));
 }
 
 int CcmdFile::execOpenProcess(int direction, int32_t type, std::string path, const std::string& preFilter,

@@ -24,6 +24,26 @@ struct DcmdScriptRequest
     std::vector<std::string> GetArgv(int direction) const;
 };
 
+// The question asked before a file opens that did not come through the open dialog: the type and
+// what the file suggests, the rows offered, and the user's answers.
+struct DcmdPreOpenRequest
+{
+    int32_t type = 0;
+    int direction = -1;
+    int32_t codePage = 0;
+    bool filtersEnabled = true;
+    bool tagFilterEnabled = false;
+    bool encodingEnabled = true;
+    bool directionEnabled = true;
+
+    std::string preFilter;
+    std::string runner;
+    std::string inputScript;
+    int32_t tagFilterId = -1;
+    bool nonAscii = true;
+    bool extractDefword = false;
+};
+
 // The program's side of the file commands: its windows and documents, the script host and the
 // document converter. The window program installs one; tests install fakes.
 class IcmdFileHost
@@ -50,6 +70,9 @@ public:
     // A word-processor, PDF or RTF document into a text file: 0, or the converter's code with the
     // reason in error.
     virtual int32_t ConvertTextFile(const std::string& source, const std::string& target, std::string& error) = 0;
+    // Asks the user how to open the file; false when cancelled. Without a window nothing is asked
+    // and the file's own values stand.
+    virtual bool AskPreOpenType(DcmdPreOpenRequest&) { return true; }
 };
 
 // The file commands' opening and saving: a chosen file through document conversion, re-encoding
@@ -90,6 +113,8 @@ public:
 
 private:
     std::string makeWorkFile(const std::string& source);
+    // Whether a file of the request's type is asked about before opening, and which rows fit it.
+    bool askPreOpenType(DcmdPreOpenRequest& ask);
 
     IcmdFileHost& m_host;
     std::vector<std::string> m_workFiles;
