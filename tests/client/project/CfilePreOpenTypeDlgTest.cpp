@@ -1,9 +1,11 @@
 #include "project/CfilePreOpenTypeDlg.h"
 
+#include "RunningAppTest.h"
 #include "TestFolder.h"
 #include "WxAppTestSession.h"
 #include "codepage/CodePage.h"
 #include "modules/data/CdataAppParam.h"
+#include "project/CtaMiroFileHost.h"
 #include "notifex/CmsgRecordingDisplay.h"
 
 #include <gtest/gtest.h>
@@ -170,6 +172,39 @@ TEST_F(CfilePreOpenTypeDlgTest, RowsTheCallerSwitchesOffAreGreyAndCancelAnswersN
     });
     EXPECT_EQ(dialog.ShowModal(), wxID_CANCEL);
     EXPECT_TRUE(recorder->Shown().empty());
+}
+
+class CfilePreOpenTypeInApp : public RunningAppTest {};
+
+TEST_F(CfilePreOpenTypeInApp, AFileOpenedByNameIsAskedAboutAndCancellingKeepsItsRecentEntry)
+{
+    const fs::path file = m_home.Root() / "docs" / "日本語.txt";
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << "これは日本語の文です。二番目の文もあります。\n";
+    m_app->GetRecentFiles()->Add(file.string());
+
+    std::vector<std::string> asked;
+    CfilePreOpenTypeDlg::SetAnswerHook([&](CfilePreOpenTypeModel& model) {
+        asked.push_back(std::to_string(model.GetDirection()) + " " + model.m_encodings.Selected() + " " +
+                        (model.m_bFiltersEnabled && model.m_bEncodingEnabled && model.m_bDirectionEnabled ? "full" : "part"));
+        return false;
+    });
+    bool failed = true;
+    EXPECT_EQ(CtaMiroOpenDocumentFile(file.string(), &failed), nullptr);
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(asked, (std::vector<std::string>{"1 Unicode(UTF-8) full"}));
+    EXPECT_EQ(m_app->GetRecentFiles()->Files().front(), file.string()) << "a cancelled question keeps the entry";
+    EXPECT_TRUE(m_app->GetDocManager()->GetDocumentsVector().empty());
+
+    // The user makes it an EJ window after all.
+    CfilePreOpenTypeDlg::SetAnswerHook([](CfilePreOpenTypeModel& model) {
+        model.OnEJ();
+        return model.OnOK();
+    });
+    auto* doc = dynamic_cast<CtaMiroDoc*>(CtaMiroOpenDocumentFile(file.string(), &failed));
+    ASSERT_NE(doc, nullptr) << m_home.Trace();
+    EXPECT_EQ(doc->GetDirection(), 0);
+    EXPECT_GE(doc->GetPairDoc()->GetSentCount(), 1) << "the English segmenter does not split at the Japanese full stop";
 }
 
 }  // namespace
