@@ -661,6 +661,11 @@ bool JDEntry::ReadRecord(const JDRecord& record, const JDOrigin& entryOrigin)
     return true;
 }
 
+JDCodeDesc JDDescribeCode(const JDTokenReader& reader, std::int32_t id)
+{
+    return Describe(reader, id);
+}
+
 JDEntryReadTables* JDCurrentReadTables()
 {
     return t_cache;

@@ -124,6 +124,10 @@ private:
     bool m_failed = false;
 };
 
+// The description of the code token that reader has just read, whose global id is id: from the
+// reader's tables when it took the code from them, else from the registry.
+JDCodeDesc JDDescribeCode(const JDTokenReader& reader, std::int32_t id);
+
 // The global code of a header index through the record's code table; 0 without a table or for 0.
 std::int32_t JDHeaderCode(const JDRecord& record, std::uint8_t index);
 // True when English words of the record's file are stored in code page 936.
