@@ -4,6 +4,7 @@
 #include "dict/JDCodeTable.h"
 #include "text/SJISConvert.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <type_traits>
 
@@ -673,8 +674,11 @@ JDEntryReadTables* JDCurrentReadTables()
 
 JDEntryReadCache::JDEntryReadCache()
 {
-    if (!t_cache)
+    static std::atomic<std::uint64_t> epochs{0};
+    if (!t_cache) {
         t_cache = new JDEntryReadTables;
+        t_cache->epoch = ++epochs;
+    }
     ++t_cache->users;
 }
 

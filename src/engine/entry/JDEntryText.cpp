@@ -831,17 +831,21 @@ void WriteList(const JDEntry& entry, const std::string& h, unsigned flags, std::
     }
 }
 
-bool WriteHeader(const JDEntry& entry, const std::string& h, unsigned flags, std::string& out,
-                 JDEntryReadTables* names)
+// The headword h of a header line, quoted when it holds single-byte characters.
+void AppendHeaderHeadword(const JDEntry& entry, const std::string& h, std::string& out)
 {
-    const bool compact = flags & kJDTextCompact;
-    const char sep = compact ? '/' : ',';
-    bool complete = true;
-    out += '*';
     if (HasSingleByteChar(h) && !IsSlashName(entry.headword))
         out += JDQuoteText(h);
     else
         out += h;
+}
+
+// What follows the headword on a header line: it depends on the entry's codes and flags only.
+bool WriteHeaderCodes(const JDEntry& entry, unsigned flags, std::string& out, JDEntryReadTables* names)
+{
+    const bool compact = flags & kJDTextCompact;
+    const char sep = compact ? '/' : ',';
+    bool complete = true;
     out += compact ? '/' : '(';
     out += RelationLabel(entry.classCode, entry.dpos);
     const int cls = entry.classCode;
@@ -905,6 +909,14 @@ bool WriteHeader(const JDEntry& entry, const std::string& h, unsigned flags, std
         out += "]";
     }
     return complete;
+}
+
+bool WriteHeader(const JDEntry& entry, const std::string& h, unsigned flags, std::string& out,
+                 JDEntryReadTables* names)
+{
+    out += '*';
+    AppendHeaderHeadword(entry, h, out);
+    return WriteHeaderCodes(entry, flags, out, names);
 }
 
 // Writes one entry; answers whether the chain after it is to be written too.
@@ -997,9 +1009,41 @@ bool JDEntry::ToWideText(const JDEntry& entry, std::wstring& out, unsigned flags
 
 namespace {
 
+// What the writer puts after a word's text: it depends on the word's codes and the flags only
+// (a plain word has no inflections and no alternative translations).
+struct WordSuffix {
+    bool valid = false;
+    std::int32_t epos = 0;
+    std::int32_t usage = 0;
+    std::int32_t count = 0;
+    std::int32_t number = 0;
+    std::int32_t definite = 0;
+    std::int32_t indefinite = 0;
+    std::uint8_t an = 0;
+    unsigned flags = 0;
+    std::string text;
+
+    bool Matches(const JDEWord& w, unsigned f) const
+    {
+        return valid && epos == w.epos && usage == w.usage && count == w.count && number == w.number &&
+               definite == w.definite && indefinite == w.indefinite && an == w.an && flags == f;
+    }
+};
+
+// What follows the headword on the header line, for one set of header codes and flags.
+struct HeaderSuffix {
+    std::int32_t classCode = 0;
+    std::int32_t conjType = 0;
+    std::int32_t kform = 0;
+    unsigned flags = 0;
+    bool valid = false;
+    std::string text;
+};
+
 // A record of the plain shape as AppendRecordText reads it: the entry's header, and the words of
 // its translations in order with the ends of each translation and pattern. The room is kept from
-// record to record.
+// record to record, and so are the texts the writer built for the codes of words and headers that
+// come again and again.
 struct PlainRecord {
     JDEntry header;  // headword and header codes; every other field stays as a new entry has it
     std::vector<JDEWord> words;
@@ -1007,8 +1051,19 @@ struct PlainRecord {
     std::vector<std::size_t> transEnds;    // the end of each translation in words
     std::vector<std::size_t> patternEnds;  // the end of each pattern in transEnds
     std::string text;
-    std::string head;
+    std::string h;
     JDPattern emptyPattern;  // what a pattern without items of its own writes before its translations
+    std::string head;
+    unsigned headFlags = 0;
+    bool headValid = false;
+    static constexpr std::size_t kSuffixes = 16;
+    WordSuffix suffixes[kSuffixes];
+    std::size_t lastSuffix = 0;
+    std::size_t nextSuffix = 0;
+    HeaderSuffix headers[4];
+    std::size_t nextHeader = 0;
+    std::uint64_t epoch = 0;  // of the read cache the texts above were built with
+    JDEWord probe;            // a word of one letter with the codes of a word whose text is wanted
 };
 
 class PlainReader {
@@ -1132,23 +1187,124 @@ private:
     JDToken m_token;
 };
 
+// AppendEWord for a plain word: its text, then the text of its codes, built once while a read
+// cache lives.
+void AppendPlainWord(PlainRecord& plain, const JDEWord& word, std::string& out, unsigned flags,
+                     JDEntryReadTables* names)
+{
+    if (!names) {
+        AppendEWord(word, out, flags, names);
+        return;
+    }
+    AppendWord(out, word.text);
+    if (!plain.suffixes[plain.lastSuffix].Matches(word, flags)) {
+        std::size_t found = PlainRecord::kSuffixes;
+        for (std::size_t i = 0; i < PlainRecord::kSuffixes; ++i) {
+            if (plain.suffixes[i].Matches(word, flags)) {
+                found = i;
+                break;
+            }
+        }
+        if (found == PlainRecord::kSuffixes) {
+            found = plain.nextSuffix;
+            plain.nextSuffix = (plain.nextSuffix + 1) % PlainRecord::kSuffixes;
+            WordSuffix& suffix = plain.suffixes[found];
+            suffix.valid = true;
+            suffix.epos = word.epos;
+            suffix.usage = word.usage;
+            suffix.count = word.count;
+            suffix.number = word.number;
+            suffix.definite = word.definite;
+            suffix.indefinite = word.indefinite;
+            suffix.an = word.an;
+            suffix.flags = flags;
+            // Written after a word of one letter, which stands as it is.
+            JDEWord& probe = plain.probe;
+            probe.text = "a";
+            probe.epos = word.epos;
+            probe.usage = word.usage;
+            probe.count = word.count;
+            probe.number = word.number;
+            probe.definite = word.definite;
+            probe.indefinite = word.indefinite;
+            probe.an = word.an;
+            suffix.text.clear();
+            AppendEWord(probe, suffix.text, flags, names);
+            suffix.text.erase(0, 1);
+        }
+        plain.lastSuffix = found;
+    }
+    out += plain.suffixes[plain.lastSuffix].text;
+}
+
 // A translation of plain words, as AppendTrans writes one.
-void AppendPlainTrans(const PlainRecord& plain, std::size_t from, std::size_t to, std::string& out, unsigned flags,
+void AppendPlainTrans(PlainRecord& plain, std::size_t from, std::size_t to, std::string& out, unsigned flags,
                       JDEntryReadTables* names)
 {
     out += '=';
     for (std::size_t w = from; w < to; ++w) {
         out += ' ';
-        AppendEWord(plain.words[w], out, flags, names);
+        AppendPlainWord(plain, plain.words[w], out, flags, names);
     }
+}
+
+// The header line without its end, as WriteHeader writes it.
+void AppendPlainHeader(PlainRecord& plain, unsigned flags, std::string& out, JDEntryReadTables* names)
+{
+    const JDEntry& entry = plain.header;
+    out += '*';
+    AppendHeaderHeadword(entry, plain.h, out);
+    if (!names) {
+        WriteHeaderCodes(entry, flags, out, names);
+        return;
+    }
+    for (const HeaderSuffix& suffix : plain.headers) {
+        if (suffix.valid && suffix.classCode == entry.classCode && suffix.conjType == entry.conjType &&
+            suffix.kform == entry.kform && suffix.flags == flags) {
+            out += suffix.text;
+            return;
+        }
+    }
+    HeaderSuffix& suffix = plain.headers[plain.nextHeader];
+    plain.nextHeader = (plain.nextHeader + 1) % std::size(plain.headers);
+    suffix.classCode = entry.classCode;
+    suffix.conjType = entry.conjType;
+    suffix.kform = entry.kform;
+    suffix.flags = flags;
+    suffix.valid = true;
+    suffix.text.clear();
+    WriteHeaderCodes(entry, flags, suffix.text, names);
+    out += suffix.text;
+}
+
+// The text of a pattern without items of its own before its translations.
+const std::string& PlainHead(PlainRecord& plain, unsigned flags, JDEntryReadTables* names)
+{
+    if (!names || !plain.headValid || plain.headFlags != flags) {
+        plain.head.clear();
+        AppendPattern(plain.emptyPattern, plain.head, flags, plain.header.classCode, true, names);
+        plain.headFlags = flags;
+        plain.headValid = true;
+    }
+    return plain.head;
 }
 
 void WritePlainRecord(PlainRecord& plain, unsigned flags, std::string& out, JDEntryReadTables* names)
 {
+    // The texts of codes are kept while one read cache lives, during which codes do not change;
+    // without one they are built every time.
+    if (names && plain.epoch != names->epoch) {
+        for (WordSuffix& suffix : plain.suffixes)
+            suffix.valid = false;
+        for (HeaderSuffix& suffix : plain.headers)
+            suffix.valid = false;
+        plain.headValid = false;
+        plain.epoch = names->epoch;
+    }
     const JDEntry& entry = plain.header;
-    const std::string h = HeadwordText(entry);
+    plain.h = HeadwordText(entry);
     if (flags & (kJDTextList | kJDTextListCsv | kJDTextListClass)) {
-        const ListLines lines(entry.classCode, h, flags);
+        const ListLines lines(entry.classCode, plain.h, flags);
         std::size_t from = 0;
         for (std::size_t to : plain.transEnds) {
             // As JDTrans::GetText joins them.
@@ -1165,20 +1321,19 @@ void WritePlainRecord(PlainRecord& plain, unsigned flags, std::string& out, JDEn
         return;
     }
     const bool oneLine = flags & kJDTextOneLine;
+    const std::string& head = PlainHead(plain, flags, names);
     if (!oneLine) {
-        WriteHeader(entry, h, flags, out, names);
+        AppendPlainHeader(plain, flags, out, names);
         out += '\n';
     } else {
         plain.text.clear();
-        WriteHeader(entry, h, flags, plain.text, names);
-        plain.head.clear();
-        AppendPattern(plain.emptyPattern, plain.head, flags, entry.classCode, true, names);
+        AppendPlainHeader(plain, flags, plain.text, names);
     }
     std::size_t trans = 0;
     std::size_t from = 0;
     for (std::size_t patternEnd : plain.patternEnds) {
         if (!oneLine) {
-            AppendPattern(plain.emptyPattern, out, flags, entry.classCode, true, names);
+            out += head;
             out += '\n';
         }
         for (; trans < patternEnd; ++trans) {
@@ -1186,7 +1341,7 @@ void WritePlainRecord(PlainRecord& plain, unsigned flags, std::string& out, JDEn
             if (oneLine) {
                 out += plain.text;
                 out += ' ';
-                out += plain.head;
+                out += head;
                 out += ' ';
             } else {
                 out += "    ";

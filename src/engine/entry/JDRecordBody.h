@@ -28,6 +28,9 @@ struct JDCodeDesc {
 // by local code, filled on first use (id 0 while not looked up).
 struct JDEntryReadTables {
     int users = 0;
+    // Tells these tables from any before them on the thread: texts built with them are kept no
+    // longer than they live.
+    std::uint64_t epoch = 0;
     const JDCodeTable* localTable = nullptr;
     std::vector<JDCodeDesc> byLocal;
     // The writer's names of codes by field and language, then by value; null while not looked up.

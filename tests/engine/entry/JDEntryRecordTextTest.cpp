@@ -120,6 +120,17 @@ std::vector<Shape> Shapes()
                           {{{"red", {"E_N", "C", "SL", "INDEF"}}}, {{"be", {}}, {"", {}}}}});
          },
          true},
+        {"more combinations of word codes than the writer keeps texts for", kKaku,
+         [](RecordBuilder& b) {
+             b.Class("N");
+             Translation words;
+             for (const char* pos : {"E_N", "E_V", "E_A", "E_D"})
+                 for (const char* count : {"C", "UC"})
+                     for (const char* number : {"SL", "PL", "DEF"})
+                         words.push_back({"w", {pos, count, number}});
+             Patterns(b, {{words, {{"again", {"E_N", "C", "SL"}}, {"x", {"E_A", "UC", "DEF"}}}}});
+         },
+         true},
         {"headword with single-byte characters", "ab" + kKaku,
          [](RecordBuilder& b) { b.Class("N"); Patterns(b, {{{{"word", {"E_N"}}}}}); }, true},
         {"translation without elements", kKaku, [](RecordBuilder& b) { b.Class("N"); Patterns(b, {{{}}}); }, true},
