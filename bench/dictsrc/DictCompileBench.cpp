@@ -8,6 +8,8 @@
 // and without text, each against a plain JDFileScan over the same file in the same run.
 // Usage: bench_dict_compile [edict file] [work folder]
 
+#include <time.h>
+
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -146,6 +148,14 @@ public:
     size_t warnings = 0;
 };
 
+// Processor time of this thread, in the kernel too (the decompile's writes).
+double ThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 uintmax_t Size(const std::string& path)
 {
     std::error_code ec;
@@ -270,12 +280,13 @@ int main(int argc, char** argv)
     std::printf("a/b (compile rate / direct rate): %.2f\n", directSeconds / compileSeconds);
 
     // The dictionary interface over the compiled dictionary, against a plain scan of its records.
-    // The runs are short and the machine is shared: each is timed five times, the plain scan once
-    // before each of them so that both see the same load, and the best times are kept.
+    // The runs are short and the machine is shared: each is timed in processor time of this thread
+    // (the wall clock also counts the other programs) seven times, the plain scan once before each
+    // of them so that both see the same load, and the best times are kept.
     size_t scanned = 0;
     double scanSeconds = 1e9;
     auto plainScan = [&] {
-        const auto begin = std::chrono::steady_clock::now();
+        const double begin = ThreadSeconds();
         scanned = 0;
         JDFile dict;
         if (!dict.Open(compiled, "R", 0, false, 0))
@@ -285,14 +296,14 @@ int main(int argc, char** argv)
         JDRecord record;
         while (scan.Next(record))
             scanned += record.IsWordEntry() ? 1 : 0;
-        return Seconds(begin);
+        return ThreadSeconds() - begin;
     };
     // The best time of run, and in roundScan the best time of the plain scans beside it.
     double roundScan = 1e9;
     auto best = [&](auto run) {
         double seconds = 1e9;
         roundScan = 1e9;
-        for (int i = 0; i < 5; ++i) {
+        for (int i = 0; i < 7; ++i) {
             roundScan = std::min(roundScan, plainScan());
             seconds = std::min(seconds, run());
         }
@@ -301,9 +312,9 @@ int main(int argc, char** argv)
     };
     int decompiled = 0;
     const double decompileSeconds = best([&] {
-        const auto begin = std::chrono::steady_clock::now();
+        const double begin = ThreadSeconds();
         decompiled = egdic_decompile(compiled.c_str(), (folder / "decompiled.txt").string().c_str(), 1, nullptr, nullptr);
-        return Seconds(begin);
+        return ThreadSeconds() - begin;
     });
     const double decompileScan = roundScan;
     if (decompiled != 0) {
@@ -315,12 +326,12 @@ int main(int argc, char** argv)
         lines = 0;
         if (egdic_open(compiled.c_str(), 1, &handle) != 0)
             return -1.0;
-        const auto begin = std::chrono::steady_clock::now();
+        const double begin = ThreadSeconds();
         EGDicItem item{};
         EGDicItem* out = withText ? &item : nullptr;
         for (int r = egdic_retrieve_first(handle, nullptr, 0, 1, out); r == 0; r = egdic_retrieve_next(handle, out))
             ++lines;
-        const double seconds = Seconds(begin);
+        const double seconds = ThreadSeconds() - begin;
         egdic_close(handle);
         return seconds;
     };
@@ -330,11 +341,12 @@ int main(int argc, char** argv)
     const double withScan = roundScan;
     const double withoutSeconds = best([&] { return retrieve(false, withoutLines); });
     const double withoutScan = roundScan;
-    std::printf("(s) plain scan:   %10.0f entries/s  %.2f s  %zu entries\n", scanned / scanSeconds, scanSeconds, scanned);
-    std::printf("(d) decompile:    %10.0f entries/s  %.2f s  %ju bytes\n", scanned / decompileSeconds, decompileSeconds,
+    std::printf("processor time of this thread, best of 7:\n");
+    std::printf("(s) plain scan:   %10.0f entries/s  %.3f s  %zu entries\n", scanned / scanSeconds, scanSeconds, scanned);
+    std::printf("(d) decompile:    %10.0f entries/s  %.3f s  %ju bytes\n", scanned / decompileSeconds, decompileSeconds,
                 Size((folder / "decompiled.txt").string()));
-    std::printf("(r) retrieve text:%10.0f lines/s    %.2f s  %zu lines\n", withLines / withSeconds, withSeconds, withLines);
-    std::printf("(n) retrieve keys:%10.0f lines/s    %.2f s  %zu steps\n", withoutLines / withoutSeconds, withoutSeconds,
+    std::printf("(r) retrieve text:%10.0f lines/s    %.3f s  %zu lines\n", withLines / withSeconds, withSeconds, withLines);
+    std::printf("(n) retrieve keys:%10.0f lines/s    %.3f s  %zu steps\n", withoutLines / withoutSeconds, withoutSeconds,
                 withoutLines);
     // Each against the plain scans timed beside it.
     std::printf("d/s (decompile rate / plain scan rate): %.3f\n", decompileScan / decompileSeconds);

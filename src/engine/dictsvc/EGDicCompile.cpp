@@ -145,6 +145,12 @@ int CopyEntries(EGDicHandle* target, void* user, JDFile& source, std::FILE* outp
                 return answer;
         }
         ++entries;
+        // Most records have the plain shape that is written straight from their tokens.
+        if (output && !target && JDEntry::AppendRecordText(record, chunks.pending, flags)) {
+            if (chunks.pending.size() >= kOutputChunk && !chunks.Write())
+                return -2000;
+            continue;
+        }
         // Every field of the entry is read from the record; the entry keeps its room between them.
         if (!entry.ReadRecord(record, JDOrigin{}))
             continue;

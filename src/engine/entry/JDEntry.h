@@ -310,6 +310,13 @@ public:
     // Writing as dictionary source text; answers whether every item could be expressed.
     static bool ToText(const JDEntry& entry, std::string& out, unsigned flags);
     static bool ToWideText(const JDEntry& entry, std::wstring& out, unsigned flags);
+    // Appends to out the text that ReadRecord followed by ToText would write for the record, read
+    // straight from its tokens, when the record has the plain shape of most stored words: header
+    // codes only, then patterns without items of their own whose translations hold only English
+    // words with a part of speech and simple word codes. Answers false, having appended nothing,
+    // for any other record (damaged ones included) and for the annotated, headword-only,
+    // header-only and wide forms: the caller then reads the entry in full.
+    static bool AppendRecordText(const JDRecord& record, std::string& out, unsigned flags);
     static void HeadwordToText(const JDEntry& entry, std::int32_t conjType, std::int32_t kform, std::string& out);
 };
 

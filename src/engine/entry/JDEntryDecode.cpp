@@ -4,6 +4,7 @@
 #include "dict/JDCodeTable.h"
 #include "text/SJISConvert.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <type_traits>
 
@@ -661,6 +662,11 @@ bool JDEntry::ReadRecord(const JDRecord& record, const JDOrigin& entryOrigin)
     return true;
 }
 
+JDCodeDesc JDDescribeCode(const JDTokenReader& reader, std::int32_t id)
+{
+    return Describe(reader, id);
+}
+
 JDEntryReadTables* JDCurrentReadTables()
 {
     return t_cache;
@@ -668,8 +674,11 @@ JDEntryReadTables* JDCurrentReadTables()
 
 JDEntryReadCache::JDEntryReadCache()
 {
-    if (!t_cache)
+    static std::atomic<std::uint64_t> epochs{0};
+    if (!t_cache) {
         t_cache = new JDEntryReadTables;
+        t_cache->epoch = ++epochs;
+    }
     ++t_cache->users;
 }
 

@@ -17,12 +17,14 @@
 
 namespace {
 
+constexpr int kClassN = 16;
 constexpr int kClassV = 33;
 constexpr int kClassA = 34;
 constexpr int kClassD = 48;
 constexpr int kRestrictionIgnore = 82;
 constexpr int kRestrictionNing = 6;
 constexpr int kTemplateCase = 9999;
+constexpr int kEposN = 65;
 // A word cost is written as one sign per unit; real costs are a few units, and a damaged record
 // must not make the writer build a text of millions of signs.
 constexpr long kMaxWrittenCostUnits = 1000;
@@ -771,51 +773,79 @@ std::string HeadwordText(const JDEntry& entry)
     return h.substr(0, cut) + EndingOfConjType(entry.conjType) + h.substr(cut);
 }
 
+// The lines of the list forms, one for each translation of an entry.
+class ListLines {
+public:
+    ListLines(std::int32_t classCode, const std::string& h, unsigned flags)
+        : m_csv(flags & kJDTextListCsv), m_noQuote(flags & kJDTextListNoQuote), m_adjective(classCode == kClassA)
+    {
+        m_head = Quote(h);
+        if (flags & kJDTextListClass) {
+            m_className = JapaneseFirst(classCode, JDF_POS);
+            if (m_className.empty())
+                m_className = "\x95\x73\x96\xBE";  // 不明
+        }
+    }
+
+    // Appends the line of a translation whose English words joined by blanks are text (which may
+    // lose a leading "be ").
+    void Append(std::string& text, std::string& out) const
+    {
+        if (m_adjective && text.size() >= 4 && text.compare(0, 3, "be ") == 0)
+            text.erase(0, 3);
+        out += m_head;
+        if (!m_csv && !m_className.empty()) {
+            out += '\t';
+            out += m_className;
+        }
+        out += m_csv ? ',' : '\t';
+        out += Quote(text);
+        out += '\n';
+    }
+
+private:
+    std::string Quote(const std::string& s) const
+    {
+        if (m_csv)
+            return JDQuoteCsv(s);
+        return m_noQuote ? s : JDQuoteCsvIfNeeded(s);
+    }
+
+    bool m_csv;
+    bool m_noQuote;
+    bool m_adjective;
+    std::string m_head;
+    std::string m_className;
+};
+
 void WriteList(const JDEntry& entry, const std::string& h, unsigned flags, std::string& out)
 {
-    const bool csv = flags & kJDTextListCsv;
-    auto quote = [&](const std::string& s) {
-        if (csv)
-            return JDQuoteCsv(s);
-        return flags & kJDTextListNoQuote ? s : JDQuoteCsvIfNeeded(s);
-    };
-    const std::string head = quote(h);
-    std::string className;
-    if (flags & kJDTextListClass) {
-        className = JapaneseFirst(entry.classCode, JDF_POS);
-        if (className.empty())
-            className = "\x95\x73\x96\xBE";  // 不明
-    }
+    const ListLines lines(entry.classCode, h, flags);
     // Appended piece by piece: a decompile writes a line here for every translation.
     std::string text;
     for (const JDPattern& p : entry.patterns) {
         for (std::uint32_t t = 0; t < p.transCount; ++t) {
             p.trans[t].GetText(text);
-            if (entry.classCode == kClassA && text.size() >= 4 && text.compare(0, 3, "be ") == 0)
-                text.erase(0, 3);
-            out += head;
-            if (!csv && !className.empty()) {
-                out += '\t';
-                out += className;
-            }
-            out += csv ? ',' : '\t';
-            out += quote(text);
-            out += '\n';
+            lines.Append(text, out);
         }
     }
 }
 
-bool WriteHeader(const JDEntry& entry, const std::string& h, unsigned flags, std::string& out,
-                 JDEntryReadTables* names)
+// The headword h of a header line, quoted when it holds single-byte characters.
+void AppendHeaderHeadword(const JDEntry& entry, const std::string& h, std::string& out)
 {
-    const bool compact = flags & kJDTextCompact;
-    const char sep = compact ? '/' : ',';
-    bool complete = true;
-    out += '*';
     if (HasSingleByteChar(h) && !IsSlashName(entry.headword))
         out += JDQuoteText(h);
     else
         out += h;
+}
+
+// What follows the headword on a header line: it depends on the entry's codes and flags only.
+bool WriteHeaderCodes(const JDEntry& entry, unsigned flags, std::string& out, JDEntryReadTables* names)
+{
+    const bool compact = flags & kJDTextCompact;
+    const char sep = compact ? '/' : ',';
+    bool complete = true;
     out += compact ? '/' : '(';
     out += RelationLabel(entry.classCode, entry.dpos);
     const int cls = entry.classCode;
@@ -879,6 +909,14 @@ bool WriteHeader(const JDEntry& entry, const std::string& h, unsigned flags, std
         out += "]";
     }
     return complete;
+}
+
+bool WriteHeader(const JDEntry& entry, const std::string& h, unsigned flags, std::string& out,
+                 JDEntryReadTables* names)
+{
+    out += '*';
+    AppendHeaderHeadword(entry, h, out);
+    return WriteHeaderCodes(entry, flags, out, names);
 }
 
 // Writes one entry; answers whether the chain after it is to be written too.
@@ -967,4 +1005,373 @@ bool JDEntry::ToWideText(const JDEntry& entry, std::wstring& out, unsigned flags
     const bool complete = ToText(entry, text, flags & ~(kJDTextUTF16 | kJDTextUTF8));
     SJISXToWide(text, out);
     return complete;
+}
+
+namespace {
+
+// What the writer puts after a word's text: it depends on the word's codes and the flags only
+// (a plain word has no inflections and no alternative translations).
+struct WordSuffix {
+    bool valid = false;
+    std::int32_t epos = 0;
+    std::int32_t usage = 0;
+    std::int32_t count = 0;
+    std::int32_t number = 0;
+    std::int32_t definite = 0;
+    std::int32_t indefinite = 0;
+    std::uint8_t an = 0;
+    unsigned flags = 0;
+    std::string text;
+
+    bool Matches(const JDEWord& w, unsigned f) const
+    {
+        return valid && epos == w.epos && usage == w.usage && count == w.count && number == w.number &&
+               definite == w.definite && indefinite == w.indefinite && an == w.an && flags == f;
+    }
+};
+
+// What follows the headword on the header line, for one set of header codes and flags.
+struct HeaderSuffix {
+    std::int32_t classCode = 0;
+    std::int32_t conjType = 0;
+    std::int32_t kform = 0;
+    unsigned flags = 0;
+    bool valid = false;
+    std::string text;
+};
+
+// A record of the plain shape as AppendRecordText reads it: the entry's header, and the words of
+// its translations in order with the ends of each translation and pattern. The room is kept from
+// record to record, and so are the texts the writer built for the codes of words and headers that
+// come again and again.
+struct PlainRecord {
+    JDEntry header;  // headword and header codes; every other field stays as a new entry has it
+    std::vector<JDEWord> words;
+    std::size_t wordCount = 0;
+    std::vector<std::size_t> transEnds;    // the end of each translation in words
+    std::vector<std::size_t> patternEnds;  // the end of each pattern in transEnds
+    std::string text;
+    std::string h;
+    JDPattern emptyPattern;  // what a pattern without items of its own writes before its translations
+    std::string head;
+    unsigned headFlags = 0;
+    bool headValid = false;
+    static constexpr std::size_t kSuffixes = 16;
+    WordSuffix suffixes[kSuffixes];
+    std::size_t lastSuffix = 0;
+    std::size_t nextSuffix = 0;
+    HeaderSuffix headers[4];
+    std::size_t nextHeader = 0;
+    std::uint64_t epoch = 0;  // of the read cache the texts above were built with
+    JDEWord probe;            // a word of one letter with the codes of a word whose text is wanted
+};
+
+class PlainReader {
+public:
+    PlainReader(const JDRecord& record, std::int32_t classCode, PlainRecord& plain)
+        : m_reader(record), m_plain(plain), m_classCode(classCode)
+    {
+        m_reader.UseTables(JDCurrentReadTables());
+    }
+
+    // Reads the whole body; false at the first token that the plain shape does not have.
+    bool Read()
+    {
+        m_plain.wordCount = 0;
+        m_plain.transEnds.clear();
+        m_plain.patternEnds.clear();
+        std::size_t patterns = 0;
+        if (!Code(JDC_PATTERN_NO) || !Count(patterns) || patterns == 0)
+            return false;
+        for (std::size_t p = 0; p < patterns; ++p) {
+            if (!Code(JDC_PATTERN_BEGIN) || !Pattern())
+                return false;
+            m_plain.patternEnds.push_back(m_plain.transEnds.size());
+        }
+        return m_reader.Next(m_token) == JDTokenEnd && !m_reader.Failed();
+    }
+
+private:
+    bool Code(std::int32_t id) { return m_reader.Next(m_token) == JDTokenCode && m_token.value == id; }
+
+    // The count after a *_no code, held to the body's length as the full reader holds it.
+    bool Count(std::size_t& n)
+    {
+        if (m_reader.Next(m_token) != JDTokenInt || m_token.value < 0 ||
+            !m_reader.TakeItems(static_cast<std::size_t>(m_token.value)))
+            return false;
+        n = static_cast<std::size_t>(m_token.value);
+        return true;
+    }
+
+    bool Pattern()
+    {
+        std::size_t translations = 0;
+        if (!Code(JDC_YAKU_NO) || !Count(translations) || translations == 0)
+            return false;
+        for (std::size_t t = 0; t < translations; ++t) {
+            if (!Code(JDC_YAKU_BEGIN) || !Translation())
+                return false;
+            m_plain.transEnds.push_back(m_plain.wordCount);
+        }
+        return Code(JDC_PATTERN_END);
+    }
+
+    bool Translation()
+    {
+        std::size_t elements = 0;
+        if (!Code(JDC_EKAKU_NO) || !Count(elements))
+            return false;
+        const std::size_t from = m_plain.wordCount;
+        for (std::size_t e = 0; e < elements; ++e)
+            if (!Code(JDC_EKAKU_BEGIN) || !Element())
+                return false;
+        if (m_classCode == kClassN)
+            MarkNounHead(from, m_plain.wordCount);
+        return Code(JDC_YAKU_END);
+    }
+
+    // As the full read chooses the head of a noun's translation: without a noun among the words,
+    // the last word without a part of speech becomes the noun.
+    void MarkNounHead(std::size_t from, std::size_t to)
+    {
+        for (std::size_t w = from; w < to; ++w) {
+            const std::int32_t e = m_plain.words[w].epos;
+            if (e == kEposN || e == 66 || e == 67 || e == 90 || e == 91)
+                return;
+        }
+        for (std::size_t w = to; w-- > from;) {
+            if (m_plain.words[w].epos == 0) {
+                m_plain.words[w].epos = kEposN;
+                return;
+            }
+        }
+    }
+
+    // An element that opens with its English word, followed by word codes only. Words of a
+    // dictionary that stores them in another code page, slots, generation information, forms,
+    // inflections and alternative translations are left to the full reader.
+    bool Element()
+    {
+        if (m_reader.Next(m_token) != JDTokenCode || JDDescribeCode(m_reader, m_token.value).field != JDF_EWORD ||
+            m_reader.Next(m_token) != JDTokenString)
+            return false;
+        if (m_plain.wordCount == m_plain.words.size())
+            m_plain.words.emplace_back();
+        JDEWord& word = m_plain.words[m_plain.wordCount++];
+        word.text.swap(m_token.text);
+        word.epos = word.usage = word.count = word.number = word.definite = word.indefinite = 0;
+        word.an = 0;
+        for (;;) {
+            if (m_reader.Next(m_token) != JDTokenCode)
+                return false;
+            if (m_token.value == JDC_EKAKU_END)
+                return true;
+            const JDCodeDesc code = JDDescribeCode(m_reader, m_token.value);
+            switch (code.field) {
+            case JDF_EPOS: word.epos = code.value; break;
+            case JDF_COUNT: word.count = code.value; break;
+            case JDF_NUMBER: word.number = code.value; break;
+            case JDF_DEFINITE: word.definite = code.value; break;
+            case JDF_INDEFINITE: word.indefinite = code.value; break;
+            case JDF_USAGE: word.usage = code.value; break;
+            case JDF_AN: word.an = 1; break;
+            default: return false;
+            }
+        }
+    }
+
+    JDTokenReader m_reader;
+    PlainRecord& m_plain;
+    std::int32_t m_classCode;
+    JDToken m_token;
+};
+
+// AppendEWord for a plain word: its text, then the text of its codes, built once while a read
+// cache lives.
+void AppendPlainWord(PlainRecord& plain, const JDEWord& word, std::string& out, unsigned flags,
+                     JDEntryReadTables* names)
+{
+    if (!names) {
+        AppendEWord(word, out, flags, names);
+        return;
+    }
+    AppendWord(out, word.text);
+    if (!plain.suffixes[plain.lastSuffix].Matches(word, flags)) {
+        std::size_t found = PlainRecord::kSuffixes;
+        for (std::size_t i = 0; i < PlainRecord::kSuffixes; ++i) {
+            if (plain.suffixes[i].Matches(word, flags)) {
+                found = i;
+                break;
+            }
+        }
+        if (found == PlainRecord::kSuffixes) {
+            found = plain.nextSuffix;
+            plain.nextSuffix = (plain.nextSuffix + 1) % PlainRecord::kSuffixes;
+            WordSuffix& suffix = plain.suffixes[found];
+            suffix.valid = true;
+            suffix.epos = word.epos;
+            suffix.usage = word.usage;
+            suffix.count = word.count;
+            suffix.number = word.number;
+            suffix.definite = word.definite;
+            suffix.indefinite = word.indefinite;
+            suffix.an = word.an;
+            suffix.flags = flags;
+            // Written after a word of one letter, which stands as it is.
+            JDEWord& probe = plain.probe;
+            probe.text = "a";
+            probe.epos = word.epos;
+            probe.usage = word.usage;
+            probe.count = word.count;
+            probe.number = word.number;
+            probe.definite = word.definite;
+            probe.indefinite = word.indefinite;
+            probe.an = word.an;
+            suffix.text.clear();
+            AppendEWord(probe, suffix.text, flags, names);
+            suffix.text.erase(0, 1);
+        }
+        plain.lastSuffix = found;
+    }
+    out += plain.suffixes[plain.lastSuffix].text;
+}
+
+// A translation of plain words, as AppendTrans writes one.
+void AppendPlainTrans(PlainRecord& plain, std::size_t from, std::size_t to, std::string& out, unsigned flags,
+                      JDEntryReadTables* names)
+{
+    out += '=';
+    for (std::size_t w = from; w < to; ++w) {
+        out += ' ';
+        AppendPlainWord(plain, plain.words[w], out, flags, names);
+    }
+}
+
+// The header line without its end, as WriteHeader writes it.
+void AppendPlainHeader(PlainRecord& plain, unsigned flags, std::string& out, JDEntryReadTables* names)
+{
+    const JDEntry& entry = plain.header;
+    out += '*';
+    AppendHeaderHeadword(entry, plain.h, out);
+    if (!names) {
+        WriteHeaderCodes(entry, flags, out, names);
+        return;
+    }
+    for (const HeaderSuffix& suffix : plain.headers) {
+        if (suffix.valid && suffix.classCode == entry.classCode && suffix.conjType == entry.conjType &&
+            suffix.kform == entry.kform && suffix.flags == flags) {
+            out += suffix.text;
+            return;
+        }
+    }
+    HeaderSuffix& suffix = plain.headers[plain.nextHeader];
+    plain.nextHeader = (plain.nextHeader + 1) % std::size(plain.headers);
+    suffix.classCode = entry.classCode;
+    suffix.conjType = entry.conjType;
+    suffix.kform = entry.kform;
+    suffix.flags = flags;
+    suffix.valid = true;
+    suffix.text.clear();
+    WriteHeaderCodes(entry, flags, suffix.text, names);
+    out += suffix.text;
+}
+
+// The text of a pattern without items of its own before its translations.
+const std::string& PlainHead(PlainRecord& plain, unsigned flags, JDEntryReadTables* names)
+{
+    if (!names || !plain.headValid || plain.headFlags != flags) {
+        plain.head.clear();
+        AppendPattern(plain.emptyPattern, plain.head, flags, plain.header.classCode, true, names);
+        plain.headFlags = flags;
+        plain.headValid = true;
+    }
+    return plain.head;
+}
+
+void WritePlainRecord(PlainRecord& plain, unsigned flags, std::string& out, JDEntryReadTables* names)
+{
+    // The texts of codes are kept while one read cache lives, during which codes do not change;
+    // without one they are built every time.
+    if (names && plain.epoch != names->epoch) {
+        for (WordSuffix& suffix : plain.suffixes)
+            suffix.valid = false;
+        for (HeaderSuffix& suffix : plain.headers)
+            suffix.valid = false;
+        plain.headValid = false;
+        plain.epoch = names->epoch;
+    }
+    const JDEntry& entry = plain.header;
+    plain.h = HeadwordText(entry);
+    if (flags & (kJDTextList | kJDTextListCsv | kJDTextListClass)) {
+        const ListLines lines(entry.classCode, plain.h, flags);
+        std::size_t from = 0;
+        for (std::size_t to : plain.transEnds) {
+            // As JDTrans::GetText joins them.
+            plain.text.clear();
+            for (std::size_t w = from; w < to; ++w) {
+                const std::string& word = plain.words[w].text;
+                if (!plain.text.empty() && !word.empty())
+                    plain.text += ' ';
+                plain.text += word;
+            }
+            lines.Append(plain.text, out);
+            from = to;
+        }
+        return;
+    }
+    const bool oneLine = flags & kJDTextOneLine;
+    const std::string& head = PlainHead(plain, flags, names);
+    if (!oneLine) {
+        AppendPlainHeader(plain, flags, out, names);
+        out += '\n';
+    } else {
+        plain.text.clear();
+        AppendPlainHeader(plain, flags, plain.text, names);
+    }
+    std::size_t trans = 0;
+    std::size_t from = 0;
+    for (std::size_t patternEnd : plain.patternEnds) {
+        if (!oneLine) {
+            out += head;
+            out += '\n';
+        }
+        for (; trans < patternEnd; ++trans) {
+            const std::size_t to = plain.transEnds[trans];
+            if (oneLine) {
+                out += plain.text;
+                out += ' ';
+                out += head;
+                out += ' ';
+            } else {
+                out += "    ";
+            }
+            AppendPlainTrans(plain, from, to, out, flags, names);
+            out += '\n';
+            from = to;
+        }
+    }
+}
+
+}  // namespace
+
+bool JDEntry::AppendRecordText(const JDRecord& record, std::string& out, unsigned flags)
+{
+    constexpr unsigned kFullOnly =
+        kJDTextAnnotated | kJDTextHeadwordOnly | kJDTextHeaderOnly | kJDTextUTF16 | kJDTextUTF8;
+    if ((flags & kFullOnly) || !record.codeTable || JDIsJCDictionary(record))
+        return false;
+    thread_local PlainRecord plain;
+    const std::int32_t classCode = jdcode_canonical(JDHeaderCode(record, record.classIndex));
+    if (!PlainReader(record, classCode, plain).Read())
+        return false;
+    JDEntry& header = plain.header;
+    header.headword = record.IsSlashHeadword() ? record.headwords[0] : record.key;
+    header.classCode = classCode;
+    const std::int32_t conj = JDHeaderCode(record, record.conjugationIndex);
+    const std::int32_t form = JDHeaderCode(record, record.formIndex);
+    header.conjType = conj ? jdcode_canonical(conj) : 0;
+    header.kform = form ? jdcode_canonical(form) : 0;
+    WritePlainRecord(plain, flags, out, JDCurrentReadTables());
+    return true;
 }

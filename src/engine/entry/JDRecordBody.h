@@ -28,6 +28,9 @@ struct JDCodeDesc {
 // by local code, filled on first use (id 0 while not looked up).
 struct JDEntryReadTables {
     int users = 0;
+    // Tells these tables from any before them on the thread: texts built with them are kept no
+    // longer than they live.
+    std::uint64_t epoch = 0;
     const JDCodeTable* localTable = nullptr;
     std::vector<JDCodeDesc> byLocal;
     // The writer's names of codes by field and language, then by value; null while not looked up.
@@ -123,6 +126,10 @@ private:
     std::size_t m_lastLocal = 0;
     bool m_failed = false;
 };
+
+// The description of the code token that reader has just read, whose global id is id: from the
+// reader's tables when it took the code from them, else from the registry.
+JDCodeDesc JDDescribeCode(const JDTokenReader& reader, std::int32_t id);
 
 // The global code of a header index through the record's code table; 0 without a table or for 0.
 std::int32_t JDHeaderCode(const JDRecord& record, std::uint8_t index);
