@@ -281,7 +281,11 @@ bool CtaMiroDoc::BrowserPreview()
     }
     previewFiles().files.push_back(file);
     const bool modified = IsModified();
+    // The preview shows the whole document: the original where no translation is there yet.
+    const int32_t fill = m_core->m_bFillFromOriginal;
+    m_core->m_bFillFromOriginal = 1;
     const bool saved = SaveFile(file, CdataFileType::kHtml, 932);
+    m_core->m_bFillFromOriginal = fill;
     if (m_core->GetEdit())
         m_core->GetEdit()->SetModified(modified);
     Modify(modified);
