@@ -257,6 +257,16 @@ TEST_F(CtaMiroDocWindow, RecentFilesAreListedAndOneThatCannotBeOpenedLeavesTheLi
     ASSERT_EQ(m_app->GetDocManager()->GetDocumentsVector().size(), 1u);
     EXPECT_EQ(Originals(dynamic_cast<CtaMiroDoc*>(m_app->GetDocManager()->GetDocumentsVector()[0])),
               std::vector<std::string>{"文です。"});
+
+    // A name relative to the current folder (a command line's) is listed and kept whole.
+    std::ofstream(folder / "b.txt", std::ios::binary) << "二番目です。\n";
+    const auto cwd = fs::current_path();
+    fs::current_path(folder);
+    auto* relative = dynamic_cast<CtaMiroDoc*>(CtaMiroOpenDocumentFile("b.txt", &failed));
+    fs::current_path(cwd);
+    ASSERT_NE(relative, nullptr);
+    EXPECT_EQ(recent->Files().front(), (folder / "b.txt").string());
+    EXPECT_EQ(relative->GetFilename().utf8_string(), (folder / "b.jdh").string());
 }
 
 TEST_F(CtaMiroDocWindow, FilePropertiesShowTheOriginalAndTheCounts)

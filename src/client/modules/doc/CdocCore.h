@@ -102,6 +102,7 @@ public:
 private:
     bool saveModified();
     int32_t importByType(int32_t type, const std::string& path, int32_t importOption);
+    static bool hasWriter(int32_t type);
     int32_t writeByType(int32_t type, const std::string& path);
     void clearCurrentType();
 

@@ -348,6 +348,12 @@ TEST_F(CcmdFileSaveTest, EachSaveTypeReportsItsMessageAndOnlyThePairDocumentCoun
         env.recorder->Clear();
         EXPECT_EQ(Save(env.File(row.file), row.type), row.message == 40230 ? 0 : 1);
         EXPECT_EQ(env.recorder->ShownIds().back(), row.message);
+        for (const auto& shown : env.recorder->Shown()) {
+            if (row.message != 40230) {
+                EXPECT_EQ(shown.type & 0xF00u, 0x100u) << "nothing but notices, such as a file that cannot be opened: "
+                                                         << shown.text;
+            }
+        }
         EXPECT_NE(env.Texts().back().find(row.says), std::string::npos) << env.Texts().back();
         EXPECT_EQ(Active().core.IsModified(), row.stillModified);
         if (row.stillModified && row.message != 40230) {
