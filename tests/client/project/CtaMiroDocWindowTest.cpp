@@ -286,7 +286,7 @@ TEST_F(CtaMiroDocWindow, FilePropertiesShowTheOriginalAndTheCounts)
     EXPECT_EQ(dialog.GetSummaryValue(wxString::FromUTF8("ファイル名")).utf8_string(), "a.jdh(a.txt)");
     EXPECT_EQ(dialog.GetSummaryValue(wxString::FromUTF8("種類")).utf8_string(), "テキストファイル");
     EXPECT_EQ(dialog.GetCountValue(wxString::FromUTF8("文数")), "2");
-    shootFrame(&dialog, "brennic-file-properties.png");
+    shoot(&dialog, "brennic-file-properties.png");
     dialog.Hide();
 }
 

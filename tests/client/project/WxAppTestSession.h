@@ -15,7 +15,6 @@
 #include <wx/utils.h>
 
 #include <filesystem>
-#include <functional>
 #include <string>
 
 class WxSession : public ::testing::Environment {
@@ -66,28 +65,12 @@ inline void shootFrame(wxWindow* frame, const std::string& name)
             wxTheApp->Yield(true);
         wxMilliSleep(20);
     }
-    // The screen first (it holds the frame's own decorations and native bars), then each shown
-    // window over it from its own client area: the screen of a virtual display is not always
-    // brought up to date with what the windows painted.
+    // What the display shows, as a person would see it.
     wxScreenDC screen;
     const wxRect rect = frame->GetScreenRect();
     wxBitmap shot(rect.GetSize());
     wxMemoryDC memory(shot);
     memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
-    std::function<void(wxWindow*)> paint = [&](wxWindow* window) {
-        for (wxWindow* child : window->GetChildren()) {
-            if (!child->IsShown() || child->IsTopLevel())
-                continue;
-            const wxSize size = child->GetClientSize();
-            if (size.x > 0 && size.y > 0) {
-                const wxPoint at = child->ClientToScreen(wxPoint(0, 0)) - rect.GetPosition();
-                wxClientDC client(child);
-                memory.Blit(at.x, at.y, size.x, size.y, &client, 0, 0);
-            }
-            paint(child);
-        }
-    };
-    paint(frame);
     memory.SelectObject(wxNullBitmap);
     const auto folder = std::filesystem::path(BRENNIC_SCREENSHOT_DIR) / "screenshots";
     std::filesystem::create_directories(folder);
