@@ -1,5 +1,6 @@
 #include "project/CtaMiroDoc.h"
 
+#include "modules/app/CappServices.h"
 #include "modules/cmd/CcmdFile.h"
 #include "modules/data/CdataAppParam.h"
 #include "modules/data/CdataFileType.h"
@@ -14,10 +15,15 @@
 #include "project/CtaMiroMainFrame.h"
 #include "project/CtaMiroFileDlg.h"
 #include "project/CtaMiroFileHost.h"
+#include "project/CtaMiroFilePropertyDlg.h"
 #include "project/CtaMiroMenus.h"
 #include "project/CtaMultiDocTemplate.h"
 
+#include <wx/printdlg.h>
+
 #include <atomic>
+#include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <unistd.h>
 
@@ -43,6 +49,8 @@ CtaMiroDoc::CtaMiroDoc()
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { Save(); }, WxId(57603));
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { SaveAs(); }, WxId(57604));
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { CtaMiroRunInsertCommand(*this); }, WxId(36000));
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { ShowFileProperty(); }, WxId(36001));
+    Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, WxId(36001));
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(m_core && IsModified()); }, WxId(57603));
     for (unsigned id : {57601u, 57604u, 36000u})
         Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(m_core != nullptr); }, WxId(id));
@@ -194,6 +202,94 @@ bool CtaMiroDoc::SaveFile(const std::string& path, int32_t type, int32_t codePag
                                         codePage) == 1;
     UpdateAllViews();
     return ok;
+}
+
+void CtaMiroDoc::ShowFileProperty()
+{
+    if (!m_core)
+        return;
+    const DdocFileDetail detail = m_core->GetFileDetail();
+    CtraceApi::TraceInfo("CtaMiroDoc.cpp", __LINE__, 2);
+    CtraceApi::TraceFile("CcmdFile::execFileProperty() GetFileDetail=%s\n", detail.strFile);
+    wxWindow* parent = GetFirstView() ? GetFirstView()->GetFrame() : nullptr;
+    CtaMiroFilePropertyDlg dialog(parent, detail);
+    dialog.ShowModal();
+}
+
+void CtaMiroDoc::PageSetup()
+{
+    auto& print = CtaMiroDocSettings().GetPrintSetting();
+    wxPageSetupDialogData data;
+    data.EnableMargins(true);
+    data.SetMarginTopLeft(wxPoint(print.MLEFT, print.MTOP));
+    data.SetMarginBottomRight(wxPoint(print.MRIGHT, print.MBOTTOM));
+    wxWindow* parent = GetFirstView() ? GetFirstView()->GetFrame() : nullptr;
+    wxPageSetupDialog dialog(parent, &data);
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    const auto& chosen = dialog.GetPageSetupDialogData();
+    print.MLEFT = chosen.GetMarginTopLeft().x;
+    print.MTOP = chosen.GetMarginTopLeft().y;
+    print.MRIGHT = chosen.GetMarginBottomRight().x;
+    print.MBOTTOM = chosen.GetMarginBottomRight().y;
+    UpdateAllViews();
+}
+
+namespace {
+
+// The preview files live until the program ends.
+struct CpreviewFiles {
+    std::vector<std::string> files;
+    ~CpreviewFiles()
+    {
+        for (const auto& file : files)
+            std::remove(file.c_str());
+    }
+};
+
+CpreviewFiles& previewFiles()
+{
+    static CpreviewFiles files;
+    return files;
+}
+
+}  // namespace
+
+bool CtaMiroDoc::BrowserPreview()
+{
+    if (!m_core || !m_pair)
+        return false;
+    CdataAppParam& settings = CtaMiroDocSettings();
+    std::string base = fs::path(GetFilename().utf8_string()).stem().string();
+    if (base.empty())
+        base = fs::path(GetTitle().utf8_string()).stem().string();
+    const std::string stem = std::string("WEB-") + (GetDirection() == 0 ? "EJ" : "JE") + "-" + base;
+    const fs::path folder = settings.GetPath().m_strWorkPath;
+    // A name of our own, taken exclusively: no file of the work folder is overwritten.
+    std::string file;
+    for (int i = 0; i < 1000 && file.empty(); ++i) {
+        const fs::path candidate = folder / (stem + (i ? "-" + std::to_string(i) : std::string()) + ".html");
+        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            ::close(fd);
+            file = candidate.string();
+        }
+    }
+    if (file.empty()) {
+        CmsgApi::Shared().Display(0x2202u, 40230, (folder / (stem + ".html")).string());
+        return false;
+    }
+    previewFiles().files.push_back(file);
+    const bool modified = IsModified();
+    // The preview shows the whole document: the original where no translation is there yet.
+    const int32_t fill = m_core->m_bFillFromOriginal;
+    m_core->m_bFillFromOriginal = 1;
+    const bool saved = SaveFile(file, CdataFileType::kHtml, 932);
+    m_core->m_bFillFromOriginal = fill;
+    if (m_core->GetEdit())
+        m_core->GetEdit()->SetModified(modified);
+    Modify(modified);
+    return saved && CappServices::OpenWithAssociatedApp(file);
 }
 
 bool CtaMiroDoc::OnSaveModified() { return !m_core || m_core->SaveModified(); }

@@ -54,6 +54,16 @@ public:
     // web-search document hands its style back to the settings.
     bool SyncStyleParam(bool load);
 
+    // The file properties (36001): the original's name, kind, folder, size and times and the
+    // document's counts, in a modal dialog.
+    void ShowFileProperty();
+    // The page setup (57605): the print margins of the settings; the views relayout afterwards.
+    void PageSetup();
+    // The browser preview (38030): the document as HTML in a fresh file of the work folder, shown
+    // by the desktop's browser; the document keeps its modified state. The preview files go when
+    // the program ends. False when nothing could be shown.
+    bool BrowserPreview();
+
     // IdocFrame
     std::string GetWindowTitle() override;
     std::string GetPathName() override;

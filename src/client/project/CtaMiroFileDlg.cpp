@@ -5,6 +5,7 @@
 
 #include <wx/choice.h>
 #include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -39,7 +40,7 @@ wxWindow* makeExtraRow(wxWindow* parent)
         g_row.encoding->Append(wxString::FromUTF8(e.name));
     g_row.encoding->SetSelection(0);
     sizer->Add(g_row.encoding, 0);
-    panel->SetSizer(sizer);
+    panel->SetSizerAndFit(sizer);
     return panel;
 }
 
@@ -71,7 +72,9 @@ bool CtaMiroRunSaveAsDialog(CtaMiroDoc& doc, CtaMiroSaveAsChoice& choice)
     const std::string name =
         CdocFileDialogModel::DefaultSaveName(doc.GetTitle().utf8_string(), doc.GetFilename().utf8_string(), direction);
     wxWindow* parent = doc.GetFirstView() ? doc.GetFirstView()->GetFrame() : nullptr;
-    wxFileDialog dialog(parent, wxString::FromUTF8("名前を付けて保存"), {}, wxString::FromUTF8(name),
+    // The dialog starts in the folder of the document's file (or its original's).
+    const wxString folder = wxFileName(doc.GetFilename()).GetPath();
+    wxFileDialog dialog(parent, wxString::FromUTF8("名前を付けて保存"), folder, wxString::FromUTF8(name),
                         wxString::FromUTF8(CdocFileDialogModel::SaveAsWildcard(direction)),
                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     g_forSave = true;

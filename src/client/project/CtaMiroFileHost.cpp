@@ -1,5 +1,7 @@
 #include "project/CtaMiroFileHost.h"
 
+#include <filesystem>
+
 #include "modules/data/CdataAppParam.h"
 #include "modules/data/CdataInputFile.h"
 #include "modules/data/CdataNBase.h"
@@ -176,8 +178,15 @@ bool CtaMiroFileHost::AskPreOpenType(DcmdPreOpenRequest& request)
     return true;
 }
 
-wxDocument* CtaMiroOpenDocumentFile(const std::string& path, bool* openFailed)
+wxDocument* CtaMiroOpenDocumentFile(const std::string& given, bool* openFailed)
 {
+    // A name relative to the current folder (the command line's) becomes absolute: the window's
+    // file, its backup and the recent-file entry must name the same file from anywhere.
+    std::error_code ec;
+    std::string path = given;
+    if (!given.empty())
+        if (const auto absolute = std::filesystem::absolute(given, ec); !ec)
+            path = absolute.lexically_normal().string();
     CtaMiroFileHost host;
     CcmdFile cmd(host);
     bool failed = false;

@@ -1,5 +1,6 @@
 #include "project/CtaMiroMainFrame.h"
 
+#include "modules/app/CappServices.h"
 #include "modules/data/CdataAppParam.h"
 #include "modules/data/CdataStyleInfo.h"
 #include "modules/docparam/CdataDocParam.h"
@@ -452,6 +453,13 @@ void CtaMiroMainFrame::bindCommands()
                 break;
     });
     CtaMiroBindFileCommands(*this);
+    // The recent files of the file menu; an entry whose file cannot be opened leaves the list.
+    for (unsigned id = 57616; id <= 57631; ++id)
+        bindId(id, [this, id] { OpenRecentFile(static_cast<int>(id - 57616)); });
+    bindId(38137, [] {
+        if (auto* param = appParam())
+            CappServices::OpenUsersGuide(param->GetPath().m_strSystemPath);
+    });
     bindId(57602, [this] {
         if (auto* child = GetActiveMiroChild())
             child->Close();
@@ -830,10 +838,60 @@ void CtaMiroMainFrame::fillEngineMenu(wxMenu* menu)
     }
 }
 
+void CtaMiroMainFrame::OpenRecentFile(int index)
+{
+    auto* app = miroApp();
+    auto* recent = app ? app->GetRecentFiles() : nullptr;
+    if (!recent || index < 0 || index >= static_cast<int>(recent->Files().size()))
+        return;
+    // A copy: the open may reorder the list.
+    const std::string path = recent->Files()[static_cast<size_t>(index)];
+    bool failed = false;
+    CtaMiroOpenDocumentFile(path, &failed);
+    if (failed)
+        recent->Remove(path);
+}
+
+void CtaMiroMainFrame::FillRecentFiles(wxMenu* menu)
+{
+    wxMenuItem* exit = menu ? menu->FindChildItem(WxId(kAppExit)) : nullptr;
+    if (!exit)
+        return;
+    for (unsigned id = 57616; id <= 57631; ++id)
+        while (auto* item = menu->FindChildItem(WxId(id)))
+            menu->Destroy(item);
+    auto position = [menu](wxMenuItem* item) {
+        size_t pos = 0;
+        menu->FindChildItem(item->GetId(), &pos);
+        return pos;
+    };
+    // The entries sit between two separators above the exit item; without entries one stays.
+    size_t pos = position(exit);
+    while (pos >= 2 && menu->FindItemByPosition(pos - 1)->IsSeparator() &&
+           menu->FindItemByPosition(pos - 2)->IsSeparator()) {
+        menu->Destroy(menu->FindItemByPosition(pos - 1));
+        pos = position(exit);
+    }
+    auto* app = miroApp();
+    const auto* recent = app ? app->GetRecentFiles() : nullptr;
+    if (!recent || recent->Files().empty())
+        return;
+    if (pos == 0 || !menu->FindItemByPosition(pos - 1)->IsSeparator())
+        menu->InsertSeparator(pos++);
+    const auto& files = recent->Files();
+    for (size_t i = 0; i < files.size() && i < 16; ++i) {
+        wxString name = wxString::FromUTF8(files[i]);
+        name.Replace("&", "&&");
+        menu->Insert(pos++, WxId(static_cast<unsigned>(57616 + i)), wxString::Format("&%zu %s", i + 1, name));
+    }
+    menu->InsertSeparator(pos);
+}
+
 void CtaMiroMainFrame::PrepareMenu(wxMenu* menu)
 {
     if (!menu)
         return;
+    FillRecentFiles(menu);
     const auto& items = menu->GetMenuItems();
     if (!items.empty() && items.GetFirst()->GetData()->GetId() == WxId(37220)) {
         fillEngineMenu(menu);

@@ -144,8 +144,13 @@ public:
 
     // The search-engine menu: the settings' engines (at most 30) from 37220 up, the current one checked.
     wxMenu* BuildEngineMenu();
-    // Before a menu opens: the engine list is refilled, and what the edition lacks is removed.
+    // Before a menu opens: the engine list is refilled, the file menu gets the recent files, and
+    // what the edition lacks is removed.
     void PrepareMenu(wxMenu* menu);
+    // The recent files as numbered entries above the exit item of a file menu.
+    void FillRecentFiles(wxMenu* menu);
+    // Opens the recent file of the index; when it is missing or cannot be opened, it leaves the list.
+    void OpenRecentFile(int index);
 
     // The status bar's text of a pane (after the last idle update).
     wxString GetStatusPaneText(int pane) const;

@@ -538,9 +538,37 @@ void CtaMiroView::OnUpdateUI(wxUpdateUIEvent& event)
         event.Check(*ui.checked);
 }
 
+namespace {
+
+// The file commands that reach the view: each is noted in the journal and runs on the document.
+class CviewFileFactory : public IframeCommandFactory {
+public:
+    CviewFileFactory(std::vector<std::string>& journal, CtaMiroDoc* doc) : m_journal(journal), m_pDoc(doc) {}
+    void Execute(unsigned id, DframeCmdParam* param) override
+    {
+        m_journal.push_back("file " + std::to_string(id) + (param ? " block" : ""));
+        if (!m_pDoc)
+            return;
+        switch (id) {
+        case 57605: m_pDoc->PageSetup(); break;
+        case 38030: m_pDoc->BrowserPreview(); break;
+        case 36001: m_pDoc->ShowFileProperty(); break;
+        // The outline belongs to documents with an XML original; none opens as XML yet, and the
+        // command stays disabled for the others.
+        default: break;
+        }
+    }
+
+private:
+    std::vector<std::string>& m_journal;
+    CtaMiroDoc* m_pDoc;
+};
+
+}  // namespace
+
 std::unique_ptr<IframeCommandFactory> CtaMiroView::MakeFileFactory()
 {
-    return std::make_unique<CrecordingFactory>(m_journal, "file");
+    return std::make_unique<CviewFileFactory>(m_journal, GetMiroDoc());
 }
 
 // The translation-memory library's window takes no command until the memory access joins the program.

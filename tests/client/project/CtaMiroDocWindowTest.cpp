@@ -4,6 +4,8 @@
 #include "project/CtaMiroMainFrame.h"
 #include "project/CtaMiroMenus.h"
 #include "project/CtaMiroFileHost.h"
+#include "project/CtaMiroFilePropertyDlg.h"
+#include "modules/app/CappServices.h"
 #include "project/CtaMiroView.h"
 #include "project/CtaMultiDocTemplate.h"
 
@@ -41,6 +43,12 @@ const auto* const kSession = ::testing::AddGlobalTestEnvironment(new WxSession);
 
 class CtaMiroDocWindow : public RunningAppTest {};
 
+
+std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
 
 std::string Sjis(const std::string& utf8)
 {
@@ -187,6 +195,120 @@ TEST_F(CtaMiroDocWindow, ReconnectingKeepsTheWindowsEngineAndTheStyleFollowsTheS
     ASSERT_NE(frame->GetDocParam(), nullptr);
     ASSERT_TRUE(doc->SyncStyleParam(true));
     EXPECT_EQ(frame->GetDocParam()->GetStyleName(), CtaMiroDocSettings().GetStyleName(doc->GetDirection()));
+}
+
+TEST_F(CtaMiroDocWindow, RecentFilesAreListedAndOneThatCannotBeOpenedLeavesTheList)
+{
+    namespace fs = std::filesystem;
+    using CtaMiroMenus::WxId;
+    const fs::path folder = m_home.Root() / "docs & more";
+    fs::create_directories(folder);
+    std::ofstream(folder / "a.txt", std::ios::binary) << "文です。\n";
+    bool failed = true;
+    auto* doc = CtaMiroOpenDocumentFile((folder / "a.txt").string(), &failed);
+    ASSERT_NE(doc, nullptr) << m_home.Trace();
+    Pump();
+    CappRecentFiles* recent = m_app->GetRecentFiles();
+    ASSERT_NE(recent, nullptr);
+    ASSERT_FALSE(recent->Files().empty());
+    EXPECT_EQ(recent->Files().front(), (folder / "a.txt").string()) << "the opened original";
+    recent->Add((folder / "gone.txt").string());
+
+    // The file menu lists them, newest first, above the exit item.
+    wxMenuBar* bar = m_frame->GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    wxMenu* file = bar->GetMenu(0);
+    m_frame->PrepareMenu(file);
+    m_frame->PrepareMenu(file);  // twice: the entries are not doubled
+    wxMenuItem* first = file->FindChildItem(WxId(57616));
+    wxMenuItem* second = file->FindChildItem(WxId(57617));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(file->FindChildItem(WxId(57618)), nullptr);
+    EXPECT_TRUE(first->GetItemLabel().utf8_string().ends_with("gone.txt")) << first->GetItemLabel();
+    EXPECT_NE(second->GetItemLabel().utf8_string().find("docs && more/a.txt"), std::string::npos)
+        << "an ampersand of the path is no mnemonic";
+    size_t separators = 0;
+    for (auto* item : file->GetMenuItems())
+        separators += item->IsSeparator() ? 1 : 0;
+    shootFrame(m_frame, "brennic-recent-files.png");
+
+    // The missing one: its message, and it leaves the list; the other stays.
+    m_recorder->Clear();
+    m_frame->RunCommand(57616);
+    Pump();
+    EXPECT_EQ(m_recorder->ShownIds(), std::vector<unsigned>{40220});
+    ASSERT_EQ(recent->Files().size(), 1u);
+    EXPECT_EQ(recent->Files().front(), (folder / "a.txt").string());
+    m_frame->PrepareMenu(file);
+    EXPECT_EQ(file->FindChildItem(WxId(57617)), nullptr);
+    size_t after = 0;
+    for (auto* item : file->GetMenuItems())
+        after += item->IsSeparator() ? 1 : 0;
+    EXPECT_EQ(after, separators);
+
+    // The remaining entry opens its file again after its window closed.
+    ASSERT_TRUE(doc->Close());
+    doc->DeleteAllViews();
+    Pump();
+    ASSERT_TRUE(m_app->GetDocManager()->GetDocumentsVector().empty());
+    m_frame->RunCommand(57616);
+    Pump();
+    ASSERT_EQ(m_app->GetDocManager()->GetDocumentsVector().size(), 1u);
+    EXPECT_EQ(Originals(dynamic_cast<CtaMiroDoc*>(m_app->GetDocManager()->GetDocumentsVector()[0])),
+              std::vector<std::string>{"文です。"});
+
+    // A name relative to the current folder (a command line's) is listed and kept whole.
+    std::ofstream(folder / "b.txt", std::ios::binary) << "二番目です。\n";
+    const auto cwd = fs::current_path();
+    fs::current_path(folder);
+    auto* relative = dynamic_cast<CtaMiroDoc*>(CtaMiroOpenDocumentFile("b.txt", &failed));
+    fs::current_path(cwd);
+    ASSERT_NE(relative, nullptr);
+    EXPECT_EQ(recent->Files().front(), (folder / "b.txt").string());
+    EXPECT_EQ(relative->GetFilename().utf8_string(), (folder / "b.jdh").string());
+}
+
+TEST_F(CtaMiroDocWindow, FilePropertiesShowTheOriginalAndTheCounts)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = m_home.Root() / "docs";
+    fs::create_directories(folder);
+    std::ofstream(folder / "a.txt", std::ios::binary) << "最初の文です。二番目の文です。\n";
+    bool failed = true;
+    auto* doc = dynamic_cast<CtaMiroDoc*>(CtaMiroOpenDocumentFile((folder / "a.txt").string(), &failed));
+    ASSERT_NE(doc, nullptr) << m_home.Trace();
+    Pump();
+    ASSERT_NE(doc->GetCore(), nullptr);
+    CtaMiroFilePropertyDlg dialog(m_frame, doc->GetCore()->GetFileDetail());
+    dialog.Show();
+    Pump();
+    EXPECT_EQ(dialog.GetSummaryValue(wxString::FromUTF8("ファイル名")).utf8_string(), "a.jdh(a.txt)");
+    EXPECT_EQ(dialog.GetSummaryValue(wxString::FromUTF8("種類")).utf8_string(), "テキストファイル");
+    EXPECT_EQ(dialog.GetCountValue(wxString::FromUTF8("文数")), "2");
+    shoot(&dialog, "brennic-file-properties.png");
+    dialog.Hide();
+}
+
+TEST_F(CtaMiroDocWindow, TheBrowserPreviewWritesHtmlInTheWorkFolderAndKeepsTheModifiedState)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = m_home.Root() / "docs";
+    fs::create_directories(folder);
+    std::ofstream(folder / "a.txt", std::ios::binary) << "最初の文です。\n";
+    bool failed = true;
+    auto* doc = dynamic_cast<CtaMiroDoc*>(CtaMiroOpenDocumentFile((folder / "a.txt").string(), &failed));
+    ASSERT_NE(doc, nullptr) << m_home.Trace();
+    Pump();
+    const fs::path work = CtaMiroDocSettings().GetPath().m_strWorkPath;
+    std::ofstream(work / "WEB-JE-a.html") << "a file of the user's";
+    CappServices::SetOpenerProgram("true");
+    EXPECT_TRUE(doc->BrowserPreview());
+    CappServices::SetOpenerProgram({});
+    EXPECT_FALSE(doc->IsModified()) << "an unmodified document stays unmodified";
+    EXPECT_EQ(ReadFile(work / "WEB-JE-a.html"), "a file of the user's");
+    const std::string html = ReadFile(work / "WEB-JE-a-1.html");
+    EXPECT_NE(html.find(Sjis("最初の文です。")), std::string::npos) << html;
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "modules/app/CappServices.h"
 #include "project/CtaMiroApp.h"
 #include "project/CtaMiroChildFrame.h"
 #include "project/CtaMiroDoc.h"
@@ -160,7 +161,9 @@ TEST_F(CtaMiroWorkbench, MenuCommandsReachTheCurrentPaneByIdAndTheRulesLockDurin
     // pane's translation commands.
     m_frame->RunCommand(36056);
     EXPECT_EQ(pane->GetLastCommandId(), 36056u);
+    CappServices::SetOpenerProgram("true");  // the browser preview's browser
     m_frame->RunCommand(38029);
+    CappServices::SetOpenerProgram({});
     EXPECT_EQ(view->GetJournal().back(), "file 38030");
 
     // While a run holds the window the translation commands lock and the stop command opens.

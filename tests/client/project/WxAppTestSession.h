@@ -12,6 +12,7 @@
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/init.h>
+#include <wx/utils.h>
 
 #include <filesystem>
 #include <string>
@@ -52,11 +53,19 @@ inline wxImage shoot(wxWindow* window, const std::string& name)
     return shot.ConvertToImage();
 }
 
-// The whole window as a person sees it, with its menu bar and status bar.
-inline void shootFrame(wxFrame* frame, const std::string& name)
+// The whole window as a person sees it, with its menu bar and status bar, once everything in it
+// has painted.
+inline void shootFrame(wxWindow* frame, const std::string& name)
 {
     frame->Raise();
-    frame->Update();
+    frame->Refresh();
+    for (int i = 0; i < 6; ++i) {
+        frame->Update();
+        if (wxTheApp)
+            wxTheApp->Yield(true);
+        wxMilliSleep(20);
+    }
+    // What the display shows, as a person would see it.
     wxScreenDC screen;
     const wxRect rect = frame->GetScreenRect();
     wxBitmap shot(rect.GetSize());

@@ -6,6 +6,7 @@
 #include "process/Cprocess.h"
 
 #include <cerrno>
+#include <filesystem>
 #include <cstdio>
 
 namespace CappServices {
@@ -63,6 +64,19 @@ bool OpenWithAssociatedApp(const std::string& path)
     CtraceApi::TraceInfo("CappServices.cpp", __LINE__, 1);
     CtraceApi::TraceFile("CtaMiroApp::OpenWithAssociatedApp() %s\n", error);
     CmsgApi::Shared().Display(0x201u, "エラーのため関連付けされたアプリケーションで開くことが出来ません(%d)", errno);
+    return false;
+}
+
+bool OpenUsersGuide(const std::string& systemFolder)
+{
+    const std::filesystem::path guide = std::filesystem::path(systemFolder) / "help" / "UsersGuide.pdf";
+    std::error_code ec;
+    std::string error = "no guide";
+    if (std::filesystem::is_regular_file(guide, ec) && process::SpawnDetached({opener(), guide.string()}, &error) > 0)
+        return true;
+    CtraceApi::TraceInfo("CappServices.cpp", __LINE__, 1);
+    CtraceApi::TraceFile("CtaMiroApp::OnHelpUsersGuide() %s: %s\n", guide.string(), error);
+    CmsgApi::Shared().Display(0x202u, "ユーザーズ・ガイドを開けませんでした。");
     return false;
 }
 

@@ -24,6 +24,9 @@ std::string FormatElapsedTime(std::int64_t seconds);
 // Opens a file with the desktop's program for it (xdg-open). False, with the message shown, when it
 // could not be started.
 bool OpenWithAssociatedApp(const std::string& path);
+// Opens the user's guide (help/UsersGuide.pdf of the installation folder) with the desktop's
+// program for it; a guide that is missing or cannot be opened is told in a message box.
+bool OpenUsersGuide(const std::string& systemFolder);
 // Opens a file in the desktop's text editor; any length of path.
 bool OpenInNotepad(const std::string& path);
 

@@ -19,6 +19,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace fs = std::filesystem;
 using namespace CdataFileType;
@@ -44,6 +46,28 @@ public:
     }
     bool LoadUserTagTable(const fs::path&, std::string&) override { return true; }
 };
+
+// A converter marks page ends with form feeds: a page end is a line end, and the one after the
+// last page is nothing, so that no empty sentence follows the text.
+bool endPagesAsLines(const std::string& file)
+{
+    std::string text;
+    {
+        std::ifstream in(file, std::ios::binary);
+        if (!in)
+            return false;
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    if (text.find('\f') == std::string::npos)
+        return true;
+    while (!text.empty() && (text.back() == '\f' || text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    std::replace(text.begin(), text.end(), '\f', '\n');
+    text += '\n';
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << text;
+    return static_cast<bool>(out.flush());
+}
 
 bool isPairDocType(int32_t type) { return type == kPairDoc || type == kPairDocTesk || type == kPairDocRuk; }
 
@@ -141,6 +165,9 @@ CdocCore* CcmdFile::OpenDocumentFile(const std::string& path, bool* openFailed, 
     int32_t type = GetFileType(env, path, direction, contentKind);
     if (type == kText)
         type = contentKind == kUnknown ? kText : contentKind;
+    // Text whose every line holds a comma reads as pairs or as plain sentences: the user decides.
+    if (type == kCsv && contentKind == kCsv && GetFileTypeOfExtension(path) != kCsv)
+        type = AskPairFileKind(env, 1, path, kCsv);
     int32_t codePage = chosenCodePage;
     if (chosenDirection >= 0)
         direction = chosenDirection;
@@ -269,7 +296,7 @@ int CcmdFile::execOpenProcess(int direction, int32_t type, std::string path, con
         if (IsConvertFileType(type)) {
             const std::string work = makeWorkFile(path);
             std::string error;
-            if (m_host.ConvertTextFile(path, work, error) != 0) {
+            if (m_host.ConvertTextFile(path, work, error) != 0 || !endPagesAsLines(work)) {
                 msg.Display(0x202u, error.empty() ? std::string("文書の変換に失敗しました。") : error);
                 result = 0;
                 break;

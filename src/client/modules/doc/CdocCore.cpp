@@ -226,3 +226,22 @@ void CdocCore::SetDocTitle(const std::string& originalFile, bool modified, bool 
     if (!m_pEdit || !m_pEdit->IsXmlOrg())
         SetupBackup(originalFile);
 }
+
+DdocFileDetail CdocCore::GetFileDetail()
+{
+    DdocFileDetail detail;
+    detail.strName = m_frame.GetWindowTitle();
+    std::error_code ec;
+    if (!m_strOriginalFile.empty() && m_nOriginalFileType != 0) {
+        detail.strFile = m_strOriginalFile;
+        detail.nFileType = m_nOriginalFileType;
+    } else if (const std::string own = m_frame.GetPathName(); !own.empty() && fs::is_regular_file(own, ec)) {
+        detail.strFile = own;
+        detail.nFileType = CdataFileType::kPairDoc;
+    }
+    if (m_pEdit) {
+        detail.nSentCount = m_pEdit->GetSentCount();
+        detail.nLineCount = m_pEdit->GetLineCount();
+    }
+    return detail;
+}

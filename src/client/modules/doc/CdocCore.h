@@ -1,5 +1,6 @@
 #pragma once
 
+#include "modules/doc/CdocFileDetail.h"
 #include "modules/doc/IdocEdit.h"
 
 #include <cstdint>
@@ -89,6 +90,9 @@ public:
     bool SaveModified();
 
     bool IsModified();
+    // What the file properties show: the original the document was read from (else its own pair
+    // document once it has one) and its sentence and line counts.
+    DdocFileDetail GetFileDetail();
     // The document's file-type members.
     std::string m_strCharset;
     int32_t m_bFillFromOriginal = 0;
@@ -98,6 +102,7 @@ public:
 private:
     bool saveModified();
     int32_t importByType(int32_t type, const std::string& path, int32_t importOption);
+    static bool hasWriter(int32_t type);
     int32_t writeByType(int32_t type, const std::string& path);
     void clearCurrentType();
 

@@ -25,6 +25,24 @@ constexpr const char* kUntitled = "無題";
 
 }  // namespace
 
+bool CdocCore::hasWriter(int32_t type)
+{
+    using namespace CdataFileType;
+    switch (type) {
+    case kPairText:
+    case kCsv:
+    case kOriginalText:
+    case kTranslationText:
+    case kHtml:
+    case kSgml:
+    case kPairDoc:
+    case kPairDocTesk:
+    case kPairDocRuk:
+    case kTmx: return true;
+    default: return false;
+    }
+}
+
 int32_t CdocCore::writeByType(int32_t type, const std::string& path)
 {
     using namespace CdataFileType;
@@ -61,7 +79,8 @@ bool CdocCore::SaveDocument(const std::string& path)
         return false;
     }
     const bool pairDoc = type == kPairDoc || type == kPairDocTesk || type == kPairDocRuk;
-    if (writeByType(type, {}) == kUnsupported) {
+    // Asked before anything is written: a writer run on no file would report that it cannot open it.
+    if (!hasWriter(type)) {
         CmsgApi::Shared().Display(0x202u, 40221);
         clearCurrentType();
         return false;

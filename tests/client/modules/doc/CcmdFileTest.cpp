@@ -60,7 +60,7 @@ public:
             error = "pdftotext が見つかりません。";
             return convertAnswer;
         }
-        WriteAll(target, Utf8To(65001, EN1 " " EN2 "\n"));
+        WriteAll(target, Utf8To(65001, convertedText));
         return 0;
     }
 
@@ -70,6 +70,7 @@ public:
     std::vector<std::vector<std::string>> scripts;
     int scriptAnswer = 1;
     int32_t convertAnswer = 0;
+    std::string convertedText = EN1 " " EN2 "\n";
     std::vector<std::string> converted;
 };
 
@@ -141,6 +142,59 @@ TEST_F(CcmdFileTest, EnglishTextOpensEnglishToJapaneseAndPairFilesKeepTheirTrans
     EXPECT_EQ(Active().Sentences(), (std::vector<std::string>{JA1 "|" EN1, JA2 "|" EN2}));
 }
 
+TEST_F(CcmdFileTest, TextWithACommaOnEveryLineOpensAsPairsOnlyWhenTheUserSaysSo)
+{
+    // English prose whose lines each hold a comma reads as two-field records too.
+    const std::string text = "However, the cat slept.\nMeanwhile, the dog barked.\n";
+    WriteAll(env.File("commas.txt"), text);
+    env.recorder->QueueAnswer(7);  // No
+    ASSERT_NE(Open(env.File("commas.txt")), nullptr);
+    ASSERT_FALSE(env.recorder->Shown().empty());
+    EXPECT_EQ(env.recorder->Shown().front().type, 0x401u);
+    EXPECT_NE(env.Texts().front().find("対訳ファイルとして開きますか"), std::string::npos);
+    EXPECT_EQ(Active().Sentences(), (std::vector<std::string>{"However, the cat slept.|", "Meanwhile, the dog barked.|"}));
+
+    WriteAll(env.File("commas2.txt"), text);
+    env.recorder->Clear();
+    env.recorder->QueueAnswer(6);  // Yes
+    ASSERT_NE(Open(env.File("commas2.txt")), nullptr);
+    EXPECT_EQ(Active().Sentences(), (std::vector<std::string>{"However|the cat slept.", "Meanwhile|the dog barked."}));
+
+    // A file named as CSV is not asked about.
+    WriteAll(env.File("named.csv"), text);
+    env.recorder->Clear();
+    ASSERT_NE(Open(env.File("named.csv")), nullptr);
+    for (const auto& t : env.Texts())
+        EXPECT_EQ(t.find("開きますか"), std::string::npos) << t;
+}
+
+TEST_F(CcmdFileTest, FilePropertiesDescribeTheOriginalAndCountTheSentences)
+{
+    const std::string text = JA1 JA2 "\n";
+    WriteAll(env.File("a.txt"), text);
+    ASSERT_NE(Open(env.File("a.txt")), nullptr);
+    const DdocFileDetail detail = Active().core.GetFileDetail();
+    EXPECT_EQ(detail.nSentCount, 2);
+    const auto rows = CdocFileDetail::SummaryRows(detail);
+    ASSERT_EQ(rows.size(), 7u);
+    EXPECT_EQ(rows[0], (std::pair<std::string, std::string>{"ファイル名", "a.jdh(a.txt)"}));
+    EXPECT_EQ(rows[1].second, "テキストファイル");
+    EXPECT_EQ(rows[2].second, env.File("").string());
+    EXPECT_EQ(rows[3].second, std::to_string(text.size()) + " バイト");
+    EXPECT_EQ(rows[5].second.size(), 19u) << rows[5].second;
+    const auto counts = CdocFileDetail::CountRows(detail);
+    EXPECT_EQ(counts[0], (std::pair<std::string, std::string>{"文数", "2"}));
+    EXPECT_EQ(counts[1].first, "行数");
+    EXPECT_GE(std::stoi(counts[1].second), 2);
+
+    // A window that holds no file yet shows nothing of a file.
+    CtestDocWindow empty(env.settings, 0);
+    const auto none = CdocFileDetail::SummaryRows(empty.core.GetFileDetail());
+    EXPECT_TRUE(std::all_of(none.begin(), none.end(), [](const auto& row) { return row.second.empty(); }));
+    EXPECT_EQ(CdocFileDetail::FileTypeText(13), "訳文テキストファイル（ＣＳＶ）");
+    EXPECT_EQ(CdocFileDetail::FileTypeText(42), "不明");
+}
+
 TEST_F(CcmdFileTest, OpenOutcomesLeaveNoWorkFile)
 {
     WriteAll(env.File("a.txt"), JA1 "\n");
@@ -168,6 +222,12 @@ TEST_F(CcmdFileTest, OpenOutcomesLeaveNoWorkFile)
     ASSERT_NE(Open(env.File("doc.pdf")), nullptr);
     EXPECT_EQ(Active().Sentences(), (std::vector<std::string>{EN1 "|", EN2 "|"}));
     EXPECT_EQ(Active().frame.title, "doc.edh");
+
+    // Page ends as a converter marks them: the last one adds no empty sentence.
+    host.convertedText = EN1 "\n\f" EN2 "\n\f";
+    WriteAll(env.File("pages.pdf"), "%PDF-1.4 not really");
+    ASSERT_NE(Open(env.File("pages.pdf")), nullptr);
+    EXPECT_EQ(Active().Sentences(), (std::vector<std::string>{EN1 "|", EN2 "|"}));
 
     // Characters that Shift-JIS cannot hold: a notice, and the rest opens.
     WriteAll(env.File("emoji.txt"), JA1 "\xF0\x9F\x98\x80" JA2 "\n");
@@ -273,11 +333,13 @@ TEST_F(CcmdFileSaveTest, EachSaveTypeReportsItsMessageAndOnlyThePairDocumentCoun
         const char* file;
         unsigned message;
         bool stillModified;
+        const char* says = "";
     } rows[] = {
         {kPairDoc, "p.jdh", 40012, false},
         {kPairText, "out.txt", 40009, true},
         {kCsv, "out.csv", 40009, true},
         {kTranslationText, "tra.txt", 40009, true},
+        {kHtml, "out.html", 41203, true, "HTML"},
         {kText, "x.txt", 40230, true},
     };
     for (const auto& row : rows) {
@@ -286,12 +348,20 @@ TEST_F(CcmdFileSaveTest, EachSaveTypeReportsItsMessageAndOnlyThePairDocumentCoun
         env.recorder->Clear();
         EXPECT_EQ(Save(env.File(row.file), row.type), row.message == 40230 ? 0 : 1);
         EXPECT_EQ(env.recorder->ShownIds().back(), row.message);
+        for (const auto& shown : env.recorder->Shown()) {
+            if (row.message != 40230) {
+                EXPECT_EQ(shown.type & 0xF00u, 0x100u) << "nothing but notices, such as a file that cannot be opened: "
+                                                         << shown.text;
+            }
+        }
+        EXPECT_NE(env.Texts().back().find(row.says), std::string::npos) << env.Texts().back();
         EXPECT_EQ(Active().core.IsModified(), row.stillModified);
         if (row.stillModified && row.message != 40230) {
             EXPECT_EQ(env.settings.GetCurrentFileType(), kPairDoc) << "an export leaves the pair-document type";
         }
     }
     EXPECT_EQ(Active().frame.path, env.File("p.jdh").string()) << "the pair document is the window's file now";
+    EXPECT_NE(CmsgApi::LoadString(42105).find("TMX"), std::string::npos) << "the exchange file's message";
     EXPECT_TRUE(env.WorkFiles().empty());
 }
 
