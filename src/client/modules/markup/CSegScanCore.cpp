@@ -73,7 +73,7 @@ bool IsJapaneseChar(unsigned c)
 // A double-byte kana, kanji, full-width alphanumeric or mark that runs inside a sentence (lead a,
 // trail b): a character that neither ends, opens nor closes anything and is Japanese text. The bulk
 // of Japanese text passes this test alone.
-inline bool IsPlainJapanesePair(unsigned a, unsigned b)
+constexpr bool IsPlainJapanesePair(unsigned a, unsigned b)
 {
     if (b < 0x40 || b > 0xFC || b == 0x7F) return false;
     if ((a >= 0x89 && a <= 0x9F) || (a >= 0xE0 && a <= 0xFC)) return true;
@@ -84,6 +84,67 @@ inline bool IsPlainJapanesePair(unsigned a, unsigned b)
         return b < 0x60 && ((kInner >> (b - 0x40)) & 1u) != 0;
     }
     return (a == 0x82 && b >= 0x4F) || (a == 0x83 && b <= 0x96) || (a == 0x88 && b >= 0x9F);
+}
+
+// Bits set in a 16-bit mask. The portable build has no population-count instruction, and the
+// library call it would make instead costs more than these few steps.
+inline unsigned BitCount16(unsigned x)
+{
+    x = x - ((x >> 1) & 0x5555u);
+    x = (x & 0x3333u) + ((x >> 2) & 0x3333u);
+    x = (x + (x >> 4)) & 0x0F0Fu;
+    return (x + (x >> 8)) & 0x1Fu;
+}
+
+// IsPlainJapanesePair for every lead and trail byte, a bit each: one look-up where the ranges would
+// take a branch on every change between kana and kanji.
+struct DplainPairTable
+{
+    uint64_t bits[1024] = {};
+    constexpr DplainPairTable()
+    {
+        for (unsigned code = 0; code < 0x10000; ++code) {
+            if (IsPlainJapanesePair(code >> 8, code & 0xFF)) bits[code >> 6] |= uint64_t{1} << (code & 63);
+        }
+    }
+};
+constexpr DplainPairTable kPlainPairs;
+
+inline bool IsPlainPair(const uint8_t* p)
+{
+    const unsigned code = (static_cast<unsigned>(p[0]) << 8) | p[1];
+    return (kPlainPairs.bits[code >> 6] >> (code & 63)) & 1u;
+}
+
+// Skips plain Japanese pairs from i on, eight a step, while sixteen bytes remain; stops at the first
+// pair that is not plain by the ranges alone (marks led by 0x81 are left to the caller).
+inline int32_t SkipPlainPairs(const uint8_t* p, int32_t length, int32_t i)
+{
+#if defined(__SSE2__)
+    while (i + 16 <= length) {
+        // Each 16-bit lane holds a lead byte (low) and its trail byte (high); all values stay below
+        // 0x100, so the signed comparisons are exact.
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i lead = _mm_and_si128(v, _mm_set1_epi16(0xFF));
+        const __m128i trail = _mm_srli_epi16(v, 8);
+        const auto atLeast = [](__m128i x, short k) { return _mm_cmpgt_epi16(x, _mm_set1_epi16(static_cast<short>(k - 1))); };
+        const auto atMost = [](__m128i x, short k) { return _mm_cmplt_epi16(x, _mm_set1_epi16(static_cast<short>(k + 1))); };
+        const auto equal = [](__m128i x, short k) { return _mm_cmpeq_epi16(x, _mm_set1_epi16(k)); };
+        const __m128i trailOk = _mm_andnot_si128(equal(trail, 0x7F), _mm_and_si128(atLeast(trail, 0x40), atMost(trail, 0xFC)));
+        __m128i leadOk = _mm_or_si128(_mm_and_si128(atLeast(lead, 0x89), atMost(lead, 0x9F)),
+                                      _mm_and_si128(atLeast(lead, 0xE0), atMost(lead, 0xFC)));
+        leadOk = _mm_or_si128(leadOk, _mm_and_si128(equal(lead, 0x82), atLeast(trail, 0x4F)));
+        leadOk = _mm_or_si128(leadOk, _mm_and_si128(equal(lead, 0x83), atMost(trail, 0x96)));
+        leadOk = _mm_or_si128(leadOk, _mm_and_si128(equal(lead, 0x88), atLeast(trail, 0x9F)));
+        const auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(trailOk, leadOk)));
+        if (mask != 0xFFFFu) return i + static_cast<int32_t>(__builtin_ctz(~mask));
+        i += 16;
+    }
+#else
+    (void)p;
+    (void)length;
+#endif
+    return i;
 }
 
 // Scans the run of ASCII letters and digits from i on: i ends after it; letters counts its letters,
@@ -105,11 +166,11 @@ inline void ScanAlnum(const uint8_t* p, int32_t length, int32_t& i, int32_t& let
         const unsigned stop = ~alnumMask & 0xFFFFu;
         const unsigned run = stop ? static_cast<unsigned>(__builtin_ctz(stop)) : 16u;
         const unsigned inRun = run == 16 ? 0xFFFFu : (1u << run) - 1u;
-        letters += __builtin_popcount(letterMask & inRun);
+        letters += static_cast<int32_t>(BitCount16(letterMask & inRun));
         if (i == start) {
             const __m128i capital = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8('A' - 1)),
                                                   _mm_cmplt_epi8(bytes, _mm_set1_epi8('Z' + 1)));
-            upper += __builtin_popcount(static_cast<unsigned>(_mm_movemask_epi8(capital)) & inRun);
+            upper += static_cast<int32_t>(BitCount16(static_cast<unsigned>(_mm_movemask_epi8(capital)) & inRun));
         }
         i += static_cast<int32_t>(run);
         if (run < 16) return;
@@ -244,6 +305,12 @@ void CSegScanCore::FlushPlain()
 
 inline void CSegScanCore::CountToken(int32_t start, int32_t length, int32_t flags)
 {
+    if (!m_bEnglish) {
+        // The Japanese verdicts read only these counts (and the list marks).
+        ++m_sent.tokens;
+        if (flags & SegTok::kJapanese) ++m_sent.japanese;
+        return;
+    }
     ++m_sent.tokens;
     ++m_line.tokens;
     m_line.chars += length;
@@ -967,7 +1034,7 @@ void CSegScanCore::WordEnglish()
 void CSegScanCore::MainJapanese()
 {
     const int c = m_pText[m_nPos];
-    if (m_nPos + 1 < m_nLength && IsPlainJapanesePair(static_cast<unsigned>(c), m_pText[m_nPos + 1])) return WordJapanese();
+    if (m_nPos + 1 < m_nLength && IsPlainPair(m_pText + m_nPos)) return WordJapanese();
     if (c == ' ') {
         // Blanks that end nothing store nothing.
         while (m_nPos < m_nLength && m_pText[m_nPos] == ' ') ++m_nPos;
@@ -1039,8 +1106,13 @@ void CSegScanCore::MainJapanese()
 void CSegScanCore::WordAsciiInJapanese()
 {
     const int32_t s = m_nPos;
+    const uint8_t* p = m_pText;
     int32_t i = s;
-    while (IsAlnum(At(i)) || ((At(i) == '-' || At(i) == '\'') && IsAlpha(At(i + 1)))) ++i;
+    while (i < m_nLength) {
+        const int c = p[i];
+        if (!IsAlnum(c) && !((c == '-' || c == '\'') && i + 1 < m_nLength && IsAlpha(p[i + 1]))) break;
+        ++i;
+    }
     if (At(i) == '.') {
         const std::string_view word(reinterpret_cast<const char*>(m_pText) + s, static_cast<size_t>(i - s));
         const int32_t afterBlanks = SkipBlanks(i + 1);
@@ -1055,7 +1127,8 @@ void CSegScanCore::WordJapanese()
     const int32_t s = m_nPos;
     int32_t i = s;
     while (i < m_nLength) {
-        if (i + 1 < m_nLength && IsPlainJapanesePair(m_pText[i], m_pText[i + 1])) {
+        i = SkipPlainPairs(m_pText, m_nLength, i);
+        if (i + 1 < m_nLength && IsPlainPair(m_pText + i)) {
             i += 2;
             continue;
         }
