@@ -210,6 +210,33 @@ int32_t CSegScanCore::LineEnd(int32_t from) const
     return from + static_cast<int32_t>(cr ? static_cast<const uint8_t*>(cr) - start : static_cast<std::ptrdiff_t>(limit));
 }
 
+// The line's end from from on, like LineEnd, in one pass that also finds the first tab before it
+// (tab stays -1 without one).
+int32_t CSegScanCore::LineEndFindingTab(int32_t from, int32_t& tab) const
+{
+    tab = -1;
+    int32_t i = from;
+#if defined(__SSE2__)
+    while (i + 16 <= m_nLength) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m_pText + i));
+        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))),
+                                         _mm_cmpeq_epi8(v, _mm_set1_epi8('\t')));
+        const auto mask = static_cast<unsigned>(_mm_movemask_epi8(hit));
+        if (mask != 0) {
+            i += static_cast<int32_t>(__builtin_ctz(mask));
+            break;
+        }
+        i += 16;
+    }
+#endif
+    while (i < m_nLength && m_pText[i] != '\n' && m_pText[i] != '\r' && m_pText[i] != '\t') ++i;
+    if (i < m_nLength && m_pText[i] == '\t') {
+        tab = i;
+        return LineEnd(i + 1);
+    }
+    return i;
+}
+
 int32_t CSegScanCore::SkipBlanks(int32_t i) const
 {
     while (i < m_nLength && IsBlank(m_pText[i])) ++i;
@@ -430,15 +457,9 @@ void CSegScanCore::LineStart()
     if (AtEnd()) return;
 
     // A table row: a tab after some text, and text after the tab.
-    const int32_t lineEnd = LineEnd(m_nPos);
-    for (int32_t i = SkipBlanks(m_nPos); i < lineEnd;) {
-        const void* tab = std::memchr(m_pText + i, '\t', static_cast<size_t>(lineEnd - i));
-        if (tab == nullptr) break;
-        const int32_t at = static_cast<int32_t>(static_cast<const uint8_t*>(tab) - m_pText);
-        if (at > SkipBlanks(m_nPos) && SkipBlanks(at) < lineEnd) m_line.tabRow = true;
-        if (at > SkipBlanks(m_nPos)) break;
-        i = at + 1;
-    }
+    int32_t tab = -1;
+    m_nLineEnd = LineEndFindingTab(SkipBlanks(m_nPos), tab);
+    if (tab >= 0 && SkipBlanks(tab) < m_nLineEnd) m_line.tabRow = true;
     if (m_line.tabRow) BreakBefore(true);
 
     if (CheckIndentation()) return;
@@ -540,7 +561,7 @@ bool CSegScanCore::CheckLetterMarks()
 
 bool CSegScanCore::CheckListMark()
 {
-    const int32_t end = LineEnd(m_nPos);
+    const int32_t end = m_nLineEnd;
     const DlistMark mark = ScanListMark(m_pText + m_nPos, end - m_nPos);
     if (mark.nKind == kListMarkNone || !AcceptMark()) return false;
     BreakBefore(true);
