@@ -186,6 +186,39 @@ inline void ScanAlnum(const uint8_t* p, int32_t length, int32_t& i, int32_t& let
     }
 }
 
+// Byte classes of the main states' quick loop: the bytes whose handling there never depends on more
+// than the next byte. Every other byte goes through the full dispatch.
+enum : uint8_t
+{
+    kClassOther,
+    kClassLetter,
+    kClassDigit,
+    kClassBlank,  // a space
+    kClassSymbol, // punctuation that stands for itself (or a bracket)
+    kClassSign,   // "$", "+", "-": a number when a digit follows, else a symbol
+};
+
+struct DbyteClasses
+{
+    uint8_t english[256] = {};
+    uint8_t japanese[256] = {};
+    constexpr DbyteClasses()
+    {
+        for (int c = 0x21; c < 0x7F; ++c) {
+            uint8_t k = kClassSymbol;
+            if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) k = kClassLetter;
+            else if (c >= '0' && c <= '9') k = kClassDigit;
+            else if (c == '$' || c == '+' || c == '-') k = kClassSign;
+            english[c] = japanese[c] = k;
+        }
+        english[' '] = japanese[' '] = kClassBlank;
+        // Terminators, escapes, bracketed marks, quoted characters and markup have rules of their own.
+        for (const char c : {'.', '!', '?', ':', ';', '\\', '(', '[', '{', '<', '&'}) english[static_cast<uint8_t>(c)] = kClassOther;
+        for (const char c : {'.', '!', '?', ':', ';', '\\', '(', '"', '\'', '<', '&'}) japanese[static_cast<uint8_t>(c)] = kClassOther;
+    }
+};
+constexpr DbyteClasses kByteClasses;
+
 void ShowJisMessage()
 {
     CmsgApi::Shared().Display(CmsgType::kBox | CmsgType::kError, "入力ファイルはJISコードでエンコードされています。");
@@ -330,7 +363,7 @@ void CSegScanCore::FlushPlain()
     m_bPlain = false;
 }
 
-inline void CSegScanCore::CountToken(int32_t start, int32_t length, int32_t flags)
+void CSegScanCore::CountToken(int32_t start, int32_t length, int32_t flags)
 {
     if (!m_bEnglish) {
         // The Japanese verdicts read only these counts (and the list marks).
@@ -883,6 +916,25 @@ bool CSegScanCore::Markup()
 
 void CSegScanCore::MainEnglish()
 {
+    // Words, blanks, numbers and plain marks follow each other here without a return to the
+    // dispatcher below; each does just what the dispatcher would do with it.
+    for (;;) {
+        if (AtEnd()) return;
+        const int b = m_pText[m_nPos];
+        const uint8_t k = kByteClasses.english[b];
+        if (k == kClassLetter) {
+            WordEnglish();
+        } else if (k == kClassBlank) {
+            while (m_nPos < m_nLength && m_pText[m_nPos] == ' ') ++m_nPos;
+        } else if (k == kClassDigit) {
+            Number();
+        } else if (k == kClassSymbol || (k == kClassSign && !IsDigit(At(m_nPos + 1)))) {
+            OpenOrClose(m_nPos, 1, DepthChange(static_cast<unsigned>(b)));
+            ++m_nPos;
+        } else {
+            break;
+        }
+    }
     const int c = m_pText[m_nPos];
     if (IsAlpha(c)) return WordEnglish();
     if (c == 0x1B && JisEscape()) return;
@@ -899,6 +951,11 @@ void CSegScanCore::MainEnglish()
     if (const unsigned code = Dbcs(m_nPos)) {
         if (code == kWideSpace) return Tab(2);
         OpenOrClose(m_nPos, 2, DepthChange(code));
+        // The pair stays in place after its token; the lead byte then goes as a symbol by itself and
+        // the trail byte is read anew. (Run did this step when this state made no progress; it is
+        // done here since the quick loop above may have made progress in the same call.)
+        Emit(m_nPos, 1, SegTok::kPunct);
+        ++m_nPos;
         return;
     }
     if (IsAlpha(c)) return WordEnglish();
@@ -1054,6 +1111,29 @@ void CSegScanCore::WordEnglish()
 
 void CSegScanCore::MainJapanese()
 {
+    // Runs of Japanese text, ASCII words, blanks, numbers and plain marks follow each other here
+    // without a return to the dispatcher below; each does just what the dispatcher would do with it.
+    for (;;) {
+        if (AtEnd()) return;
+        if (m_nPos + 1 < m_nLength && IsPlainPair(m_pText + m_nPos)) {
+            WordJapanese();
+            continue;
+        }
+        const int b = m_pText[m_nPos];
+        const uint8_t k = kByteClasses.japanese[b];
+        if (k == kClassLetter) {
+            WordAsciiInJapanese();
+        } else if (k == kClassBlank) {
+            while (m_nPos < m_nLength && m_pText[m_nPos] == ' ') ++m_nPos;
+        } else if (k == kClassDigit) {
+            Number();
+        } else if (k == kClassSymbol || (k == kClassSign && !IsDigit(At(m_nPos + 1)))) {
+            OpenOrClose(m_nPos, 1, DepthChange(static_cast<unsigned>(b)));
+            ++m_nPos;
+        } else {
+            break;
+        }
+    }
     const int c = m_pText[m_nPos];
     if (m_nPos + 1 < m_nLength && IsPlainPair(m_pText + m_nPos)) return WordJapanese();
     if (c == ' ') {

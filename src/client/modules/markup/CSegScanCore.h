@@ -58,12 +58,13 @@ private:
     bool IsLineEnd(int32_t i) const { return i >= m_nLength || m_pText[i] == '\n' || m_pText[i] == '\r'; }
     int32_t SkipBlanks(int32_t i) const;
 
-    // Tokens and statistics.
-    void Emit(int32_t start, int32_t length, int32_t flags, int32_t kind = 0);
+    // Tokens and statistics. The functions called once a token or more are inlined into the scanning
+    // loops; the scanner is used by this one file.
+    [[gnu::always_inline]] inline void Emit(int32_t start, int32_t length, int32_t flags, int32_t kind = 0);
     void EmitSpecial(int32_t start, int32_t length, int32_t flags, int32_t kind);
     // Hands the pending run of plain tokens to the segmenter as one token.
     void FlushPlain();
-    void CountToken(int32_t start, int32_t length, int32_t flags);
+    [[gnu::always_inline]] inline void CountToken(int32_t start, int32_t length, int32_t flags);
     void CountWord(int32_t start, int32_t length);
     void BreakBefore(bool atLine);
     void AfterBreak(int32_t flags);
@@ -83,8 +84,8 @@ private:
     void MainEnglish();
     void MainJapanese();
     void WordEnglish();
-    void WordJapanese();
-    void WordAsciiInJapanese();
+    [[gnu::always_inline]] inline void WordJapanese();
+    [[gnu::always_inline]] inline void WordAsciiInJapanese();
     bool Number();
     void Terminator(bool japaneseStrong);
     void Backslash();
