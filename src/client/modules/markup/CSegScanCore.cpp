@@ -147,6 +147,50 @@ inline int32_t SkipPlainPairs(const uint8_t* p, int32_t length, int32_t i)
     return i;
 }
 
+// Bits set in a 64-bit mask, without a population-count instruction.
+inline int32_t BitCount64(uint64_t x)
+{
+    x = x - ((x >> 1) & 0x5555555555555555ull);
+    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return static_cast<int32_t>((x * 0x0101010101010101ull) >> 56);
+}
+
+// The classes of the 64 bytes from p on, a bit a byte: letters and digits, letters, capitals, spaces.
+inline void LoadClasses(const uint8_t* p, uint64_t& alnum, uint64_t& letter, uint64_t& capital, uint64_t& blank)
+{
+    alnum = letter = capital = blank = 0;
+    for (int k = 0; k < 4; ++k) {
+        uint64_t a, l, c, b;
+#if defined(__SSE2__)
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+        // Bytes from 0x80 on are negative as signed bytes and so fall outside every range here.
+        const __m128i lower = _mm_or_si128(bytes, _mm_set1_epi8(0x20));
+        const __m128i isLetter = _mm_and_si128(_mm_cmpgt_epi8(lower, _mm_set1_epi8('a' - 1)), _mm_cmplt_epi8(lower, _mm_set1_epi8('z' + 1)));
+        const __m128i isDigit = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8('0' - 1)), _mm_cmplt_epi8(bytes, _mm_set1_epi8('9' + 1)));
+        const __m128i isCapital = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8('A' - 1)), _mm_cmplt_epi8(bytes, _mm_set1_epi8('Z' + 1)));
+        l = static_cast<unsigned>(_mm_movemask_epi8(isLetter));
+        a = l | static_cast<unsigned>(_mm_movemask_epi8(isDigit));
+        c = static_cast<unsigned>(_mm_movemask_epi8(isCapital));
+        b = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' '))));
+#else
+        a = l = c = b = 0;
+        for (int m = 0; m < 16; ++m) {
+            const unsigned ch = p[16 * k + m];
+            const uint64_t bit = uint64_t{1} << m;
+            if (((ch | 0x20u) - 'a') < 26u) l |= bit;
+            if (((ch | 0x20u) - 'a') < 26u || ch - '0' < 10u) a |= bit;
+            if (ch - 'A' < 26u) c |= bit;
+            if (ch == ' ') b |= bit;
+        }
+#endif
+        alnum |= a << (16 * k);
+        letter |= l << (16 * k);
+        capital |= c << (16 * k);
+        blank |= b << (16 * k);
+    }
+}
+
 // Scans the run of ASCII letters and digits from i on: i ends after it; letters counts its letters,
 // upper the capitals among its first 16 bytes. Sixteen bytes a step where the text allows.
 inline void ScanAlnum(const uint8_t* p, int32_t length, int32_t& i, int32_t& letters, int32_t& upper)
@@ -977,59 +1021,106 @@ void CSegScanCore::MainEnglish()
     ++m_nPos;
 }
 
+// Most words are a run of letters and digits followed by a blank or a mark that does not join or
+// end a word: such words, and the single-line blanks between them (which store nothing), are
+// scanned, counted and merged into the pending token here. The classes of 64 bytes are taken at
+// once and serve every word that ends inside them; the counts gather in locals and are stored once.
+// Answers false, having done nothing, when the first word needs the full rules.
+bool CSegScanCore::QuickWords()
+{
+    const uint8_t* p = m_pText;
+    const int32_t n = m_nLength;
+    int32_t w = m_nPos;
+    int32_t tokens = 0, chars = 0, others = 0, letters = 0, upper = 0, capWords = 0, longLower = 0, longWords = 0;
+    int32_t firstStart = w, end = w, pos = w;
+    uint64_t alnum = 0, letter = 0, capital = 0, blank = 0;
+    int32_t base = 0;
+    bool window = false;
+    for (;;) {
+        int32_t i = w, wordLetters = 0, wordUpper = 0;
+        int32_t o = w - base;
+        uint64_t stop = (window && o < 64) ? ~alnum >> o : 0;
+        if (stop == 0 && w + 64 <= n) {
+            LoadClasses(p + w, alnum, letter, capital, blank);
+            base = w;
+            window = true;
+            o = 0;
+            stop = ~alnum;
+        }
+        if (stop != 0) {
+            // The word ends inside the window: stop has no bits from 64 - o on, so run < 64.
+            const auto run = static_cast<unsigned>(__builtin_ctzll(stop));
+            const uint64_t inWord = (uint64_t{1} << run) - 1;
+            const uint64_t wordLetterBits = (letter >> o) & inWord;
+            i = w + static_cast<int32_t>(run);
+            wordLetters = wordLetterBits == inWord ? static_cast<int32_t>(run) : BitCount64(wordLetterBits);
+            for (uint64_t c = (capital >> o) & inWord & 0xFFFFu; c != 0; c &= c - 1) ++wordUpper;
+        } else {
+            ScanAlnum(p, n, i, wordLetters, wordUpper);
+        }
+        const int next = i < n ? p[i] : -1;
+        if (next == '.' || next == '-' || next == '\'') {
+            // This word needs the full rules: the main state comes back to it.
+            if (tokens == 0) return false;
+            pos = w;
+            break;
+        }
+        const int32_t length = i - w;
+        const bool cap = IsUpper(p[w]);
+        if (!m_line.firstSeen) {
+            m_line.firstSeen = true;
+            m_line.firstLower = !cap && IsLower(p[w]);
+        }
+        ++tokens;
+        chars += length;
+        others += length - wordLetters;
+        letters += wordLetters;
+        upper += wordUpper;
+        capWords += cap ? 1 : 0;
+        longLower += (!cap && wordLetters >= 6) ? 1 : 0;
+        longWords += length > 3 ? 1 : 0;
+        end = i;
+        pos = i;
+        int32_t j = i;
+        if (next == ' ') {
+            const int32_t at = i - base;
+            if (window && at < 64) {
+                const uint64_t notBlank = ~blank >> at;
+                j = notBlank ? i + static_cast<int32_t>(__builtin_ctzll(notBlank)) : base + 64;
+            }
+            while (j < n && p[j] == ' ') ++j;
+        }
+        if (j == i || j >= n || !IsAlpha(p[j])) break;
+        w = j;
+    }
+    m_sent.tokens += tokens;
+    m_line.tokens += tokens;
+    m_line.chars += chars;
+    m_sent.singleNumber = false;
+    m_sent.words += tokens;
+    m_sent.others += others;
+    m_sent.letters += letters;
+    m_line.upper += upper;
+    m_sent.capWords += capWords;
+    m_line.capWords += capWords;
+    m_line.longLower += longLower;
+    m_line.longWords += longWords;
+    if (!m_bPlain) {
+        m_bPlain = true;
+        m_nPlainStart = firstStart;
+        m_nPlainFlags = SegTok::kWord;
+    } else {
+        m_nPlainFlags |= SegTok::kWord;
+    }
+    m_nPlainLength = end - m_nPlainStart;
+    m_nPos = pos;
+    return true;
+}
+
 void CSegScanCore::WordEnglish()
 {
     const int32_t s = m_nPos;
-    // Most words are a run of letters and digits followed by a blank or a mark that does not join or
-    // end a word: such words, and the single-line blanks between them (which store nothing), are
-    // scanned, counted and merged into the pending token in one pass.
-    for (int32_t w = s;;) {
-        const uint8_t* p = m_pText;
-        int32_t i = w, letters = 0, upper = 0;
-        ScanAlnum(p, m_nLength, i, letters, upper);
-        const int next = At(i);
-        if (next == '.' || next == '-' || next == '\'' || m_bBreakAfterNextTag) {
-            if (w == s) break;
-            // This word needs the full rules: the main state comes back to it.
-            m_nPos = w;
-            return;
-        }
-        const int32_t length = i - w;
-        ++m_sent.tokens;
-        ++m_line.tokens;
-        m_line.chars += length;
-        const bool capital = IsUpper(p[w]);
-        if (!m_line.firstSeen) {
-            m_line.firstSeen = true;
-            m_line.firstLower = !capital && IsLower(p[w]);
-        }
-        m_sent.singleNumber = false;
-        ++m_sent.words;
-        m_sent.others += length - letters;
-        m_sent.letters += letters;
-        m_line.upper += upper;
-        if (capital) {
-            ++m_sent.capWords;
-            ++m_line.capWords;
-        } else if (letters >= 6) {
-            ++m_line.longLower;
-        }
-        if (length > 3) ++m_line.longWords;
-        if (!m_bPlain) {
-            m_bPlain = true;
-            m_nPlainStart = w;
-            m_nPlainFlags = SegTok::kWord;
-        } else {
-            m_nPlainFlags |= SegTok::kWord;
-        }
-        m_nPlainLength = i - m_nPlainStart;
-        m_nPos = i;
-        int32_t j = i;
-        while (j < m_nLength && p[j] == ' ') ++j;
-        if (j == i || j >= m_nLength || !IsAlpha(p[j])) return;
-        m_nPos = j;
-        w = j;
-    }
+    if (!m_bBreakAfterNextTag && QuickWords()) return;
     int32_t i = s;
     bool innerPeriod = false;
     for (;;) {

@@ -84,6 +84,7 @@ private:
     void MainEnglish();
     void MainJapanese();
     void WordEnglish();
+    bool QuickWords();
     [[gnu::always_inline]] inline void WordJapanese();
     [[gnu::always_inline]] inline void WordAsciiInJapanese();
     bool Number();
