@@ -38,7 +38,7 @@ constexpr unsigned kWideSpace = 0x8140;
 constexpr unsigned kWideCloseParen = 0x816A;
 constexpr unsigned kCloseKagi = 0x8176; // 」
 
-bool IsWideOpen(unsigned c)
+constexpr bool IsWideOpen(unsigned c)
 {
     switch (c) {
     case 0x8169: case 0x816F: case 0x816D: case 0x8179: case 0x816B: case 0x8171: case 0x8173:
@@ -49,7 +49,7 @@ bool IsWideOpen(unsigned c)
     }
 }
 
-bool IsWideClose(unsigned c)
+constexpr bool IsWideClose(unsigned c)
 {
     switch (c) {
     case 0x816A: case 0x8170: case 0x816E: case 0x817A: case 0x816C: case 0x8172: case 0x8174:
@@ -59,6 +59,21 @@ bool IsWideClose(unsigned c)
         return false;
     }
 }
+
+// The bracket depth change of each single byte, and of each double-byte code led by 0x81 (every
+// full-width bracket is).
+struct DdepthTable
+{
+    int8_t single[256] = {};
+    int8_t wide81[256] = {};
+    constexpr DdepthTable()
+    {
+        for (const unsigned c : {unsigned{'('}, unsigned{'{'}, unsigned{'['}, 0xA2u}) single[c] = 1;
+        for (const unsigned c : {unsigned{')'}, unsigned{'}'}, unsigned{']'}, 0xA3u}) single[c] = -1;
+        for (unsigned b = 0; b < 256; ++b) wide81[b] = static_cast<int8_t>(IsWideOpen(0x8100 | b) ? 1 : IsWideClose(0x8100 | b) ? -1 : 0);
+    }
+};
+constexpr DdepthTable kDepths;
 
 // Japanese text: kana, kanji, full-width letters and digits, the prolonged sound mark and the
 // marks that run inside a sentence.
@@ -240,6 +255,7 @@ enum : uint8_t
     kClassBlank,  // a space
     kClassSymbol, // punctuation that stands for itself (or a bracket)
     kClassSign,   // "$", "+", "-": a number when a digit follows, else a symbol
+    kClassLead,   // a lead byte of a double-byte character (Japanese table only)
 };
 
 struct DbyteClasses
@@ -256,6 +272,9 @@ struct DbyteClasses
             english[c] = japanese[c] = k;
         }
         english[' '] = japanese[' '] = kClassBlank;
+        for (int c = 0x81; c <= 0xFC; ++c) {
+            if (c <= 0x9F || c >= 0xE0) japanese[c] = kClassLead;
+        }
         // Terminators, escapes, bracketed marks, quoted characters and markup have rules of their own.
         for (const char c : {'.', '!', '?', ':', ';', '\\', '(', '[', '{', '<', '&'}) english[static_cast<uint8_t>(c)] = kClassOther;
         for (const char c : {'.', '!', '?', ':', ';', '\\', '(', '"', '\'', '<', '&'}) japanese[static_cast<uint8_t>(c)] = kClassOther;
@@ -294,6 +313,17 @@ int32_t CSegScanCore::LineEndFindingTab(int32_t from, int32_t& tab) const
     tab = -1;
     int32_t i = from;
 #if defined(__SSE2__)
+    // Long lines are the rule in running text: 64 bytes a test while none of the three turns up.
+    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), ht = _mm_set1_epi8('\t');
+    while (i + 64 <= m_nLength) {
+        __m128i any = _mm_setzero_si128();
+        for (int k = 0; k < 4; ++k) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m_pText + i + 16 * k));
+            any = _mm_or_si128(any, _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)), _mm_cmpeq_epi8(v, ht)));
+        }
+        if (_mm_movemask_epi8(any) != 0) break;
+        i += 64;
+    }
     while (i + 16 <= m_nLength) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m_pText + i));
         const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))),
@@ -710,14 +740,8 @@ void CSegScanCore::Tab(int32_t length)
 
 int CSegScanCore::DepthChange(unsigned code)
 {
-    if (code < 0x100) {
-        if (code == '(' || code == '{' || code == '[' || code == 0xA2) return 1;
-        if (code == ')' || code == '}' || code == ']' || code == 0xA3) return -1;
-        return 0;
-    }
-    if (IsWideOpen(code)) return 1;
-    if (IsWideClose(code)) return -1;
-    return 0;
+    if (code < 0x100) return kDepths.single[code];
+    return (code >> 8) == 0x81 ? kDepths.wide81[code & 0xFF] : 0;
 }
 
 void CSegScanCore::OpenOrClose(int32_t start, int32_t length, int delta)
@@ -1205,6 +1229,7 @@ void CSegScanCore::MainJapanese()
     // Runs of Japanese text, ASCII words, blanks, numbers and plain marks follow each other here
     // without a return to the dispatcher below; each does just what the dispatcher would do with it.
     for (;;) {
+        if (!m_bBreakAfterNextTag) QuickJapanese();
         if (AtEnd()) return;
         if (m_nPos + 1 < m_nLength && IsPlainPair(m_pText + m_nPos)) {
             WordJapanese();
@@ -1314,9 +1339,9 @@ void CSegScanCore::WordAsciiInJapanese()
     m_nPos = i;
 }
 
-void CSegScanCore::WordJapanese()
+// The end of the Japanese run from s on.
+int32_t CSegScanCore::JapaneseRunEnd(int32_t s) const
 {
-    const int32_t s = m_nPos;
     int32_t i = s;
     while (i < m_nLength) {
         i = SkipPlainPairs(m_pText, m_nLength, i);
@@ -1347,6 +1372,80 @@ void CSegScanCore::WordJapanese()
         break;
     }
     if (i == s) i = s + CharLen(s);
+    return i;
+}
+
+void CSegScanCore::WordJapanese()
+{
+    const int32_t s = m_nPos;
+    const int32_t i = JapaneseRunEnd(s);
     Emit(s, i - s, SegTok::kJapanese);
+    m_nPos = i;
+}
+
+// Japanese runs, blanks, ASCII words and marks that stand for themselves, taken as MainJapanese
+// would take them one by one, with the counts and the pending token kept in locals and stored once.
+// Stops (at m_nPos) before anything else, and before an ASCII word followed by a period.
+void CSegScanCore::QuickJapanese()
+{
+    const uint8_t* p = m_pText;
+    const int32_t n = m_nLength;
+    int32_t i = m_nPos;
+    int32_t tokens = 0, japanese = 0, flags = 0, first = i, last = i;
+    while (i < n) {
+        const int c = p[i];
+        const uint8_t k = kByteClasses.japanese[c];
+        int32_t e, f;
+        if (k == kClassBlank) {
+            ++i;
+            while (i < n && p[i] == ' ') ++i;
+            continue;
+        }
+        if (k == kClassLead) {
+            if (i + 1 >= n || !IsPlainPair(p + i)) break;
+            e = JapaneseRunEnd(i);
+            f = SegTok::kJapanese;
+            ++japanese;
+        } else if (k == kClassLetter) {
+            e = i + 1;
+            while (e < n) {
+                const int d = p[e];
+                if (kByteClasses.japanese[d] == kClassLetter || kByteClasses.japanese[d] == kClassDigit) {
+                    ++e;
+                    continue;
+                }
+                if ((d == '-' || d == '\'') && e + 1 < n && IsAlpha(p[e + 1])) {
+                    ++e;
+                    continue;
+                }
+                break;
+            }
+            if (e < n && p[e] == '.') break;
+            f = SegTok::kWord;
+        } else if ((k == kClassSymbol && DepthChange(static_cast<unsigned>(c)) == 0) ||
+                   (k == kClassSign && !(i + 1 < n && IsDigit(p[i + 1])))) {
+            e = i + 1;
+            f = SegTok::kPunct;
+        } else {
+            break;
+        }
+        if (tokens == 0) first = i;
+        ++tokens;
+        flags |= f;
+        last = e;
+        i = e;
+    }
+    if (tokens > 0) {
+        m_sent.tokens += tokens;
+        m_sent.japanese += japanese;
+        if (!m_bPlain) {
+            m_bPlain = true;
+            m_nPlainStart = first;
+            m_nPlainFlags = flags;
+        } else {
+            m_nPlainFlags |= flags;
+        }
+        m_nPlainLength = last - m_nPlainStart;
+    }
     m_nPos = i;
 }

@@ -86,13 +86,15 @@ private:
     void WordEnglish();
     bool QuickWords();
     [[gnu::always_inline]] inline void WordJapanese();
+    [[gnu::always_inline]] inline int32_t JapaneseRunEnd(int32_t s) const;
+    void QuickJapanese();
     [[gnu::always_inline]] inline void WordAsciiInJapanese();
     bool Number();
     void Terminator(bool japaneseStrong);
     void Backslash();
     bool Markup();
     void OpenOrClose(int32_t start, int32_t length, int delta);
-    static int DepthChange(unsigned code);
+    [[gnu::always_inline]] static inline int DepthChange(unsigned code);
 
     CSegMgrBase& m_owner;
     const bool m_bEnglish;
