@@ -206,6 +206,24 @@ inline void LoadClasses(const uint8_t* p, uint64_t& alnum, uint64_t& letter, uin
     }
 }
 
+// The end of the run of ASCII letters and digits from i on.
+inline int32_t AlnumRunEnd(const uint8_t* p, int32_t length, int32_t i)
+{
+#if defined(__SSE2__)
+    while (i + 16 <= length) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i lower = _mm_or_si128(bytes, _mm_set1_epi8(0x20));
+        const __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(lower, _mm_set1_epi8('a' - 1)), _mm_cmplt_epi8(lower, _mm_set1_epi8('z' + 1)));
+        const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8('0' - 1)), _mm_cmplt_epi8(bytes, _mm_set1_epi8('9' + 1)));
+        const unsigned stop = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(letter, digit))) & 0xFFFFu;
+        if (stop != 0) return i + static_cast<int32_t>(__builtin_ctz(stop));
+        i += 16;
+    }
+#endif
+    while (i < length && IsAlnum(p[i])) ++i;
+    return i;
+}
+
 // Scans the run of ASCII letters and digits from i on: i ends after it; letters counts its letters,
 // upper the capitals among its first 16 bytes. Sixteen bytes a step where the text allows.
 inline void ScanAlnum(const uint8_t* p, int32_t length, int32_t& i, int32_t& letters, int32_t& upper)
@@ -253,7 +271,8 @@ enum : uint8_t
     kClassLetter,
     kClassDigit,
     kClassBlank,  // a space
-    kClassSymbol, // punctuation that stands for itself (or a bracket)
+    kClassSymbol, // punctuation that stands for itself
+    kClassBracket,
     kClassSign,   // "$", "+", "-": a number when a digit follows, else a symbol
     kClassLead,   // a lead byte of a double-byte character (Japanese table only)
 };
@@ -272,6 +291,7 @@ struct DbyteClasses
             english[c] = japanese[c] = k;
         }
         english[' '] = japanese[' '] = kClassBlank;
+        for (const char c : {')', ']', '}', '[', '{'}) english[static_cast<uint8_t>(c)] = japanese[static_cast<uint8_t>(c)] = kClassBracket;
         for (int c = 0x81; c <= 0xFC; ++c) {
             if (c <= 0x9F || c >= 0xE0) japanese[c] = kClassLead;
         }
@@ -996,7 +1016,7 @@ void CSegScanCore::MainEnglish()
             while (m_nPos < m_nLength && m_pText[m_nPos] == ' ') ++m_nPos;
         } else if (k == kClassDigit) {
             Number();
-        } else if (k == kClassSymbol || (k == kClassSign && !IsDigit(At(m_nPos + 1)))) {
+        } else if (k == kClassSymbol || k == kClassBracket || (k == kClassSign && !IsDigit(At(m_nPos + 1)))) {
             OpenOrClose(m_nPos, 1, DepthChange(static_cast<unsigned>(b)));
             ++m_nPos;
         } else {
@@ -1243,7 +1263,7 @@ void CSegScanCore::MainJapanese()
             while (m_nPos < m_nLength && m_pText[m_nPos] == ' ') ++m_nPos;
         } else if (k == kClassDigit) {
             Number();
-        } else if (k == kClassSymbol || (k == kClassSign && !IsDigit(At(m_nPos + 1)))) {
+        } else if (k == kClassSymbol || k == kClassBracket || (k == kClassSign && !IsDigit(At(m_nPos + 1)))) {
             OpenOrClose(m_nPos, 1, DepthChange(static_cast<unsigned>(b)));
             ++m_nPos;
         } else {
@@ -1394,41 +1414,37 @@ void CSegScanCore::QuickJapanese()
     int32_t tokens = 0, japanese = 0, flags = 0, first = i, last = i;
     while (i < n) {
         const int c = p[i];
-        const uint8_t k = kByteClasses.japanese[c];
-        int32_t e, f;
-        if (k == kClassBlank) {
-            ++i;
-            while (i < n && p[i] == ' ') ++i;
+        int32_t e = i + 1, f = SegTok::kPunct;
+        bool stop = false;
+        switch (kByteClasses.japanese[c]) {
+        case kClassBlank:
+            while (e < n && p[e] == ' ') ++e;
+            i = e;
             continue;
-        }
-        if (k == kClassLead) {
-            if (i + 1 >= n || !IsPlainPair(p + i)) break;
-            e = JapaneseRunEnd(i);
-            f = SegTok::kJapanese;
-            ++japanese;
-        } else if (k == kClassLetter) {
-            e = i + 1;
-            while (e < n) {
-                const int d = p[e];
-                if (kByteClasses.japanese[d] == kClassLetter || kByteClasses.japanese[d] == kClassDigit) {
-                    ++e;
-                    continue;
-                }
-                if ((d == '-' || d == '\'') && e + 1 < n && IsAlpha(p[e + 1])) {
-                    ++e;
-                    continue;
-                }
-                break;
+        case kClassLead:
+            stop = i + 1 >= n || !IsPlainPair(p + i);
+            if (!stop) {
+                e = JapaneseRunEnd(i);
+                f = SegTok::kJapanese;
+                ++japanese;
             }
-            if (e < n && p[e] == '.') break;
+            break;
+        case kClassLetter:
+            e = AlnumRunEnd(p, n, e);
+            while (e + 1 < n && (p[e] == '-' || p[e] == '\'') && IsAlpha(p[e + 1])) e = AlnumRunEnd(p, n, e + 1);
+            stop = e < n && p[e] == '.';
             f = SegTok::kWord;
-        } else if ((k == kClassSymbol && DepthChange(static_cast<unsigned>(c)) == 0) ||
-                   (k == kClassSign && !(i + 1 < n && IsDigit(p[i + 1])))) {
-            e = i + 1;
-            f = SegTok::kPunct;
-        } else {
+            break;
+        case kClassSymbol:
+            break;
+        case kClassSign:
+            stop = i + 1 < n && IsDigit(p[i + 1]);
+            break;
+        default:
+            stop = true;
             break;
         }
+        if (stop) break;
         if (tokens == 0) first = i;
         ++tokens;
         flags |= f;
