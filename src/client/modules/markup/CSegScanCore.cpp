@@ -493,8 +493,22 @@ inline void CSegScanCore::CountWord(int32_t start, int32_t length)
     // A word token lies inside the text; the counts are taken without branches, as every word of
     // the text passes here.
     const uint8_t* p = m_pText + start;
-    int32_t letters = 0, upper = 0;
-    for (int32_t i = 0; i < length; ++i) {
+    int32_t letters = 0, upper = 0, i = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes a step while they lie in the text; the bytes past the word are masked off.
+    for (; i < length && start + i + 16 <= m_nLength; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i lower = _mm_or_si128(bytes, _mm_set1_epi8(0x20));
+        const __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(lower, _mm_set1_epi8('a' - 1)), _mm_cmplt_epi8(lower, _mm_set1_epi8('z' + 1)));
+        const unsigned inWord = length - i >= 16 ? 0xFFFFu : (1u << (length - i)) - 1u;
+        letters += static_cast<int32_t>(BitCount16(static_cast<unsigned>(_mm_movemask_epi8(letter)) & inWord));
+        if (i == 0) {
+            const __m128i capital = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8('A' - 1)), _mm_cmplt_epi8(bytes, _mm_set1_epi8('Z' + 1)));
+            upper = static_cast<int32_t>(BitCount16(static_cast<unsigned>(_mm_movemask_epi8(capital)) & inWord));
+        }
+    }
+#endif
+    for (; i < length; ++i) {
         const unsigned c = p[i];
         letters += ((c | 0x20u) - 'a') < 26u ? 1 : 0;
         upper += (i < 16 && c - 'A' < 26u) ? 1 : 0;
@@ -1098,7 +1112,7 @@ bool CSegScanCore::QuickWords()
             const uint64_t wordLetterBits = (letter >> o) & inWord;
             i = w + static_cast<int32_t>(run);
             wordLetters = wordLetterBits == inWord ? static_cast<int32_t>(run) : BitCount64(wordLetterBits);
-            for (uint64_t c = (capital >> o) & inWord & 0xFFFFu; c != 0; c &= c - 1) ++wordUpper;
+            wordUpper = BitCount64((capital >> o) & inWord & 0xFFFFu);
         } else {
             ScanAlnum(p, n, i, wordLetters, wordUpper);
         }
@@ -1168,7 +1182,7 @@ void CSegScanCore::WordEnglish()
     int32_t i = s;
     bool innerPeriod = false;
     for (;;) {
-        while (IsAlnum(At(i))) ++i;
+        i = AlnumRunEnd(m_pText, m_nLength, i);
         const int c = At(i);
         if ((c == '-' || c == '\'') && IsAlpha(At(i + 1))) {
             ++i;
