@@ -326,42 +326,23 @@ int32_t CSegScanCore::LineEnd(int32_t from) const
     return from + static_cast<int32_t>(cr ? static_cast<const uint8_t*>(cr) - start : static_cast<std::ptrdiff_t>(limit));
 }
 
-// The line's end from from on, like LineEnd, in one pass that also finds the first tab before it
-// (tab stays -1 without one).
-int32_t CSegScanCore::LineEndFindingTab(int32_t from, int32_t& tab) const
+// The line's end from from on, like LineEnd, and the first tab before it (tab stays -1 without
+// one). Carriage returns and tabs are rare in running text: the next of each is kept and looked for
+// again only once the scan has passed it, so that a line costs one search for its line feed.
+int32_t CSegScanCore::LineEndFindingTab(int32_t from, int32_t& tab)
 {
-    tab = -1;
-    int32_t i = from;
-#if defined(__SSE2__)
-    // Long lines are the rule in running text: 64 bytes a test while none of the three turns up.
-    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), ht = _mm_set1_epi8('\t');
-    while (i + 64 <= m_nLength) {
-        __m128i any = _mm_setzero_si128();
-        for (int k = 0; k < 4; ++k) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m_pText + i + 16 * k));
-            any = _mm_or_si128(any, _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)), _mm_cmpeq_epi8(v, ht)));
-        }
-        if (_mm_movemask_epi8(any) != 0) break;
-        i += 64;
-    }
-    while (i + 16 <= m_nLength) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m_pText + i));
-        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))),
-                                         _mm_cmpeq_epi8(v, _mm_set1_epi8('\t')));
-        const auto mask = static_cast<unsigned>(_mm_movemask_epi8(hit));
-        if (mask != 0) {
-            i += static_cast<int32_t>(__builtin_ctz(mask));
-            break;
-        }
-        i += 16;
-    }
-#endif
-    while (i < m_nLength && m_pText[i] != '\n' && m_pText[i] != '\r' && m_pText[i] != '\t') ++i;
-    if (i < m_nLength && m_pText[i] == '\t') {
-        tab = i;
-        return LineEnd(i + 1);
-    }
-    return i;
+    const auto next = [this, from](int32_t& cached, int c) {
+        if (cached >= from) return;
+        const void* hit = std::memchr(m_pText + from, c, static_cast<size_t>(m_nLength - from));
+        cached = hit ? static_cast<int32_t>(static_cast<const uint8_t*>(hit) - m_pText) : m_nLength;
+    };
+    next(m_nNextCr, '\r');
+    next(m_nNextTab, '\t');
+    const int32_t limit = m_nNextCr;
+    const void* lf = std::memchr(m_pText + from, '\n', static_cast<size_t>(limit - from));
+    const int32_t end = lf ? static_cast<int32_t>(static_cast<const uint8_t*>(lf) - m_pText) : limit;
+    tab = m_nNextTab < end ? m_nNextTab : -1;
+    return end;
 }
 
 int32_t CSegScanCore::SkipBlanks(int32_t i) const
@@ -1417,9 +1398,10 @@ void CSegScanCore::WordJapanese()
     m_nPos = i;
 }
 
-// Japanese runs, blanks, ASCII words and marks that stand for themselves, taken as MainJapanese
-// would take them one by one, with the counts and the pending token kept in locals and stored once.
-// Stops (at m_nPos) before anything else, and before an ASCII word followed by a period.
+// Japanese runs, blanks, ASCII words, marks that stand for themselves and brackets (with their
+// depth), taken as MainJapanese would take them one by one, with the counts and the pending token
+// kept in locals and stored once. Stops (at m_nPos) before anything else, and before an ASCII word
+// followed by a period.
 void CSegScanCore::QuickJapanese()
 {
     const uint8_t* p = m_pText;
@@ -1450,6 +1432,11 @@ void CSegScanCore::QuickJapanese()
             f = SegTok::kWord;
             break;
         case kClassSymbol:
+            break;
+        case kClassBracket:
+            m_nDepth += DepthChange(static_cast<unsigned>(c));
+            if (m_nDepth < 0) m_nDepth = 0;
+            m_nCountdown = m_nDepth > 0 ? 5 : 0;
             break;
         case kClassSign:
             stop = i + 1 < n && IsDigit(p[i + 1]);

@@ -54,7 +54,7 @@ private:
     }
     int32_t CharLen(int32_t i) const { return Dbcs(i) ? 2 : 1; }
     int32_t LineEnd(int32_t from) const;
-    int32_t LineEndFindingTab(int32_t from, int32_t& tab) const;
+    int32_t LineEndFindingTab(int32_t from, int32_t& tab);
     bool IsLineEnd(int32_t i) const { return i >= m_nLength || m_pText[i] == '\n' || m_pText[i] == '\r'; }
     int32_t SkipBlanks(int32_t i) const;
 
@@ -110,6 +110,7 @@ private:
     int32_t m_nIndent = 0, m_nPrevIndent = 0;
     int32_t m_nLineStart = 0;
     int32_t m_nLineEnd = 0; // of the line that LineStart last began
+    int32_t m_nNextCr = -1, m_nNextTab = -1; // the next of each at or after the last line start
     int32_t m_nDepth = 0, m_nCountdown = 0;
     bool m_bStartedAtLine = true;
     bool m_bBreakAtTab = false;
