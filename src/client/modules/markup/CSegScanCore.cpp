@@ -132,7 +132,7 @@ inline bool IsPlainPair(const uint8_t* p)
 }
 
 // Skips plain Japanese pairs from i on, eight a step, while sixteen bytes remain; stops at the first
-// pair that is not plain by the ranges alone (marks led by 0x81 are left to the caller).
+// pair that is not plain.
 inline int32_t SkipPlainPairs(const uint8_t* p, int32_t length, int32_t i)
 {
 #if defined(__SSE2__)
@@ -151,6 +151,11 @@ inline int32_t SkipPlainPairs(const uint8_t* p, int32_t length, int32_t i)
         leadOk = _mm_or_si128(leadOk, _mm_and_si128(equal(lead, 0x82), atLeast(trail, 0x4F)));
         leadOk = _mm_or_si128(leadOk, _mm_and_si128(equal(lead, 0x83), atMost(trail, 0x96)));
         leadOk = _mm_or_si128(leadOk, _mm_and_si128(equal(lead, 0x88), atLeast(trail, 0x9F)));
+        // The marks led by 0x81 that run inside a sentence: 、 ・ ヽ ヾ ゝ ゞ 〃 々 ー.
+        const __m128i inner = _mm_or_si128(_mm_or_si128(_mm_or_si128(equal(trail, 0x41), equal(trail, 0x45)),
+                                                        _mm_and_si128(atLeast(trail, 0x52), atMost(trail, 0x55))),
+                                           _mm_or_si128(_mm_or_si128(equal(trail, 0x57), equal(trail, 0x58)), equal(trail, 0x5B)));
+        leadOk = _mm_or_si128(leadOk, _mm_and_si128(equal(lead, 0x81), inner));
         const auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(trailOk, leadOk)));
         if (mask != 0xFFFFu) return i + static_cast<int32_t>(__builtin_ctz(~mask));
         i += 16;
@@ -263,7 +268,7 @@ inline void ScanAlnum(const uint8_t* p, int32_t length, int32_t& i, int32_t& let
     }
 }
 
-// Byte classes of the main states' quick loop: the bytes whose handling there never depends on more
+// Byte classes of the Japanese quick loop: the bytes whose handling there never depends on more
 // than the next byte. Every other byte goes through the full dispatch.
 enum : uint8_t
 {
@@ -274,12 +279,11 @@ enum : uint8_t
     kClassSymbol, // punctuation that stands for itself
     kClassBracket,
     kClassSign,   // "$", "+", "-": a number when a digit follows, else a symbol
-    kClassLead,   // a lead byte of a double-byte character (Japanese table only)
+    kClassLead,   // a lead byte of a double-byte character
 };
 
 struct DbyteClasses
 {
-    uint8_t english[256] = {};
     uint8_t japanese[256] = {};
     constexpr DbyteClasses()
     {
@@ -288,19 +292,68 @@ struct DbyteClasses
             if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) k = kClassLetter;
             else if (c >= '0' && c <= '9') k = kClassDigit;
             else if (c == '$' || c == '+' || c == '-') k = kClassSign;
-            english[c] = japanese[c] = k;
+            japanese[c] = k;
         }
-        english[' '] = japanese[' '] = kClassBlank;
-        for (const char c : {')', ']', '}', '[', '{'}) english[static_cast<uint8_t>(c)] = japanese[static_cast<uint8_t>(c)] = kClassBracket;
+        japanese[' '] = kClassBlank;
+        for (const char c : {')', ']', '}', '[', '{'}) japanese[static_cast<uint8_t>(c)] = kClassBracket;
         for (int c = 0x81; c <= 0xFC; ++c) {
             if (c <= 0x9F || c >= 0xE0) japanese[c] = kClassLead;
         }
-        // Terminators, escapes, bracketed marks, quoted characters and markup have rules of their own.
-        for (const char c : {'.', '!', '?', ':', ';', '\\', '(', '[', '{', '<', '&'}) english[static_cast<uint8_t>(c)] = kClassOther;
+        // Terminators, escapes, quoted characters and markup have rules of their own.
         for (const char c : {'.', '!', '?', ':', ';', '\\', '(', '"', '\'', '<', '&'}) japanese[static_cast<uint8_t>(c)] = kClassOther;
     }
 };
 constexpr DbyteClasses kByteClasses;
+
+// Classes of the first byte of a token for the main states' dispatch.
+enum : uint8_t
+{
+    kMainOther, // a mark by itself (with its bracket depth)
+    kMainLead,
+    kMainKana, // half-width katakana and marks
+    kMainBlank,
+    kMainLetter,
+    kMainNumber, // a digit, or "$", "+", "-" that may start a number
+    kMainEscape,
+    kMainLineBreak,
+    kMainTab,
+    kMainStrong, // terminators
+    kMainWeak,
+    kMainBackslash,
+    kMainQuote, // openers with their bracketed-mark or quoted-character rules
+    kMainMarkup,
+};
+
+struct DmainClasses
+{
+    uint8_t english[256] = {};
+    uint8_t japanese[256] = {};
+    constexpr DmainClasses()
+    {
+        for (int c = 0; c < 256; ++c) {
+            uint8_t k = kMainOther;
+            if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) k = kMainLead;
+            else if (c >= 0xA1 && c <= 0xDF) k = kMainKana;
+            else if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) k = kMainLetter;
+            else if ((c >= '0' && c <= '9') || c == '$' || c == '+' || c == '-') k = kMainNumber;
+            english[c] = japanese[c] = k;
+        }
+        for (uint8_t* t : {english, japanese}) {
+            t[' '] = kMainBlank;
+            t[0x1B] = kMainEscape;
+            t['\n'] = t['\r'] = kMainLineBreak;
+            t['\t'] = kMainTab;
+            t['\\'] = kMainBackslash;
+            t['<'] = t['&'] = kMainMarkup;
+        }
+        english['.'] = english['!'] = english['?'] = english[':'] = english[';'] = kMainWeak;
+        english['('] = english['['] = english['{'] = kMainQuote;
+        japanese['!'] = japanese['?'] = kMainStrong;
+        japanese['.'] = japanese[':'] = japanese[';'] = kMainWeak;
+        japanese['('] = japanese['"'] = japanese['\''] = kMainQuote;
+    }
+};
+constexpr DmainClasses kMainClasses;
 
 void ShowJisMessage()
 {
@@ -999,65 +1052,84 @@ bool CSegScanCore::Markup()
 
 void CSegScanCore::MainEnglish()
 {
-    // Words, blanks, numbers and plain marks follow each other here without a return to the
-    // dispatcher below; each does just what the dispatcher would do with it.
+    // Each token is dispatched on the class of its first byte, and the state goes on with the next
+    // without a return to Run; words (and the plain marks between them) take the quick loop.
     for (;;) {
         if (AtEnd()) return;
-        const int b = m_pText[m_nPos];
-        const uint8_t k = kByteClasses.english[b];
-        if (k == kClassLetter) {
+        const int32_t before = m_nPos;
+        const int c = m_pText[m_nPos];
+        bool symbol = false; // taken as a mark by itself
+        switch (kMainClasses.english[c]) {
+        case kMainLetter:
             WordEnglish();
-        } else if (k == kClassBlank) {
+            break;
+        case kMainBlank:
+            // Blanks that end nothing store nothing.
             while (m_nPos < m_nLength && m_pText[m_nPos] == ' ') ++m_nPos;
-        } else if (k == kClassDigit) {
-            Number();
-        } else if (k == kClassSymbol || k == kClassBracket || (k == kClassSign && !IsDigit(At(m_nPos + 1)))) {
-            OpenOrClose(m_nPos, 1, DepthChange(static_cast<unsigned>(b)));
-            ++m_nPos;
-        } else {
+            break;
+        case kMainEscape:
+            if (JisEscape()) return;
+            symbol = true;
+            break;
+        case kMainLineBreak:
+            LineBreak();
+            break;
+        case kMainTab:
+            Tab(1);
+            break;
+        case kMainLead:
+            if (const unsigned code = Dbcs(m_nPos)) {
+                if (code == kWideSpace) {
+                    Tab(2);
+                    break;
+                }
+                OpenOrClose(m_nPos, 2, DepthChange(code));
+                // The pair stays in place after its token; the lead byte then goes as a symbol by
+                // itself and the trail byte is read anew.
+                Emit(m_nPos, 1, SegTok::kPunct);
+                ++m_nPos;
+            } else {
+                symbol = true;
+            }
+            break;
+        case kMainNumber:
+            symbol = !Number();
+            break;
+        case kMainBackslash:
+            Backslash();
+            break;
+        case kMainWeak:
+            Terminator(false);
+            break;
+        case kMainQuote: {
+            // "(a)", "[12]": a bracketed list mark inside the text.
+            int32_t i = m_nPos + 1;
+            while (IsAlnum(At(i))) ++i;
+            if (i > m_nPos + 1 && i - m_nPos <= 4 && IsAsciiCloser(At(i))) {
+                Emit(m_nPos, i + 1 - m_nPos, IsDigit(At(m_nPos + 1)) ? SegTok::kNumber : SegTok::kWord);
+                m_nPos = i + 1;
+            } else {
+                symbol = true;
+            }
             break;
         }
-    }
-    const int c = m_pText[m_nPos];
-    if (IsAlpha(c)) return WordEnglish();
-    if (c == 0x1B && JisEscape()) return;
-    if (c == '\n' || c == '\r') return LineBreak();
-    if (c == '\t') return Tab(1);
-    if (c == ' ') {
-        const int32_t e = SkipBlanks(m_nPos);
-        int32_t n = 0;
-        while (m_nPos + n < e && m_pText[m_nPos + n] == ' ') ++n;
-        Emit(m_nPos, n, SegTok::kSpace);
-        m_nPos += n;
-        return;
-    }
-    if (const unsigned code = Dbcs(m_nPos)) {
-        if (code == kWideSpace) return Tab(2);
-        OpenOrClose(m_nPos, 2, DepthChange(code));
-        // The pair stays in place after its token; the lead byte then goes as a symbol by itself and
-        // the trail byte is read anew. (Run did this step when this state made no progress; it is
-        // done here since the quick loop above may have made progress in the same call.)
-        Emit(m_nPos, 1, SegTok::kPunct);
-        ++m_nPos;
-        return;
-    }
-    if (IsAlpha(c)) return WordEnglish();
-    if ((IsDigit(c) || c == '$' || c == '+' || c == '-') && Number()) return;
-    if (c == '\\') return Backslash();
-    if (IsAsciiTerminator(c)) return Terminator(false);
-    if ((c == '(' || c == '[' || c == '{')) {
-        // "(a)", "[12]": a bracketed list mark inside the text.
-        int32_t i = m_nPos + 1;
-        while (IsAlnum(At(i))) ++i;
-        if (i > m_nPos + 1 && i - m_nPos <= 4 && IsAsciiCloser(At(i))) {
-            Emit(m_nPos, i + 1 - m_nPos, IsDigit(At(m_nPos + 1)) ? SegTok::kNumber : SegTok::kWord);
-            m_nPos = i + 1;
-            return;
+        case kMainMarkup:
+            symbol = !Markup();
+            break;
+        default:
+            symbol = true;
+            break;
+        }
+        if (symbol) {
+            OpenOrClose(m_nPos, 1, DepthChange(static_cast<unsigned>(c)));
+            ++m_nPos;
+        }
+        if (m_nPos == before) {
+            // As Run does: a state that consumed nothing leaves the byte as a symbol.
+            Emit(m_nPos, 1, SegTok::kPunct);
+            ++m_nPos;
         }
     }
-    if ((c == '<' || c == '&') && Markup()) return;
-    OpenOrClose(m_nPos, 1, DepthChange(static_cast<unsigned>(c)));
-    ++m_nPos;
 }
 
 // Most words are a run of letters and digits followed by a blank or a mark that does not join or
@@ -1241,96 +1313,123 @@ void CSegScanCore::WordEnglish()
 
 void CSegScanCore::MainJapanese()
 {
-    // Runs of Japanese text, ASCII words, blanks, numbers and plain marks follow each other here
-    // without a return to the dispatcher below; each does just what the dispatcher would do with it.
+    // The quick loop takes the plain tokens; every other token is dispatched here on the class of
+    // its first byte, and the state goes on with the next without a return to Run.
     for (;;) {
         if (!m_bBreakAfterNextTag) QuickJapanese();
         if (AtEnd()) return;
-        if (m_nPos + 1 < m_nLength && IsPlainPair(m_pText + m_nPos)) {
-            WordJapanese();
-            continue;
-        }
-        const int b = m_pText[m_nPos];
-        const uint8_t k = kByteClasses.japanese[b];
-        if (k == kClassLetter) {
-            WordAsciiInJapanese();
-        } else if (k == kClassBlank) {
+        const int32_t before = m_nPos;
+        const int c = m_pText[m_nPos];
+        bool symbol = false; // taken as a mark by itself
+        switch (kMainClasses.japanese[c]) {
+        case kMainLead:
+            if (m_nPos + 1 < m_nLength && IsPlainPair(m_pText + m_nPos)) {
+                WordJapanese();
+            } else if (const unsigned code = Dbcs(m_nPos)) {
+                DoubleByteJapanese(code);
+            } else {
+                symbol = true;
+            }
+            break;
+        case kMainBlank:
+            // Blanks that end nothing store nothing.
             while (m_nPos < m_nLength && m_pText[m_nPos] == ' ') ++m_nPos;
-        } else if (k == kClassDigit) {
-            Number();
-        } else if (k == kClassSymbol || k == kClassBracket || (k == kClassSign && !IsDigit(At(m_nPos + 1)))) {
-            OpenOrClose(m_nPos, 1, DepthChange(static_cast<unsigned>(b)));
-            ++m_nPos;
-        } else {
+            break;
+        case kMainLetter:
+            WordAsciiInJapanese();
+            break;
+        case kMainEscape:
+            if (JisEscape()) return;
+            symbol = true;
+            break;
+        case kMainLineBreak:
+            LineBreak();
+            break;
+        case kMainTab:
+            Tab(1);
+            break;
+        case kMainKana:
+            if (c == 0xA2 || c == 0xA3) {
+                symbol = true;
+            } else if (c == 0xA1) {
+                Terminator(true);
+            } else {
+                WordJapanese();
+            }
+            break;
+        case kMainStrong:
+            Terminator(true);
+            break;
+        case kMainWeak:
+            Terminator(false);
+            break;
+        case kMainNumber:
+            symbol = !Number();
+            break;
+        case kMainBackslash:
+            Backslash();
+            break;
+        case kMainQuote: {
+            // A single character in quotes or parentheses.
+            const int close = c == '(' ? ')' : c;
+            const int32_t n = CharLen(m_nPos + 1);
+            if (At(m_nPos + 1) >= 0 && !IsSpace(At(m_nPos + 1)) && At(m_nPos + 1 + n) == close) {
+                Emit(m_nPos, n + 2, SegTok::kWord);
+                m_nPos += n + 2;
+            } else {
+                symbol = true;
+            }
             break;
         }
-    }
-    const int c = m_pText[m_nPos];
-    if (m_nPos + 1 < m_nLength && IsPlainPair(m_pText + m_nPos)) return WordJapanese();
-    if (c == ' ') {
-        // Blanks that end nothing store nothing.
-        while (m_nPos < m_nLength && m_pText[m_nPos] == ' ') ++m_nPos;
-        return;
-    }
-    if (IsAlpha(c)) return WordAsciiInJapanese();
-    if (c == 0x1B && JisEscape()) return;
-    if (c == '\n' || c == '\r') return LineBreak();
-    if (c == '\t') return Tab(1);
-    if (const unsigned code = Dbcs(m_nPos)) {
-        if (code == kWideSpace) {
-            Emit(m_nPos, 2, SegTok::kSpace);
-            m_nPos += 2;
-            return;
+        case kMainMarkup:
+            symbol = !Markup();
+            break;
+        default:
+            symbol = true;
+            break;
         }
-        if (code == kMaru || code == kWideExcl || code == kWideQuest) return Terminator(true);
-        if (code == kWidePeriod || code == kWideColon || code == kWideSemi) {
-            // Between full-width digits the period is part of a number.
-            if (!(code == kWidePeriod && Dbcs(m_nPos + 2) >= 0x824F && Dbcs(m_nPos + 2) <= 0x8258)) {
-                return Terminator(false);
-            }
-        }
-        const int depth = DepthChange(code);
-        if (depth != 0) {
-            OpenOrClose(m_nPos, 2, depth);
-            m_nPos += 2;
-            return;
-        }
-        if (!IsJapaneseChar(code) && IsLineEnd(m_nPos + 2)) {
-            // A mark before the line break ends a list item.
-            int32_t flags = SegTok::kPunct;
-            if (m_sent.listMarks > 0) flags |= SegTok::kBreak | Verdicts(false);
-            Emit(m_nPos, 2, flags);
-            m_nPos += 2;
-            return;
-        }
-        return WordJapanese();
-    }
-    if (c >= 0xA1 && c <= 0xDF) {
-        if (c == 0xA2 || c == 0xA3) {
+        if (symbol) {
             OpenOrClose(m_nPos, 1, DepthChange(static_cast<unsigned>(c)));
             ++m_nPos;
-            return;
         }
-        if (c == 0xA1) return Terminator(true);
-        return WordJapanese();
-    }
-    if (c == '!' || c == '?') return Terminator(true);
-    if (c == '.' || c == ':' || c == ';') return Terminator(false);
-    if ((IsDigit(c) || c == '$' || c == '+' || c == '-') && Number()) return;
-    if (c == '\\') return Backslash();
-    if (c == '(' || c == '"' || c == '\'') {
-        // A single character in quotes or parentheses.
-        const int close = c == '(' ? ')' : c;
-        const int32_t n = CharLen(m_nPos + 1);
-        if (At(m_nPos + 1) >= 0 && !IsSpace(At(m_nPos + 1)) && At(m_nPos + 1 + n) == close) {
-            Emit(m_nPos, n + 2, SegTok::kWord);
-            m_nPos += n + 2;
-            return;
+        if (m_nPos == before) {
+            // As Run does: a state that consumed nothing leaves the byte as a symbol.
+            Emit(m_nPos, 1, SegTok::kPunct);
+            ++m_nPos;
         }
     }
-    if ((c == '<' || c == '&') && Markup()) return;
-    OpenOrClose(m_nPos, 1, DepthChange(static_cast<unsigned>(c)));
-    ++m_nPos;
+}
+
+// A double-byte character in Japanese text that the quick loop left.
+void CSegScanCore::DoubleByteJapanese(unsigned code)
+{
+    if (code == kWideSpace) {
+        Emit(m_nPos, 2, SegTok::kSpace);
+        m_nPos += 2;
+        return;
+    }
+    if (code == kMaru || code == kWideExcl || code == kWideQuest) return Terminator(true);
+    if (code == kWidePeriod || code == kWideColon || code == kWideSemi) {
+        // Between full-width digits the period is part of a number.
+        if (!(code == kWidePeriod && Dbcs(m_nPos + 2) >= 0x824F && Dbcs(m_nPos + 2) <= 0x8258)) {
+            return Terminator(false);
+        }
+    }
+    const int depth = DepthChange(code);
+    if (depth != 0) {
+        OpenOrClose(m_nPos, 2, depth);
+        m_nPos += 2;
+        return;
+    }
+    if (!IsJapaneseChar(code) && IsLineEnd(m_nPos + 2)) {
+        // A mark before the line break ends a list item.
+        int32_t flags = SegTok::kPunct;
+        if (m_sent.listMarks > 0) flags |= SegTok::kBreak | Verdicts(false);
+        Emit(m_nPos, 2, flags);
+        m_nPos += 2;
+        return;
+    }
+    WordJapanese();
 }
 
 // A word of ASCII letters in Japanese text: no abbreviation rules but "Inc." and "Ltd." and a period

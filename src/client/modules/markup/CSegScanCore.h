@@ -83,6 +83,7 @@ private:
     bool JisEscape();
     void MainEnglish();
     void MainJapanese();
+    void DoubleByteJapanese(unsigned code);
     void WordEnglish();
     bool QuickWords();
     [[gnu::always_inline]] inline void WordJapanese();
