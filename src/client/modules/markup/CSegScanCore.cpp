@@ -1144,14 +1144,23 @@ bool CSegScanCore::QuickWords()
     int32_t w = m_nPos;
     int32_t tokens = 0, chars = 0, others = 0, letters = 0, upper = 0, capWords = 0, longLower = 0, longWords = 0;
     int32_t firstStart = w, end = w, pos = w;
-    uint64_t alnum = 0, letter = 0, capital = 0, blank = 0;
-    int32_t base = 0;
-    bool window = false;
+    // The window of classes stays valid across calls: the text does not change during a scan.
+    uint64_t& alnum = m_window.alnum;
+    uint64_t& letter = m_window.letter;
+    uint64_t& capital = m_window.capital;
+    uint64_t& blank = m_window.blank;
+    int32_t& base = m_window.base;
+    bool& window = m_window.valid;
+    uint64_t capitalsTaken = 0;
+    if (w == m_nFullRulesAt) return false;
     for (;;) {
         int32_t i = w, wordLetters = 0, wordUpper = 0;
+        uint64_t wordCapitals = 0;
         int32_t o = w - base;
         uint64_t stop = (window && o < 64) ? ~alnum >> o : 0;
         if (stop == 0 && w + 64 <= n) {
+            upper += BitCount64(capitalsTaken);
+            capitalsTaken = 0;
             LoadClasses(p + w, alnum, letter, capital, blank);
             base = w;
             window = true;
@@ -1165,13 +1174,15 @@ bool CSegScanCore::QuickWords()
             const uint64_t wordLetterBits = (letter >> o) & inWord;
             i = w + static_cast<int32_t>(run);
             wordLetters = wordLetterBits == inWord ? static_cast<int32_t>(run) : BitCount64(wordLetterBits);
-            wordUpper = BitCount64((capital >> o) & inWord & 0xFFFFu);
+            // The capitals among the word's first 16 bytes, counted once a window.
+            wordCapitals = capital & ((inWord & 0xFFFFu) << o);
         } else {
             ScanAlnum(p, n, i, wordLetters, wordUpper);
         }
         const int next = i < n ? p[i] : -1;
         if (next == '.' || next == '-' || next == '\'') {
             // This word needs the full rules: the main state comes back to it.
+            m_nFullRulesAt = w;
             if (tokens == 0) return false;
             pos = w;
             break;
@@ -1187,6 +1198,7 @@ bool CSegScanCore::QuickWords()
         others += length - wordLetters;
         letters += wordLetters;
         upper += wordUpper;
+        capitalsTaken |= wordCapitals;
         capWords += cap ? 1 : 0;
         longLower += (!cap && wordLetters >= 6) ? 1 : 0;
         longWords += length > 3 ? 1 : 0;
@@ -1204,6 +1216,7 @@ bool CSegScanCore::QuickWords()
         if (j == i || j >= n || !IsAlpha(p[j])) break;
         w = j;
     }
+    upper += BitCount64(capitalsTaken);
     m_sent.tokens += tokens;
     m_line.tokens += tokens;
     m_line.chars += chars;

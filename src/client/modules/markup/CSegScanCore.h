@@ -121,6 +121,16 @@ private:
     // its extent: the segmenter would merge them into one token, so they are merged here, at no call each.
     int32_t m_nPlainStart = 0, m_nPlainLength = 0, m_nPlainFlags = 0;
     bool m_bPlain = false;
+    // The classes of 64 bytes of English text from base on (see QuickWords), and the start of the
+    // last word it left to the full rules.
+    struct Dwindow
+    {
+        uint64_t alnum = 0, letter = 0, capital = 0, blank = 0;
+        int32_t base = 0;
+        bool valid = false;
+    };
+    Dwindow m_window;
+    int32_t m_nFullRulesAt = -1;
     DlineModel m_all{10, 700, 70.0};
     DlineModel m_short{5, 100, 20.0};
 };
