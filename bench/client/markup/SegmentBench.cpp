@@ -76,52 +76,53 @@ struct Dresult
     uint64_t checksum = 0; // of every record of ours (start, length, flags, group), to show a change
 };
 
-Dresult RunOurs(const Dcorpus& c, bool english, int rounds)
+// One timed round of ours; collect also gathers the checksum and the boundaries (outside the timing).
+Dresult RunOurs(const Dcorpus& c, bool english, bool collect)
 {
     Dresult r;
-    r.seconds = 1e9;
-    for (int k = 0; k < rounds; ++k) {
-        const auto start = Clock::now();
-        std::unique_ptr<CSegMgrBase> seg;
-        if (english) seg = std::make_unique<CSegmentMgr_E>(nullptr, nullptr);
-        else seg = std::make_unique<CSegmentMgr_J>();
-        seg->SetFlags(1);
-        seg->Segment(c.sjis.data(), static_cast<int32_t>(c.sjis.size()));
-        r.seconds = std::min(r.seconds, std::chrono::duration<double>(Clock::now() - start).count());
-        r.sentences = static_cast<size_t>(seg->GetCount());
-        if (k == 0) {
-            uint64_t h = 1469598103934665603ull;
-            for (int32_t i = 0; i < seg->GetCount(); ++i) {
-                const CSegPos& p = seg->GetSegment(i);
-                for (int32_t v : {p.nStart, p.GetLength(), p.nFlags, p.nGroup}) h = (h ^ static_cast<uint32_t>(v)) * 1099511628211ull;
-            }
-            r.checksum = h;
-            for (int32_t i = 1; i < seg->GetCount(); ++i) {
-                r.boundaries.insert(Normalize(c.utf16, c.sjisToUtf16[static_cast<size_t>(seg->GetSegment(i).nStart)]));
-            }
+    const auto start = Clock::now();
+    std::unique_ptr<CSegMgrBase> seg;
+    if (english) seg = std::make_unique<CSegmentMgr_E>(nullptr, nullptr);
+    else seg = std::make_unique<CSegmentMgr_J>();
+    seg->SetFlags(1);
+    seg->Segment(c.sjis.data(), static_cast<int32_t>(c.sjis.size()));
+    r.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    r.sentences = static_cast<size_t>(seg->GetCount());
+    if (collect) {
+        uint64_t h = 1469598103934665603ull;
+        for (int32_t i = 0; i < seg->GetCount(); ++i) {
+            const CSegPos& p = seg->GetSegment(i);
+            for (int32_t v : {p.nStart, p.GetLength(), p.nFlags, p.nGroup}) h = (h ^ static_cast<uint32_t>(v)) * 1099511628211ull;
+        }
+        r.checksum = h;
+        for (int32_t i = 1; i < seg->GetCount(); ++i) {
+            r.boundaries.insert(Normalize(c.utf16, c.sjisToUtf16[static_cast<size_t>(seg->GetSegment(i).nStart)]));
         }
     }
     return r;
 }
 
-Dresult RunIcu(const Dcorpus& c, const icu::Locale& locale, int rounds)
+// One timed round of ICU's; collect also gathers the boundaries (outside the timing).
+Dresult RunIcu(const Dcorpus& c, const icu::Locale& locale, bool collect)
 {
     Dresult r;
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::BreakIterator> it(icu::BreakIterator::createSentenceInstance(locale, status));
     if (U_FAILURE(status)) return r;
     const icu::UnicodeString text(false, c.utf16.data(), static_cast<int32_t>(c.utf16.size()));
-    r.seconds = 1e9;
-    for (int k = 0; k < rounds; ++k) {
-        const auto start = Clock::now();
-        it->setText(text);
-        size_t n = 0;
-        for (int32_t b = it->next(); b != icu::BreakIterator::DONE; b = it->next()) {
-            ++n;
-            if (k == 0 && b < static_cast<int32_t>(c.utf16.size())) r.boundaries.insert(Normalize(c.utf16, b));
-        }
-        r.seconds = std::min(r.seconds, std::chrono::duration<double>(Clock::now() - start).count());
-        r.sentences = n;
+    const auto start = Clock::now();
+    it->setText(text);
+    size_t n = 0;
+    std::vector<int32_t> found;
+    if (collect) found.reserve(c.utf16.size() / 16);
+    for (int32_t b = it->next(); b != icu::BreakIterator::DONE; b = it->next()) {
+        ++n;
+        if (collect) found.push_back(b);
+    }
+    r.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    r.sentences = n;
+    for (int32_t b : found) {
+        if (b < static_cast<int32_t>(c.utf16.size())) r.boundaries.insert(Normalize(c.utf16, b));
     }
     return r;
 }
@@ -147,9 +148,15 @@ int g_misses = 0;
 
 void Report(const char* name, const Dcorpus& c, bool english, const icu::Locale& locale)
 {
-    const int rounds = 9; // the best round of each counts, against the noise of a shared machine
-    const Dresult ours = RunOurs(c, english, rounds);
-    const Dresult icu = RunIcu(c, locale, rounds);
+    // The best round of each counts, against the noise of a shared machine; the rounds of the two
+    // take turns, so that a change of load between them weighs on both alike.
+    const int rounds = 15;
+    Dresult ours = RunOurs(c, english, true);
+    Dresult icu = RunIcu(c, locale, true);
+    for (int k = 1; k < rounds; ++k) {
+        ours.seconds = std::min(ours.seconds, RunOurs(c, english, false).seconds);
+        icu.seconds = std::min(icu.seconds, RunIcu(c, locale, false).seconds);
+    }
     size_t common = 0;
     for (int32_t b : icu.boundaries) common += ours.boundaries.count(b);
     const double oursRate = static_cast<double>(ours.sentences) / ours.seconds;

@@ -1,12 +1,11 @@
 #include "modules/markup/CListMarkLexer.h"
 
-#include <cstring>
 
 namespace {
 
 bool IsDigit(int c) { return c >= '0' && c <= '9'; }
 bool IsAlpha(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsMarkSymbol(int c) { return c != 0 && std::strchr("#%*+&-", c) != nullptr; }
+bool IsMarkSymbol(int c) { return c == '#' || c == '%' || c == '*' || c == '+' || c == '&' || c == '-'; }
 bool IsOpen(int c) { return c == '(' || c == '[' || c == '{'; }
 bool IsClose(int c) { return c == ')' || c == ']' || c == '}'; }
 bool IsBlankOrEnd(const uint8_t* t, int32_t n, int32_t i) { return i >= n || t[i] == ' ' || t[i] == '\t' || t[i] == '\r' || t[i] == '\n'; }

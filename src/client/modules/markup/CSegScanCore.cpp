@@ -38,7 +38,7 @@ constexpr unsigned kWideSpace = 0x8140;
 constexpr unsigned kWideCloseParen = 0x816A;
 constexpr unsigned kCloseKagi = 0x8176; // 」
 
-bool IsWideOpen(unsigned c)
+constexpr bool IsWideOpen(unsigned c)
 {
     switch (c) {
     case 0x8169: case 0x816F: case 0x816D: case 0x8179: case 0x816B: case 0x8171: case 0x8173:
@@ -49,7 +49,7 @@ bool IsWideOpen(unsigned c)
     }
 }
 
-bool IsWideClose(unsigned c)
+constexpr bool IsWideClose(unsigned c)
 {
     switch (c) {
     case 0x816A: case 0x8170: case 0x816E: case 0x817A: case 0x816C: case 0x8172: case 0x8174:
@@ -59,6 +59,21 @@ bool IsWideClose(unsigned c)
         return false;
     }
 }
+
+// The bracket depth change of each single byte, and of each double-byte code led by 0x81 (every
+// full-width bracket is).
+struct DdepthTable
+{
+    int8_t single[256] = {};
+    int8_t wide81[256] = {};
+    constexpr DdepthTable()
+    {
+        for (const unsigned c : {unsigned{'('}, unsigned{'{'}, unsigned{'['}, 0xA2u}) single[c] = 1;
+        for (const unsigned c : {unsigned{')'}, unsigned{'}'}, unsigned{']'}, 0xA3u}) single[c] = -1;
+        for (unsigned b = 0; b < 256; ++b) wide81[b] = static_cast<int8_t>(IsWideOpen(0x8100 | b) ? 1 : IsWideClose(0x8100 | b) ? -1 : 0);
+    }
+};
+constexpr DdepthTable kDepths;
 
 // Japanese text: kana, kanji, full-width letters and digits, the prolonged sound mark and the
 // marks that run inside a sentence.
@@ -73,7 +88,7 @@ bool IsJapaneseChar(unsigned c)
 // A double-byte kana, kanji, full-width alphanumeric or mark that runs inside a sentence (lead a,
 // trail b): a character that neither ends, opens nor closes anything and is Japanese text. The bulk
 // of Japanese text passes this test alone.
-inline bool IsPlainJapanesePair(unsigned a, unsigned b)
+constexpr bool IsPlainJapanesePair(unsigned a, unsigned b)
 {
     if (b < 0x40 || b > 0xFC || b == 0x7F) return false;
     if ((a >= 0x89 && a <= 0x9F) || (a >= 0xE0 && a <= 0xFC)) return true;
@@ -84,6 +99,134 @@ inline bool IsPlainJapanesePair(unsigned a, unsigned b)
         return b < 0x60 && ((kInner >> (b - 0x40)) & 1u) != 0;
     }
     return (a == 0x82 && b >= 0x4F) || (a == 0x83 && b <= 0x96) || (a == 0x88 && b >= 0x9F);
+}
+
+// Bits set in a 16-bit mask. The portable build has no population-count instruction, and the
+// library call it would make instead costs more than these few steps.
+inline unsigned BitCount16(unsigned x)
+{
+    x = x - ((x >> 1) & 0x5555u);
+    x = (x & 0x3333u) + ((x >> 2) & 0x3333u);
+    x = (x + (x >> 4)) & 0x0F0Fu;
+    return (x + (x >> 8)) & 0x1Fu;
+}
+
+// IsPlainJapanesePair for every lead and trail byte, a bit each: one look-up where the ranges would
+// take a branch on every change between kana and kanji.
+struct DplainPairTable
+{
+    uint64_t bits[1024] = {};
+    constexpr DplainPairTable()
+    {
+        for (unsigned code = 0; code < 0x10000; ++code) {
+            if (IsPlainJapanesePair(code >> 8, code & 0xFF)) bits[code >> 6] |= uint64_t{1} << (code & 63);
+        }
+    }
+};
+constexpr DplainPairTable kPlainPairs;
+
+inline bool IsPlainPair(const uint8_t* p)
+{
+    const unsigned code = (static_cast<unsigned>(p[0]) << 8) | p[1];
+    return (kPlainPairs.bits[code >> 6] >> (code & 63)) & 1u;
+}
+
+// Skips plain Japanese pairs from i on, eight a step, while sixteen bytes remain; stops at the first
+// pair that is not plain.
+inline int32_t SkipPlainPairs(const uint8_t* p, int32_t length, int32_t i)
+{
+#if defined(__SSE2__)
+    while (i + 16 <= length) {
+        // Each 16-bit lane holds a lead byte (low) and its trail byte (high); all values stay below
+        // 0x100, so the signed comparisons are exact.
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i lead = _mm_and_si128(v, _mm_set1_epi16(0xFF));
+        const __m128i trail = _mm_srli_epi16(v, 8);
+        const auto atLeast = [](__m128i x, short k) { return _mm_cmpgt_epi16(x, _mm_set1_epi16(static_cast<short>(k - 1))); };
+        const auto atMost = [](__m128i x, short k) { return _mm_cmplt_epi16(x, _mm_set1_epi16(static_cast<short>(k + 1))); };
+        const auto equal = [](__m128i x, short k) { return _mm_cmpeq_epi16(x, _mm_set1_epi16(k)); };
+        const __m128i trailOk = _mm_andnot_si128(equal(trail, 0x7F), _mm_and_si128(atLeast(trail, 0x40), atMost(trail, 0xFC)));
+        __m128i leadOk = _mm_or_si128(_mm_and_si128(atLeast(lead, 0x89), atMost(lead, 0x9F)),
+                                      _mm_and_si128(atLeast(lead, 0xE0), atMost(lead, 0xFC)));
+        leadOk = _mm_or_si128(leadOk, _mm_and_si128(equal(lead, 0x82), atLeast(trail, 0x4F)));
+        leadOk = _mm_or_si128(leadOk, _mm_and_si128(equal(lead, 0x83), atMost(trail, 0x96)));
+        leadOk = _mm_or_si128(leadOk, _mm_and_si128(equal(lead, 0x88), atLeast(trail, 0x9F)));
+        // The marks led by 0x81 that run inside a sentence: 、 ・ ヽ ヾ ゝ ゞ 〃 々 ー.
+        const __m128i inner = _mm_or_si128(_mm_or_si128(_mm_or_si128(equal(trail, 0x41), equal(trail, 0x45)),
+                                                        _mm_and_si128(atLeast(trail, 0x52), atMost(trail, 0x55))),
+                                           _mm_or_si128(_mm_or_si128(equal(trail, 0x57), equal(trail, 0x58)), equal(trail, 0x5B)));
+        leadOk = _mm_or_si128(leadOk, _mm_and_si128(equal(lead, 0x81), inner));
+        const auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(trailOk, leadOk)));
+        if (mask != 0xFFFFu) return i + static_cast<int32_t>(__builtin_ctz(~mask));
+        i += 16;
+    }
+#else
+    (void)p;
+    (void)length;
+#endif
+    return i;
+}
+
+// Bits set in a 64-bit mask, without a population-count instruction.
+inline int32_t BitCount64(uint64_t x)
+{
+    x = x - ((x >> 1) & 0x5555555555555555ull);
+    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return static_cast<int32_t>((x * 0x0101010101010101ull) >> 56);
+}
+
+// The classes of the 64 bytes from p on, a bit a byte: letters and digits, letters, capitals, spaces.
+inline void LoadClasses(const uint8_t* p, uint64_t& alnum, uint64_t& letter, uint64_t& capital, uint64_t& blank)
+{
+    alnum = letter = capital = blank = 0;
+    for (int k = 0; k < 4; ++k) {
+        uint64_t a, l, c, b;
+#if defined(__SSE2__)
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+        // Bytes from 0x80 on are negative as signed bytes and so fall outside every range here.
+        const __m128i lower = _mm_or_si128(bytes, _mm_set1_epi8(0x20));
+        const __m128i isLetter = _mm_and_si128(_mm_cmpgt_epi8(lower, _mm_set1_epi8('a' - 1)), _mm_cmplt_epi8(lower, _mm_set1_epi8('z' + 1)));
+        const __m128i isDigit = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8('0' - 1)), _mm_cmplt_epi8(bytes, _mm_set1_epi8('9' + 1)));
+        const __m128i isCapital = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8('A' - 1)), _mm_cmplt_epi8(bytes, _mm_set1_epi8('Z' + 1)));
+        l = static_cast<unsigned>(_mm_movemask_epi8(isLetter));
+        a = l | static_cast<unsigned>(_mm_movemask_epi8(isDigit));
+        c = static_cast<unsigned>(_mm_movemask_epi8(isCapital));
+        b = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' '))));
+#else
+        a = l = c = b = 0;
+        for (int m = 0; m < 16; ++m) {
+            const unsigned ch = p[16 * k + m];
+            const uint64_t bit = uint64_t{1} << m;
+            if (((ch | 0x20u) - 'a') < 26u) l |= bit;
+            if (((ch | 0x20u) - 'a') < 26u || ch - '0' < 10u) a |= bit;
+            if (ch - 'A' < 26u) c |= bit;
+            if (ch == ' ') b |= bit;
+        }
+#endif
+        alnum |= a << (16 * k);
+        letter |= l << (16 * k);
+        capital |= c << (16 * k);
+        blank |= b << (16 * k);
+    }
+}
+
+// The end of the run of ASCII letters and digits from i on.
+inline int32_t AlnumRunEnd(const uint8_t* p, int32_t length, int32_t i)
+{
+#if defined(__SSE2__)
+    while (i + 16 <= length) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i lower = _mm_or_si128(bytes, _mm_set1_epi8(0x20));
+        const __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(lower, _mm_set1_epi8('a' - 1)), _mm_cmplt_epi8(lower, _mm_set1_epi8('z' + 1)));
+        const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8('0' - 1)), _mm_cmplt_epi8(bytes, _mm_set1_epi8('9' + 1)));
+        const unsigned stop = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(letter, digit))) & 0xFFFFu;
+        if (stop != 0) return i + static_cast<int32_t>(__builtin_ctz(stop));
+        i += 16;
+    }
+#endif
+    while (i < length && IsAlnum(p[i])) ++i;
+    return i;
 }
 
 // Scans the run of ASCII letters and digits from i on: i ends after it; letters counts its letters,
@@ -105,11 +248,11 @@ inline void ScanAlnum(const uint8_t* p, int32_t length, int32_t& i, int32_t& let
         const unsigned stop = ~alnumMask & 0xFFFFu;
         const unsigned run = stop ? static_cast<unsigned>(__builtin_ctz(stop)) : 16u;
         const unsigned inRun = run == 16 ? 0xFFFFu : (1u << run) - 1u;
-        letters += __builtin_popcount(letterMask & inRun);
+        letters += static_cast<int32_t>(BitCount16(letterMask & inRun));
         if (i == start) {
             const __m128i capital = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8('A' - 1)),
                                                   _mm_cmplt_epi8(bytes, _mm_set1_epi8('Z' + 1)));
-            upper += __builtin_popcount(static_cast<unsigned>(_mm_movemask_epi8(capital)) & inRun);
+            upper += static_cast<int32_t>(BitCount16(static_cast<unsigned>(_mm_movemask_epi8(capital)) & inRun));
         }
         i += static_cast<int32_t>(run);
         if (run < 16) return;
@@ -124,6 +267,93 @@ inline void ScanAlnum(const uint8_t* p, int32_t length, int32_t& i, int32_t& let
         ++i;
     }
 }
+
+// Byte classes of the Japanese quick loop: the bytes whose handling there never depends on more
+// than the next byte. Every other byte goes through the full dispatch.
+enum : uint8_t
+{
+    kClassOther,
+    kClassLetter,
+    kClassDigit,
+    kClassBlank,  // a space
+    kClassSymbol, // punctuation that stands for itself
+    kClassBracket,
+    kClassSign,   // "$", "+", "-": a number when a digit follows, else a symbol
+    kClassLead,   // a lead byte of a double-byte character
+};
+
+struct DbyteClasses
+{
+    uint8_t japanese[256] = {};
+    constexpr DbyteClasses()
+    {
+        for (int c = 0x21; c < 0x7F; ++c) {
+            uint8_t k = kClassSymbol;
+            if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) k = kClassLetter;
+            else if (c >= '0' && c <= '9') k = kClassDigit;
+            else if (c == '$' || c == '+' || c == '-') k = kClassSign;
+            japanese[c] = k;
+        }
+        japanese[' '] = kClassBlank;
+        for (const char c : {')', ']', '}', '[', '{'}) japanese[static_cast<uint8_t>(c)] = kClassBracket;
+        for (int c = 0x81; c <= 0xFC; ++c) {
+            if (c <= 0x9F || c >= 0xE0) japanese[c] = kClassLead;
+        }
+        // Terminators, escapes, quoted characters and markup have rules of their own.
+        for (const char c : {'.', '!', '?', ':', ';', '\\', '(', '"', '\'', '<', '&'}) japanese[static_cast<uint8_t>(c)] = kClassOther;
+    }
+};
+constexpr DbyteClasses kByteClasses;
+
+// Classes of the first byte of a token for the main states' dispatch.
+enum : uint8_t
+{
+    kMainOther, // a mark by itself (with its bracket depth)
+    kMainLead,
+    kMainKana, // half-width katakana and marks
+    kMainBlank,
+    kMainLetter,
+    kMainNumber, // a digit, or "$", "+", "-" that may start a number
+    kMainEscape,
+    kMainLineBreak,
+    kMainTab,
+    kMainStrong, // terminators
+    kMainWeak,
+    kMainBackslash,
+    kMainQuote, // openers with their bracketed-mark or quoted-character rules
+    kMainMarkup,
+};
+
+struct DmainClasses
+{
+    uint8_t english[256] = {};
+    uint8_t japanese[256] = {};
+    constexpr DmainClasses()
+    {
+        for (int c = 0; c < 256; ++c) {
+            uint8_t k = kMainOther;
+            if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) k = kMainLead;
+            else if (c >= 0xA1 && c <= 0xDF) k = kMainKana;
+            else if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) k = kMainLetter;
+            else if ((c >= '0' && c <= '9') || c == '$' || c == '+' || c == '-') k = kMainNumber;
+            english[c] = japanese[c] = k;
+        }
+        for (uint8_t* t : {english, japanese}) {
+            t[' '] = kMainBlank;
+            t[0x1B] = kMainEscape;
+            t['\n'] = t['\r'] = kMainLineBreak;
+            t['\t'] = kMainTab;
+            t['\\'] = kMainBackslash;
+            t['<'] = t['&'] = kMainMarkup;
+        }
+        english['.'] = english['!'] = english['?'] = english[':'] = english[';'] = kMainWeak;
+        english['('] = english['['] = english['{'] = kMainQuote;
+        japanese['!'] = japanese['?'] = kMainStrong;
+        japanese['.'] = japanese[':'] = japanese[';'] = kMainWeak;
+        japanese['('] = japanese['"'] = japanese['\''] = kMainQuote;
+    }
+};
+constexpr DmainClasses kMainClasses;
 
 void ShowJisMessage()
 {
@@ -147,6 +377,25 @@ int32_t CSegScanCore::LineEnd(int32_t from) const
     const size_t limit = lf ? static_cast<size_t>(static_cast<const uint8_t*>(lf) - start) : n;
     const void* cr = std::memchr(start, '\r', limit);
     return from + static_cast<int32_t>(cr ? static_cast<const uint8_t*>(cr) - start : static_cast<std::ptrdiff_t>(limit));
+}
+
+// The line's end from from on, like LineEnd, and the first tab before it (tab stays -1 without
+// one). Carriage returns and tabs are rare in running text: the next of each is kept and looked for
+// again only once the scan has passed it, so that a line costs one search for its line feed.
+int32_t CSegScanCore::LineEndFindingTab(int32_t from, int32_t& tab)
+{
+    const auto next = [this, from](int32_t& cached, int c) {
+        if (cached >= from) return;
+        const void* hit = std::memchr(m_pText + from, c, static_cast<size_t>(m_nLength - from));
+        cached = hit ? static_cast<int32_t>(static_cast<const uint8_t*>(hit) - m_pText) : m_nLength;
+    };
+    next(m_nNextCr, '\r');
+    next(m_nNextTab, '\t');
+    const int32_t limit = m_nNextCr;
+    const void* lf = std::memchr(m_pText + from, '\n', static_cast<size_t>(limit - from));
+    const int32_t end = lf ? static_cast<int32_t>(static_cast<const uint8_t*>(lf) - m_pText) : limit;
+    tab = m_nNextTab < end ? m_nNextTab : -1;
+    return end;
 }
 
 int32_t CSegScanCore::SkipBlanks(int32_t i) const
@@ -242,8 +491,14 @@ void CSegScanCore::FlushPlain()
     m_bPlain = false;
 }
 
-inline void CSegScanCore::CountToken(int32_t start, int32_t length, int32_t flags)
+void CSegScanCore::CountToken(int32_t start, int32_t length, int32_t flags)
 {
+    if (!m_bEnglish) {
+        // The Japanese verdicts read only these counts (and the list marks).
+        ++m_sent.tokens;
+        if (flags & SegTok::kJapanese) ++m_sent.japanese;
+        return;
+    }
     ++m_sent.tokens;
     ++m_line.tokens;
     m_line.chars += length;
@@ -272,8 +527,22 @@ inline void CSegScanCore::CountWord(int32_t start, int32_t length)
     // A word token lies inside the text; the counts are taken without branches, as every word of
     // the text passes here.
     const uint8_t* p = m_pText + start;
-    int32_t letters = 0, upper = 0;
-    for (int32_t i = 0; i < length; ++i) {
+    int32_t letters = 0, upper = 0, i = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes a step while they lie in the text; the bytes past the word are masked off.
+    for (; i < length && start + i + 16 <= m_nLength; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i lower = _mm_or_si128(bytes, _mm_set1_epi8(0x20));
+        const __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(lower, _mm_set1_epi8('a' - 1)), _mm_cmplt_epi8(lower, _mm_set1_epi8('z' + 1)));
+        const unsigned inWord = length - i >= 16 ? 0xFFFFu : (1u << (length - i)) - 1u;
+        letters += static_cast<int32_t>(BitCount16(static_cast<unsigned>(_mm_movemask_epi8(letter)) & inWord));
+        if (i == 0) {
+            const __m128i capital = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8('A' - 1)), _mm_cmplt_epi8(bytes, _mm_set1_epi8('Z' + 1)));
+            upper = static_cast<int32_t>(BitCount16(static_cast<unsigned>(_mm_movemask_epi8(capital)) & inWord));
+        }
+    }
+#endif
+    for (; i < length; ++i) {
         const unsigned c = p[i];
         letters += ((c | 0x20u) - 'a') < 26u ? 1 : 0;
         upper += (i < 16 && c - 'A' < 26u) ? 1 : 0;
@@ -363,15 +632,9 @@ void CSegScanCore::LineStart()
     if (AtEnd()) return;
 
     // A table row: a tab after some text, and text after the tab.
-    const int32_t lineEnd = LineEnd(m_nPos);
-    for (int32_t i = SkipBlanks(m_nPos); i < lineEnd;) {
-        const void* tab = std::memchr(m_pText + i, '\t', static_cast<size_t>(lineEnd - i));
-        if (tab == nullptr) break;
-        const int32_t at = static_cast<int32_t>(static_cast<const uint8_t*>(tab) - m_pText);
-        if (at > SkipBlanks(m_nPos) && SkipBlanks(at) < lineEnd) m_line.tabRow = true;
-        if (at > SkipBlanks(m_nPos)) break;
-        i = at + 1;
-    }
+    int32_t tab = -1;
+    m_nLineEnd = LineEndFindingTab(SkipBlanks(m_nPos), tab);
+    if (tab >= 0 && SkipBlanks(tab) < m_nLineEnd) m_line.tabRow = true;
     if (m_line.tabRow) BreakBefore(true);
 
     if (CheckIndentation()) return;
@@ -473,7 +736,7 @@ bool CSegScanCore::CheckLetterMarks()
 
 bool CSegScanCore::CheckListMark()
 {
-    const int32_t end = LineEnd(m_nPos);
+    const int32_t end = m_nLineEnd;
     const DlistMark mark = ScanListMark(m_pText + m_nPos, end - m_nPos);
     if (mark.nKind == kListMarkNone || !AcceptMark()) return false;
     BreakBefore(true);
@@ -545,14 +808,8 @@ void CSegScanCore::Tab(int32_t length)
 
 int CSegScanCore::DepthChange(unsigned code)
 {
-    if (code < 0x100) {
-        if (code == '(' || code == '{' || code == '[' || code == 0xA2) return 1;
-        if (code == ')' || code == '}' || code == ']' || code == 0xA3) return -1;
-        return 0;
-    }
-    if (IsWideOpen(code)) return 1;
-    if (IsWideClose(code)) return -1;
-    return 0;
+    if (code < 0x100) return kDepths.single[code];
+    return (code >> 8) == 0x81 ? kDepths.wide81[code & 0xFF] : 0;
 }
 
 void CSegScanCore::OpenOrClose(int32_t start, int32_t length, int delta)
@@ -795,100 +1052,203 @@ bool CSegScanCore::Markup()
 
 void CSegScanCore::MainEnglish()
 {
-    const int c = m_pText[m_nPos];
-    if (IsAlpha(c)) return WordEnglish();
-    if (c == 0x1B && JisEscape()) return;
-    if (c == '\n' || c == '\r') return LineBreak();
-    if (c == '\t') return Tab(1);
-    if (c == ' ') {
-        const int32_t e = SkipBlanks(m_nPos);
-        int32_t n = 0;
-        while (m_nPos + n < e && m_pText[m_nPos + n] == ' ') ++n;
-        Emit(m_nPos, n, SegTok::kSpace);
-        m_nPos += n;
-        return;
-    }
-    if (const unsigned code = Dbcs(m_nPos)) {
-        if (code == kWideSpace) return Tab(2);
-        OpenOrClose(m_nPos, 2, DepthChange(code));
-        return;
-    }
-    if (IsAlpha(c)) return WordEnglish();
-    if ((IsDigit(c) || c == '$' || c == '+' || c == '-') && Number()) return;
-    if (c == '\\') return Backslash();
-    if (IsAsciiTerminator(c)) return Terminator(false);
-    if ((c == '(' || c == '[' || c == '{')) {
-        // "(a)", "[12]": a bracketed list mark inside the text.
-        int32_t i = m_nPos + 1;
-        while (IsAlnum(At(i))) ++i;
-        if (i > m_nPos + 1 && i - m_nPos <= 4 && IsAsciiCloser(At(i))) {
-            Emit(m_nPos, i + 1 - m_nPos, IsDigit(At(m_nPos + 1)) ? SegTok::kNumber : SegTok::kWord);
-            m_nPos = i + 1;
-            return;
+    // Each token is dispatched on the class of its first byte, and the state goes on with the next
+    // without a return to Run; words (and the plain marks between them) take the quick loop.
+    for (;;) {
+        if (AtEnd()) return;
+        const int32_t before = m_nPos;
+        const int c = m_pText[m_nPos];
+        bool symbol = false; // taken as a mark by itself
+        switch (kMainClasses.english[c]) {
+        case kMainLetter:
+            WordEnglish();
+            break;
+        case kMainBlank:
+            // Blanks that end nothing store nothing.
+            while (m_nPos < m_nLength && m_pText[m_nPos] == ' ') ++m_nPos;
+            break;
+        case kMainEscape:
+            if (JisEscape()) return;
+            symbol = true;
+            break;
+        case kMainLineBreak:
+            LineBreak();
+            break;
+        case kMainTab:
+            Tab(1);
+            break;
+        case kMainLead:
+            if (const unsigned code = Dbcs(m_nPos)) {
+                if (code == kWideSpace) {
+                    Tab(2);
+                    break;
+                }
+                OpenOrClose(m_nPos, 2, DepthChange(code));
+                // The pair stays in place after its token; the lead byte then goes as a symbol by
+                // itself and the trail byte is read anew.
+                Emit(m_nPos, 1, SegTok::kPunct);
+                ++m_nPos;
+            } else {
+                symbol = true;
+            }
+            break;
+        case kMainNumber:
+            symbol = !Number();
+            break;
+        case kMainBackslash:
+            Backslash();
+            break;
+        case kMainWeak:
+            Terminator(false);
+            break;
+        case kMainQuote: {
+            // "(a)", "[12]": a bracketed list mark inside the text.
+            int32_t i = m_nPos + 1;
+            while (IsAlnum(At(i))) ++i;
+            if (i > m_nPos + 1 && i - m_nPos <= 4 && IsAsciiCloser(At(i))) {
+                Emit(m_nPos, i + 1 - m_nPos, IsDigit(At(m_nPos + 1)) ? SegTok::kNumber : SegTok::kWord);
+                m_nPos = i + 1;
+            } else {
+                symbol = true;
+            }
+            break;
+        }
+        case kMainMarkup:
+            symbol = !Markup();
+            break;
+        default:
+            symbol = true;
+            break;
+        }
+        if (symbol) {
+            OpenOrClose(m_nPos, 1, DepthChange(static_cast<unsigned>(c)));
+            ++m_nPos;
+        }
+        if (m_nPos == before) {
+            // As Run does: a state that consumed nothing leaves the byte as a symbol.
+            Emit(m_nPos, 1, SegTok::kPunct);
+            ++m_nPos;
         }
     }
-    if ((c == '<' || c == '&') && Markup()) return;
-    OpenOrClose(m_nPos, 1, DepthChange(static_cast<unsigned>(c)));
-    ++m_nPos;
+}
+
+// Most words are a run of letters and digits followed by a blank or a mark that does not join or
+// end a word: such words, and the single-line blanks between them (which store nothing), are
+// scanned, counted and merged into the pending token here. The classes of 64 bytes are taken at
+// once and serve every word that ends inside them; the counts gather in locals and are stored once.
+// Answers false, having done nothing, when the first word needs the full rules.
+bool CSegScanCore::QuickWords()
+{
+    const uint8_t* p = m_pText;
+    const int32_t n = m_nLength;
+    int32_t w = m_nPos;
+    int32_t tokens = 0, chars = 0, others = 0, letters = 0, upper = 0, capWords = 0, longLower = 0, longWords = 0;
+    int32_t firstStart = w, end = w, pos = w;
+    // The window of classes stays valid across calls: the text does not change during a scan.
+    uint64_t& alnum = m_window.alnum;
+    uint64_t& letter = m_window.letter;
+    uint64_t& capital = m_window.capital;
+    uint64_t& blank = m_window.blank;
+    int32_t& base = m_window.base;
+    bool& window = m_window.valid;
+    uint64_t capitalsTaken = 0;
+    if (w == m_nFullRulesAt) return false;
+    for (;;) {
+        int32_t i = w, wordLetters = 0, wordUpper = 0;
+        uint64_t wordCapitals = 0;
+        int32_t o = w - base;
+        uint64_t stop = (window && o < 64) ? ~alnum >> o : 0;
+        if (stop == 0 && w + 64 <= n) {
+            upper += BitCount64(capitalsTaken);
+            capitalsTaken = 0;
+            LoadClasses(p + w, alnum, letter, capital, blank);
+            base = w;
+            window = true;
+            o = 0;
+            stop = ~alnum;
+        }
+        if (stop != 0) {
+            // The word ends inside the window: stop has no bits from 64 - o on, so run < 64.
+            const auto run = static_cast<unsigned>(__builtin_ctzll(stop));
+            const uint64_t inWord = (uint64_t{1} << run) - 1;
+            const uint64_t wordLetterBits = (letter >> o) & inWord;
+            i = w + static_cast<int32_t>(run);
+            wordLetters = wordLetterBits == inWord ? static_cast<int32_t>(run) : BitCount64(wordLetterBits);
+            // The capitals among the word's first 16 bytes, counted once a window.
+            wordCapitals = capital & ((inWord & 0xFFFFu) << o);
+        } else {
+            ScanAlnum(p, n, i, wordLetters, wordUpper);
+        }
+        const int next = i < n ? p[i] : -1;
+        if (next == '.' || next == '-' || next == '\'') {
+            // This word needs the full rules: the main state comes back to it.
+            m_nFullRulesAt = w;
+            if (tokens == 0) return false;
+            pos = w;
+            break;
+        }
+        const int32_t length = i - w;
+        const bool cap = IsUpper(p[w]);
+        if (!m_line.firstSeen) {
+            m_line.firstSeen = true;
+            m_line.firstLower = !cap && IsLower(p[w]);
+        }
+        ++tokens;
+        chars += length;
+        others += length - wordLetters;
+        letters += wordLetters;
+        upper += wordUpper;
+        capitalsTaken |= wordCapitals;
+        capWords += cap ? 1 : 0;
+        longLower += (!cap && wordLetters >= 6) ? 1 : 0;
+        longWords += length > 3 ? 1 : 0;
+        end = i;
+        pos = i;
+        int32_t j = i;
+        if (next == ' ') {
+            const int32_t at = i - base;
+            if (window && at < 64) {
+                const uint64_t notBlank = ~blank >> at;
+                j = notBlank ? i + static_cast<int32_t>(__builtin_ctzll(notBlank)) : base + 64;
+            }
+            while (j < n && p[j] == ' ') ++j;
+        }
+        if (j == i || j >= n || !IsAlpha(p[j])) break;
+        w = j;
+    }
+    upper += BitCount64(capitalsTaken);
+    m_sent.tokens += tokens;
+    m_line.tokens += tokens;
+    m_line.chars += chars;
+    m_sent.singleNumber = false;
+    m_sent.words += tokens;
+    m_sent.others += others;
+    m_sent.letters += letters;
+    m_line.upper += upper;
+    m_sent.capWords += capWords;
+    m_line.capWords += capWords;
+    m_line.longLower += longLower;
+    m_line.longWords += longWords;
+    if (!m_bPlain) {
+        m_bPlain = true;
+        m_nPlainStart = firstStart;
+        m_nPlainFlags = SegTok::kWord;
+    } else {
+        m_nPlainFlags |= SegTok::kWord;
+    }
+    m_nPlainLength = end - m_nPlainStart;
+    m_nPos = pos;
+    return true;
 }
 
 void CSegScanCore::WordEnglish()
 {
     const int32_t s = m_nPos;
-    // Most words are a run of letters and digits followed by a blank or a mark that does not join or
-    // end a word: such words, and the single-line blanks between them (which store nothing), are
-    // scanned, counted and merged into the pending token in one pass.
-    for (int32_t w = s;;) {
-        const uint8_t* p = m_pText;
-        int32_t i = w, letters = 0, upper = 0;
-        ScanAlnum(p, m_nLength, i, letters, upper);
-        const int next = At(i);
-        if (next == '.' || next == '-' || next == '\'' || m_bBreakAfterNextTag) {
-            if (w == s) break;
-            // This word needs the full rules: the main state comes back to it.
-            m_nPos = w;
-            return;
-        }
-        const int32_t length = i - w;
-        ++m_sent.tokens;
-        ++m_line.tokens;
-        m_line.chars += length;
-        const bool capital = IsUpper(p[w]);
-        if (!m_line.firstSeen) {
-            m_line.firstSeen = true;
-            m_line.firstLower = !capital && IsLower(p[w]);
-        }
-        m_sent.singleNumber = false;
-        ++m_sent.words;
-        m_sent.others += length - letters;
-        m_sent.letters += letters;
-        m_line.upper += upper;
-        if (capital) {
-            ++m_sent.capWords;
-            ++m_line.capWords;
-        } else if (letters >= 6) {
-            ++m_line.longLower;
-        }
-        if (length > 3) ++m_line.longWords;
-        if (!m_bPlain) {
-            m_bPlain = true;
-            m_nPlainStart = w;
-            m_nPlainFlags = SegTok::kWord;
-        } else {
-            m_nPlainFlags |= SegTok::kWord;
-        }
-        m_nPlainLength = i - m_nPlainStart;
-        m_nPos = i;
-        int32_t j = i;
-        while (j < m_nLength && p[j] == ' ') ++j;
-        if (j == i || j >= m_nLength || !IsAlpha(p[j])) return;
-        m_nPos = j;
-        w = j;
-    }
+    if (!m_bBreakAfterNextTag && QuickWords()) return;
     int32_t i = s;
     bool innerPeriod = false;
     for (;;) {
-        while (IsAlnum(At(i))) ++i;
+        i = AlnumRunEnd(m_pText, m_nLength, i);
         const int c = At(i);
         if ((c == '-' || c == '\'') && IsAlpha(At(i + 1))) {
             ++i;
@@ -966,72 +1326,123 @@ void CSegScanCore::WordEnglish()
 
 void CSegScanCore::MainJapanese()
 {
-    const int c = m_pText[m_nPos];
-    if (m_nPos + 1 < m_nLength && IsPlainJapanesePair(static_cast<unsigned>(c), m_pText[m_nPos + 1])) return WordJapanese();
-    if (c == ' ') {
-        // Blanks that end nothing store nothing.
-        while (m_nPos < m_nLength && m_pText[m_nPos] == ' ') ++m_nPos;
-        return;
-    }
-    if (IsAlpha(c)) return WordAsciiInJapanese();
-    if (c == 0x1B && JisEscape()) return;
-    if (c == '\n' || c == '\r') return LineBreak();
-    if (c == '\t') return Tab(1);
-    if (const unsigned code = Dbcs(m_nPos)) {
-        if (code == kWideSpace) {
-            Emit(m_nPos, 2, SegTok::kSpace);
-            m_nPos += 2;
-            return;
-        }
-        if (code == kMaru || code == kWideExcl || code == kWideQuest) return Terminator(true);
-        if (code == kWidePeriod || code == kWideColon || code == kWideSemi) {
-            // Between full-width digits the period is part of a number.
-            if (!(code == kWidePeriod && Dbcs(m_nPos + 2) >= 0x824F && Dbcs(m_nPos + 2) <= 0x8258)) {
-                return Terminator(false);
+    // The quick loop takes the plain tokens; every other token is dispatched here on the class of
+    // its first byte, and the state goes on with the next without a return to Run.
+    for (;;) {
+        if (!m_bBreakAfterNextTag) QuickJapanese();
+        if (AtEnd()) return;
+        const int32_t before = m_nPos;
+        const int c = m_pText[m_nPos];
+        bool symbol = false; // taken as a mark by itself
+        switch (kMainClasses.japanese[c]) {
+        case kMainLead:
+            if (m_nPos + 1 < m_nLength && IsPlainPair(m_pText + m_nPos)) {
+                WordJapanese();
+            } else if (const unsigned code = Dbcs(m_nPos)) {
+                DoubleByteJapanese(code);
+            } else {
+                symbol = true;
             }
+            break;
+        case kMainBlank:
+            // Blanks that end nothing store nothing.
+            while (m_nPos < m_nLength && m_pText[m_nPos] == ' ') ++m_nPos;
+            break;
+        case kMainLetter:
+            WordAsciiInJapanese();
+            break;
+        case kMainEscape:
+            if (JisEscape()) return;
+            symbol = true;
+            break;
+        case kMainLineBreak:
+            LineBreak();
+            break;
+        case kMainTab:
+            Tab(1);
+            break;
+        case kMainKana:
+            if (c == 0xA2 || c == 0xA3) {
+                symbol = true;
+            } else if (c == 0xA1) {
+                Terminator(true);
+            } else {
+                WordJapanese();
+            }
+            break;
+        case kMainStrong:
+            Terminator(true);
+            break;
+        case kMainWeak:
+            Terminator(false);
+            break;
+        case kMainNumber:
+            symbol = !Number();
+            break;
+        case kMainBackslash:
+            Backslash();
+            break;
+        case kMainQuote: {
+            // A single character in quotes or parentheses.
+            const int close = c == '(' ? ')' : c;
+            const int32_t n = CharLen(m_nPos + 1);
+            if (At(m_nPos + 1) >= 0 && !IsSpace(At(m_nPos + 1)) && At(m_nPos + 1 + n) == close) {
+                Emit(m_nPos, n + 2, SegTok::kWord);
+                m_nPos += n + 2;
+            } else {
+                symbol = true;
+            }
+            break;
         }
-        const int depth = DepthChange(code);
-        if (depth != 0) {
-            OpenOrClose(m_nPos, 2, depth);
-            m_nPos += 2;
-            return;
+        case kMainMarkup:
+            symbol = !Markup();
+            break;
+        default:
+            symbol = true;
+            break;
         }
-        if (!IsJapaneseChar(code) && IsLineEnd(m_nPos + 2)) {
-            // A mark before the line break ends a list item.
-            int32_t flags = SegTok::kPunct;
-            if (m_sent.listMarks > 0) flags |= SegTok::kBreak | Verdicts(false);
-            Emit(m_nPos, 2, flags);
-            m_nPos += 2;
-            return;
-        }
-        return WordJapanese();
-    }
-    if (c >= 0xA1 && c <= 0xDF) {
-        if (c == 0xA2 || c == 0xA3) {
+        if (symbol) {
             OpenOrClose(m_nPos, 1, DepthChange(static_cast<unsigned>(c)));
             ++m_nPos;
-            return;
         }
-        if (c == 0xA1) return Terminator(true);
-        return WordJapanese();
-    }
-    if (c == '!' || c == '?') return Terminator(true);
-    if (c == '.' || c == ':' || c == ';') return Terminator(false);
-    if ((IsDigit(c) || c == '$' || c == '+' || c == '-') && Number()) return;
-    if (c == '\\') return Backslash();
-    if (c == '(' || c == '"' || c == '\'') {
-        // A single character in quotes or parentheses.
-        const int close = c == '(' ? ')' : c;
-        const int32_t n = CharLen(m_nPos + 1);
-        if (At(m_nPos + 1) >= 0 && !IsSpace(At(m_nPos + 1)) && At(m_nPos + 1 + n) == close) {
-            Emit(m_nPos, n + 2, SegTok::kWord);
-            m_nPos += n + 2;
-            return;
+        if (m_nPos == before) {
+            // As Run does: a state that consumed nothing leaves the byte as a symbol.
+            Emit(m_nPos, 1, SegTok::kPunct);
+            ++m_nPos;
         }
     }
-    if ((c == '<' || c == '&') && Markup()) return;
-    OpenOrClose(m_nPos, 1, DepthChange(static_cast<unsigned>(c)));
-    ++m_nPos;
+}
+
+// A double-byte character in Japanese text that the quick loop left.
+void CSegScanCore::DoubleByteJapanese(unsigned code)
+{
+    if (code == kWideSpace) {
+        Emit(m_nPos, 2, SegTok::kSpace);
+        m_nPos += 2;
+        return;
+    }
+    if (code == kMaru || code == kWideExcl || code == kWideQuest) return Terminator(true);
+    if (code == kWidePeriod || code == kWideColon || code == kWideSemi) {
+        // Between full-width digits the period is part of a number.
+        if (!(code == kWidePeriod && Dbcs(m_nPos + 2) >= 0x824F && Dbcs(m_nPos + 2) <= 0x8258)) {
+            return Terminator(false);
+        }
+    }
+    const int depth = DepthChange(code);
+    if (depth != 0) {
+        OpenOrClose(m_nPos, 2, depth);
+        m_nPos += 2;
+        return;
+    }
+    if (!IsJapaneseChar(code) && IsLineEnd(m_nPos + 2)) {
+        // A mark before the line break ends a list item.
+        int32_t flags = SegTok::kPunct;
+        if (m_sent.listMarks > 0) flags |= SegTok::kBreak | Verdicts(false);
+        Emit(m_nPos, 2, flags);
+        m_nPos += 2;
+        return;
+    }
+    WordJapanese();
 }
 
 // A word of ASCII letters in Japanese text: no abbreviation rules but "Inc." and "Ltd." and a period
@@ -1039,8 +1450,13 @@ void CSegScanCore::MainJapanese()
 void CSegScanCore::WordAsciiInJapanese()
 {
     const int32_t s = m_nPos;
+    const uint8_t* p = m_pText;
     int32_t i = s;
-    while (IsAlnum(At(i)) || ((At(i) == '-' || At(i) == '\'') && IsAlpha(At(i + 1)))) ++i;
+    while (i < m_nLength) {
+        const int c = p[i];
+        if (!IsAlnum(c) && !((c == '-' || c == '\'') && i + 1 < m_nLength && IsAlpha(p[i + 1]))) break;
+        ++i;
+    }
     if (At(i) == '.') {
         const std::string_view word(reinterpret_cast<const char*>(m_pText) + s, static_cast<size_t>(i - s));
         const int32_t afterBlanks = SkipBlanks(i + 1);
@@ -1050,12 +1466,13 @@ void CSegScanCore::WordAsciiInJapanese()
     m_nPos = i;
 }
 
-void CSegScanCore::WordJapanese()
+// The end of the Japanese run from s on.
+int32_t CSegScanCore::JapaneseRunEnd(int32_t s) const
 {
-    const int32_t s = m_nPos;
     int32_t i = s;
     while (i < m_nLength) {
-        if (i + 1 < m_nLength && IsPlainJapanesePair(m_pText[i], m_pText[i + 1])) {
+        i = SkipPlainPairs(m_pText, m_nLength, i);
+        if (i + 1 < m_nLength && IsPlainPair(m_pText + i)) {
             i += 2;
             continue;
         }
@@ -1082,6 +1499,82 @@ void CSegScanCore::WordJapanese()
         break;
     }
     if (i == s) i = s + CharLen(s);
+    return i;
+}
+
+void CSegScanCore::WordJapanese()
+{
+    const int32_t s = m_nPos;
+    const int32_t i = JapaneseRunEnd(s);
     Emit(s, i - s, SegTok::kJapanese);
+    m_nPos = i;
+}
+
+// Japanese runs, blanks, ASCII words, marks that stand for themselves and brackets (with their
+// depth), taken as MainJapanese would take them one by one, with the counts and the pending token
+// kept in locals and stored once. Stops (at m_nPos) before anything else, and before an ASCII word
+// followed by a period.
+void CSegScanCore::QuickJapanese()
+{
+    const uint8_t* p = m_pText;
+    const int32_t n = m_nLength;
+    int32_t i = m_nPos;
+    int32_t tokens = 0, japanese = 0, flags = 0, first = i, last = i;
+    while (i < n) {
+        const int c = p[i];
+        int32_t e = i + 1, f = SegTok::kPunct;
+        bool stop = false;
+        switch (kByteClasses.japanese[c]) {
+        case kClassBlank:
+            while (e < n && p[e] == ' ') ++e;
+            i = e;
+            continue;
+        case kClassLead:
+            stop = i + 1 >= n || !IsPlainPair(p + i);
+            if (!stop) {
+                e = JapaneseRunEnd(i);
+                f = SegTok::kJapanese;
+                ++japanese;
+            }
+            break;
+        case kClassLetter:
+            e = AlnumRunEnd(p, n, e);
+            while (e + 1 < n && (p[e] == '-' || p[e] == '\'') && IsAlpha(p[e + 1])) e = AlnumRunEnd(p, n, e + 1);
+            stop = e < n && p[e] == '.';
+            f = SegTok::kWord;
+            break;
+        case kClassSymbol:
+            break;
+        case kClassBracket:
+            m_nDepth += DepthChange(static_cast<unsigned>(c));
+            if (m_nDepth < 0) m_nDepth = 0;
+            m_nCountdown = m_nDepth > 0 ? 5 : 0;
+            break;
+        case kClassSign:
+            stop = i + 1 < n && IsDigit(p[i + 1]);
+            break;
+        default:
+            stop = true;
+            break;
+        }
+        if (stop) break;
+        if (tokens == 0) first = i;
+        ++tokens;
+        flags |= f;
+        last = e;
+        i = e;
+    }
+    if (tokens > 0) {
+        m_sent.tokens += tokens;
+        m_sent.japanese += japanese;
+        if (!m_bPlain) {
+            m_bPlain = true;
+            m_nPlainStart = first;
+            m_nPlainFlags = flags;
+        } else {
+            m_nPlainFlags |= flags;
+        }
+        m_nPlainLength = last - m_nPlainStart;
+    }
     m_nPos = i;
 }

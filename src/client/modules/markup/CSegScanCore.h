@@ -54,15 +54,17 @@ private:
     }
     int32_t CharLen(int32_t i) const { return Dbcs(i) ? 2 : 1; }
     int32_t LineEnd(int32_t from) const;
+    int32_t LineEndFindingTab(int32_t from, int32_t& tab);
     bool IsLineEnd(int32_t i) const { return i >= m_nLength || m_pText[i] == '\n' || m_pText[i] == '\r'; }
     int32_t SkipBlanks(int32_t i) const;
 
-    // Tokens and statistics.
-    void Emit(int32_t start, int32_t length, int32_t flags, int32_t kind = 0);
+    // Tokens and statistics. The functions called once a token or more are inlined into the scanning
+    // loops; the scanner is used by this one file.
+    [[gnu::always_inline]] inline void Emit(int32_t start, int32_t length, int32_t flags, int32_t kind = 0);
     void EmitSpecial(int32_t start, int32_t length, int32_t flags, int32_t kind);
     // Hands the pending run of plain tokens to the segmenter as one token.
     void FlushPlain();
-    void CountToken(int32_t start, int32_t length, int32_t flags);
+    [[gnu::always_inline]] inline void CountToken(int32_t start, int32_t length, int32_t flags);
     void CountWord(int32_t start, int32_t length);
     void BreakBefore(bool atLine);
     void AfterBreak(int32_t flags);
@@ -81,15 +83,19 @@ private:
     bool JisEscape();
     void MainEnglish();
     void MainJapanese();
+    void DoubleByteJapanese(unsigned code);
     void WordEnglish();
-    void WordJapanese();
-    void WordAsciiInJapanese();
+    bool QuickWords();
+    [[gnu::always_inline]] inline void WordJapanese();
+    [[gnu::always_inline]] inline int32_t JapaneseRunEnd(int32_t s) const;
+    void QuickJapanese();
+    [[gnu::always_inline]] inline void WordAsciiInJapanese();
     bool Number();
     void Terminator(bool japaneseStrong);
     void Backslash();
     bool Markup();
     void OpenOrClose(int32_t start, int32_t length, int delta);
-    static int DepthChange(unsigned code);
+    [[gnu::always_inline]] static inline int DepthChange(unsigned code);
 
     CSegMgrBase& m_owner;
     const bool m_bEnglish;
@@ -104,6 +110,8 @@ private:
     bool m_bPrevTabRow = false;
     int32_t m_nIndent = 0, m_nPrevIndent = 0;
     int32_t m_nLineStart = 0;
+    int32_t m_nLineEnd = 0; // of the line that LineStart last began
+    int32_t m_nNextCr = -1, m_nNextTab = -1; // the next of each at or after the last line start
     int32_t m_nDepth = 0, m_nCountdown = 0;
     bool m_bStartedAtLine = true;
     bool m_bBreakAtTab = false;
@@ -113,6 +121,16 @@ private:
     // its extent: the segmenter would merge them into one token, so they are merged here, at no call each.
     int32_t m_nPlainStart = 0, m_nPlainLength = 0, m_nPlainFlags = 0;
     bool m_bPlain = false;
+    // The classes of 64 bytes of English text from base on (see QuickWords), and the start of the
+    // last word it left to the full rules.
+    struct Dwindow
+    {
+        uint64_t alnum = 0, letter = 0, capital = 0, blank = 0;
+        int32_t base = 0;
+        bool valid = false;
+    };
+    Dwindow m_window;
+    int32_t m_nFullRulesAt = -1;
     DlineModel m_all{10, 700, 70.0};
     DlineModel m_short{5, 100, 20.0};
 };
