@@ -396,3 +396,81 @@ TEST(MakeExpressionParts, WordsCoverTheResultWithoutGaps)
 }
 
 }  // namespace
+
+namespace {
+
+JDEntryChain CategoryWord(std::int32_t catCode, const char* eword, std::vector<const char*> translation)
+{
+    auto entry = std::make_unique<JDEntry>();
+    entry->classCode = -1;
+    entry->catInfo = std::make_unique<JDCatInfo>();
+    entry->catInfo->catCode = catCode;
+    entry->catInfo->eword = eword;
+    if (!translation.empty()) {
+        JDTrans trans;
+        for (const char* text : translation) {
+            JDTransElem element;
+            element.word = std::make_unique<JDEWord>();
+            element.word->text = text;
+            trans.elems.push_back(std::move(element));
+        }
+        JDPattern pattern;
+        pattern.SetTranslations({trans});
+        entry->patterns.push_back(std::move(pattern));
+    }
+    return JDEntryChain(entry.release());
+}
+
+struct Offer {
+    std::string rendering;
+    int bytes;
+    std::string english;  // of the entry handed back, "-" for none
+};
+
+std::vector<Offer> Offers(ExprLookupContext& ctx, const std::string& text, int position)
+{
+    std::vector<Offer> offers;
+    int length = 0;
+    for (int guard = 0; guard < 10; ++guard) {
+        ExprItem item;
+        char buffer[512] = {};
+        JDEntry* entry = nullptr;
+        if (ExprDictionaryCallback(text.c_str(), position, sizeof buffer, &length, &item, buffer, &entry, &ctx) != 1)
+            break;
+        std::string english = "-";
+        if (entry != nullptr) {
+            english.clear();
+            entry->patterns.at(0).trans.at(0).GetText(english);
+            delete entry;
+        }
+        offers.push_back({item.text != nullptr ? item.text : "", length, english});
+    }
+    return offers;
+}
+
+}  // namespace
+
+TEST_F(StructuredExpressionTest, TheCategoryContextAlsoOffersTheWordsOwnTranslation)
+{
+    MorphLattice& lattice = m_morph.Lattice();
+    lattice.SetText(Sjis("本田中ビル"));
+    lattice.Attached(1).emplace_back(2, CategoryWord(11000, "Tanaka", {"Tanaka", "Building"}));
+    lattice.Attached(1).emplace_back(2, CategoryWord(11001, "Ken", {"Ken"}));  // the same text: no second offer
+    lattice.Attached(1).emplace_back(9, CategoryWord(11000, "Long", {"Long", "One"}));  // longer than the window
+    const std::string rest = Sjis("田中ビル");
+    ExprLookupContext plain{&lattice, 0, 5, false};
+    ExprLookupContext categories{&lattice, 0, 5, true};
+    auto text = [](const std::vector<Offer>& offers) {
+        std::string out;
+        for (const Offer& o : offers)
+            out += o.rendering + " " + std::to_string(o.bytes) + " " + o.english + "; ";
+        return out;
+    };
+    EXPECT_EQ(text(Offers(plain, rest, 1)), "Tanaka{{PROPER}} 4 Tanaka; Ken{{PROPER}} 4 Ken; ");
+    // The joined offer counts only inside an expression longer than what is left of the window (4).
+    EXPECT_EQ(text(Offers(categories, rest, 1)),
+              "Tanaka{{PROPER}} 4 Tanaka; Tanaka Building{{Length>4}}{{PROPER}} 4 Tanaka Building; "
+              "Ken{{PROPER}} 4 Ken; ");
+    EXPECT_TRUE(Offers(categories, rest, 2).empty());
+    lattice.Clear();
+}
