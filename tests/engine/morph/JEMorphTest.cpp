@@ -510,13 +510,15 @@ TEST_F(ExpressionEntryTest, RenderingsOfWholeTexts)
 TEST_F(JEMorphTest, EmptyAndHostileTextsEndCleanly)
 {
     ASSERT_TRUE(m_morph.LoadMorphTables(m_set));
-    std::string katakana, digits;
+    std::string katakana, digits, words;
     for (int i = 0; i < 1024; ++i) {
         katakana += Sjis("ア");
         digits += Sjis("１");
     }
+    for (int i = 0; i < 2500; ++i)
+        words += Sjis("本棚");  // 5,000 characters of dictionary words
     for (const std::string& text : {std::string(), std::string("\x82"), std::string(1, '\0'), std::string(1024, 'a'),
-                                    Sjis(std::string(3000, 'x')), katakana, digits, Sjis("第１２ＡＢ「※」ほげさ")}) {
+                                    Sjis(std::string(3000, 'x')), katakana, digits, words, Sjis("第１２ＡＢ「※」ほげさ")}) {
         BData* result = m_morph.AnalyzeMorphemes(text, {});
         FreeNodeTree(result);
     }
