@@ -14,7 +14,6 @@
 #include "text/SJISText.h"
 
 #include <algorithm>
-#include <exception>
 
 namespace {
 
@@ -148,7 +147,8 @@ BData* JEMorph::AnalyzeMorphemes(const std::string& text, const std::vector<Brea
         try {
             ResetText(text);
             result = RunAttempt(breaks, retrySpans);
-        } catch (const std::exception&) {
+        } catch (...) {
+            // Whatever an attempt throws only fails that attempt.
             m_lattice.Clear();
             result = nullptr;
         }
