@@ -9,6 +9,7 @@
 #include "morph/MorphBData.h"
 #include "morph/MorphConnection.h"
 
+#include <algorithm>
 #include <list>
 #include <vector>
 
@@ -134,7 +135,7 @@ private:
     void CloseNode(std::uint32_t end)
     {
         BData& node = *m_nodes.back();
-        node.end = end;
+        node.end = std::max(end, node.start);
         ApplyMorphPayload(node);
     }
 
