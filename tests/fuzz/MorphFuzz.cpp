@@ -1,16 +1,21 @@
 // Feeds arbitrary bytes, as one Shift-JIS sentence, to the morphological analyzer over a small data
-// folder of its own: nouns, a particle-free connection table and the unknown-word templates.
+// folder of its own: nouns, a family and a given name, a particle-free connection table and the
+// unknown-word templates.
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "FuzzFile.h"
 #include "analysis/BData.h"
 #include "codes/JDCodeSchemaRegistry.h"
 #include "dict/JDDictSet.h"
 #include "dict/JDFile.h"
+#include "dict/JDToken.h"
+#include "codes/JDCodeSchema.h"
 #include "dictsrc/JDLexer.h"
 #include "morph/JEMorph.h"
 #include "table/MtbWriter.h"
@@ -42,6 +47,23 @@ bool WriteFolder(const std::string& root)
                              "*__unknown_a(N) = unknown(N)", "*__unknown_d(D) = unknown(D)"}) {
         JDRecord record(&file.CodeTable());
         if (!lexer->CompileEntryText(line, record, file.CodeTable(), nullptr) || !file.AddRecord(record))
+            return false;
+    }
+    // 田中 and 太郎 as a family and a given name: the expression grammar makes full names of them,
+    // which the analyzer expands into the two words.
+    const auto code = [](const char* name) { return jdcode_lookup(name, true)->code->id; };
+    for (const auto& [key, category, english] : {std::tuple{"\x93\x63\x92\x86", "CAT_SEI", "Tanaka"},
+                                                 std::tuple{"\x91\xBE\x98\x59", "CAT_MEI", "Taro"}}) {
+        JDRecord record(&file.CodeTable());
+        record.SetKey(key);
+        record.classIndex = static_cast<uint8_t>(file.CodeTable().GetLocalIndex(code("N")));
+        std::vector<uint8_t> body;
+        file.CodeTable().EncodeCode(code(category), body);
+        file.CodeTable().EncodeCode(code("HUM"), body);
+        file.CodeTable().EncodeCode(code("EWORD"), body);
+        JDEncodeString(english, body);
+        record.SetBody(body);
+        if (!file.AddRecord(record))
             return false;
     }
     return file.Close();

@@ -14,7 +14,6 @@
 #include "text/SJISText.h"
 
 #include <algorithm>
-#include <exception>
 
 namespace {
 
@@ -22,6 +21,8 @@ constexpr std::uint32_t kRetryFlag = 0x80;
 constexpr std::int32_t kUnknownOriginKind = 6;
 constexpr int kMaxVariants = 50;
 constexpr std::int32_t kExpressionOriginKind = 7;
+// The code of a result part made from a structured expression, until its words are expanded.
+constexpr std::int32_t kExpressionPartCode = 0xF1;
 
 using PathStack = std::deque<std::pair<const MorphCandidate*, MorphPathLink>>;
 
@@ -146,7 +147,8 @@ BData* JEMorph::AnalyzeMorphemes(const std::string& text, const std::vector<Brea
         try {
             ResetText(text);
             result = RunAttempt(breaks, retrySpans);
-        } catch (const std::exception&) {
+        } catch (...) {
+            // Whatever an attempt throws only fails that attempt.
             m_lattice.Clear();
             result = nullptr;
         }
@@ -185,10 +187,14 @@ BData* JEMorph::MakePathNode(const PathStack& stack, std::int32_t segmentEnd)
     node->start = SourceOffsetOfChar(first.start);
     node->end = SourceOffsetOfChar(segmentEnd);
     const JDOrigin expressionOrigin{kExpressionOriginKind, 0, m_set != nullptr ? m_set->FirstSystemOrigin().number : 0};
+    payload->partValues.assign(1, nullptr);
     if (stack.size() > 1) {
         for (const auto& [candidate, link] : stack) {
             const auto offset = static_cast<std::int32_t>(SourceOffsetOfChar(candidate->start));
-            if (candidate->numeral) {
+            payload->partValues.push_back(candidate->numeral ? nullptr : candidate->expression);
+            if (!candidate->numeral && candidate->expression) {
+                node->AppendItem(kExpressionPartCode, nullptr, offset);
+            } else if (candidate->numeral) {
                 std::unique_ptr<JDEntry> entry =
                     MakeExpressionEntry(candidate->surface, *candidate->numeral, expressionOrigin);
                 const std::int32_t code = entry ? entry->classCode : candidate->classCode.category;
@@ -209,6 +215,9 @@ BData* JEMorph::MakePathNode(const PathStack& stack, std::int32_t segmentEnd)
             node->flags |= 0x80000;
         if (first.numeral->flags & kNumeralCounted)
             node->flags |= 0x8000000;
+    } else if (first.expression) {
+        node->category = kExpressionPartCode;
+        payload->partValues[0] = first.expression;
     } else {
         node->SetEntry(first.CloneEntries());
     }
@@ -219,7 +228,6 @@ BData* JEMorph::MakePathNode(const PathStack& stack, std::int32_t segmentEnd)
         if (candidate->classCode.third & 0x80000)
             anyForm80000 = true;
     }
-    payload->partValues.assign(node->items.size() + 1, 0);
     payload->classCode = first.classCode;
     ApplyMorphPayload(*node);
     if (anyForm80000)
@@ -305,6 +313,7 @@ BData* JEMorph::BuildResultTree(MorphPathArray& paths)
         frontier = std::move(next);
         segmentEnd = segmentStart;
     }
+    sequence = ExpandExpressionNodes(sequence);
     sequence = FilterAlternativesBySpans(sequence, 0x80);
     sequence = FilterAlternativesBySpans(sequence, 0x200);
     sequence = DropContainedAlternatives(sequence);

@@ -73,6 +73,12 @@ public:
     std::int32_t AddUnknownCandidates(MorphLattice& lattice, JDDictSet& set, std::int32_t p,
                                       const MorphKanaTables& tables, int mode, bool late);
 
+    // Replaces each node of the sequence whose head or items came from a structured expression by
+    // nodes of the expression's words (a content word starts a node, other words become items) and
+    // drops the node's alternatives; from other nodes, drops the alternatives that hold one. Positions
+    // go through the maps of the current text. Answers the new first node.
+    BData* ExpandExpressionNodes(BData* first);
+
     // The pre-analysis rules; null until the tables are loaded.
     std::unique_ptr<SubstitutionTable> substitutionTable;
 

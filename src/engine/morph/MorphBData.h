@@ -8,8 +8,9 @@
 #include <vector>
 
 // The morphological analyzer's payload of one result node while it builds its result: part values
-// (slot 0 the head part, slot k+1 item k), one form word and one mark per morpheme in text order, and
-// the class code triple of the node's first morpheme.
+// (slot 0 the head part, slot k+1 item k: the words of a part made from a structured expression, else
+// none), one form word and one mark per morpheme in text order, and the class code triple of the
+// node's first morpheme.
 class MorphBData : public BDataWD {
 public:
     MorphBData() = default;
@@ -18,7 +19,7 @@ public:
 
     MorphBData* Clone() const override { return new MorphBData(*this); }
 
-    std::vector<std::uint32_t> partValues;
+    std::vector<MorphExprPartsPtr> partValues;
     std::list<std::uint32_t> formWords;
     std::list<std::uint8_t> marks;
     MorphClassCode classCode;

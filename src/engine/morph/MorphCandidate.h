@@ -87,6 +87,25 @@ struct MorphWordSequence {
     std::vector<Element> elements;
 };
 
+// One word inside a structured expression (a name of a family and a given name, say): its entry, class
+// code, conjugation code, the form word it connects with, and the characters it covers.
+struct MorphExprElement {
+    JDEntryChain entry;
+    std::int32_t classCode = 0;
+    std::int32_t conjugation = 0;
+    std::uint32_t formWord = 0;
+    std::int32_t length = 0;
+};
+
+// The words of a structured expression in text order, covering it without gaps from start (a
+// character of the working text). Shared, never changed once made: the candidate and every result
+// part made from it hold the same list.
+struct MorphExprParts {
+    std::int32_t start = 0;
+    std::vector<MorphExprElement> elements;
+};
+using MorphExprPartsPtr = std::shared_ptr<const MorphExprParts>;
+
 // Flag word bits of a candidate.
 enum MorphCandidateFlag : std::uint32_t {
     kMorphEndingForm = 0x1,       // costs 1 more; form of a class-44 ending (KOU codes 23/38/48 shift)
@@ -102,8 +121,8 @@ enum MorphCandidateFlag : std::uint32_t {
 };
 
 // One word that may occupy a stretch of the sentence: start and length in characters of the
-// working text, its surface, class code triple and at most one of entry chain, numeral expression
-// and word sequence.
+// working text, its surface, class code triple and at most one of entry chain, numeral expression,
+// word sequence and structured expression.
 class MorphCandidate {
 public:
     static constexpr std::int32_t kUnusable = 100000;
@@ -126,6 +145,8 @@ public:
     std::vector<const JDEntry*> merged;
     std::unique_ptr<NumeralRecord> numeral;
     std::unique_ptr<MorphWordSequence> sequence;
+    // The words of a structured expression; such a candidate has no entry and no numeral record.
+    MorphExprPartsPtr expression;
 
     // A new chain of copies of every entry: the chain, then the merged ones. Null when none.
     JDEntry* CloneEntries() const;

@@ -649,7 +649,7 @@ void MorphLattice::ApplyReplacementRules(JDDictSet& set)
             }
             cell->erase(std::remove_if(cell->begin(), cell->end(),
                                        [](const std::unique_ptr<MorphCandidate>& c) {
-                                           return !c->entries && !c->numeral && !c->sequence;
+                                           return !c->entries && !c->numeral && !c->sequence && !c->expression;
                                        }),
                         cell->end());
         }
@@ -758,6 +758,14 @@ void MorphLattice::AddNumeralCandidates(std::int32_t p)
         if (!FillNumeralRecord(*record, *result, source, n, cost))
             continue;
         const MorphClassCode code{record->category, 0, 0};
+        // An expression made of dictionary words (a name, say) keeps its words instead of a rendering.
+        if (MorphExprPartsPtr parts = MakeExpressionParts(*result, p, n)) {
+            auto candidate =
+                std::make_unique<MorphCandidate>(p, n, source, code, JDEntryChain(), nullptr, nullptr, 0u, cost);
+            candidate->expression = std::move(parts);
+            AddCandidate(p, n, std::move(candidate));
+            continue;
+        }
         AddCandidate(p, n,
                      std::make_unique<MorphCandidate>(p, n, source, code, JDEntryChain(), std::move(record), nullptr,
                                                       0u, cost));

@@ -838,6 +838,19 @@ bool NumeralCandidateEquals(const NumeralRecord& a, const NumeralRecord& b)
            a.core == b.core;
 }
 
+namespace {
+
+// The English words of the entry's first translation (of its first pattern), joined by blanks.
+std::string FirstTranslationText(const JDEntry& entry)
+{
+    std::string text;
+    if (!entry.patterns.empty() && entry.patterns.front().transCount > 0 && !entry.patterns.front().trans.empty())
+        entry.patterns.front().trans.front().GetText(text);
+    return text;
+}
+
+}  // namespace
+
 int ExprDictionaryCallback(const char* text, int position, int bufferSize, int* length, ExprItem* item,
                            char* textBuffer, JDEntry** entry, void* context)
 {
@@ -849,6 +862,7 @@ int ExprDictionaryCallback(const char* text, int position, int bufferSize, int* 
     if (*length == 0 || ctx->position != position) {
         ctx->position = position;
         ctx->next = 0;
+        ctx->joinedPending = false;
     }
     const std::int32_t remaining = ctx->window - position;
     const std::int32_t at = ctx->start + position;
@@ -858,12 +872,41 @@ int ExprDictionaryCallback(const char* text, int position, int bufferSize, int* 
     auto it = attached.begin();
     std::advance(it, static_cast<std::ptrdiff_t>(std::min(ctx->next, attached.size())));
     for (; it != attached.end(); ++it) {
-        ++ctx->next;
         const auto& [keyLength, chain] = *it;
         const JDEntry* word = chain.get();
-        if (word == nullptr || !word->catInfo || keyLength > remaining || keyLength <= 0)
+        if (word == nullptr || !word->catInfo || keyLength > remaining || keyLength <= 0) {
+            ++ctx->next;
+            ctx->joinedPending = false;
             continue;
+        }
         const JDCatInfo& info = *word->catInfo;
+        // The first offer gives the category record's English word; in the category-only context the
+        // word comes once more with its own translation.
+        const bool joined = ctx->joinedPending;
+        std::string english = info.eword;
+        std::string rendering;
+        if (joined) {
+            ctx->joinedPending = false;
+            ++ctx->next;
+            english = FirstTranslationText(*word);
+            if (english.empty() || english == info.eword)
+                continue;
+            rendering = english + "{{Length>" + std::to_string(remaining) + "}}{{PROPER}}";
+        } else {
+            if (ctx->categoryOnly)
+                ctx->joinedPending = true;
+            else
+                ++ctx->next;
+            rendering = info.eword;
+            if (info.catCode < 12000)
+                rendering += "{{PROPER}}";
+            const JDNameEntry* masculine = jdcode_lookup("MAS", true);
+            const JDNameEntry* feminine = jdcode_lookup("FEM", true);
+            if (info.gender != 0 && masculine != nullptr && info.gender == JDCodeValue(masculine->code))
+                rendering += "{{MAS}}";
+            else if (info.gender != 0 && feminine != nullptr && info.gender == JDCodeValue(feminine->code))
+                rendering += "{{FEM}}";
+        }
         // The word's length in bytes of the window's full-width text.
         const std::string input(text);
         const std::size_t bytes = SJISByteOffset(input, std::min<std::size_t>(keyLength, SJISLength(input)));
@@ -873,15 +916,6 @@ int ExprDictionaryCallback(const char* text, int position, int bufferSize, int* 
         item->marks[1] = static_cast<std::uint8_t>(info.loctCountability);
         item->marks[2] = static_cast<std::uint8_t>(info.loctNumber);
         item->marks[3] = static_cast<std::uint8_t>(info.loctTense);
-        std::string rendering = info.eword;
-        if (info.catCode < 12000)
-            rendering += "{{PROPER}}";
-        const JDNameEntry* masculine = jdcode_lookup("MAS", true);
-        const JDNameEntry* feminine = jdcode_lookup("FEM", true);
-        if (info.gender != 0 && masculine != nullptr && info.gender == JDCodeValue(masculine->code))
-            rendering += "{{MAS}}";
-        else if (info.gender != 0 && feminine != nullptr && info.gender == JDCodeValue(feminine->code))
-            rendering += "{{FEM}}";
         if (textBuffer != nullptr && bufferSize > 0) {
             const std::size_t n = std::min<std::size_t>(rendering.size(), static_cast<std::size_t>(bufferSize) - 1);
             std::memcpy(textBuffer, rendering.data(), n);
@@ -891,7 +925,7 @@ int ExprDictionaryCallback(const char* text, int position, int bufferSize, int* 
         *length = static_cast<int>(bytes);
         if (entry != nullptr && info.catCode >= 11000 && info.catCode <= 11003) {
             const std::string surface = input.substr(0, bytes);
-            std::unique_ptr<JDEntry> noun = InstantiateBuiltinEntry(&info.eword, nullptr, surface,
+            std::unique_ptr<JDEntry> noun = InstantiateBuiltinEntry(&english, nullptr, surface,
                                                                     GetUnknownTemplate(kUnknownNoun), 6, 0, 0,
                                                                     info.gender, 0, info.origin, 1);
             if (noun) {
@@ -903,6 +937,35 @@ int ExprDictionaryCallback(const char* text, int position, int bufferSize, int* 
         return 1;
     }
     return 0;
+}
+
+MorphExprPartsPtr MakeExpressionParts(const ExprItem& result, std::int32_t start, std::int32_t n)
+{
+    if (result.words == nullptr || result.words == kExprWordsUnset || n <= 0)
+        return nullptr;
+    const int count = CountExprWordRefs(result.words);
+    if (count == 0)
+        return nullptr;
+    auto parts = std::make_shared<MorphExprParts>();
+    parts->start = start;
+    std::int32_t from = 0;
+    for (int i = 0; i < count; ++i) {
+        const ExprWordRef& word = result.words[i];
+        // A word stretches to the next one's start (the last one to the end): any text between them,
+        // a dot or an honorific the grammar read itself, goes with the word before it.
+        const std::int32_t to = i + 1 < count ? result.words[i + 1].start : n;
+        if (word.entry == nullptr || word.length <= 0 || word.start < from ||
+            word.start + word.length > to || to > n)
+            return nullptr;
+        MorphExprElement element;
+        element.entry = JDEntryChain(JDEntry::CloneChain(word.entry));
+        element.classCode = word.entry->classCode;
+        element.conjugation = word.entry->conjType;
+        element.length = to - from;
+        parts->elements.push_back(std::move(element));
+        from = to;
+    }
+    return parts;
 }
 
 std::optional<std::string> RenderExpressionText(const std::string& text, int semantic, MorphLattice* lattice,

@@ -81,12 +81,21 @@ class MorphLattice;
 bool FillNumeralRecord(NumeralRecord& record, const ExprItem& result, const std::string& source, std::int32_t n,
                        std::int32_t& cost);
 
+// The words of a grammar result over n characters from start (a lattice position) as a structured
+// expression: copies of their entries, each stretching to where the next one starts so that the list
+// covers the result without gaps. Null when the result has no words, or words out of order or outside
+// the result.
+MorphExprPartsPtr MakeExpressionParts(const ExprItem& result, std::int32_t start, std::int32_t n);
+
 // Equal codes, lists and flags of two noun records; with their texts and strings for the second.
 bool NumeralRecordEquals(const NumeralRecord& a, const NumeralRecord& b);
 bool NumeralCandidateEquals(const NumeralRecord& a, const NumeralRecord& b);
 
 // What the expression grammar asks the lattice for while it parses a window: the words with a
-// category record (names, places, counters) that start at a position of the window.
+// category record (names, places, counters) that start at a position of the window, each with its
+// category record's English word. In the context that accepts only such words (categoryOnly) each
+// is offered a second time with its own first translation's English words as the rendering, usable
+// only inside a longer expression.
 struct ExprLookupContext {
     MorphLattice* lattice = nullptr;
     std::int32_t start = 0;   // the window's first lattice position
@@ -94,6 +103,7 @@ struct ExprLookupContext {
     bool categoryOnly = false;
     std::int32_t position = -1;  // the position being listed and how far the listing got
     std::size_t next = 0;
+    bool joinedPending = false;  // the word at next has had its first offer, its joined one is due
 };
 int ExprDictionaryCallback(const char* text, int position, int bufferSize, int* length, ExprItem* item,
                            char* textBuffer, JDEntry** entry, void* context);

@@ -476,10 +476,16 @@ TEST_F(ExpressionEntryTest, RecognisedExpressionsBecomeEntries)
 {
     struct Case {
         const char* sentence;
-        const char* translation;
+        std::vector<std::string> translations;  // the current (automatic) style first
     };
-    for (const Case& c : {Case{"百二十万", "1.2 million"}, Case{"五月五日", "May 5"}, Case{"三時間", "three hours"},
-                          Case{"第3", "third"}}) {
+    for (const Case& c :
+         {Case{"百二十万",
+               {"1.2 million", "1,200,000", "one million two hundred thousand",
+                "one million two hundred thousand (1,200,000)"}},
+          // Two renderings from the grammar; dates have no automatic style, so both come first as
+          // given and the word forms after them.
+          Case{"五月五日", {"May 5", "5th of May", "fifth day of May", "fifth (5th) day of May"}},
+          Case{"三時間", {"three hours", "3 hours", "three (3) hours"}}, Case{"第3", {"third"}}}) {
         SetNumberStyle(0);
         const std::string text = Sjis(c.sentence);
         BData* result = m_morph.AnalyzeMorphemes(text, {});
@@ -487,9 +493,7 @@ TEST_F(ExpressionEntryTest, RecognisedExpressionsBecomeEntries)
         EXPECT_EQ(result->next, nullptr) << c.sentence;  // one expression over the whole text
         ASSERT_NE(result->entry, nullptr) << c.sentence;
         EXPECT_NE(result->flags & 0x4, 0u) << c.sentence;
-        std::string english;
-        result->entry->patterns.at(0).trans.at(0).GetText(english);
-        EXPECT_EQ(english, c.translation) << c.sentence;
+        EXPECT_EQ(Texts(*result->entry), c.translations) << c.sentence;
         FreeNodeTree(result);
     }
 }
@@ -506,13 +510,15 @@ TEST_F(ExpressionEntryTest, RenderingsOfWholeTexts)
 TEST_F(JEMorphTest, EmptyAndHostileTextsEndCleanly)
 {
     ASSERT_TRUE(m_morph.LoadMorphTables(m_set));
-    std::string katakana, digits;
+    std::string katakana, digits, words;
     for (int i = 0; i < 1024; ++i) {
         katakana += Sjis("ア");
         digits += Sjis("１");
     }
+    for (int i = 0; i < 2500; ++i)
+        words += Sjis("本棚");  // 5,000 characters of dictionary words
     for (const std::string& text : {std::string(), std::string("\x82"), std::string(1, '\0'), std::string(1024, 'a'),
-                                    Sjis(std::string(3000, 'x')), katakana, digits, Sjis("第１２ＡＢ「※」ほげさ")}) {
+                                    Sjis(std::string(3000, 'x')), katakana, digits, words, Sjis("第１２ＡＢ「※」ほげさ")}) {
         BData* result = m_morph.AnalyzeMorphemes(text, {});
         FreeNodeTree(result);
     }

@@ -1,8 +1,12 @@
 #include "codes/JDCodeSchemaRegistry.h"
 #include "morph/MorphNumerals.h"
+#include "numexpr/ExprChart.h"
+
+#include "Sjis.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -117,6 +121,94 @@ TEST(NumberWords, RenderingMarks)
     EXPECT_EQ(record.core, "five");
     EXPECT_NE(record.gender, 0);
     EXPECT_EQ(record.categoryList, std::vector<std::int16_t>{6});
+}
+
+// Grammar results made by hand, as the recognizer hands them over.
+TEST(NumeralRecords, FilledFromGrammarResults)
+{
+    InitCodeRegistry();
+    struct Case {
+        std::int32_t symbol;
+        std::int32_t feature;
+        const char* marks;  // marks 0 to 3; blank for none
+        const char* rendering;
+        const char* source;  // UTF-8
+        bool kept;
+        const char* text;
+        std::int32_t flags;
+        std::int32_t category;
+        std::int32_t semantic;
+        std::int32_t number;
+        std::int32_t count;
+        std::int32_t zen;
+        std::int32_t kou;
+        std::int32_t cost;
+    };
+    const Case cases[] = {
+        {20000, 0, "    ", "12", "１２", true, "12", kNumeralDigitsOnly, 0x10, 89, 0, 2, 1, 9, 0},
+        {20000, 0, "    ", "the third", "第３", true, "third", kNumeralDefinite, 0x10, 89, 0, 2, 1, 9, 0},
+        {20000, 0, "    ", "10000", "１万", true, "10000", 0, 0x10, 89, 0, 2, 1, 9, 0},  // 万 multiplies
+        {20003, 0, "  p ", "{{Length>2}}3 books", "３冊", false, "3 books", kNumeralCounted, 0x10, 89, 2, 1, 1, 6, 0},
+        {20003, 0, " up ", "{{Length>2}}30 books", "３０冊", true, "30 books", kNumeralCounted, 0x10, 89, 2, 2, 1, 6,
+         0},
+        {20004, 104, "    ", "{{COSTB}}Tokyo", "東京", true, "Tokyo", 0x20, 0x10, 104, 0, 2, 1, 6, 30},
+        {20001, 0, "  s ", "May 5", "五月五日", true, "May 5", 0, 0x10, 105, 1, 2, 1, 9, 0},
+        {21001, 0, "    ", "fast", "速く", true, "fast", 0, 0x22, 0, 0, 2, 0, 0, 0},
+        {20000, 0, "    ", "?", "１", false, "?", kNumeralDigitsOnly, 0x10, 89, 0, 2, 1, 9, 0},
+        {29999, 0, "    ", "x", "１", true, "x", 0, 0, 0, 0, 2, 0, 0, 0},  // not in the kind table
+    };
+    for (const Case& c : cases) {
+        ExprItem item;
+        item.symbol = c.symbol;
+        item.feature = c.feature;
+        for (int k = 0; k < 4; ++k)
+            item.marks[k] = c.marks[k] == ' ' ? 0 : static_cast<std::uint8_t>(c.marks[k]);
+        item.text = c.rendering;
+        const std::string source = Sjis(c.source);
+        NumeralRecord record;
+        record.next = std::make_unique<NumeralRecord>();
+        std::int32_t cost = 0;
+        const auto n = static_cast<std::int32_t>(std::string(c.source).size() / 3);
+        EXPECT_EQ(FillNumeralRecord(record, item, source, n, cost), c.kept) << c.rendering;
+        EXPECT_EQ(record.next, nullptr) << c.rendering;
+        EXPECT_EQ(record.text, c.text) << c.rendering;
+        EXPECT_EQ(record.flags, c.flags) << c.rendering;
+        EXPECT_EQ(record.category, c.category) << c.rendering;
+        EXPECT_EQ(record.templateKind, c.symbol >= 21000 && c.symbol <= 21006 ? c.symbol : 0) << c.rendering;
+        EXPECT_EQ(record.semantic, c.semantic) << c.rendering;
+        EXPECT_EQ(record.number, c.number) << c.rendering;
+        EXPECT_EQ(record.count, c.count) << c.rendering;
+        EXPECT_EQ(record.zen, c.zen) << c.rendering;
+        EXPECT_EQ(record.kou, c.kou) << c.rendering;
+        EXPECT_EQ(cost, c.cost) << c.rendering;
+    }
+}
+
+// Records that merge: the same codes, lists and flags; candidates also need the same texts.
+TEST(NumeralRecords, EqualityOfRecordsAndCandidates)
+{
+    NumeralRecord a;
+    a.category = 0x10;
+    a.text = "12";
+    a.zen = 1;
+    a.kou = 9;
+    NumeralRecord b;
+    b.category = 0x10;
+    b.text = "twelve";
+    b.zen = 1;
+    b.kou = 9;
+    EXPECT_TRUE(NumeralRecordEquals(a, b));
+    EXPECT_FALSE(NumeralCandidateEquals(a, b));
+    b.text = "12";
+    EXPECT_TRUE(NumeralCandidateEquals(a, b));
+    b.withNi = "on 12";
+    EXPECT_FALSE(NumeralCandidateEquals(a, b));
+    b.withNi.reset();
+    b.flags = kNumeralDefinite;
+    EXPECT_FALSE(NumeralRecordEquals(a, b));
+    b.flags = 0;
+    a.category = b.category = 0x22;  // only noun expressions merge
+    EXPECT_FALSE(NumeralRecordEquals(a, b));
 }
 
 }  // namespace

@@ -132,7 +132,8 @@ TEST_F(UnknownEntriesTest, InstantiationSetsCategoryCodesAndRefusesATemplateWith
 TEST(MorphBData, CloneIsIndependent)
 {
     MorphBData data;
-    data.partValues = {0, 7};
+    const auto parts = std::make_shared<const MorphExprParts>(MorphExprParts{3, {}});
+    data.partValues = {nullptr, parts};
     data.formWords = {1, 2, 3};
     data.marks = {1, 0};
     data.classCode = {224, 0, 5};
@@ -140,7 +141,7 @@ TEST(MorphBData, CloneIsIndependent)
     data.formWords.clear();
     EXPECT_EQ(copy->formWords, (std::list<std::uint32_t>{1, 2, 3}));
     EXPECT_EQ(copy->marks, (std::list<std::uint8_t>{1, 0}));
-    EXPECT_EQ(copy->partValues, (std::vector<std::uint32_t>{0, 7}));
+    EXPECT_EQ(copy->partValues, (std::vector<MorphExprPartsPtr>{nullptr, parts}));
     EXPECT_EQ(copy->classCode.third, 5u);
 
     BData* node = NewMorphBData();

@@ -1,0 +1,114 @@
+#include "entry/JDEntry.h"
+#include "morph/MorphLattice.h"
+#include "morph/MorphNumerals.h"
+#include "text/SJISText.h"
+
+#include "MorphTestData.h"
+#include "Sjis.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+using LatticeTest = MorphDataTest;
+
+std::unique_ptr<MorphCandidate> Word(std::int32_t start, const std::string& utf8, std::int32_t category,
+                                     std::int32_t kou = 0)
+{
+    auto entry = std::make_unique<JDEntry>();
+    entry->headword = Sjis(utf8);
+    entry->classCode = category;
+    entry->kou = kou;
+    const std::string surface = Sjis(utf8);
+    return std::make_unique<MorphCandidate>(start, static_cast<std::int32_t>(SJISLength(surface)), surface,
+                                            MorphClassCode{category, 0, 0}, JDEntryChain(entry.release()), nullptr,
+                                            nullptr, 0u, 0);
+}
+
+std::unique_ptr<MorphCandidate> Numeral(std::int32_t start, const std::string& utf8, const char* text)
+{
+    auto record = std::make_unique<NumeralRecord>();
+    record->text = text;
+    record->category = 0x10;
+    record->symbol = 20000;
+    record->zen = 1;
+    record->kou = 9;
+    const std::string surface = Sjis(utf8);
+    return std::make_unique<MorphCandidate>(start, static_cast<std::int32_t>(SJISLength(surface)), surface,
+                                            MorphClassCode{0x10, 0, 0}, JDEntryChain(), std::move(record), nullptr,
+                                            0u, 0);
+}
+
+int ChainLength(const JDEntry* entry)
+{
+    int n = 0;
+    for (; entry != nullptr; entry = entry->next)
+        ++n;
+    return n;
+}
+
+TEST_F(LatticeTest, CandidatesAtTheStartBlanksMergedEntriesAndWholeTexts)
+{
+    MorphLattice& lattice = m_morph.Lattice();
+    lattice.SetText(Sjis("本 棚１２"));  // 本, a blank, 棚, １, ２
+
+    // No word that is not a content word begins the sentence.
+    EXPECT_EQ(lattice.AddCandidate(0, 1, Word(0, "本", 0x101)), 0);
+    EXPECT_EQ(lattice.AddCandidate(2, 1, Word(2, "棚", 0x101)), 1);
+
+    // A word followed by a blank covers it; its surface stays and it loses the kanji-junction cost.
+    EXPECT_EQ(lattice.AddCandidate(0, 1, Word(0, "本", 16)), 1);
+    EXPECT_TRUE(lattice.Cell(0, 1).empty());
+    ASSERT_EQ(lattice.Cell(0, 2).size(), 1u);
+    EXPECT_EQ(lattice.Cell(0, 2).front()->length, 2);
+    EXPECT_EQ(lattice.Cell(0, 2).front()->surface, Sjis("本"));
+    EXPECT_NE(lattice.Cell(0, 2).front()->flags & kMorphAbsorbedBlanks, 0u);
+
+    // Two entries of one word that connect alike make one candidate with both; another KOU code
+    // makes a candidate of its own.
+    EXPECT_EQ(lattice.AddCandidate(2, 1, Word(2, "棚", 16)), 1);
+    EXPECT_EQ(lattice.AddCandidate(2, 1, Word(2, "棚", 16)), 0);
+    EXPECT_EQ(lattice.AddCandidate(2, 1, Word(2, "棚", 16, 9)), 1);
+    ASSERT_EQ(lattice.Cell(2, 1).size(), 3u);  // the particle, the merged noun, the other noun
+    std::unique_ptr<JDEntry> merged(lattice.Cell(2, 1)[1]->CloneEntries());
+    EXPECT_EQ(ChainLength(merged.get()), 2);
+    JDEntry::DeleteChain(merged.release());
+
+    // The same expression twice stays one candidate; another rendering of it joins its chain.
+    EXPECT_EQ(lattice.AddCandidate(3, 2, Numeral(3, "１２", "12")), 1);
+    EXPECT_EQ(lattice.AddCandidate(3, 2, Numeral(3, "１２", "12")), 0);
+    EXPECT_EQ(lattice.AddCandidate(3, 2, Numeral(3, "１２", "twelve")), 0);
+    ASSERT_EQ(lattice.Cell(3, 2).size(), 1u);
+    const NumeralRecord& record = *lattice.Cell(3, 2).front()->numeral;
+    ASSERT_NE(record.next, nullptr);
+    EXPECT_EQ(record.next->text, "twelve");
+    EXPECT_EQ(record.next->next, nullptr);
+
+    // When the text must be split, no word covers all of it.
+    MorphMustSplit = true;
+    EXPECT_EQ(lattice.AddCandidate(0, 5, Word(0, "本", 16)), 0);
+    EXPECT_EQ(lattice.AddCandidate(0, 4, Word(0, "本", 16)), 1);
+    MorphMustSplit = false;
+    lattice.Clear();
+}
+
+TEST_F(LatticeTest, AOneByteFullStopIsTheFullWidthOnesPunctuation)
+{
+    MorphLattice& lattice = m_morph.Lattice();
+    lattice.SetText(Sjis("本."));
+    lattice.BuildLattice(m_set);
+    const MorphLattice::CandidateList& cell = lattice.Cell(1, 1);
+    ASSERT_EQ(cell.size(), 1u);
+    const MorphCandidate& stop = *cell.front();
+    EXPECT_EQ(stop.classCode.category, 224);
+    EXPECT_EQ(stop.classCode.third, 2u);
+    ASSERT_NE(stop.entries, nullptr);
+    EXPECT_EQ(stop.entries->kou, 1);
+    EXPECT_EQ(stop.surface, ".");
+    lattice.Clear();
+}
+
+}  // namespace

@@ -1,0 +1,131 @@
+#include "entry/JDEntry.h"
+#include "morph/MorphPathArray.h"
+#include "text/SJISText.h"
+
+#include "MorphTestData.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using PathTest = MorphDataTest;
+
+// A noun over [start, start + length) that costs nothing of its own; KOU 2 makes it transparent.
+std::unique_ptr<MorphCandidate> Word(std::int32_t start, std::int32_t length, std::int32_t kou = 0)
+{
+    auto entry = std::make_unique<JDEntry>();
+    entry->classCode = 16;
+    entry->kou = kou;
+    auto candidate = std::make_unique<MorphCandidate>(start, length, std::string(static_cast<std::size_t>(length), 'a'),
+                                                      MorphClassCode{16, 0, 0}, JDEntryChain(entry.release()), nullptr,
+                                                      nullptr, 0u, 0);
+    candidate->wordCost = 0;
+    return candidate;
+}
+
+MorphConnectResult Cost(std::int32_t cost)
+{
+    MorphConnectResult result;
+    result.cost = cost;
+    return result;
+}
+
+// The entry of candidate c in its end slot (the first one for a transparent word).
+MorphPathEntry* EntryOf(MorphPathArray& paths, const MorphCandidate& c)
+{
+    for (auto& entry : paths.GetSlot(c.start + c.length))
+        if (entry->candidate == &c)
+            return entry.get();
+    return nullptr;
+}
+
+std::vector<const MorphCandidate*> IncomingOrder(const MorphPathEntry& entry)
+{
+    std::vector<const MorphCandidate*> order;
+    for (const MorphPathLink& link : entry.incoming)
+        order.push_back(link.from->candidate);
+    return order;
+}
+
+TEST_F(PathTest, SharedAndTransparentEntriesAndTheEnd)
+{
+    MorphPathArray paths(3);
+    const auto a = Word(0, 1);
+    const auto b = Word(0, 1);
+    const auto c = Word(1, 1);
+    const auto t = Word(1, 1, 2);
+    EXPECT_EQ(paths.FurthestPosition(), 0);
+    paths.AddPath(paths.StartEntry(), *a, Cost(0));
+    paths.AddPath(paths.StartEntry(), *b, Cost(0));
+    for (const MorphCandidate* from : {a.get(), b.get()}) {
+        paths.AddPath(*EntryOf(paths, *from), *c, Cost(1));
+        paths.AddPath(*EntryOf(paths, *from), *t, Cost(1));
+    }
+    // An ordinary word has one entry whatever precedes it; a transparent one has one per predecessor.
+    ASSERT_EQ(paths.GetSlot(2).size(), 3u);
+    EXPECT_EQ(EntryOf(paths, *c)->incoming.size(), 2u);
+    EXPECT_EQ(paths.FurthestPosition(), 2);
+    EXPECT_FALSE(paths.IsComplete());
+    paths.AddPath(*EntryOf(paths, *c), paths.Sentinel(), Cost(0));
+    EXPECT_TRUE(paths.IsComplete());
+}
+
+TEST_F(PathTest, PruningRemovesWhatTheResumedSearchRedoes)
+{
+    MorphPathArray paths(3);
+    const auto a = Word(0, 1);
+    const auto ab = Word(0, 2);
+    const auto b = Word(1, 1);
+    const auto c = Word(2, 1);
+    paths.AddPath(paths.StartEntry(), *a, Cost(0));
+    paths.AddPath(paths.StartEntry(), *ab, Cost(0));
+    paths.AddPath(*EntryOf(paths, *a), *b, Cost(0));
+    paths.AddPath(*EntryOf(paths, *b), *c, Cost(0));
+    paths.AddPath(*EntryOf(paths, *ab), *c, Cost(0));
+    paths.PruneFrom(1);
+    // b and c start at or after 1 and go; a and ab stay without their outgoing links.
+    EXPECT_TRUE(paths.GetSlot(3).empty());
+    ASSERT_EQ(paths.GetSlot(2).size(), 1u);
+    EXPECT_EQ(paths.GetSlot(2).front()->candidate, ab.get());
+    EXPECT_TRUE(EntryOf(paths, *a)->outgoing.empty());
+    EXPECT_TRUE(EntryOf(paths, *ab)->outgoing.empty());
+    EXPECT_EQ(EntryOf(paths, *ab)->incoming.size(), 1u);
+    EXPECT_EQ(paths.FurthestPosition(), 2);
+}
+
+TEST_F(PathTest, BestCostsAndTheOrderOfLinksByMode)
+{
+    for (const bool plain : {true, false}) {
+        SetJTMode(plain ? 0 : 1);
+        MorphPathArray paths(3);
+        const auto x = Word(0, 2);   // one word to 2
+        const auto y1 = Word(0, 1);  // two words to 2
+        const auto y2 = Word(1, 1);
+        const auto z = Word(0, 1);   // a dearer way to 1
+        const auto d = Word(2, 1);
+        paths.AddPath(paths.StartEntry(), *x, Cost(2));
+        paths.AddPath(paths.StartEntry(), *y1, Cost(1));
+        paths.AddPath(paths.StartEntry(), *z, Cost(4));
+        paths.AddPath(*EntryOf(paths, *z), *y2, Cost(0));
+        paths.AddPath(*EntryOf(paths, *y1), *y2, Cost(1));
+        paths.AddPath(*EntryOf(paths, *x), *d, Cost(3));
+        paths.AddPath(*EntryOf(paths, *y2), *d, Cost(3));
+        paths.AddPath(*EntryOf(paths, *d), paths.Sentinel(), Cost(0));
+        const auto [cost, count] = paths.ComputeBest(paths.EndEntry());
+        EXPECT_EQ(cost, 5);
+        EXPECT_EQ(count, 3);  // the fewest words of any path: x, d and the end
+        // Cheapest first; at equal cost plain Japanese-English prefers fewer words, the other modes the
+        // shorter word before.
+        EXPECT_EQ(IncomingOrder(*EntryOf(paths, *y2)), (std::vector<const MorphCandidate*>{y1.get(), z.get()}));
+        EXPECT_EQ(IncomingOrder(*EntryOf(paths, *d)),
+                  plain ? (std::vector<const MorphCandidate*>{x.get(), y2.get()})
+                        : (std::vector<const MorphCandidate*>{y2.get(), x.get()}));
+    }
+    SetJTMode(0);
+}
+
+}  // namespace
