@@ -1,6 +1,7 @@
 #pragma once
 
 #include "modules/data/CdataNServices.h"
+#include "modules/importexport/CdataNIoProgress.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -136,6 +137,9 @@ private:
                             int32_t& sentences, int16_t progress);
     int32_t ToLine(int32_t line, int16_t relative) const;
     int32_t PasteLineOf(int32_t position, uint16_t numbering) const;
+    // The progress window of the running import (only when it shows progress).
+    void BeginProgress(const char* text, int64_t range);
+    void ReportProgress(int64_t position, int64_t range);
     bool RemoveEmptySentence();
     void RestoreEmptySentence();
     int32_t ReadLines(int32_t length, const char* text, std::vector<std::string>& lines, std::string& raw);
@@ -155,6 +159,9 @@ private:
     std::unique_ptr<CSpExtTagTbl> m_pIgnore;
     bool m_bNoEnglishCheck = false;
     CdataXmlSource* m_pXml = nullptr;
+    std::unique_ptr<IdataNIoProgress> m_pProgress;
+    std::string m_strProgressText;
+    int64_t m_nProgressRange = 0;
     std::string m_strXmlEncoding = "UTF-8";
 };
 
