@@ -220,6 +220,9 @@ int16_t CdataNIo::Reset()
 {
     m_wOrgFormat = 0;
     m_szExt[0] = '\0';
+    // The tag data of the last tagged import goes with it.
+    m_pTranslate.reset();
+    m_pIgnore.reset();
     return kNOk;
 }
 
@@ -228,7 +231,6 @@ void CdataNIo::SetImportTypeName(const char* name)
     std::snprintf(m_szExt, sizeof m_szExt, "%s", name ? name : "");
 }
 
-int16_t CdataNIo::BuildTagPhrases(int32_t /*index*/, uint16_t /*numbering*/) { return kNOk; }
 
 std::unique_ptr<CSegMgrBase> CdataNIo::MakeSegmenter(bool english, int16_t lineBreakMode) const
 {

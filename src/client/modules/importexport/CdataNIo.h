@@ -60,7 +60,11 @@ public:
     void SetOrgFormat(uint16_t code) override { m_wOrgFormat = code; }
     void SetImportTypeName(const char* name) override;
     const char* GetImportTypeName() const override { return m_szExt; }
-    // Holds no tag data yet: answers 0 and changes nothing.
+    // Marks the tags of the entry's original that the catalog's translate and ignore tables list as
+    // protected phrase ranges: a listed pair around text is one range whose gap is the text, other
+    // listed tags are ranges of their own. 0, also when there are no tables (nothing is done); -1
+    // when the entry has no phrase data; the document's code when it refuses a range (the entry's
+    // original phrases are then cleared).
     int16_t BuildTagPhrases(int32_t index, uint16_t numbering) override;
 
     // The number of sentences the text splits into, in the document's direction.
