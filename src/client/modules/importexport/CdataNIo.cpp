@@ -913,6 +913,51 @@ int32_t CdataNIo::FindCatalog(const char* catalog, std::string* translate, std::
 // ---------------------------------------------------------------------------------------------
 // XML original
 
+// The place of each node's text in a joined sentence, as a plain phrase range of the original, so
+// that the translation can be written back node by node. Only a sentence of two or more non-empty
+// nodes needs them, and only as many as a sentence holds; the places are measured on the text as the
+// document stores it (half-width katakana become full-width).
+void CdataNIo::MarkNodePlaces(int32_t sentence, const std::vector<DdataXmlTextNode>& nodes,
+                              const std::vector<size_t>& group)
+{
+    // The document keeps a text as it is unless it holds half-width katakana; then it stores it
+    // normalised, and each node's part is measured normalised too.
+    std::vector<int32_t> raw, normalised;
+    const int16_t quote = m_pDoc->IsEJ() ? 1 : 0;
+    for (size_t n : group) {
+        const std::string& t = nodes[n].strText;
+        if (t.empty()) continue;
+        raw.push_back(static_cast<int32_t>(t.size()));
+        std::vector<uint8_t> out(t.size() * 2 + 1);
+        normalised.push_back(NormalizeText(out.data(), reinterpret_cast<const uint8_t*>(t.data()),
+                                           static_cast<int32_t>(t.size()), quote, 0));
+    }
+    if (raw.size() < 2 || raw.size() > static_cast<size_t>(kNMaxPhrases)) return;
+    const char* stored = m_pDoc->GetText(sentence, kNSideOrg, kNNumberSent);
+    if (stored == nullptr) return;
+    const auto storedLength = static_cast<int64_t>(std::strlen(stored));
+    auto sum = [](const std::vector<int32_t>& v) {
+        int64_t total = 0;
+        for (int32_t l : v) total += l;
+        return total;
+    };
+    const std::vector<int32_t>* lengthsOf = sum(raw) == storedLength ? &raw
+                                            : sum(normalised) == storedLength ? &normalised
+                                                                              : nullptr;
+    if (lengthsOf == nullptr) return;
+    const std::vector<int32_t>& lengths = *lengthsOf;
+    int32_t start = 0;
+    for (int32_t l : lengths) {
+        const int16_t r = m_pDoc->AddPhraseAt(sentence, start, start + l - 1, kNNumberSent, 0, 0);
+        if (r < 0 || (r & 0x8000)) {
+            m_pDoc->ClearPhrases(sentence, kNSideOrg, kNNumberSent, 0);
+            break;
+        }
+        start += l;
+    }
+    m_pDoc->FlushCurSent();
+}
+
 int32_t CdataNIo::LoadJoinedText(const char* argument)
 {
     if (m_pDoc == nullptr || m_pXml == nullptr) return kFailed;
@@ -948,6 +993,7 @@ int32_t CdataNIo::LoadJoinedText(const char* argument)
                 if (r & 0x8000) return r;
                 ++sentences;
                 for (size_t n : group) nodes[n].nFirstSent = nodes[n].nLastSent = lastSentence();
+                MarkNodePlaces(lastSentence(), nodes, group);
             } else {
                 const int32_t firstSent = lastSentence() + 1;
                 for (size_t n : group) {

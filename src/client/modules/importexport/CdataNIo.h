@@ -144,6 +144,7 @@ private:
     // The progress window of the running import (only when it shows progress).
     void BeginProgress(const char* text, int64_t range);
     void ReportProgress(int64_t position, int64_t range);
+    void MarkNodePlaces(int32_t sentence, const std::vector<DdataXmlTextNode>& nodes, const std::vector<size_t>& group);
     bool RemoveEmptySentence();
     void RestoreEmptySentence();
     int32_t ReadLines(int32_t length, const char* text, std::vector<std::string>& lines, std::string& raw);
