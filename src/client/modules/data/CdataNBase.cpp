@@ -613,8 +613,13 @@ int16_t CdataNBase::InsertSents(int32_t after, const std::vector<DnewSent>& sent
         size_t words[2];
     };
     std::vector<Dat> at(sents.size());
+    size_t bytes = 0;
+    for (const DnewSent& e : sents) bytes += e.strOrg.size() + e.strTrn.size() + 2;
+    texts.reserve(bytes + bytes / 8);
+    words.reserve(bytes + bytes / 8);
+    // Setting a side replaces its text and words whole, so the buffer is reset once, not per entry.
+    m_pCurSent->Reset();
     for (size_t i = 0; i < sents.size() && r == kNOk; ++i) {
-        m_pCurSent->Reset();
         r = m_pCurSent->SetSideText(kNSideOrg, sents[i].strOrg.c_str(), derive);
         if (r == kNOk) r = m_pCurSent->SetSideText(kNSideTrn, sents[i].strTrn.c_str(), derive);
         if (r != kNOk) break;
