@@ -23,6 +23,7 @@
 #include "project/CtaMiroAppLink.h"
 #include "project/CtaMiroChildFrame.h"
 #include "project/CtaMiroFileHost.h"
+#include "project/CtaMiroImportProgress.h"
 #include "project/CtaMiroMainFrame.h"
 #include "project/CtaMiroMenus.h"
 #include "project/CtaMiroView.h"
@@ -186,6 +187,7 @@ bool CtaMiroApp::InitInstance()
     CdataDisplay::Install(std::make_shared<CdataWxDisplay>());
     CoptDictRenameDlg::InstallAsDictNameQuestion();
     SetWaitCursorHandler([](bool busy) { busy ? wxBeginBusyCursor() : wxEndBusyCursor(); });
+    CtaMiroImportProgress::Install();
 
     const auto args = argumentsOf(argc, argv);
     m_instance = std::make_unique<instance::CinstanceChecker>(kInstanceName);

@@ -593,6 +593,58 @@ int16_t CdataNBase::InsertSent(int32_t after, const char* org, const char* trn, 
     return r;
 }
 
+int16_t CdataNBase::ReserveEntries(int32_t entries, int32_t orgBytes, int32_t trnBytes, int32_t tagBytes)
+{
+    return m_pSentList ? m_pSentList->ReserveEntries(entries, orgBytes, trnBytes, tagBytes) : kNBadArg;
+}
+
+int16_t CdataNBase::InsertSents(int32_t after, const std::vector<DnewSent>& sents, uint16_t numbering, int16_t derive)
+{
+    int16_t r = FlushCurSent();
+    if (r != kNOk || sents.empty()) return r;
+    // Each side goes through the edit buffer as a single insert takes it (half-width kana made
+    // full-width, attribute words derived); texts and words are gathered in two buffers and the
+    // list gets them all at once.
+    std::string texts;
+    std::vector<uint16_t> words;
+    struct Dat
+    {
+        size_t text[2];
+        size_t words[2];
+    };
+    std::vector<Dat> at(sents.size());
+    size_t bytes = 0;
+    for (const DnewSent& e : sents) bytes += e.strOrg.size() + e.strTrn.size() + 2;
+    texts.reserve(bytes + bytes / 8);
+    words.reserve(bytes + bytes / 8);
+    // Setting a side replaces its text and words whole, so the buffer is reset once, not per entry.
+    m_pCurSent->Reset();
+    for (size_t i = 0; i < sents.size() && r == kNOk; ++i) {
+        r = m_pCurSent->SetSideText(kNSideOrg, sents[i].strOrg.c_str(), derive);
+        if (r == kNOk) r = m_pCurSent->SetSideText(kNSideTrn, sents[i].strTrn.c_str(), derive);
+        if (r != kNOk) break;
+        int s = 0;
+        for (uint16_t side : {kNSideOrg, kNSideTrn}) {
+            const auto len = static_cast<size_t>(m_pCurSent->GetTextLen(side)) + 1;
+            at[i].text[s] = texts.size();
+            texts.append(m_pCurSent->GetText(side), len);
+            at[i].words[s] = words.size();
+            words.insert(words.end(), m_pCurSent->GetAttrs(side), m_pCurSent->GetAttrs(side) + len);
+            ++s;
+        }
+    }
+    m_pCurSent->Reset();
+    if (r != kNOk) return r;
+    std::vector<CdataNSentList::DnewEntry> entries(sents.size());
+    for (size_t i = 0; i < sents.size(); ++i) {
+        CdataNSentList::DnewEntry& e = entries[i];
+        e.header = sents[i].header;
+        e.pTag = sents[i].bTagIsOrg ? sents[i].strOrg.c_str() : sents[i].strTag.c_str();
+        for (int s = 0; s < 2; ++s) e.sides[static_cast<size_t>(s)] = {texts.data() + at[i].text[s], words.data() + at[i].words[s], nullptr};
+    }
+    return m_pSentList->InsertEntries(after, numbering, entries.data(), static_cast<int32_t>(entries.size()));
+}
+
 int16_t CdataNBase::DeleteSent(int32_t index, uint16_t numbering)
 {
     const int16_t r = FlushCurSent();

@@ -160,6 +160,21 @@ public:
     // Entries and phrase lists used by the history and the engine data.
     int16_t InsertSent(int32_t after, const char* org, const char* trn, const DdataNHeaderEntry& header,
                        const char* tag, uint16_t numbering, int16_t derive);
+    // One new entry of InsertSents; the tag text is the original as given when bTagIsOrg is set.
+    struct DnewSent
+    {
+        std::string strOrg;
+        std::string strTrn;
+        DdataNHeaderEntry header;
+        std::string strTag;
+        bool bTagIsOrg = false;
+    };
+    // Inserts the entries in order after the line `after` (numbering as for InsertSent): the same
+    // document as one InsertSent per entry, built in one pass over the sentence list.
+    int16_t InsertSents(int32_t after, const std::vector<DnewSent>& sents, uint16_t numbering, int16_t derive);
+    // Room for entries more entries with about that many bytes of original, translation and tag
+    // text; a large import asks first so that the document grows once.
+    int16_t ReserveEntries(int32_t entries, int32_t orgBytes, int32_t trnBytes, int32_t tagBytes);
     int16_t DeleteSent(int32_t index, uint16_t numbering);
     // Inserts an entry as a file stored it, after the line `after`: both sides with their stored
     // attribute words (one a text byte and its NUL) and phrase records (null: none), the engine data

@@ -3,6 +3,7 @@
 #include "modules/data/CdataNDefs.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -113,7 +114,8 @@ int16_t CdataNElement::MoveGap(int32_t n)
 
 int16_t CdataNElement::GrowOffsets()
 {
-    const int32_t capacity = m_nRecordCapacity + m_nRecordStep;
+    // Large columns grow by half their size, so that filling one is linear, not quadratic.
+    const int32_t capacity = m_nRecordCapacity + std::max(m_nRecordStep, m_nRecordCapacity / 2);
     std::unique_ptr<int32_t[]> block(new (std::nothrow) int32_t[static_cast<size_t>(capacity) + 1]());
     if (!block) return kNNoMemory;
     std::copy(m_pOffsets, m_pOffsets + m_nRecordCapacity + 1, block.get());
@@ -127,9 +129,11 @@ int16_t CdataNElement::GrowUnits(int32_t need)
 {
     const int16_t moved = MoveGap(m_nCount);
     if (moved != kNOk) return moved;
-    int32_t c = m_nUnitStep;
-    while (c + 1 < need) c += m_nUnitStep;
     const int32_t capacity = GetUnitCapacity();
+    // Whole steps, and at least half the present size once the column is large.
+    int32_t c = m_nUnitStep;
+    while (c + 1 < need || c < capacity / 2) c += m_nUnitStep;
+    if (capacity > INT32_MAX - c - 1) return kNNoMemory;
     // realloc keeps the old block when it fails, so the column stays as it was.
     void* grown = std::realloc(m_pUnits.get(), UnitWords(UnitBytes(capacity + c + 1)) * sizeof(uint16_t));
     if (grown == nullptr) return kNNoMemory;
@@ -150,6 +154,23 @@ int16_t CdataNElement::Reserve(int32_t length)
     return kNOk;
 }
 
+int16_t CdataNElement::ReserveMore(int32_t records, int32_t units)
+{
+    if (!m_pOffsets || !m_pUnits) return kNBadArg;
+    if (records < 0 || units < 0 || records > INT32_MAX / 2 - m_nCount || units > INT32_MAX / 2) return kNBadArg;
+    if (m_nRecordCapacity - m_nCount <= records + 1) {
+        const int32_t capacity = m_nCount + records + 2 + m_nRecordStep;
+        std::unique_ptr<int32_t[]> block(new (std::nothrow) int32_t[static_cast<size_t>(capacity) + 1]());
+        if (!block) return kNNoMemory;
+        std::copy(m_pOffsets, m_pOffsets + m_nCount + 2, block.get());
+        m_pOffsetBlock = std::move(block);
+        m_pOffsets = m_pOffsetBlock.get();
+        m_nRecordCapacity = capacity;
+    }
+    if (m_pOffsets[m_nGap + 1] - m_pOffsets[m_nGap] <= units + kSlack) return GrowUnits(units + kSlack);
+    return kNOk;
+}
+
 int16_t CdataNElement::Insert(int32_t position, const void* source, int32_t length)
 {
     if (length < 0 || (length > 0 && source == nullptr)) return kNBadArg;
@@ -163,6 +184,41 @@ int16_t CdataNElement::Insert(int32_t position, const void* source, int32_t leng
     off[p + 1] = off[p] + length;
     ++m_nCount;
     m_nGap = p + 1;
+    return kNOk;
+}
+
+int16_t CdataNElement::InsertMany(int32_t position, int32_t count, const void* const* sources, const int32_t* lengths)
+{
+    if (count < 0 || (count > 0 && (sources == nullptr || lengths == nullptr))) return kNBadArg;
+    if (!m_pOffsets || !m_pUnits) return kNBadArg;
+    int64_t units = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        if (lengths[i] < 0 || (lengths[i] > 0 && sources[i] == nullptr)) return kNBadArg;
+        units += lengths[i];
+    }
+    if (count == 0) return kNOk;
+    if (units > INT32_MAX / 2 || count > INT32_MAX / 2 - m_nCount) return kNNoMemory;
+    while (m_nRecordCapacity - m_nCount <= count + 1) {
+        const int16_t r = GrowOffsets();
+        if (r != kNOk) return r;
+    }
+    const int32_t need = static_cast<int32_t>(units);
+    if (m_pOffsets[m_nGap + 1] - m_pOffsets[m_nGap] <= need + kSlack) {
+        const int16_t r = GrowUnits(need + kSlack);
+        if (r != kNOk) return r;
+    }
+    const int32_t p = std::clamp(position, 0, m_nCount);
+    MoveGap(p);
+    int32_t* off = m_pOffsets;
+    for (int32_t k = m_nCount + 1; k >= p + 1; --k) off[k + count] = off[k];
+    int32_t at = off[p];
+    for (int32_t i = 0; i < count; ++i) {
+        if (lengths[i] > 0) std::memcpy(Units() + UnitBytes(at), sources[i], UnitBytes(lengths[i]));
+        at += lengths[i];
+        off[p + 1 + i] = at;
+    }
+    m_nCount += count;
+    m_nGap = p + count;
     return kNOk;
 }
 

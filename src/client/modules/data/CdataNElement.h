@@ -31,11 +31,18 @@ public:
 
     // Inserts length units as record position + 1 (position clamped to 0..count).
     int16_t Insert(int32_t position, const void* source, int32_t length);
+    // Inserts count records as records position + 1 .. position + count in one step: record i is
+    // lengths[i] units read from sources[i]. The same result as count single inserts, with one
+    // growth of the buffers and one shift of the later records.
+    int16_t InsertMany(int32_t position, int32_t count, const void* const* sources, const int32_t* lengths);
     int16_t Delete(int32_t k);
     int16_t Replace(int32_t k, const void* source, int32_t length);
     // Moves the gap so that records 1..n lie before it.
     int16_t MoveGap(int32_t n);
     int16_t Reserve(int32_t length);
+    // Room for records more records holding units more units, grown at once; memory that is
+    // reserved and not yet written costs nothing, so a large import asks for all it will need.
+    int16_t ReserveMore(int32_t records, int32_t units);
     int16_t GrowUnits(int32_t need);
     int16_t GrowOffsets();
 

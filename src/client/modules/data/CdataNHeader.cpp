@@ -3,6 +3,7 @@
 #include "modules/data/CdataNDefs.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <new>
 
 namespace {
@@ -76,7 +77,8 @@ int16_t CdataNHeader::Insert(int32_t position, const DdataNHeaderEntry& entry)
     if (!m_pEntries) return kNBadArg;
     const int32_t p = std::clamp(position, 0, m_nCount);
     if (m_nCount + kGrowMargin > m_nCapacity) {
-        const int32_t capacity = m_nCapacity + m_nStep;
+        // Large tables grow by half their size, so that filling one is linear, not quadratic.
+        const int32_t capacity = m_nCapacity + std::max(m_nStep, m_nCapacity / 2);
         std::unique_ptr<DdataNHeaderEntry[]> grown(new (std::nothrow) DdataNHeaderEntry[static_cast<size_t>(capacity) + 1]());
         if (!grown) return kNNoMemory;
         std::copy(m_pEntries.get(), m_pEntries.get() + m_nCount + 1, grown.get());
@@ -94,6 +96,55 @@ int16_t CdataNHeader::Insert(int32_t position, const DdataNHeaderEntry& entry)
     m_pEntries[p + 1] = added;
     ++m_nCount;
     m_nCached = p + 1;
+    return kNOk;
+}
+
+int16_t CdataNHeader::ReserveMore(int32_t more)
+{
+    if (!m_pEntries || more < 0 || more > INT32_MAX / 2 - m_nCount) return kNBadArg;
+    if (m_nCount + more + kGrowMargin <= m_nCapacity) return kNOk;
+    const int32_t capacity = m_nCount + more + kGrowMargin + m_nStep;
+    std::unique_ptr<DdataNHeaderEntry[]> grown(new (std::nothrow) DdataNHeaderEntry[static_cast<size_t>(capacity) + 1]());
+    if (!grown) return kNNoMemory;
+    std::copy(m_pEntries.get(), m_pEntries.get() + m_nCount + 1, grown.get());
+    m_pEntries = std::move(grown);
+    m_nCapacity = capacity;
+    return kNOk;
+}
+
+int16_t CdataNHeader::InsertMany(int32_t position, const DdataNHeaderEntry* entries, int32_t count)
+{
+    if (!m_pEntries || count < 0 || (count > 0 && entries == nullptr)) return kNBadArg;
+    if (count == 0) return kNOk;
+    if (count > INT32_MAX / 2 - m_nCount) return kNNoMemory;
+    if (m_nCount + count + kGrowMargin > m_nCapacity) {
+        int32_t capacity = m_nCapacity;
+        while (m_nCount + count + kGrowMargin > capacity) capacity += std::max(m_nStep, capacity / 2);
+        std::unique_ptr<DdataNHeaderEntry[]> grown(new (std::nothrow) DdataNHeaderEntry[static_cast<size_t>(capacity) + 1]());
+        if (!grown) return kNNoMemory;
+        std::copy(m_pEntries.get(), m_pEntries.get() + m_nCount + 1, grown.get());
+        m_pEntries = std::move(grown);
+        m_nCapacity = capacity;
+    }
+    const int32_t p = std::clamp(position, 0, m_nCount);
+    int32_t number = PrevNumbered(p + 1, nullptr);
+    int32_t numbered = 0;
+    std::copy_backward(m_pEntries.get() + p + 1, m_pEntries.get() + m_nCount + 1, m_pEntries.get() + m_nCount + 1 + count);
+    for (int32_t i = 0; i < count; ++i) {
+        DdataNHeaderEntry added = entries[i];
+        added.nSentNo = 0;
+        if (IsNumbered(added)) {
+            added.nSentNo = ++number;
+            ++numbered;
+        }
+        m_pEntries[p + 1 + i] = added;
+    }
+    m_nCount += count;
+    if (numbered > 0) {
+        Renumber(p + count + 1, numbered);
+        m_nNumbered += numbered;
+    }
+    m_nCached = p + count;
     return kNOk;
 }
 

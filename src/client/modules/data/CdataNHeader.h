@@ -34,6 +34,10 @@ public:
     // when no entry carries it), any other numbering answers n as it is.
     int32_t FindIndex(int32_t n, uint16_t numbering);
     int16_t Insert(int32_t position, const DdataNHeaderEntry& entry);
+    // Inserts count entries after position in one step; the same result as count single inserts.
+    int16_t InsertMany(int32_t position, const DdataNHeaderEntry* entries, int32_t count);
+    // Room for more entries, grown at once.
+    int16_t ReserveMore(int32_t more);
     int16_t Delete(int32_t index);
     int16_t SetFlags(int32_t index, uint16_t flags);
     int16_t SetAlignMark(int32_t index, int32_t value);

@@ -123,6 +123,97 @@ int16_t CdataNSentList::InsertEntry(int32_t index, uint16_t numbering, const Dda
     return r;
 }
 
+int16_t CdataNSentList::ReserveEntries(int32_t entries, int32_t orgBytes, int32_t trnBytes, int32_t tagBytes)
+{
+    if (!m_pHeader) return kNBadArg;
+    if (entries < 0 || orgBytes < 0 || trnBytes < 0 || tagBytes < 0) return kNBadArg;
+    if (entries > INT32_MAX / 4 || orgBytes > INT32_MAX / 4 || trnBytes > INT32_MAX / 4 || tagBytes > INT32_MAX / 4) {
+        return kNBadArg;
+    }
+    int16_t r = m_pHeader->ReserveMore(entries);
+    const std::array<int32_t, 3> bytes = {orgBytes, trnBytes, 0};
+    for (int s = 0; s < 3 && r == kNOk; ++s) {
+        const int base = 1 + 3 * s;
+        const int32_t units = bytes[static_cast<size_t>(s)] + entries;
+        r = m_columns[base]->ReserveMore(entries, units);
+        if (r == kNOk) r = m_columns[base + 1]->ReserveMore(entries, units);
+        if (r == kNOk) r = m_columns[base + 2]->ReserveMore(entries, entries);
+    }
+    if (r == kNOk) r = m_columns[kTag]->ReserveMore(entries, tagBytes + entries);
+    return r;
+}
+
+int16_t CdataNSentList::InsertEntries(int32_t index, uint16_t numbering, const DnewEntry* entries, int32_t count)
+{
+    if (!m_pHeader || count < 0 || (count > 0 && entries == nullptr)) return kNBadArg;
+    if (count == 0) return kNOk;
+    const int32_t after = std::clamp(LineOf(index, numbering), 0, m_pHeader->GetCount());
+    static const char kEmpty[1] = {0};
+    static const int16_t kNoPhrases[1] = {0};
+    const auto n = static_cast<size_t>(count);
+    std::vector<DdataNHeaderEntry> headers(n);
+    std::vector<const void*> sources(n);
+    std::vector<int32_t> lengths(n);
+    // Attribute words for texts that come without them: zero, as many as the longest such text.
+    std::vector<uint16_t> zeros;
+    // Phrase records as a single insert stores them: the count clamped and the values after it.
+    std::vector<int16_t> phrases;
+    int16_t r = kNOk;
+    int inserted = 0;
+    auto insertColumn = [&](int c) {
+        if (r == kNOk) {
+            r = m_columns[c]->InsertMany(after, count, sources.data(), lengths.data());
+            if (r == kNOk) ++inserted;
+        }
+    };
+    for (size_t i = 0; i < n; ++i) headers[i] = entries[i].header;
+    r = m_pHeader->InsertMany(after, headers.data(), count);
+    if (r != kNOk) return r;
+    for (int s = 0; s < 3 && r == kNOk; ++s) {
+        const int base = 1 + 3 * s;
+        size_t longest = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const char* text = entries[i].sides[s].pText ? entries[i].sides[s].pText : kEmpty;
+            sources[i] = text;
+            lengths[i] = TextRecordLength(text);
+            if (entries[i].sides[s].pAttrs == nullptr || text[0] == '\0') longest = std::max(longest, static_cast<size_t>(lengths[i]));
+        }
+        insertColumn(base);
+        zeros.assign(longest, 0);
+        for (size_t i = 0; i < n; ++i) {
+            const char* text = entries[i].sides[s].pText ? entries[i].sides[s].pText : kEmpty;
+            const uint16_t* attrs = entries[i].sides[s].pAttrs;
+            sources[i] = (attrs == nullptr || text[0] == '\0') ? zeros.data() : attrs;
+        }
+        insertColumn(base + 1);
+        phrases.clear();
+        std::vector<size_t> starts(n);
+        for (size_t i = 0; i < n; ++i) {
+            const int16_t* rec = entries[i].sides[s].pPhrases ? entries[i].sides[s].pPhrases : kNoPhrases;
+            const int32_t plen = PhraseRecordLength(rec);
+            starts[i] = phrases.size();
+            phrases.push_back(static_cast<int16_t>((plen - 1) / kNPhraseValues));
+            phrases.insert(phrases.end(), rec + 1, rec + plen);
+            lengths[i] = plen;
+        }
+        for (size_t i = 0; i < n; ++i) sources[i] = phrases.data() + starts[i];
+        insertColumn(base + 2);
+    }
+    for (size_t i = 0; i < n; ++i) {
+        const char* t = entries[i].pTag ? entries[i].pTag : kEmpty;
+        sources[i] = t;
+        lengths[i] = TextRecordLength(t);
+    }
+    insertColumn(kTag);
+    if (r != kNOk) {
+        for (int c = 1; c <= inserted && c < kColumns; ++c) {
+            for (int32_t k = 0; k < count; ++k) m_columns[c]->Delete(after + 1);
+        }
+        for (int32_t k = 0; k < count; ++k) m_pHeader->Delete(after + 1);
+    }
+    return r;
+}
+
 int16_t CdataNSentList::DeleteEntry(int32_t index, uint16_t numbering)
 {
     if (!m_pHeader) return kNBadArg;

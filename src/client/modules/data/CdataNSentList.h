@@ -42,6 +42,19 @@ public:
     // as it was when an insertion fails.
     int16_t InsertEntry(int32_t index, uint16_t numbering, const DdataNHeaderEntry& header, const char* tag,
                         const std::array<DdataNSideData, 3>& sides);
+    // One entry of a bulk insert.
+    struct DnewEntry
+    {
+        DdataNHeaderEntry header;
+        const char* pTag = nullptr;
+        std::array<DdataNSideData, 3> sides;
+    };
+    // Inserts the entries in order after the entry (index, numbering) in one step per column: the
+    // same list as inserting them one by one. Leaves the list as it was when an insertion fails.
+    int16_t InsertEntries(int32_t index, uint16_t numbering, const DnewEntry* entries, int32_t count);
+    // Room for `entries` more entries whose original, translation and tag texts hold about that many
+    // bytes in all, so that a large import grows each column once.
+    int16_t ReserveEntries(int32_t entries, int32_t orgBytes, int32_t trnBytes, int32_t tagBytes);
     int16_t DeleteEntry(int32_t index, uint16_t numbering);
     int16_t SetText(int32_t index, uint16_t numbering, uint16_t side, const char* text);
     int16_t SetTag(int32_t index, uint16_t numbering, const char* text);

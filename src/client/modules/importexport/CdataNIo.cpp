@@ -28,6 +28,8 @@ constexpr int32_t kNoFile = -2000;
 constexpr int32_t kNoMemory = -1000;
 constexpr int32_t kAskAbove = 2000;
 constexpr uint16_t kXmlOriginal = 0x800;
+// Sentences handed to the document at once; progress is shown after each batch.
+constexpr size_t kInsertBatch = 256;
 
 constexpr unsigned kStatus = CmsgType::kStatus;
 constexpr unsigned kErrorBox = CmsgType::kBox | CmsgType::kError;
@@ -218,6 +220,9 @@ int16_t CdataNIo::Reset()
 {
     m_wOrgFormat = 0;
     m_szExt[0] = '\0';
+    // The tag data of the last tagged import goes with it.
+    m_pTranslate.reset();
+    m_pIgnore.reset();
     return kNOk;
 }
 
@@ -226,7 +231,6 @@ void CdataNIo::SetImportTypeName(const char* name)
     std::snprintf(m_szExt, sizeof m_szExt, "%s", name ? name : "");
 }
 
-int16_t CdataNIo::BuildTagPhrases(int32_t /*index*/, uint16_t /*numbering*/) { return kNOk; }
 
 std::unique_ptr<CSegMgrBase> CdataNIo::MakeSegmenter(bool english, int16_t lineBreakMode) const
 {
@@ -283,7 +287,17 @@ int32_t CdataNIo::ReadTextFile(const char* path, bool english, std::string& out)
     }
     const bool check = !(english && m_bNoEnglishCheck);
     std::vector<char> chunk(kChunk + 2);
-    std::vector<char> converted;
+    // The converted text never outgrows its source: room for the whole file at once, and one
+    // conversion buffer for every chunk.
+    std::unique_ptr<char[]> converted;
+    try {
+        std::error_code ec;
+        const auto size = fs::file_size(path, ec);
+        if (!ec && size < static_cast<uintmax_t>(INT32_MAX)) out.reserve(out.size() + static_cast<size_t>(size) + 1);
+        converted.reset(new char[static_cast<size_t>(kChunk + 2) * 8 + 1]);
+    } catch (const std::bad_alloc&) {
+        return kNoMemory;
+    }
     int32_t carry = 0;
     int32_t invalid = 0;
     int64_t total = 0;
@@ -301,19 +315,15 @@ int32_t CdataNIo::ReadTextFile(const char* path, bool english, std::string& out)
                 return kFailed;
             }
         }
+        const int32_t n = ToHalfWidth(converted.get(), chunk.data(), whole, english ? 1 : 0, 0);
         try {
-            converted.resize(static_cast<size_t>(whole) * 8 + 1);
-        } catch (const std::bad_alloc&) {
-            return kNoMemory;
-        }
-        const int32_t n = ToHalfWidth(converted.data(), chunk.data(), whole, english ? 1 : 0, 0);
-        try {
-            out.append(converted.data(), static_cast<size_t>(n));
+            out.append(converted.get(), static_cast<size_t>(n));
         } catch (const std::bad_alloc&) {
             return kNoMemory;
         }
         total += whole;
         Msg().Display(kStatus, 40080);
+        ReportProgress(total, 0);
         carry = have - whole;
         if (carry > 0) std::memmove(chunk.data(), chunk.data() + whole, static_cast<size_t>(carry));
         if (last && carry == 0) break;
@@ -322,15 +332,46 @@ int32_t CdataNIo::ReadTextFile(const char* path, bool english, std::string& out)
     return 0;
 }
 
+void CdataNIo::BeginProgress(const char* text, int64_t range)
+{
+    m_strProgressText = text;
+    m_nProgressRange = range;
+    if (m_pProgress) m_pProgress->Update(m_strProgressText, 0, range);
+}
+
+// A range of 0 keeps the stage's own (the file size while reading).
+void CdataNIo::ReportProgress(int64_t position, int64_t range)
+{
+    if (!m_pProgress) return;
+    if (range == 0) range = m_nProgressRange;
+    m_pProgress->Update(m_strProgressText, position, range);
+}
+
 int32_t CdataNIo::LoadText(int32_t length, const char* text, int32_t line, int16_t relative, int16_t transSide,
                            int16_t lineBreakMode, int16_t progress)
 {
     if (m_pDoc == nullptr || text == nullptr) return kFailed;
+    // The progress window lives for this run only; a nested import (an XML group) shows none.
+    struct DprogressScope
+    {
+        std::unique_ptr<IdataNIoProgress>& window;
+        bool owner;
+        ~DprogressScope()
+        {
+            if (owner) window.reset();
+        }
+    } progressScope{m_pProgress, progress != 0 && !m_pProgress};
     if (progress) SetStatusText("");
+    if (progressScope.owner) m_pProgress = MakeIoProgress();
     const bool english = (m_pDoc->IsEJ() != 0) != (transSide == 1);
     std::string buffer;
     if (length <= 0) {
-        if (progress) Msg().Display(kStatus, "ファイルを読み込んでいます...");
+        if (progress) {
+            Msg().Display(kStatus, "ファイルを読み込んでいます...");
+            std::error_code ec;
+            const auto size = fs::file_size(text, ec);
+            BeginProgress("ファイルを読み込んでいます...", ec ? 0 : static_cast<int64_t>(size));
+        }
         const int32_t r = ReadTextFile(text, english, buffer);
         if (r == 1) return 0;
         if (r < 0) return r;
@@ -340,6 +381,7 @@ int32_t CdataNIo::LoadText(int32_t length, const char* text, int32_t line, int16
     }
 
     if (progress) {
+        BeginProgress("テキストを解析しています...", 0);
         Msg().Display(kStatus, "テキストを解析しています...");
         Msg().Display(kStatus, 40081, static_cast<int32_t>(buffer.size()));
     }
@@ -364,8 +406,18 @@ int32_t CdataNIo::LoadText(int32_t length, const char* text, int32_t line, int16
         }
         if (m_wOrgFormat != kXmlOriginal) m_wOrgFormat = 0;
     }
-    if (progress) Msg().Display(kStatus, "文を挿入しています...");
+    if (progress) {
+        Msg().Display(kStatus, "文を挿入しています...");
+        BeginProgress("文を挿入しています...", seg->GetCount());
+    }
     int32_t sentences = 0;
+    if (transSide != 1 && buffer.size() < static_cast<size_t>(INT32_MAX / 8)) {
+        // Sentences with their gaps: the original and the tag hold the text about once, and the
+        // gaps fill both sides; asking for it all first lets the document grow once. A refusal
+        // only means the document grows as it goes.
+        const auto bytes = static_cast<int32_t>(buffer.size());
+        m_pDoc->ReserveEntries(2 * seg->GetCount() + 1, bytes, bytes / 8, bytes);
+    }
     const int32_t entries = InsertSentences(buffer, *seg, at, english, transSide, sentences, progress);
     if (entries < 0) {
         Msg().Display(kErrorBox, 40019, entries);
@@ -386,20 +438,39 @@ int32_t CdataNIo::InsertSentences(const std::string& text, CSegMgrBase& seg, int
 {
     int32_t inserted = 0;
     int32_t cur = at;
-    auto insert = [&](const std::string& org, const std::string& trn, uint16_t flags, uint16_t pattern,
-                      const char* tag) -> int32_t {
-        const int16_t r = m_pDoc->InsertSent(cur, org.c_str(), trn.c_str(), MakeEntryHeader(flags, pattern, 0, 0, 0, -1),
-                                             tag, kNNumberLine, 1);
+    // New entries are gathered and handed to the document a batch at a time; progress is shown
+    // between batches.
+    std::vector<CdataNBase::DnewSent> batch;
+    batch.reserve(kInsertBatch);
+    int32_t batchStart = cur;
+    const int32_t count = seg.GetCount();
+    auto flush = [&]() -> int32_t {
+        if (batch.empty()) return 0;
+        const int16_t r = m_pDoc->InsertSents(batchStart, batch, kNNumberLine, 1);
         if (r & 0x8000) return r;
-        ++cur;
-        ++inserted;
+        inserted += static_cast<int32_t>(batch.size());
+        batch.clear();
+        if (progress) {
+            Msg().Display(kStatus, 40082, sentences, count - sentences);
+            ReportProgress(sentences, count);
+        }
         return 0;
     };
-    const int32_t count = seg.GetCount();
+    auto insert = [&](std::string org, std::string trn, uint16_t flags, uint16_t pattern, bool tagIsOrg) -> int32_t {
+        if (batch.empty()) batchStart = cur;
+        CdataNBase::DnewSent& e = batch.emplace_back();
+        e.strOrg = std::move(org);
+        e.strTrn = std::move(trn);
+        e.header = MakeEntryHeader(flags, pattern, 0, 0, 0, -1);
+        e.bTagIsOrg = tagIsOrg;
+        ++cur;
+        if (batch.size() >= kInsertBatch) return flush();
+        return 0;
+    };
     int32_t prevEnd = 0;
     for (int32_t k = 0; k < count; ++k) {
         const CSegPos& pos = seg.GetSegment(k);
-        const std::string raw = text.substr(static_cast<size_t>(pos.nStart), static_cast<size_t>(pos.GetLength()));
+        const std::string_view raw(text.data() + pos.nStart, static_cast<size_t>(pos.GetLength()));
         const uint16_t pattern = (pos.nFlags & 0x100) ? 2 : (pos.nFlags & kSegHeading) ? 1 : pos.nGroup ? 3 : 0;
         std::string sentence = JoinLines(CleanInlineControls(raw), english);
         const bool noLetters = (pos.nFlags & kSegNotProse) || !HasLetters(sentence);
@@ -418,7 +489,7 @@ int32_t CdataNIo::InsertSentences(const std::string& text, CSegMgrBase& seg, int
                 m_pDoc->FlushCurSent();
                 ++cur;
                 ++inserted;
-            } else if (const int32_t r = insert("", sentence, 3, pattern, nullptr); r < 0) {
+            } else if (const int32_t r = insert("", std::move(sentence), 3, pattern, false); r < 0) {
                 return r;
             }
             ++sentences;
@@ -426,7 +497,7 @@ int32_t CdataNIo::InsertSentences(const std::string& text, CSegMgrBase& seg, int
             continue;
         }
 
-        const std::string gapRaw = text.substr(static_cast<size_t>(prevEnd), static_cast<size_t>(pos.nStart - prevEnd));
+        const std::string_view gapRaw(text.data() + prevEnd, static_cast<size_t>(pos.nStart - prevEnd));
         if (!gapRaw.empty()) {
             bool drop = false;
             if (english && k > 0 && gapRaw.size() <= 3 && std::all_of(gapRaw.begin(), gapRaw.end(), [](char c) { return c == ' '; })) {
@@ -434,28 +505,34 @@ int32_t CdataNIo::InsertSentences(const std::string& text, CSegMgrBase& seg, int
                 drop = std::strchr(".!?:;", last) != nullptr;
             }
             if (!drop) {
-                const std::string gap = CleanInlineControls(gapRaw);
+                std::string gap = CleanInlineControls(gapRaw);
                 if (!gap.empty()) {
-                    if (const int32_t r = insert(gap, gap, kNFlagUnnumbered, 0, nullptr); r < 0) return r;
+                    std::string both = gap;
+                    if (const int32_t r = insert(std::move(gap), std::move(both), kNFlagUnnumbered, 0, false); r < 0) return r;
                 }
             }
         }
         prevEnd = pos.GetEnd();
         if (noLetters) {
-            const std::string plain = Unescape(sentence);
-            if (const int32_t r = insert(plain, plain, 3, pattern, nullptr); r < 0) return r;
+            std::string plain = Unescape(sentence);
+            std::string both = plain;
+            if (const int32_t r = insert(std::move(plain), std::move(both), 3, pattern, false); r < 0) return r;
         } else {
             const uint16_t flags = AllBlank(sentence) ? kNFlagUnnumbered : 0;
-            if (const int32_t r = insert(sentence, "", flags, pattern, sentence.c_str()); r < 0) return r;
+            if (const int32_t r = insert(std::move(sentence), "", flags, pattern, true); r < 0) return r;
         }
         ++sentences;
-        if (progress && sentences % 10 == 0) Msg().Display(kStatus, 40082, sentences, count - sentences);
     }
-    const std::string tail = CleanInlineControls(text.substr(static_cast<size_t>(std::min<size_t>(prevEnd, text.size()))));
-    if (!tail.empty()) {
-        if (transSide == 1 && cur < m_pDoc->GetLineCount()) return inserted;
-        if (const int32_t r = insert(tail, tail, kNFlagUnnumbered | kNFlagTranslated, 0, nullptr); r < 0) return r;
+    if (transSide == 1) {
+        if (const int32_t r = flush(); r < 0) return r;
     }
+    const size_t tailFrom = std::min<size_t>(static_cast<size_t>(prevEnd), text.size());
+    std::string tail = CleanInlineControls(std::string_view(text).substr(tailFrom));
+    if (!tail.empty() && !(transSide == 1 && cur < m_pDoc->GetLineCount())) {
+        std::string both = tail;
+        if (const int32_t r = insert(std::move(tail), std::move(both), kNFlagUnnumbered | kNFlagTranslated, 0, false); r < 0) return r;
+    }
+    if (const int32_t r = flush(); r < 0) return r;
     return inserted;
 }
 
@@ -836,6 +913,51 @@ int32_t CdataNIo::FindCatalog(const char* catalog, std::string* translate, std::
 // ---------------------------------------------------------------------------------------------
 // XML original
 
+// The place of each node's text in a joined sentence, as a plain phrase range of the original, so
+// that the translation can be written back node by node. Only a sentence of two or more non-empty
+// nodes needs them, and only as many as a sentence holds; the places are measured on the text as the
+// document stores it (half-width katakana become full-width).
+void CdataNIo::MarkNodePlaces(int32_t sentence, const std::vector<DdataXmlTextNode>& nodes,
+                              const std::vector<size_t>& group)
+{
+    // The document keeps a text as it is unless it holds half-width katakana; then it stores it
+    // normalised, and each node's part is measured normalised too.
+    std::vector<int32_t> raw, normalised;
+    const int16_t quote = m_pDoc->IsEJ() ? 1 : 0;
+    for (size_t n : group) {
+        const std::string& t = nodes[n].strText;
+        if (t.empty()) continue;
+        raw.push_back(static_cast<int32_t>(t.size()));
+        std::vector<uint8_t> out(t.size() * 2 + 1);
+        normalised.push_back(NormalizeText(out.data(), reinterpret_cast<const uint8_t*>(t.data()),
+                                           static_cast<int32_t>(t.size()), quote, 0));
+    }
+    if (raw.size() < 2 || raw.size() > static_cast<size_t>(kNMaxPhrases)) return;
+    const char* stored = m_pDoc->GetText(sentence, kNSideOrg, kNNumberSent);
+    if (stored == nullptr) return;
+    const auto storedLength = static_cast<int64_t>(std::strlen(stored));
+    auto sum = [](const std::vector<int32_t>& v) {
+        int64_t total = 0;
+        for (int32_t l : v) total += l;
+        return total;
+    };
+    const std::vector<int32_t>* lengthsOf = sum(raw) == storedLength ? &raw
+                                            : sum(normalised) == storedLength ? &normalised
+                                                                              : nullptr;
+    if (lengthsOf == nullptr) return;
+    const std::vector<int32_t>& lengths = *lengthsOf;
+    int32_t start = 0;
+    for (int32_t l : lengths) {
+        const int16_t r = m_pDoc->AddPhraseAt(sentence, start, start + l - 1, kNNumberSent, 0, 0);
+        if (r < 0 || (r & 0x8000)) {
+            m_pDoc->ClearPhrases(sentence, kNSideOrg, kNNumberSent, 0);
+            break;
+        }
+        start += l;
+    }
+    m_pDoc->FlushCurSent();
+}
+
 int32_t CdataNIo::LoadJoinedText(const char* argument)
 {
     if (m_pDoc == nullptr || m_pXml == nullptr) return kFailed;
@@ -871,6 +993,7 @@ int32_t CdataNIo::LoadJoinedText(const char* argument)
                 if (r & 0x8000) return r;
                 ++sentences;
                 for (size_t n : group) nodes[n].nFirstSent = nodes[n].nLastSent = lastSentence();
+                MarkNodePlaces(lastSentence(), nodes, group);
             } else {
                 const int32_t firstSent = lastSentence() + 1;
                 for (size_t n : group) {

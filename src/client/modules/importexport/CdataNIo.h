@@ -1,6 +1,7 @@
 #pragma once
 
 #include "modules/data/CdataNServices.h"
+#include "modules/importexport/CdataNIoProgress.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -59,7 +60,11 @@ public:
     void SetOrgFormat(uint16_t code) override { m_wOrgFormat = code; }
     void SetImportTypeName(const char* name) override;
     const char* GetImportTypeName() const override { return m_szExt; }
-    // Holds no tag data yet: answers 0 and changes nothing.
+    // Marks the tags of the entry's original that the catalog's translate and ignore tables list as
+    // protected phrase ranges: a listed pair around text is one range whose gap is the text, other
+    // listed tags are ranges of their own. 0, also when there are no tables (nothing is done); -1
+    // when the entry has no phrase data; the document's code when it refuses a range (the entry's
+    // original phrases are then cleared).
     int16_t BuildTagPhrases(int32_t index, uint16_t numbering) override;
 
     // The number of sentences the text splits into, in the document's direction.
@@ -136,6 +141,10 @@ private:
                             int32_t& sentences, int16_t progress);
     int32_t ToLine(int32_t line, int16_t relative) const;
     int32_t PasteLineOf(int32_t position, uint16_t numbering) const;
+    // The progress window of the running import (only when it shows progress).
+    void BeginProgress(const char* text, int64_t range);
+    void ReportProgress(int64_t position, int64_t range);
+    void MarkNodePlaces(int32_t sentence, const std::vector<DdataXmlTextNode>& nodes, const std::vector<size_t>& group);
     bool RemoveEmptySentence();
     void RestoreEmptySentence();
     int32_t ReadLines(int32_t length, const char* text, std::vector<std::string>& lines, std::string& raw);
@@ -155,6 +164,9 @@ private:
     std::unique_ptr<CSpExtTagTbl> m_pIgnore;
     bool m_bNoEnglishCheck = false;
     CdataXmlSource* m_pXml = nullptr;
+    std::unique_ptr<IdataNIoProgress> m_pProgress;
+    std::string m_strProgressText;
+    int64_t m_nProgressRange = 0;
     std::string m_strXmlEncoding = "UTF-8";
 };
 

@@ -90,3 +90,34 @@ TEST(ToHalfWidth, ConvertsAlphanumericsAndLineEnds)
     EXPECT_EQ(std::string(out.data(), static_cast<size_t>(kept)), Sjis("ＡＢｃ１２　カナ") + "\nx\ny");
     EXPECT_EQ(ToHalfWidth(out.data(), "\x82", 1, 1, 0), 1) << "a cut lead byte is copied as it is";
 }
+
+// Each node's place in a joined sentence is a phrase range of the original, measured on the text as
+// the document keeps it.
+TEST(LoadJoinedText, MarksThePlaceOfEachNodeInAJoinedSentence)
+{
+    CmsgScopedRecorder rec;
+    const int a = 0, b = 0, c = 0;
+    for (bool ej : {true, false}) {
+        CtestIoDoc t(ej);
+        CfakeXml xml;
+        xml.nodes = {
+            {"Hello ", &a}, {"", &a}, {"world", &a}, {".", &a},
+            {"alone", &b},
+            // Half-width katakana are stored full-width: two bytes each.
+            {"\xB1\xB2", &c}, {"x", &c},
+        };
+        t.Io().SetXmlSource(&xml);
+        ASSERT_EQ(t.Io().LoadJoinedText("doc.xml"), 3);
+        auto ranges = [&](int32_t sentence) {
+            std::vector<std::pair<int16_t, int16_t>> out;
+            const int16_t* r = t.doc.GetPhraseRanges(sentence, kNSideOrg, kNNumberSent);
+            for (int i = 0; r && i < r[0]; ++i) out.emplace_back(r[2 + i * 5], r[3 + i * 5]);
+            return out;
+        };
+        using R = std::vector<std::pair<int16_t, int16_t>>;
+        EXPECT_EQ(ranges(1), (R{{0, 5}, {6, 10}, {11, 11}})) << "the empty node has no place";
+        EXPECT_TRUE(ranges(2).empty()) << "a sentence of one node is that node";
+        EXPECT_EQ(ranges(3), (R{{0, 3}, {4, 4}}));
+        EXPECT_EQ(xml.nodes[6].nFirstSent, 3);
+    }
+}
