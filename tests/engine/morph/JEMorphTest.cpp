@@ -6,6 +6,7 @@
 #include "morph/JEMorph.h"
 #include "morph/MorphLattice.h"
 #include "morph/MorphNumerals.h"
+#include "morph/MorphSubstitution.h"
 #include "morph/MorphUnknownWords.h"
 #include "codes/JDCodeRegistry.h"
 #include "codes/JDCodeSchema.h"
@@ -211,6 +212,25 @@ TEST_F(JEMorphTest, UnknownRunsBecomeGuessedNounsAndTheSentenceIsAnalysedAgain)
     ASSERT_TRUE(m_morph.LoadMorphTables(m_set));
     EXPECT_EQ(Morphemes("本ぽぽ本"), Sjis("本 0 2 ぽぽ 2 6 本 6 8 "));
     EXPECT_EQ(m_morph.attempt, 1);  // the first result held an unknown word: analysed a second time
+}
+
+TEST_F(JEMorphTest, TheSecondAttemptRunsTheRulesThatTheFirstOneHeldBack)
+{
+    ASSERT_TRUE(m_morph.LoadMorphTables(m_set));
+    const std::string withoutRules = Morphemes("本ぽ本");
+    // A rule without option P waits for the second attempt, and then only where the first result
+    // had an unknown word; with it the analysis of the second attempt is a new one.
+    m_morph.substitutionTable = std::make_unique<SubstitutionTable>();
+    const SubstPattern pattern{Sjis("ぽぽ")};
+    const SubstReplacement replacement{Sjis("棚"), 0};
+    m_morph.substitutionTable->add(pattern, replacement);
+    m_morph.substitutionTable->rowsInOrder.emplace_back(pattern, replacement);
+    // 本棚 over the source text 本ぽぽ
+    EXPECT_EQ(Morphemes("本ぽぽ本"), Sjis("本ぽぽ 0 6 本 6 8 "));
+    EXPECT_EQ(m_morph.attempt, 1);
+    // Where it finds nothing to replace, the second attempt gives what the first one did.
+    EXPECT_EQ(Morphemes("本ぽ本"), withoutRules);
+    EXPECT_EQ(m_morph.attempt, 1);
 }
 
 // Unknown-word candidates over a lattice of the given text, after the analyzer's tables loaded.
