@@ -24,7 +24,8 @@ struct MorphPathLink {
 };
 
 // A candidate on the paths of the search: the links that arrive and leave, and its best cost and
-// morpheme count from the start (-1 until computed). The candidate is not owned.
+// morpheme count from the start (bestKnown once computed: a cost may be below zero). The candidate
+// is not owned.
 struct MorphPathEntry {
     explicit MorphPathEntry(const MorphCandidate* candidate_) : candidate(candidate_) {}
 
@@ -33,4 +34,5 @@ struct MorphPathEntry {
     std::list<MorphPathLink> outgoing;
     std::int32_t bestCost = -1;
     std::int32_t bestCount = -1;
+    bool bestKnown = false;
 };
