@@ -22,17 +22,14 @@ const std::vector<MorphLookupHit>& MorphLookupCache::Prefixes(JDDictSet& set, co
         MorphLookupHit hit;
         hit.origin = origin;
         hit.matchedBytes = hitValue > 0 ? hitValue : static_cast<std::int32_t>(record.key.size());
-        if (!JDIsInternalName(record.key) && !record.IsClassCode23()) {
-            if (origin.slot != lastSlot) {
-                lastSlot = origin.slot;
-                const auto& slots = set.Slots();
-                store = origin.slot >= 0 && static_cast<std::size_t>(origin.slot) < slots.size()
-                            ? StoreOf(slots[static_cast<std::size_t>(origin.slot)].dict)
-                            : nullptr;
-            }
-            hit.entry = Decode(store, record, origin);
+        if (origin.slot != lastSlot) {
+            lastSlot = origin.slot;
+            const auto& slots = set.Slots();
+            store = origin.slot >= 0 && static_cast<std::size_t>(origin.slot) < slots.size()
+                        ? StoreOf(slots[static_cast<std::size_t>(origin.slot)].dict)
+                        : nullptr;
         }
-        hit.record = std::make_shared<const JDRecord>(record);
+        Fill(store, record, origin, hit);
         hits.push_back(std::move(hit));
         return true;
     });
@@ -56,18 +53,30 @@ MorphLookupCache::FileEntries* MorphLookupCache::StoreOf(const std::shared_ptr<J
     return &kept;
 }
 
-std::shared_ptr<const JDEntry> MorphLookupCache::Decode(FileEntries* store, const JDRecord& record,
-                                                        const JDOrigin& origin)
+void MorphLookupCache::Fill(FileEntries* store, const JDRecord& record, const JDOrigin& origin, MorphLookupHit& hit)
 {
-    if (store == nullptr)
-        return JDEntry::CreateFromRecord(record, origin);
+    const bool decodes = !JDIsInternalName(record.key) && !record.IsClassCode23();
+    if (store == nullptr) {
+        if (decodes)
+            hit.entry = JDEntry::CreateFromRecord(record, origin);
+        hit.record = std::make_shared<const JDRecord>(record);
+        return;
+    }
     auto [it, inserted] = store->entries.try_emplace(record.offset);
-    if (!inserted && (!it->second || it->second->origin == origin))
-        return it->second;
+    Kept& kept = it->second;
     if (inserted)
         ++m_kept;
-    it->second = JDEntry::CreateFromRecord(record, origin);
-    return it->second;
+    if (inserted || kept.record->looseMatch != record.looseMatch || kept.record->key != record.key) {
+        kept.record = std::make_shared<const JDRecord>(record);
+        kept.decoded = false;
+    }
+    if (decodes && (!kept.decoded || (kept.entry && !(kept.entry->origin == origin)))) {
+        kept.entry = JDEntry::CreateFromRecord(record, origin);
+        kept.decoded = true;
+    }
+    hit.record = kept.record;
+    if (decodes)
+        hit.entry = kept.entry;
 }
 
 void MorphLookupCache::Forget()

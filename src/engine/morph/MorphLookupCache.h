@@ -46,14 +46,22 @@ public:
     static constexpr std::size_t kMaxKeptEntries = 50000;
 
 private:
+    // One record of a read-only file as a look-up found it, and its entry.
+    struct Kept {
+        std::shared_ptr<const JDRecord> record;
+        std::shared_ptr<const JDEntry> entry;
+        bool decoded = false;
+    };
     struct FileEntries {
         std::weak_ptr<JDBase> file;
-        // By record offset; an entry decoded under another origin is decoded again.
-        std::unordered_map<std::uint32_t, std::shared_ptr<const JDEntry>> entries;
+        // By record offset; a record found in another way (a loose match) or an entry decoded
+        // under another origin is made again.
+        std::unordered_map<std::uint32_t, Kept> entries;
     };
     // The kept entries of a read-only file; null for any other dictionary.
     FileEntries* StoreOf(const std::shared_ptr<JDBase>& dict);
-    std::shared_ptr<const JDEntry> Decode(FileEntries* store, const JDRecord& record, const JDOrigin& origin);
+    // Fills hit's record and (unless the record is refused) entry.
+    void Fill(FileEntries* store, const JDRecord& record, const JDOrigin& origin, MorphLookupHit& hit);
 
     std::unordered_map<std::string, std::vector<MorphLookupHit>> m_prefixes;
     std::map<const JDBase*, FileEntries> m_files;
