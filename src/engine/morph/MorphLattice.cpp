@@ -563,7 +563,7 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
             found.push_back(std::move(candidate));
             continue;
         }
-        const JDEntry* entry = hit.entry.get();
+        const JDEntry* entry = hit.entry;
         const std::int32_t conjClass = EndingClassOf(entry->conjType, matched);
         const std::vector<JDConjSuffix>* endings = JDGetConjSuffixes(conjClass);
         const std::uint32_t third = static_cast<std::uint32_t>(entry->kform);
