@@ -277,7 +277,7 @@ BData* JEMorph::BuildResultTree(MorphPathArray& paths)
         PathStack stack;
         struct Frame {
             MorphPathEntry* head;
-            std::list<MorphPathLink>::const_iterator link;
+            std::vector<MorphPathLink>::const_iterator link;
             bool complete;
         };
         std::vector<Frame> frames;

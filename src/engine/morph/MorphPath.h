@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <list>
+#include <vector>
 
 class MorphCandidate;
 struct MorphPathEntry;
@@ -30,8 +30,8 @@ struct MorphPathEntry {
     explicit MorphPathEntry(const MorphCandidate* candidate_) : candidate(candidate_) {}
 
     const MorphCandidate* candidate = nullptr;
-    std::list<MorphPathLink> incoming;
-    std::list<MorphPathLink> outgoing;
+    std::vector<MorphPathLink> incoming;
+    std::vector<MorphPathLink> outgoing;
     std::int32_t bestCost = -1;
     std::int32_t bestCount = -1;
     bool bestKnown = false;

@@ -88,8 +88,8 @@ void MorphPathArray::AddPath(MorphPathEntry& from, const MorphCandidate& candida
 
 void MorphPathArray::RemoveLinks(MorphPathEntry& from, MorphPathEntry& to)
 {
-    from.outgoing.remove_if([&](const MorphPathLink& l) { return l.to == &to; });
-    to.incoming.remove_if([&](const MorphPathLink& l) { return l.from == &from; });
+    std::erase_if(from.outgoing, [&](const MorphPathLink& l) { return l.to == &to; });
+    std::erase_if(to.incoming, [&](const MorphPathLink& l) { return l.from == &from; });
 }
 
 void MorphPathArray::PruneFrom(std::int32_t p)
