@@ -17,6 +17,7 @@
 #include "dict/JDEnding.h"
 #include "dict/JDFile.h"
 #include "dict/JDToken.h"
+#include "entry/JDEntry.h"
 #include "morph/JEMorph.h"
 #include "morph/MorphUnknownEntries.h"
 #include "morph/MorphWordCost.h"
@@ -408,6 +409,39 @@ std::string MecabDictionary()
     return {};
 }
 
+// One line of the dump per alternative of each result node: span, flags, kind, cost, and each
+// part's code, offset and the headwords of its entry chain; then the morpheme list.
+void DumpAnalysis(FILE* out, JEMorph& morph, JDDictSet& set, const std::string& sjis)
+{
+    BData* result = morph.AnalyzeMorphemes(sjis, {});
+    for (const BData* node = result; node != nullptr; node = node->next) {
+        for (const BData* alt = node; alt != nullptr; alt = alt->nextAlternative) {
+            std::fprintf(out, "%s%u-%u f%x k%d c%d t%x", alt == node ? "N " : "  A ", alt->start, alt->end,
+                         alt->flags, alt->kind, alt->cost, alt->headTag);
+            for (const JDEntry* e = alt->entry; e != nullptr; e = e->next)
+                std::fprintf(out, " h=%s/%d", e->headword.c_str(), e->wordCost);
+            for (const BDataItem& item : alt->items) {
+                std::fprintf(out, " [%d@%d", item.code, item.offset);
+                for (const JDEntry* e = item.entry; e != nullptr; e = e->next)
+                    std::fprintf(out, " %s/%d/%x", e->headword.c_str(), e->wordCost, e->dpos);
+                std::fprintf(out, "]");
+            }
+            std::fprintf(out, "\n");
+        }
+    }
+    std::vector<MorphemeRecord> list;
+    if (result != nullptr && MakeMorphemeList(list, result, sjis, &set)) {
+        std::string text;
+        FormatMorphemeList(list, "%m\t%M\t%h\t%d\t%ps-%pe", text, false);
+        for (char& c : text)
+            if (c == '\0')
+                c = '|';
+        std::fprintf(out, "M %s\n", text.c_str());
+    }
+    std::fprintf(out, "--\n");
+    FreeNodeTree(result);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -474,6 +508,18 @@ int main(int argc, char** argv)
     if (!morph.LoadMorphTables(set)) {
         std::fprintf(stderr, "the morphology tables of %s do not load\n", folder.c_str());
         return 1;
+    }
+
+    // BENCH_MORPH_DUMP=<file>: the whole analysis of every line into a file (to compare two builds).
+    if (const char* dump = std::getenv("BENCH_MORPH_DUMP")) {
+        FILE* out = std::fopen(dump, "w");
+        if (out == nullptr)
+            return 1;
+        for (const std::string& line : corpus.sjis)
+            DumpAnalysis(out, morph, set, line);
+        std::fclose(out);
+        std::printf("analysis written to %s\n", dump);
+        return 0;
     }
 
     // Best of three rounds each, in processor time.

@@ -96,9 +96,19 @@ void JEMorph::SearchRound(MorphPathArray& paths, std::int32_t p)
     }
 }
 
-BData* JEMorph::RunAttempt(const std::vector<BreakMark>& breaks, const std::vector<MorphSpan>& retrySpans)
+BData* JEMorph::RunAttempt(const std::vector<BreakMark>& breaks, const std::vector<MorphSpan>& retrySpans,
+                           bool* unchanged)
 {
     ApplyPreSubstitutions(breaks, retrySpans);
+    if (unchanged != nullptr) {
+        // The second attempt differs from the first only by the rules its pre-analysis adds: with
+        // none applied it would build the same lattice and find the same paths.
+        *unchanged = m_retryRulesApplied == 0;
+        if (*unchanged) {
+            m_lattice.Clear();
+            return nullptr;
+        }
+    }
     m_lattice.BuildLattice(*m_set);
     MorphPathArray paths(m_lattice.Size());
     std::int32_t p = 0;
@@ -140,24 +150,35 @@ BData* JEMorph::AnalyzeMorphemes(const std::string& text, const std::vector<Brea
             lattice.ForgetLookups();
         }
     } keepOff{m_lattice};
+    // The first attempt's result while the second one may turn out to repeat it.
+    BData* first = nullptr;
     for (attempt = 0; attempt < kAttempts; ++attempt) {
-        if (m_set == nullptr)
+        if (m_set == nullptr) {
+            FreeNodeTree(first);
             return nullptr;
+        }
         BData* result = nullptr;
+        bool unchanged = false;
         try {
             ResetText(text);
-            result = RunAttempt(breaks, retrySpans);
+            result = RunAttempt(breaks, retrySpans, first != nullptr ? &unchanged : nullptr);
         } catch (...) {
             // Whatever an attempt throws only fails that attempt.
             m_lattice.Clear();
             result = nullptr;
+            unchanged = false;
         }
+        if (unchanged)
+            return first;
+        FreeNodeTree(first);
+        first = nullptr;
         if (result == nullptr)
             continue;
         if (attempt != 0 || !CollectRetrySpans(result, retrySpans))
             return result;
-        FreeNodeTree(result);
+        first = result;
     }
+    FreeNodeTree(first);
     return nullptr;
 }
 
@@ -264,7 +285,7 @@ BData* JEMorph::BuildResultTree(MorphPathArray& paths)
         PathStack stack;
         struct Frame {
             MorphPathEntry* head;
-            std::list<MorphPathLink>::const_iterator link;
+            std::vector<MorphPathLink>::const_iterator link;
             bool complete;
         };
         std::vector<Frame> frames;

@@ -93,7 +93,12 @@ private:
     void IndexSourceCharacters();
     std::vector<std::uint32_t> m_sourceCharStart;
     std::int32_t SourceToWorkingClamped(std::size_t source) const;
-    BData* RunAttempt(const std::vector<BreakMark>& breaks, const std::vector<MorphSpan>& retrySpans);
+    // Null as well when reuseIfUnchanged and the pre-analysis applied no rule that the first
+    // attempt skips (*unchanged then true): the attempt would repeat the first one.
+    BData* RunAttempt(const std::vector<BreakMark>& breaks, const std::vector<MorphSpan>& retrySpans,
+                      bool* unchanged = nullptr);
+    // How many rules that only later attempts run changed the working text of this attempt.
+    int m_retryRulesApplied = 0;
 
     MappedText m_text;
     JDDictSet* m_set = nullptr;

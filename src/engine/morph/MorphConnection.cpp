@@ -198,6 +198,24 @@ bool MorphConnection::Load(const MtbFile& tables)
             kou5InUse = true;
         map->emplace(std::make_pair(kou, zen), flags);
     }
+    m_dense.clear();
+    m_kouCount = 0;
+    m_zenStride = 0;
+    std::int32_t maxKou = -1, maxZen = -1;
+    bool dense = true;
+    for (const auto& [key, flags] : *map) {
+        dense = dense && key.first >= 0 && key.second >= 0 && key.first < kMaxDenseCode && key.second < kMaxDenseCode;
+        maxKou = std::max(maxKou, key.first);
+        maxZen = std::max(maxZen, key.second);
+    }
+    if (dense && maxKou >= 0) {
+        m_kouCount = maxKou + 1;
+        m_zenStride = maxZen + 1;
+        m_dense.assign(static_cast<std::size_t>(m_kouCount) * static_cast<std::size_t>(m_zenStride), 0);
+        for (const auto& [key, flags] : *map)
+            m_dense[static_cast<std::size_t>(key.first) * static_cast<std::size_t>(m_zenStride) +
+                    static_cast<std::size_t>(key.second)] = flags;
+    }
     m_map = std::move(map);
     return true;
 }
@@ -206,6 +224,13 @@ std::int32_t MorphConnection::FlagWord(std::int32_t kou, std::int32_t zen) const
 {
     if (!m_map)
         return 0;
+    if (!m_dense.empty()) {
+        // The table names every code the dense copy spans; a pair outside it has no flags.
+        if (kou < 0 || zen < 0 || kou >= m_kouCount || zen >= m_zenStride)
+            return 0;
+        return m_dense[static_cast<std::size_t>(kou) * static_cast<std::size_t>(m_zenStride) +
+                       static_cast<std::size_t>(zen)];
+    }
     const auto it = m_map->find({kou, zen});
     return it == m_map->end() ? 0 : it->second;
 }
@@ -440,6 +465,8 @@ bool MorphConnection::GetConnectCost(MorphPathEntry& entry, const MorphCandidate
     std::int32_t best = kUnusable;
     std::uint32_t formWord = 0;
     bool found = false;
+    std::int32_t pairCost = 0;
+    bool pairCostKnown = false;
     for (int i = 0; i < count; ++i) {
         if (forms[i] == 0x800 && prevEntry != nullptr && (prevEntry->ktypeFlags & 0x4) && content)
             continue;
@@ -452,7 +479,11 @@ bool MorphConnection::GetConnectCost(MorphPathEntry& entry, const MorphCandidate
             else
                 continue;
         }
-        best = std::min(best, PairCost(prev, next, content) + FlagCost(v, content));
+        if (!pairCostKnown) {
+            pairCost = PairCost(prev, next, content);
+            pairCostKnown = true;
+        }
+        best = std::min(best, pairCost + FlagCost(v, content));
         formWord |= forms[i];
         found = true;
     }

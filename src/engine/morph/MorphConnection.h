@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 class JRegexp;
 class MorphCandidate;
@@ -57,6 +58,12 @@ private:
     bool ContextAllows(const JDNotationPattern& pattern, const std::string& subject);
 
     std::unique_ptr<std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t>> m_map;
+    // The same flags by kou * m_zenStride + zen, for the codes the tables name (asked for every pair
+    // the path search tries); codes outside it go to the map.
+    static constexpr std::int32_t kMaxDenseCode = 1024;
+    std::vector<std::int32_t> m_dense;
+    std::int32_t m_kouCount = 0;
+    std::int32_t m_zenStride = 0;
     // Context patterns come from dictionaries; each is compiled once and kept.
     std::map<std::string, std::unique_ptr<JRegexp>> m_patterns;
 };

@@ -563,7 +563,7 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
             found.push_back(std::move(candidate));
             continue;
         }
-        const JDEntry* entry = hit.entry.get();
+        const JDEntry* entry = hit.entry;
         const std::int32_t conjClass = EndingClassOf(entry->conjType, matched);
         const std::vector<JDConjSuffix>* endings = JDGetConjSuffixes(conjClass);
         const std::uint32_t third = static_cast<std::uint32_t>(entry->kform);
@@ -588,9 +588,9 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
         const std::int32_t length = candidate->length;
         AddCandidate(start, length, std::move(candidate));
     }
-    for (std::int32_t length = 1; p + length <= m_n; ++length) {
-        CandidateList* cell = CellFor(p, length);
-        if (cell == nullptr)
+    // Only the cells that exist: making every one would make each row as long as the sentence.
+    for (auto& cell : m_cells[static_cast<std::size_t>(p)]) {
+        if (!cell)
             continue;
         cell->erase(std::remove_if(cell->begin(), cell->end(),
                                    [](const std::unique_ptr<MorphCandidate>& c) {

@@ -22,21 +22,70 @@ const std::vector<MorphLookupHit>& MorphLookupCache::Prefixes(JDDictSet& set, co
         MorphLookupHit hit;
         hit.origin = origin;
         hit.matchedBytes = hitValue > 0 ? hitValue : static_cast<std::int32_t>(record.key.size());
-        if (!JDIsInternalName(record.key) && !record.IsClassCode23()) {
-            if (origin.slot != lastSlot) {
-                lastSlot = origin.slot;
-                const auto& slots = set.Slots();
-                store = origin.slot >= 0 && static_cast<std::size_t>(origin.slot) < slots.size()
-                            ? StoreOf(slots[static_cast<std::size_t>(origin.slot)].dict)
-                            : nullptr;
-            }
-            hit.entry = Decode(store, record, origin);
+        if (origin.slot != lastSlot) {
+            lastSlot = origin.slot;
+            const auto& slots = set.Slots();
+            store = origin.slot >= 0 && static_cast<std::size_t>(origin.slot) < slots.size()
+                        ? StoreOf(slots[static_cast<std::size_t>(origin.slot)].dict)
+                        : nullptr;
         }
-        hit.record = std::make_shared<const JDRecord>(record);
+        Fill(store, record, origin, hit);
         hits.push_back(std::move(hit));
         return true;
     });
     return hits;
+}
+
+MorphLookupCache::Kept& MorphLookupCache::FileEntries::Find(std::uint32_t offset, bool& inserted)
+{
+    inserted = false;
+    if (offset != kNoOffset && !offsets.empty()) {
+        const std::size_t mask = offsets.size() - 1;
+        for (std::size_t i = (offset * 0x9E3779B1u) & mask;; i = (i + 1) & mask) {
+            if (offsets[i] == offset)
+                return kept[slots[i]];
+            if (offsets[i] == kNoOffset)
+                break;
+        }
+    }
+    if (offset == kNoOffset) {
+        // Never stored: a record without an offset is made afresh each time.
+        inserted = true;
+        kept.emplace_back();
+        return kept.back();
+    }
+    if ((kept.size() + 1) * 2 > offsets.size()) {
+        const std::size_t size = std::max<std::size_t>(1024, offsets.size() * 2);
+        std::vector<std::uint32_t> newOffsets(size, kNoOffset);
+        std::vector<std::uint32_t> newSlots(size, 0);
+        for (std::size_t j = 0; j < offsets.size(); ++j) {
+            if (offsets[j] == kNoOffset)
+                continue;
+            std::size_t i = (offsets[j] * 0x9E3779B1u) & (size - 1);
+            while (newOffsets[i] != kNoOffset)
+                i = (i + 1) & (size - 1);
+            newOffsets[i] = offsets[j];
+            newSlots[i] = slots[j];
+        }
+        offsets.swap(newOffsets);
+        slots.swap(newSlots);
+    }
+    const std::size_t mask = offsets.size() - 1;
+    std::size_t i = (offset * 0x9E3779B1u) & mask;
+    while (offsets[i] != kNoOffset)
+        i = (i + 1) & mask;
+    offsets[i] = offset;
+    slots[i] = static_cast<std::uint32_t>(kept.size());
+    inserted = true;
+    kept.emplace_back();
+    return kept.back();
+}
+
+void MorphLookupCache::FileEntries::Clear()
+{
+    offsets.clear();
+    slots.clear();
+    kept.clear();
 }
 
 MorphLookupCache::FileEntries* MorphLookupCache::StoreOf(const std::shared_ptr<JDBase>& dict)
@@ -49,30 +98,58 @@ MorphLookupCache::FileEntries* MorphLookupCache::StoreOf(const std::shared_ptr<J
     // A file object that went away may have left its address to another one.
     const std::weak_ptr<JDBase> current = dict;
     if (kept.file.owner_before(current) || current.owner_before(kept.file) || kept.file.expired()) {
-        m_kept -= kept.entries.size();
-        kept.entries.clear();
+        m_kept -= kept.kept.size();
+        m_retiredStores.push_back(std::move(kept.kept));
+        kept.Clear();
         kept.file = dict;
     }
     return &kept;
 }
 
-std::shared_ptr<const JDEntry> MorphLookupCache::Decode(FileEntries* store, const JDRecord& record,
-                                                        const JDOrigin& origin)
+void MorphLookupCache::Fill(FileEntries* store, const JDRecord& record, const JDOrigin& origin, MorphLookupHit& hit)
 {
-    if (store == nullptr)
-        return JDEntry::CreateFromRecord(record, origin);
-    auto [it, inserted] = store->entries.try_emplace(record.offset);
-    if (!inserted && (!it->second || it->second->origin == origin))
-        return it->second;
-    if (inserted)
-        ++m_kept;
-    it->second = JDEntry::CreateFromRecord(record, origin);
-    return it->second;
+    const bool decodes = !JDIsInternalName(record.key) && !record.IsClassCode23();
+    bool inserted = false;
+    Kept* kept = nullptr;
+    if (store != nullptr && record.offset != kNoOffset) {
+        kept = &store->Find(record.offset, inserted);
+        if (inserted)
+            ++m_kept;
+    }
+    if (kept == nullptr) {
+        if (decodes) {
+            hit.ownedEntry = JDEntry::CreateFromRecord(record, origin);
+            hit.entry = hit.ownedEntry.get();
+        }
+        hit.ownedRecord = std::make_shared<const JDRecord>(record);
+        hit.record = hit.ownedRecord.get();
+        return;
+    }
+    // A read-only file's record at one offset stays what it was; only the way it was found differs.
+    if (inserted || kept->loose != record.looseMatch) {
+        if (kept->record)
+            m_retiredRecords.push_back(std::move(kept->record));
+        kept->record = std::make_unique<const JDRecord>(record);
+        kept->loose = record.looseMatch;
+    }
+    if (decodes && (!kept->decoded || (kept->entry && !(kept->origin == origin)))) {
+        if (kept->entry)
+            m_retiredEntries.push_back(std::move(kept->entry));
+        kept->entry = JDEntry::CreateFromRecord(record, origin);
+        kept->origin = origin;
+        kept->decoded = true;
+    }
+    hit.record = kept->record.get();
+    if (decodes)
+        hit.entry = kept->entry.get();
 }
 
 void MorphLookupCache::Forget()
 {
     m_prefixes.clear();
+    m_retiredRecords.clear();
+    m_retiredEntries.clear();
+    m_retiredStores.clear();
     if (m_kept >= kMaxKeptEntries) {
         m_files.clear();
         m_kept = 0;
@@ -82,6 +159,9 @@ void MorphLookupCache::Forget()
 void MorphLookupCache::Clear()
 {
     m_prefixes.clear();
+    m_retiredRecords.clear();
+    m_retiredEntries.clear();
+    m_retiredStores.clear();
     m_files.clear();
     m_kept = 0;
 }

@@ -16,12 +16,16 @@ class JDBase;
 class JDDictSet;
 
 // One record a prefix look-up of the dictionary set found: the record, the origin of its slot, the
-// matched length in bytes and its decoded entry (null when the record is refused).
+// matched length in bytes and its decoded entry (null when the record is refused). Both stay valid
+// until the cache forgets the sentence's look-ups: a read-only file's are kept in the cache, any
+// other's in the hit itself.
 struct MorphLookupHit {
-    std::shared_ptr<const JDRecord> record;
+    const JDRecord* record = nullptr;
     JDOrigin origin;
     std::int32_t matchedBytes = 0;
-    std::shared_ptr<const JDEntry> entry;
+    const JDEntry* entry = nullptr;
+    std::shared_ptr<const JDRecord> ownedRecord;
+    std::shared_ptr<const JDEntry> ownedEntry;
 };
 
 // What the lattice asks of the dictionary set, remembered so that it is asked once.
@@ -46,16 +50,36 @@ public:
     static constexpr std::size_t kMaxKeptEntries = 50000;
 
 private:
+    // One record of a read-only file as a look-up found it, and its entry.
+    struct Kept {
+        std::unique_ptr<const JDRecord> record;
+        std::unique_ptr<const JDEntry> entry;
+        JDOrigin origin;  // of the entry
+        bool loose = false;
+        bool decoded = false;
+    };
+    // By record offset, in one open-addressed table (asked once for every record every look-up
+    // finds); a record found in another way (a loose match) or an entry decoded under another
+    // origin is made again, the one it replaces kept until the sentence is forgotten.
     struct FileEntries {
         std::weak_ptr<JDBase> file;
-        // By record offset; an entry decoded under another origin is decoded again.
-        std::unordered_map<std::uint32_t, std::shared_ptr<const JDEntry>> entries;
+        std::vector<std::uint32_t> offsets;  // kNoOffset where free; size a power of two
+        std::vector<std::uint32_t> slots;    // index into kept
+        std::vector<Kept> kept;
+        Kept& Find(std::uint32_t offset, bool& inserted);
+        void Clear();
     };
+    static constexpr std::uint32_t kNoOffset = 0xFFFFFFFFu;
     // The kept entries of a read-only file; null for any other dictionary.
     FileEntries* StoreOf(const std::shared_ptr<JDBase>& dict);
-    std::shared_ptr<const JDEntry> Decode(FileEntries* store, const JDRecord& record, const JDOrigin& origin);
+    // Fills hit's record and (unless the record is refused) entry.
+    void Fill(FileEntries* store, const JDRecord& record, const JDOrigin& origin, MorphLookupHit& hit);
 
     std::unordered_map<std::string, std::vector<MorphLookupHit>> m_prefixes;
     std::map<const JDBase*, FileEntries> m_files;
+    // Records and entries replaced or dropped while hits may still point at them.
+    std::vector<std::unique_ptr<const JDRecord>> m_retiredRecords;
+    std::vector<std::unique_ptr<const JDEntry>> m_retiredEntries;
+    std::vector<std::vector<Kept>> m_retiredStores;
     std::size_t m_kept = 0;
 };

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <list>
+#include <vector>
 
 class MorphCandidate;
 struct MorphPathEntry;
@@ -24,13 +24,15 @@ struct MorphPathLink {
 };
 
 // A candidate on the paths of the search: the links that arrive and leave, and its best cost and
-// morpheme count from the start (-1 until computed). The candidate is not owned.
+// morpheme count from the start (bestKnown once computed: a cost may be below zero). The candidate
+// is not owned.
 struct MorphPathEntry {
     explicit MorphPathEntry(const MorphCandidate* candidate_) : candidate(candidate_) {}
 
     const MorphCandidate* candidate = nullptr;
-    std::list<MorphPathLink> incoming;
-    std::list<MorphPathLink> outgoing;
+    std::vector<MorphPathLink> incoming;
+    std::vector<MorphPathLink> outgoing;
     std::int32_t bestCost = -1;
     std::int32_t bestCount = -1;
+    bool bestKnown = false;
 };

@@ -88,8 +88,8 @@ void MorphPathArray::AddPath(MorphPathEntry& from, const MorphCandidate& candida
 
 void MorphPathArray::RemoveLinks(MorphPathEntry& from, MorphPathEntry& to)
 {
-    from.outgoing.remove_if([&](const MorphPathLink& l) { return l.to == &to; });
-    to.incoming.remove_if([&](const MorphPathLink& l) { return l.from == &from; });
+    std::erase_if(from.outgoing, [&](const MorphPathLink& l) { return l.to == &to; });
+    std::erase_if(to.incoming, [&](const MorphPathLink& l) { return l.from == &from; });
 }
 
 void MorphPathArray::PruneFrom(std::int32_t p)
@@ -119,19 +119,20 @@ std::pair<std::int32_t, std::int32_t> MorphPathArray::ComputeBest(MorphPathEntry
     std::vector<MorphPathEntry*> stack{&root};
     while (!stack.empty()) {
         MorphPathEntry* entry = stack.back();
-        if (entry->bestCost >= 0) {
+        if (entry->bestKnown) {
             stack.pop_back();
             continue;
         }
         if (entry->incoming.empty()) {
             entry->bestCost = 0;
             entry->bestCount = 0;
+            entry->bestKnown = true;
             stack.pop_back();
             continue;
         }
         bool ready = true;
         for (const MorphPathLink& link : entry->incoming) {
-            if (link.from->bestCost < 0) {
+            if (!link.from->bestKnown) {
                 stack.push_back(link.from);
                 ready = false;
             }
@@ -147,6 +148,7 @@ std::pair<std::int32_t, std::int32_t> MorphPathArray::ComputeBest(MorphPathEntry
         }
         entry->bestCost = static_cast<std::int32_t>(std::min<std::int64_t>(cost, std::numeric_limits<std::int32_t>::max()));
         entry->bestCount = count;
+        entry->bestKnown = true;
         std::vector<MorphPathLink> links(entry->incoming.begin(), entry->incoming.end());
         std::stable_sort(links.begin(), links.end(),
                          [plainJE](const MorphPathLink& a, const MorphPathLink& b) { return LinkBefore(a, b, plainJE); });

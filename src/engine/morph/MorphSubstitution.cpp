@@ -188,7 +188,10 @@ void JEMorph::ApplyPreSubstitutions(const std::vector<BreakMark>& breaks, const 
         return false;
     };
     std::vector<std::pair<std::int32_t, std::string>> kept;
+    m_retryRulesApplied = 0;
     auto apply = [&](std::size_t at, std::size_t length, const std::string& replacement, int options) {
+        if ((options & SubstReplacement::kEveryAttempt) == 0)
+            ++m_retryRulesApplied;
         m_text.Replace(at, length, replacement);
         if (options & SubstReplacement::kKeepOneWord)
             kept.emplace_back(WorkingToSourceClamped(at), replacement);

@@ -103,7 +103,7 @@ std::string Tag(const MorphCandidate& candidate)
 
 std::int32_t SingleCost(const MorphCandidate& candidate)
 {
-    if (!g_rules)
+    if (!g_rules || g_rules->table.empty())
         return 0;
     bool found = false;
     const std::int32_t cost = Lookup(DescribingKey(candidate), found);
@@ -114,7 +114,8 @@ std::int32_t SingleCost(const MorphCandidate& candidate)
 
 std::int32_t PairCost(const MorphCandidate& prev, const MorphCandidate& next)
 {
-    if (!g_rules)
+    // Called for every pair the path search tries: no rules, no keys to build.
+    if (!g_rules || g_rules->table.empty())
         return 0;
     bool found = false;
     return Lookup(DescribingKey(prev) + " " + DescribingKey(next), found);

@@ -6,6 +6,7 @@
 #include "morph/JEMorph.h"
 #include "morph/MorphLattice.h"
 #include "morph/MorphNumerals.h"
+#include "morph/MorphSubstitution.h"
 #include "morph/MorphUnknownWords.h"
 #include "codes/JDCodeRegistry.h"
 #include "codes/JDCodeSchema.h"
@@ -72,6 +73,19 @@ protected:
                                  "*__unknown_d(D) = unknown(D)"}) {
             JDRecord record(&file.CodeTable());
             ASSERT_TRUE(lexer->CompileEntryText(Sjis(line), record, file.CodeTable(), nullptr)) << line;
+            ASSERT_TRUE(file.AddRecord(record));
+        }
+        {
+            // これ at word cost +4 (the cost leads the body, as the data build writes it).
+            JDRecord record(&file.CodeTable());
+            ASSERT_TRUE(lexer->CompileEntryText(Sjis("*これ(N) = this(N)"), record, file.CodeTable(), nullptr));
+            const JDNameEntry* cost = jdcode_lookup("WORDCOST", true);
+            ASSERT_TRUE(cost != nullptr && cost->code != nullptr);
+            std::vector<uint8_t> body;
+            file.CodeTable().EncodeCode(cost->code->id, body);
+            JDEncodeString("4", body);
+            body.insert(body.end(), record.body.begin(), record.body.end());
+            record.SetBody(body);
             ASSERT_TRUE(file.AddRecord(record));
         }
         // Word sequences: 本本 of two nouns, and 棚棚 whose second element asks for a verb 棚 that no
@@ -211,6 +225,34 @@ TEST_F(JEMorphTest, UnknownRunsBecomeGuessedNounsAndTheSentenceIsAnalysedAgain)
     ASSERT_TRUE(m_morph.LoadMorphTables(m_set));
     EXPECT_EQ(Morphemes("本ぽぽ本"), Sjis("本 0 2 ぽぽ 2 6 本 6 8 "));
     EXPECT_EQ(m_morph.attempt, 1);  // the first result held an unknown word: analysed a second time
+}
+
+TEST_F(JEMorphTest, AWordWhoseCostIsBelowZeroEndsItsSearch)
+{
+    ASSERT_TRUE(m_morph.LoadMorphTables(m_set));
+    // これ costs -40: paths through it have a best cost below zero, which must not read as "not yet
+    // computed" (the search went through every path again for each entry).
+    EXPECT_EQ(Morphemes("これ"), Sjis("これ 0 4 "));
+    EXPECT_EQ(Morphemes("これ本これ本棚これこれ"), Sjis("これ 0 4 本 4 6 これ 6 10 本棚 10 14 これ 14 18 これ 18 22 "));
+}
+
+TEST_F(JEMorphTest, TheSecondAttemptRunsTheRulesThatTheFirstOneHeldBack)
+{
+    ASSERT_TRUE(m_morph.LoadMorphTables(m_set));
+    const std::string withoutRules = Morphemes("本ぽ本");
+    // A rule without option P waits for the second attempt, and then only where the first result
+    // had an unknown word; with it the analysis of the second attempt is a new one.
+    m_morph.substitutionTable = std::make_unique<SubstitutionTable>();
+    const SubstPattern pattern{Sjis("ぽぽ")};
+    const SubstReplacement replacement{Sjis("棚"), 0};
+    m_morph.substitutionTable->add(pattern, replacement);
+    m_morph.substitutionTable->rowsInOrder.emplace_back(pattern, replacement);
+    // 本棚 over the source text 本ぽぽ
+    EXPECT_EQ(Morphemes("本ぽぽ本"), Sjis("本ぽぽ 0 6 本 6 8 "));
+    EXPECT_EQ(m_morph.attempt, 1);
+    // Where it finds nothing to replace, the second attempt gives what the first one did.
+    EXPECT_EQ(Morphemes("本ぽ本"), withoutRules);
+    EXPECT_EQ(m_morph.attempt, 1);
 }
 
 // Unknown-word candidates over a lattice of the given text, after the analyzer's tables loaded.
