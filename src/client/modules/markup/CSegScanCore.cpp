@@ -827,7 +827,7 @@ void CSegScanCore::OpenOrClose(int32_t start, int32_t length, int delta)
 void CSegScanCore::Terminator(bool japaneseStrong)
 {
     const int32_t start = m_nPos;
-    int32_t i = start, closers = 0, brackets = 0, depthAfter = m_nDepth;
+    int32_t i = start, brackets = 0, depthAfter = m_nDepth;
     while (i < m_nLength) {
         const int c = m_pText[i];
         const unsigned code = Dbcs(i);
@@ -849,7 +849,6 @@ void CSegScanCore::Terminator(bool japaneseStrong)
             continue;
         }
         if (IsAsciiCloser(c)) {
-            ++closers;
             ++brackets;
             if (depthAfter > 0) --depthAfter;
             ++i;
@@ -906,7 +905,8 @@ void CSegScanCore::Terminator(bool japaneseStrong)
                 return;
             }
         }
-        if (m_nCountdown > 0 && closers < depthBefore) {
+        // Double-byte closers (” ） 」) close what their openers opened, as ASCII ones do.
+        if (m_nCountdown > 0 && brackets < depthBefore) {
             --m_nCountdown;
             finish(false);
             return;
@@ -1083,11 +1083,9 @@ void CSegScanCore::MainEnglish()
                     Tab(2);
                     break;
                 }
+                // The whole character is one mark: its trail byte is never read again as text.
                 OpenOrClose(m_nPos, 2, DepthChange(code));
-                // The pair stays in place after its token; the lead byte then goes as a symbol by
-                // itself and the trail byte is read anew.
-                Emit(m_nPos, 1, SegTok::kPunct);
-                ++m_nPos;
+                m_nPos += 2;
             } else {
                 symbol = true;
             }

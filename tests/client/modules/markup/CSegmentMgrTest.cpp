@@ -55,6 +55,12 @@ TEST_F(SegmenterTest, EnglishCases)
         {"period inside a word", "Open file.txt now.", {{"Open file.txt now."}}},
         {"period before a capitalised word", "end.The next one.", {{"end."}, {"The next one."}}},
         {"decimal number", "Pi is 3.14 roughly.", {{"Pi is 3.14 roughly."}}},
+        // A double-byte character is one mark: its trail byte (g of “, [ of ー) is never read as text.
+        {"double-byte quotes are whole marks", "He said “Go now.” Then “they left.” Done.",
+         {{"He said “Go now.”"}, {"Then “they left.”"}, {"Done."}}},
+        {"quoted heading line", "“Quoted Title”\nThis is the body. It goes on.",
+         {{"“Quoted Title”", H}, {"This is the body."}, {"It goes on."}}},
+        {"long-vowel mark opens no bracket", "Use the ー mark (long). Then go.", {{"Use the ー mark (long)."}, {"Then go."}}},
         {"comma after a quoted period", "\"Go.\", he said.", {{"\"Go.\", he said."}}},
         {"sixth period in brackets",
          "Look (A. B. C. D. E. F. G) here.",
