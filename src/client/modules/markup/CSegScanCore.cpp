@@ -473,6 +473,15 @@ void CSegScanCore::EmitSpecial(int32_t start, int32_t length, int32_t flags, int
         m_nPlainLength = start + length - m_nPlainStart;
         return;
     }
+    constexpr int32_t kNotAlone = SegTok::kBreak | SegTok::kBreakBefore | SegTok::kSpace | SegTok::kTag | SegTok::kListMark;
+    if (m_bPlain && kind == 0 && (flags & kNotAlone) == SegTok::kBreak && m_owner.m_bDirectRecords &&
+        m_owner.m_tokens.GetCount() == 0) {
+        // The common sentence: one plain run and the terminator that ends it.
+        m_bPlain = false;
+        m_owner.AddPlainSentence(m_nPlainStart, start + length - m_nPlainStart, flags);
+        AfterBreak(flags);
+        return;
+    }
     FlushPlain();
     m_owner.AddToken(start, length, flags, kind);
     if (listMark) {
@@ -574,8 +583,13 @@ void CSegScanCore::AfterBreak(int32_t flags)
 void CSegScanCore::BreakBefore(bool atLine)
 {
     if (!HasTokens() && m_sent.listMarks == 0) return;
-    FlushPlain();
-    m_owner.CloseSentence(Verdicts(true));
+    if (m_bPlain && m_owner.m_bDirectRecords && m_owner.m_tokens.GetCount() == 0) {
+        m_bPlain = false;
+        m_owner.AddPlainSentence(m_nPlainStart, m_nPlainLength, Verdicts(true));
+    } else {
+        FlushPlain();
+        m_owner.CloseSentence(Verdicts(true));
+    }
     m_sent = Dsentence{};
     m_nDepth = 0;
     m_nCountdown = 0;
