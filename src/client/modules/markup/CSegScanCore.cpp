@@ -473,14 +473,23 @@ void CSegScanCore::EmitSpecial(int32_t start, int32_t length, int32_t flags, int
         m_nPlainLength = start + length - m_nPlainStart;
         return;
     }
-    constexpr int32_t kNotAlone = SegTok::kBreak | SegTok::kBreakBefore | SegTok::kSpace | SegTok::kTag | SegTok::kListMark;
-    if (m_bPlain && kind == 0 && (flags & kNotAlone) == SegTok::kBreak && m_owner.m_bDirectRecords &&
-        m_owner.m_tokens.GetCount() == 0) {
-        // The common sentence: one plain run and the terminator that ends it.
-        m_bPlain = false;
-        m_owner.AddPlainSentence(m_nPlainStart, start + length - m_nPlainStart, flags);
-        AfterBreak(flags);
-        return;
+    if (m_bPlain && kind == 0 && (flags & (SegTok::kBreak | SegTok::kBreakBefore | SegTok::kTag)) == SegTok::kBreak &&
+        !listMark && m_owner.m_bDirectRecords && m_owner.m_tokens.GetCount() == 0) {
+        // The common sentences: one plain run and the terminator that ends it, or the run ended by a
+        // line break, tab or indentation, which the record leaves out (and which makes no record of
+        // its own).
+        if (!space) {
+            m_bPlain = false;
+            m_owner.AddPlainSentence(m_nPlainStart, start + length - m_nPlainStart, flags);
+            AfterBreak(flags);
+            return;
+        }
+        if ((m_owner.m_nFlags & 1) || length == 0) {
+            m_bPlain = false;
+            m_owner.AddPlainSentence(m_nPlainStart, m_nPlainLength, flags);
+            AfterBreak(flags);
+            return;
+        }
     }
     FlushPlain();
     m_owner.AddToken(start, length, flags, kind);
