@@ -121,12 +121,9 @@ protected:
     {
         m_nPendingFlags = PendingFlags(verdicts);
         if (length == 0) return;
-        CSegPos record;
-        record.nStart = start;
-        record.nLength1 = length;
-        record.nFlags = m_nPendingFlags;
-        record.nGroup = m_nGroup;
-        m_segments.Add(record);
+        // Every field named: left to its defaults, the record is cleared by a slow string store.
+        m_segments.Add(CSegPos{.nSelector = 1, .nLength1 = length, .nLength2 = 0, .nReserved1 = 0, .nStart = start,
+                               .nFlags = m_nPendingFlags, .nReserved2 = 0, .nGroup = m_nGroup});
     }
     // Set by a segmenter whose record steps are this class's own (none overridden) and that is not
     // tag-aware: its scanner may then build a plain sentence's record directly.

@@ -654,15 +654,30 @@ void CSegScanCore::LineStart()
     m_line = Dline{};
     if (AtEnd()) return;
 
-    // A table row: a tab after some text, and text after the tab.
-    int32_t tab = -1;
-    m_nLineEnd = LineEndFindingTab(SkipBlanks(m_nPos), tab);
-    if (tab >= 0 && SkipBlanks(tab) < m_nLineEnd) m_line.tabRow = true;
-    if (m_line.tabRow) BreakBefore(true);
+    // A table row: a tab after some text, and text after the tab. Without a tab ahead the line's
+    // end is only looked for when a list mark needs it.
+    m_nLineEnd = -1;
+    const int32_t from = SkipBlanks(m_nPos);
+    if (m_nNextTab < from) {
+        const void* hit = std::memchr(m_pText + from, '\t', static_cast<size_t>(m_nLength - from));
+        m_nNextTab = hit ? static_cast<int32_t>(static_cast<const uint8_t*>(hit) - m_pText) : m_nLength;
+    }
+    if (m_nNextTab < m_nLength) {
+        int32_t tab = -1;
+        m_nLineEnd = LineEndFindingTab(from, tab);
+        if (tab >= 0 && SkipBlanks(tab) < m_nLineEnd) m_line.tabRow = true;
+        if (m_line.tabRow) BreakBefore(true);
+    }
 
     if (CheckIndentation()) return;
     if (IsLineEnd(m_nPos)) return;
     if (!m_bEnglish) {
+        // A line that starts with kana or kanji (not a full-width digit or letter, nor the bullet
+        // ・) is neither a symbol alone, a letter mark nor a list mark.
+        if (m_nPos + 1 < m_nLength && IsPlainPair(m_pText + m_nPos)) {
+            const unsigned code = (static_cast<unsigned>(m_pText[m_nPos]) << 8) | m_pText[m_nPos + 1];
+            if (code != 0x8145 && (code < 0x824F || code > 0x829A)) return;
+        }
         // A line of one symbol stands alone.
         const int32_t n = CharLen(m_nPos);
         const unsigned code = Dbcs(m_nPos);
@@ -759,7 +774,8 @@ bool CSegScanCore::CheckLetterMarks()
 
 bool CSegScanCore::CheckListMark()
 {
-    const int32_t end = m_nLineEnd;
+    int32_t tab = -1;
+    const int32_t end = m_nLineEnd >= 0 ? m_nLineEnd : LineEndFindingTab(m_nPos, tab);
     const DlistMark mark = ScanListMark(m_pText + m_nPos, end - m_nPos);
     if (mark.nKind == kListMarkNone || !AcceptMark()) return false;
     BreakBefore(true);
