@@ -153,6 +153,37 @@ TEST_F(SegmenterTest, StretchesAreMovedByTheirOffset)
     EXPECT_EQ(seg.GetSegment(1).GetLength(), 4);
 }
 
+// A segmenter derived from ours builds its records through the record steps it may override, and
+// without flags bit 0 the white space between sentences is kept as records of its own.
+TEST_F(SegmenterTest, DerivedSegmenterSeesEveryRecordStep)
+{
+    struct DcountingSegmenter : CSegmentMgr_J
+    {
+        int pushed = 0;
+        void PushSegment(CSegPos& record) override
+        {
+            ++pushed;
+            CSegmentMgr_J::PushSegment(record);
+        }
+    };
+    const std::string text = Sjis("これは文です。これも文です。\n\n見出し\n");
+    DcountingSegmenter derived;
+    derived.SetFlags(1);
+    derived.Segment(text.data(), static_cast<int32_t>(text.size()));
+    CSegmentMgr_J plain;
+    plain.SetFlags(1);
+    plain.Segment(text.data(), static_cast<int32_t>(text.size()));
+    EXPECT_EQ(Sentences(derived, text), Sentences(plain, text));
+    EXPECT_EQ(Sentences(plain, text), (std::vector<Dsent>{{"これは文です。"}, {"これも文です。"}, {"見出し"}}));
+    EXPECT_EQ(derived.pushed, 3 * 3); // before, the sentence and after, for each
+
+    CSegmentMgr_J keeping;
+    keeping.SetFlags(0);
+    keeping.Segment(text.data(), static_cast<int32_t>(text.size()));
+    EXPECT_EQ(Sentences(keeping, text),
+              (std::vector<Dsent>{{"これは文です。"}, {"これも文です。"}, {"見出し"}, {"\n", kSegAroundMark}}));
+}
+
 TEST_F(SegmenterTest, HostileInputNeverReadsPastTheText)
 {
     std::string binary;
