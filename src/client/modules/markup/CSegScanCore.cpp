@@ -655,8 +655,7 @@ void CSegScanCore::LineStart()
     if (AtEnd()) return;
 
     // A table row: a tab after some text, and text after the tab. Without a tab ahead the line's
-    // end is only looked for when a list mark needs it.
-    m_nLineEnd = -1;
+    // end is not looked for.
     const int32_t from = SkipBlanks(m_nPos);
     if (m_nNextTab < from) {
         const void* hit = std::memchr(m_pText + from, '\t', static_cast<size_t>(m_nLength - from));
@@ -664,8 +663,8 @@ void CSegScanCore::LineStart()
     }
     if (m_nNextTab < m_nLength) {
         int32_t tab = -1;
-        m_nLineEnd = LineEndFindingTab(from, tab);
-        if (tab >= 0 && SkipBlanks(tab) < m_nLineEnd) m_line.tabRow = true;
+        const int32_t lineEnd = LineEndFindingTab(from, tab);
+        if (tab >= 0 && SkipBlanks(tab) < lineEnd) m_line.tabRow = true;
         if (m_line.tabRow) BreakBefore(true);
     }
 
@@ -774,9 +773,8 @@ bool CSegScanCore::CheckLetterMarks()
 
 bool CSegScanCore::CheckListMark()
 {
-    int32_t tab = -1;
-    const int32_t end = m_nLineEnd >= 0 ? m_nLineEnd : LineEndFindingTab(m_nPos, tab);
-    const DlistMark mark = ScanListMark(m_pText + m_nPos, end - m_nPos);
+    // The lexer stops at the line's end by itself.
+    const DlistMark mark = ScanListMark(m_pText + m_nPos, m_nLength - m_nPos);
     if (mark.nKind == kListMarkNone || !AcceptMark()) return false;
     BreakBefore(true);
     Emit(m_nPos, mark.nLength, SegTok::kListMark | SegTok::kBreak | SegTok::kBreakBefore);
@@ -1549,14 +1547,28 @@ void CSegScanCore::WordJapanese()
 
 // Japanese runs, blanks, ASCII words, marks that stand for themselves and brackets (with their
 // depth), taken as MainJapanese would take them one by one, with the counts and the pending token
-// kept in locals and stored once. Stops (at m_nPos) before anything else, and before an ASCII word
-// followed by a period.
+// kept in locals and stored once a sentence; a "。" that ends a sentence by itself is taken too.
+// Stops (at m_nPos) before anything else, and before an ASCII word followed by a period.
 void CSegScanCore::QuickJapanese()
 {
     const uint8_t* p = m_pText;
     const int32_t n = m_nLength;
     int32_t i = m_nPos;
     int32_t tokens = 0, japanese = 0, flags = 0, first = i, last = i;
+    const auto store = [&] {
+        if (tokens == 0) return;
+        m_sent.tokens += tokens;
+        m_sent.japanese += japanese;
+        if (!m_bPlain) {
+            m_bPlain = true;
+            m_nPlainStart = first;
+            m_nPlainFlags = flags;
+        } else {
+            m_nPlainFlags |= flags;
+        }
+        m_nPlainLength = last - m_nPlainStart;
+        tokens = japanese = flags = 0;
+    };
     while (i < n) {
         const int c = p[i];
         int32_t e = i + 1, f = SegTok::kPunct;
@@ -1572,6 +1584,16 @@ void CSegScanCore::QuickJapanese()
                 e = JapaneseRunEnd(i);
                 f = SegTok::kJapanese;
                 ++japanese;
+            } else if (c == 0x81 && i + 1 < n && p[i + 1] == 0x42 && !m_bTagAware) {
+                // "。" by itself, before text, a blank or a line break, ends the sentence as the
+                // terminator state would end it.
+                const int32_t a = i + 2;
+                if (a >= n || p[a] == '\n' || p[a] == ' ' || IsAlnum(p[a]) || (a + 1 < n && IsPlainPair(p + a))) {
+                    store();
+                    Emit(i, 2, SegTok::kPunct | SegTok::kBreak | Verdicts(false));
+                    i = a;
+                    continue;
+                }
             }
             break;
         case kClassLetter:
@@ -1601,17 +1623,6 @@ void CSegScanCore::QuickJapanese()
         last = e;
         i = e;
     }
-    if (tokens > 0) {
-        m_sent.tokens += tokens;
-        m_sent.japanese += japanese;
-        if (!m_bPlain) {
-            m_bPlain = true;
-            m_nPlainStart = first;
-            m_nPlainFlags = flags;
-        } else {
-            m_nPlainFlags |= flags;
-        }
-        m_nPlainLength = last - m_nPlainStart;
-    }
+    store();
     m_nPos = i;
 }
