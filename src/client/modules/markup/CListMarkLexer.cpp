@@ -128,7 +128,7 @@ DlistMark ScanWide(const uint8_t* t, int32_t n)
     }
     if (const unsigned closer = WideCloserOf(c)) {
         int32_t i = 2;
-        for (int chars = 0; chars < 4 && i < n; ++chars) {
+        for (int chars = 0; chars < 4 && i < n && t[i] != '\n' && t[i] != '\r'; ++chars) {
             const unsigned d = Dbcs(t, n, i);
             if (d == closer) return chars >= 1 ? Wide(i + 2) : DlistMark{};
             i += d ? 2 : 1;

@@ -14,6 +14,6 @@ struct DlistMark
 };
 
 // Looks for a list mark ("1. ", "a)", "(12)", "*", "１．", "・", "①", "（１）" ...) at the start of
-// text (Shift-JIS, length bytes, normally up to the line end). The longest shape decides; text that
+// text (Shift-JIS, length bytes; a line break ends the mark's shape as the end of text does). The longest shape decides; text that
 // only looks like a mark ("1.5", "1:30", "----", "ab. ") gives kListMarkNone.
 DlistMark ScanListMark(const uint8_t* text, int32_t length);

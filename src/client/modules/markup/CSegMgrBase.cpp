@@ -151,7 +151,7 @@ void CSegMgrBase::AddToken(int32_t offset, int32_t length, int32_t flags, int32_
 void CSegMgrBase::CloseSentence(int32_t verdicts)
 {
     if (m_tokens.GetCount() == 0) return;
-    m_nPendingFlags = (verdicts & SegTok::kNotProse) ? kSegNotProse : (verdicts & SegTok::kHeading) ? kSegHeading : 0;
+    m_nPendingFlags = PendingFlags(verdicts);
     MakeSegments(m_tokens, 0, 1);
 }
 

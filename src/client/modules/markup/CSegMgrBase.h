@@ -114,6 +114,20 @@ protected:
     // Verdicts the scanner computed for the text after the last break, used by EndTokens.
     int32_t m_nEndVerdicts = 0;
     void AbortForJis();
+    // The sentence of one plain token alone (start, length) closed with verdicts: the record that
+    // AddToken and CloseSentence would make of it, without the token vector and the virtual steps.
+    // Only while m_bDirectRecords holds and no token is pending.
+    void AddPlainSentence(int32_t start, int32_t length, int32_t verdicts)
+    {
+        m_nPendingFlags = PendingFlags(verdicts);
+        if (length == 0) return;
+        // Every field named: left to its defaults, the record is cleared by a slow string store.
+        m_segments.Add(CSegPos{.nSelector = 1, .nLength1 = length, .nLength2 = 0, .nReserved1 = 0, .nStart = start,
+                               .nFlags = m_nPendingFlags, .nReserved2 = 0, .nGroup = m_nGroup});
+    }
+    // Set by a segmenter whose record steps are this class's own (none overridden) and that is not
+    // tag-aware: its scanner may then build a plain sentence's record directly.
+    bool m_bDirectRecords = false;
 
     const uint8_t* m_pText = nullptr;
     int32_t m_nLength = 0;
@@ -121,6 +135,10 @@ protected:
 
 private:
     void CloseSentence(int32_t verdicts);
+    static int32_t PendingFlags(int32_t verdicts)
+    {
+        return (verdicts & SegTok::kNotProse) ? kSegNotProse : (verdicts & SegTok::kHeading) ? kSegHeading : 0;
+    }
 
     uint8_t m_byLineBreakMode = 0;
     uint32_t m_nFlags = 0;

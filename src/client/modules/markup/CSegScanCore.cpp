@@ -473,6 +473,24 @@ void CSegScanCore::EmitSpecial(int32_t start, int32_t length, int32_t flags, int
         m_nPlainLength = start + length - m_nPlainStart;
         return;
     }
+    if (m_bPlain && kind == 0 && (flags & (SegTok::kBreak | SegTok::kBreakBefore | SegTok::kTag)) == SegTok::kBreak &&
+        !listMark && m_owner.m_bDirectRecords && m_owner.m_tokens.GetCount() == 0) {
+        // The common sentences: one plain run and the terminator that ends it, or the run ended by a
+        // line break, tab or indentation, which the record leaves out (and which makes no record of
+        // its own).
+        if (!space) {
+            m_bPlain = false;
+            m_owner.AddPlainSentence(m_nPlainStart, start + length - m_nPlainStart, flags);
+            AfterBreak(flags);
+            return;
+        }
+        if ((m_owner.m_nFlags & 1) || length == 0) {
+            m_bPlain = false;
+            m_owner.AddPlainSentence(m_nPlainStart, m_nPlainLength, flags);
+            AfterBreak(flags);
+            return;
+        }
+    }
     FlushPlain();
     m_owner.AddToken(start, length, flags, kind);
     if (listMark) {
@@ -574,8 +592,13 @@ void CSegScanCore::AfterBreak(int32_t flags)
 void CSegScanCore::BreakBefore(bool atLine)
 {
     if (!HasTokens() && m_sent.listMarks == 0) return;
-    FlushPlain();
-    m_owner.CloseSentence(Verdicts(true));
+    if (m_bPlain && m_owner.m_bDirectRecords && m_owner.m_tokens.GetCount() == 0) {
+        m_bPlain = false;
+        m_owner.AddPlainSentence(m_nPlainStart, m_nPlainLength, Verdicts(true));
+    } else {
+        FlushPlain();
+        m_owner.CloseSentence(Verdicts(true));
+    }
     m_sent = Dsentence{};
     m_nDepth = 0;
     m_nCountdown = 0;
@@ -631,15 +654,29 @@ void CSegScanCore::LineStart()
     m_line = Dline{};
     if (AtEnd()) return;
 
-    // A table row: a tab after some text, and text after the tab.
-    int32_t tab = -1;
-    m_nLineEnd = LineEndFindingTab(SkipBlanks(m_nPos), tab);
-    if (tab >= 0 && SkipBlanks(tab) < m_nLineEnd) m_line.tabRow = true;
-    if (m_line.tabRow) BreakBefore(true);
+    // A table row: a tab after some text, and text after the tab. Without a tab ahead the line's
+    // end is not looked for.
+    const int32_t from = SkipBlanks(m_nPos);
+    if (m_nNextTab < from) {
+        const void* hit = std::memchr(m_pText + from, '\t', static_cast<size_t>(m_nLength - from));
+        m_nNextTab = hit ? static_cast<int32_t>(static_cast<const uint8_t*>(hit) - m_pText) : m_nLength;
+    }
+    if (m_nNextTab < m_nLength) {
+        int32_t tab = -1;
+        const int32_t lineEnd = LineEndFindingTab(from, tab);
+        if (tab >= 0 && SkipBlanks(tab) < lineEnd) m_line.tabRow = true;
+        if (m_line.tabRow) BreakBefore(true);
+    }
 
     if (CheckIndentation()) return;
     if (IsLineEnd(m_nPos)) return;
     if (!m_bEnglish) {
+        // A line that starts with kana or kanji (not a full-width digit or letter, nor the bullet
+        // ・) is neither a symbol alone, a letter mark nor a list mark.
+        if (m_nPos + 1 < m_nLength && IsPlainPair(m_pText + m_nPos)) {
+            const unsigned code = (static_cast<unsigned>(m_pText[m_nPos]) << 8) | m_pText[m_nPos + 1];
+            if (code != 0x8145 && (code < 0x824F || code > 0x829A)) return;
+        }
         // A line of one symbol stands alone.
         const int32_t n = CharLen(m_nPos);
         const unsigned code = Dbcs(m_nPos);
@@ -736,8 +773,8 @@ bool CSegScanCore::CheckLetterMarks()
 
 bool CSegScanCore::CheckListMark()
 {
-    const int32_t end = m_nLineEnd;
-    const DlistMark mark = ScanListMark(m_pText + m_nPos, end - m_nPos);
+    // The lexer stops at the line's end by itself.
+    const DlistMark mark = ScanListMark(m_pText + m_nPos, m_nLength - m_nPos);
     if (mark.nKind == kListMarkNone || !AcceptMark()) return false;
     BreakBefore(true);
     Emit(m_nPos, mark.nLength, SegTok::kListMark | SegTok::kBreak | SegTok::kBreakBefore);
@@ -827,7 +864,7 @@ void CSegScanCore::OpenOrClose(int32_t start, int32_t length, int delta)
 void CSegScanCore::Terminator(bool japaneseStrong)
 {
     const int32_t start = m_nPos;
-    int32_t i = start, closers = 0, brackets = 0, depthAfter = m_nDepth;
+    int32_t i = start, brackets = 0, depthAfter = m_nDepth;
     while (i < m_nLength) {
         const int c = m_pText[i];
         const unsigned code = Dbcs(i);
@@ -849,7 +886,6 @@ void CSegScanCore::Terminator(bool japaneseStrong)
             continue;
         }
         if (IsAsciiCloser(c)) {
-            ++closers;
             ++brackets;
             if (depthAfter > 0) --depthAfter;
             ++i;
@@ -906,7 +942,8 @@ void CSegScanCore::Terminator(bool japaneseStrong)
                 return;
             }
         }
-        if (m_nCountdown > 0 && closers < depthBefore) {
+        // Double-byte closers (” ） 」) close what their openers opened, as ASCII ones do.
+        if (m_nCountdown > 0 && brackets < depthBefore) {
             --m_nCountdown;
             finish(false);
             return;
@@ -1083,11 +1120,9 @@ void CSegScanCore::MainEnglish()
                     Tab(2);
                     break;
                 }
+                // The whole character is one mark: its trail byte is never read again as text.
                 OpenOrClose(m_nPos, 2, DepthChange(code));
-                // The pair stays in place after its token; the lead byte then goes as a symbol by
-                // itself and the trail byte is read anew.
-                Emit(m_nPos, 1, SegTok::kPunct);
-                ++m_nPos;
+                m_nPos += 2;
             } else {
                 symbol = true;
             }
@@ -1512,14 +1547,28 @@ void CSegScanCore::WordJapanese()
 
 // Japanese runs, blanks, ASCII words, marks that stand for themselves and brackets (with their
 // depth), taken as MainJapanese would take them one by one, with the counts and the pending token
-// kept in locals and stored once. Stops (at m_nPos) before anything else, and before an ASCII word
-// followed by a period.
+// kept in locals and stored once a sentence; a "。" that ends a sentence by itself is taken too.
+// Stops (at m_nPos) before anything else, and before an ASCII word followed by a period.
 void CSegScanCore::QuickJapanese()
 {
     const uint8_t* p = m_pText;
     const int32_t n = m_nLength;
     int32_t i = m_nPos;
     int32_t tokens = 0, japanese = 0, flags = 0, first = i, last = i;
+    const auto store = [&] {
+        if (tokens == 0) return;
+        m_sent.tokens += tokens;
+        m_sent.japanese += japanese;
+        if (!m_bPlain) {
+            m_bPlain = true;
+            m_nPlainStart = first;
+            m_nPlainFlags = flags;
+        } else {
+            m_nPlainFlags |= flags;
+        }
+        m_nPlainLength = last - m_nPlainStart;
+        tokens = japanese = flags = 0;
+    };
     while (i < n) {
         const int c = p[i];
         int32_t e = i + 1, f = SegTok::kPunct;
@@ -1535,6 +1584,16 @@ void CSegScanCore::QuickJapanese()
                 e = JapaneseRunEnd(i);
                 f = SegTok::kJapanese;
                 ++japanese;
+            } else if (c == 0x81 && i + 1 < n && p[i + 1] == 0x42 && !m_bTagAware) {
+                // "。" by itself, before text, a blank or a line break, ends the sentence as the
+                // terminator state would end it.
+                const int32_t a = i + 2;
+                if (a >= n || p[a] == '\n' || p[a] == ' ' || IsAlnum(p[a]) || (a + 1 < n && IsPlainPair(p + a))) {
+                    store();
+                    Emit(i, 2, SegTok::kPunct | SegTok::kBreak | Verdicts(false));
+                    i = a;
+                    continue;
+                }
             }
             break;
         case kClassLetter:
@@ -1564,17 +1623,6 @@ void CSegScanCore::QuickJapanese()
         last = e;
         i = e;
     }
-    if (tokens > 0) {
-        m_sent.tokens += tokens;
-        m_sent.japanese += japanese;
-        if (!m_bPlain) {
-            m_bPlain = true;
-            m_nPlainStart = first;
-            m_nPlainFlags = flags;
-        } else {
-            m_nPlainFlags |= flags;
-        }
-        m_nPlainLength = last - m_nPlainStart;
-    }
+    store();
     m_nPos = i;
 }

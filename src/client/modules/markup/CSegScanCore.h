@@ -110,7 +110,6 @@ private:
     bool m_bPrevTabRow = false;
     int32_t m_nIndent = 0, m_nPrevIndent = 0;
     int32_t m_nLineStart = 0;
-    int32_t m_nLineEnd = 0; // of the line that LineStart last began
     int32_t m_nNextCr = -1, m_nNextTab = -1; // the next of each at or after the last line start
     int32_t m_nDepth = 0, m_nCountdown = 0;
     bool m_bStartedAtLine = true;

@@ -3,15 +3,26 @@
 #include "modules/markup/CSegScanCore.h"
 
 #include <string>
+#include <typeinfo>
 
 CSegmentMgr_E::CSegmentMgr_E(const char* nonEndPath, const char* generalPath)
 {
     LoadTables(nonEndPath, generalPath);
 }
 
-void CSegmentMgr_E::Scan() { CSegScanCore(*this, true).Run(); }
+// A class derived from these may change how records are built: only the segmenters themselves
+// let the scanner build plain sentences' records directly.
+void CSegmentMgr_E::Scan()
+{
+    m_bDirectRecords = typeid(*this) == typeid(CSegmentMgr_E) && !m_bTagAware;
+    CSegScanCore(*this, true).Run();
+}
 
-void CSegmentMgr_J::Scan() { CSegScanCore(*this, false).Run(); }
+void CSegmentMgr_J::Scan()
+{
+    m_bDirectRecords = typeid(*this) == typeid(CSegmentMgr_J) && !m_bTagAware;
+    CSegScanCore(*this, false).Run();
+}
 
 std::string CleanInlineControls(std::string_view text)
 {

@@ -159,7 +159,7 @@ TEST(ListMarkLexer, MarksAndNonMarks)
         {"①項目", kListMarkDbcs, "①"},     {"（１）項目", kListMarkDbcs, "（１）"}, {"（あいう）項目", kListMarkDbcs, "（あいう）"},
         {"【１】項目", kListMarkDbcs, "【１】"}, {"(あ)項目", kListMarkDbcs, "(あ)"}, {"１）項目", kListMarkDbcs, "１）"},
         {"（あいうえ）項目", 0, ""},         {"「１」項目", 0, ""},                  {"０.０です", 0, ""},
-        {"項目", 0, ""},
+        {"項目", 0, ""},                     {"（あ\n）項目", 0, ""}, // a bracket is not closed on the next line
     };
     for (const auto& c : wide) {
         const std::string text = Sjis(c.utf8);

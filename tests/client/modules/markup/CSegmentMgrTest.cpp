@@ -55,6 +55,12 @@ TEST_F(SegmenterTest, EnglishCases)
         {"period inside a word", "Open file.txt now.", {{"Open file.txt now."}}},
         {"period before a capitalised word", "end.The next one.", {{"end."}, {"The next one."}}},
         {"decimal number", "Pi is 3.14 roughly.", {{"Pi is 3.14 roughly."}}},
+        // A double-byte character is one mark: its trail byte (g of “, [ of ー) is never read as text.
+        {"double-byte quotes are whole marks", "He said “Go now.” Then “they left.” Done.",
+         {{"He said “Go now.”"}, {"Then “they left.”"}, {"Done."}}},
+        {"quoted heading line", "“Quoted Title”\nThis is the body. It goes on.",
+         {{"“Quoted Title”", H}, {"This is the body."}, {"It goes on."}}},
+        {"long-vowel mark opens no bracket", "Use the ー mark (long). Then go.", {{"Use the ー mark (long)."}, {"Then go."}}},
         {"comma after a quoted period", "\"Go.\", he said.", {{"\"Go.\", he said."}}},
         {"sixth period in brackets",
          "Look (A. B. C. D. E. F. G) here.",
@@ -145,6 +151,37 @@ TEST_F(SegmenterTest, StretchesAreMovedByTheirOffset)
     EXPECT_EQ(seg.GetSegment(0).nStart, 100);
     EXPECT_EQ(seg.GetSegment(1).nStart, 105);
     EXPECT_EQ(seg.GetSegment(1).GetLength(), 4);
+}
+
+// A segmenter derived from ours builds its records through the record steps it may override, and
+// without flags bit 0 the white space between sentences is kept as records of its own.
+TEST_F(SegmenterTest, DerivedSegmenterSeesEveryRecordStep)
+{
+    struct DcountingSegmenter : CSegmentMgr_J
+    {
+        int pushed = 0;
+        void PushSegment(CSegPos& record) override
+        {
+            ++pushed;
+            CSegmentMgr_J::PushSegment(record);
+        }
+    };
+    const std::string text = Sjis("これは文です。これも文です。\n\n見出し\n");
+    DcountingSegmenter derived;
+    derived.SetFlags(1);
+    derived.Segment(text.data(), static_cast<int32_t>(text.size()));
+    CSegmentMgr_J plain;
+    plain.SetFlags(1);
+    plain.Segment(text.data(), static_cast<int32_t>(text.size()));
+    EXPECT_EQ(Sentences(derived, text), Sentences(plain, text));
+    EXPECT_EQ(Sentences(plain, text), (std::vector<Dsent>{{"これは文です。"}, {"これも文です。"}, {"見出し"}}));
+    EXPECT_EQ(derived.pushed, 3 * 3); // before, the sentence and after, for each
+
+    CSegmentMgr_J keeping;
+    keeping.SetFlags(0);
+    keeping.Segment(text.data(), static_cast<int32_t>(text.size()));
+    EXPECT_EQ(Sentences(keeping, text),
+              (std::vector<Dsent>{{"これは文です。"}, {"これも文です。"}, {"見出し"}, {"\n", kSegAroundMark}}));
 }
 
 TEST_F(SegmenterTest, HostileInputNeverReadsPastTheText)
