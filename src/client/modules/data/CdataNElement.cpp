@@ -8,6 +8,8 @@
 #include <cstring>
 #include <new>
 
+#include <sys/mman.h>
+
 namespace {
 
 constexpr int32_t kMinRecordStep = 10;
@@ -15,6 +17,26 @@ constexpr int32_t kMinUnitStep = 1024;
 constexpr int32_t kSlack = 16;
 
 size_t UnitWords(size_t bytes) { return (bytes + 1) / 2 + 1; }
+
+// Columns of a large document are filled once, front to back, right after they grow. In 4 KB
+// pages the first touch of every page costs a fault that takes longer than copying the page's
+// text, so blocks from this size on are aligned to and backed by 2 MB pages where the system
+// offers them on request.
+constexpr size_t kLargePage = size_t{2} << 20;
+constexpr size_t kLargeFrom = size_t{512} << 10;
+
+// A block of at least bytes bytes holding the first keep bytes of old (which stays allocated);
+// null when memory runs out.
+void* AllocateLarge(const void* old, size_t keep, size_t bytes)
+{
+    const size_t rounded = (bytes + kLargePage - 1) / kLargePage * kLargePage;
+    void* block = std::aligned_alloc(kLargePage, rounded);
+    if (block == nullptr) return nullptr;
+    // Only advice: without large pages the block works the same.
+    ::madvise(block, rounded, MADV_HUGEPAGE);
+    if (keep > 0) std::memcpy(block, old, keep);
+    return block;
+}
 
 } // namespace
 
@@ -134,10 +156,13 @@ int16_t CdataNElement::GrowUnits(int32_t need)
     int32_t c = m_nUnitStep;
     while (c + 1 < need || c < capacity / 2) c += m_nUnitStep;
     if (capacity > INT32_MAX - c - 1) return kNNoMemory;
-    // realloc keeps the old block when it fails, so the column stays as it was.
-    void* grown = std::realloc(m_pUnits.get(), UnitWords(UnitBytes(capacity + c + 1)) * sizeof(uint16_t));
+    const size_t bytes = UnitWords(UnitBytes(capacity + c + 1)) * sizeof(uint16_t);
+    // Both ways keep the old block when they fail, so the column stays as it was. All records lie
+    // before the gap now: the gap's old contents need no copy.
+    void* grown = bytes >= kLargeFrom ? AllocateLarge(m_pUnits.get(), UnitBytes(m_pOffsets[m_nCount]), bytes)
+                                      : std::realloc(m_pUnits.get(), bytes);
     if (grown == nullptr) return kNNoMemory;
-    m_pUnits.release();
+    if (bytes < kLargeFrom) m_pUnits.release();
     m_pUnits.reset(static_cast<uint16_t*>(grown));
     m_pOffsets[m_nCount + 1] += c;
     return kNOk;

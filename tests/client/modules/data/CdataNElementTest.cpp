@@ -64,6 +64,40 @@ TEST(CdataNElement, GrowingCountsWholeUnitStepsWithoutTheFreeGap)
     EXPECT_EQ(Record(col, 1), big);
 }
 
+// Large columns move to blocks of their own kind when they grow: records on both sides of the
+// gap, single and bulk inserts, survive every growth from a few records to several megabytes.
+TEST(CdataNElement, RecordsSurviveGrowthIntoLargeBlocks)
+{
+    for (int16_t unit : {1, 2}) {
+        CdataNElement col;
+        ASSERT_EQ(col.Init(unit, 10, 1024), 0);
+        std::vector<std::string> model;
+        for (int round = 0; round < 40; ++round) {
+            // Insert near the front so that the gap sits between old records when growth comes.
+            const std::string one(static_cast<size_t>(997 * unit), static_cast<char>('A' + round % 26));
+            const int32_t pos = static_cast<int32_t>(model.size() / 3);
+            ASSERT_EQ(col.Insert(pos, one.data(), 997), 0);
+            model.insert(model.begin() + pos, one);
+            std::vector<std::string> batch;
+            for (int i = 0; i < 16; ++i) batch.emplace_back(static_cast<size_t>((4096 + 37 * i) * unit), static_cast<char>('a' + (round + i) % 26));
+            std::vector<const void*> sources;
+            std::vector<int32_t> lengths;
+            for (const auto& b : batch) {
+                sources.push_back(b.data());
+                lengths.push_back(static_cast<int32_t>(b.size()) / unit);
+            }
+            const int32_t at = static_cast<int32_t>(model.size() / 2);
+            ASSERT_EQ(col.InsertMany(at, 16, sources.data(), lengths.data()), 0);
+            model.insert(model.begin() + at, batch.begin(), batch.end());
+            if (round == 20) {
+                ASSERT_EQ(col.ReserveMore(100, 3 << 20), 0);
+            }
+        }
+        EXPECT_GT(static_cast<size_t>(col.GetUnitCapacity()) * static_cast<size_t>(unit), size_t{2} << 20);
+        ExpectRecords(col, model);
+    }
+}
+
 // Random sequences of inserts, deletes and replaces at varying places, checked against a plain
 // vector after every step: the gap may be anywhere, every record keeps its exact bytes.
 TEST(CdataNElement, OperationSequencesMatchAPlainList)
