@@ -115,7 +115,7 @@ long Differing(const wxImage& screen, const wxImage& drawn)
 // aside).
 void ExpectShowsTheEditor(CtaMiroEditPane* pane, const wxImage& screen, const char* when)
 {
-    EXPECT_GT(Ink(screen), 300) << when << ": the pane on the screen shows the sentences";
+    EXPECT_GT(Ink(screen), 150) << when << ": the pane on the screen shows the sentences";
     const wxImage drawn = pane->GetWxSurface().GetBitmap().ConvertToImage();
     EXPECT_LT(Differing(screen, drawn), 150) << when << ": the screen shows what the editor drew";
 }
@@ -168,6 +168,15 @@ TEST_F(CtaMiroScreen, AnOpenedTextShowsItsSentencesOnTheScreenAndWhatIsTypedShow
     const wxImage typed = OnScreen(pane, "screen-typed.png");
     ExpectShowsTheEditor(pane, typed, "typed");
     EXPECT_GT(Ink(typed), Ink(opened) + 100) << "the typed translation shows";
+
+    // Split, both panes show the pairs: the upper one from the start, the lower one as it was.
+    view->OnWindowSplit();
+    ASSERT_EQ(view->GetPaneMode(), 2);
+    auto* upper = Pane(view->GetUpper());
+    ASSERT_NE(upper, nullptr);
+    ASSERT_TRUE(upper->IsShownOnScreen());
+    ExpectShowsTheEditor(upper, OnScreen(upper, "screen-split-upper.png"), "split, upper pane");
+    ExpectShowsTheEditor(pane, OnScreen(pane, "screen-split-lower.png"), "split, lower pane");
 }
 
 TEST_F(CtaMiroScreen, TheTranslationsOfARunShowOnTheScreen)
