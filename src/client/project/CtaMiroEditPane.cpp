@@ -199,8 +199,11 @@ void CtaMiroEditPane::Place(int x, int y, int width, int height)
     SetSize(x, y, width, height);
     GetWxSurface().Resize(GetClientSize());
     if (m_pAttached && m_pEdit) {
-        // The editor takes its lines and scroll range from the place the view gave it.
+        // The editor takes its lines and scroll range from the place the view gave it, and draws
+        // them: the window only shows what the editor drew, and a place of the same size brings
+        // no size event that would have it draw.
         m_pEdit->ResizeToParent(0);
+        m_pEdit->Redraw(int16_t{1}, 1, -1, int16_t{6});
         Refresh(false);
     }
 }

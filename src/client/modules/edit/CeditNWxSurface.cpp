@@ -45,16 +45,30 @@ CeditNWxSurface::~CeditNWxSurface()
 
 void CeditNWxSurface::Resize(wxSize size)
 {
+    size.x = std::max(size.x, 1);
+    size.y = std::max(size.y, 1);
+    // The window is laid out again at the size it has: the buffer still holds what it shows, and
+    // nothing may draw it again before the next paint.
+    if (m_bitmap.IsOk() && m_bitmap.GetSize() == size) return;
     m_dc.reset();
-    m_bitmap = wxBitmap(std::max(size.x, 1), std::max(size.y, 1), 24);
-    wxMemoryDC dc(m_bitmap);
-    dc.SetBackground(*wxWHITE_BRUSH);
-    dc.Clear();
+    wxBitmap fresh(size.x, size.y, 24);
+    {
+        wxMemoryDC dc(fresh);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        // What was drawn stays where it was until the editor draws the new size.
+        if (m_bitmap.IsOk()) dc.DrawBitmap(m_bitmap, 0, 0);
+    }
+    m_bitmap = fresh;
 }
 
 void CeditNWxSurface::PaintTo(wxDC& dc)
 {
-    if (m_dc) return;  // never copy a half-drawn buffer
+    if (m_dc) {
+        // Never copy a half-drawn buffer: the window is shown again once the drawing ends.
+        m_paintMissed = true;
+        return;
+    }
     dc.DrawBitmap(m_bitmap, 0, 0);
 }
 
@@ -159,7 +173,10 @@ void CeditNWxSurface::End()
     if (m_depth == 0 || --m_depth > 0) return;
     m_inRow = false;
     m_dc.reset();
-    if (m_window && !m_dirty.IsEmpty()) m_window->RefreshRect(m_dirty, false);
+    if (!m_window) return;
+    if (m_paintMissed) m_window->Refresh(false);
+    else if (!m_dirty.IsEmpty()) m_window->RefreshRect(m_dirty, false);
+    m_paintMissed = false;
 }
 
 void CeditNWxSurface::Dirty(int32_t x, int32_t y, int32_t width, int32_t height)

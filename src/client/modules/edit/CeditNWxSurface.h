@@ -26,7 +26,8 @@ public:
     const wxBitmap& GetBitmap() const { return m_bitmap; }
     // Copies the back buffer into a paint event's context.
     void PaintTo(wxDC& dc);
-    // The window's client area changed size: a new back buffer.
+    // The window's client area changed size: a new back buffer that keeps what the old one held
+    // until the editor draws again; the same size keeps the buffer as it is.
     void Resize(wxSize size);
     wxPoint GetCaretPoint() const { return m_caret; }
     bool IsCaretShown() const { return m_caretShown; }
@@ -89,6 +90,7 @@ private:
     wxPoint m_ime{0, 0};
     bool m_caretShown = false;
     bool m_imeFollows = false;
+    bool m_paintMissed = false;  // a paint came while the buffer was being drawn
     int32_t m_caretHeight = 16;
     int m_depth = 0;
 };

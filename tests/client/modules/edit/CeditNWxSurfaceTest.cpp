@@ -119,4 +119,27 @@ TEST_F(PairDisplayWx, PaintsASmallDocumentIntoTheBackBuffer)
     EXPECT_GT(cx, l0 + m + w);
 }
 
+// A window laid out again keeps what the editor drew: at the same size nothing may draw it again
+// before the next paint, and a new size shows the old drawing until the editor draws the new one.
+TEST_F(PairDisplayWx, ResizingKeepsWhatWasDrawn)
+{
+    CeditNWxSurface surface(nullptr, wxSize(100, 60));
+    ASSERT_TRUE(surface.Begin());
+    surface.Fill(10, 10, 20, 20, RGB(0, 0, 0));
+    surface.End();
+    ASSERT_TRUE(Dark(surface.GetBitmap().ConvertToImage(), 15, 15));
+
+    surface.Resize(wxSize(100, 60));
+    EXPECT_TRUE(Dark(surface.GetBitmap().ConvertToImage(), 15, 15)) << "the same size";
+
+    surface.Resize(wxSize(160, 80));
+    const wxImage larger = surface.GetBitmap().ConvertToImage();
+    EXPECT_EQ(larger.GetSize(), wxSize(160, 80));
+    EXPECT_TRUE(Dark(larger, 15, 15)) << "a larger size";
+    EXPECT_FALSE(Dark(larger, 150, 70)) << "the new part is blank";
+
+    surface.Resize(wxSize(0, 0));
+    EXPECT_EQ(surface.GetBitmap().GetSize(), wxSize(1, 1)) << "a window with no room still has a buffer";
+}
+
 }  // namespace
