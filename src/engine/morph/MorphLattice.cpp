@@ -11,6 +11,7 @@
 #include "morph/MorphTransliterate.h"
 #include "morph/MorphUnknownEntries.h"
 #include "numexpr/ExprRecognizer.h"
+#include "numexpr/ExprStartFilter.h"
 #include "regex/JRegexp.h"
 #include "regex/jreg.h"
 #include "script/PluvoSubst.h"
@@ -730,6 +731,18 @@ void MorphLattice::AddNumeralCandidates(std::int32_t p)
     };
     if (p > 0 && isKatakana(p - 1) && isKatakana(p))
         return;
+    // Most positions cannot begin an expression: neither their character nor a word found there can
+    // lead to one, and the grammar would find nothing.
+    const ExprStartFilter& filter = CurrentExprStartFilter();
+    if (!filter.CharMayStart(m_text.c_str() + ByteOffset(p))) {
+        const auto& attached = Attached(p);
+        const bool wordMayStart = std::any_of(attached.begin(), attached.end(), [&filter](const auto& word) {
+            const JDEntry* entry = word.second.get();
+            return entry != nullptr && entry->catInfo && filter.SymbolMayStart(entry->catInfo->catCode);
+        });
+        if (!wordMayStart)
+            return;
+    }
     std::int32_t end = p + 1;
     while (end < m_n && end - p < kWindow && !Position(end).hardBoundary)
         ++end;

@@ -235,5 +235,7 @@ int TakeLongestNestedResults(ExprTokenList& tokens, int& outLength);
 int LookupExprLexicon(const ExprRuleTable& table, int position, const char* text, int& outMaxBytes,
                       int& outMinBytes, ExprTokenList& dest);
 int MakeExprDigitTokens(const char* text, ExprTokenList& dest, int position, int& outBytes);
+// Whether a digit token can begin with the full-width character c (its leading spaces included).
+bool CanBeginExprDigitRun(unsigned c);
 int LookupExprWords(int& outMaxBytes, int& outMinBytes, int position, const char* text, ExprTokenList& dest,
                     ExprWordLookup lookup, void* lookupContext);

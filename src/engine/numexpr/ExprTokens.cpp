@@ -92,6 +92,11 @@ int LexCompareKey(const void* key, const void* element)
 
 }  // namespace
 
+bool CanBeginExprDigitRun(unsigned c)
+{
+    return c == kWideSpace || IsWideDigit(c) || c == kWidePeriod || IsRunOperator(c);
+}
+
 int MakeExprDigitTokens(const char* text, ExprTokenList& dest, int position, int& outBytes)
 {
     outBytes = 0;
