@@ -79,6 +79,39 @@ bool PatriciaHits(PatriciaIndex& index, const std::string& key, int mode, Add ad
     return ok;
 }
 
+// The normalised forms of the last text a prefix walk looked up: a dictionary set walks each of
+// its dictionaries with the same text, and normalising it is dearer than the index walk. A walk
+// nested in another's visit normalises afresh, so a form stays put while its walk uses it.
+struct NormalisedText {
+    std::string text;
+    bool mayNormalize = false;
+    struct Form {
+        bool made = false;
+        int32_t first = -1;
+        std::string key;
+        std::vector<int32_t> positions;
+    } forms[2];
+    bool busy = false;
+
+    void SetText(const std::string& input)
+    {
+        if (text != input) {
+            text = input;
+            mayNormalize = JDKeyMayNormalize(input);
+            forms[0].made = forms[1].made = false;
+        }
+    }
+    Form& Get(bool removeBlanks)
+    {
+        Form& form = forms[removeBlanks ? 1 : 0];
+        if (!form.made) {
+            form.first = JDNormalizeKeyMode(text, form.key, form.positions, removeBlanks);
+            form.made = true;
+        }
+        return form;
+    }
+};
+
 }  // namespace
 
 JDFile::~JDFile()
@@ -418,12 +451,22 @@ bool JDFile::PatriciaPrefixWalk(const std::string& text, int32_t options, JDReco
     if (LeadingCharWalk(text, record, take, stopped, held)) {
         return !stopped;
     }
+    static thread_local NormalisedText kept;
+    NormalisedText fresh;
+    NormalisedText& forms = kept.busy ? fresh : kept;
+    forms.SetText(text);
+    struct Busy {
+        NormalisedText& forms;
+        explicit Busy(NormalisedText& f) : forms(f) { forms.busy = true; }
+        ~Busy() { forms.busy = false; }
+    } busy(forms);
     // A query of double-byte characters alone, none of them a blank, normalises to itself.
-    const int lastPass = !JDKeyMayNormalize(text) ? 0 : (options & JDQuery::kRemoveBlanks) != 0 ? 2 : 1;
+    const int lastPass = !forms.mayNormalize ? 0 : (options & JDQuery::kRemoveBlanks) != 0 ? 2 : 1;
     for (int pass = 1; pass <= lastPass; ++pass) {
-        std::string normalised;
-        std::vector<int32_t> positions;
-        const int32_t r = JDNormalizeKeyMode(text, normalised, positions, pass == 2);
+        const NormalisedText::Form& form = forms.Get(pass == 2);
+        const std::string& normalised = form.key;
+        const std::vector<int32_t>& positions = form.positions;
+        const int32_t r = form.first;
         if (r < (pass == 1 ? 0 : 1)) {
             continue;
         }
