@@ -49,7 +49,7 @@ bool JDBase::VisitExact(const std::string& key, JDRecord&, JDHitVisit visit)
     return true;
 }
 
-bool JDBase::VisitPrefixes(const std::string& key, int32_t options, JDRecord&, JDHitVisit visit)
+bool JDBase::VisitPrefixes(const std::string& key, int32_t options, JDRecord&, JDHitVisit visit, JDHeldRecords*)
 {
     JDQuery query(key, options);
     while (std::unique_ptr<JDRecord> hit = FindPrefixes(query)) {

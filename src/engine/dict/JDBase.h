@@ -82,6 +82,17 @@ private:
 // (what JDQuery::LastHitValue answers after the same hit). Answers whether the search goes on.
 using JDHitVisit = JDFunctionRef<bool(const JDRecord& record, int32_t hitValue)>;
 
+// Records a visiting caller already holds from an earlier read of a read-only file. Find gives the
+// caller's copy of the record at a value-file offset as a hit of that looseness, or null (the record
+// is then read and visited as usual); Take receives a hit of a held record in place of the visit and
+// answers whether the search goes on. Reading a record costs more than finding it in the index.
+class JDHeldRecords {
+public:
+    virtual ~JDHeldRecords() = default;
+    virtual const JDRecord* Find(uint32_t offset, bool loose) = 0;
+    virtual bool Take(const JDRecord& held, int32_t hitValue) = 0;
+};
+
 class JDWordLookup;
 
 class JDBase {
@@ -97,7 +108,9 @@ public:
     // visit one at a time. A dictionary may read them into record, the caller's buffer, instead of
     // allocating one for each. False when visit stopped the search.
     virtual bool VisitExact(const std::string& key, JDRecord& record, JDHitVisit visit);
-    virtual bool VisitPrefixes(const std::string& key, int32_t options, JDRecord& record, JDHitVisit visit);
+    // held, when given, is asked before a record of a read-only file is read.
+    virtual bool VisitPrefixes(const std::string& key, int32_t options, JDRecord& record, JDHitVisit visit,
+                               JDHeldRecords* held = nullptr);
     // Next record that is a dictionary form of the look-up's word; one shared
     // implementation over FindExact (dict/JDWordLookup.h).
     virtual std::unique_ptr<JDRecord> FindWord(JDWordLookup& lookup);

@@ -350,8 +350,27 @@ std::unique_ptr<JDRecord> JDDictSet::FindNextPrefixes(JDSetCursor& cursor)
     return FindNextWith(cursor, &JDBase::FindPrefixes);
 }
 
-bool JDDictSet::VisitSlots(const std::string& key, int32_t options, bool prefixes, HitVisit visit)
+bool JDDictSet::VisitSlots(const std::string& key, int32_t options, bool prefixes, HitVisit visit, HeldRecords* held)
 {
+    // One slot's view of the caller's held records.
+    class SlotHeld final : public JDHeldRecords {
+    public:
+        SlotHeld(HeldRecords& held, const JDOrigin& origin, JDOrigin& lastHit)
+            : m_held(held), m_origin(origin), m_lastHit(lastHit)
+        {
+        }
+        const JDRecord* Find(uint32_t offset, bool loose) override { return m_held.Find(m_origin, offset, loose); }
+        bool Take(const JDRecord& record, int32_t hitValue) override
+        {
+            m_lastHit = m_origin;
+            return m_held.Take(record, m_origin, hitValue);
+        }
+
+    private:
+        HeldRecords& m_held;
+        const JDOrigin& m_origin;
+        JDOrigin& m_lastHit;
+    };
     if (m_visitDepth == m_visitRecords.size()) {
         m_visitRecords.push_back(std::make_unique<JDRecord>());
     }
@@ -368,7 +387,16 @@ bool JDDictSet::VisitSlots(const std::string& key, int32_t options, bool prefixe
             m_lastHitOrigin = origin;
             return visit(hit, origin, value);
         };
-        if (!(prefixes ? dict.VisitPrefixes(key, options, record, take) : dict.VisitExact(key, record, take))) {
+        bool going = true;
+        if (!prefixes) {
+            going = dict.VisitExact(key, record, take);
+        } else if (held != nullptr) {
+            SlotHeld slotHeld(*held, origin, m_lastHitOrigin);
+            going = dict.VisitPrefixes(key, options, record, take, &slotHeld);
+        } else {
+            going = dict.VisitPrefixes(key, options, record, take);
+        }
+        if (!going) {
             return false;
         }
     }
@@ -377,12 +405,12 @@ bool JDDictSet::VisitSlots(const std::string& key, int32_t options, bool prefixe
 
 bool JDDictSet::VisitExact(const std::string& key, HitVisit visit)
 {
-    return VisitSlots(key, 0, false, visit);
+    return VisitSlots(key, 0, false, visit, nullptr);
 }
 
-bool JDDictSet::VisitPrefixes(const std::string& key, int32_t options, HitVisit visit)
+bool JDDictSet::VisitPrefixes(const std::string& key, int32_t options, HitVisit visit, HeldRecords* held)
 {
-    return VisitSlots(key, options, true, visit);
+    return VisitSlots(key, options, true, visit, held);
 }
 
 std::unique_ptr<JDRecord> JDDictSet::FindEntryRecord(JDSetWordLookup& lookup)

@@ -97,7 +97,15 @@ public:
     // False when visit answered false, which ends the search.
     using HitVisit = JDFunctionRef<bool(const JDRecord& record, const JDOrigin& origin, int32_t hitValue)>;
     bool VisitExact(const std::string& key, HitVisit visit);
-    bool VisitPrefixes(const std::string& key, int32_t options, HitVisit visit);
+    // Records the caller holds from earlier visits of read-only files (JDHeldRecords), by the slot's
+    // origin; a hit of one goes to Take instead of visit.
+    class HeldRecords {
+    public:
+        virtual ~HeldRecords() = default;
+        virtual const JDRecord* Find(const JDOrigin& origin, uint32_t offset, bool loose) = 0;
+        virtual bool Take(const JDRecord& held, const JDOrigin& origin, int32_t hitValue) = 0;
+    };
+    bool VisitPrefixes(const std::string& key, int32_t options, HitVisit visit, HeldRecords* held = nullptr);
     // The next ordinary word entry that is a dictionary form of the look-up's word.
     std::unique_ptr<JDRecord> FindEntryRecord(JDSetWordLookup& lookup);
 
@@ -128,7 +136,7 @@ public:
 private:
     using Search = std::unique_ptr<JDRecord> (JDBase::*)(JDQuery&);
     std::unique_ptr<JDRecord> FindNextWith(JDSetCursor& cursor, Search search);
-    bool VisitSlots(const std::string& key, int32_t options, bool prefixes, HitVisit visit);
+    bool VisitSlots(const std::string& key, int32_t options, bool prefixes, HitVisit visit, HeldRecords* held);
     void AddSlot(std::shared_ptr<JDBase> dict, JDOrigin origin, bool replacement);
     void ResetOrigins();
 

@@ -79,6 +79,39 @@ bool PatriciaHits(PatriciaIndex& index, const std::string& key, int mode, Add ad
     return ok;
 }
 
+// The normalised forms of the last text a prefix walk looked up: a dictionary set walks each of
+// its dictionaries with the same text, and normalising it is dearer than the index walk. A walk
+// nested in another's visit normalises afresh, so a form stays put while its walk uses it.
+struct NormalisedText {
+    std::string text;
+    bool mayNormalize = false;
+    struct Form {
+        bool made = false;
+        int32_t first = -1;
+        std::string key;
+        std::vector<int32_t> positions;
+    } forms[2];
+    bool busy = false;
+
+    void SetText(const std::string& input)
+    {
+        if (text != input) {
+            text = input;
+            mayNormalize = JDKeyMayNormalize(input);
+            forms[0].made = forms[1].made = false;
+        }
+    }
+    Form& Get(bool removeBlanks)
+    {
+        Form& form = forms[removeBlanks ? 1 : 0];
+        if (!form.made) {
+            form.first = JDNormalizeKeyMode(text, form.key, form.positions, removeBlanks);
+            form.made = true;
+        }
+        return form;
+    }
+};
+
 }  // namespace
 
 JDFile::~JDFile()
@@ -338,7 +371,17 @@ bool JDFile::FindByLeadingChar(JDQuery& query)
     }, stopped);
 }
 
-bool JDFile::LeadingCharWalk(const std::string& text, JDRecord& record, TakeHit take, bool& stopped)
+const JDRecord* JDFile::HeldRecord(JDHeldRecords* held, uint32_t indexValue, bool loose) const
+{
+    if (held == nullptr || !m_readOnly) {
+        return nullptr;
+    }
+    const uint64_t offset = m_value.OffsetHalving() ? uint64_t(indexValue) * 2 : indexValue;
+    return offset <= UINT32_MAX ? held->Find(static_cast<uint32_t>(offset), loose) : nullptr;
+}
+
+bool JDFile::LeadingCharWalk(const std::string& text, JDRecord& record, TakeHit take, bool& stopped,
+                             JDHeldRecords* held)
 {
     if (!IsOpen() || Kind() != 1 || m_indexKind != kPatriciaIndex) {
         return false;
@@ -354,7 +397,18 @@ bool JDFile::LeadingCharWalk(const std::string& text, JDRecord& record, TakeHit 
     }
     for (const std::string& first : firsts) {
         PatriciaHits(*m_patricia, first, PatriciaIndex::kExtensions, [&](const PatriciaHit& hit) {
-            if (stopped || !ReadRecordInto(hit.value, record)) {
+            if (stopped) {
+                return;
+            }
+            if (const JDRecord* copy = HeldRecord(held, hit.value, true)) {
+                bool blankSkipped = false;
+                const int32_t n = JDFuzzyLeadMatch(text, copy->key, blankSkipped);
+                if (n > 0) {
+                    stopped = !held->Take(*copy, n);
+                }
+                return;
+            }
+            if (!ReadRecordInto(hit.value, record)) {
                 return;
             }
             bool blankSkipped = false;
@@ -377,26 +431,42 @@ void JDFile::PatriciaPrefixHits(JDQuery& query)
     });
 }
 
-bool JDFile::PatriciaPrefixWalk(const std::string& text, int32_t options, JDRecord& record, TakeHit take)
+bool JDFile::PatriciaPrefixWalk(const std::string& text, int32_t options, JDRecord& record, TakeHit take,
+                                JDHeldRecords* held)
 {
     bool stopped = false;
     PatriciaHits(*m_patricia, text, PatriciaIndex::kPrefixes, [&](const PatriciaHit& hit) {
-        if (!stopped && ReadRecordInto(hit.value, record)) {
+        if (stopped) {
+            return;
+        }
+        if (const JDRecord* copy = HeldRecord(held, hit.value, false)) {
+            stopped = !held->Take(*copy, static_cast<int32_t>(hit.length));
+        } else if (ReadRecordInto(hit.value, record)) {
             stopped = !take(record, static_cast<int32_t>(hit.length));
         }
     });
     if (stopped) {
         return false;
     }
-    if (LeadingCharWalk(text, record, take, stopped)) {
+    if (LeadingCharWalk(text, record, take, stopped, held)) {
         return !stopped;
     }
+    static thread_local NormalisedText kept;
+    NormalisedText fresh;
+    NormalisedText& forms = kept.busy ? fresh : kept;
+    forms.SetText(text);
+    struct Busy {
+        NormalisedText& forms;
+        explicit Busy(NormalisedText& f) : forms(f) { forms.busy = true; }
+        ~Busy() { forms.busy = false; }
+    } busy(forms);
     // A query of double-byte characters alone, none of them a blank, normalises to itself.
-    const int lastPass = !JDKeyMayNormalize(text) ? 0 : (options & JDQuery::kRemoveBlanks) != 0 ? 2 : 1;
+    const int lastPass = !forms.mayNormalize ? 0 : (options & JDQuery::kRemoveBlanks) != 0 ? 2 : 1;
     for (int pass = 1; pass <= lastPass; ++pass) {
-        std::string normalised;
-        std::vector<int32_t> positions;
-        const int32_t r = JDNormalizeKeyMode(text, normalised, positions, pass == 2);
+        const NormalisedText::Form& form = forms.Get(pass == 2);
+        const std::string& normalised = form.key;
+        const std::vector<int32_t>& positions = form.positions;
+        const int32_t r = form.first;
         if (r < (pass == 1 ? 0 : 1)) {
             continue;
         }
@@ -404,7 +474,9 @@ bool JDFile::PatriciaPrefixWalk(const std::string& text, int32_t options, JDReco
             if (stopped || hit.length >= positions.size() || positions[hit.length] <= r) {
                 return;
             }
-            if (ReadRecordInto(hit.value, record)) {
+            if (const JDRecord* copy = HeldRecord(held, hit.value, pass == 2)) {
+                stopped = !held->Take(*copy, positions[hit.length]);
+            } else if (ReadRecordInto(hit.value, record)) {
                 record.looseMatch = pass == 2;
                 stopped = !take(record, positions[hit.length]);
             }
@@ -433,12 +505,14 @@ bool JDFile::VisitExact(const std::string& key, JDRecord& record, JDHitVisit vis
     return !stopped;
 }
 
-bool JDFile::VisitPrefixes(const std::string& key, int32_t options, JDRecord& record, JDHitVisit visit)
+bool JDFile::VisitPrefixes(const std::string& key, int32_t options, JDRecord& record, JDHitVisit visit,
+                           JDHeldRecords* held)
 {
     if (m_indexKind != kPatriciaIndex || !IsOpen()) {
         return JDBase::VisitPrefixes(key, options, record, visit);
     }
-    return PatriciaPrefixWalk(key, options, record, [&](JDRecord& hit, int32_t value) { return visit(hit, value); });
+    return PatriciaPrefixWalk(
+        key, options, record, [&](JDRecord& hit, int32_t value) { return visit(hit, value); }, held);
 }
 
 void JDFile::HashPrefixHits(JDQuery& query)

@@ -59,7 +59,8 @@ public:
     std::unique_ptr<JDRecord> FindPrefixes(JDQuery& query) override;
     // With a Patricia index the hits are read into record, one after the other.
     bool VisitExact(const std::string& key, JDRecord& record, JDHitVisit visit) override;
-    bool VisitPrefixes(const std::string& key, int32_t options, JDRecord& record, JDHitVisit visit) override;
+    bool VisitPrefixes(const std::string& key, int32_t options, JDRecord& record, JDHitVisit visit,
+                       JDHeldRecords* held = nullptr) override;
     // Marks the stored record deleted and drops its index entries. Look-ups never return a
     // deleted record, so this succeeds for both index kinds.
     bool DeleteRecord(JDRecord& record) override;
@@ -139,9 +140,14 @@ private:
     void PatriciaPrefixHits(JDQuery& query);
     // Hands every hit to take with the record read into record; false when take stopped.
     using TakeHit = JDFunctionRef<bool(JDRecord& record, int32_t hitValue)>;
-    bool PatriciaPrefixWalk(const std::string& text, int32_t options, JDRecord& record, TakeHit take);
+    // A hit of a record held gives held->Take instead.
+    bool PatriciaPrefixWalk(const std::string& text, int32_t options, JDRecord& record, TakeHit take,
+                            JDHeldRecords* held = nullptr);
     // The walk of FindByLeadingChar; false when the dictionary has none.
-    bool LeadingCharWalk(const std::string& text, JDRecord& record, TakeHit take, bool& stopped);
+    bool LeadingCharWalk(const std::string& text, JDRecord& record, TakeHit take, bool& stopped,
+                         JDHeldRecords* held = nullptr);
+    // The caller's copy of the record at an index value, when this file is read-only and held has one.
+    const JDRecord* HeldRecord(JDHeldRecords* held, uint32_t indexValue, bool loose) const;
     // The live record at an index value read into record; false for a failed read or a deleted one.
     bool ReadRecordInto(uint32_t indexValue, JDRecord& record);
     void Release();

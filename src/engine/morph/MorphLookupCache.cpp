@@ -3,6 +3,47 @@
 #include "dict/JDDictSet.h"
 #include "dict/JDFile.h"
 
+// Hands the walk the records kept from earlier look-ups, so that a record found again is not read
+// again: a kept record whose entry stands for the same origin and looseness is taken as it is.
+class MorphHeldHits final : public JDDictSet::HeldRecords {
+public:
+    MorphHeldHits(MorphLookupCache& cache, JDDictSet& set, std::vector<MorphLookupHit>& hits)
+        : m_cache(cache), m_set(set), m_hits(hits)
+    {
+    }
+    const JDRecord* Find(const JDOrigin& origin, std::uint32_t offset, bool loose) override
+    {
+        m_found = nullptr;
+        MorphLookupCache::FileEntries* store = m_cache.StoreOfSlot(m_set, origin);
+        if (store == nullptr)
+            return nullptr;
+        MorphLookupCache::Kept* kept = store->Existing(offset);
+        if (kept == nullptr || !kept->record || kept->loose != loose)
+            return nullptr;
+        if (kept->decodes && (!kept->decoded || (kept->entry && !(kept->origin == origin))))
+            return nullptr;
+        m_found = kept;
+        return kept->record.get();
+    }
+    bool Take(const JDRecord& held, const JDOrigin& origin, std::int32_t hitValue) override
+    {
+        MorphLookupHit hit;
+        hit.origin = origin;
+        hit.matchedBytes = hitValue > 0 ? hitValue : static_cast<std::int32_t>(held.key.size());
+        hit.record = &held;
+        if (m_found != nullptr && m_found->decodes)
+            hit.entry = m_found->entry.get();
+        m_hits.push_back(std::move(hit));
+        return true;
+    }
+
+private:
+    MorphLookupCache& m_cache;
+    JDDictSet& m_set;
+    std::vector<MorphLookupHit>& m_hits;
+    MorphLookupCache::Kept* m_found = nullptr;
+};
+
 const std::vector<MorphLookupHit>& MorphLookupCache::Prefixes(JDDictSet& set, const std::string& key,
                                                               std::int32_t options)
 {
@@ -14,26 +55,48 @@ const std::vector<MorphLookupHit>& MorphLookupCache::Prefixes(JDDictSet& set, co
         return found->second;
     std::vector<MorphLookupHit>& hits = m_prefixes[id];
     hits.reserve(16);
-    std::int32_t lastSlot = -1;
-    FileEntries* store = nullptr;
+    m_lastSlot = -1;
+    m_lastStore = nullptr;
+    MorphHeldHits held(*this, set, hits);
     // The visiting walk reads each record into one buffer and goes through the read-only indexes'
-    // key tries; only the records kept for the sentence are copied.
-    set.VisitPrefixes(key, options, [&](const JDRecord& record, const JDOrigin& origin, std::int32_t hitValue) {
-        MorphLookupHit hit;
-        hit.origin = origin;
-        hit.matchedBytes = hitValue > 0 ? hitValue : static_cast<std::int32_t>(record.key.size());
-        if (origin.slot != lastSlot) {
-            lastSlot = origin.slot;
-            const auto& slots = set.Slots();
-            store = origin.slot >= 0 && static_cast<std::size_t>(origin.slot) < slots.size()
-                        ? StoreOf(slots[static_cast<std::size_t>(origin.slot)].dict)
-                        : nullptr;
-        }
-        Fill(store, record, origin, hit);
-        hits.push_back(std::move(hit));
-        return true;
-    });
+    // key tries; only the records kept for the sentence are copied, and a kept one is not read again.
+    set.VisitPrefixes(
+        key, options,
+        [&](const JDRecord& record, const JDOrigin& origin, std::int32_t hitValue) {
+            MorphLookupHit hit;
+            hit.origin = origin;
+            hit.matchedBytes = hitValue > 0 ? hitValue : static_cast<std::int32_t>(record.key.size());
+            Fill(StoreOfSlot(set, origin), record, origin, hit);
+            hits.push_back(std::move(hit));
+            return true;
+        },
+        &held);
     return hits;
+}
+
+MorphLookupCache::FileEntries* MorphLookupCache::StoreOfSlot(JDDictSet& set, const JDOrigin& origin)
+{
+    if (origin.slot != m_lastSlot) {
+        m_lastSlot = origin.slot;
+        const auto& slots = set.Slots();
+        m_lastStore = origin.slot >= 0 && static_cast<std::size_t>(origin.slot) < slots.size()
+                          ? StoreOf(slots[static_cast<std::size_t>(origin.slot)].dict)
+                          : nullptr;
+    }
+    return m_lastStore;
+}
+
+MorphLookupCache::Kept* MorphLookupCache::FileEntries::Existing(std::uint32_t offset)
+{
+    if (offset == kNoOffset || offsets.empty())
+        return nullptr;
+    const std::size_t mask = offsets.size() - 1;
+    for (std::size_t i = (offset * 0x9E3779B1u) & mask;; i = (i + 1) & mask) {
+        if (offsets[i] == offset)
+            return &kept[slots[i]];
+        if (offsets[i] == kNoOffset)
+            return nullptr;
+    }
 }
 
 MorphLookupCache::Kept& MorphLookupCache::FileEntries::Find(std::uint32_t offset, bool& inserted)
@@ -131,6 +194,7 @@ void MorphLookupCache::Fill(FileEntries* store, const JDRecord& record, const JD
             m_retiredRecords.push_back(std::move(kept->record));
         kept->record = std::make_unique<const JDRecord>(record);
         kept->loose = record.looseMatch;
+        kept->decodes = decodes;
     }
     if (decodes && (!kept->decoded || (kept->entry && !(kept->origin == origin)))) {
         if (kept->entry)

@@ -57,6 +57,7 @@ private:
         JDOrigin origin;  // of the entry
         bool loose = false;
         bool decoded = false;
+        bool decodes = false;  // the record has an entry (not refused)
     };
     // By record offset, in one open-addressed table (asked once for every record every look-up
     // finds); a record found in another way (a loose match) or an entry decoded under another
@@ -67,6 +68,8 @@ private:
         std::vector<std::uint32_t> slots;    // index into kept
         std::vector<Kept> kept;
         Kept& Find(std::uint32_t offset, bool& inserted);
+        // The kept record at offset, or null.
+        Kept* Existing(std::uint32_t offset);
         void Clear();
     };
     static constexpr std::uint32_t kNoOffset = 0xFFFFFFFFu;
@@ -74,6 +77,12 @@ private:
     FileEntries* StoreOf(const std::shared_ptr<JDBase>& dict);
     // Fills hit's record and (unless the record is refused) entry.
     void Fill(FileEntries* store, const JDRecord& record, const JDOrigin& origin, MorphLookupHit& hit);
+    // The store of the slot of origin, remembered from the last slot asked.
+    FileEntries* StoreOfSlot(JDDictSet& set, const JDOrigin& origin);
+    friend class MorphHeldHits;
+
+    std::int32_t m_lastSlot = -1;
+    FileEntries* m_lastStore = nullptr;
 
     std::unordered_map<std::string, std::vector<MorphLookupHit>> m_prefixes;
     std::map<const JDBase*, FileEntries> m_files;
