@@ -1009,6 +1009,19 @@ bool JDEntry::ToWideText(const JDEntry& entry, std::wstring& out, unsigned flags
 
 namespace {
 
+// The word codes a suffix text depends on, copied between a word and the records that stand for it.
+template <typename To>
+void CopyWordCodes(const JDEWord& from, To& to)
+{
+    to.epos = from.epos;
+    to.usage = from.usage;
+    to.count = from.count;
+    to.number = from.number;
+    to.definite = from.definite;
+    to.indefinite = from.indefinite;
+    to.an = from.an;
+}
+
 // What the writer puts after a word's text: it depends on the word's codes and the flags only
 // (a plain word has no inflections and no alternative translations).
 struct WordSuffix {
@@ -1210,24 +1223,12 @@ void AppendPlainWord(PlainRecord& plain, const JDEWord& word, std::string& out, 
             plain.nextSuffix = (plain.nextSuffix + 1) % PlainRecord::kSuffixes;
             WordSuffix& suffix = plain.suffixes[found];
             suffix.valid = true;
-            suffix.epos = word.epos;
-            suffix.usage = word.usage;
-            suffix.count = word.count;
-            suffix.number = word.number;
-            suffix.definite = word.definite;
-            suffix.indefinite = word.indefinite;
-            suffix.an = word.an;
+            CopyWordCodes(word, suffix);
             suffix.flags = flags;
             // Written after a word of one letter, which stands as it is.
             JDEWord& probe = plain.probe;
             probe.text = "a";
-            probe.epos = word.epos;
-            probe.usage = word.usage;
-            probe.count = word.count;
-            probe.number = word.number;
-            probe.definite = word.definite;
-            probe.indefinite = word.indefinite;
-            probe.an = word.an;
+            CopyWordCodes(word, probe);
             suffix.text.clear();
             AppendEWord(probe, suffix.text, flags, names);
             suffix.text.erase(0, 1);

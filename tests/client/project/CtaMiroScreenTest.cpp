@@ -184,11 +184,7 @@ TEST_F(CtaMiroScreen, TheTranslationsOfARunShowOnTheScreen)
     const std::filesystem::path data = BRENNIC_ENGINE_DATA;
     if (!std::filesystem::exists(data / "sys"))
         GTEST_SKIP() << "no engine data folder: build the target engine_data";
-    Stop();
-    const auto je = m_home.Root() / "inst" / "je";
-    std::filesystem::remove_all(je);
-    std::filesystem::create_directory_symlink(data, je);
-    Start();
+    RestartWithEngineData(data);
     ASSERT_EQ(m_app->GetEngineAccess().GetResultCode(), 0);
 
     const auto folder = m_home.Root() / "docs";

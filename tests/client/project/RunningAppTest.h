@@ -17,6 +17,7 @@
 #include "project/CfilePreOpenTypeDlg.h"
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <thread>
 
@@ -63,6 +64,15 @@ protected:
         CmsgApi::SetDisplay(nullptr);
         CtraceApi::SetLogFolder({});
         CfilePreOpenTypeDlg::SetAnswerHook(nullptr);
+    }
+    // Starts the program again with a built engine data folder as the installation's JE folder.
+    void RestartWithEngineData(const std::filesystem::path& data)
+    {
+        Stop();
+        const auto je = m_home.Root() / "inst" / "je";
+        std::filesystem::remove_all(je);
+        std::filesystem::create_directory_symlink(data, je);
+        Start();
     }
     void Pump()
     {
