@@ -131,17 +131,6 @@ void ClickAt(wxWindow* pane, int x, int y)
     }
 }
 
-void TypeInto(wxWindow* pane, const std::u32string& text)
-{
-    for (char32_t c : text) {
-        wxKeyEvent key(wxEVT_CHAR);
-        key.m_uniChar = static_cast<wxChar>(c);
-        key.m_keyCode = c < 128 ? static_cast<int>(c) : WXK_NONE;
-        key.SetEventObject(pane);
-        pane->GetEventHandler()->ProcessEvent(key);
-    }
-}
-
 TEST_F(CtaMiroScreen, AnOpenedTextShowsItsSentencesOnTheScreenAndWhatIsTypedShowsToo)
 {
     const auto folder = m_home.Root() / "docs";

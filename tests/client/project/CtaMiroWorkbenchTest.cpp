@@ -195,18 +195,6 @@ TEST_F(CtaMiroWorkbench, MenuCommandsReachTheCurrentPaneByIdAndTheRulesLockDurin
     EXPECT_FALSE(item->IsEnabled()) << "no run: stop is disabled";
 }
 
-// Types a text into a pane as the toolkit delivers committed characters.
-void typeInto(wxWindow* pane, const std::u32string& text)
-{
-    for (char32_t c : text) {
-        wxKeyEvent key(wxEVT_CHAR);
-        key.m_uniChar = static_cast<wxChar>(c);
-        key.m_keyCode = c < 128 ? static_cast<int>(c) : WXK_NONE;
-        key.SetEventObject(pane);
-        pane->GetEventHandler()->ProcessEvent(key);
-    }
-}
-
 std::string textOf(CdataNBase* pair, int32_t sentence, uint16_t side)
 {
     const char* text = pair->GetText(sentence, side, 1);
@@ -231,7 +219,7 @@ TEST_F(CtaMiroWorkbench, TypingInADocumentWindowEditsItsPairsAndAReplacedDocumen
     // The caret on the third pair's translation; what is typed goes there, Japanese included.
     pane->Activate();
     pane->SetCaret(3, 0, 1);
-    typeInto(pane, U"A dog walks 歩く");
+    TypeInto(pane, U"A dog walks 歩く");
     Pump();
     EXPECT_EQ(textOf(miro->GetPairDoc(), 3, 1), "A dog walks " + Sjis("歩く"));
     EXPECT_TRUE(miro->IsModified());
@@ -251,7 +239,7 @@ TEST_F(CtaMiroWorkbench, TypingInADocumentWindowEditsItsPairsAndAReplacedDocumen
     pane->GetCaret(side, sentence, offset);
     EXPECT_EQ(sentence, 1);
     pane->SetCaret(2, 0, 1);
-    typeInto(pane, U"Oh, ");
+    TypeInto(pane, U"Oh, ");
     EXPECT_EQ(textOf(miro->GetPairDoc(), 2, 1), "Oh, A cat runs.");
 
     // The document told its views it closes, then went on (a reload): the panes come back with it.
@@ -262,7 +250,7 @@ TEST_F(CtaMiroWorkbench, TypingInADocumentWindowEditsItsPairsAndAReplacedDocumen
     ASSERT_NE(pane, nullptr);
     EXPECT_EQ(view->GetAttachedPairDoc(), miro->GetPairDoc());
     pane->SetCaret(1, 0, 1);
-    typeInto(pane, U"x");
+    TypeInto(pane, U"x");
     EXPECT_EQ(textOf(miro->GetPairDoc(), 1, 1), "x");
 }
 

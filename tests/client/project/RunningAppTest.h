@@ -19,7 +19,20 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <thread>
+
+// Types a text into a pane as the toolkit delivers committed characters.
+inline void TypeInto(wxWindow* pane, const std::u32string& text)
+{
+    for (char32_t c : text) {
+        wxKeyEvent key(wxEVT_CHAR);
+        key.m_uniChar = static_cast<wxChar>(c);
+        key.m_keyCode = c < 128 ? static_cast<int>(c) : WXK_NONE;
+        key.SetEventObject(pane);
+        pane->GetEventHandler()->ProcessEvent(key);
+    }
+}
 
 class RunningAppTest : public ::testing::Test {
 protected:
