@@ -78,6 +78,32 @@ bool HasLetters(const std::string& text)
     return false;
 }
 
+// Whether a Shift-JIS text holds Japanese words: kana (also half-width), kanji, the prolonged
+// sound mark or the repeat mark.
+bool HoldsJapaneseWords(const std::string& text)
+{
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto b = static_cast<uint8_t>(text[i]);
+        if (b >= 0xA6 && b <= 0xDF) return true;
+        if (!IsLead(b) || i + 1 >= text.size()) continue;
+        const unsigned c = (unsigned{b} << 8) | static_cast<uint8_t>(text[++i]);
+        if ((c >= 0x829F && c <= 0x82F1) || (c >= 0x8340 && c <= 0x8396) || (c >= 0x889F && c <= 0xEAA4) ||
+            c == 0x815B || c == 0x8158)
+            return true;
+    }
+    return false;
+}
+
+// A sentence the segmenter judged not prose (a line of symbols and numbers) is copied to both
+// sides as it stands. The English scanner counts no words in Japanese, so Japanese opened as
+// English would all be judged so and land translated on both sides: Japanese words are text to
+// translate, whatever the direction.
+bool CopiedAsItStands(int32_t segFlags, const std::string& sentence, bool english)
+{
+    if (!HasLetters(sentence)) return true;
+    return (segFlags & kSegNotProse) && !(english && HoldsJapaneseWords(sentence));
+}
+
 // Removes backslash-bracket pairs from a text without letters; other backslash pairs stay.
 std::string Unescape(const std::string& text)
 {
@@ -473,7 +499,7 @@ int32_t CdataNIo::InsertSentences(const std::string& text, CSegMgrBase& seg, int
         const std::string_view raw(text.data() + pos.nStart, static_cast<size_t>(pos.GetLength()));
         const uint16_t pattern = (pos.nFlags & 0x100) ? 2 : (pos.nFlags & kSegHeading) ? 1 : pos.nGroup ? 3 : 0;
         std::string sentence = JoinLines(CleanInlineControls(raw), english);
-        const bool noLetters = (pos.nFlags & kSegNotProse) || !HasLetters(sentence);
+        const bool noLetters = CopiedAsItStands(pos.nFlags, sentence, english);
 
         if (transSide == 1) {
             // Fill the translations of the numbered entries from the position on.

@@ -314,3 +314,26 @@ TEST(CdataNIo, HostileInputIsImportedOrRefusedWithoutHarm)
         EXPECT_GE(t.doc.GetLineCount(), 1);
     }
 }
+
+TEST(CdataNIo, JapaneseTextReadAsEnglishStaysOnTheOriginalSide)
+{
+    // A Japanese file opened English-to-Japanese: its sentences are the originals to translate,
+    // never copies on the translation side; a line of symbols is still copied as it stands.
+    CmsgScopedRecorder rec;
+    CtestIoDoc t(true);
+    const auto path = t.File("japanese.txt");
+    WriteFile(path, Sjis("これは日本語の文です。\r\nカタカナ。\r\n\r\n----\r\n新しい段落です。\r\n"));
+    EXPECT_GT(t.Io().LoadText(-1, path.c_str(), 0, 1, 0, 0, 0), 0);
+    int originals = 0;
+    for (const auto& e : t.Entries()) {
+        if (e.org == "----") {
+            EXPECT_EQ(e.trn, "----");
+            EXPECT_EQ(e.flags, 0x03);
+        } else if (e.org.find_first_not_of(" \n") != std::string::npos) {
+            ++originals;
+            EXPECT_EQ(e.trn, "") << e;
+            EXPECT_EQ(e.flags, 0) << e;
+        }
+    }
+    EXPECT_EQ(originals, 3);
+}
