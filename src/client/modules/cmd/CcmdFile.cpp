@@ -8,6 +8,7 @@
 #include "modules/data/CdataNotifexMessages.h"
 #include "modules/data/CdataWorkFile.h"
 #include "modules/data/CdataXMLServices.h"
+#include "modules/edit/CeditSaveNotice.h"
 #include "modules/doc/CdocCore.h"
 #include "modules/doc/CdocReplaceFile.h"
 #include "modules/file/CdefwordExtractor.h"
@@ -443,6 +444,8 @@ int CcmdFile::execSaveProcess(int direction, const std::string& target, const st
         settings.SetCurrentFileType(kPairDoc);
     } else {
         doc->m_strCharset = CdataMLang::GetCharsetName(codePage == 0 ? 932 : codePage);
+        // The process tells the user how the save ended, once, below; the writer keeps quiet.
+        const CeditSaveNotice::Withhold oneNotice;
         if (!doc->SaveDocument(current)) {
             result = 0;
         } else if (saveType == kPairDoc) {

@@ -1,6 +1,7 @@
 #include "modules/data/CdataNBase.h"
 #include "modules/data/CdataNEditLink.h"
 #include "modules/edit/CeditFileIo.h"
+#include "modules/edit/CeditSaveNotice.h"
 #include "modules/edit/CtaMiroEditFile.h"
 #include "notifex/CmsgApi.h"
 #include "notifex/CmsgFormat.h"
@@ -155,10 +156,10 @@ int CtaMiroEditFile::SaveSideText(const std::string& path, uint16_t mode, int fi
     if (r == kNOk && !out.Commit()) r = kNShortWrite;
     if (r != kNOk) {
         out.Abort();
-        msg.Display(m_services.pFrame, 0x2202, 40230, path);
+        if (CeditSaveNotice::WriterTells()) msg.Display(m_services.pFrame, 0x2202, 40230, path);
         return kNShortWrite;
     }
-    msg.Display(0x100, 40009);
+    if (CeditSaveNotice::WriterTells()) msg.Display(0x100, 40009);
     return kNOk;
 }
 
@@ -200,12 +201,12 @@ int CtaMiroEditFile::SaveOoxmlPartText(const std::string& path, int& startLine, 
     if (r == kNOk && !out.Commit()) r = kNShortWrite;
     if (r != kNOk) {
         out.Abort();
-        msg.Display(m_services.pFrame, 0x2202, 40230, path);
+        if (CeditSaveNotice::WriterTells()) msg.Display(m_services.pFrame, 0x2202, 40230, path);
         // The caller repeats while the start line is not 0: a failed part ends the repetition.
         startLine = 0;
         return kNShortWrite;
     }
-    msg.Display(0x100, 40014);
+    if (CeditSaveNotice::WriterTells()) msg.Display(0x100, 40014);
     return kNOk;
 }
 
@@ -234,9 +235,9 @@ int CtaMiroEditFile::SaveOriginalText(const std::string& path)
     if (r == kNOk && !out.Commit()) r = kNShortWrite;
     if (r != kNOk) {
         out.Abort();
-        msg.Display(m_services.pFrame, 0x2202, 40230, path);
+        if (CeditSaveNotice::WriterTells()) msg.Display(m_services.pFrame, 0x2202, 40230, path);
         return kNShortWrite;
     }
-    msg.Display(0x100, 40009);
+    if (CeditSaveNotice::WriterTells()) msg.Display(0x100, 40009);
     return kNOk;
 }

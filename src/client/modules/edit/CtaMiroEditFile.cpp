@@ -7,6 +7,7 @@
 #include "modules/data/CdataNWio.h"
 #include "modules/data/CeditNColor.h"
 #include "modules/edit/CeditFileIo.h"
+#include "modules/edit/CeditSaveNotice.h"
 #include "notifex/CmsgApi.h"
 #include "notifex/CmsgFormat.h"
 #include "notifex/CtraceApi.h"
@@ -178,11 +179,13 @@ int CtaMiroEditFile::SaveDocument(const std::string& path, bool quiet)
     if (r == kNOk && !file.Commit()) r = kNShortWrite;
     if (r != kNOk) {
         file.Abort();
-        msg.Display(0x100, 40007);
-        msg.Display(m_services.pFrame, 0x2202, 40230, path);
+        if (CeditSaveNotice::WriterTells()) {
+            msg.Display(0x100, 40007);
+            msg.Display(m_services.pFrame, 0x2202, 40230, path);
+        }
         return r;
     }
-    if (!quiet) msg.Display(0x100, 40012);
+    if (!quiet && CeditSaveNotice::WriterTells()) msg.Display(0x100, 40012);
     return kNOk;
 }
 

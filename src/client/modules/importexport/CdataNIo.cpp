@@ -4,6 +4,7 @@
 #include "modules/data/CdataNBase.h"
 #include "modules/data/CdataNDefs.h"
 #include "modules/data/PairText.h"
+#include "modules/edit/CeditSaveNotice.h"
 #include "modules/importexport/ToHalfWidth.h"
 #include "modules/markup/CSegmentMgr.h"
 #include "modules/markup/CSpExtTagTbl.h"
@@ -806,10 +807,10 @@ int32_t CdataNIo::SavePair(const char* path, int32_t first, int32_t last, int16_
     failed = std::fclose(file.release()) != 0 || failed;
     if (failed) {
         // A write error is a failure for the caller too, not only a message.
-        Msg().Display(kErrorBox, 40230, path);
+        if (CeditSaveNotice::WriterTells()) Msg().Display(kErrorBox, 40230, path);
         return kFailed;
     }
-    Msg().Display(kStatus, 40011);
+    if (CeditSaveNotice::WriterTells()) Msg().Display(kStatus, 40011);
     return 0;
 }
 
@@ -846,10 +847,10 @@ int16_t CdataNIo::SaveText(const char* path, int16_t side, int32_t first, int32_
     failed = std::fflush(file.get()) != 0 || failed || std::ferror(file.get());
     failed = std::fclose(file.release()) != 0 || failed;
     if (failed) {
-        Msg().Display(kErrorBox, 40230, path);
+        if (CeditSaveNotice::WriterTells()) Msg().Display(kErrorBox, 40230, path);
         return kFailed;
     }
-    Msg().Display(kStatus, 40011);
+    if (CeditSaveNotice::WriterTells()) Msg().Display(kStatus, 40011);
     return 0;
 }
 

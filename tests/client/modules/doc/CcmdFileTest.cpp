@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <list>
 
 namespace fs = std::filesystem;
@@ -348,6 +349,14 @@ TEST_F(CcmdFileSaveTest, EachSaveTypeReportsItsMessageAndOnlyThePairDocumentCoun
         env.recorder->Clear();
         EXPECT_EQ(Save(env.File(row.file), row.type), row.message == 40230 ? 0 : 1);
         EXPECT_EQ(env.recorder->ShownIds().back(), row.message);
+        // One notice per save: the writer inside the save does not report as well.
+        const auto ids = env.recorder->ShownIds();
+        EXPECT_EQ(std::count_if(ids.begin(), ids.end(),
+                                [](unsigned id) {
+                                    return id == 40007 || id == 40009 || id == 40011 || id == 40012 ||
+                                           id == 40014 || id == 41203 || id == 42105 || id == 40230;
+                                }),
+                  1);
         for (const auto& shown : env.recorder->Shown()) {
             if (row.message != 40230) {
                 EXPECT_EQ(shown.type & 0xF00u, 0x100u) << "nothing but notices, such as a file that cannot be opened: "
