@@ -32,6 +32,8 @@
 #include <sys/utsname.h>
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 
 #include <wx/datetime.h>
 #include <wx/utils.h>
@@ -242,8 +244,18 @@ bool CtaMiroApp::InitInstance()
         frame->ExitAfterHiddenStart();
     } else {
         frame->Show();
-        for (int i = 0; i < cmdInfo.GetFileCount(); ++i)
-            OpenDocumentFile(cmdInfo.GetFileName(i));
+        // A start whose files all failed to open (or that named none) begins with new documents.
+        const int files = cmdInfo.GetFileCount();
+        auto left = std::make_shared<int>(files);
+        auto opened = std::make_shared<int>(0);
+        for (int i = 0; i < files; ++i)
+            queueOpen(cmdInfo.GetFileName(i), [this, left, opened](bool ok) {
+                *opened += ok ? 1 : 0;
+                if (--*left == 0 && *opened == 0)
+                    OnFileNew();
+            });
+        if (files == 0)
+            OnFileNew();
     }
 
     // The grammar checker: without its dictionary the program runs on without spell checking.
@@ -491,14 +503,36 @@ bool CtaMiroApp::StartUpdateCheck(bool windowPosition, bool showIfNone, bool for
     return true;
 }
 
-void CtaMiroApp::OpenDocumentFile(const std::string& path)
+void CtaMiroApp::OpenDocumentFile(const std::string& path) { queueOpen(path, {}); }
+
+void CtaMiroApp::queueOpen(const std::string& path, std::function<void(bool)> done)
 {
     CtraceApi::TraceInfo("CtaMiroApp.cpp", __LINE__, 2);
     CtraceApi::TraceFile("CtaMiroApp::OpenDocumentFile() %s\n", path);
     m_openRequests.push_back(path);
     if (m_recentFiles)
         m_recentFiles->Add(path);
-    CtaMiroQueueOpenDocumentFile(path);
+    CtaMiroQueueOpenDocumentFile(path, std::move(done));
+}
+
+void CtaMiroApp::OnFileNew()
+{
+    CtraceApi::TraceInfo("CtaMiroApp.cpp", __LINE__, 2);
+    CtraceApi::TraceFile("CtaMiroApp::OnFileNew()\n");
+    if (!m_param || !m_docManager)
+        return;
+    // The kinds of new document the user chose (FRAME/NewType: 1 EJ, 2 JE, 3 both), and the one
+    // to make active, as the new-file command reads them.
+    const auto& frameSetting = m_param->GetFrameSetting();
+    DcmdParam param;
+    param[0] = static_cast<intptr_t>((static_cast<uint32_t>(frameSetting.NewType) & 0xFFFFu) |
+                                     ((static_cast<uint32_t>(frameSetting.ActiveType) & 0xFFFFu) << 16));
+    CtaMiroFileHost host;
+    CcmdFileFactory factory(host);
+    if (auto cmd = factory.Create())
+        cmd->Execute(57600, &param);
+    if (auto* pane = GetActiveEdit())
+        pane->Activate();
 }
 
 void CtaMiroApp::OnFilesHandedOver(const std::vector<std::string>& names)

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 
 #include <map>
 #include <memory>
@@ -58,6 +59,9 @@ public:
     // windows once those exist; until then the request is traced and kept.
     virtual void OpenDocumentFile(const std::string& path);
     const std::vector<std::string>& GetOpenRequests() const { return m_openRequests; }
+    // The new-file command (57600): new documents of the kinds the settings name (FRAME/NewType:
+    // 1 EJ, 2 JE, 3 both, 0 none), the EJ one active. A start that opens no file runs it.
+    void OnFileNew();
 
     // Files another start of the program handed over: raise the window, open each.
     void OnFilesHandedOver(const std::vector<std::string>& names);
@@ -124,6 +128,8 @@ public:
 
 private:
     void addSteps(const CtaMiroCommandLineInfo& cmdInfo);
+    // Opens a file once the current event is handled; done, when given, learns whether it opened.
+    void queueOpen(const std::string& path, std::function<void(bool)> done);
 
     void scheduleCommandTimer();
     // A command posted to a document window or its view, or one of their timers.

@@ -124,6 +124,23 @@ CdocCore* CtaMiroFileHost::OpenNewDocument(int direction, const std::string& pat
     return nullptr;
 }
 
+CdocCore* CtaMiroFileHost::NewDocument(int direction)
+{
+    auto* app = dynamic_cast<CtaMiroApp*>(wxApp::GetInstance());
+    auto* frame = app ? app->GetMainFrame() : nullptr;
+    auto* doc = frame ? dynamic_cast<CtaMiroDoc*>(frame->NewDocument(direction)) : nullptr;
+    if (!doc)
+        return nullptr;
+    activate(doc);
+    return doc->GetCore();
+}
+
+void CtaMiroFileHost::ActivateDocument(CdocCore* core)
+{
+    if (auto* doc = DocOf(core))
+        activate(doc);
+}
+
 CdocCore* CtaMiroFileHost::GetActiveDocument()
 {
     CtaMiroDoc* doc = activeDoc();
@@ -199,10 +216,14 @@ wxDocument* CtaMiroOpenDocumentFile(const std::string& given, bool* openFailed)
     return core ? CtaMiroFileHost::DocOf(core) : nullptr;
 }
 
-void CtaMiroQueueOpenDocumentFile(const std::string& path)
+void CtaMiroQueueOpenDocumentFile(const std::string& path, std::function<void(bool)> done)
 {
     if (auto* app = wxApp::GetInstance())
-        app->CallAfter([path] { CtaMiroOpenDocumentFile(path); });
+        app->CallAfter([path, done = std::move(done)] {
+            wxDocument* doc = CtaMiroOpenDocumentFile(path);
+            if (done)
+                done(doc != nullptr);
+        });
 }
 
 void CtaMiroRunOpenCommand(wxWindow* parent)

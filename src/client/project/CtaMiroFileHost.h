@@ -2,6 +2,7 @@
 
 #include "modules/cmd/CcmdFile.h"
 
+#include <functional>
 #include <string>
 
 class CtaMiroDoc;
@@ -23,6 +24,8 @@ public:
     CdocCore* OpenNewDocument(int direction, const std::string& path) override;
     CdocCore* GetActiveDocument() override;
     int GetChildFrameCount(int direction) override;
+    CdocCore* NewDocument(int direction) override;
+    void ActivateDocument(CdocCore* core) override;
     // No script host is there yet: every script request answers 0.
     int RunScript(int direction, const DcmdScriptRequest& request) override;
     int32_t ConvertTextFile(const std::string& source, const std::string& target, std::string& error) override;
@@ -45,7 +48,8 @@ private:
 wxDocument* CtaMiroOpenDocumentFile(const std::string& path, bool* openFailed = nullptr);
 // The same once the current event is handled, so that a message about one file never holds up
 // the files named after it.
-void CtaMiroQueueOpenDocumentFile(const std::string& path);
+// done, when given, learns whether a document came of it.
+void CtaMiroQueueOpenDocumentFile(const std::string& path, std::function<void(bool)> done = {});
 // The open command (57601): the open dialog, then the file into a window.
 void CtaMiroRunOpenCommand(wxWindow* parent);
 // Insert at the caret (36000): the insert dialog, then the file into the document.

@@ -433,6 +433,11 @@ void CtaMiroMainFrame::bindCommands()
     bindId(36101, [this] { NewDocument(0); });
     bindId(36102, [this] { NewDocument(1); });
     bindId(38210, [this] { NewDocument(1, true); });
+    // The new-file command (Ctrl+N): the kinds the settings name.
+    bindId(57600, [] {
+        if (auto* app = miroApp())
+            app->OnFileNew();
+    });
     for (unsigned id : {36101u, 36102u, 38210u})
         bindUI(id, [](wxUpdateUIEvent& e) { e.Enable(!CframeTemplates::IsOpening()); });
     // Window arrangement: tabs have no cascade; tiling splits the tab group.

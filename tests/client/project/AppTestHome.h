@@ -33,6 +33,21 @@ public:
         ::setenv("XDG_DATA_HOME", (m_root.Path() / "data").c_str(), 1);
     }
 
+    // The documents a start without files opens: FRAME/NewType of the installation (1 EJ, 2 JE,
+    // 3 both as shipped, 0 none).
+    void SetStartDocuments(int newType)
+    {
+        const auto ini = m_root.Path() / "inst" / "bin" / "DefaultSettings.ini";
+        if (m_shippedIni.empty()) {
+            std::ifstream in(ini, std::ios::binary);
+            std::ostringstream text;
+            text << in.rdbuf();
+            m_shippedIni = text.str();
+        }
+        std::ofstream(ini, std::ios::binary | std::ios::trunc)
+            << m_shippedIni << "\n[FRAME]\nNewType=" << newType << "\n";
+    }
+
     const std::filesystem::path& Root() const { return m_root.Path(); }
     std::string ProgramFolder() const { return (m_root.Path() / "inst" / "bin").string(); }
 
@@ -53,4 +68,5 @@ public:
 
 private:
     TestFolder m_root;
+    std::string m_shippedIni;
 };

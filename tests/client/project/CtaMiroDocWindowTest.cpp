@@ -31,6 +31,7 @@
 #include <wx/init.h>
 #include <wx/menu.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -70,6 +71,45 @@ std::vector<std::string> Originals(CtaMiroDoc* doc)
         out.push_back(utf8);
     }
     return out;
+}
+
+TEST_F(CtaMiroDocWindow, AStartThatOpensNoFileBeginsWithTheNewDocumentsTheSettingsName)
+{
+    auto restart = [this] {
+        Stop();
+        Start();
+        Pump();
+    };
+    // As shipped: an English-to-Japanese and a Japanese-to-English document, the first in front.
+    m_startDocuments = 3;
+    restart();
+    EXPECT_EQ(m_app->CountDocuments(0), 1);
+    EXPECT_EQ(m_app->CountDocuments(1), 1);
+    auto* active = dynamic_cast<CtaMiroDoc*>(m_app->GetActiveDoc());
+    ASSERT_NE(active, nullptr);
+    EXPECT_EQ(active->GetDirection(), 0);
+    EXPECT_TRUE(active->GetPairDoc()->IsEmpty());
+    EXPECT_FALSE(active->IsModified()) << "closing an untouched new document asks nothing";
+    shootFrame(m_frame, "brennic-start-without-files.png");
+
+    // Japanese-to-English only; a file that cannot be opened still leaves the start its document.
+    m_startDocuments = 2;
+    m_args = {(m_home.Root() / "missing.txt").string()};
+    restart();
+    EXPECT_EQ(m_app->CountDocuments(0), 0);
+    EXPECT_EQ(m_app->CountDocuments(1), 1);
+    const auto ids = m_recorder->ShownIds();
+    EXPECT_NE(std::find(ids.begin(), ids.end(), 40220u), ids.end());
+
+    // A file that opens is the start's only window.
+    const auto file = m_home.Root() / "start.txt";
+    std::ofstream(file, std::ios::binary) << "起動時に開く文です。\n";
+    m_args = {file.string()};
+    restart();
+    const auto docs = m_app->GetDocManager()->GetDocumentsVector();
+    ASSERT_EQ(docs.size(), 1u);
+    EXPECT_EQ(Originals(dynamic_cast<CtaMiroDoc*>(docs[0])), std::vector<std::string>{"起動時に開く文です。"});
+    m_args.clear();
 }
 
 TEST_F(CtaMiroDocWindow, JapaneseTextOpensIntoAWindowSavesAsAPairDocumentAndReopensTheSame)

@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 // Types a text into a pane as the toolkit delivers committed characters.
 inline void TypeInto(wxWindow* pane, const std::u32string& text)
@@ -41,6 +42,9 @@ protected:
 
     void Start()
     {
+        // The window tests open what they need: a start without files opens no new documents
+        // unless a test asks for them.
+        m_home.SetStartDocuments(m_startDocuments);
         CtraceApi::SetLogFolder(m_home.Root() / "state" / "brennic" / "log");
         // A file opened by name is asked about first; the window tests take what the file suggests.
         CfilePreOpenTypeDlg::SetAnswerHook([](CfilePreOpenTypeModel& model) { return model.OnOK(); });
@@ -49,6 +53,15 @@ protected:
         m_recorder = std::make_shared<CmsgRecordingDisplay>();
         m_app->SetMessageDisplay(m_recorder);
         wxApp::SetInstance(m_app);
+        // The command line: the program's name and the files of m_args.
+        std::vector<std::string> line{"brennic"};
+        line.insert(line.end(), m_args.begin(), m_args.end());
+        std::vector<char*> pointers;
+        for (auto& arg : line)
+            pointers.push_back(arg.data());
+        pointers.push_back(nullptr);
+        m_app->argc = static_cast<int>(line.size());
+        m_app->argv.Init(m_app->argc, pointers.data());
         ASSERT_TRUE(m_app->CallOnInit()) << m_home.Trace();
         m_frame = m_app->GetMainFrame();
         ASSERT_NE(m_frame, nullptr);
@@ -97,6 +110,8 @@ protected:
     CtaMiroView* ViewOf(wxDocument* doc) { return doc ? dynamic_cast<CtaMiroView*>(doc->GetFirstView()) : nullptr; }
 
     AppTestHome m_home;
+    int m_startDocuments = 0;
+    std::vector<std::string> m_args;
     CtaMiroApp* m_app = nullptr;
     CtaMiroMainFrame* m_frame = nullptr;
     std::shared_ptr<CmsgRecordingDisplay> m_recorder;

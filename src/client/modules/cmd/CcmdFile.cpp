@@ -113,8 +113,34 @@ std::string CcmdFile::makeWorkFile(const std::string& source)
     return name.string();
 }
 
+CdocCore* CcmdFile::execFileNew(int direction)
+{
+    const int32_t maxWindows = m_host.GetSettings().GetFileSetting().MultiBootMax;
+    if (maxWindows >= 0 && m_host.GetChildFrameCount(direction) >= maxWindows) {
+        CmsgApi::Shared().Display(0x201u, 42003);
+        return nullptr;
+    }
+    return m_host.NewDocument(direction);
+}
+
+void CcmdFile::execFileNewDefault(int flags)
+{
+    trace(__LINE__);
+    CtraceApi::TraceFile("CcmdFile::execFileNewDefault() %d\n", flags);
+    CdocCore* ej = (flags & 1) ? execFileNew(0) : nullptr;
+    if (flags & 2)
+        execFileNew(1);
+    // The EJ window, made first, is the one the user meets.
+    if (ej && (flags & 2))
+        m_host.ActivateDocument(ej);
+}
+
 void CcmdFile::Execute(int id, DcmdParam* param)
 {
+    if (param && id == 57600) {
+        execFileNewDefault(static_cast<int>((*param)[0] & 0xFFFF));
+        return;
+    }
     if (!param || (id != 36163 && id != 36164 && id != 36165))
         return;
     auto* file = param->Pointer<DcmdFileParam>(10);

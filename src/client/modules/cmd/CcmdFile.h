@@ -63,6 +63,10 @@ public:
     virtual CdocCore* GetActiveDocument() = 0;
     // Visible translation windows of the direction.
     virtual int GetChildFrameCount(int direction) = 0;
+    // A new empty window of the direction, made active; null when none could be made.
+    virtual CdocCore* NewDocument(int /*direction*/) { return nullptr; }
+    // Makes the document's window the active one.
+    virtual void ActivateDocument(CdocCore*) {}
     // A file translation run is under way.
     virtual bool IsFileRunActive() { return false; }
     // Runs the script host with the request and waits for it; nonzero when it ran and ended with 0.
@@ -85,9 +89,14 @@ public:
     explicit CcmdFile(IcmdFileHost& host) : m_host(host) {}
 
     // 36163 open, 36164 save, 36165 insert with the DcmdFileParam of word 10; the result (1 or 0)
-    // goes to word 11. A block with too few words or texts runs nothing (result 0). Other ids do
-    // nothing.
+    // goes to word 11. A block with too few words or texts runs nothing (result 0). 57600 makes the
+    // new documents of the flags in the low half of word 0. Other ids do nothing.
     void Execute(int id, DcmdParam* param) override;
+
+    // A new empty document of the direction (0 EJ, 1 JE) unless the window limit is reached.
+    CdocCore* execFileNew(int direction);
+    // New documents by flags: 1 EJ, 2 JE, 3 both, the EJ window active at the end.
+    void execFileNewDefault(int flags);
 
     // The file named by the program (menu, recent files, command line, drop, second start): decides
     // type and direction and opens it. The opened (or already open) document, or null. A direction
