@@ -103,6 +103,12 @@ void CtaMiroPaneViewLink::SetStatusText(const std::string& text)
         frame->GetMainFrame()->SetStatusText(wxString::FromUTF8(text), 0);
 }
 
+void CtaMiroPaneViewLink::UpdateColumnBar()
+{
+    if (m_pView)
+        m_pView->UpdateColumnBar();
+}
+
 CtaMiroEditPaneParts::CtaMiroEditPaneParts(CtaMiroView& view, unsigned flags, CtaMiroEdit::FactoryMaker maker)
     : m_link(&view),
       m_pEdit(std::make_unique<CtaMiroPaneEdit>(static_cast<int16_t>((flags & 0x100) ? 0 : 1), &m_link, std::move(maker)))
@@ -215,6 +221,15 @@ void CtaMiroEditPane::Activate()
     if (IsShown())
         wxWindow::SetFocus();
 }
+
+int CtaMiroEditPane::GetOrgTextLeft() { return m_pAttached && m_pEdit ? m_pEdit->GetOrgTextLeft() : 30; }
+
+int CtaMiroEditPane::GetTextAreaWidth()
+{
+    return m_pAttached && m_pEdit ? m_pEdit->GetClientWidth() : GetClientSize().x;
+}
+
+bool CtaMiroEditPane::IsThreeLine() { return m_pEdit && m_pEdit->IsThreeLine(); }
 
 void CtaMiroEditPane::GetCaret(int& side, int& sent, int& offset)
 {

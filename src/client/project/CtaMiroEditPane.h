@@ -37,6 +37,7 @@ public:
     void Activate() override;
     void HidePanes(bool hide) override;
     void SetStatusText(const std::string& text) override;
+    void UpdateColumnBar() override;
 
     CtaMiroView* m_pView;
     CtaMiroEditPane* m_pPane = nullptr;
@@ -78,6 +79,9 @@ public:
     void Place(int x, int y, int width, int height) override;
     void Activate() override;
     void GetCaret(int& side, int& sent, int& offset) override;
+    int GetOrgTextLeft() override;
+    int GetTextAreaWidth() override;
+    bool IsThreeLine() override;
     void FillState(DframeCmdState& state) override;
     bool IsImeOpen() override { return m_bImeOpen; }
     // IeditNWindow: the editor tells the state of the input method.

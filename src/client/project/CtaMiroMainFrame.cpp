@@ -21,6 +21,7 @@
 #include <wx/artprov.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
+#include <wx/dcclient.h>
 #include <wx/msgdlg.h>
 #include <wx/dcmemory.h>
 #include <wx/panel.h>
@@ -28,6 +29,7 @@
 #include <wx/stattext.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -249,8 +251,7 @@ CtaMiroMainFrame::CtaMiroMainFrame(wxDocManager* manager)
     createToolbars();
 
     CreateStatusBar(9, wxSTB_DEFAULT_STYLE, WxId(59393));
-    const int widths[] = {-1, 250, 40, 80, 60, 40, 40, 40, 40};
-    GetStatusBar()->SetStatusWidths(9, widths);
+    fitStatusPanes();
     const int styles[] = {wxSB_FLAT, wxSB_NORMAL, wxSB_NORMAL, wxSB_NORMAL, wxSB_NORMAL, wxSB_NORMAL, wxSB_NORMAL,
         wxSB_NORMAL, wxSB_NORMAL};
     GetStatusBar()->SetStatusStyles(9, styles);
@@ -913,6 +914,32 @@ void CtaMiroMainFrame::PrepareMenu(wxMenu* menu)
 
 wxString CtaMiroMainFrame::GetStatusPaneText(int pane) const { return GetStatusBar()->GetStatusText(pane); }
 
+const std::vector<wxString>& CtaMiroMainFrame::StatusPaneSamples()
+{
+    // The widest text each indicator shows; the message pane (0) takes what is left.
+    static const std::vector<wxString> samples = {wxString(), wxString::FromUTF8("Web検索：Google（日本語）"),
+        "EJ", wxString::Format("%s%6d :%5d", wxString::FromUTF8("原文"), 888888, 88888), wxString::FromUTF8("日本語"),
+        "TM...", "CAP", "NUM", "SCRL"};
+    return samples;
+}
+
+void CtaMiroMainFrame::fitStatusPanes()
+{
+    auto* bar = GetStatusBar();
+    if (!bar)
+        return;
+    // Each indicator as wide as its widest text in the bar's font and its frame, so that every
+    // one stays whole in a 1024-pixel-wide window; the web-search pane keeps at least 250.
+    wxClientDC dc(bar);
+    dc.SetFont(bar->GetFont());
+    const auto& samples = StatusPaneSamples();
+    std::vector<int> widths(samples.size(), -1);
+    for (std::size_t i = 1; i < samples.size(); ++i)
+        widths[i] = dc.GetTextExtent(samples[i]).x + 2 * kStatusPaneMargin;
+    widths[1] = std::max(widths[1], 250);
+    bar->SetStatusWidths(static_cast<int>(widths.size()), widths.data());
+}
+
 void CtaMiroMainFrame::UpdateStatusPanes()
 {
     auto* bar = GetStatusBar();
@@ -946,6 +973,9 @@ void CtaMiroMainFrame::UpdateStatusPanes()
     set(6, wxGetKeyState(WXK_CAPITAL) ? wxString("CAP") : wxString());
     set(7, wxGetKeyState(WXK_NUMLOCK) ? wxString("NUM") : wxString());
     set(8, wxGetKeyState(WXK_SCROLL) ? wxString("SCRL") : wxString());
+    // The column title bar marks the caret's side.
+    if (view)
+        view->UpdatePaneTitle();
 }
 
 void CtaMiroMainFrame::OnIdle(wxIdleEvent& event)

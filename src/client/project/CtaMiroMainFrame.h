@@ -154,9 +154,14 @@ public:
 
     // The status bar's text of a pane (after the last idle update).
     wxString GetStatusPaneText(int pane) const;
+    // The widest text of each status pane (none for the message pane), and the room a pane leaves
+    // around its text.
+    static const std::vector<wxString>& StatusPaneSamples();
+    static constexpr int kStatusPaneMargin = 8;
     void UpdateStatusPanes();
 
 private:
+    void fitStatusPanes();
     void fillEngineMenu(wxMenu* menu);
     void createToolbars();
     void createPanes();

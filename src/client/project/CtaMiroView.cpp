@@ -1,5 +1,7 @@
 #include "project/CtaMiroView.h"
 
+#include "modules/edit/CeditPaneTitleStatic.h"
+
 #include "modules/app/CappMessages.h"
 #include "modules/data/CdataNBase.h"
 #include "notifex/CmsgApi.h"
@@ -195,6 +197,7 @@ bool CtaMiroView::OnCreate(wxDocument* doc, long flags)
         return false;
     m_pFrame = new CtaMiroChildFrame(doc, this, main, m_nDirection);
     m_pWindow = new CtaMiroViewWindow(m_pFrame->GetClientArea(), *this);
+    m_pPaneTitle = new CeditPaneTitleStatic(m_pWindow);
     m_pFrame->SetViewWindow(m_pWindow);
 
     if (!makePanes(m_nSinglePaneMode != 1))
@@ -455,7 +458,34 @@ void CtaMiroView::Relayout(bool resized)
     };
     place(*m_pEditUpper, layout.upper);
     place(*m_pEditLower, layout.lower);
+    UpdatePaneTitle();
     m_pWindow->Refresh();
+}
+
+void CtaMiroView::UpdatePaneTitle()
+{
+    if (!m_pPaneTitle || !m_pWindow || !m_pCurEdit)
+        return;
+    const int width = m_pWindow->GetClientSize().x;
+    if (m_pPaneTitle->GetSize() != wxSize(width, CeditPaneTitleStatic::kHeight))
+        m_pPaneTitle->SetSize(0, 0, width, CeditPaneTitleStatic::kHeight);
+    const bool three = m_pCurEdit->IsThreeLine();
+    const int columns = three ? 3 : 2;
+    const int arrangement = three ? 2 : (m_nDirection == 0 ? 0 : 1);
+    const int left = m_pCurEdit->GetOrgTextLeft();
+    const int paneWidth = m_pCurEdit->GetTextAreaWidth();
+    int side = 0, sent = 0, offset = 0;
+    m_pCurEdit->GetCaret(side, sent, offset);
+    const int active = side == 1 ? 1 : side == 21 ? 2 : 0;
+    m_pPaneTitle->SetColumns((paneWidth - left) / columns, left, columns, active, arrangement);
+    m_pPaneTitle->Show();
+}
+
+void CtaMiroView::UpdateColumnBar()
+{
+    if (!m_pPaneTitle || !m_pPaneTitle->IsShown() || !m_pCurEdit)
+        return;
+    UpdatePaneTitle();
 }
 
 void CtaMiroView::OnWindowSplit()

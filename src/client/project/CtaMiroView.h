@@ -29,6 +29,7 @@ class CtaMiroDataReplacedHint : public wxObject {
 // window. Commands go through the routing table to the current pane (the one activated last),
 // the view's own factories or the view itself; the update rules enable and check them. Pane modes:
 // 1 upper pane only, 2 split, 3 lower pane only; a new window starts in 3.
+class CeditPaneTitleStatic;
 class CtaMiroView : public wxView, public IframeViewTargets, public CcmdViewLink {
 public:
     explicit CtaMiroView(int direction = 2);
@@ -86,6 +87,12 @@ public:
     void DoubleClickBar();
     // Lays the panes out for the window's size (the resize rules first when resized is set).
     void Relayout(bool resized);
+    // The column title bar over the panes: placed across the top and told the current pane's
+    // columns, caret side and arrangement; null before the view made it.
+    CeditPaneTitleStatic* GetPaneTitle() const { return m_pPaneTitle; }
+    void UpdatePaneTitle();
+    // The pair display laid out its columns: the bar's column width and left edge follow.
+    void UpdateColumnBar();
 
     CframeRouter& GetRouter() { return m_router; }
     // Runs one of our command ids as the menu would; false when the view does not route it.
@@ -134,6 +141,7 @@ private:
     int m_nTrackY = -1;
     CtaMiroChildFrame* m_pFrame = nullptr;
     CtaMiroViewWindow* m_pWindow = nullptr;
+    CeditPaneTitleStatic* m_pPaneTitle = nullptr;
     // The pane windows belong to the view's window, which destroys them.
     ItaMiroPane* m_pEditUpper = nullptr;
     ItaMiroPane* m_pEditLower = nullptr;

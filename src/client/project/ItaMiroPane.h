@@ -30,6 +30,11 @@ public:
     virtual void Activate() = 0;
     // The caret: side (0 original, 1 translation, 21 confirmation), sentence and byte offset.
     virtual void GetCaret(int& side, int& sent, int& offset) = 0;
+    // Where the original column starts in the pane, and whether a third (confirmation) column shows.
+    virtual int GetOrgTextLeft() { return 30; }
+    // The width the pair display lays its columns out in.
+    virtual int GetTextAreaWidth() { return GetWindow()->GetClientSize().x; }
+    virtual bool IsThreeLine() { return false; }
     // The input method of the pane's window is open.
     virtual bool IsImeOpen() { return false; }
     // The pane's part of the update rules' conditions.

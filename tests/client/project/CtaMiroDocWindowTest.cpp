@@ -8,6 +8,7 @@
 #include "modules/app/CappServices.h"
 #include "project/CtaMiroView.h"
 #include "project/CtaMultiDocTemplate.h"
+#include "modules/edit/CeditPaneTitleStatic.h"
 
 #include "AppTestHome.h"
 #include "RunningAppTest.h"
@@ -30,9 +31,11 @@
 #include <wx/image.h>
 #include <wx/init.h>
 #include <wx/menu.h>
+#include <wx/statusbr.h>
 
 #include <algorithm>
 #include <chrono>
+#include <set>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -110,6 +113,61 @@ TEST_F(CtaMiroDocWindow, AStartThatOpensNoFileBeginsWithTheNewDocumentsTheSettin
     ASSERT_EQ(docs.size(), 1u);
     EXPECT_EQ(Originals(dynamic_cast<CtaMiroDoc*>(docs[0])), std::vector<std::string>{"起動時に開く文です。"});
     m_args.clear();
+}
+
+TEST_F(CtaMiroDocWindow, At1024By768TheColumnTitlesSitOverTheColumnsAndEveryStatusPaneIsWhole)
+{
+    m_frame->SetSize(1024, 768);
+    const auto file = m_home.Root() / "columns.txt";
+    std::ofstream(file, std::ios::binary) << "列の見出しの下に文が並びます。\n";
+    auto* doc = dynamic_cast<CtaMiroDoc*>(CtaMiroOpenDocumentFile(file.string()));
+    ASSERT_NE(doc, nullptr);
+    Pump();
+    auto* view = ViewOf(doc);
+    ASSERT_NE(view, nullptr);
+    auto* pane = view->GetEdit();
+    ASSERT_NE(pane, nullptr);
+
+    // The strip above the panes is the column title bar, lined up with the pair display's columns.
+    auto* title = view->GetPaneTitle();
+    ASSERT_NE(title, nullptr);
+    EXPECT_TRUE(title->IsShown());
+    EXPECT_EQ(title->GetRect(), wxRect(0, 0, view->GetViewWindow()->GetClientSize().x, 23));
+    const auto parts = title->GetParts();
+    ASSERT_EQ(parts.size(), 2u);
+    const int left = pane->GetOrgTextLeft();
+    EXPECT_EQ(parts[0].x, left + 1);
+    EXPECT_EQ(parts[0].width, (pane->GetTextAreaWidth() - left) / 2);
+    EXPECT_STREQ(parts[0].caption, "原文");
+    EXPECT_STREQ(parts[1].caption, "訳文");
+    EXPECT_FALSE(parts[0].english) << "a Japanese-to-English window: Japanese original";
+    EXPECT_TRUE(parts[1].english);
+    EXPECT_TRUE(parts[0].active) << "the caret stands in the original";
+    // Something is drawn there: the captions, not a blank strip.
+    const wxImage strip = shoot(title, "brennic-column-titles.png");
+    std::set<unsigned long> colours;
+    for (int y = 0; y < strip.GetHeight(); ++y)
+        for (int x = parts[0].x; x < parts[0].x + parts[0].width && x < strip.GetWidth(); ++x)
+            colours.insert((static_cast<unsigned long>(strip.GetRed(x, y)) << 16) |
+                           (static_cast<unsigned long>(strip.GetGreen(x, y)) << 8) | strip.GetBlue(x, y));
+    EXPECT_GT(colours.size(), 3u);
+
+    // Every status pane holds its widest text whole, inside the bar.
+    wxStatusBar* bar = m_frame->GetStatusBar();
+    wxClientDC dc(bar);
+    dc.SetFont(bar->GetFont());
+    const auto& samples = CtaMiroMainFrame::StatusPaneSamples();
+    ASSERT_EQ(bar->GetFieldsCount(), static_cast<int>(samples.size()));
+    for (int i = 1; i < bar->GetFieldsCount(); ++i) {
+        wxRect rect;
+        ASSERT_TRUE(bar->GetFieldRect(i, rect));
+        EXPECT_GE(rect.width, dc.GetTextExtent(samples[static_cast<size_t>(i)]).x) << samples[static_cast<size_t>(i)];
+        EXPECT_LE(rect.GetRight(), bar->GetClientSize().x) << samples[static_cast<size_t>(i)];
+    }
+    wxRect message;
+    ASSERT_TRUE(bar->GetFieldRect(0, message));
+    EXPECT_GT(message.width, 200) << "the message pane keeps room";
+    shootFrame(m_frame, "brennic-window-1024x768.png");
 }
 
 TEST_F(CtaMiroDocWindow, JapaneseTextOpensIntoAWindowSavesAsAPairDocumentAndReopensTheSame)

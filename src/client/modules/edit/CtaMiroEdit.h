@@ -96,6 +96,8 @@ public:
     virtual void RefreshBookmarkCategories() {}
     virtual void HidePanes(bool /*hide*/) {}
     virtual void SetStatusText(const std::string& /*text*/) {}
+    // The pair display laid its columns out again: the column title bar follows.
+    virtual void UpdateColumnBar() {}
 };
 
 // The edit control of a translation view: a pair editor that passes each command id to one of its
@@ -128,6 +130,11 @@ public:
     void InitTrsState() { Exec(EeditNFactory::kTrs, 36109); }
     void DeleteTrsState() { Exec(EeditNFactory::kTrs, 36110); }
     bool HasYougoDict() { return m_view && m_view->HasYougoDict(); }
+    void UpdatePaneTitle() override
+    {
+        if (m_view)
+            m_view->UpdateColumnBar();
+    }
     void ShowTermWords(int32_t flag) override;
     bool IsTermDisplayOn() override;
     // The application's settings (taken from the application when the control is made; null: none).
