@@ -535,6 +535,8 @@ void CtaMiroApp::OnFileNew()
         pane->Activate();
 }
 
+bool CtaMiroApp::IsInstanceOwner() const { return m_instance && m_instance->IsOwner(); }
+
 void CtaMiroApp::OnFilesHandedOver(const std::vector<std::string>& names)
 {
     if (auto* frame = GetMainFrame())

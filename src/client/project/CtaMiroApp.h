@@ -117,6 +117,8 @@ public:
     CcmdTrmLink* GetReadyTrmAccess();
     bool IsHiddenStart() const { return m_hiddenStart; }
     bool IsHandedOver() const { return m_handedOver; }
+    // This start holds the instance lock: a second start hands its files to it.
+    bool IsInstanceOwner() const;
     const CappStartup& GetStartup() const { return m_startup; }
 
     // Tests: makes the named start-up step refuse with the given text.

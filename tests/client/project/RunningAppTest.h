@@ -65,6 +65,12 @@ protected:
         ASSERT_TRUE(m_app->CallOnInit()) << m_home.Trace();
         m_frame = m_app->GetMainFrame();
         ASSERT_NE(m_frame, nullptr);
+        // The instance's lock and socket are in this test's own runtime folder (AppTestHome): no
+        // other test program, nor the user's own running program, takes this one's files.
+        ASSERT_TRUE(m_app->IsInstanceOwner());
+        const auto runtime = m_home.Root() / "run" / "brennic";
+        std::error_code ec;
+        EXPECT_TRUE(std::filesystem::is_directory(runtime, ec) && !std::filesystem::is_empty(runtime, ec));
         m_frame->SetSize(1100, 760);
         Pump();
     }
