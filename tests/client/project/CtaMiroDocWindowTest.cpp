@@ -143,8 +143,17 @@ TEST_F(CtaMiroDocWindow, At1024By768TheColumnTitlesSitOverTheColumnsAndEveryStat
     EXPECT_FALSE(parts[0].english) << "a Japanese-to-English window: Japanese original";
     EXPECT_TRUE(parts[1].english);
     EXPECT_TRUE(parts[0].active) << "the caret stands in the original";
-    // Something is drawn there: the captions, not a blank strip.
-    const wxImage strip = shoot(title, "brennic-column-titles.png");
+    // Something is drawn there: the captions, not a blank strip. (Painted into a picture of its
+    // own: another test's window may cover the screen.)
+    wxBitmap picture(title->GetClientSize());
+    {
+        wxMemoryDC memory(picture);
+        title->Draw(memory, title->GetClientSize());
+    }
+    const wxImage strip = picture.ConvertToImage();
+    strip.SaveFile(wxString::FromUTF8(
+                       (std::filesystem::path(BRENNIC_SCREENSHOT_DIR) / "screenshots" / "brennic-column-titles.png").string()),
+                   wxBITMAP_TYPE_PNG);
     std::set<unsigned long> colours;
     for (int y = 0; y < strip.GetHeight(); ++y)
         for (int x = parts[0].x; x < parts[0].x + parts[0].width && x < strip.GetWidth(); ++x)

@@ -75,7 +75,11 @@ void CeditPaneTitleStatic::OnSize(wxSizeEvent& event)
 void CeditPaneTitleStatic::OnPaint(wxPaintEvent&)
 {
     wxAutoBufferedPaintDC dc(this);
-    const wxSize size = GetClientSize();
+    Draw(dc, GetClientSize());
+}
+
+void CeditPaneTitleStatic::Draw(wxDC& dc, const wxSize& size)
+{
     dc.SetBackground(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
     dc.Clear();
     auto* renderer = &wxRendererNative::Get();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <wx/dc.h>
 #include <wx/window.h>
 
 #include <vector>
@@ -29,6 +30,8 @@ public:
     };
     // Where the parts lie: from left offset + 1, one part width each.
     std::vector<Dpart> GetParts() const;
+    // Paints the bar as it shows at that size (the window's paint, and pictures of it).
+    void Draw(wxDC& dc, const wxSize& size);
     int GetPartWidth() const { return m_nPartWidth; }
     int GetLeftOffset() const { return m_nLeftOffset; }
 
