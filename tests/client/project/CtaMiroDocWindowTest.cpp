@@ -179,6 +179,28 @@ TEST_F(CtaMiroDocWindow, At1024By768TheColumnTitlesSitOverTheColumnsAndEveryStat
     shootFrame(m_frame, "brennic-window-1024x768.png");
 }
 
+TEST_F(CtaMiroDocWindow, TheColumnTitleBarNamesAConfirmationColumnAndSurvivesANarrowWindow)
+{
+    auto* title = new CeditPaneTitleStatic(m_frame);
+    title->SetSize(0, 0, 600, CeditPaneTitleStatic::kHeight);
+    title->SetColumns(180, 40, 3, 2, 2);
+    const auto parts = title->GetParts();
+    ASSERT_EQ(parts.size(), 3u);
+    EXPECT_STREQ(parts[2].caption, "確認");
+    EXPECT_EQ(parts[2].x, 40 + 1 + 2 * 180);
+    EXPECT_EQ((std::vector<bool>{parts[0].english, parts[1].english, parts[2].english}),
+              (std::vector<bool>{false, true, false}))
+        << "Japanese original, English translation, Japanese confirmation";
+    EXPECT_TRUE(parts[2].active);
+    // Narrower than the left edge: the parts have no width, and painting still covers the bar.
+    title->SetSize(0, 0, 30, CeditPaneTitleStatic::kHeight);
+    EXPECT_LE(title->GetPartWidth(), 0);
+    wxBitmap picture(30, CeditPaneTitleStatic::kHeight);
+    wxMemoryDC memory(picture);
+    title->Draw(memory, wxSize(30, CeditPaneTitleStatic::kHeight));
+    title->Destroy();
+}
+
 TEST_F(CtaMiroDocWindow, JapaneseTextOpensIntoAWindowSavesAsAPairDocumentAndReopensTheSame)
 {
     namespace fs = std::filesystem;
