@@ -13,6 +13,7 @@
 #include "modules/data/CdataNServices.h"
 #include "notifex/CmsgRecordingDisplay.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +22,7 @@
 #include <memory>
 #include <sstream>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -28,6 +30,14 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 double Since(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+
+double Median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
 
 class CbenchFrame : public IdocFrame {
 public:
@@ -143,37 +153,47 @@ int main()
     std::ofstream(folder / "man-sjis.txt", std::ios::binary) << sjis;
     std::ofstream(folder / "man-utf8.txt", std::ios::binary) << utf8;
 
+    // Each side runs several times, interleaved, and the medians count: the machine is shared.
+    int rounds = 5;
+    if (const char* r = std::getenv("BENCH_ROUNDS"))
+        rounds = std::max(1, std::atoi(r));
+    std::printf("%d rounds, medians\n", rounds);
     std::printf("%-12s %9s %9s %9s %12s %7s %8s\n", "file", "sentences", "open ms", "import ms", "read+seg ms", "ratio",
                 "save ms");
     for (auto [name, codePage] : {std::pair{"man-sjis.txt", codepage::kShiftJIS}, {"man-utf8.txt", codepage::kUTF8}}) {
-        int32_t refSentences = 0;
-        // The segmenter of a Japanese-to-English document, as the import uses it.
-        Dwindow plain(settings, folder / "work", 1000);
-        const double reference = Reference(*plain.doc.GetIo(), folder / name, codePage, refSentences);
-        CbenchHost host(settings, folder / "work");
-        CcmdFile cmd(host);
-        auto t = Clock::now();
-        CdocCore* doc = cmd.OpenDocumentFile((folder / name).string());
-        const double open = Since(t);
-        if (!doc) {
-            std::fprintf(stderr, "%s did not open\n", name);
-            return 1;
-        }
-        settings.SetCurrentFileType(CdataFileType::kPairDoc);
-        t = Clock::now();
-        const bool saved = doc->SaveDocument((folder / "out.jdh").string());
-        const double save = Since(t);
-        // The import alone, without the file command's checks and re-encoding (Shift-JIS only).
-        double import = 0;
-        if (codePage == codepage::kShiftJIS) {
-            Dwindow direct(settings, folder / "work", 2000);
-            settings.SetCurrentFileType(CdataFileType::kText);
+        std::vector<double> references, opens, imports, saves;
+        int32_t refSentences = 0, sentences = 0;
+        bool saved = true;
+        for (int round = 0; round < rounds; ++round) {
+            // The segmenter of a Japanese-to-English document, as the import uses it.
+            Dwindow plain(settings, folder / "work", 1000);
+            references.push_back(Reference(*plain.doc.GetIo(), folder / name, codePage, refSentences));
+            CbenchHost host(settings, folder / "work");
+            CcmdFile cmd(host);
+            auto t = Clock::now();
+            CdocCore* doc = cmd.OpenDocumentFile((folder / name).string());
+            opens.push_back(Since(t));
+            if (!doc) {
+                std::fprintf(stderr, "%s did not open\n", name);
+                return 1;
+            }
+            sentences = host.window->doc.GetSentCount();
+            settings.SetCurrentFileType(CdataFileType::kPairDoc);
             t = Clock::now();
-            direct.core->OpenDocument((folder / name).string());
-            import = Since(t);
+            saved = doc->SaveDocument((folder / "out.jdh").string()) && saved;
+            saves.push_back(Since(t));
+            // The import alone, without the file command's checks and re-encoding (Shift-JIS only).
+            if (codePage == codepage::kShiftJIS) {
+                Dwindow direct(settings, folder / "work", 2000);
+                settings.SetCurrentFileType(CdataFileType::kText);
+                t = Clock::now();
+                direct.core->OpenDocument((folder / name).string());
+                imports.push_back(Since(t));
+            }
         }
-        std::printf("%-12s %9d %9.1f %9.1f %12.1f %7.2f %8.1f%s\n", name, host.window->doc.GetSentCount(), open, import,
-                    reference, open / reference, save, saved ? "" : " (save failed)");
+        const double open = Median(opens), reference = Median(references);
+        std::printf("%-12s %9d %9.1f %9.1f %12.1f %7.2f %8.1f%s\n", name, sentences, open, Median(imports), reference,
+                    open / reference, Median(saves), saved ? "" : " (save failed)");
         std::printf("%-12s %9d sentences cut by the reference\n", "", refSentences);
     }
     if (std::getenv("BENCH_KEEP"))
