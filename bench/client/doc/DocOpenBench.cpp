@@ -180,7 +180,7 @@ int main()
             sentences = host.window->doc.GetSentCount();
             settings.SetCurrentFileType(CdataFileType::kPairDoc);
             t = Clock::now();
-            saved = doc->SaveDocument((folder / "out.jdh").string()) && saved;
+            saved = doc->SaveDocument((folder / (std::string(name) + ".jdh")).string()) && saved;
             saves.push_back(Since(t));
             // The import alone, without the file command's checks and re-encoding (Shift-JIS only).
             if (codePage == codepage::kShiftJIS) {

@@ -251,8 +251,12 @@ int16_t CdataNSent::SetSideText(uint16_t side, const char* text, int16_t derive)
     std::memcpy(s.text.data(), in, static_cast<size_t>(len));
     s.text[static_cast<size_t>(len)] = 0;
     s.nLen = len;
-    PlainAttrs(s.text.data(), len + 1, s.attrs.data());
-    if (derive) DeriveAttrs(side, kNAttrKeepOwnBits, 1);
+    // Derived words replace every plain word but keep its colour, which plain words give as colour 1
+    // throughout: deriving with colour 1 as the base gives the same words in one pass.
+    if (derive)
+        DeriveAttrs(side, kVisibleColour1 & kNAttrKeepBits, 1);
+    else
+        PlainAttrs(s.text.data(), len + 1, s.attrs.data());
     return kNOk;
 }
 

@@ -104,8 +104,10 @@ bool AllBlank(const std::string& text)
 
 // Sentence text as it enters the document: English line breaks become one blank (a break after a
 // hyphen goes away), Japanese ones go away; the next line's indentation goes with the break.
-std::string JoinLines(const std::string& text, bool english)
+std::string JoinLines(std::string text, bool english)
 {
+    // No byte of a double-byte character is a line feed: a text without one stays as it is.
+    if (text.find('\n') == std::string::npos) return text;
     std::string out;
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
