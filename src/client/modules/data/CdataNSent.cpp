@@ -30,6 +30,31 @@ void PlainAttrs(const uint8_t* text, int32_t len, uint16_t* attrs)
     }
 }
 
+// Text with a byte of the half-width kana range is normalised as it is set. Most Japanese text has
+// such bytes only as trail bytes of double-byte characters, which normalising leaves alone: a text
+// whose every character would come out as it went in skips the copy.
+bool NeedsNormalizing(const uint8_t* text, int32_t len, int16_t quote)
+{
+    bool kanaRange = false;
+    bool unchanged = true;
+    for (int32_t i = 0; i < len; ++i) {
+        const uint8_t b = text[i];
+        if (IsHalfKana(b)) kanaRange = true;
+        if (b == '\t' || b == '\n' || (b >= 0x20 && b <= 0x7E)) continue;
+        if (!IsSjisLeadChar(b)) {
+            unchanged = false;
+            continue;
+        }
+        if (i + 1 >= len) continue;  // a lead byte at the end stays
+        const uint8_t trail = text[++i];
+        if (IsHalfKana(trail)) kanaRange = true;
+        uint8_t ascii = 0;
+        if (!IsSjisTrailChar(trail) || (quote && CurlyQuoteToAscii(static_cast<uint16_t>((b << 8) | trail), &ascii)))
+            unchanged = false;
+    }
+    return kanaRange && !unchanged;
+}
+
 } // namespace
 
 int16_t CdataNSent::Init(CdataNBase* doc, CdataNSentList* list)
@@ -238,9 +263,9 @@ int16_t CdataNSent::SetSideText(uint16_t side, const char* text, int16_t derive)
     const auto* in = reinterpret_cast<const uint8_t*>(text ? text : "");
     int32_t len = static_cast<int32_t>(std::strlen(reinterpret_cast<const char*>(in)));
     std::vector<uint8_t> normalized;
-    if (std::any_of(in, in + len, [](uint8_t b) { return GetCharClass(b) == kNClassHalfKana; })) {
+    const int16_t quote = (side == kNSideOrg && m_pDoc && m_pDoc->IsEJ()) ? 1 : 0;
+    if (NeedsNormalizing(in, len, quote)) {
         normalized.resize(static_cast<size_t>(len) * 2 + 1);
-        const int16_t quote = (side == kNSideOrg && m_pDoc && m_pDoc->IsEJ()) ? 1 : 0;
         len = NormalizeText(normalized.data(), in, len, quote, 0);
         normalized[static_cast<size_t>(len)] = 0;
         in = normalized.data();
