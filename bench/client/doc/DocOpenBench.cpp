@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -29,7 +30,20 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-double Since(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+// Wall-clock milliseconds, or with BENCH_CPU set the thread's processor time (user and system), which
+// other work on a shared machine disturbs less.
+const bool g_cpuTime = std::getenv("BENCH_CPU") != nullptr;
+
+double Now()
+{
+    if (!g_cpuTime)
+        return std::chrono::duration<double, std::milli>(Clock::now().time_since_epoch()).count();
+    timespec ts{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
+double Since(double t) { return Now() - t; }
 
 double Median(std::vector<double> v)
 {
@@ -115,7 +129,7 @@ std::string Corpus()
 // Reading the file and cutting its text into sentences, nothing else.
 double Reference(CdataNIoLink& io, const fs::path& file, unsigned codePage, int32_t& sentences)
 {
-    const auto t = Clock::now();
+    const auto t = Now();
     std::ifstream in(file, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
@@ -157,7 +171,7 @@ int main()
     int rounds = 5;
     if (const char* r = std::getenv("BENCH_ROUNDS"))
         rounds = std::max(1, std::atoi(r));
-    std::printf("%d rounds, medians\n", rounds);
+    std::printf("%d rounds, medians of %s\n", rounds, g_cpuTime ? "thread processor time" : "wall-clock time");
     std::printf("%-12s %9s %9s %9s %12s %7s %8s\n", "file", "sentences", "open ms", "import ms", "read+seg ms", "ratio",
                 "save ms");
     for (auto [name, codePage] : {std::pair{"man-sjis.txt", codepage::kShiftJIS}, {"man-utf8.txt", codepage::kUTF8}}) {
@@ -170,7 +184,7 @@ int main()
             references.push_back(Reference(*plain.doc.GetIo(), folder / name, codePage, refSentences));
             CbenchHost host(settings, folder / "work");
             CcmdFile cmd(host);
-            auto t = Clock::now();
+            auto t = Now();
             CdocCore* doc = cmd.OpenDocumentFile((folder / name).string());
             opens.push_back(Since(t));
             if (!doc) {
@@ -179,14 +193,14 @@ int main()
             }
             sentences = host.window->doc.GetSentCount();
             settings.SetCurrentFileType(CdataFileType::kPairDoc);
-            t = Clock::now();
+            t = Now();
             saved = doc->SaveDocument((folder / (std::string(name) + ".jdh")).string()) && saved;
             saves.push_back(Since(t));
             // The import alone, without the file command's checks and re-encoding (Shift-JIS only).
             if (codePage == codepage::kShiftJIS) {
                 Dwindow direct(settings, folder / "work", 2000);
                 settings.SetCurrentFileType(CdataFileType::kText);
-                t = Clock::now();
+                t = Now();
                 direct.core->OpenDocument((folder / name).string());
                 imports.push_back(Since(t));
             }
