@@ -52,18 +52,15 @@ using FilePtr = std::unique_ptr<std::FILE, DfileCloser>;
 
 // Length of the text's prefix that ends on a character boundary and not on a CR, so that a
 // double-byte character or a CR LF pair cut by a chunk end goes with the next chunk.
+// Read from the start, a lead byte takes the next byte with it whatever that is. A byte that is no
+// lead ends its character, so the bytes after the last such byte are all leads read in pairs: the
+// prefix ends inside a character exactly when that run is odd. Only the tail is looked at.
 int32_t WholeCharacters(const uint8_t* text, int32_t length)
 {
-    int32_t i = 0;
-    while (i < length) {
-        if (IsLead(text[i])) {
-            if (i + 1 >= length) return i;
-            i += 2;
-        } else {
-            ++i;
-        }
-    }
-    if (length > 0 && text[length - 1] == '\r' && i == length) return length - 1;
+    int32_t run = 0;
+    while (run < length && IsLead(text[length - 1 - run])) ++run;
+    if (run % 2 == 1) return length - 1;
+    if (length > 0 && text[length - 1] == '\r') return length - 1;
     return length;
 }
 
