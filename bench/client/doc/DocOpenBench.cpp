@@ -179,6 +179,9 @@ int main()
         int32_t refSentences = 0, sentences = 0;
         bool saved = true;
         for (int round = 0; round < rounds; ++round) {
+            // The messages of earlier rounds go: every round starts as the first, not with a
+            // recording that keeps growing.
+            quiet->Clear();
             // The segmenter of a Japanese-to-English document, as the import uses it.
             Dwindow plain(settings, folder / "work", 1000);
             references.push_back(Reference(*plain.doc.GetIo(), folder / name, codePage, refSentences));
