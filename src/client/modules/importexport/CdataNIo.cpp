@@ -306,7 +306,10 @@ int32_t CdataNIo::ReadTextFile(const char* path, bool english, std::string& out)
         if (have == 0) break;
         const bool last = got == 0 || std::feof(file.get());
         const int32_t whole = last ? have : WholeCharacters(reinterpret_cast<uint8_t*>(chunk.data()), have);
-        if (check && CheckSjisTail(reinterpret_cast<uint8_t*>(chunk.data()), whole) == 0) {
+        bool text = true;
+        const int32_t n = check ? ToHalfWidthChecked(converted.get(), chunk.data(), whole, english ? 1 : 0, text)
+                                : ToHalfWidth(converted.get(), chunk.data(), whole, english ? 1 : 0, 0);
+        if (!text) {
             ++invalid;
             if (invalid == 1 && Msg().Display(kYesNo, 40086) != CmsgResult::kYes) return 1;
             if (invalid > 10) {
@@ -314,7 +317,6 @@ int32_t CdataNIo::ReadTextFile(const char* path, bool english, std::string& out)
                 return kFailed;
             }
         }
-        const int32_t n = ToHalfWidth(converted.get(), chunk.data(), whole, english ? 1 : 0, 0);
         try {
             out.append(converted.get(), static_cast<size_t>(n));
         } catch (const std::bad_alloc&) {
