@@ -13,21 +13,45 @@
 #include "modules/data/CdataNServices.h"
 #include "notifex/CmsgRecordingDisplay.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 namespace {
 
-double Since(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+// Wall-clock milliseconds, or with BENCH_CPU set the thread's processor time (user and system), which
+// other work on a shared machine disturbs less.
+const bool g_cpuTime = std::getenv("BENCH_CPU") != nullptr;
+
+double Now()
+{
+    if (!g_cpuTime)
+        return std::chrono::duration<double, std::milli>(Clock::now().time_since_epoch()).count();
+    timespec ts{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
+double Since(double t) { return Now() - t; }
+
+double Median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
 
 class CbenchFrame : public IdocFrame {
 public:
@@ -105,7 +129,7 @@ std::string Corpus()
 // Reading the file and cutting its text into sentences, nothing else.
 double Reference(CdataNIoLink& io, const fs::path& file, unsigned codePage, int32_t& sentences)
 {
-    const auto t = Clock::now();
+    const auto t = Now();
     std::ifstream in(file, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
@@ -143,37 +167,50 @@ int main()
     std::ofstream(folder / "man-sjis.txt", std::ios::binary) << sjis;
     std::ofstream(folder / "man-utf8.txt", std::ios::binary) << utf8;
 
+    // Each side runs several times, interleaved, and the medians count: the machine is shared.
+    int rounds = 5;
+    if (const char* r = std::getenv("BENCH_ROUNDS"))
+        rounds = std::max(1, std::atoi(r));
+    std::printf("%d rounds, medians of %s\n", rounds, g_cpuTime ? "thread processor time" : "wall-clock time");
     std::printf("%-12s %9s %9s %9s %12s %7s %8s\n", "file", "sentences", "open ms", "import ms", "read+seg ms", "ratio",
                 "save ms");
     for (auto [name, codePage] : {std::pair{"man-sjis.txt", codepage::kShiftJIS}, {"man-utf8.txt", codepage::kUTF8}}) {
-        int32_t refSentences = 0;
-        // The segmenter of a Japanese-to-English document, as the import uses it.
-        Dwindow plain(settings, folder / "work", 1000);
-        const double reference = Reference(*plain.doc.GetIo(), folder / name, codePage, refSentences);
-        CbenchHost host(settings, folder / "work");
-        CcmdFile cmd(host);
-        auto t = Clock::now();
-        CdocCore* doc = cmd.OpenDocumentFile((folder / name).string());
-        const double open = Since(t);
-        if (!doc) {
-            std::fprintf(stderr, "%s did not open\n", name);
-            return 1;
+        std::vector<double> references, opens, imports, saves;
+        int32_t refSentences = 0, sentences = 0;
+        bool saved = true;
+        for (int round = 0; round < rounds; ++round) {
+            // The messages of earlier rounds go: every round starts as the first, not with a
+            // recording that keeps growing.
+            quiet->Clear();
+            // The segmenter of a Japanese-to-English document, as the import uses it.
+            Dwindow plain(settings, folder / "work", 1000);
+            references.push_back(Reference(*plain.doc.GetIo(), folder / name, codePage, refSentences));
+            CbenchHost host(settings, folder / "work");
+            CcmdFile cmd(host);
+            auto t = Now();
+            CdocCore* doc = cmd.OpenDocumentFile((folder / name).string());
+            opens.push_back(Since(t));
+            if (!doc) {
+                std::fprintf(stderr, "%s did not open\n", name);
+                return 1;
+            }
+            sentences = host.window->doc.GetSentCount();
+            settings.SetCurrentFileType(CdataFileType::kPairDoc);
+            t = Now();
+            saved = doc->SaveDocument((folder / (std::string(name) + ".jdh")).string()) && saved;
+            saves.push_back(Since(t));
+            // The import alone, without the file command's checks and re-encoding (Shift-JIS only).
+            if (codePage == codepage::kShiftJIS) {
+                Dwindow direct(settings, folder / "work", 2000);
+                settings.SetCurrentFileType(CdataFileType::kText);
+                t = Now();
+                direct.core->OpenDocument((folder / name).string());
+                imports.push_back(Since(t));
+            }
         }
-        settings.SetCurrentFileType(CdataFileType::kPairDoc);
-        t = Clock::now();
-        const bool saved = doc->SaveDocument((folder / "out.jdh").string());
-        const double save = Since(t);
-        // The import alone, without the file command's checks and re-encoding (Shift-JIS only).
-        double import = 0;
-        if (codePage == codepage::kShiftJIS) {
-            Dwindow direct(settings, folder / "work", 2000);
-            settings.SetCurrentFileType(CdataFileType::kText);
-            t = Clock::now();
-            direct.core->OpenDocument((folder / name).string());
-            import = Since(t);
-        }
-        std::printf("%-12s %9d %9.1f %9.1f %12.1f %7.2f %8.1f%s\n", name, host.window->doc.GetSentCount(), open, import,
-                    reference, open / reference, save, saved ? "" : " (save failed)");
+        const double open = Median(opens), reference = Median(references);
+        std::printf("%-12s %9d %9.1f %9.1f %12.1f %7.2f %8.1f%s\n", name, sentences, open, Median(imports), reference,
+                    open / reference, Median(saves), saved ? "" : " (save failed)");
         std::printf("%-12s %9d sentences cut by the reference\n", "", refSentences);
     }
     if (std::getenv("BENCH_KEEP"))

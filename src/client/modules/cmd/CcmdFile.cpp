@@ -185,6 +185,8 @@ CdocCore* CcmdFile::OpenDocumentFile(const std::string& path, bool* openFailed, 
             *openFailed = true;
         return nullptr;
     }
+    // Each check below and the open itself look at the file's beginning again: one detection each.
+    CdataMLang::DetectionScope detections;
     CdataAppParam& settings = m_host.GetSettings();
     CdataNotifexMessages messages;
     DdataFileEnv env = MakeFileEnv(settings, &messages);

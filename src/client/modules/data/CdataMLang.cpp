@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <iterator>
+#include <string_view>
 #include <strings.h>
 #include <vector>
 
@@ -120,7 +121,33 @@ int32_t SafeCutUTF8(const unsigned char* b, int32_t last)
     return last;
 }
 
+thread_local CdataMLang::DetectionScope* t_pDetectionScope = nullptr;
+
 }  // namespace
+
+CdataMLang::DetectionScope::DetectionScope() : m_pOuter(t_pDetectionScope)
+{
+    t_pDetectionScope = this;
+}
+
+CdataMLang::DetectionScope::~DetectionScope()
+{
+    t_pDetectionScope = m_pOuter;
+}
+
+std::vector<codepage::DetectedCodePage> CdataMLang::DetectionScope::Detect(std::string_view bytes)
+{
+    DetectionScope* scope = t_pDetectionScope;
+    if (!scope)
+        return codepage::Detect(bytes, 2);
+    for (const Dseen& seen : scope->m_seen) {
+        if (seen.bytes == bytes)
+            return seen.guesses;
+    }
+    std::vector<codepage::DetectedCodePage> guesses = codepage::Detect(bytes, 2);
+    scope->m_seen.push_back({std::string(bytes), guesses});
+    return guesses;
+}
 
 CdataMLang::CdataMLang() = default;
 
@@ -179,7 +206,7 @@ bool CdataMLang::DetectInStream(int32_t& first, int32_t& second, std::istream& s
 bool CdataMLang::DetectInBuffer(int32_t& first, int32_t& second, const char* bytes, size_t size)
 {
     first = second = 0;
-    const auto guesses = codepage::Detect(std::string_view(bytes, size), 2);
+    const auto guesses = DetectionScope::Detect(std::string_view(bytes, size));
     for (size_t i = 0; i < guesses.size(); ++i) {
         const auto& g = guesses[i];
         if (m_pTrace) {

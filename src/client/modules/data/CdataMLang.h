@@ -1,11 +1,15 @@
 #pragma once
 
+#include "codepage/CodePageDetect.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <istream>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 class CdataFileMessages;
 
@@ -16,6 +20,27 @@ class CdataMLang {
 public:
     enum ErrorState : int32_t { kNoError = 0, kCreateFailed = 1, kNoObject = 2, kFileError = 3, kConvertFailed = 4 };
     static constexpr int32_t kWarningReplaced = 10;
+
+    // Opening one file looks at its beginning several times (its kind, whether it is usable text,
+    // its conversion, the window's title), each through a new object, and the statistical detector
+    // is the costly part of each look. While a scope lives, detections on its thread remember the
+    // samples they saw, and a sample seen again gets the same guesses without the detector.
+    class DetectionScope {
+    public:
+        DetectionScope();
+        ~DetectionScope();
+        DetectionScope(const DetectionScope&) = delete;
+        DetectionScope& operator=(const DetectionScope&) = delete;
+        static std::vector<codepage::DetectedCodePage> Detect(std::string_view bytes);
+
+    private:
+        struct Dseen {
+            std::string bytes;
+            std::vector<codepage::DetectedCodePage> guesses;
+        };
+        DetectionScope* m_pOuter;
+        std::vector<Dseen> m_seen;
+    };
 
     CdataMLang();
     ~CdataMLang();

@@ -138,9 +138,10 @@ int16_t CdataNElement::GrowOffsets()
 {
     // Large columns grow by half their size, so that filling one is linear, not quadratic.
     const int32_t capacity = m_nRecordCapacity + std::max(m_nRecordStep, m_nRecordCapacity / 2);
-    std::unique_ptr<int32_t[]> block(new (std::nothrow) int32_t[static_cast<size_t>(capacity) + 1]());
+    // Offsets 0 .. count + 1 are all that is ever read; the rest is written before it is read.
+    std::unique_ptr<int32_t[]> block(new (std::nothrow) int32_t[static_cast<size_t>(capacity) + 1]);
     if (!block) return kNNoMemory;
-    std::copy(m_pOffsets, m_pOffsets + m_nRecordCapacity + 1, block.get());
+    std::copy(m_pOffsets, m_pOffsets + m_nCount + 2, block.get());
     m_pOffsetBlock = std::move(block);
     m_pOffsets = m_pOffsetBlock.get();
     m_nRecordCapacity = capacity;
@@ -185,7 +186,8 @@ int16_t CdataNElement::ReserveMore(int32_t records, int32_t units)
     if (records < 0 || units < 0 || records > INT32_MAX / 2 - m_nCount || units > INT32_MAX / 2) return kNBadArg;
     if (m_nRecordCapacity - m_nCount <= records + 1) {
         const int32_t capacity = m_nCount + records + 2 + m_nRecordStep;
-        std::unique_ptr<int32_t[]> block(new (std::nothrow) int32_t[static_cast<size_t>(capacity) + 1]());
+        // Not filled: a large import reserves it all at once, and only offsets 0 .. count + 1 are read.
+        std::unique_ptr<int32_t[]> block(new (std::nothrow) int32_t[static_cast<size_t>(capacity) + 1]);
         if (!block) return kNNoMemory;
         std::copy(m_pOffsets, m_pOffsets + m_nCount + 2, block.get());
         m_pOffsetBlock = std::move(block);

@@ -30,6 +30,106 @@ void PlainAttrs(const uint8_t* text, int32_t len, uint16_t* attrs)
     }
 }
 
+// Text with a byte of the half-width kana range is normalised as it is set. Most Japanese text has
+// such bytes only as trail bytes of double-byte characters, which normalising leaves alone: a text
+// whose every character would come out as it went in skips the copy.
+bool NeedsNormalizing(const uint8_t* text, int32_t len, int16_t quote)
+{
+    bool kanaRange = false;
+    bool unchanged = true;
+    for (int32_t i = 0; i < len; ++i) {
+        const uint8_t b = text[i];
+        if (IsHalfKana(b)) kanaRange = true;
+        if (b == '\t' || b == '\n' || (b >= 0x20 && b <= 0x7E)) continue;
+        if (!IsSjisLeadChar(b)) {
+            unchanged = false;
+            continue;
+        }
+        if (i + 1 >= len) continue;  // a lead byte at the end stays
+        const uint8_t trail = text[++i];
+        if (IsHalfKana(trail)) kanaRange = true;
+        uint8_t ascii = 0;
+        if (!IsSjisTrailChar(trail) || (quote && CurlyQuoteToAscii(static_cast<uint16_t>((b << 8) | trail), &ascii)))
+            unchanged = false;
+    }
+    return kanaRange && !unchanged;
+}
+
+// The attribute words of a text: class, kept bits from base (or each word's own), visibility of
+// blanks a reader sees; answers the visible count. Watching, it also learns on the same walk what
+// NeedsNormalizing would answer: whether a byte lies in the half-width kana range and whether
+// normalising would change a character.
+struct DnormSeen
+{
+    bool kanaRange = false;
+    bool changes = false;
+};
+
+template <bool kWatch>
+int32_t DeriveWords(const uint8_t* t, uint16_t* a, int32_t n, uint16_t base, int16_t quote, DnormSeen* seen)
+{
+    const bool keepOwn = (base & kNAttrKeepOwnBits) != 0;
+    auto bits = [&](int32_t i) -> uint16_t { return keepOwn ? (a[i] & kNAttrKeepBits) : (base & kNAttrKeepBits); };
+    auto hideBlanksBefore = [&](int32_t i) {
+        for (int32_t k = i - 1; k >= 0 && ClassOf(a[k]) == kNClassBlank; --k) a[k] &= ~kNAttrVisible;
+    };
+    bool afterBlank = true;
+    bool afterDbcs = false;
+    bool afterHyphen = false;
+    int32_t counted = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        const uint16_t cls = GetCharClass(t[i]);
+        a[i] = cls | bits(i);
+        if constexpr (kWatch) {
+            if (cls != kNClassSingle && cls != kNClassLead) {
+                const uint8_t b = t[i];
+                if (IsHalfKana(b)) seen->kanaRange = true;
+                if (b != '\t' && b != '\n' && b != ' ') seen->changes = true;
+            }
+        }
+        if (cls == kNClassSingle) {
+            a[i] |= kNAttrVisible;
+            afterBlank = false;
+            afterDbcs = false;
+            afterHyphen = t[i] == '-';
+            ++counted;
+        } else if (cls == kNClassLead) {
+            const bool hasTrail = i + 1 < n;
+            const uint16_t code = hasTrail ? static_cast<uint16_t>((t[i] << 8) | t[i + 1]) : 0;
+            const uint16_t vis = code == 0x8140 ? 0 : kNAttrVisible;
+            if (afterBlank && afterDbcs) hideBlanksBefore(i);
+            a[i] |= vis;
+            ++counted;
+            if (hasTrail) {
+                if constexpr (kWatch) {
+                    const uint8_t trail = t[i + 1];
+                    uint8_t ascii = 0;
+                    if (IsHalfKana(trail)) seen->kanaRange = true;
+                    if (!IsSjisTrailChar(trail) || (quote && CurlyQuoteToAscii(code, &ascii))) seen->changes = true;
+                }
+                a[i + 1] = kNClassTrail | bits(i + 1) | vis;
+                ++i;
+                ++counted;
+            }
+            afterBlank = false;
+            afterDbcs = true;
+            afterHyphen = false;
+        } else if (cls == kNClassBlank) {
+            if (!afterBlank && IsBlankVisibleAfter(afterHyphen, t[i])) a[i] |= kNAttrVisible;
+            afterBlank = true;
+            ++counted;
+        }
+    }
+    a[n] = kNAttrNul;
+    if (afterBlank) {
+        for (int32_t k = n - 1; k >= 0 && ClassOf(a[k]) == kNClassBlank; --k) {
+            a[k] &= ~kNAttrVisible;
+            --counted;
+        }
+    }
+    return counted;
+}
+
 } // namespace
 
 int16_t CdataNSent::Init(CdataNBase* doc, CdataNSentList* list)
@@ -238,9 +338,36 @@ int16_t CdataNSent::SetSideText(uint16_t side, const char* text, int16_t derive)
     const auto* in = reinterpret_cast<const uint8_t*>(text ? text : "");
     int32_t len = static_cast<int32_t>(std::strlen(reinterpret_cast<const char*>(in)));
     std::vector<uint8_t> normalized;
-    if (std::any_of(in, in + len, [](uint8_t b) { return GetCharClass(b) == kNClassHalfKana; })) {
+    const int16_t quote = (side == kNSideOrg && m_pDoc && m_pDoc->IsEJ()) ? 1 : 0;
+    if (derive) {
+        // Derived words replace every plain word but keep its colour, which plain words give as
+        // colour 1 throughout: deriving with colour 1 as the base gives the same words. The text
+        // goes in as it stands and the derivation tells whether it needed normalising; the rare
+        // text that did is set again, normalised.
+        const uint16_t base = kVisibleColour1 & kNAttrKeepBits;
+        const int16_t r = Reserve(static_cast<int16_t>(side), len);
+        if (r != kNOk) return r;
+        DsideBuffer& s = Side(side);
+        std::memcpy(s.text.data(), in, static_cast<size_t>(len) + 1);
+        s.nLen = len;
+        DnormSeen seen;
+        DeriveWords<true>(s.text.data(), s.attrs.data(), len, base, quote, &seen);
+        if (seen.kanaRange && seen.changes) {
+            normalized.resize(static_cast<size_t>(len) * 2 + 1);
+            len = NormalizeText(normalized.data(), in, len, quote, 0);
+            normalized[static_cast<size_t>(len)] = 0;
+            const int16_t grown = Reserve(static_cast<int16_t>(side), len);
+            if (grown != kNOk) return grown;
+            DsideBuffer& t = Side(side);
+            std::memcpy(t.text.data(), normalized.data(), static_cast<size_t>(len) + 1);
+            t.nLen = len;
+            DeriveWords<false>(t.text.data(), t.attrs.data(), len, base, quote, nullptr);
+        }
+        ClearPhrases(side);
+        return kNOk;
+    }
+    if (NeedsNormalizing(in, len, quote)) {
         normalized.resize(static_cast<size_t>(len) * 2 + 1);
-        const int16_t quote = (side == kNSideOrg && m_pDoc && m_pDoc->IsEJ()) ? 1 : 0;
         len = NormalizeText(normalized.data(), in, len, quote, 0);
         normalized[static_cast<size_t>(len)] = 0;
         in = normalized.data();
@@ -252,7 +379,6 @@ int16_t CdataNSent::SetSideText(uint16_t side, const char* text, int16_t derive)
     s.text[static_cast<size_t>(len)] = 0;
     s.nLen = len;
     PlainAttrs(s.text.data(), len + 1, s.attrs.data());
-    if (derive) DeriveAttrs(side, kNAttrKeepOwnBits, 1);
     return kNOk;
 }
 
@@ -267,54 +393,7 @@ int16_t CdataNSent::CopyAttrs(uint16_t side, const uint16_t* words)
 int32_t CdataNSent::DeriveAttrs(uint16_t side, uint16_t base, int16_t clearFlag)
 {
     DsideBuffer& s = Side(side);
-    uint8_t* t = s.text.data();
-    uint16_t* a = s.attrs.data();
-    const bool keepOwn = (base & kNAttrKeepOwnBits) != 0;
-    auto bits = [&](int32_t i) -> uint16_t { return keepOwn ? (a[i] & kNAttrKeepBits) : (base & kNAttrKeepBits); };
-    auto hideBlanksBefore = [&](int32_t i) {
-        for (int32_t k = i - 1; k >= 0 && ClassOf(a[k]) == kNClassBlank; --k) a[k] &= ~kNAttrVisible;
-    };
-    bool afterBlank = true;
-    bool afterDbcs = false;
-    bool afterHyphen = false;
-    int32_t counted = 0;
-    for (int32_t i = 0; i < s.nLen; ++i) {
-        const uint16_t cls = GetCharClass(t[i]);
-        a[i] = cls | bits(i);
-        if (cls == kNClassSingle) {
-            a[i] |= kNAttrVisible;
-            afterBlank = false;
-            afterDbcs = false;
-            afterHyphen = t[i] == '-';
-            ++counted;
-        } else if (cls == kNClassLead) {
-            const bool hasTrail = i + 1 < s.nLen;
-            const uint16_t code = hasTrail ? static_cast<uint16_t>((t[i] << 8) | t[i + 1]) : 0;
-            const uint16_t vis = code == 0x8140 ? 0 : kNAttrVisible;
-            if (afterBlank && afterDbcs) hideBlanksBefore(i);
-            a[i] |= vis;
-            ++counted;
-            if (hasTrail) {
-                a[i + 1] = kNClassTrail | bits(i + 1) | vis;
-                ++i;
-                ++counted;
-            }
-            afterBlank = false;
-            afterDbcs = true;
-            afterHyphen = false;
-        } else if (cls == kNClassBlank) {
-            if (!afterBlank && IsBlankVisibleAfter(afterHyphen, t[i])) a[i] |= kNAttrVisible;
-            afterBlank = true;
-            ++counted;
-        }
-    }
-    a[s.nLen] = kNAttrNul;
-    if (afterBlank) {
-        for (int32_t k = s.nLen - 1; k >= 0 && ClassOf(a[k]) == kNClassBlank; --k) {
-            a[k] &= ~kNAttrVisible;
-            --counted;
-        }
-    }
+    const int32_t counted = DeriveWords<false>(s.text.data(), s.attrs.data(), s.nLen, base, 0, nullptr);
     if (clearFlag == 1) ClearPhrases(side);
     return counted;
 }

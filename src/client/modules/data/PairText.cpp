@@ -6,6 +6,11 @@
 #include <array>
 #include <cstring>
 
+static_assert(GetCharClass(0x81) == kNClassLead && GetCharClass(0xA0) == kNClassHalfKana &&
+              GetCharClass(0x7F) == kNClassOther && GetCharClass(' ') == kNClassBlank &&
+              GetCharClass(0x1B) == kNClassEscape && GetCharClass(0x1C) == kNClassFileSep &&
+              GetCharClass('A') == kNClassSingle);
+
 namespace {
 
 int16_t g_nSjisTailCarry = 0;
@@ -173,11 +178,6 @@ int32_t NormalizeImpl(uint8_t* out, const uint8_t* in, int32_t n, int16_t quote,
 
 } // namespace
 
-int16_t IsSjisLeadChar(uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-int16_t IsSjisTrailChar(uint8_t b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
-int16_t IsBlankChar(uint8_t b) { return (b >= 9 && b <= 13) || b == 32; }
-int16_t IsLineBreakByte(uint8_t b) { return b >= 10 && b <= 13; }
-int16_t IsHalfKana(uint8_t b) { return b >= 0xA0 && b <= 0xDF; }
 
 int16_t IsTypedTextByte(uint8_t b)
 {
@@ -195,17 +195,6 @@ int16_t IsWordDelimiter(uint8_t b, int16_t bracketFlag)
 
 int16_t IsBlankVisibleAfter(int16_t afterHyphen, uint8_t b) { return !(afterHyphen && (b == '\r' || b == '\n')); }
 
-uint16_t GetCharClass(uint8_t b)
-{
-    if (IsSjisLeadChar(b)) return kNClassLead;
-    if (IsHalfKana(b)) return kNClassHalfKana;
-    if (b >= 0x7F) return kNClassOther;
-    if (IsBlankChar(b)) return kNClassBlank;
-    if (b == 0x1A || b == 0x1B) return kNClassEscape;
-    if (b == 0x1C) return kNClassFileSep;
-    if (b >= 0x21 && b <= 0x7E) return kNClassSingle;
-    return kNClassOther;
-}
 
 int16_t GetDbcsKind(const uint8_t* p)
 {

@@ -9,12 +9,12 @@
 // a double-byte character is a lead byte followed by a trail byte. Only CheckSjisTail keeps state
 // (one process-wide carry flag); everything else is a pure function.
 
-// Byte tests: each answers 1 or 0.
-int16_t IsSjisLeadChar(uint8_t b);
-int16_t IsSjisTrailChar(uint8_t b);
-int16_t IsBlankChar(uint8_t b);
-int16_t IsLineBreakByte(uint8_t b);
-int16_t IsHalfKana(uint8_t b);
+// Byte tests: each answers 1 or 0. Inline: the import tests every byte of a document several times.
+inline int16_t IsSjisLeadChar(uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+inline int16_t IsSjisTrailChar(uint8_t b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
+inline int16_t IsBlankChar(uint8_t b) { return (b >= 9 && b <= 13) || b == 32; }
+inline int16_t IsLineBreakByte(uint8_t b) { return b >= 10 && b <= 13; }
+inline int16_t IsHalfKana(uint8_t b) { return b >= 0xA0 && b <= 0xDF; }
 // What the editor accepts as a typed character.
 int16_t IsTypedTextByte(uint8_t b);
 // Word separators; the brackets [ ] { } count unless the bracket flag is 1.
@@ -23,7 +23,29 @@ int16_t IsWordDelimiter(uint8_t b, int16_t bracketFlag);
 int16_t IsBlankVisibleAfter(int16_t afterHyphen, uint8_t b);
 
 // The class word (0x0000 .. 0x7000) of one byte; the trail class comes from context, never from here.
-uint16_t GetCharClass(uint8_t b);
+// A table of all 256 answers, looked up inline.
+namespace pairtext_detail {
+constexpr uint16_t ClassOfByte(uint8_t b)
+{
+    if ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) return 0x1000;  // lead
+    if (b >= 0xA0 && b <= 0xDF) return 0x6000;                                 // half-width kana
+    if (b >= 0x7F) return 0x3000;                                              // other
+    if ((b >= 9 && b <= 13) || b == 32) return 0x4000;                         // blank
+    if (b == 0x1A || b == 0x1B) return 0x5000;                                 // escape
+    if (b == 0x1C) return 0x7000;                                              // file separator
+    if (b >= 0x21 && b <= 0x7E) return 0x0000;                                 // single
+    return 0x3000;
+}
+struct DclassTable {
+    uint16_t cls[256];
+    constexpr DclassTable() : cls()
+    {
+        for (int b = 0; b < 256; ++b) cls[b] = ClassOfByte(static_cast<uint8_t>(b));
+    }
+};
+inline constexpr DclassTable kClassTable{};
+} // namespace pairtext_detail
+constexpr uint16_t GetCharClass(uint8_t b) { return pairtext_detail::kClassTable.cls[b]; }
 
 // Kind of the double-byte character at p (two readable bytes): 1 katakana and the prolonged-sound mark,
 // 2 hiragana, 3 other JIS characters, 0 symbols and the full-width space, -1 anything else.

@@ -53,18 +53,15 @@ using FilePtr = std::unique_ptr<std::FILE, DfileCloser>;
 
 // Length of the text's prefix that ends on a character boundary and not on a CR, so that a
 // double-byte character or a CR LF pair cut by a chunk end goes with the next chunk.
+// Read from the start, a lead byte takes the next byte with it whatever that is. A byte that is no
+// lead ends its character, so the bytes after the last such byte are all leads read in pairs: the
+// prefix ends inside a character exactly when that run is odd. Only the tail is looked at.
 int32_t WholeCharacters(const uint8_t* text, int32_t length)
 {
-    int32_t i = 0;
-    while (i < length) {
-        if (IsLead(text[i])) {
-            if (i + 1 >= length) return i;
-            i += 2;
-        } else {
-            ++i;
-        }
-    }
-    if (length > 0 && text[length - 1] == '\r' && i == length) return length - 1;
+    int32_t run = 0;
+    while (run < length && IsLead(text[length - 1 - run])) ++run;
+    if (run % 2 == 1) return length - 1;
+    if (length > 0 && text[length - 1] == '\r') return length - 1;
     return length;
 }
 
@@ -131,8 +128,10 @@ bool AllBlank(const std::string& text)
 
 // Sentence text as it enters the document: English line breaks become one blank (a break after a
 // hyphen goes away), Japanese ones go away; the next line's indentation goes with the break.
-std::string JoinLines(const std::string& text, bool english)
+std::string JoinLines(std::string text, bool english)
 {
+    // No byte of a double-byte character is a line feed: a text without one stays as it is.
+    if (text.find('\n') == std::string::npos) return text;
     std::string out;
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
@@ -334,7 +333,10 @@ int32_t CdataNIo::ReadTextFile(const char* path, bool english, std::string& out)
         if (have == 0) break;
         const bool last = got == 0 || std::feof(file.get());
         const int32_t whole = last ? have : WholeCharacters(reinterpret_cast<uint8_t*>(chunk.data()), have);
-        if (check && CheckSjisTail(reinterpret_cast<uint8_t*>(chunk.data()), whole) == 0) {
+        bool text = true;
+        const int32_t n = check ? ToHalfWidthChecked(converted.get(), chunk.data(), whole, english ? 1 : 0, text)
+                                : ToHalfWidth(converted.get(), chunk.data(), whole, english ? 1 : 0, 0);
+        if (!text) {
             ++invalid;
             if (invalid == 1 && Msg().Display(kYesNo, 40086) != CmsgResult::kYes) return 1;
             if (invalid > 10) {
@@ -342,7 +344,6 @@ int32_t CdataNIo::ReadTextFile(const char* path, bool english, std::string& out)
                 return kFailed;
             }
         }
-        const int32_t n = ToHalfWidth(converted.get(), chunk.data(), whole, english ? 1 : 0, 0);
         try {
             out.append(converted.get(), static_cast<size_t>(n));
         } catch (const std::bad_alloc&) {

@@ -1,14 +1,23 @@
 #include "modules/importexport/ToHalfWidth.h"
 
-int32_t ToHalfWidth(char* destination, const char* source, int32_t length, int16_t convertFlag, int32_t /*option*/)
+#include "modules/data/CdataNDefs.h"
+#include "modules/data/PairText.h"
+
+namespace {
+
+// Watching, the walk also gives CheckSjisTail's verdict on the source; both walks take a lead byte
+// and the byte after it together, so they see the same characters.
+template <bool kWatch>
+int32_t Copy(char* destination, const uint8_t* in, int32_t length, int16_t convertFlag, bool* text)
 {
-    if (destination == nullptr || source == nullptr || length <= 0) return 0;
-    const auto* in = reinterpret_cast<const uint8_t*>(source);
     int32_t n = 0;
     for (int32_t i = 0; i < length; ++i) {
         const uint8_t b = in[i];
         const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
         if (lead && i + 1 < length) {
+            if constexpr (kWatch) {
+                if (!IsSjisTrailChar(in[i + 1])) *text = false;
+            }
             const unsigned code = (static_cast<unsigned>(b) << 8) | in[i + 1];
             if (convertFlag && code >= 0x824F && code <= 0x8258) {
                 destination[n++] = static_cast<char>('0' + (code - 0x824F));
@@ -23,6 +32,9 @@ int32_t ToHalfWidth(char* destination, const char* source, int32_t length, int16
             ++i;
             continue;
         }
+        if constexpr (kWatch) {
+            if (!lead && GetCharClass(b) == kNClassOther) *text = false;
+        }
         if (b == '\r') {
             if (i + 1 < length && in[i + 1] == '\n') continue;
             destination[n++] = '\n';
@@ -32,4 +44,19 @@ int32_t ToHalfWidth(char* destination, const char* source, int32_t length, int16
     }
     destination[n] = '\0';
     return n;
+}
+
+} // namespace
+
+int32_t ToHalfWidth(char* destination, const char* source, int32_t length, int16_t convertFlag, int32_t /*option*/)
+{
+    if (destination == nullptr || source == nullptr || length <= 0) return 0;
+    return Copy<false>(destination, reinterpret_cast<const uint8_t*>(source), length, convertFlag, nullptr);
+}
+
+int32_t ToHalfWidthChecked(char* destination, const char* source, int32_t length, int16_t convertFlag, bool& text)
+{
+    text = true;
+    if (destination == nullptr || source == nullptr || length <= 0) return 0;
+    return Copy<true>(destination, reinterpret_cast<const uint8_t*>(source), length, convertFlag, &text);
 }

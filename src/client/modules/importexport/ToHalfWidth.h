@@ -7,3 +7,6 @@
 // digits become their ASCII form. destination must hold 8 bytes per input byte plus one; the option
 // is passed through for the callers' setting and changes nothing here. Answers the bytes written.
 int32_t ToHalfWidth(char* destination, const char* source, int32_t length, int16_t convertFlag, int32_t option);
+// The same copy, which also tells whether the source is Shift-JIS text as CheckSjisTail judges a
+// block: text is false when CheckSjisTail would answer 0. One walk for both, as a file is read.
+int32_t ToHalfWidthChecked(char* destination, const char* source, int32_t length, int16_t convertFlag, bool& text);

@@ -26,6 +26,8 @@ void CSegmentMgr_J::Scan()
 
 std::string CleanInlineControls(std::string_view text)
 {
+    // Every control starts with a backslash; most sentences hold none and come back as they are.
+    if (text.find('\\') == std::string_view::npos) return std::string(text);
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {

@@ -1,7 +1,11 @@
 #include "modules/data/CdataFileEncoding.h"
 #include "modules/data/CdataMLang.h"
+#include "modules/data/DdataFileEnv.h"
 
 #include "FileTestSupport.h"
+
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -164,6 +168,52 @@ TEST_F(CdataMLangFile, CorruptedInputOfEveryCodePageConvertsAndEnds)
             }
         }
     }
+}
+
+TEST(CdataMLangDetect, AScopeGivesEachSampleTheGuessesOfItsOwnDetection)
+{
+    // Samples of one length in different encodings, each looked at twice within one scope, and the
+    // trace of every look: what a scope remembers must be what detecting again would give.
+    class Dtrace : public CdataFileMessages {
+    public:
+        void DisplayId(uint32_t, int32_t, int64_t, int64_t) override {}
+        void DisplayText(uint32_t, const std::string&) override {}
+        int32_t GetResultCode() override { return 0; }
+        std::string LoadString(int32_t) override { return {}; }
+        void Trace(const std::string& line) override { lines += line; }
+        std::string lines;
+    };
+    const std::string sjis = kSjisSentence;
+    std::string samples[] = {sjis, From932(51932, sjis), From932(65001, sjis), "plain ASCII text",
+                             "caf\xe9 cr\xe8me au lait, d\xe9j\xe0 vu"};
+    for (std::string& sample : samples)
+        sample.resize(sjis.size(), ' ');
+    auto detect = [](const std::string& bytes, std::string& trace) {
+        Dtrace messages;
+        CdataMLang mlang;
+        mlang.Create({}, 0, &messages);
+        int32_t first = 0, second = 0;
+        const bool all = mlang.DetectInBuffer(first, second, bytes.data(), bytes.size());
+        trace = messages.lines;
+        return std::tuple{all, first, second};
+    };
+    std::vector<std::tuple<bool, int32_t, int32_t>> alone;
+    std::vector<std::string> aloneTraces;
+    for (const std::string& bytes : samples) {
+        std::string trace;
+        alone.push_back(detect(bytes, trace));
+        aloneTraces.push_back(trace);
+    }
+    CdataMLang::DetectionScope scope;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (size_t i = 0; i < std::size(samples); ++i) {
+            std::string trace;
+            EXPECT_EQ(detect(samples[i], trace), alone[i]) << i << " pass " << pass;
+            EXPECT_EQ(trace, aloneTraces[i]) << i << " pass " << pass;
+        }
+    }
+    EXPECT_EQ(std::get<1>(alone[0]), 932);
+    EXPECT_EQ(std::get<1>(alone[1]), 51932);
 }
 
 TEST(CdataMLangString, ConvertsInMemory)

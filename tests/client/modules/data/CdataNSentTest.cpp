@@ -1,11 +1,13 @@
 #include "PairDocFixture.h"
 
 #include "modules/data/CdataNSentList.h"
+#include "modules/data/PairText.h"
 
 #include "notifex/CmsgRecordingDisplay.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 
@@ -65,6 +67,43 @@ TEST(CdataNSent, HalfWidthKatakanaIsNormalisedWhenATextIsSet)
     ASSERT_EQ(t.Add("\xB6\xDE" "a"), 0);
     EXPECT_EQ(t.Text(1, 0), "\x83\x4B" "a");
     EXPECT_EQ(t.doc.GetAttrs(1, 0, 0)[1] & 0xF000, 0x2000);
+}
+
+TEST(CdataNSent, ATextWithAByteOfTheKanaRangeIsStoredAsNormalisingGivesIt)
+{
+    // Trail bytes in the half-width kana range (A0..DF) make a text go through normalising, which
+    // leaves most such texts as they are; the texts that it does change must come out changed.
+    const std::string texts[] = {
+        "\x8C\xA0" "a",                    // trail byte A0, nothing to change
+        "\x8C\xA0" "a\r\nb",               // and a carriage return before a line feed
+        "\x8C\xA0" "a\rb",                 // a lone carriage return
+        "\x8C\xA0" "\x0B\x0C" "b",         // vertical tab and form feed
+        "\x8C\xA0" "\x7F\xFD" "b",         // bytes of no class
+        "\x8C\xA0" "\x1A\x1B\x1C" "b",     // markup and escape bytes
+        "\x8C\xA0" "\x81\x20" "b",         // a lead byte without a trail byte
+        "\x8C\xA0" "\x81\x67" "q\x81\x68", // curly quotation marks
+        "\x8C\xA0" "\t x\n",               // blanks that stay
+        "a\x8C",                           // a lead byte at the end
+        "\x8C\xA0\x8C",                    // the same after a kana-range trail byte
+        "\xB1" "a",                        // half-width kana
+        "a\rb\x7F",                        // no byte of the range: stored as it is
+    };
+    for (bool ej : {false, true}) {
+        CtestPairDoc t(ej);
+        for (const std::string& text : texts) {
+            ASSERT_EQ(t.Add(text.c_str()), 0);
+            std::string expected = text;
+            if (std::any_of(text.begin(), text.end(), [](char c) { return IsHalfKana(static_cast<uint8_t>(c)); })) {
+                std::string out(text.size() * 2 + 1, '\0');
+                out.resize(static_cast<size_t>(NormalizeText(reinterpret_cast<uint8_t*>(out.data()),
+                                                             reinterpret_cast<const uint8_t*>(text.data()),
+                                                             static_cast<int32_t>(text.size()), ej ? 1 : 0, 0)));
+                expected = out;
+            }
+            EXPECT_EQ(t.Text(t.doc.GetLineCount(), 0), expected)
+                << (ej ? "EJ " : "JE ") << ::testing::PrintToString(text);
+        }
+    }
 }
 
 TEST(CdataNSent, LoadingTurnsALockWithoutTranslatedFlagIntoBoth)

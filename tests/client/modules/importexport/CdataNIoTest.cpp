@@ -145,6 +145,27 @@ TEST(CdataNIo, ALeadByteAcrossTheChunkBoundaryStaysWhole)
     EXPECT_NE(all.find(std::string(10, 'a') + kanji + Sjis("字です。")), std::string::npos);
 }
 
+TEST(CdataNIo, ARunOfCharactersMadeOfLeadBytesIsCutBetweenCharacters)
+{
+    // Both bytes of 亜 (88 9F) are lead bytes: where such a run meets the chunk end, only reading
+    // from its start tells a character's first byte from its second.
+    const std::string a = Sjis("亜");
+    ASSERT_EQ(a, "\x88\x9F");
+    for (size_t prefix : {size_t{0x7FFF - 41}, size_t{0x7FFF - 42}}) {
+        CmsgScopedRecorder rec;
+        CtestIoDoc t(false);
+        const auto path = t.File("run.txt");
+        std::string run;
+        for (int i = 0; i < 40; ++i) run += a;
+        WriteFile(path, std::string(prefix, 'a') + "\xE0\x40" + run + Sjis("です。"));
+        EXPECT_GT(t.Io().LoadText(-1, path.c_str(), 0, 1, 0, 0, 0), 0) << prefix;
+        EXPECT_FALSE(Shown(rec, 40086)) << prefix;
+        std::string all;
+        for (const auto& e : t.Entries()) all += e.org;
+        EXPECT_NE(all.find("\xE0\x40" + run + Sjis("です。")), std::string::npos) << prefix;
+    }
+}
+
 TEST(CdataNIo, ManySentencesIntoALargeDocumentAskFirst)
 {
     CtestIoDoc t(false);

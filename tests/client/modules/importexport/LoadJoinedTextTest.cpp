@@ -1,8 +1,12 @@
 #include "IoTestSupport.h"
 
+#include "modules/data/PairText.h"
 #include "modules/importexport/ToHalfWidth.h"
 
 #include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -89,6 +93,33 @@ TEST(ToHalfWidth, ConvertsAlphanumericsAndLineEnds)
     const int32_t kept = ToHalfWidth(out.data(), in.data(), static_cast<int32_t>(in.size()), 0, 0);
     EXPECT_EQ(std::string(out.data(), static_cast<size_t>(kept)), Sjis("ＡＢｃ１２　カナ") + "\nx\ny");
     EXPECT_EQ(ToHalfWidth(out.data(), "\x82", 1, 1, 0), 1) << "a cut lead byte is copied as it is";
+}
+
+TEST(ToHalfWidth, TheCheckedCopyIsTheCopyAndGivesTheVerdictOfTheBlockCheck)
+{
+    // Random blocks drawn mostly from Shift-JIS bytes, with now and then a byte of no class or a
+    // bad trail byte: the checked copy writes what the plain copy writes, and calls a block text
+    // exactly when the block check does.
+    std::mt19937 random(36);
+    const uint8_t alphabet[] = {'a', ' ', '\r', '\n', 0x82, 0x60, 0x81, 0x40, 0x9F, 0xE0, 0xFC, 0xB1, 0xA0, 0x7F, 0x00, 0x1B, 0xFD};
+    int texts = 0;
+    for (int round = 0; round < 2000; ++round) {
+        std::string block(random() % 12, '\0');
+        for (char& c : block) c = static_cast<char>(alphabet[random() % std::size(alphabet)]);
+        const auto length = static_cast<int32_t>(block.size());
+        for (int16_t flag : {0, 1}) {
+            std::vector<char> plain(block.size() * 8 + 1), checked(block.size() * 8 + 1);
+            const int32_t n = ToHalfWidth(plain.data(), block.data(), length, flag, 0);
+            bool text = false;
+            const int32_t m = ToHalfWidthChecked(checked.data(), block.data(), length, flag, text);
+            ASSERT_EQ(std::string(checked.data(), static_cast<size_t>(m)), std::string(plain.data(), static_cast<size_t>(n)));
+            ASSERT_EQ(text, CheckSjisTail(reinterpret_cast<const uint8_t*>(block.data()), length) != 0)
+                << ::testing::PrintToString(block);
+            texts += text ? 1 : 0;
+        }
+    }
+    EXPECT_GT(texts, 100);
+    EXPECT_LT(texts, 3900);
 }
 
 // Each node's place in a joined sentence is a phrase range of the original, measured on the text as
