@@ -70,22 +70,37 @@ void JEMorph::SearchRound(MorphPathArray& paths, std::int32_t p)
 {
     const bool late = attempt >= 2;
     const std::int32_t n = m_lattice.Size();
+    // Every entry of a position is tried against the same candidates: what the check reads of each
+    // side is worked out once.
+    std::vector<MorphConnectNext>& nexts = m_nextSides;
+    MorphConnectPrev prev;
     for (std::int32_t pos = std::max(p, 0); pos < n; ++pos) {
         if (m_lattice.IsNoStart(pos))
             continue;
+        MorphPathArray::Slot& slot = paths.GetSlot(pos);
+        if (slot.empty())
+            continue;
         const std::int32_t longest = std::min(n - pos, m_lattice.LongestCell(pos));
-        for (auto& entry : paths.GetSlot(pos)) {
-            for (std::int32_t length = longest; length >= 1; --length) {
-                for (const auto& candidate : m_lattice.Cell(pos, length)) {
-                    MorphConnectResult result;
-                    if (!m_connection.GetConnectCost(*entry, *candidate, result, m_lattice, late, false))
-                        continue;
-                    if (m_lattice.IsCovered(pos) && !result.content)
-                        continue;
-                    if (m_lattice.IsPenalised(pos) && !result.content)
-                        result.cost += 30;
-                    paths.AddPath(*entry, *candidate, result);
-                }
+        nexts.clear();
+        for (std::int32_t length = longest; length >= 1; --length) {
+            for (const auto& candidate : m_lattice.Cell(pos, length)) {
+                nexts.emplace_back();
+                MorphConnection::DescribeNext(*candidate, false, nexts.back());
+            }
+        }
+        const bool covered = m_lattice.IsCovered(pos);
+        const bool penalised = m_lattice.IsPenalised(pos);
+        for (auto& entry : slot) {
+            MorphConnection::DescribePrev(*entry->candidate, false, prev);
+            for (const MorphConnectNext& next : nexts) {
+                MorphConnectResult result;
+                if (!m_connection.GetConnectCost(*entry, prev, next, result, m_lattice, late))
+                    continue;
+                if (covered && !result.content)
+                    continue;
+                if (penalised && !result.content)
+                    result.cost += 30;
+                paths.AddPath(*entry, *next.candidate, result);
             }
         }
     }

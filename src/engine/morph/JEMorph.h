@@ -105,6 +105,8 @@ private:
     MorphLattice m_lattice;
     MorphKanaTables m_kana;
     MorphConnection m_connection;
+    // The following sides of one position's candidates during SearchRound (kept to reuse its capacity).
+    std::vector<MorphConnectNext> m_nextSides;
 };
 
 // Kind words and flags of a node from its MorphBData payload.
