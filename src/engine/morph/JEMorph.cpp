@@ -125,7 +125,8 @@ BData* JEMorph::RunAttempt(const std::vector<BreakMark>& breaks, const std::vect
         }
     }
     m_lattice.BuildLattice(*m_set);
-    MorphPathArray paths(m_lattice.Size());
+    MorphPathArray& paths = m_paths;
+    paths.Reset(m_lattice.Size());
     std::int32_t p = 0;
     std::int32_t lastFurthest = -1;
     int stalls = 0;
