@@ -122,6 +122,22 @@ SJISChar LastChar(const std::string& s)
     return c;
 }
 
+// The character count of s and the byte where its last character starts (0 for an empty text),
+// in one pass with the rules of SJISLength.
+std::size_t CountChars(const std::string& s, std::size_t& lastStart)
+{
+    std::size_t count = 0;
+    lastStart = 0;
+    const std::size_t size = s.size();
+    for (std::size_t pos = 0; pos < size;) {
+        lastStart = pos;
+        ++count;
+        const bool pair = IsSJISLeadByte(static_cast<unsigned char>(s[pos])) && pos + 1 < size && s[pos + 1] != '\0';
+        pos += pair ? 2 : 1;
+    }
+    return count;
+}
+
 SJISChar FirstChar(const std::string& s)
 {
     SJISChar c;
@@ -393,10 +409,13 @@ void MorphConnection::DescribePrev(const MorphCandidate& prev, bool throughTrans
     out.candidate = &prev;
     out.firstEntry = prev.FirstEntry();
     out.lastEntry = prev.LastEntry();
-    const std::int32_t length = prev.SurfaceLength();
+    std::size_t lastStart = 0;
+    const auto length = static_cast<std::int32_t>(CountChars(prev.surface, lastStart));
     out.end = prev.start + length;
     out.kou = EntryKou(prev);
-    const SJISChar last = LastChar(prev.surface);
+    SJISChar last;
+    if (length > 0)
+        last.Set(prev.surface.c_str() + lastStart);
     out.lastLetter = IsLetter(last);
     out.lastKanji = last.IsKanji();
     out.oneChar = length == 1;
@@ -407,7 +426,8 @@ void MorphConnection::DescribeNext(const MorphCandidate& next, bool throughTrans
 {
     out.candidate = &next;
     out.firstEntry = next.FirstEntry();
-    out.end = next.start + next.SurfaceLength();
+    std::size_t lastStart = 0;
+    out.end = next.start + static_cast<std::int32_t>(CountChars(next.surface, lastStart));
     out.zen = GetZenCode(next, throughTransparent);
     const SJISChar first = FirstChar(next.surface);
     out.firstLetter = IsLetter(first);
