@@ -288,11 +288,13 @@ JDEntry* JDEntry::CloneChain(const JDEntry* entry)
 
 void JDEntry::DeleteChain(JDEntry* entry)
 {
-    std::vector<JDEntry*> chain;
-    for (JDEntry* e = entry; e; e = e->next)
-        chain.push_back(e);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        delete *it;
+    // One entry's destructor does not follow next: the chain goes in one walk, without a list of
+    // its entries first (every result node frees chains).
+    while (entry != nullptr) {
+        JDEntry* following = entry->next;
+        delete entry;
+        entry = following;
+    }
 }
 
 void JDEntry::Reset()
