@@ -469,17 +469,22 @@ struct Part {
     const JDEntry* entry;
 };
 
-std::vector<Part> PartsOf(const BData& node)
+// Calls visit with each part of the node in order: the head, then every item; stops early when
+// visit answers true, and answers whether it did. (The filters walk the parts of every alternative
+// many times: no list of them is built.)
+template <typename Visit>
+bool AnyPart(const BData& node, Visit&& visit)
 {
-    std::vector<Part> parts;
-    parts.push_back({static_cast<std::int32_t>(node.start),
-                     static_cast<std::int32_t>(node.start + node.GetHeadLength()), node.entry});
+    if (visit(Part{static_cast<std::int32_t>(node.start),
+                   static_cast<std::int32_t>(node.start + node.GetHeadLength()), node.entry}))
+        return true;
     for (std::size_t k = 0; k < node.items.size(); ++k) {
         const std::int32_t end = k + 1 < node.items.size() ? node.items[k + 1].offset
                                                             : static_cast<std::int32_t>(node.end);
-        parts.push_back({node.items[k].offset, end, node.items[k].entry});
+        if (visit(Part{node.items[k].offset, end, node.items[k].entry}))
+            return true;
     }
-    return parts;
+    return false;
 }
 
 std::vector<BData*> TakeAlternatives(BData* node, BData*& savedNext)
@@ -525,9 +530,11 @@ int BoundaryNumber(const BData& node, std::int32_t offset)
 
 void CollectFlaggedSpans(const BData& node, std::uint32_t mask, std::vector<MorphSpan>& spans)
 {
-    for (const Part& part : PartsOf(node))
+    AnyPart(node, [&](const Part& part) {
         if (mask == 0 || (part.entry != nullptr && (part.entry->dpos & mask)))
             spans.emplace_back(part.start, part.end);
+        return false;
+    });
 }
 
 BData* FilterAlternativesBySpans(BData* sequence, std::uint32_t mask)
@@ -578,17 +585,18 @@ BData* DropContainedAlternatives(BData* sequence)
             if (list[i] == nullptr || remaining <= 1)
                 continue;
             bool contained = false;
-            for (const Part& part : PartsOf(*list[i])) {
+            AnyPart(*list[i], [&](const Part& part) {
                 if (part.entry == nullptr || !(part.entry->dpos & 0x100))
-                    continue;
+                    return false;
                 for (std::size_t j = 0; j < list.size() && !contained; ++j) {
                     if (j == i || list[j] == nullptr)
                         continue;
-                    for (const Part& other : PartsOf(*list[j]))
-                        if (other.start <= part.start && other.end >= part.end)
-                            contained = true;
+                    contained = AnyPart(*list[j], [&](const Part& other) {
+                        return other.start <= part.start && other.end >= part.end;
+                    });
                 }
-            }
+                return false;
+            });
             if (contained) {
                 FreeNodeTree(list[i]);
                 list[i] = nullptr;
