@@ -136,9 +136,29 @@ bool JDCaseElem::Equals(const JDCaseElem& other) const
            keys == other.keys && reqs == other.reqs;
 }
 
+// Built member by member: a default-built pattern first would allocate room (feature lists reserve
+// some) that the copy then replaces, and patterns are copied with every entry the analyzer hands on.
 JDPattern::JDPattern(const JDPattern& other)
+    : srcFile(other.srcFile),
+      srcLine(other.srcLine),
+      headLine(other.headLine),
+      keys(other.keys),
+      reqs(other.reqs),
+      nounType(other.nounType),
+      person(other.person),
+      gender(other.gender),
+      unmodified(other.unmodified),
+      jaat(other.jaat),
+      jspec(other.jspec),
+      features(other.features),
+      rinfo(other.rinfo),
+      caseElems(other.caseElems),
+      passiveElem(other.passiveElem ? std::make_unique<JDCaseElem>(*other.passiveElem) : nullptr),
+      transCount(other.transCount),
+      trans(other.trans),
+      origin(other.origin),
+      origin2(other.origin2)
 {
-    *this = other;
 }
 
 JDPattern& JDPattern::operator=(const JDPattern& other)
@@ -208,9 +228,23 @@ bool JDPattern::EqualsWithOrigin(const JDPattern& other) const
 }
 
 JDEntry::JDEntry(const JDEntry& other)
+    : headword(other.headword),
+      aux0(other.aux0),
+      aux1(other.aux1),
+      dpos(other.dpos),
+      conjType(other.conjType),
+      ktypeFlags(other.ktypeFlags),
+      kform(other.kform),
+      origin(other.origin),
+      classCode(other.classCode),
+      zen(other.zen),
+      kou(other.kou),
+      wordCost(other.wordCost),
+      preNotation(other.preNotation),
+      postNotation(other.postNotation),
+      patterns(other.patterns),
+      catInfo(other.catInfo ? std::make_unique<JDCatInfo>(*other.catInfo) : nullptr)
 {
-    CopyFields(other);
-    patterns = other.patterns;
 }
 
 JDEntry& JDEntry::operator=(const JDEntry& other)
@@ -254,11 +288,13 @@ JDEntry* JDEntry::CloneChain(const JDEntry* entry)
 
 void JDEntry::DeleteChain(JDEntry* entry)
 {
-    std::vector<JDEntry*> chain;
-    for (JDEntry* e = entry; e; e = e->next)
-        chain.push_back(e);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        delete *it;
+    // One entry's destructor does not follow next: the chain goes in one walk, without a list of
+    // its entries first (every result node frees chains).
+    while (entry != nullptr) {
+        JDEntry* following = entry->next;
+        delete entry;
+        entry = following;
+    }
 }
 
 void JDEntry::Reset()

@@ -275,7 +275,7 @@ public:
     // A new copy of entry and of every entry chained after it; null for null. The caller deletes it
     // with DeleteChain.
     static JDEntry* CloneChain(const JDEntry* entry);
-    // Deletes the entries after entry, then entry.
+    // Deletes entry and every entry chained after it.
     static void DeleteChain(JDEntry* entry);
     // Clears the codes, patterns, category information and next.
     void Reset();

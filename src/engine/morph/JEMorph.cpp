@@ -70,22 +70,37 @@ void JEMorph::SearchRound(MorphPathArray& paths, std::int32_t p)
 {
     const bool late = attempt >= 2;
     const std::int32_t n = m_lattice.Size();
+    // Every entry of a position is tried against the same candidates: what the check reads of each
+    // side is worked out once.
+    std::vector<MorphConnectNext>& nexts = m_nextSides;
+    MorphConnectPrev prev;
     for (std::int32_t pos = std::max(p, 0); pos < n; ++pos) {
         if (m_lattice.IsNoStart(pos))
             continue;
+        MorphPathArray::Slot& slot = paths.GetSlot(pos);
+        if (slot.empty())
+            continue;
         const std::int32_t longest = std::min(n - pos, m_lattice.LongestCell(pos));
-        for (auto& entry : paths.GetSlot(pos)) {
-            for (std::int32_t length = longest; length >= 1; --length) {
-                for (const auto& candidate : m_lattice.Cell(pos, length)) {
-                    MorphConnectResult result;
-                    if (!m_connection.GetConnectCost(*entry, *candidate, result, m_lattice, late, false))
-                        continue;
-                    if (m_lattice.IsCovered(pos) && !result.content)
-                        continue;
-                    if (m_lattice.IsPenalised(pos) && !result.content)
-                        result.cost += 30;
-                    paths.AddPath(*entry, *candidate, result);
-                }
+        nexts.clear();
+        for (std::int32_t length = longest; length >= 1; --length) {
+            for (const auto& candidate : m_lattice.Cell(pos, length)) {
+                nexts.emplace_back();
+                MorphConnection::DescribeNext(*candidate, false, nexts.back());
+            }
+        }
+        const bool covered = m_lattice.IsCovered(pos);
+        const bool penalised = m_lattice.IsPenalised(pos);
+        for (auto& entry : slot) {
+            MorphConnection::DescribePrev(*entry->candidate, false, prev);
+            for (const MorphConnectNext& next : nexts) {
+                MorphConnectResult result;
+                if (!m_connection.GetConnectCost(*entry, prev, next, result, m_lattice, late))
+                    continue;
+                if (covered && !result.content)
+                    continue;
+                if (penalised && !result.content)
+                    result.cost += 30;
+                paths.AddPath(*entry, *next.candidate, result);
             }
         }
     }
@@ -110,7 +125,8 @@ BData* JEMorph::RunAttempt(const std::vector<BreakMark>& breaks, const std::vect
         }
     }
     m_lattice.BuildLattice(*m_set);
-    MorphPathArray paths(m_lattice.Size());
+    MorphPathArray& paths = m_paths;
+    paths.Reset(m_lattice.Size());
     std::int32_t p = 0;
     std::int32_t lastFurthest = -1;
     int stalls = 0;
@@ -453,17 +469,22 @@ struct Part {
     const JDEntry* entry;
 };
 
-std::vector<Part> PartsOf(const BData& node)
+// Calls visit with each part of the node in order: the head, then every item; stops early when
+// visit answers true, and answers whether it did. (The filters walk the parts of every alternative
+// many times: no list of them is built.)
+template <typename Visit>
+bool AnyPart(const BData& node, Visit&& visit)
 {
-    std::vector<Part> parts;
-    parts.push_back({static_cast<std::int32_t>(node.start),
-                     static_cast<std::int32_t>(node.start + node.GetHeadLength()), node.entry});
+    if (visit(Part{static_cast<std::int32_t>(node.start),
+                   static_cast<std::int32_t>(node.start + node.GetHeadLength()), node.entry}))
+        return true;
     for (std::size_t k = 0; k < node.items.size(); ++k) {
         const std::int32_t end = k + 1 < node.items.size() ? node.items[k + 1].offset
                                                             : static_cast<std::int32_t>(node.end);
-        parts.push_back({node.items[k].offset, end, node.items[k].entry});
+        if (visit(Part{node.items[k].offset, end, node.items[k].entry}))
+            return true;
     }
-    return parts;
+    return false;
 }
 
 std::vector<BData*> TakeAlternatives(BData* node, BData*& savedNext)
@@ -509,9 +530,11 @@ int BoundaryNumber(const BData& node, std::int32_t offset)
 
 void CollectFlaggedSpans(const BData& node, std::uint32_t mask, std::vector<MorphSpan>& spans)
 {
-    for (const Part& part : PartsOf(node))
+    AnyPart(node, [&](const Part& part) {
         if (mask == 0 || (part.entry != nullptr && (part.entry->dpos & mask)))
             spans.emplace_back(part.start, part.end);
+        return false;
+    });
 }
 
 BData* FilterAlternativesBySpans(BData* sequence, std::uint32_t mask)
@@ -562,17 +585,18 @@ BData* DropContainedAlternatives(BData* sequence)
             if (list[i] == nullptr || remaining <= 1)
                 continue;
             bool contained = false;
-            for (const Part& part : PartsOf(*list[i])) {
+            AnyPart(*list[i], [&](const Part& part) {
                 if (part.entry == nullptr || !(part.entry->dpos & 0x100))
-                    continue;
+                    return false;
                 for (std::size_t j = 0; j < list.size() && !contained; ++j) {
                     if (j == i || list[j] == nullptr)
                         continue;
-                    for (const Part& other : PartsOf(*list[j]))
-                        if (other.start <= part.start && other.end >= part.end)
-                            contained = true;
+                    contained = AnyPart(*list[j], [&](const Part& other) {
+                        return other.start <= part.start && other.end >= part.end;
+                    });
                 }
-            }
+                return false;
+            });
             if (contained) {
                 FreeNodeTree(list[i]);
                 list[i] = nullptr;

@@ -4,6 +4,7 @@
 #include "morph/MorphConnection.h"
 #include "morph/MorphKanaTables.h"
 #include "morph/MorphLattice.h"
+#include "morph/MorphPathArray.h"
 #include "morph/MorphSubstitution.h"
 #include "pipeline/EngineStages.h"
 
@@ -105,6 +106,10 @@ private:
     MorphLattice m_lattice;
     MorphKanaTables m_kana;
     MorphConnection m_connection;
+    // The following sides of one position's candidates during SearchRound (kept to reuse its capacity).
+    std::vector<MorphConnectNext> m_nextSides;
+    // The paths of the current attempt; its entries are reused from sentence to sentence.
+    MorphPathArray m_paths;
 };
 
 // Kind words and flags of a node from its MorphBData payload.

@@ -122,6 +122,22 @@ SJISChar LastChar(const std::string& s)
     return c;
 }
 
+// The character count of s and the byte where its last character starts (0 for an empty text),
+// in one pass with the rules of SJISLength.
+std::size_t CountChars(const std::string& s, std::size_t& lastStart)
+{
+    std::size_t count = 0;
+    lastStart = 0;
+    const std::size_t size = s.size();
+    for (std::size_t pos = 0; pos < size;) {
+        lastStart = pos;
+        ++count;
+        const bool pair = IsSJISLeadByte(static_cast<unsigned char>(s[pos])) && pos + 1 < size && s[pos + 1] != '\0';
+        pos += pair ? 2 : 1;
+    }
+    return count;
+}
+
 SJISChar FirstChar(const std::string& s)
 {
     SJISChar c;
@@ -388,27 +404,73 @@ bool MorphConnection::ContextAllows(const JDNotationPattern& pattern, const std:
     return matched == positive;
 }
 
+void MorphConnection::DescribePrev(const MorphCandidate& prev, bool throughTransparent, MorphConnectPrev& out)
+{
+    out.candidate = &prev;
+    out.firstEntry = prev.FirstEntry();
+    out.lastEntry = prev.LastEntry();
+    std::size_t lastStart = 0;
+    const auto length = static_cast<std::int32_t>(CountChars(prev.surface, lastStart));
+    out.end = prev.start + length;
+    out.kou = EntryKou(prev);
+    SJISChar last;
+    if (length > 0)
+        last.Set(prev.surface.c_str() + lastStart);
+    out.lastLetter = IsLetter(last);
+    out.lastKanji = last.IsKanji();
+    out.oneChar = length == 1;
+    out.codeCount = GetKouCodes(prev, out.codes, out.forms, kMaxKouCodes, throughTransparent);
+}
+
+void MorphConnection::DescribeNext(const MorphCandidate& next, bool throughTransparent, MorphConnectNext& out)
+{
+    out.candidate = &next;
+    out.firstEntry = next.FirstEntry();
+    std::size_t lastStart = 0;
+    out.end = next.start + static_cast<std::int32_t>(CountChars(next.surface, lastStart));
+    out.zen = GetZenCode(next, throughTransparent);
+    const SJISChar first = FirstChar(next.surface);
+    out.firstLetter = IsLetter(first);
+    out.firstKanji = first.IsKanji();
+    out.content = IsContentCategory(ContentCategoryOf(next));
+    out.refused = (out.firstEntry != nullptr && out.firstEntry->FindPatternWithCode(kPatternAddressOnly, 0) >= 0) ||
+                  (next.entries && (next.flags & kMorphNeverFollows));
+}
+
 bool MorphConnection::GetConnectCost(MorphPathEntry& entry, const MorphCandidate& next, MorphConnectResult& out,
                                      const MorphLattice& lattice, bool late, bool throughTransparent)
 {
-    const MorphCandidate& prev = *entry.candidate;
-    const std::int32_t prevEnd = prev.start + prev.SurfaceLength();
-    const std::int32_t nextEnd = next.start + next.SurfaceLength();
+    MorphConnectPrev prevSide;
+    DescribePrev(*entry.candidate, throughTransparent, prevSide);
+    MorphConnectNext nextSide;
+    DescribeNext(next, throughTransparent, nextSide);
+    return Connect(entry, prevSide, nextSide, out, lattice, late, throughTransparent);
+}
+
+bool MorphConnection::GetConnectCost(MorphPathEntry& entry, const MorphConnectPrev& prev, const MorphConnectNext& next,
+                                     MorphConnectResult& out, const MorphLattice& lattice, bool late)
+{
+    return Connect(entry, prev, next, out, lattice, late, false);
+}
+
+bool MorphConnection::Connect(MorphPathEntry& entry, const MorphConnectPrev& prevSide, const MorphConnectNext& nextSide,
+                              MorphConnectResult& out, const MorphLattice& lattice, bool late, bool throughTransparent)
+{
+    const MorphCandidate& prev = *prevSide.candidate;
+    const MorphCandidate& next = *nextSide.candidate;
+    const std::int32_t prevEnd = prevSide.end;
+    const std::int32_t nextEnd = nextSide.end;
 
     // Letter runs are not split between two words unless both are nouns or a boundary stands there.
-    if (IsLetter(LastChar(prev.surface)) && IsLetter(FirstChar(next.surface)) && prev.start + prev.length == next.start &&
+    if (prevSide.lastLetter && nextSide.firstLetter && prev.start + prev.length == next.start &&
         !lattice.IsHardBoundary(next.start) && !(prev.classCode.category == 16 && next.classCode.category == 16))
         return false;
 
-    if (const JDEntry* nextEntry = next.FirstEntry()) {
-        if (nextEntry->FindPatternWithCode(kPatternAddressOnly, 0) >= 0)
-            return false;
-    }
-    if (next.entries && (next.flags & kMorphNeverFollows))
+    if (nextSide.refused)
         return false;
 
     if (!throughTransparent) {
-        const JDEntry* nextFirst = next.FirstEntry();
+        const JDEntry* nextFirst = nextSide.firstEntry;
         if (nextFirst != nullptr && !nextFirst->preNotation.regex.empty()) {
             const JDNotationPattern& pattern = nextFirst->preNotation;
             const std::int32_t end = (pattern.flags & JDNotationPattern::kOptionS) ? nextEnd : next.start;
@@ -417,7 +479,7 @@ bool MorphConnection::GetConnectCost(MorphPathEntry& entry, const MorphCandidate
             if (!ContextAllows(pattern, Characters(lattice, begin, end)))
                 return false;
         }
-        const JDEntry* prevLast = prev.LastEntry();
+        const JDEntry* prevLast = prevSide.lastEntry;
         if (prevLast != nullptr && !prevLast->postNotation.regex.empty()) {
             const JDNotationPattern& pattern = prevLast->postNotation;
             const std::int32_t begin = (pattern.flags & JDNotationPattern::kOptionS) ? prev.start : prevEnd;
@@ -429,7 +491,7 @@ bool MorphConnection::GetConnectCost(MorphPathEntry& entry, const MorphCandidate
     }
 
     std::uint32_t inheritedForm = 0;
-    const std::int32_t prevKou = EntryKou(prev);
+    const std::int32_t prevKou = prevSide.kou;
     if (prevKou == 2 || prevKou == 3) {
         if (prev.sequence)
             return false;
@@ -456,21 +518,19 @@ bool MorphConnection::GetConnectCost(MorphPathEntry& entry, const MorphCandidate
         inheritedForm = inner.formWord;
     }
 
-    const std::int32_t z = GetZenCode(next, throughTransparent);
-    std::int32_t codes[kMaxKouCodes];
-    std::uint32_t forms[kMaxKouCodes];
-    const int count = GetKouCodes(prev, codes, forms, kMaxKouCodes, throughTransparent);
-    const bool content = IsContentCategory(ContentCategoryOf(next));
-    const JDEntry* prevEntry = prev.FirstEntry();
+    const std::int32_t z = nextSide.zen;
+    const int count = prevSide.codeCount;
+    const bool content = nextSide.content;
+    const JDEntry* prevEntry = prevSide.firstEntry;
     std::int32_t best = kUnusable;
     std::uint32_t formWord = 0;
     bool found = false;
     std::int32_t pairCost = 0;
     bool pairCostKnown = false;
     for (int i = 0; i < count; ++i) {
-        if (forms[i] == 0x800 && prevEntry != nullptr && (prevEntry->ktypeFlags & 0x4) && content)
+        if (prevSide.forms[i] == 0x800 && prevEntry != nullptr && (prevEntry->ktypeFlags & 0x4) && content)
             continue;
-        std::int32_t v = FlagWord(codes[i], z);
+        std::int32_t v = FlagWord(prevSide.codes[i], z);
         if (v < 0)
             continue;
         if (v == 0) {
@@ -480,11 +540,16 @@ bool MorphConnection::GetConnectCost(MorphPathEntry& entry, const MorphCandidate
                 continue;
         }
         if (!pairCostKnown) {
-            pairCost = PairCost(prev, next, content);
+            // As PairCost, from the characters worked out beforehand.
+            if (content && !(prev.flags & kMorphAbsorbedBlanks) && prevSide.lastKanji && nextSide.firstKanji)
+                pairCost += 5;
+            if (content && prevSide.oneChar && prev.classCode.category == 33)
+                pairCost += 100;
+            pairCost += WordCostRules::PairCost(prev, next);
             pairCostKnown = true;
         }
         best = std::min(best, pairCost + FlagCost(v, content));
-        formWord |= forms[i];
+        formWord |= prevSide.forms[i];
         found = true;
     }
     if (!found)

@@ -9,11 +9,42 @@
 #include <utility>
 #include <vector>
 
+class JDEntry;
 class JRegexp;
 class MorphCandidate;
 class MorphLattice;
 class MtbFile;
 struct JDNotationPattern;
+
+// What the connection check reads of the preceding candidate, worked out once for all the candidates
+// tried after it (the top-level check, not the nested one through a transparent word).
+struct MorphConnectPrev {
+    static constexpr int kMaxKouCodes = 20;
+    const MorphCandidate* candidate = nullptr;
+    const JDEntry* firstEntry = nullptr;
+    const JDEntry* lastEntry = nullptr;
+    std::int32_t end = 0;  // start + surface length in characters
+    std::int32_t kou = 0;  // the KOU code its entry names
+    bool lastLetter = false;
+    bool lastKanji = false;
+    bool oneChar = false;
+    int codeCount = 0;
+    std::int32_t codes[kMaxKouCodes];
+    std::uint32_t forms[kMaxKouCodes];
+};
+
+// What the connection check reads of the following candidate, worked out once for every entry it is
+// tried after. refused: never follows anything (an address-only pattern, or flagged so).
+struct MorphConnectNext {
+    const MorphCandidate* candidate = nullptr;
+    const JDEntry* firstEntry = nullptr;
+    std::int32_t end = 0;
+    std::int32_t zen = 0;
+    bool firstLetter = false;
+    bool firstKanji = false;
+    bool content = false;
+    bool refused = false;
+};
 
 // Whether one candidate may follow another in the path search, and at what cost. The connection
 // table maps (KOU code of the preceding word, ZEN code of the following word) to a flag word from
@@ -21,7 +52,7 @@ struct JDNotationPattern;
 // connections through transparent words and add word-pair costs. Not thread-safe: one per analyzer.
 class MorphConnection {
 public:
-    static constexpr int kMaxKouCodes = 20;
+    static constexpr int kMaxKouCodes = MorphConnectPrev::kMaxKouCodes;
 
     MorphConnection();
     ~MorphConnection();
@@ -41,6 +72,12 @@ public:
     // transparent word.
     bool GetConnectCost(MorphPathEntry& entry, const MorphCandidate& next, MorphConnectResult& result,
                         const MorphLattice& lattice, bool late, bool throughTransparent);
+    // The same check with both sides worked out beforehand (DescribePrev of entry's candidate,
+    // DescribeNext without throughTransparent): the path search tries every pair of a position.
+    bool GetConnectCost(MorphPathEntry& entry, const MorphConnectPrev& prev, const MorphConnectNext& next,
+                        MorphConnectResult& result, const MorphLattice& lattice, bool late);
+    static void DescribePrev(const MorphCandidate& candidate, bool throughTransparent, MorphConnectPrev& out);
+    static void DescribeNext(const MorphCandidate& candidate, bool throughTransparent, MorphConnectNext& out);
 
     static std::int32_t GetZenCode(const MorphCandidate& candidate, bool throughTransparent);
     // Fills up to max (code, form mask) pairs of the candidate's following-side codes; answers the count.
@@ -55,6 +92,8 @@ public:
     static bool kou5InUse;
 
 private:
+    bool Connect(MorphPathEntry& entry, const MorphConnectPrev& prev, const MorphConnectNext& next,
+                 MorphConnectResult& result, const MorphLattice& lattice, bool late, bool throughTransparent);
     bool ContextAllows(const JDNotationPattern& pattern, const std::string& subject);
 
     std::unique_ptr<std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t>> m_map;

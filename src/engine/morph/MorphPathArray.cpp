@@ -7,6 +7,8 @@
 
 namespace {
 
+constexpr std::size_t kKeptEntries = 1 << 16;
+
 bool IsTransparent(const MorphCandidate& c)
 {
     const JDEntry* entry = c.LastEntry();
@@ -42,12 +44,45 @@ bool LinkBefore(const MorphPathLink& a, const MorphPathLink& b, bool plainJE)
 }  // namespace
 
 MorphPathArray::MorphPathArray(std::int32_t n)
-    : m_sentinel(0, 0, "$", MorphClassCode{-1, 0, 0}, nullptr, nullptr, nullptr, 0, 0), m_n(n)
+    : m_sentinel(0, 0, "$", MorphClassCode{-1, 0, 0}, nullptr, nullptr, nullptr, 0, 0)
 {
     m_sentinel.wordCost = 0;
-    m_slots.resize(static_cast<std::size_t>(n) + 2);
-    m_slots.front().push_back(std::make_unique<MorphPathEntry>(&m_sentinel));
-    m_slots.back().push_back(std::make_unique<MorphPathEntry>(&m_sentinel));
+    Reset(n);
+}
+
+void MorphPathArray::Reset(std::int32_t n)
+{
+    // Slots after the previous attempt's end are empty already.
+    const std::size_t used = std::min(m_slots.size(), static_cast<std::size_t>(m_n) + 2);
+    for (std::size_t k = 0; k < used; ++k)
+        m_slots[k].clear();
+    m_n = n;
+    m_used = 0;
+    // What one very long sentence needed is not kept for all those after it.
+    if (m_store.size() > kKeptEntries) {
+        m_store.clear();
+        m_store.shrink_to_fit();
+        m_slots.clear();
+    }
+    const auto count = static_cast<std::size_t>(n) + 2;
+    if (m_slots.size() < count)
+        m_slots.resize(count);
+    m_slots.front().push_back(NewEntry(&m_sentinel));
+    m_slots[count - 1].push_back(NewEntry(&m_sentinel));
+}
+
+MorphPathEntry* MorphPathArray::NewEntry(const MorphCandidate* candidate)
+{
+    if (m_used == m_store.size())
+        m_store.emplace_back(candidate);
+    MorphPathEntry& entry = m_store[m_used++];
+    entry.candidate = candidate;
+    entry.incoming.clear();
+    entry.outgoing.clear();
+    entry.bestCost = -1;
+    entry.bestCount = -1;
+    entry.bestKnown = false;
+    return &entry;
 }
 
 std::int32_t MorphPathArray::FurthestPosition() const
@@ -67,21 +102,26 @@ void MorphPathArray::AddPath(MorphPathEntry& from, const MorphCandidate& candida
         const std::int32_t k = candidate.start + candidate.length;
         Slot& slot = GetSlot(k);
         const bool transparent = IsTransparent(candidate);
-        for (auto& entry : slot) {
+        for (MorphPathEntry* entry : slot) {
             if (entry->candidate != &candidate)
                 continue;
             // A transparent word keeps one entry per predecessor.
             if (transparent && !entry->incoming.empty())
                 continue;
-            target = entry.get();
+            target = entry;
             break;
         }
         if (target == nullptr) {
-            slot.push_back(std::make_unique<MorphPathEntry>(&candidate));
-            target = slot.back().get();
+            target = NewEntry(&candidate);
+            slot.push_back(target);
         }
     }
     const MorphPathLink link{&from, target, r.cost, r.formWord, r.content};
+    // An entry usually gets several links: room for a few at once saves the growing steps.
+    if (from.outgoing.capacity() == 0)
+        from.outgoing.reserve(8);
+    if (target->incoming.capacity() == 0)
+        target->incoming.reserve(4);
     from.outgoing.push_back(link);
     target->incoming.push_back(link);
 }
@@ -98,18 +138,20 @@ void MorphPathArray::PruneFrom(std::int32_t p)
         return;
     for (std::int32_t k = std::max(p, 1); k <= m_n; ++k) {
         Slot& slot = GetSlot(k);
-        for (auto it = slot.begin(); it != slot.end();) {
-            MorphPathEntry& entry = **it;
+        // An entry taken out stays in the store, unreachable, until the next Reset.
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < slot.size(); ++i) {
+            MorphPathEntry& entry = *slot[i];
             while (!entry.outgoing.empty())
                 RemoveLinks(entry, *entry.outgoing.front().to);
             if (entry.candidate->start >= p) {
                 while (!entry.incoming.empty())
                     RemoveLinks(*entry.incoming.front().from, entry);
-                it = slot.erase(it);
             } else {
-                ++it;
+                slot[kept++] = &entry;
             }
         }
+        slot.resize(kept);
     }
 }
 
@@ -149,10 +191,17 @@ std::pair<std::int32_t, std::int32_t> MorphPathArray::ComputeBest(MorphPathEntry
         entry->bestCost = static_cast<std::int32_t>(std::min<std::int64_t>(cost, std::numeric_limits<std::int32_t>::max()));
         entry->bestCount = count;
         entry->bestKnown = true;
-        std::vector<MorphPathLink> links(entry->incoming.begin(), entry->incoming.end());
-        std::stable_sort(links.begin(), links.end(),
-                         [plainJE](const MorphPathLink& a, const MorphPathLink& b) { return LinkBefore(a, b, plainJE); });
-        entry->incoming.assign(links.begin(), links.end());
+        // The order reads only the predecessors' entries, never this one's list: sorted where it is.
+        // Most entries have one or two links; the sort would take a buffer from the heap for them.
+        std::vector<MorphPathLink>& links = entry->incoming;
+        if (links.size() == 2) {
+            if (LinkBefore(links[1], links[0], plainJE))
+                std::swap(links[0], links[1]);
+        } else if (links.size() > 2) {
+            std::stable_sort(links.begin(), links.end(), [plainJE](const MorphPathLink& a, const MorphPathLink& b) {
+                return LinkBefore(a, b, plainJE);
+            });
+        }
         stack.pop_back();
     }
     return {root.bestCost, root.bestCount};

@@ -4,7 +4,7 @@
 #include "morph/MorphPath.h"
 
 #include <cstdint>
-#include <list>
+#include <deque>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -12,22 +12,27 @@
 // The graph of paths over one attempt's lattice: slot k holds the entries of candidates that end at
 // character k (slot 0 the start entry, slot n+1 the end entry). Entries are shared by every
 // predecessor of an ordinary candidate; a transparent candidate gets one entry per predecessor.
+// The entries live in a store that Reset empties for the next attempt while keeping the entries and
+// the room of their link lists: an analyzer reuses one array sentence after sentence.
 class MorphPathArray {
 public:
-    explicit MorphPathArray(std::int32_t n);
+    explicit MorphPathArray(std::int32_t n = 0);
     MorphPathArray(const MorphPathArray&) = delete;
     MorphPathArray& operator=(const MorphPathArray&) = delete;
 
-    using Slot = std::list<std::unique_ptr<MorphPathEntry>>;
+    using Slot = std::vector<MorphPathEntry*>;
+
+    // Starts over for a lattice of n characters: only the start and end entries, without links.
+    void Reset(std::int32_t n);
 
     Slot& GetSlot(std::int32_t k) { return m_slots[static_cast<std::size_t>(k)]; }
-    std::int32_t SlotCount() const { return static_cast<std::int32_t>(m_slots.size()); }
+    std::int32_t SlotCount() const { return m_n + 2; }
     const MorphCandidate& Sentinel() const { return m_sentinel; }
     MorphPathEntry& StartEntry() { return *m_slots.front().front(); }
-    MorphPathEntry& EndEntry() { return *m_slots.back().front(); }
+    MorphPathEntry& EndEntry() { return *m_slots[static_cast<std::size_t>(m_n) + 1].front(); }
 
     // True when a path reaches the end entry.
-    bool IsComplete() const { return !m_slots.back().front()->incoming.empty(); }
+    bool IsComplete() const { return !m_slots[static_cast<std::size_t>(m_n) + 1].front()->incoming.empty(); }
     // The largest k from n down to 0 whose slot holds an entry; -1 when none does.
     std::int32_t FurthestPosition() const;
     // Links from to candidate (the end entry for the sentinel) with the connection result.
@@ -41,8 +46,14 @@ public:
 
 private:
     static void RemoveLinks(MorphPathEntry& from, MorphPathEntry& to);
+    // An entry of the store for candidate, without links.
+    MorphPathEntry* NewEntry(const MorphCandidate* candidate);
 
     MorphCandidate m_sentinel;
+    // Slots 0 to m_n + 1 are this attempt's; any after them are kept empty with their room.
     std::vector<Slot> m_slots;
     std::int32_t m_n = 0;
+    // Every entry made since construction; the first m_used belong to the current attempt.
+    std::deque<MorphPathEntry> m_store;
+    std::size_t m_used = 0;
 };

@@ -39,7 +39,7 @@ MorphPathEntry* EntryOf(MorphPathArray& paths, const MorphCandidate& c)
 {
     for (auto& entry : paths.GetSlot(c.start + c.length))
         if (entry->candidate == &c)
-            return entry.get();
+            return entry;
     return nullptr;
 }
 
@@ -126,6 +126,36 @@ TEST_F(PathTest, BestCostsAndTheOrderOfLinksByMode)
                         : (std::vector<const MorphCandidate*>{y2.get(), x.get()}));
     }
     SetJTMode(0);
+}
+
+TEST_F(PathTest, ResetStartsOverWithNothingOfTheLastAttempt)
+{
+    MorphPathArray paths(3);
+    const auto a = Word(0, 2);
+    const auto b = Word(2, 1);
+    paths.AddPath(paths.StartEntry(), *a, Cost(7));
+    paths.AddPath(*EntryOf(paths, *a), *b, Cost(7));
+    paths.AddPath(*EntryOf(paths, *b), paths.Sentinel(), Cost(7));
+    ASSERT_EQ(paths.ComputeBest(paths.EndEntry()).first, 21);
+
+    // A shorter sentence, then a longer one, on the same array: no slot, link or best cost stays.
+    for (const std::int32_t n : {2, 4}) {
+        paths.Reset(n);
+        EXPECT_EQ(paths.SlotCount(), n + 2);
+        EXPECT_FALSE(paths.IsComplete());
+        EXPECT_EQ(paths.FurthestPosition(), 0);
+        EXPECT_TRUE(paths.StartEntry().outgoing.empty());
+        for (std::int32_t k = 1; k <= n; ++k)
+            EXPECT_TRUE(paths.GetSlot(k).empty()) << k;
+        const auto c = Word(0, n);
+        paths.AddPath(paths.StartEntry(), *c, Cost(1));
+        ASSERT_EQ(paths.GetSlot(n).size(), 1u);
+        EXPECT_EQ(EntryOf(paths, *c)->incoming.size(), 1u);
+        paths.AddPath(*EntryOf(paths, *c), paths.Sentinel(), Cost(2));
+        EXPECT_TRUE(paths.IsComplete());
+        EXPECT_EQ(paths.EndEntry().incoming.size(), 1u);
+        EXPECT_EQ(paths.ComputeBest(paths.EndEntry()), std::make_pair(3, 2));
+    }
 }
 
 }  // namespace
