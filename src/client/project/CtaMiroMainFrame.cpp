@@ -431,9 +431,8 @@ void CtaMiroMainFrame::bindCommands()
         });
     }
     // New documents; not while one is being opened.
-    bindId(36101, [this] { NewDocument(0); });
-    bindId(36102, [this] { NewDocument(1); });
-    bindId(38210, [this] { NewDocument(1, true); });
+    for (unsigned id : {36101u, 36102u, 38210u})
+        bindId(id, [this, id] { runFileNew(id); });
     // The new-file command (Ctrl+N): the kinds the settings name.
     bindId(57600, [] {
         if (auto* app = miroApp())
@@ -787,12 +786,24 @@ wxDocument* CtaMiroMainFrame::NewDocument(int direction, bool jej)
         auto* tmpl = dynamic_cast<CtaMultiDocTemplate*>(static_cast<wxDocTemplate*>(node));
         if (!tmpl || tmpl->GetResourceId() != resource)
             continue;
-        CtaMiroViewJE::SetNewJEJ(jej);
+        CtaMiroViewJE::SetNewJEJ(jej || m_newJEJ);
         wxDocument* doc = tmpl->OpenDocumentFile({}, false, true, true, {});
         CtaMiroViewJE::SetNewJEJ(false);
         return doc;
     }
     return nullptr;
+}
+
+void CtaMiroMainFrame::runFileNew(unsigned id)
+{
+    // The file command makes the window (the window limit is its to keep); a JEJ document is
+    // marked here, before it runs.
+    m_newJEJ = id == 38210;
+    CtaMiroFileHost host;
+    CcmdFileFactory factory(host);
+    if (auto cmd = factory.Create())
+        cmd->Execute(static_cast<int>(id), nullptr);
+    m_newJEJ = false;
 }
 
 void CtaMiroMainFrame::OnChildActivated(CtaMiroChildFrame* frame)

@@ -161,6 +161,7 @@ public:
     void UpdateStatusPanes();
 
 private:
+    void runFileNew(unsigned id);
     void fitStatusPanes();
     void fillEngineMenu(wxMenu* menu);
     void createToolbars();
@@ -194,6 +195,7 @@ private:
     CframeHidePanes m_hide;
     bool m_bTmSearching = false;
     bool m_bResendDicts = false;
+    bool m_newJEJ = false;  // the new document the file command makes is a JEJ one
     bool m_bReopenTmDbs = false;
     bool m_bFirstStart = false;
     unsigned m_nLook = 38228;

@@ -141,6 +141,12 @@ void CcmdFile::Execute(int id, DcmdParam* param)
         execFileNewDefault(static_cast<int>((*param)[0] & 0xFFFF));
         return;
     }
+    // The menu's new EJ, JE and JEJ documents: the window limit holds for them as for the
+    // new-file command (the application marks a JEJ document before it runs 38210).
+    if (id == 36101 || id == 36102 || id == 38210) {
+        execFileNew(id == 36101 ? 0 : 1);
+        return;
+    }
     if (!param || (id != 36163 && id != 36164 && id != 36165))
         return;
     auto* file = param->Pointer<DcmdFileParam>(10);

@@ -43,6 +43,12 @@ public:
         active = &w;
         return &w.core;
     }
+    CdocCore* NewDocument(int direction) override
+    {
+        auto& w = windows.emplace_back(settings, direction);
+        active = &w;
+        return &w.core;
+    }
     CdocCore* GetActiveDocument() override { return active ? &active->core : nullptr; }
     int GetChildFrameCount(int direction) override
     {
@@ -251,6 +257,36 @@ TEST_F(CcmdFileTest, OpenOutcomesLeaveNoWorkFile)
     const auto ids = env.recorder->ShownIds();
     EXPECT_EQ(ids.end()[-2], 42003u) << "the limit, then the failure";
     EXPECT_TRUE(env.WorkFiles().empty());
+}
+
+TEST_F(CcmdFileTest, NewDocumentsFromTheMenuKeepTheWindowLimit)
+{
+    struct Row
+    {
+        int id;
+        int direction;
+    } rows[] = {{36101, 0}, {36102, 1}, {38210, 1}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.id);
+        host.windows.clear();
+        host.active = nullptr;
+        env.settings.GetFileSetting().MultiBootMax = 1;
+        env.recorder->Clear();
+        cmd.Execute(row.id, nullptr);
+        ASSERT_EQ(host.windows.size(), 1u);
+        EXPECT_EQ(host.windows.back().core.GetDirection(), row.direction);
+        // The limit of one window of the direction is reached: a notice, no second window.
+        cmd.Execute(row.id, nullptr);
+        EXPECT_EQ(host.windows.size(), 1u);
+        ASSERT_FALSE(env.recorder->ShownIds().empty());
+        EXPECT_EQ(env.recorder->ShownIds().back(), 42003u);
+        // The other direction has room of its own; no limit lets any number open.
+        cmd.Execute(row.direction == 0 ? 36102 : 36101, nullptr);
+        EXPECT_EQ(host.windows.size(), 2u);
+        env.settings.GetFileSetting().MultiBootMax = -1;
+        cmd.Execute(row.id, nullptr);
+        EXPECT_EQ(host.windows.size(), 3u);
+    }
 }
 
 TEST_F(CcmdFileTest, BadFilesAreRefusedWithoutAWindow)
