@@ -102,9 +102,19 @@ struct ExprRuleTable {
     std::vector<ExprItem> items;
     bool sorted = false;
 
+    // False when no lexicon surface begins with text's first two bytes (both not NUL), so that a
+    // search there would find nothing. Built on first use, and again when the lexicon has moved or
+    // changed its size.
+    bool MayBeginLexiconEntry(const char* text) const;
+
     int32_t LexiconCount() const { return static_cast<int32_t>(lexicon.size()); }
     int32_t RuleCount() const { return static_cast<int32_t>(rules.size()); }
     int32_t ItemCount() const { return static_cast<int32_t>(items.size()); }
+
+private:
+    mutable std::vector<uint64_t> m_leadBits;  // by the 16-bit value of a surface's first two bytes
+    mutable const ExprLexEntry* m_leadBitsOf = nullptr;
+    mutable std::size_t m_leadBitsCount = 0;
 };
 
 // Source rows of a table, from which BuildExprRuleTable computes the item indexes.

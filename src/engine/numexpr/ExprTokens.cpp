@@ -86,8 +86,31 @@ DigitRun ScanExprDigitRun(Bytes p)
 
 int LexCompareKey(const void* key, const void* element)
 {
-    const char* surface = static_cast<const ExprLexEntry*>(element)->surface;
-    return CompareBytesN(static_cast<const char*>(key), surface, 2);
+    // CompareBytesN over two bytes, written out: this runs at every position of every scan.
+    const auto* a = static_cast<const unsigned char*>(key);
+    const auto* b = reinterpret_cast<const unsigned char*>(static_cast<const ExprLexEntry*>(element)->surface);
+    for (int i = 0; i < 2; ++i) {
+        if (a[i] != b[i])
+            return a[i] < b[i] ? -1 : 1;
+        if (a[i] == 0)
+            return 0;
+    }
+    return 0;
+}
+
+// The first lexicon entry whose surface begins with text's first two bytes, or null. A sorted
+// lexicon is searched directly over those bytes; the general search stays for one that is not.
+const ExprLexEntry* FindFirstLexEntry(const ExprRuleTable& table, const char* text)
+{
+    if (!table.sorted)
+        return static_cast<const ExprLexEntry*>(ExprBinarySearch(table.lexicon.data(), sizeof(ExprLexEntry),
+                                                                 table.LexiconCount(), text, LexCompareKey, nullptr,
+                                                                 nullptr));
+    const auto found = std::lower_bound(table.lexicon.begin(), table.lexicon.end(), text,
+                                        [](const ExprLexEntry& entry, const char* key) {
+                                            return LexCompareKey(key, &entry) > 0;
+                                        });
+    return found != table.lexicon.end() && LexCompareKey(text, &*found) == 0 ? &*found : nullptr;
 }
 
 }  // namespace
@@ -172,10 +195,9 @@ int LookupExprLexicon(const ExprRuleTable& table, int position, const char* text
 {
     outMaxBytes = 0;
     outMinBytes = 32767;
-    if (!text[0] || !text[1])
+    if (!text[0] || !text[1] || !table.MayBeginLexiconEntry(text))
         return 0;
-    const auto* found = static_cast<const ExprLexEntry*>(ExprBinarySearch(
-        table.lexicon.data(), sizeof(ExprLexEntry), table.LexiconCount(), text, LexCompareKey, nullptr, nullptr));
+    const ExprLexEntry* found = FindFirstLexEntry(table, text);
     if (!found)
         return 0;
     int added = 0;
