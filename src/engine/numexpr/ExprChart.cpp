@@ -756,11 +756,11 @@ ExprWordRef* NewExprWordRefs(int n)
     return words;
 }
 
-ExprWordRef* NewExprWordRef(JDEntry* entry, int32_t start, int32_t length)
+ExprWordRef* NewExprWordRef(JDEntry* entry, int32_t start, int32_t length, bool owned)
 {
     ExprWordRef* words = NewExprWordRefs(1);
     words[0] = {entry, start, length};
-    if (entry)
+    if (entry && owned)
         g_entries.push_back(entry);
     return words;
 }

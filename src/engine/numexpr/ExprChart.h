@@ -160,6 +160,9 @@ int SortExprRuleTables();
 // on the first call at a position, else what the previous call left; out: the length), the item to
 // fill (symbol, feature, marks), the text buffer, the entry (out: an entry the grammar then owns,
 // or null), the caller's context. 1 supplied a word (call again), 0 no further word, negative error.
+// kExprWordLent supplied a word whose entry stays the caller's: the grammar only reads it, and the
+// caller keeps it until the next recognition begins.
+constexpr int kExprWordLent = 2;
 using ExprWordLookup = int (*)(const char* text, int position, int bufferSize, int* length, ExprItem* item,
                                char* textBuffer, JDEntry** entry, void* context);
 // The nested numeral parse at a character position of the input.
@@ -206,7 +209,8 @@ void CollectNestedExprResults(int position);
 int ExprNestedResultCount();
 
 // Free lists of word arrays and entries that tokens and actions create.
-ExprWordRef* NewExprWordRef(JDEntry* entry, int32_t start, int32_t length);
+// owned: the entry is deleted with the results; else it is borrowed.
+ExprWordRef* NewExprWordRef(JDEntry* entry, int32_t start, int32_t length, bool owned = true);
 ExprWordRef* NewExprWordRefs(int n);
 int CountExprWordRefs(const ExprWordRef* words);
 void MergeExprWordRefs(ExprRuleContext* ctx, const ExprWordRef* a, const ExprWordRef* b);

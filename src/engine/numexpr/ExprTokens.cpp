@@ -240,19 +240,24 @@ int LookupExprWords(int& outMaxBytes, int& outMinBytes, int position, const char
         JDEntry* entry = nullptr;
         char buffer[kWordBufferSize] = {0};
         const int r = lookup(text, position, kWordBufferSize, &length, &item, buffer, &entry, lookupContext);
-        if (r != 1) {
-            JDEntry::DeleteChain(entry);
+        const bool lent = r == kExprWordLent;
+        auto release = [&entry, lent]() {
+            if (!lent)
+                JDEntry::DeleteChain(entry);
+        };
+        if (r != 1 && !lent) {
+            release();
             return r < 0 ? r : added;
         }
         buffer[kWordBufferSize - 1] = '\0';
         // A word that is empty, splits a character or runs past the input cannot be a token.
         if (length <= 0 || length % 2 != 0 || length > available || !IsExprSymbolEnabled(item.symbol)) {
-            JDEntry::DeleteChain(entry);
+            release();
             continue;
         }
         const char* pooled = ExprPoolCopy(buffer);
         if (pooled == kExprTextPoolFull) {
-            JDEntry::DeleteChain(entry);
+            release();
             return kExprStoreFull;
         }
         ExprToken token{};
@@ -262,7 +267,7 @@ int LookupExprWords(int& outMaxBytes, int& outMinBytes, int position, const char
         token.item.feature = item.feature;
         std::memcpy(token.item.marks, item.marks, sizeof item.marks);
         token.item.text = pooled;
-        token.item.words = entry ? NewExprWordRef(entry, position, length / 2) : nullptr;
+        token.item.words = entry ? NewExprWordRef(entry, position, length / 2, !lent) : nullptr;
         token.item.start = position;
         token.item.length = length / 2;
         if (const int stored = dest.Add(token); stored < 0)
