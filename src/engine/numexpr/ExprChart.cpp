@@ -84,6 +84,14 @@ ExprItem* NewItem(const ExprItem& from)
     return item;
 }
 
+bool ReserveItem()
+{
+    if (g_stores.itemCount >= kItemCapacity)
+        return false;
+    ++g_stores.itemCount;
+    return true;
+}
+
 ExprEdge* NewEdge(int start, int end, ExprItem* item)
 {
     if (g_stores.edgeCount >= kEdgeCapacity)
@@ -198,7 +206,10 @@ int StartExprRule(const ExprRuleTable& table, const ExprRule& rule, const ExprEd
     ExprDaughterNode* first = nullptr;
     ExprDaughterNode* last = nullptr;
     for (uint32_t d = 1; d < rule.itemCount; ++d) {
-        ExprItem* daughter = NewItem(table.items[rule.firstItem + d]);
+        // A daughter's template is only read (its symbol, until a complete edge takes its place), so
+        // the node points at the table's own item; its slot in the item store is still taken, so that
+        // the store fills up at the same point as ever.
+        ExprItem* daughter = ReserveItem() ? const_cast<ExprItem*>(&table.items[rule.firstItem + d]) : nullptr;
         ExprDaughterNode* node = daughter ? NewNode(daughter) : nullptr;
         if (!node)
             return kExprStoreFull;
