@@ -15,6 +15,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 
 namespace {
 
@@ -849,6 +850,76 @@ std::string FirstTranslationText(const JDEntry& entry)
     return text;
 }
 
+// The noun entries of the name words handed to the grammar. A word is asked for at every window
+// start whose scan reaches it and in both parses, and the grammar only reads the entries (an action
+// that changes one changes a copy); so each distinct entry is built once per sentence and lent out.
+// Entries lent during one recognition stay until the next one begins, when the grammar has released
+// its results; the store empties when a recognition looks at another lattice or text, or starts no
+// later in the same one (the sentence is analysed anew).
+class LentNameEntries {
+public:
+    // Called at every request; empties the store when a new recognition looks at another sentence.
+    void Begin(const MorphLattice& lattice, std::int32_t start)
+    {
+        const std::uint64_t serial = ExprRecognitionSerial();
+        if (serial == m_serial)
+            return;
+        m_serial = serial;
+        if (&lattice != m_lattice || start <= m_start || lattice.Text() != m_text || m_entries.size() > kLimit) {
+            m_entries.clear();
+            m_lattice = &lattice;
+            m_text = lattice.Text();
+        }
+        m_start = start;
+    }
+
+    // The entry of a name word, built on first use; null when none can be made.
+    JDEntry* Get(const std::string& english, const char* surface, std::size_t surfaceBytes, const JDCatInfo& info)
+    {
+        const JDEntry* templateEntry = GetUnknownTemplate(kUnknownNoun);
+        std::string& key = m_key;
+        key.clear();
+        auto addNumber = [&key](std::uintptr_t value) {
+            key.append(reinterpret_cast<const char*>(&value), sizeof value);
+        };
+        addNumber(reinterpret_cast<std::uintptr_t>(templateEntry));
+        addNumber(static_cast<std::uint32_t>(info.catCode));
+        addNumber(static_cast<std::uint32_t>(info.gender));
+        addNumber(static_cast<std::uint32_t>(info.origin.kind));
+        addNumber(static_cast<std::uint32_t>(info.origin.slot));
+        addNumber(static_cast<std::uint32_t>(info.origin.number));
+        key.append(surface, surfaceBytes);
+        key += '\0';
+        key += english;
+        auto found = m_entries.find(key);
+        if (found == m_entries.end()) {
+            std::unique_ptr<JDEntry> noun =
+                InstantiateBuiltinEntry(&english, nullptr, std::string(surface, surfaceBytes), templateEntry, 6, 0, 0,
+                                        info.gender, 0, info.origin, 1);
+            if (noun)
+                for (JDPattern& pattern : noun->patterns)
+                    pattern.nounType = info.catCode == 11000 || info.catCode == 11002 ? 2 : 3;
+            found = m_entries.emplace(key, std::move(noun)).first;
+        }
+        return found->second.get();
+    }
+
+private:
+    static constexpr std::size_t kLimit = 4096;
+    std::uint64_t m_serial = 0;
+    const MorphLattice* m_lattice = nullptr;
+    std::string m_text;
+    std::int32_t m_start = 0;
+    std::string m_key;  // of the last request, kept for its storage
+    std::unordered_map<std::string, std::unique_ptr<JDEntry>> m_entries;
+};
+
+LentNameEntries& NameEntries()
+{
+    static LentNameEntries entries;
+    return entries;
+}
+
 }  // namespace
 
 int ExprDictionaryCallback(const char* text, int position, int bufferSize, int* length, ExprItem* item,
@@ -883,15 +954,21 @@ int ExprDictionaryCallback(const char* text, int position, int bufferSize, int* 
         // The first offer gives the category record's English word; in the category-only context the
         // word comes once more with its own translation.
         const bool joined = ctx->joinedPending;
-        std::string english = info.eword;
-        std::string rendering;
+        std::string joinedEnglish;
+        const std::string* english = &info.eword;
+        // Kept between calls so that its storage is reused (the grammar's calls are not reentrant).
+        static std::string rendering;
         if (joined) {
             ctx->joinedPending = false;
             ++ctx->next;
-            english = FirstTranslationText(*word);
-            if (english.empty() || english == info.eword)
+            joinedEnglish = FirstTranslationText(*word);
+            if (joinedEnglish.empty() || joinedEnglish == info.eword)
                 continue;
-            rendering = english + "{{Length>" + std::to_string(remaining) + "}}{{PROPER}}";
+            english = &joinedEnglish;
+            rendering = joinedEnglish;
+            rendering += "{{Length>";
+            rendering += std::to_string(remaining);
+            rendering += "}}{{PROPER}}";
         } else {
             if (ctx->categoryOnly)
                 ctx->joinedPending = true;
@@ -900,16 +977,20 @@ int ExprDictionaryCallback(const char* text, int position, int bufferSize, int* 
             rendering = info.eword;
             if (info.catCode < 12000)
                 rendering += "{{PROPER}}";
-            const JDNameEntry* masculine = jdcode_lookup("MAS", true);
-            const JDNameEntry* feminine = jdcode_lookup("FEM", true);
-            if (info.gender != 0 && masculine != nullptr && info.gender == JDCodeValue(masculine->code))
-                rendering += "{{MAS}}";
-            else if (info.gender != 0 && feminine != nullptr && info.gender == JDCodeValue(feminine->code))
-                rendering += "{{FEM}}";
+            if (info.gender != 0) {
+                const JDNameEntry* masculine = jdcode_lookup("MAS", true);
+                const JDNameEntry* feminine = jdcode_lookup("FEM", true);
+                if (masculine != nullptr && info.gender == JDCodeValue(masculine->code))
+                    rendering += "{{MAS}}";
+                else if (feminine != nullptr && info.gender == JDCodeValue(feminine->code))
+                    rendering += "{{FEM}}";
+            }
         }
-        // The word's length in bytes of the window's full-width text.
-        const std::string input(text);
-        const std::size_t bytes = SJISByteOffset(input, std::min<std::size_t>(keyLength, SJISLength(input)));
+        // The word's length in bytes of the window's full-width text (at most the text's end).
+        const auto* bytesOf = reinterpret_cast<const unsigned char*>(text);
+        std::size_t bytes = 0;
+        for (std::int32_t i = 0; i < keyLength && bytesOf[bytes] != 0; ++i)
+            bytes += IsSJISLeadByte(bytesOf[bytes]) && bytesOf[bytes + 1] != 0 ? 2 : 1;
         item->symbol = info.catCode;
         item->feature = info.feature.Number();
         item->marks[0] = static_cast<std::uint8_t>(info.loctLocation);
@@ -924,15 +1005,11 @@ int ExprDictionaryCallback(const char* text, int position, int bufferSize, int* 
         }
         *length = static_cast<int>(bytes);
         if (entry != nullptr && info.catCode >= 11000 && info.catCode <= 11003) {
-            const std::string surface = input.substr(0, bytes);
-            std::unique_ptr<JDEntry> noun = InstantiateBuiltinEntry(&english, nullptr, surface,
-                                                                    GetUnknownTemplate(kUnknownNoun), 6, 0, 0,
-                                                                    info.gender, 0, info.origin, 1);
-            if (noun) {
-                for (JDPattern& pattern : noun->patterns)
-                    pattern.nounType = info.catCode == 11000 || info.catCode == 11002 ? 2 : 3;
-                *entry = noun.release();
-            }
+            LentNameEntries& lent = NameEntries();
+            lent.Begin(*ctx->lattice, ctx->start);
+            *entry = lent.Get(*english, text, bytes, info);
+            // The grammar borrows the entry.
+            return *entry != nullptr ? kExprWordLent : 1;
         }
         return 1;
     }

@@ -95,7 +95,8 @@ bool NumeralCandidateEquals(const NumeralRecord& a, const NumeralRecord& b);
 // category record (names, places, counters) that start at a position of the window, each with its
 // category record's English word. In the context that accepts only such words (categoryOnly) each
 // is offered a second time with its own first translation's English words as the rendering, usable
-// only inside a longer expression.
+// only inside a longer expression. The noun entries of person names are lent to the grammar
+// (kExprWordLent): built once per sentence, they stay valid until the next recognition begins.
 struct ExprLookupContext {
     MorphLattice* lattice = nullptr;
     std::int32_t start = 0;   // the window's first lattice position

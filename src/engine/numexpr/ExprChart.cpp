@@ -1,5 +1,6 @@
 #include "numexpr/ExprChart.h"
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 
@@ -81,6 +82,14 @@ ExprItem* NewItem(const ExprItem& from)
     ExprItem* item = &g_stores.items[g_stores.itemCount++];
     *item = from;
     return item;
+}
+
+bool ReserveItem()
+{
+    if (g_stores.itemCount >= kItemCapacity)
+        return false;
+    ++g_stores.itemCount;
+    return true;
 }
 
 ExprEdge* NewEdge(int start, int end, ExprItem* item)
@@ -197,7 +206,10 @@ int StartExprRule(const ExprRuleTable& table, const ExprRule& rule, const ExprEd
     ExprDaughterNode* first = nullptr;
     ExprDaughterNode* last = nullptr;
     for (uint32_t d = 1; d < rule.itemCount; ++d) {
-        ExprItem* daughter = NewItem(table.items[rule.firstItem + d]);
+        // A daughter's template is only read (its symbol, until a complete edge takes its place), so
+        // the node points at the table's own item; its slot in the item store is still taken, so that
+        // the store fills up at the same point as ever.
+        ExprItem* daughter = ReserveItem() ? const_cast<ExprItem*>(&table.items[rule.firstItem + d]) : nullptr;
         ExprDaughterNode* node = daughter ? NewNode(daughter) : nullptr;
         if (!node)
             return kExprStoreFull;
@@ -213,15 +225,27 @@ int StartExprRule(const ExprRuleTable& table, const ExprRule& rule, const ExprEd
     return 0;
 }
 
+// The first rule whose first daughter is key, or null. A sorted table is searched directly; the
+// general search stays for one that is not.
+const ExprRule* FindFirstExprRule(const ExprRuleTable& table, int32_t key)
+{
+    if (table.sorted) {
+        const auto found = std::lower_bound(table.rules.begin(), table.rules.end(), key,
+                                            [](const ExprRule& rule, int32_t k) { return rule.key < k; });
+        return found != table.rules.end() && found->key == key ? &*found : nullptr;
+    }
+    ExprRule probe{nullptr, key, 0, 0, nullptr};
+    return static_cast<const ExprRule*>(ExprBinarySearch(table.rules.data(), sizeof(ExprRule), table.RuleCount(),
+                                                         &probe, CompareExprRules, nullptr, nullptr));
+}
+
 int StartExprRules(const ExprRuleTable& table, int r, const char* input)
 {
     const Generation gen = g_stores.generations[r];
     for (int e = gen.firstComplete; e < gen.firstComplete + gen.completeCount; ++e) {
         const ExprEdge edge = g_stores.edges[e];
         const int32_t key = edge.item->symbol;
-        ExprRule probe{nullptr, key, 0, 0, nullptr};
-        const auto* found = static_cast<const ExprRule*>(ExprBinarySearch(
-            table.rules.data(), sizeof(ExprRule), table.RuleCount(), &probe, CompareExprRules, nullptr, nullptr));
+        const ExprRule* found = FindFirstExprRule(table, key);
         if (!found)
             continue;
         const ExprRule* end = table.rules.data() + table.rules.size();
@@ -272,20 +296,77 @@ int TryEdge(int activeIndex, int completeIndex, const char* input)
     return 0;
 }
 
+// The complete edges of a range by start: the first index at each start, then the next one of the
+// same start; -1 ends a list. Every head is -1 outside ListEdgesByStart .. UnlistEdges.
+constexpr int kPositionCapacity = 512;
+int g_bucketHead[kPositionCapacity];
+int g_bucketNext[kEdgeCapacity];
+bool g_bucketsReady = false;
+
+void ListEdgesByStart(int from, int to)
+{
+    if (!g_bucketsReady) {
+        std::fill(std::begin(g_bucketHead), std::end(g_bucketHead), -1);
+        g_bucketsReady = true;
+    }
+    for (int c = to - 1; c >= from; --c) {
+        const int32_t start = g_stores.edges[c].start;
+        if (start < 0 || start >= kPositionCapacity)
+            continue;
+        g_bucketNext[c] = g_bucketHead[start];
+        g_bucketHead[start] = c;
+    }
+}
+
+void UnlistEdges(int from, int to)
+{
+    for (int c = from; c < to; ++c) {
+        const int32_t start = g_stores.edges[c].start;
+        if (start >= 0 && start < kPositionCapacity)
+            g_bucketHead[start] = -1;
+    }
+}
+
 int ExtendExprActiveEdges(int r, const char* input)
 {
     Generation& next = g_stores.generations[r + 1];
     next = {g_stores.edgeCount, 0, g_stores.activeCount, 0};
     const Generation gen = g_stores.generations[r];
     const int completeEnd = gen.firstComplete + gen.completeCount;
-    for (int a = gen.firstActive; a < gen.firstActive + gen.activeCount; ++a)
-        for (int c = 0; c < completeEnd; ++c)
+    // An active edge meets only the complete edges that start where it ends and carry the symbol it
+    // waits for. The complete edges of each range are listed by start (in index order), so that
+    // each active edge looks at those alone; the stores only grow at their ends while this runs,
+    // and the pairs are tried in the same order as over the whole range.
+    auto tryRange = [input](int a, int from, int to) {
+        const ExprActiveEdge& active = g_stores.active[a];
+        if (!active.next)
+            return 0;
+        const int32_t end = active.end;
+        if (end < 0 || end >= kPositionCapacity)
+            return 0;  // no complete edge starts there
+        const int32_t symbol = active.next->item->symbol;
+        for (int c = g_bucketHead[end]; c >= from && c < to; c = g_bucketNext[c]) {
+            if (g_stores.edges[c].item->symbol != symbol)
+                continue;
             if (const int result = TryEdge(a, c, input); result < 0)
                 return result;
-    for (int a = 0; a < gen.firstActive; ++a)
-        for (int c = gen.firstComplete; c < completeEnd; ++c)
-            if (const int result = TryEdge(a, c, input); result < 0)
-                return result;
+        }
+        return 0;
+    };
+    auto tryAll = [&tryRange](int firstActive, int activeEnd, int from, int to) {
+        if (firstActive >= activeEnd || from >= to)
+            return 0;
+        ListEdgesByStart(from, to);
+        int result = 0;
+        for (int a = firstActive; a < activeEnd && result >= 0; ++a)
+            result = tryRange(a, from, to);
+        UnlistEdges(from, to);
+        return result;
+    };
+    if (const int result = tryAll(gen.firstActive, gen.firstActive + gen.activeCount, 0, completeEnd); result < 0)
+        return result;
+    if (const int result = tryAll(0, gen.firstActive, gen.firstComplete, completeEnd); result < 0)
+        return result;
     return 0;
 }
 
@@ -415,6 +496,25 @@ ExprItem ExprMother(int32_t symbol, const char* text)
     ExprItem item = ExprMother(symbol);
     item.text = text;
     return item;
+}
+
+bool ExprRuleTable::MayBeginLexiconEntry(const char* text) const
+{
+    if (m_leadBits.empty() || m_leadBitsOf != lexicon.data() || m_leadBitsCount != lexicon.size()) {
+        m_leadBits.assign(65536 / 64, 0);
+        for (const ExprLexEntry& entry : lexicon) {
+            const auto* surface = reinterpret_cast<const unsigned char*>(entry.surface);
+            if (!surface || !surface[0] || !surface[1])
+                continue;
+            const unsigned lead = (static_cast<unsigned>(surface[0]) << 8) | surface[1];
+            m_leadBits[lead / 64] |= uint64_t{1} << (lead % 64);
+        }
+        m_leadBitsOf = lexicon.data();
+        m_leadBitsCount = lexicon.size();
+    }
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    const unsigned lead = (static_cast<unsigned>(bytes[0]) << 8) | bytes[1];
+    return (m_leadBits[lead / 64] >> (lead % 64)) & 1u;
 }
 
 ExprRuleTable BuildExprRuleTable(const ExprLexRow* lexicon, std::size_t lexiconCount, const ExprRuleRow* rules,
@@ -667,11 +767,11 @@ ExprWordRef* NewExprWordRefs(int n)
     return words;
 }
 
-ExprWordRef* NewExprWordRef(JDEntry* entry, int32_t start, int32_t length)
+ExprWordRef* NewExprWordRef(JDEntry* entry, int32_t start, int32_t length, bool owned)
 {
     ExprWordRef* words = NewExprWordRefs(1);
     words[0] = {entry, start, length};
-    if (entry)
+    if (entry && owned)
         g_entries.push_back(entry);
     return words;
 }

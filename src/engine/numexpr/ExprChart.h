@@ -102,9 +102,19 @@ struct ExprRuleTable {
     std::vector<ExprItem> items;
     bool sorted = false;
 
+    // False when no lexicon surface begins with text's first two bytes (both not NUL), so that a
+    // search there would find nothing. Built on first use, and again when the lexicon has moved or
+    // changed its size.
+    bool MayBeginLexiconEntry(const char* text) const;
+
     int32_t LexiconCount() const { return static_cast<int32_t>(lexicon.size()); }
     int32_t RuleCount() const { return static_cast<int32_t>(rules.size()); }
     int32_t ItemCount() const { return static_cast<int32_t>(items.size()); }
+
+private:
+    mutable std::vector<uint64_t> m_leadBits;  // by the 16-bit value of a surface's first two bytes
+    mutable const ExprLexEntry* m_leadBitsOf = nullptr;
+    mutable std::size_t m_leadBitsCount = 0;
 };
 
 // Source rows of a table, from which BuildExprRuleTable computes the item indexes.
@@ -150,6 +160,9 @@ int SortExprRuleTables();
 // on the first call at a position, else what the previous call left; out: the length), the item to
 // fill (symbol, feature, marks), the text buffer, the entry (out: an entry the grammar then owns,
 // or null), the caller's context. 1 supplied a word (call again), 0 no further word, negative error.
+// kExprWordLent supplied a word whose entry stays the caller's: the grammar only reads it, and the
+// caller keeps it until the next recognition begins.
+constexpr int kExprWordLent = 2;
 using ExprWordLookup = int (*)(const char* text, int position, int bufferSize, int* length, ExprItem* item,
                                char* textBuffer, JDEntry** entry, void* context);
 // The nested numeral parse at a character position of the input.
@@ -196,7 +209,8 @@ void CollectNestedExprResults(int position);
 int ExprNestedResultCount();
 
 // Free lists of word arrays and entries that tokens and actions create.
-ExprWordRef* NewExprWordRef(JDEntry* entry, int32_t start, int32_t length);
+// owned: the entry is deleted with the results; else it is borrowed.
+ExprWordRef* NewExprWordRef(JDEntry* entry, int32_t start, int32_t length, bool owned = true);
 ExprWordRef* NewExprWordRefs(int n);
 int CountExprWordRefs(const ExprWordRef* words);
 void MergeExprWordRefs(ExprRuleContext* ctx, const ExprWordRef* a, const ExprWordRef* b);

@@ -12,6 +12,7 @@ constexpr std::size_t kInputBuffer = 512;
 ExprToken g_results[kResultCapacity];
 int g_resultCount = 0;
 int g_cursor = 0;
+std::uint64_t g_serial = 0;
 
 // Full-width forms of the ASCII bytes 0x20 to 0x7F (the space and 0x7F both become "　").
 constexpr unsigned short kFullWidth[96] = {
@@ -92,9 +93,15 @@ void ResetExprResults()
     ResetExprPool();
 }
 
+std::uint64_t ExprRecognitionSerial()
+{
+    return g_serial;
+}
+
 int RecognizeExpressions(const char* text, ExprWordLookup lookup, void* contextTable1, void* contextTable3)
 {
     ResetExprResults();
+    ++g_serial;
     if (!text)
         return 0;
     const std::size_t length = std::strlen(text);

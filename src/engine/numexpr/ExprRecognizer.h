@@ -22,6 +22,10 @@ int GetFirstExprResult(int32_t* outEnd, const ExprItem** outItem);
 int GetNextExprResult(int32_t* outEnd, const ExprItem** outItem);
 int ExprResultCount();
 
+// Counts the recognitions begun in this process (the first is 1): a caller that lends entries to
+// the grammar knows by it when the previous recognition's results are gone.
+std::uint64_t ExprRecognitionSerial();
+
 // Releases the results, clears the list and empties the text pool.
 void ResetExprResults();
 

@@ -86,8 +86,31 @@ DigitRun ScanExprDigitRun(Bytes p)
 
 int LexCompareKey(const void* key, const void* element)
 {
-    const char* surface = static_cast<const ExprLexEntry*>(element)->surface;
-    return CompareBytesN(static_cast<const char*>(key), surface, 2);
+    // CompareBytesN over two bytes, written out: this runs at every position of every scan.
+    const auto* a = static_cast<const unsigned char*>(key);
+    const auto* b = reinterpret_cast<const unsigned char*>(static_cast<const ExprLexEntry*>(element)->surface);
+    for (int i = 0; i < 2; ++i) {
+        if (a[i] != b[i])
+            return a[i] < b[i] ? -1 : 1;
+        if (a[i] == 0)
+            return 0;
+    }
+    return 0;
+}
+
+// The first lexicon entry whose surface begins with text's first two bytes, or null. A sorted
+// lexicon is searched directly over those bytes; the general search stays for one that is not.
+const ExprLexEntry* FindFirstLexEntry(const ExprRuleTable& table, const char* text)
+{
+    if (!table.sorted)
+        return static_cast<const ExprLexEntry*>(ExprBinarySearch(table.lexicon.data(), sizeof(ExprLexEntry),
+                                                                 table.LexiconCount(), text, LexCompareKey, nullptr,
+                                                                 nullptr));
+    const auto found = std::lower_bound(table.lexicon.begin(), table.lexicon.end(), text,
+                                        [](const ExprLexEntry& entry, const char* key) {
+                                            return LexCompareKey(key, &entry) > 0;
+                                        });
+    return found != table.lexicon.end() && LexCompareKey(text, &*found) == 0 ? &*found : nullptr;
 }
 
 }  // namespace
@@ -172,10 +195,9 @@ int LookupExprLexicon(const ExprRuleTable& table, int position, const char* text
 {
     outMaxBytes = 0;
     outMinBytes = 32767;
-    if (!text[0] || !text[1])
+    if (!text[0] || !text[1] || !table.MayBeginLexiconEntry(text))
         return 0;
-    const auto* found = static_cast<const ExprLexEntry*>(ExprBinarySearch(
-        table.lexicon.data(), sizeof(ExprLexEntry), table.LexiconCount(), text, LexCompareKey, nullptr, nullptr));
+    const ExprLexEntry* found = FindFirstLexEntry(table, text);
     if (!found)
         return 0;
     int added = 0;
@@ -218,19 +240,24 @@ int LookupExprWords(int& outMaxBytes, int& outMinBytes, int position, const char
         JDEntry* entry = nullptr;
         char buffer[kWordBufferSize] = {0};
         const int r = lookup(text, position, kWordBufferSize, &length, &item, buffer, &entry, lookupContext);
-        if (r != 1) {
-            JDEntry::DeleteChain(entry);
+        const bool lent = r == kExprWordLent;
+        auto release = [&entry, lent]() {
+            if (!lent)
+                JDEntry::DeleteChain(entry);
+        };
+        if (r != 1 && !lent) {
+            release();
             return r < 0 ? r : added;
         }
         buffer[kWordBufferSize - 1] = '\0';
         // A word that is empty, splits a character or runs past the input cannot be a token.
         if (length <= 0 || length % 2 != 0 || length > available || !IsExprSymbolEnabled(item.symbol)) {
-            JDEntry::DeleteChain(entry);
+            release();
             continue;
         }
         const char* pooled = ExprPoolCopy(buffer);
         if (pooled == kExprTextPoolFull) {
-            JDEntry::DeleteChain(entry);
+            release();
             return kExprStoreFull;
         }
         ExprToken token{};
@@ -240,7 +267,7 @@ int LookupExprWords(int& outMaxBytes, int& outMinBytes, int position, const char
         token.item.feature = item.feature;
         std::memcpy(token.item.marks, item.marks, sizeof item.marks);
         token.item.text = pooled;
-        token.item.words = entry ? NewExprWordRef(entry, position, length / 2) : nullptr;
+        token.item.words = entry ? NewExprWordRef(entry, position, length / 2, !lent) : nullptr;
         token.item.start = position;
         token.item.length = length / 2;
         if (const int stored = dest.Add(token); stored < 0)

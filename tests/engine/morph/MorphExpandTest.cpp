@@ -15,6 +15,7 @@
 #include "morph/MorphWordCost.h"
 #include "morph/MorphemeList.h"
 #include "numexpr/ExprChart.h"
+#include "numexpr/ExprRecognizer.h"
 #include "table/MtbWriter.h"
 
 #include "MorphTestData.h"
@@ -372,13 +373,15 @@ std::vector<Offer> Offers(ExprLookupContext& ctx, const std::string& text, int p
         ExprItem item;
         char buffer[512] = {};
         JDEntry* entry = nullptr;
-        if (ExprDictionaryCallback(text.c_str(), position, sizeof buffer, &length, &item, buffer, &entry, &ctx) != 1)
+        const int r = ExprDictionaryCallback(text.c_str(), position, sizeof buffer, &length, &item, buffer, &entry, &ctx);
+        if (r != 1 && r != kExprWordLent)
             break;
         std::string english = "-";
         if (entry != nullptr) {
             english.clear();
             entry->patterns.at(0).trans.at(0).GetText(english);
-            delete entry;
+            if (r == 1)
+                delete entry;
         }
         offers.push_back({item.text != nullptr ? item.text : "", length, english});
     }
@@ -409,5 +412,44 @@ TEST_F(StructuredExpressionTest, TheCategoryContextAlsoOffersTheWordsOwnTranslat
               "Tanaka{{PROPER}} 4 Tanaka; Tanaka Building{{Length>4}}{{PROPER}} 4 Tanaka Building; "
               "Ken{{PROPER}} 4 Ken; ");
     EXPECT_TRUE(Offers(categories, rest, 2).empty());
+    lattice.Clear();
+}
+
+TEST_F(StructuredExpressionTest, NameEntriesAreLentAndBuiltOncePerSentence)
+{
+    MorphLattice& lattice = m_morph.Lattice();
+    // The word at lattice position 1, as the windows that start at 0 and at 1 ask for it.
+    auto lentEntry = [&lattice](std::int32_t windowStart) {
+        ExprLookupContext ctx{&lattice, windowStart, lattice.Size() - windowStart, false};
+        int length = 0;
+        ExprItem item;
+        char buffer[512] = {};
+        JDEntry* entry = nullptr;
+        const std::string text = Sjis("田中さん");
+        const int r = ExprDictionaryCallback(text.c_str(), 1 - windowStart, sizeof buffer, &length, &item, buffer,
+                                             &entry, &ctx);
+        EXPECT_EQ(r, kExprWordLent);
+        EXPECT_EQ(length, 4);
+        return entry;
+    };
+    lattice.SetText(Sjis("本田中さん"));
+    lattice.Attached(1).emplace_back(2, CategoryWord(11000, "Tanaka", {"Tanaka"}));
+    RecognizeExpressions("", nullptr, nullptr, nullptr);
+    const JDEntry* first = lentEntry(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->headword, Sjis("田中"));
+    EXPECT_EQ(first->patterns.at(0).nounType, 2);
+    // The next window's recognition borrows the same entry.
+    RecognizeExpressions("", nullptr, nullptr, nullptr);
+    EXPECT_EQ(lentEntry(1), first);
+
+    // A word of the same text and English but another category is another entry (a given name).
+    lattice.Clear();
+    lattice.SetText(Sjis("本田中さん"));
+    lattice.Attached(1).emplace_back(2, CategoryWord(11001, "Tanaka", {"Tanaka"}));
+    RecognizeExpressions("", nullptr, nullptr, nullptr);
+    const JDEntry* other = lentEntry(0);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->patterns.at(0).nounType, 3);
     lattice.Clear();
 }
