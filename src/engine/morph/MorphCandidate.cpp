@@ -18,7 +18,7 @@ MorphCandidate::MorphCandidate(std::int32_t start_, std::int32_t length_, std::s
                                MorphClassCode classCode_, JDEntryChain entries_,
                                std::unique_ptr<NumeralRecord> numeral_,
                                std::unique_ptr<MorphWordSequence> sequence_, std::uint32_t flags_,
-                               std::int32_t extraCost)
+                               std::int32_t extraCost, std::optional<std::uint32_t> entryFlags)
     : start(start_),
       length(length_),
       surface(std::move(surface_)),
@@ -33,7 +33,8 @@ MorphCandidate::MorphCandidate(std::int32_t start_, std::int32_t length_, std::s
     ComputeWordCost();
     if (wordCost < kUnusable)
         wordCost += extraCost;
-    DeriveEntryFlags();
+    if (entries)
+        flags |= entryFlags ? *entryFlags : EntryFlagsOf(*entries);
 }
 
 const JDEntry* MorphCandidate::FirstEntry() const
@@ -92,22 +93,21 @@ void MorphCandidate::ComputeWordCost()
     wordCost = cost;
 }
 
-void MorphCandidate::DeriveEntryFlags()
+std::uint32_t MorphCandidate::EntryFlagsOf(const JDEntry& entry)
 {
-    const JDEntry* entry = entries.get();
-    if (entry == nullptr)
-        return;
+    std::uint32_t out = 0;
     const bool allCode3 =
-        !entry->patterns.empty() &&
-        std::all_of(entry->patterns.begin(), entry->patterns.end(), [](const JDPattern& pattern) {
+        !entry.patterns.empty() &&
+        std::all_of(entry.patterns.begin(), entry.patterns.end(), [](const JDPattern& pattern) {
             return pattern.jspec == kPrecedingCode3Jspec && !pattern.features.AnyOf(&SemanticFeature::IsNUM);
         });
     if (allCode3)
-        flags |= kMorphPrecedingCode3;
-    if (!entry->patterns.empty() && entry->patterns.front().jspec == kSpecialJspec)
-        flags |= kMorphPattern7001;
-    if (entry->dpos == kNeverFollowsDpos)
-        flags |= kMorphNeverFollows;
+        out |= kMorphPrecedingCode3;
+    if (!entry.patterns.empty() && entry.patterns.front().jspec == kSpecialJspec)
+        out |= kMorphPattern7001;
+    if (entry.dpos == kNeverFollowsDpos)
+        out |= kMorphNeverFollows;
+    return out;
 }
 
 JDEntry* MorphCandidate::CloneEntries() const

@@ -129,10 +129,15 @@ public:
 
     // Stores the fields (for category 224 the sub code moves to the third word), computes the word
     // cost, adds extraCost unless the word is unusable, and derives flags 0x8, 0x200 and 0x20 from
-    // the first entry of the chain.
+    // the first entry of the chain. entryFlags, when given, are those flags as EntryFlagsOf gave them
+    // for that entry earlier.
     MorphCandidate(std::int32_t start, std::int32_t length, std::string surface, MorphClassCode classCode,
                    JDEntryChain entries, std::unique_ptr<NumeralRecord> numeral,
-                   std::unique_ptr<MorphWordSequence> sequence, std::uint32_t flags, std::int32_t extraCost);
+                   std::unique_ptr<MorphWordSequence> sequence, std::uint32_t flags, std::int32_t extraCost,
+                   std::optional<std::uint32_t> entryFlags = std::nullopt);
+
+    // The flags (0x8, 0x200, 0x20) a candidate takes from its first entry.
+    static std::uint32_t EntryFlagsOf(const JDEntry& entry);
 
     std::int32_t start = 0;
     std::int32_t length = 0;
@@ -168,7 +173,4 @@ public:
     // 0x10, ZEN and KOU codes and notation patterns): x's entries join y's chain. True when x was
     // consumed (it is then reset).
     static bool MergeInto(MorphCandidate& y, std::unique_ptr<MorphCandidate>& x);
-
-private:
-    void DeriveEntryFlags();
 };

@@ -19,6 +19,7 @@
 #include "text/SJISText.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstring>
 
@@ -158,13 +159,18 @@ std::int32_t EndingClassOf(std::int32_t conjugation, const std::string& key)
     return conjugation;
 }
 
-// The full-width form of a printable one-byte character, for the punctuation look-up.
-std::string FullWidthOf(unsigned char c)
+// The full-width form of a printable one-byte character, for the punctuation look-up; converted once.
+const std::string& FullWidthOf(unsigned char c)
 {
-    std::wstring wide(1, c == ' ' ? wchar_t(0x3000) : static_cast<wchar_t>(c + 0xFEE0));
-    std::string out;
-    WideToSJIS(wide, out);
-    return out;
+    static const std::array<std::string, 0x7F> forms = [] {
+        std::array<std::string, 0x7F> out;
+        for (unsigned char k = 0x20; k <= 0x7E; ++k) {
+            std::wstring wide(1, k == ' ' ? wchar_t(0x3000) : static_cast<wchar_t>(k + 0xFEE0));
+            WideToSJIS(wide, out[k]);
+        }
+        return out;
+    }();
+    return forms[c & 0x7F];
 }
 
 // The headword between the slashes of a regular-expression entry, "/DUMMY/" otherwise.
@@ -395,8 +401,12 @@ void MorphLattice::AddPunctuationCandidate(JDDictSet& set, std::int32_t p, const
     if (key.empty())
         return;
     const auto first = static_cast<unsigned char>(key[0]);
+    const bool oneByte = first >= 0x20 && first <= 0x7E;
+    // Every punctuation mark is a double-byte character of the 0x81 row: most text is settled here.
+    if (!oneByte && first != 0x81)
+        return;
     const std::string character = key.substr(0, IsSJISLeadByte(first) && key.size() > 1 ? 2 : 1);
-    const std::string lookup = (first >= 0x20 && first <= 0x7E) ? FullWidthOf(first) : character;
+    const std::string lookup = oneByte ? FullWidthOf(first) : character;
     const int code = lookup.size() == 2 ? PunctCode(lookup.c_str()) : -1;
     if (code < 0)
         return;
@@ -472,8 +482,8 @@ bool MorphLattice::MatchRegexEntry(std::int32_t p, const JDRecord& record, std::
 }
 
 void MorphLattice::AddInflectedCandidates(std::int32_t p, const std::string& key, const std::string& stem,
-                                          const JDEntry& prototype, std::int32_t conjClass, std::uint32_t flags,
-                                          std::vector<std::unique_ptr<MorphCandidate>>& out)
+                                          const JDEntry& prototype, std::uint32_t entryFlags, std::int32_t conjClass,
+                                          std::uint32_t flags, std::vector<std::unique_ptr<MorphCandidate>>& out)
 {
     const JDEntry* entry = &prototype;
     const std::vector<JDConjSuffix>* endings = JDGetConjSuffixes(conjClass);
@@ -498,7 +508,7 @@ void MorphLattice::AddInflectedCandidates(std::int32_t p, const std::string& key
             out.push_back(std::make_unique<MorphCandidate>(
                 p, static_cast<std::int32_t>(SJISLength(surface)), surface,
                 MorphClassCode{entry->classCode, entry->conjType, g},
-                BorrowEntry(prototype), nullptr, nullptr, flags | extra, 0));
+                BorrowEntry(prototype), nullptr, nullptr, flags | extra, 0, entryFlags));
         if ((forms & 0x4000) && !(entry->ktypeFlags & 0x1) && !(entry->classCode & 0xF000) && class44 != nullptr) {
             for (const JDConjSuffix& second : *class44) {
                 const char* ending2 = second.text == nullptr ? "" : second.text;
@@ -511,7 +521,7 @@ void MorphLattice::AddInflectedCandidates(std::int32_t p, const std::string& key
                 out.push_back(std::make_unique<MorphCandidate>(
                     p, static_cast<std::int32_t>(SJISLength(surface2)), surface2,
                     MorphClassCode{entry->classCode, entry->conjType, second.forms},
-                    BorrowEntry(prototype), nullptr, nullptr, f, 0));
+                    BorrowEntry(prototype), nullptr, nullptr, f, 0, entryFlags));
             }
         }
     }
@@ -527,13 +537,13 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
 
     std::vector<std::unique_ptr<MorphCandidate>> found;
     for (const MorphLookupHit& hit : m_lookups.Prefixes(set, key, ignoreSpace ? JDQuery::kRemoveBlanks : 0)) {
-        const JDRecord& record = *hit.record;
-        if (JDIsInternalName(record.key))
+        if (hit.kind == MorphLookupHit::kSkip)
             continue;
-        const std::uint32_t flags = record.looseMatch ? std::uint32_t{kMorphTolerant} : 0u;
+        const JDRecord& record = *hit.record;
+        const std::uint32_t flags = hit.loose ? std::uint32_t{kMorphTolerant} : 0u;
         const std::string matched = key.substr(0, std::min<std::size_t>(hit.matchedBytes, key.size()));
         const std::int32_t keyLength = static_cast<std::int32_t>(SJISLength(matched));
-        if (record.IsClassCode23()) {
+        if (hit.kind == MorphLookupHit::kSequence) {
             std::unique_ptr<MorphWordSequence> sequence = ReadWordSequence(record);
             if (!sequence)
                 continue;
@@ -542,13 +552,11 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
                                                              std::move(sequence), flags, 0));
             continue;
         }
-        if (!hit.entry)
-            continue;
-        if (hit.entry->classCode == -1 && hit.entry->catInfo) {
+        if (hit.kind == MorphLookupHit::kAttached) {
             Position(p).attached.emplace_back(keyLength, JDEntryChain(new JDEntry(*hit.entry)));
             continue;
         }
-        if (record.IsSlashHeadword()) {
+        if (hit.kind == MorphLookupHit::kPattern) {
             std::string surface;
             std::int32_t start = p;
             MorphRegexMatch match;
@@ -559,7 +567,7 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
             match.entries = entry.get();
             auto candidate = std::make_unique<MorphCandidate>(
                 start, match.length, surface, MorphClassCode{entry->classCode, entry->conjType, 0},
-                JDEntryChain(entry.release()), nullptr, nullptr, flags | kMorphRegexEntry, 0);
+                JDEntryChain(entry.release()), nullptr, nullptr, flags | kMorphRegexEntry, 0, hit.entryFlags);
             matches.push_back(std::move(match));
             found.push_back(std::move(candidate));
             continue;
@@ -571,10 +579,10 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
         if (endings == nullptr || endings->empty() || third != 0) {
             const MorphClassCode code{entry->classCode, entry->conjType, third};
             found.push_back(std::make_unique<MorphCandidate>(p, keyLength, matched, code, BorrowEntry(*entry),
-                                                             nullptr, nullptr, flags, 0));
+                                                             nullptr, nullptr, flags, 0, hit.entryFlags));
             continue;
         }
-        AddInflectedCandidates(p, key, matched, *entry, conjClass, flags, found);
+        AddInflectedCandidates(p, key, matched, *entry, hit.entryFlags, conjClass, flags, found);
     }
     for (auto& candidate : found) {
         if (candidate->sequence) {

@@ -295,6 +295,9 @@ constexpr const char* kUnknownPunct = "(\x95\x73\x96\xBE)";  // "(不明)"
 
 int PunctCode(const char* p)
 {
+    // Every mark is of the 0x81 row.
+    if (static_cast<unsigned char>(p[0]) != 0x81)
+        return -1;
     for (const PunctRow& row : kPunctuation)
         if (std::strncmp(row.mark, p, 2) == 0)
             return row.code;
