@@ -26,7 +26,8 @@ MorphCandidate::MorphCandidate(std::int32_t start_, std::int32_t length_, std::s
       flags(flags_),
       entries(std::move(entries_)),
       numeral(std::move(numeral_)),
-      sequence(std::move(sequence_))
+      sequence(std::move(sequence_)),
+      m_surfaceLength(static_cast<std::int32_t>(SJISLength(surface)))
 {
     if (classCode.category == kSymbolCategory)
         classCode = {kSymbolCategory, 0, static_cast<std::uint32_t>(classCode_.sub)};
@@ -53,11 +54,6 @@ const JDEntry* MorphCandidate::LastEntry() const
     return entries.get();
 }
 
-std::int32_t MorphCandidate::SurfaceLength() const
-{
-    return static_cast<std::int32_t>(SJISLength(surface));
-}
-
 void MorphCandidate::ComputeWordCost()
 {
     std::int32_t cost = 0;
@@ -80,7 +76,7 @@ void MorphCandidate::ComputeWordCost()
     const JDEntry* entry = entries.get();
     if (entry != nullptr && entry->wordCost != 0)
         cost -= 10 * entry->wordCost;
-    if (classCode.category == 16 && SJISLength(surface) == 1) {
+    if (classCode.category == 16 && m_surfaceLength == 1) {
         SJISChar c;
         c.Set(surface.c_str());
         if (c.IsKanji())

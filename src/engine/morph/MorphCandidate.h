@@ -163,8 +163,9 @@ public:
     // The first entry of the word sequence's last element, else the first entry of the chain.
     const JDEntry* LastEntry() const;
     bool IsSentinel() const { return classCode.category == -1; }
-    // Character count of the surface (blanks absorbed after the word are not counted).
-    std::int32_t SurfaceLength() const;
+    // Character count of the surface (blanks absorbed after the word are not counted). Counted once:
+    // the surface does not change after construction.
+    std::int32_t SurfaceLength() const { return m_surfaceLength; }
 
     // Sets the word cost from the class, flags, word cost rules and entry.
     void ComputeWordCost();
@@ -173,4 +174,7 @@ public:
     // 0x10, ZEN and KOU codes and notation patterns): x's entries join y's chain. True when x was
     // consumed (it is then reset).
     static bool MergeInto(MorphCandidate& y, std::unique_ptr<MorphCandidate>& x);
+
+private:
+    std::int32_t m_surfaceLength = 0;
 };

@@ -22,6 +22,7 @@
 #include <array>
 #include <cctype>
 #include <cstring>
+#include <string_view>
 
 bool MorphMustSplit = false;
 
@@ -488,11 +489,15 @@ void MorphLattice::AddInflectedCandidates(std::int32_t p, const std::string& key
     const JDEntry* entry = &prototype;
     const std::vector<JDConjSuffix>* endings = JDGetConjSuffixes(conjClass);
     const std::vector<JDConjSuffix>* class44 = JDGetConjSuffixes(kEndingClass44);
-    const std::string rest = key.substr(stem.size());
-    auto matchAt = [](const std::string& text, std::size_t at, const char* ending) {
+    const std::string_view rest = std::string_view(key).substr(std::min(stem.size(), key.size()));
+    // The length of ending when rest holds it at byte at, npos otherwise.
+    auto matchAt = [](std::string_view text, std::size_t at, const char* ending) {
         const std::size_t n = std::strlen(ending);
-        return text.compare(at, n, ending) == 0 ? n : std::string::npos;
+        return text.size() - at >= n && std::memcmp(text.data() + at, ending, n) == 0 ? n : std::string::npos;
     };
+    const std::uint32_t extra = conjClass == kEndingClass44 ? std::uint32_t{kMorphEndingForm} : 0u;
+    const bool takesSecond = !(entry->ktypeFlags & 0x1) && !(entry->classCode & 0xF000) && class44 != nullptr;
+    std::string surface;
     for (const JDConjSuffix& row : *endings) {
         const char* ending = row.text == nullptr ? "" : row.text;
         const std::size_t n = matchAt(rest, 0, ending);
@@ -500,27 +505,32 @@ void MorphLattice::AddInflectedCandidates(std::int32_t p, const std::string& key
             continue;
         const std::uint32_t forms = row.forms;
         std::uint32_t g = forms & ~0x4000u;
-        if ((entry->ktypeFlags & 0x8) && SJISLength(ending) == 1 && (g & 0x400))
+        const std::int32_t endingLength = static_cast<std::int32_t>(SJISLength(std::string_view(ending, n)));
+        if ((entry->ktypeFlags & 0x8) && endingLength == 1 && (g & 0x400))
             g &= ~0x400u;
-        const std::string surface = stem + ending;
-        const std::uint32_t extra = conjClass == kEndingClass44 ? std::uint32_t{kMorphEndingForm} : 0u;
+        const bool second = (forms & 0x4000) && takesSecond;
+        if (g == 0 && !second)
+            continue;
+        surface.assign(stem).append(ending, n);
         if (g != 0)
             out.push_back(std::make_unique<MorphCandidate>(
                 p, static_cast<std::int32_t>(SJISLength(surface)), surface,
                 MorphClassCode{entry->classCode, entry->conjType, g},
                 BorrowEntry(prototype), nullptr, nullptr, flags | extra, 0, entryFlags));
-        if ((forms & 0x4000) && !(entry->ktypeFlags & 0x1) && !(entry->classCode & 0xF000) && class44 != nullptr) {
-            for (const JDConjSuffix& second : *class44) {
-                const char* ending2 = second.text == nullptr ? "" : second.text;
-                if (matchAt(rest, n, ending2) == std::string::npos || second.forms == 0)
+        if (second) {
+            for (const JDConjSuffix& secondRow : *class44) {
+                const char* ending2 = secondRow.text == nullptr ? "" : secondRow.text;
+                const std::size_t n2 = matchAt(rest, n, ending2);
+                if (n2 == std::string::npos || secondRow.forms == 0)
                     continue;
-                const std::string surface2 = surface + ending2;
+                std::string surface2 = surface;
+                surface2.append(ending2, n2);
                 std::uint32_t f = flags | kMorphEndingForm;
                 if ((forms & ~(0x4000u | 0x40000u)) == 0)
                     f |= kMorphKeepKou;
+                const auto length2 = static_cast<std::int32_t>(SJISLength(surface2));
                 out.push_back(std::make_unique<MorphCandidate>(
-                    p, static_cast<std::int32_t>(SJISLength(surface2)), surface2,
-                    MorphClassCode{entry->classCode, entry->conjType, second.forms},
+                    p, length2, std::move(surface2), MorphClassCode{entry->classCode, entry->conjType, secondRow.forms},
                     BorrowEntry(prototype), nullptr, nullptr, f, 0, entryFlags));
             }
         }
@@ -536,13 +546,21 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
     AddPunctuationCandidate(set, p, key);
 
     std::vector<std::unique_ptr<MorphCandidate>> found;
+    std::string matched;
+    std::int32_t keyLength = 0;
+    bool haveMatched = false;
     for (const MorphLookupHit& hit : m_lookups.Prefixes(set, key, ignoreSpace ? JDQuery::kRemoveBlanks : 0)) {
         if (hit.kind == MorphLookupHit::kSkip)
             continue;
         const JDRecord& record = *hit.record;
         const std::uint32_t flags = hit.loose ? std::uint32_t{kMorphTolerant} : 0u;
-        const std::string matched = key.substr(0, std::min<std::size_t>(hit.matchedBytes, key.size()));
-        const std::int32_t keyLength = static_cast<std::int32_t>(SJISLength(matched));
+        // Hits come by length: most share the matched text of the one before.
+        const std::size_t matchedBytes = std::min<std::size_t>(hit.matchedBytes, key.size());
+        if (matchedBytes != matched.size() || !haveMatched) {
+            matched.assign(key, 0, matchedBytes);
+            keyLength = static_cast<std::int32_t>(SJISLength(matched));
+            haveMatched = true;
+        }
         if (hit.kind == MorphLookupHit::kSequence) {
             std::unique_ptr<MorphWordSequence> sequence = ReadWordSequence(record);
             if (!sequence)
@@ -553,7 +571,8 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
             continue;
         }
         if (hit.kind == MorphLookupHit::kAttached) {
-            Position(p).attached.emplace_back(keyLength, JDEntryChain(new JDEntry(*hit.entry)));
+            // Only read while the lattice holds the sentence, and the look-ups outlive that.
+            Position(p).attached.emplace_back(keyLength, BorrowEntry(*hit.entry));
             continue;
         }
         if (hit.kind == MorphLookupHit::kPattern) {
