@@ -140,6 +140,19 @@ int32_t JDNormalizeKeyMode(const std::string& input, std::string& output, std::v
     return removeBlanks ? firstRemoved : firstChange;
 }
 
+int32_t JDFirstKeyChange(const std::string& input)
+{
+    // Mode 0 keeps every double-byte character, the full-width space included, and any one-byte
+    // character without a full-width form; a space is widened or dropped, a change either way.
+    for (size_t at = 0; at < input.size();) {
+        const Char c = CharAt(input, at);
+        if (!c.IsDoubleByte() && (c.code == 0x20 || JDFullWidthForm(static_cast<unsigned char>(c.code)) != 0))
+            return static_cast<int32_t>(at);
+        at += c.length;
+    }
+    return -1;
+}
+
 bool JDKeyMayNormalize(const std::string& input)
 {
     for (size_t at = 0; at < input.size();) {

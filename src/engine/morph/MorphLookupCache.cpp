@@ -59,7 +59,7 @@ public:
     }
     bool Take(const JDRecord& held, const JDOrigin& origin, std::int32_t hitValue) override
     {
-        MorphLookupHit hit;
+        MorphLookupHit& hit = m_hits.emplace_back();
         hit.origin = origin;
         hit.matchedBytes = hitValue > 0 ? hitValue : static_cast<std::int32_t>(held.key.size());
         hit.record = &held;
@@ -72,7 +72,6 @@ public:
         } else {
             Classify(held, hit);
         }
-        m_hits.push_back(std::move(hit));
         return true;
     }
 
@@ -107,11 +106,10 @@ const std::vector<MorphLookupHit>& MorphLookupCache::Prefixes(JDDictSet& set, co
     set.VisitPrefixes(
         key, options,
         [&](const JDRecord& record, const JDOrigin& origin, std::int32_t hitValue) {
-            MorphLookupHit hit;
+            MorphLookupHit& hit = hits.emplace_back();
             hit.origin = origin;
             hit.matchedBytes = hitValue > 0 ? hitValue : static_cast<std::int32_t>(record.key.size());
             Fill(StoreOfSlot(set, origin), record, origin, hit);
-            hits.push_back(std::move(hit));
             return true;
         },
         &held);
