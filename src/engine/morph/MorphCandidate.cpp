@@ -154,6 +154,8 @@ bool MorphCandidate::MergeInto(MorphCandidate& y, std::unique_ptr<MorphCandidate
     if (last->FindPatternWithCode(kClosesChain, 0) < 0) {
         if (IsBorrowedChain(x->entries) && x->entries->next == nullptr && x->merged.empty()) {
             // Borrowed entries stay borrowed until the candidate is chosen.
+            if (y.merged.empty())
+                y.merged.reserve(8);
             y.merged.push_back(x->entries.get());
         } else {
             y.OwnEntries();

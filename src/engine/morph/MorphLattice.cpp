@@ -492,6 +492,13 @@ void MorphLattice::AddInflectedCandidates(std::int32_t p, const std::string& key
     const std::string_view rest = std::string_view(key).substr(std::min(stem.size(), key.size()));
     // The length of ending when rest holds it at byte at, npos otherwise.
     auto matchAt = [](std::string_view text, std::size_t at, const char* ending) {
+        // Most rows are settled by their first two bytes.
+        if (ending[0] != '\0') {
+            if (text.size() <= at || text[at] != ending[0])
+                return std::string::npos;
+            if (ending[1] != '\0' && (text.size() <= at + 1 || text[at + 1] != ending[1]))
+                return std::string::npos;
+        }
         const std::size_t n = std::strlen(ending);
         return text.size() - at >= n && std::memcmp(text.data() + at, ending, n) == 0 ? n : std::string::npos;
     };

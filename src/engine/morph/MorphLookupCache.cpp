@@ -97,7 +97,12 @@ const std::vector<MorphLookupHit>& MorphLookupCache::Prefixes(JDDictSet& set, co
     if (found != byKey.end())
         return found->second;
     std::vector<MorphLookupHit>& hits = byKey[key];
-    hits.reserve(16);
+    if (!m_spareHits.empty()) {
+        hits.swap(m_spareHits.back());
+        m_spareHits.pop_back();
+    } else {
+        hits.reserve(16);
+    }
     m_lastSlot = -1;
     m_lastStore = nullptr;
     MorphHeldHits held(*this, set, hits);
@@ -265,8 +270,17 @@ void MorphLookupCache::Fill(FileEntries* store, const JDRecord& record, const JD
 
 void MorphLookupCache::Forget()
 {
-    for (auto& byOptions : m_prefixes)
+    // A sentence asks for about as many keys as the one before.
+    constexpr std::size_t kMaxSpareHits = 4096;
+    for (auto& byOptions : m_prefixes) {
+        for (auto& [key, hits] : byOptions.second) {
+            if (m_spareHits.size() >= kMaxSpareHits)
+                break;
+            hits.clear();
+            m_spareHits.push_back(std::move(hits));
+        }
         byOptions.second.clear();
+    }
     m_retiredRecords.clear();
     m_retiredEntries.clear();
     m_retiredStores.clear();
@@ -278,6 +292,7 @@ void MorphLookupCache::Forget()
 
 void MorphLookupCache::Clear()
 {
+    m_spareHits.clear();
     m_prefixes.clear();
     m_retiredRecords.clear();
     m_retiredEntries.clear();

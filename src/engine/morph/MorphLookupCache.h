@@ -96,6 +96,8 @@ private:
 
     // By options, then by key: a look-up of a key already asked builds no string.
     std::vector<std::pair<std::int32_t, std::unordered_map<std::string, std::vector<MorphLookupHit>>>> m_prefixes;
+    // Emptied hit lists of forgotten sentences, reused with their room.
+    std::vector<std::vector<MorphLookupHit>> m_spareHits;
     std::map<const JDBase*, FileEntries> m_files;
     // Records and entries replaced or dropped while hits may still point at them.
     std::vector<std::unique_ptr<const JDRecord>> m_retiredRecords;
