@@ -549,10 +549,20 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
     std::int32_t keyEnd = p + 1;
     while (keyEnd < m_n && keyEnd - p < kMaxKeyCharacters && !Position(keyEnd).hardBoundary)
         ++keyEnd;
-    const std::string key = TextBetween(p, keyEnd);
+    // Made for every position of every sentence: the key and the list keep their room from one
+    // position to the next (the step never runs inside itself).
+    static thread_local std::string keyRoom;
+    static thread_local std::vector<std::unique_ptr<MorphCandidate>> foundRoom;
+    keyRoom.assign(m_text, ByteOffset(p), ByteOffset(keyEnd) - ByteOffset(p));
+    const std::string& key = keyRoom;
     AddPunctuationCandidate(set, p, key);
 
-    std::vector<std::unique_ptr<MorphCandidate>> found;
+    std::vector<std::unique_ptr<MorphCandidate>>& found = foundRoom;
+    found.clear();
+    struct Emptied {
+        std::vector<std::unique_ptr<MorphCandidate>>& list;
+        ~Emptied() { list.clear(); }
+    } emptied{found};
     std::string matched;
     std::int32_t keyLength = 0;
     bool haveMatched = false;
