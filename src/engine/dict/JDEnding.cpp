@@ -366,6 +366,16 @@ void JDGetEndingOfConjType(int32_t value, std::string& out)
 
 const std::vector<JDConjSuffix>* JDGetConjSuffixes(int32_t index)
 {
-    const auto found = kConjSuffixes.find(index);
-    return found == kConjSuffixes.end() ? nullptr : &found->second;
+    // Asked for every word every look-up finds: a table by index instead of the map.
+    static const std::vector<const std::vector<JDConjSuffix>*> byIndex = [] {
+        std::vector<const std::vector<JDConjSuffix>*> out(
+            static_cast<std::size_t>(kConjSuffixes.empty() ? 0 : kConjSuffixes.rbegin()->first + 1), nullptr);
+        for (const auto& [key, rows] : kConjSuffixes)
+            if (key >= 0)
+                out[static_cast<std::size_t>(key)] = &rows;
+        return out;
+    }();
+    if (index < 0 || static_cast<std::size_t>(index) >= byIndex.size())
+        return nullptr;
+    return byIndex[static_cast<std::size_t>(index)];
 }

@@ -64,13 +64,17 @@ std::size_t CharLength(const std::string& text, std::size_t at)
 
 // Adds every PatriciaIndex hit of key in mode as a record of file. The hit list is kept from one
 // search to the next (searches of one dictionary never nest), so a look-up allocates none.
+// stop, when given, is the search's (PatriciaIndex::SearchText).
 template <typename Add>
-bool PatriciaHits(PatriciaIndex& index, const std::string& key, int mode, Add add)
+bool PatriciaHits(PatriciaIndex& index, const std::string& key, int mode, Add add, std::size_t* stop = nullptr)
 {
     static thread_local std::vector<PatriciaHit> kept;
     std::vector<PatriciaHit> hits;
     hits.swap(kept);
-    const bool ok = index.SearchText(key, mode, hits);
+    std::size_t reached = 0;
+    const bool ok = index.SearchText(key, mode, hits, reached);
+    if (stop != nullptr)
+        *stop = reached;
     for (const PatriciaHit& hit : hits) {
         add(hit);
     }
@@ -85,6 +89,8 @@ bool PatriciaHits(PatriciaIndex& index, const std::string& key, int mode, Add ad
 struct NormalisedText {
     std::string text;
     bool mayNormalize = false;
+    bool firstChangeKnown = false;
+    int32_t firstChange = -1;  // of mode 0, known before the form is made
     struct Form {
         bool made = false;
         int32_t first = -1;
@@ -99,7 +105,16 @@ struct NormalisedText {
             text = input;
             mayNormalize = JDKeyMayNormalize(input);
             forms[0].made = forms[1].made = false;
+            firstChangeKnown = false;
         }
+    }
+    int32_t FirstChange()
+    {
+        if (!firstChangeKnown) {
+            firstChange = forms[0].made ? forms[0].first : JDFirstKeyChange(text);
+            firstChangeKnown = true;
+        }
+        return firstChange;
     }
     Form& Get(bool removeBlanks)
     {
@@ -435,16 +450,20 @@ bool JDFile::PatriciaPrefixWalk(const std::string& text, int32_t options, JDReco
                                 JDHeldRecords* held)
 {
     bool stopped = false;
-    PatriciaHits(*m_patricia, text, PatriciaIndex::kPrefixes, [&](const PatriciaHit& hit) {
-        if (stopped) {
-            return;
-        }
-        if (const JDRecord* copy = HeldRecord(held, hit.value, false)) {
-            stopped = !held->Take(*copy, static_cast<int32_t>(hit.length));
-        } else if (ReadRecordInto(hit.value, record)) {
-            stopped = !take(record, static_cast<int32_t>(hit.length));
-        }
-    });
+    std::size_t plainStop = std::string::npos;
+    PatriciaHits(
+        *m_patricia, text, PatriciaIndex::kPrefixes,
+        [&](const PatriciaHit& hit) {
+            if (stopped) {
+                return;
+            }
+            if (const JDRecord* copy = HeldRecord(held, hit.value, false)) {
+                stopped = !held->Take(*copy, static_cast<int32_t>(hit.length));
+            } else if (ReadRecordInto(hit.value, record)) {
+                stopped = !take(record, static_cast<int32_t>(hit.length));
+            }
+        },
+        &plainStop);
     if (stopped) {
         return false;
     }
@@ -463,6 +482,12 @@ bool JDFile::PatriciaPrefixWalk(const std::string& text, int32_t options, JDReco
     // A query of double-byte characters alone, none of them a blank, normalises to itself.
     const int lastPass = !forms.mayNormalize ? 0 : (options & JDQuery::kRemoveBlanks) != 0 ? 2 : 1;
     for (int pass = 1; pass <= lastPass; ++pass) {
+        // The text and its mode-0 form agree up to the first change: when the walk of the text
+        // stopped before it, the form's walk stops at the same byte, and every key it finds ends
+        // before the change, where the pass reports none.
+        if (pass == 1 && plainStop != std::string::npos && static_cast<int64_t>(plainStop) < forms.FirstChange()) {
+            continue;
+        }
         const NormalisedText::Form& form = forms.Get(pass == 2);
         const std::string& normalised = form.key;
         const std::vector<int32_t>& positions = form.positions;

@@ -54,13 +54,6 @@ bool IsBlank(const Char& c)
     return c.code == 0x20 || (c.code >= 0x09 && c.code <= 0x0D);
 }
 
-void AppendCode(std::string& output, unsigned code)
-{
-    if (code > 0xFF)
-        output += static_cast<char>(code >> 8);
-    output += static_cast<char>(code & 0xFF);
-}
-
 // Whether a space 0x20 between Japanese and other words stays (mode 0).
 bool KeepSpace(const std::string& input, size_t at, const Char& previous)
 {
@@ -95,14 +88,20 @@ int32_t JDNormalizeKey(const std::string& input, std::string& output, std::vecto
 int32_t JDNormalizeKeyMode(const std::string& input, std::string& output, std::vector<int32_t>& positions,
                            bool removeBlanks)
 {
-    output.clear();
-    positions.assign(1, 0);
+    // Every prefix look-up of the analyzer normalises its key: the output is written in place, at most
+    // two bytes for each byte of input.
+    output.resize(input.size() * 2);
+    positions.resize(input.size() * 2 + 1);
+    char* out = output.data();
+    int32_t* position = positions.data();
+    size_t written = 0;
+    position[0] = 0;
     int32_t firstChange = -1;
     int32_t firstRemoved = -1;
     Char previous;
     for (size_t at = 0; at < input.size();) {
         const Char c = CharAt(input, at);
-        const auto position = static_cast<int32_t>(at);
+        const auto here = static_cast<int32_t>(at);
         bool append = true;
         unsigned code = c.code;
         if (c.IsDoubleByte() && !(removeBlanks && c.IsFullWidthSpace())) {
@@ -111,28 +110,47 @@ int32_t JDNormalizeKeyMode(const std::string& input, std::string& output, std::v
             if (const unsigned form = JDFullWidthForm(static_cast<unsigned char>(c.code)); form != 0) {
                 code = form;
                 if (firstChange < 0)
-                    firstChange = position;
+                    firstChange = here;
             }
         } else if (!removeBlanks && KeepSpace(input, at, previous)) {
             code = kFullWidthSpace;
             if (firstChange < 0)
-                firstChange = position;
+                firstChange = here;
         } else {
             append = false;
             if (firstChange < 0)
-                firstChange = position;
+                firstChange = here;
             if (firstRemoved < 0)
-                firstRemoved = static_cast<int32_t>(output.size());
+                firstRemoved = static_cast<int32_t>(written);
         }
         if (append) {
-            AppendCode(output, code);
-            positions.resize(output.size() + 1, 0);
-            positions[output.size()] = static_cast<int32_t>(at + c.length);
+            // A byte inside a double-byte character maps to no position of the input.
+            if (code > 0xFF) {
+                out[written++] = static_cast<char>(code >> 8);
+                position[written] = 0;
+            }
+            out[written++] = static_cast<char>(code & 0xFF);
+            position[written] = static_cast<int32_t>(at + c.length);
         }
         previous = c;
         at += c.length;
     }
+    output.resize(written);
+    positions.resize(written + 1);
     return removeBlanks ? firstRemoved : firstChange;
+}
+
+int32_t JDFirstKeyChange(const std::string& input)
+{
+    // Mode 0 keeps every double-byte character, the full-width space included, and any one-byte
+    // character without a full-width form; a space is widened or dropped, a change either way.
+    for (size_t at = 0; at < input.size();) {
+        const Char c = CharAt(input, at);
+        if (!c.IsDoubleByte() && (c.code == 0x20 || JDFullWidthForm(static_cast<unsigned char>(c.code)) != 0))
+            return static_cast<int32_t>(at);
+        at += c.length;
+    }
+    return -1;
 }
 
 bool JDKeyMayNormalize(const std::string& input)

@@ -27,6 +27,10 @@ int32_t JDNormalizeKey(const std::string& input, std::string& output, std::vecto
 int32_t JDNormalizeKeyMode(const std::string& input, std::string& output, std::vector<int32_t>& positions,
                            bool removeBlanks);
 
+// The answer of mode 0 (JDNormalizeKey) without the output: the input position of the first
+// character that mode 0 changes or drops, -1 when there is none.
+int32_t JDFirstKeyChange(const std::string& input);
+
 // False when neither mode can change input (it holds no one-byte character and no full-width
 // space): both then answer -1, and a search can skip them.
 bool JDKeyMayNormalize(const std::string& input);

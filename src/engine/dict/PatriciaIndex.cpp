@@ -561,14 +561,26 @@ bool PatriciaIndex::Report(const PatriciaNodeView& node, PatriciaHitFunc& hitFun
 
 bool PatriciaIndex::SearchText(std::string_view key, int searchMode, std::vector<PatriciaHit>& hits)
 {
+    std::size_t stop = 0;
+    return SearchText(key, searchMode, hits, stop);
+}
+
+bool PatriciaIndex::SearchText(std::string_view key, int searchMode, std::vector<PatriciaHit>& hits,
+                               std::size_t& stop)
+{
+    stop = std::string_view::npos;
     if (!TrieUsable(searchMode))
         return Search(PatriciaKey(key), searchMode, hits);
     hits.clear();
-    TrieSearch(reinterpret_cast<const uint8_t*>(key.data()), std::min<size_t>(key.size(), PF::kMaxKeyLength),
-               searchMode, [&](uint32_t length, const uint32_t* values, uint32_t count) {
-                   for (uint32_t i = 0; i < count; ++i)
-                       hits.push_back({values[i], length});
-               });
+    const size_t length = std::min<size_t>(key.size(), PF::kMaxKeyLength);
+    stop = TrieSearch(reinterpret_cast<const uint8_t*>(key.data()), length, searchMode,
+                      [&](uint32_t found, const uint32_t* values, uint32_t count) {
+                          for (uint32_t i = 0; i < count; ++i)
+                              hits.push_back({values[i], found});
+                      });
+    // A key cut to the longest key length is followed no further than the cut.
+    if (stop == length && length < key.size())
+        stop = std::string_view::npos;
     return true;
 }
 
@@ -1102,7 +1114,7 @@ size_t PatriciaIndex::MemoryBytes() const
 }
 
 template <typename Sink>
-void PatriciaIndex::TrieSearch(const uint8_t* key, size_t length, int searchMode, Sink report) const
+size_t PatriciaIndex::TrieSearch(const uint8_t* key, size_t length, int searchMode, Sink report) const
 {
     const bool prefixes = searchMode != kExact;
     const TrieNode* nodes = trieNodes_.data();
@@ -1118,16 +1130,21 @@ void PatriciaIndex::TrieSearch(const uint8_t* key, size_t length, int searchMode
             report(static_cast<uint32_t>(at), values, count);
         }
         if (at == length || node->childCount == 0)
-            return;
+            return at;
         const void* found = std::memchr(labels + node->childBase, key[at], node->childCount);
         if (found == nullptr)
-            return;
+            return at;
         node = nodes + (static_cast<const uint8_t*>(found) - labels);
         ++at;
         const uint32_t tail = node->tailLength;
         if (tail != 0) {
-            if (length - at < tail || std::memcmp(key + at, trieTails_.data() + node->tailBase, tail) != 0)
-                return;
+            const uint8_t* tailBytes = trieTails_.data() + node->tailBase;
+            if (length - at < tail || std::memcmp(key + at, tailBytes, tail) != 0) {
+                size_t i = 0;
+                while (at + i < length && i < tail && key[at + i] == tailBytes[i])
+                    ++i;
+                return at + i;
+            }
             at += tail;
         }
     }

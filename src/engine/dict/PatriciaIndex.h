@@ -164,6 +164,10 @@ public:
     bool Search(const PatriciaKey& key, int searchMode, std::vector<PatriciaHit>& hits);
     // The same for a key given as bytes (cut at 199 bytes); through the key trie when there is one.
     bool SearchText(std::string_view key, int searchMode, std::vector<PatriciaHit>& hits);
+    // The same; when the search went through the key trie, stop is the index of the first byte of
+    // key the walk could not follow (the key's length when it followed all of it), else npos. No
+    // key of the index goes on from key's first stop bytes with a byte other than key's.
+    bool SearchText(std::string_view key, int searchMode, std::vector<PatriciaHit>& hits, std::size_t& stop);
     bool SearchNode(const PatriciaKey& key, int searchMode, PatriciaHitFunc& hitFunc);
 
     // Closes the file or frees the memory trie; writes nothing. False when
@@ -281,9 +285,10 @@ private:
     {
         return !trieNodes_.empty() && hitLimit_ == 0 && (searchMode == kExact || searchMode == kPrefixes);
     }
-    // Calls report(length, values, count) for each key the search finds, in the walk's order.
+    // Calls report(length, values, count) for each key the search finds, in the walk's order, and
+    // answers the index of the first byte of key the walk could not follow (length when none).
     template <typename Sink>
-    void TrieSearch(const uint8_t* key, size_t length, int searchMode, Sink report) const;
+    size_t TrieSearch(const uint8_t* key, size_t length, int searchMode, Sink report) const;
 
     // Guards the walks of a damaged file: a search reads at most this many
     // nodes, and a failed read marks the search damaged.

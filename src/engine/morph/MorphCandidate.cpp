@@ -18,7 +18,7 @@ MorphCandidate::MorphCandidate(std::int32_t start_, std::int32_t length_, std::s
                                MorphClassCode classCode_, JDEntryChain entries_,
                                std::unique_ptr<NumeralRecord> numeral_,
                                std::unique_ptr<MorphWordSequence> sequence_, std::uint32_t flags_,
-                               std::int32_t extraCost)
+                               std::int32_t extraCost, std::optional<std::uint32_t> entryFlags)
     : start(start_),
       length(length_),
       surface(std::move(surface_)),
@@ -26,14 +26,16 @@ MorphCandidate::MorphCandidate(std::int32_t start_, std::int32_t length_, std::s
       flags(flags_),
       entries(std::move(entries_)),
       numeral(std::move(numeral_)),
-      sequence(std::move(sequence_))
+      sequence(std::move(sequence_)),
+      m_surfaceLength(static_cast<std::int32_t>(SJISLength(surface)))
 {
     if (classCode.category == kSymbolCategory)
         classCode = {kSymbolCategory, 0, static_cast<std::uint32_t>(classCode_.sub)};
     ComputeWordCost();
     if (wordCost < kUnusable)
         wordCost += extraCost;
-    DeriveEntryFlags();
+    if (entries)
+        flags |= entryFlags ? *entryFlags : EntryFlagsOf(*entries);
 }
 
 const JDEntry* MorphCandidate::FirstEntry() const
@@ -50,11 +52,6 @@ const JDEntry* MorphCandidate::LastEntry() const
     if (sequence && !sequence->elements.empty())
         return sequence->elements.back().entries.get();
     return entries.get();
-}
-
-std::int32_t MorphCandidate::SurfaceLength() const
-{
-    return static_cast<std::int32_t>(SJISLength(surface));
 }
 
 void MorphCandidate::ComputeWordCost()
@@ -79,7 +76,7 @@ void MorphCandidate::ComputeWordCost()
     const JDEntry* entry = entries.get();
     if (entry != nullptr && entry->wordCost != 0)
         cost -= 10 * entry->wordCost;
-    if (classCode.category == 16 && SJISLength(surface) == 1) {
+    if (classCode.category == 16 && m_surfaceLength == 1) {
         SJISChar c;
         c.Set(surface.c_str());
         if (c.IsKanji())
@@ -92,22 +89,21 @@ void MorphCandidate::ComputeWordCost()
     wordCost = cost;
 }
 
-void MorphCandidate::DeriveEntryFlags()
+std::uint32_t MorphCandidate::EntryFlagsOf(const JDEntry& entry)
 {
-    const JDEntry* entry = entries.get();
-    if (entry == nullptr)
-        return;
+    std::uint32_t out = 0;
     const bool allCode3 =
-        !entry->patterns.empty() &&
-        std::all_of(entry->patterns.begin(), entry->patterns.end(), [](const JDPattern& pattern) {
+        !entry.patterns.empty() &&
+        std::all_of(entry.patterns.begin(), entry.patterns.end(), [](const JDPattern& pattern) {
             return pattern.jspec == kPrecedingCode3Jspec && !pattern.features.AnyOf(&SemanticFeature::IsNUM);
         });
     if (allCode3)
-        flags |= kMorphPrecedingCode3;
-    if (!entry->patterns.empty() && entry->patterns.front().jspec == kSpecialJspec)
-        flags |= kMorphPattern7001;
-    if (entry->dpos == kNeverFollowsDpos)
-        flags |= kMorphNeverFollows;
+        out |= kMorphPrecedingCode3;
+    if (!entry.patterns.empty() && entry.patterns.front().jspec == kSpecialJspec)
+        out |= kMorphPattern7001;
+    if (entry.dpos == kNeverFollowsDpos)
+        out |= kMorphNeverFollows;
+    return out;
 }
 
 JDEntry* MorphCandidate::CloneEntries() const
@@ -158,6 +154,8 @@ bool MorphCandidate::MergeInto(MorphCandidate& y, std::unique_ptr<MorphCandidate
     if (last->FindPatternWithCode(kClosesChain, 0) < 0) {
         if (IsBorrowedChain(x->entries) && x->entries->next == nullptr && x->merged.empty()) {
             // Borrowed entries stay borrowed until the candidate is chosen.
+            if (y.merged.empty())
+                y.merged.reserve(8);
             y.merged.push_back(x->entries.get());
         } else {
             y.OwnEntries();

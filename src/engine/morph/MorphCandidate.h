@@ -129,10 +129,15 @@ public:
 
     // Stores the fields (for category 224 the sub code moves to the third word), computes the word
     // cost, adds extraCost unless the word is unusable, and derives flags 0x8, 0x200 and 0x20 from
-    // the first entry of the chain.
+    // the first entry of the chain. entryFlags, when given, are those flags as EntryFlagsOf gave them
+    // for that entry earlier.
     MorphCandidate(std::int32_t start, std::int32_t length, std::string surface, MorphClassCode classCode,
                    JDEntryChain entries, std::unique_ptr<NumeralRecord> numeral,
-                   std::unique_ptr<MorphWordSequence> sequence, std::uint32_t flags, std::int32_t extraCost);
+                   std::unique_ptr<MorphWordSequence> sequence, std::uint32_t flags, std::int32_t extraCost,
+                   std::optional<std::uint32_t> entryFlags = std::nullopt);
+
+    // The flags (0x8, 0x200, 0x20) a candidate takes from its first entry.
+    static std::uint32_t EntryFlagsOf(const JDEntry& entry);
 
     std::int32_t start = 0;
     std::int32_t length = 0;
@@ -158,8 +163,9 @@ public:
     // The first entry of the word sequence's last element, else the first entry of the chain.
     const JDEntry* LastEntry() const;
     bool IsSentinel() const { return classCode.category == -1; }
-    // Character count of the surface (blanks absorbed after the word are not counted).
-    std::int32_t SurfaceLength() const;
+    // Character count of the surface (blanks absorbed after the word are not counted). Counted once:
+    // the surface does not change after construction.
+    std::int32_t SurfaceLength() const { return m_surfaceLength; }
 
     // Sets the word cost from the class, flags, word cost rules and entry.
     void ComputeWordCost();
@@ -170,5 +176,5 @@ public:
     static bool MergeInto(MorphCandidate& y, std::unique_ptr<MorphCandidate>& x);
 
 private:
-    void DeriveEntryFlags();
+    std::int32_t m_surfaceLength = 0;
 };

@@ -19,8 +19,10 @@
 #include "text/SJISText.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstring>
+#include <string_view>
 
 bool MorphMustSplit = false;
 
@@ -158,13 +160,18 @@ std::int32_t EndingClassOf(std::int32_t conjugation, const std::string& key)
     return conjugation;
 }
 
-// The full-width form of a printable one-byte character, for the punctuation look-up.
-std::string FullWidthOf(unsigned char c)
+// The full-width form of a printable one-byte character, for the punctuation look-up; converted once.
+const std::string& FullWidthOf(unsigned char c)
 {
-    std::wstring wide(1, c == ' ' ? wchar_t(0x3000) : static_cast<wchar_t>(c + 0xFEE0));
-    std::string out;
-    WideToSJIS(wide, out);
-    return out;
+    static const std::array<std::string, 0x7F> forms = [] {
+        std::array<std::string, 0x7F> out;
+        for (unsigned char k = 0x20; k <= 0x7E; ++k) {
+            std::wstring wide(1, k == ' ' ? wchar_t(0x3000) : static_cast<wchar_t>(k + 0xFEE0));
+            WideToSJIS(wide, out[k]);
+        }
+        return out;
+    }();
+    return forms[c & 0x7F];
 }
 
 // The headword between the slashes of a regular-expression entry, "/DUMMY/" otherwise.
@@ -395,8 +402,12 @@ void MorphLattice::AddPunctuationCandidate(JDDictSet& set, std::int32_t p, const
     if (key.empty())
         return;
     const auto first = static_cast<unsigned char>(key[0]);
+    const bool oneByte = first >= 0x20 && first <= 0x7E;
+    // Every punctuation mark is a double-byte character of the 0x81 row: most text is settled here.
+    if (!oneByte && first != 0x81)
+        return;
     const std::string character = key.substr(0, IsSJISLeadByte(first) && key.size() > 1 ? 2 : 1);
-    const std::string lookup = (first >= 0x20 && first <= 0x7E) ? FullWidthOf(first) : character;
+    const std::string lookup = oneByte ? FullWidthOf(first) : character;
     const int code = lookup.size() == 2 ? PunctCode(lookup.c_str()) : -1;
     if (code < 0)
         return;
@@ -472,17 +483,28 @@ bool MorphLattice::MatchRegexEntry(std::int32_t p, const JDRecord& record, std::
 }
 
 void MorphLattice::AddInflectedCandidates(std::int32_t p, const std::string& key, const std::string& stem,
-                                          const JDEntry& prototype, std::int32_t conjClass, std::uint32_t flags,
-                                          std::vector<std::unique_ptr<MorphCandidate>>& out)
+                                          const JDEntry& prototype, std::uint32_t entryFlags, std::int32_t conjClass,
+                                          std::uint32_t flags, std::vector<std::unique_ptr<MorphCandidate>>& out)
 {
     const JDEntry* entry = &prototype;
     const std::vector<JDConjSuffix>* endings = JDGetConjSuffixes(conjClass);
     const std::vector<JDConjSuffix>* class44 = JDGetConjSuffixes(kEndingClass44);
-    const std::string rest = key.substr(stem.size());
-    auto matchAt = [](const std::string& text, std::size_t at, const char* ending) {
+    const std::string_view rest = std::string_view(key).substr(std::min(stem.size(), key.size()));
+    // The length of ending when rest holds it at byte at, npos otherwise.
+    auto matchAt = [](std::string_view text, std::size_t at, const char* ending) {
+        // Most rows are settled by their first two bytes.
+        if (ending[0] != '\0') {
+            if (text.size() <= at || text[at] != ending[0])
+                return std::string::npos;
+            if (ending[1] != '\0' && (text.size() <= at + 1 || text[at + 1] != ending[1]))
+                return std::string::npos;
+        }
         const std::size_t n = std::strlen(ending);
-        return text.compare(at, n, ending) == 0 ? n : std::string::npos;
+        return text.size() - at >= n && std::memcmp(text.data() + at, ending, n) == 0 ? n : std::string::npos;
     };
+    const std::uint32_t extra = conjClass == kEndingClass44 ? std::uint32_t{kMorphEndingForm} : 0u;
+    const bool takesSecond = !(entry->ktypeFlags & 0x1) && !(entry->classCode & 0xF000) && class44 != nullptr;
+    std::string surface;
     for (const JDConjSuffix& row : *endings) {
         const char* ending = row.text == nullptr ? "" : row.text;
         const std::size_t n = matchAt(rest, 0, ending);
@@ -490,28 +512,33 @@ void MorphLattice::AddInflectedCandidates(std::int32_t p, const std::string& key
             continue;
         const std::uint32_t forms = row.forms;
         std::uint32_t g = forms & ~0x4000u;
-        if ((entry->ktypeFlags & 0x8) && SJISLength(ending) == 1 && (g & 0x400))
+        const std::int32_t endingLength = static_cast<std::int32_t>(SJISLength(std::string_view(ending, n)));
+        if ((entry->ktypeFlags & 0x8) && endingLength == 1 && (g & 0x400))
             g &= ~0x400u;
-        const std::string surface = stem + ending;
-        const std::uint32_t extra = conjClass == kEndingClass44 ? std::uint32_t{kMorphEndingForm} : 0u;
+        const bool second = (forms & 0x4000) && takesSecond;
+        if (g == 0 && !second)
+            continue;
+        surface.assign(stem).append(ending, n);
         if (g != 0)
             out.push_back(std::make_unique<MorphCandidate>(
                 p, static_cast<std::int32_t>(SJISLength(surface)), surface,
                 MorphClassCode{entry->classCode, entry->conjType, g},
-                BorrowEntry(prototype), nullptr, nullptr, flags | extra, 0));
-        if ((forms & 0x4000) && !(entry->ktypeFlags & 0x1) && !(entry->classCode & 0xF000) && class44 != nullptr) {
-            for (const JDConjSuffix& second : *class44) {
-                const char* ending2 = second.text == nullptr ? "" : second.text;
-                if (matchAt(rest, n, ending2) == std::string::npos || second.forms == 0)
+                BorrowEntry(prototype), nullptr, nullptr, flags | extra, 0, entryFlags));
+        if (second) {
+            for (const JDConjSuffix& secondRow : *class44) {
+                const char* ending2 = secondRow.text == nullptr ? "" : secondRow.text;
+                const std::size_t n2 = matchAt(rest, n, ending2);
+                if (n2 == std::string::npos || secondRow.forms == 0)
                     continue;
-                const std::string surface2 = surface + ending2;
+                std::string surface2 = surface;
+                surface2.append(ending2, n2);
                 std::uint32_t f = flags | kMorphEndingForm;
                 if ((forms & ~(0x4000u | 0x40000u)) == 0)
                     f |= kMorphKeepKou;
+                const auto length2 = static_cast<std::int32_t>(SJISLength(surface2));
                 out.push_back(std::make_unique<MorphCandidate>(
-                    p, static_cast<std::int32_t>(SJISLength(surface2)), surface2,
-                    MorphClassCode{entry->classCode, entry->conjType, second.forms},
-                    BorrowEntry(prototype), nullptr, nullptr, f, 0));
+                    p, length2, std::move(surface2), MorphClassCode{entry->classCode, entry->conjType, secondRow.forms},
+                    BorrowEntry(prototype), nullptr, nullptr, f, 0, entryFlags));
             }
         }
     }
@@ -522,18 +549,36 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
     std::int32_t keyEnd = p + 1;
     while (keyEnd < m_n && keyEnd - p < kMaxKeyCharacters && !Position(keyEnd).hardBoundary)
         ++keyEnd;
-    const std::string key = TextBetween(p, keyEnd);
+    // Made for every position of every sentence: the key and the list keep their room from one
+    // position to the next (the step never runs inside itself).
+    static thread_local std::string keyRoom;
+    static thread_local std::vector<std::unique_ptr<MorphCandidate>> foundRoom;
+    keyRoom.assign(m_text, ByteOffset(p), ByteOffset(keyEnd) - ByteOffset(p));
+    const std::string& key = keyRoom;
     AddPunctuationCandidate(set, p, key);
 
-    std::vector<std::unique_ptr<MorphCandidate>> found;
+    std::vector<std::unique_ptr<MorphCandidate>>& found = foundRoom;
+    found.clear();
+    struct Emptied {
+        std::vector<std::unique_ptr<MorphCandidate>>& list;
+        ~Emptied() { list.clear(); }
+    } emptied{found};
+    std::string matched;
+    std::int32_t keyLength = 0;
+    bool haveMatched = false;
     for (const MorphLookupHit& hit : m_lookups.Prefixes(set, key, ignoreSpace ? JDQuery::kRemoveBlanks : 0)) {
-        const JDRecord& record = *hit.record;
-        if (JDIsInternalName(record.key))
+        if (hit.kind == MorphLookupHit::kSkip)
             continue;
-        const std::uint32_t flags = record.looseMatch ? std::uint32_t{kMorphTolerant} : 0u;
-        const std::string matched = key.substr(0, std::min<std::size_t>(hit.matchedBytes, key.size()));
-        const std::int32_t keyLength = static_cast<std::int32_t>(SJISLength(matched));
-        if (record.IsClassCode23()) {
+        const JDRecord& record = *hit.record;
+        const std::uint32_t flags = hit.loose ? std::uint32_t{kMorphTolerant} : 0u;
+        // Hits come by length: most share the matched text of the one before.
+        const std::size_t matchedBytes = std::min<std::size_t>(hit.matchedBytes, key.size());
+        if (matchedBytes != matched.size() || !haveMatched) {
+            matched.assign(key, 0, matchedBytes);
+            keyLength = static_cast<std::int32_t>(SJISLength(matched));
+            haveMatched = true;
+        }
+        if (hit.kind == MorphLookupHit::kSequence) {
             std::unique_ptr<MorphWordSequence> sequence = ReadWordSequence(record);
             if (!sequence)
                 continue;
@@ -542,13 +587,12 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
                                                              std::move(sequence), flags, 0));
             continue;
         }
-        if (!hit.entry)
-            continue;
-        if (hit.entry->classCode == -1 && hit.entry->catInfo) {
-            Position(p).attached.emplace_back(keyLength, JDEntryChain(new JDEntry(*hit.entry)));
+        if (hit.kind == MorphLookupHit::kAttached) {
+            // Only read while the lattice holds the sentence, and the look-ups outlive that.
+            Position(p).attached.emplace_back(keyLength, BorrowEntry(*hit.entry));
             continue;
         }
-        if (record.IsSlashHeadword()) {
+        if (hit.kind == MorphLookupHit::kPattern) {
             std::string surface;
             std::int32_t start = p;
             MorphRegexMatch match;
@@ -559,7 +603,7 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
             match.entries = entry.get();
             auto candidate = std::make_unique<MorphCandidate>(
                 start, match.length, surface, MorphClassCode{entry->classCode, entry->conjType, 0},
-                JDEntryChain(entry.release()), nullptr, nullptr, flags | kMorphRegexEntry, 0);
+                JDEntryChain(entry.release()), nullptr, nullptr, flags | kMorphRegexEntry, 0, hit.entryFlags);
             matches.push_back(std::move(match));
             found.push_back(std::move(candidate));
             continue;
@@ -571,10 +615,10 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
         if (endings == nullptr || endings->empty() || third != 0) {
             const MorphClassCode code{entry->classCode, entry->conjType, third};
             found.push_back(std::make_unique<MorphCandidate>(p, keyLength, matched, code, BorrowEntry(*entry),
-                                                             nullptr, nullptr, flags, 0));
+                                                             nullptr, nullptr, flags, 0, hit.entryFlags));
             continue;
         }
-        AddInflectedCandidates(p, key, matched, *entry, conjClass, flags, found);
+        AddInflectedCandidates(p, key, matched, *entry, hit.entryFlags, conjClass, flags, found);
     }
     for (auto& candidate : found) {
         if (candidate->sequence) {

@@ -115,8 +115,8 @@ private:
     bool MatchRegexEntry(std::int32_t p, const JDRecord& record, std::string& surface, std::int32_t& start,
                          MorphRegexMatch& match);
     void AddInflectedCandidates(std::int32_t p, const std::string& key, const std::string& stem,
-                                const JDEntry& prototype, std::int32_t conjClass, std::uint32_t flags,
-                                std::vector<std::unique_ptr<MorphCandidate>>& out);
+                                const JDEntry& prototype, std::uint32_t entryFlags, std::int32_t conjClass,
+                                std::uint32_t flags, std::vector<std::unique_ptr<MorphCandidate>>& out);
     void ApplyReplacementRules(JDDictSet& set);
     void InstantiateMatches(const std::vector<MorphRegexMatch>& matches);
     std::string TextBetween(std::int32_t from, std::int32_t to) const;

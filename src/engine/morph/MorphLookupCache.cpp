@@ -2,6 +2,38 @@
 
 #include "dict/JDDictSet.h"
 #include "dict/JDFile.h"
+#include "morph/MorphCandidate.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+// Decided once for a kept record, so that the lattice does not read the record or entry again to
+// learn what to make of it.
+MorphLookupHit::Kind KindOf(const JDRecord& record, const JDEntry* entry)
+{
+    if (JDIsInternalName(record.key))
+        return MorphLookupHit::kSkip;
+    if (record.IsClassCode23())
+        return MorphLookupHit::kSequence;
+    if (entry == nullptr)
+        return MorphLookupHit::kSkip;
+    if (entry->classCode == -1 && entry->catInfo)
+        return MorphLookupHit::kAttached;
+    if (record.IsSlashHeadword())
+        return MorphLookupHit::kPattern;
+    return MorphLookupHit::kWord;
+}
+
+void Classify(const JDRecord& record, MorphLookupHit& hit)
+{
+    hit.loose = record.looseMatch;
+    hit.kind = KindOf(record, hit.entry);
+    hit.entryFlags = hit.entry != nullptr ? MorphCandidate::EntryFlagsOf(*hit.entry) : 0;
+}
+
+}  // namespace
 
 // Hands the walk the records kept from earlier look-ups, so that a record found again is not read
 // again: a kept record whose entry stands for the same origin and looseness is taken as it is.
@@ -27,13 +59,19 @@ public:
     }
     bool Take(const JDRecord& held, const JDOrigin& origin, std::int32_t hitValue) override
     {
-        MorphLookupHit hit;
+        MorphLookupHit& hit = m_hits.emplace_back();
         hit.origin = origin;
         hit.matchedBytes = hitValue > 0 ? hitValue : static_cast<std::int32_t>(held.key.size());
         hit.record = &held;
-        if (m_found != nullptr && m_found->decodes)
-            hit.entry = m_found->entry.get();
-        m_hits.push_back(std::move(hit));
+        hit.loose = held.looseMatch;
+        if (m_found != nullptr) {
+            if (m_found->decodes)
+                hit.entry = m_found->entry.get();
+            hit.kind = m_found->kind;
+            hit.entryFlags = m_found->entryFlags;
+        } else {
+            Classify(held, hit);
+        }
         return true;
     }
 
@@ -47,14 +85,24 @@ private:
 const std::vector<MorphLookupHit>& MorphLookupCache::Prefixes(JDDictSet& set, const std::string& key,
                                                               std::int32_t options)
 {
-    std::string id = std::to_string(options);
-    id += '\n';
-    id += key;
-    const auto found = m_prefixes.find(id);
-    if (found != m_prefixes.end())
+    auto byOptions = std::find_if(m_prefixes.begin(), m_prefixes.end(),
+                                  [options](const auto& entry) { return entry.first == options; });
+    if (byOptions == m_prefixes.end()) {
+        m_prefixes.emplace_back();
+        byOptions = std::prev(m_prefixes.end());
+        byOptions->first = options;
+    }
+    auto& byKey = byOptions->second;
+    const auto found = byKey.find(key);
+    if (found != byKey.end())
         return found->second;
-    std::vector<MorphLookupHit>& hits = m_prefixes[id];
-    hits.reserve(16);
+    std::vector<MorphLookupHit>& hits = byKey[key];
+    if (!m_spareHits.empty()) {
+        hits.swap(m_spareHits.back());
+        m_spareHits.pop_back();
+    } else {
+        hits.reserve(16);
+    }
     m_lastSlot = -1;
     m_lastStore = nullptr;
     MorphHeldHits held(*this, set, hits);
@@ -63,11 +111,10 @@ const std::vector<MorphLookupHit>& MorphLookupCache::Prefixes(JDDictSet& set, co
     set.VisitPrefixes(
         key, options,
         [&](const JDRecord& record, const JDOrigin& origin, std::int32_t hitValue) {
-            MorphLookupHit hit;
+            MorphLookupHit& hit = hits.emplace_back();
             hit.origin = origin;
             hit.matchedBytes = hitValue > 0 ? hitValue : static_cast<std::int32_t>(record.key.size());
             Fill(StoreOfSlot(set, origin), record, origin, hit);
-            hits.push_back(std::move(hit));
             return true;
         },
         &held);
@@ -186,8 +233,10 @@ void MorphLookupCache::Fill(FileEntries* store, const JDRecord& record, const JD
         }
         hit.ownedRecord = std::make_shared<const JDRecord>(record);
         hit.record = hit.ownedRecord.get();
+        Classify(*hit.record, hit);
         return;
     }
+    bool changed = false;
     // A read-only file's record at one offset stays what it was; only the way it was found differs.
     if (inserted || kept->loose != record.looseMatch) {
         if (kept->record)
@@ -195,6 +244,7 @@ void MorphLookupCache::Fill(FileEntries* store, const JDRecord& record, const JD
         kept->record = std::make_unique<const JDRecord>(record);
         kept->loose = record.looseMatch;
         kept->decodes = decodes;
+        changed = true;
     }
     if (decodes && (!kept->decoded || (kept->entry && !(kept->origin == origin)))) {
         if (kept->entry)
@@ -202,15 +252,35 @@ void MorphLookupCache::Fill(FileEntries* store, const JDRecord& record, const JD
         kept->entry = JDEntry::CreateFromRecord(record, origin);
         kept->origin = origin;
         kept->decoded = true;
+        changed = true;
     }
     hit.record = kept->record.get();
     if (decodes)
         hit.entry = kept->entry.get();
+    if (changed) {
+        Classify(*hit.record, hit);
+        kept->kind = hit.kind;
+        kept->entryFlags = hit.entryFlags;
+    } else {
+        hit.loose = hit.record->looseMatch;
+        hit.kind = kept->kind;
+        hit.entryFlags = kept->entryFlags;
+    }
 }
 
 void MorphLookupCache::Forget()
 {
-    m_prefixes.clear();
+    // A sentence asks for about as many keys as the one before.
+    constexpr std::size_t kMaxSpareHits = 4096;
+    for (auto& byOptions : m_prefixes) {
+        for (auto& [key, hits] : byOptions.second) {
+            if (m_spareHits.size() >= kMaxSpareHits)
+                break;
+            hits.clear();
+            m_spareHits.push_back(std::move(hits));
+        }
+        byOptions.second.clear();
+    }
     m_retiredRecords.clear();
     m_retiredEntries.clear();
     m_retiredStores.clear();
@@ -222,6 +292,7 @@ void MorphLookupCache::Forget()
 
 void MorphLookupCache::Clear()
 {
+    m_spareHits.clear();
     m_prefixes.clear();
     m_retiredRecords.clear();
     m_retiredEntries.clear();

@@ -20,10 +20,17 @@ class JDDictSet;
 // until the cache forgets the sentence's look-ups: a read-only file's are kept in the cache, any
 // other's in the hit itself.
 struct MorphLookupHit {
+    // What the lattice makes of the record: nothing (an internal name, a refused record), a word
+    // sequence, a word attached to its position, a pattern entry or an ordinary word.
+    enum Kind : std::uint8_t { kSkip, kSequence, kAttached, kPattern, kWord };
     const JDRecord* record = nullptr;
     JDOrigin origin;
     std::int32_t matchedBytes = 0;
     const JDEntry* entry = nullptr;
+    Kind kind = kSkip;
+    bool loose = false;  // the record's tolerant match
+    // The flags a candidate of the entry takes from it (MorphCandidate::EntryFlagsOf).
+    std::uint32_t entryFlags = 0;
     std::shared_ptr<const JDRecord> ownedRecord;
     std::shared_ptr<const JDEntry> ownedEntry;
 };
@@ -58,6 +65,9 @@ private:
         bool loose = false;
         bool decoded = false;
         bool decodes = false;  // the record has an entry (not refused)
+        // The hit's kind and entry flags, decided again whenever record or entry is made again.
+        MorphLookupHit::Kind kind = MorphLookupHit::kSkip;
+        std::uint32_t entryFlags = 0;
     };
     // By record offset, in one open-addressed table (asked once for every record every look-up
     // finds); a record found in another way (a loose match) or an entry decoded under another
@@ -84,7 +94,10 @@ private:
     std::int32_t m_lastSlot = -1;
     FileEntries* m_lastStore = nullptr;
 
-    std::unordered_map<std::string, std::vector<MorphLookupHit>> m_prefixes;
+    // By options, then by key: a look-up of a key already asked builds no string.
+    std::vector<std::pair<std::int32_t, std::unordered_map<std::string, std::vector<MorphLookupHit>>>> m_prefixes;
+    // Emptied hit lists of forgotten sentences, reused with their room.
+    std::vector<std::vector<MorphLookupHit>> m_spareHits;
     std::map<const JDBase*, FileEntries> m_files;
     // Records and entries replaced or dropped while hits may still point at them.
     std::vector<std::unique_ptr<const JDRecord>> m_retiredRecords;

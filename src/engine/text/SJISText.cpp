@@ -150,11 +150,17 @@ std::size_t FindAligned(const std::string& s, const std::string& t, std::size_t 
 
 }  // namespace
 
-std::size_t SJISLength(const std::string& s)
+std::size_t SJISLength(std::string_view s)
 {
+    // Counted for every candidate and every path step: one pass over the bytes, no calls.
+    const auto* bytes = reinterpret_cast<const unsigned char*>(s.data());
+    const std::size_t n = s.size();
     std::size_t count = 0;
-    for (std::size_t pos = 0; pos < s.size(); pos += CharLengthAt(s, pos))
-        ++count;
+    for (std::size_t pos = 0; pos < n; ++count) {
+        const unsigned char b = bytes[pos];
+        const bool lead = (b >= 0x80 && b <= 0x9F) || b >= 0xE0;
+        pos += lead && pos + 1 < n && bytes[pos + 1] != 0 ? 2 : 1;
+    }
     return count;
 }
 
@@ -295,6 +301,9 @@ constexpr const char* kUnknownPunct = "(\x95\x73\x96\xBE)";  // "(不明)"
 
 int PunctCode(const char* p)
 {
+    // Every mark is of the 0x81 row.
+    if (static_cast<unsigned char>(p[0]) != 0x81)
+        return -1;
     for (const PunctRow& row : kPunctuation)
         if (std::strncmp(row.mark, p, 2) == 0)
             return row.code;

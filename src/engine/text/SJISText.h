@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 // The engine's one definition of a Shift-JIS character. A byte in 0x80-0x9F or 0xE0-0xFF is a
 // lead byte (wider than the code page itself: 0x80 and 0xFD-0xFF count too, 0xA0 does not); every
@@ -63,8 +64,9 @@ private:
 // count bytes from 0. Those that index throw std::out_of_range("invalid string position") when the
 // number or offset lies past the end; the searches answer -1 when there is no hit.
 
-// Number of characters; a trailing lead byte counts as one character.
-std::size_t SJISLength(const std::string& s);
+// Number of characters; a trailing lead byte counts as one character, and so does a lead byte
+// followed by NUL.
+std::size_t SJISLength(std::string_view s);
 // True when the NUL-terminated strings a and b are equal byte for byte.
 bool StrEqual(const char* a, const char* b);
 // Byte offset of character n; n equal to the character count gives the length of s.

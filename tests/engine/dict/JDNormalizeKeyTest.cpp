@@ -53,6 +53,10 @@ TEST(JDNormalizeKey, NormalisesByTable)
         EXPECT_EQ(JDNormalizeKeyMode(c.input, output, positions, c.removeBlanks), c.answer) << c.what;
         EXPECT_EQ(output, c.output) << c.what;
         EXPECT_EQ(positions, c.positions) << c.what;
+        // The first change alone, without the output, answers as mode 0 does.
+        if (!c.removeBlanks) {
+            EXPECT_EQ(JDFirstKeyChange(c.input), c.answer) << c.what;
+        }
     }
     std::string output;
     std::vector<int32_t> positions;

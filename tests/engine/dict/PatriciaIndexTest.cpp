@@ -120,6 +120,35 @@ TEST_P(PatriciaHolding, SearchesOverFiveKeys)
     }
 }
 
+// Where a prefix search of text stopped: the first byte no key goes on with. A normalised search
+// is skipped by it, so it must never stop early (that would lose hits) nor past a byte no key has.
+TEST_P(PatriciaHolding, PrefixSearchTellsWhereTheTrieStopped)
+{
+    const std::vector<KeyValue> keys = {{"ab", 1}, {"abcdef", 2}, {"abd", 3}, {"b", 4}, {"bcde", 5}};
+    auto index = Build(keys);
+    const bool trie = GetParam() == Holding::ClassicTrie || GetParam() == Holding::FreeListsTrie;
+    const struct {
+        const char* text;
+        std::size_t stop;
+    } cases[] = {
+        {"abcdef", 6},  // all of it
+        {"abcdxx", 4},  // inside the tail of abcdef
+        {"abcd", 4},    // the text ends inside a tail
+        {"abx", 2},     // no key goes on from ab with x
+        {"x", 0},       // none begins with x
+        {"abdz", 3},    // abd has no longer key
+        {"bcdz", 3},    // inside the tail of bcde
+        {"", 0},
+    };
+    for (const auto& c : cases) {
+        Hits hits;
+        std::size_t stop = 0;
+        EXPECT_TRUE(index->SearchText(c.text, PatriciaIndex::kPrefixes, hits, stop));
+        EXPECT_EQ(hits, Search(*index, c.text, PatriciaIndex::kPrefixes)) << c.text;
+        EXPECT_EQ(stop, trie ? c.stop : std::string::npos) << c.text;
+    }
+}
+
 TEST_P(PatriciaHolding, NewIndexHasNoHits)
 {
     auto index = Build({});

@@ -111,4 +111,29 @@ TEST_F(LatticeTest, AOneByteFullStopIsTheFullWidthOnesPunctuation)
     lattice.Clear();
 }
 
+// The category words a look-up finds are attached to their position without a copy of their entry:
+// they stay readable while the lattice holds the sentence, also when another sentence's look-ups
+// came and went in between.
+TEST_F(LatticeTest, AttachedCategoryWordsStayReadableWhileTheSentenceIsHeld)
+{
+    MorphLattice& lattice = m_morph.Lattice();
+    for (const char* text : {"田中太郎", "本田中", "田中太郎"}) {
+        lattice.SetText(Sjis(text));
+        lattice.BuildLattice(m_set);
+        const std::int32_t at = std::string(text) == "本田中" ? 1 : 0;
+        const auto& attached = lattice.Attached(at);
+        ASSERT_EQ(attached.size(), 1u) << text;
+        EXPECT_EQ(attached.front().first, 2);
+        ASSERT_NE(attached.front().second, nullptr);
+        ASSERT_NE(attached.front().second->catInfo, nullptr);
+        EXPECT_EQ(attached.front().second->catInfo->eword, "Tanaka");
+        if (at == 0) {
+            const auto& given = lattice.Attached(2);
+            ASSERT_EQ(given.size(), 1u);
+            EXPECT_EQ(given.front().second->catInfo->eword, "Taro");
+        }
+    }
+    lattice.Clear();
+}
+
 }  // namespace
