@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <memory>
 #include <new>
 
 namespace {
@@ -602,45 +604,43 @@ int16_t CdataNBase::InsertSents(int32_t after, const std::vector<DnewSent>& sent
 {
     int16_t r = FlushCurSent();
     if (r != kNOk || sents.empty()) return r;
-    // Each side goes through the edit buffer as a single insert takes it (half-width kana made
-    // full-width, attribute words derived); texts and words are gathered in two buffers and the
-    // list gets them all at once.
-    std::string texts;
-    std::vector<uint16_t> words;
-    struct Dat
-    {
-        size_t text[2];
-        size_t words[2];
-    };
-    std::vector<Dat> at(sents.size());
-    size_t bytes = 0;
-    for (const DnewSent& e : sents) bytes += e.strOrg.size() + e.strTrn.size() + 2;
-    texts.reserve(bytes + bytes / 8);
-    words.reserve(bytes + bytes / 8);
-    // Setting a side replaces its text and words whole, so the buffer is reset once, not per entry.
+    // Each side is made as a single insert makes it in the edit buffer (half-width kana made
+    // full-width, attribute words derived), straight into one block of texts and one of words a
+    // side, and the list gets them all at once.
     m_pCurSent->Reset();
-    for (size_t i = 0; i < sents.size() && r == kNOk; ++i) {
-        r = m_pCurSent->SetSideText(kNSideOrg, sents[i].strOrg.c_str(), derive);
-        if (r == kNOk) r = m_pCurSent->SetSideText(kNSideTrn, sents[i].strTrn.c_str(), derive);
-        if (r != kNOk) break;
-        int s = 0;
-        for (uint16_t side : {kNSideOrg, kNSideTrn}) {
-            const auto len = static_cast<size_t>(m_pCurSent->GetTextLen(side)) + 1;
-            at[i].text[s] = texts.size();
-            texts.append(m_pCurSent->GetText(side), len);
-            at[i].words[s] = words.size();
-            words.insert(words.end(), m_pCurSent->GetAttrs(side), m_pCurSent->GetAttrs(side) + len);
-            ++s;
+    const int16_t quote = IsEJ() ? 1 : 0;
+    const size_t n = sents.size();
+    std::vector<int32_t> lengths[2];
+    std::unique_ptr<uint8_t[]> texts[2];
+    std::unique_ptr<uint16_t[]> words[2];
+    for (int s = 0; s < 2; ++s) {
+        lengths[s].resize(n);
+        size_t bytes = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const std::string& text = s == 0 ? sents[i].strOrg : sents[i].strTrn;
+            // A side ends at its first NUL, as a C string does.
+            lengths[s][i] = static_cast<int32_t>(std::strlen(text.c_str()));
+            bytes += 2 * static_cast<size_t>(lengths[s][i]) + 1;
         }
+        texts[s].reset(new (std::nothrow) uint8_t[bytes]);
+        words[s].reset(new (std::nothrow) uint16_t[bytes]);
+        if (!texts[s] || !words[s]) return kNNoMemory;
     }
-    m_pCurSent->Reset();
-    if (r != kNOk) return r;
-    std::vector<CdataNSentList::DnewEntry> entries(sents.size());
-    for (size_t i = 0; i < sents.size(); ++i) {
+    std::vector<CdataNSentList::DnewEntry> entries(n);
+    size_t at[2] = {0, 0};
+    for (size_t i = 0; i < n; ++i) {
         CdataNSentList::DnewEntry& e = entries[i];
         e.header = sents[i].header;
         e.pTag = sents[i].bTagIsOrg ? sents[i].strOrg.c_str() : sents[i].strTag.c_str();
-        for (int s = 0; s < 2; ++s) e.sides[static_cast<size_t>(s)] = {texts.data() + at[i].text[s], words.data() + at[i].words[s], nullptr};
+        for (int s = 0; s < 2; ++s) {
+            const std::string& text = s == 0 ? sents[i].strOrg : sents[i].strTrn;
+            uint8_t* out = texts[s].get() + at[s];
+            uint16_t* outWords = words[s].get() + at[s];
+            const int32_t len = CdataNSent::DeriveSide(text.c_str(), lengths[s][i], s == 0 ? quote : 0, derive, out,
+                                                       outWords);
+            e.sides[static_cast<size_t>(s)] = {reinterpret_cast<const char*>(out), outWords, nullptr};
+            at[s] += static_cast<size_t>(len) + 1;
+        }
     }
     return m_pSentList->InsertEntries(after, numbering, entries.data(), static_cast<int32_t>(entries.size()));
 }

@@ -382,6 +382,33 @@ int16_t CdataNSent::SetSideText(uint16_t side, const char* text, int16_t derive)
     return kNOk;
 }
 
+int32_t CdataNSent::DeriveSide(const char* text, int32_t len, int16_t quote, int16_t derive, uint8_t* out,
+                               uint16_t* words)
+{
+    const auto* in = reinterpret_cast<const uint8_t*>(text);
+    if (derive) {
+        const uint16_t base = kVisibleColour1 & kNAttrKeepBits;
+        std::memcpy(out, in, static_cast<size_t>(len));
+        out[len] = 0;
+        DnormSeen seen;
+        DeriveWords<true>(out, words, len, base, quote, &seen);
+        if (seen.kanaRange && seen.changes) {
+            len = NormalizeText(out, in, len, quote, 0);
+            out[len] = 0;
+            DeriveWords<false>(out, words, len, base, quote, nullptr);
+        }
+        return len;
+    }
+    if (NeedsNormalizing(in, len, quote)) {
+        len = NormalizeText(out, in, len, quote, 0);
+    } else {
+        std::memcpy(out, in, static_cast<size_t>(len));
+    }
+    out[len] = 0;
+    PlainAttrs(out, len + 1, words);
+    return len;
+}
+
 int16_t CdataNSent::CopyAttrs(uint16_t side, const uint16_t* words)
 {
     if (words == nullptr) return kNBadArg;
