@@ -605,44 +605,33 @@ int16_t CdataNBase::InsertSents(int32_t after, const std::vector<DnewSent>& sent
     int16_t r = FlushCurSent();
     if (r != kNOk || sents.empty()) return r;
     // Each side is made as a single insert makes it in the edit buffer (half-width kana made
-    // full-width, attribute words derived), straight into one block of texts and one of words a
-    // side, and the list gets them all at once.
+    // full-width, attribute words derived), straight into the list's columns.
     m_pCurSent->Reset();
     const int16_t quote = IsEJ() ? 1 : 0;
     const size_t n = sents.size();
     std::vector<int32_t> lengths[2];
-    std::unique_ptr<uint8_t[]> texts[2];
-    std::unique_ptr<uint16_t[]> words[2];
+    std::vector<DdataNHeaderEntry> headers(n);
+    std::vector<const char*> tags(n);
     for (int s = 0; s < 2; ++s) {
         lengths[s].resize(n);
-        size_t bytes = 0;
         for (size_t i = 0; i < n; ++i) {
             const std::string& text = s == 0 ? sents[i].strOrg : sents[i].strTrn;
             // A side ends at its first NUL, as a C string does.
             lengths[s][i] = static_cast<int32_t>(std::strlen(text.c_str()));
-            bytes += 2 * static_cast<size_t>(lengths[s][i]) + 1;
         }
-        texts[s].reset(new (std::nothrow) uint8_t[bytes]);
-        words[s].reset(new (std::nothrow) uint16_t[bytes]);
-        if (!texts[s] || !words[s]) return kNNoMemory;
     }
-    std::vector<CdataNSentList::DnewEntry> entries(n);
-    size_t at[2] = {0, 0};
     for (size_t i = 0; i < n; ++i) {
-        CdataNSentList::DnewEntry& e = entries[i];
-        e.header = sents[i].header;
-        e.pTag = sents[i].bTagIsOrg ? sents[i].strOrg.c_str() : sents[i].strTag.c_str();
-        for (int s = 0; s < 2; ++s) {
-            const std::string& text = s == 0 ? sents[i].strOrg : sents[i].strTrn;
-            uint8_t* out = texts[s].get() + at[s];
-            uint16_t* outWords = words[s].get() + at[s];
-            const int32_t len = CdataNSent::DeriveSide(text.c_str(), lengths[s][i], s == 0 ? quote : 0, derive, out,
-                                                       outWords);
-            e.sides[static_cast<size_t>(s)] = {reinterpret_cast<const char*>(out), outWords, nullptr};
-            at[s] += static_cast<size_t>(len) + 1;
-        }
+        headers[i] = sents[i].header;
+        tags[i] = sents[i].bTagIsOrg ? sents[i].strOrg.c_str() : sents[i].strTag.c_str();
     }
-    return m_pSentList->InsertEntries(after, numbering, entries.data(), static_cast<int32_t>(entries.size()));
+    const int32_t* textLengths[2] = {lengths[0].data(), lengths[1].data()};
+    return m_pSentList->InsertMadeEntries(
+        after, numbering, static_cast<int32_t>(n), headers.data(), tags.data(), textLengths,
+        [&](int32_t i, int s, uint8_t* text, uint16_t* words) {
+            const auto k = static_cast<size_t>(i);
+            const std::string& in = s == 0 ? sents[k].strOrg : sents[k].strTrn;
+            return CdataNSent::DeriveSide(in.c_str(), lengths[s][k], s == 0 ? quote : 0, derive, text, words);
+        });
 }
 
 int16_t CdataNBase::DeleteSent(int32_t index, uint16_t numbering)

@@ -224,29 +224,53 @@ int16_t CdataNElement::InsertMany(int32_t position, int32_t count, const void* c
         units += lengths[i];
     }
     if (count == 0) return kNOk;
+    if (units > INT32_MAX / 2) return kNNoMemory;
+    void* where = nullptr;
+    const int16_t r = BeginInsert(position, count, static_cast<int32_t>(units), where);
+    if (r != kNOk) return r;
+    auto* at = static_cast<uint8_t*>(where);
+    for (int32_t i = 0; i < count; ++i) {
+        if (lengths[i] > 0) std::memcpy(at, sources[i], UnitBytes(lengths[i]));
+        at += UnitBytes(lengths[i]);
+    }
+    EndInsert(position, count, lengths);
+    return kNOk;
+}
+
+int16_t CdataNElement::BeginInsert(int32_t position, int32_t count, int32_t units, void*& where, int32_t* room)
+{
+    where = nullptr;
+    if (count < 0 || units < 0) return kNBadArg;
+    if (!m_pOffsets || !m_pUnits) return kNBadArg;
     if (units > INT32_MAX / 2 || count > INT32_MAX / 2 - m_nCount) return kNNoMemory;
     while (m_nRecordCapacity - m_nCount <= count + 1) {
         const int16_t r = GrowOffsets();
         if (r != kNOk) return r;
     }
-    const int32_t need = static_cast<int32_t>(units);
-    if (m_pOffsets[m_nGap + 1] - m_pOffsets[m_nGap] <= need + kSlack) {
-        const int16_t r = GrowUnits(need + kSlack);
+    if (m_pOffsets[m_nGap + 1] - m_pOffsets[m_nGap] <= units + kSlack) {
+        const int16_t r = GrowUnits(units + kSlack);
         if (r != kNOk) return r;
     }
     const int32_t p = std::clamp(position, 0, m_nCount);
     MoveGap(p);
+    where = Units() + UnitBytes(m_pOffsets[p]);
+    if (room) *room = m_pOffsets[p + 1] - m_pOffsets[p] - kSlack - 1;
+    return kNOk;
+}
+
+void CdataNElement::EndInsert(int32_t position, int32_t count, const int32_t* lengths)
+{
+    if (count <= 0) return;
+    const int32_t p = std::clamp(position, 0, m_nCount);
     int32_t* off = m_pOffsets;
     for (int32_t k = m_nCount + 1; k >= p + 1; --k) off[k + count] = off[k];
     int32_t at = off[p];
     for (int32_t i = 0; i < count; ++i) {
-        if (lengths[i] > 0) std::memcpy(Units() + UnitBytes(at), sources[i], UnitBytes(lengths[i]));
         at += lengths[i];
         off[p + 1 + i] = at;
     }
     m_nCount += count;
     m_nGap = p + count;
-    return kNOk;
 }
 
 int16_t CdataNElement::Delete(int32_t k)

@@ -35,6 +35,13 @@ public:
     // lengths[i] units read from sources[i]. The same result as count single inserts, with one
     // growth of the buffers and one shift of the later records.
     int16_t InsertMany(int32_t position, int32_t count, const void* const* sources, const int32_t* lengths);
+    // InsertMany in two halves, for records made in place: BeginInsert makes room for count records
+    // of units units in all at record position + 1 and sets where to write their units, one after
+    // the other; EndInsert(position, count, lengths) with the same position and count then makes
+    // them records. Nothing else may change the column in between.
+    // room, when given, gets how many units may be written there (at least units).
+    int16_t BeginInsert(int32_t position, int32_t count, int32_t units, void*& where, int32_t* room = nullptr);
+    void EndInsert(int32_t position, int32_t count, const int32_t* lengths);
     int16_t Delete(int32_t k);
     int16_t Replace(int32_t k, const void* source, int32_t length);
     // Moves the gap so that records 1..n lie before it.

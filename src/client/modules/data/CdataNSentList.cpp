@@ -214,6 +214,115 @@ int16_t CdataNSentList::InsertEntries(int32_t index, uint16_t numbering, const D
     return r;
 }
 
+int16_t CdataNSentList::InsertMadeEntries(int32_t index, uint16_t numbering, int32_t count,
+                                          const DdataNHeaderEntry* headers, const char* const* tags,
+                                          const int32_t* const* textLengths, const SideMaker& make)
+{
+    if (!m_pHeader || count < 0 || (count > 0 && (headers == nullptr || tags == nullptr || textLengths == nullptr)))
+        return kNBadArg;
+    if (count == 0) return kNOk;
+    const int32_t after = std::clamp(LineOf(index, numbering), 0, m_pHeader->GetCount());
+    static const char kEmpty[1] = {0};
+    const auto n = static_cast<size_t>(count);
+    std::vector<const void*> sources(n);
+    std::vector<int32_t> lengths(n);
+    // Every record of the third side and of the phrase columns is one zero unit.
+    static const uint16_t kZero[1] = {0};
+    int16_t r = m_pHeader->InsertMany(after, headers, count);
+    if (r != kNOk) return r;
+    int inserted = 0;
+    auto insertColumn = [&](int c) {
+        if (r == kNOk) {
+            r = m_columns[c]->InsertMany(after, count, sources.data(), lengths.data());
+            if (r == kNOk) ++inserted;
+        }
+    };
+    for (int s = 0; s < 3 && r == kNOk; ++s) {
+        const int base = 1 + 3 * s;
+        if (s < 2) {
+            // Text and words are made together, straight into their two columns. The room asked
+            // for is the texts as they stand; a text that normalising lengthens past the room
+            // left closes the records made so far, and more room is asked for the rest.
+            CdataNElement& textColumn = *m_columns[base];
+            CdataNElement& wordColumn = *m_columns[base + 1];
+            const int32_t* in = textLengths[s];
+            size_t i = 0;
+            while (i < n) {
+                int64_t units = in[i];
+                for (size_t j = i; j < n; ++j) units += in[j] + 1;
+                if (units > INT32_MAX / 2) {
+                    r = kNNoMemory;
+                    break;
+                }
+                void* text = nullptr;
+                void* words = nullptr;
+                int32_t textRoom = 0;
+                int32_t wordRoom = 0;
+                const auto rest = static_cast<int32_t>(n - i);
+                r = textColumn.BeginInsert(after + static_cast<int32_t>(i), rest, static_cast<int32_t>(units), text,
+                                           &textRoom);
+                if (r == kNOk) {
+                    r = wordColumn.BeginInsert(after + static_cast<int32_t>(i), rest, static_cast<int32_t>(units),
+                                               words, &wordRoom);
+                }
+                if (r != kNOk) break;
+                auto* t = static_cast<uint8_t*>(text);
+                auto* w = static_cast<uint16_t*>(words);
+                const int64_t room = std::min(textRoom, wordRoom);
+                int64_t used = 0;
+                size_t j = i;
+                while (j < n && used + 2 * int64_t{in[j]} + 1 <= room) {
+                    const int32_t len = make(static_cast<int32_t>(j), s, t, w);
+                    // An empty text's word is zero, as for a text given without words.
+                    if (len == 0) w[0] = 0;
+                    lengths[j] = len + 1;
+                    t += len + 1;
+                    w += len + 1;
+                    used += len + 1;
+                    ++j;
+                }
+                const auto made = static_cast<int32_t>(j - i);
+                textColumn.EndInsert(after + static_cast<int32_t>(i), made, lengths.data() + i);
+                wordColumn.EndInsert(after + static_cast<int32_t>(i), made, lengths.data() + i);
+                i = j;
+            }
+            if (r != kNOk) {
+                // The records of this side made before the failure go; earlier columns go below.
+                for (size_t k = 0; k < i; ++k) {
+                    textColumn.Delete(after + 1);
+                    wordColumn.Delete(after + 1);
+                }
+                break;
+            }
+            inserted += 2;
+        } else {
+            std::fill(sources.begin(), sources.end(), kEmpty);
+            std::fill(lengths.begin(), lengths.end(), 1);
+            insertColumn(base);
+            std::fill(sources.begin(), sources.end(), kZero);
+            insertColumn(base + 1);
+        }
+        std::fill(sources.begin(), sources.end(), kZero);
+        std::fill(lengths.begin(), lengths.end(), 1);
+        insertColumn(base + 2);
+    }
+    if (r == kNOk) {
+        for (size_t i = 0; i < n; ++i) {
+            const char* t = tags[i] ? tags[i] : kEmpty;
+            sources[i] = t;
+            lengths[i] = TextRecordLength(t);
+        }
+        insertColumn(kTag);
+    }
+    if (r != kNOk) {
+        for (int c = 1; c <= inserted && c < kColumns; ++c) {
+            for (int32_t k = 0; k < count; ++k) m_columns[c]->Delete(after + 1);
+        }
+        for (int32_t k = 0; k < count; ++k) m_pHeader->Delete(after + 1);
+    }
+    return r;
+}
+
 int16_t CdataNSentList::DeleteEntry(int32_t index, uint16_t numbering)
 {
     if (!m_pHeader) return kNBadArg;
