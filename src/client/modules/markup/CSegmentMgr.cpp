@@ -28,33 +28,36 @@ std::string CleanInlineControls(std::string_view text)
 {
     // Every control starts with a backslash; most sentences hold none and come back as they are.
     if (text.find('\\') == std::string_view::npos) return std::string(text);
+    // A backslash is also a common trail byte of double-byte characters: the text is walked a
+    // character at a time, and the runs between controls are copied whole.
     std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
+    size_t run = 0;
+    const size_t n = text.size();
+    for (size_t i = 0; i < n; ++i) {
         const auto b = static_cast<unsigned char>(text[i]);
         if ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) {
             // A double-byte character is kept whole: its trail byte may be a backslash.
-            out += text[i];
-            if (i + 1 < text.size()) out += text[++i];
+            ++i;
             continue;
         }
-        if (b == '\\' && i + 1 < text.size()) {
-            const char a = text[i + 1];
-            if (a == '|' || a == '_') {
-                ++i;
-                continue;
-            }
-            if (a == '}' && (i == 0 || text[i - 1] == '\n')) {
-                ++i;
-                continue;
-            }
+        if (b != '\\' || i + 1 >= n) continue;
+        const char a = text[i + 1];
+        size_t control = 0;
+        if (a == '|' || a == '_') {
+            control = 2;
+        } else if (a == '}' && (i == 0 || text[i - 1] == '\n')) {
+            control = 2;
+        } else {
             const bool letter = (a >= 'a' && a <= 'z') || (a >= 'A' && a <= 'Z');
-            if (letter && i + 2 < text.size() && text[i + 2] == '{') {
-                i += 2;
-                continue;
-            }
+            if (letter && i + 2 < n && text[i + 2] == '{') control = 3;
         }
-        out += text[i];
+        if (control == 0) continue;
+        if (out.empty()) out.reserve(n);
+        out.append(text.substr(run, i - run));
+        i += control - 1;
+        run = i + 1;
     }
+    if (run == 0) return std::string(text);
+    out.append(text.substr(std::min(run, n)));
     return out;
 }

@@ -229,6 +229,8 @@ TEST(CleanInlineControls, RemovesOnlyTheControls)
         {"\\b{bold", "bold"},
         {"\\[keep\\]", "\\[keep\\]"},
         {"\x95\\\\|", "\x95\\"}, // a trail byte that is a backslash stays with its lead byte
+        {"\\|\\|a\\_b\\|", "ab"},    // controls side by side and at both ends
+        {"\x83\\a\\b{c\\", "\x83\\ac\\"}, // a lone backslash at the end stays
     };
     for (const auto& c : cases) EXPECT_EQ(CleanInlineControls(c.in), c.out) << c.in;
 }
