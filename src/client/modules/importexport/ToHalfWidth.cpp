@@ -3,6 +3,8 @@
 #include "modules/data/CdataNDefs.h"
 #include "modules/data/PairText.h"
 
+#include <cstring>
+
 namespace {
 
 // Watching, the walk also gives CheckSjisTail's verdict on the source; both walks take a lead byte
@@ -10,6 +12,35 @@ namespace {
 template <bool kWatch>
 int32_t Copy(char* destination, const uint8_t* in, int32_t length, int16_t convertFlag, bool* text)
 {
+    if (!convertFlag) {
+        // Without the full-width letters and digits to convert only a CR changes anything: the
+        // runs between CRs are copied whole.
+        int32_t n = 0;
+        int32_t run = 0;
+        for (int32_t i = 0; i < length; ++i) {
+            const uint8_t b = in[i];
+            const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+            if (lead && i + 1 < length) {
+                if constexpr (kWatch) {
+                    if (!IsSjisTrailChar(in[i + 1])) *text = false;
+                }
+                ++i;
+                continue;
+            }
+            if constexpr (kWatch) {
+                if (!lead && GetCharClass(b) == kNClassOther) *text = false;
+            }
+            if (b != '\r') continue;
+            std::memcpy(destination + n, in + run, static_cast<size_t>(i - run));
+            n += i - run;
+            if (!(i + 1 < length && in[i + 1] == '\n')) destination[n++] = '\n';
+            run = i + 1;
+        }
+        std::memcpy(destination + n, in + run, static_cast<size_t>(length - run));
+        n += length - run;
+        destination[n] = '\0';
+        return n;
+    }
     int32_t n = 0;
     for (int32_t i = 0; i < length; ++i) {
         const uint8_t b = in[i];

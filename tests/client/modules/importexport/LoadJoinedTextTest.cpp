@@ -115,6 +115,21 @@ TEST(ToHalfWidth, TheCheckedCopyIsTheCopyAndGivesTheVerdictOfTheBlockCheck)
             ASSERT_EQ(std::string(checked.data(), static_cast<size_t>(m)), std::string(plain.data(), static_cast<size_t>(n)));
             ASSERT_EQ(text, CheckSjisTail(reinterpret_cast<const uint8_t*>(block.data()), length) != 0)
                 << ::testing::PrintToString(block);
+            if (flag == 0) {
+                // Unconverted, a character stays as it is and a CR (not a trail byte) becomes the line end.
+                std::string expected;
+                for (size_t i = 0; i < block.size(); ++i) {
+                    const auto b = static_cast<uint8_t>(block[i]);
+                    if (((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) && i + 1 < block.size()) {
+                        expected += block.substr(i++, 2);
+                    } else if (b != '\r') {
+                        expected += block[i];
+                    } else if (i + 1 >= block.size() || block[i + 1] != '\n') {
+                        expected += '\n';
+                    }
+                }
+                ASSERT_EQ(std::string(plain.data(), static_cast<size_t>(n)), expected) << ::testing::PrintToString(block);
+            }
             texts += text ? 1 : 0;
         }
     }
