@@ -117,6 +117,29 @@ TEST(CdataNBaseBulk, ManyEntriesAfterAReservationMatchSingleInserts)
     ExpectSameDocuments(single.doc, bulk.doc);
 }
 
+TEST(CdataNBaseBulk, TextsThatGrowOnTheWayInMatchSingleInserts)
+{
+    // Half-width katakana become full-width: each text doubles, past the room asked for the texts
+    // as they stand, so the columns must grow in the middle of a batch.
+    std::vector<CdataNBase::DnewSent> sents;
+    std::mt19937 rng(36);
+    for (int i = 0; i < 256; ++i) {
+        CdataNBase::DnewSent s;
+        for (uint32_t k = 0, n = 200 + rng() % 3000; k < n; ++k) s.strOrg += static_cast<char>(0xB1 + rng() % 45);
+        if (i % 7 == 0) s.strOrg += "abc";
+        s.strTrn = i % 5 == 0 ? s.strOrg : std::string();
+        s.header = MakeEntryHeader(0, 0, 0, 0, 0, -1);
+        s.bTagIsOrg = true;
+        sents.push_back(std::move(s));
+    }
+    for (bool ej : {false, true}) {
+        CtestPairDoc single(ej), bulk(ej);
+        InsertOneByOne(single.doc, 0, sents);
+        ASSERT_EQ(bulk.doc.InsertSents(0, sents, kNNumberLine, 1), kNOk);
+        ExpectSameDocuments(single.doc, bulk.doc);
+    }
+}
+
 TEST(CdataNElement, InsertManyMatchesSingleInsertsAnywhere)
 {
     for (int16_t unit : {1, 2}) {
