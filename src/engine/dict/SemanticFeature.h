@@ -80,7 +80,8 @@ public:
     using Member = bool (SemanticFeature::*)() const;
     using Predicate = bool (*)(int);
 
-    SemanticFeatureList() { m_numbers.reserve(4); }
+    // Most lists stay empty: room is made by the first Add.
+    SemanticFeatureList() = default;
     explicit SemanticFeatureList(int a) : SemanticFeatureList() { Add(a); }
     SemanticFeatureList(int a, int b) : SemanticFeatureList() { Add(a), Add(b); }
 

@@ -26,11 +26,52 @@ MorphCandidate::MorphCandidate(std::int32_t start_, std::int32_t length_, std::s
       flags(flags_),
       entries(std::move(entries_)),
       numeral(std::move(numeral_)),
-      sequence(std::move(sequence_)),
-      m_surfaceLength(static_cast<std::int32_t>(SJISLength(surface)))
+      sequence(std::move(sequence_))
+{
+    MeasureSurface();
+    Finish(classCode_, extraCost, entryFlags);
+}
+
+void MorphCandidate::Reset(std::int32_t start_, std::int32_t length_, std::string_view surface_,
+                           MorphClassCode classCode_, JDEntryChain entries_, std::unique_ptr<NumeralRecord> numeral_,
+                           std::unique_ptr<MorphWordSequence> sequence_, std::uint32_t flags_,
+                           std::int32_t extraCost, std::optional<std::uint32_t> entryFlags)
+{
+    start = start_;
+    length = length_;
+    surface.assign(surface_);
+    classCode = classCode_;
+    flags = flags_;
+    wordCost = 0;
+    entries = std::move(entries_);
+    merged.clear();
+    numeral = std::move(numeral_);
+    sequence = std::move(sequence_);
+    expression.reset();
+    MeasureSurface();
+    Finish(classCode_, extraCost, entryFlags);
+}
+
+void MorphCandidate::MeasureSurface()
+{
+    // The rules of SJISLength: a lead byte pairs with the next byte unless that is the last NUL.
+    const std::size_t size = surface.size();
+    std::int32_t count = 0;
+    std::size_t lastStart = 0;
+    for (std::size_t pos = 0; pos < size; ++count) {
+        lastStart = pos;
+        const bool pair =
+            IsSJISLeadByte(static_cast<unsigned char>(surface[pos])) && pos + 1 < size && surface[pos + 1] != '\0';
+        pos += pair ? 2 : 1;
+    }
+    m_surfaceLength = count;
+    m_lastCharStart = lastStart;
+}
+
+void MorphCandidate::Finish(MorphClassCode given, std::int32_t extraCost, std::optional<std::uint32_t> entryFlags)
 {
     if (classCode.category == kSymbolCategory)
-        classCode = {kSymbolCategory, 0, static_cast<std::uint32_t>(classCode_.sub)};
+        classCode = {kSymbolCategory, 0, static_cast<std::uint32_t>(given.sub)};
     ComputeWordCost();
     if (wordCost < kUnusable)
         wordCost += extraCost;
@@ -129,15 +170,15 @@ void MorphCandidate::OwnEntries()
     merged.clear();
 }
 
-bool MorphCandidate::MergeInto(MorphCandidate& y, std::unique_ptr<MorphCandidate>& x)
+bool MorphCandidate::MergeInto(MorphCandidate& y, MorphCandidate& x)
 {
-    if (!y.entries || !x || !x->entries)
+    if (!y.entries || !x.entries)
         return false;
     const JDEntry& a = *y.entries;
-    const JDEntry& b = *x->entries;
-    const bool alike = y.classCode.category == x->classCode.category && y.classCode.sub == x->classCode.sub &&
-                       y.classCode.third == x->classCode.third && a.dpos == b.dpos &&
-                       (y.flags & ~kMorphRegexEntry) == (x->flags & ~kMorphRegexEntry) && a.zen == b.zen &&
+    const JDEntry& b = *x.entries;
+    const bool alike = y.classCode.category == x.classCode.category && y.classCode.sub == x.classCode.sub &&
+                       y.classCode.third == x.classCode.third && a.dpos == b.dpos &&
+                       (y.flags & ~kMorphRegexEntry) == (x.flags & ~kMorphRegexEntry) && a.zen == b.zen &&
                        a.kou == b.kou && a.preNotation.Equals(b.preNotation) &&
                        a.postNotation.Equals(b.postNotation);
     if (!alike)
@@ -152,20 +193,19 @@ bool MorphCandidate::MergeInto(MorphCandidate& y, std::unique_ptr<MorphCandidate
     // An entry that ends its chain for good keeps it closed.
     constexpr std::int32_t kClosesChain = 1000;
     if (last->FindPatternWithCode(kClosesChain, 0) < 0) {
-        if (IsBorrowedChain(x->entries) && x->entries->next == nullptr && x->merged.empty()) {
+        if (IsBorrowedChain(x.entries) && x.entries->next == nullptr && x.merged.empty()) {
             // Borrowed entries stay borrowed until the candidate is chosen.
             if (y.merged.empty())
                 y.merged.reserve(8);
-            y.merged.push_back(x->entries.get());
+            y.merged.push_back(x.entries.get());
         } else {
             y.OwnEntries();
-            x->OwnEntries();
+            x.OwnEntries();
             JDEntry* tail = y.entries.get();
             while (tail->next != nullptr)
                 tail = tail->next;
-            tail->next = x->entries.release();
+            tail->next = x.entries.release();
         }
     }
-    x.reset();
     return true;
 }

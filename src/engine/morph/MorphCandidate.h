@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Owns a chain of dictionary entries through its head, or borrows one entry that the analyzer's
@@ -136,6 +137,13 @@ public:
                    std::unique_ptr<MorphWordSequence> sequence, std::uint32_t flags, std::int32_t extraCost,
                    std::optional<std::uint32_t> entryFlags = std::nullopt);
 
+    // Makes the candidate anew as the constructor would, keeping the room of its surface (the
+    // lattice reuses the candidates it drops).
+    void Reset(std::int32_t start, std::int32_t length, std::string_view surface, MorphClassCode classCode,
+               JDEntryChain entries, std::unique_ptr<NumeralRecord> numeral,
+               std::unique_ptr<MorphWordSequence> sequence, std::uint32_t flags, std::int32_t extraCost,
+               std::optional<std::uint32_t> entryFlags = std::nullopt);
+
     // The flags (0x8, 0x200, 0x20) a candidate takes from its first entry.
     static std::uint32_t EntryFlagsOf(const JDEntry& entry);
 
@@ -166,15 +174,24 @@ public:
     // Character count of the surface (blanks absorbed after the word are not counted). Counted once:
     // the surface does not change after construction.
     std::int32_t SurfaceLength() const { return m_surfaceLength; }
+    // Byte where the surface's last character starts (0 for an empty surface).
+    std::size_t LastCharStart() const { return m_lastCharStart; }
 
     // Sets the word cost from the class, flags, word cost rules and entry.
     void ComputeWordCost();
 
     // Takes x over into y when both behave alike in the search (same class, DPOS bits, flags but
     // 0x10, ZEN and KOU codes and notation patterns): x's entries join y's chain. True when x was
-    // consumed (it is then reset).
-    static bool MergeInto(MorphCandidate& y, std::unique_ptr<MorphCandidate>& x);
+    // taken over: y holds what it needs of x, and the caller drops x.
+    static bool MergeInto(MorphCandidate& y, MorphCandidate& x);
 
 private:
+    // The constructor's work after the fields are stored.
+    void Finish(MorphClassCode given, std::int32_t extraCost, std::optional<std::uint32_t> entryFlags);
+
+    // Counts the surface's characters and finds its last one.
+    void MeasureSurface();
+
     std::int32_t m_surfaceLength = 0;
+    std::size_t m_lastCharStart = 0;
 };

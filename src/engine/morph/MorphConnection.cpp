@@ -113,31 +113,6 @@ bool IsLetter(const SJISChar& c)
     return c.Length() == 1 && std::isalpha(static_cast<unsigned char>(c.Byte(0)));
 }
 
-SJISChar LastChar(const std::string& s)
-{
-    SJISChar c;
-    const std::size_t n = SJISLength(s);
-    if (n > 0)
-        c.Set(s.c_str() + SJISByteOffset(s, n - 1));
-    return c;
-}
-
-// The character count of s and the byte where its last character starts (0 for an empty text),
-// in one pass with the rules of SJISLength.
-std::size_t CountChars(const std::string& s, std::size_t& lastStart)
-{
-    std::size_t count = 0;
-    lastStart = 0;
-    const std::size_t size = s.size();
-    for (std::size_t pos = 0; pos < size;) {
-        lastStart = pos;
-        ++count;
-        const bool pair = IsSJISLeadByte(static_cast<unsigned char>(s[pos])) && pos + 1 < size && s[pos + 1] != '\0';
-        pos += pair ? 2 : 1;
-    }
-    return count;
-}
-
 SJISChar FirstChar(const std::string& s)
 {
     SJISChar c;
@@ -379,10 +354,12 @@ std::int32_t MorphConnection::FlagCost(std::int32_t f, bool content)
 std::int32_t MorphConnection::PairCost(const MorphCandidate& prev, const MorphCandidate& next, bool content)
 {
     std::int32_t cost = 0;
-    if (content && !(prev.flags & kMorphAbsorbedBlanks) && LastChar(prev.surface).IsKanji() &&
-        FirstChar(next.surface).IsKanji())
+    SJISChar last;
+    if (prev.SurfaceLength() > 0)
+        last.Set(prev.surface.c_str() + prev.LastCharStart());
+    if (content && !(prev.flags & kMorphAbsorbedBlanks) && last.IsKanji() && FirstChar(next.surface).IsKanji())
         cost += 5;
-    if (content && SJISLength(prev.surface) == 1 && prev.classCode.category == 33)
+    if (content && prev.SurfaceLength() == 1 && prev.classCode.category == 33)
         cost += 100;
     return cost + WordCostRules::PairCost(prev, next);
 }
@@ -409,13 +386,12 @@ void MorphConnection::DescribePrev(const MorphCandidate& prev, bool throughTrans
     out.candidate = &prev;
     out.firstEntry = prev.FirstEntry();
     out.lastEntry = prev.LastEntry();
-    std::size_t lastStart = 0;
-    const auto length = static_cast<std::int32_t>(CountChars(prev.surface, lastStart));
+    const std::int32_t length = prev.SurfaceLength();
     out.end = prev.start + length;
     out.kou = EntryKou(prev);
     SJISChar last;
     if (length > 0)
-        last.Set(prev.surface.c_str() + lastStart);
+        last.Set(prev.surface.c_str() + prev.LastCharStart());
     out.lastLetter = IsLetter(last);
     out.lastKanji = last.IsKanji();
     out.oneChar = length == 1;
@@ -426,8 +402,7 @@ void MorphConnection::DescribeNext(const MorphCandidate& next, bool throughTrans
 {
     out.candidate = &next;
     out.firstEntry = next.FirstEntry();
-    std::size_t lastStart = 0;
-    out.end = next.start + static_cast<std::int32_t>(CountChars(next.surface, lastStart));
+    out.end = next.start + next.SurfaceLength();
     out.zen = GetZenCode(next, throughTransparent);
     const SJISChar first = FirstChar(next.surface);
     out.firstLetter = IsLetter(first);

@@ -244,7 +244,19 @@ bool ExpandMatchTemplate(std::string& text, const std::string& whole, Group grou
 
 void MorphLattice::Clear()
 {
-    m_cells.clear();
+    // The rows and cell lists keep their room for the next text: every attempt of every sentence
+    // makes hundreds of them.
+    for (auto& row : m_cells) {
+        for (auto& cell : row) {
+            if (!cell)
+                continue;
+            for (auto& candidate : *cell)
+                Recycle(std::move(candidate));
+            cell->clear();
+            m_spareCells.push_back(std::move(cell));
+        }
+        row.clear();
+    }
     m_positions.clear();
 }
 
@@ -308,8 +320,14 @@ MorphLattice::CandidateList* MorphLattice::CellFor(std::int32_t start, std::int3
     const auto index = static_cast<std::size_t>(length - 1);
     if (index >= row.size())
         row.resize((static_cast<std::size_t>(length) / 10 + 1) * 10);
-    if (!row[index])
-        row[index] = std::make_unique<CandidateList>();
+    if (!row[index]) {
+        if (m_spareCells.empty()) {
+            row[index] = std::make_unique<CandidateList>();
+        } else {
+            row[index] = std::move(m_spareCells.back());
+            m_spareCells.pop_back();
+        }
+    }
     return row[index].get();
 }
 
@@ -362,18 +380,28 @@ std::string MorphLattice::TextBetween(std::int32_t from, std::int32_t to) const
 
 int MorphLattice::AddCandidate(std::int32_t start, std::int32_t length, std::unique_ptr<MorphCandidate> candidate)
 {
-    if (!candidate || (MorphMustSplit && length >= m_n) || CellFor(start, length) == nullptr ||
-        candidate->wordCost >= MorphCandidate::kUnusable || (start == 0 && !IsContentCandidate(*candidate)))
+    if (!candidate)
         return 0;
+    // A word dropped as unusable still makes its cell: the later steps see the same cells.
+    CandidateList* cell = MorphMustSplit && length >= m_n ? nullptr : CellFor(start, length);
+    if (cell == nullptr || candidate->wordCost >= MorphCandidate::kUnusable ||
+        (start == 0 && !IsContentCandidate(*candidate))) {
+        Recycle(std::move(candidate));
+        return 0;
+    }
     bool absorbed = false;
     while (start + length < m_n && Position(start + length).space && !Position(start + length).hardBoundary) {
         ++length;
         absorbed = true;
     }
-    CandidateList* cell = CellFor(start, length);
-    for (auto& other : *cell)
-        if (MorphCandidate::MergeInto(*other, candidate))
+    if (absorbed)
+        cell = CellFor(start, length);
+    for (auto& other : *cell) {
+        if (MorphCandidate::MergeInto(*other, *candidate)) {
+            Recycle(std::move(candidate));
             return 0;
+        }
+    }
     // The same expression found twice stays one candidate; another rendering of it joins its chain.
     if (candidate->numeral) {
         for (auto& other : *cell) {
@@ -395,6 +423,32 @@ int MorphLattice::AddCandidate(std::int32_t start, std::int32_t length, std::uni
         candidate->flags |= kMorphAbsorbedBlanks;
     cell->push_back(std::move(candidate));
     return 1;
+}
+
+void MorphLattice::Recycle(std::unique_ptr<MorphCandidate> candidate)
+{
+    if (!candidate || m_spareCandidates.size() >= kMaxSpareCandidates)
+        return;
+    candidate->entries.reset();
+    candidate->merged.clear();
+    candidate->numeral.reset();
+    candidate->sequence.reset();
+    candidate->expression.reset();
+    m_spareCandidates.push_back(std::move(candidate));
+}
+
+std::unique_ptr<MorphCandidate> MorphLattice::MakeCandidate(std::int32_t start, std::int32_t length,
+                                                            std::string_view surface, MorphClassCode classCode,
+                                                            JDEntryChain entries, std::uint32_t flags,
+                                                            std::optional<std::uint32_t> entryFlags)
+{
+    if (m_spareCandidates.empty())
+        return std::make_unique<MorphCandidate>(start, length, std::string(surface), classCode, std::move(entries),
+                                                nullptr, nullptr, flags, 0, entryFlags);
+    std::unique_ptr<MorphCandidate> candidate = std::move(m_spareCandidates.back());
+    m_spareCandidates.pop_back();
+    candidate->Reset(start, length, surface, classCode, std::move(entries), nullptr, nullptr, flags, 0, entryFlags);
+    return candidate;
 }
 
 void MorphLattice::AddPunctuationCandidate(JDDictSet& set, std::int32_t p, const std::string& key)
@@ -505,6 +559,7 @@ void MorphLattice::AddInflectedCandidates(std::int32_t p, const std::string& key
     const std::uint32_t extra = conjClass == kEndingClass44 ? std::uint32_t{kMorphEndingForm} : 0u;
     const bool takesSecond = !(entry->ktypeFlags & 0x1) && !(entry->classCode & 0xF000) && class44 != nullptr;
     std::string surface;
+    std::string surface2;
     for (const JDConjSuffix& row : *endings) {
         const char* ending = row.text == nullptr ? "" : row.text;
         const std::size_t n = matchAt(rest, 0, ending);
@@ -520,25 +575,23 @@ void MorphLattice::AddInflectedCandidates(std::int32_t p, const std::string& key
             continue;
         surface.assign(stem).append(ending, n);
         if (g != 0)
-            out.push_back(std::make_unique<MorphCandidate>(
-                p, static_cast<std::int32_t>(SJISLength(surface)), surface,
-                MorphClassCode{entry->classCode, entry->conjType, g},
-                BorrowEntry(prototype), nullptr, nullptr, flags | extra, 0, entryFlags));
+            out.push_back(MakeCandidate(p, static_cast<std::int32_t>(SJISLength(surface)), surface,
+                                        MorphClassCode{entry->classCode, entry->conjType, g}, BorrowEntry(prototype),
+                                        flags | extra, entryFlags));
         if (second) {
             for (const JDConjSuffix& secondRow : *class44) {
                 const char* ending2 = secondRow.text == nullptr ? "" : secondRow.text;
                 const std::size_t n2 = matchAt(rest, n, ending2);
                 if (n2 == std::string::npos || secondRow.forms == 0)
                     continue;
-                std::string surface2 = surface;
-                surface2.append(ending2, n2);
+                surface2.assign(surface).append(ending2, n2);
                 std::uint32_t f = flags | kMorphEndingForm;
                 if ((forms & ~(0x4000u | 0x40000u)) == 0)
                     f |= kMorphKeepKou;
                 const auto length2 = static_cast<std::int32_t>(SJISLength(surface2));
-                out.push_back(std::make_unique<MorphCandidate>(
-                    p, length2, std::move(surface2), MorphClassCode{entry->classCode, entry->conjType, secondRow.forms},
-                    BorrowEntry(prototype), nullptr, nullptr, f, 0, entryFlags));
+                out.push_back(MakeCandidate(p, length2, surface2,
+                                            MorphClassCode{entry->classCode, entry->conjType, secondRow.forms},
+                                            BorrowEntry(prototype), f, entryFlags));
             }
         }
     }
@@ -614,8 +667,7 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
         const std::uint32_t third = static_cast<std::uint32_t>(entry->kform);
         if (endings == nullptr || endings->empty() || third != 0) {
             const MorphClassCode code{entry->classCode, entry->conjType, third};
-            found.push_back(std::make_unique<MorphCandidate>(p, keyLength, matched, code, BorrowEntry(*entry),
-                                                             nullptr, nullptr, flags, 0, hit.entryFlags));
+            found.push_back(MakeCandidate(p, keyLength, matched, code, BorrowEntry(*entry), flags, hit.entryFlags));
             continue;
         }
         AddInflectedCandidates(p, key, matched, *entry, hit.entryFlags, conjClass, flags, found);

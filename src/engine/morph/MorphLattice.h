@@ -9,7 +9,9 @@ class JDRecord;
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -118,6 +120,13 @@ private:
                                 const JDEntry& prototype, std::uint32_t entryFlags, std::int32_t conjClass,
                                 std::uint32_t flags, std::vector<std::unique_ptr<MorphCandidate>>& out);
     void ApplyReplacementRules(JDDictSet& set);
+    // A candidate with an entry chain as the constructor makes it, made from a dropped one when
+    // there is one.
+    std::unique_ptr<MorphCandidate> MakeCandidate(std::int32_t start, std::int32_t length, std::string_view surface,
+                                                  MorphClassCode classCode, JDEntryChain entries, std::uint32_t flags,
+                                                  std::optional<std::uint32_t> entryFlags);
+    // Keeps a dropped candidate (its entries and records freed) for MakeCandidate.
+    void Recycle(std::unique_ptr<MorphCandidate> candidate);
     void InstantiateMatches(const std::vector<MorphRegexMatch>& matches);
     std::string TextBetween(std::int32_t from, std::int32_t to) const;
 
@@ -126,6 +135,12 @@ private:
 
     std::vector<std::vector<std::unique_ptr<CandidateList>>> m_cells;
     CandidateList m_empty;
+    // Emptied cell lists of earlier texts, reused with their room.
+    std::vector<std::unique_ptr<CandidateList>> m_spareCells;
+    // Dropped and merged candidates, reused with their room (most dictionary candidates are merged
+    // into another one as soon as they are made).
+    static constexpr std::size_t kMaxSpareCandidates = 4096;
+    std::vector<std::unique_ptr<MorphCandidate>> m_spareCandidates;
     std::vector<MorphPositionInfo> m_positions;
     bool m_emptyInput = false;
     std::int32_t m_n = 0;

@@ -4,11 +4,6 @@
 #include <cstring>
 #include <stdexcept>
 
-bool IsSJISLeadByte(unsigned char b)
-{
-    return (b >= 0x80 && b <= 0x9F) || b >= 0xE0;
-}
-
 bool IsCodePageLeadByte(unsigned char b)
 {
     return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);

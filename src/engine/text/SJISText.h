@@ -10,7 +10,10 @@
 // lead byte is its trail byte whatever its value. Walks never step past the end of the text: a lead
 // byte in the last position is a character of one byte.
 
-bool IsSJISLeadByte(unsigned char b);
+inline bool IsSJISLeadByte(unsigned char b)
+{
+    return (b >= 0x80 && b <= 0x9F) || b >= 0xE0;
+}
 // The code page's own lead bytes (0x81-0x9F, 0xE0-0xFC), for the readers of user text (patterns,
 // scripts, dictionary sources) that keep to it.
 bool IsCodePageLeadByte(unsigned char b);

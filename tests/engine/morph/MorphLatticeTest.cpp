@@ -136,4 +136,40 @@ TEST_F(LatticeTest, AttachedCategoryWordsStayReadableWhileTheSentenceIsHeld)
     lattice.Clear();
 }
 
+// The lattice makes new candidates out of dropped ones: a candidate made anew carries nothing of
+// what it was, and measures its surface as a fresh one does.
+TEST_F(LatticeTest, ACandidateMadeAnewEqualsAFreshOne)
+{
+    std::unique_ptr<MorphCandidate> used = Numeral(3, "１２３４５６７８９", "123456789");
+    used->expression = std::make_shared<MorphExprParts>();
+    used->merged.push_back(nullptr);
+    used->flags |= kMorphGuessed;
+
+    const std::string surface = Sjis("本a") + "\x81";  // a lead byte at the end stands alone
+    JDEntry entry;
+    entry.classCode = 0x101;
+    entry.wordCost = 2;
+    const MorphCandidate fresh(1, 3, surface, MorphClassCode{224, 5, 0}, BorrowEntry(entry), nullptr, nullptr,
+                               kMorphPunctuation, 4);
+    used->Reset(1, 3, surface, MorphClassCode{224, 5, 0}, BorrowEntry(entry), nullptr, nullptr, kMorphPunctuation, 4);
+
+    EXPECT_EQ(used->start, fresh.start);
+    EXPECT_EQ(used->length, fresh.length);
+    EXPECT_EQ(used->surface, fresh.surface);
+    EXPECT_EQ(used->classCode.category, 224);
+    EXPECT_EQ(used->classCode.sub, 0);
+    EXPECT_EQ(used->classCode.third, 5u);
+    EXPECT_EQ(used->flags, fresh.flags);
+    EXPECT_EQ(used->wordCost, fresh.wordCost);
+    EXPECT_EQ(used->entries.get(), &entry);
+    EXPECT_TRUE(used->merged.empty());
+    EXPECT_EQ(used->numeral, nullptr);
+    EXPECT_EQ(used->sequence, nullptr);
+    EXPECT_EQ(used->expression, nullptr);
+    EXPECT_EQ(used->SurfaceLength(), 3);
+    EXPECT_EQ(fresh.SurfaceLength(), static_cast<std::int32_t>(SJISLength(surface)));
+    EXPECT_EQ(used->LastCharStart(), 3u);
+    EXPECT_EQ(fresh.LastCharStart(), 3u);
+}
+
 }  // namespace
