@@ -231,10 +231,16 @@ void CtaMiroRunOpenCommand(wxWindow* parent)
     CtaMiroOpenChoice choice;
     if (!CtaMiroRunOpenDialog(parent, false, choice))
         return;
+    CtaMiroOpenChosenFile(choice.path, choice.direction, choice.codePage);
+}
+
+wxDocument* CtaMiroOpenChosenFile(const std::string& path, int direction, int32_t codePage)
+{
     CtaMiroFileHost host;
     CcmdFile cmd(host);
     bool failed = false;
-    cmd.OpenDocumentFile(choice.path, &failed, choice.direction, choice.codePage);
+    CdocCore* core = cmd.OpenDocumentFile(path, &failed, direction, codePage);
+    return core ? CtaMiroFileHost::DocOf(core) : nullptr;
 }
 
 void CtaMiroRunInsertCommand(CtaMiroDoc& doc)
