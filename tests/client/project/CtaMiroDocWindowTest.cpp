@@ -652,3 +652,38 @@ TEST_F(CtaMiroDocWindow, ATypedTranslationKeptAtClosingIsThereWhenTheDocumentOpe
     EXPECT_EQ(std::string(back->GetPairDoc()->GetText(2, 1, 1)), "A dog walks.");
     EXPECT_FALSE(back->IsModified());
 }
+
+// Files named on the command line are asked about one after another: a question runs a modal loop,
+// and the next file's question must not open inside it (stacked, the ones under the top one ended
+// unanswered and their files never opened).
+TEST_F(CtaMiroDocWindow, FilesOfTheCommandLineAreAskedAboutOneAtATimeAndAllOpen)
+{
+    namespace fs = std::filesystem;
+    Stop();
+    const fs::path folder = m_home.Root() / "trial";
+    fs::create_directories(folder);
+    m_args.clear();
+    for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
+        std::ofstream(folder / name, std::ios::binary) << "これは日本語の文です。\n";
+        m_args.push_back((folder / name).string());
+    }
+    int depth = 0, deepest = 0, asked = 0;
+    m_preOpenAnswer = [&](CfilePreOpenTypeModel& model) {
+        ++asked;
+        deepest = std::max(deepest, ++depth);
+        // As a shown dialog does: the events waiting are handled while the question is open.
+        for (int i = 0; i < 5; ++i)
+            wxTheApp->Yield(true);
+        --depth;
+        return model.OnOK();
+    };
+    Start();
+    for (int i = 0; i < 10; ++i)
+        Pump();
+    EXPECT_EQ(asked, 3);
+    EXPECT_EQ(deepest, 1) << "one question at a time";
+    std::set<std::string> opened;
+    for (auto* doc : m_app->GetDocManager()->GetDocumentsVector())
+        opened.insert(fs::path(doc->GetFilename().utf8_string()).stem().string());
+    EXPECT_EQ(opened, (std::set<std::string>{"a", "b", "c"}));
+}
