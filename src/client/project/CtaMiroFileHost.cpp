@@ -1,5 +1,6 @@
 #include "project/CtaMiroFileHost.h"
 
+#include <deque>
 #include <filesystem>
 
 #include "modules/data/CdataAppParam.h"
@@ -216,14 +217,55 @@ wxDocument* CtaMiroOpenDocumentFile(const std::string& given, bool* openFailed)
     return core ? CtaMiroFileHost::DocOf(core) : nullptr;
 }
 
+namespace {
+
+// The files waiting to be opened, one at a time: the question before opening one runs a modal
+// loop, and the next file's open must not start inside it (its question would stack on the first
+// and the questions under it end unanswered).
+struct DqueuedOpen {
+    wxAppConsole* app;
+    std::string path;
+    std::function<void(bool)> done;
+};
+struct DopenQueue {
+    std::deque<DqueuedOpen> waiting;
+    bool opening = false;
+};
+DopenQueue& openQueue()
+{
+    static DopenQueue queue;
+    return queue;
+}
+
+void openNextQueued()
+{
+    auto& queue = openQueue();
+    auto* app = wxApp::GetInstance();
+    // Requests of an application that has ended go with it.
+    while (!queue.waiting.empty() && queue.waiting.front().app != app)
+        queue.waiting.pop_front();
+    if (queue.opening || queue.waiting.empty() || !app)
+        return;
+    DqueuedOpen next = std::move(queue.waiting.front());
+    queue.waiting.pop_front();
+    queue.opening = true;
+    wxDocument* doc = CtaMiroOpenDocumentFile(next.path);
+    queue.opening = false;
+    if (next.done)
+        next.done(doc != nullptr);
+    if (!queue.waiting.empty())
+        app->CallAfter([] { openNextQueued(); });
+}
+
+}  // namespace
+
 void CtaMiroQueueOpenDocumentFile(const std::string& path, std::function<void(bool)> done)
 {
-    if (auto* app = wxApp::GetInstance())
-        app->CallAfter([path, done = std::move(done)] {
-            wxDocument* doc = CtaMiroOpenDocumentFile(path);
-            if (done)
-                done(doc != nullptr);
-        });
+    auto* app = wxApp::GetInstance();
+    if (!app)
+        return;
+    openQueue().waiting.push_back({app, path, std::move(done)});
+    app->CallAfter([] { openNextQueued(); });
 }
 
 void CtaMiroRunOpenCommand(wxWindow* parent)
@@ -231,10 +273,16 @@ void CtaMiroRunOpenCommand(wxWindow* parent)
     CtaMiroOpenChoice choice;
     if (!CtaMiroRunOpenDialog(parent, false, choice))
         return;
+    CtaMiroOpenChosenFile(choice.path, choice.direction, choice.codePage);
+}
+
+wxDocument* CtaMiroOpenChosenFile(const std::string& path, int direction, int32_t codePage)
+{
     CtaMiroFileHost host;
     CcmdFile cmd(host);
     bool failed = false;
-    cmd.OpenDocumentFile(choice.path, &failed, choice.direction, choice.codePage);
+    CdocCore* core = cmd.OpenDocumentFile(path, &failed, direction, codePage);
+    return core ? CtaMiroFileHost::DocOf(core) : nullptr;
 }
 
 void CtaMiroRunInsertCommand(CtaMiroDoc& doc)

@@ -1,6 +1,7 @@
 #include "project/CtaMiroApp.h"
 #include "project/CtaMiroChildFrame.h"
 #include "project/CtaMiroDoc.h"
+#include "project/CtaMiroEditPane.h"
 #include "project/CtaMiroMainFrame.h"
 #include "project/CtaMiroMenus.h"
 #include "project/CtaMiroFileHost.h"
@@ -30,11 +31,14 @@
 #include <wx/dcscreen.h>
 #include <wx/image.h>
 #include <wx/init.h>
+#include <wx/filedlg.h>
 #include <wx/menu.h>
+#include <wx/testing.h>
 #include <wx/statusbr.h>
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <set>
 #include <filesystem>
 #include <fstream>
@@ -441,3 +445,245 @@ TEST_F(CtaMiroDocWindow, TheBrowserPreviewWritesHtmlInTheWorkFolderAndKeepsTheMo
 }
 
 }  // namespace
+
+namespace {
+
+// The messages a user has to answer or read in a box: not the status line's.
+std::vector<std::string> Boxes(const CmsgRecordingDisplay& recorder)
+{
+    std::vector<std::string> out;
+    for (const auto& request : recorder.Shown())
+        if (request.kind() != CmsgType::kStatus)
+            out.push_back(request.text);
+    return out;
+}
+
+std::string Encode(unsigned codePage, const std::string& utf8)
+{
+    std::string out;
+    codepage::Convert(codepage::kUTF8, codePage, utf8, out);
+    return out;
+}
+
+}  // namespace
+
+// A new translator's path: each kind of file, named on the command line, opens into its own window
+// with its sentences; chosen through the open command it opens again, saves as a pair document and
+// as UTF-8 text, and the pair document opens again with the same sentences.
+TEST_F(CtaMiroDocWindow, EachKindOfFileOpensByCommandLineAndOpenCommandAndSavesAsPairDocumentAndText)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = m_home.Root() / "trial";
+    fs::create_directories(folder);
+    const std::string ja = "これは日本語の文です。二番目の文もあります。\n";
+    const std::vector<std::string> jaSentences = {"これは日本語の文です。", "二番目の文もあります。"};
+    const std::string en = "This is a pen. The cat sat on the mat.\n";
+    const std::vector<std::string> enSentences = {"This is a pen.", "The cat sat on the mat."};
+    struct Dcase {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> originals;
+        int direction;
+    };
+    const std::vector<Dcase> cases = {
+        {"sjis.txt", Sjis(ja), jaSentences, 1},
+        {"utf8.txt", ja, jaSentences, 1},
+        {"utf8bom.txt", "\xEF\xBB\xBF" + ja, jaSentences, 1},
+        {"utf16le.txt", "\xFF\xFE" + Encode(codepage::kUTF16LE, ja), jaSentences, 1},
+        {"utf16be.txt", "\xFE\xFF" + Encode(codepage::kUTF16BE, ja), jaSentences, 1},
+        {"eucjp.txt", Encode(codepage::kEUCJP, ja), jaSentences, 1},
+        {"english.txt", en, enSentences, 0},
+        {"pairs.txt", "--/\r\nこれは日本語の文です。\r\nThis is Japanese.\r\n--/\r\n二番目の文もあります。\r\nThere is a second.\r\n",
+         jaSentences, 1},
+        {"pairs-csv.csv", "\"これは日本語の文です。\",\"This is Japanese.\"\n\"二番目の文もあります。\",\"There is a second.\"\n",
+         jaSentences, 1},
+    };
+    m_args.clear();
+    for (const auto& c : cases) {
+        std::ofstream(folder / c.name, std::ios::binary) << c.bytes;
+        m_args.push_back((folder / c.name).string());
+    }
+    Stop();
+    Start();
+    for (int i = 0; i < 20; ++i)
+        Pump();
+    {
+        std::map<std::string, CtaMiroDoc*> byName;
+        for (auto* d : m_app->GetDocManager()->GetDocumentsVector())
+            if (auto* miro = dynamic_cast<CtaMiroDoc*>(d))
+                byName[fs::path(miro->GetFilename().utf8_string()).stem().string()] = miro;
+        EXPECT_EQ(byName.size(), cases.size()) << ::testing::PrintToString(Boxes(*m_recorder));
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string("command line: ") + c.name);
+            auto* doc = byName[fs::path(c.name).stem().string()];
+            ASSERT_NE(doc, nullptr);
+            EXPECT_EQ(Originals(doc), c.originals);
+            EXPECT_EQ(doc->GetDirection(), c.direction);
+        }
+        shootFrame(m_frame, "brennic-trial-command-line.png");
+        for (auto* d : m_app->GetDocManager()->GetDocumentsVector()) {
+            ASSERT_TRUE(d->Close());
+            d->DeleteAllViews();
+        }
+        Pump();
+        EXPECT_EQ(m_frame->GetClientWindow()->GetPageCount(), 0u) << "the closed windows leave";
+    }
+    EXPECT_TRUE(Boxes(*m_recorder).empty()) << ::testing::PrintToString(Boxes(*m_recorder));
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_recorder->Clear();
+        auto* doc = dynamic_cast<CtaMiroDoc*>(CtaMiroOpenChosenFile((folder / c.name).string(), -1, 0));
+        Pump();
+        ASSERT_NE(doc, nullptr) << ::testing::PrintToString(Boxes(*m_recorder));
+        EXPECT_EQ(m_app->GetDocManager()->GetCurrentDocument(), doc);
+        EXPECT_EQ(Originals(doc), c.originals);
+        EXPECT_EQ(doc->GetDirection(), c.direction);
+        EXPECT_TRUE(Boxes(*m_recorder).empty()) << ::testing::PrintToString(Boxes(*m_recorder));
+        auto* view = ViewOf(doc);
+        ASSERT_NE(view, nullptr);
+        auto* frame = view->GetFrame();
+
+        // Saved as a pair document, the window takes its name.
+        const fs::path pairDoc = folder / (fs::path(c.name).stem().string() + "-saved" +
+                                           CdataFileType::GetDocFileExt(0, c.direction));
+        ASSERT_TRUE(doc->SaveFile(pairDoc.string(), CdataFileType::kPairDoc));
+        ASSERT_TRUE(fs::exists(pairDoc)) << pairDoc;
+        EXPECT_EQ(doc->GetFilename().utf8_string(), pairDoc.string());
+        EXPECT_FALSE(doc->IsModified());
+        EXPECT_NE(frame->GetLabel().utf8_string().find(pairDoc.filename().string()), std::string::npos)
+            << frame->GetLabel();
+        const fs::path text = folder / (fs::path(c.name).stem().string() + "-out.txt");
+        ASSERT_TRUE(doc->SaveFile(text.string(), CdataFileType::kOriginalText, 65001));
+        const std::string written = ReadFile(text);
+        for (const auto& s : c.originals)
+            EXPECT_NE(written.find(s), std::string::npos) << s << " in " << written;
+
+        ASSERT_TRUE(doc->Close());
+        doc->DeleteAllViews();
+        Pump();
+        auto* back = dynamic_cast<CtaMiroDoc*>(CtaMiroOpenChosenFile(pairDoc.string(), -1, 0));
+        Pump();
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->GetFilename().utf8_string(), pairDoc.string());
+        EXPECT_EQ(Originals(back), c.originals);
+        EXPECT_EQ(back->GetDirection(), c.direction);
+        EXPECT_EQ(m_frame->GetClientWindow()->GetPageCount(), 1u);
+        shootFrame(m_frame, std::string("brennic-trial-") + c.name + ".png");
+        ASSERT_TRUE(back->Close());
+        back->DeleteAllViews();
+        Pump();
+    }
+}
+
+// Closing a changed document asks; Cancel keeps the window and its text, No closes it.
+TEST_F(CtaMiroDocWindow, ClosingAChangedDocumentAsksAndCancelKeepsTheWindow)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = m_home.Root() / "trial";
+    fs::create_directories(folder);
+    std::ofstream(folder / "ja.txt", std::ios::binary) << "これは日本語の文です。\n";
+    auto* doc = dynamic_cast<CtaMiroDoc*>(CtaMiroOpenDocumentFile((folder / "ja.txt").string()));
+    ASSERT_NE(doc, nullptr);
+    Pump();
+    ASSERT_TRUE(doc->AddPair("二番目の文です。", "Second."));
+    ASSERT_TRUE(doc->IsModified());
+    const size_t count = m_app->GetDocManager()->GetDocumentsVector().size();
+
+    for (unsigned command : {57602u, 38027u}) {
+        SCOPED_TRACE(command);
+        m_recorder->Clear();
+        m_recorder->QueueAnswer(CmsgResult::kCancel);
+        m_frame->RunCommand(command);
+        Pump();
+        EXPECT_EQ(m_recorder->Shown().size(), 1u) << "the question comes once";
+        EXPECT_EQ(m_app->GetDocManager()->GetDocumentsVector().size(), count) << "cancel keeps the window";
+        EXPECT_TRUE(doc->IsModified());
+    }
+    // Closing the program: the same question; cancel keeps the main window.
+    m_recorder->Clear();
+    m_recorder->QueueAnswer(CmsgResult::kCancel);
+    EXPECT_FALSE(m_frame->Close(false));
+    Pump();
+    EXPECT_EQ(m_recorder->Shown().size(), 1u);
+    EXPECT_EQ(m_app->GetDocManager()->GetDocumentsVector().size(), count);
+    EXPECT_TRUE(m_frame->IsShown());
+    shootFrame(m_frame, "brennic-trial-close-cancelled.png");
+
+    m_recorder->Clear();
+    m_recorder->QueueAnswer(CmsgResult::kNo);
+    m_frame->RunCommand(57602);
+    Pump();
+    EXPECT_EQ(m_app->GetDocManager()->GetDocumentsVector().size(), count - 1);
+}
+
+// A translation typed into a saved pair document and kept by answering Yes at closing is there
+// when the document opens again.
+TEST_F(CtaMiroDocWindow, ATypedTranslationKeptAtClosingIsThereWhenTheDocumentOpensAgain)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = m_home.Root() / "trial";
+    fs::create_directories(folder);
+    std::ofstream(folder / "ja.txt", std::ios::binary) << "猫が走る。犬が歩く。\n";
+    auto* doc = dynamic_cast<CtaMiroDoc*>(CtaMiroOpenDocumentFile((folder / "ja.txt").string()));
+    ASSERT_NE(doc, nullptr);
+    Pump();
+    const fs::path saved = folder / "ja.jdh";
+    ASSERT_TRUE(doc->SaveFile(saved.string(), CdataFileType::kPairDoc));
+    auto* view = ViewOf(doc);
+    ASSERT_NE(view, nullptr);
+    auto* pane = dynamic_cast<CtaMiroEditPane*>(view->GetLower());
+    ASSERT_NE(pane, nullptr);
+    pane->Activate();
+    pane->SetCaret(2, 0, 1);
+    TypeInto(pane, U"A dog walks.");
+    Pump();
+    ASSERT_TRUE(doc->IsModified());
+
+    m_recorder->Clear();
+    m_recorder->QueueAnswer(CmsgResult::kYes);
+    m_frame->RunCommand(57602);
+    Pump();
+    EXPECT_EQ(Boxes(*m_recorder).size(), 1u) << ::testing::PrintToString(Boxes(*m_recorder));
+    ASSERT_TRUE(m_app->GetDocManager()->GetDocumentsVector().empty());
+
+    auto* back = dynamic_cast<CtaMiroDoc*>(CtaMiroOpenDocumentFile(saved.string()));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(std::string(back->GetPairDoc()->GetText(2, 1, 1)), "A dog walks.");
+    EXPECT_FALSE(back->IsModified());
+}
+
+// Files named on the command line are asked about one after another: a question runs a modal loop,
+// and the next file's question must not open inside it (stacked, the ones under the top one ended
+// unanswered and their files never opened).
+TEST_F(CtaMiroDocWindow, FilesOfTheCommandLineAreAskedAboutOneAtATimeAndAllOpen)
+{
+    namespace fs = std::filesystem;
+    Stop();
+    const fs::path folder = m_home.Root() / "trial";
+    fs::create_directories(folder);
+    m_args.clear();
+    for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
+        std::ofstream(folder / name, std::ios::binary) << "これは日本語の文です。\n";
+        m_args.push_back((folder / name).string());
+    }
+    int depth = 0, deepest = 0, asked = 0;
+    m_preOpenAnswer = [&](CfilePreOpenTypeModel& model) {
+        ++asked;
+        deepest = std::max(deepest, ++depth);
+        // As a shown dialog does: the events waiting are handled while the question is open.
+        for (int i = 0; i < 5; ++i)
+            wxTheApp->Yield(true);
+        --depth;
+        return model.OnOK();
+    };
+    Start();
+    for (int i = 0; i < 10; ++i)
+        Pump();
+    EXPECT_EQ(asked, 3);
+    EXPECT_EQ(deepest, 1) << "one question at a time";
+    std::set<std::string> opened;
+    for (auto* doc : m_app->GetDocManager()->GetDocumentsVector())
+        opened.insert(fs::path(doc->GetFilename().utf8_string()).stem().string());
+    EXPECT_EQ(opened, (std::set<std::string>{"a", "b", "c"}));
+}

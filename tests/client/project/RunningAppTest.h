@@ -18,6 +18,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -47,7 +48,10 @@ protected:
         m_home.SetStartDocuments(m_startDocuments);
         CtraceApi::SetLogFolder(m_home.Root() / "state" / "brennic" / "log");
         // A file opened by name is asked about first; the window tests take what the file suggests.
-        CfilePreOpenTypeDlg::SetAnswerHook([](CfilePreOpenTypeModel& model) { return model.OnOK(); });
+        if (m_preOpenAnswer)
+            CfilePreOpenTypeDlg::SetAnswerHook(m_preOpenAnswer);
+        else
+            CfilePreOpenTypeDlg::SetAnswerHook([](CfilePreOpenTypeModel& model) { return model.OnOK(); });
         m_app = new CtaMiroApp;
         m_app->SetProgramFolder(m_home.ProgramFolder());
         m_recorder = std::make_shared<CmsgRecordingDisplay>();
@@ -118,6 +122,8 @@ protected:
     AppTestHome m_home;
     int m_startDocuments = 0;
     std::vector<std::string> m_args;
+    // How the question before opening a file is answered; by default with what the file suggests.
+    std::function<bool(CfilePreOpenTypeModel&)> m_preOpenAnswer;
     CtaMiroApp* m_app = nullptr;
     CtaMiroMainFrame* m_frame = nullptr;
     std::shared_ptr<CmsgRecordingDisplay> m_recorder;
