@@ -860,12 +860,12 @@ std::string FirstTranslationText(const JDEntry& entry)
 // again template may come back at the same address with other codes.
 class LentNameEntries {
 public:
-    // Called at every request; at a new recognition drops the store when it is full or its template
-    // changed.
+    // Called at every request; at a new recognition (or with another template) drops the store when
+    // it is full or its template changed.
     void Begin(const JDEntry* templateEntry)
     {
         const std::uint64_t serial = ExprRecognitionSerial();
-        if (serial == m_serial)
+        if (serial == m_serial && templateEntry == m_template)
             return;
         m_serial = serial;
         if (m_entries.size() > kLimit || !SameTemplate(templateEntry)) {
