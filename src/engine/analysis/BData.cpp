@@ -37,6 +37,7 @@ void BData::AppendItem(std::int32_t code, JDEntry* chain, std::int32_t offset)
 {
     const std::int32_t floor = items.empty() ? static_cast<std::int32_t>(start) : items.back().offset;
     offset = std::min(std::max(offset, floor), static_cast<std::int32_t>(end));
+    MakeItemRoom();
     items.push_back({code, chain, offset});
 }
 
@@ -47,6 +48,7 @@ void BData::InsertItem(std::size_t index, std::int32_t code, JDEntry* chain, std
     const std::int32_t low = index == 0 ? static_cast<std::int32_t>(start) : items[index - 1].offset;
     const std::int32_t high = index == items.size() ? static_cast<std::int32_t>(end) : items[index].offset;
     offset = std::min(std::max(offset, low), std::max(low, high));
+    MakeItemRoom();
     items.insert(items.begin() + static_cast<std::ptrdiff_t>(index), {code, chain, offset});
 }
 
@@ -141,6 +143,8 @@ void BData::CopyFields(const BData& source)
     headTag = source.headTag;
     cost = source.cost;
     items.clear();
+    if (!source.items.empty())
+        MakeItemRoom();
     for (const BDataItem& item : source.items)
         items.push_back({item.code, nullptr, item.offset});
     delete payload;

@@ -43,7 +43,7 @@ struct BData {
         kMorphMark = 0x400000,
     };
 
-    BData() { items.reserve(10); }
+    BData() = default;
     ~BData();
     BData(const BData&) = delete;
     BData& operator=(const BData&) = delete;
@@ -118,6 +118,14 @@ struct BData {
     static void InsertAlternative(BData* predecessor, BData* anchorNode, BData* node);
 
     void SetNext(BData* node) { next = node; }
+    // Room for kItemRoom items is made when the first one comes (most nodes never get one), so
+    // that a node with up to that many never moves its items.
+    static constexpr std::size_t kItemRoom = 10;
+    void MakeItemRoom()
+    {
+        if (items.capacity() < kItemRoom)
+            items.reserve(kItemRoom);
+    }
     void SetNextAlternative(BData* node) { nextAlternative = node; }
     BData* GetNextAlternative() const { return nextAlternative; }
 };

@@ -851,38 +851,39 @@ std::string FirstTranslationText(const JDEntry& entry)
 }
 
 // The noun entries of the name words handed to the grammar. A word is asked for at every window
-// start whose scan reaches it and in both parses, and the grammar only reads the entries (an action
-// that changes one changes a copy); so each distinct entry is built once per sentence and lent out.
-// Entries lent during one recognition stay until the next one begins, when the grammar has released
-// its results; the store empties when a recognition looks at another lattice or text, or starts no
-// later in the same one (the sentence is analysed anew).
+// start whose scan reaches it and in both parses, and the same names and category words come back
+// sentence after sentence; the grammar only reads the entries (an action that changes one changes a
+// copy). So each distinct entry is built once and lent out: an entry is made from its key alone (the
+// noun template, the word's category record and its text), and it stays until a recognition begins
+// with the store over its limit, when the grammar has released every result of the previous one.
+// The template is compared with a private copy at each new recognition, since a freed and compiled
+// again template may come back at the same address with other codes.
 class LentNameEntries {
 public:
-    // Called at every request; empties the store when a new recognition looks at another sentence.
-    void Begin(const MorphLattice& lattice, std::int32_t start)
+    // Called at every request; at a new recognition (or with another template) drops the store when
+    // it is full or its template changed.
+    void Begin(const JDEntry* templateEntry)
     {
         const std::uint64_t serial = ExprRecognitionSerial();
-        if (serial == m_serial)
+        if (serial == m_serial && templateEntry == m_template)
             return;
         m_serial = serial;
-        if (&lattice != m_lattice || start <= m_start || lattice.Text() != m_text || m_entries.size() > kLimit) {
+        if (m_entries.size() > kLimit || !SameTemplate(templateEntry)) {
             m_entries.clear();
-            m_lattice = &lattice;
-            m_text = lattice.Text();
+            m_template = templateEntry;
+            m_templateCopy = templateEntry != nullptr ? std::make_unique<JDEntry>(*templateEntry) : nullptr;
         }
-        m_start = start;
     }
 
     // The entry of a name word, built on first use; null when none can be made.
     JDEntry* Get(const std::string& english, const char* surface, std::size_t surfaceBytes, const JDCatInfo& info)
     {
-        const JDEntry* templateEntry = GetUnknownTemplate(kUnknownNoun);
+        const JDEntry* templateEntry = m_template;
         std::string& key = m_key;
         key.clear();
-        auto addNumber = [&key](std::uintptr_t value) {
+        auto addNumber = [&key](std::uint32_t value) {
             key.append(reinterpret_cast<const char*>(&value), sizeof value);
         };
-        addNumber(reinterpret_cast<std::uintptr_t>(templateEntry));
         addNumber(static_cast<std::uint32_t>(info.catCode));
         addNumber(static_cast<std::uint32_t>(info.gender));
         addNumber(static_cast<std::uint32_t>(info.origin.kind));
@@ -905,11 +906,27 @@ public:
     }
 
 private:
+    bool SameTemplate(const JDEntry* templateEntry) const
+    {
+        if (templateEntry != m_template)
+            return false;
+        if (templateEntry == nullptr || m_templateCopy == nullptr)
+            return templateEntry == nullptr && m_templateCopy == nullptr;
+        if (!templateEntry->Equals(*m_templateCopy))
+            return false;
+        for (std::size_t i = 0; i < templateEntry->patterns.size(); ++i) {
+            const JDPattern& a = templateEntry->patterns[i];
+            const JDPattern& b = m_templateCopy->patterns[i];
+            if (a.srcFile != b.srcFile || a.srcLine != b.srcLine || a.headLine != b.headLine || !(a.origin2 == b.origin2))
+                return false;
+        }
+        return true;
+    }
+
     static constexpr std::size_t kLimit = 4096;
     std::uint64_t m_serial = 0;
-    const MorphLattice* m_lattice = nullptr;
-    std::string m_text;
-    std::int32_t m_start = 0;
+    const JDEntry* m_template = nullptr;
+    std::unique_ptr<JDEntry> m_templateCopy;
     std::string m_key;  // of the last request, kept for its storage
     std::unordered_map<std::string, std::unique_ptr<JDEntry>> m_entries;
 };
@@ -1006,7 +1023,7 @@ int ExprDictionaryCallback(const char* text, int position, int bufferSize, int* 
         *length = static_cast<int>(bytes);
         if (entry != nullptr && info.catCode >= 11000 && info.catCode <= 11003) {
             LentNameEntries& lent = NameEntries();
-            lent.Begin(*ctx->lattice, ctx->start);
+            lent.Begin(GetUnknownTemplate(kUnknownNoun));
             *entry = lent.Get(*english, text, bytes, info);
             // The grammar borrows the entry.
             return *entry != nullptr ? kExprWordLent : 1;

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <memory>
+#include <new>
+#include <type_traits>
 
 #include "entry/JDEntry.h"
 #include "numexpr/ExprActionHelpers.h"
@@ -23,6 +26,7 @@ constexpr int kGenerations = 37;
 constexpr int kLastGeneration = 35;
 constexpr int kNestedCapacity = 2048;
 constexpr int kActionItems = 20;
+static_assert(std::is_trivially_destructible_v<ExprItem> && std::is_trivially_copyable_v<ExprItem>);
 
 struct ExprDaughterNode {
     ExprItem* item;
@@ -69,7 +73,17 @@ std::size_t g_poolUsed = 0;
 bool g_firstTablePass = false;
 char g_scratch[kExprScratchSize];
 
-std::vector<ExprWordRef*> g_wordArrays;
+// Word arrays live until FreeExprResults. Most hold a word or two, and a recognition makes many:
+// they are cut from blocks that are kept from one recognition to the next.
+constexpr std::size_t kWordBlockRefs = 4096;
+constexpr std::size_t kWordBlocksKept = 16;
+struct WordArrayStore {
+    std::vector<std::unique_ptr<ExprWordRef[]>> blocks;
+    std::size_t block = 0;  // the block being cut
+    std::size_t used = 0;   // refs of it handed out
+    std::vector<std::unique_ptr<ExprWordRef[]>> large;  // arrays longer than a block
+};
+WordArrayStore g_wordArrays;
 std::vector<JDEntry*> g_entries;
 
 ExprTableSet g_current = {nullptr, nullptr, nullptr};
@@ -137,11 +151,17 @@ int CallExprAction(ExprItem* mother, const ExprDaughterNode* daughters, ExprActi
         ++n;
     if (n > kActionItems - 1)
         return 1;
-    ExprItem items[kActionItems];
-    items[0] = *mother;
+    // Only the first n + 1 items are made: actions read items through the context, which stops at
+    // its count.
+    union ActionItems {
+        ActionItems() {}
+        ExprItem items[kActionItems];
+    } storage;
+    ExprItem* items = storage.items;
+    new (&items[0]) ExprItem(*mother);
     int i = 1;
     for (const ExprDaughterNode* node = daughters; node; node = node->next)
-        items[i++] = *node->item;
+        new (&items[i++]) ExprItem(*node->item);
     if (action) {
         ExprRuleContext ctx{items, n + 1, input};
         int result = 0;
@@ -762,8 +782,25 @@ int ExprTokenList::Add(const ExprToken& token)
 
 ExprWordRef* NewExprWordRefs(int n)
 {
-    auto* words = new ExprWordRef[static_cast<std::size_t>(n < 0 ? 0 : n) + 1]();
-    g_wordArrays.push_back(words);
+    const std::size_t size = static_cast<std::size_t>(n < 0 ? 0 : n) + 1;
+    WordArrayStore& store = g_wordArrays;
+    if (size > kWordBlockRefs) {
+        store.large.push_back(std::make_unique<ExprWordRef[]>(size));
+        return store.large.back().get();
+    }
+    if (store.blocks.empty()) {
+        store.blocks.push_back(std::make_unique<ExprWordRef[]>(kWordBlockRefs));
+        store.block = 0;
+        store.used = 0;
+    } else if (store.used + size > kWordBlockRefs) {
+        ++store.block;
+        store.used = 0;
+        if (store.block == store.blocks.size())
+            store.blocks.push_back(std::make_unique<ExprWordRef[]>(kWordBlockRefs));
+    }
+    ExprWordRef* words = store.blocks[store.block].get() + store.used;
+    store.used += size;
+    std::fill_n(words, size, ExprWordRef{nullptr, 0, 0});
     return words;
 }
 
@@ -803,7 +840,10 @@ void FreeExprResults()
     for (JDEntry* entry : g_entries)
         JDEntry::DeleteChain(entry);
     g_entries.clear();
-    for (ExprWordRef* words : g_wordArrays)
-        delete[] words;
-    g_wordArrays.clear();
+    WordArrayStore& store = g_wordArrays;
+    store.large.clear();
+    if (store.blocks.size() > kWordBlocksKept)
+        store.blocks.resize(kWordBlocksKept);
+    store.block = 0;
+    store.used = 0;
 }
