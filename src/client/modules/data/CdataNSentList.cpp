@@ -205,12 +205,7 @@ int16_t CdataNSentList::InsertEntries(int32_t index, uint16_t numbering, const D
         lengths[i] = TextRecordLength(t);
     }
     insertColumn(kTag);
-    if (r != kNOk) {
-        for (int c = 1; c <= inserted && c < kColumns; ++c) {
-            for (int32_t k = 0; k < count; ++k) m_columns[c]->Delete(after + 1);
-        }
-        for (int32_t k = 0; k < count; ++k) m_pHeader->Delete(after + 1);
-    }
+    if (r != kNOk) UndoInsert(after, count, inserted);
     return r;
 }
 
@@ -314,13 +309,18 @@ int16_t CdataNSentList::InsertMadeEntries(int32_t index, uint16_t numbering, int
         }
         insertColumn(kTag);
     }
-    if (r != kNOk) {
-        for (int c = 1; c <= inserted && c < kColumns; ++c) {
-            for (int32_t k = 0; k < count; ++k) m_columns[c]->Delete(after + 1);
-        }
-        for (int32_t k = 0; k < count; ++k) m_pHeader->Delete(after + 1);
-    }
+    if (r != kNOk) UndoInsert(after, count, inserted);
     return r;
+}
+
+// Takes back count entries inserted after line after: the header's and those of the first inserted
+// columns, so that a failed bulk insert leaves the list as it was.
+void CdataNSentList::UndoInsert(int32_t after, int32_t count, int inserted)
+{
+    for (int c = 1; c <= inserted && c < kColumns; ++c) {
+        for (int32_t k = 0; k < count; ++k) m_columns[c]->Delete(after + 1);
+    }
+    for (int32_t k = 0; k < count; ++k) m_pHeader->Delete(after + 1);
 }
 
 int16_t CdataNSentList::DeleteEntry(int32_t index, uint16_t numbering)

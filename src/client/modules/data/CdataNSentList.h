@@ -86,6 +86,7 @@ public:
 
 private:
     int32_t LineOf(int32_t index, uint16_t numbering);
+    void UndoInsert(int32_t after, int32_t count, int inserted);
 
     uint16_t m_wMode = 0;
     std::unique_ptr<CdataNHeader> m_pHeader;
