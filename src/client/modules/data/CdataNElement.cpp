@@ -137,8 +137,13 @@ int16_t CdataNElement::MoveGap(int32_t n)
 int16_t CdataNElement::GrowOffsets()
 {
     // Large columns grow by half their size, so that filling one is linear, not quadratic.
-    const int32_t capacity = m_nRecordCapacity + std::max(m_nRecordStep, m_nRecordCapacity / 2);
-    // Offsets 0 .. count + 1 are all that is ever read; the rest is written before it is read.
+    return GrowOffsets(m_nRecordCapacity + std::max(m_nRecordStep, m_nRecordCapacity / 2));
+}
+
+int16_t CdataNElement::GrowOffsets(int32_t capacity)
+{
+    // Offsets 0 .. count + 1 are all that is ever read; the rest is written before it is read, so
+    // the new block is not filled (a large import reserves it all at once).
     std::unique_ptr<int32_t[]> block(new (std::nothrow) int32_t[static_cast<size_t>(capacity) + 1]);
     if (!block) return kNNoMemory;
     std::copy(m_pOffsets, m_pOffsets + m_nCount + 2, block.get());
@@ -185,14 +190,8 @@ int16_t CdataNElement::ReserveMore(int32_t records, int32_t units)
     if (!m_pOffsets || !m_pUnits) return kNBadArg;
     if (records < 0 || units < 0 || records > INT32_MAX / 2 - m_nCount || units > INT32_MAX / 2) return kNBadArg;
     if (m_nRecordCapacity - m_nCount <= records + 1) {
-        const int32_t capacity = m_nCount + records + 2 + m_nRecordStep;
-        // Not filled: a large import reserves it all at once, and only offsets 0 .. count + 1 are read.
-        std::unique_ptr<int32_t[]> block(new (std::nothrow) int32_t[static_cast<size_t>(capacity) + 1]);
-        if (!block) return kNNoMemory;
-        std::copy(m_pOffsets, m_pOffsets + m_nCount + 2, block.get());
-        m_pOffsetBlock = std::move(block);
-        m_pOffsets = m_pOffsetBlock.get();
-        m_nRecordCapacity = capacity;
+        const int16_t r = GrowOffsets(m_nCount + records + 2 + m_nRecordStep);
+        if (r != kNOk) return r;
     }
     if (m_pOffsets[m_nGap + 1] - m_pOffsets[m_nGap] <= units + kSlack) return GrowUnits(units + kSlack);
     return kNOk;

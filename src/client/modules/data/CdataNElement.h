@@ -52,6 +52,7 @@ public:
     int16_t ReserveMore(int32_t records, int32_t units);
     int16_t GrowUnits(int32_t need);
     int16_t GrowOffsets();
+    int16_t GrowOffsets(int32_t capacity);
 
     int32_t GetUnitCapacity() const { return m_pOffsets ? m_pOffsets[m_nCount + 1] : 0; }
     int32_t GetGapPos() const { return m_nGap; }
