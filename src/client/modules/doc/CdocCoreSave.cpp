@@ -154,10 +154,19 @@ std::string CdocCore::MakeBackupFileName(const std::string& path)
     // Without a work folder an unnamed document has nowhere of its own to keep a copy.
     if (folder.empty())
         return m_strBackupFile;
-    std::error_code ec;
+    // The name is taken by creating the file: a name merely seen free could be a user's file (or
+    // another window's backup) by the time the first backup is written over it.
     fs::path candidate = folder / ("$" + name + ext);
-    for (int n = 1; fs::exists(candidate, ec) || fs::is_symlink(candidate, ec); ++n)
+    for (int n = 1; !CdocReplaceFile::CreateExclusive(candidate.string()); ++n) {
+        if (errno != EEXIST) {
+            // Without a name of our own there is no backup: writing one over a name we could not
+            // check (and deleting it at close) might destroy a file of the user's.
+            CtraceApi::TraceFile("CtaMiroDoc::MakeBackupFileName() %s: %s\n", candidate.string(),
+                                 std::strerror(errno));
+            return m_strBackupFile;
+        }
         candidate = folder / ("$" + name + "-" + std::to_string(n) + ext);
+    }
     m_strBackupFile = candidate.string();
     return m_strBackupFile;
 }

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
@@ -84,6 +85,15 @@ int ProbeFolder(const std::string& folder)
         return errno ? errno : EACCES;
     std::remove(probe.c_str());
     return 0;
+}
+
+bool CreateExclusive(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, newFileMode());
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
 }
 
 }  // namespace CdocReplaceFile

@@ -17,5 +17,8 @@ bool Replace(const std::string& temp, const std::string& target);
 // 0 when a fresh file can be created in folder (it is removed again), else the errno of the attempt.
 // Never opens, truncates or removes a file that was there before.
 int ProbeFolder(const std::string& folder);
+// Creates path as a new empty file, failing (errno EEXIST) when anything is there already: a name
+// taken this way is ours alone, whatever another window or program creates afterwards.
+bool CreateExclusive(const std::string& path);
 
 }  // namespace CdocReplaceFile

@@ -228,6 +228,23 @@ TEST_F(CdocCoreTest, BackupNamesTakeTheFirstFreeNumberBesideTheOriginal)
     EXPECT_EQ(fs::path(third.core.MakeBackupFileName("")), env.Work() / "$無題-JE1.jdh");
 }
 
+TEST_F(CdocCoreTest, ABackupNameIsTakenWhenChosenSoTwoWindowsNeverShareOne)
+{
+    WriteAll(env.File("a.txt"), "x");
+    const std::string a = env.File("a.txt").string();
+    const std::string first = je.core.MakeBackupFileName(a);
+    EXPECT_TRUE(fs::is_regular_file(first)) << "the name is held before any backup is written";
+    // A second window of the same original, before the first has written anything.
+    CtestDocWindow second(env.settings, 1);
+    EXPECT_EQ(fs::path(second.core.MakeBackupFileName(a)).filename(), "$a-1.jdh");
+    // A dangling link where a backup name would go is someone's, and is not followed.
+    fs::create_symlink(env.File("elsewhere.jdh"), env.File("$b.jdh"));
+    WriteAll(env.File("b.txt"), "x");
+    CtestDocWindow third(env.settings, 1);
+    EXPECT_EQ(fs::path(third.core.MakeBackupFileName(env.File("b.txt").string())).filename(), "$b-1.jdh");
+    EXPECT_FALSE(fs::exists(env.File("elsewhere.jdh")));
+}
+
 TEST_F(CdocCoreTest, ABackupOfAReadOnlyFolderGoesToTheWorkFolderWithOneNotice)
 {
     // A folder nobody may write into; root writes everywhere but into /sys.
