@@ -278,6 +278,16 @@ private:
     std::vector<uint8_t> trieLabels_;
     std::vector<uint8_t> trieTails_;
     std::vector<uint32_t> trieValues_;
+    // A node of more children than this finds its child through trieWide_ instead of scanning its labels:
+    // the nodes near the root and after a lead byte have dozens, and a search passes several of them.
+    static constexpr uint16_t kTrieScanLimit = 8;
+    // The children of the wide nodes, open-addressed by node and label: (node << 8 | label) << 32 | child,
+    // kTrieNoEntry where free; size a power of two.
+    static constexpr uint64_t kTrieNoEntry = ~uint64_t{0};
+    std::vector<uint64_t> trieWide_;
+    uint32_t trieWideShift_ = 0;
+    void BuildTrieWide();
+    void ClearKeyTrie();
     struct TrieKey;
     void BuildTrieNode(uint32_t node, const std::vector<TrieKey>& keys, const std::string& bytes, size_t first,
                        size_t last, uint32_t depth);
