@@ -581,6 +581,23 @@ bool PatriciaIndex::SearchText(std::string_view key, int searchMode, std::vector
     return true;
 }
 
+bool PatriciaIndex::SearchTrieKeys(std::string_view key, int searchMode, std::vector<KeyHits>& keys,
+                                   std::size_t& stop) const
+{
+    keys.clear();
+    stop = std::string_view::npos;
+    if (!TrieUsable(searchMode))
+        return false;
+    const size_t length = std::min<size_t>(key.size(), PF::kMaxKeyLength);
+    stop = TrieSearch(reinterpret_cast<const uint8_t*>(key.data()), length, searchMode,
+                      [&](uint32_t found, const uint32_t* values, uint32_t count) {
+                          keys.push_back({found, values, count});
+                      });
+    if (stop == length && length < key.size())
+        stop = std::string_view::npos;
+    return true;
+}
+
 bool PatriciaIndex::Search(const PatriciaKey& key, int searchMode, std::vector<PatriciaHit>& hits)
 {
     hits.clear();

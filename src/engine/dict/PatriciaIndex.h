@@ -169,6 +169,16 @@ public:
     // key of the index goes on from key's first stop bytes with a byte other than key's.
     bool SearchText(std::string_view key, int searchMode, std::vector<PatriciaHit>& hits, std::size_t& stop);
     bool SearchNode(const PatriciaKey& key, int searchMode, PatriciaHitFunc& hitFunc);
+    // One key a search through the key trie found: its length and its values, which stay where they
+    // are (and so name the key) until the index closes.
+    struct KeyHits {
+        uint32_t length = 0;
+        const uint32_t* values = nullptr;
+        uint32_t count = 0;
+    };
+    // SearchText through the key trie, a key at a time in the same order; false (and nothing
+    // found) without a trie or for a search mode the trie does not answer.
+    bool SearchTrieKeys(std::string_view key, int searchMode, std::vector<KeyHits>& keys, std::size_t& stop) const;
 
     // Closes the file or frees the memory trie; writes nothing. False when
     // closing the stream failed.

@@ -5,6 +5,7 @@
 #include "morph/MorphCandidate.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <iterator>
 
 namespace {
@@ -57,6 +58,50 @@ public:
         m_found = kept;
         return kept->record.get();
     }
+    std::int32_t TakeKey(const JDOrigin& origin, const void* key, std::int32_t hitValue, bool loose,
+                         bool& going) override
+    {
+        going = true;
+        if (hitValue <= 0)
+            return -1;
+        MorphLookupCache::FileEntries* store = m_cache.StoreOfSlot(m_set, origin);
+        if (store == nullptr)
+            return -1;
+        const auto found = store->keys.find(KeyName(key, loose));
+        if (found == store->keys.end() || !(found->second.origin == origin))
+            return -1;
+        for (const MorphLookupHit& kept : found->second.hits)
+            m_hits.emplace_back(kept).matchedBytes = hitValue;
+        return static_cast<std::int32_t>(found->second.hits.size());
+    }
+    void BeginKey(const JDOrigin& origin, const void* key, bool loose) override
+    {
+        m_keyStore = m_cache.StoreOfSlot(m_set, origin);
+        m_keyName = KeyName(key, loose);
+        m_keyOrigin = origin;
+        m_keyStart = m_hits.size();
+        m_keyDrops = m_cache.m_keyDrops;
+    }
+    void EndKey() override
+    {
+        MorphLookupCache::FileEntries* store = m_keyStore;
+        m_keyStore = nullptr;
+        // Only hits that point at kept records and entries, all still current, are kept.
+        if (store == nullptr || m_keyDrops != m_cache.m_keyDrops || m_keyStart > m_hits.size())
+            return;
+        const auto first = m_hits.begin() + static_cast<std::ptrdiff_t>(m_keyStart);
+        for (auto hit = first; hit != m_hits.end(); ++hit) {
+            if (hit->ownedRecord || hit->ownedEntry || !(hit->origin == m_keyOrigin))
+                return;
+        }
+        MorphLookupCache::KeyHits& kept = store->keys[m_keyName];
+        store->keyHits -= kept.hits.size();
+        m_cache.m_keyHits -= kept.hits.size();
+        store->keyHits += static_cast<std::size_t>(m_hits.end() - first);
+        m_cache.m_keyHits += static_cast<std::size_t>(m_hits.end() - first);
+        kept.origin = m_keyOrigin;
+        kept.hits.assign(first, m_hits.end());
+    }
     bool Take(const JDRecord& held, const JDOrigin& origin, std::int32_t hitValue) override
     {
         MorphLookupHit& hit = m_hits.emplace_back();
@@ -76,10 +121,22 @@ public:
     }
 
 private:
+    static std::uintptr_t KeyName(const void* key, bool loose)
+    {
+        // A key's name points at its 32-bit values: the low bit is free.
+        return reinterpret_cast<std::uintptr_t>(key) | (loose ? 1u : 0u);
+    }
+
     MorphLookupCache& m_cache;
     JDDictSet& m_set;
     std::vector<MorphLookupHit>& m_hits;
     MorphLookupCache::Kept* m_found = nullptr;
+    // The key whose hits come one at a time (BeginKey to EndKey).
+    MorphLookupCache::FileEntries* m_keyStore = nullptr;
+    std::uintptr_t m_keyName = 0;
+    JDOrigin m_keyOrigin;
+    std::size_t m_keyStart = 0;
+    std::uint64_t m_keyDrops = 0;
 };
 
 const std::vector<MorphLookupHit>& MorphLookupCache::Prefixes(JDDictSet& set, const std::string& key,
@@ -92,11 +149,10 @@ const std::vector<MorphLookupHit>& MorphLookupCache::Prefixes(JDDictSet& set, co
         byOptions = std::prev(m_prefixes.end());
         byOptions->first = options;
     }
-    auto& byKey = byOptions->second;
-    const auto found = byKey.find(key);
-    if (found != byKey.end())
-        return found->second;
-    std::vector<MorphLookupHit>& hits = byKey[key];
+    auto [found, added] = byOptions->second.try_emplace(key);
+    std::vector<MorphLookupHit>& hits = found->second;
+    if (!added)
+        return hits;
     if (!m_spareHits.empty()) {
         hits.swap(m_spareHits.back());
         m_spareHits.pop_back();
@@ -196,6 +252,16 @@ void MorphLookupCache::FileEntries::Clear()
     offsets.clear();
     slots.clear();
     kept.clear();
+    keys.clear();
+    keyHits = 0;
+}
+
+void MorphLookupCache::DropKeys(FileEntries& store)
+{
+    ++m_keyDrops;
+    m_keyHits -= store.keyHits;
+    store.keys.clear();
+    store.keyHits = 0;
 }
 
 MorphLookupCache::FileEntries* MorphLookupCache::StoreOf(const std::shared_ptr<JDBase>& dict)
@@ -208,6 +274,7 @@ MorphLookupCache::FileEntries* MorphLookupCache::StoreOf(const std::shared_ptr<J
     // A file object that went away may have left its address to another one.
     const std::weak_ptr<JDBase> current = dict;
     if (kept.file.owner_before(current) || current.owner_before(kept.file) || kept.file.expired()) {
+        DropKeys(kept);
         m_kept -= kept.kept.size();
         m_retiredStores.push_back(std::move(kept.kept));
         kept.Clear();
@@ -239,16 +306,20 @@ void MorphLookupCache::Fill(FileEntries* store, const JDRecord& record, const JD
     bool changed = false;
     // A read-only file's record at one offset stays what it was; only the way it was found differs.
     if (inserted || kept->loose != record.looseMatch) {
-        if (kept->record)
+        if (kept->record) {
+            DropKeys(*store);
             m_retiredRecords.push_back(std::move(kept->record));
+        }
         kept->record = std::make_unique<const JDRecord>(record);
         kept->loose = record.looseMatch;
         kept->decodes = decodes;
         changed = true;
     }
     if (decodes && (!kept->decoded || (kept->entry && !(kept->origin == origin)))) {
-        if (kept->entry)
+        if (kept->entry) {
+            DropKeys(*store);
             m_retiredEntries.push_back(std::move(kept->entry));
+        }
         kept->entry = JDEntry::CreateFromRecord(record, origin);
         kept->origin = origin;
         kept->decoded = true;
@@ -287,6 +358,12 @@ void MorphLookupCache::Forget()
     if (m_kept >= kMaxKeptEntries) {
         m_files.clear();
         m_kept = 0;
+        m_keyHits = 0;
+        ++m_keyDrops;
+    } else if (m_keyHits >= kMaxKeptKeyHits) {
+        for (auto& file : m_files)
+            DropKeys(file.second);
+        m_keyHits = 0;
     }
 }
 
@@ -299,4 +376,6 @@ void MorphLookupCache::Clear()
     m_retiredStores.clear();
     m_files.clear();
     m_kept = 0;
+    m_keyHits = 0;
+    ++m_keyDrops;
 }

@@ -55,6 +55,8 @@ public:
 
     // Cap of the kept entries of read-only files; Forget empties the store once it is reached.
     static constexpr std::size_t kMaxKeptEntries = 50000;
+    // Cap of the hits kept by key (below); Forget drops them all once it is reached.
+    static constexpr std::size_t kMaxKeptKeyHits = 100000;
 
 private:
     // One record of a read-only file as a look-up found it, and its entry.
@@ -72,11 +74,20 @@ private:
     // By record offset, in one open-addressed table (asked once for every record every look-up
     // finds); a record found in another way (a loose match) or an entry decoded under another
     // origin is made again, the one it replaces kept until the sentence is forgotten.
+    // The hits of one key of a read-only file as its records were last found (JDHeldRecords::TakeKey),
+    // pointing at kept records and entries; dropped whenever one of those is made again.
+    struct KeyHits {
+        JDOrigin origin;
+        std::vector<MorphLookupHit> hits;
+    };
     struct FileEntries {
         std::weak_ptr<JDBase> file;
         std::vector<std::uint32_t> offsets;  // kNoOffset where free; size a power of two
         std::vector<std::uint32_t> slots;    // index into kept
         std::vector<Kept> kept;
+        // By the file's name of the key, its low bit set for a loose match.
+        std::unordered_map<std::uintptr_t, KeyHits> keys;
+        std::size_t keyHits = 0;
         Kept& Find(std::uint32_t offset, bool& inserted);
         // The kept record at offset, or null.
         Kept* Existing(std::uint32_t offset);
@@ -89,6 +100,8 @@ private:
     void Fill(FileEntries* store, const JDRecord& record, const JDOrigin& origin, MorphLookupHit& hit);
     // The store of the slot of origin, remembered from the last slot asked.
     FileEntries* StoreOfSlot(JDDictSet& set, const JDOrigin& origin);
+    // Forgets the hits kept by key of store, whose records or entries are about to be made again.
+    void DropKeys(FileEntries& store);
     friend class MorphHeldHits;
 
     std::int32_t m_lastSlot = -1;
@@ -104,4 +117,7 @@ private:
     std::vector<std::unique_ptr<const JDEntry>> m_retiredEntries;
     std::vector<std::vector<Kept>> m_retiredStores;
     std::size_t m_kept = 0;
+    std::size_t m_keyHits = 0;
+    // Counts DropKeys, so that a key whose hits came while its store dropped keys is not kept.
+    std::uint64_t m_keyDrops = 0;
 };

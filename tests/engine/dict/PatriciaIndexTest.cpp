@@ -315,21 +315,27 @@ TEST(PatriciaIndex, RandomChangesAgreeWithAPlainMap)
 }
 
 // A read-only index with its key trie answers every search mode as the plain map does, keys of
-// many values (the trie stores their count apart from 255 on) and long keys included.
+// many values (the trie stores their count apart from 255 on) and long keys included; over a
+// narrow alphabet every node scans its few labels, over a wide one many nodes have dozens of
+// children (up to all 256 byte values under "w") and find them through their own table.
 TEST(PatriciaIndex, KeyTrieKeepsEveryAnswer)
 {
     DictTempDir dir;
     const std::string name = dir.File("trie");
-    const char alphabet[] = {'a', 'b', '\x81', '\x40', '\xFF', '\x01'};
+    std::string wide;
+    for (int c = 0x01; c < 0x100; c += 5)
+        wide.push_back(static_cast<char>(c));
     std::mt19937 random(29);
-    auto randomKey = [&](size_t maxLength) {
-        std::string key(1 + random() % maxLength, 0);
-        for (char& c : key)
-            c = alphabet[random() % sizeof alphabet];
-        return key;
-    };
+    for (const std::string& alphabet : {std::string("ab\x81\x40\xFF\x01"), wide})
     for (char letter : {'w', 'W'}) {
         SCOPED_TRACE(letter);
+        SCOPED_TRACE(alphabet.size());
+        auto randomKey = [&](size_t maxLength) {
+            std::string key(1 + random() % maxLength, 0);
+            for (char& c : key)
+                c = alphabet[random() % alphabet.size()];
+            return key;
+        };
         std::map<std::string, std::vector<uint32_t>> model;
         {
             PatriciaIndex index(name, letter);
@@ -349,6 +355,8 @@ TEST(PatriciaIndex, KeyTrieKeepsEveryAnswer)
             }
             insert(std::string(199, 'a'), 7);
             insert(std::string(198, 'a') + "b", 8);
+            for (int c = 0; c < 0x100; ++c)
+                insert(std::string("w") + static_cast<char>(c), 4000 + static_cast<uint32_t>(c));
         }
         PatriciaIndex index(name, 'r');
         ASSERT_TRUE(index.CacheTopLevels(PF::kMaxBitIndex));
