@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <iterator>
+#include <string_view>
 
 namespace {
 
@@ -70,9 +72,12 @@ public:
         const auto found = store->keys.find(KeyName(key, loose));
         if (found == store->keys.end() || !(found->second.origin == origin))
             return -1;
-        for (const MorphLookupHit& kept : found->second.hits)
-            m_hits.emplace_back(kept).matchedBytes = hitValue;
-        return static_cast<std::int32_t>(found->second.hits.size());
+        const std::vector<MorphLookupHit>& kept = found->second.hits;
+        const std::size_t start = m_hits.size();
+        m_hits.insert(m_hits.end(), kept.begin(), kept.end());
+        for (std::size_t i = start; i < m_hits.size(); ++i)
+            m_hits[i].matchedBytes = hitValue;
+        return static_cast<std::int32_t>(kept.size());
     }
     void BeginKey(const JDOrigin& origin, const void* key, bool loose) override
     {
@@ -91,7 +96,7 @@ public:
             return;
         const auto first = m_hits.begin() + static_cast<std::ptrdiff_t>(m_keyStart);
         for (auto hit = first; hit != m_hits.end(); ++hit) {
-            if (hit->ownedRecord || hit->ownedEntry || !(hit->origin == m_keyOrigin))
+            if (hit->sentenceOnly || !(hit->origin == m_keyOrigin))
                 return;
         }
         MorphLookupCache::KeyHits& kept = store->keys[m_keyName];
@@ -142,23 +147,30 @@ private:
 const std::vector<MorphLookupHit>& MorphLookupCache::Prefixes(JDDictSet& set, const std::string& key,
                                                               std::int32_t options)
 {
-    auto byOptions = std::find_if(m_prefixes.begin(), m_prefixes.end(),
-                                  [options](const auto& entry) { return entry.first == options; });
-    if (byOptions == m_prefixes.end()) {
-        m_prefixes.emplace_back();
-        byOptions = std::prev(m_prefixes.end());
-        byOptions->first = options;
+    const std::size_t hash = std::hash<std::string_view>{}(key) ^
+                             static_cast<std::size_t>(static_cast<std::uint32_t>(options)) * 0x9E3779B97F4A7C15u;
+    if ((m_listsUsed + 1) * 2 > m_keySlots.size())
+        GrowKeySlots();
+    const std::size_t mask = m_keySlots.size() - 1;
+    std::size_t i = hash & mask;
+    for (; m_keySlots[i].stamp == m_stamp; i = (i + 1) & mask) {
+        const KeySlot& slot = m_keySlots[i];
+        if (slot.hash == hash && slot.options == options && slot.length == key.size() &&
+            m_keyBytes.compare(slot.offset, slot.length, key) == 0)
+            return m_lists[slot.list];
     }
-    auto [found, added] = byOptions->second.try_emplace(key);
-    std::vector<MorphLookupHit>& hits = found->second;
-    if (!added)
-        return hits;
-    if (!m_spareHits.empty()) {
-        hits.swap(m_spareHits.back());
-        m_spareHits.pop_back();
-    } else {
-        hits.reserve(16);
-    }
+    KeySlot& slot = m_keySlots[i];
+    slot.hash = hash;
+    slot.offset = static_cast<std::uint32_t>(m_keyBytes.size());
+    slot.length = static_cast<std::uint32_t>(key.size());
+    slot.list = static_cast<std::uint32_t>(m_listsUsed);
+    slot.options = options;
+    slot.stamp = m_stamp;
+    m_keyBytes.append(key);
+    if (m_listsUsed == m_lists.size())
+        m_lists.emplace_back().reserve(16);
+    std::vector<MorphLookupHit>& hits = m_lists[m_listsUsed++];
+    hits.clear();
     m_lastSlot = -1;
     m_lastStore = nullptr;
     MorphHeldHits held(*this, set, hits);
@@ -295,11 +307,12 @@ void MorphLookupCache::Fill(FileEntries* store, const JDRecord& record, const JD
     }
     if (kept == nullptr) {
         if (decodes) {
-            hit.ownedEntry = JDEntry::CreateFromRecord(record, origin);
-            hit.entry = hit.ownedEntry.get();
+            m_retiredEntries.push_back(JDEntry::CreateFromRecord(record, origin));
+            hit.entry = m_retiredEntries.back().get();
         }
-        hit.ownedRecord = std::make_shared<const JDRecord>(record);
-        hit.record = hit.ownedRecord.get();
+        m_retiredRecords.push_back(std::make_unique<const JDRecord>(record));
+        hit.record = m_retiredRecords.back().get();
+        hit.sentenceOnly = true;
         Classify(*hit.record, hit);
         return;
     }
@@ -339,18 +352,37 @@ void MorphLookupCache::Fill(FileEntries* store, const JDRecord& record, const JD
     }
 }
 
+void MorphLookupCache::GrowKeySlots()
+{
+    const std::size_t size = std::max<std::size_t>(1024, m_keySlots.size() * 2);
+    std::vector<KeySlot> slots(size);
+    for (const KeySlot& slot : m_keySlots) {
+        if (slot.stamp != m_stamp)
+            continue;
+        std::size_t i = slot.hash & (size - 1);
+        while (slots[i].stamp == m_stamp)
+            i = (i + 1) & (size - 1);
+        slots[i] = slot;
+    }
+    m_keySlots.swap(slots);
+}
+
 void MorphLookupCache::Forget()
 {
-    // A sentence asks for about as many keys as the one before.
+    // A sentence asks for about as many keys as the one before: the lists keep their room, up to a
+    // bound.
     constexpr std::size_t kMaxSpareHits = 4096;
-    for (auto& byOptions : m_prefixes) {
-        for (auto& [key, hits] : byOptions.second) {
-            if (m_spareHits.size() >= kMaxSpareHits)
-                break;
-            hits.clear();
-            m_spareHits.push_back(std::move(hits));
-        }
-        byOptions.second.clear();
+    for (std::size_t i = 0; i < m_listsUsed; ++i)
+        m_lists[i].clear();
+    m_listsUsed = 0;
+    if (m_lists.size() > kMaxSpareHits)
+        m_lists.resize(kMaxSpareHits);
+    m_keyBytes.clear();
+    if (++m_stamp == 0) {
+        // Stamps went round: no slot may look taken by chance.
+        for (KeySlot& slot : m_keySlots)
+            slot.stamp = 0;
+        m_stamp = 1;
     }
     m_retiredRecords.clear();
     m_retiredEntries.clear();
@@ -369,8 +401,10 @@ void MorphLookupCache::Forget()
 
 void MorphLookupCache::Clear()
 {
-    m_spareHits.clear();
-    m_prefixes.clear();
+    m_lists.clear();
+    m_listsUsed = 0;
+    m_keySlots.clear();
+    m_keyBytes.clear();
     m_retiredRecords.clear();
     m_retiredEntries.clear();
     m_retiredStores.clear();

@@ -5,6 +5,7 @@
 #include "entry/JDEntry.h"
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -17,8 +18,8 @@ class JDDictSet;
 
 // One record a prefix look-up of the dictionary set found: the record, the origin of its slot, the
 // matched length in bytes and its decoded entry (null when the record is refused). Both stay valid
-// until the cache forgets the sentence's look-ups: a read-only file's are kept in the cache, any
-// other's in the hit itself.
+// until the cache forgets the sentence's look-ups: a read-only file's are kept in the cache across
+// sentences, any other's for the sentence. A hit is a plain value, copied freely.
 struct MorphLookupHit {
     // What the lattice makes of the record: nothing (an internal name, a refused record), a word
     // sequence, a word attached to its position, a pattern entry or an ordinary word.
@@ -29,10 +30,9 @@ struct MorphLookupHit {
     const JDEntry* entry = nullptr;
     Kind kind = kSkip;
     bool loose = false;  // the record's tolerant match
+    bool sentenceOnly = false;  // record and entry are the sentence's own, not kept across sentences
     // The flags a candidate of the entry takes from it (MorphCandidate::EntryFlagsOf).
     std::uint32_t entryFlags = 0;
-    std::shared_ptr<const JDRecord> ownedRecord;
-    std::shared_ptr<const JDEntry> ownedEntry;
 };
 
 // What the lattice asks of the dictionary set, remembered so that it is asked once.
@@ -107,12 +107,27 @@ private:
     std::int32_t m_lastSlot = -1;
     FileEntries* m_lastStore = nullptr;
 
-    // By options, then by key: a look-up of a key already asked builds no string.
-    std::vector<std::pair<std::int32_t, std::unordered_map<std::string, std::vector<MorphLookupHit>>>> m_prefixes;
-    // Emptied hit lists of forgotten sentences, reused with their room.
-    std::vector<std::vector<MorphLookupHit>> m_spareHits;
+    // The sentence's look-ups by options and key, open-addressed: a slot is taken when its stamp is the
+    // sentence's, and its key lies in m_keyBytes; so forgetting a sentence frees nothing.
+    struct KeySlot {
+        std::size_t hash = 0;
+        std::uint32_t offset = 0;
+        std::uint32_t length = 0;
+        std::uint32_t list = 0;  // in m_lists
+        std::int32_t options = 0;
+        std::uint32_t stamp = 0;
+    };
+    void GrowKeySlots();
+    std::vector<KeySlot> m_keySlots;  // size a power of two
+    std::string m_keyBytes;
+    std::uint32_t m_stamp = 1;
+    // The hit lists, the first m_listsUsed the sentence's; the others emptied, kept with their room. A
+    // deque, so that a list handed out stays where it is while more are added.
+    std::deque<std::vector<MorphLookupHit>> m_lists;
+    std::size_t m_listsUsed = 0;
     std::map<const JDBase*, FileEntries> m_files;
-    // Records and entries replaced or dropped while hits may still point at them.
+    // Records and entries replaced or dropped while hits may still point at them, and the records and
+    // entries of files whose look-ups are not kept across sentences: all of them until Forget.
     std::vector<std::unique_ptr<const JDRecord>> m_retiredRecords;
     std::vector<std::unique_ptr<const JDEntry>> m_retiredEntries;
     std::vector<std::vector<Kept>> m_retiredStores;
