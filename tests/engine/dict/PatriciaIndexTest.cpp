@@ -373,12 +373,37 @@ TEST(PatriciaIndex, KeyTrieKeepsEveryAnswer)
         for (const std::string& query : queries) {
             for (int mode = 0; mode <= 3; ++mode)
                 ASSERT_EQ(Search(index, query, mode), ModelHits(model, query.substr(0, 199), mode)) << mode;
+            // A key at a time: the same hits, each key's values together, and the same stop.
+            for (int mode : {PatriciaIndex::kExact, PatriciaIndex::kPrefixes}) {
+                std::vector<PatriciaIndex::KeyHits> keys;
+                std::size_t keyStop = 0;
+                ASSERT_TRUE(index.SearchTrieKeys(query, mode, keys, keyStop));
+                Hits flat;
+                for (const PatriciaIndex::KeyHits& key : keys) {
+                    EXPECT_GT(key.count, 0u);
+                    for (uint32_t i = 0; i < key.count; ++i)
+                        flat.push_back({key.values[i], key.length});
+                }
+                Hits hits;
+                std::size_t stop = 0;
+                ASSERT_TRUE(index.SearchText(query, mode, hits, stop));
+                EXPECT_EQ(flat, hits) << mode;
+                EXPECT_EQ(keyStop, stop) << mode;
+            }
         }
+        std::vector<PatriciaIndex::KeyHits> keys;
+        std::size_t stop = 0;
+        EXPECT_FALSE(index.SearchTrieKeys("many", PatriciaIndex::kExtensions, keys, stop));
     }
     // Only read-only file indexes keep a trie.
     PatriciaIndex memory;
     memory.InitMemory();
     EXPECT_FALSE(memory.BuildKeyTrie());
+    {
+        std::vector<PatriciaIndex::KeyHits> keys;
+        std::size_t stop = 0;
+        EXPECT_FALSE(memory.SearchTrieKeys("a", PatriciaIndex::kPrefixes, keys, stop));
+    }
     PatriciaIndex writable(name, 'u');
     EXPECT_FALSE(writable.BuildKeyTrie());
 }

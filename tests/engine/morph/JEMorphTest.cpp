@@ -193,8 +193,9 @@ TEST_F(JEMorphTest, LookupsKeptAcrossSentencesSeeChangedDictionaries)
 }
 
 // A read-only dictionary's look-ups are kept by key across sentences: a dictionary closed, changed and
-// opened again is looked up afresh, and a record found first with a tolerated blank and then as it
-// stands (or the other way round) gives the same answers whenever its sentence comes again.
+// opened again is looked up afresh, and a record found first with a tolerated blank or half-width
+// letters and then as it stands (or the other way round), a word sequence among them, gives the same
+// answers whenever its sentence comes again.
 TEST_F(JEMorphTest, KeptLookupsFollowAReopenedDictionaryAndTheWayARecordWasFound)
 {
     ASSERT_TRUE(m_morph.LoadMorphTables(m_set));
@@ -213,8 +214,20 @@ TEST_F(JEMorphTest, KeptLookupsFollowAReopenedDictionaryAndTheWayARecordWasFound
     ASSERT_TRUE(m_set.AddUserDictionary(base, "10", false));
     EXPECT_EQ(Morphemes("棚本"), Sjis("棚本 0 4 "));
 
+    // A dictionary of kind 1 also finds its words in half-width letters, as tolerated matches.
+    const std::string tolerant = (m_folder.Path() / "tolerant").string();
+    {
+        JDFile file;
+        ASSERT_TRUE(file.Open(tolerant, "w", 1 | JDFile::kIndexPatricia, true, 0));
+        auto lexer = JDLexer::CreateDefault();
+        JDRecord record(&file.CodeTable());
+        ASSERT_TRUE(lexer->CompileEntryText(Sjis("*カナ(N) = kana(N)"), record, file.CodeTable(), nullptr));
+        ASSERT_TRUE(file.AddRecord(record));
+        ASSERT_TRUE(file.Close());
+    }
+    ASSERT_TRUE(m_set.AddUserDictionary(tolerant, "12", false));
     m_morph.SetIgnoreSpace(true);
-    const std::vector<std::string> sentences = {"本 棚", "本棚", "本 棚本", "本棚 本"};
+    const std::vector<std::string> sentences = {"カナ", "ｶﾅ", "本 棚", "本棚", "本 本", "本本", "ｶﾅ本"};
     std::vector<std::string> first;
     for (const std::string& sentence : sentences)
         first.push_back(Morphemes(sentence));
