@@ -86,11 +86,20 @@ using JDHitVisit = JDFunctionRef<bool(const JDRecord& record, int32_t hitValue)>
 // caller's copy of the record at a value-file offset as a hit of that looseness, or null (the record
 // is then read and visited as usual); Take receives a hit of a held record in place of the visit and
 // answers whether the search goes on. Reading a record costs more than finding it in the index.
+//
+// A read-only file may also hand the hits of one key at once: key names the key's records for as long
+// as the file is open (the same key always gives the same records, in the same order), and all its
+// hits have one hit value and looseness. TakeKey answers how many hits the caller took for the key
+// from what it keeps (going tells whether the search goes on), or -1 when it keeps none: the hits
+// then come one at a time between BeginKey and EndKey, so that the caller may keep them.
 class JDHeldRecords {
 public:
     virtual ~JDHeldRecords() = default;
     virtual const JDRecord* Find(uint32_t offset, bool loose) = 0;
     virtual bool Take(const JDRecord& held, int32_t hitValue) = 0;
+    virtual int32_t TakeKey(const void* /*key*/, int32_t /*hitValue*/, bool /*loose*/, bool& /*going*/) { return -1; }
+    virtual void BeginKey(const void* /*key*/, bool /*loose*/) {}
+    virtual void EndKey() {}
 };
 
 class JDWordLookup;

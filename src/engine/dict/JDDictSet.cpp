@@ -365,6 +365,15 @@ bool JDDictSet::VisitSlots(const std::string& key, int32_t options, bool prefixe
             m_lastHit = m_origin;
             return m_held.Take(record, m_origin, hitValue);
         }
+        int32_t TakeKey(const void* key, int32_t hitValue, bool loose, bool& going) override
+        {
+            const int32_t taken = m_held.TakeKey(m_origin, key, hitValue, loose, going);
+            if (taken > 0)
+                m_lastHit = m_origin;
+            return taken;
+        }
+        void BeginKey(const void* key, bool loose) override { m_held.BeginKey(m_origin, key, loose); }
+        void EndKey() override { m_held.EndKey(); }
 
     private:
         HeldRecords& m_held;

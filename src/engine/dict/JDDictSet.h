@@ -104,6 +104,14 @@ public:
         virtual ~HeldRecords() = default;
         virtual const JDRecord* Find(const JDOrigin& origin, uint32_t offset, bool loose) = 0;
         virtual bool Take(const JDRecord& held, const JDOrigin& origin, int32_t hitValue) = 0;
+        // The keys of JDHeldRecords, by the slot's origin.
+        virtual int32_t TakeKey(const JDOrigin& /*origin*/, const void* /*key*/, int32_t /*hitValue*/, bool /*loose*/,
+                                bool& /*going*/)
+        {
+            return -1;
+        }
+        virtual void BeginKey(const JDOrigin& /*origin*/, const void* /*key*/, bool /*loose*/) {}
+        virtual void EndKey() {}
     };
     bool VisitPrefixes(const std::string& key, int32_t options, HitVisit visit, HeldRecords* held = nullptr);
     // The next ordinary word entry that is a dictionary form of the look-up's word.

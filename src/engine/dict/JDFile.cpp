@@ -83,6 +83,25 @@ bool PatriciaHits(PatriciaIndex& index, const std::string& key, int mode, Add ad
     return ok;
 }
 
+// The same a key at a time, through the key trie (JDHeldRecords); false without one.
+template <typename AddKey>
+bool PatriciaKeys(const PatriciaIndex& index, const std::string& key, AddKey add, std::size_t* stop = nullptr)
+{
+    static thread_local std::vector<PatriciaIndex::KeyHits> kept;
+    std::vector<PatriciaIndex::KeyHits> keys;
+    keys.swap(kept);
+    std::size_t reached = 0;
+    const bool ok = index.SearchTrieKeys(key, PatriciaIndex::kPrefixes, keys, reached);
+    if (stop != nullptr)
+        *stop = reached;
+    for (const PatriciaIndex::KeyHits& found : keys) {
+        add(found);
+    }
+    keys.clear();
+    kept.swap(keys);
+    return ok;
+}
+
 // The normalised forms of the last text a prefix walk looked up: a dictionary set walks each of
 // its dictionaries with the same text, and normalising it is dearer than the index walk. A walk
 // nested in another's visit normalises afresh, so a form stays put while its walk uses it.
@@ -451,19 +470,49 @@ bool JDFile::PatriciaPrefixWalk(const std::string& text, int32_t options, JDReco
 {
     bool stopped = false;
     std::size_t plainStop = std::string::npos;
-    PatriciaHits(
-        *m_patricia, text, PatriciaIndex::kPrefixes,
-        [&](const PatriciaHit& hit) {
-            if (stopped) {
-                return;
+    // A read-only file hands the holder the hits of a key at once, which it may keep whole.
+    const bool byKey = held != nullptr && m_readOnly && m_patricia->HasKeyTrie();
+    auto takeKey = [&](const PatriciaIndex::KeyHits& found, int32_t hitValue, bool loose) {
+        bool going = true;
+        if (held->TakeKey(found.values, hitValue, loose, going) >= 0) {
+            stopped = !going;
+            return;
+        }
+        held->BeginKey(found.values, loose);
+        for (uint32_t i = 0; i < found.count && !stopped; ++i) {
+            if (const JDRecord* copy = HeldRecord(held, found.values[i], loose)) {
+                stopped = !held->Take(*copy, hitValue);
+            } else if (ReadRecordInto(found.values[i], record)) {
+                record.looseMatch = loose;
+                stopped = !take(record, hitValue);
             }
-            if (const JDRecord* copy = HeldRecord(held, hit.value, false)) {
-                stopped = !held->Take(*copy, static_cast<int32_t>(hit.length));
-            } else if (ReadRecordInto(hit.value, record)) {
-                stopped = !take(record, static_cast<int32_t>(hit.length));
-            }
-        },
-        &plainStop);
+        }
+        held->EndKey();
+    };
+    if (byKey) {
+        PatriciaKeys(
+            *m_patricia, text,
+            [&](const PatriciaIndex::KeyHits& found) {
+                if (!stopped) {
+                    takeKey(found, static_cast<int32_t>(found.length), false);
+                }
+            },
+            &plainStop);
+    } else {
+        PatriciaHits(
+            *m_patricia, text, PatriciaIndex::kPrefixes,
+            [&](const PatriciaHit& hit) {
+                if (stopped) {
+                    return;
+                }
+                if (const JDRecord* copy = HeldRecord(held, hit.value, false)) {
+                    stopped = !held->Take(*copy, static_cast<int32_t>(hit.length));
+                } else if (ReadRecordInto(hit.value, record)) {
+                    stopped = !take(record, static_cast<int32_t>(hit.length));
+                }
+            },
+            &plainStop);
+    }
     if (stopped) {
         return false;
     }
@@ -495,17 +544,25 @@ bool JDFile::PatriciaPrefixWalk(const std::string& text, int32_t options, JDReco
         if (r < (pass == 1 ? 0 : 1)) {
             continue;
         }
-        const bool ok = PatriciaHits(*m_patricia, normalised, PatriciaIndex::kPrefixes, [&](const PatriciaHit& hit) {
-            if (stopped || hit.length >= positions.size() || positions[hit.length] <= r) {
-                return;
-            }
-            if (const JDRecord* copy = HeldRecord(held, hit.value, pass == 2)) {
-                stopped = !held->Take(*copy, positions[hit.length]);
-            } else if (ReadRecordInto(hit.value, record)) {
-                record.looseMatch = pass == 2;
-                stopped = !take(record, positions[hit.length]);
-            }
-        });
+        const bool ok =
+            byKey ? PatriciaKeys(*m_patricia, normalised,
+                                 [&](const PatriciaIndex::KeyHits& found) {
+                                     if (stopped || found.length >= positions.size() || positions[found.length] <= r) {
+                                         return;
+                                     }
+                                     takeKey(found, positions[found.length], pass == 2);
+                                 })
+                  : PatriciaHits(*m_patricia, normalised, PatriciaIndex::kPrefixes, [&](const PatriciaHit& hit) {
+                        if (stopped || hit.length >= positions.size() || positions[hit.length] <= r) {
+                            return;
+                        }
+                        if (const JDRecord* copy = HeldRecord(held, hit.value, pass == 2)) {
+                            stopped = !held->Take(*copy, positions[hit.length]);
+                        } else if (ReadRecordInto(hit.value, record)) {
+                            record.looseMatch = pass == 2;
+                            stopped = !take(record, positions[hit.length]);
+                        }
+                    });
         if (stopped) {
             return false;
         }

@@ -212,10 +212,7 @@ bool PatriciaIndex::Close()
         ok = file_.Close();
     cachePool_.clear();
     cachePool_.shrink_to_fit();
-    trieNodes_ = {};
-    trieLabels_ = {};
-    trieTails_ = {};
-    trieValues_ = {};
+    ClearKeyTrie();
     freeLeafHeads_.clear();
     root_ = {};
     mode_ = kClosed;
@@ -579,6 +576,23 @@ bool PatriciaIndex::SearchText(std::string_view key, int searchMode, std::vector
                               hits.push_back({values[i], found});
                       });
     // A key cut to the longest key length is followed no further than the cut.
+    if (stop == length && length < key.size())
+        stop = std::string_view::npos;
+    return true;
+}
+
+bool PatriciaIndex::SearchTrieKeys(std::string_view key, int searchMode, std::vector<KeyHits>& keys,
+                                   std::size_t& stop) const
+{
+    keys.clear();
+    stop = std::string_view::npos;
+    if (!TrieUsable(searchMode))
+        return false;
+    const size_t length = std::min<size_t>(key.size(), PF::kMaxKeyLength);
+    stop = TrieSearch(reinterpret_cast<const uint8_t*>(key.data()), length, searchMode,
+                      [&](uint32_t found, const uint32_t* values, uint32_t count) {
+                          keys.push_back({found, values, count});
+                      });
     if (stop == length && length < key.size())
         stop = std::string_view::npos;
     return true;
@@ -1110,7 +1124,55 @@ struct PatriciaIndex::TrieKey {
 size_t PatriciaIndex::MemoryBytes() const
 {
     return cachePool_.capacity() * sizeof(CacheNode) + trieNodes_.capacity() * sizeof(TrieNode) +
-           trieLabels_.capacity() + trieTails_.capacity() + trieValues_.capacity() * sizeof(uint32_t);
+           trieLabels_.capacity() + trieTails_.capacity() + trieValues_.capacity() * sizeof(uint32_t) +
+           trieWide_.capacity() * sizeof(uint64_t);
+}
+
+namespace {
+
+// The slot of a wide node's child in a table of 2^(64 - shift) entries.
+inline size_t TrieWideSlot(uint64_t wanted, uint32_t shift)
+{
+    return static_cast<size_t>(((wanted >> 32) * 0x9E3779B97F4A7C15u) >> shift);
+}
+
+}  // namespace
+
+void PatriciaIndex::ClearKeyTrie()
+{
+    trieNodes_ = {};
+    trieLabels_ = {};
+    trieTails_ = {};
+    trieValues_ = {};
+    trieWide_ = {};
+    trieWideShift_ = 0;
+}
+
+void PatriciaIndex::BuildTrieWide()
+{
+    size_t children = 0;
+    for (const TrieNode& node : trieNodes_)
+        if (node.childCount > kTrieScanLimit)
+            children += node.childCount;
+    // At most half full, so that a miss meets a free entry soon.
+    uint32_t bits = 1;
+    while ((size_t{1} << bits) < 2 * children)
+        ++bits;
+    trieWide_.assign(size_t{1} << bits, kTrieNoEntry);
+    trieWideShift_ = 64 - bits;
+    const size_t mask = trieWide_.size() - 1;
+    for (size_t n = 0; n < trieNodes_.size(); ++n) {
+        const TrieNode& node = trieNodes_[n];
+        if (node.childCount <= kTrieScanLimit)
+            continue;
+        for (uint32_t c = node.childBase; c < node.childBase + node.childCount; ++c) {
+            const uint64_t wanted = static_cast<uint64_t>(static_cast<uint32_t>(n) << 8 | trieLabels_[c]) << 32;
+            size_t i = TrieWideSlot(wanted, trieWideShift_);
+            while (trieWide_[i] != kTrieNoEntry)
+                i = (i + 1) & mask;
+            trieWide_[i] = wanted | c;
+        }
+    }
 }
 
 template <typename Sink>
@@ -1131,20 +1193,39 @@ size_t PatriciaIndex::TrieSearch(const uint8_t* key, size_t length, int searchMo
         }
         if (at == length || node->childCount == 0)
             return at;
-        const void* found = std::memchr(labels + node->childBase, key[at], node->childCount);
-        if (found == nullptr)
-            return at;
-        node = nodes + (static_cast<const uint8_t*>(found) - labels);
+        const uint8_t byte = key[at];
+        if (node->childCount <= kTrieScanLimit) {
+            // Few children: their labels are side by side in byte order.
+            const uint8_t* label = labels + node->childBase;
+            const uint8_t* end = label + node->childCount;
+            while (label != end && *label < byte)
+                ++label;
+            if (label == end || *label != byte)
+                return at;
+            node = nodes + (label - labels);
+        } else {
+            const uint64_t wanted = static_cast<uint64_t>(static_cast<uint32_t>(node - nodes) << 8 | byte) << 32;
+            const size_t mask = trieWide_.size() - 1;
+            size_t i = TrieWideSlot(wanted, trieWideShift_);
+            for (;; i = (i + 1) & mask) {
+                const uint64_t entry = trieWide_[i];
+                if ((entry & 0xFFFFFFFF00000000u) == wanted)
+                    break;
+                if (entry == kTrieNoEntry)
+                    return at;
+            }
+            node = nodes + static_cast<uint32_t>(trieWide_[i]);
+        }
         ++at;
         const uint32_t tail = node->tailLength;
         if (tail != 0) {
             const uint8_t* tailBytes = trieTails_.data() + node->tailBase;
-            if (length - at < tail || std::memcmp(key + at, tailBytes, tail) != 0) {
-                size_t i = 0;
-                while (at + i < length && i < tail && key[at + i] == tailBytes[i])
-                    ++i;
+            const size_t room = std::min<size_t>(tail, length - at);
+            size_t i = 0;
+            while (i < room && key[at + i] == tailBytes[i])
+                ++i;
+            if (i < tail)
                 return at + i;
-            }
             at += tail;
         }
     }
@@ -1202,10 +1283,7 @@ void PatriciaIndex::BuildTrieNode(uint32_t node, const std::vector<TrieKey>& key
 
 bool PatriciaIndex::BuildKeyTrie()
 {
-    trieNodes_ = {};
-    trieLabels_ = {};
-    trieTails_ = {};
-    trieValues_ = {};
+    ClearKeyTrie();
     if ((mode_ != kFileCached && mode_ != kFile) || writable_)
         return false;
     // The walk gives the keys in byte order, a key before its extensions, and each key's values
@@ -1254,6 +1332,12 @@ bool PatriciaIndex::BuildKeyTrie()
     trieLabels_.assign(1, 0);
     trieValues_ = std::move(collector.values);
     BuildTrieNode(0, collector.keys, collector.bytes, 0, collector.keys.size(), 0);
+    // The wide nodes' table names a node in 24 bits.
+    if (trieNodes_.size() >= (uint32_t{1} << 24)) {
+        ClearKeyTrie();
+        return false;
+    }
+    BuildTrieWide();
     // A damaged file can hold every key in order and still lead a search astray: the trie is kept
     // only when the walk of every key finds the same keys and values as the trie does. (The walk
     // of a key reports its prefixes and the key itself, the latter as an exact search would.)
@@ -1272,10 +1356,7 @@ bool PatriciaIndex::BuildKeyTrie()
                 fromTrie.push_back({values[i], length});
         });
         if (!walkOk || walked != fromTrie) {
-            trieNodes_ = {};
-            trieLabels_ = {};
-            trieTails_ = {};
-            trieValues_ = {};
+            ClearKeyTrie();
             return false;
         }
     }

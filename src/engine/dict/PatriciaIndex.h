@@ -169,6 +169,16 @@ public:
     // key of the index goes on from key's first stop bytes with a byte other than key's.
     bool SearchText(std::string_view key, int searchMode, std::vector<PatriciaHit>& hits, std::size_t& stop);
     bool SearchNode(const PatriciaKey& key, int searchMode, PatriciaHitFunc& hitFunc);
+    // One key a search through the key trie found: its length and its values, which stay where they
+    // are (and so name the key) until the index closes.
+    struct KeyHits {
+        uint32_t length = 0;
+        const uint32_t* values = nullptr;
+        uint32_t count = 0;
+    };
+    // SearchText through the key trie, a key at a time in the same order; false (and nothing
+    // found) without a trie or for a search mode the trie does not answer.
+    bool SearchTrieKeys(std::string_view key, int searchMode, std::vector<KeyHits>& keys, std::size_t& stop) const;
 
     // Closes the file or frees the memory trie; writes nothing. False when
     // closing the stream failed.
@@ -278,6 +288,16 @@ private:
     std::vector<uint8_t> trieLabels_;
     std::vector<uint8_t> trieTails_;
     std::vector<uint32_t> trieValues_;
+    // A node of more children than this finds its child through trieWide_ instead of scanning its labels:
+    // the nodes near the root and after a lead byte have dozens, and a search passes several of them.
+    static constexpr uint16_t kTrieScanLimit = 8;
+    // The children of the wide nodes, open-addressed by node and label: (node << 8 | label) << 32 | child,
+    // kTrieNoEntry where free; size a power of two.
+    static constexpr uint64_t kTrieNoEntry = ~uint64_t{0};
+    std::vector<uint64_t> trieWide_;
+    uint32_t trieWideShift_ = 0;
+    void BuildTrieWide();
+    void ClearKeyTrie();
     struct TrieKey;
     void BuildTrieNode(uint32_t node, const std::vector<TrieKey>& keys, const std::string& bytes, size_t first,
                        size_t last, uint32_t depth);

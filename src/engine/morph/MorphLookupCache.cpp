@@ -5,7 +5,10 @@
 #include "morph/MorphCandidate.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <functional>
 #include <iterator>
+#include <string_view>
 
 namespace {
 
@@ -57,6 +60,53 @@ public:
         m_found = kept;
         return kept->record.get();
     }
+    std::int32_t TakeKey(const JDOrigin& origin, const void* key, std::int32_t hitValue, bool loose,
+                         bool& going) override
+    {
+        going = true;
+        if (hitValue <= 0)
+            return -1;
+        MorphLookupCache::FileEntries* store = m_cache.StoreOfSlot(m_set, origin);
+        if (store == nullptr)
+            return -1;
+        const auto found = store->keys.find(KeyName(key, loose));
+        if (found == store->keys.end() || !(found->second.origin == origin))
+            return -1;
+        const std::vector<MorphLookupHit>& kept = found->second.hits;
+        const std::size_t start = m_hits.size();
+        m_hits.insert(m_hits.end(), kept.begin(), kept.end());
+        for (std::size_t i = start; i < m_hits.size(); ++i)
+            m_hits[i].matchedBytes = hitValue;
+        return static_cast<std::int32_t>(kept.size());
+    }
+    void BeginKey(const JDOrigin& origin, const void* key, bool loose) override
+    {
+        m_keyStore = m_cache.StoreOfSlot(m_set, origin);
+        m_keyName = KeyName(key, loose);
+        m_keyOrigin = origin;
+        m_keyStart = m_hits.size();
+        m_keyDrops = m_cache.m_keyDrops;
+    }
+    void EndKey() override
+    {
+        MorphLookupCache::FileEntries* store = m_keyStore;
+        m_keyStore = nullptr;
+        // Only hits that point at kept records and entries, all still current, are kept.
+        if (store == nullptr || m_keyDrops != m_cache.m_keyDrops || m_keyStart > m_hits.size())
+            return;
+        const auto first = m_hits.begin() + static_cast<std::ptrdiff_t>(m_keyStart);
+        for (auto hit = first; hit != m_hits.end(); ++hit) {
+            if (hit->sentenceOnly || !(hit->origin == m_keyOrigin))
+                return;
+        }
+        MorphLookupCache::KeyHits& kept = store->keys[m_keyName];
+        store->keyHits -= kept.hits.size();
+        m_cache.m_keyHits -= kept.hits.size();
+        store->keyHits += static_cast<std::size_t>(m_hits.end() - first);
+        m_cache.m_keyHits += static_cast<std::size_t>(m_hits.end() - first);
+        kept.origin = m_keyOrigin;
+        kept.hits.assign(first, m_hits.end());
+    }
     bool Take(const JDRecord& held, const JDOrigin& origin, std::int32_t hitValue) override
     {
         MorphLookupHit& hit = m_hits.emplace_back();
@@ -76,33 +126,51 @@ public:
     }
 
 private:
+    static std::uintptr_t KeyName(const void* key, bool loose)
+    {
+        // A key's name points at its 32-bit values: the low bit is free.
+        return reinterpret_cast<std::uintptr_t>(key) | (loose ? 1u : 0u);
+    }
+
     MorphLookupCache& m_cache;
     JDDictSet& m_set;
     std::vector<MorphLookupHit>& m_hits;
     MorphLookupCache::Kept* m_found = nullptr;
+    // The key whose hits come one at a time (BeginKey to EndKey).
+    MorphLookupCache::FileEntries* m_keyStore = nullptr;
+    std::uintptr_t m_keyName = 0;
+    JDOrigin m_keyOrigin;
+    std::size_t m_keyStart = 0;
+    std::uint64_t m_keyDrops = 0;
 };
 
 const std::vector<MorphLookupHit>& MorphLookupCache::Prefixes(JDDictSet& set, const std::string& key,
                                                               std::int32_t options)
 {
-    auto byOptions = std::find_if(m_prefixes.begin(), m_prefixes.end(),
-                                  [options](const auto& entry) { return entry.first == options; });
-    if (byOptions == m_prefixes.end()) {
-        m_prefixes.emplace_back();
-        byOptions = std::prev(m_prefixes.end());
-        byOptions->first = options;
+    const std::size_t hash = std::hash<std::string_view>{}(key) ^
+                             static_cast<std::size_t>(static_cast<std::uint32_t>(options)) * 0x9E3779B97F4A7C15u;
+    if ((m_listsUsed + 1) * 2 > m_keySlots.size())
+        GrowKeySlots();
+    const std::size_t mask = m_keySlots.size() - 1;
+    std::size_t i = hash & mask;
+    for (; m_keySlots[i].stamp == m_stamp; i = (i + 1) & mask) {
+        const KeySlot& slot = m_keySlots[i];
+        if (slot.hash == hash && slot.options == options && slot.length == key.size() &&
+            m_keyBytes.compare(slot.offset, slot.length, key) == 0)
+            return m_lists[slot.list];
     }
-    auto& byKey = byOptions->second;
-    const auto found = byKey.find(key);
-    if (found != byKey.end())
-        return found->second;
-    std::vector<MorphLookupHit>& hits = byKey[key];
-    if (!m_spareHits.empty()) {
-        hits.swap(m_spareHits.back());
-        m_spareHits.pop_back();
-    } else {
-        hits.reserve(16);
-    }
+    KeySlot& slot = m_keySlots[i];
+    slot.hash = hash;
+    slot.offset = static_cast<std::uint32_t>(m_keyBytes.size());
+    slot.length = static_cast<std::uint32_t>(key.size());
+    slot.list = static_cast<std::uint32_t>(m_listsUsed);
+    slot.options = options;
+    slot.stamp = m_stamp;
+    m_keyBytes.append(key);
+    if (m_listsUsed == m_lists.size())
+        m_lists.emplace_back().reserve(16);
+    std::vector<MorphLookupHit>& hits = m_lists[m_listsUsed++];
+    hits.clear();
     m_lastSlot = -1;
     m_lastStore = nullptr;
     MorphHeldHits held(*this, set, hits);
@@ -196,6 +264,16 @@ void MorphLookupCache::FileEntries::Clear()
     offsets.clear();
     slots.clear();
     kept.clear();
+    keys.clear();
+    keyHits = 0;
+}
+
+void MorphLookupCache::DropKeys(FileEntries& store)
+{
+    ++m_keyDrops;
+    m_keyHits -= store.keyHits;
+    store.keys.clear();
+    store.keyHits = 0;
 }
 
 MorphLookupCache::FileEntries* MorphLookupCache::StoreOf(const std::shared_ptr<JDBase>& dict)
@@ -208,6 +286,7 @@ MorphLookupCache::FileEntries* MorphLookupCache::StoreOf(const std::shared_ptr<J
     // A file object that went away may have left its address to another one.
     const std::weak_ptr<JDBase> current = dict;
     if (kept.file.owner_before(current) || current.owner_before(kept.file) || kept.file.expired()) {
+        DropKeys(kept);
         m_kept -= kept.kept.size();
         m_retiredStores.push_back(std::move(kept.kept));
         kept.Clear();
@@ -228,27 +307,32 @@ void MorphLookupCache::Fill(FileEntries* store, const JDRecord& record, const JD
     }
     if (kept == nullptr) {
         if (decodes) {
-            hit.ownedEntry = JDEntry::CreateFromRecord(record, origin);
-            hit.entry = hit.ownedEntry.get();
+            m_retiredEntries.push_back(JDEntry::CreateFromRecord(record, origin));
+            hit.entry = m_retiredEntries.back().get();
         }
-        hit.ownedRecord = std::make_shared<const JDRecord>(record);
-        hit.record = hit.ownedRecord.get();
+        m_retiredRecords.push_back(std::make_unique<const JDRecord>(record));
+        hit.record = m_retiredRecords.back().get();
+        hit.sentenceOnly = true;
         Classify(*hit.record, hit);
         return;
     }
     bool changed = false;
     // A read-only file's record at one offset stays what it was; only the way it was found differs.
     if (inserted || kept->loose != record.looseMatch) {
-        if (kept->record)
+        if (kept->record) {
+            DropKeys(*store);
             m_retiredRecords.push_back(std::move(kept->record));
+        }
         kept->record = std::make_unique<const JDRecord>(record);
         kept->loose = record.looseMatch;
         kept->decodes = decodes;
         changed = true;
     }
     if (decodes && (!kept->decoded || (kept->entry && !(kept->origin == origin)))) {
-        if (kept->entry)
+        if (kept->entry) {
+            DropKeys(*store);
             m_retiredEntries.push_back(std::move(kept->entry));
+        }
         kept->entry = JDEntry::CreateFromRecord(record, origin);
         kept->origin = origin;
         kept->decoded = true;
@@ -268,18 +352,37 @@ void MorphLookupCache::Fill(FileEntries* store, const JDRecord& record, const JD
     }
 }
 
+void MorphLookupCache::GrowKeySlots()
+{
+    const std::size_t size = std::max<std::size_t>(1024, m_keySlots.size() * 2);
+    std::vector<KeySlot> slots(size);
+    for (const KeySlot& slot : m_keySlots) {
+        if (slot.stamp != m_stamp)
+            continue;
+        std::size_t i = slot.hash & (size - 1);
+        while (slots[i].stamp == m_stamp)
+            i = (i + 1) & (size - 1);
+        slots[i] = slot;
+    }
+    m_keySlots.swap(slots);
+}
+
 void MorphLookupCache::Forget()
 {
-    // A sentence asks for about as many keys as the one before.
+    // A sentence asks for about as many keys as the one before: the lists keep their room, up to a
+    // bound.
     constexpr std::size_t kMaxSpareHits = 4096;
-    for (auto& byOptions : m_prefixes) {
-        for (auto& [key, hits] : byOptions.second) {
-            if (m_spareHits.size() >= kMaxSpareHits)
-                break;
-            hits.clear();
-            m_spareHits.push_back(std::move(hits));
-        }
-        byOptions.second.clear();
+    for (std::size_t i = 0; i < m_listsUsed; ++i)
+        m_lists[i].clear();
+    m_listsUsed = 0;
+    if (m_lists.size() > kMaxSpareHits)
+        m_lists.resize(kMaxSpareHits);
+    m_keyBytes.clear();
+    if (++m_stamp == 0) {
+        // Stamps went round: no slot may look taken by chance.
+        for (KeySlot& slot : m_keySlots)
+            slot.stamp = 0;
+        m_stamp = 1;
     }
     m_retiredRecords.clear();
     m_retiredEntries.clear();
@@ -287,16 +390,26 @@ void MorphLookupCache::Forget()
     if (m_kept >= kMaxKeptEntries) {
         m_files.clear();
         m_kept = 0;
+        m_keyHits = 0;
+        ++m_keyDrops;
+    } else if (m_keyHits >= kMaxKeptKeyHits) {
+        for (auto& file : m_files)
+            DropKeys(file.second);
+        m_keyHits = 0;
     }
 }
 
 void MorphLookupCache::Clear()
 {
-    m_spareHits.clear();
-    m_prefixes.clear();
+    m_lists.clear();
+    m_listsUsed = 0;
+    m_keySlots.clear();
+    m_keyBytes.clear();
     m_retiredRecords.clear();
     m_retiredEntries.clear();
     m_retiredStores.clear();
     m_files.clear();
     m_kept = 0;
+    m_keyHits = 0;
+    ++m_keyDrops;
 }

@@ -5,6 +5,7 @@
 #include "entry/JDEntry.h"
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -17,8 +18,8 @@ class JDDictSet;
 
 // One record a prefix look-up of the dictionary set found: the record, the origin of its slot, the
 // matched length in bytes and its decoded entry (null when the record is refused). Both stay valid
-// until the cache forgets the sentence's look-ups: a read-only file's are kept in the cache, any
-// other's in the hit itself.
+// until the cache forgets the sentence's look-ups: a read-only file's are kept in the cache across
+// sentences, any other's for the sentence. A hit is a plain value, copied freely.
 struct MorphLookupHit {
     // What the lattice makes of the record: nothing (an internal name, a refused record), a word
     // sequence, a word attached to its position, a pattern entry or an ordinary word.
@@ -29,10 +30,9 @@ struct MorphLookupHit {
     const JDEntry* entry = nullptr;
     Kind kind = kSkip;
     bool loose = false;  // the record's tolerant match
+    bool sentenceOnly = false;  // record and entry are the sentence's own, not kept across sentences
     // The flags a candidate of the entry takes from it (MorphCandidate::EntryFlagsOf).
     std::uint32_t entryFlags = 0;
-    std::shared_ptr<const JDRecord> ownedRecord;
-    std::shared_ptr<const JDEntry> ownedEntry;
 };
 
 // What the lattice asks of the dictionary set, remembered so that it is asked once.
@@ -55,6 +55,8 @@ public:
 
     // Cap of the kept entries of read-only files; Forget empties the store once it is reached.
     static constexpr std::size_t kMaxKeptEntries = 50000;
+    // Cap of the hits kept by key (below); Forget drops them all once it is reached.
+    static constexpr std::size_t kMaxKeptKeyHits = 100000;
 
 private:
     // One record of a read-only file as a look-up found it, and its entry.
@@ -72,11 +74,20 @@ private:
     // By record offset, in one open-addressed table (asked once for every record every look-up
     // finds); a record found in another way (a loose match) or an entry decoded under another
     // origin is made again, the one it replaces kept until the sentence is forgotten.
+    // The hits of one key of a read-only file as its records were last found (JDHeldRecords::TakeKey),
+    // pointing at kept records and entries; dropped whenever one of those is made again.
+    struct KeyHits {
+        JDOrigin origin;
+        std::vector<MorphLookupHit> hits;
+    };
     struct FileEntries {
         std::weak_ptr<JDBase> file;
         std::vector<std::uint32_t> offsets;  // kNoOffset where free; size a power of two
         std::vector<std::uint32_t> slots;    // index into kept
         std::vector<Kept> kept;
+        // By the file's name of the key, its low bit set for a loose match.
+        std::unordered_map<std::uintptr_t, KeyHits> keys;
+        std::size_t keyHits = 0;
         Kept& Find(std::uint32_t offset, bool& inserted);
         // The kept record at offset, or null.
         Kept* Existing(std::uint32_t offset);
@@ -89,19 +100,39 @@ private:
     void Fill(FileEntries* store, const JDRecord& record, const JDOrigin& origin, MorphLookupHit& hit);
     // The store of the slot of origin, remembered from the last slot asked.
     FileEntries* StoreOfSlot(JDDictSet& set, const JDOrigin& origin);
+    // Forgets the hits kept by key of store, whose records or entries are about to be made again.
+    void DropKeys(FileEntries& store);
     friend class MorphHeldHits;
 
     std::int32_t m_lastSlot = -1;
     FileEntries* m_lastStore = nullptr;
 
-    // By options, then by key: a look-up of a key already asked builds no string.
-    std::vector<std::pair<std::int32_t, std::unordered_map<std::string, std::vector<MorphLookupHit>>>> m_prefixes;
-    // Emptied hit lists of forgotten sentences, reused with their room.
-    std::vector<std::vector<MorphLookupHit>> m_spareHits;
+    // The sentence's look-ups by options and key, open-addressed: a slot is taken when its stamp is the
+    // sentence's, and its key lies in m_keyBytes; so forgetting a sentence frees nothing.
+    struct KeySlot {
+        std::size_t hash = 0;
+        std::uint32_t offset = 0;
+        std::uint32_t length = 0;
+        std::uint32_t list = 0;  // in m_lists
+        std::int32_t options = 0;
+        std::uint32_t stamp = 0;
+    };
+    void GrowKeySlots();
+    std::vector<KeySlot> m_keySlots;  // size a power of two
+    std::string m_keyBytes;
+    std::uint32_t m_stamp = 1;
+    // The hit lists, the first m_listsUsed the sentence's; the others emptied, kept with their room. A
+    // deque, so that a list handed out stays where it is while more are added.
+    std::deque<std::vector<MorphLookupHit>> m_lists;
+    std::size_t m_listsUsed = 0;
     std::map<const JDBase*, FileEntries> m_files;
-    // Records and entries replaced or dropped while hits may still point at them.
+    // Records and entries replaced or dropped while hits may still point at them, and the records and
+    // entries of files whose look-ups are not kept across sentences: all of them until Forget.
     std::vector<std::unique_ptr<const JDRecord>> m_retiredRecords;
     std::vector<std::unique_ptr<const JDEntry>> m_retiredEntries;
     std::vector<std::vector<Kept>> m_retiredStores;
     std::size_t m_kept = 0;
+    std::size_t m_keyHits = 0;
+    // Counts DropKeys, so that a key whose hits came while its store dropped keys is not kept.
+    std::uint64_t m_keyDrops = 0;
 };

@@ -315,21 +315,27 @@ TEST(PatriciaIndex, RandomChangesAgreeWithAPlainMap)
 }
 
 // A read-only index with its key trie answers every search mode as the plain map does, keys of
-// many values (the trie stores their count apart from 255 on) and long keys included.
+// many values (the trie stores their count apart from 255 on) and long keys included; over a
+// narrow alphabet every node scans its few labels, over a wide one many nodes have dozens of
+// children (up to all 256 byte values under "w") and find them through their own table.
 TEST(PatriciaIndex, KeyTrieKeepsEveryAnswer)
 {
     DictTempDir dir;
     const std::string name = dir.File("trie");
-    const char alphabet[] = {'a', 'b', '\x81', '\x40', '\xFF', '\x01'};
+    std::string wide;
+    for (int c = 0x01; c < 0x100; c += 5)
+        wide.push_back(static_cast<char>(c));
     std::mt19937 random(29);
-    auto randomKey = [&](size_t maxLength) {
-        std::string key(1 + random() % maxLength, 0);
-        for (char& c : key)
-            c = alphabet[random() % sizeof alphabet];
-        return key;
-    };
+    for (const std::string& alphabet : {std::string("ab\x81\x40\xFF\x01"), wide})
     for (char letter : {'w', 'W'}) {
         SCOPED_TRACE(letter);
+        SCOPED_TRACE(alphabet.size());
+        auto randomKey = [&](size_t maxLength) {
+            std::string key(1 + random() % maxLength, 0);
+            for (char& c : key)
+                c = alphabet[random() % alphabet.size()];
+            return key;
+        };
         std::map<std::string, std::vector<uint32_t>> model;
         {
             PatriciaIndex index(name, letter);
@@ -349,6 +355,8 @@ TEST(PatriciaIndex, KeyTrieKeepsEveryAnswer)
             }
             insert(std::string(199, 'a'), 7);
             insert(std::string(198, 'a') + "b", 8);
+            for (int c = 0; c < 0x100; ++c)
+                insert(std::string("w") + static_cast<char>(c), 4000 + static_cast<uint32_t>(c));
         }
         PatriciaIndex index(name, 'r');
         ASSERT_TRUE(index.CacheTopLevels(PF::kMaxBitIndex));
@@ -365,12 +373,37 @@ TEST(PatriciaIndex, KeyTrieKeepsEveryAnswer)
         for (const std::string& query : queries) {
             for (int mode = 0; mode <= 3; ++mode)
                 ASSERT_EQ(Search(index, query, mode), ModelHits(model, query.substr(0, 199), mode)) << mode;
+            // A key at a time: the same hits, each key's values together, and the same stop.
+            for (int mode : {PatriciaIndex::kExact, PatriciaIndex::kPrefixes}) {
+                std::vector<PatriciaIndex::KeyHits> keys;
+                std::size_t keyStop = 0;
+                ASSERT_TRUE(index.SearchTrieKeys(query, mode, keys, keyStop));
+                Hits flat;
+                for (const PatriciaIndex::KeyHits& key : keys) {
+                    EXPECT_GT(key.count, 0u);
+                    for (uint32_t i = 0; i < key.count; ++i)
+                        flat.push_back({key.values[i], key.length});
+                }
+                Hits hits;
+                std::size_t stop = 0;
+                ASSERT_TRUE(index.SearchText(query, mode, hits, stop));
+                EXPECT_EQ(flat, hits) << mode;
+                EXPECT_EQ(keyStop, stop) << mode;
+            }
         }
+        std::vector<PatriciaIndex::KeyHits> keys;
+        std::size_t stop = 0;
+        EXPECT_FALSE(index.SearchTrieKeys("many", PatriciaIndex::kExtensions, keys, stop));
     }
     // Only read-only file indexes keep a trie.
     PatriciaIndex memory;
     memory.InitMemory();
     EXPECT_FALSE(memory.BuildKeyTrie());
+    {
+        std::vector<PatriciaIndex::KeyHits> keys;
+        std::size_t stop = 0;
+        EXPECT_FALSE(memory.SearchTrieKeys("a", PatriciaIndex::kPrefixes, keys, stop));
+    }
     PatriciaIndex writable(name, 'u');
     EXPECT_FALSE(writable.BuildKeyTrie());
 }

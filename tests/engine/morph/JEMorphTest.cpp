@@ -192,6 +192,53 @@ TEST_F(JEMorphTest, LookupsKeptAcrossSentencesSeeChangedDictionaries)
     EXPECT_EQ(Morphemes("棚本"), Sjis("棚本 0 4 "));
 }
 
+// A read-only dictionary's look-ups are kept by key across sentences: a dictionary closed, changed and
+// opened again is looked up afresh, and a record found first with a tolerated blank or half-width
+// letters and then as it stands (or the other way round), a word sequence among them, gives the same
+// answers whenever its sentence comes again.
+TEST_F(JEMorphTest, KeptLookupsFollowAReopenedDictionaryAndTheWayARecordWasFound)
+{
+    ASSERT_TRUE(m_morph.LoadMorphTables(m_set));
+    EXPECT_EQ(Morphemes("棚本"), Sjis("棚 0 2 本 2 4 "));
+    const std::string base = (m_folder.Path() / "user").string();
+    m_set.CloseDictionaries();
+    {
+        JDFile file;
+        ASSERT_TRUE(file.Open(base, "u", 0, true, 0));
+        auto lexer = JDLexer::CreateDefault();
+        JDRecord record(&file.CodeTable());
+        ASSERT_TRUE(lexer->CompileEntryText(Sjis("*棚本(N) = shelf book(N)"), record, file.CodeTable(), nullptr));
+        ASSERT_TRUE(file.AddRecord(record));
+        ASSERT_TRUE(file.Close());
+    }
+    ASSERT_TRUE(m_set.AddUserDictionary(base, "10", false));
+    EXPECT_EQ(Morphemes("棚本"), Sjis("棚本 0 4 "));
+
+    // A dictionary of kind 1 also finds its words in half-width letters, as tolerated matches.
+    const std::string tolerant = (m_folder.Path() / "tolerant").string();
+    {
+        JDFile file;
+        ASSERT_TRUE(file.Open(tolerant, "w", 1 | JDFile::kIndexPatricia, true, 0));
+        auto lexer = JDLexer::CreateDefault();
+        JDRecord record(&file.CodeTable());
+        ASSERT_TRUE(lexer->CompileEntryText(Sjis("*カナ(N) = kana(N)"), record, file.CodeTable(), nullptr));
+        ASSERT_TRUE(file.AddRecord(record));
+        ASSERT_TRUE(file.Close());
+    }
+    ASSERT_TRUE(m_set.AddUserDictionary(tolerant, "12", false));
+    m_morph.SetIgnoreSpace(true);
+    const std::vector<std::string> sentences = {"カナ", "ｶﾅ", "本 棚", "本棚", "本 本", "本本", "ｶﾅ本"};
+    std::vector<std::string> first;
+    for (const std::string& sentence : sentences)
+        first.push_back(Morphemes(sentence));
+    EXPECT_NE(first[0], "<none>");
+    for (int round = 0; round < 2; ++round)
+        for (std::size_t i = 0; i < sentences.size(); ++i)
+            EXPECT_EQ(Morphemes(sentences[i]), first[i]) << sentences[i] << " round " << round;
+    for (std::size_t i = sentences.size(); i-- > 0;)
+        EXPECT_EQ(Morphemes(sentences[i]), first[i]) << sentences[i] << " backwards";
+}
+
 TEST_F(JEMorphTest, WordSequencesResolveEveryElementOrGiveNoCandidate)
 {
     MorphLattice lattice;
