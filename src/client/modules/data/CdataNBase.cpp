@@ -641,10 +641,14 @@ int16_t CdataNBase::InsertSentViews(int32_t after, const DsentView* sents, size_
         texts[s].resize(count);
         lengths[s].resize(count);
     }
+    // The same text on several sides (a gap, a line without letters, the tag of an original) is
+    // looked through once.
+    auto same = [](std::string_view a, std::string_view b) { return a.data() == b.data() && a.size() == b.size(); };
     for (size_t i = 0; i < count; ++i) {
-        texts[0][i] = UpToNul(sents[i].org);
-        texts[1][i] = UpToNul(sents[i].trn);
-        tags[i] = UpToNul(sents[i].tag);
+        const DsentView& e = sents[i];
+        texts[0][i] = UpToNul(e.org);
+        texts[1][i] = same(e.trn, e.org) ? texts[0][i] : UpToNul(e.trn);
+        tags[i] = same(e.tag, e.org) ? texts[0][i] : UpToNul(e.tag);
         for (int s = 0; s < 2; ++s) {
             // No column holds a text of that size.
             if (texts[s][i].size() > static_cast<size_t>(INT32_MAX / 4)) return kNNoMemory;

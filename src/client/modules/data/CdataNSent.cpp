@@ -177,16 +177,26 @@ inline int32_t DeriveDbcsBlock(const uint8_t* t, uint16_t* a, int16_t quote, uin
     return taken;
 }
 
-// ASCII characters at t, up to sixteen: their words; answers the bytes taken.
-inline int32_t DeriveSingleBlock(const uint8_t* t, uint16_t* a)
+// ASCII characters and spaces at t, up to sixteen, after an ASCII character: their words; answers
+// the bytes taken. A space shows unless it follows a space (afterSpace: the byte before t is one).
+inline int32_t DeriveAsciiBlock(const uint8_t* t, uint16_t* a, bool afterSpace)
 {
-    // As signed bytes, 21..7E are the ones above 20 and below 7F.
+    // As signed bytes, 20..7E are the ones above 1F and below 7F.
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t));
-    const __m128i single = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(0x20)), _mm_cmplt_epi8(v, _mm_set1_epi8(0x7F)));
-    const __m128i words = _mm_set1_epi16(kNClassSingle | kEnteringBits | kNAttrVisible);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(a), words);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(a + 8), words);
-    return LeadingBytes(static_cast<unsigned>(_mm_movemask_epi8(single)));
+    const __m128i ascii = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(0x1F)), _mm_cmplt_epi8(v, _mm_set1_epi8(0x7F)));
+    const __m128i space = _mm_cmpeq_epi8(v, _mm_set1_epi8(' '));
+    const __m128i before = _mm_or_si128(_mm_slli_si128(space, 1), _mm_cvtsi32_si128(afterSpace ? 0xFF : 0));
+    const __m128i hidden = _mm_and_si128(space, before);
+    const __m128i single = _mm_set1_epi16(kNClassSingle | kEnteringBits | kNAttrVisible);
+    const __m128i blank = _mm_set1_epi16(kNClassBlank - kNClassSingle);
+    const __m128i visible = _mm_set1_epi16(kNAttrVisible);
+    const __m128i low = _mm_sub_epi16(_mm_add_epi16(single, _mm_and_si128(_mm_unpacklo_epi8(space, space), blank)),
+                                      _mm_and_si128(_mm_unpacklo_epi8(hidden, hidden), visible));
+    const __m128i high = _mm_sub_epi16(_mm_add_epi16(single, _mm_and_si128(_mm_unpackhi_epi8(space, space), blank)),
+                                       _mm_and_si128(_mm_unpackhi_epi8(hidden, hidden), visible));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(a), low);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(a + 8), high);
+    return LeadingBytes(static_cast<unsigned>(_mm_movemask_epi8(ascii)));
 }
 #endif
 
@@ -249,20 +259,23 @@ DnormSeen DeriveEnteringWords(const uint8_t* t, uint16_t* a, int32_t n, int16_t 
             continue;
         }
         if (IsSingleByte(b)) {
+            // ASCII text with its spaces: a space shows unless it follows a space.
             int32_t j = i;
 #if defined(__SSE2__)
             while (j + 16 <= n) {
-                const int32_t taken = DeriveSingleBlock(t + j, a + j);
+                const int32_t taken = DeriveAsciiBlock(t + j, a + j, j > i && t[j - 1] == ' ');
                 j += taken;
                 if (taken < 16) break;
             }
 #endif
-            while (j < n && IsSingleByte(t[j])) {
-                a[j] = kSingle;
+            while (j < n && (IsSingleByte(t[j]) || t[j] == ' ')) {
+                a[j] = t[j] == ' ' ? (kNClassBlank | kBits | (t[j - 1] == ' ' ? 0 : kNAttrVisible)) : kSingle;
                 ++j;
             }
+            // After a space, whether a hyphen came last no longer matters: only a blank right
+            // after a character asks.
             afterHyphen = t[j - 1] == '-';
-            afterBlank = false;
+            afterBlank = t[j - 1] == ' ';
             afterDbcs = false;
             i = j;
             continue;

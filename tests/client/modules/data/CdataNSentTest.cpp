@@ -516,7 +516,7 @@ TEST(CdataNSent, WordsMadeOnTheWayInMatchTheGeneralDerivation)
                                   KAN,  JI,   ZSPACE,   "\x82\xA0", "\xB1", "\xDE",   "\x7F", "\x1A",
                                   "\x1C", "\x81\x67", "\x81\x68", "\x81\x20", "\x8C",
                                   // runs long enough to be taken many bytes at a time
-                                  "quick-brown-fox", KAN JI KAN JI KAN JI KAN JI ZSPACE KAN JI};
+                                  "quick-brown-fox", "a b  c-  d -\n", KAN JI KAN JI KAN JI KAN JI ZSPACE KAN JI};
     std::mt19937 rng(36);
     for (bool ej : {false, true}) {
         CtestPairDoc t(ej);
