@@ -600,37 +600,68 @@ int16_t CdataNBase::ReserveEntries(int32_t entries, int32_t orgBytes, int32_t tr
     return m_pSentList ? m_pSentList->ReserveEntries(entries, orgBytes, trnBytes, tagBytes) : kNBadArg;
 }
 
+namespace {
+
+// A side ends at its first NUL, as a C string does.
+std::string_view UpToNul(std::string_view text)
+{
+    const void* nul = text.empty() ? nullptr : std::memchr(text.data(), 0, text.size());
+    return nul ? text.substr(0, static_cast<size_t>(static_cast<const char*>(nul) - text.data())) : text;
+}
+
+} // namespace
+
 int16_t CdataNBase::InsertSents(int32_t after, const std::vector<DnewSent>& sents, uint16_t numbering, int16_t derive)
 {
+    std::vector<DsentView> views(sents.size());
+    for (size_t i = 0; i < sents.size(); ++i) {
+        views[i].org = sents[i].strOrg;
+        views[i].trn = sents[i].strTrn;
+        views[i].tag = sents[i].bTagIsOrg ? sents[i].strOrg : sents[i].strTag;
+        views[i].header = sents[i].header;
+    }
+    return InsertSentViews(after, views.data(), views.size(), numbering, derive);
+}
+
+int16_t CdataNBase::InsertSentViews(int32_t after, const DsentView* sents, size_t count, uint16_t numbering,
+                                    int16_t derive)
+{
     int16_t r = FlushCurSent();
-    if (r != kNOk || sents.empty()) return r;
+    if (r != kNOk || count == 0) return r;
+    if (sents == nullptr || count > static_cast<size_t>(INT32_MAX / 2)) return kNBadArg;
     // Each side is made as a single insert makes it in the edit buffer (half-width kana made
     // full-width, attribute words derived), straight into the list's columns.
     m_pCurSent->Reset();
     const int16_t quote = IsEJ() ? 1 : 0;
-    const size_t n = sents.size();
+    std::vector<std::string_view> texts[2];
     std::vector<int32_t> lengths[2];
-    std::vector<DdataNHeaderEntry> headers(n);
-    std::vector<const char*> tags(n);
+    std::vector<DdataNHeaderEntry> headers(count);
+    std::vector<std::string_view> tags(count);
     for (int s = 0; s < 2; ++s) {
-        lengths[s].resize(n);
-        for (size_t i = 0; i < n; ++i) {
-            const std::string& text = s == 0 ? sents[i].strOrg : sents[i].strTrn;
-            // A side ends at its first NUL, as a C string does.
-            lengths[s][i] = static_cast<int32_t>(std::strlen(text.c_str()));
-        }
+        texts[s].resize(count);
+        lengths[s].resize(count);
     }
-    for (size_t i = 0; i < n; ++i) {
+    // The same text on several sides (a gap, a line without letters, the tag of an original) is
+    // looked through once.
+    auto same = [](std::string_view a, std::string_view b) { return a.data() == b.data() && a.size() == b.size(); };
+    for (size_t i = 0; i < count; ++i) {
+        const DsentView& e = sents[i];
+        texts[0][i] = UpToNul(e.org);
+        texts[1][i] = same(e.trn, e.org) ? texts[0][i] : UpToNul(e.trn);
+        tags[i] = same(e.tag, e.org) ? texts[0][i] : UpToNul(e.tag);
+        for (int s = 0; s < 2; ++s) {
+            // No column holds a text of that size.
+            if (texts[s][i].size() > static_cast<size_t>(INT32_MAX / 4)) return kNNoMemory;
+            lengths[s][i] = static_cast<int32_t>(texts[s][i].size());
+        }
         headers[i] = sents[i].header;
-        tags[i] = sents[i].bTagIsOrg ? sents[i].strOrg.c_str() : sents[i].strTag.c_str();
     }
     const int32_t* textLengths[2] = {lengths[0].data(), lengths[1].data()};
     return m_pSentList->InsertMadeEntries(
-        after, numbering, static_cast<int32_t>(n), headers.data(), tags.data(), textLengths,
+        after, numbering, static_cast<int32_t>(count), headers.data(), tags.data(), textLengths,
         [&](int32_t i, int s, uint8_t* text, uint16_t* words) {
             const auto k = static_cast<size_t>(i);
-            const std::string& in = s == 0 ? sents[k].strOrg : sents[k].strTrn;
-            return CdataNSent::DeriveSide(in.c_str(), lengths[s][k], s == 0 ? quote : 0, derive, text, words);
+            return CdataNSent::DeriveSide(texts[s][k].data(), lengths[s][k], s == 0 ? quote : 0, derive, text, words);
         });
 }
 

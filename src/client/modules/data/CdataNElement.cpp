@@ -272,6 +272,24 @@ void CdataNElement::EndInsert(int32_t position, int32_t count, const int32_t* le
     m_nGap = p + count;
 }
 
+int16_t CdataNElement::InsertEmpty(int32_t position, int32_t count)
+{
+    if (count < 0) return kNBadArg;
+    if (count == 0) return kNOk;
+    void* where = nullptr;
+    const int16_t r = BeginInsert(position, count, count, where);
+    if (r != kNOk) return r;
+    std::memset(where, 0, UnitBytes(count));
+    const int32_t p = std::clamp(position, 0, m_nCount);
+    int32_t* off = m_pOffsets;
+    for (int32_t k = m_nCount + 1; k >= p + 1; --k) off[k + count] = off[k];
+    const int32_t start = off[p];
+    for (int32_t i = 1; i <= count; ++i) off[p + i] = start + i;
+    m_nCount += count;
+    m_nGap = p + count;
+    return kNOk;
+}
+
 int16_t CdataNElement::Delete(int32_t k)
 {
     if (k < 1 || k > m_nCount || !m_pOffsets) return kNBadArg;

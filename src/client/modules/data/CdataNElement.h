@@ -42,6 +42,9 @@ public:
     // room, when given, gets how many units may be written there (at least units).
     int16_t BeginInsert(int32_t position, int32_t count, int32_t units, void*& where, int32_t* room = nullptr);
     void EndInsert(int32_t position, int32_t count, const int32_t* lengths);
+    // Inserts count records of one zero unit each (an empty text's NUL, a phrase record without
+    // ranges) as records position + 1 .. position + count.
+    int16_t InsertEmpty(int32_t position, int32_t count);
     int16_t Delete(int32_t k);
     int16_t Replace(int32_t k, const void* source, int32_t length);
     // Moves the gap so that records 1..n lie before it.

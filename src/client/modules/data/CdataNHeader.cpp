@@ -4,22 +4,40 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <new>
+#include <type_traits>
 
 namespace {
 constexpr int32_t kMinStep = 10;
 constexpr int32_t kGrowMargin = 10;
 
 bool IsNumbered(const DdataNHeaderEntry& e) { return (e.wFlags & kNFlagUnnumbered) == 0; }
+
+// The table lives in malloc'ed memory: entries are plain data, copied and never destroyed.
+static_assert(std::is_trivially_copyable_v<DdataNHeaderEntry> && std::is_trivially_destructible_v<DdataNHeaderEntry>);
 } // namespace
+
+void CdataNHeader::DfreeEntries::operator()(DdataNHeaderEntry* p) const { std::free(p); }
+
+// Room for capacity entries after the sentinel, the entries 0..count kept; the rest is not filled.
+int16_t CdataNHeader::Grow(int32_t capacity)
+{
+    auto* block = static_cast<DdataNHeaderEntry*>(std::malloc((static_cast<size_t>(capacity) + 1) * sizeof(DdataNHeaderEntry)));
+    if (block == nullptr) return kNNoMemory;
+    if (m_pEntries) std::copy(m_pEntries.get(), m_pEntries.get() + m_nCount + 1, block);
+    m_pEntries.reset(block);
+    m_nCapacity = capacity;
+    return kNOk;
+}
 
 int16_t CdataNHeader::Init(int32_t step)
 {
     Release();
     m_nStep = std::max(step, kMinStep);
-    m_pEntries.reset(new (std::nothrow) DdataNHeaderEntry[static_cast<size_t>(m_nStep) + 1]());
-    if (!m_pEntries) return kNNoMemory;
-    m_nCapacity = m_nStep;
+    if (Grow(m_nStep) != kNOk) return kNNoMemory;
+    // The sentinel reads as an empty entry.
+    m_pEntries[0] = DdataNHeaderEntry{};
     return kNOk;
 }
 
@@ -78,12 +96,8 @@ int16_t CdataNHeader::Insert(int32_t position, const DdataNHeaderEntry& entry)
     const int32_t p = std::clamp(position, 0, m_nCount);
     if (m_nCount + kGrowMargin > m_nCapacity) {
         // Large tables grow by half their size, so that filling one is linear, not quadratic.
-        const int32_t capacity = m_nCapacity + std::max(m_nStep, m_nCapacity / 2);
-        std::unique_ptr<DdataNHeaderEntry[]> grown(new (std::nothrow) DdataNHeaderEntry[static_cast<size_t>(capacity) + 1]());
-        if (!grown) return kNNoMemory;
-        std::copy(m_pEntries.get(), m_pEntries.get() + m_nCount + 1, grown.get());
-        m_pEntries = std::move(grown);
-        m_nCapacity = capacity;
+        const int16_t r = Grow(m_nCapacity + std::max(m_nStep, m_nCapacity / 2));
+        if (r != kNOk) return r;
     }
     DdataNHeaderEntry added = entry;
     added.nSentNo = 0;
@@ -103,13 +117,7 @@ int16_t CdataNHeader::ReserveMore(int32_t more)
 {
     if (!m_pEntries || more < 0 || more > INT32_MAX / 2 - m_nCount) return kNBadArg;
     if (m_nCount + more + kGrowMargin <= m_nCapacity) return kNOk;
-    const int32_t capacity = m_nCount + more + kGrowMargin + m_nStep;
-    std::unique_ptr<DdataNHeaderEntry[]> grown(new (std::nothrow) DdataNHeaderEntry[static_cast<size_t>(capacity) + 1]());
-    if (!grown) return kNNoMemory;
-    std::copy(m_pEntries.get(), m_pEntries.get() + m_nCount + 1, grown.get());
-    m_pEntries = std::move(grown);
-    m_nCapacity = capacity;
-    return kNOk;
+    return Grow(m_nCount + more + kGrowMargin + m_nStep);
 }
 
 int16_t CdataNHeader::InsertMany(int32_t position, const DdataNHeaderEntry* entries, int32_t count)
@@ -120,11 +128,8 @@ int16_t CdataNHeader::InsertMany(int32_t position, const DdataNHeaderEntry* entr
     if (m_nCount + count + kGrowMargin > m_nCapacity) {
         int32_t capacity = m_nCapacity;
         while (m_nCount + count + kGrowMargin > capacity) capacity += std::max(m_nStep, capacity / 2);
-        std::unique_ptr<DdataNHeaderEntry[]> grown(new (std::nothrow) DdataNHeaderEntry[static_cast<size_t>(capacity) + 1]());
-        if (!grown) return kNNoMemory;
-        std::copy(m_pEntries.get(), m_pEntries.get() + m_nCount + 1, grown.get());
-        m_pEntries = std::move(grown);
-        m_nCapacity = capacity;
+        const int16_t r = Grow(capacity);
+        if (r != kNOk) return r;
     }
     const int32_t p = std::clamp(position, 0, m_nCount);
     int32_t number = PrevNumbered(p + 1, nullptr);

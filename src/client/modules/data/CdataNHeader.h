@@ -63,7 +63,14 @@ private:
     int32_t m_nCount = 0;
     int32_t m_nCapacity = 0;
     int32_t m_nStep = 0;
-    std::unique_ptr<DdataNHeaderEntry[]> m_pEntries;
+    // Entries past the count are never read before they are written: a table grows without
+    // filling its new room, so room reserved for a large import costs nothing until it is used.
+    struct DfreeEntries
+    {
+        void operator()(DdataNHeaderEntry* p) const;
+    };
+    std::unique_ptr<DdataNHeaderEntry[], DfreeEntries> m_pEntries;
+    int16_t Grow(int32_t capacity);
     int32_t m_nNumbered = 0;
     int32_t m_nCached = 0;
 };

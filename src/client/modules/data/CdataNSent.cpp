@@ -9,6 +9,10 @@
 #include <cstring>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr int32_t kInitialCapacity = 5000;
@@ -56,17 +60,8 @@ bool NeedsNormalizing(const uint8_t* text, int32_t len, int16_t quote)
 }
 
 // The attribute words of a text: class, kept bits from base (or each word's own), visibility of
-// blanks a reader sees; answers the visible count. Watching, it also learns on the same walk what
-// NeedsNormalizing would answer: whether a byte lies in the half-width kana range and whether
-// normalising would change a character.
-struct DnormSeen
-{
-    bool kanaRange = false;
-    bool changes = false;
-};
-
-template <bool kWatch>
-int32_t DeriveWords(const uint8_t* t, uint16_t* a, int32_t n, uint16_t base, int16_t quote, DnormSeen* seen)
+// blanks a reader sees; answers the visible count.
+int32_t DeriveWords(const uint8_t* t, uint16_t* a, int32_t n, uint16_t base)
 {
     const bool keepOwn = (base & kNAttrKeepOwnBits) != 0;
     auto bits = [&](int32_t i) -> uint16_t { return keepOwn ? (a[i] & kNAttrKeepBits) : (base & kNAttrKeepBits); };
@@ -80,13 +75,6 @@ int32_t DeriveWords(const uint8_t* t, uint16_t* a, int32_t n, uint16_t base, int
     for (int32_t i = 0; i < n; ++i) {
         const uint16_t cls = GetCharClass(t[i]);
         a[i] = cls | bits(i);
-        if constexpr (kWatch) {
-            if (cls != kNClassSingle && cls != kNClassLead) {
-                const uint8_t b = t[i];
-                if (IsHalfKana(b)) seen->kanaRange = true;
-                if (b != '\t' && b != '\n' && b != ' ') seen->changes = true;
-            }
-        }
         if (cls == kNClassSingle) {
             a[i] |= kNAttrVisible;
             afterBlank = false;
@@ -101,12 +89,6 @@ int32_t DeriveWords(const uint8_t* t, uint16_t* a, int32_t n, uint16_t base, int
             a[i] |= vis;
             ++counted;
             if (hasTrail) {
-                if constexpr (kWatch) {
-                    const uint8_t trail = t[i + 1];
-                    uint8_t ascii = 0;
-                    if (IsHalfKana(trail)) seen->kanaRange = true;
-                    if (!IsSjisTrailChar(trail) || (quote && CurlyQuoteToAscii(code, &ascii))) seen->changes = true;
-                }
                 a[i + 1] = kNClassTrail | bits(i + 1) | vis;
                 ++i;
                 ++counted;
@@ -128,6 +110,203 @@ int32_t DeriveWords(const uint8_t* t, uint16_t* a, int32_t n, uint16_t base, int
         }
     }
     return counted;
+}
+
+// Trail bytes as the check for normalising sees them: bit 0 in the half-width kana range, bit 1
+// not a trail byte at all.
+struct DtrailSeen {
+    uint8_t bits[256];
+    constexpr DtrailSeen() : bits()
+    {
+        for (int b = 0; b < 256; ++b) {
+            const bool kana = b >= 0xA0 && b <= 0xDF;
+            const bool trail = (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
+            bits[b] = static_cast<uint8_t>((kana ? 1 : 0) | (trail ? 0 : 2));
+        }
+    }
+};
+constexpr DtrailSeen kTrailSeen{};
+
+constexpr bool IsLeadByte(uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+constexpr bool IsSingleByte(uint8_t b) { return b >= 0x21 && b <= 0x7E; }
+
+constexpr uint16_t kEnteringBits = kVisibleColour1 & kNAttrKeepBits;
+
+#if defined(__SSE2__)
+// Sixteen bytes at a time where the processor offers it. Each step reads 16 bytes of the text and
+// writes 16 words; the words past the bytes it takes are scratch that later steps write over.
+
+// Lanes of 16-bit values 0..255 that lie in lo..hi.
+inline __m128i InRange(__m128i x, int16_t lo, int16_t hi)
+{
+    return _mm_and_si128(_mm_cmpgt_epi16(x, _mm_set1_epi16(static_cast<int16_t>(lo - 1))),
+                         _mm_cmplt_epi16(x, _mm_set1_epi16(static_cast<int16_t>(hi + 1))));
+}
+
+// The bytes before the first cleared bit of a 16-bit byte mask.
+inline int32_t LeadingBytes(unsigned mask)
+{
+    return mask == 0xFFFF ? 16 : __builtin_ctz(~mask);
+}
+
+// Double-byte characters at t, up to eight, as long as each starts with a lead byte: their words
+// and what their trail bytes show about normalising; answers the bytes taken.
+inline int32_t DeriveDbcsBlock(const uint8_t* t, uint16_t* a, int16_t quote, uint8_t& trailSeen, bool& changes)
+{
+    // Little-endian lanes: a character's lead byte is the low byte, its trail byte the high one.
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t));
+    const __m128i lead = _mm_and_si128(v, _mm_set1_epi16(0x00FF));
+    const __m128i trail = _mm_srli_epi16(v, 8);
+    const __m128i isLead = _mm_or_si128(InRange(lead, 0x81, 0x9F), InRange(lead, 0xE0, 0xFC));
+    const int32_t taken = LeadingBytes(static_cast<unsigned>(_mm_movemask_epi8(isLead)));
+    if (taken == 0) return 0;
+    const unsigned keep = taken == 16 ? 0xFFFFu : (1u << taken) - 1;
+    const __m128i kana = InRange(trail, 0xA0, 0xDF);
+    const __m128i valid = _mm_or_si128(InRange(trail, 0x40, 0x7E), InRange(trail, 0x80, 0xFC));
+    if (static_cast<unsigned>(_mm_movemask_epi8(kana)) & keep) trailSeen |= 1;
+    if (~static_cast<unsigned>(_mm_movemask_epi8(valid)) & keep) trailSeen |= 2;
+    if (quote) {
+        const __m128i curly = _mm_and_si128(_mm_cmpeq_epi16(lead, _mm_set1_epi16(0x81)), InRange(trail, 0x65, 0x68));
+        if (static_cast<unsigned>(_mm_movemask_epi8(curly)) & keep) changes = true;
+    }
+    const __m128i hidden = _mm_and_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16(0x4081)), _mm_set1_epi16(kNAttrVisible));
+    const __m128i leadWords = _mm_sub_epi16(_mm_set1_epi16(kNClassLead | kEnteringBits | kNAttrVisible), hidden);
+    const __m128i trailWords = _mm_sub_epi16(_mm_set1_epi16(kNClassTrail | kEnteringBits | kNAttrVisible), hidden);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(a), _mm_unpacklo_epi16(leadWords, trailWords));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(a + 8), _mm_unpackhi_epi16(leadWords, trailWords));
+    return taken;
+}
+
+// ASCII characters and spaces at t, up to sixteen, after an ASCII character: their words; answers
+// the bytes taken. A space shows unless it follows a space (afterSpace: the byte before t is one).
+inline int32_t DeriveAsciiBlock(const uint8_t* t, uint16_t* a, bool afterSpace)
+{
+    // As signed bytes, 20..7E are the ones above 1F and below 7F.
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t));
+    const __m128i ascii = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(0x1F)), _mm_cmplt_epi8(v, _mm_set1_epi8(0x7F)));
+    const __m128i space = _mm_cmpeq_epi8(v, _mm_set1_epi8(' '));
+    const __m128i before = _mm_or_si128(_mm_slli_si128(space, 1), _mm_cvtsi32_si128(afterSpace ? 0xFF : 0));
+    const __m128i hidden = _mm_and_si128(space, before);
+    const __m128i single = _mm_set1_epi16(kNClassSingle | kEnteringBits | kNAttrVisible);
+    const __m128i blank = _mm_set1_epi16(kNClassBlank - kNClassSingle);
+    const __m128i visible = _mm_set1_epi16(kNAttrVisible);
+    const __m128i low = _mm_sub_epi16(_mm_add_epi16(single, _mm_and_si128(_mm_unpacklo_epi8(space, space), blank)),
+                                      _mm_and_si128(_mm_unpacklo_epi8(hidden, hidden), visible));
+    const __m128i high = _mm_sub_epi16(_mm_add_epi16(single, _mm_and_si128(_mm_unpackhi_epi8(space, space), blank)),
+                                       _mm_and_si128(_mm_unpackhi_epi8(hidden, hidden), visible));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(a), low);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(a + 8), high);
+    return LeadingBytes(static_cast<unsigned>(_mm_movemask_epi8(ascii)));
+}
+#endif
+
+// What deriving a text's words learns on the same walk: what NeedsNormalizing would answer, whether
+// a byte lies in the half-width kana range and whether normalising would change a character.
+struct DnormSeen
+{
+    bool kanaRange = false;
+    bool changes = false;
+};
+
+// The words DeriveWords gives a text entering the document (colour 1 as the base), and what the
+// walk learns about normalising; the visible count is not kept. Runs of double-byte characters and
+// of ASCII characters are taken whole: only the bytes between them go through every test.
+DnormSeen DeriveEnteringWords(const uint8_t* t, uint16_t* a, int32_t n, int16_t quote)
+{
+    constexpr uint16_t kBits = kEnteringBits;
+    constexpr uint16_t kSingle = kNClassSingle | kBits | kNAttrVisible;
+    DnormSeen seen;
+    uint8_t trailSeen = 0;
+    auto hideBlanksBefore = [&](int32_t i) {
+        for (int32_t k = i - 1; k >= 0 && ClassOf(a[k]) == kNClassBlank; --k) a[k] &= ~kNAttrVisible;
+    };
+    bool afterBlank = true;
+    bool afterDbcs = false;
+    bool afterHyphen = false;
+    int32_t i = 0;
+    while (i < n) {
+        uint8_t b = t[i];
+        if (IsLeadByte(b) && i + 1 < n) {
+            if (afterBlank && afterDbcs) hideBlanksBefore(i);
+            for (;;) {
+#if defined(__SSE2__)
+                if (i + 16 <= n) {
+                    const int32_t taken = DeriveDbcsBlock(t + i, a + i, quote, trailSeen, seen.changes);
+                    i += taken;
+                    if (taken < 16 || i + 1 >= n) break;
+                    b = t[i];
+                    if (!IsLeadByte(b)) break;
+                    continue;
+                }
+#endif
+                const uint8_t trail = t[i + 1];
+                const auto code = static_cast<uint16_t>((b << 8) | trail);
+                // The full-width space is a blank a reader does not see.
+                const uint16_t vis = code == 0x8140 ? 0 : kNAttrVisible;
+                a[i] = kNClassLead | kBits | vis;
+                a[i + 1] = kNClassTrail | kBits | vis;
+                trailSeen |= kTrailSeen.bits[trail];
+                // The four curly quotation marks become ASCII quotes.
+                if (quote && static_cast<uint16_t>(code - 0x8165) < 4) seen.changes = true;
+                i += 2;
+                if (i + 1 >= n) break;
+                b = t[i];
+                if (!IsLeadByte(b)) break;
+            }
+            afterBlank = false;
+            afterDbcs = true;
+            afterHyphen = false;
+            continue;
+        }
+        if (IsSingleByte(b)) {
+            // ASCII text with its spaces: a space shows unless it follows a space.
+            int32_t j = i;
+#if defined(__SSE2__)
+            while (j + 16 <= n) {
+                const int32_t taken = DeriveAsciiBlock(t + j, a + j, j > i && t[j - 1] == ' ');
+                j += taken;
+                if (taken < 16) break;
+            }
+#endif
+            while (j < n && (IsSingleByte(t[j]) || t[j] == ' ')) {
+                a[j] = t[j] == ' ' ? (kNClassBlank | kBits | (t[j - 1] == ' ' ? 0 : kNAttrVisible)) : kSingle;
+                ++j;
+            }
+            // After a space, whether a hyphen came last no longer matters: only a blank right
+            // after a character asks.
+            afterHyphen = t[j - 1] == '-';
+            afterBlank = t[j - 1] == ' ';
+            afterDbcs = false;
+            i = j;
+            continue;
+        }
+        const uint16_t cls = GetCharClass(b);
+        a[i] = cls | kBits;
+        if (cls == kNClassLead) {
+            // A lead byte that ends the text stands alone.
+            if (afterBlank && afterDbcs) hideBlanksBefore(i);
+            a[i] |= kNAttrVisible;
+            afterBlank = false;
+            afterDbcs = true;
+            afterHyphen = false;
+        } else {
+            if (IsHalfKana(b)) seen.kanaRange = true;
+            if (b != '\t' && b != '\n' && b != ' ') seen.changes = true;
+            if (cls == kNClassBlank) {
+                // A line break right after a hyphen stays hidden.
+                if (!afterBlank && !(afterHyphen && (b == '\r' || b == '\n'))) a[i] |= kNAttrVisible;
+                afterBlank = true;
+            }
+        }
+        ++i;
+    }
+    a[n] = kNAttrNul;
+    if (afterBlank) {
+        for (int32_t k = n - 1; k >= 0 && ClassOf(a[k]) == kNClassBlank; --k) a[k] &= ~kNAttrVisible;
+    }
+    if (trailSeen & 1) seen.kanaRange = true;
+    if (trailSeen & 2) seen.changes = true;
+    return seen;
 }
 
 } // namespace
@@ -344,14 +523,12 @@ int16_t CdataNSent::SetSideText(uint16_t side, const char* text, int16_t derive)
         // colour 1 throughout: deriving with colour 1 as the base gives the same words. The text
         // goes in as it stands and the derivation tells whether it needed normalising; the rare
         // text that did is set again, normalised.
-        const uint16_t base = kVisibleColour1 & kNAttrKeepBits;
         const int16_t r = Reserve(static_cast<int16_t>(side), len);
         if (r != kNOk) return r;
         DsideBuffer& s = Side(side);
         std::memcpy(s.text.data(), in, static_cast<size_t>(len) + 1);
         s.nLen = len;
-        DnormSeen seen;
-        DeriveWords<true>(s.text.data(), s.attrs.data(), len, base, quote, &seen);
+        const DnormSeen seen = DeriveEnteringWords(s.text.data(), s.attrs.data(), len, quote);
         if (seen.kanaRange && seen.changes) {
             normalized.resize(static_cast<size_t>(len) * 2 + 1);
             len = NormalizeText(normalized.data(), in, len, quote, 0);
@@ -361,7 +538,7 @@ int16_t CdataNSent::SetSideText(uint16_t side, const char* text, int16_t derive)
             DsideBuffer& t = Side(side);
             std::memcpy(t.text.data(), normalized.data(), static_cast<size_t>(len) + 1);
             t.nLen = len;
-            DeriveWords<false>(t.text.data(), t.attrs.data(), len, base, quote, nullptr);
+            DeriveEnteringWords(t.text.data(), t.attrs.data(), len, quote);
         }
         ClearPhrases(side);
         return kNOk;
@@ -387,21 +564,19 @@ int32_t CdataNSent::DeriveSide(const char* text, int32_t len, int16_t quote, int
 {
     const auto* in = reinterpret_cast<const uint8_t*>(text);
     if (derive) {
-        const uint16_t base = kVisibleColour1 & kNAttrKeepBits;
-        std::memcpy(out, in, static_cast<size_t>(len));
+        if (len > 0) std::memcpy(out, in, static_cast<size_t>(len));
         out[len] = 0;
-        DnormSeen seen;
-        DeriveWords<true>(out, words, len, base, quote, &seen);
+        const DnormSeen seen = DeriveEnteringWords(out, words, len, quote);
         if (seen.kanaRange && seen.changes) {
             len = NormalizeText(out, in, len, quote, 0);
             out[len] = 0;
-            DeriveWords<false>(out, words, len, base, quote, nullptr);
+            DeriveEnteringWords(out, words, len, quote);
         }
         return len;
     }
     if (NeedsNormalizing(in, len, quote)) {
         len = NormalizeText(out, in, len, quote, 0);
-    } else {
+    } else if (len > 0) {
         std::memcpy(out, in, static_cast<size_t>(len));
     }
     out[len] = 0;
@@ -420,7 +595,7 @@ int16_t CdataNSent::CopyAttrs(uint16_t side, const uint16_t* words)
 int32_t CdataNSent::DeriveAttrs(uint16_t side, uint16_t base, int16_t clearFlag)
 {
     DsideBuffer& s = Side(side);
-    const int32_t counted = DeriveWords<false>(s.text.data(), s.attrs.data(), s.nLen, base, 0, nullptr);
+    const int32_t counted = DeriveWords(s.text.data(), s.attrs.data(), s.nLen, base);
     if (clearFlag == 1) ClearPhrases(side);
     return counted;
 }

@@ -210,25 +210,22 @@ int16_t CdataNSentList::InsertEntries(int32_t index, uint16_t numbering, const D
 }
 
 int16_t CdataNSentList::InsertMadeEntries(int32_t index, uint16_t numbering, int32_t count,
-                                          const DdataNHeaderEntry* headers, const char* const* tags,
+                                          const DdataNHeaderEntry* headers, const std::string_view* tags,
                                           const int32_t* const* textLengths, const SideMaker& make)
 {
     if (!m_pHeader || count < 0 || (count > 0 && (headers == nullptr || tags == nullptr || textLengths == nullptr)))
         return kNBadArg;
     if (count == 0) return kNOk;
     const int32_t after = std::clamp(LineOf(index, numbering), 0, m_pHeader->GetCount());
-    static const char kEmpty[1] = {0};
     const auto n = static_cast<size_t>(count);
-    std::vector<const void*> sources(n);
     std::vector<int32_t> lengths(n);
-    // Every record of the third side and of the phrase columns is one zero unit.
-    static const uint16_t kZero[1] = {0};
     int16_t r = m_pHeader->InsertMany(after, headers, count);
     if (r != kNOk) return r;
     int inserted = 0;
-    auto insertColumn = [&](int c) {
+    // Every record of the third side and of the phrase columns is one zero unit.
+    auto insertEmpty = [&](int c) {
         if (r == kNOk) {
-            r = m_columns[c]->InsertMany(after, count, sources.data(), lengths.data());
+            r = m_columns[c]->InsertEmpty(after, count);
             if (r == kNOk) ++inserted;
         }
     };
@@ -267,9 +264,12 @@ int16_t CdataNSentList::InsertMadeEntries(int32_t index, uint16_t numbering, int
                 int64_t used = 0;
                 size_t j = i;
                 while (j < n && used + 2 * int64_t{in[j]} + 1 <= room) {
-                    const int32_t len = make(static_cast<int32_t>(j), s, t, w);
-                    // An empty text's word is zero, as for a text given without words.
-                    if (len == 0) w[0] = 0;
+                    // An empty text stays empty; its word is zero, as for a text given without words.
+                    const int32_t len = in[j] == 0 ? 0 : make(static_cast<int32_t>(j), s, t, w);
+                    if (len == 0) {
+                        t[0] = 0;
+                        w[0] = 0;
+                    }
                     lengths[j] = len + 1;
                     t += len + 1;
                     w += len + 1;
@@ -291,23 +291,29 @@ int16_t CdataNSentList::InsertMadeEntries(int32_t index, uint16_t numbering, int
             }
             inserted += 2;
         } else {
-            std::fill(sources.begin(), sources.end(), kEmpty);
-            std::fill(lengths.begin(), lengths.end(), 1);
-            insertColumn(base);
-            std::fill(sources.begin(), sources.end(), kZero);
-            insertColumn(base + 1);
+            insertEmpty(base);
+            insertEmpty(base + 1);
         }
-        std::fill(sources.begin(), sources.end(), kZero);
-        std::fill(lengths.begin(), lengths.end(), 1);
-        insertColumn(base + 2);
+        insertEmpty(base + 2);
     }
     if (r == kNOk) {
-        for (size_t i = 0; i < n; ++i) {
-            const char* t = tags[i] ? tags[i] : kEmpty;
-            sources[i] = t;
-            lengths[i] = TextRecordLength(t);
+        // The tags, each with its NUL, written in place.
+        int64_t units = 0;
+        for (size_t i = 0; i < n; ++i) units += static_cast<int64_t>(tags[i].size()) + 1;
+        void* where = nullptr;
+        r = units > INT32_MAX / 2 ? kNNoMemory
+                                  : m_columns[kTag]->BeginInsert(after, count, static_cast<int32_t>(units), where);
+        if (r == kNOk) {
+            auto* at = static_cast<char*>(where);
+            for (size_t i = 0; i < n; ++i) {
+                const size_t len = tags[i].size();
+                if (len > 0) std::memcpy(at, tags[i].data(), len);
+                at[len] = 0;
+                at += len + 1;
+                lengths[i] = static_cast<int32_t>(len) + 1;
+            }
+            m_columns[kTag]->EndInsert(after, count, lengths.data());
         }
-        insertColumn(kTag);
     }
     if (r != kNOk) UndoInsert(after, count, inserted);
     return r;

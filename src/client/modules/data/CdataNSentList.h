@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string_view>
 
 // Texts, attribute words and phrase record of one side, as handed to a list insert.
 struct DdataNSideData
@@ -55,12 +56,13 @@ public:
     int16_t InsertEntries(int32_t index, uint16_t numbering, const DnewEntry* entries, int32_t count);
     // Makes an entry's original (side 0) or translation (side 1) in place from a text of
     // lengths[side][entry] bytes: writes the text it becomes with its NUL, and one attribute word a
-    // byte, and answers the new text's length, at most twice the old one's.
+    // byte, and answers the new text's length, at most twice the old one's. An empty text is not
+    // made: it stays empty, with a zero word.
     using SideMaker = std::function<int32_t(int32_t entry, int side, uint8_t* text, uint16_t* words)>;
     // As InsertEntries for entries without phrases or a third side whose original and translation
-    // make() writes straight into the columns.
+    // make() writes straight into the columns. A tag is its bytes as they stand (no NUL in them).
     int16_t InsertMadeEntries(int32_t index, uint16_t numbering, int32_t count, const DdataNHeaderEntry* headers,
-                              const char* const* tags, const int32_t* const* lengths, const SideMaker& make);
+                              const std::string_view* tags, const int32_t* const* lengths, const SideMaker& make);
     // Room for `entries` more entries whose original, translation and tag texts hold about that many
     // bytes in all, so that a large import grows each column once.
     int16_t ReserveEntries(int32_t entries, int32_t orgBytes, int32_t trnBytes, int32_t tagBytes);

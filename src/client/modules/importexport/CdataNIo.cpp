@@ -66,7 +66,7 @@ int32_t WholeCharacters(const uint8_t* text, int32_t length)
 }
 
 // A text has no letters when it holds no ASCII letter and no double-byte character.
-bool HasLetters(const std::string& text)
+bool HasLetters(std::string_view text)
 {
     for (size_t i = 0; i < text.size(); ++i) {
         const auto b = static_cast<uint8_t>(text[i]);
@@ -78,7 +78,7 @@ bool HasLetters(const std::string& text)
 
 // Whether a Shift-JIS text holds Japanese words: kana (also half-width), kanji, the prolonged
 // sound mark or the repeat mark.
-bool HoldsJapaneseWords(const std::string& text)
+bool HoldsJapaneseWords(std::string_view text)
 {
     for (size_t i = 0; i < text.size(); ++i) {
         const auto b = static_cast<uint8_t>(text[i]);
@@ -96,16 +96,17 @@ bool HoldsJapaneseWords(const std::string& text)
 // sides as it stands. The English scanner counts no words in Japanese, so Japanese opened as
 // English would all be judged so and land translated on both sides: Japanese words are text to
 // translate, whatever the direction.
-bool CopiedAsItStands(int32_t segFlags, const std::string& sentence, bool english)
+bool CopiedAsItStands(int32_t segFlags, std::string_view sentence, bool english)
 {
     if (!HasLetters(sentence)) return true;
     return (segFlags & kSegNotProse) && !(english && HoldsJapaneseWords(sentence));
 }
 
 // Removes backslash-bracket pairs from a text without letters; other backslash pairs stay.
-std::string Unescape(const std::string& text)
+std::string Unescape(std::string_view text)
 {
     std::string out;
+    out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         if (IsLead(static_cast<uint8_t>(text[i])) && i + 1 < text.size()) {
             out += text[i];
@@ -121,36 +122,51 @@ std::string Unescape(const std::string& text)
     return out;
 }
 
-bool AllBlank(const std::string& text)
+bool AllBlank(std::string_view text)
 {
     return std::all_of(text.begin(), text.end(), [](char c) { return IsBlankChar(static_cast<uint8_t>(c)) != 0; });
 }
 
+// The first line feed of text at or after from that ends a line, or npos. A lead byte takes the
+// next byte with it whatever that is, so a line feed right after a lead byte that starts a
+// character is that character's trail. start is a character boundary at or before from: the bytes
+// between the last byte before the line feed that is no lead (or start) and the line feed are
+// leads read in pairs, and the line feed is a trail exactly when that run is odd.
+size_t FindLineEnd(std::string_view text, size_t start, size_t from)
+{
+    while (from < text.size()) {
+        const void* hit = std::memchr(text.data() + from, '\n', text.size() - from);
+        if (hit == nullptr) return std::string_view::npos;
+        const auto at = static_cast<size_t>(static_cast<const char*>(hit) - text.data());
+        size_t k = at;
+        while (k > start && IsLead(static_cast<uint8_t>(text[k - 1]))) --k;
+        if ((at - k) % 2 == 0) return at;
+        from = at + 1;
+    }
+    return std::string_view::npos;
+}
+
 // Sentence text as it enters the document: English line breaks become one blank (a break after a
 // hyphen goes away), Japanese ones go away; the next line's indentation goes with the break.
-std::string JoinLines(std::string text, bool english)
+// Appends the joined text to out; the runs between breaks are copied whole.
+void JoinLinesInto(std::string_view text, bool english, std::string& out)
 {
-    // No byte of a double-byte character is a line feed: a text without one stays as it is.
-    if (text.find('\n') == std::string::npos) return text;
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (IsLead(static_cast<uint8_t>(c)) && i + 1 < text.size()) {
-            out += c;
-            out += text[++i];
-            continue;
+    const size_t begin = out.size();
+    size_t i = 0;
+    for (;;) {
+        const size_t end = FindLineEnd(text, i, i);
+        if (end == std::string_view::npos) {
+            out.append(text.substr(i));
+            return;
         }
-        if (c != '\n') {
-            out += c;
-            continue;
-        }
-        while (i + 1 < text.size() && (text[i + 1] == ' ' || text[i + 1] == '\t')) ++i;
+        out.append(text.substr(i, end - i));
+        i = end + 1;
+        while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
         if (!english) continue;
-        while (!out.empty() && (out.back() == ' ' || out.back() == '\t')) out.pop_back();
-        if (!out.empty() && out.back() == '-') continue;
+        while (out.size() > begin && (out.back() == ' ' || out.back() == '\t')) out.pop_back();
+        if (out.size() > begin && out.back() == '-') continue;
         out += ' ';
     }
-    return out;
 }
 
 std::string Extension(const char* path)
@@ -467,49 +483,110 @@ int32_t CdataNIo::InsertSentences(const std::string& text, CSegMgrBase& seg, int
     int32_t inserted = 0;
     int32_t cur = at;
     // New entries are gathered and handed to the document a batch at a time; progress is shown
-    // between batches.
-    std::vector<CdataNBase::DnewSent> batch;
+    // between batches. Most texts are pieces of the text as they stand and go in as views of it;
+    // the texts that cleaning or joining lines changes are kept in the batch's own buffer.
+    struct Dpiece
+    {
+        bool own = false;
+        size_t at = 0;
+        size_t size = 0;
+    };
+    struct Dentry
+    {
+        Dpiece org;
+        Dpiece trn;
+        bool tagIsOrg = false;
+        DdataNHeaderEntry header;
+    };
+    std::vector<Dentry> batch;
     batch.reserve(kInsertBatch);
+    std::vector<CdataNBase::DsentView> views;
+    views.reserve(kInsertBatch);
+    std::string owned;
     int32_t batchStart = cur;
     const int32_t count = seg.GetCount();
+    auto view = [&](const Dpiece& p) {
+        return std::string_view((p.own ? owned.data() : text.data()) + p.at, p.size);
+    };
+    auto piece = [&](std::string_view v) {
+        return Dpiece{false, static_cast<size_t>(v.data() - text.data()), v.size()};
+    };
+    auto own = [&](std::string_view v) {
+        const Dpiece p{true, owned.size(), v.size()};
+        owned.append(v);
+        return p;
+    };
     auto flush = [&]() -> int32_t {
         if (batch.empty()) return 0;
-        const int16_t r = m_pDoc->InsertSents(batchStart, batch, kNNumberLine, 1);
+        views.clear();
+        for (const Dentry& e : batch) {
+            CdataNBase::DsentView& v = views.emplace_back();
+            v.org = view(e.org);
+            v.trn = view(e.trn);
+            if (e.tagIsOrg) v.tag = v.org;
+            v.header = e.header;
+        }
+        const int16_t r = m_pDoc->InsertSentViews(batchStart, views.data(), views.size(), kNNumberLine, 1);
         if (r & 0x8000) return r;
         inserted += static_cast<int32_t>(batch.size());
         batch.clear();
+        owned.clear();
         if (progress) {
             Msg().Display(kStatus, 40082, sentences, count - sentences);
             ReportProgress(sentences, count);
         }
         return 0;
     };
-    auto insert = [&](std::string org, std::string trn, uint16_t flags, uint16_t pattern, bool tagIsOrg) -> int32_t {
+    // A full batch goes to the document between segments, never while a segment's texts are made:
+    // the texts it owns stay until then.
+    auto insert = [&](Dpiece org, Dpiece trn, uint16_t flags, uint16_t pattern, bool tagIsOrg) {
         if (batch.empty()) batchStart = cur;
-        CdataNBase::DnewSent& e = batch.emplace_back();
-        e.strOrg = std::move(org);
-        e.strTrn = std::move(trn);
-        e.header = MakeEntryHeader(flags, pattern, 0, 0, 0, -1);
-        e.bTagIsOrg = tagIsOrg;
+        batch.push_back({org, trn, tagIsOrg, MakeEntryHeader(flags, pattern, 0, 0, 0, -1)});
         ++cur;
-        if (batch.size() >= kInsertBatch) return flush();
-        return 0;
+    };
+    // Inline controls go; line breaks are joined. A piece without a control and with at most a
+    // last line break in Japanese stays a view of the text.
+    auto clean = [&](std::string_view raw, bool joinLines) -> Dpiece {
+        std::string cleaned;
+        const bool controls = raw.find('\\') != std::string_view::npos;
+        if (controls) {
+            cleaned = CleanInlineControls(raw);
+            raw = cleaned;
+        }
+        const size_t end = joinLines ? FindLineEnd(raw, 0, 0) : std::string_view::npos;
+        if (end == std::string_view::npos) return controls ? own(raw) : piece(raw);
+        if (!english && !controls && raw.find_first_not_of(" \t", end + 1) == std::string_view::npos) {
+            return piece(raw.substr(0, end));
+        }
+        const Dpiece p{true, owned.size(), 0};
+        JoinLinesInto(raw, english, owned);
+        return Dpiece{true, p.at, owned.size() - p.at};
+    };
+    // A text without letters loses its backslash-bracket pairs.
+    auto unescape = [&](const Dpiece& p) {
+        const std::string_view v = view(p);
+        if (v.find('\\') == std::string_view::npos) return p;
+        return own(Unescape(v));
     };
     int32_t prevEnd = 0;
     for (int32_t k = 0; k < count; ++k) {
+        if (batch.size() >= kInsertBatch) {
+            if (const int32_t r = flush(); r < 0) return r;
+        }
         const CSegPos& pos = seg.GetSegment(k);
         const std::string_view raw(text.data() + pos.nStart, static_cast<size_t>(pos.GetLength()));
         const uint16_t pattern = (pos.nFlags & 0x100) ? 2 : (pos.nFlags & kSegHeading) ? 1 : pos.nGroup ? 3 : 0;
-        std::string sentence = JoinLines(CleanInlineControls(raw), english);
-        const bool noLetters = CopiedAsItStands(pos.nFlags, sentence, english);
+        Dpiece sentence = clean(raw, true);
+        const bool noLetters = CopiedAsItStands(pos.nFlags, view(sentence), english);
 
         if (transSide == 1) {
             // Fill the translations of the numbered entries from the position on.
             while (cur < m_pDoc->GetLineCount() && m_pDoc->IsUnnumbered(cur + 1, kNNumberLine)) ++cur;
-            if (noLetters) sentence = Unescape(sentence);
+            if (noLetters) sentence = unescape(sentence);
             if (cur < m_pDoc->GetLineCount()) {
                 const int32_t index = cur + 1;
-                int16_t r = m_pDoc->SetText(index, kNSideTrn, sentence.c_str(), kNNumberLine, 1, 0);
+                const std::string trn(view(sentence));
+                int16_t r = m_pDoc->SetText(index, kNSideTrn, trn.c_str(), kNNumberLine, 1, 0);
                 if (!(r & 0x8000)) {
                     r = m_pDoc->PutSentFlags(index, m_pDoc->GetSentFlags(index, kNNumberLine) | 3, kNNumberLine, 0);
                 }
@@ -517,8 +594,8 @@ int32_t CdataNIo::InsertSentences(const std::string& text, CSegMgrBase& seg, int
                 m_pDoc->FlushCurSent();
                 ++cur;
                 ++inserted;
-            } else if (const int32_t r = insert("", std::move(sentence), 3, pattern, false); r < 0) {
-                return r;
+            } else {
+                insert(Dpiece{}, sentence, 3, pattern, false);
             }
             ++sentences;
             prevEnd = pos.GetEnd();
@@ -533,21 +610,17 @@ int32_t CdataNIo::InsertSentences(const std::string& text, CSegMgrBase& seg, int
                 drop = std::strchr(".!?:;", last) != nullptr;
             }
             if (!drop) {
-                std::string gap = CleanInlineControls(gapRaw);
-                if (!gap.empty()) {
-                    std::string both = gap;
-                    if (const int32_t r = insert(std::move(gap), std::move(both), kNFlagUnnumbered, 0, false); r < 0) return r;
-                }
+                const Dpiece gap = clean(gapRaw, false);
+                if (gap.size > 0) insert(gap, gap, kNFlagUnnumbered, 0, false);
             }
         }
         prevEnd = pos.GetEnd();
         if (noLetters) {
-            std::string plain = Unescape(sentence);
-            std::string both = plain;
-            if (const int32_t r = insert(std::move(plain), std::move(both), 3, pattern, false); r < 0) return r;
+            const Dpiece plain = unescape(sentence);
+            insert(plain, plain, 3, pattern, false);
         } else {
-            const uint16_t flags = AllBlank(sentence) ? kNFlagUnnumbered : 0;
-            if (const int32_t r = insert(std::move(sentence), "", flags, pattern, true); r < 0) return r;
+            const uint16_t flags = AllBlank(view(sentence)) ? kNFlagUnnumbered : 0;
+            insert(sentence, Dpiece{}, flags, pattern, true);
         }
         ++sentences;
     }
@@ -555,10 +628,9 @@ int32_t CdataNIo::InsertSentences(const std::string& text, CSegMgrBase& seg, int
         if (const int32_t r = flush(); r < 0) return r;
     }
     const size_t tailFrom = std::min<size_t>(static_cast<size_t>(prevEnd), text.size());
-    std::string tail = CleanInlineControls(std::string_view(text).substr(tailFrom));
-    if (!tail.empty() && !(transSide == 1 && cur < m_pDoc->GetLineCount())) {
-        std::string both = tail;
-        if (const int32_t r = insert(std::move(tail), std::move(both), kNFlagUnnumbered | kNFlagTranslated, 0, false); r < 0) return r;
+    const Dpiece tail = clean(std::string_view(text).substr(tailFrom), false);
+    if (tail.size > 0 && !(transSide == 1 && cur < m_pDoc->GetLineCount())) {
+        insert(tail, tail, kNFlagUnnumbered | kNFlagTranslated, 0, false);
     }
     if (const int32_t r = flush(); r < 0) return r;
     return inserted;

@@ -506,3 +506,47 @@ TEST(CdataNSent, ClearingGapRangesShowsTheirTagsAndDropsTheEngineData)
     ASSERT_GE(buf.AddPhraseGap(0x13, 0, 10, 2, 7), 0);
     EXPECT_EQ(t.doc.GetPhraseMix(1, 0, 0), 2);
 }
+
+TEST(CdataNSent, WordsMadeOnTheWayInMatchTheGeneralDerivation)
+{
+    // Texts entering the document take their words from a walk over whole runs of characters; they
+    // must be the words the general derivation gives the same text, and the text must come out
+    // normalised exactly when setting it without derivation normalises it.
+    const std::string pieces[] = {"a",  "Z",  "-",      " ",      "  ",    "\t",     "\n",   "\r",
+                                  KAN,  JI,   ZSPACE,   "\x82\xA0", "\xB1", "\xDE",   "\x7F", "\x1A",
+                                  "\x1C", "\x81\x67", "\x81\x68", "\x81\x20", "\x8C",
+                                  // runs long enough to be taken many bytes at a time
+                                  "quick-brown-fox", "a b  c-  d -\n", KAN JI KAN JI KAN JI KAN JI ZSPACE KAN JI};
+    std::mt19937 rng(36);
+    for (bool ej : {false, true}) {
+        CtestPairDoc t(ej);
+        CdataNSent plain;
+        ASSERT_EQ(plain.Init(&t.doc, t.doc.GetSentList()), kNOk);
+        for (int round = 0; round < 3000; ++round) {
+            std::string text;
+            for (uint32_t k = 0, n = rng() % 40; k < n; ++k) text += pieces[rng() % std::size(pieces)];
+            const auto len = static_cast<int32_t>(text.size());
+            for (int16_t quote : {0, 1}) {
+                std::vector<uint8_t> made(text.size() * 2 + 1);
+                std::vector<uint16_t> words(text.size() * 2 + 1);
+                const int32_t n = CdataNSent::DeriveSide(text.data(), len, quote, 1, made.data(), words.data());
+                std::vector<uint8_t> expectedText(text.size() * 2 + 1);
+                std::vector<uint16_t> plainWords(text.size() * 2 + 1);
+                const int32_t m =
+                    CdataNSent::DeriveSide(text.data(), len, quote, 0, expectedText.data(), plainWords.data());
+                ASSERT_EQ(std::string(made.begin(), made.begin() + n + 1),
+                          std::string(expectedText.begin(), expectedText.begin() + m + 1))
+                    << ::testing::PrintToString(text) << " quote " << quote;
+                // The general derivation over the text as it was made (setting it without
+                // derivation normalises again the rare text that a second pass still changes).
+                ASSERT_EQ(plain.SetSideText(kNSideTrn, reinterpret_cast<const char*>(made.data()), 0), kNOk);
+                if (std::strcmp(plain.GetText(kNSideTrn), reinterpret_cast<const char*>(made.data())) != 0) continue;
+                plain.DeriveAttrs(kNSideTrn, 0x0001, 0);
+                const uint16_t* expected = plain.GetAttrs(kNSideTrn);
+                ASSERT_EQ(std::vector<uint16_t>(words.begin(), words.begin() + n + 1),
+                          std::vector<uint16_t>(expected, expected + n + 1))
+                    << ::testing::PrintToString(text) << " quote " << quote;
+            }
+        }
+    }
+}

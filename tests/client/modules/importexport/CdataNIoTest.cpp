@@ -358,3 +358,36 @@ TEST(CdataNIo, JapaneseTextReadAsEnglishStaysOnTheOriginalSide)
     }
     EXPECT_EQ(originals, 3);
 }
+
+TEST(CdataNIo, SentencesChangedOnTheWayInKeepTheirTextAcrossInsertBatches)
+{
+    // Inline controls go and line breaks inside sentences are joined: enough sentences for several
+    // insert batches, every one of them changed on the way in, with gap entries between them.
+    constexpr int kSentences = 700;
+    for (bool ej : {true, false}) {
+        CmsgScopedRecorder rec;
+        CtestIoDoc t(ej);
+        std::string text;
+        std::vector<std::string> expected;
+        for (int i = 0; i < kSentences; ++i) {
+            const std::string n = std::to_string(i);
+            if (ej) {
+                // The segmenter ends a sentence at the first break; the second line joins the third.
+                text += "Sentence " + n + " runs\non to a \\q{hyphen-\nated word.";
+                expected.push_back("Sentence " + n + " runs");
+                expected.push_back("on to a hyphen-ated word.");
+            } else {
+                text += Sjis("第") + n + (i % 2 ? "\\_" : "\\q{") + Sjis("の文は続きます。");
+                expected.push_back(Sjis("第") + n + Sjis("の文は続きます。"));
+            }
+            text += i % 3 == 0 ? "\n\n" : "\n";
+        }
+        ASSERT_EQ(t.Io().LoadText(static_cast<int32_t>(text.size()), text.c_str(), 0, 1, 0, 0, 0),
+                  static_cast<int32_t>(expected.size()));
+        std::vector<std::string> sentences;
+        for (const auto& e : t.Entries()) {
+            if (!(e.flags & 0x08)) sentences.push_back(e.org);
+        }
+        EXPECT_EQ(sentences, expected) << (ej ? "English" : "Japanese");
+    }
+}
