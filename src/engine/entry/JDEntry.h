@@ -230,7 +230,9 @@ public:
 // (an element, an iterator, the vector itself) first gives it storage of its own, and from then on
 // that list is copied in full, not shared, since a reference into it may still be held. Freeze
 // declares that no such reference is held any more, so that the list may be shared again.
-// Ordinary copies are full copies, as with a vector.
+// Ordinary copies are full copies, as with a vector. A reference taken through a const list belongs
+// to the storage, not to the list: once the list is changed it shows the other sharers' patterns and
+// lives only as long as they do, so code that changes an entry takes such references again.
 class JDPatternList {
 public:
     using Vector = std::vector<JDPattern>;
