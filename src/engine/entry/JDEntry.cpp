@@ -227,6 +227,124 @@ bool JDPattern::EqualsWithOrigin(const JDPattern& other) const
     return true;
 }
 
+JDPatternList::JDPatternList(Vector items)
+{
+    if (!items.empty())
+        m_block = new Block{std::move(items)};
+}
+
+JDPatternList::JDPatternList(const JDPatternList& other)
+{
+    if (!other.empty())
+        m_block = new Block{other.Items()};
+}
+
+JDPatternList& JDPatternList::operator=(const JDPatternList& other)
+{
+    if (this == &other)
+        return *this;
+    if (other.empty()) {
+        clear();
+        return *this;
+    }
+    if (m_block != nullptr && m_block->users.load(std::memory_order_acquire) == 1 && &m_block->items != &other.Items()) {
+        // Own storage: assigned in place like a vector, and references handed out before stay
+        // references into this list.
+        m_block->items = other.Items();
+        return *this;
+    }
+    Block* copy = new Block{other.Items()};
+    Release();
+    m_block = copy;
+    m_frozen = true;
+    return *this;
+}
+
+JDPatternList::JDPatternList(JDPatternList&& other) noexcept : m_block(other.m_block), m_frozen(other.m_frozen)
+{
+    other.m_block = nullptr;
+    other.m_frozen = true;
+}
+
+JDPatternList& JDPatternList::operator=(JDPatternList&& other) noexcept
+{
+    if (this != &other) {
+        Release();
+        m_block = other.m_block;
+        m_frozen = other.m_frozen;
+        other.m_block = nullptr;
+        other.m_frozen = true;
+    }
+    return *this;
+}
+
+void JDPatternList::Share(const JDPatternList& source)
+{
+    if (&source == this)
+        return;
+    if (!source.m_frozen || source.m_block == nullptr) {
+        *this = source;
+        return;
+    }
+    source.m_block->users.fetch_add(1, std::memory_order_relaxed);
+    Release();
+    m_block = source.m_block;
+    m_frozen = true;
+}
+
+const JDPatternList::Vector& JDPatternList::EmptyItems()
+{
+    static const Vector empty;
+    return empty;
+}
+
+JDPatternList::Vector& JDPatternList::Mutable()
+{
+    if (m_block == nullptr) {
+        m_block = new Block;
+    } else if (m_block->users.load(std::memory_order_acquire) > 1) {
+        Block* copy = new Block{m_block->items};
+        Release();
+        m_block = copy;
+    }
+    m_frozen = false;
+    return m_block->items;
+}
+
+void JDPatternList::Release()
+{
+    if (m_block != nullptr && m_block->users.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        delete m_block;
+    m_block = nullptr;
+}
+
+void JDPatternList::clear()
+{
+    if (m_block == nullptr)
+        return;
+    if (m_block->users.load(std::memory_order_acquire) > 1) {
+        Release();
+        m_frozen = true;
+        return;
+    }
+    m_block->items.clear();
+}
+
+JDPatternList::iterator JDPatternList::erase(const_iterator at)
+{
+    const auto index = at - Items().begin();
+    Vector& items = Mutable();
+    return items.erase(items.begin() + index);
+}
+
+JDPatternList::iterator JDPatternList::erase(const_iterator first, const_iterator last)
+{
+    const auto from = first - Items().begin();
+    const auto to = last - Items().begin();
+    Vector& items = Mutable();
+    return items.erase(items.begin() + from, items.begin() + to);
+}
+
 JDEntry::JDEntry(const JDEntry& other)
     : headword(other.headword),
       aux0(other.aux0),
@@ -245,6 +363,26 @@ JDEntry::JDEntry(const JDEntry& other)
       patterns(other.patterns),
       catInfo(other.catInfo ? std::make_unique<JDCatInfo>(*other.catInfo) : nullptr)
 {
+}
+
+JDEntry::JDEntry(const JDEntry& other, SharePatterns)
+    : headword(other.headword),
+      aux0(other.aux0),
+      aux1(other.aux1),
+      dpos(other.dpos),
+      conjType(other.conjType),
+      ktypeFlags(other.ktypeFlags),
+      kform(other.kform),
+      origin(other.origin),
+      classCode(other.classCode),
+      zen(other.zen),
+      kou(other.kou),
+      wordCost(other.wordCost),
+      preNotation(other.preNotation),
+      postNotation(other.postNotation),
+      catInfo(other.catInfo ? std::make_unique<JDCatInfo>(*other.catInfo) : nullptr)
+{
+    patterns.Share(other.patterns);
 }
 
 JDEntry& JDEntry::operator=(const JDEntry& other)
@@ -281,6 +419,22 @@ JDEntry* JDEntry::CloneChain(const JDEntry* entry)
     JDEntry** link = &head;
     for (const JDEntry* e = entry; e; e = e->next) {
         *link = new JDEntry(*e);
+        link = &(*link)->next;
+    }
+    return head;
+}
+
+JDEntry* JDEntry::ShareEntry(const JDEntry& entry)
+{
+    return new JDEntry(entry, SharePatterns{});
+}
+
+JDEntry* JDEntry::ShareChain(const JDEntry* entry)
+{
+    JDEntry* head = nullptr;
+    JDEntry** link = &head;
+    for (const JDEntry* e = entry; e; e = e->next) {
+        *link = ShareEntry(*e);
         link = &(*link)->next;
     }
     return head;

@@ -5,7 +5,9 @@
 #include "entry/JDRecordBody.h"
 #include "entry/JDStrList.h"
 
+#include <atomic>
 #include <cstdint>
+#include <initializer_list>
 #include <list>
 #include <memory>
 #include <string>
@@ -221,6 +223,105 @@ public:
     void ReadRecord(JDTokenReader& reader, const JDRecord& record, unsigned flagBits, bool skip);
 };
 
+// The patterns of an entry, laid out and used like a vector of them. Result nodes of the analyzer
+// hold copies of nearly every entry it looks up, and hardly any of them changes a pattern afterwards:
+// a list made by Share holds the same storage as its source until either of them is changed. Reading
+// through a const list never copies; asking a non-const list for anything that could change it
+// (an element, an iterator, the vector itself) first gives it storage of its own, and from then on
+// that list is copied in full, not shared, since a reference into it may still be held. Freeze
+// declares that no such reference is held any more, so that the list may be shared again.
+// Ordinary copies are full copies, as with a vector. A reference taken through a const list belongs
+// to the storage, not to the list: once the list is changed it shows the other sharers' patterns and
+// lives only as long as they do, so code that changes an entry takes such references again.
+class JDPatternList {
+public:
+    using Vector = std::vector<JDPattern>;
+    using value_type = JDPattern;
+    using size_type = Vector::size_type;
+    using iterator = Vector::iterator;
+    using const_iterator = Vector::const_iterator;
+    using reference = JDPattern&;
+    using const_reference = const JDPattern&;
+
+    JDPatternList() = default;
+    JDPatternList(Vector items);  // NOLINT(google-explicit-constructor): assigned like a vector
+    JDPatternList(std::initializer_list<JDPattern> items) : JDPatternList(Vector(items)) {}
+    JDPatternList(const JDPatternList& other);
+    JDPatternList& operator=(const JDPatternList& other);
+    JDPatternList(JDPatternList&& other) noexcept;
+    JDPatternList& operator=(JDPatternList&& other) noexcept;
+    ~JDPatternList() { Release(); }
+
+    // Makes this list hold source's patterns, sharing its storage when source may be shared.
+    void Share(const JDPatternList& source);
+    // Allows sharing again; the caller holds no reference, pointer or iterator into the list
+    // obtained through non-const access.
+    void Freeze() { m_frozen = true; }
+    // Whether this list and other hold the same storage.
+    bool SharesWith(const JDPatternList& other) const { return m_block != nullptr && m_block == other.m_block; }
+
+    const Vector& Items() const { return m_block != nullptr ? m_block->items : EmptyItems(); }
+    // The storage, this list's own from now on.
+    Vector& Mutable();
+    operator const Vector&() const { return Items(); }  // NOLINT(google-explicit-constructor)
+    operator Vector&() { return Mutable(); }              // NOLINT(google-explicit-constructor)
+
+    size_type size() const { return Items().size(); }
+    bool empty() const { return Items().empty(); }
+    const JDPattern& operator[](size_type i) const { return Items()[i]; }
+    JDPattern& operator[](size_type i) { return Mutable()[i]; }
+    const JDPattern& at(size_type i) const { return Items().at(i); }
+    JDPattern& at(size_type i) { return Mutable().at(i); }
+    const JDPattern& front() const { return Items().front(); }
+    JDPattern& front() { return Mutable().front(); }
+    const JDPattern& back() const { return Items().back(); }
+    JDPattern& back() { return Mutable().back(); }
+    const_iterator begin() const { return Items().begin(); }
+    const_iterator end() const { return Items().end(); }
+    const_iterator cbegin() const { return Items().cbegin(); }
+    const_iterator cend() const { return Items().cend(); }
+    iterator begin() { return Mutable().begin(); }
+    iterator end() { return Mutable().end(); }
+
+    void clear();
+    void reserve(size_type n) { Mutable().reserve(n); }
+    void resize(size_type n) { Mutable().resize(n); }
+    void push_back(const JDPattern& pattern) { Mutable().push_back(pattern); }
+    void push_back(JDPattern&& pattern) { Mutable().push_back(std::move(pattern)); }
+    template <typename... Args>
+    JDPattern& emplace_back(Args&&... args)
+    {
+        return Mutable().emplace_back(std::forward<Args>(args)...);
+    }
+    template <typename It>
+    void assign(It first, It last)
+    {
+        Mutable().assign(first, last);
+    }
+    template <typename... Args>
+    iterator insert(const_iterator at, Args&&... args)
+    {
+        // at may point into storage this call is about to replace: go by its index.
+        const auto index = at - Items().begin();
+        Vector& items = Mutable();
+        return items.insert(items.begin() + index, std::forward<Args>(args)...);
+    }
+    iterator erase(const_iterator at);
+    iterator erase(const_iterator first, const_iterator last);
+
+private:
+    struct Block {
+        Vector items;
+        std::atomic<std::uint32_t> users{1};
+    };
+    static const Vector& EmptyItems();
+    void Release();
+
+    Block* m_block = nullptr;
+    // False once a reference into the storage may have been handed out.
+    bool m_frozen = true;
+};
+
 // An English equivalent of an entry with its position.
 struct JDEquivalent {
     std::string text;
@@ -263,7 +364,7 @@ public:
     std::int32_t wordCost = 0;
     JDNotationPattern preNotation;
     JDNotationPattern postNotation;
-    std::vector<JDPattern> patterns;
+    JDPatternList patterns;
     std::unique_ptr<JDCatInfo> catInfo;
     JDEntry* next = nullptr;
 
@@ -275,6 +376,11 @@ public:
     // A new copy of entry and of every entry chained after it; null for null. The caller deletes it
     // with DeleteChain.
     static JDEntry* CloneChain(const JDEntry* entry);
+    // CloneChain whose copies share the patterns of the entries whose patterns allow it (see
+    // JDPatternList): for holders that seldom change what they copy.
+    static JDEntry* ShareChain(const JDEntry* entry);
+    // A new copy of entry alone (no next), sharing its patterns when they allow it.
+    static JDEntry* ShareEntry(const JDEntry& entry);
     // Deletes entry and every entry chained after it.
     static void DeleteChain(JDEntry* entry);
     // Clears the codes, patterns, category information and next.
@@ -318,6 +424,10 @@ public:
     // header-only and wide forms: the caller then reads the entry in full.
     static bool AppendRecordText(const JDRecord& record, std::string& out, unsigned flags);
     static void HeadwordToText(const JDEntry& entry, std::int32_t conjType, std::int32_t kform, std::string& out);
+
+private:
+    struct SharePatterns {};
+    JDEntry(const JDEntry& other, SharePatterns);
 };
 
 // While one lives on its thread, entry reads take the global id, field and value of each code, and

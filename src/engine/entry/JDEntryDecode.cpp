@@ -522,7 +522,7 @@ bool ApplyEntryCode(JDEntry& entry, JDTokenReader& reader, const JDRecord& recor
         if (code.id == JDC_PATTERN_NO) {
             std::size_t n = 0;
             if (ReadCount(reader, n)) {
-                ResizeForRead(entry.patterns, n);
+                ResizeForRead(entry.patterns.Mutable(), n);
                 state.patternsRead = true;
                 state.nextPattern = 0;
             }
@@ -655,10 +655,13 @@ bool JDEntry::ReadRecord(const JDRecord& record, const JDOrigin& entryOrigin)
         catInfo.reset();
         return false;
     }
-    EmptyUnlessRead(patterns, state.patternsRead);
+    EmptyUnlessRead(patterns.Mutable(), state.patternsRead);
     // Announced patterns the record never opened hold no translations, as new ones would.
     for (std::size_t i = state.nextPattern; i < patterns.size(); ++i)
         patterns[i].trans.clear();
+    // Nothing outside holds a reference into patterns just read: copies for the analyzer's
+    // results may share them.
+    patterns.Freeze();
     return true;
 }
 

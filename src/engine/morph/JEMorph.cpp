@@ -226,6 +226,7 @@ BData* JEMorph::MakePathNode(const PathStack& stack, std::int32_t segmentEnd)
     const JDOrigin expressionOrigin{kExpressionOriginKind, 0, m_set != nullptr ? m_set->FirstSystemOrigin().number : 0};
     payload->partValues.assign(1, nullptr);
     if (stack.size() > 1) {
+        payload->partValues.reserve(stack.size() + 1);
         for (const auto& [candidate, link] : stack) {
             const auto offset = static_cast<std::int32_t>(SourceOffsetOfChar(candidate->start));
             payload->partValues.push_back(candidate->numeral ? nullptr : candidate->expression);
@@ -259,6 +260,8 @@ BData* JEMorph::MakePathNode(const PathStack& stack, std::int32_t segmentEnd)
         node->SetEntry(first.CloneEntries());
     }
     bool anyForm80000 = false;
+    payload->formWords.reserve(stack.size());
+    payload->marks.reserve(stack.size());
     for (const auto& [candidate, link] : stack) {
         payload->formWords.push_back(link.formWord);
         payload->marks.push_back(static_cast<std::uint8_t>(candidate->flags & 1));
@@ -286,6 +289,14 @@ BData* JEMorph::BuildResultTree(MorphPathArray& paths)
     const MorphPathEntry* startEntry = &paths.StartEntry();
     std::int32_t segmentEnd = m_lattice.Size();
     BData* sequence = nullptr;
+    struct Frame {
+        MorphPathEntry* head;
+        std::vector<MorphPathLink>::const_iterator link;
+        bool complete;
+    };
+    // Empty again after every segment; made once, their room serves every segment.
+    PathStack stack;
+    std::vector<Frame> frames;
     while (!frontier.empty()) {
         MorphPathEntry* head = frontier.front().first;
         while (head != startEntry && !head->incoming.empty() && !head->incoming.front().content)
@@ -298,13 +309,6 @@ BData* JEMorph::BuildResultTree(MorphPathArray& paths)
         std::vector<std::pair<MorphPathEntry*, MorphPathLink>> next;
         BData* first = nullptr;
         BData* tail = nullptr;
-        PathStack stack;
-        struct Frame {
-            MorphPathEntry* head;
-            std::vector<MorphPathLink>::const_iterator link;
-            bool complete;
-        };
-        std::vector<Frame> frames;
         auto enter = [&](MorphPathEntry* entry, const MorphPathLink& record) {
             if (entry == startEntry || entry->candidate->start < segmentStart || counter >= kMaxVariants)
                 return;

@@ -4,7 +4,6 @@
 #include "morph/MorphCandidate.h"
 
 #include <cstdint>
-#include <list>
 #include <vector>
 
 // The morphological analyzer's payload of one result node while it builds its result: part values
@@ -20,8 +19,8 @@ public:
     MorphBData* Clone() const override { return new MorphBData(*this); }
 
     std::vector<MorphExprPartsPtr> partValues;
-    std::list<std::uint32_t> formWords;
-    std::list<std::uint8_t> marks;
+    std::vector<std::uint32_t> formWords;
+    std::vector<std::uint8_t> marks;
     MorphClassCode classCode;
 };
 

@@ -149,14 +149,14 @@ std::uint32_t MorphCandidate::EntryFlagsOf(const JDEntry& entry)
 
 JDEntry* MorphCandidate::CloneEntries() const
 {
-    JDEntry* head = JDEntry::CloneChain(entries.get());
+    JDEntry* head = JDEntry::ShareChain(entries.get());
     if (merged.empty())
         return head;
     JDEntry** link = &head;
     while (*link != nullptr)
         link = &(*link)->next;
     for (const JDEntry* e : merged) {
-        *link = new JDEntry(*e);
+        *link = JDEntry::ShareEntry(*e);
         link = &(*link)->next;
     }
     return head;

@@ -161,7 +161,9 @@ public:
     // The words of a structured expression; such a candidate has no entry and no numeral record.
     MorphExprPartsPtr expression;
 
-    // A new chain of copies of every entry: the chain, then the merged ones. Null when none.
+    // A new chain of copies of every entry: the chain, then the merged ones. Null when none. The
+    // copies share the patterns they may share (JDEntry::ShareChain): a result node rarely changes
+    // them, and one that does gets its own first.
     JDEntry* CloneEntries() const;
     // Makes the chain the candidate's own, the merged entries included.
     void OwnEntries();

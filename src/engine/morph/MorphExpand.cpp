@@ -10,7 +10,6 @@
 #include "morph/MorphConnection.h"
 
 #include <algorithm>
-#include <list>
 #include <vector>
 
 namespace {
@@ -42,13 +41,9 @@ const MorphExprParts* PartsAt(const BData& node, std::size_t slot)
 }
 
 template <typename T>
-T ValueAt(const std::list<T>& values, std::size_t index)
+T ValueAt(const std::vector<T>& values, std::size_t index)
 {
-    std::size_t i = 0;
-    for (const T& value : values)
-        if (i++ == index)
-            return value;
-    return T{};
+    return index < values.size() ? values[index] : T{};
 }
 
 // Builds the nodes of one expanded node in order.
@@ -159,8 +154,8 @@ private:
 
     const JEMorph& m_morph;
     const BData& m_node;
-    std::list<std::uint32_t> m_formWords;
-    std::list<std::uint8_t> m_marks;
+    std::vector<std::uint32_t> m_formWords;
+    std::vector<std::uint8_t> m_marks;
     std::vector<BData*> m_nodes;
     bool m_headSet = false;
 };

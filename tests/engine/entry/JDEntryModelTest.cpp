@@ -6,6 +6,7 @@
 
 #include <list>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -56,6 +57,51 @@ TEST(JDEntry, CloneChainReproducesTheChain)
     EXPECT_EQ(JDEntry::CloneChain(nullptr), nullptr);
     JDEntry::DeleteChain(clone);
     JDEntry::DeleteChain(head);
+}
+
+// ShareChain copies hold the patterns of an entry that allows it until either side changes them. An
+// entry whose patterns were handed out for change is copied in full until it is frozen, so that a
+// reference kept from before changes that entry alone.
+TEST(JDEntry, SharedPatternsPartWhenEitherSideChanges)
+{
+    JDEntry* head = new JDEntry(EntryWithPatterns("a", {}, {1, 2}));
+    head->next = new JDEntry(EntryWithPatterns("b", {}, {3}));
+    JDPattern& held = head->next->patterns[0];
+    head->patterns.Freeze();
+    JDEntry* copy = JDEntry::ShareChain(head);
+    ASSERT_NE(copy->next, nullptr);
+    EXPECT_EQ(copy->next->headword, "b");
+    EXPECT_TRUE(copy->patterns.SharesWith(head->patterns));
+    EXPECT_FALSE(copy->next->patterns.SharesWith(head->next->patterns));
+    held.jspec = 30;
+    EXPECT_EQ(std::as_const(*copy->next).patterns[0].jspec, 3);
+
+    // The copy changes one pattern: the source keeps its own.
+    copy->patterns[1].jspec = 20;
+    EXPECT_FALSE(copy->patterns.SharesWith(head->patterns));
+    EXPECT_EQ(std::as_const(*head).patterns[1].jspec, 2);
+
+    // The source changes while two copies share it, then goes: the copies keep what they had.
+    JDEntry* second = JDEntry::ShareEntry(*head);
+    JDEntry* third = JDEntry::ShareEntry(*second);
+    EXPECT_TRUE(third->patterns.SharesWith(head->patterns));
+    head->patterns.push_back(JDPattern());
+    head->patterns.erase(head->patterns.begin());
+    JDEntry::DeleteChain(head);
+    for (const JDEntry* e : {second, third}) {
+        ASSERT_EQ(e->PatternCount(), 2u);
+        EXPECT_EQ(e->patterns[0].jspec, 1);
+        EXPECT_EQ(e->patterns[1].jspec, 2);
+    }
+    // Clearing one sharer or assigning to it leaves the other whole.
+    second->patterns.clear();
+    EXPECT_EQ(third->PatternCount(), 2u);
+    second->patterns = third->patterns;
+    EXPECT_FALSE(second->patterns.SharesWith(third->patterns));
+    EXPECT_TRUE(second->Equals(*third));
+    delete second;
+    delete third;
+    JDEntry::DeleteChain(copy);
 }
 
 TEST(JDEntry, MergeChainGroupsPatternsBySlot)

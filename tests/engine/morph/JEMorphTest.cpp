@@ -596,6 +596,36 @@ TEST_F(ExpressionEntryTest, RenderingsOfWholeTexts)
     EXPECT_FALSE(RenderExpressionText("", 0, nullptr, 0, origin));
 }
 
+// Result nodes share the patterns of the entries they copy until one of them changes: a change made
+// through one node shows neither in another node of the same word nor in the next sentence's result,
+// which the analyzer builds from the entries it kept.
+TEST_F(JEMorphTest, AChangeToOneResultEntryStaysInThatNode)
+{
+    ASSERT_TRUE(m_morph.LoadMorphTables(m_set));
+    auto firstWord = [](const JDEntry* e) -> std::string {
+        const JDTransElem& element = e->patterns.at(0).trans.at(0).elems.at(0);
+        return element.word ? element.word->text : "";
+    };
+    BData* result = m_morph.AnalyzeMorphemes(Sjis("本棚本棚"), {});
+    ASSERT_NE(result, nullptr);
+    ASSERT_NE(result->next, nullptr);
+    JDEntry* changed = result->entry;
+    const JDEntry* other = result->next->entry;
+    ASSERT_TRUE(changed != nullptr && other != nullptr);
+    EXPECT_EQ(firstWord(other), "bookshelf");
+    EXPECT_TRUE(changed->patterns.SharesWith(other->patterns));
+    changed->patterns[0].trans[0].elems[0].word->text = "changed";
+    EXPECT_EQ(firstWord(changed), "changed");
+    EXPECT_EQ(firstWord(other), "bookshelf");
+
+    BData* again = m_morph.AnalyzeMorphemes(Sjis("本棚"), {});
+    ASSERT_NE(again, nullptr);
+    ASSERT_NE(again->entry, nullptr);
+    EXPECT_EQ(firstWord(again->entry), "bookshelf");
+    FreeNodeTree(result);
+    FreeNodeTree(again);
+}
+
 TEST_F(JEMorphTest, EmptyAndHostileTextsEndCleanly)
 {
     ASSERT_TRUE(m_morph.LoadMorphTables(m_set));

@@ -239,13 +239,13 @@ TEST(ExpandExpressionNodes, LastWordOfEachPartCarriesThePartsFormWordAndMark)
     ASSERT_NE(result, nullptr);
     ASSERT_NE(result->next, nullptr);
     const MorphBData& family = PayloadOf(*result);
-    EXPECT_EQ(family.formWords, std::list<std::uint32_t>{0x2});  // the element's own form word
-    EXPECT_EQ(family.marks, std::list<std::uint8_t>{0});
+    EXPECT_EQ(family.formWords, std::vector<std::uint32_t>{0x2});  // the element's own form word
+    EXPECT_EQ(family.marks, std::vector<std::uint8_t>{0});
     EXPECT_EQ(family.classCode.third, 0x2u);
     const MorphBData& given = PayloadOf(*result->next);
     // 太郎 ends the expression part, が is the node's second part.
-    EXPECT_EQ(given.formWords, (std::list<std::uint32_t>{0x100, 0x400}));
-    EXPECT_EQ(given.marks, (std::list<std::uint8_t>{1, 1}));
+    EXPECT_EQ(given.formWords, (std::vector<std::uint32_t>{0x100, 0x400}));
+    EXPECT_EQ(given.marks, (std::vector<std::uint8_t>{1, 1}));
     // The kind words come from the payload as for any result node: the last form word has 0x400.
     EXPECT_EQ(result->next->kind, 32);
     EXPECT_EQ(result->next->headTag, 0x100u);

@@ -123,8 +123,8 @@ TEST(ResultPayload, KindWordsAndFlagBits)
         const char* name;
         std::int32_t category;
         MorphClassCode classCode;
-        std::list<std::uint32_t> formWords;
-        std::list<std::uint8_t> marks;
+        std::vector<std::uint32_t> formWords;
+        std::vector<std::uint8_t> marks;
         bool items;
         std::uint32_t flags;
         std::int32_t kind;

@@ -139,8 +139,8 @@ TEST(MorphBData, CloneIsIndependent)
     data.classCode = {224, 0, 5};
     std::unique_ptr<MorphBData> copy(data.Clone());
     data.formWords.clear();
-    EXPECT_EQ(copy->formWords, (std::list<std::uint32_t>{1, 2, 3}));
-    EXPECT_EQ(copy->marks, (std::list<std::uint8_t>{1, 0}));
+    EXPECT_EQ(copy->formWords, (std::vector<std::uint32_t>{1, 2, 3}));
+    EXPECT_EQ(copy->marks, (std::vector<std::uint8_t>{1, 0}));
     EXPECT_EQ(copy->partValues, (std::vector<MorphExprPartsPtr>{nullptr, parts}));
     EXPECT_EQ(copy->classCode.third, 5u);
 
