@@ -303,7 +303,10 @@ bool CdataMLang::ConvertChunk(int32_t sourceCodePage, int32_t targetCodePage)
         SetFileError(EBADF);
         return false;
     }
-    std::vector<unsigned char> bytes(static_cast<size_t>(std::max(m_nChunkSize, 0)));
+    // One buffer serves every pass of the object: a file's passes read into it without zeroing it
+    // again each time.
+    std::vector<unsigned char>& bytes = m_passBytes;
+    bytes.resize(static_cast<size_t>(std::max(m_nChunkSize, 0)));
     int32_t n = static_cast<int32_t>(std::fread(bytes.data(), 1, bytes.size(), m_pSourceFile.get()));
     if (std::ferror(m_pSourceFile.get())) {
         SetFileError(errno);

@@ -123,4 +123,5 @@ private:
     FilePtr m_pSourceFile;
     FilePtr m_pDestFile;
     std::string m_strConverted;
+    std::vector<unsigned char> m_passBytes;
 };
