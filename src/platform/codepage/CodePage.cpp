@@ -76,6 +76,25 @@ void FlagAndSubstituteToUnicode(const void* context, UConverterToUnicodeArgs* ar
     UCNV_TO_U_CALLBACK_SUBSTITUTE(nullptr, args, bytes, length, reason, err);
 }
 
+// Decodes bytes into target, which holds room for two units per byte and one more pair (a
+// substitute or a supplementary character per byte at most). Answers the units written.
+size_t DecodeInto(UConverter* conv, std::string_view bytes, UChar* targetStart, size_t capacity, bool* substituted)
+{
+    bool flagged = false;
+    UErrorCode err = U_ZERO_ERROR;
+    ucnv_setToUCallBack(conv, FlagAndSubstituteToUnicode, &flagged, nullptr, nullptr, &err);
+    UChar* target = targetStart;
+    const char* source = bytes.data();
+    err = U_ZERO_ERROR;
+    ucnv_toUnicode(conv, &target, targetStart + capacity, &source, bytes.data() + bytes.size(), nullptr, true, &err);
+    const size_t count = U_SUCCESS(err) ? static_cast<size_t>(target - targetStart) : 0;
+    err = U_ZERO_ERROR;
+    ucnv_setToUCallBack(conv, UCNV_TO_U_CALLBACK_SUBSTITUTE, nullptr, nullptr, nullptr, &err);
+    if (substituted)
+        *substituted = flagged;
+    return count;
+}
+
 bool ToUnits(unsigned codePage, std::string_view bytes, std::u16string& out, bool* substituted)
 {
     out.clear();
@@ -84,21 +103,8 @@ bool ToUnits(unsigned codePage, std::string_view bytes, std::u16string& out, boo
         return false;
     if (bytes.empty())
         return true;
-    bool flagged = false;
-    UErrorCode err = U_ZERO_ERROR;
-    ucnv_setToUCallBack(conv, FlagAndSubstituteToUnicode, &flagged, nullptr, nullptr, &err);
-    // Every byte yields at most two UTF-16 units (a substitute or a supplementary character).
     out.resize(bytes.size() * 2 + 2);
-    UChar* target = reinterpret_cast<UChar*>(out.data());
-    UChar* const targetStart = target;
-    const char* source = bytes.data();
-    err = U_ZERO_ERROR;
-    ucnv_toUnicode(conv, &target, targetStart + out.size(), &source, bytes.data() + bytes.size(), nullptr, true, &err);
-    out.resize(U_SUCCESS(err) ? static_cast<size_t>(target - targetStart) : 0);
-    err = U_ZERO_ERROR;
-    ucnv_setToUCallBack(conv, UCNV_TO_U_CALLBACK_SUBSTITUTE, nullptr, nullptr, nullptr, &err);
-    if (substituted)
-        *substituted = flagged;
+    out.resize(DecodeInto(conv, bytes, reinterpret_cast<UChar*>(out.data()), out.size(), substituted));
     return true;
 }
 
@@ -152,12 +158,22 @@ bool Convert(unsigned fromCodePage, unsigned toCodePage, std::string_view bytes,
     out.clear();
     if (replaced)
         *replaced = false;
-    std::u16string units;
-    bool unreadable = false;
-    if (!IsSupported(toCodePage) || !ToUnits(fromCodePage, bytes, units, &unreadable))
+    UConverter* conv = IsSupported(toCodePage) ? Converter(fromCodePage) : nullptr;
+    if (!conv)
         return false;
+    // The units are passed on at once: a buffer that nothing zero-fills, of which only the part
+    // written is read (a file's text would otherwise be zeroed four bytes per byte first).
+    bool unreadable = false;
+    size_t count = 0;
+    std::unique_ptr<UChar[]> units;
+    if (!bytes.empty()) {
+        const size_t capacity = bytes.size() * 2 + 2;
+        units.reset(new UChar[capacity]);
+        count = DecodeInto(conv, bytes, units.get(), capacity, &unreadable);
+    }
     bool unwritable = false;
-    FromUTF16(toCodePage, units, out, &unwritable);
+    FromUTF16(toCodePage, std::u16string_view(reinterpret_cast<const char16_t*>(units.get()), count), out,
+              &unwritable);
     if (replaced)
         *replaced = unreadable || unwritable;
     return true;

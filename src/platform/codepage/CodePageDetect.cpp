@@ -221,7 +221,7 @@ std::vector<DetectedCodePage> DetectWithIcu(std::string_view bytes, size_t maxGu
 
 }  // namespace
 
-std::vector<DetectedCodePage> Detect(std::string_view bytes, size_t maxGuesses)
+std::vector<DetectedCodePage> Detect(std::string_view bytes, size_t maxGuesses, SecondGuess second)
 {
     if (bytes.empty() || maxGuesses == 0)
         return {};
@@ -229,10 +229,14 @@ std::vector<DetectedCodePage> Detect(std::string_view bytes, size_t maxGuesses)
         return {{marked, 0, 100, 100}};
     if (IsSevenBit(bytes))
         return {{HasISO2022JPEscape(bytes) ? kISO2022JP : kUSASCII, 0, 100, 100}};
+    const unsigned japanese = JapaneseCodePageOf(bytes);
+    const DetectedCodePage settled{japanese, japanese == kUTF8 ? 0 : 0x0411, 100, 100};
+    if (japanese != 0 && (maxGuesses == 1 || second == SecondGuess::kWhenUnsettled))
+        return {settled};
     std::vector<DetectedCodePage> guesses = DetectWithIcu(bytes, maxGuesses + 1);
-    if (const unsigned japanese = JapaneseCodePageOf(bytes)) {
+    if (japanese != 0) {
         std::erase_if(guesses, [&](const DetectedCodePage& g) { return g.codePage == japanese; });
-        guesses.insert(guesses.begin(), {japanese, japanese == kUTF8 ? 0 : 0x0411, 100, 100});
+        guesses.insert(guesses.begin(), settled);
     }
     // A few Western letters give ICU too little to go on; every byte reads in windows-1252.
     if (guesses.empty())

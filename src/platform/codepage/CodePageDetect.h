@@ -15,11 +15,19 @@ struct DetectedCodePage {
     int32_t confidence = 0;  // 0 to 100
 };
 
+// Whether a sample whose bytes settle its encoding still gets ICU's runner-up as its second guess.
+// Only the statistical detector has a runner-up to offer, and it is by far the costliest part of a
+// detection: a caller that acts on the first guess alone does without it.
+enum class SecondGuess { kAlways, kWhenUnsettled };
+
 // Up to maxGuesses guesses, best first; empty when the sample is empty or nothing fits. A byte-order
 // mark decides alone; seven-bit text is ISO-2022-JP when it holds that encoding's escape sequences and
 // US-ASCII otherwise (UTF-16 without a mark included: the caller tries that reading itself); text
 // that reads as UTF-8, Shift-JIS or EUC-JP without a fault is taken as such (the commoner kana decide
-// between the last two); other text goes through ICU's detector, with markup tags left out of the look.
-std::vector<DetectedCodePage> Detect(std::string_view bytes, size_t maxGuesses = 2);
+// between the last two), with ICU's best other reading after it unless second says otherwise; other
+// text goes through ICU's detector, with markup tags left out of the look. The first guess never
+// depends on second.
+std::vector<DetectedCodePage> Detect(std::string_view bytes, size_t maxGuesses = 2,
+                                     SecondGuess second = SecondGuess::kAlways);
 
 }  // namespace codepage

@@ -135,17 +135,18 @@ CdataMLang::DetectionScope::~DetectionScope()
     t_pDetectionScope = m_pOuter;
 }
 
-std::vector<codepage::DetectedCodePage> CdataMLang::DetectionScope::Detect(std::string_view bytes)
+std::vector<codepage::DetectedCodePage> CdataMLang::DetectionScope::Detect(std::string_view bytes,
+                                                                         codepage::SecondGuess second)
 {
     DetectionScope* scope = t_pDetectionScope;
     if (!scope)
-        return codepage::Detect(bytes, 2);
+        return codepage::Detect(bytes, 2, second);
     for (const Dseen& seen : scope->m_seen) {
-        if (seen.bytes == bytes)
+        if (seen.second == second && seen.bytes == bytes)
             return seen.guesses;
     }
-    std::vector<codepage::DetectedCodePage> guesses = codepage::Detect(bytes, 2);
-    scope->m_seen.push_back({std::string(bytes), guesses});
+    std::vector<codepage::DetectedCodePage> guesses = codepage::Detect(bytes, 2, second);
+    scope->m_seen.push_back({std::string(bytes), second, guesses});
     return guesses;
 }
 
@@ -194,7 +195,7 @@ bool CdataMLang::Detect(int32_t& first, int32_t& second)
         SetFileError(errno);
         return false;
     }
-    return DetectInBuffer(first, second, bytes.data(), bytes.size());
+    return detectBytes(first, second, bytes, codepage::SecondGuess::kWhenUnsettled);
 }
 
 bool CdataMLang::DetectInStream(int32_t& first, int32_t& second, std::istream& stream)
@@ -205,8 +206,13 @@ bool CdataMLang::DetectInStream(int32_t& first, int32_t& second, std::istream& s
 
 bool CdataMLang::DetectInBuffer(int32_t& first, int32_t& second, const char* bytes, size_t size)
 {
+    return detectBytes(first, second, std::string_view(bytes, size), codepage::SecondGuess::kAlways);
+}
+
+bool CdataMLang::detectBytes(int32_t& first, int32_t& second, std::string_view bytes, codepage::SecondGuess mode)
+{
     first = second = 0;
-    const auto guesses = DetectionScope::Detect(std::string_view(bytes, size));
+    const auto guesses = DetectionScope::Detect(bytes, mode);
     for (size_t i = 0; i < guesses.size(); ++i) {
         const auto& g = guesses[i];
         if (m_pTrace) {
@@ -297,7 +303,10 @@ bool CdataMLang::ConvertChunk(int32_t sourceCodePage, int32_t targetCodePage)
         SetFileError(EBADF);
         return false;
     }
-    std::vector<unsigned char> bytes(static_cast<size_t>(std::max(m_nChunkSize, 0)));
+    // One buffer serves every pass of the object: a file's passes read into it without zeroing it
+    // again each time.
+    std::vector<unsigned char>& bytes = m_passBytes;
+    bytes.resize(static_cast<size_t>(std::max(m_nChunkSize, 0)));
     int32_t n = static_cast<int32_t>(std::fread(bytes.data(), 1, bytes.size(), m_pSourceFile.get()));
     if (std::ferror(m_pSourceFile.get())) {
         SetFileError(errno);

@@ -31,11 +31,12 @@ public:
         ~DetectionScope();
         DetectionScope(const DetectionScope&) = delete;
         DetectionScope& operator=(const DetectionScope&) = delete;
-        static std::vector<codepage::DetectedCodePage> Detect(std::string_view bytes);
+        static std::vector<codepage::DetectedCodePage> Detect(std::string_view bytes, codepage::SecondGuess second);
 
     private:
         struct Dseen {
             std::string bytes;
+            codepage::SecondGuess second;
             std::vector<codepage::DetectedCodePage> guesses;
         };
         DetectionScope* m_pOuter;
@@ -52,8 +53,12 @@ public:
     bool Create(const std::filesystem::path& sourcePath, int32_t chunkSize, CdataFileMessages* trace = nullptr);
 
     // Detects over the first chunk-size bytes, or the whole file with chunk size 0. Both outs start at
-    // 0; TRUE when every guess was a supported code page.
+    // 0; TRUE when every guess was a supported code page. A file's sample that its bytes settle (a
+    // byte-order mark, seven-bit text, a faultless Japanese reading) gets that one guess: what a file
+    // is read as depends on the first guess only.
     bool Detect(int32_t& first, int32_t& second);
+    // Detection of bytes in memory, always with the statistical runner-up as second guess where
+    // there is one: a keyword's encoding is judged by both guesses.
     bool DetectInBuffer(int32_t& first, int32_t& second, const char* bytes, size_t size);
     bool DetectInStream(int32_t& first, int32_t& second, std::istream& stream);
 
@@ -98,6 +103,7 @@ private:
     };
     using FilePtr = std::unique_ptr<std::FILE, FileClose>;
 
+    bool detectBytes(int32_t& first, int32_t& second, std::string_view bytes, codepage::SecondGuess mode);
     bool OpenFiles(int32_t sourceCodePage, int32_t targetCodePage);
     void SetFileError(int cause);
 
@@ -117,4 +123,5 @@ private:
     FilePtr m_pSourceFile;
     FilePtr m_pDestFile;
     std::string m_strConverted;
+    std::vector<unsigned char> m_passBytes;
 };

@@ -7,6 +7,29 @@
 
 namespace {
 
+// What the walk must do about a byte beyond copying it: one table look per byte instead of the
+// range tests of each question.
+enum : uint8_t { kCopyOnly = 0, kLeadByte = 1, kCarriageReturn = 2, kNoClass = 4 };
+
+struct DwalkTable {
+    uint8_t kind[256];
+    bool trail[256];
+    constexpr DwalkTable() : kind(), trail()
+    {
+        for (int b = 0; b < 256; ++b) {
+            const auto c = static_cast<uint8_t>(b);
+            trail[b] = (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC);
+            if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) {
+                kind[b] = kLeadByte;
+                continue;
+            }
+            kind[b] = static_cast<uint8_t>((c == '\r' ? kCarriageReturn : 0) |
+                                           (GetCharClass(c) == kNClassOther ? kNoClass : 0));
+        }
+    }
+};
+inline constexpr DwalkTable kWalk{};
+
 // Watching, the walk also gives CheckSjisTail's verdict on the source; both walks take a lead byte
 // and the byte after it together, so they see the same characters.
 template <bool kWatch>
@@ -17,24 +40,37 @@ int32_t Copy(char* destination, const uint8_t* in, int32_t length, int16_t conve
         // runs between CRs are copied whole.
         int32_t n = 0;
         int32_t run = 0;
-        for (int32_t i = 0; i < length; ++i) {
-            const uint8_t b = in[i];
-            const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-            if (lead && i + 1 < length) {
-                if constexpr (kWatch) {
-                    if (!IsSjisTrailChar(in[i + 1])) *text = false;
+        int32_t i = 0;
+        // Every trail byte is looked at, and the verdict taken once at the end: no branch on it.
+        bool trails = true;
+        // A lead byte takes the byte after it; one cut off by the end is copied as it stands.
+        while (i < length) {
+            const uint8_t kind = kWalk.kind[in[i]];
+            if (kind == kLeadByte) {
+                if (i + 1 < length) {
+                    if constexpr (kWatch) trails &= kWalk.trail[in[i + 1]];
+                    ++i;
                 }
                 ++i;
                 continue;
             }
-            if constexpr (kWatch) {
-                if (!lead && GetCharClass(b) == kNClassOther) *text = false;
+            if (kind == kCopyOnly) {
+                ++i;
+                continue;
             }
-            if (b != '\r') continue;
-            std::memcpy(destination + n, in + run, static_cast<size_t>(i - run));
-            n += i - run;
-            if (!(i + 1 < length && in[i + 1] == '\n')) destination[n++] = '\n';
-            run = i + 1;
+            if constexpr (kWatch) {
+                if (kind & kNoClass) *text = false;
+            }
+            if (kind & kCarriageReturn) {
+                std::memcpy(destination + n, in + run, static_cast<size_t>(i - run));
+                n += i - run;
+                if (!(i + 1 < length && in[i + 1] == '\n')) destination[n++] = '\n';
+                run = i + 1;
+            }
+            ++i;
+        }
+        if constexpr (kWatch) {
+            if (!trails) *text = false;
         }
         std::memcpy(destination + n, in + run, static_cast<size_t>(length - run));
         n += length - run;

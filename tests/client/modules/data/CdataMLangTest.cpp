@@ -12,6 +12,7 @@ namespace {
 using filetest::FileTest;
 using filetest::From932;
 using filetest::kSjisSentence;
+using filetest::RecordingMessages;
 namespace fs = std::filesystem;
 
 TEST(CdataMLangNames, TablesOfTheSupportedCodePages)
@@ -214,6 +215,67 @@ TEST(CdataMLangDetect, AScopeGivesEachSampleTheGuessesOfItsOwnDetection)
     }
     EXPECT_EQ(std::get<1>(alone[0]), 932);
     EXPECT_EQ(std::get<1>(alone[1]), 51932);
+}
+
+TEST_F(CdataMLangFile, AFileIsReadAsAFullDetectionOfItsSampleWouldReadIt)
+{
+    // A file's sample that its bytes settle is not put to the statistical detector, whose runner-up
+    // no file reader uses; the first guess must be the one of a full detection all the same, and a
+    // sample the bytes do not settle keeps both guesses and their trace.
+    std::string sjis;
+    for (int i = 0; i < 40; ++i)
+        sjis += std::string(kSjisSentence) + "\r\n";
+    const std::string western = "Caf\xe9 cr\xe8me, d\xe9j\xe0 vu: na\xefve fa\xe7" "ades \x96 the \x93" "best\x94 of "
+                                "Fran\xe7ois and Ren\xe9" "e, all at the th\xe9\xe2tre.\r\n";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool settled;
+    } cases[] = {
+        {"Shift-JIS", sjis, true},
+        {"EUC-JP", From932(51932, sjis), true},
+        {"UTF-8", From932(65001, sjis), true},
+        {"UTF-8 with mark", "\xEF\xBB\xBF" + From932(65001, sjis), true},
+        {"UTF-16LE with mark", "\xFF\xFE" + From932(1200, sjis), true},
+        {"ISO-2022-JP", From932(50220, sjis), true},
+        {"ASCII", "Plain English text, nothing more.\r\n", true},
+        {"Western", western + western + western, false},
+        {"German", "Sch\xf6ne Gr\xfc\xdf\x65 aus M\xfcnchen und K\xf6ln, \xfc" "ber die Br\xfc" "cke.\r\n", false},
+    };
+    for (const Case& c : cases) {
+        RecordingMessages full;
+        CdataMLang alone;
+        alone.Create({}, 0, &full);
+        int32_t first = 0, second = 0;
+        alone.DetectInBuffer(first, second, c.bytes.data(), c.bytes.size());
+
+        messages.traced.clear();
+        CdataMLang mlang;
+        mlang.Create(Write("sample.txt", c.bytes), 4096, &messages);
+        EXPECT_NE(first, 0) << c.name;
+        EXPECT_EQ(mlang.GetDetectedCodePage(), first) << c.name;
+        if (c.settled) {
+            EXPECT_EQ(mlang.GetSecondCodePage(), 0) << c.name;
+            ASSERT_EQ(messages.traced.size(), 1u) << c.name;
+            EXPECT_EQ(messages.traced[0], full.traced.at(0)) << c.name;
+        } else {
+            EXPECT_EQ(mlang.GetSecondCodePage(), second) << c.name;
+            EXPECT_EQ(messages.traced, full.traced) << c.name;
+        }
+    }
+}
+
+TEST(CdataMLangDetect, BytesInMemoryKeepTheRunnerUpOfASettledSample)
+{
+    // A search keyword is judged by both guesses: UTF-8 text that also reads as Shift-JIS must still
+    // offer that reading second.
+    CdataMLang mlang;
+    mlang.Create({}, 4096);
+    const std::string utf8 = From932(65001, kSjisSentence);
+    int32_t first = 0, second = 0;
+    mlang.DetectInBuffer(first, second, utf8.data(), utf8.size());
+    EXPECT_EQ(first, 65001);
+    EXPECT_NE(second, 0);
 }
 
 TEST(CdataMLangString, ConvertsInMemory)
