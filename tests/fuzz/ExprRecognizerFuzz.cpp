@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes, as the Shift-JIS stretch of a sentence, to the expression recognizer over
 // the built-in tables, at every position as the morphological analysis calls it (at most 40
 // characters), with a dictionary callback that supplies a counter word wherever the text begins
-// with 人, and reads every result with its texts and words.
+// with 人, and reads every result with its texts and words. An outer table that the start filter
+// leaves out must find nothing.
 
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include "entry/JDEntry.h"
 #include "numexpr/ExprChart.h"
 #include "numexpr/ExprRecognizer.h"
+#include "numexpr/ExprStartFilter.h"
 
 namespace {
 
@@ -37,8 +39,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string input(reinterpret_cast<const char*>(data), size);
     const std::string text = input.substr(0, input.find('\0'));
     SortExprRuleTables();
+    const ExprStartFilter& filter = CurrentExprStartFilter();
     for (std::size_t p = 0; p < text.size(); ++p) {
         const std::string stretch = text.substr(p, 80);
+        // An outer table that the start filter leaves out (here with the counter word at the start)
+        // finds nothing.
+        unsigned tables = filter.TablesForText(text.c_str() + p);
+        if (std::strncmp(stretch.c_str(), "\x90\x6C", 2) == 0)
+            tables |= filter.TablesForSymbol(12001);
+        for (unsigned left : {kExprDatesTable, kExprNamesTable})
+            if (!(tables & left) && RecognizeExpressions(stretch.c_str(), LookupCounter, nullptr, nullptr, left) > 0)
+                std::abort();
         if (RecognizeExpressions(stretch.c_str(), LookupCounter, nullptr, nullptr) < 0)
             continue;
         int32_t end = 0;

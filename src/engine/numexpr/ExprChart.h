@@ -251,5 +251,8 @@ int LookupExprLexicon(const ExprRuleTable& table, int position, const char* text
 int MakeExprDigitTokens(const char* text, ExprTokenList& dest, int position, int& outBytes);
 // Whether a digit token can begin with the full-width character c (its leading spaces included).
 bool CanBeginExprDigitRun(unsigned c);
+// Whether MakeExprDigitTokens could make a token at the start of text (full-width). cut: text is only
+// the beginning of the input, so that a run reaching its end might still find its digit.
+bool MayMakeExprDigitToken(const char* text, bool cut);
 int LookupExprWords(int& outMaxBytes, int& outMinBytes, int position, const char* text, ExprTokenList& dest,
                     ExprWordLookup lookup, void* lookupContext);
