@@ -641,7 +641,20 @@ int RunExprTable(int mode, int start, ExprRuleTable* table, ExprNestedFunction n
 
 int ExprNestedCallback(int position, const char* input)
 {
-    const int r = RunExprTable(3, position, CurrentExprTables().table2, nullptr, input, nullptr, nullptr);
+    ExprRuleTable* table = CurrentExprTables().table2;
+    // The outer scans ask at every position they pass, and most begin no numeral: no digit run and
+    // no lexicon surface starts there, so that the scan would find no token. The chart is left as
+    // such a parse leaves it.
+    if (table && input && position >= 0) {
+        const char* text = input + 2 * static_cast<std::size_t>(position);
+        if (!MayMakeExprDigitToken(text, false) && !(text[0] && text[1] && table->MayBeginLexiconEntry(text))) {
+            ResetStores();
+            g_stores.generations[0] = {0, 0, 0, 0};
+            g_stores.generations[1] = {0, 0, 0, 0};
+            return 0;
+        }
+    }
+    const int r = RunExprTable(3, position, table, nullptr, input, nullptr, nullptr);
     if (r >= 1)
         CollectNestedExprResults(position);
     return r;

@@ -82,7 +82,7 @@ unsigned FirstWideChar(const char* text)
 
 }  // namespace
 
-ExprStartFilter::ExprStartFilter(const ExprTableSet& set) : m_chars(65536, 0), m_leadFrom(65537, 0)
+ExprStartFilter::ExprStartFilter(const ExprTableSet& set) : m_chars(65536, 0), m_leadFrom(65537, 0), m_longestFrom(65536, 0)
 {
     if (!set.table1 || !set.table2 || !set.table3) {
         m_acceptAll = true;
@@ -107,7 +107,8 @@ ExprStartFilter::ExprStartFilter(const ExprTableSet& set) : m_chars(65536, 0), m
         m_chars[c] |= static_cast<uint8_t>(lead.tables);
         ++m_leadFrom[c + 1];
         m_leads.push_back({lead.surface, lead.tables});
-        m_longestLead = std::max(m_longestLead, m_leads.back().surface.size());
+        m_longestFrom[c] = static_cast<uint16_t>(std::min<std::size_t>(
+            std::max<std::size_t>(m_longestFrom[c], m_leads.back().surface.size()), UINT16_MAX));
     }
     for (unsigned c = 0; c < 65536; ++c)
         m_leadFrom[c + 1] += m_leadFrom[c];
@@ -144,7 +145,8 @@ unsigned ExprStartFilter::TablesForText(const char* text) const
     // a digit run to meet a digit; cut when the text goes on.
     constexpr std::size_t kDigitProbe = 32;
     constexpr std::size_t kProbeCapacity = 256;
-    const std::size_t limit = std::min(std::max(m_longestLead, kDigitProbe), kProbeCapacity);
+    const std::size_t longest = std::max<std::size_t>(m_longestFrom[c], CanBeginExprDigitRun(c) ? kDigitProbe : 0);
+    const std::size_t limit = std::min(longest, kProbeCapacity);
     char source[kProbeCapacity + 1];
     std::size_t sourceBytes = 0;
     std::size_t wideBytes = 0;

@@ -39,7 +39,7 @@ private:
     std::vector<uint8_t> m_chars;      // by full-width double-byte code: the tables it may begin
     std::vector<Lead> m_leads;         // by first character, then as the tables list them
     std::vector<uint32_t> m_leadFrom;  // by full-width code: the first of its leads in m_leads
-    std::size_t m_longestLead = 0;     // bytes
+    std::vector<uint16_t> m_longestFrom;  // by full-width code: the longest of its leads in bytes
     std::vector<int32_t> m_symbols[2];  // sorted, by table bit: symbols below the result range that can lead to one
     bool m_acceptAll = false;           // the tables have a shape the analysis does not cover
 };
