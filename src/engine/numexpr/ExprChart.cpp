@@ -71,6 +71,17 @@ char g_pool[kExprPoolSize];
 std::size_t g_poolUsed = 0;
 
 bool g_firstTablePass = false;
+
+// The parse whose generations are running keeps only what can reach an edge at this start (-1:
+// everything), by its table's later daughters.
+int g_onlyFrom = -1;
+const ExprRuleTable* g_onlyFromTable = nullptr;
+
+// False for an edge from start of symbol that cannot reach an edge at the kept start.
+bool KeepsEdge(int start, int32_t symbol)
+{
+    return g_onlyFrom < 0 || start == g_onlyFrom || g_onlyFromTable->MayJoinEarlierStart(symbol);
+}
 char g_scratch[kExprScratchSize];
 
 // Word arrays live until FreeExprResults. Most hold a word or two, and a recognition makes many:
@@ -188,6 +199,8 @@ int CallExprAction(ExprItem* mother, const ExprDaughterNode* daughters, ExprActi
 int CompleteRule(int start, int end, const ExprItem& motherTemplate, const ExprDaughterNode* daughters,
                  ExprAction action, const char* input)
 {
+    if (!KeepsEdge(start, motherTemplate.symbol))
+        return 0;
     const int itemsBefore = g_stores.itemCount;
     const int edgesBefore = g_stores.edgeCount;
     ExprItem copy = motherTemplate;
@@ -215,6 +228,8 @@ int StartExprRule(const ExprRuleTable& table, const ExprRule& rule, const ExprEd
         ExprDaughterNode node{edge.item, nullptr};
         return CompleteRule(edge.start, edge.end, motherTemplate, &node, rule.action, input);
     }
+    if (!KeepsEdge(edge.start, motherTemplate.symbol))
+        return 0;
     ExprActiveEdge* active = NewActive();
     ExprItem motherCopy = motherTemplate;
     motherCopy.start = edge.start;
@@ -428,9 +443,14 @@ int ParseExprChart(int mode, int start, ExprRuleTable* table, ExprNestedFunction
     const int scanned = ScanExprTokens(mode, start, table, nested, input, lookup, lookupContext, tokens);
     if (scanned < 0)
         return scanned;
+    // Set after the scan: the nested parses it ran had their own.
+    g_onlyFrom = (mode & kExprOnlyFromStart) ? start : -1;
+    g_onlyFromTable = table;
     ResetStores();
     for (int i = 0; i < tokens.count; ++i) {
         const ExprToken& token = tokens[i];
+        if (!KeepsEdge(token.start, token.item.symbol))
+            continue;
         ExprItem copy = token.item;
         copy.start = token.start;
         copy.length = token.end - token.start;
@@ -438,8 +458,8 @@ int ParseExprChart(int mode, int start, ExprRuleTable* table, ExprNestedFunction
         if (!item || !NewEdge(token.start, token.end, item))
             return kExprStoreFull;
     }
-    g_stores.generations[0] = {0, tokens.count, 0, 0};
-    g_stores.generations[1] = {tokens.count, 0, 0, 0};
+    g_stores.generations[0] = {0, g_stores.edgeCount, 0, 0};
+    g_stores.generations[1] = {g_stores.edgeCount, 0, 0, 0};
     return tokens.count;
 }
 
@@ -535,6 +555,58 @@ bool ExprRuleTable::MayBeginLexiconEntry(const char* text) const
     const auto* bytes = reinterpret_cast<const unsigned char*>(text);
     const unsigned lead = (static_cast<unsigned>(bytes[0]) << 8) | bytes[1];
     return (m_leadBits[lead / 64] >> (lead % 64)) & 1u;
+}
+
+bool ExprRuleTable::MayJoinEarlierStart(int32_t symbol) const
+{
+    if (m_joinsOf != rules.data() || m_joinsRules != rules.size() || m_joinsItems != items.data() ||
+        m_joinsItemCount != items.size() || (m_joins.empty() && !rules.empty())) {
+        int32_t top = 0;
+        for (const ExprItem& item : items)
+            top = std::max(top, item.symbol);
+        std::vector<bool> joins(static_cast<std::size_t>(top) + 1, false);
+        auto valid = [this](const ExprRule& rule) {
+            return rule.itemCount >= 1 && rule.firstItem + rule.itemCount <= items.size();
+        };
+        auto mark = [&joins](int32_t s) {
+            if (s < 0 || static_cast<std::size_t>(s) >= joins.size() || joins[static_cast<std::size_t>(s)])
+                return false;
+            joins[static_cast<std::size_t>(s)] = true;
+            return true;
+        };
+        bool whole = false;  // a rule of an unexpected shape: every symbol may join
+        for (const ExprRule& rule : rules) {
+            if (!valid(rule)) {
+                whole = true;
+                break;
+            }
+            for (uint32_t d = 2; d < rule.itemCount; ++d)
+                mark(items[rule.firstItem + d].symbol);
+        }
+        for (bool grown = !whole; grown;) {
+            grown = false;
+            for (const ExprRule& rule : rules) {
+                if (rule.itemCount < 2)
+                    continue;
+                const int32_t mother = items[rule.firstItem].symbol;
+                const int32_t first = items[rule.firstItem + 1].symbol;
+                if (mother >= 0 && static_cast<std::size_t>(mother) < joins.size() &&
+                    joins[static_cast<std::size_t>(mother)] && mark(first))
+                    grown = true;
+            }
+        }
+        if (whole)
+            joins.assign(joins.size(), true);
+        m_joins = std::move(joins);
+        m_joinsWhole = whole;
+        m_joinsOf = rules.data();
+        m_joinsRules = rules.size();
+        m_joinsItems = items.data();
+        m_joinsItemCount = items.size();
+    }
+    if (m_joinsWhole)
+        return true;
+    return symbol >= 0 && static_cast<std::size_t>(symbol) < m_joins.size() && m_joins[static_cast<std::size_t>(symbol)];
 }
 
 ExprRuleTable BuildExprRuleTable(const ExprLexRow* lexicon, std::size_t lexiconCount, const ExprRuleRow* rules,
@@ -654,7 +726,7 @@ int ExprNestedCallback(int position, const char* input)
             return 0;
         }
     }
-    const int r = RunExprTable(3, position, table, nullptr, input, nullptr, nullptr);
+    const int r = RunExprTable(3 | kExprOnlyFromStart, position, table, nullptr, input, nullptr, nullptr);
     if (r >= 1)
         CollectNestedExprResults(position);
     return r;
