@@ -82,6 +82,44 @@ bool KeepsEdge(int start, int32_t symbol)
 {
     return g_onlyFrom < 0 || start == g_onlyFrom || g_onlyFromTable->MayJoinEarlierStart(symbol);
 }
+
+// The token edges of such a parse by start: every edge that starts somewhere grows from a token
+// there. A position's list is valid while it carries the parse's serial.
+constexpr int kTokenPositions = 512;
+int g_tokenHead[kTokenPositions];
+std::uint64_t g_tokenStamp[kTokenPositions] = {};
+int g_tokenNext[kEdgeCapacity];
+std::uint64_t g_tokenSerial = 0;
+
+void ListTokensByStart(int count)
+{
+    ++g_tokenSerial;
+    for (int c = count - 1; c >= 0; --c) {
+        const int32_t start = g_stores.edges[c].start;
+        if (start < 0 || start >= kTokenPositions)
+            continue;
+        if (g_tokenStamp[start] != g_tokenSerial) {
+            g_tokenStamp[start] = g_tokenSerial;
+            g_tokenHead[start] = -1;
+        }
+        g_tokenNext[c] = g_tokenHead[start];
+        g_tokenHead[start] = c;
+    }
+}
+
+// False when no edge of symbol can ever start at position in such a parse: none of the tokens
+// there can stand first under it. An active edge that waits for it there would never grow.
+bool MayStartAt(int32_t symbol, int32_t position)
+{
+    if (g_onlyFrom < 0 || position < 0 || position >= kTokenPositions)
+        return true;
+    if (g_tokenStamp[position] != g_tokenSerial)
+        return false;
+    for (int c = g_tokenHead[position]; c >= 0; c = g_tokenNext[c])
+        if (g_onlyFromTable->MayBeginWith(symbol, g_stores.edges[c].item->symbol))
+            return true;
+    return false;
+}
 char g_scratch[kExprScratchSize];
 
 // Word arrays live until FreeExprResults. Most hold a word or two, and a recognition makes many:
@@ -228,7 +266,7 @@ int StartExprRule(const ExprRuleTable& table, const ExprRule& rule, const ExprEd
         ExprDaughterNode node{edge.item, nullptr};
         return CompleteRule(edge.start, edge.end, motherTemplate, &node, rule.action, input);
     }
-    if (!KeepsEdge(edge.start, motherTemplate.symbol))
+    if (!KeepsEdge(edge.start, motherTemplate.symbol) || !MayStartAt(table.items[rule.firstItem + 2].symbol, edge.end))
         return 0;
     ExprActiveEdge* active = NewActive();
     ExprItem motherCopy = motherTemplate;
@@ -306,6 +344,8 @@ int TryEdge(int activeIndex, int completeIndex, const char* input)
         a.next->item = saved;
         return r;
     }
+    if (!MayStartAt(a.next->next->item->symbol, c.end))
+        return 0;
     ExprActiveEdge* copy = NewActive();
     ExprItem* mother = copy ? NewItem(*a.mother) : nullptr;
     if (!mother)
@@ -458,6 +498,8 @@ int ParseExprChart(int mode, int start, ExprRuleTable* table, ExprNestedFunction
         if (!item || !NewEdge(token.start, token.end, item))
             return kExprStoreFull;
     }
+    if (g_onlyFrom >= 0)
+        ListTokensByStart(g_stores.edgeCount);
     g_stores.generations[0] = {0, g_stores.edgeCount, 0, 0};
     g_stores.generations[1] = {g_stores.edgeCount, 0, 0, 0};
     return tokens.count;
@@ -597,6 +639,34 @@ bool ExprRuleTable::MayJoinEarlierStart(int32_t symbol) const
         }
         if (whole)
             joins.assign(joins.size(), true);
+        // Each later daughter with the symbols that can stand first under it, itself included.
+        std::vector<std::pair<int32_t, std::vector<int32_t>>> corners;
+        if (!whole) {
+            std::vector<std::pair<int32_t, int32_t>> firstUnder;  // mother, first daughter
+            std::vector<int32_t> laters;
+            for (const ExprRule& rule : rules) {
+                if (rule.itemCount >= 2)
+                    firstUnder.emplace_back(items[rule.firstItem].symbol, items[rule.firstItem + 1].symbol);
+                for (uint32_t d = 2; d < rule.itemCount; ++d)
+                    laters.push_back(items[rule.firstItem + d].symbol);
+            }
+            std::sort(firstUnder.begin(), firstUnder.end());
+            std::sort(laters.begin(), laters.end());
+            laters.erase(std::unique(laters.begin(), laters.end()), laters.end());
+            for (int32_t later : laters) {
+                std::vector<int32_t> seen{later};
+                for (std::size_t i = 0; i < seen.size(); ++i) {
+                    const auto from = std::lower_bound(firstUnder.begin(), firstUnder.end(),
+                                                       std::pair<int32_t, int32_t>{seen[i], INT32_MIN});
+                    for (auto it = from; it != firstUnder.end() && it->first == seen[i]; ++it)
+                        if (std::find(seen.begin(), seen.end(), it->second) == seen.end())
+                            seen.push_back(it->second);
+                }
+                std::sort(seen.begin(), seen.end());
+                corners.emplace_back(later, std::move(seen));
+            }
+        }
+        m_leftCorners = std::move(corners);
         m_joins = std::move(joins);
         m_joinsWhole = whole;
         m_joinsOf = rules.data();
@@ -607,6 +677,17 @@ bool ExprRuleTable::MayJoinEarlierStart(int32_t symbol) const
     if (m_joinsWhole)
         return true;
     return symbol >= 0 && static_cast<std::size_t>(symbol) < m_joins.size() && m_joins[static_cast<std::size_t>(symbol)];
+}
+
+bool ExprRuleTable::MayBeginWith(int32_t later, int32_t first) const
+{
+    if (later == first || !MayJoinEarlierStart(later) || m_joinsWhole)
+        return true;  // the second test also brings the left corners up to date
+    const auto found = std::lower_bound(m_leftCorners.begin(), m_leftCorners.end(), later,
+                                        [](const auto& entry, int32_t symbol) { return entry.first < symbol; });
+    if (found == m_leftCorners.end() || found->first != later)
+        return true;
+    return std::binary_search(found->second.begin(), found->second.end(), first);
 }
 
 ExprRuleTable BuildExprRuleTable(const ExprLexRow* lexicon, std::size_t lexiconCount, const ExprRuleRow* rules,

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 class JDEntry;
@@ -111,6 +112,9 @@ struct ExprRuleTable {
     // symbol is no later daughter of any rule, and no rule it begins makes a symbol that is. Built
     // on first use, and again when the rules or items have moved or changed their size.
     bool MayJoinEarlierStart(int32_t symbol) const;
+    // False when an edge of later, a symbol that some rule waits for after its first daughter, can
+    // never begin with a token of symbol first: no chain of first daughters leads down to it.
+    bool MayBeginWith(int32_t later, int32_t first) const;
 
     int32_t LexiconCount() const { return static_cast<int32_t>(lexicon.size()); }
     int32_t RuleCount() const { return static_cast<int32_t>(rules.size()); }
@@ -126,6 +130,7 @@ private:
     mutable const ExprItem* m_joinsItems = nullptr;
     mutable std::size_t m_joinsItemCount = 0;
     mutable bool m_joinsWhole = false;
+    mutable std::vector<std::pair<int32_t, std::vector<int32_t>>> m_leftCorners;  // by later symbol: sorted firsts
 };
 
 // Source rows of a table, from which BuildExprRuleTable computes the item indexes.

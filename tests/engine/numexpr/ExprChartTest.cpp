@@ -214,23 +214,32 @@ TEST_F(ExprChartTest, OnlyFromStartDropsWhatCannotReachTheStart)
         EXPECT_TRUE(table.MayJoinEarlierStart(symbol)) << symbol;
     for (int32_t symbol : {1, 7, 20001, 20002, 44})
         EXPECT_FALSE(table.MayJoinEarlierStart(symbol)) << symbol;
+    EXPECT_TRUE(table.MayBeginWith(9, 3));
+    EXPECT_TRUE(table.MayBeginWith(2, 2));
+    EXPECT_FALSE(table.MayBeginWith(9, 1));
+    EXPECT_FALSE(table.MayBeginWith(2, 3));
 
+    // Active edges go too where nothing they wait for can start: after Ａ only a 2 (Ｂ) can follow
+    // 20000, only a 9 (from Ｃ) 20003.
     const struct {
         std::string input;
         int allEdges;
         int keptEdges;
+        int keptActive;
     } cases[] = {
-        {std::string(kA) + kC, 6, 5},       // 20002 after the start goes
-        {std::string(kA) + kB, 5, 4},       // 20001 after the start goes
-        {std::string(kC) + kA + kC, 9, 5},  // and the words that begin nothing after the start
+        {std::string(kA) + kC, 6, 5, 1},       // 20002 after the start goes
+        {std::string(kA) + kB, 5, 4, 1},       // 20001 after the start goes
+        {std::string(kC) + kA + kC, 9, 5, 0},  // and the words that begin nothing after the start
     };
     for (const auto& c : cases) {
         ASSERT_EQ(RunExprTable(1, 0, &table, nullptr, c.input.c_str(), nullptr, nullptr), 1);
         const std::vector<ExprResultRow> all = EdgesFromStart();
         EXPECT_EQ(ExprCompleteEdgeCount(), c.allEdges);
+        EXPECT_EQ(ExprActiveEdgeCount(), 2);
         ASSERT_EQ(RunExprTable(1 | kExprOnlyFromStart, 0, &table, nullptr, c.input.c_str(), nullptr, nullptr), 1);
         EXPECT_EQ(EdgesFromStart(), all) << c.input;
         EXPECT_EQ(ExprCompleteEdgeCount(), c.keptEdges) << c.input;
+        EXPECT_EQ(ExprActiveEdgeCount(), c.keptActive) << c.input;
     }
 }
 
