@@ -676,7 +676,8 @@ bool ExprRuleTable::MayJoinEarlierStart(int32_t symbol) const
     }
     if (m_joinsWhole)
         return true;
-    return symbol >= 0 && static_cast<std::size_t>(symbol) < m_joins.size() && m_joins[static_cast<std::size_t>(symbol)];
+    const auto index = static_cast<std::size_t>(symbol);
+    return symbol >= 0 && index < m_joins.size() && m_joins[index];
 }
 
 bool ExprRuleTable::MayBeginWith(int32_t later, int32_t first) const

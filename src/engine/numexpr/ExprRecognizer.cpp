@@ -116,7 +116,8 @@ int RecognizeExpressions(const char* text, ExprWordLookup lookup, void* contextT
 
     if (tables & kExprDatesTable) {
         SetExprFirstTablePass(true);
-        const int r = RunExprTable(1 | kExprOnlyFromStart, 0, set.table1, ExprNestedCallback, input, lookup, contextTable1);
+        const int r =
+            RunExprTable(1 | kExprOnlyFromStart, 0, set.table1, ExprNestedCallback, input, lookup, contextTable1);
         if (r < 0)
             return r;
         if (r > 0)
@@ -124,7 +125,8 @@ int RecognizeExpressions(const char* text, ExprWordLookup lookup, void* contextT
     }
     SetExprFirstTablePass(false);
     if (tables & kExprNamesTable) {
-        const int r = RunExprTable(4 | kExprOnlyFromStart, 0, set.table3, ExprNestedCallback, input, lookup, contextTable3);
+        const int r =
+            RunExprTable(4 | kExprOnlyFromStart, 0, set.table3, ExprNestedCallback, input, lookup, contextTable3);
         if (r < 0)
             return r;
         if (r > 0)

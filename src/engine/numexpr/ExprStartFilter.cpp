@@ -82,7 +82,8 @@ unsigned FirstWideChar(const char* text)
 
 }  // namespace
 
-ExprStartFilter::ExprStartFilter(const ExprTableSet& set) : m_chars(65536, 0), m_leadFrom(65537, 0), m_longestFrom(65536, 0)
+ExprStartFilter::ExprStartFilter(const ExprTableSet& set)
+    : m_chars(65536, 0), m_leadFrom(65537, 0), m_longestFrom(65536, 0)
 {
     if (!set.table1 || !set.table2 || !set.table3) {
         m_acceptAll = true;

@@ -250,8 +250,14 @@ TEST_F(ExprChartTest, OnlyFromStartKeepsTheBuiltinTablesResults)
     SortExprRuleTables();
     const ExprTableSet& set = CurrentExprTables();
     int fewer = 0;
-    for (const char* utf8 : {"２０２０年３月５日午後３時から約３０００円", "東京都千代田区1丁目2番3号の5階",
-                             "第3章の5ページから三百二十五人", "国道1号線で10km先", "1,234.5kgと12%増"}) {
+    const char* const texts[] = {
+        "２０２０年３月５日午後３時から約３０００円",
+        "東京都千代田区1丁目2番3号の5階",
+        "第3章の5ページから三百二十五人",
+        "国道1号線で10km先",
+        "1,234.5kgと12%増",
+    };
+    for (const char* utf8 : texts) {
         const std::string input = WideInput(utf8);
         for (const auto& [mode, table] : {std::pair{1, set.table1}, std::pair{4, set.table3}}) {
             SetExprFirstTablePass(mode == 1);

@@ -68,8 +68,10 @@ const ExprRuleRow kThirdRules[] = {{nullptr, ExprMother(20002), {300}}};
 TEST(ExprStartFilterTest, AnswersForEachOuterTableByTheWholeSurface)
 {
     ExprStateGuard guard;
-    ExprRuleTable table1 = BuildExprRuleTable(kFirstLexicon, std::size(kFirstLexicon), kFirstRules, std::size(kFirstRules));
-    ExprRuleTable table3 = BuildExprRuleTable(kThirdLexicon, std::size(kThirdLexicon), kThirdRules, std::size(kThirdRules));
+    ExprRuleTable table1 =
+        BuildExprRuleTable(kFirstLexicon, std::size(kFirstLexicon), kFirstRules, std::size(kFirstRules));
+    ExprRuleTable table3 =
+        BuildExprRuleTable(kThirdLexicon, std::size(kThirdLexicon), kThirdRules, std::size(kThirdRules));
     UseExprTables({&table1, &ExprBuiltinTable2(), &table3});
     SortExprRuleTables();
     const ExprStartFilter& filter = CurrentExprStartFilter();
