@@ -827,25 +827,26 @@ void MorphLattice::AddNumeralCandidates(std::int32_t p)
     };
     if (p > 0 && isKatakana(p - 1) && isKatakana(p))
         return;
-    // Most positions cannot begin an expression: neither their character nor a word found there can
-    // lead to one, and the grammar would find nothing.
+    // Most positions cannot begin an expression: neither the text there nor a word found there can
+    // lead to one, and the grammar would find nothing. Where one can, it is mostly in one of the two
+    // outer tables only (a name word, say), and the other one is not parsed.
     const ExprStartFilter& filter = CurrentExprStartFilter();
-    if (!filter.CharMayStart(m_text.c_str() + ByteOffset(p))) {
-        const auto& attached = Attached(p);
-        const bool wordMayStart = std::any_of(attached.begin(), attached.end(), [&filter](const auto& word) {
+    unsigned tables = filter.TablesForText(m_text.c_str() + ByteOffset(p));
+    if (tables != kExprBothTables)
+        for (const auto& word : Attached(p)) {
             const JDEntry* entry = word.second.get();
-            return entry != nullptr && entry->catInfo && filter.SymbolMayStart(entry->catInfo->catCode);
-        });
-        if (!wordMayStart)
-            return;
-    }
+            if (entry != nullptr && entry->catInfo)
+                tables |= filter.TablesForSymbol(entry->catInfo->catCode);
+        }
+    if (tables == 0)
+        return;
     std::int32_t end = p + 1;
     while (end < m_n && end - p < kWindow && !Position(end).hardBoundary)
         ++end;
     const std::string window = TextBetween(p, end);
     ExprLookupContext plain{this, p, end - p, false};
     ExprLookupContext categories{this, p, end - p, true};
-    if (RecognizeExpressions(window.c_str(), ExprDictionaryCallback, &plain, &categories) <= 0) {
+    if (RecognizeExpressions(window.c_str(), ExprDictionaryCallback, &plain, &categories, tables) <= 0) {
         ResetExprResults();
         return;
     }

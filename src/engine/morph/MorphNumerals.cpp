@@ -15,6 +15,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <unordered_map>
 
 namespace {
@@ -54,17 +55,19 @@ void AddOnce(std::vector<T>& list, T value)
 }
 
 // One mark's effect on the record.
-void ApplyMark(NumeralRecord& record, const std::string& mark, std::int32_t& lengthLimit, std::int32_t& cost)
+// Marks are compared as views: most differ from a name in length already, and a rendering holds
+// several of them.
+void ApplyMark(NumeralRecord& record, std::string_view mark, std::int32_t& lengthLimit, std::int32_t& cost)
 {
     struct FlagMark {
-        const char* name;
+        std::string_view name;
         std::int32_t flag;
     };
-    static const FlagMark kFlags[] = {{"mnum", kNumeralMnum},       {"nomnum", kNumeralNoVariants},
-                                      {"num_digit", kNumeralNumDigit}, {"nsfx", kNumeralNsfx},
-                                      {"nent", kNumeralNent},       {"howmany", kNumeralHowMany},
-                                      {"$TIM", kNumeralTime},       {"DEF", kNumeralDefinite},
-                                      {"INDEF", kNumeralIndefinite}};
+    static constexpr FlagMark kFlags[] = {{"mnum", kNumeralMnum},       {"nomnum", kNumeralNoVariants},
+                                          {"num_digit", kNumeralNumDigit}, {"nsfx", kNumeralNsfx},
+                                          {"nent", kNumeralNent},       {"howmany", kNumeralHowMany},
+                                          {"$TIM", kNumeralTime},       {"DEF", kNumeralDefinite},
+                                          {"INDEF", kNumeralIndefinite}};
     if (mark == "$")
         return;
     if (mark == "COSTB") {
@@ -102,7 +105,7 @@ void ApplyMark(NumeralRecord& record, const std::string& mark, std::int32_t& len
         return;
     }
     struct TextMark {
-        const char* prefix;
+        std::string_view prefix;
         std::optional<std::string> NumeralRecord::*slot;
     };
     static const TextMark kTexts[] = {{"ni:", &NumeralRecord::withNi},
@@ -111,21 +114,22 @@ void ApplyMark(NumeralRecord& record, const std::string& mark, std::int32_t& len
                                       {"lc:", &NumeralRecord::inflections},
                                       {"plc:", &NumeralRecord::inflections2}};
     for (const TextMark& t : kTexts) {
-        if (mark.rfind(t.prefix, 0) == 0) {
-            record.*t.slot = mark.substr(std::char_traits<char>::length(t.prefix));
+        if (mark.substr(0, t.prefix.size()) == t.prefix) {
+            record.*t.slot = std::string(mark.substr(t.prefix.size()));
             return;
         }
     }
-    if (mark.rfind("js:", 0) == 0) {
-        record.core = mark.substr(3);
+    if (mark.substr(0, 3) == "js:") {
+        record.core = std::string(mark.substr(3));
         return;
     }
-    if (mark.rfind("Length>", 0) == 0) {
-        lengthLimit = std::max(lengthLimit, static_cast<std::int32_t>(std::atoi(mark.c_str() + 7)));
+    if (mark.substr(0, 7) == "Length>") {
+        const std::string number(mark.substr(7));
+        lengthLimit = std::max(lengthLimit, static_cast<std::int32_t>(std::atoi(number.c_str())));
         return;
     }
     if (!mark.empty() && mark[0] == '>') {
-        const std::string name = mark.substr(1);
+        const std::string name(mark.substr(1));
         if (name == "STRICT") {
             record.flags |= kNumeralStrict;
             return;
@@ -135,7 +139,7 @@ void ApplyMark(NumeralRecord& record, const std::string& mark, std::int32_t& len
             record.categoryList.push_back(static_cast<std::int16_t>(JDCodeValue(entry->code)));
         return;
     }
-    const JDNameEntry* entry = jdcode_lookup(mark, true);
+    const JDNameEntry* entry = jdcode_lookup(std::string(mark), true);
     if (entry == nullptr || entry->code == nullptr)
         return;
     const int value = JDCodeValue(entry->code);
@@ -331,32 +335,33 @@ int FindNextNumber(const std::string& text, std::size_t from, std::size_t& lengt
 void ParseRenderingMarks(NumeralRecord& record, const std::string& rendering, std::int32_t& lengthLimit,
                          std::int32_t& cost)
 {
+    const std::string_view all(rendering);
     std::string text;
     std::size_t at = 0;
-    while (at < rendering.size()) {
-        const std::size_t open = rendering.find("{{", at);
-        if (open == std::string::npos) {
-            text += rendering.substr(at);
+    while (at < all.size()) {
+        const std::size_t open = all.find("{{", at);
+        if (open == std::string_view::npos) {
+            text += all.substr(at);
             break;
         }
-        const std::size_t close = rendering.find("}}", open + 2);
-        if (close == std::string::npos) {
-            text += rendering.substr(at);
+        const std::size_t close = all.find("}}", open + 2);
+        if (close == std::string_view::npos) {
+            text += all.substr(at);
             break;
         }
-        text += rendering.substr(at, open - at);
-        ApplyMark(record, rendering.substr(open + 2, close - open - 2), lengthLimit, cost);
+        text += all.substr(at, open - at);
+        ApplyMark(record, all.substr(open + 2, close - open - 2), lengthLimit, cost);
         at = close + 2;
         // A mark at the start of the text or after a blank takes the blank that follows it; a mark
         // at the end takes the blank before it.
         const bool atStart = text.empty();
         const bool afterBlank = !text.empty() && text.back() == ' ';
-        if ((atStart || afterBlank) && at < rendering.size() && rendering[at] == ' ')
+        if ((atStart || afterBlank) && at < all.size() && all[at] == ' ')
             ++at;
-        else if (at >= rendering.size() && afterBlank)
+        else if (at >= all.size() && afterBlank)
             text.pop_back();
     }
-    record.text = text;
+    record.text = std::move(text);
 }
 
 // ---- expression entries ------------------------------------------------------------------------

@@ -71,6 +71,55 @@ char g_pool[kExprPoolSize];
 std::size_t g_poolUsed = 0;
 
 bool g_firstTablePass = false;
+
+// The parse whose generations are running keeps only what can reach an edge at this start (-1:
+// everything), by its table's later daughters.
+int g_onlyFrom = -1;
+const ExprRuleTable* g_onlyFromTable = nullptr;
+
+// False for an edge from start of symbol that cannot reach an edge at the kept start.
+bool KeepsEdge(int start, int32_t symbol)
+{
+    return g_onlyFrom < 0 || start == g_onlyFrom || g_onlyFromTable->MayJoinEarlierStart(symbol);
+}
+
+// The token edges of such a parse by start: every edge that starts somewhere grows from a token
+// there. A position's list is valid while it carries the parse's serial.
+constexpr int kTokenPositions = 512;
+int g_tokenHead[kTokenPositions];
+std::uint64_t g_tokenStamp[kTokenPositions] = {};
+int g_tokenNext[kEdgeCapacity];
+std::uint64_t g_tokenSerial = 0;
+
+void ListTokensByStart(int count)
+{
+    ++g_tokenSerial;
+    for (int c = count - 1; c >= 0; --c) {
+        const int32_t start = g_stores.edges[c].start;
+        if (start < 0 || start >= kTokenPositions)
+            continue;
+        if (g_tokenStamp[start] != g_tokenSerial) {
+            g_tokenStamp[start] = g_tokenSerial;
+            g_tokenHead[start] = -1;
+        }
+        g_tokenNext[c] = g_tokenHead[start];
+        g_tokenHead[start] = c;
+    }
+}
+
+// False when no edge of symbol can ever start at position in such a parse: none of the tokens
+// there can stand first under it. An active edge that waits for it there would never grow.
+bool MayStartAt(int32_t symbol, int32_t position)
+{
+    if (g_onlyFrom < 0 || position < 0 || position >= kTokenPositions)
+        return true;
+    if (g_tokenStamp[position] != g_tokenSerial)
+        return false;
+    for (int c = g_tokenHead[position]; c >= 0; c = g_tokenNext[c])
+        if (g_onlyFromTable->MayBeginWith(symbol, g_stores.edges[c].item->symbol))
+            return true;
+    return false;
+}
 char g_scratch[kExprScratchSize];
 
 // Word arrays live until FreeExprResults. Most hold a word or two, and a recognition makes many:
@@ -188,6 +237,8 @@ int CallExprAction(ExprItem* mother, const ExprDaughterNode* daughters, ExprActi
 int CompleteRule(int start, int end, const ExprItem& motherTemplate, const ExprDaughterNode* daughters,
                  ExprAction action, const char* input)
 {
+    if (!KeepsEdge(start, motherTemplate.symbol))
+        return 0;
     const int itemsBefore = g_stores.itemCount;
     const int edgesBefore = g_stores.edgeCount;
     ExprItem copy = motherTemplate;
@@ -215,6 +266,8 @@ int StartExprRule(const ExprRuleTable& table, const ExprRule& rule, const ExprEd
         ExprDaughterNode node{edge.item, nullptr};
         return CompleteRule(edge.start, edge.end, motherTemplate, &node, rule.action, input);
     }
+    if (!KeepsEdge(edge.start, motherTemplate.symbol) || !MayStartAt(table.items[rule.firstItem + 2].symbol, edge.end))
+        return 0;
     ExprActiveEdge* active = NewActive();
     ExprItem motherCopy = motherTemplate;
     motherCopy.start = edge.start;
@@ -291,6 +344,8 @@ int TryEdge(int activeIndex, int completeIndex, const char* input)
         a.next->item = saved;
         return r;
     }
+    if (!MayStartAt(a.next->next->item->symbol, c.end))
+        return 0;
     ExprActiveEdge* copy = NewActive();
     ExprItem* mother = copy ? NewItem(*a.mother) : nullptr;
     if (!mother)
@@ -428,9 +483,14 @@ int ParseExprChart(int mode, int start, ExprRuleTable* table, ExprNestedFunction
     const int scanned = ScanExprTokens(mode, start, table, nested, input, lookup, lookupContext, tokens);
     if (scanned < 0)
         return scanned;
+    // Set after the scan: the nested parses it ran had their own.
+    g_onlyFrom = (mode & kExprOnlyFromStart) ? start : -1;
+    g_onlyFromTable = table;
     ResetStores();
     for (int i = 0; i < tokens.count; ++i) {
         const ExprToken& token = tokens[i];
+        if (!KeepsEdge(token.start, token.item.symbol))
+            continue;
         ExprItem copy = token.item;
         copy.start = token.start;
         copy.length = token.end - token.start;
@@ -438,8 +498,10 @@ int ParseExprChart(int mode, int start, ExprRuleTable* table, ExprNestedFunction
         if (!item || !NewEdge(token.start, token.end, item))
             return kExprStoreFull;
     }
-    g_stores.generations[0] = {0, tokens.count, 0, 0};
-    g_stores.generations[1] = {tokens.count, 0, 0, 0};
+    if (g_onlyFrom >= 0)
+        ListTokensByStart(g_stores.edgeCount);
+    g_stores.generations[0] = {0, g_stores.edgeCount, 0, 0};
+    g_stores.generations[1] = {g_stores.edgeCount, 0, 0, 0};
     return tokens.count;
 }
 
@@ -535,6 +597,98 @@ bool ExprRuleTable::MayBeginLexiconEntry(const char* text) const
     const auto* bytes = reinterpret_cast<const unsigned char*>(text);
     const unsigned lead = (static_cast<unsigned>(bytes[0]) << 8) | bytes[1];
     return (m_leadBits[lead / 64] >> (lead % 64)) & 1u;
+}
+
+bool ExprRuleTable::MayJoinEarlierStart(int32_t symbol) const
+{
+    if (m_joinsOf != rules.data() || m_joinsRules != rules.size() || m_joinsItems != items.data() ||
+        m_joinsItemCount != items.size() || (m_joins.empty() && !rules.empty())) {
+        int32_t top = 0;
+        for (const ExprItem& item : items)
+            top = std::max(top, item.symbol);
+        std::vector<bool> joins(static_cast<std::size_t>(top) + 1, false);
+        auto valid = [this](const ExprRule& rule) {
+            return rule.itemCount >= 1 && rule.firstItem + rule.itemCount <= items.size();
+        };
+        auto mark = [&joins](int32_t s) {
+            if (s < 0 || static_cast<std::size_t>(s) >= joins.size() || joins[static_cast<std::size_t>(s)])
+                return false;
+            joins[static_cast<std::size_t>(s)] = true;
+            return true;
+        };
+        bool whole = false;  // a rule of an unexpected shape: every symbol may join
+        for (const ExprRule& rule : rules) {
+            if (!valid(rule)) {
+                whole = true;
+                break;
+            }
+            for (uint32_t d = 2; d < rule.itemCount; ++d)
+                mark(items[rule.firstItem + d].symbol);
+        }
+        for (bool grown = !whole; grown;) {
+            grown = false;
+            for (const ExprRule& rule : rules) {
+                if (rule.itemCount < 2)
+                    continue;
+                const int32_t mother = items[rule.firstItem].symbol;
+                const int32_t first = items[rule.firstItem + 1].symbol;
+                if (mother >= 0 && static_cast<std::size_t>(mother) < joins.size() &&
+                    joins[static_cast<std::size_t>(mother)] && mark(first))
+                    grown = true;
+            }
+        }
+        if (whole)
+            joins.assign(joins.size(), true);
+        // Each later daughter with the symbols that can stand first under it, itself included.
+        std::vector<std::pair<int32_t, std::vector<int32_t>>> corners;
+        if (!whole) {
+            std::vector<std::pair<int32_t, int32_t>> firstUnder;  // mother, first daughter
+            std::vector<int32_t> laters;
+            for (const ExprRule& rule : rules) {
+                if (rule.itemCount >= 2)
+                    firstUnder.emplace_back(items[rule.firstItem].symbol, items[rule.firstItem + 1].symbol);
+                for (uint32_t d = 2; d < rule.itemCount; ++d)
+                    laters.push_back(items[rule.firstItem + d].symbol);
+            }
+            std::sort(firstUnder.begin(), firstUnder.end());
+            std::sort(laters.begin(), laters.end());
+            laters.erase(std::unique(laters.begin(), laters.end()), laters.end());
+            for (int32_t later : laters) {
+                std::vector<int32_t> seen{later};
+                for (std::size_t i = 0; i < seen.size(); ++i) {
+                    const auto from = std::lower_bound(firstUnder.begin(), firstUnder.end(),
+                                                       std::pair<int32_t, int32_t>{seen[i], INT32_MIN});
+                    for (auto it = from; it != firstUnder.end() && it->first == seen[i]; ++it)
+                        if (std::find(seen.begin(), seen.end(), it->second) == seen.end())
+                            seen.push_back(it->second);
+                }
+                std::sort(seen.begin(), seen.end());
+                corners.emplace_back(later, std::move(seen));
+            }
+        }
+        m_leftCorners = std::move(corners);
+        m_joins = std::move(joins);
+        m_joinsWhole = whole;
+        m_joinsOf = rules.data();
+        m_joinsRules = rules.size();
+        m_joinsItems = items.data();
+        m_joinsItemCount = items.size();
+    }
+    if (m_joinsWhole)
+        return true;
+    const auto index = static_cast<std::size_t>(symbol);
+    return symbol >= 0 && index < m_joins.size() && m_joins[index];
+}
+
+bool ExprRuleTable::MayBeginWith(int32_t later, int32_t first) const
+{
+    if (later == first || !MayJoinEarlierStart(later) || m_joinsWhole)
+        return true;  // the second test also brings the left corners up to date
+    const auto found = std::lower_bound(m_leftCorners.begin(), m_leftCorners.end(), later,
+                                        [](const auto& entry, int32_t symbol) { return entry.first < symbol; });
+    if (found == m_leftCorners.end() || found->first != later)
+        return true;
+    return std::binary_search(found->second.begin(), found->second.end(), first);
 }
 
 ExprRuleTable BuildExprRuleTable(const ExprLexRow* lexicon, std::size_t lexiconCount, const ExprRuleRow* rules,
@@ -641,7 +795,20 @@ int RunExprTable(int mode, int start, ExprRuleTable* table, ExprNestedFunction n
 
 int ExprNestedCallback(int position, const char* input)
 {
-    const int r = RunExprTable(3, position, CurrentExprTables().table2, nullptr, input, nullptr, nullptr);
+    ExprRuleTable* table = CurrentExprTables().table2;
+    // The outer scans ask at every position they pass, and most begin no numeral: no digit run and
+    // no lexicon surface starts there, so that the scan would find no token. The chart is left as
+    // such a parse leaves it.
+    if (table && input && position >= 0) {
+        const char* text = input + 2 * static_cast<std::size_t>(position);
+        if (!MayMakeExprDigitToken(text, false) && !(text[0] && text[1] && table->MayBeginLexiconEntry(text))) {
+            ResetStores();
+            g_stores.generations[0] = {0, 0, 0, 0};
+            g_stores.generations[1] = {0, 0, 0, 0};
+            return 0;
+        }
+    }
+    const int r = RunExprTable(3 | kExprOnlyFromStart, position, table, nullptr, input, nullptr, nullptr);
     if (r >= 1)
         CollectNestedExprResults(position);
     return r;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 class JDEntry;
@@ -107,6 +108,14 @@ struct ExprRuleTable {
     // changed its size.
     bool MayBeginLexiconEntry(const char* text) const;
 
+    // False when an edge of symbol can never become part of an edge that starts further left: the
+    // symbol is no later daughter of any rule, and no rule it begins makes a symbol that is. Built
+    // on first use, and again when the rules or items have moved or changed their size.
+    bool MayJoinEarlierStart(int32_t symbol) const;
+    // False when an edge of later, a symbol that some rule waits for after its first daughter, can
+    // never begin with a token of symbol first: no chain of first daughters leads down to it.
+    bool MayBeginWith(int32_t later, int32_t first) const;
+
     int32_t LexiconCount() const { return static_cast<int32_t>(lexicon.size()); }
     int32_t RuleCount() const { return static_cast<int32_t>(rules.size()); }
     int32_t ItemCount() const { return static_cast<int32_t>(items.size()); }
@@ -115,6 +124,13 @@ private:
     mutable std::vector<uint64_t> m_leadBits;  // by the 16-bit value of a surface's first two bytes
     mutable const ExprLexEntry* m_leadBitsOf = nullptr;
     mutable std::size_t m_leadBitsCount = 0;
+    mutable std::vector<bool> m_joins;  // by symbol; symbols outside are no daughters at all
+    mutable const ExprRule* m_joinsOf = nullptr;
+    mutable std::size_t m_joinsRules = 0;
+    mutable const ExprItem* m_joinsItems = nullptr;
+    mutable std::size_t m_joinsItemCount = 0;
+    mutable bool m_joinsWhole = false;
+    mutable std::vector<std::pair<int32_t, std::vector<int32_t>>> m_leftCorners;  // by later symbol: sorted firsts
 };
 
 // Source rows of a table, from which BuildExprRuleTable computes the item indexes.
@@ -169,7 +185,10 @@ using ExprWordLookup = int (*)(const char* text, int position, int bufferSize, i
 using ExprNestedFunction = int (*)(int position, const char* input);
 
 // Runs one parse of table from character start of input. 1 when the scan found tokens and the
-// generations ran, 0 when the scan found none, negative on error.
+// generations ran, 0 when the scan found none, negative on error. With kExprOnlyFromStart in mode,
+// the chart keeps only what can become part of an edge that starts at start: the edges there are
+// the same, in the same order, and the parse does none of the work that cannot reach them.
+constexpr int kExprOnlyFromStart = 8;
 int RunExprTable(int mode, int start, ExprRuleTable* table, ExprNestedFunction nested, const char* input,
                  ExprWordLookup lookup, void* lookupContext);
 
@@ -251,5 +270,8 @@ int LookupExprLexicon(const ExprRuleTable& table, int position, const char* text
 int MakeExprDigitTokens(const char* text, ExprTokenList& dest, int position, int& outBytes);
 // Whether a digit token can begin with the full-width character c (its leading spaces included).
 bool CanBeginExprDigitRun(unsigned c);
+// Whether MakeExprDigitTokens could make a token at the start of text (full-width). cut: text is only
+// the beginning of the input, so that a run reaching its end might still find its digit.
+bool MayMakeExprDigitToken(const char* text, bool cut);
 int LookupExprWords(int& outMaxBytes, int& outMinBytes, int position, const char* text, ExprTokenList& dest,
                     ExprWordLookup lookup, void* lookupContext);

@@ -107,17 +107,23 @@ int LoneGivenLikeName(ExprRuleContext* c, ExprItem*, char*)  // 11003 alone
 
 int FullName(ExprRuleContext* c, ExprItem*, char*)  // 山田太郎
 {
-    std::string text = Tx(c, 2) + " " + Tx(c, 1) + "{{COSTW}}";
-    if (!MergeFullNameWords(c, ExprItemWords(c, 1), ExprItemWords(c, 2), false))
-        return 1;
     const ExprWordRef* family = ExprItemWords(c, 1);
     const ExprWordRef* given = ExprItemWords(c, 2);
-    if ((family[0].entry->dpos & 0x40000u) && (given[0].entry->dpos & 0x40000u)) {
-        const std::size_t sum = SJISLength(Source(c, 1)) + SJISLength(Source(c, 2));
+    // Two name words of that kind together shorter than three characters are no full name. That is
+    // settled before the merge copies their entries: most such pairs are refused.
+    std::size_t sum = 0;
+    const bool measured = CountExprWordRefs(family) == 1 && CountExprWordRefs(given) == 1 &&
+                          (family[0].entry->dpos & 0x40000u) && (given[0].entry->dpos & 0x40000u);
+    if (measured) {
+        sum = SJISLength(Source(c, 1)) + SJISLength(Source(c, 2));
         if (sum < 3)
             return 1;
-        text += "{{Length>" + std::to_string(sum) + "}}";
     }
+    std::string text = Tx(c, 2) + " " + Tx(c, 1) + "{{COSTW}}";
+    if (!MergeFullNameWords(c, family, given, false))
+        return 1;
+    if (measured)
+        text += "{{Length>" + std::to_string(sum) + "}}";
     return Accept(c, text);
 }
 

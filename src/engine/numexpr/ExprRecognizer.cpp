@@ -98,7 +98,8 @@ std::uint64_t ExprRecognitionSerial()
     return g_serial;
 }
 
-int RecognizeExpressions(const char* text, ExprWordLookup lookup, void* contextTable1, void* contextTable3)
+int RecognizeExpressions(const char* text, ExprWordLookup lookup, void* contextTable1, void* contextTable3,
+                         unsigned tables)
 {
     ResetExprResults();
     ++g_serial;
@@ -110,21 +111,27 @@ int RecognizeExpressions(const char* text, ExprWordLookup lookup, void* contextT
     char input[kInputBuffer];
     if (ExprToFullWidth(text, input) != 0)
         return 0;
-    const ExprTableSet& tables = CurrentExprTables();
 
-    SetExprFirstTablePass(true);
-    int r = RunExprTable(1, 0, tables.table1, ExprNestedCallback, input, lookup, contextTable1);
-    if (r < 0)
-        return r;
-    if (r > 0)
-        CollectExprResults(0);
+    const ExprTableSet& set = CurrentExprTables();
 
+    if (tables & kExprDatesTable) {
+        SetExprFirstTablePass(true);
+        const int r =
+            RunExprTable(1 | kExprOnlyFromStart, 0, set.table1, ExprNestedCallback, input, lookup, contextTable1);
+        if (r < 0)
+            return r;
+        if (r > 0)
+            CollectExprResults(0);
+    }
     SetExprFirstTablePass(false);
-    r = RunExprTable(4, 0, tables.table3, ExprNestedCallback, input, lookup, contextTable3);
-    if (r < 0)
-        return r;
-    if (r > 0)
-        CollectExprResults(0);
+    if (tables & kExprNamesTable) {
+        const int r =
+            RunExprTable(4 | kExprOnlyFromStart, 0, set.table3, ExprNestedCallback, input, lookup, contextTable3);
+        if (r < 0)
+            return r;
+        if (r > 0)
+            CollectExprResults(0);
+    }
     return g_resultCount;
 }
 

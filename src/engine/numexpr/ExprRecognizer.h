@@ -13,7 +13,13 @@
 // grammar is exceeded, or what the callback returned. The contexts go to the callback during the
 // first and the second parse. Results and their texts stay valid until the next recognition; their
 // word arrays and entries until the iteration below has returned 0.
-int RecognizeExpressions(const char* text, ExprWordLookup lookup, void* contextTable1, void* contextTable3);
+// tables picks the outer parses that run (a caller that knows one of them can find nothing at the
+// text's start leaves it out); both by default.
+constexpr unsigned kExprDatesTable = 1;  // dates, times, quantities
+constexpr unsigned kExprNamesTable = 2;  // names and addresses
+constexpr unsigned kExprBothTables = kExprDatesTable | kExprNamesTable;
+int RecognizeExpressions(const char* text, ExprWordLookup lookup, void* contextTable1, void* contextTable3,
+                         unsigned tables = kExprBothTables);
 
 // The results longest first, equal lengths by ascending symbol. outEnd receives the end in
 // characters, outItem the result's item. 0 after the last (and again on every further call); the

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <set>
+#include <string_view>
 
 #include "numexpr/ExprRecognizer.h"
 
@@ -40,8 +41,14 @@ std::set<int32_t> LeadingSymbols(const ExprRuleTable& table, int32_t floor, bool
     return leading;
 }
 
-void AddSurfaces(const ExprRuleTable& table, int32_t floor, const std::set<int32_t>& leading,
-                 std::vector<bool>& chars, bool& acceptAll)
+struct LeadSurface {
+    const char* surface;
+    unsigned tables;
+};
+
+// The lexicon surfaces of table that can lead to a result, with the tables they serve.
+void AddSurfaces(const ExprRuleTable& table, int32_t floor, const std::set<int32_t>& leading, unsigned tables,
+                 std::vector<LeadSurface>& out, bool& acceptAll)
 {
     for (const ExprLexEntry& entry : table.lexicon) {
         if (entry.itemIndex >= table.items.size() || !entry.surface) {
@@ -55,7 +62,7 @@ void AddSurfaces(const ExprRuleTable& table, int32_t floor, const std::set<int32
             acceptAll = true;
             return;
         }
-        chars[WideCode(entry.surface)] = true;
+        out.push_back({entry.surface, tables});
     }
 }
 
@@ -75,7 +82,8 @@ unsigned FirstWideChar(const char* text)
 
 }  // namespace
 
-ExprStartFilter::ExprStartFilter(const ExprTableSet& set) : m_chars(65536, false)
+ExprStartFilter::ExprStartFilter(const ExprTableSet& set)
+    : m_chars(65536, 0), m_leadFrom(65537, 0), m_longestFrom(65536, 0)
 {
     if (!set.table1 || !set.table2 || !set.table3) {
         m_acceptAll = true;
@@ -84,17 +92,32 @@ ExprStartFilter::ExprStartFilter(const ExprTableSet& set) : m_chars(65536, false
     const std::set<int32_t> first = LeadingSymbols(*set.table1, kResultSymbol, m_acceptAll);
     const std::set<int32_t> third = LeadingSymbols(*set.table3, kResultSymbol, m_acceptAll);
     const std::set<int32_t> numerals = LeadingSymbols(*set.table2, kNestedSymbol, m_acceptAll);
-    AddSurfaces(*set.table1, kResultSymbol, first, m_chars, m_acceptAll);
-    AddSurfaces(*set.table3, kResultSymbol, third, m_chars, m_acceptAll);
+    std::vector<LeadSurface> leads;
+    AddSurfaces(*set.table1, kResultSymbol, first, kExprDatesTable, leads, m_acceptAll);
+    AddSurfaces(*set.table3, kResultSymbol, third, kExprNamesTable, leads, m_acceptAll);
     // The nested numeral parse runs at the start of both outer parses; its tokens are its lexicon's
     // and the digit runs.
-    AddSurfaces(*set.table2, kNestedSymbol, numerals, m_chars, m_acceptAll);
+    AddSurfaces(*set.table2, kNestedSymbol, numerals, kExprBothTables, leads, m_acceptAll);
+    if (m_acceptAll)
+        return;
+    std::stable_sort(leads.begin(), leads.end(), [](const LeadSurface& a, const LeadSurface& b) {
+        return WideCode(a.surface) < WideCode(b.surface);
+    });
+    for (const LeadSurface& lead : leads) {
+        const unsigned c = WideCode(lead.surface);
+        m_chars[c] |= static_cast<uint8_t>(lead.tables);
+        ++m_leadFrom[c + 1];
+        m_leads.push_back({lead.surface, lead.tables});
+        m_longestFrom[c] = static_cast<uint16_t>(std::min<std::size_t>(
+            std::max<std::size_t>(m_longestFrom[c], m_leads.back().surface.size()), UINT16_MAX));
+    }
+    for (unsigned c = 0; c < 65536; ++c)
+        m_leadFrom[c + 1] += m_leadFrom[c];
     for (unsigned c = 0; c < 65536; ++c)
         if (CanBeginExprDigitRun(c))
-            m_chars[c] = true;
-    std::set<int32_t> symbols = first;
-    symbols.insert(third.begin(), third.end());
-    m_symbols.assign(symbols.begin(), symbols.end());
+            m_chars[c] = kExprBothTables;
+    m_symbols[0].assign(first.begin(), first.end());
+    m_symbols[1].assign(third.begin(), third.end());
 }
 
 bool ExprStartFilter::CharMayStart(const char* text) const
@@ -102,12 +125,80 @@ bool ExprStartFilter::CharMayStart(const char* text) const
     if (m_acceptAll || !text)
         return true;
     const unsigned c = FirstWideChar(text);
-    return c == 0 || m_chars[c];
+    return c == 0 || m_chars[c] != 0;
 }
 
 bool ExprStartFilter::SymbolMayStart(int32_t symbol) const
 {
-    return m_acceptAll || symbol >= kResultSymbol || std::binary_search(m_symbols.begin(), m_symbols.end(), symbol);
+    return TablesForSymbol(symbol) != 0;
+}
+
+unsigned ExprStartFilter::TablesForText(const char* text) const
+{
+    if (m_acceptAll || !text)
+        return kExprBothTables;
+    const unsigned c = FirstWideChar(text);
+    if (c == 0)
+        return kExprBothTables;
+    if (m_chars[c] == 0)
+        return 0;
+    // The beginning of the recognizer's full-width input, as long as the longest lead and enough of
+    // a digit run to meet a digit; cut when the text goes on.
+    constexpr std::size_t kDigitProbe = 32;
+    constexpr std::size_t kProbeCapacity = 256;
+    const std::size_t longest = std::max<std::size_t>(m_longestFrom[c], CanBeginExprDigitRun(c) ? kDigitProbe : 0);
+    const std::size_t limit = std::min(longest, kProbeCapacity);
+    char source[kProbeCapacity + 1];
+    std::size_t sourceBytes = 0;
+    std::size_t wideBytes = 0;
+    bool cut = false;
+    for (const auto* p = reinterpret_cast<const unsigned char*>(text); *p;) {
+        const bool ascii = *p >= 0x20 && *p <= 0x7F;
+        const bool lead = (*p >= 0x81 && *p <= 0x9F) || (*p >= 0xE0 && *p <= 0xFC);
+        if (lead && !p[1])
+            return kExprBothTables;  // the recognizer refuses such a text; no need to answer here
+        const std::size_t in = lead ? 2 : 1;
+        const std::size_t out = ascii || lead ? 2 : 1;
+        if (wideBytes + out > limit) {
+            cut = true;
+            break;
+        }
+        std::memcpy(source + sourceBytes, p, in);
+        sourceBytes += in;
+        wideBytes += out;
+        p += in;
+    }
+    source[sourceBytes] = '\0';
+    char wideBuffer[2 * kProbeCapacity + 1];
+    if (ExprToFullWidth(source, wideBuffer) != 0)
+        return kExprBothTables;
+    const std::string_view wide(wideBuffer, wideBytes);
+    if (MayMakeExprDigitToken(wideBuffer, cut))
+        return kExprBothTables;
+    unsigned tables = 0;
+    for (uint32_t i = m_leadFrom[c]; i < m_leadFrom[c + 1]; ++i) {
+        const Lead& lead = m_leads[i];
+        if ((tables & lead.tables) == lead.tables)
+            continue;
+        const bool matches = lead.surface.size() <= wide.size()
+                                 ? wide.compare(0, lead.surface.size(), lead.surface) == 0
+                                 : cut && lead.surface.compare(0, wide.size(), wide) == 0;
+        if (matches)
+            tables |= lead.tables;
+    }
+    return tables;
+}
+
+unsigned ExprStartFilter::TablesForSymbol(int32_t symbol) const
+{
+    if (m_acceptAll || symbol >= kResultSymbol)
+        return kExprBothTables;
+    unsigned tables = 0;
+    if (std::binary_search(m_symbols[0].begin(), m_symbols[0].end(), symbol))
+        tables |= kExprDatesTable;
+    if (std::binary_search(m_symbols[1].begin(), m_symbols[1].end(), symbol))
+        tables |= kExprNamesTable;
+    return tables;
 }
 
 const ExprStartFilter& CurrentExprStartFilter()

@@ -120,6 +120,32 @@ bool CanBeginExprDigitRun(unsigned c)
     return c == kWideSpace || IsWideDigit(c) || c == kWidePeriod || IsRunOperator(c);
 }
 
+bool MayMakeExprDigitToken(const char* text, bool cut)
+{
+    auto p = reinterpret_cast<Bytes>(text);
+    while (CharAt(p) == kWideSpace)
+        p += 2;
+    const unsigned first = CharAt(p);
+    if (first == kWideComma || first == kWideMiddleDot)
+        return false;
+    // The same run as ScanExprDigitRun, up to its first digit.
+    bool operatorSeen = false;
+    for (Bytes q = p;; q += 2) {
+        const unsigned c = CharAt(q);
+        if (IsWideDigit(c))
+            return true;
+        if (c == kWideMiddleDot || c == kWidePeriod || c == kWideComma)
+            continue;
+        if (IsRunOperator(c)) {
+            operatorSeen = true;
+            continue;
+        }
+        if (operatorSeen && ContinuesAfterOperator(c))
+            continue;
+        return c == 0 && cut;
+    }
+}
+
 int MakeExprDigitTokens(const char* text, ExprTokenList& dest, int position, int& outBytes)
 {
     outBytes = 0;

@@ -187,3 +187,95 @@ TEST_F(ExprChartTest, TextPoolRoundsItsBlocksAndAFullPoolEndsTheRecognition)
 }
 
 }  // namespace
+
+// The edges that start at the input's start, in chart order: symbol, end and text.
+std::vector<ExprResultRow> EdgesFromStart()
+{
+    std::vector<ExprResultRow> rows;
+    for (int e = 0; e < ExprCompleteEdgeCount(); ++e) {
+        const ExprEdge& edge = ExprCompleteEdgeAt(e);
+        if (edge.start == 0)
+            rows.push_back({edge.end, edge.item->symbol, ItemText(*edge.item)});
+    }
+    return rows;
+}
+
+TEST_F(ExprChartTest, OnlyFromStartDropsWhatCannotReachTheStart)
+{
+    // 2 and 9 are later daughters; 3 begins 9. 20001 and 20002 can only stand alone.
+    ExprRuleTable table = MakeTable({
+        {nullptr, ExprMother(20000), {1, 2}},
+        {nullptr, ExprMother(20001), {2}},
+        {nullptr, ExprMother(20002), {3}},
+        {nullptr, ExprMother(9), {3}},
+        {nullptr, ExprMother(20003), {1, 9}},
+    });
+    for (int32_t symbol : {2, 3, 9})
+        EXPECT_TRUE(table.MayJoinEarlierStart(symbol)) << symbol;
+    for (int32_t symbol : {1, 7, 20001, 20002, 44})
+        EXPECT_FALSE(table.MayJoinEarlierStart(symbol)) << symbol;
+    EXPECT_TRUE(table.MayBeginWith(9, 3));
+    EXPECT_TRUE(table.MayBeginWith(2, 2));
+    EXPECT_FALSE(table.MayBeginWith(9, 1));
+    EXPECT_FALSE(table.MayBeginWith(2, 3));
+
+    // Active edges go too where nothing they wait for can start: after Ａ only a 2 (Ｂ) can follow
+    // 20000, only a 9 (from Ｃ) 20003.
+    const struct {
+        std::string input;
+        int allEdges;
+        int keptEdges;
+        int keptActive;
+    } cases[] = {
+        {std::string(kA) + kC, 6, 5, 1},       // 20002 after the start goes
+        {std::string(kA) + kB, 5, 4, 1},       // 20001 after the start goes
+        {std::string(kC) + kA + kC, 9, 5, 0},  // and the words that begin nothing after the start
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(RunExprTable(1, 0, &table, nullptr, c.input.c_str(), nullptr, nullptr), 1);
+        const std::vector<ExprResultRow> all = EdgesFromStart();
+        EXPECT_EQ(ExprCompleteEdgeCount(), c.allEdges);
+        EXPECT_EQ(ExprActiveEdgeCount(), 2);
+        ASSERT_EQ(RunExprTable(1 | kExprOnlyFromStart, 0, &table, nullptr, c.input.c_str(), nullptr, nullptr), 1);
+        EXPECT_EQ(EdgesFromStart(), all) << c.input;
+        EXPECT_EQ(ExprCompleteEdgeCount(), c.keptEdges) << c.input;
+        EXPECT_EQ(ExprActiveEdgeCount(), c.keptActive) << c.input;
+    }
+}
+
+// Over the built-in tables with their nested numerals: the same edges at the start, in the same
+// order, and less work elsewhere.
+TEST_F(ExprChartTest, OnlyFromStartKeepsTheBuiltinTablesResults)
+{
+    SortExprRuleTables();
+    const ExprTableSet& set = CurrentExprTables();
+    int fewer = 0;
+    const char* const texts[] = {
+        "２０２０年３月５日午後３時から約３０００円",
+        "東京都千代田区1丁目2番3号の5階",
+        "第3章の5ページから三百二十五人",
+        "国道1号線で10km先",
+        "1,234.5kgと12%増",
+    };
+    for (const char* utf8 : texts) {
+        const std::string input = WideInput(utf8);
+        for (const auto& [mode, table] : {std::pair{1, set.table1}, std::pair{4, set.table3}}) {
+            SetExprFirstTablePass(mode == 1);
+            ResetExprResults();
+            const int found = RunExprTable(mode, 0, table, ExprNestedCallback, input.c_str(), nullptr, nullptr);
+            ASSERT_GE(found, 0) << utf8;
+            const std::vector<ExprResultRow> all = EdgesFromStart();
+            const int allEdges = ExprCompleteEdgeCount();
+            ResetExprResults();
+            ASSERT_EQ(RunExprTable(mode | kExprOnlyFromStart, 0, table, ExprNestedCallback, input.c_str(), nullptr,
+                                   nullptr),
+                      found);
+            if (found == 0)
+                continue;
+            EXPECT_EQ(EdgesFromStart(), all) << utf8 << " table mode " << mode;
+            EXPECT_LE(ExprCompleteEdgeCount(), allEdges);
+            fewer += ExprCompleteEdgeCount() < allEdges;
+        }
+    }
+    EXPECT_GT(fewer, 0);
+}

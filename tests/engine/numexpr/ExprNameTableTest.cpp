@@ -20,22 +20,28 @@ struct NameWord {
     int nounType;
     int gender;
     const char* translation;
+    unsigned dpos;
 };
 const NameWord kNames[] = {
-    {"山田", 11000, "Yamada{{PROPER}}", 2, 0, "Yamada"},
-    {"太郎", 11001, "Taro{{PROPER}}{{MAS}}", 3, 1, "Taro"},
-    {"田中", 11000, "Tanaka{{PROPER}}", 2, 2, "Tanaka"},
-    {"ジョン", 11000, "John{{PROPER}}", 2, 0, "John"},
-    {"スミス", 11001, "Smith{{PROPER}}", 3, 0, "Smith"},
-    {"東京", 11013, "Tokyo", 1, 0, "Tokyo"},
-    {"千代田", 11018, "Chiyoda", 1, 0, "Chiyoda"},
-    {"さま", 11006, "Mr.", 0, 0, "Mr."},
+    {"山田", 11000, "Yamada{{PROPER}}", 2, 0, "Yamada", 0},
+    {"太郎", 11001, "Taro{{PROPER}}{{MAS}}", 3, 1, "Taro", 0},
+    {"田中", 11000, "Tanaka{{PROPER}}", 2, 2, "Tanaka", 0},
+    {"ジョン", 11000, "John{{PROPER}}", 2, 0, "John", 0},
+    {"スミス", 11001, "Smith{{PROPER}}", 3, 0, "Smith", 0},
+    {"東京", 11013, "Tokyo", 1, 0, "Tokyo", 0},
+    {"千代田", 11018, "Chiyoda", 1, 0, "Chiyoda", 0},
+    {"さま", 11006, "Mr.", 0, 0, "Mr.", 0},
+    // Name words of the kind that a full name must outgrow: together at least three characters.
+    {"森", 11000, "Mori{{PROPER}}", 2, 0, "Mori", 0x40000},
+    {"茂", 11001, "Shigeru{{PROPER}}", 3, 0, "Shigeru", 0x40000},
+    {"一郎", 11001, "Ichiro{{PROPER}}", 3, 0, "Ichiro", 0x40000},
 };
 
 JDEntry* NewNameEntry(const NameWord& word)
 {
     auto entry = std::make_unique<JDEntry>();
     entry->headword = Sjis(word.surface);
+    entry->dpos = word.dpos;
     JDPattern pattern;
     pattern.nounType = word.nounType;
     pattern.gender = word.gender;
@@ -94,6 +100,8 @@ TEST_F(ExprNameTableTest, PersonsAddressesAndRoutes)
         {"千代田区区", {}},
         {"1丁目2番3号", {"1-2-3{{KOU_NNI}}"}},
         {"国道1号", {"Route 1"}},
+        {"森茂", {}},
+        {"森一郎", {"Ichiro{{PROPER}} Mori{{PROPER}}{{COSTW}}{{Length>3}}"}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(WholeTexts(c.input), c.texts) << c.input;

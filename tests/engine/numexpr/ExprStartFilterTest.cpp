@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,91 @@ TEST(ExprStartFilterTest, FollowsFirstDaughtersFromTheLoadedTables)
     EXPECT_FALSE(CurrentExprStartFilter().CharMayStart("\x82\x61"));
     EXPECT_TRUE(CurrentExprStartFilter().SymbolMayStart(600));
     EXPECT_FALSE(CurrentExprStartFilter().SymbolMayStart(700));
+}
+
+// ＡＢ leads in the first table, ＡＤ is a result of the third; Ｃ leads nowhere.
+const ExprLexRow kFirstLexicon[] = {
+    {"\x82\x60\x82\x61", 700, 0, {0, 0, 0, 0}, "ab"},
+    {"\x82\x62", 800, 0, {0, 0, 0, 0}, "c"},
+};
+const ExprRuleRow kFirstRules[] = {{nullptr, ExprMother(20005), {700}}};
+const ExprLexRow kThirdLexicon[] = {{"\x82\x60\x82\x63", 20010, 0, {0, 0, 0, 0}, "ad"}};
+const ExprRuleRow kThirdRules[] = {{nullptr, ExprMother(20002), {300}}};
+
+TEST(ExprStartFilterTest, AnswersForEachOuterTableByTheWholeSurface)
+{
+    ExprStateGuard guard;
+    ExprRuleTable table1 =
+        BuildExprRuleTable(kFirstLexicon, std::size(kFirstLexicon), kFirstRules, std::size(kFirstRules));
+    ExprRuleTable table3 =
+        BuildExprRuleTable(kThirdLexicon, std::size(kThirdLexicon), kThirdRules, std::size(kThirdRules));
+    UseExprTables({&table1, &ExprBuiltinTable2(), &table3});
+    SortExprRuleTables();
+    const ExprStartFilter& filter = CurrentExprStartFilter();
+    const std::string spaces(2 * 40, ' ');
+    const struct {
+        std::string text;
+        unsigned tables;
+    } cases[] = {
+        {"\x82\x60\x82\x61\x82\x62", kExprDatesTable},
+        {"AB", kExprDatesTable},  // read as its full-width form
+        {"\x82\x60\x82\x63", kExprNamesTable},
+        {"\x82\x60", 0},  // both surfaces begin so, neither is there
+        {"\x82\x60\x82\x62", 0},
+        {"\x82\x62", 0},
+        {Sjis("１２"), kExprBothTables},  // the nested numerals' digits
+        {Sjis("　　７"), kExprBothTables},
+        {"  .5", kExprBothTables},
+        {Sjis("　　Ｃ"), 0},  // blanks that no digit follows
+        {Sjis("＋－"), 0},
+        {spaces + "7", kExprBothTables},  // the digit lies beyond what the filter reads
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(filter.TablesForText(c.text.c_str()), c.tables) << c.text;
+    EXPECT_EQ(filter.TablesForSymbol(700), kExprDatesTable);
+    EXPECT_EQ(filter.TablesForSymbol(300), kExprNamesTable);
+    EXPECT_EQ(filter.TablesForSymbol(800), 0u);
+    EXPECT_EQ(filter.TablesForSymbol(20100), kExprBothTables);
+}
+
+// With the built-in tables, a table the filter leaves out finds nothing at the text's start, and
+// the tables it keeps find what both find: over every lexicon surface, with tails that continue it.
+TEST(ExprStartFilterTest, TablesLeftOutFindNothingWithTheBuiltinTables)
+{
+    ExprStateGuard guard;
+    SortExprRuleTables();
+    const ExprStartFilter& filter = CurrentExprStartFilter();
+    const ExprTableSet& set = CurrentExprTables();
+    const std::vector<std::string> tails = {"", Sjis("１２年３月"), Sjis("三百円の人")};
+    std::set<std::string> heads;
+    for (const ExprRuleTable* table : {set.table1, set.table2, set.table3})
+        for (const ExprLexEntry& entry : table->lexicon)
+            heads.insert(entry.surface);
+    int narrowed = 0;
+    for (const std::string& head : heads) {
+        for (const std::string& tail : tails) {
+            const std::string text = head + tail;
+            const unsigned tables = filter.TablesForText(text.c_str());
+            if (tables == kExprBothTables)
+                continue;
+            ++narrowed;
+            RecognizeExpressions(text.c_str(), nullptr, nullptr, nullptr);
+            const std::vector<ExprResultRow> both = DeliveredResults();
+            if (tables != 0) {
+                RecognizeExpressions(text.c_str(), nullptr, nullptr, nullptr, tables);
+                EXPECT_EQ(DeliveredResults(), both) << text;
+            } else {
+                EXPECT_TRUE(both.empty()) << text;
+            }
+            for (unsigned left : {kExprDatesTable, kExprNamesTable}) {
+                if (tables & left)
+                    continue;
+                EXPECT_LE(RecognizeExpressions(text.c_str(), nullptr, nullptr, nullptr, left), 0) << text;
+                ResetExprResults();
+            }
+        }
+    }
+    EXPECT_GT(narrowed, 300);
 }
 
 // With the built-in tables, no character the filter rejects begins a text that gives a result.
