@@ -11,6 +11,9 @@ constexpr std::int32_t kSymbolCategory = 224;
 constexpr std::int32_t kSpecialJspec = 0x7001;
 constexpr std::int32_t kPrecedingCode3Jspec = 0x7002;
 constexpr std::uint32_t kNeverFollowsDpos = 0x40000;
+constexpr std::int32_t kClosesChainJspec = 1000;
+constexpr std::int32_t kDroppedJspec = 1001;
+constexpr std::int32_t kAddressOnlyJspec = 0x7018;
 
 }  // namespace
 
@@ -75,8 +78,15 @@ void MorphCandidate::Finish(MorphClassCode given, std::int32_t extraCost, std::o
     ComputeWordCost();
     if (wordCost < kUnusable)
         wordCost += extraCost;
-    if (entries)
-        flags |= entryFlags ? *entryFlags : EntryFlagsOf(*entries);
+    m_marksOf = nullptr;
+    m_entryMarks = 0;
+    m_lastMergedMarks = 0;
+    if (entries) {
+        const std::uint32_t given = entryFlags ? *entryFlags : EntryFlagsOf(*entries);
+        flags |= given & ~std::uint32_t{kMorphEntryMarks};
+        m_entryMarks = given & kMorphEntryMarks;
+        m_marksOf = entries.get();
+    }
 }
 
 const JDEntry* MorphCandidate::FirstEntry() const
@@ -144,6 +154,20 @@ std::uint32_t MorphCandidate::EntryFlagsOf(const JDEntry& entry)
         out |= kMorphPattern7001;
     if (entry.dpos == kNeverFollowsDpos)
         out |= kMorphNeverFollows;
+    return out | MarksOf(entry);
+}
+
+std::uint32_t MorphCandidate::MarksOf(const JDEntry& entry)
+{
+    std::uint32_t out = 0;
+    for (const JDPattern& pattern : entry.patterns) {
+        if (pattern.jspec == kClosesChainJspec)
+            out |= kMorphMarkClosesChain;
+        else if (pattern.jspec == kDroppedJspec)
+            out |= kMorphMarkDropped;
+        else if (pattern.jspec == kAddressOnlyJspec)
+            out |= kMorphMarkAddressOnly;
+    }
     return out;
 }
 
@@ -166,8 +190,11 @@ void MorphCandidate::OwnEntries()
 {
     if (!IsBorrowedChain(entries) && merged.empty())
         return;
+    // The copy of the first entry has its marks.
+    const bool marksKnown = entries && entries.get() == m_marksOf;
     entries = JDEntryChain(CloneEntries());
     merged.clear();
+    m_marksOf = marksKnown ? entries.get() : nullptr;
 }
 
 bool MorphCandidate::MergeInto(MorphCandidate& y, MorphCandidate& x)
@@ -183,21 +210,25 @@ bool MorphCandidate::MergeInto(MorphCandidate& y, MorphCandidate& x)
                        a.postNotation.Equals(b.postNotation);
     if (!alike)
         return false;
-    const JDEntry* last = y.entries.get();
+    // An entry that ends its chain for good keeps it closed.
+    bool closed = false;
     if (!y.merged.empty()) {
-        last = y.merged.back();
+        closed = (y.m_lastMergedMarks & kMorphMarkClosesChain) != 0;
+    } else if (y.entries->next == nullptr) {
+        closed = y.FirstEntryMarked(kMorphMarkClosesChain);
     } else {
+        const JDEntry* last = y.entries.get();
         while (last->next != nullptr)
             last = last->next;
+        closed = (MarksOf(*last) & kMorphMarkClosesChain) != 0;
     }
-    // An entry that ends its chain for good keeps it closed.
-    constexpr std::int32_t kClosesChain = 1000;
-    if (last->FindPatternWithCode(kClosesChain, 0) < 0) {
+    if (!closed) {
         if (IsBorrowedChain(x.entries) && x.entries->next == nullptr && x.merged.empty()) {
             // Borrowed entries stay borrowed until the candidate is chosen.
             if (y.merged.empty())
                 y.merged.reserve(8);
             y.merged.push_back(x.entries.get());
+            y.m_lastMergedMarks = x.FirstEntryMarked(kMorphMarkClosesChain) ? std::uint32_t{kMorphMarkClosesChain} : 0u;
         } else {
             y.OwnEntries();
             x.OwnEntries();

@@ -121,9 +121,20 @@ enum MorphCandidateFlag : std::uint32_t {
     kMorphPattern7001 = 0x200,    // a category-48 word gets KOU code 16 instead of 11
 };
 
+// What EntryFlagsOf also tells of an entry, above the flag bits: whether one of its patterns has a
+// code the lattice and the search ask about for every candidate. Kept beside the flags, never among them.
+enum MorphEntryMark : std::uint32_t {
+    kMorphMarkClosesChain = 0x10000000,  // ends a chain of merged entries for good
+    kMorphMarkDropped = 0x20000000,      // the word is dropped from the lattice
+    kMorphMarkAddressOnly = 0x40000000,  // the word never follows another one
+    kMorphEntryMarks = 0x70000000,
+};
+
 // One word that may occupy a stretch of the sentence: start and length in characters of the
 // working text, its surface, class code triple and at most one of entry chain, numeral expression,
 // word sequence and structured expression.
+struct MorphPathEntry;
+
 class MorphCandidate {
 public:
     static constexpr std::int32_t kUnusable = 100000;
@@ -144,8 +155,17 @@ public:
                std::unique_ptr<MorphWordSequence> sequence, std::uint32_t flags, std::int32_t extraCost,
                std::optional<std::uint32_t> entryFlags = std::nullopt);
 
-    // The flags (0x8, 0x200, 0x20) a candidate takes from its first entry.
+    // The flags (0x8, 0x200, 0x20) a candidate takes from its first entry, with the entry's marks.
     static std::uint32_t EntryFlagsOf(const JDEntry& entry);
+    // Whether the first entry of the chain has the mark (false without a chain); the marks found
+    // when the candidate was made answer while the chain still starts with that entry.
+    bool FirstEntryMarked(MorphEntryMark mark) const
+    {
+        const JDEntry* first = entries.get();
+        if (first == nullptr)
+            return false;
+        return ((first == m_marksOf ? m_entryMarks : MarksOf(*first)) & mark) != 0;
+    }
 
     std::int32_t start = 0;
     std::int32_t length = 0;
@@ -160,6 +180,11 @@ public:
     std::unique_ptr<MorphWordSequence> sequence;
     // The words of a structured expression; such a candidate has no entry and no numeral record.
     MorphExprPartsPtr expression;
+
+    // The shared entry the path search made for this candidate, valid only while pathEpoch is the
+    // epoch of the search under way: found without looking through the slot for every link.
+    mutable MorphPathEntry* pathEntry = nullptr;
+    mutable std::uint64_t pathEpoch = 0;
 
     // A new chain of copies of every entry: the chain, then the merged ones. Null when none.
     JDEntry* CloneEntries() const;
@@ -191,6 +216,13 @@ private:
 
     // Counts the surface's characters and finds its last one.
     void MeasureSurface();
+    static std::uint32_t MarksOf(const JDEntry& entry);
+
+    // The marks of entry m_marksOf (the chain's first entry when the candidate was made).
+    std::uint32_t m_entryMarks = 0;
+    const JDEntry* m_marksOf = nullptr;
+    // The marks of the last entry of merged.
+    std::uint32_t m_lastMergedMarks = 0;
 
     std::int32_t m_surfaceLength = 0;
     std::size_t m_lastCharStart = 0;

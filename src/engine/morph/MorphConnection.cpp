@@ -408,7 +408,10 @@ void MorphConnection::DescribeNext(const MorphCandidate& next, bool throughTrans
     out.firstLetter = IsLetter(first);
     out.firstKanji = first.IsKanji();
     out.content = IsContentCategory(ContentCategoryOf(next));
-    out.refused = (out.firstEntry != nullptr && out.firstEntry->FindPatternWithCode(kPatternAddressOnly, 0) >= 0) ||
+    const bool addressOnly = next.entries ? next.FirstEntryMarked(kMorphMarkAddressOnly)
+                                          : out.firstEntry != nullptr &&
+                                                out.firstEntry->FindPatternWithCode(kPatternAddressOnly, 0) >= 0;
+    out.refused = addressOnly ||
                   (next.entries && (next.flags & kMorphNeverFollows));
 }
 
@@ -485,10 +488,9 @@ bool MorphConnection::Connect(MorphPathEntry& entry, const MorphConnectPrev& pre
         if (!GetConnectCost(*back, next, inner, lattice, late, true))
             return false;
         if (!back->outgoing.empty()) {
-            MorphPathLink& link = back->outgoing.front();
-            link.formWord = inner.formWord;
-            if (link.to != nullptr && !link.to->incoming.empty())
-                link.to->incoming.front().formWord = inner.formWord;
+            MorphPathEntry* to = back->outgoing.front();
+            if (to != nullptr && !to->incoming.empty())
+                to->incoming.front().formWord = inner.formWord;
         }
         inheritedForm = inner.formWord;
     }

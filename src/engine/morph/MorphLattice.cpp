@@ -31,7 +31,6 @@ namespace {
 MorphPositionInfo g_noPosition;
 
 constexpr std::int32_t kMaxKeyCharacters = 51;
-constexpr std::int32_t kDroppedPattern = 1001;
 constexpr int kDurationCategory = 110;  // DUR
 constexpr std::int32_t kEndingClass44 = 44;
 
@@ -691,7 +690,7 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
             continue;
         cell->erase(std::remove_if(cell->begin(), cell->end(),
                                    [](const std::unique_ptr<MorphCandidate>& c) {
-                                       return c->entries && c->entries->FindPatternWithCode(kDroppedPattern, 0) >= 0;
+                                       return c->FirstEntryMarked(kMorphMarkDropped);
                                    }),
                     cell->end());
     }

@@ -3,11 +3,14 @@
 #include "text/SJISText.h"
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 
 namespace {
 
 constexpr std::size_t kKeptEntries = 1 << 16;
+
+std::atomic<std::uint64_t> g_lastEpoch{0};
 
 bool IsTransparent(const MorphCandidate& c)
 {
@@ -58,6 +61,7 @@ void MorphPathArray::Reset(std::int32_t n)
         m_slots[k].clear();
     m_n = n;
     m_used = 0;
+    m_epoch = g_lastEpoch.fetch_add(1, std::memory_order_relaxed) + 1;
     // What one very long sentence needed is not kept for all those after it.
     if (m_store.size() > kKeptEntries) {
         m_store.clear();
@@ -98,37 +102,41 @@ void MorphPathArray::AddPath(MorphPathEntry& from, const MorphCandidate& candida
     MorphPathEntry* target = nullptr;
     if (&candidate == &m_sentinel) {
         target = &EndEntry();
+    } else if (candidate.pathEpoch == m_epoch && candidate.pathEntry != nullptr) {
+        target = candidate.pathEntry;
     } else {
         const std::int32_t k = candidate.start + candidate.length;
         Slot& slot = GetSlot(k);
-        const bool transparent = IsTransparent(candidate);
-        for (MorphPathEntry* entry : slot) {
-            if (entry->candidate != &candidate)
-                continue;
+        if (IsTransparent(candidate)) {
             // A transparent word keeps one entry per predecessor.
-            if (transparent && !entry->incoming.empty())
-                continue;
-            target = entry;
-            break;
+            for (MorphPathEntry* entry : slot) {
+                if (entry->candidate == &candidate && entry->incoming.empty()) {
+                    target = entry;
+                    break;
+                }
+            }
         }
         if (target == nullptr) {
             target = NewEntry(&candidate);
             slot.push_back(target);
+            if (!IsTransparent(candidate)) {
+                candidate.pathEntry = target;
+                candidate.pathEpoch = m_epoch;
+            }
         }
     }
-    const MorphPathLink link{&from, target, r.cost, r.formWord, r.content};
     // An entry usually gets several links: room for a few at once saves the growing steps.
     if (from.outgoing.capacity() == 0)
         from.outgoing.reserve(8);
     if (target->incoming.capacity() == 0)
         target->incoming.reserve(4);
-    from.outgoing.push_back(link);
-    target->incoming.push_back(link);
+    from.outgoing.push_back(target);
+    target->incoming.push_back(MorphPathLink{&from, r.cost, r.formWord, r.content});
 }
 
 void MorphPathArray::RemoveLinks(MorphPathEntry& from, MorphPathEntry& to)
 {
-    std::erase_if(from.outgoing, [&](const MorphPathLink& l) { return l.to == &to; });
+    std::erase(from.outgoing, &to);
     std::erase_if(to.incoming, [&](const MorphPathLink& l) { return l.from == &from; });
 }
 
@@ -143,10 +151,12 @@ void MorphPathArray::PruneFrom(std::int32_t p)
         for (std::size_t i = 0; i < slot.size(); ++i) {
             MorphPathEntry& entry = *slot[i];
             while (!entry.outgoing.empty())
-                RemoveLinks(entry, *entry.outgoing.front().to);
+                RemoveLinks(entry, *entry.outgoing.front());
             if (entry.candidate->start >= p) {
                 while (!entry.incoming.empty())
                     RemoveLinks(*entry.incoming.front().from, entry);
+                if (entry.candidate->pathEntry == &entry)
+                    entry.candidate->pathEntry = nullptr;
             } else {
                 slot[kept++] = &entry;
             }
@@ -158,7 +168,8 @@ void MorphPathArray::PruneFrom(std::int32_t p)
 std::pair<std::int32_t, std::int32_t> MorphPathArray::ComputeBest(MorphPathEntry& root)
 {
     const bool plainJE = IsPlainJEMode();
-    std::vector<MorphPathEntry*> stack{&root};
+    std::vector<MorphPathEntry*>& stack = m_stack;
+    stack.assign(1, &root);
     while (!stack.empty()) {
         MorphPathEntry* entry = stack.back();
         if (entry->bestKnown) {
