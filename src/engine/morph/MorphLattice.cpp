@@ -23,6 +23,7 @@
 #include <cctype>
 #include <cstring>
 #include <string_view>
+#include <tuple>
 
 bool MorphMustSplit = false;
 
@@ -237,6 +238,86 @@ bool ExpandMatchTemplate(std::string& text, const std::string& whole, Group grou
     }
     text = out;
     return true;
+}
+
+// Character count of text by the rules of SJISLength, and whether text ends on a character boundary
+// (not on a lead byte left alone), so that the count of text followed by more is this count plus the
+// count of the rest.
+std::pair<std::int32_t, bool> MeasureSJIS(std::string_view text)
+{
+    std::int32_t count = 0;
+    bool whole = true;
+    for (std::size_t pos = 0; pos < text.size(); ++count) {
+        const bool lead = IsSJISLeadByte(static_cast<unsigned char>(text[pos]));
+        const bool pair = lead && pos + 1 < text.size() && text[pos + 1] != '\0';
+        whole = !lead || pair || pos + 1 < text.size();
+        pos += pair ? 2 : 1;
+    }
+    return {count, whole};
+}
+
+// One row of an ending table with what the lattice needs of it worked out once.
+struct EndingRow {
+    const char* text = "";  // never null
+    std::uint32_t forms = 0;
+    std::size_t bytes = 0;
+    std::int32_t characters = 0;  // SJISLength of the ending
+    bool whole = true;            // ends on a character boundary
+};
+
+// The rows of one conjugation class's ending table that can match where the text goes on with byte b
+// (an empty ending, or one that starts with b), in the table's order; the end of the text has slot
+// 256. The lattice tries the endings of every inflecting word it finds at every position: most rows
+// are settled by their first byte.
+class EndingIndex {
+public:
+    explicit EndingIndex(const std::vector<JDConjSuffix>& table)
+    {
+        std::vector<EndingRow> rows;
+        for (const JDConjSuffix& suffix : table) {
+            EndingRow row;
+            row.text = suffix.text == nullptr ? "" : suffix.text;
+            row.forms = suffix.forms;
+            row.bytes = std::strlen(row.text);
+            std::tie(row.characters, row.whole) = MeasureSJIS(std::string_view(row.text, row.bytes));
+            rows.push_back(row);
+        }
+        m_empty = rows.empty();
+        for (std::size_t b = 0; b <= 256; ++b) {
+            m_start[b] = static_cast<std::uint32_t>(m_rows.size());
+            for (const EndingRow& row : rows)
+                if (row.bytes == 0 || (b < 256 && static_cast<unsigned char>(row.text[0]) == b))
+                    m_rows.push_back(row);
+        }
+        m_start[257] = static_cast<std::uint32_t>(m_rows.size());
+    }
+    bool Empty() const { return m_empty; }
+    // The rows that may match text at byte at.
+    std::pair<const EndingRow*, const EndingRow*> RowsAt(std::string_view text, std::size_t at) const
+    {
+        const std::size_t b = at < text.size() ? static_cast<unsigned char>(text[at]) : 256;
+        return {m_rows.data() + m_start[b], m_rows.data() + m_start[b + 1]};
+    }
+
+private:
+    std::vector<EndingRow> m_rows;
+    std::array<std::uint32_t, 258> m_start{};
+    bool m_empty = true;
+};
+
+// The index of a conjugation class's ending table; null where JDGetConjSuffixes has no table.
+const EndingIndex* EndingIndexOf(std::int32_t conjClass)
+{
+    static const std::vector<std::unique_ptr<EndingIndex>> indexes = [] {
+        std::vector<std::unique_ptr<EndingIndex>> out(256);
+        for (std::int32_t c = 0; c < 256; ++c)
+            if (const std::vector<JDConjSuffix>* table = JDGetConjSuffixes(c))
+                out[static_cast<std::size_t>(c)] = std::make_unique<EndingIndex>(*table);
+        return out;
+    }();
+    if (conjClass < 0 || conjClass >= 256)
+        return nullptr;
+    return indexes[static_cast<std::size_t>(conjClass)].get();
 }
 
 }  // namespace
@@ -536,60 +617,57 @@ bool MorphLattice::MatchRegexEntry(std::int32_t p, const JDRecord& record, std::
 }
 
 void MorphLattice::AddInflectedCandidates(std::int32_t p, const std::string& key, const std::string& stem,
-                                          const JDEntry& prototype, std::uint32_t entryFlags, std::int32_t conjClass,
-                                          std::uint32_t flags, std::vector<std::unique_ptr<MorphCandidate>>& out)
+                                          std::int32_t stemLength, bool stemWhole, const JDEntry& prototype,
+                                          std::uint32_t entryFlags, std::int32_t conjClass, std::uint32_t flags,
+                                          std::vector<std::unique_ptr<MorphCandidate>>& out)
 {
     const JDEntry* entry = &prototype;
-    const std::vector<JDConjSuffix>* endings = JDGetConjSuffixes(conjClass);
-    const std::vector<JDConjSuffix>* class44 = JDGetConjSuffixes(kEndingClass44);
+    const EndingIndex* endings = EndingIndexOf(conjClass);
+    const EndingIndex* class44 = EndingIndexOf(kEndingClass44);
     const std::string_view rest = std::string_view(key).substr(std::min(stem.size(), key.size()));
-    // The length of ending when rest holds it at byte at, npos otherwise.
-    auto matchAt = [](std::string_view text, std::size_t at, const char* ending) {
-        // Most rows are settled by their first two bytes.
-        if (ending[0] != '\0') {
-            if (text.size() <= at || text[at] != ending[0])
-                return std::string::npos;
-            if (ending[1] != '\0' && (text.size() <= at + 1 || text[at + 1] != ending[1]))
-                return std::string::npos;
-        }
-        const std::size_t n = std::strlen(ending);
-        return text.size() - at >= n && std::memcmp(text.data() + at, ending, n) == 0 ? n : std::string::npos;
+    // The length of row's ending when rest holds it at byte at (its first byte is known to match).
+    auto matchAt = [](std::string_view text, std::size_t at, const EndingRow& row) {
+        const std::size_t n = row.bytes;
+        return text.size() - at >= n && std::memcmp(text.data() + at, row.text, n) == 0 ? n : std::string::npos;
+    };
+    // Character counts of stem + ending: added up while the parts end on character boundaries.
+    auto lengthOf = [](const std::string& surface, std::int32_t before, bool whole, const EndingRow& row) {
+        return whole ? before + row.characters : static_cast<std::int32_t>(SJISLength(surface));
     };
     const std::uint32_t extra = conjClass == kEndingClass44 ? std::uint32_t{kMorphEndingForm} : 0u;
     const bool takesSecond = !(entry->ktypeFlags & 0x1) && !(entry->classCode & 0xF000) && class44 != nullptr;
     std::string surface;
     std::string surface2;
-    for (const JDConjSuffix& row : *endings) {
-        const char* ending = row.text == nullptr ? "" : row.text;
-        const std::size_t n = matchAt(rest, 0, ending);
+    for (auto [row, rowsEnd] = endings->RowsAt(rest, 0); row != rowsEnd; ++row) {
+        const std::size_t n = matchAt(rest, 0, *row);
         if (n == std::string::npos)
             continue;
-        const std::uint32_t forms = row.forms;
+        const std::uint32_t forms = row->forms;
         std::uint32_t g = forms & ~0x4000u;
-        const std::int32_t endingLength = static_cast<std::int32_t>(SJISLength(std::string_view(ending, n)));
+        const std::int32_t endingLength = row->characters;
         if ((entry->ktypeFlags & 0x8) && endingLength == 1 && (g & 0x400))
             g &= ~0x400u;
         const bool second = (forms & 0x4000) && takesSecond;
         if (g == 0 && !second)
             continue;
-        surface.assign(stem).append(ending, n);
+        surface.assign(stem).append(row->text, n);
+        const std::int32_t length = lengthOf(surface, stemLength, stemWhole, *row);
         if (g != 0)
-            out.push_back(MakeCandidate(p, static_cast<std::int32_t>(SJISLength(surface)), surface,
-                                        MorphClassCode{entry->classCode, entry->conjType, g}, BorrowEntry(prototype),
-                                        flags | extra, entryFlags));
+            out.push_back(MakeCandidate(p, length, surface, MorphClassCode{entry->classCode, entry->conjType, g},
+                                        BorrowEntry(prototype), flags | extra, entryFlags));
         if (second) {
-            for (const JDConjSuffix& secondRow : *class44) {
-                const char* ending2 = secondRow.text == nullptr ? "" : secondRow.text;
-                const std::size_t n2 = matchAt(rest, n, ending2);
-                if (n2 == std::string::npos || secondRow.forms == 0)
+            const bool surfaceWhole = stemWhole && row->whole;
+            for (auto [row2, rows2End] = class44->RowsAt(rest, n); row2 != rows2End; ++row2) {
+                const std::size_t n2 = matchAt(rest, n, *row2);
+                if (n2 == std::string::npos || row2->forms == 0)
                     continue;
-                surface2.assign(surface).append(ending2, n2);
+                surface2.assign(surface).append(row2->text, n2);
                 std::uint32_t f = flags | kMorphEndingForm;
                 if ((forms & ~(0x4000u | 0x40000u)) == 0)
                     f |= kMorphKeepKou;
-                const auto length2 = static_cast<std::int32_t>(SJISLength(surface2));
+                const std::int32_t length2 = lengthOf(surface2, length, surfaceWhole, *row2);
                 out.push_back(MakeCandidate(p, length2, surface2,
-                                            MorphClassCode{entry->classCode, entry->conjType, secondRow.forms},
+                                            MorphClassCode{entry->classCode, entry->conjType, row2->forms},
                                             BorrowEntry(prototype), f, entryFlags));
             }
         }
@@ -617,6 +695,7 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
     } emptied{found};
     std::string matched;
     std::int32_t keyLength = 0;
+    bool matchedWhole = true;
     bool haveMatched = false;
     for (const MorphLookupHit& hit : m_lookups.Prefixes(set, key, ignoreSpace ? JDQuery::kRemoveBlanks : 0)) {
         if (hit.kind == MorphLookupHit::kSkip)
@@ -627,7 +706,7 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
         const std::size_t matchedBytes = std::min<std::size_t>(hit.matchedBytes, key.size());
         if (matchedBytes != matched.size() || !haveMatched) {
             matched.assign(key, 0, matchedBytes);
-            keyLength = static_cast<std::int32_t>(SJISLength(matched));
+            std::tie(keyLength, matchedWhole) = MeasureSJIS(matched);
             haveMatched = true;
         }
         if (hit.kind == MorphLookupHit::kSequence) {
@@ -662,14 +741,15 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
         }
         const JDEntry* entry = hit.entry;
         const std::int32_t conjClass = EndingClassOf(entry->conjType, matched);
-        const std::vector<JDConjSuffix>* endings = JDGetConjSuffixes(conjClass);
+        const EndingIndex* endings = EndingIndexOf(conjClass);
         const std::uint32_t third = static_cast<std::uint32_t>(entry->kform);
-        if (endings == nullptr || endings->empty() || third != 0) {
+        if (endings == nullptr || endings->Empty() || third != 0) {
             const MorphClassCode code{entry->classCode, entry->conjType, third};
             found.push_back(MakeCandidate(p, keyLength, matched, code, BorrowEntry(*entry), flags, hit.entryFlags));
             continue;
         }
-        AddInflectedCandidates(p, key, matched, *entry, hit.entryFlags, conjClass, flags, found);
+        AddInflectedCandidates(p, key, matched, keyLength, matchedWhole, *entry, hit.entryFlags, conjClass, flags,
+                               found);
     }
     for (auto& candidate : found) {
         if (candidate->sequence) {

@@ -116,9 +116,12 @@ private:
     void AddPunctuationCandidate(JDDictSet& set, std::int32_t p, const std::string& key);
     bool MatchRegexEntry(std::int32_t p, const JDRecord& record, std::string& surface, std::int32_t& start,
                          MorphRegexMatch& match);
+    // The forms of an inflecting word whose stem (stemLength characters; stemWhole: ends on a
+    // character boundary) starts key.
     void AddInflectedCandidates(std::int32_t p, const std::string& key, const std::string& stem,
-                                const JDEntry& prototype, std::uint32_t entryFlags, std::int32_t conjClass,
-                                std::uint32_t flags, std::vector<std::unique_ptr<MorphCandidate>>& out);
+                                std::int32_t stemLength, bool stemWhole, const JDEntry& prototype,
+                                std::uint32_t entryFlags, std::int32_t conjClass, std::uint32_t flags,
+                                std::vector<std::unique_ptr<MorphCandidate>>& out);
     void ApplyReplacementRules(JDDictSet& set);
     // A candidate with an entry chain as the constructor makes it, made from a dropped one when
     // there is one.
