@@ -204,11 +204,22 @@ public:
 
     // Sets the word cost from the class, flags, word cost rules and entry.
     void ComputeWordCost();
+    // The cost ComputeWordCost sets for a candidate with these fields (surfaceLength: the surface's
+    // character count; numeral: it has a numeral record).
+    static std::int32_t WordCostOf(const MorphClassCode& classCode, std::uint32_t flags, std::int32_t length,
+                                   std::string_view surface, std::int32_t surfaceLength, const JDEntry* entry,
+                                   bool numeral);
+    // The class code the constructor stores for the given one.
+    static MorphClassCode StoredClassCode(const MorphClassCode& given);
 
     // Takes x over into y when both behave alike in the search (same class, DPOS bits, flags but
     // 0x10, ZEN and KOU codes and notation patterns): x's entries join y's chain. True when x was
     // taken over: y holds what it needs of x, and the caller drops x.
     static bool MergeInto(MorphCandidate& y, MorphCandidate& x);
+    // MergeInto for an x not made yet that would borrow just entry, with that class code (as stored)
+    // and flags (the entry's included); entryMarks are the entry's marks from EntryFlagsOf.
+    static bool MergeBorrowedInto(MorphCandidate& y, const MorphClassCode& classCode, std::uint32_t flags,
+                                  const JDEntry& entry, std::uint32_t entryMarks);
 
 private:
     // The constructor's work after the fields are stored.
@@ -217,6 +228,11 @@ private:
     // Counts the surface's characters and finds its last one.
     void MeasureSurface();
     static std::uint32_t MarksOf(const JDEntry& entry);
+    // Whether y and x behave alike in the search (MergeInto's test), x given by its fields.
+    static bool Alike(const MorphCandidate& y, const MorphClassCode& classCode, std::uint32_t flags,
+                      const JDEntry& first);
+    // Whether the last entry of the chain and the merged ones ends it for good.
+    bool ChainClosed() const;
 
     // The marks of entry m_marksOf (the chain's first entry when the candidate was made).
     std::uint32_t m_entryMarks = 0;

@@ -505,6 +505,47 @@ int MorphLattice::AddCandidate(std::int32_t start, std::int32_t length, std::uni
     return 1;
 }
 
+void MorphLattice::AddFoundWord(const FoundWord& word, std::string_view key)
+{
+    const std::string_view surface = key.substr(0, word.surfaceBytes);
+    const std::int32_t start = word.start;
+    std::int32_t length = word.length;
+    // A chain of more than one entry is merged by copying: the word is made as it is.
+    if (word.entry->next != nullptr) {
+        AddCandidate(start, length,
+                     MakeCandidate(start, length, surface, word.classCode, BorrowEntry(*word.entry), word.flags,
+                                   word.entryFlags));
+        return;
+    }
+    // What the candidate would be: as MakeCandidate makes it (its surface's character count is its length).
+    const MorphClassCode classCode = MorphCandidate::StoredClassCode(word.classCode);
+    const std::int32_t cost =
+        MorphCandidate::WordCostOf(classCode, word.flags, length, surface, length, word.entry, false);
+    const std::uint32_t flags = word.flags | (word.entryFlags & ~std::uint32_t{kMorphEntryMarks});
+
+    // From here as AddCandidate.
+    CandidateList* cell = MorphMustSplit && length >= m_n ? nullptr : CellFor(start, length);
+    if (cell == nullptr || cost >= MorphCandidate::kUnusable ||
+        (start == 0 && !MorphConnection::IsContentCategory(classCode.category)))
+        return;
+    bool absorbed = false;
+    while (start + length < m_n && Position(start + length).space && !Position(start + length).hardBoundary) {
+        ++length;
+        absorbed = true;
+    }
+    if (absorbed)
+        cell = CellFor(start, length);
+    for (auto& other : *cell)
+        if (MorphCandidate::MergeBorrowedInto(*other, classCode, flags, *word.entry, word.entryFlags))
+            return;
+    std::unique_ptr<MorphCandidate> candidate = MakeCandidate(start, word.length, surface, word.classCode,
+                                                              BorrowEntry(*word.entry), word.flags, word.entryFlags);
+    candidate->length = length;
+    if (absorbed)
+        candidate->flags |= kMorphAbsorbedBlanks;
+    cell->push_back(std::move(candidate));
+}
+
 void MorphLattice::Recycle(std::unique_ptr<MorphCandidate> candidate)
 {
     if (!candidate || m_spareCandidates.size() >= kMaxSpareCandidates)
@@ -619,7 +660,7 @@ bool MorphLattice::MatchRegexEntry(std::int32_t p, const JDRecord& record, std::
 void MorphLattice::AddInflectedCandidates(std::int32_t p, const std::string& key, const std::string& stem,
                                           std::int32_t stemLength, bool stemWhole, const JDEntry& prototype,
                                           std::uint32_t entryFlags, std::int32_t conjClass, std::uint32_t flags,
-                                          std::vector<std::unique_ptr<MorphCandidate>>& out)
+                                          std::vector<FoundWord>& out)
 {
     const JDEntry* entry = &prototype;
     const EndingIndex* endings = EndingIndexOf(conjClass);
@@ -653,8 +694,9 @@ void MorphLattice::AddInflectedCandidates(std::int32_t p, const std::string& key
         surface.assign(stem).append(row->text, n);
         const std::int32_t length = lengthOf(surface, stemLength, stemWhole, *row);
         if (g != 0)
-            out.push_back(MakeCandidate(p, length, surface, MorphClassCode{entry->classCode, entry->conjType, g},
-                                        BorrowEntry(prototype), flags | extra, entryFlags));
+            out.push_back(FoundWord{nullptr, p, length, surface.size(),
+                                    MorphClassCode{entry->classCode, entry->conjType, g}, &prototype, flags | extra,
+                                    entryFlags});
         if (second) {
             const bool surfaceWhole = stemWhole && row->whole;
             for (auto [row2, rows2End] = class44->RowsAt(rest, n); row2 != rows2End; ++row2) {
@@ -666,9 +708,9 @@ void MorphLattice::AddInflectedCandidates(std::int32_t p, const std::string& key
                 if ((forms & ~(0x4000u | 0x40000u)) == 0)
                     f |= kMorphKeepKou;
                 const std::int32_t length2 = lengthOf(surface2, length, surfaceWhole, *row2);
-                out.push_back(MakeCandidate(p, length2, surface2,
-                                            MorphClassCode{entry->classCode, entry->conjType, row2->forms},
-                                            BorrowEntry(prototype), f, entryFlags));
+                out.push_back(FoundWord{nullptr, p, length2, surface2.size(),
+                                        MorphClassCode{entry->classCode, entry->conjType, row2->forms}, &prototype,
+                                        f, entryFlags});
             }
         }
     }
@@ -682,15 +724,15 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
     // Made for every position of every sentence: the key and the list keep their room from one
     // position to the next (the step never runs inside itself).
     static thread_local std::string keyRoom;
-    static thread_local std::vector<std::unique_ptr<MorphCandidate>> foundRoom;
+    static thread_local std::vector<FoundWord> foundRoom;
     keyRoom.assign(m_text, ByteOffset(p), ByteOffset(keyEnd) - ByteOffset(p));
     const std::string& key = keyRoom;
     AddPunctuationCandidate(set, p, key);
 
-    std::vector<std::unique_ptr<MorphCandidate>>& found = foundRoom;
+    std::vector<FoundWord>& found = foundRoom;
     found.clear();
     struct Emptied {
-        std::vector<std::unique_ptr<MorphCandidate>>& list;
+        std::vector<FoundWord>& list;
         ~Emptied() { list.clear(); }
     } emptied{found};
     std::string matched;
@@ -714,8 +756,8 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
             if (!sequence)
                 continue;
             const MorphClassCode code = sequence->elements.back().classCode;
-            found.push_back(std::make_unique<MorphCandidate>(p, keyLength, matched, code, JDEntryChain(), nullptr,
-                                                             std::move(sequence), flags, 0));
+            found.emplace_back().made = std::make_unique<MorphCandidate>(p, keyLength, matched, code, JDEntryChain(),
+                                                                         nullptr, std::move(sequence), flags, 0);
             continue;
         }
         if (hit.kind == MorphLookupHit::kAttached) {
@@ -736,7 +778,7 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
                 start, match.length, surface, MorphClassCode{entry->classCode, entry->conjType, 0},
                 JDEntryChain(entry.release()), nullptr, nullptr, flags | kMorphRegexEntry, 0, hit.entryFlags);
             matches.push_back(std::move(match));
-            found.push_back(std::move(candidate));
+            found.emplace_back().made = std::move(candidate);
             continue;
         }
         const JDEntry* entry = hit.entry;
@@ -745,13 +787,18 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
         const std::uint32_t third = static_cast<std::uint32_t>(entry->kform);
         if (endings == nullptr || endings->Empty() || third != 0) {
             const MorphClassCode code{entry->classCode, entry->conjType, third};
-            found.push_back(MakeCandidate(p, keyLength, matched, code, BorrowEntry(*entry), flags, hit.entryFlags));
+            found.push_back(FoundWord{nullptr, p, keyLength, matched.size(), code, entry, flags, hit.entryFlags});
             continue;
         }
         AddInflectedCandidates(p, key, matched, keyLength, matchedWhole, *entry, hit.entryFlags, conjClass, flags,
                                found);
     }
-    for (auto& candidate : found) {
+    for (FoundWord& word : found) {
+        if (!word.made) {
+            AddFoundWord(word, key);
+            continue;
+        }
+        std::unique_ptr<MorphCandidate>& candidate = word.made;
         if (candidate->sequence) {
             // An ending form is refused when the last word of the sequence takes no ending.
             if (!ResolveWordSequence(set, *candidate->sequence))

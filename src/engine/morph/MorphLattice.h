@@ -112,7 +112,23 @@ public:
     std::int32_t CharAt(std::uint32_t b) const;
 
 private:
+    // What the dictionary step found at a position, in the order found: a candidate made at once (a
+    // word sequence, a pattern entry), or an ordinary word that borrows its entry, made into a
+    // candidate only if it gets a place of its own in a cell (most join a candidate of their cell as
+    // soon as they are found). A word's surface is the first surfaceBytes of the look-up key.
+    struct FoundWord {
+        std::unique_ptr<MorphCandidate> made;
+        std::int32_t start = 0;
+        std::int32_t length = 0;
+        std::size_t surfaceBytes = 0;
+        MorphClassCode classCode;
+        const JDEntry* entry = nullptr;
+        std::uint32_t flags = 0;
+        std::uint32_t entryFlags = 0;
+    };
     void AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::vector<MorphRegexMatch>& matches);
+    // AddCandidate for a found word that is not made yet.
+    void AddFoundWord(const FoundWord& word, std::string_view key);
     void AddPunctuationCandidate(JDDictSet& set, std::int32_t p, const std::string& key);
     bool MatchRegexEntry(std::int32_t p, const JDRecord& record, std::string& surface, std::int32_t& start,
                          MorphRegexMatch& match);
@@ -121,7 +137,7 @@ private:
     void AddInflectedCandidates(std::int32_t p, const std::string& key, const std::string& stem,
                                 std::int32_t stemLength, bool stemWhole, const JDEntry& prototype,
                                 std::uint32_t entryFlags, std::int32_t conjClass, std::uint32_t flags,
-                                std::vector<std::unique_ptr<MorphCandidate>>& out);
+                                std::vector<FoundWord>& out);
     void ApplyReplacementRules(JDDictSet& set);
     // A candidate with an entry chain as the constructor makes it, made from a dropped one when
     // there is one.

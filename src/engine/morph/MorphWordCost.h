@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <istream>
 #include <string>
+#include <string_view>
 
 class MorphCandidate;
 
@@ -40,6 +41,8 @@ namespace WordCostRules {
 std::string Tag(const MorphCandidate& candidate);
 // Cost of the rule for the surface and tag, else for the surface and "*", else 0.
 std::int32_t SingleCost(const MorphCandidate& candidate);
+// The same for a word not made yet: its surface, category and whether it is a numeral.
+std::int32_t SingleCost(std::string_view surface, std::int32_t category, bool numeral);
 // Cost of the rule for exactly this pair of words, else 0.
 std::int32_t PairCost(const MorphCandidate& prev, const MorphCandidate& next);
 }  // namespace WordCostRules
