@@ -39,7 +39,8 @@ MorphCandidate::MorphCandidate(std::int32_t start_, std::int32_t length_, std::s
 void MorphCandidate::Reset(std::int32_t start_, std::int32_t length_, std::string_view surface_,
                            MorphClassCode classCode_, JDEntryChain entries_, std::unique_ptr<NumeralRecord> numeral_,
                            std::unique_ptr<MorphWordSequence> sequence_, std::uint32_t flags_,
-                           std::int32_t extraCost, std::optional<std::uint32_t> entryFlags)
+                           std::int32_t extraCost, std::optional<std::uint32_t> entryFlags,
+                           std::optional<std::int32_t> wordCost_)
 {
     start = start_;
     length = length_;
@@ -53,7 +54,7 @@ void MorphCandidate::Reset(std::int32_t start_, std::int32_t length_, std::strin
     sequence = std::move(sequence_);
     expression.reset();
     MeasureSurface();
-    Finish(classCode_, extraCost, entryFlags);
+    Finish(classCode_, extraCost, entryFlags, wordCost_);
 }
 
 void MorphCandidate::MeasureSurface()
@@ -72,10 +73,14 @@ void MorphCandidate::MeasureSurface()
     m_lastCharStart = lastStart;
 }
 
-void MorphCandidate::Finish(MorphClassCode given, std::int32_t extraCost, std::optional<std::uint32_t> entryFlags)
+void MorphCandidate::Finish(MorphClassCode given, std::int32_t extraCost, std::optional<std::uint32_t> entryFlags,
+                            std::optional<std::int32_t> knownCost)
 {
     classCode = StoredClassCode(given);
-    ComputeWordCost();
+    if (knownCost)
+        wordCost = *knownCost;
+    else
+        ComputeWordCost();
     if (wordCost < kUnusable)
         wordCost += extraCost;
     m_marksOf = nullptr;

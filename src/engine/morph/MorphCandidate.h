@@ -149,11 +149,13 @@ public:
                    std::optional<std::uint32_t> entryFlags = std::nullopt);
 
     // Makes the candidate anew as the constructor would, keeping the room of its surface (the
-    // lattice reuses the candidates it drops).
+    // lattice reuses the candidates it drops). wordCost, when given, is what WordCostOf answered for
+    // these fields.
     void Reset(std::int32_t start, std::int32_t length, std::string_view surface, MorphClassCode classCode,
                JDEntryChain entries, std::unique_ptr<NumeralRecord> numeral,
                std::unique_ptr<MorphWordSequence> sequence, std::uint32_t flags, std::int32_t extraCost,
-               std::optional<std::uint32_t> entryFlags = std::nullopt);
+               std::optional<std::uint32_t> entryFlags = std::nullopt,
+               std::optional<std::int32_t> wordCost = std::nullopt);
 
     // The flags (0x8, 0x200, 0x20) a candidate takes from its first entry, with the entry's marks.
     static std::uint32_t EntryFlagsOf(const JDEntry& entry);
@@ -223,7 +225,8 @@ public:
 
 private:
     // The constructor's work after the fields are stored.
-    void Finish(MorphClassCode given, std::int32_t extraCost, std::optional<std::uint32_t> entryFlags);
+    void Finish(MorphClassCode given, std::int32_t extraCost, std::optional<std::uint32_t> entryFlags,
+                std::optional<std::int32_t> wordCost = std::nullopt);
 
     // Counts the surface's characters and finds its last one.
     void MeasureSurface();

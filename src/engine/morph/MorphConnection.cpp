@@ -211,17 +211,10 @@ bool MorphConnection::Load(const MtbFile& tables)
     return true;
 }
 
-std::int32_t MorphConnection::FlagWord(std::int32_t kou, std::int32_t zen) const
+std::int32_t MorphConnection::MapFlagWord(std::int32_t kou, std::int32_t zen) const
 {
     if (!m_map)
         return 0;
-    if (!m_dense.empty()) {
-        // The table names every code the dense copy spans; a pair outside it has no flags.
-        if (kou < 0 || zen < 0 || kou >= m_kouCount || zen >= m_zenStride)
-            return 0;
-        return m_dense[static_cast<std::size_t>(kou) * static_cast<std::size_t>(m_zenStride) +
-                       static_cast<std::size_t>(zen)];
-    }
     const auto it = m_map->find({kou, zen});
     return it == m_map->end() ? 0 : it->second;
 }
@@ -330,25 +323,6 @@ int MorphConnection::GetKouCodes(const MorphCandidate& cand, std::int32_t* codes
             return WalkFormTable(kTableE, b, shift, codes, forms, max);
     }
     return WalkFormTable(kTableGeneral, b, shift, codes, forms, max);
-}
-
-std::int32_t MorphConnection::FlagCost(std::int32_t f, bool content)
-{
-    const std::int32_t adj = (f & 0x100) ? -1 : (f & 0x200) ? 1 : 0;
-    std::int32_t base;
-    if (f & 0x10)
-        base = content ? 15 : 5;
-    else if (f & 0x40)
-        base = content ? 10 : 0;
-    else if ((f & 0x20) && (f & 0x80))
-        base = content ? 200 : 45;
-    else if (f & 0x20)
-        base = content ? 45 : 15;
-    else if (f & 0x80)
-        base = content ? 100 : 30;
-    else
-        base = content ? 30 : 10;
-    return base + adj;
 }
 
 std::int32_t MorphConnection::PairCost(const MorphCandidate& prev, const MorphCandidate& next, bool content)

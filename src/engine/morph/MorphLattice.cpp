@@ -430,18 +430,9 @@ void MorphLattice::ClearInsideAlnum(std::int32_t i)
         m_positions[static_cast<std::size_t>(i)].insideAlnum = false;
 }
 
-MorphPositionInfo& MorphLattice::Position(std::int32_t i)
+MorphPositionInfo& MorphLattice::NoPosition()
 {
-    if (m_positions.empty())
-        return g_noPosition;
-    if (i < 0 || i >= m_n)
-        i = 0;
-    return m_positions[static_cast<std::size_t>(i)];
-}
-
-const MorphPositionInfo& MorphLattice::Position(std::int32_t i) const
-{
-    return const_cast<MorphLattice*>(this)->Position(i);
+    return g_noPosition;
 }
 
 std::int32_t MorphLattice::CharAt(std::uint32_t b) const
@@ -539,7 +530,8 @@ void MorphLattice::AddFoundWord(const FoundWord& word, std::string_view key)
         if (MorphCandidate::MergeBorrowedInto(*other, classCode, flags, *word.entry, word.entryFlags))
             return;
     std::unique_ptr<MorphCandidate> candidate = MakeCandidate(start, word.length, surface, word.classCode,
-                                                              BorrowEntry(*word.entry), word.flags, word.entryFlags);
+                                                              BorrowEntry(*word.entry), word.flags, word.entryFlags,
+                                                              cost);
     candidate->length = length;
     if (absorbed)
         candidate->flags |= kMorphAbsorbedBlanks;
@@ -561,14 +553,16 @@ void MorphLattice::Recycle(std::unique_ptr<MorphCandidate> candidate)
 std::unique_ptr<MorphCandidate> MorphLattice::MakeCandidate(std::int32_t start, std::int32_t length,
                                                             std::string_view surface, MorphClassCode classCode,
                                                             JDEntryChain entries, std::uint32_t flags,
-                                                            std::optional<std::uint32_t> entryFlags)
+                                                            std::optional<std::uint32_t> entryFlags,
+                                                            std::optional<std::int32_t> wordCost)
 {
     if (m_spareCandidates.empty())
         return std::make_unique<MorphCandidate>(start, length, std::string(surface), classCode, std::move(entries),
                                                 nullptr, nullptr, flags, 0, entryFlags);
     std::unique_ptr<MorphCandidate> candidate = std::move(m_spareCandidates.back());
     m_spareCandidates.pop_back();
-    candidate->Reset(start, length, surface, classCode, std::move(entries), nullptr, nullptr, flags, 0, entryFlags);
+    candidate->Reset(start, length, surface, classCode, std::move(entries), nullptr, nullptr, flags, 0, entryFlags,
+                     wordCost);
     return candidate;
 }
 
@@ -657,7 +651,7 @@ bool MorphLattice::MatchRegexEntry(std::int32_t p, const JDRecord& record, std::
     return true;
 }
 
-void MorphLattice::AddInflectedCandidates(std::int32_t p, const std::string& key, const std::string& stem,
+void MorphLattice::AddInflectedCandidates(std::int32_t p, std::string_view key, std::size_t stemBytes,
                                           std::int32_t stemLength, bool stemWhole, const JDEntry& prototype,
                                           std::uint32_t entryFlags, std::int32_t conjClass, std::uint32_t flags,
                                           std::vector<FoundWord>& out)
@@ -665,20 +659,20 @@ void MorphLattice::AddInflectedCandidates(std::int32_t p, const std::string& key
     const JDEntry* entry = &prototype;
     const EndingIndex* endings = EndingIndexOf(conjClass);
     const EndingIndex* class44 = EndingIndexOf(kEndingClass44);
-    const std::string_view rest = std::string_view(key).substr(std::min(stem.size(), key.size()));
+    stemBytes = std::min(stemBytes, key.size());
+    const std::string_view rest = key.substr(stemBytes);
     // The length of row's ending when rest holds it at byte at (its first byte is known to match).
     auto matchAt = [](std::string_view text, std::size_t at, const EndingRow& row) {
         const std::size_t n = row.bytes;
         return text.size() - at >= n && std::memcmp(text.data() + at, row.text, n) == 0 ? n : std::string::npos;
     };
-    // Character counts of stem + ending: added up while the parts end on character boundaries.
-    auto lengthOf = [](const std::string& surface, std::int32_t before, bool whole, const EndingRow& row) {
-        return whole ? before + row.characters : static_cast<std::int32_t>(SJISLength(surface));
+    // Every form is the stem and endings that the key goes on with: a prefix of the key. Its
+    // character count is the parts' counts added up while they end on character boundaries.
+    auto lengthOf = [key](std::size_t bytes, std::int32_t before, bool whole, const EndingRow& row) {
+        return whole ? before + row.characters : static_cast<std::int32_t>(SJISLength(key.substr(0, bytes)));
     };
     const std::uint32_t extra = conjClass == kEndingClass44 ? std::uint32_t{kMorphEndingForm} : 0u;
     const bool takesSecond = !(entry->ktypeFlags & 0x1) && !(entry->classCode & 0xF000) && class44 != nullptr;
-    std::string surface;
-    std::string surface2;
     for (auto [row, rowsEnd] = endings->RowsAt(rest, 0); row != rowsEnd; ++row) {
         const std::size_t n = matchAt(rest, 0, *row);
         if (n == std::string::npos)
@@ -691,24 +685,22 @@ void MorphLattice::AddInflectedCandidates(std::int32_t p, const std::string& key
         const bool second = (forms & 0x4000) && takesSecond;
         if (g == 0 && !second)
             continue;
-        surface.assign(stem).append(row->text, n);
-        const std::int32_t length = lengthOf(surface, stemLength, stemWhole, *row);
+        const std::size_t bytes = stemBytes + n;
+        const std::int32_t length = lengthOf(bytes, stemLength, stemWhole, *row);
         if (g != 0)
-            out.push_back(FoundWord{nullptr, p, length, surface.size(),
-                                    MorphClassCode{entry->classCode, entry->conjType, g}, &prototype, flags | extra,
-                                    entryFlags});
+            out.push_back(FoundWord{nullptr, p, length, bytes, MorphClassCode{entry->classCode, entry->conjType, g},
+                                    &prototype, flags | extra, entryFlags});
         if (second) {
             const bool surfaceWhole = stemWhole && row->whole;
             for (auto [row2, rows2End] = class44->RowsAt(rest, n); row2 != rows2End; ++row2) {
                 const std::size_t n2 = matchAt(rest, n, *row2);
                 if (n2 == std::string::npos || row2->forms == 0)
                     continue;
-                surface2.assign(surface).append(row2->text, n2);
                 std::uint32_t f = flags | kMorphEndingForm;
                 if ((forms & ~(0x4000u | 0x40000u)) == 0)
                     f |= kMorphKeepKou;
-                const std::int32_t length2 = lengthOf(surface2, length, surfaceWhole, *row2);
-                out.push_back(FoundWord{nullptr, p, length2, surface2.size(),
+                const std::int32_t length2 = lengthOf(bytes + n2, length, surfaceWhole, *row2);
+                out.push_back(FoundWord{nullptr, p, length2, bytes + n2,
                                         MorphClassCode{entry->classCode, entry->conjType, row2->forms}, &prototype,
                                         f, entryFlags});
             }
@@ -790,8 +782,8 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
             found.push_back(FoundWord{nullptr, p, keyLength, matched.size(), code, entry, flags, hit.entryFlags});
             continue;
         }
-        AddInflectedCandidates(p, key, matched, keyLength, matchedWhole, *entry, hit.entryFlags, conjClass, flags,
-                               found);
+        AddInflectedCandidates(p, key, matched.size(), keyLength, matchedWhole, *entry, hit.entryFlags, conjClass,
+                               flags, found);
     }
     for (FoundWord& word : found) {
         if (!word.made) {

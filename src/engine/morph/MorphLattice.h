@@ -132,25 +132,34 @@ private:
     void AddPunctuationCandidate(JDDictSet& set, std::int32_t p, const std::string& key);
     bool MatchRegexEntry(std::int32_t p, const JDRecord& record, std::string& surface, std::int32_t& start,
                          MorphRegexMatch& match);
-    // The forms of an inflecting word whose stem (stemLength characters; stemWhole: ends on a
-    // character boundary) starts key.
-    void AddInflectedCandidates(std::int32_t p, const std::string& key, const std::string& stem,
+    // The forms of an inflecting word whose stem (the first stemBytes of key, stemLength characters;
+    // stemWhole: ends on a character boundary) starts key.
+    void AddInflectedCandidates(std::int32_t p, std::string_view key, std::size_t stemBytes,
                                 std::int32_t stemLength, bool stemWhole, const JDEntry& prototype,
                                 std::uint32_t entryFlags, std::int32_t conjClass, std::uint32_t flags,
                                 std::vector<FoundWord>& out);
     void ApplyReplacementRules(JDDictSet& set);
     // A candidate with an entry chain as the constructor makes it, made from a dropped one when
-    // there is one.
+    // there is one (wordCost: its word cost, when already known).
     std::unique_ptr<MorphCandidate> MakeCandidate(std::int32_t start, std::int32_t length, std::string_view surface,
                                                   MorphClassCode classCode, JDEntryChain entries, std::uint32_t flags,
-                                                  std::optional<std::uint32_t> entryFlags);
+                                                  std::optional<std::uint32_t> entryFlags,
+                                                  std::optional<std::int32_t> wordCost = std::nullopt);
     // Keeps a dropped candidate (its entries and records freed) for MakeCandidate.
     void Recycle(std::unique_ptr<MorphCandidate> candidate);
     void InstantiateMatches(const std::vector<MorphRegexMatch>& matches);
     std::string TextBetween(std::int32_t from, std::int32_t to) const;
 
-    MorphPositionInfo& Position(std::int32_t i);
-    const MorphPositionInfo& Position(std::int32_t i) const;
+    MorphPositionInfo& Position(std::int32_t i)
+    {
+        if (m_positions.empty())
+            return NoPosition();
+        if (i < 0 || i >= m_n)
+            i = 0;
+        return m_positions[static_cast<std::size_t>(i)];
+    }
+    const MorphPositionInfo& Position(std::int32_t i) const { return const_cast<MorphLattice*>(this)->Position(i); }
+    static MorphPositionInfo& NoPosition();
 
     std::vector<std::vector<std::unique_ptr<CandidateList>>> m_cells;
     CandidateList m_empty;
