@@ -60,4 +60,6 @@ private:
     std::uint64_t m_epoch = 0;
     // The best-cost pass's stack, kept with its room.
     std::vector<MorphPathEntry*> m_stack;
+    // The link sort's buffer, kept with its room.
+    std::vector<MorphPathLink> m_sortRoom;
 };
