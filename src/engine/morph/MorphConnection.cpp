@@ -369,6 +369,7 @@ void MorphConnection::DescribePrev(const MorphCandidate& prev, bool throughTrans
     out.lastLetter = IsLetter(last);
     out.lastKanji = last.IsKanji();
     out.oneChar = length == 1;
+    out.pairRules = WordCostRules::Any();
     out.codeCount = GetKouCodes(prev, out.codes, out.forms, kMaxKouCodes, throughTransparent);
 }
 
@@ -397,12 +398,6 @@ bool MorphConnection::GetConnectCost(MorphPathEntry& entry, const MorphCandidate
     MorphConnectNext nextSide;
     DescribeNext(next, throughTransparent, nextSide);
     return Connect(entry, prevSide, nextSide, out, lattice, late, throughTransparent);
-}
-
-bool MorphConnection::GetConnectCost(MorphPathEntry& entry, const MorphConnectPrev& prev, const MorphConnectNext& next,
-                                     MorphConnectResult& out, const MorphLattice& lattice, bool late)
-{
-    return Connect(entry, prev, next, out, lattice, late, false);
 }
 
 bool MorphConnection::Connect(MorphPathEntry& entry, const MorphConnectPrev& prevSide, const MorphConnectNext& nextSide,
@@ -496,7 +491,8 @@ bool MorphConnection::Connect(MorphPathEntry& entry, const MorphConnectPrev& pre
                 pairCost += 5;
             if (content && prevSide.oneChar && prev.classCode.category == 33)
                 pairCost += 100;
-            pairCost += WordCostRules::PairCost(prev, next);
+            if (prevSide.pairRules)
+                pairCost += WordCostRules::PairCost(prev, next);
             pairCostKnown = true;
         }
         best = std::min(best, pairCost + FlagCost(v, content));

@@ -28,6 +28,7 @@ struct MorphConnectPrev {
     bool lastLetter = false;
     bool lastKanji = false;
     bool oneChar = false;
+    bool pairRules = false;  // word cost rules are loaded: pairs may have a rule
     int codeCount = 0;
     std::int32_t codes[kMaxKouCodes];
     std::uint32_t forms[kMaxKouCodes];
@@ -86,7 +87,10 @@ public:
     // The same check with both sides worked out beforehand (DescribePrev of entry's candidate,
     // DescribeNext without throughTransparent): the path search tries every pair of a position.
     bool GetConnectCost(MorphPathEntry& entry, const MorphConnectPrev& prev, const MorphConnectNext& next,
-                        MorphConnectResult& result, const MorphLattice& lattice, bool late);
+                        MorphConnectResult& result, const MorphLattice& lattice, bool late)
+    {
+        return Connect(entry, prev, next, result, lattice, late, false);
+    }
     static void DescribePrev(const MorphCandidate& candidate, bool throughTransparent, MorphConnectPrev& out);
     static void DescribeNext(const MorphCandidate& candidate, bool throughTransparent, MorphConnectNext& out);
 

@@ -10,6 +10,7 @@
 #include "morph/MorphNumerals.h"
 #include "morph/MorphTransliterate.h"
 #include "morph/MorphUnknownEntries.h"
+#include "morph/MorphWordCost.h"
 #include "numexpr/ExprRecognizer.h"
 #include "numexpr/ExprStartFilter.h"
 #include "regex/JRegexp.h"
@@ -34,6 +35,9 @@ MorphPositionInfo g_noPosition;
 constexpr std::int32_t kMaxKeyCharacters = 51;
 constexpr int kDurationCategory = 110;  // DUR
 constexpr std::int32_t kEndingClass44 = 44;
+// Without word cost rules a word costs at most about a thousand besides ten times its entry's cost
+// (taken off): an entry cost above this cannot make it unusable.
+constexpr std::int32_t kLowestPlainWordCost = -9000;
 
 bool IsContentCandidate(const MorphCandidate& c)
 {
@@ -140,7 +144,7 @@ bool ResolveWordSequence(JDDictSet& set, MorphWordSequence& sequence)
 
 // The conjugation class whose ending table an entry uses: its conjugation code, except the sa-hen
 // and ka-row stems that the key tells apart.
-std::int32_t EndingClassOf(std::int32_t conjugation, const std::string& key)
+std::int32_t EndingClassOf(std::int32_t conjugation, std::string_view key)
 {
     if (conjugation == 16) {
         static const char* const kSa[] = {"\x82\xB3", "\x82\xB5", "\x82\xB7", "\x82\xB9"};  // さしすせ
@@ -149,7 +153,7 @@ std::int32_t EndingClassOf(std::int32_t conjugation, const std::string& key)
                 return 35 + i;
     }
     if (conjugation == 12 && key.size() >= 2) {
-        const std::string last = key.substr(key.size() - 2);
+        const std::string_view last = key.substr(key.size() - 2);
         if (last == "\x82\xAB")  // き
             return 30;
         if (last == "\x82\xAD")  // く
@@ -381,17 +385,6 @@ void MorphLattice::SetText(const std::string& text)
     }
 }
 
-const MorphLattice::CandidateList& MorphLattice::Cell(std::int32_t start, std::int32_t length) const
-{
-    if (start < 0 || start >= m_n || length < 1)
-        return m_empty;
-    const auto& row = m_cells[static_cast<std::size_t>(start)];
-    const auto index = static_cast<std::size_t>(length - 1);
-    if (index >= row.size() || !row[index])
-        return m_empty;
-    return *row[index];
-}
-
 MorphLattice::CandidateList* MorphLattice::CellFor(std::int32_t start, std::int32_t length)
 {
     if (start < 0 || start >= m_n || length < 1 || length > m_n || start + length > m_n)
@@ -510,13 +503,16 @@ void MorphLattice::AddFoundWord(const FoundWord& word, std::string_view key)
     }
     // What the candidate would be: as MakeCandidate makes it (its surface's character count is its length).
     const MorphClassCode classCode = MorphCandidate::StoredClassCode(word.classCode);
-    const std::int32_t cost =
-        MorphCandidate::WordCostOf(classCode, word.flags, length, surface, length, word.entry, false);
+    // Most words join another candidate at once: their cost only decides whether they are unusable,
+    // which without word cost rules only a very large entry cost makes them.
+    std::optional<std::int32_t> cost;
+    if (WordCostRules::Any() || word.entry->wordCost <= kLowestPlainWordCost)
+        cost = MorphCandidate::WordCostOf(classCode, word.flags, length, surface, length, word.entry, false);
     const std::uint32_t flags = word.flags | (word.entryFlags & ~std::uint32_t{kMorphEntryMarks});
 
     // From here as AddCandidate.
     CandidateList* cell = MorphMustSplit && length >= m_n ? nullptr : CellFor(start, length);
-    if (cell == nullptr || cost >= MorphCandidate::kUnusable ||
+    if (cell == nullptr || (cost && *cost >= MorphCandidate::kUnusable) ||
         (start == 0 && !MorphConnection::IsContentCategory(classCode.category)))
         return;
     bool absorbed = false;

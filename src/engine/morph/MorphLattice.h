@@ -67,7 +67,16 @@ public:
     void AddNumeralCandidates(std::int32_t p);
 
     // The candidates of cell (start, length); an empty list for a cell that has none.
-    const CandidateList& Cell(std::int32_t start, std::int32_t length) const;
+    const CandidateList& Cell(std::int32_t start, std::int32_t length) const
+    {
+        if (start < 0 || start >= m_n || length < 1)
+            return m_empty;
+        const auto& row = m_cells[static_cast<std::size_t>(start)];
+        const auto index = static_cast<std::size_t>(length - 1);
+        if (index >= row.size() || !row[index])
+            return m_empty;
+        return *row[index];
+    }
     // No cell starting at start is longer than this (0 when none was made).
     std::int32_t LongestCell(std::int32_t start) const
     {

@@ -104,6 +104,11 @@ const char* TagOf(std::int32_t category, bool numeral)
 
 }  // namespace
 
+bool Any()
+{
+    return g_rules && !g_rules->table.empty();
+}
+
 std::string Tag(const MorphCandidate& candidate)
 {
     return TagOf(candidate.classCode.category, candidate.numeral != nullptr);

@@ -37,6 +37,8 @@ void FreeWordCostRules();
 // The rule costs of words and word pairs. Process-wide state without a lock: the engine's callers
 // serialise every call.
 namespace WordCostRules {
+// Whether a rule table with any rule is loaded.
+bool Any();
 // The tag of a candidate in rule keys: "L" numeral, "N", "V", "A", "D", "JO", "JD" or "X".
 std::string Tag(const MorphCandidate& candidate);
 // Cost of the rule for the surface and tag, else for the surface and "*", else 0.

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -170,6 +171,33 @@ TEST_F(LatticeTest, ACandidateMadeAnewEqualsAFreshOne)
     EXPECT_EQ(fresh.SurfaceLength(), static_cast<std::int32_t>(SJISLength(surface)));
     EXPECT_EQ(used->LastCharStart(), 3u);
     EXPECT_EQ(fresh.LastCharStart(), 3u);
+}
+
+// The dictionary step settles most words before making them: a word cost rule still prices them and
+// still keeps an unusable one out of its cell.
+TEST_F(LatticeTest, WordCostRulesPriceAndDropDictionaryWords)
+{
+    MorphLattice& lattice = m_morph.Lattice();
+    const std::string path = (m_folder.Path() / "rules.mtb").string();
+    for (const auto& [rule, expected] : {std::pair{"本 N 2", -20 + 1}, std::pair{"本 N 0", 0}}) {
+        FreeWordCostRules();
+        MtbWriter writer;
+        ASSERT_TRUE(writer.AddTable("MorphWordCostRule", {Sjis(rule)}));
+        ASSERT_TRUE(writer.WriteText(path));
+        MtbFile file;
+        ASSERT_TRUE(file.Open(path));
+        ASSERT_TRUE(LoadWordCostRules(file));
+        lattice.SetText(Sjis("本"));
+        lattice.BuildLattice(m_set);
+        const MorphLattice::CandidateList& cell = lattice.Cell(0, 1);
+        if (expected == 0) {
+            EXPECT_TRUE(cell.empty()) << rule;
+        } else {
+            ASSERT_EQ(cell.size(), 1u) << rule;
+            EXPECT_EQ(cell.front()->wordCost, expected);
+        }
+        lattice.Clear();
+    }
 }
 
 // An entry that ends a merged chain for good (closing) or drops its word from the lattice (dropped):
