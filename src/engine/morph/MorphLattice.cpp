@@ -723,7 +723,7 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
         std::vector<FoundWord>& list;
         ~Emptied() { list.clear(); }
     } emptied{found};
-    std::string matched;
+    std::string_view matched;
     std::int32_t keyLength = 0;
     bool matchedWhole = true;
     bool haveMatched = false;
@@ -735,7 +735,7 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
         // Hits come by length: most share the matched text of the one before.
         const std::size_t matchedBytes = std::min<std::size_t>(hit.matchedBytes, key.size());
         if (matchedBytes != matched.size() || !haveMatched) {
-            matched.assign(key, 0, matchedBytes);
+            matched = std::string_view(key).substr(0, matchedBytes);
             std::tie(keyLength, matchedWhole) = MeasureSJIS(matched);
             haveMatched = true;
         }
@@ -744,8 +744,8 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
             if (!sequence)
                 continue;
             const MorphClassCode code = sequence->elements.back().classCode;
-            found.emplace_back().made = std::make_unique<MorphCandidate>(p, keyLength, matched, code, JDEntryChain(),
-                                                                         nullptr, std::move(sequence), flags, 0);
+            found.emplace_back().made = std::make_unique<MorphCandidate>(
+                p, keyLength, std::string(matched), code, JDEntryChain(), nullptr, std::move(sequence), flags, 0);
             continue;
         }
         if (hit.kind == MorphLookupHit::kAttached) {
