@@ -53,6 +53,8 @@ void MorphCandidate::Reset(std::int32_t start_, std::int32_t length_, std::strin
     numeral = std::move(numeral_);
     sequence = std::move(sequence_);
     expression.reset();
+    pathEntry = nullptr;
+    pathEpoch = 0;
     MeasureSurface();
     Finish(classCode_, extraCost, entryFlags, wordCost_);
 }
