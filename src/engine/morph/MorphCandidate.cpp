@@ -4,6 +4,7 @@
 #include "text/SJISText.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace {
 
@@ -11,6 +12,9 @@ constexpr std::int32_t kSymbolCategory = 224;
 constexpr std::int32_t kSpecialJspec = 0x7001;
 constexpr std::int32_t kPrecedingCode3Jspec = 0x7002;
 constexpr std::uint32_t kNeverFollowsDpos = 0x40000;
+constexpr std::int32_t kClosesChainJspec = 1000;
+constexpr std::int32_t kDroppedJspec = 1001;
+constexpr std::int32_t kAddressOnlyJspec = 0x7018;
 
 }  // namespace
 
@@ -35,7 +39,8 @@ MorphCandidate::MorphCandidate(std::int32_t start_, std::int32_t length_, std::s
 void MorphCandidate::Reset(std::int32_t start_, std::int32_t length_, std::string_view surface_,
                            MorphClassCode classCode_, JDEntryChain entries_, std::unique_ptr<NumeralRecord> numeral_,
                            std::unique_ptr<MorphWordSequence> sequence_, std::uint32_t flags_,
-                           std::int32_t extraCost, std::optional<std::uint32_t> entryFlags)
+                           std::int32_t extraCost, std::optional<std::uint32_t> entryFlags,
+                           std::optional<std::int32_t> wordCost_)
 {
     start = start_;
     length = length_;
@@ -48,8 +53,10 @@ void MorphCandidate::Reset(std::int32_t start_, std::int32_t length_, std::strin
     numeral = std::move(numeral_);
     sequence = std::move(sequence_);
     expression.reset();
+    pathEntry = nullptr;
+    pathEpoch = 0;
     MeasureSurface();
-    Finish(classCode_, extraCost, entryFlags);
+    Finish(classCode_, extraCost, entryFlags, wordCost_);
 }
 
 void MorphCandidate::MeasureSurface()
@@ -68,15 +75,25 @@ void MorphCandidate::MeasureSurface()
     m_lastCharStart = lastStart;
 }
 
-void MorphCandidate::Finish(MorphClassCode given, std::int32_t extraCost, std::optional<std::uint32_t> entryFlags)
+void MorphCandidate::Finish(MorphClassCode given, std::int32_t extraCost, std::optional<std::uint32_t> entryFlags,
+                            std::optional<std::int32_t> knownCost)
 {
-    if (classCode.category == kSymbolCategory)
-        classCode = {kSymbolCategory, 0, static_cast<std::uint32_t>(given.sub)};
-    ComputeWordCost();
+    classCode = StoredClassCode(given);
+    if (knownCost)
+        wordCost = *knownCost;
+    else
+        ComputeWordCost();
     if (wordCost < kUnusable)
         wordCost += extraCost;
-    if (entries)
-        flags |= entryFlags ? *entryFlags : EntryFlagsOf(*entries);
+    m_marksOf = nullptr;
+    m_entryMarks = 0;
+    m_lastMergedMarks = 0;
+    if (entries) {
+        const std::uint32_t given = entryFlags ? *entryFlags : EntryFlagsOf(*entries);
+        flags |= given & ~std::uint32_t{kMorphEntryMarks};
+        m_entryMarks = given & kMorphEntryMarks;
+        m_marksOf = entries.get();
+    }
 }
 
 const JDEntry* MorphCandidate::FirstEntry() const
@@ -97,6 +114,13 @@ const JDEntry* MorphCandidate::LastEntry() const
 
 void MorphCandidate::ComputeWordCost()
 {
+    wordCost = WordCostOf(classCode, flags, length, surface, m_surfaceLength, entries.get(), numeral != nullptr);
+}
+
+std::int32_t MorphCandidate::WordCostOf(const MorphClassCode& classCode, std::uint32_t flags, std::int32_t length,
+                                        std::string_view surface, std::int32_t surfaceLength, const JDEntry* entry,
+                                        bool numeral)
+{
     std::int32_t cost = 0;
     if (classCode.third == 2048 && classCode.sub != 45 && classCode.sub != 46)
         cost = 10;
@@ -108,18 +132,18 @@ void MorphCandidate::ComputeWordCost()
         cost += 1;
     if (classCode.category == 34 && classCode.sub == 18 && (classCode.third & 0x40))
         cost += 1;
-    const std::int32_t rule = WordCostRules::SingleCost(*this);
-    if (rule == kUnusable) {
-        wordCost = kUnusable;
-        return;
-    }
+    const std::int32_t rule = WordCostRules::SingleCost(surface, classCode.category, numeral);
+    if (rule == kUnusable)
+        return kUnusable;
     cost += rule;
-    const JDEntry* entry = entries.get();
     if (entry != nullptr && entry->wordCost != 0)
         cost -= 10 * entry->wordCost;
-    if (classCode.category == 16 && m_surfaceLength == 1) {
+    if (classCode.category == 16 && surfaceLength == 1) {
+        // The surface is one character: its bytes, then the string's terminating NUL.
+        char bytes[3] = {0, 0, 0};
+        surface.copy(bytes, 2);
         SJISChar c;
-        c.Set(surface.c_str());
+        c.Set(bytes);
         if (c.IsKanji())
             cost += 1;
     }
@@ -127,7 +151,14 @@ void MorphCandidate::ComputeWordCost()
         cost += 1;
     if (flags & kMorphTolerant)
         cost += (entry != nullptr && entry->origin.kind == 2) ? 1 : 60;
-    wordCost = cost;
+    return cost;
+}
+
+MorphClassCode MorphCandidate::StoredClassCode(const MorphClassCode& given)
+{
+    if (given.category == kSymbolCategory)
+        return {kSymbolCategory, 0, static_cast<std::uint32_t>(given.sub)};
+    return given;
 }
 
 std::uint32_t MorphCandidate::EntryFlagsOf(const JDEntry& entry)
@@ -144,6 +175,20 @@ std::uint32_t MorphCandidate::EntryFlagsOf(const JDEntry& entry)
         out |= kMorphPattern7001;
     if (entry.dpos == kNeverFollowsDpos)
         out |= kMorphNeverFollows;
+    return out | MarksOf(entry);
+}
+
+std::uint32_t MorphCandidate::MarksOf(const JDEntry& entry)
+{
+    std::uint32_t out = 0;
+    for (const JDPattern& pattern : entry.patterns) {
+        if (pattern.jspec == kClosesChainJspec)
+            out |= kMorphMarkClosesChain;
+        else if (pattern.jspec == kDroppedJspec)
+            out |= kMorphMarkDropped;
+        else if (pattern.jspec == kAddressOnlyJspec)
+            out |= kMorphMarkAddressOnly;
+    }
     return out;
 }
 
@@ -166,46 +211,68 @@ void MorphCandidate::OwnEntries()
 {
     if (!IsBorrowedChain(entries) && merged.empty())
         return;
+    // The copy of the first entry has its marks.
+    const bool marksKnown = entries && entries.get() == m_marksOf;
     entries = JDEntryChain(CloneEntries());
     merged.clear();
+    m_marksOf = marksKnown ? entries.get() : nullptr;
+}
+
+bool MorphCandidate::Alike(const MorphCandidate& y, const MorphClassCode& classCode, std::uint32_t flags,
+                           const JDEntry& b)
+{
+    const JDEntry& a = *y.entries;
+    return y.classCode.category == classCode.category && y.classCode.sub == classCode.sub &&
+           y.classCode.third == classCode.third && a.dpos == b.dpos &&
+           (y.flags & ~kMorphRegexEntry) == (flags & ~kMorphRegexEntry) && a.zen == b.zen && a.kou == b.kou &&
+           a.preNotation.Equals(b.preNotation) && a.postNotation.Equals(b.postNotation);
+}
+
+bool MorphCandidate::ChainClosed() const
+{
+    if (!merged.empty())
+        return (m_lastMergedMarks & kMorphMarkClosesChain) != 0;
+    if (entries->next == nullptr)
+        return FirstEntryMarked(kMorphMarkClosesChain);
+    const JDEntry* last = entries.get();
+    while (last->next != nullptr)
+        last = last->next;
+    return (MarksOf(*last) & kMorphMarkClosesChain) != 0;
+}
+
+bool MorphCandidate::MergeBorrowedInto(MorphCandidate& y, const MorphClassCode& classCode, std::uint32_t flags,
+                                       const JDEntry& entry, std::uint32_t entryMarks)
+{
+    if (!y.entries || !Alike(y, classCode, flags, entry))
+        return false;
+    // An entry that ends its chain for good keeps it closed.
+    if (!y.ChainClosed()) {
+        // Borrowed entries stay borrowed until the candidate is chosen.
+        if (y.merged.empty())
+            y.merged.reserve(8);
+        y.merged.push_back(&entry);
+        y.m_lastMergedMarks = entryMarks & kMorphMarkClosesChain;
+    }
+    return true;
 }
 
 bool MorphCandidate::MergeInto(MorphCandidate& y, MorphCandidate& x)
 {
     if (!y.entries || !x.entries)
         return false;
-    const JDEntry& a = *y.entries;
-    const JDEntry& b = *x.entries;
-    const bool alike = y.classCode.category == x.classCode.category && y.classCode.sub == x.classCode.sub &&
-                       y.classCode.third == x.classCode.third && a.dpos == b.dpos &&
-                       (y.flags & ~kMorphRegexEntry) == (x.flags & ~kMorphRegexEntry) && a.zen == b.zen &&
-                       a.kou == b.kou && a.preNotation.Equals(b.preNotation) &&
-                       a.postNotation.Equals(b.postNotation);
-    if (!alike)
+    if (IsBorrowedChain(x.entries) && x.entries->next == nullptr && x.merged.empty())
+        return MergeBorrowedInto(y, x.classCode, x.flags, *x.entries,
+                                 x.FirstEntryMarked(kMorphMarkClosesChain) ? std::uint32_t{kMorphMarkClosesChain} : 0u);
+    if (!Alike(y, x.classCode, x.flags, *x.entries))
         return false;
-    const JDEntry* last = y.entries.get();
-    if (!y.merged.empty()) {
-        last = y.merged.back();
-    } else {
-        while (last->next != nullptr)
-            last = last->next;
-    }
     // An entry that ends its chain for good keeps it closed.
-    constexpr std::int32_t kClosesChain = 1000;
-    if (last->FindPatternWithCode(kClosesChain, 0) < 0) {
-        if (IsBorrowedChain(x.entries) && x.entries->next == nullptr && x.merged.empty()) {
-            // Borrowed entries stay borrowed until the candidate is chosen.
-            if (y.merged.empty())
-                y.merged.reserve(8);
-            y.merged.push_back(x.entries.get());
-        } else {
-            y.OwnEntries();
-            x.OwnEntries();
-            JDEntry* tail = y.entries.get();
-            while (tail->next != nullptr)
-                tail = tail->next;
-            tail->next = x.entries.release();
-        }
+    if (!y.ChainClosed()) {
+        y.OwnEntries();
+        x.OwnEntries();
+        JDEntry* tail = y.entries.get();
+        while (tail->next != nullptr)
+            tail = tail->next;
+        tail->next = x.entries.release();
     }
     return true;
 }

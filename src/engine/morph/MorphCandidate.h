@@ -121,9 +121,20 @@ enum MorphCandidateFlag : std::uint32_t {
     kMorphPattern7001 = 0x200,    // a category-48 word gets KOU code 16 instead of 11
 };
 
+// What EntryFlagsOf also tells of an entry, above the flag bits: whether one of its patterns has a
+// code the lattice and the search ask about for every candidate. Kept beside the flags, never among them.
+enum MorphEntryMark : std::uint32_t {
+    kMorphMarkClosesChain = 0x10000000,  // ends a chain of merged entries for good
+    kMorphMarkDropped = 0x20000000,      // the word is dropped from the lattice
+    kMorphMarkAddressOnly = 0x40000000,  // the word never follows another one
+    kMorphEntryMarks = 0x70000000,
+};
+
 // One word that may occupy a stretch of the sentence: start and length in characters of the
 // working text, its surface, class code triple and at most one of entry chain, numeral expression,
 // word sequence and structured expression.
+struct MorphPathEntry;
+
 class MorphCandidate {
 public:
     static constexpr std::int32_t kUnusable = 100000;
@@ -138,14 +149,25 @@ public:
                    std::optional<std::uint32_t> entryFlags = std::nullopt);
 
     // Makes the candidate anew as the constructor would, keeping the room of its surface (the
-    // lattice reuses the candidates it drops).
+    // lattice reuses the candidates it drops). wordCost, when given, is what WordCostOf answered for
+    // these fields.
     void Reset(std::int32_t start, std::int32_t length, std::string_view surface, MorphClassCode classCode,
                JDEntryChain entries, std::unique_ptr<NumeralRecord> numeral,
                std::unique_ptr<MorphWordSequence> sequence, std::uint32_t flags, std::int32_t extraCost,
-               std::optional<std::uint32_t> entryFlags = std::nullopt);
+               std::optional<std::uint32_t> entryFlags = std::nullopt,
+               std::optional<std::int32_t> wordCost = std::nullopt);
 
-    // The flags (0x8, 0x200, 0x20) a candidate takes from its first entry.
+    // The flags (0x8, 0x200, 0x20) a candidate takes from its first entry, with the entry's marks.
     static std::uint32_t EntryFlagsOf(const JDEntry& entry);
+    // Whether the first entry of the chain has the mark (false without a chain); the marks found
+    // when the candidate was made answer while the chain still starts with that entry.
+    bool FirstEntryMarked(MorphEntryMark mark) const
+    {
+        const JDEntry* first = entries.get();
+        if (first == nullptr)
+            return false;
+        return ((first == m_marksOf ? m_entryMarks : MarksOf(*first)) & mark) != 0;
+    }
 
     std::int32_t start = 0;
     std::int32_t length = 0;
@@ -160,6 +182,11 @@ public:
     std::unique_ptr<MorphWordSequence> sequence;
     // The words of a structured expression; such a candidate has no entry and no numeral record.
     MorphExprPartsPtr expression;
+
+    // The shared entry the path search made for this candidate, valid only while pathEpoch is the
+    // epoch of the search under way: found without looking through the slot for every link.
+    mutable MorphPathEntry* pathEntry = nullptr;
+    mutable std::uint64_t pathEpoch = 0;
 
     // A new chain of copies of every entry: the chain, then the merged ones. Null when none. The
     // copies share the patterns they may share (JDEntry::ShareChain): a result node rarely changes
@@ -181,18 +208,42 @@ public:
 
     // Sets the word cost from the class, flags, word cost rules and entry.
     void ComputeWordCost();
+    // The cost ComputeWordCost sets for a candidate with these fields (surfaceLength: the surface's
+    // character count; numeral: it has a numeral record).
+    static std::int32_t WordCostOf(const MorphClassCode& classCode, std::uint32_t flags, std::int32_t length,
+                                   std::string_view surface, std::int32_t surfaceLength, const JDEntry* entry,
+                                   bool numeral);
+    // The class code the constructor stores for the given one.
+    static MorphClassCode StoredClassCode(const MorphClassCode& given);
 
     // Takes x over into y when both behave alike in the search (same class, DPOS bits, flags but
     // 0x10, ZEN and KOU codes and notation patterns): x's entries join y's chain. True when x was
     // taken over: y holds what it needs of x, and the caller drops x.
     static bool MergeInto(MorphCandidate& y, MorphCandidate& x);
+    // MergeInto for an x not made yet that would borrow just entry, with that class code (as stored)
+    // and flags (the entry's included); entryMarks are the entry's marks from EntryFlagsOf.
+    static bool MergeBorrowedInto(MorphCandidate& y, const MorphClassCode& classCode, std::uint32_t flags,
+                                  const JDEntry& entry, std::uint32_t entryMarks);
 
 private:
     // The constructor's work after the fields are stored.
-    void Finish(MorphClassCode given, std::int32_t extraCost, std::optional<std::uint32_t> entryFlags);
+    void Finish(MorphClassCode given, std::int32_t extraCost, std::optional<std::uint32_t> entryFlags,
+                std::optional<std::int32_t> wordCost = std::nullopt);
 
     // Counts the surface's characters and finds its last one.
     void MeasureSurface();
+    static std::uint32_t MarksOf(const JDEntry& entry);
+    // Whether y and x behave alike in the search (MergeInto's test), x given by its fields.
+    static bool Alike(const MorphCandidate& y, const MorphClassCode& classCode, std::uint32_t flags,
+                      const JDEntry& first);
+    // Whether the last entry of the chain and the merged ones ends it for good.
+    bool ChainClosed() const;
+
+    // The marks of entry m_marksOf (the chain's first entry when the candidate was made).
+    std::uint32_t m_entryMarks = 0;
+    const JDEntry* m_marksOf = nullptr;
+    // The marks of the last entry of merged.
+    std::uint32_t m_lastMergedMarks = 0;
 
     std::int32_t m_surfaceLength = 0;
     std::size_t m_lastCharStart = 0;

@@ -211,17 +211,10 @@ bool MorphConnection::Load(const MtbFile& tables)
     return true;
 }
 
-std::int32_t MorphConnection::FlagWord(std::int32_t kou, std::int32_t zen) const
+std::int32_t MorphConnection::MapFlagWord(std::int32_t kou, std::int32_t zen) const
 {
     if (!m_map)
         return 0;
-    if (!m_dense.empty()) {
-        // The table names every code the dense copy spans; a pair outside it has no flags.
-        if (kou < 0 || zen < 0 || kou >= m_kouCount || zen >= m_zenStride)
-            return 0;
-        return m_dense[static_cast<std::size_t>(kou) * static_cast<std::size_t>(m_zenStride) +
-                       static_cast<std::size_t>(zen)];
-    }
     const auto it = m_map->find({kou, zen});
     return it == m_map->end() ? 0 : it->second;
 }
@@ -332,25 +325,6 @@ int MorphConnection::GetKouCodes(const MorphCandidate& cand, std::int32_t* codes
     return WalkFormTable(kTableGeneral, b, shift, codes, forms, max);
 }
 
-std::int32_t MorphConnection::FlagCost(std::int32_t f, bool content)
-{
-    const std::int32_t adj = (f & 0x100) ? -1 : (f & 0x200) ? 1 : 0;
-    std::int32_t base;
-    if (f & 0x10)
-        base = content ? 15 : 5;
-    else if (f & 0x40)
-        base = content ? 10 : 0;
-    else if ((f & 0x20) && (f & 0x80))
-        base = content ? 200 : 45;
-    else if (f & 0x20)
-        base = content ? 45 : 15;
-    else if (f & 0x80)
-        base = content ? 100 : 30;
-    else
-        base = content ? 30 : 10;
-    return base + adj;
-}
-
 std::int32_t MorphConnection::PairCost(const MorphCandidate& prev, const MorphCandidate& next, bool content)
 {
     std::int32_t cost = 0;
@@ -395,6 +369,7 @@ void MorphConnection::DescribePrev(const MorphCandidate& prev, bool throughTrans
     out.lastLetter = IsLetter(last);
     out.lastKanji = last.IsKanji();
     out.oneChar = length == 1;
+    out.pairRules = WordCostRules::Any();
     out.codeCount = GetKouCodes(prev, out.codes, out.forms, kMaxKouCodes, throughTransparent);
 }
 
@@ -408,7 +383,10 @@ void MorphConnection::DescribeNext(const MorphCandidate& next, bool throughTrans
     out.firstLetter = IsLetter(first);
     out.firstKanji = first.IsKanji();
     out.content = IsContentCategory(ContentCategoryOf(next));
-    out.refused = (out.firstEntry != nullptr && out.firstEntry->FindPatternWithCode(kPatternAddressOnly, 0) >= 0) ||
+    const bool addressOnly = next.entries ? next.FirstEntryMarked(kMorphMarkAddressOnly)
+                                          : out.firstEntry != nullptr &&
+                                                out.firstEntry->FindPatternWithCode(kPatternAddressOnly, 0) >= 0;
+    out.refused = addressOnly ||
                   (next.entries && (next.flags & kMorphNeverFollows));
 }
 
@@ -420,12 +398,6 @@ bool MorphConnection::GetConnectCost(MorphPathEntry& entry, const MorphCandidate
     MorphConnectNext nextSide;
     DescribeNext(next, throughTransparent, nextSide);
     return Connect(entry, prevSide, nextSide, out, lattice, late, throughTransparent);
-}
-
-bool MorphConnection::GetConnectCost(MorphPathEntry& entry, const MorphConnectPrev& prev, const MorphConnectNext& next,
-                                     MorphConnectResult& out, const MorphLattice& lattice, bool late)
-{
-    return Connect(entry, prev, next, out, lattice, late, false);
 }
 
 bool MorphConnection::Connect(MorphPathEntry& entry, const MorphConnectPrev& prevSide, const MorphConnectNext& nextSide,
@@ -485,10 +457,9 @@ bool MorphConnection::Connect(MorphPathEntry& entry, const MorphConnectPrev& pre
         if (!GetConnectCost(*back, next, inner, lattice, late, true))
             return false;
         if (!back->outgoing.empty()) {
-            MorphPathLink& link = back->outgoing.front();
-            link.formWord = inner.formWord;
-            if (link.to != nullptr && !link.to->incoming.empty())
-                link.to->incoming.front().formWord = inner.formWord;
+            MorphPathEntry* to = back->outgoing.front();
+            if (to != nullptr && !to->incoming.empty())
+                to->incoming.front().formWord = inner.formWord;
         }
         inheritedForm = inner.formWord;
     }
@@ -520,7 +491,8 @@ bool MorphConnection::Connect(MorphPathEntry& entry, const MorphConnectPrev& pre
                 pairCost += 5;
             if (content && prevSide.oneChar && prev.classCode.category == 33)
                 pairCost += 100;
-            pairCost += WordCostRules::PairCost(prev, next);
+            if (prevSide.pairRules)
+                pairCost += WordCostRules::PairCost(prev, next);
             pairCostKnown = true;
         }
         best = std::min(best, pairCost + FlagCost(v, content));

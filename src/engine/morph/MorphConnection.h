@@ -28,6 +28,7 @@ struct MorphConnectPrev {
     bool lastLetter = false;
     bool lastKanji = false;
     bool oneChar = false;
+    bool pairRules = false;  // word cost rules are loaded: pairs may have a rule
     int codeCount = 0;
     std::int32_t codes[kMaxKouCodes];
     std::uint32_t forms[kMaxKouCodes];
@@ -65,7 +66,18 @@ public:
     bool Load(const MtbFile& tables);
     bool IsLoaded() const { return m_map != nullptr; }
     // The flag word listed for (kou, zen); 0 when not listed.
-    std::int32_t FlagWord(std::int32_t kou, std::int32_t zen) const;
+    std::int32_t FlagWord(std::int32_t kou, std::int32_t zen) const
+    {
+        // Asked for every pair the path search tries.
+        if (!m_dense.empty()) {
+            // The table names every code the dense copy spans; a pair outside it has no flags.
+            if (kou < 0 || zen < 0 || kou >= m_kouCount || zen >= m_zenStride)
+                return 0;
+            return m_dense[static_cast<std::size_t>(kou) * static_cast<std::size_t>(m_zenStride) +
+                           static_cast<std::size_t>(zen)];
+        }
+        return MapFlagWord(kou, zen);
+    }
 
     // True when next may follow the candidate of entry; then result holds cost, form word and content
     // flag. late: the analyzer's third attempt or later; throughTransparent: the nested check from a
@@ -75,7 +87,10 @@ public:
     // The same check with both sides worked out beforehand (DescribePrev of entry's candidate,
     // DescribeNext without throughTransparent): the path search tries every pair of a position.
     bool GetConnectCost(MorphPathEntry& entry, const MorphConnectPrev& prev, const MorphConnectNext& next,
-                        MorphConnectResult& result, const MorphLattice& lattice, bool late);
+                        MorphConnectResult& result, const MorphLattice& lattice, bool late)
+    {
+        return Connect(entry, prev, next, result, lattice, late, false);
+    }
     static void DescribePrev(const MorphCandidate& candidate, bool throughTransparent, MorphConnectPrev& out);
     static void DescribeNext(const MorphCandidate& candidate, bool throughTransparent, MorphConnectNext& out);
 
@@ -84,7 +99,24 @@ public:
     static int GetKouCodes(const MorphCandidate& candidate, std::int32_t* codes, std::uint32_t* forms, int max,
                            bool throughTransparent);
     static bool IsContentCategory(std::int32_t category);
-    static std::int32_t FlagCost(std::int32_t flags, bool content);
+    static std::int32_t FlagCost(std::int32_t f, bool content)
+    {
+        const std::int32_t adj = (f & 0x100) ? -1 : (f & 0x200) ? 1 : 0;
+        std::int32_t base;
+        if (f & 0x10)
+            base = content ? 15 : 5;
+        else if (f & 0x40)
+            base = content ? 10 : 0;
+        else if ((f & 0x20) && (f & 0x80))
+            base = content ? 200 : 45;
+        else if (f & 0x20)
+            base = content ? 45 : 15;
+        else if (f & 0x80)
+            base = content ? 100 : 30;
+        else
+            base = content ? 30 : 10;
+        return base + adj;
+    }
     static std::int32_t PairCost(const MorphCandidate& prev, const MorphCandidate& next, bool content);
 
     // Whether a KOU code of 4 or 5 appears in a loaded table (process-wide).
@@ -92,6 +124,7 @@ public:
     static bool kou5InUse;
 
 private:
+    std::int32_t MapFlagWord(std::int32_t kou, std::int32_t zen) const;
     bool Connect(MorphPathEntry& entry, const MorphConnectPrev& prev, const MorphConnectNext& next,
                  MorphConnectResult& result, const MorphLattice& lattice, bool late, bool throughTransparent);
     bool ContextAllows(const JDNotationPattern& pattern, const std::string& subject);

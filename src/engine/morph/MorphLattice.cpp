@@ -10,6 +10,7 @@
 #include "morph/MorphNumerals.h"
 #include "morph/MorphTransliterate.h"
 #include "morph/MorphUnknownEntries.h"
+#include "morph/MorphWordCost.h"
 #include "numexpr/ExprRecognizer.h"
 #include "numexpr/ExprStartFilter.h"
 #include "regex/JRegexp.h"
@@ -23,6 +24,7 @@
 #include <cctype>
 #include <cstring>
 #include <string_view>
+#include <tuple>
 
 bool MorphMustSplit = false;
 
@@ -31,9 +33,11 @@ namespace {
 MorphPositionInfo g_noPosition;
 
 constexpr std::int32_t kMaxKeyCharacters = 51;
-constexpr std::int32_t kDroppedPattern = 1001;
 constexpr int kDurationCategory = 110;  // DUR
 constexpr std::int32_t kEndingClass44 = 44;
+// Without word cost rules a word costs at most about a thousand besides ten times its entry's cost
+// (taken off): an entry cost above this cannot make it unusable.
+constexpr std::int32_t kLowestPlainWordCost = -9000;
 
 bool IsContentCandidate(const MorphCandidate& c)
 {
@@ -140,7 +144,7 @@ bool ResolveWordSequence(JDDictSet& set, MorphWordSequence& sequence)
 
 // The conjugation class whose ending table an entry uses: its conjugation code, except the sa-hen
 // and ka-row stems that the key tells apart.
-std::int32_t EndingClassOf(std::int32_t conjugation, const std::string& key)
+std::int32_t EndingClassOf(std::int32_t conjugation, std::string_view key)
 {
     if (conjugation == 16) {
         static const char* const kSa[] = {"\x82\xB3", "\x82\xB5", "\x82\xB7", "\x82\xB9"};  // さしすせ
@@ -149,7 +153,7 @@ std::int32_t EndingClassOf(std::int32_t conjugation, const std::string& key)
                 return 35 + i;
     }
     if (conjugation == 12 && key.size() >= 2) {
-        const std::string last = key.substr(key.size() - 2);
+        const std::string_view last = key.substr(key.size() - 2);
         if (last == "\x82\xAB")  // き
             return 30;
         if (last == "\x82\xAD")  // く
@@ -240,6 +244,86 @@ bool ExpandMatchTemplate(std::string& text, const std::string& whole, Group grou
     return true;
 }
 
+// Character count of text by the rules of SJISLength, and whether text ends on a character boundary
+// (not on a lead byte left alone), so that the count of text followed by more is this count plus the
+// count of the rest.
+std::pair<std::int32_t, bool> MeasureSJIS(std::string_view text)
+{
+    std::int32_t count = 0;
+    bool whole = true;
+    for (std::size_t pos = 0; pos < text.size(); ++count) {
+        const bool lead = IsSJISLeadByte(static_cast<unsigned char>(text[pos]));
+        const bool pair = lead && pos + 1 < text.size() && text[pos + 1] != '\0';
+        whole = !lead || pair || pos + 1 < text.size();
+        pos += pair ? 2 : 1;
+    }
+    return {count, whole};
+}
+
+// One row of an ending table with what the lattice needs of it worked out once.
+struct EndingRow {
+    const char* text = "";  // never null
+    std::uint32_t forms = 0;
+    std::size_t bytes = 0;
+    std::int32_t characters = 0;  // SJISLength of the ending
+    bool whole = true;            // ends on a character boundary
+};
+
+// The rows of one conjugation class's ending table that can match where the text goes on with byte b
+// (an empty ending, or one that starts with b), in the table's order; the end of the text has slot
+// 256. The lattice tries the endings of every inflecting word it finds at every position: most rows
+// are settled by their first byte.
+class EndingIndex {
+public:
+    explicit EndingIndex(const std::vector<JDConjSuffix>& table)
+    {
+        std::vector<EndingRow> rows;
+        for (const JDConjSuffix& suffix : table) {
+            EndingRow row;
+            row.text = suffix.text == nullptr ? "" : suffix.text;
+            row.forms = suffix.forms;
+            row.bytes = std::strlen(row.text);
+            std::tie(row.characters, row.whole) = MeasureSJIS(std::string_view(row.text, row.bytes));
+            rows.push_back(row);
+        }
+        m_empty = rows.empty();
+        for (std::size_t b = 0; b <= 256; ++b) {
+            m_start[b] = static_cast<std::uint32_t>(m_rows.size());
+            for (const EndingRow& row : rows)
+                if (row.bytes == 0 || (b < 256 && static_cast<unsigned char>(row.text[0]) == b))
+                    m_rows.push_back(row);
+        }
+        m_start[257] = static_cast<std::uint32_t>(m_rows.size());
+    }
+    bool Empty() const { return m_empty; }
+    // The rows that may match text at byte at.
+    std::pair<const EndingRow*, const EndingRow*> RowsAt(std::string_view text, std::size_t at) const
+    {
+        const std::size_t b = at < text.size() ? static_cast<unsigned char>(text[at]) : 256;
+        return {m_rows.data() + m_start[b], m_rows.data() + m_start[b + 1]};
+    }
+
+private:
+    std::vector<EndingRow> m_rows;
+    std::array<std::uint32_t, 258> m_start{};
+    bool m_empty = true;
+};
+
+// The index of a conjugation class's ending table; null where JDGetConjSuffixes has no table.
+const EndingIndex* EndingIndexOf(std::int32_t conjClass)
+{
+    static const std::vector<std::unique_ptr<EndingIndex>> indexes = [] {
+        std::vector<std::unique_ptr<EndingIndex>> out(256);
+        for (std::int32_t c = 0; c < 256; ++c)
+            if (const std::vector<JDConjSuffix>* table = JDGetConjSuffixes(c))
+                out[static_cast<std::size_t>(c)] = std::make_unique<EndingIndex>(*table);
+        return out;
+    }();
+    if (conjClass < 0 || conjClass >= 256)
+        return nullptr;
+    return indexes[static_cast<std::size_t>(conjClass)].get();
+}
+
 }  // namespace
 
 void MorphLattice::Clear()
@@ -301,17 +385,6 @@ void MorphLattice::SetText(const std::string& text)
     }
 }
 
-const MorphLattice::CandidateList& MorphLattice::Cell(std::int32_t start, std::int32_t length) const
-{
-    if (start < 0 || start >= m_n || length < 1)
-        return m_empty;
-    const auto& row = m_cells[static_cast<std::size_t>(start)];
-    const auto index = static_cast<std::size_t>(length - 1);
-    if (index >= row.size() || !row[index])
-        return m_empty;
-    return *row[index];
-}
-
 MorphLattice::CandidateList* MorphLattice::CellFor(std::int32_t start, std::int32_t length)
 {
     if (start < 0 || start >= m_n || length < 1 || length > m_n || start + length > m_n)
@@ -350,18 +423,9 @@ void MorphLattice::ClearInsideAlnum(std::int32_t i)
         m_positions[static_cast<std::size_t>(i)].insideAlnum = false;
 }
 
-MorphPositionInfo& MorphLattice::Position(std::int32_t i)
+MorphPositionInfo& MorphLattice::NoPosition()
 {
-    if (m_positions.empty())
-        return g_noPosition;
-    if (i < 0 || i >= m_n)
-        i = 0;
-    return m_positions[static_cast<std::size_t>(i)];
-}
-
-const MorphPositionInfo& MorphLattice::Position(std::int32_t i) const
-{
-    return const_cast<MorphLattice*>(this)->Position(i);
+    return g_noPosition;
 }
 
 std::int32_t MorphLattice::CharAt(std::uint32_t b) const
@@ -425,6 +489,51 @@ int MorphLattice::AddCandidate(std::int32_t start, std::int32_t length, std::uni
     return 1;
 }
 
+void MorphLattice::AddFoundWord(const FoundWord& word, std::string_view key)
+{
+    const std::string_view surface = key.substr(0, word.surfaceBytes);
+    const std::int32_t start = word.start;
+    std::int32_t length = word.length;
+    // A chain of more than one entry is merged by copying: the word is made as it is.
+    if (word.entry->next != nullptr) {
+        AddCandidate(start, length,
+                     MakeCandidate(start, length, surface, word.classCode, BorrowEntry(*word.entry), word.flags,
+                                   word.entryFlags));
+        return;
+    }
+    // What the candidate would be: as MakeCandidate makes it (its surface's character count is its length).
+    const MorphClassCode classCode = MorphCandidate::StoredClassCode(word.classCode);
+    // Most words join another candidate at once: their cost only decides whether they are unusable,
+    // which without word cost rules only a very large entry cost makes them.
+    std::optional<std::int32_t> cost;
+    if (WordCostRules::Any() || word.entry->wordCost <= kLowestPlainWordCost)
+        cost = MorphCandidate::WordCostOf(classCode, word.flags, length, surface, length, word.entry, false);
+    const std::uint32_t flags = word.flags | (word.entryFlags & ~std::uint32_t{kMorphEntryMarks});
+
+    // From here as AddCandidate.
+    CandidateList* cell = MorphMustSplit && length >= m_n ? nullptr : CellFor(start, length);
+    if (cell == nullptr || (cost && *cost >= MorphCandidate::kUnusable) ||
+        (start == 0 && !MorphConnection::IsContentCategory(classCode.category)))
+        return;
+    bool absorbed = false;
+    while (start + length < m_n && Position(start + length).space && !Position(start + length).hardBoundary) {
+        ++length;
+        absorbed = true;
+    }
+    if (absorbed)
+        cell = CellFor(start, length);
+    for (auto& other : *cell)
+        if (MorphCandidate::MergeBorrowedInto(*other, classCode, flags, *word.entry, word.entryFlags))
+            return;
+    std::unique_ptr<MorphCandidate> candidate = MakeCandidate(start, word.length, surface, word.classCode,
+                                                              BorrowEntry(*word.entry), word.flags, word.entryFlags,
+                                                              cost);
+    candidate->length = length;
+    if (absorbed)
+        candidate->flags |= kMorphAbsorbedBlanks;
+    cell->push_back(std::move(candidate));
+}
+
 void MorphLattice::Recycle(std::unique_ptr<MorphCandidate> candidate)
 {
     if (!candidate || m_spareCandidates.size() >= kMaxSpareCandidates)
@@ -440,14 +549,16 @@ void MorphLattice::Recycle(std::unique_ptr<MorphCandidate> candidate)
 std::unique_ptr<MorphCandidate> MorphLattice::MakeCandidate(std::int32_t start, std::int32_t length,
                                                             std::string_view surface, MorphClassCode classCode,
                                                             JDEntryChain entries, std::uint32_t flags,
-                                                            std::optional<std::uint32_t> entryFlags)
+                                                            std::optional<std::uint32_t> entryFlags,
+                                                            std::optional<std::int32_t> wordCost)
 {
     if (m_spareCandidates.empty())
         return std::make_unique<MorphCandidate>(start, length, std::string(surface), classCode, std::move(entries),
                                                 nullptr, nullptr, flags, 0, entryFlags);
     std::unique_ptr<MorphCandidate> candidate = std::move(m_spareCandidates.back());
     m_spareCandidates.pop_back();
-    candidate->Reset(start, length, surface, classCode, std::move(entries), nullptr, nullptr, flags, 0, entryFlags);
+    candidate->Reset(start, length, surface, classCode, std::move(entries), nullptr, nullptr, flags, 0, entryFlags,
+                     wordCost);
     return candidate;
 }
 
@@ -536,62 +647,58 @@ bool MorphLattice::MatchRegexEntry(std::int32_t p, const JDRecord& record, std::
     return true;
 }
 
-void MorphLattice::AddInflectedCandidates(std::int32_t p, const std::string& key, const std::string& stem,
-                                          const JDEntry& prototype, std::uint32_t entryFlags, std::int32_t conjClass,
-                                          std::uint32_t flags, std::vector<std::unique_ptr<MorphCandidate>>& out)
+void MorphLattice::AddInflectedCandidates(std::int32_t p, std::string_view key, std::size_t stemBytes,
+                                          std::int32_t stemLength, bool stemWhole, const JDEntry& prototype,
+                                          std::uint32_t entryFlags, std::int32_t conjClass, std::uint32_t flags,
+                                          std::vector<FoundWord>& out)
 {
     const JDEntry* entry = &prototype;
-    const std::vector<JDConjSuffix>* endings = JDGetConjSuffixes(conjClass);
-    const std::vector<JDConjSuffix>* class44 = JDGetConjSuffixes(kEndingClass44);
-    const std::string_view rest = std::string_view(key).substr(std::min(stem.size(), key.size()));
-    // The length of ending when rest holds it at byte at, npos otherwise.
-    auto matchAt = [](std::string_view text, std::size_t at, const char* ending) {
-        // Most rows are settled by their first two bytes.
-        if (ending[0] != '\0') {
-            if (text.size() <= at || text[at] != ending[0])
-                return std::string::npos;
-            if (ending[1] != '\0' && (text.size() <= at + 1 || text[at + 1] != ending[1]))
-                return std::string::npos;
-        }
-        const std::size_t n = std::strlen(ending);
-        return text.size() - at >= n && std::memcmp(text.data() + at, ending, n) == 0 ? n : std::string::npos;
+    const EndingIndex* endings = EndingIndexOf(conjClass);
+    const EndingIndex* class44 = EndingIndexOf(kEndingClass44);
+    stemBytes = std::min(stemBytes, key.size());
+    const std::string_view rest = key.substr(stemBytes);
+    // The length of row's ending when rest holds it at byte at (its first byte is known to match).
+    auto matchAt = [](std::string_view text, std::size_t at, const EndingRow& row) {
+        const std::size_t n = row.bytes;
+        return text.size() - at >= n && std::memcmp(text.data() + at, row.text, n) == 0 ? n : std::string::npos;
+    };
+    // Every form is the stem and endings that the key goes on with: a prefix of the key. Its
+    // character count is the parts' counts added up while they end on character boundaries.
+    auto lengthOf = [key](std::size_t bytes, std::int32_t before, bool whole, const EndingRow& row) {
+        return whole ? before + row.characters : static_cast<std::int32_t>(SJISLength(key.substr(0, bytes)));
     };
     const std::uint32_t extra = conjClass == kEndingClass44 ? std::uint32_t{kMorphEndingForm} : 0u;
     const bool takesSecond = !(entry->ktypeFlags & 0x1) && !(entry->classCode & 0xF000) && class44 != nullptr;
-    std::string surface;
-    std::string surface2;
-    for (const JDConjSuffix& row : *endings) {
-        const char* ending = row.text == nullptr ? "" : row.text;
-        const std::size_t n = matchAt(rest, 0, ending);
+    for (auto [row, rowsEnd] = endings->RowsAt(rest, 0); row != rowsEnd; ++row) {
+        const std::size_t n = matchAt(rest, 0, *row);
         if (n == std::string::npos)
             continue;
-        const std::uint32_t forms = row.forms;
+        const std::uint32_t forms = row->forms;
         std::uint32_t g = forms & ~0x4000u;
-        const std::int32_t endingLength = static_cast<std::int32_t>(SJISLength(std::string_view(ending, n)));
+        const std::int32_t endingLength = row->characters;
         if ((entry->ktypeFlags & 0x8) && endingLength == 1 && (g & 0x400))
             g &= ~0x400u;
         const bool second = (forms & 0x4000) && takesSecond;
         if (g == 0 && !second)
             continue;
-        surface.assign(stem).append(ending, n);
+        const std::size_t bytes = stemBytes + n;
+        const std::int32_t length = lengthOf(bytes, stemLength, stemWhole, *row);
         if (g != 0)
-            out.push_back(MakeCandidate(p, static_cast<std::int32_t>(SJISLength(surface)), surface,
-                                        MorphClassCode{entry->classCode, entry->conjType, g}, BorrowEntry(prototype),
-                                        flags | extra, entryFlags));
+            out.push_back(FoundWord{nullptr, p, length, bytes, MorphClassCode{entry->classCode, entry->conjType, g},
+                                    &prototype, flags | extra, entryFlags});
         if (second) {
-            for (const JDConjSuffix& secondRow : *class44) {
-                const char* ending2 = secondRow.text == nullptr ? "" : secondRow.text;
-                const std::size_t n2 = matchAt(rest, n, ending2);
-                if (n2 == std::string::npos || secondRow.forms == 0)
+            const bool surfaceWhole = stemWhole && row->whole;
+            for (auto [row2, rows2End] = class44->RowsAt(rest, n); row2 != rows2End; ++row2) {
+                const std::size_t n2 = matchAt(rest, n, *row2);
+                if (n2 == std::string::npos || row2->forms == 0)
                     continue;
-                surface2.assign(surface).append(ending2, n2);
                 std::uint32_t f = flags | kMorphEndingForm;
                 if ((forms & ~(0x4000u | 0x40000u)) == 0)
                     f |= kMorphKeepKou;
-                const auto length2 = static_cast<std::int32_t>(SJISLength(surface2));
-                out.push_back(MakeCandidate(p, length2, surface2,
-                                            MorphClassCode{entry->classCode, entry->conjType, secondRow.forms},
-                                            BorrowEntry(prototype), f, entryFlags));
+                const std::int32_t length2 = lengthOf(bytes + n2, length, surfaceWhole, *row2);
+                out.push_back(FoundWord{nullptr, p, length2, bytes + n2,
+                                        MorphClassCode{entry->classCode, entry->conjType, row2->forms}, &prototype,
+                                        f, entryFlags});
             }
         }
     }
@@ -605,19 +712,20 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
     // Made for every position of every sentence: the key and the list keep their room from one
     // position to the next (the step never runs inside itself).
     static thread_local std::string keyRoom;
-    static thread_local std::vector<std::unique_ptr<MorphCandidate>> foundRoom;
+    static thread_local std::vector<FoundWord> foundRoom;
     keyRoom.assign(m_text, ByteOffset(p), ByteOffset(keyEnd) - ByteOffset(p));
     const std::string& key = keyRoom;
     AddPunctuationCandidate(set, p, key);
 
-    std::vector<std::unique_ptr<MorphCandidate>>& found = foundRoom;
+    std::vector<FoundWord>& found = foundRoom;
     found.clear();
     struct Emptied {
-        std::vector<std::unique_ptr<MorphCandidate>>& list;
+        std::vector<FoundWord>& list;
         ~Emptied() { list.clear(); }
     } emptied{found};
-    std::string matched;
+    std::string_view matched;
     std::int32_t keyLength = 0;
+    bool matchedWhole = true;
     bool haveMatched = false;
     for (const MorphLookupHit& hit : m_lookups.Prefixes(set, key, ignoreSpace ? JDQuery::kRemoveBlanks : 0)) {
         if (hit.kind == MorphLookupHit::kSkip)
@@ -627,8 +735,8 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
         // Hits come by length: most share the matched text of the one before.
         const std::size_t matchedBytes = std::min<std::size_t>(hit.matchedBytes, key.size());
         if (matchedBytes != matched.size() || !haveMatched) {
-            matched.assign(key, 0, matchedBytes);
-            keyLength = static_cast<std::int32_t>(SJISLength(matched));
+            matched = std::string_view(key).substr(0, matchedBytes);
+            std::tie(keyLength, matchedWhole) = MeasureSJIS(matched);
             haveMatched = true;
         }
         if (hit.kind == MorphLookupHit::kSequence) {
@@ -636,8 +744,8 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
             if (!sequence)
                 continue;
             const MorphClassCode code = sequence->elements.back().classCode;
-            found.push_back(std::make_unique<MorphCandidate>(p, keyLength, matched, code, JDEntryChain(), nullptr,
-                                                             std::move(sequence), flags, 0));
+            found.emplace_back().made = std::make_unique<MorphCandidate>(
+                p, keyLength, std::string(matched), code, JDEntryChain(), nullptr, std::move(sequence), flags, 0);
             continue;
         }
         if (hit.kind == MorphLookupHit::kAttached) {
@@ -658,21 +766,27 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
                 start, match.length, surface, MorphClassCode{entry->classCode, entry->conjType, 0},
                 JDEntryChain(entry.release()), nullptr, nullptr, flags | kMorphRegexEntry, 0, hit.entryFlags);
             matches.push_back(std::move(match));
-            found.push_back(std::move(candidate));
+            found.emplace_back().made = std::move(candidate);
             continue;
         }
         const JDEntry* entry = hit.entry;
         const std::int32_t conjClass = EndingClassOf(entry->conjType, matched);
-        const std::vector<JDConjSuffix>* endings = JDGetConjSuffixes(conjClass);
+        const EndingIndex* endings = EndingIndexOf(conjClass);
         const std::uint32_t third = static_cast<std::uint32_t>(entry->kform);
-        if (endings == nullptr || endings->empty() || third != 0) {
+        if (endings == nullptr || endings->Empty() || third != 0) {
             const MorphClassCode code{entry->classCode, entry->conjType, third};
-            found.push_back(MakeCandidate(p, keyLength, matched, code, BorrowEntry(*entry), flags, hit.entryFlags));
+            found.push_back(FoundWord{nullptr, p, keyLength, matched.size(), code, entry, flags, hit.entryFlags});
             continue;
         }
-        AddInflectedCandidates(p, key, matched, *entry, hit.entryFlags, conjClass, flags, found);
+        AddInflectedCandidates(p, key, matched.size(), keyLength, matchedWhole, *entry, hit.entryFlags, conjClass,
+                               flags, found);
     }
-    for (auto& candidate : found) {
+    for (FoundWord& word : found) {
+        if (!word.made) {
+            AddFoundWord(word, key);
+            continue;
+        }
+        std::unique_ptr<MorphCandidate>& candidate = word.made;
         if (candidate->sequence) {
             // An ending form is refused when the last word of the sequence takes no ending.
             if (!ResolveWordSequence(set, *candidate->sequence))
@@ -691,7 +805,7 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
             continue;
         cell->erase(std::remove_if(cell->begin(), cell->end(),
                                    [](const std::unique_ptr<MorphCandidate>& c) {
-                                       return c->entries && c->entries->FindPatternWithCode(kDroppedPattern, 0) >= 0;
+                                       return c->FirstEntryMarked(kMorphMarkDropped);
                                    }),
                     cell->end());
     }

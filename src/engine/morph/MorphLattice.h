@@ -67,7 +67,16 @@ public:
     void AddNumeralCandidates(std::int32_t p);
 
     // The candidates of cell (start, length); an empty list for a cell that has none.
-    const CandidateList& Cell(std::int32_t start, std::int32_t length) const;
+    const CandidateList& Cell(std::int32_t start, std::int32_t length) const
+    {
+        if (start < 0 || start >= m_n || length < 1)
+            return m_empty;
+        const auto& row = m_cells[static_cast<std::size_t>(start)];
+        const auto index = static_cast<std::size_t>(length - 1);
+        if (index >= row.size() || !row[index])
+            return m_empty;
+        return *row[index];
+    }
     // No cell starting at start is longer than this (0 when none was made).
     std::int32_t LongestCell(std::int32_t start) const
     {
@@ -112,26 +121,54 @@ public:
     std::int32_t CharAt(std::uint32_t b) const;
 
 private:
+    // What the dictionary step found at a position, in the order found: a candidate made at once (a
+    // word sequence, a pattern entry), or an ordinary word that borrows its entry, made into a
+    // candidate only if it gets a place of its own in a cell (most join a candidate of their cell as
+    // soon as they are found). A word's surface is the first surfaceBytes of the look-up key.
+    struct FoundWord {
+        std::unique_ptr<MorphCandidate> made;
+        std::int32_t start = 0;
+        std::int32_t length = 0;
+        std::size_t surfaceBytes = 0;
+        MorphClassCode classCode;
+        const JDEntry* entry = nullptr;
+        std::uint32_t flags = 0;
+        std::uint32_t entryFlags = 0;
+    };
     void AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::vector<MorphRegexMatch>& matches);
+    // AddCandidate for a found word that is not made yet.
+    void AddFoundWord(const FoundWord& word, std::string_view key);
     void AddPunctuationCandidate(JDDictSet& set, std::int32_t p, const std::string& key);
     bool MatchRegexEntry(std::int32_t p, const JDRecord& record, std::string& surface, std::int32_t& start,
                          MorphRegexMatch& match);
-    void AddInflectedCandidates(std::int32_t p, const std::string& key, const std::string& stem,
-                                const JDEntry& prototype, std::uint32_t entryFlags, std::int32_t conjClass,
-                                std::uint32_t flags, std::vector<std::unique_ptr<MorphCandidate>>& out);
+    // The forms of an inflecting word whose stem (the first stemBytes of key, stemLength characters;
+    // stemWhole: ends on a character boundary) starts key.
+    void AddInflectedCandidates(std::int32_t p, std::string_view key, std::size_t stemBytes,
+                                std::int32_t stemLength, bool stemWhole, const JDEntry& prototype,
+                                std::uint32_t entryFlags, std::int32_t conjClass, std::uint32_t flags,
+                                std::vector<FoundWord>& out);
     void ApplyReplacementRules(JDDictSet& set);
     // A candidate with an entry chain as the constructor makes it, made from a dropped one when
-    // there is one.
+    // there is one (wordCost: its word cost, when already known).
     std::unique_ptr<MorphCandidate> MakeCandidate(std::int32_t start, std::int32_t length, std::string_view surface,
                                                   MorphClassCode classCode, JDEntryChain entries, std::uint32_t flags,
-                                                  std::optional<std::uint32_t> entryFlags);
+                                                  std::optional<std::uint32_t> entryFlags,
+                                                  std::optional<std::int32_t> wordCost = std::nullopt);
     // Keeps a dropped candidate (its entries and records freed) for MakeCandidate.
     void Recycle(std::unique_ptr<MorphCandidate> candidate);
     void InstantiateMatches(const std::vector<MorphRegexMatch>& matches);
     std::string TextBetween(std::int32_t from, std::int32_t to) const;
 
-    MorphPositionInfo& Position(std::int32_t i);
-    const MorphPositionInfo& Position(std::int32_t i) const;
+    MorphPositionInfo& Position(std::int32_t i)
+    {
+        if (m_positions.empty())
+            return NoPosition();
+        if (i < 0 || i >= m_n)
+            i = 0;
+        return m_positions[static_cast<std::size_t>(i)];
+    }
+    const MorphPositionInfo& Position(std::int32_t i) const { return const_cast<MorphLattice*>(this)->Position(i); }
+    static MorphPositionInfo& NoPosition();
 
     std::vector<std::vector<std::unique_ptr<CandidateList>>> m_cells;
     CandidateList m_empty;

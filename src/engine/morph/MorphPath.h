@@ -13,11 +13,10 @@ struct MorphConnectResult {
     bool content = false;        // the following candidate is a content word
 };
 
-// One connection between two path entries; a copy sits in the outgoing list of its source and one
-// in the incoming list of its target.
+// One connection between two path entries, kept in the incoming list of its target; the source's
+// outgoing list names only the target (nothing reads a link through it).
 struct MorphPathLink {
     MorphPathEntry* from = nullptr;
-    MorphPathEntry* to = nullptr;
     std::int32_t cost = 0;
     std::uint32_t formWord = 0;
     bool content = false;
@@ -31,7 +30,7 @@ struct MorphPathEntry {
 
     const MorphCandidate* candidate = nullptr;
     std::vector<MorphPathLink> incoming;
-    std::vector<MorphPathLink> outgoing;
+    std::vector<MorphPathEntry*> outgoing;  // the targets of the links that leave
     std::int32_t bestCost = -1;
     std::int32_t bestCount = -1;
     bool bestKnown = false;

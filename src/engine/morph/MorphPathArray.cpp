@@ -3,11 +3,14 @@
 #include "text/SJISText.h"
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 
 namespace {
 
 constexpr std::size_t kKeptEntries = 1 << 16;
+
+std::atomic<std::uint64_t> g_lastEpoch{0};
 
 bool IsTransparent(const MorphCandidate& c)
 {
@@ -41,6 +44,124 @@ bool LinkBefore(const MorphPathLink& a, const MorphPathLink& b, bool plainJE)
     return false;
 }
 
+// Sorts [first, last) as the standard library's stable sort that this analyzer was first built with
+// does it (halves sorted in runs of seven by insertion and merged through a buffer, then merged with
+// each other), with a buffer of at least half the range that the caller keeps. The order of links
+// does not rank every pair (two links may tie with a third that one of them precedes), so which
+// stable sort runs decides the order, and the path search's answers with it; the library's sort
+// also takes its buffer from the heap on every call.
+namespace linksort {
+
+constexpr std::ptrdiff_t kChunk = 7;
+
+template <typename T, typename Less>
+void InsertionSort(T* first, T* last, Less& less)
+{
+    if (first == last)
+        return;
+    for (T* i = first + 1; i != last; ++i) {
+        T value = *i;
+        if (less(value, *first)) {
+            std::copy_backward(first, i, i + 1);
+            *first = value;
+            continue;
+        }
+        T* hole = i;
+        for (T* next = i - 1; less(value, *next); --next) {
+            *hole = *next;
+            hole = next;
+        }
+        *hole = value;
+    }
+}
+
+template <typename T, typename Less>
+T* MoveMerge(T* first1, T* last1, T* first2, T* last2, T* out, Less& less)
+{
+    while (first1 != last1 && first2 != last2)
+        *out++ = less(*first2, *first1) ? *first2++ : *first1++;
+    out = std::copy(first1, last1, out);
+    return std::copy(first2, last2, out);
+}
+
+template <typename T, typename Less>
+void MergeSortLoop(T* first, T* last, T* out, std::ptrdiff_t step, Less& less)
+{
+    const std::ptrdiff_t twoSteps = 2 * step;
+    while (last - first >= twoSteps) {
+        out = MoveMerge(first, first + step, first + step, first + twoSteps, out, less);
+        first += twoSteps;
+    }
+    step = std::min(last - first, step);
+    MoveMerge(first, first + step, first + step, last, out, less);
+}
+
+template <typename T, typename Less>
+void MergeSortWithBuffer(T* first, T* last, T* buffer, Less& less)
+{
+    const std::ptrdiff_t length = last - first;
+    T* bufferLast = buffer + length;
+    T* chunk = first;
+    for (; last - chunk >= kChunk; chunk += kChunk)
+        InsertionSort(chunk, chunk + kChunk, less);
+    InsertionSort(chunk, last, less);
+    for (std::ptrdiff_t step = kChunk; step < length;) {
+        MergeSortLoop(first, last, buffer, step, less);
+        step *= 2;
+        MergeSortLoop(buffer, bufferLast, first, step, less);
+        step *= 2;
+    }
+}
+
+template <typename T, typename Less>
+void StableSort(T* first, T* last, std::vector<T>& room, Less less)
+{
+    const std::ptrdiff_t n = last - first;
+    if (n <= 0)
+        return;
+    const std::ptrdiff_t half = (n + 1) / 2;
+    if (room.size() < static_cast<std::size_t>(half))
+        room.resize(static_cast<std::size_t>(half));
+    T* buffer = room.data();
+    T* middle = first + half;
+    MergeSortWithBuffer(first, middle, buffer, less);
+    MergeSortWithBuffer(middle, last, buffer, less);
+    // The halves: the first is as long as the second or one longer.
+    if (half <= n - half) {
+        T* bufferEnd = std::copy(first, middle, buffer);
+        T* in = buffer;
+        T* second = middle;
+        T* out = first;
+        while (in != bufferEnd && second != last)
+            *out++ = less(*second, *in) ? *second++ : *in++;
+        std::copy(in, bufferEnd, out);
+        return;
+    }
+    T* bufferEnd = std::copy(middle, last, buffer);
+    if (buffer == bufferEnd)
+        return;
+    T* last1 = middle - 1;
+    T* last2 = bufferEnd - 1;
+    T* out = last;
+    for (;;) {
+        if (less(*last2, *last1)) {
+            *--out = *last1;
+            if (first == last1) {
+                std::copy_backward(buffer, last2 + 1, out);
+                return;
+            }
+            --last1;
+        } else {
+            *--out = *last2;
+            if (buffer == last2)
+                return;
+            --last2;
+        }
+    }
+}
+
+}  // namespace linksort
+
 }  // namespace
 
 MorphPathArray::MorphPathArray(std::int32_t n)
@@ -58,6 +179,7 @@ void MorphPathArray::Reset(std::int32_t n)
         m_slots[k].clear();
     m_n = n;
     m_used = 0;
+    m_epoch = g_lastEpoch.fetch_add(1, std::memory_order_relaxed) + 1;
     // What one very long sentence needed is not kept for all those after it.
     if (m_store.size() > kKeptEntries) {
         m_store.clear();
@@ -98,37 +220,41 @@ void MorphPathArray::AddPath(MorphPathEntry& from, const MorphCandidate& candida
     MorphPathEntry* target = nullptr;
     if (&candidate == &m_sentinel) {
         target = &EndEntry();
+    } else if (candidate.pathEpoch == m_epoch && candidate.pathEntry != nullptr) {
+        target = candidate.pathEntry;
     } else {
         const std::int32_t k = candidate.start + candidate.length;
         Slot& slot = GetSlot(k);
-        const bool transparent = IsTransparent(candidate);
-        for (MorphPathEntry* entry : slot) {
-            if (entry->candidate != &candidate)
-                continue;
+        if (IsTransparent(candidate)) {
             // A transparent word keeps one entry per predecessor.
-            if (transparent && !entry->incoming.empty())
-                continue;
-            target = entry;
-            break;
+            for (MorphPathEntry* entry : slot) {
+                if (entry->candidate == &candidate && entry->incoming.empty()) {
+                    target = entry;
+                    break;
+                }
+            }
         }
         if (target == nullptr) {
             target = NewEntry(&candidate);
             slot.push_back(target);
+            if (!IsTransparent(candidate)) {
+                candidate.pathEntry = target;
+                candidate.pathEpoch = m_epoch;
+            }
         }
     }
-    const MorphPathLink link{&from, target, r.cost, r.formWord, r.content};
     // An entry usually gets several links: room for a few at once saves the growing steps.
     if (from.outgoing.capacity() == 0)
         from.outgoing.reserve(8);
     if (target->incoming.capacity() == 0)
         target->incoming.reserve(4);
-    from.outgoing.push_back(link);
-    target->incoming.push_back(link);
+    from.outgoing.push_back(target);
+    target->incoming.push_back(MorphPathLink{&from, r.cost, r.formWord, r.content});
 }
 
 void MorphPathArray::RemoveLinks(MorphPathEntry& from, MorphPathEntry& to)
 {
-    std::erase_if(from.outgoing, [&](const MorphPathLink& l) { return l.to == &to; });
+    std::erase(from.outgoing, &to);
     std::erase_if(to.incoming, [&](const MorphPathLink& l) { return l.from == &from; });
 }
 
@@ -143,10 +269,12 @@ void MorphPathArray::PruneFrom(std::int32_t p)
         for (std::size_t i = 0; i < slot.size(); ++i) {
             MorphPathEntry& entry = *slot[i];
             while (!entry.outgoing.empty())
-                RemoveLinks(entry, *entry.outgoing.front().to);
+                RemoveLinks(entry, *entry.outgoing.front());
             if (entry.candidate->start >= p) {
                 while (!entry.incoming.empty())
                     RemoveLinks(*entry.incoming.front().from, entry);
+                if (entry.candidate->pathEntry == &entry)
+                    entry.candidate->pathEntry = nullptr;
             } else {
                 slot[kept++] = &entry;
             }
@@ -158,7 +286,8 @@ void MorphPathArray::PruneFrom(std::int32_t p)
 std::pair<std::int32_t, std::int32_t> MorphPathArray::ComputeBest(MorphPathEntry& root)
 {
     const bool plainJE = IsPlainJEMode();
-    std::vector<MorphPathEntry*> stack{&root};
+    std::vector<MorphPathEntry*>& stack = m_stack;
+    stack.assign(1, &root);
     while (!stack.empty()) {
         MorphPathEntry* entry = stack.back();
         if (entry->bestKnown) {
@@ -198,9 +327,10 @@ std::pair<std::int32_t, std::int32_t> MorphPathArray::ComputeBest(MorphPathEntry
             if (LinkBefore(links[1], links[0], plainJE))
                 std::swap(links[0], links[1]);
         } else if (links.size() > 2) {
-            std::stable_sort(links.begin(), links.end(), [plainJE](const MorphPathLink& a, const MorphPathLink& b) {
-                return LinkBefore(a, b, plainJE);
-            });
+            linksort::StableSort(links.data(), links.data() + links.size(), m_sortRoom,
+                                 [plainJE](const MorphPathLink& a, const MorphPathLink& b) {
+                                     return LinkBefore(a, b, plainJE);
+                                 });
         }
         stack.pop_back();
     }

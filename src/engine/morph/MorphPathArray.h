@@ -56,4 +56,10 @@ private:
     // Every entry made since construction; the first m_used belong to the current attempt.
     std::deque<MorphPathEntry> m_store;
     std::size_t m_used = 0;
+    // Marks the candidates' entry pointers of this attempt (unique across arrays and attempts).
+    std::uint64_t m_epoch = 0;
+    // The best-cost pass's stack, kept with its room.
+    std::vector<MorphPathEntry*> m_stack;
+    // The link sort's buffer, kept with its room.
+    std::vector<MorphPathLink> m_sortRoom;
 };

@@ -77,11 +77,12 @@ void FreeWordCostRules()
 
 namespace WordCostRules {
 
-std::string Tag(const MorphCandidate& candidate)
+namespace {
+
+const char* TagOf(std::int32_t category, bool numeral)
 {
-    if (candidate.numeral)
+    if (numeral)
         return "L";
-    const std::int32_t category = candidate.classCode.category;
     switch (category) {
     case 16:
         return "N";
@@ -101,15 +102,37 @@ std::string Tag(const MorphCandidate& candidate)
     return "X";
 }
 
+}  // namespace
+
+bool Any()
+{
+    return g_rules && !g_rules->table.empty();
+}
+
+std::string Tag(const MorphCandidate& candidate)
+{
+    return TagOf(candidate.classCode.category, candidate.numeral != nullptr);
+}
+
 std::int32_t SingleCost(const MorphCandidate& candidate)
+{
+    return SingleCost(candidate.surface, candidate.classCode.category, candidate.numeral != nullptr);
+}
+
+std::int32_t SingleCost(std::string_view surface, std::int32_t category, bool numeral)
 {
     if (!g_rules || g_rules->table.empty())
         return 0;
     bool found = false;
-    const std::int32_t cost = Lookup(DescribingKey(candidate), found);
+    std::string key(surface);
+    key += ' ';
+    key += TagOf(category, numeral);
+    const std::int32_t cost = Lookup(key, found);
     if (found)
         return cost;
-    return Lookup(candidate.surface + " *", found);
+    key.assign(surface);
+    key += " *";
+    return Lookup(key, found);
 }
 
 std::int32_t PairCost(const MorphCandidate& prev, const MorphCandidate& next)

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <istream>
 #include <string>
+#include <string_view>
 
 class MorphCandidate;
 
@@ -36,10 +37,14 @@ void FreeWordCostRules();
 // The rule costs of words and word pairs. Process-wide state without a lock: the engine's callers
 // serialise every call.
 namespace WordCostRules {
+// Whether a rule table with any rule is loaded.
+bool Any();
 // The tag of a candidate in rule keys: "L" numeral, "N", "V", "A", "D", "JO", "JD" or "X".
 std::string Tag(const MorphCandidate& candidate);
 // Cost of the rule for the surface and tag, else for the surface and "*", else 0.
 std::int32_t SingleCost(const MorphCandidate& candidate);
+// The same for a word not made yet: its surface, category and whether it is a numeral.
+std::int32_t SingleCost(std::string_view surface, std::int32_t category, bool numeral);
 // Cost of the rule for exactly this pair of words, else 0.
 std::int32_t PairCost(const MorphCandidate& prev, const MorphCandidate& next);
 }  // namespace WordCostRules

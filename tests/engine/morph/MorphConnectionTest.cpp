@@ -223,8 +223,8 @@ TEST_F(ConnectionTest, ATransparentWordPassesTheConnectionThrough)
     const auto next = Word("ほ", 2, 16);
     MorphPathEntry start(noun.get());
     MorphPathEntry middle(&transparent);
-    start.outgoing.push_back({&start, &middle, 0, 0, false});
-    middle.incoming.push_back({&start, &middle, 0, 0, false});
+    start.outgoing.push_back(&middle);
+    middle.incoming.push_back({&start, 0, 0, false});
     MorphConnectResult result;
 
     ASSERT_TRUE(Load({{2, 1, 0x40}}));  // the word before the transparent one cannot take the noun

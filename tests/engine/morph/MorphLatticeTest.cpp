@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -170,6 +171,78 @@ TEST_F(LatticeTest, ACandidateMadeAnewEqualsAFreshOne)
     EXPECT_EQ(fresh.SurfaceLength(), static_cast<std::int32_t>(SJISLength(surface)));
     EXPECT_EQ(used->LastCharStart(), 3u);
     EXPECT_EQ(fresh.LastCharStart(), 3u);
+}
+
+// The dictionary step settles most words before making them: a word cost rule still prices them and
+// still keeps an unusable one out of its cell.
+TEST_F(LatticeTest, WordCostRulesPriceAndDropDictionaryWords)
+{
+    MorphLattice& lattice = m_morph.Lattice();
+    const std::string path = (m_folder.Path() / "rules.mtb").string();
+    for (const auto& [rule, expected] : {std::pair{"本 N 2", -20 + 1}, std::pair{"本 N 0", 0}}) {
+        FreeWordCostRules();
+        MtbWriter writer;
+        ASSERT_TRUE(writer.AddTable("MorphWordCostRule", {Sjis(rule)}));
+        ASSERT_TRUE(writer.WriteText(path));
+        MtbFile file;
+        ASSERT_TRUE(file.Open(path));
+        ASSERT_TRUE(LoadWordCostRules(file));
+        lattice.SetText(Sjis("本"));
+        lattice.BuildLattice(m_set);
+        const MorphLattice::CandidateList& cell = lattice.Cell(0, 1);
+        if (expected == 0) {
+            EXPECT_TRUE(cell.empty()) << rule;
+        } else {
+            ASSERT_EQ(cell.size(), 1u) << rule;
+            EXPECT_EQ(cell.front()->wordCost, expected);
+        }
+        lattice.Clear();
+    }
+}
+
+// An entry that ends a merged chain for good (closing) or drops its word from the lattice (dropped):
+// the lattice and the search read such codes from a candidate's first entry as it was made, so a
+// candidate whose chain changed afterwards must answer for the entry it holds now.
+TEST_F(LatticeTest, MergedChainsStopAtAClosingEntryAndMarksFollowTheChainHeld)
+{
+    auto entryWith = [](std::int32_t jspec) {
+        auto entry = std::make_unique<JDEntry>();
+        entry->classCode = 16;
+        if (jspec != 0)
+            entry->patterns.emplace_back().jspec = jspec;
+        return entry;
+    };
+    auto borrowing = [](const JDEntry& entry) {
+        return std::make_unique<MorphCandidate>(0, 1, Sjis("本"), MorphClassCode{16, 0, 0}, BorrowEntry(entry),
+                                                nullptr, nullptr, 0u, 0);
+    };
+    const auto plain = entryWith(0);
+    const auto closing = entryWith(1000);
+    const auto other = entryWith(0);
+
+    // Borrowed entries join until one closes the chain; the words are taken over all the same.
+    auto y = borrowing(*plain);
+    for (const JDEntry* x : {closing.get(), other.get()}) {
+        auto candidate = borrowing(*x);
+        EXPECT_TRUE(MorphCandidate::MergeInto(*y, *candidate));
+    }
+    std::unique_ptr<JDEntry> chain(y->CloneEntries());
+    EXPECT_EQ(ChainLength(chain.get()), 2);
+    JDEntry::DeleteChain(chain.release());
+    // A candidate that starts with a closing entry keeps its chain closed, also once it owns a copy.
+    auto closed = borrowing(*closing);
+    closed->OwnEntries();
+    auto late = borrowing(*other);
+    EXPECT_TRUE(MorphCandidate::MergeInto(*closed, *late));
+    EXPECT_EQ(closed->entries->next, nullptr);
+    EXPECT_TRUE(closed->merged.empty());
+
+    // A chain replaced after the candidate was made answers for its new first entry.
+    auto replaced = borrowing(*plain);
+    EXPECT_FALSE(replaced->FirstEntryMarked(kMorphMarkDropped));
+    replaced->entries = JDEntryChain(entryWith(1001).release());
+    EXPECT_TRUE(replaced->FirstEntryMarked(kMorphMarkDropped));
+    EXPECT_FALSE(replaced->FirstEntryMarked(kMorphMarkClosesChain));
 }
 
 }  // namespace

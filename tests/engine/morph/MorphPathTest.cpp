@@ -97,6 +97,41 @@ TEST_F(PathTest, PruningRemovesWhatTheResumedSearchRedoes)
     EXPECT_EQ(paths.FurthestPosition(), 2);
 }
 
+// The search finds a word's entry through the word itself: an entry pruned or left from an earlier
+// attempt on the same candidates is never linked to again.
+TEST_F(PathTest, LinksAfterPruningAndResetGoToEntriesOfThisSearch)
+{
+    MorphPathArray paths(2);
+    const auto a = Word(0, 1);
+    const auto b = Word(1, 1);
+    paths.AddPath(paths.StartEntry(), *a, Cost(0));
+    paths.AddPath(*EntryOf(paths, *a), *b, Cost(0));
+    paths.PruneFrom(1);
+    ASSERT_TRUE(paths.GetSlot(2).empty());
+    paths.AddPath(*EntryOf(paths, *a), *b, Cost(5));
+    ASSERT_EQ(paths.GetSlot(2).size(), 1u);
+    ASSERT_EQ(EntryOf(paths, *b)->incoming.size(), 1u);
+    EXPECT_EQ(EntryOf(paths, *b)->incoming.front().cost, 5);
+
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        paths.Reset(2);
+        paths.AddPath(paths.StartEntry(), *a, Cost(1));
+        paths.AddPath(*EntryOf(paths, *a), *b, Cost(2));
+        paths.AddPath(*EntryOf(paths, *b), paths.Sentinel(), Cost(3));
+        ASSERT_EQ(paths.GetSlot(1).size(), 1u);
+        ASSERT_EQ(paths.GetSlot(2).size(), 1u);
+        EXPECT_EQ(EntryOf(paths, *a)->incoming.size(), 1u);
+        EXPECT_EQ(EntryOf(paths, *b)->incoming.size(), 1u);
+        EXPECT_EQ(paths.ComputeBest(paths.EndEntry()), std::make_pair(6, 3));
+    }
+    // Another array searching the same words keeps entries of its own.
+    MorphPathArray second(2);
+    second.AddPath(second.StartEntry(), *a, Cost(4));
+    ASSERT_EQ(second.GetSlot(1).size(), 1u);
+    EXPECT_NE(second.GetSlot(1).front(), paths.GetSlot(1).front());
+    EXPECT_EQ(paths.GetSlot(1).front()->incoming.size(), 1u);
+}
+
 TEST_F(PathTest, BestCostsAndTheOrderOfLinksByMode)
 {
     for (const bool plain : {true, false}) {
