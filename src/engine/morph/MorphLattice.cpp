@@ -453,11 +453,7 @@ int MorphLattice::AddCandidate(std::int32_t start, std::int32_t length, std::uni
         Recycle(std::move(candidate));
         return 0;
     }
-    bool absorbed = false;
-    while (start + length < m_n && Position(start + length).space && !Position(start + length).hardBoundary) {
-        ++length;
-        absorbed = true;
-    }
+    const bool absorbed = AbsorbFollowingBlanks(start, length);
     if (absorbed)
         cell = CellFor(start, length);
     for (auto& other : *cell) {
@@ -489,6 +485,15 @@ int MorphLattice::AddCandidate(std::int32_t start, std::int32_t length, std::uni
     return 1;
 }
 
+// Stretches length over the blanks after the word, up to a hard boundary; true when it took any.
+bool MorphLattice::AbsorbFollowingBlanks(std::int32_t start, std::int32_t& length)
+{
+    const std::int32_t before = length;
+    while (start + length < m_n && Position(start + length).space && !Position(start + length).hardBoundary)
+        ++length;
+    return length != before;
+}
+
 void MorphLattice::AddFoundWord(const FoundWord& word, std::string_view key)
 {
     const std::string_view surface = key.substr(0, word.surfaceBytes);
@@ -515,11 +520,7 @@ void MorphLattice::AddFoundWord(const FoundWord& word, std::string_view key)
     if (cell == nullptr || (cost && *cost >= MorphCandidate::kUnusable) ||
         (start == 0 && !MorphConnection::IsContentCategory(classCode.category)))
         return;
-    bool absorbed = false;
-    while (start + length < m_n && Position(start + length).space && !Position(start + length).hardBoundary) {
-        ++length;
-        absorbed = true;
-    }
+    const bool absorbed = AbsorbFollowingBlanks(start, length);
     if (absorbed)
         cell = CellFor(start, length);
     for (auto& other : *cell)

@@ -84,6 +84,7 @@ public:
     }
     // The cell's list, made when missing; null for a cell outside the text.
     CandidateList* CellFor(std::int32_t start, std::int32_t length);
+    bool AbsorbFollowingBlanks(std::int32_t start, std::int32_t& length);
 
     std::int32_t Size() const { return m_n; }
     const std::string& Text() const { return m_text; }
