@@ -12,6 +12,10 @@ function(brennic_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
   set(_properties TIMEOUT 300)
   if(ARG_GUI)
+    # Window tests' screenshots read what the X server shows.
+    find_package(X11 REQUIRED)
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/ScreenPixels.cpp)
+    target_link_libraries(${name} PRIVATE X11::X11)
     # GTK and fontconfig keep caches alive until exit; those are not our leaks.
     list(APPEND _properties LABELS gui ENVIRONMENT ASAN_OPTIONS=detect_leaks=0)
   endif()

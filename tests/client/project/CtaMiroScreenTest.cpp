@@ -1,5 +1,5 @@
 // What a person sees of an opened document: the pair editor's sentences must reach the display,
-// not only the editor's own buffer. Every capture here reads the screen (wxScreenDC) inside the
+// not only the editor's own buffer. Every capture here reads the screen (the X server) inside the
 // pane's rectangle, so run this binary alone: parallel window tests paint over each other.
 
 #include "project/CtaMiroApp.h"
@@ -17,9 +17,6 @@
 #include <gtest/gtest.h>
 #include <wx/image.h>
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -36,8 +33,8 @@ protected:
     static CtaMiroEditPane* Pane(ItaMiroPane* pane) { return dynamic_cast<CtaMiroEditPane*>(pane); }
 
     // What the display shows inside a window's client area once everything has painted, read
-    // from the X server's root window over a connection of its own (the toolkit's own screen
-    // context may hand back what it read before); saved as a PNG in the build tree.
+    // from the X server's root window (the toolkit's own screen context may hand back what it
+    // read before); saved as a PNG in the build tree.
     wxImage OnScreen(wxWindow* window, const std::string& name)
     {
         m_frame->Raise();
@@ -48,26 +45,11 @@ protected:
         const wxPoint origin = window->ClientToScreen(wxPoint(0, 0));
         const wxSize size = window->GetClientSize();
         wxImage shot(size);
-        Display* display = XOpenDisplay(nullptr);
-        if (!display) {
-            ADD_FAILURE() << "no display";
-            return shot;
-        }
-        XImage* pixels = XGetImage(display, DefaultRootWindow(display), origin.x, origin.y,
-                                   static_cast<unsigned>(size.x), static_cast<unsigned>(size.y), AllPlanes, ZPixmap);
-        if (pixels) {
-            for (int y = 0; y < size.y; ++y)
-                for (int x = 0; x < size.x; ++x) {
-                    const unsigned long p = XGetPixel(pixels, x, y);
-                    shot.SetRGB(x, y, static_cast<unsigned char>((p & pixels->red_mask) >> 16),
-                                static_cast<unsigned char>((p & pixels->green_mask) >> 8),
-                                static_cast<unsigned char>(p & pixels->blue_mask));
-                }
-            XDestroyImage(pixels);
-        } else {
+        const std::vector<unsigned char> rgb = ReadScreenRgb(wxGetX11Display(), origin.x, origin.y, size.x, size.y);
+        if (rgb.size() == static_cast<size_t>(size.x) * static_cast<size_t>(size.y) * 3)
+            std::copy(rgb.begin(), rgb.end(), shot.GetData());
+        else
             ADD_FAILURE() << "the screen could not be read";
-        }
-        XCloseDisplay(display);
         const auto folder = std::filesystem::path(BRENNIC_SCREENSHOT_DIR) / "screenshots";
         std::filesystem::create_directories(folder);
         shot.SaveFile(wxString::FromUTF8((folder / name).string()), wxBITMAP_TYPE_PNG);

@@ -14,8 +14,12 @@
 #include <wx/init.h>
 #include <wx/utils.h>
 
+#include "ScreenPixels.h"
+
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 class WxSession : public ::testing::Environment {
 public:
@@ -65,13 +69,13 @@ inline void shootFrame(wxWindow* frame, const std::string& name)
             wxTheApp->Yield(true);
         wxMilliSleep(20);
     }
-    // What the display shows, as a person would see it.
-    wxScreenDC screen;
+    // What the X server shows, as a person would see it. The toolkit's own screen context can hand
+    // back a picture it read earlier, so the server's pixels are read instead.
     const wxRect rect = frame->GetScreenRect();
-    wxBitmap shot(rect.GetSize());
-    wxMemoryDC memory(shot);
-    memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
-    memory.SelectObject(wxNullBitmap);
+    wxImage shot(rect.GetSize());
+    std::vector<unsigned char> rgb = ReadScreenRgb(wxGetX11Display(), rect.x, rect.y, rect.width, rect.height);
+    if (rgb.size() == static_cast<size_t>(rect.width) * static_cast<size_t>(rect.height) * 3)
+        std::copy(rgb.begin(), rgb.end(), shot.GetData());
     const auto folder = std::filesystem::path(BRENNIC_SCREENSHOT_DIR) / "screenshots";
     std::filesystem::create_directories(folder);
     shot.SaveFile(wxString::FromUTF8((folder / name).string()), wxBITMAP_TYPE_PNG);
