@@ -105,37 +105,43 @@ int OnePair(std::int32_t code, std::uint32_t form, std::int32_t* codes, std::uin
     return 1;
 }
 
-bool IsLetter(const SJISChar& c)
+// What the connection rules ask of one character: a letter (runs of them are not split) or a kanji (a
+// word after one costs more). As SJISChar reads the character at p, without making one: asked of
+// every candidate the search tries.
+struct CharTraits {
+    bool letter = false;
+    bool kanji = false;
+};
+
+inline CharTraits TraitsAt(const char* p)
 {
-    const unsigned code = c.Code();
-    if (c.Length() == 2)
-        return code >= 0x8260 && code <= 0x829A;
-    return c.Length() == 1 && std::isalpha(static_cast<unsigned char>(c.Byte(0)));
+    const auto lead = static_cast<unsigned char>(p[0]);
+    if (IsSJISLeadByte(lead) && p[1] != '\0') {
+        const unsigned code = lead * 256u + static_cast<unsigned char>(p[1]);
+        return {code >= 0x8260 && code <= 0x829A, code >= 0x889F || code == 0x8158};
+    }
+    return {lead != 0 && std::isalpha(lead) != 0, false};
 }
 
-SJISChar FirstChar(const std::string& s)
-{
-    SJISChar c;
-    if (!s.empty())
-        c.Set(s.c_str());
-    return c;
-}
-
-// The KOU code that the candidate's entry names (numeral, or the word sequence's last entry).
-std::int32_t EntryKou(const MorphCandidate& c)
+// The KOU code that the candidate's entry names (numeral, or the word sequence's last entry: last).
+std::int32_t EntryKou(const MorphCandidate& c, const JDEntry* last)
 {
     if (c.numeral)
         return c.numeral->kou;
-    const JDEntry* entry = c.LastEntry();
-    return entry != nullptr ? entry->kou : 0;
+    return last != nullptr ? last->kou : 0;
 }
 
-std::int32_t EntryZen(const MorphCandidate& c)
+std::int32_t EntryKou(const MorphCandidate& c)
+{
+    return EntryKou(c, c.LastEntry());
+}
+
+// The ZEN code that the candidate's entry names (numeral, or its first entry: first).
+std::int32_t EntryZen(const MorphCandidate& c, const JDEntry* first)
 {
     if (c.numeral)
         return c.numeral->zen;
-    const JDEntry* entry = c.FirstEntry();
-    return entry != nullptr ? entry->zen : 0;
+    return first != nullptr ? first->zen : 0;
 }
 
 std::int32_t ContentCategoryOf(const MorphCandidate& c)
@@ -226,7 +232,12 @@ bool MorphConnection::IsContentCategory(std::int32_t c)
 
 std::int32_t MorphConnection::GetZenCode(const MorphCandidate& cand, bool throughTransparent)
 {
-    std::int32_t z = EntryZen(cand);
+    return ZenCode(cand, cand.FirstEntry(), throughTransparent);
+}
+
+std::int32_t MorphConnection::ZenCode(const MorphCandidate& cand, const JDEntry* first, bool throughTransparent)
+{
+    std::int32_t z = EntryZen(cand, first);
     if (z == 0) {
         if (cand.flags & kMorphPrecedingCode3) {
             z = 3;
@@ -278,10 +289,15 @@ std::int32_t MorphConnection::GetZenCode(const MorphCandidate& cand, bool throug
 int MorphConnection::GetKouCodes(const MorphCandidate& cand, std::int32_t* codes, std::uint32_t* forms, int max,
                                  bool throughTransparent)
 {
+    return KouCodes(cand, EntryKou(cand), cand.FirstEntry(), codes, forms, max, throughTransparent);
+}
+
+int MorphConnection::KouCodes(const MorphCandidate& cand, std::int32_t named, const JDEntry* entry,
+                              std::int32_t* codes, std::uint32_t* forms, int max, bool throughTransparent)
+{
     const std::int32_t c = cand.classCode.category;
     const std::int32_t s = cand.classCode.sub;
     const std::uint32_t b = cand.classCode.third;
-    const std::int32_t named = EntryKou(cand);
     if (named != 0)
         return OnePair(throughTransparent && named == 7 ? 6 : named, b, codes, forms, max);
     if (c == 48) {
@@ -298,7 +314,6 @@ int MorphConnection::GetKouCodes(const MorphCandidate& cand, std::int32_t* codes
     case 2559: return OnePair(13, b, codes, forms, max);
     default: break;
     }
-    const JDEntry* entry = cand.FirstEntry();
     const bool shift = (entry != nullptr && (entry->ktypeFlags & 0x2)) ||
                        ((cand.flags & kMorphEndingForm) && !(cand.flags & kMorphKeepKou));
     if (c == 33 && s == 0 && b == 0)
@@ -328,10 +343,9 @@ int MorphConnection::GetKouCodes(const MorphCandidate& cand, std::int32_t* codes
 std::int32_t MorphConnection::PairCost(const MorphCandidate& prev, const MorphCandidate& next, bool content)
 {
     std::int32_t cost = 0;
-    SJISChar last;
-    if (prev.SurfaceLength() > 0)
-        last.Set(prev.surface.c_str() + prev.LastCharStart());
-    if (content && !(prev.flags & kMorphAbsorbedBlanks) && last.IsKanji() && FirstChar(next.surface).IsKanji())
+    const bool lastKanji = prev.SurfaceLength() > 0 && TraitsAt(prev.surface.c_str() + prev.LastCharStart()).kanji;
+    const bool firstKanji = !next.surface.empty() && TraitsAt(next.surface.c_str()).kanji;
+    if (content && !(prev.flags & kMorphAbsorbedBlanks) && lastKanji && firstKanji)
         cost += 5;
     if (content && prev.SurfaceLength() == 1 && prev.classCode.category == 33)
         cost += 100;
@@ -362,15 +376,16 @@ void MorphConnection::DescribePrev(const MorphCandidate& prev, bool throughTrans
     out.lastEntry = prev.LastEntry();
     const std::int32_t length = prev.SurfaceLength();
     out.end = prev.start + length;
-    out.kou = EntryKou(prev);
-    SJISChar last;
-    if (length > 0)
-        last.Set(prev.surface.c_str() + prev.LastCharStart());
-    out.lastLetter = IsLetter(last);
-    out.lastKanji = last.IsKanji();
+    out.kou = EntryKou(prev, out.lastEntry);
+    out.transparent = out.kou == 2 || out.kou == 3;
+    out.postNotation = out.lastEntry != nullptr && !out.lastEntry->postNotation.regex.empty();
+    out.bareFormRefusesContent = out.firstEntry != nullptr && (out.firstEntry->ktypeFlags & 0x4);
+    const CharTraits last = length > 0 ? TraitsAt(prev.surface.c_str() + prev.LastCharStart()) : CharTraits{};
+    out.lastLetter = last.letter;
+    out.lastKanji = last.kanji;
     out.oneChar = length == 1;
     out.pairRules = WordCostRules::Any();
-    out.codeCount = GetKouCodes(prev, out.codes, out.forms, kMaxKouCodes, throughTransparent);
+    out.codeCount = KouCodes(prev, out.kou, out.firstEntry, out.codes, out.forms, kMaxKouCodes, throughTransparent);
 }
 
 void MorphConnection::DescribeNext(const MorphCandidate& next, bool throughTransparent, MorphConnectNext& out)
@@ -378,11 +393,12 @@ void MorphConnection::DescribeNext(const MorphCandidate& next, bool throughTrans
     out.candidate = &next;
     out.firstEntry = next.FirstEntry();
     out.end = next.start + next.SurfaceLength();
-    out.zen = GetZenCode(next, throughTransparent);
-    const SJISChar first = FirstChar(next.surface);
-    out.firstLetter = IsLetter(first);
-    out.firstKanji = first.IsKanji();
+    out.zen = ZenCode(next, out.firstEntry, throughTransparent);
+    const CharTraits first = next.surface.empty() ? CharTraits{} : TraitsAt(next.surface.c_str());
+    out.firstLetter = first.letter;
+    out.firstKanji = first.kanji;
     out.content = IsContentCategory(ContentCategoryOf(next));
+    out.preNotation = out.firstEntry != nullptr && !out.firstEntry->preNotation.regex.empty();
     const bool addressOnly = next.entries ? next.FirstEntryMarked(kMorphMarkAddressOnly)
                                           : out.firstEntry != nullptr &&
                                                 out.firstEntry->FindPatternWithCode(kPatternAddressOnly, 0) >= 0;
@@ -400,109 +416,54 @@ bool MorphConnection::GetConnectCost(MorphPathEntry& entry, const MorphCandidate
     return Connect(entry, prevSide, nextSide, out, lattice, late, throughTransparent);
 }
 
-bool MorphConnection::Connect(MorphPathEntry& entry, const MorphConnectPrev& prevSide, const MorphConnectNext& nextSide,
-                              MorphConnectResult& out, const MorphLattice& lattice, bool late, bool throughTransparent)
+bool MorphConnection::NotationsAllow(const MorphConnectPrev& prevSide, const MorphConnectNext& nextSide,
+                                     const MorphLattice& lattice)
 {
     const MorphCandidate& prev = *prevSide.candidate;
     const MorphCandidate& next = *nextSide.candidate;
-    const std::int32_t prevEnd = prevSide.end;
-    const std::int32_t nextEnd = nextSide.end;
-
-    // Letter runs are not split between two words unless both are nouns or a boundary stands there.
-    if (prevSide.lastLetter && nextSide.firstLetter && prev.start + prev.length == next.start &&
-        !lattice.IsHardBoundary(next.start) && !(prev.classCode.category == 16 && next.classCode.category == 16))
-        return false;
-
-    if (nextSide.refused)
-        return false;
-
-    if (!throughTransparent) {
-        const JDEntry* nextFirst = nextSide.firstEntry;
-        if (nextFirst != nullptr && !nextFirst->preNotation.regex.empty()) {
-            const JDNotationPattern& pattern = nextFirst->preNotation;
-            const std::int32_t end = (pattern.flags & JDNotationPattern::kOptionS) ? nextEnd : next.start;
-            const std::int32_t begin =
-                ((pattern.flags & JDNotationPattern::kOptionW) && !prev.IsSentinel()) ? prev.start : 0;
-            if (!ContextAllows(pattern, Characters(lattice, begin, end)))
-                return false;
-        }
-        const JDEntry* prevLast = prevSide.lastEntry;
-        if (prevLast != nullptr && !prevLast->postNotation.regex.empty()) {
-            const JDNotationPattern& pattern = prevLast->postNotation;
-            const std::int32_t begin = (pattern.flags & JDNotationPattern::kOptionS) ? prev.start : prevEnd;
-            const std::int32_t end =
-                ((pattern.flags & JDNotationPattern::kOptionW) && !next.IsSentinel()) ? nextEnd : lattice.Size();
-            if (!ContextAllows(pattern, Characters(lattice, begin, end)))
-                return false;
-        }
-    }
-
-    std::uint32_t inheritedForm = 0;
-    const std::int32_t prevKou = prevSide.kou;
-    if (prevKou == 2 || prevKou == 3) {
-        if (prev.sequence)
+    if (nextSide.preNotation) {
+        const JDNotationPattern& pattern = nextSide.firstEntry->preNotation;
+        const std::int32_t end = (pattern.flags & JDNotationPattern::kOptionS) ? nextSide.end : next.start;
+        const std::int32_t begin =
+            ((pattern.flags & JDNotationPattern::kOptionW) && !prev.IsSentinel()) ? prev.start : 0;
+        if (!ContextAllows(pattern, Characters(lattice, begin, end)))
             return false;
-        MorphPathEntry* back = &entry;
-        while (back != nullptr && back->candidate != nullptr) {
-            const std::int32_t k = EntryKou(*back->candidate);
-            if (k != 2 && k != 3)
-                break;
-            if (back->incoming.empty())
-                return false;
-            back = back->incoming.front().from;
-        }
-        if (back == nullptr || back->candidate == nullptr)
-            return false;
-        MorphConnectResult inner;
-        if (!GetConnectCost(*back, next, inner, lattice, late, true))
-            return false;
-        if (!back->outgoing.empty()) {
-            MorphPathEntry* to = back->outgoing.front();
-            if (to != nullptr && !to->incoming.empty())
-                to->incoming.front().formWord = inner.formWord;
-        }
-        inheritedForm = inner.formWord;
     }
+    if (prevSide.postNotation) {
+        const JDNotationPattern& pattern = prevSide.lastEntry->postNotation;
+        const std::int32_t begin = (pattern.flags & JDNotationPattern::kOptionS) ? prev.start : prevSide.end;
+        const std::int32_t end =
+            ((pattern.flags & JDNotationPattern::kOptionW) && !next.IsSentinel()) ? nextSide.end : lattice.Size();
+        if (!ContextAllows(pattern, Characters(lattice, begin, end)))
+            return false;
+    }
+    return true;
+}
 
-    const std::int32_t z = nextSide.zen;
-    const int count = prevSide.codeCount;
-    const bool content = nextSide.content;
-    const JDEntry* prevEntry = prevSide.firstEntry;
-    std::int32_t best = kUnusable;
-    std::uint32_t formWord = 0;
-    bool found = false;
-    std::int32_t pairCost = 0;
-    bool pairCostKnown = false;
-    for (int i = 0; i < count; ++i) {
-        if (prevSide.forms[i] == 0x800 && prevEntry != nullptr && (prevEntry->ktypeFlags & 0x4) && content)
-            continue;
-        std::int32_t v = FlagWord(prevSide.codes[i], z);
-        if (v < 0)
-            continue;
-        if (v == 0) {
-            if (late && ((prev.flags & kMorphGuessed) || (next.flags & kMorphGuessed)))
-                v = 1;
-            else
-                continue;
-        }
-        if (!pairCostKnown) {
-            // As PairCost, from the characters worked out beforehand.
-            if (content && !(prev.flags & kMorphAbsorbedBlanks) && prevSide.lastKanji && nextSide.firstKanji)
-                pairCost += 5;
-            if (content && prevSide.oneChar && prev.classCode.category == 33)
-                pairCost += 100;
-            if (prevSide.pairRules)
-                pairCost += WordCostRules::PairCost(prev, next);
-            pairCostKnown = true;
-        }
-        best = std::min(best, pairCost + FlagCost(v, content));
-        formWord |= prevSide.forms[i];
-        found = true;
-    }
-    if (!found)
+bool MorphConnection::ConnectThroughTransparent(MorphPathEntry& entry, const MorphCandidate& next,
+                                                const MorphLattice& lattice, bool late, std::uint32_t& formWord)
+{
+    if (entry.candidate->sequence)
         return false;
-    out.cost = best;
-    out.formWord = formWord != 0 ? formWord : inheritedForm;
-    out.content = content;
+    MorphPathEntry* back = &entry;
+    while (back != nullptr && back->candidate != nullptr) {
+        const std::int32_t k = EntryKou(*back->candidate);
+        if (k != 2 && k != 3)
+            break;
+        if (back->incoming.empty())
+            return false;
+        back = back->incoming.front().from;
+    }
+    if (back == nullptr || back->candidate == nullptr)
+        return false;
+    MorphConnectResult inner;
+    if (!GetConnectCost(*back, next, inner, lattice, late, true))
+        return false;
+    if (!back->outgoing.empty()) {
+        MorphPathEntry* to = back->outgoing.front();
+        if (to != nullptr && !to->incoming.empty())
+            to->incoming.front().formWord = inner.formWord;
+    }
+    formWord = inner.formWord;
     return true;
 }

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "morph/MorphCandidate.h"
+#include "morph/MorphLattice.h"
 #include "morph/MorphPath.h"
+#include "morph/MorphWordCost.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -11,8 +15,6 @@
 
 class JDEntry;
 class JRegexp;
-class MorphCandidate;
-class MorphLattice;
 class MtbFile;
 struct JDNotationPattern;
 
@@ -25,6 +27,9 @@ struct MorphConnectPrev {
     const JDEntry* lastEntry = nullptr;
     std::int32_t end = 0;  // start + surface length in characters
     std::int32_t kou = 0;  // the KOU code its entry names
+    bool transparent = false;             // KOU 2 or 3: the connection passes through to the word before
+    bool postNotation = false;            // its last entry has a context pattern for what follows
+    bool bareFormRefusesContent = false;  // form 0x800 does not take a content word after it
     bool lastLetter = false;
     bool lastKanji = false;
     bool oneChar = false;
@@ -45,6 +50,7 @@ struct MorphConnectNext {
     bool firstKanji = false;
     bool content = false;
     bool refused = false;
+    bool preNotation = false;  // its first entry has a context pattern for what precedes
 };
 
 // Whether one candidate may follow another in the path search, and at what cost. The connection
@@ -71,7 +77,8 @@ public:
         // Asked for every pair the path search tries.
         if (!m_dense.empty()) {
             // The table names every code the dense copy spans; a pair outside it has no flags.
-            if (kou < 0 || zen < 0 || kou >= m_kouCount || zen >= m_zenStride)
+            if (static_cast<std::uint32_t>(kou) >= static_cast<std::uint32_t>(m_kouCount) ||
+                static_cast<std::uint32_t>(zen) >= static_cast<std::uint32_t>(m_zenStride))
                 return 0;
             return m_dense[static_cast<std::size_t>(kou) * static_cast<std::size_t>(m_zenStride) +
                            static_cast<std::size_t>(zen)];
@@ -86,8 +93,9 @@ public:
                         const MorphLattice& lattice, bool late, bool throughTransparent);
     // The same check with both sides worked out beforehand (DescribePrev of entry's candidate,
     // DescribeNext without throughTransparent): the path search tries every pair of a position.
-    bool GetConnectCost(MorphPathEntry& entry, const MorphConnectPrev& prev, const MorphConnectNext& next,
-                        MorphConnectResult& result, const MorphLattice& lattice, bool late)
+    [[gnu::always_inline]] bool GetConnectCost(MorphPathEntry& entry, const MorphConnectPrev& prev,
+                                               const MorphConnectNext& next, MorphConnectResult& result,
+                                               const MorphLattice& lattice, bool late)
     {
         return Connect(entry, prev, next, result, lattice, late, false);
     }
@@ -125,9 +133,22 @@ public:
 
 private:
     std::int32_t MapFlagWord(std::int32_t kou, std::int32_t zen) const;
-    bool Connect(MorphPathEntry& entry, const MorphConnectPrev& prev, const MorphConnectNext& next,
+    // GetZenCode and GetKouCodes for the candidate's first entry, and the KOU code its entry names,
+    // found already.
+    static std::int32_t ZenCode(const MorphCandidate& candidate, const JDEntry* first, bool throughTransparent);
+    static int KouCodes(const MorphCandidate& candidate, std::int32_t named, const JDEntry* first, std::int32_t* codes,
+                        std::uint32_t* forms, int max, bool throughTransparent);
+    // The check of one pair, inline: the path search runs it for every pair of a position.
+    [[gnu::always_inline]] inline bool Connect(MorphPathEntry& entry, const MorphConnectPrev& prev, const MorphConnectNext& next,
                  MorphConnectResult& result, const MorphLattice& lattice, bool late, bool throughTransparent);
     bool ContextAllows(const JDNotationPattern& pattern, const std::string& subject);
+    // The context patterns of the pair (the preceding word's for what follows, the following word's
+    // for what precedes) both allow it.
+    bool NotationsAllow(const MorphConnectPrev& prevSide, const MorphConnectNext& nextSide, const MorphLattice& lattice);
+    // The nested check from the word before the transparent one(s) that entry ends; formWord takes
+    // its form word.
+    bool ConnectThroughTransparent(MorphPathEntry& entry, const MorphCandidate& next, const MorphLattice& lattice,
+                                   bool late, std::uint32_t& formWord);
 
     std::unique_ptr<std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t>> m_map;
     // The same flags by kou * m_zenStride + zen, for the codes the tables name (asked for every pair
@@ -139,3 +160,64 @@ private:
     // Context patterns come from dictionaries; each is compiled once and kept.
     std::map<std::string, std::unique_ptr<JRegexp>> m_patterns;
 };
+
+bool MorphConnection::Connect(MorphPathEntry& entry, const MorphConnectPrev& prevSide, const MorphConnectNext& nextSide,
+                              MorphConnectResult& out, const MorphLattice& lattice, bool late, bool throughTransparent)
+{
+    const MorphCandidate& prev = *prevSide.candidate;
+    const MorphCandidate& next = *nextSide.candidate;
+
+    // Letter runs are not split between two words unless both are nouns or a boundary stands there.
+    if (prevSide.lastLetter && nextSide.firstLetter && prev.start + prev.length == next.start &&
+        !lattice.IsHardBoundary(next.start) && !(prev.classCode.category == 16 && next.classCode.category == 16))
+        return false;
+
+    if (nextSide.refused)
+        return false;
+
+    // Most words have no context pattern and are not transparent: those checks stay out of the way.
+    if (!throughTransparent && (nextSide.preNotation || prevSide.postNotation) &&
+        !NotationsAllow(prevSide, nextSide, lattice))
+        return false;
+
+    std::uint32_t inheritedForm = 0;
+    if (prevSide.transparent && !ConnectThroughTransparent(entry, next, lattice, late, inheritedForm))
+        return false;
+
+    const std::int32_t z = nextSide.zen;
+    const bool content = nextSide.content;
+    const bool skipBareForm = content && prevSide.bareFormRefusesContent;
+    const bool guessed = late && ((prev.flags & kMorphGuessed) || (next.flags & kMorphGuessed));
+    std::int32_t cheapest = MorphCandidate::kUnusable;
+    std::uint32_t formWord = 0;
+    bool found = false;
+    for (int i = 0; i < prevSide.codeCount; ++i) {
+        if (skipBareForm && prevSide.forms[i] == 0x800)
+            continue;
+        std::int32_t v = FlagWord(prevSide.codes[i], z);
+        if (v < 0)
+            continue;
+        if (v == 0) {
+            if (!guessed)
+                continue;
+            v = 1;
+        }
+        cheapest = std::min(cheapest, FlagCost(v, content));
+        formWord |= prevSide.forms[i];
+        found = true;
+    }
+    if (!found)
+        return false;
+    // As PairCost, from the characters worked out beforehand; the same for every code.
+    std::int32_t pairCost = 0;
+    if (content && !(prev.flags & kMorphAbsorbedBlanks) && prevSide.lastKanji && nextSide.firstKanji)
+        pairCost += 5;
+    if (content && prevSide.oneChar && prev.classCode.category == 33)
+        pairCost += 100;
+    if (prevSide.pairRules)
+        pairCost += WordCostRules::PairCost(prev, next);
+    out.cost = std::min(MorphCandidate::kUnusable, pairCost + cheapest);
+    out.formWord = formWord != 0 ? formWord : inheritedForm;
+    out.content = content;
+    return true;
+}

@@ -19,28 +19,35 @@ bool IsTransparent(const MorphCandidate& c)
     return kou == 2 || kou == 3;
 }
 
-std::int32_t Sum(const MorphPathLink& link)
+MorphLinkRank RankOf(const MorphPathLink& link, std::uint32_t index)
 {
-    return link.from->bestCost + link.cost;
+    const MorphPathEntry& from = *link.from;
+    MorphLinkRank rank;
+    rank.sum = from.bestCost + link.cost;
+    rank.count = from.bestCount;
+    rank.length = from.candidate->length;
+    if (from.incoming.size() == 1) {
+        const MorphPathEntry* grand = from.incoming.front().from;
+        if (grand != nullptr && grand->candidate != nullptr) {
+            rank.grandLength = grand->candidate->length;
+            rank.hasGrand = true;
+        }
+    }
+    rank.index = index;
+    return rank;
 }
 
 // True when a comes before b among the incoming links of one entry.
-bool LinkBefore(const MorphPathLink& a, const MorphPathLink& b, bool plainJE)
+bool RankBefore(const MorphLinkRank& a, const MorphLinkRank& b, bool plainJE)
 {
-    if (Sum(a) != Sum(b))
-        return Sum(a) < Sum(b);
-    if (plainJE && a.from->bestCount != b.from->bestCount)
-        return a.from->bestCount < b.from->bestCount;
-    const std::int32_t la = a.from->candidate->length;
-    const std::int32_t lb = b.from->candidate->length;
-    if (la != lb)
-        return la < lb;
-    if (a.from->incoming.size() == 1 && b.from->incoming.size() == 1) {
-        const MorphPathEntry* ga = a.from->incoming.front().from;
-        const MorphPathEntry* gb = b.from->incoming.front().from;
-        if (ga != nullptr && gb != nullptr && ga->candidate != nullptr && gb->candidate != nullptr)
-            return ga->candidate->length < gb->candidate->length;
-    }
+    if (a.sum != b.sum)
+        return a.sum < b.sum;
+    if (plainJE && a.count != b.count)
+        return a.count < b.count;
+    if (a.length != b.length)
+        return a.length < b.length;
+    if (a.hasGrand && b.hasGrand)
+        return a.grandLength < b.grandLength;
     return false;
 }
 
@@ -184,6 +191,8 @@ void MorphPathArray::Reset(std::int32_t n)
     if (m_store.size() > kKeptEntries) {
         m_store.clear();
         m_store.shrink_to_fit();
+        m_entries.clear();
+        m_entries.shrink_to_fit();
         m_slots.clear();
     }
     const auto count = static_cast<std::size_t>(n) + 2;
@@ -191,13 +200,15 @@ void MorphPathArray::Reset(std::int32_t n)
         m_slots.resize(count);
     m_slots.front().push_back(NewEntry(&m_sentinel));
     m_slots[count - 1].push_back(NewEntry(&m_sentinel));
+    m_sentinel.pathEntry = m_slots[count - 1].front();
+    m_sentinel.pathEpoch = m_epoch;
 }
 
 MorphPathEntry* MorphPathArray::NewEntry(const MorphCandidate* candidate)
 {
-    if (m_used == m_store.size())
-        m_store.emplace_back(candidate);
-    MorphPathEntry& entry = m_store[m_used++];
+    if (m_used == m_entries.size())
+        m_entries.push_back(&m_store.emplace_back(candidate));
+    MorphPathEntry& entry = *m_entries[m_used++];
     entry.candidate = candidate;
     entry.incoming.clear();
     entry.outgoing.clear();
@@ -215,41 +226,23 @@ std::int32_t MorphPathArray::FurthestPosition() const
     return -1;
 }
 
-void MorphPathArray::AddPath(MorphPathEntry& from, const MorphCandidate& candidate, const MorphConnectResult& r)
+MorphPathEntry* MorphPathArray::NewTarget(const MorphCandidate& candidate)
 {
-    MorphPathEntry* target = nullptr;
-    if (&candidate == &m_sentinel) {
-        target = &EndEntry();
-    } else if (candidate.pathEpoch == m_epoch && candidate.pathEntry != nullptr) {
-        target = candidate.pathEntry;
-    } else {
-        const std::int32_t k = candidate.start + candidate.length;
-        Slot& slot = GetSlot(k);
-        if (IsTransparent(candidate)) {
-            // A transparent word keeps one entry per predecessor.
-            for (MorphPathEntry* entry : slot) {
-                if (entry->candidate == &candidate && entry->incoming.empty()) {
-                    target = entry;
-                    break;
-                }
-            }
-        }
-        if (target == nullptr) {
-            target = NewEntry(&candidate);
-            slot.push_back(target);
-            if (!IsTransparent(candidate)) {
-                candidate.pathEntry = target;
-                candidate.pathEpoch = m_epoch;
-            }
-        }
+    Slot& slot = GetSlot(candidate.start + candidate.length);
+    const bool transparent = IsTransparent(candidate);
+    if (transparent) {
+        // A transparent word keeps one entry per predecessor.
+        for (MorphPathEntry* entry : slot)
+            if (entry->candidate == &candidate && entry->incoming.empty())
+                return entry;
     }
-    // An entry usually gets several links: room for a few at once saves the growing steps.
-    if (from.outgoing.capacity() == 0)
-        from.outgoing.reserve(8);
-    if (target->incoming.capacity() == 0)
-        target->incoming.reserve(4);
-    from.outgoing.push_back(target);
-    target->incoming.push_back(MorphPathLink{&from, r.cost, r.formWord, r.content});
+    MorphPathEntry* target = NewEntry(&candidate);
+    slot.push_back(target);
+    if (!transparent) {
+        candidate.pathEntry = target;
+        candidate.pathEpoch = m_epoch;
+    }
+    return target;
 }
 
 void MorphPathArray::RemoveLinks(MorphPathEntry& from, MorphPathEntry& to)
@@ -281,6 +274,20 @@ void MorphPathArray::PruneFrom(std::int32_t p)
         }
         slot.resize(kept);
     }
+}
+
+void MorphPathArray::SortLinks(std::vector<MorphPathLink>& links, bool plainJE)
+{
+    // The ranks are sorted, not the links: comparing them reads no entry.
+    std::vector<MorphLinkRank>& ranks = m_ranks;
+    ranks.clear();
+    for (std::size_t i = 0; i < links.size(); ++i)
+        ranks.push_back(RankOf(links[i], static_cast<std::uint32_t>(i)));
+    linksort::StableSort(ranks.data(), ranks.data() + ranks.size(), m_sortRoom,
+                         [plainJE](const MorphLinkRank& a, const MorphLinkRank& b) { return RankBefore(a, b, plainJE); });
+    m_unsorted.assign(links.begin(), links.end());
+    for (std::size_t i = 0; i < links.size(); ++i)
+        links[i] = m_unsorted[ranks[i].index];
 }
 
 std::pair<std::int32_t, std::int32_t> MorphPathArray::ComputeBest(MorphPathEntry& root)
@@ -324,13 +331,10 @@ std::pair<std::int32_t, std::int32_t> MorphPathArray::ComputeBest(MorphPathEntry
         // Most entries have one or two links; the sort would take a buffer from the heap for them.
         std::vector<MorphPathLink>& links = entry->incoming;
         if (links.size() == 2) {
-            if (LinkBefore(links[1], links[0], plainJE))
+            if (RankBefore(RankOf(links[1], 1), RankOf(links[0], 0), plainJE))
                 std::swap(links[0], links[1]);
         } else if (links.size() > 2) {
-            linksort::StableSort(links.data(), links.data() + links.size(), m_sortRoom,
-                                 [plainJE](const MorphPathLink& a, const MorphPathLink& b) {
-                                     return LinkBefore(a, b, plainJE);
-                                 });
+            SortLinks(links, plainJE);
         }
         stack.pop_back();
     }

@@ -35,8 +35,22 @@ public:
     bool IsComplete() const { return !m_slots[static_cast<std::size_t>(m_n) + 1].front()->incoming.empty(); }
     // The largest k from n down to 0 whose slot holds an entry; -1 when none does.
     std::int32_t FurthestPosition() const;
-    // Links from to candidate (the end entry for the sentinel) with the connection result.
-    void AddPath(MorphPathEntry& from, const MorphCandidate& candidate, const MorphConnectResult& result);
+    // Links from to candidate (the end entry for the sentinel) with the connection result. Inline:
+    // the path search makes a link for nearly every pair it tries.
+    [[gnu::always_inline]] void AddPath(MorphPathEntry& from, const MorphCandidate& candidate, const MorphConnectResult& result)
+    {
+        // Most links go to an entry made already, the end entry's included (the sentinel names it).
+        MorphPathEntry* target = candidate.pathEpoch == m_epoch ? candidate.pathEntry : nullptr;
+        if (target == nullptr)
+            target = NewTarget(candidate);
+        // An entry usually gets several links: room for a few at once saves the growing steps.
+        if (from.outgoing.capacity() == 0)
+            from.outgoing.reserve(8);
+        if (target->incoming.capacity() == 0)
+            target->incoming.reserve(4);
+        from.outgoing.push_back(target);
+        target->incoming.push_back(MorphPathLink{&from, result.cost, result.formWord, result.content});
+    }
     // Removes what a search resumed at p will redo: entries of candidates starting at or after p
     // with their links, and the outgoing links of entries that span p.
     void PruneFrom(std::int32_t p);
@@ -46,20 +60,30 @@ public:
 
 private:
     static void RemoveLinks(MorphPathEntry& from, MorphPathEntry& to);
+    // Orders links from best to worst (ComputeBest's order).
+    void SortLinks(std::vector<MorphPathLink>& links, bool plainJE);
     // An entry of the store for candidate, without links.
     MorphPathEntry* NewEntry(const MorphCandidate* candidate);
+    // The entry a link to candidate goes to when the candidate names none of this search: a
+    // transparent word's entry that has no link yet, else a new entry in its end slot.
+    MorphPathEntry* NewTarget(const MorphCandidate& candidate);
 
     MorphCandidate m_sentinel;
     // Slots 0 to m_n + 1 are this attempt's; any after them are kept empty with their room.
     std::vector<Slot> m_slots;
     std::int32_t m_n = 0;
-    // Every entry made since construction; the first m_used belong to the current attempt.
+    // Every entry made since construction, where it never moves, and the same by number (quicker to
+    // reach than through the store); the first m_used belong to the current attempt.
     std::deque<MorphPathEntry> m_store;
+    std::vector<MorphPathEntry*> m_entries;
     std::size_t m_used = 0;
     // Marks the candidates' entry pointers of this attempt (unique across arrays and attempts).
     std::uint64_t m_epoch = 0;
     // The best-cost pass's stack, kept with its room.
     std::vector<MorphPathEntry*> m_stack;
-    // The link sort's buffer, kept with its room.
-    std::vector<MorphPathLink> m_sortRoom;
+    // What the link sort reads of each link, its buffer and a copy of the links before sorting, kept
+    // with their room.
+    std::vector<MorphLinkRank> m_ranks;
+    std::vector<MorphLinkRank> m_sortRoom;
+    std::vector<MorphPathLink> m_unsorted;
 };
