@@ -163,6 +163,45 @@ TEST_F(PathTest, BestCostsAndTheOrderOfLinksByMode)
     SetJTMode(0);
 }
 
+// Many links into one word: cost first, then (plain Japanese-English) fewer words, then the shorter
+// word before, then the shorter word before that one; links that tie keep the order they came in.
+TEST_F(PathTest, ManyLinksIntoOneWordOrderByCostWordsLengthAndTheWordBefore)
+{
+    for (const bool plain : {true, false}) {
+        SetJTMode(plain ? 0 : 1);
+        MorphPathArray paths(4);
+        const auto a = Word(0, 3);
+        const auto a2 = Word(0, 3);
+        const auto e = Word(0, 3);
+        const auto g1 = Word(0, 2);
+        const auto b = Word(2, 1);  // after g1, two characters long
+        const auto h = Word(0, 1);
+        const auto g2 = Word(1, 1);
+        const auto c = Word(2, 1);  // after g2, one character long
+        const auto f = Word(1, 2);
+        const auto d = Word(3, 1);
+        paths.AddPath(paths.StartEntry(), *a, Cost(4));
+        paths.AddPath(paths.StartEntry(), *a2, Cost(4));
+        paths.AddPath(paths.StartEntry(), *e, Cost(2));
+        paths.AddPath(paths.StartEntry(), *g1, Cost(1));
+        paths.AddPath(*EntryOf(paths, *g1), *b, Cost(3));
+        paths.AddPath(paths.StartEntry(), *h, Cost(0));
+        paths.AddPath(*EntryOf(paths, *h), *g2, Cost(0));
+        paths.AddPath(*EntryOf(paths, *g2), *c, Cost(4));
+        paths.AddPath(*EntryOf(paths, *h), *f, Cost(4));
+        // Every way to d costs 4 but the one through e.
+        for (const MorphCandidate* from : {a.get(), b.get(), c.get(), e.get(), f.get(), a2.get()})
+            paths.AddPath(*EntryOf(paths, *from), *d, Cost(0));
+        paths.AddPath(*EntryOf(paths, *d), paths.Sentinel(), Cost(0));
+        EXPECT_EQ(paths.ComputeBest(paths.EndEntry()), std::make_pair(2, 3));
+        using Order = std::vector<const MorphCandidate*>;
+        EXPECT_EQ(IncomingOrder(*EntryOf(paths, *d)),
+                  plain ? (Order{e.get(), a.get(), a2.get(), b.get(), f.get(), c.get()})
+                        : (Order{e.get(), c.get(), b.get(), f.get(), a.get(), a2.get()}));
+    }
+    SetJTMode(0);
+}
+
 TEST_F(PathTest, ResetStartsOverWithNothingOfTheLastAttempt)
 {
     MorphPathArray paths(3);
