@@ -22,17 +22,6 @@ struct MorphPathLink {
     bool content = false;
 };
 
-// What the order of the links into one entry reads of a link, all of it from the entry the link
-// comes from; index: the link's place before sorting.
-struct MorphLinkRank {
-    std::int32_t sum = 0;     // best cost to the predecessor plus the link's cost
-    std::int32_t count = 0;   // best morpheme count to the predecessor
-    std::int32_t length = 0;  // the predecessor's length
-    std::int32_t grandLength = 0;
-    bool hasGrand = false;  // the predecessor has one link, from a word of length grandLength
-    std::uint32_t index = 0;
-};
-
 // A candidate on the paths of the search: the links that arrive and leave, and its best cost and
 // morpheme count from the start (bestKnown once computed: a cost may be below zero). The candidate
 // is not owned.

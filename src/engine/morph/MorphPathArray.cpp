@@ -19,35 +19,28 @@ bool IsTransparent(const MorphCandidate& c)
     return kou == 2 || kou == 3;
 }
 
-MorphLinkRank RankOf(const MorphPathLink& link, std::uint32_t index)
+std::int32_t Sum(const MorphPathLink& link)
 {
-    const MorphPathEntry& from = *link.from;
-    MorphLinkRank rank;
-    rank.sum = from.bestCost + link.cost;
-    rank.count = from.bestCount;
-    rank.length = from.candidate->length;
-    if (from.incoming.size() == 1) {
-        const MorphPathEntry* grand = from.incoming.front().from;
-        if (grand != nullptr && grand->candidate != nullptr) {
-            rank.grandLength = grand->candidate->length;
-            rank.hasGrand = true;
-        }
-    }
-    rank.index = index;
-    return rank;
+    return link.from->bestCost + link.cost;
 }
 
 // True when a comes before b among the incoming links of one entry.
-bool RankBefore(const MorphLinkRank& a, const MorphLinkRank& b, bool plainJE)
+bool LinkBefore(const MorphPathLink& a, const MorphPathLink& b, bool plainJE)
 {
-    if (a.sum != b.sum)
-        return a.sum < b.sum;
-    if (plainJE && a.count != b.count)
-        return a.count < b.count;
-    if (a.length != b.length)
-        return a.length < b.length;
-    if (a.hasGrand && b.hasGrand)
-        return a.grandLength < b.grandLength;
+    if (Sum(a) != Sum(b))
+        return Sum(a) < Sum(b);
+    if (plainJE && a.from->bestCount != b.from->bestCount)
+        return a.from->bestCount < b.from->bestCount;
+    const std::int32_t la = a.from->candidate->length;
+    const std::int32_t lb = b.from->candidate->length;
+    if (la != lb)
+        return la < lb;
+    if (a.from->incoming.size() == 1 && b.from->incoming.size() == 1) {
+        const MorphPathEntry* ga = a.from->incoming.front().from;
+        const MorphPathEntry* gb = b.from->incoming.front().from;
+        if (ga != nullptr && gb != nullptr && ga->candidate != nullptr && gb->candidate != nullptr)
+            return ga->candidate->length < gb->candidate->length;
+    }
     return false;
 }
 
@@ -276,20 +269,6 @@ void MorphPathArray::PruneFrom(std::int32_t p)
     }
 }
 
-void MorphPathArray::SortLinks(std::vector<MorphPathLink>& links, bool plainJE)
-{
-    // The ranks are sorted, not the links: comparing them reads no entry.
-    std::vector<MorphLinkRank>& ranks = m_ranks;
-    ranks.clear();
-    for (std::size_t i = 0; i < links.size(); ++i)
-        ranks.push_back(RankOf(links[i], static_cast<std::uint32_t>(i)));
-    linksort::StableSort(ranks.data(), ranks.data() + ranks.size(), m_sortRoom,
-                         [plainJE](const MorphLinkRank& a, const MorphLinkRank& b) { return RankBefore(a, b, plainJE); });
-    m_unsorted.assign(links.begin(), links.end());
-    for (std::size_t i = 0; i < links.size(); ++i)
-        links[i] = m_unsorted[ranks[i].index];
-}
-
 std::pair<std::int32_t, std::int32_t> MorphPathArray::ComputeBest(MorphPathEntry& root)
 {
     const bool plainJE = IsPlainJEMode();
@@ -331,10 +310,13 @@ std::pair<std::int32_t, std::int32_t> MorphPathArray::ComputeBest(MorphPathEntry
         // Most entries have one or two links; the sort would take a buffer from the heap for them.
         std::vector<MorphPathLink>& links = entry->incoming;
         if (links.size() == 2) {
-            if (RankBefore(RankOf(links[1], 1), RankOf(links[0], 0), plainJE))
+            if (LinkBefore(links[1], links[0], plainJE))
                 std::swap(links[0], links[1]);
         } else if (links.size() > 2) {
-            SortLinks(links, plainJE);
+            linksort::StableSort(links.data(), links.data() + links.size(), m_sortRoom,
+                                 [plainJE](const MorphPathLink& a, const MorphPathLink& b) {
+                                     return LinkBefore(a, b, plainJE);
+                                 });
         }
         stack.pop_back();
     }

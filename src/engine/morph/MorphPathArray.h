@@ -60,8 +60,6 @@ public:
 
 private:
     static void RemoveLinks(MorphPathEntry& from, MorphPathEntry& to);
-    // Orders links from best to worst (ComputeBest's order).
-    void SortLinks(std::vector<MorphPathLink>& links, bool plainJE);
     // An entry of the store for candidate, without links.
     MorphPathEntry* NewEntry(const MorphCandidate* candidate);
     // The entry a link to candidate goes to when the candidate names none of this search: a
@@ -81,9 +79,6 @@ private:
     std::uint64_t m_epoch = 0;
     // The best-cost pass's stack, kept with its room.
     std::vector<MorphPathEntry*> m_stack;
-    // What the link sort reads of each link, its buffer and a copy of the links before sorting, kept
-    // with their room.
-    std::vector<MorphLinkRank> m_ranks;
-    std::vector<MorphLinkRank> m_sortRoom;
-    std::vector<MorphPathLink> m_unsorted;
+    // The link sort's buffer, kept with its room.
+    std::vector<MorphPathLink> m_sortRoom;
 };
