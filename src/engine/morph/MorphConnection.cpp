@@ -195,7 +195,7 @@ bool MorphConnection::Load(const MtbFile& tables)
             kou5InUse = true;
         map->emplace(std::make_pair(kou, zen), flags);
     }
-    m_dense.clear();
+    m_costs.clear();
     m_kouCount = 0;
     m_zenStride = 0;
     std::int32_t maxKou = -1, maxZen = -1;
@@ -208,10 +208,17 @@ bool MorphConnection::Load(const MtbFile& tables)
     if (dense && maxKou >= 0) {
         m_kouCount = maxKou + 1;
         m_zenStride = maxZen + 1;
-        m_dense.assign(static_cast<std::size_t>(m_kouCount) * static_cast<std::size_t>(m_zenStride), 0);
-        for (const auto& [key, flags] : *map)
-            m_dense[static_cast<std::size_t>(key.first) * static_cast<std::size_t>(m_zenStride) +
-                    static_cast<std::size_t>(key.second)] = flags;
+        m_costs.assign(static_cast<std::size_t>(m_kouCount) * static_cast<std::size_t>(m_zenStride),
+                       CodeCosts{kUnlisted, kUnlisted});
+        for (const auto& [key, flags] : *map) {
+            CodeCosts& costs = m_costs[static_cast<std::size_t>(key.first) * static_cast<std::size_t>(m_zenStride) +
+                                       static_cast<std::size_t>(key.second)];
+            if (flags < 0)
+                costs = CodeCosts{kRefused, kRefused};
+            else if (flags > 0)
+                costs = CodeCosts{static_cast<std::int16_t>(FlagCost(flags, false)),
+                                  static_cast<std::int16_t>(FlagCost(flags, true))};
+        }
     }
     m_map = std::move(map);
     return true;

@@ -71,21 +71,6 @@ public:
     // for a missing table, a repeated pair or a number without a name (the map is then not replaced).
     bool Load(const MtbFile& tables);
     bool IsLoaded() const { return m_map != nullptr; }
-    // The flag word listed for (kou, zen); 0 when not listed.
-    std::int32_t FlagWord(std::int32_t kou, std::int32_t zen) const
-    {
-        // Asked for every pair the path search tries.
-        if (!m_dense.empty()) {
-            // The table names every code the dense copy spans; a pair outside it has no flags.
-            if (static_cast<std::uint32_t>(kou) >= static_cast<std::uint32_t>(m_kouCount) ||
-                static_cast<std::uint32_t>(zen) >= static_cast<std::uint32_t>(m_zenStride))
-                return 0;
-            return m_dense[static_cast<std::size_t>(kou) * static_cast<std::size_t>(m_zenStride) +
-                           static_cast<std::size_t>(zen)];
-        }
-        return MapFlagWord(kou, zen);
-    }
-
     // True when next may follow the candidate of entry; then result holds cost, form word and content
     // flag. late: the analyzer's third attempt or later; throughTransparent: the nested check from a
     // transparent word.
@@ -133,6 +118,30 @@ public:
 
 private:
     std::int32_t MapFlagWord(std::int32_t kou, std::int32_t zen) const;
+    // What a link on the pair's code (kou, zen) costs before the pair costs: FlagCost of its flag
+    // word, or of flag word 1 for an unlisted pair when guessed; kNoLink for an unlisted pair
+    // otherwise and for a negative flag word.
+    static constexpr std::int32_t kNoLink = -1000000;
+    std::int32_t CodeCost(std::int32_t kou, std::int32_t zen, bool content, bool guessed) const
+    {
+        std::int32_t v = 0;
+        if (!m_costs.empty()) {
+            // The table names every code the dense copy spans; a pair outside it has no flags.
+            if (static_cast<std::uint32_t>(kou) < static_cast<std::uint32_t>(m_kouCount) &&
+                static_cast<std::uint32_t>(zen) < static_cast<std::uint32_t>(m_zenStride)) {
+                const CodeCosts& costs = m_costs[static_cast<std::size_t>(kou) * static_cast<std::size_t>(m_zenStride) +
+                                                 static_cast<std::size_t>(zen)];
+                if (costs.plain > kUnlisted)
+                    return content ? costs.content : costs.plain;
+                v = costs.plain == kRefused ? -1 : 0;
+            }
+        } else {
+            v = MapFlagWord(kou, zen);
+        }
+        if (v < 0 || (v == 0 && !guessed))
+            return kNoLink;
+        return FlagCost(v == 0 ? 1 : v, content);
+    }
     // GetZenCode and GetKouCodes for the candidate's first entry, and the KOU code its entry names,
     // found already.
     static std::int32_t ZenCode(const MorphCandidate& candidate, const JDEntry* first, bool throughTransparent);
@@ -151,10 +160,18 @@ private:
                                    bool late, std::uint32_t& formWord);
 
     std::unique_ptr<std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t>> m_map;
-    // The same flags by kou * m_zenStride + zen, for the codes the tables name (asked for every pair
-    // the path search tries); codes outside it go to the map.
+    // The costs of the same flags by kou * m_zenStride + zen, for the codes the tables name (asked
+    // for every pair the path search tries); codes outside it go to the map. A flag word above zero
+    // keeps its FlagCost after a word that is not a content word and after one that is; kRefused and
+    // kUnlisted stand for a negative flag word and none.
+    struct CodeCosts {
+        std::int16_t plain = 0;
+        std::int16_t content = 0;
+    };
+    static constexpr std::int16_t kRefused = -30000;
+    static constexpr std::int16_t kUnlisted = -29999;
     static constexpr std::int32_t kMaxDenseCode = 1024;
-    std::vector<std::int32_t> m_dense;
+    std::vector<CodeCosts> m_costs;
     std::int32_t m_kouCount = 0;
     std::int32_t m_zenStride = 0;
     // Context patterns come from dictionaries; each is compiled once and kept.
@@ -194,15 +211,10 @@ bool MorphConnection::Connect(MorphPathEntry& entry, const MorphConnectPrev& pre
     for (int i = 0; i < prevSide.codeCount; ++i) {
         if (skipBareForm && prevSide.forms[i] == 0x800)
             continue;
-        std::int32_t v = FlagWord(prevSide.codes[i], z);
-        if (v < 0)
+        const std::int32_t cost = CodeCost(prevSide.codes[i], z, content, guessed);
+        if (cost == kNoLink)
             continue;
-        if (v == 0) {
-            if (!guessed)
-                continue;
-            v = 1;
-        }
-        cheapest = std::min(cheapest, FlagCost(v, content));
+        cheapest = std::min(cheapest, cost);
         formWord |= prevSide.forms[i];
         found = true;
     }

@@ -134,6 +134,14 @@ TEST_F(ConnectionTest, ListedPairsCostByTheirFlagWord)
     EXPECT_TRUE(result.content);
     ASSERT_TRUE(Connect(*Word("本", 0, 16), *Word("読む", 1, 33), result));
     EXPECT_EQ(result.cost, 15 + 5);
+    // The same flag word costs less before a word that is not a content word, without the junction.
+    auto entry = std::make_unique<JDEntry>();
+    entry->zen = 5;
+    const MorphCandidate particle(1, 1, Sjis("を"), MorphClassCode{0x300, 0, 0}, JDEntryChain(entry.release()),
+                                  nullptr, nullptr, 0, 0);
+    ASSERT_TRUE(Connect(*Word("本", 0, 16), particle, result));
+    EXPECT_EQ(result.cost, 5);
+    EXPECT_FALSE(result.content);
 }
 
 TEST_F(ConnectionTest, UnlistedPairsConnectLateOnlyForGuessedWordsAndNegativeRefusesAlways)
