@@ -14,6 +14,7 @@
 #include "text/SJISText.h"
 
 #include <algorithm>
+#include <limits>
 #include <string_view>
 
 namespace {
@@ -277,49 +278,69 @@ bool JEMorph::CollectRetrySpans(const BData* result, std::vector<MorphSpan>& spa
     return !spans.empty();
 }
 
-// The entries of the numeral candidates of one segment of the result. A candidate lies on many of the
-// segment's paths: its entry is made once, and every node gets a copy of it.
-class NumeralEntryCache {
+// What the nodes of one result look up again and again: the offset in the sentence as given of each
+// working character where a node or a part starts or ends, and the entry of each numeral candidate.
+// A candidate lies on many paths of its segment: its entry is made once, and every node gets a copy.
+class ResultNodeParts {
 public:
-    explicit NumeralEntryCache(const JDOrigin& origin) : m_origin(origin) {}
+    ResultNodeParts(const JEMorph& morph, std::int32_t characters, const JDOrigin& origin)
+        : m_morph(morph), m_offsets(static_cast<std::size_t>(std::max(characters, 0)) + 1, kNotLooked), m_origin(origin)
+    {
+    }
+
+    // JEMorph::SourceOffsetOfChar.
+    std::uint32_t SourceOffset(std::int32_t character)
+    {
+        if (character < 0 || static_cast<std::size_t>(character) >= m_offsets.size())
+            return m_morph.SourceOffsetOfChar(character);
+        std::uint32_t& offset = m_offsets[static_cast<std::size_t>(character)];
+        if (offset == kNotLooked)
+            offset = m_morph.SourceOffsetOfChar(character);
+        return offset;
+    }
 
     // A new entry for the candidate's numeral record (the caller owns it); null when the record makes
     // none.
-    JDEntry* EntryFor(const MorphCandidate& candidate)
+    JDEntry* NumeralEntry(const MorphCandidate& candidate)
     {
-        auto made = std::find_if(m_entries.begin(), m_entries.end(),
+        auto made = std::find_if(m_numerals.begin(), m_numerals.end(),
                                  [&](const auto& known) { return known.first == &candidate; });
-        if (made == m_entries.end()) {
+        if (made == m_numerals.end()) {
             std::unique_ptr<JDEntry> entry = MakeExpressionEntry(candidate.surface, *candidate.numeral, m_origin);
             // Nothing holds on to its patterns any more: the copies may share them.
             if (entry)
                 entry->patterns.Freeze();
-            m_entries.emplace_back(&candidate, std::move(entry));
-            made = std::prev(m_entries.end());
+            m_numerals.emplace_back(&candidate, std::move(entry));
+            made = std::prev(m_numerals.end());
         }
         return JDEntry::ShareChain(made->second.get());
     }
-    void Clear() { m_entries.clear(); }
+    // The candidates of a segment lie on no other segment: their entries go when it is done.
+    void EndSegment() { m_numerals.clear(); }
 
 private:
+    static constexpr std::uint32_t kNotLooked = std::numeric_limits<std::uint32_t>::max();
+
+    const JEMorph& m_morph;
+    std::vector<std::uint32_t> m_offsets;
     JDOrigin m_origin;
-    std::vector<std::pair<const MorphCandidate*, std::unique_ptr<JDEntry>>> m_entries;
+    std::vector<std::pair<const MorphCandidate*, std::unique_ptr<JDEntry>>> m_numerals;
 };
 
-BData* JEMorph::MakePathNode(const PathStack& stack, std::int32_t segmentEnd, NumeralEntryCache& numerals)
+BData* JEMorph::MakePathNode(const PathStack& stack, std::int32_t segmentEnd, ResultNodeParts& parts)
 {
     BData* node = NewBData();
     const MorphCandidate& first = *stack.back().first;
-    node->start = SourceOffsetOfChar(first.start);
-    node->end = SourceOffsetOfChar(segmentEnd);
+    node->start = parts.SourceOffset(first.start);
+    node->end = parts.SourceOffset(segmentEnd);
     if (stack.size() > 1) {
         for (auto at = stack.rbegin(); at != stack.rend(); ++at) {
             const MorphCandidate& candidate = *at->first;
-            const auto offset = static_cast<std::int32_t>(SourceOffsetOfChar(candidate.start));
+            const auto offset = static_cast<std::int32_t>(parts.SourceOffset(candidate.start));
             if (!candidate.numeral && candidate.expression) {
                 node->AppendItem(kExpressionPartCode, nullptr, offset);
             } else if (candidate.numeral) {
-                JDEntry* entry = numerals.EntryFor(candidate);
+                JDEntry* entry = parts.NumeralEntry(candidate);
                 const std::int32_t code = entry != nullptr ? entry->classCode : candidate.classCode.category;
                 node->AppendItem(code, entry, offset);
             } else {
@@ -330,7 +351,7 @@ BData* JEMorph::MakePathNode(const PathStack& stack, std::int32_t segmentEnd, Nu
     node->category = first.classCode.category;
     if (first.numeral) {
         node->flags |= 0x4;
-        node->SetEntry(numerals.EntryFor(first));
+        node->SetEntry(parts.NumeralEntry(first));
         if (first.numeral->flags & kNumeralNsfx)
             node->flags |= 0x100000;
         if (first.numeral->flags & kNumeralDigitsOnly)
@@ -396,7 +417,7 @@ BData* JEMorph::BuildResultTree(MorphPathArray& paths)
     const MorphPathEntry* startEntry = &paths.StartEntry();
     std::int32_t segmentEnd = m_lattice.Size();
     const JDOrigin expressionOrigin{kExpressionOriginKind, 0, m_set != nullptr ? m_set->FirstSystemOrigin().number : 0};
-    NumeralEntryCache numerals(expressionOrigin);
+    ResultNodeParts parts(*this, m_lattice.Size(), expressionOrigin);
     BData* sequence = nullptr;
     while (!frontier.empty()) {
         MorphPathEntry* head = frontier.front().first;
@@ -408,7 +429,6 @@ BData* JEMorph::BuildResultTree(MorphPathArray& paths)
 
         int counter = 0;
         next.clear();
-        numerals.Clear();
         BData* first = nullptr;
         BData* tail = nullptr;
         auto enter = [&](MorphPathEntry* entry, const MorphPathLink& record) {
@@ -437,7 +457,7 @@ BData* JEMorph::BuildResultTree(MorphPathArray& paths)
                 }
                 if (frames[top].complete) {
                     ++counter;
-                    BData* node = MakePathNode(stack, segmentEnd, numerals);
+                    BData* node = MakePathNode(stack, segmentEnd, parts);
                     (tail == nullptr ? first : tail->nextAlternative) = node;
                     tail = node;
                 }
@@ -450,6 +470,7 @@ BData* JEMorph::BuildResultTree(MorphPathArray& paths)
             FreeNodeTree(sequence);
             return nullptr;
         }
+        parts.EndSegment();
         AdjustAlternativePenalties(first, m_text.Source());
         first->next = sequence;
         sequence = first;

@@ -16,7 +16,7 @@
 
 class JDDictSet;
 class MorphPathArray;
-class NumeralEntryCache;
+class ResultNodeParts;
 struct BData;
 
 // A stretch of the sentence as given: byte start and length.
@@ -89,7 +89,7 @@ private:
     BData* BuildResultTree(MorphPathArray& paths);
     // The morphemes of the path being walked, its last morpheme first.
     using PathStack = std::vector<std::pair<const MorphCandidate*, MorphPathLink>>;
-    BData* MakePathNode(const PathStack& stack, std::int32_t segmentEnd, NumeralEntryCache& numerals);
+    BData* MakePathNode(const PathStack& stack, std::int32_t segmentEnd, ResultNodeParts& parts);
     std::int32_t WorkingToSourceClamped(std::size_t working) const;
     // For every byte of the sentence as given, the start of the character that holds it.
     void IndexSourceCharacters();
