@@ -14,6 +14,8 @@
 #include "text/SJISText.h"
 
 #include <algorithm>
+#include <limits>
+#include <string_view>
 
 namespace {
 
@@ -24,7 +26,67 @@ constexpr std::int32_t kExpressionOriginKind = 7;
 // The code of a result part made from a structured expression, until its words are expanded.
 constexpr std::int32_t kExpressionPartCode = 0xF1;
 
-using PathStack = std::deque<std::pair<const MorphCandidate*, MorphPathLink>>;
+// What a node's kind words and flags are made from: the form words of its first and last
+// morphemes, the last of them that is not zero, whether its first morpheme is marked, and the class
+// code triple of its first morpheme.
+struct MorphForms {
+    std::uint32_t first = 0;
+    std::uint32_t last = 0;
+    std::uint32_t lastNonZero = 0;
+    bool firstMarked = false;
+};
+
+void ApplyMorphForms(BData& node, const MorphForms& forms, const MorphClassCode& c)
+{
+    node.headTag = forms.first;
+    const std::uint32_t w = forms.last;
+    std::int32_t kind = 0;
+    if (w != 0) {
+        if (w & 0x300F)
+            kind |= 1;
+        if (w & 0x70)
+            kind |= 2;
+        if (w & 0x80)
+            kind |= 4;
+        if (w & 0x100)
+            kind |= 8;
+        if (w & 0x200)
+            kind |= 16;
+        if (w & 0x400)
+            kind |= 32;
+    }
+    if (kind == 0 && !node.items.empty())
+        kind = 2;
+    node.kind = kind;
+    if ((node.category & 0xF0) == 0xE0) {
+        if (node.category == 0xE1) {
+            node.category = 0xE0;
+            node.kind = 1;
+        }
+        node.symbolForms = node.kind;
+        node.kind = static_cast<std::int32_t>(c.third);
+    }
+    const std::uint32_t lastNonZero = forms.lastNonZero;
+    const bool group10 = c.sub == 19 || c.sub == 20 || c.sub == 34 || c.sub == 45 || c.sub == 46;
+    if (c.sub == 14)
+        node.flags |= 0x2;
+    if (group10)
+        node.flags |= 0x10;
+    if (group10 && (c.third & 0x8000))
+        node.flags |= 0x20;
+    if (c.third & 0x20000)
+        node.flags |= 0x800000;
+    if (lastNonZero & 0x100)
+        node.flags |= 0x200000;
+    if ((lastNonZero & 0x400) && !(lastNonZero & 0x100))
+        node.flags |= 0x2000000;
+    if (forms.first & 0x800)
+        node.flags |= 0x8;
+    if (forms.firstMarked)
+        node.flags |= 0x1;
+    if ((c.sub == 45 || c.sub == 46) && (node.flags & 0x10) && (node.flags & 0x8))
+        node.flags &= ~(0x10u | 0x8u);
+}
 
 }  // namespace
 
@@ -216,37 +278,80 @@ bool JEMorph::CollectRetrySpans(const BData* result, std::vector<MorphSpan>& spa
     return !spans.empty();
 }
 
-BData* JEMorph::MakePathNode(const PathStack& stack, std::int32_t segmentEnd)
+// What the nodes of one result look up again and again: the offset in the sentence as given of each
+// working character where a node or a part starts or ends, and the entry of each numeral candidate.
+// A candidate lies on many paths of its segment: its entry is made once, and every node gets a copy.
+class ResultNodeParts {
+public:
+    ResultNodeParts(const JEMorph& morph, std::int32_t characters, const JDOrigin& origin)
+        : m_morph(morph), m_offsets(static_cast<std::size_t>(std::max(characters, 0)) + 1, kNotLooked), m_origin(origin)
+    {
+    }
+
+    // JEMorph::SourceOffsetOfChar.
+    std::uint32_t SourceOffset(std::int32_t character)
+    {
+        if (character < 0 || static_cast<std::size_t>(character) >= m_offsets.size())
+            return m_morph.SourceOffsetOfChar(character);
+        std::uint32_t& offset = m_offsets[static_cast<std::size_t>(character)];
+        if (offset == kNotLooked)
+            offset = m_morph.SourceOffsetOfChar(character);
+        return offset;
+    }
+
+    // A new entry for the candidate's numeral record (the caller owns it); null when the record makes
+    // none.
+    JDEntry* NumeralEntry(const MorphCandidate& candidate)
+    {
+        auto made = std::find_if(m_numerals.begin(), m_numerals.end(),
+                                 [&](const auto& known) { return known.first == &candidate; });
+        if (made == m_numerals.end()) {
+            std::unique_ptr<JDEntry> entry = MakeExpressionEntry(candidate.surface, *candidate.numeral, m_origin);
+            // Nothing holds on to its patterns any more: the copies may share them.
+            if (entry)
+                entry->patterns.Freeze();
+            m_numerals.emplace_back(&candidate, std::move(entry));
+            made = std::prev(m_numerals.end());
+        }
+        return JDEntry::ShareChain(made->second.get());
+    }
+    // The candidates of a segment lie on no other segment: their entries go when it is done.
+    void EndSegment() { m_numerals.clear(); }
+
+private:
+    static constexpr std::uint32_t kNotLooked = std::numeric_limits<std::uint32_t>::max();
+
+    const JEMorph& m_morph;
+    std::vector<std::uint32_t> m_offsets;
+    JDOrigin m_origin;
+    std::vector<std::pair<const MorphCandidate*, std::unique_ptr<JDEntry>>> m_numerals;
+};
+
+BData* JEMorph::MakePathNode(const PathStack& stack, std::int32_t segmentEnd, ResultNodeParts& parts)
 {
-    BData* node = NewMorphBData();
-    auto* payload = static_cast<MorphBData*>(node->payload);
-    const MorphCandidate& first = *stack.front().first;
-    node->start = SourceOffsetOfChar(first.start);
-    node->end = SourceOffsetOfChar(segmentEnd);
-    const JDOrigin expressionOrigin{kExpressionOriginKind, 0, m_set != nullptr ? m_set->FirstSystemOrigin().number : 0};
-    payload->partValues.assign(1, nullptr);
+    BData* node = NewBData();
+    const MorphCandidate& first = *stack.back().first;
+    node->start = parts.SourceOffset(first.start);
+    node->end = parts.SourceOffset(segmentEnd);
     if (stack.size() > 1) {
-        payload->partValues.reserve(stack.size() + 1);
-        for (const auto& [candidate, link] : stack) {
-            const auto offset = static_cast<std::int32_t>(SourceOffsetOfChar(candidate->start));
-            payload->partValues.push_back(candidate->numeral ? nullptr : candidate->expression);
-            if (!candidate->numeral && candidate->expression) {
+        for (auto at = stack.rbegin(); at != stack.rend(); ++at) {
+            const MorphCandidate& candidate = *at->first;
+            const auto offset = static_cast<std::int32_t>(parts.SourceOffset(candidate.start));
+            if (!candidate.numeral && candidate.expression) {
                 node->AppendItem(kExpressionPartCode, nullptr, offset);
-            } else if (candidate->numeral) {
-                std::unique_ptr<JDEntry> entry =
-                    MakeExpressionEntry(candidate->surface, *candidate->numeral, expressionOrigin);
-                const std::int32_t code = entry ? entry->classCode : candidate->classCode.category;
-                node->AppendItem(code, entry.release(), offset);
+            } else if (candidate.numeral) {
+                JDEntry* entry = parts.NumeralEntry(candidate);
+                const std::int32_t code = entry != nullptr ? entry->classCode : candidate.classCode.category;
+                node->AppendItem(code, entry, offset);
             } else {
-                node->AppendItem(candidate->classCode.category, candidate->CloneEntries(),
-                                 offset);
+                node->AppendItem(candidate.classCode.category, candidate.CloneEntries(), offset);
             }
         }
     }
     node->category = first.classCode.category;
     if (first.numeral) {
         node->flags |= 0x4;
-        node->SetEntry(MakeExpressionEntry(first.surface, *first.numeral, expressionOrigin).release());
+        node->SetEntry(parts.NumeralEntry(first));
         if (first.numeral->flags & kNumeralNsfx)
             node->flags |= 0x100000;
         if (first.numeral->flags & kNumeralDigitsOnly)
@@ -255,25 +360,41 @@ BData* JEMorph::MakePathNode(const PathStack& stack, std::int32_t segmentEnd)
             node->flags |= 0x8000000;
     } else if (first.expression) {
         node->category = kExpressionPartCode;
-        payload->partValues[0] = first.expression;
     } else {
         node->SetEntry(first.CloneEntries());
     }
+    MorphForms forms;
+    forms.first = stack.back().second.formWord;
+    forms.last = stack.front().second.formWord;
+    forms.firstMarked = (first.flags & 1) != 0;
     bool anyForm80000 = false;
-    payload->formWords.reserve(stack.size());
-    payload->marks.reserve(stack.size());
     for (const auto& [candidate, link] : stack) {
-        payload->formWords.push_back(link.formWord);
-        payload->marks.push_back(static_cast<std::uint8_t>(candidate->flags & 1));
+        if (forms.lastNonZero == 0)
+            forms.lastNonZero = link.formWord;
         if (candidate->classCode.third & 0x80000)
             anyForm80000 = true;
     }
-    payload->classCode = first.classCode;
-    ApplyMorphPayload(*node);
+    ApplyMorphForms(*node, forms, first.classCode);
     if (anyForm80000)
         node->flags |= 0x4000000;
     if (first.flags & kMorphGuessed)
         node->flags |= kRetryFlag;
+    // Only a node that holds a structured expression needs its parts and morphemes again, when the
+    // expression's words replace it.
+    if (HoldsExpression(*node)) {
+        node->payload = new MorphBData();
+        auto* payload = static_cast<MorphBData*>(node->payload);
+        payload->partValues.assign(1, first.numeral ? nullptr : first.expression);
+        if (stack.size() > 1) {
+            for (auto at = stack.rbegin(); at != stack.rend(); ++at)
+                payload->partValues.push_back(at->first->numeral ? nullptr : at->first->expression);
+        }
+        for (auto at = stack.rbegin(); at != stack.rend(); ++at) {
+            payload->formWords.push_back(at->second.formWord);
+            payload->marks.push_back(static_cast<std::uint8_t>(at->first->flags & 1));
+        }
+        payload->classCode = first.classCode;
+    }
     return node;
 }
 
@@ -281,22 +402,23 @@ BData* JEMorph::BuildResultTree(MorphPathArray& paths)
 {
     MorphPathEntry& end = paths.EndEntry();
     paths.ComputeBest(end);
-    std::vector<std::pair<MorphPathEntry*, MorphPathLink>> frontier;
+    std::vector<std::pair<MorphPathEntry*, MorphPathLink>>& frontier = m_segmentEnds;
+    std::vector<std::pair<MorphPathEntry*, MorphPathLink>>& next = m_nextSegmentEnds;
+    PathStack& stack = m_pathStack;
+    std::vector<PathFrame>& frames = m_pathFrames;
+    // An attempt that threw may have left a walk behind.
+    frontier.clear();
+    stack.clear();
+    frames.clear();
     for (const MorphPathLink& link : end.incoming)
         frontier.emplace_back(link.from, link);
     if (frontier.empty())
         return nullptr;
     const MorphPathEntry* startEntry = &paths.StartEntry();
     std::int32_t segmentEnd = m_lattice.Size();
+    const JDOrigin expressionOrigin{kExpressionOriginKind, 0, m_set != nullptr ? m_set->FirstSystemOrigin().number : 0};
+    ResultNodeParts parts(*this, m_lattice.Size(), expressionOrigin);
     BData* sequence = nullptr;
-    struct Frame {
-        MorphPathEntry* head;
-        std::vector<MorphPathLink>::const_iterator link;
-        bool complete;
-    };
-    // Empty again after every segment; made once, their room serves every segment.
-    PathStack stack;
-    std::vector<Frame> frames;
     while (!frontier.empty()) {
         MorphPathEntry* head = frontier.front().first;
         while (head != startEntry && !head->incoming.empty() && !head->incoming.front().content)
@@ -306,13 +428,13 @@ BData* JEMorph::BuildResultTree(MorphPathArray& paths)
         const std::int32_t segmentStart = head->candidate->start;
 
         int counter = 0;
-        std::vector<std::pair<MorphPathEntry*, MorphPathLink>> next;
+        next.clear();
         BData* first = nullptr;
         BData* tail = nullptr;
         auto enter = [&](MorphPathEntry* entry, const MorphPathLink& record) {
             if (entry == startEntry || entry->candidate->start < segmentStart || counter >= kMaxVariants)
                 return;
-            stack.emplace_front(entry->candidate, record);
+            stack.emplace_back(entry->candidate, record);
             frames.push_back({entry, entry->incoming.cbegin(), false});
         };
         for (const auto& [entry, record] : frontier) {
@@ -335,11 +457,11 @@ BData* JEMorph::BuildResultTree(MorphPathArray& paths)
                 }
                 if (frames[top].complete) {
                     ++counter;
-                    BData* node = MakePathNode(stack, segmentEnd);
+                    BData* node = MakePathNode(stack, segmentEnd, parts);
                     (tail == nullptr ? first : tail->nextAlternative) = node;
                     tail = node;
                 }
-                stack.pop_front();
+                stack.pop_back();
                 frames.pop_back();
             }
         }
@@ -348,16 +470,15 @@ BData* JEMorph::BuildResultTree(MorphPathArray& paths)
             FreeNodeTree(sequence);
             return nullptr;
         }
+        parts.EndSegment();
         AdjustAlternativePenalties(first, m_text.Source());
         first->next = sequence;
         sequence = first;
-        frontier = std::move(next);
+        frontier.swap(next);
         segmentEnd = segmentStart;
     }
     sequence = ExpandExpressionNodes(sequence);
-    sequence = FilterAlternativesBySpans(sequence, 0x80);
-    sequence = FilterAlternativesBySpans(sequence, 0x200);
-    sequence = DropContainedAlternatives(sequence);
+    sequence = FilterResultAlternatives(sequence);
     for (BData* node = sequence; node != nullptr; node = node->next) {
         for (BData* alternative = node; alternative != nullptr; alternative = alternative->nextAlternative) {
             delete alternative->payload;
@@ -372,58 +493,14 @@ void ApplyMorphPayload(BData& node)
     const auto* payload = dynamic_cast<const MorphBData*>(node.payload);
     if (payload == nullptr || payload->formWords.empty())
         return;
-    node.headTag = payload->formWords.front();
-    const std::uint32_t w = payload->formWords.back();
-    std::int32_t kind = 0;
-    if (w != 0) {
-        if (w & 0x300F)
-            kind |= 1;
-        if (w & 0x70)
-            kind |= 2;
-        if (w & 0x80)
-            kind |= 4;
-        if (w & 0x100)
-            kind |= 8;
-        if (w & 0x200)
-            kind |= 16;
-        if (w & 0x400)
-            kind |= 32;
-    }
-    if (kind == 0 && !node.items.empty())
-        kind = 2;
-    node.kind = kind;
-    const MorphClassCode& c = payload->classCode;
-    if ((node.category & 0xF0) == 0xE0) {
-        if (node.category == 0xE1) {
-            node.category = 0xE0;
-            node.kind = 1;
-        }
-        node.symbolForms = node.kind;
-        node.kind = static_cast<std::int32_t>(c.third);
-    }
-    std::uint32_t lastNonZero = 0;
+    MorphForms forms;
+    forms.first = payload->formWords.front();
+    forms.last = payload->formWords.back();
     for (std::uint32_t form : payload->formWords)
         if (form != 0)
-            lastNonZero = form;
-    const bool group10 = c.sub == 19 || c.sub == 20 || c.sub == 34 || c.sub == 45 || c.sub == 46;
-    if (c.sub == 14)
-        node.flags |= 0x2;
-    if (group10)
-        node.flags |= 0x10;
-    if (group10 && (c.third & 0x8000))
-        node.flags |= 0x20;
-    if (c.third & 0x20000)
-        node.flags |= 0x800000;
-    if (lastNonZero & 0x100)
-        node.flags |= 0x200000;
-    if ((lastNonZero & 0x400) && !(lastNonZero & 0x100))
-        node.flags |= 0x2000000;
-    if (payload->formWords.front() & 0x800)
-        node.flags |= 0x8;
-    if (!payload->marks.empty() && payload->marks.front() == 1)
-        node.flags |= 0x1;
-    if ((c.sub == 45 || c.sub == 46) && (node.flags & 0x10) && (node.flags & 0x8))
-        node.flags &= ~(0x10u | 0x8u);
+            forms.lastNonZero = form;
+    forms.firstMarked = !payload->marks.empty() && payload->marks.front() == 1;
+    ApplyMorphForms(node, forms, payload->classCode);
 }
 
 void AdjustAlternativePenalties(BData* first, const std::string& input)
@@ -438,20 +515,22 @@ void AdjustAlternativePenalties(BData* first, const std::string& input)
     auto text = [&input](std::uint32_t from, std::uint32_t to) {
         from = std::min<std::uint32_t>(from, static_cast<std::uint32_t>(input.size()));
         to = std::clamp<std::uint32_t>(to, from, static_cast<std::uint32_t>(input.size()));
-        return input.substr(from, to - from);
+        return std::string_view(input).substr(from, to - from);
     };
     for (BData* a = first; a != nullptr; a = a->nextAlternative) {
         if (a->items.empty())
             continue;
         const std::uint32_t split = static_cast<std::uint32_t>(a->items.front().offset);
-        const std::string head = text(a->start, split);
-        const std::string rest = text(split, static_cast<std::uint32_t>(input.size()));
+        // The head is read as a character of its own: a lead byte that ends it stands alone.
+        const std::string head(text(a->start, split));
+        // The rest runs to the end of the input, where the input's terminator ends it as well.
+        const std::string_view rest = text(split, static_cast<std::uint32_t>(input.size()));
         if (SJISLength(head) != 1 || rest.empty())
             continue;
         SJISChar h;
         h.Set(head.c_str());
         SJISChar r;
-        r.Set(rest.c_str());
+        r.Set(rest.data());
         if (r.IsKanji() && (h.IsKanji() || h.IsHiragana()))
             a->cost += 5;
     }
@@ -491,9 +570,10 @@ bool AnyPart(const BData& node, Visit&& visit)
     return false;
 }
 
-std::vector<BData*> TakeAlternatives(BData* node, BData*& savedNext)
+// Lists node and its alternatives in list, taking them apart.
+void TakeAlternatives(BData* node, std::vector<BData*>& list, BData*& savedNext)
 {
-    std::vector<BData*> list;
+    list.clear();
     savedNext = node->next;
     node->next = nullptr;
     while (node != nullptr) {
@@ -502,12 +582,16 @@ std::vector<BData*> TakeAlternatives(BData* node, BData*& savedNext)
         list.push_back(node);
         node = following;
     }
-    return list;
+}
+
+void DropNulls(std::vector<BData*>& list)
+{
+    list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
 }
 
 BData* Relink(std::vector<BData*>& list, BData* savedNext)
 {
-    list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+    DropNulls(list);
     for (std::size_t i = 0; i + 1 < list.size(); ++i)
         list[i]->nextAlternative = list[i + 1];
     if (list.empty())
@@ -541,71 +625,90 @@ void CollectFlaggedSpans(const BData& node, std::uint32_t mask, std::vector<Morp
     });
 }
 
-BData* FilterAlternativesBySpans(BData* sequence, std::uint32_t mask)
+namespace {
+
+// The filters below work on the alternatives of one position listed in order: a dropped one is
+// freed and its place in the list set to null.
+
+// Drops, after the first, each alternative that splits a part flagged with mask 0x80 of an earlier
+// kept alternative into several parts, or (mask 0x200) keeps such a part as one part; spans is room
+// for the kept alternatives' flagged parts.
+void FilterListBySpans(std::vector<BData*>& list, std::uint32_t mask, std::vector<MorphSpan>& spans)
 {
-    BData* head = nullptr;
-    BData** link = &head;
-    for (BData* node = sequence; node != nullptr;) {
-        BData* savedNext = nullptr;
-        std::vector<BData*> list = TakeAlternatives(node, savedNext);
-        std::vector<MorphSpan> spans;
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            BData* a = list[i];
-            bool drop = false;
-            for (const MorphSpan& span : spans) {
-                const int s = BoundaryNumber(*a, span.first);
-                const int e = BoundaryNumber(*a, span.second);
-                if (s < 0 || e < 0)
-                    continue;
-                drop = mask == 0x80 ? e >= s + 2 : e == s + 1;
-                break;
-            }
-            if (drop && i != 0) {
-                FreeNodeTree(a);
-                list[i] = nullptr;
+    spans.clear();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        BData* a = list[i];
+        bool drop = false;
+        for (const MorphSpan& span : spans) {
+            const int s = BoundaryNumber(*a, span.first);
+            const int e = BoundaryNumber(*a, span.second);
+            if (s < 0 || e < 0)
                 continue;
-            }
-            CollectFlaggedSpans(*a, mask, spans);
+            drop = mask == 0x80 ? e >= s + 2 : e == s + 1;
+            break;
         }
-        BData* first = Relink(list, savedNext);
-        *link = first;
-        link = &first->next;
-        node = savedNext;
+        if (drop && i != 0) {
+            FreeNodeTree(a);
+            list[i] = nullptr;
+            continue;
+        }
+        CollectFlaggedSpans(*a, mask, spans);
     }
-    return head;
 }
 
-BData* DropContainedAlternatives(BData* sequence)
+// Drops each alternative with a part flagged 0x100 that lies inside one part of another alternative
+// left, as long as more than one is left.
+void DropContainedFromList(std::vector<BData*>& list)
+{
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        std::size_t remaining = 0;
+        for (BData* other : list)
+            remaining += other != nullptr;
+        if (list[i] == nullptr || remaining <= 1)
+            continue;
+        bool contained = false;
+        AnyPart(*list[i], [&](const Part& part) {
+            if (part.entry == nullptr || !(part.entry->dpos & 0x100))
+                return false;
+            for (std::size_t j = 0; j < list.size() && !contained; ++j) {
+                if (j == i || list[j] == nullptr)
+                    continue;
+                contained = AnyPart(*list[j], [&](const Part& other) {
+                    return other.start <= part.start && other.end >= part.end;
+                });
+            }
+            return false;
+        });
+        if (contained) {
+            FreeNodeTree(list[i]);
+            list[i] = nullptr;
+        }
+    }
+}
+
+}  // namespace
+
+BData* FilterResultAlternatives(BData* sequence)
 {
     BData* head = nullptr;
     BData** link = &head;
+    std::vector<BData*> list;
+    std::vector<MorphSpan> spans;
     for (BData* node = sequence; node != nullptr;) {
-        BData* savedNext = nullptr;
-        std::vector<BData*> list = TakeAlternatives(node, savedNext);
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            std::size_t remaining = 0;
-            for (BData* other : list)
-                remaining += other != nullptr;
-            if (list[i] == nullptr || remaining <= 1)
-                continue;
-            bool contained = false;
-            AnyPart(*list[i], [&](const Part& part) {
-                if (part.entry == nullptr || !(part.entry->dpos & 0x100))
-                    return false;
-                for (std::size_t j = 0; j < list.size() && !contained; ++j) {
-                    if (j == i || list[j] == nullptr)
-                        continue;
-                    contained = AnyPart(*list[j], [&](const Part& other) {
-                        return other.start <= part.start && other.end >= part.end;
-                    });
-                }
-                return false;
-            });
-            if (contained) {
-                FreeNodeTree(list[i]);
-                list[i] = nullptr;
-            }
+        // A single alternative passes all three filters.
+        if (node->nextAlternative == nullptr) {
+            *link = node;
+            link = &node->next;
+            node = node->next;
+            continue;
         }
+        BData* savedNext = nullptr;
+        TakeAlternatives(node, list, savedNext);
+        FilterListBySpans(list, 0x80, spans);
+        DropNulls(list);
+        FilterListBySpans(list, 0x200, spans);
+        DropNulls(list);
+        DropContainedFromList(list);
         BData* first = Relink(list, savedNext);
         *link = first;
         link = &first->next;

@@ -9,7 +9,6 @@
 #include "pipeline/EngineStages.h"
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <utility>
@@ -17,6 +16,7 @@
 
 class JDDictSet;
 class MorphPathArray;
+class ResultNodeParts;
 struct BData;
 
 // A stretch of the sentence as given: byte start and length.
@@ -87,8 +87,9 @@ private:
     void SearchRound(MorphPathArray& paths, std::int32_t p);
     bool CollectRetrySpans(const BData* result, std::vector<MorphSpan>& spans) const;
     BData* BuildResultTree(MorphPathArray& paths);
-    BData* MakePathNode(const std::deque<std::pair<const MorphCandidate*, MorphPathLink>>& stack,
-                        std::int32_t segmentEnd);
+    // The morphemes of the path being walked, its last morpheme first.
+    using PathStack = std::vector<std::pair<const MorphCandidate*, MorphPathLink>>;
+    BData* MakePathNode(const PathStack& stack, std::int32_t segmentEnd, ResultNodeParts& parts);
     std::int32_t WorkingToSourceClamped(std::size_t working) const;
     // For every byte of the sentence as given, the start of the character that holds it.
     void IndexSourceCharacters();
@@ -110,16 +111,33 @@ private:
     std::vector<MorphConnectNext> m_nextSides;
     // The paths of the current attempt; its entries are reused from sentence to sentence.
     MorphPathArray m_paths;
+    // The walk of BuildResultTree back over the paths (kept to reuse its room from sentence to
+    // sentence): the entries that end the current and the next segment with the link that leaves
+    // each, the path being walked, and per entry on it the next of its incoming links to follow and
+    // whether one of them completed the path at the segment's start.
+    struct PathFrame {
+        MorphPathEntry* head;
+        std::vector<MorphPathLink>::const_iterator link;
+        bool complete;
+    };
+    std::vector<std::pair<MorphPathEntry*, MorphPathLink>> m_segmentEnds;
+    std::vector<std::pair<MorphPathEntry*, MorphPathLink>> m_nextSegmentEnds;
+    PathStack m_pathStack;
+    std::vector<PathFrame> m_pathFrames;
 };
 
+// Whether the node's head or one of its items is a structured expression whose words are not yet
+// expanded.
+bool HoldsExpression(const BData& node);
 // Kind words and flags of a node from its MorphBData payload.
 void ApplyMorphPayload(BData& node);
 // Penalties among the alternatives of one segment.
 void AdjustAlternativePenalties(BData* first, const std::string& input);
 // {start, end} of the node's parts whose entry has a DPOS bit of mask (every part for mask 0).
 void CollectFlaggedSpans(const BData& node, std::uint32_t mask, std::vector<MorphSpan>& spans);
-// The filters of the result: alternatives that split a word flagged 0x80 of an earlier alternative,
-// or keep a stretch flagged 0x200 whole; answers the sequence head.
-BData* FilterAlternativesBySpans(BData* sequence, std::uint32_t mask);
-// Drops alternatives whose part flagged 0x100 lies inside one part of another alternative.
-BData* DropContainedAlternatives(BData* sequence);
+// The filters of the result, position by position and in this order: alternatives that split a word
+// flagged 0x80 of an earlier alternative, then those that keep a stretch flagged 0x200 of an earlier
+// one whole, then those whose part flagged 0x100 lies inside one part of another alternative. The
+// first alternative of a position stays through the first two, the last one left through the third.
+// Answers the sequence head.
+BData* FilterResultAlternatives(BData* sequence);

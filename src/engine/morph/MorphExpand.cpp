@@ -21,16 +21,6 @@ const MorphBData* PayloadOf(const BData& node)
     return dynamic_cast<const MorphBData*>(node.payload);
 }
 
-bool HoldsExpression(const BData& node)
-{
-    if (node.category == kExpressionPartCode)
-        return true;
-    for (const BDataItem& item : node.items)
-        if (item.code == kExpressionPartCode)
-            return true;
-    return false;
-}
-
 // The words of part slot (0 the head, k + 1 item k); null when the part holds none.
 const MorphExprParts* PartsAt(const BData& node, std::size_t slot)
 {
@@ -177,6 +167,16 @@ void DropExpressionAlternatives(BData& first)
 }
 
 }  // namespace
+
+bool HoldsExpression(const BData& node)
+{
+    if (node.category == kExpressionPartCode)
+        return true;
+    for (const BDataItem& item : node.items)
+        if (item.code == kExpressionPartCode)
+            return true;
+    return false;
+}
 
 BData* JEMorph::ExpandExpressionNodes(BData* first)
 {

@@ -46,9 +46,9 @@ protected:
         FreeWordCostRules();
         const std::filesystem::path sys = m_folder.Path() / "sys";
         std::filesystem::create_directories(sys);
-        // Expressions end in KOU 9 (numbers and dates) or 6.
+        // Expressions end in KOU 9 (numbers and dates) or 6; the particle が (ZEN 50) follows them.
         const std::vector<std::vector<int>> pairs = {{1, 1, 0x10}, {6, 1, 0x10}, {6, 83, 0x10}, {9, 1, 0x10},
-                                                     {9, 83, 0x10}};
+                                                     {9, 83, 0x10}, {9, 50, 0x10}};
         std::vector<std::string> connect, zen, kou;
         for (std::size_t i = 0; i < pairs.size(); ++i) {
             const std::string n = std::to_string(i + 1);
@@ -70,7 +70,7 @@ protected:
         auto lexer = JDLexer::CreateDefault();
         for (const char* line : {"*本(N) = book(N)", "*棚(N) = shelf(N)", "*本棚(N) = bookshelf(N)", "*バリュ(N) = value(N)",
                                  "*__unknown_v(N) = unknown(N)", "*__unknown_a(N) = unknown(N)",
-                                 "*__unknown_d(D) = unknown(D)"}) {
+                                 "*__unknown_d(D) = unknown(D)", "*が(JSKAK)[JDOL,KUTEN] = \"at\"(P)"}) {
             JDRecord record(&file.CodeTable());
             ASSERT_TRUE(lexer->CompileEntryText(Sjis(line), record, file.CodeTable(), nullptr)) << line;
             ASSERT_TRUE(file.AddRecord(record));
@@ -585,6 +585,26 @@ TEST_F(ExpressionEntryTest, RecognisedExpressionsBecomeEntries)
         EXPECT_EQ(Texts(*result->entry), c.translations) << c.sentence;
         FreeNodeTree(result);
     }
+}
+
+// A numeral followed by a particle makes a node of two morphemes whose head and first item are both
+// the numeral: each holds an entry of its own, and a change to one stays in it.
+TEST_F(ExpressionEntryTest, TheHeadAndTheFirstItemOfANodeOwnTheirNumeralEntries)
+{
+    SetNumberStyle(0);
+    BData* result = m_morph.AnalyzeMorphemes(Sjis("三時間が本棚"), {});
+    ASSERT_NE(result, nullptr);
+    ASSERT_EQ(result->items.size(), 2u);
+    JDEntry* head = result->entry;
+    const JDEntry* item = result->items[0].entry;
+    ASSERT_TRUE(head != nullptr && item != nullptr);
+    const std::vector<std::string> translations{"three hours", "3 hours", "three (3) hours"};
+    EXPECT_EQ(Texts(*head), translations);
+    EXPECT_EQ(Texts(*item), translations);
+    head->patterns[0].trans[0].GetCurrentElem()->word->text = "changed";
+    EXPECT_EQ(Texts(*head).front(), "changed");
+    EXPECT_EQ(Texts(*item), translations);
+    FreeNodeTree(result);
 }
 
 TEST_F(ExpressionEntryTest, RenderingsOfWholeTexts)

@@ -91,16 +91,16 @@ TEST(AlternativePenalties, NounSegmentsOneCharacterHeadsAndLongNouns)
 
 TEST(ResultFilters, FlaggedWordsStayWholeOrSplitAndContainedWordsGo)
 {
-    // Mask 0x80: a word flagged in the first alternative may not be split by a later one.
+    // 0x80: a word flagged in the first alternative may not be split by a later one.
     BData* split = Chain({Node(0, 4, 0x10, {}, 0x80), Node(0, 4, 0x10, {{0, 0}, {2, 0}}), Node(0, 4, 0x10)});
-    split = FilterAlternativesBySpans(split, 0x80);
+    split = FilterResultAlternatives(split);
     EXPECT_EQ(Shape(split), "0-4/0 0-4/0");
     FreeNodeTree(split);
 
-    // Mask 0x200: a stretch flagged in an earlier alternative may not be kept as one part later.
+    // 0x200: a stretch flagged in an earlier alternative may not be kept as one part later.
     BData* whole = Chain({Node(0, 4, 0x10, {}, 0x200), Node(0, 4, 0x10), Node(0, 4, 0x10, {{0, 0}, {2, 0}})});
     whole->next = Node(4, 6, 0x10);
-    whole = FilterAlternativesBySpans(whole, 0x200);
+    whole = FilterResultAlternatives(whole);
     EXPECT_EQ(Shape(whole), "0-4/0 0-4/2 | 4-6/0");
     FreeNodeTree(whole);
 
@@ -108,13 +108,21 @@ TEST(ResultFilters, FlaggedWordsStayWholeOrSplitAndContainedWordsGo)
     // sequence head follows when the first one goes, and the last one left stays.
     BData* contained = Chain({Node(0, 4, 0x10, {{0, 0x100}, {2, 0}}), Node(0, 4, 0x10)});
     contained->next = Node(4, 6, 0x10);
-    contained = DropContainedAlternatives(contained);
+    contained = FilterResultAlternatives(contained);
     EXPECT_EQ(Shape(contained), "0-4/0 | 4-6/0");
     FreeNodeTree(contained);
     BData* alone = Node(0, 4, 0x10, {{0, 0x100}, {2, 0}});
-    alone = DropContainedAlternatives(alone);
+    alone = FilterResultAlternatives(alone);
     EXPECT_EQ(Shape(alone), "0-4/2");
     FreeNodeTree(alone);
+
+    // The filters follow each other at one position: the split goes by 0x80, then the whole word
+    // flagged 0x100 by containment, and the sequence stays linked around the position.
+    BData* both = Chain({Node(0, 4, 0x10, {}, 0x80), Node(0, 4, 0x10, {{0, 0}, {2, 0}}), Node(0, 4, 0x10, {}, 0x100)});
+    both->next = Chain({Node(4, 6, 0x10), Node(4, 6, 0x10, {{4, 0}, {5, 0}})});
+    both = FilterResultAlternatives(both);
+    EXPECT_EQ(Shape(both), "0-4/0 | 4-6/0 4-6/2");
+    FreeNodeTree(both);
 }
 
 TEST(ResultPayload, KindWordsAndFlagBits)
