@@ -107,7 +107,7 @@ bool PatriciaKeys(const PatriciaIndex& index, const std::string& key, AddKey add
 // nested in another's visit normalises afresh, so a form stays put while its walk uses it.
 struct NormalisedText {
     std::string text;
-    bool mayNormalize = false;
+    int32_t firstNormalizable = -1;  // JDFirstNormalizable of text
     bool firstChangeKnown = false;
     int32_t firstChange = -1;  // of mode 0, known before the form is made
     struct Form {
@@ -122,7 +122,7 @@ struct NormalisedText {
     {
         if (text != input) {
             text = input;
-            mayNormalize = JDKeyMayNormalize(input);
+            firstNormalizable = JDFirstNormalizable(input);
             forms[0].made = forms[1].made = false;
             firstChangeKnown = false;
         }
@@ -517,6 +517,9 @@ bool JDFile::PatriciaPrefixWalk(const std::string& text, int32_t options, JDReco
         return false;
     }
     if (LeadingCharWalk(text, record, take, stopped, held)) {
+        if (byKey && !stopped) {
+            held->Decided(JDHeldRecords::kAllDecided);
+        }
         return !stopped;
     }
     static thread_local NormalisedText kept;
@@ -528,8 +531,18 @@ bool JDFile::PatriciaPrefixWalk(const std::string& text, int32_t options, JDReco
         explicit Busy(NormalisedText& f) : forms(f) { forms.busy = true; }
         ~Busy() { forms.busy = false; }
     } busy(forms);
+    // Both forms keep the text as it is up to its first character they may change. When the walk of
+    // the text stopped before that, so do the walks of the forms, and every key they find ends where
+    // they report none (see the passes below): the hits are the text's own, decided by the bytes up
+    // to the end of the character the walk could not follow. The characters before the first one
+    // the forms may change are all double-byte: that character ends at the next odd byte.
+    const bool plainDecides = plainStop < text.size() &&
+                              (forms.firstNormalizable < 0 || static_cast<std::size_t>(forms.firstNormalizable) > plainStop);
+    if (byKey) {
+        held->Decided(plainDecides ? (plainStop | 1) + 1 : JDHeldRecords::kAllDecided);
+    }
     // A query of double-byte characters alone, none of them a blank, normalises to itself.
-    const int lastPass = !forms.mayNormalize ? 0 : (options & JDQuery::kRemoveBlanks) != 0 ? 2 : 1;
+    const int lastPass = plainDecides || forms.firstNormalizable < 0 ? 0 : (options & JDQuery::kRemoveBlanks) != 0 ? 2 : 1;
     for (int pass = 1; pass <= lastPass; ++pass) {
         // The text and its mode-0 form agree up to the first change: when the walk of the text
         // stopped before it, the form's walk stops at the same byte, and every key it finds ends

@@ -155,13 +155,18 @@ int32_t JDFirstKeyChange(const std::string& input)
 
 bool JDKeyMayNormalize(const std::string& input)
 {
+    return JDFirstNormalizable(input) >= 0;
+}
+
+int32_t JDFirstNormalizable(const std::string& input)
+{
     for (size_t at = 0; at < input.size();) {
         const Char c = CharAt(input, at);
         if (!c.IsDoubleByte() || c.IsFullWidthSpace())
-            return true;
+            return static_cast<int32_t>(at);
         at += c.length;
     }
-    return false;
+    return -1;
 }
 
 int32_t JDFuzzyLeadMatch(const std::string& query, const std::string& key, bool& blankSkipped)

@@ -34,6 +34,9 @@ int32_t JDFirstKeyChange(const std::string& input);
 // False when neither mode can change input (it holds no one-byte character and no full-width
 // space): both then answer -1, and a search can skip them.
 bool JDKeyMayNormalize(const std::string& input);
+// The input position of the first character either mode may change (a one-byte character or a
+// full-width space), -1 when there is none: both modes keep the bytes before it as they are.
+int32_t JDFirstNormalizable(const std::string& input);
 
 // Number of query bytes that key matches from the start of query when blanks
 // of the query and half-width forms of key characters are tolerated; 0 when
