@@ -29,6 +29,8 @@ constexpr int32_t kErrDamaged = -2017;
 constexpr int32_t kErrScan = -4017;
 constexpr int64_t kOneDay = 86400;
 constexpr int32_t kCachedLevels = 8;
+// Bytes of a text normalised for the first walk of a form (PatriciaPrefixWalk).
+constexpr std::size_t kFirstFormBytes = 16;
 constexpr int32_t kMinHashSize = 50000;
 constexpr int32_t kHashGrowth = 1000;
 constexpr int kHashAttempts = 100;
@@ -115,6 +117,7 @@ struct NormalisedText {
         int32_t first = -1;
         std::string key;
         std::vector<int32_t> positions;
+        std::size_t covered = 0;  // bytes of the text normalised
     } forms[2];
     bool busy = false;
 
@@ -130,16 +133,20 @@ struct NormalisedText {
     int32_t FirstChange()
     {
         if (!firstChangeKnown) {
-            firstChange = forms[0].made ? forms[0].first : JDFirstKeyChange(text);
+            firstChange = forms[0].made && forms[0].covered == text.size() ? forms[0].first : JDFirstKeyChange(text);
             firstChangeKnown = true;
         }
         return firstChange;
     }
-    Form& Get(bool removeBlanks)
+    // The form of the whole text.
+    Form& Get(bool removeBlanks) { return Cover(removeBlanks, text.size()); }
+    // The form of at least the characters that begin before byte need of the text
+    // (JDNormalizeKeyPrefix).
+    Form& Cover(bool removeBlanks, std::size_t need)
     {
         Form& form = forms[removeBlanks ? 1 : 0];
-        if (!form.made) {
-            form.first = JDNormalizeKeyMode(text, form.key, form.positions, removeBlanks);
+        if (!form.made || form.covered < std::min(need, text.size())) {
+            form.first = JDNormalizeKeyPrefix(text, form.key, form.positions, removeBlanks, need, form.covered);
             form.made = true;
         }
         return form;
@@ -550,6 +557,40 @@ bool JDFile::PatriciaPrefixWalk(const std::string& text, int32_t options, JDReco
         if (pass == 1 && plainStop != std::string::npos && static_cast<int64_t>(plainStop) < forms.FirstChange()) {
             continue;
         }
+        if (byKey) {
+            // The walk of a form seldom goes far into it: the form is made for as much of the text as
+            // the walk reads. Where the walk stops inside it, the whole form's walk stops at the same
+            // byte with the same keys, and a change after the part made lies after every key found,
+            // where the pass reports none.
+            static thread_local std::vector<PatriciaIndex::KeyHits> keptKeys;
+            std::vector<PatriciaIndex::KeyHits> keys;
+            keys.swap(keptKeys);
+            const NormalisedText::Form* form = nullptr;
+            for (std::size_t need = kFirstFormBytes;; need *= 2) {
+                form = &forms.Cover(pass == 2, need);
+                std::size_t stop = 0;
+                m_patricia->SearchTrieKeys(form->key, PatriciaIndex::kPrefixes, keys, stop);
+                if (form->covered >= text.size() || stop < form->key.size()) {
+                    break;
+                }
+            }
+            const std::vector<int32_t>& positions = form->positions;
+            const int32_t r = form->first;
+            if (r >= (pass == 1 ? 0 : 1)) {
+                for (const PatriciaIndex::KeyHits& found : keys) {
+                    if (stopped || found.length >= positions.size() || positions[found.length] <= r) {
+                        continue;
+                    }
+                    takeKey(found, positions[found.length], pass == 2);
+                }
+            }
+            keys.clear();
+            keptKeys.swap(keys);
+            if (stopped) {
+                return false;
+            }
+            continue;
+        }
         const NormalisedText::Form& form = forms.Get(pass == 2);
         const std::string& normalised = form.key;
         const std::vector<int32_t>& positions = form.positions;
@@ -557,25 +598,17 @@ bool JDFile::PatriciaPrefixWalk(const std::string& text, int32_t options, JDReco
         if (r < (pass == 1 ? 0 : 1)) {
             continue;
         }
-        const bool ok =
-            byKey ? PatriciaKeys(*m_patricia, normalised,
-                                 [&](const PatriciaIndex::KeyHits& found) {
-                                     if (stopped || found.length >= positions.size() || positions[found.length] <= r) {
-                                         return;
-                                     }
-                                     takeKey(found, positions[found.length], pass == 2);
-                                 })
-                  : PatriciaHits(*m_patricia, normalised, PatriciaIndex::kPrefixes, [&](const PatriciaHit& hit) {
-                        if (stopped || hit.length >= positions.size() || positions[hit.length] <= r) {
-                            return;
-                        }
-                        if (const JDRecord* copy = HeldRecord(held, hit.value, pass == 2)) {
-                            stopped = !held->Take(*copy, positions[hit.length]);
-                        } else if (ReadRecordInto(hit.value, record)) {
-                            record.looseMatch = pass == 2;
-                            stopped = !take(record, positions[hit.length]);
-                        }
-                    });
+        const bool ok = PatriciaHits(*m_patricia, normalised, PatriciaIndex::kPrefixes, [&](const PatriciaHit& hit) {
+            if (stopped || hit.length >= positions.size() || positions[hit.length] <= r) {
+                return;
+            }
+            if (const JDRecord* copy = HeldRecord(held, hit.value, pass == 2)) {
+                stopped = !held->Take(*copy, positions[hit.length]);
+            } else if (ReadRecordInto(hit.value, record)) {
+                record.looseMatch = pass == 2;
+                stopped = !take(record, positions[hit.length]);
+            }
+        });
         if (stopped) {
             return false;
         }

@@ -5,6 +5,7 @@
 // half-width forms and blanks. The prefix searches look the query up again in
 // its normalised form and map each match length back into the query.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,6 +27,12 @@ int32_t JDNormalizeKey(const std::string& input, std::string& output, std::vecto
 // removed, even when letters were widened).
 int32_t JDNormalizeKeyMode(const std::string& input, std::string& output, std::vector<int32_t>& positions,
                            bool removeBlanks);
+// The same for the characters of input that begin before byte limit (a blank still looks at the
+// characters after it): output and positions are the start of the whole input's, and the answer
+// is the whole input's when the change lies among those characters, else -1. covered gets the input
+// bytes normalised.
+int32_t JDNormalizeKeyPrefix(const std::string& input, std::string& output, std::vector<int32_t>& positions,
+                             bool removeBlanks, std::size_t limit, std::size_t& covered);
 
 // The answer of mode 0 (JDNormalizeKey) without the output: the input position of the first
 // character that mode 0 changes or drops, -1 when there is none.

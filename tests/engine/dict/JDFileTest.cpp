@@ -271,7 +271,8 @@ TEST_F(JDFileOpenTest, ReadOnlyWalksTellWhichBytesDecidedTheHits)
     {
         JDFile file;
         ASSERT_TRUE(file.Open(base, "w", JDFile::kIndexPatricia, true, 0)) << file.ErrorCode();
-        for (const std::string& key : {kKakuStem, kKaku, kKoto, kFullA + kFullB, kFullA + kFullSpace + kFullB}) {
+        const std::string longKey = kFullA + kFullB + kKaku + kKaku + kKaku + kKaku;
+        for (const std::string& key : {kKakuStem, kKaku, kKoto, kFullA + kFullB, kFullA + kFullSpace + kFullB, longKey}) {
             JDRecord r = Make(file, key);
             ASSERT_TRUE(file.AddRecord(r));
         }
@@ -310,6 +311,8 @@ TEST_F(JDFileOpenTest, ReadOnlyWalksTellWhichBytesDecidedTheHits)
         {"AB" + kKoto, 0, "AC" + kKoto, false},
         // A blank between letters is kept where a blank or the end follows the next letter.
         {"A B" + kKoto + kKaku, 0, "A B " + kKoto, false},
+        // The normalised form is walked further than the part of it made first.
+        {"AB" + kKaku + kKaku + kKaku + kKaku + kKoto, 0, "AB" + kKaku + kKaku + kKaku + kKakuStem, false},
         // A full-width space is passed over with option bit 0.
         {kKakuStem + kFullSpace + "\x82\xAD", JDQuery::kRemoveBlanks, kKakuStem + kFullSpace + kKoto, false},
         // The walk stops at the lead byte of 、, which a full-width space shares.
