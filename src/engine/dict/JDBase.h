@@ -5,6 +5,7 @@
 // when its query restarts and then hands out one hit per call; the caller owns
 // every record it receives.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -92,14 +93,21 @@ using JDHitVisit = JDFunctionRef<bool(const JDRecord& record, int32_t hitValue)>
 // hits have one hit value and looseness. TakeKey answers how many hits the caller took for the key
 // from what it keeps (going tells whether the search goes on), or -1 when it keeps none: the hits
 // then come one at a time between BeginKey and EndKey, so that the caller may keep them.
+//
+// A file that hands keys also tells, once in each walk, how much of the text decides its hits
+// (Decided): any text that begins with those bytes gets the same hits from the file for as long as
+// it stays open; kAllDecided when they may depend on all of the text and on where it ends.
 class JDHeldRecords {
 public:
+    static constexpr std::size_t kAllDecided = static_cast<std::size_t>(-1);
+
     virtual ~JDHeldRecords() = default;
     virtual const JDRecord* Find(uint32_t offset, bool loose) = 0;
     virtual bool Take(const JDRecord& held, int32_t hitValue) = 0;
     virtual int32_t TakeKey(const void* /*key*/, int32_t /*hitValue*/, bool /*loose*/, bool& /*going*/) { return -1; }
     virtual void BeginKey(const void* /*key*/, bool /*loose*/) {}
     virtual void EndKey() {}
+    virtual void Decided(std::size_t /*bytes*/) {}
 };
 
 class JDWordLookup;

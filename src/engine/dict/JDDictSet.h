@@ -112,6 +112,8 @@ public:
         }
         virtual void BeginKey(const JDOrigin& /*origin*/, const void* /*key*/, bool /*loose*/) {}
         virtual void EndKey() {}
+        // JDHeldRecords::Decided of the slot's file; a slot whose dictionary does not tell gives none.
+        virtual void Decided(const JDOrigin& /*origin*/, std::size_t /*bytes*/) {}
     };
     bool VisitPrefixes(const std::string& key, int32_t options, HitVisit visit, HeldRecords* held = nullptr);
     // The next ordinary word entry that is a dictionary form of the look-up's word.

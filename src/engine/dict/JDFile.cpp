@@ -29,6 +29,8 @@ constexpr int32_t kErrDamaged = -2017;
 constexpr int32_t kErrScan = -4017;
 constexpr int64_t kOneDay = 86400;
 constexpr int32_t kCachedLevels = 8;
+// Bytes of a text normalised for the first walk of a form (PatriciaPrefixWalk).
+constexpr std::size_t kFirstFormBytes = 16;
 constexpr int32_t kMinHashSize = 50000;
 constexpr int32_t kHashGrowth = 1000;
 constexpr int kHashAttempts = 100;
@@ -107,7 +109,7 @@ bool PatriciaKeys(const PatriciaIndex& index, const std::string& key, AddKey add
 // nested in another's visit normalises afresh, so a form stays put while its walk uses it.
 struct NormalisedText {
     std::string text;
-    bool mayNormalize = false;
+    int32_t firstNormalizable = -1;  // JDFirstNormalizable of text
     bool firstChangeKnown = false;
     int32_t firstChange = -1;  // of mode 0, known before the form is made
     struct Form {
@@ -115,6 +117,7 @@ struct NormalisedText {
         int32_t first = -1;
         std::string key;
         std::vector<int32_t> positions;
+        std::size_t covered = 0;  // bytes of the text normalised
     } forms[2];
     bool busy = false;
 
@@ -122,7 +125,7 @@ struct NormalisedText {
     {
         if (text != input) {
             text = input;
-            mayNormalize = JDKeyMayNormalize(input);
+            firstNormalizable = JDFirstNormalizable(input);
             forms[0].made = forms[1].made = false;
             firstChangeKnown = false;
         }
@@ -130,16 +133,20 @@ struct NormalisedText {
     int32_t FirstChange()
     {
         if (!firstChangeKnown) {
-            firstChange = forms[0].made ? forms[0].first : JDFirstKeyChange(text);
+            firstChange = forms[0].made && forms[0].covered == text.size() ? forms[0].first : JDFirstKeyChange(text);
             firstChangeKnown = true;
         }
         return firstChange;
     }
-    Form& Get(bool removeBlanks)
+    // The form of the whole text.
+    Form& Get(bool removeBlanks) { return Cover(removeBlanks, text.size()); }
+    // The form of at least the characters that begin before byte need of the text
+    // (JDNormalizeKeyPrefix).
+    Form& Cover(bool removeBlanks, std::size_t need)
     {
         Form& form = forms[removeBlanks ? 1 : 0];
-        if (!form.made) {
-            form.first = JDNormalizeKeyMode(text, form.key, form.positions, removeBlanks);
+        if (!form.made || form.covered < std::min(need, text.size())) {
+            form.first = JDNormalizeKeyPrefix(text, form.key, form.positions, removeBlanks, need, form.covered);
             form.made = true;
         }
         return form;
@@ -517,6 +524,9 @@ bool JDFile::PatriciaPrefixWalk(const std::string& text, int32_t options, JDReco
         return false;
     }
     if (LeadingCharWalk(text, record, take, stopped, held)) {
+        if (byKey && !stopped) {
+            held->Decided(JDHeldRecords::kAllDecided);
+        }
         return !stopped;
     }
     static thread_local NormalisedText kept;
@@ -528,13 +538,57 @@ bool JDFile::PatriciaPrefixWalk(const std::string& text, int32_t options, JDReco
         explicit Busy(NormalisedText& f) : forms(f) { forms.busy = true; }
         ~Busy() { forms.busy = false; }
     } busy(forms);
+    // Both forms keep the text as it is up to its first character they may change. When the walk of
+    // the text stopped before that, so do the walks of the forms, and every key they find ends where
+    // they report none (see the passes below): the hits are the text's own, decided by the bytes up
+    // to the end of the character the walk could not follow. The characters before the first one
+    // the forms may change are all double-byte: that character ends at the next odd byte.
+    const bool plainDecides = plainStop < text.size() &&
+                              (forms.firstNormalizable < 0 || static_cast<std::size_t>(forms.firstNormalizable) > plainStop);
+    if (byKey) {
+        held->Decided(plainDecides ? (plainStop | 1) + 1 : JDHeldRecords::kAllDecided);
+    }
     // A query of double-byte characters alone, none of them a blank, normalises to itself.
-    const int lastPass = !forms.mayNormalize ? 0 : (options & JDQuery::kRemoveBlanks) != 0 ? 2 : 1;
+    const int lastPass = plainDecides || forms.firstNormalizable < 0 ? 0 : (options & JDQuery::kRemoveBlanks) != 0 ? 2 : 1;
     for (int pass = 1; pass <= lastPass; ++pass) {
         // The text and its mode-0 form agree up to the first change: when the walk of the text
         // stopped before it, the form's walk stops at the same byte, and every key it finds ends
         // before the change, where the pass reports none.
         if (pass == 1 && plainStop != std::string::npos && static_cast<int64_t>(plainStop) < forms.FirstChange()) {
+            continue;
+        }
+        if (byKey) {
+            // The walk of a form seldom goes far into it: the form is made for as much of the text as
+            // the walk reads. Where the walk stops inside it, the whole form's walk stops at the same
+            // byte with the same keys, and a change after the part made lies after every key found,
+            // where the pass reports none.
+            static thread_local std::vector<PatriciaIndex::KeyHits> keptKeys;
+            std::vector<PatriciaIndex::KeyHits> keys;
+            keys.swap(keptKeys);
+            const NormalisedText::Form* form = nullptr;
+            for (std::size_t need = kFirstFormBytes;; need *= 2) {
+                form = &forms.Cover(pass == 2, need);
+                std::size_t stop = 0;
+                m_patricia->SearchTrieKeys(form->key, PatriciaIndex::kPrefixes, keys, stop);
+                if (form->covered >= text.size() || stop < form->key.size()) {
+                    break;
+                }
+            }
+            const std::vector<int32_t>& positions = form->positions;
+            const int32_t r = form->first;
+            if (r >= (pass == 1 ? 0 : 1)) {
+                for (const PatriciaIndex::KeyHits& found : keys) {
+                    if (stopped || found.length >= positions.size() || positions[found.length] <= r) {
+                        continue;
+                    }
+                    takeKey(found, positions[found.length], pass == 2);
+                }
+            }
+            keys.clear();
+            keptKeys.swap(keys);
+            if (stopped) {
+                return false;
+            }
             continue;
         }
         const NormalisedText::Form& form = forms.Get(pass == 2);
@@ -544,25 +598,17 @@ bool JDFile::PatriciaPrefixWalk(const std::string& text, int32_t options, JDReco
         if (r < (pass == 1 ? 0 : 1)) {
             continue;
         }
-        const bool ok =
-            byKey ? PatriciaKeys(*m_patricia, normalised,
-                                 [&](const PatriciaIndex::KeyHits& found) {
-                                     if (stopped || found.length >= positions.size() || positions[found.length] <= r) {
-                                         return;
-                                     }
-                                     takeKey(found, positions[found.length], pass == 2);
-                                 })
-                  : PatriciaHits(*m_patricia, normalised, PatriciaIndex::kPrefixes, [&](const PatriciaHit& hit) {
-                        if (stopped || hit.length >= positions.size() || positions[hit.length] <= r) {
-                            return;
-                        }
-                        if (const JDRecord* copy = HeldRecord(held, hit.value, pass == 2)) {
-                            stopped = !held->Take(*copy, positions[hit.length]);
-                        } else if (ReadRecordInto(hit.value, record)) {
-                            record.looseMatch = pass == 2;
-                            stopped = !take(record, positions[hit.length]);
-                        }
-                    });
+        const bool ok = PatriciaHits(*m_patricia, normalised, PatriciaIndex::kPrefixes, [&](const PatriciaHit& hit) {
+            if (stopped || hit.length >= positions.size() || positions[hit.length] <= r) {
+                return;
+            }
+            if (const JDRecord* copy = HeldRecord(held, hit.value, pass == 2)) {
+                stopped = !held->Take(*copy, positions[hit.length]);
+            } else if (ReadRecordInto(hit.value, record)) {
+                record.looseMatch = pass == 2;
+                stopped = !take(record, positions[hit.length]);
+            }
+        });
         if (stopped) {
             return false;
         }

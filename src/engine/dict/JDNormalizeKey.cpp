@@ -2,6 +2,8 @@
 
 #include "text/SJISText.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr unsigned kFullWidthSpace = 0x8140;
@@ -88,10 +90,18 @@ int32_t JDNormalizeKey(const std::string& input, std::string& output, std::vecto
 int32_t JDNormalizeKeyMode(const std::string& input, std::string& output, std::vector<int32_t>& positions,
                            bool removeBlanks)
 {
+    std::size_t covered = 0;
+    return JDNormalizeKeyPrefix(input, output, positions, removeBlanks, input.size(), covered);
+}
+
+int32_t JDNormalizeKeyPrefix(const std::string& input, std::string& output, std::vector<int32_t>& positions,
+                             bool removeBlanks, std::size_t limit, std::size_t& covered)
+{
     // Every prefix look-up of the analyzer normalises its key: the output is written in place, at most
-    // two bytes for each byte of input.
-    output.resize(input.size() * 2);
-    positions.resize(input.size() * 2 + 1);
+    // two bytes for each byte of input (the last character may pass the limit by one byte).
+    const std::size_t room = std::min(input.size(), limit + 1);
+    output.resize(room * 2);
+    positions.resize(room * 2 + 1);
     char* out = output.data();
     int32_t* position = positions.data();
     size_t written = 0;
@@ -99,7 +109,8 @@ int32_t JDNormalizeKeyMode(const std::string& input, std::string& output, std::v
     int32_t firstChange = -1;
     int32_t firstRemoved = -1;
     Char previous;
-    for (size_t at = 0; at < input.size();) {
+    size_t at = 0;
+    while (at < input.size() && at < limit) {
         const Char c = CharAt(input, at);
         const auto here = static_cast<int32_t>(at);
         bool append = true;
@@ -135,6 +146,7 @@ int32_t JDNormalizeKeyMode(const std::string& input, std::string& output, std::v
         previous = c;
         at += c.length;
     }
+    covered = at;
     output.resize(written);
     positions.resize(written + 1);
     return removeBlanks ? firstRemoved : firstChange;
@@ -155,13 +167,18 @@ int32_t JDFirstKeyChange(const std::string& input)
 
 bool JDKeyMayNormalize(const std::string& input)
 {
+    return JDFirstNormalizable(input) >= 0;
+}
+
+int32_t JDFirstNormalizable(const std::string& input)
+{
     for (size_t at = 0; at < input.size();) {
         const Char c = CharAt(input, at);
         if (!c.IsDoubleByte() || c.IsFullWidthSpace())
-            return true;
+            return static_cast<int32_t>(at);
         at += c.length;
     }
-    return false;
+    return -1;
 }
 
 int32_t JDFuzzyLeadMatch(const std::string& query, const std::string& key, bool& blankSkipped)

@@ -5,6 +5,7 @@
 // half-width forms and blanks. The prefix searches look the query up again in
 // its normalised form and map each match length back into the query.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,6 +27,12 @@ int32_t JDNormalizeKey(const std::string& input, std::string& output, std::vecto
 // removed, even when letters were widened).
 int32_t JDNormalizeKeyMode(const std::string& input, std::string& output, std::vector<int32_t>& positions,
                            bool removeBlanks);
+// The same for the characters of input that begin before byte limit (a blank still looks at the
+// characters after it): output and positions are the start of the whole input's, and the answer
+// is the whole input's when the change lies among those characters, else -1. covered gets the input
+// bytes normalised.
+int32_t JDNormalizeKeyPrefix(const std::string& input, std::string& output, std::vector<int32_t>& positions,
+                             bool removeBlanks, std::size_t limit, std::size_t& covered);
 
 // The answer of mode 0 (JDNormalizeKey) without the output: the input position of the first
 // character that mode 0 changes or drops, -1 when there is none.
@@ -34,6 +41,9 @@ int32_t JDFirstKeyChange(const std::string& input);
 // False when neither mode can change input (it holds no one-byte character and no full-width
 // space): both then answer -1, and a search can skip them.
 bool JDKeyMayNormalize(const std::string& input);
+// The input position of the first character either mode may change (a one-byte character or a
+// full-width space), -1 when there is none: both modes keep the bytes before it as they are.
+int32_t JDFirstNormalizable(const std::string& input);
 
 // Number of query bytes that key matches from the start of query when blanks
 // of the query and half-width forms of key characters are tolerated; 0 when

@@ -3,6 +3,7 @@
 #include "dict/JDDictSet.h"
 #include "dict/JDFile.h"
 #include "morph/MorphCandidate.h"
+#include "text/SJISText.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -107,6 +108,16 @@ public:
         kept.origin = m_keyOrigin;
         kept.hits.assign(first, m_hits.end());
     }
+    void Decided(const JDOrigin& /*origin*/, std::size_t bytes) override
+    {
+        ++m_decidedSlots;
+        m_decided = std::max(m_decided, bytes);
+    }
+    // The bytes of the key that decided the hits of all slots; kAllDecided when a slot did not tell.
+    std::size_t DecidedBytes() const
+    {
+        return m_decidedSlots == m_set.Slots().size() ? m_decided : JDHeldRecords::kAllDecided;
+    }
     bool Take(const JDRecord& held, const JDOrigin& origin, std::int32_t hitValue) override
     {
         MorphLookupHit& hit = m_hits.emplace_back();
@@ -142,11 +153,18 @@ private:
     JDOrigin m_keyOrigin;
     std::size_t m_keyStart = 0;
     std::uint64_t m_keyDrops = 0;
+    std::size_t m_decidedSlots = 0;
+    std::size_t m_decided = 0;
 };
 
 const std::vector<MorphLookupHit>& MorphLookupCache::Prefixes(JDDictSet& set, const std::string& key,
                                                               std::int32_t options)
 {
+    const bool results = ResultsServe(set);
+    if (results) {
+        if (const std::vector<MorphLookupHit>* kept = FindResult(key, options))
+            return *kept;
+    }
     const std::size_t hash = std::hash<std::string_view>{}(key) ^
                              static_cast<std::size_t>(static_cast<std::uint32_t>(options)) * 0x9E3779B97F4A7C15u;
     if ((m_listsUsed + 1) * 2 > m_keySlots.size())
@@ -174,6 +192,7 @@ const std::vector<MorphLookupHit>& MorphLookupCache::Prefixes(JDDictSet& set, co
     m_lastSlot = -1;
     m_lastStore = nullptr;
     MorphHeldHits held(*this, set, hits);
+    const std::uint64_t drops = m_keyDrops;
     // The visiting walk reads each record into one buffer and goes through the read-only indexes'
     // key tries; only the records kept for the sentence are copied, and a kept one is not read again.
     set.VisitPrefixes(
@@ -186,7 +205,145 @@ const std::vector<MorphLookupHit>& MorphLookupCache::Prefixes(JDDictSet& set, co
             return true;
         },
         &held);
+    const std::size_t decided = held.DecidedBytes();
+    if (results && decided <= key.size() && m_keyDrops == drops &&
+        std::none_of(hits.begin(), hits.end(), [](const MorphLookupHit& hit) { return hit.sentenceOnly; }))
+        KeepResult(key, decided, options, hits);
     return hits;
+}
+
+bool MorphLookupCache::SameSlots(const JDDictSet& set) const
+{
+    const auto& slots = set.Slots();
+    if (&set != m_resultSet || slots.size() != m_resultOrigins.size())
+        return false;
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        const ResultOrigin& kept = m_resultOrigins[i];
+        // A file object that went away may have left its address to another one.
+        if (kept.address != slots[i].dict.get() || !(kept.origin == slots[i].origin) ||
+            kept.dict.owner_before(slots[i].dict) || slots[i].dict.owner_before(kept.dict) || kept.dict.expired())
+            return false;
+    }
+    return true;
+}
+
+bool MorphLookupCache::ResultsServe(const JDDictSet& set)
+{
+    if (m_resultsStale)
+        return false;
+    // The dictionaries do not change while one sentence is analysed: the slots are compared once.
+    if (m_keyDrops == m_resultDrops && &set == m_resultSet && (m_resultSlotsChecked || SameSlots(set))) {
+        m_resultSlotsChecked = true;
+        return true;
+    }
+    if (!m_resultLists.empty()) {
+        m_resultsStale = true;
+        return false;
+    }
+    m_resultSet = &set;
+    m_resultOrigins.clear();
+    for (const JDDictSet::Slot& slot : set.Slots())
+        m_resultOrigins.push_back({slot.dict, slot.dict.get(), slot.origin});
+    m_resultDrops = m_keyDrops;
+    m_resultSlotsChecked = true;
+    return true;
+}
+
+namespace {
+
+constexpr std::uint64_t kFnvOffset = 0xCBF29CE484222325u;
+constexpr std::uint64_t kFnvPrime = 0x100000001B3u;
+
+std::uint64_t ResultHashStart(std::int32_t options)
+{
+    return kFnvOffset ^ static_cast<std::uint32_t>(options);
+}
+
+std::uint64_t ResultHashStep(std::uint64_t hash, char byte)
+{
+    return (hash ^ static_cast<unsigned char>(byte)) * kFnvPrime;
+}
+
+std::size_t ResultSlotOf(std::uint64_t hash, std::size_t mask)
+{
+    return static_cast<std::size_t>(hash ^ (hash >> 32)) & mask;
+}
+
+}  // namespace
+
+const std::vector<MorphLookupHit>* MorphLookupCache::FindResult(const std::string& key, std::int32_t options) const
+{
+    if (m_resultLists.empty())
+        return nullptr;
+    // A key is served by the list of its shortest first bytes that has one: any list of its first
+    // bytes gives the same hits. Lists are kept under whole double-byte characters, none of them a
+    // full-width space (JDHeldRecords::Decided of a read-only file), so only those are tried.
+    const std::size_t mask = m_resultSlots.size() - 1;
+    std::uint64_t hash = ResultHashStart(options);
+    for (std::size_t at = 0; at + 1 < key.size() && at + 2 <= kMaxResultBytes; at += 2) {
+        const auto lead = static_cast<unsigned char>(key[at]);
+        if (!IsSJISLeadByte(lead) || (lead == 0x81 && key[at + 1] == 0x40))
+            break;
+        hash = ResultHashStep(ResultHashStep(hash, key[at]), key[at + 1]);
+        const std::size_t length = at + 2;
+        if (((m_resultLengths[length >> 6] >> (length & 63)) & 1) == 0)
+            continue;
+        for (std::size_t i = ResultSlotOf(hash, mask); m_resultSlots[i].length != 0; i = (i + 1) & mask) {
+            const ResultSlot& slot = m_resultSlots[i];
+            if (slot.hash == hash && slot.length == length && slot.options == options &&
+                m_resultBytes.compare(slot.offset, slot.length, key, 0, length) == 0)
+                return &m_resultLists[slot.list];
+        }
+    }
+    return nullptr;
+}
+
+void MorphLookupCache::KeepResult(const std::string& key, std::size_t decided, std::int32_t options,
+                                  const std::vector<MorphLookupHit>& hits)
+{
+    if (decided == 0 || decided % 2 != 0 || decided > kMaxResultBytes)
+        return;
+    if ((m_resultLists.size() + 1) * 2 > m_resultSlots.size()) {
+        const std::size_t size = std::max<std::size_t>(1024, m_resultSlots.size() * 2);
+        std::vector<ResultSlot> slots(size);
+        for (const ResultSlot& slot : m_resultSlots) {
+            if (slot.length == 0)
+                continue;
+            std::size_t i = ResultSlotOf(slot.hash, size - 1);
+            while (slots[i].length != 0)
+                i = (i + 1) & (size - 1);
+            slots[i] = slot;
+        }
+        m_resultSlots.swap(slots);
+    }
+    std::uint64_t hash = ResultHashStart(options);
+    for (std::size_t i = 0; i < decided; ++i)
+        hash = ResultHashStep(hash, key[i]);
+    const std::size_t mask = m_resultSlots.size() - 1;
+    std::size_t i = ResultSlotOf(hash, mask);
+    while (m_resultSlots[i].length != 0)
+        i = (i + 1) & mask;
+    ResultSlot& slot = m_resultSlots[i];
+    slot.hash = hash;
+    slot.offset = static_cast<std::uint32_t>(m_resultBytes.size());
+    slot.length = static_cast<std::uint32_t>(decided);
+    slot.list = static_cast<std::uint32_t>(m_resultLists.size());
+    slot.options = options;
+    m_resultBytes.append(key, 0, decided);
+    m_resultLists.push_back(hits);
+    m_resultLengths[decided >> 6] |= std::uint64_t{1} << (decided & 63);
+}
+
+void MorphLookupCache::ClearResults()
+{
+    m_resultSlots.clear();
+    m_resultBytes.clear();
+    m_resultLists.clear();
+    m_resultLengths[0] = m_resultLengths[1] = 0;
+    m_resultSet = nullptr;
+    m_resultOrigins.clear();
+    m_resultsStale = false;
+    m_resultSlotsChecked = false;
 }
 
 MorphLookupCache::FileEntries* MorphLookupCache::StoreOfSlot(JDDictSet& set, const JDOrigin& origin)
@@ -387,16 +544,24 @@ void MorphLookupCache::Forget()
     m_retiredRecords.clear();
     m_retiredEntries.clear();
     m_retiredStores.clear();
+    bool keepResults = !m_resultsStale && m_keyDrops == m_resultDrops && m_resultLists.size() < kMaxKeptResults;
     if (m_kept >= kMaxKeptEntries) {
         m_files.clear();
         m_kept = 0;
         m_keyHits = 0;
         ++m_keyDrops;
+        keepResults = false;
     } else if (m_keyHits >= kMaxKeptKeyHits) {
+        // Only the lists by key go: the kept records and entries the results point at stay.
         for (auto& file : m_files)
             DropKeys(file.second);
         m_keyHits = 0;
     }
+    if (keepResults)
+        m_resultDrops = m_keyDrops;
+    else
+        ClearResults();
+    m_resultSlotsChecked = false;
 }
 
 void MorphLookupCache::Clear()
@@ -412,4 +577,5 @@ void MorphLookupCache::Clear()
     m_kept = 0;
     m_keyHits = 0;
     ++m_keyDrops;
+    ClearResults();
 }

@@ -43,6 +43,12 @@ struct MorphLookupHit {
 // an entry costs about as much as finding it; the entries of read-only dictionary files (the
 // system dictionaries) are kept across sentences by file and record offset, for as long as the
 // file object lives. Writable and memory dictionaries are decoded afresh for each sentence.
+//
+// Most keys of a sentence are new, but the dictionaries look at few of their bytes: when every slot
+// of the set is a read-only file that tells which first bytes of the key decided its hits, and all
+// the hits are kept records, the list is kept across sentences under those bytes and serves every
+// later key that begins with them, for as long as the set's slots stay the same and no kept record
+// or entry is made again.
 // Not thread-safe: one per analyzer.
 class MorphLookupCache {
 public:
@@ -57,6 +63,11 @@ public:
     static constexpr std::size_t kMaxKeptEntries = 50000;
     // Cap of the hits kept by key (below); Forget drops them all once it is reached.
     static constexpr std::size_t kMaxKeptKeyHits = 100000;
+    // Cap of the lists kept across sentences by their deciding bytes; Forget drops them all once it
+    // is reached.
+    static constexpr std::size_t kMaxKeptResults = 50000;
+    // Longer deciding bytes are not kept.
+    static constexpr std::size_t kMaxResultBytes = 127;
 
 private:
     // One record of a read-only file as a look-up found it, and its entry.
@@ -135,4 +146,41 @@ private:
     std::size_t m_keyHits = 0;
     // Counts DropKeys, so that a key whose hits came while its store dropped keys is not kept.
     std::uint64_t m_keyDrops = 0;
+
+    // The lists kept across sentences, open-addressed by their deciding bytes and the options; a slot
+    // is taken when its length is not 0, and its bytes lie in m_resultBytes.
+    struct ResultSlot {
+        std::uint64_t hash = 0;
+        std::uint32_t offset = 0;
+        std::uint32_t length = 0;
+        std::uint32_t list = 0;  // in m_resultLists
+        std::int32_t options = 0;
+    };
+    // The slot of the set the kept lists were made with.
+    struct ResultOrigin {
+        std::weak_ptr<JDBase> dict;
+        const JDBase* address = nullptr;
+        JDOrigin origin;
+    };
+    // Whether the kept lists may serve set: its slots are the ones they were made with and no kept
+    // record or entry was made again since. Once they may not, they are neither used nor added to
+    // until Forget drops them (lists handed out stay valid until then); a set of other slots is
+    // served again from the sentence after.
+    bool ResultsServe(const JDDictSet& set);
+    bool SameSlots(const JDDictSet& set) const;
+    // The kept list of the first bytes of key, or null.
+    const std::vector<MorphLookupHit>* FindResult(const std::string& key, std::int32_t options) const;
+    void KeepResult(const std::string& key, std::size_t decided, std::int32_t options,
+                    const std::vector<MorphLookupHit>& hits);
+    void ClearResults();
+    std::vector<ResultSlot> m_resultSlots;  // size a power of two
+    std::string m_resultBytes;
+    std::deque<std::vector<MorphLookupHit>> m_resultLists;
+    // Bit n set when a list is kept under n bytes.
+    std::uint64_t m_resultLengths[2] = {};
+    const JDDictSet* m_resultSet = nullptr;
+    std::vector<ResultOrigin> m_resultOrigins;
+    std::uint64_t m_resultDrops = 0;  // m_keyDrops when the kept lists were last known good
+    bool m_resultsStale = false;
+    bool m_resultSlotsChecked = false;  // in this sentence
 };

@@ -262,6 +262,88 @@ TEST_F(JDFileOpenTest, KindOneDictionariesMatchTheLeadingCharacterLoosely)
     EXPECT_EQ(Exact(file, kKaku), (std::vector<std::string>{kKaku}));
 }
 
+// A read-only file walking its key trie tells how many first bytes of the text decided its hits: a
+// caller may give those hits to any text that begins with the same bytes. Where the hits depend on
+// more (the text ends inside the walk, or a character the normalised forms change comes before the
+// walk stopped), it must not name a shorter stretch.
+TEST_F(JDFileOpenTest, ReadOnlyWalksTellWhichBytesDecidedTheHits)
+{
+    {
+        JDFile file;
+        ASSERT_TRUE(file.Open(base, "w", JDFile::kIndexPatricia, true, 0)) << file.ErrorCode();
+        const std::string longKey = kFullA + kFullB + kKaku + kKaku + kKaku + kKaku;
+        for (const std::string& key : {kKakuStem, kKaku, kKoto, kFullA + kFullB, kFullA + kFullSpace + kFullB, longKey}) {
+            JDRecord r = Make(file, key);
+            ASSERT_TRUE(file.AddRecord(r));
+        }
+    }
+    JDFile file;
+    ASSERT_TRUE(file.Open(base, "r", JDFile::kIndexPatricia, true, 0)) << file.ErrorCode();
+    class Told final : public JDHeldRecords {
+    public:
+        const JDRecord* Find(uint32_t, bool) override { return nullptr; }
+        bool Take(const JDRecord&, int32_t) override { return true; }
+        void Decided(std::size_t bytes) override { decided.push_back(bytes); }
+        std::vector<std::size_t> decided;
+    };
+    auto hits = [&](const std::string& text, int32_t options, Told* told) {
+        std::vector<Hit> found;
+        JDRecord buffer;
+        EXPECT_TRUE(file.VisitPrefixes(text, options, buffer, [&](const JDRecord& r, int32_t value) {
+            found.push_back(HitOf(r, value));
+            return true;
+        }, told));
+        return found;
+    };
+    const std::string kKo = "\x82\xB1";  // こ
+    struct Case {
+        std::string text;
+        int32_t options;
+        std::string other;  // begins like text
+        bool decides;       // whether text's hits may be told by fewer bytes than other shares with it
+    };
+    const Case cases[] = {
+        {kKaku + kKoto, 0, kKaku + kKo + kKakuStem, true},
+        {kKaku + kKoto + " AB", JDQuery::kRemoveBlanks, kKaku + kKo + "AB", true},
+        // Ends inside the walk: 書 finds less than 書く.
+        {kKakuStem, 0, kKaku, false},
+        // Half-width letters are looked up in full width.
+        {"AB" + kKoto, 0, "AC" + kKoto, false},
+        // A blank between letters is kept where a blank or the end follows the next letter.
+        {"A B" + kKoto + kKaku, 0, "A B " + kKoto, false},
+        // The normalised form is walked further than the part of it made first.
+        {"AB" + kKaku + kKaku + kKaku + kKaku + kKoto, 0, "AB" + kKaku + kKaku + kKaku + kKakuStem, false},
+        // A full-width space is passed over with option bit 0.
+        {kKakuStem + kFullSpace + "\x82\xAD", JDQuery::kRemoveBlanks, kKakuStem + kFullSpace + kKoto, false},
+        // The walk stops at the lead byte of 、, which a full-width space shares.
+        {kKakuStem + "\x81\x41\x82\xAD", JDQuery::kRemoveBlanks, kKakuStem + kFullSpace + "\x82\xAD", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Told told;
+        const std::vector<Hit> found = hits(c.text, c.options, &told);
+        EXPECT_EQ(found, hits(c.text, c.options, nullptr)) << "the holder changes no hit";
+        if (JDFileAccess::MappingEnabled()) {
+            ASSERT_EQ(told.decided.size(), 1u);
+        } else {
+            // Read through the page cache: no key trie, and nothing told.
+            EXPECT_TRUE(told.decided.empty());
+            continue;
+        }
+        const std::size_t decided = told.decided[0];
+        std::size_t shared = 0;
+        while (shared < c.text.size() && shared < c.other.size() && c.text[shared] == c.other[shared])
+            ++shared;
+        if (c.decides) {
+            ASSERT_LE(decided, shared);
+            EXPECT_EQ(hits(c.other, c.options, nullptr), found);
+        } else {
+            EXPECT_NE(hits(c.other, c.options, nullptr), found);
+            EXPECT_TRUE(decided == JDHeldRecords::kAllDecided || decided > shared) << decided;
+        }
+    }
+}
+
 TEST_F(JDFileOpenTest, AnEntryThatCannotBeIndexedIsNotKept)
 {
     JDFile file;

@@ -57,6 +57,25 @@ TEST(JDNormalizeKey, NormalisesByTable)
         if (!c.removeBlanks) {
             EXPECT_EQ(JDFirstKeyChange(c.input), c.answer) << c.what;
         }
+        // Cut anywhere, the form is the start of the whole one: a blank before the cut is still kept
+        // or dropped by what follows it.
+        for (std::size_t limit = 0; limit <= c.input.size(); ++limit) {
+            std::size_t covered = 0;
+            const int32_t answer = JDNormalizeKeyPrefix(c.input, output, positions, c.removeBlanks, limit, covered);
+            SCOPED_TRACE(limit);
+            EXPECT_GE(covered, limit) << c.what;
+            ASSERT_LE(output.size(), c.output.size()) << c.what;
+            EXPECT_EQ(output, c.output.substr(0, output.size())) << c.what;
+            EXPECT_EQ(positions, std::vector<int32_t>(c.positions.begin(), c.positions.begin() + output.size() + 1))
+                << c.what;
+            if (covered == c.input.size()) {
+                EXPECT_EQ(answer, c.answer) << c.what;
+            } else if (!c.removeBlanks) {
+                EXPECT_EQ(answer, c.answer < static_cast<int32_t>(covered) ? c.answer : -1) << c.what;
+            } else {
+                EXPECT_TRUE(answer == c.answer || answer == -1) << c.what;
+            }
+        }
     }
     std::string output;
     std::vector<int32_t> positions;

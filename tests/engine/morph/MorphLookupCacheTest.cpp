@@ -1,0 +1,128 @@
+#include "morph/MorphLookupCache.h"
+
+#include "codes/JDCodeRegistry.h"
+#include "codes/JDCodeSchemaRegistry.h"
+#include "dict/JDDictSet.h"
+#include "dict/JDFile.h"
+#include "dictsrc/JDLexer.h"
+
+#include "Sjis.h"
+#include "TestFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+// Read-only dictionaries with Patricia indexes, as the system dictionaries are.
+class MorphLookupCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override { InitCodeRegistry(); }
+
+    std::string Dictionary(const std::string& name, const std::vector<const char*>& lines)
+    {
+        const std::string base = (m_folder.Path() / name).string();
+        JDFile file;
+        EXPECT_TRUE(file.Open(base, "w", JDFile::kIndexPatricia, true, 0));
+        auto lexer = JDLexer::CreateDefault();
+        for (const char* line : lines) {
+            JDRecord record(&file.CodeTable());
+            EXPECT_TRUE(lexer->CompileEntryText(Sjis(line), record, file.CodeTable(), nullptr)) << line;
+            EXPECT_TRUE(file.AddRecord(record));
+        }
+        EXPECT_TRUE(file.Close());
+        return base;
+    }
+
+    // A hit as the lattice reads it.
+    using Hit = std::tuple<std::string, std::int32_t, bool, std::int32_t, int, std::string>;
+    static std::vector<Hit> HitsOf(const std::vector<MorphLookupHit>& hits)
+    {
+        std::vector<Hit> out;
+        for (const MorphLookupHit& hit : hits) {
+            out.emplace_back(hit.record->key, hit.matchedBytes, hit.loose, hit.origin.number, hit.kind,
+                             hit.entry != nullptr ? hit.entry->headword : std::string());
+        }
+        return out;
+    }
+    // The hits of a cache that has looked up nothing before.
+    std::vector<Hit> Fresh(const std::string& key, std::int32_t options)
+    {
+        MorphLookupCache fresh;
+        return HitsOf(fresh.Prefixes(m_set, key, options));
+    }
+
+    TestFolder m_folder{"morphlookup"};
+    JDDictSet m_set;
+};
+
+// Later sentences begin like earlier ones, end sooner or find a kept record in another way: a cache
+// that has served many sentences gives what a fresh look-up gives.
+TEST_F(MorphLookupCacheTest, LaterSentencesGetTheHitsOfAFreshLookUp)
+{
+    ASSERT_TRUE(m_set.AddUserDictionary(
+        Dictionary("words", {"*書(N) = letter(N)", "*書く(N) = writing(N)", "*こと(N) = thing(N)", "*ＡＢ(N) = ab(N)"}),
+        "10", false));
+    struct Look {
+        const char* key;
+        std::int32_t options;
+    };
+    const std::vector<std::vector<Look>> sentences = {
+        {{"書くこと", 0}, {"こと", 0}},
+        {{"書くのは", 0}, {"書く", 0}, {"書", 0}, {"ことば", 0}},
+        // 書く found again as a loose match: the record kept for it is made again.
+        {{"書くこと", 0}, {"書 く", JDQuery::kRemoveBlanks}},
+        {{"書くのは", 0}, {"ABこと", 0}, {"ＡＢこと", 0}},
+    };
+    MorphLookupCache cache;
+    for (const auto& sentence : sentences) {
+        for (const Look& look : sentence) {
+            SCOPED_TRACE(look.key);
+            const std::string key = Sjis(look.key);
+            const std::vector<Hit> expected = Fresh(key, look.options);
+            EXPECT_EQ(HitsOf(cache.Prefixes(m_set, key, look.options)), expected);
+            EXPECT_EQ(HitsOf(cache.Prefixes(m_set, key, look.options)), expected) << "asked again";
+        }
+        cache.Forget();
+    }
+}
+
+// Between sentences the caller may register other dictionaries, or the same under another code.
+TEST_F(MorphLookupCacheTest, ChangedDictionariesAreLookedUpAfresh)
+{
+    const std::string first = Dictionary("first", {"*書(N) = letter(N)", "*書く(N) = writing(N)"});
+    const std::string second = Dictionary("second", {"*書く(N) = scribble(N)", "*書くこと(N) = essay(N)"});
+    const std::string key = Sjis("書くことを");
+    MorphLookupCache cache;
+    auto keysAndNumbers = [&] {
+        std::vector<std::pair<std::string, std::int32_t>> out;
+        for (const Hit& hit : HitsOf(cache.Prefixes(m_set, key, 0)))
+            out.emplace_back(std::get<0>(hit), std::get<3>(hit));
+        cache.Forget();
+        return out;
+    };
+    using Found = std::vector<std::pair<std::string, std::int32_t>>;
+    const std::int32_t ten = JDDictCodeToNumber("10");
+    const std::int32_t eleven = JDDictCodeToNumber("11");
+
+    ASSERT_TRUE(m_set.AddUserDictionary(first, "10", false));
+    EXPECT_EQ(keysAndNumbers(), (Found{{Sjis("書"), ten}, {Sjis("書く"), ten}}));
+    EXPECT_EQ(keysAndNumbers(), (Found{{Sjis("書"), ten}, {Sjis("書く"), ten}}));
+
+    m_set.CloseDictionaries();
+    ASSERT_TRUE(m_set.AddUserDictionary(first, "11", false));
+    EXPECT_EQ(keysAndNumbers(), (Found{{Sjis("書"), eleven}, {Sjis("書く"), eleven}}));
+
+    m_set.CloseDictionaries();
+    ASSERT_TRUE(m_set.AddUserDictionary(second, "11", false));
+    EXPECT_EQ(keysAndNumbers(), (Found{{Sjis("書く"), eleven}, {Sjis("書くこと"), eleven}}));
+
+    ASSERT_TRUE(m_set.AddUserDictionary(first, "10", false));
+    EXPECT_EQ(keysAndNumbers(),
+              (Found{{Sjis("書く"), eleven}, {Sjis("書くこと"), eleven}, {Sjis("書"), ten}, {Sjis("書く"), ten}}));
+}
+
+}  // namespace
