@@ -220,6 +220,14 @@ int CallExprAction(ExprItem* mother, const ExprDaughterNode* daughters, ExprActi
         ++n;
     if (n > kActionItems - 1)
         return 1;
+    if (!action) {
+        // The mother's own fields give it nothing, and the daughters are only read: they are not
+        // copied.
+        for (const ExprDaughterNode* node = daughters; node; node = node->next)
+            if (const int r = ExprInheritFields(*mother, *node->item); r < 0)
+                return r;
+        return 0;
+    }
     // Only the first n + 1 items are made: actions read items through the context, which stops at
     // its count.
     union ActionItems {
@@ -231,26 +239,18 @@ int CallExprAction(ExprItem* mother, const ExprDaughterNode* daughters, ExprActi
     int i = 1;
     for (const ExprDaughterNode* node = daughters; node; node = node->next)
         new (&items[i++]) ExprItem(*node->item);
-    if (action) {
-        ExprRuleContext ctx{items, n + 1, input};
-        int result = 0;
-        try {
-            result = action(&ctx, items, g_scratch);
-        } catch (...) {
-            return 1;
-        }
-        if (result < 0)
-            return result;
-        if (result == 1)
-            return 1;
-        return ExprInheritFields(*mother, items[0]);
+    ExprRuleContext ctx{items, n + 1, input};
+    int result = 0;
+    try {
+        result = action(&ctx, items, g_scratch);
+    } catch (...) {
+        return 1;
     }
-    for (int k = 0; k <= n; ++k) {
-        const int r = ExprInheritFields(*mother, items[k]);
-        if (r < 0)
-            return r;
-    }
-    return 0;
+    if (result < 0)
+        return result;
+    if (result == 1)
+        return 1;
+    return ExprInheritFields(*mother, items[0]);
 }
 
 // Completes a rule into a complete edge; a refusal takes the edge and its item back.
