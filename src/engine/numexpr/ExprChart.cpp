@@ -76,7 +76,7 @@ bool g_firstTablePass = false;
 // everything), by its table's later daughters.
 int g_onlyFrom = -1;
 const ExprRuleTable* g_onlyFromTable = nullptr;
-const ExprRuleTable::Reach* g_reach = nullptr;  // of g_onlyFromTable
+const ExprRuleTable::Reach* g_reach = nullptr;  // of the running parse's table, taken with its tokens
 
 // False for an edge from start of symbol that cannot reach an edge at the kept start.
 bool KeepsEdge(int start, int32_t symbol)
@@ -339,7 +339,7 @@ const ExprRule* FindFirstExprRule(const ExprRuleTable& table, const ExprRuleTabl
 int StartExprRules(const ExprRuleTable& table, int r, const char* input)
 {
     const Generation gen = g_stores.generations[r];
-    const ExprRuleTable::Reach& reach = table.ReachBySymbol();
+    const ExprRuleTable::Reach& reach = *g_reach;  // the table's: its parse took it
     for (int e = gen.firstComplete; e < gen.firstComplete + gen.completeCount; ++e) {
         const ExprEdge edge = g_stores.edges[e];
         const int32_t key = edge.item->symbol;
