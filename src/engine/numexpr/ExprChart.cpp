@@ -125,20 +125,25 @@ void ListTokensByStart(int count)
     }
 }
 
-// False when no edge of symbol can ever start at position in such a parse: none of the tokens
-// there can stand first under it. An active edge that waits for it there would never grow.
-bool MayStartAt(int32_t symbol, int32_t position)
+// False when no edge of the later daughter of this bit (laterBit; -1 for one that any token may
+// begin) can ever start at position in such a parse: none of the tokens there can stand first under
+// it. An active edge that waits for it there would never grow.
+bool MayStartAt(int32_t bit, int32_t position)
 {
     if (g_onlyFrom < 0 || position < 0 || position >= kTokenPositions)
         return true;
     if (g_tokenStamp[position] != g_tokenSerial)
         return false;
-    const auto index = static_cast<std::size_t>(symbol);
-    const int32_t bit = symbol >= 0 && index < g_reach->laterBit.size() ? g_reach->laterBit[index] : -1;
     if (bit < 0)
         return true;
     const uint64_t word = g_tokenBits[static_cast<std::size_t>(position) * g_reach->words + static_cast<std::size_t>(bit) / 64];
     return (word >> (bit % 64)) & 1u;
+}
+
+int32_t LaterBit(int32_t symbol)
+{
+    const auto index = static_cast<std::size_t>(symbol);
+    return symbol >= 0 && index < g_reach->laterBit.size() ? g_reach->laterBit[index] : -1;
 }
 char g_scratch[kExprScratchSize];
 
@@ -277,8 +282,14 @@ int CompleteRule(int start, int end, const ExprItem& motherTemplate, const ExprD
     return r < 0 ? r : 0;
 }
 
-int StartExprRule(const ExprRuleTable& table, const ExprRule& rule, const ExprEdge& edge, const char* input)
+// reach is the rule's: what its mother joins and where its second daughter may start are settled
+// before anything is read from the table's items.
+int StartExprRule(const ExprRuleTable& table, const ExprRule& rule, const ExprRuleTable::Reach::RuleReach& reach,
+                  const ExprEdge& edge, const char* input)
 {
+    const bool kept = g_onlyFrom < 0 || edge.start == g_onlyFrom || reach.motherJoins;
+    if (!kept || (rule.itemCount > 2 && !MayStartAt(reach.secondBit, edge.end)))
+        return 0;
     const ExprItem& motherTemplate = table.items[rule.firstItem];
     if (!IsExprSymbolEnabled(motherTemplate.symbol))
         return 0;
@@ -286,7 +297,7 @@ int StartExprRule(const ExprRuleTable& table, const ExprRule& rule, const ExprEd
         ExprDaughterNode node{edge.item, nullptr};
         return CompleteRule(edge.start, edge.end, motherTemplate, &node, rule.action, input);
     }
-    if (!KeepsEdge(edge.start, motherTemplate.symbol) || !MayStartAt(table.items[rule.firstItem + 2].symbol, edge.end))
+    if (rule.itemCount < 2 && !MayStartAt(LaterBit(table.items[rule.firstItem + 2].symbol), edge.end))
         return 0;
     ExprActiveEdge* active = NewActive();
     ExprItem motherCopy = motherTemplate;
@@ -346,9 +357,9 @@ int StartExprRules(const ExprRuleTable& table, int r, const char* input)
         const ExprRule* found = FindFirstExprRule(table, reach, key);
         if (!found)
             continue;
-        const ExprRule* end = table.rules.data() + table.rules.size();
-        for (const ExprRule* rule = found; rule < end && rule->key == key; ++rule) {
-            const int result = StartExprRule(table, *rule, edge, input);
+        for (auto i = static_cast<std::size_t>(found - table.rules.data());
+             i < table.rules.size() && table.rules[i].key == key; ++i) {
+            const int result = StartExprRule(table, table.rules[i], reach.rules[i], edge, input);
             if (result < 0)
                 return result;
         }
@@ -369,7 +380,7 @@ int TryEdge(int activeIndex, int completeIndex, const char* input)
         a.next->item = saved;
         return r;
     }
-    if (!MayStartAt(a.next->next->item->symbol, c.end))
+    if (!MayStartAt(LaterBit(a.next->next->item->symbol), c.end))
         return 0;
     ExprActiveEdge* copy = NewActive();
     ExprItem* mother = copy ? NewItem(*a.mother) : nullptr;
@@ -718,6 +729,18 @@ const ExprRuleTable::Reach& ExprRuleTable::ReachBySymbol() const
                 reach.firstBits[static_cast<std::size_t>(row) * reach.words + bit / 64] |= uint64_t{1} << (bit % 64);
             }
         }
+    }
+    for (const ExprRule& rule : rules) {
+        Reach::RuleReach& ruleReach = reach.rules.emplace_back(Reach::RuleReach{true, -1});
+        if (whole || rule.firstItem >= items.size())
+            continue;
+        const int32_t mother = items[rule.firstItem].symbol;
+        ruleReach.motherJoins = mother >= 0 && static_cast<std::size_t>(mother) < joins.size() &&
+                                joins[static_cast<std::size_t>(mother)];
+        const std::size_t second = static_cast<std::size_t>(rule.firstItem) + 2;
+        const int32_t symbol = rule.itemCount > 2 && second < items.size() ? items[second].symbol : -1;
+        if (symbol >= 0 && static_cast<std::size_t>(symbol) < reach.laterBit.size())
+            ruleReach.secondBit = reach.laterBit[static_cast<std::size_t>(symbol)];
     }
     if (sorted) {
         reach.ruleFrom.assign(joins.size(), -1);

@@ -128,6 +128,11 @@ struct ExprRuleTable {
         std::vector<int32_t> firstRow;    // by symbol from 0: its row of firstBits, or -1 when it begins no later daughter
         std::vector<uint64_t> firstBits;  // by row: the bits of the later daughters the symbol can stand first under
         std::vector<int32_t> ruleFrom;    // by symbol from 0, in a sorted table: its first rule as key, or -1
+        struct RuleReach {
+            bool motherJoins;   // MayJoinEarlierStart of the mother
+            int32_t secondBit;  // of a rule of two daughters or more: laterBit of the second daughter, or -1
+        };
+        std::vector<RuleReach> rules;  // by rule, in the rules' order
     };
     const Reach& ReachBySymbol() const;
 
