@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "entry/JDEntry.h"
@@ -63,12 +64,13 @@ bool Fail(ExprRuleContext* ctx)
 // element 1), after the given name's own elements, before them, or both in that order.
 std::vector<JDTrans> NameTranslations(const JDPattern& pattern, bool familyFirstOnly, bool koreanEastAsian)
 {
-    std::vector<JDTrans> own(pattern.trans.begin(), pattern.trans.begin() + pattern.transCount);
+    const auto own = std::span(pattern.trans.data(), pattern.transCount);
     JDTransElem family;
     family.caseNo = 1;
     if (koreanEastAsian)
         family.ginfo.push_back(kExprGinfoNosp);
     std::vector<JDTrans> out;
+    out.reserve(familyFirstOnly ? own.size() : 2 * own.size());
     auto withFamily = [&](const JDTrans& t, bool first) {
         JDTrans copy = t;
         if (first)
