@@ -125,19 +125,37 @@ void ListTokensByStart(int count)
     }
 }
 
-// False when no edge of the later daughter of this bit (laterBit; -1 for one that any token may
-// begin) can ever start at position in such a parse: none of the tokens there can stand first under
+// What can start at one position of such a parse, read once for every later daughter asked about
+// there: May(bit) is false when no edge of the later daughter of this bit (laterBit; -1 for one that
+// any token may begin) can ever start there, since none of the tokens there can stand first under
 // it. An active edge that waits for it there would never grow.
-bool MayStartAt(int32_t bit, int32_t position)
+struct StartsAt {
+    bool all;              // not such a parse, or a position outside the lists: anything may start
+    bool none;             // no token starts there
+    const uint64_t* bits;  // else the position's bits
+
+    bool May(int32_t bit) const
+    {
+        if (all)
+            return true;
+        if (none)
+            return false;
+        return bit < 0 || ((bits[bit / 64] >> (bit % 64)) & 1u);
+    }
+};
+
+StartsAt StartsAtPosition(int32_t position)
 {
     if (g_onlyFrom < 0 || position < 0 || position >= kTokenPositions)
-        return true;
+        return {true, false, nullptr};
     if (g_tokenStamp[position] != g_tokenSerial)
-        return false;
-    if (bit < 0)
-        return true;
-    const uint64_t word = g_tokenBits[static_cast<std::size_t>(position) * g_reach->words + static_cast<std::size_t>(bit) / 64];
-    return (word >> (bit % 64)) & 1u;
+        return {false, true, nullptr};
+    return {false, false, g_tokenBits.data() + static_cast<std::size_t>(position) * g_reach->words};
+}
+
+bool MayStartAt(int32_t bit, int32_t position)
+{
+    return StartsAtPosition(position).May(bit);
 }
 
 int32_t LaterBit(int32_t symbol)
@@ -282,13 +300,12 @@ int CompleteRule(int start, int end, const ExprItem& motherTemplate, const ExprD
     return r < 0 ? r : 0;
 }
 
-// reach is the rule's: what its mother joins and where its second daughter may start are settled
-// before anything is read from the table's items.
+// reach is the rule's, ends what may start where the edge ends: what the mother joins and whether
+// the second daughter may start are settled before anything is read from the table's items.
 int StartExprRule(const ExprRuleTable& table, const ExprRule& rule, const ExprRuleTable::Reach::RuleReach& reach,
-                  const ExprEdge& edge, const char* input)
+                  const ExprEdge& edge, bool atStart, const StartsAt& ends, const char* input)
 {
-    const bool kept = g_onlyFrom < 0 || edge.start == g_onlyFrom || reach.motherJoins;
-    if (!kept || (rule.itemCount > 2 && !MayStartAt(reach.secondBit, edge.end)))
+    if (!(atStart || reach.motherJoins) || (rule.itemCount > 2 && !ends.May(reach.secondBit)))
         return 0;
     const ExprItem& motherTemplate = table.items[rule.firstItem];
     if (!IsExprSymbolEnabled(motherTemplate.symbol))
@@ -357,9 +374,11 @@ int StartExprRules(const ExprRuleTable& table, int r, const char* input)
         const ExprRule* found = FindFirstExprRule(table, reach, key);
         if (!found)
             continue;
+        const bool atStart = g_onlyFrom < 0 || edge.start == g_onlyFrom;
+        const StartsAt ends = StartsAtPosition(edge.end);
         for (auto i = static_cast<std::size_t>(found - table.rules.data());
              i < table.rules.size() && table.rules[i].key == key; ++i) {
-            const int result = StartExprRule(table, table.rules[i], reach.rules[i], edge, input);
+            const int result = StartExprRule(table, table.rules[i], reach.rules[i], edge, atStart, ends, input);
             if (result < 0)
                 return result;
         }
