@@ -903,9 +903,12 @@ public:
             std::unique_ptr<JDEntry> noun =
                 InstantiateBuiltinEntry(&english, nullptr, std::string(surface, surfaceBytes), templateEntry, 6, 0, 0,
                                         info.gender, 0, info.origin, 1);
-            if (noun)
+            if (noun) {
                 for (JDPattern& pattern : noun->patterns)
                     pattern.nounType = info.catCode == 11000 || info.catCode == 11002 ? 2 : 3;
+                // Never changed from here on: the expressions made of it share its patterns.
+                noun->patterns.Freeze();
+            }
             found = m_entries.emplace(key, std::move(noun)).first;
         }
         return found->second.get();
@@ -1041,7 +1044,7 @@ MorphExprPartsPtr MakeExpressionParts(const ExprItem& result, std::int32_t start
             word.start + word.length > to || to > n)
             return nullptr;
         MorphExprElement element;
-        element.entry = JDEntryChain(JDEntry::CloneChain(word.entry));
+        element.entry = JDEntryChain(JDEntry::ShareChain(word.entry));
         element.classCode = word.entry->classCode;
         element.conjugation = word.entry->conjType;
         element.length = to - from;
