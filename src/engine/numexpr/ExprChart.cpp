@@ -314,6 +314,8 @@ int StartExprRule(const ExprRuleTable& table, const ExprRule& rule, const ExprRu
         ExprDaughterNode node{edge.item, nullptr};
         return CompleteRule(edge.start, edge.end, motherTemplate, &node, rule.action, input);
     }
+    // A rule without daughters (only a malformed table has one) is asked about the item after its
+    // mother's next, as ever.
     if (rule.itemCount < 2 && !MayStartAt(LaterBit(table.items[rule.firstItem + 2].symbol), edge.end))
         return 0;
     ExprActiveEdge* active = NewActive();

@@ -125,7 +125,7 @@ struct ExprRuleTable {
         std::vector<int32_t> laterBit;    // by symbol from 0: its bit as a later daughter, or -1 when any may begin it
         std::vector<int32_t> laters;      // by bit: the later daughter's symbol
         std::size_t words = 0;            // 64-bit words of a row of firstBits
-        std::vector<int32_t> firstRow;    // by symbol from 0: its row of firstBits, or -1 when it begins no later daughter
+        std::vector<int32_t> firstRow;    // by symbol from 0: its row of firstBits, or -1: it begins no later daughter
         std::vector<uint64_t> firstBits;  // by row: the bits of the later daughters the symbol can stand first under
         std::vector<int32_t> ruleFrom;    // by symbol from 0, in a sorted table: its first rule as key, or -1
         struct RuleReach {
