@@ -979,21 +979,21 @@ void MorphLattice::AddNumeralCandidates(std::int32_t p)
             continue;
         auto record = std::make_unique<NumeralRecord>();
         std::int32_t cost = 0;
-        const std::string source = TextBetween(p, p + n);
+        std::string source = TextBetween(p, p + n);
         if (!FillNumeralRecord(*record, *result, source, n, cost))
             continue;
         const MorphClassCode code{record->category, 0, 0};
         // An expression made of dictionary words (a name, say) keeps its words instead of a rendering.
         if (MorphExprPartsPtr parts = MakeExpressionParts(*result, p, n)) {
-            auto candidate =
-                std::make_unique<MorphCandidate>(p, n, source, code, JDEntryChain(), nullptr, nullptr, 0u, cost);
+            auto candidate = std::make_unique<MorphCandidate>(p, n, std::move(source), code, JDEntryChain(), nullptr,
+                                                              nullptr, 0u, cost);
             candidate->expression = std::move(parts);
             AddCandidate(p, n, std::move(candidate));
             continue;
         }
         AddCandidate(p, n,
-                     std::make_unique<MorphCandidate>(p, n, source, code, JDEntryChain(), std::move(record), nullptr,
-                                                      0u, cost));
+                     std::make_unique<MorphCandidate>(p, n, std::move(source), code, JDEntryChain(), std::move(record),
+                                                      nullptr, 0u, cost));
     }
 }
 

@@ -861,8 +861,8 @@ std::string FirstTranslationText(const JDEntry& entry)
 // copy). So each distinct entry is built once and lent out: an entry is made from its key alone (the
 // noun template, the word's category record and its text), and it stays until a recognition begins
 // with the store over its limit, when the grammar has released every result of the previous one.
-// The template is compared with a private copy at each new recognition, since a freed and compiled
-// again template may come back at the same address with other codes.
+// The store is dropped too when another template is asked for or the templates were compiled again
+// since it was filled (a freed template may come back at the same address with other codes).
 class LentNameEntries {
 public:
     // Called at every request; at a new recognition (or with another template) drops the store when
@@ -873,10 +873,11 @@ public:
         if (serial == m_serial && templateEntry == m_template)
             return;
         m_serial = serial;
-        if (m_entries.size() > kLimit || !SameTemplate(templateEntry)) {
+        const std::uint64_t generation = UnknownTemplatesGeneration();
+        if (m_entries.size() > kLimit || templateEntry != m_template || generation != m_generation) {
             m_entries.clear();
             m_template = templateEntry;
-            m_templateCopy = templateEntry != nullptr ? std::make_unique<JDEntry>(*templateEntry) : nullptr;
+            m_generation = generation;
         }
     }
 
@@ -902,36 +903,22 @@ public:
             std::unique_ptr<JDEntry> noun =
                 InstantiateBuiltinEntry(&english, nullptr, std::string(surface, surfaceBytes), templateEntry, 6, 0, 0,
                                         info.gender, 0, info.origin, 1);
-            if (noun)
+            if (noun) {
                 for (JDPattern& pattern : noun->patterns)
                     pattern.nounType = info.catCode == 11000 || info.catCode == 11002 ? 2 : 3;
+                // Never changed from here on: the expressions made of it share its patterns.
+                noun->patterns.Freeze();
+            }
             found = m_entries.emplace(key, std::move(noun)).first;
         }
         return found->second.get();
     }
 
 private:
-    bool SameTemplate(const JDEntry* templateEntry) const
-    {
-        if (templateEntry != m_template)
-            return false;
-        if (templateEntry == nullptr || m_templateCopy == nullptr)
-            return templateEntry == nullptr && m_templateCopy == nullptr;
-        if (!templateEntry->Equals(*m_templateCopy))
-            return false;
-        for (std::size_t i = 0; i < templateEntry->patterns.size(); ++i) {
-            const JDPattern& a = templateEntry->patterns[i];
-            const JDPattern& b = m_templateCopy->patterns[i];
-            if (a.srcFile != b.srcFile || a.srcLine != b.srcLine || a.headLine != b.headLine || !(a.origin2 == b.origin2))
-                return false;
-        }
-        return true;
-    }
-
     static constexpr std::size_t kLimit = 4096;
     std::uint64_t m_serial = 0;
     const JDEntry* m_template = nullptr;
-    std::unique_ptr<JDEntry> m_templateCopy;
+    std::uint64_t m_generation = 0;
     std::string m_key;  // of the last request, kept for its storage
     std::unordered_map<std::string, std::unique_ptr<JDEntry>> m_entries;
 };
@@ -1057,7 +1044,7 @@ MorphExprPartsPtr MakeExpressionParts(const ExprItem& result, std::int32_t start
             word.start + word.length > to || to > n)
             return nullptr;
         MorphExprElement element;
-        element.entry = JDEntryChain(JDEntry::CloneChain(word.entry));
+        element.entry = JDEntryChain(JDEntry::ShareChain(word.entry));
         element.classCode = word.entry->classCode;
         element.conjugation = word.entry->conjType;
         element.length = to - from;

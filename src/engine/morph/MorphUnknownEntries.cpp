@@ -38,6 +38,8 @@ std::vector<std::unique_ptr<JDEntry>>& Templates()
     return templates;
 }
 
+std::uint64_t g_templatesGeneration = 0;
+
 const JDEntry* Template(int number)
 {
     const auto& templates = Templates();
@@ -63,12 +65,19 @@ bool CompileUnknownWordEntries(JDDictSet& set)
             return false;
     }
     templates = std::move(compiled);
+    ++g_templatesGeneration;
     return true;
 }
 
 void FreeUnknownWordEntries()
 {
     Templates().clear();
+    ++g_templatesGeneration;
+}
+
+std::uint64_t UnknownTemplatesGeneration()
+{
+    return g_templatesGeneration;
 }
 
 const JDEntry* GetUnknownTemplate(int number)

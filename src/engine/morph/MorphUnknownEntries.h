@@ -31,6 +31,9 @@ bool CompileUnknownWordEntries(JDDictSet& set);
 void FreeUnknownWordEntries();
 // Template number, or null when the templates are not compiled.
 const JDEntry* GetUnknownTemplate(int number);
+// Counts the times the templates were compiled or dropped: a caller that keeps entries built from a
+// template knows by it that the template is still the one they were built from.
+std::uint64_t UnknownTemplatesGeneration();
 
 // A new entry copied from templateEntry with surface as headword, the origin in the entry and every
 // pattern, and an English text in every translation's current word: translation when given, else the

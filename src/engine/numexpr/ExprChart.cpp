@@ -76,49 +76,92 @@ bool g_firstTablePass = false;
 // everything), by its table's later daughters.
 int g_onlyFrom = -1;
 const ExprRuleTable* g_onlyFromTable = nullptr;
+const ExprRuleTable::Reach* g_reach = nullptr;  // of the running parse's table, taken with its tokens
 
 // False for an edge from start of symbol that cannot reach an edge at the kept start.
 bool KeepsEdge(int start, int32_t symbol)
 {
-    return g_onlyFrom < 0 || start == g_onlyFrom || g_onlyFromTable->MayJoinEarlierStart(symbol);
+    if (g_onlyFrom < 0 || start == g_onlyFrom || g_reach->whole)
+        return true;
+    const auto index = static_cast<std::size_t>(symbol);
+    return symbol >= 0 && index < g_reach->joins.size() && g_reach->joins[index];
 }
 
-// The token edges of such a parse by start: every edge that starts somewhere grows from a token
-// there. A position's list is valid while it carries the parse's serial.
+// What the token edges of such a parse can begin, by start: every edge that starts somewhere grows
+// from a token there. A position's bits (one per later daughter of the table, set when a token
+// there can stand first under it) are valid while it carries the parse's serial.
 constexpr int kTokenPositions = 512;
-int g_tokenHead[kTokenPositions];
 std::uint64_t g_tokenStamp[kTokenPositions] = {};
-int g_tokenNext[kEdgeCapacity];
+std::vector<uint64_t> g_tokenBits;  // by position, g_reach->words each
 std::uint64_t g_tokenSerial = 0;
 
 void ListTokensByStart(int count)
 {
     ++g_tokenSerial;
-    for (int c = count - 1; c >= 0; --c) {
+    const std::size_t words = g_reach->words;
+    if (g_tokenBits.size() < kTokenPositions * words)
+        g_tokenBits.resize(kTokenPositions * words);
+    for (int c = 0; c < count; ++c) {
         const int32_t start = g_stores.edges[c].start;
         if (start < 0 || start >= kTokenPositions)
             continue;
+        uint64_t* bits = g_tokenBits.data() + static_cast<std::size_t>(start) * words;
         if (g_tokenStamp[start] != g_tokenSerial) {
             g_tokenStamp[start] = g_tokenSerial;
-            g_tokenHead[start] = -1;
+            std::fill_n(bits, words, 0);
         }
-        g_tokenNext[c] = g_tokenHead[start];
-        g_tokenHead[start] = c;
+        const int32_t symbol = g_stores.edges[c].item->symbol;
+        if (symbol >= 0 && static_cast<std::size_t>(symbol) < g_reach->firstRow.size()) {
+            const int32_t row = g_reach->firstRow[static_cast<std::size_t>(symbol)];
+            if (row >= 0)
+                for (std::size_t w = 0; w < words; ++w)
+                    bits[w] |= g_reach->firstBits[static_cast<std::size_t>(row) * words + w];
+            continue;
+        }
+        // A symbol outside the arrays (none of the built-in tables has one) is asked for each.
+        for (std::size_t bit = 0; bit < g_reach->laters.size(); ++bit)
+            if (g_onlyFromTable->MayBeginWith(g_reach->laters[bit], symbol))
+                bits[bit / 64] |= uint64_t{1} << (bit % 64);
     }
 }
 
-// False when no edge of symbol can ever start at position in such a parse: none of the tokens
-// there can stand first under it. An active edge that waits for it there would never grow.
-bool MayStartAt(int32_t symbol, int32_t position)
+// What can start at one position of such a parse, read once for every later daughter asked about
+// there: May(bit) is false when no edge of the later daughter of this bit (laterBit; -1 for one that
+// any token may begin) can ever start there, since none of the tokens there can stand first under
+// it. An active edge that waits for it there would never grow.
+struct StartsAt {
+    bool all;              // not such a parse, or a position outside the lists: anything may start
+    bool none;             // no token starts there
+    const uint64_t* bits;  // else the position's bits
+
+    bool May(int32_t bit) const
+    {
+        if (all)
+            return true;
+        if (none)
+            return false;
+        return bit < 0 || ((bits[bit / 64] >> (bit % 64)) & 1u);
+    }
+};
+
+StartsAt StartsAtPosition(int32_t position)
 {
     if (g_onlyFrom < 0 || position < 0 || position >= kTokenPositions)
-        return true;
+        return {true, false, nullptr};
     if (g_tokenStamp[position] != g_tokenSerial)
-        return false;
-    for (int c = g_tokenHead[position]; c >= 0; c = g_tokenNext[c])
-        if (g_onlyFromTable->MayBeginWith(symbol, g_stores.edges[c].item->symbol))
-            return true;
-    return false;
+        return {false, true, nullptr};
+    return {false, false, g_tokenBits.data() + static_cast<std::size_t>(position) * g_reach->words};
+}
+
+bool MayStartAt(int32_t bit, int32_t position)
+{
+    return StartsAtPosition(position).May(bit);
+}
+
+int32_t LaterBit(int32_t symbol)
+{
+    const auto index = static_cast<std::size_t>(symbol);
+    return symbol >= 0 && index < g_reach->laterBit.size() ? g_reach->laterBit[index] : -1;
 }
 char g_scratch[kExprScratchSize];
 
@@ -200,6 +243,14 @@ int CallExprAction(ExprItem* mother, const ExprDaughterNode* daughters, ExprActi
         ++n;
     if (n > kActionItems - 1)
         return 1;
+    if (!action) {
+        // The mother's own fields give it nothing, and the daughters are only read: they are not
+        // copied.
+        for (const ExprDaughterNode* node = daughters; node; node = node->next)
+            if (const int r = ExprInheritFields(*mother, *node->item); r < 0)
+                return r;
+        return 0;
+    }
     // Only the first n + 1 items are made: actions read items through the context, which stops at
     // its count.
     union ActionItems {
@@ -211,26 +262,18 @@ int CallExprAction(ExprItem* mother, const ExprDaughterNode* daughters, ExprActi
     int i = 1;
     for (const ExprDaughterNode* node = daughters; node; node = node->next)
         new (&items[i++]) ExprItem(*node->item);
-    if (action) {
-        ExprRuleContext ctx{items, n + 1, input};
-        int result = 0;
-        try {
-            result = action(&ctx, items, g_scratch);
-        } catch (...) {
-            return 1;
-        }
-        if (result < 0)
-            return result;
-        if (result == 1)
-            return 1;
-        return ExprInheritFields(*mother, items[0]);
+    ExprRuleContext ctx{items, n + 1, input};
+    int result = 0;
+    try {
+        result = action(&ctx, items, g_scratch);
+    } catch (...) {
+        return 1;
     }
-    for (int k = 0; k <= n; ++k) {
-        const int r = ExprInheritFields(*mother, items[k]);
-        if (r < 0)
-            return r;
-    }
-    return 0;
+    if (result < 0)
+        return result;
+    if (result == 1)
+        return 1;
+    return ExprInheritFields(*mother, items[0]);
 }
 
 // Completes a rule into a complete edge; a refusal takes the edge and its item back.
@@ -257,8 +300,13 @@ int CompleteRule(int start, int end, const ExprItem& motherTemplate, const ExprD
     return r < 0 ? r : 0;
 }
 
-int StartExprRule(const ExprRuleTable& table, const ExprRule& rule, const ExprEdge& edge, const char* input)
+// reach is the rule's, ends what may start where the edge ends: what the mother joins and whether
+// the second daughter may start are settled before anything is read from the table's items.
+int StartExprRule(const ExprRuleTable& table, const ExprRule& rule, const ExprRuleTable::Reach::RuleReach& reach,
+                  const ExprEdge& edge, bool atStart, const StartsAt& ends, const char* input)
 {
+    if (!(atStart || reach.motherJoins) || (rule.itemCount > 2 && !ends.May(reach.secondBit)))
+        return 0;
     const ExprItem& motherTemplate = table.items[rule.firstItem];
     if (!IsExprSymbolEnabled(motherTemplate.symbol))
         return 0;
@@ -266,7 +314,9 @@ int StartExprRule(const ExprRuleTable& table, const ExprRule& rule, const ExprEd
         ExprDaughterNode node{edge.item, nullptr};
         return CompleteRule(edge.start, edge.end, motherTemplate, &node, rule.action, input);
     }
-    if (!KeepsEdge(edge.start, motherTemplate.symbol) || !MayStartAt(table.items[rule.firstItem + 2].symbol, edge.end))
+    // A rule without daughters (only a malformed table has one) is asked about the item after its
+    // mother's next, as ever.
+    if (rule.itemCount < 2 && !MayStartAt(LaterBit(table.items[rule.firstItem + 2].symbol), edge.end))
         return 0;
     ExprActiveEdge* active = NewActive();
     ExprItem motherCopy = motherTemplate;
@@ -298,10 +348,14 @@ int StartExprRule(const ExprRuleTable& table, const ExprRule& rule, const ExprEd
     return 0;
 }
 
-// The first rule whose first daughter is key, or null. A sorted table is searched directly; the
-// general search stays for one that is not.
-const ExprRule* FindFirstExprRule(const ExprRuleTable& table, int32_t key)
+// The first rule whose first daughter is key, or null. A sorted table is looked up by symbol (and
+// searched directly for a key outside its arrays); the general search stays for one that is not.
+const ExprRule* FindFirstExprRule(const ExprRuleTable& table, const ExprRuleTable::Reach& reach, int32_t key)
 {
+    if (table.sorted && key >= 0 && static_cast<std::size_t>(key) < reach.ruleFrom.size()) {
+        const int32_t r = reach.ruleFrom[static_cast<std::size_t>(key)];
+        return r >= 0 ? &table.rules[static_cast<std::size_t>(r)] : nullptr;
+    }
     if (table.sorted) {
         const auto found = std::lower_bound(table.rules.begin(), table.rules.end(), key,
                                             [](const ExprRule& rule, int32_t k) { return rule.key < k; });
@@ -315,15 +369,18 @@ const ExprRule* FindFirstExprRule(const ExprRuleTable& table, int32_t key)
 int StartExprRules(const ExprRuleTable& table, int r, const char* input)
 {
     const Generation gen = g_stores.generations[r];
+    const ExprRuleTable::Reach& reach = *g_reach;  // the table's: its parse took it
     for (int e = gen.firstComplete; e < gen.firstComplete + gen.completeCount; ++e) {
         const ExprEdge edge = g_stores.edges[e];
         const int32_t key = edge.item->symbol;
-        const ExprRule* found = FindFirstExprRule(table, key);
+        const ExprRule* found = FindFirstExprRule(table, reach, key);
         if (!found)
             continue;
-        const ExprRule* end = table.rules.data() + table.rules.size();
-        for (const ExprRule* rule = found; rule < end && rule->key == key; ++rule) {
-            const int result = StartExprRule(table, *rule, edge, input);
+        const bool atStart = g_onlyFrom < 0 || edge.start == g_onlyFrom;
+        const StartsAt ends = StartsAtPosition(edge.end);
+        for (auto i = static_cast<std::size_t>(found - table.rules.data());
+             i < table.rules.size() && table.rules[i].key == key; ++i) {
+            const int result = StartExprRule(table, table.rules[i], reach.rules[i], edge, atStart, ends, input);
             if (result < 0)
                 return result;
         }
@@ -344,7 +401,7 @@ int TryEdge(int activeIndex, int completeIndex, const char* input)
         a.next->item = saved;
         return r;
     }
-    if (!MayStartAt(a.next->next->item->symbol, c.end))
+    if (!MayStartAt(LaterBit(a.next->next->item->symbol), c.end))
         return 0;
     ExprActiveEdge* copy = NewActive();
     ExprItem* mother = copy ? NewItem(*a.mother) : nullptr;
@@ -486,6 +543,7 @@ int ParseExprChart(int mode, int start, ExprRuleTable* table, ExprNestedFunction
     // Set after the scan: the nested parses it ran had their own.
     g_onlyFrom = (mode & kExprOnlyFromStart) ? start : -1;
     g_onlyFromTable = table;
+    g_reach = &table->ReachBySymbol();
     ResetStores();
     for (int i = 0; i < tokens.count; ++i) {
         const ExprToken& token = tokens[i];
@@ -599,90 +657,142 @@ bool ExprRuleTable::MayBeginLexiconEntry(const char* text) const
     return (m_leadBits[lead / 64] >> (lead % 64)) & 1u;
 }
 
+const ExprRuleTable::Reach& ExprRuleTable::ReachBySymbol() const
+{
+    if (m_joinsOf == rules.data() && m_joinsRules == rules.size() && m_joinsItems == items.data() &&
+        m_joinsItemCount == items.size() && m_joinsSorted == sorted && !(m_reach.joins.empty() && !rules.empty()))
+        return m_reach;
+    int32_t top = 0;
+    for (const ExprItem& item : items)
+        top = std::max(top, item.symbol);
+    std::vector<uint8_t> joins(static_cast<std::size_t>(top) + 1, 0);
+    auto valid = [this](const ExprRule& rule) {
+        return rule.itemCount >= 1 && rule.firstItem + rule.itemCount <= items.size();
+    };
+    auto mark = [&joins](int32_t s) {
+        if (s < 0 || static_cast<std::size_t>(s) >= joins.size() || joins[static_cast<std::size_t>(s)])
+            return false;
+        joins[static_cast<std::size_t>(s)] = 1;
+        return true;
+    };
+    bool whole = false;  // a rule of an unexpected shape: every symbol may join
+    for (const ExprRule& rule : rules) {
+        if (!valid(rule)) {
+            whole = true;
+            break;
+        }
+        for (uint32_t d = 2; d < rule.itemCount; ++d)
+            mark(items[rule.firstItem + d].symbol);
+    }
+    for (bool grown = !whole; grown;) {
+        grown = false;
+        for (const ExprRule& rule : rules) {
+            if (rule.itemCount < 2)
+                continue;
+            const int32_t mother = items[rule.firstItem].symbol;
+            const int32_t first = items[rule.firstItem + 1].symbol;
+            if (mother >= 0 && static_cast<std::size_t>(mother) < joins.size() &&
+                joins[static_cast<std::size_t>(mother)] && mark(first))
+                grown = true;
+        }
+    }
+    if (whole)
+        joins.assign(joins.size(), 1);
+    Reach reach;
+    // Each later daughter with the symbols that can stand first under it, itself included.
+    std::vector<std::pair<int32_t, std::vector<int32_t>>> corners;
+    if (!whole) {
+        std::vector<std::pair<int32_t, int32_t>> firstUnder;  // mother, first daughter
+        std::vector<int32_t> laters;
+        for (const ExprRule& rule : rules) {
+            if (rule.itemCount >= 2)
+                firstUnder.emplace_back(items[rule.firstItem].symbol, items[rule.firstItem + 1].symbol);
+            for (uint32_t d = 2; d < rule.itemCount; ++d)
+                laters.push_back(items[rule.firstItem + d].symbol);
+        }
+        std::sort(firstUnder.begin(), firstUnder.end());
+        std::sort(laters.begin(), laters.end());
+        laters.erase(std::unique(laters.begin(), laters.end()), laters.end());
+        for (int32_t later : laters) {
+            std::vector<int32_t> seen{later};
+            for (std::size_t i = 0; i < seen.size(); ++i) {
+                const auto from = std::lower_bound(firstUnder.begin(), firstUnder.end(),
+                                                   std::pair<int32_t, int32_t>{seen[i], INT32_MIN});
+                for (auto it = from; it != firstUnder.end() && it->first == seen[i]; ++it)
+                    if (std::find(seen.begin(), seen.end(), it->second) == seen.end())
+                        seen.push_back(it->second);
+            }
+            std::sort(seen.begin(), seen.end());
+            corners.emplace_back(later, std::move(seen));
+        }
+        // The same in bits: a later daughter in the arrays gets a bit, and each symbol that can stand
+        // first under it (in the arrays too) gets that bit in its row.
+        reach.laterBit.assign(joins.size(), -1);
+        for (const auto& [later, firsts] : corners)
+            if (later >= 0 && static_cast<std::size_t>(later) < joins.size()) {
+                reach.laterBit[static_cast<std::size_t>(later)] = static_cast<int32_t>(reach.laters.size());
+                reach.laters.push_back(later);
+            }
+        reach.words = (reach.laters.size() + 63) / 64;
+        reach.firstRow.assign(joins.size(), -1);
+        for (const auto& [later, firsts] : corners) {
+            if (later < 0 || static_cast<std::size_t>(later) >= joins.size())
+                continue;
+            const auto bit = static_cast<std::size_t>(reach.laterBit[static_cast<std::size_t>(later)]);
+            for (int32_t first : firsts) {
+                if (first < 0 || static_cast<std::size_t>(first) >= joins.size())
+                    continue;
+                int32_t& row = reach.firstRow[static_cast<std::size_t>(first)];
+                if (row < 0) {
+                    row = static_cast<int32_t>(reach.firstBits.size() / reach.words);
+                    reach.firstBits.resize(reach.firstBits.size() + reach.words, 0);
+                }
+                reach.firstBits[static_cast<std::size_t>(row) * reach.words + bit / 64] |= uint64_t{1} << (bit % 64);
+            }
+        }
+    }
+    for (const ExprRule& rule : rules) {
+        Reach::RuleReach& ruleReach = reach.rules.emplace_back(Reach::RuleReach{true, -1});
+        if (whole || rule.firstItem >= items.size())
+            continue;
+        const int32_t mother = items[rule.firstItem].symbol;
+        ruleReach.motherJoins = mother >= 0 && static_cast<std::size_t>(mother) < joins.size() &&
+                                joins[static_cast<std::size_t>(mother)];
+        const std::size_t second = static_cast<std::size_t>(rule.firstItem) + 2;
+        const int32_t symbol = rule.itemCount > 2 && second < items.size() ? items[second].symbol : -1;
+        if (symbol >= 0 && static_cast<std::size_t>(symbol) < reach.laterBit.size())
+            ruleReach.secondBit = reach.laterBit[static_cast<std::size_t>(symbol)];
+    }
+    if (sorted) {
+        reach.ruleFrom.assign(joins.size(), -1);
+        for (std::size_t r = rules.size(); r-- > 0;)
+            if (rules[r].key >= 0 && static_cast<std::size_t>(rules[r].key) < joins.size())
+                reach.ruleFrom[static_cast<std::size_t>(rules[r].key)] = static_cast<int32_t>(r);
+    }
+    reach.whole = whole;
+    reach.joins = std::move(joins);
+    m_reach = std::move(reach);
+    m_leftCorners = std::move(corners);
+    m_joinsOf = rules.data();
+    m_joinsRules = rules.size();
+    m_joinsItems = items.data();
+    m_joinsItemCount = items.size();
+    m_joinsSorted = sorted;
+    return m_reach;
+}
+
 bool ExprRuleTable::MayJoinEarlierStart(int32_t symbol) const
 {
-    if (m_joinsOf != rules.data() || m_joinsRules != rules.size() || m_joinsItems != items.data() ||
-        m_joinsItemCount != items.size() || (m_joins.empty() && !rules.empty())) {
-        int32_t top = 0;
-        for (const ExprItem& item : items)
-            top = std::max(top, item.symbol);
-        std::vector<bool> joins(static_cast<std::size_t>(top) + 1, false);
-        auto valid = [this](const ExprRule& rule) {
-            return rule.itemCount >= 1 && rule.firstItem + rule.itemCount <= items.size();
-        };
-        auto mark = [&joins](int32_t s) {
-            if (s < 0 || static_cast<std::size_t>(s) >= joins.size() || joins[static_cast<std::size_t>(s)])
-                return false;
-            joins[static_cast<std::size_t>(s)] = true;
-            return true;
-        };
-        bool whole = false;  // a rule of an unexpected shape: every symbol may join
-        for (const ExprRule& rule : rules) {
-            if (!valid(rule)) {
-                whole = true;
-                break;
-            }
-            for (uint32_t d = 2; d < rule.itemCount; ++d)
-                mark(items[rule.firstItem + d].symbol);
-        }
-        for (bool grown = !whole; grown;) {
-            grown = false;
-            for (const ExprRule& rule : rules) {
-                if (rule.itemCount < 2)
-                    continue;
-                const int32_t mother = items[rule.firstItem].symbol;
-                const int32_t first = items[rule.firstItem + 1].symbol;
-                if (mother >= 0 && static_cast<std::size_t>(mother) < joins.size() &&
-                    joins[static_cast<std::size_t>(mother)] && mark(first))
-                    grown = true;
-            }
-        }
-        if (whole)
-            joins.assign(joins.size(), true);
-        // Each later daughter with the symbols that can stand first under it, itself included.
-        std::vector<std::pair<int32_t, std::vector<int32_t>>> corners;
-        if (!whole) {
-            std::vector<std::pair<int32_t, int32_t>> firstUnder;  // mother, first daughter
-            std::vector<int32_t> laters;
-            for (const ExprRule& rule : rules) {
-                if (rule.itemCount >= 2)
-                    firstUnder.emplace_back(items[rule.firstItem].symbol, items[rule.firstItem + 1].symbol);
-                for (uint32_t d = 2; d < rule.itemCount; ++d)
-                    laters.push_back(items[rule.firstItem + d].symbol);
-            }
-            std::sort(firstUnder.begin(), firstUnder.end());
-            std::sort(laters.begin(), laters.end());
-            laters.erase(std::unique(laters.begin(), laters.end()), laters.end());
-            for (int32_t later : laters) {
-                std::vector<int32_t> seen{later};
-                for (std::size_t i = 0; i < seen.size(); ++i) {
-                    const auto from = std::lower_bound(firstUnder.begin(), firstUnder.end(),
-                                                       std::pair<int32_t, int32_t>{seen[i], INT32_MIN});
-                    for (auto it = from; it != firstUnder.end() && it->first == seen[i]; ++it)
-                        if (std::find(seen.begin(), seen.end(), it->second) == seen.end())
-                            seen.push_back(it->second);
-                }
-                std::sort(seen.begin(), seen.end());
-                corners.emplace_back(later, std::move(seen));
-            }
-        }
-        m_leftCorners = std::move(corners);
-        m_joins = std::move(joins);
-        m_joinsWhole = whole;
-        m_joinsOf = rules.data();
-        m_joinsRules = rules.size();
-        m_joinsItems = items.data();
-        m_joinsItemCount = items.size();
-    }
-    if (m_joinsWhole)
+    const Reach& reach = ReachBySymbol();
+    if (reach.whole)
         return true;
     const auto index = static_cast<std::size_t>(symbol);
-    return symbol >= 0 && index < m_joins.size() && m_joins[index];
+    return symbol >= 0 && index < reach.joins.size() && reach.joins[index];
 }
 
 bool ExprRuleTable::MayBeginWith(int32_t later, int32_t first) const
 {
-    if (later == first || !MayJoinEarlierStart(later) || m_joinsWhole)
+    if (later == first || !MayJoinEarlierStart(later) || m_reach.whole)
         return true;  // the second test also brings the left corners up to date
     const auto found = std::lower_bound(m_leftCorners.begin(), m_leftCorners.end(), later,
                                         [](const auto& entry, int32_t symbol) { return entry.first < symbol; });

@@ -116,6 +116,26 @@ struct ExprRuleTable {
     // never begin with a token of symbol first: no chain of first daughters leads down to it.
     bool MayBeginWith(int32_t later, int32_t first) const;
 
+    // The answers of the two questions above, and where the rules of a first daughter begin, in
+    // arrays by symbol: a parse takes them once instead of asking at every edge. Brought up to date
+    // as they are, and again when the table has been sorted.
+    struct Reach {
+        bool whole = false;               // every symbol may join
+        std::vector<uint8_t> joins;       // by symbol from 0: MayJoinEarlierStart
+        std::vector<int32_t> laterBit;    // by symbol from 0: its bit as a later daughter, or -1 when any may begin it
+        std::vector<int32_t> laters;      // by bit: the later daughter's symbol
+        std::size_t words = 0;            // 64-bit words of a row of firstBits
+        std::vector<int32_t> firstRow;    // by symbol from 0: its row of firstBits, or -1: it begins no later daughter
+        std::vector<uint64_t> firstBits;  // by row: the bits of the later daughters the symbol can stand first under
+        std::vector<int32_t> ruleFrom;    // by symbol from 0, in a sorted table: its first rule as key, or -1
+        struct RuleReach {
+            bool motherJoins;   // MayJoinEarlierStart of the mother
+            int32_t secondBit;  // of a rule of two daughters or more: laterBit of the second daughter, or -1
+        };
+        std::vector<RuleReach> rules;  // by rule, in the rules' order
+    };
+    const Reach& ReachBySymbol() const;
+
     int32_t LexiconCount() const { return static_cast<int32_t>(lexicon.size()); }
     int32_t RuleCount() const { return static_cast<int32_t>(rules.size()); }
     int32_t ItemCount() const { return static_cast<int32_t>(items.size()); }
@@ -124,12 +144,12 @@ private:
     mutable std::vector<uint64_t> m_leadBits;  // by the 16-bit value of a surface's first two bytes
     mutable const ExprLexEntry* m_leadBitsOf = nullptr;
     mutable std::size_t m_leadBitsCount = 0;
-    mutable std::vector<bool> m_joins;  // by symbol; symbols outside are no daughters at all
+    mutable Reach m_reach;  // symbols outside its arrays are no daughters at all
     mutable const ExprRule* m_joinsOf = nullptr;
     mutable std::size_t m_joinsRules = 0;
     mutable const ExprItem* m_joinsItems = nullptr;
     mutable std::size_t m_joinsItemCount = 0;
-    mutable bool m_joinsWhole = false;
+    mutable bool m_joinsSorted = false;
     mutable std::vector<std::pair<int32_t, std::vector<int32_t>>> m_leftCorners;  // by later symbol: sorted firsts
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "entry/JDEntry.h"
@@ -63,12 +64,13 @@ bool Fail(ExprRuleContext* ctx)
 // element 1), after the given name's own elements, before them, or both in that order.
 std::vector<JDTrans> NameTranslations(const JDPattern& pattern, bool familyFirstOnly, bool koreanEastAsian)
 {
-    std::vector<JDTrans> own(pattern.trans.begin(), pattern.trans.begin() + pattern.transCount);
+    const auto own = std::span(pattern.trans.data(), pattern.transCount);
     JDTransElem family;
     family.caseNo = 1;
     if (koreanEastAsian)
         family.ginfo.push_back(kExprGinfoNosp);
     std::vector<JDTrans> out;
+    out.reserve(familyFirstOnly ? own.size() : 2 * own.size());
     auto withFamily = [&](const JDTrans& t, bool first) {
         JDTrans copy = t;
         if (first)
@@ -168,10 +170,15 @@ bool MergeFullNameWords(ExprRuleContext* ctx, const ExprWordRef* family, const E
     const int mType = givenEntry.patterns[m].nounType;
     const bool eastAsian = IsEastAsian(fType, mType);
 
-    auto familyCopy = std::make_unique<JDEntry>(familyEntry);
-    for (std::size_t i = 0; i < familyCopy->patterns.size(); ++i)
-        if (static_cast<int>(i) != f)
-            AddCode(familyCopy->patterns[i].rinfo, kExprRinfoIgnore);
+    // A family word of one reading (and no further entry, which a copy would not keep) stays as it
+    // is: the word refers to the entry itself, which outlives the results.
+    std::unique_ptr<JDEntry> familyCopy;
+    if (familyEntry.patterns.size() > 1 || familyEntry.next) {
+        familyCopy = std::make_unique<JDEntry>(familyEntry);
+        for (std::size_t i = 0; i < familyCopy->patterns.size(); ++i)
+            if (static_cast<int>(i) != f)
+                AddCode(familyCopy->patterns[i].rinfo, kExprRinfoIgnore);
+    }
 
     auto givenCopy = std::make_unique<JDEntry>(givenEntry);
     for (std::size_t j = 0; j < givenCopy->patterns.size(); ++j) {
@@ -192,7 +199,8 @@ bool MergeFullNameWords(ExprRuleContext* ctx, const ExprWordRef* family, const E
     int familyLength = family[0].length;
     if (dotted && family[0].start + family[0].length + 1 == given[0].start)
         ++familyLength;
-    ExprWordRef* familyWord = NewExprWordRef(familyCopy.release(), family[0].start, familyLength);
+    ExprWordRef* familyWord = familyCopy ? NewExprWordRef(familyCopy.release(), family[0].start, familyLength)
+                                         : NewExprWordRef(family[0].entry, family[0].start, familyLength, false);
     ExprWordRef* givenWord = NewExprWordRef(givenCopy.release(), given[0].start, given[0].length);
     MergeExprWordRefs(ctx, familyWord, givenWord);
     return true;

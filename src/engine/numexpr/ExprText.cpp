@@ -1,5 +1,6 @@
 #include "numexpr/ExprText.h"
 
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -136,18 +137,21 @@ const void* ExprBinarySearch(const void* base, std::size_t elementSize, int coun
 
 int ExprMergeSort(int maxDepth, void* base, int count, ExprCompare compare, std::size_t elementSize)
 {
-    if (count <= 0)
+    if (count <= 1)
         return 0;
-    std::vector<char> scratch;
-    std::vector<char> tmp;
+    // Most sorts are of a recognition's few results: their scratch fits on the stack.
+    const std::size_t scratchSize = (static_cast<std::size_t>(count) / 2 + 1) * elementSize;
+    alignas(std::max_align_t) char local[4096];
+    std::vector<char> heap;
     try {
-        scratch.resize((static_cast<std::size_t>(count) / 2 + 1) * elementSize);
-        tmp.resize(elementSize);
+        if (scratchSize + elementSize > sizeof local)
+            heap.resize(scratchSize + elementSize);
     } catch (const std::bad_alloc&) {
         return -1000;
     }
-    const SortRun run{static_cast<char*>(base), elementSize, compare, maxDepth, scratch.data()};
-    run.Sort(0, count - 1, 0, tmp.data());
+    char* scratch = heap.empty() ? local : heap.data();
+    const SortRun run{static_cast<char*>(base), elementSize, compare, maxDepth, scratch};
+    run.Sort(0, count - 1, 0, scratch + scratchSize);
     return 0;
 }
 

@@ -298,6 +298,36 @@ TEST_F(StructuredExpressionTest, TheLatticeKeepsTheWordsOfAName)
     lattice.Clear();
 }
 
+// The words of a name are kept from one analysis to the next: changing them in one lattice's
+// candidate leaves the next lattice's words as the dictionary made them.
+TEST_F(StructuredExpressionTest, ChangingANamesWordsLeavesTheNextAnalysisAlone)
+{
+    MorphLattice& lattice = m_morph.Lattice();
+    auto familyWord = [&lattice]() -> JDEntry* {
+        const MorphLattice::CandidateList& whole = lattice.Cell(0, 4);
+        const auto it =
+            std::find_if(whole.begin(), whole.end(), [](const auto& c) { return c->expression != nullptr; });
+        return it == whole.end() ? nullptr : (*it)->expression->elements.at(0).entry.get();
+    };
+    lattice.SetText(Sjis("田中太郎"));
+    lattice.BuildLattice(m_set);
+    JDEntry* first = familyWord();
+    ASSERT_NE(first, nullptr);
+    ASSERT_FALSE(first->patterns.empty());
+    const std::int32_t nounType = first->patterns.Items().front().nounType;
+    first->patterns.Mutable().front().nounType = nounType + 1;
+    first->headword = "changed";
+    lattice.Clear();
+
+    lattice.SetText(Sjis("田中太郎"));
+    lattice.BuildLattice(m_set);
+    const JDEntry* again = familyWord();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->headword, Sjis("田中"));
+    EXPECT_EQ(again->patterns.Items().front().nounType, nounType);
+    lattice.Clear();
+}
+
 // Grammar results with hand-made word arrays.
 TEST(MakeExpressionParts, WordsCoverTheResultWithoutGaps)
 {

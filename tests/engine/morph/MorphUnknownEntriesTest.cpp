@@ -69,6 +69,22 @@ TEST_F(UnknownEntriesTest, EveryTemplateCompilesWhenTheDictionariesHoldTheThreeW
     EXPECT_EQ(GetUnknownTemplate(kUnknownNoun)->origin, (JDOrigin{0, -1, -1}));
 }
 
+// Entries kept from a template stay valid while the count stands: it moves when the templates are
+// compiled or dropped, not when a compilation fails or finds them compiled already.
+TEST_F(UnknownEntriesTest, TheGenerationMovesOnlyWhenTheTemplatesChange)
+{
+    const std::uint64_t dropped = UnknownTemplatesGeneration();
+    EXPECT_FALSE(CompileUnknownWordEntries(SetWith({"*__unknown_v(N) = unknown(N)"})));
+    EXPECT_EQ(UnknownTemplatesGeneration(), dropped);
+    ASSERT_TRUE(CompileUnknownWordEntries(CompleteSet()));
+    const std::uint64_t compiled = UnknownTemplatesGeneration();
+    EXPECT_NE(compiled, dropped);
+    EXPECT_TRUE(CompileUnknownWordEntries(CompleteSet()));
+    EXPECT_EQ(UnknownTemplatesGeneration(), compiled);
+    FreeUnknownWordEntries();
+    EXPECT_NE(UnknownTemplatesGeneration(), compiled);
+}
+
 TEST_F(UnknownEntriesTest, AMissingTemplateLeavesNoneAndTheNextStartTriesAgain)
 {
     EXPECT_FALSE(CompileUnknownWordEntries(SetWith({"*__unknown_v(N) = unknown(N)", "*__unknown_a(N) = unknown(N)"})));

@@ -21,9 +21,11 @@ struct NameWord {
     int gender;
     const char* translation;
     unsigned dpos;
+    int otherNounType = 0;  // a second reading, or 0
 };
 const NameWord kNames[] = {
     {"山田", 11000, "Yamada{{PROPER}}", 2, 0, "Yamada", 0},
+    {"佐藤", 11000, "Sato{{PROPER}}", 1, 0, "Sato", 0, 2},
     {"太郎", 11001, "Taro{{PROPER}}{{MAS}}", 3, 1, "Taro", 0},
     {"田中", 11000, "Tanaka{{PROPER}}", 2, 2, "Tanaka", 0},
     {"ジョン", 11000, "John{{PROPER}}", 2, 0, "John", 0},
@@ -51,6 +53,12 @@ JDEntry* NewNameEntry(const NameWord& word)
     elem.word->text = word.translation;
     trans.elems.push_back(std::move(elem));
     pattern.SetTranslations({trans});
+    if (word.otherNounType != 0) {
+        JDPattern other = pattern;
+        other.nounType = word.otherNounType;
+        entry->patterns.push_back(std::move(pattern));
+        pattern = std::move(other);
+    }
     entry->patterns.push_back(std::move(pattern));
     return entry.release();
 }
@@ -157,6 +165,28 @@ TEST_F(ExprNameTableTest, FullNameRebuildsTheGivenNameAsANamePattern)
     ASSERT_EQ(CountExprWordRefs(chinese->words), 2);
     EXPECT_EQ(ItemText(*chinese), "Taro{{PROPER}}{{MAS}} Yamada{{PROPER}}{{COSTW}}");
     EXPECT_EQ(TranslationShapes(chinese->words[1].entry->patterns.at(0)), (std::vector<std::string>{"F Taro"}));
+    while (GetNextExprResult(nullptr, nullptr) == 1) {
+    }
+}
+
+// Of a family word's readings only the one that fits the given name counts; a word of one reading
+// is left as it is.
+TEST_F(ExprNameTableTest, FullNameIgnoresTheFamilyReadingsThatDoNotFit)
+{
+    const ExprItem* item = FirstWholeResult("佐藤太郎");
+    ASSERT_EQ(CountExprWordRefs(item->words), 2);
+    const JDEntry& family = *item->words[0].entry;
+    ASSERT_EQ(family.patterns.size(), 2u);
+    EXPECT_EQ(family.patterns[0].rinfo, (std::vector<std::int32_t>{kExprRinfoIgnore}));
+    EXPECT_TRUE(family.patterns[1].rinfo.empty());
+    while (GetNextExprResult(nullptr, nullptr) == 1) {
+    }
+
+    item = FirstWholeResult("山田太郎");
+    ASSERT_EQ(CountExprWordRefs(item->words), 2);
+    ASSERT_EQ(item->words[0].entry->patterns.size(), 1u);
+    EXPECT_TRUE(item->words[0].entry->patterns[0].rinfo.empty());
+    EXPECT_EQ(item->words[0].entry->patterns[0].nounType, 2);
     while (GetNextExprResult(nullptr, nullptr) == 1) {
     }
 }
