@@ -5,6 +5,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // What the walk must do about a byte beyond copying it: one table look per byte instead of the
@@ -30,6 +34,49 @@ struct DwalkTable {
 };
 inline constexpr DwalkTable kWalk{};
 
+#if defined(__SSE2__)
+constexpr bool PlainAsciiIsCopyOnly()
+{
+    for (int b = 0; b < 256; ++b) {
+        const bool plain = (b >= 0x20 && b <= 0x7E) || b == '\t' || b == '\n';
+        if (plain && kWalk.kind[b] != kCopyOnly) return false;
+    }
+    return true;
+}
+static_assert(PlainAsciiIsCopyOnly(), "the block walk copies plain ASCII without a look");
+
+// Lanes of 16-bit values 0..255 that lie in lo..hi.
+inline __m128i InRange(__m128i x, int16_t lo, int16_t hi)
+{
+    return _mm_and_si128(_mm_cmpgt_epi16(x, _mm_set1_epi16(static_cast<int16_t>(lo - 1))),
+                         _mm_cmplt_epi16(x, _mm_set1_epi16(static_cast<int16_t>(hi + 1))));
+}
+
+// The bytes before the first cleared bit of a 16-bit byte mask.
+inline int32_t LeadingBytes(unsigned mask) { return mask == 0xFFFF ? 16 : __builtin_ctz(~mask); }
+
+// Sixteen readable bytes at p, p on a character boundary: the bytes of the characters at its start
+// that the walk only copies, either ASCII characters, tabs and line feeds, or double-byte characters
+// whose trail byte is one. 0 when the first character is neither.
+inline int32_t PlainBlock(const uint8_t* p)
+{
+    // As signed bytes, 20..7E are the ones above 1F and below 7F.
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i ascii = _mm_or_si128(
+        _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(0x1F)), _mm_cmplt_epi8(v, _mm_set1_epi8(0x7F))),
+        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\t')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))));
+    const int32_t plain = LeadingBytes(static_cast<unsigned>(_mm_movemask_epi8(ascii)));
+    if (plain > 0) return plain;
+    // Little-endian lanes: a character's lead byte is the low byte, its trail byte the high one. A
+    // lane is whole or not, so the count is even.
+    const __m128i lead = _mm_and_si128(v, _mm_set1_epi16(0x00FF));
+    const __m128i trail = _mm_srli_epi16(v, 8);
+    const __m128i dbcs = _mm_and_si128(_mm_or_si128(InRange(lead, 0x81, 0x9F), InRange(lead, 0xE0, 0xFC)),
+                                       _mm_or_si128(InRange(trail, 0x40, 0x7E), InRange(trail, 0x80, 0xFC)));
+    return LeadingBytes(static_cast<unsigned>(_mm_movemask_epi8(dbcs)));
+}
+#endif
+
 // Watching, the walk also gives CheckSjisTail's verdict on the source; both walks take a lead byte
 // and the byte after it together, so they see the same characters.
 template <bool kWatch>
@@ -45,6 +92,15 @@ int32_t Copy(char* destination, const uint8_t* in, int32_t length, int16_t conve
         bool trails = true;
         // A lead byte takes the byte after it; one cut off by the end is copied as it stands.
         while (i < length) {
+#if defined(__SSE2__)
+            if (i + 16 <= length) {
+                const int32_t taken = PlainBlock(in + i);
+                if (taken > 0) {
+                    i += taken;
+                    continue;
+                }
+            }
+#endif
             const uint8_t kind = kWalk.kind[in[i]];
             if (kind == kLeadByte) {
                 if (i + 1 < length) {
