@@ -45,35 +45,37 @@ constexpr bool PlainAsciiIsCopyOnly()
 }
 static_assert(PlainAsciiIsCopyOnly(), "the block walk copies plain ASCII without a look");
 
-// Lanes of 16-bit values 0..255 that lie in lo..hi.
-inline __m128i InRange(__m128i x, int16_t lo, int16_t hi)
+// Bytes of the block that lie in lo..hi, as a mask.
+inline __m128i InRange(__m128i v, uint8_t lo, uint8_t hi)
 {
-    return _mm_and_si128(_mm_cmpgt_epi16(x, _mm_set1_epi16(static_cast<int16_t>(lo - 1))),
-                         _mm_cmplt_epi16(x, _mm_set1_epi16(static_cast<int16_t>(hi + 1))));
+    return _mm_and_si128(_mm_cmpeq_epi8(_mm_max_epu8(v, _mm_set1_epi8(static_cast<char>(lo))), v),
+                         _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(static_cast<char>(hi))), v));
 }
 
-// The bytes before the first cleared bit of a 16-bit byte mask.
-inline int32_t LeadingBytes(unsigned mask) { return mask == 0xFFFF ? 16 : __builtin_ctz(~mask); }
+inline unsigned Bits(__m128i mask) { return static_cast<unsigned>(_mm_movemask_epi8(mask)); }
 
 // Sixteen readable bytes at p, p on a character boundary: the bytes of the characters at its start
-// that the walk only copies, either ASCII characters, tabs and line feeds, or double-byte characters
-// whose trail byte is one. 0 when the first character is neither.
+// that the walk only copies (ASCII characters, tabs and line feeds, and double-byte characters
+// whose trail byte is one); 0 when the first character is none of these.
 inline int32_t PlainBlock(const uint8_t* p)
 {
-    // As signed bytes, 20..7E are the ones above 1F and below 7F.
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i ascii = _mm_or_si128(
-        _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(0x1F)), _mm_cmplt_epi8(v, _mm_set1_epi8(0x7F))),
-        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\t')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))));
-    const int32_t plain = LeadingBytes(static_cast<unsigned>(_mm_movemask_epi8(ascii)));
-    if (plain > 0) return plain;
-    // Little-endian lanes: a character's lead byte is the low byte, its trail byte the high one. A
-    // lane is whole or not, so the count is even.
-    const __m128i lead = _mm_and_si128(v, _mm_set1_epi16(0x00FF));
-    const __m128i trail = _mm_srli_epi16(v, 8);
-    const __m128i dbcs = _mm_and_si128(_mm_or_si128(InRange(lead, 0x81, 0x9F), InRange(lead, 0xE0, 0xFC)),
-                                       _mm_or_si128(InRange(trail, 0x40, 0x7E), InRange(trail, 0x80, 0xFC)));
-    return LeadingBytes(static_cast<unsigned>(_mm_movemask_epi8(dbcs)));
+    const unsigned ascii = Bits(_mm_or_si128(InRange(v, 0x20, 0x7E), _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\t')),
+                                                                                  _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')))));
+    const unsigned leadRange = Bits(_mm_or_si128(InRange(v, 0x81, 0x9F), InRange(v, 0xE0, 0xFC)));
+    const unsigned trailOk = Bits(_mm_or_si128(InRange(v, 0x40, 0x7E), InRange(v, 0x80, 0xFC)));
+    // The byte after one out of the lead range starts a character, as p does: in a run of bytes of
+    // the lead range the characters start at the run's first byte and every second one after it.
+    // Adding a run's lowest bit clears the run, so the runs that start on an even byte are found.
+    const unsigned starts = leadRange & ~(leadRange << 1);
+    const unsigned evenRuns = leadRange & ~(leadRange + (starts & 0x5555u));
+    const unsigned leads = (evenRuns & 0x5555u) | (leadRange & ~evenRuns & 0xAAAAu);
+    const unsigned trails = (leads << 1) & 0xFFFFu;
+    const unsigned plain = leads | (trails & trailOk) | (ascii & ~trails);
+    const int32_t first = plain == 0xFFFFu ? 16 : __builtin_ctz(~plain);
+    // A bad trail byte keeps its lead byte back; a lead byte at the end waits for its trail byte.
+    if (first < 16) return (trails >> first) & 1u ? first - 1 : first;
+    return leads & 0x8000u ? 15 : 16;
 }
 #endif
 
