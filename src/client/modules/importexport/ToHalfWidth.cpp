@@ -45,11 +45,12 @@ constexpr bool PlainAsciiIsCopyOnly()
 }
 static_assert(PlainAsciiIsCopyOnly(), "the block walk copies plain ASCII without a look");
 
-// Bytes of the block that lie in lo..hi, as a mask.
+// Bytes of the block that lie in lo..hi, as a mask: b - lo wraps past hi - lo for the others.
 inline __m128i InRange(__m128i v, uint8_t lo, uint8_t hi)
 {
-    return _mm_and_si128(_mm_cmpeq_epi8(_mm_max_epu8(v, _mm_set1_epi8(static_cast<char>(lo))), v),
-                         _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(static_cast<char>(hi))), v));
+    const __m128i above = _mm_subs_epu8(_mm_sub_epi8(v, _mm_set1_epi8(static_cast<char>(lo))),
+                                        _mm_set1_epi8(static_cast<char>(hi - lo)));
+    return _mm_cmpeq_epi8(above, _mm_setzero_si128());
 }
 
 inline unsigned Bits(__m128i mask) { return static_cast<unsigned>(_mm_movemask_epi8(mask)); }
@@ -63,7 +64,7 @@ inline int32_t PlainBlock(const uint8_t* p)
     const unsigned ascii = Bits(_mm_or_si128(InRange(v, 0x20, 0x7E), _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\t')),
                                                                                   _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')))));
     const unsigned leadRange = Bits(_mm_or_si128(InRange(v, 0x81, 0x9F), InRange(v, 0xE0, 0xFC)));
-    const unsigned trailOk = Bits(_mm_or_si128(InRange(v, 0x40, 0x7E), InRange(v, 0x80, 0xFC)));
+    const unsigned trailOk = Bits(_mm_andnot_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(0x7F)), InRange(v, 0x40, 0xFC)));
     // The byte after one out of the lead range starts a character, as p does: in a run of bytes of
     // the lead range the characters start at the run's first byte and every second one after it.
     // Adding a run's lowest bit clears the run, so the runs that start on an even byte are found.
