@@ -61,8 +61,9 @@ inline unsigned Bits(__m128i mask) { return static_cast<unsigned>(_mm_movemask_e
 inline int32_t PlainBlock(const uint8_t* p)
 {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const unsigned ascii = Bits(_mm_or_si128(InRange(v, 0x20, 0x7E), _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\t')),
-                                                                                  _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')))));
+    const __m128i tab = _mm_cmpeq_epi8(v, _mm_set1_epi8('\t'));
+    const __m128i lineFeed = _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'));
+    const unsigned ascii = Bits(_mm_or_si128(InRange(v, 0x20, 0x7E), _mm_or_si128(tab, lineFeed)));
     const unsigned leadRange = Bits(_mm_or_si128(InRange(v, 0x81, 0x9F), InRange(v, 0xE0, 0xFC)));
     const unsigned trailOk = Bits(_mm_andnot_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(0x7F)), InRange(v, 0x40, 0xFC)));
     // The byte after one out of the lead range starts a character, as p does: in a run of bytes of
