@@ -116,10 +116,7 @@ void CdataNBase::DeleteLists()
 int16_t CdataNBase::Reset(int16_t repaint, int16_t relayout)
 {
     if (m_pIo) m_pIo->Reset();
-    if (m_pWio) {
-        m_pWio->Close();
-        m_pWio->OpenFile(nullptr);
-    }
+    if (m_pWio) m_pWio->Empty();
     // A re-import resets the document between saving and restoring the snapshot: it survives.
     std::unique_ptr<CdataNSentList> snapshot = std::move(m_pSnapshot);
     DeleteLists();
