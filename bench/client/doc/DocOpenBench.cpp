@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -174,7 +175,11 @@ int main()
     std::printf("%d rounds, medians of %s\n", rounds, g_cpuTime ? "thread processor time" : "wall-clock time");
     std::printf("%-12s %9s %9s %9s %12s %7s %8s\n", "file", "sentences", "open ms", "import ms", "read+seg ms", "ratio",
                 "save ms");
+    // BENCH_FILE=sjis or utf8 runs that file alone.
+    const char* only = std::getenv("BENCH_FILE");
     for (auto [name, codePage] : {std::pair{"man-sjis.txt", codepage::kShiftJIS}, {"man-utf8.txt", codepage::kUTF8}}) {
+        if (only && !std::strstr(name, only))
+            continue;
         std::vector<double> references, opens, imports, saves;
         int32_t refSentences = 0, sentences = 0;
         bool saved = true;

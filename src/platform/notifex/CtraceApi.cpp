@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -73,9 +74,14 @@ std::string logFileName(std::chrono::system_clock::time_point now)
 
 bool appendLine(const std::filesystem::path& file, const std::string& line)
 {
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    // The folder is made only when it is missing: most lines go to a log that is there.
+    auto open = [&] { return ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600); };
+    int fd = open();
+    if (fd < 0 && errno == ENOENT) {
+        std::error_code ec;
+        std::filesystem::create_directories(file.parent_path(), ec);
+        fd = open();
+    }
     if (fd < 0)
         return false;
     size_t done = 0;

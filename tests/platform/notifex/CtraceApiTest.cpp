@@ -75,6 +75,18 @@ TEST_F(CtraceApiTest, LinesOfConcurrentThreadsStayWhole)
     }
 }
 
+TEST_F(CtraceApiTest, AMissingLogFolderIsMadeAgain)
+{
+    // Nested folders that are not there, and the folder removed between two lines.
+    CtraceApi::SetLogFolder(m_folder / "a" / "b");
+    EXPECT_GT(CtraceApi::TraceFile("first"), 0);
+    std::filesystem::remove_all(m_folder / "a");
+    EXPECT_GT(CtraceApi::TraceFile("second"), 0);
+    std::vector<std::string> got = lines();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_TRUE(got[0].ends_with("second"));
+}
+
 TEST_F(CtraceApiTest, AnUnwritableFolderLosesTheLineQuietly)
 {
     std::filesystem::create_directories(m_folder);

@@ -116,10 +116,7 @@ void CdataNBase::DeleteLists()
 int16_t CdataNBase::Reset(int16_t repaint, int16_t relayout)
 {
     if (m_pIo) m_pIo->Reset();
-    if (m_pWio) {
-        m_pWio->Close();
-        m_pWio->OpenFile(nullptr);
-    }
+    if (m_pWio) m_pWio->Empty();
     // A re-import resets the document between saving and restoring the snapshot: it survives.
     std::unique_ptr<CdataNSentList> snapshot = std::move(m_pSnapshot);
     DeleteLists();
@@ -637,6 +634,9 @@ int16_t CdataNBase::InsertSentViews(int32_t after, const DsentView* sents, size_
     std::vector<int32_t> lengths[2];
     std::vector<DdataNHeaderEntry> headers(count);
     std::vector<std::string_view> tags(count);
+    // A translation that is its original's text (a gap, a line without letters) comes out as the
+    // original does when both are made alike: it is copied rather than made again.
+    auto trnIsOrg = std::make_unique<bool[]>(count);
     for (int s = 0; s < 2; ++s) {
         texts[s].resize(count);
         lengths[s].resize(count);
@@ -647,7 +647,9 @@ int16_t CdataNBase::InsertSentViews(int32_t after, const DsentView* sents, size_
     for (size_t i = 0; i < count; ++i) {
         const DsentView& e = sents[i];
         texts[0][i] = UpToNul(e.org);
-        texts[1][i] = same(e.trn, e.org) ? texts[0][i] : UpToNul(e.trn);
+        const bool trnSame = same(e.trn, e.org);
+        texts[1][i] = trnSame ? texts[0][i] : UpToNul(e.trn);
+        trnIsOrg[i] = trnSame && quote == 0;
         tags[i] = same(e.tag, e.org) ? texts[0][i] : UpToNul(e.tag);
         for (int s = 0; s < 2; ++s) {
             // No column holds a text of that size.
@@ -662,7 +664,8 @@ int16_t CdataNBase::InsertSentViews(int32_t after, const DsentView* sents, size_
         [&](int32_t i, int s, uint8_t* text, uint16_t* words) {
             const auto k = static_cast<size_t>(i);
             return CdataNSent::DeriveSide(texts[s][k].data(), lengths[s][k], s == 0 ? quote : 0, derive, text, words);
-        });
+        },
+        trnIsOrg.get());
 }
 
 int16_t CdataNBase::DeleteSent(int32_t index, uint16_t numbering)

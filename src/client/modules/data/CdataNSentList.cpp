@@ -211,7 +211,8 @@ int16_t CdataNSentList::InsertEntries(int32_t index, uint16_t numbering, const D
 
 int16_t CdataNSentList::InsertMadeEntries(int32_t index, uint16_t numbering, int32_t count,
                                           const DdataNHeaderEntry* headers, const std::string_view* tags,
-                                          const int32_t* const* textLengths, const SideMaker& make)
+                                          const int32_t* const* textLengths, const SideMaker& make,
+                                          const bool* trnIsOrg)
 {
     if (!m_pHeader || count < 0 || (count > 0 && (headers == nullptr || tags == nullptr || textLengths == nullptr)))
         return kNBadArg;
@@ -265,7 +266,16 @@ int16_t CdataNSentList::InsertMadeEntries(int32_t index, uint16_t numbering, int
                 size_t j = i;
                 while (j < n && used + 2 * int64_t{in[j]} + 1 <= room) {
                     // An empty text stays empty; its word is zero, as for a text given without words.
-                    const int32_t len = in[j] == 0 ? 0 : make(static_cast<int32_t>(j), s, t, w);
+                    int32_t len = 0;
+                    if (s == 1 && trnIsOrg && trnIsOrg[j]) {
+                        // The original's record is complete: its side was made before this one.
+                        const int32_t line = after + static_cast<int32_t>(j) + 1;
+                        len = m_columns[1]->GetLength(line) - 1;
+                        std::memcpy(t, m_columns[1]->GetBytes(line), static_cast<size_t>(len) + 1);
+                        std::memcpy(w, m_columns[2]->GetWords(line), (static_cast<size_t>(len) + 1) * sizeof(uint16_t));
+                    } else if (in[j] != 0) {
+                        len = make(static_cast<int32_t>(j), s, t, w);
+                    }
                     if (len == 0) {
                         t[0] = 0;
                         w[0] = 0;

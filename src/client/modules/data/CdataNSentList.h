@@ -60,9 +60,12 @@ public:
     // made: it stays empty, with a zero word.
     using SideMaker = std::function<int32_t(int32_t entry, int side, uint8_t* text, uint16_t* words)>;
     // As InsertEntries for entries without phrases or a third side whose original and translation
-    // make() writes straight into the columns. A tag is its bytes as they stand (no NUL in them).
+    // make() writes straight into the columns. A tag is its bytes as they stand (no NUL in them). An
+    // entry whose trnIsOrg is set (null: none) takes its original as made, with its words, as its
+    // translation: make() would make the translation the same from the same text.
     int16_t InsertMadeEntries(int32_t index, uint16_t numbering, int32_t count, const DdataNHeaderEntry* headers,
-                              const std::string_view* tags, const int32_t* const* lengths, const SideMaker& make);
+                              const std::string_view* tags, const int32_t* const* lengths, const SideMaker& make,
+                              const bool* trnIsOrg = nullptr);
     // Room for `entries` more entries whose original, translation and tag texts hold about that many
     // bytes in all, so that a large import grows each column once.
     int16_t ReserveEntries(int32_t entries, int32_t orgBytes, int32_t trnBytes, int32_t tagBytes);

@@ -72,6 +72,16 @@ void CdataNWio::Close()
     m_nEnd = 0;
 }
 
+int16_t CdataNWio::Empty()
+{
+    // Opening the file anew truncates it.
+    if (m_pFile) {
+        std::fclose(m_pFile);
+        m_pFile = nullptr;
+    }
+    return OpenFile(nullptr);
+}
+
 int32_t CdataNWio::Read(int32_t offset, int32_t* length, uint8_t* buffer, int32_t capacity)
 {
     if (length == nullptr || buffer == nullptr || m_pFile == nullptr) return kNBadArg;

@@ -25,6 +25,9 @@ public:
     int16_t OpenFile(const char* path);
     // Closes the file and deletes it from the disk; the path stays.
     void Close();
+    // Leaves the file empty at its path, as Close and OpenFile(nullptr) do, without deleting it and
+    // making it anew; -2000 on failure (no file then).
+    int16_t Empty();
     // Reads the record at offset into buffer (capacity bytes): the data length goes to *length and
     // the answer is the record's capacity. -1 bad argument or no file, -2002 short or damaged record,
     // -2003 seek failure.

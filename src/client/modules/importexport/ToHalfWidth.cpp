@@ -5,6 +5,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // What the walk must do about a byte beyond copying it: one table look per byte instead of the
@@ -30,6 +34,53 @@ struct DwalkTable {
 };
 inline constexpr DwalkTable kWalk{};
 
+#if defined(__SSE2__)
+constexpr bool PlainAsciiIsCopyOnly()
+{
+    for (int b = 0; b < 256; ++b) {
+        const bool plain = (b >= 0x20 && b <= 0x7E) || b == '\t' || b == '\n';
+        if (plain && kWalk.kind[b] != kCopyOnly) return false;
+    }
+    return true;
+}
+static_assert(PlainAsciiIsCopyOnly(), "the block walk copies plain ASCII without a look");
+
+// Bytes of the block that lie in lo..hi, as a mask: b - lo wraps past hi - lo for the others.
+inline __m128i InRange(__m128i v, uint8_t lo, uint8_t hi)
+{
+    const __m128i above = _mm_subs_epu8(_mm_sub_epi8(v, _mm_set1_epi8(static_cast<char>(lo))),
+                                        _mm_set1_epi8(static_cast<char>(hi - lo)));
+    return _mm_cmpeq_epi8(above, _mm_setzero_si128());
+}
+
+inline unsigned Bits(__m128i mask) { return static_cast<unsigned>(_mm_movemask_epi8(mask)); }
+
+// Sixteen readable bytes at p, p on a character boundary: the bytes of the characters at its start
+// that the walk only copies (ASCII characters, tabs and line feeds, and double-byte characters
+// whose trail byte is one); 0 when the first character is none of these.
+inline int32_t PlainBlock(const uint8_t* p)
+{
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i tab = _mm_cmpeq_epi8(v, _mm_set1_epi8('\t'));
+    const __m128i lineFeed = _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'));
+    const unsigned ascii = Bits(_mm_or_si128(InRange(v, 0x20, 0x7E), _mm_or_si128(tab, lineFeed)));
+    const unsigned leadRange = Bits(_mm_or_si128(InRange(v, 0x81, 0x9F), InRange(v, 0xE0, 0xFC)));
+    const unsigned trailOk = Bits(_mm_andnot_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(0x7F)), InRange(v, 0x40, 0xFC)));
+    // The byte after one out of the lead range starts a character, as p does: in a run of bytes of
+    // the lead range the characters start at the run's first byte and every second one after it.
+    // Adding a run's lowest bit clears the run, so the runs that start on an even byte are found.
+    const unsigned starts = leadRange & ~(leadRange << 1);
+    const unsigned evenRuns = leadRange & ~(leadRange + (starts & 0x5555u));
+    const unsigned leads = (evenRuns & 0x5555u) | (leadRange & ~evenRuns & 0xAAAAu);
+    const unsigned trails = (leads << 1) & 0xFFFFu;
+    const unsigned plain = leads | (trails & trailOk) | (ascii & ~trails);
+    const int32_t first = plain == 0xFFFFu ? 16 : __builtin_ctz(~plain);
+    // A bad trail byte keeps its lead byte back; a lead byte at the end waits for its trail byte.
+    if (first < 16) return (trails >> first) & 1u ? first - 1 : first;
+    return leads & 0x8000u ? 15 : 16;
+}
+#endif
+
 // Watching, the walk also gives CheckSjisTail's verdict on the source; both walks take a lead byte
 // and the byte after it together, so they see the same characters.
 template <bool kWatch>
@@ -45,6 +96,15 @@ int32_t Copy(char* destination, const uint8_t* in, int32_t length, int16_t conve
         bool trails = true;
         // A lead byte takes the byte after it; one cut off by the end is copied as it stands.
         while (i < length) {
+#if defined(__SSE2__)
+            if (i + 16 <= length) {
+                const int32_t taken = PlainBlock(in + i);
+                if (taken > 0) {
+                    i += taken;
+                    continue;
+                }
+            }
+#endif
             const uint8_t kind = kWalk.kind[in[i]];
             if (kind == kLeadByte) {
                 if (i + 1 < length) {

@@ -9,6 +9,7 @@
 
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -35,6 +36,11 @@ const std::vector<CdataNBase::DnewSent> Sample()
         make("\n", "\n", kNFlagUnnumbered | kNFlagTranslated, 0, false),
         make("Heading", "", 0, 1, true),
         make("tail text", "tail text", kNFlagUnnumbered | kNFlagTranslated, 0, false),
+        // Translations equal to their originals that the way in changes: kana made full-width, and
+        // curly quotes that become ASCII in an English original only (with kana, which has the text
+        // normalised).
+        make("\xB1\xB2 - \xB3", "\xB1\xB2 - \xB3", 3, 0, false),
+        make("\x81\x67" "\xB1" "\x81\x68", "\x81\x67" "\xB1" "\x81\x68", 3, 0, false),
     };
 }
 
@@ -72,23 +78,49 @@ void InsertOneByOne(CdataNBase& doc, int32_t after, const std::vector<CdataNBase
     }
 }
 
+// The entries as views, as the text import hands them over: a translation equal to its original
+// and a tag that is the original are views of the original's own bytes.
+int16_t InsertAsViews(CdataNBase& doc, int32_t after, const std::vector<CdataNBase::DnewSent>& sents)
+{
+    std::vector<CdataNBase::DsentView> views;
+    for (const auto& s : sents) {
+        CdataNBase::DsentView& v = views.emplace_back();
+        v.org = s.strOrg;
+        v.trn = s.strTrn == s.strOrg ? v.org : std::string_view(s.strTrn);
+        v.tag = s.bTagIsOrg ? v.org : std::string_view(s.strTag);
+        v.header = s.header;
+    }
+    return doc.InsertSentViews(after, views.data(), views.size(), kNNumberLine, 1);
+}
+
+// Both bulk entry points, each against the same entries inserted one at a time.
+using BulkInsert = int16_t (*)(CdataNBase&, int32_t, const std::vector<CdataNBase::DnewSent>&);
+const BulkInsert kBulkInserts[] = {
+    [](CdataNBase& doc, int32_t after, const std::vector<CdataNBase::DnewSent>& sents) {
+        return doc.InsertSents(after, sents, kNNumberLine, 1);
+    },
+    InsertAsViews,
+};
+
 } // namespace
 
 TEST(CdataNBaseBulk, InsertSentsBuildsTheSameDocumentAsSingleInserts)
 {
-    for (bool ej : {false, true}) {
-        // Into an empty document, then into the middle of one (later sentences renumbered).
-        CtestPairDoc single(ej), bulk(ej);
-        ASSERT_EQ(single.status, kNOk);
-        ASSERT_EQ(bulk.status, kNOk);
-        const auto sents = Sample();
-        InsertOneByOne(single.doc, 0, sents);
-        ASSERT_EQ(bulk.doc.InsertSents(0, sents, kNNumberLine, 1), kNOk);
-        ExpectSameDocuments(single.doc, bulk.doc);
+    for (const BulkInsert insert : kBulkInserts) {
+        for (bool ej : {false, true}) {
+            // Into an empty document, then into the middle of one (later sentences renumbered).
+            CtestPairDoc single(ej), bulk(ej);
+            ASSERT_EQ(single.status, kNOk);
+            ASSERT_EQ(bulk.status, kNOk);
+            const auto sents = Sample();
+            InsertOneByOne(single.doc, 0, sents);
+            ASSERT_EQ(insert(bulk.doc, 0, sents), kNOk);
+            ExpectSameDocuments(single.doc, bulk.doc);
 
-        InsertOneByOne(single.doc, 3, sents);
-        ASSERT_EQ(bulk.doc.InsertSents(3, sents, kNNumberLine, 1), kNOk);
-        ExpectSameDocuments(single.doc, bulk.doc);
+            InsertOneByOne(single.doc, 3, sents);
+            ASSERT_EQ(insert(bulk.doc, 3, sents), kNOk);
+            ExpectSameDocuments(single.doc, bulk.doc);
+        }
     }
 }
 
@@ -132,11 +164,13 @@ TEST(CdataNBaseBulk, TextsThatGrowOnTheWayInMatchSingleInserts)
         s.bTagIsOrg = true;
         sents.push_back(std::move(s));
     }
-    for (bool ej : {false, true}) {
-        CtestPairDoc single(ej), bulk(ej);
-        InsertOneByOne(single.doc, 0, sents);
-        ASSERT_EQ(bulk.doc.InsertSents(0, sents, kNNumberLine, 1), kNOk);
-        ExpectSameDocuments(single.doc, bulk.doc);
+    for (const BulkInsert insert : kBulkInserts) {
+        for (bool ej : {false, true}) {
+            CtestPairDoc single(ej), bulk(ej);
+            InsertOneByOne(single.doc, 0, sents);
+            ASSERT_EQ(insert(bulk.doc, 0, sents), kNOk);
+            ExpectSameDocuments(single.doc, bulk.doc);
+        }
     }
 }
 

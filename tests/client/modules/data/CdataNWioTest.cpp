@@ -116,6 +116,24 @@ TEST(CdataNWio, EveryDocumentHasItsOwnFileRemovedWithIt)
     }
 }
 
+TEST(CdataNWio, AResetDocumentStartsAnEmptyFileAtTheSamePath)
+{
+    CtestPairDoc t;
+    CdataNWio& wio = *t.doc.GetWorkFile();
+    const std::string path = wio.GetPath();
+    const auto data = Bytes(10, 7);
+    ASSERT_EQ(wio.Write(-1, 10, data.data()), 0);
+    ASSERT_GT(std::filesystem::file_size(path), 0u);
+    ASSERT_EQ(t.doc.Reset(0, 0), kNOk);
+    EXPECT_EQ(wio.GetPath(), path);
+    EXPECT_EQ(std::filesystem::file_size(path), 0u);
+    uint8_t buf[16];
+    int32_t len = -1;
+    EXPECT_EQ(wio.Read(0, &len, buf, 16), -2002);
+    // New records start at the front again.
+    EXPECT_EQ(wio.Write(-1, 10, data.data()), 0);
+}
+
 TEST(CdataNWio, AFolderThatCannotTakeTheFileFallsBackToTheCurrentFolder)
 {
     CtestPairDoc t;

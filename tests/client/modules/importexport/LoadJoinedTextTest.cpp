@@ -95,46 +95,93 @@ TEST(ToHalfWidth, ConvertsAlphanumericsAndLineEnds)
     EXPECT_EQ(ToHalfWidth(out.data(), "\x82", 1, 1, 0), 1) << "a cut lead byte is copied as it is";
 }
 
+namespace {
+
+// The checked copy of a block writes what the plain copy writes, and calls the block text exactly
+// when the block check does; unconverted, a character stays as it is and a CR (not a trail byte)
+// becomes the line end. Answers the verdict.
+bool ExpectCheckedCopyIsTheCopy(const std::string& block, int16_t flag)
+{
+    const auto length = static_cast<int32_t>(block.size());
+    std::vector<char> plain(block.size() * 8 + 1), checked(block.size() * 8 + 1);
+    const int32_t n = ToHalfWidth(plain.data(), block.data(), length, flag, 0);
+    bool text = false;
+    const int32_t m = ToHalfWidthChecked(checked.data(), block.data(), length, flag, text);
+    EXPECT_EQ(std::string(checked.data(), static_cast<size_t>(m)), std::string(plain.data(), static_cast<size_t>(n)));
+    EXPECT_EQ(text, CheckSjisTail(reinterpret_cast<const uint8_t*>(block.data()), length) != 0)
+        << ::testing::PrintToString(block);
+    if (flag == 0) {
+        std::string expected;
+        for (size_t i = 0; i < block.size(); ++i) {
+            const auto b = static_cast<uint8_t>(block[i]);
+            if (((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) && i + 1 < block.size()) {
+                expected += block.substr(i++, 2);
+            } else if (b != '\r') {
+                expected += block[i];
+            } else if (i + 1 >= block.size() || block[i + 1] != '\n') {
+                expected += '\n';
+            }
+        }
+        EXPECT_EQ(std::string(plain.data(), static_cast<size_t>(n)), expected) << ::testing::PrintToString(block);
+    }
+    return text;
+}
+
+}  // namespace
+
 TEST(ToHalfWidth, TheCheckedCopyIsTheCopyAndGivesTheVerdictOfTheBlockCheck)
 {
     // Random blocks drawn mostly from Shift-JIS bytes, with now and then a byte of no class or a
-    // bad trail byte: the checked copy writes what the plain copy writes, and calls a block text
-    // exactly when the block check does.
+    // bad trail byte.
     std::mt19937 random(36);
     const uint8_t alphabet[] = {'a', ' ', '\r', '\n', 0x82, 0x60, 0x81, 0x40, 0x9F, 0xE0, 0xFC, 0xB1, 0xA0, 0x7F, 0x00, 0x1B, 0xFD};
     int texts = 0;
     for (int round = 0; round < 2000; ++round) {
         std::string block(random() % 12, '\0');
         for (char& c : block) c = static_cast<char>(alphabet[random() % std::size(alphabet)]);
-        const auto length = static_cast<int32_t>(block.size());
         for (int16_t flag : {0, 1}) {
-            std::vector<char> plain(block.size() * 8 + 1), checked(block.size() * 8 + 1);
-            const int32_t n = ToHalfWidth(plain.data(), block.data(), length, flag, 0);
-            bool text = false;
-            const int32_t m = ToHalfWidthChecked(checked.data(), block.data(), length, flag, text);
-            ASSERT_EQ(std::string(checked.data(), static_cast<size_t>(m)), std::string(plain.data(), static_cast<size_t>(n)));
-            ASSERT_EQ(text, CheckSjisTail(reinterpret_cast<const uint8_t*>(block.data()), length) != 0)
-                << ::testing::PrintToString(block);
-            if (flag == 0) {
-                // Unconverted, a character stays as it is and a CR (not a trail byte) becomes the line end.
-                std::string expected;
-                for (size_t i = 0; i < block.size(); ++i) {
-                    const auto b = static_cast<uint8_t>(block[i]);
-                    if (((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) && i + 1 < block.size()) {
-                        expected += block.substr(i++, 2);
-                    } else if (b != '\r') {
-                        expected += block[i];
-                    } else if (i + 1 >= block.size() || block[i + 1] != '\n') {
-                        expected += '\n';
-                    }
-                }
-                ASSERT_EQ(std::string(plain.data(), static_cast<size_t>(n)), expected) << ::testing::PrintToString(block);
-            }
-            texts += text ? 1 : 0;
+            texts += ExpectCheckedCopyIsTheCopy(block, flag) ? 1 : 0;
+            if (::testing::Test::HasFailure()) return;
         }
     }
     EXPECT_GT(texts, 100);
     EXPECT_LT(texts, 3900);
+}
+
+TEST(ToHalfWidth, LongRunsOfPlainCharactersAreCopiedAndCheckedAsOneByOne)
+{
+    // Running text: runs of ASCII and of double-byte characters (trail bytes in the lead range
+    // too), longer and shorter than a block, with now and then a CR, a byte of no class, a bad
+    // trail byte or a lead byte cut off by the end.
+    std::mt19937 random(7);
+    const uint8_t ascii[] = {'a', 'Z', '0', ' ', '\t', '\n', '-', '~'};
+    const uint8_t leads[] = {0x81, 0x82, 0x88, 0x9F, 0xE0, 0xFC};
+    const uint8_t trails[] = {0x40, 0x7E, 0x80, 0x9F, 0xA0, 0xDF, 0xE0, 0xFC};
+    const std::string odd[] = {"\r", "\r\n", "\x7F", std::string(1, '\0'), "\x82\xFD", "\x82\x0A", "\xB1"};
+    int texts = 0;
+    for (int round = 0; round < 400; ++round) {
+        std::string block;
+        const int runs = static_cast<int>(random() % 6);
+        for (int r = 0; r < runs; ++r) {
+            const int length = static_cast<int>(random() % 40);
+            for (int k = 0; k < length; ++k) {
+                if (r % 2 == 0) {
+                    block += static_cast<char>(ascii[random() % std::size(ascii)]);
+                } else {
+                    block += static_cast<char>(leads[random() % std::size(leads)]);
+                    block += static_cast<char>(trails[random() % std::size(trails)]);
+                }
+            }
+            if (random() % 4 == 0) block += odd[random() % std::size(odd)];
+        }
+        if (random() % 8 == 0) block += '\x88';
+        for (int16_t flag : {0, 1}) {
+            texts += ExpectCheckedCopyIsTheCopy(block, flag) ? 1 : 0;
+            if (::testing::Test::HasFailure()) return;
+        }
+    }
+    EXPECT_GT(texts, 100);
+    EXPECT_LT(texts, 700);
 }
 
 // Each node's place in a joined sentence is a phrase range of the original, measured on the text as
