@@ -309,19 +309,38 @@ private:
     bool m_empty = true;
 };
 
-// The index of a conjugation class's ending table; null where JDGetConjSuffixes has no table.
-const EndingIndex* EndingIndexOf(std::int32_t conjClass)
+// The indexes of every conjugation class's ending table, made once; null where JDGetConjSuffixes has
+// no table.
+using EndingIndexes = std::array<std::unique_ptr<const EndingIndex>, 256>;
+EndingIndexes MakeEndingIndexes()
 {
-    static const std::vector<std::unique_ptr<EndingIndex>> indexes = [] {
-        std::vector<std::unique_ptr<EndingIndex>> out(256);
-        for (std::int32_t c = 0; c < 256; ++c)
-            if (const std::vector<JDConjSuffix>* table = JDGetConjSuffixes(c))
-                out[static_cast<std::size_t>(c)] = std::make_unique<EndingIndex>(*table);
-        return out;
-    }();
+    EndingIndexes out;
+    for (std::int32_t c = 0; c < 256; ++c)
+        if (const std::vector<JDConjSuffix>* table = JDGetConjSuffixes(c))
+            out[static_cast<std::size_t>(c)] = std::make_unique<const EndingIndex>(*table);
+    return out;
+}
+
+// The index of a conjugation class's ending table; null where JDGetConjSuffixes has no table. Asked
+// for every inflecting word found: kept small enough to be inlined.
+inline const EndingIndex* EndingIndexOf(std::int32_t conjClass)
+{
+    static const EndingIndexes indexes = MakeEndingIndexes();
     if (conjClass < 0 || conjClass >= 256)
         return nullptr;
     return indexes[static_cast<std::size_t>(conjClass)].get();
+}
+
+// Whether row's ending is in text at byte at, whose first byte is known to be the ending's first.
+// Endings are a few bytes long: a call to memcmp costs more than the comparison.
+bool EndingAt(std::string_view text, std::size_t at, const EndingRow& row)
+{
+    if (text.size() - at < row.bytes)
+        return false;
+    for (std::size_t i = 1; i < row.bytes; ++i)
+        if (text[at + i] != row.text[i])
+            return false;
+    return true;
 }
 
 }  // namespace
@@ -654,15 +673,10 @@ void MorphLattice::AddInflectedCandidates(std::int32_t p, std::string_view key, 
                                           std::vector<FoundWord>& out)
 {
     const JDEntry* entry = &prototype;
-    const EndingIndex* endings = EndingIndexOf(conjClass);
-    const EndingIndex* class44 = EndingIndexOf(kEndingClass44);
+    const EndingIndex& endings = *EndingIndexOf(conjClass);
+    static const EndingIndex* const class44 = EndingIndexOf(kEndingClass44);
     stemBytes = std::min(stemBytes, key.size());
     const std::string_view rest = key.substr(stemBytes);
-    // The length of row's ending when rest holds it at byte at (its first byte is known to match).
-    auto matchAt = [](std::string_view text, std::size_t at, const EndingRow& row) {
-        const std::size_t n = row.bytes;
-        return text.size() - at >= n && std::memcmp(text.data() + at, row.text, n) == 0 ? n : std::string::npos;
-    };
     // Every form is the stem and endings that the key goes on with: a prefix of the key. Its
     // character count is the parts' counts added up while they end on character boundaries.
     auto lengthOf = [key](std::size_t bytes, std::int32_t before, bool whole, const EndingRow& row) {
@@ -670,10 +684,10 @@ void MorphLattice::AddInflectedCandidates(std::int32_t p, std::string_view key, 
     };
     const std::uint32_t extra = conjClass == kEndingClass44 ? std::uint32_t{kMorphEndingForm} : 0u;
     const bool takesSecond = !(entry->ktypeFlags & 0x1) && !(entry->classCode & 0xF000) && class44 != nullptr;
-    for (auto [row, rowsEnd] = endings->RowsAt(rest, 0); row != rowsEnd; ++row) {
-        const std::size_t n = matchAt(rest, 0, *row);
-        if (n == std::string::npos)
+    for (auto [row, rowsEnd] = endings.RowsAt(rest, 0); row != rowsEnd; ++row) {
+        if (!EndingAt(rest, 0, *row))
             continue;
+        const std::size_t n = row->bytes;
         const std::uint32_t forms = row->forms;
         std::uint32_t g = forms & ~0x4000u;
         const std::int32_t endingLength = row->characters;
@@ -690,9 +704,9 @@ void MorphLattice::AddInflectedCandidates(std::int32_t p, std::string_view key, 
         if (second) {
             const bool surfaceWhole = stemWhole && row->whole;
             for (auto [row2, rows2End] = class44->RowsAt(rest, n); row2 != rows2End; ++row2) {
-                const std::size_t n2 = matchAt(rest, n, *row2);
-                if (n2 == std::string::npos || row2->forms == 0)
+                if (row2->forms == 0 || !EndingAt(rest, n, *row2))
                     continue;
+                const std::size_t n2 = row2->bytes;
                 std::uint32_t f = flags | kMorphEndingForm;
                 if ((forms & ~(0x4000u | 0x40000u)) == 0)
                     f |= kMorphKeepKou;
