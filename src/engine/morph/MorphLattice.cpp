@@ -669,8 +669,7 @@ bool MorphLattice::MatchRegexEntry(std::int32_t p, const JDRecord& record, std::
 
 void MorphLattice::AddInflectedCandidates(std::int32_t p, std::string_view key, std::size_t stemBytes,
                                           std::int32_t stemLength, bool stemWhole, const JDEntry& prototype,
-                                          std::uint32_t entryFlags, std::int32_t conjClass, std::uint32_t flags,
-                                          std::vector<FoundWord>& out)
+                                          std::uint32_t entryFlags, std::int32_t conjClass, std::uint32_t flags)
 {
     const JDEntry* entry = &prototype;
     const EndingIndex& endings = *EndingIndexOf(conjClass);
@@ -699,8 +698,9 @@ void MorphLattice::AddInflectedCandidates(std::int32_t p, std::string_view key, 
         const std::size_t bytes = stemBytes + n;
         const std::int32_t length = lengthOf(bytes, stemLength, stemWhole, *row);
         if (g != 0)
-            out.push_back(FoundWord{nullptr, p, length, bytes, MorphClassCode{entry->classCode, entry->conjType, g},
-                                    &prototype, flags | extra, entryFlags});
+            AddFoundWord(FoundWord{p, length, bytes, MorphClassCode{entry->classCode, entry->conjType, g}, &prototype,
+                                   flags | extra, entryFlags},
+                         key);
         if (second) {
             const bool surfaceWhole = stemWhole && row->whole;
             for (auto [row2, rows2End] = class44->RowsAt(rest, n); row2 != rows2End; ++row2) {
@@ -711,9 +711,10 @@ void MorphLattice::AddInflectedCandidates(std::int32_t p, std::string_view key, 
                 if ((forms & ~(0x4000u | 0x40000u)) == 0)
                     f |= kMorphKeepKou;
                 const std::int32_t length2 = lengthOf(bytes + n2, length, surfaceWhole, *row2);
-                out.push_back(FoundWord{nullptr, p, length2, bytes + n2,
-                                        MorphClassCode{entry->classCode, entry->conjType, row2->forms}, &prototype,
-                                        f, entryFlags});
+                AddFoundWord(FoundWord{p, length2, bytes + n2,
+                                       MorphClassCode{entry->classCode, entry->conjType, row2->forms}, &prototype, f,
+                                       entryFlags},
+                             key);
             }
         }
     }
@@ -724,20 +725,13 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
     std::int32_t keyEnd = p + 1;
     while (keyEnd < m_n && keyEnd - p < kMaxKeyCharacters && !Position(keyEnd).hardBoundary)
         ++keyEnd;
-    // Made for every position of every sentence: the key and the list keep their room from one
-    // position to the next (the step never runs inside itself).
+    // Made for every position of every sentence: the key keeps its room from one position to the
+    // next (the step never runs inside itself).
     static thread_local std::string keyRoom;
-    static thread_local std::vector<FoundWord> foundRoom;
     keyRoom.assign(m_text, ByteOffset(p), ByteOffset(keyEnd) - ByteOffset(p));
     const std::string& key = keyRoom;
     AddPunctuationCandidate(set, p, key);
 
-    std::vector<FoundWord>& found = foundRoom;
-    found.clear();
-    struct Emptied {
-        std::vector<FoundWord>& list;
-        ~Emptied() { list.clear(); }
-    } emptied{found};
     std::string_view matched;
     std::int32_t keyLength = 0;
     bool matchedWhole = true;
@@ -758,9 +752,16 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
             std::unique_ptr<MorphWordSequence> sequence = ReadWordSequence(record);
             if (!sequence)
                 continue;
+            // An ending form is refused when the last word of the sequence takes no ending.
+            if (!ResolveWordSequence(set, *sequence))
+                continue;
             const MorphClassCode code = sequence->elements.back().classCode;
-            found.emplace_back().made = std::make_unique<MorphCandidate>(
-                p, keyLength, std::string(matched), code, JDEntryChain(), nullptr, std::move(sequence), flags, 0);
+            auto candidate = std::make_unique<MorphCandidate>(p, keyLength, std::string(matched), code, JDEntryChain(),
+                                                              nullptr, std::move(sequence), flags, 0);
+            const JDEntry* last = candidate->LastEntry();
+            if (last != nullptr && (last->ktypeFlags & 0x1) && (candidate->flags & 0x1))
+                continue;
+            AddCandidate(p, keyLength, std::move(candidate));
             continue;
         }
         if (hit.kind == MorphLookupHit::kAttached) {
@@ -781,7 +782,8 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
                 start, match.length, surface, MorphClassCode{entry->classCode, entry->conjType, 0},
                 JDEntryChain(entry.release()), nullptr, nullptr, flags | kMorphRegexEntry, 0, hit.entryFlags);
             matches.push_back(std::move(match));
-            found.emplace_back().made = std::move(candidate);
+            const std::int32_t length = candidate->length;
+            AddCandidate(start, length, std::move(candidate));
             continue;
         }
         const JDEntry* entry = hit.entry;
@@ -790,29 +792,11 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
         const std::uint32_t third = static_cast<std::uint32_t>(entry->kform);
         if (endings == nullptr || endings->Empty() || third != 0) {
             const MorphClassCode code{entry->classCode, entry->conjType, third};
-            found.push_back(FoundWord{nullptr, p, keyLength, matched.size(), code, entry, flags, hit.entryFlags});
+            AddFoundWord(FoundWord{p, keyLength, matched.size(), code, entry, flags, hit.entryFlags}, key);
             continue;
         }
         AddInflectedCandidates(p, key, matched.size(), keyLength, matchedWhole, *entry, hit.entryFlags, conjClass,
-                               flags, found);
-    }
-    for (FoundWord& word : found) {
-        if (!word.made) {
-            AddFoundWord(word, key);
-            continue;
-        }
-        std::unique_ptr<MorphCandidate>& candidate = word.made;
-        if (candidate->sequence) {
-            // An ending form is refused when the last word of the sequence takes no ending.
-            if (!ResolveWordSequence(set, *candidate->sequence))
-                continue;
-            const JDEntry* last = candidate->LastEntry();
-            if (last != nullptr && (last->ktypeFlags & 0x1) && (candidate->flags & 0x1))
-                continue;
-        }
-        const std::int32_t start = candidate->start;
-        const std::int32_t length = candidate->length;
-        AddCandidate(start, length, std::move(candidate));
+                               flags);
     }
     // Only the cells that exist: making every one would make each row as long as the sentence.
     for (auto& cell : m_cells[static_cast<std::size_t>(p)]) {

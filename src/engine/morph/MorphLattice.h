@@ -122,12 +122,10 @@ public:
     std::int32_t CharAt(std::uint32_t b) const;
 
 private:
-    // What the dictionary step found at a position, in the order found: a candidate made at once (a
-    // word sequence, a pattern entry), or an ordinary word that borrows its entry, made into a
+    // An ordinary word the dictionary step found at a position, which borrows its entry: made into a
     // candidate only if it gets a place of its own in a cell (most join a candidate of their cell as
-    // soon as they are found). A word's surface is the first surfaceBytes of the look-up key.
+    // soon as they are found). Its surface is the first surfaceBytes of the look-up key.
     struct FoundWord {
-        std::unique_ptr<MorphCandidate> made;
         std::int32_t start = 0;
         std::int32_t length = 0;
         std::size_t surfaceBytes = 0;
@@ -146,8 +144,7 @@ private:
     // stemWhole: ends on a character boundary) starts key.
     void AddInflectedCandidates(std::int32_t p, std::string_view key, std::size_t stemBytes,
                                 std::int32_t stemLength, bool stemWhole, const JDEntry& prototype,
-                                std::uint32_t entryFlags, std::int32_t conjClass, std::uint32_t flags,
-                                std::vector<FoundWord>& out);
+                                std::uint32_t entryFlags, std::int32_t conjClass, std::uint32_t flags);
     void ApplyReplacementRules(JDDictSet& set);
     // A candidate with an entry chain as the constructor makes it, made from a dropped one when
     // there is one (wordCost: its word cost, when already known).
