@@ -240,8 +240,8 @@ bool MorphCandidate::ChainClosed() const
     return (MarksOf(*last) & kMorphMarkClosesChain) != 0;
 }
 
-bool MorphCandidate::MergeBorrowedInto(MorphCandidate& y, const MorphClassCode& classCode, std::uint32_t flags,
-                                       const JDEntry& entry, std::uint32_t entryMarks)
+bool MorphCandidate::MergeBorrowedAlike(MorphCandidate& y, const MorphClassCode& classCode, std::uint32_t flags,
+                                        const JDEntry& entry, std::uint32_t entryMarks)
 {
     if (!y.entries || !Alike(y, classCode, flags, entry))
         return false;

@@ -223,7 +223,14 @@ public:
     // MergeInto for an x not made yet that would borrow just entry, with that class code (as stored)
     // and flags (the entry's included); entryMarks are the entry's marks from EntryFlagsOf.
     static bool MergeBorrowedInto(MorphCandidate& y, const MorphClassCode& classCode, std::uint32_t flags,
-                                  const JDEntry& entry, std::uint32_t entryMarks);
+                                  const JDEntry& entry, std::uint32_t entryMarks)
+    {
+        // Asked of every candidate of the cell for every word found: most differ in class already.
+        if (y.classCode.category != classCode.category || y.classCode.sub != classCode.sub ||
+            y.classCode.third != classCode.third)
+            return false;
+        return MergeBorrowedAlike(y, classCode, flags, entry, entryMarks);
+    }
 
 private:
     // The constructor's work after the fields are stored.
@@ -236,6 +243,9 @@ private:
     // Whether y and x behave alike in the search (MergeInto's test), x given by its fields.
     static bool Alike(const MorphCandidate& y, const MorphClassCode& classCode, std::uint32_t flags,
                       const JDEntry& first);
+    // MergeBorrowedInto for a y of the same class code.
+    static bool MergeBorrowedAlike(MorphCandidate& y, const MorphClassCode& classCode, std::uint32_t flags,
+                                   const JDEntry& entry, std::uint32_t entryMarks);
     // Whether the last entry of the chain and the merged ones ends it for good.
     bool ChainClosed() const;
 

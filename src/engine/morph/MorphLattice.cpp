@@ -530,26 +530,36 @@ void MorphLattice::AddFoundWord(const FoundWord& word, std::string_view key)
     // Most words join another candidate at once: their cost only decides whether they are unusable,
     // which without word cost rules only a very large entry cost makes them.
     std::optional<std::int32_t> cost;
-    if (WordCostRules::Any() || word.entry->wordCost <= kLowestPlainWordCost)
+    if (m_foundCell.costRules || word.entry->wordCost <= kLowestPlainWordCost)
         cost = MorphCandidate::WordCostOf(classCode, word.flags, length, surface, length, word.entry, false);
     const std::uint32_t flags = word.flags | (word.entryFlags & ~std::uint32_t{kMorphEntryMarks});
 
-    // From here as AddCandidate.
-    CandidateList* cell = MorphMustSplit && length >= m_n ? nullptr : CellFor(start, length);
-    if (cell == nullptr || (cost && *cost >= MorphCandidate::kUnusable) ||
+    // From here as AddCandidate. The words of one entry's forms and of entries with the same
+    // headword mostly come one after another into the same cell: its look-up is kept.
+    FoundCell& found = m_foundCell;
+    if (start != found.start || length != found.length) {
+        found.start = start;
+        found.length = length;
+        found.cell = MorphMustSplit && length >= m_n ? nullptr : CellFor(start, length);
+        found.target = nullptr;
+    }
+    if (found.cell == nullptr || (cost && *cost >= MorphCandidate::kUnusable) ||
         (start == 0 && !MorphConnection::IsContentCategory(classCode.category)))
         return;
-    const bool absorbed = AbsorbFollowingBlanks(start, length);
-    if (absorbed)
-        cell = CellFor(start, length);
+    if (found.target == nullptr) {
+        found.absorbedLength = length;
+        found.absorbed = AbsorbFollowingBlanks(start, found.absorbedLength);
+        found.target = found.absorbed ? CellFor(start, found.absorbedLength) : found.cell;
+    }
+    CandidateList* cell = found.target;
     for (auto& other : *cell)
         if (MorphCandidate::MergeBorrowedInto(*other, classCode, flags, *word.entry, word.entryFlags))
             return;
     std::unique_ptr<MorphCandidate> candidate = MakeCandidate(start, word.length, surface, word.classCode,
                                                               BorrowEntry(*word.entry), word.flags, word.entryFlags,
                                                               cost);
-    candidate->length = length;
-    if (absorbed)
+    candidate->length = found.absorbedLength;
+    if (found.absorbed)
         candidate->flags |= kMorphAbsorbedBlanks;
     cell->push_back(std::move(candidate));
 }
@@ -720,17 +730,17 @@ void MorphLattice::AddInflectedCandidates(std::int32_t p, std::string_view key, 
     }
 }
 
-void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::vector<MorphRegexMatch>& matches)
+void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::int32_t keyEnd,
+                                           std::vector<MorphRegexMatch>& matches)
 {
-    std::int32_t keyEnd = p + 1;
-    while (keyEnd < m_n && keyEnd - p < kMaxKeyCharacters && !Position(keyEnd).hardBoundary)
-        ++keyEnd;
     // Made for every position of every sentence: the key keeps its room from one position to the
     // next (the step never runs inside itself).
     static thread_local std::string keyRoom;
     keyRoom.assign(m_text, ByteOffset(p), ByteOffset(keyEnd) - ByteOffset(p));
     const std::string& key = keyRoom;
     AddPunctuationCandidate(set, p, key);
+    m_foundCell = FoundCell{};
+    m_foundCell.costRules = WordCostRules::Any();
 
     std::string_view matched;
     std::int32_t keyLength = 0;
@@ -998,8 +1008,16 @@ void MorphLattice::AddNumeralCandidates(std::int32_t p)
 void MorphLattice::BuildLattice(JDDictSet& set)
 {
     std::vector<MorphRegexMatch> matches;
-    for (std::int32_t p = 0; p < m_n; ++p)
-        AddDictionaryCandidates(set, p, matches);
+    // The look-up key of a position runs to the next hard boundary, kMaxKeyCharacters at most.
+    std::int32_t boundary = 0;
+    for (std::int32_t p = 0; p < m_n; ++p) {
+        if (boundary <= p) {
+            boundary = p + 1;
+            while (boundary < m_n && !Position(boundary).hardBoundary)
+                ++boundary;
+        }
+        AddDictionaryCandidates(set, p, std::min(boundary, p + kMaxKeyCharacters), matches);
+    }
     // The grammar asks for the words with a category record of the whole window, so every position
     // has its dictionary words first.
     for (std::int32_t p = 0; p < m_n; ++p)

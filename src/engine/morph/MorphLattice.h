@@ -134,9 +134,23 @@ private:
         std::uint32_t flags = 0;
         std::uint32_t entryFlags = 0;
     };
-    void AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::vector<MorphRegexMatch>& matches);
+    // The words found at position p, whose look-up key ends at character keyEnd.
+    void AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::int32_t keyEnd,
+                                 std::vector<MorphRegexMatch>& matches);
     // AddCandidate for a found word that is not made yet.
     void AddFoundWord(const FoundWord& word, std::string_view key);
+    // The cell of the found word added last, kept for the words of one position: the cell (start,
+    // length), null when none may hold it, and once a word was taken, the cell that holds it after
+    // the blanks that follow it (target, of absorbedLength). costRules: word cost rules are loaded.
+    struct FoundCell {
+        std::int32_t start = -1;
+        std::int32_t length = 0;
+        CandidateList* cell = nullptr;
+        CandidateList* target = nullptr;
+        std::int32_t absorbedLength = 0;
+        bool absorbed = false;
+        bool costRules = false;
+    };
     void AddPunctuationCandidate(JDDictSet& set, std::int32_t p, const std::string& key);
     bool MatchRegexEntry(std::int32_t p, const JDRecord& record, std::string& surface, std::int32_t& start,
                          MorphRegexMatch& match);
@@ -181,4 +195,5 @@ private:
     std::int32_t m_n = 0;
     std::string m_text;
     MorphLookupCache m_lookups;
+    FoundCell m_foundCell;
 };

@@ -112,6 +112,31 @@ TEST_F(LatticeTest, AOneByteFullStopIsTheFullWidthOnesPunctuation)
     lattice.Clear();
 }
 
+// A dictionary word followed by blanks covers them; the same word at the next position gets a cell of
+// its own, and so does every text after it.
+TEST_F(LatticeTest, DictionaryWordsTakeTheirOwnPositionsCellAndTheBlanksAfterThem)
+{
+    MorphLattice& lattice = m_morph.Lattice();
+    for (const auto& [text, blanks] : {std::pair{"本 本本", 1}, std::pair{"本\u3000\u3000本本", 2}}) {
+        lattice.SetText(Sjis(text));
+        lattice.BuildLattice(m_set);
+        EXPECT_TRUE(lattice.Cell(0, 1).empty()) << text;
+        const MorphLattice::CandidateList& first = lattice.Cell(0, 1 + blanks);
+        ASSERT_EQ(first.size(), 1u) << text;
+        EXPECT_EQ(first.front()->surface, Sjis("本"));
+        EXPECT_NE(first.front()->flags & kMorphAbsorbedBlanks, 0u);
+        for (const std::int32_t at : {1 + blanks, 2 + blanks}) {
+            const MorphLattice::CandidateList& next = lattice.Cell(at, 1);
+            ASSERT_EQ(next.size(), 1u) << text << " at " << at;
+            EXPECT_EQ(next.front()->start, at);
+            EXPECT_EQ(next.front()->length, 1);
+            EXPECT_EQ(next.front()->flags & kMorphAbsorbedBlanks, 0u);
+        }
+        EXPECT_TRUE(lattice.Cell(1 + blanks, 2).empty()) << text;
+        lattice.Clear();
+    }
+}
+
 // The category words a look-up finds are attached to their position without a copy of their entry:
 // they stay readable while the lattice holds the sentence, also when another sentence's look-ups
 // came and went in between.
