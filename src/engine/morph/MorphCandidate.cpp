@@ -59,6 +59,29 @@ void MorphCandidate::Reset(std::int32_t start_, std::int32_t length_, std::strin
     Finish(classCode_, extraCost, entryFlags, wordCost_);
 }
 
+void MorphCandidate::ResetBorrowed(std::int32_t start_, std::int32_t length_, std::string_view surface_,
+                                   const MorphClassCode& storedClassCode, const JDEntry& entry, std::uint32_t flags_,
+                                   std::uint32_t entryFlags, std::optional<std::int32_t> wordCost_)
+{
+    start = start_;
+    length = length_;
+    surface.assign(surface_);
+    classCode = storedClassCode;
+    entries = BorrowEntry(entry);
+    merged.clear();
+    numeral.reset();
+    sequence.reset();
+    expression.reset();
+    pathEntry = nullptr;
+    pathEpoch = 0;
+    MeasureSurface();
+    wordCost = wordCost_ ? *wordCost_ : WordCostOf(classCode, flags_, length, surface, m_surfaceLength, &entry, false);
+    flags = flags_ | (entryFlags & ~std::uint32_t{kMorphEntryMarks});
+    m_entryMarks = entryFlags & kMorphEntryMarks;
+    m_marksOf = &entry;
+    m_lastMergedMarks = 0;
+}
+
 void MorphCandidate::MeasureSurface()
 {
     // The rules of SJISLength: a lead byte pairs with the next byte unless that is the last NUL.

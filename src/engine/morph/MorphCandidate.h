@@ -157,6 +157,13 @@ public:
                std::optional<std::uint32_t> entryFlags = std::nullopt,
                std::optional<std::int32_t> wordCost = std::nullopt);
 
+    // Reset for a candidate that borrows just entry, without extra cost: storedClassCode as the
+    // constructor stores it, entryFlags as EntryFlagsOf gives them for entry. The dictionary step
+    // makes most of its candidates so.
+    void ResetBorrowed(std::int32_t start, std::int32_t length, std::string_view surface,
+                       const MorphClassCode& storedClassCode, const JDEntry& entry, std::uint32_t flags,
+                       std::uint32_t entryFlags, std::optional<std::int32_t> wordCost = std::nullopt);
+
     // The flags (0x8, 0x200, 0x20) a candidate takes from its first entry, with the entry's marks.
     static std::uint32_t EntryFlagsOf(const JDEntry& entry);
     // Whether the first entry of the chain has the mark (false without a chain); the marks found

@@ -555,9 +555,16 @@ void MorphLattice::AddFoundWord(const FoundWord& word, std::string_view key)
     for (auto& other : *cell)
         if (MorphCandidate::MergeBorrowedInto(*other, classCode, flags, *word.entry, word.entryFlags))
             return;
-    std::unique_ptr<MorphCandidate> candidate = MakeCandidate(start, word.length, surface, word.classCode,
-                                                              BorrowEntry(*word.entry), word.flags, word.entryFlags,
-                                                              cost);
+    std::unique_ptr<MorphCandidate> candidate;
+    if (m_spareCandidates.empty()) {
+        candidate = MakeCandidate(start, word.length, surface, word.classCode, BorrowEntry(*word.entry), word.flags,
+                                  word.entryFlags, cost);
+    } else {
+        candidate = std::move(m_spareCandidates.back());
+        m_spareCandidates.pop_back();
+        candidate->ResetBorrowed(start, word.length, surface, classCode, *word.entry, word.flags, word.entryFlags,
+                                 cost);
+    }
     candidate->length = found.absorbedLength;
     if (found.absorbed)
         candidate->flags |= kMorphAbsorbedBlanks;

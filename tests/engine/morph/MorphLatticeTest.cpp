@@ -196,6 +196,33 @@ TEST_F(LatticeTest, ACandidateMadeAnewEqualsAFreshOne)
     EXPECT_EQ(fresh.SurfaceLength(), static_cast<std::int32_t>(SJISLength(surface)));
     EXPECT_EQ(used->LastCharStart(), 3u);
     EXPECT_EQ(fresh.LastCharStart(), 3u);
+
+    // A word that borrows one entry is made anew from its stored class code and the entry's flags.
+    JDEntry marked;
+    marked.classCode = 16;
+    marked.wordCost = 1;
+    marked.dpos = 0x40000;  // never follows another word
+    marked.patterns.emplace_back().jspec = 1000;  // closes a merged chain
+    const std::string word = Sjis("本");
+    const MorphCandidate plain(2, 1, word, MorphClassCode{16, 0, 0x10000}, BorrowEntry(marked), nullptr, nullptr,
+                               kMorphTolerant, 0);
+    used->Reset(1, 3, surface, MorphClassCode{224, 5, 0}, JDEntryChain(new JDEntry(entry)), nullptr, nullptr, 0u, 4);
+    used->merged.push_back(&entry);
+    used->ResetBorrowed(2, 1, word, MorphClassCode{16, 0, 0x10000}, marked, kMorphTolerant,
+                        MorphCandidate::EntryFlagsOf(marked));
+    EXPECT_EQ(used->start, 2);
+    EXPECT_EQ(used->length, 1);
+    EXPECT_EQ(used->surface, word);
+    EXPECT_EQ(used->classCode.third, 0x10000u);
+    EXPECT_EQ(used->flags, plain.flags);
+    EXPECT_NE(used->flags & kMorphNeverFollows, 0u);
+    EXPECT_EQ(used->wordCost, plain.wordCost);
+    EXPECT_EQ(used->entries.get(), &marked);
+    EXPECT_TRUE(IsBorrowedChain(used->entries));
+    EXPECT_TRUE(used->merged.empty());
+    EXPECT_TRUE(used->FirstEntryMarked(kMorphMarkClosesChain));
+    EXPECT_EQ(used->SurfaceLength(), 1);
+    EXPECT_EQ(used->LastCharStart(), 0u);
 }
 
 // The dictionary step settles most words before making them: a word cost rule still prices them and
