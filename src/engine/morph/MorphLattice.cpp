@@ -178,6 +178,30 @@ const std::string& FullWidthOf(unsigned char c)
     return forms[c & 0x7F];
 }
 
+// The punctuation code (PunctCode) of the character that starts key, a one-byte character read as its
+// full-width form; -1 for none. Asked at every position: worked out once for every character that
+// can have one (every mark is of the 0x81 row).
+int PunctCodeOfFirst(std::string_view key)
+{
+    static const std::array<std::array<std::int8_t, 256>, 2> codes = [] {
+        std::array<std::array<std::int8_t, 256>, 2> out;
+        for (std::size_t b = 0; b < 256; ++b) {
+            const std::string& wide = FullWidthOf(static_cast<unsigned char>(b));
+            const bool printable = b >= 0x20 && b <= 0x7E;
+            out[0][b] = static_cast<std::int8_t>(printable && wide.size() == 2 ? PunctCode(wide.c_str()) : -1);
+            const char mark[3] = {'\x81', static_cast<char>(b), 0};
+            out[1][b] = static_cast<std::int8_t>(PunctCode(mark));
+        }
+        return out;
+    }();
+    const auto first = static_cast<unsigned char>(key[0]);
+    if (first >= 0x20 && first <= 0x7E)
+        return codes[0][first];
+    if (first != 0x81 || key.size() < 2)
+        return -1;
+    return codes[1][static_cast<unsigned char>(key[1])];
+}
+
 // The headword between the slashes of a regular-expression entry, "/DUMMY/" otherwise.
 std::string RegexOf(const JDRecord& record)
 {
@@ -603,16 +627,11 @@ void MorphLattice::AddPunctuationCandidate(JDDictSet& set, std::int32_t p, const
 {
     if (key.empty())
         return;
-    const auto first = static_cast<unsigned char>(key[0]);
-    const bool oneByte = first >= 0x20 && first <= 0x7E;
-    // Every punctuation mark is a double-byte character of the 0x81 row: most text is settled here.
-    if (!oneByte && first != 0x81)
-        return;
-    const std::string character = key.substr(0, IsSJISLeadByte(first) && key.size() > 1 ? 2 : 1);
-    const std::string lookup = oneByte ? FullWidthOf(first) : character;
-    const int code = lookup.size() == 2 ? PunctCode(lookup.c_str()) : -1;
+    const int code = PunctCodeOfFirst(key);
     if (code < 0)
         return;
+    const auto first = static_cast<unsigned char>(key[0]);
+    const std::string character = key.substr(0, IsSJISLeadByte(first) && key.size() > 1 ? 2 : 1);
     const std::string translation = code == 12 ? "[" : code == 13 ? "]" : "";
     std::unique_ptr<JDEntry> entry =
         code == 12 || code == 13 ? MakeSymbolEntry(character, translation, set.FirstSystemOrigin())

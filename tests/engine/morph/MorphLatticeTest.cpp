@@ -110,6 +110,28 @@ TEST_F(LatticeTest, AOneByteFullStopIsTheFullWidthOnesPunctuation)
     EXPECT_EQ(stop.entries->kou, 1);
     EXPECT_EQ(stop.surface, ".");
     lattice.Clear();
+
+    // Other marks of both widths; letters, a character of the marks' row without a code and a lead byte
+    // the text ends on are none.
+    struct Case {
+        std::string text;
+        std::uint32_t code;  // 0: no punctuation candidate
+    };
+    for (const Case& c : {Case{Sjis("本。"), 1}, Case{Sjis("本「"), 16}, Case{Sjis("本、"), 0}, Case{"\x96\x7B;", 6},
+                          Case{"\x96\x7B" "a", 0}, Case{Sjis("本ａ"), 0}, Case{"\x96\x7B\x81", 0}}) {
+        lattice.SetText(c.text);
+        lattice.BuildLattice(m_set);
+        const MorphLattice::CandidateList& mark = lattice.Cell(1, 1);
+        if (c.code == 0) {
+            EXPECT_TRUE(mark.empty()) << c.text;
+        } else {
+            ASSERT_EQ(mark.size(), 1u) << c.text;
+            EXPECT_EQ(mark.front()->classCode.category, 224);
+            EXPECT_EQ(mark.front()->classCode.third, c.code) << c.text;
+            EXPECT_EQ(mark.front()->surface, c.text.substr(2));
+        }
+        lattice.Clear();
+    }
 }
 
 // A dictionary word followed by blanks covers them; the same word at the next position gets a cell of
