@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr std::int32_t kSymbolCategory = 224;
 constexpr std::int32_t kSpecialJspec = 0x7001;
 constexpr std::int32_t kPrecedingCode3Jspec = 0x7002;
 constexpr std::uint32_t kNeverFollowsDpos = 0x40000;
@@ -175,13 +174,6 @@ std::int32_t MorphCandidate::WordCostOf(const MorphClassCode& classCode, std::ui
     if (flags & kMorphTolerant)
         cost += (entry != nullptr && entry->origin.kind == 2) ? 1 : 60;
     return cost;
-}
-
-MorphClassCode MorphCandidate::StoredClassCode(const MorphClassCode& given)
-{
-    if (given.category == kSymbolCategory)
-        return {kSymbolCategory, 0, static_cast<std::uint32_t>(given.sub)};
-    return given;
 }
 
 std::uint32_t MorphCandidate::EntryFlagsOf(const JDEntry& entry)

@@ -138,6 +138,7 @@ struct MorphPathEntry;
 class MorphCandidate {
 public:
     static constexpr std::int32_t kUnusable = 100000;
+    static constexpr std::int32_t kSymbolCategory = 224;
 
     // Stores the fields (for category 224 the sub code moves to the third word), computes the word
     // cost, adds extraCost unless the word is unusable, and derives flags 0x8, 0x200 and 0x20 from
@@ -220,8 +221,14 @@ public:
     static std::int32_t WordCostOf(const MorphClassCode& classCode, std::uint32_t flags, std::int32_t length,
                                    std::string_view surface, std::int32_t surfaceLength, const JDEntry* entry,
                                    bool numeral);
-    // The class code the constructor stores for the given one.
-    static MorphClassCode StoredClassCode(const MorphClassCode& given);
+    // The class code the constructor stores for the given one: a symbol's sub code moves to the third
+    // word.
+    static MorphClassCode StoredClassCode(const MorphClassCode& given)
+    {
+        if (given.category == kSymbolCategory)
+            return {kSymbolCategory, 0, static_cast<std::uint32_t>(given.sub)};
+        return given;
+    }
 
     // Takes x over into y when both behave alike in the search (same class, DPOS bits, flags but
     // 0x10, ZEN and KOU codes and notation patterns): x's entries join y's chain. True when x was
