@@ -293,10 +293,11 @@ struct EndingRow {
     bool whole = true;            // ends on a character boundary
 };
 
-// The rows of one conjugation class's ending table that can match where the text goes on with byte b
-// (an empty ending, or one that starts with b), in the table's order; the end of the text has slot
-// 256. The lattice tries the endings of every inflecting word it finds at every position: most rows
-// are settled by their first byte.
+// The rows of one conjugation class's ending table that can match where the text goes on with bytes
+// b and c (an empty ending, a one-byte ending that is b, or one that starts with b and c), in the
+// table's order; the end of the text is byte 256. The lattice tries the endings of every inflecting
+// word it finds at every position: most rows are settled by their first character, and nearly all
+// endings start with a character of the same lead byte.
 class EndingIndex {
 public:
     explicit EndingIndex(const std::vector<JDConjSuffix>& table)
@@ -311,25 +312,56 @@ public:
             rows.push_back(row);
         }
         m_empty = rows.empty();
-        for (std::size_t b = 0; b <= 256; ++b) {
-            m_start[b] = static_cast<std::uint32_t>(m_rows.size());
-            for (const EndingRow& row : rows)
-                if (row.bytes == 0 || (b < 256 && static_cast<unsigned char>(row.text[0]) == b))
-                    m_rows.push_back(row);
+        // Where no ending starts with b, only the empty ones can match: their range is shared.
+        m_ranges.push_back(AddRows(rows, [](const EndingRow& row) { return row.bytes == 0; }));
+        for (std::size_t b = 0; b < 256; ++b) {
+            const auto first = [b](const EndingRow& row) {
+                return row.bytes != 0 && static_cast<unsigned char>(row.text[0]) == b;
+            };
+            if (std::none_of(rows.begin(), rows.end(), first))
+                continue;
+            m_firstAt[b] = static_cast<std::uint32_t>(m_ranges.size());
+            for (std::size_t c = 0; c <= 256; ++c)
+                m_ranges.push_back(AddRows(rows, [b, c](const EndingRow& row) {
+                    if (row.bytes == 0)
+                        return true;
+                    if (static_cast<unsigned char>(row.text[0]) != b)
+                        return false;
+                    return row.bytes == 1 || (c < 256 && static_cast<unsigned char>(row.text[1]) == c);
+                }));
         }
-        m_start[257] = static_cast<std::uint32_t>(m_rows.size());
     }
     bool Empty() const { return m_empty; }
     // The rows that may match text at byte at.
     std::pair<const EndingRow*, const EndingRow*> RowsAt(std::string_view text, std::size_t at) const
     {
-        const std::size_t b = at < text.size() ? static_cast<unsigned char>(text[at]) : 256;
-        return {m_rows.data() + m_start[b], m_rows.data() + m_start[b + 1]};
+        std::uint32_t range = 0;
+        if (at < text.size()) {
+            range = m_firstAt[static_cast<unsigned char>(text[at])];
+            if (range != 0)
+                range += at + 1 < text.size() ? static_cast<unsigned char>(text[at + 1]) : 256;
+        }
+        const auto [begin, end] = m_ranges[range];
+        return {m_rows.data() + begin, m_rows.data() + end};
     }
 
 private:
+    // Appends the rows that pass keep, in order; their range in m_rows.
+    template <typename Keep>
+    std::pair<std::uint32_t, std::uint32_t> AddRows(const std::vector<EndingRow>& rows, Keep keep)
+    {
+        const auto begin = static_cast<std::uint32_t>(m_rows.size());
+        for (const EndingRow& row : rows)
+            if (keep(row))
+                m_rows.push_back(row);
+        return {begin, static_cast<std::uint32_t>(m_rows.size())};
+    }
+
     std::vector<EndingRow> m_rows;
-    std::array<std::uint32_t, 258> m_start{};
+    // Range 0 holds the empty endings; a first byte some ending starts with has 257 ranges by the
+    // second byte (256: the text ends after the first), the first of them at m_firstAt.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> m_ranges;
+    std::array<std::uint32_t, 256> m_firstAt{};
     bool m_empty = true;
 };
 
