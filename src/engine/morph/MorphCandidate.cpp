@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr std::int32_t kSymbolCategory = 224;
 constexpr std::int32_t kSpecialJspec = 0x7001;
 constexpr std::int32_t kPrecedingCode3Jspec = 0x7002;
 constexpr std::uint32_t kNeverFollowsDpos = 0x40000;
@@ -57,6 +56,29 @@ void MorphCandidate::Reset(std::int32_t start_, std::int32_t length_, std::strin
     pathEpoch = 0;
     MeasureSurface();
     Finish(classCode_, extraCost, entryFlags, wordCost_);
+}
+
+void MorphCandidate::ResetBorrowed(std::int32_t start_, std::int32_t length_, std::string_view surface_,
+                                   const MorphClassCode& storedClassCode, const JDEntry& entry, std::uint32_t flags_,
+                                   std::uint32_t entryFlags, std::optional<std::int32_t> wordCost_)
+{
+    start = start_;
+    length = length_;
+    surface.assign(surface_);
+    classCode = storedClassCode;
+    entries = BorrowEntry(entry);
+    merged.clear();
+    numeral.reset();
+    sequence.reset();
+    expression.reset();
+    pathEntry = nullptr;
+    pathEpoch = 0;
+    MeasureSurface();
+    wordCost = wordCost_ ? *wordCost_ : WordCostOf(classCode, flags_, length, surface, m_surfaceLength, &entry, false);
+    flags = flags_ | (entryFlags & ~std::uint32_t{kMorphEntryMarks});
+    m_entryMarks = entryFlags & kMorphEntryMarks;
+    m_marksOf = &entry;
+    m_lastMergedMarks = 0;
 }
 
 void MorphCandidate::MeasureSurface()
@@ -154,13 +176,6 @@ std::int32_t MorphCandidate::WordCostOf(const MorphClassCode& classCode, std::ui
     return cost;
 }
 
-MorphClassCode MorphCandidate::StoredClassCode(const MorphClassCode& given)
-{
-    if (given.category == kSymbolCategory)
-        return {kSymbolCategory, 0, static_cast<std::uint32_t>(given.sub)};
-    return given;
-}
-
 std::uint32_t MorphCandidate::EntryFlagsOf(const JDEntry& entry)
 {
     std::uint32_t out = 0;
@@ -240,8 +255,8 @@ bool MorphCandidate::ChainClosed() const
     return (MarksOf(*last) & kMorphMarkClosesChain) != 0;
 }
 
-bool MorphCandidate::MergeBorrowedInto(MorphCandidate& y, const MorphClassCode& classCode, std::uint32_t flags,
-                                       const JDEntry& entry, std::uint32_t entryMarks)
+bool MorphCandidate::MergeBorrowedAlike(MorphCandidate& y, const MorphClassCode& classCode, std::uint32_t flags,
+                                        const JDEntry& entry, std::uint32_t entryMarks)
 {
     if (!y.entries || !Alike(y, classCode, flags, entry))
         return false;

@@ -138,6 +138,7 @@ struct MorphPathEntry;
 class MorphCandidate {
 public:
     static constexpr std::int32_t kUnusable = 100000;
+    static constexpr std::int32_t kSymbolCategory = 224;
 
     // Stores the fields (for category 224 the sub code moves to the third word), computes the word
     // cost, adds extraCost unless the word is unusable, and derives flags 0x8, 0x200 and 0x20 from
@@ -156,6 +157,13 @@ public:
                std::unique_ptr<MorphWordSequence> sequence, std::uint32_t flags, std::int32_t extraCost,
                std::optional<std::uint32_t> entryFlags = std::nullopt,
                std::optional<std::int32_t> wordCost = std::nullopt);
+
+    // Reset for a candidate that borrows just entry, without extra cost: storedClassCode as the
+    // constructor stores it, entryFlags as EntryFlagsOf gives them for entry. The dictionary step
+    // makes most of its candidates so.
+    void ResetBorrowed(std::int32_t start, std::int32_t length, std::string_view surface,
+                       const MorphClassCode& storedClassCode, const JDEntry& entry, std::uint32_t flags,
+                       std::uint32_t entryFlags, std::optional<std::int32_t> wordCost = std::nullopt);
 
     // The flags (0x8, 0x200, 0x20) a candidate takes from its first entry, with the entry's marks.
     static std::uint32_t EntryFlagsOf(const JDEntry& entry);
@@ -213,8 +221,14 @@ public:
     static std::int32_t WordCostOf(const MorphClassCode& classCode, std::uint32_t flags, std::int32_t length,
                                    std::string_view surface, std::int32_t surfaceLength, const JDEntry* entry,
                                    bool numeral);
-    // The class code the constructor stores for the given one.
-    static MorphClassCode StoredClassCode(const MorphClassCode& given);
+    // The class code the constructor stores for the given one: a symbol's sub code moves to the third
+    // word.
+    static MorphClassCode StoredClassCode(const MorphClassCode& given)
+    {
+        if (given.category == kSymbolCategory)
+            return {kSymbolCategory, 0, static_cast<std::uint32_t>(given.sub)};
+        return given;
+    }
 
     // Takes x over into y when both behave alike in the search (same class, DPOS bits, flags but
     // 0x10, ZEN and KOU codes and notation patterns): x's entries join y's chain. True when x was
@@ -223,7 +237,14 @@ public:
     // MergeInto for an x not made yet that would borrow just entry, with that class code (as stored)
     // and flags (the entry's included); entryMarks are the entry's marks from EntryFlagsOf.
     static bool MergeBorrowedInto(MorphCandidate& y, const MorphClassCode& classCode, std::uint32_t flags,
-                                  const JDEntry& entry, std::uint32_t entryMarks);
+                                  const JDEntry& entry, std::uint32_t entryMarks)
+    {
+        // Asked of every candidate of the cell for every word found: most differ in class already.
+        if (y.classCode.category != classCode.category || y.classCode.sub != classCode.sub ||
+            y.classCode.third != classCode.third)
+            return false;
+        return MergeBorrowedAlike(y, classCode, flags, entry, entryMarks);
+    }
 
 private:
     // The constructor's work after the fields are stored.
@@ -236,6 +257,9 @@ private:
     // Whether y and x behave alike in the search (MergeInto's test), x given by its fields.
     static bool Alike(const MorphCandidate& y, const MorphClassCode& classCode, std::uint32_t flags,
                       const JDEntry& first);
+    // MergeBorrowedInto for a y of the same class code.
+    static bool MergeBorrowedAlike(MorphCandidate& y, const MorphClassCode& classCode, std::uint32_t flags,
+                                   const JDEntry& entry, std::uint32_t entryMarks);
     // Whether the last entry of the chain and the merged ones ends it for good.
     bool ChainClosed() const;
 

@@ -178,6 +178,30 @@ const std::string& FullWidthOf(unsigned char c)
     return forms[c & 0x7F];
 }
 
+// The punctuation code (PunctCode) of the character that starts key, a one-byte character read as its
+// full-width form; -1 for none. Asked at every position: worked out once for every character that
+// can have one (every mark is of the 0x81 row).
+int PunctCodeOfFirst(std::string_view key)
+{
+    static const std::array<std::array<std::int8_t, 256>, 2> codes = [] {
+        std::array<std::array<std::int8_t, 256>, 2> out;
+        for (std::size_t b = 0; b < 256; ++b) {
+            const std::string& wide = FullWidthOf(static_cast<unsigned char>(b));
+            const bool printable = b >= 0x20 && b <= 0x7E;
+            out[0][b] = static_cast<std::int8_t>(printable && wide.size() == 2 ? PunctCode(wide.c_str()) : -1);
+            const char mark[3] = {'\x81', static_cast<char>(b), 0};
+            out[1][b] = static_cast<std::int8_t>(PunctCode(mark));
+        }
+        return out;
+    }();
+    const auto first = static_cast<unsigned char>(key[0]);
+    if (first >= 0x20 && first <= 0x7E)
+        return codes[0][first];
+    if (first != 0x81 || key.size() < 2)
+        return -1;
+    return codes[1][static_cast<unsigned char>(key[1])];
+}
+
 // The headword between the slashes of a regular-expression entry, "/DUMMY/" otherwise.
 std::string RegexOf(const JDRecord& record)
 {
@@ -269,10 +293,11 @@ struct EndingRow {
     bool whole = true;            // ends on a character boundary
 };
 
-// The rows of one conjugation class's ending table that can match where the text goes on with byte b
-// (an empty ending, or one that starts with b), in the table's order; the end of the text has slot
-// 256. The lattice tries the endings of every inflecting word it finds at every position: most rows
-// are settled by their first byte.
+// The rows of one conjugation class's ending table that can match where the text goes on with bytes
+// b and c (an empty ending, a one-byte ending that is b, or one that starts with b and c), in the
+// table's order; the end of the text is byte 256. The lattice tries the endings of every inflecting
+// word it finds at every position: most rows are settled by their first character, and nearly all
+// endings start with a character of the same lead byte.
 class EndingIndex {
 public:
     explicit EndingIndex(const std::vector<JDConjSuffix>& table)
@@ -287,41 +312,91 @@ public:
             rows.push_back(row);
         }
         m_empty = rows.empty();
-        for (std::size_t b = 0; b <= 256; ++b) {
-            m_start[b] = static_cast<std::uint32_t>(m_rows.size());
-            for (const EndingRow& row : rows)
-                if (row.bytes == 0 || (b < 256 && static_cast<unsigned char>(row.text[0]) == b))
-                    m_rows.push_back(row);
+        // Where no ending starts with b, only the empty ones can match: their range is shared.
+        m_ranges.push_back(AddRows(rows, [](const EndingRow& row) { return row.bytes == 0; }));
+        for (std::size_t b = 0; b < 256; ++b) {
+            const auto first = [b](const EndingRow& row) {
+                return row.bytes != 0 && static_cast<unsigned char>(row.text[0]) == b;
+            };
+            if (std::none_of(rows.begin(), rows.end(), first))
+                continue;
+            m_firstAt[b] = static_cast<std::uint32_t>(m_ranges.size());
+            for (std::size_t c = 0; c <= 256; ++c)
+                m_ranges.push_back(AddRows(rows, [b, c](const EndingRow& row) {
+                    if (row.bytes == 0)
+                        return true;
+                    if (static_cast<unsigned char>(row.text[0]) != b)
+                        return false;
+                    return row.bytes == 1 || (c < 256 && static_cast<unsigned char>(row.text[1]) == c);
+                }));
         }
-        m_start[257] = static_cast<std::uint32_t>(m_rows.size());
     }
     bool Empty() const { return m_empty; }
     // The rows that may match text at byte at.
     std::pair<const EndingRow*, const EndingRow*> RowsAt(std::string_view text, std::size_t at) const
     {
-        const std::size_t b = at < text.size() ? static_cast<unsigned char>(text[at]) : 256;
-        return {m_rows.data() + m_start[b], m_rows.data() + m_start[b + 1]};
+        std::uint32_t range = 0;
+        if (at < text.size()) {
+            range = m_firstAt[static_cast<unsigned char>(text[at])];
+            if (range != 0)
+                range += at + 1 < text.size() ? static_cast<unsigned char>(text[at + 1]) : 256;
+        }
+        const auto [begin, end] = m_ranges[range];
+        return {m_rows.data() + begin, m_rows.data() + end};
     }
 
 private:
+    // Appends the rows that pass keep, in order; their range in m_rows.
+    template <typename Keep>
+    std::pair<std::uint32_t, std::uint32_t> AddRows(const std::vector<EndingRow>& rows, Keep keep)
+    {
+        const auto begin = static_cast<std::uint32_t>(m_rows.size());
+        for (const EndingRow& row : rows)
+            if (keep(row))
+                m_rows.push_back(row);
+        return {begin, static_cast<std::uint32_t>(m_rows.size())};
+    }
+
     std::vector<EndingRow> m_rows;
-    std::array<std::uint32_t, 258> m_start{};
+    // Range 0 holds the empty endings; a first byte some ending starts with has 257 ranges by the
+    // second byte (256: the text ends after the first), the first of them at m_firstAt.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> m_ranges;
+    std::array<std::uint32_t, 256> m_firstAt{};
     bool m_empty = true;
 };
 
-// The index of a conjugation class's ending table; null where JDGetConjSuffixes has no table.
-const EndingIndex* EndingIndexOf(std::int32_t conjClass)
+// The indexes of every conjugation class's ending table, made once; null where JDGetConjSuffixes has
+// no table.
+using EndingIndexes = std::array<std::unique_ptr<const EndingIndex>, 256>;
+EndingIndexes MakeEndingIndexes()
 {
-    static const std::vector<std::unique_ptr<EndingIndex>> indexes = [] {
-        std::vector<std::unique_ptr<EndingIndex>> out(256);
-        for (std::int32_t c = 0; c < 256; ++c)
-            if (const std::vector<JDConjSuffix>* table = JDGetConjSuffixes(c))
-                out[static_cast<std::size_t>(c)] = std::make_unique<EndingIndex>(*table);
-        return out;
-    }();
+    EndingIndexes out;
+    for (std::int32_t c = 0; c < 256; ++c)
+        if (const std::vector<JDConjSuffix>* table = JDGetConjSuffixes(c))
+            out[static_cast<std::size_t>(c)] = std::make_unique<const EndingIndex>(*table);
+    return out;
+}
+
+// The index of a conjugation class's ending table; null where JDGetConjSuffixes has no table. Asked
+// for every inflecting word found: kept small enough to be inlined.
+inline const EndingIndex* EndingIndexOf(std::int32_t conjClass)
+{
+    static const EndingIndexes indexes = MakeEndingIndexes();
     if (conjClass < 0 || conjClass >= 256)
         return nullptr;
     return indexes[static_cast<std::size_t>(conjClass)].get();
+}
+
+// Whether row's ending is in text at byte at, whose first byte is known to be the ending's first.
+// Endings are a few bytes long: a call to memcmp costs more than the comparison.
+bool EndingAt(std::string_view text, std::size_t at, const EndingRow& row)
+{
+    if (text.size() - at < row.bytes)
+        return false;
+    for (std::size_t i = 1; i < row.bytes; ++i)
+        if (text[at + i] != row.text[i])
+            return false;
+    return true;
 }
 
 }  // namespace
@@ -511,26 +586,43 @@ void MorphLattice::AddFoundWord(const FoundWord& word, std::string_view key)
     // Most words join another candidate at once: their cost only decides whether they are unusable,
     // which without word cost rules only a very large entry cost makes them.
     std::optional<std::int32_t> cost;
-    if (WordCostRules::Any() || word.entry->wordCost <= kLowestPlainWordCost)
+    if (m_foundCell.costRules || word.entry->wordCost <= kLowestPlainWordCost)
         cost = MorphCandidate::WordCostOf(classCode, word.flags, length, surface, length, word.entry, false);
     const std::uint32_t flags = word.flags | (word.entryFlags & ~std::uint32_t{kMorphEntryMarks});
 
-    // From here as AddCandidate.
-    CandidateList* cell = MorphMustSplit && length >= m_n ? nullptr : CellFor(start, length);
-    if (cell == nullptr || (cost && *cost >= MorphCandidate::kUnusable) ||
+    // From here as AddCandidate. The words of one entry's forms and of entries with the same
+    // headword mostly come one after another into the same cell: its look-up is kept.
+    FoundCell& found = m_foundCell;
+    if (start != found.start || length != found.length) {
+        found.start = start;
+        found.length = length;
+        found.cell = MorphMustSplit && length >= m_n ? nullptr : CellFor(start, length);
+        found.target = nullptr;
+    }
+    if (found.cell == nullptr || (cost && *cost >= MorphCandidate::kUnusable) ||
         (start == 0 && !MorphConnection::IsContentCategory(classCode.category)))
         return;
-    const bool absorbed = AbsorbFollowingBlanks(start, length);
-    if (absorbed)
-        cell = CellFor(start, length);
+    if (found.target == nullptr) {
+        found.absorbedLength = length;
+        found.absorbed = AbsorbFollowingBlanks(start, found.absorbedLength);
+        found.target = found.absorbed ? CellFor(start, found.absorbedLength) : found.cell;
+    }
+    CandidateList* cell = found.target;
     for (auto& other : *cell)
         if (MorphCandidate::MergeBorrowedInto(*other, classCode, flags, *word.entry, word.entryFlags))
             return;
-    std::unique_ptr<MorphCandidate> candidate = MakeCandidate(start, word.length, surface, word.classCode,
-                                                              BorrowEntry(*word.entry), word.flags, word.entryFlags,
-                                                              cost);
-    candidate->length = length;
-    if (absorbed)
+    std::unique_ptr<MorphCandidate> candidate;
+    if (m_spareCandidates.empty()) {
+        candidate = MakeCandidate(start, word.length, surface, word.classCode, BorrowEntry(*word.entry), word.flags,
+                                  word.entryFlags, cost);
+    } else {
+        candidate = std::move(m_spareCandidates.back());
+        m_spareCandidates.pop_back();
+        candidate->ResetBorrowed(start, word.length, surface, classCode, *word.entry, word.flags, word.entryFlags,
+                                 cost);
+    }
+    candidate->length = found.absorbedLength;
+    if (found.absorbed)
         candidate->flags |= kMorphAbsorbedBlanks;
     cell->push_back(std::move(candidate));
 }
@@ -567,16 +659,11 @@ void MorphLattice::AddPunctuationCandidate(JDDictSet& set, std::int32_t p, const
 {
     if (key.empty())
         return;
-    const auto first = static_cast<unsigned char>(key[0]);
-    const bool oneByte = first >= 0x20 && first <= 0x7E;
-    // Every punctuation mark is a double-byte character of the 0x81 row: most text is settled here.
-    if (!oneByte && first != 0x81)
-        return;
-    const std::string character = key.substr(0, IsSJISLeadByte(first) && key.size() > 1 ? 2 : 1);
-    const std::string lookup = oneByte ? FullWidthOf(first) : character;
-    const int code = lookup.size() == 2 ? PunctCode(lookup.c_str()) : -1;
+    const int code = PunctCodeOfFirst(key);
     if (code < 0)
         return;
+    const auto first = static_cast<unsigned char>(key[0]);
+    const std::string character = key.substr(0, IsSJISLeadByte(first) && key.size() > 1 ? 2 : 1);
     const std::string translation = code == 12 ? "[" : code == 13 ? "]" : "";
     std::unique_ptr<JDEntry> entry =
         code == 12 || code == 13 ? MakeSymbolEntry(character, translation, set.FirstSystemOrigin())
@@ -650,19 +737,13 @@ bool MorphLattice::MatchRegexEntry(std::int32_t p, const JDRecord& record, std::
 
 void MorphLattice::AddInflectedCandidates(std::int32_t p, std::string_view key, std::size_t stemBytes,
                                           std::int32_t stemLength, bool stemWhole, const JDEntry& prototype,
-                                          std::uint32_t entryFlags, std::int32_t conjClass, std::uint32_t flags,
-                                          std::vector<FoundWord>& out)
+                                          std::uint32_t entryFlags, std::int32_t conjClass, std::uint32_t flags)
 {
     const JDEntry* entry = &prototype;
-    const EndingIndex* endings = EndingIndexOf(conjClass);
-    const EndingIndex* class44 = EndingIndexOf(kEndingClass44);
+    const EndingIndex& endings = *EndingIndexOf(conjClass);
+    static const EndingIndex* const class44 = EndingIndexOf(kEndingClass44);
     stemBytes = std::min(stemBytes, key.size());
     const std::string_view rest = key.substr(stemBytes);
-    // The length of row's ending when rest holds it at byte at (its first byte is known to match).
-    auto matchAt = [](std::string_view text, std::size_t at, const EndingRow& row) {
-        const std::size_t n = row.bytes;
-        return text.size() - at >= n && std::memcmp(text.data() + at, row.text, n) == 0 ? n : std::string::npos;
-    };
     // Every form is the stem and endings that the key goes on with: a prefix of the key. Its
     // character count is the parts' counts added up while they end on character boundaries.
     auto lengthOf = [key](std::size_t bytes, std::int32_t before, bool whole, const EndingRow& row) {
@@ -670,10 +751,10 @@ void MorphLattice::AddInflectedCandidates(std::int32_t p, std::string_view key, 
     };
     const std::uint32_t extra = conjClass == kEndingClass44 ? std::uint32_t{kMorphEndingForm} : 0u;
     const bool takesSecond = !(entry->ktypeFlags & 0x1) && !(entry->classCode & 0xF000) && class44 != nullptr;
-    for (auto [row, rowsEnd] = endings->RowsAt(rest, 0); row != rowsEnd; ++row) {
-        const std::size_t n = matchAt(rest, 0, *row);
-        if (n == std::string::npos)
+    for (auto [row, rowsEnd] = endings.RowsAt(rest, 0); row != rowsEnd; ++row) {
+        if (!EndingAt(rest, 0, *row))
             continue;
+        const std::size_t n = row->bytes;
         const std::uint32_t forms = row->forms;
         std::uint32_t g = forms & ~0x4000u;
         const std::int32_t endingLength = row->characters;
@@ -685,45 +766,40 @@ void MorphLattice::AddInflectedCandidates(std::int32_t p, std::string_view key, 
         const std::size_t bytes = stemBytes + n;
         const std::int32_t length = lengthOf(bytes, stemLength, stemWhole, *row);
         if (g != 0)
-            out.push_back(FoundWord{nullptr, p, length, bytes, MorphClassCode{entry->classCode, entry->conjType, g},
-                                    &prototype, flags | extra, entryFlags});
+            AddFoundWord(FoundWord{p, length, bytes, MorphClassCode{entry->classCode, entry->conjType, g}, &prototype,
+                                   flags | extra, entryFlags},
+                         key);
         if (second) {
             const bool surfaceWhole = stemWhole && row->whole;
             for (auto [row2, rows2End] = class44->RowsAt(rest, n); row2 != rows2End; ++row2) {
-                const std::size_t n2 = matchAt(rest, n, *row2);
-                if (n2 == std::string::npos || row2->forms == 0)
+                if (row2->forms == 0 || !EndingAt(rest, n, *row2))
                     continue;
+                const std::size_t n2 = row2->bytes;
                 std::uint32_t f = flags | kMorphEndingForm;
                 if ((forms & ~(0x4000u | 0x40000u)) == 0)
                     f |= kMorphKeepKou;
                 const std::int32_t length2 = lengthOf(bytes + n2, length, surfaceWhole, *row2);
-                out.push_back(FoundWord{nullptr, p, length2, bytes + n2,
-                                        MorphClassCode{entry->classCode, entry->conjType, row2->forms}, &prototype,
-                                        f, entryFlags});
+                AddFoundWord(FoundWord{p, length2, bytes + n2,
+                                       MorphClassCode{entry->classCode, entry->conjType, row2->forms}, &prototype, f,
+                                       entryFlags},
+                             key);
             }
         }
     }
 }
 
-void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::vector<MorphRegexMatch>& matches)
+void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::int32_t keyEnd,
+                                           std::vector<MorphRegexMatch>& matches)
 {
-    std::int32_t keyEnd = p + 1;
-    while (keyEnd < m_n && keyEnd - p < kMaxKeyCharacters && !Position(keyEnd).hardBoundary)
-        ++keyEnd;
-    // Made for every position of every sentence: the key and the list keep their room from one
-    // position to the next (the step never runs inside itself).
+    // Made for every position of every sentence: the key keeps its room from one position to the
+    // next (the step never runs inside itself).
     static thread_local std::string keyRoom;
-    static thread_local std::vector<FoundWord> foundRoom;
     keyRoom.assign(m_text, ByteOffset(p), ByteOffset(keyEnd) - ByteOffset(p));
     const std::string& key = keyRoom;
     AddPunctuationCandidate(set, p, key);
+    m_foundCell = FoundCell{};
+    m_foundCell.costRules = WordCostRules::Any();
 
-    std::vector<FoundWord>& found = foundRoom;
-    found.clear();
-    struct Emptied {
-        std::vector<FoundWord>& list;
-        ~Emptied() { list.clear(); }
-    } emptied{found};
     std::string_view matched;
     std::int32_t keyLength = 0;
     bool matchedWhole = true;
@@ -744,9 +820,16 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
             std::unique_ptr<MorphWordSequence> sequence = ReadWordSequence(record);
             if (!sequence)
                 continue;
+            // An ending form is refused when the last word of the sequence takes no ending.
+            if (!ResolveWordSequence(set, *sequence))
+                continue;
             const MorphClassCode code = sequence->elements.back().classCode;
-            found.emplace_back().made = std::make_unique<MorphCandidate>(
-                p, keyLength, std::string(matched), code, JDEntryChain(), nullptr, std::move(sequence), flags, 0);
+            auto candidate = std::make_unique<MorphCandidate>(p, keyLength, std::string(matched), code, JDEntryChain(),
+                                                              nullptr, std::move(sequence), flags, 0);
+            const JDEntry* last = candidate->LastEntry();
+            if (last != nullptr && (last->ktypeFlags & 0x1) && (candidate->flags & 0x1))
+                continue;
+            AddCandidate(p, keyLength, std::move(candidate));
             continue;
         }
         if (hit.kind == MorphLookupHit::kAttached) {
@@ -767,7 +850,8 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
                 start, match.length, surface, MorphClassCode{entry->classCode, entry->conjType, 0},
                 JDEntryChain(entry.release()), nullptr, nullptr, flags | kMorphRegexEntry, 0, hit.entryFlags);
             matches.push_back(std::move(match));
-            found.emplace_back().made = std::move(candidate);
+            const std::int32_t length = candidate->length;
+            AddCandidate(start, length, std::move(candidate));
             continue;
         }
         const JDEntry* entry = hit.entry;
@@ -776,29 +860,11 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
         const std::uint32_t third = static_cast<std::uint32_t>(entry->kform);
         if (endings == nullptr || endings->Empty() || third != 0) {
             const MorphClassCode code{entry->classCode, entry->conjType, third};
-            found.push_back(FoundWord{nullptr, p, keyLength, matched.size(), code, entry, flags, hit.entryFlags});
+            AddFoundWord(FoundWord{p, keyLength, matched.size(), code, entry, flags, hit.entryFlags}, key);
             continue;
         }
         AddInflectedCandidates(p, key, matched.size(), keyLength, matchedWhole, *entry, hit.entryFlags, conjClass,
-                               flags, found);
-    }
-    for (FoundWord& word : found) {
-        if (!word.made) {
-            AddFoundWord(word, key);
-            continue;
-        }
-        std::unique_ptr<MorphCandidate>& candidate = word.made;
-        if (candidate->sequence) {
-            // An ending form is refused when the last word of the sequence takes no ending.
-            if (!ResolveWordSequence(set, *candidate->sequence))
-                continue;
-            const JDEntry* last = candidate->LastEntry();
-            if (last != nullptr && (last->ktypeFlags & 0x1) && (candidate->flags & 0x1))
-                continue;
-        }
-        const std::int32_t start = candidate->start;
-        const std::int32_t length = candidate->length;
-        AddCandidate(start, length, std::move(candidate));
+                               flags);
     }
     // Only the cells that exist: making every one would make each row as long as the sentence.
     for (auto& cell : m_cells[static_cast<std::size_t>(p)]) {
@@ -1000,8 +1066,16 @@ void MorphLattice::AddNumeralCandidates(std::int32_t p)
 void MorphLattice::BuildLattice(JDDictSet& set)
 {
     std::vector<MorphRegexMatch> matches;
-    for (std::int32_t p = 0; p < m_n; ++p)
-        AddDictionaryCandidates(set, p, matches);
+    // The look-up key of a position runs to the next hard boundary, kMaxKeyCharacters at most.
+    std::int32_t boundary = 0;
+    for (std::int32_t p = 0; p < m_n; ++p) {
+        if (boundary <= p) {
+            boundary = p + 1;
+            while (boundary < m_n && !Position(boundary).hardBoundary)
+                ++boundary;
+        }
+        AddDictionaryCandidates(set, p, std::min(boundary, p + kMaxKeyCharacters), matches);
+    }
     // The grammar asks for the words with a category record of the whole window, so every position
     // has its dictionary words first.
     for (std::int32_t p = 0; p < m_n; ++p)

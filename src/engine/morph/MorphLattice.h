@@ -122,12 +122,10 @@ public:
     std::int32_t CharAt(std::uint32_t b) const;
 
 private:
-    // What the dictionary step found at a position, in the order found: a candidate made at once (a
-    // word sequence, a pattern entry), or an ordinary word that borrows its entry, made into a
+    // An ordinary word the dictionary step found at a position, which borrows its entry: made into a
     // candidate only if it gets a place of its own in a cell (most join a candidate of their cell as
-    // soon as they are found). A word's surface is the first surfaceBytes of the look-up key.
+    // soon as they are found). Its surface is the first surfaceBytes of the look-up key.
     struct FoundWord {
-        std::unique_ptr<MorphCandidate> made;
         std::int32_t start = 0;
         std::int32_t length = 0;
         std::size_t surfaceBytes = 0;
@@ -136,9 +134,23 @@ private:
         std::uint32_t flags = 0;
         std::uint32_t entryFlags = 0;
     };
-    void AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::vector<MorphRegexMatch>& matches);
+    // The words found at position p, whose look-up key ends at character keyEnd.
+    void AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::int32_t keyEnd,
+                                 std::vector<MorphRegexMatch>& matches);
     // AddCandidate for a found word that is not made yet.
     void AddFoundWord(const FoundWord& word, std::string_view key);
+    // The cell of the found word added last, kept for the words of one position: the cell (start,
+    // length), null when none may hold it, and once a word was taken, the cell that holds it after
+    // the blanks that follow it (target, of absorbedLength). costRules: word cost rules are loaded.
+    struct FoundCell {
+        std::int32_t start = -1;
+        std::int32_t length = 0;
+        CandidateList* cell = nullptr;
+        CandidateList* target = nullptr;
+        std::int32_t absorbedLength = 0;
+        bool absorbed = false;
+        bool costRules = false;
+    };
     void AddPunctuationCandidate(JDDictSet& set, std::int32_t p, const std::string& key);
     bool MatchRegexEntry(std::int32_t p, const JDRecord& record, std::string& surface, std::int32_t& start,
                          MorphRegexMatch& match);
@@ -146,8 +158,7 @@ private:
     // stemWhole: ends on a character boundary) starts key.
     void AddInflectedCandidates(std::int32_t p, std::string_view key, std::size_t stemBytes,
                                 std::int32_t stemLength, bool stemWhole, const JDEntry& prototype,
-                                std::uint32_t entryFlags, std::int32_t conjClass, std::uint32_t flags,
-                                std::vector<FoundWord>& out);
+                                std::uint32_t entryFlags, std::int32_t conjClass, std::uint32_t flags);
     void ApplyReplacementRules(JDDictSet& set);
     // A candidate with an entry chain as the constructor makes it, made from a dropped one when
     // there is one (wordCost: its word cost, when already known).
@@ -184,4 +195,5 @@ private:
     std::int32_t m_n = 0;
     std::string m_text;
     MorphLookupCache m_lookups;
+    FoundCell m_foundCell;
 };

@@ -110,6 +110,53 @@ TEST_F(LatticeTest, AOneByteFullStopIsTheFullWidthOnesPunctuation)
     EXPECT_EQ(stop.entries->kou, 1);
     EXPECT_EQ(stop.surface, ".");
     lattice.Clear();
+
+    // Other marks of both widths; letters, a character of the marks' row without a code and a lead byte
+    // the text ends on are none.
+    struct Case {
+        std::string text;
+        std::uint32_t code;  // 0: no punctuation candidate
+    };
+    for (const Case& c : {Case{Sjis("本。"), 1}, Case{Sjis("本「"), 16}, Case{Sjis("本、"), 0}, Case{"\x96\x7B;", 6},
+                          Case{"\x96\x7B" "a", 0}, Case{Sjis("本ａ"), 0}, Case{"\x96\x7B\x81", 0}}) {
+        lattice.SetText(c.text);
+        lattice.BuildLattice(m_set);
+        const MorphLattice::CandidateList& mark = lattice.Cell(1, 1);
+        if (c.code == 0) {
+            EXPECT_TRUE(mark.empty()) << c.text;
+        } else {
+            ASSERT_EQ(mark.size(), 1u) << c.text;
+            EXPECT_EQ(mark.front()->classCode.category, 224);
+            EXPECT_EQ(mark.front()->classCode.third, c.code) << c.text;
+            EXPECT_EQ(mark.front()->surface, c.text.substr(2));
+        }
+        lattice.Clear();
+    }
+}
+
+// A dictionary word followed by blanks covers them; the same word at the next position gets a cell of
+// its own, and so does every text after it.
+TEST_F(LatticeTest, DictionaryWordsTakeTheirOwnPositionsCellAndTheBlanksAfterThem)
+{
+    MorphLattice& lattice = m_morph.Lattice();
+    for (const auto& [text, blanks] : {std::pair{"本 本本", 1}, std::pair{"本\u3000\u3000本本", 2}}) {
+        lattice.SetText(Sjis(text));
+        lattice.BuildLattice(m_set);
+        EXPECT_TRUE(lattice.Cell(0, 1).empty()) << text;
+        const MorphLattice::CandidateList& first = lattice.Cell(0, 1 + blanks);
+        ASSERT_EQ(first.size(), 1u) << text;
+        EXPECT_EQ(first.front()->surface, Sjis("本"));
+        EXPECT_NE(first.front()->flags & kMorphAbsorbedBlanks, 0u);
+        for (const std::int32_t at : {1 + blanks, 2 + blanks}) {
+            const MorphLattice::CandidateList& next = lattice.Cell(at, 1);
+            ASSERT_EQ(next.size(), 1u) << text << " at " << at;
+            EXPECT_EQ(next.front()->start, at);
+            EXPECT_EQ(next.front()->length, 1);
+            EXPECT_EQ(next.front()->flags & kMorphAbsorbedBlanks, 0u);
+        }
+        EXPECT_TRUE(lattice.Cell(1 + blanks, 2).empty()) << text;
+        lattice.Clear();
+    }
 }
 
 // The category words a look-up finds are attached to their position without a copy of their entry:
@@ -171,6 +218,33 @@ TEST_F(LatticeTest, ACandidateMadeAnewEqualsAFreshOne)
     EXPECT_EQ(fresh.SurfaceLength(), static_cast<std::int32_t>(SJISLength(surface)));
     EXPECT_EQ(used->LastCharStart(), 3u);
     EXPECT_EQ(fresh.LastCharStart(), 3u);
+
+    // A word that borrows one entry is made anew from its stored class code and the entry's flags.
+    JDEntry marked;
+    marked.classCode = 16;
+    marked.wordCost = 1;
+    marked.dpos = 0x40000;  // never follows another word
+    marked.patterns.emplace_back().jspec = 1000;  // closes a merged chain
+    const std::string word = Sjis("本");
+    const MorphCandidate plain(2, 1, word, MorphClassCode{16, 0, 0x10000}, BorrowEntry(marked), nullptr, nullptr,
+                               kMorphTolerant, 0);
+    used->Reset(1, 3, surface, MorphClassCode{224, 5, 0}, JDEntryChain(new JDEntry(entry)), nullptr, nullptr, 0u, 4);
+    used->merged.push_back(&entry);
+    used->ResetBorrowed(2, 1, word, MorphClassCode{16, 0, 0x10000}, marked, kMorphTolerant,
+                        MorphCandidate::EntryFlagsOf(marked));
+    EXPECT_EQ(used->start, 2);
+    EXPECT_EQ(used->length, 1);
+    EXPECT_EQ(used->surface, word);
+    EXPECT_EQ(used->classCode.third, 0x10000u);
+    EXPECT_EQ(used->flags, plain.flags);
+    EXPECT_NE(used->flags & kMorphNeverFollows, 0u);
+    EXPECT_EQ(used->wordCost, plain.wordCost);
+    EXPECT_EQ(used->entries.get(), &marked);
+    EXPECT_TRUE(IsBorrowedChain(used->entries));
+    EXPECT_TRUE(used->merged.empty());
+    EXPECT_TRUE(used->FirstEntryMarked(kMorphMarkClosesChain));
+    EXPECT_EQ(used->SurfaceLength(), 1);
+    EXPECT_EQ(used->LastCharStart(), 0u);
 }
 
 // The dictionary step settles most words before making them: a word cost rule still prices them and
