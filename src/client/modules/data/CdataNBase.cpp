@@ -610,62 +610,23 @@ std::string_view UpToNul(std::string_view text)
 
 int16_t CdataNBase::InsertSents(int32_t after, const std::vector<DnewSent>& sents, uint16_t numbering, int16_t derive)
 {
-    std::vector<DsentView> views(sents.size());
-    for (size_t i = 0; i < sents.size(); ++i) {
-        views[i].org = sents[i].strOrg;
-        views[i].trn = sents[i].strTrn;
-        views[i].tag = sents[i].bTagIsOrg ? sents[i].strOrg : sents[i].strTag;
-        views[i].header = sents[i].header;
+    DdataNEntryBatch batch;
+    batch.headers.reserve(sents.size());
+    batch.texts.reserve(sents.size());
+    for (const DnewSent& s : sents) {
+        const std::string_view org = UpToNul(s.strOrg);
+        const std::string_view trn = UpToNul(s.strTrn);
+        batch.Add(s.header, org, trn, s.bTagIsOrg ? org : UpToNul(s.strTag), trn == org);
     }
-    return InsertSentViews(after, views.data(), views.size(), numbering, derive);
+    return InsertBatch(after, batch, numbering, derive);
 }
 
-int16_t CdataNBase::InsertSentViews(int32_t after, const DsentView* sents, size_t count, uint16_t numbering,
-                                    int16_t derive)
+int16_t CdataNBase::InsertBatch(int32_t after, const DdataNEntryBatch& batch, uint16_t numbering, int16_t derive)
 {
-    int16_t r = FlushCurSent();
-    if (r != kNOk || count == 0) return r;
-    if (sents == nullptr || count > static_cast<size_t>(INT32_MAX / 2)) return kNBadArg;
-    // Each side is made as a single insert makes it in the edit buffer (half-width kana made
-    // full-width, attribute words derived), straight into the list's columns.
+    const int16_t r = FlushCurSent();
+    if (r != kNOk || batch.Size() == 0) return r;
     m_pCurSent->Reset();
-    const int16_t quote = IsEJ() ? 1 : 0;
-    std::vector<std::string_view> texts[2];
-    std::vector<int32_t> lengths[2];
-    std::vector<DdataNHeaderEntry> headers(count);
-    std::vector<std::string_view> tags(count);
-    // A translation that is its original's text (a gap, a line without letters) comes out as the
-    // original does when both are made alike: it is copied rather than made again.
-    auto trnIsOrg = std::make_unique<bool[]>(count);
-    for (int s = 0; s < 2; ++s) {
-        texts[s].resize(count);
-        lengths[s].resize(count);
-    }
-    // The same text on several sides (a gap, a line without letters, the tag of an original) is
-    // looked through once.
-    auto same = [](std::string_view a, std::string_view b) { return a.data() == b.data() && a.size() == b.size(); };
-    for (size_t i = 0; i < count; ++i) {
-        const DsentView& e = sents[i];
-        texts[0][i] = UpToNul(e.org);
-        const bool trnSame = same(e.trn, e.org);
-        texts[1][i] = trnSame ? texts[0][i] : UpToNul(e.trn);
-        trnIsOrg[i] = trnSame && quote == 0;
-        tags[i] = same(e.tag, e.org) ? texts[0][i] : UpToNul(e.tag);
-        for (int s = 0; s < 2; ++s) {
-            // No column holds a text of that size.
-            if (texts[s][i].size() > static_cast<size_t>(INT32_MAX / 4)) return kNNoMemory;
-            lengths[s][i] = static_cast<int32_t>(texts[s][i].size());
-        }
-        headers[i] = sents[i].header;
-    }
-    const int32_t* textLengths[2] = {lengths[0].data(), lengths[1].data()};
-    return m_pSentList->InsertMadeEntries(
-        after, numbering, static_cast<int32_t>(count), headers.data(), tags.data(), textLengths,
-        [&](int32_t i, int s, uint8_t* text, uint16_t* words) {
-            const auto k = static_cast<size_t>(i);
-            return CdataNSent::DeriveSide(texts[s][k].data(), lengths[s][k], s == 0 ? quote : 0, derive, text, words);
-        },
-        trnIsOrg.get());
+    return m_pSentList->InsertBatch(after, numbering, batch, IsEJ() ? 1 : 0, derive);
 }
 
 int16_t CdataNBase::DeleteSent(int32_t index, uint16_t numbering)

@@ -19,6 +19,7 @@ class CdataNSentList;
 class CdataNUndo;
 class CdataNWio;
 class CeditNColor;
+struct DdataNEntryBatch;
 
 // A bookmark category: a name and a colour reference.
 struct DdataNCategory
@@ -173,17 +174,9 @@ public:
     // Inserts the entries in order after the line `after` (numbering as for InsertSent): the same
     // document as one InsertSent per entry, built in one pass over the sentence list.
     int16_t InsertSents(int32_t after, const std::vector<DnewSent>& sents, uint16_t numbering, int16_t derive);
-    // One new entry of InsertSentViews: the texts as they stand, not copied; a text ends at its
-    // first NUL, as a C string does.
-    struct DsentView
-    {
-        std::string_view org;
-        std::string_view trn;
-        std::string_view tag;
-        DdataNHeaderEntry header;
-    };
-    // InsertSents for texts that live elsewhere until it returns (a large import's text buffer).
-    int16_t InsertSentViews(int32_t after, const DsentView* sents, size_t count, uint16_t numbering, int16_t derive);
+    // Inserts a batch of new entries in order after the line `after` (numbering as for InsertSent):
+    // the same document as one InsertSent per entry, written straight into the sentence list.
+    int16_t InsertBatch(int32_t after, const DdataNEntryBatch& batch, uint16_t numbering, int16_t derive);
     // Room for entries more entries with about that many bytes of original, translation and tag
     // text; a large import asks first so that the document grows once.
     int16_t ReserveEntries(int32_t entries, int32_t orgBytes, int32_t trnBytes, int32_t tagBytes);

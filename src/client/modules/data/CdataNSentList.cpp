@@ -1,6 +1,7 @@
 #include "modules/data/CdataNSentList.h"
 
 #include "modules/data/CdataNDefs.h"
+#include "modules/data/CdataNSent.h"
 
 #include <algorithm>
 #include <cstring>
@@ -14,6 +15,25 @@ constexpr std::array<int16_t, CdataNSentList::kColumns> kUnitSizes = {1, 1, 2, 2
 bool IsPhraseColumn(int c) { return c == 3 || c == 6 || c == 9; }
 
 int32_t TextRecordLength(const char* text) { return static_cast<int32_t>(std::strlen(text)) + 1; }
+
+// A side's text as the way in makes it, with its words, written to text and words; an empty text
+// stays empty, with a zero word, as for a text given without words.
+int32_t MakeSide(std::string_view in, int16_t quote, int16_t derive, uint8_t* text, uint16_t* words)
+{
+    const int32_t len =
+        in.empty() ? 0 : CdataNSent::DeriveSide(in.data(), static_cast<int32_t>(in.size()), quote, derive, text, words);
+    if (len == 0) {
+        text[0] = 0;
+        words[0] = 0;
+    }
+    return len;
+}
+
+// Takes back the records records inserted after line after.
+void TakeBack(CdataNElement& column, int32_t after, int32_t records)
+{
+    for (int32_t k = 0; k < records; ++k) column.Delete(after + 1);
+}
 
 } // namespace
 
@@ -209,123 +229,122 @@ int16_t CdataNSentList::InsertEntries(int32_t index, uint16_t numbering, const D
     return r;
 }
 
-int16_t CdataNSentList::InsertMadeEntries(int32_t index, uint16_t numbering, int32_t count,
-                                          const DdataNHeaderEntry* headers, const std::string_view* tags,
-                                          const int32_t* const* textLengths, const SideMaker& make,
-                                          const bool* trnIsOrg)
+int16_t CdataNSentList::InsertBatch(int32_t index, uint16_t numbering, const DdataNEntryBatch& batch, int16_t quote,
+                                    int16_t derive)
 {
-    if (!m_pHeader || count < 0 || (count > 0 && (headers == nullptr || tags == nullptr || textLengths == nullptr)))
-        return kNBadArg;
-    if (count == 0) return kNOk;
+    const size_t n = batch.Size();
+    if (!m_pHeader || batch.texts.size() != n || n > static_cast<size_t>(INT32_MAX / 4)) return kNBadArg;
+    if (n == 0) return kNOk;
+    const auto count = static_cast<int32_t>(n);
+    // Units of the texts as they stand, each with its NUL: the room a column is asked for.
+    int64_t orgLeft = count;
+    int64_t trnLeft = count;
+    int64_t tagLeft = count;
+    for (const DdataNEntryBatch::Dtexts& e : batch.texts) {
+        orgLeft += static_cast<int64_t>(e.org.size());
+        trnLeft += static_cast<int64_t>(e.trn.size());
+        tagLeft += static_cast<int64_t>(e.tag.size());
+    }
+    // No column holds that much text.
+    if (std::max({orgLeft, trnLeft, tagLeft}) > INT32_MAX / 4) return kNNoMemory;
     const int32_t after = std::clamp(LineOf(index, numbering), 0, m_pHeader->GetCount());
-    const auto n = static_cast<size_t>(count);
-    std::vector<int32_t> lengths(n);
-    int16_t r = m_pHeader->InsertMany(after, headers, count);
+    int16_t r = m_pHeader->InsertMany(after, batch.headers.data(), count);
     if (r != kNOk) return r;
-    int inserted = 0;
     // Every record of the third side and of the phrase columns is one zero unit.
-    auto insertEmpty = [&](int c) {
-        if (r == kNOk) {
-            r = m_columns[c]->InsertEmpty(after, count);
-            if (r == kNOk) ++inserted;
+    static constexpr std::array<int, 5> kEmptyColumns = {3, 6, 7, 8, 9};
+    size_t emptied = 0;
+    for (; emptied < kEmptyColumns.size(); ++emptied) {
+        r = m_columns[kEmptyColumns[emptied]]->InsertEmpty(after, count);
+        if (r != kNOk) break;
+    }
+    // The tag, the original's text and words and the translation's text and words of an entry are
+    // written together, straight into their columns. The room asked for is the texts as they
+    // stand; a text that normalising lengthens past the room left closes the records made so far,
+    // and more room is asked for the rest.
+    enum { kTagAt, kOrgText, kOrgWords, kTrnText, kTrnWords, kMade };
+    const std::array<CdataNElement*, kMade> columns = {m_columns[kTag].get(), m_columns[1].get(), m_columns[2].get(),
+                                                       m_columns[4].get(), m_columns[5].get()};
+    // Record lengths: the originals', the translations', the tags'.
+    std::vector<int32_t> lengths(3 * n);
+    int32_t* orgLengths = lengths.data();
+    int32_t* trnLengths = orgLengths + n;
+    int32_t* tagLengths = trnLengths + n;
+    size_t i = 0;
+    while (r == kNOk && i < n) {
+        const DdataNEntryBatch::Dtexts& first = batch.texts[i];
+        const auto rest = static_cast<int32_t>(n - i);
+        const std::array<int64_t, kMade> units = {tagLeft, orgLeft + static_cast<int64_t>(first.org.size()),
+                                                  orgLeft + static_cast<int64_t>(first.org.size()),
+                                                  trnLeft + static_cast<int64_t>(first.trn.size()),
+                                                  trnLeft + static_cast<int64_t>(first.trn.size())};
+        std::array<void*, kMade> where{};
+        std::array<int32_t, kMade> room{};
+        for (int c = 0; c < kMade && r == kNOk; ++c) {
+            r = columns[c]->BeginInsert(after + static_cast<int32_t>(i), rest, static_cast<int32_t>(units[c]), where[c],
+                                        &room[c]);
         }
-    };
-    for (int s = 0; s < 3 && r == kNOk; ++s) {
-        const int base = 1 + 3 * s;
-        if (s < 2) {
-            // Text and words are made together, straight into their two columns. The room asked
-            // for is the texts as they stand; a text that normalising lengthens past the room
-            // left closes the records made so far, and more room is asked for the rest.
-            CdataNElement& textColumn = *m_columns[base];
-            CdataNElement& wordColumn = *m_columns[base + 1];
-            const int32_t* in = textLengths[s];
-            size_t i = 0;
-            while (i < n) {
-                int64_t units = in[i];
-                for (size_t j = i; j < n; ++j) units += in[j] + 1;
-                if (units > INT32_MAX / 2) {
-                    r = kNNoMemory;
-                    break;
-                }
-                void* text = nullptr;
-                void* words = nullptr;
-                int32_t textRoom = 0;
-                int32_t wordRoom = 0;
-                const auto rest = static_cast<int32_t>(n - i);
-                r = textColumn.BeginInsert(after + static_cast<int32_t>(i), rest, static_cast<int32_t>(units), text,
-                                           &textRoom);
-                if (r == kNOk) {
-                    r = wordColumn.BeginInsert(after + static_cast<int32_t>(i), rest, static_cast<int32_t>(units),
-                                               words, &wordRoom);
-                }
-                if (r != kNOk) break;
-                auto* t = static_cast<uint8_t*>(text);
-                auto* w = static_cast<uint16_t*>(words);
-                const int64_t room = std::min(textRoom, wordRoom);
-                int64_t used = 0;
-                size_t j = i;
-                while (j < n && used + 2 * int64_t{in[j]} + 1 <= room) {
-                    // An empty text stays empty; its word is zero, as for a text given without words.
-                    int32_t len = 0;
-                    if (s == 1 && trnIsOrg && trnIsOrg[j]) {
-                        // The original's record is complete: its side was made before this one.
-                        const int32_t line = after + static_cast<int32_t>(j) + 1;
-                        len = m_columns[1]->GetLength(line) - 1;
-                        std::memcpy(t, m_columns[1]->GetBytes(line), static_cast<size_t>(len) + 1);
-                        std::memcpy(w, m_columns[2]->GetWords(line), (static_cast<size_t>(len) + 1) * sizeof(uint16_t));
-                    } else if (in[j] != 0) {
-                        len = make(static_cast<int32_t>(j), s, t, w);
-                    }
-                    if (len == 0) {
-                        t[0] = 0;
-                        w[0] = 0;
-                    }
-                    lengths[j] = len + 1;
-                    t += len + 1;
-                    w += len + 1;
-                    used += len + 1;
-                    ++j;
-                }
-                const auto made = static_cast<int32_t>(j - i);
-                textColumn.EndInsert(after + static_cast<int32_t>(i), made, lengths.data() + i);
-                wordColumn.EndInsert(after + static_cast<int32_t>(i), made, lengths.data() + i);
-                i = j;
-            }
-            if (r != kNOk) {
-                // The records of this side made before the failure go; earlier columns go below.
-                for (size_t k = 0; k < i; ++k) {
-                    textColumn.Delete(after + 1);
-                    wordColumn.Delete(after + 1);
-                }
+        if (r != kNOk) break;
+        auto* tag = static_cast<char*>(where[kTagAt]);
+        auto* orgText = static_cast<uint8_t*>(where[kOrgText]);
+        auto* orgWords = static_cast<uint16_t*>(where[kOrgWords]);
+        auto* trnText = static_cast<uint8_t*>(where[kTrnText]);
+        auto* trnWords = static_cast<uint16_t*>(where[kTrnWords]);
+        const int64_t orgRoom = std::min(room[kOrgText], room[kOrgWords]);
+        const int64_t trnRoom = std::min(room[kTrnText], room[kTrnWords]);
+        int64_t orgUsed = 0;
+        int64_t trnUsed = 0;
+        int64_t tagUsed = 0;
+        size_t j = i;
+        for (; j < n; ++j) {
+            const DdataNEntryBatch::Dtexts& e = batch.texts[j];
+            if (orgUsed + 2 * static_cast<int64_t>(e.org.size()) + 1 > orgRoom ||
+                trnUsed + 2 * static_cast<int64_t>(e.trn.size()) + 1 > trnRoom ||
+                tagUsed + static_cast<int64_t>(e.tag.size()) + 1 > room[kTagAt]) {
                 break;
             }
-            inserted += 2;
-        } else {
-            insertEmpty(base);
-            insertEmpty(base + 1);
-        }
-        insertEmpty(base + 2);
-    }
-    if (r == kNOk) {
-        // The tags, each with its NUL, written in place.
-        int64_t units = 0;
-        for (size_t i = 0; i < n; ++i) units += static_cast<int64_t>(tags[i].size()) + 1;
-        void* where = nullptr;
-        r = units > INT32_MAX / 2 ? kNNoMemory
-                                  : m_columns[kTag]->BeginInsert(after, count, static_cast<int32_t>(units), where);
-        if (r == kNOk) {
-            auto* at = static_cast<char*>(where);
-            for (size_t i = 0; i < n; ++i) {
-                const size_t len = tags[i].size();
-                if (len > 0) std::memcpy(at, tags[i].data(), len);
-                at[len] = 0;
-                at += len + 1;
-                lengths[i] = static_cast<int32_t>(len) + 1;
+            const int32_t orgLen = MakeSide(e.org, quote, derive, orgText, orgWords);
+            int32_t trnLen = 0;
+            if (e.trnIsOrg && quote == 0) {
+                // The translation would be made the same from the same text: it takes the original
+                // as made, with its words.
+                trnLen = orgLen;
+                std::memcpy(trnText, orgText, static_cast<size_t>(orgLen) + 1);
+                std::memcpy(trnWords, orgWords, (static_cast<size_t>(orgLen) + 1) * sizeof(uint16_t));
+            } else {
+                trnLen = MakeSide(e.trn, 0, derive, trnText, trnWords);
             }
-            m_columns[kTag]->EndInsert(after, count, lengths.data());
+            if (!e.tag.empty()) std::memcpy(tag, e.tag.data(), e.tag.size());
+            tag[e.tag.size()] = 0;
+            orgLengths[j] = orgLen + 1;
+            trnLengths[j] = trnLen + 1;
+            tagLengths[j] = static_cast<int32_t>(e.tag.size()) + 1;
+            orgText += orgLengths[j];
+            orgWords += orgLengths[j];
+            trnText += trnLengths[j];
+            trnWords += trnLengths[j];
+            tag += tagLengths[j];
+            orgUsed += orgLengths[j];
+            trnUsed += trnLengths[j];
+            tagUsed += tagLengths[j];
+            orgLeft -= static_cast<int64_t>(e.org.size()) + 1;
+            trnLeft -= static_cast<int64_t>(e.trn.size()) + 1;
+            tagLeft -= tagLengths[j];
         }
+        const auto made = static_cast<int32_t>(j - i);
+        const auto at = after + static_cast<int32_t>(i);
+        columns[kTagAt]->EndInsert(at, made, tagLengths + i);
+        columns[kOrgText]->EndInsert(at, made, orgLengths + i);
+        columns[kOrgWords]->EndInsert(at, made, orgLengths + i);
+        columns[kTrnText]->EndInsert(at, made, trnLengths + i);
+        columns[kTrnWords]->EndInsert(at, made, trnLengths + i);
+        i = j;
     }
-    if (r != kNOk) UndoInsert(after, count, inserted);
+    if (r != kNOk) {
+        // The list goes back to what it was: the records made so far, the empty ones, the headers.
+        for (CdataNElement* c : columns) TakeBack(*c, after, static_cast<int32_t>(i));
+        for (size_t c = 0; c < emptied; ++c) TakeBack(*m_columns[kEmptyColumns[c]], after, count);
+        for (int32_t k = 0; k < count; ++k) m_pHeader->Delete(after + 1);
+    }
     return r;
 }
 

@@ -5,9 +5,9 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 // Texts, attribute words and phrase record of one side, as handed to a list insert.
 struct DdataNSideData
@@ -15,6 +15,36 @@ struct DdataNSideData
     const char* pText = nullptr;
     const uint16_t* pAttrs = nullptr;
     const int16_t* pPhrases = nullptr;
+};
+
+// New entries gathered for one bulk insert, in order: each one's header and texts. The texts are
+// views of bytes that live until the insert returns and hold no NUL; a tag is its bytes as they
+// stand. An entry whose translation is its original's text says so, and may then take its
+// original as made.
+struct DdataNEntryBatch
+{
+    struct Dtexts
+    {
+        std::string_view org;
+        std::string_view trn;
+        std::string_view tag;
+        bool trnIsOrg = false;
+    };
+    std::vector<DdataNHeaderEntry> headers;
+    std::vector<Dtexts> texts;
+
+    void Add(const DdataNHeaderEntry& header, std::string_view org, std::string_view trn, std::string_view tag,
+             bool trnIsOrg)
+    {
+        headers.push_back(header);
+        texts.push_back({org, trn, tag, trnIsOrg});
+    }
+    size_t Size() const { return headers.size(); }
+    void Clear()
+    {
+        headers.clear();
+        texts.clear();
+    }
 };
 
 // The storage of all entries of a pair document (and of its undo and snapshot copies): one header
@@ -54,18 +84,12 @@ public:
     // Inserts the entries in order after the entry (index, numbering) in one step per column: the
     // same list as inserting them one by one. Leaves the list as it was when an insertion fails.
     int16_t InsertEntries(int32_t index, uint16_t numbering, const DnewEntry* entries, int32_t count);
-    // Makes an entry's original (side 0) or translation (side 1) in place from a text of
-    // lengths[side][entry] bytes: writes the text it becomes with its NUL, and one attribute word a
-    // byte, and answers the new text's length, at most twice the old one's. An empty text is not
-    // made: it stays empty, with a zero word.
-    using SideMaker = std::function<int32_t(int32_t entry, int side, uint8_t* text, uint16_t* words)>;
-    // As InsertEntries for entries without phrases or a third side whose original and translation
-    // make() writes straight into the columns. A tag is its bytes as they stand (no NUL in them). An
-    // entry whose trnIsOrg is set (null: none) takes its original as made, with its words, as its
-    // translation: make() would make the translation the same from the same text.
-    int16_t InsertMadeEntries(int32_t index, uint16_t numbering, int32_t count, const DdataNHeaderEntry* headers,
-                              const std::string_view* tags, const int32_t* const* lengths, const SideMaker& make,
-                              const bool* trnIsOrg = nullptr);
+    // As InsertEntries for a batch of new entries without phrases or a third side (a large
+    // import's): each original and translation is made as a single insert makes it in the edit
+    // buffer (half-width kana made full-width, attribute words derived; quote: the original of an
+    // English-to-Japanese document), written straight into the columns in one pass over the batch.
+    int16_t InsertBatch(int32_t index, uint16_t numbering, const DdataNEntryBatch& batch, int16_t quote,
+                        int16_t derive);
     // Room for `entries` more entries whose original, translation and tag texts hold about that many
     // bytes in all, so that a large import grows each column once.
     int16_t ReserveEntries(int32_t entries, int32_t orgBytes, int32_t trnBytes, int32_t tagBytes);

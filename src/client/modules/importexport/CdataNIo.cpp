@@ -3,6 +3,7 @@
 #include "modules/data/CdataCsvRecord.h"
 #include "modules/data/CdataNBase.h"
 #include "modules/data/CdataNDefs.h"
+#include "modules/data/CdataNSentList.h"
 #include "modules/data/PairText.h"
 #include "modules/edit/CeditSaveNotice.h"
 #include "modules/importexport/ToHalfWidth.h"
@@ -496,17 +497,26 @@ int32_t CdataNIo::InsertSentences(const std::string& text, CSegMgrBase& seg, int
         Dpiece org;
         Dpiece trn;
         bool tagIsOrg = false;
-        DdataNHeaderEntry header;
+        bool trnIsOrg = false;
     };
-    std::vector<Dentry> batch;
-    batch.reserve(kInsertBatch);
-    std::vector<CdataNBase::DsentView> views;
-    views.reserve(kInsertBatch);
+    std::vector<Dentry> pending;
+    pending.reserve(kInsertBatch);
+    // The headers go into the batch as the entries come, the texts when it is handed over.
+    DdataNEntryBatch batch;
+    batch.headers.reserve(kInsertBatch);
+    batch.texts.reserve(kInsertBatch);
     std::string owned;
     int32_t batchStart = cur;
     const int32_t count = seg.GetCount();
     auto view = [&](const Dpiece& p) {
         return std::string_view((p.own ? owned.data() : text.data()) + p.at, p.size);
+    };
+    // A text ends at its first NUL, as a C string does. Cleaning and joining lines only drop and
+    // add blanks: a text without a NUL gives pieces without one.
+    const bool hasNul = std::memchr(text.data(), 0, text.size()) != nullptr;
+    auto entryText = [&](const Dpiece& p) {
+        const std::string_view v = view(p);
+        return hasNul ? v.substr(0, v.find('\0')) : v;
     };
     auto piece = [&](std::string_view v) {
         return Dpiece{false, static_cast<size_t>(v.data() - text.data()), v.size()};
@@ -517,19 +527,17 @@ int32_t CdataNIo::InsertSentences(const std::string& text, CSegMgrBase& seg, int
         return p;
     };
     auto flush = [&]() -> int32_t {
-        if (batch.empty()) return 0;
-        views.clear();
-        for (const Dentry& e : batch) {
-            CdataNBase::DsentView& v = views.emplace_back();
-            v.org = view(e.org);
-            v.trn = view(e.trn);
-            if (e.tagIsOrg) v.tag = v.org;
-            v.header = e.header;
+        if (pending.empty()) return 0;
+        for (const Dentry& e : pending) {
+            const std::string_view org = entryText(e.org);
+            const std::string_view trn = e.trnIsOrg ? org : entryText(e.trn);
+            batch.texts.push_back({org, trn, e.tagIsOrg ? org : std::string_view(), e.trnIsOrg});
         }
-        const int16_t r = m_pDoc->InsertSentViews(batchStart, views.data(), views.size(), kNNumberLine, 1);
+        const int16_t r = m_pDoc->InsertBatch(batchStart, batch, kNNumberLine, 1);
         if (r & 0x8000) return r;
-        inserted += static_cast<int32_t>(batch.size());
-        batch.clear();
+        inserted += static_cast<int32_t>(pending.size());
+        pending.clear();
+        batch.Clear();
         owned.clear();
         if (progress) {
             Msg().Display(kStatus, 40082, sentences, count - sentences);
@@ -540,8 +548,10 @@ int32_t CdataNIo::InsertSentences(const std::string& text, CSegMgrBase& seg, int
     // A full batch goes to the document between segments, never while a segment's texts are made:
     // the texts it owns stay until then.
     auto insert = [&](Dpiece org, Dpiece trn, uint16_t flags, uint16_t pattern, bool tagIsOrg) {
-        if (batch.empty()) batchStart = cur;
-        batch.push_back({org, trn, tagIsOrg, MakeEntryHeader(flags, pattern, 0, 0, 0, -1)});
+        if (pending.empty()) batchStart = cur;
+        const bool trnIsOrg = org.own == trn.own && org.at == trn.at && org.size == trn.size;
+        pending.push_back({org, trn, tagIsOrg, trnIsOrg});
+        batch.headers.push_back(MakeEntryHeader(flags, pattern, 0, 0, 0, -1));
         ++cur;
     };
     // Inline controls go; line breaks are joined. A piece without a control and with at most a
@@ -570,7 +580,7 @@ int32_t CdataNIo::InsertSentences(const std::string& text, CSegMgrBase& seg, int
     };
     int32_t prevEnd = 0;
     for (int32_t k = 0; k < count; ++k) {
-        if (batch.size() >= kInsertBatch) {
+        if (pending.size() >= kInsertBatch) {
             if (const int32_t r = flush(); r < 0) return r;
         }
         const CSegPos& pos = seg.GetSegment(k);

@@ -78,19 +78,18 @@ void InsertOneByOne(CdataNBase& doc, int32_t after, const std::vector<CdataNBase
     }
 }
 
-// The entries as views, as the text import hands them over: a translation equal to its original
+// The entries as a batch, as the text import hands them over: a translation equal to its original
 // and a tag that is the original are views of the original's own bytes.
-int16_t InsertAsViews(CdataNBase& doc, int32_t after, const std::vector<CdataNBase::DnewSent>& sents)
+int16_t InsertAsBatch(CdataNBase& doc, int32_t after, const std::vector<CdataNBase::DnewSent>& sents)
 {
-    std::vector<CdataNBase::DsentView> views;
+    DdataNEntryBatch batch;
     for (const auto& s : sents) {
-        CdataNBase::DsentView& v = views.emplace_back();
-        v.org = s.strOrg;
-        v.trn = s.strTrn == s.strOrg ? v.org : std::string_view(s.strTrn);
-        v.tag = s.bTagIsOrg ? v.org : std::string_view(s.strTag);
-        v.header = s.header;
+        const std::string_view org = s.strOrg;
+        const bool trnIsOrg = s.strTrn == s.strOrg;
+        batch.Add(s.header, org, trnIsOrg ? org : std::string_view(s.strTrn), s.bTagIsOrg ? org : std::string_view(s.strTag),
+                  trnIsOrg);
     }
-    return doc.InsertSentViews(after, views.data(), views.size(), kNNumberLine, 1);
+    return doc.InsertBatch(after, batch, kNNumberLine, 1);
 }
 
 // Both bulk entry points, each against the same entries inserted one at a time.
@@ -99,7 +98,7 @@ const BulkInsert kBulkInserts[] = {
     [](CdataNBase& doc, int32_t after, const std::vector<CdataNBase::DnewSent>& sents) {
         return doc.InsertSents(after, sents, kNNumberLine, 1);
     },
-    InsertAsViews,
+    InsertAsBatch,
 };
 
 } // namespace
