@@ -149,12 +149,15 @@ inline int32_t LeadingBytes(unsigned mask)
     return mask == 0xFFFF ? 16 : __builtin_ctz(~mask);
 }
 
-// Double-byte characters at t, up to eight, as long as each starts with a lead byte: their words
-// and what their trail bytes show about normalising; answers the bytes taken.
-inline int32_t DeriveDbcsBlock(const uint8_t* t, uint16_t* a, int16_t quote, uint8_t& trailSeen, bool& changes)
+// Double-byte characters at in, up to eight, as long as each starts with a lead byte: their words
+// and what their trail bytes show about normalising; answers the bytes taken. The sixteen bytes
+// are copied to t.
+inline int32_t DeriveDbcsBlock(const uint8_t* in, uint8_t* t, uint16_t* a, int16_t quote, uint8_t& trailSeen,
+                               bool& changes)
 {
     // Little-endian lanes: a character's lead byte is the low byte, its trail byte the high one.
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t));
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(t), v);
     const __m128i lead = _mm_and_si128(v, _mm_set1_epi16(0x00FF));
     const __m128i trail = _mm_srli_epi16(v, 8);
     const __m128i isLead = _mm_or_si128(InRange(lead, 0x81, 0x9F), InRange(lead, 0xE0, 0xFC));
@@ -177,12 +180,14 @@ inline int32_t DeriveDbcsBlock(const uint8_t* t, uint16_t* a, int16_t quote, uin
     return taken;
 }
 
-// ASCII characters and spaces at t, up to sixteen, after an ASCII character: their words; answers
-// the bytes taken. A space shows unless it follows a space (afterSpace: the byte before t is one).
-inline int32_t DeriveAsciiBlock(const uint8_t* t, uint16_t* a, bool afterSpace)
+// ASCII characters and spaces at in, up to sixteen, after an ASCII character: their words; answers
+// the bytes taken. A space shows unless it follows a space (afterSpace: the byte before in is one).
+// The sixteen bytes are copied to t.
+inline int32_t DeriveAsciiBlock(const uint8_t* in, uint8_t* t, uint16_t* a, bool afterSpace)
 {
     // As signed bytes, 20..7E are the ones above 1F and below 7F.
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t));
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(t), v);
     const __m128i ascii = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(0x1F)), _mm_cmplt_epi8(v, _mm_set1_epi8(0x7F)));
     const __m128i space = _mm_cmpeq_epi8(v, _mm_set1_epi8(' '));
     const __m128i before = _mm_or_si128(_mm_slli_si128(space, 1), _mm_cvtsi32_si128(afterSpace ? 0xFF : 0));
@@ -210,8 +215,9 @@ struct DnormSeen
 
 // The words DeriveWords gives a text entering the document (colour 1 as the base), and what the
 // walk learns about normalising; the visible count is not kept. Runs of double-byte characters and
-// of ASCII characters are taken whole: only the bytes between them go through every test.
-DnormSeen DeriveEnteringWords(const uint8_t* t, uint16_t* a, int32_t n, int16_t quote)
+// of ASCII characters are taken whole: only the bytes between them go through every test. The n
+// bytes of in are copied to t on the way (in may be t).
+DnormSeen DeriveEnteringWords(const uint8_t* in, uint8_t* t, uint16_t* a, int32_t n, int16_t quote)
 {
     constexpr uint16_t kBits = kEnteringBits;
     constexpr uint16_t kSingle = kNClassSingle | kBits | kNAttrVisible;
@@ -225,21 +231,23 @@ DnormSeen DeriveEnteringWords(const uint8_t* t, uint16_t* a, int32_t n, int16_t 
     bool afterHyphen = false;
     int32_t i = 0;
     while (i < n) {
-        uint8_t b = t[i];
+        uint8_t b = in[i];
         if (IsLeadByte(b) && i + 1 < n) {
             if (afterBlank && afterDbcs) hideBlanksBefore(i);
             for (;;) {
 #if defined(__SSE2__)
                 if (i + 16 <= n) {
-                    const int32_t taken = DeriveDbcsBlock(t + i, a + i, quote, trailSeen, seen.changes);
+                    const int32_t taken = DeriveDbcsBlock(in + i, t + i, a + i, quote, trailSeen, seen.changes);
                     i += taken;
                     if (taken < 16 || i + 1 >= n) break;
-                    b = t[i];
+                    b = in[i];
                     if (!IsLeadByte(b)) break;
                     continue;
                 }
 #endif
-                const uint8_t trail = t[i + 1];
+                const uint8_t trail = in[i + 1];
+                t[i] = b;
+                t[i + 1] = trail;
                 const auto code = static_cast<uint16_t>((b << 8) | trail);
                 // The full-width space is a blank a reader does not see.
                 const uint16_t vis = code == 0x8140 ? 0 : kNAttrVisible;
@@ -250,7 +258,7 @@ DnormSeen DeriveEnteringWords(const uint8_t* t, uint16_t* a, int32_t n, int16_t 
                 if (quote && static_cast<uint16_t>(code - 0x8165) < 4) seen.changes = true;
                 i += 2;
                 if (i + 1 >= n) break;
-                b = t[i];
+                b = in[i];
                 if (!IsLeadByte(b)) break;
             }
             afterBlank = false;
@@ -263,24 +271,26 @@ DnormSeen DeriveEnteringWords(const uint8_t* t, uint16_t* a, int32_t n, int16_t 
             int32_t j = i;
 #if defined(__SSE2__)
             while (j + 16 <= n) {
-                const int32_t taken = DeriveAsciiBlock(t + j, a + j, j > i && t[j - 1] == ' ');
+                const int32_t taken = DeriveAsciiBlock(in + j, t + j, a + j, j > i && in[j - 1] == ' ');
                 j += taken;
                 if (taken < 16) break;
             }
 #endif
-            while (j < n && (IsSingleByte(t[j]) || t[j] == ' ')) {
-                a[j] = t[j] == ' ' ? (kNClassBlank | kBits | (t[j - 1] == ' ' ? 0 : kNAttrVisible)) : kSingle;
+            while (j < n && (IsSingleByte(in[j]) || in[j] == ' ')) {
+                t[j] = in[j];
+                a[j] = in[j] == ' ' ? (kNClassBlank | kBits | (in[j - 1] == ' ' ? 0 : kNAttrVisible)) : kSingle;
                 ++j;
             }
             // After a space, whether a hyphen came last no longer matters: only a blank right
             // after a character asks.
-            afterHyphen = t[j - 1] == '-';
-            afterBlank = t[j - 1] == ' ';
+            afterHyphen = in[j - 1] == '-';
+            afterBlank = in[j - 1] == ' ';
             afterDbcs = false;
             i = j;
             continue;
         }
         const uint16_t cls = GetCharClass(b);
+        t[i] = b;
         a[i] = cls | kBits;
         if (cls == kNClassLead) {
             // A lead byte that ends the text stands alone.
@@ -528,7 +538,7 @@ int16_t CdataNSent::SetSideText(uint16_t side, const char* text, int16_t derive)
         DsideBuffer& s = Side(side);
         std::memcpy(s.text.data(), in, static_cast<size_t>(len) + 1);
         s.nLen = len;
-        const DnormSeen seen = DeriveEnteringWords(s.text.data(), s.attrs.data(), len, quote);
+        const DnormSeen seen = DeriveEnteringWords(s.text.data(), s.text.data(), s.attrs.data(), len, quote);
         if (seen.kanaRange && seen.changes) {
             normalized.resize(static_cast<size_t>(len) * 2 + 1);
             len = NormalizeText(normalized.data(), in, len, quote, 0);
@@ -538,7 +548,7 @@ int16_t CdataNSent::SetSideText(uint16_t side, const char* text, int16_t derive)
             DsideBuffer& t = Side(side);
             std::memcpy(t.text.data(), normalized.data(), static_cast<size_t>(len) + 1);
             t.nLen = len;
-            DeriveEnteringWords(t.text.data(), t.attrs.data(), len, quote);
+            DeriveEnteringWords(t.text.data(), t.text.data(), t.attrs.data(), len, quote);
         }
         ClearPhrases(side);
         return kNOk;
@@ -564,13 +574,12 @@ int32_t CdataNSent::DeriveSide(const char* text, int32_t len, int16_t quote, int
 {
     const auto* in = reinterpret_cast<const uint8_t*>(text);
     if (derive) {
-        if (len > 0) std::memcpy(out, in, static_cast<size_t>(len));
         out[len] = 0;
-        const DnormSeen seen = DeriveEnteringWords(out, words, len, quote);
+        const DnormSeen seen = DeriveEnteringWords(in, out, words, len, quote);
         if (seen.kanaRange && seen.changes) {
             len = NormalizeText(out, in, len, quote, 0);
             out[len] = 0;
-            DeriveEnteringWords(out, words, len, quote);
+            DeriveEnteringWords(out, out, words, len, quote);
         }
         return len;
     }
