@@ -72,18 +72,50 @@ std::string logFileName(std::chrono::system_clock::time_point now)
     return CmsgFormatWith("brennic_trace_%s.txt", day);
 }
 
+// The log a KeepOpen scope holds open: the file and its descriptor (-1: none yet), and how many
+// scopes live. Guarded by traceMutex().
+struct Held {
+    int scopes = 0;
+    int fd = -1;
+    std::filesystem::path file;
+};
+
+Held& held()
+{
+    static Held h;
+    return h;
+}
+
+void closeHeld(Held& h)
+{
+    if (h.fd >= 0)
+        ::close(h.fd);
+    h.fd = -1;
+    h.file.clear();
+}
+
 bool appendLine(const std::filesystem::path& file, const std::string& line)
 {
-    // The folder is made only when it is missing: most lines go to a log that is there.
-    auto open = [&] { return ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600); };
-    int fd = open();
-    if (fd < 0 && errno == ENOENT) {
-        std::error_code ec;
-        std::filesystem::create_directories(file.parent_path(), ec);
+    Held& h = held();
+    int fd = h.scopes > 0 && h.fd >= 0 && h.file == file ? h.fd : -1;
+    if (fd < 0) {
+        // The folder is made only when it is missing: most lines go to a log that is there.
+        auto open = [&] { return ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600); };
         fd = open();
+        if (fd < 0 && errno == ENOENT) {
+            std::error_code ec;
+            std::filesystem::create_directories(file.parent_path(), ec);
+            fd = open();
+        }
+        if (fd < 0)
+            return false;
+        // A scope keeps the log a line went to: another day's log or folder replaces it.
+        if (h.scopes > 0) {
+            closeHeld(h);
+            h.fd = fd;
+            h.file = file;
+        }
     }
-    if (fd < 0)
-        return false;
     size_t done = 0;
     while (done < line.size()) {
         ssize_t n = ::write(fd, line.data() + done, line.size() - done);
@@ -91,7 +123,11 @@ bool appendLine(const std::filesystem::path& file, const std::string& line)
             break;
         done += static_cast<size_t>(n);
     }
-    ::close(fd);
+    // A log that failed a write is opened anew for the next line.
+    if (fd == h.fd && done != line.size())
+        closeHeld(h);
+    if (fd != h.fd)
+        ::close(fd);
     return done == line.size();
 }
 
@@ -103,6 +139,20 @@ void CtraceApi::TraceInfo(const char* unit, int line, int level)
     t_origin.line = line;
     t_origin.level = level;
     t_origin.set = true;
+}
+
+CtraceApi::KeepOpen::KeepOpen()
+{
+    std::lock_guard lock(traceMutex());
+    ++held().scopes;
+}
+
+CtraceApi::KeepOpen::~KeepOpen()
+{
+    std::lock_guard lock(traceMutex());
+    Held& h = held();
+    if (--h.scopes == 0)
+        closeHeld(h);
 }
 
 void CtraceApi::SetLogFolder(std::filesystem::path folder)

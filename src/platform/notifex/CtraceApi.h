@@ -28,6 +28,17 @@ public:
         return write(CmsgFormatWith(format, args...));
     }
 
+    // While one lives, the log stays open between lines instead of being opened for every line (a
+    // command that traces many, such as opening a document). Each line is still written when it is
+    // traced: nothing waits in a buffer. Scopes may nest; the log closes when the last one ends.
+    class KeepOpen {
+    public:
+        KeepOpen();
+        ~KeepOpen();
+        KeepOpen(const KeepOpen&) = delete;
+        KeepOpen& operator=(const KeepOpen&) = delete;
+    };
+
     // Points the log at another folder (tests); an empty path restores the user's log folder.
     static void SetLogFolder(std::filesystem::path folder);
     static std::filesystem::path GetLogFolder();

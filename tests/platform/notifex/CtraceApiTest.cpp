@@ -87,6 +87,30 @@ TEST_F(CtraceApiTest, AMissingLogFolderIsMadeAgain)
     EXPECT_TRUE(got[0].ends_with("second"));
 }
 
+TEST_F(CtraceApiTest, AKeptLogHasEachLineAsItIsTracedInTheLogOfTheMoment)
+{
+    {
+        CtraceApi::KeepOpen keep;
+        CtraceApi::TraceFile("first");
+        // Written when traced, not when the scope ends.
+        ASSERT_EQ(lines().size(), 1u);
+        // A line traced after the folder changed goes to the new folder's log.
+        CtraceApi::SetLogFolder(m_folder / "other");
+        CtraceApi::TraceFile("second");
+        std::vector<std::string> other = lines();
+        ASSERT_EQ(other.size(), 1u);
+        EXPECT_TRUE(other[0].ends_with("second"));
+        CtraceApi::SetLogFolder(m_folder / "log");
+        CtraceApi::TraceFile("third");
+    }
+    CtraceApi::TraceFile("fourth");
+    std::vector<std::string> got = lines();
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_TRUE(got[0].ends_with("first"));
+    EXPECT_TRUE(got[1].ends_with("third"));
+    EXPECT_TRUE(got[2].ends_with("fourth"));
+}
+
 TEST_F(CtraceApiTest, AnUnwritableFolderLosesTheLineQuietly)
 {
     std::filesystem::create_directories(m_folder);

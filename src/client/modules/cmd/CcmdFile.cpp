@@ -183,6 +183,8 @@ CdocCore* CcmdFile::OpenDocumentFile(const std::string& path, bool* openFailed, 
 {
     if (openFailed)
         *openFailed = false;
+    // The checks and the import trace many lines: the log stays open until the command ends.
+    CtraceApi::KeepOpen keepLog;
     std::error_code ec;
     CmsgApi& msg = CmsgApi::Shared();
     if (path.empty() || !fs::exists(path, ec)) {
