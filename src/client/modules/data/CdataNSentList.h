@@ -88,6 +88,7 @@ public:
     // import's): each original and translation is made as a single insert makes it in the edit
     // buffer (half-width kana made full-width, attribute words derived; quote: the original of an
     // English-to-Japanese document), written straight into the columns in one pass over the batch.
+    // Leaves the list as it was when an insertion fails.
     int16_t InsertBatch(int32_t index, uint16_t numbering, const DdataNEntryBatch& batch, int16_t quote,
                         int16_t derive);
     // Room for `entries` more entries whose original, translation and tag texts hold about that many

@@ -551,17 +551,22 @@ int32_t CdataNIo::InsertSentences(const std::string& text, CSegMgrBase& seg, int
         if (pending.empty()) batchStart = cur;
         const bool trnIsOrg = org.own == trn.own && org.at == trn.at && org.size == trn.size;
         pending.push_back({org, trn, tagIsOrg, trnIsOrg});
-        batch.headers.push_back(MakeEntryHeader(flags, pattern, 0, 0, 0, -1));
+        DdataNHeaderEntry& header = batch.headers.emplace_back();
+        header.wFlags = flags;
+        header.wPattern = pattern;
         ++cur;
     };
     // Inline controls go; line breaks are joined. A piece without a control and with at most a
     // last line break in Japanese stays a view of the text.
     auto clean = [&](std::string_view raw, bool joinLines) -> Dpiece {
         std::string cleaned;
-        const bool controls = raw.find('\\') != std::string_view::npos;
-        if (controls) {
+        bool controls = false;
+        if (raw.find('\\') != std::string_view::npos) {
+            // Most backslashes are trail bytes of double-byte characters. Cleaning only removes
+            // controls: a text as long as before holds none and stays a view.
             cleaned = CleanInlineControls(raw);
-            raw = cleaned;
+            controls = cleaned.size() != raw.size();
+            if (controls) raw = cleaned;
         }
         const size_t end = joinLines ? FindLineEnd(raw, 0, 0) : std::string_view::npos;
         if (end == std::string_view::npos) return controls ? own(raw) : piece(raw);

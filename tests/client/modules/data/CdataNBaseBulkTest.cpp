@@ -3,6 +3,7 @@
 #include "PairDocFixture.h"
 
 #include "modules/data/CdataNDefs.h"
+#include "modules/data/CdataNSent.h"
 #include "modules/data/CdataNSentList.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +49,11 @@ void ExpectSameDocuments(CdataNBase& a, CdataNBase& b)
 {
     ASSERT_EQ(a.GetLineCount(), b.GetLineCount());
     ASSERT_EQ(a.GetSentCount(), b.GetSentCount());
+    // Inserting entries makes no undo step and leaves the edit buffer empty either way.
+    EXPECT_EQ(a.GetUndoKind(), b.GetUndoKind());
+    EXPECT_EQ(a.GetRedoKind(), b.GetRedoKind());
+    EXPECT_EQ(a.IsModified(), b.IsModified());
+    EXPECT_EQ(a.GetCurSent()->GetLoadedIndex(), b.GetCurSent()->GetLoadedIndex());
     CdataNSentList* la = a.GetSentList();
     CdataNSentList* lb = b.GetSentList();
     for (int32_t line = 1; line <= a.GetLineCount(); ++line) {

@@ -1,6 +1,10 @@
 #include "IoTestSupport.h"
 
+#include "modules/data/CdataNSentList.h"
+
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 #include <unistd.h>
 
@@ -333,6 +337,35 @@ TEST(CdataNIo, HostileInputIsImportedOrRefusedWithoutHarm)
         t.Io().LoadPair(-1, path.c_str(), 0, 1, 1, 0);
         t.Io().LoadPair(-1, path.c_str(), 0, 1, 1, 1);
         EXPECT_GE(t.doc.GetLineCount(), 1);
+    }
+}
+
+TEST(CdataNIo, AnImportedTextEndsAtItsFirstNul)
+{
+    // Every side and tag record holds its text up to a NUL and that NUL, with one word a byte.
+    CmsgScopedRecorder rec;
+    for (bool ej : {true, false}) {
+        CtestIoDoc t(ej);
+        const std::string text("First one. Sec\0ond one.\n", 24);
+        ASSERT_GT(t.Io().LoadText(static_cast<int32_t>(text.size()), text.data(), 0, 1, 0, 0, 0), 0);
+        CdataNSentList* list = t.doc.GetSentList();
+        bool cut = false;
+        for (int32_t line = 1; line <= t.doc.GetLineCount(); ++line) {
+            for (uint16_t side : {kNSideOrg, kNSideTrn}) {
+                const char* stored = list->GetText(line, side);
+                EXPECT_EQ(list->GetColumn(CdataNSentList::TextColumn(side))->GetLength(line),
+                          static_cast<int32_t>(std::strlen(stored)) + 1)
+                    << line;
+                EXPECT_EQ(list->GetColumn(CdataNSentList::AttrColumn(side))->GetLength(line),
+                          static_cast<int32_t>(std::strlen(stored)) + 1)
+                    << line;
+            }
+            EXPECT_EQ(list->GetColumn(CdataNSentList::kTag)->GetLength(line),
+                      static_cast<int32_t>(std::strlen(list->GetTag(line))) + 1)
+                << line;
+            cut = cut || std::string(list->GetText(line, kNSideOrg)) == "Sec";
+        }
+        EXPECT_TRUE(cut);
     }
 }
 
