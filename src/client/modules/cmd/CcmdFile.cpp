@@ -193,8 +193,10 @@ CdocCore* CcmdFile::OpenDocumentFile(const std::string& path, bool* openFailed, 
             *openFailed = true;
         return nullptr;
     }
-    // Each check below and the open itself look at the file's beginning again: one detection each.
+    // Each check below and the open itself look at the file's beginning again: one detection each,
+    // and one look at its type, which the window's title asks for again.
     CdataMLang::DetectionScope detections;
+    CdataFileType::TypeScope types;
     CdataAppParam& settings = m_host.GetSettings();
     CdataNotifexMessages messages;
     DdataFileEnv env = MakeFileEnv(settings, &messages);

@@ -203,6 +203,8 @@ bool IsPairRecordFile(std::ifstream& in)
     return pairs > 0;
 }
 
+thread_local TypeScope* t_pTypeScope = nullptr;
+
 }  // namespace
 
 int32_t GetFileTypeOfExtension(const fs::path& path, int32_t* direction)
@@ -244,7 +246,9 @@ int32_t GetFileTypeOfExtension(const fs::path& path, int32_t* direction)
     return type;
 }
 
-int32_t GetFileType(DdataFileEnv& env, const fs::path& path, int32_t& direction, int32_t& contentKind)
+namespace {
+
+int32_t LookAtFileType(DdataFileEnv& env, const fs::path& path, int32_t& direction, int32_t& contentKind)
 {
     direction = -1;
     contentKind = kUnknown;
@@ -266,6 +270,46 @@ int32_t GetFileType(DdataFileEnv& env, const fs::path& path, int32_t& direction,
     case kUnknown: contentKind = SniffUnknownFile(env, path); return contentKind;
     default: return type;
     }
+}
+
+}  // namespace
+
+TypeScope::TypeScope() : m_pOuter(t_pTypeScope)
+{
+    t_pTypeScope = this;
+}
+
+TypeScope::~TypeScope()
+{
+    t_pTypeScope = m_pOuter;
+}
+
+int32_t GetFileType(DdataFileEnv& env, const fs::path& path, int32_t& direction, int32_t& contentKind)
+{
+    TypeScope* scope = t_pTypeScope;
+    std::error_code sizeError, timeError;
+    const uintmax_t size = scope ? fs::file_size(path, sizeError) : 0;
+    const fs::file_time_type written = scope ? fs::last_write_time(path, timeError) : fs::file_time_type{};
+    // Only a regular file that still is what it was is answered again.
+    const bool remember = scope && !sizeError && !timeError;
+    if (remember) {
+        for (const TypeScope::Dseen& seen : scope->m_seen) {
+            if (seen.path == path && seen.size == size && seen.written == written &&
+                seen.workFolder == env.workFolder && seen.moduleFolder == env.moduleFolder &&
+                seen.commonFolder == env.commonFolder && seen.conversionLibrary == env.conversionLibrary &&
+                seen.editionIndex == env.editionIndex && seen.editionName == env.editionName) {
+                direction = seen.direction;
+                contentKind = seen.contentKind;
+                return seen.type;
+            }
+        }
+    }
+    const int32_t type = LookAtFileType(env, path, direction, contentKind);
+    if (remember) {
+        scope->m_seen.push_back({path, env.workFolder, env.moduleFolder, env.commonFolder, env.conversionLibrary,
+                                 env.editionIndex, env.editionName, size, written, type, direction, contentKind});
+    }
+    return type;
 }
 
 int32_t SetCurrentFileType(DdataFileEnv& env, const fs::path& path)

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 struct DdataFileEnv;
 
@@ -34,6 +35,32 @@ int32_t GetFileTypeOfExtension(const std::filesystem::path& path, int32_t* direc
 int32_t GetFileType(DdataFileEnv& env, const std::filesystem::path& path, int32_t& direction, int32_t& contentKind);
 // GetFileType; the current file type becomes the content kind for text, else the type.
 int32_t SetCurrentFileType(DdataFileEnv& env, const std::filesystem::path& path);
+
+// Opening one file asks for its type more than once (the open command's checks, the window's title),
+// and each ask reads the file. While a scope lives, GetFileType on its thread remembers its answers,
+// and an ask for the same path under equal settings (the environment's folders and edition) answers
+// the same without reading the file again, unless the file's size or modification time changed.
+class TypeScope {
+public:
+    TypeScope();
+    ~TypeScope();
+    TypeScope(const TypeScope&) = delete;
+    TypeScope& operator=(const TypeScope&) = delete;
+
+private:
+    friend int32_t GetFileType(DdataFileEnv&, const std::filesystem::path&, int32_t&, int32_t&);
+    struct Dseen {
+        std::filesystem::path path;
+        std::filesystem::path workFolder, moduleFolder, commonFolder, conversionLibrary;
+        int32_t editionIndex;
+        std::string editionName;
+        uintmax_t size;
+        std::filesystem::file_time_type written;
+        int32_t type, direction, contentKind;
+    };
+    TypeScope* m_pOuter;
+    std::vector<Dseen> m_seen;
+};
 // Sets the current file type of a save kind 1 to 11 (0 for others) and answers its short name.
 std::string SetSaveFileTypeByFilterIndex(DdataFileEnv& env, int32_t saveKind);
 std::string GetFileTypeName(int32_t type);

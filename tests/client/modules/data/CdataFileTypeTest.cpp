@@ -2,6 +2,9 @@
 
 #include "FileTestSupport.h"
 
+#include <algorithm>
+#include <chrono>
+
 namespace {
 
 using filetest::FileTest;
@@ -65,6 +68,41 @@ TEST_F(CdataFileTypeTest, CurrentFileTypeOfTextIsItsContentKind)
     EXPECT_EQ(env.currentFileType, kPptx);
     EXPECT_EQ(SetSaveFileTypeByFilterIndex(env, 12), "");
     EXPECT_EQ(env.currentFileType, 0);
+}
+
+TEST_F(CdataFileTypeTest, AScopeAnswersAnUnchangedFileWithoutReadingItAgain)
+{
+    const fs::path path = Write("pairs.txt", CsvLines(60));
+    int32_t direction = 0, contentKind = 0;
+    auto ask = [&] {
+        EXPECT_EQ(GetFileType(env, path, direction, contentKind), kText);
+        EXPECT_EQ(direction, -1);
+        return contentKind;
+    };
+    {
+        TypeScope scope;
+        EXPECT_EQ(ask(), kCsv);
+        const size_t reads = messages.traced.size();
+        ASSERT_GT(reads, 0u) << "a look at the file traces its detection";
+        EXPECT_EQ(ask(), kCsv);
+        EXPECT_EQ(messages.traced.size(), reads) << "the same file under the same settings is not read again";
+
+        env.editionIndex = 2;
+        EXPECT_EQ(ask(), kCsv);
+        EXPECT_GT(messages.traced.size(), reads) << "other settings look at the file again";
+
+        // Same size, other content: the modification time tells.
+        std::string plain = CsvLines(60);
+        std::replace(plain.begin(), plain.end(), ',', ' ');
+        const auto written = fs::last_write_time(path);
+        Write("pairs.txt", plain);
+        fs::last_write_time(path, written + std::chrono::seconds(1));
+        EXPECT_EQ(ask(), kText);
+    }
+    const size_t reads = messages.traced.size();
+    EXPECT_EQ(ask(), kText);
+    EXPECT_GT(messages.traced.size(), reads) << "without a scope every ask reads the file";
+    EXPECT_EQ(WorkFolderEntries(), 0u);
 }
 
 TEST_F(CdataFileTypeTest, AskingForThePairKind)
