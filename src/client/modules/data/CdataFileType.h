@@ -11,7 +11,7 @@ struct DdataFileEnv;
 // pair documents and exported files, the file-dialog filters and the classification of a path by its
 // extension and, for text, by its content. Directions: 0 EJ, 1 JE, -1 unknown or both. Edition index:
 // 0 Vo, 1 Ruk, 2 Tesk, 3 Dravon, 4 Mirel. Texts are UTF-8. Thread safety: the functions without an
-// environment keep no state; those with one change only it.
+// environment keep no state; those with one change only it (and GetFileType a TypeScope of its thread).
 namespace CdataFileType {
 
 enum : int32_t {
