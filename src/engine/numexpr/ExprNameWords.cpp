@@ -141,6 +141,7 @@ bool MergeNameWordRefs(ExprRuleContext* ctx, const ExprWordRef* name, const Expr
         for (JDPattern& pattern : copy->patterns)
             if (pattern.gender == 0)
                 pattern.gender = gender;
+        copy->patterns.Freeze();
         titleWord = NewExprWordRef(copy.release(), title[0].start, title[0].length);
     }
     MergeExprWordRefs(ctx, name, titleWord);
@@ -195,6 +196,11 @@ bool MergeFullNameWords(ExprRuleContext* ctx, const ExprWordRef* family, const E
         const bool familyFirstOnly = IsJCMode() || IsJKMode() || eastAsian || (fType == kProper && mType == kProper);
         pattern.SetTranslations(NameTranslations(pattern, familyFirstOnly, IsJKMode() && eastAsian));
     }
+
+    // Nothing changes the copies from here on: the expressions made of them share their patterns.
+    if (familyCopy)
+        familyCopy->patterns.Freeze();
+    givenCopy->patterns.Freeze();
 
     int familyLength = family[0].length;
     if (dotted && family[0].start + family[0].length + 1 == given[0].start)
