@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <span>
 #include <vector>
 
 #include "entry/JDEntry.h"
@@ -60,32 +59,34 @@ bool Fail(ExprRuleContext* ctx)
     return false;
 }
 
-// The translations of the name pattern: each with an element that stands for the family name (case
-// element 1), after the given name's own elements, before them, or both in that order.
-std::vector<JDTrans> NameTranslations(const JDPattern& pattern, bool familyFirstOnly, bool koreanEastAsian)
+// The translations of a name pattern made from its count translations own (taken from the pattern):
+// each with an element that stands for the family name (case element 1), after the given name's own
+// elements, before them, or both in that order.
+std::vector<JDTrans> NameTranslations(std::vector<JDTrans> own, std::size_t count, bool familyFirstOnly,
+                                      bool koreanEastAsian)
 {
-    const auto own = std::span(pattern.trans.data(), pattern.transCount);
+    own.resize(std::min(own.size(), count));
     JDTransElem family;
     family.caseNo = 1;
     if (koreanEastAsian)
         family.ginfo.push_back(kExprGinfoNosp);
     std::vector<JDTrans> out;
-    out.reserve(familyFirstOnly ? own.size() : 2 * own.size());
-    auto withFamily = [&](const JDTrans& t, bool first) {
-        JDTrans copy = t;
+    // With room for the spare slot the pattern adds.
+    out.reserve((familyFirstOnly ? 1 : 2) * own.size() + 1);
+    auto withFamily = [&](JDTrans t, bool first) {
         if (first)
-            copy.elems.insert(copy.elems.begin(), family);
+            t.elems.insert(t.elems.begin(), family);
         else
-            copy.elems.push_back(family);
-        if (IsJTMode() && !IsJCMode() && !IsJKMode() && !copy.elems.empty())
-            AddCode(copy.elems.front().ginfo, kExprGinfoSp);
-        return copy;
+            t.elems.push_back(family);
+        if (IsJTMode() && !IsJCMode() && !IsJKMode() && !t.elems.empty())
+            AddCode(t.elems.front().ginfo, kExprGinfoSp);
+        return t;
     };
     if (!familyFirstOnly)
         for (const JDTrans& t : own)
             out.push_back(withFamily(t, false));
-    for (const JDTrans& t : own)
-        out.push_back(withFamily(t, true));
+    for (JDTrans& t : own)
+        out.push_back(withFamily(std::move(t), true));
     return out;
 }
 
@@ -141,6 +142,7 @@ bool MergeNameWordRefs(ExprRuleContext* ctx, const ExprWordRef* name, const Expr
         for (JDPattern& pattern : copy->patterns)
             if (pattern.gender == 0)
                 pattern.gender = gender;
+        copy->patterns.Freeze();
         titleWord = NewExprWordRef(copy.release(), title[0].start, title[0].length);
     }
     MergeExprWordRefs(ctx, name, titleWord);
@@ -188,13 +190,20 @@ bool MergeFullNameWords(ExprRuleContext* ctx, const ExprWordRef* family, const E
             continue;
         }
         pattern.jspec = kExprNamePatternCode;
-        JDCaseElem familySlot;
+        std::vector<JDCaseElem> slots(1);
+        JDCaseElem& familySlot = slots.front();
         familySlot.features.Add(6);
         familySlot.rinfo = {kExprRinfoProper, kExprRinfoUnmod};
-        pattern.SetCaseElems({familySlot});
+        pattern.SetCaseElems(std::move(slots));
         const bool familyFirstOnly = IsJCMode() || IsJKMode() || eastAsian || (fType == kProper && mType == kProper);
-        pattern.SetTranslations(NameTranslations(pattern, familyFirstOnly, IsJKMode() && eastAsian));
+        pattern.SetTranslations(NameTranslations(std::move(pattern.trans), pattern.transCount, familyFirstOnly,
+                                                 IsJKMode() && eastAsian));
     }
+
+    // Nothing changes the copies from here on: the expressions made of them share their patterns.
+    if (familyCopy)
+        familyCopy->patterns.Freeze();
+    givenCopy->patterns.Freeze();
 
     int familyLength = family[0].length;
     if (dotted && family[0].start + family[0].length + 1 == given[0].start)
