@@ -81,11 +81,13 @@ int WalkFormTable(const FormRow (&table)[N], std::uint32_t form, bool shift, std
                   std::uint32_t* forms, int max)
 {
     int count = 0;
+    if (form == 0)
+        return count;
     for (const FormRow& row : table) {
-        if (count >= max)
-            break;
         if ((row.mask & form) == 0)
             continue;
+        if (count >= max)
+            break;
         std::int32_t code = row.code;
         if (shift && (code == 23 || code == 38 || code == 48))
             code += 1;
@@ -474,11 +476,9 @@ bool MorphConnection::ConnectThroughTransparent(MorphPathEntry& entry, const Mor
     MorphConnectResult inner;
     if (!GetConnectCost(*back, next, inner, lattice, late, true))
         return false;
-    if (!back->outgoing.empty()) {
-        MorphPathEntry* to = back->outgoing.front();
-        if (to != nullptr && !to->incoming.empty())
-            to->incoming.front().formWord = inner.formWord;
-    }
+    MorphPathEntry* to = back->firstTarget;
+    if (to != nullptr && !to->incoming.empty())
+        to->incoming.front().formWord = inner.formWord;
     formWord = inner.formWord;
     return true;
 }

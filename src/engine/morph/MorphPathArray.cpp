@@ -204,7 +204,7 @@ MorphPathEntry* MorphPathArray::NewEntry(const MorphCandidate* candidate)
     MorphPathEntry& entry = *m_entries[m_used++];
     entry.candidate = candidate;
     entry.incoming.clear();
-    entry.outgoing.clear();
+    entry.firstTarget = nullptr;
     entry.bestCost = -1;
     entry.bestCount = -1;
     entry.bestKnown = false;
@@ -238,27 +238,28 @@ MorphPathEntry* MorphPathArray::NewTarget(const MorphCandidate& candidate)
     return target;
 }
 
-void MorphPathArray::RemoveLinks(MorphPathEntry& from, MorphPathEntry& to)
-{
-    std::erase(from.outgoing, &to);
-    std::erase_if(to.incoming, [&](const MorphPathLink& l) { return l.from == &from; });
-}
-
 void MorphPathArray::PruneFrom(std::int32_t p)
 {
     if (p >= m_n + 1)
         return;
-    for (std::int32_t k = std::max(p, 1); k <= m_n; ++k) {
+    // A link leaves an entry for one that starts where the entry ends: every link that leaves an
+    // entry of slot p or later goes to an entry that starts at or after p, the end entry included.
+    const std::int32_t first = std::max(p, 1);
+    if (p == 0)
+        StartEntry().firstTarget = nullptr;
+    std::erase_if(EndEntry().incoming, [first](const MorphPathLink& link) {
+        return link.from->candidate->start + link.from->candidate->length >= first;
+    });
+    for (std::int32_t k = first; k <= m_n; ++k) {
         Slot& slot = GetSlot(k);
-        // An entry taken out stays in the store, unreachable, until the next Reset.
+        // An entry taken out stays in the store, unreachable, until the next Reset; the entries that
+        // link to it end at or after p and lose their links as well.
         std::size_t kept = 0;
         for (std::size_t i = 0; i < slot.size(); ++i) {
             MorphPathEntry& entry = *slot[i];
-            while (!entry.outgoing.empty())
-                RemoveLinks(entry, *entry.outgoing.front());
+            entry.firstTarget = nullptr;
             if (entry.candidate->start >= p) {
-                while (!entry.incoming.empty())
-                    RemoveLinks(*entry.incoming.front().from, entry);
+                entry.incoming.clear();
                 if (entry.candidate->pathEntry == &entry)
                     entry.candidate->pathEntry = nullptr;
             } else {

@@ -231,7 +231,7 @@ TEST_F(ConnectionTest, ATransparentWordPassesTheConnectionThrough)
     const auto next = Word("ほ", 2, 16);
     MorphPathEntry start(noun.get());
     MorphPathEntry middle(&transparent);
-    start.outgoing.push_back(&middle);
+    start.firstTarget = &middle;
     middle.incoming.push_back({&start, 0, 0, false});
     MorphConnectResult result;
 

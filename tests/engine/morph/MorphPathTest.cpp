@@ -86,13 +86,16 @@ TEST_F(PathTest, PruningRemovesWhatTheResumedSearchRedoes)
     paths.AddPath(*EntryOf(paths, *a), *b, Cost(0));
     paths.AddPath(*EntryOf(paths, *b), *c, Cost(0));
     paths.AddPath(*EntryOf(paths, *ab), *c, Cost(0));
+    paths.AddPath(*EntryOf(paths, *c), paths.Sentinel(), Cost(0));
+    ASSERT_TRUE(paths.IsComplete());
     paths.PruneFrom(1);
+    EXPECT_FALSE(paths.IsComplete());
     // b and c start at or after 1 and go; a and ab stay without their outgoing links.
     EXPECT_TRUE(paths.GetSlot(3).empty());
     ASSERT_EQ(paths.GetSlot(2).size(), 1u);
     EXPECT_EQ(paths.GetSlot(2).front()->candidate, ab.get());
-    EXPECT_TRUE(EntryOf(paths, *a)->outgoing.empty());
-    EXPECT_TRUE(EntryOf(paths, *ab)->outgoing.empty());
+    EXPECT_TRUE(EntryOf(paths, *a)->firstTarget == nullptr);
+    EXPECT_TRUE(EntryOf(paths, *ab)->firstTarget == nullptr);
     EXPECT_EQ(EntryOf(paths, *ab)->incoming.size(), 1u);
     EXPECT_EQ(paths.FurthestPosition(), 2);
 }
@@ -218,7 +221,7 @@ TEST_F(PathTest, ResetStartsOverWithNothingOfTheLastAttempt)
         EXPECT_EQ(paths.SlotCount(), n + 2);
         EXPECT_FALSE(paths.IsComplete());
         EXPECT_EQ(paths.FurthestPosition(), 0);
-        EXPECT_TRUE(paths.StartEntry().outgoing.empty());
+        EXPECT_TRUE(paths.StartEntry().firstTarget == nullptr);
         for (std::int32_t k = 1; k <= n; ++k)
             EXPECT_TRUE(paths.GetSlot(k).empty()) << k;
         const auto c = Word(0, n);
