@@ -164,6 +164,21 @@ void StableSort(T* first, T* last, std::vector<T>& room, Less less)
 
 }  // namespace
 
+// Inline: the search makes an entry for nearly every candidate it links to.
+[[gnu::always_inline]] inline MorphPathEntry* MorphPathArray::NewEntry(const MorphCandidate* candidate)
+{
+    if (m_used == m_entries.size())
+        m_entries.push_back(&m_store.emplace_back(candidate));
+    MorphPathEntry& entry = *m_entries[m_used++];
+    entry.candidate = candidate;
+    entry.incoming.clear();
+    entry.firstTarget = nullptr;
+    entry.bestCost = -1;
+    entry.bestCount = -1;
+    entry.bestKnown = false;
+    return &entry;
+}
+
 MorphPathArray::MorphPathArray(std::int32_t n)
     : m_sentinel(0, 0, "$", MorphClassCode{-1, 0, 0}, nullptr, nullptr, nullptr, 0, 0)
 {
@@ -195,20 +210,6 @@ void MorphPathArray::Reset(std::int32_t n)
     m_slots[count - 1].push_back(NewEntry(&m_sentinel));
     m_sentinel.pathEntry = m_slots[count - 1].front();
     m_sentinel.pathEpoch = m_epoch;
-}
-
-MorphPathEntry* MorphPathArray::NewEntry(const MorphCandidate* candidate)
-{
-    if (m_used == m_entries.size())
-        m_entries.push_back(&m_store.emplace_back(candidate));
-    MorphPathEntry& entry = *m_entries[m_used++];
-    entry.candidate = candidate;
-    entry.incoming.clear();
-    entry.firstTarget = nullptr;
-    entry.bestCost = -1;
-    entry.bestCount = -1;
-    entry.bestKnown = false;
-    return &entry;
 }
 
 std::int32_t MorphPathArray::FurthestPosition() const
