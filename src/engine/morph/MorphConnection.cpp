@@ -396,8 +396,10 @@ void MorphConnection::DescribePrev(const MorphCandidate& prev, bool throughTrans
     out.pairRules = WordCostRules::Any();
     out.guessed = (prev.flags & kMorphGuessed) != 0;
     out.codeCount = KouCodes(prev, out.kou, out.firstEntry, out.codes, out.forms, kMaxKouCodes, throughTransparent);
-    const bool oneRow = out.codeCount == 1 && static_cast<std::uint32_t>(out.codes[0]) < static_cast<std::uint32_t>(m_kouCount);
-    out.row = oneRow ? &m_costs[static_cast<std::size_t>(out.codes[0]) * static_cast<std::size_t>(m_zenStride)] : nullptr;
+    const bool oneRow =
+        out.codeCount == 1 && static_cast<std::uint32_t>(out.codes[0]) < static_cast<std::uint32_t>(m_kouCount);
+    out.row = oneRow ? &m_costs[static_cast<std::size_t>(out.codes[0]) * static_cast<std::size_t>(m_zenStride)]
+                     : nullptr;
     out.plain = oneRow && !out.lastLetter && !out.postNotation && !out.transparent && !out.pairRules &&
                 !(out.bareFormRefusesContent && out.forms[0] == 0x800);
 }
