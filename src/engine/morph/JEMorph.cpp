@@ -147,13 +147,15 @@ void JEMorph::SearchRound(MorphPathArray& paths, std::int32_t p)
         for (std::int32_t length = longest; length >= 1; --length) {
             for (const auto& candidate : m_lattice.Cell(pos, length)) {
                 nexts.emplace_back();
-                MorphConnection::DescribeNext(*candidate, false, nexts.back());
+                m_connection.DescribeNext(*candidate, false, nexts.back());
             }
         }
+        if (nexts.empty())
+            continue;
         const bool covered = m_lattice.IsCovered(pos);
         const bool penalised = m_lattice.IsPenalised(pos);
         for (auto& entry : slot) {
-            MorphConnection::DescribePrev(*entry->candidate, false, prev);
+            m_connection.DescribePrev(*entry->candidate, false, prev);
             for (const MorphConnectNext& next : nexts) {
                 MorphConnectResult result;
                 if (!m_connection.GetConnectCost(*entry, prev, next, result, m_lattice, late))

@@ -81,11 +81,13 @@ int WalkFormTable(const FormRow (&table)[N], std::uint32_t form, bool shift, std
                   std::uint32_t* forms, int max)
 {
     int count = 0;
+    if (form == 0)
+        return count;
     for (const FormRow& row : table) {
-        if (count >= max)
-            break;
         if ((row.mask & form) == 0)
             continue;
+        if (count >= max)
+            break;
         std::int32_t code = row.code;
         if (shift && (code == 23 || code == 38 || code == 48))
             code += 1;
@@ -376,7 +378,7 @@ bool MorphConnection::ContextAllows(const JDNotationPattern& pattern, const std:
     return matched == positive;
 }
 
-void MorphConnection::DescribePrev(const MorphCandidate& prev, bool throughTransparent, MorphConnectPrev& out)
+void MorphConnection::DescribePrev(const MorphCandidate& prev, bool throughTransparent, MorphConnectPrev& out) const
 {
     out.candidate = &prev;
     out.firstEntry = prev.FirstEntry();
@@ -392,10 +394,17 @@ void MorphConnection::DescribePrev(const MorphCandidate& prev, bool throughTrans
     out.lastKanji = last.kanji;
     out.oneChar = length == 1;
     out.pairRules = WordCostRules::Any();
+    out.guessed = (prev.flags & kMorphGuessed) != 0;
     out.codeCount = KouCodes(prev, out.kou, out.firstEntry, out.codes, out.forms, kMaxKouCodes, throughTransparent);
+    const bool oneRow =
+        out.codeCount == 1 && static_cast<std::uint32_t>(out.codes[0]) < static_cast<std::uint32_t>(m_kouCount);
+    out.row = oneRow ? &m_costs[static_cast<std::size_t>(out.codes[0]) * static_cast<std::size_t>(m_zenStride)]
+                     : nullptr;
+    out.plain = oneRow && !out.lastLetter && !out.postNotation && !out.transparent && !out.pairRules &&
+                !(out.bareFormRefusesContent && out.forms[0] == 0x800);
 }
 
-void MorphConnection::DescribeNext(const MorphCandidate& next, bool throughTransparent, MorphConnectNext& out)
+void MorphConnection::DescribeNext(const MorphCandidate& next, bool throughTransparent, MorphConnectNext& out) const
 {
     out.candidate = &next;
     out.firstEntry = next.FirstEntry();
@@ -411,6 +420,9 @@ void MorphConnection::DescribeNext(const MorphCandidate& next, bool throughTrans
                                                 out.firstEntry->FindPatternWithCode(kPatternAddressOnly, 0) >= 0;
     out.refused = addressOnly ||
                   (next.entries && (next.flags & kMorphNeverFollows));
+    out.guessed = (next.flags & kMorphGuessed) != 0;
+    out.plain = !out.refused && !out.preNotation && !out.firstLetter &&
+                static_cast<std::uint32_t>(out.zen) < static_cast<std::uint32_t>(m_zenStride);
 }
 
 bool MorphConnection::GetConnectCost(MorphPathEntry& entry, const MorphCandidate& next, MorphConnectResult& out,
@@ -420,7 +432,7 @@ bool MorphConnection::GetConnectCost(MorphPathEntry& entry, const MorphCandidate
     DescribePrev(*entry.candidate, throughTransparent, prevSide);
     MorphConnectNext nextSide;
     DescribeNext(next, throughTransparent, nextSide);
-    return Connect(entry, prevSide, nextSide, out, lattice, late, throughTransparent);
+    return Check(entry, prevSide, nextSide, out, lattice, late, throughTransparent);
 }
 
 bool MorphConnection::NotationsAllow(const MorphConnectPrev& prevSide, const MorphConnectNext& nextSide,
@@ -466,11 +478,9 @@ bool MorphConnection::ConnectThroughTransparent(MorphPathEntry& entry, const Mor
     MorphConnectResult inner;
     if (!GetConnectCost(*back, next, inner, lattice, late, true))
         return false;
-    if (!back->outgoing.empty()) {
-        MorphPathEntry* to = back->outgoing.front();
-        if (to != nullptr && !to->incoming.empty())
-            to->incoming.front().formWord = inner.formWord;
-    }
+    MorphPathEntry* to = back->firstTarget;
+    if (to != nullptr && !to->incoming.empty())
+        to->incoming.front().formWord = inner.formWord;
     formWord = inner.formWord;
     return true;
 }

@@ -18,6 +18,16 @@ class JRegexp;
 class MtbFile;
 struct JDNotationPattern;
 
+// The costs of one (KOU, ZEN) pair of the connection table: its flag word's FlagCost after a word
+// that is not a content word and after one that is, or kRefused and kUnlisted for a negative flag
+// word and none.
+struct MorphCodeCosts {
+    static constexpr std::int16_t kRefused = -30000;
+    static constexpr std::int16_t kUnlisted = -29999;
+    std::int16_t plain = 0;
+    std::int16_t content = 0;
+};
+
 // What the connection check reads of the preceding candidate, worked out once for all the candidates
 // tried after it (the top-level check, not the nested one through a transparent word).
 struct MorphConnectPrev {
@@ -34,6 +44,11 @@ struct MorphConnectPrev {
     bool lastKanji = false;
     bool oneChar = false;
     bool pairRules = false;  // word cost rules are loaded: pairs may have a rule
+    bool guessed = false;  // an unknown-word candidate
+    // Neither the letter rule nor a context pattern, a transparent word, a second code, a bare form
+    // or pair rules has a say: with a plain following side, the one code's row of costs decides.
+    bool plain = false;
+    const MorphCodeCosts* row = nullptr;  // the costs of codes[0] by ZEN code (when plain)
     int codeCount = 0;
     std::int32_t codes[kMaxKouCodes];
     std::uint32_t forms[kMaxKouCodes];
@@ -51,6 +66,10 @@ struct MorphConnectNext {
     bool content = false;
     bool refused = false;
     bool preNotation = false;  // its first entry has a context pattern for what precedes
+    bool guessed = false;      // an unknown-word candidate
+    // Not refused, without a context pattern or a first letter, and its ZEN code has a column in the
+    // rows of costs.
+    bool plain = false;
 };
 
 // Whether one candidate may follow another in the path search, and at what cost. The connection
@@ -82,10 +101,10 @@ public:
                                                const MorphConnectNext& next, MorphConnectResult& result,
                                                const MorphLattice& lattice, bool late)
     {
-        return Connect(entry, prev, next, result, lattice, late, false);
+        return Check(entry, prev, next, result, lattice, late, false);
     }
-    static void DescribePrev(const MorphCandidate& candidate, bool throughTransparent, MorphConnectPrev& out);
-    static void DescribeNext(const MorphCandidate& candidate, bool throughTransparent, MorphConnectNext& out);
+    void DescribePrev(const MorphCandidate& candidate, bool throughTransparent, MorphConnectPrev& out) const;
+    void DescribeNext(const MorphCandidate& candidate, bool throughTransparent, MorphConnectNext& out) const;
 
     static std::int32_t GetZenCode(const MorphCandidate& candidate, bool throughTransparent);
     // Fills up to max (code, form mask) pairs of the candidate's following-side codes; answers the count.
@@ -147,7 +166,11 @@ private:
     static std::int32_t ZenCode(const MorphCandidate& candidate, const JDEntry* first, bool throughTransparent);
     static int KouCodes(const MorphCandidate& candidate, std::int32_t named, const JDEntry* first, std::int32_t* codes,
                         std::uint32_t* forms, int max, bool throughTransparent);
-    // The check of one pair, inline: the path search runs it for every pair of a position.
+    // The check of one pair, inline: the path search runs it for every pair of a position. Most pairs
+    // have two plain sides, whose check is one look-up in the preceding side's row of costs.
+    [[gnu::always_inline]] inline bool Check(MorphPathEntry& entry, const MorphConnectPrev& prev,
+                                             const MorphConnectNext& next, MorphConnectResult& result,
+                                             const MorphLattice& lattice, bool late, bool throughTransparent);
     [[gnu::always_inline]] inline bool Connect(MorphPathEntry& entry, const MorphConnectPrev& prev, const MorphConnectNext& next,
                  MorphConnectResult& result, const MorphLattice& lattice, bool late, bool throughTransparent);
     bool ContextAllows(const JDNotationPattern& pattern, const std::string& subject);
@@ -164,12 +187,9 @@ private:
     // for every pair the path search tries); codes outside it go to the map. A flag word above zero
     // keeps its FlagCost after a word that is not a content word and after one that is; kRefused and
     // kUnlisted stand for a negative flag word and none.
-    struct CodeCosts {
-        std::int16_t plain = 0;
-        std::int16_t content = 0;
-    };
-    static constexpr std::int16_t kRefused = -30000;
-    static constexpr std::int16_t kUnlisted = -29999;
+    using CodeCosts = MorphCodeCosts;
+    static constexpr std::int16_t kRefused = MorphCodeCosts::kRefused;
+    static constexpr std::int16_t kUnlisted = MorphCodeCosts::kUnlisted;
     static constexpr std::int32_t kMaxDenseCode = 1024;
     std::vector<CodeCosts> m_costs;
     std::int32_t m_kouCount = 0;
@@ -177,6 +197,28 @@ private:
     // Context patterns come from dictionaries; each is compiled once and kept.
     std::map<std::string, std::unique_ptr<JRegexp>> m_patterns;
 };
+
+bool MorphConnection::Check(MorphPathEntry& entry, const MorphConnectPrev& prevSide, const MorphConnectNext& nextSide,
+                            MorphConnectResult& out, const MorphLattice& lattice, bool late, bool throughTransparent)
+{
+    if (!prevSide.plain || !nextSide.plain || (late && (prevSide.guessed || nextSide.guessed)))
+        return Connect(entry, prevSide, nextSide, out, lattice, late, throughTransparent);
+    // As Connect for these sides: one code, and a pair the table does not list (or refuses) is no link.
+    const CodeCosts costs = prevSide.row[nextSide.zen];
+    if (costs.plain <= kUnlisted)
+        return false;
+    const MorphCandidate& prev = *prevSide.candidate;
+    const bool content = nextSide.content;
+    std::int32_t cost = content ? costs.content : costs.plain;
+    if (content && !(prev.flags & kMorphAbsorbedBlanks) && prevSide.lastKanji && nextSide.firstKanji)
+        cost += 5;
+    if (content && prevSide.oneChar && prev.classCode.category == 33)
+        cost += 100;
+    out.cost = std::min(MorphCandidate::kUnusable, cost);
+    out.formWord = prevSide.forms[0];
+    out.content = content;
+    return true;
+}
 
 bool MorphConnection::Connect(MorphPathEntry& entry, const MorphConnectPrev& prevSide, const MorphConnectNext& nextSide,
                               MorphConnectResult& out, const MorphLattice& lattice, bool late, bool throughTransparent)

@@ -13,8 +13,8 @@ struct MorphConnectResult {
     bool content = false;        // the following candidate is a content word
 };
 
-// One connection between two path entries, kept in the incoming list of its target; the source's
-// outgoing list names only the target (nothing reads a link through it).
+// One connection between two path entries, kept in the incoming list of its target; the source
+// names only the target of its first link (nothing else of its links is read through it).
 struct MorphPathLink {
     MorphPathEntry* from = nullptr;
     std::int32_t cost = 0;
@@ -22,7 +22,7 @@ struct MorphPathLink {
     bool content = false;
 };
 
-// A candidate on the paths of the search: the links that arrive and leave, and its best cost and
+// A candidate on the paths of the search: the links that arrive, the first that leaves, and its best cost and
 // morpheme count from the start (bestKnown once computed: a cost may be below zero). The candidate
 // is not owned.
 struct MorphPathEntry {
@@ -30,7 +30,7 @@ struct MorphPathEntry {
 
     const MorphCandidate* candidate = nullptr;
     std::vector<MorphPathLink> incoming;
-    std::vector<MorphPathEntry*> outgoing;  // the targets of the links that leave
+    MorphPathEntry* firstTarget = nullptr;  // the target of the first link that leaves
     std::int32_t bestCost = -1;
     std::int32_t bestCount = -1;
     bool bestKnown = false;

@@ -164,6 +164,21 @@ void StableSort(T* first, T* last, std::vector<T>& room, Less less)
 
 }  // namespace
 
+// Inline: the search makes an entry for nearly every candidate it links to.
+[[gnu::always_inline]] inline MorphPathEntry* MorphPathArray::NewEntry(const MorphCandidate* candidate)
+{
+    if (m_used == m_entries.size())
+        m_entries.push_back(&m_store.emplace_back(candidate));
+    MorphPathEntry& entry = *m_entries[m_used++];
+    entry.candidate = candidate;
+    entry.incoming.clear();
+    entry.firstTarget = nullptr;
+    entry.bestCost = -1;
+    entry.bestCount = -1;
+    entry.bestKnown = false;
+    return &entry;
+}
+
 MorphPathArray::MorphPathArray(std::int32_t n)
     : m_sentinel(0, 0, "$", MorphClassCode{-1, 0, 0}, nullptr, nullptr, nullptr, 0, 0)
 {
@@ -197,20 +212,6 @@ void MorphPathArray::Reset(std::int32_t n)
     m_sentinel.pathEpoch = m_epoch;
 }
 
-MorphPathEntry* MorphPathArray::NewEntry(const MorphCandidate* candidate)
-{
-    if (m_used == m_entries.size())
-        m_entries.push_back(&m_store.emplace_back(candidate));
-    MorphPathEntry& entry = *m_entries[m_used++];
-    entry.candidate = candidate;
-    entry.incoming.clear();
-    entry.outgoing.clear();
-    entry.bestCost = -1;
-    entry.bestCount = -1;
-    entry.bestKnown = false;
-    return &entry;
-}
-
 std::int32_t MorphPathArray::FurthestPosition() const
 {
     for (std::int32_t k = m_n; k >= 0; --k)
@@ -238,27 +239,28 @@ MorphPathEntry* MorphPathArray::NewTarget(const MorphCandidate& candidate)
     return target;
 }
 
-void MorphPathArray::RemoveLinks(MorphPathEntry& from, MorphPathEntry& to)
-{
-    std::erase(from.outgoing, &to);
-    std::erase_if(to.incoming, [&](const MorphPathLink& l) { return l.from == &from; });
-}
-
 void MorphPathArray::PruneFrom(std::int32_t p)
 {
     if (p >= m_n + 1)
         return;
-    for (std::int32_t k = std::max(p, 1); k <= m_n; ++k) {
+    // A link leaves an entry for one that starts where the entry ends: every link that leaves an
+    // entry of slot p or later goes to an entry that starts at or after p, the end entry included.
+    const std::int32_t first = std::max(p, 1);
+    if (p == 0)
+        StartEntry().firstTarget = nullptr;
+    std::erase_if(EndEntry().incoming, [first](const MorphPathLink& link) {
+        return link.from->candidate->start + link.from->candidate->length >= first;
+    });
+    for (std::int32_t k = first; k <= m_n; ++k) {
         Slot& slot = GetSlot(k);
-        // An entry taken out stays in the store, unreachable, until the next Reset.
+        // An entry taken out stays in the store, unreachable, until the next Reset; the entries that
+        // link to it end at or after p and lose their links as well.
         std::size_t kept = 0;
         for (std::size_t i = 0; i < slot.size(); ++i) {
             MorphPathEntry& entry = *slot[i];
-            while (!entry.outgoing.empty())
-                RemoveLinks(entry, *entry.outgoing.front());
+            entry.firstTarget = nullptr;
             if (entry.candidate->start >= p) {
-                while (!entry.incoming.empty())
-                    RemoveLinks(*entry.incoming.front().from, entry);
+                entry.incoming.clear();
                 if (entry.candidate->pathEntry == &entry)
                     entry.candidate->pathEntry = nullptr;
             } else {

@@ -44,22 +44,21 @@ public:
         if (target == nullptr)
             target = NewTarget(candidate);
         // An entry usually gets several links: room for a few at once saves the growing steps.
-        if (from.outgoing.capacity() == 0)
-            from.outgoing.reserve(8);
         if (target->incoming.capacity() == 0)
             target->incoming.reserve(4);
-        from.outgoing.push_back(target);
+        if (from.firstTarget == nullptr)
+            from.firstTarget = target;
         target->incoming.push_back(MorphPathLink{&from, result.cost, result.formWord, result.content});
     }
     // Removes what a search resumed at p will redo: entries of candidates starting at or after p
-    // with their links, and the outgoing links of entries that span p.
+    // with their links, and the outgoing links of entries that span p (every link that leaves an
+    // entry ending at or after p).
     void PruneFrom(std::int32_t p);
     // Best cost and morpheme count from the start to entry, ordering every incoming link from best
     // to worst on the way. Runs on an explicit stack: long sentences do not exhaust the call stack.
     std::pair<std::int32_t, std::int32_t> ComputeBest(MorphPathEntry& entry);
 
 private:
-    static void RemoveLinks(MorphPathEntry& from, MorphPathEntry& to);
     // An entry of the store for candidate, without links.
     MorphPathEntry* NewEntry(const MorphCandidate* candidate);
     // The entry a link to candidate goes to when the candidate names none of this search: a

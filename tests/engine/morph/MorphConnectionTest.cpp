@@ -231,7 +231,7 @@ TEST_F(ConnectionTest, ATransparentWordPassesTheConnectionThrough)
     const auto next = Word("ほ", 2, 16);
     MorphPathEntry start(noun.get());
     MorphPathEntry middle(&transparent);
-    start.outgoing.push_back(&middle);
+    start.firstTarget = &middle;
     middle.incoming.push_back({&start, 0, 0, false});
     MorphConnectResult result;
 
@@ -250,6 +250,48 @@ TEST_F(ConnectionTest, PairCostRuleAndOneCharacterVerb)
     ASSERT_TRUE(Load({{6, 1, 0x10}}));
     EXPECT_EQ(MorphConnection::PairCost(*Word("見", 0, 33), *Word("ほん", 1, 16), true), 100);
     EXPECT_EQ(MorphConnection::PairCost(*Word("見", 0, 33), *Word("ほん", 1, 16), false), 0);
+}
+
+// What the word before adds or refuses depends on whether a content word follows: a one-character
+// verb costs 100 more before one, and a bare form whose entry refuses content words links only to
+// other words.
+TEST_F(ConnectionTest, TheWordBeforeDecidesByWhetherAContentWordFollows)
+{
+    ASSERT_TRUE(Load({{25, 1, 0x10}, {25, 5, 0x10}, {30, 1, 0x10}, {30, 5, 0x10}}));
+    m_lattice.SetText(Sjis("見本を"));
+    auto particleEntry = std::make_unique<JDEntry>();
+    particleEntry->zen = 5;
+    const MorphCandidate particle(1, 1, Sjis("を"), MorphClassCode{0x300, 0, 0}, JDEntryChain(particleEntry.release()),
+                                  nullptr, nullptr, 0, 0);
+    const auto noun = Word("本", 1, 16);
+    const auto verb = Word("見", 0, 33);
+    auto bareEntry = [](std::uint32_t ktypeFlags) {
+        auto entry = std::make_unique<JDEntry>();
+        entry->ktypeFlags = ktypeFlags;
+        return JDEntryChain(entry.release());
+    };
+    const MorphCandidate bare(0, 1, Sjis("見"), MorphClassCode{33, 11, 0x800}, bareEntry(0x4), nullptr, nullptr, 0, 0);
+    const MorphCandidate open(0, 1, Sjis("見"), MorphClassCode{33, 11, 0x800}, bareEntry(0), nullptr, nullptr, 0, 0);
+    const struct {
+        const char* name;
+        const MorphCandidate& prev;
+        const MorphCandidate& next;
+        bool connects;
+        int cost;
+    } cases[] = {
+        {"verb before a noun: base, kanji junction and one-character verb", *verb, *noun, true, 15 + 5 + 100},
+        {"verb before a particle", *verb, particle, true, 5},
+        {"bare form before a noun", bare, *noun, false, 0},
+        {"bare form before a particle", bare, particle, true, 5},
+        {"bare form of an entry that takes content words", open, *noun, true, 15 + 5 + 100},
+    };
+    for (const auto& c : cases) {
+        MorphConnectResult result;
+        EXPECT_EQ(Connect(c.prev, c.next, result), c.connects) << c.name;
+        if (c.connects) {
+            EXPECT_EQ(result.cost, c.cost) << c.name;
+        }
+    }
 }
 
 TEST_F(ConnectionTest, ANumberWithoutANameFailsTheLoad)

@@ -86,13 +86,16 @@ TEST_F(PathTest, PruningRemovesWhatTheResumedSearchRedoes)
     paths.AddPath(*EntryOf(paths, *a), *b, Cost(0));
     paths.AddPath(*EntryOf(paths, *b), *c, Cost(0));
     paths.AddPath(*EntryOf(paths, *ab), *c, Cost(0));
+    paths.AddPath(*EntryOf(paths, *c), paths.Sentinel(), Cost(0));
+    ASSERT_TRUE(paths.IsComplete());
     paths.PruneFrom(1);
+    EXPECT_FALSE(paths.IsComplete());
     // b and c start at or after 1 and go; a and ab stay without their outgoing links.
     EXPECT_TRUE(paths.GetSlot(3).empty());
     ASSERT_EQ(paths.GetSlot(2).size(), 1u);
     EXPECT_EQ(paths.GetSlot(2).front()->candidate, ab.get());
-    EXPECT_TRUE(EntryOf(paths, *a)->outgoing.empty());
-    EXPECT_TRUE(EntryOf(paths, *ab)->outgoing.empty());
+    EXPECT_TRUE(EntryOf(paths, *a)->firstTarget == nullptr);
+    EXPECT_TRUE(EntryOf(paths, *ab)->firstTarget == nullptr);
     EXPECT_EQ(EntryOf(paths, *ab)->incoming.size(), 1u);
     EXPECT_EQ(paths.FurthestPosition(), 2);
 }
@@ -202,6 +205,39 @@ TEST_F(PathTest, ManyLinksIntoOneWordOrderByCostWordsLengthAndTheWordBefore)
     SetJTMode(0);
 }
 
+// Links that tie on cost and length are told apart by the word before their sources only when both
+// sources have one link: with sources of both kinds among them, the order is the one the search has
+// always given.
+TEST_F(PathTest, TiedLinksFromSourcesWithOneAndWithSeveralLinksKeepTheirOrder)
+{
+    SetJTMode(1);
+    MorphPathArray paths(4);
+    const auto g = Word(0, 2);   // two characters long
+    const auto h0 = Word(0, 1);
+    const auto h = Word(1, 1);   // one character long
+    const auto y = Word(2, 1);   // after g alone
+    const auto m = Word(2, 1);   // after g and h
+    const auto x = Word(2, 1);   // after h alone
+    const auto m2 = Word(2, 1);  // after g and h
+    const auto d = Word(3, 1);
+    paths.AddPath(paths.StartEntry(), *g, Cost(0));
+    paths.AddPath(paths.StartEntry(), *h0, Cost(0));
+    paths.AddPath(*EntryOf(paths, *h0), *h, Cost(0));
+    for (const MorphCandidate* from : {g.get(), h.get()}) {
+        paths.AddPath(*EntryOf(paths, *from), *m, Cost(0));
+        paths.AddPath(*EntryOf(paths, *from), *m2, Cost(0));
+    }
+    paths.AddPath(*EntryOf(paths, *g), *y, Cost(0));
+    paths.AddPath(*EntryOf(paths, *h), *x, Cost(0));
+    for (const MorphCandidate* from : {y.get(), m.get(), x.get(), m2.get()})
+        paths.AddPath(*EntryOf(paths, *from), *d, Cost(0));
+    paths.AddPath(*EntryOf(paths, *d), paths.Sentinel(), Cost(0));
+    paths.ComputeBest(paths.EndEntry());
+    EXPECT_EQ(IncomingOrder(*EntryOf(paths, *d)),
+              (std::vector<const MorphCandidate*>{x.get(), y.get(), m.get(), m2.get()}));
+    SetJTMode(0);
+}
+
 TEST_F(PathTest, ResetStartsOverWithNothingOfTheLastAttempt)
 {
     MorphPathArray paths(3);
@@ -218,7 +254,7 @@ TEST_F(PathTest, ResetStartsOverWithNothingOfTheLastAttempt)
         EXPECT_EQ(paths.SlotCount(), n + 2);
         EXPECT_FALSE(paths.IsComplete());
         EXPECT_EQ(paths.FurthestPosition(), 0);
-        EXPECT_TRUE(paths.StartEntry().outgoing.empty());
+        EXPECT_TRUE(paths.StartEntry().firstTarget == nullptr);
         for (std::int32_t k = 1; k <= n; ++k)
             EXPECT_TRUE(paths.GetSlot(k).empty()) << k;
         const auto c = Word(0, n);
