@@ -144,6 +144,12 @@ void JEMorph::NormalizeInputMarks()
 
 void JEMorph::ApplyPreSubstitutions(const std::vector<BreakMark>& breaks, const std::vector<MorphSpan>& retrySpans)
 {
+    RewriteWorkingText(breaks, retrySpans);
+    InstallWorkingText(breaks);
+}
+
+void JEMorph::RewriteWorkingText(const std::vector<BreakMark>& breaks, const std::vector<MorphSpan>& retrySpans)
+{
     NormalizeInputMarks();
 
     // Leading blanks go, unless they are the whole text.
@@ -187,7 +193,8 @@ void JEMorph::ApplyPreSubstitutions(const std::vector<BreakMark>& breaks, const 
         }
         return false;
     };
-    std::vector<std::pair<std::int32_t, std::string>> kept;
+    std::vector<std::pair<std::int32_t, std::string>>& kept = m_keptWords;
+    kept.clear();
     m_retryRulesApplied = 0;
     auto apply = [&](std::size_t at, std::size_t length, const std::string& replacement, int options) {
         if ((options & SubstReplacement::kEveryAttempt) == 0)
@@ -270,8 +277,12 @@ void JEMorph::ApplyPreSubstitutions(const std::vector<BreakMark>& breaks, const 
             }
         }
     }
+}
 
-    // Install the working text; an empty one becomes one blank.
+void JEMorph::InstallWorkingText(const std::vector<BreakMark>& breaks)
+{
+    const std::size_t sourceLength = m_text.Source().size();
+    // An empty working text becomes one blank.
     const bool empty = m_text.Working().empty();
     if (empty)
         m_text.Replace(0, 0, " ");
@@ -301,7 +312,7 @@ void JEMorph::ApplyPreSubstitutions(const std::vector<BreakMark>& breaks, const 
             IsLetterOrDigit(SJISCharAtByte(working, m_lattice.ByteOffset(i))))
             m_lattice.SetInsideAlnum(i);
 
-    for (const auto& [source, replacement] : kept) {
+    for (const auto& [source, replacement] : m_keptWords) {
         const std::int32_t w = SourceToWorkingClamped(static_cast<std::size_t>(std::max(source, 0)));
         if (w < 0 || static_cast<std::size_t>(w) > m_text.Working().size() ||
             m_text.Working().compare(static_cast<std::size_t>(w), replacement.size(), replacement) != 0)
