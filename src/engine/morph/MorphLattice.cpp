@@ -424,26 +424,34 @@ void MorphLattice::SetText(const std::string& text)
     Clear();
     if (!keepLookups)
         m_lookups.Forget();
-    m_cells.reserve(100);
     m_emptyInput = text.empty();
-    m_text = m_emptyInput ? std::string(" ") : text;
+    // Assigned in place: the text keeps its room from sentence to sentence.
+    if (m_emptyInput)
+        m_text.assign(1, ' ');
+    else
+        m_text.assign(text);
     m_n = static_cast<std::int32_t>(SJISLength(m_text));
-    m_cells.resize(static_cast<std::size_t>(m_n));
+    // Rows past the end stay (emptied by Clear) with their room for a longer text.
+    if (m_cells.size() < static_cast<std::size_t>(m_n))
+        m_cells.resize(static_cast<std::size_t>(m_n));
     m_positions.resize(static_cast<std::size_t>(m_n));
 
+    // Characters are read as SJISLength counts them: two bytes at a lead byte before a byte that is
+    // not NUL (the terminator included), else one.
+    const auto* chars = reinterpret_cast<const unsigned char*>(m_text.c_str());
     bool afterBlanks = false;
     bool previousTwoByte = true;
     std::size_t at = 0;
     for (std::int32_t i = 0; i < m_n; ++i) {
         MorphPositionInfo& p = m_positions[static_cast<std::size_t>(i)];
-        SJISChar c;
-        c.Set(m_text.c_str() + at);
-        const std::size_t bytes = std::max<std::size_t>(1, c.Length());
+        const unsigned char first = chars[at];
+        const bool twoByte = IsSJISLeadByte(first) && chars[at + 1] != 0;
         p.byteOffset = static_cast<std::uint32_t>(at);
-        std::memcpy(p.bytes, m_text.data() + at, std::min<std::size_t>(bytes, 2));
-        const unsigned char first = static_cast<unsigned char>(m_text[at]);
-        const bool twoByte = bytes == 2;
-        if (c.IsFullWidthSpace() || (!twoByte && std::isspace(first))) {
+        p.bytes[0] = static_cast<char>(first);
+        if (twoByte)
+            p.bytes[1] = static_cast<char>(chars[at + 1]);
+        const bool fullWidthSpace = twoByte && first == 0x81 && chars[at + 1] == 0x40;
+        if (fullWidthSpace || (!twoByte && std::isspace(first))) {
             p.space = true;
             afterBlanks = true;
         } else {
@@ -456,7 +464,7 @@ void MorphLattice::SetText(const std::string& text)
             afterBlanks = false;
             previousTwoByte = twoByte;
         }
-        at += bytes;
+        at += twoByte ? 2 : 1;
     }
 }
 
