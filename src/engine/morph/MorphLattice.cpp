@@ -424,6 +424,7 @@ void MorphLattice::SetText(const std::string& text)
     Clear();
     if (!keepLookups)
         m_lookups.Forget();
+    m_cells.reserve(100);
     m_emptyInput = text.empty();
     // Assigned in place: the text keeps its room from sentence to sentence.
     if (m_emptyInput)
@@ -431,9 +432,7 @@ void MorphLattice::SetText(const std::string& text)
     else
         m_text.assign(text);
     m_n = static_cast<std::int32_t>(SJISLength(m_text));
-    // Rows past the end stay (emptied by Clear) with their room for a longer text.
-    if (m_cells.size() < static_cast<std::size_t>(m_n))
-        m_cells.resize(static_cast<std::size_t>(m_n));
+    m_cells.resize(static_cast<std::size_t>(m_n));
     m_positions.resize(static_cast<std::size_t>(m_n));
 
     // Characters are read as SJISLength counts them: two bytes at a lead byte before a byte that is
