@@ -4,7 +4,6 @@
 #include "dictsrc/JDLexer.h"
 #include "morph/MorphTransliterate.h"
 
-#include <initializer_list>
 #include <unordered_map>
 #include <vector>
 
@@ -137,12 +136,10 @@ public:
             m_entries.clear();
             m_generation = g_templatesGeneration;
         }
+        const std::int32_t codes[] = {templateNumber, category,    number,      count,        gender,
+                                      conjugation,    origin.kind, origin.slot, origin.number};
         std::string& key = m_key;
-        key.clear();
-        auto addNumber = [&key](std::int32_t value) { key.append(reinterpret_cast<const char*>(&value), sizeof value); };
-        for (std::int32_t value : {templateNumber, category, number, count, gender, std::int32_t{conjugation},
-                                   origin.kind, origin.slot, origin.number})
-            addNumber(value);
+        key.assign(reinterpret_cast<const char*>(codes), sizeof codes);
         key += surface;
         key += '\0';
         key += english;
