@@ -431,18 +431,14 @@ void MorphLattice::SetText(const std::string& text)
         m_text.assign(1, ' ');
     else
         m_text.assign(text);
-    m_n = static_cast<std::int32_t>(SJISLength(m_text));
-    m_cells.resize(static_cast<std::size_t>(m_n));
-    m_positions.resize(static_cast<std::size_t>(m_n));
 
-    // Characters are read as SJISLength counts them: two bytes at a lead byte before a byte that is
-    // not NUL (the terminator included), else one.
+    // One position per character, read as SJISLength counts them: two bytes at a lead byte before a
+    // byte that is not NUL (the terminator included), else one.
     const auto* chars = reinterpret_cast<const unsigned char*>(m_text.c_str());
     bool afterBlanks = false;
     bool previousTwoByte = true;
-    std::size_t at = 0;
-    for (std::int32_t i = 0; i < m_n; ++i) {
-        MorphPositionInfo& p = m_positions[static_cast<std::size_t>(i)];
+    for (std::size_t at = 0; at < m_text.size();) {
+        MorphPositionInfo& p = m_positions.emplace_back();
         const unsigned char first = chars[at];
         const bool twoByte = IsSJISLeadByte(first) && chars[at + 1] != 0;
         p.byteOffset = static_cast<std::uint32_t>(at);
@@ -465,6 +461,20 @@ void MorphLattice::SetText(const std::string& text)
         }
         at += twoByte ? 2 : 1;
     }
+    m_n = static_cast<std::int32_t>(m_positions.size());
+
+    // The rows (emptied by Clear) go to and come from the spare ones: a walk over the rows reads
+    // only the text's own, and a row keeps its room for the next text that needs it.
+    const std::size_t rows = m_positions.size();
+    while (m_cells.size() > rows) {
+        m_spareRows.push_back(std::move(m_cells.back()));
+        m_cells.pop_back();
+    }
+    while (m_cells.size() < rows && !m_spareRows.empty()) {
+        m_cells.push_back(std::move(m_spareRows.back()));
+        m_spareRows.pop_back();
+    }
+    m_cells.resize(rows);
 }
 
 MorphLattice::CandidateList* MorphLattice::CellFor(std::int32_t start, std::int32_t length)

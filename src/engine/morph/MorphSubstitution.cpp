@@ -294,7 +294,10 @@ void JEMorph::InstallWorkingText(const std::vector<BreakMark>& breaks)
     if (empty)
         m_text.Replace(0, 0, " ");
     m_lattice.ignoreSpace = ignoreSpace;
-    m_lattice.SetText(empty ? std::string() : m_text.Working());
+    if (empty)
+        m_lattice.SetText(std::string());
+    else
+        m_lattice.SetText(m_text.Working());
     const std::int32_t n = m_lattice.Size();
 
     for (const BreakMark& mark : breaks) {
