@@ -178,16 +178,16 @@ void JEMorph::SearchRound(MorphPathArray& paths, std::int32_t p)
 BData* JEMorph::RunAttempt(const std::vector<BreakMark>& breaks, const std::vector<MorphSpan>& retrySpans,
                            bool* unchanged)
 {
-    ApplyPreSubstitutions(breaks, retrySpans);
+    RewriteWorkingText(breaks, retrySpans);
     if (unchanged != nullptr) {
         // The second attempt differs from the first only by the rules its pre-analysis adds: with
-        // none applied it would build the same lattice and find the same paths.
+        // none applied it would build the same lattice and find the same paths, so its text is not
+        // even installed (the lattice still holds the first attempt's, cleared).
         *unchanged = m_retryRulesApplied == 0;
-        if (*unchanged) {
-            m_lattice.Clear();
+        if (*unchanged)
             return nullptr;
-        }
     }
+    InstallWorkingText(breaks);
     m_lattice.BuildLattice(*m_set);
     MorphPathArray& paths = m_paths;
     paths.Reset(m_lattice.Size());

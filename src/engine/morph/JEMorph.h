@@ -99,8 +99,15 @@ private:
     // attempt skips (*unchanged then true): the attempt would repeat the first one.
     BData* RunAttempt(const std::vector<BreakMark>& breaks, const std::vector<MorphSpan>& retrySpans,
                       bool* unchanged = nullptr);
+    // The two halves of ApplyPreSubstitutions: the rewriting of the working text, which also counts
+    // m_retryRulesApplied and lists m_keptWords, and its installation in the lattice with the marks.
+    void RewriteWorkingText(const std::vector<BreakMark>& breaks, const std::vector<MorphSpan>& retrySpans);
+    void InstallWorkingText(const std::vector<BreakMark>& breaks);
     // How many rules that only later attempts run changed the working text of this attempt.
     int m_retryRulesApplied = 0;
+    // Where the replacements of the rules with option N start in the sentence as given, and what
+    // they put there.
+    std::vector<std::pair<std::int32_t, std::string>> m_keptWords;
 
     MappedText m_text;
     JDDictSet* m_set = nullptr;

@@ -426,24 +426,27 @@ void MorphLattice::SetText(const std::string& text)
         m_lookups.Forget();
     m_cells.reserve(100);
     m_emptyInput = text.empty();
-    m_text = m_emptyInput ? std::string(" ") : text;
-    m_n = static_cast<std::int32_t>(SJISLength(m_text));
-    m_cells.resize(static_cast<std::size_t>(m_n));
-    m_positions.resize(static_cast<std::size_t>(m_n));
+    // Assigned in place: the text keeps its room from sentence to sentence.
+    if (m_emptyInput)
+        m_text.assign(1, ' ');
+    else
+        m_text.assign(text);
 
+    // One position per character, read as SJISLength counts them: two bytes at a lead byte before a
+    // byte that is not NUL (the terminator included), else one.
+    const auto* chars = reinterpret_cast<const unsigned char*>(m_text.c_str());
     bool afterBlanks = false;
     bool previousTwoByte = true;
-    std::size_t at = 0;
-    for (std::int32_t i = 0; i < m_n; ++i) {
-        MorphPositionInfo& p = m_positions[static_cast<std::size_t>(i)];
-        SJISChar c;
-        c.Set(m_text.c_str() + at);
-        const std::size_t bytes = std::max<std::size_t>(1, c.Length());
+    for (std::size_t at = 0; at < m_text.size();) {
+        MorphPositionInfo& p = m_positions.emplace_back();
+        const unsigned char first = chars[at];
+        const bool twoByte = IsSJISLeadByte(first) && chars[at + 1] != 0;
         p.byteOffset = static_cast<std::uint32_t>(at);
-        std::memcpy(p.bytes, m_text.data() + at, std::min<std::size_t>(bytes, 2));
-        const unsigned char first = static_cast<unsigned char>(m_text[at]);
-        const bool twoByte = bytes == 2;
-        if (c.IsFullWidthSpace() || (!twoByte && std::isspace(first))) {
+        p.bytes[0] = static_cast<char>(first);
+        if (twoByte)
+            p.bytes[1] = static_cast<char>(chars[at + 1]);
+        const bool fullWidthSpace = twoByte && first == 0x81 && chars[at + 1] == 0x40;
+        if (fullWidthSpace || (!twoByte && std::isspace(first))) {
             p.space = true;
             afterBlanks = true;
         } else {
@@ -456,8 +459,22 @@ void MorphLattice::SetText(const std::string& text)
             afterBlanks = false;
             previousTwoByte = twoByte;
         }
-        at += bytes;
+        at += twoByte ? 2 : 1;
     }
+    m_n = static_cast<std::int32_t>(m_positions.size());
+
+    // The rows (emptied by Clear) go to and come from the spare ones: a walk over the rows reads
+    // only the text's own, and a row keeps its room for the next text that needs it.
+    const std::size_t rows = m_positions.size();
+    while (m_cells.size() > rows) {
+        m_spareRows.push_back(std::move(m_cells.back()));
+        m_cells.pop_back();
+    }
+    while (m_cells.size() < rows && !m_spareRows.empty()) {
+        m_cells.push_back(std::move(m_spareRows.back()));
+        m_spareRows.pop_back();
+    }
+    m_cells.resize(rows);
 }
 
 MorphLattice::CandidateList* MorphLattice::CellFor(std::int32_t start, std::int32_t length)

@@ -186,6 +186,8 @@ private:
     CandidateList m_empty;
     // Emptied cell lists of earlier texts, reused with their room.
     std::vector<std::unique_ptr<CandidateList>> m_spareCells;
+    // Emptied rows of earlier, longer texts, reused with their room.
+    std::vector<std::vector<std::unique_ptr<CandidateList>>> m_spareRows;
     // Dropped and merged candidates, reused with their room (most dictionary candidates are merged
     // into another one as soon as they are made).
     static constexpr std::size_t kMaxSpareCandidates = 4096;

@@ -22,11 +22,13 @@ const char kOpenCorner[] = "\x81\x75";   // 「
 const char kCloseCorner[] = "\x81\x76";  // 」
 const char kFullDollar[] = "\x81\x90";   // ＄
 
-bool IsLetterOrDigit(const SJISChar& c)
+// A one-byte letter or digit, or a full-width one (０-９ 0x824F-0x8258, Ａ-ｚ 0x8260-0x829A).
+bool IsLetterOrDigit(unsigned char first, unsigned char second, bool twoByte)
 {
-    if (c.Length() == 1)
-        return std::isalnum(c.Byte(0)) != 0;
-    return c.IsFullWidthLetter() || c.IsFullWidthDigit();
+    if (!twoByte)
+        return std::isalnum(first) != 0;
+    const unsigned code = first * 256u + second;
+    return (code >= 0x824F && code <= 0x8258) || (code >= 0x8260 && code <= 0x829A);
 }
 
 }  // namespace
@@ -96,11 +98,16 @@ void JEMorph::IndexSourceCharacters()
 {
     const std::string& text = m_text.Source();
     m_sourceCharStart.assign(text.size() + 1, static_cast<std::uint32_t>(text.size()));
+    // Two bytes at a lead byte before a byte that is not NUL (the terminator included), else one.
+    const auto* chars = reinterpret_cast<const unsigned char*>(text.c_str());
     for (std::size_t at = 0; at < text.size();) {
-        const std::size_t length = std::max<std::size_t>(SJISCharAtByte(text, at).Length(), 1);
-        for (std::size_t k = at; k < std::min(at + length, text.size()); ++k)
-            m_sourceCharStart[k] = static_cast<std::uint32_t>(at);
-        at += length;
+        m_sourceCharStart[at] = static_cast<std::uint32_t>(at);
+        if (IsSJISLeadByte(chars[at]) && chars[at + 1] != 0) {
+            m_sourceCharStart[at + 1] = static_cast<std::uint32_t>(at);
+            at += 2;
+        } else {
+            at += 1;
+        }
     }
 }
 
@@ -143,6 +150,12 @@ void JEMorph::NormalizeInputMarks()
 }
 
 void JEMorph::ApplyPreSubstitutions(const std::vector<BreakMark>& breaks, const std::vector<MorphSpan>& retrySpans)
+{
+    RewriteWorkingText(breaks, retrySpans);
+    InstallWorkingText(breaks);
+}
+
+void JEMorph::RewriteWorkingText(const std::vector<BreakMark>& breaks, const std::vector<MorphSpan>& retrySpans)
 {
     NormalizeInputMarks();
 
@@ -187,7 +200,8 @@ void JEMorph::ApplyPreSubstitutions(const std::vector<BreakMark>& breaks, const 
         }
         return false;
     };
-    std::vector<std::pair<std::int32_t, std::string>> kept;
+    std::vector<std::pair<std::int32_t, std::string>>& kept = m_keptWords;
+    kept.clear();
     m_retryRulesApplied = 0;
     auto apply = [&](std::size_t at, std::size_t length, const std::string& replacement, int options) {
         if ((options & SubstReplacement::kEveryAttempt) == 0)
@@ -270,13 +284,20 @@ void JEMorph::ApplyPreSubstitutions(const std::vector<BreakMark>& breaks, const 
             }
         }
     }
+}
 
-    // Install the working text; an empty one becomes one blank.
+void JEMorph::InstallWorkingText(const std::vector<BreakMark>& breaks)
+{
+    const std::size_t sourceLength = m_text.Source().size();
+    // An empty working text becomes one blank.
     const bool empty = m_text.Working().empty();
     if (empty)
         m_text.Replace(0, 0, " ");
     m_lattice.ignoreSpace = ignoreSpace;
-    m_lattice.SetText(empty ? std::string() : m_text.Working());
+    if (empty)
+        m_lattice.SetText(std::string());
+    else
+        m_lattice.SetText(m_text.Working());
     const std::int32_t n = m_lattice.Size();
 
     for (const BreakMark& mark : breaks) {
@@ -295,13 +316,20 @@ void JEMorph::ApplyPreSubstitutions(const std::vector<BreakMark>& breaks, const 
             m_lattice.SetWholeRun(k);
     }
 
-    const std::string& working = m_lattice.Text();
-    for (std::int32_t i = 1; i < n; ++i)
-        if (IsLetterOrDigit(SJISCharAtByte(working, m_lattice.ByteOffset(i - 1))) &&
-            IsLetterOrDigit(SJISCharAtByte(working, m_lattice.ByteOffset(i))))
+    // One walk over the characters as the lattice counts them (see SJISLength).
+    const auto* chars = reinterpret_cast<const unsigned char*>(m_lattice.Text().c_str());
+    bool previousAlnum = false;
+    std::size_t at = 0;
+    for (std::int32_t i = 0; i < n; ++i) {
+        const bool twoByte = IsSJISLeadByte(chars[at]) && chars[at + 1] != 0;
+        const bool alnum = IsLetterOrDigit(chars[at], chars[at + 1], twoByte);
+        if (previousAlnum && alnum)
             m_lattice.SetInsideAlnum(i);
+        previousAlnum = alnum;
+        at += twoByte ? 2 : 1;
+    }
 
-    for (const auto& [source, replacement] : kept) {
+    for (const auto& [source, replacement] : m_keptWords) {
         const std::int32_t w = SourceToWorkingClamped(static_cast<std::size_t>(std::max(source, 0)));
         if (w < 0 || static_cast<std::size_t>(w) > m_text.Working().size() ||
             m_text.Working().compare(static_cast<std::size_t>(w), replacement.size(), replacement) != 0)

@@ -4,6 +4,7 @@
 #include "dictsrc/JDLexer.h"
 #include "morph/MorphTransliterate.h"
 
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -85,30 +86,18 @@ const JDEntry* GetUnknownTemplate(int number)
     return Template(number);
 }
 
-std::unique_ptr<JDEntry> InstantiateBuiltinEntry(const std::string* translation, const MorphKanaTables* tables,
-                                                 const std::string& surface, const JDEntry* templateEntry,
-                                                 int category, int number, int count, int gender,
-                                                 std::int16_t conjugation, const JDOrigin& origin, int mode)
+namespace {
+
+// A copy of templateEntry made into the entry of surface (see InstantiateBuiltinEntry), with english
+// in every translation's current word.
+std::unique_ptr<JDEntry> BuildEntry(const std::string& english, const std::string& surface,
+                                    const JDEntry& templateEntry, int category, int number, int count, int gender,
+                                    std::int16_t conjugation, const JDOrigin& origin)
 {
-    if (mode < 1)
-        mode = 1;
-    if (templateEntry == nullptr)
-        return nullptr;
-    auto entry = std::make_unique<JDEntry>(*templateEntry);
+    auto entry = std::make_unique<JDEntry>(templateEntry);
     entry->origin = origin;
-    if (entry->patterns.empty())
-        return nullptr;
     entry->headword = surface;
     entry->conjType = conjugation;
-
-    std::string english;
-    if (translation != nullptr)
-        english = *translation;
-    else if (mode == 1 || tables == nullptr)
-        ToAsciiText(surface, english);
-    else
-        ToAsciiText(Transliterate(surface, *tables, mode), english);
-
     for (JDPattern& pattern : entry->patterns) {
         pattern.origin = origin;
         if (category > 0) {
@@ -130,6 +119,90 @@ std::unique_ptr<JDEntry> InstantiateBuiltinEntry(const std::string* translation,
         }
     }
     return entry;
+}
+
+// The entries made from the compiled templates, by everything that made them. Unknown words, marks
+// and expressions come back sentence after sentence, and a copy that shares a made entry's patterns
+// costs a fraction of a copy of the template's (a holder that changes its patterns changes a copy
+// of them). The store is dropped when it is full and when the templates were compiled again since
+// it was filled.
+class MadeEntries {
+public:
+    const JDEntry* Get(int templateNumber, const std::string& english, const std::string& surface,
+                       const JDEntry& templateEntry, int category, int number, int count, int gender,
+                       std::int16_t conjugation, const JDOrigin& origin)
+    {
+        if (m_generation != g_templatesGeneration) {
+            m_entries.clear();
+            m_generation = g_templatesGeneration;
+        }
+        const std::int32_t codes[] = {templateNumber, category,    number,      count,        gender,
+                                      conjugation,    origin.kind, origin.slot, origin.number};
+        std::string& key = m_key;
+        key.assign(reinterpret_cast<const char*>(codes), sizeof codes);
+        key += surface;
+        key += '\0';
+        key += english;
+        auto found = m_entries.find(key);
+        if (found != m_entries.end())
+            return found->second.get();
+        if (m_entries.size() >= kLimit)
+            m_entries.clear();
+        std::unique_ptr<JDEntry> entry =
+            BuildEntry(english, surface, templateEntry, category, number, count, gender, conjugation, origin);
+        entry->patterns.Freeze();
+        return m_entries.emplace(key, std::move(entry)).first->second.get();
+    }
+
+private:
+    static constexpr std::size_t kLimit = 4096;
+    std::uint64_t m_generation = 0;
+    std::string m_key;  // of the last request, kept for its storage
+    std::unordered_map<std::string, std::unique_ptr<JDEntry>> m_entries;
+};
+
+MadeEntries& Made()
+{
+    static MadeEntries entries;
+    return entries;
+}
+
+// The number of a compiled template, -1 for another entry.
+int TemplateNumber(const JDEntry* entry)
+{
+    const auto& templates = Templates();
+    for (std::size_t i = 0; i < templates.size(); ++i)
+        if (templates[i].get() == entry)
+            return static_cast<int>(i);
+    return -1;
+}
+
+}  // namespace
+
+std::unique_ptr<JDEntry> InstantiateBuiltinEntry(const std::string* translation, const MorphKanaTables* tables,
+                                                 const std::string& surface, const JDEntry* templateEntry,
+                                                 int category, int number, int count, int gender,
+                                                 std::int16_t conjugation, const JDOrigin& origin, int mode)
+{
+    if (mode < 1)
+        mode = 1;
+    if (templateEntry == nullptr || templateEntry->patterns.empty())
+        return nullptr;
+
+    std::string english;
+    if (translation != nullptr)
+        english = *translation;
+    else if (mode == 1 || tables == nullptr)
+        ToAsciiText(surface, english);
+    else
+        ToAsciiText(Transliterate(surface, *tables, mode), english);
+
+    const int templateNumber = TemplateNumber(templateEntry);
+    if (templateNumber < 0)
+        return BuildEntry(english, surface, *templateEntry, category, number, count, gender, conjugation, origin);
+    const JDEntry* made = Made().Get(templateNumber, english, surface, *templateEntry, category, number, count,
+                                     gender, conjugation, origin);
+    return std::unique_ptr<JDEntry>(JDEntry::ShareEntry(*made));
 }
 
 std::unique_ptr<JDEntry> MakeUnknownWordEntry(const std::string& surface, int categoryCode,

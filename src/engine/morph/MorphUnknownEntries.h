@@ -39,7 +39,9 @@ std::uint64_t UnknownTemplatesGeneration();
 // pattern, and an English text in every translation's current word: translation when given, else the
 // ASCII folding of the surface (mode 1 or no tables) or of its transliteration. category (> 0)
 // replaces the semantic features; number, count, gender (non-zero) set those codes. Null without a
-// template or when the template has no pattern.
+// template or when the template has no pattern. An entry made from a compiled template may share
+// its patterns with the entries made alike before it (see JDPatternList): changing them through
+// the entry changes a copy of them.
 std::unique_ptr<JDEntry> InstantiateBuiltinEntry(const std::string* translation, const MorphKanaTables* tables,
                                                  const std::string& surface, const JDEntry* templateEntry,
                                                  int category, int number, int count, int gender,

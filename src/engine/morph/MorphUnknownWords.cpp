@@ -33,16 +33,30 @@ bool OneOf(unsigned code, std::initializer_list<unsigned> set)
     return std::find(set.begin(), set.end(), code) != set.end();
 }
 
+// Every character of an unknown run is tested against these sets: switches, not searches.
+
 // ( （ [ ［ 「 『 【 { ｛ 〈 《 ≪ ＜
 bool IsOpeningBracket(unsigned c)
 {
-    return OneOf(c, {0x28, 0x8169, 0x5B, 0x816D, 0x8175, 0x8177, 0x8179, 0x7B, 0x816F, 0x8171, 0x8173, 0x81E1, 0x8183});
+    switch (c) {
+    case 0x28: case 0x8169: case 0x5B: case 0x816D: case 0x8175: case 0x8177: case 0x8179:
+    case 0x7B: case 0x816F: case 0x8171: case 0x8173: case 0x81E1: case 0x8183:
+        return true;
+    default:
+        return false;
+    }
 }
 
 // ) ） ] ］ 」 』 】 } ｝ 〉 》 ≫ ＞
 bool IsClosingBracket(unsigned c)
 {
-    return OneOf(c, {0x29, 0x816A, 0x5D, 0x816E, 0x8176, 0x8178, 0x817A, 0x7D, 0x8170, 0x8172, 0x8174, 0x81E2, 0x8184});
+    switch (c) {
+    case 0x29: case 0x816A: case 0x5D: case 0x816E: case 0x8176: case 0x8178: case 0x817A:
+    case 0x7D: case 0x8170: case 0x8172: case 0x8174: case 0x81E2: case 0x8184:
+        return true;
+    default:
+        return false;
+    }
 }
 
 // , ， 、 。 . ． ! ！ ? ？
@@ -51,11 +65,15 @@ bool IsEdgePunctuation(unsigned c)
     return OneOf(c, {0x2C, 0x8143, 0x8141, 0x8142, 0x2E, 0x8144, 0x21, 0x8149, 0x3F, 0x8148});
 }
 
-// Both bracket sets, 及, and the punctuation without the two full stops.
+// Both bracket sets, 及, and the punctuation without the two full stops (, ， 、 。 ! ！ ? ？).
 bool IsSeparateLetter(unsigned c)
 {
-    return IsOpeningBracket(c) || IsClosingBracket(c) ||
-           OneOf(c, {0x8B79, 0x2C, 0x8143, 0x8141, 0x8142, 0x21, 0x8149, 0x3F, 0x8148});
+    switch (c) {
+    case 0x8B79: case 0x2C: case 0x8143: case 0x8141: case 0x8142: case 0x21: case 0x8149: case 0x3F: case 0x8148:
+        return true;
+    default:
+        return IsOpeningBracket(c) || IsClosingBracket(c);
+    }
 }
 
 // あぁぃぅぇおぉわゎよょんゃゅょっーぱぴぷぺぽさ
@@ -65,21 +83,27 @@ bool IsParticleEnding(unsigned c)
                      0x82E1, 0x82E3, 0x82C1, 0x815B, 0x82CF, 0x82D2, 0x82D5, 0x82D8, 0x82DB, 0x82B3});
 }
 
-bool IsDigit(const SJISChar& c)
+// A one-byte digit or a full-width one (０-９), by its code.
+bool IsDigit(unsigned code)
 {
-    return c.IsFullWidthDigit() || (c.Length() == 1 && std::isdigit(c.Byte(0)));
+    return code < 0x100 ? std::isdigit(static_cast<int>(code)) != 0 : code >= 0x824F && code <= 0x8258;
 }
 
-// The characters of a Shift-JIS text as codes.
-std::vector<unsigned> Codes(const std::string& text)
+// Calls visit with the code (SJISChar::Code) of each character of text, in order: two bytes at a
+// lead byte before a byte that is not NUL, else one.
+template <typename Visit>
+void ForEachCode(const std::string& text, Visit&& visit)
 {
-    std::vector<unsigned> codes;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.c_str());
     for (std::size_t at = 0; at < text.size();) {
-        const SJISChar c = SJISCharAtByte(text, at);
-        codes.push_back(c.Code());
-        at += std::max<std::size_t>(c.Length(), 1);
+        if (IsSJISLeadByte(bytes[at]) && bytes[at + 1] != 0) {
+            visit(bytes[at] * 256u + bytes[at + 1]);
+            at += 2;
+        } else {
+            visit(static_cast<unsigned>(bytes[at]));
+            at += 1;
+        }
     }
-    return codes;
 }
 
 std::string Between(const MorphLattice& lattice, std::int32_t from, std::int32_t to)
@@ -157,38 +181,43 @@ void UnknownRunBoundaries(const std::string& run, bool digitFlag, std::vector<st
         if (boundaries.back() < b)
             boundaries.push_back(b);
     };
-    for (std::size_t at = 0; at < run.size(); ++k) {
-        const SJISChar c = SJISCharAtByte(run, at);
-        at += std::max<std::size_t>(c.Length(), 1);
-        const bool digit = IsDigit(c);
-        if (IsSeparateLetter(c.Code())) {
+    ForEachCode(run, [&](unsigned code) {
+        const bool digit = IsDigit(code);
+        if (IsSeparateLetter(code)) {
             add(k);
             add(k + 1);
         } else if (digitFlag && k > 0 && digit != previousDigit) {
             add(k);
         }
         previousDigit = digit;
-    }
+        ++k;
+    });
     add(k);
 }
 
 std::int32_t BracketBalancePenalty(const std::string& text)
 {
-    const std::vector<unsigned> codes = Codes(text);
     std::int32_t open = 0;
     std::int32_t penalty = 0;
-    for (unsigned c : codes) {
+    bool any = false;
+    unsigned first = 0;
+    unsigned last = 0;
+    ForEachCode(text, [&](unsigned c) {
+        if (!any)
+            first = c;
+        any = true;
+        last = c;
         if (IsOpeningBracket(c))
             ++open;
         else if (IsClosingBracket(c) && open > 0)
             --open;
         else if (IsClosingBracket(c))
             penalty += kBracketPenalty;
-    }
+    });
     penalty += open * kBracketPenalty;
-    if (!codes.empty() && IsEdgePunctuation(codes.front()))
+    if (any && IsEdgePunctuation(first))
         penalty += kEdgePunctuationPenalty;
-    if (!codes.empty() && IsEdgePunctuation(codes.back()))
+    if (any && IsEdgePunctuation(last))
         penalty += kEdgePunctuationPenalty;
     return penalty;
 }

@@ -366,7 +366,7 @@ TEST_F(UnknownWordsTest, PenaltiesAndSplitPoints)
         std::int32_t penalty;
     };
     for (const Case& c : {Case{"「※」", 0}, Case{"「※", 45}, Case{"」」", 90}, Case{"(a)b)", 45}, Case{"、本。", 20},
-                          Case{"本", 0}, Case{"", 0}})
+                          Case{"本", 0}, Case{"", 0}, Case{"[a}〉", 45}, Case{"!a?", 20}})
         EXPECT_EQ(BracketBalancePenalty(Sjis(c.text)), c.penalty) << c.text;
 
     std::vector<std::int32_t> b;
@@ -376,6 +376,10 @@ TEST_F(UnknownWordsTest, PenaltiesAndSplitPoints)
     EXPECT_EQ(b, (std::vector<std::int32_t>{0, 2, 4}));
     UnknownRunBoundaries(Sjis("１２ＡＢ"), false, b);
     EXPECT_EQ(b, (std::vector<std::int32_t>{0, 4}));
+    UnknownRunBoundaries("ab12c", true, b);  // one-byte digits split alike
+    EXPECT_EQ(b, (std::vector<std::int32_t>{0, 2, 4, 5}));
+    UnknownRunBoundaries(Sjis("a及b!c."), false, b);  // 及 and punctuation stand alone, a full stop does not
+    EXPECT_EQ(b, (std::vector<std::int32_t>{0, 1, 2, 3, 4, 6}));
 
     // In a bracketed symbol run the stretch without its closing bracket costs 45 more.
     Stall("「※」", 1);

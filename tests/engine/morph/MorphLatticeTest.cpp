@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -49,6 +50,56 @@ int ChainLength(const JDEntry* entry)
     for (; entry != nullptr; entry = entry->next)
         ++n;
     return n;
+}
+
+// Positions are the text's characters: two bytes at a lead byte that a byte other than NUL follows,
+// one byte otherwise. A two-byte character after blanks that follow a two-byte character is covered
+// (penalised instead when blanks are ignored).
+TEST(LatticeText, PositionsBlanksAndCoveredCharacters)
+{
+    struct Case {
+        std::string text;
+        bool ignoreSpace;
+        std::vector<std::uint32_t> offsets;
+        std::string spaces;  // per position: s a blank, c covered, p penalised, . none of them
+    };
+    const std::vector<Case> cases = {
+        {Sjis("本 棚"), false, {0, 2, 3}, ".sc"},
+        {Sjis("本\u3000\t棚"), false, {0, 2, 4, 5}, ".ssc"},
+        {Sjis("本 棚"), true, {0, 2, 3}, ".sp"},
+        {Sjis("a 棚"), false, {0, 1, 2}, ".s."},
+        {Sjis("本 a棚"), false, {0, 2, 3, 4}, ".s.."},
+        {"\x96\x7B\x81", false, {0, 2}, ".."},            // a lead byte the text ends on
+        {std::string("\x81\0\x81\x40", 4), false, {0, 1, 2}, "..s"},  // a lead byte before NUL
+        {"", false, {0}, "s"},                                // an empty text is one blank
+    };
+    for (const Case& c : cases) {
+        MorphLattice lattice;
+        lattice.ignoreSpace = c.ignoreSpace;
+        lattice.SetText(c.text);
+        ASSERT_EQ(lattice.Size(), static_cast<std::int32_t>(c.offsets.size())) << c.text;
+        for (std::int32_t i = 0; i < lattice.Size(); ++i) {
+            EXPECT_EQ(lattice.ByteOffset(i), c.offsets[static_cast<std::size_t>(i)]) << c.text << " at " << i;
+            const char flag = c.spaces[static_cast<std::size_t>(i)];
+            EXPECT_EQ(lattice.IsSpace(i), flag == 's') << c.text << " at " << i;
+            EXPECT_EQ(lattice.IsCovered(i), flag == 'c') << c.text << " at " << i;
+            EXPECT_EQ(lattice.IsPenalised(i), flag == 'p') << c.text << " at " << i;
+        }
+        EXPECT_EQ(lattice.ByteOffset(lattice.Size()), lattice.Text().size()) << c.text;
+    }
+}
+
+// A text starts without the candidates of the texts before it, also where a shorter one came between.
+TEST(LatticeText, ATextHoldsNoCandidateOfAnEarlierOne)
+{
+    MorphLattice lattice;
+    lattice.SetText(Sjis("本棚の本棚"));
+    ASSERT_EQ(lattice.AddCandidate(4, 1, Word(4, "棚", 16)), 1);
+    lattice.SetText(Sjis("本"));
+    EXPECT_EQ(lattice.LongestCell(0), 0);
+    lattice.SetText(Sjis("本棚の本棚"));
+    for (std::int32_t start = 0; start < lattice.Size(); ++start)
+        EXPECT_EQ(lattice.LongestCell(start), 0) << start;
 }
 
 TEST_F(LatticeTest, CandidatesAtTheStartBlanksMergedEntriesAndWholeTexts)

@@ -128,6 +128,34 @@ TEST(PreAnalysisSubstitution, LatticeMarks)
     EXPECT_FALSE(lattice.IsNoStart(9));  // after a blank
 }
 
+// No word starts between two letters or digits, one-byte or full-width (０-９, Ａ-Ｚ, ａ-ｚ).
+TEST(PreAnalysisSubstitution, NoWordStartsInsideARunOfLettersAndDigits)
+{
+    struct Case {
+        std::string text;
+        std::string noStart;  // per position: x where no word may start
+    };
+    const std::vector<Case> cases = {
+        {Sjis("ＡＢ１２"), ".xxx"},
+        {Sjis("０９Ｚａｚ"), ".xxxx"},  // the ends of the full-width ranges
+        {Sjis("a１b"), ".xx"},
+        {Sjis("Ａ本Ｂ"), "..."},
+        {Sjis("ｚぁ＠Ａ"), "...."},     // just past the full-width letters
+        {"a\x82", ".."},               // a lead byte the text ends on is no letter
+        {std::string("a\0b", 3), "..."},
+    };
+    for (const Case& c : cases) {
+        PreAnalysis step({});
+        step.m_morph.attempt = 0;
+        step.m_morph.ResetText(c.text);
+        step.m_morph.ApplyPreSubstitutions({}, {});
+        const MorphLattice& lattice = step.m_morph.Lattice();
+        ASSERT_EQ(lattice.Size(), static_cast<std::int32_t>(c.noStart.size())) << c.text;
+        for (std::int32_t i = 0; i < lattice.Size(); ++i)
+            EXPECT_EQ(lattice.IsNoStart(i), c.noStart[static_cast<std::size_t>(i)] == 'x') << c.text << " at " << i;
+    }
+}
+
 TEST(PreAnalysisSubstitution, AKeptReplacementThatALaterRuleChangesIsNotOneWord)
 {
     PreAnalysis step({{"ab", "アイウ", P | N}, {"イ", "-", P}});

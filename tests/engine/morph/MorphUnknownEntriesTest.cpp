@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -143,6 +144,73 @@ TEST_F(UnknownEntriesTest, InstantiationSetsCategoryCodesAndRefusesATemplateWith
     JDEntry bare;
     EXPECT_EQ(InstantiateBuiltinEntry(nullptr, nullptr, "x", &bare, 0, 0, 0, 0, 0, JDOrigin{}, 1), nullptr);
     EXPECT_EQ(InstantiateBuiltinEntry(nullptr, nullptr, "x", nullptr, 0, 0, 0, 0, 0, JDOrigin{}, 1), nullptr);
+}
+
+// The same word asked for again is a copy equal to the first and independent of it; each input
+// of a word tells it apart from another.
+TEST_F(UnknownEntriesTest, RepeatedWordsAreEqualAndIndependent)
+{
+    ASSERT_TRUE(CompileUnknownWordEntries(CompleteSet()));
+    struct Call {
+        const char* translation;
+        std::string surface;
+        int category;
+        int number;
+        int count;
+        int gender;
+        std::int16_t conjugation;
+        JDOrigin origin;
+    };
+    const std::vector<Call> calls = {
+        {nullptr, "5", 89, 2, 1, 3, -2, {8, 0, 0}}, {"five", "5", 89, 2, 1, 3, -2, {8, 0, 0}},
+        {nullptr, "6", 89, 2, 1, 3, -2, {8, 0, 0}}, {nullptr, "5", 90, 2, 1, 3, -2, {8, 0, 0}},
+        {nullptr, "5", 89, 3, 1, 3, -2, {8, 0, 0}}, {nullptr, "5", 89, 2, 2, 3, -2, {8, 0, 0}},
+        {nullptr, "5", 89, 2, 1, 1, -2, {8, 0, 0}}, {nullptr, "5", 89, 2, 1, 3, -1, {8, 0, 0}},
+        {nullptr, "5", 89, 2, 1, 3, -2, {9, 0, 0}}, {nullptr, "5", 89, 2, 1, 3, -2, {8, 1, 0}},
+        {nullptr, "5", 89, 2, 1, 3, -2, {8, 0, 4}},
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const Call& c : calls) {
+            const std::string what = c.surface + " " + (c.translation ? c.translation : "-") + " round " +
+                                     std::to_string(round);
+            const std::string english = c.translation ? c.translation : c.surface;
+            std::unique_ptr<JDEntry> entry =
+                InstantiateBuiltinEntry(c.translation ? &english : nullptr, nullptr, c.surface,
+                                        GetUnknownTemplate(kUnknownNumeral), c.category, c.number, c.count, c.gender,
+                                        c.conjugation, c.origin, 1);
+            ASSERT_NE(entry, nullptr) << what;
+            EXPECT_EQ(entry->headword, c.surface) << what;
+            EXPECT_EQ(entry->conjType, c.conjugation) << what;
+            EXPECT_EQ(entry->origin, c.origin) << what;
+            const JDPattern& pattern = std::as_const(*entry).patterns.at(0);
+            EXPECT_EQ(pattern.origin, c.origin) << what;
+            EXPECT_EQ(pattern.features.Numbers(), std::vector<std::int16_t>{static_cast<std::int16_t>(c.category)})
+                << what;
+            EXPECT_EQ(pattern.gender, c.gender) << what;
+            const JDEWord& word = *pattern.GetTrans(0)->GetCurrentElem()->word;
+            EXPECT_EQ(word.text, english) << what;
+            EXPECT_EQ(word.number, c.number) << what;
+            EXPECT_EQ(word.count, c.count) << what;
+
+            // What a holder changes in its copy stays in its copy.
+            entry->headword = "changed";
+            entry->patterns.at(0).gender = 7;
+            JDTrans& trans = *entry->patterns.at(0).GetTrans(0);
+            trans.GetElem(static_cast<std::size_t>(trans.current))->word->text = "changed";
+        }
+    }
+}
+
+// A word made after the templates were compiled again comes from the new templates.
+TEST_F(UnknownEntriesTest, WordsFollowTemplatesCompiledAgain)
+{
+    ASSERT_TRUE(CompileUnknownWordEntries(CompleteSet()));
+    const std::int32_t noun = MakeUnknownWordEntry("x", 0x10, nullptr, 1)->classCode;
+    FreeUnknownWordEntries();
+    ASSERT_TRUE(CompileUnknownWordEntries(CompleteSet({"*__unknown_n(D) = stored(D)"})));
+    const std::int32_t adverb = GetUnknownTemplate(kUnknownNoun)->classCode;
+    ASSERT_NE(adverb, noun);
+    EXPECT_EQ(MakeUnknownWordEntry("x", 0x10, nullptr, 1)->classCode, adverb);
 }
 
 TEST(MorphBData, CloneIsIndependent)
