@@ -318,6 +318,11 @@ public:
     // The candidates of a segment lie on no other segment: their entries go when it is done.
     void EndSegment() { m_numerals.clear(); }
 
+    // Whether a node holds a structured expression (MakePathNode tells): only then has the result
+    // nodes to expand and payloads to drop.
+    void NoteExpression() { m_expression = true; }
+    bool HeldExpression() const { return m_expression; }
+
 private:
     static constexpr std::uint32_t kNotLooked = std::numeric_limits<std::uint32_t>::max();
 
@@ -325,6 +330,7 @@ private:
     std::vector<std::uint32_t> m_offsets;
     JDOrigin m_origin;
     std::vector<std::pair<const MorphCandidate*, std::unique_ptr<JDEntry>>> m_numerals;
+    bool m_expression = false;
 };
 
 BData* JEMorph::MakePathNode(const PathStack& stack, std::int32_t segmentEnd, ResultNodeParts& parts)
@@ -382,6 +388,7 @@ BData* JEMorph::MakePathNode(const PathStack& stack, std::int32_t segmentEnd, Re
     // Only a node that holds a structured expression needs its parts and morphemes again, when the
     // expression's words replace it.
     if (HoldsExpression(*node)) {
+        parts.NoteExpression();
         node->payload = new MorphBData();
         auto* payload = static_cast<MorphBData*>(node->payload);
         payload->partValues.assign(1, first.numeral ? nullptr : first.expression);
@@ -485,6 +492,9 @@ BData* JEMorph::BuildResultTree(MorphPathArray& paths)
         frontier.swap(next);
         segmentEnd = segmentStart;
     }
+    // Without a structured expression there is nothing to expand and no payload to drop.
+    if (!parts.HeldExpression())
+        return FilterResultAlternatives(sequence);
     sequence = ExpandExpressionNodes(sequence);
     sequence = FilterResultAlternatives(sequence);
     for (BData* node = sequence; node != nullptr; node = node->next) {
