@@ -18,10 +18,10 @@
 // not hold. A block may be given back on another thread than the one that took it. What a thread
 // keeps goes back to the general allocator when the thread ends; blocks given back after that
 // (objects of static duration) go there at once. Under the address sanitizer a kept block stays
-// poisoned, so that a use after it was given back is still reported.
+// poisoned past its link to the next one, so that a use after it was given back is still reported.
 template <std::size_t Size, std::size_t Kept>
 class FreeBlockCache {
-    static_assert(Size >= sizeof(void*), "a kept block holds the link to the next one");
+    static_assert(Size >= sizeof(void*) && Size % sizeof(void*) == 0, "a kept block holds the link to the next one");
 
 public:
     // A block of Size bytes aligned for any object of that size; throws std::bad_alloc.
@@ -49,7 +49,8 @@ public:
             if (list.count < Kept) {
                 list.head = ::new (block) Block{list.head};
                 ++list.count;
-                FREE_BLOCK_POISON(block, Size);
+                // The link stays readable, so that a leak checker follows the list through it.
+                FREE_BLOCK_POISON(static_cast<char*>(block) + sizeof(Block), Size - sizeof(Block));
                 return;
             }
         }
