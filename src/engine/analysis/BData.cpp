@@ -1,8 +1,29 @@
 #include "analysis/BData.h"
 
+#include "base/FreeBlockCache.h"
 #include "codes/CodeLabel.h"
 
 #include <algorithm>
+
+namespace {
+
+// A long sentence's result holds some hundred nodes, its alternatives included.
+using NodeBlocks = FreeBlockCache<sizeof(BData), 1024>;
+
+}  // namespace
+
+void* BData::operator new(std::size_t size)
+{
+    return size == sizeof(BData) ? NodeBlocks::Take() : ::operator new(size);
+}
+
+void BData::operator delete(void* block, std::size_t size) noexcept
+{
+    if (size == sizeof(BData))
+        NodeBlocks::Give(block);
+    else
+        ::operator delete(block, size);
+}
 
 BData::~BData()
 {

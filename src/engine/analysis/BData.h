@@ -2,6 +2,7 @@
 
 #include "entry/JDEntry.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -47,6 +48,11 @@ struct BData {
     ~BData();
     BData(const BData&) = delete;
     BData& operator=(const BData&) = delete;
+
+    // Every analysed sentence makes and frees its nodes by the hundred: their storage comes from
+    // the blocks that earlier nodes of the thread gave back (FreeBlockCache).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
 
     PhraseNode* subResult = nullptr;  // a bracket phrase's content tree, kept by the child analyzer
     std::int32_t anchor = -1;

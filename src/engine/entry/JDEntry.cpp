@@ -1,8 +1,24 @@
 #include "entry/JDEntry.h"
 
+#include "base/FreeBlockCache.h"
+
 #include <algorithm>
 
 namespace {
+
+// A long sentence's result holds a few thousand entries.
+using EntryBlocks = FreeBlockCache<sizeof(JDEntry), 4096>;
+
+// Copies a notation pattern into a new one. Most entries have none: the texts are copied only when
+// there are some.
+void CopyNotation(JDNotationPattern& to, const JDNotationPattern& from)
+{
+    to.flags = from.flags;
+    if (!from.regex.empty())
+        to.regex = from.regex;
+    if (!from.text.empty())
+        to.text = from.text;
+}
 
 template <typename T>
 bool PointeesEqual(const std::unique_ptr<T>& a, const std::unique_ptr<T>& b)
@@ -287,7 +303,9 @@ void JDPatternList::Share(const JDPatternList& source)
         return;
     }
     source.m_block->users.fetch_add(1, std::memory_order_relaxed);
-    Release();
+    // Nearly every list shared into is a new copy's, without storage of its own.
+    if (m_block != nullptr)
+        Release();
     m_block = source.m_block;
     m_frozen = true;
 }
@@ -345,6 +363,19 @@ JDPatternList::iterator JDPatternList::erase(const_iterator first, const_iterato
     return items.erase(items.begin() + from, items.begin() + to);
 }
 
+void* JDEntry::operator new(std::size_t size)
+{
+    return size == sizeof(JDEntry) ? EntryBlocks::Take() : ::operator new(size);
+}
+
+void JDEntry::operator delete(void* block, std::size_t size) noexcept
+{
+    if (size == sizeof(JDEntry))
+        EntryBlocks::Give(block);
+    else
+        ::operator delete(block, size);
+}
+
 JDEntry::JDEntry(const JDEntry& other)
     : headword(other.headword),
       aux0(other.aux0),
@@ -378,10 +409,10 @@ JDEntry::JDEntry(const JDEntry& other, SharePatterns)
       zen(other.zen),
       kou(other.kou),
       wordCost(other.wordCost),
-      preNotation(other.preNotation),
-      postNotation(other.postNotation),
       catInfo(other.catInfo ? std::make_unique<JDCatInfo>(*other.catInfo) : nullptr)
 {
+    CopyNotation(preNotation, other.preNotation);
+    CopyNotation(postNotation, other.postNotation);
     patterns.Share(other.patterns);
 }
 

@@ -6,6 +6,7 @@
 #include "entry/JDStrList.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <list>
@@ -349,6 +350,11 @@ public:
     // Copies every field and deep copies of the patterns; keeps this entry's next.
     JDEntry& operator=(const JDEntry& other);
     ~JDEntry() = default;
+
+    // The analyzer makes and frees copies of entries by the hundred thousand: their storage comes
+    // from the blocks that earlier entries of the thread gave back (FreeBlockCache).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
 
     std::string headword;
     std::int32_t aux0 = 0;

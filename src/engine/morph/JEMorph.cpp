@@ -320,6 +320,11 @@ public:
     // The candidates of a segment lie on no other segment: their entries go when it is done.
     void EndSegment() { m_numerals.clear(); }
 
+    // Whether a node holds a structured expression (MakePathNode tells): only then has the result
+    // nodes to expand and payloads to drop.
+    void NoteExpression() { m_expression = true; }
+    bool HeldExpression() const { return m_expression; }
+
 private:
     static constexpr std::uint32_t kNotLooked = std::numeric_limits<std::uint32_t>::max();
 
@@ -327,6 +332,7 @@ private:
     std::vector<std::uint32_t> m_offsets;
     JDOrigin m_origin;
     std::vector<std::pair<const MorphCandidate*, std::unique_ptr<JDEntry>>> m_numerals;
+    bool m_expression = false;
 };
 
 BData* JEMorph::MakePathNode(const PathStack& stack, std::int32_t segmentEnd, ResultNodeParts& parts)
@@ -384,6 +390,7 @@ BData* JEMorph::MakePathNode(const PathStack& stack, std::int32_t segmentEnd, Re
     // Only a node that holds a structured expression needs its parts and morphemes again, when the
     // expression's words replace it.
     if (HoldsExpression(*node)) {
+        parts.NoteExpression();
         node->payload = new MorphBData();
         auto* payload = static_cast<MorphBData*>(node->payload);
         payload->partValues.assign(1, first.numeral ? nullptr : first.expression);
@@ -433,31 +440,39 @@ BData* JEMorph::BuildResultTree(MorphPathArray& paths)
         next.clear();
         BData* first = nullptr;
         BData* tail = nullptr;
+        // Answers whether the entry got a frame.
         auto enter = [&](MorphPathEntry* entry, const MorphPathLink& record) {
             if (entry == startEntry || entry->candidate->start < segmentStart || counter >= kMaxVariants)
-                return;
+                return false;
             stack.emplace_back(entry->candidate, record);
             frames.push_back({entry, entry->incoming.cbegin(), false});
+            return true;
         };
         for (const auto& [entry, record] : frontier) {
             enter(entry, record);
             while (!frames.empty()) {
-                const std::size_t top = frames.size() - 1;
-                if (frames[top].link != frames[top].head->incoming.cend()) {
-                    const MorphPathLink link = *frames[top].link;
-                    ++frames[top].link;
+                // The top frame's links up to the first that enters a frame of its own (which moves
+                // the frames): a word at the segment's start takes its content links as the ends of
+                // the segment before, any word follows its other links within the segment.
+                PathFrame& frame = frames.back();
+                const auto links = frame.head->incoming.cend();
+                const bool atStart = frame.head->candidate->start == segmentStart;
+                bool entered = false;
+                while (!entered && frame.link != links) {
+                    const MorphPathLink& link = *frame.link++;
                     if (!link.content) {
-                        enter(link.from, link);
-                    } else if (frames[top].head->candidate->start == segmentStart) {
-                        frames[top].complete = true;
+                        entered = enter(link.from, link);
+                    } else if (atStart) {
+                        frame.complete = true;
                         const bool known = std::any_of(next.begin(), next.end(),
                                                        [&](const auto& pair) { return pair.first == link.from; });
                         if (!known)
                             next.emplace_back(link.from, link);
                     }
-                    continue;
                 }
-                if (frames[top].complete) {
+                if (entered)
+                    continue;
+                if (frame.complete) {
                     ++counter;
                     BData* node = MakePathNode(stack, segmentEnd, parts);
                     (tail == nullptr ? first : tail->nextAlternative) = node;
@@ -479,6 +494,9 @@ BData* JEMorph::BuildResultTree(MorphPathArray& paths)
         frontier.swap(next);
         segmentEnd = segmentStart;
     }
+    // Without a structured expression there is nothing to expand and no payload to drop.
+    if (!parts.HeldExpression())
+        return FilterResultAlternatives(sequence);
     sequence = ExpandExpressionNodes(sequence);
     sequence = FilterResultAlternatives(sequence);
     for (BData* node = sequence; node != nullptr; node = node->next) {
@@ -688,6 +706,19 @@ void DropContainedFromList(std::vector<BData*>& list)
     }
 }
 
+// Whether a part of node or of one of its alternatives has a flag that one of the filters acts on
+// (0x80, 0x200, 0x100). Most positions have none, and the filters then keep every alternative as
+// it stands.
+bool AnyFilteredPart(const BData& node)
+{
+    constexpr std::uint32_t kFiltered = 0x80 | 0x200 | 0x100;
+    for (const BData* a = &node; a != nullptr; a = a->nextAlternative) {
+        if (AnyPart(*a, [](const Part& part) { return part.entry != nullptr && (part.entry->dpos & kFiltered); }))
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 BData* FilterResultAlternatives(BData* sequence)
@@ -697,8 +728,9 @@ BData* FilterResultAlternatives(BData* sequence)
     std::vector<BData*> list;
     std::vector<MorphSpan> spans;
     for (BData* node = sequence; node != nullptr;) {
-        // A single alternative passes all three filters.
-        if (node->nextAlternative == nullptr) {
+        // A single alternative passes all three filters, and so do alternatives without a part
+        // that they act on.
+        if (node->nextAlternative == nullptr || !AnyFilteredPart(*node)) {
             *link = node;
             link = &node->next;
             node = node->next;

@@ -209,6 +209,11 @@ std::uint32_t MorphCandidate::MarksOf(const JDEntry& entry)
 
 JDEntry* MorphCandidate::CloneEntries() const
 {
+    // A chain of the candidate's own is complete once made: nothing holds on to its patterns for
+    // change, and its copies may share them instead of copying every pattern.
+    if (!IsBorrowedChain(entries))
+        for (JDEntry* e = entries.get(); e != nullptr; e = e->next)
+            e->patterns.Freeze();
     JDEntry* head = JDEntry::ShareChain(entries.get());
     if (merged.empty())
         return head;

@@ -370,4 +370,29 @@ TEST_F(LatticeTest, MergedChainsStopAtAClosingEntryAndMarksFollowTheChainHeld)
     EXPECT_FALSE(replaced->FirstEntryMarked(kMorphMarkClosesChain));
 }
 
+// A candidate's own chain is complete once made, even when its patterns were built through
+// references: the copies that result nodes take share them, and a change made through one copy
+// stays in that copy.
+TEST(MorphCandidateCopies, CopiesOfAnOwnChainShareItsPatterns)
+{
+    auto entry = std::make_unique<JDEntry>();
+    entry->classCode = 16;
+    entry->patterns.emplace_back().jspec = 5;
+    entry->next = new JDEntry();
+    entry->next->patterns.emplace_back().jspec = 7;
+    const MorphCandidate candidate(0, 1, Sjis("本"), MorphClassCode{16, 0, 0}, JDEntryChain(entry.release()), nullptr,
+                                   nullptr, 0u, 0);
+    const JDEntryChain first(candidate.CloneEntries());
+    const JDEntryChain second(candidate.CloneEntries());
+    ASSERT_TRUE(first->next != nullptr && second->next != nullptr);
+    EXPECT_TRUE(first->patterns.SharesWith(candidate.entries->patterns));
+    EXPECT_TRUE(first->next->patterns.SharesWith(candidate.entries->next->patterns));
+    EXPECT_TRUE(second->patterns.SharesWith(first->patterns));
+
+    first->patterns[0].jspec = 6;
+    EXPECT_EQ(std::as_const(*first).patterns[0].jspec, 6);
+    EXPECT_EQ(std::as_const(*second).patterns[0].jspec, 5);
+    EXPECT_EQ(std::as_const(*candidate.entries).patterns[0].jspec, 5);
+}
+
 }  // namespace
