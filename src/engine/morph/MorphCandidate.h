@@ -140,6 +140,8 @@ public:
     static constexpr std::int32_t kUnusable = 100000;
     static constexpr std::int32_t kSymbolCategory = 224;
 
+    // A candidate of nothing (no surface, no words), to be made by Reset or ResetBorrowed.
+    MorphCandidate() = default;
     // Stores the fields (for category 224 the sub code moves to the third word), computes the word
     // cost, adds extraCost unless the word is unusable, and derives flags 0x8, 0x200 and 0x20 from
     // the first entry of the chain. entryFlags, when given, are those flags as EntryFlagsOf gave them

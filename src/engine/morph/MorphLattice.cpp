@@ -403,19 +403,18 @@ bool EndingAt(std::string_view text, std::size_t at, const EndingRow& row)
 
 void MorphLattice::Clear()
 {
-    // The rows and cell lists keep their room for the next text: every attempt of every sentence
-    // makes hundreds of them.
-    for (auto& row : m_cells) {
-        for (auto& cell : row) {
-            if (!cell)
-                continue;
-            for (auto& candidate : *cell)
-                Recycle(std::move(candidate));
-            cell->clear();
-            m_spareCells.push_back(std::move(cell));
-        }
+    // The rows, cell lists and candidates keep their room for the next text: every attempt of every
+    // sentence makes hundreds of them.
+    for (std::size_t i = 0; i < m_usedCandidates; ++i)
+        Empty(*m_candidates[i]);
+    m_usedCandidates = 0;
+    if (m_candidates.size() > kMaxSpareCandidates)
+        m_candidates.resize(kMaxSpareCandidates);
+    for (std::size_t i = 0; i < m_usedCellLists; ++i)
+        m_cellLists[i]->clear();
+    m_usedCellLists = 0;
+    for (auto& row : m_cells)
         row.clear();
-    }
     m_positions.clear();
 }
 
@@ -468,15 +467,12 @@ MorphLattice::CandidateList* MorphLattice::CellFor(std::int32_t start, std::int3
     const auto index = static_cast<std::size_t>(length - 1);
     if (index >= row.size())
         row.resize((static_cast<std::size_t>(length) / 10 + 1) * 10);
-    if (!row[index]) {
-        if (m_spareCells.empty()) {
-            row[index] = std::make_unique<CandidateList>();
-        } else {
-            row[index] = std::move(m_spareCells.back());
-            m_spareCells.pop_back();
-        }
+    if (row[index] == nullptr) {
+        if (m_usedCellLists == m_cellLists.size())
+            m_cellLists.push_back(std::make_unique<CandidateList>());
+        row[index] = m_cellLists[m_usedCellLists++].get();
     }
-    return row[index].get();
+    return row[index];
 }
 
 std::uint32_t MorphLattice::ByteOffset(std::int32_t i) const
@@ -521,43 +517,77 @@ int MorphLattice::AddCandidate(std::int32_t start, std::int32_t length, std::uni
 {
     if (!candidate)
         return 0;
+    return PlaceCandidate(start, length, Adopt(std::move(candidate)));
+}
+
+int MorphLattice::PlaceCandidate(std::int32_t start, std::int32_t length, MorphCandidate& candidate)
+{
     // A word dropped as unusable still makes its cell: the later steps see the same cells.
     CandidateList* cell = MorphMustSplit && length >= m_n ? nullptr : CellFor(start, length);
-    if (cell == nullptr || candidate->wordCost >= MorphCandidate::kUnusable ||
-        (start == 0 && !IsContentCandidate(*candidate))) {
-        Recycle(std::move(candidate));
+    if (cell == nullptr || candidate.wordCost >= MorphCandidate::kUnusable ||
+        (start == 0 && !IsContentCandidate(candidate))) {
+        DropLast();
         return 0;
     }
     const bool absorbed = AbsorbFollowingBlanks(start, length);
     if (absorbed)
         cell = CellFor(start, length);
-    for (auto& other : *cell) {
-        if (MorphCandidate::MergeInto(*other, *candidate)) {
-            Recycle(std::move(candidate));
+    for (MorphCandidate* other : *cell) {
+        if (MorphCandidate::MergeInto(*other, candidate)) {
+            DropLast();
             return 0;
         }
     }
     // The same expression found twice stays one candidate; another rendering of it joins its chain.
-    if (candidate->numeral) {
-        for (auto& other : *cell) {
-            if (!other->numeral || other->classCode.category != candidate->classCode.category)
+    if (candidate.numeral) {
+        for (MorphCandidate* other : *cell) {
+            if (!other->numeral || other->classCode.category != candidate.classCode.category)
                 continue;
-            if (NumeralCandidateEquals(*other->numeral, *candidate->numeral))
+            if (NumeralCandidateEquals(*other->numeral, *candidate.numeral)) {
+                DropLast();
                 return 0;
-            if (NumeralRecordEquals(*other->numeral, *candidate->numeral)) {
+            }
+            if (NumeralRecordEquals(*other->numeral, *candidate.numeral)) {
                 NumeralRecord* last = other->numeral.get();
                 while (last->next)
                     last = last->next.get();
-                last->next = std::move(candidate->numeral);
+                last->next = std::move(candidate.numeral);
+                DropLast();
                 return 0;
             }
         }
     }
-    candidate->length = length;
+    candidate.length = length;
     if (absorbed)
-        candidate->flags |= kMorphAbsorbedBlanks;
-    cell->push_back(std::move(candidate));
+        candidate.flags |= kMorphAbsorbedBlanks;
+    cell->push_back(&candidate);
     return 1;
+}
+
+MorphCandidate& MorphLattice::Adopt(std::unique_ptr<MorphCandidate> candidate)
+{
+    // The spare in its place moves to the end.
+    if (m_usedCandidates < m_candidates.size()) {
+        m_candidates.push_back(std::move(m_candidates[m_usedCandidates]));
+        m_candidates[m_usedCandidates] = std::move(candidate);
+    } else {
+        m_candidates.push_back(std::move(candidate));
+    }
+    return *m_candidates[m_usedCandidates++];
+}
+
+void MorphLattice::DropLast()
+{
+    Empty(*m_candidates[--m_usedCandidates]);
+}
+
+void MorphLattice::Empty(MorphCandidate& candidate)
+{
+    candidate.entries.reset();
+    candidate.merged.clear();
+    candidate.numeral.reset();
+    candidate.sequence.reset();
+    candidate.expression.reset();
 }
 
 // Stretches length over the blanks after the word, up to a hard boundary; true when it took any.
@@ -576,9 +606,10 @@ void MorphLattice::AddFoundWord(const FoundWord& word, std::string_view key)
     std::int32_t length = word.length;
     // A chain of more than one entry is merged by copying: the word is made as it is.
     if (word.entry->next != nullptr) {
-        AddCandidate(start, length,
-                     MakeCandidate(start, length, surface, word.classCode, BorrowEntry(*word.entry), word.flags,
-                                   word.entryFlags));
+        MorphCandidate& candidate = TakeCandidate();
+        candidate.Reset(start, length, surface, word.classCode, BorrowEntry(*word.entry), nullptr, nullptr, word.flags,
+                        0, word.entryFlags);
+        PlaceCandidate(start, length, candidate);
         return;
     }
     // What the candidate would be: as MakeCandidate makes it (its surface's character count is its length).
@@ -608,51 +639,15 @@ void MorphLattice::AddFoundWord(const FoundWord& word, std::string_view key)
         found.target = found.absorbed ? CellFor(start, found.absorbedLength) : found.cell;
     }
     CandidateList* cell = found.target;
-    for (auto& other : *cell)
+    for (MorphCandidate* other : *cell)
         if (MorphCandidate::MergeBorrowedInto(*other, classCode, flags, *word.entry, word.entryFlags))
             return;
-    std::unique_ptr<MorphCandidate> candidate;
-    if (m_spareCandidates.empty()) {
-        candidate = MakeCandidate(start, word.length, surface, word.classCode, BorrowEntry(*word.entry), word.flags,
-                                  word.entryFlags, cost);
-    } else {
-        candidate = std::move(m_spareCandidates.back());
-        m_spareCandidates.pop_back();
-        candidate->ResetBorrowed(start, word.length, surface, classCode, *word.entry, word.flags, word.entryFlags,
-                                 cost);
-    }
-    candidate->length = found.absorbedLength;
+    MorphCandidate& candidate = TakeCandidate();
+    candidate.ResetBorrowed(start, word.length, surface, classCode, *word.entry, word.flags, word.entryFlags, cost);
+    candidate.length = found.absorbedLength;
     if (found.absorbed)
-        candidate->flags |= kMorphAbsorbedBlanks;
-    cell->push_back(std::move(candidate));
-}
-
-void MorphLattice::Recycle(std::unique_ptr<MorphCandidate> candidate)
-{
-    if (!candidate || m_spareCandidates.size() >= kMaxSpareCandidates)
-        return;
-    candidate->entries.reset();
-    candidate->merged.clear();
-    candidate->numeral.reset();
-    candidate->sequence.reset();
-    candidate->expression.reset();
-    m_spareCandidates.push_back(std::move(candidate));
-}
-
-std::unique_ptr<MorphCandidate> MorphLattice::MakeCandidate(std::int32_t start, std::int32_t length,
-                                                            std::string_view surface, MorphClassCode classCode,
-                                                            JDEntryChain entries, std::uint32_t flags,
-                                                            std::optional<std::uint32_t> entryFlags,
-                                                            std::optional<std::int32_t> wordCost)
-{
-    if (m_spareCandidates.empty())
-        return std::make_unique<MorphCandidate>(start, length, std::string(surface), classCode, std::move(entries),
-                                                nullptr, nullptr, flags, 0, entryFlags);
-    std::unique_ptr<MorphCandidate> candidate = std::move(m_spareCandidates.back());
-    m_spareCandidates.pop_back();
-    candidate->Reset(start, length, surface, classCode, std::move(entries), nullptr, nullptr, flags, 0, entryFlags,
-                     wordCost);
-    return candidate;
+        candidate.flags |= kMorphAbsorbedBlanks;
+    cell->push_back(&candidate);
 }
 
 void MorphLattice::AddPunctuationCandidate(JDDictSet& set, std::int32_t p, const std::string& key)
@@ -867,13 +862,11 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
                                flags);
     }
     // Only the cells that exist: making every one would make each row as long as the sentence.
-    for (auto& cell : m_cells[static_cast<std::size_t>(p)]) {
-        if (!cell)
+    for (CandidateList* cell : m_cells[static_cast<std::size_t>(p)]) {
+        if (cell == nullptr)
             continue;
         cell->erase(std::remove_if(cell->begin(), cell->end(),
-                                   [](const std::unique_ptr<MorphCandidate>& c) {
-                                       return c->FirstEntryMarked(kMorphMarkDropped);
-                                   }),
+                                   [](const MorphCandidate* c) { return c->FirstEntryMarked(kMorphMarkDropped); }),
                     cell->end());
     }
 }
@@ -926,7 +919,7 @@ void MorphLattice::ApplyReplacementRules(JDDictSet& set)
                 }
             }
             cell->erase(std::remove_if(cell->begin(), cell->end(),
-                                       [](const std::unique_ptr<MorphCandidate>& c) {
+                                       [](const MorphCandidate* c) {
                                            return !c->entries && !c->numeral && !c->sequence && !c->expression;
                                        }),
                         cell->end());
@@ -947,7 +940,7 @@ void MorphLattice::InstantiateMatches(const std::vector<MorphRegexMatch>& matche
                     return m.entries == candidate->entries.get();
                 });
                 if (match == matches.end()) {
-                    candidate.reset();
+                    candidate = nullptr;
                     continue;
                 }
                 const std::string whole = TextBetween(match->start, match->start + match->length);
@@ -989,10 +982,10 @@ void MorphLattice::InstantiateMatches(const std::vector<MorphRegexMatch>& matche
                         emptied = true;
                 }
                 if (emptied)
-                    candidate.reset();
+                    candidate = nullptr;
             }
             cell->erase(std::remove_if(cell->begin(), cell->end(),
-                                       [](const std::unique_ptr<MorphCandidate>& c) { return !c; }),
+                                       [](const MorphCandidate* c) { return c == nullptr; }),
                         cell->end());
         }
     }
