@@ -161,8 +161,8 @@ public:
                std::optional<std::int32_t> wordCost = std::nullopt);
 
     // Reset for a candidate that borrows just entry, without extra cost: storedClassCode as the
-    // constructor stores it, entryFlags as EntryFlagsOf gives them for entry. The dictionary step
-    // makes most of its candidates so.
+    // constructor stores it, entryFlags as EntryFlagsOf gives them for entry; surface is not the
+    // candidate's own. The dictionary step makes most of its candidates so.
     void ResetBorrowed(std::int32_t start, std::int32_t length, std::string_view surface,
                        const MorphClassCode& storedClassCode, const JDEntry& entry, std::uint32_t flags,
                        std::uint32_t entryFlags, std::optional<std::int32_t> wordCost = std::nullopt);
@@ -223,6 +223,10 @@ public:
     static std::int32_t WordCostOf(const MorphClassCode& classCode, std::uint32_t flags, std::int32_t length,
                                    std::string_view surface, std::int32_t surfaceLength, const JDEntry* entry,
                                    bool numeral);
+    // WordCostOf while no word cost rule is loaded, for a word without a numeral record.
+    static std::int32_t RulelessWordCostOf(const MorphClassCode& classCode, std::uint32_t flags, std::int32_t length,
+                                           std::string_view surface, std::int32_t surfaceLength,
+                                           const JDEntry* entry);
     // The class code the constructor stores for the given one: a symbol's sub code moves to the third
     // word.
     static MorphClassCode StoredClassCode(const MorphClassCode& given)

@@ -413,8 +413,10 @@ void MorphLattice::Clear()
     for (std::size_t i = 0; i < m_usedCellLists; ++i)
         m_cellLists[i]->clear();
     m_usedCellLists = 0;
-    for (auto& row : m_cells)
-        row.clear();
+    for (CellRow& row : m_cells) {
+        std::fill_n(row.cells.begin(), row.longest, nullptr);
+        row.longest = 0;
+    }
     m_positions.clear();
 }
 
@@ -463,16 +465,20 @@ MorphLattice::CandidateList* MorphLattice::CellFor(std::int32_t start, std::int3
 {
     if (start < 0 || start >= m_n || length < 1 || length > m_n || start + length > m_n)
         return nullptr;
-    auto& row = m_cells[static_cast<std::size_t>(start)];
+    CellRow& row = m_cells[static_cast<std::size_t>(start)];
     const auto index = static_cast<std::size_t>(length - 1);
-    if (index >= row.size())
-        row.resize((static_cast<std::size_t>(length) / 10 + 1) * 10);
-    if (row[index] == nullptr) {
+    if (length > row.longest) {
+        if (index >= row.cells.size())
+            row.cells.resize((static_cast<std::size_t>(length) / 10 + 1) * 10);
+        row.longest = length;
+    }
+    CandidateList*& cell = row.cells[index];
+    if (cell == nullptr) {
         if (m_usedCellLists == m_cellLists.size())
             m_cellLists.push_back(std::make_unique<CandidateList>());
-        row[index] = m_cellLists[m_usedCellLists++].get();
+        cell = m_cellLists[m_usedCellLists++].get();
     }
-    return row[index];
+    return cell;
 }
 
 std::uint32_t MorphLattice::ByteOffset(std::int32_t i) const
@@ -564,6 +570,11 @@ int MorphLattice::PlaceCandidate(std::int32_t start, std::int32_t length, MorphC
     return 1;
 }
 
+void MorphLattice::AddSpareCandidate()
+{
+    m_candidates.push_back(std::make_unique<MorphCandidate>());
+}
+
 MorphCandidate& MorphLattice::Adopt(std::unique_ptr<MorphCandidate> candidate)
 {
     // The spare in its place moves to the end.
@@ -612,7 +623,7 @@ void MorphLattice::AddFoundWord(const FoundWord& word, std::string_view key)
         PlaceCandidate(start, length, candidate);
         return;
     }
-    // What the candidate would be: as MakeCandidate makes it (its surface's character count is its length).
+    // What the candidate would be: as ResetBorrowed makes it (its surface's character count is its length).
     const MorphClassCode classCode = MorphCandidate::StoredClassCode(word.classCode);
     // Most words join another candidate at once: their cost only decides whether they are unusable,
     // which without word cost rules only a very large entry cost makes them.
@@ -642,6 +653,9 @@ void MorphLattice::AddFoundWord(const FoundWord& word, std::string_view key)
     for (MorphCandidate* other : *cell)
         if (MorphCandidate::MergeBorrowedInto(*other, classCode, flags, *word.entry, word.entryFlags))
             return;
+    // A cost not worked out yet is one without rules.
+    if (!cost)
+        cost = MorphCandidate::RulelessWordCostOf(classCode, word.flags, length, surface, length, word.entry);
     MorphCandidate& candidate = TakeCandidate();
     candidate.ResetBorrowed(start, word.length, surface, classCode, *word.entry, word.flags, word.entryFlags, cost);
     candidate.length = found.absorbedLength;
@@ -862,7 +876,9 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
                                flags);
     }
     // Only the cells that exist: making every one would make each row as long as the sentence.
-    for (CandidateList* cell : m_cells[static_cast<std::size_t>(p)]) {
+    const CellRow& row = m_cells[static_cast<std::size_t>(p)];
+    for (std::int32_t i = 0; i < row.longest; ++i) {
+        CandidateList* cell = row.cells[static_cast<std::size_t>(i)];
         if (cell == nullptr)
             continue;
         cell->erase(std::remove_if(cell->begin(), cell->end(),
@@ -882,8 +898,8 @@ void MorphLattice::ApplyReplacementRules(JDDictSet& set)
                 return true;
         return false;
     };
-    for (auto& row : m_cells) {
-        for (auto& cell : row) {
+    for (CellRow& row : m_cells) {
+        for (CandidateList* cell : row.cells) {
             if (!cell)
                 continue;
             for (auto& candidate : *cell) {
@@ -929,8 +945,8 @@ void MorphLattice::ApplyReplacementRules(JDDictSet& set)
 
 void MorphLattice::InstantiateMatches(const std::vector<MorphRegexMatch>& matches)
 {
-    for (auto& row : m_cells) {
-        for (auto& cell : row) {
+    for (CellRow& row : m_cells) {
+        for (CandidateList* cell : row.cells) {
             if (!cell)
                 continue;
             for (auto& candidate : *cell) {

@@ -72,16 +72,16 @@ public:
     {
         if (start < 0 || start >= m_n || length < 1)
             return m_empty;
-        const auto& row = m_cells[static_cast<std::size_t>(start)];
-        const auto index = static_cast<std::size_t>(length - 1);
-        if (index >= row.size() || !row[index])
+        const CellRow& row = m_cells[static_cast<std::size_t>(start)];
+        if (length > row.longest)
             return m_empty;
-        return *row[index];
+        const CandidateList* cell = row.cells[static_cast<std::size_t>(length - 1)];
+        return cell == nullptr ? m_empty : *cell;
     }
     // No cell starting at start is longer than this (0 when none was made).
     std::int32_t LongestCell(std::int32_t start) const
     {
-        return start < 0 || start >= m_n ? 0 : static_cast<std::int32_t>(m_cells[static_cast<std::size_t>(start)].size());
+        return start < 0 || start >= m_n ? 0 : m_cells[static_cast<std::size_t>(start)].longest;
     }
     // The cell's list, made when missing; null for a cell outside the text.
     CandidateList* CellFor(std::int32_t start, std::int32_t length);
@@ -168,9 +168,10 @@ private:
     MorphCandidate& TakeCandidate()
     {
         if (m_usedCandidates == m_candidates.size())
-            m_candidates.push_back(std::make_unique<MorphCandidate>());
+            AddSpareCandidate();
         return *m_candidates[m_usedCandidates++];
     }
+    void AddSpareCandidate();
     // Takes candidate over as the one taken last.
     MorphCandidate& Adopt(std::unique_ptr<MorphCandidate> candidate);
     // Gives the candidate taken last back, emptied: it went into no cell.
@@ -191,13 +192,18 @@ private:
     const MorphPositionInfo& Position(std::int32_t i) const { return const_cast<MorphLattice*>(this)->Position(i); }
     static MorphPositionInfo& NoPosition();
 
-    // By start, then length - 1: the cell's list, null for a cell never asked for.
-    std::vector<std::vector<CandidateList*>> m_cells;
+    // The cells of one start, by length - 1: the cell's list, null for a cell never asked for. The
+    // row keeps its room from text to text; the cells past the longest one asked for are null.
+    struct CellRow {
+        std::vector<CandidateList*> cells;
+        std::int32_t longest = 0;
+    };
+    std::vector<CellRow> m_cells;
     CandidateList m_empty;
     // Every candidate the text took is one of the first m_usedCandidates: in a cell, or dropped from
     // one after it went in. The others are spare, emptied, with their room: every attempt of every
     // sentence makes hundreds of candidates, and Clear frees none of them one by one.
-    static constexpr std::size_t kMaxSpareCandidates = 4096;
+    static constexpr std::size_t kMaxSpareCandidates = 16384;
     std::vector<std::unique_ptr<MorphCandidate>> m_candidates;
     std::size_t m_usedCandidates = 0;
     // The cell lists likewise: the first m_usedCellLists are the text's.
