@@ -377,11 +377,16 @@ EndingIndexes MakeEndingIndexes()
     return out;
 }
 
-// The index of a conjugation class's ending table; null where JDGetConjSuffixes has no table. Asked
-// for every inflecting word found: kept small enough to be inlined.
-inline const EndingIndex* EndingIndexOf(std::int32_t conjClass)
+const EndingIndexes& AllEndingIndexes()
 {
     static const EndingIndexes indexes = MakeEndingIndexes();
+    return indexes;
+}
+
+// The index of a conjugation class's ending table; null where JDGetConjSuffixes has no table. Asked
+// for every inflecting word found: kept small enough to be inlined.
+inline const EndingIndex* EndingIndexOf(const EndingIndexes& indexes, std::int32_t conjClass)
+{
     if (conjClass < 0 || conjClass >= 256)
         return nullptr;
     return indexes[static_cast<std::size_t>(conjClass)].get();
@@ -399,6 +404,70 @@ bool EndingAt(std::string_view text, std::size_t at, const EndingRow& row)
     return true;
 }
 
+// Calls add(length, bytes, forms, formFlags) for every form of an inflecting entry whose stem (the
+// first stemBytes of key, stemLength characters; stemWhole: ends on a character boundary) starts
+// key, in the order of its class's ending table (endings; class44: the table of the endings that
+// may follow an ending, null when there is none; endingForm: the class is that one): the form is
+// the first bytes of key, length characters, forms its inflection-form bits. Inlined into the
+// dictionary step, which asks it for every inflecting word it finds at every position.
+template <typename Add>
+void ForEachInflectedForm(std::string_view key, std::size_t stemBytes, std::int32_t stemLength, bool stemWhole,
+                          const JDEntry& entry, const EndingIndex& endings, bool endingForm,
+                          const EndingIndex* class44, Add add)
+{
+    stemBytes = std::min(stemBytes, key.size());
+    const std::string_view rest = key.substr(stemBytes);
+    // Every form is the stem and endings that the key goes on with: a prefix of the key. Its
+    // character count is the parts' counts added up while they end on character boundaries.
+    auto lengthOf = [key](std::size_t bytes, std::int32_t before, bool whole, const EndingRow& row) {
+        return whole ? before + row.characters : static_cast<std::int32_t>(SJISLength(key.substr(0, bytes)));
+    };
+    const std::uint32_t extra = endingForm ? std::uint32_t{kMorphEndingForm} : 0u;
+    const bool takesSecond = !(entry.ktypeFlags & 0x1) && !(entry.classCode & 0xF000) && class44 != nullptr;
+    for (auto [row, rowsEnd] = endings.RowsAt(rest, 0); row != rowsEnd; ++row) {
+        if (!EndingAt(rest, 0, *row))
+            continue;
+        const std::size_t n = row->bytes;
+        const std::uint32_t forms = row->forms;
+        std::uint32_t g = forms & ~0x4000u;
+        const std::int32_t endingLength = row->characters;
+        if ((entry.ktypeFlags & 0x8) && endingLength == 1 && (g & 0x400))
+            g &= ~0x400u;
+        const bool second = (forms & 0x4000) && takesSecond;
+        if (g == 0 && !second)
+            continue;
+        const std::size_t bytes = stemBytes + n;
+        const std::int32_t length = lengthOf(bytes, stemLength, stemWhole, *row);
+        if (g != 0)
+            add(length, bytes, g, extra);
+        if (second) {
+            const bool surfaceWhole = stemWhole && row->whole;
+            for (auto [row2, rows2End] = class44->RowsAt(rest, n); row2 != rows2End; ++row2) {
+                if (row2->forms == 0 || !EndingAt(rest, n, *row2))
+                    continue;
+                std::uint32_t f = kMorphEndingForm;
+                if ((forms & ~(0x4000u | 0x40000u)) == 0)
+                    f |= kMorphKeepKou;
+                add(lengthOf(bytes + row2->bytes, length, surfaceWhole, *row2), bytes + row2->bytes, row2->forms, f);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Frees what a candidate owns: its entries, records and expression.
+void EmptyCandidate(MorphCandidate& candidate)
+{
+    candidate.entries.reset();
+    candidate.merged.clear();
+    candidate.numeral.reset();
+    candidate.sequence.reset();
+    candidate.expression.reset();
+}
+
 }  // namespace
 
 void MorphLattice::Clear()
@@ -406,7 +475,7 @@ void MorphLattice::Clear()
     // The rows, cell lists and candidates keep their room for the next text: every attempt of every
     // sentence makes hundreds of them.
     for (std::size_t i = 0; i < m_usedCandidates; ++i)
-        Empty(*m_candidates[i]);
+        EmptyCandidate(*m_candidates[i]);
     m_usedCandidates = 0;
     if (m_candidates.size() > kMaxSpareCandidates)
         m_candidates.resize(kMaxSpareCandidates);
@@ -589,17 +658,10 @@ MorphCandidate& MorphLattice::Adopt(std::unique_ptr<MorphCandidate> candidate)
 
 void MorphLattice::DropLast()
 {
-    Empty(*m_candidates[--m_usedCandidates]);
+    EmptyCandidate(*m_candidates[--m_usedCandidates]);
 }
 
-void MorphLattice::Empty(MorphCandidate& candidate)
-{
-    candidate.entries.reset();
-    candidate.merged.clear();
-    candidate.numeral.reset();
-    candidate.sequence.reset();
-    candidate.expression.reset();
-}
+
 
 // Stretches length over the blanks after the word, up to a hard boundary; true when it took any.
 bool MorphLattice::AbsorbFollowingBlanks(std::int32_t start, std::int32_t& length)
@@ -744,59 +806,6 @@ bool MorphLattice::MatchRegexEntry(std::int32_t p, const JDRecord& record, std::
     return true;
 }
 
-void MorphLattice::AddInflectedCandidates(std::int32_t p, std::string_view key, std::size_t stemBytes,
-                                          std::int32_t stemLength, bool stemWhole, const JDEntry& prototype,
-                                          std::uint32_t entryFlags, std::int32_t conjClass, std::uint32_t flags)
-{
-    const JDEntry* entry = &prototype;
-    const EndingIndex& endings = *EndingIndexOf(conjClass);
-    static const EndingIndex* const class44 = EndingIndexOf(kEndingClass44);
-    stemBytes = std::min(stemBytes, key.size());
-    const std::string_view rest = key.substr(stemBytes);
-    // Every form is the stem and endings that the key goes on with: a prefix of the key. Its
-    // character count is the parts' counts added up while they end on character boundaries.
-    auto lengthOf = [key](std::size_t bytes, std::int32_t before, bool whole, const EndingRow& row) {
-        return whole ? before + row.characters : static_cast<std::int32_t>(SJISLength(key.substr(0, bytes)));
-    };
-    const std::uint32_t extra = conjClass == kEndingClass44 ? std::uint32_t{kMorphEndingForm} : 0u;
-    const bool takesSecond = !(entry->ktypeFlags & 0x1) && !(entry->classCode & 0xF000) && class44 != nullptr;
-    for (auto [row, rowsEnd] = endings.RowsAt(rest, 0); row != rowsEnd; ++row) {
-        if (!EndingAt(rest, 0, *row))
-            continue;
-        const std::size_t n = row->bytes;
-        const std::uint32_t forms = row->forms;
-        std::uint32_t g = forms & ~0x4000u;
-        const std::int32_t endingLength = row->characters;
-        if ((entry->ktypeFlags & 0x8) && endingLength == 1 && (g & 0x400))
-            g &= ~0x400u;
-        const bool second = (forms & 0x4000) && takesSecond;
-        if (g == 0 && !second)
-            continue;
-        const std::size_t bytes = stemBytes + n;
-        const std::int32_t length = lengthOf(bytes, stemLength, stemWhole, *row);
-        if (g != 0)
-            AddFoundWord(FoundWord{p, length, bytes, MorphClassCode{entry->classCode, entry->conjType, g}, &prototype,
-                                   flags | extra, entryFlags},
-                         key);
-        if (second) {
-            const bool surfaceWhole = stemWhole && row->whole;
-            for (auto [row2, rows2End] = class44->RowsAt(rest, n); row2 != rows2End; ++row2) {
-                if (row2->forms == 0 || !EndingAt(rest, n, *row2))
-                    continue;
-                const std::size_t n2 = row2->bytes;
-                std::uint32_t f = flags | kMorphEndingForm;
-                if ((forms & ~(0x4000u | 0x40000u)) == 0)
-                    f |= kMorphKeepKou;
-                const std::int32_t length2 = lengthOf(bytes + n2, length, surfaceWhole, *row2);
-                AddFoundWord(FoundWord{p, length2, bytes + n2,
-                                       MorphClassCode{entry->classCode, entry->conjType, row2->forms}, &prototype, f,
-                                       entryFlags},
-                             key);
-            }
-        }
-    }
-}
-
 void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::int32_t keyEnd,
                                            std::vector<MorphRegexMatch>& matches)
 {
@@ -808,6 +817,8 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
     AddPunctuationCandidate(set, p, key);
     m_foundCell = FoundCell{};
     m_foundCell.costRules = WordCostRules::Any();
+    const EndingIndexes& indexes = AllEndingIndexes();
+    const EndingIndex* const class44 = EndingIndexOf(indexes, kEndingClass44);
 
     std::string_view matched;
     std::int32_t keyLength = 0;
@@ -865,15 +876,21 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
         }
         const JDEntry* entry = hit.entry;
         const std::int32_t conjClass = EndingClassOf(entry->conjType, matched);
-        const EndingIndex* endings = EndingIndexOf(conjClass);
+        const EndingIndex* endings = EndingIndexOf(indexes, conjClass);
         const std::uint32_t third = static_cast<std::uint32_t>(entry->kform);
         if (endings == nullptr || endings->Empty() || third != 0) {
             const MorphClassCode code{entry->classCode, entry->conjType, third};
             AddFoundWord(FoundWord{p, keyLength, matched.size(), code, entry, flags, hit.entryFlags}, key);
             continue;
         }
-        AddInflectedCandidates(p, key, matched.size(), keyLength, matchedWhole, *entry, hit.entryFlags, conjClass,
-                               flags);
+        ForEachInflectedForm(key, matched.size(), keyLength, matchedWhole, *entry, *endings,
+                             conjClass == kEndingClass44, class44,
+                             [&](std::int32_t length, std::size_t bytes, std::uint32_t forms, std::uint32_t formFlags) {
+                                 AddFoundWord(FoundWord{p, length, bytes,
+                                                        MorphClassCode{entry->classCode, entry->conjType, forms},
+                                                        entry, flags | formFlags, hit.entryFlags},
+                                              key);
+                             });
     }
     // Only the cells that exist: making every one would make each row as long as the sentence.
     const CellRow& row = m_cells[static_cast<std::size_t>(p)];
@@ -899,7 +916,8 @@ void MorphLattice::ApplyReplacementRules(JDDictSet& set)
         return false;
     };
     for (CellRow& row : m_cells) {
-        for (CandidateList* cell : row.cells) {
+        for (std::int32_t i = 0; i < row.longest; ++i) {
+            CandidateList* cell = row.cells[static_cast<std::size_t>(i)];
             if (!cell)
                 continue;
             for (auto& candidate : *cell) {
@@ -946,7 +964,8 @@ void MorphLattice::ApplyReplacementRules(JDDictSet& set)
 void MorphLattice::InstantiateMatches(const std::vector<MorphRegexMatch>& matches)
 {
     for (CellRow& row : m_cells) {
-        for (CandidateList* cell : row.cells) {
+        for (std::int32_t i = 0; i < row.longest; ++i) {
+            CandidateList* cell = row.cells[static_cast<std::size_t>(i)];
             if (!cell)
                 continue;
             for (auto& candidate : *cell) {

@@ -155,11 +155,6 @@ private:
     void AddPunctuationCandidate(JDDictSet& set, std::int32_t p, const std::string& key);
     bool MatchRegexEntry(std::int32_t p, const JDRecord& record, std::string& surface, std::int32_t& start,
                          MorphRegexMatch& match);
-    // The forms of an inflecting word whose stem (the first stemBytes of key, stemLength characters;
-    // stemWhole: ends on a character boundary) starts key.
-    void AddInflectedCandidates(std::int32_t p, std::string_view key, std::size_t stemBytes,
-                                std::int32_t stemLength, bool stemWhole, const JDEntry& prototype,
-                                std::uint32_t entryFlags, std::int32_t conjClass, std::uint32_t flags);
     void ApplyReplacementRules(JDDictSet& set);
     // AddCandidate for the candidate taken last (TakeCandidate, Adopt).
     int PlaceCandidate(std::int32_t start, std::int32_t length, MorphCandidate& candidate);
@@ -176,8 +171,6 @@ private:
     MorphCandidate& Adopt(std::unique_ptr<MorphCandidate> candidate);
     // Gives the candidate taken last back, emptied: it went into no cell.
     void DropLast();
-    // Frees what the candidate owns: its entries, records and expression.
-    static void Empty(MorphCandidate& candidate);
     void InstantiateMatches(const std::vector<MorphRegexMatch>& matches);
     std::string TextBetween(std::int32_t from, std::int32_t to) const;
 
