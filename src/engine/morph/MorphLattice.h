@@ -195,8 +195,8 @@ private:
     CandidateList m_empty;
     // Every candidate the text took is one of the first m_usedCandidates: in a cell, or dropped from
     // one after it went in. The others are spare, emptied, with their room: every attempt of every
-    // sentence makes hundreds of candidates, and Clear frees none of them one by one.
-    static constexpr std::size_t kMaxSpareCandidates = 16384;
+    // sentence makes hundreds of candidates, kept from text to text instead of freed and made again.
+    static constexpr std::size_t kMaxSpareCandidates = 4096;
     std::vector<std::unique_ptr<MorphCandidate>> m_candidates;
     std::size_t m_usedCandidates = 0;
     // The cell lists likewise: the first m_usedCellLists are the text's.
