@@ -64,7 +64,9 @@ void MorphCandidate::ResetBorrowed(std::int32_t start_, std::int32_t length_, st
 {
     start = start_;
     length = length_;
-    surface.assign(surface_);
+    // Most surfaces fit the string's own room: appending copies them without the checks of assign.
+    surface.clear();
+    surface.append(surface_);
     classCode = storedClassCode;
     entries = BorrowEntry(entry);
     merged.clear();
@@ -143,6 +145,16 @@ std::int32_t MorphCandidate::WordCostOf(const MorphClassCode& classCode, std::ui
                                         std::string_view surface, std::int32_t surfaceLength, const JDEntry* entry,
                                         bool numeral)
 {
+    const std::int32_t rule = WordCostRules::SingleCost(surface, classCode.category, numeral);
+    if (rule == kUnusable)
+        return kUnusable;
+    return rule + RulelessWordCostOf(classCode, flags, length, surface, surfaceLength, entry);
+}
+
+std::int32_t MorphCandidate::RulelessWordCostOf(const MorphClassCode& classCode, std::uint32_t flags,
+                                                std::int32_t length, std::string_view surface,
+                                                std::int32_t surfaceLength, const JDEntry* entry)
+{
     std::int32_t cost = 0;
     if (classCode.third == 2048 && classCode.sub != 45 && classCode.sub != 46)
         cost = 10;
@@ -154,10 +166,6 @@ std::int32_t MorphCandidate::WordCostOf(const MorphClassCode& classCode, std::ui
         cost += 1;
     if (classCode.category == 34 && classCode.sub == 18 && (classCode.third & 0x40))
         cost += 1;
-    const std::int32_t rule = WordCostRules::SingleCost(surface, classCode.category, numeral);
-    if (rule == kUnusable)
-        return kUnusable;
-    cost += rule;
     if (entry != nullptr && entry->wordCost != 0)
         cost -= 10 * entry->wordCost;
     if (classCode.category == 16 && surfaceLength == 1) {

@@ -140,6 +140,8 @@ public:
     static constexpr std::int32_t kUnusable = 100000;
     static constexpr std::int32_t kSymbolCategory = 224;
 
+    // A candidate of nothing (no surface, no words), to be made by Reset or ResetBorrowed.
+    MorphCandidate() = default;
     // Stores the fields (for category 224 the sub code moves to the third word), computes the word
     // cost, adds extraCost unless the word is unusable, and derives flags 0x8, 0x200 and 0x20 from
     // the first entry of the chain. entryFlags, when given, are those flags as EntryFlagsOf gave them
@@ -159,8 +161,8 @@ public:
                std::optional<std::int32_t> wordCost = std::nullopt);
 
     // Reset for a candidate that borrows just entry, without extra cost: storedClassCode as the
-    // constructor stores it, entryFlags as EntryFlagsOf gives them for entry. The dictionary step
-    // makes most of its candidates so.
+    // constructor stores it, entryFlags as EntryFlagsOf gives them for entry; surface is not the
+    // candidate's own. The dictionary step makes most of its candidates so.
     void ResetBorrowed(std::int32_t start, std::int32_t length, std::string_view surface,
                        const MorphClassCode& storedClassCode, const JDEntry& entry, std::uint32_t flags,
                        std::uint32_t entryFlags, std::optional<std::int32_t> wordCost = std::nullopt);
@@ -221,6 +223,10 @@ public:
     static std::int32_t WordCostOf(const MorphClassCode& classCode, std::uint32_t flags, std::int32_t length,
                                    std::string_view surface, std::int32_t surfaceLength, const JDEntry* entry,
                                    bool numeral);
+    // WordCostOf while no word cost rule is loaded, for a word without a numeral record.
+    static std::int32_t RulelessWordCostOf(const MorphClassCode& classCode, std::uint32_t flags, std::int32_t length,
+                                           std::string_view surface, std::int32_t surfaceLength,
+                                           const JDEntry* entry);
     // The class code the constructor stores for the given one: a symbol's sub code moves to the third
     // word.
     static MorphClassCode StoredClassCode(const MorphClassCode& given)

@@ -377,11 +377,16 @@ EndingIndexes MakeEndingIndexes()
     return out;
 }
 
-// The index of a conjugation class's ending table; null where JDGetConjSuffixes has no table. Asked
-// for every inflecting word found: kept small enough to be inlined.
-inline const EndingIndex* EndingIndexOf(std::int32_t conjClass)
+const EndingIndexes& AllEndingIndexes()
 {
     static const EndingIndexes indexes = MakeEndingIndexes();
+    return indexes;
+}
+
+// The index of a conjugation class's ending table; null where JDGetConjSuffixes has no table. Asked
+// for every inflecting word found: kept small enough to be inlined.
+inline const EndingIndex* EndingIndexOf(const EndingIndexes& indexes, std::int32_t conjClass)
+{
     if (conjClass < 0 || conjClass >= 256)
         return nullptr;
     return indexes[static_cast<std::size_t>(conjClass)].get();
@@ -399,22 +404,87 @@ bool EndingAt(std::string_view text, std::size_t at, const EndingRow& row)
     return true;
 }
 
+// Calls add(length, bytes, forms, formFlags) for every form of an inflecting entry whose stem (the
+// first stemBytes of key, stemLength characters; stemWhole: ends on a character boundary) starts
+// key, in the order of its class's ending table (endings; class44: the table of the endings that
+// may follow an ending, null when there is none; endingForm: the class is that one): the form is
+// the first bytes of key, length characters, forms its inflection-form bits. Inlined into the
+// dictionary step, which asks it for every inflecting word it finds at every position.
+template <typename Add>
+void ForEachInflectedForm(std::string_view key, std::size_t stemBytes, std::int32_t stemLength, bool stemWhole,
+                          const JDEntry& entry, const EndingIndex& endings, bool endingForm,
+                          const EndingIndex* class44, Add add)
+{
+    stemBytes = std::min(stemBytes, key.size());
+    const std::string_view rest = key.substr(stemBytes);
+    // Every form is the stem and endings that the key goes on with: a prefix of the key. Its
+    // character count is the parts' counts added up while they end on character boundaries.
+    auto lengthOf = [key](std::size_t bytes, std::int32_t before, bool whole, const EndingRow& row) {
+        return whole ? before + row.characters : static_cast<std::int32_t>(SJISLength(key.substr(0, bytes)));
+    };
+    const std::uint32_t extra = endingForm ? std::uint32_t{kMorphEndingForm} : 0u;
+    const bool takesSecond = !(entry.ktypeFlags & 0x1) && !(entry.classCode & 0xF000) && class44 != nullptr;
+    for (auto [row, rowsEnd] = endings.RowsAt(rest, 0); row != rowsEnd; ++row) {
+        if (!EndingAt(rest, 0, *row))
+            continue;
+        const std::size_t n = row->bytes;
+        const std::uint32_t forms = row->forms;
+        std::uint32_t g = forms & ~0x4000u;
+        const std::int32_t endingLength = row->characters;
+        if ((entry.ktypeFlags & 0x8) && endingLength == 1 && (g & 0x400))
+            g &= ~0x400u;
+        const bool second = (forms & 0x4000) && takesSecond;
+        if (g == 0 && !second)
+            continue;
+        const std::size_t bytes = stemBytes + n;
+        const std::int32_t length = lengthOf(bytes, stemLength, stemWhole, *row);
+        if (g != 0)
+            add(length, bytes, g, extra);
+        if (second) {
+            const bool surfaceWhole = stemWhole && row->whole;
+            for (auto [row2, rows2End] = class44->RowsAt(rest, n); row2 != rows2End; ++row2) {
+                if (row2->forms == 0 || !EndingAt(rest, n, *row2))
+                    continue;
+                std::uint32_t f = kMorphEndingForm;
+                if ((forms & ~(0x4000u | 0x40000u)) == 0)
+                    f |= kMorphKeepKou;
+                add(lengthOf(bytes + row2->bytes, length, surfaceWhole, *row2), bytes + row2->bytes, row2->forms, f);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Frees what a candidate owns: its entries, records and expression.
+void EmptyCandidate(MorphCandidate& candidate)
+{
+    candidate.entries.reset();
+    candidate.merged.clear();
+    candidate.numeral.reset();
+    candidate.sequence.reset();
+    candidate.expression.reset();
+}
+
 }  // namespace
 
 void MorphLattice::Clear()
 {
-    // The rows and cell lists keep their room for the next text: every attempt of every sentence
-    // makes hundreds of them.
-    for (auto& row : m_cells) {
-        for (auto& cell : row) {
-            if (!cell)
-                continue;
-            for (auto& candidate : *cell)
-                Recycle(std::move(candidate));
-            cell->clear();
-            m_spareCells.push_back(std::move(cell));
-        }
-        row.clear();
+    // The rows, cell lists and candidates keep their room for the next text: every attempt of every
+    // sentence makes hundreds of them.
+    for (std::size_t i = 0; i < m_usedCandidates; ++i)
+        EmptyCandidate(*m_candidates[i]);
+    m_usedCandidates = 0;
+    if (m_candidates.size() > kMaxSpareCandidates)
+        m_candidates.resize(kMaxSpareCandidates);
+    for (std::size_t i = 0; i < m_usedCellLists; ++i)
+        m_cellLists[i]->clear();
+    m_usedCellLists = 0;
+    for (CellRow& row : m_cells) {
+        std::fill_n(row.cells.begin(), row.longest, nullptr);
+        row.longest = 0;
     }
     m_positions.clear();
 }
@@ -481,19 +551,20 @@ MorphLattice::CandidateList* MorphLattice::CellFor(std::int32_t start, std::int3
 {
     if (start < 0 || start >= m_n || length < 1 || length > m_n || start + length > m_n)
         return nullptr;
-    auto& row = m_cells[static_cast<std::size_t>(start)];
+    CellRow& row = m_cells[static_cast<std::size_t>(start)];
     const auto index = static_cast<std::size_t>(length - 1);
-    if (index >= row.size())
-        row.resize((static_cast<std::size_t>(length) / 10 + 1) * 10);
-    if (!row[index]) {
-        if (m_spareCells.empty()) {
-            row[index] = std::make_unique<CandidateList>();
-        } else {
-            row[index] = std::move(m_spareCells.back());
-            m_spareCells.pop_back();
-        }
+    if (length > row.longest) {
+        if (index >= row.cells.size())
+            row.cells.resize((static_cast<std::size_t>(length) / 10 + 1) * 10);
+        row.longest = length;
     }
-    return row[index].get();
+    CandidateList*& cell = row.cells[index];
+    if (cell == nullptr) {
+        if (m_usedCellLists == m_cellLists.size())
+            m_cellLists.push_back(std::make_unique<CandidateList>());
+        cell = m_cellLists[m_usedCellLists++].get();
+    }
+    return cell;
 }
 
 std::uint32_t MorphLattice::ByteOffset(std::int32_t i) const
@@ -538,44 +609,76 @@ int MorphLattice::AddCandidate(std::int32_t start, std::int32_t length, std::uni
 {
     if (!candidate)
         return 0;
+    return PlaceCandidate(start, length, Adopt(std::move(candidate)));
+}
+
+int MorphLattice::PlaceCandidate(std::int32_t start, std::int32_t length, MorphCandidate& candidate)
+{
     // A word dropped as unusable still makes its cell: the later steps see the same cells.
     CandidateList* cell = MorphMustSplit && length >= m_n ? nullptr : CellFor(start, length);
-    if (cell == nullptr || candidate->wordCost >= MorphCandidate::kUnusable ||
-        (start == 0 && !IsContentCandidate(*candidate))) {
-        Recycle(std::move(candidate));
+    if (cell == nullptr || candidate.wordCost >= MorphCandidate::kUnusable ||
+        (start == 0 && !IsContentCandidate(candidate))) {
+        DropLast();
         return 0;
     }
     const bool absorbed = AbsorbFollowingBlanks(start, length);
     if (absorbed)
         cell = CellFor(start, length);
-    for (auto& other : *cell) {
-        if (MorphCandidate::MergeInto(*other, *candidate)) {
-            Recycle(std::move(candidate));
+    for (MorphCandidate* other : *cell) {
+        if (MorphCandidate::MergeInto(*other, candidate)) {
+            DropLast();
             return 0;
         }
     }
     // The same expression found twice stays one candidate; another rendering of it joins its chain.
-    if (candidate->numeral) {
-        for (auto& other : *cell) {
-            if (!other->numeral || other->classCode.category != candidate->classCode.category)
+    if (candidate.numeral) {
+        for (MorphCandidate* other : *cell) {
+            if (!other->numeral || other->classCode.category != candidate.classCode.category)
                 continue;
-            if (NumeralCandidateEquals(*other->numeral, *candidate->numeral))
+            if (NumeralCandidateEquals(*other->numeral, *candidate.numeral)) {
+                DropLast();
                 return 0;
-            if (NumeralRecordEquals(*other->numeral, *candidate->numeral)) {
+            }
+            if (NumeralRecordEquals(*other->numeral, *candidate.numeral)) {
                 NumeralRecord* last = other->numeral.get();
                 while (last->next)
                     last = last->next.get();
-                last->next = std::move(candidate->numeral);
+                last->next = std::move(candidate.numeral);
+                DropLast();
                 return 0;
             }
         }
     }
-    candidate->length = length;
+    candidate.length = length;
     if (absorbed)
-        candidate->flags |= kMorphAbsorbedBlanks;
-    cell->push_back(std::move(candidate));
+        candidate.flags |= kMorphAbsorbedBlanks;
+    cell->push_back(&candidate);
     return 1;
 }
+
+void MorphLattice::AddSpareCandidate()
+{
+    m_candidates.push_back(std::make_unique<MorphCandidate>());
+}
+
+MorphCandidate& MorphLattice::Adopt(std::unique_ptr<MorphCandidate> candidate)
+{
+    // The spare in its place moves to the end.
+    if (m_usedCandidates < m_candidates.size()) {
+        m_candidates.push_back(std::move(m_candidates[m_usedCandidates]));
+        m_candidates[m_usedCandidates] = std::move(candidate);
+    } else {
+        m_candidates.push_back(std::move(candidate));
+    }
+    return *m_candidates[m_usedCandidates++];
+}
+
+void MorphLattice::DropLast()
+{
+    EmptyCandidate(*m_candidates[--m_usedCandidates]);
+}
+
+
 
 // Stretches length over the blanks after the word, up to a hard boundary; true when it took any.
 bool MorphLattice::AbsorbFollowingBlanks(std::int32_t start, std::int32_t& length)
@@ -593,12 +696,13 @@ void MorphLattice::AddFoundWord(const FoundWord& word, std::string_view key)
     std::int32_t length = word.length;
     // A chain of more than one entry is merged by copying: the word is made as it is.
     if (word.entry->next != nullptr) {
-        AddCandidate(start, length,
-                     MakeCandidate(start, length, surface, word.classCode, BorrowEntry(*word.entry), word.flags,
-                                   word.entryFlags));
+        MorphCandidate& candidate = TakeCandidate();
+        candidate.Reset(start, length, surface, word.classCode, BorrowEntry(*word.entry), nullptr, nullptr, word.flags,
+                        0, word.entryFlags);
+        PlaceCandidate(start, length, candidate);
         return;
     }
-    // What the candidate would be: as MakeCandidate makes it (its surface's character count is its length).
+    // What the candidate would be: as ResetBorrowed makes it (its surface's character count is its length).
     const MorphClassCode classCode = MorphCandidate::StoredClassCode(word.classCode);
     // Most words join another candidate at once: their cost only decides whether they are unusable,
     // which without word cost rules only a very large entry cost makes them.
@@ -625,51 +729,18 @@ void MorphLattice::AddFoundWord(const FoundWord& word, std::string_view key)
         found.target = found.absorbed ? CellFor(start, found.absorbedLength) : found.cell;
     }
     CandidateList* cell = found.target;
-    for (auto& other : *cell)
+    for (MorphCandidate* other : *cell)
         if (MorphCandidate::MergeBorrowedInto(*other, classCode, flags, *word.entry, word.entryFlags))
             return;
-    std::unique_ptr<MorphCandidate> candidate;
-    if (m_spareCandidates.empty()) {
-        candidate = MakeCandidate(start, word.length, surface, word.classCode, BorrowEntry(*word.entry), word.flags,
-                                  word.entryFlags, cost);
-    } else {
-        candidate = std::move(m_spareCandidates.back());
-        m_spareCandidates.pop_back();
-        candidate->ResetBorrowed(start, word.length, surface, classCode, *word.entry, word.flags, word.entryFlags,
-                                 cost);
-    }
-    candidate->length = found.absorbedLength;
+    // A cost not worked out yet is one without rules.
+    if (!cost)
+        cost = MorphCandidate::RulelessWordCostOf(classCode, word.flags, length, surface, length, word.entry);
+    MorphCandidate& candidate = TakeCandidate();
+    candidate.ResetBorrowed(start, word.length, surface, classCode, *word.entry, word.flags, word.entryFlags, cost);
+    candidate.length = found.absorbedLength;
     if (found.absorbed)
-        candidate->flags |= kMorphAbsorbedBlanks;
-    cell->push_back(std::move(candidate));
-}
-
-void MorphLattice::Recycle(std::unique_ptr<MorphCandidate> candidate)
-{
-    if (!candidate || m_spareCandidates.size() >= kMaxSpareCandidates)
-        return;
-    candidate->entries.reset();
-    candidate->merged.clear();
-    candidate->numeral.reset();
-    candidate->sequence.reset();
-    candidate->expression.reset();
-    m_spareCandidates.push_back(std::move(candidate));
-}
-
-std::unique_ptr<MorphCandidate> MorphLattice::MakeCandidate(std::int32_t start, std::int32_t length,
-                                                            std::string_view surface, MorphClassCode classCode,
-                                                            JDEntryChain entries, std::uint32_t flags,
-                                                            std::optional<std::uint32_t> entryFlags,
-                                                            std::optional<std::int32_t> wordCost)
-{
-    if (m_spareCandidates.empty())
-        return std::make_unique<MorphCandidate>(start, length, std::string(surface), classCode, std::move(entries),
-                                                nullptr, nullptr, flags, 0, entryFlags);
-    std::unique_ptr<MorphCandidate> candidate = std::move(m_spareCandidates.back());
-    m_spareCandidates.pop_back();
-    candidate->Reset(start, length, surface, classCode, std::move(entries), nullptr, nullptr, flags, 0, entryFlags,
-                     wordCost);
-    return candidate;
+        candidate.flags |= kMorphAbsorbedBlanks;
+    cell->push_back(&candidate);
 }
 
 void MorphLattice::AddPunctuationCandidate(JDDictSet& set, std::int32_t p, const std::string& key)
@@ -752,59 +823,6 @@ bool MorphLattice::MatchRegexEntry(std::int32_t p, const JDRecord& record, std::
     return true;
 }
 
-void MorphLattice::AddInflectedCandidates(std::int32_t p, std::string_view key, std::size_t stemBytes,
-                                          std::int32_t stemLength, bool stemWhole, const JDEntry& prototype,
-                                          std::uint32_t entryFlags, std::int32_t conjClass, std::uint32_t flags)
-{
-    const JDEntry* entry = &prototype;
-    const EndingIndex& endings = *EndingIndexOf(conjClass);
-    static const EndingIndex* const class44 = EndingIndexOf(kEndingClass44);
-    stemBytes = std::min(stemBytes, key.size());
-    const std::string_view rest = key.substr(stemBytes);
-    // Every form is the stem and endings that the key goes on with: a prefix of the key. Its
-    // character count is the parts' counts added up while they end on character boundaries.
-    auto lengthOf = [key](std::size_t bytes, std::int32_t before, bool whole, const EndingRow& row) {
-        return whole ? before + row.characters : static_cast<std::int32_t>(SJISLength(key.substr(0, bytes)));
-    };
-    const std::uint32_t extra = conjClass == kEndingClass44 ? std::uint32_t{kMorphEndingForm} : 0u;
-    const bool takesSecond = !(entry->ktypeFlags & 0x1) && !(entry->classCode & 0xF000) && class44 != nullptr;
-    for (auto [row, rowsEnd] = endings.RowsAt(rest, 0); row != rowsEnd; ++row) {
-        if (!EndingAt(rest, 0, *row))
-            continue;
-        const std::size_t n = row->bytes;
-        const std::uint32_t forms = row->forms;
-        std::uint32_t g = forms & ~0x4000u;
-        const std::int32_t endingLength = row->characters;
-        if ((entry->ktypeFlags & 0x8) && endingLength == 1 && (g & 0x400))
-            g &= ~0x400u;
-        const bool second = (forms & 0x4000) && takesSecond;
-        if (g == 0 && !second)
-            continue;
-        const std::size_t bytes = stemBytes + n;
-        const std::int32_t length = lengthOf(bytes, stemLength, stemWhole, *row);
-        if (g != 0)
-            AddFoundWord(FoundWord{p, length, bytes, MorphClassCode{entry->classCode, entry->conjType, g}, &prototype,
-                                   flags | extra, entryFlags},
-                         key);
-        if (second) {
-            const bool surfaceWhole = stemWhole && row->whole;
-            for (auto [row2, rows2End] = class44->RowsAt(rest, n); row2 != rows2End; ++row2) {
-                if (row2->forms == 0 || !EndingAt(rest, n, *row2))
-                    continue;
-                const std::size_t n2 = row2->bytes;
-                std::uint32_t f = flags | kMorphEndingForm;
-                if ((forms & ~(0x4000u | 0x40000u)) == 0)
-                    f |= kMorphKeepKou;
-                const std::int32_t length2 = lengthOf(bytes + n2, length, surfaceWhole, *row2);
-                AddFoundWord(FoundWord{p, length2, bytes + n2,
-                                       MorphClassCode{entry->classCode, entry->conjType, row2->forms}, &prototype, f,
-                                       entryFlags},
-                             key);
-            }
-        }
-    }
-}
-
 void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::int32_t keyEnd,
                                            std::vector<MorphRegexMatch>& matches)
 {
@@ -816,6 +834,8 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
     AddPunctuationCandidate(set, p, key);
     m_foundCell = FoundCell{};
     m_foundCell.costRules = WordCostRules::Any();
+    const EndingIndexes& indexes = AllEndingIndexes();
+    const EndingIndex* const class44 = EndingIndexOf(indexes, kEndingClass44);
 
     std::string_view matched;
     std::int32_t keyLength = 0;
@@ -873,24 +893,30 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
         }
         const JDEntry* entry = hit.entry;
         const std::int32_t conjClass = EndingClassOf(entry->conjType, matched);
-        const EndingIndex* endings = EndingIndexOf(conjClass);
+        const EndingIndex* endings = EndingIndexOf(indexes, conjClass);
         const std::uint32_t third = static_cast<std::uint32_t>(entry->kform);
         if (endings == nullptr || endings->Empty() || third != 0) {
             const MorphClassCode code{entry->classCode, entry->conjType, third};
             AddFoundWord(FoundWord{p, keyLength, matched.size(), code, entry, flags, hit.entryFlags}, key);
             continue;
         }
-        AddInflectedCandidates(p, key, matched.size(), keyLength, matchedWhole, *entry, hit.entryFlags, conjClass,
-                               flags);
+        ForEachInflectedForm(key, matched.size(), keyLength, matchedWhole, *entry, *endings,
+                             conjClass == kEndingClass44, class44,
+                             [&](std::int32_t length, std::size_t bytes, std::uint32_t forms, std::uint32_t formFlags) {
+                                 AddFoundWord(FoundWord{p, length, bytes,
+                                                        MorphClassCode{entry->classCode, entry->conjType, forms},
+                                                        entry, flags | formFlags, hit.entryFlags},
+                                              key);
+                             });
     }
     // Only the cells that exist: making every one would make each row as long as the sentence.
-    for (auto& cell : m_cells[static_cast<std::size_t>(p)]) {
-        if (!cell)
+    const CellRow& row = m_cells[static_cast<std::size_t>(p)];
+    for (std::int32_t i = 0; i < row.longest; ++i) {
+        CandidateList* cell = row.cells[static_cast<std::size_t>(i)];
+        if (cell == nullptr)
             continue;
         cell->erase(std::remove_if(cell->begin(), cell->end(),
-                                   [](const std::unique_ptr<MorphCandidate>& c) {
-                                       return c->FirstEntryMarked(kMorphMarkDropped);
-                                   }),
+                                   [](const MorphCandidate* c) { return c->FirstEntryMarked(kMorphMarkDropped); }),
                     cell->end());
     }
 }
@@ -906,8 +932,9 @@ void MorphLattice::ApplyReplacementRules(JDDictSet& set)
                 return true;
         return false;
     };
-    for (auto& row : m_cells) {
-        for (auto& cell : row) {
+    for (CellRow& row : m_cells) {
+        for (std::int32_t i = 0; i < row.longest; ++i) {
+            CandidateList* cell = row.cells[static_cast<std::size_t>(i)];
             if (!cell)
                 continue;
             for (auto& candidate : *cell) {
@@ -943,7 +970,7 @@ void MorphLattice::ApplyReplacementRules(JDDictSet& set)
                 }
             }
             cell->erase(std::remove_if(cell->begin(), cell->end(),
-                                       [](const std::unique_ptr<MorphCandidate>& c) {
+                                       [](const MorphCandidate* c) {
                                            return !c->entries && !c->numeral && !c->sequence && !c->expression;
                                        }),
                         cell->end());
@@ -953,8 +980,9 @@ void MorphLattice::ApplyReplacementRules(JDDictSet& set)
 
 void MorphLattice::InstantiateMatches(const std::vector<MorphRegexMatch>& matches)
 {
-    for (auto& row : m_cells) {
-        for (auto& cell : row) {
+    for (CellRow& row : m_cells) {
+        for (std::int32_t i = 0; i < row.longest; ++i) {
+            CandidateList* cell = row.cells[static_cast<std::size_t>(i)];
             if (!cell)
                 continue;
             for (auto& candidate : *cell) {
@@ -964,7 +992,7 @@ void MorphLattice::InstantiateMatches(const std::vector<MorphRegexMatch>& matche
                     return m.entries == candidate->entries.get();
                 });
                 if (match == matches.end()) {
-                    candidate.reset();
+                    candidate = nullptr;
                     continue;
                 }
                 const std::string whole = TextBetween(match->start, match->start + match->length);
@@ -1006,10 +1034,10 @@ void MorphLattice::InstantiateMatches(const std::vector<MorphRegexMatch>& matche
                         emptied = true;
                 }
                 if (emptied)
-                    candidate.reset();
+                    candidate = nullptr;
             }
             cell->erase(std::remove_if(cell->begin(), cell->end(),
-                                       [](const std::unique_ptr<MorphCandidate>& c) { return !c; }),
+                                       [](const MorphCandidate* c) { return c == nullptr; }),
                         cell->end());
         }
     }

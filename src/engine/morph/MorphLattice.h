@@ -9,7 +9,6 @@ class JDRecord;
 #include <cstdint>
 #include <list>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -46,13 +45,15 @@ struct MorphPositionInfo {
 // the search reads. Positions and lengths count Shift-JIS characters of the working text.
 class MorphLattice {
 public:
-    using CandidateList = std::vector<std::unique_ptr<MorphCandidate>>;
+    // The candidates of one cell. The lattice owns them: they stay valid until the next Clear.
+    using CandidateList = std::vector<MorphCandidate*>;
 
     // Clears the lattice and installs text ("" installs one blank and sets the empty-input flag);
     // fills each position's offset, bytes and space flag, and marks a two-byte character that follows
     // blanks after a two-byte character as covered (penalised when blanks are ignored).
     void SetText(const std::string& text);
-    // Deletes every candidate and cell and the position records; the text stays.
+    // Empties every cell, frees what the candidates own and drops the position records; the text
+    // stays. The candidates and cell lists are kept, emptied, for the next text.
     void Clear();
     // Fills the lattice from the dictionary set: dictionary words (plain, inflected, word sequences,
     // regular-expression entries) and punctuation at every position, then the replacement rules
@@ -71,16 +72,16 @@ public:
     {
         if (start < 0 || start >= m_n || length < 1)
             return m_empty;
-        const auto& row = m_cells[static_cast<std::size_t>(start)];
-        const auto index = static_cast<std::size_t>(length - 1);
-        if (index >= row.size() || !row[index])
+        const CellRow& row = m_cells[static_cast<std::size_t>(start)];
+        if (length > row.longest)
             return m_empty;
-        return *row[index];
+        const CandidateList* cell = row.cells[static_cast<std::size_t>(length - 1)];
+        return cell == nullptr ? m_empty : *cell;
     }
     // No cell starting at start is longer than this (0 when none was made).
     std::int32_t LongestCell(std::int32_t start) const
     {
-        return start < 0 || start >= m_n ? 0 : static_cast<std::int32_t>(m_cells[static_cast<std::size_t>(start)].size());
+        return start < 0 || start >= m_n ? 0 : m_cells[static_cast<std::size_t>(start)].longest;
     }
     // The cell's list, made when missing; null for a cell outside the text.
     CandidateList* CellFor(std::int32_t start, std::int32_t length);
@@ -154,20 +155,22 @@ private:
     void AddPunctuationCandidate(JDDictSet& set, std::int32_t p, const std::string& key);
     bool MatchRegexEntry(std::int32_t p, const JDRecord& record, std::string& surface, std::int32_t& start,
                          MorphRegexMatch& match);
-    // The forms of an inflecting word whose stem (the first stemBytes of key, stemLength characters;
-    // stemWhole: ends on a character boundary) starts key.
-    void AddInflectedCandidates(std::int32_t p, std::string_view key, std::size_t stemBytes,
-                                std::int32_t stemLength, bool stemWhole, const JDEntry& prototype,
-                                std::uint32_t entryFlags, std::int32_t conjClass, std::uint32_t flags);
     void ApplyReplacementRules(JDDictSet& set);
-    // A candidate with an entry chain as the constructor makes it, made from a dropped one when
-    // there is one (wordCost: its word cost, when already known).
-    std::unique_ptr<MorphCandidate> MakeCandidate(std::int32_t start, std::int32_t length, std::string_view surface,
-                                                  MorphClassCode classCode, JDEntryChain entries, std::uint32_t flags,
-                                                  std::optional<std::uint32_t> entryFlags,
-                                                  std::optional<std::int32_t> wordCost = std::nullopt);
-    // Keeps a dropped candidate (its entries and records freed) for MakeCandidate.
-    void Recycle(std::unique_ptr<MorphCandidate> candidate);
+    // AddCandidate for the candidate taken last (TakeCandidate, Adopt).
+    int PlaceCandidate(std::int32_t start, std::int32_t length, MorphCandidate& candidate);
+    // A spare candidate, taken for the text; its fields are what it was left with: the caller makes it
+    // anew (Reset, ResetBorrowed).
+    MorphCandidate& TakeCandidate()
+    {
+        if (m_usedCandidates == m_candidates.size())
+            AddSpareCandidate();
+        return *m_candidates[m_usedCandidates++];
+    }
+    void AddSpareCandidate();
+    // Takes candidate over as the one taken last.
+    MorphCandidate& Adopt(std::unique_ptr<MorphCandidate> candidate);
+    // Gives the candidate taken last back, emptied: it went into no cell.
+    void DropLast();
     void InstantiateMatches(const std::vector<MorphRegexMatch>& matches);
     std::string TextBetween(std::int32_t from, std::int32_t to) const;
 
@@ -182,16 +185,25 @@ private:
     const MorphPositionInfo& Position(std::int32_t i) const { return const_cast<MorphLattice*>(this)->Position(i); }
     static MorphPositionInfo& NoPosition();
 
-    std::vector<std::vector<std::unique_ptr<CandidateList>>> m_cells;
+    // The cells of one start, by length - 1: the cell's list, null for a cell never asked for. The
+    // row keeps its room from text to text; the cells past the longest one asked for are null.
+    struct CellRow {
+        std::vector<CandidateList*> cells;
+        std::int32_t longest = 0;
+    };
+    std::vector<CellRow> m_cells;
     CandidateList m_empty;
-    // Emptied cell lists of earlier texts, reused with their room.
-    std::vector<std::unique_ptr<CandidateList>> m_spareCells;
     // Emptied rows of earlier, longer texts, reused with their room.
-    std::vector<std::vector<std::unique_ptr<CandidateList>>> m_spareRows;
-    // Dropped and merged candidates, reused with their room (most dictionary candidates are merged
-    // into another one as soon as they are made).
+    std::vector<CellRow> m_spareRows;
+    // Every candidate the text took is one of the first m_usedCandidates: in a cell, or dropped from
+    // one after it went in. The others are spare, emptied, with their room: every attempt of every
+    // sentence makes hundreds of candidates, kept from text to text instead of freed and made again.
     static constexpr std::size_t kMaxSpareCandidates = 4096;
-    std::vector<std::unique_ptr<MorphCandidate>> m_spareCandidates;
+    std::vector<std::unique_ptr<MorphCandidate>> m_candidates;
+    std::size_t m_usedCandidates = 0;
+    // The cell lists likewise: the first m_usedCellLists are the text's.
+    std::vector<std::unique_ptr<CandidateList>> m_cellLists;
+    std::size_t m_usedCellLists = 0;
     std::vector<MorphPositionInfo> m_positions;
     bool m_emptyInput = false;
     std::int32_t m_n = 0;

@@ -245,9 +245,9 @@ TEST_F(JEMorphTest, WordSequencesResolveEveryElementOrGiveNoCandidate)
     lattice.SetText(Sjis("本本棚棚"));
     lattice.BuildLattice(m_set);
     auto sequenceIn = [&](std::int32_t start) -> const MorphCandidate* {
-        for (const auto& candidate : lattice.Cell(start, 2))
+        for (const MorphCandidate* candidate : lattice.Cell(start, 2))
             if (candidate->sequence)
-                return candidate.get();
+                return candidate;
         return nullptr;
     };
     const MorphCandidate* books = sequenceIn(0);

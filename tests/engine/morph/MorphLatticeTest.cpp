@@ -298,6 +298,45 @@ TEST_F(LatticeTest, ACandidateMadeAnewEqualsAFreshOne)
     EXPECT_EQ(used->LastCharStart(), 0u);
 }
 
+// The lattice keeps its candidates and cells from text to text: a lattice that held longer and
+// shorter texts before holds for a text just what a fresh lattice holds for it.
+TEST_F(LatticeTest, ALatticeUsedBeforeHoldsWhatAFreshOneHolds)
+{
+    auto describe = [](const MorphLattice& lattice) {
+        std::string out;
+        for (std::int32_t start = 0; start < lattice.Size(); ++start) {
+            out += "@" + std::to_string(start) + "<" + std::to_string(lattice.LongestCell(start)) + ">";
+            for (std::int32_t length = 1; length <= lattice.Size(); ++length) {
+                for (const MorphCandidate* c : lattice.Cell(start, length)) {
+                    std::unique_ptr<JDEntry> chain(c->CloneEntries());
+                    out += " " + std::to_string(length) + ":" + c->surface + "/" +
+                           std::to_string(c->classCode.category) + "/" + std::to_string(c->flags) + "/" +
+                           std::to_string(c->wordCost) + "/" + std::to_string(ChainLength(chain.get())) + "/" +
+                           (c->numeral ? c->numeral->text : "-");
+                    JDEntry::DeleteChain(chain.release());
+                }
+            }
+        }
+        return out;
+    };
+    MorphLattice& used = m_morph.Lattice();
+    for (const char* text : {"本 本本本本本本本本。田中太郎", "本", "１２本。", "田中本\u3000本１２３"}) {
+        MorphLattice fresh;
+        fresh.SetText(Sjis(text));
+        fresh.BuildLattice(m_set);
+        used.SetText(Sjis(text));
+        used.BuildLattice(m_set);
+        EXPECT_EQ(describe(used), describe(fresh)) << text;
+        // A word added by hand after the dictionary step merges or takes a place as in a fresh lattice.
+        EXPECT_EQ(used.AddCandidate(0, 1, Word(0, "本", 16)), fresh.AddCandidate(0, 1, Word(0, "本", 16))) << text;
+        EXPECT_EQ(used.AddCandidate(0, 1, Word(0, "本", 16, 9)), fresh.AddCandidate(0, 1, Word(0, "本", 16, 9)))
+            << text;
+        EXPECT_EQ(describe(used), describe(fresh)) << text;
+        fresh.Clear();
+    }
+    used.Clear();
+}
+
 // The dictionary step settles most words before making them: a word cost rule still prices them and
 // still keeps an unusable one out of its cell.
 TEST_F(LatticeTest, WordCostRulesPriceAndDropDictionaryWords)
