@@ -104,6 +104,23 @@ bool PatriciaKeys(const PatriciaIndex& index, const std::string& key, AddKey add
     return ok;
 }
 
+// The bytes of text up to the end of the character that holds byte stop, JDHeldRecords::kAllDecided
+// when stop is not inside text or that character may go on in a longer text.
+std::size_t DecidedThrough(const std::string& text, std::size_t stop)
+{
+    if (stop >= text.size()) {
+        return JDHeldRecords::kAllDecided;
+    }
+    std::size_t at = 0;
+    while (at <= stop) {
+        at += CharLength(text, at);
+    }
+    if (at == text.size() && IsSJISLeadByte(static_cast<unsigned char>(text.back()))) {
+        return JDHeldRecords::kAllDecided;
+    }
+    return at;
+}
+
 // The normalised forms of the last text a prefix walk looked up: a dictionary set walks each of
 // its dictionaries with the same text, and normalising it is dearer than the index walk. A walk
 // nested in another's visit normalises afresh, so a form stays put while its walk uses it.
@@ -545,8 +562,12 @@ bool JDFile::PatriciaPrefixWalk(const std::string& text, int32_t options, JDReco
     // the forms may change are all double-byte: that character ends at the next odd byte.
     const bool plainDecides = plainStop < text.size() &&
                               (forms.firstNormalizable < 0 || static_cast<std::size_t>(forms.firstNormalizable) > plainStop);
-    if (byKey) {
-        held->Decided(plainDecides ? (plainStop | 1) + 1 : JDHeldRecords::kAllDecided);
+    // The hits are decided by the bytes each walk read: the text's up to the byte its walk could not
+    // follow, and a form's as far as they decide the form up to the byte its walk could not follow.
+    // Where a pass is passed over, its walk would find only keys it reports none of.
+    std::size_t decided = DecidedThrough(text, plainStop);
+    if (byKey && plainDecides) {
+        held->Decided(decided);
     }
     // A query of double-byte characters alone, none of them a blank, normalises to itself.
     const int lastPass = plainDecides || forms.firstNormalizable < 0 ? 0 : (options & JDQuery::kRemoveBlanks) != 0 ? 2 : 1;
@@ -566,13 +587,19 @@ bool JDFile::PatriciaPrefixWalk(const std::string& text, int32_t options, JDReco
             std::vector<PatriciaIndex::KeyHits> keys;
             keys.swap(keptKeys);
             const NormalisedText::Form* form = nullptr;
+            std::size_t stop = 0;
             for (std::size_t need = kFirstFormBytes;; need *= 2) {
                 form = &forms.Cover(pass == 2, need);
-                std::size_t stop = 0;
                 m_patricia->SearchTrieKeys(form->key, PatriciaIndex::kPrefixes, keys, stop);
                 if (form->covered >= text.size() || stop < form->key.size()) {
                     break;
                 }
+            }
+            if (decided != JDHeldRecords::kAllDecided) {
+                const std::size_t formDecided = stop < form->key.size()
+                                                    ? JDNormalizedFormDecidedBy(text, form->positions, stop, pass == 2)
+                                                    : JDHeldRecords::kAllDecided;
+                decided = formDecided == std::string::npos ? JDHeldRecords::kAllDecided : std::max(decided, formDecided);
             }
             const std::vector<int32_t>& positions = form->positions;
             const int32_t r = form->first;
@@ -615,6 +642,9 @@ bool JDFile::PatriciaPrefixWalk(const std::string& text, int32_t options, JDReco
         if (!ok) {
             return true;
         }
+    }
+    if (byKey && !plainDecides) {
+        held->Decided(decided);
     }
     return true;
 }

@@ -113,11 +113,11 @@ public:
         ++m_decidedSlots;
         m_decided = std::max(m_decided, bytes);
     }
-    // The bytes of the key that decided the hits of all slots; kAllDecided when a slot did not tell.
-    std::size_t DecidedBytes() const
-    {
-        return m_decidedSlots == m_set.Slots().size() ? m_decided : JDHeldRecords::kAllDecided;
-    }
+    // Whether every slot told which bytes of the key decided its hits.
+    bool AllTold() const { return m_decidedSlots == m_set.Slots().size(); }
+    // The bytes of the key that decided the hits of the slots that told; kAllDecided when the hits
+    // of one may depend on all of the key.
+    std::size_t DecidedBytes() const { return m_decided; }
     bool Take(const JDRecord& held, const JDOrigin& origin, std::int32_t hitValue) override
     {
         MorphLookupHit& hit = m_hits.emplace_back();
@@ -205,10 +205,15 @@ const std::vector<MorphLookupHit>& MorphLookupCache::Prefixes(JDDictSet& set, co
             return true;
         },
         &held);
-    const std::size_t decided = held.DecidedBytes();
-    if (results && decided <= key.size() && m_keyDrops == drops &&
-        std::none_of(hits.begin(), hits.end(), [](const MorphLookupHit& hit) { return hit.sentenceOnly; }))
-        KeepResult(key, decided, options, hits);
+    if (results && held.AllTold() && m_keyDrops == drops &&
+        std::none_of(hits.begin(), hits.end(), [](const MorphLookupHit& hit) { return hit.sentenceOnly; })) {
+        // Hits that depend on where the key ends are kept for the whole key alone.
+        const std::size_t decided = held.DecidedBytes();
+        if (decided == JDHeldRecords::kAllDecided)
+            KeepResult(key, key.size(), true, options, hits);
+        else if (decided <= key.size())
+            KeepResult(key, decided, false, options, hits);
+    }
     return hits;
 }
 
@@ -269,6 +274,11 @@ std::size_t ResultSlotOf(std::uint64_t hash, std::size_t mask)
     return static_cast<std::size_t>(hash ^ (hash >> 32)) & mask;
 }
 
+bool LengthKept(const std::uint64_t (&lengths)[2], std::size_t length)
+{
+    return ((lengths[length >> 6] >> (length & 63)) & 1) != 0;
+}
+
 }  // namespace
 
 const std::vector<MorphLookupHit>* MorphLookupCache::FindResult(const std::string& key, std::int32_t options) const
@@ -276,21 +286,18 @@ const std::vector<MorphLookupHit>* MorphLookupCache::FindResult(const std::strin
     if (m_resultLists.empty())
         return nullptr;
     // A key is served by the list of its shortest first bytes that has one: any list of its first
-    // bytes gives the same hits. Lists are kept under whole double-byte characters, none of them a
-    // full-width space (JDHeldRecords::Decided of a read-only file), so only those are tried.
+    // bytes gives the same hits. A list kept for a whole key serves that key alone.
     const std::size_t mask = m_resultSlots.size() - 1;
+    const std::size_t last = std::min(key.size(), m_resultLongest);
     std::uint64_t hash = ResultHashStart(options);
-    for (std::size_t at = 0; at + 1 < key.size() && at + 2 <= kMaxResultBytes; at += 2) {
-        const auto lead = static_cast<unsigned char>(key[at]);
-        if (!IsSJISLeadByte(lead) || (lead == 0x81 && key[at + 1] == 0x40))
-            break;
-        hash = ResultHashStep(ResultHashStep(hash, key[at]), key[at + 1]);
-        const std::size_t length = at + 2;
-        if (((m_resultLengths[length >> 6] >> (length & 63)) & 1) == 0)
+    for (std::size_t length = 1; length <= last; ++length) {
+        hash = ResultHashStep(hash, key[length - 1]);
+        const bool whole = length == key.size() && LengthKept(m_wholeLengths, length);
+        if (!whole && !LengthKept(m_prefixLengths, length))
             continue;
         for (std::size_t i = ResultSlotOf(hash, mask); m_resultSlots[i].length != 0; i = (i + 1) & mask) {
             const ResultSlot& slot = m_resultSlots[i];
-            if (slot.hash == hash && slot.length == length && slot.options == options &&
+            if (slot.hash == hash && slot.length == length && slot.options == options && (whole || !slot.whole) &&
                 m_resultBytes.compare(slot.offset, slot.length, key, 0, length) == 0)
                 return &m_resultLists[slot.list];
         }
@@ -298,10 +305,10 @@ const std::vector<MorphLookupHit>* MorphLookupCache::FindResult(const std::strin
     return nullptr;
 }
 
-void MorphLookupCache::KeepResult(const std::string& key, std::size_t decided, std::int32_t options,
+void MorphLookupCache::KeepResult(const std::string& key, std::size_t decided, bool whole, std::int32_t options,
                                   const std::vector<MorphLookupHit>& hits)
 {
-    if (decided == 0 || decided % 2 != 0 || decided > kMaxResultBytes)
+    if (decided == 0 || decided > kMaxResultBytes)
         return;
     if ((m_resultLists.size() + 1) * 2 > m_resultSlots.size()) {
         const std::size_t size = std::max<std::size_t>(1024, m_resultSlots.size() * 2);
@@ -329,9 +336,12 @@ void MorphLookupCache::KeepResult(const std::string& key, std::size_t decided, s
     slot.length = static_cast<std::uint32_t>(decided);
     slot.list = static_cast<std::uint32_t>(m_resultLists.size());
     slot.options = options;
+    slot.whole = whole;
     m_resultBytes.append(key, 0, decided);
     m_resultLists.push_back(hits);
-    m_resultLengths[decided >> 6] |= std::uint64_t{1} << (decided & 63);
+    std::uint64_t* lengths = whole ? m_wholeLengths : m_prefixLengths;
+    lengths[decided >> 6] |= std::uint64_t{1} << (decided & 63);
+    m_resultLongest = std::max(m_resultLongest, decided);
 }
 
 void MorphLookupCache::ClearResults()
@@ -339,7 +349,9 @@ void MorphLookupCache::ClearResults()
     m_resultSlots.clear();
     m_resultBytes.clear();
     m_resultLists.clear();
-    m_resultLengths[0] = m_resultLengths[1] = 0;
+    m_prefixLengths[0] = m_prefixLengths[1] = 0;
+    m_wholeLengths[0] = m_wholeLengths[1] = 0;
+    m_resultLongest = 0;
     m_resultSet = nullptr;
     m_resultOrigins.clear();
     m_resultsStale = false;

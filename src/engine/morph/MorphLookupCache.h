@@ -155,6 +155,7 @@ private:
         std::uint32_t length = 0;
         std::uint32_t list = 0;  // in m_resultLists
         std::int32_t options = 0;
+        bool whole = false;  // kept for a key of these bytes alone
     };
     // The slot of the set the kept lists were made with.
     struct ResultOrigin {
@@ -170,14 +171,16 @@ private:
     bool SameSlots(const JDDictSet& set) const;
     // The kept list of the first bytes of key, or null.
     const std::vector<MorphLookupHit>* FindResult(const std::string& key, std::int32_t options) const;
-    void KeepResult(const std::string& key, std::size_t decided, std::int32_t options,
+    void KeepResult(const std::string& key, std::size_t decided, bool whole, std::int32_t options,
                     const std::vector<MorphLookupHit>& hits);
     void ClearResults();
     std::vector<ResultSlot> m_resultSlots;  // size a power of two
     std::string m_resultBytes;
     std::deque<std::vector<MorphLookupHit>> m_resultLists;
-    // Bit n set when a list is kept under n bytes.
-    std::uint64_t m_resultLengths[2] = {};
+    // Bit n set when a list is kept under n first bytes, or for a whole key of n bytes.
+    std::uint64_t m_prefixLengths[2] = {};
+    std::uint64_t m_wholeLengths[2] = {};
+    std::size_t m_resultLongest = 0;
     const JDDictSet* m_resultSet = nullptr;
     std::vector<ResultOrigin> m_resultOrigins;
     std::uint64_t m_resultDrops = 0;  // m_keyDrops when the kept lists were last known good
