@@ -72,10 +72,13 @@ TEST_F(MorphLookupCacheTest, LaterSentencesGetTheHitsOfAFreshLookUp)
     };
     const std::vector<std::vector<Look>> sentences = {
         {{"書くこと", 0}, {"こと", 0}},
-        {{"書くのは", 0}, {"書く", 0}, {"書", 0}, {"ことば", 0}},
+        {{"書くのは", 0}, {"書く", 0}, {"書", 0}, {"ことば", 0}, {"のは", 0}},
         // 書く found again as a loose match: the record kept for it is made again.
         {{"書くこと", 0}, {"書 く", JDQuery::kRemoveBlanks}},
         {{"書くのは", 0}, {"ABこと", 0}, {"ＡＢこと", 0}},
+        // Half-width text is decided by its full-width form, as far as the dictionary goes.
+        {{"ABこと", 0}, {"AB", 0}, {"A Bこと", JDQuery::kRemoveBlanks}, {"A B書く", 0}},
+        {{"ABことば", 0}, {"A Bこ", JDQuery::kRemoveBlanks}, {"A B書くのは", 0}, {"A", 0}},
     };
     MorphLookupCache cache;
     for (const auto& sentence : sentences) {
