@@ -157,13 +157,13 @@ private:
     std::size_t m_decided = 0;
 };
 
-const std::vector<MorphLookupHit>& MorphLookupCache::Prefixes(JDDictSet& set, const std::string& key,
-                                                              std::int32_t options)
+std::span<const MorphLookupHit> MorphLookupCache::Prefixes(JDDictSet& set, const std::string& key,
+                                                           std::int32_t options)
 {
     const bool results = ResultsServe(set);
     if (results) {
-        if (const std::vector<MorphLookupHit>* kept = FindResult(key, options))
-            return *kept;
+        if (const ResultList* kept = FindResult(key, options))
+            return {kept->hits, kept->count};
     }
     const std::size_t hash = std::hash<std::string_view>{}(key) ^
                              static_cast<std::size_t>(static_cast<std::uint32_t>(options)) * 0x9E3779B97F4A7C15u;
@@ -254,53 +254,70 @@ bool MorphLookupCache::ResultsServe(const JDDictSet& set)
     return true;
 }
 
-namespace {
-
-constexpr std::uint64_t kFnvOffset = 0xCBF29CE484222325u;
-constexpr std::uint64_t kFnvPrime = 0x100000001B3u;
-
-std::uint64_t ResultHashStart(std::int32_t options)
+std::uint32_t MorphLookupCache::FindResultChild(std::uint32_t node, unsigned char byte) const
 {
-    return kFnvOffset ^ static_cast<std::uint32_t>(options);
+    const std::uint64_t key = ((std::uint64_t{node} << 8) | byte) + 1;
+    const std::size_t mask = m_resultEdges.size() - 1;
+    for (std::size_t i = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> 32) & mask;; i = (i + 1) & mask) {
+        const ResultEdge& edge = m_resultEdges[i];
+        if (edge.key == key)
+            return edge.child;
+        if (edge.key == 0)
+            return kNoList;
+    }
 }
 
-std::uint64_t ResultHashStep(std::uint64_t hash, char byte)
+std::uint32_t MorphLookupCache::ResultChild(std::uint32_t node, unsigned char byte, bool create)
 {
-    return (hash ^ static_cast<unsigned char>(byte)) * kFnvPrime;
-}
-
-std::size_t ResultSlotOf(std::uint64_t hash, std::size_t mask)
-{
-    return static_cast<std::size_t>(hash ^ (hash >> 32)) & mask;
-}
-
-bool LengthKept(const std::uint64_t (&lengths)[2], std::size_t length)
-{
-    return ((lengths[length >> 6] >> (length & 63)) & 1) != 0;
-}
-
-}  // namespace
-
-const std::vector<MorphLookupHit>* MorphLookupCache::FindResult(const std::string& key, std::int32_t options) const
-{
-    if (m_resultLists.empty())
-        return nullptr;
-    // A key is served by the list of its shortest first bytes that has one: any list of its first
-    // bytes gives the same hits. A list kept for a whole key serves that key alone.
-    const std::size_t mask = m_resultSlots.size() - 1;
-    const std::size_t last = std::min(key.size(), m_resultLongest);
-    std::uint64_t hash = ResultHashStart(options);
-    for (std::size_t length = 1; length <= last; ++length) {
-        hash = ResultHashStep(hash, key[length - 1]);
-        const bool whole = length == key.size() && LengthKept(m_wholeLengths, length);
-        if (!whole && !LengthKept(m_prefixLengths, length))
-            continue;
-        for (std::size_t i = ResultSlotOf(hash, mask); m_resultSlots[i].length != 0; i = (i + 1) & mask) {
-            const ResultSlot& slot = m_resultSlots[i];
-            if (slot.hash == hash && slot.length == length && slot.options == options && (whole || !slot.whole) &&
-                m_resultBytes.compare(slot.offset, slot.length, key, 0, length) == 0)
-                return &m_resultLists[slot.list];
+    if (!m_resultEdges.empty()) {
+        const std::uint32_t child = FindResultChild(node, byte);
+        if (child != kNoList || !create)
+            return child;
+    } else if (!create) {
+        return kNoList;
+    }
+    if ((m_resultNodes.size() + 1) * 2 > m_resultEdges.size()) {
+        const std::size_t size = std::max<std::size_t>(4096, m_resultEdges.size() * 2);
+        std::vector<ResultEdge> edges(size);
+        for (const ResultEdge& edge : m_resultEdges) {
+            if (edge.key == 0)
+                continue;
+            std::size_t i = static_cast<std::size_t>((edge.key * 0x9E3779B97F4A7C15u) >> 32) & (size - 1);
+            while (edges[i].key != 0)
+                i = (i + 1) & (size - 1);
+            edges[i] = edge;
         }
+        m_resultEdges.swap(edges);
+    }
+    const std::uint64_t key = ((std::uint64_t{node} << 8) | byte) + 1;
+    const std::size_t mask = m_resultEdges.size() - 1;
+    std::size_t i = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> 32) & mask;
+    while (m_resultEdges[i].key != 0)
+        i = (i + 1) & mask;
+    const auto child = static_cast<std::uint32_t>(m_resultNodes.size());
+    m_resultNodes.emplace_back();
+    m_resultEdges[i] = {key, child};
+    return child;
+}
+
+const MorphLookupCache::ResultList* MorphLookupCache::FindResult(const std::string& key, std::int32_t options) const
+{
+    // A key is served by the list of its shortest first bytes that has one: any list of its first
+    // bytes gives the same hits. The walk ends where no kept list goes on.
+    auto root = std::find_if(m_resultRoots.begin(), m_resultRoots.end(),
+                             [options](const auto& kept) { return kept.first == options; });
+    if (root == m_resultRoots.end())
+        return nullptr;
+    std::uint32_t node = root->second;
+    for (std::size_t i = 0; i < key.size(); ++i) {
+        node = FindResultChild(node, static_cast<unsigned char>(key[i]));
+        if (node == kNoList)
+            return nullptr;
+        const ResultNode& here = m_resultNodes[node];
+        if (here.list != kNoList)
+            return &m_resultLists[here.list];
+        if (here.wholeList != kNoList && i + 1 == key.size())
+            return &m_resultLists[here.wholeList];
     }
     return nullptr;
 }
@@ -310,48 +327,47 @@ void MorphLookupCache::KeepResult(const std::string& key, std::size_t decided, b
 {
     if (decided == 0 || decided > kMaxResultBytes)
         return;
-    if ((m_resultLists.size() + 1) * 2 > m_resultSlots.size()) {
-        const std::size_t size = std::max<std::size_t>(1024, m_resultSlots.size() * 2);
-        std::vector<ResultSlot> slots(size);
-        for (const ResultSlot& slot : m_resultSlots) {
-            if (slot.length == 0)
-                continue;
-            std::size_t i = ResultSlotOf(slot.hash, size - 1);
-            while (slots[i].length != 0)
-                i = (i + 1) & (size - 1);
-            slots[i] = slot;
-        }
-        m_resultSlots.swap(slots);
+    auto root = std::find_if(m_resultRoots.begin(), m_resultRoots.end(),
+                             [options](const auto& kept) { return kept.first == options; });
+    if (root == m_resultRoots.end()) {
+        m_resultRoots.emplace_back(options, static_cast<std::uint32_t>(m_resultNodes.size()));
+        m_resultNodes.emplace_back();
+        root = m_resultRoots.end() - 1;
     }
-    std::uint64_t hash = ResultHashStart(options);
+    std::uint32_t node = root->second;
     for (std::size_t i = 0; i < decided; ++i)
-        hash = ResultHashStep(hash, key[i]);
-    const std::size_t mask = m_resultSlots.size() - 1;
-    std::size_t i = ResultSlotOf(hash, mask);
-    while (m_resultSlots[i].length != 0)
-        i = (i + 1) & mask;
-    ResultSlot& slot = m_resultSlots[i];
-    slot.hash = hash;
-    slot.offset = static_cast<std::uint32_t>(m_resultBytes.size());
-    slot.length = static_cast<std::uint32_t>(decided);
-    slot.list = static_cast<std::uint32_t>(m_resultLists.size());
-    slot.options = options;
-    slot.whole = whole;
-    m_resultBytes.append(key, 0, decided);
-    m_resultLists.push_back(hits);
-    std::uint64_t* lengths = whole ? m_wholeLengths : m_prefixLengths;
-    lengths[decided >> 6] |= std::uint64_t{1} << (decided & 63);
-    m_resultLongest = std::max(m_resultLongest, decided);
+        node = ResultChild(node, static_cast<unsigned char>(key[i]), true);
+    std::uint32_t& list = whole ? m_resultNodes[node].wholeList : m_resultNodes[node].list;
+    if (list != kNoList)
+        return;
+    // A sentence keeps some hundred lists of a few hits each: the blocks are filled in turn.
+    constexpr std::size_t kBlockHits = 4096;
+    ResultList kept;
+    kept.count = static_cast<std::uint32_t>(hits.size());
+    if (!hits.empty()) {
+        if (hits.size() > m_resultBlockRoom) {
+            const std::size_t size = std::max(kBlockHits, hits.size());
+            m_resultBlocks.push_back(std::make_unique<MorphLookupHit[]>(size));
+            m_resultBlockFree = m_resultBlocks.back().get();
+            m_resultBlockRoom = size;
+        }
+        kept.hits = m_resultBlockFree;
+        m_resultBlockFree = std::copy(hits.begin(), hits.end(), m_resultBlockFree);
+        m_resultBlockRoom -= hits.size();
+    }
+    list = static_cast<std::uint32_t>(m_resultLists.size());
+    m_resultLists.push_back(kept);
 }
 
 void MorphLookupCache::ClearResults()
 {
-    m_resultSlots.clear();
-    m_resultBytes.clear();
+    m_resultNodes.clear();
+    m_resultEdges.clear();
+    m_resultRoots.clear();
     m_resultLists.clear();
-    m_prefixLengths[0] = m_prefixLengths[1] = 0;
-    m_wholeLengths[0] = m_wholeLengths[1] = 0;
-    m_resultLongest = 0;
+    m_resultBlocks.clear();
+    m_resultBlockFree = nullptr;
+    m_resultBlockRoom = 0;
     m_resultSet = nullptr;
     m_resultOrigins.clear();
     m_resultsStale = false;
@@ -556,7 +572,8 @@ void MorphLookupCache::Forget()
     m_retiredRecords.clear();
     m_retiredEntries.clear();
     m_retiredStores.clear();
-    bool keepResults = !m_resultsStale && m_keyDrops == m_resultDrops && m_resultLists.size() < kMaxKeptResults;
+    bool keepResults = !m_resultsStale && m_keyDrops == m_resultDrops && m_resultLists.size() < kMaxKeptResults &&
+                       m_resultNodes.size() < kMaxKeptResultNodes;
     if (m_kept >= kMaxKeptEntries) {
         m_files.clear();
         m_kept = 0;

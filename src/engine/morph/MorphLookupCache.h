@@ -8,6 +8,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -53,7 +54,7 @@ struct MorphLookupHit {
 class MorphLookupCache {
 public:
     // The prefix hits of key, in the set's order; the list stays valid until Forget.
-    const std::vector<MorphLookupHit>& Prefixes(JDDictSet& set, const std::string& key, std::int32_t options);
+    std::span<const MorphLookupHit> Prefixes(JDDictSet& set, const std::string& key, std::int32_t options);
     // Drops the look-ups of the sentence (the entries of read-only files stay).
     void Forget();
     // Drops everything.
@@ -63,9 +64,10 @@ public:
     static constexpr std::size_t kMaxKeptEntries = 50000;
     // Cap of the hits kept by key (below); Forget drops them all once it is reached.
     static constexpr std::size_t kMaxKeptKeyHits = 100000;
-    // Cap of the lists kept across sentences by their deciding bytes; Forget drops them all once it
-    // is reached.
-    static constexpr std::size_t kMaxKeptResults = 50000;
+    // Caps of the lists kept across sentences by their deciding bytes, and of the trie nodes that
+    // lead to them; Forget drops them all once one is reached.
+    static constexpr std::size_t kMaxKeptResults = 200000;
+    static constexpr std::size_t kMaxKeptResultNodes = 1000000;
     // Longer deciding bytes are not kept.
     static constexpr std::size_t kMaxResultBytes = 127;
 
@@ -147,15 +149,22 @@ private:
     // Counts DropKeys, so that a key whose hits came while its store dropped keys is not kept.
     std::uint64_t m_keyDrops = 0;
 
-    // The lists kept across sentences, open-addressed by their deciding bytes and the options; a slot
-    // is taken when its length is not 0, and its bytes lie in m_resultBytes.
-    struct ResultSlot {
-        std::uint64_t hash = 0;
-        std::uint32_t offset = 0;
-        std::uint32_t length = 0;
-        std::uint32_t list = 0;  // in m_resultLists
-        std::int32_t options = 0;
-        bool whole = false;  // kept for a key of these bytes alone
+    // The lists kept across sentences, in a trie of the bytes that decided them (one root for each
+    // options value): a node holds the list of every key that begins with the bytes that lead to it,
+    // and the list of a key of those bytes alone. Their hits lie in blocks that never move.
+    static constexpr std::uint32_t kNoList = 0xFFFFFFFFu;
+    struct ResultNode {
+        std::uint32_t list = kNoList;       // in m_resultLists
+        std::uint32_t wholeList = kNoList;  // the same, for a key of these bytes alone
+    };
+    // An edge of the trie, open-addressed by its parent node and byte (key 0 where free).
+    struct ResultEdge {
+        std::uint64_t key = 0;
+        std::uint32_t child = 0;
+    };
+    struct ResultList {
+        const MorphLookupHit* hits = nullptr;
+        std::uint32_t count = 0;
     };
     // The slot of the set the kept lists were made with.
     struct ResultOrigin {
@@ -170,17 +179,20 @@ private:
     bool ResultsServe(const JDDictSet& set);
     bool SameSlots(const JDDictSet& set) const;
     // The kept list of the first bytes of key, or null.
-    const std::vector<MorphLookupHit>* FindResult(const std::string& key, std::int32_t options) const;
+    const ResultList* FindResult(const std::string& key, std::int32_t options) const;
     void KeepResult(const std::string& key, std::size_t decided, bool whole, std::int32_t options,
                     const std::vector<MorphLookupHit>& hits);
+    // The child of node by byte; kNoList when there is none and create is false.
+    std::uint32_t ResultChild(std::uint32_t node, unsigned char byte, bool create);
+    std::uint32_t FindResultChild(std::uint32_t node, unsigned char byte) const;
     void ClearResults();
-    std::vector<ResultSlot> m_resultSlots;  // size a power of two
-    std::string m_resultBytes;
-    std::deque<std::vector<MorphLookupHit>> m_resultLists;
-    // Bit n set when a list is kept under n first bytes, or for a whole key of n bytes.
-    std::uint64_t m_prefixLengths[2] = {};
-    std::uint64_t m_wholeLengths[2] = {};
-    std::size_t m_resultLongest = 0;
+    std::vector<ResultNode> m_resultNodes;
+    std::vector<ResultEdge> m_resultEdges;  // size a power of two
+    std::vector<std::pair<std::int32_t, std::uint32_t>> m_resultRoots;  // by options
+    std::vector<ResultList> m_resultLists;
+    std::vector<std::unique_ptr<MorphLookupHit[]>> m_resultBlocks;
+    MorphLookupHit* m_resultBlockFree = nullptr;  // in the last block
+    std::size_t m_resultBlockRoom = 0;            // hits free there
     const JDDictSet* m_resultSet = nullptr;
     std::vector<ResultOrigin> m_resultOrigins;
     std::uint64_t m_resultDrops = 0;  // m_keyDrops when the kept lists were last known good

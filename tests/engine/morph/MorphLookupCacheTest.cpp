@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -39,7 +40,7 @@ protected:
 
     // A hit as the lattice reads it.
     using Hit = std::tuple<std::string, std::int32_t, bool, std::int32_t, int, std::string>;
-    static std::vector<Hit> HitsOf(const std::vector<MorphLookupHit>& hits)
+    static std::vector<Hit> HitsOf(std::span<const MorphLookupHit> hits)
     {
         std::vector<Hit> out;
         for (const MorphLookupHit& hit : hits) {
