@@ -104,23 +104,6 @@ bool PatriciaKeys(const PatriciaIndex& index, const std::string& key, AddKey add
     return ok;
 }
 
-// The bytes of text up to the end of the character that holds byte stop, JDHeldRecords::kAllDecided
-// when stop is not inside text or that character may go on in a longer text.
-std::size_t DecidedThrough(const std::string& text, std::size_t stop)
-{
-    if (stop >= text.size()) {
-        return JDHeldRecords::kAllDecided;
-    }
-    std::size_t at = 0;
-    while (at <= stop) {
-        at += CharLength(text, at);
-    }
-    if (at == text.size() && IsSJISLeadByte(static_cast<unsigned char>(text.back()))) {
-        return JDHeldRecords::kAllDecided;
-    }
-    return at;
-}
-
 // The normalised forms of the last text a prefix walk looked up: a dictionary set walks each of
 // its dictionaries with the same text, and normalising it is dearer than the index walk. A walk
 // nested in another's visit normalises afresh, so a form stays put while its walk uses it.
@@ -558,14 +541,16 @@ bool JDFile::PatriciaPrefixWalk(const std::string& text, int32_t options, JDReco
     // Both forms keep the text as it is up to its first character they may change. When the walk of
     // the text stopped before that, so do the walks of the forms, and every key they find ends where
     // they report none (see the passes below): the hits are the text's own, decided by the bytes up
-    // to the end of the character the walk could not follow. The characters before the first one
-    // the forms may change are all double-byte: that character ends at the next odd byte.
+    // to the end of the character the walk could not follow.
     const bool plainDecides = plainStop < text.size() &&
                               (forms.firstNormalizable < 0 || static_cast<std::size_t>(forms.firstNormalizable) > plainStop);
     // The hits are decided by the bytes each walk read: the text's up to the byte its walk could not
     // follow, and a form's as far as they decide the form up to the byte its walk could not follow.
     // Where a pass is passed over, its walk would find only keys it reports none of.
-    std::size_t decided = DecidedThrough(text, plainStop);
+    // (Where they may depend on where the text ends, the normalising functions answer npos, which is
+    // kAllDecided.)
+    static_assert(JDHeldRecords::kAllDecided == std::string::npos);
+    std::size_t decided = JDTextDecidedBy(text, plainStop);
     if (byKey && plainDecides) {
         held->Decided(decided);
     }
@@ -595,12 +580,9 @@ bool JDFile::PatriciaPrefixWalk(const std::string& text, int32_t options, JDReco
                     break;
                 }
             }
-            if (decided != JDHeldRecords::kAllDecided) {
-                const std::size_t formDecided = stop < form->key.size()
-                                                    ? JDNormalizedFormDecidedBy(text, form->positions, stop, pass == 2)
-                                                    : JDHeldRecords::kAllDecided;
-                decided = formDecided == std::string::npos ? JDHeldRecords::kAllDecided : std::max(decided, formDecided);
-            }
+            decided = stop < form->key.size()
+                          ? std::max(decided, JDNormalizedFormDecidedBy(text, form->positions, stop, pass == 2))
+                          : JDHeldRecords::kAllDecided;
             const std::vector<int32_t>& positions = form->positions;
             const int32_t r = form->first;
             if (r >= (pass == 1 ? 0 : 1)) {

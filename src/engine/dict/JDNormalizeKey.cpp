@@ -152,6 +152,19 @@ int32_t JDNormalizeKeyPrefix(const std::string& input, std::string& output, std:
     return removeBlanks ? firstRemoved : firstChange;
 }
 
+std::size_t JDTextDecidedBy(const std::string& input, std::size_t last)
+{
+    if (last >= input.size())
+        return std::string::npos;
+    size_t at = 0;
+    while (at <= last)
+        at += CharAt(input, at).length;
+    // A lead byte that ends the input begins a double-byte character in a longer one.
+    if (at == input.size() && IsSJISLeadByte(static_cast<unsigned char>(input.back())))
+        return std::string::npos;
+    return at;
+}
+
 std::size_t JDNormalizedFormDecidedBy(const std::string& input, const std::vector<int32_t>& positions,
                                       std::size_t last, bool removeBlanks)
 {

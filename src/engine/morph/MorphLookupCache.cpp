@@ -2,6 +2,7 @@
 
 #include "dict/JDDictSet.h"
 #include "dict/JDFile.h"
+#include "dict/JDMemory.h"
 #include "morph/MorphCandidate.h"
 #include "text/SJISText.h"
 
@@ -28,6 +29,13 @@ MorphLookupHit::Kind KindOf(const JDRecord& record, const JDEntry* entry)
     if (record.IsSlashHeadword())
         return MorphLookupHit::kPattern;
     return MorphLookupHit::kWord;
+}
+
+// What a dictionary tells of the changes to its records; read-only files have none.
+std::uint64_t ChangesOf(const JDBase& dict)
+{
+    const auto* memory = dynamic_cast<const JDMemory*>(&dict);
+    return memory != nullptr ? memory->ChangeCount() : 0;
 }
 
 void Classify(const JDRecord& record, MorphLookupHit& hit)
@@ -226,7 +234,8 @@ bool MorphLookupCache::SameSlots(const JDDictSet& set) const
         const ResultOrigin& kept = m_resultOrigins[i];
         // A file object that went away may have left its address to another one.
         if (kept.address != slots[i].dict.get() || !(kept.origin == slots[i].origin) ||
-            kept.dict.owner_before(slots[i].dict) || slots[i].dict.owner_before(kept.dict) || kept.dict.expired())
+            kept.dict.owner_before(slots[i].dict) || slots[i].dict.owner_before(kept.dict) || kept.dict.expired() ||
+            kept.changes != ChangesOf(*slots[i].dict))
             return false;
     }
     return true;
@@ -248,7 +257,7 @@ bool MorphLookupCache::ResultsServe(const JDDictSet& set)
     m_resultSet = &set;
     m_resultOrigins.clear();
     for (const JDDictSet::Slot& slot : set.Slots())
-        m_resultOrigins.push_back({slot.dict, slot.dict.get(), slot.origin});
+        m_resultOrigins.push_back({slot.dict, slot.dict.get(), slot.origin, ChangesOf(*slot.dict)});
     m_resultDrops = m_keyDrops;
     m_resultSlotsChecked = true;
     return true;

@@ -46,10 +46,11 @@ struct MorphLookupHit {
 // file object lives. Writable and memory dictionaries are decoded afresh for each sentence.
 //
 // Most keys of a sentence are new, but the dictionaries look at few of their bytes: when every slot
-// of the set is a read-only file that tells which first bytes of the key decided its hits, and all
-// the hits are kept records, the list is kept across sentences under those bytes and serves every
-// later key that begins with them, for as long as the set's slots stay the same and no kept record
-// or entry is made again.
+// of the set tells which first bytes of the key decided its hits (read-only files, and the memory
+// dictionary), and all the hits are kept records, the list is kept across sentences under those
+// bytes and serves every later key that begins with them (or, where the end of the key decided them,
+// that key alone), for as long as the set's slots stay the same, the memory dictionary is not
+// changed and no kept record or entry is made again.
 // Not thread-safe: one per analyzer.
 class MorphLookupCache {
 public:
@@ -171,6 +172,7 @@ private:
         std::weak_ptr<JDBase> dict;
         const JDBase* address = nullptr;
         JDOrigin origin;
+        std::uint64_t changes = 0;  // of a memory dictionary
     };
     // Whether the kept lists may serve set: its slots are the ones they were made with and no kept
     // record or entry was made again since. Once they may not, they are neither used nor added to

@@ -4,6 +4,7 @@
 #include "codes/JDCodeSchemaRegistry.h"
 #include "dict/JDDictSet.h"
 #include "dict/JDFile.h"
+#include "dict/JDMemory.h"
 #include "dictsrc/JDLexer.h"
 
 #include "Sjis.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <span>
 #include <string>
 #include <tuple>
@@ -48,6 +50,14 @@ protected:
                              hit.entry != nullptr ? hit.entry->headword : std::string());
         }
         return out;
+    }
+    void AddToMemory(const char* line)
+    {
+        JDMemory& memory = m_set.GetMemoryDict();
+        auto record = std::make_unique<JDRecord>(&memory.CodeTable());
+        ASSERT_TRUE(JDLexer::CreateDefault()->CompileEntryText(Sjis(line), *record, memory.CodeTable(), nullptr))
+            << line;
+        ASSERT_TRUE(memory.AddRecord(std::move(record)));
     }
     // The hits of a cache that has looked up nothing before.
     std::vector<Hit> Fresh(const std::string& key, std::int32_t options)
@@ -92,6 +102,45 @@ TEST_F(MorphLookupCacheTest, LaterSentencesGetTheHitsOfAFreshLookUp)
         }
         cache.Forget();
     }
+}
+
+// The program always registers a memory dictionary, which the caller may change between sentences.
+TEST_F(MorphLookupCacheTest, TheMemoryDictionaryIsLookedUpAsItIsNow)
+{
+    ASSERT_TRUE(m_set.AddUserDictionary(
+        Dictionary("words", {"*書(N) = letter(N)", "*書く(N) = writing(N)", "*ＡＢ(N) = ab(N)"}), "10", false));
+    ASSERT_TRUE(m_set.AddMemoryDict("", "0A"));
+    AddToMemory("*こと(N) = thing(N)");
+    MorphLookupCache cache;
+    auto keys = [&](const char* key) {
+        const std::string text = Sjis(key);
+        const std::vector<Hit> hits = HitsOf(cache.Prefixes(m_set, text, 0));
+        EXPECT_EQ(hits, Fresh(text, 0)) << key;
+        std::vector<std::string> out;
+        for (const Hit& hit : hits)
+            out.push_back(std::get<0>(hit));
+        return out;
+    };
+    using Keys = std::vector<std::string>;
+    const char* const sentence[] = {"書くのは", "のは", "ことば", "ABこと", "書"};
+    for (int round = 0; round < 2; ++round) {
+        for (const char* key : sentence)
+            keys(key);
+        cache.Forget();
+    }
+    EXPECT_EQ(keys("書くのは"), (Keys{Sjis("書"), Sjis("書く")}));
+    cache.Forget();
+
+    AddToMemory("*書くの(N) = writer(N)");
+    EXPECT_EQ(keys("書くのは"), (Keys{Sjis("書"), Sjis("書く"), Sjis("書くの")}));
+    EXPECT_EQ(keys("ことば"), (Keys{Sjis("こと")}));
+    cache.Forget();
+    EXPECT_EQ(keys("書くのは"), (Keys{Sjis("書"), Sjis("書く"), Sjis("書くの")}));
+    cache.Forget();
+
+    m_set.GetMemoryDict().Clear();
+    EXPECT_EQ(keys("書くのは"), (Keys{Sjis("書"), Sjis("書く")}));
+    EXPECT_TRUE(keys("ことば").empty());
 }
 
 // Between sentences the caller may register other dictionaries, or the same under another code.
