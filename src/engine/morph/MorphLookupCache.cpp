@@ -263,11 +263,38 @@ bool MorphLookupCache::ResultsServe(const JDDictSet& set)
     return true;
 }
 
-std::uint32_t MorphLookupCache::FindResultChild(std::uint32_t node, unsigned char byte) const
+namespace {
+
+// The character of key at byte at, as the trie of kept lists names it (the byte, or lead * 256 +
+// trail), and its length; a lead byte that ends the key stands alone.
+std::uint32_t CharCodeAt(const std::string& key, std::size_t at, std::size_t& length)
 {
-    const std::uint64_t key = ((std::uint64_t{node} << 8) | byte) + 1;
+    const auto lead = static_cast<unsigned char>(key[at]);
+    if (IsSJISLeadByte(lead) && at + 1 < key.size()) {
+        length = 2;
+        return lead * 256u + static_cast<unsigned char>(key[at + 1]);
+    }
+    length = 1;
+    return lead;
+}
+
+std::uint64_t EdgeKey(std::uint32_t node, std::uint32_t code)
+{
+    return ((std::uint64_t{node} << 16) | code) + 1;
+}
+
+std::size_t EdgeSlot(std::uint64_t key, std::size_t mask)
+{
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> 32) & mask;
+}
+
+}  // namespace
+
+std::uint32_t MorphLookupCache::FindResultChild(std::uint32_t node, std::uint32_t code) const
+{
+    const std::uint64_t key = EdgeKey(node, code);
     const std::size_t mask = m_resultEdges.size() - 1;
-    for (std::size_t i = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> 32) & mask;; i = (i + 1) & mask) {
+    for (std::size_t i = EdgeSlot(key, mask);; i = (i + 1) & mask) {
         const ResultEdge& edge = m_resultEdges[i];
         if (edge.key == key)
             return edge.child;
@@ -276,31 +303,24 @@ std::uint32_t MorphLookupCache::FindResultChild(std::uint32_t node, unsigned cha
     }
 }
 
-std::uint32_t MorphLookupCache::ResultChild(std::uint32_t node, unsigned char byte, bool create)
+std::uint32_t MorphLookupCache::AddResultChild(std::uint32_t node, std::uint32_t code)
 {
-    if (!m_resultEdges.empty()) {
-        const std::uint32_t child = FindResultChild(node, byte);
-        if (child != kNoList || !create)
-            return child;
-    } else if (!create) {
-        return kNoList;
-    }
     if ((m_resultNodes.size() + 1) * 2 > m_resultEdges.size()) {
         const std::size_t size = std::max<std::size_t>(4096, m_resultEdges.size() * 2);
         std::vector<ResultEdge> edges(size);
         for (const ResultEdge& edge : m_resultEdges) {
             if (edge.key == 0)
                 continue;
-            std::size_t i = static_cast<std::size_t>((edge.key * 0x9E3779B97F4A7C15u) >> 32) & (size - 1);
+            std::size_t i = EdgeSlot(edge.key, size - 1);
             while (edges[i].key != 0)
                 i = (i + 1) & (size - 1);
             edges[i] = edge;
         }
         m_resultEdges.swap(edges);
     }
-    const std::uint64_t key = ((std::uint64_t{node} << 8) | byte) + 1;
+    const std::uint64_t key = EdgeKey(node, code);
     const std::size_t mask = m_resultEdges.size() - 1;
-    std::size_t i = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> 32) & mask;
+    std::size_t i = EdgeSlot(key, mask);
     while (m_resultEdges[i].key != 0)
         i = (i + 1) & mask;
     const auto child = static_cast<std::uint32_t>(m_resultNodes.size());
@@ -318,14 +338,16 @@ const MorphLookupCache::ResultList* MorphLookupCache::FindResult(const std::stri
     if (root == m_resultRoots.end())
         return nullptr;
     std::uint32_t node = root->second;
-    for (std::size_t i = 0; i < key.size(); ++i) {
-        node = FindResultChild(node, static_cast<unsigned char>(key[i]));
+    for (std::size_t at = 0; at < key.size();) {
+        std::size_t length = 0;
+        node = FindResultChild(node, CharCodeAt(key, at, length));
         if (node == kNoList)
             return nullptr;
+        at += length;
         const ResultNode& here = m_resultNodes[node];
         if (here.list != kNoList)
             return &m_resultLists[here.list];
-        if (here.wholeList != kNoList && i + 1 == key.size())
+        if (here.wholeList != kNoList && at == key.size())
             return &m_resultLists[here.wholeList];
     }
     return nullptr;
@@ -343,9 +365,19 @@ void MorphLookupCache::KeepResult(const std::string& key, std::size_t decided, b
         m_resultNodes.emplace_back();
         root = m_resultRoots.end() - 1;
     }
+    // The deciding bytes end with a character of the key (a longer stretch would serve as well);
+    // once a character is new, so are the ones after it.
     std::uint32_t node = root->second;
-    for (std::size_t i = 0; i < decided; ++i)
-        node = ResultChild(node, static_cast<unsigned char>(key[i]), true);
+    bool fresh = m_resultEdges.empty();
+    std::size_t at = 0;
+    while (at < decided) {
+        std::size_t length = 0;
+        const std::uint32_t code = CharCodeAt(key, at, length);
+        const std::uint32_t child = fresh ? kNoList : FindResultChild(node, code);
+        fresh = child == kNoList;
+        node = fresh ? AddResultChild(node, code) : child;
+        at += length;
+    }
     std::uint32_t& list = whole ? m_resultNodes[node].wholeList : m_resultNodes[node].list;
     if (list != kNoList)
         return;

@@ -150,8 +150,8 @@ private:
     // Counts DropKeys, so that a key whose hits came while its store dropped keys is not kept.
     std::uint64_t m_keyDrops = 0;
 
-    // The lists kept across sentences, in a trie of the bytes that decided them (one root for each
-    // options value): a node holds the list of every key that begins with the bytes that lead to it,
+    // The lists kept across sentences, in a trie of the characters that decided them (one root for
+    // each options value): a node holds the list of every key that begins with the bytes that lead to it,
     // and the list of a key of those bytes alone. Their hits lie in blocks that never move.
     static constexpr std::uint32_t kNoList = 0xFFFFFFFFu;
     struct ResultNode {
@@ -184,9 +184,10 @@ private:
     const ResultList* FindResult(const std::string& key, std::int32_t options) const;
     void KeepResult(const std::string& key, std::size_t decided, bool whole, std::int32_t options,
                     const std::vector<MorphLookupHit>& hits);
-    // The child of node by byte; kNoList when there is none and create is false.
-    std::uint32_t ResultChild(std::uint32_t node, unsigned char byte, bool create);
-    std::uint32_t FindResultChild(std::uint32_t node, unsigned char byte) const;
+    // The child of node by a character's code; kNoList when there is none.
+    std::uint32_t FindResultChild(std::uint32_t node, std::uint32_t code) const;
+    // A new child of node.
+    std::uint32_t AddResultChild(std::uint32_t node, std::uint32_t code);
     void ClearResults();
     std::vector<ResultNode> m_resultNodes;
     std::vector<ResultEdge> m_resultEdges;  // size a power of two
