@@ -31,13 +31,6 @@ MorphLookupHit::Kind KindOf(const JDRecord& record, const JDEntry* entry)
     return MorphLookupHit::kWord;
 }
 
-// What a dictionary tells of the changes to its records; read-only files have none.
-std::uint64_t ChangesOf(const JDBase& dict)
-{
-    const auto* memory = dynamic_cast<const JDMemory*>(&dict);
-    return memory != nullptr ? memory->ChangeCount() : 0;
-}
-
 void Classify(const JDRecord& record, MorphLookupHit& hit)
 {
     hit.loose = record.looseMatch;
@@ -235,13 +228,13 @@ bool MorphLookupCache::SameSlots(const JDDictSet& set) const
         // A file object that went away may have left its address to another one.
         if (kept.address != slots[i].dict.get() || !(kept.origin == slots[i].origin) ||
             kept.dict.owner_before(slots[i].dict) || slots[i].dict.owner_before(kept.dict) || kept.dict.expired() ||
-            kept.changes != ChangesOf(*slots[i].dict))
+            (kept.memory != nullptr && kept.changes != kept.memory->ChangeCount()))
             return false;
     }
     return true;
 }
 
-bool MorphLookupCache::ResultsServe(const JDDictSet& set)
+bool MorphLookupCache::CheckResultsServe(const JDDictSet& set)
 {
     if (m_resultsStale)
         return false;
@@ -256,8 +249,11 @@ bool MorphLookupCache::ResultsServe(const JDDictSet& set)
     }
     m_resultSet = &set;
     m_resultOrigins.clear();
-    for (const JDDictSet::Slot& slot : set.Slots())
-        m_resultOrigins.push_back({slot.dict, slot.dict.get(), slot.origin, ChangesOf(*slot.dict)});
+    for (const JDDictSet::Slot& slot : set.Slots()) {
+        const auto* memory = dynamic_cast<const JDMemory*>(slot.dict.get());
+        m_resultOrigins.push_back(
+            {slot.dict, slot.dict.get(), slot.origin, memory, memory != nullptr ? memory->ChangeCount() : 0});
+    }
     m_resultDrops = m_keyDrops;
     m_resultSlotsChecked = true;
     return true;

@@ -16,6 +16,7 @@
 
 class JDBase;
 class JDDictSet;
+class JDMemory;
 
 // One record a prefix look-up of the dictionary set found: the record, the origin of its slot, the
 // matched length in bytes and its decoded entry (null when the record is refused). Both stay valid
@@ -172,13 +173,20 @@ private:
         std::weak_ptr<JDBase> dict;
         const JDBase* address = nullptr;
         JDOrigin origin;
-        std::uint64_t changes = 0;  // of a memory dictionary
+        const JDMemory* memory = nullptr;  // the dictionary, when it is the memory dictionary
+        std::uint64_t changes = 0;         // of the memory dictionary
     };
     // Whether the kept lists may serve set: its slots are the ones they were made with and no kept
     // record or entry was made again since. Once they may not, they are neither used nor added to
     // until Forget drops them (lists handed out stay valid until then); a set of other slots is
     // served again from the sentence after.
-    bool ResultsServe(const JDDictSet& set);
+    bool ResultsServe(const JDDictSet& set)
+    {
+        // Asked at every look-up: once the slots are known for the sentence, the answer stays.
+        return (m_resultSlotsChecked && !m_resultsStale && m_keyDrops == m_resultDrops && &set == m_resultSet) ||
+               CheckResultsServe(set);
+    }
+    bool CheckResultsServe(const JDDictSet& set);
     bool SameSlots(const JDDictSet& set) const;
     // The kept list of the first bytes of key, or null.
     const ResultList* FindResult(const std::string& key, std::int32_t options) const;
