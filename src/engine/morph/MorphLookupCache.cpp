@@ -288,6 +288,9 @@ std::size_t EdgeSlot(std::uint64_t key, std::size_t mask)
 
 std::uint32_t MorphLookupCache::FindResultChild(std::uint32_t node, std::uint32_t code) const
 {
+    // While every kept list is for a first character, there is no edge.
+    if (m_resultEdges.empty())
+        return kNoList;
     const std::uint64_t key = EdgeKey(node, code);
     const std::size_t mask = m_resultEdges.size() - 1;
     for (std::size_t i = EdgeSlot(key, mask);; i = (i + 1) & mask) {
@@ -330,21 +333,18 @@ const MorphLookupCache::ResultList* MorphLookupCache::FindResult(const std::stri
     // A key is served by the list of its shortest first bytes that has one: any list of its first
     // bytes gives the same hits. The walk ends where no kept list goes on.
     auto root = std::find_if(m_resultRoots.begin(), m_resultRoots.end(),
-                             [options](const auto& kept) { return kept.first == options; });
-    if (root == m_resultRoots.end())
+                             [options](const ResultRoot& kept) { return kept.options == options; });
+    if (root == m_resultRoots.end() || key.empty())
         return nullptr;
-    std::uint32_t node = root->second;
-    for (std::size_t at = 0; at < key.size();) {
-        std::size_t length = 0;
-        node = FindResultChild(node, CharCodeAt(key, at, length));
-        if (node == kNoList)
-            return nullptr;
+    std::size_t length = 0;
+    std::uint32_t node = root->children[CharCodeAt(key, 0, length)];
+    for (std::size_t at = 0; node != kNoList; node = FindResultChild(node, CharCodeAt(key, at, length))) {
         at += length;
         const ResultNode& here = m_resultNodes[node];
         if (here.list != kNoList)
             return &m_resultLists[here.list];
-        if (here.wholeList != kNoList && at == key.size())
-            return &m_resultLists[here.wholeList];
+        if (at == key.size())
+            return here.wholeList != kNoList ? &m_resultLists[here.wholeList] : nullptr;
     }
     return nullptr;
 }
@@ -355,24 +355,26 @@ void MorphLookupCache::KeepResult(const std::string& key, std::size_t decided, b
     if (decided == 0 || decided > kMaxResultBytes)
         return;
     auto root = std::find_if(m_resultRoots.begin(), m_resultRoots.end(),
-                             [options](const auto& kept) { return kept.first == options; });
+                             [options](const ResultRoot& kept) { return kept.options == options; });
     if (root == m_resultRoots.end()) {
-        m_resultRoots.emplace_back(options, static_cast<std::uint32_t>(m_resultNodes.size()));
-        m_resultNodes.emplace_back();
+        m_resultRoots.push_back({options, std::vector<std::uint32_t>(kCharCodes, kNoList)});
         root = m_resultRoots.end() - 1;
     }
     // The deciding bytes end with a character of the key (a longer stretch would serve as well);
     // once a character is new, so are the ones after it.
-    std::uint32_t node = root->second;
-    bool fresh = m_resultEdges.empty();
-    std::size_t at = 0;
-    while (at < decided) {
-        std::size_t length = 0;
+    std::size_t length = 0;
+    std::uint32_t& first = root->children[CharCodeAt(key, 0, length)];
+    bool fresh = first == kNoList;
+    if (fresh) {
+        first = static_cast<std::uint32_t>(m_resultNodes.size());
+        m_resultNodes.emplace_back();
+    }
+    std::uint32_t node = first;
+    for (std::size_t at = length; at < decided; at += length) {
         const std::uint32_t code = CharCodeAt(key, at, length);
         const std::uint32_t child = fresh ? kNoList : FindResultChild(node, code);
         fresh = child == kNoList;
         node = fresh ? AddResultChild(node, code) : child;
-        at += length;
     }
     std::uint32_t& list = whole ? m_resultNodes[node].wholeList : m_resultNodes[node].list;
     if (list != kNoList)

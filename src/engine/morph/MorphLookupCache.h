@@ -199,7 +199,13 @@ private:
     void ClearResults();
     std::vector<ResultNode> m_resultNodes;
     std::vector<ResultEdge> m_resultEdges;  // size a power of two
-    std::vector<std::pair<std::int32_t, std::uint32_t>> m_resultRoots;  // by options
+    // The nodes of the first characters by their codes, for one options value.
+    static constexpr std::size_t kCharCodes = 0x10000;
+    struct ResultRoot {
+        std::int32_t options = 0;
+        std::vector<std::uint32_t> children;
+    };
+    std::vector<ResultRoot> m_resultRoots;
     std::vector<ResultList> m_resultLists;
     std::vector<std::unique_ptr<MorphLookupHit[]>> m_resultBlocks;
     MorphLookupHit* m_resultBlockFree = nullptr;  // in the last block

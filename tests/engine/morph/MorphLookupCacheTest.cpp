@@ -82,6 +82,8 @@ TEST_F(MorphLookupCacheTest, LaterSentencesGetTheHitsOfAFreshLookUp)
         std::int32_t options;
     };
     const std::vector<std::vector<Look>> sentences = {
+        // What the first sentence keeps is for 書 alone.
+        {{"書", 0}},
         {{"書くこと", 0}, {"こと", 0}},
         {{"書くのは", 0}, {"書く", 0}, {"書", 0}, {"ことば", 0}, {"のは", 0}},
         // 書く found again as a loose match: the record kept for it is made again.
