@@ -96,7 +96,8 @@ using JDHitVisit = JDFunctionRef<bool(const JDRecord& record, int32_t hitValue)>
 //
 // A file that hands keys also tells, once in each walk, how much of the text decides its hits
 // (Decided): any text that begins with those bytes gets the same hits from the file for as long as
-// it stays open; kAllDecided when they may depend on all of the text and on where it ends.
+// it stays open; kAllDecided when they may depend on all of the text and on where it ends. A memory
+// dictionary tells the same for as long as its records stay the same (JDMemory::ChangeCount).
 class JDHeldRecords {
 public:
     static constexpr std::size_t kAllDecided = static_cast<std::size_t>(-1);

@@ -541,12 +541,18 @@ bool JDFile::PatriciaPrefixWalk(const std::string& text, int32_t options, JDReco
     // Both forms keep the text as it is up to its first character they may change. When the walk of
     // the text stopped before that, so do the walks of the forms, and every key they find ends where
     // they report none (see the passes below): the hits are the text's own, decided by the bytes up
-    // to the end of the character the walk could not follow. The characters before the first one
-    // the forms may change are all double-byte: that character ends at the next odd byte.
+    // to the end of the character the walk could not follow.
     const bool plainDecides = plainStop < text.size() &&
                               (forms.firstNormalizable < 0 || static_cast<std::size_t>(forms.firstNormalizable) > plainStop);
-    if (byKey) {
-        held->Decided(plainDecides ? (plainStop | 1) + 1 : JDHeldRecords::kAllDecided);
+    // The hits are decided by the bytes each walk read: the text's up to the byte its walk could not
+    // follow, and a form's as far as they decide the form up to the byte its walk could not follow.
+    // Where a pass is passed over, its walk would find only keys it reports none of.
+    // (Where they may depend on where the text ends, the normalising functions answer npos, which is
+    // kAllDecided.)
+    static_assert(JDHeldRecords::kAllDecided == std::string::npos);
+    std::size_t decided = JDTextDecidedBy(text, plainStop);
+    if (byKey && plainDecides) {
+        held->Decided(decided);
     }
     // A query of double-byte characters alone, none of them a blank, normalises to itself.
     const int lastPass = plainDecides || forms.firstNormalizable < 0 ? 0 : (options & JDQuery::kRemoveBlanks) != 0 ? 2 : 1;
@@ -566,14 +572,17 @@ bool JDFile::PatriciaPrefixWalk(const std::string& text, int32_t options, JDReco
             std::vector<PatriciaIndex::KeyHits> keys;
             keys.swap(keptKeys);
             const NormalisedText::Form* form = nullptr;
+            std::size_t stop = 0;
             for (std::size_t need = kFirstFormBytes;; need *= 2) {
                 form = &forms.Cover(pass == 2, need);
-                std::size_t stop = 0;
                 m_patricia->SearchTrieKeys(form->key, PatriciaIndex::kPrefixes, keys, stop);
                 if (form->covered >= text.size() || stop < form->key.size()) {
                     break;
                 }
             }
+            decided = stop < form->key.size()
+                          ? std::max(decided, JDNormalizedFormDecidedBy(text, form->positions, stop, pass == 2))
+                          : JDHeldRecords::kAllDecided;
             const std::vector<int32_t>& positions = form->positions;
             const int32_t r = form->first;
             if (r >= (pass == 1 ? 0 : 1)) {
@@ -615,6 +624,9 @@ bool JDFile::PatriciaPrefixWalk(const std::string& text, int32_t options, JDReco
         if (!ok) {
             return true;
         }
+    }
+    if (byKey && !plainDecides) {
+        held->Decided(decided);
     }
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "dict/JDNormalizeKey.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -19,6 +20,8 @@ JDMemory::JDMemory()
 
 void JDMemory::Clear()
 {
+    ++m_changes;
+    m_longestKey = 0;
     m_records.clear();
     if (m_index) {
         m_index->Close();
@@ -36,8 +39,11 @@ bool JDMemory::AddRecord(std::unique_ptr<JDRecord> record)
     record->offset = number;
     const JDRecord& stored = *record;
     m_records.push_back(std::move(record));
+    ++m_changes;
+    m_longestKey = std::max(m_longestKey, stored.key.size());
     bool ok = m_index->Insert(PatriciaKey(stored.key), number, false);
     if (!stored.headwords.empty()) {
+        m_longestKey = std::max(m_longestKey, stored.headwords.front().size());
         ok = m_index->Insert(PatriciaKey(stored.headwords.front()), number, false);
     }
     return ok;
@@ -49,6 +55,7 @@ bool JDMemory::DeleteRecord(JDRecord& record)
     if (record.offset < 1 || record.offset > m_records.size()) {
         return false;
     }
+    ++m_changes;
     m_records[record.offset - 1].reset();
     return true;
 }
@@ -114,4 +121,38 @@ std::unique_ptr<JDRecord> JDMemory::FindPrefixes(JDQuery& query)
         }
     }
     return query.PopHit();
+}
+
+std::size_t JDMemory::DecidedBytes(const std::string& key) const
+{
+    // Every hit is a key of the index that begins the text or its normalised form, no longer than
+    // the longest key: the bytes that decide as much of both decide the hits.
+    if (m_longestKey == 0) {
+        return 0;
+    }
+    const std::size_t decided = JDTextDecidedBy(key, m_longestKey - 1);
+    if (decided == std::string::npos || !JDKeyMayNormalize(key)) {
+        return decided;
+    }
+    std::string normalised;
+    std::vector<int32_t> positions;
+    JDNormalizeKey(key, normalised, positions);
+    if (normalised.size() < m_longestKey) {
+        return std::string::npos;
+    }
+    return std::max(decided, JDNormalizedFormDecidedBy(key, positions, m_longestKey - 1, false));
+}
+
+bool JDMemory::VisitPrefixes(const std::string& key, int32_t options, JDRecord& record, JDHitVisit visit,
+                             JDHeldRecords* held)
+{
+    if (held != nullptr) {
+        const std::size_t decided = DecidedBytes(key);
+        held->Decided(decided == std::string::npos ? JDHeldRecords::kAllDecided : decided);
+    }
+    // Emptied, the index holds no key.
+    if (m_longestKey == 0) {
+        return true;
+    }
+    return JDBase::VisitPrefixes(key, options, record, visit);
 }

@@ -31,6 +31,13 @@ public:
 
     std::unique_ptr<JDRecord> FindExact(JDQuery& query) override;
     std::unique_ptr<JDRecord> FindPrefixes(JDQuery& query) override;
+    // The hits of FindPrefixes; held, when given, is told which first bytes of key decide them
+    // (JDHeldRecords::Decided) for as long as ChangeCount stays the same.
+    bool VisitPrefixes(const std::string& key, int32_t options, JDRecord& record, JDHitVisit visit,
+                       JDHeldRecords* held = nullptr) override;
+    // Counts the changes of the records (added, deleted, cleared): look-ups find the same records for
+    // as long as it stays the same.
+    uint64_t ChangeCount() const { return m_changes; }
     bool Close() override { return true; }
     uint32_t IdentityHook(uint32_t value) override { return value; }
 
@@ -40,8 +47,12 @@ public:
 private:
     void AddHits(const std::vector<PatriciaHit>& hits, JDQuery& query, const std::vector<int32_t>* positions,
                  int32_t after) const;
+    // The first bytes of key that decide its prefix hits, std::string::npos when all of it may.
+    std::size_t DecidedBytes(const std::string& key) const;
 
     std::unique_ptr<PatriciaIndex> m_index;
     std::vector<std::unique_ptr<JDRecord>> m_records;
     JDCodeTable m_codeTable;
+    std::size_t m_longestKey = 0;  // of the keys indexed since the last Clear
+    uint64_t m_changes = 0;
 };

@@ -152,6 +152,54 @@ int32_t JDNormalizeKeyPrefix(const std::string& input, std::string& output, std:
     return removeBlanks ? firstRemoved : firstChange;
 }
 
+std::size_t JDTextDecidedBy(const std::string& input, std::size_t last)
+{
+    if (last >= input.size())
+        return std::string::npos;
+    size_t at = 0;
+    while (at <= last)
+        at += CharAt(input, at).length;
+    // A lead byte that ends the input begins a double-byte character in a longer one.
+    if (at == input.size() && IsSJISLeadByte(static_cast<unsigned char>(input.back())))
+        return std::string::npos;
+    return at;
+}
+
+std::size_t JDNormalizedFormDecidedBy(const std::string& input, const std::vector<int32_t>& positions,
+                                      std::size_t last, bool removeBlanks)
+{
+    // The character that made byte last ends at the position after it, or after the next byte when
+    // byte last begins a double-byte form.
+    if (last + 1 >= positions.size())
+        return std::string::npos;
+    auto end = static_cast<std::size_t>(positions[last + 1]);
+    if (end == 0) {
+        if (last + 2 >= positions.size())
+            return std::string::npos;
+        end = static_cast<std::size_t>(positions[last + 2]);
+    }
+    std::size_t decided = end;
+    if (!removeBlanks) {
+        // Mode 0 keeps or drops a space by the two characters after it, or by the end of the input.
+        for (size_t at = 0; at < end;) {
+            const Char c = CharAt(input, at);
+            if (!c.IsDoubleByte() && c.code == 0x20 && at != 0) {
+                if (at + 1 >= input.size())
+                    return std::string::npos;
+                const size_t afterNext = at + 1 + CharAt(input, at + 1).length;
+                if (afterNext >= input.size())
+                    return std::string::npos;
+                decided = std::max(decided, afterNext + CharAt(input, afterNext).length);
+            }
+            at += c.length;
+        }
+    }
+    // A lead byte that ends the input begins a double-byte character in a longer one.
+    if (decided >= input.size() && !input.empty() && IsSJISLeadByte(static_cast<unsigned char>(input.back())))
+        return std::string::npos;
+    return decided;
+}
+
 int32_t JDFirstKeyChange(const std::string& input)
 {
     // Mode 0 keeps every double-byte character, the full-width space included, and any one-byte

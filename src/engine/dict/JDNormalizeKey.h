@@ -34,6 +34,16 @@ int32_t JDNormalizeKeyMode(const std::string& input, std::string& output, std::v
 int32_t JDNormalizeKeyPrefix(const std::string& input, std::string& output, std::vector<int32_t>& positions,
                              bool removeBlanks, std::size_t limit, std::size_t& covered);
 
+// The bytes of input up to the end of the character that holds its byte last; std::string::npos
+// when last lies outside input or that character may go on in a longer input.
+std::size_t JDTextDecidedBy(const std::string& input, std::size_t last);
+// The bytes of input that decide the normalised form up to and including its byte last, given the
+// form's positions (last below the form's length): any input that begins with them normalises to
+// the same bytes up to there, with the same positions, and changes or drops the same characters
+// among them. std::string::npos when that may depend on where input ends.
+std::size_t JDNormalizedFormDecidedBy(const std::string& input, const std::vector<int32_t>& positions,
+                                      std::size_t last, bool removeBlanks);
+
 // The answer of mode 0 (JDNormalizeKey) without the output: the input position of the first
 // character that mode 0 changes or drops, -1 when there is none.
 int32_t JDFirstKeyChange(const std::string& input);

@@ -2,6 +2,7 @@
 
 #include "dict/JDDictSet.h"
 #include "dict/JDFile.h"
+#include "dict/JDMemory.h"
 #include "morph/MorphCandidate.h"
 #include "text/SJISText.h"
 
@@ -113,11 +114,11 @@ public:
         ++m_decidedSlots;
         m_decided = std::max(m_decided, bytes);
     }
-    // The bytes of the key that decided the hits of all slots; kAllDecided when a slot did not tell.
-    std::size_t DecidedBytes() const
-    {
-        return m_decidedSlots == m_set.Slots().size() ? m_decided : JDHeldRecords::kAllDecided;
-    }
+    // Whether every slot told which bytes of the key decided its hits.
+    bool AllTold() const { return m_decidedSlots == m_set.Slots().size(); }
+    // The bytes of the key that decided the hits of the slots that told; kAllDecided when the hits
+    // of one may depend on all of the key.
+    std::size_t DecidedBytes() const { return m_decided; }
     bool Take(const JDRecord& held, const JDOrigin& origin, std::int32_t hitValue) override
     {
         MorphLookupHit& hit = m_hits.emplace_back();
@@ -157,13 +158,13 @@ private:
     std::size_t m_decided = 0;
 };
 
-const std::vector<MorphLookupHit>& MorphLookupCache::Prefixes(JDDictSet& set, const std::string& key,
-                                                              std::int32_t options)
+std::span<const MorphLookupHit> MorphLookupCache::Prefixes(JDDictSet& set, const std::string& key,
+                                                           std::int32_t options)
 {
     const bool results = ResultsServe(set);
     if (results) {
-        if (const std::vector<MorphLookupHit>* kept = FindResult(key, options))
-            return *kept;
+        if (const ResultList* kept = FindResult(key, options))
+            return {kept->hits, kept->count};
     }
     const std::size_t hash = std::hash<std::string_view>{}(key) ^
                              static_cast<std::size_t>(static_cast<std::uint32_t>(options)) * 0x9E3779B97F4A7C15u;
@@ -205,10 +206,15 @@ const std::vector<MorphLookupHit>& MorphLookupCache::Prefixes(JDDictSet& set, co
             return true;
         },
         &held);
-    const std::size_t decided = held.DecidedBytes();
-    if (results && decided <= key.size() && m_keyDrops == drops &&
-        std::none_of(hits.begin(), hits.end(), [](const MorphLookupHit& hit) { return hit.sentenceOnly; }))
-        KeepResult(key, decided, options, hits);
+    if (results && held.AllTold() && m_keyDrops == drops &&
+        std::none_of(hits.begin(), hits.end(), [](const MorphLookupHit& hit) { return hit.sentenceOnly; })) {
+        // Hits that depend on where the key ends are kept for the whole key alone.
+        const std::size_t decided = held.DecidedBytes();
+        if (decided == JDHeldRecords::kAllDecided)
+            KeepResult(key, key.size(), true, options, hits);
+        else if (decided <= key.size())
+            KeepResult(key, decided, false, options, hits);
+    }
     return hits;
 }
 
@@ -221,13 +227,14 @@ bool MorphLookupCache::SameSlots(const JDDictSet& set) const
         const ResultOrigin& kept = m_resultOrigins[i];
         // A file object that went away may have left its address to another one.
         if (kept.address != slots[i].dict.get() || !(kept.origin == slots[i].origin) ||
-            kept.dict.owner_before(slots[i].dict) || slots[i].dict.owner_before(kept.dict) || kept.dict.expired())
+            kept.dict.owner_before(slots[i].dict) || slots[i].dict.owner_before(kept.dict) || kept.dict.expired() ||
+            (kept.memory != nullptr && kept.changes != kept.memory->ChangeCount()))
             return false;
     }
     return true;
 }
 
-bool MorphLookupCache::ResultsServe(const JDDictSet& set)
+bool MorphLookupCache::CheckResultsServe(const JDDictSet& set)
 {
     if (m_resultsStale)
         return false;
@@ -242,8 +249,11 @@ bool MorphLookupCache::ResultsServe(const JDDictSet& set)
     }
     m_resultSet = &set;
     m_resultOrigins.clear();
-    for (const JDDictSet::Slot& slot : set.Slots())
-        m_resultOrigins.push_back({slot.dict, slot.dict.get(), slot.origin});
+    for (const JDDictSet::Slot& slot : set.Slots()) {
+        const auto* memory = dynamic_cast<const JDMemory*>(slot.dict.get());
+        m_resultOrigins.push_back(
+            {slot.dict, slot.dict.get(), slot.origin, memory, memory != nullptr ? memory->ChangeCount() : 0});
+    }
     m_resultDrops = m_keyDrops;
     m_resultSlotsChecked = true;
     return true;
@@ -251,95 +261,152 @@ bool MorphLookupCache::ResultsServe(const JDDictSet& set)
 
 namespace {
 
-constexpr std::uint64_t kFnvOffset = 0xCBF29CE484222325u;
-constexpr std::uint64_t kFnvPrime = 0x100000001B3u;
-
-std::uint64_t ResultHashStart(std::int32_t options)
+// The character of key at byte at, as the trie of kept lists names it (the byte, or lead * 256 +
+// trail), and its length; a lead byte that ends the key stands alone.
+std::uint32_t CharCodeAt(const std::string& key, std::size_t at, std::size_t& length)
 {
-    return kFnvOffset ^ static_cast<std::uint32_t>(options);
+    const auto lead = static_cast<unsigned char>(key[at]);
+    if (IsSJISLeadByte(lead) && at + 1 < key.size()) {
+        length = 2;
+        return lead * 256u + static_cast<unsigned char>(key[at + 1]);
+    }
+    length = 1;
+    return lead;
 }
 
-std::uint64_t ResultHashStep(std::uint64_t hash, char byte)
+std::uint64_t EdgeKey(std::uint32_t node, std::uint32_t code)
 {
-    return (hash ^ static_cast<unsigned char>(byte)) * kFnvPrime;
+    return ((std::uint64_t{node} << 16) | code) + 1;
 }
 
-std::size_t ResultSlotOf(std::uint64_t hash, std::size_t mask)
+std::size_t EdgeSlot(std::uint64_t key, std::size_t mask)
 {
-    return static_cast<std::size_t>(hash ^ (hash >> 32)) & mask;
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> 32) & mask;
 }
 
 }  // namespace
 
-const std::vector<MorphLookupHit>* MorphLookupCache::FindResult(const std::string& key, std::int32_t options) const
+std::uint32_t MorphLookupCache::FindResultChild(std::uint32_t node, std::uint32_t code) const
 {
-    if (m_resultLists.empty())
-        return nullptr;
-    // A key is served by the list of its shortest first bytes that has one: any list of its first
-    // bytes gives the same hits. Lists are kept under whole double-byte characters, none of them a
-    // full-width space (JDHeldRecords::Decided of a read-only file), so only those are tried.
-    const std::size_t mask = m_resultSlots.size() - 1;
-    std::uint64_t hash = ResultHashStart(options);
-    for (std::size_t at = 0; at + 1 < key.size() && at + 2 <= kMaxResultBytes; at += 2) {
-        const auto lead = static_cast<unsigned char>(key[at]);
-        if (!IsSJISLeadByte(lead) || (lead == 0x81 && key[at + 1] == 0x40))
-            break;
-        hash = ResultHashStep(ResultHashStep(hash, key[at]), key[at + 1]);
-        const std::size_t length = at + 2;
-        if (((m_resultLengths[length >> 6] >> (length & 63)) & 1) == 0)
-            continue;
-        for (std::size_t i = ResultSlotOf(hash, mask); m_resultSlots[i].length != 0; i = (i + 1) & mask) {
-            const ResultSlot& slot = m_resultSlots[i];
-            if (slot.hash == hash && slot.length == length && slot.options == options &&
-                m_resultBytes.compare(slot.offset, slot.length, key, 0, length) == 0)
-                return &m_resultLists[slot.list];
+    // While every kept list is for a first character, there is no edge.
+    if (m_resultEdges.empty())
+        return kNoList;
+    const std::uint64_t key = EdgeKey(node, code);
+    const std::size_t mask = m_resultEdges.size() - 1;
+    for (std::size_t i = EdgeSlot(key, mask);; i = (i + 1) & mask) {
+        const ResultEdge& edge = m_resultEdges[i];
+        if (edge.key == key)
+            return edge.child;
+        if (edge.key == 0)
+            return kNoList;
+    }
+}
+
+std::uint32_t MorphLookupCache::AddResultChild(std::uint32_t node, std::uint32_t code)
+{
+    if ((m_resultNodes.size() + 1) * 2 > m_resultEdges.size()) {
+        const std::size_t size = std::max<std::size_t>(4096, m_resultEdges.size() * 2);
+        std::vector<ResultEdge> edges(size);
+        for (const ResultEdge& edge : m_resultEdges) {
+            if (edge.key == 0)
+                continue;
+            std::size_t i = EdgeSlot(edge.key, size - 1);
+            while (edges[i].key != 0)
+                i = (i + 1) & (size - 1);
+            edges[i] = edge;
         }
+        m_resultEdges.swap(edges);
+    }
+    const std::uint64_t key = EdgeKey(node, code);
+    const std::size_t mask = m_resultEdges.size() - 1;
+    std::size_t i = EdgeSlot(key, mask);
+    while (m_resultEdges[i].key != 0)
+        i = (i + 1) & mask;
+    const auto child = static_cast<std::uint32_t>(m_resultNodes.size());
+    m_resultNodes.emplace_back();
+    m_resultEdges[i] = {key, child};
+    return child;
+}
+
+const MorphLookupCache::ResultList* MorphLookupCache::FindResult(const std::string& key, std::int32_t options) const
+{
+    // A key is served by the list of its shortest first bytes that has one: any list of its first
+    // bytes gives the same hits. The walk ends where no kept list goes on.
+    auto root = std::find_if(m_resultRoots.begin(), m_resultRoots.end(),
+                             [options](const ResultRoot& kept) { return kept.options == options; });
+    if (root == m_resultRoots.end() || key.empty())
+        return nullptr;
+    std::size_t length = 0;
+    std::uint32_t node = root->children[CharCodeAt(key, 0, length)];
+    for (std::size_t at = 0; node != kNoList; node = FindResultChild(node, CharCodeAt(key, at, length))) {
+        at += length;
+        const ResultNode& here = m_resultNodes[node];
+        if (here.list != kNoList)
+            return &m_resultLists[here.list];
+        if (at == key.size())
+            return here.wholeList != kNoList ? &m_resultLists[here.wholeList] : nullptr;
     }
     return nullptr;
 }
 
-void MorphLookupCache::KeepResult(const std::string& key, std::size_t decided, std::int32_t options,
+void MorphLookupCache::KeepResult(const std::string& key, std::size_t decided, bool whole, std::int32_t options,
                                   const std::vector<MorphLookupHit>& hits)
 {
-    if (decided == 0 || decided % 2 != 0 || decided > kMaxResultBytes)
+    if (decided == 0 || decided > kMaxResultBytes)
         return;
-    if ((m_resultLists.size() + 1) * 2 > m_resultSlots.size()) {
-        const std::size_t size = std::max<std::size_t>(1024, m_resultSlots.size() * 2);
-        std::vector<ResultSlot> slots(size);
-        for (const ResultSlot& slot : m_resultSlots) {
-            if (slot.length == 0)
-                continue;
-            std::size_t i = ResultSlotOf(slot.hash, size - 1);
-            while (slots[i].length != 0)
-                i = (i + 1) & (size - 1);
-            slots[i] = slot;
-        }
-        m_resultSlots.swap(slots);
+    auto root = std::find_if(m_resultRoots.begin(), m_resultRoots.end(),
+                             [options](const ResultRoot& kept) { return kept.options == options; });
+    if (root == m_resultRoots.end()) {
+        m_resultRoots.push_back({options, std::vector<std::uint32_t>(kCharCodes, kNoList)});
+        root = m_resultRoots.end() - 1;
     }
-    std::uint64_t hash = ResultHashStart(options);
-    for (std::size_t i = 0; i < decided; ++i)
-        hash = ResultHashStep(hash, key[i]);
-    const std::size_t mask = m_resultSlots.size() - 1;
-    std::size_t i = ResultSlotOf(hash, mask);
-    while (m_resultSlots[i].length != 0)
-        i = (i + 1) & mask;
-    ResultSlot& slot = m_resultSlots[i];
-    slot.hash = hash;
-    slot.offset = static_cast<std::uint32_t>(m_resultBytes.size());
-    slot.length = static_cast<std::uint32_t>(decided);
-    slot.list = static_cast<std::uint32_t>(m_resultLists.size());
-    slot.options = options;
-    m_resultBytes.append(key, 0, decided);
-    m_resultLists.push_back(hits);
-    m_resultLengths[decided >> 6] |= std::uint64_t{1} << (decided & 63);
+    // The deciding bytes end with a character of the key (a longer stretch would serve as well);
+    // once a character is new, so are the ones after it.
+    std::size_t length = 0;
+    std::uint32_t& first = root->children[CharCodeAt(key, 0, length)];
+    bool fresh = first == kNoList;
+    if (fresh) {
+        first = static_cast<std::uint32_t>(m_resultNodes.size());
+        m_resultNodes.emplace_back();
+    }
+    std::uint32_t node = first;
+    for (std::size_t at = length; at < decided; at += length) {
+        const std::uint32_t code = CharCodeAt(key, at, length);
+        const std::uint32_t child = fresh ? kNoList : FindResultChild(node, code);
+        fresh = child == kNoList;
+        node = fresh ? AddResultChild(node, code) : child;
+    }
+    std::uint32_t& list = whole ? m_resultNodes[node].wholeList : m_resultNodes[node].list;
+    if (list != kNoList)
+        return;
+    // A sentence keeps some hundred lists of a few hits each: the blocks are filled in turn.
+    constexpr std::size_t kBlockHits = 4096;
+    ResultList kept;
+    kept.count = static_cast<std::uint32_t>(hits.size());
+    if (!hits.empty()) {
+        if (hits.size() > m_resultBlockRoom) {
+            const std::size_t size = std::max(kBlockHits, hits.size());
+            m_resultBlocks.push_back(std::make_unique<MorphLookupHit[]>(size));
+            m_resultBlockFree = m_resultBlocks.back().get();
+            m_resultBlockRoom = size;
+        }
+        kept.hits = m_resultBlockFree;
+        m_resultBlockFree = std::copy(hits.begin(), hits.end(), m_resultBlockFree);
+        m_resultBlockRoom -= hits.size();
+    }
+    list = static_cast<std::uint32_t>(m_resultLists.size());
+    m_resultLists.push_back(kept);
 }
 
 void MorphLookupCache::ClearResults()
 {
-    m_resultSlots.clear();
-    m_resultBytes.clear();
+    m_resultNodes.clear();
+    m_resultEdges.clear();
+    m_resultRoots.clear();
     m_resultLists.clear();
-    m_resultLengths[0] = m_resultLengths[1] = 0;
+    m_resultBlocks.clear();
+    m_resultBlockFree = nullptr;
+    m_resultBlockRoom = 0;
     m_resultSet = nullptr;
     m_resultOrigins.clear();
     m_resultsStale = false;
@@ -544,7 +611,8 @@ void MorphLookupCache::Forget()
     m_retiredRecords.clear();
     m_retiredEntries.clear();
     m_retiredStores.clear();
-    bool keepResults = !m_resultsStale && m_keyDrops == m_resultDrops && m_resultLists.size() < kMaxKeptResults;
+    bool keepResults = !m_resultsStale && m_keyDrops == m_resultDrops && m_resultLists.size() < kMaxKeptResults &&
+                       m_resultNodes.size() < kMaxKeptResultNodes;
     if (m_kept >= kMaxKeptEntries) {
         m_files.clear();
         m_kept = 0;

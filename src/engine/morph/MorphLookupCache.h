@@ -8,6 +8,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -15,6 +16,7 @@
 
 class JDBase;
 class JDDictSet;
+class JDMemory;
 
 // One record a prefix look-up of the dictionary set found: the record, the origin of its slot, the
 // matched length in bytes and its decoded entry (null when the record is refused). Both stay valid
@@ -45,15 +47,16 @@ struct MorphLookupHit {
 // file object lives. Writable and memory dictionaries are decoded afresh for each sentence.
 //
 // Most keys of a sentence are new, but the dictionaries look at few of their bytes: when every slot
-// of the set is a read-only file that tells which first bytes of the key decided its hits, and all
-// the hits are kept records, the list is kept across sentences under those bytes and serves every
-// later key that begins with them, for as long as the set's slots stay the same and no kept record
-// or entry is made again.
+// of the set tells which first bytes of the key decided its hits (read-only files, and the memory
+// dictionary), and all the hits are kept records, the list is kept across sentences under those
+// bytes and serves every later key that begins with them (or, where the end of the key decided them,
+// that key alone), for as long as the set's slots stay the same, the memory dictionary is not
+// changed and no kept record or entry is made again.
 // Not thread-safe: one per analyzer.
 class MorphLookupCache {
 public:
     // The prefix hits of key, in the set's order; the list stays valid until Forget.
-    const std::vector<MorphLookupHit>& Prefixes(JDDictSet& set, const std::string& key, std::int32_t options);
+    std::span<const MorphLookupHit> Prefixes(JDDictSet& set, const std::string& key, std::int32_t options);
     // Drops the look-ups of the sentence (the entries of read-only files stay).
     void Forget();
     // Drops everything.
@@ -63,9 +66,10 @@ public:
     static constexpr std::size_t kMaxKeptEntries = 50000;
     // Cap of the hits kept by key (below); Forget drops them all once it is reached.
     static constexpr std::size_t kMaxKeptKeyHits = 100000;
-    // Cap of the lists kept across sentences by their deciding bytes; Forget drops them all once it
-    // is reached.
-    static constexpr std::size_t kMaxKeptResults = 50000;
+    // Caps of the lists kept across sentences by their deciding bytes, and of the trie nodes that
+    // lead to them; Forget drops them all once one is reached.
+    static constexpr std::size_t kMaxKeptResults = 200000;
+    static constexpr std::size_t kMaxKeptResultNodes = 1000000;
     // Longer deciding bytes are not kept.
     static constexpr std::size_t kMaxResultBytes = 127;
 
@@ -147,37 +151,65 @@ private:
     // Counts DropKeys, so that a key whose hits came while its store dropped keys is not kept.
     std::uint64_t m_keyDrops = 0;
 
-    // The lists kept across sentences, open-addressed by their deciding bytes and the options; a slot
-    // is taken when its length is not 0, and its bytes lie in m_resultBytes.
-    struct ResultSlot {
-        std::uint64_t hash = 0;
-        std::uint32_t offset = 0;
-        std::uint32_t length = 0;
-        std::uint32_t list = 0;  // in m_resultLists
-        std::int32_t options = 0;
+    // The lists kept across sentences, in a trie of the characters that decided them (one root for
+    // each options value): a node holds the list of every key that begins with the bytes that lead to it,
+    // and the list of a key of those bytes alone. Their hits lie in blocks that never move.
+    static constexpr std::uint32_t kNoList = 0xFFFFFFFFu;
+    struct ResultNode {
+        std::uint32_t list = kNoList;       // in m_resultLists
+        std::uint32_t wholeList = kNoList;  // the same, for a key of these bytes alone
+    };
+    // An edge of the trie, open-addressed by its parent node and byte (key 0 where free).
+    struct ResultEdge {
+        std::uint64_t key = 0;
+        std::uint32_t child = 0;
+    };
+    struct ResultList {
+        const MorphLookupHit* hits = nullptr;
+        std::uint32_t count = 0;
     };
     // The slot of the set the kept lists were made with.
     struct ResultOrigin {
         std::weak_ptr<JDBase> dict;
         const JDBase* address = nullptr;
         JDOrigin origin;
+        const JDMemory* memory = nullptr;  // the dictionary, when it is the memory dictionary
+        std::uint64_t changes = 0;         // of the memory dictionary
     };
     // Whether the kept lists may serve set: its slots are the ones they were made with and no kept
     // record or entry was made again since. Once they may not, they are neither used nor added to
     // until Forget drops them (lists handed out stay valid until then); a set of other slots is
     // served again from the sentence after.
-    bool ResultsServe(const JDDictSet& set);
+    bool ResultsServe(const JDDictSet& set)
+    {
+        // Asked at every look-up: once the slots are known for the sentence, the answer stays.
+        return (m_resultSlotsChecked && !m_resultsStale && m_keyDrops == m_resultDrops && &set == m_resultSet) ||
+               CheckResultsServe(set);
+    }
+    bool CheckResultsServe(const JDDictSet& set);
     bool SameSlots(const JDDictSet& set) const;
     // The kept list of the first bytes of key, or null.
-    const std::vector<MorphLookupHit>* FindResult(const std::string& key, std::int32_t options) const;
-    void KeepResult(const std::string& key, std::size_t decided, std::int32_t options,
+    const ResultList* FindResult(const std::string& key, std::int32_t options) const;
+    void KeepResult(const std::string& key, std::size_t decided, bool whole, std::int32_t options,
                     const std::vector<MorphLookupHit>& hits);
+    // The child of node by a character's code; kNoList when there is none.
+    std::uint32_t FindResultChild(std::uint32_t node, std::uint32_t code) const;
+    // A new child of node.
+    std::uint32_t AddResultChild(std::uint32_t node, std::uint32_t code);
     void ClearResults();
-    std::vector<ResultSlot> m_resultSlots;  // size a power of two
-    std::string m_resultBytes;
-    std::deque<std::vector<MorphLookupHit>> m_resultLists;
-    // Bit n set when a list is kept under n bytes.
-    std::uint64_t m_resultLengths[2] = {};
+    std::vector<ResultNode> m_resultNodes;
+    std::vector<ResultEdge> m_resultEdges;  // size a power of two
+    // The nodes of the first characters by their codes, for one options value.
+    static constexpr std::size_t kCharCodes = 0x10000;
+    struct ResultRoot {
+        std::int32_t options = 0;
+        std::vector<std::uint32_t> children;
+    };
+    std::vector<ResultRoot> m_resultRoots;
+    std::vector<ResultList> m_resultLists;
+    std::vector<std::unique_ptr<MorphLookupHit[]>> m_resultBlocks;
+    MorphLookupHit* m_resultBlockFree = nullptr;  // in the last block
+    std::size_t m_resultBlockRoom = 0;            // hits free there
     const JDDictSet* m_resultSet = nullptr;
     std::vector<ResultOrigin> m_resultOrigins;
     std::uint64_t m_resultDrops = 0;  // m_keyDrops when the kept lists were last known good

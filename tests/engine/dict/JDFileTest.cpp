@@ -305,6 +305,11 @@ TEST_F(JDFileOpenTest, ReadOnlyWalksTellWhichBytesDecidedTheHits)
     const Case cases[] = {
         {kKaku + kKoto, 0, kKaku + kKo + kKakuStem, true},
         {kKaku + kKoto + " AB", JDQuery::kRemoveBlanks, kKaku + kKo + "AB", true},
+        // Half-width letters are walked in full width as far as the dictionary goes.
+        {"AB" + kKoto, 0, "AB" + kKo + kKakuStem, true},
+        {"A B" + kKoto + kKaku, 0, "A B" + kKo + kKakuStem, true},
+        {kKakuStem + kFullSpace + "\x82\xAD" + kKoto, JDQuery::kRemoveBlanks, kKakuStem + kFullSpace + "\x82\xAD" + kKo,
+         true},
         // Ends inside the walk: 書 finds less than 書く.
         {kKakuStem, 0, kKaku, false},
         // Half-width letters are looked up in full width.

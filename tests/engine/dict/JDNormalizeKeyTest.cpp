@@ -82,6 +82,54 @@ TEST(JDNormalizeKey, NormalisesByTable)
     EXPECT_EQ(JDNormalizeKey(kAi + " " + kAi2 + kAi3, output, positions), 2);
 }
 
+// A caller may give what it found in the first bytes of one form to every input that begins with the
+// bytes that decided them.
+TEST(JDNormalizeKey, TheStartOfAFormIsDecidedByTheInputThatMadeIt)
+{
+    constexpr std::size_t kEnd = std::string::npos;
+    struct Case {
+        const char* what;
+        std::string input;
+        bool removeBlanks;
+        std::size_t last;  // of the form
+        std::size_t decided;
+    };
+    const Case cases[] = {
+        {"the letter that made the byte", "ABC", false, 2, 2},
+        {"second byte of a widened letter", "ABC", false, 1, 1},
+        {"Japanese text", kAi + kAi2, false, 1, 2},
+        {"a dropped space looks two characters on", kAi + " " + kAi2 + kAi3, false, 2, 7},
+        {"so does a kept one", "a b c", false, 2, 4},
+        {"a space before the end", kAi + " " + kAi2, false, 2, kEnd},
+        {"a space at the end", kAi + " ", false, 2, kEnd},
+        {"a removed blank looks at nothing after it", "a b" + kSpace + "c", true, 2, 3},
+        {"lone lead byte at the end", "a\x88", false, 2, kEnd},
+    };
+    const std::string suffixes[] = {"", "a", " ", kSpace, kAi3, "\x88"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string form;
+        std::vector<int32_t> positions;
+        JDNormalizeKeyMode(c.input, form, positions, c.removeBlanks);
+        ASSERT_LT(c.last, form.size());
+        const std::size_t decided = JDNormalizedFormDecidedBy(c.input, positions, c.last, c.removeBlanks);
+        EXPECT_EQ(decided, c.decided);
+        if (decided == kEnd)
+            continue;
+        for (const std::string& suffix : suffixes) {
+            const std::string other = c.input.substr(0, decided) + suffix;
+            std::string otherForm;
+            std::vector<int32_t> otherPositions;
+            JDNormalizeKeyMode(other, otherForm, otherPositions, c.removeBlanks);
+            ASSERT_GT(otherForm.size(), c.last) << other;
+            EXPECT_EQ(otherForm.substr(0, c.last + 1), form.substr(0, c.last + 1)) << other;
+            EXPECT_EQ(std::vector<int32_t>(otherPositions.begin(), otherPositions.begin() + c.last + 2),
+                      std::vector<int32_t>(positions.begin(), positions.begin() + c.last + 2))
+                << other;
+        }
+    }
+}
+
 TEST(JDNormalizeKey, FullWidthFormsCoverPrintableAndKana)
 {
     EXPECT_EQ(JDFullWidthForm(' '), 0x8140u);

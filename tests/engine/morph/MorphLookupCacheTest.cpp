@@ -4,6 +4,7 @@
 #include "codes/JDCodeSchemaRegistry.h"
 #include "dict/JDDictSet.h"
 #include "dict/JDFile.h"
+#include "dict/JDMemory.h"
 #include "dictsrc/JDLexer.h"
 
 #include "Sjis.h"
@@ -11,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <span>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -39,7 +42,7 @@ protected:
 
     // A hit as the lattice reads it.
     using Hit = std::tuple<std::string, std::int32_t, bool, std::int32_t, int, std::string>;
-    static std::vector<Hit> HitsOf(const std::vector<MorphLookupHit>& hits)
+    static std::vector<Hit> HitsOf(std::span<const MorphLookupHit> hits)
     {
         std::vector<Hit> out;
         for (const MorphLookupHit& hit : hits) {
@@ -47,6 +50,14 @@ protected:
                              hit.entry != nullptr ? hit.entry->headword : std::string());
         }
         return out;
+    }
+    void AddToMemory(const char* line)
+    {
+        JDMemory& memory = m_set.GetMemoryDict();
+        auto record = std::make_unique<JDRecord>(&memory.CodeTable());
+        ASSERT_TRUE(JDLexer::CreateDefault()->CompileEntryText(Sjis(line), *record, memory.CodeTable(), nullptr))
+            << line;
+        ASSERT_TRUE(memory.AddRecord(std::move(record)));
     }
     // The hits of a cache that has looked up nothing before.
     std::vector<Hit> Fresh(const std::string& key, std::int32_t options)
@@ -71,11 +82,16 @@ TEST_F(MorphLookupCacheTest, LaterSentencesGetTheHitsOfAFreshLookUp)
         std::int32_t options;
     };
     const std::vector<std::vector<Look>> sentences = {
+        // What the first sentence keeps is for 書 alone.
+        {{"書", 0}},
         {{"書くこと", 0}, {"こと", 0}},
-        {{"書くのは", 0}, {"書く", 0}, {"書", 0}, {"ことば", 0}},
+        {{"書くのは", 0}, {"書く", 0}, {"書", 0}, {"ことば", 0}, {"のは", 0}},
         // 書く found again as a loose match: the record kept for it is made again.
         {{"書くこと", 0}, {"書 く", JDQuery::kRemoveBlanks}},
         {{"書くのは", 0}, {"ABこと", 0}, {"ＡＢこと", 0}},
+        // Half-width text is decided by its full-width form, as far as the dictionary goes.
+        {{"ABこと", 0}, {"AB", 0}, {"A Bこと", JDQuery::kRemoveBlanks}, {"A B書く", 0}},
+        {{"ABことば", 0}, {"A Bこ", JDQuery::kRemoveBlanks}, {"A B書くのは", 0}, {"A", 0}},
     };
     MorphLookupCache cache;
     for (const auto& sentence : sentences) {
@@ -88,6 +104,45 @@ TEST_F(MorphLookupCacheTest, LaterSentencesGetTheHitsOfAFreshLookUp)
         }
         cache.Forget();
     }
+}
+
+// The program always registers a memory dictionary, which the caller may change between sentences.
+TEST_F(MorphLookupCacheTest, TheMemoryDictionaryIsLookedUpAsItIsNow)
+{
+    ASSERT_TRUE(m_set.AddUserDictionary(
+        Dictionary("words", {"*書(N) = letter(N)", "*書く(N) = writing(N)", "*ＡＢ(N) = ab(N)"}), "10", false));
+    ASSERT_TRUE(m_set.AddMemoryDict("", "0A"));
+    AddToMemory("*こと(N) = thing(N)");
+    MorphLookupCache cache;
+    auto keys = [&](const char* key) {
+        const std::string text = Sjis(key);
+        const std::vector<Hit> hits = HitsOf(cache.Prefixes(m_set, text, 0));
+        EXPECT_EQ(hits, Fresh(text, 0)) << key;
+        std::vector<std::string> out;
+        for (const Hit& hit : hits)
+            out.push_back(std::get<0>(hit));
+        return out;
+    };
+    using Keys = std::vector<std::string>;
+    const char* const sentence[] = {"書くのは", "のは", "ことば", "ABこと", "書"};
+    for (int round = 0; round < 2; ++round) {
+        for (const char* key : sentence)
+            keys(key);
+        cache.Forget();
+    }
+    EXPECT_EQ(keys("書くのは"), (Keys{Sjis("書"), Sjis("書く")}));
+    cache.Forget();
+
+    AddToMemory("*書くの(N) = writer(N)");
+    EXPECT_EQ(keys("書くのは"), (Keys{Sjis("書"), Sjis("書く"), Sjis("書くの")}));
+    EXPECT_EQ(keys("ことば"), (Keys{Sjis("こと")}));
+    cache.Forget();
+    EXPECT_EQ(keys("書くのは"), (Keys{Sjis("書"), Sjis("書く"), Sjis("書くの")}));
+    cache.Forget();
+
+    m_set.GetMemoryDict().Clear();
+    EXPECT_EQ(keys("書くのは"), (Keys{Sjis("書"), Sjis("書く")}));
+    EXPECT_TRUE(keys("ことば").empty());
 }
 
 // Between sentences the caller may register other dictionaries, or the same under another code.
