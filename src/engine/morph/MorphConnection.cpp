@@ -5,7 +5,6 @@
 #include "morph/MorphCandidate.h"
 #include "morph/MorphLattice.h"
 #include "morph/MorphWordCost.h"
-#include "morph/MorphWordCost.h"
 #include "regex/JRegexp.h"
 #include "regex/jreg.h"
 #include "table/MiniTable.h"
