@@ -22,7 +22,7 @@ void BData::operator delete(void* block, std::size_t size) noexcept
     if (size == sizeof(BData))
         NodeBlocks::Give(block);
     else
-        ::operator delete(block, size);
+        ::operator delete(block);
 }
 
 BData::~BData()

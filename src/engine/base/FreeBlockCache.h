@@ -54,7 +54,7 @@ public:
                 return;
             }
         }
-        ::operator delete(block, Size);
+        ::operator delete(block);
     }
 
 private:
@@ -71,7 +71,7 @@ private:
             while (Block* block = head) {
                 FREE_BLOCK_UNPOISON(block, Size);
                 head = block->next;
-                ::operator delete(block, Size);
+                ::operator delete(block);
             }
         }
         Block* head = nullptr;

@@ -373,7 +373,7 @@ void JDEntry::operator delete(void* block, std::size_t size) noexcept
     if (size == sizeof(JDEntry))
         EntryBlocks::Give(block);
     else
-        ::operator delete(block, size);
+        ::operator delete(block);
 }
 
 JDEntry::JDEntry(const JDEntry& other)
