@@ -14,8 +14,11 @@
 #include "text/SJISText.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
+#include <optional>
 #include <string_view>
+#include <unordered_map>
 
 namespace {
 
@@ -88,7 +91,115 @@ void ApplyMorphForms(BData& node, const MorphForms& forms, const MorphClassCode&
         node.flags &= ~(0x10u | 0x8u);
 }
 
+// A key is written in few appends: numbers and lists as their bytes, lists and texts after their
+// length.
+template <typename T>
+void AppendKeyBytes(std::string& key, const T* values, std::size_t count)
+{
+    key.append(reinterpret_cast<const char*>(values), count * sizeof(T));
+}
+
+void AppendKeyText(std::string& key, const std::string& text)
+{
+    const std::uint64_t size = text.size();
+    AppendKeyBytes(key, &size, 1);
+    key += text;
+}
+
+void AppendKeyText(std::string& key, const std::optional<std::string>& text)
+{
+    const std::uint8_t present = text ? 1 : 0;
+    AppendKeyBytes(key, &present, 1);
+    if (text)
+        AppendKeyText(key, *text);
+}
+
+template <typename T>
+void AppendKeyList(std::string& key, const std::vector<T>& list)
+{
+    const std::uint64_t size = list.size();
+    AppendKeyBytes(key, &size, 1);
+    AppendKeyBytes(key, list.data(), list.size());
+}
+
 }  // namespace
+
+// The entries of numeral candidates, kept from sentence to sentence: the same numbers and dates come
+// back again and again, and an entry renders its record in every number style. An entry is made
+// from the candidate's surface and records and the origin, which make its key, and from the word
+// templates, the language modes and the number style in force: when one of those changed, the
+// memo starts over.
+class NumeralEntryMemo {
+public:
+    // Before each result: forgets every entry when what entries are made from changed, or when
+    // the memo is full. Entries found after it stay until the next call.
+    void Check()
+    {
+        const State state = CurrentState();
+        if (state != m_state || m_entries.size() >= kLimit) {
+            m_entries.clear();
+            m_state = state;
+        }
+    }
+
+    // The entry MakeExpressionEntry makes for the candidate's numeral record with origin (kept by
+    // the memo, its patterns shareable); null when the record makes none.
+    const JDEntry* Find(const MorphCandidate& candidate, const JDOrigin& origin)
+    {
+        m_key.clear();
+        for (const NumeralRecord* r = candidate.numeral.get(); r != nullptr; r = r->next.get())
+            AppendRecord(*r);
+        AppendKeyText(m_key, candidate.surface);
+        const std::int32_t originCodes[] = {origin.kind, origin.slot, origin.number};
+        AppendKeyBytes(m_key, originCodes, std::size(originCodes));
+        auto [at, added] = m_entries.try_emplace(m_key);
+        if (added) {
+            at->second = MakeExpressionEntry(candidate.surface, *candidate.numeral, origin);
+            // Nothing holds on to its patterns: the copies may share them.
+            if (at->second)
+                at->second->patterns.Freeze();
+        }
+        return at->second.get();
+    }
+
+private:
+    struct State {
+        std::uint64_t templates = 0;
+        bool jt = false;
+        bool jc = false;
+        bool jk = false;
+        int numberStyle = 0;
+        bool operator==(const State&) const = default;
+    };
+    static State CurrentState()
+    {
+        return {UnknownTemplatesGeneration(), IsJTMode(), IsJCMode(), IsJKMode(), NumberStyle()};
+    }
+
+    // Every field of the record, so that two records with one key make the same entry.
+    void AppendRecord(const NumeralRecord& r)
+    {
+        AppendKeyText(m_key, r.text);
+        AppendKeyText(m_key, r.withNi);
+        AppendKeyText(m_key, r.withDe);
+        AppendKeyText(m_key, r.withNo);
+        AppendKeyText(m_key, r.inflections);
+        AppendKeyText(m_key, r.inflections2);
+        const std::int32_t codes[] = {r.category, r.symbol, r.templateKind, r.semantic, r.flags, r.number, r.count,
+                                      r.gender, r.zen, r.kou, r.costMarks, r.dpos, r.sublang};
+        AppendKeyBytes(m_key, codes, std::size(codes));
+        AppendKeyList(m_key, r.categoryList);
+        AppendKeyList(m_key, r.ginfo);
+        AppendKeyList(m_key, r.rinfo);
+        AppendKeyText(m_key, r.core);
+    }
+
+    static constexpr std::size_t kLimit = 4096;
+
+    State m_state;
+    std::unordered_map<std::string, std::unique_ptr<JDEntry>> m_entries;
+    std::string m_key;
+};
 
 JEMorph::JEMorph() = default;
 
@@ -282,12 +393,16 @@ bool JEMorph::CollectRetrySpans(const BData* result, std::vector<MorphSpan>& spa
 
 // What the nodes of one result look up again and again: the offset in the sentence as given of each
 // working character where a node or a part starts or ends, and the entry of each numeral candidate.
-// A candidate lies on many paths of its segment: its entry is made once, and every node gets a copy.
+// A candidate lies on many paths of its segment: its entry is found once, and every node gets a copy.
 class ResultNodeParts {
 public:
-    ResultNodeParts(const JEMorph& morph, std::int32_t characters, const JDOrigin& origin)
-        : m_morph(morph), m_offsets(static_cast<std::size_t>(std::max(characters, 0)) + 1, kNotLooked), m_origin(origin)
+    ResultNodeParts(const JEMorph& morph, std::int32_t characters, const JDOrigin& origin, NumeralEntryMemo& memo)
+        : m_morph(morph),
+          m_offsets(static_cast<std::size_t>(std::max(characters, 0)) + 1, kNotLooked),
+          m_origin(origin),
+          m_memo(memo)
     {
+        m_memo.Check();
     }
 
     // JEMorph::SourceOffsetOfChar.
@@ -305,19 +420,15 @@ public:
     // none.
     JDEntry* NumeralEntry(const MorphCandidate& candidate)
     {
-        auto made = std::find_if(m_numerals.begin(), m_numerals.end(),
-                                 [&](const auto& known) { return known.first == &candidate; });
-        if (made == m_numerals.end()) {
-            std::unique_ptr<JDEntry> entry = MakeExpressionEntry(candidate.surface, *candidate.numeral, m_origin);
-            // Nothing holds on to its patterns any more: the copies may share them.
-            if (entry)
-                entry->patterns.Freeze();
-            m_numerals.emplace_back(&candidate, std::move(entry));
-            made = std::prev(m_numerals.end());
+        auto found = std::find_if(m_numerals.begin(), m_numerals.end(),
+                                  [&](const auto& known) { return known.first == &candidate; });
+        if (found == m_numerals.end()) {
+            m_numerals.emplace_back(&candidate, m_memo.Find(candidate, m_origin));
+            found = std::prev(m_numerals.end());
         }
-        return JDEntry::ShareChain(made->second.get());
+        return JDEntry::ShareChain(found->second);
     }
-    // The candidates of a segment lie on no other segment: their entries go when it is done.
+    // The candidates of a segment lie on no other segment.
     void EndSegment() { m_numerals.clear(); }
 
     // Whether a node holds a structured expression (MakePathNode tells): only then has the result
@@ -331,35 +442,44 @@ private:
     const JEMorph& m_morph;
     std::vector<std::uint32_t> m_offsets;
     JDOrigin m_origin;
-    std::vector<std::pair<const MorphCandidate*, std::unique_ptr<JDEntry>>> m_numerals;
+    NumeralEntryMemo& m_memo;
+    std::vector<std::pair<const MorphCandidate*, const JDEntry*>> m_numerals;
     bool m_expression = false;
 };
 
-BData* JEMorph::MakePathNode(const PathStack& stack, std::int32_t segmentEnd, ResultNodeParts& parts)
+BData* JEMorph::MakePathNode(const PathStack& path, std::int32_t segmentEnd, ResultNodeParts& parts)
 {
     BData* node = NewBData();
-    const MorphCandidate& first = *stack.back().first;
+    const MorphCandidate& first = *path.back().head->candidate;
     node->start = parts.SourceOffset(first.start);
     node->end = parts.SourceOffset(segmentEnd);
-    if (stack.size() > 1) {
-        for (auto at = stack.rbegin(); at != stack.rend(); ++at) {
-            const MorphCandidate& candidate = *at->first;
+    // Whether a part holds a structured expression (the head's is settled below).
+    bool expression = false;
+    if (path.size() > 1) {
+        // Every morpheme is an item: their room is made at once.
+        node->items.reserve(std::max(BData::kItemRoom, path.size()));
+        for (auto at = path.rbegin(); at != path.rend(); ++at) {
+            const MorphCandidate& candidate = *at->head->candidate;
             const auto offset = static_cast<std::int32_t>(parts.SourceOffset(candidate.start));
+            std::int32_t code = candidate.classCode.category;
+            JDEntry* entry = nullptr;
             if (!candidate.numeral && candidate.expression) {
-                node->AppendItem(kExpressionPartCode, nullptr, offset);
+                code = kExpressionPartCode;
             } else if (candidate.numeral) {
-                JDEntry* entry = parts.NumeralEntry(candidate);
-                const std::int32_t code = entry != nullptr ? entry->classCode : candidate.classCode.category;
-                node->AppendItem(code, entry, offset);
+                entry = parts.NumeralEntry(candidate);
+                if (entry != nullptr)
+                    code = entry->classCode;
             } else {
-                node->AppendItem(candidate.classCode.category, candidate.CloneEntries(), offset);
+                entry = candidate.CloneEntries();
             }
+            expression = expression || code == kExpressionPartCode;
+            node->AppendItem(code, entry, offset);
         }
     }
     node->category = first.classCode.category;
     if (first.numeral) {
         node->flags |= 0x4;
-        node->SetEntry(parts.NumeralEntry(first));
+        node->entry = parts.NumeralEntry(first);
         if (first.numeral->flags & kNumeralNsfx)
             node->flags |= 0x100000;
         if (first.numeral->flags & kNumeralDigitsOnly)
@@ -369,17 +489,17 @@ BData* JEMorph::MakePathNode(const PathStack& stack, std::int32_t segmentEnd, Re
     } else if (first.expression) {
         node->category = kExpressionPartCode;
     } else {
-        node->SetEntry(first.CloneEntries());
+        node->entry = first.CloneEntries();
     }
     MorphForms forms;
-    forms.first = stack.back().second.formWord;
-    forms.last = stack.front().second.formWord;
+    forms.first = path.back().formWord;
+    forms.last = path.front().formWord;
     forms.firstMarked = (first.flags & 1) != 0;
     bool anyForm80000 = false;
-    for (const auto& [candidate, link] : stack) {
+    for (const PathFrame& frame : path) {
         if (forms.lastNonZero == 0)
-            forms.lastNonZero = link.formWord;
-        if (candidate->classCode.third & 0x80000)
+            forms.lastNonZero = frame.formWord;
+        if (frame.head->candidate->classCode.third & 0x80000)
             anyForm80000 = true;
     }
     ApplyMorphForms(*node, forms, first.classCode);
@@ -389,18 +509,18 @@ BData* JEMorph::MakePathNode(const PathStack& stack, std::int32_t segmentEnd, Re
         node->flags |= kRetryFlag;
     // Only a node that holds a structured expression needs its parts and morphemes again, when the
     // expression's words replace it.
-    if (HoldsExpression(*node)) {
+    if (expression || node->category == kExpressionPartCode) {
         parts.NoteExpression();
         node->payload = new MorphBData();
         auto* payload = static_cast<MorphBData*>(node->payload);
         payload->partValues.assign(1, first.numeral ? nullptr : first.expression);
-        if (stack.size() > 1) {
-            for (auto at = stack.rbegin(); at != stack.rend(); ++at)
-                payload->partValues.push_back(at->first->numeral ? nullptr : at->first->expression);
+        if (path.size() > 1) {
+            for (auto at = path.rbegin(); at != path.rend(); ++at)
+                payload->partValues.push_back(at->head->candidate->numeral ? nullptr : at->head->candidate->expression);
         }
-        for (auto at = stack.rbegin(); at != stack.rend(); ++at) {
-            payload->formWords.push_back(at->second.formWord);
-            payload->marks.push_back(static_cast<std::uint8_t>(at->first->flags & 1));
+        for (auto at = path.rbegin(); at != path.rend(); ++at) {
+            payload->formWords.push_back(at->formWord);
+            payload->marks.push_back(static_cast<std::uint8_t>(at->head->candidate->flags & 1));
         }
         payload->classCode = first.classCode;
     }
@@ -411,22 +531,22 @@ BData* JEMorph::BuildResultTree(MorphPathArray& paths)
 {
     MorphPathEntry& end = paths.EndEntry();
     paths.ComputeBest(end);
-    std::vector<std::pair<MorphPathEntry*, MorphPathLink>>& frontier = m_segmentEnds;
-    std::vector<std::pair<MorphPathEntry*, MorphPathLink>>& next = m_nextSegmentEnds;
-    PathStack& stack = m_pathStack;
-    std::vector<PathFrame>& frames = m_pathFrames;
+    std::vector<std::pair<MorphPathEntry*, std::uint32_t>>& frontier = m_segmentEnds;
+    std::vector<std::pair<MorphPathEntry*, std::uint32_t>>& next = m_nextSegmentEnds;
+    PathStack& path = m_path;
     // An attempt that threw may have left a walk behind.
     frontier.clear();
-    stack.clear();
-    frames.clear();
+    path.clear();
     for (const MorphPathLink& link : end.incoming)
-        frontier.emplace_back(link.from, link);
+        frontier.emplace_back(link.from, link.formWord);
     if (frontier.empty())
         return nullptr;
     const MorphPathEntry* startEntry = &paths.StartEntry();
     std::int32_t segmentEnd = m_lattice.Size();
     const JDOrigin expressionOrigin{kExpressionOriginKind, 0, m_set != nullptr ? m_set->FirstSystemOrigin().number : 0};
-    ResultNodeParts parts(*this, m_lattice.Size(), expressionOrigin);
+    if (!m_numeralEntries)
+        m_numeralEntries = std::make_unique<NumeralEntryMemo>();
+    ResultNodeParts parts(*this, m_lattice.Size(), expressionOrigin, *m_numeralEntries);
     BData* sequence = nullptr;
     while (!frontier.empty()) {
         MorphPathEntry* head = frontier.front().first;
@@ -441,45 +561,45 @@ BData* JEMorph::BuildResultTree(MorphPathArray& paths)
         BData* first = nullptr;
         BData* tail = nullptr;
         // Answers whether the entry got a frame.
-        auto enter = [&](MorphPathEntry* entry, const MorphPathLink& record) {
-            if (entry == startEntry || entry->candidate->start < segmentStart || counter >= kMaxVariants)
+        auto enter = [&](MorphPathEntry* entry, std::uint32_t formWord) {
+            if (entry == startEntry || counter >= kMaxVariants)
                 return false;
-            stack.emplace_back(entry->candidate, record);
-            frames.push_back({entry, entry->incoming.cbegin(), false});
+            const std::int32_t start = entry->candidate->start;
+            if (start < segmentStart)
+                return false;
+            path.push_back({entry, entry->incoming.cbegin(), formWord, start == segmentStart, false});
             return true;
         };
-        for (const auto& [entry, record] : frontier) {
-            enter(entry, record);
-            while (!frames.empty()) {
+        for (const auto& [entry, formWord] : frontier) {
+            enter(entry, formWord);
+            while (!path.empty()) {
                 // The top frame's links up to the first that enters a frame of its own (which moves
                 // the frames): a word at the segment's start takes its content links as the ends of
                 // the segment before, any word follows its other links within the segment.
-                PathFrame& frame = frames.back();
+                PathFrame& frame = path.back();
                 const auto links = frame.head->incoming.cend();
-                const bool atStart = frame.head->candidate->start == segmentStart;
                 bool entered = false;
                 while (!entered && frame.link != links) {
                     const MorphPathLink& link = *frame.link++;
                     if (!link.content) {
-                        entered = enter(link.from, link);
-                    } else if (atStart) {
+                        entered = enter(link.from, link.formWord);
+                    } else if (frame.atStart) {
                         frame.complete = true;
                         const bool known = std::any_of(next.begin(), next.end(),
                                                        [&](const auto& pair) { return pair.first == link.from; });
                         if (!known)
-                            next.emplace_back(link.from, link);
+                            next.emplace_back(link.from, link.formWord);
                     }
                 }
                 if (entered)
                     continue;
                 if (frame.complete) {
                     ++counter;
-                    BData* node = MakePathNode(stack, segmentEnd, parts);
+                    BData* node = MakePathNode(path, segmentEnd, parts);
                     (tail == nullptr ? first : tail->nextAlternative) = node;
                     tail = node;
                 }
-                stack.pop_back();
-                frames.pop_back();
+                path.pop_back();
             }
         }
         if (first == nullptr || next.empty()) {

@@ -16,6 +16,7 @@
 
 class JDDictSet;
 class MorphPathArray;
+class NumeralEntryMemo;
 class ResultNodeParts;
 struct BData;
 
@@ -87,9 +88,19 @@ private:
     void SearchRound(MorphPathArray& paths, std::int32_t p);
     bool CollectRetrySpans(const BData* result, std::vector<MorphSpan>& spans) const;
     BData* BuildResultTree(MorphPathArray& paths);
+    // One morpheme of the path that BuildResultTree walks back over a segment: its entry, the form
+    // word of the link that leaves it, the next of its incoming links to follow, whether it starts
+    // the segment and whether one of its links completed the path at the segment's start.
+    struct PathFrame {
+        MorphPathEntry* head;
+        std::vector<MorphPathLink>::const_iterator link;
+        std::uint32_t formWord;
+        bool atStart;
+        bool complete;
+    };
     // The morphemes of the path being walked, its last morpheme first.
-    using PathStack = std::vector<std::pair<const MorphCandidate*, MorphPathLink>>;
-    BData* MakePathNode(const PathStack& stack, std::int32_t segmentEnd, ResultNodeParts& parts);
+    using PathStack = std::vector<PathFrame>;
+    BData* MakePathNode(const PathStack& path, std::int32_t segmentEnd, ResultNodeParts& parts);
     std::int32_t WorkingToSourceClamped(std::size_t working) const;
     // For every byte of the sentence as given, the start of the character that holds it.
     void IndexSourceCharacters();
@@ -119,18 +130,13 @@ private:
     // The paths of the current attempt; its entries are reused from sentence to sentence.
     MorphPathArray m_paths;
     // The walk of BuildResultTree back over the paths (kept to reuse its room from sentence to
-    // sentence): the entries that end the current and the next segment with the link that leaves
-    // each, the path being walked, and per entry on it the next of its incoming links to follow and
-    // whether one of them completed the path at the segment's start.
-    struct PathFrame {
-        MorphPathEntry* head;
-        std::vector<MorphPathLink>::const_iterator link;
-        bool complete;
-    };
-    std::vector<std::pair<MorphPathEntry*, MorphPathLink>> m_segmentEnds;
-    std::vector<std::pair<MorphPathEntry*, MorphPathLink>> m_nextSegmentEnds;
-    PathStack m_pathStack;
-    std::vector<PathFrame> m_pathFrames;
+    // sentence): the entries that end the current and the next segment with the form word of the
+    // link that leaves each, and the path being walked.
+    std::vector<std::pair<MorphPathEntry*, std::uint32_t>> m_segmentEnds;
+    std::vector<std::pair<MorphPathEntry*, std::uint32_t>> m_nextSegmentEnds;
+    PathStack m_path;
+    // The entries of numeral candidates, kept across sentences; made by the first result that needs one.
+    std::unique_ptr<NumeralEntryMemo> m_numeralEntries;
 };
 
 // Whether the node's head or one of its items is a structured expression whose words are not yet

@@ -611,6 +611,34 @@ TEST_F(ExpressionEntryTest, TheHeadAndTheFirstItemOfANodeOwnTheirNumeralEntries)
     FreeNodeTree(result);
 }
 
+// The analyzer keeps the entries of numerals from sentence to sentence: a later sentence gets them
+// in the number style then in force, and a change made to one result's entry shows in no later one.
+TEST_F(ExpressionEntryTest, LaterSentencesGetNumeralEntriesInTheCurrentStyleUnchanged)
+{
+    const std::string text = Sjis("三時間");
+    const std::vector<std::string> automatic{"three hours", "3 hours", "three (3) hours"};
+    SetNumberStyle(0);
+    BData* first = m_morph.AnalyzeMorphemes(text, {});
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(first->entry, nullptr);
+    EXPECT_EQ(Texts(*first->entry), automatic);
+    first->entry->patterns[0].trans[0].GetCurrentElem()->word->text = "changed";
+
+    BData* again = m_morph.AnalyzeMorphemes(text, {});
+    ASSERT_NE(again, nullptr);
+    ASSERT_NE(again->entry, nullptr);
+    EXPECT_EQ(Texts(*again->entry), automatic);
+
+    SetNumberStyle(2);
+    BData* digits = m_morph.AnalyzeMorphemes(text, {});
+    ASSERT_NE(digits, nullptr);
+    ASSERT_NE(digits->entry, nullptr);
+    EXPECT_EQ(Texts(*digits->entry), (std::vector<std::string>{"3 hours", "three hours", "three (3) hours"}));
+    FreeNodeTree(first);
+    FreeNodeTree(again);
+    FreeNodeTree(digits);
+}
+
 TEST_F(ExpressionEntryTest, RenderingsOfWholeTexts)
 {
     const JDOrigin origin{7, 0, 3};
