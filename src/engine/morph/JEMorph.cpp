@@ -101,7 +101,7 @@ void AppendKeyBytes(std::string& key, const T* values, std::size_t count)
 
 void AppendKeyText(std::string& key, const std::string& text)
 {
-    const std::uint64_t size = text.size();
+    const auto size = static_cast<std::uint32_t>(text.size());
     AppendKeyBytes(key, &size, 1);
     key += text;
 }
@@ -117,7 +117,7 @@ void AppendKeyText(std::string& key, const std::optional<std::string>& text)
 template <typename T>
 void AppendKeyList(std::string& key, const std::vector<T>& list)
 {
-    const std::uint64_t size = list.size();
+    const auto size = static_cast<std::uint32_t>(list.size());
     AppendKeyBytes(key, &size, 1);
     AppendKeyBytes(key, list.data(), list.size());
 }
@@ -152,14 +152,15 @@ public:
         AppendKeyText(m_key, candidate.surface);
         const std::int32_t originCodes[] = {origin.kind, origin.slot, origin.number};
         AppendKeyBytes(m_key, originCodes, std::size(originCodes));
-        auto [at, added] = m_entries.try_emplace(m_key);
-        if (added) {
-            at->second = MakeExpressionEntry(candidate.surface, *candidate.numeral, origin);
+        auto found = m_entries.find(m_key);
+        if (found == m_entries.end()) {
+            std::unique_ptr<JDEntry> entry = MakeExpressionEntry(candidate.surface, *candidate.numeral, origin);
             // Nothing holds on to its patterns: the copies may share them.
-            if (at->second)
-                at->second->patterns.Freeze();
+            if (entry)
+                entry->patterns.Freeze();
+            found = m_entries.emplace(m_key, std::move(entry)).first;
         }
-        return at->second.get();
+        return found->second.get();
     }
 
 private:
@@ -194,7 +195,8 @@ private:
         AppendKeyText(m_key, r.core);
     }
 
-    static constexpr std::size_t kLimit = 4096;
+    // A manual's worth of text uses some hundred different numerals.
+    static constexpr std::size_t kLimit = 1024;
 
     State m_state;
     std::unordered_map<std::string, std::unique_ptr<JDEntry>> m_entries;
