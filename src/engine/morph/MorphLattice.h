@@ -7,7 +7,6 @@ class JDDictSet;
 class JDRecord;
 
 #include <cstdint>
-#include <list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,8 +27,7 @@ struct MorphRegexMatch {
 };
 
 // Per-character facts about one position of the working text.
-struct MorphPositionInfo {
-    std::list<std::pair<std::int32_t, JDEntryChain>> attached;
+struct MorphPositionFacts {
     bool hardBoundary = false;  // look-up keys stop here; letter runs may connect here
     bool covered = false;       // only content words may start here
     bool penalty = false;       // non-content words starting here cost 30 more
@@ -39,6 +37,19 @@ struct MorphPositionInfo {
     std::uint32_t byteOffset = 0;
     char bytes[3] = {0, 0, 0};
     bool space = false;
+};
+
+// The facts and the words other steps attached to one position.
+struct MorphPositionInfo : MorphPositionFacts {
+    // The record of a new position: every fact false or zero, nothing attached. The room of attached
+    // stays for the words of the new position.
+    void Renew()
+    {
+        static_cast<MorphPositionFacts&>(*this) = MorphPositionFacts();
+        attached.clear();
+    }
+
+    std::vector<std::pair<std::int32_t, JDEntryChain>> attached;
 };
 
 // The words that may occupy each stretch of the sentence being analysed, and the per-position flags
@@ -118,7 +129,7 @@ public:
     void SetWholeRun(std::int32_t i, bool on = true) { Position(i).wholeRun = on; }
 
     // The entries other steps attached to position i.
-    std::list<std::pair<std::int32_t, JDEntryChain>>& Attached(std::int32_t i) { return Position(i).attached; }
+    std::vector<std::pair<std::int32_t, JDEntryChain>>& Attached(std::int32_t i) { return Position(i).attached; }
     // Character position of byte offset b of the working text.
     std::int32_t CharAt(std::uint32_t b) const;
 
@@ -176,7 +187,7 @@ private:
 
     MorphPositionInfo& Position(std::int32_t i)
     {
-        if (m_positions.empty())
+        if (m_positionCount == 0)
             return NoPosition();
         if (i < 0 || i >= m_n)
             i = 0;
@@ -204,7 +215,13 @@ private:
     // The cell lists likewise: the first m_usedCellLists are the text's.
     std::vector<std::unique_ptr<CandidateList>> m_cellLists;
     std::size_t m_usedCellLists = 0;
+    // Whether a candidate whose first entry is marked dropped went into a cell since Clear: until one
+    // did, the dictionary step has no cell to sweep.
+    bool m_droppedPlaced = false;
+    // The text's position records are the first m_positionCount (none after Clear); the others are
+    // spare, kept with the room of their attached words for the next, longer text.
     std::vector<MorphPositionInfo> m_positions;
+    std::int32_t m_positionCount = 0;
     bool m_emptyInput = false;
     std::int32_t m_n = 0;
     std::string m_text;
