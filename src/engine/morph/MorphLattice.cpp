@@ -487,10 +487,10 @@ void MorphLattice::Clear()
     for (std::size_t i = 0; i < m_usedCellLists; ++i)
         m_cellLists[i]->clear();
     m_usedCellLists = 0;
-    m_droppedPlaced = false;
     for (CellRow& row : m_cells) {
         std::fill_n(row.cells.begin(), row.longest, nullptr);
         row.longest = 0;
+        row.dropped = false;
     }
     for (std::int32_t i = 0; i < m_positionCount; ++i)
         m_positions[static_cast<std::size_t>(i)].attached.clear();
@@ -665,7 +665,8 @@ int MorphLattice::PlaceCandidate(std::int32_t start, std::int32_t length, MorphC
     candidate.length = length;
     if (absorbed)
         candidate.flags |= kMorphAbsorbedBlanks;
-    m_droppedPlaced |= candidate.FirstEntryMarked(kMorphMarkDropped);
+    if (candidate.FirstEntryMarked(kMorphMarkDropped))
+        m_cells[static_cast<std::size_t>(start)].dropped = true;
     cell->push_back(&candidate);
     return 1;
 }
@@ -754,7 +755,8 @@ void MorphLattice::AddFoundWord(const FoundWord& word, std::string_view key)
     candidate.length = found.absorbedLength;
     if (found.absorbed)
         candidate.flags |= kMorphAbsorbedBlanks;
-    m_droppedPlaced |= candidate.FirstEntryMarked(kMorphMarkDropped);
+    if (candidate.FirstEntryMarked(kMorphMarkDropped))
+        m_cells[static_cast<std::size_t>(start)].dropped = true;
     cell->push_back(&candidate);
 }
 
@@ -924,11 +926,11 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
                                               key);
                              });
     }
-    // Only while a word to drop went into a cell, and only the cells that exist: making every one
-    // would make each row as long as the sentence.
-    if (!m_droppedPlaced)
-        return;
+    // Only a row that a word to drop went into, and only the cells that exist: making every one would
+    // make each row as long as the sentence.
     const CellRow& row = m_cells[static_cast<std::size_t>(p)];
+    if (!row.dropped)
+        return;
     for (std::int32_t i = 0; i < row.longest; ++i) {
         CandidateList* cell = row.cells[static_cast<std::size_t>(i)];
         if (cell == nullptr)

@@ -201,6 +201,9 @@ private:
     struct CellRow {
         std::vector<CandidateList*> cells;
         std::int32_t longest = 0;
+        // Whether a candidate whose first entry is marked dropped went into one of the cells: until
+        // one did, the dictionary step has nothing to sweep from the row.
+        bool dropped = false;
     };
     std::vector<CellRow> m_cells;
     CandidateList m_empty;
@@ -215,9 +218,6 @@ private:
     // The cell lists likewise: the first m_usedCellLists are the text's.
     std::vector<std::unique_ptr<CandidateList>> m_cellLists;
     std::size_t m_usedCellLists = 0;
-    // Whether a candidate whose first entry is marked dropped went into a cell since Clear: until one
-    // did, the dictionary step has no cell to sweep.
-    bool m_droppedPlaced = false;
     // The text's position records are the first m_positionCount (none after Clear); the others are
     // spare, kept with the room of their attached words for the next, longer text.
     std::vector<MorphPositionInfo> m_positions;
