@@ -484,13 +484,16 @@ void MorphLattice::Clear()
     m_usedCandidates = 0;
     if (m_candidates.size() > kMaxSpareCandidates)
         m_candidates.resize(kMaxSpareCandidates);
-    for (std::size_t i = 0; i < m_usedCellLists; ++i)
-        m_cellLists[i]->clear();
-    m_usedCellLists = 0;
-    for (CellRow& row : m_cells) {
-        std::fill_n(row.cells.begin(), row.longest, nullptr);
-        row.longest = 0;
-        row.dropped = false;
+    // A row holds cells only once a cell list was handed out: a lattice cleared again has none.
+    if (m_usedCellLists != 0) {
+        for (std::size_t i = 0; i < m_usedCellLists; ++i)
+            m_cellLists[i]->clear();
+        m_usedCellLists = 0;
+        for (CellRow& row : TextRows()) {
+            std::fill_n(row.cells.begin(), row.longest, nullptr);
+            row.longest = 0;
+            row.dropped = false;
+        }
     }
     for (std::int32_t i = 0; i < m_positionCount; ++i)
         m_positions[static_cast<std::size_t>(i)].attached.clear();
@@ -546,18 +549,9 @@ void MorphLattice::SetText(const std::string& text)
     m_positionCount = static_cast<std::int32_t>(count);
     m_n = m_positionCount;
 
-    // The rows (emptied by Clear) go to and come from the spare ones: a walk over the rows reads
-    // only the text's own, and a row keeps its room for the next text that needs it.
-    const std::size_t rows = count;
-    while (m_cells.size() > rows) {
-        m_spareRows.push_back(std::move(m_cells.back()));
-        m_cells.pop_back();
-    }
-    while (m_cells.size() < rows && !m_spareRows.empty()) {
-        m_cells.push_back(std::move(m_spareRows.back()));
-        m_spareRows.pop_back();
-    }
-    m_cells.resize(rows);
+    // The rows (emptied by Clear) stay with their room for the next text that needs them.
+    if (m_cells.size() < count)
+        m_cells.resize(count);
 }
 
 MorphLattice::CandidateList* MorphLattice::CellFor(std::int32_t start, std::int32_t length)
@@ -952,7 +946,7 @@ void MorphLattice::ApplyReplacementRules(JDDictSet& set)
                 return true;
         return false;
     };
-    for (CellRow& row : m_cells) {
+    for (CellRow& row : TextRows()) {
         for (std::int32_t i = 0; i < row.longest; ++i) {
             CandidateList* cell = row.cells[static_cast<std::size_t>(i)];
             if (!cell)
@@ -1003,7 +997,7 @@ void MorphLattice::InstantiateMatches(const std::vector<MorphRegexMatch>& matche
     // Only a pattern entry that matched makes a candidate to instantiate: most texts have none.
     if (matches.empty())
         return;
-    for (CellRow& row : m_cells) {
+    for (CellRow& row : TextRows()) {
         for (std::int32_t i = 0; i < row.longest; ++i) {
             CandidateList* cell = row.cells[static_cast<std::size_t>(i)];
             if (!cell)

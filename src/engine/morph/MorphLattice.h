@@ -8,6 +8,7 @@ class JDRecord;
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -197,7 +198,8 @@ private:
     static MorphPositionInfo& NoPosition();
 
     // The cells of one start, by length - 1: the cell's list, null for a cell never asked for. The
-    // row keeps its room from text to text; the cells past the longest one asked for are null.
+    // row keeps its room from text to text; the cells past the longest one asked for are null. The
+    // rows of the text are the first m_n; the others are empty.
     struct CellRow {
         std::vector<CandidateList*> cells;
         std::int32_t longest = 0;
@@ -206,9 +208,8 @@ private:
         bool dropped = false;
     };
     std::vector<CellRow> m_cells;
+    std::span<CellRow> TextRows() { return std::span(m_cells).first(static_cast<std::size_t>(m_n)); }
     CandidateList m_empty;
-    // Emptied rows of earlier, longer texts, reused with their room.
-    std::vector<CellRow> m_spareRows;
     // Every candidate the text took is one of the first m_usedCandidates: in a cell, or dropped from
     // one after it went in. The others are spare, emptied, with their room: every attempt of every
     // sentence makes hundreds of candidates, kept from text to text instead of freed and made again.
