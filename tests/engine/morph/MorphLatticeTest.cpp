@@ -54,6 +54,29 @@ int ChainLength(const JDEntry* entry)
     return n;
 }
 
+// What a lattice holds, position by position: flags, attached words and every candidate.
+std::string Describe(MorphLattice& lattice)
+{
+    std::string out;
+    for (std::int32_t start = 0; start < lattice.Size(); ++start) {
+        out += "@" + std::to_string(start) + "<" + std::to_string(lattice.LongestCell(start)) + ">";
+        out += std::string(lattice.IsSpace(start) ? "s" : "") + (lattice.IsCovered(start) ? "c" : "") +
+               (lattice.IsHardBoundary(start) ? "h" : "") + (lattice.IsNoStart(start) ? "n" : "") + "+" +
+               std::to_string(lattice.Attached(start).size());
+        for (std::int32_t length = 1; length <= lattice.Size(); ++length) {
+            for (const MorphCandidate* c : lattice.Cell(start, length)) {
+                std::unique_ptr<JDEntry> chain(c->CloneEntries());
+                out += " " + std::to_string(length) + ":" + c->surface + "/" +
+                       std::to_string(c->classCode.category) + "/" + std::to_string(c->flags) + "/" +
+                       std::to_string(c->wordCost) + "/" + std::to_string(ChainLength(chain.get())) + "/" +
+                       (c->numeral ? c->numeral->text : "-");
+                JDEntry::DeleteChain(chain.release());
+            }
+        }
+    }
+    return out;
+}
+
 // Positions are the text's characters: two bytes at a lead byte that a byte other than NUL follows,
 // one byte otherwise. A two-byte character after blanks that follow a two-byte character is covered
 // (penalised instead when blanks are ignored).
@@ -304,26 +327,6 @@ TEST_F(LatticeTest, ACandidateMadeAnewEqualsAFreshOne)
 // held longer and shorter texts before holds for a text just what a fresh lattice holds for it.
 TEST_F(LatticeTest, ALatticeUsedBeforeHoldsWhatAFreshOneHolds)
 {
-    auto describe = [](MorphLattice& lattice) {
-        std::string out;
-        for (std::int32_t start = 0; start < lattice.Size(); ++start) {
-            out += "@" + std::to_string(start) + "<" + std::to_string(lattice.LongestCell(start)) + ">";
-            out += std::string(lattice.IsSpace(start) ? "s" : "") + (lattice.IsCovered(start) ? "c" : "") +
-                   (lattice.IsHardBoundary(start) ? "h" : "") + (lattice.IsNoStart(start) ? "n" : "") + "+" +
-                   std::to_string(lattice.Attached(start).size());
-            for (std::int32_t length = 1; length <= lattice.Size(); ++length) {
-                for (const MorphCandidate* c : lattice.Cell(start, length)) {
-                    std::unique_ptr<JDEntry> chain(c->CloneEntries());
-                    out += " " + std::to_string(length) + ":" + c->surface + "/" +
-                           std::to_string(c->classCode.category) + "/" + std::to_string(c->flags) + "/" +
-                           std::to_string(c->wordCost) + "/" + std::to_string(ChainLength(chain.get())) + "/" +
-                           (c->numeral ? c->numeral->text : "-");
-                    JDEntry::DeleteChain(chain.release());
-                }
-            }
-        }
-        return out;
-    };
     MorphLattice& used = m_morph.Lattice();
     for (const char* text : {"本 本本本本本本本本。田中太郎", "本", "１２本。", "田中本\u3000本１２３"}) {
         MorphLattice fresh;
@@ -331,16 +334,35 @@ TEST_F(LatticeTest, ALatticeUsedBeforeHoldsWhatAFreshOneHolds)
         fresh.BuildLattice(m_set);
         used.SetText(Sjis(text));
         used.BuildLattice(m_set);
-        EXPECT_EQ(describe(used), describe(fresh)) << text;
+        EXPECT_EQ(Describe(used), Describe(fresh)) << text;
         // A word added by hand after the dictionary step merges or takes a place as in a fresh lattice.
         EXPECT_EQ(used.AddCandidate(0, 1, Word(0, "本", 16)), fresh.AddCandidate(0, 1, Word(0, "本", 16))) << text;
         EXPECT_EQ(used.AddCandidate(0, 1, Word(0, "本", 16, 9)), fresh.AddCandidate(0, 1, Word(0, "本", 16, 9)))
             << text;
-        EXPECT_EQ(describe(used), describe(fresh)) << text;
+        EXPECT_EQ(Describe(used), Describe(fresh)) << text;
         // Marks that later steps set stay with this text.
         used.SetHardBoundary(1);
         used.SetInsideAlnum(2);
         fresh.Clear();
+    }
+    used.Clear();
+}
+
+// Every candidate added from outside makes the lattice's pool of candidates larger, until the pool is
+// cut back: across more candidates than it keeps, a used lattice still holds what a fresh one holds.
+TEST_F(LatticeTest, ALatticeHoldsWhatAFreshOneHoldsPastTheCandidatesItKeeps)
+{
+    MorphLattice& used = m_morph.Lattice();
+    for (int text = 0; text < 60; ++text) {
+        MorphLattice fresh;
+        for (MorphLattice* lattice : {&used, &fresh}) {
+            lattice->SetText(Sjis("本本本本"));
+            lattice->BuildLattice(m_set);
+            // Words that differ in their connection code each take a place of their own.
+            for (std::int32_t k = 0; k < 100; ++k)
+                ASSERT_EQ(lattice->AddCandidate(k % 4, 1, Word(k % 4, "本", 16, 100 + k)), 1) << text << " " << k;
+        }
+        ASSERT_EQ(Describe(used), Describe(fresh)) << text;
     }
     used.Clear();
 }
