@@ -127,6 +127,10 @@ private:
     MorphConnection m_connection;
     // The following sides of one position's candidates during SearchRound (kept to reuse its capacity).
     std::vector<MorphConnectNext> m_nextSides;
+    // The split points of the run AddUnknownCandidates covers, and which of them were inside a run
+    // of letters or digits (kept to reuse their capacity).
+    std::vector<std::int32_t> m_unknownBoundaries;
+    std::vector<bool> m_unknownOpen;
     // The paths of the current attempt; its entries are reused from sentence to sentence.
     MorphPathArray m_paths;
     // The walk of BuildResultTree back over the paths (kept to reuse its room from sentence to

@@ -1,6 +1,7 @@
 #include "morph/MappedText.h"
 
 #include <algorithm>
+#include <numeric>
 
 void MappedText::Clear()
 {
@@ -15,13 +16,10 @@ void MappedText::Reset(const std::string& s)
     m_source = s;
     m_working = s;
     m_sourceToWorking.resize(s.size() + 1);
-    m_workingToSource.clear();
+    std::iota(m_sourceToWorking.begin(), m_sourceToWorking.end(), 0);
+    // The working map keeps room for the replacements to come.
     m_workingToSource.reserve(2 * s.size() + 1);
-    m_workingToSource.resize(s.size() + 1);
-    for (std::size_t i = 0; i <= s.size(); ++i) {
-        m_sourceToWorking[i] = static_cast<std::int32_t>(i);
-        m_workingToSource[i] = static_cast<std::int32_t>(i);
-    }
+    m_workingToSource.assign(m_sourceToWorking.begin(), m_sourceToWorking.end());
 }
 
 const std::string& MappedText::Replace(std::size_t pos, std::size_t count, const std::string& replacement)

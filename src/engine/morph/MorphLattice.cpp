@@ -473,20 +473,31 @@ void EmptyCandidate(MorphCandidate& candidate)
 void MorphLattice::Clear()
 {
     // The rows, cell lists and candidates keep their room for the next text: every attempt of every
-    // sentence makes hundreds of them.
-    for (std::size_t i = 0; i < m_usedCandidates; ++i)
-        EmptyCandidate(*m_candidates[i]);
+    // sentence makes hundreds of them. Most candidates only borrow their entry: they hold nothing to
+    // free, and whoever takes one again makes it anew.
+    for (std::size_t i = 0; i < m_usedCandidates; ++i) {
+        MorphCandidate& candidate = *m_candidates[i];
+        if ((candidate.entries && !IsBorrowedChain(candidate.entries)) || candidate.numeral || candidate.sequence ||
+            candidate.expression)
+            EmptyCandidate(candidate);
+    }
     m_usedCandidates = 0;
     if (m_candidates.size() > kMaxSpareCandidates)
         m_candidates.resize(kMaxSpareCandidates);
-    for (std::size_t i = 0; i < m_usedCellLists; ++i)
-        m_cellLists[i]->clear();
-    m_usedCellLists = 0;
-    for (CellRow& row : m_cells) {
-        std::fill_n(row.cells.begin(), row.longest, nullptr);
-        row.longest = 0;
+    // A row holds cells only once a cell list was handed out: a lattice cleared again has none.
+    if (m_usedCellLists != 0) {
+        for (std::size_t i = 0; i < m_usedCellLists; ++i)
+            m_cellLists[i]->clear();
+        m_usedCellLists = 0;
+        for (CellRow& row : TextRows()) {
+            std::fill_n(row.cells.begin(), row.longest, nullptr);
+            row.longest = 0;
+            row.dropped = false;
+        }
     }
-    m_positions.clear();
+    for (std::int32_t i = 0; i < m_positionCount; ++i)
+        m_positions[static_cast<std::size_t>(i)].attached.clear();
+    m_positionCount = 0;
 }
 
 void MorphLattice::SetText(const std::string& text)
@@ -507,8 +518,12 @@ void MorphLattice::SetText(const std::string& text)
     const auto* chars = reinterpret_cast<const unsigned char*>(m_text.c_str());
     bool afterBlanks = false;
     bool previousTwoByte = true;
-    for (std::size_t at = 0; at < m_text.size();) {
-        MorphPositionInfo& p = m_positions.emplace_back();
+    std::size_t count = 0;
+    for (std::size_t at = 0; at < m_text.size(); ++count) {
+        if (count == m_positions.size())
+            m_positions.emplace_back();
+        MorphPositionInfo& p = m_positions[count];
+        p.Renew();
         const unsigned char first = chars[at];
         const bool twoByte = IsSJISLeadByte(first) && chars[at + 1] != 0;
         p.byteOffset = static_cast<std::uint32_t>(at);
@@ -531,20 +546,12 @@ void MorphLattice::SetText(const std::string& text)
         }
         at += twoByte ? 2 : 1;
     }
-    m_n = static_cast<std::int32_t>(m_positions.size());
+    m_positionCount = static_cast<std::int32_t>(count);
+    m_n = m_positionCount;
 
-    // The rows (emptied by Clear) go to and come from the spare ones: a walk over the rows reads
-    // only the text's own, and a row keeps its room for the next text that needs it.
-    const std::size_t rows = m_positions.size();
-    while (m_cells.size() > rows) {
-        m_spareRows.push_back(std::move(m_cells.back()));
-        m_cells.pop_back();
-    }
-    while (m_cells.size() < rows && !m_spareRows.empty()) {
-        m_cells.push_back(std::move(m_spareRows.back()));
-        m_spareRows.pop_back();
-    }
-    m_cells.resize(rows);
+    // The rows (emptied by Clear) stay with their room for the next text that needs them.
+    if (m_cells.size() < count)
+        m_cells.resize(count);
 }
 
 MorphLattice::CandidateList* MorphLattice::CellFor(std::int32_t start, std::int32_t length)
@@ -593,7 +600,7 @@ MorphPositionInfo& MorphLattice::NoPosition()
 
 std::int32_t MorphLattice::CharAt(std::uint32_t b) const
 {
-    const auto it = std::lower_bound(m_positions.begin(), m_positions.end(), b,
+    const auto it = std::lower_bound(m_positions.begin(), m_positions.begin() + m_positionCount, b,
                                      [](const MorphPositionInfo& p, std::uint32_t v) { return p.byteOffset < v; });
     return static_cast<std::int32_t>(it - m_positions.begin());
 }
@@ -652,6 +659,8 @@ int MorphLattice::PlaceCandidate(std::int32_t start, std::int32_t length, MorphC
     candidate.length = length;
     if (absorbed)
         candidate.flags |= kMorphAbsorbedBlanks;
+    if (candidate.FirstEntryMarked(kMorphMarkDropped))
+        m_cells[static_cast<std::size_t>(start)].dropped = true;
     cell->push_back(&candidate);
     return 1;
 }
@@ -740,6 +749,8 @@ void MorphLattice::AddFoundWord(const FoundWord& word, std::string_view key)
     candidate.length = found.absorbedLength;
     if (found.absorbed)
         candidate.flags |= kMorphAbsorbedBlanks;
+    if (candidate.FirstEntryMarked(kMorphMarkDropped))
+        m_cells[static_cast<std::size_t>(start)].dropped = true;
     cell->push_back(&candidate);
 }
 
@@ -909,8 +920,11 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
                                               key);
                              });
     }
-    // Only the cells that exist: making every one would make each row as long as the sentence.
+    // Only a row that a word to drop went into, and only the cells that exist: making every one would
+    // make each row as long as the sentence.
     const CellRow& row = m_cells[static_cast<std::size_t>(p)];
+    if (!row.dropped)
+        return;
     for (std::int32_t i = 0; i < row.longest; ++i) {
         CandidateList* cell = row.cells[static_cast<std::size_t>(i)];
         if (cell == nullptr)
@@ -932,7 +946,7 @@ void MorphLattice::ApplyReplacementRules(JDDictSet& set)
                 return true;
         return false;
     };
-    for (CellRow& row : m_cells) {
+    for (CellRow& row : TextRows()) {
         for (std::int32_t i = 0; i < row.longest; ++i) {
             CandidateList* cell = row.cells[static_cast<std::size_t>(i)];
             if (!cell)
@@ -980,7 +994,10 @@ void MorphLattice::ApplyReplacementRules(JDDictSet& set)
 
 void MorphLattice::InstantiateMatches(const std::vector<MorphRegexMatch>& matches)
 {
-    for (CellRow& row : m_cells) {
+    // Only a pattern entry that matched makes a candidate to instantiate: most texts have none.
+    if (matches.empty())
+        return;
+    for (CellRow& row : TextRows()) {
         for (std::int32_t i = 0; i < row.longest; ++i) {
             CandidateList* cell = row.cells[static_cast<std::size_t>(i)];
             if (!cell)

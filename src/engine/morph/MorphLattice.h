@@ -7,8 +7,8 @@ class JDDictSet;
 class JDRecord;
 
 #include <cstdint>
-#include <list>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -28,8 +28,7 @@ struct MorphRegexMatch {
 };
 
 // Per-character facts about one position of the working text.
-struct MorphPositionInfo {
-    std::list<std::pair<std::int32_t, JDEntryChain>> attached;
+struct MorphPositionFacts {
     bool hardBoundary = false;  // look-up keys stop here; letter runs may connect here
     bool covered = false;       // only content words may start here
     bool penalty = false;       // non-content words starting here cost 30 more
@@ -39,6 +38,19 @@ struct MorphPositionInfo {
     std::uint32_t byteOffset = 0;
     char bytes[3] = {0, 0, 0};
     bool space = false;
+};
+
+// The facts and the words other steps attached to one position.
+struct MorphPositionInfo : MorphPositionFacts {
+    // The record of a new position: every fact false or zero, nothing attached. The room of attached
+    // stays for the words of the new position.
+    void Renew()
+    {
+        static_cast<MorphPositionFacts&>(*this) = MorphPositionFacts();
+        attached.clear();
+    }
+
+    std::vector<std::pair<std::int32_t, JDEntryChain>> attached;
 };
 
 // The words that may occupy each stretch of the sentence being analysed, and the per-position flags
@@ -118,7 +130,7 @@ public:
     void SetWholeRun(std::int32_t i, bool on = true) { Position(i).wholeRun = on; }
 
     // The entries other steps attached to position i.
-    std::list<std::pair<std::int32_t, JDEntryChain>>& Attached(std::int32_t i) { return Position(i).attached; }
+    std::vector<std::pair<std::int32_t, JDEntryChain>>& Attached(std::int32_t i) { return Position(i).attached; }
     // Character position of byte offset b of the working text.
     std::int32_t CharAt(std::uint32_t b) const;
 
@@ -176,7 +188,7 @@ private:
 
     MorphPositionInfo& Position(std::int32_t i)
     {
-        if (m_positions.empty())
+        if (m_positionCount == 0)
             return NoPosition();
         if (i < 0 || i >= m_n)
             i = 0;
@@ -186,15 +198,18 @@ private:
     static MorphPositionInfo& NoPosition();
 
     // The cells of one start, by length - 1: the cell's list, null for a cell never asked for. The
-    // row keeps its room from text to text; the cells past the longest one asked for are null.
+    // row keeps its room from text to text; the cells past the longest one asked for are null. The
+    // rows of the text are the first m_n; the others are empty.
     struct CellRow {
         std::vector<CandidateList*> cells;
         std::int32_t longest = 0;
+        // Whether a candidate whose first entry is marked dropped went into one of the cells: until
+        // one did, the dictionary step has nothing to sweep from the row.
+        bool dropped = false;
     };
     std::vector<CellRow> m_cells;
+    std::span<CellRow> TextRows() { return std::span(m_cells).first(static_cast<std::size_t>(m_n)); }
     CandidateList m_empty;
-    // Emptied rows of earlier, longer texts, reused with their room.
-    std::vector<CellRow> m_spareRows;
     // Every candidate the text took is one of the first m_usedCandidates: in a cell, or dropped from
     // one after it went in. The others are spare, emptied, with their room: every attempt of every
     // sentence makes hundreds of candidates, kept from text to text instead of freed and made again.
@@ -204,7 +219,10 @@ private:
     // The cell lists likewise: the first m_usedCellLists are the text's.
     std::vector<std::unique_ptr<CandidateList>> m_cellLists;
     std::size_t m_usedCellLists = 0;
+    // The text's position records are the first m_positionCount (none after Clear); the others are
+    // spare, kept with the room of their attached words for the next, longer text.
     std::vector<MorphPositionInfo> m_positions;
+    std::int32_t m_positionCount = 0;
     bool m_emptyInput = false;
     std::int32_t m_n = 0;
     std::string m_text;

@@ -97,7 +97,9 @@ void JEMorph::ResetText(const std::string& sentence)
 void JEMorph::IndexSourceCharacters()
 {
     const std::string& text = m_text.Source();
-    m_sourceCharStart.assign(text.size() + 1, static_cast<std::uint32_t>(text.size()));
+    // The walk below sets every byte's start; the end of the text is its own.
+    m_sourceCharStart.resize(text.size() + 1);
+    m_sourceCharStart[text.size()] = static_cast<std::uint32_t>(text.size());
     // Two bytes at a lead byte before a byte that is not NUL (the terminator included), else one.
     const auto* chars = reinterpret_cast<const unsigned char*>(text.c_str());
     for (std::size_t at = 0; at < text.size();) {

@@ -4,6 +4,7 @@
 #include "dictsrc/JDLexer.h"
 #include "morph/MorphTransliterate.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <vector>
 
@@ -121,6 +122,27 @@ std::unique_ptr<JDEntry> BuildEntry(const std::string& english, const std::strin
     return entry;
 }
 
+// What an entry's English text is made from: the translation given, else the surface folded to
+// ASCII, or in a transliterating mode the folding of the surface's transliteration.
+struct EnglishSource {
+    const std::string* translation = nullptr;
+    const MorphKanaTables* tables = nullptr;
+    int mode = 1;
+
+    bool Folded() const { return translation == nullptr && (mode == 1 || tables == nullptr); }
+    std::string Of(const std::string& surface) const
+    {
+        std::string english;
+        if (translation != nullptr)
+            english = *translation;
+        else if (Folded())
+            ToAsciiText(surface, english);
+        else
+            ToAsciiText(Transliterate(surface, *tables, mode), english);
+        return english;
+    }
+};
+
 // The entries made from the compiled templates, by everything that made them. Unknown words, marks
 // and expressions come back sentence after sentence, and a copy that shares a made entry's patterns
 // costs a fraction of a copy of the template's (a holder that changes its patterns changes a copy
@@ -128,7 +150,7 @@ std::unique_ptr<JDEntry> BuildEntry(const std::string& english, const std::strin
 // it was filled.
 class MadeEntries {
 public:
-    const JDEntry* Get(int templateNumber, const std::string& english, const std::string& surface,
+    const JDEntry* Get(int templateNumber, const EnglishSource& source, const std::string& surface,
                        const JDEntry& templateEntry, int category, int number, int count, int gender,
                        std::int16_t conjugation, const JDOrigin& origin)
     {
@@ -137,17 +159,31 @@ public:
             m_generation = g_templatesGeneration;
         }
         const std::int32_t codes[] = {templateNumber, category,    number,      count,        gender,
-                                      conjugation,    origin.kind, origin.slot, origin.number};
+                                      conjugation,    origin.kind, origin.slot, origin.number,
+                                      static_cast<std::int32_t>(surface.size())};
         std::string& key = m_key;
         key.assign(reinterpret_cast<const char*>(codes), sizeof codes);
         key += surface;
-        key += '\0';
-        key += english;
+        // The English text is named by what it is made from: a folded surface is worked out only
+        // for an entry not made yet, a transliteration (which depends on the tables) always.
+        std::string english;
+        if (source.translation != nullptr) {
+            key += 't';
+            key += *source.translation;
+        } else if (source.Folded()) {
+            key += 'f';
+        } else {
+            english = source.Of(surface);
+            key += 'e';
+            key += english;
+        }
         auto found = m_entries.find(key);
         if (found != m_entries.end())
             return found->second.get();
         if (m_entries.size() >= kLimit)
             m_entries.clear();
+        if (source.translation != nullptr || source.Folded())
+            english = source.Of(surface);
         std::unique_ptr<JDEntry> entry =
             BuildEntry(english, surface, templateEntry, category, number, count, gender, conjugation, origin);
         entry->patterns.Freeze();
@@ -184,23 +220,14 @@ std::unique_ptr<JDEntry> InstantiateBuiltinEntry(const std::string* translation,
                                                  int category, int number, int count, int gender,
                                                  std::int16_t conjugation, const JDOrigin& origin, int mode)
 {
-    if (mode < 1)
-        mode = 1;
     if (templateEntry == nullptr || templateEntry->patterns.empty())
         return nullptr;
-
-    std::string english;
-    if (translation != nullptr)
-        english = *translation;
-    else if (mode == 1 || tables == nullptr)
-        ToAsciiText(surface, english);
-    else
-        ToAsciiText(Transliterate(surface, *tables, mode), english);
-
+    const EnglishSource source{translation, tables, std::max(mode, 1)};
     const int templateNumber = TemplateNumber(templateEntry);
     if (templateNumber < 0)
-        return BuildEntry(english, surface, *templateEntry, category, number, count, gender, conjugation, origin);
-    const JDEntry* made = Made().Get(templateNumber, english, surface, *templateEntry, category, number, count,
+        return BuildEntry(source.Of(surface), surface, *templateEntry, category, number, count, gender, conjugation,
+                          origin);
+    const JDEntry* made = Made().Get(templateNumber, source, surface, *templateEntry, category, number, count,
                                      gender, conjugation, origin);
     return std::unique_ptr<JDEntry>(JDEntry::ShareEntry(*made));
 }

@@ -350,11 +350,15 @@ std::int32_t JEMorph::AddUnknownCandidates(MorphLattice& lattice, JDDictSet& set
     // The general branch: every stretch between two split points that covers the stall.
     const std::uint32_t runByte = lattice.ByteOffset(start);
     const bool digitFlag = runByte >= 2 && lattice.Text().compare(runByte - 2, 2, kOrdinalPrefix) == 0;
-    std::vector<std::int32_t> boundaries;
+    std::vector<std::int32_t>& boundaries = m_unknownBoundaries;
     UnknownRunBoundaries(run, digitFlag, boundaries);
-    std::vector<bool> open(static_cast<std::size_t>(end - start + 1));
-    for (std::int32_t k = 0; k <= end - start; ++k)
-        open[static_cast<std::size_t>(k)] = IsOpenInsideAlnum(lattice, start + k);
+    // After an ordinal prefix, the split points inside a run of letters or digits as they were
+    // before any candidate cleared them.
+    std::vector<bool>& open = m_unknownOpen;
+    open.clear();
+    if (digitFlag)
+        for (std::int32_t k = 0; k <= end - start; ++k)
+            open.push_back(IsOpenInsideAlnum(lattice, start + k));
     for (std::size_t e = 0; e < boundaries.size(); ++e) {
         const std::int32_t b2 = boundaries[e];
         if (start + b2 <= p)

@@ -1,3 +1,5 @@
+#include "dict/JDMemory.h"
+#include "dict/JDToken.h"
 #include "entry/JDEntry.h"
 #include "morph/MorphLattice.h"
 #include "morph/MorphNumerals.h"
@@ -50,6 +52,29 @@ int ChainLength(const JDEntry* entry)
     for (; entry != nullptr; entry = entry->next)
         ++n;
     return n;
+}
+
+// What a lattice holds, position by position: flags, attached words and every candidate.
+std::string Describe(MorphLattice& lattice)
+{
+    std::string out;
+    for (std::int32_t start = 0; start < lattice.Size(); ++start) {
+        out += "@" + std::to_string(start) + "<" + std::to_string(lattice.LongestCell(start)) + ">";
+        out += std::string(lattice.IsSpace(start) ? "s" : "") + (lattice.IsCovered(start) ? "c" : "") +
+               (lattice.IsHardBoundary(start) ? "h" : "") + (lattice.IsNoStart(start) ? "n" : "") + "+" +
+               std::to_string(lattice.Attached(start).size());
+        for (std::int32_t length = 1; length <= lattice.Size(); ++length) {
+            for (const MorphCandidate* c : lattice.Cell(start, length)) {
+                std::unique_ptr<JDEntry> chain(c->CloneEntries());
+                out += " " + std::to_string(length) + ":" + c->surface + "/" +
+                       std::to_string(c->classCode.category) + "/" + std::to_string(c->flags) + "/" +
+                       std::to_string(c->wordCost) + "/" + std::to_string(ChainLength(chain.get())) + "/" +
+                       (c->numeral ? c->numeral->text : "-");
+                JDEntry::DeleteChain(chain.release());
+            }
+        }
+    }
+    return out;
 }
 
 // Positions are the text's characters: two bytes at a lead byte that a byte other than NUL follows,
@@ -298,27 +323,10 @@ TEST_F(LatticeTest, ACandidateMadeAnewEqualsAFreshOne)
     EXPECT_EQ(used->LastCharStart(), 0u);
 }
 
-// The lattice keeps its candidates and cells from text to text: a lattice that held longer and
-// shorter texts before holds for a text just what a fresh lattice holds for it.
+// The lattice keeps its candidates, cells and position records from text to text: a lattice that
+// held longer and shorter texts before holds for a text just what a fresh lattice holds for it.
 TEST_F(LatticeTest, ALatticeUsedBeforeHoldsWhatAFreshOneHolds)
 {
-    auto describe = [](const MorphLattice& lattice) {
-        std::string out;
-        for (std::int32_t start = 0; start < lattice.Size(); ++start) {
-            out += "@" + std::to_string(start) + "<" + std::to_string(lattice.LongestCell(start)) + ">";
-            for (std::int32_t length = 1; length <= lattice.Size(); ++length) {
-                for (const MorphCandidate* c : lattice.Cell(start, length)) {
-                    std::unique_ptr<JDEntry> chain(c->CloneEntries());
-                    out += " " + std::to_string(length) + ":" + c->surface + "/" +
-                           std::to_string(c->classCode.category) + "/" + std::to_string(c->flags) + "/" +
-                           std::to_string(c->wordCost) + "/" + std::to_string(ChainLength(chain.get())) + "/" +
-                           (c->numeral ? c->numeral->text : "-");
-                    JDEntry::DeleteChain(chain.release());
-                }
-            }
-        }
-        return out;
-    };
     MorphLattice& used = m_morph.Lattice();
     for (const char* text : {"本 本本本本本本本本。田中太郎", "本", "１２本。", "田中本\u3000本１２３"}) {
         MorphLattice fresh;
@@ -326,15 +334,93 @@ TEST_F(LatticeTest, ALatticeUsedBeforeHoldsWhatAFreshOneHolds)
         fresh.BuildLattice(m_set);
         used.SetText(Sjis(text));
         used.BuildLattice(m_set);
-        EXPECT_EQ(describe(used), describe(fresh)) << text;
+        EXPECT_EQ(Describe(used), Describe(fresh)) << text;
         // A word added by hand after the dictionary step merges or takes a place as in a fresh lattice.
         EXPECT_EQ(used.AddCandidate(0, 1, Word(0, "本", 16)), fresh.AddCandidate(0, 1, Word(0, "本", 16))) << text;
         EXPECT_EQ(used.AddCandidate(0, 1, Word(0, "本", 16, 9)), fresh.AddCandidate(0, 1, Word(0, "本", 16, 9)))
             << text;
-        EXPECT_EQ(describe(used), describe(fresh)) << text;
+        EXPECT_EQ(Describe(used), Describe(fresh)) << text;
+        // Marks that later steps set stay with this text.
+        used.SetHardBoundary(1);
+        used.SetInsideAlnum(2);
         fresh.Clear();
     }
     used.Clear();
+}
+
+// Every candidate added from outside makes the lattice's pool of candidates larger, until the pool is
+// cut back: across more candidates than it keeps, a used lattice still holds what a fresh one holds.
+TEST_F(LatticeTest, ALatticeHoldsWhatAFreshOneHoldsPastTheCandidatesItKeeps)
+{
+    MorphLattice& used = m_morph.Lattice();
+    for (int text = 0; text < 60; ++text) {
+        MorphLattice fresh;
+        for (MorphLattice* lattice : {&used, &fresh}) {
+            lattice->SetText(Sjis("本本本本"));
+            lattice->BuildLattice(m_set);
+            // Words that differ in their connection code each take a place of their own.
+            for (std::int32_t k = 0; k < 100; ++k)
+                ASSERT_EQ(lattice->AddCandidate(k % 4, 1, Word(k % 4, "本", 16, 100 + k)), 1) << text << " " << k;
+        }
+        ASSERT_EQ(Describe(used), Describe(fresh)) << text;
+    }
+    used.Clear();
+}
+
+// A word whose entry is marked dropped leaves the lattice once the dictionary step has been over its
+// position, whether the step found it or it was placed before; the words of other positions stay.
+TEST_F(LatticeTest, WordsMarkedDroppedLeaveTheLattice)
+{
+    ASSERT_TRUE(m_set.AddMemoryDict("", "0A"));
+    JDMemory& memory = m_set.GetMemoryDict();
+    auto id = [](const char* name) { return jdcode_lookup(name, true)->code->id; };
+    auto record = std::make_unique<JDRecord>(&memory.CodeTable());
+    record->SetKey(Sjis("鞄").c_str());
+    record->classIndex = static_cast<std::uint8_t>(memory.CodeTable().GetLocalIndex(id("N")));
+    std::vector<std::uint8_t> body;
+    memory.CodeTable().EncodeCode(id("pattern_no"), body);
+    JDEncodeInt(1, body);
+    memory.CodeTable().EncodeCode(id("pattern_begin"), body);
+    memory.CodeTable().EncodeCode(id("JSPEC"), body);
+    JDEncodeInt(1001, body);
+    memory.CodeTable().EncodeCode(id("pattern_end"), body);
+    record->SetBody(body);
+    ASSERT_TRUE(memory.AddRecord(std::move(record)));
+
+    MorphLattice& lattice = m_morph.Lattice();
+    auto marked = [&lattice] {
+        std::vector<std::int32_t> starts;
+        for (std::int32_t start = 0; start < lattice.Size(); ++start)
+            for (std::int32_t length = 1; length <= lattice.LongestCell(start); ++length)
+                for (const MorphCandidate* c : lattice.Cell(start, length))
+                    if (c->FirstEntryMarked(kMorphMarkDropped))
+                        starts.push_back(start);
+        return starts;
+    };
+    // Found by the dictionary step, as the first word of the text and after others.
+    for (const char* text : {"鞄本", "本本鞄本"}) {
+        lattice.SetText(Sjis(text));
+        lattice.BuildLattice(m_set);
+        EXPECT_TRUE(marked().empty()) << text;
+        const std::int32_t last = lattice.Size() - 1;
+        EXPECT_FALSE(lattice.Cell(last, 1).empty()) << text;
+        lattice.Clear();
+    }
+    // Placed by hand before the dictionary step goes over its position.
+    lattice.SetText(Sjis("本本"));
+    auto entry = std::make_unique<JDEntry>();
+    entry->classCode = 16;
+    entry->patterns.emplace_back().jspec = 1001;
+    ASSERT_EQ(lattice.AddCandidate(0, 1,
+                                   std::make_unique<MorphCandidate>(0, 1, Sjis("本"), MorphClassCode{16, 0, 0},
+                                                                    JDEntryChain(entry.release()), nullptr, nullptr,
+                                                                    0u, 0)),
+              1);
+    ASSERT_EQ(marked(), std::vector<std::int32_t>{0});
+    lattice.BuildLattice(m_set);
+    EXPECT_TRUE(marked().empty());
+    EXPECT_FALSE(lattice.Cell(1, 1).empty());
+    lattice.Clear();
 }
 
 // The dictionary step settles most words before making them: a word cost rule still prices them and

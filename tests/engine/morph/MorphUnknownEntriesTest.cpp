@@ -163,6 +163,7 @@ TEST_F(UnknownEntriesTest, RepeatedWordsAreEqualAndIndependent)
     };
     const std::vector<Call> calls = {
         {nullptr, "5", 89, 2, 1, 3, -2, {8, 0, 0}}, {"five", "5", 89, 2, 1, 3, -2, {8, 0, 0}},
+        {"six", "5", 89, 2, 1, 3, -2, {8, 0, 0}},
         {nullptr, "6", 89, 2, 1, 3, -2, {8, 0, 0}}, {nullptr, "5", 90, 2, 1, 3, -2, {8, 0, 0}},
         {nullptr, "5", 89, 3, 1, 3, -2, {8, 0, 0}}, {nullptr, "5", 89, 2, 2, 3, -2, {8, 0, 0}},
         {nullptr, "5", 89, 2, 1, 1, -2, {8, 0, 0}}, {nullptr, "5", 89, 2, 1, 3, -1, {8, 0, 0}},
