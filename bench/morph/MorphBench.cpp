@@ -478,13 +478,22 @@ int main(int argc, char** argv)
 
     // Our data folder: the one given, or one written from EDICT.
     fs::path folder;
-    fs::path scratch;
+    // A folder written from EDICT is 16 MB: it goes on every way out, also when the run stops early.
+    struct Scratch {
+        fs::path path;
+        ~Scratch()
+        {
+            std::error_code ec;
+            if (!path.empty())
+                fs::remove_all(path, ec);
+        }
+    } scratch;
     const bool given = argc > 1;
     if (given) {
         folder = argv[1];
     } else {
-        scratch = fs::temp_directory_path() / ("bench_morph_" + std::to_string(::getpid()));
-        folder = scratch;
+        scratch.path = fs::temp_directory_path() / ("bench_morph_" + std::to_string(::getpid()));
+        folder = scratch.path;
         fs::create_directories(folder / "sys");
         std::size_t words = 0;
         const auto start = std::chrono::steady_clock::now();
@@ -570,7 +579,5 @@ int main(int argc, char** argv)
     mecab_destroy(mecab);
     FreeUnknownWordEntries();
     FreeWordCostRules();
-    if (!scratch.empty())
-        fs::remove_all(scratch);
     return 0;
 }
