@@ -1,6 +1,7 @@
 #include "entry/JDEntry.h"
 #include "morph/MorphLattice.h"
 #include "morph/MorphNumerals.h"
+#include "morph/MorphUnknownEntries.h"
 #include "text/SJISText.h"
 
 #include "MorphTestData.h"
@@ -233,6 +234,62 @@ TEST_F(LatticeTest, AttachedCategoryWordsStayReadableWhileTheSentenceIsHeld)
         }
     }
     lattice.Clear();
+}
+
+// What the grammar finds at a position is kept for later windows that begin alike: a window that
+// goes on otherwise, ends sooner, stands at another position or offers the grammar other words (a
+// name found across a blank only when blanks are ignored) has the expression candidates it has
+// when nothing was kept.
+TEST_F(LatticeTest, ExpressionCandidatesAreThoseOfTheTextAlone)
+{
+    auto describe = [this](const std::string& utf8, bool ignoreSpace) {
+        MorphLattice& lattice = m_morph.Lattice();
+        lattice.ignoreSpace = ignoreSpace;
+        lattice.SetText(Sjis(utf8));
+        lattice.BuildLattice(m_set);
+        std::string out;
+        for (std::int32_t start = 0; start < lattice.Size(); ++start)
+            for (std::int32_t length = 1; length <= lattice.LongestCell(start); ++length)
+                for (const MorphCandidate* c : lattice.Cell(start, length)) {
+                    if (!c->numeral && !c->expression)
+                        continue;
+                    out += " " + std::to_string(start) + "+" + std::to_string(length) + ":";
+                    for (const NumeralRecord* r = c->numeral.get(); r != nullptr; r = r->next.get())
+                        out += r->text + "/" + std::to_string(r->flags) + "/" + std::to_string(c->wordCost) + ";";
+                    if (c->expression) {
+                        out += "@" + std::to_string(c->expression->start);
+                        for (const MorphExprElement& element : c->expression->elements)
+                            out += " " + element.entry->headword + "=" + std::to_string(element.length);
+                    }
+                }
+        lattice.Clear();
+        lattice.ignoreSpace = false;
+        return out;
+    };
+    struct Case {
+        std::string text;
+        bool ignoreSpace;
+    };
+    const std::vector<Case> cases = {
+        {"２０２０", false},     {"２０２０年", false},  {"２０２０年に本", false}, {"２０２", false},
+        {"田中太郎", false},     {"本田中太郎", false},  {"田中", false},           {"田 中太郎", true},
+        {"田 中太郎", false},    {"田中本", false},      {"本２０２０年", false},
+    };
+    // Each alone: making the word templates anew drops whatever was kept.
+    std::vector<std::string> alone;
+    for (const Case& c : cases) {
+        FreeUnknownWordEntries();
+        ASSERT_TRUE(CompileUnknownWordEntries(m_set));
+        alone.push_back(describe(c.text, c.ignoreSpace));
+    }
+    EXPECT_NE(alone[0], alone[1]);
+    EXPECT_NE(alone[7], alone[8]);
+    for (const bool backwards : {false, true})
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            const Case& c = cases[backwards ? cases.size() - 1 - i : i];
+            EXPECT_EQ(describe(c.text, c.ignoreSpace), alone[static_cast<std::size_t>(&c - cases.data())])
+                << c.text << (c.ignoreSpace ? " (blanks ignored)" : "");
+        }
 }
 
 // The lattice makes new candidates out of dropped ones: a candidate made anew carries nothing of
