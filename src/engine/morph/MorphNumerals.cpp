@@ -1347,8 +1347,8 @@ const std::vector<NumeralResult>& KeptNumeralResults::Recognize(MorphLattice& la
     std::uint32_t node = 0;
     for (std::size_t at = 0; at < std::min(decided, window.size());) {
         std::size_t bytes = 0;
-        const auto [child, added] =
-            m_children.emplace(EdgeKey(node, CharCodeAt(window, at, bytes)), static_cast<std::uint32_t>(m_nodes.size()));
+        const auto [child, added] = m_children.try_emplace(EdgeKey(node, CharCodeAt(window, at, bytes)),
+                                                           static_cast<std::uint32_t>(m_nodes.size()));
         if (added)
             m_nodes.emplace_back();
         node = child->second;
