@@ -1086,42 +1086,21 @@ void MorphLattice::AddNumeralCandidates(std::int32_t p)
     std::int32_t end = p + 1;
     while (end < m_n && end - p < kWindow && !Position(end).hardBoundary)
         ++end;
-    const std::string window = TextBetween(p, end);
-    ExprLookupContext plain{this, p, end - p, false};
-    ExprLookupContext categories{this, p, end - p, true};
-    if (RecognizeExpressions(window.c_str(), ExprDictionaryCallback, &plain, &categories, tables) <= 0) {
-        ResetExprResults();
-        return;
-    }
-    std::int32_t length = 0;
-    const ExprItem* result = nullptr;
-    // The iteration runs to its end: the results' words and entries are released there.
-    for (int more = GetFirstExprResult(&length, &result); more != 0; more = GetNextExprResult(&length, &result)) {
-        if (result == nullptr || result->text == nullptr || result->text == kExprTextUnset ||
-            result->text == kExprTextPoolFull || result->text[0] == '\0')
+    const std::string_view text(m_text);
+    const std::uint32_t from = ByteOffset(p);
+    for (const NumeralResult& result : FindNumeralResults(*this, p, text.substr(from, ByteOffset(end) - from), end - p,
+                                                          tables)) {
+        const std::int32_t n = result.length;
+        if (result.symbol == 20005 && isKatakana(p + n - 1) && isKatakana(p + n))
             continue;
-        const std::int32_t n = std::min(length, end - p);
-        if (n <= 0)
-            continue;
-        if (result->symbol == 20005 && isKatakana(p + n - 1) && isKatakana(p + n))
-            continue;
-        auto record = std::make_unique<NumeralRecord>();
-        std::int32_t cost = 0;
-        std::string source = TextBetween(p, p + n);
-        if (!FillNumeralRecord(*record, *result, source, n, cost))
-            continue;
-        const MorphClassCode code{record->category, 0, 0};
+        MorphCandidate& candidate = TakeCandidate();
+        candidate.Reset(p, n, text.substr(from, ByteOffset(p + n) - from), MorphClassCode{result.category, 0, 0},
+                        JDEntryChain(), result.parts ? nullptr : CopyNumeralRecord(*result.record), nullptr, 0u,
+                        result.cost);
         // An expression made of dictionary words (a name, say) keeps its words instead of a rendering.
-        if (MorphExprPartsPtr parts = MakeExpressionParts(*result, p, n)) {
-            auto candidate = std::make_unique<MorphCandidate>(p, n, std::move(source), code, JDEntryChain(), nullptr,
-                                                              nullptr, 0u, cost);
-            candidate->expression = std::move(parts);
-            AddCandidate(p, n, std::move(candidate));
-            continue;
-        }
-        AddCandidate(p, n,
-                     std::make_unique<MorphCandidate>(p, n, std::move(source), code, JDEntryChain(), std::move(record),
-                                                      nullptr, 0u, cost));
+        if (result.parts)
+            candidate.expression = ExpressionPartsAt(*result.parts, p);
+        PlaceCandidate(p, n, candidate);
     }
 }
 

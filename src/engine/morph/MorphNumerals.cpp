@@ -929,6 +929,19 @@ LentNameEntries& NameEntries()
     return entries;
 }
 
+// Whether the grammar's question about a window position (lattice position at, remaining characters
+// of the window from there) is answered from the lattice at all.
+bool ListsWords(const MorphLattice& lattice, std::int32_t at, std::int32_t position, std::int32_t remaining)
+{
+    return position >= 0 && remaining > 0 && at < lattice.Size();
+}
+
+// Whether a word found there of keyLength characters is offered.
+bool OffersWord(const JDEntry* word, std::int32_t keyLength, std::int32_t remaining)
+{
+    return word != nullptr && word->catInfo && keyLength <= remaining && keyLength > 0;
+}
+
 }  // namespace
 
 int ExprDictionaryCallback(const char* text, int position, int bufferSize, int* length, ExprItem* item,
@@ -943,10 +956,12 @@ int ExprDictionaryCallback(const char* text, int position, int bufferSize, int* 
         ctx->position = position;
         ctx->next = 0;
         ctx->joinedPending = false;
+        if (ctx->asked != nullptr)
+            ctx->asked->push_back(position);
     }
     const std::int32_t remaining = ctx->window - position;
     const std::int32_t at = ctx->start + position;
-    if (position < 0 || remaining <= 0 || at >= ctx->lattice->Size())
+    if (!ListsWords(*ctx->lattice, at, position, remaining))
         return 0;
     const auto& attached = ctx->lattice->Attached(at);
     auto it = attached.begin();
@@ -954,7 +969,7 @@ int ExprDictionaryCallback(const char* text, int position, int bufferSize, int* 
     for (; it != attached.end(); ++it) {
         const auto& [keyLength, chain] = *it;
         const JDEntry* word = chain.get();
-        if (word == nullptr || !word->catInfo || keyLength > remaining || keyLength <= 0) {
+        if (!OffersWord(word, keyLength, remaining)) {
             ++ctx->next;
             ctx->joinedPending = false;
             continue;
@@ -1052,6 +1067,305 @@ MorphExprPartsPtr MakeExpressionParts(const ExprItem& result, std::int32_t start
         from = to;
     }
     return parts;
+}
+
+MorphExprPartsPtr ExpressionPartsAt(const MorphExprParts& parts, std::int32_t start)
+{
+    auto copy = std::make_shared<MorphExprParts>();
+    copy->start = start;
+    copy->elements.reserve(parts.elements.size());
+    for (const MorphExprElement& element : parts.elements) {
+        MorphExprElement& to = copy->elements.emplace_back();
+        to.entry = JDEntryChain(JDEntry::ShareChain(element.entry.get()));
+        to.classCode = element.classCode;
+        to.conjugation = element.conjugation;
+        to.formWord = element.formWord;
+        to.length = element.length;
+    }
+    return copy;
+}
+
+std::unique_ptr<NumeralRecord> CopyNumeralRecord(const NumeralRecord& record)
+{
+    auto copy = std::make_unique<NumeralRecord>();
+    copy->text = record.text;
+    copy->withNi = record.withNi;
+    copy->withDe = record.withDe;
+    copy->withNo = record.withNo;
+    copy->inflections = record.inflections;
+    copy->inflections2 = record.inflections2;
+    copy->category = record.category;
+    copy->symbol = record.symbol;
+    copy->templateKind = record.templateKind;
+    copy->semantic = record.semantic;
+    copy->categoryList = record.categoryList;
+    copy->flags = record.flags;
+    copy->number = record.number;
+    copy->count = record.count;
+    copy->gender = record.gender;
+    copy->zen = record.zen;
+    copy->kou = record.kou;
+    copy->ginfo = record.ginfo;
+    copy->rinfo = record.rinfo;
+    copy->costMarks = record.costMarks;
+    copy->dpos = record.dpos;
+    copy->sublang = record.sublang;
+    copy->core = record.core;
+    return copy;
+}
+
+namespace {
+
+// The code of the character at offset at of text and its bytes.
+std::uint32_t CharCodeAt(std::string_view text, std::size_t at, std::size_t& bytes)
+{
+    const auto lead = static_cast<unsigned char>(text[at]);
+    if (IsSJISLeadByte(lead) && at + 1 < text.size()) {
+        bytes = 2;
+        return (static_cast<std::uint32_t>(lead) << 8) | static_cast<unsigned char>(text[at + 1]);
+    }
+    bytes = 1;
+    return lead;
+}
+
+// What FindNumeralResults keeps: the grammar's results by the window bytes that decided them, in a
+// trie of their characters. Each kept run of the grammar also holds the words it was offered at each
+// position it asked about, which a later window must offer too. Process-wide, like the grammar.
+class KeptNumeralResults {
+public:
+    const std::vector<NumeralResult>& Find(MorphLattice& lattice, std::int32_t p, std::string_view window,
+                                           std::int32_t chars, unsigned tables);
+
+private:
+    // Caps of the kept runs and of the trie's nodes; reaching one drops everything.
+    static constexpr std::size_t kMaxKept = 50000;
+    static constexpr std::size_t kMaxNodes = 200000;
+
+    // A word offered to the grammar: what its offers are made of.
+    struct Word {
+        std::int32_t keyLength = 0;
+        JDCatInfo info;
+        std::string joined;  // its first translation's words
+
+        bool Is(std::int32_t length, const JDEntry& word) const
+        {
+            return keyLength == length && info.Equals(*word.catInfo) && info.origin == word.catInfo->origin &&
+                   joined == FirstTranslationText(word);
+        }
+    };
+    // The words offered at a window position the grammar asked about: count of them from first.
+    struct Asked {
+        std::int32_t position = 0;
+        std::size_t first = 0;
+        std::size_t count = 0;
+    };
+    struct Kept {
+        unsigned tables = 0;
+        // Set when the window's end or length decided the results too: the window's bytes and
+        // characters; else -1.
+        std::int64_t bytes = -1;
+        std::int32_t chars = -1;
+        std::vector<Asked> asked;
+        std::vector<Word> words;
+        std::vector<NumeralResult> results;
+    };
+    // What everything kept depends on besides the window and its words.
+    struct State {
+        const ExprRuleTable* tables[3] = {};
+        std::size_t sizes[9] = {};
+        bool sorted[3] = {};
+        bool modes[3] = {};
+        std::uint64_t templates = 0;
+        int codes = 0;
+        bool operator==(const State&) const = default;
+    };
+    static State CurrentState();
+    static bool SameWords(MorphLattice& lattice, std::int32_t p, std::int32_t chars, const Kept& kept);
+    const std::vector<NumeralResult>& Recognize(MorphLattice& lattice, std::int32_t p, std::string_view window,
+                                                std::int32_t chars, unsigned tables);
+    void Clear();
+    static std::uint64_t EdgeKey(std::uint32_t node, std::uint32_t code)
+    {
+        return (static_cast<std::uint64_t>(node) << 16) | code;
+    }
+
+    State m_state;
+    std::vector<std::vector<std::uint32_t>> m_nodes{1};  // by node (0 the root): its kept runs
+    std::unordered_map<std::uint64_t, std::uint32_t> m_children;
+    std::vector<Kept> m_kept;
+    std::vector<std::int32_t> m_asked;  // of the run being recorded
+};
+
+KeptNumeralResults::State KeptNumeralResults::CurrentState()
+{
+    State state;
+    const ExprTableSet& set = CurrentExprTables();
+    const ExprRuleTable* tables[3] = {set.table1, set.table2, set.table3};
+    for (std::size_t i = 0; i < 3; ++i) {
+        state.tables[i] = tables[i];
+        if (tables[i] == nullptr)
+            continue;
+        state.sizes[3 * i] = tables[i]->lexicon.size();
+        state.sizes[3 * i + 1] = tables[i]->rules.size();
+        state.sizes[3 * i + 2] = tables[i]->items.size();
+        state.sorted[i] = tables[i]->sorted;
+    }
+    state.modes[0] = IsJTMode();
+    state.modes[1] = IsJCMode();
+    state.modes[2] = IsJKMode();
+    state.templates = UnknownTemplatesGeneration();
+    state.codes = jdcode_count();
+    return state;
+}
+
+void KeptNumeralResults::Clear()
+{
+    m_nodes.assign(1, {});
+    m_children.clear();
+    m_kept.clear();
+}
+
+bool KeptNumeralResults::SameWords(MorphLattice& lattice, std::int32_t p, std::int32_t chars, const Kept& kept)
+{
+    for (const Asked& asked : kept.asked) {
+        const std::int32_t at = p + asked.position;
+        const std::int32_t remaining = chars - asked.position;
+        std::size_t i = 0;
+        if (ListsWords(lattice, at, asked.position, remaining))
+            for (const auto& [keyLength, chain] : lattice.Attached(at)) {
+                const JDEntry* word = chain.get();
+                if (!OffersWord(word, keyLength, remaining))
+                    continue;
+                if (i == asked.count || !kept.words[asked.first + i].Is(keyLength, *word))
+                    return false;
+                ++i;
+            }
+        if (i != asked.count)
+            return false;
+    }
+    return true;
+}
+
+const std::vector<NumeralResult>& KeptNumeralResults::Find(MorphLattice& lattice, std::int32_t p,
+                                                           std::string_view window, std::int32_t chars,
+                                                           unsigned tables)
+{
+    if (const State state = CurrentState(); !(state == m_state)) {
+        Clear();
+        m_state = state;
+    }
+    std::uint32_t node = 0;
+    for (std::size_t at = 0; at < window.size();) {
+        std::size_t bytes = 0;
+        const auto child = m_children.find(EdgeKey(node, CharCodeAt(window, at, bytes)));
+        if (child == m_children.end())
+            break;
+        node = child->second;
+        at += bytes;
+        for (const std::uint32_t k : m_nodes[node]) {
+            const Kept& kept = m_kept[k];
+            if (kept.tables == tables && (kept.bytes < 0 || (kept.bytes == static_cast<std::int64_t>(window.size()) &&
+                                                             kept.chars == chars)) &&
+                SameWords(lattice, p, chars, kept))
+                return kept.results;
+        }
+    }
+    return Recognize(lattice, p, window, chars, tables);
+}
+
+const std::vector<NumeralResult>& KeptNumeralResults::Recognize(MorphLattice& lattice, std::int32_t p,
+                                                                std::string_view window, std::int32_t chars,
+                                                                unsigned tables)
+{
+    Kept kept;
+    kept.tables = tables;
+    m_asked.clear();
+    ExprLookupContext plain{&lattice, p, chars, false};
+    ExprLookupContext categories{&lattice, p, chars, true};
+    plain.asked = &m_asked;
+    categories.asked = &m_asked;
+    // The results' sources decide whether they are kept: they count as read.
+    std::size_t sourceBytes = 0;
+    if (RecognizeExpressions(std::string(window).c_str(), ExprDictionaryCallback, &plain, &categories, tables) <= 0) {
+        ResetExprResults();
+    } else {
+        std::int32_t length = 0;
+        const ExprItem* result = nullptr;
+        // The iteration runs to its end: the results' words and entries are released there.
+        for (int more = GetFirstExprResult(&length, &result); more != 0;
+             more = GetNextExprResult(&length, &result)) {
+            if (result == nullptr || result->text == nullptr || result->text == kExprTextUnset ||
+                result->text == kExprTextPoolFull || result->text[0] == '\0')
+                continue;
+            const std::int32_t n = std::min(length, chars);
+            if (n <= 0)
+                continue;
+            NumeralResult found;
+            found.length = n;
+            found.symbol = result->symbol;
+            found.record = std::make_unique<NumeralRecord>();
+            const std::size_t bytes = lattice.ByteOffset(p + n) - lattice.ByteOffset(p);
+            sourceBytes = std::max(sourceBytes, bytes);
+            if (!FillNumeralRecord(*found.record, *result, std::string(window.substr(0, bytes)), n, found.cost))
+                continue;
+            found.category = found.record->category;
+            // An expression made of dictionary words (a name, say) keeps its words instead of a rendering.
+            if ((found.parts = MakeExpressionParts(*result, 0, n)))
+                found.record.reset();
+            kept.results.push_back(std::move(found));
+        }
+    }
+    const std::size_t decided = std::max<std::size_t>({ExprDecidingBytes(), sourceBytes, 1});
+
+    std::sort(m_asked.begin(), m_asked.end());
+    m_asked.erase(std::unique(m_asked.begin(), m_asked.end()), m_asked.end());
+    bool lengthDecides = decided > window.size();
+    for (const std::int32_t position : m_asked) {
+        Asked& asked = kept.asked.emplace_back(Asked{position, kept.words.size(), 0});
+        const std::int32_t at = p + position;
+        const std::int32_t remaining = chars - position;
+        if (!ListsWords(lattice, at, position, remaining))
+            continue;
+        for (const auto& [keyLength, chain] : lattice.Attached(at)) {
+            const JDEntry* word = chain.get();
+            if (!OffersWord(word, keyLength, remaining))
+                continue;
+            const Word& offered = kept.words.emplace_back(Word{keyLength, *word->catInfo, FirstTranslationText(*word)});
+            ++asked.count;
+            // Its offer with its own translation carries the characters left in the window.
+            if (!offered.joined.empty() && offered.joined != offered.info.eword)
+                lengthDecides = true;
+        }
+    }
+    if (lengthDecides) {
+        kept.bytes = static_cast<std::int64_t>(window.size());
+        kept.chars = chars;
+    }
+
+    if (m_kept.size() >= kMaxKept || m_nodes.size() + window.size() > kMaxNodes)
+        Clear();
+    std::uint32_t node = 0;
+    for (std::size_t at = 0; at < std::min(decided, window.size());) {
+        std::size_t bytes = 0;
+        const auto [child, added] = m_children.try_emplace(EdgeKey(node, CharCodeAt(window, at, bytes)),
+                                                           static_cast<std::uint32_t>(m_nodes.size()));
+        if (added)
+            m_nodes.emplace_back();
+        node = child->second;
+        at += bytes;
+    }
+    m_nodes[node].push_back(static_cast<std::uint32_t>(m_kept.size()));
+    m_kept.push_back(std::move(kept));
+    return m_kept.back().results;
+}
+
+}  // namespace
+
+const std::vector<NumeralResult>& FindNumeralResults(MorphLattice& lattice, std::int32_t p, std::string_view window,
+                                                     std::int32_t chars, unsigned tables)
+{
+    static KeptNumeralResults kept;
+    return kept.Find(lattice, p, window, chars, tables);
 }
 
 std::optional<std::string> RenderExpressionText(const std::string& text, int semantic, MorphLattice* lattice,

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 #include <string>
+#include <string_view>
 
 // Flag bits of a numeral record.
 enum NumeralFlag : std::int32_t {
@@ -105,9 +106,39 @@ struct ExprLookupContext {
     std::int32_t position = -1;  // the position being listed and how far the listing got
     std::size_t next = 0;
     bool joinedPending = false;  // the word at next has had its first offer, its joined one is due
+    std::vector<std::int32_t>* asked = nullptr;  // when set, receives each position listed
 };
 int ExprDictionaryCallback(const char* text, int position, int bufferSize, int* length, ExprItem* item,
                            char* textBuffer, JDEntry** entry, void* context);
+
+// One result of the grammar at a lattice position, as the lattice makes a candidate of it: its
+// length in characters, symbol, class category and cost, and either its record or, for an
+// expression made of dictionary words, those words (MakeExpressionParts from position 0).
+struct NumeralResult {
+    std::int32_t length = 0;
+    std::int32_t symbol = 0;
+    std::int32_t category = 0;
+    std::int32_t cost = 0;
+    std::unique_ptr<NumeralRecord> record;
+    MorphExprPartsPtr parts;
+};
+
+// The results of the grammar over window, the text of the chars characters from lattice position p
+// up to the next hard boundary (40 at most), in the outer tables given, in the order they become
+// candidates; left out are results without a rendering and those whose record is dropped. The
+// list stays valid until the next call.
+// Most positions of most sentences give results that an earlier window gave: what the grammar
+// found is kept under the bytes of the text that decided it, with the tables and the words it was
+// given, and serves every later window that begins with those bytes and gives the same words (the
+// words are compared, not the dictionary). Everything kept is dropped when the rule tables, the
+// target mode, the word templates or the code registry change, and when the store is full.
+const std::vector<NumeralResult>& FindNumeralResults(MorphLattice& lattice, std::int32_t p, std::string_view window,
+                                                     std::int32_t chars, unsigned tables);
+
+// The words of parts (made from position 0) as the expression at start: copies of their entries.
+MorphExprPartsPtr ExpressionPartsAt(const MorphExprParts& parts, std::int32_t start);
+// A copy of record without its next record.
+std::unique_ptr<NumeralRecord> CopyNumeralRecord(const NumeralRecord& record);
 
 // The English rendering of a text of at most 40 characters that the grammar recognises as a whole:
 // the first rendering, or with a semantic category the first of that category (else the first).

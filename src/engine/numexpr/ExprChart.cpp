@@ -1,6 +1,7 @@
 #include "numexpr/ExprChart.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -71,6 +72,12 @@ char g_pool[kExprPoolSize];
 std::size_t g_poolUsed = 0;
 
 bool g_firstTablePass = false;
+
+// The input of the recognition whose reads are noted (both null outside one), and the furthest end
+// noted so far. Kept as addresses: other texts (a start filter's probe) go through the same scans.
+std::uintptr_t g_readFrom = 0;
+std::uintptr_t g_readLimit = 0;
+std::uintptr_t g_readEnd = 0;
 
 // The parse whose generations are running keeps only what can reach an edge at this start (-1:
 // everything), by its table's later daughters.
@@ -911,6 +918,7 @@ int ExprNestedCallback(int position, const char* input)
     // such a parse leaves it.
     if (table && input && position >= 0) {
         const char* text = input + 2 * static_cast<std::size_t>(position);
+        NoteExprRead(text + (text[0] ? 2 : 1));
         if (!MayMakeExprDigitToken(text, false) && !(text[0] && text[1] && table->MayBeginLexiconEntry(text))) {
             ResetStores();
             g_stores.generations[0] = {0, 0, 0, 0};
@@ -922,6 +930,29 @@ int ExprNestedCallback(int position, const char* input)
     if (r >= 1)
         CollectNestedExprResults(position);
     return r;
+}
+
+void BeginExprReads(const char* input, std::size_t bytes)
+{
+    g_readFrom = reinterpret_cast<std::uintptr_t>(input);
+    g_readLimit = g_readFrom + bytes;
+    g_readEnd = g_readFrom;
+}
+
+void NoteExprRead(const char* end)
+{
+    const auto at = reinterpret_cast<std::uintptr_t>(end);
+    if (at > g_readEnd && at > g_readFrom && at <= g_readLimit)
+        g_readEnd = at;
+}
+
+std::size_t EndExprReads()
+{
+    const std::size_t bytes = g_readEnd - g_readFrom;
+    g_readFrom = 0;
+    g_readLimit = 0;
+    g_readEnd = 0;
+    return bytes;
 }
 
 const char* ExprPoolCopy(const char* s)

@@ -257,6 +257,14 @@ void MergeExprWordRefs(ExprRuleContext* ctx, const ExprWordRef* a, const ExprWor
 void FreeExprResults();
 
 // Shared between the parser and the scan.
+// How far a recognition's scans looked into its input: between BeginExprReads and EndExprReads, each
+// read of the input notes the end of what it looked at (one past its last byte; the terminating NUL
+// counts when it was looked at). Notes outside the input, or outside a recognition, are ignored.
+void BeginExprReads(const char* input, std::size_t bytes);
+void NoteExprRead(const char* end);
+// The bytes noted since BeginExprReads, counted from the input's start.
+std::size_t EndExprReads();
+
 constexpr int kExprMaxTokens = 125;
 // The tokens of one scan. Its slots are left unset until a token is stored, since a scan runs at
 // every position of a sentence and most find few tokens.

@@ -13,6 +13,7 @@ ExprToken g_results[kResultCapacity];
 int g_resultCount = 0;
 int g_cursor = 0;
 std::uint64_t g_serial = 0;
+std::size_t g_decidingBytes = 0;
 
 // Full-width forms of the ASCII bytes 0x20 to 0x7F (the space and 0x7F both become "　").
 constexpr unsigned short kFullWidth[96] = {
@@ -45,6 +46,23 @@ void CollectExprResults(int position)
     }
 }
 
+// The bytes of text whose full-width form begins with wideBytes bytes, a character read in part
+// counting whole; more than text's length when wideBytes reaches past the end of the full-width form.
+std::size_t SourceBytesOf(const char* text, std::size_t wideBytes)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    std::size_t source = 0;
+    std::size_t wide = 0;
+    while (wide < wideBytes) {
+        if (!p[source])
+            return source + 1;
+        const bool lead = IsLead(p[source]) && p[source + 1];
+        wide += lead || (p[source] >= 0x20 && p[source] <= 0x7F) ? 2 : 1;
+        source += lead ? 2 : 1;
+    }
+    return source;
+}
+
 int Deliver(int32_t* outEnd, const ExprItem** outItem)
 {
     if (g_cursor >= g_resultCount) {
@@ -57,6 +75,32 @@ int Deliver(int32_t* outEnd, const ExprItem** outItem)
     if (outItem)
         *outItem = &token.item;
     return 1;
+}
+
+// The outer parses over the full-width input.
+int RecognizeInput(const char* input, ExprWordLookup lookup, void* contextTable1, void* contextTable3, unsigned tables)
+{
+    const ExprTableSet& set = CurrentExprTables();
+
+    if (tables & kExprDatesTable) {
+        SetExprFirstTablePass(true);
+        const int r =
+            RunExprTable(1 | kExprOnlyFromStart, 0, set.table1, ExprNestedCallback, input, lookup, contextTable1);
+        if (r < 0)
+            return r;
+        if (r > 0)
+            CollectExprResults(0);
+    }
+    SetExprFirstTablePass(false);
+    if (tables & kExprNamesTable) {
+        const int r =
+            RunExprTable(4 | kExprOnlyFromStart, 0, set.table3, ExprNestedCallback, input, lookup, contextTable3);
+        if (r < 0)
+            return r;
+        if (r > 0)
+            CollectExprResults(0);
+    }
+    return g_resultCount;
 }
 
 }  // namespace
@@ -98,41 +142,31 @@ std::uint64_t ExprRecognitionSerial()
     return g_serial;
 }
 
+std::size_t ExprDecidingBytes()
+{
+    return g_decidingBytes;
+}
+
 int RecognizeExpressions(const char* text, ExprWordLookup lookup, void* contextTable1, void* contextTable3,
                          unsigned tables)
 {
     ResetExprResults();
     ++g_serial;
+    g_decidingBytes = 0;
     if (!text)
         return 0;
     const std::size_t length = std::strlen(text);
+    // Refused as a whole: every byte and the end decided it.
+    g_decidingBytes = length + 1;
     if (2 * length + 1 > kInputBuffer)
         return 0;
     char input[kInputBuffer];
     if (ExprToFullWidth(text, input) != 0)
         return 0;
-
-    const ExprTableSet& set = CurrentExprTables();
-
-    if (tables & kExprDatesTable) {
-        SetExprFirstTablePass(true);
-        const int r =
-            RunExprTable(1 | kExprOnlyFromStart, 0, set.table1, ExprNestedCallback, input, lookup, contextTable1);
-        if (r < 0)
-            return r;
-        if (r > 0)
-            CollectExprResults(0);
-    }
-    SetExprFirstTablePass(false);
-    if (tables & kExprNamesTable) {
-        const int r =
-            RunExprTable(4 | kExprOnlyFromStart, 0, set.table3, ExprNestedCallback, input, lookup, contextTable3);
-        if (r < 0)
-            return r;
-        if (r > 0)
-            CollectExprResults(0);
-    }
-    return g_resultCount;
+    BeginExprReads(input, std::strlen(input) + 1);
+    const int found = RecognizeInput(input, lookup, contextTable1, contextTable3, tables);
+    g_decidingBytes = SourceBytesOf(text, EndExprReads());
+    return found;
 }
 
 int GetFirstExprResult(int32_t* outEnd, const ExprItem** outItem)

@@ -28,6 +28,12 @@ int GetFirstExprResult(int32_t* outEnd, const ExprItem** outItem);
 int GetNextExprResult(int32_t* outEnd, const ExprItem** outItem);
 int ExprResultCount();
 
+// How many bytes of the last recognition's text decided its results, or more than the text's length
+// when its end decided them too. Every recognition of a text that begins with those bytes (and of
+// no other length, in the second case), over the same tables and given the same words at the
+// positions the callback was asked about, finds the same results.
+std::size_t ExprDecidingBytes();
+
 // Counts the recognitions begun in this process (the first is 1): a caller that lends entries to
 // the grammar knows by it when the previous recognition's results are gone.
 std::uint64_t ExprRecognitionSerial();

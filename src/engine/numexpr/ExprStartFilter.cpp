@@ -116,8 +116,17 @@ ExprStartFilter::ExprStartFilter(const ExprTableSet& set)
     for (unsigned c = 0; c < 65536; ++c)
         if (CanBeginExprDigitRun(c))
             m_chars[c] = kExprBothTables;
-    m_symbols[0].assign(first.begin(), first.end());
-    m_symbols[1].assign(third.begin(), third.end());
+    // Sets order their symbols: the first one of each is its least. Symbols far below 0 are no shape
+    // the analysis covers.
+    m_symbolBase = std::min({0, first.empty() ? 0 : *first.begin(), third.empty() ? 0 : *third.begin()});
+    if (m_symbolBase < -kResultSymbol) {
+        m_acceptAll = true;
+        return;
+    }
+    m_symbolTables.assign(static_cast<std::size_t>(kResultSymbol - m_symbolBase), 0);
+    for (const auto& [symbols, table] : {std::pair{&first, kExprDatesTable}, std::pair{&third, kExprNamesTable}})
+        for (const int32_t symbol : *symbols)
+            m_symbolTables[static_cast<std::size_t>(symbol - m_symbolBase)] |= static_cast<uint8_t>(table);
 }
 
 bool ExprStartFilter::CharMayStart(const char* text) const
@@ -193,12 +202,7 @@ unsigned ExprStartFilter::TablesForSymbol(int32_t symbol) const
 {
     if (m_acceptAll || symbol >= kResultSymbol)
         return kExprBothTables;
-    unsigned tables = 0;
-    if (std::binary_search(m_symbols[0].begin(), m_symbols[0].end(), symbol))
-        tables |= kExprDatesTable;
-    if (std::binary_search(m_symbols[1].begin(), m_symbols[1].end(), symbol))
-        tables |= kExprNamesTable;
-    return tables;
+    return symbol < m_symbolBase ? 0 : m_symbolTables[static_cast<std::size_t>(symbol - m_symbolBase)];
 }
 
 const ExprStartFilter& CurrentExprStartFilter()

@@ -40,7 +40,9 @@ private:
     std::vector<Lead> m_leads;         // by first character, then as the tables list them
     std::vector<uint32_t> m_leadFrom;  // by full-width code: the first of its leads in m_leads
     std::vector<uint16_t> m_longestFrom;  // by full-width code: the longest of its leads in bytes
-    std::vector<int32_t> m_symbols[2];  // sorted, by table bit: symbols below the result range that can lead to one
+    // By symbol from m_symbolBase up to the result range: the tables it can lead to a result in.
+    std::vector<uint8_t> m_symbolTables;
+    int32_t m_symbolBase = 0;
     bool m_acceptAll = false;           // the tables have a shape the analysis does not cover
 };
 

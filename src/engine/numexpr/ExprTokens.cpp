@@ -18,6 +18,7 @@ using Bytes = const unsigned char*;
 
 unsigned CharAt(Bytes p)
 {
+    NoteExprRead(reinterpret_cast<const char*>(p) + (p[0] ? 2 : 1));
     return p[0] && p[1] ? (static_cast<unsigned>(p[0]) << 8) | p[1] : 0;
 }
 
@@ -221,6 +222,7 @@ int LookupExprLexicon(const ExprRuleTable& table, int position, const char* text
 {
     outMaxBytes = 0;
     outMinBytes = 32767;
+    NoteExprRead(text + (text[0] ? 2 : 1));
     if (!text[0] || !text[1] || !table.MayBeginLexiconEntry(text))
         return 0;
     const ExprLexEntry* found = FindFirstLexEntry(table, text);
@@ -230,7 +232,11 @@ int LookupExprLexicon(const ExprRuleTable& table, int position, const char* text
     const ExprLexEntry* end = table.lexicon.data() + table.lexicon.size();
     for (const ExprLexEntry* entry = found; entry < end && LexCompareKey(text, entry) == 0; ++entry) {
         const std::size_t length = std::strlen(entry->surface);
-        if (std::strncmp(text, entry->surface, length) != 0)
+        // Compared up to the first byte that differs, which is as far as the text decides.
+        const std::size_t same = static_cast<std::size_t>(
+            std::mismatch(text, text + length, entry->surface).first - text);
+        NoteExprRead(text + std::min(same + 1, length));
+        if (same < length)
             continue;
         const ExprItem& item = table.items[entry->itemIndex];
         if (!IsExprSymbolEnabled(item.symbol))
@@ -276,6 +282,10 @@ int LookupExprWords(int& outMaxBytes, int& outMinBytes, int position, const char
             return r < 0 ? r : added;
         }
         buffer[kWordBufferSize - 1] = '\0';
+        // The callback read the word's bytes; a word that reaches the end of the input was measured
+        // against it.
+        if (length > 0)
+            NoteExprRead(text + std::min(length, available) + (length >= available ? 1 : 0));
         // A word that is empty, splits a character or runs past the input cannot be a token.
         if (length <= 0 || length % 2 != 0 || length > available || !IsExprSymbolEnabled(item.symbol)) {
             release();
@@ -312,7 +322,11 @@ int ScanExprTokens(int mode, int start, ExprRuleTable* table, ExprNestedFunction
     bool marks[kMarkPositions];
     int marked = 0;
     int p = 2 * start;
-    while (p < length) {
+    while (true) {
+        // Whether the scan goes on is decided by the byte it stands on.
+        NoteExprRead(input + std::min(p, length) + 1);
+        if (p >= length)
+            break;
         const int before = tokens.count;
         const char* text = input + p;
         const int position = p / 2;

@@ -3,6 +3,7 @@
 #include "entry/JDEntry.h"
 #include "morph/MorphLattice.h"
 #include "morph/MorphNumerals.h"
+#include "morph/MorphUnknownEntries.h"
 #include "text/SJISText.h"
 
 #include "MorphTestData.h"
@@ -258,6 +259,88 @@ TEST_F(LatticeTest, AttachedCategoryWordsStayReadableWhileTheSentenceIsHeld)
         }
     }
     lattice.Clear();
+}
+
+// The expression candidates of a text (UTF-8) as the lattice makes them: cell, records with their
+// flags and cost, or the words of the expression with its start.
+std::string DescribeExpressions(MorphLattice& lattice, JDDictSet& set, const std::string& utf8, bool ignoreSpace)
+{
+    lattice.ignoreSpace = ignoreSpace;
+    lattice.SetText(Sjis(utf8));
+    lattice.BuildLattice(set);
+    std::string out;
+    for (std::int32_t start = 0; start < lattice.Size(); ++start)
+        for (std::int32_t length = 1; length <= lattice.LongestCell(start); ++length)
+            for (const MorphCandidate* c : lattice.Cell(start, length)) {
+                if (!c->numeral && !c->expression)
+                    continue;
+                out += " " + std::to_string(start) + "+" + std::to_string(length) + ":";
+                for (const NumeralRecord* r = c->numeral.get(); r != nullptr; r = r->next.get())
+                    out += r->text + "/" + std::to_string(r->flags) + "/" + std::to_string(c->wordCost) + ";";
+                if (c->expression) {
+                    out += "@" + std::to_string(c->expression->start);
+                    for (const MorphExprElement& element : c->expression->elements)
+                        out += " " + element.entry->headword + "=" + std::to_string(element.length);
+                }
+            }
+    lattice.Clear();
+    lattice.ignoreSpace = false;
+    return out;
+}
+
+// Making the word templates anew drops whatever expression results were kept.
+void DropKeptExpressions(JDDictSet& set)
+{
+    FreeUnknownWordEntries();
+    ASSERT_TRUE(CompileUnknownWordEntries(set));
+}
+
+// What the grammar finds at a position is kept for later windows that begin alike: a window that
+// goes on otherwise, ends sooner, stands at another position or offers the grammar other words (a
+// name found across a blank only when blanks are ignored) has the expression candidates it has
+// when nothing was kept.
+TEST_F(LatticeTest, ExpressionCandidatesAreThoseOfTheTextAlone)
+{
+    MorphLattice& lattice = m_morph.Lattice();
+    struct Case {
+        std::string text;
+        bool ignoreSpace;
+    };
+    const std::vector<Case> cases = {
+        {"２０２０", false},     {"２０２０年", false},  {"２０２０年に本", false}, {"２０２", false},
+        {"田中太郎", false},     {"本田中太郎", false},  {"田中", false},           {"田 中太郎", true},
+        {"田 中太郎", false},    {"田中本", false},      {"本２０２０年", false},
+    };
+    std::vector<std::string> alone;
+    for (const Case& c : cases) {
+        DropKeptExpressions(m_set);
+        alone.push_back(DescribeExpressions(lattice, m_set, c.text, c.ignoreSpace));
+    }
+    EXPECT_NE(alone[0], alone[1]);
+    EXPECT_NE(alone[7], alone[8]);
+    for (const bool backwards : {false, true})
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            const std::size_t k = backwards ? cases.size() - 1 - i : i;
+            EXPECT_EQ(DescribeExpressions(lattice, m_set, cases[k].text, cases[k].ignoreSpace), alone[k])
+                << cases[k].text << (cases[k].ignoreSpace ? " (blanks ignored)" : "");
+        }
+}
+
+// Nothing kept in one target mode serves another: 数十 is "dozens of" in English, a number with an
+// unknown digit in the Chinese mode.
+TEST_F(LatticeTest, ExpressionCandidatesFollowTheTargetMode)
+{
+    MorphLattice& lattice = m_morph.Lattice();
+    DropKeptExpressions(m_set);
+    SetJCMode(1);
+    const std::string chinese = DescribeExpressions(lattice, m_set, "数十本", false);
+    SetJCMode(0);
+    const std::string plain = DescribeExpressions(lattice, m_set, "数十本", false);
+    SetJCMode(1);
+    EXPECT_EQ(DescribeExpressions(lattice, m_set, "数十本", false), chinese);
+    SetJCMode(0);
+    EXPECT_NE(plain, chinese);
+    EXPECT_EQ(DescribeExpressions(lattice, m_set, "数十本", false), plain);
 }
 
 // The lattice makes new candidates out of dropped ones: a candidate made anew carries nothing of

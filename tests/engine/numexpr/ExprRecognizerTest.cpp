@@ -44,6 +44,20 @@ int LookupPerson(const char* text, int, int, int* length, ExprItem* item, char* 
     return 1;
 }
 
+// 人 as LookupPerson gives it, and the family name 田中, a word of two characters.
+int LookupPersonOrName(const char* text, int position, int size, int* length, ExprItem* item, char* buffer,
+                       JDEntry** entry, void* context)
+{
+    if (std::string(text).compare(0, 4, Sjis("田中")) != 0)
+        return LookupPerson(text, position, size, length, item, buffer, entry, context);
+    if (*length != 0)
+        return 0;
+    *length = 4;
+    item->symbol = 11000;
+    std::snprintf(buffer, 512, "Tanaka{{PROPER}}");
+    return 1;
+}
+
 class ExprRecognizerTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -134,6 +148,72 @@ TEST_F(ExprRecognizerTest, HostileInputAtEveryPosition)
             ASSERT_GE(r, 0);
             DeliveredResults();
         }
+    }
+}
+
+// The bytes that decided a recognition decide it for every text that begins with them: random
+// texts of numbers, units, dates, names and other words, each cut after its deciding bytes and
+// continued otherwise, find the same results. A text is decided by its end only where a token or
+// the scan reached it.
+TEST(ExprDecidingBytes, ATextThatBeginsWithTheDecidingBytesFindsTheSameResults)
+{
+    ExprStateGuard guard;
+    UseExprTables(BuiltinExprTables());
+    SortExprRuleTables();
+    const std::vector<std::string> pieces = {
+        "１", "2", "０", "3", "，", ",", "．", ".", "十", "百", "万", "一", "二", "年", "月", "日", "時", "分", "秒",
+        "人", "円", "％", "第", "約", "午前", "平成", "元年", "の", "本", "　", " ", "株式会社", "大学", "県", "市",
+        "丁目", "番地", "-", "～", "a", "ア", "ｱ", "東京", "田中", "田", "様", "さん", "から", "まで", "個", "ドル",
+        "度"};
+    std::mt19937 random(41);
+    auto someText = [&](int most) {
+        std::string text;
+        for (int n = static_cast<int>(random() % most); n > 0; --n)
+            text += Sjis(pieces[random() % pieces.size()]);
+        return text;
+    };
+    for (int i = 0; i < 4000; ++i) {
+        const std::string text = Sjis(pieces[random() % pieces.size()]) + someText(8);
+        const int count = RecognizeExpressions(text.c_str(), LookupPersonOrName, nullptr, nullptr);
+        const std::vector<ExprResultRow> results = DeliveredResults();
+        const std::size_t decided = ExprDecidingBytes();
+        ASSERT_GE(decided, 1u) << text;
+        ASSERT_LE(decided, text.size() + 1) << text;
+        if (decided > text.size())
+            continue;
+        for (int k = 0; k < 3; ++k) {
+            const std::string other = text.substr(0, decided) + someText(5);
+            EXPECT_EQ(RecognizeExpressions(other.c_str(), LookupPersonOrName, nullptr, nullptr), count)
+                << text << " | " << other;
+            EXPECT_EQ(DeliveredResults(), results) << text << " | " << other;
+        }
+    }
+}
+
+TEST(ExprDecidingBytes, WhatDecidesSomeTexts)
+{
+    ExprStateGuard guard;
+    UseExprTables(BuiltinExprTables());
+    SortExprRuleTables();
+    struct Case {
+        std::string text;
+        std::size_t least;  // the deciding bytes are at least these
+        std::size_t most;
+    };
+    const std::string nothing = Sjis("あいうえお");
+    const std::string year = Sjis("２０２０年のあいうえお");
+    const std::string longText = Sjis("2020年") + std::string(256, 'x');
+    const std::vector<Case> cases = {
+        {nothing, 1, nothing.size() - 1},                 // nothing begins here: the rest does not decide
+        {Sjis("２０２０"), 9, 9},                         // the digit run reaches the end, which decides too
+        {year, Sjis("２０２０年").size(), year.size() - 1},  // the year and what comes next decide
+        {longText, longText.size() + 1, longText.size() + 1},  // refused as a whole
+    };
+    for (const Case& c : cases) {
+        RecognizeExpressions(c.text.c_str(), LookupPerson, nullptr, nullptr);
+        DeliveredResults();
+        EXPECT_GE(ExprDecidingBytes(), c.least) << c.text;
+        EXPECT_LE(ExprDecidingBytes(), c.most) << c.text;
     }
 }
 
