@@ -128,15 +128,15 @@ bool AllBlank(std::string_view text)
     return std::all_of(text.begin(), text.end(), [](char c) { return IsBlankChar(static_cast<uint8_t>(c)) != 0; });
 }
 
-// The first line feed of text at or after from that ends a line, or npos. A lead byte takes the
-// next byte with it whatever that is, so a line feed right after a lead byte that starts a
+// The first byte c of text at or after from that is a character of its own, or npos. A lead byte
+// takes the next byte with it whatever that is, so a byte right after a lead byte that starts a
 // character is that character's trail. start is a character boundary at or before from: the bytes
-// between the last byte before the line feed that is no lead (or start) and the line feed are
-// leads read in pairs, and the line feed is a trail exactly when that run is odd.
-size_t FindLineEnd(std::string_view text, size_t start, size_t from)
+// between the last byte before the hit that is no lead (or start) and the hit are leads read in
+// pairs, and the hit is a trail exactly when that run is odd.
+size_t FindCharacter(std::string_view text, size_t start, size_t from, char c)
 {
     while (from < text.size()) {
-        const void* hit = std::memchr(text.data() + from, '\n', text.size() - from);
+        const void* hit = std::memchr(text.data() + from, c, text.size() - from);
         if (hit == nullptr) return std::string_view::npos;
         const auto at = static_cast<size_t>(static_cast<const char*>(hit) - text.data());
         size_t k = at;
@@ -146,6 +146,9 @@ size_t FindLineEnd(std::string_view text, size_t start, size_t from)
     }
     return std::string_view::npos;
 }
+
+// The first line feed of text at or after from that ends a line, or npos.
+size_t FindLineEnd(std::string_view text, size_t start, size_t from) { return FindCharacter(text, start, from, '\n'); }
 
 // Sentence text as it enters the document: English line breaks become one blank (a break after a
 // hyphen goes away), Japanese ones go away; the next line's indentation goes with the break.
@@ -561,9 +564,11 @@ int32_t CdataNIo::InsertSentences(const std::string& text, CSegMgrBase& seg, int
     auto clean = [&](std::string_view raw, bool joinLines) -> Dpiece {
         std::string cleaned;
         bool controls = false;
-        if (raw.find('\\') != std::string_view::npos) {
-            // Most backslashes are trail bytes of double-byte characters. Cleaning only removes
-            // controls: a text as long as before holds none and stays a view.
+        // Every control starts with a backslash that is a character of its own; most backslashes
+        // are trail bytes of double-byte characters. Cleaning only removes controls: a text as
+        // long as before holds none and stays a view.
+        if (const size_t slash = raw.find('\\');
+            slash != std::string_view::npos && FindCharacter(raw, 0, slash, '\\') != std::string_view::npos) {
             cleaned = CleanInlineControls(raw);
             controls = cleaned.size() != raw.size();
             if (controls) raw = cleaned;

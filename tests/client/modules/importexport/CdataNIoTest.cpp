@@ -424,3 +424,26 @@ TEST(CdataNIo, SentencesChangedOnTheWayInKeepTheirTextAcrossInsertBatches)
         EXPECT_EQ(sentences, expected) << (ej ? "English" : "Japanese");
     }
 }
+
+TEST(CdataNIo, OnlyABackslashThatIsACharacterOfItsOwnStartsAControl)
+{
+    // ソ and 表 end in the backslash byte: their trail bytes never start a control, before or after
+    // a real one.
+    struct Case
+    {
+        std::string in;
+        std::string out;
+    } cases[] = {
+        {Sjis("ソ") + "q{" + Sjis("です。"), Sjis("ソ") + "q{" + Sjis("です。")},
+        {Sjis("ソ") + "_" + Sjis("です。"), Sjis("ソ") + "_" + Sjis("です。")},
+        {Sjis("表") + "\\_" + Sjis("示です。"), Sjis("表示です。")},
+        {"\\q{" + Sjis("表ソです。"), Sjis("表ソです。")},
+    };
+    CmsgScopedRecorder rec;
+    for (const Case& c : cases) {
+        CtestIoDoc t(false);
+        const std::string text = c.in + "\n";
+        ASSERT_EQ(t.Io().LoadText(static_cast<int32_t>(text.size()), text.c_str(), 0, 1, 0, 0, 0), 1);
+        EXPECT_EQ(t.Entries().front().org, c.out) << ::testing::PrintToString(c.in);
+    }
+}
