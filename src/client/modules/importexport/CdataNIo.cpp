@@ -553,8 +553,9 @@ int32_t CdataNIo::InsertSentences(const std::string& text, CSegMgrBase& seg, int
         return 0;
     };
     // A full batch goes to the document between segments, never while a segment's texts are made:
-    // the texts it keeps stay until then.
-    auto insert = [&](std::string_view org, std::string_view trn, uint16_t flags, uint16_t pattern, bool tagIsOrg) {
+    // the texts it keeps stay until then. Called for every entry, it is made part of the walk.
+    auto insert = [&](std::string_view org, std::string_view trn, uint16_t flags, uint16_t pattern,
+                      bool tagIsOrg) __attribute__((always_inline)) {
         if (batch.Size() == 0) batchStart = cur;
         const bool trnIsOrg = org.data() == trn.data() && org.size() == trn.size();
         org = entryText(org);
@@ -567,7 +568,7 @@ int32_t CdataNIo::InsertSentences(const std::string& text, CSegMgrBase& seg, int
     };
     // Inline controls go; line breaks are joined. A piece without a control and with at most a
     // last line break in Japanese stays a view of the text.
-    auto clean = [&](std::string_view raw, bool joinLines) -> std::string_view {
+    auto cleanAny = [&](std::string_view raw, bool joinLines) -> std::string_view {
         std::string cleaned;
         bool controls = false;
         // Every control starts with a backslash that is a character of its own; most backslashes
@@ -587,6 +588,15 @@ int32_t CdataNIo::InsertSentences(const std::string& text, CSegMgrBase& seg, int
         joined.clear();
         JoinLinesInto(raw, english, joined);
         return kept.Add(joined);
+    };
+    // Most pieces hold no backslash and no line break to join: they are told apart as part of the
+    // walk, and only the others go through the cleaning.
+    auto clean = [&](std::string_view raw, bool joinLines) __attribute__((always_inline)) -> std::string_view {
+        if (raw.find('\\') != std::string_view::npos) return cleanAny(raw, joinLines);
+        const size_t end = joinLines ? FindLineEnd(raw, 0, 0) : std::string_view::npos;
+        if (end == std::string_view::npos) return raw;
+        if (!english && raw.find_first_not_of(" \t", end + 1) == std::string_view::npos) return raw.substr(0, end);
+        return cleanAny(raw, joinLines);
     };
     // A text without letters loses its backslash-bracket pairs.
     auto unescape = [&](std::string_view v) {
