@@ -32,6 +32,23 @@ int32_t MakeSide(std::string_view in, int16_t quote, int16_t derive, uint8_t* te
     return len;
 }
 
+// A side as made, len bytes with their NUL and a word each, copied to text and words. Most copies
+// are of the line breaks between sentences: one character goes without a call.
+void CopyMade(uint8_t* text, uint16_t* words, const uint8_t* fromText, const uint16_t* fromWords, int32_t len)
+{
+    if (len <= 1) {
+        text[0] = fromText[0];
+        words[0] = fromWords[0];
+        if (len == 1) {
+            text[1] = fromText[1];
+            words[1] = fromWords[1];
+        }
+        return;
+    }
+    std::memcpy(text, fromText, static_cast<size_t>(len) + 1);
+    std::memcpy(words, fromWords, (static_cast<size_t>(len) + 1) * sizeof(uint16_t));
+}
+
 // Takes back the records records inserted after line after.
 void TakeBack(CdataNElement& column, int32_t after, int32_t records)
 {
@@ -314,8 +331,7 @@ int16_t CdataNSentList::InsertBatch(int32_t index, uint16_t numbering, const Dda
             int32_t orgLen = 0;
             if (shortMade != nullptr && e.org == shortText) {
                 orgLen = shortLen;
-                std::memcpy(orgText, shortMade, static_cast<size_t>(orgLen) + 1);
-                std::memcpy(orgWords, shortWords, (static_cast<size_t>(orgLen) + 1) * sizeof(uint16_t));
+                CopyMade(orgText, orgWords, shortMade, shortWords, orgLen);
             } else {
                 orgLen = MakeSide(e.org, quote, derive, orgText, orgWords);
                 if (e.org.size() <= kShortText) {
@@ -330,8 +346,7 @@ int16_t CdataNSentList::InsertBatch(int32_t index, uint16_t numbering, const Dda
                 // The translation would be made the same from the same text: it takes the original
                 // as made, with its words.
                 trnLen = orgLen;
-                std::memcpy(trnText, orgText, static_cast<size_t>(orgLen) + 1);
-                std::memcpy(trnWords, orgWords, (static_cast<size_t>(orgLen) + 1) * sizeof(uint16_t));
+                CopyMade(trnText, trnWords, orgText, orgWords, orgLen);
             } else {
                 trnLen = MakeSide(e.trn, 0, derive, trnText, trnWords);
             }
