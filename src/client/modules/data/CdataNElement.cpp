@@ -10,6 +10,10 @@
 
 #include <sys/mman.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr int32_t kMinRecordStep = 10;
@@ -38,6 +42,43 @@ void* AllocateLarge(const void* old, size_t keep, size_t bytes)
     ::madvise(block, bytes / kLargePage * kLargePage, MADV_HUGEPAGE);
     if (keep > 0) std::memcpy(block, old, keep);
     return block;
+}
+
+// A bulk insert writes the offsets of all its records in one go, four at a time where the
+// processor offers it: out[i] = from + i for i in 0..count-1.
+void Counting(int32_t* out, int32_t count, int32_t from)
+{
+    int32_t i = 0;
+#if defined(__SSE2__)
+    __m128i values = _mm_add_epi32(_mm_set1_epi32(from), _mm_setr_epi32(0, 1, 2, 3));
+    for (; i + 4 <= count; i += 4) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), values);
+        values = _mm_add_epi32(values, _mm_set1_epi32(4));
+    }
+#endif
+    for (; i < count; ++i) out[i] = from + i;
+}
+
+// The same for records of the given lengths: out[i] = from + lengths[0] + ... + lengths[i].
+void RunningSums(int32_t* out, const int32_t* lengths, int32_t count, int32_t from)
+{
+    int32_t i = 0;
+#if defined(__SSE2__)
+    __m128i carry = _mm_set1_epi32(from);
+    for (; i + 4 <= count; i += 4) {
+        __m128i sums = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lengths + i));
+        sums = _mm_add_epi32(sums, _mm_slli_si128(sums, 4));
+        sums = _mm_add_epi32(sums, _mm_slli_si128(sums, 8));
+        sums = _mm_add_epi32(sums, carry);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), sums);
+        carry = _mm_shuffle_epi32(sums, _MM_SHUFFLE(3, 3, 3, 3));
+    }
+    from = _mm_cvtsi128_si32(carry);
+#endif
+    for (; i < count; ++i) {
+        from += lengths[i];
+        out[i] = from;
+    }
 }
 
 } // namespace
@@ -265,11 +306,7 @@ void CdataNElement::EndInsert(int32_t position, int32_t count, const int32_t* le
     const int32_t p = std::clamp(position, 0, m_nCount);
     int32_t* off = m_pOffsets;
     for (int32_t k = m_nCount + 1; k >= p + 1; --k) off[k + count] = off[k];
-    int32_t at = off[p];
-    for (int32_t i = 0; i < count; ++i) {
-        at += lengths[i];
-        off[p + 1 + i] = at;
-    }
+    RunningSums(off + p + 1, lengths, count, off[p]);
     m_nCount += count;
     m_nGap = p + count;
 }
@@ -285,8 +322,7 @@ int16_t CdataNElement::InsertEmpty(int32_t position, int32_t count)
     const int32_t p = std::clamp(position, 0, m_nCount);
     int32_t* off = m_pOffsets;
     for (int32_t k = m_nCount + 1; k >= p + 1; --k) off[k + count] = off[k];
-    const int32_t start = off[p];
-    for (int32_t i = 1; i <= count; ++i) off[p + i] = start + i;
+    Counting(off + p + 1, count, off[p] + 1);
     m_nCount += count;
     m_nGap = p + count;
     return kNOk;

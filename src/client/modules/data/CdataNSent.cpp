@@ -216,8 +216,10 @@ struct DnormSeen
 // The words DeriveWords gives a text entering the document (colour 1 as the base), and what the
 // walk learns about normalising; the visible count is not kept. Runs of double-byte characters and
 // of ASCII characters are taken whole: only the bytes between them go through every test. The n
-// bytes of in are copied to t on the way (in may be t).
-DnormSeen DeriveEnteringWords(const uint8_t* in, uint8_t* t, uint16_t* a, int32_t n, int16_t quote)
+// bytes of in are copied to t on the way (in may be t). A large import makes every text through
+// here: it is made part of its callers.
+[[gnu::always_inline]] inline DnormSeen DeriveEnteringWords(const uint8_t* in, uint8_t* t, uint16_t* a, int32_t n,
+                                                            int16_t quote)
 {
     constexpr uint16_t kBits = kEnteringBits;
     constexpr uint16_t kSingle = kNClassSingle | kBits | kNAttrVisible;

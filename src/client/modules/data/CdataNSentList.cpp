@@ -12,6 +12,9 @@ namespace {
 
 constexpr std::array<int16_t, CdataNSentList::kColumns> kUnitSizes = {1, 1, 2, 2, 1, 2, 2, 1, 2, 2};
 
+// Texts up to this long are remembered by a bulk insert for the next equal one.
+constexpr size_t kShortText = 8;
+
 bool IsPhraseColumn(int c) { return c == 3 || c == 6 || c == 9; }
 
 int32_t TextRecordLength(const char* text) { return static_cast<int32_t>(std::strlen(text)) + 1; }
@@ -27,6 +30,23 @@ int32_t MakeSide(std::string_view in, int16_t quote, int16_t derive, uint8_t* te
         words[0] = 0;
     }
     return len;
+}
+
+// A side as made, len bytes with their NUL and a word each, copied to text and words. Most copies
+// are of the line breaks between sentences: one character goes without a call.
+void CopyMade(uint8_t* text, uint16_t* words, const uint8_t* fromText, const uint16_t* fromWords, int32_t len)
+{
+    if (len <= 1) {
+        text[0] = fromText[0];
+        words[0] = fromWords[0];
+        if (len == 1) {
+            text[1] = fromText[1];
+            words[1] = fromWords[1];
+        }
+        return;
+    }
+    std::memcpy(text, fromText, static_cast<size_t>(len) + 1);
+    std::memcpy(words, fromWords, (static_cast<size_t>(len) + 1) * sizeof(uint16_t));
 }
 
 // Takes back the records records inserted after line after.
@@ -294,6 +314,12 @@ int16_t CdataNSentList::InsertBatch(int32_t index, uint16_t numbering, const Dda
         int64_t orgUsed = 0;
         int64_t trnUsed = 0;
         int64_t tagUsed = 0;
+        // The entries between sentences mostly hold the same short run of line breaks and blanks:
+        // an original equal to the last short one made here takes its bytes and words.
+        std::string_view shortText;
+        const uint8_t* shortMade = nullptr;
+        const uint16_t* shortWords = nullptr;
+        int32_t shortLen = 0;
         size_t j = i;
         for (; j < n; ++j) {
             const DdataNEntryBatch::Dtexts& e = batch.texts[j];
@@ -302,14 +328,25 @@ int16_t CdataNSentList::InsertBatch(int32_t index, uint16_t numbering, const Dda
                 tagUsed + static_cast<int64_t>(e.tag.size()) + 1 > room[kTagAt]) {
                 break;
             }
-            const int32_t orgLen = MakeSide(e.org, quote, derive, orgText, orgWords);
+            int32_t orgLen = 0;
+            if (shortMade != nullptr && e.org == shortText) {
+                orgLen = shortLen;
+                CopyMade(orgText, orgWords, shortMade, shortWords, orgLen);
+            } else {
+                orgLen = MakeSide(e.org, quote, derive, orgText, orgWords);
+                if (e.org.size() <= kShortText) {
+                    shortText = e.org;
+                    shortMade = orgText;
+                    shortWords = orgWords;
+                    shortLen = orgLen;
+                }
+            }
             int32_t trnLen = 0;
             if (e.trnIsOrg && quote == 0) {
                 // The translation would be made the same from the same text: it takes the original
                 // as made, with its words.
                 trnLen = orgLen;
-                std::memcpy(trnText, orgText, static_cast<size_t>(orgLen) + 1);
-                std::memcpy(trnWords, orgWords, (static_cast<size_t>(orgLen) + 1) * sizeof(uint16_t));
+                CopyMade(trnText, trnWords, orgText, orgWords, orgLen);
             } else {
                 trnLen = MakeSide(e.trn, 0, derive, trnText, trnWords);
             }

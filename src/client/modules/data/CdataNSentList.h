@@ -33,8 +33,9 @@ struct DdataNEntryBatch
     std::vector<DdataNHeaderEntry> headers;
     std::vector<Dtexts> texts;
 
-    void Add(const DdataNHeaderEntry& header, std::string_view org, std::string_view trn, std::string_view tag,
-             bool trnIsOrg)
+    // A large import adds every entry through here: it is made part of the caller's walk.
+    [[gnu::always_inline]] void Add(const DdataNHeaderEntry& header, std::string_view org, std::string_view trn,
+                                    std::string_view tag, bool trnIsOrg)
     {
         headers.push_back(header);
         texts.push_back({org, trn, tag, trnIsOrg});

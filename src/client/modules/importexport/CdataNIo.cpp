@@ -128,15 +128,15 @@ bool AllBlank(std::string_view text)
     return std::all_of(text.begin(), text.end(), [](char c) { return IsBlankChar(static_cast<uint8_t>(c)) != 0; });
 }
 
-// The first line feed of text at or after from that ends a line, or npos. A lead byte takes the
-// next byte with it whatever that is, so a line feed right after a lead byte that starts a
+// The first byte c of text at or after from that is a character of its own, or npos. A lead byte
+// takes the next byte with it whatever that is, so a byte right after a lead byte that starts a
 // character is that character's trail. start is a character boundary at or before from: the bytes
-// between the last byte before the line feed that is no lead (or start) and the line feed are
-// leads read in pairs, and the line feed is a trail exactly when that run is odd.
-size_t FindLineEnd(std::string_view text, size_t start, size_t from)
+// between the last byte before the hit that is no lead (or start) and the hit are leads read in
+// pairs, and the hit is a trail exactly when that run is odd.
+size_t FindCharacter(std::string_view text, size_t start, size_t from, char c)
 {
     while (from < text.size()) {
-        const void* hit = std::memchr(text.data() + from, '\n', text.size() - from);
+        const void* hit = std::memchr(text.data() + from, c, text.size() - from);
         if (hit == nullptr) return std::string_view::npos;
         const auto at = static_cast<size_t>(static_cast<const char*>(hit) - text.data());
         size_t k = at;
@@ -146,6 +146,9 @@ size_t FindLineEnd(std::string_view text, size_t start, size_t from)
     }
     return std::string_view::npos;
 }
+
+// The first line feed of text at or after from that ends a line, or npos.
+size_t FindLineEnd(std::string_view text, size_t start, size_t from) { return FindCharacter(text, start, from, '\n'); }
 
 // Sentence text as it enters the document: English line breaks become one blank (a break after a
 // hyphen goes away), Japanese ones go away; the next line's indentation goes with the break.
@@ -169,6 +172,45 @@ void JoinLinesInto(std::string_view text, bool english, std::string& out)
         out += ' ';
     }
 }
+
+// Texts made on the way in, kept until their batch is inserted. A text keeps its place while more
+// are added: the blocks never move, so the batch's views of earlier texts stay valid. Clear keeps
+// the blocks for the next batch.
+class CkeptTexts
+{
+public:
+    std::string_view Add(std::string_view v)
+    {
+        while (m_block < m_blocks.size() && m_used + v.size() > m_blocks[m_block].size) {
+            ++m_block;
+            m_used = 0;
+        }
+        if (m_block == m_blocks.size()) {
+            const size_t size = std::max(kBlockSize, v.size());
+            m_blocks.push_back({std::unique_ptr<char[]>(new char[size]), size});
+        }
+        char* at = m_blocks[m_block].bytes.get() + m_used;
+        if (!v.empty()) std::memcpy(at, v.data(), v.size());
+        m_used += v.size();
+        return {at, v.size()};
+    }
+    void Clear()
+    {
+        m_block = 0;
+        m_used = 0;
+    }
+
+private:
+    static constexpr size_t kBlockSize = size_t{64} << 10;
+    struct Dblock
+    {
+        std::unique_ptr<char[]> bytes;
+        size_t size = 0;
+    };
+    std::vector<Dblock> m_blocks;
+    size_t m_block = 0;
+    size_t m_used = 0;
+};
 
 std::string Extension(const char* path)
 {
@@ -485,60 +527,25 @@ int32_t CdataNIo::InsertSentences(const std::string& text, CSegMgrBase& seg, int
     int32_t cur = at;
     // New entries are gathered and handed to the document a batch at a time; progress is shown
     // between batches. Most texts are pieces of the text as they stand and go in as views of it;
-    // the texts that cleaning or joining lines changes are kept in the batch's own buffer.
-    struct Dpiece
-    {
-        bool own = false;
-        size_t at = 0;
-        size_t size = 0;
-    };
-    struct Dentry
-    {
-        Dpiece org;
-        Dpiece trn;
-        bool tagIsOrg = false;
-        bool trnIsOrg = false;
-    };
-    std::vector<Dentry> pending;
-    pending.reserve(kInsertBatch);
-    // The headers go into the batch as the entries come, the texts when it is handed over.
+    // the texts that cleaning or joining lines changes are kept until their batch is inserted.
     DdataNEntryBatch batch;
     batch.headers.reserve(kInsertBatch);
     batch.texts.reserve(kInsertBatch);
-    std::string owned;
+    CkeptTexts kept;
+    std::string joined;
     int32_t batchStart = cur;
     const int32_t count = seg.GetCount();
-    auto view = [&](const Dpiece& p) {
-        return std::string_view((p.own ? owned.data() : text.data()) + p.at, p.size);
-    };
     // A text ends at its first NUL, as a C string does. Cleaning and joining lines only drop and
     // add blanks: a text without a NUL gives pieces without one.
     const bool hasNul = std::memchr(text.data(), 0, text.size()) != nullptr;
-    auto entryText = [&](const Dpiece& p) {
-        const std::string_view v = view(p);
-        return hasNul ? v.substr(0, v.find('\0')) : v;
-    };
-    auto piece = [&](std::string_view v) {
-        return Dpiece{false, static_cast<size_t>(v.data() - text.data()), v.size()};
-    };
-    auto own = [&](std::string_view v) {
-        const Dpiece p{true, owned.size(), v.size()};
-        owned.append(v);
-        return p;
-    };
+    auto entryText = [&](std::string_view v) { return hasNul ? v.substr(0, v.find('\0')) : v; };
     auto flush = [&]() -> int32_t {
-        if (pending.empty()) return 0;
-        for (const Dentry& e : pending) {
-            const std::string_view org = entryText(e.org);
-            const std::string_view trn = e.trnIsOrg ? org : entryText(e.trn);
-            batch.texts.push_back({org, trn, e.tagIsOrg ? org : std::string_view(), e.trnIsOrg});
-        }
+        if (batch.Size() == 0) return 0;
         const int16_t r = m_pDoc->InsertBatch(batchStart, batch, kNNumberLine, 1);
         if (r & 0x8000) return r;
-        inserted += static_cast<int32_t>(pending.size());
-        pending.clear();
+        inserted += static_cast<int32_t>(batch.Size());
         batch.Clear();
-        owned.clear();
+        kept.Clear();
         if (progress) {
             Msg().Display(kStatus, 40082, sentences, count - sentences);
             ReportProgress(sentences, count);
@@ -546,53 +553,66 @@ int32_t CdataNIo::InsertSentences(const std::string& text, CSegMgrBase& seg, int
         return 0;
     };
     // A full batch goes to the document between segments, never while a segment's texts are made:
-    // the texts it owns stay until then.
-    auto insert = [&](Dpiece org, Dpiece trn, uint16_t flags, uint16_t pattern, bool tagIsOrg) {
-        if (pending.empty()) batchStart = cur;
-        const bool trnIsOrg = org.own == trn.own && org.at == trn.at && org.size == trn.size;
-        pending.push_back({org, trn, tagIsOrg, trnIsOrg});
-        DdataNHeaderEntry& header = batch.headers.emplace_back();
+    // the texts it keeps stay until then. Called for every entry, it is made part of the walk.
+    auto insert = [&](std::string_view org, std::string_view trn, uint16_t flags, uint16_t pattern,
+                      bool tagIsOrg) __attribute__((always_inline)) {
+        if (batch.Size() == 0) batchStart = cur;
+        const bool trnIsOrg = org.data() == trn.data() && org.size() == trn.size();
+        org = entryText(org);
+        trn = trnIsOrg ? org : entryText(trn);
+        DdataNHeaderEntry header;
         header.wFlags = flags;
         header.wPattern = pattern;
+        batch.Add(header, org, trn, tagIsOrg ? org : std::string_view(), trnIsOrg);
         ++cur;
     };
     // Inline controls go; line breaks are joined. A piece without a control and with at most a
     // last line break in Japanese stays a view of the text.
-    auto clean = [&](std::string_view raw, bool joinLines) -> Dpiece {
+    auto cleanAny = [&](std::string_view raw, bool joinLines) -> std::string_view {
         std::string cleaned;
         bool controls = false;
-        if (raw.find('\\') != std::string_view::npos) {
-            // Most backslashes are trail bytes of double-byte characters. Cleaning only removes
-            // controls: a text as long as before holds none and stays a view.
+        // Every control starts with a backslash that is a character of its own; most backslashes
+        // are trail bytes of double-byte characters. Cleaning only removes controls: a text as
+        // long as before holds none and stays a view.
+        if (const size_t slash = raw.find('\\');
+            slash != std::string_view::npos && FindCharacter(raw, 0, slash, '\\') != std::string_view::npos) {
             cleaned = CleanInlineControls(raw);
             controls = cleaned.size() != raw.size();
             if (controls) raw = cleaned;
         }
         const size_t end = joinLines ? FindLineEnd(raw, 0, 0) : std::string_view::npos;
-        if (end == std::string_view::npos) return controls ? own(raw) : piece(raw);
+        if (end == std::string_view::npos) return controls ? kept.Add(raw) : raw;
         if (!english && !controls && raw.find_first_not_of(" \t", end + 1) == std::string_view::npos) {
-            return piece(raw.substr(0, end));
+            return raw.substr(0, end);
         }
-        const Dpiece p{true, owned.size(), 0};
-        JoinLinesInto(raw, english, owned);
-        return Dpiece{true, p.at, owned.size() - p.at};
+        joined.clear();
+        JoinLinesInto(raw, english, joined);
+        return kept.Add(joined);
+    };
+    // Most pieces hold no backslash and no line break to join: they are told apart as part of the
+    // walk, and only the others go through the cleaning.
+    auto clean = [&](std::string_view raw, bool joinLines) __attribute__((always_inline)) -> std::string_view {
+        if (raw.find('\\') != std::string_view::npos) return cleanAny(raw, joinLines);
+        const size_t end = joinLines ? FindLineEnd(raw, 0, 0) : std::string_view::npos;
+        if (end == std::string_view::npos) return raw;
+        if (!english && raw.find_first_not_of(" \t", end + 1) == std::string_view::npos) return raw.substr(0, end);
+        return cleanAny(raw, joinLines);
     };
     // A text without letters loses its backslash-bracket pairs.
-    auto unescape = [&](const Dpiece& p) {
-        const std::string_view v = view(p);
-        if (v.find('\\') == std::string_view::npos) return p;
-        return own(Unescape(v));
+    auto unescape = [&](std::string_view v) {
+        if (v.find('\\') == std::string_view::npos) return v;
+        return kept.Add(Unescape(v));
     };
     int32_t prevEnd = 0;
     for (int32_t k = 0; k < count; ++k) {
-        if (pending.size() >= kInsertBatch) {
+        if (batch.Size() >= kInsertBatch) {
             if (const int32_t r = flush(); r < 0) return r;
         }
         const CSegPos& pos = seg.GetSegment(k);
         const std::string_view raw(text.data() + pos.nStart, static_cast<size_t>(pos.GetLength()));
         const uint16_t pattern = (pos.nFlags & 0x100) ? 2 : (pos.nFlags & kSegHeading) ? 1 : pos.nGroup ? 3 : 0;
-        Dpiece sentence = clean(raw, true);
-        const bool noLetters = CopiedAsItStands(pos.nFlags, view(sentence), english);
+        std::string_view sentence = clean(raw, true);
+        const bool noLetters = CopiedAsItStands(pos.nFlags, sentence, english);
 
         if (transSide == 1) {
             // Fill the translations of the numbered entries from the position on.
@@ -600,7 +620,7 @@ int32_t CdataNIo::InsertSentences(const std::string& text, CSegMgrBase& seg, int
             if (noLetters) sentence = unescape(sentence);
             if (cur < m_pDoc->GetLineCount()) {
                 const int32_t index = cur + 1;
-                const std::string trn(view(sentence));
+                const std::string trn(sentence);
                 int16_t r = m_pDoc->SetText(index, kNSideTrn, trn.c_str(), kNNumberLine, 1, 0);
                 if (!(r & 0x8000)) {
                     r = m_pDoc->PutSentFlags(index, m_pDoc->GetSentFlags(index, kNNumberLine) | 3, kNNumberLine, 0);
@@ -610,7 +630,7 @@ int32_t CdataNIo::InsertSentences(const std::string& text, CSegMgrBase& seg, int
                 ++cur;
                 ++inserted;
             } else {
-                insert(Dpiece{}, sentence, 3, pattern, false);
+                insert(std::string_view(), sentence, 3, pattern, false);
             }
             ++sentences;
             prevEnd = pos.GetEnd();
@@ -625,17 +645,17 @@ int32_t CdataNIo::InsertSentences(const std::string& text, CSegMgrBase& seg, int
                 drop = std::strchr(".!?:;", last) != nullptr;
             }
             if (!drop) {
-                const Dpiece gap = clean(gapRaw, false);
-                if (gap.size > 0) insert(gap, gap, kNFlagUnnumbered, 0, false);
+                const std::string_view gap = clean(gapRaw, false);
+                if (!gap.empty()) insert(gap, gap, kNFlagUnnumbered, 0, false);
             }
         }
         prevEnd = pos.GetEnd();
         if (noLetters) {
-            const Dpiece plain = unescape(sentence);
+            const std::string_view plain = unescape(sentence);
             insert(plain, plain, 3, pattern, false);
         } else {
-            const uint16_t flags = AllBlank(view(sentence)) ? kNFlagUnnumbered : 0;
-            insert(sentence, Dpiece{}, flags, pattern, true);
+            const uint16_t flags = AllBlank(sentence) ? kNFlagUnnumbered : 0;
+            insert(sentence, std::string_view(), flags, pattern, true);
         }
         ++sentences;
     }
@@ -643,8 +663,8 @@ int32_t CdataNIo::InsertSentences(const std::string& text, CSegMgrBase& seg, int
         if (const int32_t r = flush(); r < 0) return r;
     }
     const size_t tailFrom = std::min<size_t>(static_cast<size_t>(prevEnd), text.size());
-    const Dpiece tail = clean(std::string_view(text).substr(tailFrom), false);
-    if (tail.size > 0 && !(transSide == 1 && cur < m_pDoc->GetLineCount())) {
+    const std::string_view tail = clean(std::string_view(text).substr(tailFrom), false);
+    if (!tail.empty() && !(transSide == 1 && cur < m_pDoc->GetLineCount())) {
         insert(tail, tail, kNFlagUnnumbered | kNFlagTranslated, 0, false);
     }
     if (const int32_t r = flush(); r < 0) return r;

@@ -55,29 +55,54 @@ inline __m128i InRange(__m128i v, uint8_t lo, uint8_t hi)
 
 inline unsigned Bits(__m128i mask) { return static_cast<unsigned>(_mm_movemask_epi8(mask)); }
 
-// Sixteen readable bytes at p, p on a character boundary: the bytes of the characters at its start
-// that the walk only copies (ASCII characters, tabs and line feeds, and double-byte characters
-// whose trail byte is one); 0 when the first character is none of these.
-inline int32_t PlainBlock(const uint8_t* p)
+// The bytes of sixteen at p as bit masks: ASCII characters, tabs and line feeds; bytes of the lead
+// range; bytes that may be trail bytes.
+struct Dmasks
+{
+    uint32_t ascii;
+    uint32_t leadRange;
+    uint32_t trailOk;
+};
+
+inline Dmasks Masks(const uint8_t* p)
 {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     const __m128i tab = _mm_cmpeq_epi8(v, _mm_set1_epi8('\t'));
     const __m128i lineFeed = _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'));
-    const unsigned ascii = Bits(_mm_or_si128(InRange(v, 0x20, 0x7E), _mm_or_si128(tab, lineFeed)));
-    const unsigned leadRange = Bits(_mm_or_si128(InRange(v, 0x81, 0x9F), InRange(v, 0xE0, 0xFC)));
-    const unsigned trailOk = Bits(_mm_andnot_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(0x7F)), InRange(v, 0x40, 0xFC)));
+    return {Bits(_mm_or_si128(InRange(v, 0x20, 0x7E), _mm_or_si128(tab, lineFeed))),
+            Bits(_mm_or_si128(InRange(v, 0x81, 0x9F), InRange(v, 0xE0, 0xFC))),
+            Bits(_mm_andnot_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(0x7F)), InRange(v, 0x40, 0xFC)))};
+}
+
+// kBytes (16 or 32) readable bytes at p, p on a character boundary: the bytes of the characters at
+// its start that the walk only copies (ASCII characters, tabs and line feeds, and double-byte
+// characters whose trail byte is one); 0 when the first character is none of these.
+template <int kBytes>
+[[gnu::always_inline]] inline int32_t PlainBlock(const uint8_t* p)
+{
+    static_assert(kBytes == 16 || kBytes == 32);
+    Dmasks m = Masks(p);
+    if constexpr (kBytes == 32) {
+        const Dmasks high = Masks(p + 16);
+        m = {m.ascii | high.ascii << 16, m.leadRange | high.leadRange << 16, m.trailOk | high.trailOk << 16};
+    }
+    constexpr uint32_t kAll = kBytes == 32 ? 0xFFFFFFFFu : 0xFFFFu;
+    constexpr uint32_t kEven = 0x55555555u & kAll;
+    constexpr uint32_t kOdd = 0xAAAAAAAAu & kAll;
+    constexpr uint32_t kLast = 1u << (kBytes - 1);
     // The byte after one out of the lead range starts a character, as p does: in a run of bytes of
     // the lead range the characters start at the run's first byte and every second one after it.
     // Adding a run's lowest bit clears the run, so the runs that start on an even byte are found.
-    const unsigned starts = leadRange & ~(leadRange << 1);
-    const unsigned evenRuns = leadRange & ~(leadRange + (starts & 0x5555u));
-    const unsigned leads = (evenRuns & 0x5555u) | (leadRange & ~evenRuns & 0xAAAAu);
-    const unsigned trails = (leads << 1) & 0xFFFFu;
-    const unsigned plain = leads | (trails & trailOk) | (ascii & ~trails);
-    const int32_t first = plain == 0xFFFFu ? 16 : __builtin_ctz(~plain);
+    const uint32_t leadRange = m.leadRange;
+    const uint32_t starts = leadRange & ~(leadRange << 1);
+    const uint32_t evenRuns = leadRange & ~(leadRange + (starts & kEven));
+    const uint32_t leads = (evenRuns & kEven) | (leadRange & ~evenRuns & kOdd);
+    const uint32_t trails = (leads << 1) & kAll;
+    const uint32_t plain = leads | (trails & m.trailOk) | (m.ascii & ~trails);
+    const int32_t first = plain == kAll ? kBytes : __builtin_ctz(~plain);
     // A bad trail byte keeps its lead byte back; a lead byte at the end waits for its trail byte.
-    if (first < 16) return (trails >> first) & 1u ? first - 1 : first;
-    return leads & 0x8000u ? 15 : 16;
+    if (first < kBytes) return (trails >> first) & 1u ? first - 1 : first;
+    return leads & kLast ? kBytes - 1 : kBytes;
 }
 #endif
 
@@ -98,7 +123,7 @@ int32_t Copy(char* destination, const uint8_t* in, int32_t length, int16_t conve
         while (i < length) {
 #if defined(__SSE2__)
             if (i + 16 <= length) {
-                const int32_t taken = PlainBlock(in + i);
+                const int32_t taken = i + 32 <= length ? PlainBlock<32>(in + i) : PlainBlock<16>(in + i);
                 if (taken > 0) {
                     i += taken;
                     continue;

@@ -42,6 +42,15 @@ const std::vector<CdataNBase::DnewSent> Sample()
         // normalised).
         make("\xB1\xB2 - \xB3", "\xB1\xB2 - \xB3", 3, 0, false),
         make("\x81\x67" "\xB1" "\x81\x68", "\x81\x67" "\xB1" "\x81\x68", 3, 0, false),
+        // Short texts again, between others of their length: a bulk insert may take them from
+        // the ones made before.
+        make("\n", "\n", kNFlagUnnumbered | kNFlagTranslated, 0, false),
+        make("\xB1\xB2", "", 0, 0, true),
+        make("ab", "", 0, 0, true),
+        make("\xB1\xB2", "\xB1\xB2", 3, 0, false),
+        make("\n", "\n", kNFlagUnnumbered | kNFlagTranslated, 0, false),
+        make("\x81\x67" "\xB1", "", 0, 0, true),
+        make("\x81\x67" "\xB1", "\x81\x67" "\xB1", 3, 0, false),
     };
 }
 

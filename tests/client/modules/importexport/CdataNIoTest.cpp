@@ -424,3 +424,48 @@ TEST(CdataNIo, SentencesChangedOnTheWayInKeepTheirTextAcrossInsertBatches)
         EXPECT_EQ(sentences, expected) << (ej ? "English" : "Japanese");
     }
 }
+
+TEST(CdataNIo, OnlyABackslashThatIsACharacterOfItsOwnStartsAControl)
+{
+    // ソ and 表 end in the backslash byte: their trail bytes never start a control, before or after
+    // a real one.
+    struct Case
+    {
+        std::string in;
+        std::string out;
+    } cases[] = {
+        {Sjis("ソ") + "q{" + Sjis("です。"), Sjis("ソ") + "q{" + Sjis("です。")},
+        {Sjis("ソ") + "_" + Sjis("です。"), Sjis("ソ") + "_" + Sjis("です。")},
+        {Sjis("表") + "\\_" + Sjis("示です。"), Sjis("表示です。")},
+        {"\\q{" + Sjis("表ソです。"), Sjis("表ソです。")},
+    };
+    CmsgScopedRecorder rec;
+    for (const Case& c : cases) {
+        CtestIoDoc t(false);
+        const std::string text = c.in + "\n";
+        ASSERT_EQ(t.Io().LoadText(static_cast<int32_t>(text.size()), text.c_str(), 0, 1, 0, 0, 0), 1);
+        EXPECT_EQ(t.Entries().front().org, c.out) << ::testing::PrintToString(c.in);
+    }
+}
+
+TEST(CdataNIo, ATextJoinedPastTheKeptRoomLeavesTheTextsBeforeAndAfterIt)
+{
+    // Sentences over several lines are joined on the way in and kept until their batch goes to the
+    // document; one of them far larger than the rest lands between two small ones of the same batch.
+    CmsgScopedRecorder rec;
+    CtestIoDoc t(true);
+    std::string text = "A small one-\nends here.\n";
+    std::string large;
+    for (int i = 0; i < 20000; ++i) {
+        text += "part-\n";
+        large += "part-";
+    }
+    text += "end.\nThe last one-\nends too.\n";
+    large += "end.";
+    ASSERT_GT(t.Io().LoadText(static_cast<int32_t>(text.size()), text.c_str(), 0, 1, 0, 0, 0), 0);
+    std::vector<std::string> sentences;
+    for (const auto& e : t.Entries()) {
+        if (!(e.flags & 0x08)) sentences.push_back(e.org);
+    }
+    EXPECT_EQ(sentences, (std::vector<std::string>{"A small one-ends here.", large, "The last one-ends too."}));
+}
