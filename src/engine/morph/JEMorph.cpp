@@ -168,9 +168,15 @@ void JEMorph::SearchRound(MorphPathArray& paths, std::int32_t p)
             }
         }
     }
-    for (auto& entry : paths.GetSlot(n)) {
+    MorphPathArray::Slot& last = paths.GetSlot(n);
+    if (last.empty())
+        return;
+    MorphConnectNext end;
+    m_connection.DescribeNext(paths.Sentinel(), false, end);
+    for (auto& entry : last) {
+        m_connection.DescribePrev(*entry->candidate, false, prev);
         MorphConnectResult result;
-        if (m_connection.GetConnectCost(*entry, paths.Sentinel(), result, m_lattice, late, false))
+        if (m_connection.GetConnectCost(*entry, prev, end, result, m_lattice, late))
             paths.AddPath(*entry, paths.Sentinel(), result);
     }
 }

@@ -450,8 +450,8 @@ void MorphConnection::DescribePrev(const MorphCandidate& prev, bool throughTrans
     out.bareFormRefusesContent = out.firstEntry != nullptr && (out.firstEntry->ktypeFlags & 0x4);
     const CharTraits last = length > 0 ? TraitsAt(prev.surface.c_str() + prev.LastCharStart()) : CharTraits{};
     out.lastLetter = last.letter;
-    out.lastKanji = last.kanji;
-    out.oneChar = length == 1;
+    out.kanjiEnd = last.kanji && !(prev.flags & kMorphAbsorbedBlanks);
+    out.oneCharVerb = length == 1 && prev.classCode.category == 33;
     out.pairRules = WordCostRules::Any();
     out.guessed = (prev.flags & kMorphGuessed) != 0;
     out.codeCount = KouCodes(prev, out.kou, out.firstEntry, out.codes, out.forms, kMaxKouCodes, throughTransparent);

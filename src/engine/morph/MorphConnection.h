@@ -51,8 +51,10 @@ struct MorphConnectPrev {
     bool postNotation = false;            // its last entry has a context pattern for what follows
     bool bareFormRefusesContent = false;  // form 0x800 does not take a content word after it
     bool lastLetter = false;
-    bool lastKanji = false;
-    bool oneChar = false;
+    // What a content word after it costs more: 5 when it starts with a kanji after this word's last
+    // kanji (no blanks absorbed after it), 100 after a verb of one character.
+    bool kanjiEnd = false;
+    bool oneCharVerb = false;
     bool pairRules = false;  // word cost rules are loaded: pairs may have a rule
     bool guessed = false;  // an unknown-word candidate
     // Neither the letter rule nor a context pattern, a transparent word or pair rules has a say: with
@@ -267,10 +269,9 @@ bool MorphConnection::Check(MorphPathEntry& entry, const MorphConnectPrev& prevS
             return false;
         formWord = content ? costs.contentForms : costs.plainForms;
     }
-    const MorphCandidate& prev = *prevSide.candidate;
-    if (content && !(prev.flags & kMorphAbsorbedBlanks) && prevSide.lastKanji && nextSide.firstKanji)
+    if (content && prevSide.kanjiEnd && nextSide.firstKanji)
         cost += 5;
-    if (content && prevSide.oneChar && prev.classCode.category == 33)
+    if (content && prevSide.oneCharVerb)
         cost += 100;
     out.cost = std::min(MorphCandidate::kUnusable, cost);
     out.formWord = formWord;
@@ -322,9 +323,9 @@ bool MorphConnection::Connect(MorphPathEntry& entry, const MorphConnectPrev& pre
         return false;
     // As PairCost, from the characters worked out beforehand; the same for every code.
     std::int32_t pairCost = 0;
-    if (content && !(prev.flags & kMorphAbsorbedBlanks) && prevSide.lastKanji && nextSide.firstKanji)
+    if (content && prevSide.kanjiEnd && nextSide.firstKanji)
         pairCost += 5;
-    if (content && prevSide.oneChar && prev.classCode.category == 33)
+    if (content && prevSide.oneCharVerb)
         pairCost += 100;
     if (prevSide.pairRules)
         pairCost += WordCostRules::PairCost(prev, next);

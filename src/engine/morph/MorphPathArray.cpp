@@ -167,8 +167,11 @@ void StableSort(T* first, T* last, std::vector<T>& room, Less less)
 // Inline: the search makes an entry for nearly every candidate it links to.
 [[gnu::always_inline]] inline MorphPathEntry* MorphPathArray::NewEntry(const MorphCandidate* candidate)
 {
-    if (m_used == m_entries.size())
+    if (m_used == m_entries.size()) {
         m_entries.push_back(&m_store.emplace_back(candidate));
+        // An entry usually gets several links: room for a few at once saves the growing steps.
+        m_entries.back()->incoming.reserve(4);
+    }
     MorphPathEntry& entry = *m_entries[m_used++];
     entry.candidate = candidate;
     entry.incoming.clear();

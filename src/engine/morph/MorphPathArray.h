@@ -43,9 +43,6 @@ public:
         MorphPathEntry* target = candidate.pathEpoch == m_epoch ? candidate.pathEntry : nullptr;
         if (target == nullptr)
             target = NewTarget(candidate);
-        // An entry usually gets several links: room for a few at once saves the growing steps.
-        if (target->incoming.capacity() == 0)
-            target->incoming.reserve(4);
         if (from.firstTarget == nullptr)
             from.firstTarget = target;
         target->incoming.push_back(MorphPathLink{&from, result.cost, result.formWord, result.content});
