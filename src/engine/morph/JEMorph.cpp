@@ -425,7 +425,7 @@ BData* JEMorph::BuildResultTree(MorphPathArray& paths)
     frontier.clear();
     stack.clear();
     frames.clear();
-    for (const MorphPathLink& link : end.incoming)
+    for (const MorphPathLink& link : paths.OrderedLinks(end))
         frontier.emplace_back(link.from, link);
     if (frontier.empty())
         return nullptr;
@@ -436,7 +436,7 @@ BData* JEMorph::BuildResultTree(MorphPathArray& paths)
     BData* sequence = nullptr;
     while (!frontier.empty()) {
         MorphPathEntry* head = frontier.front().first;
-        while (head != startEntry && !head->incoming.empty() && !head->incoming.front().content)
+        while (head != startEntry && !paths.OrderedLinks(*head).empty() && !head->incoming.front().content)
             head = head->incoming.front().from;
         if (head == startEntry || head->incoming.empty())
             break;
@@ -451,7 +451,7 @@ BData* JEMorph::BuildResultTree(MorphPathArray& paths)
             if (entry == startEntry || entry->candidate->start < segmentStart || counter >= kMaxVariants)
                 return false;
             stack.emplace_back(entry->candidate, record);
-            frames.push_back({entry, entry->incoming.cbegin(), false});
+            frames.push_back({entry, paths.OrderedLinks(*entry).cbegin(), false});
             return true;
         };
         for (const auto& [entry, record] : frontier) {

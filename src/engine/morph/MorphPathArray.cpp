@@ -179,6 +179,7 @@ void StableSort(T* first, T* last, std::vector<T>& room, Less less)
     entry.bestCost = -1;
     entry.bestCount = -1;
     entry.bestKnown = false;
+    entry.ordered = false;
     return &entry;
 }
 
@@ -276,7 +277,7 @@ void MorphPathArray::PruneFrom(std::int32_t p)
 
 std::pair<std::int32_t, std::int32_t> MorphPathArray::ComputeBest(MorphPathEntry& root)
 {
-    const bool plainJE = IsPlainJEMode();
+    m_plainJE = IsPlainJEMode();
     std::vector<MorphPathEntry*>& stack = m_stack;
     stack.assign(1, &root);
     while (!stack.empty()) {
@@ -311,19 +312,28 @@ std::pair<std::int32_t, std::int32_t> MorphPathArray::ComputeBest(MorphPathEntry
         entry->bestCost = static_cast<std::int32_t>(std::min<std::int64_t>(cost, std::numeric_limits<std::int32_t>::max()));
         entry->bestCount = count;
         entry->bestKnown = true;
-        // The order reads only the predecessors' entries, never this one's list: sorted where it is.
-        // Most entries have one or two links; the sort would take a buffer from the heap for them.
-        std::vector<MorphPathLink>& links = entry->incoming;
-        if (links.size() == 2) {
-            if (LinkBefore(links[1], links[0], plainJE))
-                std::swap(links[0], links[1]);
-        } else if (links.size() > 2) {
-            linksort::StableSort(links.data(), links.data() + links.size(), m_sortRoom,
-                                 [plainJE](const MorphPathLink& a, const MorphPathLink& b) {
-                                     return LinkBefore(a, b, plainJE);
-                                 });
-        }
         stack.pop_back();
     }
     return {root.bestCost, root.bestCount};
+}
+
+const std::vector<MorphPathLink>& MorphPathArray::OrderedLinks(MorphPathEntry& entry)
+{
+    std::vector<MorphPathLink>& links = entry.incoming;
+    if (entry.ordered)
+        return links;
+    entry.ordered = true;
+    // The order reads only the predecessors' entries, never this one's list: sorted where it is.
+    // Most entries have one or two links; the sort would take a buffer from the heap for them.
+    const bool plainJE = m_plainJE;
+    if (links.size() == 2) {
+        if (LinkBefore(links[1], links[0], plainJE))
+            std::swap(links[0], links[1]);
+    } else if (links.size() > 2) {
+        linksort::StableSort(links.data(), links.data() + links.size(), m_sortRoom,
+                             [plainJE](const MorphPathLink& a, const MorphPathLink& b) {
+                                 return LinkBefore(a, b, plainJE);
+                             });
+    }
+    return links;
 }
