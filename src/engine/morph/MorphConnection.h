@@ -193,8 +193,8 @@ private:
     // The context patterns of the pair (the preceding word's for what follows, the following word's
     // for what precedes) both allow it.
     bool NotationsAllow(const MorphConnectPrev& prevSide, const MorphConnectNext& nextSide, const MorphLattice& lattice);
-    // The nested check from the word before the transparent one(s) that entry ends (prevSide, its
-    // description) to next; formWord takes its form word.
+    // The nested check from the word before the transparent one(s) that entry ends to the following
+    // side; prevSide describes entry's own word. formWord takes the nested check's form word.
     bool ConnectThroughTransparent(MorphPathEntry& entry, const MorphConnectPrev& prevSide,
                                    const MorphConnectNext& nextSide, const MorphLattice& lattice, bool late,
                                    std::uint32_t& formWord);
