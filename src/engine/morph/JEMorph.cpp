@@ -281,9 +281,15 @@ void JEMorph::SearchRound(MorphPathArray& paths, std::int32_t p)
             }
         }
     }
-    for (auto& entry : paths.GetSlot(n)) {
+    MorphPathArray::Slot& last = paths.GetSlot(n);
+    if (last.empty())
+        return;
+    MorphConnectNext end;
+    m_connection.DescribeNext(paths.Sentinel(), false, end);
+    for (auto& entry : last) {
+        m_connection.DescribePrev(*entry->candidate, false, prev);
         MorphConnectResult result;
-        if (m_connection.GetConnectCost(*entry, paths.Sentinel(), result, m_lattice, late, false))
+        if (m_connection.GetConnectCost(*entry, prev, end, result, m_lattice, late))
             paths.AddPath(*entry, paths.Sentinel(), result);
     }
 }
@@ -539,7 +545,7 @@ BData* JEMorph::BuildResultTree(MorphPathArray& paths)
     // An attempt that threw may have left a walk behind.
     frontier.clear();
     path.clear();
-    for (const MorphPathLink& link : end.incoming)
+    for (const MorphPathLink& link : paths.OrderedLinks(end))
         frontier.emplace_back(link.from, link.formWord);
     if (frontier.empty())
         return nullptr;
@@ -552,7 +558,7 @@ BData* JEMorph::BuildResultTree(MorphPathArray& paths)
     BData* sequence = nullptr;
     while (!frontier.empty()) {
         MorphPathEntry* head = frontier.front().first;
-        while (head != startEntry && !head->incoming.empty() && !head->incoming.front().content)
+        while (head != startEntry && !paths.OrderedLinks(*head).empty() && !head->incoming.front().content)
             head = head->incoming.front().from;
         if (head == startEntry || head->incoming.empty())
             break;
@@ -569,7 +575,7 @@ BData* JEMorph::BuildResultTree(MorphPathArray& paths)
             const std::int32_t start = entry->candidate->start;
             if (start < segmentStart)
                 return false;
-            path.push_back({entry, entry->incoming.cbegin(), formWord, start == segmentStart, false});
+            path.push_back({entry, paths.OrderedLinks(*entry).cbegin(), formWord, start == segmentStart, false});
             return true;
         };
         for (const auto& [entry, formWord] : frontier) {

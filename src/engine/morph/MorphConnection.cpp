@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cctype>
 #include <istream>
+#include <iterator>
 
 namespace {
 
@@ -145,6 +146,12 @@ std::int32_t EntryZen(const MorphCandidate& c, const JDEntry* first)
     return first != nullptr ? first->zen : 0;
 }
 
+// The ZEN code z of a word as the nested check through a transparent word reads it.
+std::int32_t ThroughTransparentZen(std::int32_t z)
+{
+    return z == 2 ? 1 : z == 6 ? 5 : z;
+}
+
 std::int32_t ContentCategoryOf(const MorphCandidate& c)
 {
     if (c.sequence && !c.sequence->elements.empty() && c.sequence->elements.front().entries)
@@ -166,7 +173,10 @@ std::string Characters(const MorphLattice& lattice, std::int32_t from, std::int3
 bool MorphConnection::kou4InUse = false;
 bool MorphConnection::kou5InUse = false;
 
-MorphConnection::MorphConnection() = default;
+MorphConnection::MorphConnection()
+{
+    std::fill(std::begin(m_codeSetSlots), std::end(m_codeSetSlots), -1);
+}
 MorphConnection::~MorphConnection() = default;
 
 bool MorphConnection::Load(const MtbFile& tables)
@@ -222,7 +232,62 @@ bool MorphConnection::Load(const MtbFile& tables)
         }
     }
     m_map = std::move(map);
+    m_codeSets.clear();
+    std::fill(std::begin(m_codeSetSlots), std::end(m_codeSetSlots), -1);
     return true;
+}
+
+const MorphCodeSetCosts* MorphConnection::CodeSetRow(const MorphConnectPrev& side) const
+{
+    const auto same = [&side](const CodeSet& set) {
+        if (set.bareRefusesContent != side.bareFormRefusesContent || set.count != side.codeCount)
+            return false;
+        // Sets are short: a plain loop, not a call to compare memory.
+        for (int i = 0; i < set.count; ++i)
+            if (set.codes[i] != side.codes[i] || set.forms[i] != side.forms[i])
+                return false;
+        return true;
+    };
+    std::uint64_t hash = side.bareFormRefusesContent ? 1u : 0u;
+    for (int i = 0; i < side.codeCount; ++i)
+        hash = (hash ^ (std::uint64_t{static_cast<std::uint32_t>(side.codes[i])} << 32 | side.forms[i])) *
+               0x9E3779B97F4A7C15ull;
+    std::int32_t& slot = m_codeSetSlots[hash >> 56];
+    if (slot >= 0 && same(m_codeSets[static_cast<std::size_t>(slot)]))
+        return m_codeSets[static_cast<std::size_t>(slot)].costs.data();
+    const auto known = std::find_if(m_codeSets.begin(), m_codeSets.end(), same);
+    if (known != m_codeSets.end()) {
+        slot = static_cast<std::int32_t>(known - m_codeSets.begin());
+        return known->costs.data();
+    }
+    if (m_codeSets.size() == kMaxCodeSets)
+        return nullptr;
+    CodeSet& set = m_codeSets.emplace_back();
+    set.bareRefusesContent = side.bareFormRefusesContent;
+    set.count = side.codeCount;
+    std::copy(side.codes, side.codes + side.codeCount, set.codes);
+    std::copy(side.forms, side.forms + side.codeCount, set.forms);
+    // As Connect's walk over the codes for each ZEN code, without a guessed word.
+    set.costs.resize(static_cast<std::size_t>(m_zenStride));
+    for (std::int32_t zen = 0; zen < m_zenStride; ++zen) {
+        MorphCodeSetCosts& costs = set.costs[static_cast<std::size_t>(zen)];
+        for (int i = 0; i < set.count; ++i) {
+            const std::int32_t plain = CodeCost(set.codes[i], zen, false, false);
+            if (plain == kNoLink)
+                continue;
+            if (costs.plain == kUnlisted || plain < costs.plain)
+                costs.plain = static_cast<std::int16_t>(plain);
+            costs.plainForms |= set.forms[i];
+            if (set.bareRefusesContent && set.forms[i] == 0x800)
+                continue;
+            const std::int32_t content = CodeCost(set.codes[i], zen, true, false);
+            if (costs.content == kUnlisted || content < costs.content)
+                costs.content = static_cast<std::int16_t>(content);
+            costs.contentForms |= set.forms[i];
+        }
+    }
+    slot = static_cast<std::int32_t>(m_codeSets.size() - 1);
+    return set.costs.data();
 }
 
 std::int32_t MorphConnection::MapFlagWord(std::int32_t kou, std::int32_t zen) const
@@ -285,13 +350,7 @@ std::int32_t MorphConnection::ZenCode(const MorphCandidate& cand, const JDEntry*
             }
         }
     }
-    if (throughTransparent) {
-        if (z == 2)
-            z = 1;
-        else if (z == 6)
-            z = 5;
-    }
-    return z;
+    return throughTransparent ? ThroughTransparentZen(z) : z;
 }
 
 int MorphConnection::GetKouCodes(const MorphCandidate& cand, std::int32_t* codes, std::uint32_t* forms, int max,
@@ -379,6 +438,7 @@ bool MorphConnection::ContextAllows(const JDNotationPattern& pattern, const std:
 
 void MorphConnection::DescribePrev(const MorphCandidate& prev, bool throughTransparent, MorphConnectPrev& out) const
 {
+    out.serial = ++m_lastSerial;
     out.candidate = &prev;
     out.firstEntry = prev.FirstEntry();
     out.lastEntry = prev.LastEntry();
@@ -390,8 +450,8 @@ void MorphConnection::DescribePrev(const MorphCandidate& prev, bool throughTrans
     out.bareFormRefusesContent = out.firstEntry != nullptr && (out.firstEntry->ktypeFlags & 0x4);
     const CharTraits last = length > 0 ? TraitsAt(prev.surface.c_str() + prev.LastCharStart()) : CharTraits{};
     out.lastLetter = last.letter;
-    out.lastKanji = last.kanji;
-    out.oneChar = length == 1;
+    out.kanjiEnd = last.kanji && !(prev.flags & kMorphAbsorbedBlanks);
+    out.oneCharVerb = length == 1 && prev.classCode.category == 33;
     out.pairRules = WordCostRules::Any();
     out.guessed = (prev.flags & kMorphGuessed) != 0;
     out.codeCount = KouCodes(prev, out.kou, out.firstEntry, out.codes, out.forms, kMaxKouCodes, throughTransparent);
@@ -399,8 +459,16 @@ void MorphConnection::DescribePrev(const MorphCandidate& prev, bool throughTrans
         out.codeCount == 1 && static_cast<std::uint32_t>(out.codes[0]) < static_cast<std::uint32_t>(m_kouCount);
     out.row = oneRow ? &m_costs[static_cast<std::size_t>(out.codes[0]) * static_cast<std::size_t>(m_zenStride)]
                      : nullptr;
-    out.plain = oneRow && !out.lastLetter && !out.postNotation && !out.transparent && !out.pairRules &&
-                !(out.bareFormRefusesContent && out.forms[0] == 0x800);
+    out.setRow = nullptr;
+    const bool ruled = out.lastLetter || out.postNotation || out.transparent || out.pairRules;
+    if (oneRow) {
+        out.plain = !ruled && !(out.bareFormRefusesContent && out.forms[0] == 0x800);
+    } else {
+        // Inflected words have a code per form bit: their set's row answers for all of them at once.
+        if (!ruled && out.codeCount > 1 && !m_costs.empty())
+            out.setRow = CodeSetRow(out);
+        out.plain = out.setRow != nullptr;
+    }
 }
 
 void MorphConnection::DescribeNext(const MorphCandidate& next, bool throughTransparent, MorphConnectNext& out) const
@@ -420,8 +488,7 @@ void MorphConnection::DescribeNext(const MorphCandidate& next, bool throughTrans
     out.refused = addressOnly ||
                   (next.entries && (next.flags & kMorphNeverFollows));
     out.guessed = (next.flags & kMorphGuessed) != 0;
-    out.plain = !out.refused && !out.preNotation && !out.firstLetter &&
-                static_cast<std::uint32_t>(out.zen) < static_cast<std::uint32_t>(m_zenStride);
+    out.plain = PlainNext(out);
 }
 
 bool MorphConnection::GetConnectCost(MorphPathEntry& entry, const MorphCandidate& next, MorphConnectResult& out,
@@ -458,8 +525,9 @@ bool MorphConnection::NotationsAllow(const MorphConnectPrev& prevSide, const Mor
     return true;
 }
 
-bool MorphConnection::ConnectThroughTransparent(MorphPathEntry& entry, const MorphCandidate& next,
-                                                const MorphLattice& lattice, bool late, std::uint32_t& formWord)
+bool MorphConnection::ConnectThroughTransparent(MorphPathEntry& entry, const MorphConnectPrev& prevSide,
+                                                const MorphConnectNext& nextSide, const MorphLattice& lattice,
+                                                bool late, std::uint32_t& formWord)
 {
     if (entry.candidate->sequence)
         return false;
@@ -474,8 +542,18 @@ bool MorphConnection::ConnectThroughTransparent(MorphPathEntry& entry, const Mor
     }
     if (back == nullptr || back->candidate == nullptr)
         return false;
+    // The word before is the same for every word tried after the transparent one: described once.
+    if (m_throughBack != back || m_throughSerial != prevSide.serial) {
+        DescribePrev(*back->candidate, true, m_throughSide);
+        m_throughBack = back;
+        m_throughSerial = prevSide.serial;
+    }
+    // As DescribeNext with throughTransparent, which reads the ZEN code alone differently.
+    MorphConnectNext through = nextSide;
+    through.zen = ThroughTransparentZen(nextSide.zen);
+    through.plain = PlainNext(through);
     MorphConnectResult inner;
-    if (!GetConnectCost(*back, next, inner, lattice, late, true))
+    if (!Check(*back, m_throughSide, through, inner, lattice, late, true))
         return false;
     MorphPathEntry* to = back->firstTarget;
     if (to != nullptr && !to->incoming.empty())

@@ -28,8 +28,18 @@ struct MorphCodeCosts {
     std::int16_t content = 0;
 };
 
+// The costs of one ZEN code after a preceding side with several KOU codes: the cheapest of the codes
+// that link after a word that is not a content word and after one that is, and the form masks of
+// those codes together; MorphCodeCosts::kUnlisted where none of them links.
+struct MorphCodeSetCosts {
+    std::int16_t plain = MorphCodeCosts::kUnlisted;
+    std::int16_t content = MorphCodeCosts::kUnlisted;
+    std::uint32_t plainForms = 0;
+    std::uint32_t contentForms = 0;
+};
+
 // What the connection check reads of the preceding candidate, worked out once for all the candidates
-// tried after it (the top-level check, not the nested one through a transparent word).
+// tried after it (for the nested check through a transparent word, of the word before it).
 struct MorphConnectPrev {
     static constexpr int kMaxKouCodes = 20;
     const MorphCandidate* candidate = nullptr;
@@ -41,17 +51,23 @@ struct MorphConnectPrev {
     bool postNotation = false;            // its last entry has a context pattern for what follows
     bool bareFormRefusesContent = false;  // form 0x800 does not take a content word after it
     bool lastLetter = false;
-    bool lastKanji = false;
-    bool oneChar = false;
+    // What a content word after it costs more: 5 when it starts with a kanji after this word's last
+    // kanji (no blanks absorbed after it), 100 after a verb of one character.
+    bool kanjiEnd = false;
+    bool oneCharVerb = false;
     bool pairRules = false;  // word cost rules are loaded: pairs may have a rule
     bool guessed = false;  // an unknown-word candidate
-    // Neither the letter rule nor a context pattern, a transparent word, a second code, a bare form
-    // or pair rules has a say: with a plain following side, the one code's row of costs decides.
+    // Neither the letter rule nor a context pattern, a transparent word or pair rules has a say: with
+    // a plain following side, the row of costs of its code (row; not a bare form that refuses content
+    // words) or of its codes (setRow) decides.
     bool plain = false;
-    const MorphCodeCosts* row = nullptr;  // the costs of codes[0] by ZEN code (when plain)
+    const MorphCodeCosts* row = nullptr;  // the costs of codes[0] by ZEN code (when plain with one code)
+    const MorphCodeSetCosts* setRow = nullptr;  // the costs of every code by ZEN code (when plain with several)
     int codeCount = 0;
     std::int32_t codes[kMaxKouCodes];
     std::uint32_t forms[kMaxKouCodes];
+    // Tells this description from every other one of its connection check (DescribePrev numbers them).
+    std::uint64_t serial = 0;
 };
 
 // What the connection check reads of the following candidate, worked out once for every entry it is
@@ -177,10 +193,17 @@ private:
     // The context patterns of the pair (the preceding word's for what follows, the following word's
     // for what precedes) both allow it.
     bool NotationsAllow(const MorphConnectPrev& prevSide, const MorphConnectNext& nextSide, const MorphLattice& lattice);
-    // The nested check from the word before the transparent one(s) that entry ends; formWord takes
-    // its form word.
-    bool ConnectThroughTransparent(MorphPathEntry& entry, const MorphCandidate& next, const MorphLattice& lattice,
-                                   bool late, std::uint32_t& formWord);
+    // The nested check from the word before the transparent one(s) that entry ends to the following
+    // side; prevSide describes entry's own word. formWord takes the nested check's form word.
+    bool ConnectThroughTransparent(MorphPathEntry& entry, const MorphConnectPrev& prevSide,
+                                   const MorphConnectNext& nextSide, const MorphLattice& lattice, bool late,
+                                   std::uint32_t& formWord);
+    // Whether a following side with this ZEN code and these traits is plain (MorphConnectNext::plain).
+    bool PlainNext(const MorphConnectNext& side) const
+    {
+        return !side.refused && !side.preNotation && !side.firstLetter &&
+               static_cast<std::uint32_t>(side.zen) < static_cast<std::uint32_t>(m_zenStride);
+    }
 
     std::unique_ptr<std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t>> m_map;
     // The costs of the same flags by kou * m_zenStride + zen, for the codes the tables name (asked
@@ -194,6 +217,32 @@ private:
     std::vector<CodeCosts> m_costs;
     std::int32_t m_kouCount = 0;
     std::int32_t m_zenStride = 0;
+    // The row of costs of a preceding side's several codes (MorphCodeSetCosts by ZEN code), made the
+    // first time the set is asked for and kept until the next Load; null for a set past the last kept.
+    // Few sets come up (the codes of one form table for some form bits), each for many words.
+    const MorphCodeSetCosts* CodeSetRow(const MorphConnectPrev& side) const;
+    // A set of codes with their form masks, and whether a bare form (mask 0x800) among them refuses
+    // content words; its costs by ZEN code.
+    struct CodeSet {
+        bool bareRefusesContent = false;
+        int count = 0;
+        std::int32_t codes[kMaxKouCodes];
+        std::uint32_t forms[kMaxKouCodes];
+        std::vector<MorphCodeSetCosts> costs;
+    };
+    static constexpr std::size_t kMaxCodeSets = 1024;
+    static constexpr std::size_t kCodeSetSlots = 256;
+    mutable std::vector<CodeSet> m_codeSets;
+    // The set last found under each hash of a set (an index into m_codeSets), -1 for none.
+    mutable std::int32_t m_codeSetSlots[kCodeSetSlots];
+    // The number of the last description DescribePrev made.
+    mutable std::uint64_t m_lastSerial = 0;
+    // The nested description of the word before the transparent one(s) last passed through: the
+    // entry of that word and the number of the transparent word's description (the same for every
+    // word tried after it).
+    MorphConnectPrev m_throughSide;
+    const MorphPathEntry* m_throughBack = nullptr;
+    std::uint64_t m_throughSerial = 0;
     // Context patterns come from dictionaries; each is compiled once and kept.
     std::map<std::string, std::unique_ptr<JRegexp>> m_patterns;
 };
@@ -203,19 +252,29 @@ bool MorphConnection::Check(MorphPathEntry& entry, const MorphConnectPrev& prevS
 {
     if (!prevSide.plain || !nextSide.plain || (late && (prevSide.guessed || nextSide.guessed)))
         return Connect(entry, prevSide, nextSide, out, lattice, late, throughTransparent);
-    // As Connect for these sides: one code, and a pair the table does not list (or refuses) is no link.
-    const CodeCosts costs = prevSide.row[nextSide.zen];
-    if (costs.plain <= kUnlisted)
-        return false;
-    const MorphCandidate& prev = *prevSide.candidate;
+    // As Connect for these sides: a pair the table does not list (or refuses) is no link.
     const bool content = nextSide.content;
-    std::int32_t cost = content ? costs.content : costs.plain;
-    if (content && !(prev.flags & kMorphAbsorbedBlanks) && prevSide.lastKanji && nextSide.firstKanji)
+    std::int32_t cost;
+    std::uint32_t formWord;
+    if (prevSide.row != nullptr) {
+        const CodeCosts costs = prevSide.row[nextSide.zen];
+        if (costs.plain <= kUnlisted)
+            return false;
+        cost = content ? costs.content : costs.plain;
+        formWord = prevSide.forms[0];
+    } else {
+        const MorphCodeSetCosts& costs = prevSide.setRow[nextSide.zen];
+        cost = content ? costs.content : costs.plain;
+        if (cost <= kUnlisted)
+            return false;
+        formWord = content ? costs.contentForms : costs.plainForms;
+    }
+    if (content && prevSide.kanjiEnd && nextSide.firstKanji)
         cost += 5;
-    if (content && prevSide.oneChar && prev.classCode.category == 33)
+    if (content && prevSide.oneCharVerb)
         cost += 100;
     out.cost = std::min(MorphCandidate::kUnusable, cost);
-    out.formWord = prevSide.forms[0];
+    out.formWord = formWord;
     out.content = content;
     return true;
 }
@@ -240,7 +299,7 @@ bool MorphConnection::Connect(MorphPathEntry& entry, const MorphConnectPrev& pre
         return false;
 
     std::uint32_t inheritedForm = 0;
-    if (prevSide.transparent && !ConnectThroughTransparent(entry, next, lattice, late, inheritedForm))
+    if (prevSide.transparent && !ConnectThroughTransparent(entry, prevSide, nextSide, lattice, late, inheritedForm))
         return false;
 
     const std::int32_t z = nextSide.zen;
@@ -264,9 +323,9 @@ bool MorphConnection::Connect(MorphPathEntry& entry, const MorphConnectPrev& pre
         return false;
     // As PairCost, from the characters worked out beforehand; the same for every code.
     std::int32_t pairCost = 0;
-    if (content && !(prev.flags & kMorphAbsorbedBlanks) && prevSide.lastKanji && nextSide.firstKanji)
+    if (content && prevSide.kanjiEnd && nextSide.firstKanji)
         pairCost += 5;
-    if (content && prevSide.oneChar && prev.classCode.category == 33)
+    if (content && prevSide.oneCharVerb)
         pairCost += 100;
     if (prevSide.pairRules)
         pairCost += WordCostRules::PairCost(prev, next);

@@ -34,4 +34,5 @@ struct MorphPathEntry {
     std::int32_t bestCost = -1;
     std::int32_t bestCount = -1;
     bool bestKnown = false;
+    bool ordered = false;  // the incoming links are in their order from best to worst
 };

@@ -167,8 +167,11 @@ void StableSort(T* first, T* last, std::vector<T>& room, Less less)
 // Inline: the search makes an entry for nearly every candidate it links to.
 [[gnu::always_inline]] inline MorphPathEntry* MorphPathArray::NewEntry(const MorphCandidate* candidate)
 {
-    if (m_used == m_entries.size())
+    if (m_used == m_entries.size()) {
         m_entries.push_back(&m_store.emplace_back(candidate));
+        // An entry usually gets several links: room for a few at once saves the growing steps.
+        m_entries.back()->incoming.reserve(4);
+    }
     MorphPathEntry& entry = *m_entries[m_used++];
     entry.candidate = candidate;
     entry.incoming.clear();
@@ -176,6 +179,7 @@ void StableSort(T* first, T* last, std::vector<T>& room, Less less)
     entry.bestCost = -1;
     entry.bestCount = -1;
     entry.bestKnown = false;
+    entry.ordered = false;
     return &entry;
 }
 
@@ -273,7 +277,7 @@ void MorphPathArray::PruneFrom(std::int32_t p)
 
 std::pair<std::int32_t, std::int32_t> MorphPathArray::ComputeBest(MorphPathEntry& root)
 {
-    const bool plainJE = IsPlainJEMode();
+    m_plainJE = IsPlainJEMode();
     std::vector<MorphPathEntry*>& stack = m_stack;
     stack.assign(1, &root);
     while (!stack.empty()) {
@@ -308,19 +312,28 @@ std::pair<std::int32_t, std::int32_t> MorphPathArray::ComputeBest(MorphPathEntry
         entry->bestCost = static_cast<std::int32_t>(std::min<std::int64_t>(cost, std::numeric_limits<std::int32_t>::max()));
         entry->bestCount = count;
         entry->bestKnown = true;
-        // The order reads only the predecessors' entries, never this one's list: sorted where it is.
-        // Most entries have one or two links; the sort would take a buffer from the heap for them.
-        std::vector<MorphPathLink>& links = entry->incoming;
-        if (links.size() == 2) {
-            if (LinkBefore(links[1], links[0], plainJE))
-                std::swap(links[0], links[1]);
-        } else if (links.size() > 2) {
-            linksort::StableSort(links.data(), links.data() + links.size(), m_sortRoom,
-                                 [plainJE](const MorphPathLink& a, const MorphPathLink& b) {
-                                     return LinkBefore(a, b, plainJE);
-                                 });
-        }
         stack.pop_back();
     }
     return {root.bestCost, root.bestCount};
+}
+
+const std::vector<MorphPathLink>& MorphPathArray::OrderedLinks(MorphPathEntry& entry)
+{
+    std::vector<MorphPathLink>& links = entry.incoming;
+    if (entry.ordered)
+        return links;
+    entry.ordered = true;
+    // The order reads only the predecessors' entries, never this one's list: sorted where it is.
+    // Most entries have one or two links; the sort would take a buffer from the heap for them.
+    const bool plainJE = m_plainJE;
+    if (links.size() == 2) {
+        if (LinkBefore(links[1], links[0], plainJE))
+            std::swap(links[0], links[1]);
+    } else if (links.size() > 2) {
+        linksort::StableSort(links.data(), links.data() + links.size(), m_sortRoom,
+                             [plainJE](const MorphPathLink& a, const MorphPathLink& b) {
+                                 return LinkBefore(a, b, plainJE);
+                             });
+    }
+    return links;
 }

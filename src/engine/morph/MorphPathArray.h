@@ -43,9 +43,6 @@ public:
         MorphPathEntry* target = candidate.pathEpoch == m_epoch ? candidate.pathEntry : nullptr;
         if (target == nullptr)
             target = NewTarget(candidate);
-        // An entry usually gets several links: room for a few at once saves the growing steps.
-        if (target->incoming.capacity() == 0)
-            target->incoming.reserve(4);
         if (from.firstTarget == nullptr)
             from.firstTarget = target;
         target->incoming.push_back(MorphPathLink{&from, result.cost, result.formWord, result.content});
@@ -54,9 +51,13 @@ public:
     // with their links, and the outgoing links of entries that span p (every link that leaves an
     // entry ending at or after p).
     void PruneFrom(std::int32_t p);
-    // Best cost and morpheme count from the start to entry, ordering every incoming link from best
-    // to worst on the way. Runs on an explicit stack: long sentences do not exhaust the call stack.
+    // Best cost and morpheme count from the start to entry, and to every entry on a path to it. Runs
+    // on an explicit stack: long sentences do not exhaust the call stack.
     std::pair<std::int32_t, std::int32_t> ComputeBest(MorphPathEntry& entry);
+    // The incoming links of an entry on a path to the one ComputeBest was last asked for, from best
+    // to worst. They are put in that order the first time they are asked for: the result tree walks
+    // the links of only some of the entries.
+    const std::vector<MorphPathLink>& OrderedLinks(MorphPathEntry& entry);
 
 private:
     // An entry of the store for candidate, without links.
@@ -80,4 +81,7 @@ private:
     std::vector<MorphPathEntry*> m_stack;
     // The link sort's buffer, kept with its room.
     std::vector<MorphPathLink> m_sortRoom;
+    // Whether the best costs were computed in plain Japanese-English mode (the order of links
+    // depends on it).
+    bool m_plainJE = true;
 };

@@ -168,6 +168,63 @@ TEST_F(ConnectionTest, CheapestCodeWinsWhileTheFormWordOrsEveryConnectedMask)
     EXPECT_EQ(result.formWord, 0x41u);
 }
 
+// A word with several form bits has a code for each: before a content word, a bare form whose entry
+// refuses content words drops out of the cheapest cost and of the form word, before other words not.
+TEST_F(ConnectionTest, SeveralCodesOfOneWordByWhetherAContentWordFollows)
+{
+    ASSERT_TRUE(Load({{17, 1, 0x80}, {30, 1, 0x10}, {17, 5, 0x80}, {30, 5, 0x10}}));
+    m_lattice.SetText(Sjis("よみほん"));
+    auto bareEntry = [](std::uint32_t ktypeFlags) {
+        auto entry = std::make_unique<JDEntry>();
+        entry->ktypeFlags = ktypeFlags;
+        return JDEntryChain(entry.release());
+    };
+    const MorphCandidate refusing(0, 2, Sjis("よみ"), MorphClassCode{33, 11, 0x1 | 0x800}, bareEntry(0x4), nullptr,
+                                  nullptr, 0, 0);
+    const MorphCandidate open(0, 2, Sjis("よみ"), MorphClassCode{33, 11, 0x1 | 0x800}, bareEntry(0), nullptr, nullptr,
+                              0, 0);
+    auto particleEntry = std::make_unique<JDEntry>();
+    particleEntry->zen = 5;
+    const MorphCandidate particle(2, 1, Sjis("ほ"), MorphClassCode{0x300, 0, 0}, JDEntryChain(particleEntry.release()),
+                                  nullptr, nullptr, 0, 0);
+    const auto noun = Word("ほん", 2, 16);
+    const struct {
+        const char* name;
+        const MorphCandidate& prev;
+        const MorphCandidate& next;
+        int cost;
+        std::uint32_t formWord;
+    } cases[] = {
+        {"refusing bare form before a noun: the other code alone", refusing, *noun, 100, 0x1},
+        {"refusing bare form before a particle: both codes", refusing, particle, 5, 0x801},
+        {"open bare form before a noun: both codes", open, *noun, 15, 0x801},
+    };
+    for (const auto& c : cases) {
+        MorphConnectResult result;
+        ASSERT_TRUE(Connect(c.prev, c.next, result)) << c.name;
+        EXPECT_EQ(result.cost, c.cost) << c.name;
+        EXPECT_EQ(result.formWord, c.formWord) << c.name;
+    }
+}
+
+// What a word with several codes costs comes from the table loaded last, not from one loaded before.
+TEST_F(ConnectionTest, SeveralCodesCostByTheTableLoadedLast)
+{
+    const auto verb = Word("よま", 0, 33, 11, 0x1 | 0x40);
+    const auto noun = Word("ほん", 2, 16);
+    ASSERT_TRUE(Load({{17, 1, 0x80}, {23, 1, 0x10}}));
+    m_lattice.SetText(Sjis("よまほん"));
+    MorphConnectResult result;
+    ASSERT_TRUE(Connect(*verb, *noun, result));
+    EXPECT_EQ(result.cost, 15);
+    ASSERT_TRUE(Load({{17, 1, 0x80}, {23, 1, -1}}));
+    ASSERT_TRUE(Connect(*verb, *noun, result));
+    EXPECT_EQ(result.cost, 100);
+    EXPECT_EQ(result.formWord, 0x1u);
+    ASSERT_TRUE(Load({{23, 5, 0x10}}));
+    EXPECT_FALSE(Connect(*verb, *noun, result));
+}
+
 TEST_F(ConnectionTest, LetterRunsStayWholeUnlessBothAreNounsOrABoundaryStands)
 {
     ASSERT_TRUE(Load({{6, 1, 0x10}, {6, 5, 0x10}, {25, 1, 0x10}}));

@@ -43,10 +43,11 @@ MorphPathEntry* EntryOf(MorphPathArray& paths, const MorphCandidate& c)
     return nullptr;
 }
 
-std::vector<const MorphCandidate*> IncomingOrder(const MorphPathEntry& entry)
+// The sources of the entry's links in their order from best to worst.
+std::vector<const MorphCandidate*> IncomingOrder(MorphPathArray& paths, MorphPathEntry& entry)
 {
     std::vector<const MorphCandidate*> order;
-    for (const MorphPathLink& link : entry.incoming)
+    for (const MorphPathLink& link : paths.OrderedLinks(entry))
         order.push_back(link.from->candidate);
     return order;
 }
@@ -158,8 +159,8 @@ TEST_F(PathTest, BestCostsAndTheOrderOfLinksByMode)
         EXPECT_EQ(count, 3);  // the fewest words of any path: x, d and the end
         // Cheapest first; at equal cost plain Japanese-English prefers fewer words, the other modes the
         // shorter word before.
-        EXPECT_EQ(IncomingOrder(*EntryOf(paths, *y2)), (std::vector<const MorphCandidate*>{y1.get(), z.get()}));
-        EXPECT_EQ(IncomingOrder(*EntryOf(paths, *d)),
+        EXPECT_EQ(IncomingOrder(paths, *EntryOf(paths, *y2)), (std::vector<const MorphCandidate*>{y1.get(), z.get()}));
+        EXPECT_EQ(IncomingOrder(paths, *EntryOf(paths, *d)),
                   plain ? (std::vector<const MorphCandidate*>{x.get(), y2.get()})
                         : (std::vector<const MorphCandidate*>{y2.get(), x.get()}));
     }
@@ -198,7 +199,7 @@ TEST_F(PathTest, ManyLinksIntoOneWordOrderByCostWordsLengthAndTheWordBefore)
         paths.AddPath(*EntryOf(paths, *d), paths.Sentinel(), Cost(0));
         EXPECT_EQ(paths.ComputeBest(paths.EndEntry()), std::make_pair(2, 3));
         using Order = std::vector<const MorphCandidate*>;
-        EXPECT_EQ(IncomingOrder(*EntryOf(paths, *d)),
+        EXPECT_EQ(IncomingOrder(paths, *EntryOf(paths, *d)),
                   plain ? (Order{e.get(), a.get(), a2.get(), b.get(), f.get(), c.get()})
                         : (Order{e.get(), c.get(), b.get(), f.get(), a.get(), a2.get()}));
     }
@@ -233,9 +234,30 @@ TEST_F(PathTest, TiedLinksFromSourcesWithOneAndWithSeveralLinksKeepTheirOrder)
         paths.AddPath(*EntryOf(paths, *from), *d, Cost(0));
     paths.AddPath(*EntryOf(paths, *d), paths.Sentinel(), Cost(0));
     paths.ComputeBest(paths.EndEntry());
-    EXPECT_EQ(IncomingOrder(*EntryOf(paths, *d)),
+    EXPECT_EQ(IncomingOrder(paths, *EntryOf(paths, *d)),
               (std::vector<const MorphCandidate*>{x.get(), y.get(), m.get(), m2.get()}));
     SetJTMode(0);
+}
+
+// An array reused for the next attempt orders the links of its entries by that attempt's costs.
+TEST_F(PathTest, LinksAreOrderedByTheCostsOfTheirOwnAttempt)
+{
+    MorphPathArray paths(2);
+    const auto a = Word(0, 1);
+    const auto b = Word(0, 1);
+    const auto d = Word(1, 1);
+    for (const bool aFirst : {true, false}) {
+        paths.Reset(2);
+        paths.AddPath(paths.StartEntry(), *a, Cost(aFirst ? 1 : 3));
+        paths.AddPath(paths.StartEntry(), *b, Cost(2));
+        paths.AddPath(*EntryOf(paths, *a), *d, Cost(0));
+        paths.AddPath(*EntryOf(paths, *b), *d, Cost(0));
+        paths.AddPath(*EntryOf(paths, *d), paths.Sentinel(), Cost(0));
+        paths.ComputeBest(paths.EndEntry());
+        EXPECT_EQ(IncomingOrder(paths, *EntryOf(paths, *d)),
+                  aFirst ? (std::vector<const MorphCandidate*>{a.get(), b.get()})
+                         : (std::vector<const MorphCandidate*>{b.get(), a.get()}));
+    }
 }
 
 TEST_F(PathTest, ResetStartsOverWithNothingOfTheLastAttempt)
