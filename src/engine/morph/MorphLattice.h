@@ -1,6 +1,7 @@
 #pragma once
 
 #include "morph/MorphCandidate.h"
+#include "morph/MorphHitWords.h"
 #include "morph/MorphLookupCache.h"
 
 class JDDictSet;
@@ -9,6 +10,7 @@ class JDRecord;
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -153,6 +155,16 @@ private:
         bool costRules = false;
     };
     void AddPunctuationCandidate(JDDictSet& set, std::int32_t p, const std::string& key);
+    // Drops the words of position p whose first entry is marked so.
+    void DropMarkedWords(std::int32_t p);
+    // Whether a word of length characters at p would take blanks after it.
+    bool TakesBlanksAfter(std::int32_t p, std::int32_t length) const;
+    // Keeps the words the dictionary step made at p from hits over key (attached words from
+    // attachedBefore on), unless blanks follow one of its cells.
+    void KeepMadeWords(std::span<const MorphLookupHit> hits, std::int32_t options, const std::string& key,
+                       const MorphKeyReach& reach, std::int32_t p, std::size_t attachedBefore);
+    // Makes the kept words at p over key; false, with nothing made, when blanks follow one of their cells.
+    bool PlaceMadeWords(const MorphHitWords::Made& made, std::int32_t p, std::string_view key);
     bool MatchRegexEntry(std::int32_t p, const JDRecord& record, std::string& surface, std::int32_t& start,
                          MorphRegexMatch& match);
     void ApplyReplacementRules(JDDictSet& set);
@@ -210,4 +222,6 @@ private:
     std::string m_text;
     MorphLookupCache m_lookups;
     FoundCell m_foundCell;
+    MorphHitWords m_hitWords;
+    MorphHitWords::Words m_madeWords;  // room for KeepMadeWords
 };
