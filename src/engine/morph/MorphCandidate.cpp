@@ -110,7 +110,9 @@ void MorphCandidate::ResetCopy(const BorrowedForm& form, std::int32_t start_, st
     flags = form.flags;
     wordCost = form.wordCost;
     entries = BorrowEntry(*form.entry);
-    merged.assign(mergedEntries.begin(), mergedEntries.end());
+    // Most words merged none, and a candidate made anew holds none.
+    if (!mergedEntries.empty() || !merged.empty())
+        merged.assign(mergedEntries.begin(), mergedEntries.end());
     numeral.reset();
     sequence.reset();
     expression.reset();

@@ -10,6 +10,8 @@ std::size_t Mix(std::size_t hash, std::uint64_t value)
     return hash;
 }
 
+constexpr std::size_t kBytesSeed = 0xCBF29CE484222325u;
+
 }  // namespace
 
 void MorphHitWords::Words::Clear()
@@ -38,32 +40,63 @@ bool MorphHitWords::Keepable(std::span<const MorphLookupHit> hits)
 
 std::size_t MorphHitWords::HashOf(std::span<const MorphLookupHit> hits, std::int32_t options)
 {
+    // The first and last hits tell most lists apart; the lists compare every hit.
     std::size_t hash = Mix(hits.size(), static_cast<std::uint32_t>(options));
-    for (const MorphLookupHit& hit : hits) {
-        hash = Mix(hash, reinterpret_cast<std::uintptr_t>(hit.entry));
-        hash = Mix(hash, (static_cast<std::uint64_t>(static_cast<std::uint32_t>(hit.matchedBytes)) << 32) |
-                             (static_cast<std::uint64_t>(hit.kind) << 1) | (hit.loose ? 1u : 0u));
+    if (!hits.empty()) {
+        for (const MorphLookupHit* hit : {&hits.front(), &hits.back()}) {
+            hash = Mix(hash, reinterpret_cast<std::uintptr_t>(hit->entry));
+            hash = Mix(hash, reinterpret_cast<std::uintptr_t>(hit->record) ^ static_cast<std::uint32_t>(hit->matchedBytes));
+        }
     }
     return hash;
 }
 
-MorphHitWords::List* MorphHitWords::FindList(std::span<const MorphLookupHit> hits, std::int32_t options,
-                                             std::size_t hash)
+std::size_t MorphHitWords::ExtendHash(std::size_t hash, std::string_view bytes)
 {
-    if (m_slots.empty())
-        return nullptr;
-    const std::size_t mask = m_slots.size() - 1;
-    for (std::size_t i = hash & mask; m_slots[i] != kNone; i = (i + 1) & mask) {
-        List& list = m_lists[m_slots[i]];
+    for (const char c : bytes)
+        hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001B3u;
+    return hash;
+}
+
+std::size_t MorphHitWords::TextHash(std::size_t bytesHash, std::uint32_t list, Shape shape)
+{
+    return Mix(Mix(bytesHash, list), shape);
+}
+
+std::uint32_t MorphHitWords::FindList(std::span<const MorphLookupHit> hits, std::int32_t options,
+                                      std::size_t hash) const
+{
+    if (m_listSlots.empty())
+        return kNone;
+    const std::size_t mask = m_listSlots.size() - 1;
+    for (std::size_t i = hash & mask; m_listSlots[i] != kNone; i = (i + 1) & mask) {
+        const List& list = m_lists[m_listSlots[i]];
         if (list.hash != hash || list.options != options || list.hitCount != hits.size())
             continue;
         const HitKey* key = m_hits.data() + list.hits;
         if (std::equal(hits.begin(), hits.end(), key, [](const MorphLookupHit& hit, const HitKey& kept) {
                 return kept == hit;
             }))
-            return &list;
+            return m_listSlots[i];
     }
-    return nullptr;
+    return kNone;
+}
+
+std::uint32_t MorphHitWords::FindText(std::uint32_t list, Shape shape, std::size_t bytesHash,
+                                      std::string_view key) const
+{
+    if (m_textSlots.empty())
+        return kNone;
+    const std::size_t hash = TextHash(bytesHash, list, shape);
+    const std::size_t mask = m_textSlots.size() - 1;
+    const std::size_t bytes = BytesOf(shape);
+    for (std::size_t i = hash & mask; m_textSlots[i] != kNone; i = (i + 1) & mask) {
+        const Text& text = m_texts[m_textSlots[i]];
+        if (text.hash == hash && text.list == list && text.shape == shape && key.size() >= text.leastSize &&
+            key.compare(0, bytes, m_bytes.data() + text.bytes, bytes) == 0)
+            return m_textSlots[i];
+    }
+    return kNone;
 }
 
 const MorphHitWords::Made* MorphHitWords::Find(std::span<const MorphLookupHit> hits, std::int32_t options,
@@ -73,15 +106,26 @@ const MorphHitWords::Made* MorphHitWords::Find(std::span<const MorphLookupHit> h
         Reset(epoch);
         return nullptr;
     }
-    const List* list = FindList(hits, options, HashOf(hits, options));
-    if (list == nullptr)
+    const std::uint32_t l = FindList(hits, options, HashOf(hits, options));
+    if (l == kNone)
         return nullptr;
-    for (std::uint32_t t = list->firstText; t != kNone; t = m_texts[t].next) {
+    const List& list = m_lists[l];
+    // The shapes come from the fewest bytes up: the hash of the key's first bytes grows with them.
+    std::size_t bytesHash = kBytesSeed;
+    std::size_t hashed = 0;
+    for (std::uint32_t s = 0; s < list.shapeCount; ++s) {
+        const Shape shape = list.shapes[s];
+        const std::size_t bytes = BytesOf(shape);
+        if (key.size() < bytes)
+            break;
+        if ((shape & kExactShape) && key.size() != bytes)
+            continue;
+        bytesHash = ExtendHash(bytesHash, key.substr(hashed, bytes - hashed));
+        hashed = bytes;
+        const std::uint32_t t = FindText(l, shape, bytesHash, key);
+        if (t == kNone)
+            continue;
         const Text& text = m_texts[t];
-        if (text.exact ? key.size() != text.byteCount : key.size() < text.leastSize)
-            continue;
-        if (key.compare(0, text.byteCount, m_bytes.data() + text.bytes, text.byteCount) != 0)
-            continue;
         m_made.cells = std::span<const std::int32_t>(m_cells).subspan(text.cells, text.cellCount);
         m_made.words = std::span<const Word>(m_words).subspan(text.words, text.wordCount);
         m_made.merged = std::span<const JDEntry* const>(m_merged).subspan(text.merged, text.mergedCount);
@@ -96,33 +140,40 @@ void MorphHitWords::Keep(std::span<const MorphLookupHit> hits, std::int32_t opti
 {
     if (epoch != m_epoch || m_words.size() + words.words.size() > kMaxWords)
         Reset(epoch);
+    const std::size_t bytes = std::min(reach.ComparedBytes(), key.size());
+    const Shape shape = static_cast<Shape>(bytes) | (reach.SawEnd() ? kExactShape : 0u);
     const std::size_t hash = HashOf(hits, options);
-    List* list = FindList(hits, options, hash);
-    if (list == nullptr) {
-        if ((m_lists.size() + 1) * 2 > m_slots.size())
-            Grow();
-        const std::size_t mask = m_slots.size() - 1;
-        std::size_t i = hash & mask;
-        while (m_slots[i] != kNone)
-            i = (i + 1) & mask;
-        m_slots[i] = static_cast<std::uint32_t>(m_lists.size());
-        list = &m_lists.emplace_back();
-        list->hash = hash;
-        list->options = options;
-        list->hits = static_cast<std::uint32_t>(m_hits.size());
-        list->hitCount = static_cast<std::uint32_t>(hits.size());
+    std::uint32_t l = FindList(hits, options, hash);
+    if (l == kNone) {
+        l = static_cast<std::uint32_t>(m_lists.size());
+        List& list = m_lists.emplace_back();
+        list.hash = hash;
+        list.options = options;
+        list.hits = static_cast<std::uint32_t>(m_hits.size());
+        list.hitCount = static_cast<std::uint32_t>(hits.size());
         for (const MorphLookupHit& hit : hits)
             m_hits.push_back({hit.record, hit.entry, hit.matchedBytes, hit.entryFlags, hit.kind, hit.loose});
+        Place(m_listSlots, l, hash, [this](std::uint32_t i) { return m_lists[i].hash; });
     }
-    if (list->texts >= kMaxTexts)
-        return;
+    List& list = m_lists[l];
+    Shape* const shapesEnd = list.shapes + list.shapeCount;
+    Shape* const at = std::lower_bound(list.shapes, shapesEnd, shape, [](Shape a, Shape b) {
+        return BytesOf(a) != BytesOf(b) ? BytesOf(a) < BytesOf(b) : a < b;
+    });
+    if (at == shapesEnd || *at != shape) {
+        if (list.shapeCount == kMaxShapes)
+            return;
+        std::copy_backward(at, shapesEnd, shapesEnd + 1);
+        *at = shape;
+        ++list.shapeCount;
+    }
     Text text;
-    text.next = list->firstText;
+    text.list = l;
+    text.shape = shape;
+    text.hash = TextHash(ExtendHash(kBytesSeed, key.substr(0, bytes)), l, shape);
     text.bytes = static_cast<std::uint32_t>(m_bytes.size());
-    text.byteCount = static_cast<std::uint32_t>(std::min(reach.ComparedBytes(), key.size()));
     text.leastSize = static_cast<std::uint32_t>(std::min(reach.LeastSize(), key.size()));
-    text.exact = reach.SawEnd();
-    m_bytes.append(key.substr(0, text.byteCount));
+    m_bytes.append(key.substr(0, bytes));
     text.cells = static_cast<std::uint32_t>(m_cells.size());
     text.cellCount = static_cast<std::uint32_t>(words.cells.size());
     m_cells.insert(m_cells.end(), words.cells.begin(), words.cells.end());
@@ -135,22 +186,25 @@ void MorphHitWords::Keep(std::span<const MorphLookupHit> hits, std::int32_t opti
     text.attached = static_cast<std::uint32_t>(m_attached.size());
     text.attachedCount = static_cast<std::uint32_t>(words.attached.size());
     m_attached.insert(m_attached.end(), words.attached.begin(), words.attached.end());
-    list->firstText = static_cast<std::uint32_t>(m_texts.size());
-    ++list->texts;
+    const auto t = static_cast<std::uint32_t>(m_texts.size());
     m_texts.push_back(text);
+    Place(m_textSlots, t, text.hash, [this](std::uint32_t i) { return m_texts[i].hash; });
 }
 
-void MorphHitWords::Grow()
+template <typename HashAt>
+void MorphHitWords::Place(std::vector<std::uint32_t>& slots, std::uint32_t index, std::size_t hash, HashAt hashAt)
 {
-    const std::size_t size = std::max<std::size_t>(1024, m_slots.size() * 2);
-    std::vector<std::uint32_t> slots(size, kNone);
-    for (std::uint32_t l = 0; l < m_lists.size(); ++l) {
-        std::size_t i = m_lists[l].hash & (size - 1);
-        while (slots[i] != kNone)
-            i = (i + 1) & (size - 1);
-        slots[i] = l;
+    if ((static_cast<std::size_t>(index) + 1) * 2 > slots.size()) {
+        std::vector<std::uint32_t> grown(std::max<std::size_t>(1024, slots.size() * 2), kNone);
+        slots.swap(grown);
+        for (std::uint32_t i = 0; i < index; ++i)
+            Place(slots, i, hashAt(i), hashAt);
     }
-    m_slots.swap(slots);
+    const std::size_t mask = slots.size() - 1;
+    std::size_t i = hash & mask;
+    while (slots[i] != kNone)
+        i = (i + 1) & mask;
+    slots[i] = index;
 }
 
 void MorphHitWords::Reset(std::uint64_t epoch)
@@ -161,7 +215,8 @@ void MorphHitWords::Reset(std::uint64_t epoch)
 
 void MorphHitWords::Clear()
 {
-    std::fill(m_slots.begin(), m_slots.end(), kNone);
+    std::fill(m_listSlots.begin(), m_listSlots.end(), kNone);
+    std::fill(m_textSlots.begin(), m_textSlots.end(), kNone);
     m_lists.clear();
     m_hits.clear();
     m_texts.clear();

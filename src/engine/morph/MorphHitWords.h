@@ -89,8 +89,8 @@ public:
     // Whether the words of hits may be kept: every hit is kept across sentences and is skipped, an
     // ordinary word of one entry or a word attached to its position.
     static bool Keepable(std::span<const MorphLookupHit> hits);
-    // The words kept for keepable hits with look-up options over key, or null. epoch: the look-up
-    // cache's KeptEpoch; kept words of an earlier epoch are dropped.
+    // The words kept for hits with look-up options over key, or null (always for hits that are not
+    // keepable). epoch: the look-up cache's KeptEpoch; kept words of an earlier epoch are dropped.
     const Made* Find(std::span<const MorphLookupHit> hits, std::int32_t options, std::string_view key,
                      std::uint64_t epoch);
     // Keeps words for keepable hits with options over key, of which reach was read.
@@ -98,10 +98,10 @@ public:
               const MorphKeyReach& reach, std::uint64_t epoch, const Words& words);
     void Clear();
 
-    // Caps of the kept words and of the kept texts of one list of hits; all are dropped once the first
-    // is reached, and a list with as many texts keeps no more.
-    static constexpr std::size_t kMaxWords = 400000;
-    static constexpr std::uint32_t kMaxTexts = 64;
+    // Cap of the kept words: all are dropped once it is reached. A list of hits keeps texts of at most
+    // kMaxShapes sizes.
+    static constexpr std::size_t kMaxWords = 200000;
+    static constexpr std::size_t kMaxShapes = 8;
 
 private:
     // What a hit is told apart by.
@@ -112,29 +112,33 @@ private:
         std::uint32_t entryFlags = 0;
         MorphLookupHit::Kind kind = MorphLookupHit::kSkip;
         bool loose = false;
+        // Only hits kept across sentences are kept.
         bool operator==(const MorphLookupHit& hit) const
         {
             return record == hit.record && entry == hit.entry && matchedBytes == hit.matchedBytes &&
-                   entryFlags == hit.entryFlags && kind == hit.kind && loose == hit.loose;
+                   entryFlags == hit.entryFlags && kind == hit.kind && loose == hit.loose && !hit.sentenceOnly;
         }
     };
-    // One list of hits: its keys, and its texts in a chain.
+    // The size of the compared bytes of a text, with kExactShape set when the key ends there.
+    using Shape = std::uint32_t;
+    static constexpr Shape kExactShape = 0x80000000u;
+    // One list of hits: its keys, and the shapes of its texts from the fewest bytes up.
     struct List {
         std::size_t hash = 0;
         std::int32_t options = 0;
         std::uint32_t hits = 0;  // in m_hits
         std::uint32_t hitCount = 0;
-        std::uint32_t firstText = kNone;
-        std::uint32_t texts = 0;
+        std::uint32_t shapeCount = 0;
+        Shape shapes[kMaxShapes] = {};
     };
-    // The words of one list over one text: the compared bytes of the key, the least size of a key
-    // that agrees (the exact size when the end was seen), and the words' ranges.
+    // The words of one list over one text: the compared bytes of the key (its shape), the least size
+    // of a key that agrees, and the words' ranges. Found by the list, the shape and the bytes' hash.
     struct Text {
-        std::uint32_t next = kNone;
+        std::uint32_t list = 0;
+        Shape shape = 0;
+        std::size_t hash = 0;
         std::uint32_t bytes = 0;  // in m_bytes
-        std::uint32_t byteCount = 0;
         std::uint32_t leastSize = 0;
-        bool exact = false;
         std::uint32_t cells = 0;
         std::uint32_t cellCount = 0;
         std::uint32_t words = 0;
@@ -147,13 +151,24 @@ private:
     static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
 
     static std::size_t HashOf(std::span<const MorphLookupHit> hits, std::int32_t options);
-    // The list of hits, or null.
-    List* FindList(std::span<const MorphLookupHit> hits, std::int32_t options, std::size_t hash);
-    void Grow();
+    // The hash of a text's bytes, from its first bytes' hash; of the list and shape besides.
+    static std::size_t ExtendHash(std::size_t hash, std::string_view bytes);
+    static std::size_t TextHash(std::size_t bytesHash, std::uint32_t list, Shape shape);
+    static std::size_t BytesOf(Shape shape) { return shape & ~kExactShape; }
+    // The index of the list of hits, or kNone.
+    std::uint32_t FindList(std::span<const MorphLookupHit> hits, std::int32_t options, std::size_t hash) const;
+    // The text of list with this shape over key, whose first bytes (as many as the shape holds) hash to
+    // bytesHash; or kNone.
+    std::uint32_t FindText(std::uint32_t list, Shape shape, std::size_t bytesHash, std::string_view key) const;
+    // Puts index, of hash, into slots (open-addressed, kept at most half full: slots grow with the
+    // hashes of the indexes before it, from hashAt).
+    template <typename HashAt>
+    static void Place(std::vector<std::uint32_t>& slots, std::uint32_t index, std::size_t hash, HashAt hashAt);
     void Reset(std::uint64_t epoch);
 
     std::uint64_t m_epoch = 0;
-    std::vector<std::uint32_t> m_slots;  // index into m_lists, kNone where free; size a power of two
+    std::vector<std::uint32_t> m_listSlots;  // index into m_lists, kNone where free; size a power of two
+    std::vector<std::uint32_t> m_textSlots;  // index into m_texts, likewise
     std::vector<List> m_lists;
     std::vector<HitKey> m_hits;
     std::vector<Text> m_texts;

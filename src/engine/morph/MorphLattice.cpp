@@ -794,10 +794,11 @@ void MorphLattice::AddPunctuationCandidate(JDDictSet& set, std::int32_t p, const
         entry->kou = MorphConnection::kou5InUse ? 5 : 16;
     else
         entry->kou = 6;
-    AddCandidate(p, 1,
-                 std::make_unique<MorphCandidate>(p, 1, character, MorphClassCode{224, code, 0},
-                                                  JDEntryChain(entry.release()), nullptr, nullptr, kMorphPunctuation,
-                                                  0));
+    // Made out of a spare candidate, as AddCandidate would place a new one.
+    MorphCandidate& candidate = TakeCandidate();
+    candidate.Reset(p, 1, character, MorphClassCode{224, code, 0}, JDEntryChain(entry.release()), nullptr, nullptr,
+                    kMorphPunctuation, 0);
+    PlaceCandidate(p, 1, candidate);
 }
 
 bool MorphLattice::MatchRegexEntry(std::int32_t p, const JDRecord& record, std::string& surface, std::int32_t& start,
@@ -862,13 +863,11 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
     // Where no word cost rule, no start of the text and no word of another step has a say, the words
     // follow from the hits and the bytes of the key read for them: made once, they are copied wherever
     // the same hits come back over the same bytes.
-    const bool keepable = p > 0 && rowEmpty && !m_foundCell.costRules && !MorphMustSplit && MorphHitWords::Keepable(hits);
+    const bool keepable = p > 0 && rowEmpty && !m_foundCell.costRules && !MorphMustSplit;
     if (keepable) {
         const MorphHitWords::Made* made = m_hitWords.Find(hits, options, key, m_lookups.KeptEpoch());
-        if (made != nullptr && PlaceMadeWords(*made, p, key)) {
-            DropMarkedWords(p);
+        if (made != nullptr && PlaceMadeWords(*made, p, key))
             return;
-        }
     }
     const std::size_t attachedBefore = Position(p).attached.size();
     MorphKeyReach reach(key);
@@ -957,7 +956,7 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
                              });
     }
     DropMarkedWords(p);
-    if (keepable)
+    if (keepable && MorphHitWords::Keepable(hits))
         KeepMadeWords(hits, options, key, reach, p, attachedBefore);
 }
 
@@ -1023,6 +1022,9 @@ bool MorphLattice::PlaceMadeWords(const MorphHitWords::Made& made, std::int32_t 
     for (const std::int32_t length : made.cells)
         if (TakesBlanksAfter(p, length))
             return false;
+    // The kept words are the ones left once marked words were dropped: only the punctuation
+    // candidate made before them may go.
+    DropMarkedWords(p);
     for (const std::int32_t length : made.cells)
         CellFor(p, length);
     const CellRow& row = m_cells[static_cast<std::size_t>(p)];

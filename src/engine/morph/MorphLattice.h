@@ -163,7 +163,8 @@ private:
     // attachedBefore on), unless blanks follow one of its cells.
     void KeepMadeWords(std::span<const MorphLookupHit> hits, std::int32_t options, const std::string& key,
                        const MorphKeyReach& reach, std::int32_t p, std::size_t attachedBefore);
-    // Makes the kept words at p over key; false, with nothing made, when blanks follow one of their cells.
+    // Drops the marked words of p, then makes the kept words at p over key; false, with nothing done,
+    // when blanks follow one of their cells.
     bool PlaceMadeWords(const MorphHitWords::Made& made, std::int32_t p, std::string_view key);
     bool MatchRegexEntry(std::int32_t p, const JDRecord& record, std::string& surface, std::int32_t& start,
                          MorphRegexMatch& match);
