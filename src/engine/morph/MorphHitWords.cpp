@@ -38,14 +38,15 @@ bool MorphHitWords::Keepable(std::span<const MorphLookupHit> hits)
     return true;
 }
 
-std::size_t MorphHitWords::HashOf(std::span<const MorphLookupHit> hits, std::int32_t options)
+std::size_t MorphHitWords::HashOf(std::span<const MorphLookupHit> hits, std::uint64_t context)
 {
     // The first and last hits tell most lists apart; the lists compare every hit.
-    std::size_t hash = Mix(hits.size(), static_cast<std::uint32_t>(options));
+    std::size_t hash = Mix(hits.size(), context);
     if (!hits.empty()) {
         for (const MorphLookupHit* hit : {&hits.front(), &hits.back()}) {
             hash = Mix(hash, reinterpret_cast<std::uintptr_t>(hit->entry));
-            hash = Mix(hash, reinterpret_cast<std::uintptr_t>(hit->record) ^ static_cast<std::uint32_t>(hit->matchedBytes));
+            hash = Mix(hash, reinterpret_cast<std::uintptr_t>(hit->record) ^
+                                 static_cast<std::uint32_t>(hit->matchedBytes));
         }
     }
     return hash;
@@ -63,7 +64,7 @@ std::size_t MorphHitWords::TextHash(std::size_t bytesHash, std::uint32_t list, S
     return Mix(Mix(bytesHash, list), shape);
 }
 
-std::uint32_t MorphHitWords::FindList(std::span<const MorphLookupHit> hits, std::int32_t options,
+std::uint32_t MorphHitWords::FindList(std::span<const MorphLookupHit> hits, std::uint64_t context,
                                       std::size_t hash) const
 {
     if (m_listSlots.empty())
@@ -71,7 +72,7 @@ std::uint32_t MorphHitWords::FindList(std::span<const MorphLookupHit> hits, std:
     const std::size_t mask = m_listSlots.size() - 1;
     for (std::size_t i = hash & mask; m_listSlots[i] != kNone; i = (i + 1) & mask) {
         const List& list = m_lists[m_listSlots[i]];
-        if (list.hash != hash || list.options != options || list.hitCount != hits.size())
+        if (list.hash != hash || list.context != context || list.hitCount != hits.size())
             continue;
         const HitKey* key = m_hits.data() + list.hits;
         if (std::equal(hits.begin(), hits.end(), key, [](const MorphLookupHit& hit, const HitKey& kept) {
@@ -99,14 +100,15 @@ std::uint32_t MorphHitWords::FindText(std::uint32_t list, Shape shape, std::size
     return kNone;
 }
 
-const MorphHitWords::Made* MorphHitWords::Find(std::span<const MorphLookupHit> hits, std::int32_t options,
-                                               std::string_view key, std::uint64_t epoch)
+const MorphHitWords::Made* MorphHitWords::Find(std::span<const MorphLookupHit> hits, std::uint64_t context,
+                                               std::string_view key, std::uint64_t epoch,
+                                               JDFunctionRef<bool(const Made&)> accept)
 {
     if (epoch != m_epoch) {
         Reset(epoch);
         return nullptr;
     }
-    const std::uint32_t l = FindList(hits, options, HashOf(hits, options));
+    const std::uint32_t l = FindList(hits, context, HashOf(hits, context));
     if (l == kNone)
         return nullptr;
     const List& list = m_lists[l];
@@ -126,33 +128,34 @@ const MorphHitWords::Made* MorphHitWords::Find(std::span<const MorphLookupHit> h
         if (t == kNone)
             continue;
         const Text& text = m_texts[t];
-        m_made.cells = std::span<const std::int32_t>(m_cells).subspan(text.cells, text.cellCount);
+        m_made.cells = std::span<const Cell>(m_cells).subspan(text.cells, text.cellCount);
         m_made.words = std::span<const Word>(m_words).subspan(text.words, text.wordCount);
         m_made.merged = std::span<const JDEntry* const>(m_merged).subspan(text.merged, text.mergedCount);
         m_made.attached = std::span<const Attached>(m_attached).subspan(text.attached, text.attachedCount);
-        return &m_made;
+        if (accept(m_made))
+            return &m_made;
     }
     return nullptr;
 }
 
-void MorphHitWords::Keep(std::span<const MorphLookupHit> hits, std::int32_t options, std::string_view key,
+void MorphHitWords::Keep(std::span<const MorphLookupHit> hits, std::uint64_t context, std::string_view key,
                          const MorphKeyReach& reach, std::uint64_t epoch, const Words& words)
 {
     if (epoch != m_epoch || m_words.size() + words.words.size() > kMaxWords)
         Reset(epoch);
     const std::size_t bytes = std::min(reach.ComparedBytes(), key.size());
     const Shape shape = static_cast<Shape>(bytes) | (reach.SawEnd() ? kExactShape : 0u);
-    const std::size_t hash = HashOf(hits, options);
-    std::uint32_t l = FindList(hits, options, hash);
+    const std::size_t hash = HashOf(hits, context);
+    std::uint32_t l = FindList(hits, context, hash);
     if (l == kNone) {
         l = static_cast<std::uint32_t>(m_lists.size());
         List& list = m_lists.emplace_back();
         list.hash = hash;
-        list.options = options;
+        list.context = context;
         list.hits = static_cast<std::uint32_t>(m_hits.size());
         list.hitCount = static_cast<std::uint32_t>(hits.size());
         for (const MorphLookupHit& hit : hits)
-            m_hits.push_back({hit.record, hit.entry, hit.matchedBytes, hit.entryFlags, hit.kind, hit.loose});
+            m_hits.push_back({hit.record, hit.entry, hit.matchedBytes});
         Place(m_listSlots, l, hash, [this](std::uint32_t i) { return m_lists[i].hash; });
     }
     List& list = m_lists[l];

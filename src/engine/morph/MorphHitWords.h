@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dict/JDBase.h"
 #include "morph/MorphCandidate.h"
 #include "morph/MorphLookupCache.h"
 
@@ -45,10 +46,10 @@ private:
 
 // The words the dictionary step made at a position from one list of look-up hits: the cells it made
 // there, the candidates of each cell in order, and the words it attached to the position. They follow
-// from the hits and the bytes of the key the step read (MorphKeyReach) alone, where nothing else is in
-// play (no word cost rules, no blank after a word, a position past the first): kept, they are made again
-// as plain copies wherever the same hits come back over the same bytes, instead of being found, priced
-// and merged hit by hit.
+// from the hits, the bytes of the key the step read (MorphKeyReach) and the blanks after the words
+// alone, where nothing else is in play (no word cost rules): kept, they are made again as plain copies
+// wherever the same hits come back over the same bytes, instead of being found, priced and merged hit
+// by hit.
 //
 // Only hits kept across sentences are served, told apart by the records and entries they point at,
 // and only while the look-up cache's epoch (MorphLookupCache::KeptEpoch) says those stay where they
@@ -66,9 +67,14 @@ public:
         std::int32_t length = 0;
         const JDEntry* entry = nullptr;
     };
+    // A cell made, and whether blanks followed it: then the bytes read hold them and what ends them.
+    struct Cell {
+        std::int32_t length = 0;
+        bool blanksAfter = false;
+    };
     // What the step made. The spans stay valid until the next Keep or Clear.
     struct Made {
-        std::span<const std::int32_t> cells;  // every cell made, by length
+        std::span<const Cell> cells;  // every cell made, by length
         std::span<const Word> words;          // cell by cell, in the cell's order
         std::span<const JDEntry* const> merged;
         std::span<const Attached> attached;
@@ -79,7 +85,7 @@ public:
     };
     // What Keep takes, filled by the caller.
     struct Words {
-        std::vector<std::int32_t> cells;
+        std::vector<Cell> cells;
         std::vector<Word> words;
         std::vector<const JDEntry*> merged;
         std::vector<Attached> attached;
@@ -89,12 +95,14 @@ public:
     // Whether the words of hits may be kept: every hit is kept across sentences and is skipped, an
     // ordinary word of one entry or a word attached to its position.
     static bool Keepable(std::span<const MorphLookupHit> hits);
-    // The words kept for hits with look-up options over key, or null (always for hits that are not
-    // keepable). epoch: the look-up cache's KeptEpoch; kept words of an earlier epoch are dropped.
-    const Made* Find(std::span<const MorphLookupHit> hits, std::int32_t options, std::string_view key,
-                     std::uint64_t epoch);
-    // Keeps words for keepable hits with options over key, of which reach was read.
-    void Keep(std::span<const MorphLookupHit> hits, std::int32_t options, std::string_view key,
+    // The first words kept for hits in context over key that accept takes, or null (always for hits
+    // that are not keepable). context: what besides the hits and the key decided the words (the
+    // caller's look-up options, say). epoch: the look-up cache's KeptEpoch; kept words of an earlier
+    // epoch are dropped.
+    const Made* Find(std::span<const MorphLookupHit> hits, std::uint64_t context, std::string_view key,
+                     std::uint64_t epoch, JDFunctionRef<bool(const Made&)> accept);
+    // Keeps words for keepable hits in context over key, of which reach was read.
+    void Keep(std::span<const MorphLookupHit> hits, std::uint64_t context, std::string_view key,
               const MorphKeyReach& reach, std::uint64_t epoch, const Words& words);
     void Clear();
 
@@ -104,19 +112,16 @@ public:
     static constexpr std::size_t kMaxShapes = 8;
 
 private:
-    // What a hit is told apart by.
+    // What a hit is told apart by. Within an epoch a kept record stays where it is: no hit of the
+    // sentence alone points at it, and the kind, looseness and entry flags of a hit are what its
+    // record and entry make them.
     struct HitKey {
         const JDRecord* record = nullptr;
         const JDEntry* entry = nullptr;
         std::int32_t matchedBytes = 0;
-        std::uint32_t entryFlags = 0;
-        MorphLookupHit::Kind kind = MorphLookupHit::kSkip;
-        bool loose = false;
-        // Only hits kept across sentences are kept.
         bool operator==(const MorphLookupHit& hit) const
         {
-            return record == hit.record && entry == hit.entry && matchedBytes == hit.matchedBytes &&
-                   entryFlags == hit.entryFlags && kind == hit.kind && loose == hit.loose && !hit.sentenceOnly;
+            return record == hit.record && entry == hit.entry && matchedBytes == hit.matchedBytes;
         }
     };
     // The size of the compared bytes of a text, with kExactShape set when the key ends there.
@@ -125,7 +130,7 @@ private:
     // One list of hits: its keys, and the shapes of its texts from the fewest bytes up.
     struct List {
         std::size_t hash = 0;
-        std::int32_t options = 0;
+        std::uint64_t context = 0;
         std::uint32_t hits = 0;  // in m_hits
         std::uint32_t hitCount = 0;
         std::uint32_t shapeCount = 0;
@@ -150,13 +155,13 @@ private:
     };
     static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
 
-    static std::size_t HashOf(std::span<const MorphLookupHit> hits, std::int32_t options);
+    static std::size_t HashOf(std::span<const MorphLookupHit> hits, std::uint64_t context);
     // The hash of a text's bytes, from its first bytes' hash; of the list and shape besides.
     static std::size_t ExtendHash(std::size_t hash, std::string_view bytes);
     static std::size_t TextHash(std::size_t bytesHash, std::uint32_t list, Shape shape);
     static std::size_t BytesOf(Shape shape) { return shape & ~kExactShape; }
     // The index of the list of hits, or kNone.
-    std::uint32_t FindList(std::span<const MorphLookupHit> hits, std::int32_t options, std::size_t hash) const;
+    std::uint32_t FindList(std::span<const MorphLookupHit> hits, std::uint64_t context, std::size_t hash) const;
     // The text of list with this shape over key, whose first bytes (as many as the shape holds) hash to
     // bytesHash; or kNone.
     std::uint32_t FindText(std::uint32_t list, Shape shape, std::size_t bytesHash, std::string_view key) const;
@@ -173,7 +178,7 @@ private:
     std::vector<HitKey> m_hits;
     std::vector<Text> m_texts;
     std::string m_bytes;
-    std::vector<std::int32_t> m_cells;
+    std::vector<Cell> m_cells;
     std::vector<Word> m_words;
     std::vector<const JDEntry*> m_merged;
     std::vector<Attached> m_attached;

@@ -860,14 +860,23 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
     m_foundCell.costRules = WordCostRules::Any();
     const std::int32_t options = ignoreSpace ? JDQuery::kRemoveBlanks : 0;
     const std::span<const MorphLookupHit> hits = m_lookups.Prefixes(set, key, options);
-    // Where no word cost rule, no start of the text and no word of another step has a say, the words
-    // follow from the hits and the bytes of the key read for them: made once, they are copied wherever
-    // the same hits come back over the same bytes.
-    const bool keepable = p > 0 && rowEmpty && !m_foundCell.costRules && !MorphMustSplit;
+    // Where no word cost rule and no word of another step has a say, the words follow from the hits,
+    // the look-up options, whether the text starts here, the bytes of the key read for them and the
+    // blanks after them: made once, they are copied wherever the same hits come back so.
+    const bool keepable = rowEmpty && !m_foundCell.costRules && !MorphMustSplit;
+    const std::uint64_t context =
+        static_cast<std::uint64_t>(static_cast<std::uint32_t>(options)) << 1 | (p == 0 ? 1u : 0u);
     if (keepable) {
-        const MorphHitWords::Made* made = m_hitWords.Find(hits, options, key, m_lookups.KeptEpoch());
-        if (made != nullptr && PlaceMadeWords(*made, p, key))
+        const MorphHitWords::Made* made =
+            m_hitWords.Find(hits, context, key, m_lookups.KeptEpoch(), [&](const MorphHitWords::Made& kept) {
+                return std::all_of(kept.cells.begin(), kept.cells.end(), [&](const MorphHitWords::Cell& cell) {
+                    return TakesBlanksAfter(p, cell.length) == cell.blanksAfter;
+                });
+            });
+        if (made != nullptr) {
+            PlaceMadeWords(*made, p, key);
             return;
+        }
     }
     const std::size_t attachedBefore = Position(p).attached.size();
     MorphKeyReach reach(key);
@@ -957,7 +966,7 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
     }
     DropMarkedWords(p);
     if (keepable && MorphHitWords::Keepable(hits))
-        KeepMadeWords(hits, options, key, reach, p, attachedBefore);
+        KeepMadeWords(hits, context, key, reach, p, keyEnd, attachedBefore);
 }
 
 void MorphLattice::DropMarkedWords(std::int32_t p)
@@ -983,8 +992,9 @@ bool MorphLattice::TakesBlanksAfter(std::int32_t p, std::int32_t length) const
     return next.space && !next.hardBoundary;
 }
 
-void MorphLattice::KeepMadeWords(std::span<const MorphLookupHit> hits, std::int32_t options, const std::string& key,
-                                 const MorphKeyReach& reach, std::int32_t p, std::size_t attachedBefore)
+void MorphLattice::KeepMadeWords(std::span<const MorphLookupHit> hits, std::uint64_t context, const std::string& key,
+                                 MorphKeyReach& reach, std::int32_t p, std::int32_t keyEnd,
+                                 std::size_t attachedBefore)
 {
     MorphHitWords::Words& words = m_madeWords;
     words.Clear();
@@ -993,10 +1003,21 @@ void MorphLattice::KeepMadeWords(std::span<const MorphLookupHit> hits, std::int3
         const CandidateList* cell = row.cells[static_cast<std::size_t>(i)];
         if (cell == nullptr)
             continue;
-        // Blanks after a word join it: the cells depend on text the key's bytes do not tell.
-        if (TakesBlanksAfter(p, i + 1))
-            return;
-        words.cells.push_back(i + 1);
+        // Blanks after a word join it, up to what ends them: no hard boundary comes before the key's
+        // end, which is one unless the key was cut short. Where none follow, the copies look again.
+        const bool blanksAfter = TakesBlanksAfter(p, i + 1);
+        if (blanksAfter) {
+            std::int32_t end = p + i + 1;
+            while (end < keyEnd && IsSpace(end))
+                ++end;
+            if (end < keyEnd)
+                reach.Read(ByteOffset(end + 1) - ByteOffset(p));
+            else if (keyEnd - p < kMaxKeyCharacters)
+                reach.End();
+            else
+                return;
+        }
+        words.cells.push_back({i + 1, blanksAfter});
         for (const MorphCandidate* candidate : *cell) {
             // The punctuation candidate is made at every position.
             if (candidate->flags & kMorphPunctuation)
@@ -1014,19 +1035,16 @@ void MorphLattice::KeepMadeWords(std::span<const MorphLookupHit> hits, std::int3
     const auto& attached = Position(p).attached;
     for (auto it = std::next(attached.begin(), static_cast<std::ptrdiff_t>(attachedBefore)); it != attached.end(); ++it)
         words.attached.push_back({it->first, it->second.get()});
-    m_hitWords.Keep(hits, options, key, reach, m_lookups.KeptEpoch(), words);
+    m_hitWords.Keep(hits, context, key, reach, m_lookups.KeptEpoch(), words);
 }
 
-bool MorphLattice::PlaceMadeWords(const MorphHitWords::Made& made, std::int32_t p, std::string_view key)
+void MorphLattice::PlaceMadeWords(const MorphHitWords::Made& made, std::int32_t p, std::string_view key)
 {
-    for (const std::int32_t length : made.cells)
-        if (TakesBlanksAfter(p, length))
-            return false;
     // The kept words are the ones left once marked words were dropped: only the punctuation
     // candidate made before them may go.
     DropMarkedWords(p);
-    for (const std::int32_t length : made.cells)
-        CellFor(p, length);
+    for (const MorphHitWords::Cell& cell : made.cells)
+        CellFor(p, cell.length);
     const CellRow& row = m_cells[static_cast<std::size_t>(p)];
     for (const MorphHitWords::Word& word : made.words) {
         MorphCandidate& candidate = TakeCandidate();
@@ -1038,7 +1056,6 @@ bool MorphLattice::PlaceMadeWords(const MorphHitWords::Made& made, std::int32_t 
         for (const MorphHitWords::Attached& word : made.attached)
             attached.emplace_back(word.length, BorrowEntry(*word.entry));
     }
-    return true;
 }
 
 void MorphLattice::ApplyReplacementRules(JDDictSet& set)

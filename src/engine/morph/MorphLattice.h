@@ -159,13 +159,13 @@ private:
     void DropMarkedWords(std::int32_t p);
     // Whether a word of length characters at p would take blanks after it.
     bool TakesBlanksAfter(std::int32_t p, std::int32_t length) const;
-    // Keeps the words the dictionary step made at p from hits over key (attached words from
-    // attachedBefore on), unless blanks follow one of its cells.
-    void KeepMadeWords(std::span<const MorphLookupHit> hits, std::int32_t options, const std::string& key,
-                       const MorphKeyReach& reach, std::int32_t p, std::size_t attachedBefore);
-    // Drops the marked words of p, then makes the kept words at p over key; false, with nothing done,
-    // when blanks follow one of their cells.
-    bool PlaceMadeWords(const MorphHitWords::Made& made, std::int32_t p, std::string_view key);
+    // Keeps the words the dictionary step made at p from hits in context over key, which ends at
+    // character keyEnd, with reach: what the step read of key, to which the blanks after the words are
+    // added (attached words from attachedBefore on).
+    void KeepMadeWords(std::span<const MorphLookupHit> hits, std::uint64_t context, const std::string& key,
+                       MorphKeyReach& reach, std::int32_t p, std::int32_t keyEnd, std::size_t attachedBefore);
+    // Drops the marked words of p, then makes the kept words at p over key.
+    void PlaceMadeWords(const MorphHitWords::Made& made, std::int32_t p, std::string_view key);
     bool MatchRegexEntry(std::int32_t p, const JDRecord& record, std::string& surface, std::int32_t& start,
                          MorphRegexMatch& match);
     void ApplyReplacementRules(JDDictSet& set);

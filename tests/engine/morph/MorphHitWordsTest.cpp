@@ -24,7 +24,7 @@ TEST(MorphHitWords, KeptWordsServeKeysThatAgreeOnWhatWasRead)
     JDEntry second;
     const std::vector<MorphLookupHit> hits = {WordHit(first, 2), WordHit(second, 4)};
     MorphHitWords::Words words;
-    words.cells = {1, 2};
+    words.cells = {{1, false}, {2, true}};
     MorphHitWords::Word& word = words.words.emplace_back();
     word.length = 2;
     word.surfaceBytes = 4;
@@ -39,6 +39,7 @@ TEST(MorphHitWords, KeptWordsServeKeysThatAgreeOnWhatWasRead)
     reach.Need(6);
     MorphHitWords kept;
     kept.Keep(hits, 0, "ABCDEFGH", reach, 7, words);
+    const auto any = [](const MorphHitWords::Made&) { return true; };
 
     struct Case {
         const char* key;
@@ -46,31 +47,35 @@ TEST(MorphHitWords, KeptWordsServeKeysThatAgreeOnWhatWasRead)
     };
     for (const Case& c : {Case{"ABCDEFGH", true}, Case{"ABCDxy", true}, Case{"ABCDxyz!", true},
                           Case{"ABCDx", false}, Case{"ABCxEFGH", false}, Case{"xBCDEFGH", false}}) {
-        const MorphHitWords::Made* made = kept.Find(hits, 0, c.key, 7);
+        const MorphHitWords::Made* made = kept.Find(hits, 0, c.key, 7, any);
         EXPECT_EQ(made != nullptr, c.found) << c.key;
         if (made == nullptr)
             continue;
-        EXPECT_EQ(std::vector<std::int32_t>(made->cells.begin(), made->cells.end()), words.cells);
+        ASSERT_EQ(made->cells.size(), 2u);
+        EXPECT_EQ(made->cells[1].length, 2);
+        EXPECT_TRUE(made->cells[1].blanksAfter);
         ASSERT_EQ(made->words.size(), 1u);
         EXPECT_EQ(made->words[0].form.entry, &second);
         ASSERT_EQ(made->MergedOf(made->words[0]).size(), 1u);
         EXPECT_EQ(made->MergedOf(made->words[0])[0], &first);
     }
     const std::vector<MorphLookupHit> shorter = {WordHit(first, 2), WordHit(second, 3)};
-    EXPECT_EQ(kept.Find(shorter, 0, "ABCDEFGH", 7), nullptr);
-    EXPECT_EQ(kept.Find(hits, 1, "ABCDEFGH", 7), nullptr) << "other options";
+    EXPECT_EQ(kept.Find(shorter, 0, "ABCDEFGH", 7, any), nullptr);
+    EXPECT_EQ(kept.Find(hits, 1, "ABCDEFGH", 7, any), nullptr) << "another context";
+    EXPECT_EQ(kept.Find(hits, 0, "ABCDEFGH", 7, [](const MorphHitWords::Made&) { return false; }), nullptr)
+        << "refused";
     // A new epoch drops everything kept: the entries may be gone.
-    EXPECT_EQ(kept.Find(hits, 0, "ABCDEFGH", 8), nullptr);
-    EXPECT_EQ(kept.Find(hits, 0, "ABCDEFGH", 7), nullptr);
+    EXPECT_EQ(kept.Find(hits, 0, "ABCDEFGH", 8, any), nullptr);
+    EXPECT_EQ(kept.Find(hits, 0, "ABCDEFGH", 7, any), nullptr);
 
     // Words that saw where their key ends serve that key alone.
     MorphKeyReach ended("ABCD");
     ended.Read(2);
     ended.End();
     kept.Keep(hits, 0, "ABCD", ended, 7, words);
-    EXPECT_NE(kept.Find(hits, 0, "ABCD", 7), nullptr);
-    EXPECT_EQ(kept.Find(hits, 0, "ABCDE", 7), nullptr);
-    EXPECT_EQ(kept.Find(hits, 0, "ABCE", 7), nullptr);
+    EXPECT_NE(kept.Find(hits, 0, "ABCD", 7, any), nullptr);
+    EXPECT_EQ(kept.Find(hits, 0, "ABCDE", 7, any), nullptr);
+    EXPECT_EQ(kept.Find(hits, 0, "ABCE", 7, any), nullptr);
 }
 
 // Only lists of hits kept across sentences, of plain words with one entry, attached words and

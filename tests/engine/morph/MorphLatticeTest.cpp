@@ -364,9 +364,10 @@ std::string ReadOnlyDictionary(const std::filesystem::path& folder, const std::s
 }
 
 // The words made from kept look-ups at one position are made again as copies where the same hits come
-// back over the same text. What follows a word's stem decides its forms, a blank after a word joins
-// it, the end of the text ends its forms and a word cost rule prices it: a lattice that has seen
-// other texts holds for each text what a fresh lattice holds.
+// back over the same text. What follows a word's stem decides its forms, blanks after a word join it
+// (also after a word found across a blank when blanks are ignored), the end of the text ends its forms
+// and a word cost rule prices it: a lattice that has seen other texts holds for each text what a fresh
+// lattice holds.
 TEST_F(LatticeTest, WordsMadeFromKeptLookUpsComeBackOnlyWhereTheTextAgrees)
 {
     // Two entries of 書 that merge, a verb of the same stem, a verb with endings of two characters and a
@@ -375,11 +376,15 @@ TEST_F(LatticeTest, WordsMadeFromKeptLookUpsComeBackOnlyWhereTheTextAgrees)
                                                            {"*書(N) = letter(N)", "*書く(V,K5) = write(V)",
                                                             "*勉強する(V,S1) = study(V)"}),
                                         "11", false));
-    ASSERT_TRUE(m_set.AddUserDictionary(
-        ReadOnlyDictionary(m_folder.Path(), "kept2", {"*書(N) = document(N)", "*机(N) = desk(N)"}), "12", false));
+    ASSERT_TRUE(m_set.AddUserDictionary(ReadOnlyDictionary(m_folder.Path(), "kept2",
+                                                           {"*書(N) = document(N)", "*机(N) = desk(N)",
+                                                            "*机上(N) = desktop(N)"}),
+                                        "12", false));
     MorphLattice& used = m_morph.Lattice();
-    auto same = [&](const char* text) {
+    auto same = [&](const char* text, bool ignoreSpace = false) {
         MorphLattice fresh;
+        fresh.ignoreSpace = ignoreSpace;
+        used.ignoreSpace = ignoreSpace;
         fresh.SetText(Sjis(text));
         fresh.BuildLattice(m_set);
         used.SetText(Sjis(text));
@@ -391,8 +396,10 @@ TEST_F(LatticeTest, WordsMadeFromKeptLookUpsComeBackOnlyWhereTheTextAgrees)
     for (const char* text : {"本書く本", "本書かない", "本書", "本書く", "本書けるの", "本書けない", "本書け",
                              "本書 く", "本書かない", "本書書く", "本書\u3000本", "本書書", "本書く本", "田中書く",
                              "本勉強する", "本勉強すべき", "本勉強す", "本勉強すれば", "本勉強する", "本机本",
-                             "本机 本", "本机\u3000"})
+                             "本机 本", "本机\u3000", "本机 本", "本机  本", "本机\u3000本", "本机 ", "本机 "})
         same(text);
+    for (const char* text : {"本机 上本", "本机 上 本", "本机 上本", "本机上 本", "本机 上 "})
+        same(text, true);
 
     const std::string path = (m_folder.Path() / "rules.mtb").string();
     MtbWriter writer;
