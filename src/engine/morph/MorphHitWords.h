@@ -46,10 +46,10 @@ private:
 
 // The words the dictionary step made at a position from one list of look-up hits: the cells it made
 // there, the candidates of each cell in order, and the words it attached to the position. They follow
-// from the hits, the bytes of the key the step read (MorphKeyReach) and the blanks after the words
-// alone, where nothing else is in play (no word cost rules): kept, they are made again as plain copies
-// wherever the same hits come back over the same bytes, instead of being found, priced and merged hit
-// by hit.
+// from the hits, the bytes of the key the step read (MorphKeyReach) and whether blanks follow the
+// cells alone, where nothing else is in play (no word cost rules): kept, they are made again as plain
+// copies wherever the same hits come back over the same bytes, instead of being found, priced and
+// merged hit by hit.
 //
 // Only hits kept across sentences are served, told apart by the records and entries they point at,
 // and only while the look-up cache's epoch (MorphLookupCache::KeptEpoch) says those stay where they

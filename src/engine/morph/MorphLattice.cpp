@@ -515,7 +515,7 @@ void MorphLattice::SetText(const std::string& text)
 {
     Clear();
     if (!keepLookups)
-        m_lookups.Forget();
+        ForgetLookups();
     m_cells.reserve(100);
     m_emptyInput = text.empty();
     // Assigned in place: the text keeps its room from sentence to sentence.
@@ -965,7 +965,7 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
                              });
     }
     DropMarkedWords(p);
-    if (keepable && MorphHitWords::Keepable(hits))
+    if (keepable && m_lookups.KeptEpoch() == m_sentenceEpoch && MorphHitWords::Keepable(hits))
         KeepMadeWords(hits, context, key, reach, p, keyEnd, attachedBefore);
 }
 

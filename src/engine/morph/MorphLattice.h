@@ -96,7 +96,11 @@ public:
     // While set, SetText keeps the dictionary look-ups of earlier texts: the analyzer sets it for the
     // attempts of one sentence. ForgetLookups drops them.
     bool keepLookups = false;
-    void ForgetLookups() { m_lookups.Forget(); }
+    void ForgetLookups()
+    {
+        m_lookups.Forget();
+        m_sentenceEpoch = m_lookups.KeptEpoch();
+    }
 
     // Byte offset of character i, or the text's length for i equal to the character count.
     std::uint32_t ByteOffset(std::int32_t i) const;
@@ -224,5 +228,9 @@ private:
     MorphLookupCache m_lookups;
     FoundCell m_foundCell;
     MorphHitWords m_hitWords;
+    // The look-up cache's epoch when its look-ups were last forgotten. A list of hits made before a
+    // kept record was made again may still point at the old one, freed when the sentence's look-ups
+    // are: the words of a sentence whose epoch changed are not kept.
+    std::uint64_t m_sentenceEpoch = 0;
     MorphHitWords::Words m_madeWords;  // room for KeepMadeWords
 };
