@@ -83,6 +83,48 @@ void MorphCandidate::ResetBorrowed(std::int32_t start_, std::int32_t length_, st
     m_lastMergedMarks = 0;
 }
 
+bool MorphCandidate::BorrowedFormOf(BorrowedForm& form) const
+{
+    if (!IsBorrowedChain(entries) || entries->next != nullptr || entries.get() != m_marksOf || numeral || sequence ||
+        expression)
+        return false;
+    form.classCode = classCode;
+    form.flags = flags;
+    form.wordCost = wordCost;
+    form.entry = entries.get();
+    form.surfaceLength = m_surfaceLength;
+    form.lastCharStart = static_cast<std::uint32_t>(m_lastCharStart);
+    form.entryMarks = m_entryMarks;
+    form.lastMergedMarks = m_lastMergedMarks;
+    return true;
+}
+
+void MorphCandidate::ResetCopy(const BorrowedForm& form, std::int32_t start_, std::int32_t length_,
+                               std::string_view surface_, std::span<const JDEntry* const> mergedEntries)
+{
+    start = start_;
+    length = length_;
+    surface.clear();
+    surface.append(surface_);
+    classCode = form.classCode;
+    flags = form.flags;
+    wordCost = form.wordCost;
+    entries = BorrowEntry(*form.entry);
+    // Most words merged none, and a candidate made anew holds none.
+    if (!mergedEntries.empty() || !merged.empty())
+        merged.assign(mergedEntries.begin(), mergedEntries.end());
+    numeral.reset();
+    sequence.reset();
+    expression.reset();
+    pathEntry = nullptr;
+    pathEpoch = 0;
+    m_surfaceLength = form.surfaceLength;
+    m_lastCharStart = form.lastCharStart;
+    m_entryMarks = form.entryMarks;
+    m_marksOf = form.entry;
+    m_lastMergedMarks = form.lastMergedMarks;
+}
+
 void MorphCandidate::MeasureSurface()
 {
     // The rules of SJISLength: a lead byte pairs with the next byte unless that is the last NUL.

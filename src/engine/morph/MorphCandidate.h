@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -166,6 +167,26 @@ public:
     void ResetBorrowed(std::int32_t start, std::int32_t length, std::string_view surface,
                        const MorphClassCode& storedClassCode, const JDEntry& entry, std::uint32_t flags,
                        std::uint32_t entryFlags, std::optional<std::int32_t> wordCost = std::nullopt);
+
+    // What a candidate that borrows its entries holds besides where it stands, its surface and its
+    // merged entries: a candidate made again from it (ResetCopy) equals the one it was taken of.
+    struct BorrowedForm {
+        MorphClassCode classCode;
+        std::uint32_t flags = 0;
+        std::int32_t wordCost = 0;
+        const JDEntry* entry = nullptr;
+        std::int32_t surfaceLength = 0;
+        std::uint32_t lastCharStart = 0;
+        std::uint32_t entryMarks = 0;
+        std::uint32_t lastMergedMarks = 0;
+    };
+    // The form of a candidate that borrows one entry (the merged ones aside), has no record, sequence
+    // or expression and knows the marks of its first entry, as ResetBorrowed makes it; false for any other.
+    bool BorrowedFormOf(BorrowedForm& form) const;
+    // Makes the candidate anew as a copy of the one form was taken of, at start, of length characters,
+    // with that surface and those merged entries (which must outlive it).
+    void ResetCopy(const BorrowedForm& form, std::int32_t start, std::int32_t length, std::string_view surface,
+                   std::span<const JDEntry* const> mergedEntries);
 
     // The flags (0x8, 0x200, 0x20) a candidate takes from its first entry, with the entry's marks.
     static std::uint32_t EntryFlagsOf(const JDEntry& entry);

@@ -7,6 +7,7 @@
 #include "codes/JDCodeSchemaRegistry.h"
 #include "entry/JDRecordBody.h"
 #include "morph/MorphConnection.h"
+#include "morph/MorphHitWords.h"
 #include "morph/MorphNumerals.h"
 #include "morph/MorphTransliterate.h"
 #include "morph/MorphUnknownEntries.h"
@@ -332,14 +333,26 @@ public:
         }
     }
     bool Empty() const { return m_empty; }
-    // The rows that may match text at byte at.
-    std::pair<const EndingRow*, const EndingRow*> RowsAt(std::string_view text, std::size_t at) const
+    // The rows that may match text at byte at; what it read goes to reach, where text starts at byte
+    // base of the key.
+    std::pair<const EndingRow*, const EndingRow*> RowsAt(std::string_view text, std::size_t at,
+                                                         MorphKeyReach& reach, std::size_t base) const
     {
         std::uint32_t range = 0;
         if (at < text.size()) {
+            reach.Read(base + at + 1);
             range = m_firstAt[static_cast<unsigned char>(text[at])];
-            if (range != 0)
-                range += at + 1 < text.size() ? static_cast<unsigned char>(text[at + 1]) : 256;
+            if (range != 0) {
+                if (at + 1 < text.size()) {
+                    reach.Read(base + at + 2);
+                    range += static_cast<unsigned char>(text[at + 1]);
+                } else {
+                    reach.End();
+                    range += 256;
+                }
+            }
+        } else {
+            reach.End();
         }
         const auto [begin, end] = m_ranges[range];
         return {m_rows.data() + begin, m_rows.data() + end};
@@ -392,15 +405,23 @@ inline const EndingIndex* EndingIndexOf(const EndingIndexes& indexes, std::int32
     return indexes[static_cast<std::size_t>(conjClass)].get();
 }
 
-// Whether row's ending is in text at byte at, whose first byte is known to be the ending's first.
-// Endings are a few bytes long: a call to memcmp costs more than the comparison.
-bool EndingAt(std::string_view text, std::size_t at, const EndingRow& row)
+// Whether row's ending is in text at byte at, whose first byte is known to be the ending's first;
+// what it read goes to reach, where text starts at byte base of the key. Endings are a few bytes
+// long: a call to memcmp costs more than the comparison.
+bool EndingAt(std::string_view text, std::size_t at, const EndingRow& row, MorphKeyReach& reach, std::size_t base)
 {
-    if (text.size() - at < row.bytes)
+    if (text.size() - at < row.bytes) {
+        reach.End();
         return false;
-    for (std::size_t i = 1; i < row.bytes; ++i)
-        if (text[at + i] != row.text[i])
+    }
+    reach.Need(base + at + row.bytes);
+    for (std::size_t i = 1; i < row.bytes; ++i) {
+        if (text[at + i] != row.text[i]) {
+            reach.Read(base + at + i + 1);
             return false;
+        }
+    }
+    reach.Read(base + at + row.bytes);
     return true;
 }
 
@@ -408,12 +429,13 @@ bool EndingAt(std::string_view text, std::size_t at, const EndingRow& row)
 // first stemBytes of key, stemLength characters; stemWhole: ends on a character boundary) starts
 // key, in the order of its class's ending table (endings; class44: the table of the endings that
 // may follow an ending, null when there is none; endingForm: the class is that one): the form is
-// the first bytes of key, length characters, forms its inflection-form bits. Inlined into the
-// dictionary step, which asks it for every inflecting word it finds at every position.
+// the first bytes of key, length characters, forms its inflection-form bits. What it read of key
+// goes to reach. Inlined into the dictionary step, which asks it for every inflecting word it finds
+// at every position.
 template <typename Add>
 void ForEachInflectedForm(std::string_view key, std::size_t stemBytes, std::int32_t stemLength, bool stemWhole,
                           const JDEntry& entry, const EndingIndex& endings, bool endingForm,
-                          const EndingIndex* class44, Add add)
+                          const EndingIndex* class44, MorphKeyReach& reach, Add add)
 {
     stemBytes = std::min(stemBytes, key.size());
     const std::string_view rest = key.substr(stemBytes);
@@ -424,8 +446,8 @@ void ForEachInflectedForm(std::string_view key, std::size_t stemBytes, std::int3
     };
     const std::uint32_t extra = endingForm ? std::uint32_t{kMorphEndingForm} : 0u;
     const bool takesSecond = !(entry.ktypeFlags & 0x1) && !(entry.classCode & 0xF000) && class44 != nullptr;
-    for (auto [row, rowsEnd] = endings.RowsAt(rest, 0); row != rowsEnd; ++row) {
-        if (!EndingAt(rest, 0, *row))
+    for (auto [row, rowsEnd] = endings.RowsAt(rest, 0, reach, stemBytes); row != rowsEnd; ++row) {
+        if (!EndingAt(rest, 0, *row, reach, stemBytes))
             continue;
         const std::size_t n = row->bytes;
         const std::uint32_t forms = row->forms;
@@ -442,8 +464,8 @@ void ForEachInflectedForm(std::string_view key, std::size_t stemBytes, std::int3
             add(length, bytes, g, extra);
         if (second) {
             const bool surfaceWhole = stemWhole && row->whole;
-            for (auto [row2, rows2End] = class44->RowsAt(rest, n); row2 != rows2End; ++row2) {
-                if (row2->forms == 0 || !EndingAt(rest, n, *row2))
+            for (auto [row2, rows2End] = class44->RowsAt(rest, n, reach, stemBytes); row2 != rows2End; ++row2) {
+                if (row2->forms == 0 || !EndingAt(rest, n, *row2, reach, stemBytes))
                     continue;
                 std::uint32_t f = kMorphEndingForm;
                 if ((forms & ~(0x4000u | 0x40000u)) == 0)
@@ -504,7 +526,7 @@ void MorphLattice::SetText(const std::string& text)
 {
     Clear();
     if (!keepLookups)
-        m_lookups.Forget();
+        ForgetLookups();
     m_cells.reserve(100);
     m_emptyInput = text.empty();
     // Assigned in place: the text keeps its room from sentence to sentence.
@@ -783,10 +805,11 @@ void MorphLattice::AddPunctuationCandidate(JDDictSet& set, std::int32_t p, const
         entry->kou = MorphConnection::kou5InUse ? 5 : 16;
     else
         entry->kou = 6;
-    AddCandidate(p, 1,
-                 std::make_unique<MorphCandidate>(p, 1, character, MorphClassCode{224, code, 0},
-                                                  JDEntryChain(entry.release()), nullptr, nullptr, kMorphPunctuation,
-                                                  0));
+    // Made out of a spare candidate, as AddCandidate would place a new one.
+    MorphCandidate& candidate = TakeCandidate();
+    candidate.Reset(p, 1, character, MorphClassCode{224, code, 0}, JDEntryChain(entry.release()), nullptr, nullptr,
+                    kMorphPunctuation, 0);
+    PlaceCandidate(p, 1, candidate);
 }
 
 bool MorphLattice::MatchRegexEntry(std::int32_t p, const JDRecord& record, std::string& surface, std::int32_t& start,
@@ -842,9 +865,37 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
     static thread_local std::string keyRoom;
     keyRoom.assign(m_text, ByteOffset(p), ByteOffset(keyEnd) - ByteOffset(p));
     const std::string& key = keyRoom;
+    const bool rowEmpty = m_cells[static_cast<std::size_t>(p)].longest == 0;
     AddPunctuationCandidate(set, p, key);
     m_foundCell = FoundCell{};
     m_foundCell.costRules = WordCostRules::Any();
+    const std::int32_t options = ignoreSpace ? JDQuery::kRemoveBlanks : 0;
+    const std::span<const MorphLookupHit> hits = m_lookups.Prefixes(set, key, options);
+    // Where no word cost rule and no word of another step has a say, the words follow from the hits,
+    // the look-up options, whether the text starts here, the bytes of the key read for them and the
+    // blanks after them: made once, they are copied wherever the same hits come back so.
+    const bool keepable = rowEmpty && !m_foundCell.costRules && !MorphMustSplit;
+    const std::uint64_t context =
+        static_cast<std::uint64_t>(static_cast<std::uint32_t>(options)) << 1 | (p == 0 ? 1u : 0u);
+    if (keepable) {
+        const MorphHitWords::Made* made =
+            m_hitWords.Find(hits, context, key, m_lookups.KeptEpoch(), [&](const MorphHitWords::Made& kept) {
+                return std::all_of(kept.cells.begin(), kept.cells.end(), [&](const MorphHitWords::Cell& cell) {
+                    return TakesBlanksAfter(p, cell.length) == cell.blanksAfter;
+                });
+            });
+        if (made != nullptr) {
+            PlaceMadeWords(*made, p, key);
+            return;
+        }
+    }
+    const std::size_t attachedBefore = Position(p).attached.size();
+    MorphKeyReach reach(key);
+    // The punctuation candidate reads the first character: its cell is among the ones made.
+    if (key.size() >= 2)
+        reach.Read(2);
+    else
+        reach.End();
     const EndingIndexes& indexes = AllEndingIndexes();
     const EndingIndex* const class44 = EndingIndexOf(indexes, kEndingClass44);
 
@@ -852,11 +903,15 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
     std::int32_t keyLength = 0;
     bool matchedWhole = true;
     bool haveMatched = false;
-    for (const MorphLookupHit& hit : m_lookups.Prefixes(set, key, ignoreSpace ? JDQuery::kRemoveBlanks : 0)) {
+    for (const MorphLookupHit& hit : hits) {
         if (hit.kind == MorphLookupHit::kSkip)
             continue;
         const JDRecord& record = *hit.record;
         const std::uint32_t flags = hit.loose ? std::uint32_t{kMorphTolerant} : 0u;
+        if (static_cast<std::size_t>(hit.matchedBytes) > key.size())
+            reach.End();
+        else
+            reach.Read(static_cast<std::size_t>(hit.matchedBytes));
         // Hits come by length: most share the matched text of the one before.
         const std::size_t matchedBytes = std::min<std::size_t>(hit.matchedBytes, key.size());
         if (matchedBytes != matched.size() || !haveMatched) {
@@ -912,7 +967,7 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
             continue;
         }
         ForEachInflectedForm(key, matched.size(), keyLength, matchedWhole, *entry, *endings,
-                             conjClass == kEndingClass44, class44,
+                             conjClass == kEndingClass44, class44, reach,
                              [&](std::int32_t length, std::size_t bytes, std::uint32_t forms, std::uint32_t formFlags) {
                                  AddFoundWord(FoundWord{p, length, bytes,
                                                         MorphClassCode{entry->classCode, entry->conjType, forms},
@@ -920,6 +975,13 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
                                               key);
                              });
     }
+    DropMarkedWords(p);
+    if (keepable && m_lookups.KeptEpoch() == m_sentenceEpoch && MorphHitWords::Keepable(hits))
+        KeepMadeWords(hits, context, key, reach, p, keyEnd, attachedBefore);
+}
+
+void MorphLattice::DropMarkedWords(std::int32_t p)
+{
     // Only a row that a word to drop went into, and only the cells that exist: making every one would
     // make each row as long as the sentence.
     const CellRow& row = m_cells[static_cast<std::size_t>(p)];
@@ -932,6 +994,81 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
         cell->erase(std::remove_if(cell->begin(), cell->end(),
                                    [](const MorphCandidate* c) { return c->FirstEntryMarked(kMorphMarkDropped); }),
                     cell->end());
+    }
+}
+
+bool MorphLattice::TakesBlanksAfter(std::int32_t p, std::int32_t length) const
+{
+    const std::int32_t after = p + length;
+    if (after >= m_n)
+        return false;
+    const MorphPositionInfo& next = m_positions[static_cast<std::size_t>(after)];
+    return next.space && !next.hardBoundary;
+}
+
+void MorphLattice::KeepMadeWords(std::span<const MorphLookupHit> hits, std::uint64_t context, const std::string& key,
+                                 MorphKeyReach& reach, std::int32_t p, std::int32_t keyEnd,
+                                 std::size_t attachedBefore)
+{
+    MorphHitWords::Words& words = m_madeWords;
+    words.Clear();
+    const CellRow& row = m_cells[static_cast<std::size_t>(p)];
+    for (std::int32_t i = 0; i < row.longest; ++i) {
+        const CandidateList* cell = row.cells[static_cast<std::size_t>(i)];
+        if (cell == nullptr)
+            continue;
+        // Blanks after a word join it, up to what ends them: no hard boundary comes before the key's
+        // end, which is one unless the key was cut short. Where none follow, the copies look again.
+        const bool blanksAfter = TakesBlanksAfter(p, i + 1);
+        if (blanksAfter) {
+            std::int32_t end = p + i + 1;
+            while (end < keyEnd && IsSpace(end))
+                ++end;
+            if (end < keyEnd)
+                reach.Read(ByteOffset(end + 1) - ByteOffset(p));
+            else if (keyEnd - p < kMaxKeyCharacters)
+                reach.End();
+            else
+                return;
+        }
+        words.cells.push_back({i + 1, blanksAfter});
+        for (const MorphCandidate* candidate : *cell) {
+            // The punctuation candidate is made at every position.
+            if (candidate->flags & kMorphPunctuation)
+                continue;
+            MorphHitWords::Word& word = words.words.emplace_back();
+            if (!candidate->BorrowedFormOf(word.form))
+                return;
+            word.length = i + 1;
+            word.surfaceBytes = static_cast<std::uint32_t>(candidate->surface.size());
+            word.merged = static_cast<std::uint32_t>(words.merged.size());
+            word.mergedCount = static_cast<std::uint32_t>(candidate->merged.size());
+            words.merged.insert(words.merged.end(), candidate->merged.begin(), candidate->merged.end());
+        }
+    }
+    const auto& attached = Position(p).attached;
+    for (auto it = std::next(attached.begin(), static_cast<std::ptrdiff_t>(attachedBefore)); it != attached.end(); ++it)
+        words.attached.push_back({it->first, it->second.get()});
+    m_hitWords.Keep(hits, context, key, reach, m_lookups.KeptEpoch(), words);
+}
+
+void MorphLattice::PlaceMadeWords(const MorphHitWords::Made& made, std::int32_t p, std::string_view key)
+{
+    // The kept words are the ones left once marked words were dropped: only the punctuation
+    // candidate made before them may go.
+    DropMarkedWords(p);
+    for (const MorphHitWords::Cell& cell : made.cells)
+        CellFor(p, cell.length);
+    const CellRow& row = m_cells[static_cast<std::size_t>(p)];
+    for (const MorphHitWords::Word& word : made.words) {
+        MorphCandidate& candidate = TakeCandidate();
+        candidate.ResetCopy(word.form, p, word.length, key.substr(0, word.surfaceBytes), made.MergedOf(word));
+        row.cells[static_cast<std::size_t>(word.length - 1)]->push_back(&candidate);
+    }
+    if (!made.attached.empty()) {
+        auto& attached = Position(p).attached;
+        for (const MorphHitWords::Attached& word : made.attached)
+            attached.emplace_back(word.length, BorrowEntry(*word.entry));
     }
 }
 

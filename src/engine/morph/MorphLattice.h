@@ -1,6 +1,7 @@
 #pragma once
 
 #include "morph/MorphCandidate.h"
+#include "morph/MorphHitWords.h"
 #include "morph/MorphLookupCache.h"
 
 class JDDictSet;
@@ -106,7 +107,11 @@ public:
     // While set, SetText keeps the dictionary look-ups of earlier texts: the analyzer sets it for the
     // attempts of one sentence. ForgetLookups drops them.
     bool keepLookups = false;
-    void ForgetLookups() { m_lookups.Forget(); }
+    void ForgetLookups()
+    {
+        m_lookups.Forget();
+        m_sentenceEpoch = m_lookups.KeptEpoch();
+    }
 
     // Byte offset of character i, or the text's length for i equal to the character count.
     std::uint32_t ByteOffset(std::int32_t i) const;
@@ -165,6 +170,17 @@ private:
         bool costRules = false;
     };
     void AddPunctuationCandidate(JDDictSet& set, std::int32_t p, const std::string& key);
+    // Drops the words of position p whose first entry is marked so.
+    void DropMarkedWords(std::int32_t p);
+    // Whether a word of length characters at p would take blanks after it.
+    bool TakesBlanksAfter(std::int32_t p, std::int32_t length) const;
+    // Keeps the words the dictionary step made at p from hits in context over key, which ends at
+    // character keyEnd, with reach: what the step read of key, to which the blanks after the words are
+    // added (attached words from attachedBefore on).
+    void KeepMadeWords(std::span<const MorphLookupHit> hits, std::uint64_t context, const std::string& key,
+                       MorphKeyReach& reach, std::int32_t p, std::int32_t keyEnd, std::size_t attachedBefore);
+    // Drops the marked words of p, then makes the kept words at p over key.
+    void PlaceMadeWords(const MorphHitWords::Made& made, std::int32_t p, std::string_view key);
     bool MatchRegexEntry(std::int32_t p, const JDRecord& record, std::string& surface, std::int32_t& start,
                          MorphRegexMatch& match);
     void ApplyReplacementRules(JDDictSet& set);
@@ -228,4 +244,10 @@ private:
     std::string m_text;
     MorphLookupCache m_lookups;
     FoundCell m_foundCell;
+    MorphHitWords m_hitWords;
+    // The look-up cache's epoch when its look-ups were last forgotten. A list of hits made before a
+    // kept record was made again may still point at the old one, freed when the sentence's look-ups
+    // are: the words of a sentence whose epoch changed are not kept.
+    std::uint64_t m_sentenceEpoch = 0;
+    MorphHitWords::Words m_madeWords;  // room for KeepMadeWords
 };

@@ -59,6 +59,10 @@ public:
     std::span<const MorphLookupHit> Prefixes(JDDictSet& set, const std::string& key, std::int32_t options);
     // Drops the look-ups of the sentence (the entries of read-only files stay).
     void Forget();
+    // Changes whenever a record or entry that a hit kept across sentences (not sentenceOnly) points at
+    // may be made again or freed: while it stays the same, such hits point at the same records and
+    // entries, unchanged.
+    std::uint64_t KeptEpoch() const { return m_keyDrops; }
     // Drops everything.
     void Clear();
 

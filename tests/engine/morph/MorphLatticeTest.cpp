@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -55,25 +56,27 @@ int ChainLength(const JDEntry* entry)
     return n;
 }
 
-// What a lattice holds, position by position: flags, attached words and every candidate.
+// What a lattice holds, position by position: flags, every candidate and the attached words.
 std::string Describe(MorphLattice& lattice)
 {
     std::string out;
     for (std::int32_t start = 0; start < lattice.Size(); ++start) {
         out += "@" + std::to_string(start) + "<" + std::to_string(lattice.LongestCell(start)) + ">";
         out += std::string(lattice.IsSpace(start) ? "s" : "") + (lattice.IsCovered(start) ? "c" : "") +
-               (lattice.IsHardBoundary(start) ? "h" : "") + (lattice.IsNoStart(start) ? "n" : "") + "+" +
-               std::to_string(lattice.Attached(start).size());
+               (lattice.IsHardBoundary(start) ? "h" : "") + (lattice.IsNoStart(start) ? "n" : "");
         for (std::int32_t length = 1; length <= lattice.Size(); ++length) {
             for (const MorphCandidate* c : lattice.Cell(start, length)) {
-                std::unique_ptr<JDEntry> chain(c->CloneEntries());
-                out += " " + std::to_string(length) + ":" + c->surface + "/" +
-                       std::to_string(c->classCode.category) + "/" + std::to_string(c->flags) + "/" +
-                       std::to_string(c->wordCost) + "/" + std::to_string(ChainLength(chain.get())) + "/" +
+                const JDEntryChain chain(c->CloneEntries());
+                out += " " + std::to_string(length) + ":" + c->surface + "/" + std::to_string(c->classCode.category) +
+                       "." + std::to_string(c->classCode.sub) + "." + std::to_string(c->classCode.third) + "/" +
+                       std::to_string(c->flags) + "/" + std::to_string(c->wordCost) + "/" +
                        (c->numeral ? c->numeral->text : "-");
-                JDEntry::DeleteChain(chain.release());
+                for (const JDEntry* e = chain.get(); e != nullptr; e = e->next)
+                    out += "/" + e->headword + "#" + std::to_string(e->origin.number);
             }
         }
+        for (const auto& [length, entry] : lattice.Attached(start))
+            out += " +" + std::to_string(length) + ":" + (entry ? entry->headword : "-");
     }
     return out;
 }
@@ -504,6 +507,75 @@ TEST_F(LatticeTest, WordsMarkedDroppedLeaveTheLattice)
     EXPECT_TRUE(marked().empty());
     EXPECT_FALSE(lattice.Cell(1, 1).empty());
     lattice.Clear();
+}
+
+// A read-only dictionary with a Patricia index, as the system dictionaries are: its look-ups are kept
+// across texts.
+std::string ReadOnlyDictionary(const std::filesystem::path& folder, const std::string& name,
+                               const std::vector<const char*>& lines)
+{
+    const std::string base = (folder / name).string();
+    JDFile file;
+    EXPECT_TRUE(file.Open(base, "w", JDFile::kIndexPatricia, true, 0));
+    auto lexer = JDLexer::CreateDefault();
+    for (const char* line : lines) {
+        JDRecord record(&file.CodeTable());
+        EXPECT_TRUE(lexer->CompileEntryText(Sjis(line), record, file.CodeTable(), nullptr)) << line;
+        EXPECT_TRUE(file.AddRecord(record));
+    }
+    EXPECT_TRUE(file.Close());
+    return base;
+}
+
+// The words made from kept look-ups at one position are made again as copies where the same hits come
+// back over the same text. What follows a word's stem decides its forms, blanks after a word join it
+// (also after a word found across a blank when blanks are ignored), the end of the text ends its forms
+// and a word cost rule prices it: a lattice that has seen other texts holds for each text what a fresh
+// lattice holds.
+TEST_F(LatticeTest, WordsMadeFromKeptLookUpsComeBackOnlyWhereTheTextAgrees)
+{
+    // Two entries of 書 that merge, a verb of the same stem, a verb with endings of two characters and a
+    // noun that reads nothing after itself.
+    ASSERT_TRUE(m_set.AddUserDictionary(ReadOnlyDictionary(m_folder.Path(), "kept1",
+                                                           {"*書(N) = letter(N)", "*書く(V,K5) = write(V)",
+                                                            "*勉強する(V,S1) = study(V)"}),
+                                        "11", false));
+    ASSERT_TRUE(m_set.AddUserDictionary(ReadOnlyDictionary(m_folder.Path(), "kept2",
+                                                           {"*書(N) = document(N)", "*机(N) = desk(N)",
+                                                            "*机上(N) = desktop(N)"}),
+                                        "12", false));
+    MorphLattice& used = m_morph.Lattice();
+    auto same = [&](const char* text, bool ignoreSpace = false) {
+        MorphLattice fresh;
+        fresh.ignoreSpace = ignoreSpace;
+        used.ignoreSpace = ignoreSpace;
+        fresh.SetText(Sjis(text));
+        fresh.BuildLattice(m_set);
+        used.SetText(Sjis(text));
+        used.BuildLattice(m_set);
+        EXPECT_EQ(Describe(used), Describe(fresh)) << text;
+        used.Clear();
+        fresh.Clear();
+    };
+    for (const char* text : {"本書く本", "本書かない", "本書", "本書く", "本書けるの", "本書けない", "本書け",
+                             "本書 く", "本書かない", "本書書く", "本書\u3000本", "本書書", "本書く本", "田中書く",
+                             "本勉強する", "本勉強すべき", "本勉強す", "本勉強すれば", "本勉強する", "本机本",
+                             "本机 本", "本机\u3000", "本机 本", "本机  本", "本机\u3000本", "本机 ", "本机 "})
+        same(text);
+    for (const char* text : {"本机 上本", "本机 上 本", "本机 上本", "本机上 本", "本机 上 "})
+        same(text, true);
+
+    const std::string path = (m_folder.Path() / "rules.mtb").string();
+    MtbWriter writer;
+    ASSERT_TRUE(writer.AddTable("MorphWordCostRule", {Sjis("書 N 0"), Sjis("書く V 3")}));
+    ASSERT_TRUE(writer.WriteText(path));
+    MtbFile file;
+    ASSERT_TRUE(file.Open(path));
+    FreeWordCostRules();
+    ASSERT_TRUE(LoadWordCostRules(file));
+    same("本書く本");
+    FreeWordCostRules();
+    same("本書く本");
 }
 
 // The dictionary step settles most words before making them: a word cost rule still prices them and

@@ -1,0 +1,186 @@
+#pragma once
+
+#include "dict/JDBase.h"
+#include "morph/MorphCandidate.h"
+#include "morph/MorphLookupCache.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// What the dictionary step read of a look-up key while it made the words of one position: the first
+// bytes, a least size, or the whole key once it looked at where the key ends. Another key that agrees
+// on all of it makes the same words from the same hits.
+class MorphKeyReach {
+public:
+    explicit MorphKeyReach(std::string_view key) : m_size(key.size()) {}
+    // The first bytes were read (bytes is at most the key's size).
+    void Read(std::size_t bytes)
+    {
+        if (bytes > m_bytes)
+            m_bytes = bytes;
+    }
+    // The key was found to hold at least size bytes (at most the key's size).
+    void Need(std::size_t size)
+    {
+        if (size > m_need)
+            m_need = size;
+    }
+    // Where the key ends was seen.
+    void End() { m_end = true; }
+
+    // Another key agrees when its first ComparedBytes are the key's and it holds at least LeastSize
+    // bytes; once the end was seen, only the key itself agrees.
+    std::size_t ComparedBytes() const { return m_end ? m_size : m_bytes; }
+    std::size_t LeastSize() const { return m_end ? m_size : (m_need > m_bytes ? m_need : m_bytes); }
+    bool SawEnd() const { return m_end; }
+
+private:
+    std::size_t m_size = 0;
+    std::size_t m_bytes = 0;
+    std::size_t m_need = 0;
+    bool m_end = false;
+};
+
+// The words the dictionary step made at a position from one list of look-up hits: the cells it made
+// there, the candidates of each cell in order, and the words it attached to the position. They follow
+// from the hits, the bytes of the key the step read (MorphKeyReach) and whether blanks follow the
+// cells alone, where nothing else is in play (no word cost rules): kept, they are made again as plain
+// copies wherever the same hits come back over the same bytes, instead of being found, priced and
+// merged hit by hit.
+//
+// Only hits kept across sentences are served, told apart by the records and entries they point at,
+// and only while the look-up cache's epoch (MorphLookupCache::KeptEpoch) says those stay where they
+// are. Not thread-safe: one per lattice.
+class MorphHitWords {
+public:
+    struct Word {
+        std::int32_t length = 0;  // of the word and its cell
+        std::uint32_t surfaceBytes = 0;  // the surface is the first bytes of the key
+        MorphCandidate::BorrowedForm form;
+        std::uint32_t merged = 0;  // the first of its merged entries
+        std::uint32_t mergedCount = 0;
+    };
+    struct Attached {
+        std::int32_t length = 0;
+        const JDEntry* entry = nullptr;
+    };
+    // A cell made, and whether blanks followed it: then the bytes read hold them and what ends them.
+    struct Cell {
+        std::int32_t length = 0;
+        bool blanksAfter = false;
+    };
+    // What the step made. The spans stay valid until the next Keep or Clear.
+    struct Made {
+        std::span<const Cell> cells;  // every cell made, by length
+        std::span<const Word> words;          // cell by cell, in the cell's order
+        std::span<const JDEntry* const> merged;
+        std::span<const Attached> attached;
+        std::span<const JDEntry* const> MergedOf(const Word& word) const
+        {
+            return merged.subspan(word.merged, word.mergedCount);
+        }
+    };
+    // What Keep takes, filled by the caller.
+    struct Words {
+        std::vector<Cell> cells;
+        std::vector<Word> words;
+        std::vector<const JDEntry*> merged;
+        std::vector<Attached> attached;
+        void Clear();
+    };
+
+    // Whether the words of hits may be kept: every hit is kept across sentences and is skipped, an
+    // ordinary word of one entry or a word attached to its position.
+    static bool Keepable(std::span<const MorphLookupHit> hits);
+    // The first words kept for hits in context over key that accept takes, or null (always for hits
+    // that are not keepable). context: what besides the hits and the key decided the words (the
+    // caller's look-up options, say). epoch: the look-up cache's KeptEpoch; kept words of an earlier
+    // epoch are dropped.
+    const Made* Find(std::span<const MorphLookupHit> hits, std::uint64_t context, std::string_view key,
+                     std::uint64_t epoch, JDFunctionRef<bool(const Made&)> accept);
+    // Keeps words for keepable hits in context over key, of which reach was read.
+    void Keep(std::span<const MorphLookupHit> hits, std::uint64_t context, std::string_view key,
+              const MorphKeyReach& reach, std::uint64_t epoch, const Words& words);
+    void Clear();
+
+    // Cap of the kept words: all are dropped once it is reached. A list of hits keeps texts of at most
+    // kMaxShapes sizes.
+    static constexpr std::size_t kMaxWords = 200000;
+    static constexpr std::size_t kMaxShapes = 8;
+
+private:
+    // What a hit is told apart by. Within an epoch a kept record stays where it is: no hit of the
+    // sentence alone points at it, and the kind, looseness and entry flags of a hit are what its
+    // record and entry make them.
+    struct HitKey {
+        const JDRecord* record = nullptr;
+        const JDEntry* entry = nullptr;
+        std::int32_t matchedBytes = 0;
+        bool operator==(const MorphLookupHit& hit) const
+        {
+            return record == hit.record && entry == hit.entry && matchedBytes == hit.matchedBytes;
+        }
+    };
+    // The size of the compared bytes of a text, with kExactShape set when the key ends there.
+    using Shape = std::uint32_t;
+    static constexpr Shape kExactShape = 0x80000000u;
+    // One list of hits: its keys, and the shapes of its texts from the fewest bytes up.
+    struct List {
+        std::size_t hash = 0;
+        std::uint64_t context = 0;
+        std::uint32_t hits = 0;  // in m_hits
+        std::uint32_t hitCount = 0;
+        std::uint32_t shapeCount = 0;
+        Shape shapes[kMaxShapes] = {};
+    };
+    // The words of one list over one text: the compared bytes of the key (its shape), the least size
+    // of a key that agrees, and the words' ranges. Found by the list, the shape and the bytes' hash.
+    struct Text {
+        std::uint32_t list = 0;
+        Shape shape = 0;
+        std::size_t hash = 0;
+        std::uint32_t bytes = 0;  // in m_bytes
+        std::uint32_t leastSize = 0;
+        std::uint32_t cells = 0;
+        std::uint32_t cellCount = 0;
+        std::uint32_t words = 0;
+        std::uint32_t wordCount = 0;
+        std::uint32_t merged = 0;
+        std::uint32_t mergedCount = 0;
+        std::uint32_t attached = 0;
+        std::uint32_t attachedCount = 0;
+    };
+    static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+
+    static std::size_t HashOf(std::span<const MorphLookupHit> hits, std::uint64_t context);
+    // The hash of a text's bytes, from its first bytes' hash; of the list and shape besides.
+    static std::size_t ExtendHash(std::size_t hash, std::string_view bytes);
+    static std::size_t TextHash(std::size_t bytesHash, std::uint32_t list, Shape shape);
+    static std::size_t BytesOf(Shape shape) { return shape & ~kExactShape; }
+    // The index of the list of hits, or kNone.
+    std::uint32_t FindList(std::span<const MorphLookupHit> hits, std::uint64_t context, std::size_t hash) const;
+    // The text of list with this shape over key, whose first bytes (as many as the shape holds) hash to
+    // bytesHash; or kNone.
+    std::uint32_t FindText(std::uint32_t list, Shape shape, std::size_t bytesHash, std::string_view key) const;
+    // Puts index, of hash, into slots (open-addressed, kept at most half full: slots grow with the
+    // hashes of the indexes before it, from hashAt).
+    template <typename HashAt>
+    static void Place(std::vector<std::uint32_t>& slots, std::uint32_t index, std::size_t hash, HashAt hashAt);
+    void Reset(std::uint64_t epoch);
+
+    std::uint64_t m_epoch = 0;
+    std::vector<std::uint32_t> m_listSlots;  // index into m_lists, kNone where free; size a power of two
+    std::vector<std::uint32_t> m_textSlots;  // index into m_texts, likewise
+    std::vector<List> m_lists;
+    std::vector<HitKey> m_hits;
+    std::vector<Text> m_texts;
+    std::string m_bytes;
+    std::vector<Cell> m_cells;
+    std::vector<Word> m_words;
+    std::vector<const JDEntry*> m_merged;
+    std::vector<Attached> m_attached;
+    Made m_made;
+};

@@ -1,0 +1,105 @@
+#include "morph/MorphHitWords.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+MorphLookupHit WordHit(const JDEntry& entry, std::int32_t matchedBytes)
+{
+    MorphLookupHit hit;
+    hit.entry = &entry;
+    hit.matchedBytes = matchedBytes;
+    hit.kind = MorphLookupHit::kWord;
+    return hit;
+}
+
+// Words kept for "ABCDEFGH" of which the step read the first four bytes and found that the key holds
+// six: another key serves when it agrees on that, with the same hits, options and epoch.
+TEST(MorphHitWords, KeptWordsServeKeysThatAgreeOnWhatWasRead)
+{
+    JDEntry first;
+    JDEntry second;
+    const std::vector<MorphLookupHit> hits = {WordHit(first, 2), WordHit(second, 4)};
+    MorphHitWords::Words words;
+    words.cells = {{1, false}, {2, true}};
+    MorphHitWords::Word& word = words.words.emplace_back();
+    word.length = 2;
+    word.surfaceBytes = 4;
+    word.form.entry = &second;
+    word.merged = 0;
+    word.mergedCount = 1;
+    words.merged.push_back(&first);
+
+    MorphKeyReach reach("ABCDEFGH");
+    reach.Read(2);
+    reach.Read(4);
+    reach.Need(6);
+    MorphHitWords kept;
+    kept.Keep(hits, 0, "ABCDEFGH", reach, 7, words);
+    const auto any = [](const MorphHitWords::Made&) { return true; };
+
+    struct Case {
+        const char* key;
+        bool found;
+    };
+    for (const Case& c : {Case{"ABCDEFGH", true}, Case{"ABCDxy", true}, Case{"ABCDxyz!", true},
+                          Case{"ABCDx", false}, Case{"ABCxEFGH", false}, Case{"xBCDEFGH", false}}) {
+        const MorphHitWords::Made* made = kept.Find(hits, 0, c.key, 7, any);
+        EXPECT_EQ(made != nullptr, c.found) << c.key;
+        if (made == nullptr)
+            continue;
+        ASSERT_EQ(made->cells.size(), 2u);
+        EXPECT_EQ(made->cells[1].length, 2);
+        EXPECT_TRUE(made->cells[1].blanksAfter);
+        ASSERT_EQ(made->words.size(), 1u);
+        EXPECT_EQ(made->words[0].form.entry, &second);
+        ASSERT_EQ(made->MergedOf(made->words[0]).size(), 1u);
+        EXPECT_EQ(made->MergedOf(made->words[0])[0], &first);
+    }
+    const std::vector<MorphLookupHit> shorter = {WordHit(first, 2), WordHit(second, 3)};
+    EXPECT_EQ(kept.Find(shorter, 0, "ABCDEFGH", 7, any), nullptr);
+    EXPECT_EQ(kept.Find(hits, 1, "ABCDEFGH", 7, any), nullptr) << "another context";
+    EXPECT_EQ(kept.Find(hits, 0, "ABCDEFGH", 7, [](const MorphHitWords::Made&) { return false; }), nullptr)
+        << "refused";
+    // A new epoch drops everything kept: the entries may be gone.
+    EXPECT_EQ(kept.Find(hits, 0, "ABCDEFGH", 8, any), nullptr);
+    EXPECT_EQ(kept.Find(hits, 0, "ABCDEFGH", 7, any), nullptr);
+
+    // Words that saw where their key ends serve that key alone.
+    MorphKeyReach ended("ABCD");
+    ended.Read(2);
+    ended.End();
+    kept.Keep(hits, 0, "ABCD", ended, 7, words);
+    EXPECT_NE(kept.Find(hits, 0, "ABCD", 7, any), nullptr);
+    EXPECT_EQ(kept.Find(hits, 0, "ABCDE", 7, any), nullptr);
+    EXPECT_EQ(kept.Find(hits, 0, "ABCE", 7, any), nullptr);
+}
+
+// Only lists of hits kept across sentences, of plain words with one entry, attached words and
+// skipped records, are kept.
+TEST(MorphHitWords, OnlyPlainKeptHitsAreKeepable)
+{
+    JDEntry entry;
+    JDEntry chained;
+    chained.next = &entry;
+    auto with = [&](MorphLookupHit::Kind kind, const JDEntry* e, bool sentenceOnly) {
+        MorphLookupHit hit;
+        hit.kind = kind;
+        hit.entry = e;
+        hit.sentenceOnly = sentenceOnly;
+        return std::vector<MorphLookupHit>{WordHit(entry, 2), hit};
+    };
+    EXPECT_TRUE(MorphHitWords::Keepable(with(MorphLookupHit::kWord, &entry, false)));
+    EXPECT_TRUE(MorphHitWords::Keepable(with(MorphLookupHit::kAttached, &entry, false)));
+    EXPECT_TRUE(MorphHitWords::Keepable(with(MorphLookupHit::kSkip, nullptr, false)));
+    EXPECT_FALSE(MorphHitWords::Keepable(with(MorphLookupHit::kWord, &entry, true)));
+    EXPECT_FALSE(MorphHitWords::Keepable(with(MorphLookupHit::kWord, &chained, false)));
+    EXPECT_FALSE(MorphHitWords::Keepable(with(MorphLookupHit::kSequence, &entry, false)));
+    EXPECT_FALSE(MorphHitWords::Keepable(with(MorphLookupHit::kPattern, &entry, false)));
+    chained.next = nullptr;
+}
+
+}  // namespace
