@@ -553,6 +553,16 @@ bool JDFile::PatriciaPrefixWalk(const std::string& text, int32_t options, JDReco
     std::size_t decided = JDTextDecidedBy(text, plainStop);
     if (byKey && plainDecides) {
         held->Decided(decided);
+        // The walk stopped in the last character of those bytes, which no key goes on with; it is a
+        // double-byte one, as every character up to it is. Where the keys go on with many characters
+        // from there, as after a first character, telling them costs more than it saves.
+        constexpr std::size_t kMaxToldCharacters = 64;
+        const std::size_t before = decided != std::string::npos ? decided - 2 : 0;
+        static thread_local std::vector<uint16_t> taken;
+        taken.clear();
+        if (before > 0 && m_patricia->TrieNextPairs(text, before, taken, kMaxToldCharacters)) {
+            held->DecidedBefore(before, taken);
+        }
     }
     // A query of double-byte characters alone, none of them a blank, normalises to itself.
     const int lastPass = plainDecides || forms.firstNormalizable < 0 ? 0 : (options & JDQuery::kRemoveBlanks) != 0 ? 2 : 1;

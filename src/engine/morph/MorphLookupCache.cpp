@@ -109,10 +109,25 @@ public:
         kept.origin = m_keyOrigin;
         kept.hits.assign(first, m_hits.end());
     }
-    void Decided(const JDOrigin& /*origin*/, std::size_t bytes) override
+    void Decided(const JDOrigin& origin, std::size_t bytes) override
     {
         ++m_decidedSlots;
         m_decided = std::max(m_decided, bytes);
+        MorphLookupCache::SlotDecision& decision = m_cache.m_decisions.emplace_back();
+        decision.slot = origin.slot;
+        decision.bytes = bytes;
+    }
+    void DecidedBefore(const JDOrigin& origin, std::size_t bytes, std::span<const std::uint16_t> taken) override
+    {
+        // Told right after the slot's Decided.
+        if (m_cache.m_decisions.empty() || m_cache.m_decisions.back().slot != origin.slot)
+            return;
+        MorphLookupCache::SlotDecision& decision = m_cache.m_decisions.back();
+        decision.before = bytes;
+        decision.firstTaken = static_cast<std::uint32_t>(m_cache.m_decisionTaken.size());
+        decision.taken = static_cast<std::uint32_t>(taken.size());
+        decision.told = true;
+        m_cache.m_decisionTaken.insert(m_cache.m_decisionTaken.end(), taken.begin(), taken.end());
     }
     // Whether every slot told which bytes of the key decided its hits.
     bool AllTold() const { return m_decidedSlots == m_set.Slots().size(); }
@@ -193,6 +208,8 @@ std::span<const MorphLookupHit> MorphLookupCache::Prefixes(JDDictSet& set, const
     m_lastSlot = -1;
     m_lastStore = nullptr;
     MorphHeldHits held(*this, set, hits);
+    m_decisions.clear();
+    m_decisionTaken.clear();
     const std::uint64_t drops = m_keyDrops;
     // The visiting walk reads each record into one buffer and goes through the read-only indexes'
     // key tries; only the records kept for the sentence are copied, and a kept one is not read again.
@@ -212,7 +229,7 @@ std::span<const MorphLookupHit> MorphLookupCache::Prefixes(JDDictSet& set, const
         const std::size_t decided = held.DecidedBytes();
         if (decided == JDHeldRecords::kAllDecided)
             KeepResult(key, key.size(), true, options, hits);
-        else if (decided <= key.size())
+        else if (decided <= key.size() && !KeepResultBefore(key, decided, options, hits))
             KeepResult(key, decided, false, options, hits);
     }
     return hits;
@@ -345,23 +362,34 @@ const MorphLookupCache::ResultList* MorphLookupCache::FindResult(const std::stri
             return &m_resultLists[here.list];
         if (at == key.size())
             return here.wholeList != kNoList ? &m_resultLists[here.wholeList] : nullptr;
+        if (here.before != kNoList && BeforeServes(m_resultBefores[here.before], key, at))
+            return &m_resultLists[m_resultBefores[here.before].list];
     }
     return nullptr;
 }
 
-void MorphLookupCache::KeepResult(const std::string& key, std::size_t decided, bool whole, std::int32_t options,
-                                  const std::vector<MorphLookupHit>& hits)
+bool MorphLookupCache::BeforeServes(const ResultBefore& before, const std::string& key, std::size_t at) const
 {
-    if (decided == 0 || decided > kMaxResultBytes)
-        return;
+    // The full-width space is a blank, which the look-up may drop or change.
+    constexpr unsigned kFullWidthSpace = 0x8140;
+    const auto lead = static_cast<unsigned char>(key[at]);
+    if (!IsSJISLeadByte(lead) || at + 1 >= key.size())
+        return false;
+    const unsigned code = lead * 256u + static_cast<unsigned char>(key[at + 1]);
+    const auto taken = m_resultTaken.begin() + before.firstTaken;
+    return code != kFullWidthSpace && !std::binary_search(taken, taken + before.taken, static_cast<std::uint16_t>(code));
+}
+
+std::uint32_t MorphLookupCache::ResultNodeOf(const std::string& key, std::size_t bytes, std::int32_t options)
+{
     auto root = std::find_if(m_resultRoots.begin(), m_resultRoots.end(),
                              [options](const ResultRoot& kept) { return kept.options == options; });
     if (root == m_resultRoots.end()) {
         m_resultRoots.push_back({options, std::vector<std::uint32_t>(kCharCodes, kNoList)});
         root = m_resultRoots.end() - 1;
     }
-    // The deciding bytes end with a character of the key (a longer stretch would serve as well);
-    // once a character is new, so are the ones after it.
+    // The bytes end with a character of the key (a longer stretch would serve as well); once a
+    // character is new, so are the ones after it.
     std::size_t length = 0;
     std::uint32_t& first = root->children[CharCodeAt(key, 0, length)];
     bool fresh = first == kNoList;
@@ -370,15 +398,65 @@ void MorphLookupCache::KeepResult(const std::string& key, std::size_t decided, b
         m_resultNodes.emplace_back();
     }
     std::uint32_t node = first;
-    for (std::size_t at = length; at < decided; at += length) {
+    for (std::size_t at = length; at < bytes; at += length) {
         const std::uint32_t code = CharCodeAt(key, at, length);
         const std::uint32_t child = fresh ? kNoList : FindResultChild(node, code);
         fresh = child == kNoList;
         node = fresh ? AddResultChild(node, code) : child;
     }
-    std::uint32_t& list = whole ? m_resultNodes[node].wholeList : m_resultNodes[node].list;
-    if (list != kNoList)
+    return node;
+}
+
+void MorphLookupCache::KeepResult(const std::string& key, std::size_t decided, bool whole, std::int32_t options,
+                                  const std::vector<MorphLookupHit>& hits)
+{
+    if (decided == 0 || decided > kMaxResultBytes)
         return;
+    const std::uint32_t node = ResultNodeOf(key, decided, options);
+    std::uint32_t& list = whole ? m_resultNodes[node].wholeList : m_resultNodes[node].list;
+    if (list == kNoList)
+        list = AddResultList(hits);
+}
+
+bool MorphLookupCache::KeepResultBefore(const std::string& key, std::size_t decided, std::int32_t options,
+                                        const std::vector<MorphLookupHit>& hits)
+{
+    // Most keys are decided by a character that no file goes on with: the list serves every key that
+    // goes on from the bytes before it with any other such character, as long as none of the hits
+    // reaches into it and every file that read into it told the characters its keys go on with.
+    if (decided <= 2 || decided - 2 > kMaxResultBytes)
+        return false;
+    const std::size_t before = decided - 2;
+    if (std::any_of(m_decisions.begin(), m_decisions.end(), [before](const SlotDecision& decision) {
+            return decision.bytes > before && (!decision.told || decision.before != before);
+        }))
+        return false;
+    if (std::any_of(hits.begin(), hits.end(),
+                    [before](const MorphLookupHit& hit) { return static_cast<std::size_t>(hit.matchedBytes) > before; }))
+        return false;
+    const std::uint32_t node = ResultNodeOf(key, before, options);
+    if (m_resultNodes[node].before != kNoList)
+        return true;
+    ResultBefore kept;
+    kept.list = AddResultList(hits);
+    kept.firstTaken = static_cast<std::uint32_t>(m_resultTaken.size());
+    for (const SlotDecision& decision : m_decisions) {
+        if (decision.bytes > before) {
+            const auto first = m_decisionTaken.begin() + decision.firstTaken;
+            m_resultTaken.insert(m_resultTaken.end(), first, first + decision.taken);
+        }
+    }
+    const auto taken = m_resultTaken.begin() + kept.firstTaken;
+    std::sort(taken, m_resultTaken.end());
+    m_resultTaken.erase(std::unique(taken, m_resultTaken.end()), m_resultTaken.end());
+    kept.taken = static_cast<std::uint32_t>(m_resultTaken.size() - kept.firstTaken);
+    m_resultNodes[node].before = static_cast<std::uint32_t>(m_resultBefores.size());
+    m_resultBefores.push_back(kept);
+    return true;
+}
+
+std::uint32_t MorphLookupCache::AddResultList(const std::vector<MorphLookupHit>& hits)
+{
     // A sentence keeps some hundred lists of a few hits each: the blocks are filled in turn.
     constexpr std::size_t kBlockHits = 4096;
     ResultList kept;
@@ -394,8 +472,8 @@ void MorphLookupCache::KeepResult(const std::string& key, std::size_t decided, b
         m_resultBlockFree = std::copy(hits.begin(), hits.end(), m_resultBlockFree);
         m_resultBlockRoom -= hits.size();
     }
-    list = static_cast<std::uint32_t>(m_resultLists.size());
     m_resultLists.push_back(kept);
+    return static_cast<std::uint32_t>(m_resultLists.size() - 1);
 }
 
 void MorphLookupCache::ClearResults()
@@ -404,6 +482,8 @@ void MorphLookupCache::ClearResults()
     m_resultEdges.clear();
     m_resultRoots.clear();
     m_resultLists.clear();
+    m_resultBefores.clear();
+    m_resultTaken.clear();
     m_resultBlocks.clear();
     m_resultBlockFree = nullptr;
     m_resultBlockRoom = 0;
