@@ -105,7 +105,8 @@ using JDHitVisit = JDFunctionRef<bool(const JDRecord& record, int32_t hitValue)>
 // before that character and the double-byte characters (lead * 256 + trail, in increasing order) its
 // keys go on with from there. Any text that begins with those bytes and goes on with another
 // double-byte character, not the full-width space, gets the same hits from the file for as long as it
-// stays open.
+// stays open; where widened is set, so does one that goes on with a one-byte character other than the
+// space whose full-width form (JDFullWidthForm) is not among them.
 class JDHeldRecords {
 public:
     static constexpr std::size_t kAllDecided = static_cast<std::size_t>(-1);
@@ -117,7 +118,7 @@ public:
     virtual void BeginKey(const void* /*key*/, bool /*loose*/) {}
     virtual void EndKey() {}
     virtual void Decided(std::size_t /*bytes*/) {}
-    virtual void DecidedBefore(std::size_t /*bytes*/, std::span<const uint16_t> /*taken*/) {}
+    virtual void DecidedBefore(std::size_t /*bytes*/, std::span<const uint16_t> /*taken*/, bool /*widened*/) {}
 };
 
 class JDWordLookup;

@@ -115,7 +115,8 @@ public:
         // JDHeldRecords::Decided of the slot's file; a slot whose dictionary does not tell gives none.
         virtual void Decided(const JDOrigin& /*origin*/, std::size_t /*bytes*/) {}
         // JDHeldRecords::DecidedBefore of the slot's file.
-        virtual void DecidedBefore(const JDOrigin& /*origin*/, std::size_t /*bytes*/, std::span<const uint16_t> /*taken*/)
+        virtual void DecidedBefore(const JDOrigin& /*origin*/, std::size_t /*bytes*/, std::span<const uint16_t> /*taken*/,
+                                   bool /*widened*/)
         {
         }
     };

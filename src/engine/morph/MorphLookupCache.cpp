@@ -3,6 +3,7 @@
 #include "dict/JDDictSet.h"
 #include "dict/JDFile.h"
 #include "dict/JDMemory.h"
+#include "dict/JDNormalizeKey.h"
 #include "morph/MorphCandidate.h"
 #include "text/SJISText.h"
 
@@ -117,7 +118,8 @@ public:
         decision.slot = origin.slot;
         decision.bytes = bytes;
     }
-    void DecidedBefore(const JDOrigin& origin, std::size_t bytes, std::span<const std::uint16_t> taken) override
+    void DecidedBefore(const JDOrigin& origin, std::size_t bytes, std::span<const std::uint16_t> taken,
+                       bool widened) override
     {
         // Told right after the slot's Decided.
         if (m_cache.m_decisions.empty() || m_cache.m_decisions.back().slot != origin.slot)
@@ -126,6 +128,7 @@ public:
         decision.before = bytes;
         decision.firstTaken = static_cast<std::uint32_t>(m_cache.m_decisionTaken.size());
         decision.taken = static_cast<std::uint32_t>(taken.size());
+        decision.widened = widened;
         decision.told = true;
         m_cache.m_decisionTaken.insert(m_cache.m_decisionTaken.end(), taken.begin(), taken.end());
     }
@@ -225,11 +228,14 @@ std::span<const MorphLookupHit> MorphLookupCache::Prefixes(JDDictSet& set, const
         &held);
     if (results && held.AllTold() && m_keyDrops == drops &&
         std::none_of(hits.begin(), hits.end(), [](const MorphLookupHit& hit) { return hit.sentenceOnly; })) {
+        // A list kept for the bytes before the character that decided it serves the most keys.
+        if (KeepResultBefore(key, options, hits))
+            return hits;
         // Hits that depend on where the key ends are kept for the whole key alone.
         const std::size_t decided = held.DecidedBytes();
         if (decided == JDHeldRecords::kAllDecided)
             KeepResult(key, key.size(), true, options, hits);
-        else if (decided <= key.size() && !KeepResultBefore(key, decided, options, hits))
+        else if (decided <= key.size())
             KeepResult(key, decided, false, options, hits);
     }
     return hits;
@@ -303,7 +309,7 @@ std::size_t EdgeSlot(std::uint64_t key, std::size_t mask)
 
 }  // namespace
 
-std::uint32_t MorphLookupCache::FindResultChild(std::uint32_t node, std::uint32_t code) const
+inline std::uint32_t MorphLookupCache::FindResultChild(std::uint32_t node, std::uint32_t code) const
 {
     // While every kept list is for a first character, there is no edge.
     if (m_resultEdges.empty())
@@ -345,6 +351,22 @@ std::uint32_t MorphLookupCache::AddResultChild(std::uint32_t node, std::uint32_t
     return child;
 }
 
+inline bool MorphLookupCache::BeforeServes(const ResultBefore& before, const std::string& key, std::size_t at) const
+{
+    // The full-width space is a blank, which the look-up may drop or change, and so is the space.
+    constexpr unsigned kFullWidthSpace = 0x8140;
+    const auto lead = static_cast<unsigned char>(key[at]);
+    unsigned code = 0;
+    if (IsSJISLeadByte(lead) && at + 1 < key.size())
+        code = lead * 256u + static_cast<unsigned char>(key[at + 1]);
+    else if (before.widened && lead != ' ')
+        code = JDFullWidthForm(lead);
+    if (code == 0 || code == kFullWidthSpace)
+        return false;
+    const auto taken = m_resultTaken.begin() + before.firstTaken;
+    return !std::binary_search(taken, taken + before.taken, static_cast<std::uint16_t>(code));
+}
+
 const MorphLookupCache::ResultList* MorphLookupCache::FindResult(const std::string& key, std::int32_t options) const
 {
     // A key is served by the list of its shortest first bytes that has one: any list of its first
@@ -366,18 +388,6 @@ const MorphLookupCache::ResultList* MorphLookupCache::FindResult(const std::stri
             return &m_resultLists[m_resultBefores[here.before].list];
     }
     return nullptr;
-}
-
-bool MorphLookupCache::BeforeServes(const ResultBefore& before, const std::string& key, std::size_t at) const
-{
-    // The full-width space is a blank, which the look-up may drop or change.
-    constexpr unsigned kFullWidthSpace = 0x8140;
-    const auto lead = static_cast<unsigned char>(key[at]);
-    if (!IsSJISLeadByte(lead) || at + 1 >= key.size())
-        return false;
-    const unsigned code = lead * 256u + static_cast<unsigned char>(key[at + 1]);
-    const auto taken = m_resultTaken.begin() + before.firstTaken;
-    return code != kFullWidthSpace && !std::binary_search(taken, taken + before.taken, static_cast<std::uint16_t>(code));
 }
 
 std::uint32_t MorphLookupCache::ResultNodeOf(const std::string& key, std::size_t bytes, std::int32_t options)
@@ -418,17 +428,28 @@ void MorphLookupCache::KeepResult(const std::string& key, std::size_t decided, b
         list = AddResultList(hits);
 }
 
-bool MorphLookupCache::KeepResultBefore(const std::string& key, std::size_t decided, std::int32_t options,
+bool MorphLookupCache::KeepResultBefore(const std::string& key, std::int32_t options,
                                         const std::vector<MorphLookupHit>& hits)
 {
     // Most keys are decided by a character that no file goes on with: the list serves every key that
     // goes on from the bytes before it with any other such character, as long as none of the hits
-    // reaches into it and every file that read into it told the characters its keys go on with.
-    if (decided <= 2 || decided - 2 > kMaxResultBytes)
+    // reaches into it and every file that read into it told the characters its keys go on with, from
+    // the same bytes and in the same way.
+    // A file whose hits were decided by the bytes before that character may have told of an earlier
+    // one.
+    std::size_t before = 0;
+    bool widened = false;
+    for (const SlotDecision& decision : m_decisions) {
+        if (decision.told && decision.before >= before) {
+            before = decision.before;
+            widened = decision.widened;
+        }
+    }
+    if (before == 0 || before > kMaxResultBytes || before >= key.size())
         return false;
-    const std::size_t before = decided - 2;
-    if (std::any_of(m_decisions.begin(), m_decisions.end(), [before](const SlotDecision& decision) {
-            return decision.bytes > before && (!decision.told || decision.before != before);
+    if (std::any_of(m_decisions.begin(), m_decisions.end(), [before, widened](const SlotDecision& decision) {
+            return decision.bytes > before &&
+                   (!decision.told || decision.before != before || decision.widened != widened);
         }))
         return false;
     if (std::any_of(hits.begin(), hits.end(),
@@ -439,6 +460,7 @@ bool MorphLookupCache::KeepResultBefore(const std::string& key, std::size_t deci
         return true;
     ResultBefore kept;
     kept.list = AddResultList(hits);
+    kept.widened = widened;
     kept.firstTaken = static_cast<std::uint32_t>(m_resultTaken.size());
     for (const SlotDecision& decision : m_decisions) {
         if (decision.bytes > before) {

@@ -170,12 +170,13 @@ private:
         std::uint32_t count = 0;
     };
     // The list of every key that goes on from a node's bytes with a double-byte character (not the
-    // full-width space) other than those in m_resultTaken, which the files' keys go on with
-    // (JDHeldRecords::DecidedBefore).
+    // full-width space), or where widened with a one-byte one (not the space) by its full-width form,
+    // other than those in m_resultTaken, which the files' keys go on with (JDHeldRecords::DecidedBefore).
     struct ResultBefore {
         std::uint32_t list = kNoList;
         std::uint32_t firstTaken = 0;
         std::uint32_t taken = 0;
+        bool widened = false;
     };
     // The slot of the set the kept lists were made with.
     struct ResultOrigin {
@@ -207,10 +208,9 @@ private:
     std::uint32_t AddResultList(const std::vector<MorphLookupHit>& hits);
     void KeepResult(const std::string& key, std::size_t decided, bool whole, std::int32_t options,
                     const std::vector<MorphLookupHit>& hits);
-    // Keeps hits as the before list of the bytes before the last character of the deciding ones,
-    // when the slots told enough for it (m_decisions); false when they did not.
-    bool KeepResultBefore(const std::string& key, std::size_t decided, std::int32_t options,
-                          const std::vector<MorphLookupHit>& hits);
+    // Keeps hits as the before list of the bytes the slots told (m_decisions), when they told enough
+    // for it; false when they did not.
+    bool KeepResultBefore(const std::string& key, std::int32_t options, const std::vector<MorphLookupHit>& hits);
     // The child of node by a character's code; kNoList when there is none.
     std::uint32_t FindResultChild(std::uint32_t node, std::uint32_t code) const;
     // A new child of node.
@@ -236,7 +236,8 @@ private:
         std::size_t before = 0;
         std::uint32_t firstTaken = 0;
         std::uint32_t taken = 0;
-        bool told = false;  // before and the characters taken
+        bool widened = false;
+        bool told = false;  // before, the characters taken and widened
     };
     std::vector<SlotDecision> m_decisions;
     std::vector<std::uint16_t> m_decisionTaken;

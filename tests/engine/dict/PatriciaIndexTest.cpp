@@ -406,8 +406,9 @@ TEST(PatriciaIndex, KeyTrieKeepsEveryAnswer)
                 expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
                 std::vector<uint16_t> pairs;
                 ASSERT_EQ(index.TrieNextPairs(query, bytes, pairs, 1000), tells) << bytes;
-                if (tells)
+                if (tells) {
                     EXPECT_EQ(pairs, expected) << bytes;
+                }
                 if (tells && expected.size() > 1) {
                     pairs.clear();
                     EXPECT_FALSE(index.TrieNextPairs(query, bytes, pairs, expected.size() - 1)) << "over the limit";
