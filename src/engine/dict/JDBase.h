@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -98,6 +99,14 @@ using JDHitVisit = JDFunctionRef<bool(const JDRecord& record, int32_t hitValue)>
 // (Decided): any text that begins with those bytes gets the same hits from the file for as long as
 // it stays open; kAllDecided when they may depend on all of the text and on where it ends. A memory
 // dictionary tells the same for as long as its records stay the same (JDMemory::ChangeCount).
+//
+// A file's hits seldom depend on the last of those bytes' characters itself, only on the file having
+// no key that goes on with it: where that holds, the file also tells DecidedBefore, with the bytes
+// before that character and the double-byte characters (lead * 256 + trail, in increasing order) its
+// keys go on with from there. Any text that begins with those bytes and goes on with another
+// double-byte character, not the full-width space, gets the same hits from the file for as long as it
+// stays open; where widened is set, so does one that goes on with a one-byte character other than the
+// space whose full-width form (JDFullWidthForm) is not among them.
 class JDHeldRecords {
 public:
     static constexpr std::size_t kAllDecided = static_cast<std::size_t>(-1);
@@ -109,6 +118,7 @@ public:
     virtual void BeginKey(const void* /*key*/, bool /*loose*/) {}
     virtual void EndKey() {}
     virtual void Decided(std::size_t /*bytes*/) {}
+    virtual void DecidedBefore(std::size_t /*bytes*/, std::span<const uint16_t> /*taken*/, bool /*widened*/) {}
 };
 
 class JDWordLookup;

@@ -375,6 +375,10 @@ bool JDDictSet::VisitSlots(const std::string& key, int32_t options, bool prefixe
         void BeginKey(const void* key, bool loose) override { m_held.BeginKey(m_origin, key, loose); }
         void EndKey() override { m_held.EndKey(); }
         void Decided(std::size_t bytes) override { m_held.Decided(m_origin, bytes); }
+        void DecidedBefore(std::size_t bytes, std::span<const uint16_t> taken, bool widened) override
+        {
+            m_held.DecidedBefore(m_origin, bytes, taken, widened);
+        }
 
     private:
         HeldRecords& m_held;

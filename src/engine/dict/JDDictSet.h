@@ -114,6 +114,11 @@ public:
         virtual void EndKey() {}
         // JDHeldRecords::Decided of the slot's file; a slot whose dictionary does not tell gives none.
         virtual void Decided(const JDOrigin& /*origin*/, std::size_t /*bytes*/) {}
+        // JDHeldRecords::DecidedBefore of the slot's file.
+        virtual void DecidedBefore(const JDOrigin& /*origin*/, std::size_t /*bytes*/, std::span<const uint16_t> /*taken*/,
+                                   bool /*widened*/)
+        {
+        }
     };
     bool VisitPrefixes(const std::string& key, int32_t options, HitVisit visit, HeldRecords* held = nullptr);
     // The next ordinary word entry that is a dictionary form of the look-up's word.

@@ -551,11 +551,28 @@ bool JDFile::PatriciaPrefixWalk(const std::string& text, int32_t options, JDReco
     // kAllDecided.)
     static_assert(JDHeldRecords::kAllDecided == std::string::npos);
     std::size_t decided = JDTextDecidedBy(text, plainStop);
+    // Tells the characters the keys go on with after the first bytes of walked, the text or its
+    // form, that stand for the first before bytes of the text. Where they go on with many, as after a
+    // first character, telling them costs more than it saves.
+    auto tellBefore = [&](std::size_t before, const std::string& walked, std::size_t walkedBytes, bool widened) {
+        constexpr std::size_t kMaxToldCharacters = 64;
+        static thread_local std::vector<uint16_t> taken;
+        taken.clear();
+        if (before > 0 && m_patricia->TrieNextPairs(walked, walkedBytes, taken, kMaxToldCharacters)) {
+            held->DecidedBefore(before, taken, widened);
+        }
+    };
     if (byKey && plainDecides) {
         held->Decided(decided);
+        // The walk stopped in the last character of those bytes, which no key goes on with; it is a
+        // double-byte one, as every character up to it is.
+        if (decided != std::string::npos) {
+            tellBefore(decided - 2, text, decided - 2, false);
+        }
     }
     // A query of double-byte characters alone, none of them a blank, normalises to itself.
     const int lastPass = plainDecides || forms.firstNormalizable < 0 ? 0 : (options & JDQuery::kRemoveBlanks) != 0 ? 2 : 1;
+    std::size_t formStop = std::string::npos;  // of the first pass's walk
     for (int pass = 1; pass <= lastPass; ++pass) {
         // The text and its mode-0 form agree up to the first change: when the walk of the text
         // stopped before it, the form's walk stops at the same byte, and every key it finds ends
@@ -583,6 +600,9 @@ bool JDFile::PatriciaPrefixWalk(const std::string& text, int32_t options, JDReco
             decided = stop < form->key.size()
                           ? std::max(decided, JDNormalizedFormDecidedBy(text, form->positions, stop, pass == 2))
                           : JDHeldRecords::kAllDecided;
+            if (pass == 1 && stop < form->key.size()) {
+                formStop = stop;
+            }
             const std::vector<int32_t>& positions = form->positions;
             const int32_t r = form->first;
             if (r >= (pass == 1 ? 0 : 1)) {
@@ -627,6 +647,21 @@ bool JDFile::PatriciaPrefixWalk(const std::string& text, int32_t options, JDReco
     }
     if (byKey && !plainDecides) {
         held->Decided(decided);
+        // The first pass's walk stopped in the form of a character that the forms of the ones before it
+        // do not depend on. A text that goes on from those with another character gets the same hits
+        // when the keys do not go on with its form: its walks and the text's take the same bytes as far
+        // as they go, and the second pass, with no blank among those characters, walks the same form
+        // and reports none of the keys found there.
+        const NormalisedText::Form& form = forms.forms[0];
+        std::size_t formStart = 0;
+        const std::size_t before =
+            formStop != std::string::npos
+                ? JDNormalizedFormBefore(text, form.positions, formStop, lastPass == 2, formStart)
+                : std::string::npos;
+        if (before != std::string::npos && plainStop < before && forms.FirstChange() >= 0 &&
+            static_cast<std::size_t>(forms.FirstChange()) < before) {
+            tellBefore(before, form.key, formStart, true);
+        }
     }
     return true;
 }

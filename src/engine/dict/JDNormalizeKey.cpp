@@ -200,6 +200,39 @@ std::size_t JDNormalizedFormDecidedBy(const std::string& input, const std::vecto
     return decided;
 }
 
+std::size_t JDNormalizedFormBefore(const std::string& input, const std::vector<int32_t>& positions, std::size_t last,
+                                   bool removeBlanks, std::size_t& formStart)
+{
+    // A zero position follows the first byte of a double-byte form.
+    std::size_t start = 0;
+    if (last + 1 < positions.size() && positions[last + 1] == 0)
+        start = last;
+    else if (last >= 1 && last < positions.size() && positions[last] == 0)
+        start = last - 1;
+    else
+        return std::string::npos;
+    if (start + 2 >= positions.size())
+        return std::string::npos;
+    const auto end = static_cast<std::size_t>(positions[start + 2]);
+    for (size_t at = 0; at < end;) {
+        const Char c = CharAt(input, at);
+        if (IsBlank(c) && (removeBlanks || at + c.length == end))
+            return std::string::npos;
+        if (at + c.length == end) {
+            formStart = start;
+            return at;
+        }
+        if (!c.IsDoubleByte() && c.code == 0x20 && at != 0) {
+            // Mode 0 keeps or drops a space by the two characters after it.
+            const size_t afterNext = at + 1 + CharAt(input, at + 1).length;
+            if (afterNext >= end || afterNext + CharAt(input, afterNext).length >= end)
+                return std::string::npos;
+        }
+        at += c.length;
+    }
+    return std::string::npos;
+}
+
 int32_t JDFirstKeyChange(const std::string& input)
 {
     // Mode 0 keeps every double-byte character, the full-width space included, and any one-byte

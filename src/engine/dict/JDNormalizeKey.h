@@ -44,6 +44,14 @@ std::size_t JDTextDecidedBy(const std::string& input, std::size_t last);
 std::size_t JDNormalizedFormDecidedBy(const std::string& input, const std::vector<int32_t>& positions,
                                       std::size_t last, bool removeBlanks);
 
+// The bytes of input before the character whose normalised form holds byte last of the form (given
+// the form's positions), when that form is two bytes, the character is not a blank, and every input
+// that begins with those bytes normalises them to the same bytes whatever follows (in mode 0 each space
+// among them is decided by the characters before that one; with removeBlanks there is none):
+// std::string::npos otherwise. formStart gets the byte of the form where the character's form begins.
+std::size_t JDNormalizedFormBefore(const std::string& input, const std::vector<int32_t>& positions, std::size_t last,
+                                   bool removeBlanks, std::size_t& formStart);
+
 // The answer of mode 0 (JDNormalizeKey) without the output: the input position of the first
 // character that mode 0 changes or drops, -1 when there is none.
 int32_t JDFirstKeyChange(const std::string& input);

@@ -1175,13 +1175,36 @@ void PatriciaIndex::BuildTrieWide()
     }
 }
 
+inline const PatriciaIndex::TrieNode* PatriciaIndex::TrieChild(const TrieNode* node, uint8_t byte) const
+{
+    const TrieNode* nodes = trieNodes_.data();
+    if (node->childCount <= kTrieScanLimit) {
+        // Few children: their labels are side by side in byte order.
+        const uint8_t* labels = trieLabels_.data();
+        const uint8_t* label = labels + node->childBase;
+        const uint8_t* end = label + node->childCount;
+        while (label != end && *label < byte)
+            ++label;
+        if (label == end || *label != byte)
+            return nullptr;
+        return nodes + (label - labels);
+    }
+    const uint64_t wanted = static_cast<uint64_t>(static_cast<uint32_t>(node - nodes) << 8 | byte) << 32;
+    const size_t mask = trieWide_.size() - 1;
+    for (size_t i = TrieWideSlot(wanted, trieWideShift_);; i = (i + 1) & mask) {
+        const uint64_t entry = trieWide_[i];
+        if ((entry & 0xFFFFFFFF00000000u) == wanted)
+            return nodes + static_cast<uint32_t>(entry);
+        if (entry == kTrieNoEntry)
+            return nullptr;
+    }
+}
+
 template <typename Sink>
 size_t PatriciaIndex::TrieSearch(const uint8_t* key, size_t length, int searchMode, Sink report) const
 {
     const bool prefixes = searchMode != kExact;
-    const TrieNode* nodes = trieNodes_.data();
-    const uint8_t* labels = trieLabels_.data();
-    const TrieNode* node = nodes;
+    const TrieNode* node = trieNodes_.data();
     size_t at = 0;
     for (;;) {
         if (node->valueCount != 0 && at > 0 && (prefixes || at == length)) {
@@ -1193,29 +1216,9 @@ size_t PatriciaIndex::TrieSearch(const uint8_t* key, size_t length, int searchMo
         }
         if (at == length || node->childCount == 0)
             return at;
-        const uint8_t byte = key[at];
-        if (node->childCount <= kTrieScanLimit) {
-            // Few children: their labels are side by side in byte order.
-            const uint8_t* label = labels + node->childBase;
-            const uint8_t* end = label + node->childCount;
-            while (label != end && *label < byte)
-                ++label;
-            if (label == end || *label != byte)
-                return at;
-            node = nodes + (label - labels);
-        } else {
-            const uint64_t wanted = static_cast<uint64_t>(static_cast<uint32_t>(node - nodes) << 8 | byte) << 32;
-            const size_t mask = trieWide_.size() - 1;
-            size_t i = TrieWideSlot(wanted, trieWideShift_);
-            for (;; i = (i + 1) & mask) {
-                const uint64_t entry = trieWide_[i];
-                if ((entry & 0xFFFFFFFF00000000u) == wanted)
-                    break;
-                if (entry == kTrieNoEntry)
-                    return at;
-            }
-            node = nodes + static_cast<uint32_t>(trieWide_[i]);
-        }
+        node = TrieChild(node, key[at]);
+        if (node == nullptr)
+            return at;
         ++at;
         const uint32_t tail = node->tailLength;
         if (tail != 0) {
@@ -1229,6 +1232,50 @@ size_t PatriciaIndex::TrieSearch(const uint8_t* key, size_t length, int searchMo
             at += tail;
         }
     }
+}
+
+bool PatriciaIndex::TrieNextPairs(std::string_view key, std::size_t bytes, std::vector<uint16_t>& pairs,
+                                  std::size_t limit) const
+{
+    if (trieNodes_.empty() || bytes > key.size())
+        return false;
+    const TrieNode* node = trieNodes_.data();
+    uint32_t tailAt = 0;
+    for (size_t at = 0; at < bytes; ++at) {
+        const auto byte = static_cast<uint8_t>(key[at]);
+        if (tailAt < node->tailLength) {
+            if (trieTails_[node->tailBase + tailAt] != byte)
+                return false;
+            ++tailAt;
+        } else {
+            node = TrieChild(node, byte);
+            if (node == nullptr)
+                return false;
+            tailAt = 0;
+        }
+    }
+    const size_t start = pairs.size();
+    // The pairs that begin with first, where a walk stands at tailAt of next after it.
+    auto addAfter = [&](uint8_t first, const TrieNode& next, uint32_t tailAt) {
+        const uint16_t high = static_cast<uint16_t>(first << 8);
+        if (tailAt < next.tailLength) {
+            pairs.push_back(high | trieTails_[next.tailBase + tailAt]);
+        } else {
+            if (next.valueCount != 0)
+                return false;
+            for (uint32_t c = next.childBase; c < next.childBase + next.childCount; ++c)
+                pairs.push_back(high | trieLabels_[c]);
+        }
+        return pairs.size() - start <= limit;
+    };
+    if (tailAt < node->tailLength)
+        return addAfter(trieTails_[node->tailBase + tailAt], *node, tailAt + 1);
+    // Siblings lie in the order of their labels.
+    for (uint32_t c = node->childBase; c < node->childBase + node->childCount; ++c) {
+        if (!addAfter(trieLabels_[c], trieNodes_[c], 0))
+            return false;
+    }
+    return true;
 }
 
 void PatriciaIndex::BuildTrieNode(uint32_t node, const std::vector<TrieKey>& keys, const std::string& bytes,

@@ -179,6 +179,11 @@ public:
     // SearchText through the key trie, a key at a time in the same order; false (and nothing
     // found) without a trie or for a search mode the trie does not answer.
     bool SearchTrieKeys(std::string_view key, int searchMode, std::vector<KeyHits>& keys, std::size_t& stop) const;
+    // The pairs of bytes (the first * 256 + the second, in increasing order) that keys of the index
+    // go on with after the first bytes of key, appended to pairs. False without a trie, when no key
+    // begins with those bytes, when one ends a byte after them, or when there are more than limit
+    // pairs (pairs may then hold some of them).
+    bool TrieNextPairs(std::string_view key, std::size_t bytes, std::vector<uint16_t>& pairs, std::size_t limit) const;
 
     // Closes the file or frees the memory trie; writes nothing. False when
     // closing the stream failed.
@@ -309,6 +314,8 @@ private:
     // answers the index of the first byte of key the walk could not follow (length when none).
     template <typename Sink>
     size_t TrieSearch(const uint8_t* key, size_t length, int searchMode, Sink report) const;
+    // The child of node by the byte that leads to it, or null.
+    const TrieNode* TrieChild(const TrieNode* node, uint8_t byte) const;
 
     // Guards the walks of a damaged file: a search reads at most this many
     // nodes, and a failed read marks the search damaged.

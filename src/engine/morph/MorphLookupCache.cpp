@@ -3,6 +3,7 @@
 #include "dict/JDDictSet.h"
 #include "dict/JDFile.h"
 #include "dict/JDMemory.h"
+#include "dict/JDNormalizeKey.h"
 #include "morph/MorphCandidate.h"
 #include "text/SJISText.h"
 
@@ -109,10 +110,27 @@ public:
         kept.origin = m_keyOrigin;
         kept.hits.assign(first, m_hits.end());
     }
-    void Decided(const JDOrigin& /*origin*/, std::size_t bytes) override
+    void Decided(const JDOrigin& origin, std::size_t bytes) override
     {
         ++m_decidedSlots;
         m_decided = std::max(m_decided, bytes);
+        MorphLookupCache::SlotDecision& decision = m_cache.m_decisions.emplace_back();
+        decision.slot = origin.slot;
+        decision.bytes = bytes;
+    }
+    void DecidedBefore(const JDOrigin& origin, std::size_t bytes, std::span<const std::uint16_t> taken,
+                       bool widened) override
+    {
+        // Told right after the slot's Decided.
+        if (m_cache.m_decisions.empty() || m_cache.m_decisions.back().slot != origin.slot)
+            return;
+        MorphLookupCache::SlotDecision& decision = m_cache.m_decisions.back();
+        decision.before = bytes;
+        decision.firstTaken = static_cast<std::uint32_t>(m_cache.m_decisionTaken.size());
+        decision.taken = static_cast<std::uint32_t>(taken.size());
+        decision.widened = widened;
+        decision.told = true;
+        m_cache.m_decisionTaken.insert(m_cache.m_decisionTaken.end(), taken.begin(), taken.end());
     }
     // Whether every slot told which bytes of the key decided its hits.
     bool AllTold() const { return m_decidedSlots == m_set.Slots().size(); }
@@ -193,6 +211,8 @@ std::span<const MorphLookupHit> MorphLookupCache::Prefixes(JDDictSet& set, const
     m_lastSlot = -1;
     m_lastStore = nullptr;
     MorphHeldHits held(*this, set, hits);
+    m_decisions.clear();
+    m_decisionTaken.clear();
     const std::uint64_t drops = m_keyDrops;
     // The visiting walk reads each record into one buffer and goes through the read-only indexes'
     // key tries; only the records kept for the sentence are copied, and a kept one is not read again.
@@ -208,6 +228,9 @@ std::span<const MorphLookupHit> MorphLookupCache::Prefixes(JDDictSet& set, const
         &held);
     if (results && held.AllTold() && m_keyDrops == drops &&
         std::none_of(hits.begin(), hits.end(), [](const MorphLookupHit& hit) { return hit.sentenceOnly; })) {
+        // A list kept for the bytes before the character that decided it serves the most keys.
+        if (KeepResultBefore(key, options, hits))
+            return hits;
         // Hits that depend on where the key ends are kept for the whole key alone.
         const std::size_t decided = held.DecidedBytes();
         if (decided == JDHeldRecords::kAllDecided)
@@ -286,7 +309,7 @@ std::size_t EdgeSlot(std::uint64_t key, std::size_t mask)
 
 }  // namespace
 
-std::uint32_t MorphLookupCache::FindResultChild(std::uint32_t node, std::uint32_t code) const
+inline std::uint32_t MorphLookupCache::FindResultChild(std::uint32_t node, std::uint32_t code) const
 {
     // While every kept list is for a first character, there is no edge.
     if (m_resultEdges.empty())
@@ -328,6 +351,22 @@ std::uint32_t MorphLookupCache::AddResultChild(std::uint32_t node, std::uint32_t
     return child;
 }
 
+inline bool MorphLookupCache::BeforeServes(const ResultBefore& before, const std::string& key, std::size_t at) const
+{
+    // The full-width space is a blank, which the look-up may drop or change, and so is the space.
+    constexpr unsigned kFullWidthSpace = 0x8140;
+    const auto lead = static_cast<unsigned char>(key[at]);
+    unsigned code = 0;
+    if (IsSJISLeadByte(lead) && at + 1 < key.size())
+        code = lead * 256u + static_cast<unsigned char>(key[at + 1]);
+    else if (before.widened && lead != ' ')
+        code = JDFullWidthForm(lead);
+    if (code == 0 || code == kFullWidthSpace)
+        return false;
+    const auto taken = m_resultTaken.begin() + before.firstTaken;
+    return !std::binary_search(taken, taken + before.taken, static_cast<std::uint16_t>(code));
+}
+
 const MorphLookupCache::ResultList* MorphLookupCache::FindResult(const std::string& key, std::int32_t options) const
 {
     // A key is served by the list of its shortest first bytes that has one: any list of its first
@@ -345,23 +384,22 @@ const MorphLookupCache::ResultList* MorphLookupCache::FindResult(const std::stri
             return &m_resultLists[here.list];
         if (at == key.size())
             return here.wholeList != kNoList ? &m_resultLists[here.wholeList] : nullptr;
+        if (here.before != kNoList && BeforeServes(m_resultBefores[here.before], key, at))
+            return &m_resultLists[m_resultBefores[here.before].list];
     }
     return nullptr;
 }
 
-void MorphLookupCache::KeepResult(const std::string& key, std::size_t decided, bool whole, std::int32_t options,
-                                  const std::vector<MorphLookupHit>& hits)
+std::uint32_t MorphLookupCache::ResultNodeOf(const std::string& key, std::size_t bytes, std::int32_t options)
 {
-    if (decided == 0 || decided > kMaxResultBytes)
-        return;
     auto root = std::find_if(m_resultRoots.begin(), m_resultRoots.end(),
                              [options](const ResultRoot& kept) { return kept.options == options; });
     if (root == m_resultRoots.end()) {
         m_resultRoots.push_back({options, std::vector<std::uint32_t>(kCharCodes, kNoList)});
         root = m_resultRoots.end() - 1;
     }
-    // The deciding bytes end with a character of the key (a longer stretch would serve as well);
-    // once a character is new, so are the ones after it.
+    // The bytes end with a character of the key (a longer stretch would serve as well); once a
+    // character is new, so are the ones after it.
     std::size_t length = 0;
     std::uint32_t& first = root->children[CharCodeAt(key, 0, length)];
     bool fresh = first == kNoList;
@@ -370,15 +408,77 @@ void MorphLookupCache::KeepResult(const std::string& key, std::size_t decided, b
         m_resultNodes.emplace_back();
     }
     std::uint32_t node = first;
-    for (std::size_t at = length; at < decided; at += length) {
+    for (std::size_t at = length; at < bytes; at += length) {
         const std::uint32_t code = CharCodeAt(key, at, length);
         const std::uint32_t child = fresh ? kNoList : FindResultChild(node, code);
         fresh = child == kNoList;
         node = fresh ? AddResultChild(node, code) : child;
     }
-    std::uint32_t& list = whole ? m_resultNodes[node].wholeList : m_resultNodes[node].list;
-    if (list != kNoList)
+    return node;
+}
+
+void MorphLookupCache::KeepResult(const std::string& key, std::size_t decided, bool whole, std::int32_t options,
+                                  const std::vector<MorphLookupHit>& hits)
+{
+    if (decided == 0 || decided > kMaxResultBytes)
         return;
+    const std::uint32_t node = ResultNodeOf(key, decided, options);
+    std::uint32_t& list = whole ? m_resultNodes[node].wholeList : m_resultNodes[node].list;
+    if (list == kNoList)
+        list = AddResultList(hits);
+}
+
+bool MorphLookupCache::KeepResultBefore(const std::string& key, std::int32_t options,
+                                        const std::vector<MorphLookupHit>& hits)
+{
+    // Most keys are decided by a character that no file goes on with: the list serves every key that
+    // goes on from the bytes before it with any other such character, as long as none of the hits
+    // reaches into it and every file that read into it told the characters its keys go on with, from
+    // the same bytes and in the same way.
+    // A file whose hits were decided by the bytes before that character may have told of an earlier
+    // one.
+    std::size_t before = 0;
+    bool widened = false;
+    for (const SlotDecision& decision : m_decisions) {
+        if (decision.told && decision.before >= before) {
+            before = decision.before;
+            widened = decision.widened;
+        }
+    }
+    if (before == 0 || before > kMaxResultBytes || before >= key.size())
+        return false;
+    if (std::any_of(m_decisions.begin(), m_decisions.end(), [before, widened](const SlotDecision& decision) {
+            return decision.bytes > before &&
+                   (!decision.told || decision.before != before || decision.widened != widened);
+        }))
+        return false;
+    if (std::any_of(hits.begin(), hits.end(),
+                    [before](const MorphLookupHit& hit) { return static_cast<std::size_t>(hit.matchedBytes) > before; }))
+        return false;
+    const std::uint32_t node = ResultNodeOf(key, before, options);
+    if (m_resultNodes[node].before != kNoList)
+        return true;
+    ResultBefore kept;
+    kept.list = AddResultList(hits);
+    kept.widened = widened;
+    kept.firstTaken = static_cast<std::uint32_t>(m_resultTaken.size());
+    for (const SlotDecision& decision : m_decisions) {
+        if (decision.bytes > before) {
+            const auto first = m_decisionTaken.begin() + decision.firstTaken;
+            m_resultTaken.insert(m_resultTaken.end(), first, first + decision.taken);
+        }
+    }
+    const auto taken = m_resultTaken.begin() + kept.firstTaken;
+    std::sort(taken, m_resultTaken.end());
+    m_resultTaken.erase(std::unique(taken, m_resultTaken.end()), m_resultTaken.end());
+    kept.taken = static_cast<std::uint32_t>(m_resultTaken.size() - kept.firstTaken);
+    m_resultNodes[node].before = static_cast<std::uint32_t>(m_resultBefores.size());
+    m_resultBefores.push_back(kept);
+    return true;
+}
+
+std::uint32_t MorphLookupCache::AddResultList(const std::vector<MorphLookupHit>& hits)
+{
     // A sentence keeps some hundred lists of a few hits each: the blocks are filled in turn.
     constexpr std::size_t kBlockHits = 4096;
     ResultList kept;
@@ -394,8 +494,8 @@ void MorphLookupCache::KeepResult(const std::string& key, std::size_t decided, b
         m_resultBlockFree = std::copy(hits.begin(), hits.end(), m_resultBlockFree);
         m_resultBlockRoom -= hits.size();
     }
-    list = static_cast<std::uint32_t>(m_resultLists.size());
     m_resultLists.push_back(kept);
+    return static_cast<std::uint32_t>(m_resultLists.size() - 1);
 }
 
 void MorphLookupCache::ClearResults()
@@ -404,6 +504,8 @@ void MorphLookupCache::ClearResults()
     m_resultEdges.clear();
     m_resultRoots.clear();
     m_resultLists.clear();
+    m_resultBefores.clear();
+    m_resultTaken.clear();
     m_resultBlocks.clear();
     m_resultBlockFree = nullptr;
     m_resultBlockRoom = 0;

@@ -162,6 +162,7 @@ private:
     struct ResultNode {
         std::uint32_t list = kNoList;       // in m_resultLists
         std::uint32_t wholeList = kNoList;  // the same, for a key of these bytes alone
+        std::uint32_t before = kNoList;     // in m_resultBefores
     };
     // An edge of the trie, open-addressed by its parent node and byte (key 0 where free).
     struct ResultEdge {
@@ -171,6 +172,15 @@ private:
     struct ResultList {
         const MorphLookupHit* hits = nullptr;
         std::uint32_t count = 0;
+    };
+    // The list of every key that goes on from a node's bytes with a double-byte character (not the
+    // full-width space), or where widened with a one-byte one (not the space) by its full-width form,
+    // other than those in m_resultTaken, which the files' keys go on with (JDHeldRecords::DecidedBefore).
+    struct ResultBefore {
+        std::uint32_t list = kNoList;
+        std::uint32_t firstTaken = 0;
+        std::uint32_t taken = 0;
+        bool widened = false;
     };
     // The slot of the set the kept lists were made with.
     struct ResultOrigin {
@@ -194,8 +204,17 @@ private:
     bool SameSlots(const JDDictSet& set) const;
     // The kept list of the first bytes of key, or null.
     const ResultList* FindResult(const std::string& key, std::int32_t options) const;
+    // Whether the before list serves the key whose character after the node's bytes begins at at.
+    bool BeforeServes(const ResultBefore& before, const std::string& key, std::size_t at) const;
+    // The node of the first bytes of key, made where missing.
+    std::uint32_t ResultNodeOf(const std::string& key, std::size_t bytes, std::int32_t options);
+    // A new kept list of hits.
+    std::uint32_t AddResultList(const std::vector<MorphLookupHit>& hits);
     void KeepResult(const std::string& key, std::size_t decided, bool whole, std::int32_t options,
                     const std::vector<MorphLookupHit>& hits);
+    // Keeps hits as the before list of the bytes the slots told (m_decisions), when they told enough
+    // for it; false when they did not.
+    bool KeepResultBefore(const std::string& key, std::int32_t options, const std::vector<MorphLookupHit>& hits);
     // The child of node by a character's code; kNoList when there is none.
     std::uint32_t FindResultChild(std::uint32_t node, std::uint32_t code) const;
     // A new child of node.
@@ -211,6 +230,21 @@ private:
     };
     std::vector<ResultRoot> m_resultRoots;
     std::vector<ResultList> m_resultLists;
+    std::vector<ResultBefore> m_resultBefores;
+    std::vector<std::uint16_t> m_resultTaken;  // sorted for each before list
+    // What each slot told of the walk in progress (MorphHeldHits); the characters it takes lie in
+    // m_decisionTaken.
+    struct SlotDecision {
+        std::int32_t slot = -1;
+        std::size_t bytes = 0;
+        std::size_t before = 0;
+        std::uint32_t firstTaken = 0;
+        std::uint32_t taken = 0;
+        bool widened = false;
+        bool told = false;  // before, the characters taken and widened
+    };
+    std::vector<SlotDecision> m_decisions;
+    std::vector<std::uint16_t> m_decisionTaken;
     std::vector<std::unique_ptr<MorphLookupHit[]>> m_resultBlocks;
     MorphLookupHit* m_resultBlockFree = nullptr;  // in the last block
     std::size_t m_resultBlockRoom = 0;            // hits free there

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <string>
 #include <sys/wait.h>
 #include <tuple>
@@ -346,6 +347,104 @@ TEST_F(JDFileOpenTest, ReadOnlyWalksTellWhichBytesDecidedTheHits)
             EXPECT_NE(hits(c.other, c.options, nullptr), found);
             EXPECT_TRUE(decided == JDHeldRecords::kAllDecided || decided > shared) << decided;
         }
+    }
+}
+
+// A walk that stopped in a character also tells the characters its keys go on with from the bytes
+// before it: a text that goes on from there with another character gets the same hits, and one that
+// goes on with a character told gets others. Where the walk went through the text's full-width form,
+// a one-byte character counts by its form.
+TEST_F(JDFileOpenTest, ReadOnlyWalksTellTheCharactersTheirKeysGoOnWith)
+{
+    const std::string kNo = "\x82\xCC";  // の
+    const std::string kHa = "\x82\xCD";  // は
+    const std::string kKo = "\x82\xB1";  // こ
+    const std::string kRe = "\x82\xEA";  // れ
+    const std::string kTo = "\x82\xC6";  // と
+    const std::string kKi = "\x8B\x4C";  // 記, which shares its lead byte with no key's character
+    const std::string kFullC = "\x82\x62";  // Ｃ
+    {
+        JDFile file;
+        ASSERT_TRUE(file.Open(base, "w", JDFile::kIndexPatricia, true, 0)) << file.ErrorCode();
+        for (const std::string& key :
+             {kKakuStem, kKaku, kKaku + kKoto, kKaku + kKi, kKoto, kFullA + kFullB, kFullA + kFullB + kFullC}) {
+            JDRecord r = Make(file, key);
+            ASSERT_TRUE(file.AddRecord(r));
+        }
+    }
+    JDFile file;
+    ASSERT_TRUE(file.Open(base, "r", JDFile::kIndexPatricia, true, 0)) << file.ErrorCode();
+    class Told final : public JDHeldRecords {
+    public:
+        const JDRecord* Find(uint32_t, bool) override { return nullptr; }
+        bool Take(const JDRecord&, int32_t) override { return true; }
+        void DecidedBefore(std::size_t bytes, std::span<const uint16_t> characters, bool forms) override
+        {
+            before.push_back(bytes);
+            taken.assign(characters.begin(), characters.end());
+            widened = forms;
+        }
+        std::vector<std::size_t> before;
+        std::vector<uint16_t> taken;
+        bool widened = false;
+    };
+    auto hits = [&](const std::string& text, int32_t options, Told* told) {
+        std::vector<Hit> found;
+        JDRecord buffer;
+        EXPECT_TRUE(file.VisitPrefixes(text, options, buffer, [&](const JDRecord& r, int32_t value) {
+            found.push_back(HitOf(r, value));
+            return true;
+        }, told));
+        return found;
+    };
+    auto code = [](const std::string& character) {
+        return static_cast<uint16_t>(static_cast<uint8_t>(character[0]) << 8 | static_cast<uint8_t>(character[1]));
+    };
+    constexpr std::size_t kNone = std::string::npos;
+    struct Case {
+        std::string text;
+        int32_t options;
+        std::size_t before;  // kNone: nothing told
+        bool widened;
+        std::vector<std::string> taken;
+        std::vector<std::string> others;  // not taken there
+    };
+    const Case cases[] = {
+        {kKaku + kNo + kHa, 0, 4, false, {kKo, kKi}, {kHa, kKakuStem, "\x8B\x4D"}},
+        {kKaku + kNo, 0, 4, false, {kKo, kKi}, {kHa}},
+        {kKaku + kKo + kRe + kNo, 0, 6, false, {kTo}, {kNo, kKi}},
+        {kKakuStem + kKi, 0, 2, false, {"\x82\xAD"}, {kNo}},
+        // Letters are walked in full width.
+        {"ABD", 0, 2, true, {kFullC}, {"D", "E", kNo}},
+        {"ABD", JDQuery::kRemoveBlanks, 2, true, {kFullC}, {"E", kNo}},
+        {"AB" + kNo, 0, 2, true, {kFullC}, {"D"}},
+        // The text ends inside the walk: its hits may depend on what follows.
+        {kKaku + kKo, 0, kNone, false, {}, {}},
+        // No key begins with the first character: there is nothing before it.
+        {kNo + kKaku, 0, kNone, false, {}, {}},
+        // The text's own walk stopped where its form's did: another character may take it further.
+        {kKaku + "A", 0, kNone, false, {}, {}},
+        // A space between letters is kept or dropped by the characters after it.
+        {"A B", 0, kNone, false, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Told told;
+        const std::vector<Hit> found = hits(c.text, c.options, &told);
+        if (!JDFileAccess::MappingEnabled() || c.before == kNone) {
+            EXPECT_TRUE(told.before.empty());
+            continue;
+        }
+        ASSERT_EQ(told.before, std::vector<std::size_t>{c.before});
+        EXPECT_EQ(told.widened, c.widened);
+        std::vector<uint16_t> expected;
+        for (const std::string& next : c.taken)
+            expected.push_back(code(next));
+        EXPECT_EQ(told.taken, expected);
+        for (const std::string& next : c.others)
+            EXPECT_EQ(hits(c.text.substr(0, c.before) + next + kNo, c.options, nullptr), found) << next;
+        for (const std::string& next : c.taken)
+            EXPECT_NE(hits(c.text.substr(0, c.before) + next + kTo, c.options, nullptr), found) << next;
     }
 }
 

@@ -130,6 +130,64 @@ TEST(JDNormalizeKey, TheStartOfAFormIsDecidedByTheInputThatMadeIt)
     }
 }
 
+// The input before the character whose form holds a byte, when any other character there leaves
+// the form before it as it is: a look-up may then serve texts that go on from there differently.
+TEST(JDNormalizeKey, TheFormBeforeACharacterIsKeptWhateverCharacterFollows)
+{
+    constexpr std::size_t kNone = std::string::npos;
+    struct Case {
+        const char* what;
+        std::string input;
+        bool removeBlanks;
+        std::size_t last;  // of the form
+        std::size_t before;
+        std::size_t formStart;
+    };
+    const Case cases[] = {
+        {"first byte of a widened letter", "ABC", false, 2, 1, 2},
+        {"its second byte", "ABC", false, 3, 1, 2},
+        {"Japanese text", kAi + kAi2 + kAi3, false, 3, 2, 2},
+        {"after a widened letter", "A" + kAi2, false, 2, 1, 2},
+        {"a dropped space decided by the letters before the character", "A BCD", false, 6, 4, 6},
+        {"a space whose fate the character decides", "A BC", false, 4, kNone, 0},
+        {"a space right before the character", kAi + " " + kAi2, false, 2, kNone, 0},
+        {"the character is a kept space", "AB C", false, 4, kNone, 0},
+        {"the character is a full-width space", "AB" + kSpace, false, 4, kNone, 0},
+        {"a full-width space stays in mode 0", kSpace + "AB", false, 4, 3, 4},
+        {"blanks are removed in mode 1", "A BCD", true, 6, kNone, 0},
+        {"a one-byte form", "A\tB", false, 2, kNone, 0},
+        {"past the form", "AB", false, 4, kNone, 0},
+    };
+    const std::string others[] = {"a", "Z", kAi3, "\xB1"};
+    const std::string suffixes[] = {"", "a", " ", kSpace, kAi3 + " b"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string form;
+        std::vector<int32_t> positions;
+        JDNormalizeKeyMode(c.input, form, positions, c.removeBlanks);
+        std::size_t formStart = 0;
+        const std::size_t before = JDNormalizedFormBefore(c.input, positions, c.last, c.removeBlanks, formStart);
+        EXPECT_EQ(before, c.before);
+        if (before == kNone)
+            continue;
+        EXPECT_EQ(formStart, c.formStart);
+        for (const std::string& other : others) {
+            for (const std::string& suffix : suffixes) {
+                const std::string text = c.input.substr(0, before) + other + suffix;
+                std::string otherForm;
+                std::vector<int32_t> otherPositions;
+                JDNormalizeKeyMode(text, otherForm, otherPositions, c.removeBlanks);
+                ASSERT_GE(otherForm.size(), formStart + 2) << text;
+                EXPECT_EQ(otherForm.substr(0, formStart), form.substr(0, formStart)) << text;
+                EXPECT_EQ(std::vector<int32_t>(otherPositions.begin(), otherPositions.begin() + formStart + 1),
+                          std::vector<int32_t>(positions.begin(), positions.begin() + formStart + 1))
+                    << text;
+                EXPECT_EQ(otherPositions[formStart + 2], static_cast<int32_t>(before + other.size())) << text;
+            }
+        }
+    }
+}
+
 TEST(JDNormalizeKey, FullWidthFormsCoverPrintableAndKana)
 {
     EXPECT_EQ(JDFullWidthForm(' '), 0x8140u);

@@ -390,6 +390,30 @@ TEST(PatriciaIndex, KeyTrieKeepsEveryAnswer)
                 EXPECT_EQ(flat, hits) << mode;
                 EXPECT_EQ(keyStop, stop) << mode;
             }
+            // The pairs of bytes the keys go on with after each of the query's first bytes.
+            for (std::size_t bytes = 0; bytes <= query.size() && bytes < 8; ++bytes) {
+                const std::string before = query.substr(0, bytes);
+                const auto first = model.lower_bound(before);
+                std::vector<uint16_t> expected;
+                bool tells = first != model.end() && first->first.compare(0, bytes, before) == 0;
+                for (auto key = first; tells && key != model.end() && key->first.compare(0, bytes, before) == 0; ++key) {
+                    if (key->first.size() == bytes + 1)
+                        tells = false;
+                    else if (key->first.size() > bytes + 1)
+                        expected.push_back(static_cast<uint16_t>(static_cast<uint8_t>(key->first[bytes]) << 8 |
+                                                                  static_cast<uint8_t>(key->first[bytes + 1])));
+                }
+                expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
+                std::vector<uint16_t> pairs;
+                ASSERT_EQ(index.TrieNextPairs(query, bytes, pairs, 1000), tells) << bytes;
+                if (tells) {
+                    EXPECT_EQ(pairs, expected) << bytes;
+                }
+                if (tells && expected.size() > 1) {
+                    pairs.clear();
+                    EXPECT_FALSE(index.TrieNextPairs(query, bytes, pairs, expected.size() - 1)) << "over the limit";
+                }
+            }
         }
         std::vector<PatriciaIndex::KeyHits> keys;
         std::size_t stop = 0;
@@ -404,6 +428,8 @@ TEST(PatriciaIndex, KeyTrieKeepsEveryAnswer)
         std::size_t stop = 0;
         EXPECT_FALSE(memory.SearchTrieKeys("a", PatriciaIndex::kPrefixes, keys, stop));
     }
+    std::vector<uint16_t> pairs;
+    EXPECT_FALSE(memory.TrieNextPairs("a", 0, pairs, 100));
     PatriciaIndex writable(name, 'u');
     EXPECT_FALSE(writable.BuildKeyTrie());
 }

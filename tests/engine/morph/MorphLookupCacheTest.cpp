@@ -106,6 +106,45 @@ TEST_F(MorphLookupCacheTest, LaterSentencesGetTheHitsOfAFreshLookUp)
     }
 }
 
+// A kept list serves the keys that go on from the bytes before the character that decided it with
+// another character no dictionary takes there; one that a dictionary takes, or that the look-up may
+// widen or drop, is looked up afresh. Letters count by their full-width forms where the dictionaries
+// walked those.
+TEST_F(MorphLookupCacheTest, KeysThatGoOnWithAnotherCharacterGetTheHitsOfAFreshLookUp)
+{
+    ASSERT_TRUE(m_set.AddUserDictionary(
+        Dictionary("words", {"*書(N) = letter(N)", "*書く(N) = writing(N)", "*書くこと(N) = essay(N)",
+                             "*書くＡ(N) = grade(N)", "*こと(N) = thing(N)", "*ＡＢ(N) = ab(N)", "*ＡＢＣ(N) = abc(N)"}),
+        "10", false));
+    ASSERT_TRUE(m_set.AddUserDictionary(Dictionary("more", {"*書くの(N) = writer(N)", "*のは(N) = topic(N)"}), "11",
+                                        false));
+    const std::vector<std::vector<const char*>> sentences = {
+        {"書くは"},
+        // Both dictionaries stopped in は after 書く.
+        {"書くを", "書くこと", "書くの", "書くA", "書く　の", "書く", "書くはの"},
+        {"書くこれ", "書くこの", "書くことば", "書くのは", "書くのを"},
+        {"書くもの", "書くこそ", "書くのが"},
+        {"ABD"},
+        // The dictionary stopped in Ｄ after ＡＢ.
+        {"ABE", "AB書", "ABｱ", "ABC", "ABＣ", "AB D", "AB　D", "AB", "A B", "ABe の"},
+        {"書くAB", "書くAC", "書くB"},
+    };
+    for (const std::int32_t options : {0, JDQuery::kRemoveBlanks}) {
+        MorphLookupCache cache;
+        for (const auto& sentence : sentences) {
+            for (const char* look : sentence) {
+                SCOPED_TRACE(look);
+                SCOPED_TRACE(options);
+                const std::string key = Sjis(look);
+                const std::vector<Hit> expected = Fresh(key, options);
+                EXPECT_EQ(HitsOf(cache.Prefixes(m_set, key, options)), expected);
+                EXPECT_EQ(HitsOf(cache.Prefixes(m_set, key, options)), expected) << "asked again";
+            }
+            cache.Forget();
+        }
+    }
+}
+
 // The program always registers a memory dictionary, which the caller may change between sentences.
 TEST_F(MorphLookupCacheTest, TheMemoryDictionaryIsLookedUpAsItIsNow)
 {
