@@ -7,6 +7,7 @@
 #include "text/SJISText.h"
 
 #include "MorphTestData.h"
+#include "ReadOnlyDictionary.h"
 #include "Sjis.h"
 
 #include <gtest/gtest.h>
@@ -509,24 +510,6 @@ TEST_F(LatticeTest, WordsMarkedDroppedLeaveTheLattice)
     lattice.Clear();
 }
 
-// A read-only dictionary with a Patricia index, as the system dictionaries are: its look-ups are kept
-// across texts.
-std::string ReadOnlyDictionary(const std::filesystem::path& folder, const std::string& name,
-                               const std::vector<const char*>& lines)
-{
-    const std::string base = (folder / name).string();
-    JDFile file;
-    EXPECT_TRUE(file.Open(base, "w", JDFile::kIndexPatricia, true, 0));
-    auto lexer = JDLexer::CreateDefault();
-    for (const char* line : lines) {
-        JDRecord record(&file.CodeTable());
-        EXPECT_TRUE(lexer->CompileEntryText(Sjis(line), record, file.CodeTable(), nullptr)) << line;
-        EXPECT_TRUE(file.AddRecord(record));
-    }
-    EXPECT_TRUE(file.Close());
-    return base;
-}
-
 // The words made from kept look-ups at one position are made again as copies where the same hits come
 // back over the same text. What follows a word's stem decides its forms, blanks after a word join it
 // (also after a word found across a blank when blanks are ignored), the end of the text ends its forms
@@ -536,13 +519,13 @@ TEST_F(LatticeTest, WordsMadeFromKeptLookUpsComeBackOnlyWhereTheTextAgrees)
 {
     // Two entries of 書 that merge, a verb of the same stem, a verb with endings of two characters and a
     // noun that reads nothing after itself.
-    ASSERT_TRUE(m_set.AddUserDictionary(ReadOnlyDictionary(m_folder.Path(), "kept1",
-                                                           {"*書(N) = letter(N)", "*書く(V,K5) = write(V)",
-                                                            "*勉強する(V,S1) = study(V)"}),
+    ASSERT_TRUE(m_set.AddUserDictionary(WriteReadOnlyDictionary(m_folder.Path(), "kept1",
+                                                                {"*書(N) = letter(N)", "*書く(V,K5) = write(V)",
+                                                                 "*勉強する(V,S1) = study(V)"}),
                                         "11", false));
-    ASSERT_TRUE(m_set.AddUserDictionary(ReadOnlyDictionary(m_folder.Path(), "kept2",
-                                                           {"*書(N) = document(N)", "*机(N) = desk(N)",
-                                                            "*机上(N) = desktop(N)"}),
+    ASSERT_TRUE(m_set.AddUserDictionary(WriteReadOnlyDictionary(m_folder.Path(), "kept2",
+                                                                {"*書(N) = document(N)", "*机(N) = desk(N)",
+                                                                 "*机上(N) = desktop(N)"}),
                                         "12", false));
     MorphLattice& used = m_morph.Lattice();
     auto same = [&](const char* text, bool ignoreSpace = false) {

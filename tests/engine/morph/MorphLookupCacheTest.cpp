@@ -7,6 +7,7 @@
 #include "dict/JDMemory.h"
 #include "dictsrc/JDLexer.h"
 
+#include "ReadOnlyDictionary.h"
 #include "Sjis.h"
 #include "TestFolder.h"
 
@@ -27,17 +28,7 @@ protected:
 
     std::string Dictionary(const std::string& name, const std::vector<const char*>& lines)
     {
-        const std::string base = (m_folder.Path() / name).string();
-        JDFile file;
-        EXPECT_TRUE(file.Open(base, "w", JDFile::kIndexPatricia, true, 0));
-        auto lexer = JDLexer::CreateDefault();
-        for (const char* line : lines) {
-            JDRecord record(&file.CodeTable());
-            EXPECT_TRUE(lexer->CompileEntryText(Sjis(line), record, file.CodeTable(), nullptr)) << line;
-            EXPECT_TRUE(file.AddRecord(record));
-        }
-        EXPECT_TRUE(file.Close());
-        return base;
+        return WriteReadOnlyDictionary(m_folder.Path(), name, lines);
     }
 
     // A hit as the lattice reads it.
