@@ -20,6 +20,9 @@ constexpr int32_t kMinRecordStep = 10;
 constexpr int32_t kMinUnitStep = 1024;
 constexpr int32_t kSlack = 16;
 
+// What every record of a column of empty records alone reads.
+constexpr uint16_t kEmptyRecord[1] = {0};
+
 size_t UnitWords(size_t bytes) { return (bytes + 1) / 2 + 1; }
 
 // Columns of a large document are filled once, front to back, right after they grow. In 4 KB
@@ -125,6 +128,7 @@ int16_t CdataNElement::Clear(int16_t mode)
     }
     m_nCount = 0;
     m_nGap = 0;
+    m_bOnlyEmpty = false;
     return kNOk;
 }
 
@@ -138,18 +142,21 @@ void CdataNElement::Release()
     m_nRecordStep = 0;
     m_nRecordCapacity = 0;
     m_nGap = 0;
+    m_bOnlyEmpty = false;
     m_nUnitStep = 0;
 }
 
 int32_t CdataNElement::GetLength(int32_t k) const
 {
     if (k < 1 || k > m_nCount || !m_pOffsets) return 0;
+    if (m_bOnlyEmpty) return 1;
     return k <= m_nGap ? m_pOffsets[k] - m_pOffsets[k - 1] : m_pOffsets[k + 1] - m_pOffsets[k];
 }
 
 const void* CdataNElement::GetRecord(int32_t k) const
 {
     if (k < 1 || k > m_nCount || !m_pOffsets || !m_pUnits) return nullptr;
+    if (m_bOnlyEmpty) return kEmptyRecord;
     const int32_t start = k <= m_nGap ? m_pOffsets[k - 1] : m_pOffsets[k];
     return Units() + UnitBytes(start);
 }
@@ -158,7 +165,8 @@ int16_t CdataNElement::MoveGap(int32_t n)
 {
     if (!m_pOffsets || !m_pUnits) return kNBadArg;
     n = std::clamp(n, 0, m_nCount);
-    if (n == m_nGap || m_nCount == 0) return kNOk;
+    // Records that are not stored have no gap between them.
+    if (n == m_nGap || m_nCount == 0 || m_bOnlyEmpty) return kNOk;
     int32_t* off = m_pOffsets;
     const int32_t g = m_nGap;
     const int32_t gapSize = off[g + 1] - off[g];
@@ -187,6 +195,7 @@ int16_t CdataNElement::GrowOffsets(int32_t capacity)
 {
     // Offsets 0 .. count + 1 are all that is ever read; the rest is written before it is read, so
     // the new block is not filled (a large import reserves it all at once).
+    if (const int16_t r = WriteOutEmpty(); r != kNOk) return r;
     std::unique_ptr<int32_t[]> block(new (std::nothrow) int32_t[static_cast<size_t>(capacity) + 1]);
     if (!block) return kNNoMemory;
     std::copy(m_pOffsets, m_pOffsets + m_nCount + 2, block.get());
@@ -198,6 +207,7 @@ int16_t CdataNElement::GrowOffsets(int32_t capacity)
 
 int16_t CdataNElement::GrowUnits(int32_t need)
 {
+    if (const int16_t r = WriteOutEmpty(); r != kNOk) return r;
     const int16_t moved = MoveGap(m_nCount);
     if (moved != kNOk) return moved;
     const int32_t capacity = GetUnitCapacity();
@@ -206,12 +216,24 @@ int16_t CdataNElement::GrowUnits(int32_t need)
     while (c + 1 < need || c < capacity / 2) c += m_nUnitStep;
     if (capacity > INT32_MAX - c - 1) return kNNoMemory;
     const size_t bytes = UnitWords(UnitBytes(capacity + c + 1)) * sizeof(uint16_t);
-    // Both ways keep the old block when they fail, so the column stays as it was. All records lie
-    // before the gap now: the gap's old contents need no copy.
-    void* grown = bytes >= kLargeFrom ? AllocateLarge(m_pUnits.get(), UnitBytes(m_pOffsets[m_nCount]), bytes)
-                                      : std::realloc(m_pUnits.get(), bytes);
+    // Every way keeps the old block when it fails, so the column stays as it was. All records lie
+    // before the gap now: the gap's old contents need no copy. A block that is mostly records
+    // goes through realloc, which may grow it where it lies; any other gets a new block that
+    // takes the records alone (a copy of a fresh column's untouched block would touch every page
+    // of both blocks).
+    const size_t keep = UnitBytes(m_pOffsets[m_nCount]);
+    const size_t held = UnitWords(UnitBytes(capacity + 1)) * sizeof(uint16_t);
+    void* grown = nullptr;
+    if (bytes >= kLargeFrom) {
+        grown = AllocateLarge(m_pUnits.get(), keep, bytes);
+    } else if (keep > held / 2) {
+        grown = std::realloc(m_pUnits.get(), bytes);
+        if (grown != nullptr) m_pUnits.release();
+    } else {
+        grown = std::malloc(bytes);
+        if (grown != nullptr && keep > 0) std::memcpy(grown, m_pUnits.get(), keep);
+    }
     if (grown == nullptr) return kNNoMemory;
-    if (bytes < kLargeFrom) m_pUnits.release();
     m_pUnits.reset(static_cast<uint16_t*>(grown));
     m_pOffsets[m_nCount + 1] += c;
     return kNOk;
@@ -220,6 +242,7 @@ int16_t CdataNElement::GrowUnits(int32_t need)
 int16_t CdataNElement::Reserve(int32_t length)
 {
     if (!m_pOffsets || !m_pUnits) return kNBadArg;
+    if (const int16_t r = WriteOutEmpty(); r != kNOk) return r;
     if (m_nRecordCapacity - m_nCount <= 1) {
         const int16_t r = GrowOffsets();
         if (r != kNOk) return r;
@@ -232,6 +255,7 @@ int16_t CdataNElement::ReserveMore(int32_t records, int32_t units)
 {
     if (!m_pOffsets || !m_pUnits) return kNBadArg;
     if (records < 0 || units < 0 || records > INT32_MAX / 2 - m_nCount || units > INT32_MAX / 2) return kNBadArg;
+    if (m_bOnlyEmpty) return kNOk;
     if (m_nRecordCapacity - m_nCount <= records + 1) {
         const int16_t r = GrowOffsets(m_nCount + records + 2 + m_nRecordStep);
         if (r != kNOk) return r;
@@ -285,6 +309,7 @@ int16_t CdataNElement::BeginInsert(int32_t position, int32_t count, int32_t unit
     if (count < 0 || units < 0) return kNBadArg;
     if (!m_pOffsets || !m_pUnits) return kNBadArg;
     if (units > INT32_MAX / 2 || count > INT32_MAX / 2 - m_nCount) return kNNoMemory;
+    if (const int16_t r = WriteOutEmpty(); r != kNOk) return r;
     while (m_nRecordCapacity - m_nCount <= count + 1) {
         const int16_t r = GrowOffsets();
         if (r != kNOk) return r;
@@ -315,6 +340,18 @@ int16_t CdataNElement::InsertEmpty(int32_t position, int32_t count)
 {
     if (count < 0) return kNBadArg;
     if (count == 0) return kNOk;
+    if (!m_pOffsets || !m_pUnits) return kNBadArg;
+    if (m_nCount == 0 || m_bOnlyEmpty) {
+        if (count > INT32_MAX / 2 - m_nCount) return kNNoMemory;
+        m_bOnlyEmpty = true;
+        m_nCount += count;
+        return kNOk;
+    }
+    return InsertEmptyUnits(position, count);
+}
+
+int16_t CdataNElement::InsertEmptyUnits(int32_t position, int32_t count)
+{
     void* where = nullptr;
     const int16_t r = BeginInsert(position, count, count, where);
     if (r != kNOk) return r;
@@ -328,9 +365,30 @@ int16_t CdataNElement::InsertEmpty(int32_t position, int32_t count)
     return kNOk;
 }
 
+int16_t CdataNElement::WriteOutEmpty()
+{
+    if (!m_bOnlyEmpty) return kNOk;
+    // The offsets and units still hold the empty column the records went into.
+    const int32_t count = m_nCount;
+    m_bOnlyEmpty = false;
+    m_nCount = 0;
+    m_nGap = 0;
+    const int16_t r = InsertEmptyUnits(0, count);
+    if (r != kNOk) {
+        m_bOnlyEmpty = true;
+        m_nCount = count;
+    }
+    return r;
+}
+
 int16_t CdataNElement::Delete(int32_t k)
 {
     if (k < 1 || k > m_nCount || !m_pOffsets) return kNBadArg;
+    if (m_bOnlyEmpty) {
+        --m_nCount;
+        m_bOnlyEmpty = m_nCount > 0;
+        return kNOk;
+    }
     MoveGap(k);
     int32_t* off = m_pOffsets;
     for (int32_t j = k; j <= m_nCount; ++j) off[j] = off[j + 1];
@@ -343,6 +401,7 @@ int16_t CdataNElement::Replace(int32_t k, const void* source, int32_t length)
 {
     if (k < 1 || k > m_nCount || !m_pOffsets) return kNBadArg;
     if (length < 0 || (length > 0 && source == nullptr)) return kNBadArg;
+    if (const int16_t r = WriteOutEmpty(); r != kNOk) return r;
     // The same result as deleting record k and inserting the new one in its place, done in place
     // at the gap so that the offset array does not shift twice.
     MoveGap(k);

@@ -43,7 +43,9 @@ public:
     int16_t BeginInsert(int32_t position, int32_t count, int32_t units, void*& where, int32_t* room = nullptr);
     void EndInsert(int32_t position, int32_t count, const int32_t* lengths);
     // Inserts count records of one zero unit each (an empty text's NUL, a phrase record without
-    // ranges) as records position + 1 .. position + count.
+    // ranges) as records position + 1 .. position + count. A column that holds no other records
+    // keeps only their count: a text import leaves whole columns so, and most are never changed.
+    // The first other change writes them out; until then their reads share one zero unit.
     int16_t InsertEmpty(int32_t position, int32_t count);
     int16_t Delete(int32_t k);
     int16_t Replace(int32_t k, const void* source, int32_t length);
@@ -52,17 +54,21 @@ public:
     int16_t Reserve(int32_t length);
     // Room for records more records holding units more units, grown at once; memory that is
     // reserved and not yet written costs nothing, so a large import asks for all it will need.
+    // A column of empty records alone needs no room for more of them and stays as it is.
     int16_t ReserveMore(int32_t records, int32_t units);
     int16_t GrowUnits(int32_t need);
     int16_t GrowOffsets();
     int16_t GrowOffsets(int32_t capacity);
 
-    int32_t GetUnitCapacity() const { return m_pOffsets ? m_pOffsets[m_nCount + 1] : 0; }
+    int32_t GetUnitCapacity() const { return m_pOffsets ? m_pOffsets[m_bOnlyEmpty ? 1 : m_nCount + 1] : 0; }
     int32_t GetGapPos() const { return m_nGap; }
 
 private:
     uint8_t* Units() const { return reinterpret_cast<uint8_t*>(m_pUnits.get()); }
     size_t UnitBytes(int32_t units) const { return static_cast<size_t>(units) * static_cast<size_t>(m_nUnitSize); }
+    int16_t InsertEmptyUnits(int32_t position, int32_t count);
+    // Writes out the records of a column of empty records alone; kNOk at once for any other.
+    int16_t WriteOutEmpty();
 
     int16_t m_nUnitSize = 0;
     int32_t m_nCount = 0;
@@ -71,6 +77,8 @@ private:
     int32_t m_nRecordStep = 0;
     int32_t m_nRecordCapacity = 0;
     int32_t m_nGap = 0;
+    // Every record is one zero unit that is not stored: the offsets and units hold an empty column.
+    bool m_bOnlyEmpty = false;
     struct DfreeUnits
     {
         void operator()(uint16_t* p) const;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -134,6 +136,94 @@ TEST(CdataNElement, OperationSequencesMatchAPlainList)
         EXPECT_EQ(col.GetCount(), 0);
         col.Insert(0, "zz", 1);
         EXPECT_EQ(col.GetLength(1), 1);
+    }
+}
+
+// A column that holds only empty records (as a text import leaves the phrase and third-side
+// columns) reads them all before and after any other change, whichever kind comes first.
+TEST(CdataNElement, EmptyRecordsSurviveEveryKindOfChange)
+{
+    for (int16_t unit : {1, 2}) {
+        const std::string empty(static_cast<size_t>(unit), '\0');
+        const std::string xy = unit == 1 ? "xy" : "xyzw";
+        const std::string abc = unit == 1 ? "abc" : "abcdef";
+        using Model = std::vector<std::string>;
+        struct Case
+        {
+            const char* name;
+            std::function<void(CdataNElement&, Model&)> change;
+        };
+        const Case cases[] = {
+            {"insert", [&](CdataNElement& col, Model& m) {
+                 ASSERT_EQ(col.Insert(2, xy.data(), 2), 0);
+                 m.insert(m.begin() + 2, xy);
+             }},
+            {"replace", [&](CdataNElement& col, Model& m) {
+                 ASSERT_EQ(col.Replace(3, abc.data(), 3), 0);
+                 m[2] = abc;
+             }},
+            {"delete, then insert", [&](CdataNElement& col, Model& m) {
+                 ASSERT_EQ(col.Delete(1), 0);
+                 ASSERT_EQ(col.Delete(4), 0);
+                 m.erase(m.begin());
+                 m.pop_back();
+                 ASSERT_EQ(col.Insert(0, xy.data(), 2), 0);
+                 m.insert(m.begin(), xy);
+             }},
+            {"insert many", [&](CdataNElement& col, Model& m) {
+                 const void* sources[] = {xy.data(), abc.data()};
+                 const int32_t lengths[] = {2, 3};
+                 ASSERT_EQ(col.InsertMany(4, 2, sources, lengths), 0);
+                 m.insert(m.begin() + 4, {xy, abc});
+             }},
+            {"move the gap, then insert", [&](CdataNElement& col, Model& m) {
+                 ASSERT_EQ(col.MoveGap(2), 0);
+                 ASSERT_EQ(col.Insert(1, abc.data(), 3), 0);
+                 m.insert(m.begin() + 1, abc);
+             }},
+            {"reserve, more empty ones, replace", [&](CdataNElement& col, Model& m) {
+                 ASSERT_EQ(col.ReserveMore(10, 100), 0);
+                 ASSERT_EQ(col.InsertEmpty(1, 2), 0);
+                 m.insert(m.begin() + 1, 2, empty);
+                 ASSERT_EQ(col.Replace(7, xy.data(), 2), 0);
+                 m[6] = xy;
+                 ASSERT_EQ(col.InsertEmpty(0, 1), 0);
+                 m.insert(m.begin(), empty);
+             }},
+            {"made in place", [&](CdataNElement& col, Model& m) {
+                 void* where = nullptr;
+                 ASSERT_EQ(col.BeginInsert(5, 1, 3, where), 0);
+                 std::memcpy(where, abc.data(), abc.size());
+                 const int32_t length = 3;
+                 col.EndInsert(5, 1, &length);
+                 m.push_back(abc);
+             }},
+            {"cleared", [&](CdataNElement& col, Model& m) {
+                 ASSERT_EQ(col.Clear(0), 0);
+                 m.clear();
+                 ASSERT_EQ(col.Insert(0, xy.data(), 2), 0);
+                 m.push_back(xy);
+             }},
+            {"all deleted, then empty ones again", [&](CdataNElement& col, Model& m) {
+                 for (int i = 0; i < 5; ++i) ASSERT_EQ(col.Delete(1), 0);
+                 EXPECT_EQ(col.GetRecord(1), nullptr);
+                 ASSERT_EQ(col.InsertEmpty(0, 1), 0);
+                 ASSERT_EQ(col.Insert(1, xy.data(), 2), 0);
+                 m = {empty, xy};
+             }},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << ", unit " << unit);
+            CdataNElement col;
+            ASSERT_EQ(col.Init(unit, 10, 1024), 0);
+            ASSERT_EQ(col.InsertEmpty(0, 3), 0);
+            ASSERT_EQ(col.InsertEmpty(1, 2), 0);
+            Model model(5, empty);
+            ExpectRecords(col, model);
+            EXPECT_EQ(col.GetRecord(6), nullptr);
+            c.change(col, model);
+            ExpectRecords(col, model);
+        }
     }
 }
 
