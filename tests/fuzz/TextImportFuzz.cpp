@@ -56,7 +56,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                     !Whole(list->GetColumn(CdataNSentList::AttrColumn(side)), line, stored))
                     __builtin_trap();
             }
-            if (!Whole(list->GetColumn(CdataNSentList::kTag), line, list->GetTag(line)))
+            // A tag that is its original's text is read from the original.
+            const char* tag = list->GetTag(line);
+            if (list->GetColumn(CdataNSentList::kTag)->GetLength(line) == 0
+                    ? tag != list->GetText(line, kNSideOrg)
+                    : !Whole(list->GetColumn(CdataNSentList::kTag), line, tag))
                 __builtin_trap();
         }
         importer->doc.FlushCurSent();

@@ -19,6 +19,9 @@ bool IsPhraseColumn(int c) { return c == 3 || c == 6 || c == 9; }
 
 int32_t TextRecordLength(const char* text) { return static_cast<int32_t>(std::strlen(text)) + 1; }
 
+// The tag record of an entry: none for a tag that is the original's text.
+int32_t TagRecordLength(const char* tag, const char* org) { return std::strcmp(tag, org) == 0 ? 0 : TextRecordLength(tag); }
+
 // A side's text as the way in makes it, with its words, written to text and words; an empty text
 // stays empty, with a zero word, as for a text given without words.
 int32_t MakeSide(std::string_view in, int16_t quote, int16_t derive, uint8_t* text, uint16_t* words)
@@ -154,7 +157,7 @@ int16_t CdataNSentList::InsertEntry(int32_t index, uint16_t numbering, const Dda
         insertColumn(base + 2, phrases.data(), plen);
     }
     const char* t = tag ? tag : kEmpty;
-    insertColumn(kTag, t, TextRecordLength(t));
+    insertColumn(kTag, t, TagRecordLength(t, sides[0].pText ? sides[0].pText : kEmpty));
     if (r != kNOk) {
         // Undo the partial insert so that the list stays as it was.
         for (int c = 1; c <= inserted && c < kColumns; ++c) m_columns[c]->Delete(after + 1);
@@ -242,7 +245,7 @@ int16_t CdataNSentList::InsertEntries(int32_t index, uint16_t numbering, const D
     for (size_t i = 0; i < n; ++i) {
         const char* t = entries[i].pTag ? entries[i].pTag : kEmpty;
         sources[i] = t;
-        lengths[i] = TextRecordLength(t);
+        lengths[i] = TagRecordLength(t, entries[i].sides[0].pText ? entries[i].sides[0].pText : kEmpty);
     }
     insertColumn(kTag);
     if (r != kNOk) UndoInsert(after, count, inserted);
@@ -350,11 +353,17 @@ int16_t CdataNSentList::InsertBatch(int32_t index, uint16_t numbering, const Dda
             } else {
                 trnLen = MakeSide(e.trn, 0, derive, trnText, trnWords);
             }
-            if (!e.tag.empty()) std::memcpy(tag, e.tag.data(), e.tag.size());
-            tag[e.tag.size()] = 0;
+            // A tag that is the original as made is not stored.
+            if (e.tag.size() == static_cast<size_t>(orgLen) &&
+                (orgLen == 0 || std::memcmp(e.tag.data(), orgText, e.tag.size()) == 0)) {
+                tagLengths[j] = 0;
+            } else {
+                if (!e.tag.empty()) std::memcpy(tag, e.tag.data(), e.tag.size());
+                tag[e.tag.size()] = 0;
+                tagLengths[j] = static_cast<int32_t>(e.tag.size()) + 1;
+            }
             orgLengths[j] = orgLen + 1;
             trnLengths[j] = trnLen + 1;
-            tagLengths[j] = static_cast<int32_t>(e.tag.size()) + 1;
             orgText += orgLengths[j];
             orgWords += orgLengths[j];
             trnText += trnLengths[j];
@@ -365,7 +374,7 @@ int16_t CdataNSentList::InsertBatch(int32_t index, uint16_t numbering, const Dda
             tagUsed += tagLengths[j];
             orgLeft -= static_cast<int64_t>(e.org.size()) + 1;
             trnLeft -= static_cast<int64_t>(e.trn.size()) + 1;
-            tagLeft -= tagLengths[j];
+            tagLeft -= static_cast<int64_t>(e.tag.size()) + 1;
         }
         const auto made = static_cast<int32_t>(j - i);
         const auto at = after + static_cast<int32_t>(i);
@@ -404,16 +413,30 @@ int16_t CdataNSentList::DeleteEntry(int32_t index, uint16_t numbering)
     return m_pHeader->Delete(line);
 }
 
+int16_t CdataNSentList::KeepTag(int32_t line, const char* text)
+{
+    const char* org = GetText(line, kNSideOrg);
+    if (org == nullptr || m_columns[kTag]->GetLength(line) != 0 || std::strcmp(org, text) == 0) return kNOk;
+    return m_columns[kTag]->Replace(line, org, TextRecordLength(org));
+}
+
 int16_t CdataNSentList::SetText(int32_t index, uint16_t numbering, uint16_t side, const char* text)
 {
     if (text == nullptr || !m_pHeader) return kNBadArg;
-    return m_columns[TextColumn(side)]->Replace(LineOf(index, numbering), text, TextRecordLength(text));
+    const int32_t line = LineOf(index, numbering);
+    if (SideSlot(side) == SideSlot(kNSideOrg)) {
+        const int16_t r = KeepTag(line, text);
+        if (r != kNOk) return r;
+    }
+    return m_columns[TextColumn(side)]->Replace(line, text, TextRecordLength(text));
 }
 
 int16_t CdataNSentList::SetTag(int32_t index, uint16_t numbering, const char* text)
 {
     if (text == nullptr || !m_pHeader) return kNBadArg;
-    return m_columns[kTag]->Replace(LineOf(index, numbering), text, TextRecordLength(text));
+    const int32_t line = LineOf(index, numbering);
+    const char* org = GetText(line, kNSideOrg);
+    return m_columns[kTag]->Replace(line, text, org ? TagRecordLength(text, org) : TextRecordLength(text));
 }
 
 int16_t CdataNSentList::SetAttrs(int32_t index, uint16_t numbering, uint16_t side, const uint16_t* words)
@@ -453,5 +476,8 @@ const int16_t* CdataNSentList::GetPhrases(int32_t line, uint16_t side) const
 
 const char* CdataNSentList::GetTag(int32_t line) const
 {
-    return m_columns[kTag] ? reinterpret_cast<const char*>(m_columns[kTag]->GetBytes(line)) : nullptr;
+    const CdataNElement* col = m_columns[kTag].get();
+    if (col == nullptr) return nullptr;
+    if (col->GetLength(line) == 0 && line >= 1 && line <= col->GetCount()) return GetText(line, kNSideOrg);
+    return reinterpret_cast<const char*>(col->GetBytes(line));
 }

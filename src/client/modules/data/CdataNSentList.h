@@ -51,7 +51,9 @@ struct DdataNEntryBatch
 // The storage of all entries of a pair document (and of its undo and snapshot copies): one header
 // table and ten element columns; entry k is header entry k and record k of every column. Text records
 // hold the bytes with their NUL, attribute records one word per text byte, phrase records a count and
-// five values a range. Not thread-safe.
+// five values a range. A tag that is its entry's original text is an empty record (not even a NUL)
+// and is read from the original: most tags of an imported text are their sentence as it stands. Not
+// thread-safe.
 class CdataNSentList
 {
 public:
@@ -109,7 +111,8 @@ public:
     // Line index of (index, numbering); 0 when the list is missing.
     int32_t FindLine(int32_t index, uint16_t numbering);
 
-    // Reads of line k; null or 0 when k is out of range.
+    // Reads of line k; null or 0 when k is out of range. A tag that is the original's text stays
+    // valid as long as the original does.
     const char* GetText(int32_t line, uint16_t side) const;
     const uint16_t* GetAttrs(int32_t line, uint16_t side) const;
     const int16_t* GetPhrases(int32_t line, uint16_t side) const;
@@ -117,6 +120,9 @@ public:
 
 private:
     int32_t LineOf(int32_t index, uint16_t numbering);
+    // Before line's original becomes text: a tag that is read from the original keeps its own copy
+    // of the old text.
+    int16_t KeepTag(int32_t line, const char* text);
     void UndoInsert(int32_t after, int32_t count, int inserted);
 
     uint16_t m_wMode = 0;

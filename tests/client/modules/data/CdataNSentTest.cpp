@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <random>
 
 using Triples = std::vector<std::vector<int16_t>>;
@@ -35,6 +36,68 @@ TEST(CdataNSentList, InsertStoresZeroWordsForMissingAttributesAndRollsBackNothin
     EXPECT_EQ(list.SetText(5, 0, 0, "x"), -1);
     EXPECT_EQ(list.DeleteEntry(1, 0), 0);
     EXPECT_EQ(list.GetCount(), 0);
+}
+
+// A tag given as its sentence's original keeps that text when the original changes, whichever way
+// the entry went in; a tag set later is the text it was set to.
+TEST(CdataNSentList, ATagKeepsTheOriginalItWasGivenWhenTheOriginalChanges)
+{
+    using Insert = std::function<int16_t(CdataNSentList&)>;
+    const std::pair<const char*, Insert> ways[] = {
+        {"single", [](CdataNSentList& list) {
+             std::array<DdataNSideData, 3> sides;
+             sides[0] = {"abc", nullptr, nullptr};
+             return list.InsertEntry(0, 0, DdataNHeaderEntry{}, "abc", sides);
+         }},
+        {"many", [](CdataNSentList& list) {
+             CdataNSentList::DnewEntry entry;
+             entry.pTag = "abc";
+             entry.sides[0] = {"abc", nullptr, nullptr};
+             return list.InsertEntries(0, 0, &entry, 1);
+         }},
+        {"batch", [](CdataNSentList& list) {
+             DdataNEntryBatch batch;
+             const std::string_view org = "abc";
+             batch.Add(DdataNHeaderEntry{}, org, {}, org, false);
+             return list.InsertBatch(0, 0, batch, 0, 1);
+         }},
+    };
+    for (const auto& [name, insert] : ways) {
+        SCOPED_TRACE(name);
+        CdataNSentList list;
+        ASSERT_EQ(list.Create(1), 0);
+        ASSERT_EQ(insert(list), 0);
+        EXPECT_STREQ(list.GetTag(1), "abc");
+        ASSERT_EQ(list.SetText(1, 0, kNSideOrg, "abc"), 0);
+        ASSERT_EQ(list.SetText(1, 0, kNSideOrg, "xyz"), 0);
+        EXPECT_STREQ(list.GetText(1, kNSideOrg), "xyz");
+        EXPECT_STREQ(list.GetTag(1), "abc");
+        ASSERT_EQ(list.SetTag(1, 0, "xyz"), 0);
+        ASSERT_EQ(list.SetText(1, 0, kNSideOrg, "q"), 0);
+        EXPECT_STREQ(list.GetTag(1), "xyz");
+        ASSERT_EQ(list.SetTag(1, 0, ""), 0);
+        EXPECT_STREQ(list.GetTag(1), "");
+        EXPECT_EQ(list.GetTag(2), nullptr);
+    }
+}
+
+// The same through the document: an edited original, undone and redone, leaves the tag alone.
+TEST(CdataNSentList, UndoingAnEditedOriginalLeavesItsTagAlone)
+{
+    CtestPairDoc t;
+    ASSERT_EQ(t.doc.InsertSent(0, "abc", "", MakeEntryHeader(0, 0, 0, 0, 0, -1), "abc", 0, 1), 0);
+    t.doc.BeginUndo();
+    ASSERT_EQ(t.doc.RecordUndo(64, 1, 1, 1, 0, 1, 0), 0);
+    ASSERT_EQ(t.doc.SetText(1, kNSideOrg, "xyz", 0, 0, 0), 0);
+    ASSERT_EQ(t.doc.FlushCurSent(), 0);
+    EXPECT_STREQ(t.doc.GetSentTag(1, 0), "abc");
+    CmsgScopedRecorder rec;
+    ASSERT_EQ(t.doc.Undo(), 0);
+    EXPECT_EQ(t.Text(1, kNSideOrg), "abc");
+    EXPECT_STREQ(t.doc.GetSentTag(1, 0), "abc");
+    ASSERT_EQ(t.doc.Redo(), 0);
+    EXPECT_EQ(t.Text(1, kNSideOrg), "xyz");
+    EXPECT_STREQ(t.doc.GetSentTag(1, 0), "abc");
 }
 
 TEST(CdataNSent, DerivationShowsOnlyTheBlanksAReaderSees)

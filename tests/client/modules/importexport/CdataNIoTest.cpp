@@ -342,7 +342,8 @@ TEST(CdataNIo, HostileInputIsImportedOrRefusedWithoutHarm)
 
 TEST(CdataNIo, AnImportedTextEndsAtItsFirstNul)
 {
-    // Every side and tag record holds its text up to a NUL and that NUL, with one word a byte.
+    // Every side and tag record holds its text up to a NUL and that NUL, with one word a byte; a
+    // tag that is its original's text is read from the original.
     CmsgScopedRecorder rec;
     for (bool ej : {true, false}) {
         CtestIoDoc t(ej);
@@ -360,9 +361,12 @@ TEST(CdataNIo, AnImportedTextEndsAtItsFirstNul)
                           static_cast<int32_t>(std::strlen(stored)) + 1)
                     << line;
             }
-            EXPECT_EQ(list->GetColumn(CdataNSentList::kTag)->GetLength(line),
-                      static_cast<int32_t>(std::strlen(list->GetTag(line))) + 1)
-                << line;
+            const int32_t tagUnits = list->GetColumn(CdataNSentList::kTag)->GetLength(line);
+            if (tagUnits == 0) {
+                EXPECT_EQ(list->GetTag(line), list->GetText(line, kNSideOrg)) << line;
+            } else {
+                EXPECT_EQ(tagUnits, static_cast<int32_t>(std::strlen(list->GetTag(line))) + 1) << line;
+            }
             cut = cut || std::string(list->GetText(line, kNSideOrg)) == "Sec";
         }
         EXPECT_TRUE(cut);
