@@ -499,11 +499,11 @@ int32_t CdataNIo::LoadText(int32_t length, const char* text, int32_t line, int16
     }
     int32_t sentences = 0;
     if (transSide != 1 && buffer.size() < static_cast<size_t>(INT32_MAX / 8)) {
-        // Sentences with their gaps: the original and the tag hold the text about once, and the
-        // gaps fill both sides; asking for it all first lets the document grow once. A refusal
-        // only means the document grows as it goes.
+        // Sentences with their gaps: the original holds the text about once, and the gaps fill
+        // both sides; a tag that is its original takes no room. Asking for it all first lets the
+        // document grow once. A refusal only means the document grows as it goes.
         const auto bytes = static_cast<int32_t>(buffer.size());
-        m_pDoc->ReserveEntries(2 * seg->GetCount() + 1, bytes, bytes / 8, bytes);
+        m_pDoc->ReserveEntries(2 * seg->GetCount() + 1, bytes, bytes / 8, 0);
     }
     const int32_t entries = InsertSentences(buffer, *seg, at, english, transSide, sentences, progress);
     if (entries < 0) {
