@@ -27,12 +27,12 @@ size_t UnitWords(size_t bytes) { return (bytes + 1) / 2 + 1; }
 
 // Columns of a large document are filled once, front to back, right after they grow. In 4 KB
 // pages the first touch of every page costs a fault that takes longer than copying the page's
-// text, so blocks of at least one 2 MB page are aligned to it and their whole 2 MB pages are
-// backed by such pages where the system offers them on request. A large page is cleared whole
-// at its first touch: the part of a block short of a whole page stays in 4 KB pages, which are
-// cleared only as far as the column fills them.
+// text, so blocks of at least half a 2 MB page are aligned to it, rounded up to whole 2 MB pages
+// and backed by such pages where the system offers them on request. A large page is cleared
+// whole at its first touch, the unused end of a block with it: that costs less than the faults
+// of the 4 KB pages that a column of that size fills.
 constexpr size_t kLargePage = size_t{2} << 20;
-constexpr size_t kLargeFrom = kLargePage;
+constexpr size_t kLargeFrom = kLargePage / 2;
 
 // A block of at least bytes bytes holding the first keep bytes of old (which stays allocated);
 // null when memory runs out.
@@ -42,7 +42,7 @@ void* AllocateLarge(const void* old, size_t keep, size_t bytes)
     void* block = std::aligned_alloc(kLargePage, rounded);
     if (block == nullptr) return nullptr;
     // Only advice: without large pages the block works the same.
-    ::madvise(block, bytes / kLargePage * kLargePage, MADV_HUGEPAGE);
+    ::madvise(block, rounded, MADV_HUGEPAGE);
     if (keep > 0) std::memcpy(block, old, keep);
     return block;
 }
