@@ -572,20 +572,24 @@ int16_t CdataNSent::SetSideText(uint16_t side, const char* text, int16_t derive)
 }
 
 int32_t CdataNSent::DeriveSide(const char* text, int32_t len, int16_t quote, int16_t derive, uint8_t* out,
-                               uint16_t* words)
+                               uint16_t* words, bool* normalised)
 {
     const auto* in = reinterpret_cast<const uint8_t*>(text);
     if (derive) {
         out[len] = 0;
         const DnormSeen seen = DeriveEnteringWords(in, out, words, len, quote);
-        if (seen.kanaRange && seen.changes) {
+        const bool changed = seen.kanaRange && seen.changes;
+        if (normalised) *normalised = changed;
+        if (changed) {
             len = NormalizeText(out, in, len, quote, 0);
             out[len] = 0;
             DeriveEnteringWords(out, out, words, len, quote);
         }
         return len;
     }
-    if (NeedsNormalizing(in, len, quote)) {
+    const bool changed = NeedsNormalizing(in, len, quote);
+    if (normalised) *normalised = changed;
+    if (changed) {
         len = NormalizeText(out, in, len, quote, 0);
     } else if (len > 0) {
         std::memcpy(out, in, static_cast<size_t>(len));

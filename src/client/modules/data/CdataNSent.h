@@ -40,9 +40,10 @@ public:
     // The text and attribute words (len + 1 of each, the NUL's word last) that SetSideText leaves
     // on a side for these len bytes, written to text and words, which have room for 2 * len + 1
     // (normalising at most doubles a text); answers the length. quote: the original of an
-    // English-to-Japanese document.
+    // English-to-Japanese document. normalised, when given, is told whether normalising changed
+    // the text; when it did not, text holds the bytes of in.
     static int32_t DeriveSide(const char* in, int32_t len, int16_t quote, int16_t derive, uint8_t* text,
-                              uint16_t* words);
+                              uint16_t* words, bool* normalised = nullptr);
     int16_t CopyAttrs(uint16_t side, const uint16_t* words);
     int32_t DeriveAttrs(uint16_t side, uint16_t base, int16_t clearFlag);
     int32_t InsertChar(int32_t position, uint16_t side, uint8_t byte, uint16_t attr);

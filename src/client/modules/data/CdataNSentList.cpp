@@ -23,11 +23,15 @@ int32_t TextRecordLength(const char* text) { return static_cast<int32_t>(std::st
 int32_t TagRecordLength(const char* tag, const char* org) { return std::strcmp(tag, org) == 0 ? 0 : TextRecordLength(tag); }
 
 // A side's text as the way in makes it, with its words, written to text and words; an empty text
-// stays empty, with a zero word, as for a text given without words.
-int32_t MakeSide(std::string_view in, int16_t quote, int16_t derive, uint8_t* text, uint16_t* words)
+// stays empty, with a zero word, as for a text given without words. normalised, when given, is
+// told whether the text made differs from in.
+int32_t MakeSide(std::string_view in, int16_t quote, int16_t derive, uint8_t* text, uint16_t* words,
+                 bool* normalised = nullptr)
 {
-    const int32_t len =
-        in.empty() ? 0 : CdataNSent::DeriveSide(in.data(), static_cast<int32_t>(in.size()), quote, derive, text, words);
+    if (normalised) *normalised = false;
+    const int32_t len = in.empty() ? 0
+                                   : CdataNSent::DeriveSide(in.data(), static_cast<int32_t>(in.size()), quote, derive,
+                                                            text, words, normalised);
     if (len == 0) {
         text[0] = 0;
         words[0] = 0;
@@ -323,6 +327,7 @@ int16_t CdataNSentList::InsertBatch(int32_t index, uint16_t numbering, const Dda
         const uint8_t* shortMade = nullptr;
         const uint16_t* shortWords = nullptr;
         int32_t shortLen = 0;
+        bool shortNormalised = false;
         size_t j = i;
         for (; j < n; ++j) {
             const DdataNEntryBatch::Dtexts& e = batch.texts[j];
@@ -332,16 +337,19 @@ int16_t CdataNSentList::InsertBatch(int32_t index, uint16_t numbering, const Dda
                 break;
             }
             int32_t orgLen = 0;
+            bool normalised = false;
             if (shortMade != nullptr && e.org == shortText) {
                 orgLen = shortLen;
+                normalised = shortNormalised;
                 CopyMade(orgText, orgWords, shortMade, shortWords, orgLen);
             } else {
-                orgLen = MakeSide(e.org, quote, derive, orgText, orgWords);
+                orgLen = MakeSide(e.org, quote, derive, orgText, orgWords, &normalised);
                 if (e.org.size() <= kShortText) {
                     shortText = e.org;
                     shortMade = orgText;
                     shortWords = orgWords;
                     shortLen = orgLen;
+                    shortNormalised = normalised;
                 }
             }
             int32_t trnLen = 0;
@@ -353,9 +361,11 @@ int16_t CdataNSentList::InsertBatch(int32_t index, uint16_t numbering, const Dda
             } else {
                 trnLen = MakeSide(e.trn, 0, derive, trnText, trnWords);
             }
-            // A tag that is the original as made is not stored.
+            // A tag that is the original as made is not stored: a view of the original that went
+            // in as it stands is that without a look.
             if (e.tag.size() == static_cast<size_t>(orgLen) &&
-                (orgLen == 0 || std::memcmp(e.tag.data(), orgText, e.tag.size()) == 0)) {
+                (orgLen == 0 || (e.tag.data() == e.org.data() && !normalised) ||
+                 std::memcmp(e.tag.data(), orgText, e.tag.size()) == 0)) {
                 tagLengths[j] = 0;
             } else {
                 if (!e.tag.empty()) std::memcpy(tag, e.tag.data(), e.tag.size());

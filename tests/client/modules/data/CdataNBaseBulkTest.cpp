@@ -32,6 +32,9 @@ const std::vector<CdataNBase::DnewSent> Sample()
         make("This is a pen.", "", 0, 0, true),
         make("  ", "  ", kNFlagUnnumbered, 0, false),
         make(KAN JI "\xB1\xB2" "\x81\x42", "", 0, 3, true),
+        // A voiced half-width kana becomes one full-width character of the same two bytes: the
+        // tag keeps the text as given.
+        make("\xB6\xDE", "", 0, 0, true),
         make("1.2.3", "1.2.3", 3, 2, false),
         make("", "", 0, 0, false, "<b>"),
         make("\n", "\n", kNFlagUnnumbered | kNFlagTranslated, 0, false),
