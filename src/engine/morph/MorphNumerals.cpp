@@ -1231,7 +1231,8 @@ private:
         {
             if (keyLength != length || !info.Equals(*word.catInfo) || !(info.origin == word.catInfo->origin))
                 return false;
-            // Compared at every kept run a window may take: the text goes to storage that is kept.
+            // Asked at every kept run a window may take: the text's storage is kept between calls (as
+            // the grammar, not reentrant).
             static std::string text;
             GetFirstTranslationText(word, text);
             return joined == text;
