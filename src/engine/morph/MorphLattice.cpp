@@ -1202,8 +1202,17 @@ void MorphLattice::AddNumeralCandidates(std::int32_t p)
     constexpr std::int32_t kWindow = 40;
     if (p < 0 || p >= m_n || IsNoStart(p))
         return;
+    // A katakana character is a double-byte one: 0x8340 to 0x8396, and the long vowel mark 0x815B.
+    // Asked at every position, so read from the bytes without making the character.
     auto isKatakana = [this](std::int32_t i) {
-        return i >= 0 && i < m_n && SJISCharAtByte(m_text, ByteOffset(i)).IsKatakana();
+        if (i < 0 || i >= m_n)
+            return false;
+        const std::size_t at = ByteOffset(i);
+        if (at + 1 >= m_text.size())
+            return false;
+        const unsigned code =
+            static_cast<unsigned char>(m_text[at]) * 256u + static_cast<unsigned char>(m_text[at + 1]);
+        return (code >= 0x8340 && code <= 0x8396) || code == 0x815B;
     };
     if (p > 0 && isKatakana(p - 1) && isKatakana(p))
         return;

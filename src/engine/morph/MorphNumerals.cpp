@@ -846,12 +846,19 @@ bool NumeralCandidateEquals(const NumeralRecord& a, const NumeralRecord& b)
 
 namespace {
 
-// The English words of the entry's first translation (of its first pattern), joined by blanks.
+// The English words of the entry's first translation (of its first pattern), joined by blanks, into
+// text (emptied first).
+void GetFirstTranslationText(const JDEntry& entry, std::string& text)
+{
+    text.clear();
+    if (!entry.patterns.empty() && entry.patterns.front().transCount > 0 && !entry.patterns.front().trans.empty())
+        entry.patterns.front().trans.front().GetText(text);
+}
+
 std::string FirstTranslationText(const JDEntry& entry)
 {
     std::string text;
-    if (!entry.patterns.empty() && entry.patterns.front().transCount > 0 && !entry.patterns.front().trans.empty())
-        entry.patterns.front().trans.front().GetText(text);
+    GetFirstTranslationText(entry, text);
     return text;
 }
 
@@ -1128,6 +1135,79 @@ std::uint32_t CharCodeAt(std::string_view text, std::size_t at, std::size_t& byt
     return lead;
 }
 
+// The edges of a character trie: the child of a node by a character code, in one open-addressed
+// table (looked up at every character of every window, so no node of its own per edge). Node 0, the
+// root, is never a child: a child of 0 marks a free slot.
+class TrieEdges {
+public:
+    // The child of node by code; 0 when there is none.
+    std::uint32_t Find(std::uint32_t node, std::uint32_t code) const
+    {
+        if (m_slots.empty())
+            return 0;
+        const std::uint64_t key = KeyOf(node, code);
+        for (std::size_t i = SlotOf(key);; i = (i + 1) & m_mask) {
+            const Slot& slot = m_slots[i];
+            if (slot.child == 0 || slot.key == key)
+                return slot.child;
+        }
+    }
+    // The child of node by code, made child when there was none (added tells).
+    std::uint32_t Add(std::uint32_t node, std::uint32_t code, std::uint32_t child, bool& added)
+    {
+        if (2 * (m_used + 1) > m_slots.size())
+            Grow();
+        const std::uint64_t key = KeyOf(node, code);
+        std::size_t i = SlotOf(key);
+        for (; m_slots[i].child != 0; i = (i + 1) & m_mask)
+            if (m_slots[i].key == key) {
+                added = false;
+                return m_slots[i].child;
+            }
+        m_slots[i] = {key, child};
+        ++m_used;
+        added = true;
+        return child;
+    }
+    void Clear()
+    {
+        m_slots.clear();
+        m_mask = 0;
+        m_used = 0;
+    }
+
+private:
+    struct Slot {
+        std::uint64_t key = 0;
+        std::uint32_t child = 0;
+    };
+    static std::uint64_t KeyOf(std::uint32_t node, std::uint32_t code)
+    {
+        return (static_cast<std::uint64_t>(node) << 16) | code;
+    }
+    std::size_t SlotOf(std::uint64_t key) const
+    {
+        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & m_mask;
+    }
+    void Grow()
+    {
+        std::vector<Slot> old = std::move(m_slots);
+        m_slots.assign(old.empty() ? 1024 : 2 * old.size(), Slot{});
+        m_mask = m_slots.size() - 1;
+        for (const Slot& slot : old)
+            if (slot.child != 0) {
+                std::size_t i = SlotOf(slot.key);
+                while (m_slots[i].child != 0)
+                    i = (i + 1) & m_mask;
+                m_slots[i] = slot;
+            }
+    }
+
+    std::vector<Slot> m_slots;  // a power of two of them, at most half used
+    std::size_t m_mask = 0;
+    std::size_t m_used = 0;
+};
+
 // What FindNumeralResults keeps: the grammar's results by the window bytes that decided them, in a
 // trie of their characters. Each kept run of the grammar also holds the words it was offered at each
 // position it asked about, which a later window must offer too. Process-wide, like the grammar.
@@ -1149,8 +1229,13 @@ private:
 
         bool Is(std::int32_t length, const JDEntry& word) const
         {
-            return keyLength == length && info.Equals(*word.catInfo) && info.origin == word.catInfo->origin &&
-                   joined == FirstTranslationText(word);
+            if (keyLength != length || !info.Equals(*word.catInfo) || !(info.origin == word.catInfo->origin))
+                return false;
+            // Asked at every kept run a window may take: the text's storage is kept between calls (as
+            // the grammar, not reentrant).
+            static std::string text;
+            GetFirstTranslationText(word, text);
+            return joined == text;
         }
     };
     // The words offered at a window position the grammar asked about: count of them from first.
@@ -1184,14 +1269,10 @@ private:
     const std::vector<NumeralResult>& Recognize(MorphLattice& lattice, std::int32_t p, std::string_view window,
                                                 std::int32_t chars, unsigned tables);
     void Clear();
-    static std::uint64_t EdgeKey(std::uint32_t node, std::uint32_t code)
-    {
-        return (static_cast<std::uint64_t>(node) << 16) | code;
-    }
 
     State m_state;
     std::vector<std::vector<std::uint32_t>> m_nodes{1};  // by node (0 the root): its kept runs
-    std::unordered_map<std::uint64_t, std::uint32_t> m_children;
+    TrieEdges m_children;
     std::vector<Kept> m_kept;
     std::vector<std::int32_t> m_asked;  // of the run being recorded
 };
@@ -1221,7 +1302,7 @@ KeptNumeralResults::State KeptNumeralResults::CurrentState()
 void KeptNumeralResults::Clear()
 {
     m_nodes.assign(1, {});
-    m_children.clear();
+    m_children.Clear();
     m_kept.clear();
 }
 
@@ -1257,10 +1338,10 @@ const std::vector<NumeralResult>& KeptNumeralResults::Find(MorphLattice& lattice
     std::uint32_t node = 0;
     for (std::size_t at = 0; at < window.size();) {
         std::size_t bytes = 0;
-        const auto child = m_children.find(EdgeKey(node, CharCodeAt(window, at, bytes)));
-        if (child == m_children.end())
+        const std::uint32_t child = m_children.Find(node, CharCodeAt(window, at, bytes));
+        if (child == 0)
             break;
-        node = child->second;
+        node = child;
         at += bytes;
         for (const std::uint32_t k : m_nodes[node]) {
             const Kept& kept = m_kept[k];
@@ -1347,11 +1428,10 @@ const std::vector<NumeralResult>& KeptNumeralResults::Recognize(MorphLattice& la
     std::uint32_t node = 0;
     for (std::size_t at = 0; at < std::min(decided, window.size());) {
         std::size_t bytes = 0;
-        const auto [child, added] = m_children.try_emplace(EdgeKey(node, CharCodeAt(window, at, bytes)),
-                                                           static_cast<std::uint32_t>(m_nodes.size()));
+        bool added = false;
+        node = m_children.Add(node, CharCodeAt(window, at, bytes), static_cast<std::uint32_t>(m_nodes.size()), added);
         if (added)
             m_nodes.emplace_back();
-        node = child->second;
         at += bytes;
     }
     m_nodes[node].push_back(static_cast<std::uint32_t>(m_kept.size()));

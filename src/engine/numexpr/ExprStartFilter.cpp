@@ -66,6 +66,11 @@ void AddSurfaces(const ExprRuleTable& table, int32_t floor, const std::set<int32
     }
 }
 
+bool IsLeadByte(unsigned char b)
+{
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+
 // The full-width form of text's first character as the recognizer converts it, or 0 when it is no
 // double-byte character.
 unsigned FirstWideChar(const char* text)
@@ -76,8 +81,7 @@ unsigned FirstWideChar(const char* text)
         char wide[3] = {};
         return ExprToFullWidth(ascii, wide) == 0 ? WideCode(wide) : 0;
     }
-    const bool lead = (p[0] >= 0x81 && p[0] <= 0x9F) || (p[0] >= 0xE0 && p[0] <= 0xFC);
-    return lead && p[1] ? (static_cast<unsigned>(p[0]) << 8) | p[1] : 0;
+    return IsLeadByte(p[0]) && p[1] ? (static_cast<unsigned>(p[0]) << 8) | p[1] : 0;
 }
 
 }  // namespace
@@ -157,13 +161,31 @@ unsigned ExprStartFilter::TablesForText(const char* text) const
     constexpr std::size_t kProbeCapacity = 256;
     const std::size_t longest = std::max<std::size_t>(m_longestFrom[c], CanBeginExprDigitRun(c) ? kDigitProbe : 0);
     const std::size_t limit = std::min(longest, kProbeCapacity);
+    // Most texts begin with double-byte characters that no digit run can start: as far as the probe
+    // reaches, their full-width form is the text itself, and only the leads can match.
+    if (!CanBeginExprDigitRun(c)) {
+        const auto* p = reinterpret_cast<const unsigned char*>(text);
+        std::size_t bytes = 0;
+        bool cut = false;
+        while (p[bytes] && IsLeadByte(p[bytes])) {
+            if (!p[bytes + 1])
+                return kExprBothTables;  // the recognizer refuses such a text; no need to answer here
+            if (bytes + 2 > limit) {
+                cut = true;
+                break;
+            }
+            bytes += 2;
+        }
+        if (cut || !p[bytes])
+            return LeadTables(c, std::string_view(text, bytes), cut);
+    }
     char source[kProbeCapacity + 1];
     std::size_t sourceBytes = 0;
     std::size_t wideBytes = 0;
     bool cut = false;
     for (const auto* p = reinterpret_cast<const unsigned char*>(text); *p;) {
         const bool ascii = *p >= 0x20 && *p <= 0x7F;
-        const bool lead = (*p >= 0x81 && *p <= 0x9F) || (*p >= 0xE0 && *p <= 0xFC);
+        const bool lead = IsLeadByte(*p);
         if (lead && !p[1])
             return kExprBothTables;  // the recognizer refuses such a text; no need to answer here
         const std::size_t in = lead ? 2 : 1;
@@ -172,7 +194,9 @@ unsigned ExprStartFilter::TablesForText(const char* text) const
             cut = true;
             break;
         }
-        std::memcpy(source + sourceBytes, p, in);
+        source[sourceBytes] = static_cast<char>(p[0]);
+        if (in == 2)
+            source[sourceBytes + 1] = static_cast<char>(p[1]);
         sourceBytes += in;
         wideBytes += out;
         p += in;
@@ -184,6 +208,11 @@ unsigned ExprStartFilter::TablesForText(const char* text) const
     const std::string_view wide(wideBuffer, wideBytes);
     if (MayMakeExprDigitToken(wideBuffer, cut))
         return kExprBothTables;
+    return LeadTables(c, wide, cut);
+}
+
+unsigned ExprStartFilter::LeadTables(unsigned c, std::string_view wide, bool cut) const
+{
     unsigned tables = 0;
     for (uint32_t i = m_leadFrom[c]; i < m_leadFrom[c + 1]; ++i) {
         const Lead& lead = m_leads[i];

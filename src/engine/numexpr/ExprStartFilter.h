@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "numexpr/ExprChart.h"
@@ -32,6 +33,10 @@ public:
     unsigned TablesForSymbol(int32_t symbol) const;
 
 private:
+    // The tables of the leads of first character c that match wide, the beginning of a text's
+    // full-width form (cut: the text goes on after it).
+    unsigned LeadTables(unsigned c, std::string_view wide, bool cut) const;
+
     struct Lead {
         std::string surface;  // full-width
         unsigned tables;

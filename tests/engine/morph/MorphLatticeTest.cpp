@@ -330,6 +330,29 @@ TEST_F(LatticeTest, ExpressionCandidatesAreThoseOfTheTextAlone)
         }
 }
 
+// The store of kept results grows with the windows it has seen: texts seen before it grew find what
+// they found then. Hundreds of distinct numbers make thousands of kept characters.
+TEST_F(LatticeTest, ExpressionCandidatesSurviveTheKeptStoreGrowing)
+{
+    MorphLattice& lattice = m_morph.Lattice();
+    DropKeptExpressions(m_set);
+    auto wideNumber = [](int n) {
+        std::string out;
+        for (const char digit : std::to_string(n))
+            out += "\xEF\xBC" + std::string(1, static_cast<char>(0x90 + (digit - '0')));
+        return out;
+    };
+    std::vector<std::string> texts;
+    for (int i = 1; i <= 400; ++i)
+        texts.push_back(wideNumber(i * 7919) + (i % 2 == 0 ? "年" : "本"));
+    std::vector<std::string> first;
+    for (const std::string& text : texts)
+        first.push_back(DescribeExpressions(lattice, m_set, text, false));
+    EXPECT_NE(first[0], first[1]);
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        EXPECT_EQ(DescribeExpressions(lattice, m_set, texts[i], false), first[i]) << texts[i];
+}
+
 // Nothing kept in one target mode serves another: 数十 is "dozens of" in English, a number with an
 // unknown digit in the Chinese mode.
 TEST_F(LatticeTest, ExpressionCandidatesFollowTheTargetMode)

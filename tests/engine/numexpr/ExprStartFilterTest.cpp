@@ -83,6 +83,11 @@ TEST(ExprStartFilterTest, AnswersForEachOuterTableByTheWholeSurface)
         {"\x82\x60\x82\x61\x82\x62", kExprDatesTable},
         {"AB", kExprDatesTable},  // read as its full-width form
         {"\x82\x60\x82\x63", kExprNamesTable},
+        {"\x82\x60" "B", kExprDatesTable},  // a one-byte character inside the surface, read full-width
+        {"\x82\x60" "B" "\x82\x62", kExprDatesTable},
+        {"\x82\x60\x82\x61", kExprDatesTable},  // the text ends where the surface does
+        {"\x82\x60\x82", kExprBothTables},        // ends inside a character: the recognizer refuses it
+        {"\x82\x60\x82\x63\x82", kExprBothTables},
         {"\x82\x60", 0},  // both surfaces begin so, neither is there
         {"\x82\x60\x82\x62", 0},
         {"\x82\x62", 0},
