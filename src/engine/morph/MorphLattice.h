@@ -238,13 +238,13 @@ private:
     static constexpr std::size_t kMaxSpareCandidates = 4096;
     std::vector<std::unique_ptr<MorphCandidate>> m_candidates;
     std::size_t m_usedCandidates = 0;
+    // The cell lists likewise: the first m_usedCellLists are the text's.
+    std::vector<std::unique_ptr<CandidateList>> m_cellLists;
+    std::size_t m_usedCellLists = 0;
     // The numeral records the text's candidates held, with the room of their texts and lists: the
     // numbers and dates of every attempt copy dozens of records out of the grammar's results.
     static constexpr std::size_t kMaxSpareRecords = 1024;
     std::vector<std::unique_ptr<NumeralRecord>> m_spareRecords;
-    // The cell lists likewise: the first m_usedCellLists are the text's.
-    std::vector<std::unique_ptr<CandidateList>> m_cellLists;
-    std::size_t m_usedCellLists = 0;
     // The text's position records are the first m_positionCount (none after Clear); the others are
     // spare, kept with the room of their attached words for the next, longer text.
     std::vector<MorphPositionInfo> m_positions;
