@@ -337,7 +337,8 @@ BData* JEMorph::RunAttempt(const std::vector<BreakMark>& breaks, const std::vect
 
 BData* JEMorph::AnalyzeMorphemes(const std::string& text, const std::vector<BreakMark>& breaks)
 {
-    std::vector<MorphSpan> retrySpans;
+    std::vector<MorphSpan>& retrySpans = m_retrySpans;
+    retrySpans.clear();
     // The attempts of one sentence look up nearly the same text.
     m_lattice.ForgetLookups();
     m_lattice.keepLookups = true;

@@ -114,6 +114,9 @@ private:
     // m_retryRulesApplied and lists m_keptWords, and its installation in the lattice with the marks.
     void RewriteWorkingText(const std::vector<BreakMark>& breaks, const std::vector<MorphSpan>& retrySpans);
     void InstallWorkingText(const std::vector<BreakMark>& breaks);
+    // Where the first attempt's result guessed words, for the second attempt's rules (kept to reuse
+    // its capacity).
+    std::vector<MorphSpan> m_retrySpans;
     // How many rules that only later attempts run changed the working text of this attempt.
     int m_retryRulesApplied = 0;
     // Where the replacements of the rules with option N start in the sentence as given, and what

@@ -478,19 +478,32 @@ void ForEachInflectedForm(std::string_view key, std::size_t stemBytes, std::int3
 
 }  // namespace
 
-namespace {
-
-// Frees what a candidate owns: its entries, records and expression.
-void EmptyCandidate(MorphCandidate& candidate)
+void MorphLattice::EmptyCandidate(MorphCandidate& candidate)
 {
     candidate.entries.reset();
     candidate.merged.clear();
-    candidate.numeral.reset();
+    for (std::unique_ptr<NumeralRecord> record = std::move(candidate.numeral); record != nullptr;) {
+        std::unique_ptr<NumeralRecord> next = std::move(record->next);
+        if (m_spareRecords.size() < kMaxSpareRecords)
+            m_spareRecords.push_back(std::move(record));
+        record = std::move(next);
+    }
     candidate.sequence.reset();
     candidate.expression.reset();
 }
 
-}  // namespace
+std::unique_ptr<NumeralRecord> MorphLattice::CopyOfRecord(const NumeralRecord& record)
+{
+    std::unique_ptr<NumeralRecord> copy;
+    if (m_spareRecords.empty()) {
+        copy = std::make_unique<NumeralRecord>();
+    } else {
+        copy = std::move(m_spareRecords.back());
+        m_spareRecords.pop_back();
+    }
+    CopyNumeralRecordInto(*copy, record);
+    return copy;
+}
 
 void MorphLattice::Clear()
 {
@@ -1241,7 +1254,7 @@ void MorphLattice::AddNumeralCandidates(std::int32_t p)
             continue;
         MorphCandidate& candidate = TakeCandidate();
         candidate.Reset(p, n, text.substr(from, ByteOffset(p + n) - from), MorphClassCode{result.category, 0, 0},
-                        JDEntryChain(), result.parts ? nullptr : CopyNumeralRecord(*result.record), nullptr, 0u,
+                        JDEntryChain(), result.parts ? nullptr : CopyOfRecord(*result.record), nullptr, 0u,
                         result.cost);
         // An expression made of dictionary words (a name, say) keeps its words instead of a rendering.
         if (result.parts)

@@ -1092,33 +1092,31 @@ MorphExprPartsPtr ExpressionPartsAt(const MorphExprParts& parts, std::int32_t st
     return copy;
 }
 
-std::unique_ptr<NumeralRecord> CopyNumeralRecord(const NumeralRecord& record)
+void CopyNumeralRecordInto(NumeralRecord& copy, const NumeralRecord& record)
 {
-    auto copy = std::make_unique<NumeralRecord>();
-    copy->text = record.text;
-    copy->withNi = record.withNi;
-    copy->withDe = record.withDe;
-    copy->withNo = record.withNo;
-    copy->inflections = record.inflections;
-    copy->inflections2 = record.inflections2;
-    copy->category = record.category;
-    copy->symbol = record.symbol;
-    copy->templateKind = record.templateKind;
-    copy->semantic = record.semantic;
-    copy->categoryList = record.categoryList;
-    copy->flags = record.flags;
-    copy->number = record.number;
-    copy->count = record.count;
-    copy->gender = record.gender;
-    copy->zen = record.zen;
-    copy->kou = record.kou;
-    copy->ginfo = record.ginfo;
-    copy->rinfo = record.rinfo;
-    copy->costMarks = record.costMarks;
-    copy->dpos = record.dpos;
-    copy->sublang = record.sublang;
-    copy->core = record.core;
-    return copy;
+    copy.text = record.text;
+    copy.withNi = record.withNi;
+    copy.withDe = record.withDe;
+    copy.withNo = record.withNo;
+    copy.inflections = record.inflections;
+    copy.inflections2 = record.inflections2;
+    copy.category = record.category;
+    copy.symbol = record.symbol;
+    copy.templateKind = record.templateKind;
+    copy.semantic = record.semantic;
+    copy.categoryList = record.categoryList;
+    copy.flags = record.flags;
+    copy.number = record.number;
+    copy.count = record.count;
+    copy.gender = record.gender;
+    copy.zen = record.zen;
+    copy.kou = record.kou;
+    copy.ginfo = record.ginfo;
+    copy.rinfo = record.rinfo;
+    copy.costMarks = record.costMarks;
+    copy.dpos = record.dpos;
+    copy.sublang = record.sublang;
+    copy.core = record.core;
 }
 
 namespace {

@@ -137,8 +137,9 @@ const std::vector<NumeralResult>& FindNumeralResults(MorphLattice& lattice, std:
 
 // The words of parts (made from position 0) as the expression at start: copies of their entries.
 MorphExprPartsPtr ExpressionPartsAt(const MorphExprParts& parts, std::int32_t start);
-// A copy of record without its next record.
-std::unique_ptr<NumeralRecord> CopyNumeralRecord(const NumeralRecord& record);
+// Makes copy a copy of record without its next record; copy keeps its own next record and the room
+// of its texts and lists.
+void CopyNumeralRecordInto(NumeralRecord& copy, const NumeralRecord& record);
 
 // The English rendering of a text of at most 40 characters that the grammar recognises as a whole:
 // the first rendering, or with a semantic category the first of that category (else the first).

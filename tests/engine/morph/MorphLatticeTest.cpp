@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -368,6 +369,65 @@ TEST_F(LatticeTest, ExpressionCandidatesFollowTheTargetMode)
     SetJCMode(0);
     EXPECT_NE(plain, chinese);
     EXPECT_EQ(DescribeExpressions(lattice, m_set, "数十本", false), plain);
+}
+
+// Every field of the numeral records of a text's candidates (UTF-8), record by record.
+std::string DescribeRecords(MorphLattice& lattice, JDDictSet& set, const std::string& utf8)
+{
+    auto text = [](const std::optional<std::string>& t) { return t ? "'" + *t + "'" : std::string("none"); };
+    auto list = [](const auto& values) {
+        std::string out = "[";
+        for (const auto v : values)
+            out += std::to_string(v) + ",";
+        return out + "]";
+    };
+    lattice.SetText(Sjis(utf8));
+    lattice.BuildLattice(set);
+    std::string out;
+    for (std::int32_t start = 0; start < lattice.Size(); ++start)
+        for (std::int32_t length = 1; length <= lattice.LongestCell(start); ++length)
+            for (const MorphCandidate* c : lattice.Cell(start, length))
+                for (const NumeralRecord* r = c->numeral.get(); r != nullptr; r = r->next.get())
+                    out += std::to_string(start) + "+" + std::to_string(length) + ": " + r->text + " " +
+                           text(r->withNi) + " " + text(r->withDe) + " " + text(r->withNo) + " " +
+                           text(r->inflections) + " " + text(r->inflections2) + " " + list(r->categoryList) +
+                           list(r->ginfo) + list(r->rinfo) + " " + r->core + " " +
+                           list(std::vector<std::int32_t>{r->category, r->symbol, r->templateKind, r->semantic,
+                                                          r->flags, r->number, r->count, r->gender, r->zen, r->kou,
+                                                          r->costMarks, r->dpos, r->sublang}) +
+                           "\n";
+    lattice.Clear();
+    return out;
+}
+
+// The numeral records of a text's candidates are made again for later texts: a record made in
+// the room of one holds nothing of what it held, nor the renderings that had joined it.
+TEST_F(LatticeTest, ExpressionRecordsHoldNothingOfEarlierTexts)
+{
+    const std::string text = "２０２０年に本";
+    MorphLattice fresh;
+    const std::string alone = DescribeRecords(fresh, m_set, text);
+    ASSERT_NE(alone, "");
+
+    MorphLattice& used = m_morph.Lattice();
+    used.SetText(Sjis("本棚の１２"));
+    for (const char* rendering : {"12", "twelve"}) {
+        std::unique_ptr<MorphCandidate> candidate = Numeral(3, "１２", rendering);
+        NumeralRecord& record = *candidate->numeral;
+        for (std::optional<std::string>* field : {&record.withNi, &record.withDe, &record.withNo,
+                                                  &record.inflections, &record.inflections2})
+            *field = "stale text that outgrows a short string";
+        record.categoryList.assign(9, 7);
+        record.ginfo.assign(9, 7);
+        record.rinfo.assign(9, 7);
+        record.core = "stale core that outgrows a short string";
+        record.templateKind = record.semantic = record.flags = record.number = record.count = 7;
+        record.gender = record.costMarks = record.dpos = record.sublang = 7;
+        used.AddCandidate(3, 2, std::move(candidate));
+    }
+    ASSERT_NE(used.Cell(3, 2).front()->numeral->next, nullptr);
+    used.Clear();
+    EXPECT_EQ(DescribeRecords(used, m_set, text), alone);
 }
 
 // The lattice makes new candidates out of dropped ones: a candidate made anew carries nothing of
