@@ -268,6 +268,7 @@ void JEMorph::SearchRound(MorphPathArray& paths, std::int32_t p)
         const bool covered = m_lattice.IsCovered(pos);
         const bool penalised = m_lattice.IsPenalised(pos);
         for (auto& entry : slot) {
+            MorphPathArray::Settle(*entry);
             m_connection.DescribePrev(*entry->candidate, false, prev);
             for (const MorphConnectNext& next : nexts) {
                 MorphConnectResult result;
@@ -287,6 +288,7 @@ void JEMorph::SearchRound(MorphPathArray& paths, std::int32_t p)
     MorphConnectNext end;
     m_connection.DescribeNext(paths.Sentinel(), false, end);
     for (auto& entry : last) {
+        MorphPathArray::Settle(*entry);
         m_connection.DescribePrev(*entry->candidate, false, prev);
         MorphConnectResult result;
         if (m_connection.GetConnectCost(*entry, prev, end, result, m_lattice, late))

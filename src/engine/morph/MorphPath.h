@@ -23,8 +23,10 @@ struct MorphPathLink {
 };
 
 // A candidate on the paths of the search: the links that arrive, the first that leaves, and its best cost and
-// morpheme count from the start (bestKnown once computed: a cost may be below zero). The candidate
-// is not owned.
+// morpheme count from the start (bestKnown once computed: a cost may be below zero). With the best
+// cost it keeps what the order of the links that leave it reads of it: its word's length and, when
+// one link arrives, the length of the word that link comes from (-1 otherwise). The candidate is not
+// owned.
 struct MorphPathEntry {
     explicit MorphPathEntry(const MorphCandidate* candidate_) : candidate(candidate_) {}
 
@@ -33,6 +35,8 @@ struct MorphPathEntry {
     MorphPathEntry* firstTarget = nullptr;  // the target of the first link that leaves
     std::int32_t bestCost = -1;
     std::int32_t bestCount = -1;
+    std::int32_t length = 0;
+    std::int32_t beforeLength = -1;
     bool bestKnown = false;
     bool ordered = false;  // the incoming links are in their order from best to worst
 };

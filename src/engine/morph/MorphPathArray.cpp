@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <limits>
 
 namespace {
 
@@ -19,28 +18,21 @@ bool IsTransparent(const MorphCandidate& c)
     return kou == 2 || kou == 3;
 }
 
-std::int32_t Sum(const MorphPathLink& link)
-{
-    return link.from->bestCost + link.cost;
-}
-
-// True when a comes before b among the incoming links of one entry.
+// True when a comes before b among the incoming links of one entry (their sources' best costs known).
 bool LinkBefore(const MorphPathLink& a, const MorphPathLink& b, bool plainJE)
 {
-    if (Sum(a) != Sum(b))
-        return Sum(a) < Sum(b);
-    if (plainJE && a.from->bestCount != b.from->bestCount)
-        return a.from->bestCount < b.from->bestCount;
-    const std::int32_t la = a.from->candidate->length;
-    const std::int32_t lb = b.from->candidate->length;
-    if (la != lb)
-        return la < lb;
-    if (a.from->incoming.size() == 1 && b.from->incoming.size() == 1) {
-        const MorphPathEntry* ga = a.from->incoming.front().from;
-        const MorphPathEntry* gb = b.from->incoming.front().from;
-        if (ga != nullptr && gb != nullptr && ga->candidate != nullptr && gb->candidate != nullptr)
-            return ga->candidate->length < gb->candidate->length;
-    }
+    const MorphPathEntry& from = *a.from;
+    const MorphPathEntry& other = *b.from;
+    const std::int32_t sum = from.bestCost + a.cost;
+    const std::int32_t otherSum = other.bestCost + b.cost;
+    if (sum != otherSum)
+        return sum < otherSum;
+    if (plainJE && from.bestCount != other.bestCount)
+        return from.bestCount < other.bestCount;
+    if (from.length != other.length)
+        return from.length < other.length;
+    if (from.beforeLength >= 0 && other.beforeLength >= 0)
+        return from.beforeLength < other.beforeLength;
     return false;
 }
 
@@ -178,6 +170,8 @@ void StableSort(T* first, T* last, std::vector<T>& room, Less less)
     entry.firstTarget = nullptr;
     entry.bestCost = -1;
     entry.bestCount = -1;
+    entry.length = 0;
+    entry.beforeLength = -1;
     entry.bestKnown = false;
     entry.ordered = false;
     return &entry;
@@ -286,13 +280,6 @@ std::pair<std::int32_t, std::int32_t> MorphPathArray::ComputeBest(MorphPathEntry
             stack.pop_back();
             continue;
         }
-        if (entry->incoming.empty()) {
-            entry->bestCost = 0;
-            entry->bestCount = 0;
-            entry->bestKnown = true;
-            stack.pop_back();
-            continue;
-        }
         bool ready = true;
         for (const MorphPathLink& link : entry->incoming) {
             if (!link.from->bestKnown) {
@@ -302,16 +289,7 @@ std::pair<std::int32_t, std::int32_t> MorphPathArray::ComputeBest(MorphPathEntry
         }
         if (!ready)
             continue;
-        std::int64_t cost = std::numeric_limits<std::int32_t>::max();
-        std::int32_t count = std::numeric_limits<std::int32_t>::max();
-        for (const MorphPathLink& link : entry->incoming) {
-            cost = std::min<std::int64_t>(cost, std::int64_t{entry->candidate->wordCost} + link.cost +
-                                                    link.from->bestCost);
-            count = std::min(count, link.from->bestCount + 1);
-        }
-        entry->bestCost = static_cast<std::int32_t>(std::min<std::int64_t>(cost, std::numeric_limits<std::int32_t>::max()));
-        entry->bestCount = count;
-        entry->bestKnown = true;
+        Settle(*entry);
         stack.pop_back();
     }
     return {root.bestCost, root.bestCount};

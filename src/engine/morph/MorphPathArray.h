@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <limits>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -54,6 +55,34 @@ public:
     // Best cost and morpheme count from the start to entry, and to every entry on a path to it. Runs
     // on an explicit stack: long sentences do not exhaust the call stack.
     std::pair<std::int32_t, std::int32_t> ComputeBest(MorphPathEntry& entry);
+    // Works out the best cost and count of an entry whose incoming links are all made and whose
+    // links' sources have theirs (ComputeBest then takes them as known). The search settles the
+    // entries of a position before it links from them: every link into them comes from an earlier
+    // position, and pruning keeps or drops an entry's incoming links whole.
+    static void Settle(MorphPathEntry& entry)
+    {
+        if (entry.bestKnown)
+            return;
+        entry.length = entry.candidate->length;
+        entry.beforeLength = -1;
+        entry.bestKnown = true;
+        if (entry.incoming.empty()) {
+            entry.bestCost = 0;
+            entry.bestCount = 0;
+            return;
+        }
+        std::int64_t cost = std::numeric_limits<std::int32_t>::max();
+        std::int32_t count = std::numeric_limits<std::int32_t>::max();
+        const std::int64_t wordCost = entry.candidate->wordCost;
+        for (const MorphPathLink& link : entry.incoming) {
+            cost = std::min<std::int64_t>(cost, wordCost + link.cost + link.from->bestCost);
+            count = std::min(count, link.from->bestCount + 1);
+        }
+        entry.bestCost = static_cast<std::int32_t>(std::min<std::int64_t>(cost, std::numeric_limits<std::int32_t>::max()));
+        entry.bestCount = count;
+        if (entry.incoming.size() == 1)
+            entry.beforeLength = entry.incoming.front().from->candidate->length;
+    }
     // The incoming links of an entry on a path to the one ComputeBest was last asked for, from best
     // to worst. They are put in that order the first time they are asked for: the result tree walks
     // the links of only some of the entries.
