@@ -9,8 +9,24 @@ namespace {
 
 // A long sentence's result holds some hundred nodes, its alternatives included.
 using NodeBlocks = FreeBlockCache<sizeof(BData), 1024>;
+// The item arrays of the nodes that have items.
+constexpr std::size_t kItemRoomBytes = sizeof(BDataItem) * BData::kItemRoom;
+using ItemBlocks = FreeBlockCache<kItemRoomBytes, 1024>;
 
 }  // namespace
+
+void* TakeItemStorage(std::size_t bytes)
+{
+    return bytes == kItemRoomBytes ? ItemBlocks::Take() : ::operator new(bytes);
+}
+
+void GiveItemStorage(void* block, std::size_t bytes) noexcept
+{
+    if (bytes == kItemRoomBytes)
+        ItemBlocks::Give(block);
+    else
+        ::operator delete(block);
+}
 
 void* BData::operator new(std::size_t size)
 {

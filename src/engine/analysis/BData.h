@@ -9,6 +9,33 @@
 #include <vector>
 
 struct PhraseNode;
+struct BDataItem;
+
+// The storage of nodes' items: an array of the room a node makes for its first item, which most
+// nodes never outgrow, comes from the blocks that earlier nodes of the thread gave back
+// (FreeBlockCache); arrays of other sizes from the general allocator.
+void* TakeItemStorage(std::size_t bytes);
+void GiveItemStorage(void* block, std::size_t bytes) noexcept;
+
+template <typename T>
+struct BDataItemAllocator {
+    using value_type = T;
+
+    BDataItemAllocator() = default;
+    template <typename U>
+    BDataItemAllocator(const BDataItemAllocator<U>&) noexcept  // NOLINT(google-explicit-constructor): rebinding
+    {
+    }
+
+    T* allocate(std::size_t n) { return static_cast<T*>(TakeItemStorage(n * sizeof(T))); }
+    void deallocate(T* block, std::size_t n) noexcept { GiveItemStorage(block, n * sizeof(T)); }
+
+    template <typename U>
+    bool operator==(const BDataItemAllocator<U>&) const noexcept
+    {
+        return true;
+    }
+};
 
 // The payload a stage hangs on an analysis node while it works on it.
 class BDataWD {
@@ -68,7 +95,7 @@ struct BData {
     std::int32_t symbolForms = 0;  // a symbol node's form bits (kind then holds the symbol type)
     std::uint32_t headTag = 0;
     JDEntry* entry = nullptr;
-    std::vector<BDataItem> items;
+    std::vector<BDataItem, BDataItemAllocator<BDataItem>> items;
     std::int32_t cost = 0;
 
     // Entries.

@@ -294,7 +294,7 @@ JDPatternList& JDPatternList::operator=(JDPatternList&& other) noexcept
     return *this;
 }
 
-void JDPatternList::Share(const JDPatternList& source)
+void JDPatternList::ShareStored(const JDPatternList& source)
 {
     if (&source == this)
         return;
@@ -303,9 +303,7 @@ void JDPatternList::Share(const JDPatternList& source)
         return;
     }
     source.m_block->users.fetch_add(1, std::memory_order_relaxed);
-    // Nearly every list shared into is a new copy's, without storage of its own.
-    if (m_block != nullptr)
-        Release();
+    Release();
     m_block = source.m_block;
     m_frozen = true;
 }

@@ -254,7 +254,18 @@ public:
     ~JDPatternList() { Release(); }
 
     // Makes this list hold source's patterns, sharing its storage when source may be shared.
-    void Share(const JDPatternList& source);
+    void Share(const JDPatternList& source)
+    {
+        // Nearly every list shared into is a new copy's, without storage of its own: it only joins
+        // the source's users.
+        if (m_block == nullptr && source.m_frozen && source.m_block != nullptr) {
+            source.m_block->users.fetch_add(1, std::memory_order_relaxed);
+            m_block = source.m_block;
+            m_frozen = true;
+            return;
+        }
+        ShareStored(source);
+    }
     // Allows sharing again; the caller holds no reference, pointer or iterator into the list
     // obtained through non-const access.
     void Freeze() { m_frozen = true; }
@@ -317,6 +328,8 @@ private:
     };
     static const Vector& EmptyItems();
     void Release();
+    // Share for a list that has storage of its own or a source that may not be shared.
+    void ShareStored(const JDPatternList& source);
 
     Block* m_block = nullptr;
     // False once a reference into the storage may have been handed out.

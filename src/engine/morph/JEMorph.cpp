@@ -14,6 +14,8 @@
 #include "text/SJISText.h"
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <optional>
@@ -91,36 +93,58 @@ void ApplyMorphForms(BData& node, const MorphForms& forms, const MorphClassCode&
         node.flags &= ~(0x10u | 0x8u);
 }
 
-// A key is written in few appends: numbers and lists as their bytes, lists and texts after their
-// length.
-template <typename T>
-void AppendKeyBytes(std::string& key, const T* values, std::size_t count)
-{
-    key.append(reinterpret_cast<const char*>(values), count * sizeof(T));
-}
+// The bytes of a key, written at the end of room kept from key to key: numbers and lists as their
+// bytes, lists and texts after their length. (A key is written for every numeral of a result and
+// most keys are found: the pieces are copied inline, not appended to a string one call each.)
+class KeyBytes {
+public:
+    void Clear() { m_size = 0; }
+    std::string_view View() const { return {m_room.data(), m_size}; }
 
-void AppendKeyText(std::string& key, const std::string& text)
-{
-    const auto size = static_cast<std::uint32_t>(text.size());
-    AppendKeyBytes(key, &size, 1);
-    key += text;
-}
+    template <typename T>
+    void Append(const T* values, std::size_t count)
+    {
+        const std::size_t bytes = count * sizeof(T);
+        if (m_size + bytes > m_room.size())
+            m_room.resize(std::max(m_room.size() * 2, m_size + bytes));
+        if (bytes != 0)
+            std::memcpy(m_room.data() + m_size, values, bytes);
+        m_size += bytes;
+    }
 
-void AppendKeyText(std::string& key, const std::optional<std::string>& text)
-{
-    const std::uint8_t present = text ? 1 : 0;
-    AppendKeyBytes(key, &present, 1);
-    if (text)
-        AppendKeyText(key, *text);
-}
+    void AppendText(const std::string& text)
+    {
+        const auto size = static_cast<std::uint32_t>(text.size());
+        Append(&size, 1);
+        Append(text.data(), text.size());
+    }
 
-template <typename T>
-void AppendKeyList(std::string& key, const std::vector<T>& list)
-{
-    const auto size = static_cast<std::uint32_t>(list.size());
-    AppendKeyBytes(key, &size, 1);
-    AppendKeyBytes(key, list.data(), list.size());
-}
+    void AppendText(const std::optional<std::string>& text)
+    {
+        const std::uint8_t present = text ? 1 : 0;
+        Append(&present, 1);
+        if (text)
+            AppendText(*text);
+    }
+
+    template <typename T>
+    void AppendList(const std::vector<T>& list)
+    {
+        const auto size = static_cast<std::uint32_t>(list.size());
+        Append(&size, 1);
+        Append(list.data(), list.size());
+    }
+
+private:
+    std::vector<char> m_room;
+    std::size_t m_size = 0;
+};
+
+// Finds keys of a std::string map by their bytes, without a string made of them.
+struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+};
 
 }  // namespace
 
@@ -146,19 +170,19 @@ public:
     // the memo, its patterns shareable); null when the record makes none.
     const JDEntry* Find(const MorphCandidate& candidate, const JDOrigin& origin)
     {
-        m_key.clear();
+        m_key.Clear();
         for (const NumeralRecord* r = candidate.numeral.get(); r != nullptr; r = r->next.get())
             AppendRecord(*r);
-        AppendKeyText(m_key, candidate.surface);
+        m_key.AppendText(candidate.surface);
         const std::int32_t originCodes[] = {origin.kind, origin.slot, origin.number};
-        AppendKeyBytes(m_key, originCodes, std::size(originCodes));
-        auto found = m_entries.find(m_key);
+        m_key.Append(originCodes, std::size(originCodes));
+        auto found = m_entries.find(m_key.View());
         if (found == m_entries.end()) {
             std::unique_ptr<JDEntry> entry = MakeExpressionEntry(candidate.surface, *candidate.numeral, origin);
             // Nothing holds on to its patterns: the copies may share them.
             if (entry)
                 entry->patterns.Freeze();
-            found = m_entries.emplace(m_key, std::move(entry)).first;
+            found = m_entries.emplace(std::string(m_key.View()), std::move(entry)).first;
         }
         return found->second.get();
     }
@@ -180,27 +204,27 @@ private:
     // Every field of the record, so that two records with one key make the same entry.
     void AppendRecord(const NumeralRecord& r)
     {
-        AppendKeyText(m_key, r.text);
-        AppendKeyText(m_key, r.withNi);
-        AppendKeyText(m_key, r.withDe);
-        AppendKeyText(m_key, r.withNo);
-        AppendKeyText(m_key, r.inflections);
-        AppendKeyText(m_key, r.inflections2);
+        m_key.AppendText(r.text);
+        m_key.AppendText(r.withNi);
+        m_key.AppendText(r.withDe);
+        m_key.AppendText(r.withNo);
+        m_key.AppendText(r.inflections);
+        m_key.AppendText(r.inflections2);
         const std::int32_t codes[] = {r.category, r.symbol, r.templateKind, r.semantic, r.flags, r.number, r.count,
                                       r.gender, r.zen, r.kou, r.costMarks, r.dpos, r.sublang};
-        AppendKeyBytes(m_key, codes, std::size(codes));
-        AppendKeyList(m_key, r.categoryList);
-        AppendKeyList(m_key, r.ginfo);
-        AppendKeyList(m_key, r.rinfo);
-        AppendKeyText(m_key, r.core);
+        m_key.Append(codes, std::size(codes));
+        m_key.AppendList(r.categoryList);
+        m_key.AppendList(r.ginfo);
+        m_key.AppendList(r.rinfo);
+        m_key.AppendText(r.core);
     }
 
     // A manual's worth of text uses some hundred different numerals.
     static constexpr std::size_t kLimit = 1024;
 
     State m_state;
-    std::unordered_map<std::string, std::unique_ptr<JDEntry>> m_entries;
-    std::string m_key;
+    std::unordered_map<std::string, std::unique_ptr<JDEntry>, KeyHash, std::equal_to<>> m_entries;
+    KeyBytes m_key;
 };
 
 JEMorph::JEMorph() = default;
@@ -672,14 +696,15 @@ void AdjustAlternativePenalties(BData* first, const std::string& input)
         if (a->items.empty())
             continue;
         const std::uint32_t split = static_cast<std::uint32_t>(a->items.front().offset);
-        // The head is read as a character of its own: a lead byte that ends it stands alone.
-        const std::string head(text(a->start, split));
+        const std::string_view head = text(a->start, split);
         // The rest runs to the end of the input, where the input's terminator ends it as well.
         const std::string_view rest = text(split, static_cast<std::uint32_t>(input.size()));
         if (SJISLength(head) != 1 || rest.empty())
             continue;
+        // The head is read as a character of its own: a lead byte that ends it stands alone.
+        const char headChar[] = {head[0], head.size() > 1 ? head[1] : '\0', '\0'};
         SJISChar h;
-        h.Set(head.c_str());
+        h.Set(headChar);
         SJISChar r;
         r.Set(rest.data());
         if (r.IsKanji() && (h.IsKanji() || h.IsHiragana()))

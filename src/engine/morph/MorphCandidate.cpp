@@ -261,15 +261,15 @@ JDEntry* MorphCandidate::CloneEntries() const
 {
     // A chain of the candidate's own is complete once made: nothing holds on to its patterns for
     // change, and its copies may share them instead of copying every pattern.
-    if (!IsBorrowedChain(entries))
-        for (JDEntry* e = entries.get(); e != nullptr; e = e->next)
-            e->patterns.Freeze();
-    JDEntry* head = JDEntry::ShareChain(entries.get());
-    if (merged.empty())
-        return head;
+    const bool own = !IsBorrowedChain(entries);
+    JDEntry* head = nullptr;
     JDEntry** link = &head;
-    while (*link != nullptr)
+    for (JDEntry* e = entries.get(); e != nullptr; e = e->next) {
+        if (own)
+            e->patterns.Freeze();
+        *link = JDEntry::ShareEntry(*e);
         link = &(*link)->next;
+    }
     for (const JDEntry* e : merged) {
         *link = JDEntry::ShareEntry(*e);
         link = &(*link)->next;

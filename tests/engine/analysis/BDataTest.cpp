@@ -100,6 +100,37 @@ TEST(BData, NodesOwnTheirEntriesAndLinks)
     FreeNodeTree(nullptr);
 }
 
+// Item arrays of the room a node makes and of other sizes are handed back and taken again by the
+// nodes that follow, each keeping its items.
+TEST(BData, ItemsStayInOrderWhileTheirArraysGrowAndAreReused)
+{
+    for (int round = 0; round < 3; ++round) {
+        std::vector<BData*> nodes;
+        for (const int count : {1, 10, 11, 40}) {
+            BData* node = NewBData();
+            node->start = 0;
+            node->end = 100;
+            for (int i = 0; i < count; ++i)
+                node->AppendItem(i, i % 2 == 0 ? new JDEntry() : nullptr, i);
+            nodes.push_back(node);
+        }
+        for (const BData* node : nodes) {
+            for (std::size_t i = 0; i < node->items.size(); ++i) {
+                EXPECT_EQ(node->items[i].code, static_cast<std::int32_t>(i));
+                EXPECT_EQ(node->items[i].offset, static_cast<std::int32_t>(i));
+                EXPECT_EQ(node->items[i].entry != nullptr, i % 2 == 0);
+            }
+        }
+        BData* copy = CloneBData(*nodes.back());
+        EXPECT_EQ(Offsets(*copy), Offsets(*nodes.back()));
+        nodes.back()->RemoveItems(0, 38);
+        EXPECT_EQ(Offsets(*nodes.back()), std::vector<int>{39});
+        FreeNodeTree(copy);
+        for (BData* node : nodes)
+            FreeNodeTree(node);
+    }
+}
+
 TEST(BData, LongSequencesAreFreedWithoutDeepRecursion)
 {
     BData* head = NewBData();

@@ -82,6 +82,15 @@ TEST(AlternativePenalties, NounSegmentsOneCharacterHeadsAndLongNouns)
     EXPECT_EQ(Costs(heads), (std::vector<std::int32_t>{5, 5, 0, 0}));
     FreeNodeTree(heads);
 
+    // A head that is a kanji's lead byte alone is a character of its own, neither kanji nor
+    // hiragana, though it spells a kanji with the byte after it: the kanji the rest starts with
+    // costs nothing.
+    const std::string split = "\x88\x9F\x88\x9F";  // 亜亜, whose bytes 2-3 also spell a kanji
+    BData* lead = Chain({Node(0, 4, 0x10, {{1, 0}}), Node(0, 4, 0x10, {{2, 0}})});
+    AdjustAlternativePenalties(lead, split);
+    EXPECT_EQ(Costs(lead), (std::vector<std::int32_t>{0, 5}));
+    FreeNodeTree(lead);
+
     // Beside a 0x30 word of two characters without items, heads of one character cost 5.
     BData* longNoun = Chain({Node(0, 4, 0x30), Node(0, 4, 0x10, {{2, 0}}), Node(0, 4, 0x10, {{0, 0}, {2, 0}})});
     AdjustAlternativePenalties(longNoun, Sjis("アア"));
