@@ -83,6 +83,35 @@ std::uint32_t MorphHitWords::FindList(std::span<const MorphLookupHit> hits, std:
     return kNone;
 }
 
+std::uint32_t MorphHitWords::KnownList(const KeptList& kept, std::uint64_t context)
+{
+    if (kept.number == MorphLookupCache::kNotKeptList)
+        return kNone;
+    // Numbers of lists the cache dropped may name other lists now.
+    if (kept.epoch != m_byKeptEpoch) {
+        m_byKept.clear();
+        m_byKeptEpoch = kept.epoch;
+        return kNone;
+    }
+    if (kept.number >= m_byKept.size())
+        return kNone;
+    const ByKept& known = m_byKept[kept.number];
+    return known.context == context ? known.list : kNone;
+}
+
+void MorphHitWords::KnowList(const KeptList& kept, std::uint64_t context, std::uint32_t list)
+{
+    if (kept.number == MorphLookupCache::kNotKeptList)
+        return;
+    if (kept.epoch != m_byKeptEpoch) {
+        m_byKept.clear();
+        m_byKeptEpoch = kept.epoch;
+    }
+    if (kept.number >= m_byKept.size())
+        m_byKept.resize(static_cast<std::size_t>(kept.number) + 1);
+    m_byKept[kept.number] = {context, list};
+}
+
 std::uint32_t MorphHitWords::FindText(std::uint32_t list, Shape shape, std::size_t bytesHash,
                                       std::string_view key) const
 {
@@ -100,17 +129,21 @@ std::uint32_t MorphHitWords::FindText(std::uint32_t list, Shape shape, std::size
     return kNone;
 }
 
-const MorphHitWords::Made* MorphHitWords::Find(std::span<const MorphLookupHit> hits, std::uint64_t context,
-                                               std::string_view key, std::uint64_t epoch,
+const MorphHitWords::Made* MorphHitWords::Find(std::span<const MorphLookupHit> hits, const KeptList& kept,
+                                               std::uint64_t context, std::string_view key, std::uint64_t epoch,
                                                JDFunctionRef<bool(const Made&)> accept)
 {
     if (epoch != m_epoch) {
         Reset(epoch);
         return nullptr;
     }
-    const std::uint32_t l = FindList(hits, context, HashOf(hits, context));
-    if (l == kNone)
-        return nullptr;
+    std::uint32_t l = KnownList(kept, context);
+    if (l == kNone) {
+        l = FindList(hits, context, HashOf(hits, context));
+        if (l == kNone)
+            return nullptr;
+        KnowList(kept, context, l);
+    }
     const List& list = m_lists[l];
     // The shapes come from the fewest bytes up: the hash of the key's first bytes grows with them.
     std::size_t bytesHash = kBytesSeed;
@@ -138,8 +171,8 @@ const MorphHitWords::Made* MorphHitWords::Find(std::span<const MorphLookupHit> h
     return nullptr;
 }
 
-void MorphHitWords::Keep(std::span<const MorphLookupHit> hits, std::uint64_t context, std::string_view key,
-                         const MorphKeyReach& reach, std::uint64_t epoch, const Words& words)
+void MorphHitWords::Keep(std::span<const MorphLookupHit> hits, const KeptList& kept, std::uint64_t context,
+                         std::string_view key, const MorphKeyReach& reach, std::uint64_t epoch, const Words& words)
 {
     if (epoch != m_epoch || m_words.size() + words.words.size() > kMaxWords)
         Reset(epoch);
@@ -158,6 +191,7 @@ void MorphHitWords::Keep(std::span<const MorphLookupHit> hits, std::uint64_t con
             m_hits.push_back({hit.record, hit.entry, hit.matchedBytes});
         Place(m_listSlots, l, hash, [this](std::uint32_t i) { return m_lists[i].hash; });
     }
+    KnowList(kept, context, l);
     List& list = m_lists[l];
     Shape* const shapesEnd = list.shapes + list.shapeCount;
     Shape* const at = std::lower_bound(list.shapes, shapesEnd, shape, [](Shape a, Shape b) {
@@ -229,4 +263,5 @@ void MorphHitWords::Clear()
     m_merged.clear();
     m_attached.clear();
     m_made = Made{};
+    m_byKept.clear();
 }

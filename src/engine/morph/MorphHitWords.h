@@ -92,18 +92,26 @@ public:
         void Clear();
     };
 
+    // How the look-up cache names a list of hits it keeps across sentences
+    // (MorphLookupCache::LastKeptList, KeptListsEpoch): kept words are found for it by that name
+    // without looking at the hits. number is kNotKeptList for any other list.
+    struct KeptList {
+        std::uint32_t number = MorphLookupCache::kNotKeptList;
+        std::uint64_t epoch = 0;
+    };
+
     // Whether the words of hits may be kept: every hit is kept across sentences and is skipped, an
     // ordinary word of one entry or a word attached to its position.
     static bool Keepable(std::span<const MorphLookupHit> hits);
-    // The first words kept for hits in context over key that accept takes, or null (always for hits
-    // that are not keepable). context: what besides the hits and the key decided the words (the
-    // caller's look-up options, say). epoch: the look-up cache's KeptEpoch; kept words of an earlier
-    // epoch are dropped.
-    const Made* Find(std::span<const MorphLookupHit> hits, std::uint64_t context, std::string_view key,
-                     std::uint64_t epoch, JDFunctionRef<bool(const Made&)> accept);
-    // Keeps words for keepable hits in context over key, of which reach was read.
-    void Keep(std::span<const MorphLookupHit> hits, std::uint64_t context, std::string_view key,
-              const MorphKeyReach& reach, std::uint64_t epoch, const Words& words);
+    // The first words kept for hits (named kept by the look-up cache) in context over key that accept
+    // takes, or null (always for hits that are not keepable). context: what besides the hits and the
+    // key decided the words (the caller's look-up options, say). epoch: the look-up cache's
+    // KeptEpoch; kept words of an earlier epoch are dropped.
+    const Made* Find(std::span<const MorphLookupHit> hits, const KeptList& kept, std::uint64_t context,
+                     std::string_view key, std::uint64_t epoch, JDFunctionRef<bool(const Made&)> accept);
+    // Keeps words for keepable hits (named kept) in context over key, of which reach was read.
+    void Keep(std::span<const MorphLookupHit> hits, const KeptList& kept, std::uint64_t context,
+              std::string_view key, const MorphKeyReach& reach, std::uint64_t epoch, const Words& words);
     void Clear();
 
     // Cap of the kept words: all are dropped once it is reached. A list of hits keeps texts of at most
@@ -154,6 +162,12 @@ private:
         std::uint32_t attachedCount = 0;
     };
     static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+    // The list of hits of a kept look-up list, by the list's number, for the context it was last
+    // asked in.
+    struct ByKept {
+        std::uint64_t context = 0;
+        std::uint32_t list = kNone;
+    };
 
     static std::size_t HashOf(std::span<const MorphLookupHit> hits, std::uint64_t context);
     // The hash of a text's bytes, from its first bytes' hash; of the list and shape besides.
@@ -162,6 +176,9 @@ private:
     static std::size_t BytesOf(Shape shape) { return shape & ~kExactShape; }
     // The index of the list of hits, or kNone.
     std::uint32_t FindList(std::span<const MorphLookupHit> hits, std::uint64_t context, std::size_t hash) const;
+    // The index of the list of hits named kept in context, as last found for it; kNone when unknown.
+    std::uint32_t KnownList(const KeptList& kept, std::uint64_t context);
+    void KnowList(const KeptList& kept, std::uint64_t context, std::uint32_t list);
     // The text of list with this shape over key, whose first bytes (as many as the shape holds) hash to
     // bytesHash; or kNone.
     std::uint32_t FindText(std::uint32_t list, Shape shape, std::size_t bytesHash, std::string_view key) const;
@@ -174,6 +191,8 @@ private:
     std::uint64_t m_epoch = 0;
     std::vector<std::uint32_t> m_listSlots;  // index into m_lists, kNone where free; size a power of two
     std::vector<std::uint32_t> m_textSlots;  // index into m_texts, likewise
+    std::vector<ByKept> m_byKept;  // by kept list number
+    std::uint64_t m_byKeptEpoch = 0;  // the look-up cache's KeptListsEpoch m_byKept holds numbers of
     std::vector<List> m_lists;
     std::vector<HitKey> m_hits;
     std::vector<Text> m_texts;

@@ -871,6 +871,7 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
     m_foundCell.costRules = WordCostRules::Any();
     const std::int32_t options = ignoreSpace ? JDQuery::kRemoveBlanks : 0;
     const std::span<const MorphLookupHit> hits = m_lookups.Prefixes(set, key, options);
+    const MorphHitWords::KeptList keptList{m_lookups.LastKeptList(), m_lookups.KeptListsEpoch()};
     // Where no word cost rule and no word of another step has a say, the words follow from the hits,
     // the look-up options, whether the text starts here, the bytes of the key read for them and the
     // blanks after them: made once, they are copied wherever the same hits come back so.
@@ -879,7 +880,7 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
         static_cast<std::uint64_t>(static_cast<std::uint32_t>(options)) << 1 | (p == 0 ? 1u : 0u);
     if (keepable) {
         const MorphHitWords::Made* made =
-            m_hitWords.Find(hits, context, key, m_lookups.KeptEpoch(), [&](const MorphHitWords::Made& kept) {
+            m_hitWords.Find(hits, keptList, context, key, m_lookups.KeptEpoch(), [&](const MorphHitWords::Made& kept) {
                 return std::all_of(kept.cells.begin(), kept.cells.end(), [&](const MorphHitWords::Cell& cell) {
                     return TakesBlanksAfter(p, cell.length) == cell.blanksAfter;
                 });
@@ -977,7 +978,7 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
     }
     DropMarkedWords(p);
     if (keepable && m_lookups.KeptEpoch() == m_sentenceEpoch && MorphHitWords::Keepable(hits))
-        KeepMadeWords(hits, context, key, reach, p, keyEnd, attachedBefore);
+        KeepMadeWords(hits, keptList, context, key, reach, p, keyEnd, attachedBefore);
 }
 
 void MorphLattice::DropMarkedWords(std::int32_t p)
@@ -1006,9 +1007,9 @@ bool MorphLattice::TakesBlanksAfter(std::int32_t p, std::int32_t length) const
     return next.space && !next.hardBoundary;
 }
 
-void MorphLattice::KeepMadeWords(std::span<const MorphLookupHit> hits, std::uint64_t context, const std::string& key,
-                                 MorphKeyReach& reach, std::int32_t p, std::int32_t keyEnd,
-                                 std::size_t attachedBefore)
+void MorphLattice::KeepMadeWords(std::span<const MorphLookupHit> hits, const MorphHitWords::KeptList& keptList,
+                                 std::uint64_t context, const std::string& key, MorphKeyReach& reach, std::int32_t p,
+                                 std::int32_t keyEnd, std::size_t attachedBefore)
 {
     MorphHitWords::Words& words = m_madeWords;
     words.Clear();
@@ -1049,7 +1050,7 @@ void MorphLattice::KeepMadeWords(std::span<const MorphLookupHit> hits, std::uint
     const auto& attached = Position(p).attached;
     for (auto it = std::next(attached.begin(), static_cast<std::ptrdiff_t>(attachedBefore)); it != attached.end(); ++it)
         words.attached.push_back({it->first, it->second.get()});
-    m_hitWords.Keep(hits, context, key, reach, m_lookups.KeptEpoch(), words);
+    m_hitWords.Keep(hits, keptList, context, key, reach, m_lookups.KeptEpoch(), words);
 }
 
 void MorphLattice::PlaceMadeWords(const MorphHitWords::Made& made, std::int32_t p, std::string_view key)

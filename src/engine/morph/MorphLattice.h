@@ -174,11 +174,12 @@ private:
     void DropMarkedWords(std::int32_t p);
     // Whether a word of length characters at p would take blanks after it.
     bool TakesBlanksAfter(std::int32_t p, std::int32_t length) const;
-    // Keeps the words the dictionary step made at p from hits in context over key, which ends at
-    // character keyEnd, with reach: what the step read of key, to which the blanks after the words are
-    // added (attached words from attachedBefore on).
-    void KeepMadeWords(std::span<const MorphLookupHit> hits, std::uint64_t context, const std::string& key,
-                       MorphKeyReach& reach, std::int32_t p, std::int32_t keyEnd, std::size_t attachedBefore);
+    // Keeps the words the dictionary step made at p from hits (named keptList by the look-up cache)
+    // in context over key, which ends at character keyEnd, with reach: what the step read of key, to
+    // which the blanks after the words are added (attached words from attachedBefore on).
+    void KeepMadeWords(std::span<const MorphLookupHit> hits, const MorphHitWords::KeptList& keptList,
+                       std::uint64_t context, const std::string& key, MorphKeyReach& reach, std::int32_t p,
+                       std::int32_t keyEnd, std::size_t attachedBefore);
     // Drops the marked words of p, then makes the kept words at p over key.
     void PlaceMadeWords(const MorphHitWords::Made& made, std::int32_t p, std::string_view key);
     bool MatchRegexEntry(std::int32_t p, const JDRecord& record, std::string& surface, std::int32_t& start,
