@@ -588,12 +588,16 @@ MorphLattice::CandidateList* MorphLattice::CellFor(std::int32_t start, std::int3
         row.longest = length;
     }
     CandidateList*& cell = row.cells[index];
-    if (cell == nullptr) {
-        if (m_usedCellLists == m_cellLists.size())
-            m_cellLists.push_back(std::make_unique<CandidateList>());
-        cell = m_cellLists[m_usedCellLists++].get();
-    }
+    if (cell == nullptr)
+        cell = TakeCellList();
     return cell;
+}
+
+MorphLattice::CandidateList* MorphLattice::TakeCellList()
+{
+    if (m_usedCellLists == m_cellLists.size())
+        m_cellLists.push_back(std::make_unique<CandidateList>());
+    return m_cellLists[m_usedCellLists++].get();
 }
 
 std::uint32_t MorphLattice::ByteOffset(std::int32_t i) const
@@ -776,13 +780,8 @@ void MorphLattice::AddFoundWord(const FoundWord& word, std::string_view key)
     cell->push_back(&candidate);
 }
 
-void MorphLattice::AddPunctuationCandidate(JDDictSet& set, std::int32_t p, const std::string& key)
+void MorphLattice::AddPunctuationCandidate(JDDictSet& set, std::int32_t p, const std::string& key, int code)
 {
-    if (key.empty())
-        return;
-    const int code = PunctCodeOfFirst(key);
-    if (code < 0)
-        return;
     const auto first = static_cast<unsigned char>(key[0]);
     const std::string character = key.substr(0, IsSJISLeadByte(first) && key.size() > 1 ? 2 : 1);
     const std::string translation = code == 12 ? "[" : code == 13 ? "]" : "";
@@ -866,7 +865,9 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
     keyRoom.assign(m_text, ByteOffset(p), ByteOffset(keyEnd) - ByteOffset(p));
     const std::string& key = keyRoom;
     const bool rowEmpty = m_cells[static_cast<std::size_t>(p)].longest == 0;
-    AddPunctuationCandidate(set, p, key);
+    // Asked at every position: most characters are no punctuation mark.
+    if (const int punctuation = key.empty() ? -1 : PunctCodeOfFirst(key); punctuation >= 0)
+        AddPunctuationCandidate(set, p, key, punctuation);
     m_foundCell = FoundCell{};
     m_foundCell.costRules = WordCostRules::Any();
     const std::int32_t options = ignoreSpace ? JDQuery::kRemoveBlanks : 0;
@@ -1055,14 +1056,27 @@ void MorphLattice::KeepMadeWords(std::span<const MorphLookupHit> hits, const Mor
 
 void MorphLattice::PlaceMadeWords(const MorphHitWords::Made& made, std::int32_t p, std::string_view key)
 {
+    CellRow& row = m_cells[static_cast<std::size_t>(p)];
     // The kept words are the ones left once marked words were dropped: only the punctuation
     // candidate made before them may go.
-    DropMarkedWords(p);
-    for (const MorphHitWords::Cell& cell : made.cells)
-        CellFor(p, cell.length);
-    const CellRow& row = m_cells[static_cast<std::size_t>(p)];
+    if (row.dropped)
+        DropMarkedWords(p);
+    // Most positions are served so: their cells are made at once and their candidates taken in one go.
+    if (!made.cells.empty()) {
+        const auto longest = static_cast<std::size_t>(made.cells.back().length);
+        if (longest > row.cells.size())
+            row.cells.resize((longest / 10 + 1) * 10);
+        row.longest = std::max(row.longest, made.cells.back().length);
+        for (const MorphHitWords::Cell& cell : made.cells) {
+            CandidateList*& list = row.cells[static_cast<std::size_t>(cell.length - 1)];
+            if (list == nullptr)
+                list = TakeCellList();
+        }
+    }
+    while (m_candidates.size() < m_usedCandidates + made.words.size())
+        AddSpareCandidate();
     for (const MorphHitWords::Word& word : made.words) {
-        MorphCandidate& candidate = TakeCandidate();
+        MorphCandidate& candidate = *m_candidates[m_usedCandidates++];
         candidate.ResetCopy(word.form, p, word.length, key.substr(0, word.surfaceBytes), made.MergedOf(word));
         row.cells[static_cast<std::size_t>(word.length - 1)]->push_back(&candidate);
     }

@@ -169,7 +169,8 @@ private:
         bool absorbed = false;
         bool costRules = false;
     };
-    void AddPunctuationCandidate(JDDictSet& set, std::int32_t p, const std::string& key);
+    // The punctuation candidate at p, whose key starts with a character of punctuation code code.
+    void AddPunctuationCandidate(JDDictSet& set, std::int32_t p, const std::string& key, int code);
     // Drops the words of position p whose first entry is marked so.
     void DropMarkedWords(std::int32_t p);
     // Whether a word of length characters at p would take blanks after it.
@@ -196,6 +197,8 @@ private:
         return *m_candidates[m_usedCandidates++];
     }
     void AddSpareCandidate();
+    // A spare cell list, empty, taken for the text.
+    CandidateList* TakeCellList();
     // Takes candidate over as the one taken last.
     MorphCandidate& Adopt(std::unique_ptr<MorphCandidate> candidate);
     // Gives the candidate taken last back, emptied: it went into no cell.
