@@ -1,6 +1,7 @@
 #include "morph/MorphHitWords.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -9,8 +10,6 @@ std::size_t Mix(std::size_t hash, std::uint64_t value)
     hash ^= value + 0x9E3779B97F4A7C15u + (hash << 6) + (hash >> 2);
     return hash;
 }
-
-constexpr std::size_t kBytesSeed = 0xCBF29CE484222325u;
 
 }  // namespace
 
@@ -49,13 +48,6 @@ std::size_t MorphHitWords::HashOf(std::span<const MorphLookupHit> hits, std::uin
                                  static_cast<std::uint32_t>(hit->matchedBytes));
         }
     }
-    return hash;
-}
-
-std::size_t MorphHitWords::ExtendHash(std::size_t hash, std::string_view bytes)
-{
-    for (const char c : bytes)
-        hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001B3u;
     return hash;
 }
 
@@ -122,53 +114,38 @@ std::uint32_t MorphHitWords::FindText(std::uint32_t list, Shape shape, std::size
     const std::size_t bytes = BytesOf(shape);
     for (std::size_t i = hash & mask; m_textSlots[i] != kNone; i = (i + 1) & mask) {
         const Text& text = m_texts[m_textSlots[i]];
+        // The caller saw that the key holds the shape's bytes.
         if (text.hash == hash && text.list == list && text.shape == shape && key.size() >= text.leastSize &&
-            key.compare(0, bytes, m_bytes.data() + text.bytes, bytes) == 0)
+            std::memcmp(key.data(), m_bytes.data() + text.bytes, bytes) == 0)
             return m_textSlots[i];
     }
     return kNone;
 }
 
-const MorphHitWords::Made* MorphHitWords::Find(std::span<const MorphLookupHit> hits, const KeptList& kept,
-                                               std::uint64_t context, std::string_view key, std::uint64_t epoch,
-                                               JDFunctionRef<bool(const Made&)> accept)
+std::uint32_t MorphHitWords::ListOf(std::span<const MorphLookupHit> hits, const KeptList& kept, std::uint64_t context,
+                                    std::uint64_t epoch)
 {
     if (epoch != m_epoch) {
         Reset(epoch);
-        return nullptr;
+        return kNone;
     }
     std::uint32_t l = KnownList(kept, context);
     if (l == kNone) {
         l = FindList(hits, context, HashOf(hits, context));
-        if (l == kNone)
-            return nullptr;
-        KnowList(kept, context, l);
+        if (l != kNone)
+            KnowList(kept, context, l);
     }
-    const List& list = m_lists[l];
-    // The shapes come from the fewest bytes up: the hash of the key's first bytes grows with them.
-    std::size_t bytesHash = kBytesSeed;
-    std::size_t hashed = 0;
-    for (std::uint32_t s = 0; s < list.shapeCount; ++s) {
-        const Shape shape = list.shapes[s];
-        const std::size_t bytes = BytesOf(shape);
-        if (key.size() < bytes)
-            break;
-        if ((shape & kExactShape) && key.size() != bytes)
-            continue;
-        bytesHash = ExtendHash(bytesHash, key.substr(hashed, bytes - hashed));
-        hashed = bytes;
-        const std::uint32_t t = FindText(l, shape, bytesHash, key);
-        if (t == kNone)
-            continue;
-        const Text& text = m_texts[t];
-        m_made.cells = std::span<const Cell>(m_cells).subspan(text.cells, text.cellCount);
-        m_made.words = std::span<const Word>(m_words).subspan(text.words, text.wordCount);
-        m_made.merged = std::span<const JDEntry* const>(m_merged).subspan(text.merged, text.mergedCount);
-        m_made.attached = std::span<const Attached>(m_attached).subspan(text.attached, text.attachedCount);
-        if (accept(m_made))
-            return &m_made;
-    }
-    return nullptr;
+    return l;
+}
+
+const MorphHitWords::Made& MorphHitWords::MadeOf(std::uint32_t t)
+{
+    const Text& text = m_texts[t];
+    m_made.cells = std::span<const Cell>(m_cells).subspan(text.cells, text.cellCount);
+    m_made.words = std::span<const Word>(m_words).subspan(text.words, text.wordCount);
+    m_made.merged = std::span<const JDEntry* const>(m_merged).subspan(text.merged, text.mergedCount);
+    m_made.attached = std::span<const Attached>(m_attached).subspan(text.attached, text.attachedCount);
+    return m_made;
 }
 
 void MorphHitWords::Keep(std::span<const MorphLookupHit> hits, const KeptList& kept, std::uint64_t context,

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "dict/JDBase.h"
 #include "morph/MorphCandidate.h"
 #include "morph/MorphLookupCache.h"
 
@@ -107,8 +106,33 @@ public:
     // takes, or null (always for hits that are not keepable). context: what besides the hits and the
     // key decided the words (the caller's look-up options, say). epoch: the look-up cache's
     // KeptEpoch; kept words of an earlier epoch are dropped.
+    // Asked at nearly every position of every sentence: accept is called inline.
+    template <typename Accept>
     const Made* Find(std::span<const MorphLookupHit> hits, const KeptList& kept, std::uint64_t context,
-                     std::string_view key, std::uint64_t epoch, JDFunctionRef<bool(const Made&)> accept);
+                     std::string_view key, std::uint64_t epoch, Accept accept)
+    {
+        const std::uint32_t l = ListOf(hits, kept, context, epoch);
+        if (l == kNone)
+            return nullptr;
+        const List& list = m_lists[l];
+        // The shapes come from the fewest bytes up: the hash of the key's first bytes grows with them.
+        std::size_t bytesHash = kBytesSeed;
+        std::size_t hashed = 0;
+        for (std::uint32_t s = 0; s < list.shapeCount; ++s) {
+            const Shape shape = list.shapes[s];
+            const std::size_t bytes = BytesOf(shape);
+            if (key.size() < bytes)
+                break;
+            if ((shape & kExactShape) && key.size() != bytes)
+                continue;
+            bytesHash = ExtendHash(bytesHash, key.substr(hashed, bytes - hashed));
+            hashed = bytes;
+            const std::uint32_t t = FindText(l, shape, bytesHash, key);
+            if (t != kNone && accept(MadeOf(t)))
+                return &m_made;
+        }
+        return nullptr;
+    }
     // Keeps words for keepable hits (named kept) in context over key, of which reach was read.
     void Keep(std::span<const MorphLookupHit> hits, const KeptList& kept, std::uint64_t context,
               std::string_view key, const MorphKeyReach& reach, std::uint64_t epoch, const Words& words);
@@ -170,17 +194,30 @@ private:
     };
 
     static std::size_t HashOf(std::span<const MorphLookupHit> hits, std::uint64_t context);
-    // The hash of a text's bytes, from its first bytes' hash; of the list and shape besides.
-    static std::size_t ExtendHash(std::size_t hash, std::string_view bytes);
+    // The hash of a text's bytes, from its first bytes' hash (kBytesSeed for none); of the list and
+    // shape besides.
+    static constexpr std::size_t kBytesSeed = 0xCBF29CE484222325u;
+    static std::size_t ExtendHash(std::size_t hash, std::string_view bytes)
+    {
+        for (const char c : bytes)
+            hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001B3u;
+        return hash;
+    }
     static std::size_t TextHash(std::size_t bytesHash, std::uint32_t list, Shape shape);
     static std::size_t BytesOf(Shape shape) { return shape & ~kExactShape; }
     // The index of the list of hits, or kNone.
     std::uint32_t FindList(std::span<const MorphLookupHit> hits, std::uint64_t context, std::size_t hash) const;
+    // The index of the list of hits (named kept) in context, or kNone; in another epoch, kNone once
+    // everything kept is dropped.
+    std::uint32_t ListOf(std::span<const MorphLookupHit> hits, const KeptList& kept, std::uint64_t context,
+                         std::uint64_t epoch);
+    // The words of text t, as Find hands them out.
+    const Made& MadeOf(std::uint32_t t);
     // The index of the list of hits named kept in context, as last found for it; kNone when unknown.
     std::uint32_t KnownList(const KeptList& kept, std::uint64_t context);
     void KnowList(const KeptList& kept, std::uint64_t context, std::uint32_t list);
-    // The text of list with this shape over key, whose first bytes (as many as the shape holds) hash to
-    // bytesHash; or kNone.
+    // The text of list with this shape over key, whose first bytes (as many as the shape holds, which
+    // key holds) hash to bytesHash; or kNone.
     std::uint32_t FindText(std::uint32_t list, Shape shape, std::size_t bytesHash, std::string_view key) const;
     // Puts index, of hash, into slots (open-addressed, kept at most half full: slots grow with the
     // hashes of the indexes before it, from hashAt).

@@ -862,7 +862,8 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
     // Made for every position of every sentence: the key keeps its room from one position to the
     // next (the step never runs inside itself).
     static thread_local std::string keyRoom;
-    keyRoom.assign(m_text, ByteOffset(p), ByteOffset(keyEnd) - ByteOffset(p));
+    keyRoom.clear();
+    keyRoom.append(m_text, ByteOffset(p), ByteOffset(keyEnd) - ByteOffset(p));
     const std::string& key = keyRoom;
     const bool rowEmpty = m_cells[static_cast<std::size_t>(p)].longest == 0;
     // Asked at every position: most characters are no punctuation mark.
@@ -891,6 +892,13 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
             return;
         }
     }
+    MakeDictionaryWords(set, p, keyEnd, key, hits, keptList, context, keepable, matches);
+}
+
+void MorphLattice::MakeDictionaryWords(JDDictSet& set, std::int32_t p, std::int32_t keyEnd, const std::string& key,
+                                       std::span<const MorphLookupHit> hits, const MorphHitWords::KeptList& keptList,
+                                       std::uint64_t context, bool keepable, std::vector<MorphRegexMatch>& matches)
+{
     const std::size_t attachedBefore = Position(p).attached.size();
     MorphKeyReach reach(key);
     // The punctuation candidate reads the first character: its cell is among the ones made.

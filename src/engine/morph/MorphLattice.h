@@ -155,6 +155,12 @@ private:
     // The words found at position p, whose look-up key ends at character keyEnd.
     void AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::int32_t keyEnd,
                                  std::vector<MorphRegexMatch>& matches);
+    // The words found at p from hits over key, which ends at character keyEnd, where no kept words
+    // serve them (keptList, context: what the look-up named them and decided them by); kept for later
+    // positions when keepable.
+    void MakeDictionaryWords(JDDictSet& set, std::int32_t p, std::int32_t keyEnd, const std::string& key,
+                             std::span<const MorphLookupHit> hits, const MorphHitWords::KeptList& keptList,
+                             std::uint64_t context, bool keepable, std::vector<MorphRegexMatch>& matches);
     // AddCandidate for a found word that is not made yet.
     void AddFoundWord(const FoundWord& word, std::string_view key);
     // The cell of the found word added last, kept for the words of one position: the cell (start,
