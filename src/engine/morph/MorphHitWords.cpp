@@ -1,17 +1,6 @@
 #include "morph/MorphHitWords.h"
 
 #include <algorithm>
-#include <cstring>
-
-namespace {
-
-std::size_t Mix(std::size_t hash, std::uint64_t value)
-{
-    hash ^= value + 0x9E3779B97F4A7C15u + (hash << 6) + (hash >> 2);
-    return hash;
-}
-
-}  // namespace
 
 void MorphHitWords::Words::Clear()
 {
@@ -49,11 +38,6 @@ std::size_t MorphHitWords::HashOf(std::span<const MorphLookupHit> hits, std::uin
         }
     }
     return hash;
-}
-
-std::size_t MorphHitWords::TextHash(std::size_t bytesHash, std::uint32_t list, Shape shape)
-{
-    return Mix(Mix(bytesHash, list), shape);
 }
 
 std::uint32_t MorphHitWords::FindList(std::span<const MorphLookupHit> hits, std::uint64_t context,
@@ -104,26 +88,8 @@ void MorphHitWords::KnowList(const KeptList& kept, std::uint64_t context, std::u
     m_byKept[kept.number] = {context, list};
 }
 
-std::uint32_t MorphHitWords::FindText(std::uint32_t list, Shape shape, std::size_t bytesHash,
-                                      std::string_view key) const
-{
-    if (m_textSlots.empty())
-        return kNone;
-    const std::size_t hash = TextHash(bytesHash, list, shape);
-    const std::size_t mask = m_textSlots.size() - 1;
-    const std::size_t bytes = BytesOf(shape);
-    for (std::size_t i = hash & mask; m_textSlots[i] != kNone; i = (i + 1) & mask) {
-        const Text& text = m_texts[m_textSlots[i]];
-        // The caller saw that the key holds the shape's bytes.
-        if (text.hash == hash && text.list == list && text.shape == shape && key.size() >= text.leastSize &&
-            std::memcmp(key.data(), m_bytes.data() + text.bytes, bytes) == 0)
-            return m_textSlots[i];
-    }
-    return kNone;
-}
-
-std::uint32_t MorphHitWords::ListOf(std::span<const MorphLookupHit> hits, const KeptList& kept, std::uint64_t context,
-                                    std::uint64_t epoch)
+std::uint32_t MorphHitWords::LookUpList(std::span<const MorphLookupHit> hits, const KeptList& kept,
+                                        std::uint64_t context, std::uint64_t epoch)
 {
     if (epoch != m_epoch) {
         Reset(epoch);
@@ -136,16 +102,6 @@ std::uint32_t MorphHitWords::ListOf(std::span<const MorphLookupHit> hits, const 
             KnowList(kept, context, l);
     }
     return l;
-}
-
-const MorphHitWords::Made& MorphHitWords::MadeOf(std::uint32_t t)
-{
-    const Text& text = m_texts[t];
-    m_made.cells = std::span<const Cell>(m_cells).subspan(text.cells, text.cellCount);
-    m_made.words = std::span<const Word>(m_words).subspan(text.words, text.wordCount);
-    m_made.merged = std::span<const JDEntry* const>(m_merged).subspan(text.merged, text.mergedCount);
-    m_made.attached = std::span<const Attached>(m_attached).subspan(text.attached, text.attachedCount);
-    return m_made;
 }
 
 void MorphHitWords::Keep(std::span<const MorphLookupHit> hits, const KeptList& kept, std::uint64_t context,

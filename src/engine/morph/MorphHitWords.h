@@ -203,22 +203,67 @@ private:
             hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001B3u;
         return hash;
     }
-    static std::size_t TextHash(std::size_t bytesHash, std::uint32_t list, Shape shape);
+    static std::size_t Mix(std::size_t hash, std::uint64_t value)
+    {
+        return hash ^ (value + 0x9E3779B97F4A7C15u + (hash << 6) + (hash >> 2));
+    }
+    static std::size_t TextHash(std::size_t bytesHash, std::uint32_t list, Shape shape)
+    {
+        return Mix(Mix(bytesHash, list), shape);
+    }
     static std::size_t BytesOf(Shape shape) { return shape & ~kExactShape; }
     // The index of the list of hits, or kNone.
     std::uint32_t FindList(std::span<const MorphLookupHit> hits, std::uint64_t context, std::size_t hash) const;
     // The index of the list of hits (named kept) in context, or kNone; in another epoch, kNone once
     // everything kept is dropped.
     std::uint32_t ListOf(std::span<const MorphLookupHit> hits, const KeptList& kept, std::uint64_t context,
-                         std::uint64_t epoch);
+                         std::uint64_t epoch)
+    {
+        // Most lists are kept look-up lists known by their number.
+        if (epoch == m_epoch && kept.epoch == m_byKeptEpoch && kept.number < m_byKept.size() &&
+            m_byKept[kept.number].context == context && m_byKept[kept.number].list != kNone)
+            return m_byKept[kept.number].list;
+        return LookUpList(hits, kept, context, epoch);
+    }
+    // ListOf for a list not known by its number.
+    std::uint32_t LookUpList(std::span<const MorphLookupHit> hits, const KeptList& kept, std::uint64_t context,
+                             std::uint64_t epoch);
     // The words of text t, as Find hands them out.
-    const Made& MadeOf(std::uint32_t t);
+    const Made& MadeOf(std::uint32_t t)
+    {
+        const Text& text = m_texts[t];
+        m_made.cells = std::span<const Cell>(m_cells).subspan(text.cells, text.cellCount);
+        m_made.words = std::span<const Word>(m_words).subspan(text.words, text.wordCount);
+        m_made.merged = std::span<const JDEntry* const>(m_merged).subspan(text.merged, text.mergedCount);
+        m_made.attached = std::span<const Attached>(m_attached).subspan(text.attached, text.attachedCount);
+        return m_made;
+    }
     // The index of the list of hits named kept in context, as last found for it; kNone when unknown.
     std::uint32_t KnownList(const KeptList& kept, std::uint64_t context);
     void KnowList(const KeptList& kept, std::uint64_t context, std::uint32_t list);
     // The text of list with this shape over key, whose first bytes (as many as the shape holds, which
-    // key holds) hash to bytesHash; or kNone.
-    std::uint32_t FindText(std::uint32_t list, Shape shape, std::size_t bytesHash, std::string_view key) const;
+    // key holds) hash to bytesHash; or kNone. Inline: asked once or twice at nearly every position.
+    std::uint32_t FindText(std::uint32_t list, Shape shape, std::size_t bytesHash, std::string_view key) const
+    {
+        if (m_textSlots.empty())
+            return kNone;
+        const std::size_t hash = TextHash(bytesHash, list, shape);
+        const std::size_t mask = m_textSlots.size() - 1;
+        const std::size_t bytes = BytesOf(shape);
+        for (std::size_t i = hash & mask; m_textSlots[i] != kNone; i = (i + 1) & mask) {
+            const Text& text = m_texts[m_textSlots[i]];
+            if (text.hash != hash || text.list != list || text.shape != shape || key.size() < text.leastSize)
+                continue;
+            // A few bytes: compared in place of a call.
+            const char* const kept = m_bytes.data() + text.bytes;
+            std::size_t same = 0;
+            while (same < bytes && key[same] == kept[same])
+                ++same;
+            if (same == bytes)
+                return m_textSlots[i];
+        }
+        return kNone;
+    }
     // Puts index, of hash, into slots (open-addressed, kept at most half full: slots grow with the
     // hashes of the indexes before it, from hashAt).
     template <typename HashAt>

@@ -593,11 +593,9 @@ MorphLattice::CandidateList* MorphLattice::CellFor(std::int32_t start, std::int3
     return cell;
 }
 
-MorphLattice::CandidateList* MorphLattice::TakeCellList()
+void MorphLattice::AddSpareCellList()
 {
-    if (m_usedCellLists == m_cellLists.size())
-        m_cellLists.push_back(std::make_unique<CandidateList>());
-    return m_cellLists[m_usedCellLists++].get();
+    m_cellLists.push_back(std::make_unique<CandidateList>());
 }
 
 std::uint32_t MorphLattice::ByteOffset(std::int32_t i) const

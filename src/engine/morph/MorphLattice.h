@@ -204,7 +204,13 @@ private:
     }
     void AddSpareCandidate();
     // A spare cell list, empty, taken for the text.
-    CandidateList* TakeCellList();
+    CandidateList* TakeCellList()
+    {
+        if (m_usedCellLists == m_cellLists.size())
+            AddSpareCellList();
+        return m_cellLists[m_usedCellLists++].get();
+    }
+    void AddSpareCellList();
     // Takes candidate over as the one taken last.
     MorphCandidate& Adopt(std::unique_ptr<MorphCandidate> candidate);
     // Gives the candidate taken last back, emptied: it went into no cell.
