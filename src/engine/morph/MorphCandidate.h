@@ -299,3 +299,30 @@ private:
     std::int32_t m_surfaceLength = 0;
     std::size_t m_lastCharStart = 0;
 };
+
+// Defined here: the dictionary step makes most of its candidates so, a few at every position.
+inline void MorphCandidate::ResetCopy(const BorrowedForm& form, std::int32_t start_, std::int32_t length_,
+                                      std::string_view surface_, std::span<const JDEntry* const> mergedEntries)
+{
+    start = start_;
+    length = length_;
+    surface.clear();
+    surface.append(surface_);
+    classCode = form.classCode;
+    flags = form.flags;
+    wordCost = form.wordCost;
+    entries = BorrowEntry(*form.entry);
+    // Most words merged none, and a candidate made anew holds none.
+    if (!mergedEntries.empty() || !merged.empty())
+        merged.assign(mergedEntries.begin(), mergedEntries.end());
+    numeral.reset();
+    sequence.reset();
+    expression.reset();
+    pathEntry = nullptr;
+    pathEpoch = 0;
+    m_surfaceLength = form.surfaceLength;
+    m_lastCharStart = form.lastCharStart;
+    m_entryMarks = form.entryMarks;
+    m_marksOf = form.entry;
+    m_lastMergedMarks = form.lastMergedMarks;
+}

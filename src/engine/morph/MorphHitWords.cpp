@@ -2,18 +2,6 @@
 
 #include <algorithm>
 
-namespace {
-
-std::size_t Mix(std::size_t hash, std::uint64_t value)
-{
-    hash ^= value + 0x9E3779B97F4A7C15u + (hash << 6) + (hash >> 2);
-    return hash;
-}
-
-constexpr std::size_t kBytesSeed = 0xCBF29CE484222325u;
-
-}  // namespace
-
 void MorphHitWords::Words::Clear()
 {
     cells.clear();
@@ -52,18 +40,6 @@ std::size_t MorphHitWords::HashOf(std::span<const MorphLookupHit> hits, std::uin
     return hash;
 }
 
-std::size_t MorphHitWords::ExtendHash(std::size_t hash, std::string_view bytes)
-{
-    for (const char c : bytes)
-        hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001B3u;
-    return hash;
-}
-
-std::size_t MorphHitWords::TextHash(std::size_t bytesHash, std::uint32_t list, Shape shape)
-{
-    return Mix(Mix(bytesHash, list), shape);
-}
-
 std::uint32_t MorphHitWords::FindList(std::span<const MorphLookupHit> hits, std::uint64_t context,
                                       std::size_t hash) const
 {
@@ -83,63 +59,53 @@ std::uint32_t MorphHitWords::FindList(std::span<const MorphLookupHit> hits, std:
     return kNone;
 }
 
-std::uint32_t MorphHitWords::FindText(std::uint32_t list, Shape shape, std::size_t bytesHash,
-                                      std::string_view key) const
+std::uint32_t MorphHitWords::KnownList(const KeptList& kept, std::uint64_t context)
 {
-    if (m_textSlots.empty())
+    if (kept.number == MorphLookupCache::kNotKeptList)
         return kNone;
-    const std::size_t hash = TextHash(bytesHash, list, shape);
-    const std::size_t mask = m_textSlots.size() - 1;
-    const std::size_t bytes = BytesOf(shape);
-    for (std::size_t i = hash & mask; m_textSlots[i] != kNone; i = (i + 1) & mask) {
-        const Text& text = m_texts[m_textSlots[i]];
-        if (text.hash == hash && text.list == list && text.shape == shape && key.size() >= text.leastSize &&
-            key.compare(0, bytes, m_bytes.data() + text.bytes, bytes) == 0)
-            return m_textSlots[i];
+    // Numbers of lists the cache dropped may name other lists now.
+    if (kept.epoch != m_byKeptEpoch) {
+        m_byKept.clear();
+        m_byKeptEpoch = kept.epoch;
+        return kNone;
     }
-    return kNone;
+    if (kept.number >= m_byKept.size())
+        return kNone;
+    const ByKept& known = m_byKept[kept.number];
+    return known.context == context ? known.list : kNone;
 }
 
-const MorphHitWords::Made* MorphHitWords::Find(std::span<const MorphLookupHit> hits, std::uint64_t context,
-                                               std::string_view key, std::uint64_t epoch,
-                                               JDFunctionRef<bool(const Made&)> accept)
+void MorphHitWords::KnowList(const KeptList& kept, std::uint64_t context, std::uint32_t list)
+{
+    if (kept.number == MorphLookupCache::kNotKeptList)
+        return;
+    if (kept.epoch != m_byKeptEpoch) {
+        m_byKept.clear();
+        m_byKeptEpoch = kept.epoch;
+    }
+    if (kept.number >= m_byKept.size())
+        m_byKept.resize(static_cast<std::size_t>(kept.number) + 1);
+    m_byKept[kept.number] = {context, list};
+}
+
+std::uint32_t MorphHitWords::LookUpList(std::span<const MorphLookupHit> hits, const KeptList& kept,
+                                        std::uint64_t context, std::uint64_t epoch)
 {
     if (epoch != m_epoch) {
         Reset(epoch);
-        return nullptr;
+        return kNone;
     }
-    const std::uint32_t l = FindList(hits, context, HashOf(hits, context));
-    if (l == kNone)
-        return nullptr;
-    const List& list = m_lists[l];
-    // The shapes come from the fewest bytes up: the hash of the key's first bytes grows with them.
-    std::size_t bytesHash = kBytesSeed;
-    std::size_t hashed = 0;
-    for (std::uint32_t s = 0; s < list.shapeCount; ++s) {
-        const Shape shape = list.shapes[s];
-        const std::size_t bytes = BytesOf(shape);
-        if (key.size() < bytes)
-            break;
-        if ((shape & kExactShape) && key.size() != bytes)
-            continue;
-        bytesHash = ExtendHash(bytesHash, key.substr(hashed, bytes - hashed));
-        hashed = bytes;
-        const std::uint32_t t = FindText(l, shape, bytesHash, key);
-        if (t == kNone)
-            continue;
-        const Text& text = m_texts[t];
-        m_made.cells = std::span<const Cell>(m_cells).subspan(text.cells, text.cellCount);
-        m_made.words = std::span<const Word>(m_words).subspan(text.words, text.wordCount);
-        m_made.merged = std::span<const JDEntry* const>(m_merged).subspan(text.merged, text.mergedCount);
-        m_made.attached = std::span<const Attached>(m_attached).subspan(text.attached, text.attachedCount);
-        if (accept(m_made))
-            return &m_made;
+    std::uint32_t l = KnownList(kept, context);
+    if (l == kNone) {
+        l = FindList(hits, context, HashOf(hits, context));
+        if (l != kNone)
+            KnowList(kept, context, l);
     }
-    return nullptr;
+    return l;
 }
 
-void MorphHitWords::Keep(std::span<const MorphLookupHit> hits, std::uint64_t context, std::string_view key,
-                         const MorphKeyReach& reach, std::uint64_t epoch, const Words& words)
+void MorphHitWords::Keep(std::span<const MorphLookupHit> hits, const KeptList& kept, std::uint64_t context,
+                         std::string_view key, const MorphKeyReach& reach, std::uint64_t epoch, const Words& words)
 {
     if (epoch != m_epoch || m_words.size() + words.words.size() > kMaxWords)
         Reset(epoch);
@@ -158,6 +124,7 @@ void MorphHitWords::Keep(std::span<const MorphLookupHit> hits, std::uint64_t con
             m_hits.push_back({hit.record, hit.entry, hit.matchedBytes});
         Place(m_listSlots, l, hash, [this](std::uint32_t i) { return m_lists[i].hash; });
     }
+    KnowList(kept, context, l);
     List& list = m_lists[l];
     Shape* const shapesEnd = list.shapes + list.shapeCount;
     Shape* const at = std::lower_bound(list.shapes, shapesEnd, shape, [](Shape a, Shape b) {
@@ -229,4 +196,5 @@ void MorphHitWords::Clear()
     m_merged.clear();
     m_attached.clear();
     m_made = Made{};
+    m_byKept.clear();
 }

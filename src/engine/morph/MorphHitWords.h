@@ -1,6 +1,5 @@
 #pragma once
 
-#include "dict/JDBase.h"
 #include "morph/MorphCandidate.h"
 #include "morph/MorphLookupCache.h"
 
@@ -92,18 +91,51 @@ public:
         void Clear();
     };
 
+    // How the look-up cache names a list of hits it keeps across sentences
+    // (MorphLookupCache::LastKeptList, KeptListsEpoch): kept words are found for it by that name
+    // without looking at the hits. number is kNotKeptList for any other list.
+    struct KeptList {
+        std::uint32_t number = MorphLookupCache::kNotKeptList;
+        std::uint64_t epoch = 0;
+    };
+
     // Whether the words of hits may be kept: every hit is kept across sentences and is skipped, an
     // ordinary word of one entry or a word attached to its position.
     static bool Keepable(std::span<const MorphLookupHit> hits);
-    // The first words kept for hits in context over key that accept takes, or null (always for hits
-    // that are not keepable). context: what besides the hits and the key decided the words (the
-    // caller's look-up options, say). epoch: the look-up cache's KeptEpoch; kept words of an earlier
-    // epoch are dropped.
-    const Made* Find(std::span<const MorphLookupHit> hits, std::uint64_t context, std::string_view key,
-                     std::uint64_t epoch, JDFunctionRef<bool(const Made&)> accept);
-    // Keeps words for keepable hits in context over key, of which reach was read.
-    void Keep(std::span<const MorphLookupHit> hits, std::uint64_t context, std::string_view key,
-              const MorphKeyReach& reach, std::uint64_t epoch, const Words& words);
+    // The first words kept for hits (named kept by the look-up cache) in context over key that accept
+    // takes, or null (always for hits that are not keepable). context: what besides the hits and the
+    // key decided the words (the caller's look-up options, say). epoch: the look-up cache's
+    // KeptEpoch; kept words of an earlier epoch are dropped.
+    // Asked at nearly every position of every sentence: accept is called inline.
+    template <typename Accept>
+    const Made* Find(std::span<const MorphLookupHit> hits, const KeptList& kept, std::uint64_t context,
+                     std::string_view key, std::uint64_t epoch, Accept accept)
+    {
+        const std::uint32_t l = ListOf(hits, kept, context, epoch);
+        if (l == kNone)
+            return nullptr;
+        const List& list = m_lists[l];
+        // The shapes come from the fewest bytes up: the hash of the key's first bytes grows with them.
+        std::size_t bytesHash = kBytesSeed;
+        std::size_t hashed = 0;
+        for (std::uint32_t s = 0; s < list.shapeCount; ++s) {
+            const Shape shape = list.shapes[s];
+            const std::size_t bytes = BytesOf(shape);
+            if (key.size() < bytes)
+                break;
+            if ((shape & kExactShape) && key.size() != bytes)
+                continue;
+            bytesHash = ExtendHash(bytesHash, key.substr(hashed, bytes - hashed));
+            hashed = bytes;
+            const std::uint32_t t = FindText(l, shape, bytesHash, key);
+            if (t != kNone && accept(MadeOf(t)))
+                return &m_made;
+        }
+        return nullptr;
+    }
+    // Keeps words for keepable hits (named kept) in context over key, of which reach was read.
+    void Keep(std::span<const MorphLookupHit> hits, const KeptList& kept, std::uint64_t context,
+              std::string_view key, const MorphKeyReach& reach, std::uint64_t epoch, const Words& words);
     void Clear();
 
     // Cap of the kept words: all are dropped once it is reached. A list of hits keeps texts of at most
@@ -154,17 +186,84 @@ private:
         std::uint32_t attachedCount = 0;
     };
     static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+    // The list of hits of a kept look-up list, by the list's number, for the context it was last
+    // asked in.
+    struct ByKept {
+        std::uint64_t context = 0;
+        std::uint32_t list = kNone;
+    };
 
     static std::size_t HashOf(std::span<const MorphLookupHit> hits, std::uint64_t context);
-    // The hash of a text's bytes, from its first bytes' hash; of the list and shape besides.
-    static std::size_t ExtendHash(std::size_t hash, std::string_view bytes);
-    static std::size_t TextHash(std::size_t bytesHash, std::uint32_t list, Shape shape);
+    // The hash of a text's bytes, from its first bytes' hash (kBytesSeed for none); of the list and
+    // shape besides.
+    static constexpr std::size_t kBytesSeed = 0xCBF29CE484222325u;
+    static std::size_t ExtendHash(std::size_t hash, std::string_view bytes)
+    {
+        for (const char c : bytes)
+            hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001B3u;
+        return hash;
+    }
+    static std::size_t Mix(std::size_t hash, std::uint64_t value)
+    {
+        return hash ^ (value + 0x9E3779B97F4A7C15u + (hash << 6) + (hash >> 2));
+    }
+    static std::size_t TextHash(std::size_t bytesHash, std::uint32_t list, Shape shape)
+    {
+        return Mix(Mix(bytesHash, list), shape);
+    }
     static std::size_t BytesOf(Shape shape) { return shape & ~kExactShape; }
     // The index of the list of hits, or kNone.
     std::uint32_t FindList(std::span<const MorphLookupHit> hits, std::uint64_t context, std::size_t hash) const;
-    // The text of list with this shape over key, whose first bytes (as many as the shape holds) hash to
-    // bytesHash; or kNone.
-    std::uint32_t FindText(std::uint32_t list, Shape shape, std::size_t bytesHash, std::string_view key) const;
+    // The index of the list of hits (named kept) in context, or kNone; in another epoch, kNone once
+    // everything kept is dropped.
+    std::uint32_t ListOf(std::span<const MorphLookupHit> hits, const KeptList& kept, std::uint64_t context,
+                         std::uint64_t epoch)
+    {
+        // Most lists are kept look-up lists known by their number.
+        if (epoch == m_epoch && kept.epoch == m_byKeptEpoch && kept.number < m_byKept.size() &&
+            m_byKept[kept.number].context == context && m_byKept[kept.number].list != kNone)
+            return m_byKept[kept.number].list;
+        return LookUpList(hits, kept, context, epoch);
+    }
+    // ListOf for a list not known by its number.
+    std::uint32_t LookUpList(std::span<const MorphLookupHit> hits, const KeptList& kept, std::uint64_t context,
+                             std::uint64_t epoch);
+    // The words of text t, as Find hands them out.
+    const Made& MadeOf(std::uint32_t t)
+    {
+        const Text& text = m_texts[t];
+        m_made.cells = std::span<const Cell>(m_cells).subspan(text.cells, text.cellCount);
+        m_made.words = std::span<const Word>(m_words).subspan(text.words, text.wordCount);
+        m_made.merged = std::span<const JDEntry* const>(m_merged).subspan(text.merged, text.mergedCount);
+        m_made.attached = std::span<const Attached>(m_attached).subspan(text.attached, text.attachedCount);
+        return m_made;
+    }
+    // The index of the list of hits named kept in context, as last found for it; kNone when unknown.
+    std::uint32_t KnownList(const KeptList& kept, std::uint64_t context);
+    void KnowList(const KeptList& kept, std::uint64_t context, std::uint32_t list);
+    // The text of list with this shape over key, whose first bytes (as many as the shape holds, which
+    // key holds) hash to bytesHash; or kNone. Inline: asked once or twice at nearly every position.
+    std::uint32_t FindText(std::uint32_t list, Shape shape, std::size_t bytesHash, std::string_view key) const
+    {
+        if (m_textSlots.empty())
+            return kNone;
+        const std::size_t hash = TextHash(bytesHash, list, shape);
+        const std::size_t mask = m_textSlots.size() - 1;
+        const std::size_t bytes = BytesOf(shape);
+        for (std::size_t i = hash & mask; m_textSlots[i] != kNone; i = (i + 1) & mask) {
+            const Text& text = m_texts[m_textSlots[i]];
+            if (text.hash != hash || text.list != list || text.shape != shape || key.size() < text.leastSize)
+                continue;
+            // A few bytes: compared in place of a call.
+            const char* const kept = m_bytes.data() + text.bytes;
+            std::size_t same = 0;
+            while (same < bytes && key[same] == kept[same])
+                ++same;
+            if (same == bytes)
+                return m_textSlots[i];
+        }
+        return kNone;
+    }
     // Puts index, of hash, into slots (open-addressed, kept at most half full: slots grow with the
     // hashes of the indexes before it, from hashAt).
     template <typename HashAt>
@@ -174,6 +273,8 @@ private:
     std::uint64_t m_epoch = 0;
     std::vector<std::uint32_t> m_listSlots;  // index into m_lists, kNone where free; size a power of two
     std::vector<std::uint32_t> m_textSlots;  // index into m_texts, likewise
+    std::vector<ByKept> m_byKept;  // by kept list number
+    std::uint64_t m_byKeptEpoch = 0;  // the look-up cache's KeptListsEpoch m_byKept holds numbers of
     std::vector<List> m_lists;
     std::vector<HitKey> m_hits;
     std::vector<Text> m_texts;

@@ -601,12 +601,14 @@ MorphLattice::CandidateList* MorphLattice::CellFor(std::int32_t start, std::int3
         row.longest = length;
     }
     CandidateList*& cell = row.cells[index];
-    if (cell == nullptr) {
-        if (m_usedCellLists == m_cellLists.size())
-            m_cellLists.push_back(std::make_unique<CandidateList>());
-        cell = m_cellLists[m_usedCellLists++].get();
-    }
+    if (cell == nullptr)
+        cell = TakeCellList();
     return cell;
+}
+
+void MorphLattice::AddSpareCellList()
+{
+    m_cellLists.push_back(std::make_unique<CandidateList>());
 }
 
 std::uint32_t MorphLattice::ByteOffset(std::int32_t i) const
@@ -789,13 +791,8 @@ void MorphLattice::AddFoundWord(const FoundWord& word, std::string_view key)
     cell->push_back(&candidate);
 }
 
-void MorphLattice::AddPunctuationCandidate(JDDictSet& set, std::int32_t p, const std::string& key)
+void MorphLattice::AddPunctuationCandidate(JDDictSet& set, std::int32_t p, const std::string& key, int code)
 {
-    if (key.empty())
-        return;
-    const int code = PunctCodeOfFirst(key);
-    if (code < 0)
-        return;
     const auto first = static_cast<unsigned char>(key[0]);
     const std::string character = key.substr(0, IsSJISLeadByte(first) && key.size() > 1 ? 2 : 1);
     const std::string translation = code == 12 ? "[" : code == 13 ? "]" : "";
@@ -876,14 +873,18 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
     // Made for every position of every sentence: the key keeps its room from one position to the
     // next (the step never runs inside itself).
     static thread_local std::string keyRoom;
-    keyRoom.assign(m_text, ByteOffset(p), ByteOffset(keyEnd) - ByteOffset(p));
+    keyRoom.clear();
+    keyRoom.append(m_text, ByteOffset(p), ByteOffset(keyEnd) - ByteOffset(p));
     const std::string& key = keyRoom;
     const bool rowEmpty = m_cells[static_cast<std::size_t>(p)].longest == 0;
-    AddPunctuationCandidate(set, p, key);
+    // Asked at every position: most characters are no punctuation mark.
+    if (const int punctuation = key.empty() ? -1 : PunctCodeOfFirst(key); punctuation >= 0)
+        AddPunctuationCandidate(set, p, key, punctuation);
     m_foundCell = FoundCell{};
     m_foundCell.costRules = WordCostRules::Any();
     const std::int32_t options = ignoreSpace ? JDQuery::kRemoveBlanks : 0;
     const std::span<const MorphLookupHit> hits = m_lookups.Prefixes(set, key, options);
+    const MorphHitWords::KeptList keptList{m_lookups.LastKeptList(), m_lookups.KeptListsEpoch()};
     // Where no word cost rule and no word of another step has a say, the words follow from the hits,
     // the look-up options, whether the text starts here, the bytes of the key read for them and the
     // blanks after them: made once, they are copied wherever the same hits come back so.
@@ -892,7 +893,7 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
         static_cast<std::uint64_t>(static_cast<std::uint32_t>(options)) << 1 | (p == 0 ? 1u : 0u);
     if (keepable) {
         const MorphHitWords::Made* made =
-            m_hitWords.Find(hits, context, key, m_lookups.KeptEpoch(), [&](const MorphHitWords::Made& kept) {
+            m_hitWords.Find(hits, keptList, context, key, m_lookups.KeptEpoch(), [&](const MorphHitWords::Made& kept) {
                 return std::all_of(kept.cells.begin(), kept.cells.end(), [&](const MorphHitWords::Cell& cell) {
                     return TakesBlanksAfter(p, cell.length) == cell.blanksAfter;
                 });
@@ -902,6 +903,13 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
             return;
         }
     }
+    MakeDictionaryWords(set, p, keyEnd, key, hits, keptList, context, keepable, matches);
+}
+
+void MorphLattice::MakeDictionaryWords(JDDictSet& set, std::int32_t p, std::int32_t keyEnd, const std::string& key,
+                                       std::span<const MorphLookupHit> hits, const MorphHitWords::KeptList& keptList,
+                                       std::uint64_t context, bool keepable, std::vector<MorphRegexMatch>& matches)
+{
     const std::size_t attachedBefore = Position(p).attached.size();
     MorphKeyReach reach(key);
     // The punctuation candidate reads the first character: its cell is among the ones made.
@@ -990,7 +998,7 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
     }
     DropMarkedWords(p);
     if (keepable && m_lookups.KeptEpoch() == m_sentenceEpoch && MorphHitWords::Keepable(hits))
-        KeepMadeWords(hits, context, key, reach, p, keyEnd, attachedBefore);
+        KeepMadeWords(hits, keptList, context, key, reach, p, keyEnd, attachedBefore);
 }
 
 void MorphLattice::DropMarkedWords(std::int32_t p)
@@ -1019,9 +1027,9 @@ bool MorphLattice::TakesBlanksAfter(std::int32_t p, std::int32_t length) const
     return next.space && !next.hardBoundary;
 }
 
-void MorphLattice::KeepMadeWords(std::span<const MorphLookupHit> hits, std::uint64_t context, const std::string& key,
-                                 MorphKeyReach& reach, std::int32_t p, std::int32_t keyEnd,
-                                 std::size_t attachedBefore)
+void MorphLattice::KeepMadeWords(std::span<const MorphLookupHit> hits, const MorphHitWords::KeptList& keptList,
+                                 std::uint64_t context, const std::string& key, MorphKeyReach& reach, std::int32_t p,
+                                 std::int32_t keyEnd, std::size_t attachedBefore)
 {
     MorphHitWords::Words& words = m_madeWords;
     words.Clear();
@@ -1062,19 +1070,32 @@ void MorphLattice::KeepMadeWords(std::span<const MorphLookupHit> hits, std::uint
     const auto& attached = Position(p).attached;
     for (auto it = std::next(attached.begin(), static_cast<std::ptrdiff_t>(attachedBefore)); it != attached.end(); ++it)
         words.attached.push_back({it->first, it->second.get()});
-    m_hitWords.Keep(hits, context, key, reach, m_lookups.KeptEpoch(), words);
+    m_hitWords.Keep(hits, keptList, context, key, reach, m_lookups.KeptEpoch(), words);
 }
 
 void MorphLattice::PlaceMadeWords(const MorphHitWords::Made& made, std::int32_t p, std::string_view key)
 {
+    CellRow& row = m_cells[static_cast<std::size_t>(p)];
     // The kept words are the ones left once marked words were dropped: only the punctuation
     // candidate made before them may go.
-    DropMarkedWords(p);
-    for (const MorphHitWords::Cell& cell : made.cells)
-        CellFor(p, cell.length);
-    const CellRow& row = m_cells[static_cast<std::size_t>(p)];
+    if (row.dropped)
+        DropMarkedWords(p);
+    // Most positions are served so: their cells are made at once and their candidates taken in one go.
+    if (!made.cells.empty()) {
+        const auto longest = static_cast<std::size_t>(made.cells.back().length);
+        if (longest > row.cells.size())
+            row.cells.resize((longest / 10 + 1) * 10);
+        row.longest = std::max(row.longest, made.cells.back().length);
+        for (const MorphHitWords::Cell& cell : made.cells) {
+            CandidateList*& list = row.cells[static_cast<std::size_t>(cell.length - 1)];
+            if (list == nullptr)
+                list = TakeCellList();
+        }
+    }
+    while (m_candidates.size() < m_usedCandidates + made.words.size())
+        AddSpareCandidate();
     for (const MorphHitWords::Word& word : made.words) {
-        MorphCandidate& candidate = TakeCandidate();
+        MorphCandidate& candidate = *m_candidates[m_usedCandidates++];
         candidate.ResetCopy(word.form, p, word.length, key.substr(0, word.surfaceBytes), made.MergedOf(word));
         row.cells[static_cast<std::size_t>(word.length - 1)]->push_back(&candidate);
     }

@@ -156,6 +156,12 @@ private:
     // The words found at position p, whose look-up key ends at character keyEnd.
     void AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::int32_t keyEnd,
                                  std::vector<MorphRegexMatch>& matches);
+    // The words found at p from hits over key, which ends at character keyEnd, where no kept words
+    // serve them (keptList, context: what the look-up named them and decided them by); kept for later
+    // positions when keepable.
+    void MakeDictionaryWords(JDDictSet& set, std::int32_t p, std::int32_t keyEnd, const std::string& key,
+                             std::span<const MorphLookupHit> hits, const MorphHitWords::KeptList& keptList,
+                             std::uint64_t context, bool keepable, std::vector<MorphRegexMatch>& matches);
     // AddCandidate for a found word that is not made yet.
     void AddFoundWord(const FoundWord& word, std::string_view key);
     // The cell of the found word added last, kept for the words of one position: the cell (start,
@@ -170,16 +176,18 @@ private:
         bool absorbed = false;
         bool costRules = false;
     };
-    void AddPunctuationCandidate(JDDictSet& set, std::int32_t p, const std::string& key);
+    // The punctuation candidate at p, whose key starts with a character of punctuation code code.
+    void AddPunctuationCandidate(JDDictSet& set, std::int32_t p, const std::string& key, int code);
     // Drops the words of position p whose first entry is marked so.
     void DropMarkedWords(std::int32_t p);
     // Whether a word of length characters at p would take blanks after it.
     bool TakesBlanksAfter(std::int32_t p, std::int32_t length) const;
-    // Keeps the words the dictionary step made at p from hits in context over key, which ends at
-    // character keyEnd, with reach: what the step read of key, to which the blanks after the words are
-    // added (attached words from attachedBefore on).
-    void KeepMadeWords(std::span<const MorphLookupHit> hits, std::uint64_t context, const std::string& key,
-                       MorphKeyReach& reach, std::int32_t p, std::int32_t keyEnd, std::size_t attachedBefore);
+    // Keeps the words the dictionary step made at p from hits (named keptList by the look-up cache)
+    // in context over key, which ends at character keyEnd, with reach: what the step read of key, to
+    // which the blanks after the words are added (attached words from attachedBefore on).
+    void KeepMadeWords(std::span<const MorphLookupHit> hits, const MorphHitWords::KeptList& keptList,
+                       std::uint64_t context, const std::string& key, MorphKeyReach& reach, std::int32_t p,
+                       std::int32_t keyEnd, std::size_t attachedBefore);
     // Drops the marked words of p, then makes the kept words at p over key.
     void PlaceMadeWords(const MorphHitWords::Made& made, std::int32_t p, std::string_view key);
     bool MatchRegexEntry(std::int32_t p, const JDRecord& record, std::string& surface, std::int32_t& start,
@@ -196,6 +204,14 @@ private:
         return *m_candidates[m_usedCandidates++];
     }
     void AddSpareCandidate();
+    // A spare cell list, empty, taken for the text.
+    CandidateList* TakeCellList()
+    {
+        if (m_usedCellLists == m_cellLists.size())
+            AddSpareCellList();
+        return m_cellLists[m_usedCellLists++].get();
+    }
+    void AddSpareCellList();
     // Takes candidate over as the one taken last.
     MorphCandidate& Adopt(std::unique_ptr<MorphCandidate> candidate);
     // Gives the candidate taken last back, emptied: it went into no cell.

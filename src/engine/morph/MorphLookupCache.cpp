@@ -181,9 +181,12 @@ std::span<const MorphLookupHit> MorphLookupCache::Prefixes(JDDictSet& set, const
 {
     const bool results = ResultsServe(set);
     if (results) {
-        if (const ResultList* kept = FindResult(key, options))
+        if (const ResultList* kept = FindResult(key, options)) {
+            m_lastKeptList = static_cast<std::uint32_t>(kept - m_resultLists.data());
             return {kept->hits, kept->count};
+        }
     }
+    m_lastKeptList = kNotKeptList;
     const std::size_t hash = std::hash<std::string_view>{}(key) ^
                              static_cast<std::size_t>(static_cast<std::uint32_t>(options)) * 0x9E3779B97F4A7C15u;
     if ((m_listsUsed + 1) * 2 > m_keySlots.size())
@@ -500,6 +503,7 @@ std::uint32_t MorphLookupCache::AddResultList(const std::vector<MorphLookupHit>&
 
 void MorphLookupCache::ClearResults()
 {
+    ++m_keptListDrops;
     m_resultNodes.clear();
     m_resultEdges.clear();
     m_resultRoots.clear();

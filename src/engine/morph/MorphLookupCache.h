@@ -63,6 +63,13 @@ public:
     // may be made again or freed: while it stays the same, such hits point at the same records and
     // entries, unchanged.
     std::uint64_t KeptEpoch() const { return m_keyDrops; }
+    // The number of the list kept across sentences that the last Prefixes returned, or kNotKeptList
+    // when it returned a list of the sentence's own. A number names the same hits at the same place
+    // for as long as KeptListsEpoch stays the same.
+    static constexpr std::uint32_t kNotKeptList = 0xFFFFFFFFu;
+    std::uint32_t LastKeptList() const { return m_lastKeptList; }
+    // Changes whenever the lists kept across sentences are dropped.
+    std::uint64_t KeptListsEpoch() const { return m_keptListDrops; }
     // Drops everything.
     void Clear();
 
@@ -253,4 +260,6 @@ private:
     std::uint64_t m_resultDrops = 0;  // m_keyDrops when the kept lists were last known good
     bool m_resultsStale = false;
     bool m_resultSlotsChecked = false;  // in this sentence
+    std::uint32_t m_lastKeptList = kNotKeptList;
+    std::uint64_t m_keptListDrops = 0;
 };

@@ -33,12 +33,13 @@ TEST(MorphHitWords, KeptWordsServeKeysThatAgreeOnWhatWasRead)
     word.mergedCount = 1;
     words.merged.push_back(&first);
 
+    const MorphHitWords::KeptList notKept;
     MorphKeyReach reach("ABCDEFGH");
     reach.Read(2);
     reach.Read(4);
     reach.Need(6);
     MorphHitWords kept;
-    kept.Keep(hits, 0, "ABCDEFGH", reach, 7, words);
+    kept.Keep(hits, notKept, 0, "ABCDEFGH", reach, 7, words);
     const auto any = [](const MorphHitWords::Made&) { return true; };
 
     struct Case {
@@ -47,7 +48,7 @@ TEST(MorphHitWords, KeptWordsServeKeysThatAgreeOnWhatWasRead)
     };
     for (const Case& c : {Case{"ABCDEFGH", true}, Case{"ABCDxy", true}, Case{"ABCDxyz!", true},
                           Case{"ABCDx", false}, Case{"ABCxEFGH", false}, Case{"xBCDEFGH", false}}) {
-        const MorphHitWords::Made* made = kept.Find(hits, 0, c.key, 7, any);
+        const MorphHitWords::Made* made = kept.Find(hits, notKept, 0, c.key, 7, any);
         EXPECT_EQ(made != nullptr, c.found) << c.key;
         if (made == nullptr)
             continue;
@@ -60,22 +61,55 @@ TEST(MorphHitWords, KeptWordsServeKeysThatAgreeOnWhatWasRead)
         EXPECT_EQ(made->MergedOf(made->words[0])[0], &first);
     }
     const std::vector<MorphLookupHit> shorter = {WordHit(first, 2), WordHit(second, 3)};
-    EXPECT_EQ(kept.Find(shorter, 0, "ABCDEFGH", 7, any), nullptr);
-    EXPECT_EQ(kept.Find(hits, 1, "ABCDEFGH", 7, any), nullptr) << "another context";
-    EXPECT_EQ(kept.Find(hits, 0, "ABCDEFGH", 7, [](const MorphHitWords::Made&) { return false; }), nullptr)
+    EXPECT_EQ(kept.Find(shorter, notKept, 0, "ABCDEFGH", 7, any), nullptr);
+    EXPECT_EQ(kept.Find(hits, notKept, 1, "ABCDEFGH", 7, any), nullptr) << "another context";
+    EXPECT_EQ(kept.Find(hits, notKept, 0, "ABCDEFGH", 7, [](const MorphHitWords::Made&) { return false; }), nullptr)
         << "refused";
     // A new epoch drops everything kept: the entries may be gone.
-    EXPECT_EQ(kept.Find(hits, 0, "ABCDEFGH", 8, any), nullptr);
-    EXPECT_EQ(kept.Find(hits, 0, "ABCDEFGH", 7, any), nullptr);
+    EXPECT_EQ(kept.Find(hits, notKept, 0, "ABCDEFGH", 8, any), nullptr);
+    EXPECT_EQ(kept.Find(hits, notKept, 0, "ABCDEFGH", 7, any), nullptr);
 
     // Words that saw where their key ends serve that key alone.
     MorphKeyReach ended("ABCD");
     ended.Read(2);
     ended.End();
-    kept.Keep(hits, 0, "ABCD", ended, 7, words);
-    EXPECT_NE(kept.Find(hits, 0, "ABCD", 7, any), nullptr);
-    EXPECT_EQ(kept.Find(hits, 0, "ABCDE", 7, any), nullptr);
-    EXPECT_EQ(kept.Find(hits, 0, "ABCE", 7, any), nullptr);
+    kept.Keep(hits, notKept, 0, "ABCD", ended, 7, words);
+    EXPECT_NE(kept.Find(hits, notKept, 0, "ABCD", 7, any), nullptr);
+    EXPECT_EQ(kept.Find(hits, notKept, 0, "ABCDE", 7, any), nullptr);
+    EXPECT_EQ(kept.Find(hits, notKept, 0, "ABCE", 7, any), nullptr);
+}
+
+// A list the look-up cache keeps finds its words by its name for as long as the cache's name stands
+// for it; a name the cache gave anew, or the list asked in another context, is told apart by its hits.
+TEST(MorphHitWords, KeptLookUpListsFindTheirWordsByName)
+{
+    JDEntry first;
+    JDEntry second;
+    const std::vector<MorphLookupHit> hits = {WordHit(first, 2)};
+    const std::vector<MorphLookupHit> others = {WordHit(second, 2)};
+    MorphHitWords::Words words;
+    words.cells = {{1, false}};
+    MorphHitWords::Word& word = words.words.emplace_back();
+    word.length = 1;
+    word.surfaceBytes = 2;
+    word.form.entry = &first;
+    MorphKeyReach reach("ABCD");
+    reach.Read(2);
+    MorphHitWords kept;
+    kept.Keep(hits, {5, 1}, 0, "ABCD", reach, 7, words);
+    const auto any = [](const MorphHitWords::Made&) { return true; };
+    const auto found = [&](const std::vector<MorphLookupHit>& asked, MorphHitWords::KeptList name,
+                           std::uint64_t context) {
+        const MorphHitWords::Made* made = kept.Find(asked, name, context, "ABxy", 7, any);
+        return made != nullptr && made->words.size() == 1 && made->words[0].form.entry == &first;
+    };
+    EXPECT_TRUE(found(hits, {5, 1}, 0));
+    EXPECT_TRUE(found(hits, {}, 0)) << "a list of the sentence with the same hits";
+    EXPECT_FALSE(found(others, {5, 2}, 0)) << "the number names other hits now";
+    EXPECT_TRUE(found(hits, {5, 2}, 0));
+    EXPECT_FALSE(found(hits, {5, 2}, 1)) << "another context";
+    EXPECT_TRUE(found(hits, {5, 2}, 0)) << "the context asked in between";
+    EXPECT_FALSE(found(others, {6, 2}, 0));
 }
 
 // Only lists of hits kept across sentences, of plain words with one entry, attached words and

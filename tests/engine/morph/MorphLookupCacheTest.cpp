@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -208,6 +209,45 @@ TEST_F(MorphLookupCacheTest, ChangedDictionariesAreLookedUpAfresh)
     ASSERT_TRUE(m_set.AddUserDictionary(first, "10", false));
     EXPECT_EQ(keysAndNumbers(),
               (Found{{Sjis("書く"), eleven}, {Sjis("書くこと"), eleven}, {Sjis("書"), ten}, {Sjis("書く"), ten}}));
+}
+
+// The lattice finds what it made of a kept list by the number the cache names the list by: a number
+// stands for the same hits until the kept lists' epoch changes, across sentences and changed
+// dictionaries.
+TEST_F(MorphLookupCacheTest, AKeptListsNumberNamesTheSameHits)
+{
+    const std::string first = Dictionary("first", {"*書(N) = letter(N)", "*書く(N) = writing(N)"});
+    const std::string second = Dictionary("second", {"*書く(N) = scribble(N)", "*書くこと(N) = essay(N)"});
+    const std::string key = Sjis("書くことを");
+    MorphLookupCache cache;
+    std::map<std::pair<std::uint64_t, std::uint32_t>, std::vector<Hit>> named;
+    auto look = [&] {
+        const std::vector<Hit> hits = HitsOf(cache.Prefixes(m_set, key, 0));
+        const std::uint32_t number = cache.LastKeptList();
+        cache.Forget();
+        if (number == MorphLookupCache::kNotKeptList)
+            return false;
+        const auto [it, added] = named.try_emplace({cache.KeptListsEpoch(), number}, hits);
+        EXPECT_EQ(it->second, hits) << "number " << number;
+        return true;
+    };
+
+    // The first sentences of a set look up afresh.
+    auto kept = [&] {
+        for (int sentence = 0; sentence < 4; ++sentence)
+            if (look())
+                return true;
+        return false;
+    };
+
+    ASSERT_TRUE(m_set.AddUserDictionary(first, "10", false));
+    EXPECT_TRUE(kept());
+    EXPECT_TRUE(look());
+    m_set.CloseDictionaries();
+    ASSERT_TRUE(m_set.AddUserDictionary(second, "11", false));
+    EXPECT_TRUE(kept());
+    EXPECT_TRUE(look());
+    EXPECT_EQ(named.size(), 2u);
 }
 
 }  // namespace
