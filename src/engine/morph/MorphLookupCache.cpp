@@ -307,6 +307,12 @@ std::size_t EdgeSlot(std::uint64_t key, std::size_t mask)
     return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> 32) & mask;
 }
 
+// The bit of a before list's taken characters (ResultBefore::takenBits) that stands for code.
+unsigned TakenBit(std::uint32_t code)
+{
+    return (code * 0x9E3779B1u) >> 24;
+}
+
 }  // namespace
 
 inline std::uint32_t MorphLookupCache::FindResultChild(std::uint32_t node, std::uint32_t code) const
@@ -351,18 +357,20 @@ std::uint32_t MorphLookupCache::AddResultChild(std::uint32_t node, std::uint32_t
     return child;
 }
 
-inline bool MorphLookupCache::BeforeServes(const ResultBefore& before, const std::string& key, std::size_t at) const
+inline bool MorphLookupCache::BeforeServes(const ResultBefore& before, const std::string& key, std::size_t at,
+                                           std::uint32_t code, std::size_t length) const
 {
     // The full-width space is a blank, which the look-up may drop or change, and so is the space.
     constexpr unsigned kFullWidthSpace = 0x8140;
-    const auto lead = static_cast<unsigned char>(key[at]);
-    unsigned code = 0;
-    if (IsSJISLeadByte(lead) && at + 1 < key.size())
-        code = lead * 256u + static_cast<unsigned char>(key[at + 1]);
-    else if (before.widened && lead != ' ')
-        code = JDFullWidthForm(lead);
+    if (length == 1) {
+        const auto lead = static_cast<unsigned char>(key[at]);
+        code = before.widened && lead != ' ' ? JDFullWidthForm(lead) : 0;
+    }
     if (code == 0 || code == kFullWidthSpace)
         return false;
+    const unsigned bit = TakenBit(code);
+    if ((before.takenBits[bit / 64] & (std::uint64_t{1} << (bit % 64))) == 0)
+        return true;
     const auto taken = m_resultTaken.begin() + before.firstTaken;
     return !std::binary_search(taken, taken + before.taken, static_cast<std::uint16_t>(code));
 }
@@ -377,15 +385,19 @@ const MorphLookupCache::ResultList* MorphLookupCache::FindResult(const std::stri
         return nullptr;
     std::size_t length = 0;
     std::uint32_t node = root->children[CharCodeAt(key, 0, length)];
-    for (std::size_t at = 0; node != kNoList; node = FindResultChild(node, CharCodeAt(key, at, length))) {
-        at += length;
+    for (std::size_t at = length; node != kNoList; at += length) {
         const ResultNode& here = m_resultNodes[node];
         if (here.list != kNoList)
             return &m_resultLists[here.list];
         if (at == key.size())
             return here.wholeList != kNoList ? &m_resultLists[here.wholeList] : nullptr;
-        if (here.before != kNoList && BeforeServes(m_resultBefores[here.before], key, at))
-            return &m_resultLists[m_resultBefores[here.before].list];
+        const std::uint32_t code = CharCodeAt(key, at, length);
+        if (here.before != kNoList) {
+            const ResultBefore& before = m_resultBefores[here.before];
+            if (BeforeServes(before, key, at, code, length))
+                return &m_resultLists[before.list];
+        }
+        node = FindResultChild(node, code);
     }
     return nullptr;
 }
@@ -472,6 +484,10 @@ bool MorphLookupCache::KeepResultBefore(const std::string& key, std::int32_t opt
     std::sort(taken, m_resultTaken.end());
     m_resultTaken.erase(std::unique(taken, m_resultTaken.end()), m_resultTaken.end());
     kept.taken = static_cast<std::uint32_t>(m_resultTaken.size() - kept.firstTaken);
+    for (auto code = m_resultTaken.begin() + kept.firstTaken; code != m_resultTaken.end(); ++code) {
+        const unsigned bit = TakenBit(*code);
+        kept.takenBits[bit / 64] |= std::uint64_t{1} << (bit % 64);
+    }
     m_resultNodes[node].before = static_cast<std::uint32_t>(m_resultBefores.size());
     m_resultBefores.push_back(kept);
     return true;

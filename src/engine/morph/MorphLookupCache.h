@@ -181,6 +181,9 @@ private:
         std::uint32_t firstTaken = 0;
         std::uint32_t taken = 0;
         bool widened = false;
+        // A bit for each taken character by TakenBit: most keys go on with a character whose bit is
+        // clear, and are served without looking through the taken ones.
+        std::uint64_t takenBits[4] = {};
     };
     // The slot of the set the kept lists were made with.
     struct ResultOrigin {
@@ -204,8 +207,10 @@ private:
     bool SameSlots(const JDDictSet& set) const;
     // The kept list of the first bytes of key, or null.
     const ResultList* FindResult(const std::string& key, std::int32_t options) const;
-    // Whether the before list serves the key whose character after the node's bytes begins at at.
-    bool BeforeServes(const ResultBefore& before, const std::string& key, std::size_t at) const;
+    // Whether the before list serves the key whose character after the node's bytes begins at at; code
+    // and length are that character's as the trie names it.
+    bool BeforeServes(const ResultBefore& before, const std::string& key, std::size_t at, std::uint32_t code,
+                      std::size_t length) const;
     // The node of the first bytes of key, made where missing.
     std::uint32_t ResultNodeOf(const std::string& key, std::size_t bytes, std::int32_t options);
     // A new kept list of hits.
