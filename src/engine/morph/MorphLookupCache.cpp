@@ -307,33 +307,34 @@ std::size_t EdgeSlot(std::uint64_t key, std::size_t mask)
     return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> 32) & mask;
 }
 
-// The bit of a before list's taken characters (ResultBefore::takenBits) that stands for code.
-unsigned TakenBit(std::uint32_t code)
-{
-    return (code * 0x9E3779B1u) >> 24;
-}
-
 }  // namespace
 
-inline std::uint32_t MorphLookupCache::FindResultChild(std::uint32_t node, std::uint32_t code) const
+inline const MorphLookupCache::ResultEdge* MorphLookupCache::FindResultEdge(std::uint32_t node,
+                                                                           std::uint32_t code) const
 {
     // While every kept list is for a first character, there is no edge.
     if (m_resultEdges.empty())
-        return kNoList;
+        return nullptr;
     const std::uint64_t key = EdgeKey(node, code);
     const std::size_t mask = m_resultEdges.size() - 1;
     for (std::size_t i = EdgeSlot(key, mask);; i = (i + 1) & mask) {
         const ResultEdge& edge = m_resultEdges[i];
         if (edge.key == key)
-            return edge.child;
+            return &edge;
         if (edge.key == 0)
-            return kNoList;
+            return nullptr;
     }
 }
 
-std::uint32_t MorphLookupCache::AddResultChild(std::uint32_t node, std::uint32_t code)
+inline std::uint32_t MorphLookupCache::FindResultChild(std::uint32_t node, std::uint32_t code) const
 {
-    if ((m_resultNodes.size() + 1) * 2 > m_resultEdges.size()) {
+    const ResultEdge* edge = FindResultEdge(node, code);
+    return edge != nullptr ? edge->child : kNoList;
+}
+
+MorphLookupCache::ResultEdge& MorphLookupCache::ResultEdgeOf(std::uint32_t node, std::uint32_t code)
+{
+    if ((m_resultEdgeCount + 1) * 2 > m_resultEdges.size()) {
         const std::size_t size = std::max<std::size_t>(4096, m_resultEdges.size() * 2);
         std::vector<ResultEdge> edges(size);
         for (const ResultEdge& edge : m_resultEdges) {
@@ -349,30 +350,22 @@ std::uint32_t MorphLookupCache::AddResultChild(std::uint32_t node, std::uint32_t
     const std::uint64_t key = EdgeKey(node, code);
     const std::size_t mask = m_resultEdges.size() - 1;
     std::size_t i = EdgeSlot(key, mask);
-    while (m_resultEdges[i].key != 0)
-        i = (i + 1) & mask;
-    const auto child = static_cast<std::uint32_t>(m_resultNodes.size());
-    m_resultNodes.emplace_back();
-    m_resultEdges[i] = {key, child};
-    return child;
+    for (; m_resultEdges[i].key != 0; i = (i + 1) & mask) {
+        if (m_resultEdges[i].key == key)
+            return m_resultEdges[i];
+    }
+    ++m_resultEdgeCount;
+    m_resultEdges[i].key = key;
+    return m_resultEdges[i];
 }
 
-inline bool MorphLookupCache::BeforeServes(const ResultBefore& before, const std::string& key, std::size_t at,
-                                           std::uint32_t code, std::size_t length) const
+std::uint32_t MorphLookupCache::AddResultChild(std::uint32_t node, std::uint32_t code)
 {
-    // The full-width space is a blank, which the look-up may drop or change, and so is the space.
-    constexpr unsigned kFullWidthSpace = 0x8140;
-    if (length == 1) {
-        const auto lead = static_cast<unsigned char>(key[at]);
-        code = before.widened && lead != ' ' ? JDFullWidthForm(lead) : 0;
-    }
-    if (code == 0 || code == kFullWidthSpace)
-        return false;
-    const unsigned bit = TakenBit(code);
-    if ((before.takenBits[bit / 64] & (std::uint64_t{1} << (bit % 64))) == 0)
-        return true;
-    const auto taken = m_resultTaken.begin() + before.firstTaken;
-    return !std::binary_search(taken, taken + before.taken, static_cast<std::uint16_t>(code));
+    // The edge may be there already as a taken character of the node's before list.
+    const auto child = static_cast<std::uint32_t>(m_resultNodes.size());
+    m_resultNodes.emplace_back();
+    ResultEdgeOf(node, code).child = child;
+    return child;
 }
 
 const MorphLookupCache::ResultList* MorphLookupCache::FindResult(const std::string& key, std::int32_t options) const
@@ -383,6 +376,8 @@ const MorphLookupCache::ResultList* MorphLookupCache::FindResult(const std::stri
                              [options](const ResultRoot& kept) { return kept.options == options; });
     if (root == m_resultRoots.end() || key.empty())
         return nullptr;
+    // The full-width space is a blank, which the look-up may drop or change, and so is the space.
+    constexpr std::uint32_t kFullWidthSpace = 0x8140;
     std::size_t length = 0;
     std::uint32_t node = root->children[CharCodeAt(key, 0, length)];
     for (std::size_t at = length; node != kNoList; at += length) {
@@ -392,12 +387,26 @@ const MorphLookupCache::ResultList* MorphLookupCache::FindResult(const std::stri
         if (at == key.size())
             return here.wholeList != kNoList ? &m_resultLists[here.wholeList] : nullptr;
         const std::uint32_t code = CharCodeAt(key, at, length);
-        if (here.before != kNoList) {
-            const ResultBefore& before = m_resultBefores[here.before];
-            if (BeforeServes(before, key, at, code, length))
-                return &m_resultLists[before.list];
+        if (here.before == kNoList) {
+            node = FindResultChild(node, code);
+            continue;
         }
-        node = FindResultChild(node, code);
+        // The before list serves a character that no file's keys go on with; a double-byte one is
+        // looked up once, as that and as the way on.
+        const ResultBefore& before = m_resultBefores[here.before];
+        std::uint32_t form = code;
+        if (length == 1) {
+            const auto lead = static_cast<unsigned char>(key[at]);
+            form = before.widened && lead != ' ' ? JDFullWidthForm(lead) : 0;
+        }
+        if (form == 0 || form == kFullWidthSpace) {
+            node = FindResultChild(node, code);
+            continue;
+        }
+        const ResultEdge* edge = FindResultEdge(node, form);
+        if (edge == nullptr || !edge->taken)
+            return &m_resultLists[before.list];
+        node = length == 2 ? edge->child : FindResultChild(node, code);
     }
     return nullptr;
 }
@@ -473,20 +482,12 @@ bool MorphLookupCache::KeepResultBefore(const std::string& key, std::int32_t opt
     ResultBefore kept;
     kept.list = AddResultList(hits);
     kept.widened = widened;
-    kept.firstTaken = static_cast<std::uint32_t>(m_resultTaken.size());
     for (const SlotDecision& decision : m_decisions) {
         if (decision.bytes > before) {
             const auto first = m_decisionTaken.begin() + decision.firstTaken;
-            m_resultTaken.insert(m_resultTaken.end(), first, first + decision.taken);
+            for (auto code = first; code != first + decision.taken; ++code)
+                ResultEdgeOf(node, *code).taken = true;
         }
-    }
-    const auto taken = m_resultTaken.begin() + kept.firstTaken;
-    std::sort(taken, m_resultTaken.end());
-    m_resultTaken.erase(std::unique(taken, m_resultTaken.end()), m_resultTaken.end());
-    kept.taken = static_cast<std::uint32_t>(m_resultTaken.size() - kept.firstTaken);
-    for (auto code = m_resultTaken.begin() + kept.firstTaken; code != m_resultTaken.end(); ++code) {
-        const unsigned bit = TakenBit(*code);
-        kept.takenBits[bit / 64] |= std::uint64_t{1} << (bit % 64);
     }
     m_resultNodes[node].before = static_cast<std::uint32_t>(m_resultBefores.size());
     m_resultBefores.push_back(kept);
@@ -521,7 +522,7 @@ void MorphLookupCache::ClearResults()
     m_resultRoots.clear();
     m_resultLists.clear();
     m_resultBefores.clear();
-    m_resultTaken.clear();
+    m_resultEdgeCount = 0;
     m_resultBlocks.clear();
     m_resultBlockFree = nullptr;
     m_resultBlockRoom = 0;
@@ -730,7 +731,7 @@ void MorphLookupCache::Forget()
     m_retiredEntries.clear();
     m_retiredStores.clear();
     bool keepResults = !m_resultsStale && m_keyDrops == m_resultDrops && m_resultLists.size() < kMaxKeptResults &&
-                       m_resultNodes.size() < kMaxKeptResultNodes;
+                       m_resultNodes.size() < kMaxKeptResultNodes && m_resultEdgeCount < kMaxKeptResultEdges;
     if (m_kept >= kMaxKeptEntries) {
         m_files.clear();
         m_kept = 0;

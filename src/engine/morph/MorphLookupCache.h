@@ -70,10 +70,11 @@ public:
     static constexpr std::size_t kMaxKeptEntries = 50000;
     // Cap of the hits kept by key (below); Forget drops them all once it is reached.
     static constexpr std::size_t kMaxKeptKeyHits = 100000;
-    // Caps of the lists kept across sentences by their deciding bytes, and of the trie nodes that
-    // lead to them; Forget drops them all once one is reached.
+    // Caps of the lists kept across sentences by their deciding bytes, and of the trie nodes and edges
+    // that lead to them; Forget drops them all once one is reached.
     static constexpr std::size_t kMaxKeptResults = 200000;
     static constexpr std::size_t kMaxKeptResultNodes = 1000000;
+    static constexpr std::size_t kMaxKeptResultEdges = 2000000;
     // Longer deciding bytes are not kept.
     static constexpr std::size_t kMaxResultBytes = 127;
 
@@ -164,10 +165,12 @@ private:
         std::uint32_t wholeList = kNoList;  // the same, for a key of these bytes alone
         std::uint32_t before = kNoList;     // in m_resultBefores
     };
-    // An edge of the trie, open-addressed by its parent node and byte (key 0 where free).
+    // An edge of the trie, open-addressed by its parent node and character (key 0 where free); where
+    // the node has a before list, also a character its files' keys go on with, child or not.
     struct ResultEdge {
         std::uint64_t key = 0;
-        std::uint32_t child = 0;
+        std::uint32_t child = kNoList;
+        bool taken = false;
     };
     struct ResultList {
         const MorphLookupHit* hits = nullptr;
@@ -175,15 +178,10 @@ private:
     };
     // The list of every key that goes on from a node's bytes with a double-byte character (not the
     // full-width space), or where widened with a one-byte one (not the space) by its full-width form,
-    // other than those in m_resultTaken, which the files' keys go on with (JDHeldRecords::DecidedBefore).
+    // other than the node's taken edges, which the files' keys go on with (JDHeldRecords::DecidedBefore).
     struct ResultBefore {
         std::uint32_t list = kNoList;
-        std::uint32_t firstTaken = 0;
-        std::uint32_t taken = 0;
         bool widened = false;
-        // A bit for each taken character by TakenBit: most keys go on with a character whose bit is
-        // clear, and are served without looking through the taken ones.
-        std::uint64_t takenBits[4] = {};
     };
     // The slot of the set the kept lists were made with.
     struct ResultOrigin {
@@ -207,10 +205,10 @@ private:
     bool SameSlots(const JDDictSet& set) const;
     // The kept list of the first bytes of key, or null.
     const ResultList* FindResult(const std::string& key, std::int32_t options) const;
-    // Whether the before list serves the key whose character after the node's bytes begins at at; code
-    // and length are that character's as the trie names it.
-    bool BeforeServes(const ResultBefore& before, const std::string& key, std::size_t at, std::uint32_t code,
-                      std::size_t length) const;
+    // The edge of node by a character's code, or null.
+    const ResultEdge* FindResultEdge(std::uint32_t node, std::uint32_t code) const;
+    // The edge of node by a character's code, made where missing.
+    ResultEdge& ResultEdgeOf(std::uint32_t node, std::uint32_t code);
     // The node of the first bytes of key, made where missing.
     std::uint32_t ResultNodeOf(const std::string& key, std::size_t bytes, std::int32_t options);
     // A new kept list of hits.
@@ -227,6 +225,7 @@ private:
     void ClearResults();
     std::vector<ResultNode> m_resultNodes;
     std::vector<ResultEdge> m_resultEdges;  // size a power of two
+    std::size_t m_resultEdgeCount = 0;
     // The nodes of the first characters by their codes, for one options value.
     static constexpr std::size_t kCharCodes = 0x10000;
     struct ResultRoot {
@@ -236,7 +235,6 @@ private:
     std::vector<ResultRoot> m_resultRoots;
     std::vector<ResultList> m_resultLists;
     std::vector<ResultBefore> m_resultBefores;
-    std::vector<std::uint16_t> m_resultTaken;  // sorted for each before list
     // What each slot told of the walk in progress (MorphHeldHits); the characters it takes lie in
     // m_decisionTaken.
     struct SlotDecision {

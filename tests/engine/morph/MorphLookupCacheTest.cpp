@@ -136,6 +136,39 @@ TEST_F(MorphLookupCacheTest, KeysThatGoOnWithAnotherCharacterGetTheHitsOfAFreshL
     }
 }
 
+// After a first character the system dictionaries' keys go on with hundreds of others: a list kept for
+// the keys that go on with none of them serves those keys alone.
+TEST_F(MorphLookupCacheTest, KeysAfterACharacterOfManyWordsGetTheHitsOfAFreshLookUp)
+{
+    // 書 followed by each of the hiragana, as far as ん.
+    std::vector<std::string> words = {"*書(N) = letter(N)"};
+    std::vector<std::string> seconds;
+    for (char32_t c = U'ぁ'; c <= U'ん'; ++c) {
+        std::string second;
+        second += static_cast<char>(0xE3);
+        second += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        second += static_cast<char>(0x80 | (c & 0x3F));
+        seconds.push_back(second);
+        words.push_back("*書" + second + "(N) = word(N)");
+    }
+    std::vector<const char*> lines;
+    for (const std::string& word : words)
+        lines.push_back(word.c_str());
+    ASSERT_TRUE(m_set.AddUserDictionary(Dictionary("words", lines), "10", false));
+    std::vector<std::string> sentence = {"書ア", "書カ", "書字", "書ー"};
+    for (const std::string& second : seconds)
+        sentence.push_back("書" + second + "ア");
+    MorphLookupCache cache;
+    for (int round = 0; round < 2; ++round) {
+        for (const std::string& look : sentence) {
+            SCOPED_TRACE(look);
+            const std::string key = Sjis(look.c_str());
+            EXPECT_EQ(HitsOf(cache.Prefixes(m_set, key, 0)), Fresh(key, 0));
+        }
+        cache.Forget();
+    }
+}
+
 // The program always registers a memory dictionary, which the caller may change between sentences.
 TEST_F(MorphLookupCacheTest, TheMemoryDictionaryIsLookedUpAsItIsNow)
 {
