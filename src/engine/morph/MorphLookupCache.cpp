@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <string_view>
@@ -181,8 +182,25 @@ std::span<const MorphLookupHit> MorphLookupCache::Prefixes(JDDictSet& set, const
 {
     const bool results = ResultsServe(set);
     if (results) {
-        if (const ResultList* kept = FindResult(key, options))
+        std::uint64_t first = 0;
+        ResultMemo* memo = nullptr;
+        if (key.size() > kMemoBytes) {
+            std::memcpy(&first, key.data(), kMemoBytes);
+            if (m_resultMemo.empty())
+                m_resultMemo.resize(kMemoSlots);
+            const std::uint64_t mixed = (first ^ static_cast<std::uint32_t>(options)) * 0x9E3779B97F4A7C15u;
+            memo = &m_resultMemo[static_cast<std::size_t>(mixed >> 48) & (kMemoSlots - 1)];
+            if (memo->list != kNoList && memo->bytes == first && memo->options == options) {
+                const ResultList& kept = m_resultLists[memo->list];
+                return {kept.hits, kept.count};
+            }
+        }
+        std::size_t read = 0;
+        if (const ResultList* kept = FindResult(key, options, read)) {
+            if (memo != nullptr && read <= kMemoBytes)
+                *memo = {first, options, static_cast<std::uint32_t>(kept - m_resultLists.data())};
             return {kept->hits, kept->count};
+        }
     }
     const std::size_t hash = std::hash<std::string_view>{}(key) ^
                              static_cast<std::size_t>(static_cast<std::uint32_t>(options)) * 0x9E3779B97F4A7C15u;
@@ -368,8 +386,10 @@ std::uint32_t MorphLookupCache::AddResultChild(std::uint32_t node, std::uint32_t
     return child;
 }
 
-const MorphLookupCache::ResultList* MorphLookupCache::FindResult(const std::string& key, std::int32_t options) const
+const MorphLookupCache::ResultList* MorphLookupCache::FindResult(const std::string& key, std::int32_t options,
+                                                                 std::size_t& read) const
 {
+    read = std::string::npos;
     // A key is served by the list of its shortest first bytes that has one: any list of its first
     // bytes gives the same hits. The walk ends where no kept list goes on.
     auto root = std::find_if(m_resultRoots.begin(), m_resultRoots.end(),
@@ -382,8 +402,10 @@ const MorphLookupCache::ResultList* MorphLookupCache::FindResult(const std::stri
     std::uint32_t node = root->children[CharCodeAt(key, 0, length)];
     for (std::size_t at = length; node != kNoList; at += length) {
         const ResultNode& here = m_resultNodes[node];
-        if (here.list != kNoList)
+        if (here.list != kNoList) {
+            read = at;
             return &m_resultLists[here.list];
+        }
         if (at == key.size())
             return here.wholeList != kNoList ? &m_resultLists[here.wholeList] : nullptr;
         const std::uint32_t code = CharCodeAt(key, at, length);
@@ -404,8 +426,10 @@ const MorphLookupCache::ResultList* MorphLookupCache::FindResult(const std::stri
             continue;
         }
         const ResultEdge* edge = FindResultEdge(node, form);
-        if (edge == nullptr || !edge->taken)
+        if (edge == nullptr || !edge->taken) {
+            read = at + length;
             return &m_resultLists[before.list];
+        }
         node = length == 2 ? edge->child : FindResultChild(node, code);
     }
     return nullptr;
@@ -523,6 +547,7 @@ void MorphLookupCache::ClearResults()
     m_resultLists.clear();
     m_resultBefores.clear();
     m_resultEdgeCount = 0;
+    m_resultMemo.clear();
     m_resultBlocks.clear();
     m_resultBlockFree = nullptr;
     m_resultBlockRoom = 0;

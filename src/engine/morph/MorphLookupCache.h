@@ -203,8 +203,9 @@ private:
     }
     bool CheckResultsServe(const JDDictSet& set);
     bool SameSlots(const JDDictSet& set) const;
-    // The kept list of the first bytes of key, or null.
-    const ResultList* FindResult(const std::string& key, std::int32_t options) const;
+    // The kept list of the first bytes of key, or null; read is the number of them that decided it (npos
+    // where the end of the key did).
+    const ResultList* FindResult(const std::string& key, std::int32_t options, std::size_t& read) const;
     // The edge of node by a character's code, or null.
     const ResultEdge* FindResultEdge(std::uint32_t node, std::uint32_t code) const;
     // The edge of node by a character's code, made where missing.
@@ -234,6 +235,18 @@ private:
     };
     std::vector<ResultRoot> m_resultRoots;
     std::vector<ResultList> m_resultLists;
+    // The kept lists found for keys longer than kMemoBytes within those first bytes, by the bytes and
+    // options, direct-mapped: a later key of the same first bytes takes the list without the walk of
+    // the trie. Any kept list of a key's first bytes gives its hits, so one stays right for as long as
+    // the kept lists do.
+    static constexpr std::size_t kMemoBytes = 8;
+    static constexpr std::size_t kMemoSlots = std::size_t{1} << 16;
+    struct ResultMemo {
+        std::uint64_t bytes = 0;
+        std::int32_t options = 0;
+        std::uint32_t list = kNoList;
+    };
+    std::vector<ResultMemo> m_resultMemo;  // empty, or kMemoSlots
     std::vector<ResultBefore> m_resultBefores;
     // What each slot told of the walk in progress (MorphHeldHits); the characters it takes lie in
     // m_decisionTaken.

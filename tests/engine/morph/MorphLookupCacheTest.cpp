@@ -105,7 +105,8 @@ TEST_F(MorphLookupCacheTest, KeysThatGoOnWithAnotherCharacterGetTheHitsOfAFreshL
 {
     ASSERT_TRUE(m_set.AddUserDictionary(
         Dictionary("words", {"*書(N) = letter(N)", "*書く(N) = writing(N)", "*書くこと(N) = essay(N)",
-                             "*書くＡ(N) = grade(N)", "*こと(N) = thing(N)", "*ＡＢ(N) = ab(N)", "*ＡＢＣ(N) = abc(N)"}),
+                             "*書くことば(N) = wording(N)", "*書くＡ(N) = grade(N)", "*こと(N) = thing(N)",
+                             "*ＡＢ(N) = ab(N)", "*ＡＢＣ(N) = abc(N)"}),
         "10", false));
     ASSERT_TRUE(m_set.AddUserDictionary(Dictionary("more", {"*書くの(N) = writer(N)", "*のは(N) = topic(N)"}), "11",
                                         false));
@@ -119,6 +120,8 @@ TEST_F(MorphLookupCacheTest, KeysThatGoOnWithAnotherCharacterGetTheHitsOfAFreshL
         // The dictionary stopped in Ｄ after ＡＢ.
         {"ABE", "AB書", "ABｱ", "ABC", "ABＣ", "AB D", "AB　D", "AB", "A B", "ABe の"},
         {"書くAB", "書くAC", "書くB"},
+        // Keys alike in their first four characters, decided by the fifth.
+        {"書くことにを", "書くことばを", "書くことにはば"},
     };
     for (const std::int32_t options : {0, JDQuery::kRemoveBlanks}) {
         MorphLookupCache cache;
