@@ -187,9 +187,9 @@ std::span<const MorphLookupHit> MorphLookupCache::Prefixes(JDDictSet& set, const
         if (key.size() > kMemoBytes) {
             std::memcpy(&first, key.data(), kMemoBytes);
             if (m_resultMemo.empty())
-                m_resultMemo.resize(kMemoSlots);
+                m_resultMemo.resize(std::size_t{1} << kMemoSlotBits);
             const std::uint64_t mixed = (first ^ static_cast<std::uint32_t>(options)) * 0x9E3779B97F4A7C15u;
-            memo = &m_resultMemo[static_cast<std::size_t>(mixed >> 48) & (kMemoSlots - 1)];
+            memo = &m_resultMemo[static_cast<std::size_t>(mixed >> (64 - kMemoSlotBits))];
             if (memo->list != kNoList && memo->bytes == first && memo->options == options) {
                 const ResultList& kept = m_resultLists[memo->list];
                 return {kept.hits, kept.count};

@@ -239,14 +239,14 @@ private:
     // options, direct-mapped: a later key of the same first bytes takes the list without the walk of
     // the trie. Any kept list of a key's first bytes gives its hits, so one stays right for as long as
     // the kept lists do.
-    static constexpr std::size_t kMemoBytes = 8;
-    static constexpr std::size_t kMemoSlots = std::size_t{1} << 16;
+    static constexpr std::size_t kMemoBytes = 6;
+    static constexpr int kMemoSlotBits = 17;
     struct ResultMemo {
         std::uint64_t bytes = 0;
         std::int32_t options = 0;
         std::uint32_t list = kNoList;
     };
-    std::vector<ResultMemo> m_resultMemo;  // empty, or kMemoSlots
+    std::vector<ResultMemo> m_resultMemo;  // empty, or 2 ** kMemoSlotBits
     std::vector<ResultBefore> m_resultBefores;
     // What each slot told of the walk in progress (MorphHeldHits); the characters it takes lie in
     // m_decisionTaken.

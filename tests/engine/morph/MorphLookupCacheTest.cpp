@@ -120,8 +120,8 @@ TEST_F(MorphLookupCacheTest, KeysThatGoOnWithAnotherCharacterGetTheHitsOfAFreshL
         // The dictionary stopped in Ｄ after ＡＢ.
         {"ABE", "AB書", "ABｱ", "ABC", "ABＣ", "AB D", "AB　D", "AB", "A B", "ABe の"},
         {"書くAB", "書くAC", "書くB"},
-        // Keys alike in their first four characters, decided by the fifth.
-        {"書くことにを", "書くことばを", "書くことにはば"},
+        // Long keys alike in their first characters, decided by the next one.
+        {"書くこの", "書くことを", "書くことにを", "書くことばを", "書くことにはば"},
     };
     for (const std::int32_t options : {0, JDQuery::kRemoveBlanks}) {
         MorphLookupCache cache;
