@@ -552,10 +552,11 @@ bool JDFile::PatriciaPrefixWalk(const std::string& text, int32_t options, JDReco
     static_assert(JDHeldRecords::kAllDecided == std::string::npos);
     std::size_t decided = JDTextDecidedBy(text, plainStop);
     // Tells the characters the keys go on with after the first bytes of walked, the text or its
-    // form, that stand for the first before bytes of the text. Where they go on with many, as after a
-    // first character, telling them costs more than it saves.
+    // form, that stand for the first before bytes of the text. They are told even where they are many,
+    // as after a first character: the holder tells a key's next character from them in one probe, and
+    // a list kept before a first character's next one serves the most keys.
     auto tellBefore = [&](std::size_t before, const std::string& walked, std::size_t walkedBytes, bool widened) {
-        constexpr std::size_t kMaxToldCharacters = 64;
+        constexpr std::size_t kMaxToldCharacters = 4096;
         static thread_local std::vector<uint16_t> taken;
         taken.clear();
         if (before > 0 && m_patricia->TrieNextPairs(walked, walkedBytes, taken, kMaxToldCharacters)) {

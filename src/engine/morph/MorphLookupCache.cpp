@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <string_view>
@@ -181,7 +182,24 @@ std::span<const MorphLookupHit> MorphLookupCache::Prefixes(JDDictSet& set, const
 {
     const bool results = ResultsServe(set);
     if (results) {
-        if (const ResultList* kept = FindResult(key, options)) {
+        std::uint64_t first = 0;
+        ResultMemo* memo = nullptr;
+        if (key.size() > kMemoBytes) {
+            std::memcpy(&first, key.data(), kMemoBytes);
+            if (m_resultMemo.empty())
+                m_resultMemo.resize(std::size_t{1} << kMemoSlotBits);
+            const std::uint64_t mixed = (first ^ static_cast<std::uint32_t>(options)) * 0x9E3779B97F4A7C15u;
+            memo = &m_resultMemo[static_cast<std::size_t>(mixed >> (64 - kMemoSlotBits))];
+            if (memo->list != kNoList && memo->bytes == first && memo->options == options) {
+                const ResultList& kept = m_resultLists[memo->list];
+                m_lastKeptList = memo->list;
+                return {kept.hits, kept.count};
+            }
+        }
+        std::size_t read = 0;
+        if (const ResultList* kept = FindResult(key, options, read)) {
+            if (memo != nullptr && read <= kMemoBytes)
+                *memo = {first, options, static_cast<std::uint32_t>(kept - m_resultLists.data())};
             m_lastKeptList = static_cast<std::uint32_t>(kept - m_resultLists.data());
             return {kept->hits, kept->count};
         }
@@ -312,25 +330,32 @@ std::size_t EdgeSlot(std::uint64_t key, std::size_t mask)
 
 }  // namespace
 
-inline std::uint32_t MorphLookupCache::FindResultChild(std::uint32_t node, std::uint32_t code) const
+inline const MorphLookupCache::ResultEdge* MorphLookupCache::FindResultEdge(std::uint32_t node,
+                                                                           std::uint32_t code) const
 {
     // While every kept list is for a first character, there is no edge.
     if (m_resultEdges.empty())
-        return kNoList;
+        return nullptr;
     const std::uint64_t key = EdgeKey(node, code);
     const std::size_t mask = m_resultEdges.size() - 1;
     for (std::size_t i = EdgeSlot(key, mask);; i = (i + 1) & mask) {
         const ResultEdge& edge = m_resultEdges[i];
         if (edge.key == key)
-            return edge.child;
+            return &edge;
         if (edge.key == 0)
-            return kNoList;
+            return nullptr;
     }
 }
 
-std::uint32_t MorphLookupCache::AddResultChild(std::uint32_t node, std::uint32_t code)
+inline std::uint32_t MorphLookupCache::FindResultChild(std::uint32_t node, std::uint32_t code) const
 {
-    if ((m_resultNodes.size() + 1) * 2 > m_resultEdges.size()) {
+    const ResultEdge* edge = FindResultEdge(node, code);
+    return edge != nullptr ? edge->child : kNoList;
+}
+
+MorphLookupCache::ResultEdge& MorphLookupCache::ResultEdgeOf(std::uint32_t node, std::uint32_t code)
+{
+    if ((m_resultEdgeCount + 1) * 2 > m_resultEdges.size()) {
         const std::size_t size = std::max<std::size_t>(4096, m_resultEdges.size() * 2);
         std::vector<ResultEdge> edges(size);
         for (const ResultEdge& edge : m_resultEdges) {
@@ -346,49 +371,69 @@ std::uint32_t MorphLookupCache::AddResultChild(std::uint32_t node, std::uint32_t
     const std::uint64_t key = EdgeKey(node, code);
     const std::size_t mask = m_resultEdges.size() - 1;
     std::size_t i = EdgeSlot(key, mask);
-    while (m_resultEdges[i].key != 0)
-        i = (i + 1) & mask;
+    for (; m_resultEdges[i].key != 0; i = (i + 1) & mask) {
+        if (m_resultEdges[i].key == key)
+            return m_resultEdges[i];
+    }
+    ++m_resultEdgeCount;
+    m_resultEdges[i].key = key;
+    return m_resultEdges[i];
+}
+
+std::uint32_t MorphLookupCache::AddResultChild(std::uint32_t node, std::uint32_t code)
+{
+    // The edge may be there already as a taken character of the node's before list.
     const auto child = static_cast<std::uint32_t>(m_resultNodes.size());
     m_resultNodes.emplace_back();
-    m_resultEdges[i] = {key, child};
+    ResultEdgeOf(node, code).child = child;
     return child;
 }
 
-inline bool MorphLookupCache::BeforeServes(const ResultBefore& before, const std::string& key, std::size_t at) const
+const MorphLookupCache::ResultList* MorphLookupCache::FindResult(const std::string& key, std::int32_t options,
+                                                                 std::size_t& read) const
 {
-    // The full-width space is a blank, which the look-up may drop or change, and so is the space.
-    constexpr unsigned kFullWidthSpace = 0x8140;
-    const auto lead = static_cast<unsigned char>(key[at]);
-    unsigned code = 0;
-    if (IsSJISLeadByte(lead) && at + 1 < key.size())
-        code = lead * 256u + static_cast<unsigned char>(key[at + 1]);
-    else if (before.widened && lead != ' ')
-        code = JDFullWidthForm(lead);
-    if (code == 0 || code == kFullWidthSpace)
-        return false;
-    const auto taken = m_resultTaken.begin() + before.firstTaken;
-    return !std::binary_search(taken, taken + before.taken, static_cast<std::uint16_t>(code));
-}
-
-const MorphLookupCache::ResultList* MorphLookupCache::FindResult(const std::string& key, std::int32_t options) const
-{
+    read = std::string::npos;
     // A key is served by the list of its shortest first bytes that has one: any list of its first
     // bytes gives the same hits. The walk ends where no kept list goes on.
     auto root = std::find_if(m_resultRoots.begin(), m_resultRoots.end(),
                              [options](const ResultRoot& kept) { return kept.options == options; });
     if (root == m_resultRoots.end() || key.empty())
         return nullptr;
+    // The full-width space is a blank, which the look-up may drop or change, and so is the space.
+    constexpr std::uint32_t kFullWidthSpace = 0x8140;
     std::size_t length = 0;
     std::uint32_t node = root->children[CharCodeAt(key, 0, length)];
-    for (std::size_t at = 0; node != kNoList; node = FindResultChild(node, CharCodeAt(key, at, length))) {
-        at += length;
+    for (std::size_t at = length; node != kNoList; at += length) {
         const ResultNode& here = m_resultNodes[node];
-        if (here.list != kNoList)
+        if (here.list != kNoList) {
+            read = at;
             return &m_resultLists[here.list];
+        }
         if (at == key.size())
             return here.wholeList != kNoList ? &m_resultLists[here.wholeList] : nullptr;
-        if (here.before != kNoList && BeforeServes(m_resultBefores[here.before], key, at))
-            return &m_resultLists[m_resultBefores[here.before].list];
+        const std::uint32_t code = CharCodeAt(key, at, length);
+        if (here.before == kNoList) {
+            node = FindResultChild(node, code);
+            continue;
+        }
+        // The before list serves a character that no file's keys go on with; a double-byte one is
+        // looked up once, as that and as the way on.
+        const ResultBefore& before = m_resultBefores[here.before];
+        std::uint32_t form = code;
+        if (length == 1) {
+            const auto lead = static_cast<unsigned char>(key[at]);
+            form = before.widened && lead != ' ' ? JDFullWidthForm(lead) : 0;
+        }
+        if (form == 0 || form == kFullWidthSpace) {
+            node = FindResultChild(node, code);
+            continue;
+        }
+        const ResultEdge* edge = FindResultEdge(node, form);
+        if (edge == nullptr || !edge->taken) {
+            read = at + length;
+            return &m_resultLists[before.list];
+        }
+        node = length == 2 ? edge->child : FindResultChild(node, code);
     }
     return nullptr;
 }
@@ -464,17 +509,13 @@ bool MorphLookupCache::KeepResultBefore(const std::string& key, std::int32_t opt
     ResultBefore kept;
     kept.list = AddResultList(hits);
     kept.widened = widened;
-    kept.firstTaken = static_cast<std::uint32_t>(m_resultTaken.size());
     for (const SlotDecision& decision : m_decisions) {
         if (decision.bytes > before) {
             const auto first = m_decisionTaken.begin() + decision.firstTaken;
-            m_resultTaken.insert(m_resultTaken.end(), first, first + decision.taken);
+            for (auto code = first; code != first + decision.taken; ++code)
+                ResultEdgeOf(node, *code).taken = true;
         }
     }
-    const auto taken = m_resultTaken.begin() + kept.firstTaken;
-    std::sort(taken, m_resultTaken.end());
-    m_resultTaken.erase(std::unique(taken, m_resultTaken.end()), m_resultTaken.end());
-    kept.taken = static_cast<std::uint32_t>(m_resultTaken.size() - kept.firstTaken);
     m_resultNodes[node].before = static_cast<std::uint32_t>(m_resultBefores.size());
     m_resultBefores.push_back(kept);
     return true;
@@ -509,7 +550,8 @@ void MorphLookupCache::ClearResults()
     m_resultRoots.clear();
     m_resultLists.clear();
     m_resultBefores.clear();
-    m_resultTaken.clear();
+    m_resultEdgeCount = 0;
+    m_resultMemo.clear();
     m_resultBlocks.clear();
     m_resultBlockFree = nullptr;
     m_resultBlockRoom = 0;
@@ -718,7 +760,7 @@ void MorphLookupCache::Forget()
     m_retiredEntries.clear();
     m_retiredStores.clear();
     bool keepResults = !m_resultsStale && m_keyDrops == m_resultDrops && m_resultLists.size() < kMaxKeptResults &&
-                       m_resultNodes.size() < kMaxKeptResultNodes;
+                       m_resultNodes.size() < kMaxKeptResultNodes && m_resultEdgeCount < kMaxKeptResultEdges;
     if (m_kept >= kMaxKeptEntries) {
         m_files.clear();
         m_kept = 0;

@@ -77,10 +77,11 @@ public:
     static constexpr std::size_t kMaxKeptEntries = 50000;
     // Cap of the hits kept by key (below); Forget drops them all once it is reached.
     static constexpr std::size_t kMaxKeptKeyHits = 100000;
-    // Caps of the lists kept across sentences by their deciding bytes, and of the trie nodes that
-    // lead to them; Forget drops them all once one is reached.
+    // Caps of the lists kept across sentences by their deciding bytes, and of the trie nodes and edges
+    // that lead to them; Forget drops them all once one is reached.
     static constexpr std::size_t kMaxKeptResults = 200000;
     static constexpr std::size_t kMaxKeptResultNodes = 1000000;
+    static constexpr std::size_t kMaxKeptResultEdges = 2000000;
     // Longer deciding bytes are not kept.
     static constexpr std::size_t kMaxResultBytes = 127;
 
@@ -171,10 +172,12 @@ private:
         std::uint32_t wholeList = kNoList;  // the same, for a key of these bytes alone
         std::uint32_t before = kNoList;     // in m_resultBefores
     };
-    // An edge of the trie, open-addressed by its parent node and byte (key 0 where free).
+    // An edge of the trie, open-addressed by its parent node and character (key 0 where free); where
+    // the node has a before list, also a character its files' keys go on with, child or not.
     struct ResultEdge {
         std::uint64_t key = 0;
-        std::uint32_t child = 0;
+        std::uint32_t child = kNoList;
+        bool taken = false;
     };
     struct ResultList {
         const MorphLookupHit* hits = nullptr;
@@ -182,11 +185,9 @@ private:
     };
     // The list of every key that goes on from a node's bytes with a double-byte character (not the
     // full-width space), or where widened with a one-byte one (not the space) by its full-width form,
-    // other than those in m_resultTaken, which the files' keys go on with (JDHeldRecords::DecidedBefore).
+    // other than the node's taken edges, which the files' keys go on with (JDHeldRecords::DecidedBefore).
     struct ResultBefore {
         std::uint32_t list = kNoList;
-        std::uint32_t firstTaken = 0;
-        std::uint32_t taken = 0;
         bool widened = false;
     };
     // The slot of the set the kept lists were made with.
@@ -209,10 +210,13 @@ private:
     }
     bool CheckResultsServe(const JDDictSet& set);
     bool SameSlots(const JDDictSet& set) const;
-    // The kept list of the first bytes of key, or null.
-    const ResultList* FindResult(const std::string& key, std::int32_t options) const;
-    // Whether the before list serves the key whose character after the node's bytes begins at at.
-    bool BeforeServes(const ResultBefore& before, const std::string& key, std::size_t at) const;
+    // The kept list of the first bytes of key, or null; read is the number of them that decided it (npos
+    // where the end of the key did).
+    const ResultList* FindResult(const std::string& key, std::int32_t options, std::size_t& read) const;
+    // The edge of node by a character's code, or null.
+    const ResultEdge* FindResultEdge(std::uint32_t node, std::uint32_t code) const;
+    // The edge of node by a character's code, made where missing.
+    ResultEdge& ResultEdgeOf(std::uint32_t node, std::uint32_t code);
     // The node of the first bytes of key, made where missing.
     std::uint32_t ResultNodeOf(const std::string& key, std::size_t bytes, std::int32_t options);
     // A new kept list of hits.
@@ -229,6 +233,7 @@ private:
     void ClearResults();
     std::vector<ResultNode> m_resultNodes;
     std::vector<ResultEdge> m_resultEdges;  // size a power of two
+    std::size_t m_resultEdgeCount = 0;
     // The nodes of the first characters by their codes, for one options value.
     static constexpr std::size_t kCharCodes = 0x10000;
     struct ResultRoot {
@@ -237,8 +242,19 @@ private:
     };
     std::vector<ResultRoot> m_resultRoots;
     std::vector<ResultList> m_resultLists;
+    // The kept lists found for keys longer than kMemoBytes within those first bytes, by the bytes and
+    // options, direct-mapped: a later key of the same first bytes takes the list without the walk of
+    // the trie. Any kept list of a key's first bytes gives its hits, so one stays right for as long as
+    // the kept lists do.
+    static constexpr std::size_t kMemoBytes = 6;
+    static constexpr int kMemoSlotBits = 17;
+    struct ResultMemo {
+        std::uint64_t bytes = 0;
+        std::int32_t options = 0;
+        std::uint32_t list = kNoList;
+    };
+    std::vector<ResultMemo> m_resultMemo;  // empty, or 2 ** kMemoSlotBits
     std::vector<ResultBefore> m_resultBefores;
-    std::vector<std::uint16_t> m_resultTaken;  // sorted for each before list
     // What each slot told of the walk in progress (MorphHeldHits); the characters it takes lie in
     // m_decisionTaken.
     struct SlotDecision {

@@ -106,7 +106,8 @@ TEST_F(MorphLookupCacheTest, KeysThatGoOnWithAnotherCharacterGetTheHitsOfAFreshL
 {
     ASSERT_TRUE(m_set.AddUserDictionary(
         Dictionary("words", {"*書(N) = letter(N)", "*書く(N) = writing(N)", "*書くこと(N) = essay(N)",
-                             "*書くＡ(N) = grade(N)", "*こと(N) = thing(N)", "*ＡＢ(N) = ab(N)", "*ＡＢＣ(N) = abc(N)"}),
+                             "*書くことば(N) = wording(N)", "*書くＡ(N) = grade(N)", "*こと(N) = thing(N)",
+                             "*ＡＢ(N) = ab(N)", "*ＡＢＣ(N) = abc(N)"}),
         "10", false));
     ASSERT_TRUE(m_set.AddUserDictionary(Dictionary("more", {"*書くの(N) = writer(N)", "*のは(N) = topic(N)"}), "11",
                                         false));
@@ -120,6 +121,8 @@ TEST_F(MorphLookupCacheTest, KeysThatGoOnWithAnotherCharacterGetTheHitsOfAFreshL
         // The dictionary stopped in Ｄ after ＡＢ.
         {"ABE", "AB書", "ABｱ", "ABC", "ABＣ", "AB D", "AB　D", "AB", "A B", "ABe の"},
         {"書くAB", "書くAC", "書くB"},
+        // Long keys alike in their first characters, decided by the next one.
+        {"書くこの", "書くことを", "書くことにを", "書くことばを", "書くことにはば"},
     };
     for (const std::int32_t options : {0, JDQuery::kRemoveBlanks}) {
         MorphLookupCache cache;
@@ -134,6 +137,39 @@ TEST_F(MorphLookupCacheTest, KeysThatGoOnWithAnotherCharacterGetTheHitsOfAFreshL
             }
             cache.Forget();
         }
+    }
+}
+
+// After a first character the system dictionaries' keys go on with hundreds of others: a list kept for
+// the keys that go on with none of them serves those keys alone.
+TEST_F(MorphLookupCacheTest, KeysAfterACharacterOfManyWordsGetTheHitsOfAFreshLookUp)
+{
+    // 書 followed by each of the hiragana, as far as ん.
+    std::vector<std::string> words = {"*書(N) = letter(N)"};
+    std::vector<std::string> seconds;
+    for (char32_t c = U'ぁ'; c <= U'ん'; ++c) {
+        std::string second;
+        second += static_cast<char>(0xE3);
+        second += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        second += static_cast<char>(0x80 | (c & 0x3F));
+        seconds.push_back(second);
+        words.push_back("*書" + second + "(N) = word(N)");
+    }
+    std::vector<const char*> lines;
+    for (const std::string& word : words)
+        lines.push_back(word.c_str());
+    ASSERT_TRUE(m_set.AddUserDictionary(Dictionary("words", lines), "10", false));
+    std::vector<std::string> sentence = {"書ア", "書カ", "書字", "書ー"};
+    for (const std::string& second : seconds)
+        sentence.push_back("書" + second + "ア");
+    MorphLookupCache cache;
+    for (int round = 0; round < 2; ++round) {
+        for (const std::string& look : sentence) {
+            SCOPED_TRACE(look);
+            const std::string key = Sjis(look.c_str());
+            EXPECT_EQ(HitsOf(cache.Prefixes(m_set, key, 0)), Fresh(key, 0));
+        }
+        cache.Forget();
     }
 }
 
