@@ -49,6 +49,14 @@ namespace {
 constexpr std::size_t kMaxLines = 20000;
 constexpr std::size_t kMaxLineBytes = 600;
 
+// Kept out of line so that a profiler can be told to count it alone.
+[[gnu::noinline]] void WarmRounds(JEMorph& morph, const std::vector<std::string>& lines, int rounds)
+{
+    for (int round = 0; round < rounds; ++round)
+        for (const std::string& line : lines)
+            FreeNodeTree(morph.AnalyzeMorphemes(line, {}));
+}
+
 double Seconds(std::chrono::steady_clock::time_point since)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
@@ -528,6 +536,22 @@ int main(int argc, char** argv)
             DumpAnalysis(out, morph, set, line);
         std::fclose(out);
         std::printf("analysis written to %s\n", dump);
+        return 0;
+    }
+
+    // BENCH_MORPH_ONLY=<rounds>: one warming round, then our analysis alone for that many rounds, which
+    // are what the timed rounds above measure once the kept results are warm. For profilers: perf record
+    // sees little else, and callgrind --toggle-collect='WarmRounds*' sees only the warm rounds.
+    if (const char* only = std::getenv("BENCH_MORPH_ONLY")) {
+        const int rounds = std::max(1, std::atoi(only));
+        WarmRounds(morph, corpus.sjis, 1);
+        const double start = ThreadSeconds();
+        WarmRounds(morph, corpus.sjis, rounds);
+        std::printf("ours alone, warm: %.0f lines/s over %d rounds\n",
+                    static_cast<double>(corpus.sjis.size()) * rounds / (ThreadSeconds() - start), rounds);
+        mecab_destroy(mecab);
+        FreeUnknownWordEntries();
+        FreeWordCostRules();
         return 0;
     }
 
