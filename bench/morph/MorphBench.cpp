@@ -49,12 +49,22 @@ namespace {
 constexpr std::size_t kMaxLines = 20000;
 constexpr std::size_t kMaxLineBytes = 600;
 
-// Kept out of line so that a profiler can be told to count it alone.
+void AnalyzeAll(JEMorph& morph, const std::vector<std::string>& lines)
+{
+    for (const std::string& line : lines)
+        FreeNodeTree(morph.AnalyzeMorphemes(line, {}));
+}
+
+// Both kept out of line so that a profiler can be told to count the warm rounds alone.
+[[gnu::noinline]] void WarmingRound(JEMorph& morph, const std::vector<std::string>& lines)
+{
+    AnalyzeAll(morph, lines);
+}
+
 [[gnu::noinline]] void WarmRounds(JEMorph& morph, const std::vector<std::string>& lines, int rounds)
 {
     for (int round = 0; round < rounds; ++round)
-        for (const std::string& line : lines)
-            FreeNodeTree(morph.AnalyzeMorphemes(line, {}));
+        AnalyzeAll(morph, lines);
 }
 
 double Seconds(std::chrono::steady_clock::time_point since)
@@ -541,10 +551,10 @@ int main(int argc, char** argv)
 
     // BENCH_MORPH_ONLY=<rounds>: one warming round, then our analysis alone for that many rounds, which
     // are what the timed rounds above measure once the kept results are warm. For profilers: perf record
-    // sees little else, and callgrind --toggle-collect='WarmRounds*' sees only the warm rounds.
+    // sees little else, and callgrind --toggle-collect='*WarmRounds*' sees only the warm rounds.
     if (const char* only = std::getenv("BENCH_MORPH_ONLY")) {
         const int rounds = std::max(1, std::atoi(only));
-        WarmRounds(morph, corpus.sjis, 1);
+        WarmingRound(morph, corpus.sjis);
         const double start = ThreadSeconds();
         WarmRounds(morph, corpus.sjis, rounds);
         std::printf("ours alone, warm: %.0f lines/s over %d rounds\n",
