@@ -212,6 +212,30 @@ private:
     size_t m_used = 0;
 };
 
+// Where a byte next occurs in a text whose pieces are looked at in order: each stretch of the
+// text is searched once for the whole walk, not once for every piece that holds it.
+class CnextByte
+{
+public:
+    CnextByte(std::string_view text, char c) : m_text(text), m_c(c) {}
+    // The first place of the byte at or after from, or the text's size when there is none.
+    size_t From(size_t from)
+    {
+        // No byte lies between m_from and m_at: an answer for a place among them stands.
+        if (from >= m_from && from <= m_at) return m_at;
+        const void* hit = from < m_text.size() ? std::memchr(m_text.data() + from, m_c, m_text.size() - from) : nullptr;
+        m_from = from;
+        m_at = hit ? static_cast<size_t>(static_cast<const char*>(hit) - m_text.data()) : m_text.size();
+        return m_at;
+    }
+
+private:
+    std::string_view m_text;
+    char m_c;
+    size_t m_from = std::string_view::npos;
+    size_t m_at = 0;
+};
+
 std::string Extension(const char* path)
 {
     std::string ext = fs::path(path).extension().string();
@@ -360,9 +384,22 @@ void CdataNIo::RestoreEmptySentence()
     if (m_pDoc->GetLineCount() == 0) m_pDoc->InsertSent(0, "", "", MakeEntryHeader(0, 0, 0, 0, 0, -1), nullptr, 0, 1);
 }
 
+bool CdataNIo::DreadText::Reserve(size_t need)
+{
+    if (need <= room) return true;
+    // A text that outgrows its room at least doubles it, so that growing stays linear.
+    const size_t grown = std::max(need, room * 2);
+    std::unique_ptr<char[]> block(new (std::nothrow) char[grown]);
+    if (!block) return false;
+    if (size > 0) std::memcpy(block.get(), bytes.get(), size);
+    bytes = std::move(block);
+    room = grown;
+    return true;
+}
+
 // Reads a text file in chunks for the pair document. 0 and the text, or a negative code; a user
 // who stops at the question about invalid text gets 1 (nothing to import).
-int32_t CdataNIo::ReadTextFile(const char* path, bool english, std::string& out)
+int32_t CdataNIo::ReadTextFile(const char* path, bool english, DreadText& out)
 {
     SetImportTypeName(Extension(path).c_str());
     FilePtr file(std::fopen(path, "rb"));
@@ -372,17 +409,13 @@ int32_t CdataNIo::ReadTextFile(const char* path, bool english, std::string& out)
     }
     const bool check = !(english && m_bNoEnglishCheck);
     std::vector<char> chunk(kChunk + 2);
-    // The converted text never outgrows its source: room for the whole file at once, and one
-    // conversion buffer for every chunk.
-    std::unique_ptr<char[]> converted;
-    try {
-        std::error_code ec;
-        const auto size = fs::file_size(path, ec);
-        if (!ec && size < static_cast<uintmax_t>(INT32_MAX)) out.reserve(out.size() + static_cast<size_t>(size) + 1);
-        converted.reset(new char[static_cast<size_t>(kChunk + 2) * 8 + 1]);
-    } catch (const std::bad_alloc&) {
-        return kNoMemory;
-    }
+    // The converted text never outgrows its source, so each chunk is converted straight to its
+    // place in the text: room for the whole file is asked for at once, and more only for a file
+    // that grows while it is read.
+    std::error_code ec;
+    const auto size = fs::file_size(path, ec);
+    const size_t expected = !ec && size < static_cast<uintmax_t>(INT32_MAX) ? static_cast<size_t>(size) : 0;
+    if (!out.Reserve(out.size + expected + 1)) return kNoMemory;
     int32_t carry = 0;
     int32_t invalid = 0;
     int64_t total = 0;
@@ -392,9 +425,12 @@ int32_t CdataNIo::ReadTextFile(const char* path, bool english, std::string& out)
         if (have == 0) break;
         const bool last = got == 0 || std::feof(file.get());
         const int32_t whole = last ? have : WholeCharacters(reinterpret_cast<uint8_t*>(chunk.data()), have);
+        // The chunk's text and the NUL the conversion ends it with.
+        if (!out.Reserve(out.size + static_cast<size_t>(whole) + 1)) return kNoMemory;
+        char* to = out.bytes.get() + out.size;
         bool text = true;
-        const int32_t n = check ? ToHalfWidthChecked(converted.get(), chunk.data(), whole, english ? 1 : 0, text)
-                                : ToHalfWidth(converted.get(), chunk.data(), whole, english ? 1 : 0, 0);
+        const int32_t n = check ? ToHalfWidthChecked(to, chunk.data(), whole, english ? 1 : 0, text)
+                                : ToHalfWidth(to, chunk.data(), whole, english ? 1 : 0, 0);
         if (!text) {
             ++invalid;
             if (invalid == 1 && Msg().Display(kYesNo, 40086) != CmsgResult::kYes) return 1;
@@ -403,11 +439,7 @@ int32_t CdataNIo::ReadTextFile(const char* path, bool english, std::string& out)
                 return kFailed;
             }
         }
-        try {
-            out.append(converted.get(), static_cast<size_t>(n));
-        } catch (const std::bad_alloc&) {
-            return kNoMemory;
-        }
+        out.size += static_cast<size_t>(n);
         total += whole;
         Msg().Display(kStatus, 40080);
         ReportProgress(total, 0);
@@ -451,7 +483,8 @@ int32_t CdataNIo::LoadText(int32_t length, const char* text, int32_t line, int16
     if (progress) SetStatusText("");
     if (progressScope.owner) m_pProgress = MakeIoProgress();
     const bool english = (m_pDoc->IsEJ() != 0) != (transSide == 1);
-    std::string buffer;
+    // The text to cut into sentences: a file's as read, or the given text converted.
+    DreadText read;
     if (length <= 0) {
         if (progress) {
             Msg().Display(kStatus, "ファイルを読み込んでいます...");
@@ -459,13 +492,14 @@ int32_t CdataNIo::LoadText(int32_t length, const char* text, int32_t line, int16
             const auto size = fs::file_size(text, ec);
             BeginProgress("ファイルを読み込んでいます...", ec ? 0 : static_cast<int64_t>(size));
         }
-        const int32_t r = ReadTextFile(text, english, buffer);
+        const int32_t r = ReadTextFile(text, english, read);
         if (r == 1) return 0;
         if (r < 0) return r;
     } else {
-        std::vector<char> converted(static_cast<size_t>(length) * 8 + 1);
-        buffer.assign(converted.data(), static_cast<size_t>(ToHalfWidth(converted.data(), text, length, english ? 1 : 0, 0)));
+        if (!read.Reserve(static_cast<size_t>(length) + 1)) return kNoMemory;
+        read.size = static_cast<size_t>(ToHalfWidth(read.bytes.get(), text, length, english ? 1 : 0, 0));
     }
+    const std::string_view buffer(read.bytes.get(), read.size);
 
     if (progress) {
         BeginProgress("テキストを解析しています...", 0);
@@ -520,7 +554,7 @@ int32_t CdataNIo::LoadText(int32_t length, const char* text, int32_t line, int16
     return relative == 1 ? sentences : entries;
 }
 
-int32_t CdataNIo::InsertSentences(const std::string& text, CSegMgrBase& seg, int32_t at, bool english,
+int32_t CdataNIo::InsertSentences(std::string_view text, CSegMgrBase& seg, int32_t at, bool english,
                                   int16_t transSide, int32_t& sentences, int16_t progress)
 {
     int32_t inserted = 0;
@@ -590,10 +624,16 @@ int32_t CdataNIo::InsertSentences(const std::string& text, CSegMgrBase& seg, int
         return kept.Add(joined);
     };
     // Most pieces hold no backslash and no line break to join: they are told apart as part of the
-    // walk, and only the others go through the cleaning.
+    // walk, and only the others go through the cleaning. Every piece is a view of the text, taken
+    // in order: the next backslash and line feed are found once for the walk.
+    CnextByte slashes(text, '\\');
+    CnextByte feeds(text, '\n');
     auto clean = [&](std::string_view raw, bool joinLines) __attribute__((always_inline)) -> std::string_view {
-        if (raw.find('\\') != std::string_view::npos) return cleanAny(raw, joinLines);
-        const size_t end = joinLines ? FindLineEnd(raw, 0, 0) : std::string_view::npos;
+        const auto from = static_cast<size_t>(raw.data() - text.data());
+        if (slashes.From(from) < from + raw.size()) return cleanAny(raw, joinLines);
+        if (!joinLines) return raw;
+        const size_t feed = feeds.From(from) - from;
+        const size_t end = feed < raw.size() ? FindLineEnd(raw, 0, feed) : std::string_view::npos;
         if (end == std::string_view::npos) return raw;
         if (!english && raw.find_first_not_of(" \t", end + 1) == std::string_view::npos) return raw.substr(0, end);
         return cleanAny(raw, joinLines);
@@ -663,7 +703,7 @@ int32_t CdataNIo::InsertSentences(const std::string& text, CSegMgrBase& seg, int
         if (const int32_t r = flush(); r < 0) return r;
     }
     const size_t tailFrom = std::min<size_t>(static_cast<size_t>(prevEnd), text.size());
-    const std::string_view tail = clean(std::string_view(text).substr(tailFrom), false);
+    const std::string_view tail = clean(text.substr(tailFrom), false);
     if (!tail.empty() && !(transSide == 1 && cur < m_pDoc->GetLineCount())) {
         insert(tail, tail, kNFlagUnnumbered | kNFlagTranslated, 0, false);
     }
@@ -1239,8 +1279,8 @@ int32_t CdataNIo::PasteTextEntries(int32_t length, const char* text, int32_t pos
     if (m_pDoc == nullptr || text == nullptr || length <= 0) return kFailed;
     const bool english = (m_pDoc->IsEJ() != 0) != (side == kNSideTrn);
     std::vector<char> converted(static_cast<size_t>(length) * 8 + 1);
-    const std::string buffer(converted.data(),
-                             static_cast<size_t>(ToHalfWidth(converted.data(), text, length, english ? 1 : 0, 0)));
+    const std::string_view buffer(converted.data(),
+                                  static_cast<size_t>(ToHalfWidth(converted.data(), text, length, english ? 1 : 0, 0)));
     auto seg = MakeSegmenter(english, option);
     seg->Segment(buffer.data(), static_cast<int32_t>(buffer.size()));
     if (seg->SawJisInput()) return 0;
