@@ -408,29 +408,34 @@ int32_t CdataNIo::ReadTextFile(const char* path, bool english, DreadText& out)
         return kNoFile;
     }
     const bool check = !(english && m_bNoEnglishCheck);
-    std::vector<char> chunk(kChunk + 2);
-    // The converted text never outgrows its source, so each chunk is converted straight to its
-    // place in the text: room for the whole file is asked for at once, and more only for a file
-    // that grows while it is read.
+    // Each chunk is read straight to its place in the text and converted there: the converted
+    // text never outgrows its source. Room for the whole file and one chunk more is asked for at
+    // once (room never written costs nothing), and more only for a file that grows while it is read.
     std::error_code ec;
     const auto size = fs::file_size(path, ec);
     const size_t expected = !ec && size < static_cast<uintmax_t>(INT32_MAX) ? static_cast<size_t>(size) : 0;
-    if (!out.Reserve(out.size + expected + 1)) return kNoMemory;
+    if (!out.Reserve(out.size + expected + kChunk + 1)) return kNoMemory;
+    // The one byte read of a character or CR LF pair that a chunk end cuts waits for the next
+    // chunk: it stays after the text, and the next chunk is read after it.
     int32_t carry = 0;
+    char carried = 0;
     int32_t invalid = 0;
     int64_t total = 0;
     for (;;) {
-        const size_t got = std::fread(chunk.data() + carry, 1, static_cast<size_t>(kChunk), file.get());
+        // The chunk, and the NUL the conversion ends it with.
+        if (!out.Reserve(out.size + static_cast<size_t>(carry) + kChunk + 1)) return kNoMemory;
+        char* chunk = out.bytes.get() + out.size;
+        if (carry > 0) chunk[0] = carried;
+        const size_t got = std::fread(chunk + carry, 1, static_cast<size_t>(kChunk), file.get());
         int32_t have = carry + static_cast<int32_t>(got);
         if (have == 0) break;
         const bool last = got == 0 || std::feof(file.get());
-        const int32_t whole = last ? have : WholeCharacters(reinterpret_cast<uint8_t*>(chunk.data()), have);
-        // The chunk's text and the NUL the conversion ends it with.
-        if (!out.Reserve(out.size + static_cast<size_t>(whole) + 1)) return kNoMemory;
-        char* to = out.bytes.get() + out.size;
+        const int32_t whole = last ? have : WholeCharacters(reinterpret_cast<uint8_t*>(chunk), have);
+        carry = have - whole;
+        if (carry > 0) carried = chunk[whole];
         bool text = true;
-        const int32_t n = check ? ToHalfWidthChecked(to, chunk.data(), whole, english ? 1 : 0, text)
-                                : ToHalfWidth(to, chunk.data(), whole, english ? 1 : 0, 0);
+        const int32_t n = check ? ToHalfWidthChecked(chunk, chunk, whole, english ? 1 : 0, text)
+                                : ToHalfWidth(chunk, chunk, whole, english ? 1 : 0, 0);
         if (!text) {
             ++invalid;
             if (invalid == 1 && Msg().Display(kYesNo, 40086) != CmsgResult::kYes) return 1;
@@ -443,8 +448,6 @@ int32_t CdataNIo::ReadTextFile(const char* path, bool english, DreadText& out)
         total += whole;
         Msg().Display(kStatus, 40080);
         ReportProgress(total, 0);
-        carry = have - whole;
-        if (carry > 0) std::memmove(chunk.data(), chunk.data() + whole, static_cast<size_t>(carry));
         if (last && carry == 0) break;
         if (got == 0) break;
     }

@@ -151,6 +151,26 @@ TEST(CdataNIo, ALeadByteAcrossTheChunkBoundaryStaysWhole)
     EXPECT_NE(all.find(std::string(10, 'a') + kanji + Sjis("字です。")), std::string::npos);
 }
 
+TEST(CdataNIo, ALineBreakAcrossTheChunkBoundaryIsOneLineFeed)
+{
+    // The chunk ends on the CR: the next chunk, read after it, tells a CR LF pair from a lone CR.
+    const std::string next = Sjis("次の文です。");
+    const struct
+    {
+        const char* breakBytes;
+    } cases[] = {{"\r\n"}, {"\r"}};
+    for (const auto& c : cases) {
+        CmsgScopedRecorder rec;
+        CtestIoDoc t(false);
+        const auto path = t.File("crlf.txt");
+        WriteFile(path, std::string(0x7FFE, 'a') + c.breakBytes + next);
+        EXPECT_GT(t.Io().LoadText(-1, path.c_str(), 0, 1, 0, 0, 0), 0);
+        std::string all;
+        for (const auto& e : t.Entries()) all += e.org;
+        EXPECT_EQ(all, std::string(0x7FFE, 'a') + "\n" + next) << testing::PrintToString(c.breakBytes);
+    }
+}
+
 TEST(CdataNIo, ARunOfCharactersMadeOfLeadBytesIsCutBetweenCharacters)
 {
     // Both bytes of 亜 (88 9F) are lead bytes: where such a run meets the chunk end, only reading
