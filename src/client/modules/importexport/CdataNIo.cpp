@@ -128,20 +128,27 @@ bool AllBlank(std::string_view text)
     return std::all_of(text.begin(), text.end(), [](char c) { return IsBlankChar(static_cast<uint8_t>(c)) != 0; });
 }
 
-// The first byte c of text at or after from that is a character of its own, or npos. A lead byte
-// takes the next byte with it whatever that is, so a byte right after a lead byte that starts a
-// character is that character's trail. start is a character boundary at or before from: the bytes
-// between the last byte before the hit that is no lead (or start) and the hit are leads read in
-// pairs, and the hit is a trail exactly when that run is odd.
+// Whether the byte at `at` is a character of its own. A lead byte takes the next byte with it
+// whatever that is, so a byte right after a lead byte that starts a character is that character's
+// trail. start is a character boundary at or before at: the bytes between the last byte before at
+// that is no lead (or start) and at are leads read in pairs, and at is a trail exactly when that
+// run is odd.
+bool StartsCharacter(std::string_view text, size_t start, size_t at)
+{
+    size_t k = at;
+    while (k > start && IsLead(static_cast<uint8_t>(text[k - 1]))) --k;
+    return (at - k) % 2 == 0;
+}
+
+// The first byte c of text at or after from that is a character of its own, or npos; start is a
+// character boundary at or before from.
 size_t FindCharacter(std::string_view text, size_t start, size_t from, char c)
 {
     while (from < text.size()) {
         const void* hit = std::memchr(text.data() + from, c, text.size() - from);
         if (hit == nullptr) return std::string_view::npos;
         const auto at = static_cast<size_t>(static_cast<const char*>(hit) - text.data());
-        size_t k = at;
-        while (k > start && IsLead(static_cast<uint8_t>(text[k - 1]))) --k;
-        if ((at - k) % 2 == 0) return at;
+        if (StartsCharacter(text, start, at)) return at;
         from = at + 1;
     }
     return std::string_view::npos;
@@ -152,13 +159,13 @@ size_t FindLineEnd(std::string_view text, size_t start, size_t from) { return Fi
 
 // Sentence text as it enters the document: English line breaks become one blank (a break after a
 // hyphen goes away), Japanese ones go away; the next line's indentation goes with the break.
-// Appends the joined text to out; the runs between breaks are copied whole.
-void JoinLinesInto(std::string_view text, bool english, std::string& out)
+// Appends the joined text to out; the runs between breaks are copied whole. end is the text's first
+// line end (npos when it has none).
+void JoinLinesInto(std::string_view text, size_t end, bool english, std::string& out)
 {
     const size_t begin = out.size();
     size_t i = 0;
-    for (;;) {
-        const size_t end = FindLineEnd(text, i, i);
+    for (;; end = FindLineEnd(text, i, i)) {
         if (end == std::string_view::npos) {
             out.append(text.substr(i));
             return;
@@ -603,6 +610,12 @@ int32_t CdataNIo::InsertSentences(std::string_view text, CSegMgrBase& seg, int32
         batch.Add(header, org, trn, tagIsOrg ? org : std::string_view(), trnIsOrg);
         ++cur;
     };
+    // A piece's lines joined, kept until the batch is inserted; end is its first line end.
+    auto join = [&](std::string_view raw, size_t end) {
+        joined.clear();
+        JoinLinesInto(raw, end, english, joined);
+        return kept.Add(joined);
+    };
     // Inline controls go; line breaks are joined. A piece without a control and with at most a
     // last line break in Japanese stays a view of the text.
     auto cleanAny = [&](std::string_view raw, bool joinLines) -> std::string_view {
@@ -622,9 +635,7 @@ int32_t CdataNIo::InsertSentences(std::string_view text, CSegMgrBase& seg, int32
         if (!english && !controls && raw.find_first_not_of(" \t", end + 1) == std::string_view::npos) {
             return raw.substr(0, end);
         }
-        joined.clear();
-        JoinLinesInto(raw, english, joined);
-        return kept.Add(joined);
+        return join(raw, end);
     };
     // Most pieces hold no backslash and no line break to join: they are told apart as part of the
     // walk, and only the others go through the cleaning. Every piece is a view of the text, taken
@@ -635,11 +646,14 @@ int32_t CdataNIo::InsertSentences(std::string_view text, CSegMgrBase& seg, int32
         const auto from = static_cast<size_t>(raw.data() - text.data());
         if (slashes.From(from) < from + raw.size()) return cleanAny(raw, joinLines);
         if (!joinLines) return raw;
+        // The first line feed is mostly a character of its own: no search is needed to know.
         const size_t feed = feeds.From(from) - from;
-        const size_t end = feed < raw.size() ? FindLineEnd(raw, 0, feed) : std::string_view::npos;
+        const size_t end = feed >= raw.size()                 ? std::string_view::npos
+                           : StartsCharacter(raw, 0, feed) ? feed
+                                                           : FindLineEnd(raw, 0, feed + 1);
         if (end == std::string_view::npos) return raw;
         if (!english && raw.find_first_not_of(" \t", end + 1) == std::string_view::npos) return raw.substr(0, end);
-        return cleanAny(raw, joinLines);
+        return join(raw, end);
     };
     // A text without letters loses its backslash-bracket pairs.
     auto unescape = [&](std::string_view v) {
