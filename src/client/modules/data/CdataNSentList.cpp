@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -291,9 +292,10 @@ int16_t CdataNSentList::InsertBatch(int32_t index, uint16_t numbering, const Dda
     enum { kTagAt, kOrgText, kOrgWords, kTrnText, kTrnWords, kMade };
     const std::array<CdataNElement*, kMade> columns = {m_columns[kTag].get(), m_columns[1].get(), m_columns[2].get(),
                                                        m_columns[4].get(), m_columns[5].get()};
-    // Record lengths: the originals', the translations', the tags'.
-    std::vector<int32_t> lengths(3 * n);
-    int32_t* orgLengths = lengths.data();
+    // Record lengths: the originals', the translations', the tags'. Each is written as its entry
+    // is made, before the records made are closed: none is filled first.
+    const auto lengths = std::make_unique_for_overwrite<int32_t[]>(3 * n);
+    int32_t* orgLengths = lengths.get();
     int32_t* trnLengths = orgLengths + n;
     int32_t* tagLengths = trnLengths + n;
     size_t i = 0;

@@ -128,20 +128,27 @@ bool AllBlank(std::string_view text)
     return std::all_of(text.begin(), text.end(), [](char c) { return IsBlankChar(static_cast<uint8_t>(c)) != 0; });
 }
 
-// The first byte c of text at or after from that is a character of its own, or npos. A lead byte
-// takes the next byte with it whatever that is, so a byte right after a lead byte that starts a
-// character is that character's trail. start is a character boundary at or before from: the bytes
-// between the last byte before the hit that is no lead (or start) and the hit are leads read in
-// pairs, and the hit is a trail exactly when that run is odd.
+// Whether the byte at `at` is a character of its own. A lead byte takes the next byte with it
+// whatever that is, so a byte right after a lead byte that starts a character is that character's
+// trail. start is a character boundary at or before at: the bytes between the last byte before at
+// that is no lead (or start) and at are leads read in pairs, and at is a trail exactly when that
+// run is odd.
+bool StartsCharacter(std::string_view text, size_t start, size_t at)
+{
+    size_t k = at;
+    while (k > start && IsLead(static_cast<uint8_t>(text[k - 1]))) --k;
+    return (at - k) % 2 == 0;
+}
+
+// The first byte c of text at or after from that is a character of its own, or npos; start is a
+// character boundary at or before from.
 size_t FindCharacter(std::string_view text, size_t start, size_t from, char c)
 {
     while (from < text.size()) {
         const void* hit = std::memchr(text.data() + from, c, text.size() - from);
         if (hit == nullptr) return std::string_view::npos;
         const auto at = static_cast<size_t>(static_cast<const char*>(hit) - text.data());
-        size_t k = at;
-        while (k > start && IsLead(static_cast<uint8_t>(text[k - 1]))) --k;
-        if ((at - k) % 2 == 0) return at;
+        if (StartsCharacter(text, start, at)) return at;
         from = at + 1;
     }
     return std::string_view::npos;
@@ -152,13 +159,13 @@ size_t FindLineEnd(std::string_view text, size_t start, size_t from) { return Fi
 
 // Sentence text as it enters the document: English line breaks become one blank (a break after a
 // hyphen goes away), Japanese ones go away; the next line's indentation goes with the break.
-// Appends the joined text to out; the runs between breaks are copied whole.
-void JoinLinesInto(std::string_view text, bool english, std::string& out)
+// Appends the joined text to out; the runs between breaks are copied whole. end is the text's first
+// line end (npos when it has none).
+void JoinLinesInto(std::string_view text, size_t end, bool english, std::string& out)
 {
     const size_t begin = out.size();
     size_t i = 0;
-    for (;;) {
-        const size_t end = FindLineEnd(text, i, i);
+    for (;; end = FindLineEnd(text, i, i)) {
         if (end == std::string_view::npos) {
             out.append(text.substr(i));
             return;
@@ -210,6 +217,30 @@ private:
     std::vector<Dblock> m_blocks;
     size_t m_block = 0;
     size_t m_used = 0;
+};
+
+// Where a byte next occurs in a text whose pieces are looked at in order: each stretch of the
+// text is searched once for the whole walk, not once for every piece that holds it.
+class CnextByte
+{
+public:
+    CnextByte(std::string_view text, char c) : m_text(text), m_c(c) {}
+    // The first place of the byte at or after from, or the text's size when there is none.
+    size_t From(size_t from)
+    {
+        // No byte lies between m_from and m_at: an answer for a place among them stands.
+        if (from >= m_from && from <= m_at) return m_at;
+        const void* hit = from < m_text.size() ? std::memchr(m_text.data() + from, m_c, m_text.size() - from) : nullptr;
+        m_from = from;
+        m_at = hit ? static_cast<size_t>(static_cast<const char*>(hit) - m_text.data()) : m_text.size();
+        return m_at;
+    }
+
+private:
+    std::string_view m_text;
+    char m_c;
+    size_t m_from = std::string_view::npos;
+    size_t m_at = 0;
 };
 
 std::string Extension(const char* path)
@@ -360,9 +391,22 @@ void CdataNIo::RestoreEmptySentence()
     if (m_pDoc->GetLineCount() == 0) m_pDoc->InsertSent(0, "", "", MakeEntryHeader(0, 0, 0, 0, 0, -1), nullptr, 0, 1);
 }
 
+bool CdataNIo::DreadText::Reserve(size_t need)
+{
+    if (need <= room) return true;
+    // A text that outgrows its room at least doubles it, so that growing stays linear.
+    const size_t grown = std::max(need, room * 2);
+    std::unique_ptr<char[]> block(new (std::nothrow) char[grown]);
+    if (!block) return false;
+    if (size > 0) std::memcpy(block.get(), bytes.get(), size);
+    bytes = std::move(block);
+    room = grown;
+    return true;
+}
+
 // Reads a text file in chunks for the pair document. 0 and the text, or a negative code; a user
 // who stops at the question about invalid text gets 1 (nothing to import).
-int32_t CdataNIo::ReadTextFile(const char* path, bool english, std::string& out)
+int32_t CdataNIo::ReadTextFile(const char* path, bool english, DreadText& out)
 {
     SetImportTypeName(Extension(path).c_str());
     FilePtr file(std::fopen(path, "rb"));
@@ -371,30 +415,34 @@ int32_t CdataNIo::ReadTextFile(const char* path, bool english, std::string& out)
         return kNoFile;
     }
     const bool check = !(english && m_bNoEnglishCheck);
-    std::vector<char> chunk(kChunk + 2);
-    // The converted text never outgrows its source: room for the whole file at once, and one
-    // conversion buffer for every chunk.
-    std::unique_ptr<char[]> converted;
-    try {
-        std::error_code ec;
-        const auto size = fs::file_size(path, ec);
-        if (!ec && size < static_cast<uintmax_t>(INT32_MAX)) out.reserve(out.size() + static_cast<size_t>(size) + 1);
-        converted.reset(new char[static_cast<size_t>(kChunk + 2) * 8 + 1]);
-    } catch (const std::bad_alloc&) {
-        return kNoMemory;
-    }
+    // Each chunk is read straight to its place in the text and converted there: the converted
+    // text never outgrows its source. Room for the whole file and one chunk more is asked for at
+    // once (room never written costs nothing), and more only for a file that grows while it is read.
+    std::error_code ec;
+    const auto size = fs::file_size(path, ec);
+    const size_t expected = !ec && size < static_cast<uintmax_t>(INT32_MAX) ? static_cast<size_t>(size) : 0;
+    if (!out.Reserve(out.size + expected + kChunk + 1)) return kNoMemory;
+    // The one byte read of a character or CR LF pair that a chunk end cuts waits for the next
+    // chunk: it stays after the text, and the next chunk is read after it.
     int32_t carry = 0;
+    char carried = 0;
     int32_t invalid = 0;
     int64_t total = 0;
     for (;;) {
-        const size_t got = std::fread(chunk.data() + carry, 1, static_cast<size_t>(kChunk), file.get());
+        // The chunk, and the NUL the conversion ends it with.
+        if (!out.Reserve(out.size + static_cast<size_t>(carry) + kChunk + 1)) return kNoMemory;
+        char* chunk = out.bytes.get() + out.size;
+        if (carry > 0) chunk[0] = carried;
+        const size_t got = std::fread(chunk + carry, 1, static_cast<size_t>(kChunk), file.get());
         int32_t have = carry + static_cast<int32_t>(got);
         if (have == 0) break;
         const bool last = got == 0 || std::feof(file.get());
-        const int32_t whole = last ? have : WholeCharacters(reinterpret_cast<uint8_t*>(chunk.data()), have);
+        const int32_t whole = last ? have : WholeCharacters(reinterpret_cast<uint8_t*>(chunk), have);
+        carry = have - whole;
+        if (carry > 0) carried = chunk[whole];
         bool text = true;
-        const int32_t n = check ? ToHalfWidthChecked(converted.get(), chunk.data(), whole, english ? 1 : 0, text)
-                                : ToHalfWidth(converted.get(), chunk.data(), whole, english ? 1 : 0, 0);
+        const int32_t n = check ? ToHalfWidthChecked(chunk, chunk, whole, english ? 1 : 0, text)
+                                : ToHalfWidth(chunk, chunk, whole, english ? 1 : 0, 0);
         if (!text) {
             ++invalid;
             if (invalid == 1 && Msg().Display(kYesNo, 40086) != CmsgResult::kYes) return 1;
@@ -403,16 +451,10 @@ int32_t CdataNIo::ReadTextFile(const char* path, bool english, std::string& out)
                 return kFailed;
             }
         }
-        try {
-            out.append(converted.get(), static_cast<size_t>(n));
-        } catch (const std::bad_alloc&) {
-            return kNoMemory;
-        }
+        out.size += static_cast<size_t>(n);
         total += whole;
         Msg().Display(kStatus, 40080);
         ReportProgress(total, 0);
-        carry = have - whole;
-        if (carry > 0) std::memmove(chunk.data(), chunk.data() + whole, static_cast<size_t>(carry));
         if (last && carry == 0) break;
         if (got == 0) break;
     }
@@ -451,7 +493,8 @@ int32_t CdataNIo::LoadText(int32_t length, const char* text, int32_t line, int16
     if (progress) SetStatusText("");
     if (progressScope.owner) m_pProgress = MakeIoProgress();
     const bool english = (m_pDoc->IsEJ() != 0) != (transSide == 1);
-    std::string buffer;
+    // The text to cut into sentences: a file's as read, or the given text converted.
+    DreadText read;
     if (length <= 0) {
         if (progress) {
             Msg().Display(kStatus, "ファイルを読み込んでいます...");
@@ -459,13 +502,14 @@ int32_t CdataNIo::LoadText(int32_t length, const char* text, int32_t line, int16
             const auto size = fs::file_size(text, ec);
             BeginProgress("ファイルを読み込んでいます...", ec ? 0 : static_cast<int64_t>(size));
         }
-        const int32_t r = ReadTextFile(text, english, buffer);
+        const int32_t r = ReadTextFile(text, english, read);
         if (r == 1) return 0;
         if (r < 0) return r;
     } else {
-        std::vector<char> converted(static_cast<size_t>(length) * 8 + 1);
-        buffer.assign(converted.data(), static_cast<size_t>(ToHalfWidth(converted.data(), text, length, english ? 1 : 0, 0)));
+        if (!read.Reserve(static_cast<size_t>(length) + 1)) return kNoMemory;
+        read.size = static_cast<size_t>(ToHalfWidth(read.bytes.get(), text, length, english ? 1 : 0, 0));
     }
+    const std::string_view buffer(read.bytes.get(), read.size);
 
     if (progress) {
         BeginProgress("テキストを解析しています...", 0);
@@ -520,7 +564,7 @@ int32_t CdataNIo::LoadText(int32_t length, const char* text, int32_t line, int16
     return relative == 1 ? sentences : entries;
 }
 
-int32_t CdataNIo::InsertSentences(const std::string& text, CSegMgrBase& seg, int32_t at, bool english,
+int32_t CdataNIo::InsertSentences(std::string_view text, CSegMgrBase& seg, int32_t at, bool english,
                                   int16_t transSide, int32_t& sentences, int16_t progress)
 {
     int32_t inserted = 0;
@@ -566,6 +610,12 @@ int32_t CdataNIo::InsertSentences(const std::string& text, CSegMgrBase& seg, int
         batch.Add(header, org, trn, tagIsOrg ? org : std::string_view(), trnIsOrg);
         ++cur;
     };
+    // A piece's lines joined, kept until the batch is inserted; end is its first line end.
+    auto join = [&](std::string_view raw, size_t end) {
+        joined.clear();
+        JoinLinesInto(raw, end, english, joined);
+        return kept.Add(joined);
+    };
     // Inline controls go; line breaks are joined. A piece without a control and with at most a
     // last line break in Japanese stays a view of the text.
     auto cleanAny = [&](std::string_view raw, bool joinLines) -> std::string_view {
@@ -585,18 +635,25 @@ int32_t CdataNIo::InsertSentences(const std::string& text, CSegMgrBase& seg, int
         if (!english && !controls && raw.find_first_not_of(" \t", end + 1) == std::string_view::npos) {
             return raw.substr(0, end);
         }
-        joined.clear();
-        JoinLinesInto(raw, english, joined);
-        return kept.Add(joined);
+        return join(raw, end);
     };
     // Most pieces hold no backslash and no line break to join: they are told apart as part of the
-    // walk, and only the others go through the cleaning.
+    // walk, and only the others go through the cleaning. Every piece is a view of the text, taken
+    // in order: the next backslash and line feed are found once for the walk.
+    CnextByte slashes(text, '\\');
+    CnextByte feeds(text, '\n');
     auto clean = [&](std::string_view raw, bool joinLines) __attribute__((always_inline)) -> std::string_view {
-        if (raw.find('\\') != std::string_view::npos) return cleanAny(raw, joinLines);
-        const size_t end = joinLines ? FindLineEnd(raw, 0, 0) : std::string_view::npos;
+        const auto from = static_cast<size_t>(raw.data() - text.data());
+        if (slashes.From(from) < from + raw.size()) return cleanAny(raw, joinLines);
+        if (!joinLines) return raw;
+        // The first line feed is mostly a character of its own: no search is needed to know.
+        const size_t feed = feeds.From(from) - from;
+        const size_t end = feed >= raw.size()                 ? std::string_view::npos
+                           : StartsCharacter(raw, 0, feed) ? feed
+                                                           : FindLineEnd(raw, 0, feed + 1);
         if (end == std::string_view::npos) return raw;
         if (!english && raw.find_first_not_of(" \t", end + 1) == std::string_view::npos) return raw.substr(0, end);
-        return cleanAny(raw, joinLines);
+        return join(raw, end);
     };
     // A text without letters loses its backslash-bracket pairs.
     auto unescape = [&](std::string_view v) {
@@ -663,7 +720,7 @@ int32_t CdataNIo::InsertSentences(const std::string& text, CSegMgrBase& seg, int
         if (const int32_t r = flush(); r < 0) return r;
     }
     const size_t tailFrom = std::min<size_t>(static_cast<size_t>(prevEnd), text.size());
-    const std::string_view tail = clean(std::string_view(text).substr(tailFrom), false);
+    const std::string_view tail = clean(text.substr(tailFrom), false);
     if (!tail.empty() && !(transSide == 1 && cur < m_pDoc->GetLineCount())) {
         insert(tail, tail, kNFlagUnnumbered | kNFlagTranslated, 0, false);
     }
@@ -1239,8 +1296,8 @@ int32_t CdataNIo::PasteTextEntries(int32_t length, const char* text, int32_t pos
     if (m_pDoc == nullptr || text == nullptr || length <= 0) return kFailed;
     const bool english = (m_pDoc->IsEJ() != 0) != (side == kNSideTrn);
     std::vector<char> converted(static_cast<size_t>(length) * 8 + 1);
-    const std::string buffer(converted.data(),
-                             static_cast<size_t>(ToHalfWidth(converted.data(), text, length, english ? 1 : 0, 0)));
+    const std::string_view buffer(converted.data(),
+                                  static_cast<size_t>(ToHalfWidth(converted.data(), text, length, english ? 1 : 0, 0)));
     auto seg = MakeSegmenter(english, option);
     seg->Segment(buffer.data(), static_cast<int32_t>(buffer.size()));
     if (seg->SawJisInput()) return 0;

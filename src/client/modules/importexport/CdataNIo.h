@@ -136,8 +136,17 @@ public:
 
 private:
     std::unique_ptr<CSegMgrBase> MakeSegmenter(bool english, int16_t lineBreakMode) const;
-    int32_t ReadTextFile(const char* path, bool english, std::string& out);
-    int32_t InsertSentences(const std::string& text, CSegMgrBase& seg, int32_t at, bool english, int16_t transSide,
+    // A file's text as read for the pair document: size bytes; the room after them is not filled.
+    struct DreadText
+    {
+        std::unique_ptr<char[]> bytes;
+        size_t size = 0;
+        size_t room = 0;
+        // Room for need bytes in all, the text kept; false when memory runs out.
+        bool Reserve(size_t need);
+    };
+    int32_t ReadTextFile(const char* path, bool english, DreadText& out);
+    int32_t InsertSentences(std::string_view text, CSegMgrBase& seg, int32_t at, bool english, int16_t transSide,
                             int32_t& sentences, int16_t progress);
     int32_t ToLine(int32_t line, int16_t relative) const;
     int32_t PasteLineOf(int32_t position, uint16_t numbering) const;

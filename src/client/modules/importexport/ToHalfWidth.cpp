@@ -106,6 +106,13 @@ template <int kBytes>
 }
 #endif
 
+// A run of source bytes to its place in the copy, which lies at or before it when the copy is made
+// in place; a run already where it belongs stays.
+void MoveRun(char* to, const uint8_t* from, int32_t length)
+{
+    if (to != reinterpret_cast<const char*>(from)) std::memmove(to, from, static_cast<size_t>(length));
+}
+
 // Watching, the walk also gives CheckSjisTail's verdict on the source; both walks take a lead byte
 // and the byte after it together, so they see the same characters.
 template <bool kWatch>
@@ -147,7 +154,7 @@ int32_t Copy(char* destination, const uint8_t* in, int32_t length, int16_t conve
                 if (kind & kNoClass) *text = false;
             }
             if (kind & kCarriageReturn) {
-                std::memcpy(destination + n, in + run, static_cast<size_t>(i - run));
+                MoveRun(destination + n, in + run, i - run);
                 n += i - run;
                 if (!(i + 1 < length && in[i + 1] == '\n')) destination[n++] = '\n';
                 run = i + 1;
@@ -157,7 +164,7 @@ int32_t Copy(char* destination, const uint8_t* in, int32_t length, int16_t conve
         if constexpr (kWatch) {
             if (!trails) *text = false;
         }
-        std::memcpy(destination + n, in + run, static_cast<size_t>(length - run));
+        MoveRun(destination + n, in + run, length - run);
         n += length - run;
         destination[n] = '\0';
         return n;

@@ -4,8 +4,10 @@
 
 // Copies a chunk of Shift-JIS text for the pair document: line breaks become LF (the CR of each
 // CR LF pair is dropped, a lone CR becomes LF) and, with the convert flag, full-width letters and
-// digits become their ASCII form. destination must hold 8 bytes per input byte plus one; the option
-// is passed through for the callers' setting and changes nothing here. Answers the bytes written.
+// digits become their ASCII form. The copy never grows: destination must hold as many bytes as the
+// source plus one for the NUL it ends with, and may be the source itself: every byte is read before
+// the copy's end reaches it. The option is passed through for the callers' setting and
+// changes nothing here. Answers the bytes written before the NUL.
 int32_t ToHalfWidth(char* destination, const char* source, int32_t length, int16_t convertFlag, int32_t option);
 // The same copy, which also tells whether the source is Shift-JIS text as CheckSjisTail judges a
 // block: text is false when CheckSjisTail would answer 0. One walk for both, as a file is read.

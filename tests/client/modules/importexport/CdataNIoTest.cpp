@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <thread>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using E = CtestIoDoc::Dentry;
@@ -149,6 +151,26 @@ TEST(CdataNIo, ALeadByteAcrossTheChunkBoundaryStaysWhole)
     EXPECT_NE(all.find(std::string(10, 'a') + kanji + Sjis("字です。")), std::string::npos);
 }
 
+TEST(CdataNIo, ALineBreakAcrossTheChunkBoundaryIsOneLineFeed)
+{
+    // The chunk ends on the CR: the next chunk, read after it, tells a CR LF pair from a lone CR.
+    const std::string next = Sjis("次の文です。");
+    const struct
+    {
+        const char* breakBytes;
+    } cases[] = {{"\r\n"}, {"\r"}};
+    for (const auto& c : cases) {
+        CmsgScopedRecorder rec;
+        CtestIoDoc t(false);
+        const auto path = t.File("crlf.txt");
+        WriteFile(path, std::string(0x7FFE, 'a') + c.breakBytes + next);
+        EXPECT_GT(t.Io().LoadText(-1, path.c_str(), 0, 1, 0, 0, 0), 0);
+        std::string all;
+        for (const auto& e : t.Entries()) all += e.org;
+        EXPECT_EQ(all, std::string(0x7FFE, 'a') + "\n" + next) << testing::PrintToString(c.breakBytes);
+    }
+}
+
 TEST(CdataNIo, ARunOfCharactersMadeOfLeadBytesIsCutBetweenCharacters)
 {
     // Both bytes of 亜 (88 9F) are lead bytes: where such a run meets the chunk end, only reading
@@ -168,6 +190,27 @@ TEST(CdataNIo, ARunOfCharactersMadeOfLeadBytesIsCutBetweenCharacters)
         for (const auto& e : t.Entries()) all += e.org;
         EXPECT_NE(all.find("\xE0\x40" + run + Sjis("です。")), std::string::npos) << prefix;
     }
+}
+
+TEST(CdataNIo, AFileWhoseSizeIsNotKnownAheadReadsAsARegularOne)
+{
+    // A pipe has no size to make room for: its text grows chunk by chunk, and must come out as the
+    // same text in a file does.
+    std::string text;
+    for (int i = 0; text.size() < 3 * 0x7FFF; ++i) text += Sjis("漢字の文です。") + std::to_string(i) + "\r\n";
+    CmsgScopedRecorder rec;
+    CtestIoDoc fromFile(false);
+    const auto path = fromFile.File("sized.txt");
+    WriteFile(path, text);
+    ASSERT_GT(fromFile.Io().LoadText(-1, path.c_str(), 0, 1, 0, 0, 0), 0);
+    CtestIoDoc fromPipe(false);
+    const auto pipe = fromPipe.File("pipe.txt");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::thread writer([&] { WriteFile(pipe, text); });
+    const int32_t r = fromPipe.Io().LoadText(-1, pipe.c_str(), 0, 1, 0, 0, 0);
+    writer.join();
+    ASSERT_GT(r, 0);
+    EXPECT_EQ(fromPipe.Entries(), fromFile.Entries());
 }
 
 TEST(CdataNIo, ManySentencesIntoALargeDocumentAskFirst)

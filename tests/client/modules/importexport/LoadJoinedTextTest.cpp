@@ -110,6 +110,13 @@ bool ExpectCheckedCopyIsTheCopy(const std::string& block, int16_t flag)
     EXPECT_EQ(std::string(checked.data(), static_cast<size_t>(m)), std::string(plain.data(), static_cast<size_t>(n)));
     EXPECT_EQ(text, CheckSjisTail(reinterpret_cast<const uint8_t*>(block.data()), length) != 0)
         << ::testing::PrintToString(block);
+    // Made over its own source, as a file's chunk is, the copy is the same.
+    std::string inPlace = block + '\0';
+    bool inPlaceText = false;
+    const int32_t k = ToHalfWidthChecked(inPlace.data(), inPlace.data(), length, flag, inPlaceText);
+    EXPECT_EQ(inPlace.substr(0, static_cast<size_t>(k)), std::string(plain.data(), static_cast<size_t>(n)))
+        << ::testing::PrintToString(block);
+    EXPECT_EQ(inPlaceText, text);
     if (flag == 0) {
         std::string expected;
         for (size_t i = 0; i < block.size(); ++i) {
