@@ -1133,39 +1133,50 @@ std::uint32_t CharCodeAt(std::string_view text, std::size_t at, std::size_t& byt
     return lead;
 }
 
+constexpr std::uint32_t kNoRun = 0xFFFFFFFFu;
+
 // The edges of a character trie: the child of a node by a character code, in one open-addressed
-// table (looked up at every character of every window, so no node of its own per edge). Node 0, the
-// root, is never a child: a child of 0 marks a free slot.
+// table (looked up at every character of every window, so no node of its own per edge). An edge
+// also holds the first kept run of the node it leads to, so that a node passed on the way costs the
+// one probe that finds it. Node 0, the root, is never a child: a child of 0 marks a free slot.
 class TrieEdges {
 public:
-    // The child of node by code; 0 when there is none.
-    std::uint32_t Find(std::uint32_t node, std::uint32_t code) const
+    struct Edge {
+        std::uint32_t child = 0;
+        std::uint32_t runs = kNoRun;  // the first run kept at child, kNoRun for none
+    };
+    // The edge from node by code; null when there is none.
+    const Edge* Find(std::uint32_t node, std::uint32_t code) const
     {
         if (m_slots.empty())
-            return 0;
+            return nullptr;
         const std::uint64_t key = KeyOf(node, code);
         for (std::size_t i = SlotOf(key);; i = (i + 1) & m_mask) {
             const Slot& slot = m_slots[i];
-            if (slot.child == 0 || slot.key == key)
-                return slot.child;
+            if (slot.edge.child == 0)
+                return nullptr;
+            if (slot.key == key)
+                return &slot.edge;
         }
     }
-    // The child of node by code, made child when there was none (added tells).
-    std::uint32_t Add(std::uint32_t node, std::uint32_t code, std::uint32_t child, bool& added)
+    // The edge from node by code, made to lead to child when there was none (added tells). Valid
+    // until the next Add.
+    Edge& Add(std::uint32_t node, std::uint32_t code, std::uint32_t child, bool& added)
     {
         if (2 * (m_used + 1) > m_slots.size())
             Grow();
         const std::uint64_t key = KeyOf(node, code);
         std::size_t i = SlotOf(key);
-        for (; m_slots[i].child != 0; i = (i + 1) & m_mask)
+        for (; m_slots[i].edge.child != 0; i = (i + 1) & m_mask)
             if (m_slots[i].key == key) {
                 added = false;
-                return m_slots[i].child;
+                return m_slots[i].edge;
             }
-        m_slots[i] = {key, child};
+        m_slots[i].key = key;
+        m_slots[i].edge = Edge{child, kNoRun};
         ++m_used;
         added = true;
-        return child;
+        return m_slots[i].edge;
     }
     void Clear()
     {
@@ -1177,7 +1188,7 @@ public:
 private:
     struct Slot {
         std::uint64_t key = 0;
-        std::uint32_t child = 0;
+        Edge edge;
     };
     static std::uint64_t KeyOf(std::uint32_t node, std::uint32_t code)
     {
@@ -1193,9 +1204,9 @@ private:
         m_slots.assign(old.empty() ? 1024 : 2 * old.size(), Slot{});
         m_mask = m_slots.size() - 1;
         for (const Slot& slot : old)
-            if (slot.child != 0) {
+            if (slot.edge.child != 0) {
                 std::size_t i = SlotOf(slot.key);
-                while (m_slots[i].child != 0)
+                while (m_slots[i].edge.child != 0)
                     i = (i + 1) & m_mask;
                 m_slots[i] = slot;
             }
@@ -1209,6 +1220,9 @@ private:
 // What FindNumeralResults keeps: the grammar's results by the window bytes that decided them, in a
 // trie of their characters. Each kept run of the grammar also holds the words it was offered at each
 // position it asked about, which a later window must offer too. Process-wide, like the grammar.
+// A window walks the trie at nearly every position of every sentence: the runs, the positions they
+// asked about and their words are each in one array, and what decides whether a run answers at all
+// (tables, window size) is in a small record of its own.
 class KeptNumeralResults {
 public:
     const std::vector<NumeralResult>& Find(MorphLattice& lattice, std::int32_t p, std::string_view window,
@@ -1236,21 +1250,23 @@ private:
             return joined == text;
         }
     };
-    // The words offered at a window position the grammar asked about: count of them from first.
+    // The words offered at a window position the grammar asked about: count of them from first (in
+    // m_words).
     struct Asked {
         std::int32_t position = 0;
-        std::size_t first = 0;
-        std::size_t count = 0;
+        std::uint32_t first = 0;
+        std::uint32_t count = 0;
     };
-    struct Kept {
+    // A kept run of the grammar; its results are m_results at the same index.
+    struct Run {
+        std::uint32_t next = kNoRun;  // the next run kept at the same node
         unsigned tables = 0;
         // Set when the window's end or length decided the results too: the window's bytes and
         // characters; else -1.
-        std::int64_t bytes = -1;
+        std::int32_t bytes = -1;
         std::int32_t chars = -1;
-        std::vector<Asked> asked;
-        std::vector<Word> words;
-        std::vector<NumeralResult> results;
+        std::uint32_t asked = 0;  // the first of its positions in m_asked
+        std::uint32_t askedCount = 0;
     };
     // What everything kept depends on besides the window and its words.
     struct State {
@@ -1263,16 +1279,19 @@ private:
         bool operator==(const State&) const = default;
     };
     static State CurrentState();
-    static bool SameWords(MorphLattice& lattice, std::int32_t p, std::int32_t chars, const Kept& kept);
+    bool SameWords(MorphLattice& lattice, std::int32_t p, std::int32_t chars, const Run& run) const;
     const std::vector<NumeralResult>& Recognize(MorphLattice& lattice, std::int32_t p, std::string_view window,
                                                 std::int32_t chars, unsigned tables);
     void Clear();
 
     State m_state;
-    std::vector<std::vector<std::uint32_t>> m_nodes{1};  // by node (0 the root): its kept runs
+    std::size_t m_nodes = 1;  // made so far, the root included
     TrieEdges m_children;
-    std::vector<Kept> m_kept;
-    std::vector<std::int32_t> m_asked;  // of the run being recorded
+    std::vector<Run> m_runs;
+    std::vector<std::vector<NumeralResult>> m_results;  // by run
+    std::vector<Asked> m_asked;  // of all runs
+    std::vector<Word> m_words;   // of all runs
+    std::vector<std::int32_t> m_positions;  // asked by the run being recorded
 };
 
 KeptNumeralResults::State KeptNumeralResults::CurrentState()
@@ -1299,14 +1318,18 @@ KeptNumeralResults::State KeptNumeralResults::CurrentState()
 
 void KeptNumeralResults::Clear()
 {
-    m_nodes.assign(1, {});
+    m_nodes = 1;
     m_children.Clear();
-    m_kept.clear();
+    m_runs.clear();
+    m_results.clear();
+    m_asked.clear();
+    m_words.clear();
 }
 
-bool KeptNumeralResults::SameWords(MorphLattice& lattice, std::int32_t p, std::int32_t chars, const Kept& kept)
+bool KeptNumeralResults::SameWords(MorphLattice& lattice, std::int32_t p, std::int32_t chars, const Run& run) const
 {
-    for (const Asked& asked : kept.asked) {
+    for (std::uint32_t a = run.asked; a < run.asked + run.askedCount; ++a) {
+        const Asked& asked = m_asked[a];
         const std::int32_t at = p + asked.position;
         const std::int32_t remaining = chars - asked.position;
         std::size_t i = 0;
@@ -1315,7 +1338,7 @@ bool KeptNumeralResults::SameWords(MorphLattice& lattice, std::int32_t p, std::i
                 const JDEntry* word = chain.get();
                 if (!OffersWord(word, keyLength, remaining))
                     continue;
-                if (i == asked.count || !kept.words[asked.first + i].Is(keyLength, *word))
+                if (i == asked.count || !m_words[asked.first + i].Is(keyLength, *word))
                     return false;
                 ++i;
             }
@@ -1333,20 +1356,21 @@ const std::vector<NumeralResult>& KeptNumeralResults::Find(MorphLattice& lattice
         Clear();
         m_state = state;
     }
+    const auto windowBytes = static_cast<std::int32_t>(window.size());
     std::uint32_t node = 0;
     for (std::size_t at = 0; at < window.size();) {
         std::size_t bytes = 0;
-        const std::uint32_t child = m_children.Find(node, CharCodeAt(window, at, bytes));
-        if (child == 0)
+        const TrieEdges::Edge* edge = m_children.Find(node, CharCodeAt(window, at, bytes));
+        if (edge == nullptr)
             break;
-        node = child;
+        node = edge->child;
         at += bytes;
-        for (const std::uint32_t k : m_nodes[node]) {
-            const Kept& kept = m_kept[k];
-            if (kept.tables == tables && (kept.bytes < 0 || (kept.bytes == static_cast<std::int64_t>(window.size()) &&
-                                                             kept.chars == chars)) &&
-                SameWords(lattice, p, chars, kept))
-                return kept.results;
+        for (std::uint32_t r = edge->runs; r != kNoRun;) {
+            const Run& run = m_runs[r];
+            if (run.tables == tables && (run.bytes < 0 || (run.bytes == windowBytes && run.chars == chars)) &&
+                SameWords(lattice, p, chars, run))
+                return m_results[r];
+            r = run.next;
         }
     }
     return Recognize(lattice, p, window, chars, tables);
@@ -1356,13 +1380,12 @@ const std::vector<NumeralResult>& KeptNumeralResults::Recognize(MorphLattice& la
                                                                 std::string_view window, std::int32_t chars,
                                                                 unsigned tables)
 {
-    Kept kept;
-    kept.tables = tables;
-    m_asked.clear();
+    std::vector<NumeralResult> results;
+    m_positions.clear();
     ExprLookupContext plain{&lattice, p, chars, false};
     ExprLookupContext categories{&lattice, p, chars, true};
-    plain.asked = &m_asked;
-    categories.asked = &m_asked;
+    plain.asked = &m_positions;
+    categories.asked = &m_positions;
     // The results' sources decide whether they are kept: they count as read.
     std::size_t sourceBytes = 0;
     if (RecognizeExpressions(std::string(window).c_str(), ExprDictionaryCallback, &plain, &categories, tables) <= 0) {
@@ -1391,16 +1414,21 @@ const std::vector<NumeralResult>& KeptNumeralResults::Recognize(MorphLattice& la
             // An expression made of dictionary words (a name, say) keeps its words instead of a rendering.
             if ((found.parts = MakeExpressionParts(*result, 0, n)))
                 found.record.reset();
-            kept.results.push_back(std::move(found));
+            results.push_back(std::move(found));
         }
     }
     const std::size_t decided = std::max<std::size_t>({ExprDecidingBytes(), sourceBytes, 1});
 
-    std::sort(m_asked.begin(), m_asked.end());
-    m_asked.erase(std::unique(m_asked.begin(), m_asked.end()), m_asked.end());
+    if (m_runs.size() >= kMaxKept || m_nodes + window.size() > kMaxNodes)
+        Clear();
+    Run run;
+    run.tables = tables;
+    run.asked = static_cast<std::uint32_t>(m_asked.size());
+    std::sort(m_positions.begin(), m_positions.end());
+    m_positions.erase(std::unique(m_positions.begin(), m_positions.end()), m_positions.end());
     bool lengthDecides = decided > window.size();
-    for (const std::int32_t position : m_asked) {
-        Asked& asked = kept.asked.emplace_back(Asked{position, kept.words.size(), 0});
+    for (const std::int32_t position : m_positions) {
+        Asked& asked = m_asked.emplace_back(Asked{position, static_cast<std::uint32_t>(m_words.size()), 0});
         const std::int32_t at = p + position;
         const std::int32_t remaining = chars - position;
         if (!ListsWords(lattice, at, position, remaining))
@@ -1409,32 +1437,41 @@ const std::vector<NumeralResult>& KeptNumeralResults::Recognize(MorphLattice& la
             const JDEntry* word = chain.get();
             if (!OffersWord(word, keyLength, remaining))
                 continue;
-            const Word& offered = kept.words.emplace_back(Word{keyLength, *word->catInfo, FirstTranslationText(*word)});
+            const Word& offered = m_words.emplace_back(Word{keyLength, *word->catInfo, FirstTranslationText(*word)});
             ++asked.count;
             // Its offer with its own translation carries the characters left in the window.
             if (!offered.joined.empty() && offered.joined != offered.info.eword)
                 lengthDecides = true;
         }
     }
+    run.askedCount = static_cast<std::uint32_t>(m_asked.size()) - run.asked;
     if (lengthDecides) {
-        kept.bytes = static_cast<std::int64_t>(window.size());
-        kept.chars = chars;
+        run.bytes = static_cast<std::int32_t>(window.size());
+        run.chars = chars;
     }
 
-    if (m_kept.size() >= kMaxKept || m_nodes.size() + window.size() > kMaxNodes)
-        Clear();
+    const auto r = static_cast<std::uint32_t>(m_runs.size());
+    m_runs.push_back(run);
+    m_results.push_back(std::move(results));
+    // The run joins the end of its node's list: earlier runs are asked first.
+    TrieEdges::Edge* edge = nullptr;
     std::uint32_t node = 0;
     for (std::size_t at = 0; at < std::min(decided, window.size());) {
         std::size_t bytes = 0;
         bool added = false;
-        node = m_children.Add(node, CharCodeAt(window, at, bytes), static_cast<std::uint32_t>(m_nodes.size()), added);
+        edge = &m_children.Add(node, CharCodeAt(window, at, bytes), static_cast<std::uint32_t>(m_nodes), added);
         if (added)
-            m_nodes.emplace_back();
+            ++m_nodes;
+        node = edge->child;
         at += bytes;
     }
-    m_nodes[node].push_back(static_cast<std::uint32_t>(m_kept.size()));
-    m_kept.push_back(std::move(kept));
-    return m_kept.back().results;
+    if (edge != nullptr) {
+        std::uint32_t* last = &edge->runs;
+        while (*last != kNoRun)
+            last = &m_runs[*last].next;
+        *last = r;
+    }
+    return m_results.back();
 }
 
 }  // namespace
