@@ -1135,48 +1135,51 @@ std::uint32_t CharCodeAt(std::string_view text, std::size_t at, std::size_t& byt
 
 constexpr std::uint32_t kNoRun = 0xFFFFFFFFu;
 
-// The edges of a character trie: the child of a node by a character code, in one open-addressed
-// table (looked up at every character of every window, so no node of its own per edge). An edge
-// also holds the first kept run of the node it leads to, so that a node passed on the way costs the
-// one probe that finds it. Node 0, the root, is never a child: a child of 0 marks a free slot.
-class TrieEdges {
+// The prefixes of kept windows by a hash of their characters, each with the first run kept under
+// it. Looked up at every character of every window: where a prefix's slot is follows from the
+// window's characters alone, not from the probe of the prefix before it, so the probes of a window's
+// prefixes need not wait on each other's memory. Two prefixes may share a hash: a run found is
+// checked against its own bytes.
+class KeptPrefixes {
 public:
-    struct Edge {
-        std::uint32_t child = 0;
-        std::uint32_t runs = kNoRun;  // the first run kept at child, kNoRun for none
-    };
-    // The edge from node by code; null when there is none.
-    const Edge* Find(std::uint32_t node, std::uint32_t code) const
+    // The hash of a prefix, from the hash of the prefix one character shorter (kEmpty for none) and
+    // the code of its last character. Never 0.
+    static constexpr std::uint64_t kEmpty = 0xCBF29CE484222325u;
+    static std::uint64_t Extend(std::uint64_t hash, std::uint32_t code)
+    {
+        hash = (hash ^ code) * 0x9E3779B97F4A7C15u;
+        return (hash ^ (hash >> 32)) | 1u;
+    }
+    // The first run kept under the prefix of hash (kNoRun when none is, but a longer prefix is);
+    // null when no kept window has the prefix.
+    const std::uint32_t* Find(std::uint64_t hash) const
     {
         if (m_slots.empty())
             return nullptr;
-        const std::uint64_t key = KeyOf(node, code);
-        for (std::size_t i = SlotOf(key);; i = (i + 1) & m_mask) {
+        for (std::size_t i = SlotOf(hash);; i = (i + 1) & m_mask) {
             const Slot& slot = m_slots[i];
-            if (slot.edge.child == 0)
+            if (slot.hash == hash)
+                return &slot.runs;
+            if (slot.hash == 0)
                 return nullptr;
-            if (slot.key == key)
-                return &slot.edge;
         }
     }
-    // The edge from node by code, made to lead to child when there was none (added tells). Valid
-    // until the next Add.
-    Edge& Add(std::uint32_t node, std::uint32_t code, std::uint32_t child, bool& added)
+    // The first run of the prefix of hash, made kNoRun for a prefix not there yet (added tells).
+    // Valid until the next Add.
+    std::uint32_t& Add(std::uint64_t hash, bool& added)
     {
         if (2 * (m_used + 1) > m_slots.size())
             Grow();
-        const std::uint64_t key = KeyOf(node, code);
-        std::size_t i = SlotOf(key);
-        for (; m_slots[i].edge.child != 0; i = (i + 1) & m_mask)
-            if (m_slots[i].key == key) {
+        std::size_t i = SlotOf(hash);
+        for (; m_slots[i].hash != 0; i = (i + 1) & m_mask)
+            if (m_slots[i].hash == hash) {
                 added = false;
-                return m_slots[i].edge;
+                return m_slots[i].runs;
             }
-        m_slots[i].key = key;
-        m_slots[i].edge = Edge{child, kNoRun};
+        m_slots[i] = Slot{hash, kNoRun};
         ++m_used;
         added = true;
-        return m_slots[i].edge;
+        return m_slots[i].runs;
     }
     void Clear()
     {
@@ -1187,16 +1190,12 @@ public:
 
 private:
     struct Slot {
-        std::uint64_t key = 0;
-        Edge edge;
+        std::uint64_t hash = 0;  // 0 for a free slot
+        std::uint32_t runs = kNoRun;
     };
-    static std::uint64_t KeyOf(std::uint32_t node, std::uint32_t code)
+    std::size_t SlotOf(std::uint64_t hash) const
     {
-        return (static_cast<std::uint64_t>(node) << 16) | code;
-    }
-    std::size_t SlotOf(std::uint64_t key) const
-    {
-        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & m_mask;
+        return static_cast<std::size_t>((hash * 0xD6E8FEB86659FD93u) >> 32) & m_mask;
     }
     void Grow()
     {
@@ -1204,9 +1203,9 @@ private:
         m_slots.assign(old.empty() ? 1024 : 2 * old.size(), Slot{});
         m_mask = m_slots.size() - 1;
         for (const Slot& slot : old)
-            if (slot.edge.child != 0) {
-                std::size_t i = SlotOf(slot.key);
-                while (m_slots[i].edge.child != 0)
+            if (slot.hash != 0) {
+                std::size_t i = SlotOf(slot.hash);
+                while (m_slots[i].hash != 0)
                     i = (i + 1) & m_mask;
                 m_slots[i] = slot;
             }
@@ -1217,21 +1216,21 @@ private:
     std::size_t m_used = 0;
 };
 
-// What FindNumeralResults keeps: the grammar's results by the window bytes that decided them, in a
-// trie of their characters. Each kept run of the grammar also holds the words it was offered at each
+// What FindNumeralResults keeps: the grammar's results by the window bytes that decided them, found
+// by the window's prefixes. Each kept run of the grammar also holds the words it was offered at each
 // position it asked about, which a later window must offer too. Process-wide, like the grammar.
-// A window walks the trie at nearly every position of every sentence: the runs, the positions they
-// asked about and their words are each in one array, and what decides whether a run answers at all
-// (tables, window size) is in a small record of its own.
+// A window is looked up at nearly every position of every sentence: the runs, their bytes, the
+// positions they asked about and their words are each in one array, and what decides whether a run
+// answers at all (tables, window size, bytes) is in a small record of its own.
 class KeptNumeralResults {
 public:
     const std::vector<NumeralResult>& Find(MorphLattice& lattice, std::int32_t p, std::string_view window,
                                            std::int32_t chars, unsigned tables);
 
 private:
-    // Caps of the kept runs and of the trie's nodes; reaching one drops everything.
+    // Caps of the kept runs and of the prefixes; reaching one drops everything.
     static constexpr std::size_t kMaxKept = 50000;
-    static constexpr std::size_t kMaxNodes = 200000;
+    static constexpr std::size_t kMaxPrefixes = 200000;
 
     // A word offered to the grammar: what its offers are made of.
     struct Word {
@@ -1250,22 +1249,22 @@ private:
             return joined == text;
         }
     };
-    // The words offered at a window position the grammar asked about: count of them from first (in
-    // m_words).
-    struct Asked {
-        std::int32_t position = 0;
-        std::uint32_t first = 0;
-        std::uint32_t count = 0;
-    };
+    // The words of the kept runs differ little (the same names and category words come back at many
+    // positions): each distinct one is kept once, and a run refers to it by its index in m_words.
+    std::uint32_t WordIndex(std::int32_t keyLength, const JDEntry& word);
     // A kept run of the grammar; its results are m_results at the same index.
     struct Run {
-        std::uint32_t next = kNoRun;  // the next run kept at the same node
+        std::uint32_t next = kNoRun;  // the next run kept under the same prefix hash
+        std::uint32_t key = 0;  // the bytes that decided it, in m_keys
+        std::uint32_t keyBytes = 0;
         unsigned tables = 0;
         // Set when the window's end or length decided the results too: the window's bytes and
         // characters; else -1.
         std::int32_t bytes = -1;
         std::int32_t chars = -1;
-        std::uint32_t asked = 0;  // the first of its positions in m_asked
+        // What the run asked about, from m_asked[asked] on: for each of askedCount window positions,
+        // the position, the count of words offered there and their indexes in m_words.
+        std::uint32_t asked = 0;
         std::uint32_t askedCount = 0;
     };
     // What everything kept depends on besides the window and its words.
@@ -1285,12 +1284,15 @@ private:
     void Clear();
 
     State m_state;
-    std::size_t m_nodes = 1;  // made so far, the root included
-    TrieEdges m_children;
+    std::size_t m_prefixCount = 1;  // prefixes kept so far, and the empty one
+    KeptPrefixes m_prefixes;
     std::vector<Run> m_runs;
+    std::string m_keys;  // of all runs
     std::vector<std::vector<NumeralResult>> m_results;  // by run
-    std::vector<Asked> m_asked;  // of all runs
-    std::vector<Word> m_words;   // of all runs
+    std::vector<std::uint32_t> m_asked;  // of all runs
+    std::vector<Word> m_words;  // each distinct one once
+    std::unordered_map<std::string, std::uint32_t> m_wordIndexes;  // by the fields Word::Is compares
+    std::string m_wordKey;  // of the last WordIndex, kept for its storage
     std::vector<std::int32_t> m_positions;  // asked by the run being recorded
 };
 
@@ -1318,31 +1320,64 @@ KeptNumeralResults::State KeptNumeralResults::CurrentState()
 
 void KeptNumeralResults::Clear()
 {
-    m_nodes = 1;
-    m_children.Clear();
+    m_prefixCount = 1;
+    m_prefixes.Clear();
     m_runs.clear();
+    m_keys.clear();
     m_results.clear();
     m_asked.clear();
     m_words.clear();
+    m_wordIndexes.clear();
+}
+
+std::uint32_t KeptNumeralResults::WordIndex(std::int32_t keyLength, const JDEntry& word)
+{
+    const JDCatInfo& info = *word.catInfo;
+    std::string& key = m_wordKey;
+    key.clear();
+    auto addNumber = [&key](std::int32_t value) { key.append(reinterpret_cast<const char*>(&value), sizeof value); };
+    addNumber(keyLength);
+    addNumber(info.catCode);
+    addNumber(info.feature.Number());
+    addNumber(info.loctLocation);
+    addNumber(info.loctCountability);
+    addNumber(info.loctNumber);
+    addNumber(info.loctTense);
+    addNumber(info.gender);
+    addNumber(info.origin.kind);
+    addNumber(info.origin.slot);
+    addNumber(info.origin.number);
+    addNumber(static_cast<std::int32_t>(info.eword.size()));
+    key += info.eword;
+    std::string joined = FirstTranslationText(word);
+    key += joined;
+    const auto [found, added] = m_wordIndexes.try_emplace(key, static_cast<std::uint32_t>(m_words.size()));
+    if (added)
+        m_words.push_back(Word{keyLength, info, std::move(joined)});
+    return found->second;
 }
 
 bool KeptNumeralResults::SameWords(MorphLattice& lattice, std::int32_t p, std::int32_t chars, const Run& run) const
 {
-    for (std::uint32_t a = run.asked; a < run.asked + run.askedCount; ++a) {
-        const Asked& asked = m_asked[a];
-        const std::int32_t at = p + asked.position;
-        const std::int32_t remaining = chars - asked.position;
-        std::size_t i = 0;
-        if (ListsWords(lattice, at, asked.position, remaining))
+    const std::uint32_t* asked = m_asked.data() + run.asked;
+    for (std::uint32_t a = 0; a < run.askedCount; ++a) {
+        const auto position = static_cast<std::int32_t>(asked[0]);
+        const std::uint32_t count = asked[1];
+        const std::uint32_t* words = asked + 2;
+        asked = words + count;
+        const std::int32_t at = p + position;
+        const std::int32_t remaining = chars - position;
+        std::uint32_t i = 0;
+        if (ListsWords(lattice, at, position, remaining))
             for (const auto& [keyLength, chain] : lattice.Attached(at)) {
                 const JDEntry* word = chain.get();
                 if (!OffersWord(word, keyLength, remaining))
                     continue;
-                if (i == asked.count || !m_words[asked.first + i].Is(keyLength, *word))
+                if (i == count || !m_words[words[i]].Is(keyLength, *word))
                     return false;
                 ++i;
             }
-        if (i != asked.count)
+        if (i != count)
             return false;
     }
     return true;
@@ -1357,17 +1392,18 @@ const std::vector<NumeralResult>& KeptNumeralResults::Find(MorphLattice& lattice
         m_state = state;
     }
     const auto windowBytes = static_cast<std::int32_t>(window.size());
-    std::uint32_t node = 0;
+    std::uint64_t hash = KeptPrefixes::kEmpty;
     for (std::size_t at = 0; at < window.size();) {
         std::size_t bytes = 0;
-        const TrieEdges::Edge* edge = m_children.Find(node, CharCodeAt(window, at, bytes));
-        if (edge == nullptr)
+        hash = KeptPrefixes::Extend(hash, CharCodeAt(window, at, bytes));
+        const std::uint32_t* runs = m_prefixes.Find(hash);
+        if (runs == nullptr)
             break;
-        node = edge->child;
         at += bytes;
-        for (std::uint32_t r = edge->runs; r != kNoRun;) {
+        for (std::uint32_t r = *runs; r != kNoRun;) {
             const Run& run = m_runs[r];
             if (run.tables == tables && (run.bytes < 0 || (run.bytes == windowBytes && run.chars == chars)) &&
+                run.keyBytes == at && window.compare(0, at, m_keys.data() + run.key, at) == 0 &&
                 SameWords(lattice, p, chars, run))
                 return m_results[r];
             r = run.next;
@@ -1419,7 +1455,7 @@ const std::vector<NumeralResult>& KeptNumeralResults::Recognize(MorphLattice& la
     }
     const std::size_t decided = std::max<std::size_t>({ExprDecidingBytes(), sourceBytes, 1});
 
-    if (m_runs.size() >= kMaxKept || m_nodes + window.size() > kMaxNodes)
+    if (m_runs.size() >= kMaxKept || m_prefixCount + window.size() > kMaxPrefixes)
         Clear();
     Run run;
     run.tables = tables;
@@ -1428,7 +1464,9 @@ const std::vector<NumeralResult>& KeptNumeralResults::Recognize(MorphLattice& la
     m_positions.erase(std::unique(m_positions.begin(), m_positions.end()), m_positions.end());
     bool lengthDecides = decided > window.size();
     for (const std::int32_t position : m_positions) {
-        Asked& asked = m_asked.emplace_back(Asked{position, static_cast<std::uint32_t>(m_words.size()), 0});
+        m_asked.push_back(static_cast<std::uint32_t>(position));
+        const std::size_t count = m_asked.size();
+        m_asked.push_back(0);
         const std::int32_t at = p + position;
         const std::int32_t remaining = chars - position;
         if (!ListsWords(lattice, at, position, remaining))
@@ -1437,36 +1475,43 @@ const std::vector<NumeralResult>& KeptNumeralResults::Recognize(MorphLattice& la
             const JDEntry* word = chain.get();
             if (!OffersWord(word, keyLength, remaining))
                 continue;
-            const Word& offered = m_words.emplace_back(Word{keyLength, *word->catInfo, FirstTranslationText(*word)});
-            ++asked.count;
+            const std::uint32_t w = WordIndex(keyLength, *word);
+            m_asked.push_back(w);
+            ++m_asked[count];
             // Its offer with its own translation carries the characters left in the window.
+            const Word& offered = m_words[w];
             if (!offered.joined.empty() && offered.joined != offered.info.eword)
                 lengthDecides = true;
         }
     }
-    run.askedCount = static_cast<std::uint32_t>(m_asked.size()) - run.asked;
+    run.askedCount = static_cast<std::uint32_t>(m_positions.size());
     if (lengthDecides) {
         run.bytes = static_cast<std::int32_t>(window.size());
         run.chars = chars;
     }
 
+    // Every shorter prefix is kept too: a window's look-up stops at the first prefix not kept.
+    std::uint32_t* runs = nullptr;
+    std::uint64_t hash = KeptPrefixes::kEmpty;
+    std::size_t at = 0;
+    while (at < std::min(decided, window.size())) {
+        std::size_t bytes = 0;
+        hash = KeptPrefixes::Extend(hash, CharCodeAt(window, at, bytes));
+        bool added = false;
+        runs = &m_prefixes.Add(hash, added);
+        if (added)
+            ++m_prefixCount;
+        at += bytes;
+    }
+    run.key = static_cast<std::uint32_t>(m_keys.size());
+    run.keyBytes = static_cast<std::uint32_t>(at);
+    m_keys.append(window.substr(0, at));
     const auto r = static_cast<std::uint32_t>(m_runs.size());
     m_runs.push_back(run);
     m_results.push_back(std::move(results));
-    // The run joins the end of its node's list: earlier runs are asked first.
-    TrieEdges::Edge* edge = nullptr;
-    std::uint32_t node = 0;
-    for (std::size_t at = 0; at < std::min(decided, window.size());) {
-        std::size_t bytes = 0;
-        bool added = false;
-        edge = &m_children.Add(node, CharCodeAt(window, at, bytes), static_cast<std::uint32_t>(m_nodes), added);
-        if (added)
-            ++m_nodes;
-        node = edge->child;
-        at += bytes;
-    }
-    if (edge != nullptr) {
-        std::uint32_t* last = &edge->runs;
+    // The run joins the end of its prefix's list: earlier runs are asked first.
+    if (runs != nullptr) {
+        std::uint32_t* last = runs;
         while (*last != kNoRun)
             last = &m_runs[*last].next;
         *last = r;
