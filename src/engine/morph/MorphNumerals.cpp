@@ -15,6 +15,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string_view>
 #include <unordered_map>
 
@@ -1224,8 +1225,8 @@ private:
 // answers at all (tables, window size, bytes) is in a small record of its own.
 class KeptNumeralResults {
 public:
-    const std::vector<NumeralResult>& Find(MorphLattice& lattice, std::int32_t p, std::string_view window,
-                                           std::int32_t chars, unsigned tables);
+    std::span<const NumeralResult> Find(MorphLattice& lattice, std::int32_t p, std::string_view window,
+                                        std::int32_t chars, unsigned tables);
 
 private:
     // Caps of the kept runs and of the prefixes; reaching one drops everything.
@@ -1252,7 +1253,7 @@ private:
     // The words of the kept runs differ little (the same names and category words come back at many
     // positions): each distinct one is kept once, and a run refers to it by its index in m_words.
     std::uint32_t WordIndex(std::int32_t keyLength, const JDEntry& word);
-    // A kept run of the grammar; its results are m_results at the same index.
+    // A kept run of the grammar.
     struct Run {
         std::uint32_t next = kNoRun;  // the next run kept under the same prefix hash
         std::uint32_t key = 0;  // the bytes that decided it, in m_keys
@@ -1266,6 +1267,8 @@ private:
         // the position, the count of words offered there and their indexes in m_words.
         std::uint32_t asked = 0;
         std::uint32_t askedCount = 0;
+        std::uint32_t results = 0;  // the first of its results in m_results
+        std::uint32_t resultCount = 0;
     };
     // What everything kept depends on besides the window and its words.
     struct State {
@@ -1279,8 +1282,8 @@ private:
     };
     static State CurrentState();
     bool SameWords(MorphLattice& lattice, std::int32_t p, std::int32_t chars, const Run& run) const;
-    const std::vector<NumeralResult>& Recognize(MorphLattice& lattice, std::int32_t p, std::string_view window,
-                                                std::int32_t chars, unsigned tables);
+    std::span<const NumeralResult> Recognize(MorphLattice& lattice, std::int32_t p, std::string_view window,
+                                             std::int32_t chars, unsigned tables);
     void Clear();
 
     State m_state;
@@ -1288,7 +1291,7 @@ private:
     KeptPrefixes m_prefixes;
     std::vector<Run> m_runs;
     std::string m_keys;  // of all runs
-    std::vector<std::vector<NumeralResult>> m_results;  // by run
+    std::vector<NumeralResult> m_results;  // of all runs
     std::vector<std::uint32_t> m_asked;  // of all runs
     std::vector<Word> m_words;  // each distinct one once
     std::unordered_map<std::string, std::uint32_t> m_wordIndexes;  // by the fields Word::Is compares
@@ -1383,9 +1386,8 @@ bool KeptNumeralResults::SameWords(MorphLattice& lattice, std::int32_t p, std::i
     return true;
 }
 
-const std::vector<NumeralResult>& KeptNumeralResults::Find(MorphLattice& lattice, std::int32_t p,
-                                                           std::string_view window, std::int32_t chars,
-                                                           unsigned tables)
+std::span<const NumeralResult> KeptNumeralResults::Find(MorphLattice& lattice, std::int32_t p,
+                                                        std::string_view window, std::int32_t chars, unsigned tables)
 {
     if (const State state = CurrentState(); !(state == m_state)) {
         Clear();
@@ -1405,16 +1407,16 @@ const std::vector<NumeralResult>& KeptNumeralResults::Find(MorphLattice& lattice
             if (run.tables == tables && (run.bytes < 0 || (run.bytes == windowBytes && run.chars == chars)) &&
                 run.keyBytes == at && window.compare(0, at, m_keys.data() + run.key, at) == 0 &&
                 SameWords(lattice, p, chars, run))
-                return m_results[r];
+                return std::span<const NumeralResult>(m_results).subspan(run.results, run.resultCount);
             r = run.next;
         }
     }
     return Recognize(lattice, p, window, chars, tables);
 }
 
-const std::vector<NumeralResult>& KeptNumeralResults::Recognize(MorphLattice& lattice, std::int32_t p,
-                                                                std::string_view window, std::int32_t chars,
-                                                                unsigned tables)
+std::span<const NumeralResult> KeptNumeralResults::Recognize(MorphLattice& lattice, std::int32_t p,
+                                                             std::string_view window, std::int32_t chars,
+                                                             unsigned tables)
 {
     std::vector<NumeralResult> results;
     m_positions.clear();
@@ -1506,9 +1508,11 @@ const std::vector<NumeralResult>& KeptNumeralResults::Recognize(MorphLattice& la
     run.key = static_cast<std::uint32_t>(m_keys.size());
     run.keyBytes = static_cast<std::uint32_t>(at);
     m_keys.append(window.substr(0, at));
+    run.results = static_cast<std::uint32_t>(m_results.size());
+    run.resultCount = static_cast<std::uint32_t>(results.size());
+    std::move(results.begin(), results.end(), std::back_inserter(m_results));
     const auto r = static_cast<std::uint32_t>(m_runs.size());
     m_runs.push_back(run);
-    m_results.push_back(std::move(results));
     // The run joins the end of its prefix's list: earlier runs are asked first.
     if (runs != nullptr) {
         std::uint32_t* last = runs;
@@ -1516,13 +1520,13 @@ const std::vector<NumeralResult>& KeptNumeralResults::Recognize(MorphLattice& la
             last = &m_runs[*last].next;
         *last = r;
     }
-    return m_results.back();
+    return std::span<const NumeralResult>(m_results).subspan(run.results, run.resultCount);
 }
 
 }  // namespace
 
-const std::vector<NumeralResult>& FindNumeralResults(MorphLattice& lattice, std::int32_t p, std::string_view window,
-                                                     std::int32_t chars, unsigned tables)
+std::span<const NumeralResult> FindNumeralResults(MorphLattice& lattice, std::int32_t p, std::string_view window,
+                                                  std::int32_t chars, unsigned tables)
 {
     static KeptNumeralResults kept;
     return kept.Find(lattice, p, window, chars, tables);
