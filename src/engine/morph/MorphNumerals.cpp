@@ -1143,6 +1143,20 @@ constexpr std::uint32_t kNoRun = 0xFFFFFFFFu;
 // checked against its own bytes.
 class KeptPrefixes {
 public:
+    // A kept prefix: its first run, and the bits of its runs (RunBit) set. Most prefixes a window
+    // passes hold only runs for windows of other sizes: their bits tell so without reading a run.
+    struct Prefix {
+        std::uint32_t runs = kNoRun;  // kNoRun when none is kept under it, but under a longer one
+        std::uint32_t bits = 0;
+    };
+    // The bit of a run of tables kept for windows of this many bytes and characters (-1 for any).
+    // Runs that differ may share a bit.
+    static std::uint32_t RunBit(unsigned tables, std::int32_t bytes, std::int32_t chars)
+    {
+        if (bytes < 0)
+            return 1u << (tables & 3u);
+        return 1u << (4 + static_cast<std::uint32_t>(5 * bytes + 3 * chars + static_cast<std::int32_t>(tables)) % 28);
+    }
     // The hash of a prefix, from the hash of the prefix one character shorter (kEmpty for none) and
     // the code of its last character. Never 0.
     static constexpr std::uint64_t kEmpty = 0xCBF29CE484222325u;
@@ -1151,23 +1165,22 @@ public:
         hash = (hash ^ code) * 0x9E3779B97F4A7C15u;
         return (hash ^ (hash >> 32)) | 1u;
     }
-    // The first run kept under the prefix of hash (kNoRun when none is, but a longer prefix is);
-    // null when no kept window has the prefix.
-    const std::uint32_t* Find(std::uint64_t hash) const
+    // The prefix of hash; null when no kept window has it.
+    const Prefix* Find(std::uint64_t hash) const
     {
         if (m_slots.empty())
             return nullptr;
         for (std::size_t i = SlotOf(hash);; i = (i + 1) & m_mask) {
             const Slot& slot = m_slots[i];
             if (slot.hash == hash)
-                return &slot.runs;
+                return &slot.prefix;
             if (slot.hash == 0)
                 return nullptr;
         }
     }
-    // The first run of the prefix of hash, made kNoRun for a prefix not there yet (added tells).
-    // Valid until the next Add.
-    std::uint32_t& Add(std::uint64_t hash, bool& added)
+    // The prefix of hash, made without runs when it is not there yet (added tells). Valid until the
+    // next Add.
+    Prefix& Add(std::uint64_t hash, bool& added)
     {
         if (2 * (m_used + 1) > m_slots.size())
             Grow();
@@ -1175,12 +1188,12 @@ public:
         for (; m_slots[i].hash != 0; i = (i + 1) & m_mask)
             if (m_slots[i].hash == hash) {
                 added = false;
-                return m_slots[i].runs;
+                return m_slots[i].prefix;
             }
-        m_slots[i] = Slot{hash, kNoRun};
+        m_slots[i] = Slot{hash, Prefix{}};
         ++m_used;
         added = true;
-        return m_slots[i].runs;
+        return m_slots[i].prefix;
     }
     void Clear()
     {
@@ -1192,7 +1205,7 @@ public:
 private:
     struct Slot {
         std::uint64_t hash = 0;  // 0 for a free slot
-        std::uint32_t runs = kNoRun;
+        Prefix prefix;
     };
     std::size_t SlotOf(std::uint64_t hash) const
     {
@@ -1394,15 +1407,19 @@ std::span<const NumeralResult> KeptNumeralResults::Find(MorphLattice& lattice, s
         m_state = state;
     }
     const auto windowBytes = static_cast<std::int32_t>(window.size());
+    const std::uint32_t bits =
+        KeptPrefixes::RunBit(tables, -1, -1) | KeptPrefixes::RunBit(tables, windowBytes, chars);
     std::uint64_t hash = KeptPrefixes::kEmpty;
     for (std::size_t at = 0; at < window.size();) {
         std::size_t bytes = 0;
         hash = KeptPrefixes::Extend(hash, CharCodeAt(window, at, bytes));
-        const std::uint32_t* runs = m_prefixes.Find(hash);
-        if (runs == nullptr)
+        const KeptPrefixes::Prefix* prefix = m_prefixes.Find(hash);
+        if (prefix == nullptr)
             break;
         at += bytes;
-        for (std::uint32_t r = *runs; r != kNoRun;) {
+        if ((prefix->bits & bits) == 0)
+            continue;
+        for (std::uint32_t r = prefix->runs; r != kNoRun;) {
             const Run& run = m_runs[r];
             if (run.tables == tables && (run.bytes < 0 || (run.bytes == windowBytes && run.chars == chars)) &&
                 run.keyBytes == at && window.compare(0, at, m_keys.data() + run.key, at) == 0 &&
@@ -1493,14 +1510,14 @@ std::span<const NumeralResult> KeptNumeralResults::Recognize(MorphLattice& latti
     }
 
     // Every shorter prefix is kept too: a window's look-up stops at the first prefix not kept.
-    std::uint32_t* runs = nullptr;
+    KeptPrefixes::Prefix* prefix = nullptr;
     std::uint64_t hash = KeptPrefixes::kEmpty;
     std::size_t at = 0;
     while (at < std::min(decided, window.size())) {
         std::size_t bytes = 0;
         hash = KeptPrefixes::Extend(hash, CharCodeAt(window, at, bytes));
         bool added = false;
-        runs = &m_prefixes.Add(hash, added);
+        prefix = &m_prefixes.Add(hash, added);
         if (added)
             ++m_prefixCount;
         at += bytes;
@@ -1514,8 +1531,9 @@ std::span<const NumeralResult> KeptNumeralResults::Recognize(MorphLattice& latti
     const auto r = static_cast<std::uint32_t>(m_runs.size());
     m_runs.push_back(run);
     // The run joins the end of its prefix's list: earlier runs are asked first.
-    if (runs != nullptr) {
-        std::uint32_t* last = runs;
+    if (prefix != nullptr) {
+        prefix->bits |= KeptPrefixes::RunBit(run.tables, run.bytes, run.chars);
+        std::uint32_t* last = &prefix->runs;
         while (*last != kNoRun)
             last = &m_runs[*last].next;
         *last = r;
