@@ -1422,9 +1422,14 @@ std::span<const NumeralResult> KeptNumeralResults::Find(MorphLattice& lattice, s
         for (std::uint32_t r = prefix->runs; r != kNoRun;) {
             const Run& run = m_runs[r];
             if (run.tables == tables && (run.bytes < 0 || (run.bytes == windowBytes && run.chars == chars)) &&
-                run.keyBytes == at && window.compare(0, at, m_keys.data() + run.key, at) == 0 &&
-                SameWords(lattice, p, chars, run))
-                return std::span<const NumeralResult>(m_results).subspan(run.results, run.resultCount);
+                run.keyBytes == at && window.compare(0, at, m_keys.data() + run.key, at) == 0) {
+                // Nearly every run that gets this far serves the window: its results are on their way
+                // while its words are compared.
+                if (run.resultCount != 0)
+                    __builtin_prefetch(&m_results[run.results]);
+                if (SameWords(lattice, p, chars, run))
+                    return std::span<const NumeralResult>(m_results).subspan(run.results, run.resultCount);
+            }
             r = run.next;
         }
     }
