@@ -15,6 +15,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string_view>
 #include <unordered_map>
 
@@ -1133,39 +1134,66 @@ std::uint32_t CharCodeAt(std::string_view text, std::size_t at, std::size_t& byt
     return lead;
 }
 
-// The edges of a character trie: the child of a node by a character code, in one open-addressed
-// table (looked up at every character of every window, so no node of its own per edge). Node 0, the
-// root, is never a child: a child of 0 marks a free slot.
-class TrieEdges {
+constexpr std::uint32_t kNoRun = 0xFFFFFFFFu;
+
+// The prefixes of kept windows by a hash of their characters, each with the first run kept under
+// it. Looked up at every character of every window: where a prefix's slot is follows from the
+// window's characters alone, not from the probe of the prefix before it, so the probes of a window's
+// prefixes need not wait on each other's memory. Two prefixes may share a hash: a run found is
+// checked against its own bytes.
+class KeptPrefixes {
 public:
-    // The child of node by code; 0 when there is none.
-    std::uint32_t Find(std::uint32_t node, std::uint32_t code) const
+    // A kept prefix: its first run, and the bits of its runs (RunBit) set. Most prefixes a window
+    // passes hold only runs for windows of other sizes: their bits tell so without reading a run.
+    struct Prefix {
+        std::uint32_t runs = kNoRun;  // kNoRun when none is kept under it, but under a longer one
+        std::uint32_t bits = 0;
+    };
+    // The bit of a run of tables kept for windows of this many bytes and characters (-1 for any).
+    // Runs that differ may share a bit.
+    static std::uint32_t RunBit(unsigned tables, std::int32_t bytes, std::int32_t chars)
+    {
+        if (bytes < 0)
+            return 1u << (tables & 3u);
+        return 1u << (4 + static_cast<std::uint32_t>(5 * bytes + 3 * chars + static_cast<std::int32_t>(tables)) % 28);
+    }
+    // The hash of a prefix, from the hash of the prefix one character shorter (kEmpty for none) and
+    // the code of its last character. Never 0.
+    static constexpr std::uint64_t kEmpty = 0xCBF29CE484222325u;
+    static std::uint64_t Extend(std::uint64_t hash, std::uint32_t code)
+    {
+        hash = (hash ^ code) * 0x9E3779B97F4A7C15u;
+        return (hash ^ (hash >> 32)) | 1u;
+    }
+    // The prefix of hash; null when no kept window has it.
+    const Prefix* Find(std::uint64_t hash) const
     {
         if (m_slots.empty())
-            return 0;
-        const std::uint64_t key = KeyOf(node, code);
-        for (std::size_t i = SlotOf(key);; i = (i + 1) & m_mask) {
+            return nullptr;
+        for (std::size_t i = SlotOf(hash);; i = (i + 1) & m_mask) {
             const Slot& slot = m_slots[i];
-            if (slot.child == 0 || slot.key == key)
-                return slot.child;
+            if (slot.hash == hash)
+                return &slot.prefix;
+            if (slot.hash == 0)
+                return nullptr;
         }
     }
-    // The child of node by code, made child when there was none (added tells).
-    std::uint32_t Add(std::uint32_t node, std::uint32_t code, std::uint32_t child, bool& added)
+    // The prefix of hash, made without runs when it is not there yet (added tells). Valid until the
+    // next Add.
+    Prefix& Add(std::uint64_t hash, bool& added)
     {
         if (2 * (m_used + 1) > m_slots.size())
             Grow();
-        const std::uint64_t key = KeyOf(node, code);
-        std::size_t i = SlotOf(key);
-        for (; m_slots[i].child != 0; i = (i + 1) & m_mask)
-            if (m_slots[i].key == key) {
+        std::size_t i = SlotOf(hash);
+        for (; m_slots[i].hash != 0; i = (i + 1) & m_mask)
+            if (m_slots[i].hash == hash) {
                 added = false;
-                return m_slots[i].child;
+                return m_slots[i].prefix;
             }
-        m_slots[i] = {key, child};
+        m_slots[i] = Slot{hash, Prefix{}};
         ++m_used;
         added = true;
-        return child;
+        return m_slots[i].prefix;
     }
     void Clear()
     {
@@ -1176,16 +1204,12 @@ public:
 
 private:
     struct Slot {
-        std::uint64_t key = 0;
-        std::uint32_t child = 0;
+        std::uint64_t hash = 0;  // 0 for a free slot
+        Prefix prefix;
     };
-    static std::uint64_t KeyOf(std::uint32_t node, std::uint32_t code)
+    std::size_t SlotOf(std::uint64_t hash) const
     {
-        return (static_cast<std::uint64_t>(node) << 16) | code;
-    }
-    std::size_t SlotOf(std::uint64_t key) const
-    {
-        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & m_mask;
+        return static_cast<std::size_t>((hash * 0xD6E8FEB86659FD93u) >> 32) & m_mask;
     }
     void Grow()
     {
@@ -1193,9 +1217,9 @@ private:
         m_slots.assign(old.empty() ? 1024 : 2 * old.size(), Slot{});
         m_mask = m_slots.size() - 1;
         for (const Slot& slot : old)
-            if (slot.child != 0) {
-                std::size_t i = SlotOf(slot.key);
-                while (m_slots[i].child != 0)
+            if (slot.hash != 0) {
+                std::size_t i = SlotOf(slot.hash);
+                while (m_slots[i].hash != 0)
                     i = (i + 1) & m_mask;
                 m_slots[i] = slot;
             }
@@ -1206,18 +1230,21 @@ private:
     std::size_t m_used = 0;
 };
 
-// What FindNumeralResults keeps: the grammar's results by the window bytes that decided them, in a
-// trie of their characters. Each kept run of the grammar also holds the words it was offered at each
+// What FindNumeralResults keeps: the grammar's results by the window bytes that decided them, found
+// by the window's prefixes. Each kept run of the grammar also holds the words it was offered at each
 // position it asked about, which a later window must offer too. Process-wide, like the grammar.
+// A window is looked up at nearly every position of every sentence: the runs, their bytes, the
+// positions they asked about and their words are each in one array, and what decides whether a run
+// answers at all (tables, window size, bytes) is in a small record of its own.
 class KeptNumeralResults {
 public:
-    const std::vector<NumeralResult>& Find(MorphLattice& lattice, std::int32_t p, std::string_view window,
-                                           std::int32_t chars, unsigned tables);
+    std::span<const NumeralResult> Find(MorphLattice& lattice, std::int32_t p, std::string_view window,
+                                        std::int32_t chars, unsigned tables);
 
 private:
-    // Caps of the kept runs and of the trie's nodes; reaching one drops everything.
+    // Caps of the kept runs and of the prefixes; reaching one drops everything.
     static constexpr std::size_t kMaxKept = 50000;
-    static constexpr std::size_t kMaxNodes = 200000;
+    static constexpr std::size_t kMaxPrefixes = 200000;
 
     // A word offered to the grammar: what its offers are made of.
     struct Word {
@@ -1236,21 +1263,25 @@ private:
             return joined == text;
         }
     };
-    // The words offered at a window position the grammar asked about: count of them from first.
-    struct Asked {
-        std::int32_t position = 0;
-        std::size_t first = 0;
-        std::size_t count = 0;
-    };
-    struct Kept {
+    // The words of the kept runs differ little (the same names and category words come back at many
+    // positions): each distinct one is kept once, and a run refers to it by its index in m_words.
+    std::uint32_t WordIndex(std::int32_t keyLength, const JDEntry& word);
+    // A kept run of the grammar.
+    struct Run {
+        std::uint32_t next = kNoRun;  // the next run kept under the same prefix hash
+        std::uint32_t key = 0;  // the bytes that decided it, in m_keys
+        std::uint32_t keyBytes = 0;
         unsigned tables = 0;
         // Set when the window's end or length decided the results too: the window's bytes and
         // characters; else -1.
-        std::int64_t bytes = -1;
+        std::int32_t bytes = -1;
         std::int32_t chars = -1;
-        std::vector<Asked> asked;
-        std::vector<Word> words;
-        std::vector<NumeralResult> results;
+        // What the run asked about, from m_asked[asked] on: for each of askedCount window positions,
+        // the position, the count of words offered there and their indexes in m_words.
+        std::uint32_t asked = 0;
+        std::uint32_t askedCount = 0;
+        std::uint32_t results = 0;  // the first of its results in m_results
+        std::uint32_t resultCount = 0;
     };
     // What everything kept depends on besides the window and its words.
     struct State {
@@ -1263,16 +1294,22 @@ private:
         bool operator==(const State&) const = default;
     };
     static State CurrentState();
-    static bool SameWords(MorphLattice& lattice, std::int32_t p, std::int32_t chars, const Kept& kept);
-    const std::vector<NumeralResult>& Recognize(MorphLattice& lattice, std::int32_t p, std::string_view window,
-                                                std::int32_t chars, unsigned tables);
+    bool SameWords(MorphLattice& lattice, std::int32_t p, std::int32_t chars, const Run& run) const;
+    std::span<const NumeralResult> Recognize(MorphLattice& lattice, std::int32_t p, std::string_view window,
+                                             std::int32_t chars, unsigned tables);
     void Clear();
 
     State m_state;
-    std::vector<std::vector<std::uint32_t>> m_nodes{1};  // by node (0 the root): its kept runs
-    TrieEdges m_children;
-    std::vector<Kept> m_kept;
-    std::vector<std::int32_t> m_asked;  // of the run being recorded
+    std::size_t m_prefixCount = 1;  // prefixes kept so far, and the empty one
+    KeptPrefixes m_prefixes;
+    std::vector<Run> m_runs;
+    std::string m_keys;  // of all runs
+    std::vector<NumeralResult> m_results;  // of all runs
+    std::vector<std::uint32_t> m_asked;  // of all runs
+    std::vector<Word> m_words;  // each distinct one once
+    std::unordered_map<std::string, std::uint32_t> m_wordIndexes;  // by the fields Word::Is compares
+    std::string m_wordKey;  // of the last WordIndex, kept for its storage
+    std::vector<std::int32_t> m_positions;  // asked by the run being recorded
 };
 
 KeptNumeralResults::State KeptNumeralResults::CurrentState()
@@ -1299,70 +1336,116 @@ KeptNumeralResults::State KeptNumeralResults::CurrentState()
 
 void KeptNumeralResults::Clear()
 {
-    m_nodes.assign(1, {});
-    m_children.Clear();
-    m_kept.clear();
+    m_prefixCount = 1;
+    m_prefixes.Clear();
+    m_runs.clear();
+    m_keys.clear();
+    m_results.clear();
+    m_asked.clear();
+    m_words.clear();
+    m_wordIndexes.clear();
 }
 
-bool KeptNumeralResults::SameWords(MorphLattice& lattice, std::int32_t p, std::int32_t chars, const Kept& kept)
+std::uint32_t KeptNumeralResults::WordIndex(std::int32_t keyLength, const JDEntry& word)
 {
-    for (const Asked& asked : kept.asked) {
-        const std::int32_t at = p + asked.position;
-        const std::int32_t remaining = chars - asked.position;
-        std::size_t i = 0;
-        if (ListsWords(lattice, at, asked.position, remaining))
+    const JDCatInfo& info = *word.catInfo;
+    std::string& key = m_wordKey;
+    key.clear();
+    auto addNumber = [&key](std::int32_t value) { key.append(reinterpret_cast<const char*>(&value), sizeof value); };
+    addNumber(keyLength);
+    addNumber(info.catCode);
+    addNumber(info.feature.Number());
+    addNumber(info.loctLocation);
+    addNumber(info.loctCountability);
+    addNumber(info.loctNumber);
+    addNumber(info.loctTense);
+    addNumber(info.gender);
+    addNumber(info.origin.kind);
+    addNumber(info.origin.slot);
+    addNumber(info.origin.number);
+    addNumber(static_cast<std::int32_t>(info.eword.size()));
+    key += info.eword;
+    std::string joined = FirstTranslationText(word);
+    key += joined;
+    const auto [found, added] = m_wordIndexes.try_emplace(key, static_cast<std::uint32_t>(m_words.size()));
+    if (added)
+        m_words.push_back(Word{keyLength, info, std::move(joined)});
+    return found->second;
+}
+
+bool KeptNumeralResults::SameWords(MorphLattice& lattice, std::int32_t p, std::int32_t chars, const Run& run) const
+{
+    const std::uint32_t* asked = m_asked.data() + run.asked;
+    for (std::uint32_t a = 0; a < run.askedCount; ++a) {
+        const auto position = static_cast<std::int32_t>(asked[0]);
+        const std::uint32_t count = asked[1];
+        const std::uint32_t* words = asked + 2;
+        asked = words + count;
+        const std::int32_t at = p + position;
+        const std::int32_t remaining = chars - position;
+        std::uint32_t i = 0;
+        if (ListsWords(lattice, at, position, remaining))
             for (const auto& [keyLength, chain] : lattice.Attached(at)) {
                 const JDEntry* word = chain.get();
                 if (!OffersWord(word, keyLength, remaining))
                     continue;
-                if (i == asked.count || !kept.words[asked.first + i].Is(keyLength, *word))
+                if (i == count || !m_words[words[i]].Is(keyLength, *word))
                     return false;
                 ++i;
             }
-        if (i != asked.count)
+        if (i != count)
             return false;
     }
     return true;
 }
 
-const std::vector<NumeralResult>& KeptNumeralResults::Find(MorphLattice& lattice, std::int32_t p,
-                                                           std::string_view window, std::int32_t chars,
-                                                           unsigned tables)
+std::span<const NumeralResult> KeptNumeralResults::Find(MorphLattice& lattice, std::int32_t p,
+                                                        std::string_view window, std::int32_t chars, unsigned tables)
 {
     if (const State state = CurrentState(); !(state == m_state)) {
         Clear();
         m_state = state;
     }
-    std::uint32_t node = 0;
+    const auto windowBytes = static_cast<std::int32_t>(window.size());
+    const std::uint32_t bits =
+        KeptPrefixes::RunBit(tables, -1, -1) | KeptPrefixes::RunBit(tables, windowBytes, chars);
+    std::uint64_t hash = KeptPrefixes::kEmpty;
     for (std::size_t at = 0; at < window.size();) {
         std::size_t bytes = 0;
-        const std::uint32_t child = m_children.Find(node, CharCodeAt(window, at, bytes));
-        if (child == 0)
+        hash = KeptPrefixes::Extend(hash, CharCodeAt(window, at, bytes));
+        const KeptPrefixes::Prefix* prefix = m_prefixes.Find(hash);
+        if (prefix == nullptr)
             break;
-        node = child;
         at += bytes;
-        for (const std::uint32_t k : m_nodes[node]) {
-            const Kept& kept = m_kept[k];
-            if (kept.tables == tables && (kept.bytes < 0 || (kept.bytes == static_cast<std::int64_t>(window.size()) &&
-                                                             kept.chars == chars)) &&
-                SameWords(lattice, p, chars, kept))
-                return kept.results;
+        if ((prefix->bits & bits) == 0)
+            continue;
+        for (std::uint32_t r = prefix->runs; r != kNoRun;) {
+            const Run& run = m_runs[r];
+            if (run.tables == tables && (run.bytes < 0 || (run.bytes == windowBytes && run.chars == chars)) &&
+                run.keyBytes == at && window.compare(0, at, m_keys.data() + run.key, at) == 0) {
+                // Nearly every run that gets this far serves the window: its results are on their way
+                // while its words are compared.
+                if (run.resultCount != 0)
+                    __builtin_prefetch(&m_results[run.results]);
+                if (SameWords(lattice, p, chars, run))
+                    return std::span<const NumeralResult>(m_results).subspan(run.results, run.resultCount);
+            }
+            r = run.next;
         }
     }
     return Recognize(lattice, p, window, chars, tables);
 }
 
-const std::vector<NumeralResult>& KeptNumeralResults::Recognize(MorphLattice& lattice, std::int32_t p,
-                                                                std::string_view window, std::int32_t chars,
-                                                                unsigned tables)
+std::span<const NumeralResult> KeptNumeralResults::Recognize(MorphLattice& lattice, std::int32_t p,
+                                                             std::string_view window, std::int32_t chars,
+                                                             unsigned tables)
 {
-    Kept kept;
-    kept.tables = tables;
-    m_asked.clear();
+    std::vector<NumeralResult> results;
+    m_positions.clear();
     ExprLookupContext plain{&lattice, p, chars, false};
     ExprLookupContext categories{&lattice, p, chars, true};
-    plain.asked = &m_asked;
-    categories.asked = &m_asked;
+    plain.asked = &m_positions;
+    categories.asked = &m_positions;
     // The results' sources decide whether they are kept: they count as read.
     std::size_t sourceBytes = 0;
     if (RecognizeExpressions(std::string(window).c_str(), ExprDictionaryCallback, &plain, &categories, tables) <= 0) {
@@ -1391,16 +1474,23 @@ const std::vector<NumeralResult>& KeptNumeralResults::Recognize(MorphLattice& la
             // An expression made of dictionary words (a name, say) keeps its words instead of a rendering.
             if ((found.parts = MakeExpressionParts(*result, 0, n)))
                 found.record.reset();
-            kept.results.push_back(std::move(found));
+            results.push_back(std::move(found));
         }
     }
     const std::size_t decided = std::max<std::size_t>({ExprDecidingBytes(), sourceBytes, 1});
 
-    std::sort(m_asked.begin(), m_asked.end());
-    m_asked.erase(std::unique(m_asked.begin(), m_asked.end()), m_asked.end());
+    if (m_runs.size() >= kMaxKept || m_prefixCount + window.size() > kMaxPrefixes)
+        Clear();
+    Run run;
+    run.tables = tables;
+    run.asked = static_cast<std::uint32_t>(m_asked.size());
+    std::sort(m_positions.begin(), m_positions.end());
+    m_positions.erase(std::unique(m_positions.begin(), m_positions.end()), m_positions.end());
     bool lengthDecides = decided > window.size();
-    for (const std::int32_t position : m_asked) {
-        Asked& asked = kept.asked.emplace_back(Asked{position, kept.words.size(), 0});
+    for (const std::int32_t position : m_positions) {
+        m_asked.push_back(static_cast<std::uint32_t>(position));
+        const std::size_t count = m_asked.size();
+        m_asked.push_back(0);
         const std::int32_t at = p + position;
         const std::int32_t remaining = chars - position;
         if (!ListsWords(lattice, at, position, remaining))
@@ -1409,38 +1499,57 @@ const std::vector<NumeralResult>& KeptNumeralResults::Recognize(MorphLattice& la
             const JDEntry* word = chain.get();
             if (!OffersWord(word, keyLength, remaining))
                 continue;
-            const Word& offered = kept.words.emplace_back(Word{keyLength, *word->catInfo, FirstTranslationText(*word)});
-            ++asked.count;
+            const std::uint32_t w = WordIndex(keyLength, *word);
+            m_asked.push_back(w);
+            ++m_asked[count];
             // Its offer with its own translation carries the characters left in the window.
+            const Word& offered = m_words[w];
             if (!offered.joined.empty() && offered.joined != offered.info.eword)
                 lengthDecides = true;
         }
     }
+    run.askedCount = static_cast<std::uint32_t>(m_positions.size());
     if (lengthDecides) {
-        kept.bytes = static_cast<std::int64_t>(window.size());
-        kept.chars = chars;
+        run.bytes = static_cast<std::int32_t>(window.size());
+        run.chars = chars;
     }
 
-    if (m_kept.size() >= kMaxKept || m_nodes.size() + window.size() > kMaxNodes)
-        Clear();
-    std::uint32_t node = 0;
-    for (std::size_t at = 0; at < std::min(decided, window.size());) {
+    // Every shorter prefix is kept too: a window's look-up stops at the first prefix not kept.
+    KeptPrefixes::Prefix* prefix = nullptr;
+    std::uint64_t hash = KeptPrefixes::kEmpty;
+    std::size_t at = 0;
+    while (at < std::min(decided, window.size())) {
         std::size_t bytes = 0;
+        hash = KeptPrefixes::Extend(hash, CharCodeAt(window, at, bytes));
         bool added = false;
-        node = m_children.Add(node, CharCodeAt(window, at, bytes), static_cast<std::uint32_t>(m_nodes.size()), added);
+        prefix = &m_prefixes.Add(hash, added);
         if (added)
-            m_nodes.emplace_back();
+            ++m_prefixCount;
         at += bytes;
     }
-    m_nodes[node].push_back(static_cast<std::uint32_t>(m_kept.size()));
-    m_kept.push_back(std::move(kept));
-    return m_kept.back().results;
+    run.key = static_cast<std::uint32_t>(m_keys.size());
+    run.keyBytes = static_cast<std::uint32_t>(at);
+    m_keys.append(window.substr(0, at));
+    run.results = static_cast<std::uint32_t>(m_results.size());
+    run.resultCount = static_cast<std::uint32_t>(results.size());
+    std::move(results.begin(), results.end(), std::back_inserter(m_results));
+    const auto r = static_cast<std::uint32_t>(m_runs.size());
+    m_runs.push_back(run);
+    // The run joins the end of its prefix's list: earlier runs are asked first.
+    if (prefix != nullptr) {
+        prefix->bits |= KeptPrefixes::RunBit(run.tables, run.bytes, run.chars);
+        std::uint32_t* last = &prefix->runs;
+        while (*last != kNoRun)
+            last = &m_runs[*last].next;
+        *last = r;
+    }
+    return std::span<const NumeralResult>(m_results).subspan(run.results, run.resultCount);
 }
 
 }  // namespace
 
-const std::vector<NumeralResult>& FindNumeralResults(MorphLattice& lattice, std::int32_t p, std::string_view window,
-                                                     std::int32_t chars, unsigned tables)
+std::span<const NumeralResult> FindNumeralResults(MorphLattice& lattice, std::int32_t p, std::string_view window,
+                                                  std::int32_t chars, unsigned tables)
 {
     static KeptNumeralResults kept;
     return kept.Find(lattice, p, window, chars, tables);

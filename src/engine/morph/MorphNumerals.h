@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 #include <string>
 #include <string_view>
@@ -132,8 +133,8 @@ struct NumeralResult {
 // given, and serves every later window that begins with those bytes and gives the same words (the
 // words are compared, not the dictionary). Everything kept is dropped when the rule tables, the
 // target mode, the word templates or the code registry change, and when the store is full.
-const std::vector<NumeralResult>& FindNumeralResults(MorphLattice& lattice, std::int32_t p, std::string_view window,
-                                                     std::int32_t chars, unsigned tables);
+std::span<const NumeralResult> FindNumeralResults(MorphLattice& lattice, std::int32_t p, std::string_view window,
+                                                  std::int32_t chars, unsigned tables);
 
 // The words of parts (made from position 0) as the expression at start: copies of their entries.
 MorphExprPartsPtr ExpressionPartsAt(const MorphExprParts& parts, std::int32_t start);

@@ -284,8 +284,13 @@ std::string DescribeExpressions(MorphLattice& lattice, JDDictSet& set, const std
                     out += r->text + "/" + std::to_string(r->flags) + "/" + std::to_string(c->wordCost) + ";";
                 if (c->expression) {
                     out += "@" + std::to_string(c->expression->start);
-                    for (const MorphExprElement& element : c->expression->elements)
-                        out += " " + element.entry->headword + "=" + std::to_string(element.length);
+                    for (const MorphExprElement& element : c->expression->elements) {
+                        std::string english;
+                        const JDEntry& entry = *element.entry;
+                        if (!entry.patterns.empty() && !entry.patterns.front().trans.empty())
+                            entry.patterns.front().trans.front().GetText(english);
+                        out += " " + entry.headword + "=" + std::to_string(element.length) + "'" + english + "'";
+                    }
                 }
             }
     lattice.Clear();
@@ -352,6 +357,49 @@ TEST_F(LatticeTest, ExpressionCandidatesSurviveTheKeptStoreGrowing)
     EXPECT_NE(first[0], first[1]);
     for (std::size_t i = 0; i < texts.size(); ++i)
         EXPECT_EQ(DescribeExpressions(lattice, m_set, texts[i], false), first[i]) << texts[i];
+}
+
+// The words a kept result was offered are told apart by all the grammar reads of them: where a name
+// word of the same text comes back as another English word or in another category, the expression
+// candidates are those of the text alone.
+TEST_F(LatticeTest, ExpressionCandidatesFollowTheNameWordsOffered)
+{
+    ASSERT_TRUE(m_set.AddMemoryDict("", "0A"));
+    JDMemory& memory = m_set.GetMemoryDict();
+    auto id = [](const char* name) { return jdcode_lookup(name, true)->code->id; };
+    auto nameWord = [&](const char* category, const std::string& english) {
+        memory.Clear();
+        auto record = std::make_unique<JDRecord>(&memory.CodeTable());
+        record->SetKey(Sjis("鈴木").c_str());
+        record->classIndex = static_cast<std::uint8_t>(memory.CodeTable().GetLocalIndex(id("N")));
+        std::vector<std::uint8_t> body;
+        memory.CodeTable().EncodeCode(id(category), body);
+        memory.CodeTable().EncodeCode(id("HUM"), body);
+        memory.CodeTable().EncodeCode(id("EWORD"), body);
+        JDEncodeString(english, body);
+        record->SetBody(body);
+        return memory.AddRecord(std::move(record));
+    };
+    struct Case {
+        const char* category;
+        const char* english;
+    };
+    const std::vector<Case> cases = {{"CAT_SEI", "Suzuki"}, {"CAT_SEI", "Suzuky"}, {"CAT_MEI", "Suzuki"}};
+    MorphLattice& lattice = m_morph.Lattice();
+    std::vector<std::string> alone;
+    for (const Case& c : cases) {
+        ASSERT_TRUE(nameWord(c.category, c.english));
+        DropKeptExpressions(m_set);
+        alone.push_back(DescribeExpressions(lattice, m_set, "鈴木太郎", false));
+    }
+    EXPECT_NE(alone[0], alone[1]);
+    EXPECT_NE(alone[0], alone[2]);
+    for (int round = 0; round < 2; ++round)
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            ASSERT_TRUE(nameWord(cases[i].category, cases[i].english));
+            EXPECT_EQ(DescribeExpressions(lattice, m_set, "鈴木太郎", false), alone[i])
+                << cases[i].category << " " << cases[i].english << " round " << round;
+        }
 }
 
 // Nothing kept in one target mode serves another: 数十 is "dozens of" in English, a number with an
