@@ -47,17 +47,28 @@ BData::~BData()
     delete payload;
 }
 
+namespace {
+
+// The node holds its chains through const pointers (they may be shared copies); letting go of one
+// is the node's to do.
+void LetGoOf(const JDEntry* chain)
+{
+    JDEntry::DeleteChain(const_cast<JDEntry*>(chain));
+}
+
+}  // namespace
+
 void BData::ReleaseEntry()
 {
-    JDEntry::DeleteChain(entry);
+    LetGoOf(entry);
     entry = nullptr;
 }
 
-void BData::SetEntry(JDEntry* chain)
+void BData::SetEntry(const JDEntry* chain)
 {
     if (chain == entry)
         return;
-    JDEntry::DeleteChain(entry);
+    LetGoOf(entry);
     entry = chain;
 }
 
@@ -65,12 +76,28 @@ void BData::ReleaseEntries()
 {
     ReleaseEntry();
     for (BDataItem& item : items) {
-        JDEntry::DeleteChain(item.entry);
+        LetGoOf(item.entry);
         item.entry = nullptr;
     }
 }
 
-void BData::AppendItem(std::int32_t code, JDEntry* chain, std::int32_t offset)
+JDEntry* BData::OwnEntry()
+{
+    JDEntry* own = JDEntry::OwnChain(entry);
+    entry = own;
+    return own;
+}
+
+JDEntry* BData::OwnItemEntry(std::size_t index)
+{
+    if (index >= items.size())
+        return nullptr;
+    JDEntry* own = JDEntry::OwnChain(items[index].entry);
+    items[index].entry = own;
+    return own;
+}
+
+void BData::AppendItem(std::int32_t code, const JDEntry* chain, std::int32_t offset)
 {
     const std::int32_t floor = items.empty() ? static_cast<std::int32_t>(start) : items.back().offset;
     offset = std::min(std::max(offset, floor), static_cast<std::int32_t>(end));
@@ -78,7 +105,7 @@ void BData::AppendItem(std::int32_t code, JDEntry* chain, std::int32_t offset)
     items.push_back({code, chain, offset});
 }
 
-void BData::InsertItem(std::size_t index, std::int32_t code, JDEntry* chain, std::int32_t offset)
+void BData::InsertItem(std::size_t index, std::int32_t code, const JDEntry* chain, std::int32_t offset)
 {
     if (index > items.size())
         return;
@@ -89,7 +116,7 @@ void BData::InsertItem(std::size_t index, std::int32_t code, JDEntry* chain, std
     items.insert(items.begin() + static_cast<std::ptrdiff_t>(index), {code, chain, offset});
 }
 
-void BData::InsertItemAt(std::size_t index, std::int32_t code, JDEntry* chain)
+void BData::InsertItemAt(std::size_t index, std::int32_t code, const JDEntry* chain)
 {
     if (index > items.size())
         return;
@@ -109,14 +136,14 @@ void BData::AppendBareItem(std::int32_t code)
     InsertItemAt(items.size(), code, nullptr);
 }
 
-bool BData::SetItem(std::size_t index, std::int32_t code, JDEntry* chain)
+bool BData::SetItem(std::size_t index, std::int32_t code, const JDEntry* chain)
 {
     if (index >= items.size())
         return false;
     BDataItem& item = items[index];
     item.code = code;
     if (chain != item.entry) {
-        JDEntry::DeleteChain(item.entry);
+        LetGoOf(item.entry);
         item.entry = chain;
     }
     return true;
@@ -142,7 +169,7 @@ std::int32_t BData::RemoveItem(std::size_t index)
     if (index >= items.size())
         return 0;
     const std::int32_t code = items[index].code;
-    JDEntry::DeleteChain(items[index].entry);
+    LetGoOf(items[index].entry);
     items.erase(items.begin() + static_cast<std::ptrdiff_t>(index));
     return code;
 }

@@ -45,20 +45,22 @@ public:
     virtual BDataWD* Clone() const = 0;
 };
 
-// One item of a node: a code, an owned entry chain and where in the node's text it starts. The item's
+// One item of a node: a code, a held entry chain and where in the node's text it starts. The item's
 // text runs to the next item's offset, the last item's to the node's end.
 struct BDataItem {
     std::int32_t code = 0;
-    JDEntry* entry = nullptr;
+    const JDEntry* entry = nullptr;
     std::int32_t offset = 0;
 };
 
 // The analysis node of the translation pipeline: one stretch of the analysed text with its head
 // entry and items. A sequence links positions through next; further readings of one position hang
 // from its first node through nextAlternative, and only that first node carries next. A node owns its
-// payload, its head entry chain and its items' entry chains; FreeNodeTree and CloneNodeTree treat a
-// node with everything reachable from it as one tree. Byte offsets count into the analysed text. Not
-// copyable (CopyFrom and CloneBData make copies with fresh entries).
+// payload and holds its head entry chain and its items' entry chains: a chain is the node's own or a
+// shared copy that other nodes hold too (JDEntry::SharedCopy), so the chains are read through const
+// pointers and a stage that changes one asks OwnEntry or OwnItemEntry for it. FreeNodeTree and
+// CloneNodeTree treat a node with everything reachable from it as one tree. Byte offsets count into
+// the analysed text. Not copyable (CopyFrom and CloneBData make copies with fresh entries).
 struct BData {
     enum Flag : std::uint32_t {
         kOwnEntry = 0x4,         // the morphology built the head's entry for the node
@@ -94,33 +96,38 @@ struct BData {
     std::int32_t kind = 0;
     std::int32_t symbolForms = 0;  // a symbol node's form bits (kind then holds the symbol type)
     std::uint32_t headTag = 0;
-    JDEntry* entry = nullptr;
+    const JDEntry* entry = nullptr;
     std::vector<BDataItem, BDataItemAllocator<BDataItem>> items;
     std::int32_t cost = 0;
 
-    // Entries.
+    // Entries. A chain given to the node is held by it from then on.
     void ReleaseEntry();
     // Replaces the head entry chain, releasing the old one (unless it is the same chain).
-    void SetEntry(JDEntry* chain);
+    void SetEntry(const JDEntry* chain);
     // Deletes the head's and every item's entry chain; the items stay.
     void ReleaseEntries();
+    // The head entry chain as the node's own to change: a chain shared with other holders is
+    // replaced by a copy first. Null without a chain.
+    JDEntry* OwnEntry();
+    // OwnEntry for item index's chain; null for a bad index.
+    JDEntry* OwnItemEntry(std::size_t index);
 
     // Items. Offsets are clamped into order, never refused; a bad index changes nothing.
     // Appends an item; its offset is raised to the last item's offset (the node's start when there is
     // none) and lowered to the node's end.
-    void AppendItem(std::int32_t code, JDEntry* chain, std::int32_t offset);
+    void AppendItem(std::int32_t code, const JDEntry* chain, std::int32_t offset);
     // Inserts an item at index (nothing past the item count, and chain is then not taken); its offset
     // is clamped between its neighbours' (the node's start and end at the ends).
-    void InsertItem(std::size_t index, std::int32_t code, JDEntry* chain, std::int32_t offset);
+    void InsertItem(std::size_t index, std::int32_t code, const JDEntry* chain, std::int32_t offset);
     // InsertItem at the offset of the item now at index (the end at the count).
-    void InsertItemAt(std::size_t index, std::int32_t code, JDEntry* chain);
+    void InsertItemAt(std::size_t index, std::int32_t code, const JDEntry* chain);
     // InsertItemAt with a fresh copy of the single entry (null for null).
     void InsertItemCopy(std::size_t index, std::int32_t code, const JDEntry* entry);
     // An item without entry at the end.
     void AppendBareItem(std::int32_t code);
     // Sets item index's code and, when chain differs from the item's, replaces its chain. False for
     // an index past the items (nothing changes and chain is not taken).
-    bool SetItem(std::size_t index, std::int32_t code, JDEntry* chain);
+    bool SetItem(std::size_t index, std::int32_t code, const JDEntry* chain);
     bool SetItemCopy(std::size_t index, std::int32_t code, const JDEntry* entry);
     // Index of the first item with code, -1 when none.
     int FindItem(std::int32_t code) const;

@@ -23,20 +23,26 @@ void MoveTranslationToFront(JDPattern& pattern, const std::string& literal)
     }
 }
 
-// Applies the rules of one word position; answers the new part-of-speech code, 0 when none.
-std::int32_t ApplyToPosition(JDEntry& entry, std::uint32_t start, std::uint32_t length, const std::string& sentence,
-                             const WDRTable& table)
+// Applies the rules of one word position to the chain own() answers, which it asks for only when a
+// rule applies (a node's chain may be shared with other nodes until then); entry is the chain as the
+// position holds it. Answers the new part-of-speech code, 0 when none.
+template <typename Own>
+std::int32_t ApplyToPosition(const JDEntry& entry, std::uint32_t start, std::uint32_t length,
+                             const std::string& sentence, const WDRTable& table, Own&& own)
 {
     std::string headword;
     JDEntry::ToText(entry, headword, kJDTextHeadwordOnly | kJDTextNoChain);
     std::int32_t code = 0;
+    JDEntry* changed = nullptr;
     for (const std::string& label : WordDescriptionLabels(entry.classCode)) {
         const auto [first, last] = table.table.equal_range(WDRKey{headword + "\t" + label});
         for (auto rule = first; rule != last; ++rule) {
             if (!rule->second.Matches(sentence, start, length))
                 continue;
+            if (changed == nullptr)
+                changed = own();
             std::int32_t result = 0;
-            rule->second.Apply(entry, result);
+            rule->second.Apply(*changed, result);
             if (result != 0)
                 code = result;
         }
@@ -89,8 +95,9 @@ void ApplyWordDescriptionRules(BData* sequence, const std::string& sentence, con
     for (BData* node = sequence; node != nullptr; node = node->next) {
         for (BData* alternative = node; alternative != nullptr; alternative = alternative->nextAlternative) {
             if (alternative->entry != nullptr) {
-                const std::int32_t code = ApplyToPosition(*alternative->entry, alternative->start,
-                                                          alternative->GetHeadLength(), sentence, *table);
+                const std::int32_t code =
+                    ApplyToPosition(*alternative->entry, alternative->start, alternative->GetHeadLength(), sentence,
+                                    *table, [alternative] { return alternative->OwnEntry(); });
                 if (code != 0)
                     alternative->category = code;
             }
@@ -102,9 +109,10 @@ void ApplyWordDescriptionRules(BData* sequence, const std::string& sentence, con
                                                                             : static_cast<std::int32_t>(alternative->end);
                 const auto length = static_cast<std::uint32_t>(std::max(stop - item.offset, 0));
                 const std::int32_t code =
-                    ApplyToPosition(*item.entry, static_cast<std::uint32_t>(std::max(item.offset, 0)), length, sentence, *table);
+                    ApplyToPosition(*item.entry, static_cast<std::uint32_t>(std::max(item.offset, 0)), length, sentence,
+                                    *table, [alternative, i] { return alternative->OwnItemEntry(i); });
                 if (code != 0)
-                    alternative->SetItem(i, code, item.entry);
+                    alternative->SetItem(i, code, alternative->items[i].entry);
             }
         }
     }

@@ -299,7 +299,7 @@ void MatchCallerRanges(BData* nodes, const std::string& text, const std::vector<
                 rangeText = rangeText.substr(2, rangeText.size() - 4);
             if (node->entry == nullptr || node->entry->patterns.empty())
                 continue;
-            JDTrans* first = node->entry->patterns[0].GetTrans(0);
+            JDTrans* first = node->OwnEntry()->patterns[0].GetTrans(0);
             JDTransElem* elem = first != nullptr ? first->GetElem(0) : nullptr;
             if (elem != nullptr && elem->word)
                 elem->word->text = rangeText;

@@ -414,9 +414,15 @@ JDEntry::JDEntry(const JDEntry& other, SharePatterns)
     patterns.Share(other.patterns);
 }
 
+JDEntry::~JDEntry()
+{
+    DropSharedCopy();
+}
+
 JDEntry& JDEntry::operator=(const JDEntry& other)
 {
     if (this != &other) {
+        DropSharedCopy();
         CopyFields(other);
         patterns = other.patterns;
     }
@@ -458,6 +464,54 @@ JDEntry* JDEntry::ShareEntry(const JDEntry& entry)
     return new JDEntry(entry, SharePatterns{});
 }
 
+JDEntry* JDEntry::SharedCopy(const JDEntry& entry)
+{
+    JDEntry* copy = entry.m_sharedCopy.load(std::memory_order_acquire);
+    if (copy == nullptr) {
+        JDEntry* made = ShareEntry(entry);
+        // entry holds its copy until it goes.
+        made->m_holders.store(1, std::memory_order_relaxed);
+        // Another thread may make a copy of the same entry meanwhile: the first one made stays.
+        if (entry.m_sharedCopy.compare_exchange_strong(copy, made, std::memory_order_acq_rel,
+                                                       std::memory_order_acquire)) {
+            copy = made;
+        } else {
+            made->m_holders.store(0, std::memory_order_relaxed);
+            delete made;
+        }
+    }
+    copy->m_holders.fetch_add(1, std::memory_order_relaxed);
+    return copy;
+}
+
+JDEntry* JDEntry::OwnChain(const JDEntry* chain)
+{
+    bool shared = false;
+    for (const JDEntry* e = chain; e != nullptr && !shared; e = e->next)
+        shared = e->IsShared();
+    if (!shared)
+        return const_cast<JDEntry*>(chain);
+    JDEntry* own = ShareChain(chain);
+    DeleteChain(const_cast<JDEntry*>(chain));
+    return own;
+}
+
+bool JDEntry::LetGo() const
+{
+    if (m_holders.load(std::memory_order_acquire) == 0)
+        return true;
+    return m_holders.fetch_sub(1, std::memory_order_acq_rel) == 1;
+}
+
+void JDEntry::DropSharedCopy()
+{
+    // Most entries never had one: no locked exchange for them.
+    if (m_sharedCopy.load(std::memory_order_acquire) == nullptr)
+        return;
+    if (JDEntry* copy = m_sharedCopy.exchange(nullptr, std::memory_order_acq_rel))
+        DeleteChain(copy);
+}
+
 JDEntry* JDEntry::ShareChain(const JDEntry* entry)
 {
     JDEntry* head = nullptr;
@@ -475,13 +529,15 @@ void JDEntry::DeleteChain(JDEntry* entry)
     // its entries first (every result node frees chains).
     while (entry != nullptr) {
         JDEntry* following = entry->next;
-        delete entry;
+        if (entry->LetGo())
+            delete entry;
         entry = following;
     }
 }
 
 void JDEntry::Reset()
 {
+    DropSharedCopy();
     classCode = 0;
     dpos = 0;
     conjType = 0;

@@ -355,14 +355,26 @@ void JDPatternCollectEquivalents(const JDPattern& pattern, std::int32_t entryCla
 
 // One dictionary word. Entries found for one headword form a chain through next; the head of a
 // chain owns the rest (DeleteChain), while the destructor of one entry does not follow next.
+// A shared copy (SharedCopy) is the exception: several holders own it together, each letting go of
+// it with DeleteChain, and none may change it while another holds it (IsShared).
 class JDEntry {
+    // First, in the line of the headword, which the look-ups and the search read anyway: a result
+    // node asks for the shared copy of an entry kept long before, and a holder for its count.
+    // The shared copy made of this entry, null until SharedCopy makes it.
+    mutable std::atomic<JDEntry*> m_sharedCopy{nullptr};
+    // The holders of a shared copy, the entry it was made of counted among them while it lives; 0
+    // for any other entry.
+    mutable std::atomic<std::uint32_t> m_holders{0};
+
 public:
     JDEntry() = default;
-    // A copy has no next entry.
+    // A copy has no next entry and is nobody's shared copy.
     JDEntry(const JDEntry& other);
-    // Copies every field and deep copies of the patterns; keeps this entry's next.
+    // Copies every field and deep copies of the patterns; keeps this entry's next. This entry's
+    // shared copy, if any, is let go: it no longer equals the entry.
     JDEntry& operator=(const JDEntry& other);
-    ~JDEntry() = default;
+    // Lets go of the entry's shared copy (the copy lives on while other holders hold it).
+    ~JDEntry();
 
     // The analyzer makes and frees copies of entries by the hundred thousand: their storage comes
     // from the blocks that earlier entries of the thread gave back (FreeBlockCache).
@@ -400,9 +412,22 @@ public:
     static JDEntry* ShareChain(const JDEntry* entry);
     // A new copy of entry alone (no next), sharing its patterns when they allow it.
     static JDEntry* ShareEntry(const JDEntry& entry);
-    // Deletes entry and every entry chained after it.
+    // A copy of entry alone (no next, patterns shared as by ShareEntry) that every call for the same
+    // entry answers while entry lives: the analyzer's result nodes hold the words its look-ups keep
+    // by the million, and one copy serves them all. The caller becomes one of its holders and lets go
+    // with DeleteChain; the copy must not be changed while IsShared. entry itself must not change
+    // any more (the look-ups' kept entries never do) except by assignment, which lets the copy go.
+    static JDEntry* SharedCopy(const JDEntry& entry);
+    // Whether holders share this entry besides the one asking: it must not be changed, and a holder
+    // that changes it changes a copy of its own instead (OwnChain).
+    bool IsShared() const { return m_holders.load(std::memory_order_acquire) > 1; }
+    // chain itself when no entry of it is shared, else a copy (ShareChain) with the chain let go: a
+    // chain that the holder may change.
+    static JDEntry* OwnChain(const JDEntry* chain);
+    // Deletes entry and every entry chained after it; a shared copy only loses a holder, and is
+    // deleted with its last one.
     static void DeleteChain(JDEntry* entry);
-    // Clears the codes, patterns, category information and next.
+    // Clears the codes, patterns, category information and next, and lets the shared copy go.
     void Reset();
     void SetPatterns(std::vector<JDPattern> newPatterns) { patterns = std::move(newPatterns); }
     // Copies of the list's patterns; an empty list changes nothing.
@@ -447,6 +472,11 @@ public:
 private:
     struct SharePatterns {};
     JDEntry(const JDEntry& other, SharePatterns);
+    // Drops one holder of a shared copy; answers whether the entry is to be deleted (always for an
+    // entry that is no shared copy).
+    bool LetGo() const;
+    // Lets go of the shared copy made of this entry.
+    void DropSharedCopy();
 };
 
 // While one lives on its thread, entry reads take the global id, field and value of each code, and

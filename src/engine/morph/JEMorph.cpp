@@ -140,6 +140,16 @@ private:
     std::size_t m_size = 0;
 };
 
+// The entry chain a result node holds for a candidate. A candidate that borrows one kept entry,
+// as most do, gets the kept entry's shared copy: results hold the same words sentence after
+// sentence, and copying each for every node cost more than the rest of the node.
+const JDEntry* NodeEntries(const MorphCandidate& candidate)
+{
+    if (IsBorrowedChain(candidate.entries) && candidate.entries->next == nullptr && candidate.merged.empty())
+        return JDEntry::SharedCopy(*candidate.entries);
+    return candidate.CloneEntries();
+}
+
 // Finds keys of a std::string map by their bytes, without a string made of them.
 struct KeyHash {
     using is_transparent = void;
@@ -428,7 +438,7 @@ bool JEMorph::CollectRetrySpans(const BData* result, std::vector<MorphSpan>& spa
 
 // What the nodes of one result look up again and again: the offset in the sentence as given of each
 // working character where a node or a part starts or ends, and the entry of each numeral candidate.
-// A candidate lies on many paths of its segment: its entry is found once, and every node gets a copy.
+// A candidate lies on many paths of its segment: its entry is found once, and every node holds it.
 class ResultNodeParts {
 public:
     ResultNodeParts(const JEMorph& morph, std::int32_t characters, const JDOrigin& origin, NumeralEntryMemo& memo)
@@ -451,9 +461,9 @@ public:
         return offset;
     }
 
-    // A new entry for the candidate's numeral record (the caller owns it); null when the record makes
-    // none.
-    JDEntry* NumeralEntry(const MorphCandidate& candidate)
+    // The entry chain a node holds for the candidate's numeral record (the caller lets go of it with
+    // JDEntry::DeleteChain); null when the record makes none.
+    const JDEntry* NumeralEntry(const MorphCandidate& candidate)
     {
         auto found = std::find_if(m_numerals.begin(), m_numerals.end(),
                                   [&](const auto& known) { return known.first == &candidate; });
@@ -461,7 +471,11 @@ public:
             m_numerals.emplace_back(&candidate, m_memo.Find(candidate, m_origin));
             found = std::prev(m_numerals.end());
         }
-        return JDEntry::ShareChain(found->second);
+        // The memo's entries do not change once made: a single one is shared like a kept word's.
+        const JDEntry* entry = found->second;
+        if (entry != nullptr && entry->next == nullptr)
+            return JDEntry::SharedCopy(*entry);
+        return JDEntry::ShareChain(entry);
     }
     // The candidates of a segment lie on no other segment.
     void EndSegment() { m_numerals.clear(); }
@@ -497,7 +511,7 @@ BData* JEMorph::MakePathNode(const PathStack& path, std::int32_t segmentEnd, Res
             const MorphCandidate& candidate = *at->head->candidate;
             const auto offset = static_cast<std::int32_t>(parts.SourceOffset(candidate.start));
             std::int32_t code = candidate.classCode.category;
-            JDEntry* entry = nullptr;
+            const JDEntry* entry = nullptr;
             if (!candidate.numeral && candidate.expression) {
                 code = kExpressionPartCode;
             } else if (candidate.numeral) {
@@ -505,7 +519,7 @@ BData* JEMorph::MakePathNode(const PathStack& path, std::int32_t segmentEnd, Res
                 if (entry != nullptr)
                     code = entry->classCode;
             } else {
-                entry = candidate.CloneEntries();
+                entry = NodeEntries(candidate);
             }
             expression = expression || code == kExpressionPartCode;
             node->AppendItem(code, entry, offset);
@@ -524,7 +538,7 @@ BData* JEMorph::MakePathNode(const PathStack& path, std::int32_t segmentEnd, Res
     } else if (first.expression) {
         node->category = kExpressionPartCode;
     } else {
-        node->entry = first.CloneEntries();
+        node->entry = NodeEntries(first);
     }
     MorphForms forms;
     forms.first = path.back().formWord;

@@ -181,7 +181,7 @@ TEST(BData, CopiesTakeFreshEntriesAndThePayloadOfTheSource)
     source.anchor = 2;
     source.cost = -4;
     source.SetEntry(new JDEntry());
-    source.entry->next = new JDEntry();
+    source.OwnEntry()->next = new JDEntry();
     source.AppendItem(0x101, new JDEntry(), 5);
 
     BData target;

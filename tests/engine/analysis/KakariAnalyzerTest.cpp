@@ -33,7 +33,7 @@ BData* Sentence(const std::vector<Piece>& pieces)
         case W:
             node->category = 0x10;
             node->SetEntry(new JDEntry());
-            node->entry->patterns.resize(1);
+            node->OwnEntry()->patterns.resize(1);
             break;
         case SO: node->category = 224; node->kind = 8; break;
         case SC: node->category = 224; node->kind = 9; break;
@@ -42,13 +42,13 @@ BData* Sentence(const std::vector<Piece>& pieces)
         case EO:
             node->category = 226;
             node->SetEntry(new JDEntry());
-            node->entry->patterns.resize(1);
-            node->entry->patterns[0].keys.Assign("close", ',');
+            node->OwnEntry()->patterns.resize(1);
+            node->OwnEntry()->patterns[0].keys.Assign("close", ',');
             break;
         case EC:
             node->category = 227;
             node->SetEntry(new JDEntry());
-            node->entry->headword = "close";
+            node->OwnEntry()->headword = "close";
             break;
         }
         (last == nullptr ? head : last->next) = node;

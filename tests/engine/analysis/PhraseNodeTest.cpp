@@ -544,7 +544,7 @@ TEST(PhraseNode, TranslationTestsReadTheSelectedTranslation)
     EXPECT_TRUE(node->IsActive());
     EXPECT_EQ(node->GetDescriptionOrigin(0), (JDOrigin{1, 0, 5}));
     EXPECT_EQ(node->GetDescriptionOrigin(0x101), (JDOrigin{0, -1, -1}));  // no case entry
-    node->data.entry->patterns[0].origin = JDOrigin{1, -1, 5};
+    node->data.OwnEntry()->patterns[0].origin = JDOrigin{1, -1, 5};
     EXPECT_EQ(node->GetDescriptionOrigin(0), (JDOrigin{0, -1, -1}));  // incomplete
 }
 

@@ -231,6 +231,43 @@ TEST_F(WordDescriptionRuleTest, RulesApplyToEveryWordPositionOfTheSentence)
     FreeNodeTree(node);
 }
 
+// Nodes of one word may hold one shared copy of its entry, as the analyzer's result nodes do: a
+// rule changes the word where it matches, and the other nodes and the shared copy stay as they were.
+TEST_F(WordDescriptionRuleTest, ARuleChangesOnlyTheNodesItMatchesOfNodesSharingAnEntry)
+{
+    const WDRTable& table = Load({"inu N\tnekoinu\tV", "neko N\tnekoinu\tR_CS"});
+    const std::string sentence = "inunekoinuneko";
+    const std::unique_ptr<JDEntry> inu = Entry("inu", 16);
+    const std::unique_ptr<JDEntry> neko = Entry("neko", 16);
+    BData* node = NewBData();
+    node->start = 0;
+    node->end = 7;
+    node->category = 16;
+    node->SetEntry(JDEntry::SharedCopy(*inu));
+    node->AppendItem(16, JDEntry::SharedCopy(*neko), 3);
+    node->next = NewBData();
+    BData* second = node->next;
+    second->start = 7;
+    second->end = 14;
+    second->category = 16;
+    second->SetEntry(JDEntry::SharedCopy(*inu));
+    second->AppendItem(16, JDEntry::SharedCopy(*neko), 10);
+
+    ApplyWordDescriptionRules(node, sentence, &table);
+    EXPECT_EQ(node->category, 16);
+    EXPECT_EQ(node->entry->classCode, 16);
+    EXPECT_EQ(second->category, 33);
+    EXPECT_EQ(second->entry->classCode, 33);
+    EXPECT_EQ(node->items[0].entry->patterns[0].rinfo, (std::vector<std::int32_t>{103}));
+    EXPECT_TRUE(second->items[0].entry->patterns[0].rinfo.empty());
+    for (JDEntry* kept : {JDEntry::SharedCopy(*inu), JDEntry::SharedCopy(*neko)}) {
+        EXPECT_EQ(kept->classCode, 16);
+        EXPECT_TRUE(kept->patterns[0].rinfo.empty());
+        JDEntry::DeleteChain(kept);
+    }
+    FreeNodeTree(node);
+}
+
 TEST_F(WordDescriptionRuleTest, TheDictionarySetsTableFileGivesTheRules)
 {
     for (const bool present : {false, true}) {

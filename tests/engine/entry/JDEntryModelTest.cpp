@@ -104,6 +104,50 @@ TEST(JDEntry, SharedPatternsPartWhenEitherSideChanges)
     JDEntry::DeleteChain(copy);
 }
 
+// Every holder of an entry's shared copy holds the same copy, which outlives the entry. A holder
+// that changes its chain while others hold the copy changes a copy of its own; the last holder
+// changes the shared one itself. An entry assigned anew makes a new shared copy.
+TEST(JDEntry, SharedCopiesServeEveryHolderUntilTheLastLetsGo)
+{
+    auto* source = new JDEntry(EntryWithPatterns("a", {}, {1}));
+    source->patterns.Freeze();
+    JDEntry* first = JDEntry::SharedCopy(*source);
+    JDEntry* second = JDEntry::SharedCopy(*source);
+    ASSERT_EQ(first, second);
+    EXPECT_NE(first, source);
+    EXPECT_TRUE(first->Equals(*source));
+    EXPECT_TRUE(first->patterns.SharesWith(source->patterns));
+    EXPECT_TRUE(first->IsShared());
+
+    JDEntry* own = JDEntry::OwnChain(second);
+    ASSERT_NE(own, first);
+    own->classCode = 99;
+    own->patterns[0].jspec = 5;
+    EXPECT_EQ(first->classCode, 16);
+    EXPECT_EQ(std::as_const(*first).patterns[0].jspec, 1);
+    JDEntry* again = JDEntry::SharedCopy(*source);
+    EXPECT_EQ(again, first) << "the copy stays the entry's";
+    JDEntry::DeleteChain(own);
+    JDEntry::DeleteChain(again);
+
+    delete source;
+    EXPECT_FALSE(first->IsShared());
+    EXPECT_EQ(first->headword, "a");
+    JDEntry* last = JDEntry::OwnChain(first);
+    EXPECT_EQ(last, first);
+    JDEntry::DeleteChain(last);
+
+    JDEntry reused = EntryWithPatterns("b", {}, {2});
+    JDEntry* before = JDEntry::SharedCopy(reused);
+    reused = EntryWithPatterns("c", {}, {3});
+    JDEntry* after = JDEntry::SharedCopy(reused);
+    EXPECT_EQ(before->headword, "b");
+    EXPECT_EQ(after->headword, "c");
+    EXPECT_FALSE(before->IsShared());
+    for (JDEntry* held : {before, after})
+        JDEntry::DeleteChain(held);
+}
+
 TEST(JDEntry, MergeChainGroupsPatternsBySlot)
 {
     const JDOrigin slot3{2, 3, 7};

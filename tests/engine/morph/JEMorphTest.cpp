@@ -17,6 +17,7 @@
 #include "morph/MorphemeList.h"
 #include "table/MtbWriter.h"
 
+#include "ReadOnlyDictionary.h"
 #include "Sjis.h"
 #include "TestFolder.h"
 
@@ -599,9 +600,9 @@ TEST_F(ExpressionEntryTest, TheHeadAndTheFirstItemOfANodeOwnTheirNumeralEntries)
     BData* result = m_morph.AnalyzeMorphemes(Sjis("三時間が本棚"), {});
     ASSERT_NE(result, nullptr);
     ASSERT_EQ(result->items.size(), 2u);
-    JDEntry* head = result->entry;
+    ASSERT_TRUE(result->entry != nullptr && result->items[0].entry != nullptr);
+    JDEntry* head = result->OwnEntry();
     const JDEntry* item = result->items[0].entry;
-    ASSERT_TRUE(head != nullptr && item != nullptr);
     const std::vector<std::string> translations{"three hours", "3 hours", "three (3) hours"};
     EXPECT_EQ(Texts(*head), translations);
     EXPECT_EQ(Texts(*item), translations);
@@ -622,7 +623,7 @@ TEST_F(ExpressionEntryTest, LaterSentencesGetNumeralEntriesInTheCurrentStyleUnch
     ASSERT_NE(first, nullptr);
     ASSERT_NE(first->entry, nullptr);
     EXPECT_EQ(Texts(*first->entry), automatic);
-    first->entry->patterns[0].trans[0].GetCurrentElem()->word->text = "changed";
+    first->OwnEntry()->patterns[0].trans[0].GetCurrentElem()->word->text = "changed";
 
     BData* again = m_morph.AnalyzeMorphemes(text, {});
     ASSERT_NE(again, nullptr);
@@ -648,34 +649,58 @@ TEST_F(ExpressionEntryTest, RenderingsOfWholeTexts)
     EXPECT_FALSE(RenderExpressionText("", 0, nullptr, 0, origin));
 }
 
-// Result nodes share the patterns of the entries they copy until one of them changes: a change made
-// through one node shows neither in another node of the same word nor in the next sentence's result,
-// which the analyzer builds from the entries it kept.
+// Result nodes hold the entries of their words together with other nodes of the same words, kept
+// words (of a read-only dictionary) and words of a sentence's look-ups alike: a change made through
+// one node shows neither in another node of the same word nor in the next sentence's result, which
+// the analyzer builds from the entries it kept.
 TEST_F(JEMorphTest, AChangeToOneResultEntryStaysInThatNode)
 {
+    ASSERT_TRUE(m_set.AddUserDictionary(WriteReadOnlyDictionary(m_folder.Path(), "kept", {"*机(N) = desk(N)"}), "11",
+                                        false));
     ASSERT_TRUE(m_morph.LoadMorphTables(m_set));
     auto firstWord = [](const JDEntry* e) -> std::string {
         const JDTransElem& element = e->patterns.at(0).trans.at(0).elems.at(0);
         return element.word ? element.word->text : "";
     };
-    BData* result = m_morph.AnalyzeMorphemes(Sjis("本棚本棚"), {});
+    for (const auto& [word, english] : {std::pair{"本棚", "bookshelf"}, std::pair{"机", "desk"}}) {
+        BData* result = m_morph.AnalyzeMorphemes(Sjis(word) + Sjis(word), {});
+        ASSERT_NE(result, nullptr) << english;
+        ASSERT_NE(result->next, nullptr) << english;
+        const JDEntry* other = result->next->entry;
+        ASSERT_TRUE(result->entry != nullptr && other != nullptr) << english;
+        JDEntry* changed = result->OwnEntry();
+        EXPECT_EQ(firstWord(other), english);
+        changed->patterns[0].trans[0].elems[0].word->text = "changed";
+        EXPECT_EQ(firstWord(result->entry), "changed");
+        EXPECT_EQ(firstWord(other), english);
+
+        BData* again = m_morph.AnalyzeMorphemes(Sjis(word), {});
+        ASSERT_NE(again, nullptr) << english;
+        ASSERT_NE(again->entry, nullptr) << english;
+        EXPECT_EQ(firstWord(again->entry), english);
+        FreeNodeTree(result);
+        FreeNodeTree(again);
+    }
+}
+
+// A result lives on after the analyzer that made it, and the entries it kept, are gone.
+TEST_F(JEMorphTest, AResultOutlivesItsAnalyzer)
+{
+    ASSERT_TRUE(m_set.AddUserDictionary(WriteReadOnlyDictionary(m_folder.Path(), "kept", {"*机(N) = desk(N)"}), "11",
+                                        false));
+    BData* result = nullptr;
+    {
+        JEMorph morph;
+        ASSERT_TRUE(morph.LoadMorphTables(m_set));
+        result = morph.AnalyzeMorphemes(Sjis("机本"), {});
+    }
     ASSERT_NE(result, nullptr);
     ASSERT_NE(result->next, nullptr);
-    JDEntry* changed = result->entry;
-    const JDEntry* other = result->next->entry;
-    ASSERT_TRUE(changed != nullptr && other != nullptr);
-    EXPECT_EQ(firstWord(other), "bookshelf");
-    EXPECT_TRUE(changed->patterns.SharesWith(other->patterns));
-    changed->patterns[0].trans[0].elems[0].word->text = "changed";
-    EXPECT_EQ(firstWord(changed), "changed");
-    EXPECT_EQ(firstWord(other), "bookshelf");
-
-    BData* again = m_morph.AnalyzeMorphemes(Sjis("本棚"), {});
-    ASSERT_NE(again, nullptr);
-    ASSERT_NE(again->entry, nullptr);
-    EXPECT_EQ(firstWord(again->entry), "bookshelf");
+    for (const BData* node = result; node != nullptr; node = node->next) {
+        ASSERT_NE(node->entry, nullptr);
+        EXPECT_EQ(node->entry->patterns.at(0).trans.at(0).elems.at(0).word->text, node == result ? "desk" : "book");
+    }
     FreeNodeTree(result);
-    FreeNodeTree(again);
 }
 
 TEST_F(JEMorphTest, EmptyAndHostileTextsEndCleanly)
