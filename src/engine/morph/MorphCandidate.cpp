@@ -214,6 +214,20 @@ std::uint32_t MorphCandidate::EntryFlagsOf(const JDEntry& entry)
         out |= kMorphPattern7001;
     if (entry.dpos == kNeverFollowsDpos)
         out |= kMorphNeverFollows;
+    if (!entry.preNotation.regex.empty())
+        out |= kMorphMarkPreNotation;
+    if (!entry.postNotation.regex.empty())
+        out |= kMorphMarkPostNotation;
+    if (entry.ktypeFlags & 0x2)
+        out |= kMorphMarkShiftedForms;
+    if (entry.ktypeFlags & 0x4)
+        out |= kMorphMarkBareRefusesContent;
+    const auto fits = [](std::int32_t code) {
+        return static_cast<std::uint32_t>(code) <= kMorphMarkCodeField;
+    };
+    if (fits(entry.zen) && fits(entry.kou))
+        out |= kMorphMarkCodesKnown | static_cast<std::uint32_t>(entry.zen) << kMorphMarkZenShift |
+               static_cast<std::uint32_t>(entry.kou) << kMorphMarkKouShift;
     return out | MarksOf(entry);
 }
 

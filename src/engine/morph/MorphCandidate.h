@@ -123,13 +123,25 @@ enum MorphCandidateFlag : std::uint32_t {
 };
 
 // What EntryFlagsOf also tells of an entry, above the flag bits: whether one of its patterns has a
-// code the lattice and the search ask about for every candidate. Kept beside the flags, never among them.
+// code the lattice and the search ask about for every candidate, and what the path search's
+// connection check reads of it (the entry itself lies far from the candidate in memory). Kept beside
+// the flags, never among them.
 enum MorphEntryMark : std::uint32_t {
-    kMorphMarkClosesChain = 0x10000000,  // ends a chain of merged entries for good
-    kMorphMarkDropped = 0x20000000,      // the word is dropped from the lattice
-    kMorphMarkAddressOnly = 0x40000000,  // the word never follows another one
-    kMorphEntryMarks = 0x70000000,
+    kMorphMarkPreNotation = 0x400,          // a context pattern for what precedes
+    kMorphMarkPostNotation = 0x800,         // a context pattern for what follows
+    kMorphMarkShiftedForms = 0x1000,        // inflection-type bit 0x2
+    kMorphMarkBareRefusesContent = 0x2000,  // inflection-type bit 0x4
+    kMorphMarkClosesChain = 0x10000000,     // ends a chain of merged entries for good
+    kMorphMarkDropped = 0x20000000,         // the word is dropped from the lattice
+    kMorphMarkAddressOnly = 0x40000000,     // the word never follows another one
+    kMorphMarkCodesKnown = 0x80000000,      // the code fields hold the entry's ZEN and KOU codes
+    kMorphEntryMarks = 0xFFFFFC00,
 };
+// The fields of the ZEN and KOU codes among the marks; a code past the field leaves
+// kMorphMarkCodesKnown unset.
+constexpr int kMorphMarkZenShift = 14;
+constexpr int kMorphMarkKouShift = 21;
+constexpr std::uint32_t kMorphMarkCodeField = 0x7F;
 
 // One word that may occupy a stretch of the sentence: start and length in characters of the
 // working text, its surface, class code triple and at most one of entry chain, numeral expression,
@@ -190,14 +202,20 @@ public:
 
     // The flags (0x8, 0x200, 0x20) a candidate takes from its first entry, with the entry's marks.
     static std::uint32_t EntryFlagsOf(const JDEntry& entry);
-    // Whether the first entry of the chain has the mark (false without a chain); the marks found
-    // when the candidate was made answer while the chain still starts with that entry.
+    // Whether the first entry of the chain has the mark of one of its patterns (false without a chain);
+    // the marks found when the candidate was made answer while the chain still starts with that entry.
     bool FirstEntryMarked(MorphEntryMark mark) const
     {
         const JDEntry* first = entries.get();
         if (first == nullptr)
             return false;
         return ((first == m_marksOf ? m_entryMarks : MarksOf(*first)) & mark) != 0;
+    }
+    // Every mark EntryFlagsOf gave for the chain's first entry when the candidate was made, while the
+    // chain still starts with that entry (or the copy OwnEntries made of it); 0 otherwise.
+    std::uint32_t KnownFirstEntryMarks() const
+    {
+        return entries && entries.get() == m_marksOf ? m_entryMarks : 0;
     }
 
     std::int32_t start = 0;

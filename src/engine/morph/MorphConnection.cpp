@@ -133,19 +133,6 @@ std::int32_t EntryKou(const MorphCandidate& c, const JDEntry* last)
     return last != nullptr ? last->kou : 0;
 }
 
-std::int32_t EntryKou(const MorphCandidate& c)
-{
-    return EntryKou(c, c.LastEntry());
-}
-
-// The ZEN code that the candidate's entry names (numeral, or its first entry: first).
-std::int32_t EntryZen(const MorphCandidate& c, const JDEntry* first)
-{
-    if (c.numeral)
-        return c.numeral->zen;
-    return first != nullptr ? first->zen : 0;
-}
-
 // The ZEN code z of a word as the nested check through a transparent word reads it.
 std::int32_t ThroughTransparentZen(std::int32_t z)
 {
@@ -303,14 +290,45 @@ bool MorphConnection::IsContentCategory(std::int32_t c)
     return c == 16 || c == 33 || c == 34 || c == 48 || (c & 0xF0) == 0xE0 || c < 0;
 }
 
-std::int32_t MorphConnection::GetZenCode(const MorphCandidate& cand, bool throughTransparent)
+MorphEntryCodes MorphEntryCodes::Of(const MorphCandidate& c)
 {
-    return ZenCode(cand, cand.FirstEntry(), throughTransparent);
+    MorphEntryCodes out;
+    // A word of an entry chain alone: its first entry is its last one.
+    const std::uint32_t marks = c.numeral || c.sequence ? 0 : c.KnownFirstEntryMarks();
+    if (marks & kMorphMarkCodesKnown) {
+        out.first = out.last = c.entries.get();
+        out.zen = static_cast<std::int32_t>(marks >> kMorphMarkZenShift & kMorphMarkCodeField);
+        out.kou = static_cast<std::int32_t>(marks >> kMorphMarkKouShift & kMorphMarkCodeField);
+        out.preNotation = (marks & kMorphMarkPreNotation) != 0;
+        out.postNotation = (marks & kMorphMarkPostNotation) != 0;
+        out.shiftedForms = (marks & kMorphMarkShiftedForms) != 0;
+        out.bareRefusesContent = (marks & kMorphMarkBareRefusesContent) != 0;
+        return out;
+    }
+    out.first = c.FirstEntry();
+    out.last = c.LastEntry();
+    out.kou = EntryKou(c, out.last);
+    if (c.numeral)
+        out.zen = c.numeral->zen;
+    else if (out.first != nullptr)
+        out.zen = out.first->zen;
+    if (out.first != nullptr) {
+        out.preNotation = !out.first->preNotation.regex.empty();
+        out.shiftedForms = (out.first->ktypeFlags & 0x2) != 0;
+        out.bareRefusesContent = (out.first->ktypeFlags & 0x4) != 0;
+    }
+    out.postNotation = out.last != nullptr && !out.last->postNotation.regex.empty();
+    return out;
 }
 
-std::int32_t MorphConnection::ZenCode(const MorphCandidate& cand, const JDEntry* first, bool throughTransparent)
+std::int32_t MorphConnection::GetZenCode(const MorphCandidate& cand, bool throughTransparent)
 {
-    std::int32_t z = EntryZen(cand, first);
+    return ZenCode(cand, MorphEntryCodes::Of(cand).zen, throughTransparent);
+}
+
+std::int32_t MorphConnection::ZenCode(const MorphCandidate& cand, std::int32_t named, bool throughTransparent)
+{
+    std::int32_t z = named;
     if (z == 0) {
         if (cand.flags & kMorphPrecedingCode3) {
             z = 3;
@@ -356,10 +374,11 @@ std::int32_t MorphConnection::ZenCode(const MorphCandidate& cand, const JDEntry*
 int MorphConnection::GetKouCodes(const MorphCandidate& cand, std::int32_t* codes, std::uint32_t* forms, int max,
                                  bool throughTransparent)
 {
-    return KouCodes(cand, EntryKou(cand), cand.FirstEntry(), codes, forms, max, throughTransparent);
+    const MorphEntryCodes entry = MorphEntryCodes::Of(cand);
+    return KouCodes(cand, entry.kou, entry.shiftedForms, codes, forms, max, throughTransparent);
 }
 
-int MorphConnection::KouCodes(const MorphCandidate& cand, std::int32_t named, const JDEntry* entry,
+int MorphConnection::KouCodes(const MorphCandidate& cand, std::int32_t named, bool shiftedForms,
                               std::int32_t* codes, std::uint32_t* forms, int max, bool throughTransparent)
 {
     const std::int32_t c = cand.classCode.category;
@@ -381,8 +400,7 @@ int MorphConnection::KouCodes(const MorphCandidate& cand, std::int32_t named, co
     case 2559: return OnePair(13, b, codes, forms, max);
     default: break;
     }
-    const bool shift = (entry != nullptr && (entry->ktypeFlags & 0x2)) ||
-                       ((cand.flags & kMorphEndingForm) && !(cand.flags & kMorphKeepKou));
+    const bool shift = shiftedForms || ((cand.flags & kMorphEndingForm) && !(cand.flags & kMorphKeepKou));
     if (c == 33 && s == 0 && b == 0)
         return OnePair(25, b, codes, forms, max);
     if (c == 34 && ((s == 0 && b == 0) || s == 41))
@@ -440,21 +458,23 @@ void MorphConnection::DescribePrev(const MorphCandidate& prev, bool throughTrans
 {
     out.serial = ++m_lastSerial;
     out.candidate = &prev;
-    out.firstEntry = prev.FirstEntry();
-    out.lastEntry = prev.LastEntry();
+    const MorphEntryCodes entry = MorphEntryCodes::Of(prev);
+    out.firstEntry = entry.first;
+    out.lastEntry = entry.last;
     const std::int32_t length = prev.SurfaceLength();
     out.end = prev.start + length;
-    out.kou = EntryKou(prev, out.lastEntry);
+    out.kou = entry.kou;
     out.transparent = out.kou == 2 || out.kou == 3;
-    out.postNotation = out.lastEntry != nullptr && !out.lastEntry->postNotation.regex.empty();
-    out.bareFormRefusesContent = out.firstEntry != nullptr && (out.firstEntry->ktypeFlags & 0x4);
+    out.postNotation = entry.postNotation;
+    out.bareFormRefusesContent = entry.bareRefusesContent;
     const CharTraits last = length > 0 ? TraitsAt(prev.surface.c_str() + prev.LastCharStart()) : CharTraits{};
     out.lastLetter = last.letter;
     out.kanjiEnd = last.kanji && !(prev.flags & kMorphAbsorbedBlanks);
     out.oneCharVerb = length == 1 && prev.classCode.category == 33;
     out.pairRules = WordCostRules::Any();
     out.guessed = (prev.flags & kMorphGuessed) != 0;
-    out.codeCount = KouCodes(prev, out.kou, out.firstEntry, out.codes, out.forms, kMaxKouCodes, throughTransparent);
+    out.codeCount =
+        KouCodes(prev, out.kou, entry.shiftedForms, out.codes, out.forms, kMaxKouCodes, throughTransparent);
     const bool oneRow =
         out.codeCount == 1 && static_cast<std::uint32_t>(out.codes[0]) < static_cast<std::uint32_t>(m_kouCount);
     out.row = oneRow ? &m_costs[static_cast<std::size_t>(out.codes[0]) * static_cast<std::size_t>(m_zenStride)]
@@ -474,14 +494,15 @@ void MorphConnection::DescribePrev(const MorphCandidate& prev, bool throughTrans
 void MorphConnection::DescribeNext(const MorphCandidate& next, bool throughTransparent, MorphConnectNext& out) const
 {
     out.candidate = &next;
-    out.firstEntry = next.FirstEntry();
+    const MorphEntryCodes entry = MorphEntryCodes::Of(next);
+    out.firstEntry = entry.first;
     out.end = next.start + next.SurfaceLength();
-    out.zen = ZenCode(next, out.firstEntry, throughTransparent);
+    out.zen = ZenCode(next, entry.zen, throughTransparent);
     const CharTraits first = next.surface.empty() ? CharTraits{} : TraitsAt(next.surface.c_str());
     out.firstLetter = first.letter;
     out.firstKanji = first.kanji;
     out.content = IsContentCategory(ContentCategoryOf(next));
-    out.preNotation = out.firstEntry != nullptr && !out.firstEntry->preNotation.regex.empty();
+    out.preNotation = entry.preNotation;
     const bool addressOnly = next.entries ? next.FirstEntryMarked(kMorphMarkAddressOnly)
                                           : out.firstEntry != nullptr &&
                                                 out.firstEntry->FindPatternWithCode(kPatternAddressOnly, 0) >= 0;
@@ -533,7 +554,7 @@ bool MorphConnection::ConnectThroughTransparent(MorphPathEntry& entry, const Mor
         return false;
     MorphPathEntry* back = &entry;
     while (back != nullptr && back->candidate != nullptr) {
-        const std::int32_t k = EntryKou(*back->candidate);
+        const std::int32_t k = MorphEntryCodes::Of(*back->candidate).kou;
         if (k != 2 && k != 3)
             break;
         if (back->incoming.empty())

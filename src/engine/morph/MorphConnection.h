@@ -38,6 +38,23 @@ struct MorphCodeSetCosts {
     std::uint32_t contentForms = 0;
 };
 
+// What the connection check reads of a candidate's entries: the ZEN code its first entry (or numeral
+// record) names, the KOU code its last one names, their context patterns and inflection-type bits.
+// Taken from the marks the first entry got when the candidate was made while they hold it all, else
+// read from the entries: a word's entry lies far from it in memory, and the search asks of every word.
+struct MorphEntryCodes {
+    const JDEntry* first = nullptr;
+    const JDEntry* last = nullptr;
+    std::int32_t zen = 0;
+    std::int32_t kou = 0;
+    bool preNotation = false;         // the first entry has a context pattern for what precedes
+    bool postNotation = false;        // the last entry has a context pattern for what follows
+    bool shiftedForms = false;        // the first entry's inflection-type bit 0x2
+    bool bareRefusesContent = false;  // the first entry's inflection-type bit 0x4
+
+    static MorphEntryCodes Of(const MorphCandidate& candidate);
+};
+
 // What the connection check reads of the preceding candidate, worked out once for all the candidates
 // tried after it (for the nested check through a transparent word, of the word before it).
 struct MorphConnectPrev {
@@ -177,10 +194,10 @@ private:
             return kNoLink;
         return FlagCost(v == 0 ? 1 : v, content);
     }
-    // GetZenCode and GetKouCodes for the candidate's first entry, and the KOU code its entry names,
-    // found already.
-    static std::int32_t ZenCode(const MorphCandidate& candidate, const JDEntry* first, bool throughTransparent);
-    static int KouCodes(const MorphCandidate& candidate, std::int32_t named, const JDEntry* first, std::int32_t* codes,
+    // GetZenCode and GetKouCodes with the codes the candidate's entries name (and whether its first
+    // entry shifts the codes of some forms) found already.
+    static std::int32_t ZenCode(const MorphCandidate& candidate, std::int32_t named, bool throughTransparent);
+    static int KouCodes(const MorphCandidate& candidate, std::int32_t named, bool shiftedForms, std::int32_t* codes,
                         std::uint32_t* forms, int max, bool throughTransparent);
     // The check of one pair, inline: the path search runs it for every pair of a position. Most pairs
     // have two plain sides, whose check is one look-up in the preceding side's row of costs.

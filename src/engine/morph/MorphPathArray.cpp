@@ -1,5 +1,6 @@
 #include "morph/MorphPathArray.h"
 
+#include "morph/MorphConnection.h"
 #include "text/SJISText.h"
 
 #include <algorithm>
@@ -13,8 +14,7 @@ std::atomic<std::uint64_t> g_lastEpoch{0};
 
 bool IsTransparent(const MorphCandidate& c)
 {
-    const JDEntry* entry = c.LastEntry();
-    const std::int32_t kou = c.numeral ? c.numeral->kou : entry != nullptr ? entry->kou : 0;
+    const std::int32_t kou = MorphEntryCodes::Of(c).kou;
     return kou == 2 || kou == 3;
 }
 

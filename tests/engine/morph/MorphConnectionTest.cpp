@@ -116,6 +116,13 @@ TEST(MorphConnectionCodes, ZenAndKouCodesFromTheClass)
                                            forms, 20, false),
               1);
     EXPECT_EQ(codes[0], 23);
+    // So does an entry whose inflection type says so.
+    auto shifting = std::make_unique<JDEntry>();
+    shifting->ktypeFlags = 0x2;
+    const MorphCandidate shifted(0, 1, "x", MorphClassCode{33, 11, 0x40}, JDEntryChain(shifting.release()), nullptr,
+                                 nullptr, 0, 0);
+    ASSERT_EQ(MorphConnection::GetKouCodes(shifted, codes, forms, 20, false), 1);
+    EXPECT_EQ(codes[0], 24);
     EXPECT_EQ(MorphConnection::GetKouCodes(*Word("本", 0, 16), codes, forms, 20, false), 1);
     EXPECT_EQ(codes[0], 6);
     EXPECT_EQ(MorphConnection::GetKouCodes(*Word("x", 0, 48, 0, 2048), codes, forms, 20, false), 1);
@@ -348,6 +355,45 @@ TEST_F(ConnectionTest, TheWordBeforeDecidesByWhetherAContentWordFollows)
         if (c.connects) {
             EXPECT_EQ(result.cost, c.cost) << c.name;
         }
+    }
+}
+
+// The codes a word connects by are its entry's as they are, however large, and those of the entry
+// its chain starts with now.
+TEST_F(ConnectionTest, CodesOfTheEntryTheWordHoldsNow)
+{
+    ASSERT_TRUE(Load({{6, 2, 0x10}}));
+    m_lattice.SetText(Sjis("ほを"));
+    const auto codes = [](std::int32_t kou, std::int32_t zen) {
+        auto entry = std::make_unique<JDEntry>();
+        entry->kou = kou;
+        entry->zen = zen;
+        return JDEntryChain(entry.release());
+    };
+    const auto word = [&](int start, std::int32_t kou, std::int32_t zen) {
+        return std::make_unique<MorphCandidate>(start, 1, Sjis(start == 0 ? "ほ" : "を"), MorphClassCode{0x300, 0, 0},
+                                                codes(kou, zen), nullptr, nullptr, 0, 0);
+    };
+    const auto replaced = [&](std::int32_t zen, std::int32_t nowZen) {
+        auto next = word(1, 0, zen);
+        next->entries = codes(0, nowZen);
+        return next;
+    };
+    const struct {
+        const char* name;
+        std::unique_ptr<MorphCandidate> prev;
+        std::unique_ptr<MorphCandidate> next;
+        bool connects;
+    } cases[] = {
+        {"listed pair", word(0, 6, 0), word(1, 0, 2), true},
+        {"ZEN code past 127 whose low bits are a listed one", word(0, 6, 0), word(1, 0, 2 + 128), false},
+        {"KOU code past 127 whose low bits are a listed one", word(0, 6 + 128, 0), word(1, 0, 2), false},
+        {"chain replaced by an entry of an unlisted code", word(0, 6, 0), replaced(2, 3), false},
+        {"chain replaced by an entry of a listed code", word(0, 6, 0), replaced(3, 2), true},
+    };
+    for (const auto& c : cases) {
+        MorphConnectResult result;
+        EXPECT_EQ(Connect(*c.prev, *c.next, result), c.connects) << c.name;
     }
 }
 
