@@ -85,7 +85,11 @@ void MorphHitWords::KnowList(const KeptList& kept, std::uint64_t context, std::u
     }
     if (kept.number >= m_byKept.size())
         m_byKept.resize(static_cast<std::size_t>(kept.number) + 1);
-    m_byKept[kept.number].lists[context] = list;
+    ByKept& known = m_byKept[kept.number];
+    if (known.lists[context] != list) {
+        known.lists[context] = list;
+        known.lastText[context] = kNone;
+    }
 }
 
 std::uint32_t MorphHitWords::LookUpList(std::span<const MorphLookupHit> hits, const KeptList& kept,
@@ -172,7 +176,7 @@ void MorphHitWords::PlaceText(std::size_t unit, std::size_t hash)
         const std::size_t mask = m_textSlots.size() - 1;
         // The texts kept before, in the order they were kept: each finds its slot as it did.
         for (std::size_t at = 0; at < unit;) {
-            const auto& text = *reinterpret_cast<const TextHead*>(m_room.data() + at);
+            const TextHead& text = TextAt(at);
             std::size_t i = text.hash & mask;
             while (m_textSlots[i] != kFreeSlot)
                 i = (i + 1) & mask;

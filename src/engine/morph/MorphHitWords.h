@@ -112,9 +112,20 @@ public:
     const Made* Find(std::span<const MorphLookupHit> hits, const KeptList& kept, std::uint64_t context,
                      std::string_view key, std::uint64_t epoch, Accept accept)
     {
-        const std::uint32_t l = ListOf(hits, kept, context, epoch);
+        ByKept* const known = KnownByName(kept, context, epoch);
+        const std::uint32_t l = known != nullptr ? known->lists[context] : LookUpList(hits, kept, context, epoch);
         if (l == kNone)
             return nullptr;
+        // A name mostly comes back over the bytes it came over last: that text is tried first, in
+        // place of the list's shapes and their slots.
+        if (known != nullptr && known->lastText[context] != kNone) {
+            const TextHead& text = TextAt(known->lastText[context]);
+            const std::size_t bytes = BytesOf(text.shape);
+            if (key.size() >= bytes && key.size() >= text.leastSize &&
+                (!(text.shape & kExactShape) || key.size() == bytes) && SameBytes(text, key) &&
+                accept(MadeOf(text)))
+                return &m_made;
+        }
         const List& list = m_lists[l];
         // The shapes come from the fewest bytes up: the hash of the key's first bytes grows with them.
         std::size_t bytesHash = kBytesSeed;
@@ -129,8 +140,11 @@ public:
             bytesHash = ExtendHash(bytesHash, key.substr(hashed, bytes - hashed));
             hashed = bytes;
             const TextHead* text = FindText(l, shape, bytesHash, key);
-            if (text != nullptr && accept(MadeOf(*text)))
+            if (text != nullptr && accept(MadeOf(*text))) {
+                if (known != nullptr)
+                    known->lastText[context] = UnitOf(*text);
                 return &m_made;
+            }
         }
         return nullptr;
     }
@@ -209,7 +223,7 @@ private:
         return parts;
     }
     template <typename T>
-    const T* PartAt(const TextHead& text, std::size_t units) const
+    static const T* PartAt(const TextHead& text, std::size_t units)
     {
         return reinterpret_cast<const T*>(reinterpret_cast<const Unit*>(&text) + units);
     }
@@ -222,9 +236,11 @@ private:
     {
         return (static_cast<TextSlot>(hash) & 0xFFFFFFFF00000000u) | unit;
     }
-    // The lists of hits of a kept look-up list, by the list's number, in each context below kContexts.
-    struct ByKept {
+    // The lists of hits of a kept look-up list, by the list's number, in each context below kContexts,
+    // and the unit of the text last served for each (kNone before one was).
+    struct alignas(32) ByKept {
         std::uint32_t lists[kContexts] = {kNone, kNone, kNone, kNone};
+        std::uint32_t lastText[kContexts] = {kNone, kNone, kNone, kNone};
     };
 
     static std::size_t HashOf(std::span<const MorphLookupHit> hits, std::uint64_t context);
@@ -248,18 +264,16 @@ private:
     static std::size_t BytesOf(Shape shape) { return shape & ~kExactShape; }
     // The index of the list of hits, or kNone.
     std::uint32_t FindList(std::span<const MorphLookupHit> hits, std::uint64_t context, std::size_t hash) const;
-    // The index of the list of hits (named kept) in context, or kNone; in another epoch, kNone once
-    // everything kept is dropped.
-    std::uint32_t ListOf(std::span<const MorphLookupHit> hits, const KeptList& kept, std::uint64_t context,
-                         std::uint64_t epoch)
+    // What is known of the list named kept in context, when it is known by its name in this epoch.
+    ByKept* KnownByName(const KeptList& kept, std::uint64_t context, std::uint64_t epoch)
     {
-        // Most lists are kept look-up lists known by their number.
-        if (epoch == m_epoch && kept.epoch == m_byKeptEpoch && kept.number < m_byKept.size() && context < kContexts &&
-            m_byKept[kept.number].lists[context] != kNone)
-            return m_byKept[kept.number].lists[context];
-        return LookUpList(hits, kept, context, epoch);
+        if (epoch != m_epoch || kept.epoch != m_byKeptEpoch || kept.number >= m_byKept.size() ||
+            context >= kContexts || m_byKept[kept.number].lists[context] == kNone)
+            return nullptr;
+        return &m_byKept[kept.number];
     }
-    // ListOf for a list not known by its number.
+    // The index of the list of hits (named kept) in context, when it is not known by its name, or
+    // kNone; in another epoch, kNone once everything kept is dropped.
     std::uint32_t LookUpList(std::span<const MorphLookupHit> hits, const KeptList& kept, std::uint64_t context,
                              std::uint64_t epoch);
     // The words of text, as Find hands them out.
@@ -283,24 +297,34 @@ private:
             return nullptr;
         const std::size_t hash = TextHash(bytesHash, list, shape);
         const std::size_t mask = m_textSlots.size() - 1;
-        const std::size_t bytes = BytesOf(shape);
         const TextSlot tag = SlotOf(hash, 0);
         for (std::size_t i = hash & mask; m_textSlots[i] != kFreeSlot; i = (i + 1) & mask) {
             const TextSlot slot = m_textSlots[i];
             if ((slot & 0xFFFFFFFF00000000u) != tag)
                 continue;
-            const auto& text = *reinterpret_cast<const TextHead*>(m_room.data() + (slot & 0xFFFFFFFFu));
+            const TextHead& text = TextAt(slot & 0xFFFFFFFFu);
             if (text.hash != hash || text.list != list || text.shape != shape || key.size() < text.leastSize)
                 continue;
-            // A few bytes: compared in place of a call.
-            const char* const kept = PartAt<char>(text, UnitsOf(sizeof(TextHead)));
-            std::size_t same = 0;
-            while (same < bytes && key[same] == kept[same])
-                ++same;
-            if (same == bytes)
+            if (SameBytes(text, key))
                 return &text;
         }
         return nullptr;
+    }
+    // Whether key starts with the compared bytes of text (which key holds). A few bytes: compared in
+    // place of a call.
+    static bool SameBytes(const TextHead& text, std::string_view key)
+    {
+        const std::size_t bytes = BytesOf(text.shape);
+        const char* const kept = PartAt<char>(text, UnitsOf(sizeof(TextHead)));
+        std::size_t same = 0;
+        while (same < bytes && key[same] == kept[same])
+            ++same;
+        return same == bytes;
+    }
+    const TextHead& TextAt(std::size_t unit) const { return *reinterpret_cast<const TextHead*>(m_room.data() + unit); }
+    std::uint32_t UnitOf(const TextHead& text) const
+    {
+        return static_cast<std::uint32_t>(reinterpret_cast<const Unit*>(&text) - m_room.data());
     }
     // Puts the text at unit, of hash, into the texts' table (open-addressed, kept at most half full).
     void PlaceText(std::size_t unit, std::size_t hash);
