@@ -119,7 +119,7 @@ public:
         // A name mostly comes back over the bytes it came over last: that text is tried first, in
         // place of the list's shapes and their slots.
         if (known != nullptr && known->lastText[context] != kNone) {
-            const TextHead& text = TextAt(known->lastText[context]);
+            const TextHead& text = FetchText(known->lastText[context]);
             const std::size_t bytes = BytesOf(text.shape);
             if (key.size() >= bytes && key.size() >= text.leastSize &&
                 (!(text.shape & kExactShape) || key.size() == bytes) && SameBytes(text, key) &&
@@ -189,7 +189,7 @@ private:
     // The words of one list over one text, found by the list, the shape and the bytes' hash: the
     // compared bytes of the key (its shape), the least size of a key that agrees, then in the same
     // room the bytes, cells, words, merged and attached words, each part starting on a unit
-    // (TextUnits): a position served so reads one stretch of memory.
+    // (PartsOf): a position served so reads one stretch of memory.
     struct TextHead {
         std::size_t hash = 0;
         std::uint32_t list = 0;
@@ -228,8 +228,8 @@ private:
         return reinterpret_cast<const T*>(reinterpret_cast<const Unit*>(&text) + units);
     }
     static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
-    // A slot of the texts' table: the unit a text starts at, with its hash's high half beside it to
-    // pass other texts without reading them.
+    // A slot of the texts' table: the unit a text starts at (below 2^32: the kept words are capped),
+    // with its hash's high half beside it to pass other texts without reading them.
     using TextSlot = std::uint64_t;
     static constexpr TextSlot kFreeSlot = ~TextSlot{0};
     static TextSlot SlotOf(std::size_t hash, std::size_t unit)
@@ -302,7 +302,7 @@ private:
             const TextSlot slot = m_textSlots[i];
             if ((slot & 0xFFFFFFFF00000000u) != tag)
                 continue;
-            const TextHead& text = TextAt(slot & 0xFFFFFFFFu);
+            const TextHead& text = FetchText(slot & 0xFFFFFFFFu);
             if (text.hash != hash || text.list != list || text.shape != shape || key.size() < text.leastSize)
                 continue;
             if (SameBytes(text, key))
@@ -322,6 +322,15 @@ private:
         return same == bytes;
     }
     const TextHead& TextAt(std::size_t unit) const { return *reinterpret_cast<const TextHead*>(m_room.data() + unit); }
+    // TextAt for a text about to be read: the words after its head are fetched along with it
+    // instead of after it.
+    const TextHead& FetchText(std::size_t unit) const
+    {
+        const char* const head = reinterpret_cast<const char*>(m_room.data() + unit);
+        __builtin_prefetch(head + 64);
+        __builtin_prefetch(head + 128);
+        return TextAt(unit);
+    }
     std::uint32_t UnitOf(const TextHead& text) const
     {
         return static_cast<std::uint32_t>(reinterpret_cast<const Unit*>(&text) - m_room.data());
