@@ -1,6 +1,7 @@
 #include "morph/MorphHitWords.h"
 
 #include <algorithm>
+#include <cstring>
 
 void MorphHitWords::Words::Clear()
 {
@@ -69,15 +70,14 @@ std::uint32_t MorphHitWords::KnownList(const KeptList& kept, std::uint64_t conte
         m_byKeptEpoch = kept.epoch;
         return kNone;
     }
-    if (kept.number >= m_byKept.size())
+    if (kept.number >= m_byKept.size() || context >= kContexts)
         return kNone;
-    const ByKept& known = m_byKept[kept.number];
-    return known.context == context ? known.list : kNone;
+    return m_byKept[kept.number].lists[context];
 }
 
 void MorphHitWords::KnowList(const KeptList& kept, std::uint64_t context, std::uint32_t list)
 {
-    if (kept.number == MorphLookupCache::kNotKeptList)
+    if (kept.number == MorphLookupCache::kNotKeptList || context >= kContexts)
         return;
     if (kept.epoch != m_byKeptEpoch) {
         m_byKept.clear();
@@ -85,7 +85,11 @@ void MorphHitWords::KnowList(const KeptList& kept, std::uint64_t context, std::u
     }
     if (kept.number >= m_byKept.size())
         m_byKept.resize(static_cast<std::size_t>(kept.number) + 1);
-    m_byKept[kept.number] = {context, list};
+    ByKept& known = m_byKept[kept.number];
+    if (known.lists[context] != list) {
+        known.lists[context] = list;
+        known.lastText[context] = kNone;
+    }
 }
 
 std::uint32_t MorphHitWords::LookUpList(std::span<const MorphLookupHit> hits, const KeptList& kept,
@@ -107,7 +111,7 @@ std::uint32_t MorphHitWords::LookUpList(std::span<const MorphLookupHit> hits, co
 void MorphHitWords::Keep(std::span<const MorphLookupHit> hits, const KeptList& kept, std::uint64_t context,
                          std::string_view key, const MorphKeyReach& reach, std::uint64_t epoch, const Words& words)
 {
-    if (epoch != m_epoch || m_words.size() + words.words.size() > kMaxWords)
+    if (epoch != m_epoch || m_wordCount + words.words.size() > kMaxWords)
         Reset(epoch);
     const std::size_t bytes = std::min(reach.ComparedBytes(), key.size());
     const Shape shape = static_cast<Shape>(bytes) | (reach.SawEnd() ? kExactShape : 0u);
@@ -122,7 +126,7 @@ void MorphHitWords::Keep(std::span<const MorphLookupHit> hits, const KeptList& k
         list.hitCount = static_cast<std::uint32_t>(hits.size());
         for (const MorphLookupHit& hit : hits)
             m_hits.push_back({hit.record, hit.entry, hit.matchedBytes});
-        Place(m_listSlots, l, hash, [this](std::uint32_t i) { return m_lists[i].hash; });
+        PlaceList(l, hash);
     }
     KnowList(kept, context, l);
     List& list = m_lists[l];
@@ -137,44 +141,69 @@ void MorphHitWords::Keep(std::span<const MorphLookupHit> hits, const KeptList& k
         *at = shape;
         ++list.shapeCount;
     }
-    Text text;
+    TextHead text;
+    text.hash = TextHash(ExtendHash(kBytesSeed, key.substr(0, bytes)), l, shape);
     text.list = l;
     text.shape = shape;
-    text.hash = TextHash(ExtendHash(kBytesSeed, key.substr(0, bytes)), l, shape);
-    text.bytes = static_cast<std::uint32_t>(m_bytes.size());
     text.leastSize = static_cast<std::uint32_t>(std::min(reach.LeastSize(), key.size()));
-    m_bytes.append(key.substr(0, bytes));
-    text.cells = static_cast<std::uint32_t>(m_cells.size());
     text.cellCount = static_cast<std::uint32_t>(words.cells.size());
-    m_cells.insert(m_cells.end(), words.cells.begin(), words.cells.end());
-    text.words = static_cast<std::uint32_t>(m_words.size());
     text.wordCount = static_cast<std::uint32_t>(words.words.size());
-    m_words.insert(m_words.end(), words.words.begin(), words.words.end());
-    text.merged = static_cast<std::uint32_t>(m_merged.size());
     text.mergedCount = static_cast<std::uint32_t>(words.merged.size());
-    m_merged.insert(m_merged.end(), words.merged.begin(), words.merged.end());
-    text.attached = static_cast<std::uint32_t>(m_attached.size());
     text.attachedCount = static_cast<std::uint32_t>(words.attached.size());
-    m_attached.insert(m_attached.end(), words.attached.begin(), words.attached.end());
-    const auto t = static_cast<std::uint32_t>(m_texts.size());
-    m_texts.push_back(text);
-    Place(m_textSlots, t, text.hash, [this](std::uint32_t i) { return m_texts[i].hash; });
+    const TextParts parts = PartsOf(text);
+    const std::size_t unit = m_room.size();
+    m_room.resize(unit + parts.units);
+    Unit* const room = m_room.data() + unit;
+    // An empty part may have no room to copy from.
+    const auto copy = [room](std::size_t units, const void* from, std::size_t size) {
+        if (size != 0)
+            std::memcpy(room + units, from, size);
+    };
+    copy(0, &text, sizeof text);
+    copy(parts.bytes, key.data(), bytes);
+    copy(parts.cells, words.cells.data(), words.cells.size() * sizeof(Cell));
+    copy(parts.words, words.words.data(), words.words.size() * sizeof(Word));
+    copy(parts.merged, words.merged.data(), words.merged.size() * sizeof(const JDEntry*));
+    copy(parts.attached, words.attached.data(), words.attached.size() * sizeof(Attached));
+    m_wordCount += words.words.size();
+    PlaceText(unit, text.hash);
 }
 
-template <typename HashAt>
-void MorphHitWords::Place(std::vector<std::uint32_t>& slots, std::uint32_t index, std::size_t hash, HashAt hashAt)
+void MorphHitWords::PlaceText(std::size_t unit, std::size_t hash)
 {
-    if ((static_cast<std::size_t>(index) + 1) * 2 > slots.size()) {
-        std::vector<std::uint32_t> grown(std::max<std::size_t>(1024, slots.size() * 2), kNone);
-        slots.swap(grown);
-        for (std::uint32_t i = 0; i < index; ++i)
-            Place(slots, i, hashAt(i), hashAt);
+    if ((m_textCount + 1) * 2 > m_textSlots.size()) {
+        m_textSlots.assign(std::max<std::size_t>(1024, m_textSlots.size() * 2), kFreeSlot);
+        const std::size_t mask = m_textSlots.size() - 1;
+        // The texts kept before, in the order they were kept: each finds its slot as it did.
+        for (std::size_t at = 0; at < unit;) {
+            const TextHead& text = TextAt(at);
+            std::size_t i = text.hash & mask;
+            while (m_textSlots[i] != kFreeSlot)
+                i = (i + 1) & mask;
+            m_textSlots[i] = SlotOf(text.hash, at);
+            at += PartsOf(text).units;
+        }
     }
-    const std::size_t mask = slots.size() - 1;
+    const std::size_t mask = m_textSlots.size() - 1;
     std::size_t i = hash & mask;
-    while (slots[i] != kNone)
+    while (m_textSlots[i] != kFreeSlot)
         i = (i + 1) & mask;
-    slots[i] = index;
+    m_textSlots[i] = SlotOf(hash, unit);
+    ++m_textCount;
+}
+
+void MorphHitWords::PlaceList(std::uint32_t index, std::size_t hash)
+{
+    if ((static_cast<std::size_t>(index) + 1) * 2 > m_listSlots.size()) {
+        m_listSlots.assign(std::max<std::size_t>(1024, m_listSlots.size() * 2), kNone);
+        for (std::uint32_t l = 0; l < index; ++l)
+            PlaceList(l, m_lists[l].hash);
+    }
+    const std::size_t mask = m_listSlots.size() - 1;
+    std::size_t i = hash & mask;
+    while (m_listSlots[i] != kNone)
+        i = (i + 1) & mask;
+    m_listSlots[i] = index;
 }
 
 void MorphHitWords::Reset(std::uint64_t epoch)
@@ -186,15 +215,12 @@ void MorphHitWords::Reset(std::uint64_t epoch)
 void MorphHitWords::Clear()
 {
     std::fill(m_listSlots.begin(), m_listSlots.end(), kNone);
-    std::fill(m_textSlots.begin(), m_textSlots.end(), kNone);
+    std::fill(m_textSlots.begin(), m_textSlots.end(), kFreeSlot);
     m_lists.clear();
     m_hits.clear();
-    m_texts.clear();
-    m_bytes.clear();
-    m_cells.clear();
-    m_words.clear();
-    m_merged.clear();
-    m_attached.clear();
+    m_room.clear();
+    m_textCount = 0;
+    m_wordCount = 0;
     m_made = Made{};
     m_byKept.clear();
 }

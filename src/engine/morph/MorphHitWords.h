@@ -104,16 +104,28 @@ public:
     static bool Keepable(std::span<const MorphLookupHit> hits);
     // The first words kept for hits (named kept by the look-up cache) in context over key that accept
     // takes, or null (always for hits that are not keepable). context: what besides the hits and the
-    // key decided the words (the caller's look-up options, say). epoch: the look-up cache's
-    // KeptEpoch; kept words of an earlier epoch are dropped.
+    // key decided the words (the caller's look-up options, say); lists asked in a context below
+    // kContexts are found by their name alone. epoch: the look-up cache's KeptEpoch; kept words of an
+    // earlier epoch are dropped.
     // Asked at nearly every position of every sentence: accept is called inline.
     template <typename Accept>
     const Made* Find(std::span<const MorphLookupHit> hits, const KeptList& kept, std::uint64_t context,
                      std::string_view key, std::uint64_t epoch, Accept accept)
     {
-        const std::uint32_t l = ListOf(hits, kept, context, epoch);
+        ByKept* const known = KnownByName(kept, context, epoch);
+        const std::uint32_t l = known != nullptr ? known->lists[context] : LookUpList(hits, kept, context, epoch);
         if (l == kNone)
             return nullptr;
+        // A name mostly comes back over the bytes it came over last: that text is tried first, in
+        // place of the list's shapes and their slots.
+        if (known != nullptr && known->lastText[context] != kNone) {
+            const TextHead& text = FetchText(known->lastText[context]);
+            const std::size_t bytes = BytesOf(text.shape);
+            if (key.size() >= bytes && key.size() >= text.leastSize &&
+                (!(text.shape & kExactShape) || key.size() == bytes) && SameBytes(text, key) &&
+                accept(MadeOf(text)))
+                return &m_made;
+        }
         const List& list = m_lists[l];
         // The shapes come from the fewest bytes up: the hash of the key's first bytes grows with them.
         std::size_t bytesHash = kBytesSeed;
@@ -127,9 +139,12 @@ public:
                 continue;
             bytesHash = ExtendHash(bytesHash, key.substr(hashed, bytes - hashed));
             hashed = bytes;
-            const std::uint32_t t = FindText(l, shape, bytesHash, key);
-            if (t != kNone && accept(MadeOf(t)))
+            const TextHead* text = FindText(l, shape, bytesHash, key);
+            if (text != nullptr && accept(MadeOf(*text))) {
+                if (known != nullptr)
+                    known->lastText[context] = UnitOf(*text);
                 return &m_made;
+            }
         }
         return nullptr;
     }
@@ -142,6 +157,8 @@ public:
     // kMaxShapes sizes.
     static constexpr std::size_t kMaxWords = 200000;
     static constexpr std::size_t kMaxShapes = 8;
+    // The contexts a list is found in by its name alone (the others by its hits).
+    static constexpr std::size_t kContexts = 4;
 
 private:
     // What a hit is told apart by. Within an epoch a kept record stays where it is: no hit of the
@@ -159,38 +176,71 @@ private:
     // The size of the compared bytes of a text, with kExactShape set when the key ends there.
     using Shape = std::uint32_t;
     static constexpr Shape kExactShape = 0x80000000u;
-    // One list of hits: its keys, and the shapes of its texts from the fewest bytes up.
-    struct List {
-        std::size_t hash = 0;
-        std::uint64_t context = 0;
-        std::uint32_t hits = 0;  // in m_hits
-        std::uint32_t hitCount = 0;
+    // One list of hits: the shapes of its texts from the fewest bytes up, and its keys. A cache line
+    // of its own: Find reads the shapes of one at nearly every position.
+    struct alignas(64) List {
         std::uint32_t shapeCount = 0;
         Shape shapes[kMaxShapes] = {};
+        std::uint32_t hits = 0;  // in m_hits
+        std::uint32_t hitCount = 0;
+        std::uint64_t context = 0;
+        std::size_t hash = 0;
     };
-    // The words of one list over one text: the compared bytes of the key (its shape), the least size
-    // of a key that agrees, and the words' ranges. Found by the list, the shape and the bytes' hash.
-    struct Text {
+    // The words of one list over one text, found by the list, the shape and the bytes' hash: the
+    // compared bytes of the key (its shape), the least size of a key that agrees, then in the same
+    // room the bytes, cells, words, merged and attached words, each part starting on a unit
+    // (PartsOf): a position served so reads one stretch of memory.
+    struct TextHead {
+        std::size_t hash = 0;
         std::uint32_t list = 0;
         Shape shape = 0;
-        std::size_t hash = 0;
-        std::uint32_t bytes = 0;  // in m_bytes
         std::uint32_t leastSize = 0;
-        std::uint32_t cells = 0;
         std::uint32_t cellCount = 0;
-        std::uint32_t words = 0;
         std::uint32_t wordCount = 0;
-        std::uint32_t merged = 0;
         std::uint32_t mergedCount = 0;
-        std::uint32_t attached = 0;
         std::uint32_t attachedCount = 0;
     };
+    using Unit = std::uint64_t;
+    static constexpr std::size_t UnitsOf(std::size_t bytes) { return (bytes + sizeof(Unit) - 1) / sizeof(Unit); }
+    // Where each part of a text starts, in units from its head, and its units in all.
+    struct TextParts {
+        std::size_t bytes = 0;
+        std::size_t cells = 0;
+        std::size_t words = 0;
+        std::size_t merged = 0;
+        std::size_t attached = 0;
+        std::size_t units = 0;
+    };
+    static TextParts PartsOf(const TextHead& text)
+    {
+        TextParts parts;
+        parts.bytes = UnitsOf(sizeof(TextHead));
+        parts.cells = parts.bytes + UnitsOf(BytesOf(text.shape));
+        parts.words = parts.cells + UnitsOf(text.cellCount * sizeof(Cell));
+        parts.merged = parts.words + UnitsOf(text.wordCount * sizeof(Word));
+        parts.attached = parts.merged + UnitsOf(text.mergedCount * sizeof(const JDEntry*));
+        parts.units = parts.attached + UnitsOf(text.attachedCount * sizeof(Attached));
+        return parts;
+    }
+    template <typename T>
+    static const T* PartAt(const TextHead& text, std::size_t units)
+    {
+        return reinterpret_cast<const T*>(reinterpret_cast<const Unit*>(&text) + units);
+    }
     static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
-    // The list of hits of a kept look-up list, by the list's number, for the context it was last
-    // asked in.
-    struct ByKept {
-        std::uint64_t context = 0;
-        std::uint32_t list = kNone;
+    // A slot of the texts' table: the unit a text starts at (below 2^32: the kept words are capped),
+    // with its hash's high half beside it to pass other texts without reading them.
+    using TextSlot = std::uint64_t;
+    static constexpr TextSlot kFreeSlot = ~TextSlot{0};
+    static TextSlot SlotOf(std::size_t hash, std::size_t unit)
+    {
+        return (static_cast<TextSlot>(hash) & 0xFFFFFFFF00000000u) | unit;
+    }
+    // The lists of hits of a kept look-up list, by the list's number, in each context below kContexts,
+    // and the unit of the text last served for each (kNone before one was).
+    struct alignas(32) ByKept {
+        std::uint32_t lists[kContexts] = {kNone, kNone, kNone, kNone};
+        std::uint32_t lastText[kContexts] = {kNone, kNone, kNone, kNone};
     };
 
     static std::size_t HashOf(std::span<const MorphLookupHit> hits, std::uint64_t context);
@@ -214,74 +264,92 @@ private:
     static std::size_t BytesOf(Shape shape) { return shape & ~kExactShape; }
     // The index of the list of hits, or kNone.
     std::uint32_t FindList(std::span<const MorphLookupHit> hits, std::uint64_t context, std::size_t hash) const;
-    // The index of the list of hits (named kept) in context, or kNone; in another epoch, kNone once
-    // everything kept is dropped.
-    std::uint32_t ListOf(std::span<const MorphLookupHit> hits, const KeptList& kept, std::uint64_t context,
-                         std::uint64_t epoch)
+    // What is known of the list named kept in context, when it is known by its name in this epoch.
+    ByKept* KnownByName(const KeptList& kept, std::uint64_t context, std::uint64_t epoch)
     {
-        // Most lists are kept look-up lists known by their number.
-        if (epoch == m_epoch && kept.epoch == m_byKeptEpoch && kept.number < m_byKept.size() &&
-            m_byKept[kept.number].context == context && m_byKept[kept.number].list != kNone)
-            return m_byKept[kept.number].list;
-        return LookUpList(hits, kept, context, epoch);
+        if (epoch != m_epoch || kept.epoch != m_byKeptEpoch || kept.number >= m_byKept.size() ||
+            context >= kContexts || m_byKept[kept.number].lists[context] == kNone)
+            return nullptr;
+        return &m_byKept[kept.number];
     }
-    // ListOf for a list not known by its number.
+    // The index of the list of hits (named kept) in context, when it is not known by its name, or
+    // kNone; in another epoch, kNone once everything kept is dropped.
     std::uint32_t LookUpList(std::span<const MorphLookupHit> hits, const KeptList& kept, std::uint64_t context,
                              std::uint64_t epoch);
-    // The words of text t, as Find hands them out.
-    const Made& MadeOf(std::uint32_t t)
+    // The words of text, as Find hands them out.
+    const Made& MadeOf(const TextHead& text)
     {
-        const Text& text = m_texts[t];
-        m_made.cells = std::span<const Cell>(m_cells).subspan(text.cells, text.cellCount);
-        m_made.words = std::span<const Word>(m_words).subspan(text.words, text.wordCount);
-        m_made.merged = std::span<const JDEntry* const>(m_merged).subspan(text.merged, text.mergedCount);
-        m_made.attached = std::span<const Attached>(m_attached).subspan(text.attached, text.attachedCount);
+        const TextParts parts = PartsOf(text);
+        m_made.cells = std::span(PartAt<Cell>(text, parts.cells), text.cellCount);
+        m_made.words = std::span(PartAt<Word>(text, parts.words), text.wordCount);
+        m_made.merged = std::span(PartAt<const JDEntry*>(text, parts.merged), text.mergedCount);
+        m_made.attached = std::span(PartAt<Attached>(text, parts.attached), text.attachedCount);
         return m_made;
     }
     // The index of the list of hits named kept in context, as last found for it; kNone when unknown.
     std::uint32_t KnownList(const KeptList& kept, std::uint64_t context);
     void KnowList(const KeptList& kept, std::uint64_t context, std::uint32_t list);
     // The text of list with this shape over key, whose first bytes (as many as the shape holds, which
-    // key holds) hash to bytesHash; or kNone. Inline: asked once or twice at nearly every position.
-    std::uint32_t FindText(std::uint32_t list, Shape shape, std::size_t bytesHash, std::string_view key) const
+    // key holds) hash to bytesHash; or null. Inline: asked once or twice at nearly every position.
+    const TextHead* FindText(std::uint32_t list, Shape shape, std::size_t bytesHash, std::string_view key) const
     {
         if (m_textSlots.empty())
-            return kNone;
+            return nullptr;
         const std::size_t hash = TextHash(bytesHash, list, shape);
         const std::size_t mask = m_textSlots.size() - 1;
-        const std::size_t bytes = BytesOf(shape);
-        for (std::size_t i = hash & mask; m_textSlots[i] != kNone; i = (i + 1) & mask) {
-            const Text& text = m_texts[m_textSlots[i]];
+        const TextSlot tag = SlotOf(hash, 0);
+        for (std::size_t i = hash & mask; m_textSlots[i] != kFreeSlot; i = (i + 1) & mask) {
+            const TextSlot slot = m_textSlots[i];
+            if ((slot & 0xFFFFFFFF00000000u) != tag)
+                continue;
+            const TextHead& text = FetchText(slot & 0xFFFFFFFFu);
             if (text.hash != hash || text.list != list || text.shape != shape || key.size() < text.leastSize)
                 continue;
-            // A few bytes: compared in place of a call.
-            const char* const kept = m_bytes.data() + text.bytes;
-            std::size_t same = 0;
-            while (same < bytes && key[same] == kept[same])
-                ++same;
-            if (same == bytes)
-                return m_textSlots[i];
+            if (SameBytes(text, key))
+                return &text;
         }
-        return kNone;
+        return nullptr;
     }
-    // Puts index, of hash, into slots (open-addressed, kept at most half full: slots grow with the
-    // hashes of the indexes before it, from hashAt).
-    template <typename HashAt>
-    static void Place(std::vector<std::uint32_t>& slots, std::uint32_t index, std::size_t hash, HashAt hashAt);
+    // Whether key starts with the compared bytes of text (which key holds). A few bytes: compared in
+    // place of a call.
+    static bool SameBytes(const TextHead& text, std::string_view key)
+    {
+        const std::size_t bytes = BytesOf(text.shape);
+        const char* const kept = PartAt<char>(text, UnitsOf(sizeof(TextHead)));
+        std::size_t same = 0;
+        while (same < bytes && key[same] == kept[same])
+            ++same;
+        return same == bytes;
+    }
+    const TextHead& TextAt(std::size_t unit) const { return *reinterpret_cast<const TextHead*>(m_room.data() + unit); }
+    // TextAt for a text about to be read: the words after its head are fetched along with it
+    // instead of after it.
+    const TextHead& FetchText(std::size_t unit) const
+    {
+        const char* const head = reinterpret_cast<const char*>(m_room.data() + unit);
+        __builtin_prefetch(head + 64);
+        __builtin_prefetch(head + 128);
+        return TextAt(unit);
+    }
+    std::uint32_t UnitOf(const TextHead& text) const
+    {
+        return static_cast<std::uint32_t>(reinterpret_cast<const Unit*>(&text) - m_room.data());
+    }
+    // Puts the text at unit, of hash, into the texts' table (open-addressed, kept at most half full).
+    void PlaceText(std::size_t unit, std::size_t hash);
+    // Puts index, of hash, into the lists' table likewise.
+    void PlaceList(std::uint32_t index, std::size_t hash);
     void Reset(std::uint64_t epoch);
 
     std::uint64_t m_epoch = 0;
     std::vector<std::uint32_t> m_listSlots;  // index into m_lists, kNone where free; size a power of two
-    std::vector<std::uint32_t> m_textSlots;  // index into m_texts, likewise
+    std::vector<TextSlot> m_textSlots;  // kFreeSlot where free; size a power of two
     std::vector<ByKept> m_byKept;  // by kept list number
     std::uint64_t m_byKeptEpoch = 0;  // the look-up cache's KeptListsEpoch m_byKept holds numbers of
     std::vector<List> m_lists;
     std::vector<HitKey> m_hits;
-    std::vector<Text> m_texts;
-    std::string m_bytes;
-    std::vector<Cell> m_cells;
-    std::vector<Word> m_words;
-    std::vector<const JDEntry*> m_merged;
-    std::vector<Attached> m_attached;
+    std::vector<Unit> m_room;  // the texts, one after another from unit 0
+    std::size_t m_textCount = 0;
+    std::size_t m_wordCount = 0;
     Made m_made;
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,8 @@ MorphLookupHit WordHit(const JDEntry& entry, std::int32_t matchedBytes)
 }
 
 // Words kept for "ABCDEFGH" of which the step read the first four bytes and found that the key holds
-// six: another key serves when it agrees on that, with the same hits, options and epoch.
+// six: another key serves when it agrees on that, with the same hits, options and epoch; asked by the
+// hits alone or by the name the look-up cache gave them, one key after another.
 TEST(MorphHitWords, KeptWordsServeKeysThatAgreeOnWhatWasRead)
 {
     JDEntry first;
@@ -32,51 +34,98 @@ TEST(MorphHitWords, KeptWordsServeKeysThatAgreeOnWhatWasRead)
     word.merged = 0;
     word.mergedCount = 1;
     words.merged.push_back(&first);
+    words.attached.push_back({1, &first});
 
     const MorphHitWords::KeptList notKept;
-    MorphKeyReach reach("ABCDEFGH");
-    reach.Read(2);
-    reach.Read(4);
-    reach.Need(6);
-    MorphHitWords kept;
-    kept.Keep(hits, notKept, 0, "ABCDEFGH", reach, 7, words);
-    const auto any = [](const MorphHitWords::Made&) { return true; };
+    for (const MorphHitWords::KeptList name : {notKept, MorphHitWords::KeptList{3, 1}}) {
+        SCOPED_TRACE(name.number);
+        MorphKeyReach reach("ABCDEFGH");
+        reach.Read(2);
+        reach.Read(4);
+        reach.Need(6);
+        MorphHitWords kept;
+        kept.Keep(hits, name, 0, "ABCDEFGH", reach, 7, words);
+        const auto any = [](const MorphHitWords::Made&) { return true; };
 
-    struct Case {
-        const char* key;
-        bool found;
-    };
-    for (const Case& c : {Case{"ABCDEFGH", true}, Case{"ABCDxy", true}, Case{"ABCDxyz!", true},
-                          Case{"ABCDx", false}, Case{"ABCxEFGH", false}, Case{"xBCDEFGH", false}}) {
-        const MorphHitWords::Made* made = kept.Find(hits, notKept, 0, c.key, 7, any);
-        EXPECT_EQ(made != nullptr, c.found) << c.key;
-        if (made == nullptr)
-            continue;
-        ASSERT_EQ(made->cells.size(), 2u);
-        EXPECT_EQ(made->cells[1].length, 2);
-        EXPECT_TRUE(made->cells[1].blanksAfter);
-        ASSERT_EQ(made->words.size(), 1u);
-        EXPECT_EQ(made->words[0].form.entry, &second);
-        ASSERT_EQ(made->MergedOf(made->words[0]).size(), 1u);
-        EXPECT_EQ(made->MergedOf(made->words[0])[0], &first);
+        struct Case {
+            const char* key;
+            bool found;
+        };
+        for (const Case& c : {Case{"ABCDEFGH", true}, Case{"ABCDxy", true}, Case{"ABCDx", false},
+                              Case{"ABCDxyz!", true}, Case{"ABCxEFGH", false}, Case{"xBCDEFGH", false}}) {
+            const MorphHitWords::Made* made = kept.Find(hits, name, 0, c.key, 7, any);
+            EXPECT_EQ(made != nullptr, c.found) << c.key;
+            if (made == nullptr)
+                continue;
+            ASSERT_EQ(made->cells.size(), 2u);
+            EXPECT_EQ(made->cells[1].length, 2);
+            EXPECT_TRUE(made->cells[1].blanksAfter);
+            ASSERT_EQ(made->words.size(), 1u);
+            EXPECT_EQ(made->words[0].form.entry, &second);
+            ASSERT_EQ(made->MergedOf(made->words[0]).size(), 1u);
+            EXPECT_EQ(made->MergedOf(made->words[0])[0], &first);
+            ASSERT_EQ(made->attached.size(), 1u);
+            EXPECT_EQ(made->attached[0].entry, &first);
+        }
+        const std::vector<MorphLookupHit> shorter = {WordHit(first, 2), WordHit(second, 3)};
+        EXPECT_EQ(kept.Find(shorter, notKept, 0, "ABCDEFGH", 7, any), nullptr);
+        EXPECT_EQ(kept.Find(hits, name, 1, "ABCDEFGH", 7, any), nullptr) << "another context";
+        EXPECT_EQ(kept.Find(hits, name, 0, "ABCDEFGH", 7, [](const MorphHitWords::Made&) { return false; }), nullptr)
+            << "refused";
+
+        // Words that saw where their key ends serve that key alone.
+        MorphKeyReach ended("ABCD");
+        ended.Read(2);
+        ended.End();
+        kept.Keep(hits, name, 0, "ABCD", ended, 7, words);
+        EXPECT_NE(kept.Find(hits, name, 0, "ABCD", 7, any), nullptr);
+        EXPECT_EQ(kept.Find(hits, name, 0, "ABCDE", 7, any), nullptr);
+        EXPECT_EQ(kept.Find(hits, name, 0, "ABCE", 7, any), nullptr);
+
+        // A new epoch drops everything kept: the entries may be gone.
+        EXPECT_EQ(kept.Find(hits, name, 0, "ABCDEFGH", 8, any), nullptr);
+        EXPECT_EQ(kept.Find(hits, name, 0, "ABCDEFGH", 7, any), nullptr);
     }
-    const std::vector<MorphLookupHit> shorter = {WordHit(first, 2), WordHit(second, 3)};
-    EXPECT_EQ(kept.Find(shorter, notKept, 0, "ABCDEFGH", 7, any), nullptr);
-    EXPECT_EQ(kept.Find(hits, notKept, 1, "ABCDEFGH", 7, any), nullptr) << "another context";
-    EXPECT_EQ(kept.Find(hits, notKept, 0, "ABCDEFGH", 7, [](const MorphHitWords::Made&) { return false; }), nullptr)
-        << "refused";
-    // A new epoch drops everything kept: the entries may be gone.
-    EXPECT_EQ(kept.Find(hits, notKept, 0, "ABCDEFGH", 8, any), nullptr);
-    EXPECT_EQ(kept.Find(hits, notKept, 0, "ABCDEFGH", 7, any), nullptr);
+}
 
-    // Words that saw where their key ends serve that key alone.
-    MorphKeyReach ended("ABCD");
-    ended.Read(2);
-    ended.End();
-    kept.Keep(hits, notKept, 0, "ABCD", ended, 7, words);
-    EXPECT_NE(kept.Find(hits, notKept, 0, "ABCD", 7, any), nullptr);
-    EXPECT_EQ(kept.Find(hits, notKept, 0, "ABCDE", 7, any), nullptr);
-    EXPECT_EQ(kept.Find(hits, notKept, 0, "ABCE", 7, any), nullptr);
+// Thousands of texts of one list each give back their own words, asked in any order by the list's
+// name or by its hits, and a text kept later does not hide one kept before.
+TEST(MorphHitWords, EveryKeptTextKeepsItsOwnWords)
+{
+    JDEntry entry;
+    const std::vector<MorphLookupHit> hits = {WordHit(entry, 2)};
+    const MorphHitWords::KeptList name{9, 1};
+    constexpr int kTexts = 3000;
+    // Every key the same size, read up to its last byte.
+    const auto keyOf = [](int i) {
+        char key[16];
+        std::snprintf(key, sizeof key, "AB%c%04d#", 'a' + i % 26, i);
+        return std::string(key);
+    };
+    MorphHitWords kept;
+    for (int i = 0; i < kTexts; ++i) {
+        MorphHitWords::Words words;
+        words.cells = {{1, false}};
+        MorphHitWords::Word& word = words.words.emplace_back();
+        word.length = 1;
+        word.surfaceBytes = 2;
+        word.form.entry = &entry;
+        word.form.wordCost = i;
+        const std::string key = keyOf(i);
+        MorphKeyReach reach(key);
+        reach.Read(key.size() - 1);
+        kept.Keep(hits, name, 0, key, reach, 7, words);
+    }
+    const auto any = [](const MorphHitWords::Made&) { return true; };
+    for (int n = 0; n < kTexts; ++n) {
+        const int i = (n * 7919) % kTexts;
+        const MorphHitWords::KeptList asked = n % 3 == 0 ? MorphHitWords::KeptList{} : name;
+        const MorphHitWords::Made* made = kept.Find(hits, asked, 0, keyOf(i), 7, any);
+        ASSERT_NE(made, nullptr) << keyOf(i);
+        ASSERT_EQ(made->words.size(), 1u);
+        EXPECT_EQ(made->words[0].form.wordCost, i) << keyOf(i);
+    }
+    EXPECT_EQ(kept.Find(hits, name, 0, "ABa", 7, any), nullptr);
 }
 
 // A list the look-up cache keeps finds its words by its name for as long as the cache's name stands
