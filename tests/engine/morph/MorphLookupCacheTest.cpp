@@ -123,6 +123,8 @@ TEST_F(MorphLookupCacheTest, KeysThatGoOnWithAnotherCharacterGetTheHitsOfAFreshL
         {"書くAB", "書くAC", "書くB"},
         // Long keys alike in their first characters, decided by the next one.
         {"書くこの", "書くことを", "書くことにを", "書くことばを", "書くことにはば"},
+        // Keys that end within their first eight bytes or just past them, and keys decided past them.
+        {"書くこと", "書くことA", "書くことば", "書くことばを", "書くことばのは", "書くことにはを", "書くこ"},
     };
     for (const std::int32_t options : {0, JDQuery::kRemoveBlanks}) {
         MorphLookupCache cache;
