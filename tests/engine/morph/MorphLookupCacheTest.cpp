@@ -214,6 +214,31 @@ TEST_F(MorphLookupCacheTest, TheMemoryDictionaryIsLookedUpAsItIsNow)
     EXPECT_TRUE(keys("ことば").empty());
 }
 
+// A key that ends where the dictionaries' keys go on takes the hits of its whole bytes: a longer key of
+// the same first characters, short or long, gets its own.
+TEST_F(MorphLookupCacheTest, KeysThatEndSoonerAreToldFromLongerOnes)
+{
+    ASSERT_TRUE(m_set.AddUserDictionary(Dictionary("words", {"*書(N) = letter(N)", "*書く(N) = writing(N)",
+                                                             "*書くこと(N) = essay(N)", "*書くことば(N) = wording(N)"}),
+                                        "10", false));
+    const std::vector<std::vector<const char*>> sentences = {
+        {"書くことを"},
+        {"書くこと", "書くことば", "書くこ", "書くことばを"},
+        {"書くことばを", "書くことば", "書くこと", "書く"},
+    };
+    MorphLookupCache cache;
+    for (const auto& sentence : sentences) {
+        for (const char* look : sentence) {
+            SCOPED_TRACE(look);
+            const std::string key = Sjis(look);
+            const std::vector<Hit> expected = Fresh(key, 0);
+            EXPECT_EQ(HitsOf(cache.Prefixes(m_set, key, 0)), expected);
+            EXPECT_EQ(HitsOf(cache.Prefixes(m_set, key, 0)), expected) << "asked again";
+        }
+        cache.Forget();
+    }
+}
+
 // Between sentences the caller may register other dictionaries, or the same under another code.
 TEST_F(MorphLookupCacheTest, ChangedDictionariesAreLookedUpAfresh)
 {
