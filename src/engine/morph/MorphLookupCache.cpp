@@ -40,6 +40,29 @@ void Classify(const JDRecord& record, MorphLookupHit& hit)
     hit.entryFlags = hit.entry != nullptr ? MorphCandidate::EntryFlagsOf(*hit.entry) : 0;
 }
 
+// The character of key at byte at, as the trie of kept lists names it (the byte, or lead * 256 +
+// trail), and its length; a lead byte that ends the key stands alone.
+std::uint32_t CharCodeAt(const std::string& key, std::size_t at, std::size_t& length)
+{
+    const auto lead = static_cast<unsigned char>(key[at]);
+    if (IsSJISLeadByte(lead) && at + 1 < key.size()) {
+        length = 2;
+        return lead * 256u + static_cast<unsigned char>(key[at + 1]);
+    }
+    length = 1;
+    return lead;
+}
+
+std::uint64_t EdgeKey(std::uint32_t node, std::uint32_t code)
+{
+    return ((std::uint64_t{node} << 16) | code) + 1;
+}
+
+std::size_t EdgeSlot(std::uint64_t key, std::size_t mask)
+{
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> 32) & mask;
+}
+
 }  // namespace
 
 // Hands the walk the records kept from earlier look-ups, so that a record found again is not read
@@ -177,29 +200,79 @@ private:
     std::size_t m_decided = 0;
 };
 
+inline MorphLookupCache::ResultMemo MorphLookupCache::MemoTag(std::uint32_t from, const std::string& key, std::size_t at)
+{
+    // The length up to one more byte than the stretch tells a key that ends within it (which a list
+    // of its whole bytes may serve) from longer ones.
+    ResultMemo tag;
+    const std::size_t rest = key.size() - at;
+    if (rest >= sizeof tag.bytes) {
+        std::memcpy(&tag.bytes, key.data() + at, sizeof tag.bytes);
+    } else {
+        for (std::size_t i = 0; i < rest; ++i)
+            tag.bytes |= std::uint64_t{static_cast<unsigned char>(key[at + i])} << (8 * i);
+    }
+    tag.from = from << 4 | static_cast<std::uint32_t>(std::min(rest, kMemoBytes + 1));
+    return tag;
+}
+
+inline std::size_t MorphLookupCache::MemoBucketOf(const ResultMemo& tag)
+{
+    // Keys alike in their first bytes differ in the high bytes of the stretch: those are mixed down.
+    std::uint64_t mixed = tag.bytes ^ std::uint64_t{tag.from} * 0x9E3779B97F4A7C15u;
+    mixed = (mixed ^ mixed >> 32) * 0xFF51AFD7ED558CCDu;
+    return static_cast<std::size_t>(mixed >> (64 - kMemoBucketBits));
+}
+
+inline std::size_t MorphLookupCache::MemoWayOf(const MemoBucket& bucket, const ResultMemo& tag)
+{
+    std::size_t way = 0;
+    while (way < kMemoWays && !(bucket.ways[way].bytes == tag.bytes && bucket.ways[way].from == tag.from &&
+                                bucket.ways[way].found != kNoList))
+        ++way;
+    return way;
+}
+
+inline MorphLookupCache::ResultRoot* MorphLookupCache::RootOf(std::int32_t options)
+{
+    const auto root = std::find_if(m_resultRoots.begin(), m_resultRoots.end(),
+                                   [options](const ResultRoot& kept) { return kept.options == options; });
+    return root != m_resultRoots.end() ? &*root : nullptr;
+}
+
+inline void MorphLookupCache::PrefetchNext(const ResultRoot& root, const std::string& key) const
+{
+    // The lattice asks for the keys of the next characters next: the memo of the one after next is
+    // fetched, and what the memo of the next one leads to, while this position's words are made.
+    if (key.empty())
+        return;
+    std::size_t next = 0;
+    CharCodeAt(key, 0, next);
+    if (next == key.size())
+        return;
+    const ResultMemo nextTag = MemoTag(kMemoRoot, key, next);
+    const MemoBucket& bucket = root.memo[MemoBucketOf(nextTag)];
+    if (const std::size_t way = MemoWayOf(bucket, nextTag); way < kMemoWays) {
+        const std::uint32_t found = bucket.ways[way].found;
+        if ((found & kMemoGoesOn) == 0)
+            __builtin_prefetch(&m_resultLists[found]);
+        else
+            __builtin_prefetch(&root.memo[MemoBucketOf(MemoTag(MemoNode(found), key, next + MemoRead(found)))]);
+    }
+    std::size_t after = 0;
+    CharCodeAt(key, next, after);
+    if (next + after < key.size())
+        __builtin_prefetch(&root.memo[MemoBucketOf(MemoTag(kMemoRoot, key, next + after))]);
+}
+
 std::span<const MorphLookupHit> MorphLookupCache::Prefixes(JDDictSet& set, const std::string& key,
                                                            std::int32_t options)
 {
     const bool results = ResultsServe(set);
     if (results) {
-        std::uint64_t first = 0;
-        ResultMemo* memo = nullptr;
-        if (key.size() > kMemoBytes) {
-            std::memcpy(&first, key.data(), kMemoBytes);
-            if (m_resultMemo.empty())
-                m_resultMemo.resize(std::size_t{1} << kMemoSlotBits);
-            const std::uint64_t mixed = (first ^ static_cast<std::uint32_t>(options)) * 0x9E3779B97F4A7C15u;
-            memo = &m_resultMemo[static_cast<std::size_t>(mixed >> (64 - kMemoSlotBits))];
-            if (memo->list != kNoList && memo->bytes == first && memo->options == options) {
-                const ResultList& kept = m_resultLists[memo->list];
-                m_lastKeptList = memo->list;
-                return {kept.hits, kept.count};
-            }
-        }
-        std::size_t read = 0;
-        if (const ResultList* kept = FindResult(key, options, read)) {
-            if (memo != nullptr && read <= kMemoBytes)
-                *memo = {first, options, static_cast<std::uint32_t>(kept - m_resultLists.data())};
+        if (const ResultRoot* root = RootOf(options); root != nullptr && !root->memo.empty())
+            PrefetchNext(*root, key);
+        if (const ResultList* kept = FindResult(key, options)) {
             m_lastKeptList = static_cast<std::uint32_t>(kept - m_resultLists.data());
             return {kept->hits, kept->count};
         }
@@ -303,32 +376,6 @@ bool MorphLookupCache::CheckResultsServe(const JDDictSet& set)
     return true;
 }
 
-namespace {
-
-// The character of key at byte at, as the trie of kept lists names it (the byte, or lead * 256 +
-// trail), and its length; a lead byte that ends the key stands alone.
-std::uint32_t CharCodeAt(const std::string& key, std::size_t at, std::size_t& length)
-{
-    const auto lead = static_cast<unsigned char>(key[at]);
-    if (IsSJISLeadByte(lead) && at + 1 < key.size()) {
-        length = 2;
-        return lead * 256u + static_cast<unsigned char>(key[at + 1]);
-    }
-    length = 1;
-    return lead;
-}
-
-std::uint64_t EdgeKey(std::uint32_t node, std::uint32_t code)
-{
-    return ((std::uint64_t{node} << 16) | code) + 1;
-}
-
-std::size_t EdgeSlot(std::uint64_t key, std::size_t mask)
-{
-    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> 32) & mask;
-}
-
-}  // namespace
 
 inline const MorphLookupCache::ResultEdge* MorphLookupCache::FindResultEdge(std::uint32_t node,
                                                                            std::uint32_t code) const
@@ -389,28 +436,95 @@ std::uint32_t MorphLookupCache::AddResultChild(std::uint32_t node, std::uint32_t
     return child;
 }
 
-const MorphLookupCache::ResultList* MorphLookupCache::FindResult(const std::string& key, std::int32_t options,
-                                                                 std::size_t& read) const
+void MorphLookupCache::Remember(ResultRoot& root, const ResultMemo& memo)
 {
-    read = std::string::npos;
+    MemoBucket& bucket = root.memo[MemoBucketOf(memo)];
+    std::size_t way = MemoWayOf(bucket, memo);
+    if (way == kMemoWays) {
+        // The newest first; the oldest of a full bucket goes.
+        std::copy_backward(bucket.ways, bucket.ways + kMemoWays - 1, bucket.ways + kMemoWays);
+        way = 0;
+    }
+    bucket.ways[way] = memo;
+}
+
+const MorphLookupCache::ResultList* MorphLookupCache::FindResult(const std::string& key, std::int32_t options)
+{
+    ResultRoot* root = RootOf(options);
+    if (root == nullptr || key.empty())
+        return nullptr;
+    if (root->memo.empty())
+        root->memo.resize(std::size_t{1} << kMemoBucketBits);
+    // The memo leads through the trie a stretch of bytes at a time; the trie is walked from where it
+    // does not.
+    std::uint32_t from = kMemoRoot;
+    std::size_t at = 0;
+    for (;;) {
+        const ResultMemo tag = MemoTag(from, key, at);
+        const MemoBucket& bucket = root->memo[MemoBucketOf(tag)];
+        const std::size_t way = MemoWayOf(bucket, tag);
+        if (way == kMemoWays)
+            return WalkResult(*root, key, from, at);
+        const std::uint32_t found = bucket.ways[way].found;
+        if ((found & kMemoGoesOn) == 0)
+            return &m_resultLists[found];
+        from = MemoNode(found);
+        at += MemoRead(found);
+    }
+}
+
+const MorphLookupCache::ResultList* MorphLookupCache::WalkResult(ResultRoot& root, const std::string& key,
+                                                                 std::uint32_t from, std::size_t at)
+{
     // A key is served by the list of its shortest first bytes that has one: any list of its first
     // bytes gives the same hits. The walk ends where no kept list goes on.
-    auto root = std::find_if(m_resultRoots.begin(), m_resultRoots.end(),
-                             [options](const ResultRoot& kept) { return kept.options == options; });
-    if (root == m_resultRoots.end() || key.empty())
-        return nullptr;
+    std::size_t length = 0;
+    std::uint32_t node = from;
+    if (from == kMemoRoot) {
+        node = root.children[CharCodeAt(key, 0, length)];
+        at = length;
+    }
+    // The stretch of the memo that the walk is in, from where it started; what the walk does in it
+    // depends on its bytes alone. Where it goes on past the stretch, the memo goes on from the last
+    // node within it, and the next stretch starts there.
+    std::size_t stretch = at - length;
+    std::uint32_t stretchFrom = from;
+    std::uint32_t goesOn = kNoList;
+    bool remembering = true;
+    const auto remember = [&](std::uint32_t found) {
+        if (remembering) {
+            ResultMemo memo = MemoTag(stretchFrom, key, stretch);
+            memo.found = found;
+            Remember(root, memo);
+        }
+    };
+    const auto kept = [&](std::uint32_t list, std::size_t read) {
+        if (read <= stretch + kMemoBytes || key.size() - stretch <= kMemoBytes)
+            remember(list);
+        else if (goesOn != kNoList)
+            remember(goesOn);
+        return &m_resultLists[list];
+    };
     // The full-width space is a blank, which the look-up may drop or change, and so is the space.
     constexpr std::uint32_t kFullWidthSpace = 0x8140;
-    std::size_t length = 0;
-    std::uint32_t node = root->children[CharCodeAt(key, 0, length)];
-    for (std::size_t at = length; node != kNoList; at += length) {
-        const ResultNode& here = m_resultNodes[node];
-        if (here.list != kNoList) {
-            read = at;
-            return &m_resultLists[here.list];
+    for (; node != kNoList; at += length) {
+        if (remembering && at > stretch + kMemoBytes) {
+            // A node too far on to be remembered ends the memo's part, not the walk.
+            remembering = goesOn != kNoList;
+            if (remembering) {
+                remember(goesOn);
+                stretch += MemoRead(goesOn);
+                stretchFrom = MemoNode(goesOn);
+            }
+            goesOn = kNoList;
         }
+        if (at > stretch && node < kMemoRoot)
+            goesOn = kMemoGoesOn | node << 4 | static_cast<std::uint32_t>(at - stretch);
+        const ResultNode& here = m_resultNodes[node];
+        if (here.list != kNoList)
+            return kept(here.list, at);
         if (at == key.size())
-            return here.wholeList != kNoList ? &m_resultLists[here.wholeList] : nullptr;
+            return here.wholeList != kNoList ? kept(here.wholeList, at) : nullptr;
         const std::uint32_t code = CharCodeAt(key, at, length);
         if (here.before == kNoList) {
             node = FindResultChild(node, code);
@@ -429,22 +543,22 @@ const MorphLookupCache::ResultList* MorphLookupCache::FindResult(const std::stri
             continue;
         }
         const ResultEdge* edge = FindResultEdge(node, form);
-        if (edge == nullptr || !edge->taken) {
-            read = at + length;
-            return &m_resultLists[before.list];
-        }
+        if (edge == nullptr || !edge->taken)
+            return kept(before.list, at + length);
         node = length == 2 ? edge->child : FindResultChild(node, code);
     }
+    if (goesOn != kNoList)
+        remember(goesOn);
     return nullptr;
 }
 
 std::uint32_t MorphLookupCache::ResultNodeOf(const std::string& key, std::size_t bytes, std::int32_t options)
 {
-    auto root = std::find_if(m_resultRoots.begin(), m_resultRoots.end(),
-                             [options](const ResultRoot& kept) { return kept.options == options; });
-    if (root == m_resultRoots.end()) {
-        m_resultRoots.push_back({options, std::vector<std::uint32_t>(kCharCodes, kNoList)});
-        root = m_resultRoots.end() - 1;
+    ResultRoot* root = RootOf(options);
+    if (root == nullptr) {
+        root = &m_resultRoots.emplace_back();
+        root->options = options;
+        root->children.assign(kCharCodes, kNoList);
     }
     // The bytes end with a character of the key (a longer stretch would serve as well); once a
     // character is new, so are the ones after it.
@@ -551,7 +665,6 @@ void MorphLookupCache::ClearResults()
     m_resultLists.clear();
     m_resultBefores.clear();
     m_resultEdgeCount = 0;
-    m_resultMemo.clear();
     m_resultBlocks.clear();
     m_resultBlockFree = nullptr;
     m_resultBlockRoom = 0;

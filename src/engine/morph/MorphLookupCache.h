@@ -210,9 +210,8 @@ private:
     }
     bool CheckResultsServe(const JDDictSet& set);
     bool SameSlots(const JDDictSet& set) const;
-    // The kept list of the first bytes of key, or null; read is the number of them that decided it (npos
-    // where the end of the key did).
-    const ResultList* FindResult(const std::string& key, std::int32_t options, std::size_t& read) const;
+    // The kept list of the first bytes of key, or null.
+    const ResultList* FindResult(const std::string& key, std::int32_t options);
     // The edge of node by a character's code, or null.
     const ResultEdge* FindResultEdge(std::uint32_t node, std::uint32_t code) const;
     // The edge of node by a character's code, made where missing.
@@ -234,26 +233,53 @@ private:
     std::vector<ResultNode> m_resultNodes;
     std::vector<ResultEdge> m_resultEdges;  // size a power of two
     std::size_t m_resultEdgeCount = 0;
-    // The nodes of the first characters by their codes, for one options value.
+    // The walks of the trie by stretches of kMemoBytes of a key, in buckets of kMemoWays (one cache
+    // line each): by the node a stretch starts from (or the root), its bytes and the length of the
+    // key from there up to one more. A later key of the same stretch takes the kept list the walk
+    // found within it, or goes on from the node it reached there with the next stretch, without the
+    // probes of the trie. Any kept list of a key's first bytes gives its hits and the nodes stay, so
+    // a memo stays right for as long as the kept lists do.
+    static constexpr std::size_t kMemoBytes = sizeof(std::uint64_t);
+    static constexpr int kMemoBucketBits = 17;
+    static constexpr std::size_t kMemoWays = 4;
+    // Set in a memo that goes on, with the node shifted by four bits and the bytes read below them.
+    static constexpr std::uint32_t kMemoGoesOn = 0x80000000u;
+    // Where a key's first stretch starts from; nodes from here on are not remembered.
+    static constexpr std::uint32_t kMemoRoot = (1u << 27) - 1;
+    static std::uint32_t MemoNode(std::uint32_t found) { return (found & ~kMemoGoesOn) >> 4; }
+    static std::size_t MemoRead(std::uint32_t found) { return found & 15; }
+    struct ResultMemo {
+        std::uint64_t bytes = 0;  // of the stretch
+        std::uint32_t from = 0;   // the node shifted by four bits, the length below them
+        std::uint32_t found = kNoList;  // a list in m_resultLists, or kMemoGoesOn and where to go on
+    };
+    struct alignas(64) MemoBucket {
+        ResultMemo ways[kMemoWays];
+    };
+    // The memo of the stretch of key at byte at from node from, as it is looked for (found not set).
+    static ResultMemo MemoTag(std::uint32_t from, const std::string& key, std::size_t at);
+    static std::size_t MemoBucketOf(const ResultMemo& tag);
+    // The way of bucket that tag is remembered in, or kMemoWays.
+    static std::size_t MemoWayOf(const MemoBucket& bucket, const ResultMemo& tag);
+    // The nodes of the first characters by their codes and the memo of the walks, for one options
+    // value.
     static constexpr std::size_t kCharCodes = 0x10000;
     struct ResultRoot {
         std::int32_t options = 0;
         std::vector<std::uint32_t> children;
+        std::vector<MemoBucket> memo;  // empty, or 2 ** kMemoBucketBits
     };
+    ResultRoot* RootOf(std::int32_t options);
+    // Fetches what the look-ups of the keys that go on from key's next characters will read. Always
+    // inlined: the compiler drops a call to a function whose only effects are prefetches.
+    [[gnu::always_inline]] void PrefetchNext(const ResultRoot& root, const std::string& key) const;
+    // Sets memo in the memo of root, in place of the oldest of its bucket where it is new.
+    static void Remember(ResultRoot& root, const ResultMemo& memo);
+    // The kept list of key found by the trie from node from (or the root) at byte at, remembering the
+    // walk; or null.
+    const ResultList* WalkResult(ResultRoot& root, const std::string& key, std::uint32_t from, std::size_t at);
     std::vector<ResultRoot> m_resultRoots;
     std::vector<ResultList> m_resultLists;
-    // The kept lists found for keys longer than kMemoBytes within those first bytes, by the bytes and
-    // options, direct-mapped: a later key of the same first bytes takes the list without the walk of
-    // the trie. Any kept list of a key's first bytes gives its hits, so one stays right for as long as
-    // the kept lists do.
-    static constexpr std::size_t kMemoBytes = 6;
-    static constexpr int kMemoSlotBits = 17;
-    struct ResultMemo {
-        std::uint64_t bytes = 0;
-        std::int32_t options = 0;
-        std::uint32_t list = kNoList;
-    };
-    std::vector<ResultMemo> m_resultMemo;  // empty, or 2 ** kMemoSlotBits
     std::vector<ResultBefore> m_resultBefores;
     // What each slot told of the walk in progress (MorphHeldHits); the characters it takes lie in
     // m_decisionTaken.

@@ -123,6 +123,8 @@ TEST_F(MorphLookupCacheTest, KeysThatGoOnWithAnotherCharacterGetTheHitsOfAFreshL
         {"書くAB", "書くAC", "書くB"},
         // Long keys alike in their first characters, decided by the next one.
         {"書くこの", "書くことを", "書くことにを", "書くことばを", "書くことにはば"},
+        // Keys that end within their first eight bytes or just past them, and keys decided past them.
+        {"書くこと", "書くことA", "書くことば", "書くことばを", "書くことばのは", "書くことにはを", "書くこ"},
     };
     for (const std::int32_t options : {0, JDQuery::kRemoveBlanks}) {
         MorphLookupCache cache;
@@ -210,6 +212,31 @@ TEST_F(MorphLookupCacheTest, TheMemoryDictionaryIsLookedUpAsItIsNow)
     m_set.GetMemoryDict().Clear();
     EXPECT_EQ(keys("書くのは"), (Keys{Sjis("書"), Sjis("書く")}));
     EXPECT_TRUE(keys("ことば").empty());
+}
+
+// A key that ends where the dictionaries' keys go on takes the hits of its whole bytes: a longer key of
+// the same first characters, short or long, gets its own.
+TEST_F(MorphLookupCacheTest, KeysThatEndSoonerAreToldFromLongerOnes)
+{
+    ASSERT_TRUE(m_set.AddUserDictionary(Dictionary("words", {"*書(N) = letter(N)", "*書く(N) = writing(N)",
+                                                             "*書くこと(N) = essay(N)", "*書くことば(N) = wording(N)"}),
+                                        "10", false));
+    const std::vector<std::vector<const char*>> sentences = {
+        {"書くことを"},
+        {"書くこと", "書くことば", "書くこ", "書くことばを"},
+        {"書くことばを", "書くことば", "書くこと", "書く"},
+    };
+    MorphLookupCache cache;
+    for (const auto& sentence : sentences) {
+        for (const char* look : sentence) {
+            SCOPED_TRACE(look);
+            const std::string key = Sjis(look);
+            const std::vector<Hit> expected = Fresh(key, 0);
+            EXPECT_EQ(HitsOf(cache.Prefixes(m_set, key, 0)), expected);
+            EXPECT_EQ(HitsOf(cache.Prefixes(m_set, key, 0)), expected) << "asked again";
+        }
+        cache.Forget();
+    }
 }
 
 // Between sentences the caller may register other dictionaries, or the same under another code.
