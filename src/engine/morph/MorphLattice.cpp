@@ -656,6 +656,15 @@ int MorphLattice::AddCandidate(std::int32_t start, std::int32_t length, std::uni
     return PlaceCandidate(start, length, Adopt(std::move(candidate)));
 }
 
+int MorphLattice::AddCandidate(std::int32_t start, std::int32_t length, std::string_view surface,
+                               MorphClassCode classCode, JDEntryChain entries, std::uint32_t flags,
+                               std::int32_t extraCost)
+{
+    MorphCandidate& candidate = TakeCandidate();
+    candidate.Reset(start, length, surface, classCode, std::move(entries), nullptr, nullptr, flags, extraCost);
+    return PlaceCandidate(start, length, candidate);
+}
+
 int MorphLattice::PlaceCandidate(std::int32_t start, std::int32_t length, MorphCandidate& candidate)
 {
     // A word dropped as unusable still makes its cell: the later steps see the same cells.

@@ -77,6 +77,11 @@ public:
     // split, the cell is invalid, the word is unusable, a non-content word at position 0) or merged
     // into a candidate of the same cell. Blanks after the word are absorbed into its length.
     int AddCandidate(std::int32_t start, std::int32_t length, std::unique_ptr<MorphCandidate> candidate);
+    // AddCandidate for the candidate MorphCandidate's constructor would make of these fields (no
+    // numeral record, no word sequence), made in the room of a spare one: the unknown-word step
+    // adds dozens at every stall of the search.
+    int AddCandidate(std::int32_t start, std::int32_t length, std::string_view surface, MorphClassCode classCode,
+                     JDEntryChain entries, std::uint32_t flags, std::int32_t extraCost);
     // Numbers, dates, amounts, names and addresses that the expression grammar finds at position p
     // (a window of at most 40 characters up to the next hard boundary).
     void AddNumeralCandidates(std::int32_t p);

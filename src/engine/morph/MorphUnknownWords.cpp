@@ -262,10 +262,8 @@ std::int32_t AddVariantDictionaryCandidates(MorphLattice& lattice, JDDictSet& se
             std::unique_ptr<JDEntry> entry = JDEntry::CreateFromRecord(*record, cursor.origin);
             if (!entry || entry->classCode != kNoun)
                 continue;
-            lattice.AddCandidate(start, length,
-                                 std::make_unique<MorphCandidate>(start, length, text, MorphClassCode{kNoun, 0, 0},
-                                                                  JDEntryChain(entry.release()), nullptr, nullptr,
-                                                                  0u, 0));
+            lattice.AddCandidate(start, length, text, MorphClassCode{kNoun, 0, 0}, JDEntryChain(entry.release()), 0u,
+                                 0);
             ++added;
         }
     });
@@ -293,10 +291,8 @@ void AddKatakanaCandidates(JDDictSet& set, const MorphKanaTables& tables, MorphL
     }
     const std::string word = SJISSubstr(run, 0, static_cast<std::size_t>(wordLength));
     std::unique_ptr<JDEntry> entry = MakeUnknownWordEntry(word, kNoun, &tables, mode);
-    lattice.AddCandidate(start, wordLength,
-                         std::make_unique<MorphCandidate>(start, wordLength, word, MorphClassCode{kNoun, 0, 0},
-                                                          JDEntryChain(entry.release()), nullptr, nullptr,
-                                                          kMorphGuessed, 0));
+    lattice.AddCandidate(start, wordLength, word, MorphClassCode{kNoun, 0, 0}, JDEntryChain(entry.release()),
+                         kMorphGuessed, 0);
 }
 
 std::int32_t JEMorph::AddUnknownCandidates(MorphLattice& lattice, JDDictSet& set, std::int32_t p,
@@ -385,11 +381,8 @@ std::int32_t JEMorph::AddUnknownCandidates(MorphLattice& lattice, JDDictSet& set
                 entry->zen = kWholeRunZen;
                 entry->kou = kWholeRunKou;
             }
-            lattice.AddCandidate(start + b1, b2 - b1,
-                                 std::make_unique<MorphCandidate>(start + b1, b2 - b1, text,
-                                                                  MorphClassCode{kNoun, 0, 0},
-                                                                  JDEntryChain(entry.release()), nullptr, nullptr,
-                                                                  kMorphGuessed, penalty));
+            lattice.AddCandidate(start + b1, b2 - b1, text, MorphClassCode{kNoun, 0, 0}, JDEntryChain(entry.release()),
+                                 kMorphGuessed, penalty);
         }
     }
 
@@ -400,10 +393,8 @@ std::int32_t JEMorph::AddUnknownCandidates(MorphLattice& lattice, JDDictSet& set
         for (std::int32_t k = 1; k < length; ++k) {
             const std::string text = Between(lattice, end - k, end);
             std::unique_ptr<JDEntry> entry = MakeUnknownWordEntry(text, kParticle, &tables, mode);
-            lattice.AddCandidate(end - k, k,
-                                 std::make_unique<MorphCandidate>(end - k, k, text, MorphClassCode{kParticle, 0, 0},
-                                                                  JDEntryChain(entry.release()), nullptr, nullptr,
-                                                                  kMorphGuessed, 0));
+            lattice.AddCandidate(end - k, k, text, MorphClassCode{kParticle, 0, 0}, JDEntryChain(entry.release()),
+                                 kMorphGuessed, 0);
         }
     }
     return start;
