@@ -533,11 +533,13 @@ void MorphLattice::Clear()
     for (std::int32_t i = 0; i < m_positionCount; ++i)
         m_positions[static_cast<std::size_t>(i)].attached.clear();
     m_positionCount = 0;
+    m_unknownEntries.Release();
 }
 
 void MorphLattice::SetText(const std::string& text)
 {
     Clear();
+    m_unknownEntries.Engage();
     if (!keepLookups)
         ForgetLookups();
     m_cells.reserve(100);

@@ -3,6 +3,7 @@
 #include "morph/MorphCandidate.h"
 #include "morph/MorphHitWords.h"
 #include "morph/MorphLookupCache.h"
+#include "morph/MorphUnknownEntries.h"
 
 class JDDictSet;
 class JDRecord;
@@ -281,4 +282,6 @@ private:
     // are: the words of a sentence whose epoch changed are not kept.
     std::uint64_t m_sentenceEpoch = 0;
     MorphHitWords::Words m_madeWords;  // room for KeepMadeWords
+    // Engaged while the lattice holds a text: its unknown words borrow the entries the process keeps.
+    UnknownEntryHold m_unknownEntries;
 };

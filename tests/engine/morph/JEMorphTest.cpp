@@ -386,12 +386,12 @@ TEST_F(UnknownWordsTest, PenaltiesAndSplitPoints)
     ASSERT_EQ(m_lattice.Cell(0, 3).size(), 1u);
     ASSERT_EQ(m_lattice.Cell(0, 2).size(), 1u);
     const MorphCandidate plain(0, 2, Sjis("「※"), MorphClassCode{0x10, 0, 0},
-                               JDEntryChain(MakeUnknownWordEntry(Sjis("「※"), 0xE0, &m_tables, 1).release()),
+                               BorrowEntry(*KeptUnknownWordEntry(Sjis("「※"), 0xE0, &m_tables, 1)),
                                nullptr, nullptr, kMorphGuessed, 0);
     EXPECT_EQ(m_lattice.Cell(0, 2)[0]->wordCost - plain.wordCost, 45);
     // A stretch of full-width symbols (brackets among them) is a symbol word.
-    const std::uint32_t symbolPos = MakeUnknownWordEntry(Sjis("※"), 0xE0, &m_tables, 1)->dpos;
-    ASSERT_NE(symbolPos, MakeUnknownWordEntry(Sjis("※"), 0x10, &m_tables, 1)->dpos);
+    const std::uint32_t symbolPos = KeptUnknownWordEntry(Sjis("※"), 0xE0, &m_tables, 1)->dpos;
+    ASSERT_NE(symbolPos, KeptUnknownWordEntry(Sjis("※"), 0x10, &m_tables, 1)->dpos);
     EXPECT_EQ(m_lattice.Cell(1, 1)[0]->entries->dpos, symbolPos);
     EXPECT_EQ(m_lattice.Cell(0, 2)[0]->entries->dpos, symbolPos);
     Stall("本ab", 1);
@@ -407,7 +407,7 @@ TEST_F(UnknownWordsTest, AfterTheOrdinalPrefixDigitsAndLettersSplitAtACost)
     ASSERT_EQ(m_lattice.Cell(1, 2).size(), 1u);
     ASSERT_EQ(m_lattice.Cell(1, 4).size(), 1u);
     const MorphCandidate plain(1, 2, Sjis("１２"), MorphClassCode{0x10, 0, 0},
-                               JDEntryChain(MakeUnknownWordEntry(Sjis("１２"), 0x10, &m_tables, 1).release()),
+                               BorrowEntry(*KeptUnknownWordEntry(Sjis("１２"), 0x10, &m_tables, 1)),
                                nullptr, nullptr, kMorphGuessed, 0);
     EXPECT_EQ(m_lattice.Cell(1, 2)[0]->wordCost - plain.wordCost, 100);
     EXPECT_FALSE(m_lattice.IsNoStart(3));  // the split point lost its flag
