@@ -215,6 +215,15 @@ public:
         return m_entries.back().get();
     }
 
+    // While the count of engaged holds is not 0, the entries the store drops are kept aside; the
+    // last release frees them.
+    void Engage() { ++m_holds; }
+    void Release()
+    {
+        if (--m_holds == 0)
+            m_dropped.clear();
+    }
+
 private:
     // What m_records holds for an entry, followed by the bytes of its key.
     struct Record {
@@ -284,16 +293,6 @@ private:
         std::fill(m_slots.begin(), m_slots.end(), Slot{});
     }
 
-public:
-    void Engage() { ++m_holds; }
-    void Release()
-    {
-        if (--m_holds == 0)
-            m_dropped.clear();
-    }
-
-private:
-
     // A manual's worth of text (20,000 lines, say) makes some 9,000 different entries, at less than
     // a kilobyte each: a store that holds them all makes each one once.
     static constexpr std::size_t kLimit = 16384;
@@ -321,10 +320,6 @@ int TemplateNumber(const JDEntry* entry)
             return static_cast<int>(i);
     return -1;
 }
-
-}  // namespace
-
-namespace {
 
 // The entry InstantiateBuiltinEntry copies for a compiled template; null without a template or when
 // the template has no pattern.

@@ -398,6 +398,28 @@ TEST_F(UnknownWordsTest, PenaltiesAndSplitPoints)
     EXPECT_NE(m_lattice.Cell(1, 2)[0]->entries->dpos, symbolPos);
 }
 
+// A run the caller marked as one connects with codes of its own; the entry the same word takes
+// elsewhere keeps its codes.
+TEST_F(UnknownWordsTest, AWholeRunTakesItsOwnCodesAndTheWordElsewhereKeepsItsOwn)
+{
+    const JDEntry* kept = KeptUnknownWordEntry("abc", 0x10, &m_tables, 1);
+    ASSERT_NE(kept, nullptr);
+    const std::int32_t zen = kept->zen;
+    const std::int32_t kou = kept->kou;
+    ASSERT_NE(zen, 83);
+    m_lattice.SetText(Sjis("本abc"));
+    m_lattice.SetWholeRun(1);
+    EXPECT_EQ(m_morph.AddUnknownCandidates(m_lattice, m_set, 1, m_tables, 1, false), 1);
+    ASSERT_EQ(m_lattice.Cell(1, 3).size(), 1u);
+    EXPECT_EQ(m_lattice.Cell(1, 3)[0]->entries->zen, 83);
+    EXPECT_EQ(m_lattice.Cell(1, 3)[0]->entries->kou, 1);
+
+    Stall("本abc", 1);
+    ASSERT_EQ(m_lattice.Cell(1, 3).size(), 1u);
+    EXPECT_EQ(m_lattice.Cell(1, 3)[0]->entries->zen, zen);
+    EXPECT_EQ(m_lattice.Cell(1, 3)[0]->entries->kou, kou);
+}
+
 TEST_F(UnknownWordsTest, AfterTheOrdinalPrefixDigitsAndLettersSplitAtACost)
 {
     m_lattice.SetText(Sjis("第１２ＡＢ"));
