@@ -27,46 +27,45 @@ const std::string& MappedText::Replace(std::size_t pos, std::size_t count, const
     if (pos > m_working.size())
         return m_working;
     count = std::min(count, m_working.size() - pos);
+    const auto p = static_cast<std::int64_t>(pos);
+    const auto n = static_cast<std::int64_t>(count);
+    const auto r = static_cast<std::int64_t>(replacement.size());
+    const std::int64_t d = r - n;
+    // Edited in place, in the room kept from text to text: every attempt of every sentence rewrites
+    // some marks. The working map's room is made first and the text's replacement either happens
+    // whole or not at all, so after it nothing can fail: the text and both maps change together or
+    // not at all.
     try {
-        // Work on copies so that the text and both maps change together or not at all.
-        std::string working = m_working;
-        std::vector<std::int32_t> sourceToWorking = m_sourceToWorking;
-        std::vector<std::int32_t> workingToSource = m_workingToSource;
-
-        const auto p = static_cast<std::int64_t>(pos);
-        const auto n = static_cast<std::int64_t>(count);
-        const auto r = static_cast<std::int64_t>(replacement.size());
-        const std::int64_t d = r - n;
-        working.replace(pos, count, replacement);
-
-        for (std::int32_t& v : sourceToWorking) {
-            if (v < p)
-                continue;
-            if (v < p + n) {
-                if (v >= p + r)
-                    v = (p == 0 && r == 0) ? 0 : static_cast<std::int32_t>(p + r - 1);
-            } else {
-                v = static_cast<std::int32_t>(v + d);
-            }
-        }
-
-        // The entry that the new bytes repeat: that of the last replaced byte.
-        const std::int32_t repeated = (pos == 0 && count == 0) ? 0 : workingToSource.at(pos + count - 1);
-        if (d > 0) {
-            workingToSource.insert(workingToSource.begin() + static_cast<std::ptrdiff_t>(pos + count),
-                                   static_cast<std::size_t>(d), 0);
-        } else if (d < 0) {
-            workingToSource.erase(workingToSource.begin() + static_cast<std::ptrdiff_t>(pos + count + d),
-                                  workingToSource.begin() + static_cast<std::ptrdiff_t>(pos + count));
-        }
-        for (std::size_t i = pos + count; i < pos + replacement.size(); ++i)
-            workingToSource.at(i) = repeated;
-
-        m_working.swap(working);
-        m_sourceToWorking.swap(sourceToWorking);
-        m_workingToSource.swap(workingToSource);
+        const std::size_t mapSize = m_workingToSource.size() + static_cast<std::size_t>(std::max<std::int64_t>(d, 0));
+        if (mapSize > m_workingToSource.capacity())
+            m_workingToSource.reserve(std::max(mapSize, 2 * m_workingToSource.capacity()));
+        m_working.replace(pos, count, replacement);
     } catch (...) {
         // The text stays as it was; the caller treats an unchanged text as a failed attempt.
+        return m_working;
     }
+
+    for (std::int32_t& v : m_sourceToWorking) {
+        if (v < p)
+            continue;
+        if (v < p + n) {
+            if (v >= p + r)
+                v = (p == 0 && r == 0) ? 0 : static_cast<std::int32_t>(p + r - 1);
+        } else {
+            v = static_cast<std::int32_t>(v + d);
+        }
+    }
+
+    // The entry that the new bytes repeat: that of the last replaced byte.
+    const std::int32_t repeated = (pos == 0 && count == 0) ? 0 : m_workingToSource[pos + count - 1];
+    if (d > 0) {
+        m_workingToSource.insert(m_workingToSource.begin() + static_cast<std::ptrdiff_t>(pos + count),
+                                 static_cast<std::size_t>(d), 0);
+    } else if (d < 0) {
+        m_workingToSource.erase(m_workingToSource.begin() + static_cast<std::ptrdiff_t>(pos + count + d),
+                                m_workingToSource.begin() + static_cast<std::ptrdiff_t>(pos + count));
+    }
+    for (std::size_t i = pos + count; i < pos + replacement.size(); ++i)
+        m_workingToSource[i] = repeated;
     return m_working;
 }

@@ -533,11 +533,13 @@ void MorphLattice::Clear()
     for (std::int32_t i = 0; i < m_positionCount; ++i)
         m_positions[static_cast<std::size_t>(i)].attached.clear();
     m_positionCount = 0;
+    m_unknownEntries.Release();
 }
 
 void MorphLattice::SetText(const std::string& text)
 {
     Clear();
+    m_unknownEntries.Engage();
     if (!keepLookups)
         ForgetLookups();
     m_cells.reserve(100);
@@ -654,6 +656,15 @@ int MorphLattice::AddCandidate(std::int32_t start, std::int32_t length, std::uni
     if (!candidate)
         return 0;
     return PlaceCandidate(start, length, Adopt(std::move(candidate)));
+}
+
+int MorphLattice::AddCandidate(std::int32_t start, std::int32_t length, std::string_view surface,
+                               MorphClassCode classCode, JDEntryChain entries, std::uint32_t flags,
+                               std::int32_t extraCost)
+{
+    MorphCandidate& candidate = TakeCandidate();
+    candidate.Reset(start, length, surface, classCode, std::move(entries), nullptr, nullptr, flags, extraCost);
+    return PlaceCandidate(start, length, candidate);
 }
 
 int MorphLattice::PlaceCandidate(std::int32_t start, std::int32_t length, MorphCandidate& candidate)

@@ -3,6 +3,7 @@
 #include "morph/MorphCandidate.h"
 #include "morph/MorphHitWords.h"
 #include "morph/MorphLookupCache.h"
+#include "morph/MorphUnknownEntries.h"
 
 class JDDictSet;
 class JDRecord;
@@ -77,6 +78,11 @@ public:
     // split, the cell is invalid, the word is unusable, a non-content word at position 0) or merged
     // into a candidate of the same cell. Blanks after the word are absorbed into its length.
     int AddCandidate(std::int32_t start, std::int32_t length, std::unique_ptr<MorphCandidate> candidate);
+    // AddCandidate for the candidate MorphCandidate's constructor would make of these fields (no
+    // numeral record, no word sequence), made in the room of a spare one: the unknown-word step
+    // adds dozens at every stall of the search.
+    int AddCandidate(std::int32_t start, std::int32_t length, std::string_view surface, MorphClassCode classCode,
+                     JDEntryChain entries, std::uint32_t flags, std::int32_t extraCost);
     // Numbers, dates, amounts, names and addresses that the expression grammar finds at position p
     // (a window of at most 40 characters up to the next hard boundary).
     void AddNumeralCandidates(std::int32_t p);
@@ -276,4 +282,6 @@ private:
     // are: the words of a sentence whose epoch changed are not kept.
     std::uint64_t m_sentenceEpoch = 0;
     MorphHitWords::Words m_madeWords;  // room for KeepMadeWords
+    // Engaged while the lattice holds a text: its unknown words borrow the entries the process keeps.
+    UnknownEntryHold m_unknownEntries;
 };

@@ -46,9 +46,30 @@ std::unique_ptr<JDEntry> InstantiateBuiltinEntry(const std::string* translation,
                                                  const std::string& surface, const JDEntry* templateEntry,
                                                  int category, int number, int count, int gender,
                                                  std::int16_t conjugation, const JDOrigin& origin, int mode);
-// An unknown word: category 0x10 noun, 0xE0 symbol, 0x300 particle, anything else noun; origin {6, 0, 0}.
-std::unique_ptr<JDEntry> MakeUnknownWordEntry(const std::string& surface, int categoryCode,
-                                              const MorphKanaTables* tables, int mode);
+// The entry of an unknown word (InstantiateBuiltinEntry's, of category 0x10 noun, 0xE0 symbol, 0x300
+// particle, anything else noun, with origin {6, 0, 0}), kept by the process; null when none is made.
+// It stays valid until the process drops its kept entries (when they are many, or when the
+// templates are compiled again), and while an UnknownEntryHold is engaged, until the last one is
+// released.
+const JDEntry* KeptUnknownWordEntry(const std::string& surface, int categoryCode, const MorphKanaTables* tables,
+                                    int mode);
+
+// While engaged, keeps every entry KeptUnknownWordEntry answered valid: a holder of such entries
+// engages one for as long as it holds them. Released when destroyed. Not thread-safe.
+class UnknownEntryHold {
+public:
+    UnknownEntryHold() = default;
+    ~UnknownEntryHold() { Release(); }
+    UnknownEntryHold(const UnknownEntryHold&) = delete;
+    UnknownEntryHold& operator=(const UnknownEntryHold&) = delete;
+
+    void Engage();
+    void Release();
+
+private:
+    bool m_engaged = false;
+};
+
 // A symbol with its translation and the caller's origin.
 std::unique_ptr<JDEntry> MakeSymbolEntry(const std::string& surface, const std::string& translation,
                                          const JDOrigin& origin);

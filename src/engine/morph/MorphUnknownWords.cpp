@@ -117,6 +117,14 @@ bool IsOpenInsideAlnum(const MorphLattice& lattice, std::int32_t i)
     return lattice.IsNoStart(i);
 }
 
+// The entry of an unknown word, borrowed from the entries the process keeps (the lattice keeps
+// them valid while it holds a text); an empty chain when none is made.
+JDEntryChain UnknownWordChain(const std::string& surface, int categoryCode, const MorphKanaTables& tables, int mode)
+{
+    const JDEntry* entry = KeptUnknownWordEntry(surface, categoryCode, &tables, mode);
+    return entry == nullptr ? JDEntryChain() : BorrowEntry(*entry);
+}
+
 void VariantWalk(const MappedText& state, const std::vector<KanaVariantMatch>& matches, std::size_t next,
                  const std::function<void(const MappedText&)>& atEnd)
 {
@@ -262,10 +270,8 @@ std::int32_t AddVariantDictionaryCandidates(MorphLattice& lattice, JDDictSet& se
             std::unique_ptr<JDEntry> entry = JDEntry::CreateFromRecord(*record, cursor.origin);
             if (!entry || entry->classCode != kNoun)
                 continue;
-            lattice.AddCandidate(start, length,
-                                 std::make_unique<MorphCandidate>(start, length, text, MorphClassCode{kNoun, 0, 0},
-                                                                  JDEntryChain(entry.release()), nullptr, nullptr,
-                                                                  0u, 0));
+            lattice.AddCandidate(start, length, text, MorphClassCode{kNoun, 0, 0}, JDEntryChain(entry.release()), 0u,
+                                 0);
             ++added;
         }
     });
@@ -292,11 +298,8 @@ void AddKatakanaCandidates(JDDictSet& set, const MorphKanaTables& tables, MorphL
             return;
     }
     const std::string word = SJISSubstr(run, 0, static_cast<std::size_t>(wordLength));
-    std::unique_ptr<JDEntry> entry = MakeUnknownWordEntry(word, kNoun, &tables, mode);
-    lattice.AddCandidate(start, wordLength,
-                         std::make_unique<MorphCandidate>(start, wordLength, word, MorphClassCode{kNoun, 0, 0},
-                                                          JDEntryChain(entry.release()), nullptr, nullptr,
-                                                          kMorphGuessed, 0));
+    lattice.AddCandidate(start, wordLength, word, MorphClassCode{kNoun, 0, 0},
+                         UnknownWordChain(word, kNoun, tables, mode), kMorphGuessed, 0);
 }
 
 std::int32_t JEMorph::AddUnknownCandidates(MorphLattice& lattice, JDDictSet& set, std::int32_t p,
@@ -379,17 +382,14 @@ std::int32_t JEMorph::AddUnknownCandidates(MorphLattice& lattice, JDDictSet& set
             }
             const bool empty = lattice.EmptyInput();
             const std::int32_t category = !empty && IsAllFullWidthSymbols(text) ? kSymbol : kNoun;
-            std::unique_ptr<JDEntry> entry =
-                MakeUnknownWordEntry(empty ? std::string() : text, category, &tables, mode);
+            JDEntryChain entry = UnknownWordChain(empty ? std::string() : text, category, tables, mode);
             if (entry && b1 == 0 && b2 == end - start && lattice.IsWholeRun(start)) {
+                entry = JDEntryChain(JDEntry::ShareEntry(*entry));
                 entry->zen = kWholeRunZen;
                 entry->kou = kWholeRunKou;
             }
-            lattice.AddCandidate(start + b1, b2 - b1,
-                                 std::make_unique<MorphCandidate>(start + b1, b2 - b1, text,
-                                                                  MorphClassCode{kNoun, 0, 0},
-                                                                  JDEntryChain(entry.release()), nullptr, nullptr,
-                                                                  kMorphGuessed, penalty));
+            lattice.AddCandidate(start + b1, b2 - b1, text, MorphClassCode{kNoun, 0, 0}, std::move(entry),
+                                 kMorphGuessed, penalty);
         }
     }
 
@@ -399,11 +399,8 @@ std::int32_t JEMorph::AddUnknownCandidates(MorphLattice& lattice, JDDictSet& set
         IsParticleEnding(SJISCharAtByte(lattice.Text(), lattice.ByteOffset(end - 1)).Code())) {
         for (std::int32_t k = 1; k < length; ++k) {
             const std::string text = Between(lattice, end - k, end);
-            std::unique_ptr<JDEntry> entry = MakeUnknownWordEntry(text, kParticle, &tables, mode);
-            lattice.AddCandidate(end - k, k,
-                                 std::make_unique<MorphCandidate>(end - k, k, text, MorphClassCode{kParticle, 0, 0},
-                                                                  JDEntryChain(entry.release()), nullptr, nullptr,
-                                                                  kMorphGuessed, 0));
+            lattice.AddCandidate(end - k, k, text, MorphClassCode{kParticle, 0, 0},
+                                 UnknownWordChain(text, kParticle, tables, mode), kMorphGuessed, 0);
         }
     }
     return start;

@@ -387,16 +387,38 @@ TEST_F(UnknownWordsTest, PenaltiesAndSplitPoints)
     ASSERT_EQ(m_lattice.Cell(0, 3).size(), 1u);
     ASSERT_EQ(m_lattice.Cell(0, 2).size(), 1u);
     const MorphCandidate plain(0, 2, Sjis("「※"), MorphClassCode{0x10, 0, 0},
-                               JDEntryChain(MakeUnknownWordEntry(Sjis("「※"), 0xE0, &m_tables, 1).release()),
+                               BorrowEntry(*KeptUnknownWordEntry(Sjis("「※"), 0xE0, &m_tables, 1)),
                                nullptr, nullptr, kMorphGuessed, 0);
     EXPECT_EQ(m_lattice.Cell(0, 2)[0]->wordCost - plain.wordCost, 45);
     // A stretch of full-width symbols (brackets among them) is a symbol word.
-    const std::uint32_t symbolPos = MakeUnknownWordEntry(Sjis("※"), 0xE0, &m_tables, 1)->dpos;
-    ASSERT_NE(symbolPos, MakeUnknownWordEntry(Sjis("※"), 0x10, &m_tables, 1)->dpos);
+    const std::uint32_t symbolPos = KeptUnknownWordEntry(Sjis("※"), 0xE0, &m_tables, 1)->dpos;
+    ASSERT_NE(symbolPos, KeptUnknownWordEntry(Sjis("※"), 0x10, &m_tables, 1)->dpos);
     EXPECT_EQ(m_lattice.Cell(1, 1)[0]->entries->dpos, symbolPos);
     EXPECT_EQ(m_lattice.Cell(0, 2)[0]->entries->dpos, symbolPos);
     Stall("本ab", 1);
     EXPECT_NE(m_lattice.Cell(1, 2)[0]->entries->dpos, symbolPos);
+}
+
+// A run the caller marked as one connects with codes of its own; the entry the same word takes
+// elsewhere keeps its codes.
+TEST_F(UnknownWordsTest, AWholeRunTakesItsOwnCodesAndTheWordElsewhereKeepsItsOwn)
+{
+    const JDEntry* kept = KeptUnknownWordEntry("abc", 0x10, &m_tables, 1);
+    ASSERT_NE(kept, nullptr);
+    const std::int32_t zen = kept->zen;
+    const std::int32_t kou = kept->kou;
+    ASSERT_NE(zen, 83);
+    m_lattice.SetText(Sjis("本abc"));
+    m_lattice.SetWholeRun(1);
+    EXPECT_EQ(m_morph.AddUnknownCandidates(m_lattice, m_set, 1, m_tables, 1, false), 1);
+    ASSERT_EQ(m_lattice.Cell(1, 3).size(), 1u);
+    EXPECT_EQ(m_lattice.Cell(1, 3)[0]->entries->zen, 83);
+    EXPECT_EQ(m_lattice.Cell(1, 3)[0]->entries->kou, 1);
+
+    Stall("本abc", 1);
+    ASSERT_EQ(m_lattice.Cell(1, 3).size(), 1u);
+    EXPECT_EQ(m_lattice.Cell(1, 3)[0]->entries->zen, zen);
+    EXPECT_EQ(m_lattice.Cell(1, 3)[0]->entries->kou, kou);
 }
 
 TEST_F(UnknownWordsTest, AfterTheOrdinalPrefixDigitsAndLettersSplitAtACost)
@@ -408,7 +430,7 @@ TEST_F(UnknownWordsTest, AfterTheOrdinalPrefixDigitsAndLettersSplitAtACost)
     ASSERT_EQ(m_lattice.Cell(1, 2).size(), 1u);
     ASSERT_EQ(m_lattice.Cell(1, 4).size(), 1u);
     const MorphCandidate plain(1, 2, Sjis("１２"), MorphClassCode{0x10, 0, 0},
-                               JDEntryChain(MakeUnknownWordEntry(Sjis("１２"), 0x10, &m_tables, 1).release()),
+                               BorrowEntry(*KeptUnknownWordEntry(Sjis("１２"), 0x10, &m_tables, 1)),
                                nullptr, nullptr, kMorphGuessed, 0);
     EXPECT_EQ(m_lattice.Cell(1, 2)[0]->wordCost - plain.wordCost, 100);
     EXPECT_FALSE(m_lattice.IsNoStart(3));  // the split point lost its flag

@@ -90,9 +90,9 @@ TEST_F(UnknownEntriesTest, AMissingTemplateLeavesNoneAndTheNextStartTriesAgain)
 {
     EXPECT_FALSE(CompileUnknownWordEntries(SetWith({"*__unknown_v(N) = unknown(N)", "*__unknown_a(N) = unknown(N)"})));
     EXPECT_EQ(GetUnknownTemplate(kUnknownNoun), nullptr);
-    EXPECT_EQ(MakeUnknownWordEntry("x", 0x10, nullptr, 1), nullptr);
+    EXPECT_EQ(KeptUnknownWordEntry("x", 0x10, nullptr, 1), nullptr);
     EXPECT_TRUE(CompileUnknownWordEntries(CompleteSet()));
-    EXPECT_NE(MakeUnknownWordEntry("x", 0x10, nullptr, 1), nullptr);
+    EXPECT_NE(KeptUnknownWordEntry("x", 0x10, nullptr, 1), nullptr);
 }
 
 TEST_F(UnknownEntriesTest, ADictionaryEntryWinsOverTheBuiltInLine)
@@ -104,11 +104,11 @@ TEST_F(UnknownEntriesTest, ADictionaryEntryWinsOverTheBuiltInLine)
 TEST_F(UnknownEntriesTest, UnknownWordsCopyTheirTemplateWithSurfaceEnglishAndOrigin)
 {
     ASSERT_TRUE(CompileUnknownWordEntries(CompleteSet()));
-    const std::unique_ptr<JDEntry> particle = MakeUnknownWordEntry(Sjis("ぽ"), 0x300, nullptr, 1);
+    const JDEntry* particle = KeptUnknownWordEntry(Sjis("ぽ"), 0x300, nullptr, 1);
     ASSERT_NE(particle, nullptr);
     EXPECT_EQ(particle->classCode, GetUnknownTemplate(kUnknownParticle)->classCode);
 
-    const std::unique_ptr<JDEntry> noun = MakeUnknownWordEntry(Sjis("ＡＢＣ"), 0x21, nullptr, 1);
+    const JDEntry* noun = KeptUnknownWordEntry(Sjis("ＡＢＣ"), 0x21, nullptr, 1);
     ASSERT_NE(noun, nullptr);
     EXPECT_EQ(noun->headword, Sjis("ＡＢＣ"));
     EXPECT_EQ(English(*noun), "ABC");
@@ -117,8 +117,8 @@ TEST_F(UnknownEntriesTest, UnknownWordsCopyTheirTemplateWithSurfaceEnglishAndOri
         EXPECT_EQ(pattern.origin, (JDOrigin{6, 0, 0}));
 
     MorphKanaTables tables;
-    EXPECT_EQ(English(*MakeUnknownWordEntry(Sjis("テスト"), 0x10, &tables, 2)), "tesuto");
-    EXPECT_EQ(English(*MakeUnknownWordEntry(Sjis("テスト"), 0x10, &tables, 1)), Sjis("テスト"));
+    EXPECT_EQ(English(*KeptUnknownWordEntry(Sjis("テスト"), 0x10, &tables, 2)), "tesuto");
+    EXPECT_EQ(English(*KeptUnknownWordEntry(Sjis("テスト"), 0x10, &tables, 1)), Sjis("テスト"));
 
     const std::unique_ptr<JDEntry> symbol = MakeSymbolEntry(Sjis("★"), "star", JDOrigin{7, 1, 2});
     ASSERT_NE(symbol, nullptr);
@@ -202,16 +202,49 @@ TEST_F(UnknownEntriesTest, RepeatedWordsAreEqualAndIndependent)
     }
 }
 
+// More different words than the process keeps entries for: each word asked for again, while its
+// entry is kept and after the kept ones were dropped, is still made of its own surface.
+TEST_F(UnknownEntriesTest, ManyDifferentWordsEachGetTheirOwnEntry)
+{
+    ASSERT_TRUE(CompileUnknownWordEntries(CompleteSet()));
+    constexpr int kWords = 20000;
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < kWords; i += round == 0 ? 1 : 7) {
+            const std::string surface = "w" + std::to_string(i);
+            const JDEntry* entry = KeptUnknownWordEntry(surface, 0x10, nullptr, 1);
+            ASSERT_NE(entry, nullptr) << surface;
+            ASSERT_EQ(entry->headword, surface);
+            ASSERT_EQ(English(*entry), surface);
+        }
+    }
+}
+
+// An entry kept while a hold is engaged outlives the drop of the kept entries that many more words
+// bring about, until the hold is released.
+TEST_F(UnknownEntriesTest, AHeldEntryOutlivesTheDropOfTheKeptOnes)
+{
+    ASSERT_TRUE(CompileUnknownWordEntries(CompleteSet()));
+    UnknownEntryHold hold;
+    hold.Engage();
+    const JDEntry* held = KeptUnknownWordEntry("held", 0x10, nullptr, 1);
+    ASSERT_NE(held, nullptr);
+    for (int i = 0; i < 20000; ++i)
+        KeptUnknownWordEntry("w" + std::to_string(i), 0x10, nullptr, 1);
+    EXPECT_EQ(held->headword, "held");
+    EXPECT_EQ(English(*held), "held");
+    hold.Release();
+}
+
 // A word made after the templates were compiled again comes from the new templates.
 TEST_F(UnknownEntriesTest, WordsFollowTemplatesCompiledAgain)
 {
     ASSERT_TRUE(CompileUnknownWordEntries(CompleteSet()));
-    const std::int32_t noun = MakeUnknownWordEntry("x", 0x10, nullptr, 1)->classCode;
+    const std::int32_t noun = KeptUnknownWordEntry("x", 0x10, nullptr, 1)->classCode;
     FreeUnknownWordEntries();
     ASSERT_TRUE(CompileUnknownWordEntries(CompleteSet({"*__unknown_n(D) = stored(D)"})));
     const std::int32_t adverb = GetUnknownTemplate(kUnknownNoun)->classCode;
     ASSERT_NE(adverb, noun);
-    EXPECT_EQ(MakeUnknownWordEntry("x", 0x10, nullptr, 1)->classCode, adverb);
+    EXPECT_EQ(KeptUnknownWordEntry("x", 0x10, nullptr, 1)->classCode, adverb);
 }
 
 TEST(MorphBData, CloneIsIndependent)
