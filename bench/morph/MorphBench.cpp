@@ -538,10 +538,13 @@ int main(int argc, char** argv)
     }
 
     // BENCH_MORPH_DUMP=<file>: the whole analysis of every line into a file (to compare two builds).
+    // With BENCH_MORPH_WARM=1 a warming round runs first: kept results must not change an answer.
     if (const char* dump = std::getenv("BENCH_MORPH_DUMP")) {
         FILE* out = std::fopen(dump, "w");
         if (out == nullptr)
             return 1;
+        if (const char* warm = std::getenv("BENCH_MORPH_WARM"); warm != nullptr && std::atoi(warm) > 0)
+            WarmingRound(morph, corpus.sjis);
         for (const std::string& line : corpus.sjis)
             DumpAnalysis(out, morph, set, line);
         std::fclose(out);
