@@ -40,19 +40,6 @@ void Classify(const JDRecord& record, MorphLookupHit& hit)
     hit.entryFlags = hit.entry != nullptr ? MorphCandidate::EntryFlagsOf(*hit.entry) : 0;
 }
 
-// The character of key at byte at, as the trie of kept lists names it (the byte, or lead * 256 +
-// trail), and its length; a lead byte that ends the key stands alone.
-std::uint32_t CharCodeAt(const std::string& key, std::size_t at, std::size_t& length)
-{
-    const auto lead = static_cast<unsigned char>(key[at]);
-    if (IsSJISLeadByte(lead) && at + 1 < key.size()) {
-        length = 2;
-        return lead * 256u + static_cast<unsigned char>(key[at + 1]);
-    }
-    length = 1;
-    return lead;
-}
-
 std::uint64_t EdgeKey(std::uint32_t node, std::uint32_t code)
 {
     return ((std::uint64_t{node} << 16) | code) + 1;
@@ -247,7 +234,7 @@ inline void MorphLookupCache::PrefetchNext(const ResultRoot& root, const std::st
     if (key.empty())
         return;
     std::size_t next = 0;
-    CharCodeAt(key, 0, next);
+    SJISCharCodeAt(key, 0, next);
     if (next == key.size())
         return;
     const ResultMemo nextTag = MemoTag(kMemoRoot, key, next);
@@ -260,7 +247,7 @@ inline void MorphLookupCache::PrefetchNext(const ResultRoot& root, const std::st
             __builtin_prefetch(&root.memo[MemoBucketOf(MemoTag(MemoNode(found), key, next + MemoRead(found)))]);
     }
     std::size_t after = 0;
-    CharCodeAt(key, next, after);
+    SJISCharCodeAt(key, next, after);
     if (next + after < key.size())
         __builtin_prefetch(&root.memo[MemoBucketOf(MemoTag(kMemoRoot, key, next + after))]);
 }
@@ -481,7 +468,7 @@ const MorphLookupCache::ResultList* MorphLookupCache::WalkResult(ResultRoot& roo
     std::size_t length = 0;
     std::uint32_t node = from;
     if (from == kMemoRoot) {
-        node = root.children[CharCodeAt(key, 0, length)];
+        node = root.children[SJISCharCodeAt(key, 0, length)];
         at = length;
     }
     // The stretch of the memo that the walk is in, from where it started; what the walk does in it
@@ -525,7 +512,7 @@ const MorphLookupCache::ResultList* MorphLookupCache::WalkResult(ResultRoot& roo
             return kept(here.list, at);
         if (at == key.size())
             return here.wholeList != kNoList ? kept(here.wholeList, at) : nullptr;
-        const std::uint32_t code = CharCodeAt(key, at, length);
+        const std::uint32_t code = SJISCharCodeAt(key, at, length);
         if (here.before == kNoList) {
             node = FindResultChild(node, code);
             continue;
@@ -563,7 +550,7 @@ std::uint32_t MorphLookupCache::ResultNodeOf(const std::string& key, std::size_t
     // The bytes end with a character of the key (a longer stretch would serve as well); once a
     // character is new, so are the ones after it.
     std::size_t length = 0;
-    std::uint32_t& first = root->children[CharCodeAt(key, 0, length)];
+    std::uint32_t& first = root->children[SJISCharCodeAt(key, 0, length)];
     bool fresh = first == kNoList;
     if (fresh) {
         first = static_cast<std::uint32_t>(m_resultNodes.size());
@@ -571,7 +558,7 @@ std::uint32_t MorphLookupCache::ResultNodeOf(const std::string& key, std::size_t
     }
     std::uint32_t node = first;
     for (std::size_t at = length; at < bytes; at += length) {
-        const std::uint32_t code = CharCodeAt(key, at, length);
+        const std::uint32_t code = SJISCharCodeAt(key, at, length);
         const std::uint32_t child = fresh ? kNoList : FindResultChild(node, code);
         fresh = child == kNoList;
         node = fresh ? AddResultChild(node, code) : child;

@@ -1122,18 +1122,6 @@ void CopyNumeralRecordInto(NumeralRecord& copy, const NumeralRecord& record)
 
 namespace {
 
-// The code of the character at offset at of text and its bytes.
-std::uint32_t CharCodeAt(std::string_view text, std::size_t at, std::size_t& bytes)
-{
-    const auto lead = static_cast<unsigned char>(text[at]);
-    if (IsSJISLeadByte(lead) && at + 1 < text.size()) {
-        bytes = 2;
-        return (static_cast<std::uint32_t>(lead) << 8) | static_cast<unsigned char>(text[at + 1]);
-    }
-    bytes = 1;
-    return lead;
-}
-
 constexpr std::uint32_t kNoRun = 0xFFFFFFFFu;
 
 // The prefixes of kept windows by a hash of their characters, each with the first run kept under
@@ -1412,7 +1400,7 @@ std::span<const NumeralResult> KeptNumeralResults::Find(MorphLattice& lattice, s
     std::uint64_t hash = KeptPrefixes::kEmpty;
     for (std::size_t at = 0; at < window.size();) {
         std::size_t bytes = 0;
-        hash = KeptPrefixes::Extend(hash, CharCodeAt(window, at, bytes));
+        hash = KeptPrefixes::Extend(hash, SJISCharCodeAt(window, at, bytes));
         const KeptPrefixes::Prefix* prefix = m_prefixes.Find(hash);
         if (prefix == nullptr)
             break;
@@ -1520,7 +1508,7 @@ std::span<const NumeralResult> KeptNumeralResults::Recognize(MorphLattice& latti
     std::size_t at = 0;
     while (at < std::min(decided, window.size())) {
         std::size_t bytes = 0;
-        hash = KeptPrefixes::Extend(hash, CharCodeAt(window, at, bytes));
+        hash = KeptPrefixes::Extend(hash, SJISCharCodeAt(window, at, bytes));
         bool added = false;
         prefix = &m_prefixes.Add(hash, added);
         if (added)

@@ -14,6 +14,18 @@ inline bool IsSJISLeadByte(unsigned char b)
 {
     return (b >= 0x80 && b <= 0x9F) || b >= 0xE0;
 }
+// The code of the character at byte at of text (the byte, or lead * 256 + trail) and its bytes; a
+// lead byte that ends the text stands alone. Inline: tries over characters step with it per byte.
+inline unsigned SJISCharCodeAt(std::string_view text, std::size_t at, std::size_t& bytes)
+{
+    const auto lead = static_cast<unsigned char>(text[at]);
+    if (IsSJISLeadByte(lead) && at + 1 < text.size()) {
+        bytes = 2;
+        return lead * 256u + static_cast<unsigned char>(text[at + 1]);
+    }
+    bytes = 1;
+    return lead;
+}
 // The code page's own lead bytes (0x81-0x9F, 0xE0-0xFC), for the readers of user text (patterns,
 // scripts, dictionary sources) that keep to it.
 bool IsCodePageLeadByte(unsigned char b);
