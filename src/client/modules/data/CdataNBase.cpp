@@ -611,8 +611,7 @@ std::string_view UpToNul(std::string_view text)
 int16_t CdataNBase::InsertSents(int32_t after, const std::vector<DnewSent>& sents, uint16_t numbering, int16_t derive)
 {
     DdataNEntryBatch batch;
-    batch.headers.reserve(sents.size());
-    batch.texts.reserve(sents.size());
+    batch.entries.reserve(sents.size());
     for (const DnewSent& s : sents) {
         const std::string_view org = UpToNul(s.strOrg);
         const std::string_view trn = UpToNul(s.strTrn);

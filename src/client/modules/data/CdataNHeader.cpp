@@ -122,7 +122,19 @@ int16_t CdataNHeader::ReserveMore(int32_t more)
 
 int16_t CdataNHeader::InsertMany(int32_t position, const DdataNHeaderEntry* entries, int32_t count)
 {
-    if (!m_pEntries || count < 0 || (count > 0 && entries == nullptr)) return kNBadArg;
+    if (count > 0 && entries == nullptr) return kNBadArg;
+    DdataNHeaderEntry* where = nullptr;
+    const int16_t r = BeginInsert(position, count, where);
+    if (r != kNOk || count == 0) return r;
+    std::copy(entries, entries + count, where);
+    EndInsert(position, count);
+    return kNOk;
+}
+
+int16_t CdataNHeader::BeginInsert(int32_t position, int32_t count, DdataNHeaderEntry*& where)
+{
+    where = nullptr;
+    if (!m_pEntries || count < 0) return kNBadArg;
     if (count == 0) return kNOk;
     if (count > INT32_MAX / 2 - m_nCount) return kNNoMemory;
     if (m_nCount + count + kGrowMargin > m_nCapacity) {
@@ -132,17 +144,24 @@ int16_t CdataNHeader::InsertMany(int32_t position, const DdataNHeaderEntry* entr
         if (r != kNOk) return r;
     }
     const int32_t p = std::clamp(position, 0, m_nCount);
+    std::copy_backward(m_pEntries.get() + p + 1, m_pEntries.get() + m_nCount + 1, m_pEntries.get() + m_nCount + 1 + count);
+    where = m_pEntries.get() + p + 1;
+    return kNOk;
+}
+
+void CdataNHeader::EndInsert(int32_t position, int32_t count)
+{
+    if (count <= 0) return;
+    const int32_t p = std::clamp(position, 0, m_nCount);
     int32_t number = PrevNumbered(p + 1, nullptr);
     int32_t numbered = 0;
-    std::copy_backward(m_pEntries.get() + p + 1, m_pEntries.get() + m_nCount + 1, m_pEntries.get() + m_nCount + 1 + count);
     for (int32_t i = 0; i < count; ++i) {
-        DdataNHeaderEntry added = entries[i];
+        DdataNHeaderEntry& added = m_pEntries[p + 1 + i];
         added.nSentNo = 0;
         if (IsNumbered(added)) {
             added.nSentNo = ++number;
             ++numbered;
         }
-        m_pEntries[p + 1 + i] = added;
     }
     m_nCount += count;
     if (numbered > 0) {
@@ -150,7 +169,6 @@ int16_t CdataNHeader::InsertMany(int32_t position, const DdataNHeaderEntry* entr
         m_nNumbered += numbered;
     }
     m_nCached = p + count;
-    return kNOk;
 }
 
 int16_t CdataNHeader::Delete(int32_t index)

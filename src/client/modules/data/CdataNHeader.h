@@ -36,6 +36,12 @@ public:
     int16_t Insert(int32_t position, const DdataNHeaderEntry& entry);
     // Inserts count entries after position in one step; the same result as count single inserts.
     int16_t InsertMany(int32_t position, const DdataNHeaderEntry* entries, int32_t count);
+    // InsertMany in two steps, for a caller that writes the entries in place: BeginInsert makes
+    // room for count entries after position and sets where to the first of them; once all are
+    // written, EndInsert with the same position and count numbers them. Nothing else may change
+    // the table in between. A failed BeginInsert leaves the table as it was.
+    int16_t BeginInsert(int32_t position, int32_t count, DdataNHeaderEntry*& where);
+    void EndInsert(int32_t position, int32_t count);
     // Room for more entries, grown at once.
     int16_t ReserveMore(int32_t more);
     int16_t Delete(int32_t index);

@@ -261,14 +261,14 @@ int16_t CdataNSentList::InsertBatch(int32_t index, uint16_t numbering, const Dda
                                     int16_t derive)
 {
     const size_t n = batch.Size();
-    if (!m_pHeader || batch.texts.size() != n || n > static_cast<size_t>(INT32_MAX / 4)) return kNBadArg;
+    if (!m_pHeader || n > static_cast<size_t>(INT32_MAX / 4)) return kNBadArg;
     if (n == 0) return kNOk;
     const auto count = static_cast<int32_t>(n);
     // Units of the texts as they stand, each with its NUL: the room a column is asked for.
     int64_t orgLeft = count;
     int64_t trnLeft = count;
     int64_t tagLeft = count;
-    for (const DdataNEntryBatch::Dtexts& e : batch.texts) {
+    for (const DdataNEntryBatch::Dentry& e : batch.entries) {
         orgLeft += static_cast<int64_t>(e.org.size());
         trnLeft += static_cast<int64_t>(e.trn.size());
         tagLeft += static_cast<int64_t>(e.tag.size());
@@ -276,8 +276,11 @@ int16_t CdataNSentList::InsertBatch(int32_t index, uint16_t numbering, const Dda
     // No column holds that much text.
     if (std::max({orgLeft, trnLeft, tagLeft}) > INT32_MAX / 4) return kNNoMemory;
     const int32_t after = std::clamp(LineOf(index, numbering), 0, m_pHeader->GetCount());
-    int16_t r = m_pHeader->InsertMany(after, batch.headers.data(), count);
+    DdataNHeaderEntry* headers = nullptr;
+    int16_t r = m_pHeader->BeginInsert(after, count, headers);
     if (r != kNOk) return r;
+    for (const DdataNEntryBatch::Dentry& e : batch.entries) *headers++ = e.header;
+    m_pHeader->EndInsert(after, count);
     // Every record of the third side and of the phrase columns is one zero unit.
     static constexpr std::array<int, 5> kEmptyColumns = {3, 6, 7, 8, 9};
     size_t emptied = 0;
@@ -300,7 +303,7 @@ int16_t CdataNSentList::InsertBatch(int32_t index, uint16_t numbering, const Dda
     int32_t* tagLengths = trnLengths + n;
     size_t i = 0;
     while (r == kNOk && i < n) {
-        const DdataNEntryBatch::Dtexts& first = batch.texts[i];
+        const DdataNEntryBatch::Dentry& first = batch.entries[i];
         const auto rest = static_cast<int32_t>(n - i);
         const std::array<int64_t, kMade> units = {tagLeft, orgLeft + static_cast<int64_t>(first.org.size()),
                                                   orgLeft + static_cast<int64_t>(first.org.size()),
@@ -332,7 +335,7 @@ int16_t CdataNSentList::InsertBatch(int32_t index, uint16_t numbering, const Dda
         bool shortNormalised = false;
         size_t j = i;
         for (; j < n; ++j) {
-            const DdataNEntryBatch::Dtexts& e = batch.texts[j];
+            const DdataNEntryBatch::Dentry& e = batch.entries[j];
             if (orgUsed + 2 * static_cast<int64_t>(e.org.size()) + 1 > orgRoom ||
                 trnUsed + 2 * static_cast<int64_t>(e.trn.size()) + 1 > trnRoom ||
                 tagUsed + static_cast<int64_t>(e.tag.size()) + 1 > room[kTagAt]) {

@@ -23,29 +23,25 @@ struct DdataNSideData
 // original as made.
 struct DdataNEntryBatch
 {
-    struct Dtexts
+    struct Dentry
     {
+        DdataNHeaderEntry header;
         std::string_view org;
         std::string_view trn;
         std::string_view tag;
         bool trnIsOrg = false;
     };
-    std::vector<DdataNHeaderEntry> headers;
-    std::vector<Dtexts> texts;
+    std::vector<Dentry> entries;
 
-    // A large import adds every entry through here: it is made part of the caller's walk.
+    // A large import adds every entry through here: it is made part of the caller's walk, an
+    // entry's header with its texts in one step.
     [[gnu::always_inline]] void Add(const DdataNHeaderEntry& header, std::string_view org, std::string_view trn,
                                     std::string_view tag, bool trnIsOrg)
     {
-        headers.push_back(header);
-        texts.push_back({org, trn, tag, trnIsOrg});
+        entries.push_back({header, org, trn, tag, trnIsOrg});
     }
-    size_t Size() const { return headers.size(); }
-    void Clear()
-    {
-        headers.clear();
-        texts.clear();
-    }
+    size_t Size() const { return entries.size(); }
+    void Clear() { entries.clear(); }
 };
 
 // The storage of all entries of a pair document (and of its undo and snapshot copies): one header

@@ -573,8 +573,7 @@ int32_t CdataNIo::InsertSentences(std::string_view text, CSegMgrBase& seg, int32
     // between batches. Most texts are pieces of the text as they stand and go in as views of it;
     // the texts that cleaning or joining lines changes are kept until their batch is inserted.
     DdataNEntryBatch batch;
-    batch.headers.reserve(kInsertBatch);
-    batch.texts.reserve(kInsertBatch);
+    batch.entries.reserve(kInsertBatch);
     CkeptTexts kept;
     std::string joined;
     int32_t batchStart = cur;

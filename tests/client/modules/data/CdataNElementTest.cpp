@@ -249,6 +249,32 @@ TEST(CdataNHeader, NumbersFollowInsertsDeletesAndFlagChanges)
     EXPECT_EQ(h.SetFlags(9, 0), -1);
 }
 
+TEST(CdataNHeader, InsertManyNumbersAsSingleInsertsDo)
+{
+    // Numbered and unnumbered entries go in at the top, between numbered lines and at the end.
+    const std::vector<DdataNHeaderEntry> added = {Entry(0x08), Entry(0), Entry(0x08), Entry(0)};
+    for (int32_t at : {0, 2, 3}) {
+        SCOPED_TRACE(at);
+        CdataNHeader single, many;
+        ASSERT_EQ(single.Init(10), 0);
+        ASSERT_EQ(many.Init(10), 0);
+        for (uint16_t f : {0x00, 0x08, 0x00}) {
+            single.Insert(single.GetCount(), Entry(f));
+            many.Insert(many.GetCount(), Entry(f));
+        }
+        for (size_t i = 0; i < added.size(); ++i) single.Insert(at + static_cast<int32_t>(i), added[i]);
+        ASSERT_EQ(many.InsertMany(at, added.data(), static_cast<int32_t>(added.size())), 0);
+        EXPECT_EQ(Numbers(many), Numbers(single));
+        EXPECT_EQ(many.GetNumberedCount(), single.GetNumberedCount());
+        EXPECT_EQ(many.FindIndex(3, 1), single.FindIndex(3, 1));
+    }
+    CdataNHeader h;
+    ASSERT_EQ(h.Init(10), 0);
+    EXPECT_EQ(h.InsertMany(0, nullptr, 2), -1);
+    EXPECT_EQ(h.InsertMany(0, added.data(), -1), -1);
+    EXPECT_EQ(h.GetCount(), 0);
+}
+
 TEST(CdataNHeader, FindIndexBySentenceNumber)
 {
     CdataNHeader h;
