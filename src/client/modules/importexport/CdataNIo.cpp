@@ -414,6 +414,9 @@ int32_t CdataNIo::ReadTextFile(const char* path, bool english, DreadText& out)
         Msg().Display(kErrorBox, 40001);
         return kNoFile;
     }
+    // Chunks are read whole into the text: the stream's own buffer would only split each read in
+    // two and copy the second part once more.
+    std::setvbuf(file.get(), nullptr, _IONBF, 0);
     const bool check = !(english && m_bNoEnglishCheck);
     // Each chunk is read straight to its place in the text and converted there: the converted
     // text never outgrows its source. Room for the whole file and one chunk more is asked for at
