@@ -312,7 +312,7 @@ void JEMorph::SearchRound(MorphPathArray& paths, std::int32_t p)
                     continue;
                 if (penalised && !result.content)
                     result.cost += 30;
-                paths.AddPath(*entry, *next.candidate, result);
+                paths.AddPath(*entry, *next.candidate, result, next.transparent);
             }
         }
     }

@@ -509,6 +509,7 @@ void MorphConnection::DescribeNext(const MorphCandidate& next, bool throughTrans
     out.refused = addressOnly ||
                   (next.entries && (next.flags & kMorphNeverFollows));
     out.guessed = (next.flags & kMorphGuessed) != 0;
+    out.transparent = entry.kou == 2 || entry.kou == 3;
     out.plain = PlainNext(out);
 }
 

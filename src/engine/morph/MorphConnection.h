@@ -100,6 +100,7 @@ struct MorphConnectNext {
     bool refused = false;
     bool preNotation = false;  // its first entry has a context pattern for what precedes
     bool guessed = false;      // an unknown-word candidate
+    bool transparent = false;  // KOU 2 or 3: it gets a path entry per predecessor
     // Not refused, without a context pattern or a first letter, and its ZEN code has a column in the
     // rows of costs.
     bool plain = false;

@@ -12,12 +12,6 @@ constexpr std::size_t kKeptEntries = 1 << 16;
 
 std::atomic<std::uint64_t> g_lastEpoch{0};
 
-bool IsTransparent(const MorphCandidate& c)
-{
-    const std::int32_t kou = MorphEntryCodes::Of(c).kou;
-    return kou == 2 || kou == 3;
-}
-
 // True when a comes before b among the incoming links of one entry (their sources' best costs known).
 bool LinkBefore(const MorphPathLink& a, const MorphPathLink& b, bool plainJE)
 {
@@ -160,7 +154,9 @@ void StableSort(T* first, T* last, std::vector<T>& room, Less less)
 [[gnu::always_inline]] inline MorphPathEntry* MorphPathArray::NewEntry(const MorphCandidate* candidate)
 {
     if (m_used == m_entries.size()) {
-        m_entries.push_back(&m_store.emplace_back(candidate));
+        if (m_blocks.empty() || m_blocks.back().size() == kBlockEntries)
+            m_blocks.emplace_back().reserve(kBlockEntries);
+        m_entries.push_back(&m_blocks.back().emplace_back(candidate));
         // An entry usually gets several links: room for a few at once saves the growing steps.
         m_entries.back()->incoming.reserve(4);
     }
@@ -194,9 +190,9 @@ void MorphPathArray::Reset(std::int32_t n)
     m_used = 0;
     m_epoch = g_lastEpoch.fetch_add(1, std::memory_order_relaxed) + 1;
     // What one very long sentence needed is not kept for all those after it.
-    if (m_store.size() > kKeptEntries) {
-        m_store.clear();
-        m_store.shrink_to_fit();
+    if (m_entries.size() > kKeptEntries) {
+        m_blocks.clear();
+        m_blocks.shrink_to_fit();
         m_entries.clear();
         m_entries.shrink_to_fit();
         m_slots.clear();
@@ -218,10 +214,15 @@ std::int32_t MorphPathArray::FurthestPosition() const
     return -1;
 }
 
-MorphPathEntry* MorphPathArray::NewTarget(const MorphCandidate& candidate)
+bool MorphPathArray::IsTransparent(const MorphCandidate& candidate)
+{
+    const std::int32_t kou = MorphEntryCodes::Of(candidate).kou;
+    return kou == 2 || kou == 3;
+}
+
+MorphPathEntry* MorphPathArray::NewTarget(const MorphCandidate& candidate, bool transparent)
 {
     Slot& slot = GetSlot(candidate.start + candidate.length);
-    const bool transparent = IsTransparent(candidate);
     if (transparent) {
         // A transparent word keeps one entry per predecessor.
         for (MorphPathEntry* entry : slot)

@@ -4,7 +4,6 @@
 #include "morph/MorphPath.h"
 
 #include <cstdint>
-#include <deque>
 #include <limits>
 #include <memory>
 #include <utility>
@@ -40,13 +39,15 @@ public:
     // the path search makes a link for nearly every pair it tries.
     [[gnu::always_inline]] void AddPath(MorphPathEntry& from, const MorphCandidate& candidate, const MorphConnectResult& result)
     {
-        // Most links go to an entry made already, the end entry's included (the sentinel names it).
-        MorphPathEntry* target = candidate.pathEpoch == m_epoch ? candidate.pathEntry : nullptr;
-        if (target == nullptr)
-            target = NewTarget(candidate);
-        if (from.firstTarget == nullptr)
-            from.firstTarget = target;
-        target->incoming.push_back(MorphPathLink{&from, result.cost, result.formWord, result.content});
+        MorphPathEntry* target = KnownTarget(candidate);
+        Link(from, target != nullptr ? *target : *NewTarget(candidate, IsTransparent(candidate)), result);
+    }
+    // AddPath for a candidate whose transparency (KOU 2 or 3) the caller has worked out already.
+    [[gnu::always_inline]] void AddPath(MorphPathEntry& from, const MorphCandidate& candidate,
+                                        const MorphConnectResult& result, bool transparent)
+    {
+        MorphPathEntry* target = KnownTarget(candidate);
+        Link(from, target != nullptr ? *target : *NewTarget(candidate, transparent), result);
     }
     // Removes what a search resumed at p will redo: entries of candidates starting at or after p
     // with their links, and the outgoing links of entries that span p (every link that leaves an
@@ -91,17 +92,31 @@ public:
 private:
     // An entry of the store for candidate, without links.
     MorphPathEntry* NewEntry(const MorphCandidate* candidate);
+    // The candidate's entry of this search; null when it names none (a transparent word never does).
+    // Most links go to an entry made already, the end entry's included (the sentinel names it).
+    MorphPathEntry* KnownTarget(const MorphCandidate& candidate) const
+    {
+        return candidate.pathEpoch == m_epoch ? candidate.pathEntry : nullptr;
+    }
+    static bool IsTransparent(const MorphCandidate& candidate);
     // The entry a link to candidate goes to when the candidate names none of this search: a
     // transparent word's entry that has no link yet, else a new entry in its end slot.
-    MorphPathEntry* NewTarget(const MorphCandidate& candidate);
+    MorphPathEntry* NewTarget(const MorphCandidate& candidate, bool transparent);
+    static void Link(MorphPathEntry& from, MorphPathEntry& target, const MorphConnectResult& result)
+    {
+        if (from.firstTarget == nullptr)
+            from.firstTarget = &target;
+        target.incoming.push_back(MorphPathLink{&from, result.cost, result.formWord, result.content});
+    }
 
     MorphCandidate m_sentinel;
     // Slots 0 to m_n + 1 are this attempt's; any after them are kept empty with their room.
     std::vector<Slot> m_slots;
     std::int32_t m_n = 0;
-    // Every entry made since construction, where it never moves, and the same by number (quicker to
-    // reach than through the store); the first m_used belong to the current attempt.
-    std::deque<MorphPathEntry> m_store;
+    // Every entry made since construction, in blocks where it never moves and an attempt's entries
+    // lie side by side, and the same by number; the first m_used belong to the current attempt.
+    static constexpr std::size_t kBlockEntries = 256;
+    std::vector<std::vector<MorphPathEntry>> m_blocks;
     std::vector<MorphPathEntry*> m_entries;
     std::size_t m_used = 0;
     // Marks the candidates' entry pointers of this attempt (unique across arrays and attempts).

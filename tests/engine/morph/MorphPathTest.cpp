@@ -260,6 +260,31 @@ TEST_F(PathTest, LinksAreOrderedByTheCostsOfTheirOwnAttempt)
     }
 }
 
+// A sentence of more words than one block of entries holds, then a longer one on the same array:
+// every entry stays where it was made while later ones are added.
+TEST_F(PathTest, LongSentencesKeepEveryEntryTheyMade)
+{
+    MorphPathArray paths(1);
+    for (const std::int32_t n : {700, 1500}) {
+        paths.Reset(n);
+        std::vector<std::unique_ptr<MorphCandidate>> words;
+        MorphPathEntry* from = &paths.StartEntry();
+        for (std::int32_t k = 0; k < n; ++k) {
+            words.push_back(Word(k, 1));
+            paths.AddPath(*from, *words.back(), Cost(1));
+            from = EntryOf(paths, *words.back());
+            ASSERT_NE(from, nullptr);
+        }
+        paths.AddPath(*from, paths.Sentinel(), Cost(1));
+        EXPECT_EQ(paths.ComputeBest(paths.EndEntry()), std::make_pair(n + 1, n + 1));
+        for (std::int32_t k = 1; k < n; ++k) {
+            const MorphPathEntry* entry = EntryOf(paths, *words[static_cast<std::size_t>(k)]);
+            ASSERT_EQ(entry->incoming.size(), 1u) << k;
+            EXPECT_EQ(entry->incoming.front().from->candidate, words[static_cast<std::size_t>(k) - 1].get()) << k;
+        }
+    }
+}
+
 TEST_F(PathTest, ResetStartsOverWithNothingOfTheLastAttempt)
 {
     MorphPathArray paths(3);
