@@ -487,12 +487,21 @@ JDEntry* JDEntry::SharedCopy(const JDEntry& entry)
 // A shared chain with what tells the entries it was made of from later ones at their addresses:
 // the shared copies of the entries after the head, which the memo holds (an entry lets its copy go
 // when it goes, and the copy outlives it while held, so no later entry answers the same copy).
+// Entries with a shared copy seldom go: while none went since the memo last compared the copies,
+// the same addresses are the same entries, and the entries need not be read.
 struct JDEntry::ChainMemo {
     JDEntry* chain = nullptr;
-    std::vector<const JDEntry*> restCopies;
+    // Each entry after the head with its shared copy.
+    std::vector<std::pair<const JDEntry*, const JDEntry*>> rest;
+    // The count of shared copies let go in the process when the copies were last found to be the
+    // entries'.
+    std::atomic<std::uint64_t> checkedAt{0};
 };
 
 namespace {
+
+// How many entries have let their shared copy go in the process, ever.
+std::atomic<std::uint64_t> g_sharedCopiesDropped{0};
 
 // ShareEntry copies of head alone and of each of rest, in one chain.
 JDEntry* ShareEntries(const JDEntry& head, std::span<const JDEntry* const> rest)
@@ -511,29 +520,38 @@ JDEntry* ShareEntries(const JDEntry& head, std::span<const JDEntry* const> rest)
 JDEntry::ChainMemo* JDEntry::MakeChainMemo(const JDEntry& head, std::span<const JDEntry* const> rest)
 {
     auto* memo = new ChainMemo;
+    memo->checkedAt.store(g_sharedCopiesDropped.load(std::memory_order_acquire), std::memory_order_relaxed);
     memo->chain = ShareEntries(head, rest);
     memo->chain->m_holders.store(1, std::memory_order_relaxed);
-    memo->restCopies.reserve(rest.size());
+    memo->rest.reserve(rest.size());
     for (const JDEntry* e : rest)
-        memo->restCopies.push_back(SharedCopy(*e));
+        memo->rest.emplace_back(e, SharedCopy(*e));
     return memo;
 }
 
-bool JDEntry::MadeOf(const ChainMemo& memo, std::span<const JDEntry* const> rest)
+bool JDEntry::MadeOf(ChainMemo& memo, std::span<const JDEntry* const> rest)
 {
-    if (memo.restCopies.size() != rest.size())
+    if (memo.rest.size() != rest.size())
         return false;
     for (std::size_t i = 0; i < rest.size(); ++i) {
-        if (rest[i]->m_sharedCopy.load(std::memory_order_acquire) != memo.restCopies[i])
+        if (rest[i] != memo.rest[i].first)
             return false;
     }
+    const std::uint64_t dropped = g_sharedCopiesDropped.load(std::memory_order_acquire);
+    if (memo.checkedAt.load(std::memory_order_acquire) == dropped)
+        return true;
+    for (const auto& [entry, copy] : memo.rest) {
+        if (entry->m_sharedCopy.load(std::memory_order_acquire) != copy)
+            return false;
+    }
+    memo.checkedAt.store(dropped, std::memory_order_release);
     return true;
 }
 
 void JDEntry::DropChainMemo(ChainMemo* memo)
 {
     DeleteChain(memo->chain);
-    for (const JDEntry* copy : memo->restCopies)
+    for (const auto& [entry, copy] : memo->rest)
         DeleteChain(const_cast<JDEntry*>(copy));
     delete memo;
 }
@@ -580,8 +598,10 @@ void JDEntry::DropSharedCopy()
 {
     // Most entries never had either: no locked exchange for them.
     if (m_sharedCopy.load(std::memory_order_acquire) != nullptr) {
-        if (JDEntry* copy = m_sharedCopy.exchange(nullptr, std::memory_order_acq_rel))
+        if (JDEntry* copy = m_sharedCopy.exchange(nullptr, std::memory_order_acq_rel)) {
+            g_sharedCopiesDropped.fetch_add(1, std::memory_order_acq_rel);
             DeleteChain(copy);
+        }
     }
     if (m_sharedChain.load(std::memory_order_acquire) != nullptr) {
         if (ChainMemo* memo = m_sharedChain.exchange(nullptr, std::memory_order_acq_rel))

@@ -496,7 +496,7 @@ private:
     // A shared chain made of head and rest, held once by the memo it answers.
     static ChainMemo* MakeChainMemo(const JDEntry& head, std::span<const JDEntry* const> rest);
     // Whether memo was made of rest (with the head it hangs from).
-    static bool MadeOf(const ChainMemo& memo, std::span<const JDEntry* const> rest);
+    static bool MadeOf(ChainMemo& memo, std::span<const JDEntry* const> rest);
     static void DropChainMemo(ChainMemo* memo);
 };
 
