@@ -431,8 +431,8 @@ public:
     // ShareEntry) that every call with the same head and rest answers while they live: the words of
     // one headword that behave alike come back together sentence after sentence. The caller becomes
     // one of its holders and lets go with DeleteChain; the chain must not be changed while its head
-    // IsShared. A head last asked with other entries answers a new chain of the caller's own. The
-    // entries must not change any more, as with SharedCopy.
+    // IsShared. A head whose shared chain was made with other entries answers a new chain of the
+    // caller's own. The entries must not change any more, as with SharedCopy.
     static JDEntry* SharedChainCopy(const JDEntry& head, std::span<const JDEntry* const> rest);
     // Whether holders share this entry besides the one asking: it must not be changed, and a holder
     // that changes it changes a copy of its own instead (OwnChain).
