@@ -484,6 +484,97 @@ JDEntry* JDEntry::SharedCopy(const JDEntry& entry)
     return copy;
 }
 
+// A shared chain with what tells the entries it was made of from later ones at their addresses:
+// the shared copies of the entries after the head, which the memo holds (an entry lets its copy go
+// when it goes, and the copy outlives it while held, so no later entry answers the same copy).
+// Entries with a shared copy seldom go: while none went since the memo last compared the copies,
+// the same addresses are the same entries, and the entries need not be read.
+struct JDEntry::ChainMemo {
+    JDEntry* chain = nullptr;
+    // Each entry after the head with its shared copy.
+    std::vector<std::pair<const JDEntry*, const JDEntry*>> rest;
+    // The count of shared copies let go in the process when the copies were last found to be the
+    // entries'.
+    std::atomic<std::uint64_t> checkedAt{0};
+};
+
+namespace {
+
+// How many entries have let their shared copy go in the process, ever.
+std::atomic<std::uint64_t> g_sharedCopiesDropped{0};
+
+// ShareEntry copies of head alone and of each of rest, in one chain.
+JDEntry* ShareEntries(const JDEntry& head, std::span<const JDEntry* const> rest)
+{
+    JDEntry* chain = JDEntry::ShareEntry(head);
+    JDEntry** link = &chain->next;
+    for (const JDEntry* e : rest) {
+        *link = JDEntry::ShareEntry(*e);
+        link = &(*link)->next;
+    }
+    return chain;
+}
+
+}  // namespace
+
+JDEntry::ChainMemo* JDEntry::MakeChainMemo(const JDEntry& head, std::span<const JDEntry* const> rest)
+{
+    auto* memo = new ChainMemo;
+    memo->checkedAt.store(g_sharedCopiesDropped.load(std::memory_order_acquire), std::memory_order_relaxed);
+    memo->chain = ShareEntries(head, rest);
+    memo->chain->m_holders.store(1, std::memory_order_relaxed);
+    memo->rest.reserve(rest.size());
+    for (const JDEntry* e : rest)
+        memo->rest.emplace_back(e, SharedCopy(*e));
+    return memo;
+}
+
+bool JDEntry::MadeOf(ChainMemo& memo, std::span<const JDEntry* const> rest)
+{
+    if (memo.rest.size() != rest.size())
+        return false;
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        if (rest[i] != memo.rest[i].first)
+            return false;
+    }
+    const std::uint64_t dropped = g_sharedCopiesDropped.load(std::memory_order_acquire);
+    if (memo.checkedAt.load(std::memory_order_acquire) == dropped)
+        return true;
+    for (const auto& [entry, copy] : memo.rest) {
+        if (entry->m_sharedCopy.load(std::memory_order_acquire) != copy)
+            return false;
+    }
+    memo.checkedAt.store(dropped, std::memory_order_release);
+    return true;
+}
+
+void JDEntry::DropChainMemo(ChainMemo* memo)
+{
+    DeleteChain(memo->chain);
+    for (const auto& [entry, copy] : memo->rest)
+        DeleteChain(const_cast<JDEntry*>(copy));
+    delete memo;
+}
+
+JDEntry* JDEntry::SharedChainCopy(const JDEntry& head, std::span<const JDEntry* const> rest)
+{
+    ChainMemo* memo = head.m_sharedChain.load(std::memory_order_acquire);
+    if (memo == nullptr) {
+        ChainMemo* made = MakeChainMemo(head, rest);
+        // Another thread may make a chain of the same head meanwhile: the first one made stays.
+        if (head.m_sharedChain.compare_exchange_strong(memo, made, std::memory_order_acq_rel,
+                                                       std::memory_order_acquire)) {
+            memo = made;
+        } else {
+            DropChainMemo(made);
+        }
+    }
+    if (!MadeOf(*memo, rest))
+        return ShareEntries(head, rest);
+    memo->chain->m_holders.fetch_add(1, std::memory_order_relaxed);
+    return memo->chain;
+}
+
 JDEntry* JDEntry::OwnChain(const JDEntry* chain)
 {
     bool shared = false;
@@ -505,11 +596,17 @@ bool JDEntry::LetGo() const
 
 void JDEntry::DropSharedCopy()
 {
-    // Most entries never had one: no locked exchange for them.
-    if (m_sharedCopy.load(std::memory_order_acquire) == nullptr)
-        return;
-    if (JDEntry* copy = m_sharedCopy.exchange(nullptr, std::memory_order_acq_rel))
-        DeleteChain(copy);
+    // Most entries never had either: no locked exchange for them.
+    if (m_sharedCopy.load(std::memory_order_acquire) != nullptr) {
+        if (JDEntry* copy = m_sharedCopy.exchange(nullptr, std::memory_order_acq_rel)) {
+            g_sharedCopiesDropped.fetch_add(1, std::memory_order_acq_rel);
+            DeleteChain(copy);
+        }
+    }
+    if (m_sharedChain.load(std::memory_order_acquire) != nullptr) {
+        if (ChainMemo* memo = m_sharedChain.exchange(nullptr, std::memory_order_acq_rel))
+            DropChainMemo(memo);
+    }
 }
 
 JDEntry* JDEntry::ShareChain(const JDEntry* entry)
@@ -526,11 +623,13 @@ JDEntry* JDEntry::ShareChain(const JDEntry* entry)
 void JDEntry::DeleteChain(JDEntry* entry)
 {
     // One entry's destructor does not follow next: the chain goes in one walk, without a list of
-    // its entries first (every result node frees chains).
+    // its entries first (every result node frees chains). A shared entry that other holders still
+    // hold keeps the rest of its chain for them.
     while (entry != nullptr) {
         JDEntry* following = entry->next;
-        if (entry->LetGo())
-            delete entry;
+        if (!entry->LetGo())
+            return;
+        delete entry;
         entry = following;
     }
 }

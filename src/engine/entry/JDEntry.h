@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <list>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -355,13 +356,19 @@ void JDPatternCollectEquivalents(const JDPattern& pattern, std::int32_t entryCla
 
 // One dictionary word. Entries found for one headword form a chain through next; the head of a
 // chain owns the rest (DeleteChain), while the destructor of one entry does not follow next.
-// A shared copy (SharedCopy) is the exception: several holders own it together, each letting go of
-// it with DeleteChain, and none may change it while another holds it (IsShared).
+// A shared copy (SharedCopy, SharedChainCopy) is the exception: several holders own it together
+// through its head, which owns the rest of its chain, each letting go of it with DeleteChain, and
+// none may change it while another holds it (IsShared).
 class JDEntry {
-    // First, in the line of the headword, which the look-ups and the search read anyway: a result
-    // node asks for the shared copy of an entry kept long before, and a holder for its count.
+    struct ChainMemo;
+
+    // First, in the line of the headword and next, which the look-ups and the search read anyway: a
+    // result node asks for the shared copy of an entry kept long before, and a holder for its count.
     // The shared copy made of this entry, null until SharedCopy makes it.
     mutable std::atomic<JDEntry*> m_sharedCopy{nullptr};
+    // The shared chain made of this entry and the entries after it that SharedChainCopy was first
+    // given, null until then.
+    mutable std::atomic<ChainMemo*> m_sharedChain{nullptr};
     // The holders of a shared copy, the entry it was made of counted among them while it lives; 0
     // for any other entry.
     mutable std::atomic<std::uint32_t> m_holders{0};
@@ -371,9 +378,10 @@ public:
     // A copy has no next entry and is nobody's shared copy.
     JDEntry(const JDEntry& other);
     // Copies every field and deep copies of the patterns; keeps this entry's next. This entry's
-    // shared copy, if any, is let go: it no longer equals the entry.
+    // shared copy and shared chain, if any, are let go: they no longer equal the entry.
     JDEntry& operator=(const JDEntry& other);
-    // Lets go of the entry's shared copy (the copy lives on while other holders hold it).
+    // Lets go of the entry's shared copy and shared chain (they live on while other holders hold
+    // them).
     ~JDEntry();
 
     // The analyzer makes and frees copies of entries by the hundred thousand: their storage comes
@@ -381,6 +389,8 @@ public:
     static void* operator new(std::size_t size);
     static void operator delete(void* block, std::size_t size) noexcept;
 
+    // Before the other fields, in the line of the shared copy that result nodes ask for.
+    JDEntry* next = nullptr;
     std::string headword;
     std::int32_t aux0 = 0;
     std::int32_t aux1 = 0;
@@ -397,7 +407,6 @@ public:
     JDNotationPattern postNotation;
     JDPatternList patterns;
     std::unique_ptr<JDCatInfo> catInfo;
-    JDEntry* next = nullptr;
 
     std::uint32_t PatternCount() const { return static_cast<std::uint32_t>(patterns.size()); }
 
@@ -418,6 +427,13 @@ public:
     // with DeleteChain; the copy must not be changed while IsShared. entry itself must not change
     // any more (the look-ups' kept entries never do) except by assignment, which lets the copy go.
     static JDEntry* SharedCopy(const JDEntry& entry);
+    // A chain of copies of head alone and then of each entry of rest (patterns shared as by
+    // ShareEntry) that every call with the same head and rest answers while they live: the words of
+    // one headword that behave alike come back together sentence after sentence. The caller becomes
+    // one of its holders and lets go with DeleteChain; the chain must not be changed while its head
+    // IsShared. A head whose shared chain was made with other entries answers a new chain of the
+    // caller's own. The entries must not change any more, as with SharedCopy.
+    static JDEntry* SharedChainCopy(const JDEntry& head, std::span<const JDEntry* const> rest);
     // Whether holders share this entry besides the one asking: it must not be changed, and a holder
     // that changes it changes a copy of its own instead (OwnChain).
     bool IsShared() const { return m_holders.load(std::memory_order_acquire) > 1; }
@@ -425,9 +441,9 @@ public:
     // chain that the holder may change.
     static JDEntry* OwnChain(const JDEntry* chain);
     // Deletes entry and every entry chained after it; a shared copy only loses a holder, and is
-    // deleted with its last one.
+    // deleted with the rest of its chain with its last one.
     static void DeleteChain(JDEntry* entry);
-    // Clears the codes, patterns, category information and next, and lets the shared copy go.
+    // Clears the codes, patterns, category information and next, and lets the shared copies go.
     void Reset();
     void SetPatterns(std::vector<JDPattern> newPatterns) { patterns = std::move(newPatterns); }
     // Copies of the list's patterns; an empty list changes nothing.
@@ -475,8 +491,13 @@ private:
     // Drops one holder of a shared copy; answers whether the entry is to be deleted (always for an
     // entry that is no shared copy).
     bool LetGo() const;
-    // Lets go of the shared copy made of this entry.
+    // Lets go of the shared copy and the shared chain made of this entry.
     void DropSharedCopy();
+    // A shared chain made of head and rest, held once by the memo it answers.
+    static ChainMemo* MakeChainMemo(const JDEntry& head, std::span<const JDEntry* const> rest);
+    // Whether memo was made of rest (with the head it hangs from).
+    static bool MadeOf(ChainMemo& memo, std::span<const JDEntry* const> rest);
+    static void DropChainMemo(ChainMemo* memo);
 };
 
 // While one lives on its thread, entry reads take the global id, field and value of each code, and

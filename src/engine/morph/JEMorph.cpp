@@ -141,13 +141,16 @@ private:
 };
 
 // The entry chain a result node holds for a candidate. A candidate that borrows one kept entry,
-// as most do, gets the kept entry's shared copy: results hold the same words sentence after
+// as most do, gets the kept entry's shared copy, and one that borrows the kept entries of a
+// headword's words that behave alike their shared chain: results hold the same words sentence after
 // sentence, and copying each for every node cost more than the rest of the node.
 const JDEntry* NodeEntries(const MorphCandidate& candidate)
 {
-    if (IsBorrowedChain(candidate.entries) && candidate.entries->next == nullptr && candidate.merged.empty())
+    if (!IsBorrowedChain(candidate.entries) || candidate.entries->next != nullptr)
+        return candidate.CloneEntries();
+    if (candidate.merged.empty())
         return JDEntry::SharedCopy(*candidate.entries);
-    return candidate.CloneEntries();
+    return JDEntry::SharedChainCopy(*candidate.entries, candidate.merged);
 }
 
 // Finds keys of a std::string map by their bytes, without a string made of them.

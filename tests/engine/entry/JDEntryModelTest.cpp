@@ -7,6 +7,7 @@
 #include <list>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -146,6 +147,64 @@ TEST(JDEntry, SharedCopiesServeEveryHolderUntilTheLastLetsGo)
     EXPECT_FALSE(before->IsShared());
     for (JDEntry* held : {before, after})
         JDEntry::DeleteChain(held);
+}
+
+// Headwords of a chain as one text, "a b c".
+std::string ChainHeadwords(const JDEntry* chain)
+{
+    std::string out;
+    for (const JDEntry* e = chain; e != nullptr; e = e->next)
+        out += (out.empty() ? "" : " ") + e->headword;
+    return out;
+}
+
+// A head and the entries after it share one chain of copies among all holders, which outlives the
+// entries; the head's own next is not part of it. Other entries after the same head, or an entry
+// made anew where one of them was, get a chain of their own with what they hold now.
+TEST(JDEntry, SharedChainsServeTheSameEntriesOnly)
+{
+    auto* head = new JDEntry(EntryWithPatterns("a", {}, {1}));
+    auto* b = new JDEntry(EntryWithPatterns("b", {}, {2}));
+    auto* c = new JDEntry(EntryWithPatterns("c", {}, {3}));
+    JDEntry unrelated = EntryWithPatterns("x", {}, {9});
+    head->next = &unrelated;
+    for (JDEntry* e : {head, b, c})
+        e->patterns.Freeze();
+    const std::vector<const JDEntry*> rest{b, c};
+
+    JDEntry* first = JDEntry::SharedChainCopy(*head, rest);
+    JDEntry* second = JDEntry::SharedChainCopy(*head, rest);
+    ASSERT_EQ(first, second);
+    EXPECT_EQ(ChainHeadwords(first), "a b c");
+    EXPECT_TRUE(first->next->next->patterns.SharesWith(c->patterns));
+    EXPECT_TRUE(first->IsShared());
+
+    JDEntry* own = JDEntry::OwnChain(second);
+    ASSERT_NE(own, first);
+    own->next->headword = "changed";
+    EXPECT_EQ(ChainHeadwords(first), "a b c");
+
+    const std::vector<const JDEntry*> other{c};
+    JDEntry* shorter = JDEntry::SharedChainCopy(*head, other);
+    EXPECT_NE(shorter, first);
+    EXPECT_EQ(ChainHeadwords(shorter), "a c");
+    EXPECT_FALSE(shorter->IsShared());
+
+    delete c;
+    auto* remade = new JDEntry(EntryWithPatterns("d", {}, {4}));
+    remade->patterns.Freeze();
+    const std::vector<const JDEntry*> now{b, remade};
+    JDEntry* afterRemade = JDEntry::SharedChainCopy(*head, now);
+    EXPECT_EQ(ChainHeadwords(afterRemade), "a b d");
+
+    head->next = nullptr;
+    delete head;
+    EXPECT_FALSE(first->IsShared());
+    EXPECT_EQ(ChainHeadwords(first), "a b c") << "the chain outlives the entries it was made of";
+    for (JDEntry* held : {own, shorter, afterRemade, first})
+        JDEntry::DeleteChain(held);
+    delete b;
+    delete remade;
 }
 
 TEST(JDEntry, MergeChainGroupsPatternsBySlot)

@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -671,35 +672,52 @@ TEST_F(ExpressionEntryTest, RenderingsOfWholeTexts)
     EXPECT_FALSE(RenderExpressionText("", 0, nullptr, 0, origin));
 }
 
+// The first English word of each entry of a chain, joined by blanks.
+std::string FirstWords(const JDEntry* chain)
+{
+    std::string out;
+    for (const JDEntry* e = chain; e != nullptr; e = e->next) {
+        const JDTransElem& element = e->patterns.at(0).trans.at(0).elems.at(0);
+        out += (out.empty() ? "" : " ") + (element.word ? element.word->text : "");
+    }
+    return out;
+}
+
 // Result nodes hold the entries of their words together with other nodes of the same words, kept
-// words (of a read-only dictionary) and words of a sentence's look-ups alike: a change made through
-// one node shows neither in another node of the same word nor in the next sentence's result, which
-// the analyzer builds from the entries it kept.
+// words (of a read-only dictionary), the kept words of one headword from two dictionaries, and
+// words of a sentence's look-ups alike: a change made through one node shows neither in another
+// node of the same word nor in the next sentence's result, which the analyzer builds from the
+// entries it kept.
 TEST_F(JEMorphTest, AChangeToOneResultEntryStaysInThatNode)
 {
-    ASSERT_TRUE(m_set.AddUserDictionary(WriteReadOnlyDictionary(m_folder.Path(), "kept", {"*机(N) = desk(N)"}), "11",
-                                        false));
+    ASSERT_TRUE(m_set.AddUserDictionary(
+        WriteReadOnlyDictionary(m_folder.Path(), "kept", {"*机(N) = desk(N)", "*本(N) = volume(N)"}), "11", false));
     ASSERT_TRUE(m_morph.LoadMorphTables(m_set));
-    auto firstWord = [](const JDEntry* e) -> std::string {
-        const JDTransElem& element = e->patterns.at(0).trans.at(0).elems.at(0);
-        return element.word ? element.word->text : "";
-    };
-    for (const auto& [word, english] : {std::pair{"本棚", "bookshelf"}, std::pair{"机", "desk"}}) {
-        BData* result = m_morph.AnalyzeMorphemes(Sjis(word) + Sjis(word), {});
+    // The word twice, apart where twice would be a word of its own.
+    for (const auto& [word, between, english] : {std::tuple{"本棚", "", "bookshelf"}, std::tuple{"机", "", "desk"},
+                                                 std::tuple{"本", "これ", "book volume"}}) {
+        BData* result = m_morph.AnalyzeMorphemes(Sjis(word) + Sjis(between) + Sjis(word), {});
         ASSERT_NE(result, nullptr) << english;
-        ASSERT_NE(result->next, nullptr) << english;
-        const JDEntry* other = result->next->entry;
+        const BData* lastNode = result;
+        while (lastNode->next != nullptr)
+            lastNode = lastNode->next;
+        ASSERT_NE(lastNode, result) << english;
+        const JDEntry* other = lastNode->entry;
         ASSERT_TRUE(result->entry != nullptr && other != nullptr) << english;
+        EXPECT_EQ(FirstWords(result->entry), english);
         JDEntry* changed = result->OwnEntry();
-        EXPECT_EQ(firstWord(other), english);
-        changed->patterns[0].trans[0].elems[0].word->text = "changed";
-        EXPECT_EQ(firstWord(result->entry), "changed");
-        EXPECT_EQ(firstWord(other), english);
+        EXPECT_EQ(FirstWords(other), english);
+        JDEntry* last = changed;
+        while (last->next != nullptr)
+            last = last->next;
+        last->patterns[0].trans[0].elems[0].word->text = "changed";
+        EXPECT_NE(FirstWords(result->entry), english);
+        EXPECT_EQ(FirstWords(other), english);
 
         BData* again = m_morph.AnalyzeMorphemes(Sjis(word), {});
         ASSERT_NE(again, nullptr) << english;
         ASSERT_NE(again->entry, nullptr) << english;
-        EXPECT_EQ(firstWord(again->entry), english);
+        EXPECT_EQ(FirstWords(again->entry), english);
         FreeNodeTree(result);
         FreeNodeTree(again);
     }
@@ -708,8 +726,8 @@ TEST_F(JEMorphTest, AChangeToOneResultEntryStaysInThatNode)
 // A result lives on after the analyzer that made it, and the entries it kept, are gone.
 TEST_F(JEMorphTest, AResultOutlivesItsAnalyzer)
 {
-    ASSERT_TRUE(m_set.AddUserDictionary(WriteReadOnlyDictionary(m_folder.Path(), "kept", {"*机(N) = desk(N)"}), "11",
-                                        false));
+    ASSERT_TRUE(m_set.AddUserDictionary(
+        WriteReadOnlyDictionary(m_folder.Path(), "kept", {"*机(N) = desk(N)", "*本(N) = volume(N)"}), "11", false));
     BData* result = nullptr;
     {
         JEMorph morph;
@@ -720,7 +738,7 @@ TEST_F(JEMorphTest, AResultOutlivesItsAnalyzer)
     ASSERT_NE(result->next, nullptr);
     for (const BData* node = result; node != nullptr; node = node->next) {
         ASSERT_NE(node->entry, nullptr);
-        EXPECT_EQ(node->entry->patterns.at(0).trans.at(0).elems.at(0).word->text, node == result ? "desk" : "book");
+        EXPECT_EQ(FirstWords(node->entry), node == result ? "desk" : "book volume");
     }
     FreeNodeTree(result);
 }
