@@ -194,9 +194,11 @@ CdocCore* CcmdFile::OpenDocumentFile(const std::string& path, bool* openFailed, 
         return nullptr;
     }
     // Each check below and the open itself look at the file's beginning again: one detection each,
-    // and one look at its type, which the window's title asks for again.
+    // and one look at its type, which the window's title asks for again. Each also asks for the
+    // program's folder: it is resolved once.
     CdataMLang::DetectionScope detections;
     CdataFileType::TypeScope types;
+    CdataAppParam::FolderScope folders;
     CdataAppParam& settings = m_host.GetSettings();
     CdataNotifexMessages messages;
     DdataFileEnv env = MakeFileEnv(settings, &messages);

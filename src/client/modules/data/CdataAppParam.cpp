@@ -37,6 +37,8 @@ constexpr const char* kEditionNames[] = {"Vo", "Ruk", "Tesk", "Dravon", "Mirel"}
 
 int g_nEditionIndex = -1;
 
+thread_local CdataAppParam::FolderScope* t_pFolderScope = nullptr;
+
 void trace(int line, const char* format, const std::string& value)
 {
     CtraceApi::TraceInfo("CdataAppParam", line, 4);
@@ -183,11 +185,31 @@ void CdataAppParam::initRegistryRoot()
     m_strSupportPage = m_defaultSettings.GetString("Product", "SupportPage", kDefaultSupportPage);
 }
 
+CdataAppParam::FolderScope::FolderScope() : m_pOuter(t_pFolderScope)
+{
+    t_pFolderScope = this;
+}
+
+CdataAppParam::FolderScope::~FolderScope()
+{
+    t_pFolderScope = m_pOuter;
+}
+
 std::string CdataAppParam::GetModulePath() const
 {
+    FolderScope* scope = t_pFolderScope;
+    if (scope) {
+        for (const FolderScope::Dseen& seen : scope->m_seen) {
+            if (seen.folder == m_strProgramFolder)
+                return seen.resolved;
+        }
+    }
     std::error_code ec;
     fs::path folder = fs::weakly_canonical(m_strProgramFolder, ec);
-    return withSlash(ec ? m_strProgramFolder : folder.string());
+    std::string resolved = withSlash(ec ? m_strProgramFolder : folder.string());
+    if (scope)
+        scope->m_seen.push_back({m_strProgramFolder, resolved});
+    return resolved;
 }
 
 bool CdataAppParam::initPaths()

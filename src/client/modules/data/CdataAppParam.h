@@ -97,6 +97,26 @@ public:
     DdataAppParamPath* GetPathRecord() { return &m_path; }
     // The program's folder with a trailing "/".
     std::string GetModulePath() const;
+    // Opening one file asks for the program's folder more than once (the open command's checks,
+    // its import, the window), and each ask resolves the folder's links on the disk. While a scope
+    // lives, GetModulePath on its thread resolves each program folder once and answers the same
+    // for it again.
+    class FolderScope {
+    public:
+        FolderScope();
+        ~FolderScope();
+        FolderScope(const FolderScope&) = delete;
+        FolderScope& operator=(const FolderScope&) = delete;
+
+    private:
+        friend class CdataAppParam;
+        struct Dseen {
+            std::string folder;
+            std::string resolved;
+        };
+        FolderScope* m_pOuter;
+        std::vector<Dseen> m_seen;
+    };
     // Replaces %SystemDir%, %UserDir%, %CommonDir% and %InstallDir% (each also followed by "\" or
     // "/") with their folders and makes the result absolute.
     std::string ExpandPathMacro(const std::string& path) const;

@@ -211,4 +211,32 @@ TEST_F(CdataAppParamInitTest, WorkspaceResetDeletesTheStoredLayoutOnly)
     EXPECT_EQ(root.GetInt("SETUP", "c", 0), 1);
 }
 
+TEST_F(CdataAppParamInitTest, AFolderScopeResolvesEachProgramFolderOnce)
+{
+    fs::create_directories(m_root / "first" / "bin");
+    fs::create_directories(m_root / "second" / "bin");
+    const fs::path link = m_root / "program";
+    fs::create_directory_symlink(m_root / "first", link);
+    CdataAppParam linked((link / "bin").string());
+    CdataAppParam other((m_root / "second" / "bin").string());
+    const fs::path root = fs::canonical(m_root);
+    const std::string first = (root / "first" / "bin").string() + "/";
+    const std::string second = (root / "second" / "bin").string() + "/";
+    auto relink = [&](const char* target) {
+        fs::remove(link);
+        fs::create_directory_symlink(m_root / target, link);
+    };
+    {
+        CdataAppParam::FolderScope scope;
+        EXPECT_EQ(linked.GetModulePath(), first);
+        relink("second");
+        // The link changed within the scope: the first answer stands, and another folder gets its own.
+        EXPECT_EQ(linked.GetModulePath(), first);
+        EXPECT_EQ(other.GetModulePath(), second);
+    }
+    EXPECT_EQ(linked.GetModulePath(), second);
+    relink("first");
+    EXPECT_EQ(linked.GetModulePath(), first);
+}
+
 }  // namespace
