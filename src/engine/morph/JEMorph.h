@@ -134,6 +134,10 @@ private:
     // of letters or digits (kept to reuse their capacity).
     std::vector<std::int32_t> m_unknownBoundaries;
     std::vector<bool> m_unknownOpen;
+    // The run AddUnknownCandidates covers and the text of its candidate at hand (kept to reuse their
+    // room).
+    std::string m_unknownRun;
+    std::string m_unknownText;
     // The paths of the current attempt; its entries are reused from sentence to sentence.
     MorphPathArray m_paths;
     // The walk of BuildResultTree back over the paths (kept to reuse its room from sentence to

@@ -9,10 +9,14 @@ void MappedText::Clear()
     m_sourceToWorking.clear();
     m_working.clear();
     m_workingToSource.clear();
+    m_identity = false;
 }
 
 void MappedText::Reset(const std::string& s)
 {
+    // The analyzer resets the text for every attempt at a sentence, and most attempts change nothing.
+    if (m_identity && m_source == s)
+        return;
     m_source = s;
     m_working = s;
     m_sourceToWorking.resize(s.size() + 1);
@@ -20,6 +24,7 @@ void MappedText::Reset(const std::string& s)
     // The working map keeps room for the replacements to come.
     m_workingToSource.reserve(2 * s.size() + 1);
     m_workingToSource.assign(m_sourceToWorking.begin(), m_sourceToWorking.end());
+    m_identity = true;
 }
 
 const std::string& MappedText::Replace(std::size_t pos, std::size_t count, const std::string& replacement)
@@ -44,6 +49,7 @@ const std::string& MappedText::Replace(std::size_t pos, std::size_t count, const
         // The text stays as it was; the caller treats an unchanged text as a failed attempt.
         return m_working;
     }
+    m_identity = false;
 
     for (std::int32_t& v : m_sourceToWorking) {
         if (v < p)

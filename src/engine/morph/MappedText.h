@@ -39,4 +39,6 @@ private:
     std::vector<std::int32_t> m_sourceToWorking;
     std::string m_working;
     std::vector<std::int32_t> m_workingToSource;
+    // Whether the texts and maps are what Reset(m_source) makes of them.
+    bool m_identity = false;
 };

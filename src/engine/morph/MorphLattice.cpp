@@ -660,10 +660,11 @@ int MorphLattice::AddCandidate(std::int32_t start, std::int32_t length, std::uni
 
 int MorphLattice::AddCandidate(std::int32_t start, std::int32_t length, std::string_view surface,
                                MorphClassCode classCode, JDEntryChain entries, std::uint32_t flags,
-                               std::int32_t extraCost)
+                               std::int32_t extraCost, std::optional<std::uint32_t> entryFlags)
 {
     MorphCandidate& candidate = TakeCandidate();
-    candidate.Reset(start, length, surface, classCode, std::move(entries), nullptr, nullptr, flags, extraCost);
+    candidate.Reset(start, length, surface, classCode, std::move(entries), nullptr, nullptr, flags, extraCost,
+                    entryFlags);
     return PlaceCandidate(start, length, candidate);
 }
 
@@ -806,30 +807,30 @@ void MorphLattice::AddPunctuationCandidate(JDDictSet& set, std::int32_t p, const
 {
     const auto first = static_cast<unsigned char>(key[0]);
     const std::string character = key.substr(0, IsSJISLeadByte(first) && key.size() > 1 ? 2 : 1);
-    const std::string translation = code == 12 ? "[" : code == 13 ? "]" : "";
-    std::unique_ptr<JDEntry> entry =
-        code == 12 || code == 13 ? MakeSymbolEntry(character, translation, set.FirstSystemOrigin())
-                                 : InstantiateBuiltinEntry(nullptr, nullptr, character,
-                                                           GetUnknownTemplate(kUnknownSymbol), 0, 0, 0, 0, 0,
-                                                           set.FirstSystemOrigin(), 1);
-    if (!entry)
-        return;
+    static const std::string kOpening = "[";
+    static const std::string kClosing = "]";
+    const std::string* translation = code == 12 ? &kOpening : code == 13 ? &kClosing : nullptr;
+    std::int32_t kou = 6;
     if (code >= 1 && code <= 4)
-        entry->kou = 1;
+        kou = 1;
     else if (code == 16)
-        entry->kou = 2;
+        kou = 2;
     else if (code == 8)
-        entry->kou = MorphConnection::kou4InUse ? 4 : 9;
+        kou = MorphConnection::kou4InUse ? 4 : 9;
     else if (code == 9)
-        entry->kou = 9;
+        kou = 9;
     else if (code == 15)
-        entry->kou = MorphConnection::kou5InUse ? 5 : 16;
-    else
-        entry->kou = 6;
+        kou = MorphConnection::kou5InUse ? 5 : 16;
+    // Borrowed from the entries the process keeps, as the unknown words' are: the same marks come back
+    // in nearly every sentence.
+    std::uint32_t entryFlags = 0;
+    const JDEntry* entry = KeptSymbolEntry(character, translation, kou, set.FirstSystemOrigin(), &entryFlags);
+    if (entry == nullptr)
+        return;
     // Made out of a spare candidate, as AddCandidate would place a new one.
     MorphCandidate& candidate = TakeCandidate();
-    candidate.Reset(p, 1, character, MorphClassCode{224, code, 0}, JDEntryChain(entry.release()), nullptr, nullptr,
-                    kMorphPunctuation, 0);
+    candidate.Reset(p, 1, character, MorphClassCode{224, code, 0}, BorrowEntry(*entry), nullptr, nullptr,
+                    kMorphPunctuation, 0, entryFlags);
     PlaceCandidate(p, 1, candidate);
 }
 

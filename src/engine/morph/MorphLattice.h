@@ -10,6 +10,7 @@ class JDRecord;
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -82,7 +83,8 @@ public:
     // numeral record, no word sequence), made in the room of a spare one: the unknown-word step
     // adds dozens at every stall of the search.
     int AddCandidate(std::int32_t start, std::int32_t length, std::string_view surface, MorphClassCode classCode,
-                     JDEntryChain entries, std::uint32_t flags, std::int32_t extraCost);
+                     JDEntryChain entries, std::uint32_t flags, std::int32_t extraCost,
+                     std::optional<std::uint32_t> entryFlags = std::nullopt);
     // Numbers, dates, amounts, names and addresses that the expression grammar finds at position p
     // (a window of at most 40 characters up to the next hard boundary).
     void AddNumeralCandidates(std::int32_t p);

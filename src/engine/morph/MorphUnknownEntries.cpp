@@ -2,9 +2,11 @@
 
 #include "dict/JDDictSet.h"
 #include "dictsrc/JDLexer.h"
+#include "morph/MorphCandidate.h"
 #include "morph/MorphTransliterate.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <functional>
 #include <string_view>
@@ -91,16 +93,21 @@ const JDEntry* GetUnknownTemplate(int number)
 
 namespace {
 
+// The KOU code of a made entry that keeps its template's.
+constexpr std::int32_t kTemplateKou = -1;
+
 // A copy of templateEntry made into the entry of surface (see InstantiateBuiltinEntry), with english
-// in every translation's current word.
+// in every translation's current word and KOU code kou unless it is kTemplateKou.
 std::unique_ptr<JDEntry> BuildEntry(const std::string& english, const std::string& surface,
                                     const JDEntry& templateEntry, int category, int number, int count, int gender,
-                                    std::int16_t conjugation, const JDOrigin& origin)
+                                    std::int16_t conjugation, const JDOrigin& origin, std::int32_t kou = kTemplateKou)
 {
     auto entry = std::make_unique<JDEntry>(templateEntry);
     entry->origin = origin;
     entry->headword = surface;
     entry->conjType = conjugation;
+    if (kou != kTemplateKou)
+        entry->kou = kou;
     for (JDPattern& pattern : entry->patterns) {
         pattern.origin = origin;
         if (category > 0) {
@@ -145,6 +152,13 @@ struct EnglishSource {
     }
 };
 
+// A kept entry and the flags MorphCandidate::EntryFlagsOf gives for it, worked out once when the
+// entry is made: the unknown-word step makes candidates of kept entries by the dozen at every stall.
+struct KeptFound {
+    const JDEntry* entry = nullptr;
+    std::uint32_t entryFlags = 0;
+};
+
 // The entries made from the compiled templates, by everything that made them. Unknown words, marks
 // and expressions come back sentence after sentence, and a copy that shares a made entry's patterns
 // costs a fraction of a copy of the template's (a holder that changes its patterns changes a copy
@@ -156,16 +170,13 @@ struct EnglishSource {
 // of the key's hash and bytes side by side, instead of a hash map's chain of nodes and strings.
 class MadeEntries {
 public:
-    const JDEntry* Get(int templateNumber, const EnglishSource& source, const std::string& surface,
-                       const JDEntry& templateEntry, int category, int number, int count, int gender,
-                       std::int16_t conjugation, const JDOrigin& origin)
+    KeptFound Get(int templateNumber, const EnglishSource& source, const std::string& surface,
+                  const JDEntry& templateEntry, int category, int number, int count, int gender,
+                  std::int16_t conjugation, const JDOrigin& origin, std::int32_t kou)
     {
-        if (m_generation != g_templatesGeneration) {
-            Clear();
-            m_generation = g_templatesGeneration;
-        }
-        const std::int32_t codes[] = {templateNumber, category,    number,      count,        gender,
-                                      conjugation,    origin.kind, origin.slot, origin.number,
+        Drops();
+        const std::int32_t codes[] = {templateNumber, category,    number,      count,         gender, conjugation,
+                                      origin.kind,    origin.slot, origin.number, kou,
                                       static_cast<std::int32_t>(surface.size())};
         std::string& key = m_key;
         key.assign(reinterpret_cast<const char*>(codes), sizeof codes);
@@ -185,8 +196,10 @@ public:
         }
         const std::uint64_t hash = std::hash<std::string_view>{}(key);
         std::size_t slot = Find(hash, key);
-        if (slot != kNone && m_slots[slot].record != 0)
-            return m_entries[RecordAt(m_slots[slot].record).entry].get();
+        if (slot != kNone && m_slots[slot].record != 0) {
+            const Record record = RecordAt(m_slots[slot].record);
+            return {record.entry, record.entryFlags};
+        }
         if (m_entries.size() >= kLimit) {
             Clear();
             slot = kNone;
@@ -194,7 +207,7 @@ public:
         if (source.translation != nullptr || source.Folded())
             english = source.Of(surface);
         std::unique_ptr<JDEntry> entry =
-            BuildEntry(english, surface, templateEntry, category, number, count, gender, conjugation, origin);
+            BuildEntry(english, surface, templateEntry, category, number, count, gender, conjugation, origin, kou);
         entry->patterns.Freeze();
         // The table keeps at least half of its slots free.
         if (2 * (m_entries.size() + 1) > m_slots.size()) {
@@ -207,12 +220,24 @@ public:
         const std::size_t at = std::max<std::size_t>(
             sizeof(Record), (m_records.size() + alignof(Record) - 1) / alignof(Record) * alignof(Record));
         m_records.resize(at + sizeof(Record) + key.size());
-        const Record record{hash, static_cast<std::uint32_t>(key.size()), static_cast<std::uint32_t>(m_entries.size())};
+        const Record record{hash, entry.get(), static_cast<std::uint32_t>(key.size()),
+                            MorphCandidate::EntryFlagsOf(*entry)};
         std::memcpy(m_records.data() + at, &record, sizeof record);
         std::memcpy(m_records.data() + at + sizeof record, key.data(), key.size());
         m_slots[slot] = {static_cast<std::uint32_t>(hash >> 32), static_cast<std::uint32_t>(at)};
         m_entries.push_back(std::move(entry));
-        return m_entries.back().get();
+        return {record.entry, record.entryFlags};
+    }
+
+    // How many times the store dropped its entries, those of templates compiled before the current
+    // ones included: an entry Get answered is the one for its request while the count stays.
+    std::uint64_t Drops()
+    {
+        if (m_generation != g_templatesGeneration) {
+            Clear();
+            m_generation = g_templatesGeneration;
+        }
+        return m_drops;
     }
 
     // While the count of engaged holds is not 0, the entries the store drops are kept aside; the
@@ -225,11 +250,13 @@ public:
     }
 
 private:
-    // What m_records holds for an entry, followed by the bytes of its key.
+    // What m_records holds for an entry, followed by the bytes of its key: what a request that finds
+    // it answers is in the record it compares.
     struct Record {
         std::uint64_t hash;
+        const JDEntry* entry;  // one of m_entries
         std::uint32_t keySize;
-        std::uint32_t entry;  // in m_entries
+        std::uint32_t entryFlags;
     };
     // A slot of the table: the high half of its key's hash and where its record starts in
     // m_records, 0 for an empty slot.
@@ -291,12 +318,14 @@ private:
         m_entries.clear();
         m_records.clear();
         std::fill(m_slots.begin(), m_slots.end(), Slot{});
+        ++m_drops;
     }
 
     // A manual's worth of text (20,000 lines, say) makes some 9,000 different entries, at less than
     // a kilobyte each: a store that holds them all makes each one once.
     static constexpr std::size_t kLimit = 16384;
     std::uint64_t m_generation = 0;
+    std::uint64_t m_drops = 0;
     std::string m_key;  // of the last request, kept for its storage
     std::vector<std::unique_ptr<JDEntry>> m_entries;
     std::vector<char> m_records;  // the records of m_entries, one after the other, in their order
@@ -321,18 +350,88 @@ int TemplateNumber(const JDEntry* entry)
     return -1;
 }
 
-// The entry InstantiateBuiltinEntry copies for a compiled template; null without a template or when
-// the template has no pattern.
-const JDEntry* KeptEntry(const std::string* translation, const MorphKanaTables* tables, const std::string& surface,
-                         const JDEntry* templateEntry, int templateNumber, int category, int number, int count,
-                         int gender, std::int16_t conjugation, const JDOrigin& origin, int mode)
+// The entry InstantiateBuiltinEntry copies for a compiled template, with KOU code kou unless it is
+// kTemplateKou; null without a template or when the template has no pattern.
+KeptFound KeptEntry(const std::string* translation, const MorphKanaTables* tables, const std::string& surface,
+                    const JDEntry* templateEntry, int templateNumber, int category, int number, int count,
+                    int gender, std::int16_t conjugation, const JDOrigin& origin, int mode,
+                    std::int32_t kou = kTemplateKou)
 {
     if (templateEntry == nullptr || templateEntry->patterns.empty())
-        return nullptr;
+        return {};
     const EnglishSource source{translation, tables, std::max(mode, 1)};
     return Made().Get(templateNumber, source, surface, *templateEntry, category, number, count, gender, conjugation,
-                      origin);
+                      origin, kou);
 }
+
+// The entries of punctuation marks, found by the mark's one byte or two bytes after 0x81 in a table of
+// 512 slots instead of the store's table of hashes: nearly every sentence has a few marks, and each
+// mark is asked for with the same translation, KOU code and origin every time (a slot keeps them, and
+// answers only a request that repeats them). Valid while the store keeps its entries.
+class SymbolEntries {
+public:
+    KeptFound Get(const std::string& surface, const std::string* translation, std::int32_t kou,
+                  const JDOrigin& origin)
+    {
+        const std::size_t index = IndexOf(surface);
+        if (index == kNone)
+            return Make(surface, translation, kou, origin);
+        Forget(Made().Drops());
+        Slot& slot = m_slots[index];
+        if (slot.found.entry != nullptr && slot.kou == kou && slot.origin == origin &&
+            slot.translated == (translation != nullptr) && (translation == nullptr || slot.translation == *translation))
+            return slot.found;
+        const KeptFound found = Make(surface, translation, kou, origin);
+        // Making it may have dropped the store, and the slots with it.
+        Forget(Made().Drops());
+        slot.found = found;
+        slot.kou = kou;
+        slot.origin = origin;
+        slot.translated = translation != nullptr;
+        slot.translation = translation != nullptr ? *translation : std::string();
+        return found;
+    }
+
+private:
+    struct Slot {
+        KeptFound found;
+        std::int32_t kou = 0;
+        JDOrigin origin;
+        bool translated = false;
+        std::string translation;
+    };
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+    // A one-byte mark's slot is its byte, a two-byte mark of lead byte 0x81 256 more than its second.
+    static std::size_t IndexOf(const std::string& surface)
+    {
+        if (surface.size() == 1)
+            return static_cast<unsigned char>(surface[0]);
+        if (surface.size() == 2 && static_cast<unsigned char>(surface[0]) == 0x81)
+            return 256 + static_cast<unsigned char>(surface[1]);
+        return kNone;
+    }
+
+    static KeptFound Make(const std::string& surface, const std::string* translation, std::int32_t kou,
+                               const JDOrigin& origin)
+    {
+        return KeptEntry(translation, nullptr, surface, Template(kUnknownSymbol), kUnknownSymbol, 0, 0, 0, 0, 0,
+                         origin, 1, kou);
+    }
+
+    // Empties the slots when the store dropped its entries since they were filled.
+    void Forget(std::uint64_t drops)
+    {
+        if (drops == m_drops)
+            return;
+        for (Slot& slot : m_slots)
+            slot.found = {};
+        m_drops = drops;
+    }
+
+    std::uint64_t m_drops = 0;
+    std::array<Slot, 512> m_slots;
+};
 
 int UnknownWordTemplate(int categoryCode)
 {
@@ -359,15 +458,20 @@ std::unique_ptr<JDEntry> InstantiateBuiltinEntry(const std::string* translation,
                           origin);
     }
     const JDEntry* made = KeptEntry(translation, tables, surface, templateEntry, templateNumber, category, number,
-                                    count, gender, conjugation, origin, mode);
+                                    count, gender, conjugation, origin, mode)
+                              .entry;
     return std::unique_ptr<JDEntry>(JDEntry::ShareEntry(*made));
 }
 
 const JDEntry* KeptUnknownWordEntry(const std::string& surface, int categoryCode, const MorphKanaTables* tables,
-                                    int mode)
+                                    int mode, std::uint32_t* entryFlags)
 {
     const int number = UnknownWordTemplate(categoryCode);
-    return KeptEntry(nullptr, tables, surface, Template(number), number, 0, 0, 0, 0, 0, JDOrigin{6, 0, 0}, mode);
+    const KeptFound found =
+        KeptEntry(nullptr, tables, surface, Template(number), number, 0, 0, 0, 0, 0, JDOrigin{6, 0, 0}, mode);
+    if (entryFlags != nullptr)
+        *entryFlags = found.entryFlags;
+    return found.entry;
 }
 
 void UnknownEntryHold::Engage()
@@ -382,6 +486,16 @@ void UnknownEntryHold::Release()
     if (m_engaged)
         Made().Release();
     m_engaged = false;
+}
+
+const JDEntry* KeptSymbolEntry(const std::string& surface, const std::string* translation, std::int32_t kou,
+                               const JDOrigin& origin, std::uint32_t* entryFlags)
+{
+    static SymbolEntries symbols;
+    const KeptFound found = symbols.Get(surface, translation, kou, origin);
+    if (entryFlags != nullptr)
+        *entryFlags = found.entryFlags;
+    return found.entry;
 }
 
 std::unique_ptr<JDEntry> MakeSymbolEntry(const std::string& surface, const std::string& translation,

@@ -50,11 +50,17 @@ std::unique_ptr<JDEntry> InstantiateBuiltinEntry(const std::string* translation,
 // particle, anything else noun, with origin {6, 0, 0}), kept by the process; null when none is made.
 // It stays valid until the process drops its kept entries (when they are many, or when the
 // templates are compiled again), and while an UnknownEntryHold is engaged, until the last one is
-// released.
+// released. entryFlags, when given, gets MorphCandidate::EntryFlagsOf of the entry (0 without one).
 const JDEntry* KeptUnknownWordEntry(const std::string& surface, int categoryCode, const MorphKanaTables* tables,
-                                    int mode);
+                                    int mode, std::uint32_t* entryFlags = nullptr);
 
-// While engaged, keeps every entry KeptUnknownWordEntry answered valid: a holder of such entries
+// The entry of a punctuation mark: InstantiateBuiltinEntry's of the symbol template with translation
+// (the ASCII folding of the surface when null) and origin, with KOU code kou; kept by the process like
+// KeptUnknownWordEntry's, and valid as long; null when none is made. entryFlags as there.
+const JDEntry* KeptSymbolEntry(const std::string& surface, const std::string* translation, std::int32_t kou,
+                               const JDOrigin& origin, std::uint32_t* entryFlags = nullptr);
+
+// While engaged, keeps every entry KeptUnknownWordEntry and KeptSymbolEntry answered valid: a holder of such entries
 // engages one for as long as it holds them. Released when destroyed. Not thread-safe.
 class UnknownEntryHold {
 public:

@@ -11,6 +11,7 @@
 #include <cctype>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 
 namespace {
 
@@ -106,10 +107,11 @@ void ForEachCode(const std::string& text, Visit&& visit)
     }
 }
 
-std::string Between(const MorphLattice& lattice, std::int32_t from, std::int32_t to)
+// The text of positions [from, to) in out, which keeps its room.
+void AssignBetween(const MorphLattice& lattice, std::int32_t from, std::int32_t to, std::string& out)
 {
     const std::uint32_t a = lattice.ByteOffset(from);
-    return lattice.Text().substr(a, lattice.ByteOffset(to) - a);
+    out.assign(lattice.Text(), a, lattice.ByteOffset(to) - a);
 }
 
 bool IsOpenInsideAlnum(const MorphLattice& lattice, std::int32_t i)
@@ -118,10 +120,12 @@ bool IsOpenInsideAlnum(const MorphLattice& lattice, std::int32_t i)
 }
 
 // The entry of an unknown word, borrowed from the entries the process keeps (the lattice keeps
-// them valid while it holds a text); an empty chain when none is made.
-JDEntryChain UnknownWordChain(const std::string& surface, int categoryCode, const MorphKanaTables& tables, int mode)
+// them valid while it holds a text), and its flags (MorphCandidate::EntryFlagsOf); an empty chain
+// when none is made.
+JDEntryChain UnknownWordChain(const std::string& surface, int categoryCode, const MorphKanaTables& tables, int mode,
+                              std::uint32_t& entryFlags)
 {
-    const JDEntry* entry = KeptUnknownWordEntry(surface, categoryCode, &tables, mode);
+    const JDEntry* entry = KeptUnknownWordEntry(surface, categoryCode, &tables, mode, &entryFlags);
     return entry == nullptr ? JDEntryChain() : BorrowEntry(*entry);
 }
 
@@ -298,8 +302,10 @@ void AddKatakanaCandidates(JDDictSet& set, const MorphKanaTables& tables, MorphL
             return;
     }
     const std::string word = SJISSubstr(run, 0, static_cast<std::size_t>(wordLength));
-    lattice.AddCandidate(start, wordLength, word, MorphClassCode{kNoun, 0, 0},
-                         UnknownWordChain(word, kNoun, tables, mode), kMorphGuessed, 0);
+    std::uint32_t entryFlags = 0;
+    JDEntryChain entry = UnknownWordChain(word, kNoun, tables, mode, entryFlags);
+    lattice.AddCandidate(start, wordLength, word, MorphClassCode{kNoun, 0, 0}, std::move(entry), kMorphGuessed, 0,
+                         entryFlags);
 }
 
 std::int32_t JEMorph::AddUnknownCandidates(MorphLattice& lattice, JDDictSet& set, std::int32_t p,
@@ -344,7 +350,8 @@ std::int32_t JEMorph::AddUnknownCandidates(MorphLattice& lattice, JDDictSet& set
     if (end <= start || limit <= start)
         return p;
 
-    const std::string run = Between(lattice, start, end);
+    std::string& run = m_unknownRun;
+    AssignBetween(lattice, start, end, run);
     if (c == kCharKatakana) {
         AddKatakanaCandidates(set, tables, lattice, start, end - start, limit - start, run, mode, late);
         return start;
@@ -370,7 +377,8 @@ std::int32_t JEMorph::AddUnknownCandidates(MorphLattice& lattice, JDDictSet& set
             const std::int32_t b1 = boundaries[s];
             if (start + b1 > p)
                 break;
-            const std::string text = Between(lattice, start + b1, start + b2);
+            std::string& text = m_unknownText;
+            AssignBetween(lattice, start + b1, start + b2, text);
             std::int32_t penalty = BracketBalancePenalty(text);
             if (digitFlag) {
                 for (std::int32_t b : {b1, b2}) {
@@ -380,16 +388,20 @@ std::int32_t JEMorph::AddUnknownCandidates(MorphLattice& lattice, JDDictSet& set
                     }
                 }
             }
+            static const std::string kNoText;
             const bool empty = lattice.EmptyInput();
             const std::int32_t category = !empty && IsAllFullWidthSymbols(text) ? kSymbol : kNoun;
-            JDEntryChain entry = UnknownWordChain(empty ? std::string() : text, category, tables, mode);
+            std::uint32_t keptFlags = 0;
+            JDEntryChain entry = UnknownWordChain(empty ? kNoText : text, category, tables, mode, keptFlags);
+            std::optional<std::uint32_t> entryFlags = keptFlags;
             if (entry && b1 == 0 && b2 == end - start && lattice.IsWholeRun(start)) {
                 entry = JDEntryChain(JDEntry::ShareEntry(*entry));
                 entry->zen = kWholeRunZen;
                 entry->kou = kWholeRunKou;
+                entryFlags.reset();
             }
             lattice.AddCandidate(start + b1, b2 - b1, text, MorphClassCode{kNoun, 0, 0}, std::move(entry),
-                                 kMorphGuessed, penalty);
+                                 kMorphGuessed, penalty, entryFlags);
         }
     }
 
@@ -398,9 +410,12 @@ std::int32_t JEMorph::AddUnknownCandidates(MorphLattice& lattice, JDDictSet& set
     if (c == kCharHiragana && length >= 2 &&
         IsParticleEnding(SJISCharAtByte(lattice.Text(), lattice.ByteOffset(end - 1)).Code())) {
         for (std::int32_t k = 1; k < length; ++k) {
-            const std::string text = Between(lattice, end - k, end);
-            lattice.AddCandidate(end - k, k, text, MorphClassCode{kParticle, 0, 0},
-                                 UnknownWordChain(text, kParticle, tables, mode), kMorphGuessed, 0);
+            std::string& text = m_unknownText;
+            AssignBetween(lattice, end - k, end, text);
+            std::uint32_t entryFlags = 0;
+            JDEntryChain entry = UnknownWordChain(text, kParticle, tables, mode, entryFlags);
+            lattice.AddCandidate(end - k, k, text, MorphClassCode{kParticle, 0, 0}, std::move(entry), kMorphGuessed, 0,
+                                 entryFlags);
         }
     }
     return start;

@@ -35,6 +35,19 @@ TEST(MappedText, ResetGivesIdentityMapsAndEmptyTextOneEntry)
     EXPECT_THROW(t.WorkingToSource(1), std::out_of_range);
 }
 
+// A reset to the same text undoes the replacements made since.
+TEST(MappedText, ResetToTheSameTextUndoesReplacements)
+{
+    for (const std::string replacement : {"xyz", ""}) {
+        MappedText t("abc");
+        t.Replace(1, 1, replacement);
+        t.Reset("abc");
+        EXPECT_EQ(t.Working(), "abc") << replacement;
+        EXPECT_EQ(SourceMap(t), (std::vector<int>{0, 1, 2, 3})) << replacement;
+        EXPECT_EQ(WorkingMap(t), (std::vector<int>{0, 1, 2, 3})) << replacement;
+    }
+}
+
 TEST(MappedText, GrowingReplacementRepeatsTheLastReplacedByte)
 {
     MappedText t("abcdef");

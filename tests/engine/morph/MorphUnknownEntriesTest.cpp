@@ -2,6 +2,7 @@
 #include "dict/JDFile.h"
 #include "dictsrc/JDLexer.h"
 #include "morph/MorphBData.h"
+#include "morph/MorphCandidate.h"
 #include "morph/MorphKanaTables.h"
 #include "morph/MorphUnknownEntries.h"
 
@@ -203,7 +204,8 @@ TEST_F(UnknownEntriesTest, RepeatedWordsAreEqualAndIndependent)
 }
 
 // More different words than the process keeps entries for: each word asked for again, while its
-// entry is kept and after the kept ones were dropped, is still made of its own surface.
+// entry is kept and after the kept ones were dropped, is still made of its own surface and template,
+// and comes with its own entry flags.
 TEST_F(UnknownEntriesTest, ManyDifferentWordsEachGetTheirOwnEntry)
 {
     ASSERT_TRUE(CompileUnknownWordEntries(CompleteSet()));
@@ -211,9 +213,11 @@ TEST_F(UnknownEntriesTest, ManyDifferentWordsEachGetTheirOwnEntry)
     for (int round = 0; round < 2; ++round) {
         for (int i = 0; i < kWords; i += round == 0 ? 1 : 7) {
             const std::string surface = "w" + std::to_string(i);
-            const JDEntry* entry = KeptUnknownWordEntry(surface, 0x10, nullptr, 1);
+            std::uint32_t entryFlags = 0;
+            const JDEntry* entry = KeptUnknownWordEntry(surface, i % 2 == 0 ? 0x10 : 0xE0, nullptr, 1, &entryFlags);
             ASSERT_NE(entry, nullptr) << surface;
             ASSERT_EQ(entry->headword, surface);
+            ASSERT_EQ(entryFlags, MorphCandidate::EntryFlagsOf(*entry)) << surface;
             ASSERT_EQ(English(*entry), surface);
         }
     }
@@ -245,6 +249,69 @@ TEST_F(UnknownEntriesTest, WordsFollowTemplatesCompiledAgain)
     const std::int32_t adverb = GetUnknownTemplate(kUnknownNoun)->classCode;
     ASSERT_NE(adverb, noun);
     EXPECT_EQ(KeptUnknownWordEntry("x", 0x10, nullptr, 1)->classCode, adverb);
+}
+
+// A punctuation mark's kept entry is the symbol template's instance with its KOU code: the same mark
+// asked with another translation, KOU code or origin gets an entry of its own, and asking again
+// answers the entry made first, also for marks of more than one character.
+TEST_F(UnknownEntriesTest, MarksAreKeptByTranslationKouAndOrigin)
+{
+    ASSERT_TRUE(CompileUnknownWordEntries(CompleteSet()));
+    const std::string opening = "[";
+    struct Call {
+        std::string surface;
+        const std::string* translation;
+        std::int32_t kou;
+        JDOrigin origin;
+    };
+    const std::vector<Call> calls = {
+        {".", nullptr, 1, {1, 0, 0}},           {".", nullptr, 9, {1, 0, 0}},
+        {".", &opening, 1, {1, 0, 0}},          {".", nullptr, 1, {1, 0, 2}},
+        {Sjis("「"), nullptr, 2, {1, 0, 0}},    {Sjis("「"), &opening, 2, {1, 0, 0}},
+        {Sjis("。"), nullptr, 1, {1, 0, 0}},    {Sjis("。。"), nullptr, 1, {1, 0, 0}},
+    };
+    std::vector<const JDEntry*> first;
+    for (int round = 0; round < 2; ++round) {
+        for (std::size_t i = 0; i < calls.size(); ++i) {
+            const Call& c = calls[i];
+            const std::string what = c.surface + " " + (c.translation ? *c.translation : "-") + " " +
+                                     std::to_string(c.kou) + " " + std::to_string(c.origin.number);
+            std::uint32_t entryFlags = 0;
+            const JDEntry* entry = KeptSymbolEntry(c.surface, c.translation, c.kou, c.origin, &entryFlags);
+            ASSERT_NE(entry, nullptr) << what;
+            EXPECT_EQ(entryFlags, MorphCandidate::EntryFlagsOf(*entry)) << what;
+            std::unique_ptr<JDEntry> made = InstantiateBuiltinEntry(
+                c.translation, nullptr, c.surface, GetUnknownTemplate(kUnknownSymbol), 0, 0, 0, 0, 0, c.origin, 1);
+            made->kou = c.kou;
+            EXPECT_TRUE(entry->Equals(*made)) << what;
+            if (round == 0)
+                first.push_back(entry);
+            else
+                EXPECT_EQ(entry, first[i]) << what;
+        }
+    }
+}
+
+// A mark's kept entry follows the templates compiled again, and stays whole after the kept entries
+// were dropped for the many words that came after it.
+TEST_F(UnknownEntriesTest, MarksFollowTemplatesCompiledAgainAndTheDropOfTheKeptEntries)
+{
+    ASSERT_TRUE(CompileUnknownWordEntries(CompleteSet()));
+    const JDOrigin origin{1, 0, 0};
+    const std::int32_t noun = KeptSymbolEntry(".", nullptr, 1, origin)->classCode;
+    FreeUnknownWordEntries();
+    ASSERT_TRUE(CompileUnknownWordEntries(CompleteSet({"*__unknown_sym(D) = stored(D)"})));
+    const std::int32_t adverb = GetUnknownTemplate(kUnknownSymbol)->classCode;
+    ASSERT_NE(adverb, noun);
+    EXPECT_EQ(KeptSymbolEntry(".", nullptr, 1, origin)->classCode, adverb);
+
+    for (int i = 0; i < 20000; ++i)
+        KeptUnknownWordEntry("w" + std::to_string(i), 0x10, nullptr, 1);
+    const JDEntry* mark = KeptSymbolEntry(".", nullptr, 1, origin);
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(mark->headword, ".");
+    EXPECT_EQ(mark->kou, 1);
+    EXPECT_EQ(English(*mark), ".");
 }
 
 TEST(MorphBData, CloneIsIndependent)
