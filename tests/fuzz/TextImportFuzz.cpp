@@ -1,9 +1,13 @@
 // Feeds arbitrary bytes to the running-text import, into an English-to-Japanese and a
 // Japanese-to-English document, and checks that every stored record (both sides' texts and word
-// attributes, and the tag) holds exactly its text up to the first NUL and that NUL.
+// attributes, and the tag) holds exactly its text up to the first NUL and that NUL. The same bytes
+// read from a file, where the reader tells which stretches need no normalising, must give the
+// document the bytes give when handed over.
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <unistd.h>
 
 #include "modules/data/CdataNBase.h"
@@ -33,6 +37,24 @@ bool Whole(CdataNElement* column, int32_t line, const char* stored)
     return column->GetLength(line) == static_cast<int32_t>(std::strlen(stored)) + 1;
 }
 
+bool SameEntries(CdataNBase& a, CdataNBase& b)
+{
+    CdataNSentList* la = a.GetSentList();
+    CdataNSentList* lb = b.GetSentList();
+    if (la->GetCount() != lb->GetCount()) return false;
+    for (int32_t line = 1; line <= la->GetCount(); ++line) {
+        if (std::strcmp(la->GetTag(line), lb->GetTag(line)) != 0) return false;
+        if (la->Header()->GetEntry(line)->wFlags != lb->Header()->GetEntry(line)->wFlags) return false;
+        for (uint16_t side : {kNSideOrg, kNSideTrn}) {
+            const int32_t count = la->AttrCount(line, side);
+            if (std::strcmp(la->GetText(line, side), lb->GetText(line, side)) != 0 || count != lb->AttrCount(line, side) ||
+                std::memcmp(la->GetAttrs(line, side), lb->GetAttrs(line, side), sizeof(uint16_t) * static_cast<size_t>(count)) != 0)
+                return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -53,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             for (uint16_t side : {kNSideOrg, kNSideTrn}) {
                 const char* stored = list->GetText(line, side);
                 if (!Whole(list->GetColumn(CdataNSentList::TextColumn(side)), line, stored) ||
-                    !Whole(list->GetColumn(CdataNSentList::AttrColumn(side)), line, stored))
+                    list->AttrCount(line, side) != static_cast<int32_t>(std::strlen(stored)) + 1)
                     __builtin_trap();
             }
             // A tag that is its original's text is read from the original.
@@ -64,6 +86,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 __builtin_trap();
         }
         importer->doc.FlushCurSent();
+    }
+    // A Japanese text (the reader converts an English one's letters, and checks nothing then).
+    static const std::string path = "/tmp/textimport-fuzz-" + std::to_string(getpid()) + ".txt";
+    if (FILE* f = std::fopen(path.c_str(), "wb")) {
+        const bool written = std::fwrite(data, 1, size, f) == size;
+        std::fclose(f);
+        Importer fromFile(false, getpid() % 50000 + 4);
+        Importer given(false, getpid() % 50000 + 5);
+        auto* fileIo = dynamic_cast<CdataNIo*>(fromFile.doc.GetIo());
+        auto* givenIo = dynamic_cast<CdataNIo*>(given.doc.GetIo());
+        // A file the reader does not take for text is refused (the question gets no yes).
+        if (written && fileIo && givenIo && fileIo->LoadText(-1, path.c_str(), 0, 1, 0, 0, 0) > 0) {
+            givenIo->LoadText(static_cast<int32_t>(size), reinterpret_cast<const char*>(data), 0, 1, 0, 0, 0);
+            if (!SameEntries(fromFile.doc, given.doc))
+                __builtin_trap();
+        }
+        std::remove(path.c_str());
     }
     return 0;
 }

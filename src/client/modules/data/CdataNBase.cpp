@@ -240,7 +240,7 @@ uint16_t CdataNBase::ResolveSide(int32_t index, uint16_t side, uint16_t numberin
     return (side & kNSideByFlag) ? GetFlagSide(index, numbering) : side;
 }
 
-CdataNBase::DentryView CdataNBase::View(int32_t index, uint16_t side, uint16_t numbering)
+CdataNBase::DentryView CdataNBase::View(int32_t index, uint16_t side, uint16_t numbering, bool words)
 {
     DentryView v;
     side = ResolveSide(index, side, numbering);
@@ -254,7 +254,7 @@ CdataNBase::DentryView CdataNBase::View(int32_t index, uint16_t side, uint16_t n
     const int32_t line = m_pSentList->FindLine(index, numbering);
     if (line < 1 || line > m_pSentList->GetCount()) return v;
     v.text = m_pSentList->GetText(line, side);
-    v.attrs = m_pSentList->GetAttrs(line, side);
+    if (words) v.attrs = m_pSentList->GetAttrs(line, side);
     v.phrases = m_pSentList->GetPhrases(line, side);
     return v;
 }
@@ -264,7 +264,7 @@ CdataNBase::DentryView CdataNBase::View(int32_t index, uint16_t side, uint16_t n
 
 const char* CdataNBase::GetText(int32_t index, uint16_t side, uint16_t numbering)
 {
-    return View(index, side, numbering).text;
+    return View(index, side, numbering, false).text;
 }
 
 const uint16_t* CdataNBase::GetAttrs(int32_t index, uint16_t side, uint16_t numbering)
@@ -272,9 +272,24 @@ const uint16_t* CdataNBase::GetAttrs(int32_t index, uint16_t side, uint16_t numb
     return View(index, side, numbering).attrs;
 }
 
+const uint16_t* CdataNBase::ReadAttrs(int32_t index, uint16_t side, uint16_t numbering,
+                                      std::vector<uint16_t>& scratch)
+{
+    side = ResolveSide(index, side, numbering);
+    if (!IsCurSent(index, numbering) && m_pSentList) {
+        const int32_t line = m_pSentList->FindLine(index, numbering);
+        if (m_pSentList->DerivesAttrs(line, side)) {
+            scratch.resize(static_cast<size_t>(m_pSentList->AttrCount(line, side)));
+            m_pSentList->CopyDerivedAttrs(line, side, scratch.data());
+            return scratch.data();
+        }
+    }
+    return GetAttrs(index, side, numbering);
+}
+
 const int16_t* CdataNBase::GetPhraseRanges(int32_t index, uint16_t side, uint16_t numbering)
 {
-    return View(index, side, numbering).phrases;
+    return View(index, side, numbering, false).phrases;
 }
 
 uint16_t CdataNBase::GetSentFlags(int32_t index, uint16_t numbering)

@@ -93,6 +93,9 @@ public:
     // Reads.
     const char* GetText(int32_t index, uint16_t side, uint16_t numbering);
     const uint16_t* GetAttrs(int32_t index, uint16_t side, uint16_t numbering);
+    // GetAttrs for a walk over many entries (a save, a search): words that are derived from the
+    // text when read go to scratch, valid until its next use, instead of being kept by the list.
+    const uint16_t* ReadAttrs(int32_t index, uint16_t side, uint16_t numbering, std::vector<uint16_t>& scratch);
     const int16_t* GetPhraseRanges(int32_t index, uint16_t side, uint16_t numbering);
     uint16_t GetSentFlags(int32_t index, uint16_t numbering);
     int16_t IsUnnumbered(int32_t index, uint16_t numbering);
@@ -359,7 +362,9 @@ private:
     };
 
     uint16_t ResolveSide(int32_t index, uint16_t side, uint16_t numbering);
-    DentryView View(int32_t index, uint16_t side, uint16_t numbering);
+    // The entry's text, words (unless words is false: words left to be derived are derived when
+    // read) and phrase ranges.
+    DentryView View(int32_t index, uint16_t side, uint16_t numbering, bool words = true);
     const DdataNHeaderEntry* ListEntry(int32_t index, uint16_t numbering);
     int16_t LoadInto(int32_t index, int32_t caretPos, uint16_t side, uint16_t numbering);
     void Repaint(int32_t index, uint16_t side);

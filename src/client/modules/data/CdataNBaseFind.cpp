@@ -73,11 +73,12 @@ int32_t CdataNBase::FindText(int32_t& index, int32_t& position, uint16_t side, u
     // sentence search counts visible bytes only. False when the entry has no text.
     std::vector<Dchar> chars;
     std::string raw;
+    std::vector<uint16_t> words;
     auto collect = [&](int32_t e, uint16_t s, int32_t from, int32_t to) {
         chars.clear();
         raw.clear();
         const char* text = GetText(e, s, numbering);
-        const uint16_t* attrs = GetAttrs(e, s, numbering);
+        const uint16_t* attrs = ReadAttrs(e, s, numbering, words);
         if (text == nullptr || attrs == nullptr) return false;
         const auto len = static_cast<int32_t>(std::strlen(text));
         if (to < 0 || to > len) to = len;
@@ -133,7 +134,7 @@ int32_t CdataNBase::FindText(int32_t& index, int32_t& position, uint16_t side, u
             for (int32_t e = index, from = startByte, p = position; e <= last; ++e, from = 0, p = 0) {
                 if (e != index) curSide = nextSide(e);
                 const char* text = GetText(e, curSide, numbering);
-                const uint16_t* attrs = GetAttrs(e, curSide, numbering);
+                const uint16_t* attrs = ReadAttrs(e, curSide, numbering, words);
                 if (text == nullptr || attrs == nullptr) break;
                 const auto len = static_cast<int32_t>(std::strlen(text));
                 int32_t m = 0, matchStart = 0;

@@ -350,6 +350,22 @@ int16_t CdataNElement::InsertEmpty(int32_t position, int32_t count)
     return InsertEmptyUnits(position, count);
 }
 
+int16_t CdataNElement::InsertUnitless(int32_t position, int32_t count)
+{
+    if (count < 0) return kNBadArg;
+    if (count == 0) return kNOk;
+    void* where = nullptr;
+    const int16_t r = BeginInsert(position, count, 0, where);
+    if (r != kNOk) return r;
+    const int32_t p = std::clamp(position, 0, m_nCount);
+    int32_t* off = m_pOffsets;
+    for (int32_t k = m_nCount + 1; k >= p + 1; --k) off[k + count] = off[k];
+    std::fill(off + p + 1, off + p + 1 + count, off[p]);
+    m_nCount += count;
+    m_nGap = p + count;
+    return kNOk;
+}
+
 int16_t CdataNElement::InsertEmptyUnits(int32_t position, int32_t count)
 {
     void* where = nullptr;

@@ -47,6 +47,8 @@ public:
     // keeps only their count: a text import leaves whole columns so, and most are never changed.
     // The first other change writes them out; until then their reads share one zero unit.
     int16_t InsertEmpty(int32_t position, int32_t count);
+    // Inserts count records of no units as records position + 1 .. position + count.
+    int16_t InsertUnitless(int32_t position, int32_t count);
     int16_t Delete(int32_t k);
     int16_t Replace(int32_t k, const void* source, int32_t length);
     // Moves the gap so that records 1..n lie before it.

@@ -150,14 +150,15 @@ inline int32_t LeadingBytes(unsigned mask)
 }
 
 // Double-byte characters at in, up to eight, as long as each starts with a lead byte: their words
-// and what their trail bytes show about normalising; answers the bytes taken. The sixteen bytes
-// are copied to t.
+// (kWords) and what their trail bytes show about normalising; answers the bytes taken. The sixteen
+// bytes are copied to t (kCopy).
+template <bool kWords, bool kCopy>
 inline int32_t DeriveDbcsBlock(const uint8_t* in, uint8_t* t, uint16_t* a, int16_t quote, uint8_t& trailSeen,
                                bool& changes)
 {
     // Little-endian lanes: a character's lead byte is the low byte, its trail byte the high one.
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(t), v);
+    if constexpr (kCopy) _mm_storeu_si128(reinterpret_cast<__m128i*>(t), v);
     const __m128i lead = _mm_and_si128(v, _mm_set1_epi16(0x00FF));
     const __m128i trail = _mm_srli_epi16(v, 8);
     const __m128i isLead = _mm_or_si128(InRange(lead, 0x81, 0x9F), InRange(lead, 0xE0, 0xFC));
@@ -172,6 +173,7 @@ inline int32_t DeriveDbcsBlock(const uint8_t* in, uint8_t* t, uint16_t* a, int16
         const __m128i curly = _mm_and_si128(_mm_cmpeq_epi16(lead, _mm_set1_epi16(0x81)), InRange(trail, 0x65, 0x68));
         if (static_cast<unsigned>(_mm_movemask_epi8(curly)) & keep) changes = true;
     }
+    if constexpr (!kWords) return taken;
     const __m128i hidden = _mm_and_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16(0x4081)), _mm_set1_epi16(kNAttrVisible));
     const __m128i leadWords = _mm_sub_epi16(_mm_set1_epi16(kNClassLead | kEnteringBits | kNAttrVisible), hidden);
     const __m128i trailWords = _mm_sub_epi16(_mm_set1_epi16(kNClassTrail | kEnteringBits | kNAttrVisible), hidden);
@@ -180,15 +182,17 @@ inline int32_t DeriveDbcsBlock(const uint8_t* in, uint8_t* t, uint16_t* a, int16
     return taken;
 }
 
-// ASCII characters and spaces at in, up to sixteen, after an ASCII character: their words; answers
-// the bytes taken. A space shows unless it follows a space (afterSpace: the byte before in is one).
-// The sixteen bytes are copied to t.
+// ASCII characters and spaces at in, up to sixteen, after an ASCII character: their words (kWords);
+// answers the bytes taken. A space shows unless it follows a space (afterSpace: the byte before in
+// is one). The sixteen bytes are copied to t (kCopy).
+template <bool kWords, bool kCopy>
 inline int32_t DeriveAsciiBlock(const uint8_t* in, uint8_t* t, uint16_t* a, bool afterSpace)
 {
     // As signed bytes, 20..7E are the ones above 1F and below 7F.
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(t), v);
+    if constexpr (kCopy) _mm_storeu_si128(reinterpret_cast<__m128i*>(t), v);
     const __m128i ascii = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(0x1F)), _mm_cmplt_epi8(v, _mm_set1_epi8(0x7F)));
+    if constexpr (!kWords) return LeadingBytes(static_cast<unsigned>(_mm_movemask_epi8(ascii)));
     const __m128i space = _mm_cmpeq_epi8(v, _mm_set1_epi8(' '));
     const __m128i before = _mm_or_si128(_mm_slli_si128(space, 1), _mm_cvtsi32_si128(afterSpace ? 0xFF : 0));
     const __m128i hidden = _mm_and_si128(space, before);
@@ -213,11 +217,12 @@ struct DnormSeen
     bool changes = false;
 };
 
-// The words DeriveWords gives a text entering the document (colour 1 as the base), and what the
-// walk learns about normalising; the visible count is not kept. Runs of double-byte characters and
-// of ASCII characters are taken whole: only the bytes between them go through every test. The n
-// bytes of in are copied to t on the way (in may be t). A large import makes every text through
-// here: it is made part of its callers.
+// The words DeriveWords gives a text entering the document (colour 1 as the base), written to a
+// (kWords; a may be null without), and what the walk learns about normalising; the visible count
+// is not kept. Runs of double-byte characters and of ASCII characters are taken whole: only the
+// bytes between them go through every test. The n bytes of in are copied to t on the way (kCopy;
+// in may be t). A large import makes every text through here: it is made part of its callers.
+template <bool kWords = true, bool kCopy = true>
 [[gnu::always_inline]] inline DnormSeen DeriveEnteringWords(const uint8_t* in, uint8_t* t, uint16_t* a, int32_t n,
                                                             int16_t quote)
 {
@@ -226,7 +231,9 @@ struct DnormSeen
     DnormSeen seen;
     uint8_t trailSeen = 0;
     auto hideBlanksBefore = [&](int32_t i) {
-        for (int32_t k = i - 1; k >= 0 && ClassOf(a[k]) == kNClassBlank; --k) a[k] &= ~kNAttrVisible;
+        if constexpr (kWords) {
+            for (int32_t k = i - 1; k >= 0 && ClassOf(a[k]) == kNClassBlank; --k) a[k] &= ~kNAttrVisible;
+        }
     };
     bool afterBlank = true;
     bool afterDbcs = false;
@@ -239,7 +246,8 @@ struct DnormSeen
             for (;;) {
 #if defined(__SSE2__)
                 if (i + 16 <= n) {
-                    const int32_t taken = DeriveDbcsBlock(in + i, t + i, a + i, quote, trailSeen, seen.changes);
+                    const int32_t taken =
+                        DeriveDbcsBlock<kWords, kCopy>(in + i, t + i, kWords ? a + i : a, quote, trailSeen, seen.changes);
                     i += taken;
                     if (taken < 16 || i + 1 >= n) break;
                     b = in[i];
@@ -248,13 +256,17 @@ struct DnormSeen
                 }
 #endif
                 const uint8_t trail = in[i + 1];
-                t[i] = b;
-                t[i + 1] = trail;
+                if constexpr (kCopy) {
+                    t[i] = b;
+                    t[i + 1] = trail;
+                }
                 const auto code = static_cast<uint16_t>((b << 8) | trail);
-                // The full-width space is a blank a reader does not see.
-                const uint16_t vis = code == 0x8140 ? 0 : kNAttrVisible;
-                a[i] = kNClassLead | kBits | vis;
-                a[i + 1] = kNClassTrail | kBits | vis;
+                if constexpr (kWords) {
+                    // The full-width space is a blank a reader does not see.
+                    const uint16_t vis = code == 0x8140 ? 0 : kNAttrVisible;
+                    a[i] = kNClassLead | kBits | vis;
+                    a[i + 1] = kNClassTrail | kBits | vis;
+                }
                 trailSeen |= kTrailSeen.bits[trail];
                 // The four curly quotation marks become ASCII quotes.
                 if (quote && static_cast<uint16_t>(code - 0x8165) < 4) seen.changes = true;
@@ -273,14 +285,17 @@ struct DnormSeen
             int32_t j = i;
 #if defined(__SSE2__)
             while (j + 16 <= n) {
-                const int32_t taken = DeriveAsciiBlock(in + j, t + j, a + j, j > i && in[j - 1] == ' ');
+                const int32_t taken =
+                    DeriveAsciiBlock<kWords, kCopy>(in + j, t + j, kWords ? a + j : a, j > i && in[j - 1] == ' ');
                 j += taken;
                 if (taken < 16) break;
             }
 #endif
             while (j < n && (IsSingleByte(in[j]) || in[j] == ' ')) {
-                t[j] = in[j];
-                a[j] = in[j] == ' ' ? (kNClassBlank | kBits | (in[j - 1] == ' ' ? 0 : kNAttrVisible)) : kSingle;
+                if constexpr (kCopy) t[j] = in[j];
+                if constexpr (kWords) {
+                    a[j] = in[j] == ' ' ? (kNClassBlank | kBits | (in[j - 1] == ' ' ? 0 : kNAttrVisible)) : kSingle;
+                }
                 ++j;
             }
             // After a space, whether a hyphen came last no longer matters: only a blank right
@@ -292,12 +307,12 @@ struct DnormSeen
             continue;
         }
         const uint16_t cls = GetCharClass(b);
-        t[i] = b;
-        a[i] = cls | kBits;
+        if constexpr (kCopy) t[i] = b;
+        if constexpr (kWords) a[i] = cls | kBits;
         if (cls == kNClassLead) {
             // A lead byte that ends the text stands alone.
             if (afterBlank && afterDbcs) hideBlanksBefore(i);
-            a[i] |= kNAttrVisible;
+            if constexpr (kWords) a[i] |= kNAttrVisible;
             afterBlank = false;
             afterDbcs = true;
             afterHyphen = false;
@@ -306,15 +321,19 @@ struct DnormSeen
             if (b != '\t' && b != '\n' && b != ' ') seen.changes = true;
             if (cls == kNClassBlank) {
                 // A line break right after a hyphen stays hidden.
-                if (!afterBlank && !(afterHyphen && (b == '\r' || b == '\n'))) a[i] |= kNAttrVisible;
+                if constexpr (kWords) {
+                    if (!afterBlank && !(afterHyphen && (b == '\r' || b == '\n'))) a[i] |= kNAttrVisible;
+                }
                 afterBlank = true;
             }
         }
         ++i;
     }
-    a[n] = kNAttrNul;
-    if (afterBlank) {
-        for (int32_t k = n - 1; k >= 0 && ClassOf(a[k]) == kNClassBlank; --k) a[k] &= ~kNAttrVisible;
+    if constexpr (kWords) {
+        a[n] = kNAttrNul;
+        if (afterBlank) {
+            for (int32_t k = n - 1; k >= 0 && ClassOf(a[k]) == kNClassBlank; --k) a[k] &= ~kNAttrVisible;
+        }
     }
     if (trailSeen & 1) seen.kanaRange = true;
     if (trailSeen & 2) seen.changes = true;
@@ -460,10 +479,13 @@ int16_t CdataNSent::Load(int32_t index, int32_t caretOffset, uint16_t caretSide,
         std::memcpy(s.text.data(), text, static_cast<size_t>(len) + 1);
         s.nLen = len;
         // The stored words are copied as they are; a record shorter than the text keeps plain words.
-        PlainAttrs(s.text.data(), len + 1, s.attrs.data());
-        const CdataNElement* attrCol = m_pList->GetColumn(CdataNSentList::AttrColumn(side));
-        const int32_t words = std::min(len + 1, attrCol->GetLength(line));
-        std::copy(m_pList->GetAttrs(line, side), m_pList->GetAttrs(line, side) + words, s.attrs.begin());
+        if (m_pList->DerivesAttrs(line, side)) {
+            m_pList->CopyDerivedAttrs(line, side, s.attrs.data());
+        } else {
+            PlainAttrs(s.text.data(), len + 1, s.attrs.data());
+            const int32_t words = std::min(len + 1, m_pList->AttrCount(line, side));
+            std::copy(m_pList->GetAttrs(line, side), m_pList->GetAttrs(line, side) + words, s.attrs.begin());
+        }
         CopyPhrases(side, m_pList->GetPhrases(line, side));
     }
     if (r == kNOk) {
@@ -597,6 +619,26 @@ int32_t CdataNSent::DeriveSide(const char* text, int32_t len, int16_t quote, int
     out[len] = 0;
     PlainAttrs(out, len + 1, words);
     return len;
+}
+
+int32_t CdataNSent::MakeEnteringText(const char* text, int32_t len, int16_t quote, uint8_t* out, bool* normalised)
+{
+    const auto* in = reinterpret_cast<const uint8_t*>(text);
+    out[len] = 0;
+    const DnormSeen seen = DeriveEnteringWords<false, true>(in, out, nullptr, len, quote);
+    const bool changed = seen.kanaRange && seen.changes;
+    if (normalised) *normalised = changed;
+    if (changed) {
+        len = NormalizeText(out, in, len, quote, 0);
+        out[len] = 0;
+    }
+    return len;
+}
+
+void CdataNSent::DeriveEnteringAttrs(const uint8_t* text, int32_t len, uint16_t* words)
+{
+    // The text is only read: it stands in for the copy the walk does not make.
+    DeriveEnteringWords<true, false>(text, const_cast<uint8_t*>(text), words, len, 0);
 }
 
 int16_t CdataNSent::CopyAttrs(uint16_t side, const uint16_t* words)

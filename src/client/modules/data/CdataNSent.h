@@ -44,6 +44,12 @@ public:
     // the text; when it did not, text holds the bytes of in.
     static int32_t DeriveSide(const char* in, int32_t len, int16_t quote, int16_t derive, uint8_t* text,
                               uint16_t* words, bool* normalised = nullptr);
+    // The text DeriveSide makes with derive set, without its words, written to text as DeriveSide
+    // writes it: an import stores the text alone, and its words are derived when they are read.
+    static int32_t MakeEnteringText(const char* in, int32_t len, int16_t quote, uint8_t* text,
+                                    bool* normalised = nullptr);
+    // The len + 1 words DeriveSide gives with derive set for a text it made, written to words.
+    static void DeriveEnteringAttrs(const uint8_t* text, int32_t len, uint16_t* words);
     int16_t CopyAttrs(uint16_t side, const uint16_t* words);
     int32_t DeriveAttrs(uint16_t side, uint16_t base, int16_t clearFlag);
     int32_t InsertChar(int32_t position, uint16_t side, uint8_t byte, uint16_t attr);

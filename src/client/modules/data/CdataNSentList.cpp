@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <vector>
 
@@ -24,37 +25,58 @@ int32_t TextRecordLength(const char* text) { return static_cast<int32_t>(std::st
 int32_t TagRecordLength(const char* tag, const char* org) { return std::strcmp(tag, org) == 0 ? 0 : TextRecordLength(tag); }
 
 // A side's text as the way in makes it, with its words, written to text and words; an empty text
-// stays empty, with a zero word, as for a text given without words. normalised, when given, is
-// told whether the text made differs from in.
+// stays empty, with a zero word, as for a text given without words. Without words (null), the
+// text alone, as made with derive set: its words are derived when they are read. normalised, when
+// given, is told whether the text made differs from in.
 int32_t MakeSide(std::string_view in, int16_t quote, int16_t derive, uint8_t* text, uint16_t* words,
                  bool* normalised = nullptr)
 {
     if (normalised) *normalised = false;
+    const auto n = static_cast<int32_t>(in.size());
     const int32_t len = in.empty() ? 0
-                                   : CdataNSent::DeriveSide(in.data(), static_cast<int32_t>(in.size()), quote, derive,
-                                                            text, words, normalised);
+                        : words    ? CdataNSent::DeriveSide(in.data(), n, quote, derive, text, words, normalised)
+                                   : CdataNSent::MakeEnteringText(in.data(), n, quote, text, normalised);
     if (len == 0) {
         text[0] = 0;
-        words[0] = 0;
+        if (words) words[0] = 0;
     }
     return len;
 }
 
-// A side as made, len bytes with their NUL and a word each, copied to text and words. Most copies
-// are of the line breaks between sentences: one character goes without a call.
+// A text that goes in as it stands, with its NUL; answers its length.
+int32_t CopyAsItStands(std::string_view in, uint8_t* text)
+{
+    if (!in.empty()) std::memcpy(text, in.data(), in.size());
+    text[in.size()] = 0;
+    return static_cast<int32_t>(in.size());
+}
+
+// The words an import stores for a text it made, len bytes (derive set): len + 1 words, or one zero
+// word for an empty text, as MakeSide writes them.
+void DeriveMadeWords(const uint8_t* text, int32_t len, uint16_t* words)
+{
+    if (len == 0) {
+        words[0] = 0;
+        return;
+    }
+    CdataNSent::DeriveEnteringAttrs(text, len, words);
+}
+
+// A side as made, len bytes with their NUL and a word each, copied to text and words (unless
+// null). Most copies are of the line breaks between sentences: one character goes without a call.
 void CopyMade(uint8_t* text, uint16_t* words, const uint8_t* fromText, const uint16_t* fromWords, int32_t len)
 {
     if (len <= 1) {
         text[0] = fromText[0];
-        words[0] = fromWords[0];
+        if (words) words[0] = fromWords[0];
         if (len == 1) {
             text[1] = fromText[1];
-            words[1] = fromWords[1];
+            if (words) words[1] = fromWords[1];
         }
         return;
     }
     std::memcpy(text, fromText, static_cast<size_t>(len) + 1);
-    std::memcpy(words, fromWords, (static_cast<size_t>(len) + 1) * sizeof(uint16_t));
+    if (words) std::memcpy(words, fromWords, (static_cast<size_t>(len) + 1) * sizeof(uint16_t));
 }
 
 // Takes back the records records inserted after line after.
@@ -107,6 +129,7 @@ void CdataNSentList::Destroy()
 {
     m_pHeader.reset();
     for (auto& c : m_columns) c.reset();
+    ForgetDerived();
 }
 
 int16_t CdataNSentList::Clear(int16_t releaseMode)
@@ -116,6 +139,7 @@ int16_t CdataNSentList::Clear(int16_t releaseMode)
         if (r != kNOk) break;
         r = c ? c->Clear(releaseMode) : kNBadArg;
     }
+    ForgetDerived();
     if (r != kNOk) return Create(m_wMode);
     return kNOk;
 }
@@ -168,6 +192,7 @@ int16_t CdataNSentList::InsertEntry(int32_t index, uint16_t numbering, const Dda
         for (int c = 1; c <= inserted && c < kColumns; ++c) m_columns[c]->Delete(after + 1);
         m_pHeader->Delete(after + 1);
     }
+    ForgetDerived();
     return r;
 }
 
@@ -184,7 +209,8 @@ int16_t CdataNSentList::ReserveEntries(int32_t entries, int32_t orgBytes, int32_
         const int base = 1 + 3 * s;
         const int32_t units = bytes[static_cast<size_t>(s)] + entries;
         r = m_columns[base]->ReserveMore(entries, units);
-        if (r == kNOk) r = m_columns[base + 1]->ReserveMore(entries, units);
+        // An import stores no words for the texts it makes: their column needs records only.
+        if (r == kNOk) r = m_columns[base + 1]->ReserveMore(entries, entries);
         if (r == kNOk) r = m_columns[base + 2]->ReserveMore(entries, entries);
     }
     if (r == kNOk) r = m_columns[kTag]->ReserveMore(entries, tagBytes + entries);
@@ -254,6 +280,7 @@ int16_t CdataNSentList::InsertEntries(int32_t index, uint16_t numbering, const D
     }
     insertColumn(kTag);
     if (r != kNOk) UndoInsert(after, count, inserted);
+    ForgetDerived();
     return r;
 }
 
@@ -288,6 +315,15 @@ int16_t CdataNSentList::InsertBatch(int32_t index, uint16_t numbering, const Dda
         r = m_columns[kEmptyColumns[emptied]]->InsertEmpty(after, count);
         if (r != kNOk) break;
     }
+    // Words derived from the texts are not stored: most are never read (a reader sees the part of a
+    // large document on the screen), and each read derives them again from the text as made.
+    const bool lazy = derive != 0;
+    static constexpr std::array<int, 2> kWordColumns = {2, 5};
+    size_t unitless = 0;
+    for (; lazy && r == kNOk && unitless < kWordColumns.size(); ++unitless) {
+        r = m_columns[kWordColumns[unitless]]->InsertUnitless(after, count);
+        if (r != kNOk) break;
+    }
     // The tag, the original's text and words and the translation's text and words of an entry are
     // written together, straight into their columns. The room asked for is the texts as they
     // stand; a text that normalising lengthens past the room left closes the records made so far,
@@ -295,6 +331,7 @@ int16_t CdataNSentList::InsertBatch(int32_t index, uint16_t numbering, const Dda
     enum { kTagAt, kOrgText, kOrgWords, kTrnText, kTrnWords, kMade };
     const std::array<CdataNElement*, kMade> columns = {m_columns[kTag].get(), m_columns[1].get(), m_columns[2].get(),
                                                        m_columns[4].get(), m_columns[5].get()};
+    auto madeHere = [lazy](int c) { return !lazy || (c != kOrgWords && c != kTrnWords); };
     // Record lengths: the originals', the translations', the tags'. Each is written as its entry
     // is made, before the records made are closed: none is filled first.
     const auto lengths = std::make_unique_for_overwrite<int32_t[]>(3 * n);
@@ -312,6 +349,10 @@ int16_t CdataNSentList::InsertBatch(int32_t index, uint16_t numbering, const Dda
         std::array<void*, kMade> where{};
         std::array<int32_t, kMade> room{};
         for (int c = 0; c < kMade && r == kNOk; ++c) {
+            if (!madeHere(c)) {
+                room[c] = INT32_MAX;
+                continue;
+            }
             r = columns[c]->BeginInsert(after + static_cast<int32_t>(i), rest, static_cast<int32_t>(units[c]), where[c],
                                         &room[c]);
         }
@@ -348,7 +389,9 @@ int16_t CdataNSentList::InsertBatch(int32_t index, uint16_t numbering, const Dda
                 normalised = shortNormalised;
                 CopyMade(orgText, orgWords, shortMade, shortWords, orgLen);
             } else {
-                orgLen = MakeSide(e.org, quote, derive, orgText, orgWords, &normalised);
+                orgLen = lazy && quote == 0 && e.plain
+                             ? CopyAsItStands(e.org, orgText)
+                             : MakeSide(e.org, quote, derive, orgText, orgWords, &normalised);
                 if (e.org.size() <= kShortText) {
                     shortText = e.org;
                     shortMade = orgText;
@@ -364,7 +407,8 @@ int16_t CdataNSentList::InsertBatch(int32_t index, uint16_t numbering, const Dda
                 trnLen = orgLen;
                 CopyMade(trnText, trnWords, orgText, orgWords, orgLen);
             } else {
-                trnLen = MakeSide(e.trn, 0, derive, trnText, trnWords);
+                trnLen = lazy && e.plain ? CopyAsItStands(e.trn, trnText)
+                                         : MakeSide(e.trn, 0, derive, trnText, trnWords);
             }
             // A tag that is the original as made is not stored: a view of the original that went
             // in as it stands is that without a look.
@@ -380,9 +424,11 @@ int16_t CdataNSentList::InsertBatch(int32_t index, uint16_t numbering, const Dda
             orgLengths[j] = orgLen + 1;
             trnLengths[j] = trnLen + 1;
             orgText += orgLengths[j];
-            orgWords += orgLengths[j];
             trnText += trnLengths[j];
-            trnWords += trnLengths[j];
+            if (!lazy) {
+                orgWords += orgLengths[j];
+                trnWords += trnLengths[j];
+            }
             tag += tagLengths[j];
             orgUsed += orgLengths[j];
             trnUsed += trnLengths[j];
@@ -395,17 +441,21 @@ int16_t CdataNSentList::InsertBatch(int32_t index, uint16_t numbering, const Dda
         const auto at = after + static_cast<int32_t>(i);
         columns[kTagAt]->EndInsert(at, made, tagLengths + i);
         columns[kOrgText]->EndInsert(at, made, orgLengths + i);
-        columns[kOrgWords]->EndInsert(at, made, orgLengths + i);
+        if (!lazy) columns[kOrgWords]->EndInsert(at, made, orgLengths + i);
         columns[kTrnText]->EndInsert(at, made, trnLengths + i);
-        columns[kTrnWords]->EndInsert(at, made, trnLengths + i);
+        if (!lazy) columns[kTrnWords]->EndInsert(at, made, trnLengths + i);
         i = j;
     }
     if (r != kNOk) {
         // The list goes back to what it was: the records made so far, the empty ones, the headers.
-        for (CdataNElement* c : columns) TakeBack(*c, after, static_cast<int32_t>(i));
+        for (int c = 0; c < kMade; ++c) {
+            if (madeHere(c)) TakeBack(*columns[c], after, static_cast<int32_t>(i));
+        }
+        for (size_t c = 0; c < unitless; ++c) TakeBack(*m_columns[kWordColumns[c]], after, count);
         for (size_t c = 0; c < emptied; ++c) TakeBack(*m_columns[kEmptyColumns[c]], after, count);
         for (int32_t k = 0; k < count; ++k) m_pHeader->Delete(after + 1);
     }
+    ForgetDerived();
     return r;
 }
 
@@ -425,6 +475,7 @@ int16_t CdataNSentList::DeleteEntry(int32_t index, uint16_t numbering)
     const int32_t line = LineOf(index, numbering);
     if (line < 1 || line > m_pHeader->GetCount()) return kNBadArg;
     for (auto& c : m_columns) c->Delete(line);
+    ForgetDerived();
     return m_pHeader->Delete(line);
 }
 
@@ -443,7 +494,9 @@ int16_t CdataNSentList::SetText(int32_t index, uint16_t numbering, uint16_t side
         const int16_t r = KeepTag(line, text);
         if (r != kNOk) return r;
     }
-    return m_columns[TextColumn(side)]->Replace(line, text, TextRecordLength(text));
+    const int16_t r = m_columns[TextColumn(side)]->Replace(line, text, TextRecordLength(text));
+    ForgetDerived();
+    return r;
 }
 
 int16_t CdataNSentList::SetTag(int32_t index, uint16_t numbering, const char* text)
@@ -459,7 +512,9 @@ int16_t CdataNSentList::SetAttrs(int32_t index, uint16_t numbering, uint16_t sid
     if (words == nullptr || !m_pHeader) return kNBadArg;
     const int32_t line = LineOf(index, numbering);
     const int32_t len = m_columns[TextColumn(side)]->GetLength(line);
-    return m_columns[AttrColumn(side)]->Replace(line, words, len);
+    const int16_t r = m_columns[AttrColumn(side)]->Replace(line, words, len);
+    ForgetDerived();
+    return r;
 }
 
 int16_t CdataNSentList::SetPhrases(int32_t index, uint16_t numbering, uint16_t side, const int16_t* record)
@@ -478,9 +533,50 @@ const char* CdataNSentList::GetText(int32_t line, uint16_t side) const
                                        : nullptr;
 }
 
+bool CdataNSentList::DerivesAttrs(int32_t line, uint16_t side) const
+{
+    const CdataNElement* col = m_columns[AttrColumn(side)].get();
+    return col != nullptr && line >= 1 && line <= col->GetCount() && col->GetLength(line) == 0;
+}
+
+int32_t CdataNSentList::AttrCount(int32_t line, uint16_t side) const
+{
+    if (DerivesAttrs(line, side)) return m_columns[TextColumn(side)]->GetLength(line);
+    return m_columns[AttrColumn(side)] ? m_columns[AttrColumn(side)]->GetLength(line) : 0;
+}
+
+void CdataNSentList::CopyDerivedAttrs(int32_t line, uint16_t side, uint16_t* words) const
+{
+    const CdataNElement* text = m_columns[TextColumn(side)].get();
+    DeriveMadeWords(text->GetBytes(line), text->GetLength(line) - 1, words);
+}
+
 const uint16_t* CdataNSentList::GetAttrs(int32_t line, uint16_t side) const
 {
-    return m_columns[AttrColumn(side)] ? m_columns[AttrColumn(side)]->GetWords(line) : nullptr;
+    if (!m_columns[AttrColumn(side)]) return nullptr;
+    if (!DerivesAttrs(line, side)) return m_columns[AttrColumn(side)]->GetWords(line);
+    const uint64_t key = (static_cast<uint64_t>(line) << 2) | static_cast<uint64_t>(SideSlot(side));
+    std::lock_guard<std::mutex> hold(m_derived.lock);
+    for (const auto* generation : {&m_derived.current, &m_derived.previous}) {
+        if (const auto it = generation->find(key); it != generation->end()) return it->second.get();
+    }
+    if (m_derived.current.size() >= DderivedAttrs::kGeneration) {
+        m_derived.previous.swap(m_derived.current);
+        decltype(m_derived.current)().swap(m_derived.current);
+    }
+    auto words = std::make_unique_for_overwrite<uint16_t[]>(static_cast<size_t>(AttrCount(line, side)));
+    CopyDerivedAttrs(line, side, words.get());
+    return m_derived.current.emplace(key, std::move(words)).first->second.get();
+}
+
+void CdataNSentList::ForgetDerived()
+{
+    std::lock_guard<std::mutex> hold(m_derived.lock);
+    // Every change comes through here: maps already empty are left as they are, and emptied ones
+    // give back their buckets, which clearing would walk again at every change.
+    if (m_derived.current.empty() && m_derived.previous.empty()) return;
+    decltype(m_derived.current)().swap(m_derived.current);
+    decltype(m_derived.previous)().swap(m_derived.previous);
 }
 
 const int16_t* CdataNSentList::GetPhrases(int32_t line, uint16_t side) const

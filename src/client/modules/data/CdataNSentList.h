@@ -6,7 +6,9 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // Texts, attribute words and phrase record of one side, as handed to a list insert.
@@ -30,15 +32,19 @@ struct DdataNEntryBatch
         std::string_view trn;
         std::string_view tag;
         bool trnIsOrg = false;
+        // The original and the translation are plain text (ASCII characters, blanks and double-byte
+        // characters with a trail byte, as ToHalfWidthChecked tells): normalising would leave them
+        // as they stand, so they are not walked again.
+        bool plain = false;
     };
     std::vector<Dentry> entries;
 
     // A large import adds every entry through here: it is made part of the caller's walk, an
     // entry's header with its texts in one step.
     [[gnu::always_inline]] void Add(const DdataNHeaderEntry& header, std::string_view org, std::string_view trn,
-                                    std::string_view tag, bool trnIsOrg)
+                                    std::string_view tag, bool trnIsOrg, bool plain = false)
     {
-        entries.push_back({header, org, trn, tag, trnIsOrg});
+        entries.push_back({header, org, trn, tag, trnIsOrg, plain});
     }
     size_t Size() const { return entries.size(); }
     void Clear() { entries.clear(); }
@@ -48,8 +54,9 @@ struct DdataNEntryBatch
 // table and ten element columns; entry k is header entry k and record k of every column. Text records
 // hold the bytes with their NUL, attribute records one word per text byte, phrase records a count and
 // five values a range. A tag that is its entry's original text is an empty record (not even a NUL)
-// and is read from the original: most tags of an imported text are their sentence as it stands. Not
-// thread-safe.
+// and is read from the original: most tags of an imported text are their sentence as it stands.
+// Likewise an attribute record of no words holds the words a bulk insert derives from its text as
+// made; they are derived again when read. Changes are not thread-safe; reads may run together.
 class CdataNSentList
 {
 public:
@@ -102,7 +109,12 @@ public:
 
     CdataNHeader* Header() { return m_pHeader.get(); }
     const CdataNHeader* Header() const { return m_pHeader.get(); }
-    CdataNElement* GetColumn(int c) { return (c >= 0 && c < kColumns) ? m_columns[c].get() : nullptr; }
+    // A column to read or change directly: words derived before are forgotten.
+    CdataNElement* GetColumn(int c)
+    {
+        ForgetDerived();
+        return (c >= 0 && c < kColumns) ? m_columns[c].get() : nullptr;
+    }
     int32_t GetCount() const { return m_pHeader ? m_pHeader->GetCount() : 0; }
     // Line index of (index, numbering); 0 when the list is missing.
     int32_t FindLine(int32_t index, uint16_t numbering);
@@ -110,7 +122,15 @@ public:
     // Reads of line k; null or 0 when k is out of range. A tag that is the original's text stays
     // valid as long as the original does.
     const char* GetText(int32_t line, uint16_t side) const;
+    // Words derived from the text stay valid until the next change or, in a long run of reads, for
+    // thousands of reads after them.
     const uint16_t* GetAttrs(int32_t line, uint16_t side) const;
+    // Whether line's words on side are derived from its text when read, and how many words it holds
+    // (its text's bytes and the NUL's word).
+    bool DerivesAttrs(int32_t line, uint16_t side) const;
+    int32_t AttrCount(int32_t line, uint16_t side) const;
+    // The AttrCount(line, side) words of a line whose words are derived, written to words.
+    void CopyDerivedAttrs(int32_t line, uint16_t side, uint16_t* words) const;
     const int16_t* GetPhrases(int32_t line, uint16_t side) const;
     const char* GetTag(int32_t line) const;
 
@@ -120,10 +140,22 @@ private:
     // of the old text.
     int16_t KeepTag(int32_t line, const char* text);
     void UndoInsert(int32_t after, int32_t count, int inserted);
+    // Every change may move or alter what words were derived from.
+    void ForgetDerived();
 
     uint16_t m_wMode = 0;
     std::unique_ptr<CdataNHeader> m_pHeader;
     std::array<std::unique_ptr<CdataNElement>, kColumns> m_columns;
+    // Words derived by reads, by line and side, in two generations: a full one becomes the previous,
+    // so that the words of recent reads stay where they are while a long walk reads on.
+    struct DderivedAttrs
+    {
+        static constexpr size_t kGeneration = 4096;
+        std::mutex lock;
+        std::unordered_map<uint64_t, std::unique_ptr<uint16_t[]>> current;
+        std::unordered_map<uint64_t, std::unique_ptr<uint16_t[]>> previous;
+    };
+    mutable DderivedAttrs m_derived;
 };
 
 // Number of values of a phrase record (count clamped to 0..32), the count included.

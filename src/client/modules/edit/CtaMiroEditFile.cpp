@@ -255,6 +255,7 @@ int16_t CtaMiroEditFile::WriteAll(CeditFileWriter& out, bool quiet)
         }
     } cache{m_doc.GetWorkFile()};
     if (cache.wio) cache.wio->CacheAll();
+    std::vector<uint16_t> words;
     for (int32_t i = 1; i <= n && r == kNOk; ++i) {
         const uint64_t bits = m_doc.GetBookmarkBits(i, kNNumberLine);
         const char* tag = m_doc.GetSentTag(i, kNNumberLine);
@@ -286,11 +287,11 @@ int16_t CtaMiroEditFile::WriteAll(CeditFileWriter& out, bool quiet)
         if (r == kNOk && tagLength) r = out.Write(tag, tagLength);
         if (r == kNOk && orgLength) {
             r = out.Write(org, orgLength);
-            if (r == kNOk) r = WriteWords(out, m_doc.GetAttrs(i, kNSideOrg, kNNumberLine), orgLength);
+            if (r == kNOk) r = WriteWords(out, m_doc.ReadAttrs(i, kNSideOrg, kNNumberLine, words), orgLength);
         }
         if (r == kNOk && trnLength) {
             r = out.Write(trn, trnLength);
-            if (r == kNOk) r = WriteWords(out, m_doc.GetAttrs(i, kNSideTrn, kNNumberLine), trnLength);
+            if (r == kNOk) r = WriteWords(out, m_doc.ReadAttrs(i, kNSideTrn, kNNumberLine, words), trnLength);
         }
         if (r == kNOk && extraLength) r = out.Write(extra.data(), static_cast<size_t>(extraLength));
         if (r == kNOk && orgCount) {

@@ -444,8 +444,17 @@ int32_t CdataNIo::ReadTextFile(const char* path, bool english, DreadText& out)
         carry = have - whole;
         if (carry > 0) carried = chunk[whole];
         bool text = true;
-        const int32_t n = check ? ToHalfWidthChecked(chunk, chunk, whole, english ? 1 : 0, text)
+        bool plain = false;
+        const int32_t n = check ? ToHalfWidthChecked(chunk, chunk, whole, english ? 1 : 0, text, &plain)
                                 : ToHalfWidth(chunk, chunk, whole, english ? 1 : 0, 0);
+        // Chunks follow each other in the text: plain ones next to each other make one stretch.
+        if (plain && n > 0) {
+            if (!out.plain.empty() && out.plain.back().first + out.plain.back().second == out.size) {
+                out.plain.back().second += static_cast<size_t>(n);
+            } else {
+                out.plain.emplace_back(out.size, static_cast<size_t>(n));
+            }
+        }
         if (!text) {
             ++invalid;
             if (invalid == 1 && Msg().Display(kYesNo, 40086) != CmsgResult::kYes) return 1;
@@ -552,7 +561,7 @@ int32_t CdataNIo::LoadText(int32_t length, const char* text, int32_t line, int16
         const auto bytes = static_cast<int32_t>(buffer.size());
         m_pDoc->ReserveEntries(2 * seg->GetCount() + 1, bytes, bytes / 8, 0);
     }
-    const int32_t entries = InsertSentences(buffer, *seg, at, english, transSide, sentences, progress);
+    const int32_t entries = InsertSentences(buffer, *seg, at, english, transSide, sentences, progress, read.plain);
     if (entries < 0) {
         Msg().Display(kErrorBox, 40019, entries);
         RestoreEmptySentence();
@@ -568,7 +577,8 @@ int32_t CdataNIo::LoadText(int32_t length, const char* text, int32_t line, int16
 }
 
 int32_t CdataNIo::InsertSentences(std::string_view text, CSegMgrBase& seg, int32_t at, bool english,
-                                  int16_t transSide, int32_t& sentences, int16_t progress)
+                                  int16_t transSide, int32_t& sentences, int16_t progress,
+                                  std::span<const std::pair<size_t, size_t>> plain)
 {
     int32_t inserted = 0;
     int32_t cur = at;
@@ -577,6 +587,14 @@ int32_t CdataNIo::InsertSentences(std::string_view text, CSegMgrBase& seg, int32
     // the texts that cleaning or joining lines changes are kept until their batch is inserted.
     DdataNEntryBatch batch;
     batch.entries.reserve(kInsertBatch);
+    // Whether a piece of the text (a view of it) lies in a stretch of plain text.
+    auto plainPiece = [&](std::string_view raw) {
+        if (plain.empty()) return false;
+        const auto from = static_cast<size_t>(raw.data() - text.data());
+        const auto after = std::upper_bound(plain.begin(), plain.end(), from,
+                                            [](size_t at, const std::pair<size_t, size_t>& s) { return at < s.first; });
+        return after != plain.begin() && from - (after - 1)->first + raw.size() <= (after - 1)->second;
+    };
     CkeptTexts kept;
     std::string joined;
     int32_t batchStart = cur;
@@ -600,8 +618,8 @@ int32_t CdataNIo::InsertSentences(std::string_view text, CSegMgrBase& seg, int32
     };
     // A full batch goes to the document between segments, never while a segment's texts are made:
     // the texts it keeps stay until then. Called for every entry, it is made part of the walk.
-    auto insert = [&](std::string_view org, std::string_view trn, uint16_t flags, uint16_t pattern,
-                      bool tagIsOrg) __attribute__((always_inline)) {
+    auto insert = [&](std::string_view org, std::string_view trn, uint16_t flags, uint16_t pattern, bool tagIsOrg,
+                      bool plainTexts) __attribute__((always_inline)) {
         if (batch.Size() == 0) batchStart = cur;
         const bool trnIsOrg = org.data() == trn.data() && org.size() == trn.size();
         org = entryText(org);
@@ -609,7 +627,7 @@ int32_t CdataNIo::InsertSentences(std::string_view text, CSegMgrBase& seg, int32
         DdataNHeaderEntry header;
         header.wFlags = flags;
         header.wPattern = pattern;
-        batch.Add(header, org, trn, tagIsOrg ? org : std::string_view(), trnIsOrg);
+        batch.Add(header, org, trn, tagIsOrg ? org : std::string_view(), trnIsOrg, plainTexts);
         ++cur;
     };
     // A piece's lines joined, kept until the batch is inserted; end is its first line end.
@@ -618,6 +636,9 @@ int32_t CdataNIo::InsertSentences(std::string_view text, CSegMgrBase& seg, int32
         JoinLinesInto(raw, end, english, joined);
         return kept.Add(joined);
     };
+    // Whether the last piece cleaned lost inline controls. Joining lines only drops line breaks
+    // and blanks and adds blanks: a piece of plain text stays plain text unless controls went.
+    bool controlsGone = false;
     // Inline controls go; line breaks are joined. A piece without a control and with at most a
     // last line break in Japanese stays a view of the text.
     auto cleanAny = [&](std::string_view raw, bool joinLines) -> std::string_view {
@@ -630,6 +651,7 @@ int32_t CdataNIo::InsertSentences(std::string_view text, CSegMgrBase& seg, int32
             slash != std::string_view::npos && FindCharacter(raw, 0, slash, '\\') != std::string_view::npos) {
             cleaned = CleanInlineControls(raw);
             controls = cleaned.size() != raw.size();
+            controlsGone = controls;
             if (controls) raw = cleaned;
         }
         const size_t end = joinLines ? FindLineEnd(raw, 0, 0) : std::string_view::npos;
@@ -646,6 +668,7 @@ int32_t CdataNIo::InsertSentences(std::string_view text, CSegMgrBase& seg, int32
     CnextByte feeds(text, '\n');
     auto clean = [&](std::string_view raw, bool joinLines) __attribute__((always_inline)) -> std::string_view {
         const auto from = static_cast<size_t>(raw.data() - text.data());
+        controlsGone = false;
         if (slashes.From(from) < from + raw.size()) return cleanAny(raw, joinLines);
         if (!joinLines) return raw;
         // The first line feed is mostly a character of its own: no search is needed to know.
@@ -672,6 +695,10 @@ int32_t CdataNIo::InsertSentences(std::string_view text, CSegMgrBase& seg, int32
         const uint16_t pattern = (pos.nFlags & 0x100) ? 2 : (pos.nFlags & kSegHeading) ? 1 : pos.nGroup ? 3 : 0;
         std::string_view sentence = clean(raw, true);
         const bool noLetters = CopiedAsItStands(pos.nFlags, sentence, english);
+        // Unescaping makes a text of its own, which is not called plain.
+        auto plainSentence = [&, plainRaw = !controlsGone && plainPiece(raw), made = sentence](std::string_view v) {
+            return plainRaw && v.data() == made.data();
+        };
 
         if (transSide == 1) {
             // Fill the translations of the numbered entries from the position on.
@@ -689,7 +716,7 @@ int32_t CdataNIo::InsertSentences(std::string_view text, CSegMgrBase& seg, int32
                 ++cur;
                 ++inserted;
             } else {
-                insert(std::string_view(), sentence, 3, pattern, false);
+                insert(std::string_view(), sentence, 3, pattern, false, plainSentence(sentence));
             }
             ++sentences;
             prevEnd = pos.GetEnd();
@@ -705,16 +732,16 @@ int32_t CdataNIo::InsertSentences(std::string_view text, CSegMgrBase& seg, int32
             }
             if (!drop) {
                 const std::string_view gap = clean(gapRaw, false);
-                if (!gap.empty()) insert(gap, gap, kNFlagUnnumbered, 0, false);
+                if (!gap.empty()) insert(gap, gap, kNFlagUnnumbered, 0, false, !controlsGone && plainPiece(gapRaw));
             }
         }
         prevEnd = pos.GetEnd();
         if (noLetters) {
-            const std::string_view plain = unescape(sentence);
-            insert(plain, plain, 3, pattern, false);
+            const std::string_view unescaped = unescape(sentence);
+            insert(unescaped, unescaped, 3, pattern, false, plainSentence(unescaped));
         } else {
             const uint16_t flags = AllBlank(sentence) ? kNFlagUnnumbered : 0;
-            insert(sentence, std::string_view(), flags, pattern, true);
+            insert(sentence, std::string_view(), flags, pattern, true, plainSentence(sentence));
         }
         ++sentences;
     }
@@ -724,7 +751,8 @@ int32_t CdataNIo::InsertSentences(std::string_view text, CSegMgrBase& seg, int32
     const size_t tailFrom = std::min<size_t>(static_cast<size_t>(prevEnd), text.size());
     const std::string_view tail = clean(text.substr(tailFrom), false);
     if (!tail.empty() && !(transSide == 1 && cur < m_pDoc->GetLineCount())) {
-        insert(tail, tail, kNFlagUnnumbered | kNFlagTranslated, 0, false);
+        insert(tail, tail, kNFlagUnnumbered | kNFlagTranslated, 0, false,
+               !controlsGone && plainPiece(text.substr(tailFrom)));
     }
     if (const int32_t r = flush(); r < 0) return r;
     return inserted;

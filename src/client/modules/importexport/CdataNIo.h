@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CSegMgrBase;
@@ -142,12 +144,17 @@ private:
         std::unique_ptr<char[]> bytes;
         size_t size = 0;
         size_t room = 0;
+        // The stretches of plain text read, as ToHalfWidthChecked tells: first byte and length.
+        std::vector<std::pair<size_t, size_t>> plain;
         // Room for need bytes in all, the text kept; false when memory runs out.
         bool Reserve(size_t need);
     };
     int32_t ReadTextFile(const char* path, bool english, DreadText& out);
+    // plain: the stretches of text that are plain text as ToHalfWidthChecked tells (first byte and
+    // length, in order): their pieces go in as they stand.
     int32_t InsertSentences(std::string_view text, CSegMgrBase& seg, int32_t at, bool english, int16_t transSide,
-                            int32_t& sentences, int16_t progress);
+                            int32_t& sentences, int16_t progress,
+                            std::span<const std::pair<size_t, size_t>> plain = {});
     int32_t ToLine(int32_t line, int16_t relative) const;
     int32_t PasteLineOf(int32_t position, uint16_t numbering) const;
     // The progress window of the running import (only when it shows progress).

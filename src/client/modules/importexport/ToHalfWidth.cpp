@@ -34,6 +34,9 @@ struct DwalkTable {
 };
 inline constexpr DwalkTable kWalk{};
 
+// An ASCII character or a blank a text keeps as it stands: space, tab, line feed.
+constexpr bool IsPlainSingle(uint8_t b) { return (b >= 0x20 && b <= 0x7E) || b == '\t' || b == '\n'; }
+
 #if defined(__SSE2__)
 constexpr bool PlainAsciiIsCopyOnly()
 {
@@ -114,9 +117,10 @@ void MoveRun(char* to, const uint8_t* from, int32_t length)
 }
 
 // Watching, the walk also gives CheckSjisTail's verdict on the source; both walks take a lead byte
-// and the byte after it together, so they see the same characters.
+// and the byte after it together, so they see the same characters. It also tells whether the copy
+// is plain: only ASCII characters, blanks and double-byte characters with a trail byte.
 template <bool kWatch>
-int32_t Copy(char* destination, const uint8_t* in, int32_t length, int16_t convertFlag, bool* text)
+int32_t Copy(char* destination, const uint8_t* in, int32_t length, int16_t convertFlag, bool* text, bool* plain)
 {
     if (!convertFlag) {
         // Without the full-width letters and digits to convert only a CR changes anything: the
@@ -142,9 +146,15 @@ int32_t Copy(char* destination, const uint8_t* in, int32_t length, int16_t conve
                 if (i + 1 < length) {
                     if constexpr (kWatch) trails &= kWalk.trail[in[i + 1]];
                     ++i;
+                } else if constexpr (kWatch) {
+                    *plain = false;
                 }
                 ++i;
                 continue;
+            }
+            if constexpr (kWatch) {
+                // A line break's CR goes: the copy holds a line feed.
+                if (!(kind & kCarriageReturn) && !IsPlainSingle(in[i])) *plain = false;
             }
             if (kind == kCopyOnly) {
                 ++i;
@@ -162,13 +172,15 @@ int32_t Copy(char* destination, const uint8_t* in, int32_t length, int16_t conve
             ++i;
         }
         if constexpr (kWatch) {
-            if (!trails) *text = false;
+            if (!trails) *text = *plain = false;
         }
         MoveRun(destination + n, in + run, length - run);
         n += length - run;
         destination[n] = '\0';
         return n;
     }
+    // Letters and digits made ASCII are not looked at further: the copy is not called plain.
+    if constexpr (kWatch) *plain = false;
     int32_t n = 0;
     for (int32_t i = 0; i < length; ++i) {
         const uint8_t b = in[i];
@@ -210,12 +222,18 @@ int32_t Copy(char* destination, const uint8_t* in, int32_t length, int16_t conve
 int32_t ToHalfWidth(char* destination, const char* source, int32_t length, int16_t convertFlag, int32_t /*option*/)
 {
     if (destination == nullptr || source == nullptr || length <= 0) return 0;
-    return Copy<false>(destination, reinterpret_cast<const uint8_t*>(source), length, convertFlag, nullptr);
+    return Copy<false>(destination, reinterpret_cast<const uint8_t*>(source), length, convertFlag, nullptr, nullptr);
 }
 
-int32_t ToHalfWidthChecked(char* destination, const char* source, int32_t length, int16_t convertFlag, bool& text)
+int32_t ToHalfWidthChecked(char* destination, const char* source, int32_t length, int16_t convertFlag, bool& text,
+                           bool* plain)
 {
     text = true;
+    bool plainCopy = true;
+    if (plain) *plain = true;
     if (destination == nullptr || source == nullptr || length <= 0) return 0;
-    return Copy<true>(destination, reinterpret_cast<const uint8_t*>(source), length, convertFlag, &text);
+    const int32_t n = Copy<true>(destination, reinterpret_cast<const uint8_t*>(source), length, convertFlag, &text,
+                                 &plainCopy);
+    if (plain) *plain = plainCopy;
+    return n;
 }

@@ -11,4 +11,8 @@
 int32_t ToHalfWidth(char* destination, const char* source, int32_t length, int16_t convertFlag, int32_t option);
 // The same copy, which also tells whether the source is Shift-JIS text as CheckSjisTail judges a
 // block: text is false when CheckSjisTail would answer 0. One walk for both, as a file is read.
-int32_t ToHalfWidthChecked(char* destination, const char* source, int32_t length, int16_t convertFlag, bool& text);
+// plain, when given, is told whether the copy holds only ASCII characters, spaces, tabs, line feeds
+// and double-byte characters with a trail byte: text that normalising on its way into a document
+// leaves as it stands, unless curly quotes are made ASCII (an English original's).
+int32_t ToHalfWidthChecked(char* destination, const char* source, int32_t length, int16_t convertFlag, bool& text,
+                           bool* plain = nullptr);

@@ -75,7 +75,19 @@ void ExpectSameDocuments(CdataNBase& a, CdataNBase& b)
         EXPECT_EQ(ha->wPattern, hb->wPattern) << line;
         EXPECT_EQ(ha->nSentNo, hb->nSentNo) << line;
         EXPECT_EQ(ha->nExtraOffset, hb->nExtraOffset) << line;
+        // Words are compared as readers see them: a bulk insert may leave them to be derived.
+        for (uint16_t side : {kNSideOrg, kNSideTrn, kNSideConf}) {
+            const int32_t count = la->AttrCount(line, side);
+            ASSERT_EQ(count, lb->AttrCount(line, side)) << "line " << line << " side " << side;
+            EXPECT_EQ(std::vector<uint16_t>(la->GetAttrs(line, side), la->GetAttrs(line, side) + count),
+                      std::vector<uint16_t>(lb->GetAttrs(line, side), lb->GetAttrs(line, side) + count))
+                << "line " << line << " side " << side;
+        }
         for (int c = 0; c < CdataNSentList::kColumns; ++c) {
+            if (c == CdataNSentList::AttrColumn(kNSideOrg) || c == CdataNSentList::AttrColumn(kNSideTrn) ||
+                c == CdataNSentList::AttrColumn(kNSideConf)) {
+                continue;
+            }
             const CdataNElement* ca = la->GetColumn(c);
             const CdataNElement* cb = lb->GetColumn(c);
             ASSERT_EQ(ca->GetLength(line), cb->GetLength(line)) << "line " << line << " column " << c;
@@ -226,4 +238,48 @@ TEST(CdataNElement, InsertManyMatchesSingleInsertsAnywhere)
                 << k;
         }
     }
+}
+
+TEST(CdataNBaseBulk, WordsLeftToBeDerivedFollowLaterChanges)
+{
+    // Entries inserted before, deleted and edited after a bulk insert: every line's words are
+    // still those of its own text.
+    for (bool ej : {false, true}) {
+        CtestPairDoc single(ej), bulk(ej);
+        const auto sents = Sample();
+        InsertOneByOne(single.doc, 0, sents);
+        ASSERT_EQ(InsertAsBatch(bulk.doc, 0, sents), kNOk);
+        for (CdataNBase* doc : {&single.doc, &bulk.doc}) {
+            // Read first, so that words derived before a change are not taken for after it.
+            for (int32_t line = 1; line <= doc->GetLineCount(); ++line) doc->GetAttrs(line, kNSideOrg, kNNumberLine);
+            ASSERT_EQ(doc->InsertSent(0, "\x83\x65\x83\x58\x83\x67 text", "", MakeEntryHeader(0, 0, 0, 0, 0, -1),
+                                      nullptr, kNNumberLine, 1),
+                      kNOk);
+            ASSERT_EQ(doc->DeleteSent(4, kNNumberLine), kNOk);
+            ASSERT_EQ(doc->SetText(6, kNSideOrg, "\x82\xa0 \x82\xa2  x", kNNumberLine, 1, 0), kNOk);
+            ASSERT_EQ(doc->FlushCurSent(), kNOk);
+        }
+        ExpectSameDocuments(single.doc, bulk.doc);
+    }
+}
+
+TEST(CdataNBaseBulk, DerivedWordsStayValidWhileAWalkReadsOn)
+{
+    // A reader holds one line's words while it reads thousands of others, as a save or a search
+    // does with two sides at a time.
+    std::vector<CdataNBase::DnewSent> sents(3000);
+    for (size_t i = 0; i < sents.size(); ++i) {
+        sents[i].strOrg = "\x88\xea\x95\xb6 " + std::to_string(i);
+        sents[i].header = MakeEntryHeader(0, 0, 0, 0, 0, -1);
+    }
+    CtestPairDoc doc;
+    ASSERT_EQ(doc.doc.InsertSents(0, sents, kNNumberLine, 1), kNOk);
+    CdataNSentList* list = doc.doc.GetSentList();
+    ASSERT_TRUE(list->DerivesAttrs(1, kNSideOrg));
+    const uint16_t* held = list->GetAttrs(1, kNSideOrg);
+    const std::vector<uint16_t> expected(held, held + list->AttrCount(1, kNSideOrg));
+    for (int32_t line = 2; line <= list->GetCount(); ++line) {
+        for (uint16_t side : {kNSideOrg, kNSideTrn}) ASSERT_NE(list->GetAttrs(line, side), nullptr);
+    }
+    EXPECT_EQ(std::vector<uint16_t>(held, held + expected.size()), expected);
 }

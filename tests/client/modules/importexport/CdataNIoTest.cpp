@@ -400,8 +400,7 @@ TEST(CdataNIo, AnImportedTextEndsAtItsFirstNul)
                 EXPECT_EQ(list->GetColumn(CdataNSentList::TextColumn(side))->GetLength(line),
                           static_cast<int32_t>(std::strlen(stored)) + 1)
                     << line;
-                EXPECT_EQ(list->GetColumn(CdataNSentList::AttrColumn(side))->GetLength(line),
-                          static_cast<int32_t>(std::strlen(stored)) + 1)
+                EXPECT_EQ(list->AttrCount(line, side), static_cast<int32_t>(std::strlen(stored)) + 1)
                     << line;
             }
             const int32_t tagUnits = list->GetColumn(CdataNSentList::kTag)->GetLength(line);
@@ -515,4 +514,41 @@ TEST(CdataNIo, ATextJoinedPastTheKeptRoomLeavesTheTextsBeforeAndAfterIt)
         if (!(e.flags & 0x08)) sentences.push_back(e.org);
     }
     EXPECT_EQ(sentences, (std::vector<std::string>{"A small one-ends here.", large, "The last one-ends too."}));
+}
+
+TEST(CdataNIo, ATextFileGoesInAsTheSameTextGiven)
+{
+    // A file is read in chunks, and the pieces of chunks that need no normalising go in without
+    // another look: the document must be the one the same text gives when handed over whole.
+    // Stretches of plain text, one with half-width kana and curly quotes, sentences that run over
+    // line breaks, CR LF line ends and an inline control.
+    std::string text;
+    auto block = [&](const std::string& paragraph) {
+        const size_t until = text.size() + 40000;
+        while (text.size() < until) text += paragraph;
+    };
+    block(Sjis("これは一つ目の文です。二つ目の文は\n行をまたいで続きます。\tRun ls -l now.\n\n"));
+    block(Sjis("半角の\xEF\xBD\xB1\xEF\xBD\xB2を含む文です。「引用」と“quoted”の文。\n\\b{Grouped.\\}\n"));
+    block(Sjis("最後の段落は\r\nCR LF で終わる行です。 Two  spaces.\r\n"));
+    CmsgScopedRecorder rec;
+    for (bool ej : {false, true}) {
+        CtestIoDoc file(ej), given(ej);
+        const auto path = file.File("mixed.txt");
+        WriteFile(path, text);
+        ASSERT_GT(file.Io().LoadText(-1, path.c_str(), 0, 1, 0, 0, 0), 0);
+        ASSERT_GT(given.Io().LoadText(static_cast<int32_t>(text.size()), text.data(), 0, 1, 0, 0, 0), 0);
+        ASSERT_EQ(file.Entries(), given.Entries());
+        CdataNSentList* a = file.doc.GetSentList();
+        CdataNSentList* b = given.doc.GetSentList();
+        for (int32_t line = 1; line <= a->GetCount(); ++line) {
+            EXPECT_STREQ(a->GetTag(line), b->GetTag(line)) << line;
+            for (uint16_t side : {kNSideOrg, kNSideTrn}) {
+                const int32_t count = a->AttrCount(line, side);
+                ASSERT_EQ(count, b->AttrCount(line, side)) << line;
+                EXPECT_EQ(std::vector<uint16_t>(a->GetAttrs(line, side), a->GetAttrs(line, side) + count),
+                          std::vector<uint16_t>(b->GetAttrs(line, side), b->GetAttrs(line, side) + count))
+                    << line;
+            }
+        }
+    }
 }
