@@ -46,6 +46,21 @@ struct DdataNEntryBatch
     {
         entries.push_back({header, org, trn, tag, trnIsOrg, plain});
     }
+    // As Add for a header that differs from the default in its flags and pattern alone: the entry
+    // is written in place, field by field (a header made beside it and copied over would be read
+    // back whole right after its fields were written, which stalls).
+    [[gnu::always_inline]] void Add(uint16_t flags, uint16_t pattern, std::string_view org, std::string_view trn,
+                                    std::string_view tag, bool trnIsOrg, bool plain)
+    {
+        Dentry& e = entries.emplace_back();
+        e.header.wFlags = flags;
+        e.header.wPattern = pattern;
+        e.org = org;
+        e.trn = trn;
+        e.tag = tag;
+        e.trnIsOrg = trnIsOrg;
+        e.plain = plain;
+    }
     size_t Size() const { return entries.size(); }
     void Clear() { entries.clear(); }
 };

@@ -624,10 +624,7 @@ int32_t CdataNIo::InsertSentences(std::string_view text, CSegMgrBase& seg, int32
         const bool trnIsOrg = org.data() == trn.data() && org.size() == trn.size();
         org = entryText(org);
         trn = trnIsOrg ? org : entryText(trn);
-        DdataNHeaderEntry header;
-        header.wFlags = flags;
-        header.wPattern = pattern;
-        batch.Add(header, org, trn, tagIsOrg ? org : std::string_view(), trnIsOrg, plainTexts);
+        batch.Add(flags, pattern, org, trn, tagIsOrg ? org : std::string_view(), trnIsOrg, plainTexts);
         ++cur;
     };
     // A piece's lines joined, kept until the batch is inserted; end is its first line end.
