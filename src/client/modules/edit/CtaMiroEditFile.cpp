@@ -13,6 +13,7 @@
 #include "notifex/CtraceApi.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -108,6 +109,8 @@ int16_t WriteWords(CeditFileWriter& out, const uint16_t* words, size_t count)
         std::vector<uint8_t> zero(count * 2, 0);
         return out.Write(zero.data(), zero.size());
     }
+    // The file holds the words little-endian, as they lie in memory here.
+    if constexpr (std::endian::native == std::endian::little) return out.Write(words, count * sizeof(uint16_t));
     std::vector<uint8_t> bytes(count * 2);
     for (size_t i = 0; i < count; ++i) {
         bytes[2 * i] = static_cast<uint8_t>(words[i]);
@@ -255,7 +258,7 @@ int16_t CtaMiroEditFile::WriteAll(CeditFileWriter& out, bool quiet)
         }
     } cache{m_doc.GetWorkFile()};
     if (cache.wio) cache.wio->CacheAll();
-    std::vector<uint16_t> words;
+    std::vector<uint16_t> derived;
     for (int32_t i = 1; i <= n && r == kNOk; ++i) {
         const uint64_t bits = m_doc.GetBookmarkBits(i, kNNumberLine);
         const char* tag = m_doc.GetSentTag(i, kNNumberLine);
@@ -287,11 +290,11 @@ int16_t CtaMiroEditFile::WriteAll(CeditFileWriter& out, bool quiet)
         if (r == kNOk && tagLength) r = out.Write(tag, tagLength);
         if (r == kNOk && orgLength) {
             r = out.Write(org, orgLength);
-            if (r == kNOk) r = WriteWords(out, m_doc.ReadAttrs(i, kNSideOrg, kNNumberLine, words), orgLength);
+            if (r == kNOk) r = WriteWords(out, m_doc.ReadAttrs(i, kNSideOrg, kNNumberLine, derived), orgLength);
         }
         if (r == kNOk && trnLength) {
             r = out.Write(trn, trnLength);
-            if (r == kNOk) r = WriteWords(out, m_doc.ReadAttrs(i, kNSideTrn, kNNumberLine, words), trnLength);
+            if (r == kNOk) r = WriteWords(out, m_doc.ReadAttrs(i, kNSideTrn, kNNumberLine, derived), trnLength);
         }
         if (r == kNOk && extraLength) r = out.Write(extra.data(), static_cast<size_t>(extraLength));
         if (r == kNOk && orgCount) {
