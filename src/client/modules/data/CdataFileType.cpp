@@ -2,13 +2,14 @@
 
 #include "modules/data/CdataCsvRecord.h"
 #include "modules/data/CdataFileEncoding.h"
+#include "modules/data/CdataFileHead.h"
 #include "modules/data/CdataWorkFile.h"
 #include "modules/data/DdataFileEnv.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <fstream>
+#include <istream>
 #include <initializer_list>
 #include <strings.h>
 
@@ -187,7 +188,7 @@ std::string ExtOfRow(const SaveKindExt& row, int32_t direction, bool suffix)
     return {};
 }
 
-bool IsPairRecordFile(std::ifstream& in)
+bool IsPairRecordFile(std::istream& in)
 {
     CdataCsvRecord record;
     CdataCsvRecord::Iterator position(in), end;
@@ -569,7 +570,7 @@ int32_t AskPairFileKind(DdataFileEnv& env, int32_t openMode, const std::string& 
 
 int32_t SniffTextFileKind(const fs::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
+    CdataFileHead::Stream in(path);
     if (!in)
         return kText;
     std::string line;
@@ -582,7 +583,7 @@ int32_t SniffTextFileKind(const fs::path& path)
 
 int32_t SniffCsvKind(const fs::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
+    CdataFileHead::Stream in(path);
     if (!in)
         return kText;
     return IsPairRecordFile(in) ? kCsv : kText;
@@ -590,15 +591,16 @@ int32_t SniffCsvKind(const fs::path& path)
 
 int32_t SniffUnknownFile(DdataFileEnv& env, const fs::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return kUnknown;
     std::string head(kSniffBytes, '\0');
-    in.read(head.data(), static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<size_t>(in.gcount()));
-    if (in.bad() || head.empty())
-        return kUnknown;
-    in.close();
+    {
+        CdataFileHead::Stream in(path);
+        if (!in)
+            return kUnknown;
+        in.read(head.data(), static_cast<std::streamsize>(head.size()));
+        head.resize(static_cast<size_t>(in.gcount()));
+        if (in.bad() || head.empty())
+            return kUnknown;
+    }
     if (CdataWorkFile::GetTextStatistics(head.data(), head.size()).binary > 0)
         return kUnknown;
     int32_t codePage = 0;
