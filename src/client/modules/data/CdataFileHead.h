@@ -19,7 +19,8 @@
 // scope and the reads it serves belong to one thread.
 namespace CdataFileHead {
 
-constexpr size_t kHeadBytes = 32768;
+// As much as the largest sample a check takes: the conversion's detection over its first chunk.
+constexpr size_t kHeadBytes = 20480;
 
 enum class Status { kRead, kCannotOpen, kCannotRead };
 
