@@ -1,8 +1,11 @@
 #include "notifex/CtraceApi.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <atomic>
 
 #include <cerrno>
 #include <chrono>
@@ -23,6 +26,21 @@ struct Origin {
 };
 
 thread_local Origin t_origin;
+
+// The process's id for the lines, asked of the system once: a child made by fork asks again.
+std::atomic<pid_t> g_processId{0};
+
+pid_t processId()
+{
+    [[maybe_unused]] static const int forksWatched =
+        ::pthread_atfork(nullptr, nullptr, [] { g_processId.store(0, std::memory_order_relaxed); });
+    pid_t id = g_processId.load(std::memory_order_relaxed);
+    if (id == 0) {
+        id = ::getpid();
+        g_processId.store(id, std::memory_order_relaxed);
+    }
+    return id;
+}
 
 std::mutex& traceMutex()
 {
@@ -185,7 +203,7 @@ int CtraceApi::write(std::string text)
     const std::tm tm = localNow(now);
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
         text.pop_back();
-    std::string line = stamp(tm, now) + " [" + std::to_string(::getpid()) + ":"
+    std::string line = stamp(tm, now) + " [" + std::to_string(processId()) + ":"
         + std::to_string(std::hash<std::thread::id>()(std::this_thread::get_id()) % 100000) + "] ";
     if (t_origin.set)
         line += t_origin.unit + "(" + std::to_string(t_origin.line) + ") L" + std::to_string(t_origin.level) + ": ";

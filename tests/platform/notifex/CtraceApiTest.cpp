@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -163,6 +166,27 @@ TEST_F(CtraceApiTest, TheUsersLogFolderFollowsTheStateAndHomeFolders)
         else
             ::unsetenv(s.name);
     }
+}
+
+// Each line names the process that wrote it, also in a child made by fork after the parent traced.
+TEST_F(CtraceApiTest, ALineNamesItsProcessAlsoAfterAFork)
+{
+    CtraceApi::TraceFile("parent");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        CtraceApi::TraceFile("child");
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    CtraceApi::TraceFile("parent again");
+    const std::vector<std::string> got = lines();
+    ASSERT_EQ(got.size(), 3u);
+    const std::string parent = " [" + std::to_string(::getpid()) + ":";
+    EXPECT_NE(got[0].find(parent), std::string::npos) << got[0];
+    EXPECT_NE(got[1].find(" [" + std::to_string(child) + ":"), std::string::npos) << got[1];
+    EXPECT_NE(got[2].find(parent), std::string::npos) << got[2];
 }
 
 }  // namespace
