@@ -6,6 +6,8 @@
 #include "modules/data/CdataWorkFile.h"
 #include "modules/data/DdataFileEnv.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -288,14 +290,16 @@ TypeScope::~TypeScope()
 int32_t GetFileType(DdataFileEnv& env, const fs::path& path, int32_t& direction, int32_t& contentKind)
 {
     TypeScope* scope = t_pTypeScope;
-    std::error_code sizeError, timeError;
-    const uintmax_t size = scope ? fs::file_size(path, sizeError) : 0;
-    const fs::file_time_type written = scope ? fs::last_write_time(path, timeError) : fs::file_time_type{};
-    // Only a regular file that still is what it was is answered again.
-    const bool remember = scope && !sizeError && !timeError;
+    // Only a regular file that still is what it was is answered again: one look at the file tells
+    // both its size and its time.
+    struct stat status {};
+    const bool remember = scope && ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+    const auto size = static_cast<uintmax_t>(status.st_size);
+    const timespec written = status.st_mtim;
     if (remember) {
         for (const TypeScope::Dseen& seen : scope->m_seen) {
-            if (seen.path == path && seen.size == size && seen.written == written &&
+            if (seen.path == path && seen.size == size && seen.written.tv_sec == written.tv_sec &&
+                seen.written.tv_nsec == written.tv_nsec &&
                 seen.workFolder == env.workFolder && seen.moduleFolder == env.moduleFolder &&
                 seen.commonFolder == env.commonFolder && seen.conversionLibrary == env.conversionLibrary &&
                 seen.editionIndex == env.editionIndex && seen.editionName == env.editionName) {
