@@ -194,9 +194,9 @@ CdocCore* CcmdFile::OpenDocumentFile(const std::string& path, bool* openFailed, 
             *openFailed = true;
         return nullptr;
     }
-    // Each check below and the open itself look at the file's beginning again: the beginning is read
-    // once, with one detection of each sample, and one look at its type, which the window's title
-    // asks for again. Each also asks for the program's folder: it is resolved once.
+    // Each check below and the open itself look at the file's beginning again: it is read once, each
+    // sample of it is detected once, and its type, which the window's title asks for again, is looked
+    // at once. Each also asks for the program's folder: it is resolved once.
     CdataFileHead::Scope head(path);
     CdataMLang::DetectionScope detections;
     CdataFileType::TypeScope types;

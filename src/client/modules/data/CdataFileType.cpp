@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <istream>
 #include <initializer_list>
+#include <istream>
 #include <strings.h>
 
 namespace fs = std::filesystem;
