@@ -1,8 +1,11 @@
 #include "notifex/CtraceApi.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <atomic>
 
 #include <cerrno>
 #include <chrono>
@@ -24,6 +27,21 @@ struct Origin {
 
 thread_local Origin t_origin;
 
+// The process's id for the lines, asked of the system once: a child made by fork asks again.
+std::atomic<pid_t> g_processId{0};
+
+pid_t processId()
+{
+    [[maybe_unused]] static const int forksWatched =
+        ::pthread_atfork(nullptr, nullptr, [] { g_processId.store(0, std::memory_order_relaxed); });
+    pid_t id = g_processId.load(std::memory_order_relaxed);
+    if (id == 0) {
+        id = ::getpid();
+        g_processId.store(id, std::memory_order_relaxed);
+    }
+    return id;
+}
+
 std::mutex& traceMutex()
 {
     static std::mutex mutex;
@@ -36,14 +54,22 @@ std::filesystem::path& configuredFolder()
     return folder;
 }
 
+// The folder below base, made from one string: every line asks for its log's folder.
+std::filesystem::path below(std::string base, const char* folder)
+{
+    if (base.empty() || base.back() != '/')
+        base += '/';
+    return base + folder;
+}
+
 std::filesystem::path userLogFolder()
 {
     const char* state = std::getenv("XDG_STATE_HOME");
     if (state && *state == '/')
-        return std::filesystem::path(state) / "brennic" / "log";
+        return below(state, "brennic/log");
     const char* home = std::getenv("HOME");
-    std::filesystem::path base = home && *home ? std::filesystem::path(home) : std::filesystem::temp_directory_path();
-    return base / ".local" / "state" / "brennic" / "log";
+    return below(home && *home ? std::string(home) : std::filesystem::temp_directory_path().string(),
+                 ".local/state/brennic/log");
 }
 
 std::tm localNow(std::chrono::system_clock::time_point now)
@@ -54,9 +80,8 @@ std::tm localNow(std::chrono::system_clock::time_point now)
     return tm;
 }
 
-std::string stamp(std::chrono::system_clock::time_point now)
+std::string stamp(const std::tm& tm, std::chrono::system_clock::time_point now)
 {
-    std::tm tm = localNow(now);
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
     char buf[64];
     std::snprintf(buf, sizeof buf, "%04d/%02d/%02d %02d:%02d:%02d.%03d", tm.tm_year + 1900, tm.tm_mon + 1,
@@ -64,12 +89,11 @@ std::string stamp(std::chrono::system_clock::time_point now)
     return buf;
 }
 
-std::string logFileName(std::chrono::system_clock::time_point now)
+std::string logFileName(const std::tm& tm)
 {
-    std::tm tm = localNow(now);
-    char day[48];
-    std::snprintf(day, sizeof day, "%04d%02d%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
-    return CmsgFormatWith("brennic_trace_%s.txt", day);
+    char name[64];
+    std::snprintf(name, sizeof name, "brennic_trace_%04d%02d%02d.txt", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+    return name;
 }
 
 // The log a KeepOpen scope holds open: the file and its descriptor (-1: none yet), and how many
@@ -169,15 +193,17 @@ std::filesystem::path CtraceApi::GetLogFolder()
 
 std::filesystem::path CtraceApi::GetLogFilePath()
 {
-    return GetLogFolder() / logFileName(std::chrono::system_clock::now());
+    return GetLogFolder() / logFileName(localNow(std::chrono::system_clock::now()));
 }
 
 int CtraceApi::write(std::string text)
 {
     auto now = std::chrono::system_clock::now();
+    // The line's stamp and its log's day are of one moment.
+    const std::tm tm = localNow(now);
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
         text.pop_back();
-    std::string line = stamp(now) + " [" + std::to_string(::getpid()) + ":"
+    std::string line = stamp(tm, now) + " [" + std::to_string(processId()) + ":"
         + std::to_string(std::hash<std::thread::id>()(std::this_thread::get_id()) % 100000) + "] ";
     if (t_origin.set)
         line += t_origin.unit + "(" + std::to_string(t_origin.line) + ") L" + std::to_string(t_origin.level) + ": ";
@@ -185,5 +211,5 @@ int CtraceApi::write(std::string text)
     line += text + "\n";
     std::lock_guard lock(traceMutex());
     std::filesystem::path folder = configuredFolder().empty() ? userLogFolder() : configuredFolder();
-    return appendLine(folder / logFileName(now), line) ? static_cast<int>(line.size()) : -1;
+    return appendLine(folder / logFileName(tm), line) ? static_cast<int>(line.size()) : -1;
 }

@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -118,6 +123,70 @@ TEST_F(CtraceApiTest, AnUnwritableFolderLosesTheLineQuietly)
     CtraceApi::SetLogFolder(m_folder / "file" / "log");
     EXPECT_EQ(CtraceApi::TraceFile("lost"), -1);
     EXPECT_FALSE(std::filesystem::exists(CtraceApi::GetLogFilePath()));
+}
+
+// Without a folder of its own the log goes to the user's state folder: XDG_STATE_HOME when it is an
+// absolute path, else the home folder's .local/state.
+TEST_F(CtraceApiTest, TheUsersLogFolderFollowsTheStateAndHomeFolders)
+{
+    struct Saved {
+        const char* name;
+        std::optional<std::string> value;
+    } saved[] = {{"XDG_STATE_HOME", {}}, {"HOME", {}}};
+    for (Saved& s : saved) {
+        if (const char* v = std::getenv(s.name))
+            s.value = v;
+    }
+    const std::string root = m_folder.string();
+    struct Case {
+        std::optional<std::string> state;
+        std::string home;
+        std::string folder;
+    } cases[] = {
+        {{}, root + "/home", root + "/home/.local/state/brennic/log"},
+        {{}, root + "/home/", root + "/home/.local/state/brennic/log"},
+        {"relative/state", root + "/home", root + "/home/.local/state/brennic/log"},
+        {root + "/state", root + "/home", root + "/state/brennic/log"},
+        {root + "/state/", root + "/home", root + "/state/brennic/log"},
+    };
+    CtraceApi::SetLogFolder({});
+    for (const Case& c : cases) {
+        if (c.state)
+            ::setenv("XDG_STATE_HOME", c.state->c_str(), 1);
+        else
+            ::unsetenv("XDG_STATE_HOME");
+        ::setenv("HOME", c.home.c_str(), 1);
+        EXPECT_EQ(CtraceApi::GetLogFolder().string(), c.folder);
+        EXPECT_GT(CtraceApi::TraceFile("to %s", c.folder), 0);
+        EXPECT_TRUE(std::filesystem::exists(CtraceApi::GetLogFilePath())) << c.folder;
+    }
+    for (const Saved& s : saved) {
+        if (s.value)
+            ::setenv(s.name, s.value->c_str(), 1);
+        else
+            ::unsetenv(s.name);
+    }
+}
+
+// Each line names the process that wrote it, also in a child made by fork after the parent traced.
+TEST_F(CtraceApiTest, ALineNamesItsProcessAlsoAfterAFork)
+{
+    CtraceApi::TraceFile("parent");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        CtraceApi::TraceFile("child");
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    CtraceApi::TraceFile("parent again");
+    const std::vector<std::string> got = lines();
+    ASSERT_EQ(got.size(), 3u);
+    const std::string parent = " [" + std::to_string(::getpid()) + ":";
+    EXPECT_NE(got[0].find(parent), std::string::npos) << got[0];
+    EXPECT_NE(got[1].find(" [" + std::to_string(child) + ":"), std::string::npos) << got[1];
+    EXPECT_NE(got[2].find(parent), std::string::npos) << got[2];
 }
 
 }  // namespace

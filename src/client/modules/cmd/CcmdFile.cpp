@@ -2,6 +2,7 @@
 
 #include "modules/data/CdataAppParam.h"
 #include "modules/data/CdataFileEncoding.h"
+#include "modules/data/CdataFileHead.h"
 #include "modules/data/CdataFileType.h"
 #include "modules/data/CdataInputFile.h"
 #include "modules/data/CdataMLang.h"
@@ -193,9 +194,10 @@ CdocCore* CcmdFile::OpenDocumentFile(const std::string& path, bool* openFailed, 
             *openFailed = true;
         return nullptr;
     }
-    // Each check below and the open itself look at the file's beginning again: one detection each,
-    // and one look at its type, which the window's title asks for again. Each also asks for the
-    // program's folder: it is resolved once.
+    // Each check below and the open itself look at the file's beginning again: it is read once, each
+    // sample of it is detected once, and its type, which the window's title asks for again, is looked
+    // at once. Each also asks for the program's folder: it is resolved once.
+    CdataFileHead::Scope head(path);
     CdataMLang::DetectionScope detections;
     CdataFileType::TypeScope types;
     CdataAppParam::FolderScope folders;

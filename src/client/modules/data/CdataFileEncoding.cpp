@@ -1,5 +1,6 @@
 #include "modules/data/CdataFileEncoding.h"
 
+#include "modules/data/CdataFileHead.h"
 #include "modules/data/CdataMLang.h"
 #include "modules/data/CdataWorkFile.h"
 #include "modules/data/DdataFileEnv.h"
@@ -11,6 +12,9 @@
 namespace fs = std::filesystem;
 
 namespace CdataFileEncoding {
+
+static_assert(kFileChunkSize <= CdataFileHead::kHeadBytes, "the conversion's detection reads the kept beginning");
+
 namespace {
 
 std::string ErrorTextOf(const CdataMLang& mlang)

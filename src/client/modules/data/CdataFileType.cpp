@@ -2,14 +2,17 @@
 
 #include "modules/data/CdataCsvRecord.h"
 #include "modules/data/CdataFileEncoding.h"
+#include "modules/data/CdataFileHead.h"
 #include "modules/data/CdataWorkFile.h"
 #include "modules/data/DdataFileEnv.h"
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <fstream>
 #include <initializer_list>
+#include <istream>
 #include <strings.h>
 
 namespace fs = std::filesystem;
@@ -187,7 +190,7 @@ std::string ExtOfRow(const SaveKindExt& row, int32_t direction, bool suffix)
     return {};
 }
 
-bool IsPairRecordFile(std::ifstream& in)
+bool IsPairRecordFile(std::istream& in)
 {
     CdataCsvRecord record;
     CdataCsvRecord::Iterator position(in), end;
@@ -287,14 +290,16 @@ TypeScope::~TypeScope()
 int32_t GetFileType(DdataFileEnv& env, const fs::path& path, int32_t& direction, int32_t& contentKind)
 {
     TypeScope* scope = t_pTypeScope;
-    std::error_code sizeError, timeError;
-    const uintmax_t size = scope ? fs::file_size(path, sizeError) : 0;
-    const fs::file_time_type written = scope ? fs::last_write_time(path, timeError) : fs::file_time_type{};
-    // Only a regular file that still is what it was is answered again.
-    const bool remember = scope && !sizeError && !timeError;
+    // Only a regular file that still is what it was is answered again: one look at the file tells
+    // both its size and its time.
+    struct stat status {};
+    const bool remember = scope && ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+    const auto size = static_cast<uintmax_t>(status.st_size);
+    const timespec written = status.st_mtim;
     if (remember) {
         for (const TypeScope::Dseen& seen : scope->m_seen) {
-            if (seen.path == path && seen.size == size && seen.written == written &&
+            if (seen.path == path && seen.size == size && seen.written.tv_sec == written.tv_sec &&
+                seen.written.tv_nsec == written.tv_nsec &&
                 seen.workFolder == env.workFolder && seen.moduleFolder == env.moduleFolder &&
                 seen.commonFolder == env.commonFolder && seen.conversionLibrary == env.conversionLibrary &&
                 seen.editionIndex == env.editionIndex && seen.editionName == env.editionName) {
@@ -569,7 +574,7 @@ int32_t AskPairFileKind(DdataFileEnv& env, int32_t openMode, const std::string& 
 
 int32_t SniffTextFileKind(const fs::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
+    CdataFileHead::Stream in(path);
     if (!in)
         return kText;
     std::string line;
@@ -582,7 +587,7 @@ int32_t SniffTextFileKind(const fs::path& path)
 
 int32_t SniffCsvKind(const fs::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
+    CdataFileHead::Stream in(path);
     if (!in)
         return kText;
     return IsPairRecordFile(in) ? kCsv : kText;
@@ -590,15 +595,16 @@ int32_t SniffCsvKind(const fs::path& path)
 
 int32_t SniffUnknownFile(DdataFileEnv& env, const fs::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return kUnknown;
     std::string head(kSniffBytes, '\0');
-    in.read(head.data(), static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<size_t>(in.gcount()));
-    if (in.bad() || head.empty())
-        return kUnknown;
-    in.close();
+    {
+        CdataFileHead::Stream in(path);
+        if (!in)
+            return kUnknown;
+        in.read(head.data(), static_cast<std::streamsize>(head.size()));
+        head.resize(static_cast<size_t>(in.gcount()));
+        if (in.bad() || head.empty())
+            return kUnknown;
+    }
     if (CdataWorkFile::GetTextStatistics(head.data(), head.size()).binary > 0)
         return kUnknown;
     int32_t codePage = 0;

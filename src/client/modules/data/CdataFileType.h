@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -55,7 +56,7 @@ private:
         int32_t editionIndex;
         std::string editionName;
         uintmax_t size;
-        std::filesystem::file_time_type written;
+        timespec written;
         int32_t type, direction, contentKind;
     };
     TypeScope* m_pOuter;

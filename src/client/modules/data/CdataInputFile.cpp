@@ -1,6 +1,7 @@
 #include "modules/data/CdataInputFile.h"
 
 #include "modules/data/CdataFileEncoding.h"
+#include "modules/data/CdataFileHead.h"
 #include "modules/data/CdataFileType.h"
 #include "modules/data/CdataOOXMLPackage.h"
 #include "modules/data/CdataWorkFile.h"
@@ -22,7 +23,7 @@ constexpr int kSampleLines = 100;
 // comma-separated pairs the first field of each line, else the file's beginning.
 bool ReadSample(const fs::path& path, int32_t fileType, std::string& sample)
 {
-    std::ifstream in(path, std::ios::binary);
+    CdataFileHead::Stream in(path);
     if (!in)
         return false;
     sample.clear();

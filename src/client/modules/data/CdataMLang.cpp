@@ -1,5 +1,6 @@
 #include "modules/data/CdataMLang.h"
 
+#include "modules/data/CdataFileHead.h"
 #include "modules/data/DdataFileEnv.h"
 
 #include "codepage/CodePage.h"
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <iterator>
 #include <string_view>
@@ -175,26 +177,14 @@ bool CdataMLang::Detect(int32_t& first, int32_t& second)
 {
     first = second = 0;
     m_nDetectedCodePage = m_nSecondCodePage = 0;
-    FilePtr file(std::fopen(m_strSourcePath.c_str(), "rb"));
-    if (!file) {
-        SetFileError(errno);
-        return false;
-    }
     std::string bytes;
-    if (std::fseek(file.get(), 0, SEEK_END) == 0) {
-        const long length = std::ftell(file.get());
-        std::rewind(file.get());
-        if (length >= 0) {
-            m_nFileSize = static_cast<int32_t>(length);
-            const long wanted = m_nChunkSize > 0 ? std::min<long>(m_nChunkSize, length) : length;
-            bytes.resize(static_cast<size_t>(wanted));
-            bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file.get()));
-        }
-    }
-    if (std::ferror(file.get())) {
+    uintmax_t size = 0;
+    const size_t wanted = m_nChunkSize > 0 ? static_cast<size_t>(m_nChunkSize) : SIZE_MAX;
+    if (!CdataFileHead::Read(m_strSourcePath, wanted, bytes, size)) {
         SetFileError(errno);
         return false;
     }
+    m_nFileSize = static_cast<int32_t>(size);
     return detectBytes(first, second, bytes, codepage::SecondGuess::kWhenUnsettled);
 }
 

@@ -414,39 +414,49 @@ int32_t CdataNIo::ReadTextFile(const char* path, bool english, DreadText& out)
         Msg().Display(kErrorBox, 40001);
         return kNoFile;
     }
-    // Chunks are read whole into the text: the stream's own buffer would only split each read in
-    // two and copy the second part once more.
+    // Reads go straight into the text: the stream's own buffer would only split them in two and
+    // copy a part once more.
     std::setvbuf(file.get(), nullptr, _IONBF, 0);
     const bool check = !(english && m_bNoEnglishCheck);
-    // Each chunk is read straight to its place in the text and converted there: the converted
-    // text never outgrows its source. Room for the whole file and one chunk more is asked for at
-    // once (room never written costs nothing), and more only for a file that grows while it is read.
+    // The file's bytes are read after the text in one read, as far as the file reached when it was
+    // opened, and converted a chunk at a time to their place in the text: the converted text never
+    // outgrows its source, so it may be written over the bytes it comes from. Room for the whole
+    // file and one chunk more is asked for at once (room never written costs nothing); a file that
+    // grows while it is read is read on a chunk at a time.
     std::error_code ec;
     const auto size = fs::file_size(path, ec);
     const size_t expected = !ec && size < static_cast<uintmax_t>(INT32_MAX) ? static_cast<size_t>(size) : 0;
     if (!out.Reserve(out.size + expected + kChunk + 1)) return kNoMemory;
-    // The one byte read of a character or CR LF pair that a chunk end cuts waits for the next
-    // chunk: it stays after the text, and the next chunk is read after it.
+    // The bytes read but not yet converted lie from next to read; the one byte of a character or
+    // CR LF pair that a chunk end cuts lies just before next and goes with the next chunk.
+    size_t next = out.size;
+    size_t read = next + std::fread(out.bytes.get() + next, 1, expected, file.get());
     int32_t carry = 0;
-    char carried = 0;
     int32_t invalid = 0;
     int64_t total = 0;
     for (;;) {
         // The chunk, and the NUL the conversion ends it with.
-        if (!out.Reserve(out.size + static_cast<size_t>(carry) + kChunk + 1)) return kNoMemory;
-        char* chunk = out.bytes.get() + out.size;
-        if (carry > 0) chunk[0] = carried;
-        const size_t got = std::fread(chunk + carry, 1, static_cast<size_t>(kChunk), file.get());
-        int32_t have = carry + static_cast<int32_t>(got);
+        const size_t end = next + static_cast<size_t>(kChunk);
+        if (read < end && !std::feof(file.get())) {
+            if (!out.Reserve(end + 1)) return kNoMemory;
+            read += std::fread(out.bytes.get() + read, 1, end - read, file.get());
+        }
+        const auto got = static_cast<int32_t>(std::min(read, end) - next);
+        char* chunk = out.bytes.get() + next - carry;
+        int32_t have = carry + got;
         if (have == 0) break;
-        const bool last = got == 0 || std::feof(file.get());
+        // The last chunk is one that the file ended in.
+        const bool last = got == 0 || (got < kChunk && std::feof(file.get()));
         const int32_t whole = last ? have : WholeCharacters(reinterpret_cast<uint8_t*>(chunk), have);
-        carry = have - whole;
-        if (carry > 0) carried = chunk[whole];
+        // The conversion's NUL may land on the first byte it leaves for the next chunk.
+        const size_t rest = next - static_cast<size_t>(carry) + static_cast<size_t>(whole);
+        const char kept = rest < read ? out.bytes[rest] : '\0';
         bool text = true;
         bool plain = false;
-        const int32_t n = check ? ToHalfWidthChecked(chunk, chunk, whole, english ? 1 : 0, text, &plain)
-                                : ToHalfWidth(chunk, chunk, whole, english ? 1 : 0, 0);
+        char* to = out.bytes.get() + out.size;
+        const int32_t n = check ? ToHalfWidthChecked(to, chunk, whole, english ? 1 : 0, text, &plain)
+                                : ToHalfWidth(to, chunk, whole, english ? 1 : 0, 0);
+        if (rest < read) out.bytes[rest] = kept;
         // Chunks follow each other in the text: plain ones next to each other make one stretch.
         if (plain && n > 0) {
             if (!out.plain.empty() && out.plain.back().first + out.plain.back().second == out.size) {
@@ -465,6 +475,8 @@ int32_t CdataNIo::ReadTextFile(const char* path, bool english, DreadText& out)
         }
         out.size += static_cast<size_t>(n);
         total += whole;
+        carry = have - whole;
+        next += static_cast<size_t>(got);
         Msg().Display(kStatus, 40080);
         ReportProgress(total, 0);
         if (last && carry == 0) break;

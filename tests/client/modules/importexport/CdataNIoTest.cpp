@@ -153,21 +153,23 @@ TEST(CdataNIo, ALeadByteAcrossTheChunkBoundaryStaysWhole)
 
 TEST(CdataNIo, ALineBreakAcrossTheChunkBoundaryIsOneLineFeed)
 {
-    // The chunk ends on the CR: the next chunk, read after it, tells a CR LF pair from a lone CR.
+    // A chunk that ends on the CR leaves it to the next chunk, which tells a CR LF pair from a lone
+    // CR; a chunk that ends before the break leaves the whole break to the next one.
     const std::string next = Sjis("次の文です。");
     const struct
     {
+        size_t before;
         const char* breakBytes;
-    } cases[] = {{"\r\n"}, {"\r"}};
+    } cases[] = {{0x7FFE, "\r\n"}, {0x7FFE, "\r"}, {0x7FFF, "\n"}, {0x7FFF, "\r\n"}};
     for (const auto& c : cases) {
         CmsgScopedRecorder rec;
         CtestIoDoc t(false);
         const auto path = t.File("crlf.txt");
-        WriteFile(path, std::string(0x7FFE, 'a') + c.breakBytes + next);
+        WriteFile(path, std::string(c.before, 'a') + c.breakBytes + next);
         EXPECT_GT(t.Io().LoadText(-1, path.c_str(), 0, 1, 0, 0, 0), 0);
         std::string all;
         for (const auto& e : t.Entries()) all += e.org;
-        EXPECT_EQ(all, std::string(0x7FFE, 'a') + "\n" + next) << testing::PrintToString(c.breakBytes);
+        EXPECT_EQ(all, std::string(c.before, 'a') + "\n" + next) << c.before << testing::PrintToString(c.breakBytes);
     }
 }
 
