@@ -23,7 +23,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-thread_local std::string t_lastError;
+// In the library's static TLS block: a library that is loaded late otherwise has its thread-local
+// storage made on first use, which the leak checker of the sanitizer builds walks unreliably.
+[[gnu::tls_model("initial-exec")]] thread_local std::string t_lastError;
 
 int Fail(int code, std::string text)
 {
