@@ -499,7 +499,7 @@ private:
     bool m_expression = false;
 };
 
-BData* JEMorph::MakePathNode(const PathStack& path, std::int32_t segmentEnd, ResultNodeParts& parts)
+BData* JEMorph::MakePathNode(std::span<const PathFrame> path, std::int32_t segmentEnd, ResultNodeParts& parts)
 {
     BData* node = NewBData();
     const MorphCandidate& first = *path.back().head->candidate;
@@ -586,20 +586,23 @@ BData* JEMorph::BuildResultTree(MorphPathArray& paths)
     std::vector<std::pair<MorphPathEntry*, std::uint32_t>>& frontier = m_segmentEnds;
     std::vector<std::pair<MorphPathEntry*, std::uint32_t>>& next = m_nextSegmentEnds;
     PathStack& path = m_path;
+    std::vector<WalkedSegment>& segments = m_walkedSegments;
+    std::vector<PathFrame>& variantFrames = m_variantFrames;
+    std::vector<std::size_t>& variantEnds = m_variantEnds;
     // An attempt that threw may have left a walk behind.
     frontier.clear();
     path.clear();
+    segments.clear();
+    variantFrames.clear();
+    variantEnds.clear();
     for (const MorphPathLink& link : paths.OrderedLinks(end))
         frontier.emplace_back(link.from, link.formWord);
     if (frontier.empty())
         return nullptr;
     const MorphPathEntry* startEntry = &paths.StartEntry();
     std::int32_t segmentEnd = m_lattice.Size();
-    const JDOrigin expressionOrigin{kExpressionOriginKind, 0, m_set != nullptr ? m_set->FirstSystemOrigin().number : 0};
-    if (!m_numeralEntries)
-        m_numeralEntries = std::make_unique<NumeralEntryMemo>();
-    ResultNodeParts parts(*this, m_lattice.Size(), expressionOrigin, *m_numeralEntries);
-    BData* sequence = nullptr;
+    // The walk lists the paths of every segment first and makes no node: the nodes' entries lie
+    // far apart in memory, and once the walk knows them all it asks for them all at once.
     while (!frontier.empty()) {
         MorphPathEntry* head = frontier.front().first;
         while (head != startEntry && !paths.OrderedLinks(*head).empty() && !head->incoming.front().content)
@@ -610,8 +613,7 @@ BData* JEMorph::BuildResultTree(MorphPathArray& paths)
 
         int counter = 0;
         next.clear();
-        BData* first = nullptr;
-        BData* tail = nullptr;
+        const std::size_t firstVariant = variantEnds.size();
         // Answers whether the entry got a frame.
         auto enter = [&](MorphPathEntry* entry, std::uint32_t formWord) {
             if (entry == startEntry || counter >= kMaxVariants)
@@ -647,24 +649,45 @@ BData* JEMorph::BuildResultTree(MorphPathArray& paths)
                     continue;
                 if (frame.complete) {
                     ++counter;
-                    BData* node = MakePathNode(path, segmentEnd, parts);
-                    (tail == nullptr ? first : tail->nextAlternative) = node;
-                    tail = node;
+                    variantFrames.insert(variantFrames.end(), path.begin(), path.end());
+                    variantEnds.push_back(variantFrames.size());
                 }
                 path.pop_back();
             }
         }
-        if (first == nullptr || next.empty()) {
-            FreeNodeTree(first);
-            FreeNodeTree(sequence);
+        if (variantEnds.size() == firstVariant || next.empty())
             return nullptr;
+        segments.push_back({segmentEnd, firstVariant, variantEnds.size()});
+        frontier.swap(next);
+        segmentEnd = segmentStart;
+    }
+    // Most words borrow a kept entry and hold its shared copy or shared chain.
+    for (const PathFrame& frame : variantFrames) {
+        const MorphCandidate& candidate = *frame.head->candidate;
+        if (IsBorrowedChain(candidate.entries))
+            JDEntry::PrefetchShared(*candidate.entries);
+    }
+
+    const JDOrigin expressionOrigin{kExpressionOriginKind, 0, m_set != nullptr ? m_set->FirstSystemOrigin().number : 0};
+    if (!m_numeralEntries)
+        m_numeralEntries = std::make_unique<NumeralEntryMemo>();
+    ResultNodeParts parts(*this, m_lattice.Size(), expressionOrigin, *m_numeralEntries);
+    BData* sequence = nullptr;
+    for (const WalkedSegment& segment : segments) {
+        BData* first = nullptr;
+        BData* tail = nullptr;
+        std::size_t from = segment.firstVariant == 0 ? 0 : variantEnds[segment.firstVariant - 1];
+        for (std::size_t v = segment.firstVariant; v < segment.variantsEnd; ++v) {
+            const std::span<const PathFrame> variant(variantFrames.data() + from, variantEnds[v] - from);
+            BData* node = MakePathNode(variant, segment.end, parts);
+            (tail == nullptr ? first : tail->nextAlternative) = node;
+            tail = node;
+            from = variantEnds[v];
         }
         parts.EndSegment();
         AdjustAlternativePenalties(first, m_text.Source());
         first->next = sequence;
         sequence = first;
-        frontier.swap(next);
-        segmentEnd = segmentStart;
     }
     // Without a structured expression there is nothing to expand and no payload to drop.
     if (!parts.HeldExpression())
