@@ -440,7 +440,7 @@ public:
     static void PrefetchShared(const JDEntry& entry)
     {
         if (const JDEntry* copy = entry.m_sharedCopy.load(std::memory_order_relaxed))
-            __builtin_prefetch(copy, 1);
+            __builtin_prefetch(copy);
         if (const ChainMemo* memo = entry.m_sharedChain.load(std::memory_order_relaxed))
             __builtin_prefetch(memo);
     }
