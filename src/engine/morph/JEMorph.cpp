@@ -20,7 +20,6 @@
 #include <limits>
 #include <optional>
 #include <string_view>
-#include <unordered_map>
 
 namespace {
 
@@ -153,12 +152,6 @@ const JDEntry* NodeEntries(const MorphCandidate& candidate)
     return JDEntry::SharedChainCopy(*candidate.entries, candidate.merged);
 }
 
-// Finds keys of a std::string map by their bytes, without a string made of them.
-struct KeyHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
-};
-
 }  // namespace
 
 // The entries of numeral candidates, kept from sentence to sentence: the same numbers and dates come
@@ -174,6 +167,8 @@ public:
     {
         const State state = CurrentState();
         if (state != m_state || m_entries.size() >= kLimit) {
+            m_slots.assign(kSlots, Slot{});
+            m_keys.clear();
             m_entries.clear();
             m_state = state;
         }
@@ -189,15 +184,26 @@ public:
         m_key.AppendText(candidate.surface);
         const std::int32_t originCodes[] = {origin.kind, origin.slot, origin.number};
         m_key.Append(originCodes, std::size(originCodes));
-        auto found = m_entries.find(m_key.View());
-        if (found == m_entries.end()) {
-            std::unique_ptr<JDEntry> entry = MakeExpressionEntry(candidate.surface, *candidate.numeral, origin);
-            // Nothing holds on to its patterns: the copies may share them.
-            if (entry)
-                entry->patterns.Freeze();
-            found = m_entries.emplace(std::string(m_key.View()), std::move(entry)).first;
+        const std::string_view key = m_key.View();
+        const std::uint64_t hash = std::hash<std::string_view>{}(key);
+        // A result may bring more numerals than the limit before the next Check: the table grows
+        // and stays at most half full.
+        if (2 * (m_entries.size() + 1) > m_slots.size())
+            Grow();
+        Slot* slot = FirstSlot(hash);
+        for (; slot->entry != kNoEntry; slot = NextSlot(slot)) {
+            if (slot->hash == hash && KeyOf(*slot) == key)
+                return m_entries[slot->entry].get();
         }
-        return found->second.get();
+        std::unique_ptr<JDEntry> entry = MakeExpressionEntry(candidate.surface, *candidate.numeral, origin);
+        // Nothing holds on to its patterns: the copies may share them.
+        if (entry)
+            entry->patterns.Freeze();
+        *slot = {hash, static_cast<std::uint32_t>(m_keys.size()), static_cast<std::uint32_t>(key.size()),
+                 static_cast<std::uint32_t>(m_entries.size())};
+        m_keys.append(key);
+        m_entries.push_back(std::move(entry));
+        return m_entries.back().get();
     }
 
 private:
@@ -235,8 +241,46 @@ private:
     // A manual's worth of text uses some hundred different numerals.
     static constexpr std::size_t kLimit = 1024;
 
+    // The entries are found through a table of twice as many slots, each with the hash of its key
+    // and where the key lies among the keys' bytes: the memo is asked for nearly every numeral of a
+    // result, and a look-up reads one slot and one key instead of a chain of map nodes.
+    static constexpr std::uint32_t kNoEntry = std::numeric_limits<std::uint32_t>::max();
+    static constexpr std::size_t kSlots = 2 * kLimit;
+    struct Slot {
+        std::uint64_t hash = 0;
+        std::uint32_t keyStart = 0;
+        std::uint32_t keySize = 0;
+        std::uint32_t entry = kNoEntry;
+    };
+    Slot* FirstSlot(std::uint64_t hash) { return &m_slots[hash & (m_slots.size() - 1)]; }
+    Slot* NextSlot(Slot* slot)
+    {
+        const std::size_t next = static_cast<std::size_t>(slot - m_slots.data()) + 1;
+        return &m_slots[next & (m_slots.size() - 1)];
+    }
+    std::string_view KeyOf(const Slot& slot) const
+    {
+        return std::string_view(m_keys).substr(slot.keyStart, slot.keySize);
+    }
+    // Twice the slots, every entry in them again.
+    void Grow()
+    {
+        std::vector<Slot> old(2 * m_slots.size());
+        old.swap(m_slots);
+        for (const Slot& kept : old) {
+            if (kept.entry == kNoEntry)
+                continue;
+            Slot* slot = FirstSlot(kept.hash);
+            while (slot->entry != kNoEntry)
+                slot = NextSlot(slot);
+            *slot = kept;
+        }
+    }
+
     State m_state;
-    std::unordered_map<std::string, std::unique_ptr<JDEntry>, KeyHash, std::equal_to<>> m_entries;
+    std::vector<Slot> m_slots = std::vector<Slot>(kSlots);
+    std::string m_keys;
+    std::vector<std::unique_ptr<JDEntry>> m_entries;
     KeyBytes m_key;
 };
 
