@@ -488,12 +488,12 @@ bool JEMorph::CollectRetrySpans(const BData* result, std::vector<MorphSpan>& spa
 // A candidate lies on many paths of its segment: its entry is found once, and every node holds it.
 class ResultNodeParts {
 public:
-    ResultNodeParts(const JEMorph& morph, std::int32_t characters, const JDOrigin& origin, NumeralEntryMemo& memo)
-        : m_morph(morph),
-          m_offsets(static_cast<std::size_t>(std::max(characters, 0)) + 1, kNotLooked),
-          m_origin(origin),
-          m_memo(memo)
+    // offsets: room for the offsets, kept from result to result.
+    ResultNodeParts(const JEMorph& morph, std::int32_t characters, const JDOrigin& origin, NumeralEntryMemo& memo,
+                    std::vector<std::uint32_t>& offsets)
+        : m_morph(morph), m_offsets(offsets), m_origin(origin), m_memo(memo)
     {
+        m_offsets.assign(static_cast<std::size_t>(std::max(characters, 0)) + 1, kNotLooked);
         m_memo.Check();
     }
 
@@ -536,7 +536,7 @@ private:
     static constexpr std::uint32_t kNotLooked = std::numeric_limits<std::uint32_t>::max();
 
     const JEMorph& m_morph;
-    std::vector<std::uint32_t> m_offsets;
+    std::vector<std::uint32_t>& m_offsets;
     JDOrigin m_origin;
     NumeralEntryMemo& m_memo;
     std::vector<std::pair<const MorphCandidate*, const JDEntry*>> m_numerals;
@@ -715,7 +715,7 @@ BData* JEMorph::BuildResultTree(MorphPathArray& paths)
     const JDOrigin expressionOrigin{kExpressionOriginKind, 0, m_set != nullptr ? m_set->FirstSystemOrigin().number : 0};
     if (!m_numeralEntries)
         m_numeralEntries = std::make_unique<NumeralEntryMemo>();
-    ResultNodeParts parts(*this, m_lattice.Size(), expressionOrigin, *m_numeralEntries);
+    ResultNodeParts parts(*this, m_lattice.Size(), expressionOrigin, *m_numeralEntries, m_sourceOffsets);
     BData* sequence = nullptr;
     for (const WalkedSegment& segment : segments) {
         BData* first = nullptr;

@@ -160,6 +160,9 @@ private:
     std::vector<WalkedSegment> m_walkedSegments;
     std::vector<PathFrame> m_variantFrames;
     std::vector<std::size_t> m_variantEnds;
+    // The source offsets of the working characters that a result's nodes looked up (kept to reuse
+    // their room).
+    std::vector<std::uint32_t> m_sourceOffsets;
     // The entries of numeral candidates, kept across sentences; made by the first result that needs one.
     std::unique_ptr<NumeralEntryMemo> m_numeralEntries;
 };
