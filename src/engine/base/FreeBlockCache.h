@@ -33,6 +33,9 @@ public:
                 FREE_BLOCK_UNPOISON(block, Size);
                 list.head = block->next;
                 --list.count;
+                // Blocks are taken in bursts, and a block given back long ago has left the caches:
+                // the next one is asked for now, while the caller fills this one.
+                Prefetch(list.head);
                 return block;
             }
         }
@@ -61,6 +64,13 @@ private:
     struct Block {
         Block* next;
     };
+    static constexpr std::size_t kLine = 64;
+    // A prefetch never faults: the end of the list (null) needs no test.
+    static void Prefetch(const Block* block)
+    {
+        for (std::size_t offset = 0; offset < Size; offset += kLine)
+            __builtin_prefetch(reinterpret_cast<const char*>(block) + offset);
+    }
     struct List {
         List() = default;
         List(const List&) = delete;

@@ -3,6 +3,8 @@
 #include "base/FreeBlockCache.h"
 
 #include <algorithm>
+#include <memory>
+#include <new>
 
 namespace {
 
@@ -490,12 +492,32 @@ JDEntry* JDEntry::SharedCopy(const JDEntry& entry)
 // Entries with a shared copy seldom go: while none went since the memo last compared the copies,
 // the same addresses are the same entries, and the entries need not be read.
 struct JDEntry::ChainMemo {
+    using Pair = std::pair<const JDEntry*, const JDEntry*>;
+
     JDEntry* chain = nullptr;
-    // Each entry after the head with its shared copy.
-    std::vector<std::pair<const JDEntry*, const JDEntry*>> rest;
     // The count of shared copies let go in the process when the copies were last found to be the
     // entries'.
     std::atomic<std::uint64_t> checkedAt{0};
+    std::size_t count = 0;
+
+    // Each entry after the head with its shared copy, count of them, right after the memo in the
+    // same block: a result node reads the memo whole, and its look-ahead (PrefetchShared) brings it
+    // in with one or two lines instead of a list elsewhere.
+    std::span<Pair> Rest() { return {reinterpret_cast<Pair*>(this + 1), count}; }
+
+    static ChainMemo* Make(std::size_t count)
+    {
+        static_assert(sizeof(ChainMemo) % alignof(Pair) == 0, "the pairs follow the memo aligned");
+        auto* memo = ::new (::operator new(sizeof(ChainMemo) + count * sizeof(Pair))) ChainMemo;
+        memo->count = count;
+        std::uninitialized_value_construct_n(memo->Rest().data(), count);
+        return memo;
+    }
+    static void Free(ChainMemo* memo)
+    {
+        memo->~ChainMemo();
+        ::operator delete(memo);
+    }
 };
 
 namespace {
@@ -519,28 +541,28 @@ JDEntry* ShareEntries(const JDEntry& head, std::span<const JDEntry* const> rest)
 
 JDEntry::ChainMemo* JDEntry::MakeChainMemo(const JDEntry& head, std::span<const JDEntry* const> rest)
 {
-    auto* memo = new ChainMemo;
+    ChainMemo* memo = ChainMemo::Make(rest.size());
     memo->checkedAt.store(g_sharedCopiesDropped.load(std::memory_order_acquire), std::memory_order_relaxed);
     memo->chain = ShareEntries(head, rest);
     memo->chain->m_holders.store(1, std::memory_order_relaxed);
-    memo->rest.reserve(rest.size());
-    for (const JDEntry* e : rest)
-        memo->rest.emplace_back(e, SharedCopy(*e));
+    for (std::size_t i = 0; i < rest.size(); ++i)
+        memo->Rest()[i] = {rest[i], SharedCopy(*rest[i])};
     return memo;
 }
 
 bool JDEntry::MadeOf(ChainMemo& memo, std::span<const JDEntry* const> rest)
 {
-    if (memo.rest.size() != rest.size())
+    const std::span<const ChainMemo::Pair> made = memo.Rest();
+    if (made.size() != rest.size())
         return false;
     for (std::size_t i = 0; i < rest.size(); ++i) {
-        if (rest[i] != memo.rest[i].first)
+        if (rest[i] != made[i].first)
             return false;
     }
     const std::uint64_t dropped = g_sharedCopiesDropped.load(std::memory_order_acquire);
     if (memo.checkedAt.load(std::memory_order_acquire) == dropped)
         return true;
-    for (const auto& [entry, copy] : memo.rest) {
+    for (const auto& [entry, copy] : made) {
         if (entry->m_sharedCopy.load(std::memory_order_acquire) != copy)
             return false;
     }
@@ -551,9 +573,9 @@ bool JDEntry::MadeOf(ChainMemo& memo, std::span<const JDEntry* const> rest)
 void JDEntry::DropChainMemo(ChainMemo* memo)
 {
     DeleteChain(memo->chain);
-    for (const auto& [entry, copy] : memo->rest)
+    for (const auto& [entry, copy] : memo->Rest())
         DeleteChain(const_cast<JDEntry*>(copy));
-    delete memo;
+    ChainMemo::Free(memo);
 }
 
 JDEntry* JDEntry::SharedChainCopy(const JDEntry& head, std::span<const JDEntry* const> rest)

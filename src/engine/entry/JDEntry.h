@@ -361,6 +361,7 @@ void JDPatternCollectEquivalents(const JDPattern& pattern, std::int32_t entryCla
 // none may change it while another holds it (IsShared).
 class JDEntry {
     struct ChainMemo;
+    static constexpr std::size_t kLineBytes = 64;
 
     // First, in the line of the headword and next, which the look-ups and the search read anyway: a
     // result node asks for the shared copy of an entry kept long before, and a holder for its count.
@@ -434,6 +435,18 @@ public:
     // IsShared. A head whose shared chain was made with other entries answers a new chain of the
     // caller's own. The entries must not change any more, as with SharedCopy.
     static JDEntry* SharedChainCopy(const JDEntry& head, std::span<const JDEntry* const> rest);
+    // Starts bringing in what SharedCopy and SharedChainCopy read of the copies made of entry
+    // already, without waiting for it: a caller about to ask for the copies of many entries that lie
+    // far apart in memory asks this of each first, and the waits overlap.
+    static void PrefetchShared(const JDEntry& entry)
+    {
+        if (const JDEntry* copy = entry.m_sharedCopy.load(std::memory_order_relaxed))
+            __builtin_prefetch(copy);
+        if (const ChainMemo* memo = entry.m_sharedChain.load(std::memory_order_relaxed)) {
+            __builtin_prefetch(memo);
+            __builtin_prefetch(reinterpret_cast<const char*>(memo) + kLineBytes);
+        }
+    }
     // Whether holders share this entry besides the one asking: it must not be changed, and a holder
     // that changes it changes a copy of its own instead (OwnChain).
     bool IsShared() const { return m_holders.load(std::memory_order_acquire) > 1; }

@@ -20,7 +20,6 @@
 #include <limits>
 #include <optional>
 #include <string_view>
-#include <unordered_map>
 
 namespace {
 
@@ -153,12 +152,6 @@ const JDEntry* NodeEntries(const MorphCandidate& candidate)
     return JDEntry::SharedChainCopy(*candidate.entries, candidate.merged);
 }
 
-// Finds keys of a std::string map by their bytes, without a string made of them.
-struct KeyHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
-};
-
 }  // namespace
 
 // The entries of numeral candidates, kept from sentence to sentence: the same numbers and dates come
@@ -174,6 +167,8 @@ public:
     {
         const State state = CurrentState();
         if (state != m_state || m_entries.size() >= kLimit) {
+            m_slots.assign(kSlots, Slot{});
+            m_keys.clear();
             m_entries.clear();
             m_state = state;
         }
@@ -189,15 +184,26 @@ public:
         m_key.AppendText(candidate.surface);
         const std::int32_t originCodes[] = {origin.kind, origin.slot, origin.number};
         m_key.Append(originCodes, std::size(originCodes));
-        auto found = m_entries.find(m_key.View());
-        if (found == m_entries.end()) {
-            std::unique_ptr<JDEntry> entry = MakeExpressionEntry(candidate.surface, *candidate.numeral, origin);
-            // Nothing holds on to its patterns: the copies may share them.
-            if (entry)
-                entry->patterns.Freeze();
-            found = m_entries.emplace(std::string(m_key.View()), std::move(entry)).first;
+        const std::string_view key = m_key.View();
+        const std::uint64_t hash = std::hash<std::string_view>{}(key);
+        // A result may bring more numerals than the limit before the next Check: the table grows
+        // and stays at most half full.
+        if (2 * (m_entries.size() + 1) > m_slots.size())
+            Grow();
+        Slot* slot = FirstSlot(hash);
+        for (; slot->entry != kNoEntry; slot = NextSlot(slot)) {
+            if (slot->hash == hash && KeyOf(*slot) == key)
+                return m_entries[slot->entry].get();
         }
-        return found->second.get();
+        std::unique_ptr<JDEntry> entry = MakeExpressionEntry(candidate.surface, *candidate.numeral, origin);
+        // Nothing holds on to its patterns: the copies may share them.
+        if (entry)
+            entry->patterns.Freeze();
+        *slot = {hash, static_cast<std::uint32_t>(m_keys.size()), static_cast<std::uint32_t>(key.size()),
+                 static_cast<std::uint32_t>(m_entries.size())};
+        m_keys.append(key);
+        m_entries.push_back(std::move(entry));
+        return m_entries.back().get();
     }
 
 private:
@@ -235,8 +241,46 @@ private:
     // A manual's worth of text uses some hundred different numerals.
     static constexpr std::size_t kLimit = 1024;
 
+    // The entries are found through a table of twice as many slots, each with the hash of its key
+    // and where the key lies among the keys' bytes: the memo is asked for nearly every numeral of a
+    // result, and a look-up reads one slot and one key instead of a chain of map nodes.
+    static constexpr std::uint32_t kNoEntry = std::numeric_limits<std::uint32_t>::max();
+    static constexpr std::size_t kSlots = 2 * kLimit;
+    struct Slot {
+        std::uint64_t hash = 0;
+        std::uint32_t keyStart = 0;
+        std::uint32_t keySize = 0;
+        std::uint32_t entry = kNoEntry;
+    };
+    Slot* FirstSlot(std::uint64_t hash) { return &m_slots[hash & (m_slots.size() - 1)]; }
+    Slot* NextSlot(Slot* slot)
+    {
+        const std::size_t next = static_cast<std::size_t>(slot - m_slots.data()) + 1;
+        return &m_slots[next & (m_slots.size() - 1)];
+    }
+    std::string_view KeyOf(const Slot& slot) const
+    {
+        return std::string_view(m_keys).substr(slot.keyStart, slot.keySize);
+    }
+    // Twice the slots, every entry in them again.
+    void Grow()
+    {
+        std::vector<Slot> old(2 * m_slots.size());
+        old.swap(m_slots);
+        for (const Slot& kept : old) {
+            if (kept.entry == kNoEntry)
+                continue;
+            Slot* slot = FirstSlot(kept.hash);
+            while (slot->entry != kNoEntry)
+                slot = NextSlot(slot);
+            *slot = kept;
+        }
+    }
+
     State m_state;
-    std::unordered_map<std::string, std::unique_ptr<JDEntry>, KeyHash, std::equal_to<>> m_entries;
+    std::vector<Slot> m_slots = std::vector<Slot>(kSlots);
+    std::string m_keys;
+    std::vector<std::unique_ptr<JDEntry>> m_entries;
     KeyBytes m_key;
 };
 
@@ -444,12 +488,12 @@ bool JEMorph::CollectRetrySpans(const BData* result, std::vector<MorphSpan>& spa
 // A candidate lies on many paths of its segment: its entry is found once, and every node holds it.
 class ResultNodeParts {
 public:
-    ResultNodeParts(const JEMorph& morph, std::int32_t characters, const JDOrigin& origin, NumeralEntryMemo& memo)
-        : m_morph(morph),
-          m_offsets(static_cast<std::size_t>(std::max(characters, 0)) + 1, kNotLooked),
-          m_origin(origin),
-          m_memo(memo)
+    // offsets: room for the offsets, kept from result to result.
+    ResultNodeParts(const JEMorph& morph, std::int32_t characters, const JDOrigin& origin, NumeralEntryMemo& memo,
+                    std::vector<std::uint32_t>& offsets)
+        : m_morph(morph), m_offsets(offsets), m_origin(origin), m_memo(memo)
     {
+        m_offsets.assign(static_cast<std::size_t>(std::max(characters, 0)) + 1, kNotLooked);
         m_memo.Check();
     }
 
@@ -492,14 +536,14 @@ private:
     static constexpr std::uint32_t kNotLooked = std::numeric_limits<std::uint32_t>::max();
 
     const JEMorph& m_morph;
-    std::vector<std::uint32_t> m_offsets;
+    std::vector<std::uint32_t>& m_offsets;
     JDOrigin m_origin;
     NumeralEntryMemo& m_memo;
     std::vector<std::pair<const MorphCandidate*, const JDEntry*>> m_numerals;
     bool m_expression = false;
 };
 
-BData* JEMorph::MakePathNode(const PathStack& path, std::int32_t segmentEnd, ResultNodeParts& parts)
+BData* JEMorph::MakePathNode(std::span<const PathFrame> path, std::int32_t segmentEnd, ResultNodeParts& parts)
 {
     BData* node = NewBData();
     const MorphCandidate& first = *path.back().head->candidate;
@@ -586,20 +630,23 @@ BData* JEMorph::BuildResultTree(MorphPathArray& paths)
     std::vector<std::pair<MorphPathEntry*, std::uint32_t>>& frontier = m_segmentEnds;
     std::vector<std::pair<MorphPathEntry*, std::uint32_t>>& next = m_nextSegmentEnds;
     PathStack& path = m_path;
+    std::vector<WalkedSegment>& segments = m_walkedSegments;
+    std::vector<PathFrame>& variantFrames = m_variantFrames;
+    std::vector<std::size_t>& variantEnds = m_variantEnds;
     // An attempt that threw may have left a walk behind.
     frontier.clear();
     path.clear();
+    segments.clear();
+    variantFrames.clear();
+    variantEnds.clear();
     for (const MorphPathLink& link : paths.OrderedLinks(end))
         frontier.emplace_back(link.from, link.formWord);
     if (frontier.empty())
         return nullptr;
     const MorphPathEntry* startEntry = &paths.StartEntry();
     std::int32_t segmentEnd = m_lattice.Size();
-    const JDOrigin expressionOrigin{kExpressionOriginKind, 0, m_set != nullptr ? m_set->FirstSystemOrigin().number : 0};
-    if (!m_numeralEntries)
-        m_numeralEntries = std::make_unique<NumeralEntryMemo>();
-    ResultNodeParts parts(*this, m_lattice.Size(), expressionOrigin, *m_numeralEntries);
-    BData* sequence = nullptr;
+    // The walk lists the paths of every segment first and makes no node: the nodes' entries lie
+    // far apart in memory, and once the walk knows them all it asks for them all at once.
     while (!frontier.empty()) {
         MorphPathEntry* head = frontier.front().first;
         while (head != startEntry && !paths.OrderedLinks(*head).empty() && !head->incoming.front().content)
@@ -610,8 +657,7 @@ BData* JEMorph::BuildResultTree(MorphPathArray& paths)
 
         int counter = 0;
         next.clear();
-        BData* first = nullptr;
-        BData* tail = nullptr;
+        const std::size_t firstVariant = variantEnds.size();
         // Answers whether the entry got a frame.
         auto enter = [&](MorphPathEntry* entry, std::uint32_t formWord) {
             if (entry == startEntry || counter >= kMaxVariants)
@@ -647,24 +693,45 @@ BData* JEMorph::BuildResultTree(MorphPathArray& paths)
                     continue;
                 if (frame.complete) {
                     ++counter;
-                    BData* node = MakePathNode(path, segmentEnd, parts);
-                    (tail == nullptr ? first : tail->nextAlternative) = node;
-                    tail = node;
+                    variantFrames.insert(variantFrames.end(), path.begin(), path.end());
+                    variantEnds.push_back(variantFrames.size());
                 }
                 path.pop_back();
             }
         }
-        if (first == nullptr || next.empty()) {
-            FreeNodeTree(first);
-            FreeNodeTree(sequence);
+        if (variantEnds.size() == firstVariant || next.empty())
             return nullptr;
+        segments.push_back({segmentEnd, firstVariant, variantEnds.size()});
+        frontier.swap(next);
+        segmentEnd = segmentStart;
+    }
+    // Most words borrow a kept entry and hold its shared copy or shared chain.
+    for (const PathFrame& frame : variantFrames) {
+        const MorphCandidate& candidate = *frame.head->candidate;
+        if (IsBorrowedChain(candidate.entries))
+            JDEntry::PrefetchShared(*candidate.entries);
+    }
+
+    const JDOrigin expressionOrigin{kExpressionOriginKind, 0, m_set != nullptr ? m_set->FirstSystemOrigin().number : 0};
+    if (!m_numeralEntries)
+        m_numeralEntries = std::make_unique<NumeralEntryMemo>();
+    ResultNodeParts parts(*this, m_lattice.Size(), expressionOrigin, *m_numeralEntries, m_sourceOffsets);
+    BData* sequence = nullptr;
+    for (const WalkedSegment& segment : segments) {
+        BData* first = nullptr;
+        BData* tail = nullptr;
+        std::size_t from = segment.firstVariant == 0 ? 0 : variantEnds[segment.firstVariant - 1];
+        for (std::size_t v = segment.firstVariant; v < segment.variantsEnd; ++v) {
+            const std::span<const PathFrame> variant(variantFrames.data() + from, variantEnds[v] - from);
+            BData* node = MakePathNode(variant, segment.end, parts);
+            (tail == nullptr ? first : tail->nextAlternative) = node;
+            tail = node;
+            from = variantEnds[v];
         }
         parts.EndSegment();
         AdjustAlternativePenalties(first, m_text.Source());
         first->next = sequence;
         sequence = first;
-        frontier.swap(next);
-        segmentEnd = segmentStart;
     }
     // Without a structured expression there is nothing to expand and no payload to drop.
     if (!parts.HeldExpression())

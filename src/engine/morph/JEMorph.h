@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -100,7 +101,15 @@ private:
     };
     // The morphemes of the path being walked, its last morpheme first.
     using PathStack = std::vector<PathFrame>;
-    BData* MakePathNode(const PathStack& path, std::int32_t segmentEnd, ResultNodeParts& parts);
+    // A node of the path's morphemes (the last one first) that ends at working character segmentEnd.
+    BData* MakePathNode(std::span<const PathFrame> path, std::int32_t segmentEnd, ResultNodeParts& parts);
+    // One segment of the walk: the working character where it ends, and the paths through it that
+    // become its nodes (ends into m_variantEnds, each the end of its morphemes in m_variantFrames).
+    struct WalkedSegment {
+        std::int32_t end;
+        std::size_t firstVariant;
+        std::size_t variantsEnd;
+    };
     std::int32_t WorkingToSourceClamped(std::size_t working) const;
     // For every byte of the sentence as given, the start of the character that holds it.
     void IndexSourceCharacters();
@@ -146,6 +155,14 @@ private:
     std::vector<std::pair<MorphPathEntry*, std::uint32_t>> m_segmentEnds;
     std::vector<std::pair<MorphPathEntry*, std::uint32_t>> m_nextSegmentEnds;
     PathStack m_path;
+    // The segments walked, from the last one, and the morphemes of their complete paths, one path
+    // after the other (kept to reuse their room).
+    std::vector<WalkedSegment> m_walkedSegments;
+    std::vector<PathFrame> m_variantFrames;
+    std::vector<std::size_t> m_variantEnds;
+    // The source offsets of the working characters that a result's nodes looked up (kept to reuse
+    // their room).
+    std::vector<std::uint32_t> m_sourceOffsets;
     // The entries of numeral candidates, kept across sentences; made by the first result that needs one.
     std::unique_ptr<NumeralEntryMemo> m_numeralEntries;
 };

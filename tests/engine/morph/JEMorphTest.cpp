@@ -663,6 +663,51 @@ TEST_F(ExpressionEntryTest, LaterSentencesGetNumeralEntriesInTheCurrentStyleUnch
     FreeNodeTree(digits);
 }
 
+// The analyzer keeps some thousand numeral entries from result to result; a result that brings it
+// past that keeps every one of its own while it lasts. Whatever the analyzer kept before, each
+// numeral gets the entry that an analyzer seeing its sentence alone makes.
+TEST_F(ExpressionEntryTest, NumeralEntriesStayRightPastTheKeptLimit)
+{
+    SetNumberStyle(0);
+    auto numeralTexts = [](const BData* result) {
+        std::vector<std::vector<std::string>> texts;
+        for (const BData* node = result; node != nullptr; node = node->next)
+            for (const BData* a = node; a != nullptr; a = a->nextAlternative)
+                if ((a->flags & 0x4) && a->entry != nullptr)
+                    texts.push_back(Texts(*a->entry));
+        return texts;
+    };
+    // Each sentence: the ten numbers new in the sentence before, then ten new ones. The result
+    // makes its nodes from the end: a sentence's numerals that were kept before are asked for after
+    // its new ones, and the sentence that passes the limit asks for them past it.
+    std::vector<std::string> sentences;
+    for (int first = 1; first <= 1100; first += 10) {
+        std::string text;
+        for (int number = std::max(first - 10, 1); number < first + 10; ++number)
+            text += (text.empty() ? "" : "が") + std::to_string(number);
+        sentences.push_back(Sjis(text));
+    }
+    std::vector<std::vector<std::vector<std::string>>> kept;
+    for (const std::string& text : sentences) {
+        BData* result = m_morph.AnalyzeMorphemes(text, {});
+        ASSERT_NE(result, nullptr);
+        kept.push_back(numeralTexts(result));
+        FreeNodeTree(result);
+    }
+    // (An analyzer that loads its tables starts the kept entries of every analyzer over: the
+    // sentences go alone only now.)
+    for (std::size_t i = 0; i < sentences.size(); ++i) {
+        JEMorph alone;
+        ASSERT_TRUE(alone.LoadMorphTables(m_set));
+        BData* result = alone.AnalyzeMorphemes(sentences[i], {});
+        ASSERT_NE(result, nullptr);
+        const auto expected = numeralTexts(result);
+        FreeNodeTree(result);
+        EXPECT_GE(expected.size(), 10u) << i;
+        EXPECT_EQ(kept[i], expected) << i;
+    }
+}
+
 TEST_F(ExpressionEntryTest, RenderingsOfWholeTexts)
 {
     const JDOrigin origin{7, 0, 3};
