@@ -65,9 +65,11 @@ private:
         Block* next;
     };
     static constexpr std::size_t kLine = 64;
-    // A prefetch never faults: the end of the list (null) needs no test.
+    // A prefetch never faults, but the end of the list (null) has no lines to offset into.
     static void Prefetch(const Block* block)
     {
+        if (block == nullptr)
+            return;
         for (std::size_t offset = 0; offset < Size; offset += kLine)
             __builtin_prefetch(reinterpret_cast<const char*>(block) + offset);
     }
