@@ -221,7 +221,31 @@ bool MorphConnection::Load(const MtbFile& tables)
     m_map = std::move(map);
     m_codeSets.clear();
     std::fill(std::begin(m_codeSetSlots), std::end(m_codeSetSlots), -1);
+    m_kouCodeMemo.assign(kKouCodeMemoSlots, KouCodeMemo{});
     return true;
+}
+
+MorphConnection::KouCodeMemo& MorphConnection::KeptKouCodes(const MorphCandidate& candidate, bool shiftedForms,
+                                                            bool bareRefusesContent) const
+{
+    const std::uint32_t flags = candidate.flags;
+    // As KouCodes decides a shift; the nested check changes no code of a word whose entries name none.
+    const bool shift = shiftedForms || ((flags & kMorphEndingForm) && !(flags & kMorphKeepKou));
+    const std::uint64_t classKey = std::uint64_t{static_cast<std::uint32_t>(candidate.classCode.category)} |
+                                   std::uint64_t{static_cast<std::uint32_t>(candidate.classCode.sub)} << 32;
+    const std::uint64_t formKey = std::uint64_t{candidate.classCode.third} | std::uint64_t{shift} << 32 |
+                                  std::uint64_t{(flags & kMorphPattern7001) != 0} << 33 |
+                                  std::uint64_t{bareRefusesContent} << 34;
+    const std::uint64_t hash = (classKey * 0x9E3779B97F4A7C15ull ^ formKey) * 0xC2B2AE3D27D4EB4Full;
+    KouCodeMemo& memo = m_kouCodeMemo[hash >> 56];
+    if (memo.classKey == classKey && memo.formKey == formKey)
+        return memo;
+    memo.classKey = classKey;
+    memo.formKey = formKey;
+    memo.count = KouCodes(candidate, 0, shiftedForms, memo.codes, memo.forms, kMaxKouCodes, false);
+    memo.setRowKnown = false;
+    memo.setRow = nullptr;
+    return memo;
 }
 
 const MorphCodeSetCosts* MorphConnection::CodeSetRow(const MorphConnectPrev& side) const
@@ -290,21 +314,9 @@ bool MorphConnection::IsContentCategory(std::int32_t c)
     return c == 16 || c == 33 || c == 34 || c == 48 || (c & 0xF0) == 0xE0 || c < 0;
 }
 
-MorphEntryCodes MorphEntryCodes::Of(const MorphCandidate& c)
+MorphEntryCodes MorphEntryCodes::Read(const MorphCandidate& c)
 {
     MorphEntryCodes out;
-    // A word of an entry chain alone: its first entry is its last one.
-    const std::uint32_t marks = c.numeral || c.sequence ? 0 : c.KnownFirstEntryMarks();
-    if (marks & kMorphMarkCodesKnown) {
-        out.first = out.last = c.entries.get();
-        out.zen = static_cast<std::int32_t>(marks >> kMorphMarkZenShift & kMorphMarkCodeField);
-        out.kou = static_cast<std::int32_t>(marks >> kMorphMarkKouShift & kMorphMarkCodeField);
-        out.preNotation = (marks & kMorphMarkPreNotation) != 0;
-        out.postNotation = (marks & kMorphMarkPostNotation) != 0;
-        out.shiftedForms = (marks & kMorphMarkShiftedForms) != 0;
-        out.bareRefusesContent = (marks & kMorphMarkBareRefusesContent) != 0;
-        return out;
-    }
     out.first = c.FirstEntry();
     out.last = c.LastEntry();
     out.kou = EntryKou(c, out.last);
@@ -473,8 +485,16 @@ void MorphConnection::DescribePrev(const MorphCandidate& prev, bool throughTrans
     out.oneCharVerb = length == 1 && prev.classCode.category == 33;
     out.pairRules = WordCostRules::Any();
     out.guessed = (prev.flags & kMorphGuessed) != 0;
-    out.codeCount =
-        KouCodes(prev, out.kou, entry.shiftedForms, out.codes, out.forms, kMaxKouCodes, throughTransparent);
+    KouCodeMemo* memo = nullptr;
+    if (out.kou != 0) {
+        out.codeCount =
+            KouCodes(prev, out.kou, entry.shiftedForms, out.codes, out.forms, kMaxKouCodes, throughTransparent);
+    } else {
+        memo = &KeptKouCodes(prev, entry.shiftedForms, out.bareFormRefusesContent);
+        out.codeCount = memo->count;
+        std::copy_n(memo->codes, memo->count, out.codes);
+        std::copy_n(memo->forms, memo->count, out.forms);
+    }
     const bool oneRow =
         out.codeCount == 1 && static_cast<std::uint32_t>(out.codes[0]) < static_cast<std::uint32_t>(m_kouCount);
     out.row = oneRow ? &m_costs[static_cast<std::size_t>(out.codes[0]) * static_cast<std::size_t>(m_zenStride)]
@@ -485,8 +505,17 @@ void MorphConnection::DescribePrev(const MorphCandidate& prev, bool throughTrans
         out.plain = !ruled && !(out.bareFormRefusesContent && out.forms[0] == 0x800);
     } else {
         // Inflected words have a code per form bit: their set's row answers for all of them at once.
-        if (!ruled && out.codeCount > 1 && !m_costs.empty())
-            out.setRow = CodeSetRow(out);
+        if (!ruled && out.codeCount > 1 && !m_costs.empty()) {
+            if (memo == nullptr) {
+                out.setRow = CodeSetRow(out);
+            } else {
+                if (!memo->setRowKnown) {
+                    memo->setRow = CodeSetRow(out);
+                    memo->setRowKnown = true;
+                }
+                out.setRow = memo->setRow;
+            }
+        }
         out.plain = out.setRow != nullptr;
     }
 }

@@ -52,7 +52,28 @@ struct MorphEntryCodes {
     bool shiftedForms = false;        // the first entry's inflection-type bit 0x2
     bool bareRefusesContent = false;  // the first entry's inflection-type bit 0x4
 
-    static MorphEntryCodes Of(const MorphCandidate& candidate);
+    // Inline: the search asks it of every word on both sides, and most words have the marks.
+    static MorphEntryCodes Of(const MorphCandidate& candidate)
+    {
+        // A word of an entry chain alone: its first entry is its last one.
+        const std::uint32_t marks =
+            candidate.numeral || candidate.sequence ? 0 : candidate.KnownFirstEntryMarks();
+        if (!(marks & kMorphMarkCodesKnown))
+            return Read(candidate);
+        MorphEntryCodes out;
+        out.first = out.last = candidate.entries.get();
+        out.zen = static_cast<std::int32_t>(marks >> kMorphMarkZenShift & kMorphMarkCodeField);
+        out.kou = static_cast<std::int32_t>(marks >> kMorphMarkKouShift & kMorphMarkCodeField);
+        out.preNotation = (marks & kMorphMarkPreNotation) != 0;
+        out.postNotation = (marks & kMorphMarkPostNotation) != 0;
+        out.shiftedForms = (marks & kMorphMarkShiftedForms) != 0;
+        out.bareRefusesContent = (marks & kMorphMarkBareRefusesContent) != 0;
+        return out;
+    }
+
+private:
+    // Of for a word whose marks do not hold the codes: read from its entries (or numeral record).
+    static MorphEntryCodes Read(const MorphCandidate& candidate);
 };
 
 // What the connection check reads of the preceding candidate, worked out once for all the candidates
@@ -253,6 +274,24 @@ private:
     mutable std::vector<CodeSet> m_codeSets;
     // The set last found under each hash of a set (an index into m_codeSets), -1 for none.
     mutable std::int32_t m_codeSetSlots[kCodeSetSlots];
+    // The KOU codes of words whose entries name none, kept under what KouCodes reads of such a word
+    // (its class code, whether its forms shift, the category-48 pattern flag) with whether a bare
+    // form refuses content words, and the row of costs of the set once asked for: these words are
+    // mostly inflected ones, whose codes come from walking a form table, and a sentence's words
+    // share a few classes. A slot holds the last key hashed to it.
+    struct KouCodeMemo {
+        std::uint64_t classKey = 0;               // category and sub code
+        std::uint64_t formKey = ~std::uint64_t{0};  // third word and the flags above it: none at first
+        int count = 0;
+        bool setRowKnown = false;
+        const MorphCodeSetCosts* setRow = nullptr;
+        std::int32_t codes[kMaxKouCodes];
+        std::uint32_t forms[kMaxKouCodes];
+    };
+    static constexpr std::size_t kKouCodeMemoSlots = 256;
+    // The memo slot of a word whose entries name no KOU code, filled when it holds another key.
+    KouCodeMemo& KeptKouCodes(const MorphCandidate& candidate, bool shiftedForms, bool bareRefusesContent) const;
+    mutable std::vector<KouCodeMemo> m_kouCodeMemo = std::vector<KouCodeMemo>(kKouCodeMemoSlots);
     // The number of the last description DescribePrev made.
     mutable std::uint64_t m_lastSerial = 0;
     // The nested description of the word before the transparent one(s) last passed through: the

@@ -175,6 +175,33 @@ TEST_F(ConnectionTest, CheapestCodeWinsWhileTheFormWordOrsEveryConnectedMask)
     EXPECT_EQ(result.formWord, 0x41u);
 }
 
+// Words of one class whose entries name no code take their codes from their form bits, shifted for
+// an ending's form unless kept; one connection answers each word by its own, in any order.
+TEST_F(ConnectionTest, WordsOfOneClassByTheirFormsAndShift)
+{
+    ASSERT_TRUE(Load({{17, 1, 0x80}, {23, 1, 0x10}, {24, 1, 0x40}}));
+    m_lattice.SetText(Sjis("よまほん"));
+    const auto noun = Word("ほん", 2, 16);
+    const struct {
+        const char* name;
+        std::uint32_t third;
+        std::uint32_t flags;
+        int cost;
+    } cases[] = {
+        {"two forms", 0x1 | 0x40, 0, 15},
+        {"two forms of an ending", 0x1 | 0x40, kMorphEndingForm, 10},
+        {"one form", 0x1, 0, 100},
+        {"two forms of an ending that keeps its codes", 0x1 | 0x40, kMorphEndingForm | kMorphKeepKou, 15},
+        {"two forms of an ending again", 0x1 | 0x40, kMorphEndingForm, 10},
+        {"two forms again", 0x1 | 0x40, 0, 15},
+    };
+    for (const auto& c : cases) {
+        MorphConnectResult result;
+        ASSERT_TRUE(Connect(*Word("よま", 0, 33, 11, c.third, c.flags), *noun, result)) << c.name;
+        EXPECT_EQ(result.cost, c.cost) << c.name;
+    }
+}
+
 // A word with several form bits has a code for each: before a content word, a bare form whose entry
 // refuses content words drops out of the cheapest cost and of the form word, before other words not.
 TEST_F(ConnectionTest, SeveralCodesOfOneWordByWhetherAContentWordFollows)
