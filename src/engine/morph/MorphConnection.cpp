@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <istream>
 #include <iterator>
 
@@ -492,8 +493,9 @@ void MorphConnection::DescribePrev(const MorphCandidate& prev, bool throughTrans
     } else {
         memo = &KeptKouCodes(prev, entry.shiftedForms, out.bareFormRefusesContent);
         out.codeCount = memo->count;
-        std::copy_n(memo->codes, memo->count, out.codes);
-        std::copy_n(memo->forms, memo->count, out.forms);
+        // Whole arrays: a copy of a known size is a few moves, one of the count a call.
+        std::memcpy(out.codes, memo->codes, sizeof memo->codes);
+        std::memcpy(out.forms, memo->forms, sizeof memo->forms);
     }
     const bool oneRow =
         out.codeCount == 1 && static_cast<std::uint32_t>(out.codes[0]) < static_cast<std::uint32_t>(m_kouCount);
