@@ -630,12 +630,14 @@ BData* JEMorph::BuildResultTree(MorphPathArray& paths)
     std::vector<std::pair<MorphPathEntry*, std::uint32_t>>& frontier = m_segmentEnds;
     std::vector<std::pair<MorphPathEntry*, std::uint32_t>>& next = m_nextSegmentEnds;
     PathStack& path = m_path;
+    std::vector<FollowedLink>& followed = m_followedLinks;
     std::vector<WalkedSegment>& segments = m_walkedSegments;
     std::vector<PathFrame>& variantFrames = m_variantFrames;
     std::vector<std::size_t>& variantEnds = m_variantEnds;
     // An attempt that threw may have left a walk behind.
     frontier.clear();
     path.clear();
+    followed.clear();
     segments.clear();
     variantFrames.clear();
     variantEnds.clear();
@@ -658,34 +660,63 @@ BData* JEMorph::BuildResultTree(MorphPathArray& paths)
         int counter = 0;
         next.clear();
         const std::size_t firstVariant = variantEnds.size();
-        // Answers whether the entry got a frame.
-        auto enter = [&](MorphPathEntry* entry, std::uint32_t formWord) {
-            if (entry == startEntry || counter >= kMaxVariants)
+        auto known = [&](const MorphPathEntry* entry) {
+            return std::any_of(next.begin(), next.end(), [&](const auto& pair) { return pair.first == entry; });
+        };
+        // Whether the walk follows the link into a word that starts at start: a word at the segment's
+        // start takes its content links as the ends of the segment before, any word follows its other
+        // links to words within the segment (a link's source ends where its target starts).
+        auto follows = [&](const MorphPathLink& link, std::int32_t start, std::int32_t& fromStart) {
+            if (link.content)
+                return start == segmentStart;
+            if (link.from == startEntry)
                 return false;
-            const std::int32_t start = entry->candidate->start;
-            if (start < segmentStart)
+            fromStart = start - link.from->length;
+            return fromStart >= segmentStart;
+        };
+        // Answers whether the entry got a frame. Most of an entry's links lead out of the segment, and
+        // most entries follow one link or none: their order matters only among two or more that may
+        // change the walk, and only then are the entry's links put in order.
+        auto enter = [&](MorphPathEntry* entry, std::int32_t start, std::uint32_t formWord) {
+            if (entry == startEntry || counter >= kMaxVariants || start < segmentStart)
                 return false;
-            path.push_back({entry, paths.OrderedLinks(*entry).cbegin(), formWord, start == segmentStart, false});
+            const auto first = static_cast<std::uint32_t>(followed.size());
+            int ordered = 0;
+            for (const MorphPathLink& link : entry->incoming) {
+                std::int32_t fromStart = 0;
+                if (!follows(link, start, fromStart))
+                    continue;
+                followed.push_back({link.from, fromStart, link.formWord, link.content});
+                // The end of the segment before that is known already adds nothing.
+                if (!link.content || !known(link.from))
+                    ++ordered;
+            }
+            if (ordered >= 2) {
+                followed.resize(first);
+                for (const MorphPathLink& link : paths.OrderedLinks(*entry)) {
+                    std::int32_t fromStart = 0;
+                    if (follows(link, start, fromStart))
+                        followed.push_back({link.from, fromStart, link.formWord, link.content});
+                }
+            }
+            const auto end = static_cast<std::uint32_t>(followed.size());
+            path.push_back({entry, formWord, first, first, end, false});
             return true;
         };
         for (const auto& [entry, formWord] : frontier) {
-            enter(entry, formWord);
+            enter(entry, entry->candidate->start, formWord);
             while (!path.empty()) {
                 // The top frame's links up to the first that enters a frame of its own (which moves
-                // the frames): a word at the segment's start takes its content links as the ends of
-                // the segment before, any word follows its other links within the segment.
+                // the frames).
                 PathFrame& frame = path.back();
-                const auto links = frame.head->incoming.cend();
                 bool entered = false;
-                while (!entered && frame.link != links) {
-                    const MorphPathLink& link = *frame.link++;
+                while (!entered && frame.link != frame.linksEnd) {
+                    const FollowedLink& link = followed[frame.link++];
                     if (!link.content) {
-                        entered = enter(link.from, link.formWord);
-                    } else if (frame.atStart) {
+                        entered = enter(link.from, link.start, link.formWord);
+                    } else {
                         frame.complete = true;
-                        const bool known = std::any_of(next.begin(), next.end(),
-                                                       [&](const auto& pair) { return pair.first == link.from; });
-                        if (!known)
+                        if (!known(link.from))
                             next.emplace_back(link.from, link.formWord);
                     }
                 }
@@ -696,6 +727,7 @@ BData* JEMorph::BuildResultTree(MorphPathArray& paths)
                     variantFrames.insert(variantFrames.end(), path.begin(), path.end());
                     variantEnds.push_back(variantFrames.size());
                 }
+                followed.resize(frame.firstLink);
                 path.pop_back();
             }
         }
