@@ -630,14 +630,15 @@ BData* JEMorph::BuildResultTree(MorphPathArray& paths)
     std::vector<std::pair<MorphPathEntry*, std::uint32_t>>& frontier = m_segmentEnds;
     std::vector<std::pair<MorphPathEntry*, std::uint32_t>>& next = m_nextSegmentEnds;
     PathStack& path = m_path;
+    // The links of the frames, in room kept from result to result: the first followedCount.
     std::vector<FollowedLink>& followed = m_followedLinks;
+    std::size_t followedCount = 0;
     std::vector<WalkedSegment>& segments = m_walkedSegments;
     std::vector<PathFrame>& variantFrames = m_variantFrames;
     std::vector<std::size_t>& variantEnds = m_variantEnds;
     // An attempt that threw may have left a walk behind.
     frontier.clear();
     path.clear();
-    followed.clear();
     segments.clear();
     variantFrames.clear();
     variantEnds.clear();
@@ -661,50 +662,76 @@ BData* JEMorph::BuildResultTree(MorphPathArray& paths)
         next.clear();
         const std::size_t firstVariant = variantEnds.size();
         auto known = [&](const MorphPathEntry* entry) {
-            return std::any_of(next.begin(), next.end(), [&](const auto& pair) { return pair.first == entry; });
+            for (const auto& [end, formWord] : next)
+                if (end == entry)
+                    return true;
+            return false;
         };
-        // Whether the walk follows the link into a word that starts at start: a word at the segment's
-        // start takes its content links as the ends of the segment before, any word follows its other
-        // links to words within the segment (a link's source ends where its target starts).
-        auto follows = [&](const MorphPathLink& link, std::int32_t start, std::int32_t& fromStart) {
-            if (link.content)
-                return start == segmentStart;
-            if (link.from == startEntry)
-                return false;
-            fromStart = start - link.from->length;
-            return fromStart >= segmentStart;
-        };
-        // Answers whether the entry got a frame. Most of an entry's links lead out of the segment, and
-        // most entries follow one link or none: their order matters only among two or more that may
-        // change the walk, and only then are the entry's links put in order.
+        // Walks into the entry, whose word starts at start; answers whether it got a frame, which the
+        // caller then walks. A word at the segment's start takes its content links as the ends of the
+        // segment before (an end known already adds nothing), any word follows its other links to
+        // words within the segment (a link's source ends where its target starts). Most of an entry's
+        // links lead out of the segment or to known ends, and most entries follow one link or none:
+        // the entry's links are put in order only when it follows two or more. A word at the
+        // segment's start ends its path at once, without a frame, unless it follows a link within
+        // the segment.
         auto enter = [&](MorphPathEntry* entry, std::int32_t start, std::uint32_t formWord) {
             if (entry == startEntry || counter >= kMaxVariants || start < segmentStart)
                 return false;
-            const auto first = static_cast<std::uint32_t>(followed.size());
-            int ordered = 0;
-            for (const MorphPathLink& link : entry->incoming) {
-                std::int32_t fromStart = 0;
-                if (!follows(link, start, fromStart))
-                    continue;
-                followed.push_back({link.from, fromStart, link.formWord, link.content});
-                // The end of the segment before that is known already adds nothing.
-                if (!link.content || !known(link.from))
-                    ++ordered;
-            }
-            if (ordered >= 2) {
-                followed.resize(first);
-                for (const MorphPathLink& link : paths.OrderedLinks(*entry)) {
-                    std::int32_t fromStart = 0;
-                    if (follows(link, start, fromStart))
-                        followed.push_back({link.from, fromStart, link.formWord, link.content});
+            const bool atStart = start == segmentStart;
+            const std::size_t first = followedCount;
+            bool complete = false;
+            bool within = false;
+            auto list = [&](const std::vector<MorphPathLink>& links) {
+                if (followed.size() < first + links.size())
+                    followed.resize(2 * (first + links.size()));
+                FollowedLink* out = followed.data() + first;
+                for (const MorphPathLink& link : links) {
+                    std::int32_t fromStart = start;
+                    if (link.content) {
+                        if (!atStart)
+                            continue;
+                        complete = true;
+                        if (known(link.from))
+                            continue;
+                    } else {
+                        if (link.from == startEntry)
+                            continue;
+                        fromStart -= link.from->length;
+                        if (fromStart < segmentStart)
+                            continue;
+                        within = true;
+                    }
+                    *out++ = {link.from, fromStart, link.formWord, link.content};
                 }
+                followedCount = static_cast<std::size_t>(out - followed.data());
+            };
+            list(entry->incoming);
+            if (followedCount - first >= 2)
+                list(paths.OrderedLinks(*entry));
+            const auto end = static_cast<std::uint32_t>(followedCount);
+            if (within) {
+                const auto firstLink = static_cast<std::uint32_t>(first);
+                path.push_back({entry, formWord, firstLink, firstLink, end, complete});
+                return true;
             }
-            const auto end = static_cast<std::uint32_t>(followed.size());
-            path.push_back({entry, formWord, first, first, end, false});
-            return true;
+            for (std::size_t k = first; k < end; ++k) {
+                const FollowedLink& link = followed[k];
+                if (!known(link.from))
+                    next.emplace_back(link.from, link.formWord);
+            }
+            followedCount = first;
+            if (complete) {
+                ++counter;
+                variantFrames.insert(variantFrames.end(), path.begin(), path.end());
+                variantFrames.push_back({entry, formWord, 0, 0, 0, true});
+                variantEnds.push_back(variantFrames.size());
+            }
+            return false;
         };
         for (const auto& [entry, formWord] : frontier) {
-            enter(entry, entry->candidate->start, formWord);
+            // Every end of the segment ends where the segment does.
+            enter(entry, segmentEnd - entry->length, formWord);
             while (!path.empty()) {
                 // The top frame's links up to the first that enters a frame of its own (which moves
                 // the frames).
@@ -712,13 +739,10 @@ BData* JEMorph::BuildResultTree(MorphPathArray& paths)
                 bool entered = false;
                 while (!entered && frame.link != frame.linksEnd) {
                     const FollowedLink& link = followed[frame.link++];
-                    if (!link.content) {
+                    if (!link.content)
                         entered = enter(link.from, link.start, link.formWord);
-                    } else {
-                        frame.complete = true;
-                        if (!known(link.from))
-                            next.emplace_back(link.from, link.formWord);
-                    }
+                    else if (!known(link.from))
+                        next.emplace_back(link.from, link.formWord);
                 }
                 if (entered)
                     continue;
@@ -727,7 +751,7 @@ BData* JEMorph::BuildResultTree(MorphPathArray& paths)
                     variantFrames.insert(variantFrames.end(), path.begin(), path.end());
                     variantEnds.push_back(variantFrames.size());
                 }
-                followed.resize(frame.firstLink);
+                followedCount = frame.firstLink;
                 path.pop_back();
             }
         }
@@ -737,7 +761,10 @@ BData* JEMorph::BuildResultTree(MorphPathArray& paths)
         frontier.swap(next);
         segmentEnd = segmentStart;
     }
-    // Most words borrow a kept entry and hold its shared copy or shared chain.
+    // Most words borrow a kept entry and hold its shared copy or shared chain. The kept entries are
+    // asked for first and their copies after: the copies' places are read from the entries.
+    for (const PathFrame& frame : variantFrames)
+        __builtin_prefetch(frame.head->candidate->entries.get());
     for (const PathFrame& frame : variantFrames) {
         const MorphCandidate& candidate = *frame.head->candidate;
         if (IsBorrowedChain(candidate.entries))

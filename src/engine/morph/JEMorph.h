@@ -164,7 +164,7 @@ private:
     std::vector<std::pair<MorphPathEntry*, std::uint32_t>> m_segmentEnds;
     std::vector<std::pair<MorphPathEntry*, std::uint32_t>> m_nextSegmentEnds;
     PathStack m_path;
-    // The links that the frames of the path follow, each frame's after its parent's.
+    // Room for the links that the frames of the path follow, each frame's after its parent's.
     std::vector<FollowedLink> m_followedLinks;
     // The segments walked, from the last one, and the morphemes of their complete paths, one path
     // after the other (kept to reuse their room).
