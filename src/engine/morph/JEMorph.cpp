@@ -630,6 +630,9 @@ BData* JEMorph::BuildResultTree(MorphPathArray& paths)
     std::vector<std::pair<MorphPathEntry*, std::uint32_t>>& frontier = m_segmentEnds;
     std::vector<std::pair<MorphPathEntry*, std::uint32_t>>& next = m_nextSegmentEnds;
     PathStack& path = m_path;
+    // The links of the frames, in room kept from result to result: the first followedCount.
+    std::vector<FollowedLink>& followed = m_followedLinks;
+    std::size_t followedCount = 0;
     std::vector<WalkedSegment>& segments = m_walkedSegments;
     std::vector<PathFrame>& variantFrames = m_variantFrames;
     std::vector<std::size_t>& variantEnds = m_variantEnds;
@@ -658,36 +661,88 @@ BData* JEMorph::BuildResultTree(MorphPathArray& paths)
         int counter = 0;
         next.clear();
         const std::size_t firstVariant = variantEnds.size();
-        // Answers whether the entry got a frame.
-        auto enter = [&](MorphPathEntry* entry, std::uint32_t formWord) {
-            if (entry == startEntry || counter >= kMaxVariants)
+        auto known = [&](const MorphPathEntry* entry) {
+            for (const auto& [end, formWord] : next)
+                if (end == entry)
+                    return true;
+            return false;
+        };
+        // Walks into the entry, whose word starts at start; answers whether it got a frame, which the
+        // caller then walks. A word at the segment's start takes its content links as the ends of the
+        // segment before (an end known already adds nothing), any word follows its other links to
+        // words within the segment (a link's source ends where its target starts). Most of an entry's
+        // links lead out of the segment or to known ends, and most entries follow one link or none:
+        // the entry's links are put in order only when it follows two or more. A word at the
+        // segment's start ends its path at once, without a frame, unless it follows a link within
+        // the segment.
+        auto enter = [&](MorphPathEntry* entry, std::int32_t start, std::uint32_t formWord) {
+            if (entry == startEntry || counter >= kMaxVariants || start < segmentStart)
                 return false;
-            const std::int32_t start = entry->candidate->start;
-            if (start < segmentStart)
-                return false;
-            path.push_back({entry, paths.OrderedLinks(*entry).cbegin(), formWord, start == segmentStart, false});
-            return true;
+            const bool atStart = start == segmentStart;
+            const std::size_t first = followedCount;
+            bool complete = false;
+            bool within = false;
+            auto list = [&](const std::vector<MorphPathLink>& links) {
+                if (followed.size() < first + links.size())
+                    followed.resize(2 * (first + links.size()));
+                FollowedLink* out = followed.data() + first;
+                for (const MorphPathLink& link : links) {
+                    std::int32_t fromStart = start;
+                    if (link.content) {
+                        if (!atStart)
+                            continue;
+                        complete = true;
+                        if (known(link.from))
+                            continue;
+                    } else {
+                        if (link.from == startEntry)
+                            continue;
+                        fromStart -= link.from->length;
+                        if (fromStart < segmentStart)
+                            continue;
+                        within = true;
+                    }
+                    *out++ = {link.from, fromStart, link.formWord, link.content};
+                }
+                followedCount = static_cast<std::size_t>(out - followed.data());
+            };
+            list(entry->incoming);
+            if (followedCount - first >= 2)
+                list(paths.OrderedLinks(*entry));
+            const auto end = static_cast<std::uint32_t>(followedCount);
+            if (within) {
+                const auto firstLink = static_cast<std::uint32_t>(first);
+                path.push_back({entry, formWord, firstLink, firstLink, end, complete});
+                return true;
+            }
+            for (std::size_t k = first; k < end; ++k) {
+                const FollowedLink& link = followed[k];
+                if (!known(link.from))
+                    next.emplace_back(link.from, link.formWord);
+            }
+            followedCount = first;
+            if (complete) {
+                ++counter;
+                variantFrames.insert(variantFrames.end(), path.begin(), path.end());
+                variantFrames.push_back({entry, formWord, 0, 0, 0, true});
+                variantEnds.push_back(variantFrames.size());
+            }
+            return false;
         };
         for (const auto& [entry, formWord] : frontier) {
-            enter(entry, formWord);
+            // Every end of the segment ends where the segment does.
+            enter(entry, segmentEnd - entry->length, formWord);
             while (!path.empty()) {
                 // The top frame's links up to the first that enters a frame of its own (which moves
-                // the frames): a word at the segment's start takes its content links as the ends of
-                // the segment before, any word follows its other links within the segment.
+                // the frames).
                 PathFrame& frame = path.back();
-                const auto links = frame.head->incoming.cend();
                 bool entered = false;
-                while (!entered && frame.link != links) {
-                    const MorphPathLink& link = *frame.link++;
-                    if (!link.content) {
-                        entered = enter(link.from, link.formWord);
-                    } else if (frame.atStart) {
-                        frame.complete = true;
-                        const bool known = std::any_of(next.begin(), next.end(),
-                                                       [&](const auto& pair) { return pair.first == link.from; });
-                        if (!known)
-                            next.emplace_back(link.from, link.formWord);
-                    }
+                while (!entered && frame.link != frame.linksEnd) {
+                    const FollowedLink& link = followed[frame.link++];
+                    if (!link.content)
+                        entered = enter(link.from, link.start, link.formWord);
+                    else if (!known(link.from))
+                        next.emplace_back(link.from, link.formWord);
                 }
                 if (entered)
                     continue;
@@ -696,6 +751,7 @@ BData* JEMorph::BuildResultTree(MorphPathArray& paths)
                     variantFrames.insert(variantFrames.end(), path.begin(), path.end());
                     variantEnds.push_back(variantFrames.size());
                 }
+                followedCount = frame.firstLink;
                 path.pop_back();
             }
         }
@@ -705,7 +761,10 @@ BData* JEMorph::BuildResultTree(MorphPathArray& paths)
         frontier.swap(next);
         segmentEnd = segmentStart;
     }
-    // Most words borrow a kept entry and hold its shared copy or shared chain.
+    // Most words borrow a kept entry and hold its shared copy or shared chain. The kept entries are
+    // asked for first and their copies after: the copies' places are read from the entries.
+    for (const PathFrame& frame : variantFrames)
+        __builtin_prefetch(frame.head->candidate->entries.get());
     for (const PathFrame& frame : variantFrames) {
         const MorphCandidate& candidate = *frame.head->candidate;
         if (IsBorrowedChain(candidate.entries))

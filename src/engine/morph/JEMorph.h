@@ -89,14 +89,23 @@ private:
     void SearchRound(MorphPathArray& paths, std::int32_t p);
     bool CollectRetrySpans(const BData* result, std::vector<MorphSpan>& spans) const;
     BData* BuildResultTree(MorphPathArray& paths);
+    // An incoming link that the walk of BuildResultTree follows: its source, where the source's word
+    // starts, the link's form word and whether it leads to a content word.
+    struct FollowedLink {
+        MorphPathEntry* from;
+        std::int32_t start;
+        std::uint32_t formWord;
+        bool content;
+    };
     // One morpheme of the path that BuildResultTree walks back over a segment: its entry, the form
-    // word of the link that leaves it, the next of its incoming links to follow, whether it starts
-    // the segment and whether one of its links completed the path at the segment's start.
+    // word of the link that leaves it, where the links it follows lie in m_followedLinks and the
+    // next of them, and whether one of its links completed the path at the segment's start.
     struct PathFrame {
         MorphPathEntry* head;
-        std::vector<MorphPathLink>::const_iterator link;
         std::uint32_t formWord;
-        bool atStart;
+        std::uint32_t firstLink;
+        std::uint32_t link;
+        std::uint32_t linksEnd;
         bool complete;
     };
     // The morphemes of the path being walked, its last morpheme first.
@@ -155,6 +164,8 @@ private:
     std::vector<std::pair<MorphPathEntry*, std::uint32_t>> m_segmentEnds;
     std::vector<std::pair<MorphPathEntry*, std::uint32_t>> m_nextSegmentEnds;
     PathStack m_path;
+    // Room for the links that the frames of the path follow, each frame's after its parent's.
+    std::vector<FollowedLink> m_followedLinks;
     // The segments walked, from the last one, and the morphemes of their complete paths, one path
     // after the other (kept to reuse their room).
     std::vector<WalkedSegment> m_walkedSegments;
