@@ -169,6 +169,28 @@ void MorphHitWords::Keep(std::span<const MorphLookupHit> hits, const KeptList& k
     PlaceText(unit, text.hash);
 }
 
+void MorphHitWords::KeepByStretch(std::string_view key, std::uint64_t context, std::uint64_t keptListsEpoch)
+{
+    if (m_served == kNone || context >= kContexts)
+        return;
+    if (m_stretches.empty() || keptListsEpoch != m_stretchEpoch) {
+        m_stretches.assign(std::size_t{1} << kStretchBucketBits, StretchBucket{});
+        m_stretchEpoch = keptListsEpoch;
+    }
+    StretchWay way = StretchTag(key, context);
+    way.text = m_served;
+    StretchBucket& bucket = m_stretches[StretchBucketOf(way)];
+    StretchWay* const end = bucket.ways + std::size(bucket.ways);
+    StretchWay* at = std::find_if(bucket.ways, end, [&way](const StretchWay& kept) {
+        return kept.bytes == way.bytes && kept.tag == way.tag && kept.text == way.text;
+    });
+    // The newest first; the oldest of a full bucket goes.
+    if (at == end)
+        at = end - 1;
+    std::copy_backward(bucket.ways, at, at + 1);
+    bucket.ways[0] = way;
+}
+
 void MorphHitWords::PlaceText(std::size_t unit, std::size_t hash)
 {
     if ((m_textCount + 1) * 2 > m_textSlots.size()) {
@@ -223,4 +245,6 @@ void MorphHitWords::Clear()
     m_wordCount = 0;
     m_made = Made{};
     m_byKept.clear();
+    m_served = kNone;
+    m_stretches.clear();
 }

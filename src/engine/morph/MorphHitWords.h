@@ -2,8 +2,10 @@
 
 #include "morph/MorphCandidate.h"
 #include "morph/MorphLookupCache.h"
+#include "text/SJISText.h"
 
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -123,8 +125,10 @@ public:
             const std::size_t bytes = BytesOf(text.shape);
             if (key.size() >= bytes && key.size() >= text.leastSize &&
                 (!(text.shape & kExactShape) || key.size() == bytes) && SameBytes(text, key) &&
-                accept(MadeOf(text)))
+                accept(MadeOf(text))) {
+                m_served = known->lastText[context];
                 return &m_made;
+            }
         }
         const List& list = m_lists[l];
         // The shapes come from the fewest bytes up: the hash of the key's first bytes grows with them.
@@ -141,13 +145,70 @@ public:
             hashed = bytes;
             const TextHead* text = FindText(l, shape, bytesHash, key);
             if (text != nullptr && accept(MadeOf(*text))) {
+                m_served = UnitOf(*text);
                 if (known != nullptr)
-                    known->lastText[context] = UnitOf(*text);
+                    known->lastText[context] = m_served;
                 return &m_made;
             }
         }
         return nullptr;
     }
+    // The first words KeepByStretch kept for keys in context of key's first stretch (the look-up
+    // cache's kStretchBytes, and whether the key goes on past them or where it ends) that serve key
+    // and that accept takes; or null. Found with one probe, before key is looked up: every key of a
+    // stretch that decided its kept list takes a list of the same hits, for as long as the look-up
+    // cache's kept lists serve the set and stay those of keptListsEpoch. epoch: the look-up cache's
+    // KeptEpoch.
+    template <typename Accept>
+    const Made* FindByStretch(std::string_view key, std::uint64_t context, std::uint64_t epoch,
+                              std::uint64_t keptListsEpoch, Accept accept)
+    {
+        if (epoch != m_epoch || keptListsEpoch != m_stretchEpoch || m_stretches.empty() || context >= kContexts)
+            return nullptr;
+        const StretchWay tag = StretchTag(key, context);
+        const StretchBucket& bucket = m_stretches[StretchBucketOf(tag)];
+        for (const StretchWay& way : bucket.ways) {
+            if (way.bytes != tag.bytes || way.tag != tag.tag)
+                continue;
+            const TextHead& text = FetchText(way.text);
+            const std::size_t bytes = BytesOf(text.shape);
+            if (key.size() >= bytes && key.size() >= text.leastSize &&
+                (!(text.shape & kExactShape) || key.size() == bytes) && SameBytes(text, key) && accept(MadeOf(text)))
+                return &m_made;
+        }
+        return nullptr;
+    }
+    // Fetches what FindByStretch will read for the keys that go on from key's next two characters in
+    // context: the text of the next one, whose bucket was fetched a key before, and the bucket of
+    // the one after it. Changes nothing. Always inlined: the compiler drops a call to a function
+    // whose only effects are prefetches.
+    [[gnu::always_inline]] void PrefetchStretches(std::string_view key, std::uint64_t context) const
+    {
+        if (m_stretches.empty() || key.empty())
+            return;
+        std::size_t next = 0;
+        SJISCharCodeAt(key, 0, next);
+        if (next >= key.size())
+            return;
+        const StretchWay tag = StretchTag(key.substr(next), context);
+        for (const StretchWay& way : m_stretches[StretchBucketOf(tag)].ways) {
+            if (way.bytes == tag.bytes && way.tag == tag.tag) {
+                const char* const head = reinterpret_cast<const char*>(m_room.data() + way.text);
+                __builtin_prefetch(head);
+                __builtin_prefetch(head + 64);
+                __builtin_prefetch(head + 128);
+                break;
+            }
+        }
+        std::size_t length = 0;
+        SJISCharCodeAt(key, next, length);
+        if (next + length < key.size())
+            __builtin_prefetch(&m_stretches[StretchBucketOf(StretchTag(key.substr(next + length), context))]);
+    }
+    // Keeps the words the last Find served, for key in context, to be found by key's stretch
+    // (FindByStretch): the look-up cache decided the kept list of key by its stretch alone
+    // (MorphLookupCache::LastDecidedByStretch) in keptListsEpoch.
+    void KeepByStretch(std::string_view key, std::uint64_t context, std::uint64_t keptListsEpoch);
     // Keeps words for keepable hits (named kept) in context over key, of which reach was read.
     void Keep(std::span<const MorphLookupHit> hits, const KeptList& kept, std::uint64_t context,
               std::string_view key, const MorphKeyReach& reach, std::uint64_t epoch, const Words& words);
@@ -335,6 +396,39 @@ private:
     {
         return static_cast<std::uint32_t>(reinterpret_cast<const Unit*>(&text) - m_room.data());
     }
+    // A text served for keys of one stretch in one context: the stretch's bytes (those past the
+    // key's end zero), its size up to one more than the stretch and the context with a bit that
+    // tells a taken way, and the text. Keys of a stretch that go on alike for longer may take
+    // different texts of their list: a way for each. In buckets of four ways, a cache line each,
+    // the newest first.
+    struct StretchWay {
+        std::uint64_t bytes = 0;
+        std::uint32_t tag = 0;
+        std::uint32_t text = kNone;
+    };
+    struct alignas(64) StretchBucket {
+        StretchWay ways[4];
+    };
+    static constexpr int kStretchBucketBits = 17;
+    static StretchWay StretchTag(std::string_view key, std::uint64_t context)
+    {
+        constexpr std::size_t kBytes = MorphLookupCache::kStretchBytes;
+        StretchWay tag;
+        const std::size_t size = key.size() < kBytes + 1 ? key.size() : kBytes + 1;
+        if (size > kBytes)
+            std::memcpy(&tag.bytes, key.data(), kBytes);
+        else
+            for (std::size_t i = 0; i < size; ++i)
+                tag.bytes |= std::uint64_t{static_cast<unsigned char>(key[i])} << (8 * i);
+        tag.tag = static_cast<std::uint32_t>(size | context << 4 | 0x100u);
+        return tag;
+    }
+    static std::size_t StretchBucketOf(const StretchWay& tag)
+    {
+        std::uint64_t mixed = tag.bytes ^ std::uint64_t{tag.tag} * 0x9E3779B97F4A7C15u;
+        mixed = (mixed ^ mixed >> 32) * 0xFF51AFD7ED558CCDu;
+        return static_cast<std::size_t>(mixed >> (64 - kStretchBucketBits));
+    }
     // Puts the text at unit, of hash, into the texts' table (open-addressed, kept at most half full).
     void PlaceText(std::size_t unit, std::size_t hash);
     // Puts index, of hash, into the lists' table likewise.
@@ -352,4 +446,10 @@ private:
     std::size_t m_textCount = 0;
     std::size_t m_wordCount = 0;
     Made m_made;
+    // The unit of the text Find served last.
+    std::uint32_t m_served = kNone;
+    // Empty, or 2 ** kStretchBucketBits buckets, taken in the look-up cache's KeptListsEpoch
+    // m_stretchEpoch and this epoch.
+    std::vector<StretchBucket> m_stretches;
+    std::uint64_t m_stretchEpoch = 0;
 };

@@ -895,22 +895,35 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
     m_foundCell = FoundCell{};
     m_foundCell.costRules = WordCostRules::Any();
     const std::int32_t options = ignoreSpace ? JDQuery::kRemoveBlanks : 0;
-    const std::span<const MorphLookupHit> hits = m_lookups.Prefixes(set, key, options);
-    const MorphHitWords::KeptList keptList{m_lookups.LastKeptList(), m_lookups.KeptListsEpoch()};
     // Where no word cost rule and no word of another step has a say, the words follow from the hits,
     // the look-up options, whether the text starts here, the bytes of the key read for them and the
     // blanks after them: made once, they are copied wherever the same hits come back so.
     const bool keepable = rowEmpty && !m_foundCell.costRules && !MorphMustSplit;
     const std::uint64_t context =
         static_cast<std::uint64_t>(static_cast<std::uint32_t>(options)) << 1 | (p == 0 ? 1u : 0u);
+    const auto blanksAgree = [&](const MorphHitWords::Made& kept) {
+        return std::all_of(kept.cells.begin(), kept.cells.end(), [&](const MorphHitWords::Cell& cell) {
+            return TakesBlanksAfter(p, cell.length) == cell.blanksAfter;
+        });
+    };
+    // Most keys take words kept for the first bytes they begin with, found before the key is looked
+    // up; those of the next keys are fetched meanwhile.
+    m_hitWords.PrefetchStretches(key, context & ~std::uint64_t{1});
+    if (keepable && m_lookups.KeptListsServe(set)) {
+        if (const MorphHitWords::Made* made = m_hitWords.FindByStretch(key, context, m_lookups.KeptEpoch(),
+                                                                       m_lookups.KeptListsEpoch(), blanksAgree)) {
+            PlaceMadeWords(*made, p, key);
+            return;
+        }
+    }
+    const std::span<const MorphLookupHit> hits = m_lookups.Prefixes(set, key, options);
+    const MorphHitWords::KeptList keptList{m_lookups.LastKeptList(), m_lookups.KeptListsEpoch()};
     if (keepable) {
         const MorphHitWords::Made* made =
-            m_hitWords.Find(hits, keptList, context, key, m_lookups.KeptEpoch(), [&](const MorphHitWords::Made& kept) {
-                return std::all_of(kept.cells.begin(), kept.cells.end(), [&](const MorphHitWords::Cell& cell) {
-                    return TakesBlanksAfter(p, cell.length) == cell.blanksAfter;
-                });
-            });
+            m_hitWords.Find(hits, keptList, context, key, m_lookups.KeptEpoch(), blanksAgree);
         if (made != nullptr) {
+            if (m_lookups.LastDecidedByStretch())
+                m_hitWords.KeepByStretch(key, context, keptList.epoch);
             PlaceMadeWords(*made, p, key);
             return;
         }

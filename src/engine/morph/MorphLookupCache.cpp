@@ -259,12 +259,13 @@ std::span<const MorphLookupHit> MorphLookupCache::Prefixes(JDDictSet& set, const
     if (results) {
         if (const ResultRoot* root = RootOf(options); root != nullptr && !root->memo.empty())
             PrefetchNext(*root, key);
-        if (const ResultList* kept = FindResult(key, options)) {
+        if (const ResultList* kept = FindResult(key, options, m_lastByStretch)) {
             m_lastKeptList = static_cast<std::uint32_t>(kept - m_resultLists.data());
             return {kept->hits, kept->count};
         }
     }
     m_lastKeptList = kNotKeptList;
+    m_lastByStretch = false;
     const std::size_t hash = std::hash<std::string_view>{}(key) ^
                              static_cast<std::size_t>(static_cast<std::uint32_t>(options)) * 0x9E3779B97F4A7C15u;
     if ((m_listsUsed + 1) * 2 > m_keySlots.size())
@@ -435,8 +436,10 @@ void MorphLookupCache::Remember(ResultRoot& root, const ResultMemo& memo)
     bucket.ways[way] = memo;
 }
 
-const MorphLookupCache::ResultList* MorphLookupCache::FindResult(const std::string& key, std::int32_t options)
+const MorphLookupCache::ResultList* MorphLookupCache::FindResult(const std::string& key, std::int32_t options,
+                                                                 bool& byStretch)
 {
+    byStretch = false;
     ResultRoot* root = RootOf(options);
     if (root == nullptr || key.empty())
         return nullptr;
@@ -453,8 +456,11 @@ const MorphLookupCache::ResultList* MorphLookupCache::FindResult(const std::stri
         if (way == kMemoWays)
             return WalkResult(*root, key, from, at);
         const std::uint32_t found = bucket.ways[way].found;
-        if ((found & kMemoGoesOn) == 0)
+        if ((found & kMemoGoesOn) == 0) {
+            // A stretch's memo holds a list only where the walk was decided within the stretch.
+            byStretch = at == 0;
             return &m_resultLists[found];
+        }
         from = MemoNode(found);
         at += MemoRead(found);
     }

@@ -70,6 +70,15 @@ public:
     std::uint32_t LastKeptList() const { return m_lastKeptList; }
     // Changes whenever the lists kept across sentences are dropped.
     std::uint64_t KeptListsEpoch() const { return m_keptListDrops; }
+    // Whether the kept list the last Prefixes returned was decided by the key's first kStretchBytes
+    // alone, with whether the key goes on past them (or where it ends, when it does not): then every
+    // key that agrees on those takes a list of the same hits, for as long as KeptListsServe and
+    // KeptListsEpoch stays the same.
+    static constexpr std::size_t kStretchBytes = 8;
+    bool LastDecidedByStretch() const { return m_lastByStretch; }
+    // Whether the lists kept across sentences serve the look-ups of set (the same slots as they were
+    // made with, nothing they point at made again since).
+    bool KeptListsServe(const JDDictSet& set) { return ResultsServe(set); }
     // Drops everything.
     void Clear();
 
@@ -210,8 +219,9 @@ private:
     }
     bool CheckResultsServe(const JDDictSet& set);
     bool SameSlots(const JDDictSet& set) const;
-    // The kept list of the first bytes of key, or null.
-    const ResultList* FindResult(const std::string& key, std::int32_t options);
+    // The kept list of the first bytes of key, or null; byStretch tells whether the key's first
+    // stretch in the memo decided it.
+    const ResultList* FindResult(const std::string& key, std::int32_t options, bool& byStretch);
     // The edge of node by a character's code, or null.
     const ResultEdge* FindResultEdge(std::uint32_t node, std::uint32_t code) const;
     // The edge of node by a character's code, made where missing.
@@ -239,7 +249,7 @@ private:
     // found within it, or goes on from the node it reached there with the next stretch, without the
     // probes of the trie. Any kept list of a key's first bytes gives its hits and the nodes stay, so
     // a memo stays right for as long as the kept lists do.
-    static constexpr std::size_t kMemoBytes = sizeof(std::uint64_t);
+    static constexpr std::size_t kMemoBytes = kStretchBytes;
     static constexpr int kMemoBucketBits = 17;
     static constexpr std::size_t kMemoWays = 4;
     // Set in a memo that goes on, with the node shifted by four bits and the bytes read below them.
@@ -303,5 +313,6 @@ private:
     bool m_resultsStale = false;
     bool m_resultSlotsChecked = false;  // in this sentence
     std::uint32_t m_lastKeptList = kNotKeptList;
+    bool m_lastByStretch = false;
     std::uint64_t m_keptListDrops = 0;
 };

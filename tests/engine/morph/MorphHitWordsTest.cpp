@@ -185,4 +185,59 @@ TEST(MorphHitWords, OnlyPlainKeptHitsAreKeepable)
     chained.next = nullptr;
 }
 
+// Words kept for a key whose list was decided by its first stretch serve, found by that stretch
+// alone, every key of it in the same context and epochs that agrees on what their making read; keys
+// that read past the stretch keep a text each.
+TEST(MorphHitWords, KeptWordsAreFoundByTheFirstStretchOfTheirKey)
+{
+    JDEntry entry;
+    const std::vector<MorphLookupHit> hits = {WordHit(entry, 2)};
+    const MorphHitWords::KeptList name{4, 1};
+    const auto any = [](const MorphHitWords::Made&) { return true; };
+    MorphHitWords kept;
+    // The words of "ABCDEFGHxy", "ABCDEFGHIJ" and "ABCDEFGHKL" read all ten bytes, those of "ABC"
+    // saw where it ends.
+    const auto keep = [&](const std::string& key, std::size_t read, bool ended, std::int32_t cost) {
+        MorphHitWords::Words words;
+        words.cells = {{1, false}};
+        MorphHitWords::Word& word = words.words.emplace_back();
+        word.length = 1;
+        word.surfaceBytes = 2;
+        word.form.entry = &entry;
+        word.form.wordCost = cost;
+        MorphKeyReach reach(key);
+        reach.Read(read);
+        if (ended)
+            reach.End();
+        kept.Keep(hits, name, 0, key, reach, 7, words);
+        ASSERT_NE(kept.Find(hits, name, 0, key, 7, any), nullptr) << key;
+        kept.KeepByStretch(key, 0, 1);
+    };
+    keep("ABC", 3, true, 4);
+    keep("ABCDEFGHxy", 10, false, 1);
+    keep("ABCDEFGHIJ", 10, false, 2);
+    keep("ABCDEFGHKL", 10, false, 3);
+
+    struct Case {
+        const char* key;
+        std::int32_t cost;  // of the words found; 0: none
+    };
+    for (const Case& c : {Case{"ABCDEFGHxyz", 1}, Case{"ABCDEFGHIJ!", 2}, Case{"ABCDEFGHKL", 3}, Case{"ABCDEFGHMN", 0},
+                          Case{"ABC", 4}, Case{"ABCD", 0}, Case{"ABCDEFGH", 0}, Case{"ABCDEFGX12", 0}}) {
+        const MorphHitWords::Made* made = kept.FindByStretch(c.key, 0, 7, 1, any);
+        EXPECT_EQ(made != nullptr, c.cost != 0) << c.key;
+        if (made != nullptr) {
+            ASSERT_EQ(made->words.size(), 1u) << c.key;
+            EXPECT_EQ(made->words[0].form.wordCost, c.cost) << c.key;
+        }
+    }
+    EXPECT_EQ(kept.FindByStretch("ABCDEFGHxy", 1, 7, 1, any), nullptr) << "another context";
+    EXPECT_EQ(kept.FindByStretch("ABCDEFGHxy", 0, 7, 2, any), nullptr) << "the look-up's lists dropped";
+    EXPECT_EQ(kept.FindByStretch("ABCDEFGHxy", 0, 7, 1, [](const MorphHitWords::Made&) { return false; }), nullptr)
+        << "refused";
+    EXPECT_EQ(kept.FindByStretch("ABCDEFGHxy", 0, 8, 1, any), nullptr) << "a new epoch";
+    EXPECT_EQ(kept.Find(hits, name, 0, "ABCDEFGHxy", 8, any), nullptr);
+    EXPECT_EQ(kept.FindByStretch("ABCDEFGHxy", 0, 8, 1, any), nullptr) << "dropped with the epoch";
+}
+
 }  // namespace

@@ -313,4 +313,42 @@ TEST_F(MorphLookupCacheTest, AKeptListsNumberNamesTheSameHits)
     EXPECT_EQ(named.size(), 2u);
 }
 
+// A kept list decided by the key's first stretch (its first kStretchBytes, and that it goes on past
+// them) gives the hits of every key that agrees on those bytes; a key whose hits hang on a later
+// character is never said to be decided so.
+TEST_F(MorphLookupCacheTest, AListDecidedByTheKeysFirstStretchServesEveryKeyOfThatStretch)
+{
+    ASSERT_TRUE(m_set.AddUserDictionary(Dictionary("words", {"*書(N) = letter(N)", "*書く(N) = writing(N)",
+                                                             "*書くこと(N) = essay(N)", "*書くことば(N) = wording(N)"}),
+                                        "10", false));
+    struct Case {
+        const char* key;
+        bool hangsOnLater;  // on a character past the stretch
+    };
+    const std::vector<Case> cases = {{"書くよりも", false}, {"書を読むこと", false}, {"書くのは読む", false},
+                                     {"読むもの", false},   {"書くことを", true},    {"書くことばを", true}};
+    MorphLookupCache cache;
+    for (int sentence = 0; sentence < 4; ++sentence) {
+        for (const Case& c : cases)
+            cache.Prefixes(m_set, Sjis(c.key), 0);
+        cache.Forget();
+    }
+    const std::vector<const char*> tails = {"を", "ばかり", "は", "ことば"};
+    int byStretch = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        const std::string key = Sjis(c.key);
+        const std::vector<Hit> hits = HitsOf(cache.Prefixes(m_set, key, 0));
+        if (!cache.LastDecidedByStretch())
+            continue;
+        EXPECT_FALSE(c.hangsOnLater);
+        ++byStretch;
+        for (const char* tail : tails) {
+            const std::string other = key.substr(0, MorphLookupCache::kStretchBytes) + Sjis(tail);
+            EXPECT_EQ(Fresh(other, 0), hits) << tail;
+        }
+    }
+    EXPECT_GE(byStretch, 2);
+}
+
 }  // namespace
