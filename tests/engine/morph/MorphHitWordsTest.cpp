@@ -17,6 +17,19 @@ MorphLookupHit WordHit(const JDEntry& entry, std::int32_t matchedBytes)
     return hit;
 }
 
+// The words of one cell: one word of one character (two bytes) of the entry, at the cost given.
+MorphHitWords::Words OneWord(const JDEntry& entry, std::int32_t cost = 0)
+{
+    MorphHitWords::Words words;
+    words.cells = {{1, false}};
+    MorphHitWords::Word& word = words.words.emplace_back();
+    word.length = 1;
+    word.surfaceBytes = 2;
+    word.form.entry = &entry;
+    word.form.wordCost = cost;
+    return words;
+}
+
 // Words kept for "ABCDEFGH" of which the step read the first four bytes and found that the key holds
 // six: another key serves when it agrees on that, with the same hits, options and epoch; asked by the
 // hits alone or by the name the look-up cache gave them, one key after another.
@@ -104,13 +117,7 @@ TEST(MorphHitWords, EveryKeptTextKeepsItsOwnWords)
     };
     MorphHitWords kept;
     for (int i = 0; i < kTexts; ++i) {
-        MorphHitWords::Words words;
-        words.cells = {{1, false}};
-        MorphHitWords::Word& word = words.words.emplace_back();
-        word.length = 1;
-        word.surfaceBytes = 2;
-        word.form.entry = &entry;
-        word.form.wordCost = i;
+        const MorphHitWords::Words words = OneWord(entry, i);
         const std::string key = keyOf(i);
         MorphKeyReach reach(key);
         reach.Read(key.size() - 1);
@@ -136,12 +143,7 @@ TEST(MorphHitWords, KeptLookUpListsFindTheirWordsByName)
     JDEntry second;
     const std::vector<MorphLookupHit> hits = {WordHit(first, 2)};
     const std::vector<MorphLookupHit> others = {WordHit(second, 2)};
-    MorphHitWords::Words words;
-    words.cells = {{1, false}};
-    MorphHitWords::Word& word = words.words.emplace_back();
-    word.length = 1;
-    word.surfaceBytes = 2;
-    word.form.entry = &first;
+    const MorphHitWords::Words words = OneWord(first);
     MorphKeyReach reach("ABCD");
     reach.Read(2);
     MorphHitWords kept;
@@ -198,13 +200,7 @@ TEST(MorphHitWords, KeptWordsAreFoundByTheFirstStretchOfTheirKey)
     // The words of "ABCDEFGHxy", "ABCDEFGHIJ" and "ABCDEFGHKL" read all ten bytes, those of "ABC"
     // saw where it ends.
     const auto keep = [&](const std::string& key, std::size_t read, bool ended, std::int32_t cost) {
-        MorphHitWords::Words words;
-        words.cells = {{1, false}};
-        MorphHitWords::Word& word = words.words.emplace_back();
-        word.length = 1;
-        word.surfaceBytes = 2;
-        word.form.entry = &entry;
-        word.form.wordCost = cost;
+        const MorphHitWords::Words words = OneWord(entry, cost);
         MorphKeyReach reach(key);
         reach.Read(read);
         if (ended)
