@@ -4,6 +4,7 @@
 #include "text/SJISText.h"
 
 #include <algorithm>
+#include <cctype>
 #include <string_view>
 
 namespace {
@@ -14,6 +15,23 @@ constexpr std::uint32_t kNeverFollowsDpos = 0x40000;
 constexpr std::int32_t kClosesChainJspec = 1000;
 constexpr std::int32_t kDroppedJspec = 1001;
 constexpr std::int32_t kAddressOnlyJspec = 0x7018;
+
+// Whether one character is a letter or a kanji as the connection rules read it. As SJISChar reads the
+// character at p, without making one.
+struct CharTraits {
+    bool letter = false;
+    bool kanji = false;
+};
+
+CharTraits TraitsAt(const char* p)
+{
+    const auto lead = static_cast<unsigned char>(p[0]);
+    if (IsSJISLeadByte(lead) && p[1] != '\0') {
+        const unsigned code = lead * 256u + static_cast<unsigned char>(p[1]);
+        return {code >= 0x8260 && code <= 0x829A, code >= 0x889F || code == 0x8158};
+    }
+    return {lead != 0 && std::isalpha(lead) != 0, false};
+}
 
 }  // namespace
 
@@ -94,6 +112,7 @@ bool MorphCandidate::BorrowedFormOf(BorrowedForm& form) const
     form.entry = entries.get();
     form.surfaceLength = m_surfaceLength;
     form.lastCharStart = static_cast<std::uint32_t>(m_lastCharStart);
+    form.surfaceTraits = m_surfaceTraits;
     form.entryMarks = m_entryMarks;
     form.lastMergedMarks = m_lastMergedMarks;
     return true;
@@ -113,6 +132,13 @@ void MorphCandidate::MeasureSurface()
     }
     m_surfaceLength = count;
     m_lastCharStart = lastStart;
+    m_surfaceTraits = 0;
+    if (size > 0) {
+        const CharTraits first = TraitsAt(surface.c_str());
+        const CharTraits last = TraitsAt(surface.c_str() + lastStart);
+        m_surfaceTraits = (first.letter ? kMorphFirstLetter : 0) | (first.kanji ? kMorphFirstKanji : 0) |
+                          (last.letter ? kMorphLastLetter : 0) | (last.kanji ? kMorphLastKanji : 0);
+    }
 }
 
 void MorphCandidate::Finish(MorphClassCode given, std::int32_t extraCost, std::optional<std::uint32_t> entryFlags,

@@ -137,6 +137,16 @@ enum MorphEntryMark : std::uint32_t {
     kMorphMarkCodesKnown = 0x80000000,      // the code fields hold the entry's ZEN and KOU codes
     kMorphEntryMarks = 0xFFFFFC00,
 };
+// What the connection rules ask of a candidate's surface (MorphCandidate::SurfaceTraits): whether its
+// first and its last character is a letter (runs of them are not split) or a kanji (a word after one
+// costs more).
+enum MorphSurfaceTrait : std::uint8_t {
+    kMorphFirstLetter = 0x1,
+    kMorphFirstKanji = 0x2,
+    kMorphLastLetter = 0x4,
+    kMorphLastKanji = 0x8,
+};
+
 // The fields of the ZEN and KOU codes among the marks; a code past the field leaves
 // kMorphMarkCodesKnown unset.
 constexpr int kMorphMarkZenShift = 14;
@@ -186,6 +196,7 @@ public:
         MorphClassCode classCode;
         std::uint32_t flags = 0;
         std::int32_t wordCost = 0;
+        std::uint8_t surfaceTraits = 0;
         const JDEntry* entry = nullptr;
         std::int32_t surfaceLength = 0;
         std::uint32_t lastCharStart = 0;
@@ -254,6 +265,9 @@ public:
     std::int32_t SurfaceLength() const { return m_surfaceLength; }
     // Byte where the surface's last character starts (0 for an empty surface).
     std::size_t LastCharStart() const { return m_lastCharStart; }
+    // MorphSurfaceTrait bits of the surface, found when it is measured: the search asks them of every
+    // word on both sides, and the surface's bytes lie apart from the candidate.
+    std::uint8_t SurfaceTraits() const { return m_surfaceTraits; }
 
     // Sets the word cost from the class, flags, word cost rules and entry.
     void ComputeWordCost();
@@ -316,6 +330,7 @@ private:
 
     std::int32_t m_surfaceLength = 0;
     std::size_t m_lastCharStart = 0;
+    std::uint8_t m_surfaceTraits = 0;
 };
 
 // Defined here: the dictionary step makes most of its candidates so, a few at every position.
@@ -340,6 +355,7 @@ inline void MorphCandidate::ResetCopy(const BorrowedForm& form, std::int32_t sta
     pathEpoch = 0;
     m_surfaceLength = form.surfaceLength;
     m_lastCharStart = form.lastCharStart;
+    m_surfaceTraits = form.surfaceTraits;
     m_entryMarks = form.entryMarks;
     m_marksOf = form.entry;
     m_lastMergedMarks = form.lastMergedMarks;

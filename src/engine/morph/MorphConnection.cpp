@@ -8,10 +8,8 @@
 #include "regex/JRegexp.h"
 #include "regex/jreg.h"
 #include "table/MiniTable.h"
-#include "text/SJISText.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <istream>
 #include <iterator>
@@ -106,24 +104,6 @@ int OnePair(std::int32_t code, std::uint32_t form, std::int32_t* codes, std::uin
     codes[0] = code;
     forms[0] = form;
     return 1;
-}
-
-// What the connection rules ask of one character: a letter (runs of them are not split) or a kanji (a
-// word after one costs more). As SJISChar reads the character at p, without making one: asked of
-// every candidate the search tries.
-struct CharTraits {
-    bool letter = false;
-    bool kanji = false;
-};
-
-inline CharTraits TraitsAt(const char* p)
-{
-    const auto lead = static_cast<unsigned char>(p[0]);
-    if (IsSJISLeadByte(lead) && p[1] != '\0') {
-        const unsigned code = lead * 256u + static_cast<unsigned char>(p[1]);
-        return {code >= 0x8260 && code <= 0x829A, code >= 0x889F || code == 0x8158};
-    }
-    return {lead != 0 && std::isalpha(lead) != 0, false};
 }
 
 // The KOU code that the candidate's entry names (numeral, or the word sequence's last entry: last).
@@ -441,8 +421,8 @@ int MorphConnection::KouCodes(const MorphCandidate& cand, std::int32_t named, bo
 std::int32_t MorphConnection::PairCost(const MorphCandidate& prev, const MorphCandidate& next, bool content)
 {
     std::int32_t cost = 0;
-    const bool lastKanji = prev.SurfaceLength() > 0 && TraitsAt(prev.surface.c_str() + prev.LastCharStart()).kanji;
-    const bool firstKanji = !next.surface.empty() && TraitsAt(next.surface.c_str()).kanji;
+    const bool lastKanji = (prev.SurfaceTraits() & kMorphLastKanji) != 0;
+    const bool firstKanji = (next.SurfaceTraits() & kMorphFirstKanji) != 0;
     if (content && !(prev.flags & kMorphAbsorbedBlanks) && lastKanji && firstKanji)
         cost += 5;
     if (content && prev.SurfaceLength() == 1 && prev.classCode.category == 33)
@@ -480,9 +460,9 @@ void MorphConnection::DescribePrev(const MorphCandidate& prev, bool throughTrans
     out.transparent = out.kou == 2 || out.kou == 3;
     out.postNotation = entry.postNotation;
     out.bareFormRefusesContent = entry.bareRefusesContent;
-    const CharTraits last = length > 0 ? TraitsAt(prev.surface.c_str() + prev.LastCharStart()) : CharTraits{};
-    out.lastLetter = last.letter;
-    out.kanjiEnd = last.kanji && !(prev.flags & kMorphAbsorbedBlanks);
+    const std::uint8_t traits = prev.SurfaceTraits();
+    out.lastLetter = (traits & kMorphLastLetter) != 0;
+    out.kanjiEnd = (traits & kMorphLastKanji) && !(prev.flags & kMorphAbsorbedBlanks);
     out.oneCharVerb = length == 1 && prev.classCode.category == 33;
     out.pairRules = WordCostRules::Any();
     out.guessed = (prev.flags & kMorphGuessed) != 0;
@@ -529,9 +509,9 @@ void MorphConnection::DescribeNext(const MorphCandidate& next, bool throughTrans
     out.firstEntry = entry.first;
     out.end = next.start + next.SurfaceLength();
     out.zen = ZenCode(next, entry.zen, throughTransparent);
-    const CharTraits first = next.surface.empty() ? CharTraits{} : TraitsAt(next.surface.c_str());
-    out.firstLetter = first.letter;
-    out.firstKanji = first.kanji;
+    const std::uint8_t traits = next.SurfaceTraits();
+    out.firstLetter = (traits & kMorphFirstLetter) != 0;
+    out.firstKanji = (traits & kMorphFirstKanji) != 0;
     out.content = IsContentCategory(ContentCategoryOf(next));
     out.preNotation = entry.preNotation;
     const bool addressOnly = next.entries ? next.FirstEntryMarked(kMorphMarkAddressOnly)

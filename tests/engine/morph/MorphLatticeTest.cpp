@@ -512,6 +512,9 @@ TEST_F(LatticeTest, ACandidateMadeAnewEqualsAFreshOne)
     EXPECT_EQ(fresh.SurfaceLength(), static_cast<std::int32_t>(SJISLength(surface)));
     EXPECT_EQ(used->LastCharStart(), 3u);
     EXPECT_EQ(fresh.LastCharStart(), 3u);
+    // The lone lead byte at the end is neither a letter nor a kanji.
+    EXPECT_EQ(used->SurfaceTraits(), kMorphFirstKanji);
+    EXPECT_EQ(fresh.SurfaceTraits(), kMorphFirstKanji);
 
     // A word that borrows one entry is made anew from its stored class code and the entry's flags.
     JDEntry marked;
@@ -539,6 +542,18 @@ TEST_F(LatticeTest, ACandidateMadeAnewEqualsAFreshOne)
     EXPECT_TRUE(used->FirstEntryMarked(kMorphMarkClosesChain));
     EXPECT_EQ(used->SurfaceLength(), 1);
     EXPECT_EQ(used->LastCharStart(), 0u);
+    EXPECT_EQ(used->SurfaceTraits(), kMorphFirstKanji | kMorphLastKanji);
+
+    // A copy of a kept word reads as the word it was taken of, whatever the candidate held before.
+    MorphCandidate::BorrowedForm form;
+    ASSERT_TRUE(used->BorrowedFormOf(form));
+    used->Reset(0, 2, Sjis("ａb"), MorphClassCode{16, 0, 0}, BorrowEntry(entry), nullptr, nullptr, 0u, 0);
+    EXPECT_EQ(used->SurfaceTraits(), kMorphFirstLetter | kMorphLastLetter);
+    used->ResetCopy(form, 5, 1, word, {});
+    EXPECT_EQ(used->start, 5);
+    EXPECT_EQ(used->surface, word);
+    EXPECT_EQ(used->SurfaceLength(), 1);
+    EXPECT_EQ(used->SurfaceTraits(), kMorphFirstKanji | kMorphLastKanji);
 }
 
 // The lattice keeps its candidates, cells and position records from text to text: a lattice that
