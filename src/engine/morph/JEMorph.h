@@ -88,6 +88,8 @@ public:
 private:
     void SearchRound(MorphPathArray& paths, std::int32_t p);
     bool CollectRetrySpans(const BData* result, std::vector<MorphSpan>& spans) const;
+    // Whether the pre-analysis has a rule that only later attempts run.
+    bool HasRetryRules() const;
     BData* BuildResultTree(MorphPathArray& paths);
     // An incoming link that the walk of BuildResultTree follows: its source, where the source's word
     // starts, the link's form word and whether it leads to a content word.
@@ -120,9 +122,11 @@ private:
         std::size_t variantsEnd;
     };
     std::int32_t WorkingToSourceClamped(std::size_t working) const;
-    // For every byte of the sentence as given, the start of the character that holds it.
-    void IndexSourceCharacters();
-    std::vector<std::uint32_t> m_sourceCharStart;
+    // For every byte of the sentence as given, the start of the character that holds it: made when
+    // a working text that replacements changed first needs it (most texts are not changed).
+    void IndexSourceCharacters() const;
+    mutable std::vector<std::uint32_t> m_sourceCharStart;
+    mutable bool m_sourceIndexed = false;
     std::int32_t SourceToWorkingClamped(std::size_t source) const;
     // Null as well when reuseIfUnchanged and the pre-analysis applied no rule that the first
     // attempt skips (*unchanged then true): the attempt would repeat the first one.

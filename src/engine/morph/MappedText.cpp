@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <stdexcept>
 
 void MappedText::Clear()
 {
@@ -14,24 +15,33 @@ void MappedText::Clear()
 
 void MappedText::Reset(const std::string& s)
 {
-    // The analyzer resets the text for every attempt at a sentence, and most attempts change nothing.
-    if (m_identity && m_source == s)
-        return;
+    // Assigned in place: the source keeps its room from sentence to sentence.
     m_source = s;
-    m_working = s;
-    m_sourceToWorking.resize(s.size() + 1);
+    m_identity = true;
+}
+
+std::int32_t MappedText::IdentityEntry(std::size_t i) const
+{
+    if (i > m_source.size())
+        throw std::out_of_range("MappedText: offset past the map's end");
+    return static_cast<std::int32_t>(i);
+}
+
+void MappedText::Materialize()
+{
+    m_working = m_source;
+    m_sourceToWorking.resize(m_source.size() + 1);
     std::iota(m_sourceToWorking.begin(), m_sourceToWorking.end(), 0);
     // The working map keeps room for the replacements to come.
-    m_workingToSource.reserve(2 * s.size() + 1);
+    m_workingToSource.reserve(2 * m_source.size() + 1);
     m_workingToSource.assign(m_sourceToWorking.begin(), m_sourceToWorking.end());
-    m_identity = true;
 }
 
 const std::string& MappedText::Replace(std::size_t pos, std::size_t count, const std::string& replacement)
 {
-    if (pos > m_working.size())
-        return m_working;
-    count = std::min(count, m_working.size() - pos);
+    if (pos > Working().size())
+        return Working();
+    count = std::min(count, Working().size() - pos);
     const auto p = static_cast<std::int64_t>(pos);
     const auto n = static_cast<std::int64_t>(count);
     const auto r = static_cast<std::int64_t>(replacement.size());
@@ -41,13 +51,16 @@ const std::string& MappedText::Replace(std::size_t pos, std::size_t count, const
     // whole or not at all, so after it nothing can fail: the text and both maps change together or
     // not at all.
     try {
+        if (m_identity)
+            Materialize();
         const std::size_t mapSize = m_workingToSource.size() + static_cast<std::size_t>(std::max<std::int64_t>(d, 0));
         if (mapSize > m_workingToSource.capacity())
             m_workingToSource.reserve(std::max(mapSize, 2 * m_workingToSource.capacity()));
         m_working.replace(pos, count, replacement);
     } catch (...) {
-        // The text stays as it was; the caller treats an unchanged text as a failed attempt.
-        return m_working;
+        // The text stays as it was (still the source when its working copy failed to be made); the
+        // caller treats an unchanged text as a failed attempt.
+        return Working();
     }
     m_identity = false;
 

@@ -81,6 +81,12 @@ std::uint32_t JEMorph::SourceOffsetOfChar(std::int32_t character) const
         const std::size_t count = SJISLength(working);
         byte = SJISByteOffset(working, std::min<std::size_t>(static_cast<std::size_t>(std::max(character, 0)), count));
     }
+    // A working text that is the sentence as given is read as the sentence is: the byte starts its
+    // character there too.
+    if (m_text.Unreplaced())
+        return static_cast<std::uint32_t>(std::min(byte, working.size()));
+    if (!m_sourceIndexed)
+        IndexSourceCharacters();
     const std::int32_t source = WorkingToSourceClamped(byte);
     if (source < 0 || static_cast<std::size_t>(source) >= m_sourceCharStart.size())
         return static_cast<std::uint32_t>(std::max(source, 0));
@@ -90,11 +96,10 @@ std::uint32_t JEMorph::SourceOffsetOfChar(std::int32_t character) const
 void JEMorph::ResetText(const std::string& sentence)
 {
     m_text.Reset(sentence);
-    if (m_sourceCharStart.size() != sentence.size() + 1 || attempt == 0)
-        IndexSourceCharacters();
+    m_sourceIndexed = false;
 }
 
-void JEMorph::IndexSourceCharacters()
+void JEMorph::IndexSourceCharacters() const
 {
     const std::string& text = m_text.Source();
     // The walk below sets every byte's start; the end of the text is its own.
@@ -111,6 +116,7 @@ void JEMorph::IndexSourceCharacters()
             at += 1;
         }
     }
+    m_sourceIndexed = true;
 }
 
 std::int32_t JEMorph::WorkingToSourceClamped(std::size_t working) const

@@ -269,11 +269,13 @@ TEST_F(JEMorphTest, WordSequencesResolveEveryElementOrGiveNoCandidate)
     EXPECT_EQ(Morphemes("本本"), Sjis("本本 0 4 "));  // one word is cheaper than two
 }
 
-TEST_F(JEMorphTest, UnknownRunsBecomeGuessedNounsAndTheSentenceIsAnalysedAgain)
+TEST_F(JEMorphTest, UnknownRunsBecomeGuessedNouns)
 {
     ASSERT_TRUE(m_morph.LoadMorphTables(m_set));
     EXPECT_EQ(Morphemes("本ぽぽ本"), Sjis("本 0 2 ぽぽ 2 6 本 6 8 "));
-    EXPECT_EQ(m_morph.attempt, 1);  // the first result held an unknown word: analysed a second time
+    // The first result held an unknown word, but no rule waits for a second attempt: the first
+    // result stands without one.
+    EXPECT_EQ(m_morph.attempt, 0);
 }
 
 TEST_F(JEMorphTest, AWordWhoseCostIsBelowZeroEndsItsSearch)

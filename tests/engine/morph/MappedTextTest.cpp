@@ -48,6 +48,19 @@ TEST(MappedText, ResetToTheSameTextUndoesReplacements)
     }
 }
 
+// The first replacement in a new text starts from that text, not from the one replaced in before.
+TEST(MappedText, ReplacementAfterAResetStartsFromTheNewText)
+{
+    MappedText t("abcdef");
+    t.Replace(0, 2, "WXYZ");
+    t.Reset("123");
+    EXPECT_EQ(t.Working(), "123");
+    EXPECT_EQ(t.Replace(1, 1, "xy"), "1xy3");
+    EXPECT_EQ(WorkingMap(t), (std::vector<int>{0, 1, 1, 2, 3}));
+    EXPECT_EQ(SourceMap(t), (std::vector<int>{0, 1, 3, 4}));
+    EXPECT_THROW(t.SourceToWorking(4), std::out_of_range);
+}
+
 TEST(MappedText, GrowingReplacementRepeatsTheLastReplacedByte)
 {
     MappedText t("abcdef");

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,31 @@ TEST(PreAnalysisSubstitution, PositionsStillMapToTheSentenceAsGiven)
     EXPECT_EQ(step.m_morph.SourceOffsetOfChar(1), 6u);  // と
     EXPECT_EQ(step.m_morph.SourceOffsetOfChar(2), 8u);  // 机
     EXPECT_EQ(step.m_morph.SourceOffsetOfChar(3), 10u);
+}
+
+// One analyzer, one sentence after the other: each maps to itself, whether a rule replaced in it or
+// not, and whatever the sentence before it was.
+TEST(PreAnalysisSubstitution, EachSentenceMapsToItself)
+{
+    struct Case {
+        std::string sentence;
+        std::string working;
+        std::vector<std::uint32_t> offsets;  // of every working character and the end
+    };
+    const std::vector<Case> cases = {
+        {"  本棚と机", "Xと机", {2, 6, 8, 10}},
+        {"と机  本棚", "と机  X", {0, 2, 4, 5, 6, 10}},  // as long as the one before, replaced elsewhere
+        {"aと机b", "aと机b", {0, 1, 3, 5, 6}},          // nothing replaced
+        {"本棚", "X", {0, 4}},
+    };
+    PreAnalysis step({{"本棚", "X", P}});
+    for (const Case& c : cases) {
+        EXPECT_EQ(step.Run(c.sentence), Sjis(c.working)) << c.sentence;
+        std::vector<std::uint32_t> offsets;
+        for (std::int32_t i = 0; i <= step.m_morph.WorkingCharCount(); ++i)
+            offsets.push_back(step.m_morph.SourceOffsetOfChar(i));
+        EXPECT_EQ(offsets, c.offsets) << c.sentence;
+    }
 }
 
 TEST(PreAnalysisSubstitution, RetrySpansHoldBackRulesWithoutOptionP)
