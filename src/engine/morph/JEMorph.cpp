@@ -835,19 +835,26 @@ void ApplyMorphPayload(BData& node)
 
 void AdjustAlternativePenalties(BData* first, const std::string& input)
 {
-    bool all21 = first != nullptr;
-    for (BData* a = first; a != nullptr; a = a->nextAlternative)
-        if (a->category != 0x21)
-            all21 = false;
-    if (all21)
-        for (BData* a = first; a != nullptr; a = a->nextAlternative)
-            a->cost += static_cast<std::int32_t>(a->items.size());
     auto text = [&input](std::uint32_t from, std::uint32_t to) {
         from = std::min<std::uint32_t>(from, static_cast<std::uint32_t>(input.size()));
         to = std::clamp<std::uint32_t>(to, from, static_cast<std::uint32_t>(input.size()));
         return std::string_view(input).substr(from, to - from);
     };
+    // Two penalties depend on what all the alternatives are: one walk finds out, and one more
+    // applies every penalty (they add up in any order).
+    bool all21 = first != nullptr;
+    bool longNoun = false;
+    for (const BData* a = first; a != nullptr; a = a->nextAlternative) {
+        if (a->category != 0x21)
+            all21 = false;
+        if (!longNoun && a->category == 0x30 && a->items.empty() && SJISLength(text(a->start, a->end)) >= 2)
+            longNoun = true;
+    }
     for (BData* a = first; a != nullptr; a = a->nextAlternative) {
+        if (all21)
+            a->cost += static_cast<std::int32_t>(a->items.size());
+        if (longNoun && SJISLength(text(a->start, a->start + a->GetHeadLength())) == 1)
+            a->cost += 5;
         if (a->items.empty())
             continue;
         const std::uint32_t split = static_cast<std::uint32_t>(a->items.front().offset);
@@ -865,14 +872,6 @@ void AdjustAlternativePenalties(BData* first, const std::string& input)
         if (r.IsKanji() && (h.IsKanji() || h.IsHiragana()))
             a->cost += 5;
     }
-    bool longNoun = false;
-    for (BData* a = first; a != nullptr; a = a->nextAlternative)
-        if (a->category == 0x30 && a->items.empty() && SJISLength(text(a->start, a->end)) >= 2)
-            longNoun = true;
-    if (longNoun)
-        for (BData* a = first; a != nullptr; a = a->nextAlternative)
-            if (SJISLength(text(a->start, a->start + a->GetHeadLength())) == 1)
-                a->cost += 5;
 }
 
 namespace {

@@ -551,15 +551,18 @@ void MorphLattice::SetText(const std::string& text)
         m_text.assign(text);
 
     // One position per character, read as SJISLength counts them: two bytes at a lead byte before a
-    // byte that is not NUL (the terminator included), else one.
+    // byte that is not NUL (the terminator included), else one. There are no more positions than
+    // bytes: the records are made before the walk, not checked for at every character.
+    const std::size_t size = m_text.size();
+    if (m_positions.size() < size)
+        m_positions.resize(size);
+    MorphPositionInfo* const positions = m_positions.data();
     const auto* chars = reinterpret_cast<const unsigned char*>(m_text.c_str());
     bool afterBlanks = false;
     bool previousTwoByte = true;
     std::size_t count = 0;
-    for (std::size_t at = 0; at < m_text.size(); ++count) {
-        if (count == m_positions.size())
-            m_positions.emplace_back();
-        MorphPositionInfo& p = m_positions[count];
+    for (std::size_t at = 0; at < size; ++count) {
+        MorphPositionInfo& p = positions[count];
         p.Renew();
         const unsigned char first = chars[at];
         const bool twoByte = IsSJISLeadByte(first) && chars[at + 1] != 0;

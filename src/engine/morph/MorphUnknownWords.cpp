@@ -159,10 +159,11 @@ int CharClassAt(const MorphLattice& lattice, std::int32_t position, bool dot)
     if (c.Length() <= 1)
         return kCharAlnum;
     const unsigned code = c.Code();
-    const bool afterKatakana =
-        position > 0 && SJISCharAtByte(text, lattice.ByteOffset(position - 1)).IsKatakana();
-    if (OneOf(code, {0x815C, 0x817C, 0x815D}))  // ― － ‐
+    if (OneOf(code, {0x815C, 0x817C, 0x815D})) {  // ― － ‐
+        const bool afterKatakana =
+            position > 0 && SJISCharAtByte(text, lattice.ByteOffset(position - 1)).IsKatakana();
         return afterKatakana ? kCharKatakana : kCharAlnum;
+    }
     if (c.IsFullWidthLetter() || c.IsFullWidthDigit() || c.IsGreek() || c.IsCyrillic() ||
         OneOf(code, {0x8144, 0x817B, 0x815E, 0x814C, 0x818C, 0x818D}))  // ． ＋ ／ ´ ′ ″
         return kCharAlnum;
