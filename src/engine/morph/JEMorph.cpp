@@ -833,6 +833,17 @@ void ApplyMorphPayload(BData& node)
     ApplyMorphForms(node, forms, payload->classCode);
 }
 
+namespace {
+
+// Whether SJISLength counts one character in text, read without walking a longer text.
+bool IsOneCharacter(std::string_view text)
+{
+    const auto lead = static_cast<unsigned char>(text.empty() ? 0 : text[0]);
+    return text.size() == 1 || (text.size() == 2 && IsSJISLeadByte(lead) && text[1] != 0);
+}
+
+}  // namespace
+
 void AdjustAlternativePenalties(BData* first, const std::string& input)
 {
     auto text = [&input](std::uint32_t from, std::uint32_t to) {
@@ -847,13 +858,15 @@ void AdjustAlternativePenalties(BData* first, const std::string& input)
     for (const BData* a = first; a != nullptr; a = a->nextAlternative) {
         if (a->category != 0x21)
             all21 = false;
-        if (!longNoun && a->category == 0x30 && a->items.empty() && SJISLength(text(a->start, a->end)) >= 2)
-            longNoun = true;
+        if (!longNoun && a->category == 0x30 && a->items.empty()) {
+            const std::string_view whole = text(a->start, a->end);
+            longNoun = !whole.empty() && !IsOneCharacter(whole);
+        }
     }
     for (BData* a = first; a != nullptr; a = a->nextAlternative) {
         if (all21)
             a->cost += static_cast<std::int32_t>(a->items.size());
-        if (longNoun && SJISLength(text(a->start, a->start + a->GetHeadLength())) == 1)
+        if (longNoun && IsOneCharacter(text(a->start, a->start + a->GetHeadLength())))
             a->cost += 5;
         if (a->items.empty())
             continue;
@@ -861,7 +874,7 @@ void AdjustAlternativePenalties(BData* first, const std::string& input)
         const std::string_view head = text(a->start, split);
         // The rest runs to the end of the input, where the input's terminator ends it as well.
         const std::string_view rest = text(split, static_cast<std::uint32_t>(input.size()));
-        if (SJISLength(head) != 1 || rest.empty())
+        if (!IsOneCharacter(head) || rest.empty())
             continue;
         // The head is read as a character of its own: a lead byte that ends it stands alone.
         const char headChar[] = {head[0], head.size() > 1 ? head[1] : '\0', '\0'};
