@@ -111,7 +111,9 @@ public:
         m_size += bytes;
     }
 
-    void AppendText(const std::string& text)
+    void AppendText(const std::string& text) { AppendText(std::string_view(text)); }
+
+    void AppendText(std::string_view text)
     {
         const auto size = static_cast<std::uint32_t>(text.size());
         Append(&size, 1);
@@ -195,7 +197,8 @@ public:
             if (slot->hash == hash && KeyOf(*slot) == key)
                 return m_entries[slot->entry].get();
         }
-        std::unique_ptr<JDEntry> entry = MakeExpressionEntry(candidate.surface, *candidate.numeral, origin);
+        std::unique_ptr<JDEntry> entry =
+            MakeExpressionEntry(std::string(candidate.surface), *candidate.numeral, origin);
         // Nothing holds on to its patterns: the copies may share them.
         if (entry)
             entry->patterns.Freeze();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <ostream>
 #include <string_view>
 
 namespace {
@@ -17,17 +18,17 @@ constexpr std::int32_t kDroppedJspec = 1001;
 constexpr std::int32_t kAddressOnlyJspec = 0x7018;
 
 // Whether one character is a letter or a kanji as the connection rules read it. As SJISChar reads the
-// character at p, without making one.
+// character that begins bytes (not empty), without making one.
 struct CharTraits {
     bool letter = false;
     bool kanji = false;
 };
 
-CharTraits TraitsAt(const char* p)
+CharTraits TraitsAt(std::string_view bytes)
 {
-    const auto lead = static_cast<unsigned char>(p[0]);
-    if (IsSJISLeadByte(lead) && p[1] != '\0') {
-        const unsigned code = lead * 256u + static_cast<unsigned char>(p[1]);
+    const auto lead = static_cast<unsigned char>(bytes[0]);
+    if (IsSJISLeadByte(lead) && bytes.size() > 1 && bytes[1] != '\0') {
+        const unsigned code = lead * 256u + static_cast<unsigned char>(bytes[1]);
         return {code >= 0x8260 && code <= 0x829A, code >= 0x889F || code == 0x8158};
     }
     return {lead != 0 && std::isalpha(lead) != 0, false};
@@ -35,20 +36,25 @@ CharTraits TraitsAt(const char* p)
 
 }  // namespace
 
-MorphCandidate::MorphCandidate(std::int32_t start_, std::int32_t length_, std::string surface_,
+std::ostream& operator<<(std::ostream& out, const MorphSurface& surface)
+{
+    return out << surface.View();
+}
+
+MorphCandidate::MorphCandidate(std::int32_t start_, std::int32_t length_, std::string_view surface_,
                                MorphClassCode classCode_, JDEntryChain entries_,
                                std::unique_ptr<NumeralRecord> numeral_,
                                std::unique_ptr<MorphWordSequence> sequence_, std::uint32_t flags_,
                                std::int32_t extraCost, std::optional<std::uint32_t> entryFlags)
     : start(start_),
       length(length_),
-      surface(std::move(surface_)),
       classCode(classCode_),
       flags(flags_),
       entries(std::move(entries_)),
       numeral(std::move(numeral_)),
       sequence(std::move(sequence_))
 {
+    surface.Assign(surface_);
     MeasureSurface();
     Finish(classCode_, extraCost, entryFlags);
 }
@@ -61,7 +67,7 @@ void MorphCandidate::Reset(std::int32_t start_, std::int32_t length_, std::strin
 {
     start = start_;
     length = length_;
-    surface.assign(surface_);
+    surface.Assign(surface_);
     classCode = classCode_;
     flags = flags_;
     wordCost = 0;
@@ -82,9 +88,7 @@ void MorphCandidate::ResetBorrowed(std::int32_t start_, std::int32_t length_, st
 {
     start = start_;
     length = length_;
-    // Most surfaces fit the string's own room: appending copies them without the checks of assign.
-    surface.clear();
-    surface.append(surface_);
+    surface.Point(surface_);
     classCode = storedClassCode;
     entries = BorrowEntry(entry);
     merged.clear();
@@ -111,7 +115,7 @@ bool MorphCandidate::BorrowedFormOf(BorrowedForm& form) const
     form.wordCost = wordCost;
     form.entry = entries.get();
     form.surfaceLength = m_surfaceLength;
-    form.lastCharStart = static_cast<std::uint32_t>(m_lastCharStart);
+    form.lastCharStart = m_lastCharStart;
     form.surfaceTraits = m_surfaceTraits;
     form.entryMarks = m_entryMarks;
     form.lastMergedMarks = m_lastMergedMarks;
@@ -131,11 +135,11 @@ void MorphCandidate::MeasureSurface()
         pos += pair ? 2 : 1;
     }
     m_surfaceLength = count;
-    m_lastCharStart = lastStart;
+    m_lastCharStart = static_cast<std::uint32_t>(lastStart);
     m_surfaceTraits = 0;
     if (size > 0) {
-        const CharTraits first = TraitsAt(surface.c_str());
-        const CharTraits last = TraitsAt(surface.c_str() + lastStart);
+        const CharTraits first = TraitsAt(surface.View());
+        const CharTraits last = TraitsAt(surface.View().substr(lastStart));
         m_surfaceTraits = (first.letter ? kMorphFirstLetter : 0) | (first.kanji ? kMorphFirstKanji : 0) |
                           (last.letter ? kMorphLastLetter : 0) | (last.kanji ? kMorphLastKanji : 0);
     }

@@ -3,6 +3,7 @@
 #include "entry/JDEntry.h"
 
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <span>
@@ -153,12 +154,116 @@ constexpr int kMorphMarkZenShift = 14;
 constexpr int kMorphMarkKouShift = 21;
 constexpr std::uint32_t kMorphMarkCodeField = 0x7F;
 
+// The bytes of a candidate's surface. Most words are a piece of the lattice's text, which outlives
+// them: their surface only points at those bytes (Point), as the copy of every word's bytes was a
+// good part of the cost of placing it. Any other surface is copied into the candidate's own room (Assign). Either way
+// the bytes are not NUL-terminated.
+class MorphSurface {
+public:
+    MorphSurface() = default;
+    MorphSurface(const MorphSurface& other) { *this = other; }
+    MorphSurface& operator=(const MorphSurface& other)
+    {
+        if (other.Owned())
+            Assign(other);
+        else
+            Point(other);
+        return *this;
+    }
+
+    // Copies bytes into the surface's own room.
+    void Assign(std::string_view bytes)
+    {
+        m_own.assign(bytes);
+        m_data = m_own.data();
+        m_size = m_own.size();
+    }
+    // Points at bytes, which must outlive the surface (or the next Assign or Point).
+    void Point(std::string_view bytes)
+    {
+        m_data = bytes.data();
+        m_size = bytes.size();
+    }
+
+    std::size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    const char* data() const { return m_data; }
+    char operator[](std::size_t i) const { return m_data[i]; }
+    std::string_view View() const { return {m_data, m_size}; }
+    operator std::string_view() const { return View(); }
+
+    friend bool operator==(const MorphSurface& a, std::string_view b) { return a.View() == b; }
+
+private:
+    bool Owned() const { return m_data == m_own.data(); }
+
+    const char* m_data = "";
+    std::size_t m_size = 0;
+    std::string m_own;
+};
+std::ostream& operator<<(std::ostream& out, const MorphSurface& surface);
+
+// Borrowed entries that merged candidates brought. A copy of a kept word points at a list the
+// lattice holds for the text (Point); a candidate that takes another one over adds to a list in its
+// own room, where the entries it pointed at are copied first.
+class MorphMergedEntries {
+public:
+    MorphMergedEntries() = default;
+    MorphMergedEntries(const MorphMergedEntries& other) { *this = other; }
+    MorphMergedEntries& operator=(const MorphMergedEntries& other)
+    {
+        if (other.Owned()) {
+            m_own.assign(other.begin(), other.end());
+            m_data = m_own.data();
+            m_size = m_own.size();
+        } else {
+            Point(std::span(other.begin(), other.end()));
+        }
+        return *this;
+    }
+
+    // Points at entries, which must outlive the list (or the next change of it).
+    void Point(std::span<const JDEntry* const> entries)
+    {
+        m_data = entries.data();
+        m_size = entries.size();
+    }
+    void clear()
+    {
+        m_own.clear();
+        m_data = m_own.data();
+        m_size = 0;
+    }
+    void reserve(std::size_t count) { m_own.reserve(count); }
+    void push_back(const JDEntry* entry)
+    {
+        if (!Owned())
+            m_own.assign(begin(), end());
+        m_own.push_back(entry);
+        m_data = m_own.data();
+        m_size = m_own.size();
+    }
+
+    std::size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    const JDEntry* const* data() const { return m_data; }
+    const JDEntry* const* begin() const { return m_data; }
+    const JDEntry* const* end() const { return m_data + m_size; }
+
+private:
+    bool Owned() const { return m_data == m_own.data() && m_size == m_own.size(); }
+
+    const JDEntry* const* m_data = nullptr;
+    std::size_t m_size = 0;
+    std::vector<const JDEntry*> m_own;
+};
+
 // One word that may occupy a stretch of the sentence: start and length in characters of the
 // working text, its surface, class code triple and at most one of entry chain, numeral expression,
 // word sequence and structured expression.
 struct MorphPathEntry;
 
-class MorphCandidate {
+class alignas(64) MorphCandidate {
 public:
     static constexpr std::int32_t kUnusable = 100000;
     static constexpr std::int32_t kSymbolCategory = 224;
@@ -169,14 +274,14 @@ public:
     // cost, adds extraCost unless the word is unusable, and derives flags 0x8, 0x200 and 0x20 from
     // the first entry of the chain. entryFlags, when given, are those flags as EntryFlagsOf gave them
     // for that entry earlier.
-    MorphCandidate(std::int32_t start, std::int32_t length, std::string surface, MorphClassCode classCode,
+    MorphCandidate(std::int32_t start, std::int32_t length, std::string_view surface, MorphClassCode classCode,
                    JDEntryChain entries, std::unique_ptr<NumeralRecord> numeral,
                    std::unique_ptr<MorphWordSequence> sequence, std::uint32_t flags, std::int32_t extraCost,
                    std::optional<std::uint32_t> entryFlags = std::nullopt);
 
-    // Makes the candidate anew as the constructor would, keeping the room of its surface (the
-    // lattice reuses the candidates it drops). wordCost, when given, is what WordCostOf answered for
-    // these fields.
+    // Makes the candidate anew as the constructor would, copying surface into the room the candidate
+    // keeps (the lattice reuses the candidates it drops). wordCost, when given, is what WordCostOf
+    // answered for these fields.
     void Reset(std::int32_t start, std::int32_t length, std::string_view surface, MorphClassCode classCode,
                JDEntryChain entries, std::unique_ptr<NumeralRecord> numeral,
                std::unique_ptr<MorphWordSequence> sequence, std::uint32_t flags, std::int32_t extraCost,
@@ -184,8 +289,8 @@ public:
                std::optional<std::int32_t> wordCost = std::nullopt);
 
     // Reset for a candidate that borrows just entry, without extra cost: storedClassCode as the
-    // constructor stores it, entryFlags as EntryFlagsOf gives them for entry; surface is not the
-    // candidate's own. The dictionary step makes most of its candidates so.
+    // constructor stores it, entryFlags as EntryFlagsOf gives them for entry; the candidate points at
+    // surface, which must outlive it. The dictionary step makes most of its candidates so.
     void ResetBorrowed(std::int32_t start, std::int32_t length, std::string_view surface,
                        const MorphClassCode& storedClassCode, const JDEntry& entry, std::uint32_t flags,
                        std::uint32_t entryFlags, std::optional<std::int32_t> wordCost = std::nullopt);
@@ -207,7 +312,7 @@ public:
     // or expression and knows the marks of its first entry, as ResetBorrowed makes it; false for any other.
     bool BorrowedFormOf(BorrowedForm& form) const;
     // Makes the candidate anew as a copy of the one form was taken of, at start, of length characters,
-    // with that surface and those merged entries (which must outlive it).
+    // pointing at that surface and that list of merged entries (both must outlive it).
     void ResetCopy(const BorrowedForm& form, std::int32_t start, std::int32_t length, std::string_view surface,
                    std::span<const JDEntry* const> mergedEntries);
 
@@ -229,15 +334,29 @@ public:
         return entries && entries.get() == m_marksOf ? m_entryMarks : 0;
     }
 
+    // The fields lie in the order the search reads them: what it asks of every word (where it
+    // stands, its class, flags and cost, its first entry and that entry's marks, its surface's
+    // measures) in the first cache line, the rarer records and the search's own entry in the next;
+    // the bytes of the surface and the merged entries, read while the word is made or chosen, after.
     std::int32_t start = 0;
     std::int32_t length = 0;
-    std::string surface;
     MorphClassCode classCode;
     std::uint32_t flags = 0;
     std::int32_t wordCost = 0;
+
+private:
+    std::int32_t m_surfaceLength = 0;
+    // The marks of entry m_marksOf (the chain's first entry when the candidate was made).
+    std::uint32_t m_entryMarks = 0;
+    std::uint8_t m_surfaceTraits = 0;
+
+public:
     JDEntryChain entries;
-    // Borrowed entries that merged candidates brought: they follow the chain of entries.
-    std::vector<const JDEntry*> merged;
+
+private:
+    const JDEntry* m_marksOf = nullptr;
+
+public:
     std::unique_ptr<NumeralRecord> numeral;
     std::unique_ptr<MorphWordSequence> sequence;
     // The words of a structured expression; such a candidate has no entry and no numeral record.
@@ -247,6 +366,16 @@ public:
     // epoch of the search under way: found without looking through the slot for every link.
     mutable MorphPathEntry* pathEntry = nullptr;
     mutable std::uint64_t pathEpoch = 0;
+
+private:
+    std::uint32_t m_lastCharStart = 0;
+    // The marks of the last entry of merged.
+    std::uint32_t m_lastMergedMarks = 0;
+
+public:
+    // Borrowed entries that merged candidates brought: they follow the chain of entries.
+    MorphMergedEntries merged;
+    MorphSurface surface;
 
     // A new chain of copies of every entry: the chain, then the merged ones. Null when none. The
     // copies share the patterns they may share (JDEntry::ShareChain): a result node rarely changes
@@ -321,16 +450,6 @@ private:
                                    const JDEntry& entry, std::uint32_t entryMarks);
     // Whether the last entry of the chain and the merged ones ends it for good.
     bool ChainClosed() const;
-
-    // The marks of entry m_marksOf (the chain's first entry when the candidate was made).
-    std::uint32_t m_entryMarks = 0;
-    const JDEntry* m_marksOf = nullptr;
-    // The marks of the last entry of merged.
-    std::uint32_t m_lastMergedMarks = 0;
-
-    std::int32_t m_surfaceLength = 0;
-    std::size_t m_lastCharStart = 0;
-    std::uint8_t m_surfaceTraits = 0;
 };
 
 // Defined here: the dictionary step makes most of its candidates so, a few at every position.
@@ -339,15 +458,12 @@ inline void MorphCandidate::ResetCopy(const BorrowedForm& form, std::int32_t sta
 {
     start = start_;
     length = length_;
-    surface.clear();
-    surface.append(surface_);
+    surface.Point(surface_);
     classCode = form.classCode;
     flags = form.flags;
     wordCost = form.wordCost;
     entries = BorrowEntry(*form.entry);
-    // Most words merged none, and a candidate made anew holds none.
-    if (!mergedEntries.empty() || !merged.empty())
-        merged.assign(mergedEntries.begin(), mergedEntries.end());
+    merged.Point(mergedEntries);
     numeral.reset();
     sequence.reset();
     expression.reset();

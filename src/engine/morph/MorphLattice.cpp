@@ -492,6 +492,20 @@ void MorphLattice::EmptyCandidate(MorphCandidate& candidate)
     candidate.expression.reset();
 }
 
+void MorphLattice::NextMergedBlock(std::size_t least)
+{
+    // A block too small for the entries is passed over for this text.
+    while (m_nextMergedBlock < m_mergedBlocks.size() && m_mergedBlocks[m_nextMergedBlock].size < least)
+        ++m_nextMergedBlock;
+    if (m_nextMergedBlock == m_mergedBlocks.size()) {
+        const std::size_t size = std::max(kMergedBlockEntries, least);
+        m_mergedBlocks.push_back({std::make_unique<const JDEntry*[]>(size), size});
+    }
+    MergedBlock& block = m_mergedBlocks[m_nextMergedBlock++];
+    m_mergedAt = block.room.get();
+    m_mergedRoom = block.size;
+}
+
 std::unique_ptr<NumeralRecord> MorphLattice::CopyOfRecord(const NumeralRecord& record)
 {
     std::unique_ptr<NumeralRecord> copy;
@@ -517,6 +531,9 @@ void MorphLattice::Clear()
             EmptyCandidate(candidate);
     }
     m_usedCandidates = 0;
+    m_nextMergedBlock = 0;
+    m_mergedAt = nullptr;
+    m_mergedRoom = 0;
     if (m_candidates.size() > kMaxSpareCandidates)
         m_candidates.resize(kMaxSpareCandidates);
     // A row holds cells only once a cell list was handed out: a lattice cleared again has none.
@@ -750,9 +767,9 @@ bool MorphLattice::AbsorbFollowingBlanks(std::int32_t start, std::int32_t& lengt
     return length != before;
 }
 
-void MorphLattice::AddFoundWord(const FoundWord& word, std::string_view key)
+void MorphLattice::AddFoundWord(const FoundWord& word, std::string_view text)
 {
-    const std::string_view surface = key.substr(0, word.surfaceBytes);
+    const std::string_view surface = text.substr(0, word.surfaceBytes);
     const std::int32_t start = word.start;
     std::int32_t length = word.length;
     // A chain of more than one entry is merged by copying: the word is made as it is.
@@ -891,6 +908,8 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
     keyRoom.clear();
     keyRoom.append(m_text, ByteOffset(p), ByteOffset(keyEnd) - ByteOffset(p));
     const std::string& key = keyRoom;
+    // The same bytes in the text, which the words found here point at for their surfaces.
+    const std::string_view text(m_text.data() + ByteOffset(p), key.size());
     const bool rowEmpty = m_cells[static_cast<std::size_t>(p)].longest == 0;
     // Asked at every position: most characters are no punctuation mark.
     if (const int punctuation = key.empty() ? -1 : PunctCodeOfFirst(key); punctuation >= 0)
@@ -915,7 +934,7 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
     if (keepable && m_lookups.KeptListsServe(set)) {
         if (const MorphHitWords::Made* made = m_hitWords.FindByStretch(key, context, m_lookups.KeptEpoch(),
                                                                        m_lookups.KeptListsEpoch(), blanksAgree)) {
-            PlaceMadeWords(*made, p, key);
+            PlaceMadeWords(*made, p, text);
             return;
         }
     }
@@ -927,16 +946,17 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
         if (made != nullptr) {
             if (m_lookups.LastDecidedByStretch())
                 m_hitWords.KeepByStretch(key, context, keptList.epoch);
-            PlaceMadeWords(*made, p, key);
+            PlaceMadeWords(*made, p, text);
             return;
         }
     }
-    MakeDictionaryWords(set, p, keyEnd, key, hits, keptList, context, keepable, matches);
+    MakeDictionaryWords(set, p, keyEnd, key, text, hits, keptList, context, keepable, matches);
 }
 
 void MorphLattice::MakeDictionaryWords(JDDictSet& set, std::int32_t p, std::int32_t keyEnd, const std::string& key,
-                                       std::span<const MorphLookupHit> hits, const MorphHitWords::KeptList& keptList,
-                                       std::uint64_t context, bool keepable, std::vector<MorphRegexMatch>& matches)
+                                       std::string_view text, std::span<const MorphLookupHit> hits,
+                                       const MorphHitWords::KeptList& keptList, std::uint64_t context, bool keepable,
+                                       std::vector<MorphRegexMatch>& matches)
 {
     const std::size_t attachedBefore = Position(p).attached.size();
     MorphKeyReach reach(key);
@@ -1012,7 +1032,7 @@ void MorphLattice::MakeDictionaryWords(JDDictSet& set, std::int32_t p, std::int3
         const std::uint32_t third = static_cast<std::uint32_t>(entry->kform);
         if (endings == nullptr || endings->Empty() || third != 0) {
             const MorphClassCode code{entry->classCode, entry->conjType, third};
-            AddFoundWord(FoundWord{p, keyLength, matched.size(), code, entry, flags, hit.entryFlags}, key);
+            AddFoundWord(FoundWord{p, keyLength, matched.size(), code, entry, flags, hit.entryFlags}, text);
             continue;
         }
         ForEachInflectedForm(key, matched.size(), keyLength, matchedWhole, *entry, *endings,
@@ -1021,7 +1041,7 @@ void MorphLattice::MakeDictionaryWords(JDDictSet& set, std::int32_t p, std::int3
                                  AddFoundWord(FoundWord{p, length, bytes,
                                                         MorphClassCode{entry->classCode, entry->conjType, forms},
                                                         entry, flags | formFlags, hit.entryFlags},
-                                              key);
+                                              text);
                              });
     }
     DropMarkedWords(p);
@@ -1101,7 +1121,7 @@ void MorphLattice::KeepMadeWords(std::span<const MorphLookupHit> hits, const Mor
     m_hitWords.Keep(hits, keptList, context, key, reach, m_lookups.KeptEpoch(), words);
 }
 
-void MorphLattice::PlaceMadeWords(const MorphHitWords::Made& made, std::int32_t p, std::string_view key)
+void MorphLattice::PlaceMadeWords(const MorphHitWords::Made& made, std::int32_t p, std::string_view text)
 {
     CellRow& row = m_cells[static_cast<std::size_t>(p)];
     // The kept words are the ones left once marked words were dropped: only the punctuation
@@ -1124,7 +1144,10 @@ void MorphLattice::PlaceMadeWords(const MorphHitWords::Made& made, std::int32_t 
         AddSpareCandidate();
     for (const MorphHitWords::Word& word : made.words) {
         MorphCandidate& candidate = *m_candidates[m_usedCandidates++];
-        candidate.ResetCopy(word.form, p, word.length, key.substr(0, word.surfaceBytes), made.MergedOf(word));
+        // Most words merged none.
+        const std::span<const JDEntry* const> merged =
+            word.mergedCount == 0 ? std::span<const JDEntry* const>() : HoldMerged(made.MergedOf(word));
+        candidate.ResetCopy(word.form, p, word.length, text.substr(0, word.surfaceBytes), merged);
         row.cells[static_cast<std::size_t>(word.length - 1)]->push_back(&candidate);
     }
     if (!made.attached.empty()) {

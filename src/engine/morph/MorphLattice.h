@@ -164,14 +164,16 @@ private:
     // The words found at position p, whose look-up key ends at character keyEnd.
     void AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::int32_t keyEnd,
                                  std::vector<MorphRegexMatch>& matches);
-    // The words found at p from hits over key, which ends at character keyEnd, where no kept words
-    // serve them (keptList, context: what the look-up named them and decided them by); kept for later
-    // positions when keepable.
+    // The words found at p from hits over key, which ends at character keyEnd and is text (the
+    // lattice's own bytes), where no kept words serve them (keptList, context: what the look-up named
+    // them and decided them by); kept for later positions when keepable.
     void MakeDictionaryWords(JDDictSet& set, std::int32_t p, std::int32_t keyEnd, const std::string& key,
-                             std::span<const MorphLookupHit> hits, const MorphHitWords::KeptList& keptList,
-                             std::uint64_t context, bool keepable, std::vector<MorphRegexMatch>& matches);
-    // AddCandidate for a found word that is not made yet.
-    void AddFoundWord(const FoundWord& word, std::string_view key);
+                             std::string_view text, std::span<const MorphLookupHit> hits,
+                             const MorphHitWords::KeptList& keptList, std::uint64_t context, bool keepable,
+                             std::vector<MorphRegexMatch>& matches);
+    // AddCandidate for a found word that is not made yet; text: the lattice's text from the word's
+    // start, which its surface points into.
+    void AddFoundWord(const FoundWord& word, std::string_view text);
     // The cell of the found word added last, kept for the words of one position: the cell (start,
     // length), null when none may hold it, and once a word was taken, the cell that holds it after
     // the blanks that follow it (target, of absorbedLength). costRules: word cost rules are loaded.
@@ -196,8 +198,9 @@ private:
     void KeepMadeWords(std::span<const MorphLookupHit> hits, const MorphHitWords::KeptList& keptList,
                        std::uint64_t context, const std::string& key, MorphKeyReach& reach, std::int32_t p,
                        std::int32_t keyEnd, std::size_t attachedBefore);
-    // Drops the marked words of p, then makes the kept words at p over key.
-    void PlaceMadeWords(const MorphHitWords::Made& made, std::int32_t p, std::string_view key);
+    // Drops the marked words of p, then makes the kept words at p over text (the lattice's text
+    // from p, which their surfaces point into).
+    void PlaceMadeWords(const MorphHitWords::Made& made, std::int32_t p, std::string_view text);
     bool MatchRegexEntry(std::int32_t p, const JDRecord& record, std::string& surface, std::int32_t& start,
                          MorphRegexMatch& match);
     void ApplyReplacementRules(JDDictSet& set);
@@ -228,6 +231,20 @@ private:
     // Frees what a candidate owns: its entries, sequence and expression; its numeral records become
     // spare ones.
     void EmptyCandidate(MorphCandidate& candidate);
+    // A copy of entries that stays in place until the next Clear, for a copy of a kept word to point at.
+    std::span<const JDEntry* const> HoldMerged(std::span<const JDEntry* const> entries)
+    {
+        if (entries.size() > m_mergedRoom)
+            NextMergedBlock(entries.size());
+        const JDEntry** const held = m_mergedAt;
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            held[i] = entries[i];
+        m_mergedAt += entries.size();
+        m_mergedRoom -= entries.size();
+        return {held, entries.size()};
+    }
+    // Makes the next block with room for least entries the one HoldMerged fills.
+    void NextMergedBlock(std::size_t least);
     // A copy of record without its next record, made in the room of a spare record when there is one.
     std::unique_ptr<NumeralRecord> CopyOfRecord(const NumeralRecord& record);
     std::string TextBetween(std::int32_t from, std::int32_t to) const;
@@ -269,12 +286,26 @@ private:
     // numbers and dates of every attempt copy dozens of records out of the grammar's results.
     static constexpr std::size_t kMaxSpareRecords = 1024;
     std::vector<std::unique_ptr<NumeralRecord>> m_spareRecords;
+    // The merged entries of the text's copies of kept words (HoldMerged), in blocks that stay in
+    // place and are kept from text to text: the text's fill the blocks before m_nextMergedBlock, up
+    // to m_mergedAt, which has room for m_mergedRoom more in its block.
+    static constexpr std::size_t kMergedBlockEntries = 1024;
+    struct MergedBlock {
+        std::unique_ptr<const JDEntry*[]> room;
+        std::size_t size = 0;
+    };
+    std::vector<MergedBlock> m_mergedBlocks;
+    std::size_t m_nextMergedBlock = 0;
+    const JDEntry** m_mergedAt = nullptr;
+    std::size_t m_mergedRoom = 0;
     // The text's position records are the first m_positionCount (none after Clear); the others are
     // spare, kept with the room of their attached words for the next, longer text.
     std::vector<MorphPositionInfo> m_positions;
     std::int32_t m_positionCount = 0;
     bool m_emptyInput = false;
     std::int32_t m_n = 0;
+    // The dictionary step's words point into it for their surfaces: it is only replaced once the
+    // lattice is cleared.
     std::string m_text;
     MorphLookupCache m_lookups;
     FoundCell m_foundCell;

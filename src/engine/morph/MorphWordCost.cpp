@@ -13,7 +13,7 @@ std::unique_ptr<WordCostRuleTable> g_rules;
 
 std::string DescribingKey(const MorphCandidate& candidate)
 {
-    return candidate.surface + " " + WordCostRules::Tag(candidate);
+    return std::string(candidate.surface) + " " + WordCostRules::Tag(candidate);
 }
 
 std::int32_t Lookup(const std::string& key, bool& found)

@@ -324,7 +324,7 @@ protected:
     {
         std::string out;
         for (const auto& c : m_lattice.Cell(start, length))
-            out += c->surface + ":" + std::to_string(c->flags) + " ";
+            out += std::string(c->surface) + ":" + std::to_string(c->flags) + " ";
         return out;
     }
     MorphLattice m_lattice;

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -69,8 +70,9 @@ std::string Describe(MorphLattice& lattice)
         for (std::int32_t length = 1; length <= lattice.Size(); ++length) {
             for (const MorphCandidate* c : lattice.Cell(start, length)) {
                 const JDEntryChain chain(c->CloneEntries());
-                out += " " + std::to_string(length) + ":" + c->surface + "/" + std::to_string(c->classCode.category) +
-                       "." + std::to_string(c->classCode.sub) + "." + std::to_string(c->classCode.third) + "/" +
+                out += " " + std::to_string(length) + ":" + std::string(c->surface) + "/" +
+                       std::to_string(c->classCode.category) + "." + std::to_string(c->classCode.sub) + "." +
+                       std::to_string(c->classCode.third) + "/" +
                        std::to_string(c->flags) + "/" + std::to_string(c->wordCost) + "/" +
                        (c->numeral ? c->numeral->text : "-");
                 for (const JDEntry* e = chain.get(); e != nullptr; e = e->next)
@@ -554,6 +556,26 @@ TEST_F(LatticeTest, ACandidateMadeAnewEqualsAFreshOne)
     EXPECT_EQ(used->surface, word);
     EXPECT_EQ(used->SurfaceLength(), 1);
     EXPECT_EQ(used->SurfaceTraits(), kMorphFirstKanji | kMorphLastKanji);
+
+    // A copy holds the merged entries it is given; a word merged into it later joins them in a list
+    // of the copy's own and leaves the ones given alone.
+    const JDEntry* const given[] = {&entry};
+    used->ResetCopy(form, 5, 1, word, given);
+    ASSERT_TRUE(MorphCandidate::MergeBorrowedInto(*used, form.classCode, form.flags, marked, 0));
+    ASSERT_EQ(used->merged.size(), 2u);
+    EXPECT_EQ(used->merged.data()[0], &entry);
+    EXPECT_EQ(used->merged.data()[1], &marked);
+    EXPECT_EQ(given[0], &entry);
+
+    // A surface that is a piece of a longer text is read within its own bytes: here the lead byte it
+    // ends with begins a kanji in the text.
+    const std::string text = Sjis("本a") + "\x88\x9F";
+    used->ResetBorrowed(1, 3, std::string_view(text).substr(0, 4), MorphClassCode{16, 0, 0}, marked, 0u,
+                        MorphCandidate::EntryFlagsOf(marked));
+    EXPECT_EQ(used->surface, text.substr(0, 4));
+    EXPECT_EQ(used->SurfaceLength(), 3);
+    EXPECT_EQ(used->LastCharStart(), 3u);
+    EXPECT_EQ(used->SurfaceTraits(), kMorphFirstKanji);
 }
 
 // The lattice keeps its candidates, cells and position records from text to text: a lattice that
@@ -705,6 +727,38 @@ TEST_F(LatticeTest, WordsMadeFromKeptLookUpsComeBackOnlyWhereTheTextAgrees)
     same("本書く本");
     FreeWordCostRules();
     same("本書く本");
+}
+
+// Copies of kept words point at their merged entries, which the lattice holds for the text in blocks
+// of room: a text whose copies hold more of them than a block keeps every one.
+TEST_F(LatticeTest, KeptWordsKeepTheirMergedEntriesThroughALongText)
+{
+    ASSERT_TRUE(m_set.AddUserDictionary(WriteReadOnlyDictionary(m_folder.Path(), "merge1", {"*書(N) = letter(N)"}),
+                                        "11", false));
+    ASSERT_TRUE(m_set.AddUserDictionary(WriteReadOnlyDictionary(m_folder.Path(), "merge2", {"*書(N) = document(N)"}),
+                                        "12", false));
+    std::string text;
+    for (int i = 0; i < 3000; ++i)
+        text += Sjis(i % 2 == 0 ? "本" : "書");
+    MorphLattice& used = m_morph.Lattice();
+    MorphLattice fresh;
+    for (MorphLattice* lattice : {&used, &fresh, &used}) {
+        lattice->SetText(text);
+        lattice->BuildLattice(m_set);
+    }
+    EXPECT_EQ(Describe(used), Describe(fresh));
+    // Every 書 holds a word with both entries.
+    int whole = 0;
+    for (std::int32_t p = 1; p < used.Size(); p += 2) {
+        for (const MorphCandidate* c : used.Cell(p, 1)) {
+            const JDEntryChain chain(c->CloneEntries());
+            if (ChainLength(chain.get()) >= 2)
+                ++whole;
+        }
+    }
+    EXPECT_EQ(whole, 1500);
+    used.Clear();
+    fresh.Clear();
 }
 
 // The dictionary step settles most words before making them: a word cost rule still prices them and
