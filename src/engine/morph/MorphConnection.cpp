@@ -450,7 +450,8 @@ bool MorphConnection::ContextAllows(const JDNotationPattern& pattern, const std:
     return matched == positive;
 }
 
-void MorphConnection::DescribePrev(const MorphCandidate& prev, bool throughTransparent, MorphConnectPrev& out) const
+void MorphConnection::DescribePrev(const MorphCandidate& prev, bool throughTransparent, bool pairRules,
+                                   MorphConnectPrev& out) const
 {
     out.serial = ++m_lastSerial;
     out.candidate = &prev;
@@ -467,7 +468,7 @@ void MorphConnection::DescribePrev(const MorphCandidate& prev, bool throughTrans
     out.lastLetter = (traits & kMorphLastLetter) != 0;
     out.kanjiEnd = (traits & kMorphLastKanji) && !(prev.flags & kMorphAbsorbedBlanks);
     out.oneCharVerb = length == 1 && prev.classCode.category == 33;
-    out.pairRules = WordCostRules::Any();
+    out.pairRules = pairRules;
     out.guessed = (prev.flags & kMorphGuessed) != 0;
     KouCodeMemo* memo = nullptr;
     std::int32_t firstCode = 0;
@@ -540,7 +541,7 @@ bool MorphConnection::GetConnectCost(MorphPathEntry& entry, const MorphCandidate
                                      const MorphLattice& lattice, bool late, bool throughTransparent)
 {
     MorphConnectPrev prevSide;
-    DescribePrev(*entry.candidate, throughTransparent, prevSide);
+    DescribePrev(*entry.candidate, throughTransparent, WordCostRules::Any(), prevSide);
     MorphConnectNext nextSide;
     DescribeNext(next, throughTransparent, nextSide);
     return Check(entry, prevSide, nextSide, out, lattice, late, throughTransparent);
@@ -589,7 +590,7 @@ bool MorphConnection::ConnectThroughTransparent(MorphPathEntry& entry, const Mor
         return false;
     // The word before is the same for every word tried after the transparent one: described once.
     if (m_throughBack != back || m_throughSerial != prevSide.serial) {
-        DescribePrev(*back->candidate, true, m_throughSide);
+        DescribePrev(*back->candidate, true, prevSide.pairRules, m_throughSide);
         m_throughBack = back;
         m_throughSerial = prevSide.serial;
     }

@@ -169,7 +169,10 @@ public:
     {
         return Check(entry, prev, next, result, lattice, late, false);
     }
-    void DescribePrev(const MorphCandidate& candidate, bool throughTransparent, MorphConnectPrev& out) const;
+    // pairRules: whether word cost rules are loaded (WordCostRules::Any), asked once by a caller that
+    // describes many words.
+    void DescribePrev(const MorphCandidate& candidate, bool throughTransparent, bool pairRules,
+                      MorphConnectPrev& out) const;
     void DescribeNext(const MorphCandidate& candidate, bool throughTransparent, MorphConnectNext& out) const;
 
     static std::int32_t GetZenCode(const MorphCandidate& candidate, bool throughTransparent);
