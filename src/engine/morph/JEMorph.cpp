@@ -333,6 +333,7 @@ void JEMorph::SearchRound(MorphPathArray& paths, std::int32_t p)
     // side is worked out once.
     std::vector<MorphConnectNext>& nexts = m_nextSides;
     MorphConnectPrev prev;
+    const bool pairRules = WordCostRules::Any();
     for (std::int32_t pos = std::max(p, 0); pos < n; ++pos) {
         if (m_lattice.IsNoStart(pos))
             continue;
@@ -353,7 +354,7 @@ void JEMorph::SearchRound(MorphPathArray& paths, std::int32_t p)
         const bool penalised = m_lattice.IsPenalised(pos);
         for (auto& entry : slot) {
             MorphPathArray::Settle(*entry);
-            m_connection.DescribePrev(*entry->candidate, false, prev);
+            m_connection.DescribePrev(*entry->candidate, false, pairRules, prev);
             for (const MorphConnectNext& next : nexts) {
                 MorphConnectResult result;
                 if (!m_connection.GetConnectCost(*entry, prev, next, result, m_lattice, late))
@@ -373,7 +374,7 @@ void JEMorph::SearchRound(MorphPathArray& paths, std::int32_t p)
     m_connection.DescribeNext(paths.Sentinel(), false, end);
     for (auto& entry : last) {
         MorphPathArray::Settle(*entry);
-        m_connection.DescribePrev(*entry->candidate, false, prev);
+        m_connection.DescribePrev(*entry->candidate, false, pairRules, prev);
         MorphConnectResult result;
         if (m_connection.GetConnectCost(*entry, prev, end, result, m_lattice, late))
             paths.AddPath(*entry, paths.Sentinel(), result);

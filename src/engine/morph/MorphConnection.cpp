@@ -10,7 +10,6 @@
 #include "table/MiniTable.h"
 
 #include <algorithm>
-#include <cstring>
 #include <istream>
 #include <iterator>
 
@@ -203,6 +202,7 @@ bool MorphConnection::Load(const MtbFile& tables)
     m_codeSets.clear();
     std::fill(std::begin(m_codeSetSlots), std::end(m_codeSetSlots), -1);
     m_kouCodeMemo.assign(kKouCodeMemoSlots, KouCodeMemo{});
+    m_kouCodeLists.assign(kKouCodeMemoSlots, KouCodeList{});
     return true;
 }
 
@@ -223,7 +223,10 @@ MorphConnection::KouCodeMemo& MorphConnection::KeptKouCodes(const MorphCandidate
         return memo;
     memo.classKey = classKey;
     memo.formKey = formKey;
-    memo.count = KouCodes(candidate, 0, shiftedForms, memo.codes, memo.forms, kMaxKouCodes, false);
+    KouCodeList& list = m_kouCodeLists[static_cast<std::size_t>(&memo - m_kouCodeMemo.data())];
+    memo.count = KouCodes(candidate, 0, shiftedForms, list.codes, list.forms, kMaxKouCodes, false);
+    memo.firstCode = memo.count > 0 ? list.codes[0] : 0;
+    memo.firstForm = memo.count > 0 ? list.forms[0] : 0;
     memo.setRowKnown = false;
     memo.setRow = nullptr;
     return memo;
@@ -447,7 +450,8 @@ bool MorphConnection::ContextAllows(const JDNotationPattern& pattern, const std:
     return matched == positive;
 }
 
-void MorphConnection::DescribePrev(const MorphCandidate& prev, bool throughTransparent, MorphConnectPrev& out) const
+void MorphConnection::DescribePrev(const MorphCandidate& prev, bool throughTransparent, bool pairRules,
+                                   MorphConnectPrev& out) const
 {
     out.serial = ++m_lastSerial;
     out.candidate = &prev;
@@ -464,27 +468,36 @@ void MorphConnection::DescribePrev(const MorphCandidate& prev, bool throughTrans
     out.lastLetter = (traits & kMorphLastLetter) != 0;
     out.kanjiEnd = (traits & kMorphLastKanji) && !(prev.flags & kMorphAbsorbedBlanks);
     out.oneCharVerb = length == 1 && prev.classCode.category == 33;
-    out.pairRules = WordCostRules::Any();
+    out.pairRules = pairRules;
     out.guessed = (prev.flags & kMorphGuessed) != 0;
     KouCodeMemo* memo = nullptr;
+    std::int32_t firstCode = 0;
     if (out.kou != 0) {
-        out.codeCount =
-            KouCodes(prev, out.kou, entry.shiftedForms, out.codes, out.forms, kMaxKouCodes, throughTransparent);
+        // As KouCodes for a word whose entry names its code: that code alone, under its form bits.
+        firstCode = throughTransparent && out.kou == 7 ? 6 : out.kou;
+        out.firstForm = prev.classCode.third;
+        out.ownCodes[0] = firstCode;
+        out.ownForms[0] = out.firstForm;
+        out.codeCount = 1;
+        out.codes = out.ownCodes;
+        out.forms = out.ownForms;
     } else {
         memo = &KeptKouCodes(prev, entry.shiftedForms, out.bareFormRefusesContent);
+        const KouCodeList& list = KeptKouCodeList(*memo);
         out.codeCount = memo->count;
-        // Whole arrays: a copy of a known size is a few moves, one of the count a call.
-        std::memcpy(out.codes, memo->codes, sizeof memo->codes);
-        std::memcpy(out.forms, memo->forms, sizeof memo->forms);
+        out.codes = list.codes;
+        out.forms = list.forms;
+        firstCode = memo->firstCode;
+        out.firstForm = memo->firstForm;
     }
     const bool oneRow =
-        out.codeCount == 1 && static_cast<std::uint32_t>(out.codes[0]) < static_cast<std::uint32_t>(m_kouCount);
-    out.row = oneRow ? &m_costs[static_cast<std::size_t>(out.codes[0]) * static_cast<std::size_t>(m_zenStride)]
+        out.codeCount == 1 && static_cast<std::uint32_t>(firstCode) < static_cast<std::uint32_t>(m_kouCount);
+    out.row = oneRow ? &m_costs[static_cast<std::size_t>(firstCode) * static_cast<std::size_t>(m_zenStride)]
                      : nullptr;
     out.setRow = nullptr;
     const bool ruled = out.lastLetter || out.postNotation || out.transparent || out.pairRules;
     if (oneRow) {
-        out.plain = !ruled && !(out.bareFormRefusesContent && out.forms[0] == 0x800);
+        out.plain = !ruled && !(out.bareFormRefusesContent && out.firstForm == 0x800);
     } else {
         // Inflected words have a code per form bit: their set's row answers for all of them at once.
         if (!ruled && out.codeCount > 1 && !m_costs.empty()) {
@@ -528,7 +541,7 @@ bool MorphConnection::GetConnectCost(MorphPathEntry& entry, const MorphCandidate
                                      const MorphLattice& lattice, bool late, bool throughTransparent)
 {
     MorphConnectPrev prevSide;
-    DescribePrev(*entry.candidate, throughTransparent, prevSide);
+    DescribePrev(*entry.candidate, throughTransparent, WordCostRules::Any(), prevSide);
     MorphConnectNext nextSide;
     DescribeNext(next, throughTransparent, nextSide);
     return Check(entry, prevSide, nextSide, out, lattice, late, throughTransparent);
@@ -577,7 +590,7 @@ bool MorphConnection::ConnectThroughTransparent(MorphPathEntry& entry, const Mor
         return false;
     // The word before is the same for every word tried after the transparent one: described once.
     if (m_throughBack != back || m_throughSerial != prevSide.serial) {
-        DescribePrev(*back->candidate, true, m_throughSide);
+        DescribePrev(*back->candidate, true, prevSide.pairRules, m_throughSide);
         m_throughBack = back;
         m_throughSerial = prevSide.serial;
     }

@@ -80,6 +80,10 @@ private:
 // tried after it (for the nested check through a transparent word, of the word before it).
 struct MorphConnectPrev {
     static constexpr int kMaxKouCodes = 20;
+    MorphConnectPrev() = default;
+    // Its codes may be its own: a copy would read the original's.
+    MorphConnectPrev(const MorphConnectPrev&) = delete;
+    MorphConnectPrev& operator=(const MorphConnectPrev&) = delete;
     const MorphCandidate* candidate = nullptr;
     const JDEntry* firstEntry = nullptr;
     const JDEntry* lastEntry = nullptr;
@@ -101,9 +105,16 @@ struct MorphConnectPrev {
     bool plain = false;
     const MorphCodeCosts* row = nullptr;  // the costs of codes[0] by ZEN code (when plain with one code)
     const MorphCodeSetCosts* setRow = nullptr;  // the costs of every code by ZEN code (when plain with several)
+    // The KOU codes with their form masks: the description's own, or those the connection check
+    // keeps for the word's class, which stay while no other word is described (the search describes
+    // the word before a transparent one while it uses the transparent one's description, which has
+    // codes of its own).
     int codeCount = 0;
-    std::int32_t codes[kMaxKouCodes];
-    std::uint32_t forms[kMaxKouCodes];
+    const std::int32_t* codes = ownCodes;
+    const std::uint32_t* forms = ownForms;
+    std::int32_t ownCodes[kMaxKouCodes];
+    std::uint32_t ownForms[kMaxKouCodes];
+    std::uint32_t firstForm = 0;  // forms[0], read where the row of costs of its one code decides
     // Tells this description from every other one of its connection check (DescribePrev numbers them).
     std::uint64_t serial = 0;
 };
@@ -158,7 +169,10 @@ public:
     {
         return Check(entry, prev, next, result, lattice, late, false);
     }
-    void DescribePrev(const MorphCandidate& candidate, bool throughTransparent, MorphConnectPrev& out) const;
+    // pairRules: whether word cost rules are loaded (WordCostRules::Any), asked once by a caller that
+    // describes many words.
+    void DescribePrev(const MorphCandidate& candidate, bool throughTransparent, bool pairRules,
+                      MorphConnectPrev& out) const;
     void DescribeNext(const MorphCandidate& candidate, bool throughTransparent, MorphConnectNext& out) const;
 
     static std::int32_t GetZenCode(const MorphCandidate& candidate, bool throughTransparent);
@@ -278,20 +292,31 @@ private:
     // (its class code, whether its forms shift, the category-48 pattern flag) with whether a bare
     // form refuses content words, and the row of costs of the set once asked for: these words are
     // mostly inflected ones, whose codes come from walking a form table, and a sentence's words
-    // share a few classes. A slot holds the last key hashed to it.
+    // share a few classes. A slot holds the last key hashed to it, with what the check of a plain
+    // pair reads (the first code and form); the whole list of codes lies apart, in the slot of the
+    // same number (KouCodeList), so that the slots stay few cache lines.
     struct KouCodeMemo {
         std::uint64_t classKey = 0;               // category and sub code
         std::uint64_t formKey = ~std::uint64_t{0};  // third word and the flags above it: none at first
+        const MorphCodeSetCosts* setRow = nullptr;
         int count = 0;
         bool setRowKnown = false;
-        const MorphCodeSetCosts* setRow = nullptr;
+        std::int32_t firstCode = 0;
+        std::uint32_t firstForm = 0;
+    };
+    struct KouCodeList {
         std::int32_t codes[kMaxKouCodes];
         std::uint32_t forms[kMaxKouCodes];
     };
     static constexpr std::size_t kKouCodeMemoSlots = 256;
     // The memo slot of a word whose entries name no KOU code, filled when it holds another key.
     KouCodeMemo& KeptKouCodes(const MorphCandidate& candidate, bool shiftedForms, bool bareRefusesContent) const;
+    const KouCodeList& KeptKouCodeList(const KouCodeMemo& memo) const
+    {
+        return m_kouCodeLists[static_cast<std::size_t>(&memo - m_kouCodeMemo.data())];
+    }
     mutable std::vector<KouCodeMemo> m_kouCodeMemo = std::vector<KouCodeMemo>(kKouCodeMemoSlots);
+    mutable std::vector<KouCodeList> m_kouCodeLists = std::vector<KouCodeList>(kKouCodeMemoSlots);
     // The number of the last description DescribePrev made.
     mutable std::uint64_t m_lastSerial = 0;
     // The nested description of the word before the transparent one(s) last passed through: the
@@ -318,7 +343,7 @@ bool MorphConnection::Check(MorphPathEntry& entry, const MorphConnectPrev& prevS
         if (costs.plain <= kUnlisted)
             return false;
         cost = content ? costs.content : costs.plain;
-        formWord = prevSide.forms[0];
+        formWord = prevSide.firstForm;
     } else {
         const MorphCodeSetCosts& costs = prevSide.setRow[nextSide.zen];
         cost = content ? costs.content : costs.plain;
