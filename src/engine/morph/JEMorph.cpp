@@ -20,6 +20,7 @@
 #include <limits>
 #include <optional>
 #include <string_view>
+#include <tuple>
 
 namespace {
 
@@ -150,6 +151,19 @@ const JDEntry* NodeEntries(const MorphCandidate& candidate)
     if (candidate.merged.empty())
         return JDEntry::SharedCopy(*candidate.entries);
     return JDEntry::SharedChainCopy(*candidate.entries, candidate.merged);
+}
+
+// NodeEntries for the first word of a node of several words, which the node holds as its head and
+// as its first item: a shared copy or shared chain is taken for both at once, as two holds of the
+// same chain (answered twice), any other chain is copied for each.
+std::pair<const JDEntry*, const JDEntry*> FirstWordEntries(const MorphCandidate& candidate)
+{
+    if (!IsBorrowedChain(candidate.entries) || candidate.entries->next != nullptr)
+        return {candidate.CloneEntries(), candidate.CloneEntries()};
+    const JDEntry* chain = candidate.merged.empty()
+                               ? JDEntry::SharedCopy(*candidate.entries, 2)
+                               : JDEntry::SharedChainCopy(*candidate.entries, candidate.merged, 2);
+    return {chain, chain};
 }
 
 }  // namespace
@@ -551,6 +565,8 @@ BData* JEMorph::MakePathNode(std::span<const PathFrame> path, std::int32_t segme
     node->end = parts.SourceOffset(segmentEnd);
     // Whether a part holds a structured expression (the head's is settled below).
     bool expression = false;
+    // The head's chain of a plain first word when its first item holds one too.
+    const JDEntry* headEntry = nullptr;
     if (path.size() > 1) {
         // Every morpheme is an item: their room is made at once.
         node->items.reserve(std::max(BData::kItemRoom, path.size()));
@@ -565,6 +581,8 @@ BData* JEMorph::MakePathNode(std::span<const PathFrame> path, std::int32_t segme
                 entry = parts.NumeralEntry(candidate);
                 if (entry != nullptr)
                     code = entry->classCode;
+            } else if (at == path.rbegin()) {
+                std::tie(headEntry, entry) = FirstWordEntries(candidate);
             } else {
                 entry = NodeEntries(candidate);
             }
@@ -585,7 +603,7 @@ BData* JEMorph::MakePathNode(std::span<const PathFrame> path, std::int32_t segme
     } else if (first.expression) {
         node->category = kExpressionPartCode;
     } else {
-        node->entry = NodeEntries(first);
+        node->entry = path.size() > 1 ? headEntry : NodeEntries(first);
     }
     MorphForms forms;
     forms.first = path.back().formWord;
