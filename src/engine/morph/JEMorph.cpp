@@ -725,7 +725,9 @@ BData* JEMorph::BuildResultTree(MorphPathArray& paths)
                 followedCount = static_cast<std::size_t>(out - followed.data());
             };
             list(entry->incoming);
-            if (followedCount - first >= 2)
+            // Links in order already (the search for the segment's head orders those it passes) are
+            // listed once.
+            if (!entry->ordered && followedCount - first >= 2)
                 list(paths.OrderedLinks(*entry));
             const auto end = static_cast<std::uint32_t>(followedCount);
             if (within) {
