@@ -74,6 +74,13 @@ void BData::SetEntry(const JDEntry* chain)
 
 void BData::ReleaseEntries()
 {
+    // A node of several words holds its head's chain as its first item as well when the chain is a
+    // shared one: it lets go of both holds at once.
+    if (entry != nullptr && !items.empty() && items.front().entry == entry) {
+        JDEntry::DeleteChain(const_cast<JDEntry*>(entry), 2);
+        entry = nullptr;
+        items.front().entry = nullptr;
+    }
     ReleaseEntry();
     for (BDataItem& item : items) {
         LetGoOf(item.entry);

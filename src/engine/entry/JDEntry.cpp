@@ -466,7 +466,7 @@ JDEntry* JDEntry::ShareEntry(const JDEntry& entry)
     return new JDEntry(entry, SharePatterns{});
 }
 
-JDEntry* JDEntry::SharedCopy(const JDEntry& entry)
+JDEntry* JDEntry::SharedCopy(const JDEntry& entry, std::uint32_t holders)
 {
     JDEntry* copy = entry.m_sharedCopy.load(std::memory_order_acquire);
     if (copy == nullptr) {
@@ -482,7 +482,7 @@ JDEntry* JDEntry::SharedCopy(const JDEntry& entry)
             delete made;
         }
     }
-    copy->m_holders.fetch_add(1, std::memory_order_relaxed);
+    copy->m_holders.fetch_add(holders, std::memory_order_relaxed);
     return copy;
 }
 
@@ -578,7 +578,8 @@ void JDEntry::DropChainMemo(ChainMemo* memo)
     ChainMemo::Free(memo);
 }
 
-JDEntry* JDEntry::SharedChainCopy(const JDEntry& head, std::span<const JDEntry* const> rest)
+JDEntry* JDEntry::SharedChainCopy(const JDEntry& head, std::span<const JDEntry* const> rest,
+                                  std::uint32_t holders)
 {
     ChainMemo* memo = head.m_sharedChain.load(std::memory_order_acquire);
     if (memo == nullptr) {
@@ -591,9 +592,13 @@ JDEntry* JDEntry::SharedChainCopy(const JDEntry& head, std::span<const JDEntry* 
             DropChainMemo(made);
         }
     }
-    if (!MadeOf(*memo, rest))
-        return ShareEntries(head, rest);
-    memo->chain->m_holders.fetch_add(1, std::memory_order_relaxed);
+    if (!MadeOf(*memo, rest)) {
+        JDEntry* own = ShareEntries(head, rest);
+        if (holders > 1)
+            own->m_holders.store(holders, std::memory_order_relaxed);
+        return own;
+    }
+    memo->chain->m_holders.fetch_add(holders, std::memory_order_relaxed);
     return memo->chain;
 }
 
@@ -609,11 +614,11 @@ JDEntry* JDEntry::OwnChain(const JDEntry* chain)
     return own;
 }
 
-bool JDEntry::LetGo() const
+bool JDEntry::LetGo(std::uint32_t holders) const
 {
     if (m_holders.load(std::memory_order_acquire) == 0)
         return true;
-    return m_holders.fetch_sub(1, std::memory_order_acq_rel) == 1;
+    return m_holders.fetch_sub(holders, std::memory_order_acq_rel) == holders;
 }
 
 void JDEntry::DropSharedCopy()
@@ -640,6 +645,16 @@ JDEntry* JDEntry::ShareChain(const JDEntry* entry)
         link = &(*link)->next;
     }
     return head;
+}
+
+void JDEntry::DeleteChain(JDEntry* entry, std::uint32_t holders)
+{
+    // The head owns the rest of its chain: only the head had the holders.
+    if (entry == nullptr || !entry->LetGo(holders))
+        return;
+    JDEntry* following = entry->next;
+    delete entry;
+    DeleteChain(following);
 }
 
 void JDEntry::DeleteChain(JDEntry* entry)

@@ -427,14 +427,18 @@ public:
     // by the million, and one copy serves them all. The caller becomes one of its holders and lets go
     // with DeleteChain; the copy must not be changed while IsShared. entry itself must not change
     // any more (the look-ups' kept entries never do) except by assignment, which lets the copy go.
-    static JDEntry* SharedCopy(const JDEntry& entry);
+    // With holders, the caller becomes that many of its holders at once (a result node's head and
+    // first item hold the same word) and lets go of each, or of all with DeleteChain(copy, holders).
+    static JDEntry* SharedCopy(const JDEntry& entry, std::uint32_t holders = 1);
     // A chain of copies of head alone and then of each entry of rest (patterns shared as by
     // ShareEntry) that every call with the same head and rest answers while they live: the words of
     // one headword that behave alike come back together sentence after sentence. The caller becomes
     // one of its holders and lets go with DeleteChain; the chain must not be changed while its head
     // IsShared. A head whose shared chain was made with other entries answers a new chain of the
-    // caller's own. The entries must not change any more, as with SharedCopy.
-    static JDEntry* SharedChainCopy(const JDEntry& head, std::span<const JDEntry* const> rest);
+    // caller's own (shared by the holders alone when they are more than one). The entries must not
+    // change any more, as with SharedCopy; holders as with SharedCopy.
+    static JDEntry* SharedChainCopy(const JDEntry& head, std::span<const JDEntry* const> rest,
+                                    std::uint32_t holders = 1);
     // Starts bringing in what SharedCopy and SharedChainCopy read of the copies made of entry
     // already, without waiting for it: a caller about to ask for the copies of many entries that lie
     // far apart in memory asks this of each first, and the waits overlap.
@@ -456,6 +460,9 @@ public:
     // Deletes entry and every entry chained after it; a shared copy only loses a holder, and is
     // deleted with the rest of its chain with its last one.
     static void DeleteChain(JDEntry* entry);
+    // DeleteChain for a caller that holds entry's chain holders times (SharedCopy with holders): a
+    // shared copy loses them all at once. A chain that is no shared copy is deleted once.
+    static void DeleteChain(JDEntry* entry, std::uint32_t holders);
     // Clears the codes, patterns, category information and next, and lets the shared copies go.
     void Reset();
     void SetPatterns(std::vector<JDPattern> newPatterns) { patterns = std::move(newPatterns); }
@@ -501,9 +508,9 @@ public:
 private:
     struct SharePatterns {};
     JDEntry(const JDEntry& other, SharePatterns);
-    // Drops one holder of a shared copy; answers whether the entry is to be deleted (always for an
-    // entry that is no shared copy).
-    bool LetGo() const;
+    // Drops holders holders of a shared copy; answers whether the entry is to be deleted (always for
+    // an entry that is no shared copy).
+    bool LetGo(std::uint32_t holders = 1) const;
     // Lets go of the shared copy and the shared chain made of this entry.
     void DropSharedCopy();
     // A shared chain made of head and rest, held once by the memo it answers.

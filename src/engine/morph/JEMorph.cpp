@@ -20,6 +20,7 @@
 #include <limits>
 #include <optional>
 #include <string_view>
+#include <tuple>
 
 namespace {
 
@@ -152,6 +153,19 @@ const JDEntry* NodeEntries(const MorphCandidate& candidate)
     if (candidate.merged.empty())
         return JDEntry::SharedCopy(*candidate.entries);
     return JDEntry::SharedChainCopy(*candidate.entries, candidate.merged);
+}
+
+// NodeEntries for the first word of a node of several words, which the node holds as its head and
+// as its first item: a shared copy or shared chain is taken for both at once, as two holds of the
+// same chain (answered twice), any other chain is copied for each.
+std::pair<const JDEntry*, const JDEntry*> FirstWordEntries(const MorphCandidate& candidate)
+{
+    if (!IsBorrowedChain(candidate.entries) || candidate.entries->next != nullptr)
+        return {candidate.CloneEntries(), candidate.CloneEntries()};
+    const JDEntry* chain = candidate.merged.empty()
+                               ? JDEntry::SharedCopy(*candidate.entries, 2)
+                               : JDEntry::SharedChainCopy(*candidate.entries, candidate.merged, 2);
+    return {chain, chain};
 }
 
 }  // namespace
@@ -567,6 +581,8 @@ BData* JEMorph::MakePathNode(std::span<const PathFrame> path, std::int32_t segme
     node->end = parts.SourceOffset(segmentEnd);
     // Whether a part holds a structured expression (the head's is settled below).
     bool expression = false;
+    // The head's chain of a plain first word when its first item holds one too.
+    const JDEntry* headEntry = nullptr;
     if (path.size() > 1) {
         // Every morpheme is an item: their room is made at once.
         node->items.reserve(std::max(BData::kItemRoom, path.size()));
@@ -581,6 +597,8 @@ BData* JEMorph::MakePathNode(std::span<const PathFrame> path, std::int32_t segme
                 entry = parts.NumeralEntry(candidate);
                 if (entry != nullptr)
                     code = entry->classCode;
+            } else if (at == path.rbegin()) {
+                std::tie(headEntry, entry) = FirstWordEntries(candidate);
             } else {
                 entry = NodeEntries(candidate);
             }
@@ -601,7 +619,7 @@ BData* JEMorph::MakePathNode(std::span<const PathFrame> path, std::int32_t segme
     } else if (first.expression) {
         node->category = kExpressionPartCode;
     } else {
-        node->entry = NodeEntries(first);
+        node->entry = path.size() > 1 ? headEntry : NodeEntries(first);
     }
     MorphForms forms;
     forms.first = path.back().formWord;
@@ -723,7 +741,9 @@ BData* JEMorph::BuildResultTree(MorphPathArray& paths)
                 followedCount = static_cast<std::size_t>(out - followed.data());
             };
             list(entry->incoming);
-            if (followedCount - first >= 2)
+            // Links in order already (the search for the segment's head orders those it passes) are
+            // listed once.
+            if (!entry->ordered && followedCount - first >= 2)
                 list(paths.OrderedLinks(*entry));
             const auto end = static_cast<std::uint32_t>(followedCount);
             if (within) {

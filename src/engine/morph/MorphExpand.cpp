@@ -63,10 +63,12 @@ public:
             AddMorpheme(PartFormWord(0), PartMark(0));
     }
 
-    // A part without words: an item as it stands.
-    void AddItem(const BDataItem& item, std::size_t morpheme)
+    // A part without words: an item as it stands, its chain taken over from the expanded node (which
+    // goes after).
+    void AddItem(BDataItem& item, std::size_t morpheme)
     {
-        m_nodes.back()->AppendItem(item.code, JDEntry::CloneChain(item.entry), item.offset);
+        m_nodes.back()->AppendItem(item.code, item.entry, item.offset);
+        item.entry = nullptr;
         AddMorpheme(PartFormWord(morpheme), PartMark(morpheme));
     }
 

@@ -100,6 +100,31 @@ TEST(BData, NodesOwnTheirEntriesAndLinks)
     FreeNodeTree(nullptr);
 }
 
+// A node may hold one shared chain as its head and as its first item: freeing the node lets go of
+// both holds and nothing more, also after the head was changed on a copy of its own.
+TEST(BData, AHeadAndFirstItemHoldingOneSharedChainLetGoOfBoth)
+{
+    auto* kept = new JDEntry();
+    kept->headword = "w";
+    const JDEntry* other = JDEntry::SharedCopy(*kept);
+    for (bool change : {false, true}) {
+        BData* node = NewBData();
+        node->end = 4;
+        const JDEntry* shared = JDEntry::SharedCopy(*kept, 2);
+        ASSERT_EQ(shared, other);
+        node->entry = shared;
+        node->AppendItem(1, shared, 0);
+        if (change) {
+            node->OwnEntry()->headword = "changed";
+            EXPECT_EQ(node->items[0].entry->headword, "w");
+        }
+        FreeNodeTree(node);
+    }
+    delete kept;
+    EXPECT_FALSE(other->IsShared()) << "only the holder outside the nodes is left";
+    JDEntry::DeleteChain(const_cast<JDEntry*>(other));
+}
+
 // Item arrays of the room a node makes and of other sizes are handed back and taken again by the
 // nodes that follow, each keeping its items.
 TEST(BData, ItemsStayInOrderWhileTheirArraysGrowAndAreReused)

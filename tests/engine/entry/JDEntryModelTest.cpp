@@ -207,6 +207,41 @@ TEST(JDEntry, SharedChainsServeTheSameEntriesOnly)
     delete remade;
 }
 
+// A caller that holds a shared copy or chain several times over takes and lets go of all its holds
+// at once: the other holders keep theirs. A chain made for the caller alone (its head's shared chain
+// was made of other entries) is shared by the caller's holds only.
+TEST(JDEntry, HoldsTakenTogetherAreLetGoTogether)
+{
+    auto* source = new JDEntry(EntryWithPatterns("a", {}, {1}));
+    JDEntry* twice = JDEntry::SharedCopy(*source, 2);
+    JDEntry* once = JDEntry::SharedCopy(*source);
+    ASSERT_EQ(twice, once);
+    JDEntry::DeleteChain(twice, 2);
+    EXPECT_TRUE(once->IsShared()) << "the entry and the last holder";
+    delete source;
+    EXPECT_FALSE(once->IsShared());
+    EXPECT_EQ(once->headword, "a");
+    JDEntry::DeleteChain(once);
+
+    auto* head = new JDEntry(EntryWithPatterns("h", {}, {1}));
+    auto* b = new JDEntry(EntryWithPatterns("b", {}, {2}));
+    auto* c = new JDEntry(EntryWithPatterns("c", {}, {3}));
+    const std::vector<const JDEntry*> made{b};
+    const std::vector<const JDEntry*> other{c};
+    JDEntry* memo = JDEntry::SharedChainCopy(*head, made, 2);
+    JDEntry* own = JDEntry::SharedChainCopy(*head, other, 2);
+    ASSERT_NE(own, memo);
+    EXPECT_EQ(ChainHeadwords(own), "h c");
+    EXPECT_TRUE(own->IsShared()) << "two holds of one caller";
+    JDEntry::DeleteChain(own);
+    EXPECT_FALSE(own->IsShared());
+    EXPECT_EQ(ChainHeadwords(own), "h c");
+    JDEntry::DeleteChain(own);
+    JDEntry::DeleteChain(memo, 2);
+    for (JDEntry* e : {head, b, c})
+        delete e;
+}
+
 TEST(JDEntry, MergeChainGroupsPatternsBySlot)
 {
     const JDOrigin slot3{2, 3, 7};
