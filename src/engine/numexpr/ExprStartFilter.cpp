@@ -108,6 +108,8 @@ ExprStartFilter::ExprStartFilter(const ExprTableSet& set)
     for (unsigned c = 0; c < 65536; ++c)
         if (CanBeginExprDigitRun(c))
             m_chars[c] = kExprBothTables;
+    for (unsigned c = 0x824F; c <= 0x8258; ++c)  // ０ to ９
+        m_chars[c] |= kDigitFirst;
     // Sets order their symbols: the first one of each is its least. Symbols far below 0 are no shape
     // the analysis covers.
     m_symbolBase = std::min({0, first.empty() ? 0 : *first.begin(), third.empty() ? 0 : *third.begin()});

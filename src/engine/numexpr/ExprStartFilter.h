@@ -36,7 +36,10 @@ public:
         const unsigned c = FirstWideChar(text);
         if (c == 0)
             return kExprBothTables;
-        return m_chars[c] == 0 ? 0 : LeadTablesForText(text, c);
+        const unsigned tables = m_chars[c];
+        if (tables == 0)
+            return 0;
+        return (tables & kDigitFirst) != 0 ? kExprBothTables : LeadTablesForText(text, c);
     }
     // The outer tables in which a dictionary word of this symbol at the start could lead to a result.
     unsigned TablesForSymbol(int32_t symbol) const;
@@ -63,6 +66,8 @@ private:
         std::string surface;  // full-width
         unsigned tables;
     };
+    // In m_chars beside the tables: a digit, which begins a digit run in both tables whatever follows.
+    static constexpr uint8_t kDigitFirst = 0x80;
     uint16_t m_asciiWide[0x60] = {};   // by ASCII byte from 0x20: its full-width code
     std::vector<uint8_t> m_chars;      // by full-width double-byte code: the tables it may begin
     std::vector<Lead> m_leads;         // by first character, then as the tables list them
