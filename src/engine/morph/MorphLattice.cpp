@@ -1282,7 +1282,7 @@ void MorphLattice::InstantiateMatches(const std::vector<MorphRegexMatch>& matche
     }
 }
 
-void MorphLattice::AddNumeralCandidates(std::int32_t p)
+void MorphLattice::AddNumeralCandidates(std::int32_t p, const ExprStartFilter& filter)
 {
     constexpr std::int32_t kWindow = 40;
     if (p < 0 || p >= m_n || IsNoStart(p))
@@ -1304,7 +1304,6 @@ void MorphLattice::AddNumeralCandidates(std::int32_t p)
     // Most positions cannot begin an expression: neither the text there nor a word found there can
     // lead to one, and the grammar would find nothing. Where one can, it is mostly in one of the two
     // outer tables only (a name word, say), and the other one is not parsed.
-    const ExprStartFilter& filter = CurrentExprStartFilter();
     unsigned tables = filter.TablesForText(m_text.c_str() + ByteOffset(p));
     if (tables != kExprBothTables)
         for (const auto& word : Attached(p)) {
@@ -1350,8 +1349,9 @@ void MorphLattice::BuildLattice(JDDictSet& set)
     }
     // The grammar asks for the words with a category record of the whole window, so every position
     // has its dictionary words first.
+    const ExprStartFilter& filter = CurrentExprStartFilter();
     for (std::int32_t p = 0; p < m_n; ++p)
-        AddNumeralCandidates(p);
+        AddNumeralCandidates(p, filter);
     ApplyReplacementRules(set);
     InstantiateMatches(matches);
 }

@@ -66,29 +66,17 @@ void AddSurfaces(const ExprRuleTable& table, int32_t floor, const std::set<int32
     }
 }
 
-bool IsLeadByte(unsigned char b)
-{
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
-
-// The full-width form of text's first character as the recognizer converts it, or 0 when it is no
-// double-byte character.
-unsigned FirstWideChar(const char* text)
-{
-    const auto* p = reinterpret_cast<const unsigned char*>(text);
-    if (p[0] >= 0x20 && p[0] <= 0x7F) {
-        char ascii[2] = {static_cast<char>(p[0]), '\0'};
-        char wide[3] = {};
-        return ExprToFullWidth(ascii, wide) == 0 ? WideCode(wide) : 0;
-    }
-    return IsLeadByte(p[0]) && p[1] ? (static_cast<unsigned>(p[0]) << 8) | p[1] : 0;
-}
-
 }  // namespace
 
 ExprStartFilter::ExprStartFilter(const ExprTableSet& set)
     : m_chars(65536, 0), m_leadFrom(65537, 0), m_longestFrom(65536, 0)
 {
+    for (unsigned b = 0x20; b <= 0x7F; ++b) {
+        const char ascii[2] = {static_cast<char>(b), '\0'};
+        char wide[3] = {};
+        ExprToFullWidth(ascii, wide);
+        m_asciiWide[b - 0x20] = static_cast<uint16_t>(WideCode(wide));
+    }
     if (!set.table1 || !set.table2 || !set.table3) {
         m_acceptAll = true;
         return;
@@ -120,6 +108,8 @@ ExprStartFilter::ExprStartFilter(const ExprTableSet& set)
     for (unsigned c = 0; c < 65536; ++c)
         if (CanBeginExprDigitRun(c))
             m_chars[c] = kExprBothTables;
+    for (unsigned c = 0x824F; c <= 0x8258; ++c)  // ０ to ９
+        m_chars[c] |= kDigitFirst;
     // Sets order their symbols: the first one of each is its least. Symbols far below 0 are no shape
     // the analysis covers.
     m_symbolBase = std::min({0, first.empty() ? 0 : *first.begin(), third.empty() ? 0 : *third.begin()});
@@ -146,15 +136,8 @@ bool ExprStartFilter::SymbolMayStart(int32_t symbol) const
     return TablesForSymbol(symbol) != 0;
 }
 
-unsigned ExprStartFilter::TablesForText(const char* text) const
+unsigned ExprStartFilter::LeadTablesForText(const char* text, unsigned c) const
 {
-    if (m_acceptAll || !text)
-        return kExprBothTables;
-    const unsigned c = FirstWideChar(text);
-    if (c == 0)
-        return kExprBothTables;
-    if (m_chars[c] == 0)
-        return 0;
     // The beginning of the recognizer's full-width input, as long as the longest lead and enough of
     // a digit run to meet a digit; cut when the text goes on.
     constexpr std::size_t kDigitProbe = 32;

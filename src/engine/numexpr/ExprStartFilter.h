@@ -27,12 +27,37 @@ public:
     // The outer tables (kExprDatesTable, kExprNamesTable) whose parse of text, a sentence from the
     // position on, could give a result through a leading lexicon entry or nested numeral found at
     // its start: the whole surface is matched, not only its first character. A recognition over a
-    // shorter stretch of the same text finds no more.
-    unsigned TablesForText(const char* text) const;
+    // shorter stretch of the same text finds no more. Asked at every position of a text, where most
+    // first characters begin no lead: those are answered here.
+    unsigned TablesForText(const char* text) const
+    {
+        if (m_acceptAll || !text)
+            return kExprBothTables;
+        const unsigned c = FirstWideChar(text);
+        if (c == 0)
+            return kExprBothTables;
+        const unsigned tables = m_chars[c];
+        if (tables == 0)
+            return 0;
+        return (tables & kDigitFirst) != 0 ? kExprBothTables : LeadTablesForText(text, c);
+    }
     // The outer tables in which a dictionary word of this symbol at the start could lead to a result.
     unsigned TablesForSymbol(int32_t symbol) const;
 
 private:
+    // The full-width form of text's first character as the recognizer converts it, or 0 when it is no
+    // double-byte character. An ASCII character's form is read from the filter's table.
+    unsigned FirstWideChar(const char* text) const
+    {
+        const auto* p = reinterpret_cast<const unsigned char*>(text);
+        if (p[0] >= 0x20 && p[0] <= 0x7F)
+            return m_asciiWide[p[0] - 0x20];
+        return IsLeadByte(p[0]) && p[1] ? (static_cast<unsigned>(p[0]) << 8) | p[1] : 0;
+    }
+    static bool IsLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+    // TablesForText for a text whose first character c (full-width) begins a lead.
+    unsigned LeadTablesForText(const char* text, unsigned c) const;
+
     // The tables of the leads of first character c that match wide, the beginning of a text's
     // full-width form (cut: the text goes on after it).
     unsigned LeadTables(unsigned c, std::string_view wide, bool cut) const;
@@ -41,6 +66,9 @@ private:
         std::string surface;  // full-width
         unsigned tables;
     };
+    // In m_chars beside the tables: a digit, which begins a digit run in both tables whatever follows.
+    static constexpr uint8_t kDigitFirst = 0x80;
+    uint16_t m_asciiWide[0x60] = {};   // by ASCII byte from 0x20: its full-width code
     std::vector<uint8_t> m_chars;      // by full-width double-byte code: the tables it may begin
     std::vector<Lead> m_leads;         // by first character, then as the tables list them
     std::vector<uint32_t> m_leadFrom;  // by full-width code: the first of its leads in m_leads

@@ -146,32 +146,44 @@ TEST(ExprStartFilterTest, TablesLeftOutFindNothingWithTheBuiltinTables)
     EXPECT_GT(narrowed, 300);
 }
 
-// With the built-in tables, no character the filter rejects begins a text that gives a result.
+// With the built-in tables, no character the filter rejects begins a text that gives a result: a
+// double-byte one, or an ASCII one that the recognizer reads as its full-width form.
 TEST(ExprStartFilterTest, RejectedCharactersNeverBeginAnExpression)
 {
     ExprStateGuard guard;
     SortExprRuleTables();
     const ExprStartFilter& filter = CurrentExprStartFilter();
     const std::vector<std::string> tails = {"", Sjis("１２年３月"), Sjis("三百円"), Sjis("時")};
-    int rejected = 0;
+    std::vector<std::string> firsts;
     for (unsigned lead = 0x81; lead <= 0xEF; ++lead) {
         if (lead > 0x9F && lead < 0xE0)
             continue;
-        for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
-            if (trail == 0x7F)
-                continue;
-            const std::string first{static_cast<char>(lead), static_cast<char>(trail)};
-            if (filter.CharMayStart(first.c_str()))
-                continue;
-            ++rejected;
-            for (const std::string& tail : tails) {
-                const std::string text = first + tail;
-                EXPECT_LE(RecognizeExpressions(text.c_str(), nullptr, nullptr, nullptr), 0) << std::hex << lead << trail;
-                ResetExprResults();
-            }
+        for (unsigned trail = 0x40; trail <= 0xFC; ++trail)
+            if (trail != 0x7F)
+                firsts.push_back({static_cast<char>(lead), static_cast<char>(trail)});
+    }
+    for (unsigned ascii = 0x20; ascii <= 0x7F; ++ascii)
+        firsts.push_back({static_cast<char>(ascii)});
+    int rejected = 0;
+    int rejectedAscii = 0;
+    for (const std::string& first : firsts) {
+        if (filter.CharMayStart(first.c_str()))
+            continue;
+        ++rejected;
+        if (first.size() == 1)
+            ++rejectedAscii;
+        for (const std::string& tail : tails) {
+            const std::string text = first + tail;
+            EXPECT_LE(RecognizeExpressions(text.c_str(), nullptr, nullptr, nullptr), 0) << testing::PrintToString(text);
+            ResetExprResults();
         }
     }
     EXPECT_GT(rejected, 1000);
+    EXPECT_GT(rejectedAscii, 10);
+    // An ASCII digit begins a number in both outer tables, as its full-width form does.
+    for (const char* digits : {"7", "2020"})
+        EXPECT_EQ(filter.TablesForText(digits), filter.TablesForText(Sjis("７").c_str())) << digits;
+    EXPECT_EQ(filter.TablesForText(Sjis("７").c_str()), kExprBothTables);
 }
 
 }  // namespace
