@@ -476,23 +476,12 @@ BData* JEMorph::AnalyzeMorphemes(const std::string& text, const std::vector<Brea
         if (result == nullptr)
             continue;
         // Without a rule that only later attempts run, the second attempt would repeat the first.
-        if (attempt != 0 || !HasRetryRules() || !CollectRetrySpans(result, retrySpans))
+        if (attempt != 0 || !m_retryRulesHeld || !CollectRetrySpans(result, retrySpans))
             return result;
         first = result;
     }
     FreeNodeTree(first);
     return nullptr;
-}
-
-bool JEMorph::HasRetryRules() const
-{
-    if (!substitutionTable)
-        return false;
-    return std::any_of(substitutionTable->rowsInOrder.begin(), substitutionTable->rowsInOrder.end(),
-                       [](const auto& row) {
-                           return !row.first.text.empty() &&
-                                  (row.second.options & SubstReplacement::kEveryAttempt) == 0;
-                       });
 }
 
 bool JEMorph::CollectRetrySpans(const BData* result, std::vector<MorphSpan>& spans) const

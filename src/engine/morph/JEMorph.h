@@ -88,8 +88,6 @@ public:
 private:
     void SearchRound(MorphPathArray& paths, std::int32_t p);
     bool CollectRetrySpans(const BData* result, std::vector<MorphSpan>& spans) const;
-    // Whether the pre-analysis has a rule that only later attempts run.
-    bool HasRetryRules() const;
     BData* BuildResultTree(MorphPathArray& paths);
     // An incoming link that the walk of BuildResultTree follows: its source, where the source's word
     // starts, the link's form word and whether it leads to a content word.
@@ -133,7 +131,8 @@ private:
     BData* RunAttempt(const std::vector<BreakMark>& breaks, const std::vector<MorphSpan>& retrySpans,
                       bool* unchanged = nullptr);
     // The two halves of ApplyPreSubstitutions: the rewriting of the working text, which also counts
-    // m_retryRulesApplied and lists m_keptWords, and its installation in the lattice with the marks.
+    // m_retryRulesApplied, sets m_retryRulesHeld and lists m_keptWords, and its installation in the
+    // lattice with the marks.
     void RewriteWorkingText(const std::vector<BreakMark>& breaks, const std::vector<MorphSpan>& retrySpans);
     void InstallWorkingText(const std::vector<BreakMark>& breaks);
     // Where the first attempt's result guessed words, for the second attempt's rules (kept to reuse
@@ -141,6 +140,9 @@ private:
     std::vector<MorphSpan> m_retrySpans;
     // How many rules that only later attempts run changed the working text of this attempt.
     int m_retryRulesApplied = 0;
+    // Whether the first attempt's rewriting passed over a rule that only later attempts run: without
+    // one, a second attempt would repeat the first.
+    bool m_retryRulesHeld = false;
     // Where the replacements of the rules with option N start in the sentence as given, and what
     // they put there.
     std::vector<std::pair<std::int32_t, std::string>> m_keptWords;

@@ -381,7 +381,7 @@ int MorphConnection::KouCodes(const MorphCandidate& cand, std::int32_t named, bo
     const std::int32_t s = cand.classCode.sub;
     const std::uint32_t b = cand.classCode.third;
     if (named != 0)
-        return OnePair(throughTransparent && named == 7 ? 6 : named, b, codes, forms, max);
+        return OnePair(NamedKouCode(named, throughTransparent), b, codes, forms, max);
     if (c == 48) {
         std::int32_t k = b == 2048 ? 12 : (cand.flags & kMorphPattern7001) ? 16 : 11;
         if (throughTransparent && k == 7)
@@ -474,7 +474,7 @@ void MorphConnection::DescribePrev(const MorphCandidate& prev, bool throughTrans
     std::int32_t firstCode = 0;
     if (out.kou != 0) {
         // As KouCodes for a word whose entry names its code: that code alone, under its form bits.
-        firstCode = throughTransparent && out.kou == 7 ? 6 : out.kou;
+        firstCode = NamedKouCode(out.kou, throughTransparent);
         out.firstForm = prev.classCode.third;
         out.ownCodes[0] = firstCode;
         out.ownForms[0] = out.firstForm;

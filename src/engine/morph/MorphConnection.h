@@ -233,6 +233,12 @@ private:
     // GetZenCode and GetKouCodes with the codes the candidate's entries name (and whether its first
     // entry shifts the codes of some forms) found already.
     static std::int32_t ZenCode(const MorphCandidate& candidate, std::int32_t named, bool throughTransparent);
+    // The KOU code a word's entry names, as the check reads it: through a transparent word, code 7
+    // reads as 6.
+    static std::int32_t NamedKouCode(std::int32_t named, bool throughTransparent)
+    {
+        return throughTransparent && named == 7 ? 6 : named;
+    }
     static int KouCodes(const MorphCandidate& candidate, std::int32_t named, bool shiftedForms, std::int32_t* codes,
                         std::uint32_t* forms, int max, bool throughTransparent);
     // The check of one pair, inline: the path search runs it for every pair of a position. Most pairs

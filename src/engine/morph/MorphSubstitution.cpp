@@ -211,6 +211,7 @@ void JEMorph::RewriteWorkingText(const std::vector<BreakMark>& breaks, const std
     std::vector<std::pair<std::int32_t, std::string>>& kept = m_keptWords;
     kept.clear();
     m_retryRulesApplied = 0;
+    m_retryRulesHeld = false;
     auto apply = [&](std::size_t at, std::size_t length, const std::string& replacement, int options) {
         if ((options & SubstReplacement::kEveryAttempt) == 0)
             ++m_retryRulesApplied;
@@ -222,8 +223,10 @@ void JEMorph::RewriteWorkingText(const std::vector<BreakMark>& breaks, const std
     if (substitutionTable) {
         for (const auto& [pattern, replacement] : substitutionTable->rowsInOrder) {
             const bool everyAttempt = (replacement.options & SubstReplacement::kEveryAttempt) != 0;
-            if (!everyAttempt && attempt == 0)
+            if (!everyAttempt && attempt == 0) {
+                m_retryRulesHeld = m_retryRulesHeld || !pattern.text.empty();
                 continue;
+            }
             const std::string& text = pattern.text;
             if (text.empty())
                 continue;  // a row with no pattern would match everywhere and stand for nothing
