@@ -523,13 +523,11 @@ void MorphLattice::Clear()
 {
     // The rows, cell lists and candidates keep their room for the next text: every attempt of every
     // sentence makes hundreds of them. Most candidates only borrow their entry: they hold nothing to
-    // free, and whoever takes one again makes it anew.
-    for (std::size_t i = 0; i < m_usedCandidates; ++i) {
-        MorphCandidate& candidate = *m_candidates[i];
-        if ((candidate.entries && !IsBorrowedChain(candidate.entries)) || candidate.numeral || candidate.sequence ||
-            candidate.expression)
-            EmptyCandidate(candidate);
-    }
+    // free, and whoever takes one again makes it anew. The others were listed as they came to own
+    // something (a candidate listed twice is emptied twice, which leaves it as it was).
+    for (MorphCandidate* candidate : m_owners)
+        EmptyCandidate(*candidate);
+    m_owners.clear();
     m_usedCandidates = 0;
     m_nextMergedBlock = 0;
     m_mergedAt = nullptr;
@@ -700,8 +698,13 @@ int MorphLattice::PlaceCandidate(std::int32_t start, std::int32_t length, MorphC
     const bool absorbed = AbsorbFollowingBlanks(start, length);
     if (absorbed)
         cell = CellFor(start, length);
-    for (MorphCandidate* other : *cell) {
+    // Only a candidate with entries merges into another one: the expressions, which have none, do
+    // not ask every candidate of their cell.
+    for (MorphCandidate* other : candidate.entries ? *cell : m_empty) {
         if (MorphCandidate::MergeInto(*other, candidate)) {
+            // Taking over a chain that is more than one borrowed entry makes other's entries its own.
+            if (!IsBorrowedChain(candidate.entries))
+                NoteOwner(*other);
             DropLast();
             return 0;
         }
@@ -731,6 +734,7 @@ int MorphLattice::PlaceCandidate(std::int32_t start, std::int32_t length, MorphC
     if (candidate.FirstEntryMarked(kMorphMarkDropped))
         m_cells[static_cast<std::size_t>(start)].dropped = true;
     cell->push_back(&candidate);
+    NoteOwner(candidate);
     return 1;
 }
 
@@ -1174,6 +1178,9 @@ void MorphLattice::ApplyReplacementRules(JDDictSet& set)
             if (!cell)
                 continue;
             for (auto& candidate : *cell) {
+                // The rules make every chain they look at the candidate's own.
+                if (candidate->entries && !OwnsParts(*candidate))
+                    m_owners.push_back(candidate);
                 for (const std::string& rule : rules) {
                     if (!candidate->entries)
                         break;

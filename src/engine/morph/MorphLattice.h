@@ -281,6 +281,23 @@ private:
     static constexpr std::size_t kMaxSpareCandidates = 4096;
     std::vector<std::unique_ptr<MorphCandidate>> m_candidates;
     std::size_t m_usedCandidates = 0;
+    // The text's candidates that came to own something (NoteOwner): the only ones Clear has to
+    // empty. Nearly all candidates borrow their entry and own nothing, and Clear would otherwise
+    // read two cache lines of every one.
+    std::vector<MorphCandidate*> m_owners;
+    // Whether the candidate owns its entries, a numeral record, a word sequence or an expression.
+    static bool OwnsParts(const MorphCandidate& candidate)
+    {
+        return (candidate.entries && !IsBorrowedChain(candidate.entries)) || candidate.numeral ||
+               candidate.sequence || candidate.expression;
+    }
+    // Lists a candidate of the text that owns something, for Clear; call it once a candidate in a
+    // cell came to own something.
+    void NoteOwner(MorphCandidate& candidate)
+    {
+        if (OwnsParts(candidate))
+            m_owners.push_back(&candidate);
+    }
     // The cell lists likewise: the first m_usedCellLists are the text's.
     std::vector<std::unique_ptr<CandidateList>> m_cellLists;
     std::size_t m_usedCellLists = 0;
