@@ -6,6 +6,7 @@
 #include "morph/MorphLattice.h"
 #include "morph/MorphPathArray.h"
 #include "morph/MorphSubstitution.h"
+#include "morph/MorphUnknownWords.h"
 #include "pipeline/EngineStages.h"
 
 #include <cstdint>
@@ -87,6 +88,12 @@ public:
 
 private:
     void SearchRound(MorphPathArray& paths, std::int32_t p);
+    // The words of AddUnknownCandidates' general step for the run [start, end) of class c (its text
+    // in m_unknownRun) where the search stalled at p; digitFlag: the run follows an ordinal prefix
+    // (its split points inside letters or digits lose their flag).
+    void MakeUnknownWords(MorphLattice& lattice, std::int32_t start, std::int32_t end, std::int32_t p, int c,
+                          bool digitFlag, const MorphKanaTables& tables, int mode,
+                          std::vector<UnknownWordForm>& words);
     bool CollectRetrySpans(const BData* result, std::vector<MorphSpan>& spans) const;
     BData* BuildResultTree(MorphPathArray& paths);
     // An incoming link that the walk of BuildResultTree follows: its source, where the source's word
@@ -162,6 +169,9 @@ private:
     // room).
     std::string m_unknownRun;
     std::string m_unknownText;
+    // The unknown words of the run at hand (kept to reuse their room), and the words of earlier runs.
+    std::vector<UnknownWordForm> m_unknownWords;
+    KeptUnknownWords m_keptUnknownWords;
     // The paths of the current attempt; its entries are reused from sentence to sentence.
     MorphPathArray m_paths;
     // The walk of BuildResultTree back over the paths (kept to reuse its room from sentence to

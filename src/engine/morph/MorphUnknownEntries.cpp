@@ -474,6 +474,11 @@ const JDEntry* KeptUnknownWordEntry(const std::string& surface, int categoryCode
     return found.entry;
 }
 
+std::uint64_t KeptUnknownEntriesDrops()
+{
+    return Made().Drops();
+}
+
 void UnknownEntryHold::Engage()
 {
     if (!m_engaged)

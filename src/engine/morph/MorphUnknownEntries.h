@@ -54,6 +54,10 @@ std::unique_ptr<JDEntry> InstantiateBuiltinEntry(const std::string* translation,
 const JDEntry* KeptUnknownWordEntry(const std::string& surface, int categoryCode, const MorphKanaTables* tables,
                                     int mode, std::uint32_t* entryFlags = nullptr);
 
+// Counts the times the entries KeptUnknownWordEntry keeps were dropped: an entry it answered is the
+// one for its request, and valid, while the count stays.
+std::uint64_t KeptUnknownEntriesDrops();
+
 // The entry of a punctuation mark: InstantiateBuiltinEntry's of the symbol template with translation
 // (the ASCII folding of the surface when null) and origin, with KOU code kou; kept by the process like
 // KeptUnknownWordEntry's, and valid as long; null when none is made. entryFlags as there.

@@ -309,6 +309,63 @@ void AddKatakanaCandidates(JDDictSet& set, const MorphKanaTables& tables, MorphL
                          entryFlags);
 }
 
+void JEMorph::MakeUnknownWords(MorphLattice& lattice, std::int32_t start, std::int32_t end, std::int32_t p, int c,
+                               bool digitFlag, const MorphKanaTables& tables, int mode,
+                               std::vector<UnknownWordForm>& words)
+{
+    words.clear();
+    std::vector<std::int32_t>& boundaries = m_unknownBoundaries;
+    UnknownRunBoundaries(m_unknownRun, digitFlag, boundaries);
+    // After an ordinal prefix, the split points inside a run of letters or digits as they were
+    // before any candidate cleared them.
+    std::vector<bool>& open = m_unknownOpen;
+    open.clear();
+    if (digitFlag)
+        for (std::int32_t k = 0; k <= end - start; ++k)
+            open.push_back(IsOpenInsideAlnum(lattice, start + k));
+    const bool wholeRun = lattice.IsWholeRun(start);
+    for (std::size_t e = 0; e < boundaries.size(); ++e) {
+        const std::int32_t b2 = boundaries[e];
+        if (start + b2 <= p)
+            continue;
+        for (std::size_t s = 0; s < e; ++s) {
+            const std::int32_t b1 = boundaries[s];
+            if (start + b1 > p)
+                break;
+            std::string& text = m_unknownText;
+            AssignBetween(lattice, start + b1, start + b2, text);
+            std::int32_t penalty = BracketBalancePenalty(text);
+            if (digitFlag) {
+                for (std::int32_t b : {b1, b2}) {
+                    if (open[static_cast<std::size_t>(b)]) {
+                        penalty += kOrdinalSplitPenalty;
+                        lattice.ClearInsideAlnum(start + b);
+                    }
+                }
+            }
+            static const std::string kNoText;
+            const bool empty = lattice.EmptyInput();
+            const std::int32_t category = !empty && IsAllFullWidthSymbols(text) ? kSymbol : kNoun;
+            std::uint32_t entryFlags = 0;
+            const JDEntry* entry = KeptUnknownWordEntry(empty ? kNoText : text, category, &tables, mode, &entryFlags);
+            words.push_back({b1, b2, penalty, kNoun, entry, entryFlags, b1 == 0 && b2 == end - start && wholeRun});
+        }
+    }
+
+    // Hiragana runs that end like a particle also get particle candidates for their endings.
+    const std::int32_t length = end - start;
+    if (c == kCharHiragana && length >= 2 &&
+        IsParticleEnding(SJISCharAtByte(lattice.Text(), lattice.ByteOffset(end - 1)).Code())) {
+        for (std::int32_t k = 1; k < length; ++k) {
+            std::string& text = m_unknownText;
+            AssignBetween(lattice, end - k, end, text);
+            std::uint32_t entryFlags = 0;
+            const JDEntry* entry = KeptUnknownWordEntry(text, kParticle, &tables, mode, &entryFlags);
+            words.push_back({length - k, length, 0, kParticle, entry, entryFlags, false});
+        }
+    }
+}
+
 std::int32_t JEMorph::AddUnknownCandidates(MorphLattice& lattice, JDDictSet& set, std::int32_t p,
                                            const MorphKanaTables& tables, int mode, bool late)
 {
@@ -358,66 +415,74 @@ std::int32_t JEMorph::AddUnknownCandidates(MorphLattice& lattice, JDDictSet& set
         return start;
     }
 
-    // The general branch: every stretch between two split points that covers the stall.
+    // The general branch: every stretch between two split points that covers the stall, kept for
+    // the run unless it follows an ordinal prefix (which changes the lattice's flags), the text is
+    // empty or the entries' English depends on the kana tables.
     const std::uint32_t runByte = lattice.ByteOffset(start);
     const bool digitFlag = runByte >= 2 && lattice.Text().compare(runByte - 2, 2, kOrdinalPrefix) == 0;
-    std::vector<std::int32_t>& boundaries = m_unknownBoundaries;
-    UnknownRunBoundaries(run, digitFlag, boundaries);
-    // After an ordinal prefix, the split points inside a run of letters or digits as they were
-    // before any candidate cleared them.
-    std::vector<bool>& open = m_unknownOpen;
-    open.clear();
-    if (digitFlag)
-        for (std::int32_t k = 0; k <= end - start; ++k)
-            open.push_back(IsOpenInsideAlnum(lattice, start + k));
-    for (std::size_t e = 0; e < boundaries.size(); ++e) {
-        const std::int32_t b2 = boundaries[e];
-        if (start + b2 <= p)
-            continue;
-        for (std::size_t s = 0; s < e; ++s) {
-            const std::int32_t b1 = boundaries[s];
-            if (start + b1 > p)
-                break;
-            std::string& text = m_unknownText;
-            AssignBetween(lattice, start + b1, start + b2, text);
-            std::int32_t penalty = BracketBalancePenalty(text);
-            if (digitFlag) {
-                for (std::int32_t b : {b1, b2}) {
-                    if (open[static_cast<std::size_t>(b)]) {
-                        penalty += kOrdinalSplitPenalty;
-                        lattice.ClearInsideAlnum(start + b);
-                    }
-                }
-            }
-            static const std::string kNoText;
-            const bool empty = lattice.EmptyInput();
-            const std::int32_t category = !empty && IsAllFullWidthSymbols(text) ? kSymbol : kNoun;
-            std::uint32_t keptFlags = 0;
-            JDEntryChain entry = UnknownWordChain(empty ? kNoText : text, category, tables, mode, keptFlags);
-            std::optional<std::uint32_t> entryFlags = keptFlags;
-            if (entry && b1 == 0 && b2 == end - start && lattice.IsWholeRun(start)) {
-                entry = JDEntryChain(JDEntry::ShareEntry(*entry));
-                entry->zen = kWholeRunZen;
-                entry->kou = kWholeRunKou;
-                entryFlags.reset();
-            }
-            lattice.AddCandidate(start + b1, b2 - b1, text, MorphClassCode{kNoun, 0, 0}, std::move(entry),
-                                 kMorphGuessed, penalty, entryFlags);
-        }
+    const bool wholeRun = lattice.IsWholeRun(start);
+    const bool keepable = !digitFlag && !lattice.EmptyInput() && mode <= 1;
+    const std::string_view runBytes = std::string_view(lattice.Text()).substr(runByte, run.size());
+    const std::int32_t stall = p - start;
+    const std::vector<UnknownWordForm>* kept =
+        keepable ? m_keptUnknownWords.Find(runBytes, c, stall, wholeRun) : nullptr;
+    if (kept == nullptr) {
+        const std::uint64_t drops = KeptUnknownEntriesDrops();
+        MakeUnknownWords(lattice, start, end, p, c, digitFlag, tables, mode, m_unknownWords);
+        if (keepable)
+            m_keptUnknownWords.Keep(runBytes, c, stall, wholeRun, m_unknownWords, drops);
+        kept = &m_unknownWords;
     }
-
-    // Hiragana runs that end like a particle also get particle candidates for their endings.
-    const std::int32_t length = end - start;
-    if (c == kCharHiragana && length >= 2 &&
-        IsParticleEnding(SJISCharAtByte(lattice.Text(), lattice.ByteOffset(end - 1)).Code())) {
-        for (std::int32_t k = 1; k < length; ++k) {
-            std::string& text = m_unknownText;
-            AssignBetween(lattice, end - k, end, text);
-            std::uint32_t entryFlags = 0;
-            JDEntryChain entry = UnknownWordChain(text, kParticle, tables, mode, entryFlags);
-            lattice.AddCandidate(end - k, k, text, MorphClassCode{kParticle, 0, 0}, std::move(entry), kMorphGuessed, 0,
-                                 entryFlags);
+    for (const UnknownWordForm& word : *kept) {
+        const std::uint32_t from = lattice.ByteOffset(start + word.from);
+        const std::string_view text =
+            std::string_view(lattice.Text()).substr(from, lattice.ByteOffset(start + word.to) - from);
+        JDEntryChain entry = word.entry == nullptr ? JDEntryChain() : BorrowEntry(*word.entry);
+        std::optional<std::uint32_t> entryFlags = word.entryFlags;
+        if (entry && word.wholeRun) {
+            entry = JDEntryChain(JDEntry::ShareEntry(*entry));
+            entry->zen = kWholeRunZen;
+            entry->kou = kWholeRunKou;
+            entryFlags.reset();
         }
+        lattice.AddCandidate(start + word.from, word.to - word.from, text, MorphClassCode{word.category, 0, 0},
+                             std::move(entry), kMorphGuessed, word.penalty, entryFlags);
     }
     return start;
+}
+
+void KeptUnknownWords::MakeKey(std::string_view run, int charClass, std::int32_t stall, bool wholeRun)
+{
+    const std::int32_t codes[] = {charClass, stall, wholeRun ? 1 : 0};
+    m_key.assign(reinterpret_cast<const char*>(codes), sizeof codes);
+    m_key.append(run);
+}
+
+void KeptUnknownWords::Check(std::uint64_t drops)
+{
+    if (drops == m_drops)
+        return;
+    m_runs.clear();
+    m_drops = drops;
+}
+
+const std::vector<UnknownWordForm>* KeptUnknownWords::Find(std::string_view run, int charClass, std::int32_t stall,
+                                                           bool wholeRun)
+{
+    Check(KeptUnknownEntriesDrops());
+    MakeKey(run, charClass, stall, wholeRun);
+    const auto found = m_runs.find(m_key);
+    return found == m_runs.end() ? nullptr : &found->second;
+}
+
+void KeptUnknownWords::Keep(std::string_view run, int charClass, std::int32_t stall, bool wholeRun,
+                            std::span<const UnknownWordForm> words, std::uint64_t drops)
+{
+    Check(KeptUnknownEntriesDrops());
+    if (drops != m_drops)
+        return;
+    if (m_runs.size() >= kLimit)
+        m_runs.clear();
+    MakeKey(run, charClass, stall, wholeRun);
+    m_runs.insert_or_assign(m_key, std::vector<UnknownWordForm>(words.begin(), words.end()));
 }

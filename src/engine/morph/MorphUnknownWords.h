@@ -5,11 +5,15 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class JDDictSet;
 class MorphLattice;
+struct JDEntry;
 
 // Character classes of the unknown-word step: 0 one-byte characters, letters, digits and a few
 // symbols; 2 hiragana; 3 katakana (and the middle dot with the dot flag); 4 kanji; 5 other
@@ -55,3 +59,45 @@ void EnumerateKatakanaVariants(const std::string& text, const std::vector<KanaVa
 // found, or late) the unknown word of its first wordLength characters.
 void AddKatakanaCandidates(JDDictSet& set, const MorphKanaTables& tables, MorphLattice& lattice, std::int32_t start,
                            std::int32_t length, std::int32_t wordLength, const std::string& run, int mode, bool late);
+
+// One unknown word the general step makes where the search stalls: the stretch [from, to) of the
+// run in characters, its extra cost, its class category (noun or particle) and the entry it borrows
+// with that entry's flags (MorphCandidate::EntryFlagsOf); null when none was made. wholeRun: the
+// word covers a run the caller marked as one, and connects with a copy of the entry with codes of
+// its own.
+struct UnknownWordForm {
+    std::int32_t from = 0;
+    std::int32_t to = 0;
+    std::int32_t penalty = 0;
+    std::int32_t category = 0;
+    const JDEntry* entry = nullptr;
+    std::uint32_t entryFlags = 0;
+    bool wholeRun = false;
+};
+
+// The words the general unknown-word step made for a run, kept across sentences by what decides
+// them: the run's bytes, its character class, where in it the search stalled and whether it is
+// marked whole. The same unknown names and marks stall the search in sentence after sentence, and
+// splitting a run, weighing its brackets and finding each stretch's entry cost more than placing
+// the words. The words borrow kept entries (KeptUnknownWordEntry): the kept words are forgotten
+// when those entries are dropped, and when the store is full. Not thread-safe.
+class KeptUnknownWords {
+public:
+    // The words kept for the run; null when none are.
+    const std::vector<UnknownWordForm>* Find(std::string_view run, int charClass, std::int32_t stall, bool wholeRun);
+    // Keeps words for the run, made while the kept entries were dropped drops times (KeptUnknownEntriesDrops):
+    // words made across a drop are not kept.
+    void Keep(std::string_view run, int charClass, std::int32_t stall, bool wholeRun,
+              std::span<const UnknownWordForm> words, std::uint64_t drops);
+
+private:
+    // The key of a run in m_key.
+    void MakeKey(std::string_view run, int charClass, std::int32_t stall, bool wholeRun);
+    // Forgets every run when the kept entries were dropped since the runs were kept.
+    void Check(std::uint64_t drops);
+
+    static constexpr std::size_t kLimit = 16384;
+    std::unordered_map<std::string, std::vector<UnknownWordForm>> m_runs;
+    std::string m_key;
+    std::uint64_t m_drops = 0;
+};

@@ -424,6 +424,33 @@ TEST_F(UnknownWordsTest, AWholeRunTakesItsOwnCodesAndTheWordElsewhereKeepsItsOwn
     EXPECT_EQ(m_lattice.Cell(1, 3)[0]->entries->kou, kou);
 }
 
+// The words of a run are kept for later stalls: a stall elsewhere in the same run gets the
+// stretches that cover it, and words kept before the unknown-word entries were dropped are not
+// used again.
+TEST_F(UnknownWordsTest, KeptRunsFollowTheStallAndTheDroppedEntries)
+{
+    EXPECT_EQ(Stall("本a(b", 1), 1);
+    EXPECT_EQ(CellText(1, 1), "a:2 ");
+    EXPECT_EQ(CellText(3, 1), "");
+    EXPECT_EQ(Stall("本a(b", 3), 1);
+    EXPECT_EQ(CellText(1, 1), "");
+    EXPECT_EQ(CellText(3, 1), "b:2 ");
+    EXPECT_EQ(CellText(1, 3), "a(b:2 ");
+
+    Stall("本ab", 1);
+    ASSERT_EQ(m_lattice.Cell(1, 2).size(), 1u);
+    EXPECT_EQ(m_lattice.Cell(1, 2)[0]->entries.get(), KeptUnknownWordEntry("ab", 0x10, &m_tables, 1));
+    FreeUnknownWordEntries();
+    Stall("本ab", 1);
+    ASSERT_EQ(m_lattice.Cell(1, 2).size(), 1u);
+    EXPECT_EQ(m_lattice.Cell(1, 2)[0]->entries, nullptr);
+    ASSERT_TRUE(CompileUnknownWordEntries(m_set));
+    Stall("本ab", 1);
+    ASSERT_EQ(m_lattice.Cell(1, 2).size(), 1u);
+    ASSERT_NE(m_lattice.Cell(1, 2)[0]->entries, nullptr);
+    EXPECT_EQ(m_lattice.Cell(1, 2)[0]->entries.get(), KeptUnknownWordEntry("ab", 0x10, &m_tables, 1));
+}
+
 TEST_F(UnknownWordsTest, AfterTheOrdinalPrefixDigitsAndLettersSplitAtACost)
 {
     m_lattice.SetText(Sjis("第１２ＡＢ"));
