@@ -40,6 +40,15 @@ constexpr std::int32_t kEndingClass44 = 44;
 // (taken off): an entry cost above this cannot make it unusable.
 constexpr std::int32_t kLowestPlainWordCost = -9000;
 
+// A one-byte letter or digit, or a full-width one (０-９ 0x824F-0x8258, Ａ-ｚ 0x8260-0x829A).
+bool IsLetterOrDigit(unsigned char first, unsigned char second, bool twoByte)
+{
+    if (!twoByte)
+        return std::isalnum(first) != 0;
+    const unsigned code = first * 256u + second;
+    return (code >= 0x824F && code <= 0x8258) || (code >= 0x8260 && code <= 0x829A);
+}
+
 bool IsContentCandidate(const MorphCandidate& c)
 {
     if (c.sequence && !c.sequence->elements.empty() && c.sequence->elements.front().entries)
@@ -551,7 +560,7 @@ void MorphLattice::Clear()
     m_unknownEntries.Release();
 }
 
-void MorphLattice::SetText(const std::string& text)
+void MorphLattice::SetText(const std::string& text, bool markAlnumRuns)
 {
     Clear();
     m_unknownEntries.Engage();
@@ -575,6 +584,7 @@ void MorphLattice::SetText(const std::string& text)
     const auto* chars = reinterpret_cast<const unsigned char*>(m_text.c_str());
     bool afterBlanks = false;
     bool previousTwoByte = true;
+    bool previousAlnum = false;
     std::size_t count = 0;
     for (std::size_t at = 0; at < size; ++count) {
         MorphPositionInfo& p = positions[count];
@@ -585,6 +595,12 @@ void MorphLattice::SetText(const std::string& text)
         p.bytes[0] = static_cast<char>(first);
         if (twoByte)
             p.bytes[1] = static_cast<char>(chars[at + 1]);
+        if (markAlnumRuns) {
+            const bool alnum = IsLetterOrDigit(first, chars[at + 1], twoByte);
+            if (previousAlnum && alnum)
+                p.insideAlnum = true;
+            previousAlnum = alnum;
+        }
         const bool fullWidthSpace = twoByte && first == 0x81 && chars[at + 1] == 0x40;
         if (fullWidthSpace || (!twoByte && std::isspace(first))) {
             p.space = true;

@@ -22,15 +22,6 @@ const char kOpenCorner[] = "\x81\x75";   // 「
 const char kCloseCorner[] = "\x81\x76";  // 」
 const char kFullDollar[] = "\x81\x90";   // ＄
 
-// A one-byte letter or digit, or a full-width one (０-９ 0x824F-0x8258, Ａ-ｚ 0x8260-0x829A).
-bool IsLetterOrDigit(unsigned char first, unsigned char second, bool twoByte)
-{
-    if (!twoByte)
-        return std::isalnum(first) != 0;
-    const unsigned code = first * 256u + second;
-    return (code >= 0x824F && code <= 0x8258) || (code >= 0x8260 && code <= 0x829A);
-}
-
 }  // namespace
 
 std::istream& operator>>(std::istream& in, SubstPattern& pattern)
@@ -305,11 +296,11 @@ void JEMorph::InstallWorkingText(const std::vector<BreakMark>& breaks)
     if (empty)
         m_text.Replace(0, 0, " ");
     m_lattice.ignoreSpace = ignoreSpace;
+    // The lattice marks the letters and digits that follow one as it walks the characters.
     if (empty)
-        m_lattice.SetText(std::string());
+        m_lattice.SetText(std::string(), true);
     else
-        m_lattice.SetText(m_text.Working());
-    const std::int32_t n = m_lattice.Size();
+        m_lattice.SetText(m_text.Working(), true);
 
     for (const BreakMark& mark : breaks) {
         // A caller's hint outside the sentence marks nothing.
@@ -325,19 +316,6 @@ void JEMorph::InstallWorkingText(const std::vector<BreakMark>& breaks)
             m_lattice.SetMark(k);
         if (mark.kind == kBreakWholeRun)
             m_lattice.SetWholeRun(k);
-    }
-
-    // One walk over the characters as the lattice counts them (see SJISLength).
-    const auto* chars = reinterpret_cast<const unsigned char*>(m_lattice.Text().c_str());
-    bool previousAlnum = false;
-    std::size_t at = 0;
-    for (std::int32_t i = 0; i < n; ++i) {
-        const bool twoByte = IsSJISLeadByte(chars[at]) && chars[at + 1] != 0;
-        const bool alnum = IsLetterOrDigit(chars[at], chars[at + 1], twoByte);
-        if (previousAlnum && alnum)
-            m_lattice.SetInsideAlnum(i);
-        previousAlnum = alnum;
-        at += twoByte ? 2 : 1;
     }
 
     for (const auto& [source, replacement] : m_keptWords) {
