@@ -702,6 +702,11 @@ BData* JEMorph::BuildResultTree(MorphPathArray& paths)
             if (entry == startEntry || counter >= kMaxVariants || start < segmentStart)
                 return false;
             const bool atStart = start == segmentStart;
+            // Whether a link leads to a content word is a matter of the word it leads to, so every
+            // link into the entry says the same: a content word that does not start the segment
+            // neither completes a path nor follows a link within it, however many links it has.
+            if (!atStart && !entry->incoming.empty() && entry->incoming.front().content)
+                return false;
             const std::size_t first = followedCount;
             bool complete = false;
             bool within = false;

@@ -331,6 +331,7 @@ TEST_F(ConnectionTest, ATransparentWordPassesTheConnectionThrough)
     ASSERT_TRUE(Load({{2, 1, 0x40}, {6, 1, 0x10}}));
     ASSERT_TRUE(m_connection.GetConnectCost(middle, *next, result, m_lattice, false, false));
     EXPECT_EQ(result.cost, 10);
+    EXPECT_TRUE(result.content);  // the noun's to say, not the word's before the transparent one
     // A transparent word with no predecessor on the path connects nothing.
     MorphPathEntry alone(&transparent);
     EXPECT_FALSE(m_connection.GetConnectCost(alone, *next, result, m_lattice, false, false));
@@ -381,6 +382,9 @@ TEST_F(ConnectionTest, TheWordBeforeDecidesByWhetherAContentWordFollows)
         EXPECT_EQ(Connect(c.prev, c.next, result), c.connects) << c.name;
         if (c.connects) {
             EXPECT_EQ(result.cost, c.cost) << c.name;
+            // Whether a content word follows is the following word's to say, whatever precedes it:
+            // every link into one word agrees on it.
+            EXPECT_EQ(result.content, &c.next == noun.get()) << c.name;
         }
     }
 }
