@@ -262,6 +262,39 @@ struct MorphCodeCosts;
 struct MorphCodeSetCosts;
 struct MorphKouCodeList;
 
+// What the connection check asks of a word as the following side, in one byte that a description
+// copies whole.
+struct MorphNextTraits {
+    bool firstLetter : 1 = false;
+    bool firstKanji : 1 = false;
+    bool content : 1 = false;
+    bool refused : 1 = false;  // never follows anything (an address-only pattern, or flagged so)
+    bool preNotation : 1 = false;  // its first entry has a context pattern for what precedes
+    bool guessed : 1 = false;      // an unknown-word candidate
+    bool transparent : 1 = false;  // KOU 2 or 3: it gets a path entry per predecessor
+    // Not refused, without a context pattern or a first letter, and its ZEN code has a column in the
+    // rows of costs.
+    bool plain : 1 = false;
+};
+
+// What the connection check asks of a word as the preceding side, in one byte that a description
+// copies whole.
+struct MorphPrevTraits {
+    bool transparent : 1 = false;             // KOU 2 or 3: the connection passes through to the word before
+    bool postNotation : 1 = false;            // its last entry has a context pattern for what follows
+    bool bareFormRefusesContent : 1 = false;  // form 0x800 does not take a content word after it
+    bool lastLetter : 1 = false;
+    // What a content word after it costs more: 5 when it starts with a kanji after this word's last
+    // kanji (no blanks absorbed after it), 100 after a verb of one character.
+    bool kanjiEnd : 1 = false;
+    bool oneCharVerb : 1 = false;
+    bool guessed : 1 = false;  // an unknown-word candidate
+    // Neither the letter rule nor a context pattern, a transparent word or pair rules has a say: with
+    // a plain following side, the row of costs of its code (row; not a bare form that refuses content
+    // words) or of its codes (setRow) decides.
+    bool plain : 1 = false;
+};
+
 // What the path search's connection check reads of a word on either side that does not depend on
 // where the word stands: worked out once when the word is kept (MorphConnection::KeepForm) and copied
 // with it, since most candidates are copies of kept words and the search describes every candidate
@@ -274,22 +307,8 @@ struct MorphConnectForm {
     std::int32_t firstCode = 0;  // the one KOU code (codeCount 1)
     std::uint32_t firstForm = 0;
     std::uint8_t codeCount = 0;
-    // The following side.
-    bool firstLetter : 1 = false;
-    bool firstKanji : 1 = false;
-    bool content : 1 = false;
-    bool refused : 1 = false;
-    bool preNotation : 1 = false;
-    bool guessed : 1 = false;
-    bool transparent : 1 = false;
-    bool plainNext : 1 = false;
-    // The preceding side.
-    bool postNotation : 1 = false;
-    bool bareFormRefusesContent : 1 = false;
-    bool lastLetter : 1 = false;
-    bool kanjiEnd : 1 = false;
-    bool oneCharVerb : 1 = false;
-    bool plainPrev : 1 = false;
+    MorphNextTraits next;
+    MorphPrevTraits prev;  // plain as without word cost rules
     const MorphCodeCosts* row = nullptr;
     const MorphCodeSetCosts* setRow = nullptr;
     const MorphKouCodeList* codes = nullptr;  // the codes and forms when there are several

@@ -568,20 +568,8 @@ void MorphConnection::KeepForm(const MorphCandidate& candidate, MorphConnectForm
     form.firstCode = prev.codeCount > 0 ? prev.codes[0] : 0;
     form.firstForm = prev.firstForm;
     form.codeCount = static_cast<std::uint8_t>(prev.codeCount);
-    form.firstLetter = next.firstLetter;
-    form.firstKanji = next.firstKanji;
-    form.content = next.content;
-    form.refused = next.refused;
-    form.preNotation = next.preNotation;
-    form.guessed = next.guessed;
-    form.transparent = next.transparent;
-    form.plainNext = next.plain;
-    form.postNotation = prev.postNotation;
-    form.bareFormRefusesContent = prev.bareFormRefusesContent;
-    form.lastLetter = prev.lastLetter;
-    form.kanjiEnd = prev.kanjiEnd;
-    form.oneCharVerb = prev.oneCharVerb;
-    form.plainPrev = prev.plain;
+    form.next = next;
+    form.prev = prev;
     form.row = prev.row;
     form.generation = m_generation;
 }

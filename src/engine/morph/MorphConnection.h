@@ -86,7 +86,7 @@ private:
 
 // What the connection check reads of the preceding candidate, worked out once for all the candidates
 // tried after it (for the nested check through a transparent word, of the word before it).
-struct MorphConnectPrev {
+struct MorphConnectPrev : MorphPrevTraits {
     static constexpr int kMaxKouCodes = MorphKouCodeList::kMaxCodes;
     MorphConnectPrev() = default;
     // Its codes may be its own: a copy would read the original's.
@@ -97,20 +97,7 @@ struct MorphConnectPrev {
     const JDEntry* lastEntry = nullptr;
     std::int32_t end = 0;  // start + surface length in characters
     std::int32_t kou = 0;  // the KOU code its entry names
-    bool transparent = false;             // KOU 2 or 3: the connection passes through to the word before
-    bool postNotation = false;            // its last entry has a context pattern for what follows
-    bool bareFormRefusesContent = false;  // form 0x800 does not take a content word after it
-    bool lastLetter = false;
-    // What a content word after it costs more: 5 when it starts with a kanji after this word's last
-    // kanji (no blanks absorbed after it), 100 after a verb of one character.
-    bool kanjiEnd = false;
-    bool oneCharVerb = false;
     bool pairRules = false;  // word cost rules are loaded: pairs may have a rule
-    bool guessed = false;  // an unknown-word candidate
-    // Neither the letter rule nor a context pattern, a transparent word or pair rules has a say: with
-    // a plain following side, the row of costs of its code (row; not a bare form that refuses content
-    // words) or of its codes (setRow) decides.
-    bool plain = false;
     const MorphCodeCosts* row = nullptr;  // the costs of codes[0] by ZEN code (when plain with one code)
     const MorphCodeSetCosts* setRow = nullptr;  // the costs of every code by ZEN code (when plain with several)
     // The KOU codes with their form masks: the description's own, or those the connection check
@@ -128,22 +115,12 @@ struct MorphConnectPrev {
 };
 
 // What the connection check reads of the following candidate, worked out once for every entry it is
-// tried after. refused: never follows anything (an address-only pattern, or flagged so).
-struct MorphConnectNext {
+// tried after.
+struct MorphConnectNext : MorphNextTraits {
     const MorphCandidate* candidate = nullptr;
     const JDEntry* firstEntry = nullptr;
     std::int32_t end = 0;
     std::int32_t zen = 0;
-    bool firstLetter = false;
-    bool firstKanji = false;
-    bool content = false;
-    bool refused = false;
-    bool preNotation = false;  // its first entry has a context pattern for what precedes
-    bool guessed = false;      // an unknown-word candidate
-    bool transparent = false;  // KOU 2 or 3: it gets a path entry per predecessor
-    // Not refused, without a context pattern or a first letter, and its ZEN code has a column in the
-    // rows of costs.
-    bool plain = false;
 };
 
 // Whether one candidate may follow another in the path search, and at what cost. The connection
@@ -383,14 +360,11 @@ void MorphConnection::PrevFromForm(const MorphCandidate& prev, const MorphConnec
     out.firstEntry = out.lastEntry = prev.entries.get();
     out.end = prev.start + prev.SurfaceLength();
     out.kou = form.kou;
-    out.transparent = form.transparent;
-    out.postNotation = form.postNotation;
-    out.bareFormRefusesContent = form.bareFormRefusesContent;
-    out.lastLetter = form.lastLetter;
-    out.kanjiEnd = form.kanjiEnd;
-    out.oneCharVerb = form.oneCharVerb;
+    static_cast<MorphPrevTraits&>(out) = form.prev;
+    // With word cost rules every pair may have a rule.
+    if (pairRules)
+        out.plain = false;
     out.pairRules = pairRules;
-    out.guessed = form.guessed;
     out.codeCount = form.codeCount;
     if (form.codes != nullptr) {
         out.codes = form.codes->codes;
@@ -404,8 +378,6 @@ void MorphConnection::PrevFromForm(const MorphCandidate& prev, const MorphConnec
     out.firstForm = form.firstForm;
     out.row = form.row;
     out.setRow = form.setRow;
-    // With word cost rules every pair may have a rule.
-    out.plain = form.plainPrev && !pairRules;
 }
 
 void MorphConnection::NextFromForm(const MorphCandidate& next, const MorphConnectForm& form,
@@ -415,14 +387,7 @@ void MorphConnection::NextFromForm(const MorphCandidate& next, const MorphConnec
     out.firstEntry = next.entries.get();
     out.end = next.start + next.SurfaceLength();
     out.zen = form.zen;
-    out.firstLetter = form.firstLetter;
-    out.firstKanji = form.firstKanji;
-    out.content = form.content;
-    out.refused = form.refused;
-    out.preNotation = form.preNotation;
-    out.guessed = form.guessed;
-    out.transparent = form.transparent;
-    out.plain = form.plainNext;
+    static_cast<MorphNextTraits&>(out) = form.next;
 }
 
 bool MorphConnection::Check(MorphPathEntry& entry, const MorphConnectPrev& prevSide, const MorphConnectNext& nextSide,
