@@ -301,7 +301,10 @@ private:
     KeyBytes m_key;
 };
 
-JEMorph::JEMorph() = default;
+JEMorph::JEMorph()
+{
+    m_lattice.connection = &m_connection;
+}
 
 JEMorph::~JEMorph() = default;
 

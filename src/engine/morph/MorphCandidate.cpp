@@ -78,6 +78,7 @@ void MorphCandidate::Reset(std::int32_t start_, std::int32_t length_, std::strin
     expression.reset();
     pathEntry = nullptr;
     pathEpoch = 0;
+    m_connectForm.generation = 0;
     MeasureSurface();
     Finish(classCode_, extraCost, entryFlags, wordCost_);
 }
@@ -97,6 +98,7 @@ void MorphCandidate::ResetBorrowed(std::int32_t start_, std::int32_t length_, st
     expression.reset();
     pathEntry = nullptr;
     pathEpoch = 0;
+    m_connectForm.generation = 0;
     MeasureSurface();
     wordCost = wordCost_ ? *wordCost_ : WordCostOf(classCode, flags_, length, surface, m_surfaceLength, &entry, false);
     flags = flags_ | (entryFlags & ~std::uint32_t{kMorphEntryMarks});
@@ -119,6 +121,7 @@ bool MorphCandidate::BorrowedFormOf(BorrowedForm& form) const
     form.surfaceTraits = m_surfaceTraits;
     form.entryMarks = m_entryMarks;
     form.lastMergedMarks = m_lastMergedMarks;
+    form.connect = m_connectForm;
     return true;
 }
 

@@ -258,6 +258,62 @@ private:
     std::vector<const JDEntry*> m_own;
 };
 
+struct MorphCodeCosts;
+struct MorphCodeSetCosts;
+struct MorphKouCodeList;
+
+// What the connection check asks of a word as the following side, in one byte that a description
+// copies whole.
+struct MorphNextTraits {
+    bool firstLetter : 1 = false;
+    bool firstKanji : 1 = false;
+    bool content : 1 = false;
+    bool refused : 1 = false;  // never follows anything (an address-only pattern, or flagged so)
+    bool preNotation : 1 = false;  // its first entry has a context pattern for what precedes
+    bool guessed : 1 = false;      // an unknown-word candidate
+    bool transparent : 1 = false;  // KOU 2 or 3: it gets a path entry per predecessor
+    // Not refused, without a context pattern or a first letter, and its ZEN code has a column in the
+    // rows of costs.
+    bool plain : 1 = false;
+};
+
+// What the connection check asks of a word as the preceding side, in one byte that a description
+// copies whole.
+struct MorphPrevTraits {
+    bool transparent : 1 = false;             // KOU 2 or 3: the connection passes through to the word before
+    bool postNotation : 1 = false;            // its last entry has a context pattern for what follows
+    bool bareFormRefusesContent : 1 = false;  // form 0x800 does not take a content word after it
+    bool lastLetter : 1 = false;
+    // What a content word after it costs more: 5 when it starts with a kanji after this word's last
+    // kanji (no blanks absorbed after it), 100 after a verb of one character.
+    bool kanjiEnd : 1 = false;
+    bool oneCharVerb : 1 = false;
+    bool guessed : 1 = false;  // an unknown-word candidate
+    // Neither the letter rule nor a context pattern, a transparent word or pair rules has a say: with
+    // a plain following side, the row of costs of its code (row; not a bare form that refuses content
+    // words) or of its codes (setRow) decides.
+    bool plain : 1 = false;
+};
+
+// What the path search's connection check reads of a word on either side that does not depend on
+// where the word stands: worked out once when the word is kept (MorphConnection::KeepForm) and copied
+// with it, since most candidates are copies of kept words and the search describes every candidate
+// on both sides. It holds for the connection tables of one load (generation; 0 for none) and without
+// word cost rules; MorphConnectNext and MorphConnectPrev tell what each field means.
+struct MorphConnectForm {
+    std::uint32_t generation = 0;
+    std::int32_t zen = 0;
+    std::int32_t kou = 0;
+    std::int32_t firstCode = 0;  // the one KOU code (codeCount 1)
+    std::uint32_t firstForm = 0;
+    std::uint8_t codeCount = 0;
+    MorphNextTraits next;
+    MorphPrevTraits prev;  // plain as without word cost rules
+    const MorphCodeCosts* row = nullptr;
+    const MorphCodeSetCosts* setRow = nullptr;
+    const MorphKouCodeList* codes = nullptr;  // the codes and forms when there are several
+};
+
 // One word that may occupy a stretch of the sentence: start and length in characters of the
 // working text, its surface, class code triple and at most one of entry chain, numeral expression,
 // word sequence and structured expression.
@@ -307,6 +363,7 @@ public:
         std::uint32_t lastCharStart = 0;
         std::uint32_t entryMarks = 0;
         std::uint32_t lastMergedMarks = 0;
+        MorphConnectForm connect;
     };
     // The form of a candidate that borrows one entry (the merged ones aside), has no record, sequence
     // or expression and knows the marks of its first entry, as ResetBorrowed makes it; false for any other.
@@ -377,6 +434,12 @@ public:
     MorphMergedEntries merged;
     MorphSurface surface;
 
+private:
+    // Read by the search only: what the lattice reads while it makes the word lies before it.
+    MorphConnectForm m_connectForm;
+
+public:
+
     // A new chain of copies of every entry: the chain, then the merged ones. Null when none. The
     // copies share the patterns they may share (JDEntry::ShareChain): a result node rarely changes
     // them, and one that does gets its own first.
@@ -397,6 +460,12 @@ public:
     // MorphSurfaceTrait bits of the surface, found when it is measured: the search asks them of every
     // word on both sides, and the surface's bytes lie apart from the candidate.
     std::uint8_t SurfaceTraits() const { return m_surfaceTraits; }
+    // The connection form the candidate was copied with, while it was made under the tables of
+    // generation and the candidate still holds the entry it was made of; null otherwise.
+    const MorphConnectForm* ConnectFormOf(std::uint32_t generation) const
+    {
+        return m_connectForm.generation == generation && entries.get() == m_marksOf ? &m_connectForm : nullptr;
+    }
 
     // Sets the word cost from the class, flags, word cost rules and entry.
     void ComputeWordCost();
@@ -475,4 +544,5 @@ inline void MorphCandidate::ResetCopy(const BorrowedForm& form, std::int32_t sta
     m_entryMarks = form.entryMarks;
     m_marksOf = form.entry;
     m_lastMergedMarks = form.lastMergedMarks;
+    m_connectForm = form.connect;
 }

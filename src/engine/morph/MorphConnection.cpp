@@ -10,12 +10,16 @@
 #include "table/MiniTable.h"
 
 #include <algorithm>
+#include <atomic>
 #include <istream>
 #include <iterator>
 
 namespace {
 
 constexpr std::int32_t kUnusable = 100000;
+
+// The last generation of connection tables handed out, across every connection check.
+std::atomic<std::uint32_t> g_lastGeneration{0};
 constexpr std::int32_t kPatternAddressOnly = 0x7018;
 
 // A pair of the connection table: the table's KOU number, optionally ",ZEN number".
@@ -140,7 +144,7 @@ std::string Characters(const MorphLattice& lattice, std::int32_t from, std::int3
 bool MorphConnection::kou4InUse = false;
 bool MorphConnection::kou5InUse = false;
 
-MorphConnection::MorphConnection()
+MorphConnection::MorphConnection() : m_generation(g_lastGeneration.fetch_add(1, std::memory_order_relaxed) + 1)
 {
     std::fill(std::begin(m_codeSetSlots), std::end(m_codeSetSlots), -1);
 }
@@ -203,6 +207,7 @@ bool MorphConnection::Load(const MtbFile& tables)
     std::fill(std::begin(m_codeSetSlots), std::end(m_codeSetSlots), -1);
     m_kouCodeMemo.assign(kKouCodeMemoSlots, KouCodeMemo{});
     m_kouCodeLists.assign(kKouCodeMemoSlots, KouCodeList{});
+    m_generation = g_lastGeneration.fetch_add(1, std::memory_order_relaxed) + 1;
     return true;
 }
 
@@ -232,14 +237,14 @@ MorphConnection::KouCodeMemo& MorphConnection::KeptKouCodes(const MorphCandidate
     return memo;
 }
 
-const MorphCodeSetCosts* MorphConnection::CodeSetRow(const MorphConnectPrev& side) const
+const MorphConnection::CodeSet* MorphConnection::FindCodeSet(const MorphConnectPrev& side) const
 {
     const auto same = [&side](const CodeSet& set) {
         if (set.bareRefusesContent != side.bareFormRefusesContent || set.count != side.codeCount)
             return false;
         // Sets are short: a plain loop, not a call to compare memory.
         for (int i = 0; i < set.count; ++i)
-            if (set.codes[i] != side.codes[i] || set.forms[i] != side.forms[i])
+            if (set.list.codes[i] != side.codes[i] || set.list.forms[i] != side.forms[i])
                 return false;
         return true;
     };
@@ -249,40 +254,40 @@ const MorphCodeSetCosts* MorphConnection::CodeSetRow(const MorphConnectPrev& sid
                0x9E3779B97F4A7C15ull;
     std::int32_t& slot = m_codeSetSlots[hash >> 56];
     if (slot >= 0 && same(m_codeSets[static_cast<std::size_t>(slot)]))
-        return m_codeSets[static_cast<std::size_t>(slot)].costs.data();
+        return &m_codeSets[static_cast<std::size_t>(slot)];
     const auto known = std::find_if(m_codeSets.begin(), m_codeSets.end(), same);
     if (known != m_codeSets.end()) {
         slot = static_cast<std::int32_t>(known - m_codeSets.begin());
-        return known->costs.data();
+        return &*known;
     }
     if (m_codeSets.size() == kMaxCodeSets)
         return nullptr;
     CodeSet& set = m_codeSets.emplace_back();
     set.bareRefusesContent = side.bareFormRefusesContent;
     set.count = side.codeCount;
-    std::copy(side.codes, side.codes + side.codeCount, set.codes);
-    std::copy(side.forms, side.forms + side.codeCount, set.forms);
+    std::copy(side.codes, side.codes + side.codeCount, set.list.codes);
+    std::copy(side.forms, side.forms + side.codeCount, set.list.forms);
     // As Connect's walk over the codes for each ZEN code, without a guessed word.
     set.costs.resize(static_cast<std::size_t>(m_zenStride));
     for (std::int32_t zen = 0; zen < m_zenStride; ++zen) {
         MorphCodeSetCosts& costs = set.costs[static_cast<std::size_t>(zen)];
         for (int i = 0; i < set.count; ++i) {
-            const std::int32_t plain = CodeCost(set.codes[i], zen, false, false);
+            const std::int32_t plain = CodeCost(set.list.codes[i], zen, false, false);
             if (plain == kNoLink)
                 continue;
             if (costs.plain == kUnlisted || plain < costs.plain)
                 costs.plain = static_cast<std::int16_t>(plain);
-            costs.plainForms |= set.forms[i];
-            if (set.bareRefusesContent && set.forms[i] == 0x800)
+            costs.plainForms |= set.list.forms[i];
+            if (set.bareRefusesContent && set.list.forms[i] == 0x800)
                 continue;
-            const std::int32_t content = CodeCost(set.codes[i], zen, true, false);
+            const std::int32_t content = CodeCost(set.list.codes[i], zen, true, false);
             if (costs.content == kUnlisted || content < costs.content)
                 costs.content = static_cast<std::int16_t>(content);
-            costs.contentForms |= set.forms[i];
+            costs.contentForms |= set.list.forms[i];
         }
     }
     slot = static_cast<std::int32_t>(m_codeSets.size() - 1);
-    return set.costs.data();
+    return &set;
 }
 
 std::int32_t MorphConnection::MapFlagWord(std::int32_t kou, std::int32_t zen) const
@@ -450,8 +455,8 @@ bool MorphConnection::ContextAllows(const JDNotationPattern& pattern, const std:
     return matched == positive;
 }
 
-void MorphConnection::DescribePrev(const MorphCandidate& prev, bool throughTransparent, bool pairRules,
-                                   MorphConnectPrev& out) const
+void MorphConnection::DescribePrevAfresh(const MorphCandidate& prev, bool throughTransparent, bool pairRules,
+                                         MorphConnectPrev& out) const
 {
     out.serial = ++m_lastSerial;
     out.candidate = &prev;
@@ -515,7 +520,8 @@ void MorphConnection::DescribePrev(const MorphCandidate& prev, bool throughTrans
     }
 }
 
-void MorphConnection::DescribeNext(const MorphCandidate& next, bool throughTransparent, MorphConnectNext& out) const
+void MorphConnection::DescribeNextAfresh(const MorphCandidate& next, bool throughTransparent,
+                                         MorphConnectNext& out) const
 {
     out.candidate = &next;
     const MorphEntryCodes entry = MorphEntryCodes::Of(next);
@@ -535,6 +541,37 @@ void MorphConnection::DescribeNext(const MorphCandidate& next, bool throughTrans
     out.guessed = (next.flags & kMorphGuessed) != 0;
     out.transparent = entry.kou == 2 || entry.kou == 3;
     out.plain = PlainNext(out);
+}
+
+void MorphConnection::KeepForm(const MorphCandidate& candidate, MorphConnectForm& form) const
+{
+    form = MorphConnectForm{};
+    if (!IsLoaded())
+        return;
+    // Kept words are made without word cost rules; a copy described while rules are loaded is not
+    // plain on the preceding side whatever its form says.
+    MorphConnectPrev prev;
+    DescribePrevAfresh(candidate, false, false, prev);
+    MorphConnectNext next;
+    DescribeNextAfresh(candidate, false, next);
+    if (prev.codeCount > 1) {
+        // The description's codes lie in a memo slot that another word may take: the form points at
+        // those of the set, which stays.
+        const CodeSet* set = prev.plain ? FindCodeSet(prev) : nullptr;
+        if (set == nullptr)
+            return;
+        form.codes = &set->list;
+        form.setRow = set->costs.data();
+    }
+    form.zen = next.zen;
+    form.kou = prev.kou;
+    form.firstCode = prev.codeCount > 0 ? prev.codes[0] : 0;
+    form.firstForm = prev.firstForm;
+    form.codeCount = static_cast<std::uint8_t>(prev.codeCount);
+    form.next = next;
+    form.prev = prev;
+    form.row = prev.row;
+    form.generation = m_generation;
 }
 
 bool MorphConnection::GetConnectCost(MorphPathEntry& entry, const MorphCandidate& next, MorphConnectResult& out,

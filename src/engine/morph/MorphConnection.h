@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -36,6 +37,13 @@ struct MorphCodeSetCosts {
     std::int16_t content = MorphCodeCosts::kUnlisted;
     std::uint32_t plainForms = 0;
     std::uint32_t contentForms = 0;
+};
+
+// The KOU codes of a preceding side with their form masks.
+struct MorphKouCodeList {
+    static constexpr int kMaxCodes = 20;
+    std::int32_t codes[kMaxCodes];
+    std::uint32_t forms[kMaxCodes];
 };
 
 // What the connection check reads of a candidate's entries: the ZEN code its first entry (or numeral
@@ -78,8 +86,8 @@ private:
 
 // What the connection check reads of the preceding candidate, worked out once for all the candidates
 // tried after it (for the nested check through a transparent word, of the word before it).
-struct MorphConnectPrev {
-    static constexpr int kMaxKouCodes = 20;
+struct MorphConnectPrev : MorphPrevTraits {
+    static constexpr int kMaxKouCodes = MorphKouCodeList::kMaxCodes;
     MorphConnectPrev() = default;
     // Its codes may be its own: a copy would read the original's.
     MorphConnectPrev(const MorphConnectPrev&) = delete;
@@ -89,20 +97,7 @@ struct MorphConnectPrev {
     const JDEntry* lastEntry = nullptr;
     std::int32_t end = 0;  // start + surface length in characters
     std::int32_t kou = 0;  // the KOU code its entry names
-    bool transparent = false;             // KOU 2 or 3: the connection passes through to the word before
-    bool postNotation = false;            // its last entry has a context pattern for what follows
-    bool bareFormRefusesContent = false;  // form 0x800 does not take a content word after it
-    bool lastLetter = false;
-    // What a content word after it costs more: 5 when it starts with a kanji after this word's last
-    // kanji (no blanks absorbed after it), 100 after a verb of one character.
-    bool kanjiEnd = false;
-    bool oneCharVerb = false;
     bool pairRules = false;  // word cost rules are loaded: pairs may have a rule
-    bool guessed = false;  // an unknown-word candidate
-    // Neither the letter rule nor a context pattern, a transparent word or pair rules has a say: with
-    // a plain following side, the row of costs of its code (row; not a bare form that refuses content
-    // words) or of its codes (setRow) decides.
-    bool plain = false;
     const MorphCodeCosts* row = nullptr;  // the costs of codes[0] by ZEN code (when plain with one code)
     const MorphCodeSetCosts* setRow = nullptr;  // the costs of every code by ZEN code (when plain with several)
     // The KOU codes with their form masks: the description's own, or those the connection check
@@ -120,22 +115,12 @@ struct MorphConnectPrev {
 };
 
 // What the connection check reads of the following candidate, worked out once for every entry it is
-// tried after. refused: never follows anything (an address-only pattern, or flagged so).
-struct MorphConnectNext {
+// tried after.
+struct MorphConnectNext : MorphNextTraits {
     const MorphCandidate* candidate = nullptr;
     const JDEntry* firstEntry = nullptr;
     std::int32_t end = 0;
     std::int32_t zen = 0;
-    bool firstLetter = false;
-    bool firstKanji = false;
-    bool content = false;
-    bool refused = false;
-    bool preNotation = false;  // its first entry has a context pattern for what precedes
-    bool guessed = false;      // an unknown-word candidate
-    bool transparent = false;  // KOU 2 or 3: it gets a path entry per predecessor
-    // Not refused, without a context pattern or a first letter, and its ZEN code has a column in the
-    // rows of costs.
-    bool plain = false;
 };
 
 // Whether one candidate may follow another in the path search, and at what cost. The connection
@@ -170,10 +155,28 @@ public:
         return Check(entry, prev, next, result, lattice, late, false);
     }
     // pairRules: whether word cost rules are loaded (WordCostRules::Any), asked once by a caller that
-    // describes many words.
+    // describes many words. A candidate copied with a connection form of the tables loaded now is
+    // described from it.
     void DescribePrev(const MorphCandidate& candidate, bool throughTransparent, bool pairRules,
-                      MorphConnectPrev& out) const;
-    void DescribeNext(const MorphCandidate& candidate, bool throughTransparent, MorphConnectNext& out) const;
+                      MorphConnectPrev& out) const
+    {
+        if (const MorphConnectForm* form = throughTransparent ? nullptr : candidate.ConnectFormOf(m_generation))
+            PrevFromForm(candidate, *form, pairRules, out);
+        else
+            DescribePrevAfresh(candidate, throughTransparent, pairRules, out);
+    }
+    void DescribeNext(const MorphCandidate& candidate, bool throughTransparent, MorphConnectNext& out) const
+    {
+        if (const MorphConnectForm* form = throughTransparent ? nullptr : candidate.ConnectFormOf(m_generation))
+            NextFromForm(candidate, *form, out);
+        else
+            DescribeNextAfresh(candidate, throughTransparent, out);
+    }
+    // The connection form of a word the lattice keeps (one that MorphCandidate::BorrowedFormOf takes),
+    // for its copies: what DescribePrev and DescribeNext would read of it wherever it stands, under
+    // the tables loaded now. Its generation stays 0 (its copies are described afresh) when the tables
+    // are not loaded or the word's several codes have no row of costs kept.
+    void KeepForm(const MorphCandidate& candidate, MorphConnectForm& form) const;
 
     static std::int32_t GetZenCode(const MorphCandidate& candidate, bool throughTransparent);
     // Fills up to max (code, form mask) pairs of the candidate's following-side codes; answers the count.
@@ -205,6 +208,14 @@ public:
     static bool kou5InUse;
 
 private:
+    void DescribePrevAfresh(const MorphCandidate& candidate, bool throughTransparent, bool pairRules,
+                            MorphConnectPrev& out) const;
+    void DescribeNextAfresh(const MorphCandidate& candidate, bool throughTransparent, MorphConnectNext& out) const;
+    inline void PrevFromForm(const MorphCandidate& candidate, const MorphConnectForm& form, bool pairRules,
+                             MorphConnectPrev& out) const;
+    inline void NextFromForm(const MorphCandidate& candidate, const MorphConnectForm& form,
+                             MorphConnectNext& out) const;
+
     std::int32_t MapFlagWord(std::int32_t kou, std::int32_t zen) const;
     // What a link on the pair's code (kou, zen) costs before the pair costs: FlagCost of its flag
     // word, or of flag word 1 for an unlisted pair when guessed; kNoLink for an unlisted pair
@@ -276,22 +287,27 @@ private:
     std::vector<CodeCosts> m_costs;
     std::int32_t m_kouCount = 0;
     std::int32_t m_zenStride = 0;
-    // The row of costs of a preceding side's several codes (MorphCodeSetCosts by ZEN code), made the
-    // first time the set is asked for and kept until the next Load; null for a set past the last kept.
-    // Few sets come up (the codes of one form table for some form bits), each for many words.
-    const MorphCodeSetCosts* CodeSetRow(const MorphConnectPrev& side) const;
     // A set of codes with their form masks, and whether a bare form (mask 0x800) among them refuses
     // content words; its costs by ZEN code.
     struct CodeSet {
         bool bareRefusesContent = false;
         int count = 0;
-        std::int32_t codes[kMaxKouCodes];
-        std::uint32_t forms[kMaxKouCodes];
+        MorphKouCodeList list;
         std::vector<MorphCodeSetCosts> costs;
     };
+    // The set of a preceding side's several codes with its row of costs, made the first time the set
+    // is asked for and kept, where it is, until the next Load (connection forms point at it); null
+    // for a set past the last kept. Few sets come up (the codes of one form table for some form
+    // bits), each for many words.
+    const CodeSet* FindCodeSet(const MorphConnectPrev& side) const;
+    const MorphCodeSetCosts* CodeSetRow(const MorphConnectPrev& side) const
+    {
+        const CodeSet* set = FindCodeSet(side);
+        return set != nullptr ? set->costs.data() : nullptr;
+    }
     static constexpr std::size_t kMaxCodeSets = 1024;
     static constexpr std::size_t kCodeSetSlots = 256;
-    mutable std::vector<CodeSet> m_codeSets;
+    mutable std::deque<CodeSet> m_codeSets;
     // The set last found under each hash of a set (an index into m_codeSets), -1 for none.
     mutable std::int32_t m_codeSetSlots[kCodeSetSlots];
     // The KOU codes of words whose entries name none, kept under what KouCodes reads of such a word
@@ -310,10 +326,7 @@ private:
         std::int32_t firstCode = 0;
         std::uint32_t firstForm = 0;
     };
-    struct KouCodeList {
-        std::int32_t codes[kMaxKouCodes];
-        std::uint32_t forms[kMaxKouCodes];
-    };
+    using KouCodeList = MorphKouCodeList;
     static constexpr std::size_t kKouCodeMemoSlots = 256;
     // The memo slot of a word whose entries name no KOU code, filled when it holds another key.
     KouCodeMemo& KeptKouCodes(const MorphCandidate& candidate, bool shiftedForms, bool bareRefusesContent) const;
@@ -323,6 +336,9 @@ private:
     }
     mutable std::vector<KouCodeMemo> m_kouCodeMemo = std::vector<KouCodeMemo>(kKouCodeMemoSlots);
     mutable std::vector<KouCodeList> m_kouCodeLists = std::vector<KouCodeList>(kKouCodeMemoSlots);
+    // Tells the tables loaded now from those of every other load and connection check (connection
+    // forms name it); a new one at every Load.
+    std::uint32_t m_generation = 0;
     // The number of the last description DescribePrev made.
     mutable std::uint64_t m_lastSerial = 0;
     // The nested description of the word before the transparent one(s) last passed through: the
@@ -334,6 +350,45 @@ private:
     // Context patterns come from dictionaries; each is compiled once and kept.
     std::map<std::string, std::unique_ptr<JRegexp>> m_patterns;
 };
+
+void MorphConnection::PrevFromForm(const MorphCandidate& prev, const MorphConnectForm& form, bool pairRules,
+                                   MorphConnectPrev& out) const
+{
+    out.serial = ++m_lastSerial;
+    out.candidate = &prev;
+    // A kept word borrows one entry, its first and its last.
+    out.firstEntry = out.lastEntry = prev.entries.get();
+    out.end = prev.start + prev.SurfaceLength();
+    out.kou = form.kou;
+    static_cast<MorphPrevTraits&>(out) = form.prev;
+    // With word cost rules every pair may have a rule.
+    if (pairRules)
+        out.plain = false;
+    out.pairRules = pairRules;
+    out.codeCount = form.codeCount;
+    if (form.codes != nullptr) {
+        out.codes = form.codes->codes;
+        out.forms = form.codes->forms;
+    } else {
+        out.ownCodes[0] = form.firstCode;
+        out.ownForms[0] = form.firstForm;
+        out.codes = out.ownCodes;
+        out.forms = out.ownForms;
+    }
+    out.firstForm = form.firstForm;
+    out.row = form.row;
+    out.setRow = form.setRow;
+}
+
+void MorphConnection::NextFromForm(const MorphCandidate& next, const MorphConnectForm& form,
+                                   MorphConnectNext& out) const
+{
+    out.candidate = &next;
+    out.firstEntry = next.entries.get();
+    out.end = next.start + next.SurfaceLength();
+    out.zen = form.zen;
+    static_cast<MorphNextTraits&>(out) = form.next;
+}
 
 bool MorphConnection::Check(MorphPathEntry& entry, const MorphConnectPrev& prevSide, const MorphConnectNext& nextSide,
                             MorphConnectResult& out, const MorphLattice& lattice, bool late, bool throughTransparent)

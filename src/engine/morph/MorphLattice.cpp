@@ -1128,6 +1128,8 @@ void MorphLattice::KeepMadeWords(std::span<const MorphLookupHit> hits, const Mor
             MorphHitWords::Word& word = words.words.emplace_back();
             if (!candidate->BorrowedFormOf(word.form))
                 return;
+            if (connection != nullptr)
+                connection->KeepForm(*candidate, word.form.connect);
             word.length = i + 1;
             word.surfaceBytes = static_cast<std::uint32_t>(candidate->surface.size());
             word.merged = static_cast<std::uint32_t>(words.merged.size());

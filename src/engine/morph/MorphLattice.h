@@ -8,6 +8,7 @@
 class ExprStartFilter;
 class JDDictSet;
 class JDRecord;
+class MorphConnection;
 
 #include <cstdint>
 #include <memory>
@@ -120,6 +121,9 @@ public:
     // While set, SetText keeps the dictionary look-ups of earlier texts: the analyzer sets it for the
     // attempts of one sentence. ForgetLookups drops them.
     bool keepLookups = false;
+    // The connection check of the analyzer's path search, when there is one: the words the lattice
+    // keeps take their connection forms from it (MorphConnection::KeepForm).
+    const MorphConnection* connection = nullptr;
     void ForgetLookups()
     {
         m_lookups.Forget();

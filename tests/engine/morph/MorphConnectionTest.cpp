@@ -428,6 +428,59 @@ TEST_F(ConnectionTest, CodesOfTheEntryTheWordHoldsNow)
     }
 }
 
+// A copy of a kept word connects by the tables loaded now: the form kept with it under tables
+// loaded before, whose rows of costs and sets of codes are gone, is not read, nor is it once the copy
+// holds another entry.
+TEST_F(ConnectionTest, ACopyOfAKeptWordConnectsByTheTablesLoadedNow)
+{
+    m_lattice.SetText(Sjis("ほんほん"));
+    const JDEntry noun;
+    JDEntry particle;
+    particle.zen = 5;
+    JDEntry verb;
+    verb.kou = 17;
+    const std::string surface = Sjis("ほん");
+    // A word borrowing entry as the lattice keeps it, copied at start with the form kept for it now.
+    const auto copyOfKept = [&](const JDEntry& entry, int start, const MorphClassCode& classCode) {
+        MorphCandidate kept;
+        kept.ResetBorrowed(0, 2, surface, classCode, entry, 0, MorphCandidate::EntryFlagsOf(entry));
+        MorphCandidate::BorrowedForm form;
+        EXPECT_TRUE(kept.BorrowedFormOf(form));
+        m_connection.KeepForm(kept, form.connect);
+        EXPECT_NE(form.connect.generation, 0u);
+        auto copy = std::make_unique<MorphCandidate>();
+        copy->ResetCopy(form, start, 2, surface, {});
+        return copy;
+    };
+    const struct {
+        const char* name;
+        MorphClassCode prevClass;
+        const JDEntry& next;
+        bool replaced;
+        int costBefore;
+        int costAfter;
+    } cases[] = {
+        {"one code", {16, 0, 0}, noun, false, 15, 10},
+        {"several codes", {33, 11, 0x1 | 0x40}, noun, false, 15, 100},
+        {"several codes before a word that is not a content word", {33, 11, 0x1 | 0x40}, particle, false, 5, 30},
+        {"a copy that holds an entry of another code now", {16, 0, 0}, noun, true, 100, 100},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(Load({{6, 1, 0x10}, {17, 1, 0x80}, {23, 1, 0x10}, {17, 5, 0x80}, {23, 5, 0x10}}));
+        const auto prev = copyOfKept(noun, 0, c.prevClass);
+        const auto next = copyOfKept(c.next, 2, {c.next.zen == 5 ? 0x300 : 16, 0, 0});
+        if (c.replaced)
+            prev->entries = BorrowEntry(verb);
+        MorphConnectResult result;
+        ASSERT_TRUE(Connect(*prev, *next, result)) << c.name;
+        EXPECT_EQ(result.cost, c.costBefore) << c.name;
+        // Larger tables than before, with other costs: their rows lie elsewhere.
+        ASSERT_TRUE(Load({{6, 1, 0x40}, {17, 1, 0x80}, {23, 1, -1}, {17, 5, 0x80}, {23, 5, -1}, {40, 60, 0x10}}));
+        ASSERT_TRUE(Connect(*prev, *next, result)) << c.name;
+        EXPECT_EQ(result.cost, c.costAfter) << c.name;
+    }
+}
+
 TEST_F(ConnectionTest, ANumberWithoutANameFailsTheLoad)
 {
     MtbWriter writer;
