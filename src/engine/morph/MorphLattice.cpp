@@ -482,12 +482,8 @@ void MorphLattice::EmptyCandidate(MorphCandidate& candidate)
 {
     candidate.entries.reset();
     candidate.merged.clear();
-    for (std::unique_ptr<NumeralRecord> record = std::move(candidate.numeral); record != nullptr;) {
-        std::unique_ptr<NumeralRecord> next = std::move(record->next);
-        if (m_spareRecords.size() < kMaxSpareRecords)
-            m_spareRecords.push_back(std::move(record));
-        record = std::move(next);
-    }
+    candidate.numeral.reset();
+    candidate.joinedNumerals.clear();
     candidate.sequence.reset();
     candidate.expression.reset();
 }
@@ -504,19 +500,6 @@ void MorphLattice::NextMergedBlock(std::size_t least)
     MergedBlock& block = m_mergedBlocks[m_nextMergedBlock++];
     m_mergedAt = block.room.get();
     m_mergedRoom = block.size;
-}
-
-std::unique_ptr<NumeralRecord> MorphLattice::CopyOfRecord(const NumeralRecord& record)
-{
-    std::unique_ptr<NumeralRecord> copy;
-    if (m_spareRecords.empty()) {
-        copy = std::make_unique<NumeralRecord>();
-    } else {
-        copy = std::move(m_spareRecords.back());
-        m_spareRecords.pop_back();
-    }
-    CopyNumeralRecordInto(*copy, record);
-    return copy;
 }
 
 void MorphLattice::Clear()
@@ -716,10 +699,7 @@ int MorphLattice::PlaceCandidate(std::int32_t start, std::int32_t length, MorphC
                 return 0;
             }
             if (NumeralRecordEquals(*other->numeral, *candidate.numeral)) {
-                NumeralRecord* last = other->numeral.get();
-                while (last->next)
-                    last = last->next.get();
-                last->next = std::move(candidate.numeral);
+                other->joinedNumerals.push_back(std::move(candidate.numeral));
                 DropLast();
                 return 0;
             }
@@ -1324,12 +1304,11 @@ void MorphLattice::AddNumeralCandidates(std::int32_t p, const ExprStartFilter& f
         if (result.symbol == 20005 && isKatakana(p + n - 1) && isKatakana(p + n))
             continue;
         MorphCandidate& candidate = TakeCandidate();
-        candidate.Reset(p, n, text.substr(from, ByteOffset(p + n) - from), MorphClassCode{result.category, 0, 0},
-                        JDEntryChain(), result.parts ? nullptr : CopyOfRecord(*result.record), nullptr, 0u,
-                        result.cost);
         // An expression made of dictionary words (a name, say) keeps its words instead of a rendering.
-        if (result.parts)
-            candidate.expression = ExpressionPartsAt(*result.parts, p);
+        candidate.ResetExpression(p, n, text.substr(from, ByteOffset(p + n) - from), result.measures,
+                                  result.storedClassCode, result.record,
+                                  result.parts ? ExpressionPartsAt(*result.parts, p) : nullptr, result.rulelessCost,
+                                  result.cost);
         PlaceCandidate(p, n, candidate);
     }
 }

@@ -606,7 +606,7 @@ void AddNumberStyleVariants(const NumeralRecord& record, const std::vector<JDTra
 }
 
 std::unique_ptr<JDEntry> MakeExpressionEntry(const std::string& surface, const NumeralRecord& first,
-                                             const JDOrigin& origin)
+                                             const JDOrigin& origin, std::span<const NumeralRecordPtr> joined)
 {
     const int templateNumber = first.templateKind >= 21000 && first.templateKind <= 21006
                                    ? first.templateKind - 20993
@@ -614,7 +614,8 @@ std::unique_ptr<JDEntry> MakeExpressionEntry(const std::string& surface, const N
     const JDEntry* templateEntry = GetUnknownTemplate(templateNumber);
     std::unique_ptr<JDEntry> firstEntry;
     std::vector<JDTrans> translations;
-    for (const NumeralRecord* record = &first; record != nullptr; record = record->next.get()) {
+    for (std::size_t r = 0; r <= joined.size(); ++r) {
+        const NumeralRecord* record = r == 0 ? &first : joined[r - 1].get();
         JDOrigin recordOrigin = origin;
         int kind = 0;
         switch (record->symbol) {
@@ -782,7 +783,6 @@ bool IsMultiplier(unsigned code)
 bool FillNumeralRecord(NumeralRecord& record, const ExprItem& result, const std::string& source, std::int32_t n,
                        std::int32_t& cost)
 {
-    record.next.reset();
     record.flags = 0;
     record.symbol = result.symbol;
     const char numberLetter = static_cast<char>(result.marks[2]);
@@ -1091,33 +1091,6 @@ MorphExprPartsPtr ExpressionPartsAt(const MorphExprParts& parts, std::int32_t st
         to.length = element.length;
     }
     return copy;
-}
-
-void CopyNumeralRecordInto(NumeralRecord& copy, const NumeralRecord& record)
-{
-    copy.text = record.text;
-    copy.withNi = record.withNi;
-    copy.withDe = record.withDe;
-    copy.withNo = record.withNo;
-    copy.inflections = record.inflections;
-    copy.inflections2 = record.inflections2;
-    copy.category = record.category;
-    copy.symbol = record.symbol;
-    copy.templateKind = record.templateKind;
-    copy.semantic = record.semantic;
-    copy.categoryList = record.categoryList;
-    copy.flags = record.flags;
-    copy.number = record.number;
-    copy.count = record.count;
-    copy.gender = record.gender;
-    copy.zen = record.zen;
-    copy.kou = record.kou;
-    copy.ginfo = record.ginfo;
-    copy.rinfo = record.rinfo;
-    copy.costMarks = record.costMarks;
-    copy.dpos = record.dpos;
-    copy.sublang = record.sublang;
-    copy.core = record.core;
 }
 
 namespace {
@@ -1453,15 +1426,20 @@ std::span<const NumeralResult> KeptNumeralResults::Recognize(MorphLattice& latti
             NumeralResult found;
             found.length = n;
             found.symbol = result->symbol;
-            found.record = std::make_unique<NumeralRecord>();
+            auto record = std::make_shared<NumeralRecord>();
             const std::size_t bytes = lattice.ByteOffset(p + n) - lattice.ByteOffset(p);
             sourceBytes = std::max(sourceBytes, bytes);
-            if (!FillNumeralRecord(*found.record, *result, std::string(window.substr(0, bytes)), n, found.cost))
+            const std::string_view surface = window.substr(0, bytes);
+            if (!FillNumeralRecord(*record, *result, std::string(surface), n, found.cost))
                 continue;
-            found.category = found.record->category;
+            found.category = record->category;
             // An expression made of dictionary words (a name, say) keeps its words instead of a rendering.
-            if ((found.parts = MakeExpressionParts(*result, 0, n)))
-                found.record.reset();
+            if (!(found.parts = MakeExpressionParts(*result, 0, n)))
+                found.record = std::move(record);
+            found.storedClassCode = MorphCandidate::StoredClassCode(MorphClassCode{found.category, 0, 0});
+            found.measures = MorphCandidate::MeasuresOf(surface);
+            found.rulelessCost = MorphCandidate::RulelessWordCostOf(found.storedClassCode, 0u, n, surface,
+                                                                    found.measures.length, nullptr);
             results.push_back(std::move(found));
         }
     }
