@@ -1262,7 +1262,7 @@ void MorphLattice::InstantiateMatches(const std::vector<MorphRegexMatch>& matche
     }
 }
 
-void MorphLattice::AddNumeralCandidates(std::int32_t p, const ExprStartFilter& filter)
+void MorphLattice::AddNumeralCandidates(std::int32_t p, std::int32_t boundary, const ExprStartFilter& filter)
 {
     constexpr std::int32_t kWindow = 40;
     if (p < 0 || p >= m_n || IsNoStart(p))
@@ -1293,9 +1293,7 @@ void MorphLattice::AddNumeralCandidates(std::int32_t p, const ExprStartFilter& f
         }
     if (tables == 0)
         return;
-    std::int32_t end = p + 1;
-    while (end < m_n && end - p < kWindow && !Position(end).hardBoundary)
-        ++end;
+    const std::int32_t end = std::min(boundary, p + kWindow);
     const std::string_view text(m_text);
     const std::uint32_t from = ByteOffset(p);
     for (const NumeralResult& result : FindNumeralResults(*this, p, text.substr(from, ByteOffset(end) - from), end - p,
@@ -1329,8 +1327,15 @@ void MorphLattice::BuildLattice(JDDictSet& set)
     // The grammar asks for the words with a category record of the whole window, so every position
     // has its dictionary words first.
     const ExprStartFilter& filter = CurrentExprStartFilter();
-    for (std::int32_t p = 0; p < m_n; ++p)
-        AddNumeralCandidates(p, filter);
+    boundary = 0;
+    for (std::int32_t p = 0; p < m_n; ++p) {
+        if (boundary <= p) {
+            boundary = p + 1;
+            while (boundary < m_n && !Position(boundary).hardBoundary)
+                ++boundary;
+        }
+        AddNumeralCandidates(p, boundary, filter);
+    }
     ApplyReplacementRules(set);
     InstantiateMatches(matches);
 }

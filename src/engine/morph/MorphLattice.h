@@ -86,9 +86,10 @@ public:
                      JDEntryChain entries, std::uint32_t flags, std::int32_t extraCost,
                      std::optional<std::uint32_t> entryFlags = std::nullopt);
     // Numbers, dates, amounts, names and addresses that the expression grammar finds at position p
-    // (a window of at most 40 characters up to the next hard boundary); filter is
-    // CurrentExprStartFilter(), fetched once for the whole text.
-    void AddNumeralCandidates(std::int32_t p, const ExprStartFilter& filter);
+    // (a window of at most 40 characters up to boundary, the next hard boundary after p or the text's
+    // end, found once for all the positions before it); filter is CurrentExprStartFilter(), fetched
+    // once for the whole text.
+    void AddNumeralCandidates(std::int32_t p, std::int32_t boundary, const ExprStartFilter& filter);
 
     // The candidates of cell (start, length); an empty list for a cell that has none.
     const CandidateList& Cell(std::int32_t start, std::int32_t length) const
