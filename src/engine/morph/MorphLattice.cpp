@@ -1262,7 +1262,8 @@ void MorphLattice::InstantiateMatches(const std::vector<MorphRegexMatch>& matche
     }
 }
 
-void MorphLattice::AddNumeralCandidates(std::int32_t p, std::int32_t boundary, const ExprStartFilter& filter)
+void MorphLattice::AddNumeralCandidates(std::int32_t p, std::int32_t boundary, const ExprStartFilter& filter,
+                                       std::uint64_t pass)
 {
     constexpr std::int32_t kWindow = 40;
     if (p < 0 || p >= m_n || IsNoStart(p))
@@ -1297,7 +1298,7 @@ void MorphLattice::AddNumeralCandidates(std::int32_t p, std::int32_t boundary, c
     const std::string_view text(m_text);
     const std::uint32_t from = ByteOffset(p);
     for (const NumeralResult& result : FindNumeralResults(*this, p, text.substr(from, ByteOffset(end) - from), end - p,
-                                                          tables)) {
+                                                          tables, pass)) {
         const std::int32_t n = result.length;
         if (result.symbol == 20005 && isKatakana(p + n - 1) && isKatakana(p + n))
             continue;
@@ -1327,6 +1328,7 @@ void MorphLattice::BuildLattice(JDDictSet& set)
     // The grammar asks for the words with a category record of the whole window, so every position
     // has its dictionary words first.
     const ExprStartFilter& filter = CurrentExprStartFilter();
+    const std::uint64_t pass = NewNumeralPass();
     boundary = 0;
     for (std::int32_t p = 0; p < m_n; ++p) {
         if (boundary <= p) {
@@ -1334,7 +1336,7 @@ void MorphLattice::BuildLattice(JDDictSet& set)
             while (boundary < m_n && !Position(boundary).hardBoundary)
                 ++boundary;
         }
-        AddNumeralCandidates(p, boundary, filter);
+        AddNumeralCandidates(p, boundary, filter, pass);
     }
     ApplyReplacementRules(set);
     InstantiateMatches(matches);

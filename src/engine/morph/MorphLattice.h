@@ -88,8 +88,9 @@ public:
     // Numbers, dates, amounts, names and addresses that the expression grammar finds at position p
     // (a window of at most 40 characters up to boundary, the next hard boundary after p or the text's
     // end, found once for all the positions before it); filter is CurrentExprStartFilter(), fetched
-    // once for the whole text.
-    void AddNumeralCandidates(std::int32_t p, std::int32_t boundary, const ExprStartFilter& filter);
+    // once for the whole text, and pass the NewNumeralPass() of this pass over the text's positions.
+    void AddNumeralCandidates(std::int32_t p, std::int32_t boundary, const ExprStartFilter& filter,
+                              std::uint64_t pass);
 
     // The candidates of cell (start, length); an empty list for a cell that has none.
     const CandidateList& Cell(std::int32_t start, std::int32_t length) const

@@ -1200,7 +1200,7 @@ private:
 class KeptNumeralResults {
 public:
     std::span<const NumeralResult> Find(MorphLattice& lattice, std::int32_t p, std::string_view window,
-                                        std::int32_t chars, unsigned tables);
+                                        std::int32_t chars, unsigned tables, std::uint64_t pass);
 
 private:
     // Caps of the kept runs and of the prefixes; reaching one drops everything.
@@ -1212,16 +1212,28 @@ private:
         std::int32_t keyLength = 0;
         JDCatInfo info;
         std::string joined;  // its first translation's words
+        // The entry last found to be this word, and in which pass (NewNumeralPass): the same words
+        // are compared at the many windows of a pass, and within one each stays where it is, as it is.
+        mutable const JDEntry* knownEntry = nullptr;
+        mutable std::uint64_t knownPass = 0;
 
-        bool Is(std::int32_t length, const JDEntry& word) const
+        bool Is(std::int32_t length, const JDEntry& word, std::uint64_t pass) const
         {
-            if (keyLength != length || !info.Equals(*word.catInfo) || !(info.origin == word.catInfo->origin))
+            if (keyLength != length)
+                return false;
+            if (&word == knownEntry && pass == knownPass)
+                return true;
+            if (!info.Equals(*word.catInfo) || !(info.origin == word.catInfo->origin))
                 return false;
             // Asked at every kept run a window may take: the text's storage is kept between calls (as
             // the grammar, not reentrant).
             static std::string text;
             GetFirstTranslationText(word, text);
-            return joined == text;
+            if (joined != text)
+                return false;
+            knownEntry = &word;
+            knownPass = pass;
+            return true;
         }
     };
     // The words of the kept runs differ little (the same names and category words come back at many
@@ -1255,7 +1267,8 @@ private:
         bool operator==(const State&) const = default;
     };
     static State CurrentState();
-    bool SameWords(MorphLattice& lattice, std::int32_t p, std::int32_t chars, const Run& run) const;
+    bool SameWords(MorphLattice& lattice, std::int32_t p, std::int32_t chars, const Run& run,
+                   std::uint64_t pass) const;
     std::span<const NumeralResult> Recognize(MorphLattice& lattice, std::int32_t p, std::string_view window,
                                              std::int32_t chars, unsigned tables);
     void Clear();
@@ -1334,7 +1347,8 @@ std::uint32_t KeptNumeralResults::WordIndex(std::int32_t keyLength, const JDEntr
     return found->second;
 }
 
-bool KeptNumeralResults::SameWords(MorphLattice& lattice, std::int32_t p, std::int32_t chars, const Run& run) const
+bool KeptNumeralResults::SameWords(MorphLattice& lattice, std::int32_t p, std::int32_t chars, const Run& run,
+                                   std::uint64_t pass) const
 {
     const std::uint32_t* asked = m_asked.data() + run.asked;
     for (std::uint32_t a = 0; a < run.askedCount; ++a) {
@@ -1350,7 +1364,7 @@ bool KeptNumeralResults::SameWords(MorphLattice& lattice, std::int32_t p, std::i
                 const JDEntry* word = chain.get();
                 if (!OffersWord(word, keyLength, remaining))
                     continue;
-                if (i == count || !m_words[words[i]].Is(keyLength, *word))
+                if (i == count || !m_words[words[i]].Is(keyLength, *word, pass))
                     return false;
                 ++i;
             }
@@ -1361,7 +1375,8 @@ bool KeptNumeralResults::SameWords(MorphLattice& lattice, std::int32_t p, std::i
 }
 
 std::span<const NumeralResult> KeptNumeralResults::Find(MorphLattice& lattice, std::int32_t p,
-                                                        std::string_view window, std::int32_t chars, unsigned tables)
+                                                        std::string_view window, std::int32_t chars, unsigned tables,
+                                                        std::uint64_t pass)
 {
     if (const State state = CurrentState(); !(state == m_state)) {
         Clear();
@@ -1388,7 +1403,7 @@ std::span<const NumeralResult> KeptNumeralResults::Find(MorphLattice& lattice, s
                 // while its words are compared.
                 if (run.resultCount != 0)
                     __builtin_prefetch(&m_results[run.results]);
-                if (SameWords(lattice, p, chars, run))
+                if (SameWords(lattice, p, chars, run, pass))
                     return std::span<const NumeralResult>(m_results).subspan(run.results, run.resultCount);
             }
             r = run.next;
@@ -1514,11 +1529,22 @@ std::span<const NumeralResult> KeptNumeralResults::Recognize(MorphLattice& latti
 
 }  // namespace
 
+namespace {
+
+std::uint64_t g_numeralPasses = 0;
+
+}  // namespace
+
+std::uint64_t NewNumeralPass()
+{
+    return ++g_numeralPasses;
+}
+
 std::span<const NumeralResult> FindNumeralResults(MorphLattice& lattice, std::int32_t p, std::string_view window,
-                                                  std::int32_t chars, unsigned tables)
+                                                  std::int32_t chars, unsigned tables, std::uint64_t pass)
 {
     static KeptNumeralResults kept;
-    return kept.Find(lattice, p, window, chars, tables);
+    return kept.Find(lattice, p, window, chars, tables, pass);
 }
 
 std::optional<std::string> RenderExpressionText(const std::string& text, int semantic, MorphLattice* lattice,

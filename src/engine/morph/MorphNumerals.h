@@ -130,17 +130,22 @@ struct NumeralResult {
     std::int32_t rulelessCost = 0;
 };
 
+// A number for one pass of the expression step over the positions of a lattice, new at every call.
+std::uint64_t NewNumeralPass();
+
 // The results of the grammar over window, the text of the chars characters from lattice position p
 // up to the next hard boundary (40 at most), in the outer tables given, in the order they become
 // candidates; left out are results without a rendering and those whose record is dropped. The
-// list stays valid until the next call.
+// list stays valid until the next call. pass is the NewNumeralPass of the pass over the lattice's
+// positions that asks: while it lasts, the words attached to the lattice must stay where they are
+// and as they are.
 // Most positions of most sentences give results that an earlier window gave: what the grammar
 // found is kept under the bytes of the text that decided it, with the tables and the words it was
 // given, and serves every later window that begins with those bytes and gives the same words (the
 // words are compared, not the dictionary). Everything kept is dropped when the rule tables, the
 // target mode, the word templates or the code registry change, and when the store is full.
 std::span<const NumeralResult> FindNumeralResults(MorphLattice& lattice, std::int32_t p, std::string_view window,
-                                                  std::int32_t chars, unsigned tables);
+                                                  std::int32_t chars, unsigned tables, std::uint64_t pass);
 
 // The words of parts (made from position 0) as the expression at start: copies of their entries.
 MorphExprPartsPtr ExpressionPartsAt(const MorphExprParts& parts, std::int32_t start);
