@@ -1274,6 +1274,7 @@ private:
     void Clear();
 
     State m_state;
+    std::uint64_t m_checkedPass = 0;  // the pass whose windows see m_state; 0 when it must be asked
     std::size_t m_prefixCount = 1;  // prefixes kept so far, and the empty one
     KeptPrefixes m_prefixes;
     std::vector<Run> m_runs;
@@ -1378,9 +1379,14 @@ std::span<const NumeralResult> KeptNumeralResults::Find(MorphLattice& lattice, s
                                                         std::string_view window, std::int32_t chars, unsigned tables,
                                                         std::uint64_t pass)
 {
-    if (const State state = CurrentState(); !(state == m_state)) {
-        Clear();
-        m_state = state;
+    // Within a pass only a grammar run may change what the state is made of (it sorts the tables it
+    // finds unsorted): the state is asked at the pass's first window and after every run.
+    if (pass != m_checkedPass) {
+        if (const State state = CurrentState(); !(state == m_state)) {
+            Clear();
+            m_state = state;
+        }
+        m_checkedPass = pass;
     }
     const auto windowBytes = static_cast<std::int32_t>(window.size());
     const std::uint32_t bits =
@@ -1417,6 +1423,7 @@ std::span<const NumeralResult> KeptNumeralResults::Recognize(MorphLattice& latti
                                                              unsigned tables)
 {
     std::vector<NumeralResult> results;
+    m_checkedPass = 0;
     m_positions.clear();
     ExprLookupContext plain{&lattice, p, chars, false};
     ExprLookupContext categories{&lattice, p, chars, true};
