@@ -195,6 +195,18 @@ TEST_F(LatticeTest, CandidatesAtTheStartBlanksMergedEntriesAndWholeTexts)
     ASSERT_EQ(twelve.joinedNumerals.size(), 1u);
     EXPECT_EQ(twelve.joinedNumerals.front()->text, "twelve");
 
+    // Candidates share the record of a kept grammar result placed at several positions: a rendering
+    // that joins one of them joins that candidate alone, and the record stays as it was.
+    const std::shared_ptr<const NumeralRecord> one = NumeralRecordOf("1");
+    EXPECT_EQ(lattice.AddCandidate(3, 1, Numeral(3, "１", one)), 1);
+    EXPECT_EQ(lattice.AddCandidate(4, 1, Numeral(4, "２", one)), 1);
+    EXPECT_EQ(lattice.AddCandidate(3, 1, Numeral(3, "１", "one")), 0);
+    ASSERT_EQ(lattice.Cell(3, 1).size(), 1u);
+    ASSERT_EQ(lattice.Cell(3, 1).front()->joinedNumerals.size(), 1u);
+    ASSERT_EQ(lattice.Cell(4, 1).size(), 1u);
+    EXPECT_TRUE(lattice.Cell(4, 1).front()->joinedNumerals.empty());
+    EXPECT_EQ(one->text, "1");
+
     // When the text must be split, no word covers all of it.
     MorphMustSplit = true;
     EXPECT_EQ(lattice.AddCandidate(0, 5, Word(0, "本", 16)), 0);
