@@ -195,7 +195,8 @@ public:
     const JDEntry* Find(const MorphCandidate& candidate, const JDOrigin& origin)
     {
         m_key.Clear();
-        for (const NumeralRecord* r = candidate.numeral.get(); r != nullptr; r = r->next.get())
+        AppendRecord(*candidate.numeral);
+        for (const NumeralRecordPtr& r : candidate.joinedNumerals)
             AppendRecord(*r);
         m_key.AppendText(candidate.surface);
         const std::int32_t originCodes[] = {origin.kind, origin.slot, origin.number};
@@ -212,7 +213,7 @@ public:
                 return m_entries[slot->entry].get();
         }
         std::unique_ptr<JDEntry> entry =
-            MakeExpressionEntry(std::string(candidate.surface), *candidate.numeral, origin);
+            MakeExpressionEntry(std::string(candidate.surface), *candidate.numeral, origin, candidate.joinedNumerals);
         // Nothing holds on to its patterns: the copies may share them.
         if (entry)
             entry->patterns.Freeze();

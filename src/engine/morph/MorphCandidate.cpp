@@ -43,7 +43,7 @@ std::ostream& operator<<(std::ostream& out, const MorphSurface& surface)
 
 MorphCandidate::MorphCandidate(std::int32_t start_, std::int32_t length_, std::string_view surface_,
                                MorphClassCode classCode_, JDEntryChain entries_,
-                               std::unique_ptr<NumeralRecord> numeral_,
+                               NumeralRecordPtr numeral_,
                                std::unique_ptr<MorphWordSequence> sequence_, std::uint32_t flags_,
                                std::int32_t extraCost, std::optional<std::uint32_t> entryFlags)
     : start(start_),
@@ -60,7 +60,7 @@ MorphCandidate::MorphCandidate(std::int32_t start_, std::int32_t length_, std::s
 }
 
 void MorphCandidate::Reset(std::int32_t start_, std::int32_t length_, std::string_view surface_,
-                           MorphClassCode classCode_, JDEntryChain entries_, std::unique_ptr<NumeralRecord> numeral_,
+                           MorphClassCode classCode_, JDEntryChain entries_, NumeralRecordPtr numeral_,
                            std::unique_ptr<MorphWordSequence> sequence_, std::uint32_t flags_,
                            std::int32_t extraCost, std::optional<std::uint32_t> entryFlags,
                            std::optional<std::int32_t> wordCost_)
@@ -74,6 +74,7 @@ void MorphCandidate::Reset(std::int32_t start_, std::int32_t length_, std::strin
     entries = std::move(entries_);
     merged.clear();
     numeral = std::move(numeral_);
+    joinedNumerals.clear();
     sequence = std::move(sequence_);
     expression.reset();
     pathEntry = nullptr;
@@ -81,6 +82,39 @@ void MorphCandidate::Reset(std::int32_t start_, std::int32_t length_, std::strin
     m_connectForm.generation = 0;
     MeasureSurface();
     Finish(classCode_, extraCost, entryFlags, wordCost_);
+}
+
+void MorphCandidate::ResetExpression(std::int32_t start_, std::int32_t length_, std::string_view surface_,
+                                     const SurfaceMeasures& measures, const MorphClassCode& storedClassCode,
+                                     NumeralRecordPtr numeral_, MorphExprPartsPtr expression_,
+                                     std::int32_t rulelessCost, std::int32_t extraCost)
+{
+    start = start_;
+    length = length_;
+    surface.Point(surface_);
+    classCode = storedClassCode;
+    flags = 0;
+    entries = JDEntryChain();
+    merged.clear();
+    numeral = std::move(numeral_);
+    joinedNumerals.clear();
+    sequence.reset();
+    expression = std::move(expression_);
+    pathEntry = nullptr;
+    pathEpoch = 0;
+    m_surfaceLength = measures.length;
+    m_lastCharStart = measures.lastCharStart;
+    m_surfaceTraits = measures.traits;
+    // WordCostOf with the ruleless part known: the rules may change between placements.
+    const std::int32_t rule = WordCostRules::SingleCost(surface_, classCode.category, numeral != nullptr);
+    wordCost = rule == kUnusable ? kUnusable : rule + rulelessCost;
+    if (wordCost < kUnusable)
+        wordCost += extraCost;
+    m_marksOf = nullptr;
+    m_entryMarks = 0;
+    m_lastMergedMarks = 0;
+    // The room may have held a copy of a kept word: its connection form is not this expression's.
+    m_connectForm.generation = 0;
 }
 
 void MorphCandidate::ResetBorrowed(std::int32_t start_, std::int32_t length_, std::string_view surface_,
@@ -125,27 +159,34 @@ bool MorphCandidate::BorrowedFormOf(BorrowedForm& form) const
     return true;
 }
 
-void MorphCandidate::MeasureSurface()
+MorphCandidate::SurfaceMeasures MorphCandidate::MeasuresOf(std::string_view surface)
 {
     // The rules of SJISLength: a lead byte pairs with the next byte unless that is the last NUL.
     const std::size_t size = surface.size();
-    std::int32_t count = 0;
+    SurfaceMeasures measures;
     std::size_t lastStart = 0;
-    for (std::size_t pos = 0; pos < size; ++count) {
+    for (std::size_t pos = 0; pos < size; ++measures.length) {
         lastStart = pos;
         const bool pair =
             IsSJISLeadByte(static_cast<unsigned char>(surface[pos])) && pos + 1 < size && surface[pos + 1] != '\0';
         pos += pair ? 2 : 1;
     }
-    m_surfaceLength = count;
-    m_lastCharStart = static_cast<std::uint32_t>(lastStart);
-    m_surfaceTraits = 0;
+    measures.lastCharStart = static_cast<std::uint32_t>(lastStart);
     if (size > 0) {
-        const CharTraits first = TraitsAt(surface.View());
-        const CharTraits last = TraitsAt(surface.View().substr(lastStart));
-        m_surfaceTraits = (first.letter ? kMorphFirstLetter : 0) | (first.kanji ? kMorphFirstKanji : 0) |
+        const CharTraits first = TraitsAt(surface);
+        const CharTraits last = TraitsAt(surface.substr(lastStart));
+        measures.traits = (first.letter ? kMorphFirstLetter : 0) | (first.kanji ? kMorphFirstKanji : 0) |
                           (last.letter ? kMorphLastLetter : 0) | (last.kanji ? kMorphLastKanji : 0);
     }
+    return measures;
+}
+
+void MorphCandidate::MeasureSurface()
+{
+    const SurfaceMeasures measures = MeasuresOf(surface.View());
+    m_surfaceLength = measures.length;
+    m_lastCharStart = measures.lastCharStart;
+    m_surfaceTraits = measures.traits;
 }
 
 void MorphCandidate::Finish(MorphClassCode given, std::int32_t extraCost, std::optional<std::uint32_t> entryFlags,

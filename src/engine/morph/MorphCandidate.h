@@ -74,8 +74,10 @@ struct NumeralRecord {
     std::int32_t dpos = 0;
     std::int32_t sublang = 0;
     std::string core;
-    std::unique_ptr<NumeralRecord> next;
 };
+// A numeral record once filled: never changed again. The grammar's kept results place the same
+// records at every position they serve, so the candidates share them instead of copying them.
+using NumeralRecordPtr = std::shared_ptr<const NumeralRecord>;
 
 // A sequence of words stored as one dictionary record; each element's entries are found when the
 // sequence is resolved against the dictionary set.
@@ -331,7 +333,7 @@ public:
     // the first entry of the chain. entryFlags, when given, are those flags as EntryFlagsOf gave them
     // for that entry earlier.
     MorphCandidate(std::int32_t start, std::int32_t length, std::string_view surface, MorphClassCode classCode,
-                   JDEntryChain entries, std::unique_ptr<NumeralRecord> numeral,
+                   JDEntryChain entries, NumeralRecordPtr numeral,
                    std::unique_ptr<MorphWordSequence> sequence, std::uint32_t flags, std::int32_t extraCost,
                    std::optional<std::uint32_t> entryFlags = std::nullopt);
 
@@ -339,10 +341,28 @@ public:
     // keeps (the lattice reuses the candidates it drops). wordCost, when given, is what WordCostOf
     // answered for these fields.
     void Reset(std::int32_t start, std::int32_t length, std::string_view surface, MorphClassCode classCode,
-               JDEntryChain entries, std::unique_ptr<NumeralRecord> numeral,
+               JDEntryChain entries, NumeralRecordPtr numeral,
                std::unique_ptr<MorphWordSequence> sequence, std::uint32_t flags, std::int32_t extraCost,
                std::optional<std::uint32_t> entryFlags = std::nullopt,
                std::optional<std::int32_t> wordCost = std::nullopt);
+
+    // What the candidate finds of its surface's bytes when it is made (SurfaceLength, LastCharStart,
+    // SurfaceTraits).
+    struct SurfaceMeasures {
+        std::int32_t length = 0;
+        std::uint32_t lastCharStart = 0;
+        std::uint8_t traits = 0;
+    };
+    static SurfaceMeasures MeasuresOf(std::string_view surface);
+    // Reset for an expression candidate, with a numeral record or with the words of a structured
+    // expression and no entries, without flags: the expression step places the same kept grammar
+    // results again and again, and keeps with each what does not change. The candidate points at
+    // surface, which must outlive it; measures are MeasuresOf(surface), rulelessCost is
+    // RulelessWordCostOf for the stored class code without flags. extraCost is added as Reset adds it.
+    void ResetExpression(std::int32_t start, std::int32_t length, std::string_view surface,
+                         const SurfaceMeasures& measures, const MorphClassCode& storedClassCode,
+                         NumeralRecordPtr numeral, MorphExprPartsPtr expression, std::int32_t rulelessCost,
+                         std::int32_t extraCost);
 
     // Reset for a candidate that borrows just entry, without extra cost: storedClassCode as the
     // constructor stores it, entryFlags as EntryFlagsOf gives them for entry; the candidate points at
@@ -414,7 +434,7 @@ private:
     const JDEntry* m_marksOf = nullptr;
 
 public:
-    std::unique_ptr<NumeralRecord> numeral;
+    NumeralRecordPtr numeral;
     std::unique_ptr<MorphWordSequence> sequence;
     // The words of a structured expression; such a candidate has no entry and no numeral record.
     MorphExprPartsPtr expression;
@@ -433,6 +453,9 @@ public:
     // Borrowed entries that merged candidates brought: they follow the chain of entries.
     MorphMergedEntries merged;
     MorphSurface surface;
+    // The other renderings of the expression of numeral that joined the candidate, in the order they
+    // came (a list of them only while numeral is set).
+    std::vector<NumeralRecordPtr> joinedNumerals;
 
 private:
     // Read by the search only: what the lattice reads while it makes the word lies before it.
@@ -464,7 +487,9 @@ public:
     // generation and the candidate still holds the entry it was made of; null otherwise.
     const MorphConnectForm* ConnectFormOf(std::uint32_t generation) const
     {
-        return m_connectForm.generation == generation && entries.get() == m_marksOf ? &m_connectForm : nullptr;
+        return m_connectForm.generation == generation && m_marksOf != nullptr && entries.get() == m_marksOf
+                   ? &m_connectForm
+                   : nullptr;
     }
 
     // Sets the word cost from the class, flags, word cost rules and entry.

@@ -491,12 +491,8 @@ void MorphLattice::EmptyCandidate(MorphCandidate& candidate)
 {
     candidate.entries.reset();
     candidate.merged.clear();
-    for (std::unique_ptr<NumeralRecord> record = std::move(candidate.numeral); record != nullptr;) {
-        std::unique_ptr<NumeralRecord> next = std::move(record->next);
-        if (m_spareRecords.size() < kMaxSpareRecords)
-            m_spareRecords.push_back(std::move(record));
-        record = std::move(next);
-    }
+    candidate.numeral.reset();
+    candidate.joinedNumerals.clear();
     candidate.sequence.reset();
     candidate.expression.reset();
 }
@@ -513,19 +509,6 @@ void MorphLattice::NextMergedBlock(std::size_t least)
     MergedBlock& block = m_mergedBlocks[m_nextMergedBlock++];
     m_mergedAt = block.room.get();
     m_mergedRoom = block.size;
-}
-
-std::unique_ptr<NumeralRecord> MorphLattice::CopyOfRecord(const NumeralRecord& record)
-{
-    std::unique_ptr<NumeralRecord> copy;
-    if (m_spareRecords.empty()) {
-        copy = std::make_unique<NumeralRecord>();
-    } else {
-        copy = std::move(m_spareRecords.back());
-        m_spareRecords.pop_back();
-    }
-    CopyNumeralRecordInto(*copy, record);
-    return copy;
 }
 
 void MorphLattice::Clear()
@@ -735,10 +718,7 @@ int MorphLattice::PlaceCandidate(std::int32_t start, std::int32_t length, MorphC
                 return 0;
             }
             if (NumeralRecordEquals(*other->numeral, *candidate.numeral)) {
-                NumeralRecord* last = other->numeral.get();
-                while (last->next)
-                    last = last->next.get();
-                last->next = std::move(candidate.numeral);
+                other->joinedNumerals.push_back(std::move(candidate.numeral));
                 DropLast();
                 return 0;
             }
@@ -1307,7 +1287,8 @@ void MorphLattice::InstantiateMatches(const std::vector<MorphRegexMatch>& matche
     }
 }
 
-void MorphLattice::AddNumeralCandidates(std::int32_t p, const ExprStartFilter& filter)
+void MorphLattice::AddNumeralCandidates(std::int32_t p, std::int32_t boundary, const ExprStartFilter& filter,
+                                       std::uint64_t pass)
 {
     constexpr std::int32_t kWindow = 40;
     if (p < 0 || p >= m_n || IsNoStart(p))
@@ -1338,23 +1319,20 @@ void MorphLattice::AddNumeralCandidates(std::int32_t p, const ExprStartFilter& f
         }
     if (tables == 0)
         return;
-    std::int32_t end = p + 1;
-    while (end < m_n && end - p < kWindow && !Position(end).hardBoundary)
-        ++end;
+    const std::int32_t end = std::min(boundary, p + kWindow);
     const std::string_view text(m_text);
     const std::uint32_t from = ByteOffset(p);
     for (const NumeralResult& result : FindNumeralResults(*this, p, text.substr(from, ByteOffset(end) - from), end - p,
-                                                          tables)) {
+                                                          tables, pass)) {
         const std::int32_t n = result.length;
         if (result.symbol == 20005 && isKatakana(p + n - 1) && isKatakana(p + n))
             continue;
         MorphCandidate& candidate = TakeCandidate();
-        candidate.Reset(p, n, text.substr(from, ByteOffset(p + n) - from), MorphClassCode{result.category, 0, 0},
-                        JDEntryChain(), result.parts ? nullptr : CopyOfRecord(*result.record), nullptr, 0u,
-                        result.cost);
         // An expression made of dictionary words (a name, say) keeps its words instead of a rendering.
-        if (result.parts)
-            candidate.expression = ExpressionPartsAt(*result.parts, p);
+        candidate.ResetExpression(p, n, text.substr(from, ByteOffset(p + n) - from), result.measures,
+                                  result.storedClassCode, result.record,
+                                  result.parts ? ExpressionPartsAt(*result.parts, p) : nullptr, result.rulelessCost,
+                                  result.cost);
         PlaceCandidate(p, n, candidate);
     }
 }
@@ -1375,8 +1353,16 @@ void MorphLattice::BuildLattice(JDDictSet& set)
     // The grammar asks for the words with a category record of the whole window, so every position
     // has its dictionary words first.
     const ExprStartFilter& filter = CurrentExprStartFilter();
-    for (std::int32_t p = 0; p < m_n; ++p)
-        AddNumeralCandidates(p, filter);
+    const std::uint64_t pass = NewNumeralPass();
+    boundary = 0;
+    for (std::int32_t p = 0; p < m_n; ++p) {
+        if (boundary <= p) {
+            boundary = p + 1;
+            while (boundary < m_n && !Position(boundary).hardBoundary)
+                ++boundary;
+        }
+        AddNumeralCandidates(p, boundary, filter, pass);
+    }
     ApplyReplacementRules(set);
     InstantiateMatches(matches);
 }

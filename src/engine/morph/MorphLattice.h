@@ -71,9 +71,8 @@ public:
     // markAlnumRuns, also marks every letter or digit after another one as inside a run of letters or
     // digits (SetInsideAlnum), in the same walk over the characters.
     void SetText(const std::string& text, bool markAlnumRuns = false);
-    // Empties every cell, frees what the candidates own (their numeral records are kept as spare ones)
-    // and drops the position records; the text stays. The candidates and cell lists are kept,
-    // emptied, for the next text.
+    // Empties every cell, frees what the candidates own and drops the position records; the text
+    // stays. The candidates and cell lists are kept, emptied, for the next text.
     void Clear();
     // Fills the lattice from the dictionary set: dictionary words (plain, inflected, word sequences,
     // regular-expression entries) and punctuation at every position, then the replacement rules
@@ -90,9 +89,11 @@ public:
                      JDEntryChain entries, std::uint32_t flags, std::int32_t extraCost,
                      std::optional<std::uint32_t> entryFlags = std::nullopt);
     // Numbers, dates, amounts, names and addresses that the expression grammar finds at position p
-    // (a window of at most 40 characters up to the next hard boundary); filter is
-    // CurrentExprStartFilter(), fetched once for the whole text.
-    void AddNumeralCandidates(std::int32_t p, const ExprStartFilter& filter);
+    // (a window of at most 40 characters up to boundary, the next hard boundary after p or the text's
+    // end, found once for all the positions before it); filter is CurrentExprStartFilter(), fetched
+    // once for the whole text, and pass the NewNumeralPass() of this pass over the text's positions.
+    void AddNumeralCandidates(std::int32_t p, std::int32_t boundary, const ExprStartFilter& filter,
+                              std::uint64_t pass);
 
     // The candidates of cell (start, length); an empty list for a cell that has none.
     const CandidateList& Cell(std::int32_t start, std::int32_t length) const
@@ -236,8 +237,8 @@ private:
     // Gives the candidate taken last back, emptied: it went into no cell.
     void DropLast();
     void InstantiateMatches(const std::vector<MorphRegexMatch>& matches);
-    // Frees what a candidate owns: its entries, sequence and expression; its numeral records become
-    // spare ones.
+    // Frees what a candidate owns: its entries, sequence and expression, and lets go of its numeral
+    // records.
     void EmptyCandidate(MorphCandidate& candidate);
     // A copy of entries that stays in place until the next Clear, for a copy of a kept word to point at.
     std::span<const JDEntry* const> HoldMerged(std::span<const JDEntry* const> entries)
@@ -253,8 +254,6 @@ private:
     }
     // Makes the next block with room for least entries the one HoldMerged fills.
     void NextMergedBlock(std::size_t least);
-    // A copy of record without its next record, made in the room of a spare record when there is one.
-    std::unique_ptr<NumeralRecord> CopyOfRecord(const NumeralRecord& record);
     std::string TextBetween(std::int32_t from, std::int32_t to) const;
 
     MorphPositionInfo& Position(std::int32_t i)
@@ -307,10 +306,6 @@ private:
     // The cell lists likewise: the first m_usedCellLists are the text's.
     std::vector<std::unique_ptr<CandidateList>> m_cellLists;
     std::size_t m_usedCellLists = 0;
-    // The numeral records the text's candidates held, with the room of their texts and lists: the
-    // numbers and dates of every attempt copy dozens of records out of the grammar's results.
-    static constexpr std::size_t kMaxSpareRecords = 1024;
-    std::vector<std::unique_ptr<NumeralRecord>> m_spareRecords;
     // The merged entries of the text's copies of kept words (HoldMerged), in blocks that stay in
     // place and are kept from text to text: the text's fill the blocks before m_nextMergedBlock, up
     // to m_mergedAt, which has room for m_mergedRoom more in its block.

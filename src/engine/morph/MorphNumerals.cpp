@@ -606,7 +606,7 @@ void AddNumberStyleVariants(const NumeralRecord& record, const std::vector<JDTra
 }
 
 std::unique_ptr<JDEntry> MakeExpressionEntry(const std::string& surface, const NumeralRecord& first,
-                                             const JDOrigin& origin)
+                                             const JDOrigin& origin, std::span<const NumeralRecordPtr> joined)
 {
     const int templateNumber = first.templateKind >= 21000 && first.templateKind <= 21006
                                    ? first.templateKind - 20993
@@ -614,7 +614,8 @@ std::unique_ptr<JDEntry> MakeExpressionEntry(const std::string& surface, const N
     const JDEntry* templateEntry = GetUnknownTemplate(templateNumber);
     std::unique_ptr<JDEntry> firstEntry;
     std::vector<JDTrans> translations;
-    for (const NumeralRecord* record = &first; record != nullptr; record = record->next.get()) {
+    for (std::size_t r = 0; r <= joined.size(); ++r) {
+        const NumeralRecord* record = r == 0 ? &first : joined[r - 1].get();
         JDOrigin recordOrigin = origin;
         int kind = 0;
         switch (record->symbol) {
@@ -782,7 +783,6 @@ bool IsMultiplier(unsigned code)
 bool FillNumeralRecord(NumeralRecord& record, const ExprItem& result, const std::string& source, std::int32_t n,
                        std::int32_t& cost)
 {
-    record.next.reset();
     record.flags = 0;
     record.symbol = result.symbol;
     const char numberLetter = static_cast<char>(result.marks[2]);
@@ -1093,33 +1093,6 @@ MorphExprPartsPtr ExpressionPartsAt(const MorphExprParts& parts, std::int32_t st
     return copy;
 }
 
-void CopyNumeralRecordInto(NumeralRecord& copy, const NumeralRecord& record)
-{
-    copy.text = record.text;
-    copy.withNi = record.withNi;
-    copy.withDe = record.withDe;
-    copy.withNo = record.withNo;
-    copy.inflections = record.inflections;
-    copy.inflections2 = record.inflections2;
-    copy.category = record.category;
-    copy.symbol = record.symbol;
-    copy.templateKind = record.templateKind;
-    copy.semantic = record.semantic;
-    copy.categoryList = record.categoryList;
-    copy.flags = record.flags;
-    copy.number = record.number;
-    copy.count = record.count;
-    copy.gender = record.gender;
-    copy.zen = record.zen;
-    copy.kou = record.kou;
-    copy.ginfo = record.ginfo;
-    copy.rinfo = record.rinfo;
-    copy.costMarks = record.costMarks;
-    copy.dpos = record.dpos;
-    copy.sublang = record.sublang;
-    copy.core = record.core;
-}
-
 namespace {
 
 constexpr std::uint32_t kNoRun = 0xFFFFFFFFu;
@@ -1227,7 +1200,7 @@ private:
 class KeptNumeralResults {
 public:
     std::span<const NumeralResult> Find(MorphLattice& lattice, std::int32_t p, std::string_view window,
-                                        std::int32_t chars, unsigned tables);
+                                        std::int32_t chars, unsigned tables, std::uint64_t pass);
 
 private:
     // Caps of the kept runs and of the prefixes; reaching one drops everything.
@@ -1239,16 +1212,28 @@ private:
         std::int32_t keyLength = 0;
         JDCatInfo info;
         std::string joined;  // its first translation's words
+        // The entry last found to be this word, and in which pass (NewNumeralPass): the same words
+        // are compared at the many windows of a pass, and within one each stays where it is, as it is.
+        mutable const JDEntry* knownEntry = nullptr;
+        mutable std::uint64_t knownPass = 0;
 
-        bool Is(std::int32_t length, const JDEntry& word) const
+        bool Is(std::int32_t length, const JDEntry& word, std::uint64_t pass) const
         {
-            if (keyLength != length || !info.Equals(*word.catInfo) || !(info.origin == word.catInfo->origin))
+            if (keyLength != length)
+                return false;
+            if (&word == knownEntry && pass == knownPass)
+                return true;
+            if (!info.Equals(*word.catInfo) || !(info.origin == word.catInfo->origin))
                 return false;
             // Asked at every kept run a window may take: the text's storage is kept between calls (as
             // the grammar, not reentrant).
             static std::string text;
             GetFirstTranslationText(word, text);
-            return joined == text;
+            if (joined != text)
+                return false;
+            knownEntry = &word;
+            knownPass = pass;
+            return true;
         }
     };
     // The words of the kept runs differ little (the same names and category words come back at many
@@ -1282,12 +1267,14 @@ private:
         bool operator==(const State&) const = default;
     };
     static State CurrentState();
-    bool SameWords(MorphLattice& lattice, std::int32_t p, std::int32_t chars, const Run& run) const;
+    bool SameWords(MorphLattice& lattice, std::int32_t p, std::int32_t chars, const Run& run,
+                   std::uint64_t pass) const;
     std::span<const NumeralResult> Recognize(MorphLattice& lattice, std::int32_t p, std::string_view window,
                                              std::int32_t chars, unsigned tables);
     void Clear();
 
     State m_state;
+    std::uint64_t m_checkedPass = 0;  // the pass whose windows see m_state; 0 when it must be asked
     std::size_t m_prefixCount = 1;  // prefixes kept so far, and the empty one
     KeptPrefixes m_prefixes;
     std::vector<Run> m_runs;
@@ -1361,7 +1348,8 @@ std::uint32_t KeptNumeralResults::WordIndex(std::int32_t keyLength, const JDEntr
     return found->second;
 }
 
-bool KeptNumeralResults::SameWords(MorphLattice& lattice, std::int32_t p, std::int32_t chars, const Run& run) const
+bool KeptNumeralResults::SameWords(MorphLattice& lattice, std::int32_t p, std::int32_t chars, const Run& run,
+                                   std::uint64_t pass) const
 {
     const std::uint32_t* asked = m_asked.data() + run.asked;
     for (std::uint32_t a = 0; a < run.askedCount; ++a) {
@@ -1377,7 +1365,7 @@ bool KeptNumeralResults::SameWords(MorphLattice& lattice, std::int32_t p, std::i
                 const JDEntry* word = chain.get();
                 if (!OffersWord(word, keyLength, remaining))
                     continue;
-                if (i == count || !m_words[words[i]].Is(keyLength, *word))
+                if (i == count || !m_words[words[i]].Is(keyLength, *word, pass))
                     return false;
                 ++i;
             }
@@ -1388,11 +1376,17 @@ bool KeptNumeralResults::SameWords(MorphLattice& lattice, std::int32_t p, std::i
 }
 
 std::span<const NumeralResult> KeptNumeralResults::Find(MorphLattice& lattice, std::int32_t p,
-                                                        std::string_view window, std::int32_t chars, unsigned tables)
+                                                        std::string_view window, std::int32_t chars, unsigned tables,
+                                                        std::uint64_t pass)
 {
-    if (const State state = CurrentState(); !(state == m_state)) {
-        Clear();
-        m_state = state;
+    // Within a pass only a grammar run may change what the state is made of (it sorts the tables it
+    // finds unsorted): the state is asked at the pass's first window and after every run.
+    if (pass != m_checkedPass) {
+        if (const State state = CurrentState(); !(state == m_state)) {
+            Clear();
+            m_state = state;
+        }
+        m_checkedPass = pass;
     }
     const auto windowBytes = static_cast<std::int32_t>(window.size());
     const std::uint32_t bits =
@@ -1415,7 +1409,7 @@ std::span<const NumeralResult> KeptNumeralResults::Find(MorphLattice& lattice, s
                 // while its words are compared.
                 if (run.resultCount != 0)
                     __builtin_prefetch(&m_results[run.results]);
-                if (SameWords(lattice, p, chars, run))
+                if (SameWords(lattice, p, chars, run, pass))
                     return std::span<const NumeralResult>(m_results).subspan(run.results, run.resultCount);
             }
             r = run.next;
@@ -1429,6 +1423,7 @@ std::span<const NumeralResult> KeptNumeralResults::Recognize(MorphLattice& latti
                                                              unsigned tables)
 {
     std::vector<NumeralResult> results;
+    m_checkedPass = 0;
     m_positions.clear();
     ExprLookupContext plain{&lattice, p, chars, false};
     ExprLookupContext categories{&lattice, p, chars, true};
@@ -1453,15 +1448,20 @@ std::span<const NumeralResult> KeptNumeralResults::Recognize(MorphLattice& latti
             NumeralResult found;
             found.length = n;
             found.symbol = result->symbol;
-            found.record = std::make_unique<NumeralRecord>();
+            auto record = std::make_shared<NumeralRecord>();
             const std::size_t bytes = lattice.ByteOffset(p + n) - lattice.ByteOffset(p);
             sourceBytes = std::max(sourceBytes, bytes);
-            if (!FillNumeralRecord(*found.record, *result, std::string(window.substr(0, bytes)), n, found.cost))
+            const std::string_view surface = window.substr(0, bytes);
+            if (!FillNumeralRecord(*record, *result, std::string(surface), n, found.cost))
                 continue;
-            found.category = found.record->category;
+            found.category = record->category;
             // An expression made of dictionary words (a name, say) keeps its words instead of a rendering.
-            if ((found.parts = MakeExpressionParts(*result, 0, n)))
-                found.record.reset();
+            if (!(found.parts = MakeExpressionParts(*result, 0, n)))
+                found.record = std::move(record);
+            found.storedClassCode = MorphCandidate::StoredClassCode(MorphClassCode{found.category, 0, 0});
+            found.measures = MorphCandidate::MeasuresOf(surface);
+            found.rulelessCost = MorphCandidate::RulelessWordCostOf(found.storedClassCode, 0u, n, surface,
+                                                                    found.measures.length, nullptr);
             results.push_back(std::move(found));
         }
     }
@@ -1536,11 +1536,22 @@ std::span<const NumeralResult> KeptNumeralResults::Recognize(MorphLattice& latti
 
 }  // namespace
 
+namespace {
+
+std::uint64_t g_numeralPasses = 0;
+
+}  // namespace
+
+std::uint64_t NewNumeralPass()
+{
+    return ++g_numeralPasses;
+}
+
 std::span<const NumeralResult> FindNumeralResults(MorphLattice& lattice, std::int32_t p, std::string_view window,
-                                                  std::int32_t chars, unsigned tables)
+                                                  std::int32_t chars, unsigned tables, std::uint64_t pass)
 {
     static KeptNumeralResults kept;
-    return kept.Find(lattice, p, window, chars, tables);
+    return kept.Find(lattice, p, window, chars, tables, pass);
 }
 
 std::optional<std::string> RenderExpressionText(const std::string& text, int semantic, MorphLattice* lattice,

@@ -70,9 +70,10 @@ bool RenderNumbersInStyle(const NumeralRecord& record, const JDEntry& entry, JDE
 void AddNumberStyleVariants(const NumeralRecord& record, const std::vector<JDTrans>& translations, JDEntry& entry);
 
 // The dictionary entry of a chosen expression candidate: the template of the record's kind with the
-// record's rendering, codes, lists and style variants; null when no template can be made.
+// renderings of first and of the records that joined it, and first's codes, lists and style variants;
+// null when no template can be made.
 std::unique_ptr<JDEntry> MakeExpressionEntry(const std::string& surface, const NumeralRecord& first,
-                                             const JDOrigin& origin);
+                                             const JDOrigin& origin, std::span<const NumeralRecordPtr> joined = {});
 
 struct ExprItem;
 class MorphLattice;
@@ -114,33 +115,40 @@ int ExprDictionaryCallback(const char* text, int position, int bufferSize, int* 
 
 // One result of the grammar at a lattice position, as the lattice makes a candidate of it: its
 // length in characters, symbol, class category and cost, and either its record or, for an
-// expression made of dictionary words, those words (MakeExpressionParts from position 0).
+// expression made of dictionary words, those words (MakeExpressionParts from position 0). With them
+// what the candidate takes of its surface, the result's bytes of the window, which every window the
+// result serves begins with (MorphCandidate::ResetExpression).
 struct NumeralResult {
     std::int32_t length = 0;
     std::int32_t symbol = 0;
     std::int32_t category = 0;
     std::int32_t cost = 0;
-    std::unique_ptr<NumeralRecord> record;
+    NumeralRecordPtr record;
     MorphExprPartsPtr parts;
+    MorphClassCode storedClassCode;
+    MorphCandidate::SurfaceMeasures measures;
+    std::int32_t rulelessCost = 0;
 };
+
+// A number for one pass of the expression step over the positions of a lattice, new at every call.
+std::uint64_t NewNumeralPass();
 
 // The results of the grammar over window, the text of the chars characters from lattice position p
 // up to the next hard boundary (40 at most), in the outer tables given, in the order they become
 // candidates; left out are results without a rendering and those whose record is dropped. The
-// list stays valid until the next call.
+// list stays valid until the next call. pass is the NewNumeralPass of the pass over the lattice's
+// positions that asks: while it lasts, the words attached to the lattice must stay where they are
+// and as they are.
 // Most positions of most sentences give results that an earlier window gave: what the grammar
 // found is kept under the bytes of the text that decided it, with the tables and the words it was
 // given, and serves every later window that begins with those bytes and gives the same words (the
 // words are compared, not the dictionary). Everything kept is dropped when the rule tables, the
 // target mode, the word templates or the code registry change, and when the store is full.
 std::span<const NumeralResult> FindNumeralResults(MorphLattice& lattice, std::int32_t p, std::string_view window,
-                                                  std::int32_t chars, unsigned tables);
+                                                  std::int32_t chars, unsigned tables, std::uint64_t pass);
 
 // The words of parts (made from position 0) as the expression at start: copies of their entries.
 MorphExprPartsPtr ExpressionPartsAt(const MorphExprParts& parts, std::int32_t start);
-// Makes copy a copy of record without its next record; copy keeps its own next record and the room
-// of its texts and lists.
-void CopyNumeralRecordInto(NumeralRecord& copy, const NumeralRecord& record);
 
 // The English rendering of a text of at most 40 characters that the grammar recognises as a whole:
 // the first rendering, or with a semantic category the first of that category (else the first).

@@ -481,6 +481,39 @@ TEST_F(ConnectionTest, ACopyOfAKeptWordConnectsByTheTablesLoadedNow)
     }
 }
 
+// The lattice reuses the room of its candidates: an expression made where a copy of a kept word was
+// connects by its own record's code, not by the form the copy was made with.
+TEST_F(ConnectionTest, AnExpressionInTheRoomOfACopyConnectsByItsOwnCode)
+{
+    ASSERT_TRUE(Load({{6, 1, 0x10}, {6, 5, 0x80}}));
+    m_lattice.SetText(Sjis("ほんほん"));
+    const JDEntry noun;
+    const std::string surface = Sjis("ほん");
+    const auto copyOfKept = [&](int start) {
+        MorphCandidate kept;
+        kept.ResetBorrowed(0, 2, surface, {16, 0, 0}, noun, 0, MorphCandidate::EntryFlagsOf(noun));
+        MorphCandidate::BorrowedForm form;
+        EXPECT_TRUE(kept.BorrowedFormOf(form));
+        m_connection.KeepForm(kept, form.connect);
+        auto copy = std::make_unique<MorphCandidate>();
+        copy->ResetCopy(form, start, 2, surface, {});
+        return copy;
+    };
+    const auto prev = copyOfKept(0);
+    const auto next = copyOfKept(2);
+    MorphConnectResult result;
+    ASSERT_TRUE(Connect(*prev, *next, result));
+    EXPECT_EQ(result.cost, 15);
+
+    auto record = std::make_shared<NumeralRecord>();
+    record->zen = 5;
+    next->ResetExpression(2, 2, surface, MorphCandidate::MeasuresOf(surface), {0x300, 0, 0}, std::move(record),
+                          nullptr, 0, 0);
+    ASSERT_TRUE(Connect(*prev, *next, result));
+    EXPECT_FALSE(result.content);
+    EXPECT_EQ(result.cost, 30);
+}
+
 TEST_F(ConnectionTest, ANumberWithoutANameFailsTheLoad)
 {
     MtbWriter writer;

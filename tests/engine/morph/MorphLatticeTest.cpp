@@ -37,18 +37,41 @@ std::unique_ptr<MorphCandidate> Word(std::int32_t start, const std::string& utf8
                                             nullptr, 0u, 0);
 }
 
-std::unique_ptr<MorphCandidate> Numeral(std::int32_t start, const std::string& utf8, const char* text)
+std::shared_ptr<NumeralRecord> NumeralRecordOf(const char* text)
 {
-    auto record = std::make_unique<NumeralRecord>();
+    auto record = std::make_shared<NumeralRecord>();
     record->text = text;
     record->category = 0x10;
     record->symbol = 20000;
     record->zen = 1;
     record->kou = 9;
+    return record;
+}
+
+std::unique_ptr<MorphCandidate> Numeral(std::int32_t start, const std::string& utf8,
+                                        std::shared_ptr<const NumeralRecord> record)
+{
     const std::string surface = Sjis(utf8);
     return std::make_unique<MorphCandidate>(start, static_cast<std::int32_t>(SJISLength(surface)), surface,
                                             MorphClassCode{0x10, 0, 0}, JDEntryChain(), std::move(record), nullptr,
                                             0u, 0);
+}
+
+std::unique_ptr<MorphCandidate> Numeral(std::int32_t start, const std::string& utf8, const char* text)
+{
+    return Numeral(start, utf8, NumeralRecordOf(text));
+}
+
+// A candidate's numeral record, then the renderings that joined it.
+std::vector<const NumeralRecord*> Records(const MorphCandidate& candidate)
+{
+    std::vector<const NumeralRecord*> records;
+    if (candidate.numeral) {
+        records.push_back(candidate.numeral.get());
+        for (const NumeralRecordPtr& joined : candidate.joinedNumerals)
+            records.push_back(joined.get());
+    }
+    return records;
 }
 
 int ChainLength(const JDEntry* entry)
@@ -167,10 +190,22 @@ TEST_F(LatticeTest, CandidatesAtTheStartBlanksMergedEntriesAndWholeTexts)
     EXPECT_EQ(lattice.AddCandidate(3, 2, Numeral(3, "１２", "12")), 0);
     EXPECT_EQ(lattice.AddCandidate(3, 2, Numeral(3, "１２", "twelve")), 0);
     ASSERT_EQ(lattice.Cell(3, 2).size(), 1u);
-    const NumeralRecord& record = *lattice.Cell(3, 2).front()->numeral;
-    ASSERT_NE(record.next, nullptr);
-    EXPECT_EQ(record.next->text, "twelve");
-    EXPECT_EQ(record.next->next, nullptr);
+    const MorphCandidate& twelve = *lattice.Cell(3, 2).front();
+    EXPECT_EQ(twelve.numeral->text, "12");
+    ASSERT_EQ(twelve.joinedNumerals.size(), 1u);
+    EXPECT_EQ(twelve.joinedNumerals.front()->text, "twelve");
+
+    // Candidates share the record of a kept grammar result placed at several positions: a rendering
+    // that joins one of them joins that candidate alone, and the record stays as it was.
+    const std::shared_ptr<const NumeralRecord> one = NumeralRecordOf("1");
+    EXPECT_EQ(lattice.AddCandidate(3, 1, Numeral(3, "１", one)), 1);
+    EXPECT_EQ(lattice.AddCandidate(4, 1, Numeral(4, "２", one)), 1);
+    EXPECT_EQ(lattice.AddCandidate(3, 1, Numeral(3, "１", "one")), 0);
+    ASSERT_EQ(lattice.Cell(3, 1).size(), 1u);
+    ASSERT_EQ(lattice.Cell(3, 1).front()->joinedNumerals.size(), 1u);
+    ASSERT_EQ(lattice.Cell(4, 1).size(), 1u);
+    EXPECT_TRUE(lattice.Cell(4, 1).front()->joinedNumerals.empty());
+    EXPECT_EQ(one->text, "1");
 
     // When the text must be split, no word covers all of it.
     MorphMustSplit = true;
@@ -282,7 +317,7 @@ std::string DescribeExpressions(MorphLattice& lattice, JDDictSet& set, const std
                 if (!c->numeral && !c->expression)
                     continue;
                 out += " " + std::to_string(start) + "+" + std::to_string(length) + ":";
-                for (const NumeralRecord* r = c->numeral.get(); r != nullptr; r = r->next.get())
+                for (const NumeralRecord* r : Records(*c))
                     out += r->text + "/" + std::to_string(r->flags) + "/" + std::to_string(c->wordCost) + ";";
                 if (c->expression) {
                     out += "@" + std::to_string(c->expression->start);
@@ -437,7 +472,7 @@ std::string DescribeRecords(MorphLattice& lattice, JDDictSet& set, const std::st
     for (std::int32_t start = 0; start < lattice.Size(); ++start)
         for (std::int32_t length = 1; length <= lattice.LongestCell(start); ++length)
             for (const MorphCandidate* c : lattice.Cell(start, length))
-                for (const NumeralRecord* r = c->numeral.get(); r != nullptr; r = r->next.get())
+                for (const NumeralRecord* r : Records(*c))
                     out += std::to_string(start) + "+" + std::to_string(length) + ": " + r->text + " " +
                            text(r->withNi) + " " + text(r->withDe) + " " + text(r->withNo) + " " +
                            text(r->inflections) + " " + text(r->inflections2) + " " + list(r->categoryList) +
@@ -450,8 +485,8 @@ std::string DescribeRecords(MorphLattice& lattice, JDDictSet& set, const std::st
     return out;
 }
 
-// The numeral records of a text's candidates are made again for later texts: a record made in
-// the room of one holds nothing of what it held, nor the renderings that had joined it.
+// The candidates of a text are made again for later texts: an expression candidate made in the
+// room of one holds nothing of its records, nor the renderings that had joined it.
 TEST_F(LatticeTest, ExpressionRecordsHoldNothingOfEarlierTexts)
 {
     const std::string text = "２０２０年に本";
@@ -462,8 +497,8 @@ TEST_F(LatticeTest, ExpressionRecordsHoldNothingOfEarlierTexts)
     MorphLattice& used = m_morph.Lattice();
     used.SetText(Sjis("本棚の１２"));
     for (const char* rendering : {"12", "twelve"}) {
-        std::unique_ptr<MorphCandidate> candidate = Numeral(3, "１２", rendering);
-        NumeralRecord& record = *candidate->numeral;
+        std::shared_ptr<NumeralRecord> stale = NumeralRecordOf(rendering);
+        NumeralRecord& record = *stale;
         for (std::optional<std::string>* field : {&record.withNi, &record.withDe, &record.withNo,
                                                   &record.inflections, &record.inflections2})
             *field = "stale text that outgrows a short string";
@@ -473,9 +508,9 @@ TEST_F(LatticeTest, ExpressionRecordsHoldNothingOfEarlierTexts)
         record.core = "stale core that outgrows a short string";
         record.templateKind = record.semantic = record.flags = record.number = record.count = 7;
         record.gender = record.costMarks = record.dpos = record.sublang = 7;
-        used.AddCandidate(3, 2, std::move(candidate));
+        used.AddCandidate(3, 2, Numeral(3, "１２", std::move(stale)));
     }
-    ASSERT_NE(used.Cell(3, 2).front()->numeral->next, nullptr);
+    ASSERT_EQ(used.Cell(3, 2).front()->joinedNumerals.size(), 1u);
     used.Clear();
     EXPECT_EQ(DescribeRecords(used, m_set, text), alone);
 }

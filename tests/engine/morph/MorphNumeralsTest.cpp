@@ -166,11 +166,9 @@ TEST(NumeralRecords, FilledFromGrammarResults)
         item.text = c.rendering;
         const std::string source = Sjis(c.source);
         NumeralRecord record;
-        record.next = std::make_unique<NumeralRecord>();
         std::int32_t cost = 0;
         const auto n = static_cast<std::int32_t>(std::string(c.source).size() / 3);
         EXPECT_EQ(FillNumeralRecord(record, item, source, n, cost), c.kept) << c.rendering;
-        EXPECT_EQ(record.next, nullptr) << c.rendering;
         EXPECT_EQ(record.text, c.text) << c.rendering;
         EXPECT_EQ(record.flags, c.flags) << c.rendering;
         EXPECT_EQ(record.category, c.category) << c.rendering;
