@@ -1340,29 +1340,26 @@ void MorphLattice::AddNumeralCandidates(std::int32_t p, std::int32_t boundary, c
 void MorphLattice::BuildLattice(JDDictSet& set)
 {
     std::vector<MorphRegexMatch> matches;
-    // The look-up key of a position runs to the next hard boundary, kMaxKeyCharacters at most.
+    // The next hard boundary after p (or the text's end), found once per stretch between two.
     std::int32_t boundary = 0;
-    for (std::int32_t p = 0; p < m_n; ++p) {
+    const auto boundaryAfter = [this, &boundary](std::int32_t p) {
         if (boundary <= p) {
             boundary = p + 1;
             while (boundary < m_n && !Position(boundary).hardBoundary)
                 ++boundary;
         }
-        AddDictionaryCandidates(set, p, std::min(boundary, p + kMaxKeyCharacters), matches);
-    }
+        return boundary;
+    };
+    // The look-up key of a position runs to the next hard boundary, kMaxKeyCharacters at most.
+    for (std::int32_t p = 0; p < m_n; ++p)
+        AddDictionaryCandidates(set, p, std::min(boundaryAfter(p), p + kMaxKeyCharacters), matches);
     // The grammar asks for the words with a category record of the whole window, so every position
     // has its dictionary words first.
     const ExprStartFilter& filter = CurrentExprStartFilter();
     const std::uint64_t pass = NewNumeralPass();
     boundary = 0;
-    for (std::int32_t p = 0; p < m_n; ++p) {
-        if (boundary <= p) {
-            boundary = p + 1;
-            while (boundary < m_n && !Position(boundary).hardBoundary)
-                ++boundary;
-        }
-        AddNumeralCandidates(p, boundary, filter, pass);
-    }
+    for (std::int32_t p = 0; p < m_n; ++p)
+        AddNumeralCandidates(p, boundaryAfter(p), filter, pass);
     ApplyReplacementRules(set);
     InstantiateMatches(matches);
 }
