@@ -144,6 +144,12 @@ unsigned ExprStartFilter::LeadTablesForText(const char* text, unsigned c) const
     constexpr std::size_t kProbeCapacity = 256;
     const std::size_t longest = std::max<std::size_t>(m_longestFrom[c], CanBeginExprDigitRun(c) ? kDigitProbe : 0);
     const std::size_t limit = std::min(longest, kProbeCapacity);
+    // Blanks stand before most words of a text with Latin letters in it, and a blank begins a digit
+    // run only when a digit, a period or an operator follows the blanks. Where no lead begins with a
+    // blank, the character after them decides, without the text's full-width form being made.
+    if (c == kWideBlank && m_leadFrom[c] == m_leadFrom[c + 1])
+        if (const std::optional<unsigned> tables = BlankTablesForText(text, limit))
+            return *tables;
     // Most texts begin with double-byte characters that no digit run can start: as far as the probe
     // reaches, their full-width form is the text itself, and only the leads can match.
     if (!CanBeginExprDigitRun(c)) {
@@ -192,6 +198,32 @@ unsigned ExprStartFilter::LeadTablesForText(const char* text, unsigned c) const
     if (MayMakeExprDigitToken(wideBuffer, cut))
         return kExprBothTables;
     return LeadTables(c, wide, cut);
+}
+
+std::optional<unsigned> ExprStartFilter::BlankTablesForText(const char* text, std::size_t limit) const
+{
+    // The character after the blanks, and that nothing within the probe's reach is a lead byte the
+    // text ends after (the recognizer refuses such a text, and the probe answers for it).
+    unsigned after = 0;
+    std::size_t wideBytes = 0;
+    for (const auto* p = reinterpret_cast<const unsigned char*>(text); *p;) {
+        const bool ascii = *p >= 0x20 && *p <= 0x7F;
+        const bool lead = IsLeadByte(*p);
+        if (lead && !p[1])
+            return kExprBothTables;
+        if (!ascii && !lead)
+            return std::nullopt;  // a single-byte character keeps its own form: the full probe decides
+        if (wideBytes + 2 > limit)
+            break;
+        const unsigned wide = ascii ? m_asciiWide[*p - 0x20] : (static_cast<unsigned>(p[0]) << 8) | p[1];
+        if (after == 0 && wide != kWideBlank)
+            after = wide;
+        wideBytes += 2;
+        p += lead ? 2 : 1;
+    }
+    if (after == 0 || CanBeginExprDigitRun(after))
+        return std::nullopt;
+    return 0u;
 }
 
 unsigned ExprStartFilter::LeadTables(unsigned c, std::string_view wide, bool cut) const

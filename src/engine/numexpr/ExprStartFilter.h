@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,6 +59,11 @@ private:
     // TablesForText for a text whose first character c (full-width) begins a lead.
     unsigned LeadTablesForText(const char* text, unsigned c) const;
 
+    // LeadTablesForText for a text that begins with a blank, where no lead does: no table when the
+    // first character after the blanks cannot go on with a digit run; nullopt when only the text's
+    // full-width form can tell.
+    std::optional<unsigned> BlankTablesForText(const char* text, std::size_t limit) const;
+
     // The tables of the leads of first character c that match wide, the beginning of a text's
     // full-width form (cut: the text goes on after it).
     unsigned LeadTables(unsigned c, std::string_view wide, bool cut) const;
@@ -68,6 +74,7 @@ private:
     };
     // In m_chars beside the tables: a digit, which begins a digit run in both tables whatever follows.
     static constexpr uint8_t kDigitFirst = 0x80;
+    static constexpr unsigned kWideBlank = 0x8140;  // what the recognizer makes of a blank
     uint16_t m_asciiWide[0x60] = {};   // by ASCII byte from 0x20: its full-width code
     std::vector<uint8_t> m_chars;      // by full-width double-byte code: the tables it may begin
     std::vector<Lead> m_leads;         // by first character, then as the tables list them

@@ -95,6 +95,11 @@ TEST(ExprStartFilterTest, AnswersForEachOuterTableByTheWholeSurface)
         {Sjis("　　７"), kExprBothTables},
         {"  .5", kExprBothTables},
         {Sjis("　　Ｃ"), 0},  // blanks that no digit follows
+        {" a b", 0},
+        {" \x82", kExprBothTables},  // ends inside a character after the blanks
+        {" x\x82", kExprBothTables},
+        {Sjis("　") + " +5", kExprBothTables},  // an operator goes on with a digit run
+        {" +x", 0},
         {Sjis("＋－"), 0},
         {spaces + "7", kExprBothTables},  // the digit lies beyond what the filter reads
     };
