@@ -1104,11 +1104,14 @@ constexpr std::uint32_t kNoRun = 0xFFFFFFFFu;
 // checked against its own bytes.
 class KeptPrefixes {
 public:
-    // A kept prefix: its first run, and the bits of its runs (RunBit) set. Most prefixes a window
-    // passes hold only runs for windows of other sizes: their bits tell so without reading a run.
+    // A kept prefix: its first run, the bits of its runs (RunBit) set, and how many characters the
+    // shortest kept key that goes on past it has. Most prefixes a window passes hold only runs for
+    // windows of other sizes: their bits tell so without reading a run. Most keys that go on past a
+    // prefix are longer by several characters: the prefixes between are not even looked at.
     struct Prefix {
         std::uint32_t runs = kNoRun;  // kNoRun when none is kept under it, but under a longer one
-        std::uint32_t bits = 0;
+        std::uint32_t bits : 24 = 0;
+        std::uint32_t longer : 8 = 0;  // 0 when no kept key goes on past it
     };
     // The bit of a run of tables kept for windows of this many bytes and characters (-1 for any).
     // Runs that differ may share a bit.
@@ -1116,7 +1119,7 @@ public:
     {
         if (bytes < 0)
             return 1u << (tables & 3u);
-        return 1u << (4 + static_cast<std::uint32_t>(5 * bytes + 3 * chars + static_cast<std::int32_t>(tables)) % 28);
+        return 1u << (4 + static_cast<std::uint32_t>(5 * bytes + 3 * chars + static_cast<std::int32_t>(tables)) % 20);
     }
     // The hash of a prefix, from the hash of the prefix one character shorter (kEmpty for none) and
     // the code of its last character. Never 0.
@@ -1269,6 +1272,11 @@ private:
     static State CurrentState();
     bool SameWords(MorphLattice& lattice, std::int32_t p, std::int32_t chars, const Run& run,
                    std::uint64_t pass) const;
+    // The results of the first run kept under prefix, a key of keyBytes, that serves the window.
+    std::optional<std::span<const NumeralResult>> RunOf(MorphLattice& lattice, std::int32_t p, std::string_view window,
+                                                        std::size_t keyBytes, std::int32_t chars,
+                                                        const KeptPrefixes::Prefix& prefix, unsigned tables,
+                                                        std::uint64_t pass) const;
     std::span<const NumeralResult> Recognize(MorphLattice& lattice, std::int32_t p, std::string_view window,
                                              std::int32_t chars, unsigned tables);
     void Clear();
@@ -1392,30 +1400,48 @@ std::span<const NumeralResult> KeptNumeralResults::Find(MorphLattice& lattice, s
     const std::uint32_t bits =
         KeptPrefixes::RunBit(tables, -1, -1) | KeptPrefixes::RunBit(tables, windowBytes, chars);
     std::uint64_t hash = KeptPrefixes::kEmpty;
+    // Each probe misses the caches: only the prefixes some kept key ends at are looked up. Where one
+    // is not kept, no kept key goes on past it either.
+    std::uint32_t prefixChars = 0;
+    std::uint32_t nextProbe = 1;
     for (std::size_t at = 0; at < window.size();) {
         std::size_t bytes = 0;
         hash = KeptPrefixes::Extend(hash, SJISCharCodeAt(window, at, bytes));
+        at += bytes;
+        if (++prefixChars < nextProbe)
+            continue;
         const KeptPrefixes::Prefix* prefix = m_prefixes.Find(hash);
         if (prefix == nullptr)
             break;
-        at += bytes;
-        if ((prefix->bits & bits) == 0)
-            continue;
-        for (std::uint32_t r = prefix->runs; r != kNoRun;) {
-            const Run& run = m_runs[r];
-            if (run.tables == tables && (run.bytes < 0 || (run.bytes == windowBytes && run.chars == chars)) &&
-                run.keyBytes == at && window.compare(0, at, m_keys.data() + run.key, at) == 0) {
-                // Nearly every run that gets this far serves the window: its results are on their way
-                // while its words are compared.
-                if (run.resultCount != 0)
-                    __builtin_prefetch(&m_results[run.results]);
-                if (SameWords(lattice, p, chars, run, pass))
-                    return std::span<const NumeralResult>(m_results).subspan(run.results, run.resultCount);
-            }
-            r = run.next;
-        }
+        nextProbe = prefix->longer;
+        if ((prefix->bits & bits) != 0)
+            if (const auto found = RunOf(lattice, p, window, at, chars, *prefix, tables, pass))
+                return *found;
+        if (nextProbe == 0)
+            break;
     }
     return Recognize(lattice, p, window, chars, tables);
+}
+
+std::optional<std::span<const NumeralResult>> KeptNumeralResults::RunOf(
+    MorphLattice& lattice, std::int32_t p, std::string_view window, std::size_t keyBytes, std::int32_t chars,
+    const KeptPrefixes::Prefix& prefix, unsigned tables, std::uint64_t pass) const
+{
+    const auto windowBytes = static_cast<std::int32_t>(window.size());
+    for (std::uint32_t r = prefix.runs; r != kNoRun;) {
+        const Run& run = m_runs[r];
+        if (run.tables == tables && (run.bytes < 0 || (run.bytes == windowBytes && run.chars == chars)) &&
+            run.keyBytes == keyBytes && window.compare(0, keyBytes, m_keys.data() + run.key, keyBytes) == 0) {
+            // Nearly every run that gets this far serves the window: its results are on their way
+            // while its words are compared.
+            if (run.resultCount != 0)
+                __builtin_prefetch(&m_results[run.results]);
+            if (SameWords(lattice, p, chars, run, pass))
+                return std::span<const NumeralResult>(m_results).subspan(run.results, run.resultCount);
+        }
+        r = run.next;
+    }
+    return std::nullopt;
 }
 
 std::span<const NumeralResult> KeptNumeralResults::Recognize(MorphLattice& lattice, std::int32_t p,
@@ -1502,17 +1528,30 @@ std::span<const NumeralResult> KeptNumeralResults::Recognize(MorphLattice& latti
         run.chars = chars;
     }
 
-    // Every shorter prefix is kept too: a window's look-up stops at the first prefix not kept.
+    // Every shorter prefix is kept too, and learns that the key goes on past it: a window's look-up
+    // stops at the first prefix not kept.
+    const std::size_t keyEnd = std::min(decided, window.size());
+    std::uint32_t keyChars = 0;
+    for (std::size_t at = 0; at < keyEnd; ++keyChars) {
+        std::size_t bytes = 0;
+        SJISCharCodeAt(window, at, bytes);
+        at += bytes;
+    }
     KeptPrefixes::Prefix* prefix = nullptr;
     std::uint64_t hash = KeptPrefixes::kEmpty;
     std::size_t at = 0;
-    while (at < std::min(decided, window.size())) {
+    for (std::uint32_t prefixChars = 1; at < keyEnd; ++prefixChars) {
         std::size_t bytes = 0;
         hash = KeptPrefixes::Extend(hash, SJISCharCodeAt(window, at, bytes));
         bool added = false;
         prefix = &m_prefixes.Add(hash, added);
         if (added)
             ++m_prefixCount;
+        // A count past the field's reach is kept as its highest value: the look-up then probes every
+        // prefix from there on.
+        const std::uint32_t longer = std::min<std::uint32_t>(keyChars, 0xFF);
+        if (prefixChars < keyChars && (prefix->longer == 0 || longer < prefix->longer))
+            prefix->longer = longer;
         at += bytes;
     }
     run.key = static_cast<std::uint32_t>(m_keys.size());
