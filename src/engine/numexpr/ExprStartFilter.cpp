@@ -202,28 +202,21 @@ unsigned ExprStartFilter::LeadTablesForText(const char* text, unsigned c) const
 
 std::optional<unsigned> ExprStartFilter::BlankTablesForText(const char* text, std::size_t limit) const
 {
-    // The character after the blanks, and that nothing within the probe's reach is a lead byte the
-    // text ends after (the recognizer refuses such a text, and the probe answers for it).
-    unsigned after = 0;
     std::size_t wideBytes = 0;
-    for (const auto* p = reinterpret_cast<const unsigned char*>(text); *p;) {
-        const bool ascii = *p >= 0x20 && *p <= 0x7F;
-        const bool lead = IsLeadByte(*p);
-        if (lead && !p[1])
-            return kExprBothTables;
-        if (!ascii && !lead)
-            return std::nullopt;  // a single-byte character keeps its own form: the full probe decides
+    for (const auto* p = reinterpret_cast<const unsigned char*>(text);;) {
         if (wideBytes + 2 > limit)
-            break;
+            return std::nullopt;  // blanks as far as the probe reaches: the full probe decides
+        const bool ascii = *p >= 0x20 && *p <= 0x7F;
+        if (!ascii && !IsLeadByte(*p))
+            return std::nullopt;  // a single-byte character keeps its own form: the full probe decides
+        if (!ascii && !p[1])
+            return kExprBothTables;  // the recognizer refuses such a text; no need to answer here
         const unsigned wide = ascii ? m_asciiWide[*p - 0x20] : (static_cast<unsigned>(p[0]) << 8) | p[1];
-        if (after == 0 && wide != kWideBlank)
-            after = wide;
+        if (wide != kWideBlank)
+            return CanBeginExprDigitRun(wide) ? std::nullopt : std::optional<unsigned>(0u);
         wideBytes += 2;
-        p += lead ? 2 : 1;
+        p += ascii ? 1 : 2;
     }
-    if (after == 0 || CanBeginExprDigitRun(after))
-        return std::nullopt;
-    return 0u;
 }
 
 unsigned ExprStartFilter::LeadTables(unsigned c, std::string_view wide, bool cut) const

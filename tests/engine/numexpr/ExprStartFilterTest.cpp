@@ -97,7 +97,7 @@ TEST(ExprStartFilterTest, AnswersForEachOuterTableByTheWholeSurface)
         {Sjis("　　Ｃ"), 0},  // blanks that no digit follows
         {" a b", 0},
         {" \x82", kExprBothTables},  // ends inside a character after the blanks
-        {" x\x82", kExprBothTables},
+        {" x\x82", 0},  // past the first character after the blanks nothing is read
         {Sjis("　") + " +5", kExprBothTables},  // an operator goes on with a digit run
         {" +x", 0},
         {Sjis("＋－"), 0},
