@@ -1098,10 +1098,10 @@ namespace {
 constexpr std::uint32_t kNoRun = 0xFFFFFFFFu;
 
 // The prefixes of kept windows by a hash of their characters, each with the first run kept under
-// it. Looked up at every character of every window: where a prefix's slot is follows from the
-// window's characters alone, not from the probe of the prefix before it, so the probes of a window's
-// prefixes need not wait on each other's memory. Two prefixes may share a hash: a run found is
-// checked against its own bytes.
+// it. Looked up at the prefixes of every window where kept keys end: where a prefix's slot is
+// follows from the window's characters alone, not from the probe of the prefix before it, so the
+// probes of a window's prefixes need not wait on each other's memory. Two prefixes may share a
+// hash: a run found is checked against its own bytes.
 class KeptPrefixes {
 public:
     // A kept prefix: its first run, the bits of its runs (RunBit) set, and how many characters the
