@@ -685,7 +685,8 @@ int MorphLattice::AddCandidate(std::int32_t start, std::int32_t length, std::str
     return PlaceCandidate(start, length, candidate);
 }
 
-int MorphLattice::PlaceCandidate(std::int32_t start, std::int32_t length, MorphCandidate& candidate)
+int MorphLattice::PlaceCandidate(std::int32_t start, std::int32_t length, MorphCandidate& candidate,
+                                 std::span<const NumeralLikeness> likeness)
 {
     // A word dropped as unusable still makes its cell: the later steps see the same cells.
     CandidateList* cell = MorphMustSplit && length >= m_n ? nullptr : CellFor(start, length);
@@ -713,11 +714,14 @@ int MorphLattice::PlaceCandidate(std::int32_t start, std::int32_t length, MorphC
         for (MorphCandidate* other : *cell) {
             if (!other->numeral || other->classCode.category != candidate.classCode.category)
                 continue;
-            if (NumeralCandidateEquals(*other->numeral, *candidate.numeral)) {
+            const NumeralRecord* record = other->numeral.get();
+            const auto known = std::find_if(likeness.begin(), likeness.end(),
+                                            [record](const NumeralLikeness& l) { return l.record == record; });
+            if (known != likeness.end() ? known->sameCandidate : NumeralCandidateEquals(*record, *candidate.numeral)) {
                 DropLast();
                 return 0;
             }
-            if (NumeralRecordEquals(*other->numeral, *candidate.numeral)) {
+            if (known != likeness.end() ? known->sameRecord : NumeralRecordEquals(*record, *candidate.numeral)) {
                 other->joinedNumerals.push_back(std::move(candidate.numeral));
                 DropLast();
                 return 0;
@@ -1333,7 +1337,7 @@ void MorphLattice::AddNumeralCandidates(std::int32_t p, std::int32_t boundary, c
                                   result.storedClassCode, result.record,
                                   result.parts ? ExpressionPartsAt(*result.parts, p) : nullptr, result.rulelessCost,
                                   result.cost);
-        PlaceCandidate(p, n, candidate);
+        PlaceCandidate(p, n, candidate, result.likeness);
     }
 }
 

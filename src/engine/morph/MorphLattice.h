@@ -24,6 +24,15 @@ extern bool MorphMustSplit;
 
 // What a regular-expression entry matched while the lattice is built: where, the candidate's entry
 // chain, and the character start and length of every group.
+// How an expression compares with another one whose record is record: NumeralCandidateEquals and
+// NumeralRecordEquals of the two records, worked out once for the results of one grammar run, which
+// are placed together again and again and meet in their cells.
+struct NumeralLikeness {
+    const NumeralRecord* record = nullptr;
+    bool sameCandidate = false;
+    bool sameRecord = false;
+};
+
 struct MorphRegexMatch {
     std::int32_t start = 0;
     std::int32_t length = 0;
@@ -213,8 +222,10 @@ private:
     bool MatchRegexEntry(std::int32_t p, const JDRecord& record, std::string& surface, std::int32_t& start,
                          MorphRegexMatch& match);
     void ApplyReplacementRules(JDDictSet& set);
-    // AddCandidate for the candidate taken last (TakeCandidate, Adopt).
-    int PlaceCandidate(std::int32_t start, std::int32_t length, MorphCandidate& candidate);
+    // AddCandidate for the candidate taken last (TakeCandidate, Adopt). likeness may tell how an
+    // expression compares with others it meets in its cell.
+    int PlaceCandidate(std::int32_t start, std::int32_t length, MorphCandidate& candidate,
+                       std::span<const NumeralLikeness> likeness = {});
     // A spare candidate, taken for the text; its fields are what it was left with: the caller makes it
     // anew (Reset, ResetBorrowed).
     MorphCandidate& TakeCandidate()

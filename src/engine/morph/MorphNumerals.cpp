@@ -1491,6 +1491,15 @@ std::span<const NumeralResult> KeptNumeralResults::Recognize(MorphLattice& latti
             results.push_back(std::move(found));
         }
     }
+    for (std::size_t j = 0; j < results.size(); ++j)
+        for (std::size_t k = 0; k < j; ++k) {
+            const NumeralRecord* earlier = results[k].record.get();
+            const NumeralRecord* record = results[j].record.get();
+            if (earlier == nullptr || record == nullptr || results[k].category != results[j].category)
+                continue;
+            const bool sameCandidate = NumeralCandidateEquals(*earlier, *record);
+            results[j].likeness.push_back({earlier, sameCandidate, !sameCandidate && NumeralRecordEquals(*earlier, *record)});
+        }
     const std::size_t decided = std::max<std::size_t>({ExprDecidingBytes(), sourceBytes, 1});
 
     if (m_runs.size() >= kMaxKept || m_prefixCount + window.size() > kMaxPrefixes)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "morph/MorphCandidate.h"
+#include "morph/MorphLattice.h"
 
 #include <cstdint>
 #include <memory>
@@ -128,6 +129,8 @@ struct NumeralResult {
     MorphClassCode storedClassCode;
     MorphCandidate::SurfaceMeasures measures;
     std::int32_t rulelessCost = 0;
+    // How its record compares with the records of the earlier results of its list of its category.
+    std::vector<NumeralLikeness> likeness;
 };
 
 // A number for one pass of the expression step over the positions of a lattice, new at every call.
