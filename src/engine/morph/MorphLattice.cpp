@@ -1153,13 +1153,17 @@ void MorphLattice::PlaceMadeWords(const MorphHitWords::Made& made, std::int32_t 
     }
     while (m_candidates.size() < m_usedCandidates + made.words.size())
         AddSpareCandidate();
+    // The words' surfaces are the first bytes of the key, which text holds.
+    const std::unique_ptr<MorphCandidate>* spare = m_candidates.data() + m_usedCandidates;
+    m_usedCandidates += made.words.size();
+    CandidateList* const* const cells = row.cells.data();
     for (const MorphHitWords::Word& word : made.words) {
-        MorphCandidate& candidate = *m_candidates[m_usedCandidates++];
+        MorphCandidate& candidate = **spare++;
         // Most words merged none.
         const std::span<const JDEntry* const> merged =
             word.mergedCount == 0 ? std::span<const JDEntry* const>() : HoldMerged(made.MergedOf(word));
-        candidate.ResetCopy(word.form, p, word.length, text.substr(0, word.surfaceBytes), merged);
-        row.cells[static_cast<std::size_t>(word.length - 1)]->push_back(&candidate);
+        candidate.ResetCopy(word.form, p, word.length, std::string_view(text.data(), word.surfaceBytes), merged);
+        cells[static_cast<std::size_t>(word.length - 1)]->push_back(&candidate);
     }
     if (!made.attached.empty()) {
         auto& attached = Position(p).attached;

@@ -25,7 +25,7 @@ MorphHitWords::Words OneWord(const JDEntry& entry, std::int32_t cost = 0)
     MorphHitWords::Word& word = words.words.emplace_back();
     word.length = 1;
     word.surfaceBytes = 2;
-    word.form.entry = &entry;
+    word.form.marksOf = &entry;
     word.form.wordCost = cost;
     return words;
 }
@@ -43,7 +43,7 @@ TEST(MorphHitWords, KeptWordsServeKeysThatAgreeOnWhatWasRead)
     MorphHitWords::Word& word = words.words.emplace_back();
     word.length = 2;
     word.surfaceBytes = 4;
-    word.form.entry = &second;
+    word.form.marksOf = &second;
     word.merged = 0;
     word.mergedCount = 1;
     words.merged.push_back(&first);
@@ -74,7 +74,7 @@ TEST(MorphHitWords, KeptWordsServeKeysThatAgreeOnWhatWasRead)
             EXPECT_EQ(made->cells[1].length, 2);
             EXPECT_TRUE(made->cells[1].blanksAfter);
             ASSERT_EQ(made->words.size(), 1u);
-            EXPECT_EQ(made->words[0].form.entry, &second);
+            EXPECT_EQ(made->words[0].form.marksOf, &second);
             ASSERT_EQ(made->MergedOf(made->words[0]).size(), 1u);
             EXPECT_EQ(made->MergedOf(made->words[0])[0], &first);
             ASSERT_EQ(made->attached.size(), 1u);
@@ -152,7 +152,7 @@ TEST(MorphHitWords, KeptLookUpListsFindTheirWordsByName)
     const auto found = [&](const std::vector<MorphLookupHit>& asked, MorphHitWords::KeptList name,
                            std::uint64_t context) {
         const MorphHitWords::Made* made = kept.Find(asked, name, context, "ABxy", 7, any);
-        return made != nullptr && made->words.size() == 1 && made->words[0].form.entry == &first;
+        return made != nullptr && made->words.size() == 1 && made->words[0].form.marksOf == &first;
     };
     EXPECT_TRUE(found(hits, {5, 1}, 0));
     EXPECT_TRUE(found(hits, {}, 0)) << "a list of the sentence with the same hits";
