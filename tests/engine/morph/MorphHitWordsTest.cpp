@@ -197,8 +197,8 @@ TEST(MorphHitWords, KeptWordsAreFoundByTheFirstStretchOfTheirKey)
     const MorphHitWords::KeptList name{4, 1};
     const auto any = [](const MorphHitWords::Made&) { return true; };
     MorphHitWords kept;
-    // The words of "ABCDEFGHxy", "ABCDEFGHIJ" and "ABCDEFGHKL" read all ten bytes, those of "ABC"
-    // saw where it ends.
+    // The words of "ABCDEFGHxy", "ABCDEFGHIJ" and "ABCDEFGHKL" read all ten bytes, those of
+    // "ABCDEFGH12345678xy" all eighteen, those of "ABC" saw where it ends.
     const auto keep = [&](const std::string& key, std::size_t read, bool ended, std::int32_t cost) {
         const MorphHitWords::Words words = OneWord(entry, cost);
         MorphKeyReach reach(key);
@@ -213,13 +213,16 @@ TEST(MorphHitWords, KeptWordsAreFoundByTheFirstStretchOfTheirKey)
     keep("ABCDEFGHxy", 10, false, 1);
     keep("ABCDEFGHIJ", 10, false, 2);
     keep("ABCDEFGHKL", 10, false, 3);
+    keep("ABCDEFGH12345678xy", 18, false, 5);
 
     struct Case {
         const char* key;
         std::int32_t cost;  // of the words found; 0: none
     };
     for (const Case& c : {Case{"ABCDEFGHxyz", 1}, Case{"ABCDEFGHIJ!", 2}, Case{"ABCDEFGHKL", 3}, Case{"ABCDEFGHMN", 0},
-                          Case{"ABC", 4}, Case{"ABCD", 0}, Case{"ABCDEFGH", 0}, Case{"ABCDEFGX12", 0}}) {
+                          Case{"ABC", 4}, Case{"ABCD", 0}, Case{"ABCDEFGH", 0}, Case{"ABCDEFGX12", 0},
+                          Case{"ABCDEFGH12345678xyz", 5}, Case{"ABCDEFGH1234567Xxy", 0}, Case{"ABCDEFGH12345678xY", 0},
+                          Case{"ABCDEFGH12345678x", 0}}) {
         const MorphHitWords::Made* made = kept.FindByStretch(c.key, 0, 7, 1, any);
         EXPECT_EQ(made != nullptr, c.cost != 0) << c.key;
         if (made != nullptr) {
