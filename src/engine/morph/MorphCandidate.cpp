@@ -46,14 +46,12 @@ MorphCandidate::MorphCandidate(std::int32_t start_, std::int32_t length_, std::s
                                NumeralRecordPtr numeral_,
                                std::unique_ptr<MorphWordSequence> sequence_, std::uint32_t flags_,
                                std::int32_t extraCost, std::optional<std::uint32_t> entryFlags)
-    : start(start_),
-      length(length_),
-      classCode(classCode_),
-      flags(flags_),
-      entries(std::move(entries_)),
-      numeral(std::move(numeral_)),
-      sequence(std::move(sequence_))
+    : entries(std::move(entries_)), numeral(std::move(numeral_)), sequence(std::move(sequence_))
 {
+    start = start_;
+    length = length_;
+    classCode = classCode_;
+    flags = flags_;
     surface.Assign(surface_);
     MeasureSurface();
     Finish(classCode_, extraCost, entryFlags);
@@ -79,7 +77,7 @@ void MorphCandidate::Reset(std::int32_t start_, std::int32_t length_, std::strin
     expression.reset();
     pathEntry = nullptr;
     pathEpoch = 0;
-    m_connectForm.generation = 0;
+    connect.generation = 0;
     MeasureSurface();
     Finish(classCode_, extraCost, entryFlags, wordCost_);
 }
@@ -102,19 +100,19 @@ void MorphCandidate::ResetExpression(std::int32_t start_, std::int32_t length_, 
     expression = std::move(expression_);
     pathEntry = nullptr;
     pathEpoch = 0;
-    m_surfaceLength = measures.length;
-    m_lastCharStart = measures.lastCharStart;
-    m_surfaceTraits = measures.traits;
+    surfaceLength = measures.length;
+    lastCharStart = measures.lastCharStart;
+    surfaceTraits = measures.traits;
     // WordCostOf with the ruleless part known: the rules may change between placements.
     const std::int32_t rule = WordCostRules::SingleCost(surface_, classCode.category, numeral != nullptr);
     wordCost = rule == kUnusable ? kUnusable : rule + rulelessCost;
     if (wordCost < kUnusable)
         wordCost += extraCost;
-    m_marksOf = nullptr;
-    m_entryMarks = 0;
-    m_lastMergedMarks = 0;
+    marksOf = nullptr;
+    entryMarks = 0;
+    lastMergedMarks = 0;
     // The room may have held a copy of a kept word: its connection form is not this expression's.
-    m_connectForm.generation = 0;
+    connect.generation = 0;
 }
 
 void MorphCandidate::ResetBorrowed(std::int32_t start_, std::int32_t length_, std::string_view surface_,
@@ -132,30 +130,21 @@ void MorphCandidate::ResetBorrowed(std::int32_t start_, std::int32_t length_, st
     expression.reset();
     pathEntry = nullptr;
     pathEpoch = 0;
-    m_connectForm.generation = 0;
+    connect.generation = 0;
     MeasureSurface();
-    wordCost = wordCost_ ? *wordCost_ : WordCostOf(classCode, flags_, length, surface, m_surfaceLength, &entry, false);
+    wordCost = wordCost_ ? *wordCost_ : WordCostOf(classCode, flags_, length, surface, surfaceLength, &entry, false);
     flags = flags_ | (entryFlags & ~std::uint32_t{kMorphEntryMarks});
-    m_entryMarks = entryFlags & kMorphEntryMarks;
-    m_marksOf = &entry;
-    m_lastMergedMarks = 0;
+    entryMarks = entryFlags & kMorphEntryMarks;
+    marksOf = &entry;
+    lastMergedMarks = 0;
 }
 
 bool MorphCandidate::BorrowedFormOf(BorrowedForm& form) const
 {
-    if (!IsBorrowedChain(entries) || entries->next != nullptr || entries.get() != m_marksOf || numeral || sequence ||
+    if (!IsBorrowedChain(entries) || entries->next != nullptr || entries.get() != marksOf || numeral || sequence ||
         expression)
         return false;
-    form.classCode = classCode;
-    form.flags = flags;
-    form.wordCost = wordCost;
-    form.entry = entries.get();
-    form.surfaceLength = m_surfaceLength;
-    form.lastCharStart = m_lastCharStart;
-    form.surfaceTraits = m_surfaceTraits;
-    form.entryMarks = m_entryMarks;
-    form.lastMergedMarks = m_lastMergedMarks;
-    form.connect = m_connectForm;
+    form = *this;
     return true;
 }
 
@@ -184,9 +173,9 @@ MorphCandidate::SurfaceMeasures MorphCandidate::MeasuresOf(std::string_view surf
 void MorphCandidate::MeasureSurface()
 {
     const SurfaceMeasures measures = MeasuresOf(surface.View());
-    m_surfaceLength = measures.length;
-    m_lastCharStart = measures.lastCharStart;
-    m_surfaceTraits = measures.traits;
+    surfaceLength = measures.length;
+    lastCharStart = measures.lastCharStart;
+    surfaceTraits = measures.traits;
 }
 
 void MorphCandidate::Finish(MorphClassCode given, std::int32_t extraCost, std::optional<std::uint32_t> entryFlags,
@@ -199,14 +188,14 @@ void MorphCandidate::Finish(MorphClassCode given, std::int32_t extraCost, std::o
         ComputeWordCost();
     if (wordCost < kUnusable)
         wordCost += extraCost;
-    m_marksOf = nullptr;
-    m_entryMarks = 0;
-    m_lastMergedMarks = 0;
+    marksOf = nullptr;
+    entryMarks = 0;
+    lastMergedMarks = 0;
     if (entries) {
         const std::uint32_t given = entryFlags ? *entryFlags : EntryFlagsOf(*entries);
         flags |= given & ~std::uint32_t{kMorphEntryMarks};
-        m_entryMarks = given & kMorphEntryMarks;
-        m_marksOf = entries.get();
+        entryMarks = given & kMorphEntryMarks;
+        marksOf = entries.get();
     }
 }
 
@@ -228,7 +217,7 @@ const JDEntry* MorphCandidate::LastEntry() const
 
 void MorphCandidate::ComputeWordCost()
 {
-    wordCost = WordCostOf(classCode, flags, length, surface, m_surfaceLength, entries.get(), numeral != nullptr);
+    wordCost = WordCostOf(classCode, flags, length, surface, surfaceLength, entries.get(), numeral != nullptr);
 }
 
 std::int32_t MorphCandidate::WordCostOf(const MorphClassCode& classCode, std::uint32_t flags, std::int32_t length,
@@ -344,10 +333,10 @@ void MorphCandidate::OwnEntries()
     if (!IsBorrowedChain(entries) && merged.empty())
         return;
     // The copy of the first entry has its marks.
-    const bool marksKnown = entries && entries.get() == m_marksOf;
+    const bool marksKnown = entries && entries.get() == marksOf;
     entries = JDEntryChain(CloneEntries());
     merged.clear();
-    m_marksOf = marksKnown ? entries.get() : nullptr;
+    marksOf = marksKnown ? entries.get() : nullptr;
 }
 
 bool MorphCandidate::Alike(const MorphCandidate& y, const MorphClassCode& classCode, std::uint32_t flags,
@@ -363,7 +352,7 @@ bool MorphCandidate::Alike(const MorphCandidate& y, const MorphClassCode& classC
 bool MorphCandidate::ChainClosed() const
 {
     if (!merged.empty())
-        return (m_lastMergedMarks & kMorphMarkClosesChain) != 0;
+        return (lastMergedMarks & kMorphMarkClosesChain) != 0;
     if (entries->next == nullptr)
         return FirstEntryMarked(kMorphMarkClosesChain);
     const JDEntry* last = entries.get();
@@ -383,7 +372,7 @@ bool MorphCandidate::MergeBorrowedAlike(MorphCandidate& y, const MorphClassCode&
         if (y.merged.empty())
             y.merged.reserve(8);
         y.merged.push_back(&entry);
-        y.m_lastMergedMarks = entryMarks & kMorphMarkClosesChain;
+        y.lastMergedMarks = entryMarks & kMorphMarkClosesChain;
     }
     return true;
 }

@@ -316,13 +316,43 @@ struct MorphConnectForm {
     const MorphKouCodeList* codes = nullptr;  // the codes and forms when there are several
 };
 
+struct MorphPathEntry;
+
+// What a candidate holds of plain values, in one block that copies as plain bytes: where it stands,
+// its class, flags and cost, the marks of its first entry, its surface's measures and its connection
+// form. A copy of a kept word (MorphCandidate::ResetCopy) takes the block over whole from the form
+// the word was kept with and then sets where it stands: most candidates are made so, a few at every
+// position. What the search reads of every word comes first.
+struct MorphCandidateForm {
+    std::int32_t start = 0;
+    std::int32_t length = 0;
+    MorphClassCode classCode;
+    std::uint32_t flags = 0;
+    std::int32_t wordCost = 0;
+    std::int32_t surfaceLength = 0;
+    // The marks of entry marksOf (the chain's first entry when the candidate was made; the one entry
+    // a copy borrows).
+    std::uint32_t entryMarks = 0;
+    std::uint8_t surfaceTraits = 0;
+    const JDEntry* marksOf = nullptr;
+    // Read by the search only.
+    MorphConnectForm connect;
+    std::uint32_t lastCharStart = 0;
+    // The marks of the last entry of the merged ones.
+    std::uint32_t lastMergedMarks = 0;
+};
+
 // One word that may occupy a stretch of the sentence: start and length in characters of the
 // working text, its surface, class code triple and at most one of entry chain, numeral expression,
 // word sequence and structured expression.
-struct MorphPathEntry;
-
-class alignas(64) MorphCandidate {
+class alignas(64) MorphCandidate : private MorphCandidateForm {
 public:
+    using MorphCandidateForm::start;
+    using MorphCandidateForm::length;
+    using MorphCandidateForm::classCode;
+    using MorphCandidateForm::flags;
+    using MorphCandidateForm::wordCost;
+
     static constexpr std::int32_t kUnusable = 100000;
     static constexpr std::int32_t kSymbolCategory = 224;
 
@@ -373,18 +403,7 @@ public:
 
     // What a candidate that borrows its entries holds besides where it stands, its surface and its
     // merged entries: a candidate made again from it (ResetCopy) equals the one it was taken of.
-    struct BorrowedForm {
-        MorphClassCode classCode;
-        std::uint32_t flags = 0;
-        std::int32_t wordCost = 0;
-        std::uint8_t surfaceTraits = 0;
-        const JDEntry* entry = nullptr;
-        std::int32_t surfaceLength = 0;
-        std::uint32_t lastCharStart = 0;
-        std::uint32_t entryMarks = 0;
-        std::uint32_t lastMergedMarks = 0;
-        MorphConnectForm connect;
-    };
+    using BorrowedForm = MorphCandidateForm;
     // The form of a candidate that borrows one entry (the merged ones aside), has no record, sequence
     // or expression and knows the marks of its first entry, as ResetBorrowed makes it; false for any other.
     bool BorrowedFormOf(BorrowedForm& form) const;
@@ -402,66 +421,34 @@ public:
         const JDEntry* first = entries.get();
         if (first == nullptr)
             return false;
-        return ((first == m_marksOf ? m_entryMarks : MarksOf(*first)) & mark) != 0;
+        return ((first == marksOf ? entryMarks : MarksOf(*first)) & mark) != 0;
     }
     // Every mark EntryFlagsOf gave for the chain's first entry when the candidate was made, while the
     // chain still starts with that entry (or the copy OwnEntries made of it); 0 otherwise.
     std::uint32_t KnownFirstEntryMarks() const
     {
-        return entries && entries.get() == m_marksOf ? m_entryMarks : 0;
+        return entries && entries.get() == marksOf ? entryMarks : 0;
     }
 
-    // The fields lie in the order the search reads them: what it asks of every word (where it
-    // stands, its class, flags and cost, its first entry and that entry's marks, its surface's
-    // measures) in the first cache line, the rarer records and the search's own entry in the next;
-    // the bytes of the surface and the merged entries, read while the word is made or chosen, after.
-    std::int32_t start = 0;
-    std::int32_t length = 0;
-    MorphClassCode classCode;
-    std::uint32_t flags = 0;
-    std::int32_t wordCost = 0;
-
-private:
-    std::int32_t m_surfaceLength = 0;
-    // The marks of entry m_marksOf (the chain's first entry when the candidate was made).
-    std::uint32_t m_entryMarks = 0;
-    std::uint8_t m_surfaceTraits = 0;
-
-public:
-    JDEntryChain entries;
-
-private:
-    const JDEntry* m_marksOf = nullptr;
-
-public:
-    NumeralRecordPtr numeral;
-    std::unique_ptr<MorphWordSequence> sequence;
-    // The words of a structured expression; such a candidate has no entry and no numeral record.
-    MorphExprPartsPtr expression;
+    // After the plain values (MorphCandidateForm), in the two cache lines the search reads of every
+    // word, its own entry and the entry chain; the rarer records and the bytes of the surface and
+    // the merged entries, read while the word is made or chosen, after them.
 
     // The shared entry the path search made for this candidate, valid only while pathEpoch is the
     // epoch of the search under way: found without looking through the slot for every link.
     mutable MorphPathEntry* pathEntry = nullptr;
     mutable std::uint64_t pathEpoch = 0;
-
-private:
-    std::uint32_t m_lastCharStart = 0;
-    // The marks of the last entry of merged.
-    std::uint32_t m_lastMergedMarks = 0;
-
-public:
+    JDEntryChain entries;
+    NumeralRecordPtr numeral;
+    std::unique_ptr<MorphWordSequence> sequence;
+    // The words of a structured expression; such a candidate has no entry and no numeral record.
+    MorphExprPartsPtr expression;
     // Borrowed entries that merged candidates brought: they follow the chain of entries.
     MorphMergedEntries merged;
     MorphSurface surface;
     // The other renderings of the expression of numeral that joined the candidate, in the order they
     // came (a list of them only while numeral is set).
     std::vector<NumeralRecordPtr> joinedNumerals;
-
-private:
-    // Read by the search only: what the lattice reads while it makes the word lies before it.
-    MorphConnectForm m_connectForm;
-
-public:
 
     // A new chain of copies of every entry: the chain, then the merged ones. Null when none. The
     // copies share the patterns they may share (JDEntry::ShareChain): a result node rarely changes
@@ -477,19 +464,18 @@ public:
     bool IsSentinel() const { return classCode.category == -1; }
     // Character count of the surface (blanks absorbed after the word are not counted). Counted once:
     // the surface does not change after construction.
-    std::int32_t SurfaceLength() const { return m_surfaceLength; }
+    std::int32_t SurfaceLength() const { return surfaceLength; }
     // Byte where the surface's last character starts (0 for an empty surface).
-    std::size_t LastCharStart() const { return m_lastCharStart; }
+    std::size_t LastCharStart() const { return lastCharStart; }
     // MorphSurfaceTrait bits of the surface, found when it is measured: the search asks them of every
     // word on both sides, and the surface's bytes lie apart from the candidate.
-    std::uint8_t SurfaceTraits() const { return m_surfaceTraits; }
+    std::uint8_t SurfaceTraits() const { return surfaceTraits; }
     // The connection form the candidate was copied with, while it was made under the tables of
     // generation and the candidate still holds the entry it was made of; null otherwise.
     const MorphConnectForm* ConnectFormOf(std::uint32_t generation) const
     {
-        return m_connectForm.generation == generation && m_marksOf != nullptr && entries.get() == m_marksOf
-                   ? &m_connectForm
-                   : nullptr;
+        return connect.generation == generation && marksOf != nullptr && entries.get() == marksOf ? &connect
+                                                                                                   : nullptr;
     }
 
     // Sets the word cost from the class, flags, word cost rules and entry.
@@ -550,24 +536,19 @@ private:
 inline void MorphCandidate::ResetCopy(const BorrowedForm& form, std::int32_t start_, std::int32_t length_,
                                       std::string_view surface_, std::span<const JDEntry* const> mergedEntries)
 {
+    // The plain values in one block; where the copy stands, after them.
+    static_cast<MorphCandidateForm&>(*this) = form;
     start = start_;
     length = length_;
-    surface.Point(surface_);
-    classCode = form.classCode;
-    flags = form.flags;
-    wordCost = form.wordCost;
-    entries = BorrowEntry(*form.entry);
-    merged.Point(mergedEntries);
-    numeral.reset();
-    sequence.reset();
-    expression.reset();
     pathEntry = nullptr;
     pathEpoch = 0;
-    m_surfaceLength = form.surfaceLength;
-    m_lastCharStart = form.lastCharStart;
-    m_surfaceTraits = form.surfaceTraits;
-    m_entryMarks = form.entryMarks;
-    m_marksOf = form.entry;
-    m_lastMergedMarks = form.lastMergedMarks;
-    m_connectForm = form.connect;
+    entries = BorrowEntry(*form.marksOf);
+    // A candidate taken again owns none of these: they were let go of when it was given back.
+    if (numeral || sequence || expression) [[unlikely]] {
+        numeral.reset();
+        sequence.reset();
+        expression.reset();
+    }
+    merged.Point(mergedEntries);
+    surface.Point(surface_);
 }

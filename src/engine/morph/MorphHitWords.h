@@ -172,8 +172,10 @@ public:
                 continue;
             const TextHead& text = FetchText(way.text);
             const std::size_t bytes = BytesOf(text.shape);
+            // The way's bytes are the first ones of a key that the text served: the key agrees on them.
             if (key.size() >= bytes && key.size() >= text.leastSize &&
-                (!(text.shape & kExactShape) || key.size() == bytes) && SameBytes(text, key) && accept(MadeOf(text)))
+                (!(text.shape & kExactShape) || key.size() == bytes) &&
+                SameBytes(text, key, MorphLookupCache::kStretchBytes) && accept(MadeOf(text)))
                 return &m_made;
         }
         return nullptr;
@@ -371,13 +373,21 @@ private:
         }
         return nullptr;
     }
-    // Whether key starts with the compared bytes of text (which key holds). A few bytes: compared in
-    // place of a call.
-    static bool SameBytes(const TextHead& text, std::string_view key)
+    // Whether key starts with the compared bytes of text (which key holds), of which the first known
+    // are known to agree. A few bytes: compared in place of a call, eight at a time.
+    static bool SameBytes(const TextHead& text, std::string_view key, std::size_t known = 0)
     {
         const std::size_t bytes = BytesOf(text.shape);
         const char* const kept = PartAt<char>(text, UnitsOf(sizeof(TextHead)));
-        std::size_t same = 0;
+        std::size_t same = known < bytes ? known : bytes;
+        for (; same + sizeof(std::uint64_t) <= bytes; same += sizeof(std::uint64_t)) {
+            std::uint64_t a;
+            std::uint64_t b;
+            std::memcpy(&a, key.data() + same, sizeof a);
+            std::memcpy(&b, kept + same, sizeof b);
+            if (a != b)
+                return false;
+        }
         while (same < bytes && key[same] == kept[same])
             ++same;
         return same == bytes;

@@ -906,18 +906,26 @@ bool MorphLattice::MatchRegexEntry(std::int32_t p, const JDRecord& record, std::
 void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::int32_t keyEnd,
                                            std::vector<MorphRegexMatch>& matches)
 {
-    // Made for every position of every sentence: the key keeps its room from one position to the
-    // next (the step never runs inside itself).
+    // The key's bytes in the text, which the words found here point at for their surfaces. Most
+    // positions take kept words found by these bytes alone; only a look-up needs the key as a string.
+    const std::uint32_t from = ByteOffset(p);
+    const std::string_view text(m_text.data() + from, ByteOffset(keyEnd) - from);
+    // Made for a position that looks its key up or has punctuation: the key keeps its room from one
+    // position to the next (the step never runs inside itself).
     static thread_local std::string keyRoom;
-    keyRoom.clear();
-    keyRoom.append(m_text, ByteOffset(p), ByteOffset(keyEnd) - ByteOffset(p));
     const std::string& key = keyRoom;
-    // The same bytes in the text, which the words found here point at for their surfaces.
-    const std::string_view text(m_text.data() + ByteOffset(p), key.size());
+    bool keyMade = false;
+    const auto makeKey = [&] {
+        if (!keyMade)
+            keyRoom.assign(text);
+        keyMade = true;
+    };
     const bool rowEmpty = m_cells[static_cast<std::size_t>(p)].longest == 0;
     // Asked at every position: most characters are no punctuation mark.
-    if (const int punctuation = key.empty() ? -1 : PunctCodeOfFirst(key); punctuation >= 0)
+    if (const int punctuation = text.empty() ? -1 : PunctCodeOfFirst(text); punctuation >= 0) {
+        makeKey();
         AddPunctuationCandidate(set, p, key, punctuation);
+    }
     m_foundCell = FoundCell{};
     m_foundCell.costRules = WordCostRules::Any();
     const std::int32_t options = ignoreSpace ? JDQuery::kRemoveBlanks : 0;
@@ -934,14 +942,15 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
     };
     // Most keys take words kept for the first bytes they begin with, found before the key is looked
     // up; those of the next keys are fetched meanwhile.
-    m_hitWords.PrefetchStretches(key, context & ~std::uint64_t{1});
+    m_hitWords.PrefetchStretches(text, context & ~std::uint64_t{1});
     if (keepable && m_lookups.KeptListsServe(set)) {
-        if (const MorphHitWords::Made* made = m_hitWords.FindByStretch(key, context, m_lookups.KeptEpoch(),
+        if (const MorphHitWords::Made* made = m_hitWords.FindByStretch(text, context, m_lookups.KeptEpoch(),
                                                                        m_lookups.KeptListsEpoch(), blanksAgree)) {
             PlaceMadeWords(*made, p, text);
             return;
         }
     }
+    makeKey();
     const std::span<const MorphLookupHit> hits = m_lookups.Prefixes(set, key, options);
     const MorphHitWords::KeptList keptList{m_lookups.LastKeptList(), m_lookups.KeptListsEpoch()};
     if (keepable) {
@@ -1148,13 +1157,17 @@ void MorphLattice::PlaceMadeWords(const MorphHitWords::Made& made, std::int32_t 
     }
     while (m_candidates.size() < m_usedCandidates + made.words.size())
         AddSpareCandidate();
+    // The words' surfaces are the first bytes of the key, which text holds.
+    const std::unique_ptr<MorphCandidate>* spare = m_candidates.data() + m_usedCandidates;
+    m_usedCandidates += made.words.size();
+    CandidateList* const* const cells = row.cells.data();
     for (const MorphHitWords::Word& word : made.words) {
-        MorphCandidate& candidate = *m_candidates[m_usedCandidates++];
+        MorphCandidate& candidate = **spare++;
         // Most words merged none.
         const std::span<const JDEntry* const> merged =
             word.mergedCount == 0 ? std::span<const JDEntry* const>() : HoldMerged(made.MergedOf(word));
-        candidate.ResetCopy(word.form, p, word.length, text.substr(0, word.surfaceBytes), merged);
-        row.cells[static_cast<std::size_t>(word.length - 1)]->push_back(&candidate);
+        candidate.ResetCopy(word.form, p, word.length, std::string_view(text.data(), word.surfaceBytes), merged);
+        cells[static_cast<std::size_t>(word.length - 1)]->push_back(&candidate);
     }
     if (!made.attached.empty()) {
         auto& attached = Position(p).attached;

@@ -25,7 +25,7 @@ MorphHitWords::Words OneWord(const JDEntry& entry, std::int32_t cost = 0)
     MorphHitWords::Word& word = words.words.emplace_back();
     word.length = 1;
     word.surfaceBytes = 2;
-    word.form.entry = &entry;
+    word.form.marksOf = &entry;
     word.form.wordCost = cost;
     return words;
 }
@@ -43,7 +43,7 @@ TEST(MorphHitWords, KeptWordsServeKeysThatAgreeOnWhatWasRead)
     MorphHitWords::Word& word = words.words.emplace_back();
     word.length = 2;
     word.surfaceBytes = 4;
-    word.form.entry = &second;
+    word.form.marksOf = &second;
     word.merged = 0;
     word.mergedCount = 1;
     words.merged.push_back(&first);
@@ -74,7 +74,7 @@ TEST(MorphHitWords, KeptWordsServeKeysThatAgreeOnWhatWasRead)
             EXPECT_EQ(made->cells[1].length, 2);
             EXPECT_TRUE(made->cells[1].blanksAfter);
             ASSERT_EQ(made->words.size(), 1u);
-            EXPECT_EQ(made->words[0].form.entry, &second);
+            EXPECT_EQ(made->words[0].form.marksOf, &second);
             ASSERT_EQ(made->MergedOf(made->words[0]).size(), 1u);
             EXPECT_EQ(made->MergedOf(made->words[0])[0], &first);
             ASSERT_EQ(made->attached.size(), 1u);
@@ -152,7 +152,7 @@ TEST(MorphHitWords, KeptLookUpListsFindTheirWordsByName)
     const auto found = [&](const std::vector<MorphLookupHit>& asked, MorphHitWords::KeptList name,
                            std::uint64_t context) {
         const MorphHitWords::Made* made = kept.Find(asked, name, context, "ABxy", 7, any);
-        return made != nullptr && made->words.size() == 1 && made->words[0].form.entry == &first;
+        return made != nullptr && made->words.size() == 1 && made->words[0].form.marksOf == &first;
     };
     EXPECT_TRUE(found(hits, {5, 1}, 0));
     EXPECT_TRUE(found(hits, {}, 0)) << "a list of the sentence with the same hits";
@@ -197,8 +197,8 @@ TEST(MorphHitWords, KeptWordsAreFoundByTheFirstStretchOfTheirKey)
     const MorphHitWords::KeptList name{4, 1};
     const auto any = [](const MorphHitWords::Made&) { return true; };
     MorphHitWords kept;
-    // The words of "ABCDEFGHxy", "ABCDEFGHIJ" and "ABCDEFGHKL" read all ten bytes, those of "ABC"
-    // saw where it ends.
+    // The words of "ABCDEFGHxy", "ABCDEFGHIJ" and "ABCDEFGHKL" read all ten bytes, those of
+    // "ABCDEFGH12345678xy" all eighteen, those of "ABC" saw where it ends.
     const auto keep = [&](const std::string& key, std::size_t read, bool ended, std::int32_t cost) {
         const MorphHitWords::Words words = OneWord(entry, cost);
         MorphKeyReach reach(key);
@@ -213,13 +213,16 @@ TEST(MorphHitWords, KeptWordsAreFoundByTheFirstStretchOfTheirKey)
     keep("ABCDEFGHxy", 10, false, 1);
     keep("ABCDEFGHIJ", 10, false, 2);
     keep("ABCDEFGHKL", 10, false, 3);
+    keep("ABCDEFGH12345678xy", 18, false, 5);
 
     struct Case {
         const char* key;
         std::int32_t cost;  // of the words found; 0: none
     };
     for (const Case& c : {Case{"ABCDEFGHxyz", 1}, Case{"ABCDEFGHIJ!", 2}, Case{"ABCDEFGHKL", 3}, Case{"ABCDEFGHMN", 0},
-                          Case{"ABC", 4}, Case{"ABCD", 0}, Case{"ABCDEFGH", 0}, Case{"ABCDEFGX12", 0}}) {
+                          Case{"ABC", 4}, Case{"ABCD", 0}, Case{"ABCDEFGH", 0}, Case{"ABCDEFGX12", 0},
+                          Case{"ABCDEFGH12345678xyz", 5}, Case{"ABCDEFGH1234567Xxy", 0}, Case{"ABCDEFGH12345678xY", 0},
+                          Case{"ABCDEFGH12345678x", 0}}) {
         const MorphHitWords::Made* made = kept.FindByStretch(c.key, 0, 7, 1, any);
         EXPECT_EQ(made != nullptr, c.cost != 0) << c.key;
         if (made != nullptr) {

@@ -581,14 +581,27 @@ TEST_F(LatticeTest, ACandidateMadeAnewEqualsAFreshOne)
     EXPECT_EQ(used->LastCharStart(), 0u);
     EXPECT_EQ(used->SurfaceTraits(), kMorphFirstKanji | kMorphLastKanji);
 
-    // A copy of a kept word reads as the word it was taken of, whatever the candidate held before.
+    // A copy of a kept word reads as the word it was taken of, whatever the candidate held before:
+    // the records it held are gone.
     MorphCandidate::BorrowedForm form;
     ASSERT_TRUE(used->BorrowedFormOf(form));
-    used->Reset(0, 2, Sjis("ａb"), MorphClassCode{16, 0, 0}, BorrowEntry(entry), nullptr, nullptr, 0u, 0);
+    used->Reset(0, 2, Sjis("ａb"), MorphClassCode{16, 0, 0}, BorrowEntry(entry), std::make_shared<NumeralRecord>(),
+                std::make_unique<MorphWordSequence>(), 0u, 0);
+    used->expression = std::make_shared<MorphExprParts>();
     EXPECT_EQ(used->SurfaceTraits(), kMorphFirstLetter | kMorphLastLetter);
     used->ResetCopy(form, 5, 1, word, {});
     EXPECT_EQ(used->start, 5);
+    EXPECT_EQ(used->length, 1);
     EXPECT_EQ(used->surface, word);
+    EXPECT_EQ(used->classCode.third, 0x10000u);
+    EXPECT_EQ(used->flags, plain.flags);
+    EXPECT_EQ(used->wordCost, plain.wordCost);
+    EXPECT_EQ(used->entries.get(), &marked);
+    EXPECT_TRUE(IsBorrowedChain(used->entries));
+    EXPECT_EQ(used->numeral, nullptr);
+    EXPECT_EQ(used->sequence, nullptr);
+    EXPECT_EQ(used->expression, nullptr);
+    EXPECT_TRUE(used->FirstEntryMarked(kMorphMarkClosesChain));
     EXPECT_EQ(used->SurfaceLength(), 1);
     EXPECT_EQ(used->SurfaceTraits(), kMorphFirstKanji | kMorphLastKanji);
 
