@@ -377,10 +377,10 @@ void JDEntry::operator delete(void* block, std::size_t size) noexcept
 }
 
 JDEntry::JDEntry(const JDEntry& other)
-    : headword(other.headword),
+    : dpos(other.dpos),
+      headword(other.headword),
       aux0(other.aux0),
       aux1(other.aux1),
-      dpos(other.dpos),
       conjType(other.conjType),
       ktypeFlags(other.ktypeFlags),
       kform(other.kform),
@@ -397,10 +397,10 @@ JDEntry::JDEntry(const JDEntry& other)
 }
 
 JDEntry::JDEntry(const JDEntry& other, SharePatterns)
-    : headword(other.headword),
+    : dpos(other.dpos),
+      headword(other.headword),
       aux0(other.aux0),
       aux1(other.aux1),
-      dpos(other.dpos),
       conjType(other.conjType),
       ktypeFlags(other.ktypeFlags),
       kform(other.kform),

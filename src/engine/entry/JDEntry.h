@@ -375,6 +375,10 @@ class JDEntry {
     mutable std::atomic<std::uint32_t> m_holders{0};
 
 public:
+    // In the same line, where the holders' count leaves room: the analyzer's result filters read
+    // the flags of the entries of every node, whose shared copies the nodes' holds brought in.
+    std::uint32_t dpos = 0;
+
     JDEntry() = default;
     // A copy has no next entry and is nobody's shared copy.
     JDEntry(const JDEntry& other);
@@ -395,7 +399,6 @@ public:
     std::string headword;
     std::int32_t aux0 = 0;
     std::int32_t aux1 = 0;
-    std::uint32_t dpos = 0;
     std::int32_t conjType = 0;
     std::uint32_t ktypeFlags = 0;
     std::int32_t kform = 0;

@@ -688,11 +688,24 @@ BData* JEMorph::BuildResultTree(MorphPathArray& paths)
         int counter = 0;
         next.clear();
         const std::size_t firstVariant = variantEnds.size();
+        // A bit for each end of the segment before found so far, picked by its entry's address:
+        // most entries asked about are none of them, and their bit tells so without a look
+        // through the ends.
+        std::uint64_t nextBits = 0;
+        auto bitOf = [](const MorphPathEntry* entry) {
+            return std::uint64_t{1} << ((reinterpret_cast<std::uintptr_t>(entry) / sizeof(MorphPathEntry)) % 64);
+        };
         auto known = [&](const MorphPathEntry* entry) {
+            if (!(nextBits & bitOf(entry)))
+                return false;
             for (const auto& [end, formWord] : next)
                 if (end == entry)
                     return true;
             return false;
+        };
+        auto addEnd = [&](MorphPathEntry* entry, std::uint32_t formWord) {
+            next.emplace_back(entry, formWord);
+            nextBits |= bitOf(entry);
         };
         // Walks into the entry, whose word starts at start; answers whether it got a frame, which the
         // caller then walks. A word at the segment's start takes its content links as the ends of the
@@ -714,11 +727,15 @@ BData* JEMorph::BuildResultTree(MorphPathArray& paths)
             const std::size_t first = followedCount;
             bool complete = false;
             bool within = false;
-            auto list = [&](const std::vector<MorphPathLink>& links) {
-                if (followed.size() < first + links.size())
-                    followed.resize(2 * (first + links.size()));
+            // The links are listed as they lie, and listed again in their order when two or more
+            // are listed (links in order already, as the search for the segment's head leaves
+            // those it passes, are listed once).
+            const std::vector<MorphPathLink>* links = &entry->incoming;
+            for (;;) {
+                if (followed.size() < first + links->size())
+                    followed.resize(2 * (first + links->size()));
                 FollowedLink* out = followed.data() + first;
-                for (const MorphPathLink& link : links) {
+                for (const MorphPathLink& link : *links) {
                     std::int32_t fromStart = start;
                     if (link.content) {
                         if (!atStart)
@@ -737,12 +754,10 @@ BData* JEMorph::BuildResultTree(MorphPathArray& paths)
                     *out++ = {link.from, fromStart, link.formWord, link.content};
                 }
                 followedCount = static_cast<std::size_t>(out - followed.data());
-            };
-            list(entry->incoming);
-            // Links in order already (the search for the segment's head orders those it passes) are
-            // listed once.
-            if (!entry->ordered && followedCount - first >= 2)
-                list(paths.OrderedLinks(*entry));
+                if (entry->ordered || followedCount - first < 2)
+                    break;
+                links = &paths.OrderedLinks(*entry);
+            }
             const auto end = static_cast<std::uint32_t>(followedCount);
             if (within) {
                 const auto firstLink = static_cast<std::uint32_t>(first);
@@ -752,7 +767,7 @@ BData* JEMorph::BuildResultTree(MorphPathArray& paths)
             for (std::size_t k = first; k < end; ++k) {
                 const FollowedLink& link = followed[k];
                 if (!known(link.from))
-                    next.emplace_back(link.from, link.formWord);
+                    addEnd(link.from, link.formWord);
             }
             followedCount = first;
             if (complete) {
@@ -776,7 +791,7 @@ BData* JEMorph::BuildResultTree(MorphPathArray& paths)
                     if (!link.content)
                         entered = enter(link.from, link.start, link.formWord);
                     else if (!known(link.from))
-                        next.emplace_back(link.from, link.formWord);
+                        addEnd(link.from, link.formWord);
                 }
                 if (entered)
                     continue;
