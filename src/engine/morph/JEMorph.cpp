@@ -372,11 +372,27 @@ void JEMorph::SearchRound(MorphPathArray& paths, std::int32_t p)
         const bool penalised = m_lattice.IsPenalised(pos);
         for (auto& entry : slot) {
             MorphPathArray::Settle(*entry);
-            m_connection.DescribePrev(*entry->candidate, false, pairRules, prev);
+            // Most pairs have two plain sides, whose check reads a few fields of the preceding side
+            // (most often from its connection form): the whole description is made for the others.
+            MorphPlainPrev plainPrev;
+            bool described = !m_connection.PlainSideFromForm(*entry->candidate, pairRules, late, plainPrev);
+            if (described) {
+                m_connection.DescribePrev(*entry->candidate, false, pairRules, prev);
+                plainPrev = MorphConnection::PlainSide(prev, late);
+            }
             for (const MorphConnectNext& next : nexts) {
                 MorphConnectResult result;
-                if (!m_connection.GetConnectCost(*entry, prev, next, result, m_lattice, late))
-                    continue;
+                if (plainPrev.plain && MorphConnection::IsPlainNext(next, late)) {
+                    if (!MorphConnection::PlainCheck(plainPrev, next, result))
+                        continue;
+                } else {
+                    if (!described) {
+                        m_connection.DescribePrev(*entry->candidate, false, pairRules, prev);
+                        described = true;
+                    }
+                    if (!m_connection.GetConnectCost(*entry, prev, next, result, m_lattice, late))
+                        continue;
+                }
                 if (covered && !result.content)
                     continue;
                 if (penalised && !result.content)

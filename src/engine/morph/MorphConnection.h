@@ -123,6 +123,18 @@ struct MorphConnectNext : MorphNextTraits {
     std::int32_t zen = 0;
 };
 
+// What the check of a pair with two plain sides reads of the preceding side (MorphConnection::PlainCheck),
+// taken out of its description for a loop over many following sides.
+struct MorphPlainPrev {
+    const MorphCodeCosts* row = nullptr;
+    const MorphCodeSetCosts* setRow = nullptr;
+    std::uint32_t firstForm = 0;
+    bool kanjiEnd = false;
+    bool oneCharVerb = false;
+    // Its pairs with plain following sides are PlainCheck's (MorphConnection::IsPlainPrev).
+    bool plain = false;
+};
+
 // Whether one candidate may follow another in the path search, and at what cost. The connection
 // table maps (KOU code of the preceding word, ZEN code of the following word) to a flag word from
 // which the cost is derived; fixed rules keep letter runs whole, apply context patterns, pass
@@ -154,6 +166,33 @@ public:
     {
         return Check(entry, prev, next, result, lattice, late, false);
     }
+    // Whether the check of a pair with these sides is PlainCheck: both are plain, and neither is a
+    // guessed word in a late attempt (late as for GetConnectCost).
+    static bool IsPlainPrev(const MorphConnectPrev& prev, bool late) { return prev.plain && !(late && prev.guessed); }
+    static bool IsPlainNext(const MorphConnectNext& next, bool late) { return next.plain && !(late && next.guessed); }
+    // The part of a preceding side that PlainCheck reads (late as for GetConnectCost).
+    static MorphPlainPrev PlainSide(const MorphConnectPrev& prev, bool late)
+    {
+        return MorphPlainPrev{prev.row, prev.setRow, prev.firstForm, prev.kanjiEnd, prev.oneCharVerb,
+                              IsPlainPrev(prev, late)};
+    }
+    // PlainSide of DescribePrev's description of candidate (pairRules as for DescribePrev), read from
+    // the connection form the candidate was copied with, without the rest of the description; false,
+    // with out unchanged, when the candidate has no form of the tables loaded now.
+    bool PlainSideFromForm(const MorphCandidate& candidate, bool pairRules, bool late, MorphPlainPrev& out) const
+    {
+        const MorphConnectForm* form = candidate.ConnectFormOf(m_generation);
+        if (form == nullptr)
+            return false;
+        // As PrevFromForm describes the side.
+        out = MorphPlainPrev{form->row, form->setRow, form->firstForm, form->prev.kanjiEnd, form->prev.oneCharVerb,
+                             form->prev.plain && !pairRules && !(late && form->prev.guessed)};
+        return true;
+    }
+    // GetConnectCost for a pair of plain sides (IsPlainPrev, IsPlainNext): one look-up in the preceding
+    // side's row of costs. False for a pair the table does not list or refuses.
+    [[gnu::always_inline]] static inline bool PlainCheck(const MorphPlainPrev& prev, const MorphConnectNext& next,
+                                                         MorphConnectResult& result);
     // pairRules: whether word cost rules are loaded (WordCostRules::Any), asked once by a caller that
     // describes many words. A candidate copied with a connection form of the tables loaded now is
     // described from it.
@@ -393,8 +432,14 @@ void MorphConnection::NextFromForm(const MorphCandidate& next, const MorphConnec
 bool MorphConnection::Check(MorphPathEntry& entry, const MorphConnectPrev& prevSide, const MorphConnectNext& nextSide,
                             MorphConnectResult& out, const MorphLattice& lattice, bool late, bool throughTransparent)
 {
-    if (!prevSide.plain || !nextSide.plain || (late && (prevSide.guessed || nextSide.guessed)))
+    if (!IsPlainPrev(prevSide, late) || !IsPlainNext(nextSide, late))
         return Connect(entry, prevSide, nextSide, out, lattice, late, throughTransparent);
+    return PlainCheck(PlainSide(prevSide, late), nextSide, out);
+}
+
+bool MorphConnection::PlainCheck(const MorphPlainPrev& prevSide, const MorphConnectNext& nextSide,
+                                 MorphConnectResult& out)
+{
     // As Connect for these sides: a pair the table does not list (or refuses) is no link.
     const bool content = nextSide.content;
     std::int32_t cost;

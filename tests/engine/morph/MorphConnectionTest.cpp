@@ -514,6 +514,60 @@ TEST_F(ConnectionTest, AnExpressionInTheRoomOfACopyConnectsByItsOwnCode)
     EXPECT_EQ(result.cost, 30);
 }
 
+// The path search reads what the check of two plain sides needs of a preceding copy of a kept word
+// from the form the copy was made with, without describing the rest: it is what the description says,
+// and a copy without a form of the tables loaded now has none to read.
+TEST_F(ConnectionTest, ThePlainPartOfACopysFormIsThatOfItsDescription)
+{
+    ASSERT_TRUE(Load({{6, 1, 0x10}, {17, 1, 0x80}, {23, 1, 0x10}}));
+    m_lattice.SetText(Sjis("ほんほん"));
+    const JDEntry noun;
+    JDEntry verb;
+    verb.kou = 17;
+    const std::string surface = Sjis("ほん");
+    const struct {
+        const char* name;
+        MorphClassCode classCode;
+        std::uint32_t flags;
+        bool pairRules;
+        bool late;
+        bool replaced;
+        bool plain;
+    } cases[] = {
+        {"one code", {16, 0, 0}, 0, false, false, false, true},
+        {"several codes", {33, 11, 0x1 | 0x40}, 0, false, false, false, true},
+        {"word cost rules loaded", {16, 0, 0}, 0, true, false, false, false},
+        {"a guessed word in the first attempts", {16, 0, 0}, kMorphGuessed, false, false, false, true},
+        {"a guessed word in a late attempt", {16, 0, 0}, kMorphGuessed, false, true, false, false},
+        {"a copy that holds another entry now", {16, 0, 0}, 0, false, false, true, true},
+    };
+    for (const auto& c : cases) {
+        MorphCandidate kept;
+        kept.ResetBorrowed(0, 2, surface, c.classCode, noun, c.flags, MorphCandidate::EntryFlagsOf(noun));
+        MorphCandidate::BorrowedForm form;
+        ASSERT_TRUE(kept.BorrowedFormOf(form)) << c.name;
+        m_connection.KeepForm(kept, form.connect);
+        MorphCandidate copy;
+        copy.ResetCopy(form, 0, 2, surface, {});
+        if (c.replaced)
+            copy.entries = BorrowEntry(verb);
+        MorphConnectPrev prev;
+        m_connection.DescribePrev(copy, false, c.pairRules, prev);
+        const MorphPlainPrev described = MorphConnection::PlainSide(prev, c.late);
+        EXPECT_EQ(described.plain, c.plain) << c.name;
+        MorphPlainPrev read;
+        ASSERT_EQ(m_connection.PlainSideFromForm(copy, c.pairRules, c.late, read), !c.replaced) << c.name;
+        if (c.replaced)
+            continue;
+        EXPECT_EQ(read.plain, described.plain) << c.name;
+        EXPECT_EQ(read.row, described.row) << c.name;
+        EXPECT_EQ(read.setRow, described.setRow) << c.name;
+        EXPECT_EQ(read.firstForm, described.firstForm) << c.name;
+        EXPECT_EQ(read.kanjiEnd, described.kanjiEnd) << c.name;
+        EXPECT_EQ(read.oneCharVerb, described.oneCharVerb) << c.name;
+    }
+}
+
 TEST_F(ConnectionTest, ANumberWithoutANameFailsTheLoad)
 {
     MtbWriter writer;
