@@ -22,8 +22,6 @@ class MorphConnection;
 // When set, no candidate may span the whole text (engine property "MorphMustSplit").
 extern bool MorphMustSplit;
 
-// What a regular-expression entry matched while the lattice is built: where, the candidate's entry
-// chain, and the character start and length of every group.
 // How an expression compares with another one whose record is record: NumeralCandidateEquals and
 // NumeralRecordEquals of the two records, worked out once for the results of one grammar run, which
 // are placed together again and again and meet in their cells.
@@ -33,6 +31,8 @@ struct NumeralLikeness {
     bool sameRecord = false;
 };
 
+// What a regular-expression entry matched while the lattice is built: where, the candidate's entry
+// chain, and the character start and length of every group.
 struct MorphRegexMatch {
     std::int32_t start = 0;
     std::int32_t length = 0;
