@@ -20,6 +20,9 @@ struct DtrsRunInfo {
     // Low byte: 0 no run, 1 normal run, 2 option run.
     static constexpr uint16_t kMemoryPending = 0x0100;
     static constexpr uint16_t kEndAtNextStep = 0x0200;
+    // The engine failed the current sentence and the run ends there: the sentences before it are
+    // what the run translated.
+    static constexpr uint16_t kEndedByFailure = 0x0400;
     static constexpr uint16_t kStopRequested = 0x1000;
 
     uint16_t wFlags = 0;

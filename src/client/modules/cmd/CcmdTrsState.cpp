@@ -75,12 +75,22 @@ void killEngineTimer(CcmdBase* cmd)
         app()->KillTimer(frame->GetWindow(), frame->GetEngineTimerId());
 }
 
-// The completion message of a finished run, in the frame form when owner is given.
-void showCompletion(CcmdBase* cmd, const DtrsRunInfo& rec, const void* owner)
+// The last sentence the run translated: its end, or the sentence before the one whose failure
+// ended it (below the start when that was the first).
+int32_t translatedEnd(const DtrsRunInfo& rec)
+{
+    return (rec.wFlags & DtrsRunInfo::kEndedByFailure) ? rec.nCurrent - 1 : rec.nEnd;
+}
+
+// The completion message of a finished run, in the frame form when owner is given. A run that an
+// engine failure ended names only what it translated, and nothing when that was nothing.
+void showCompletion(CcmdBase* cmd, const DtrsRunInfo& finished, const void* owner)
 {
     CmsgApi* msg = cmd->GetMsgApi();
-    if (!msg)
+    if (!msg || translatedEnd(finished) < finished.nStart)
         return;
+    DtrsRunInfo rec = finished;
+    rec.nEnd = translatedEnd(finished);
     const bool preSearch = isTMPreSearch(cmd);
     unsigned type = 0x100;
     if (rec.nStart != rec.nEnd) {
@@ -248,8 +258,8 @@ int CcmdTrsState::DoDone(CcmdBase* cmd)
     frame->AnimateIcon(0);
     frame->ShowProgress("翻訳終了", 1, 1, true, kProgressClearMs);
     CcmdManagersLink* managers = app() ? app()->GetManagers() : nullptr;
-    if (managers && managers->HasConfirmation())
-        managers->StartConfirmation(rec->nStart, rec->nEnd, 0);
+    if (managers && managers->HasConfirmation() && translatedEnd(*rec) >= rec->nStart)
+        managers->StartConfirmation(rec->nStart, translatedEnd(*rec), 0);
     showCompletion(cmd, *rec, nullptr);
     const bool singleRun = rec->nStart == rec->nEnd && edit && edit->GetLastCommandId() == EcmdTrsId::kRun;
     rec->Reset();

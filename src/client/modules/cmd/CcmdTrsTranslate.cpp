@@ -423,14 +423,20 @@ int CcmdTrsState::doTranslateOne(CcmdBase* cmd)
     if (id == CmsgApi::kEngineErrorId) {
         if (msg)
             msg->Display(frame->GetWindow(), 0x202u, 40215, u, code);
+        level = 3;
     } else {
         ShowResultCode(cmd, code);
     }
-    // A refused request leaves nothing to wait for: whatever its level, the run ends here, without
-    // a message that would call the sentence translated.
-    rec->wMsgSuppressed = 1;
-    PostToView(cmd, EcmdTrsId::kStepDone);
-    cmd->SetTrsState(NewTrsStateDone());
+    if ((level & 0xFF) == 3) {
+        rec->wFlags |= DtrsRunInfo::kEndedByFailure;
+        PostToView(cmd, EcmdTrsId::kStepDone);
+        cmd->SetTrsState(NewTrsStateDone());
+        return 0;
+    }
+    // Any other level leaves the run waiting for the user's stop. Stop is offered only while the
+    // frame is busy, so a run refused at its first sentence must not look idle.
+    if (CcmdTrsState* state = cmd->GetTrsState(); state && state->GetKind() == Kind::Done)
+        cmd->SetTrsState(NewTrsStateConduct());
     return 0;
 }
 
@@ -513,8 +519,12 @@ int CcmdTrsStateConduct::DoDone(CcmdBase* cmd)
             if (rec->nStart == rec->nEnd || (level & 0xFF) == 3) {
                 if (app() && frame)
                     app()->ActivateFrame(frame);
-                ShowResultCode(cmd, code);
-                rec->wMsgSuppressed = 1;
+                // The message names the sentence, as a refused request's does.
+                if (id == CmsgApi::kEngineErrorId && cmd->GetMsgApi())
+                    cmd->GetMsgApi()->Display(frame ? frame->GetWindow() : nullptr, 0x202u, 40215, u, code);
+                else
+                    ShowResultCode(cmd, code);
+                rec->wFlags |= DtrsRunInfo::kEndedByFailure;
                 PostToView(cmd, EcmdTrsId::kStepDone);
                 cmd->SetTrsState(NewTrsStateDone());
                 return 0;

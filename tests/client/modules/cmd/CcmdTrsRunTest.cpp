@@ -250,7 +250,7 @@ TEST(CcmdTrsRun, PipelineFailureIsRetriedOnceAsTwoPhrasesThenLeftUntranslated)
     EXPECT_EQ(f.engine.journal, (std::vector<std::string>{"3", "9 " + text + " p0", "10", "9 " + text + " p2", "10", "4"}));
     EXPECT_EQ(f.Trn(1), "");
     EXPECT_EQ(f.pair.doc.GetPhraseMix(1, kNSideOrg, 1), 0);
-    EXPECT_EQ(f.recorder->Shown().back().id, CmsgApi::kEngineErrorId);
+    EXPECT_EQ(f.recorder->Shown().back().text, CmsgFormatWith(CmsgApi::LoadString(40215), 1, -1003));
     f.ExpectIdle();
 }
 
@@ -265,15 +265,70 @@ TEST(CcmdTrsRun, RetryThatSucceedsKeepsTheTranslation)
     f.ExpectIdle();
 }
 
-TEST(CcmdTrsRun, ARefusedRequestEndsTheRunInsteadOfWaiting)
+// The engine fails sentence k of three with a code that ends the run (level 3), either refusing
+// the request or failing the answer: the failure names k and the code, the completion message names
+// only the sentences before k, and nothing when k is the first.
+TEST(CcmdTrsRun, AnEngineFailureThatEndsTheRunReportsOnlyWhatWasTranslated)
 {
-    RunFixture f({{kA}, {kB}});
-    f.engine.sendCode = -3000;
-    f.Run(EcmdTrsId::kRunAll);
-    EXPECT_EQ(f.Requests("9"), 1);
-    EXPECT_EQ(f.Requests("4"), 1);
-    EXPECT_EQ(f.Trn(1), "");
-    f.ExpectIdle();
+    const std::vector<std::string> texts = {kA, kB, kC};
+    struct Row {
+        int failed;
+        bool refused;
+    };
+    for (const Row row : {Row{1, true}, Row{2, true}, Row{3, true}, Row{1, false}, Row{2, false}, Row{3, false}}) {
+        SCOPED_TRACE("sentence " + std::to_string(row.failed) + (row.refused ? " refused" : " failed"));
+        RunFixture f({{kA}, {kB}, {kC}});
+        constexpr int kCode = -1004;
+        f.engine.script[texts[static_cast<size_t>(row.failed - 1)]] = {{kCode, "", false, row.refused}};
+        f.Run(EcmdTrsId::kRunAll);
+
+        for (int32_t s = 1; s <= 3; ++s) {
+            EXPECT_EQ(f.Flags(s), s < row.failed ? 0x101 : 0) << s;
+            EXPECT_EQ(f.Trn(s), s < row.failed ? en(texts[static_cast<size_t>(s - 1)]) : "") << s;
+        }
+        EXPECT_EQ(f.Requests("9"), row.failed);
+        EXPECT_EQ(f.Requests("4"), 1);
+        std::vector<std::string> texts40215;
+        for (const CmsgRequest& m : f.recorder->Shown())
+            if (m.id == 40215)
+                texts40215.push_back(m.text);
+        EXPECT_EQ(texts40215, (std::vector<std::string>{CmsgFormatWith(CmsgApi::LoadString(40215), row.failed, kCode)}));
+        const CmsgRequest& last = f.recorder->Shown().back();
+        if (row.failed == 1)
+            EXPECT_EQ(last.id, 40215u);
+        else if (row.failed == 2)
+            EXPECT_EQ(last.text, CmsgFormatWith(CmsgApi::LoadString(40201), 1));
+        else
+            EXPECT_EQ(last.text, CmsgFormatWith(CmsgApi::LoadString(40202), 1, 2));
+        EXPECT_EQ(f.frame.factory.Query(0), 0);
+        f.ExpectIdle();
+    }
+}
+
+// A refusal of another level leaves the run waiting, busy, until the user stops it; the last word
+// is the stop's, at the refused sentence.
+TEST(CcmdTrsRun, ARefusalOfAnotherLevelWaitsForTheStop)
+{
+    for (const int failed : {1, 2}) {
+        SCOPED_TRACE("sentence " + std::to_string(failed));
+        RunFixture f({{kA}, {kB}, {kC}});
+        f.engine.script[failed == 1 ? kA : kB] = {{-3000, "", false, true}};
+        f.Run(EcmdTrsId::kRunAll);
+        EXPECT_EQ(f.Requests("9"), failed);
+        EXPECT_EQ(f.frame.factory.Query(0), 1);
+        EXPECT_EQ(f.Requests("4"), 0);
+        EXPECT_FALSE(f.Shown(40202));
+
+        f.frame.Route(EcmdTrsId::kStop);
+        f.app.Drain();
+        EXPECT_EQ(f.Requests("4"), 1);
+        EXPECT_EQ(f.recorder->Shown().back().text, CmsgFormatWith(CmsgApi::LoadString(40208), failed));
+        EXPECT_FALSE(f.Shown(40202));
+        EXPECT_EQ(f.Flags(1), failed > 1 ? 0x101 : 0);
+        EXPECT_EQ(f.Trn(failed), "");
+        EXPECT_EQ(f.Trn(3), "");
+        f.ExpectIdle();
+    }
 }
 
 TEST(CcmdTrsRun, MultiTranMaxReachedRefusesASecondDocumentOfTheDirection)

@@ -12,13 +12,16 @@
 
 // An engine access that answers from a script: per original text a queue of replies (by default
 // "EN(" + text + ")"). An answer is posted to the window as the real access does; a reply marked
-// silent never comes. Every request is journalled ("3", "9 <text> p<phrases>", "10", "13", "4").
+// silent never comes, one marked refused fails the translate request itself. Every request is
+// journalled ("3", "9 <text> p<phrases>", "10", "13", "4").
 class ScriptedEngine : public CengineAccessBase {
 public:
     struct Reply {
         int code = 0;
         std::string text;
         bool silent = false;
+        // The translate request itself is refused with the code.
+        bool refused = false;
     };
 
     explicit ScriptedEngine(const void* window, int engineType = 1) : m_window(window), m_type(engineType) {}
@@ -50,6 +53,8 @@ public:
             }
             if (sendCode < 0)
                 return answer(sendCode);
+            if (reply.refused)
+                return answer(reply.code);
             m_pending = reply;
             if (!reply.silent)
                 CcmdAppLink::Get()->PostCommand(m_window, param->GetTranslateCmdID());
