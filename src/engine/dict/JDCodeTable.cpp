@@ -4,6 +4,8 @@
 #include "dict/JDRecord.h"
 #include "dict/JDToken.h"
 
+#include <atomic>
+
 namespace {
 
 constexpr int32_t kReverseSlack = 500;
@@ -20,6 +22,12 @@ int32_t RegistryCodeCount()
     return registry ? registry->CodeCount() : 0;
 }
 
+uint64_t NewIdentity()
+{
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
+
 } // namespace
 
 JDCodeTable::JDCodeTable()
@@ -28,8 +36,27 @@ JDCodeTable::JDCodeTable()
     Clear();
 }
 
+JDCodeTable::JDCodeTable(const JDCodeTable& other)
+    : localToGlobal_(other.localToGlobal_), globalToLocal_(other.globalToLocal_), writtenCount_(other.writtenCount_),
+      japaneseChinese_(other.japaneseChinese_), identity_(NewIdentity())
+{
+}
+
+JDCodeTable& JDCodeTable::operator=(const JDCodeTable& other)
+{
+    if (this != &other) {
+        localToGlobal_ = other.localToGlobal_;
+        globalToLocal_ = other.globalToLocal_;
+        writtenCount_ = other.writtenCount_;
+        japaneseChinese_ = other.japaneseChinese_;
+        identity_ = NewIdentity();
+    }
+    return *this;
+}
+
 void JDCodeTable::Clear()
 {
+    identity_ = NewIdentity();
     localToGlobal_.assign(1, 0);
     writtenCount_ = 1;
     japaneseChinese_ = false;

@@ -12,6 +12,9 @@ class JDRecord;
 class JDCodeTable {
 public:
     JDCodeTable();
+    // A copy is a table of its own: what either appends later is not the other's.
+    JDCodeTable(const JDCodeTable& other);
+    JDCodeTable& operator=(const JDCodeTable& other);
 
     // Local table [0], written count 1, reverse table sized to the registry.
     void Clear();
@@ -46,6 +49,10 @@ public:
     int32_t Size() const { return static_cast<int32_t>(localToGlobal_.size()); }
     int32_t WrittenCount() const { return writtenCount_; }
     bool IsJapaneseChinese() const { return japaneseChinese_; }
+    // A number that no other table of the process has had and that this one gets anew whenever
+    // its local codes lose their meaning (Clear). Caches of what local codes mean key on it, not on
+    // the table's address, which a table made after this one is freed may have again.
+    uint64_t Identity() const { return identity_; }
     void SetJapaneseChinese(bool flag) { japaneseChinese_ = flag; }
 
 private:
@@ -56,4 +63,5 @@ private:
     std::vector<int32_t> globalToLocal_;
     int32_t writtenCount_ = 1;
     bool japaneseChinese_ = false;
+    uint64_t identity_ = 0;
 };

@@ -164,12 +164,15 @@ std::size_t QuotedPiece(const std::string& s, std::size_t pos, std::string& text
         closed = false;
         return 0;
     }
-    std::string inner = s.substr(pos + 1, p - pos - 1);
-    if (quote == '"') {
-        for (std::size_t at = inner.find("''"); at != std::string::npos; at = inner.find("''", at + 1))
-            inner.replace(at, 2, "\"");
+    // Inside double quotes, two single quotes stand for a double quote.
+    for (std::size_t i = pos + 1; i < p; ++i) {
+        if (quote == '"' && s[i] == '\'' && i + 1 < p && s[i + 1] == '\'') {
+            text += '"';
+            ++i;
+        } else {
+            text += s[i];
+        }
     }
-    text += inner;
     return p + 1 - pos;
 }
 

@@ -702,8 +702,8 @@ std::int32_t JDTokenReader::GlobalCode(std::int32_t local)
     JDEntryReadTables* table = m_tables;
     if (!table || global <= 0 || local <= 0 || static_cast<std::size_t>(local) >= kMaxCachedLocal)
         return global;
-    if (table->localTable != codes) {
-        table->localTable = codes;
+    if (table->localTable != codes->Identity()) {
+        table->localTable = codes->Identity();
         table->byLocal.clear();
     }
     const auto at = static_cast<std::size_t>(local);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dict/JDCodeTable.h"
 #include "dict/JDRecord.h"
 #include "dict/JDToken.h"
 
@@ -31,7 +32,8 @@ struct JDEntryReadTables {
     // Tells these tables from any before them on the thread: texts built with them are kept no
     // longer than they live.
     std::uint64_t epoch = 0;
-    const JDCodeTable* localTable = nullptr;
+    // The identity of the code table byLocal describes (JDCodeTable::Identity), 0 for none.
+    std::uint64_t localTable = 0;
     std::vector<JDCodeDesc> byLocal;
     // The writer's names of codes by field and language, then by value; null while not looked up.
     std::vector<std::vector<const std::string*>> names;
@@ -80,7 +82,8 @@ public:
             return token.type = JDTokenString;
         case JDTypeCode:
             m_lastLocal = 0;
-            if (m_tables && m_tables->localTable == m_record.codeTable && collected < m_tables->byLocal.size() &&
+            if (m_tables && m_record.codeTable && m_tables->localTable == m_record.codeTable->Identity() &&
+                collected < m_tables->byLocal.size() &&
                 m_tables->byLocal[collected].id != 0) {
                 m_lastLocal = collected;
                 token.value = m_tables->byLocal[collected].id;

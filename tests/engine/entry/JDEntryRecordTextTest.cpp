@@ -210,6 +210,33 @@ TEST(JDEntryRecordText, SameTextAsTheEntryReadInFull)
     }
 }
 
+// The read cache knows what a table's local codes mean. A table made where a freed one lay (the
+// allocator hands the same address back at once) must not be read with the freed one's meanings.
+TEST(JDEntryRecordText, ATableWhereAFreedOneLayIsNotReadWithItsMeanings)
+{
+    JDEntryReadCache cache;
+    RecordBuilder noun(kTo);
+    noun.Class("N");
+    Patterns(noun, {{{{"take", {"E_N", "C"}}}}});
+    RecordBuilder verb(kTo);
+    verb.Conj("R5").Class("V");
+    Patterns(verb, {{{{"to", {"E_V"}}, {"take", {}}}}});
+    const auto expected = Full(verb.record, kJDTextOneLine);
+    ASSERT_TRUE(expected.has_value());
+
+    std::optional<JDCodeTable> slot;
+    slot.emplace(*noun.table);
+    noun.record.codeTable = &*slot;
+    ASSERT_TRUE(Fast(noun.record, kJDTextOneLine).has_value());
+    slot.reset();
+    slot.emplace(*verb.table);
+    verb.record.codeTable = &*slot;
+    bool taken = false;
+    EXPECT_EQ(Fast(verb.record, kJDTextOneLine, &taken), expected);
+    EXPECT_TRUE(taken);
+    EXPECT_EQ(Full(verb.record, kJDTextOneLine), expected);
+}
+
 TEST(JDEntryRecordText, WrittenAsTheSourceForms)
 {
     RecordBuilder b(kAka);
