@@ -1,5 +1,6 @@
 #include "analysis/AnalysisSettings.h"
 
+#include "analysis/AnalysisHints.h"
 #include "analysis/AnalysisValues.h"
 
 std::int32_t EvalLimit = 300000;
@@ -20,6 +21,7 @@ void SetEvalLimit(std::int32_t value)
 void SetNameLister(const std::string& value)
 {
     g_nameLister = value;
+    ApplyNameListerValue(value);
 }
 
 const std::string& GetNameListerText()

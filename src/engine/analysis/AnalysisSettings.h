@@ -16,6 +16,6 @@ void SetEvalLimit(std::int32_t value);
 void SetPatentAnalysis(bool on);
 bool IsPatentAnalysis();
 
-// The name-list text of the property "NameLister", kept as given until the analyzer reads it.
+// Applies the property "NameLister" to the name lists (ApplyNameListerValue) and keeps its text.
 void SetNameLister(const std::string& value);
 const std::string& GetNameListerText();

@@ -2,6 +2,8 @@
 
 #include "analysis/KakariScoring.h"
 #include "analysis/PhraseNode.h"
+#include "analysis/passes/SpanNesting.h"
+#include "dict/WordDescriptionRule.h"
 
 #include <cstdint>
 #include <functional>
@@ -53,9 +55,9 @@ public:
     // sw 9876 analyses bracket content. Throws JEException -4000 (pool), -3000/-3001 (callback).
     PhraseNode* Analyze(const std::string& text, BData* morph, int mode, int sw, bool spansGiven,
                         bool rangesGiven, const PhraseSpanList& segments);
-    // Builds the phrase structures of chart (taken over) and records the results; the selected tree
-    // or null. The search proper is not built yet: one structure per sentence, each phrase hanging
-    // on its right neighbour.
+    // Builds the phrase structures of chart (taken over, and cleaned by Disambiguate) and records the
+    // results; the selected tree or null. The search proper is not built yet: one structure per
+    // sentence, one phrase per position of the cleaned sequence, each hanging on its right neighbour.
     PhraseNode* Search(BData* chart, int modeBits, const PhraseSpanList& segments);
     // Balances the brackets of nodes (taken over) and analyses each pair's content in a child;
     // answers the chart, null for an empty input.
@@ -86,8 +88,17 @@ public:
     Callback SetCallback(Callback callback);
     // Calls the callback: 1 throws JEException -3000, 2 throws -3001.
     void PollCallback() const;
-    // Reloads the word description rules from the dictionary set (none until that table exists).
+    // Replaces the word description rules by those of the dictionary set's table file (none without
+    // a set or without that table).
     void LoadWordDescriptionRules();
+    const WDRTable* WordDescriptionRules() const { return m_wordDescriptionRules.get(); }
+    // Cleans the node sequence of a sentence (taken over) before its phrases are built: applies the
+    // word description rules, marks nodes, removes competing readings (never a user dictionary's)
+    // and rewrites nodes, items, entries and translations. segments: the runs of the sentence's
+    // spans, null when it has none. Answers the new head (null for null).
+    BData* Disambiguate(BData* sequence, const SpanRunTable* segments);
+    // The number of spans that the last search's span runs entered.
+    std::int32_t PassBase() const { return m_passBase; }
 
     // Child analyzers of bracket contents: ids parent * 100 + 1, then the previous child's + 1.
     JEKakari& NewChild();
@@ -218,6 +229,8 @@ private:
     bool m_bracketMode = false;
     bool m_spansGiven = false;
     bool m_rangesGiven = false;
+    std::int32_t m_passBase = 0;
+    std::unique_ptr<WDRTable> m_wordDescriptionRules;
     Callback m_callback;
     std::vector<std::unique_ptr<JEKakari>> m_children;
     BData* m_morphCopy = nullptr;

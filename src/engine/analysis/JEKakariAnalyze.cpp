@@ -76,7 +76,7 @@ PhraseNode* JEKakari::Analyze(const std::string& text, BData* morph, int mode, i
     return tree;
 }
 
-PhraseNode* JEKakari::Search(BData* chart, int, const PhraseSpanList&)
+PhraseNode* JEKakari::Search(BData* chart, int, const PhraseSpanList& segments)
 {
     openBracketNode = nullptr;
     closeBracketNode = nullptr;
@@ -87,6 +87,8 @@ PhraseNode* JEKakari::Search(BData* chart, int, const PhraseSpanList&)
     ResetSearch();
     FreeNodeTree(m_chart);
     m_chart = chart;
+    const SpanRunTable runs = BuildSpanNesting(segments, m_passBase);
+    m_chart = Disambiguate(m_chart, runs.empty() ? nullptr : &runs);
     relaxLevel = 0;
     relaxedRoot = nullptr;
     RecordStandinStructure();
@@ -204,8 +206,6 @@ void JEKakari::PollCallback() const
     if (answer == 2)
         throw JEException{kStoppedByCallerHard};
 }
-
-void JEKakari::LoadWordDescriptionRules() {}
 
 JEKakari& JEKakari::NewChild()
 {

@@ -1,6 +1,8 @@
 #include "analysis/KakariAnalysisStage.h"
 
+#include "analysis/AnalysisHints.h"
 #include "analysis/BuiltinEntries.h"
+#include "analysis/ClauseSegmentation.h"
 #include "dict/JDDictSet.h"
 #include "pipeline/JEJob.h"
 
@@ -8,9 +10,20 @@ void KakariAnalysisStage::PrepareRules(DictionarySetStage& dictionaries)
 {
     auto* set = dynamic_cast<JDDictSet*>(&dictionaries);
     m_analyzer.SetDictSet(set);
+    ClearAnalysisHints();
     m_analyzer.LoadWordDescriptionRules();
     if (set != nullptr)
         InstallBuiltinRules(*set);
+}
+
+void KakariAnalysisStage::SetAnalysisHints(const AnalysisHints* hints, int mode)
+{
+    ::SetAnalysisHints(hints, mode);
+}
+
+void KakariAnalysisStage::SegmentSentence(JEJob& job, const BData* result, PhraseSpanList& spans)
+{
+    ::SegmentSentence(job.workingText, result, spans);
 }
 
 PhraseNode* KakariAnalysisStage::Analyze(JEJob& job, BData* result, int mode, bool segmented, bool paired,

@@ -5,8 +5,8 @@
 
 // The analysis stage of the pipeline over the engine's analyzer (id 1). It owns the analyzer, which
 // owns the chart built from the sequence it is handed and keeps a deep copy of that sequence as the
-// revised morphological result. The dependency database, the analysis hints and the clause
-// segmentation are not built yet: they accept everything and change nothing.
+// revised morphological result. The dependency database is not built yet: it accepts every table
+// and adds no spans.
 class KakariAnalysisStage : public AnalysisStage {
 public:
     KakariAnalysisStage() = default;
@@ -16,8 +16,8 @@ public:
     // Reloads the word description rules and installs the built-in rule entries (once per process)
     // when the set is the real one.
     void PrepareRules(DictionarySetStage& dictionaries) override;
-    void SetAnalysisHints(const AnalysisHints*, int) override {}
-    void SegmentSentence(JEJob&, const BData*, const PhraseSpanList&) override {}
+    void SetAnalysisHints(const AnalysisHints* hints, int mode) override;
+    void SegmentSentence(JEJob& job, const BData* result, PhraseSpanList& spans) override;
     void SetCandidateCount(int count) override { m_analyzer.SetMaxResults(count > 0 ? static_cast<std::uint32_t>(count) : 1); }
     PhraseNode* Analyze(JEJob& job, BData* result, int mode, bool segmented, bool paired,
                         const PhraseSpanList& spans) override;

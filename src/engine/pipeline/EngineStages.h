@@ -86,8 +86,12 @@ public:
     virtual void FreeKakariDB() = 0;
     // Resets the hint table, refreshes the word description rules and installs the built-in rules.
     virtual void PrepareRules(DictionarySetStage& dictionaries) = 0;
+    // Installs the caller's hints (null: none) for the next analysis and keeps mode as the last
+    // analysis mode.
     virtual void SetAnalysisHints(const AnalysisHints* hints, int mode) = 0;
-    virtual void SegmentSentence(JEJob& job, const BData* result, const PhraseSpanList& spans) = 0;
+    // Adds the clause segments of the job's sentence (result: its morph result) to spans, the job's
+    // clause segment list.
+    virtual void SegmentSentence(JEJob& job, const BData* result, PhraseSpanList& spans) = 0;
     virtual void SetCandidateCount(int count) = 0;
     // Analyses result (taking ownership of it) into one analysis result per candidate and answers
     // the phrase tree of the selected one, or null. May throw JEException (-3000, -3001, -4000).
