@@ -390,7 +390,10 @@ bool BuildDataFolder(const DataBuildInputs& in, const std::string& folder, LossR
             return false;
         *target = ReadWordNetExceptions(file);
     }
-    const std::vector<EWordFormEntry> forms = BuildWordForms(lists, report);
+    std::vector<EWordFormEntry> forms = BuildWordForms(lists, report);
+    std::ifstream handForms;
+    if (!OpenInput((hand / "word-forms.txt").string(), handForms, error) || !AddHandWordForms(handForms, forms, error))
+        return false;
     std::cerr << "databuild: " << forms.size() << " English word forms\n";
     if (!WriteEWordFormDict((sys / "gendic").string(), forms)) {
         error = "cannot write the word-form dictionary";

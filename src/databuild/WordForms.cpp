@@ -1,5 +1,7 @@
 #include "WordForms.h"
 
+#include "generate/InflectionRules.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -7,52 +9,6 @@
 #include <sstream>
 
 namespace {
-
-struct Rule {
-    int strip;
-    const char* suffix;
-};
-
-// The inflection rule sets that the English generation reads; their order and sizes are part of
-// the word-form dictionary's format. Rule 0 keeps the word; the last rule of a set is empty.
-const std::vector<Rule> kPastRules = {
-    {0, ""}, {0, "ed"}, {0, "d"}, {1, "ied"}, {0, "$ed"}, {0, "ked"}, {1, ""}, {2, "ad"}, {2, "ade"}, {2, "ain"},
-    {2, "de"}, {2, "am"}, {3, "ame"}, {2, "an"}, {3, "ang"}, {3, "ank"}, {2, "at"}, {3, "ate"}, {4, "aught"},
-    {3, "ave"}, {2, "aw"}, {2, "ay"}, {2, "cken"}, {1, "d"}, {2, "d"}, {0, "den"}, {1, "den"}, {1, "ed"},
-    {3, "eld"}, {3, "ell"}, {1, "ew"}, {2, "ew"}, {3, "ft"}, {1, "id"}, {2, "ight"}, {1, "in"}, {2, "lt"},
-    {3, "od"}, {3, "odden"}, {3, "ode"}, {3, "oke"}, {3, "oken"}, {3, "old"}, {3, "ole"}, {3, "olen"},
-    {3, "ollen"}, {3, "olten"}, {3, "omb"}, {2, "on"}, {3, "one"}, {3, "onk"}, {3, "onken"}, {3, "ook"},
-    {3, "ore"}, {3, "orn"}, {3, "orne"}, {3, "ose"}, {2, "ot"}, {3, "ote"}, {2, "otten"}, {1, "ought"},
-    {2, "ought"}, {3, "ought"}, {4, "ought"}, {2, "ould"}, {3, "ound"}, {3, "ove"}, {4, "ove"}, {4, "oven"},
-    {1, "own"}, {4, "oze"}, {4, "ozen"}, {2, "pt"}, {3, "rought"}, {3, "se"}, {3, "sen"}, {0, "t"}, {1, "t"},
-    {2, "t"}, {3, "t"}, {1, "ten"}, {3, "uck"}, {2, "ug"}, {3, "ught"}, {2, "um"}, {2, "un"}, {3, "ung"},
-    {3, "unk"}, {3, "unken"}, {2, "was"}, {2, "went"}, {3, "were"}, {3, "unken"}, {1, "$en"}, {4, "ouldn't"},
-    {2, "d"}, {4, "idn't"}, {3, "ood"}, {0, "ne"}, {0, "n"}, {0, "en"}, {3, "ould"}, {5, "ouldn't"}, {0, ""}};
-const std::vector<Rule> kIngRules = {{0, ""}, {0, "ing"}, {1, "ing"}, {2, "ying"}, {0, "$ing"}, {0, "king"}, {0, ""}};
-const std::vector<Rule> kComparativeRules = {{0, ""},      {0, "er"},     {0, "r"},       {1, "ier"},   {0, "$er"},
-                                             {3, "ore"},   {5, "ess"},    {4, "better"},  {3, "worse"}, {0, "ther"},
-                                             {2, "urther"}, {1, "ter"},   {3, "elder"},   {0, ""}};
-const std::vector<Rule> kSuperlativeRules = {{0, ""},      {0, "est"},     {0, "st"},     {1, "iest"},  {0, "$est"},
-                                             {3, "ost"},   {5, "east"},    {4, "best"},   {3, "worst"}, {0, "thest"},
-                                             {2, "urthest"}, {2, "st"},    {3, "eldest"}, {0, ""}};
-const std::vector<Rule> kThirdRules = {
-    {0, ""},   {0, "es"},  {0, "s"},  {1, "ies"}, {0, "$es"}, {0, "'s"}, {0, "e"},  {0, "en"}, {0, "ren"}, {0, "ta"},
-    {0, "x"},  {1, "ces"}, {1, "i"},  {1, "ves"}, {2, "a"},   {2, "en"}, {2, "era"}, {2, "es"}, {2, "i"},  {2, "ina"},
-    {2, "s"},  {2, "ves"}, {3, "eet"}, {3, "esn't"}, {4, "eese"}, {4, "eeth"}, {4, "ice"}, {6, "people"}, {0, ""}};
-
-const std::vector<Rule>* RulesOf(int set)
-{
-    switch (set) {
-    case 0:
-    case 1: return &kPastRules;
-    case 2: return &kIngRules;
-    case 3: return &kComparativeRules;
-    case 4: return &kSuperlativeRules;
-    case 5:
-    case 7: return &kThirdRules;
-    default: return nullptr;
-    }
-}
 
 bool IsVowel(char c)
 {
@@ -96,6 +52,8 @@ std::string RegularS(const std::string& w)
     const char last = w.back();
     if (last == 's' || last == 'x' || last == 'z' || (n > 1 && last == 'h' && (w[n - 2] == 'c' || w[n - 2] == 's')))
         return w + "es";
+    if (last == 'o' && n > 1 && !IsVowel(w[n - 2]))
+        return w + "es";  // goes, does
     if (last == 'y' && n > 1 && !IsVowel(w[n - 2]))
         return w.substr(0, n - 1) + "ies";
     return w + "s";
@@ -131,32 +89,20 @@ bool EndsWith(const std::string& w, const std::string& end)
 
 std::string ApplyWordFormRule(const std::string& word, int set, int index)
 {
-    const std::vector<Rule>* rules = RulesOf(set);
-    if (rules == nullptr || index < 0 || static_cast<std::size_t>(index) >= rules->size() || word.empty())
-        return {};
-    const Rule& r = (*rules)[static_cast<std::size_t>(index)];
-    if (static_cast<std::size_t>(r.strip) > word.size())
-        return {};
-    std::string stem = word.substr(0, word.size() - static_cast<std::size_t>(r.strip));
-    std::string suffix = r.suffix;
-    if (!suffix.empty() && suffix[0] == '$') {
-        if (stem.empty())
-            return {};
-        suffix = stem.back() + suffix.substr(1);
-    }
-    return stem + suffix;
+    std::string form;
+    return ApplyRule(word, set, index, form) ? form : std::string();
 }
 
 int FindWordFormRule(const std::string& word, const std::string& form, int set)
 {
-    const std::vector<Rule>* rules = RulesOf(set);
-    if (rules == nullptr)
+    const int size = RuleSetSize(set);
+    if (size == 0)
         return -1;
     if (form == word)
         return 0;
-    for (std::size_t i = 1; i + 1 < rules->size(); ++i)
-        if (ApplyWordFormRule(word, set, static_cast<int>(i)) == form)
-            return static_cast<int>(i);
+    for (int i = 1; i + 1 < size; ++i)
+        if (ApplyWordFormRule(word, set, i) == form)
+            return i;
     return -1;
 }
 
@@ -231,6 +177,8 @@ std::vector<EWordFormEntry> BuildWordForms(const WordNetLists& lists, LossReport
                 setRule(e, 3, kRuleIng, form);
             else if (form == RegularS(base) || EndsWith(form, "es"))
                 continue;
+            else if (base != "be" && form.back() == 's' && !EndsWith(form, "ss"))
+                setRule(e, 2, kRuleThird, form);  // "has": a third person, not a past
             else
                 pasts.push_back(form);
         }
@@ -294,4 +242,63 @@ std::vector<EWordFormEntry> BuildWordForms(const WordNetLists& lists, LossReport
     for (auto& [key, e] : entries)
         out.push_back(std::move(e));
     return out;
+}
+
+bool AddHandWordForms(std::istream& in, std::vector<EWordFormEntry>& entries, std::string& error)
+{
+    struct ClassForms {
+        char name;
+        int wordClass;
+        std::vector<int> sets;
+    };
+    static const std::vector<ClassForms> kClasses = {
+        {'N', EWordFormDict::kClassNoun, {kRulePlural}},
+        {'V', EWordFormDict::kClassVerb, {kRulePast, kRuleParticiple, kRuleThird, kRuleIng}},
+        {'A', 75, {kRuleComparative, kRuleSuperlative}},
+        {'I', 67, {kRulePronoun, kRulePronoun, kRulePronoun, kRulePronoun}},
+    };
+    std::map<std::pair<std::string, int>, EWordFormEntry> merged;
+    for (EWordFormEntry& e : entries)
+        merged[{e.word, e.wordClass}] = std::move(e);
+    std::string line;
+    int lineNumber = 0;
+    while (std::getline(in, line)) {
+        ++lineNumber;
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::vector<std::string> fields;
+        std::istringstream split(line);
+        std::string field;
+        while (std::getline(split, field, '\t'))
+            if (!field.empty())
+                fields.push_back(field);
+        const auto where = "word forms line " + std::to_string(lineNumber);
+        const ClassForms* kind = nullptr;
+        for (const ClassForms& c : kClasses)
+            if (fields.size() >= 3 && fields[1].size() == 1 && fields[1][0] == c.name)
+                kind = &c;
+        if (kind == nullptr || fields.size() != 3 + kind->sets.size() || (fields[2] != "a" && fields[2] != "an")) {
+            error = where + ": expected word, class, article and the class's forms";
+            return false;
+        }
+        EWordFormEntry e;
+        e.word = fields[0];
+        e.wordClass = static_cast<uint8_t>(kind->wordClass);
+        e.article = fields[2] == "an" ? 2 : 1;
+        for (std::size_t slot = 0; slot < kind->sets.size(); ++slot) {
+            const std::string& form = fields[3 + slot];
+            const int rule = form == "-" ? 0 : FindWordFormRule(e.word, form, kind->sets[slot]);
+            if (rule < 0) {
+                error = where + ": no rule spells " + form;
+                return false;
+            }
+            e.forms[slot] = static_cast<uint8_t>(rule);
+        }
+        merged[{e.word, e.wordClass}] = std::move(e);
+    }
+    entries.clear();
+    entries.reserve(merged.size());
+    for (auto& [key, e] : merged)
+        entries.push_back(std::move(e));
+    return true;
 }

@@ -2,7 +2,8 @@
 
 // The English word-form dictionary from WordNet's word lists: irregular forms from its exception
 // lists (verb.exc, noun.exc, adj.exc, adv.exc) and regular forms by spelling over its index lists,
-// each form stored as the index of the inflection rule that spells it.
+// each form stored as the index of the inflection rule that spells it; then the hand-written records
+// (pronouns, article exceptions). The rules are the engine's own (generate/InflectionRules.h).
 
 #include "LexiconText.h"
 
@@ -14,7 +15,7 @@
 
 // Rule set numbers of the inflection rules.
 enum WordFormRuleSet { kRulePast = 0, kRuleParticiple = 1, kRuleIng = 2, kRuleComparative = 3, kRuleSuperlative = 4,
-                       kRuleThird = 5, kRulePlural = 7 };
+                       kRuleThird = 5, kRulePronoun = 6, kRulePlural = 7 };
 
 // The word a rule of a set makes of word; empty when the rule does not apply.
 std::string ApplyWordFormRule(const std::string& word, int set, int index);
@@ -36,3 +37,9 @@ std::vector<std::pair<std::string, std::string>> ReadWordNetExceptions(std::istr
 
 // The entries of the word-form dictionary, sorted by word and class.
 std::vector<EWordFormEntry> BuildWordForms(const WordNetLists& lists, LossReport& report);
+
+// Merges the hand-written records of in into entries (a record replaces the entry of its word and
+// class), keeping them sorted: lines "word class article form..." separated by tabs, "#" lines and
+// empty lines skipped. False with error naming the line when a line is malformed or a form is one
+// no rule spells.
+bool AddHandWordForms(std::istream& in, std::vector<EWordFormEntry>& entries, std::string& error);

@@ -93,3 +93,11 @@ ORLINDE_C_API int eg_register_dict(const char* text, int* line);
 // written plus one. 0; -1001 for a null argument; -1011 without a user dictionary; -4016 when
 // nothing is stored under the headword (output untouched); -1000 when memory runs out.
 ORLINDE_C_API int eg_retrieve_dict(const char* headword, int* size, char* output);
+
+// Lists the forms of an English word for a part-of-speech letter ("A" or "D" adjective, "V" verb,
+// any other a noun): each form between two blanks and NUL-terminated, then one more NUL, written
+// into buffer (*size bytes); forms that do not fit are left out and nothing is written past the
+// buffer. *size receives the bytes of the forms copied with their terminators.
+// The number of forms the word has (also when fewer were copied); -1004 before eg_init; -1001 for
+// a null part of speech, size or buffer or a negative *size.
+ORLINDE_C_API int tr_get_conj_list(const char* partOfSpeech, const char* word, int* size, char* buffer);

@@ -87,6 +87,7 @@ int JEEngine::Init(const char* dataFolder)
         return -1;
     if (!dictionaries.OpenWordFormDict(""))
         return -1;
+    m_stages.generation->SetDictionaries(dictionaries);
     if (!LoadConfigTable(tables))
         return -1;
     if (IsJCMode())

@@ -16,7 +16,6 @@ namespace {
 
 struct Options {
     int articleMode = 0;
-    int abbrevNot = 0;
     int subjectMode = kSubjectEntry;
     OptionEntryList subjects;
     OptionEntryList objects{{"it"}, 0};
@@ -84,6 +83,7 @@ std::string Current(const OptionEntryList& list)
 void ResetTranslationOptions()
 {
     g_options = Options{};
+    SetAbbrevNot(0);
     g_save = SubjectSave{};
     SetNumberStyle(0);
     SetCharForm(0);
@@ -283,16 +283,6 @@ int GetShiteiruMode()
 void SetShiteiruMode(int mode)
 {
     g_options.shiteiruMode = mode;
-}
-
-int GetAbbrevNot()
-{
-    return g_options.abbrevNot;
-}
-
-void SetAbbrevNot(int value)
-{
-    g_options.abbrevNot = value;
 }
 
 int GetArticleMode()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/AnalysisValues.h"
+#include "generate/GenerationSettings.h"
 
 #include <string>
 #include <vector>
@@ -80,8 +81,6 @@ int GetSubjectMode();
 void SetSubjectMode(int mode);
 int GetShiteiruMode();
 void SetShiteiruMode(int mode);
-int GetAbbrevNot();
-void SetAbbrevNot(int value);
 int GetArticleMode();
 void SetArticleMode(int mode);
 int GetNumberMode();

@@ -111,6 +111,9 @@ public:
     virtual ~GenerationStage() = default;
     virtual bool LoadEnglishRelativeTable(const MtbFile& tables) = 0;
     virtual void FreeEnglishRelativeTable() = 0;
+    // The dictionary set whose word-form dictionary inflects the English words (it outlives the
+    // stage); until it is given, words keep their dictionary form.
+    virtual void SetDictionaries(DictionarySetStage& dictionaries) = 0;
     virtual void SetVersionText(const std::string& version) = 0;
     virtual std::vector<BreakMark> CollectBreakPositions(const JEJob& job, const AnalysisHints* hints) = 0;
     // The English tree of tree, or null. May throw JEException.
@@ -119,8 +122,9 @@ public:
     virtual SentenceWordList* BuildWordList(PhraseNode* tree, EnglishNode* english) = 0;
     virtual void SetSources(SentenceWordList& list, bool segmented, bool keepCase, int candidate,
                             PhraseNode* tree, EnglishNode* english) = 0;
-    // The list's sentence text; 0 or a negative status.
-    virtual int AssembleTargetText(const SentenceWordList& list, std::string& text) = 0;
+    // The list's sentence text (the target words' offsets and lengths are set); 0 or a negative
+    // status.
+    virtual int AssembleTargetText(SentenceWordList& list, std::string& text) = 0;
     // Carries the job's span lists over to the result text; 0 or a negative status.
     virtual int MapSpansToResult(const SentenceWordList& list, JEJob& job, bool paired) = 0;
 };

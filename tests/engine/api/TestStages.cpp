@@ -6,7 +6,8 @@
 #include "pipeline/JEJob.h"
 #include "analysis/KakariAnalysisStage.h"
 #include "analysis/PhraseNode.h"
-#include "standin/StandinRecords.h"
+#include "generate/EnglishGenerationStage.h"
+#include "generate/EnglishNode.h"
 #include "standin/StandinStages.h"
 #include "text/SJISText.h"
 
@@ -146,7 +147,7 @@ public:
             // Result i copies the analysis's phrases in sentence order, flat under a root; results
             // after the first end in one more phrase "alt<i>".
             auto root = std::make_unique<Tree>();
-            ForEachPhrase(first, [&root](const PhraseNode& phrase) {
+            ForEachPhrase(first, [&root](PhraseNode& phrase) {
                 auto* copy = new PhraseNode();
                 copy->kind = PhraseNode::kChartPhrase;
                 copy->CopyFrom(phrase);
@@ -180,14 +181,14 @@ private:
     std::size_t m_selected = 0;
 };
 
-class TestGeneration : public StandinGeneration {
+class TestGeneration : public EnglishGenerationStage {
 public:
     bool LoadEnglishRelativeTable(const MtbFile&) override { return Step("LoadEnglishRelativeTable"); }
     EnglishNode* Generate(PhraseNode* tree) override
     {
         if (g_hooks.duringGeneration)
             g_hooks.duringGeneration();
-        return g_hooks.noEnglish ? nullptr : StandinGeneration::Generate(tree);
+        return g_hooks.noEnglish ? nullptr : EnglishGenerationStage::Generate(tree);
     }
     SentenceWordList* BuildWordList(PhraseNode* tree, EnglishNode* english) override
     {
@@ -195,11 +196,11 @@ public:
             delete english;
             return nullptr;
         }
-        return StandinGeneration::BuildWordList(tree, english);
+        return EnglishGenerationStage::BuildWordList(tree, english);
     }
-    int AssembleTargetText(const SentenceWordList& list, std::string& text) override
+    int AssembleTargetText(SentenceWordList& list, std::string& text) override
     {
-        const int result = StandinGeneration::AssembleTargetText(list, text);
+        const int result = EnglishGenerationStage::AssembleTargetText(list, text);
         return g_hooks.assembleResult != 0 ? g_hooks.assembleResult : result;
     }
 };

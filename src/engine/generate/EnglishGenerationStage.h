@@ -1,0 +1,41 @@
+#pragma once
+
+#include "generate/WordListBuilder.h"
+#include "pipeline/EngineStages.h"
+
+#include <functional>
+
+class EWordFormDict;
+
+// Visits the phrases of an analysis result in sentence order: each phrase after its dependents,
+// the content of a bracket phrase in place of the phrase.
+void ForEachPhrase(PhraseNode* root, const std::function<void(PhraseNode&)>& visit);
+
+// English generation and the result output of the engine: the English output tree, the word list
+// and the sentence text. The tree is for now one sentence node with a noun per phrase (its
+// dictionary translation's English word, else its source text) and a full stop for the sentence's
+// end mark; the word-list stage and the text assembly are the whole ones. Words are inflected with the word-form dictionary of the
+// engine's dictionary set. Not thread-safe.
+class EnglishGenerationStage : public GenerationStage {
+public:
+    bool LoadEnglishRelativeTable(const MtbFile&) override { return true; }
+    void FreeEnglishRelativeTable() override {}
+    // Words are inflected with the word-form dictionary of dictionaries when it is a JDDictSet.
+    void SetDictionaries(DictionarySetStage& dictionaries) override { m_dictionaries = &dictionaries; }
+    void SetVersionText(const std::string&) override {}
+    // Breaks at the start and end of every working source span and at every segment's ends.
+    std::vector<BreakMark> CollectBreakPositions(const JEJob& job, const AnalysisHints* hints) override;
+    EnglishNode* Generate(PhraseNode* tree) override;
+    SentenceWordList* BuildWordList(PhraseNode* tree, EnglishNode* english) override;
+    void SetSources(SentenceWordList& list, bool segmented, bool keepCase, int candidate, PhraseNode* tree,
+                    EnglishNode* english) override;
+    int AssembleTargetText(SentenceWordList& list, std::string& text) override;
+    int MapSpansToResult(const SentenceWordList&, JEJob&, bool) override { return 0; }
+
+    // The word-form dictionary of the dictionary set; null when there is none.
+    EWordFormDict* WordForms() const;
+
+private:
+    DictionarySetStage* m_dictionaries = nullptr;
+    WordListBuilder m_builder;
+};

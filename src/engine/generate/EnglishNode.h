@@ -1,0 +1,135 @@
+#pragma once
+
+#include <bitset>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class JDEWord;
+class JDTransElem;
+struct BData;
+struct PhraseNode;
+
+// A byte range {start, end} of the sentence source.
+struct SourceSpan {
+    std::uint32_t start = 0;
+    std::uint32_t end = 0;
+    bool operator==(const SourceSpan&) const = default;
+};
+
+// The node of the English output tree. Inner nodes (kinds 1-18) are clauses and phrases, word
+// nodes (kinds 64-127) carry an English word; every node may point back to the phrase node it
+// renders. A node owns its children, its two child-list sentinels (kind -3) and its copy of the
+// dictionary element; the phrase nodes it points to belong to the analyzer. Operations treat a
+// null argument or a missing neighbour as nothing to do; sibling walks stop after 100,000 steps.
+// Not copyable; not thread-safe.
+struct EnglishNode {
+    enum Kind : std::int32_t {
+        kSentinel = -3,
+        kS = 1, kCC = 2, kRC = 3, kSC = 4, kSUBJP = 5, kVP = 6, kCP = 7, kNP = 8, kAP = 9, kAP_SIMPLE = 10,
+        kDMP = 11, kDP = 12, kPP = 13, kPOSTP = 14, kPARAP = 15, kSYMP = 16, kNULLP = 17, kPARENP = 18,
+        kN = 65, kPN = 66, kI = 67, kDPN = 68, kIPN = 69, kAUX = 70, kV = 71, kBE = 72, kDO = 73, kHAVE = 74,
+        kA = 75, kD = 76, kDPT = 77, kP = 78, kPOST = 79, kPARA = 80, kDEF = 81, kINDEF = 82, kDM = 83,
+        kR = 84, kRP = 85, kRI = 86, kRD = 87, kDSM = 88, kQ = 89, kQN = 90, kQI = 91, kQA = 92, kQD = 93,
+        kPERIOD = 94, kFIX = 95, kNONE = 96, kCOMMA = 97,
+    };
+    static constexpr int kMaxSiblingSteps = 100000;
+    static constexpr int kMaxChainDeletes = 1000;
+
+    // A node of that kind; any kind but -3 gets its empty child list.
+    explicit EnglishNode(int nodeKind);
+    // A word node of kind 64 + (class & 63) with a copy of text.
+    EnglishNode(const char* wordText, int nodeClass);
+    // The same, rendering itemCode of phrase (a phrase that cannot be rendered is not stored).
+    EnglishNode(const char* wordText, int nodeClass, PhraseNode* phrase, int item);
+    ~EnglishNode();
+    EnglishNode(const EnglishNode&) = delete;
+    EnglishNode& operator=(const EnglishNode&) = delete;
+
+    // Back to a just-made node of kind k: every link and field cleared; the child list made anew
+    // unless k is -3. The previous children are not freed (Clear does that).
+    void Init(int k);
+    // Frees the children (recursively), the element copy, the codes and the text.
+    void Clear();
+
+    // Tree editing; each answers the node it linked (or the argument, unchanged, when it could not).
+    EnglishNode* InsertAfter(EnglishNode* node);
+    EnglishNode* InsertBefore(EnglishNode* node);
+    EnglishNode* InsertRunAfter(EnglishNode* first, EnglishNode* last);
+    EnglishNode* PrependChild(EnglishNode* node);
+    EnglishNode* AppendChild(EnglishNode* node);
+    void PrependChildren(EnglishNode* first, EnglishNode* last);
+    // Takes the node out of its sibling list; its children stay. Answers the node.
+    EnglishNode* Unlink();
+
+    bool IsWord() const { return (kind & 64) != 0; }
+    bool IsReal() const { return kind >= 0; }
+    // The owner of the sibling list the node is in, found through the first sentinel; null when
+    // the walk ends at null.
+    EnglishNode* GetParent() const;
+    // The first child (the last sentinel when there is none); null for a sentinel.
+    EnglishNode* FirstChild() const;
+    EnglishNode* LastChild() const;
+    EnglishNode* FirstLeaf();
+    const JDEWord* GetEWord() const;
+    // Keeps a deep copy of elem (null clears).
+    void SetTransElem(const JDTransElem* elem);
+    void ClearTransElem();
+    PhraseNode* SetSourcePhrase(PhraseNode* phrase);
+    void SetSource(PhraseNode* phrase, int item);
+    void SetRelatedPhrase(PhraseNode* phrase);
+    // number = n; 1 is ignored while feature 16 is set.
+    void SetNumber(int n);
+    int SetCode(int v) { return code = v; }
+    int SetFormKind(int v) { return formKind = v; }
+    int SetDegree(int v) { return degree = v; }
+    // Feature bits 0-63; larger numbers set nothing and test false.
+    void SetFeature(int i);
+    bool TestFeature(int i) const;
+    // The source span of a word from its own phrase; of any other node the union over its
+    // descendants that render a whole phrase; {0, 0} when nothing contributes.
+    SourceSpan GetSourceSpan() const;
+
+    std::int32_t wordNumber = -1;
+    std::int32_t kind = 0;
+    EnglishNode* parent = nullptr;
+    EnglishNode* firstChild = nullptr;
+    EnglishNode* lastChild = nullptr;
+    EnglishNode* next = nullptr;
+    EnglishNode* prev = nullptr;
+    PhraseNode* sourcePhrase = nullptr;
+    std::int32_t itemCode = 0;
+    PhraseNode* relatedPhrase = nullptr;
+    const BData* openQuote = nullptr;
+    PhraseNode* closeQuote = nullptr;
+    std::string text;
+    std::unique_ptr<JDTransElem> transElem;
+    std::vector<std::int32_t> attrCodes;
+    std::int32_t wordClass = 0;
+    std::int32_t code = 0;
+    std::int32_t caseCode = 0;
+    std::int32_t person = 0;
+    std::int32_t gender = 0;
+    std::int32_t number = 0;
+    std::int32_t numberKind = 0;
+    std::int32_t wordAttr = 0;
+    std::int16_t anFlag = 0;
+    std::int32_t formKind = 0;
+    std::int32_t degree = 0;
+    std::bitset<32> formFlags;
+    std::bitset<64> features;
+    EnglishNode* referent = nullptr;
+    PhraseNode* markPhrase = nullptr;
+    PhraseNode* anchorPhrase = nullptr;
+};
+
+// Frees first and the nodes after it up to last (at most 1,000); nothing when either is null.
+void DeleteEnglishChain(EnglishNode* first, EnglishNode* last);
+// Takes the run first..last out of its list; the neighbours are joined.
+void UnlinkEnglishRun(EnglishNode* first, EnglishNode* last);
+// True for a phrase node that English nodes may point to: not null, index >= 0 or -2.
+bool IsRenderablePhrase(const PhraseNode* phrase);
+// The span of a phrase node's head word: from its analysis node's start to its first item (or its
+// end).
+SourceSpan PhraseHeadSpan(const PhraseNode& phrase);
