@@ -134,8 +134,14 @@ void CSgmlDocument::FlushRun()
 
 void CSgmlDocument::CollectToken(const TOKEN_POS* record)
 {
-    if (m_pending.GetCount() > 0 && (Family(record->nKind) == 0 || Family(record->nKind) != Family(m_pending[0]->nKind))) {
-        FlushRun();
+    if (m_pending.GetCount() > 0) {
+        const TOKEN_POS* last = m_pending[m_pending.GetCount() - 1];
+        // A run is one stretch of the file: markup skipped without a record (a processing
+        // instruction) ends it, or its length would cover bytes that are not its text.
+        if (Family(record->nKind) == 0 || Family(record->nKind) != Family(m_pending[0]->nKind) ||
+            record->nOffset != last->nOffset + last->nLength) {
+            FlushRun();
+        }
     }
     if (record->nKind != CSgmlPos::kStartTag && record->nKind != CSgmlPos::kEndTag) {
         m_pending.Add(record);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string_view>
 
 namespace {
@@ -28,7 +29,7 @@ constexpr size_t kMaxReservedName = 31;
 
 struct Source
 {
-    std::string owned;  // an entity's text or file
+    std::unique_ptr<std::string> owned;  // an entity's text or file (kept in place while sources move)
     const char* pText = nullptr;
     size_t nLength = 0;
     size_t nPos = 0;
@@ -162,9 +163,9 @@ bool PushText(std::string text, std::string folder)
 {
     if (g.sources.size() - 1 >= kMaxEntityDepth) return false;
     Source s;
-    s.owned = std::move(text);
-    s.pText = s.owned.data();
-    s.nLength = s.owned.size();
+    s.owned = std::make_unique<std::string>(std::move(text));
+    s.pText = s.owned->data();
+    s.nLength = s.owned->size();
     s.folder = std::move(folder);
     g.sources.push_back(std::move(s));
     return true;
@@ -408,7 +409,8 @@ int ScanDeclaration(SGMLDTD_STYPE& value, int mode)
         bool matched = false;
         const int opened = Opener(matched);
         if (matched) {
-            if (opened == kSkip) continue;
+            // The opener may have entered another mode: the caller dispatches again.
+            if (opened == kSkip) return kSkip;
             return opened;
         }
         if (mode == kMsBody && rest >= 3 && std::memcmp(p, "]]>", 3) == 0) {
@@ -508,7 +510,8 @@ int ScanGroup(SGMLDTD_STYPE& value)
         bool matched = false;
         const int opened = Opener(matched);
         if (matched) {
-            if (opened == kSkip) continue;
+            // The opener may have entered another mode: the caller dispatches again.
+            if (opened == kSkip) return kSkip;
             return opened;
         }
         if (c == '(') {
@@ -638,7 +641,8 @@ int ScanInitial(SGMLDTD_STYPE& value)
         bool matched = false;
         const int opened = Opener(matched);
         if (matched) {
-            if (opened == kSkip) continue;
+            // The opener may have entered another mode: the caller dispatches again.
+            if (opened == kSkip) return kSkip;
             return opened;
         }
         if (p[0] == '%' && rest >= 2 && IsNameStart(p[1])) {
