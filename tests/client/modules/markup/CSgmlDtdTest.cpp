@@ -153,3 +153,40 @@ TEST(SgmlDtd, AFileOfDeclarationsHasNoInstance)
 }
 
 }  // namespace
+
+namespace {
+
+// The HTML 4.01 DTDs of Debian's w3c-sgml-lib, with their entity sets.
+TEST(SgmlDtd, Html401DtdsParseWithoutErrors)
+{
+    const std::string folder = "/usr/share/xml/w3c-sgml-lib/schema/dtd/REC-html401-19991224/";
+    for (const char* name : {"loose.dtd", "strict.dtd", "frameset.dtd"}) {
+        CmsgScopedRecorder boxes;
+        SgmlRun run;
+        const std::string path = folder + name;
+        const char* paths[CSgmlDocument::kPathCount] = {nullptr, path.c_str()};
+        const std::string log = (run.Folder().Path() / "log.txt").string();
+        paths[CSgmlDocument::kErrorLogPath] = log.c_str();
+        ASSERT_EQ(run.doc.Parse(paths, {}), 0) << name;
+        EXPECT_EQ(ReadWholeFile(log), "") << name;
+        // The frameset DTD names the transitional one by a public identifier only, which is never
+        // resolved: it declares nothing of its own.
+        if (std::string(name) == "frameset.dtd") continue;
+        const CSgmlElement* p = run.doc.FindElement("p");
+        ASSERT_NE(p, nullptr) << name;
+        EXPECT_EQ(p->chStartOmit, '-');
+        EXPECT_EQ(p->chEndOmit, 'o');
+        EXPECT_TRUE(p->modelNames.Holds("#pcdata") && p->modelNames.Holds("em") && !p->modelNames.Holds("div")) << name;
+        EXPECT_EQ(SgmlModelText(run.doc.FindElement("br")), "-o EMPTY") << name;
+        EXPECT_EQ(SgmlModelText(run.doc.FindElement("tbody")), "oo (TR+)") << name;
+        const CSgmlElement* head = run.doc.FindElement("head");
+        ASSERT_NE(head, nullptr) << name;
+        EXPECT_TRUE(head->inclusions.Holds("script") && head->inclusions.Holds("meta")) << name;
+        EXPECT_TRUE(run.doc.FindElement("a")->exclusions.Holds("A")) << name;
+        const CSgmlEntity* nbsp = run.doc.FindGeneralEntity("nbsp");
+        ASSERT_NE(nbsp, nullptr) << name;
+        EXPECT_STREQ(nbsp->pValue, "&#160;");
+    }
+}
+
+}  // namespace
