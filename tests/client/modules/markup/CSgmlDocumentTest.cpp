@@ -3,6 +3,7 @@
 #include "modules/markup/CSegMgrBase.h"
 #include "modules/markup/CSgmlRecords.h"
 #include "modules/markup/CTagFilterScanner.h"
+#include "modules/markup/SgmlFileHelpers.h"
 #include "notifex/CmsgRecordingDisplay.h"
 
 #include <gtest/gtest.h>
@@ -261,6 +262,37 @@ TEST(SgmlTagFilter, ListedTagsAreReplaced)
     const std::string out = (run.Folder().Path() / "out.html").string();
     ASSERT_EQ(CTagFilterScanner::FilterFile(in.c_str(), out.c_str(), table), 0);
     EXPECT_EQ(ReadWholeFile(out), "<p>t</p>");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SgmlHelpers, WholeFileTrimmersAndTagPairs)
+{
+    SgmlRun run;
+    const std::string big(70000, 'x');
+    const std::string path = run.Write("big.txt", big);
+    std::string buffer;
+    int pieces = 0;
+    ASSERT_EQ(SgmlReadWholeFile(path.c_str(), buffer, [&] { ++pieces; }), 0);
+    EXPECT_EQ(buffer, big);
+    EXPECT_EQ(pieces, 2) << "70000 bytes come in three pieces of at most 32767";
+    EXPECT_EQ(SgmlReadWholeFile((run.Folder().Path() / "missing").c_str(), buffer), -2000);
+    EXPECT_TRUE(buffer.empty());
+
+    const std::string text = " \t\x81\x40" "abc \x81\x40\r\n";
+    EXPECT_EQ(SgmlSkipBlanks(text.data(), text.size()), 4u);
+    EXPECT_EQ(SgmlTrimEnd(text.data(), text.size()), 7u);
+    EXPECT_EQ(SgmlTrimEnd("   ", 3), 0u);
+
+    const std::string out = (run.Folder().Path() / "pairs.txt").string();
+    std::FILE* file = std::fopen(out.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    SgmlWriteTagPair(file, "P", true);
+    SgmlWriteTagPair(file, "BR", false);
+    std::fclose(file);
+    EXPECT_EQ(ReadWholeFile(out), "<P></P>\r\n<BR>\r\n");
 }
 
 }  // namespace
