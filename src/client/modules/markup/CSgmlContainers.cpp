@@ -55,8 +55,6 @@ int CSgmlElemContainer::Compare(CSgmlElement* const& stored, CSgmlElement* const
     return SgmlCompareNames(stored->pName, key->pName, mode);
 }
 
-void CSgmlElemContainer::Clear() { CSimpleBinTree::Clear(); }
-
 CSgmlElement* CSgmlElemContainer::FindName(const char* name)
 {
     CSgmlElement key;
@@ -78,8 +76,6 @@ int CSgmlEntContainer::Compare(CSgmlEntity* const& stored, CSgmlEntity* const& k
 {
     return SgmlCompareNames(stored->pName, key->pName, mode);
 }
-
-void CSgmlEntContainer::Clear() { CSimpleBinTree::Clear(); }
 
 CSgmlEntity* CSgmlEntContainer::FindName(const char* name)
 {

@@ -41,7 +41,6 @@ class CSgmlElemContainer : public CSimpleBinTree<CSgmlElement*>
 public:
     ~CSgmlElemContainer() override;
     int Compare(CSgmlElement* const& stored, CSgmlElement* const& key, int mode) const override;
-    void Clear() override;
     // The element called name (removed ones count as absent).
     CSgmlElement* FindName(const char* name);
 
@@ -55,7 +54,6 @@ class CSgmlEntContainer : public CSimpleBinTree<CSgmlEntity*>
 public:
     ~CSgmlEntContainer() override;
     int Compare(CSgmlEntity* const& stored, CSgmlEntity* const& key, int mode) const override;
-    void Clear() override;
     CSgmlEntity* FindName(const char* name);
 
 protected:

@@ -140,7 +140,7 @@ int MarkedSection(SGMLDOC_LTYPE& location)
     return token;
 }
 
-int ScanContent(SGMLDOC_STYPE& value, SGMLDOC_LTYPE& location)
+int ScanContent(SGMLDOC_LTYPE& location)
 {
     const char* p = Here();
     const size_t rest = Rest();
@@ -214,7 +214,6 @@ int ScanContent(SGMLDOC_STYPE& value, SGMLDOC_LTYPE& location)
         }
         ++n;
     }
-    (void)value;
     return Take(DATA, n, location);
 }
 
@@ -394,7 +393,7 @@ int CSgmlDocScanner::Lex(SGMLDOC_STYPE& value, SGMLDOC_LTYPE& location)
         case kTag: token = ScanTag(value, location); break;
         case kRaw: token = ScanRaw(location); break;
         case kDecl: token = ScanDecl(value, location); break;
-        default: token = ScanContent(value, location); break;
+        default: token = ScanContent(location); break;
         }
         if (token == -1) continue;
         if (token == 0) {

@@ -177,21 +177,18 @@ int CSgmlDocument::RunDocumentParser(const char* path, int64_t offset)
     return (result != 0 || state.bFailed || s_bOutOfMemory) ? -1 : 0;
 }
 
-int CSgmlDocument::Parse(const char* const* paths, const ReportFn& report, int mode)
+int CSgmlDocument::Parse(const char* const* paths, const ReportFn& report, int)
 {
-    (void)mode;
     if (paths == nullptr) return -1;
     SgmlParseState& state = SgmlState();
     OpenLog(paths[kErrorLogPath]);
     state.nInstanceOffset = -1;
-    state.bProlog = true;
     state.nLine = 1;
     state.strDoctypeName.clear();
     m_nParseErrors = 0;
     m_nStructureWarnings = 0;
     const char* document = paths[kDocumentPath];
     auto fail = [&] {
-        state.bProlog = false;
         CloseLog();
         return -1;
     };
@@ -202,7 +199,6 @@ int CSgmlDocument::Parse(const char* const* paths, const ReportFn& report, int m
     }
     const int64_t instanceOffset = state.nInstanceOffset;
     const long instanceLine = state.nLine;
-    state.bProlog = false;
     for (int i = 0; i < kMaxDtdPaths && paths[kFirstDtdPath + i] != nullptr; ++i) {
         m_nParseErrors = 0;
         m_nStructureWarnings = 0;

@@ -50,8 +50,8 @@ public:
 
     // Parses paths[0] (the document; may be null), the DTD files paths[1] .. paths[15] (up to the
     // first null) and the instance of the document; paths[17] names the error log (null or empty:
-    // message boxes). report, when given, hears of the problems of each step. Answers 0, or -1
-    // after the first step that failed.
+    // message boxes). report, when given, hears of the problems of each step. mode is 0 from every
+    // caller. Answers 0, or -1 after the first step that failed.
     int Parse(const char* const* paths, const ReportFn& report, int mode = 0);
     // Tells the caller of the problems counted: report(1) after parse errors, then report(2) after
     // structure warnings, answering the last answer; without report, message boxes.

@@ -68,8 +68,6 @@ void SgmlReleaseEntity(CSgmlEntity* entity)
 
 int32_t SgmlLiveElements() { return g_nElements; }
 int32_t SgmlLiveEntities() { return g_nEntities; }
-int32_t SgmlLivePositions() { return g_nPositions; }
-int32_t SgmlLiveTags() { return g_nTags; }
 
 void* CSgmlPos::operator new(size_t size)
 {

@@ -74,8 +74,6 @@ CSgmlEntity* SgmlAllocEntity();
 void SgmlReleaseEntity(CSgmlEntity* entity);
 int32_t SgmlLiveElements();
 int32_t SgmlLiveEntities();
-int32_t SgmlLivePositions();
-int32_t SgmlLiveTags();
 
 // A position in the document file.
 class CFilePos

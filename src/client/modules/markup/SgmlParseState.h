@@ -14,7 +14,6 @@ struct SgmlParseState
     std::string strLabel;  // "文書ファイル" or the DTD file's path
     long nLine = 1;
     int64_t nInstanceOffset = -1;
-    bool bProlog = false;  // the main document's prolog is being parsed
     bool bFailed = false;  // a scanner condition that fails the step (entity stack, mode stack)
     std::string strDoctypeName;  // empty when the document has no DOCTYPE
 };
