@@ -296,3 +296,28 @@ TEST(SgmlHelpers, WholeFileTrimmersAndTagPairs)
 }
 
 }  // namespace
+
+namespace {
+
+// HTML under the HTML 4.01 transitional DTD (with its entity sets beside it): omitted end tags of
+// paragraphs, list items and cells, the implied root; a table row outside a TBODY is warned about
+// and kept in the table.
+TEST(SgmlDocumentTree, HtmlUnderTheTransitionalDtd)
+{
+    CmsgScopedRecorder boxes;
+    SgmlRun run;
+    const std::string folder = "/usr/share/xml/w3c-sgml-lib/schema/dtd/REC-html401-19991224/";
+    for (const char* entities : {"HTMLlat1.ent", "HTMLsymbol.ent", "HTMLspecial.ent"}) {
+        run.Write(entities, ReadWholeFile(folder + entities));
+    }
+    ASSERT_EQ(run.Parse("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n"
+                        "<html><head><title>T</title></head><body><h2>H <b>x</b></h2><p>a<p>b <i>c</i>"
+                        "<dl><dt>t1<dd>d1</dl><table><tr><th>p<th>s<tr><td>c<td>d</table></body></html>",
+                        {ReadWholeFile(folder + "loose.dtd")}),
+              0);
+    EXPECT_EQ(run.Tree(), "(HTML^ (HEAD (title \"T\"))(BODY (H2 \"H \"(B \"x\"))(P \"a\"](P \"b \"(I \"c\")](DL (DT \"t1\"]"
+                          "(DD \"d1\"])(TABLE (TR (TH \"p\"](TH \"s\"]](TR (TD \"c\"](TD \"d\"]])))");
+    EXPECT_EQ(run.Log(), "warning: 開始タグの構造(TR)!\r\nwarning: 開始タグの構造(TR)!\r\n");
+}
+
+}  // namespace
