@@ -43,6 +43,7 @@ public:
     void Add(const T& element) override
     {
         if (m_nCount == m_nCapacity) {
+            if (m_nCount == INT32_MAX) throw std::bad_alloc();
             // The element may lie in this vector: it is copied before the array moves.
             T copy(element);
             Reserve(m_nCount + 1);
@@ -57,6 +58,12 @@ public:
     // Callers pass an index below GetCount().
     T& operator[](int32_t index) { return m_pItems[index]; }
     const T& operator[](int32_t index) const { return m_pItems[index]; }
+    // Drops the last element; callers make sure there is one.
+    void RemoveLast()
+    {
+        --m_nCount;
+        m_pItems[m_nCount].~T();
+    }
     // Empties the vector; the array is kept.
     void RemoveAll()
     {
@@ -74,12 +81,16 @@ private:
     void Reserve(int32_t needed)
     {
         if (needed <= m_nCapacity) return;
-        int32_t capacity = m_nCapacity + m_nCapacity / 3;
+        // Counted in 64 bits: a capacity beyond what the count can name is an impossible size.
+        int64_t capacity = int64_t{m_nCapacity} + m_nCapacity / 3;
         if (capacity < needed) capacity += needed;
-        Grow(capacity);
+        if (capacity > INT32_MAX) throw std::bad_alloc();
+        Grow(static_cast<int32_t>(capacity));
     }
     void Grow(int32_t capacity)
     {
+        // A byte size that overflows fails the allocation; it never allocates short.
+        if (capacity < 0 || static_cast<size_t>(capacity) > SIZE_MAX / sizeof(T)) throw std::bad_alloc();
         T* items = static_cast<T*>(::operator new(sizeof(T) * static_cast<size_t>(capacity)));
         for (int32_t i = 0; i < m_nCount; ++i) {
             new (items + i) T(std::move(m_pItems[i]));
@@ -98,5 +109,11 @@ private:
 // The segmenters' record vectors: records stored by value.
 template <class T>
 class CSegVector : public CSpVector<T>
+{
+};
+
+// A vector of pointers into records kept elsewhere (the trees' index of their value slots).
+template <class T>
+class CBtIndex : public CSpVector<T>
 {
 };
