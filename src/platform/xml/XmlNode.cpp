@@ -157,6 +157,8 @@ std::string XmlNode::Text() const
     }
     if (node->type == XML_DTD_NODE)
         return {};
+    if (node->type == XML_ENTITY_DECL)
+        return Plain(reinterpret_cast<xmlEntityPtr>(node)->content);
     return Owned(xmlNodeGetContent(node));
 }
 
