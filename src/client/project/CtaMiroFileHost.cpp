@@ -7,7 +7,7 @@
 #include "modules/data/CdataInputFile.h"
 #include "modules/data/CdataNBase.h"
 #include "modules/data/CdataNotifexMessages.h"
-#include "modules/data/CdataXMLServices.h"
+#include "modules/dataxml/CdataXMLFileServices.h"
 #include "modules/doc/CdocCore.h"
 #include "notifex/CtraceApi.h"
 #include "project/CfilePreOpenTypeDlg.h"
@@ -44,24 +44,6 @@ void activate(CtaMiroDoc* doc)
         view->Activate(true);
     }
 }
-
-// Conversion needs no XML: the converter's library does the work.
-class CconvertOnlyXml : public CdataXMLServices {
-public:
-    bool ConvertFormat(const std::filesystem::path&, const std::filesystem::path&, const std::string&,
-                       const std::filesystem::path&) override
-    {
-        return false;
-    }
-    bool ReplacePreTag(const std::filesystem::path&, const std::filesystem::path&) override { return false; }
-    bool ReplacePostTag(const std::filesystem::path&, const std::filesystem::path&) override { return false; }
-    bool ExtractText(const std::filesystem::path&, const std::filesystem::path&, const std::filesystem::path&) override
-    {
-        return false;
-    }
-    bool LoadXMLText(const std::filesystem::path&, int32_t&, int32_t&, std::string&) override { return false; }
-    bool LoadUserTagTable(const std::filesystem::path&, std::string&) override { return true; }
-};
 
 }  // namespace
 
@@ -167,7 +149,10 @@ int CtaMiroFileHost::RunScript(int direction, const DcmdScriptRequest& request)
 int32_t CtaMiroFileHost::ConvertTextFile(const std::string& source, const std::string& target, std::string& error)
 {
     DdataFileEnv env = MakeFileEnv(GetSettings(), nullptr);
-    CconvertOnlyXml xml;
+    CdataXMLFileServices xml(env, [] {
+        if (auto* app = dynamic_cast<CtaMiroApp*>(wxApp::GetInstance()))
+            app->PumpPendingMessages();
+    });
     CdataInputFile input(env, xml);
     const int32_t result = input.ConvertTextFile(source, target);
     error = env.lastError;

@@ -1,5 +1,7 @@
 #include "modules/cmd/CcmdFile.h"
 
+#include "modules/cmd/CcmdTrsState.h"
+
 #include "modules/data/CdataAppParam.h"
 #include "modules/data/CdataFileEncoding.h"
 #include "modules/data/CdataFileHead.h"
@@ -8,10 +10,10 @@
 #include "modules/data/CdataMLang.h"
 #include "modules/data/CdataNotifexMessages.h"
 #include "modules/data/CdataWorkFile.h"
-#include "modules/data/CdataXMLServices.h"
 #include "modules/edit/CeditSaveNotice.h"
 #include "modules/doc/CdocCore.h"
 #include "modules/doc/CdocReplaceFile.h"
+#include "modules/dataxml/CdataXMLFileServices.h"
 #include "modules/file/CdefwordExtractor.h"
 #include "notifex/CmsgApi.h"
 #include "notifex/CtraceApi.h"
@@ -32,22 +34,6 @@ namespace {
 constexpr const char* kOpenFailed = "読み込みに失敗しました。";
 
 void trace(int line) { CtraceApi::TraceInfo("CcmdFile.cpp", line, 2); }
-
-// The text check of an input file reads plain text only: it needs no XML services.
-class CnoXmlServices : public CdataXMLServices
-{
-public:
-    bool ConvertFormat(const fs::path&, const fs::path&, const std::string&, const fs::path&) override { return false; }
-    bool ReplacePreTag(const fs::path&, const fs::path&) override { return false; }
-    bool ReplacePostTag(const fs::path&, const fs::path&) override { return false; }
-    bool ExtractText(const fs::path&, const fs::path&, const fs::path&) override { return false; }
-    bool LoadXMLText(const fs::path&, int32_t&, int32_t&, std::string& errorText) override
-    {
-        errorText = "XML";
-        return false;
-    }
-    bool LoadUserTagTable(const fs::path&, std::string&) override { return true; }
-};
 
 // A converter marks page ends with form feeds: a page end is a line end, and the one after the
 // last page is nothing, so that no empty sentence follows the text.
@@ -219,11 +205,12 @@ CdocCore* CcmdFile::OpenDocumentFile(const std::string& path, bool* openFailed, 
         // Neither a known extension nor readable text.
         msg.Display(0x202u, 40015);
         failed = true;
-    } else if (type == kPairText || type == kText || type == kCsv || IsConvertFileType(type)) {
+    } else if (type == kPairText || type == kText || type == kCsv || type == kHtml || type == kXml ||
+               IsOOXMLFileType(type) || IsConvertFileType(type)) {
         // The text check tells binary data and the text's language; a file that fails it is not
         // imported, so that no window fills with garbage. A converted document is looked at as the
-        // text the converter gives.
-        CnoXmlServices xml;
+        // text the converter gives; an XML file by its parse, a package by the text of its main part.
+        CdataXMLFileServices xml(env, &CcmdTrsState::PumpMessages);
         CdataInputFile input(env, xml);
         int32_t japanese = -1;
         std::string text = path;
@@ -242,7 +229,8 @@ CdocCore* CcmdFile::OpenDocumentFile(const std::string& path, bool* openFailed, 
             direction = japanese == 1 ? 1 : 0;
         // The check reads the file's beginning only: a text that starts in plain ASCII (a long
         // English preface, option lists) is looked at whole before it counts as ASCII.
-        if (!failed && (detected == 0 || detected == 20127)) {
+        const bool ownEncoding = type == kXml || IsOOXMLFileType(type);
+        if (!failed && !ownEncoding && (detected == 0 || detected == 20127)) {
             int32_t whole = 0;
             const fs::path sample = CdataFileEncoding::MakeShiftJisWorkFile(env, text, whole, true);
             if (!sample.empty())

@@ -83,7 +83,8 @@ class CdataXMLDocLink
 {
 public:
     virtual ~CdataXMLDocLink() = default;
-    // The text with the five XML entities escaped; double-byte characters unchanged.
+    // The text with the five XML entities escaped; double-byte characters and complete numeric
+    // character references unchanged.
     virtual std::string ConvertXMLEntity(const std::string& text) const;
     // The line ranges of the document's elements (first and last line of each).
     virtual int32_t GetElementCount() const { return 0; }
