@@ -380,7 +380,6 @@ void CoptDataMgr::ResetPartEJ(const char* styleFile)
         // A parameters object of its own reads the style's lists: the active window's lists stay
         // as they are until OK.
         CdataDocParamEJ scratch(nullptr, nullptr);
-        scratch.InitDefaults();
         scratch.LoadWordLists(styleFile);
         wordsFrom(m_partEJ.defaults, scratch);
         return;
@@ -419,7 +418,6 @@ void CoptDataMgr::ResetPartJE(const char* styleFile)
         return;
     if (styleFile && *styleFile) {
         CdataDocParamJE scratch(nullptr, nullptr);
-        scratch.InitDefaults();
         scratch.LoadWordLists(styleFile);
         if (scratch.GetNumberList().size() == 1)
             m_partJE.defaults.m_strNumber = scratch.GetNumberList()[0];
