@@ -49,7 +49,8 @@ CoptOptionPropertySheet::CoptOptionPropertySheet(wxWindow* parent, const std::st
 void CoptOptionPropertySheet::Install()
 {
     CoptLaunchHooks::Get().createSheet = [](const std::string& caption, int direction) {
-        wxWindow* parent = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+        wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+        wxWindow* parent = top ? wxGetTopLevelParent(top) : nullptr;
         return std::unique_ptr<CoptOptionSheet>(
             new CoptOptionPropertySheet(parent, caption, direction, CdataDocParam::GetAppParam()));
     };
