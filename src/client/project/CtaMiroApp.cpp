@@ -16,6 +16,8 @@
 #include "notifex/CtraceApi.h"
 #include "project/CdataWxDisplay.h"
 #include "modules/opt/CoptDictRenameDlg.h"
+#include "modules/opt/CoptOptionLauncher.h"
+#include "modules/opt/CoptOptionPropertySheet.h"
 #include "project/CmsgWxDisplay.h"
 #include "project/CtaMiroDoc.h"
 #include "project/CtaMiroDocEJ.h"
@@ -114,6 +116,35 @@ int CtaMiroApp::CountDocuments(int direction) const
     return count;
 }
 
+int CtaMiroApp::OpenOptionSheet(int mode, bool pageFlag, int page)
+{
+    return CoptOptionLauncher::OpenOptionSheet(GetAppParam(), mode, page, pageFlag);
+}
+
+void CtaMiroApp::installOptionHooks()
+{
+    CoptOptionPropertySheet::Install();
+    CoptOptionLauncher::InstallDocumentHooks();
+    CoptLaunchHooks& hooks = CoptLaunchHooks::Get();
+    hooks.updateStyle = [this](const std::string& style, int direction) {
+        if (CtaMiroMainFrame* main = GetMainFrame()) {
+            main->UpdateStyleCombo(style, direction);
+            main->ChangeTranStyle(style, false);
+        }
+    };
+    hooks.afterEnvironmentSaved = [this] {
+        if (auto* doc = dynamic_cast<CtaMiroDoc*>(GetActiveDoc()); doc && GetActiveView())
+            doc->ReconnectEngine();
+        if (m_trmAccess && m_param) {
+            std::string face;
+            int pointSize = 0;
+            GetTMListFont(*m_param, face, pointSize);
+            m_trmAccess->TMSetResultFont(face.c_str(), pointSize);
+            m_trmAccess->TMRefreshGrid();
+        }
+    };
+}
+
 int CtaMiroApp::CountTranslatingDocs(int direction) const
 {
     int count = 0;
@@ -188,6 +219,7 @@ bool CtaMiroApp::InitInstance()
         CmsgWxDisplay::Install();
     CdataDisplay::Install(std::make_shared<CdataWxDisplay>());
     CoptDictRenameDlg::InstallAsDictNameQuestion();
+    installOptionHooks();
     SetWaitCursorHandler([](bool busy) { busy ? wxBeginBusyCursor() : wxEndBusyCursor(); });
     CtaMiroImportProgress::Install();
 

@@ -96,6 +96,10 @@ public:
     std::string GetElapsedTimeText(std::int64_t& seconds) const;
     // Handles the window events that are waiting.
     void PumpPendingMessages();
+    // The options: mode 0 the environment, 1 the translation options of the active document
+    // window's direction (any other mode nothing), opened at the dictionary page with pageFlag and
+    // with page as the dictionary to select. The sheet's result; 2 when it did not run.
+    virtual int OpenOptionSheet(int mode, bool pageFlag, int page);
     // The document manager with the EJ and JE templates; null before start-up made it.
     wxDocManager* GetDocManager() const { return m_docManager.get(); }
     // The shared-file manager: started at the end of start-up (non-zero: configured, the main
@@ -130,6 +134,8 @@ public:
 
 private:
     void addSteps(const CtaMiroCommandLineInfo& cmdInfo);
+    // Lets the options open in their window and reach the main frame, documents and memory.
+    void installOptionHooks();
     // Opens a file once the current event is handled; done, when given, learns whether it opened.
     void queueOpen(const std::string& path, std::function<void(bool)> done);
 

@@ -1,6 +1,7 @@
 #include "project/CtaMiroAppLink.h"
 
 #include "modules/data/CdataAppParam.h"
+#include "modules/opt/CoptOptionLauncher.h"
 #include "project/CtaMiroApp.h"
 #include "project/CtaMiroChildFrame.h"
 #include "project/CtaMiroMainFrame.h"
@@ -85,4 +86,9 @@ CtaMiroChildFrame* CtaMiroAppLink::FindFrame(const void* target) const
             return child;
     }
     return nullptr;
+}
+
+void CtaMiroAppLink::ShowTranslationSettings(CcmdFrameLink*, int)
+{
+    CoptOptionLauncher::OpenOptionSheet(m_app.GetAppParam(), 1, 0, false, true);
 }

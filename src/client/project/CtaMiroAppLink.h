@@ -28,6 +28,8 @@ public:
     int GetEngineTimeOut() override;
     int GetMultiTranMax() override;
     void PumpOneMessage() override;
+    // The translation settings (36170): written to the style's file also after Cancel.
+    void ShowTranslationSettings(CcmdFrameLink* frame, int direction) override;
 
     // The live document window that is, or whose view is, the target of a posted command; null
     // when the window went since.

@@ -433,6 +433,12 @@ void CtaMiroMainFrame::bindCommands()
     // New documents; not while one is being opened.
     for (unsigned id : {36101u, 36102u, 38210u})
         bindId(id, [this, id] { runFileNew(id); });
+    // The environment settings.
+    bindId(36039, [] {
+        if (auto* app = miroApp())
+            app->OpenOptionSheet(0, false, 0);
+    });
+    bindUI(36039, [](wxUpdateUIEvent& e) { e.Enable(miroApp() && miroApp()->GetAppParam()); });
     // The new-file command (Ctrl+N): the kinds the settings name.
     bindId(57600, [] {
         if (auto* app = miroApp())

@@ -344,8 +344,12 @@ long CtaMiroView::OnRegisteredMessage(const std::string& name, int wparam)
         if (wparam != 1)
             return 0;
         CtraceApi::TraceInfo("CtaMiroView.cpp", __LINE__, 8);
-        CtraceApi::TraceFile("辞書リスト変更通知 index = %d", 0);
-        // The option sheet opens here once the program has one.
+        // The dictionary pane does not offer a chosen dictionary yet: the sheet selects the first.
+        const int index = 0;
+        CtraceApi::TraceFile("辞書リスト変更通知 index = %d", index);
+        auto* app = dynamic_cast<CtaMiroApp*>(wxApp::GetInstance());
+        if (app && m_pCurEdit && !m_pCurEdit->IsTrsBusy())
+            app->OpenOptionSheet(1, true, index);
         return 0;
     }
     if (name != CappMessage::kEditChangeEquiv || !pane || !edit)

@@ -155,6 +155,11 @@ public:
     const std::vector<DbookmarkCategory>& GetBookmarkCategories() const { return m_bookmarkCategories; }
     void SetBookmarkCategories(std::vector<DbookmarkCategory> list) { m_bookmarkCategories = std::move(list); }
 
+    // Raised while an environment settings file is being imported: the bookmark categories then
+    // flow from the settings into the options, not back.
+    bool IsImporting() const { return m_bImporting; }
+    void SetImporting(bool importing) { m_bImporting = importing; }
+
     // The type of the file being opened or saved (9: the Ruk edition's pair document).
     int GetCurrentFileType() const { return m_nCurrentFileType; }
     void SetCurrentFileType(int type) { m_nCurrentFileType = type; }
@@ -350,4 +355,5 @@ private:
     int m_nCurrentFileType = 0;
     bool m_bGrammarCheckerRunning = false;
     bool m_bSecondDictList = false;
+    bool m_bImporting = false;
 };

@@ -1,0 +1,116 @@
+#include "RunningAppTest.h"
+
+#include "modules/data/CdataAppParam.h"
+#include "modules/docparam/CdataDocParam.h"
+#include "modules/opt/CoptOptionPropertySheet.h"
+
+#include <wx/bookctrl.h>
+#include <wx/button.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+
+namespace {
+
+const auto* const kSession = ::testing::AddGlobalTestEnvironment(new WxSession);
+
+class CoptOptionSheetWindow : public RunningAppTest {
+protected:
+    // What a sheet showed while it was open.
+    struct Seen {
+        std::string caption;
+        std::vector<std::string> tabs;
+        bool hasStyleEdit = false;
+        bool styleEditable = false;
+        std::string styleName;
+        bool hasReset = false;
+    };
+
+    // Runs the command; once the sheet is open, looks at it, saves a screenshot, does what the
+    // test asks (null: nothing) and closes it with the button. False when no sheet opened.
+    bool WhileSheetOpen(const std::function<void()>& command, const std::string& screenshot, Seen& seen,
+                        int closeWith, const std::function<void(CoptOptionPropertySheet&)>& act = nullptr)
+    {
+        bool opened = false;
+        wxTimer timer;
+        timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            for (wxWindow* window : wxTopLevelWindows) {
+                auto* sheet = dynamic_cast<CoptOptionPropertySheet*>(window);
+                if (!sheet || !sheet->IsModal())
+                    continue;
+                timer.Stop();
+                opened = true;
+                seen.caption = sheet->GetTitle().ToStdString(wxConvUTF8);
+                for (size_t i = 0; i < sheet->GetBookCtrl()->GetPageCount(); ++i)
+                    seen.tabs.push_back(sheet->GetBookCtrl()->GetPageText(i).ToStdString(wxConvUTF8));
+                seen.hasStyleEdit = sheet->GetStyleEdit() != nullptr;
+                seen.styleEditable = seen.hasStyleEdit && sheet->GetStyleEdit()->IsEditable();
+                seen.styleName = seen.hasStyleEdit ? sheet->GetStyleEdit()->GetValue().ToStdString(wxConvUTF8) : "";
+                seen.hasReset = sheet->GetResetButton() != nullptr;
+                for (int i = 0; i < 10; ++i)
+                    wxTheApp->Yield(true);
+                shootFrame(sheet, screenshot);
+                if (act)
+                    act(*sheet);
+                wxCommandEvent click(wxEVT_BUTTON, closeWith);
+                click.SetEventObject(sheet->FindWindow(closeWith));
+                sheet->GetEventHandler()->ProcessEvent(click);
+                return;
+            }
+        });
+        timer.Start(50);
+        command();
+        timer.Stop();
+        Pump();
+        return opened;
+    }
+};
+
+TEST_F(CoptOptionSheetWindow, EnvironmentSettingsWithoutADocumentShowTheWebSystemAndOtherPages)
+{
+    Seen seen;
+    m_app->GetAppParam()->GetFileSetting().BackupInterval = 40;
+    ASSERT_TRUE(WhileSheetOpen([&] { m_frame->RunCommand(36039); }, "option-sheet-environment.png", seen, wxID_OK,
+                               [](CoptOptionPropertySheet& sheet) {
+                                   EXPECT_EQ(sheet.OnOptRequest(EoptRequest::OPTREQ_RESET_ENV, 0), 0);
+                               }));
+    EXPECT_EQ(seen.caption, "環境設定");
+    EXPECT_EQ(seen.tabs, (std::vector<std::string>{"Web検索", "システム", "設定ファイル"}));
+    EXPECT_FALSE(seen.hasStyleEdit);
+    EXPECT_TRUE(seen.hasReset) << "the environment sheet always has Reset";
+    EXPECT_EQ(m_app->GetAppParam()->GetFileSetting().BackupInterval, 10) << "reset-all then OK stored the defaults";
+}
+
+TEST_F(CoptOptionSheetWindow, TranslationSettingsOfAnEJWindowShowItsFixedStyle)
+{
+    m_frame->RunCommand(36101);
+    Pump();
+    Seen seen;
+    ASSERT_TRUE(WhileSheetOpen([&] { m_frame->RunCommand(36170); },
+                               "option-sheet-translation-ej.png", seen, wxID_CANCEL));
+    EXPECT_EQ(seen.caption, "翻訳設定(EJ)");
+    EXPECT_EQ(seen.tabs, (std::vector<std::string>{"翻訳モード", "訳語", "辞書", "英文チェック"}));
+    EXPECT_TRUE(seen.hasStyleEdit);
+    EXPECT_FALSE(seen.styleEditable) << "a style that is not the user's own keeps its name";
+    EXPECT_TRUE(seen.hasReset);
+}
+
+TEST_F(CoptOptionSheetWindow, AUserStylesSheetHasAnEditableNameAndNoReset)
+{
+    m_frame->RunCommand(36101);
+    Pump();
+    CdataAppParam& app = *m_app->GetAppParam();
+    app.GetStyleList().AddStyle("私のスタイル", 0, kStyleKindUser);
+    app.SetStyleName(0, "私のスタイル");
+    Seen seen;
+    ASSERT_TRUE(WhileSheetOpen([&] { m_app->OpenOptionSheet(1, false, 0); }, "option-sheet-user-style.png", seen,
+                               wxID_OK, [](CoptOptionPropertySheet& sheet) {
+                                   sheet.GetStyleEdit()->SetValue(wxString::FromUTF8("改名したスタイル"));
+                               }));
+    EXPECT_TRUE(seen.styleEditable);
+    EXPECT_EQ(seen.styleName, "私のスタイル");
+    EXPECT_FALSE(seen.hasReset);
+    EXPECT_EQ(app.GetStyleName(0), "改名したスタイル") << "OK took the edited name";
+    EXPECT_TRUE(app.GetStyleList().FindStyle("改名したスタイル", 0, kStyleKindUser));
+}
+
+}  // namespace
