@@ -73,6 +73,10 @@ public:
     // vesk::Exception with the reason.
     void ReadDocument(const std::wstring& path, int codePage, int translationType, CdataNBase* doc,
                       int32_t& fileType);
+    // Counts the words of the originals of the imported pair document, publishing WordCount every
+    // ten words and raising Progress per entry; throws the cancellation (information) when Cancel
+    // was called. On the worker thread, or wherever the document is read alone.
+    int32_t CountEntries(CdataNBase& doc, int32_t fileType);
     // The words of one original: its tokens between spaces, except a bare line break.
     static int CountWordsOfText(std::string_view text);
     // "message [source file (line)]".
@@ -88,7 +92,6 @@ public:
 private:
     explicit WordCounter(IwordCountHost& host);
     void Initialize();
-    int32_t CountEntries(CdataNBase& doc, int32_t fileType);
     void readOoxml(CdataNBase& doc, int16_t direction, int32_t fileType, const std::string& path,
                    const std::wstring& original);
 
