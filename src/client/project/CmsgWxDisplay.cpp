@@ -3,6 +3,7 @@
 #include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/msgdlg.h>
+#include <wx/thread.h>
 #include <wx/utils.h>
 
 #include "notifex/CmsgStderrDisplay.h"
@@ -46,6 +47,14 @@ int CmsgWxDisplay::Show(const CmsgRequest& request)
 {
     if (!wxTheApp || !wxTheApp->IsGUI())
         return CmsgStderrDisplay().Show(request);
+    // A worker thread (the word count's imports) touches no window: its message is shown by the GUI
+    // thread once the current event is handled, and a question gets the answer of a message box.
+    if (!wxIsMainThread()) {
+        CmsgRequest posted = request;
+        posted.owner = nullptr;
+        wxTheApp->CallAfter([posted] { CmsgWxDisplay().Show(posted); });
+        return request.isQuestion() ? CmsgResult::kCancel : CmsgResult::kOk;
+    }
     if (request.type & CmsgType::kBeep)
         wxBell();
     if (request.text.empty())

@@ -9,6 +9,7 @@
 #include "modules/frame/CframeViewGeometry.h"
 #include "notifex/CtraceApi.h"
 #include "project/CtaMiroApp.h"
+#include "project/CtaMiroWordCountHost.h"
 #include "project/CtaMiroChildFrame.h"
 #include "project/CtaMiroDoc.h"
 #include "project/CtaMiroMainFrame.h"
@@ -623,6 +624,10 @@ void CtaMiroView::RunViewCommand(unsigned id)
         OnWindowSplit();
         return;
     }
-    // Printing, the preview, the word count and the terminology extraction join later.
+    if (id == 38049) {
+        CtaMiroRunWordCount(m_pFrame ? m_pFrame->GetMainFrame() : nullptr);
+        return;
+    }
+    // Printing, the preview and the terminology extraction join later.
     m_journal.push_back("view " + std::to_string(id));
 }

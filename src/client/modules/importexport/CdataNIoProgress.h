@@ -17,7 +17,8 @@ public:
 };
 
 // Makes the progress window of one import; may answer null. Without a maker, imports show only
-// their status messages.
+// their status messages. The maker belongs to the thread that installed it (its windows are the GUI
+// thread's): an import on any other thread gets no progress window.
 using DdataNIoProgressMaker = std::function<std::unique_ptr<IdataNIoProgress>()>;
 void SetIoProgressMaker(DdataNIoProgressMaker maker);
 std::unique_ptr<IdataNIoProgress> MakeIoProgress();
