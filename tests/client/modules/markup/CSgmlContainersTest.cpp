@@ -3,6 +3,10 @@
 #include "modules/markup/CSpPool.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
+
+#include <cstdio>
+#include <vector>
 
 #include <cstdint>
 #include <string>
@@ -65,17 +69,27 @@ TEST(SgmlNames, ClearEmptiesTheIndexAndKeepsItsArray)
 
 TEST(SgmlNames, DegenerateTreesClearWithoutRecursion)
 {
-    // Names added in order make the unbalanced tree a list as deep as it is long.
+    // Names added in order make the unbalanced tree a list as deep as it is long; it is cleared on
+    // a thread with a small stack, which a walk costing stack per level would overflow.
     CStrPtrContainer set;
     std::vector<std::string> names;
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0; i < 10000; ++i) {
         char name[16];
         std::snprintf(name, sizeof name, "n%07d", i);
         names.emplace_back(name);
     }
     for (const std::string& n : names) set.Add(n.c_str(), 1);
-    EXPECT_EQ(set.GetIndex().GetCount(), 20000);
-    set.Clear();
+    EXPECT_EQ(set.GetIndex().GetCount(), 10000);
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, 128 * 1024);
+    pthread_t thread;
+    ASSERT_EQ(pthread_create(&thread, &attributes, [](void* tree) -> void* {
+        static_cast<CStrPtrContainer*>(tree)->Clear();
+        return nullptr;
+    }, &set), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
     EXPECT_EQ(set.GetIndex().GetCount(), 0);
 }
 
