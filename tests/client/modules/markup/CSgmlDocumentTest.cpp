@@ -91,6 +91,19 @@ TEST(SgmlDocumentTokens, ErrorLinesCountFromTheProlog)
     EXPECT_EQ(run.doc.GetParseErrorCount(), 1);
 }
 
+TEST(SgmlDocumentTokens, JisInputEndsTheInstance)
+{
+    CmsgScopedRecorder boxes;
+    SgmlRun run;
+    // The input ends inside the tag: the parse fails after the message.
+    EXPECT_EQ(run.Parse("<!DOCTYPE p [<!ELEMENT p - - (#PCDATA)>]><p a='x\x1b$By'>text</p>"), -1);
+    EXPECT_EQ(run.Log().rfind("error: 入力ファイルはJISコードでエンコードされています。", 0), 0u) << run.Log();
+    SgmlRun between;
+    EXPECT_EQ(between.Parse("<!DOCTYPE p [<!ELEMENT p - - (#PCDATA)>]><p>text\x1b$Bmore</p>"), 0);
+    EXPECT_EQ(between.Log(), "error: 入力ファイルはJISコードでエンコードされています。");
+    EXPECT_EQ(between.Tokens(), "1:<p> 4:text");
+}
+
 TEST(SgmlDocumentParse, OnlyFifteenDtdFilesAreRead)
 {
     CmsgScopedRecorder boxes;
