@@ -1,6 +1,6 @@
-#include "modules/markup/CNameStr.h"
+#include "SgmlTestSupport.h"
+
 #include "modules/markup/CSgmlContainers.h"
-#include "modules/markup/CSpPool.h"
 
 #include <gtest/gtest.h>
 #include <pthread.h>
@@ -18,6 +18,7 @@ constexpr int kTestChain = 3;
 
 TEST(SgmlNames, CaseFoldedNamesShareTheFirstSpelling)
 {
+    SgmlResetProcessState();
     const char* first = SgmlInternName("Body");
     ASSERT_NE(first, nullptr);
     EXPECT_STREQ(first, "Body");
@@ -28,10 +29,10 @@ TEST(SgmlNames, CaseFoldedNamesShareTheFirstSpelling)
     EXPECT_STREQ(SgmlInternName("b"), "b");
     EXPECT_STREQ(SgmlInternName("w:instrText"), "w:instrText");
     EXPECT_STREQ(SgmlInternName("9x"), "9x");
-    SgmlClearNames();
+    SgmlResetProcessState();
     // After the table is emptied the next spelling is the first again.
     EXPECT_STREQ(SgmlInternName("BODY"), "BODY");
-    SgmlClearNames();
+    SgmlResetProcessState();
 }
 
 TEST(SgmlNames, RemovedNamesAreMarkedAndRevived)
@@ -95,7 +96,7 @@ TEST(SgmlNames, DegenerateTreesClearWithoutRecursion)
 
 TEST(SgmlArena, BlocksFitTheRequest)
 {
-    CSpPool::FreeChain(kTestChain);
+    SgmlResetProcessState();
     ASSERT_NE(CSpPool::Alloc(3, kTestChain), nullptr);
     EXPECT_EQ(CSpPool::CurrentBlockSize(kTestChain), 4096u);
     EXPECT_EQ(CSpPool::CurrentBlockFree(kTestChain), 4092u) << "3 bytes take 4";
