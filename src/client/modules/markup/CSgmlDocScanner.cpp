@@ -252,8 +252,10 @@ int ScanTag(SGMLDOC_STYPE& value, SGMLDOC_LTYPE& location)
     const bool isValue = g.bValue;
     g.bValue = false;
     if (c == '\'' || c == '"') {
-        const char* close = static_cast<const char*>(std::memchr(p + 1, c, rest - 1));
-        return Take(VALUE, close != nullptr ? static_cast<size_t>(close - p) + 1 : rest, location);
+        // A quoted value ends at its mark, or before JIS text, which ends the input.
+        size_t n = 1;
+        while (n < rest && p[n] != c && !IsJisEscape(p + n, rest - n)) ++n;
+        return Take(VALUE, n < rest && p[n] == c ? n + 1 : n, location);
     }
     if (c == '(') {
         size_t depth = 0;
@@ -277,7 +279,7 @@ int ScanTag(SGMLDOC_STYPE& value, SGMLDOC_LTYPE& location)
     size_t n = 0;
     while (n < rest) {
         const char d = p[n];
-        if (IsBlank(d) || d == '>' || d == '<' || d == '"' || d == '\'' || d == '=') break;
+        if (IsBlank(d) || d == '>' || d == '<' || d == '"' || d == '\'' || d == '=' || IsJisEscape(p + n, rest - n)) break;
         if (d == '/' && (!isValue || n == 0 || (n + 1 < rest && p[n + 1] == '>'))) break;
         ++n;
     }

@@ -5,7 +5,10 @@
 #include "modules/markup/CSpPool.h"
 #include "modules/markup/SgmlParseState.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 
 namespace {
 
@@ -258,6 +261,15 @@ void MovePast(CSgmlElement& element, CStrPtrContainer& set, const char* name)
     if (group != nullptr && (group->chOccurrence == '*' || group->chOccurrence == '+')) AddFirstNames(group->List(), set);
 }
 
+// Counts by interned name: one pointer stands for a name in every spelling.
+using NameCounts = std::unordered_map<const char*, int32_t>;
+
+void Count(const CModelindex& names, NameCounts& counts, int32_t step)
+{
+    const auto& index = names.GetIndex();
+    for (int32_t k = 0; k < index.GetCount(); ++k) counts[(*index[k])->Text()] += step;
+}
+
 bool HoldsPcdata(const CSgmlElement* element) { return element != nullptr && element->modelNames.Holds("#PCDATA"); }
 
 // Whether element's model, at the first level of a sequence, names an element with an omissible
@@ -281,6 +293,14 @@ void CSgmlDocument::BuildTree()
     m_nFirstTop = -1;
     const std::string& doctype = SgmlState().strDoctypeName;
     std::vector<Frame> stack;
+    // Open elements, and the names the open elements include and exclude, counted by interned
+    // name, so that deep nesting costs no search of the whole stack per tag.
+    NameCounts openNames;
+    NameCounts included;
+    NameCounts excluded;
+    int32_t knownToken = -1;
+    size_t knownFrom = 0;
+    size_t knownAt = SIZE_MAX;
     int32_t topLast = -1;
     bool rootSeen = false;
     int implied = 0;
@@ -299,6 +319,21 @@ void CSgmlDocument::BuildTree()
             AddFirstNames(ModelList(*frame.pElement), *frame.expected);
         }
         stack.push_back(std::move(frame));
+        if (tag->pElement != nullptr) {
+            Count(tag->pElement->inclusions, included, 1);
+            Count(tag->pElement->exclusions, excluded, 1);
+        }
+        ++openNames[tag->pName];
+        knownToken = -1;
+    };
+    auto close = [&] {
+        if (CSgmlElement* element = stack.back().pElement) {
+            Count(element->inclusions, included, -1);
+            Count(element->exclusions, excluded, -1);
+        }
+        const auto* openTag = static_cast<const CSgmlTag*>(m_nodes[static_cast<size_t>(stack.back().nNode)].pOpen);
+        --openNames[openTag->pName];
+        stack.pop_back();
     };
     auto leaf = [&](CSgmlPos* pos) {
         pos->byUsed = 1;
@@ -306,10 +341,29 @@ void CSgmlDocument::BuildTree()
         m_nodes[static_cast<size_t>(node)].nFirstChild = -1;
         AppendChild(stack.back().nNode, stack.back().nLastChild, node);
     };
-    auto inStack = [&](const char* name, CModelindex CSgmlElement::*index) {
-        for (const Frame& f : stack) {
-            if (f.pElement != nullptr && (f.pElement->*index).Holds(name)) return true;
+    auto inStack = [](const char* name, const NameCounts& counts) {
+        const auto found = counts.find(name);
+        return found != counts.end() && found->second > 0;
+    };
+    // Whether an open element, from the innermost outwards, has the token's name among its model
+    // names or implies an element holding it. Asked again for the same token after each close, the
+    // search goes on downwards from where it stopped.
+    auto known = [&](int32_t token, const char* name) {
+        if (knownToken != token) {
+            knownToken = token;
+            knownFrom = stack.size();
+            knownAt = SIZE_MAX;
         }
+        if (knownAt != SIZE_MAX && knownAt < stack.size()) return true;
+        for (size_t k = std::min(knownFrom, stack.size()); k-- > 0;) {
+            const CSgmlElement* o = stack[k].pElement;
+            if (o != nullptr && (o->modelNames.Holds(name) || ImpliesAtFirstLevel(*this, *o, name))) {
+                knownAt = knownFrom = k;
+                return true;
+            }
+        }
+        knownFrom = 0;
+        knownAt = SIZE_MAX;
         return false;
     };
     // In the model of a sequence: the decision for a start tag in the expected set; 1 accept,
@@ -361,9 +415,9 @@ void CSgmlDocument::BuildTree()
                 } else if (SameName(tag->pName, doctype.c_str())) {
                     ++i;
                 } else {
-                    open(ImpliedTag(FindElement(doctype.c_str())));
-                    CSgmlTag* root = m_implied.back();
+                    CSgmlTag* root = ImpliedTag(FindElement(doctype.c_str()));
                     if (root->pName == nullptr) root->pName = SgmlInternName(doctype.c_str());
+                    open(root);
                     rootSeen = true;
                 }
             } else if (token->nKind == CSgmlPos::kData) {
@@ -393,25 +447,24 @@ void CSgmlDocument::BuildTree()
             if (SameName(name, openTag->pName)) {
                 token->byUsed = 1;
                 m_nodes[static_cast<size_t>(f.nNode)].pClose = token;
-                stack.pop_back();
+                close();
                 ++i;
                 continue;
             }
-            bool close = e == nullptr ? false : e->CannotHoldElements();
-            if (!close && stack.size() >= 2) {
+            bool ends = e != nullptr && e->CannotHoldElements();
+            if (!ends && stack.size() >= 2) {
                 if (omissibleEnd) {
-                    for (size_t k = 0; k + 1 < stack.size() && !close; ++k) {
-                        const auto* t = static_cast<const CSgmlTag*>(m_nodes[static_cast<size_t>(stack[k].nNode)].pOpen);
-                        close = SameName(name, t->pName);
-                    }
+                    // E's own name was handled above: any other count is an outer element's.
+                    const auto open = openNames.find(name);
+                    ends = open != openNames.end() && open->second > 0;
                 } else {
                     const Frame& parent = stack[stack.size() - 2];
                     const auto* t = static_cast<const CSgmlTag*>(m_nodes[static_cast<size_t>(parent.nNode)].pOpen);
-                    close = SameName(name, t->pName);
+                    ends = SameName(name, t->pName);
                 }
             }
-            if (close) {
-                stack.pop_back();
+            if (ends) {
+                close();
                 continue;
             }
             leaf(token);
@@ -426,9 +479,9 @@ void CSgmlDocument::BuildTree()
             decision = kClose;
         } else if (omissibleEnd && e->CannotHoldElements()) {
             decision = kClose;
-        } else if (inStack(name, &CSgmlElement::exclusions)) {
+        } else if (inStack(name, excluded)) {
             decision = kClose;
-        } else if (inStack(name, &CSgmlElement::inclusions)) {
+        } else if (inStack(name, included)) {
             decision = kAccept;
         } else if (e->modelNames.Holds(name)) {
             if (f.expected != nullptr && f.expected->GetIndex().GetCount() > 0) {
@@ -452,12 +505,7 @@ void CSgmlDocument::BuildTree()
                 decision = kImply;
             } else {
                 decision = kClose;
-                bool known = false;
-                for (size_t k = stack.size(); k-- > 0 && !known;) {
-                    CSgmlElement* o = stack[k].pElement;
-                    known = o != nullptr && (o->modelNames.Holds(name) || ImpliesAtFirstLevel(*this, *o, name));
-                }
-                if (!known) StructureWarning(std::string("開始タグの構造(") + (name != nullptr ? name : "") + ")!\r\n");
+                if (!known(i, name)) StructureWarning(std::string("開始タグの構造(") + (name != nullptr ? name : "") + ")!\r\n");
             }
         }
         if (decision == kImply && ++implied > kMaxImpliedChain) decision = kAccept;
@@ -467,7 +515,7 @@ void CSgmlDocument::BuildTree()
             open(tag);
             ++i;
             break;
-        case kClose: stack.pop_back(); break;
+        case kClose: close(); break;
         case kImply: open(ImpliedTag(x)); break;
         }
     }

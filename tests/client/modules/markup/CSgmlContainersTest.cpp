@@ -1,8 +1,12 @@
-#include "modules/markup/CNameStr.h"
+#include "SgmlTestSupport.h"
+
 #include "modules/markup/CSgmlContainers.h"
-#include "modules/markup/CSpPool.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
+
+#include <cstdio>
+#include <vector>
 
 #include <cstdint>
 #include <string>
@@ -14,6 +18,7 @@ constexpr int kTestChain = 3;
 
 TEST(SgmlNames, CaseFoldedNamesShareTheFirstSpelling)
 {
+    SgmlResetProcessState();
     const char* first = SgmlInternName("Body");
     ASSERT_NE(first, nullptr);
     EXPECT_STREQ(first, "Body");
@@ -24,10 +29,10 @@ TEST(SgmlNames, CaseFoldedNamesShareTheFirstSpelling)
     EXPECT_STREQ(SgmlInternName("b"), "b");
     EXPECT_STREQ(SgmlInternName("w:instrText"), "w:instrText");
     EXPECT_STREQ(SgmlInternName("9x"), "9x");
-    SgmlClearNames();
+    SgmlResetProcessState();
     // After the table is emptied the next spelling is the first again.
     EXPECT_STREQ(SgmlInternName("BODY"), "BODY");
-    SgmlClearNames();
+    SgmlResetProcessState();
 }
 
 TEST(SgmlNames, RemovedNamesAreMarkedAndRevived)
@@ -65,23 +70,33 @@ TEST(SgmlNames, ClearEmptiesTheIndexAndKeepsItsArray)
 
 TEST(SgmlNames, DegenerateTreesClearWithoutRecursion)
 {
-    // Names added in order make the unbalanced tree a list as deep as it is long.
+    // Names added in order make the unbalanced tree a list as deep as it is long; it is cleared on
+    // a thread with a small stack, which a walk costing stack per level would overflow.
     CStrPtrContainer set;
     std::vector<std::string> names;
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0; i < 10000; ++i) {
         char name[16];
         std::snprintf(name, sizeof name, "n%07d", i);
         names.emplace_back(name);
     }
     for (const std::string& n : names) set.Add(n.c_str(), 1);
-    EXPECT_EQ(set.GetIndex().GetCount(), 20000);
-    set.Clear();
+    EXPECT_EQ(set.GetIndex().GetCount(), 10000);
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, 128 * 1024);
+    pthread_t thread;
+    ASSERT_EQ(pthread_create(&thread, &attributes, [](void* tree) -> void* {
+        static_cast<CStrPtrContainer*>(tree)->Clear();
+        return nullptr;
+    }, &set), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
     EXPECT_EQ(set.GetIndex().GetCount(), 0);
 }
 
 TEST(SgmlArena, BlocksFitTheRequest)
 {
-    CSpPool::FreeChain(kTestChain);
+    SgmlResetProcessState();
     ASSERT_NE(CSpPool::Alloc(3, kTestChain), nullptr);
     EXPECT_EQ(CSpPool::CurrentBlockSize(kTestChain), 4096u);
     EXPECT_EQ(CSpPool::CurrentBlockFree(kTestChain), 4092u) << "3 bytes take 4";

@@ -91,6 +91,19 @@ TEST(SgmlDocumentTokens, ErrorLinesCountFromTheProlog)
     EXPECT_EQ(run.doc.GetParseErrorCount(), 1);
 }
 
+TEST(SgmlDocumentTokens, JisInputEndsTheInstance)
+{
+    CmsgScopedRecorder boxes;
+    SgmlRun run;
+    // The input ends inside the tag: the parse fails after the message.
+    EXPECT_EQ(run.Parse("<!DOCTYPE p [<!ELEMENT p - - (#PCDATA)>]><p a='x\x1b$By'>text</p>"), -1);
+    EXPECT_EQ(run.Log().rfind("error: 入力ファイルはJISコードでエンコードされています。", 0), 0u) << run.Log();
+    SgmlRun between;
+    EXPECT_EQ(between.Parse("<!DOCTYPE p [<!ELEMENT p - - (#PCDATA)>]><p>text\x1b$Bmore</p>"), 0);
+    EXPECT_EQ(between.Log(), "error: 入力ファイルはJISコードでエンコードされています。");
+    EXPECT_EQ(between.Tokens(), "1:<p> 4:text");
+}
+
 TEST(SgmlDocumentParse, OnlyFifteenDtdFilesAreRead)
 {
     CmsgScopedRecorder boxes;
@@ -178,6 +191,11 @@ TEST(SgmlDocumentHostile, BadInputEndsNormally)
     const std::string dtd = "<!ELEMENT d - - (d|#PCDATA)*>";
     std::string deep;
     for (int i = 0; i < 100000; ++i) deep += "<d>";
+    std::string strays;
+    for (int i = 0; i < 100000; ++i) strays += "</x>";
+    std::string omissible;
+    for (int i = 0; i < 100000; ++i) omissible += "<e>";
+    const std::string nest = "<!ELEMENT r - - (d)*><!ELEMENT d - - (d|#PCDATA)*><!ELEMENT e - O (e|#PCDATA)* -(z) +(i)>";
     const std::vector<std::pair<const char*, std::string>> cases = {
         {"truncated tag", Doc("d", dtd, "<d>text<d")},
         {"unterminated comment", Doc("d", dtd, "<d><!-- open")},
@@ -186,7 +204,8 @@ TEST(SgmlDocumentHostile, BadInputEndsNormally)
         {"NUL bytes", Doc("d", dtd, std::string("<d>a\0b<\0d>\0", 12))},
         {"a 1 MB line", Doc("d", dtd, "<d>" + std::string(1 << 20, 'x'))},
         {"a 1 MB tag", Doc("d", dtd, "<d " + std::string(1 << 20, 'a') + ">")},
-        {"deep nesting", Doc("d", dtd, deep)},
+        {"deep nesting", Doc("r", nest, "<r>" + deep + "x")},
+        {"deep nesting with exceptions, omissible end tags and strays", Doc("r", nest, "<r>" + omissible + strays + "<q>")},
         {"entity loop", "<!DOCTYPE d [ <!ENTITY % a '%b;'> <!ENTITY % b '%a;'> %a; ]><d>"},
         {"truncated DOCTYPE", "<!DOCTYPE d [ <!ELEMENT d - - ("},
         {"nested groups", "<!DOCTYPE d [ <!ELEMENT d - - " + std::string(100000, '(') + "]><d>"},

@@ -103,6 +103,7 @@ std::string NestedEntities(int levels)
 
 TEST(SgmlDtd, SixteenNestedEntitiesExpandAndTheSeventeenthFails)
 {
+    CmsgScopedRecorder boxes;
     {
         SgmlRun run;
         EXPECT_EQ(run.Parse("", {NestedEntities(16)}), 0);

@@ -10,6 +10,14 @@
 #include <string>
 #include <vector>
 
+// The parser's names and arena are process-wide: a test that looks at them starts from an empty
+// name table and empty chains (no document may be alive).
+inline void SgmlResetProcessState()
+{
+    SgmlClearNames();
+    for (int chain = 0; chain < CSpPool::kChains; ++chain) CSpPool::FreeChain(chain);
+}
+
 // Parses markup written to files of a test folder and shows the result as text.
 class SgmlRun
 {
