@@ -158,12 +158,16 @@ TEST_F(CoptOptionSheetTest, ReopeningStartsOnTheLastPageUnlessTheDictionaryPageI
     openEJ();
     auto first = sheetFor(1);
     first->m_nAnswer = CoptOptionSheet::IDCANCEL;
-    first->m_action = [](ScriptedSheet& s) { s.OnDestroy(3, CoptOptionSheet::IDCANCEL); };
+    first->m_action = [](ScriptedSheet& s) { s.m_nActivePage = 3; };
     first->DoModal();
+    EXPECT_EQ(first->m_nFirstPage, 0);
     auto second = sheetFor(1);
-    EXPECT_EQ(second->GetFirstPage(), first->m_nFirstPage == 0 ? 0 : 3);
+    EXPECT_EQ(second->GetFirstPage(), 3);
     second->m_bOpenDictPage = true;
     EXPECT_EQ(second->GetFirstPage(), 2);
+    m_app->RemoveDocParam(&m_frame);
+    openJE();
+    EXPECT_EQ(sheetFor(1)->GetFirstPage(), 0) << "each direction remembers its own page";
 }
 
 TEST_F(CoptOptionSheetTest, ExportThenImport)
