@@ -2,6 +2,7 @@
 
 #include "OptFixture.h"
 #include "WholeFile.h"
+#include "commonvault/CsharedFileMgr.h"
 #include "modules/opt/CoptStandInPage.h"
 #include "notifex/CmsgRecordingDisplay.h"
 
@@ -151,6 +152,20 @@ TEST_F(CoptOptionSheetTest, CancelInTheTranslationScopeMergesTheDictionaryPage)
     EXPECT_EQ(sheet->DoModal(), CoptOptionSheet::IDCANCEL);
     ASSERT_GE(m_model->m_dict.current.FindPath("/d/created"), 0);
     EXPECT_EQ(m_model->m_dict.current.m_rows[static_cast<size_t>(m_model->m_dict.current.FindPath("/d/created"))]->m_nKind, 3);
+}
+
+TEST_F(CoptOptionSheetTest, TheTranslationSheetAsksTheOtherInstancesToCloseTheirUserDictionaries)
+{
+    openEJ();
+    CsharedFileMgr* shared = CsharedFileMgr::Initialize(userFolder());
+    ASSERT_NE(shared, nullptr);
+    std::vector<int> broadcasts;
+    shared->SetBroadcaster([&](int kind) { broadcasts.push_back(kind); });
+    sheetFor(0, "環境設定")->DoModal();
+    EXPECT_TRUE(broadcasts.empty()) << "the environment sheet leaves the dictionaries alone";
+    sheetFor(1)->DoModal();
+    CsharedFileMgr::Terminate();
+    EXPECT_EQ(broadcasts, std::vector<int>{0}) << "kind 0: the user dictionaries";
 }
 
 TEST_F(CoptOptionSheetTest, ReopeningStartsOnTheLastPageUnlessTheDictionaryPageIsAsked)
