@@ -455,6 +455,8 @@ int CtaMiroApp::ExitInstance()
     CtraceApi::TraceFile("CtaMiroApp::ExitInstance()\n");
     if (CcmdAppLink::Get() == m_appLink.get())
         CcmdAppLink::Install(nullptr);
+    // The options' hooks reach this application and its windows.
+    CoptLaunchHooks::Get() = CoptLaunchHooks();
     m_startup.Shutdown();
     DuckEndGc();
     TerminateSharedFiles();

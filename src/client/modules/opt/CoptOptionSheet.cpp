@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "codepage/CodePage.h"
+#include "commonvault/CsharedFileMgr.h"
 #include "modules/data/CdataAppParam.h"
 #include "modules/docparam/CdataDocParam.h"
 #include "modules/opt/CoptDataMgr.h"
@@ -42,7 +43,7 @@ bool isUsableStyleName(const std::string& name)
 bool sharedFilesActive()
 {
     auto& active = CdataDocParamHooks::Get().sharedActive;
-    return active && active();
+    return active ? active() : CsharedFileMgr::GetInstance() != nullptr;
 }
 
 }  // namespace
@@ -148,8 +149,12 @@ int CoptOptionSheet::DoModal()
     if (auto* dict = dynamic_cast<IoptDictPage*>(GetPage(EoptPage::Dict)))
         dict->SetDictSelect(m_nDictSelect);
     const bool translation = IsTranslationScope();
-    if (translation && m_pAppParam)
+    if (translation && m_pAppParam) {
         m_pAppParam->CloseUserDicts(m_nDirection);
+        // The program's other instances close theirs too, so that the dictionaries can be changed.
+        if (CsharedFileMgr* shared = CsharedFileMgr::GetInstance())
+            shared->BroadcastCloseAllUserDict();
+    }
     const int result = RunModal(first);
     if (result == IDOK) {
         for (IoptPage* page : m_added)

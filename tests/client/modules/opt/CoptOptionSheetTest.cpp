@@ -2,6 +2,7 @@
 
 #include "OptFixture.h"
 #include "WholeFile.h"
+#include "commonvault/CsharedFileMgr.h"
 #include "modules/opt/CoptStandInPage.h"
 #include "notifex/CmsgRecordingDisplay.h"
 
@@ -153,17 +154,35 @@ TEST_F(CoptOptionSheetTest, CancelInTheTranslationScopeMergesTheDictionaryPage)
     EXPECT_EQ(m_model->m_dict.current.m_rows[static_cast<size_t>(m_model->m_dict.current.FindPath("/d/created"))]->m_nKind, 3);
 }
 
+TEST_F(CoptOptionSheetTest, TheTranslationSheetAsksTheOtherInstancesToCloseTheirUserDictionaries)
+{
+    openEJ();
+    CsharedFileMgr* shared = CsharedFileMgr::Initialize(userFolder());
+    ASSERT_NE(shared, nullptr);
+    std::vector<int> broadcasts;
+    shared->SetBroadcaster([&](int kind) { broadcasts.push_back(kind); });
+    sheetFor(0, "環境設定")->DoModal();
+    EXPECT_TRUE(broadcasts.empty()) << "the environment sheet leaves the dictionaries alone";
+    sheetFor(1)->DoModal();
+    CsharedFileMgr::Terminate();
+    EXPECT_EQ(broadcasts, std::vector<int>{0}) << "kind 0: the user dictionaries";
+}
+
 TEST_F(CoptOptionSheetTest, ReopeningStartsOnTheLastPageUnlessTheDictionaryPageIsAsked)
 {
     openEJ();
     auto first = sheetFor(1);
     first->m_nAnswer = CoptOptionSheet::IDCANCEL;
-    first->m_action = [](ScriptedSheet& s) { s.OnDestroy(3, CoptOptionSheet::IDCANCEL); };
+    first->m_action = [](ScriptedSheet& s) { s.m_nActivePage = 3; };
     first->DoModal();
+    EXPECT_EQ(first->m_nFirstPage, 0);
     auto second = sheetFor(1);
-    EXPECT_EQ(second->GetFirstPage(), first->m_nFirstPage == 0 ? 0 : 3);
+    EXPECT_EQ(second->GetFirstPage(), 3);
     second->m_bOpenDictPage = true;
     EXPECT_EQ(second->GetFirstPage(), 2);
+    m_app->RemoveDocParam(&m_frame);
+    openJE();
+    EXPECT_EQ(sheetFor(1)->GetFirstPage(), 0) << "each direction remembers its own page";
 }
 
 TEST_F(CoptOptionSheetTest, ExportThenImport)

@@ -113,6 +113,7 @@ TEST(CoptUtilTest, RadiosAndCombos)
     EXPECT_EQ(CoptUtil::GetCheckedRadio(&dialog, 20, 3), 2) << "an index past the group changes nothing";
     const char* table[] = {"a", "b", "c", nullptr};
     CoptUtil::FillComboTable(&dialog, 30, table, -1);
+    EXPECT_EQ(dialog.items.count(30), 0u) << "no such control: nothing happens";
     dialog.items[30];
     CoptUtil::FillComboTable(&dialog, 30, table, -1);
     EXPECT_EQ(dialog.items[30].strings.size(), 3u);

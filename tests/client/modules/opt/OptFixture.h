@@ -80,11 +80,12 @@ protected:
     {
         ++m_nRuns;
         m_nFirstPage = firstPage;
+        m_nActivePage = firstPage;
         if (!m_bEditSet)
             m_strEdit = m_strStyleName;
         if (m_action)
             m_action(*this);
-        OnDestroy(firstPage, m_nAnswer);
+        OnDestroy(m_nActivePage, m_nAnswer);
         return m_nAnswer;
     }
     void SetStyleText(const std::string& text) override { m_strEdit = text; }
@@ -97,4 +98,6 @@ public:
         m_bEditSet = true;
     }
     int m_nFirstPage = -1;
+    // The page active when the sheet closes; the first page unless the action turns to another.
+    int m_nActivePage = 0;
 };
