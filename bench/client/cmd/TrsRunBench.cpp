@@ -1,8 +1,13 @@
 // The translation run against the engine alone: 2,000 sentences of the Japanese manual pages
 // (manpages-ja) translated headless through the run (commands, states, pair document, engine
-// access on its worker, the command queue), and the same sentences through eg_translate_one in a
-// loop, in the same process on the same data folder. Prints both times, the ratio and the run's
-// overhead per sentence.
+// access on its worker, the command queue), and the same sentences, as the document hands them to
+// the engine, through eg_translate_one in a loop, in the same process on the same data folder. The
+// sentences are the first 2,000 that eg_translate_one translates on that folder. Prints the sentences each translated and, only when
+// both translated the same ones, both times, the ratio and the run's overhead per sentence;
+// otherwise an error (exit status 1).
+//
+// Usage: bench_trsrun [FOLDER]  FOLDER: a data folder (the built one, build/bench/dist/je);
+// without it the benchmark writes a small folder of its own.
 #include "TrsHarness.h"
 
 #include "api/EngineInterface.h"
@@ -18,7 +23,9 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <unordered_set>
@@ -32,6 +39,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Sentences of the manual pages in Shift-JIS, in page order, each once; limit: at most that many.
 std::vector<std::string> manualSentences(size_t limit)
 {
     std::vector<std::string> out;
@@ -65,6 +73,13 @@ std::vector<std::string> manualSentences(size_t limit)
     return out;
 }
 
+// eg_translate_one on a text as a caller without phrase spans asks it (mode 0); 0 when it translated.
+int translateAlone(const std::string& text, std::string& output)
+{
+    std::lock_guard engine(CengineAccessJE::EngineMutex());
+    return eg_translate_one(0, text.c_str(), nullptr, static_cast<int>(output.size()), output.data(), nullptr, nullptr);
+}
+
 bool writeDataFolder(const std::string& folder)
 {
     char* argv[] = {const_cast<char*>(WRITE_ENGINE_DATA), const_cast<char*>(folder.c_str()), nullptr};
@@ -78,23 +93,52 @@ double seconds(std::chrono::steady_clock::duration d) { return std::chrono::dura
 
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
     constexpr size_t kSentences = 2000;
-    const std::vector<std::string> sentences = manualSentences(kSentences);
-    if (sentences.size() < kSentences) {
-        std::fprintf(stderr, "not enough text: %zu sentences (manpages-ja installed?)\n", sentences.size());
-        return 1;
+    if (argc > 2) {
+        std::fprintf(stderr, "usage: %s [FOLDER]\n", argv[0]);
+        return 2;
     }
-    TestFolder data("bench-trsrun");
-    if (!writeDataFolder(data.Path().string())) {
-        std::fprintf(stderr, "cannot write the engine data folder\n");
-        return 1;
+    std::unique_ptr<TestFolder> written;
+    std::string folder;
+    if (argc == 2) {
+        folder = argv[1];
+    } else {
+        written = std::make_unique<TestFolder>("bench-trsrun");
+        folder = written->Path().string();
+        if (!writeDataFolder(folder)) {
+            std::fprintf(stderr, "cannot write the engine data folder\n");
+            return 1;
+        }
     }
     CengineAccessManage manage;
     DengineSet set[] = {{1, nullptr, nullptr}};
-    if (!manage.Init(data.Path().string().c_str(), 1, set) || manage.GetResultCode() != 0) {
-        std::fprintf(stderr, "the engine did not start (%d)\n", manage.GetResultCode());
+    if (!manage.Init(folder.c_str(), 1, set) || manage.GetResultCode() != 0) {
+        std::fprintf(stderr, "the engine did not start on %s (%d)\n", folder.c_str(), manage.GetResultCode());
+        return 1;
+    }
+
+    // The loop asks eg_translate_one what the run asks: each sentence as the pair document hands it
+    // to the engine. Both are timed on sentences the engine translates: a sentence it fails ends a
+    // run, and a loop that went past failures would time less work.
+    std::string output(65536, '\0');
+    const std::vector<std::string> read = manualSentences(SIZE_MAX);
+    std::vector<std::string> sentences, asked;
+    CtestPairDoc scratch;
+    size_t looked = 0;
+    for (; looked < read.size() && sentences.size() < kSentences; ++looked) {
+        scratch.Add(read[looked].c_str());
+        std::string engineText;
+        if (scratch.doc.GetOrgForTrans(scratch.doc.GetSentCount(), engineText, 1) > 0
+            && translateAlone(engineText, output) == 0) {
+            sentences.push_back(read[looked]);
+            asked.push_back(engineText);
+        }
+    }
+    if (sentences.size() < kSentences) {
+        std::fprintf(stderr, "not enough text: %zu sentences that the engine translates (manpages-ja installed?)\n",
+                     sentences.size());
         return 1;
     }
 
@@ -137,27 +181,42 @@ int main()
         app.Drain();
     }
     const double runTime = seconds(std::chrono::steady_clock::now() - runStart);
-    int translated = 0;
+    std::vector<int32_t> runMissed;
     for (int32_t s = 1; s <= pair.doc.GetSentCount(); ++s)
-        translated += (pair.doc.GetSentFlags(s, 1) & 0xF01) == 0x101;
+        if ((pair.doc.GetSentFlags(s, 1) & 0xF01) != 0x101)
+            runMissed.push_back(s);
 
-    std::string output(65536, '\0');
-    int failures = 0;
+    std::vector<int32_t> loopMissed;
     const auto directStart = std::chrono::steady_clock::now();
-    for (const std::string& s : sentences) {
-        std::lock_guard engine(CengineAccessJE::EngineMutex());
-        failures += eg_translate_one(0, s.c_str(), nullptr, static_cast<int>(output.size()), output.data(), nullptr,
-                                     nullptr) != 0;
-    }
+    for (size_t i = 0; i < asked.size(); ++i)
+        if (translateAlone(asked[i], output) != 0)
+            loopMissed.push_back(static_cast<int32_t>(i + 1));
     const double directTime = seconds(std::chrono::steady_clock::now() - directStart);
     manage.Release(&frame);
 
-    const double n = static_cast<double>(sentences.size());
-    std::printf("sentences            %zu (translated by the run %d, engine failures %d)\n", sentences.size(),
-                translated, failures);
-    std::printf("run                  %.3f s  %.3f ms/sentence\n", runTime, runTime * 1000 / n);
-    std::printf("eg_translate_one     %.3f s  %.3f ms/sentence\n", directTime, directTime * 1000 / n);
+    const size_t n = sentences.size();
+    std::printf("data folder          %s\n", argc == 2 ? folder.c_str() : "written by the benchmark");
+    std::printf("sentences            %zu (of the first %zu read, %zu left out: eg_translate_one fails them)\n", n,
+                looked, looked - n);
+    std::printf("translated           run %zu, eg_translate_one %zu\n", n - runMissed.size(),
+                n - loopMissed.size());
+    if (runMissed != loopMissed || pair.doc.GetSentCount() != static_cast<int32_t>(n)) {
+        std::fprintf(stderr, "error: the run and eg_translate_one did not translate the same sentences; no ratio\n");
+        if (!runMissed.empty())
+            std::fprintf(stderr, "first sentence the run left untranslated: %d\n", runMissed.front());
+        if (!loopMissed.empty())
+            std::fprintf(stderr, "first sentence eg_translate_one failed: %d\n", loopMissed.front());
+        for (const CmsgRequest& m : recorder->Shown())
+            if (m.type == 0x202u)
+                std::fprintf(stderr, "shown: %s\n", m.text.c_str());
+        if (!recorder->Shown().empty())
+            std::fprintf(stderr, "last message: %s\n", recorder->Shown().back().text.c_str());
+        return 1;
+    }
+    const double count = static_cast<double>(n);
+    std::printf("run                  %.3f s  %.3f ms/sentence\n", runTime, runTime * 1000 / count);
+    std::printf("eg_translate_one     %.3f s  %.3f ms/sentence\n", directTime, directTime * 1000 / count);
     std::printf("ratio run/engine     %.2f\n", directTime > 0 ? runTime / directTime : 0.0);
-    std::printf("overhead             %.3f ms/sentence\n", (runTime - directTime) * 1000 / n);
+    std::printf("overhead             %.3f ms/sentence\n", (runTime - directTime) * 1000 / count);
     return 0;
 }
