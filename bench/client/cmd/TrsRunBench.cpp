@@ -1,10 +1,10 @@
 // The translation run against the engine alone: 2,000 sentences of the Japanese manual pages
 // (manpages-ja) translated headless through the run (commands, states, pair document, engine
 // access on its worker, the command queue), and the same sentences, as the document hands them to
-// the engine, through eg_translate_one in a loop, in the same process on the same data folder. The
-// sentences are the first 2,000 that eg_translate_one translates on that folder. Prints the sentences each translated and, only when
-// both translated the same ones, both times, the ratio and the run's overhead per sentence;
-// otherwise an error (exit status 1).
+// the engine, through eg_translate_one in a loop, in the same process on the same data folder, in
+// three rounds each. The sentences are the first 2,000 that eg_translate_one translates on that
+// folder. Prints the sentences each translated and, only when both translated the same ones, the
+// best time of each, the ratio and the run's overhead per sentence; otherwise an error (exit 1).
 //
 // Usage: bench_trsrun [FOLDER]  FOLDER: a data folder (the built one, build/bench/dist/je);
 // without it the benchmark writes a small folder of its own.
@@ -156,43 +156,70 @@ int main(int argc, char** argv)
     });
     manage.SetPoster([&app](const void* window, unsigned id) { app.queue.Post(window, id); });
 
-    CtestPairDoc pair;
-    for (const std::string& s : sentences)
-        pair.Add(s.c_str());
-    TrsFrame frame(1, pair.doc);
-    frame.docParam.GetMode() = DdataDocParamMode{0, 0, 0, 0, 0, 0, 1, 1};
-    app.frames = {&frame};
-    app.active = &frame;
-    app.manage = &manage;
-    frame.engine = manage.Connect(1, &frame, 60000);
-    manage.SetActivate(1, &frame, 1);
-    frame.Route(EcmdTrsId::kInitState);
-    frame.edit.lastCommand = EcmdTrsId::kRunAll;
+    // One run over a new document of the sentences: its time, and the sentences it left untranslated.
+    const auto runOnce = [&](std::vector<int32_t>& missed) {
+        CtestPairDoc pair;
+        for (const std::string& s : sentences)
+            pair.Add(s.c_str());
+        TrsFrame frame(1, pair.doc);
+        frame.docParam.GetMode() = DdataDocParamMode{0, 0, 0, 0, 0, 0, 1, 1};
+        app.frames = {&frame};
+        app.active = &frame;
+        frame.engine = manage.Connect(1, &frame, 60000);
+        manage.SetActivate(1, &frame, 1);
+        frame.Route(EcmdTrsId::kInitState);
+        frame.edit.lastCommand = EcmdTrsId::kRunAll;
 
-    const auto runStart = std::chrono::steady_clock::now();
-    frame.Route(EcmdTrsId::kRunAll);
-    app.Drain();
-    while (frame.StateName() != "CcmdTrsStateDone") {
-        {
-            std::unique_lock lock(mutex);
-            posted.wait(lock, [&] { return pending; });
-            pending = false;
-        }
+        const auto start = std::chrono::steady_clock::now();
+        frame.Route(EcmdTrsId::kRunAll);
         app.Drain();
-    }
-    const double runTime = seconds(std::chrono::steady_clock::now() - runStart);
-    std::vector<int32_t> runMissed;
-    for (int32_t s = 1; s <= pair.doc.GetSentCount(); ++s)
-        if ((pair.doc.GetSentFlags(s, 1) & 0xF01) != 0x101)
-            runMissed.push_back(s);
+        while (frame.StateName() != "CcmdTrsStateDone") {
+            {
+                std::unique_lock lock(mutex);
+                posted.wait(lock, [&] { return pending; });
+                pending = false;
+            }
+            app.Drain();
+        }
+        const double time = seconds(std::chrono::steady_clock::now() - start);
+        missed.clear();
+        for (int32_t s = 1; s <= static_cast<int32_t>(sentences.size()); ++s)
+            if (s > pair.doc.GetSentCount() || (pair.doc.GetSentFlags(s, 1) & 0xF01) != 0x101)
+                missed.push_back(s);
+        manage.Release(&frame);
+        app.frames.clear();
+        app.active = nullptr;
+        return time;
+    };
+    const auto loopOnce = [&](std::vector<int32_t>& missed) {
+        missed.clear();
+        const auto start = std::chrono::steady_clock::now();
+        for (size_t i = 0; i < asked.size(); ++i)
+            if (translateAlone(asked[i], output) != 0)
+                missed.push_back(static_cast<int32_t>(i + 1));
+        return seconds(std::chrono::steady_clock::now() - start);
+    };
 
-    std::vector<int32_t> loopMissed;
-    const auto directStart = std::chrono::steady_clock::now();
-    for (size_t i = 0; i < asked.size(); ++i)
-        if (translateAlone(asked[i], output) != 0)
-            loopMissed.push_back(static_cast<int32_t>(i + 1));
-    const double directTime = seconds(std::chrono::steady_clock::now() - directStart);
-    manage.Release(&frame);
+    // Both in turns, each timed by its best round: what other programs take of the processors
+    // changes from one second to the next.
+    constexpr int kRounds = 3;
+    app.manage = &manage;
+    double runTime = 0, directTime = 0;
+    std::vector<int32_t> runMissed, loopMissed;
+    bool same = true;
+    for (int round = 0; round < kRounds && same; ++round) {
+        std::vector<int32_t> missed;
+        const double run = runOnce(missed);
+        if (round == 0)
+            runMissed = missed;
+        same = missed == runMissed;
+        const double loop = loopOnce(missed);
+        if (round == 0)
+            loopMissed = missed;
+        same = same && missed == loopMissed && runMissed == loopMissed;
+        runTime = round == 0 ? run : std::min(runTime, run);
+        directTime = round == 0 ? loop : std::min(directTime, loop);
+    }
 
     const size_t n = sentences.size();
     std::printf("data folder          %s\n", argc == 2 ? folder.c_str() : "written by the benchmark");
@@ -200,7 +227,7 @@ int main(int argc, char** argv)
                 looked, looked - n);
     std::printf("translated           run %zu, eg_translate_one %zu\n", n - runMissed.size(),
                 n - loopMissed.size());
-    if (runMissed != loopMissed || pair.doc.GetSentCount() != static_cast<int32_t>(n)) {
+    if (!same) {
         std::fprintf(stderr, "error: the run and eg_translate_one did not translate the same sentences; no ratio\n");
         if (!runMissed.empty())
             std::fprintf(stderr, "first sentence the run left untranslated: %d\n", runMissed.front());
@@ -214,8 +241,9 @@ int main(int argc, char** argv)
         return 1;
     }
     const double count = static_cast<double>(n);
-    std::printf("run                  %.3f s  %.3f ms/sentence\n", runTime, runTime * 1000 / count);
-    std::printf("eg_translate_one     %.3f s  %.3f ms/sentence\n", directTime, directTime * 1000 / count);
+    std::printf("run                  %.3f s  %.3f ms/sentence (best of %d)\n", runTime, runTime * 1000 / count, kRounds);
+    std::printf("eg_translate_one     %.3f s  %.3f ms/sentence (best of %d)\n", directTime, directTime * 1000 / count,
+                kRounds);
     std::printf("ratio run/engine     %.2f\n", directTime > 0 ? runTime / directTime : 0.0);
     std::printf("overhead             %.3f ms/sentence\n", (runTime - directTime) * 1000 / count);
     return 0;
