@@ -16,6 +16,7 @@
 #include "notifex/CmsgRecordingDisplay.h"
 
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <zlib.h>
 
@@ -90,6 +91,21 @@ bool writeDataFolder(const std::string& folder)
 }
 
 double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// Processor time of the whole process so far (every thread, user and system), in seconds.
+double processorSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+           + static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Wall-clock and processor time of one round.
+struct Dtimes {
+    double wall = 0;
+    double processor = 0;
+};
 
 }  // namespace
 
@@ -171,6 +187,7 @@ int main(int argc, char** argv)
         frame.edit.lastCommand = EcmdTrsId::kRunAll;
 
         const auto start = std::chrono::steady_clock::now();
+        const double processorStart = processorSeconds();
         frame.Route(EcmdTrsId::kRunAll);
         app.Drain();
         while (frame.StateName() != "CcmdTrsStateDone") {
@@ -181,7 +198,7 @@ int main(int argc, char** argv)
             }
             app.Drain();
         }
-        const double time = seconds(std::chrono::steady_clock::now() - start);
+        const Dtimes time{seconds(std::chrono::steady_clock::now() - start), processorSeconds() - processorStart};
         missed.clear();
         for (int32_t s = 1; s <= static_cast<int32_t>(sentences.size()); ++s)
             if (s > pair.doc.GetSentCount() || (pair.doc.GetSentFlags(s, 1) & 0xF01) != 0x101)
@@ -194,31 +211,36 @@ int main(int argc, char** argv)
     const auto loopOnce = [&](std::vector<int32_t>& missed) {
         missed.clear();
         const auto start = std::chrono::steady_clock::now();
+        const double processorStart = processorSeconds();
         for (size_t i = 0; i < asked.size(); ++i)
             if (translateAlone(asked[i], output) != 0)
                 missed.push_back(static_cast<int32_t>(i + 1));
-        return seconds(std::chrono::steady_clock::now() - start);
+        return Dtimes{seconds(std::chrono::steady_clock::now() - start), processorSeconds() - processorStart};
     };
 
     // Both in turns, each timed by its best round: what other programs take of the processors
     // changes from one second to the next.
     constexpr int kRounds = 3;
     app.manage = &manage;
-    double runTime = 0, directTime = 0;
+    Dtimes runTime, directTime;
     std::vector<int32_t> runMissed, loopMissed;
     bool same = true;
     for (int round = 0; round < kRounds && same; ++round) {
         std::vector<int32_t> missed;
-        const double run = runOnce(missed);
+        const Dtimes run = runOnce(missed);
         if (round == 0)
             runMissed = missed;
         same = missed == runMissed;
-        const double loop = loopOnce(missed);
+        const Dtimes loop = loopOnce(missed);
         if (round == 0)
             loopMissed = missed;
         same = same && missed == loopMissed && runMissed == loopMissed;
-        runTime = round == 0 ? run : std::min(runTime, run);
-        directTime = round == 0 ? loop : std::min(directTime, loop);
+        const auto best = [round](Dtimes& kept, const Dtimes& t) {
+            kept.wall = round == 0 ? t.wall : std::min(kept.wall, t.wall);
+            kept.processor = round == 0 ? t.processor : std::min(kept.processor, t.processor);
+        };
+        best(runTime, run);
+        best(directTime, loop);
     }
 
     const size_t n = sentences.size();
@@ -241,10 +263,18 @@ int main(int argc, char** argv)
         return 1;
     }
     const double count = static_cast<double>(n);
-    std::printf("run                  %.3f s  %.3f ms/sentence (best of %d)\n", runTime, runTime * 1000 / count, kRounds);
-    std::printf("eg_translate_one     %.3f s  %.3f ms/sentence (best of %d)\n", directTime, directTime * 1000 / count,
-                kRounds);
-    std::printf("ratio run/engine     %.2f\n", directTime > 0 ? runTime / directTime : 0.0);
-    std::printf("overhead             %.3f ms/sentence\n", (runTime - directTime) * 1000 / count);
+    const auto line = [count](const char* name, const Dtimes& t) {
+        std::printf("%-20s %.3f s  %.3f ms/sentence, processor %.3f s (best of %d)\n", name, t.wall,
+                    t.wall * 1000 / count, t.processor, kRounds);
+    };
+    line("run", runTime);
+    line("eg_translate_one", directTime);
+    // The run's processor time counts both of its threads; under a loaded machine it is the steadier
+    // of the two measures.
+    std::printf("ratio run/engine     %.2f wall-clock, %.2f processor\n",
+                directTime.wall > 0 ? runTime.wall / directTime.wall : 0.0,
+                directTime.processor > 0 ? runTime.processor / directTime.processor : 0.0);
+    std::printf("overhead             %.3f ms/sentence wall-clock, %.3f processor\n",
+                (runTime.wall - directTime.wall) * 1000 / count, (runTime.processor - directTime.processor) * 1000 / count);
     return 0;
 }
