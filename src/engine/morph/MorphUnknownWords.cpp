@@ -391,6 +391,11 @@ std::int32_t JEMorph::AddUnknownCandidates(MorphLattice& lattice, JDDictSet& set
             break;
         }
     }
+    // A run that the walk let begin inside an alphanumeric run of another class (the "12" of
+    // "12個") would get only words that no path may start, and the sentence could not be analysed:
+    // it begins where a word may begin.
+    while (start < p && IsOpenInsideAlnum(lattice, start) && CharClassAt(lattice, start, false) != c)
+        ++start;
     std::int32_t end = p + 1;
     std::int32_t limit = -1;
     for (; end < n; ++end) {

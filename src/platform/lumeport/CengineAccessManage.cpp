@@ -114,7 +114,8 @@ private:
         m_worker->Post([this, request, answerBox = m_answer, poster = m_poster, window = m_window,
                         id = param->GetTranslateCmdID(), mode = param->GetTranslatePattern(),
                         text = param->GetTranslateOriginalText(), spans = std::move(spans)]() mutable {
-            std::string output(kEngineOutputBytes, '\0');
+            // Jobs run one at a time on the worker: its buffer serves every translation.
+            thread_local std::string output(kEngineOutputBytes, '\0');
             int code = 0;
             {
                 std::lock_guard engine(EngineMutex());

@@ -467,6 +467,35 @@ TEST_F(UnknownWordsTest, AfterTheOrdinalPrefixDigitsAndLettersSplitAtACost)
     EXPECT_TRUE(m_lattice.IsNoStart(2));
 }
 
+// A stall on a word right after an alphanumeric run ("12個", "abc個") gets words that begin
+// where a word may begin, not inside the run.
+TEST_F(UnknownWordsTest, AStallAfterAnAlphanumericRunStartsItsWordsAfterTheRun)
+{
+    for (const char* text : {"本12個", "本ab個"}) {
+        SCOPED_TRACE(text);
+        m_lattice.SetText(Sjis(text));
+        m_lattice.SetInsideAlnum(2);
+        EXPECT_EQ(m_morph.AddUnknownCandidates(m_lattice, m_set, 3, m_tables, 1, false), 3);
+        EXPECT_EQ(CellText(3, 1), Sjis("個:2 "));
+        EXPECT_EQ(CellText(2, 2), "");
+    }
+    // A stall inside an alphanumeric run still takes the whole run, across its symbols.
+    m_lattice.SetText(Sjis("本a-b"));
+    m_lattice.SetInsideAlnum(2);
+    m_lattice.SetInsideAlnum(3);
+    EXPECT_EQ(m_morph.AddUnknownCandidates(m_lattice, m_set, 3, m_tables, 1, false), 1);
+    EXPECT_EQ(CellText(1, 3), "a-b:2 ");
+}
+
+TEST_F(JEMorphTest, AWordAfterDigitsOrLettersIsAnalysed)
+{
+    ASSERT_TRUE(m_morph.LoadMorphTables(m_set));
+    for (const char* text : {"本12個", "本abc個", "12個本"}) {
+        SCOPED_TRACE(text);
+        EXPECT_NE(Morphemes(text), "<none>");
+    }
+}
+
 TEST_F(UnknownWordsTest, KatakanaSpellingVariants)
 {
     KanaVariantTable rules;
