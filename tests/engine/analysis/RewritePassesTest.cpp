@@ -110,6 +110,14 @@ TEST_F(RewritePassesTest, EachRewriteChangesWhatItShouldAndNothingElse)
         {"a sentence with an opening quote gets none",
          [] { return MakeSequence({{{.category = kSym, .kind = 16, .label = 2}}, {{.start = 2, .end = 6, .items = {0xC04}, .label = 1}}}); },
          [](BData* s) { return AddOpeningQuote(s); }, "2 1:c04"},
+        {"a passive after a potential verb reads as できる; after a plain one it stays",
+         [] {
+             JDEntry* potential = MakeEntry(0x21, {{}});
+             potential->dpos = 0x4;
+             return MakeSequence({{{.category = 0x21, .end = 4, .items = {0x1001}, .entry = potential, .label = 1}},
+                                  {{.category = 0x21, .start = 4, .end = 8, .items = {0x1002}, .entry = MakeEntry(0x21, {{}}), .label = 2}}});
+         },
+         [](BData* s) { ResolvePassiveAuxiliaries(s); return s; }, "1:e007 2:1002"},
         {"retried readings before a plain one go",
          [] { return MakeSequence({{{.label = 9}}, {{.flags = 0x80, .label = 1}, {.label = 2}, {.flags = 0x80, .label = 3}}}); },
          [](BData* s) { return DropRetrySpanReadings(s); }, "9 2|3"},
@@ -170,6 +178,11 @@ TEST_F(RewritePassesTest, DeterminersAndEveryDayWordsAreSplitAndMarked)
     EXPECT_EQ(pattern.GetTrans(0)->elems[1].word->text, "end");
     EXPECT_EQ(pattern.GetTrans(0)->current, 1);
     EXPECT_EQ(pattern.GetTrans(1)->elems.size(), 1u) << "a text with | is not touched";
+    BData* plural = MakeSequence({{{.entry = MakeEntry(0x10, {{.words = {"the Nos."}}})}}});
+    const_cast<JDEntry*>(plural->entry)->patterns[0].GetTrans(0)->elems[0].word->SetInflections("Noses");
+    SplitDeterminers(plural);
+    EXPECT_EQ(plural->entry->patterns[0].GetTrans(0)->elems.size(), 1u) << "a word with its own forms is not split";
+    FreeNodeTree(plural);
 
     BData* days = MakeSequence({{{.entry = MakeEntry(0x10, {{.features = {104}, .words = {"every other day"}}})}},
                                 {{.start = 2, .end = 4, .entry = MakeEntry(0x10, {{.features = {104}, .words = {"every day"}}})}},
