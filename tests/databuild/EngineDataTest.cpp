@@ -2,6 +2,7 @@
 // of the dictionaries with their classes and conjugation types, English word forms, and the
 // morphological analysis of ordinary sentences.
 
+#include "analysis/KakariAnalysisStage.h"
 #include "api/EngineInterface.h"
 #include "api/JEEngine.h"
 #include "codes/JDCodeSchemaRegistry.h"
@@ -12,6 +13,7 @@
 #include "dict/JDWordLookup.h"
 #include "morph/MorphKanaTables.h"
 #include "morph/MorphTransliterate.h"
+#include "pipeline/CurrentStages.h"
 #include "table/MtbFile.h"
 
 #include "WordForms.h"
@@ -21,7 +23,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iomanip>
 #include <iostream>
+#include <sstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -88,6 +92,39 @@ protected:
             i += static_cast<int>(word.size()) + 1;
         }
         return words;
+    }
+
+    // The sentence as eg_translate leaves it for its phrases, after the passes: per position its first
+    // reading, each morpheme as "text:code" (the head with its category unless an item starts the
+    // node, items with their codes, in hexadecimal) joined by "/".
+    static std::string AnalysedCodes(const std::string& utf8)
+    {
+        const std::string text = Sjis(utf8);
+        std::vector<char> out(4096);
+        int size = static_cast<int>(out.size());
+        const int result = eg_translate(1, 0, text.c_str(), &size, out.data(), nullptr);
+        if (result < 0)
+            return "error " + std::to_string(result);
+        auto* stage = dynamic_cast<KakariAnalysisStage*>(g_currentAnalyzer);
+        if (stage == nullptr)
+            return "no analyzer";
+        std::ostringstream codes;
+        codes << std::hex;
+        const auto part = [&text](std::size_t from, std::size_t to) { return Utf8(text.substr(from, to - from)); };
+        for (const BData* node = stage->Analyzer().Chart(); node != nullptr; node = node->next) {
+            if (node != stage->Analyzer().Chart())
+                codes << ' ';
+            const std::uint32_t headLength = node->GetHeadLength();
+            if (headLength > 0 || node->items.empty())
+                codes << part(node->start, node->start + headLength) << ':' << node->category
+                      << (node->items.empty() ? "" : "/");
+            for (std::size_t k = 0; k < node->items.size(); ++k) {
+                const auto from = static_cast<std::size_t>(node->items[k].offset);
+                const std::size_t to = k + 1 < node->items.size() ? static_cast<std::size_t>(node->items[k + 1].offset) : node->end;
+                codes << (k == 0 ? "" : "/") << part(from, to) << ':' << node->items[k].code;
+            }
+        }
+        return codes.str();
     }
 
     static int initResult;
@@ -164,6 +201,24 @@ TEST_F(EngineData, OrdinarySentencesAreAnalysedIntoDictionaryWords)
     };
     for (const Case& c : cases)
         EXPECT_EQ(Morphemes(c.sentence), c.morphemes) << c.sentence;
+}
+
+TEST_F(EngineData, FunctionWordsCarryTheCodesThePassesCompare)
+{
+    struct Case {
+        const char* sentence;
+        const char* codes;
+    };
+    const Case cases[] = {
+        {"私は本を読みます。", "私:10/は:201 本:10/を:102 読み:21/ます:c001 。:e0"},
+        {"彼女は高い山に登った。", "彼女:10/は:201 高い:22 山:10/に:103 登っ:21/た:3001 。:e0"},
+        {"雨が降っています。", "雨:10/が:101 降っ:21/て:507 い:21/ます:c001 。:e0"},
+        {"私は学生です。", "私:10/は:201 学生:10/です:7002 。:e0"},
+        {"東京の会議で研究を行う。", "東京:10/の:b01 会議:10/で:104 研究:10/を:102 行う:21 。:e0"},
+        {"彼は明日来ると言った。", "彼:10/は:201 明日:10 来る:21/と:106 言っ:21/た:3001 。:e0"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AnalysedCodes(c.sentence), c.codes) << c.sentence;
 }
 
 TEST_F(EngineData, TheTableFileSpellsKatakanaInRomaji)

@@ -78,6 +78,8 @@ public:
     const BData* MorphCopy() const { return m_morphCopy; }
     // Hands the chart of the last search back to the caller (null when there is none).
     BData* TakeChart();
+    // The chart of the last search as Disambiguate left it; null when there is none.
+    const BData* Chart() const { return m_chart; }
     const std::string& InputText() const { return m_inputText; }
     // A substring of the sentence (standard substring rules; empty past the end), valid until the next call.
     const std::string& InputSubstring(std::size_t pos, std::size_t len);

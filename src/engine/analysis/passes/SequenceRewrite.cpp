@@ -582,8 +582,8 @@ BData* MergeLightVerbs(BData* sequence, const SpanRunTable* segments)
         std::vector<BData*> chain = merged;
         chain.insert(chain.end(), remaining.begin(), remaining.end());
         if (!remaining.empty()) {
-            if (remaining.front() == a)
-                a->next = nullptr;
+            if (remaining.front() != a)
+                FreeNodeTree(remaining.front()->next);
             remaining.front()->next = b;
             for (std::size_t k = 1; k < remaining.size(); ++k) {
                 FreeNodeTree(remaining[k]->next);

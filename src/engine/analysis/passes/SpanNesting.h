@@ -19,8 +19,9 @@ struct SpanRun {
 using SpanRunTable = std::vector<SpanRun>;
 
 // The table of spans (sorted by position), empty for an empty list; spanCount receives the number
-// of spans entered. A span that starts before the stretch reached so far (overlapping the end of
-// the one before) is skipped. Span ends are computed without overflow and stop at 0x7FFFFFFF.
+// of spans entered. A span that starts before the stretch reached so far is skipped; one that runs
+// past the end of the span holding it ends with that span. Span ends are computed without overflow
+// and stop at 0x7FFFFFFF.
 SpanRunTable BuildSpanNesting(const PhraseSpanList& spans, std::int32_t& spanCount);
 
 // The record of a byte offset; null without a table and for an offset of 0x7FFFFFFF or more.

@@ -1,0 +1,186 @@
+// The passes that clean a sentence before its phrases are built (clause segmentation and
+// disambiguation), per sentence against our morphological analysis of the same sentence, and our
+// analysis so far (morphology and passes) against MeCab with IPADIC, in the same run, on prose lines
+// of the Japanese manual pages. Each sentence's time is the best of three rounds; the benchmark
+// prints the median and the 90th percentile of the per-sentence ratios.
+//
+//   bench_analysis_corpus <data folder>
+
+#include "analysis/BData.h"
+#include "analysis/BuiltinEntries.h"
+#include "analysis/ClauseSegmentation.h"
+#include "analysis/JEKakari.h"
+#include "codes/JDCodeSchemaRegistry.h"
+#include "dict/JDDictSet.h"
+#include "dict/SemanticFeature.h"
+#include "morph/JEMorph.h"
+#include "morph/MorphUnknownEntries.h"
+#include "morph/MorphWordCost.h"
+
+#include "../support/ManualPages.h"
+
+#include <mecab.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kMaxLines = 3000;
+constexpr std::size_t kMaxLineBytes = 600;
+
+double ThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+bool HasJapanese(const std::string& utf8)
+{
+    return std::any_of(utf8.begin(), utf8.end(), [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b >= 0xE3 && b <= 0xE9;
+    });
+}
+
+struct Corpus {
+    std::vector<std::string> utf8;
+    std::vector<std::string> sjis;
+};
+
+Corpus LoadCorpus()
+{
+    Corpus corpus;
+    std::vector<fs::path> pages;
+    std::error_code ec;
+    for (const auto& section : fs::directory_iterator("/usr/share/man/ja", ec))
+        if (section.path().filename().string().rfind("man", 0) == 0)
+            for (const auto& page : fs::directory_iterator(section.path(), ec))
+                if (page.path().extension() == ".gz")
+                    pages.push_back(page.path());
+    std::sort(pages.begin(), pages.end());
+    for (const fs::path& page : pages) {
+        const std::string text = ReadGzip(page);
+        std::size_t from = 0;
+        while (from < text.size() && corpus.utf8.size() < kMaxLines) {
+            std::size_t to = text.find('\n', from);
+            if (to == std::string::npos)
+                to = text.size();
+            std::string line = PlainManualText(text.substr(from, to - from));
+            from = to + 1;
+            while (!line.empty() && (line.back() == ' ' || line.back() == '\t'))
+                line.pop_back();
+            std::string sjis;
+            if (line.empty() || line.size() > kMaxLineBytes || !HasJapanese(line) ||
+                !ToShiftJis(codepage::kUTF8, line, sjis))
+                continue;
+            corpus.utf8.push_back(line);
+            corpus.sjis.push_back(sjis);
+        }
+        if (corpus.utf8.size() >= kMaxLines)
+            break;
+    }
+    return corpus;
+}
+
+std::string MecabDictionary()
+{
+    for (const char* dir : {"/var/lib/mecab/dic/ipadic-utf8", "/usr/lib/x86_64-linux-gnu/mecab/dic/ipadic-utf8"})
+        if (fs::exists(fs::path(dir) / "sys.dic"))
+            return dir;
+    return {};
+}
+
+// The value at quantile q (0 to 1) of values, which it sorts.
+double Quantile(std::vector<double>& values, double q)
+{
+    std::sort(values.begin(), values.end());
+    const auto at = static_cast<std::size_t>(q * static_cast<double>(values.size() - 1) + 0.5);
+    return values[std::min(at, values.size() - 1)];
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: bench_analysis_corpus <data folder>\n");
+        return 2;
+    }
+    InitCodeRegistry();
+    const Corpus corpus = LoadCorpus();
+    if (corpus.sjis.empty()) {
+        std::fprintf(stderr, "no corpus: are the Japanese manual pages (manpages-ja) installed?\n");
+        return 1;
+    }
+    const std::string dicdir = MecabDictionary();
+    mecab_t* mecab = dicdir.empty() ? nullptr : mecab_new2(("-d " + dicdir).c_str());
+    if (mecab == nullptr) {
+        std::fprintf(stderr, "MeCab with IPADIC UTF-8 does not start (packages libmecab-dev, mecab-ipadic-utf8)\n");
+        return 1;
+    }
+    const fs::path folder = argv[1];
+    JDDictSet set;
+    if (!set.SetSystemDir((folder / "sys").string() + "/") || !set.OpenSystemDictionaries("01")) {
+        std::fprintf(stderr, "the dictionaries of %s do not open\n", folder.c_str());
+        return 1;
+    }
+    LoadSemanticFeatureTable(set.TableFile());
+    JEMorph morph;
+    if (!morph.LoadMorphTables(set)) {
+        std::fprintf(stderr, "the morphology tables of %s do not load\n", folder.c_str());
+        return 1;
+    }
+    InstallBuiltinRules(set);
+    JEKakari analyzer(&set, 1);
+    analyzer.LoadWordDescriptionRules();
+
+    const std::size_t n = corpus.sjis.size();
+    std::vector<double> morphTime(n, 1e30), passTime(n, 1e30), mecabTime(n, 1e30);
+    for (int round = 0; round < 3; ++round)
+        for (std::size_t i = 0; i < n; ++i) {
+            double start = ThreadSeconds();
+            std::size_t nodes = 0;
+            for (const mecab_node_t* node = mecab_sparse_tonode(mecab, corpus.utf8[i].c_str()); node != nullptr;
+                 node = node->next)
+                ++nodes;
+            mecabTime[i] = std::min(mecabTime[i], ThreadSeconds() - start);
+            if (nodes == 0)
+                return 1;
+            start = ThreadSeconds();
+            BData* sequence = morph.AnalyzeMorphemes(corpus.sjis[i], {});
+            morphTime[i] = std::min(morphTime[i], ThreadSeconds() - start);
+            start = ThreadSeconds();
+            PhraseSpanList segments;
+            SegmentSentence(corpus.sjis[i], sequence, segments);
+            std::int32_t spanCount = 0;
+            const SpanRunTable runs = BuildSpanNesting(segments, spanCount);
+            sequence = analyzer.Disambiguate(sequence, runs.empty() ? nullptr : &runs);
+            passTime[i] = std::min(passTime[i], ThreadSeconds() - start);
+            FreeNodeTree(sequence);
+        }
+    std::vector<double> passRatio, mecabRatio, passes;
+    for (std::size_t i = 0; i < n; ++i) {
+        passRatio.push_back(passTime[i] / morphTime[i]);
+        mecabRatio.push_back((morphTime[i] + passTime[i]) / mecabTime[i]);
+        passes.push_back(passTime[i] * 1e6);
+    }
+    std::printf("corpus: %zu lines (manual pages), best of three rounds per sentence\n", n);
+    std::printf("passes per sentence: median %.1f us, 90th percentile %.1f us\n", Quantile(passes, 0.5),
+                Quantile(passes, 0.9));
+    std::printf("passes / our morphology: median %.3f, 90th percentile %.3f (goal: median 0.5 or less)\n",
+                Quantile(passRatio, 0.5), Quantile(passRatio, 0.9));
+    std::printf("our analysis so far (morphology + passes) / MeCab: median %.3f, 90th percentile %.3f\n",
+                Quantile(mecabRatio, 0.5), Quantile(mecabRatio, 0.9));
+    mecab_destroy(mecab);
+    FreeUnknownWordEntries();
+    FreeWordCostRules();
+    return 0;
+}
