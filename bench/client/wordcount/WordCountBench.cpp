@@ -78,6 +78,7 @@ long long wcWords(const std::vector<std::string>& files, const fs::path& output)
 
 int main()
 {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     CtestWordCountHost host;
     const fs::path texts = host.folder.Path() / "texts";
     fs::create_directories(texts);
@@ -118,11 +119,13 @@ int main()
     // The counting stage alone: the walk over documents imported beforehand.
     long long stageTotal = 0;
     double stageSeconds = 0;
+    double importSeconds = 0;
     auto counter = vesk::WordCounter::Create(host);
     const size_t chunk = 500;
     for (size_t start = 0; start < files.size(); start += chunk) {
         std::vector<std::unique_ptr<CtestPairDoc>> docs;
         std::vector<int32_t> types;
+        const auto importStart = Clock::now();
         for (size_t i = start; i < std::min(files.size(), start + chunk); ++i) {
             docs.push_back(std::make_unique<CtestPairDoc>(true));
             int32_t type = 0;
@@ -134,6 +137,7 @@ int main()
             }
             types.push_back(type);
         }
+        importSeconds += std::chrono::duration<double>(Clock::now() - importStart).count();
         const auto stageStart = Clock::now();
         for (size_t i = 0; i < docs.size(); ++i)
             stageTotal += counter->CountEntries(docs[i]->doc, types[i]);
@@ -143,6 +147,8 @@ int main()
     std::printf("wc -w:        %8.3f s  %lld words\n", wcSeconds, wcTotal);
     std::printf("word count:   %8.3f s  %lld words (%d files without words or unreadable)\n", wholeSeconds, total,
                 failed);
+    std::printf("import alone: %8.3f s  (type, conversion to Shift-JIS, text import; no window, no thread)\n",
+                importSeconds);
     std::printf("count stage:  %8.3f s  %lld words\n", stageSeconds, stageTotal);
     std::printf("ratio whole / wc -w: %.2f (goal <= 20)\n", wholeSeconds / wcSeconds);
     std::printf("ratio stage / wc -w: %.2f (goal <= 2)\n", stageSeconds / wcSeconds);

@@ -12,7 +12,9 @@
 #include "project/CtaMiroView.h"
 
 #include <wx/app.h>
+#include <wx/docview.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -61,12 +63,17 @@ CdataAppParam* CtaMiroWordCountHost::GetAppParam()
 
 std::unique_ptr<IwordCountDocument> CtaMiroWordCountHost::OpenDocument(int translationType)
 {
+    auto* manager = wxDocManager::GetDocumentManager();
+    if (!manager)
+        return nullptr;
+    const wxDocVector before = manager->GetDocumentsVector();
     CtaMiroFileHost files;
     CcmdFileFactory factory(files);
     if (auto command = factory.Create())
         command->Execute(translationType == 1 ? 36102 : 36101, nullptr);
+    // Only a window the command made is counted into (and closed afterwards), never the user's own.
     CtaMiroDoc* doc = CtaMiroFileHost::DocOf(files.GetActiveDocument());
-    if (!doc)
+    if (!doc || std::find(before.begin(), before.end(), doc) != before.end())
         return nullptr;
     return std::make_unique<CtaMiroWordCountDocument>(*doc);
 }

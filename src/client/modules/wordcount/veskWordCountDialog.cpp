@@ -43,7 +43,9 @@ private:
 WordCountDialog::WordCountDialog(wxWindow* parent, IwordCountHost& host)
     : wxDialog(parent, wxID_ANY, U("英文ワードカウント"), wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
-      m_host(host), m_model(host, *this, [this](std::function<void()> call) { CallAfter(std::move(call)); })
+      m_host(host),
+      // The end of a count goes through the list's queue, behind the row changes posted before it.
+      m_model(host, *this, [this](std::function<void()> call) { m_list->CallAfter(std::move(call)); })
 {
     auto* top = new wxBoxSizer(wxVERTICAL);
     auto* label = new wxStaticText(this, wxID_ANY,

@@ -15,7 +15,6 @@
 #include "modules/wordcount/veskText.h"
 #include "modules/wordcount/veskWordCountTexts.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string_view>

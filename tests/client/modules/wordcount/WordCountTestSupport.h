@@ -9,6 +9,7 @@
 #include "codepage/CodePage.h"
 #include "notifex/CmsgRecordingDisplay.h"
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -94,5 +95,5 @@ public:
     std::vector<int> directions;
     int closed = 0;
     bool noSettings = false;
-    bool noPairDoc = false;
+    std::atomic<bool> noPairDoc{false};
 };

@@ -170,9 +170,8 @@ TEST(veskWordCountDialogModel, AFailingNextStartInsideTheChainReturnsToIdle)
     CtestDialog t;
     t.model.AddFile(t.File("a.txt", "one\n"), 0, 0);
     t.model.AddFile(t.File("b.txt", "two\n"), 0, 0);
-    // The second window cannot be read into.
-    t.model.GetCounters()->At(0)->Complete.Subscribe(
-        [&t](void*, WordCounterCompleteEventArgs*) { t.host.noPairDoc = true; });
+    // Once the first file has its window, the second cannot get one.
+    t.model.GetCounters()->At(0)->Begin.Subscribe([&t](void*, WordCounterBeginEventArgs*) { t.host.noPairDoc = true; });
     t.model.OnOK();
     ASSERT_TRUE(t.view.RunUntilIdle(t.model));
     EXPECT_EQ(t.view.messages, (std::vector<std::string>{"exception: アクセス違反が発生しました。"}));

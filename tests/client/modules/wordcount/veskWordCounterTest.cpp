@@ -65,10 +65,7 @@ TEST(veskWordCounter, NewCounterDefaultsAndEverySetterAnnounces)
     EXPECT_EQ(counter->GetWordCount(), 0);
     EXPECT_EQ(counter->GetResultMessage(), L"");
     std::vector<std::wstring> names;
-    counter->SubscribePropertyChanged([&names](void* sender, PropertyChangedEventArgs* a) {
-        (void)sender;
-        names.push_back(a->PropertyName);
-    });
+    counter->SubscribePropertyChanged([&names](void*, PropertyChangedEventArgs* a) { names.push_back(a->PropertyName); });
     counter->SetFileName(L"");
     counter->SetCodePage(932);
     counter->SetTranslationType(0);

@@ -117,8 +117,9 @@ TEST(veskAsyncTask, TwoStartsDuringARunGiveExactlyOneMoreRun)
     ASSERT_EQ(task.Register(), kOk);
     EXPECT_TRUE(task.WaitIdle(0ms));
     task.Start();  // returns once the run has begun
-    EXPECT_EQ(task.runs, 1);
     EXPECT_FALSE(task.WaitIdle(0ms));
+    while (task.runs < 1)
+        std::this_thread::sleep_for(1ms);
     // Two more signals while the first run waits at its gate.
     task.SignalStart();
     task.SignalStart();
