@@ -91,6 +91,9 @@ TEST_F(WordListBuilderTest, VerbsAgreeWithTheirSubject)
          "There are books"},
         {"there is", R"((S (CC (SC (SUBJP person=3 number=1 (N "there")) (VP (BE "be")) (CP (INDEF) (N "book"))))))",
          "There is a book"},
+        {"a participle outside a verb phrase", R"((S (N "book") (V "sign" form=3)))", "Book signed"},
+        {"an -ing form outside a verb phrase", R"((S (N "book") (V "sign")))", "Book signing"},
+        {"a verb of verbs takes its form", R"((S (V "" form=3 (V "go") (V "sign"))))", "Gone signed"},
         {"an empty be", R"((S (CC (SC (SUBJP person=3 number=1 (I "he")) (VP (BE "be" code=244) (V "go" form=4))))))",
          "He going"},
     };
