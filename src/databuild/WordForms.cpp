@@ -247,15 +247,19 @@ std::vector<EWordFormEntry> BuildWordForms(const WordNetLists& lists, LossReport
 bool AddHandWordForms(std::istream& in, std::vector<EWordFormEntry>& entries, std::string& error)
 {
     struct ClassForms {
-        char name;
+        const char* name;
         int wordClass;
         std::vector<int> sets;
     };
-    static const std::vector<ClassForms> kClasses = {
-        {'N', EWordFormDict::kClassNoun, {kRulePlural}},
-        {'V', EWordFormDict::kClassVerb, {kRulePast, kRuleParticiple, kRuleThird, kRuleIng}},
-        {'A', 75, {kRuleComparative, kRuleSuperlative}},
-        {'I', 67, {kRulePronoun, kRulePronoun, kRulePronoun, kRulePronoun}},
+    const std::vector<int> verbSets = {kRulePast, kRuleParticiple, kRuleThird, kRuleIng};
+    const std::vector<ClassForms> kClasses = {
+        {"N", kClassN, {kRulePlural}},
+        {"V", kClassV, verbSets},
+        {"HAVE", kClassHAVE, verbSets},
+        {"DO", kClassDO, verbSets},
+        {"AUX", kClassAUX, verbSets},
+        {"A", kClassA, {kRuleComparative, kRuleSuperlative}},
+        {"I", kClassI, {kRulePronoun, kRulePronoun, kRulePronoun, kRulePronoun}},
     };
     std::map<std::pair<std::string, int>, EWordFormEntry> merged;
     for (EWordFormEntry& e : entries)
@@ -275,7 +279,7 @@ bool AddHandWordForms(std::istream& in, std::vector<EWordFormEntry>& entries, st
         const auto where = "word forms line " + std::to_string(lineNumber);
         const ClassForms* kind = nullptr;
         for (const ClassForms& c : kClasses)
-            if (fields.size() >= 3 && fields[1].size() == 1 && fields[1][0] == c.name)
+            if (fields.size() >= 3 && fields[1] == c.name)
                 kind = &c;
         if (kind == nullptr || fields.size() != 3 + kind->sets.size() || (fields[2] != "a" && fields[2] != "an")) {
             error = where + ": expected word, class, article and the class's forms";

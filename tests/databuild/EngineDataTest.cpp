@@ -11,6 +11,7 @@
 #include "dict/JDEnding.h"
 #include "dict/JDRecord.h"
 #include "dict/JDWordLookup.h"
+#include "generate/InflectionRules.h"
 #include "morph/MorphKanaTables.h"
 #include "morph/MorphTransliterate.h"
 #include "pipeline/CurrentStages.h"
@@ -219,6 +220,73 @@ TEST_F(EngineData, FunctionWordsCarryTheCodesThePassesCompare)
     };
     for (const Case& c : cases)
         EXPECT_EQ(AnalysedCodes(c.sentence), c.codes) << c.sentence;
+}
+
+TEST_F(EngineData, WordFormsListedForTheEnglishWords)
+{
+    struct Case {
+        int wordClass;
+        const char* word;
+        std::vector<std::string> forms;
+    };
+    const std::vector<Case> cases = {
+        {kClassV, "go", {"go", "went", "gone", "going", "goes"}},
+        {kClassHAVE, "have", {"have", "had", "had", "having", "has"}},
+        {kClassN, "child", {"child", "children"}},
+        {kClassA, "good", {"good", "better", "best"}},
+        {kClassI, "I", {"I", "my", "me", "mine", "myself"}},
+        {kClassI, "they", {"they", "their", "them", "theirs", "themselves"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> forms;
+        BuildFormList(set->WordFormDict(), c.wordClass, c.word, false, forms);
+        EXPECT_EQ(forms, c.forms) << c.word;
+    }
+    int size = 64;
+    char buffer[64];
+    EXPECT_EQ(tr_get_conj_list("V", "go", &size, buffer), 5);
+    EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(size)), std::string(" go \0 went \0 gone \0 going \0 goes \0", 34));
+    for (const char* an : {"hour", "apple", "honest"}) {
+        EWordFormDict::Forms f{};
+        set->WordFormDict()->GetForms(an, std::string(an) == "honest" ? kClassA : kClassN, f, false);
+        EXPECT_EQ(f[0], 2) << "an " << an;
+    }
+    for (const char* a : {"university", "user", "book"}) {
+        EWordFormDict::Forms f{};
+        set->WordFormDict()->GetForms(a, kClassN, f, false);
+        EXPECT_EQ(f[0], 1) << "a " << a;
+    }
+}
+
+// Each row: a sentence and English words its translation must hold. A row that needs a stage not
+// built yet names it and is skipped.
+TEST_F(EngineData, TranslationsHoldTheirWords)
+{
+    struct Case {
+        const char* sentence;
+        std::vector<std::string> words;
+        const char* waitsFor;  // the stage the row waits for, null when it runs
+    };
+    const std::vector<Case> cases = {
+        {"私は本を読みます。", {"book", "read"}, nullptr},
+        {"雨が降っています。", {"Rain"}, nullptr},
+        {"東京へ行きました。", {"Tokyo", "go"}, nullptr},
+        {"彼女は高い山に登った。", {"She", "high", "."}, nullptr},
+        {"私は本を読みます。", {"I read a book."}, "the English generator's clause and verb phrase trees"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sentence);
+        if (c.waitsFor != nullptr) {
+            std::cout << "skipped until " << c.waitsFor << ": " << c.sentence << "\n";
+            continue;
+        }
+        char output[1024];
+        ASSERT_EQ(eg_translate_one(0, Sjis(c.sentence).c_str(), nullptr, sizeof output, output, nullptr, nullptr), 0);
+        const std::string text = output;
+        std::cout << c.sentence << " -> " << Utf8(text) << "\n";
+        for (const std::string& word : c.words)
+            EXPECT_NE(text.find(word), std::string::npos) << word << " in " << Utf8(text);
+    }
 }
 
 TEST_F(EngineData, TheTableFileSpellsKatakanaInRomaji)

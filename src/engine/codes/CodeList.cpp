@@ -10,6 +10,14 @@ int CodeList::FindIf(const std::vector<int>& list, const std::function<bool(int)
     return -1;
 }
 
+int CodeList::FindIfFn(const std::vector<int>& list, bool (*pred)(int), std::size_t from)
+{
+    for (std::size_t i = from; i < list.size() && pred != nullptr; ++i)
+        if (pred(list[i]))
+            return static_cast<int>(i);
+    return -1;
+}
+
 bool CodeList::Contains(const std::vector<int>& list, int value)
 {
     return std::find(list.begin(), list.end(), value) != list.end();

@@ -9,6 +9,8 @@ namespace CodeList {
 // Index of the first element at or after from that satisfies pred; -1 when none or from is past
 // the end.
 int FindIf(const std::vector<int>& list, const std::function<bool(int)>& pred, std::size_t from);
+// The same with a plain function, such as a GenInfo predicate.
+int FindIfFn(const std::vector<int>& list, bool (*pred)(int), std::size_t from);
 bool Contains(const std::vector<int>& list, int value);
 }  // namespace CodeList
 

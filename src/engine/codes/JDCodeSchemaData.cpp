@@ -838,7 +838,7 @@ const JDCodeRow g_jdCodeTable[kJDStaticCodeCount] = {
     {"", "KF_NULL", 759, 1, 135, 43, 1, 0},
     {"", "polite", 760, 1, 136, 43, 1, 0},
     {"", "dow_paren", 761, 1, 77, 43, 1, 0},
-    {"", "dow_short", 762, 1, 78, 43, 1, 0},
+    {"", "dow_short", 762, 1, 152, 43, 1, 0},
     {"", "COMMENT", 763, 0, 0, 44, 1, 1},
     {"", "pattern_begin", 764, 0, 0, 45, 1, 1},
     {"", "pattern_end", 765, 0, 0, 45, 1, 1},

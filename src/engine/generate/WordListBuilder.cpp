@@ -425,20 +425,7 @@ void WordListBuilder::EmitWord(EnglishNode* node)
     case K::kI:
     case K::kQI: EmitPronounI(node); break;
     case K::kAUX: EmitAuxiliary(node, participle); break;
-    case K::kV:
-        if (node->FirstChild() != nullptr && node->FirstChild()->IsReal()) {
-            for (EnglishNode* child = node->FirstChild(); child != nullptr && child->IsReal(); child = child->next) {
-                if (child->kind == K::kV) {
-                    child->formKind = node->formKind;
-                    EmitWord(child);
-                } else {
-                    EmitNode(child);
-                }
-            }
-        } else {
-            EmitVerbForm(node, participle, 0, 0);
-        }
-        break;
+    case K::kV: EmitVerbOutsidePhrase(node, node->formKind, 0); break;
     case K::kBE:
     case K::kDO:
     case K::kHAVE: EmitVerbForm(node, participle, 0, 0); break;
@@ -500,6 +487,22 @@ void WordListBuilder::EmitWord(EnglishNode* node)
         else if (!node->text.empty())
             EmitText(node->text, node);
         break;
+    }
+}
+
+void WordListBuilder::EmitVerbOutsidePhrase(EnglishNode* node, int formKind, int depth)
+{
+    EnglishNode* child = node->FirstChild();
+    if (child == nullptr || !child->IsReal()) {
+        EmitVerbForm(node, formKind == kFormParticiple ? kFormParticiple : kFormIng, 0, 0);
+        return;
+    }
+    // A verb of several verbs: each takes the form of the verb that holds it.
+    for (; child != nullptr && child->IsReal() && depth < kMaxDepth; child = child->next) {
+        if (child->kind == K::kV)
+            EmitVerbOutsidePhrase(child, formKind, depth + 1);
+        else
+            EmitNode(child);
     }
 }
 

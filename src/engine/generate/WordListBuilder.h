@@ -43,6 +43,7 @@ private:
     void EmitVerbPhrase(EnglishNode* phrase, EnglishNode* subject);
     void EmitVerbPhraseWord(EnglishNode* node, int person, int number);
     void EmitWord(EnglishNode* node);
+    void EmitVerbOutsidePhrase(EnglishNode* node, int formKind, int depth);
     void EmitNoun(EnglishNode* node);
     void EmitPronounI(EnglishNode* node);
     void EmitPronounCase(EnglishNode* node);

@@ -61,6 +61,28 @@ TEST_F(EngineInterfaceTest, InitInstallsTheBuiltinEntriesAndTranslatesThroughThe
     EXPECT_EQ(output, Sjis("契約 けいやく"));
 }
 
+TEST_F(EngineInterfaceTest, ConjugationListsComeFromTheFoldersWordForms)
+{
+    int size = 64;
+    char buffer[64];
+    EXPECT_EQ(tr_get_conj_list("V", "sign", &size, buffer), EG_ERR_NOT_INITIALISED);
+    WriteDataFolder(m_dir, {{Sjis("契約"), "N", nullptr, {"contract"}}}, {}, {});
+    SetEngineStagesFactory(MakeLibraryStages);
+    InitEngine();
+    EXPECT_EQ(tr_get_conj_list("V", "sign", &size, buffer), 5);
+    EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(size) + 1),
+              std::string(" sign \0 signed \0 signed \0 signing \0 signs \0\0", 44));
+    size = 64;
+    EXPECT_EQ(tr_get_conj_list("N", "contract", &size, buffer), 2);
+    EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(size)), std::string(" contract \0 contracts \0", 23));
+    EXPECT_EQ(tr_get_conj_list("V", "sign", nullptr, buffer), EG_ERR_ARGUMENT);
+    EXPECT_EQ(tr_get_conj_list("V", "sign", &size, nullptr), EG_ERR_ARGUMENT);
+    size = -1;
+    EXPECT_EQ(tr_get_conj_list("V", "sign", &size, buffer), EG_ERR_ARGUMENT);
+    size = 64;
+    EXPECT_EQ(tr_get_conj_list(nullptr, "sign", &size, buffer), EG_ERR_ARGUMENT);
+}
+
 TEST_F(EngineInterfaceTest, ASentenceBeyondThePhrasePoolGivesItsStatus)
 {
     InitEngine();

@@ -9,8 +9,8 @@
 //   (S (NP (DEF) (N "apple" number=2)) (PERIOD "."))
 // A node is "(" KIND, an optional quoted text (\" and \\ escape), attributes, its children ")".
 // KIND is a node kind name (S, NP, N, BE ...). Attributes: number=, person=, case=, form=, degree=,
-// code=, numberKind=, an=, class= (the word class; a word's kind by default) f<bit> (a feature
-// bit, f15) and base (form flag 11: the base form is wanted). A word node is made with its kind as its class.
+// code=, numberKind=, an=, class= (the word class; a word's kind by default), item= (the item code),
+// f<bit> (a feature bit, f15) and base (form flag 11: the base form is wanted).
 
 // The tree of text; null (with error set) when the text is not a tree.
 std::unique_ptr<EnglishNode> ReadEnglishTree(const std::string& text, std::string* error = nullptr);

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -178,6 +179,24 @@ TEST(SentenceWordList, RemapFromEdit)
         EXPECT_EQ(slot->GetTargetWord(1)->offset, 0u);
         delete slot;
     }
+}
+
+TEST(SentenceWordList, DumpWritesSourceThenTargetRecords)
+{
+    SentenceWordList list;
+    SourceWord* source = list.AddSourceWord(new SourceWord{0, 0, 2, nullptr, 0, nullptr, nullptr});
+    auto* word = new TargetWord;
+    word->offset = 0;
+    word->length = 4;
+    word->source = source;
+    list.AddTargetWord(word);
+    list.AddTargetWord(new TargetWord);  // dropped: no record
+    std::ostringstream out;
+    list.Dump(out, "\x96\x7B", "Book", false);
+    EXPECT_EQ(out.str(), "OB\nI\t1\nF\t\x96\x7B\nP\t0\nL\t2\nOE\nTB\nI\t1\nEI\t1\nF\tBook\nP\t0\nL\t4\nTE\n");
+    std::ostringstream utf8;
+    list.Dump(utf8, "\x96\x7B", "Book", true);
+    EXPECT_NE(utf8.str().find("F\t\xE6\x9C\xAC\nP\t0\nL\t3\n"), std::string::npos) << "UTF-8 bytes counted";
 }
 
 TEST(SentenceWordList, TextMeasures)

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,9 @@ TEST_F(WordListBuilderTest, VerbsAgreeWithTheirSubject)
          "There are books"},
         {"there is", R"((S (CC (SC (SUBJP person=3 number=1 (N "there")) (VP (BE "be")) (CP (INDEF) (N "book"))))))",
          "There is a book"},
+        {"a participle outside a verb phrase", R"((S (N "book") (V "sign" form=3)))", "Book signed"},
+        {"an -ing form outside a verb phrase", R"((S (N "book") (V "sign")))", "Book signing"},
+        {"a verb of verbs takes its form", R"((S (V "" form=3 (V "go") (V "sign"))))", "Gone signed"},
         {"an empty be", R"((S (CC (SC (SUBJP person=3 number=1 (I "he")) (VP (BE "be" code=244) (V "go" form=4))))))",
          "He going"},
     };
@@ -149,6 +153,51 @@ TEST_F(WordListBuilderTest, WordsAreNumberedAfterTheSourceWords)
     EXPECT_EQ(np->wordNumber, 3);
     EXPECT_EQ(root->wordNumber, 4) << "the top node after its children";
     list->SetSources(false, false, 0, nullptr, root.release());
+}
+
+// Random trees of every kind, text and field: the list and the text are made without a fault, and
+// every word's span lies inside the text, in order.
+TEST_F(WordListBuilderTest, AnyTreeGivesAConsistentText)
+{
+    const int kinds[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  11, 12, 13, 14, 18, 65, 66, 67, 68, 69, 70, 71, 72,
+                         73, 74, 75, 76, 77, 78, 79, 80, 81, 82, 83, 84, 88, 89, 90, 91, 94, 95, 96, 97};
+    const char* texts[] = {"",  "not", "can", "will", ",",  "(",  ")",   "there", "'s",    "@+x", "pre-@", "\"",
+                           "'", ".",   "go",  "be",   "big", "I", "they", "3",    "where", "<$a=", ">",     "\x82\xA0"};
+    std::mt19937 random(61);
+    auto pick = [&random](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+    for (int round = 0; round < 300; ++round) {
+        SetAbbrevNot(static_cast<int>(round % 2));
+        auto root = std::make_unique<EnglishNode>(EnglishNode::kS);
+        std::vector<EnglishNode*> inner = {root.get()};
+        for (int n = 0; n < 25; ++n) {
+            const int kind = kinds[pick(std::size(kinds))];
+            auto* node = kind >= 64 ? new EnglishNode(texts[pick(std::size(texts))], kind) : new EnglishNode(kind);
+            node->number = static_cast<int>(pick(3));
+            node->person = static_cast<int>(pick(4));
+            node->caseCode = 129 + static_cast<int>(pick(10));
+            node->formKind = static_cast<int>(pick(6));
+            node->degree = static_cast<int>(pick(4)) - (pick(4) == 0 ? 256 + 255 : 0);
+            node->code = pick(4) == 0 ? 246 : pick(8) == 0 ? 244 : pick(8) == 0 ? 251 : 0;
+            for (int f : {1, 2, 3, 15, 16, 20, 23, 24, 35, 36})
+                if (pick(6) == 0)
+                    node->SetFeature(f);
+            inner[pick(inner.size())]->AppendChild(node);
+            if (kind < 64)
+                inner.push_back(node);
+        }
+        WordListBuilder builder(pick(2) == 0 ? &m_forms : nullptr);
+        std::unique_ptr<SentenceWordList> list(builder.BuildWordList(nullptr, root.get()));
+        ASSERT_NE(list, nullptr);
+        list->SetSources(pick(2) == 0, pick(2) == 0, 0, nullptr, root.release());
+        std::string text;
+        ASSERT_EQ(AssembleTargetText(*list, text), 0);
+        std::uint32_t end = 0;
+        for (const auto& word : list->targetWords) {
+            ASSERT_LE(word->offset + word->length, text.size()) << round;
+            ASSERT_GE(word->offset, end) << round;
+            end = word->offset + word->length;
+        }
+    }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "codes/ClassCode.h"
 #include "codes/CodeList.h"
+#include "codes/GenInfo.h"
 #include "text/DateCodeFromTime.h"
+#include "text/SJISText.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +87,12 @@ TEST(CodeList, SearchesAndComparisons)
     EXPECT_EQ(CodeList::FindIf(list, [](int v) { return v == 8; }, 4), -1);
     EXPECT_TRUE(CodeList::Contains(list, 5));
     EXPECT_FALSE(CodeList::Contains(list, 4));
+    EXPECT_EQ(CodeList::FindIfFn(list, GenInfo::IsIn4b, 0), 2);
+    EXPECT_EQ(CodeList::FindIfFn(list, GenInfo::IsIn4b, 3), -1);
+    static bool asked;
+    asked = false;
+    EXPECT_EQ(CodeList::FindIfFn(list, [](int) { return asked = true; }, list.size()), -1);
+    EXPECT_FALSE(asked) << "a start at the end asks nothing";
     const int a[] = {1, 2};
     const int b[] = {1, 3};
     EXPECT_TRUE(IntArrayEquals(a, 0, b, 0));
@@ -93,6 +101,31 @@ TEST(CodeList, SearchesAndComparisons)
     EXPECT_TRUE(IsSeparatorMark("\x01"));
     EXPECT_FALSE(IsSeparatorMark("\x01\x01"));
     EXPECT_FALSE(IsSeparatorMark(nullptr));
+}
+
+TEST(GenInfo, ValueClassesAndConnectors)
+{
+    EXPECT_TRUE(GenInfo::IsIn58Set(108));
+    EXPECT_FALSE(GenInfo::IsIn58Set(59));
+    EXPECT_TRUE(GenInfo::IsIn44Range(47));
+    EXPECT_FALSE(GenInfo::IsIn44Range(48));
+    EXPECT_EQ(GenInfo::GetOrdinal10(10), 1);
+    EXPECT_EQ(GenInfo::GetOrdinal10(14), 5);
+    EXPECT_EQ(GenInfo::GetOrdinal10(15), 0);
+    EXPECT_EQ(GenInfo::GetConjunctionWord(1), "that");
+    EXPECT_EQ(GenInfo::GetConjunctionWord(63), "the reason why");
+    for (int value : {0, 69, 200})
+        EXPECT_EQ(GenInfo::GetConjunctionWord(value), "") << value;
+    EXPECT_TRUE(GenInfo::IsClauseConnector(91));
+    EXPECT_FALSE(GenInfo::IsClauseConnector(130));
+    SetJKMode(1);
+    EXPECT_TRUE(GenInfo::IsClauseConnector(130)) << "in the Korean-target mode";
+    SetJKMode(0);
+    SetJCMode(1);
+    EXPECT_EQ(GenInfo::GetConjunctionWord(69), "\x93\x49");
+    SetJCMode(0);
+    EXPECT_EQ(GenInfo::GetCodeName(1, "?"), "that");
+    EXPECT_EQ(GenInfo::GetCodeName(78, "?"), "?") << "no code has the value";
 }
 
 }  // namespace

@@ -1,0 +1,342 @@
+// Translation quality: the engine's English against a word-by-word gloss, both scored with chrF
+// against the English Debian FAQ, in the same run and from the same data folder.
+//
+//   bench_translate [data folder]
+//
+// The corpus: the chapters that the FAQ has in English and in Japanese under one name; paragraph i
+// of a chapter pairs with paragraph i when both have as many, and within a pair sentence i pairs with
+// sentence i when both split into as many. Japanese text that Shift-JIS cannot hold is skipped and
+// counted. The gloss gives each morpheme of the engine's own analysis the first English word of its
+// dictionary entry. chrF: character 1- to 6-grams, blanks removed, beta 2, sums over the corpus.
+// Under 200 pairs no figure is printed. The default folder is the build's data folder.
+
+#include "analysis/BData.h"
+#include "api/EngineInterface.h"
+#include "api/JEEngine.h"
+#include "entry/JDEntry.h"
+
+#include "codepage/CodePage.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kMinPairs = 200;
+constexpr int kMaxN = 6;
+constexpr double kBeta = 2.0;
+const char* const kEnglishFolder = "/usr/share/doc/debian/FAQ";
+const char* const kJapaneseFolder = "/usr/share/doc/debian/FAQ/ja";
+
+// ---- chrF ----
+
+// Code points of UTF-8 text without blanks.
+std::vector<char32_t> CodePoints(const std::string& utf8)
+{
+    std::vector<char32_t> out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        const int length = b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+        char32_t c = length == 1 ? b : b & (0x3F >> (length - 1));
+        for (int k = 1; k < length && i + static_cast<std::size_t>(k) < utf8.size(); ++k)
+            c = (c << 6) | (static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]) & 0x3F);
+        i += static_cast<std::size_t>(length);
+        if (c != U' ' && c != U'\t' && c != U'\n' && c != U'\r' && c != 0x3000)
+            out.push_back(c);
+    }
+    return out;
+}
+
+// chrF statistics summed over a corpus: per n, matched, hypothesis and reference n-gram counts.
+struct ChrfSums {
+    std::array<double, kMaxN> matched{};
+    std::array<double, kMaxN> hypothesis{};
+    std::array<double, kMaxN> reference{};
+
+    void Add(const std::string& hyp, const std::string& ref)
+    {
+        const std::vector<char32_t> h = CodePoints(hyp);
+        const std::vector<char32_t> r = CodePoints(ref);
+        for (int n = 1; n <= kMaxN; ++n) {
+            std::map<std::u32string, int> counts;
+            for (std::size_t i = 0; i + static_cast<std::size_t>(n) <= r.size(); ++i)
+                ++counts[std::u32string(r.begin() + static_cast<long>(i), r.begin() + static_cast<long>(i) + n)];
+            const auto slot = static_cast<std::size_t>(n - 1);
+            reference[slot] += r.size() >= static_cast<std::size_t>(n) ? static_cast<double>(r.size() - static_cast<std::size_t>(n) + 1) : 0;
+            for (std::size_t i = 0; i + static_cast<std::size_t>(n) <= h.size(); ++i) {
+                hypothesis[slot] += 1;
+                auto found = counts.find(std::u32string(h.begin() + static_cast<long>(i), h.begin() + static_cast<long>(i) + n));
+                if (found != counts.end() && found->second > 0) {
+                    --found->second;
+                    matched[slot] += 1;
+                }
+            }
+        }
+    }
+
+    // The score from 0 to 100: precision and recall averaged over n, then their F-beta.
+    double Score() const
+    {
+        double precision = 0;
+        double recall = 0;
+        for (std::size_t n = 0; n < kMaxN; ++n) {
+            precision += hypothesis[n] > 0 ? matched[n] / hypothesis[n] : 0;
+            recall += reference[n] > 0 ? matched[n] / reference[n] : 0;
+        }
+        precision /= kMaxN;
+        recall /= kMaxN;
+        const double b2 = kBeta * kBeta;
+        return precision + recall > 0 ? 100.0 * (1 + b2) * precision * recall / (b2 * precision + recall) : 0;
+    }
+};
+
+// The scorer against figures worked out by hand; false when it is off.
+bool ChrfSelfCheck()
+{
+    ChrfSums same;
+    same.Add("a cat sat", "acatsat");
+    ChrfSums none;
+    none.Add("xyz", "abc");
+    // "ab" against "abc": unigram P 2/2 R 2/3, bigram P 1/1 R 1/2, n >= 3 P 0 (no n-gram) R 0.
+    ChrfSums part;
+    part.Add("ab", "abc");
+    const double p = (1.0 + 1.0) / 6;
+    const double r = (2.0 / 3 + 1.0 / 2) / 6;
+    const double expected = 100.0 * 5 * p * r / (4 * p + r);
+    auto near = [](double a, double b) { return a - b < 1e-9 && b - a < 1e-9; };
+    return near(same.Score(), 100.0) && near(none.Score(), 0.0) && near(part.Score(), expected);
+}
+
+// ---- corpus ----
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The text of an HTML fragment: tags removed, the common entities decoded, white space collapsed.
+std::string PlainText(const std::string& html)
+{
+    std::string out;
+    bool inTag = false;
+    for (std::size_t i = 0; i < html.size(); ++i) {
+        const char c = html[i];
+        if (inTag) {
+            inTag = c != '>';
+            continue;
+        }
+        if (c == '<') {
+            inTag = true;
+            continue;
+        }
+        if (c == '&') {
+            static const std::pair<const char*, const char*> kEntities[] = {
+                {"&lt;", "<"}, {"&gt;", ">"}, {"&amp;", "&"}, {"&quot;", "\""}, {"&nbsp;", " "}, {"&#160;", " "}};
+            bool decoded = false;
+            for (const auto& [entity, text] : kEntities)
+                if (html.compare(i, std::char_traits<char>::length(entity), entity) == 0) {
+                    out += text;
+                    i += std::char_traits<char>::length(entity) - 1;
+                    decoded = true;
+                    break;
+                }
+            if (decoded)
+                continue;
+        }
+        const bool blank = c == ' ' || c == '\n' || c == '\r' || c == '\t';
+        if (blank) {
+            if (!out.empty() && out.back() != ' ')
+                out += ' ';
+        } else {
+            out += c;
+        }
+    }
+    while (!out.empty() && out.back() == ' ')
+        out.pop_back();
+    return out;
+}
+
+std::vector<std::string> Paragraphs(const std::string& html)
+{
+    std::vector<std::string> paragraphs;
+    for (std::size_t at = html.find("<p>"); at != std::string::npos; at = html.find("<p>", at)) {
+        const std::size_t end = html.find("</p>", at);
+        if (end == std::string::npos)
+            break;
+        const std::string text = PlainText(html.substr(at + 3, end - at - 3));
+        if (!text.empty())
+            paragraphs.push_back(text);
+        at = end;
+    }
+    return paragraphs;
+}
+
+// Sentences: English ends at ".", "?" or "!" before a blank; Japanese at "。", "？" or "！".
+std::vector<std::string> Sentences(const std::string& text, bool japanese)
+{
+    std::vector<std::string> sentences;
+    std::string current;
+    auto flush = [&] {
+        std::size_t start = current.find_first_not_of(' ');
+        if (start != std::string::npos)
+            sentences.push_back(current.substr(start));
+        current.clear();
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        current += text[i];
+        if (japanese) {
+            for (const char* mark : {"\xE3\x80\x82", "\xEF\xBC\x9F", "\xEF\xBC\x81"})
+                if (current.size() >= 3 && current.compare(current.size() - 3, 3, mark) == 0)
+                    flush();
+        } else if ((text[i] == '.' || text[i] == '?' || text[i] == '!') && (i + 1 == text.size() || text[i + 1] == ' ')) {
+            flush();
+        }
+    }
+    flush();
+    return sentences;
+}
+
+struct Pair {
+    std::string japanese;  // Shift-JIS
+    std::string english;   // UTF-8
+};
+
+std::vector<Pair> LoadCorpus(int& skipped)
+{
+    std::vector<Pair> pairs;
+    std::vector<fs::path> chapters;
+    for (const fs::directory_entry& file : fs::directory_iterator(kJapaneseFolder))
+        chapters.push_back(file.path());
+    std::sort(chapters.begin(), chapters.end());
+    for (const fs::path& ja : chapters) {
+        const std::string name = ja.filename().string();
+        const std::size_t suffix = name.find(".ja.html");
+        if (suffix == std::string::npos)
+            continue;
+        const fs::path en = fs::path(kEnglishFolder) / (name.substr(0, suffix) + ".en.html");
+        if (!fs::exists(en))
+            continue;
+        const std::vector<std::string> jaParagraphs = Paragraphs(ReadFile(ja));
+        const std::vector<std::string> enParagraphs = Paragraphs(ReadFile(en));
+        if (jaParagraphs.size() != enParagraphs.size())
+            continue;
+        for (std::size_t i = 0; i < jaParagraphs.size(); ++i) {
+            const std::vector<std::string> jaSentences = Sentences(jaParagraphs[i], true);
+            const std::vector<std::string> enSentences = Sentences(enParagraphs[i], false);
+            if (jaSentences.size() != enSentences.size())
+                continue;
+            for (std::size_t k = 0; k < jaSentences.size(); ++k) {
+                std::string sjis;
+                bool replaced = false;
+                codepage::Convert(codepage::kUTF8, codepage::kShiftJIS, jaSentences[k], sjis, &replaced);
+                if (replaced || sjis.empty()) {
+                    ++skipped;
+                    continue;
+                }
+                pairs.push_back(Pair{sjis, enSentences[k]});
+            }
+        }
+    }
+    return pairs;
+}
+
+// ---- the two systems ----
+
+std::string ToUtf8(const std::string& sjis)
+{
+    std::string out;
+    codepage::Convert(codepage::kShiftJIS, codepage::kUTF8, sjis, out);
+    return out;
+}
+
+std::string EngineTranslation(const std::string& sjis)
+{
+    std::vector<char> output(8192);
+    if (eg_translate_one(0, sjis.c_str(), nullptr, static_cast<int>(output.size()), output.data(), nullptr, nullptr) != 0)
+        return {};
+    return ToUtf8(output.data());
+}
+
+// The first English word of an entry's translations; empty when it has none.
+std::string FirstEnglishWord(const JDEntry* entry)
+{
+    if (entry == nullptr)
+        return {};
+    for (const JDPattern& pattern : entry->patterns)
+        for (const JDTrans& trans : pattern.trans)
+            for (const JDTransElem& elem : trans.elems)
+                if (elem.word != nullptr && !elem.word->text.empty())
+                    return elem.word->text;
+    return {};
+}
+
+std::string Gloss(const std::string& sjis)
+{
+    MorphologyStage& morphology = *g_engine->Stages().morphology;
+    BData* nodes = morphology.AnalyzeMorphemes(sjis, {});
+    std::string gloss;
+    for (const BData* node = nodes; node != nullptr; node = node->next) {
+        const std::string word = FirstEnglishWord(node->entry);
+        if (word.empty())
+            continue;
+        if (!gloss.empty())
+            gloss += ' ';
+        gloss += word;
+    }
+    FreeNodeTree(nodes);
+    return ToUtf8(gloss);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string folder = argc > 1 ? argv[1] : BRENNIC_ENGINE_DATA;
+    if (!ChrfSelfCheck()) {
+        std::fprintf(stderr, "bench_translate: the chrF scorer fails its self-check\n");
+        return 1;
+    }
+    if (!fs::exists(kJapaneseFolder)) {
+        std::fprintf(stderr, "bench_translate: %s is missing (package debian-faq-ja)\n", kJapaneseFolder);
+        return 1;
+    }
+    int skipped = 0;
+    const std::vector<Pair> pairs = LoadCorpus(skipped);
+    std::printf("pairs: %zu (skipped outside Shift-JIS: %d)\n", pairs.size(), skipped);
+    if (static_cast<int>(pairs.size()) < kMinPairs) {
+        std::printf("fewer than %d pairs: no figure\n", kMinPairs);
+        return 0;
+    }
+    if (eg_init(folder.c_str()) != 0) {
+        std::fprintf(stderr, "bench_translate: eg_init(%s) failed\n", folder.c_str());
+        return 1;
+    }
+    ChrfSums engine;
+    ChrfSums gloss;
+    int failed = 0;
+    for (const Pair& pair : pairs) {
+        const std::string english = EngineTranslation(pair.japanese);
+        failed += english.empty() ? 1 : 0;
+        engine.Add(english, pair.english);
+        gloss.Add(Gloss(pair.japanese), pair.english);
+    }
+    eg_end();
+    const double engineScore = engine.Score();
+    const double glossScore = gloss.Score();
+    std::printf("translations that failed: %d\n", failed);
+    std::printf("chrF engine: %.2f\nchrF gloss:  %.2f\nengine/gloss: %.3f\n", engineScore, glossScore,
+                glossScore > 0 ? engineScore / glossScore : 0.0);
+    return 0;
+}
