@@ -189,8 +189,9 @@ TEST(XmlDocument, HostileInputFailsQuicklyAndReadsNothingElse)
         const auto start = std::chrono::steady_clock::now();
         XmlDocument doc;
         const int32_t code = doc.LoadFile(path);
-        if (std::string(row.name) == "entity bomb")
+        if (std::string(row.name) == "entity bomb") {
             EXPECT_LT(code, 0) << "libxml2's amplification limit stays";
+        }
         if (code == kOk) {
             // Accepted only without anything from outside in it.
             EXPECT_EQ(doc.GetDocumentElement().Xml().find("SECRET"), std::string::npos);
