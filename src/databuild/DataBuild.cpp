@@ -15,7 +15,10 @@
 #include "text/SJISConvert.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +26,10 @@
 #include <map>
 #include <sstream>
 #include <tuple>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
 #include <utime.h>
 
 namespace fs = std::filesystem;
@@ -248,7 +255,10 @@ bool CompileDictionary(const std::vector<EntryText>& sources, const std::string&
     return true;
 }
 
-bool BuildDataFolder(const DataBuildInputs& in, const std::string& folder, LossReport& report, std::string& error)
+namespace {
+
+// Writes the whole folder (sys/ and licenses/) into folder, which exists.
+bool WriteDataFolder(const DataBuildInputs& in, const std::string& folder, LossReport& report, std::string& error)
 {
     InitCodeRegistry();
     const fs::path sys = fs::path(folder) / "sys";
@@ -420,6 +430,74 @@ bool BuildDataFolder(const DataBuildInputs& in, const std::string& folder, LossR
             error = "cannot copy the notice " + notice;
             return false;
         }
+    }
+    return true;
+}
+
+// What a build that was killed left beside the target: its half-written folder, named with the
+// build's process id. Those of processes that no longer run are removed.
+void RemoveAbandonedBuilds(const fs::path& target)
+{
+    const std::string prefix = "." + target.filename().string() + ".build-";
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator(target.parent_path(), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) != 0)
+            continue;
+        const long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+        if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+            fs::remove_all(entry.path(), ec);
+    }
+}
+
+// Moves the finished folder built to the target in one step: the target is either the old folder
+// or the new one, never a mix. Another build that finished meanwhile is replaced; the folder that
+// was in place is removed.
+bool PutInPlace(const fs::path& built, const fs::path& target, std::string& error)
+{
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        if (::renameat2(AT_FDCWD, built.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+            return true;
+        if (errno != EEXIST && errno != ENOTEMPTY)
+            break;
+        if (::renameat2(AT_FDCWD, built.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
+            std::error_code ec;
+            fs::remove_all(built, ec);
+            return true;
+        }
+        // The target went between the two calls: try again.
+        if (errno != ENOENT)
+            break;
+    }
+    error = "cannot move " + built.string() + " to " + target.string() + ": " + std::strerror(errno);
+    return false;
+}
+
+}  // namespace
+
+bool BuildDataFolder(const DataBuildInputs& in, const std::string& folder, LossReport& report, std::string& error)
+{
+    fs::path target = fs::absolute(folder).lexically_normal();
+    if (!target.has_filename())
+        target = target.parent_path();
+    std::error_code ec;
+    fs::create_directories(target.parent_path(), ec);
+    RemoveAbandonedBuilds(target);
+    // A fresh folder beside the target, on the same file system, so that it can be renamed.
+    std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".build-" +
+                                                   std::to_string(::getpid()) + "-XXXXXX"))
+                              .string();
+    if (!::mkdtemp(pattern.data())) {
+        error = "cannot create a folder beside " + target.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    const fs::path built(pattern);
+    // mkdtemp makes the folder private; the data folder is read by every user of the installation.
+    fs::permissions(built, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                               fs::perms::others_read | fs::perms::others_exec, ec);
+    if (!WriteDataFolder(in, built.string(), report, error) || !PutInPlace(built, target, error)) {
+        fs::remove_all(built, ec);
+        return false;
     }
     return true;
 }

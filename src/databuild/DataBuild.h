@@ -50,5 +50,8 @@ bool CompileDictionary(const std::vector<EntryText>& entries, const std::string&
                        LossReport& report, std::string& error);
 
 // Builds the whole folder (its sys/ sub-folder and the licence notices); false with a message when
-// an input is missing or an output cannot be written. Losses go to report.
+// an input is missing or an output cannot be written. Losses go to report. The folder is written
+// beside the target under a temporary name and renamed into place when whole: builds running at
+// once, or one killed midway, leave the old folder or a whole new one, never a mix. A failed build
+// leaves the old folder as it was.
 bool BuildDataFolder(const DataBuildInputs& in, const std::string& folder, LossReport& report, std::string& error);

@@ -7,6 +7,7 @@
 #include "modules/data/CdataNBase.h"
 #include "modules/doc/CdocEngineLink.h"
 #include "modules/doc/CdocPairEdit.h"
+#include "modules/docparam/CdataDocParam.h"
 #include "modules/frame/CframeMainLogic.h"
 #include "notifex/CmsgApi.h"
 #include "notifex/CtraceApi.h"
@@ -17,6 +18,7 @@
 #include "project/CtaMiroFileHost.h"
 #include "project/CtaMiroFilePropertyDlg.h"
 #include "project/CtaMiroMenus.h"
+#include "project/CtaMiroView.h"
 #include "project/CtaMultiDocTemplate.h"
 
 #include <wx/printdlg.h>
@@ -77,6 +79,16 @@ int CtaMiroDoc::GetDirection() const
     return tmpl && tmpl->GetResourceId() == 611 ? 0 : 1;
 }
 
+namespace {
+
+CtaMiroChildFrame* childFrameOf(wxDocument& doc)
+{
+    wxView* view = doc.GetFirstView();
+    return view ? dynamic_cast<CtaMiroChildFrame*>(view->GetFrame()) : nullptr;
+}
+
+}  // namespace
+
 bool CtaMiroDoc::makeParts()
 {
     if (m_core)
@@ -115,7 +127,13 @@ bool CtaMiroDoc::makeParts()
 bool CtaMiroDoc::OnCreate(const wxString& path, long flags)
 {
     // The views show the pair document from their first update on: it exists before them.
-    return makeParts() && wxDocument::OnCreate(path, flags);
+    if (!makeParts() || !wxDocument::OnCreate(path, flags))
+        return false;
+    // The view's frame now exists: its translation parameters are the ones a pair document file
+    // restores and saves.
+    if (CtaMiroChildFrame* frame = childFrameOf(*this))
+        m_edit->SetDocParam(frame->GetDocParam());
+    return true;
 }
 
 bool CtaMiroDoc::OnNewDocument()
@@ -134,8 +152,14 @@ bool CtaMiroDoc::OnOpenDocument(const wxString& filename)
     if (!makeParts())
         return false;
     const bool ok = m_core->OpenDocument(filename.utf8_string());
-    if (ok)
+    if (ok) {
         SetDocumentSaved(true);
+        // The engine translates with the parameters the document brought.
+        CtaMiroChildFrame* frame = childFrameOf(*this);
+        CtaMiroView* view = frame ? frame->GetMiroView() : nullptr;
+        if (frame && frame->GetDocParam() && frame->GetEngine())
+            frame->GetDocParam()->ApplyToEngine(frame->GetEngine(), view);
+    }
     UpdateAllViews();
     return ok;
 }
@@ -158,6 +182,9 @@ bool CtaMiroDoc::OnCloseDocument()
     CtraceApi::TraceInfo("CtaMiroDoc.cpp", __LINE__, 2);
     CtraceApi::TraceFile("CtaMiroDoc::OnCloseDocument()\n");
     m_backupTimer.Stop();
+    // The frame's parameters go with the frame.
+    if (m_edit)
+        m_edit->SetDocParam(nullptr);
     return wxDocument::OnCloseDocument();
 }
 
@@ -317,15 +344,6 @@ bool CtaMiroDoc::InsertDocument(const std::string& path)
     return ok;
 }
 
-namespace {
-
-CtaMiroChildFrame* childFrameOf(wxDocument& doc)
-{
-    wxView* view = doc.GetFirstView();
-    return view ? dynamic_cast<CtaMiroChildFrame*>(view->GetFrame()) : nullptr;
-}
-
-}  // namespace
 
 bool CtaMiroDoc::ReconnectEngine()
 {

@@ -146,10 +146,14 @@ int CengineAccessJE::setTranSpec(const CengineAccessParam& param)
 {
     const auto& spec = param.GetTranSpec();
     const bool clears = spec[0].empty() && spec[1].empty() && spec[2].empty() && spec[3].empty();
-    if (clears)
+    // What is kept is what is put back after another access: the last choice sent for each
+    // headword and part of speech, as the engine holds it, not every request ever sent.
+    if (clears) {
         m_specs.clear();
-    else
+    } else {
+        std::erase_if(m_specs, [&](const auto& kept) { return kept[0] == spec[0] && kept[1] == spec[1]; });
         m_specs.push_back(spec);
+    }
     g_configuredBy = this;
     return answer(applySpec(spec));
 }

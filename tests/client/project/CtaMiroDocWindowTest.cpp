@@ -20,6 +20,7 @@
 #include "modules/data/CdataNDefs.h"
 #include "modules/data/CdataNEditLink.h"
 #include "modules/docparam/CdataDocParam.h"
+#include "modules/docparam/CdataDocParamJE.h"
 #include "codepage/CodePage.h"
 #include "modules/frame/CframeTemplates.h"
 #include "notifex/CmsgRecordingDisplay.h"
@@ -651,6 +652,67 @@ TEST_F(CtaMiroDocWindow, ATypedTranslationKeptAtClosingIsThereWhenTheDocumentOpe
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(std::string(back->GetPairDoc()->GetText(2, 1, 1)), "A dog walks.");
     EXPECT_FALSE(back->IsModified());
+}
+
+// The settings a user gives one document travel with its pair document: reopened into a new
+// window, they are that window's parameters.
+TEST_F(CtaMiroDocWindow, AReopenedPairDocumentBringsBackItsParametersInItsWindow)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = m_home.Root() / "params";
+    fs::create_directories(folder);
+    std::ofstream(folder / "ja.txt", std::ios::binary) << "契約書の文です。\n";
+    std::ofstream(folder / "contract.jdc", std::ios::binary) << "";
+    auto* doc = dynamic_cast<CtaMiroDoc*>(CtaMiroOpenDocumentFile((folder / "ja.txt").string()));
+    ASSERT_NE(doc, nullptr) << m_home.Trace();
+    Pump();
+    auto frameOf = [this](CtaMiroDoc* d) {
+        auto* view = ViewOf(d);
+        return view ? dynamic_cast<CtaMiroChildFrame*>(view->GetFrame()) : nullptr;
+    };
+    CtaMiroChildFrame* frame = frameOf(doc);
+    ASSERT_NE(frame, nullptr);
+    auto* params = dynamic_cast<CdataDocParamJE*>(frame->GetDocParam());
+    ASSERT_NE(params, nullptr);
+    params->GetTranslation().m_nArticle = 1;
+    params->GetTranslation().m_bNotShort = 1;
+    CengineAccessDataDictList& list = params->GetDictInfo().m_dictList;
+    list.Clear();
+    list.Add(CengineAccessDataDict(10, 2, 0, (folder / "contract").string(), "契約", false));
+    list.Add(CengineAccessDataDict(1, 1, 0, "", "基本語辞書", false));
+    *params->GetSharedDictList() = list;
+    params->GetMode().m_bNear = 1;
+    params->GetMode().m_bTolmeck = 0;
+    auto blocks = [](CdataDocParam& p) {
+        std::vector<std::vector<uint8_t>> out(3);
+        p.GetTranslationData(out[0]);
+        p.SaveDict(out[1]);
+        p.GetModeData(out[2]);
+        return out;
+    };
+    const auto saved = blocks(*params);
+
+    const fs::path path = folder / "ja.jdh";
+    ASSERT_TRUE(doc->SaveFile(path.string(), CdataFileType::kPairDoc));
+    ASSERT_TRUE(doc->Close());
+    doc->DeleteAllViews();
+    Pump();
+    ASSERT_TRUE(m_app->GetDocManager()->GetDocumentsVector().empty());
+
+    auto* back = dynamic_cast<CtaMiroDoc*>(CtaMiroOpenDocumentFile(path.string()));
+    ASSERT_NE(back, nullptr);
+    Pump();
+    CtaMiroChildFrame* backFrame = frameOf(back);
+    ASSERT_NE(backFrame, nullptr);
+    auto* backParams = dynamic_cast<CdataDocParamJE*>(backFrame->GetDocParam());
+    ASSERT_NE(backParams, nullptr);
+    EXPECT_EQ(blocks(*backParams), saved);
+    EXPECT_EQ(backParams->GetTranslation().m_nArticle, 1);
+    EXPECT_NE(backParams->GetMode().m_bNear, 0);
+    ASSERT_EQ(backParams->GetDictList()->GetCount(), 2);
+    EXPECT_EQ(backParams->GetDictList()->GetAt(0).GetPathName(), (folder / "contract").string());
+    EXPECT_EQ(std::string(back->GetPairDoc()->GetText(1, 0, 1)), Sjis("契約書の文です。"));
+    shootFrame(m_frame, "brennic-reopened-with-parameters.png");
 }
 
 // Files named on the command line are asked about one after another: a question runs a modal loop,

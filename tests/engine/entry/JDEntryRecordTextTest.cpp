@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -224,17 +225,22 @@ TEST(JDEntryRecordText, ATableWhereAFreedOneLayIsNotReadWithItsMeanings)
     const auto expected = Full(verb.record, kJDTextOneLine);
     ASSERT_TRUE(expected.has_value());
 
-    std::optional<JDCodeTable> slot;
-    slot.emplace(*noun.table);
-    noun.record.codeTable = &*slot;
-    ASSERT_TRUE(Fast(noun.record, kJDTextOneLine).has_value());
-    slot.reset();
-    slot.emplace(*verb.table);
-    verb.record.codeTable = &*slot;
+    // Both tables in one piece of storage, one after the other.
+    alignas(JDCodeTable) unsigned char storage[sizeof(JDCodeTable)];
+    JDCodeTable* table = new (storage) JDCodeTable(*noun.table);
+    noun.record.codeTable = table;
+    const bool nounRead = Fast(noun.record, kJDTextOneLine).has_value();
+    table->~JDCodeTable();
+    table = new (storage) JDCodeTable(*verb.table);
+    verb.record.codeTable = table;
     bool taken = false;
-    EXPECT_EQ(Fast(verb.record, kJDTextOneLine, &taken), expected);
+    const auto fast = Fast(verb.record, kJDTextOneLine, &taken);
+    const auto full = Full(verb.record, kJDTextOneLine);
+    table->~JDCodeTable();
+    EXPECT_TRUE(nounRead);
+    EXPECT_EQ(fast, expected);
     EXPECT_TRUE(taken);
-    EXPECT_EQ(Full(verb.record, kJDTextOneLine), expected);
+    EXPECT_EQ(full, expected);
 }
 
 TEST(JDEntryRecordText, WrittenAsTheSourceForms)

@@ -157,4 +157,34 @@ TEST_F(CengineAccessJEBridgeTest, AnAccessPutsItsSettingsBackAfterAnotherConfigu
     EXPECT_EQ(g_calls, (std::vector<std::string>{"setmode A1:X0:00110:[S],I:0:"}));
 }
 
+TEST_F(CengineAccessJEBridgeTest, OnlyTheLastChoiceOfAWordIsPutBackAndAClearForgetsThem)
+{
+    CengineAccessJE first;
+    CengineAccessJE second;
+    auto send = [](CengineAccessJE& access, const char* word, const char* value) {
+        CengineAccessParam spec;
+        spec.SetAttributeModeTranSpec(word, word[0] ? "N" : "", "", value);
+        access.Request(EengineRequest::kSetTranSpec, &spec);
+    };
+    CengineAccessParam mode = modeParam(0);
+    CengineAccessParam info;
+    info.SetDictionaryData(CengineAccessDataDict(0, 0, 0, "/d/user", "", false));
+    // Every registration of the window's word choices sends them again.
+    for (int registration = 0; registration < 3; ++registration) {
+        send(first, "NUM", "digit");
+        send(first, "YEN", "yen");
+    }
+    send(first, "NUM", "auto");
+    second.Request(EengineRequest::kSetAttributeMode, &mode);
+    g_calls.clear();
+    first.Request(EengineRequest::kGetDictInfo, &info);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"yaku YEN|N||yen", "yaku NUM|N||auto"}));
+
+    send(first, "", "");
+    second.Request(EengineRequest::kSetAttributeMode, &mode);
+    g_calls.clear();
+    first.Request(EengineRequest::kGetDictInfo, &info);
+    EXPECT_TRUE(g_calls.empty()) << "cleared choices are not sent again";
+}
+
 }  // namespace

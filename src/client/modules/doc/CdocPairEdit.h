@@ -42,6 +42,9 @@ public:
     bool IsTrsBusy() override { return false; }
 
     void SetCaretSentence(int32_t sentence) { m_nCaret = sentence; }
+    // The translation parameters the pair document file reads and writes: the frame's (not
+    // owned), or null for parameters of the file's own.
+    void SetDocParam(CdataDocParam* param) { m_file->SetDocParam(param); }
 
     // An editor's caret index (a sentence number when indexKind is 1, else a line index) as a
     // sentence number within 0..the sentence count; a line between sentences belongs to the one

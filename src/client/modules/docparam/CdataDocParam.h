@@ -131,6 +131,8 @@ public:
     void SelectStyle(const std::string& name, bool saveFlag);
     void CreateDefaultStyleFile(CengineAccessBase* engine);
     void InitHeader();
+    // The header word that tells that a pair document was read into these parameters.
+    void SetFileRead(uint16_t value) { m_header.words[2] = value; }
 
     // Memory searches.
     virtual void LoadModeDefault(DdataDocParamMode* record);

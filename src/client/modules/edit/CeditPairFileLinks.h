@@ -12,8 +12,9 @@ class CeditByteCursor;
 // The pair document file frames blocks that other parts of the program own: the translation
 // parameters of the document's frame (options, dictionary list and identifiers, memory-search
 // modes, spell settings, defined words) and the translation document's OOXML package and XML
-// payload. These seams say what the file needs of them; the stand-ins below keep the file whole on
-// its own (every block round-trips as bytes) until the real owners are plugged in.
+// payload. These seams say what the file needs of them: the frame's parameters come through
+// CeditDocParamLink; the translation document's stand-in below keeps the package and payload as
+// bytes until the real owner is plugged in.
 
 // The translation parameters of the frame, as far as the file reads and writes them.
 class CeditDocParamBlocks
@@ -26,8 +27,10 @@ public:
     virtual int GetKind() const = 0;
     // The flag word that tells that a pair file header was read into these parameters.
     virtual void SetFileRead(uint16_t value) = 0;
+    // The dictionary-identifier map the file writes and restores.
     virtual CengineAccessManageDictID& GetDictIdMap() = 0;
-    virtual void ApplyDictIds(const CengineAccessManageDictID& map) = 0;
+    // Numbers the dictionaries by the map just restored into GetDictIdMap.
+    virtual void ApplyDictIds() = 0;
     virtual std::vector<uint8_t> GetTransOptions() = 0;
     virtual bool SetTransOptions(const uint8_t* block, size_t length) = 0;
     virtual bool SaveDict(std::vector<uint8_t>& block) = 0;
@@ -44,46 +47,6 @@ public:
     virtual bool MakeDefwordBlock(std::vector<uint8_t>& block) = 0;
     virtual bool ReadDefwordBlock(const uint8_t* block, size_t length) = 0;
     virtual void SetStyleName(const std::string& name) = 0;
-};
-
-// Plain parameters: every block is kept as the bytes it was given, with the checks the real
-// parameters make on the option, mode and spell blocks.
-class CeditDocParamStandIn : public CeditDocParamBlocks
-{
-public:
-    explicit CeditDocParamStandIn(int kind = 0) : m_nKind(kind) { Reset(); }
-    void Reset() override;
-    int GetKind() const override { return m_nKind; }
-    void SetFileRead(uint16_t value) override { m_wFileRead = value; }
-    CengineAccessManageDictID& GetDictIdMap() override { return m_dictIds; }
-    void ApplyDictIds(const CengineAccessManageDictID& map) override { m_appliedIds = map; }
-    std::vector<uint8_t> GetTransOptions() override;
-    bool SetTransOptions(const uint8_t* block, size_t length) override;
-    bool SaveDict(std::vector<uint8_t>& block) override;
-    bool LoadDict(const uint8_t* block, size_t length) override;
-    void ClearDictList() override { m_dictList.clear(); }
-    void LoadDictFromIni() override { m_dictList = {'I', 'N', 'I'}; }
-    void LoadDictFromRegistry() override {}
-    std::vector<uint8_t> GetModeData() override { return m_modeData; }
-    bool SetModeData(const uint8_t* block, size_t length) override;
-    std::vector<uint8_t> GetSpellData() override { return m_spellData; }
-    bool SetSpellData(const uint8_t* block, size_t length) override;
-    bool MakeDefwordBlock(std::vector<uint8_t>& block) override;
-    bool ReadDefwordBlock(const uint8_t* block, size_t length) override;
-    void SetStyleName(const std::string& name) override { m_strStyleName = name; }
-
-    int m_nKind;
-    uint16_t m_wFileRead = 0;
-    int32_t m_options[13] = {};
-    std::vector<uint8_t> m_dictList;
-    CengineAccessManageDictID m_dictIds;
-    CengineAccessManageDictID m_appliedIds;
-    std::vector<uint8_t> m_modeData;
-    std::vector<uint8_t> m_spellData;
-    // The defined words, one "headword\ttranslation\tfeature" a line.
-    std::string m_strDefwords;
-    bool m_bDefwordFails = false;
-    std::string m_strStyleName;
 };
 
 // The translation document of the file's view: the OOXML package and the XML payload that the file

@@ -6,6 +6,8 @@
 #include "modules/data/CdataNEditLink.h"
 #include "modules/data/CdataNWio.h"
 #include "modules/data/CeditNColor.h"
+#include "modules/docparam/CdataDocParamEJ.h"
+#include "modules/docparam/CdataDocParamJE.h"
 #include "modules/edit/CeditFileIo.h"
 #include "modules/edit/CeditSaveNotice.h"
 #include "notifex/CmsgApi.h"
@@ -153,11 +155,8 @@ private:
 
 CtaMiroEditFile::CtaMiroEditFile(CdataNBase& doc, DeditFileServices services) : m_doc(doc), m_services(services)
 {
+    // Parameters of the file's own are made when a file is read or written without others.
     m_pParams = m_services.pParams;
-    if (!m_pParams) {
-        m_pOwnParams = std::make_unique<CeditDocParamStandIn>(m_doc.IsEJ() ? 0 : 1);
-        m_pParams = m_pOwnParams.get();
-    }
     m_pTransDoc = m_services.pTransDoc;
     if (!m_pTransDoc) {
         m_pOwnTransDoc = std::make_unique<CtaMiroDocStandIn>();
@@ -166,6 +165,30 @@ CtaMiroEditFile::CtaMiroEditFile(CdataNBase& doc, DeditFileServices services) : 
 }
 
 CtaMiroEditFile::~CtaMiroEditFile() = default;
+
+void CtaMiroEditFile::makeOwnParams()
+{
+    m_pOwnParams.reset();
+    if (m_doc.IsEJ()) m_pOwnDocParam = std::make_unique<CdataDocParamEJ>(nullptr, nullptr);
+    else m_pOwnDocParam = std::make_unique<CdataDocParamJE>(nullptr, nullptr);
+    m_pOwnParams = std::make_unique<CeditDocParamLink>(*m_pOwnDocParam);
+    m_pParams = m_pOwnParams.get();
+}
+
+CeditDocParamBlocks& CtaMiroEditFile::GetParams()
+{
+    if (!m_pParams) makeOwnParams();
+    return *m_pParams;
+}
+
+void CtaMiroEditFile::SetDocParam(CdataDocParam* param)
+{
+    if (m_services.pParams) return;
+    m_pOwnParams.reset();
+    m_pOwnDocParam.reset();
+    m_pFrameParams = param ? std::make_unique<CeditDocParamLink>(*param) : nullptr;
+    m_pParams = m_pFrameParams.get();
+}
 
 // ---------------------------------------------------------------------------------------------
 // Writing
@@ -231,7 +254,7 @@ int16_t CtaMiroEditFile::WriteAll(CeditFileWriter& out, bool quiet)
     if (r == kNOk) {
         std::vector<uint8_t> ids;
         size_t length = 0;
-        CengineAccessManageDictID& map = m_pParams->GetDictIdMap();
+        CengineAccessManageDictID& map = GetParams().GetDictIdMap();
         map.SaveData(nullptr, length);
         ids.resize(length + 1);
         // The length goes in as the buffer's size and comes back as the block's.
@@ -240,10 +263,10 @@ int16_t CtaMiroEditFile::WriteAll(CeditFileWriter& out, bool quiet)
         ids.resize(length);
         r = WriteBlock(out, ids);
     }
-    if (r == kNOk) r = WriteBlock(out, m_pParams->GetTransOptions());
+    if (r == kNOk) r = WriteBlock(out, GetParams().GetTransOptions());
     if (r == kNOk) {
         std::vector<uint8_t> dict;
-        if (!m_pParams->SaveDict(dict)) dict.clear();
+        if (!GetParams().SaveDict(dict)) dict.clear();
         r = WriteBlock(out, dict);
     }
 
@@ -315,11 +338,11 @@ int16_t CtaMiroEditFile::WriteAll(CeditFileWriter& out, bool quiet)
         r = WriteBlock(out, m_services.pSettings ? m_services.pSettings->WriteSetupBlock(direction)
                                                  : std::vector<uint8_t>());
     }
-    if (r == kNOk) r = WriteBlock(out, m_pParams->GetModeData());
-    if (r == kNOk) r = WriteBlock(out, m_pParams->GetSpellData());
+    if (r == kNOk) r = WriteBlock(out, GetParams().GetModeData());
+    if (r == kNOk) r = WriteBlock(out, GetParams().GetSpellData());
     if (r == kNOk) {
         std::vector<uint8_t> defwords;
-        r = m_pParams->MakeDefwordBlock(defwords) ? WriteBlock(out, defwords) : kNShortWrite;
+        r = GetParams().MakeDefwordBlock(defwords) ? WriteBlock(out, defwords) : kNShortWrite;
     }
     if (r == kNOk) r = out.WriteLE<int32_t>(static_cast<int32_t>(m_doc.GetCurBookmarkCategory()));
     if (r == kNOk) {
@@ -350,7 +373,10 @@ int16_t CtaMiroEditFile::WriteAll(CeditFileWriter& out, bool quiet)
 
 int32_t CtaMiroEditFile::LoadDocument(const std::string& path, int16_t* status)
 {
-    m_pParams->Reset();
+    // Parameters of the file's own start anew, as they were made.
+    if (!m_pParams || m_pOwnParams) makeOwnParams();
+    else GetParams().Reset();
+    m_strLoadPath = path;
     m_doc.Reset(0, 0);
     std::vector<uint8_t> bytes;
     if (!ReadFileBytes(path, bytes)) {
@@ -373,6 +399,11 @@ int32_t CtaMiroEditFile::LoadDocument(const std::string& path, int16_t* status)
     m_nLastLoadStatus = r;
     if (status) *status = r;
     return lines;
+}
+
+void CtaMiroEditFile::ShowBlockRefused(unsigned messageId) const
+{
+    CmsgApi::Shared().Display(m_services.pFrame, 0x202, "%s\n%s", CmsgApi::LoadString(messageId), m_strLoadPath);
 }
 
 void CtaMiroEditFile::ShowLoadFailure(int16_t code) const
@@ -402,7 +433,7 @@ int16_t CtaMiroEditFile::ReadAll(const std::vector<uint8_t>& bytes, int32_t& lin
     DeditRecord<eHeaderFields> header;
     DecodeFields(kHeaderFields, eHeaderFields, head, header.num, header.text);
     if (header.num[eVersion] != kFileVersion) return kBadVersion;
-    m_pParams->SetFileRead(1);
+    GetParams().SetFileRead(1);
     const auto flags = static_cast<uint16_t>(header.num[eFlags]);
     const uint16_t expected = m_doc.IsEJ() ? 0 : kJEFlag;
     const auto code = static_cast<uint16_t>(flags & kFormatMask);
@@ -448,23 +479,27 @@ int16_t CtaMiroEditFile::ReadAll(const std::vector<uint8_t>& bytes, int32_t& lin
     std::vector<uint8_t> block;
     int16_t r = ReadBlock(in, block, kMaxBlock);
     if (r <= 0) return r == 0 ? kNShortRead : r;
+    // A damaged parameter block costs the document its settings for that block, not its
+    // sentences: the blocks' lengths still say where the lines begin.
     if (!block.empty()) {
-        CengineAccessManageDictID& map = m_pParams->GetDictIdMap();
-        if (!map.LoadData(block.data(), block.size())) return kFormatError;
-        m_pParams->ApplyDictIds(map);
+        CengineAccessManageDictID& map = GetParams().GetDictIdMap();
+        if (map.LoadData(block.data(), block.size())) {
+            GetParams().ApplyDictIds();
+        } else {
+            map.Clear();
+            ShowBlockRefused(40461);
+        }
     }
     r = ReadBlock(in, block, kMaxBlock);
     if (r <= 0) return r == 0 ? kNShortRead : r;
-    if (!m_pParams->SetTransOptions(block.data(), block.size())) {
-        CmsgApi::Shared().Display(m_services.pFrame, 0x202, 40460);
-    }
+    if (!GetParams().SetTransOptions(block.data(), block.size())) ShowBlockRefused(40460);
     r = ReadBlock(in, block, kMaxBlock);
     if (r <= 0) return r == 0 ? kNShortRead : r;
-    if (!m_pParams->LoadDict(block.data(), block.size())) {
-        CmsgApi::Shared().Display(m_services.pFrame, 0x202, 40461);
-        m_pParams->ClearDictList();
-        m_pParams->LoadDictFromIni();
-        m_pParams->LoadDictFromRegistry();
+    if (!GetParams().LoadDict(block.data(), block.size())) {
+        ShowBlockRefused(40461);
+        GetParams().ClearDictList();
+        GetParams().LoadDictFromIni();
+        GetParams().LoadDictFromRegistry();
     }
 
     if (m_doc.IsEmpty() && m_doc.GetLineCount() == 1) m_doc.DeleteSent(1, kNNumberLine);
@@ -546,18 +581,18 @@ int16_t CtaMiroEditFile::ReadTail(CeditByteCursor& in, int32_t lineCount)
     if (settings) {
         if (!settings->ReadSetupBlock(direction, block.data(), block.size())) return kNOk;
         std::string style = settings->GetStyleName(direction);
-        if (style.empty()) style = settings->GetStyleName(m_pParams->GetKind());
-        m_pParams->SetStyleName(style);
+        if (style.empty()) style = settings->GetStyleName(GetParams().GetKind());
+        GetParams().SetStyleName(style);
     }
     r = ReadBlock(in, block, kMaxBlock);
     if (r <= 0) return r;
-    if (!m_pParams->SetModeData(block.data(), block.size())) return kNOk;
+    if (!block.empty() && !GetParams().SetModeData(block.data(), block.size())) ShowBlockRefused(40460);
     r = ReadBlock(in, block, kMaxBlock);
     if (r <= 0) return r;
-    if (!m_pParams->SetSpellData(block.data(), block.size())) return kNOk;
+    if (!block.empty() && !GetParams().SetSpellData(block.data(), block.size())) ShowBlockRefused(40460);
     r = ReadBlock(in, block, kMaxBlock);
     if (r <= 0) return r;
-    m_pParams->ReadDefwordBlock(block.data(), block.size());
+    if (!block.empty() && !GetParams().ReadDefwordBlock(block.data(), block.size())) ShowBlockRefused(40460);
 
     int32_t current = 0;
     if (!in.Read(current)) return kNOk;

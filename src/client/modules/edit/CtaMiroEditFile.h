@@ -1,5 +1,6 @@
 #pragma once
 
+#include "modules/edit/CeditDocParamLink.h"
 #include "modules/edit/CeditPairFileLinks.h"
 
 #include <cstdint>
@@ -7,6 +8,7 @@
 #include <string>
 
 class CdataAppParam;
+class CdataDocParam;
 class CdataNBase;
 
 // What the pair document file and the exports work with besides the document itself.
@@ -14,7 +16,8 @@ struct DeditFileServices
 {
     // The setup block, the folder of the installation's catalogs; may be null (no setup block).
     CdataAppParam* pSettings = nullptr;
-    // The frame's translation parameters; null: parameters of the file's own.
+    // The translation parameters the file reads and writes; null: those given with
+    // CtaMiroEditFile::SetDocParam, else parameters of the file's own.
     CeditDocParamBlocks* pParams = nullptr;
     // The translation document and importer; null: a stand-in of the file's own.
     CtaMiroDocLink* pTransDoc = nullptr;
@@ -67,23 +70,38 @@ public:
     // The visible original of every entry, one line each.
     int SaveOriginalText(const std::string& path);
 
-    CeditDocParamBlocks& GetParams() { return *m_pParams; }
+    // The parameters the file reads and writes (those of its own are made on first use).
+    CeditDocParamBlocks& GetParams();
+    // From now on the file reads and writes the frame's parameters param (not owned; it must
+    // outlive its use here or be replaced first); null goes back to parameters of the file's own.
+    // Parameters given in the services stay.
+    void SetDocParam(CdataDocParam* param);
     CtaMiroDocLink& GetTransDoc() { return *m_pTransDoc; }
 
 private:
     int16_t WriteAll(class CeditFileWriter& file, bool quiet);
     int16_t ReadAll(const std::vector<uint8_t>& bytes, int32_t& lines, int32_t& sentences);
     int16_t ReadTail(class CeditByteCursor& in, int32_t lineCount);
+    void makeOwnParams();
     bool CatalogAllowed(const std::string& path) const;
     void ShowLoadFailure(int16_t code) const;
+    // A parameter block of the file being read was refused: its defaults stay; the message names
+    // the file.
+    void ShowBlockRefused(unsigned messageId) const;
 
     CdataNBase& m_doc;
     DeditFileServices m_services;
-    std::unique_ptr<CeditDocParamStandIn> m_pOwnParams;
+    // Parameters of the file's own while no others are given: made on first use and anew for every
+    // file read.
+    std::unique_ptr<CdataDocParam> m_pOwnDocParam;
+    std::unique_ptr<CeditDocParamLink> m_pOwnParams;
+    std::unique_ptr<CeditDocParamLink> m_pFrameParams;
     std::unique_ptr<CtaMiroDocStandIn> m_pOwnTransDoc;
     CeditDocParamBlocks* m_pParams = nullptr;
     CtaMiroDocLink* m_pTransDoc = nullptr;
     int16_t m_nLastLoadStatus = 0;
+    // The file being read.
+    std::string m_strLoadPath;
 };
 
 // The number of bytes of a text made of spaces only; 0 for a null or empty text or any other byte.

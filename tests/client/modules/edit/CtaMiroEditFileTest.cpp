@@ -33,6 +33,15 @@ bool Shown(const CmsgRecordingDisplay& shown, unsigned id)
     return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
+// Whether a message with the text of message id and the path was shown.
+bool ShownWithPath(const CmsgRecordingDisplay& shown, unsigned id, const std::string& path)
+{
+    for (const CmsgRequest& request : shown.Shown())
+        if (request.text.find(CmsgApi::LoadString(id)) != std::string::npos && request.text.find(path) != std::string::npos)
+            return true;
+    return false;
+}
+
 std::string Patch(std::string bytes, size_t at, std::initializer_list<uint8_t> values)
 {
     for (uint8_t v : values) bytes[at++] = static_cast<char>(v);
@@ -215,7 +224,7 @@ TEST(PairFile, RefusedBlocksFallBackAsTheyShould)
     int16_t status = -1;
     EXPECT_EQ(h.file->LoadDocument(other.string(), &status), 4);
     EXPECT_EQ(status, 0);
-    EXPECT_TRUE(Shown(*shown, 40461));
+    EXPECT_TRUE(ShownWithPath(*shown, 40461, other.string()));
     EXPECT_EQ(h.params.m_dictList, (std::vector<uint8_t>{'I', 'N', 'I'}));
     // A 64000-byte block is within bounds.
     CtestPairFile k(true);
@@ -336,7 +345,6 @@ TEST(PairFileDamage, WrongVersionAndOversizedValues)
         {"negative part-name count", Patch(bytes, 40 + 6 + 15, {0xFF, 0xFF, 0xFF, 0xFF}), -2017, 0,
          "ファイルフォーマット異常"},
         {"identifier block beyond 64000", Patch(bytes, ids, {0x01, 0xFA, 0, 0}), -2017, 0, "ファイルフォーマット異常"},
-        {"damaged identifiers", Patch(bytes, ids + 4, {'X'}), -2017, 0, "ファイルフォーマット異常"},
         {"line count beyond the file", hugeLines, -2002, 4, "ファイルリードエラー"},
     };
     for (const Case& c : cases) {
@@ -350,6 +358,15 @@ TEST(PairFileDamage, WrongVersionAndOversizedValues)
         EXPECT_NE(last.find(std::string("(") + c.reason + ")"), std::string::npos) << c.what << ": " << last;
         EXPECT_NE(last.find(std::to_string(c.status)), std::string::npos) << c.what << ": " << last;
     }
+
+    // Damaged identifiers cost the document its dictionary identifiers, not its lines.
+    CtestPairFile g(true);
+    shown->Clear();
+    const Loaded r = LoadBytes(g, Patch(bytes, ids + 4, {'X'}));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.lines, 4);
+    EXPECT_TRUE(g.params.m_appliedIds.GetIDs().empty());
+    EXPECT_TRUE(ShownWithPath(*shown, 40461, g.Path("damaged.edh").string()));
 }
 
 // Lengths and counts inside a line record beyond their limits stop reading at that line.

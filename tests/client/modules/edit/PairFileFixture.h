@@ -4,6 +4,7 @@
 #include "modules/edit/CtaMiroEditFile.h"
 #include "notifex/CmsgRecordingDisplay.h"
 
+#include "CtestDocParams.h"
 #include "PairDocFixture.h"
 #include "WholeFile.h"
 
@@ -37,7 +38,7 @@ struct CtestPairFile
 
     CtestPairDoc pair;
     CdataAppParam settings{"/nonexistent-program-folder"};
-    CeditDocParamStandIn params;
+    CtestDocParams params;
     CtaMiroDocStandIn transDoc;
     std::unique_ptr<CtaMiroEditFile> file;
 };
