@@ -14,8 +14,8 @@ struct Dcolumn {
 
 constexpr Dcolumn kColumns[] = {
     {"ファイル名", wxLIST_FORMAT_LEFT, 150},   {"エンコード", wxLIST_FORMAT_CENTRE, 110},
-    {"英語データの位置", wxLIST_FORMAT_CENTRE, 110}, {"結果", wxLIST_FORMAT_CENTRE, 150},
-    {"フォルダ名", wxLIST_FORMAT_LEFT, 300},
+    {"英語データの位置", wxLIST_FORMAT_CENTRE, 130}, {"結果", wxLIST_FORMAT_CENTRE, 150},
+    {"フォルダ名", wxLIST_FORMAT_LEFT, 280},
 };
 
 }  // namespace
