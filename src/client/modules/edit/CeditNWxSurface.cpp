@@ -37,6 +37,13 @@ CeditNWxSurface::CeditNWxSurface(wxWindow* window, wxSize size)
     m_boldFonts[0] = m_boldFonts[1] = m_fonts[0].Bold();
 }
 
+CeditNWxSurface::CeditNWxSurface(wxDC& dc)
+    : m_window(nullptr), m_external(&dc)
+{
+    m_fonts[0] = m_fonts[1] = *wxNORMAL_FONT;
+    m_boldFonts[0] = m_boldFonts[1] = m_fonts[0].Bold();
+}
+
 CeditNWxSurface::~CeditNWxSurface()
 {
     m_row.reset();
@@ -89,6 +96,13 @@ bool CeditNWxSurface::SetFont(int index, const LOGFONTA& lf)
 
 DeditNFontMetrics CeditNWxSurface::GetMetrics(int index)
 {
+    if (m_external) {
+        const wxFont saved = m_external->GetFont();
+        m_external->SetFont(m_fonts[index == 0 ? 0 : 1]);
+        const wxFontMetrics fm = m_external->GetFontMetrics();
+        m_external->SetFont(saved);
+        return {fm.height, fm.ascent, fm.internalLeading};
+    }
     wxMemoryDC dc(m_bitmap);
     dc.SetFont(m_fonts[index == 0 ? 0 : 1]);
     const wxFontMetrics fm = dc.GetFontMetrics();
@@ -128,7 +142,8 @@ void CeditNWxSurface::MeasureAdvances(int index, const char* text, int32_t lengt
     }
     const wxString s = Convert(text, length);
     wxMemoryDC scratch;
-    wxDC* dc = m_inRow ? static_cast<wxDC*>(m_row.get()) : (m_dc ? static_cast<wxDC*>(m_dc.get()) : nullptr);
+    wxDC* dc = m_inRow ? static_cast<wxDC*>(m_row.get())
+                       : (m_external ? m_external : (m_dc ? static_cast<wxDC*>(m_dc.get()) : nullptr));
     if (!dc) {
         scratch.SelectObject(m_bitmap);
         dc = &scratch;
@@ -162,7 +177,7 @@ void CeditNWxSurface::MeasureAdvances(int index, const char* text, int32_t lengt
 
 bool CeditNWxSurface::Begin()
 {
-    if (m_depth++ > 0) return true;
+    if (m_depth++ > 0 || m_external) return true;
     m_dc = std::make_unique<wxMemoryDC>(m_bitmap);
     m_dirty = wxRect();
     return m_dc->IsOk();
@@ -187,7 +202,7 @@ void CeditNWxSurface::Dirty(int32_t x, int32_t y, int32_t width, int32_t height)
 
 bool CeditNWxSurface::BeginRow(int32_t width, int32_t height)
 {
-    if (!m_dc || m_inRow) return false;
+    if (!m_dc || m_inRow) return false;  // rows go through the back buffer only
     if (!m_rowBitmap.IsOk() || m_rowBitmap.GetWidth() < width || m_rowBitmap.GetHeight() < height) {
         m_row.reset();
         m_rowBitmap = wxBitmap(std::max(width, 1), std::max(height, 1), 24);
@@ -208,7 +223,7 @@ void CeditNWxSurface::EndRow(int32_t x, int32_t y, int32_t width, int32_t height
 void CeditNWxSurface::Text(int32_t x, int32_t y, const char* text, int32_t length, int font, bool bold, COLORREF fg,
                            COLORREF bg, bool opaque)
 {
-    if (!m_dc || length <= 0) return;
+    if (!Drawing() || length <= 0) return;
     wxDC& dc = Target();
     dc.SetFont(bold ? m_boldFonts[font == 0 ? 0 : 1] : m_fonts[font == 0 ? 0 : 1]);
     dc.SetTextForeground(Colour(fg));
@@ -220,7 +235,7 @@ void CeditNWxSurface::Text(int32_t x, int32_t y, const char* text, int32_t lengt
 
 void CeditNWxSurface::Fill(int32_t x, int32_t y, int32_t width, int32_t height, COLORREF colour)
 {
-    if (!m_dc || width <= 0 || height <= 0) return;
+    if (!Drawing() || width <= 0 || height <= 0) return;
     wxDC& dc = Target();
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(BrushOf(colour));
@@ -250,7 +265,7 @@ void CeditNWxSurface::Tools(wxDC& dc, DeditNTool pen, DeditNTool brush)
 
 void CeditNWxSurface::Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, DeditNTool pen)
 {
-    if (!m_dc) return;
+    if (!Drawing()) return;
     wxDC& dc = Target();
     Tools(dc, pen, {0, true});
     dc.DrawLine(x1, y1, x2, y2);
@@ -259,7 +274,7 @@ void CeditNWxSurface::Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Dedit
 
 void CeditNWxSurface::Rectangle(int32_t l, int32_t t, int32_t r, int32_t b, DeditNTool pen, DeditNTool brush)
 {
-    if (!m_dc) return;
+    if (!Drawing()) return;
     wxDC& dc = Target();
     Tools(dc, pen, brush);
     dc.DrawRectangle(l, t, r - l, b - t);
@@ -268,7 +283,7 @@ void CeditNWxSurface::Rectangle(int32_t l, int32_t t, int32_t r, int32_t b, Dedi
 
 void CeditNWxSurface::Ellipse(int32_t l, int32_t t, int32_t r, int32_t b, DeditNTool pen, DeditNTool brush)
 {
-    if (!m_dc) return;
+    if (!Drawing()) return;
     wxDC& dc = Target();
     Tools(dc, pen, brush);
     dc.DrawEllipse(l, t, r - l, b - t);
@@ -278,7 +293,7 @@ void CeditNWxSurface::Ellipse(int32_t l, int32_t t, int32_t r, int32_t b, DeditN
 void CeditNWxSurface::Arc(int32_t l, int32_t t, int32_t r, int32_t b, int32_t x1, int32_t y1, int32_t x2,
                           int32_t y2, DeditNTool pen)
 {
-    if (!m_dc) return;
+    if (!Drawing()) return;
     wxDC& dc = Target();
     Tools(dc, pen, {0, true});
     const double cx = (l + r) / 2.0, cy = (t + b) / 2.0;
@@ -290,7 +305,7 @@ void CeditNWxSurface::Arc(int32_t l, int32_t t, int32_t r, int32_t b, int32_t x1
 
 void CeditNWxSurface::Polygon(const POINT* points, int count, DeditNTool pen, DeditNTool brush)
 {
-    if (!m_dc || count < 2) return;
+    if (!Drawing() || count < 2) return;
     wxDC& dc = Target();
     Tools(dc, pen, brush);
     std::vector<wxPoint> pts;

@@ -21,6 +21,9 @@ class CeditNWxSurface : public IeditNSurface
 public:
     // window may be null; the back buffer is sized to the window's client area, or to size.
     explicit CeditNWxSurface(wxWindow* window, wxSize size = wxDefaultSize);
+    // A surface that draws straight into a context it does not own (a printer's or a preview's)
+    // and measures with it; it has no back buffer, rows or caret.
+    explicit CeditNWxSurface(wxDC& dc);
     ~CeditNWxSurface() override;
 
     const wxBitmap& GetBitmap() const { return m_bitmap; }
@@ -61,12 +64,18 @@ public:
     bool ImeFollows() const { return m_imeFollows; }
 
 private:
-    wxDC& Target() { return m_inRow ? static_cast<wxDC&>(*m_row) : static_cast<wxDC&>(*m_dc); }
+    wxDC& Target()
+    {
+        if (m_inRow) return *m_row;
+        return m_external ? *m_external : static_cast<wxDC&>(*m_dc);
+    }
+    bool Drawing() const { return m_external || m_dc; }
     void Tools(wxDC& dc, DeditNTool pen, DeditNTool brush);
     void Dirty(int32_t x, int32_t y, int32_t width, int32_t height);
     wxString Convert(const char* text, int32_t length) const;
 
     wxWindow* m_window;
+    wxDC* m_external = nullptr;
     wxBitmap m_bitmap;
     std::unique_ptr<wxMemoryDC> m_dc;
     wxBitmap m_rowBitmap;
