@@ -15,8 +15,13 @@
 #include "project/CtaMiroMainFrame.h"
 #include "project/CtaMiroMenus.h"
 #include "project/CtaMiroEditPane.h"
+#include "project/CtaMiroPreviewView.h"
+#include "project/CtaMiroPrintout.h"
+
+#include <algorithm>
 
 #include <wx/app.h>
+#include <wx/print.h>
 #include <wx/dcbuffer.h>
 #include <wx/settings.h>
 #include <wx/utils.h>
@@ -177,6 +182,12 @@ CtaMiroView::~CtaMiroView()
 {
     m_bClosing = true;
     m_backupTimer.reset();
+    if (m_pPreviewView) {
+        // Its print jobs read this view: they go with the preview, now.
+        m_pPreviewView->ForgetView();
+        m_pPreviewView->Close(true);
+        m_pPreviewView = nullptr;
+    }
     DetachPanes();
     if (auto* app = dynamic_cast<CtaMiroApp*>(wxApp::GetInstance()))
         app->GetCommandQueue().RemoveTarget(this);
@@ -531,6 +542,7 @@ DframeCmdState CtaMiroView::CollectState()
     state.hasChildFrame = m_pFrame != nullptr;
     state.docOpening = CframeTemplates::IsOpening();
     state.runFlags = m_trsRunInfo.wFlags;
+    state.paginating = m_bPrinting;
     if (m_pCurEdit) {
         state.focusOnPane = m_pCurEdit->HasFocus();
         m_pCurEdit->FillState(state);
@@ -628,6 +640,96 @@ void CtaMiroView::RunViewCommand(unsigned id)
         CtaMiroRunWordCount(m_pFrame ? m_pFrame->GetMainFrame() : nullptr);
         return;
     }
-    // Printing, the preview and the terminology extraction join later.
+    if (id == 57607 || id == 57608) {
+        OnFilePrint();
+        return;
+    }
+    if (id == 57609) {
+        OnFilePrintPreview();
+        return;
+    }
+    // The terminology extraction joins later.
     m_journal.push_back("view " + std::to_string(id));
+}
+
+namespace {
+
+wxPrintData& SharedPrintData()
+{
+    static wxPrintData data;
+    return data;
+}
+
+void ShowPrintFailure()
+{
+    CmsgApi::Shared().Display(0x30u, "印刷する領域がありません。余白とヘッダー、フッターの設定を確認してください。");
+}
+
+}  // namespace
+
+void CtaMiroView::OnFilePrint()
+{
+    if (!m_pAttached || m_bPrinting) return;
+    wxPrintDialogData dialog(SharedPrintData());
+    // One copy; the page range offered is the whole pagination.
+    dialog.SetNoCopies(1);
+    dialog.EnablePageNumbers(true);
+    CtaMiroPrintout printout(*this, GetDocument() ? GetDocument()->GetUserReadableName() : wxString());
+    printout.SetFailureNotice([this] { CallAfter([] { ShowPrintFailure(); }); });
+    wxPrinter printer(&dialog);
+    if (printer.Print(GetViewWindow(), &printout, true))
+        SharedPrintData() = printer.GetPrintDialogData().GetPrintData();
+}
+
+void CtaMiroView::OnFilePrintPreview()
+{
+    auto* pane = dynamic_cast<CtaMiroEditPane*>(m_pCurEdit);
+    if (!pane || !pane->GetMiroEdit() || !m_pAttached || m_pPreviewView) return;
+    const int32_t top = pane->GetMiroEdit()->GetTopSent();
+    const wxString title = GetDocument() ? GetDocument()->GetUserReadableName() : wxString();
+    auto* shown = new CtaMiroPrintout(*this, title);
+    shown->SetPreviewStart(top, false);
+    shown->SetFailureNotice([this] { CallAfter([] { ShowPrintFailure(); }); });
+    auto* preview = new wxPrintPreview(shown, new CtaMiroPrintout(*this, title), &SharedPrintData());
+    // The preview has set the printer's resolution and page size: the pages can be laid out now,
+    // before its frame shows, to know where it opens (or that there is nothing to show).
+    int minPage = 0, maxPage = 0, from = 0, to = 0;
+    shown->GetPageInfo(&minPage, &maxPage, &from, &to);
+    if (!shown->GetLayout() || !shown->GetLayout()->IsPaginated()) {
+        // The failure notice says why.
+        delete preview;
+        return;
+    }
+    if (!preview->IsOk()) {
+        delete preview;
+        CtraceApi::TraceFile("Error: DoPrintPreview failed.");
+        CmsgApi::Shared().Display(0x30u, "コマンドを実行できませんでした。");
+        return;
+    }
+    int page = shown->GetLayout()->GetPreviewPage();
+    if (top == m_nPreviewTop && m_nPreviewPage > 0) page = m_nPreviewPage;
+    page = std::clamp(page, 1, shown->GetLayout()->GetPageCount());
+    m_nPreviewTop = top;
+    if (m_nPreviewZoom > 0) preview->SetZoom(m_nPreviewZoom);
+    wxWindow* parent = m_pFrame && m_pFrame->GetMainFrame() ? static_cast<wxWindow*>(m_pFrame->GetMainFrame())
+                                                             : GetViewWindow();
+    preview->SetCurrentPage(page);
+    m_pPreviewView = new CtaMiroPreviewView(preview, wxGetTopLevelParent(parent), *this);
+    m_pPreviewView->Initialize();
+    m_pPreviewView->Show();
+}
+
+void CtaMiroView::OnEndPrintPreview(int page, int zoom)
+{
+    m_nPreviewPage = page;
+    m_nPreviewZoom = zoom;
+    m_pPreviewView = nullptr;
+    CtraceApi::TraceFile("CtaMiroView::OnEndPrintPreview() プレビュー終了");
+    // The preview frame is still going: the view takes the focus back once it has gone, and a
+    // quit asked for meanwhile goes on then.
+    CallAfter([this] {
+        if (m_pCurEdit) m_pCurEdit->Activate();
+        auto* app = dynamic_cast<CtaMiroApp*>(wxApp::GetInstance());
+        if (app && app->IsQuitPending() && m_pFrame && m_pFrame->GetMainFrame()) m_pFrame->GetMainFrame()->Close();
+    });
 }

@@ -16,6 +16,7 @@
 
 class CdataNBase;
 class CtaMiroChildFrame;
+class CtaMiroPreviewView;
 class CtaMiroDoc;
 class CtaMiroViewWindow;
 
@@ -94,6 +95,16 @@ public:
     // The pair display laid out its columns: the bar's column width and left edge follow.
     void UpdateColumnBar();
 
+    // Printing (57607, 57608) through the print dialog, and the print preview (57609) from the
+    // current pane's top sentence. While a job is paginated most commands are off.
+    void OnFilePrint();
+    void OnFilePrintPreview();
+    // The preview closes showing page, at zoom: both are kept for the next preview.
+    void OnEndPrintPreview(int page, int zoom);
+    CtaMiroPreviewView* GetPreviewView() const { return m_pPreviewView; }
+    void SetPrinting(bool on) { m_bPrinting = on; }
+    bool IsPrinting() const { return m_bPrinting; }
+
     CframeRouter& GetRouter() { return m_router; }
     // Runs one of our command ids as the menu would; false when the view does not route it.
     bool RunCommand(unsigned id);
@@ -153,6 +164,13 @@ private:
     CdataNBase* m_pAttached = nullptr;
     bool m_bDetached = false;
     bool m_bClosing = false;
+    bool m_bPrinting = false;
+    // What the last preview showed, kept while the view lives; it opens there again while the
+    // pane's top sentence is the one it opened at.
+    CtaMiroPreviewView* m_pPreviewView = nullptr;
+    int m_nPreviewPage = 0;
+    int m_nPreviewZoom = 0;
+    int32_t m_nPreviewTop = -1;
     std::function<void()> m_backup;
     std::unique_ptr<wxTimer> m_backupTimer;
 };

@@ -440,6 +440,8 @@ bool CprintLayout::PrintPage(IeditNSurface& surface, IprintSource& source, int32
 {
     if (!m_paginated || page < 1 || page > m_pageCount) return false;
 
+    // Each page may come with a context of its own.
+    surface.SetFont(0, m_fonts.body[0]);
     surface.SetFont(1, m_fonts.header);
     DrawHeaderFooter(surface, m_setting.HSTR, true, page);
     DrawHeaderFooter(surface, m_setting.FSTR, false, page);

@@ -1,0 +1,141 @@
+#include "project/CtaMiroApp.h"
+#include "project/CtaMiroDoc.h"
+#include "project/CtaMiroFileHost.h"
+#include "project/CtaMiroPreviewView.h"
+#include "project/CtaMiroPrintout.h"
+#include "project/CtaMiroView.h"
+
+#include "AppTestHome.h"
+#include "RunningAppTest.h"
+#include "WxAppTestSession.h"
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <gtest/gtest.h>
+#include <wx/dcgraph.h>
+#include <wx/graphics.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace {
+
+const auto* const kSession = ::testing::AddGlobalTestEnvironment(new WxSession);
+
+class CtaMiroPrint : public RunningAppTest {
+protected:
+    // A contract of numbered articles, long enough for several pages.
+    CtaMiroView* OpenContract(int articles)
+    {
+        const auto file = m_home.Root() / "契約書.txt";
+        std::ofstream out(file, std::ios::binary);
+        for (int i = 1; i <= articles; ++i)
+            out << "第" << i << "条　甲は乙に対し、本契約に基づく業務を誠実に遂行するものとする。\n";
+        out.close();
+        auto* doc = CtaMiroOpenDocumentFile(file.string());
+        Pump();
+        return ViewOf(doc);
+    }
+};
+
+std::string RunText(const std::string& command)
+{
+    std::string text;
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    if (!pipe) return text;
+    std::array<char, 4096> buffer;
+    size_t n;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe.get())) > 0) text.append(buffer.data(), n);
+    return text;
+}
+
+TEST_F(CtaMiroPrint, APairDocumentPrintsToAPdfWithHeaderFooterAndItsJapanese)
+{
+    CtaMiroView* view = OpenContract(120);
+    ASSERT_NE(view, nullptr);
+
+    const auto folder = std::filesystem::path(BRENNIC_SCREENSHOT_DIR) / "printouts";
+    std::filesystem::create_directories(folder);
+    const auto pdf = folder / "pairs.pdf";
+
+    // A4 at 600 dots per inch on a cairo PDF surface, as a printer's context would be.
+    const int width = 4961, height = 7016;
+    cairo_surface_t* surface = cairo_pdf_surface_create(pdf.c_str(), 595.0, 842.0);
+    cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, 72.0 / 600.0, 72.0 / 600.0);
+    int pages = 0;
+    {
+        wxGCDC dc(wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(cr));
+        CtaMiroPrintout printout(*view, "pairs");
+        printout.SetDC(&dc);
+        printout.SetPPIPrinter(600, 600);
+        printout.SetPPIScreen(96, 96);
+        printout.SetPageSizePixels(width, height);
+        printout.SetPaperRectPixels(wxRect(0, 0, width, height));
+        printout.OnPreparePrinting();
+        int minPage = 0, from = 0, to = 0;
+        printout.GetPageInfo(&minPage, &pages, &from, &to);
+        ASSERT_GE(pages, 3);
+        EXPECT_EQ(minPage, 1);
+        printout.OnBeginPrinting();
+        EXPECT_TRUE(view->IsPrinting());
+        EXPECT_FALSE(view->UpdateCommand(57607).enabled) << "commands wait while a job is paginated";
+        ASSERT_TRUE(printout.OnBeginDocument(1, pages));
+        for (int page = 1; page <= pages; ++page) {
+            ASSERT_TRUE(printout.HasPage(page));
+            EXPECT_TRUE(printout.OnPrintPage(page));
+            cairo_show_page(cr);
+        }
+        printout.OnEndDocument();
+        printout.OnEndPrinting();
+        EXPECT_FALSE(view->IsPrinting());
+    }
+    cairo_destroy(cr);
+    cairo_surface_finish(surface);
+    cairo_surface_destroy(surface);
+
+    const std::string second = RunText("pdftotext -f 2 -l 2 '" + pdf.string() + "' -");
+    EXPECT_NE(second.find("Page: 2/" + std::to_string(pages)), std::string::npos) << second;
+    const std::string first = RunText("pdftotext -f 1 -l 1 '" + pdf.string() + "' -");
+    EXPECT_NE(first.find("契約書"), std::string::npos) << "the title without its extension heads page 1";
+    const size_t one = first.find("第1条");
+    EXPECT_NE(first.find("甲は乙に対し"), std::string::npos) << "Japanese intact";
+    const size_t two = first.find("第2条");
+    EXPECT_NE(one, std::string::npos) << first;
+    EXPECT_NE(two, std::string::npos);
+    EXPECT_LT(one, two) << "pairs in order";
+    RunText("pdftoppm -r 40 -f 1 -l 1 -png '" + pdf.string() + "' '" + (folder / "pairs-page").string() + "'");
+}
+
+TEST_F(CtaMiroPrint, ThePreviewOpensAndReopensAtThePageItWasLeftAt)
+{
+    CtaMiroView* view = OpenContract(120);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->RunCommand(57609));
+    Pump();
+    CtaMiroPreviewView* preview = view->GetPreviewView();
+    ASSERT_NE(preview, nullptr);
+    ASSERT_NE(preview->GetPreview(), nullptr);
+    EXPECT_EQ(preview->GetPreview()->GetCurrentPage(), 1) << "the editor shows the first sentence";
+    EXPECT_GE(preview->GetPreview()->GetMaxPage(), 3);
+    ASSERT_TRUE(preview->GetPreview()->SetCurrentPage(2));
+    Pump();
+    shootFrame(preview, "print-preview.png");
+    preview->Close();
+    Pump();
+    EXPECT_EQ(view->GetPreviewView(), nullptr);
+
+    ASSERT_TRUE(view->RunCommand(57609));
+    Pump();
+    preview = view->GetPreviewView();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->GetPreview()->GetCurrentPage(), 2);
+    preview->Close();
+    Pump();
+}
+
+}  // namespace
