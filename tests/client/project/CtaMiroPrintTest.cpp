@@ -83,7 +83,8 @@ TEST_F(CtaMiroPrint, APairDocumentPrintsToAPdfWithHeaderFooterAndItsJapanese)
         EXPECT_EQ(minPage, 1);
         printout.OnBeginPrinting();
         EXPECT_TRUE(view->IsPrinting());
-        EXPECT_FALSE(view->UpdateCommand(57607).enabled) << "commands wait while a job is paginated";
+        for (unsigned id : {57607u, 57609u, 36021u})
+            EXPECT_FALSE(view->UpdateCommand(id).enabled) << id << ": commands wait while a job is paginated";
         ASSERT_TRUE(printout.OnBeginDocument(1, pages));
         for (int page = 1; page <= pages; ++page) {
             ASSERT_TRUE(printout.HasPage(page));

@@ -84,6 +84,12 @@ DprintFonts CprintLayout::CreatePrintFonts(const LOGFONTA& headerFont, const LOG
 int32_t CprintLayout::Measure(IeditNSurface& surface, int font, const char* text, int32_t length)
 {
     if (length <= 0) return 0;
+    if (length <= 2) {
+        // Line breaking measures a character at a time.
+        int32_t advances[2];
+        surface.MeasureAdvances(font, text, length, advances);
+        return advances[length - 1];
+    }
     std::vector<int32_t> advances(static_cast<size_t>(length));
     surface.MeasureAdvances(font, text, length, advances.data());
     return advances.back();
