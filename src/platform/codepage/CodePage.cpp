@@ -180,3 +180,43 @@ bool Convert(unsigned fromCodePage, unsigned toCodePage, std::string_view bytes,
 }
 
 }  // namespace codepage
+
+namespace codepage {
+
+bool FromUTF32(unsigned codePage, std::u32string_view text, std::string& out, bool* usedDefault)
+{
+    std::u16string units;
+    units.reserve(text.size() * 2);
+    for (char32_t c : text) {
+        if (c >= 0x10000 && c <= 0x10FFFF) {
+            units.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
+            units.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+        } else if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+            units.push_back(u'\uFFFD');
+        } else {
+            units.push_back(static_cast<char16_t>(c));
+        }
+    }
+    return FromUTF16(codePage, units, out, usedDefault);
+}
+
+bool ToUTF32(unsigned codePage, std::string_view bytes, std::u32string& out)
+{
+    out.clear();
+    std::u16string units;
+    if (!ToUTF16(codePage, bytes, units))
+        return false;
+    out.reserve(units.size());
+    for (size_t i = 0; i < units.size(); ++i) {
+        const char16_t u = units[i];
+        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+            out.push_back(0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (units[i + 1] - 0xDC00));
+            ++i;
+        } else {
+            out.push_back(u);
+        }
+    }
+    return true;
+}
+
+}  // namespace codepage

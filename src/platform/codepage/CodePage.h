@@ -40,4 +40,9 @@ bool FromUTF16(unsigned codePage, std::u16string_view text, std::string& out, bo
 bool Convert(unsigned fromCodePage, unsigned toCodePage, std::string_view bytes, std::string& out,
              bool* replaced = nullptr);
 
+// Code points (UTF-32) to codePage and back, through UTF-16: what wide strings and single
+// characters hold. A value that is no Unicode scalar value becomes U+FFFD on the way in.
+bool FromUTF32(unsigned codePage, std::u32string_view text, std::string& out, bool* usedDefault = nullptr);
+bool ToUTF32(unsigned codePage, std::string_view bytes, std::u32string& out);
+
 }  // namespace codepage

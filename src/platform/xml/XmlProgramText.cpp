@@ -10,36 +10,17 @@ namespace {
 
 bool HasShiftJisForm(char32_t c)
 {
-    std::u16string unit;
-    if (c >= 0x10000) {
-        unit.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
-        unit.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
-    } else {
-        unit.push_back(static_cast<char16_t>(c));
-    }
     std::string out;
     bool replaced = false;
-    codepage::FromUTF16(codepage::kShiftJIS, unit, out, &replaced);
+    codepage::FromUTF32(codepage::kShiftJIS, std::u32string_view(&c, 1), out, &replaced);
     return !replaced;
 }
 
 void AppendUtf8(std::string& out, char32_t c)
 {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
+    std::string piece;
+    codepage::FromUTF32(codepage::kUTF8, std::u32string_view(&c, 1), piece);
+    out += piece;
 }
 
 bool IsXmlChar(uint32_t c)

@@ -53,3 +53,26 @@ TEST(CodePage, InvalidBytesBecomeSubstitutes)
 }
 
 }  // namespace
+
+TEST(CodePage, CodePointsConvertBothWaysWithSupplementaryCharactersAndInvalidValues)
+{
+    using namespace codepage;
+    std::string utf8;
+    ASSERT_TRUE(FromUTF32(kUTF8, U"契約\U0001F600a", utf8));
+    EXPECT_EQ(utf8, "契約\xF0\x9F\x98\x80" "a");
+    std::u32string points;
+    ASSERT_TRUE(ToUTF32(kUTF8, utf8, points));
+    EXPECT_EQ(points, U"契約\U0001F600a");
+
+    // A surrogate or a value past Unicode's end is no character.
+    const char32_t invalid[] = {0xD800, 0x110000};
+    ASSERT_TRUE(FromUTF32(kUTF8, std::u32string_view(invalid, 2), utf8));
+    EXPECT_EQ(utf8, "\xEF\xBF\xBD\xEF\xBF\xBD");
+
+    std::string sjis;
+    bool replaced = false;
+    ASSERT_TRUE(FromUTF32(kShiftJIS, U"契\U0001F600", sjis, &replaced));
+    EXPECT_TRUE(replaced) << "Shift-JIS has no emoji";
+    EXPECT_EQ(sjis, "\x8C\x5F?");
+    EXPECT_FALSE(FromUTF32(99999, U"a", sjis));
+}
