@@ -1,5 +1,7 @@
 #include "modules/edit/CeditNBookmarkDlg.h"
 
+#include "modules/bookmark/CbookmarkColour.h"
+
 #include "notifex/CmsgApi.h"
 
 #include <wx/button.h>
@@ -22,9 +24,7 @@ wxString Wide(const std::string& utf8) { return wxString::FromUTF8(utf8.c_str())
 
 std::string CeditNBookmarkCategoryDlg::ColourText(uint32_t colour)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%u,%u,%u", colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
-    return text;
+    return CbookmarkColour::Format(colour);
 }
 
 CeditNBookmarkCategoryDlg::CeditNBookmarkCategoryDlg(wxWindow* parent, CeditNBookmarkCategoryModel& model, EditFn edit)
