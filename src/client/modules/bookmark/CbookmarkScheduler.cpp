@@ -70,10 +70,10 @@ void CbookmarkScheduler::Apply(const DbookmarkResult& result)
     IbookmarkDocument* doc = m_document ? m_document() : nullptr;
     if (!result.completed || doc == nullptr || doc != m_doc) return;
     if (result.full) {
-        if (m_list.IsShown()) ApplyRows(*doc, result.rowSentences);
+        if (m_list.IsListShown()) ApplyRows(*doc, result.rowSentences);
         m_marks.Replace(result.marks);
         m_listValid = true;
-    } else if (m_list.IsShown()) {
+    } else if (m_list.IsListShown()) {
         ApplyRefresh(*doc, result.refreshed);
     }
     m_done = true;

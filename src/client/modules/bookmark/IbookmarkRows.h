@@ -10,7 +10,7 @@ class IbookmarkRows
 public:
     virtual ~IbookmarkRows() = default;
     // Rows are written only while the list is shown.
-    virtual bool IsShown() = 0;
+    virtual bool IsListShown() = 0;
     virtual void SetRedraw(bool /*on*/) {}
     virtual void SetCell(int32_t row, int32_t column, const std::string& text) = 0;
     virtual void InsertRow(int32_t row, const std::string& number, const std::string& text) = 0;

@@ -72,7 +72,7 @@ public:
 class RecordingRows : public IbookmarkRows
 {
 public:
-    bool IsShown() override { return shown; }
+    bool IsListShown() override { return shown; }
     void SetCell(int32_t row, int32_t column, const std::string& text) override
     {
         cells[static_cast<size_t>(row)][static_cast<size_t>(column)] = text;
