@@ -1,5 +1,6 @@
 #include "project/CtaMiroView.h"
 
+#include "modules/bookmark/CbookmarkMgr.h"
 #include "modules/edit/CeditPaneTitleStatic.h"
 
 #include "modules/app/CappMessages.h"
@@ -630,4 +631,11 @@ void CtaMiroView::RunViewCommand(unsigned id)
     }
     // Printing, the preview and the terminology extraction join later.
     m_journal.push_back("view " + std::to_string(id));
+}
+
+void CtaMiroView::RequestBookmarkUpdateAll()
+{
+    auto* app = dynamic_cast<CtaMiroApp*>(wxApp::GetInstance());
+    if (CbookmarkMgr* mgr = app ? app->GetBookmarkMgr() : nullptr)
+        mgr->RequestUpdateAll();
 }

@@ -20,7 +20,15 @@ namespace {
 constexpr int kIdAdd = 6639, kIdChange = 6640, kIdDelete = 6641;
 
 wxString Wide(const std::string& utf8) { return wxString::FromUTF8(utf8.c_str()); }
+
+CeditNBookmarkCategoryDlg::EditFn& DefaultEditor()
+{
+    static CeditNBookmarkCategoryDlg::EditFn editor = &CeditNCategoryEditDlg;
+    return editor;
+}
 }  // namespace
+
+void CeditNBookmarkCategoryDlg::SetDefaultEditor(EditFn edit) { DefaultEditor() = edit ? std::move(edit) : EditFn(&CeditNCategoryEditDlg); }
 
 std::string CeditNBookmarkCategoryDlg::ColourText(uint32_t colour)
 {
@@ -30,7 +38,7 @@ std::string CeditNBookmarkCategoryDlg::ColourText(uint32_t colour)
 CeditNBookmarkCategoryDlg::CeditNBookmarkCategoryDlg(wxWindow* parent, CeditNBookmarkCategoryModel& model, EditFn edit)
     : wxDialog(parent, wxID_ANY, wxString::FromUTF8("ブックマーク：分類の編集"), wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
-      m_model(model), m_edit(edit ? std::move(edit) : EditFn(&CeditNCategoryEditDlg))
+      m_model(model), m_edit(edit ? std::move(edit) : DefaultEditor())
 {
     auto* box = new wxStaticBoxSizer(wxVERTICAL, this, wxString::FromUTF8("分類一覧："));
     m_list = new wxListCtrl(box->GetStaticBox(), wxID_ANY, wxDefaultPosition, wxSize(360, 260),

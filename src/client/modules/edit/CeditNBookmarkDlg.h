@@ -24,6 +24,8 @@ public:
                                       const std::vector<std::string>& others)>;
 
     CeditNBookmarkCategoryDlg(wxWindow* parent, CeditNBookmarkCategoryModel& model, EditFn edit = {});
+    // The editor a dialog made without one uses; CeditNCategoryEditDlg until one is set.
+    static void SetDefaultEditor(EditFn edit);
 
     wxListCtrl* GetList() const { return m_list; }
     wxButton* GetAddButton() const { return m_add; }
