@@ -85,7 +85,7 @@ CbookmarkPane::CbookmarkPane(wxWindow* parent, CbookmarkMgr& mgr, ActiveEditFn a
         UpdateButtons();
     });
     m_list->Bind(wxEVT_LIST_ITEM_DESELECTED, [this](wxListEvent&) { UpdateButtons(); });
-    m_list->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
+    m_list->Bind(wxEVT_LIST_KEY_DOWN, [this](wxListEvent& e) {
         if (e.GetKeyCode() == WXK_DELETE)
             DoDelete();
         else
@@ -181,8 +181,13 @@ void CbookmarkPane::DoAdd()
     int32_t first = 1, last = 1;
     if (doc) doc->GetSelection(first, last);
     CbookmarkAddDialog dlg(this, first, last, doc ? doc->GetSentCount() : -1, doc, m_mgr);
-    if (dlg.ShowModal() != wxID_OK || doc == nullptr) return;
-    const int32_t row = m_scheduler.AddMarks(dlg.GetModel().GetFirst(), dlg.GetModel().GetLast());
+    if (dlg.ShowModal() == wxID_OK) FinishAdd(dlg.GetModel());
+}
+
+void CbookmarkPane::FinishAdd(const CbookmarkAddModel& model)
+{
+    if (Document() == nullptr) return;
+    const int32_t row = m_scheduler.AddMarks(model.GetFirst(), model.GetLast());
     m_list->Refresh();
     SelectRow(row, true);
 }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+class CbookmarkAddModel;
 class CbookmarkCategoryComboBox;
 class CbookmarkEditDocument;
 class CbookmarkMgr;
@@ -41,6 +42,8 @@ public:
 
     // The buttons' and the list's work, as a click does it.
     void DoAdd();
+    // What Add does after the dialog's OK: marks its range and selects the range's first row.
+    void FinishAdd(const CbookmarkAddModel& model);
     void DoDelete();
     void DoEditCategory();
     void DoJump(bool focus);
