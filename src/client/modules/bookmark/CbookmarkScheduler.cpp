@@ -54,6 +54,13 @@ void CbookmarkScheduler::Start(int32_t first, int32_t last)
     DbookmarkSnapshot snapshot = DbookmarkSnapshot::Take(*doc, first, last);
     const uint64_t generation = ++m_generation;
     m_busy = true;
+    if (snapshot.IsRange() && snapshot.last - snapshot.first < kInlineRange) {
+        // A few sentences are looked up faster than a thread starts: the same work, done here.
+        DbookmarkResult result = CbookmarkWorker::Run(snapshot, copy, m_run);
+        result.generation = generation;
+        Apply(result);
+        return;
+    }
     m_thread = std::thread([this, snapshot = std::move(snapshot), copy = std::move(copy), generation] {
         DbookmarkResult result = CbookmarkWorker::Run(snapshot, copy, m_run);
         result.generation = generation;

@@ -23,12 +23,15 @@ struct DbookmarkRow
 // The bookmark pane's logic: refresh requests, the timer's decisions, at most one worker thread at
 // a time, and the rows. The worker runs on a snapshot and hands its result back through post (the
 // window's CallAfter), so that only the GUI thread touches the document, the rows and the state
-// here; it never waits for the GUI thread, so stopping it cannot deadlock. The rows keep which
-// sentence each one shows, since sentences without an original have no row. Not thread-safe:
-// every call but the worker's own comes from the GUI thread.
+// here; it never waits for the GUI thread, so stopping it cannot deadlock. A refresh of a few
+// sentences does the same work on the calling thread, as it is quicker than starting a thread. The
+// rows keep which sentence each one shows, since sentences without an original have no row. Not
+// thread-safe: every call but the worker's own comes from the GUI thread.
 class CbookmarkScheduler
 {
 public:
+    // A refresh of fewer sentences than this runs on the calling thread.
+    static constexpr int32_t kInlineRange = 64;
     using DocumentFn = std::function<IbookmarkDocument*()>;
     using PostFn = std::function<void(std::function<void()>)>;
 
