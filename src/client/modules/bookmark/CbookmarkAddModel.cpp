@@ -19,9 +19,8 @@ int32_t CbookmarkAddModel::ReadNumber(const std::string& text, int32_t maximum)
     const bool digits = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (digits) {
         // Digits beyond any sentence count read as the largest number; the maximum then holds it.
-        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (error == std::errc::result_out_of_range || value > INT32_MAX) value = INT32_MAX;
-        (void)end;
+        const std::from_chars_result read = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (read.ec == std::errc::result_out_of_range || value > INT32_MAX) value = INT32_MAX;
     }
     if (value <= 0) value = 1;
     if (maximum > 0 && value > maximum) value = maximum;
