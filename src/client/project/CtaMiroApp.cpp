@@ -74,6 +74,12 @@ CtaMiroApp::~CtaMiroApp() = default;
 
 CtaMiroMainFrame* CtaMiroApp::GetMainFrame() const { return dynamic_cast<CtaMiroMainFrame*>(GetTopWindow()); }
 
+CbookmarkMgr* CtaMiroApp::GetBookmarkMgr() const
+{
+    CtaMiroMainFrame* frame = GetMainFrame();
+    return frame ? &frame->GetBookmarkMgr() : nullptr;
+}
+
 CtaMiroChildFrame* CtaMiroApp::GetActiveChildFrame() const
 {
     auto* frame = GetMainFrame();

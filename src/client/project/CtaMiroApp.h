@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+class CbookmarkMgr;
 class CdataAppParam;
 class wxDocManager;
 class CmsgDisplay;
@@ -84,6 +85,8 @@ public:
     wxDocument* GetActiveDoc() const;
     CtaMiroView* GetActiveView() const;
     ItaMiroPane* GetActiveEdit() const;
+    // The main frame's bookmark manager; null without a main frame.
+    CbookmarkMgr* GetBookmarkMgr() const;
     // True without an active document window or direction, else what the engine access says of it.
     bool IsEngineError();
     // Asked after modal dialogs whether an operation must be given up: never here.

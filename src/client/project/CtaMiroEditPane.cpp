@@ -1,9 +1,11 @@
 #include "project/CtaMiroEditPane.h"
 
+#include "modules/bookmark/CbookmarkMgr.h"
 #include "modules/cmd/CcmdTrs.h"
 #include "modules/data/CdataNBase.h"
 #include "modules/frame/CframeUpdateRules.h"
 #include "notifex/CtraceApi.h"
+#include "project/CtaMiroApp.h"
 #include "project/CtaMiroChildFrame.h"
 #include "project/CtaMiroMainFrame.h"
 #include "project/CtaMiroView.h"
@@ -107,6 +109,24 @@ void CtaMiroPaneViewLink::UpdateColumnBar()
 {
     if (m_pView)
         m_pView->UpdateColumnBar();
+}
+
+IeditNBookmarks* CtaMiroPaneViewLink::GetBookmarks()
+{
+    auto* app = dynamic_cast<CtaMiroApp*>(wxApp::GetInstance());
+    return app ? app->GetBookmarkMgr() : nullptr;
+}
+
+void CtaMiroPaneViewLink::RefreshBookmarkPane()
+{
+    if (IeditNBookmarks* marks = GetBookmarks())
+        marks->RequestUpdateAll();
+}
+
+void CtaMiroPaneViewLink::RefreshBookmarkCategories()
+{
+    if (IeditNBookmarks* marks = GetBookmarks())
+        marks->UpdateCategoryList();
 }
 
 CtaMiroEditPaneParts::CtaMiroEditPaneParts(CtaMiroView& view, unsigned flags, CtaMiroEdit::FactoryMaker maker)

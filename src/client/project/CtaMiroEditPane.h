@@ -38,6 +38,10 @@ public:
     void HidePanes(bool hide) override;
     void SetStatusText(const std::string& text) override;
     void UpdateColumnBar() override;
+    // The main frame's bookmark manager.
+    IeditNBookmarks* GetBookmarks() override;
+    void RefreshBookmarkPane() override;
+    void RefreshBookmarkCategories() override;
 
     CtaMiroView* m_pView;
     CtaMiroEditPane* m_pPane = nullptr;

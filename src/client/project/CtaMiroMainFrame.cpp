@@ -1,6 +1,10 @@
 #include "project/CtaMiroMainFrame.h"
 
 #include "modules/app/CappServices.h"
+#include "modules/bookmark/CbookmarkCategoryEditDlg.h"
+#include "modules/bookmark/CbookmarkMainCtrlBar.h"
+#include "modules/bookmark/CbookmarkMgr.h"
+#include "modules/edit/CeditNBookmarkDlg.h"
 #include "modules/data/CdataAppParam.h"
 #include "modules/data/CdataStyleInfo.h"
 #include "modules/docparam/CdataDocParam.h"
@@ -229,8 +233,10 @@ const char* CtaMiroMainFrame::PaneName(Pane pane) { return kPanes[pane].name; }
 const char* CtaMiroMainFrame::ToolbarName(Toolbar bar) { return kToolbars[bar].name; }
 
 CtaMiroMainFrame::CtaMiroMainFrame(wxDocManager* manager)
-    : m_pMsgApi(std::make_unique<CmsgApi>())
+    : m_pMsgApi(std::make_unique<CmsgApi>()), m_pBookmarkMgr(std::make_unique<CbookmarkMgr>())
 {
+    // The document's category dialog edits one category with the bookmark module's dialog.
+    CeditNBookmarkCategoryDlg::SetDefaultEditor(&CbookmarkCategoryEditDlg::Edit);
     auto* app = dynamic_cast<CtaMiroApp*>(wxApp::GetInstance());
     auto access = std::make_unique<CtaMiroEngineAccess>(app ? &app->GetEngineAccess() : nullptr);
     m_pEngineJournal = access.get();
@@ -310,6 +316,9 @@ CtaMiroMainFrame::~CtaMiroMainFrame()
     for (auto* child : m_children)
         child->ForgetMainFrame();
     m_mgr.UnInit();
+    // The pane leaves the manager as it goes, so it goes while the manager is still there.
+    if (m_pBookmarkBar)
+        m_pBookmarkBar->Destroy();
 }
 
 void CtaMiroMainFrame::createToolbars()
@@ -375,7 +384,17 @@ void CtaMiroMainFrame::createPanes()
         // The memory pane exists only with a memory access.
         if (i == kTrmPane && !memory)
             continue;
-        auto* panel = new wxPanel(this, WxId(spec.id), wxDefaultPosition, wxSize(i < 2 ? 300 : 200, 200));
+        wxPanel* panel = nullptr;
+        if (i == kBookmarkPane) {
+            m_pBookmarkBar = new CbookmarkMainCtrlBar(this, WxId(spec.id), *m_pBookmarkMgr, [this]() -> CtaMiroEdit* {
+                CtaMiroView* view = GetActiveView();
+                auto* pane = view ? dynamic_cast<CtaMiroEditPane*>(view->GetEdit()) : nullptr;
+                return pane ? pane->GetMiroEdit() : nullptr;
+            });
+            panel = m_pBookmarkBar;
+        } else {
+            panel = new wxPanel(this, WxId(spec.id), wxDefaultPosition, wxSize(i < 2 ? 300 : 200, 200));
+        }
         panel->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
         wxAuiPaneInfo info;
         info.Name(spec.name).Caption(wxString::FromUTF8(spec.caption)).Direction(spec.side).Gripper(false)
@@ -822,6 +841,7 @@ void CtaMiroMainFrame::OnChildActivated(CtaMiroChildFrame* frame)
         param->SetStyleName(direction, style);
     if (m_bResendDicts)
         m_bResendDicts = false;
+    m_pBookmarkMgr->EnablePane(true);
 }
 
 void CtaMiroMainFrame::OnChildDeactivated(CtaMiroChildFrame*) {}
@@ -829,8 +849,10 @@ void CtaMiroMainFrame::OnChildDeactivated(CtaMiroChildFrame*) {}
 void CtaMiroMainFrame::OnChildDestroyed(CtaMiroChildFrame* frame)
 {
     std::erase(m_children, frame);
-    if (m_children.empty())
+    if (m_children.empty()) {
         EnableStyleCombo(false);
+        m_pBookmarkMgr->EnablePane(false);
+    }
 }
 
 void CtaMiroMainFrame::ShowProgressBarInAllFrames(bool show)
@@ -1162,6 +1184,7 @@ void CtaMiroMainFrame::OnClose(wxCloseEvent& event)
         return;
     }
     HidePanes(0);
+    m_pBookmarkMgr->StopWorker();
     if (auto* param = appParam()) {
         CframeProfile profile(param->GetCompanyName(), param->GetProductName());
         auto* app = miroApp();

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+class CbookmarkMainCtrlBar;
+class CbookmarkMgr;
 class CmsgApi;
 class CtaMiroChildFrame;
 class CtaMiroView;
@@ -67,6 +69,9 @@ public:
 
     // The message object every window reaches through the main window.
     CmsgApi& GetMsgApi() { return *m_pMsgApi; }
+    // The bookmark manager, for the frame's whole life.
+    CbookmarkMgr& GetBookmarkMgr() { return *m_pBookmarkMgr; }
+    CbookmarkMainCtrlBar* GetBookmarkBar() const { return m_pBookmarkBar; }
     IframeEngineAccess& GetEngineAccess() { return *m_pEngineAccess; }
     const CtaMiroEngineAccess& GetEngineJournal() const { return *m_pEngineJournal; }
 
@@ -183,6 +188,8 @@ private:
 
     wxAuiManager m_mgr;
     std::unique_ptr<CmsgApi> m_pMsgApi;
+    std::unique_ptr<CbookmarkMgr> m_pBookmarkMgr;
+    CbookmarkMainCtrlBar* m_pBookmarkBar = nullptr;
     std::unique_ptr<IframeEngineAccess> m_pEngineAccess;
     CtaMiroEngineAccess* m_pEngineJournal = nullptr;
     wxAuiToolBar* m_toolbars[kToolbarCount] = {};

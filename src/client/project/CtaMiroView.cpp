@@ -1,5 +1,6 @@
 #include "project/CtaMiroView.h"
 
+#include "modules/bookmark/CbookmarkMgr.h"
 #include "modules/edit/CeditPaneTitleStatic.h"
 
 #include "modules/app/CappMessages.h"
@@ -732,4 +733,11 @@ void CtaMiroView::OnEndPrintPreview(int page, int zoom)
         auto* app = dynamic_cast<CtaMiroApp*>(wxApp::GetInstance());
         if (app && app->IsQuitPending() && m_pFrame && m_pFrame->GetMainFrame()) m_pFrame->GetMainFrame()->Close();
     });
+}
+
+void CtaMiroView::RequestBookmarkUpdateAll()
+{
+    auto* app = dynamic_cast<CtaMiroApp*>(wxApp::GetInstance());
+    if (CbookmarkMgr* mgr = app ? app->GetBookmarkMgr() : nullptr)
+        mgr->RequestUpdateAll();
 }

@@ -127,7 +127,7 @@ public:
     int TmEnableUpdateCmdUI(unsigned askId) override;
     void TmExecCommand(unsigned askId) override;
     void AppWaitCursor(bool on) override;
-    void RequestBookmarkUpdateAll() override {}
+    void RequestBookmarkUpdateAll() override;
     void HidePanes(bool hide) override;
     void RunViewCommand(unsigned id) override;
 

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "modules/bookmark/CbookmarkColour.h"
 #include "modules/data/CdataAppParam.h"
 #include "notifex/CmsgApi.h"
 #include "notifex/CmsgFormat.h"
@@ -12,20 +13,6 @@ constexpr const char* kBookmarkSection = "BOOKMARK_ENV";
 // never read: a damaged or hand-edited count cannot stall the start-up reading millions of keys.
 constexpr int kMaxBookmarkCategories = 32;
 
-uint32_t parseColor(const std::string& text)
-{
-    int red = 0, green = 0, blue = 0;
-    if (std::sscanf(text.c_str(), "%d,%d,%d", &red, &green, &blue) != 3)
-        return 0;
-    return static_cast<uint32_t>(red & 0xFF) | static_cast<uint32_t>(green & 0xFF) << 8
-        | static_cast<uint32_t>(blue & 0xFF) << 16;
-}
-
-std::string colorText(uint32_t color)
-{
-    return CmsgFormatWith("%d,%d,%d", color & 0xFF, color >> 8 & 0xFF, color >> 16 & 0xFF);
-}
-
 // Reads the categories 1..count (at most the first 32) of the accessor's current section.
 std::vector<DbookmarkCategory> readCategories(kelmora::RegIniAccessor& accessor, int count)
 {
@@ -33,7 +20,7 @@ std::vector<DbookmarkCategory> readCategories(kelmora::RegIniAccessor& accessor,
     for (int i = 1; i <= std::min(count, kMaxBookmarkCategories); ++i) {
         DbookmarkCategory category;
         category.name = accessor.GetString(CmsgFormatWith("CategoryName%02d", i), CmsgFormatWith("ブックマーク %d", i));
-        category.color = parseColor(accessor.GetString(CmsgFormatWith("CategoryColor%02d", i), "0, 0, 0"));
+        category.color = CbookmarkColour::Parse(accessor.GetString(CmsgFormatWith("CategoryColor%02d", i), "0, 0, 0"));
         list.push_back(std::move(category));
     }
     return list;
@@ -72,6 +59,6 @@ void CdataAppParam::SaveBookmarkEnvSetting(const char* settingsFile)
     for (size_t i = 0; i < m_bookmarkCategories.size(); ++i) {
         int number = static_cast<int>(i) + 1;
         accessor.SetString(CmsgFormatWith("CategoryName%02d", number), m_bookmarkCategories[i].name);
-        accessor.SetString(CmsgFormatWith("CategoryColor%02d", number), colorText(m_bookmarkCategories[i].color));
+        accessor.SetString(CmsgFormatWith("CategoryColor%02d", number), CbookmarkColour::Format(m_bookmarkCategories[i].color));
     }
 }

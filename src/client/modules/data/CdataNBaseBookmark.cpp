@@ -1,3 +1,4 @@
+#include "modules/bookmark/CbookmarkColour.h"
 #include "modules/data/CdataAppParam.h"
 #include "modules/data/CdataNBase.h"
 #include "modules/data/CdataNEditLink.h"
@@ -47,13 +48,7 @@ void CdataNBase::SetBookmarkCategoryText(const std::string& text)
     }
     // A trailing name without its colour is dropped.
     for (size_t i = 0; i + 1 < tokens.size() && m_categories.size() < kMaxCategories; i += 2) {
-        int red = 0, green = 0, blue = 0;
-        uint32_t value = 0;
-        if (std::sscanf(tokens[i + 1].c_str(), "%d,%d,%d", &red, &green, &blue) == 3) {
-            value = static_cast<uint32_t>(red & 0xFF) | static_cast<uint32_t>(green & 0xFF) << 8 |
-                    static_cast<uint32_t>(blue & 0xFF) << 16;
-        }
-        m_categories.push_back({tokens[i], value});
+        m_categories.push_back({tokens[i], CbookmarkColour::Parse(tokens[i + 1])});
     }
 }
 
@@ -63,7 +58,7 @@ void CdataNBase::GetBookmarkCategoryText(std::string& out) const
     for (const DdataNCategory& c : m_categories) {
         out += c.strName;
         out += '\n';
-        out += CmsgFormatWith("%d,%d,%d", c.crValue & 0xFF, (c.crValue >> 8) & 0xFF, (c.crValue >> 16) & 0xFF);
+        out += CbookmarkColour::Format(c.crValue);
         out += '\n';
     }
 }

@@ -1,10 +1,12 @@
 #include "modules/edit/CeditNBookmarkDlg.h"
 
+#include "modules/bookmark/CbookmarkCategoryList.h"
+#include "modules/bookmark/CbookmarkColour.h"
+
 #include "notifex/CmsgApi.h"
 
 #include <wx/button.h>
 #include <wx/clrpicker.h>
-#include <wx/listctrl.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
@@ -18,25 +20,30 @@ namespace {
 constexpr int kIdAdd = 6639, kIdChange = 6640, kIdDelete = 6641;
 
 wxString Wide(const std::string& utf8) { return wxString::FromUTF8(utf8.c_str()); }
+
+CeditNBookmarkCategoryDlg::EditFn& DefaultEditor()
+{
+    static CeditNBookmarkCategoryDlg::EditFn editor = &CeditNCategoryEditDlg;
+    return editor;
+}
 }  // namespace
+
+void CeditNBookmarkCategoryDlg::SetDefaultEditor(EditFn edit) { DefaultEditor() = edit ? std::move(edit) : EditFn(&CeditNCategoryEditDlg); }
 
 std::string CeditNBookmarkCategoryDlg::ColourText(uint32_t colour)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%u,%u,%u", colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
-    return text;
+    return CbookmarkColour::Format(colour);
 }
 
 CeditNBookmarkCategoryDlg::CeditNBookmarkCategoryDlg(wxWindow* parent, CeditNBookmarkCategoryModel& model, EditFn edit)
     : wxDialog(parent, wxID_ANY, wxString::FromUTF8("ブックマーク：分類の編集"), wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
-      m_model(model), m_edit(edit ? std::move(edit) : EditFn(&CeditNCategoryEditDlg))
+      m_model(model), m_edit(edit ? std::move(edit) : DefaultEditor())
 {
     auto* box = new wxStaticBoxSizer(wxVERTICAL, this, wxString::FromUTF8("分類一覧："));
-    m_list = new wxListCtrl(box->GetStaticBox(), wxID_ANY, wxDefaultPosition, wxSize(360, 260),
-                            wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES);
-    m_list->AppendColumn(wxString::FromUTF8("名称"), wxLIST_FORMAT_LEFT, 270);
-    m_list->AppendColumn(wxString::FromUTF8("カラー"), wxLIST_FORMAT_LEFT, 90);
+    m_list = new CbookmarkCategoryList(box->GetStaticBox(), wxID_ANY, wxSize(360, 260));
+    m_list->AppendTextColumn(wxString::FromUTF8("名称"), wxDATAVIEW_CELL_INERT, 270);
+    m_list->AppendColourColumn(wxString::FromUTF8("カラー"), 90);
     box->Add(m_list, 1, wxEXPAND | wxALL, 4);
 
     auto* buttons = new wxBoxSizer(wxVERTICAL);
@@ -56,30 +63,29 @@ CeditNBookmarkCategoryDlg::CeditNBookmarkCategoryDlg(wxWindow* parent, CeditNBoo
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DoAdd(); }, kIdAdd);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DoChange(); }, kIdChange);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DoDelete(); }, kIdDelete);
-    m_list->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& e) {
-        m_model.Select(static_cast<int32_t>(e.GetIndex()));
-        UpdateButtons();
-    });
-    m_list->Bind(wxEVT_LIST_ITEM_DESELECTED, [this](wxListEvent&) {
-        m_model.Select(-1);
-        UpdateButtons();
-    });
-    m_list->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent&) { DoChange(); });
+    m_list->Bind(wxEVT_DATAVIEW_SELECTION_CHANGED,
+                 [this](wxDataViewEvent&) { SelectCategory(static_cast<int32_t>(m_list->GetSelectedRow())); });
+    m_list->Bind(wxEVT_DATAVIEW_ITEM_ACTIVATED, [this](wxDataViewEvent&) { DoChange(); });
     Refill();
 }
 
 void CeditNBookmarkCategoryDlg::Refill()
 {
     m_list->DeleteAllItems();
-    const auto& items = m_model.Items();
-    for (size_t i = 0; i < items.size(); ++i) {
-        const long row = m_list->InsertItem(static_cast<long>(i), Wide(items[i].name));
-        m_list->SetItem(row, 1, ColourText(items[i].colour));
-        const uint32_t c = items[i].colour;
-        m_list->SetItemTextColour(row, wxColour(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+    for (const DeditNCategoryItem& item : m_model.Items()) {
+        wxVector<wxVariant> row;
+        row.push_back(Wide(item.name));
+        row.push_back(wxString(ColourText(item.colour)));
+        m_list->AppendItem(row);
     }
-    if (m_model.GetSelected() >= 0)
-        m_list->SetItemState(m_model.GetSelected(), wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    if (m_model.GetSelected() >= 0) m_list->SelectRow(static_cast<unsigned>(m_model.GetSelected()));
+    UpdateButtons();
+}
+
+void CeditNBookmarkCategoryDlg::SelectCategory(int32_t row)
+{
+    if (row >= 0 && row < m_model.Count() && m_list->GetSelectedRow() != row) m_list->SelectRow(static_cast<unsigned>(row));
+    m_model.Select(row);
     UpdateButtons();
 }
 

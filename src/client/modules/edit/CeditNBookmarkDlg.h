@@ -8,12 +8,12 @@
 
 #include <wx/dialog.h>
 
+class CbookmarkCategoryList;
 class wxButton;
-class wxListCtrl;
 class wxMenu;
 
 // The bookmark category dialog ("ブックマーク：分類の編集"): the categories with their names and
-// colours, add, change (also a double click) and delete. It works on the model's work list only;
+// colour swatches, add, change (also a double click) and delete. It works on the model's work list only;
 // the edit control hands the result to the document on OK.
 class CeditNBookmarkCategoryDlg : public wxDialog
 {
@@ -24,12 +24,15 @@ public:
                                       const std::vector<std::string>& others)>;
 
     CeditNBookmarkCategoryDlg(wxWindow* parent, CeditNBookmarkCategoryModel& model, EditFn edit = {});
+    // The editor a dialog made without one uses; CeditNCategoryEditDlg until one is set.
+    static void SetDefaultEditor(EditFn edit);
 
-    wxListCtrl* GetList() const { return m_list; }
+    CbookmarkCategoryList* GetList() const { return m_list; }
     wxButton* GetAddButton() const { return m_add; }
     wxButton* GetChangeButton() const { return m_change; }
     wxButton* GetDeleteButton() const { return m_delete; }
-    // The buttons' work, as a click does it.
+    // The buttons' and the list's work, as a click does it.
+    void SelectCategory(int32_t row);
     void DoAdd();
     void DoChange();
     void DoDelete();
@@ -42,7 +45,7 @@ private:
 
     CeditNBookmarkCategoryModel& m_model;
     EditFn m_edit;
-    wxListCtrl* m_list = nullptr;
+    CbookmarkCategoryList* m_list = nullptr;
     wxButton* m_add = nullptr;
     wxButton* m_change = nullptr;
     wxButton* m_delete = nullptr;

@@ -633,12 +633,18 @@ void CtaMiroEdit::SetBookmarkRange(int32_t first, int32_t last, bool add)
 {
     if (!m_doc || first > last) return;
     if (add) {
-        int32_t marked = 0;
-        for (int32_t s = 1; s <= m_doc->GetSentCount(); ++s)
-            if (m_doc->IsInCurCategory(s, kNNumberSent) || (s >= first && s <= last)) ++marked;
-        if (marked > 10000) {
+        bool over = false;
+        if (IeditNBookmarks* marks = m_view->GetBookmarks()) {
+            over = marks->CountMarks(first, last) == 1;
+        } else {
+            int32_t marked = 0;
+            for (int32_t s = 1; s <= m_doc->GetSentCount(); ++s)
+                if (m_doc->IsInCurCategory(s, kNNumberSent) || (s >= first && s <= last)) ++marked;
+            over = marked > 10000;
+        }
+        if (over) {
             CmsgApi::Shared().Display(CmsgType::kBox,
-                                      "これ以上ブックマークをつけることはできません。\nブックマークは%d件までです。",
+                                      "これ以上ブックマークをつけることはできません。\nブックマークは%d個までです。",
                                       int32_t{10000});
             return;
         }
@@ -671,16 +677,35 @@ void CtaMiroEdit::JumpToBookmark(int16_t direction)
         int16_t side = 0;
         GetCaretPos(first, o, sub, side);
     }
-    const int32_t n = m_doc->GetSentCount();
     int32_t found = -1;
-    for (int32_t s = first + direction; s >= 1 && s <= n; s += direction)
-        if (m_doc->IsInCurCategory(s, kNNumberSent)) {
-            found = s;
-            break;
-        }
-    if (found < 0) return;
+    if (IeditNBookmarks* marks = m_view->GetBookmarks()) {
+        found = marks->FindMark(first, direction > 0 ? 1 : 0);
+    } else {
+        const int32_t n = m_doc->GetSentCount();
+        for (int32_t s = first + direction; s >= 1 && s <= n; s += direction)
+            if (m_doc->IsInCurCategory(s, kNNumberSent)) {
+                found = s;
+                break;
+            }
+    }
+    if (found < 1 || found > m_doc->GetSentCount()) return;
     ScrollToSent(found);
     SetCaretPos(found, 0, 0, 0, static_cast<int16_t>(GetIndexKind()), int16_t{0});
+}
+
+int32_t CtaMiroEdit::GetLastBookmark()
+{
+    IeditNBookmarks* marks = m_view->GetBookmarks();
+    const int32_t last = marks ? marks->GetLastMark() : -1;
+    return last > 0 ? last : 0;
+}
+
+void CtaMiroEdit::RequestBookmarkUpdate(int32_t sent)
+{
+    if (sent <= 0)
+        m_view->RefreshBookmarkPane();
+    else if (IeditNBookmarks* marks = m_view->GetBookmarks())
+        marks->RequestUpdate(sent);
 }
 
 bool CtaMiroEdit::EditBookmarkCategories()

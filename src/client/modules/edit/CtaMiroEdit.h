@@ -3,6 +3,7 @@
 #include "modules/edit/CeditNBookmarkCategories.h"
 #include "modules/edit/CeditNEditBase.h"
 #include "modules/edit/CeditNEditIo.h"
+#include "modules/edit/IeditNBookmarks.h"
 
 #include <array>
 #include <cstdint>
@@ -92,6 +93,8 @@ public:
     // Makes the control the view's current edit control.
     virtual void Activate() {}
     virtual void RefreshBookmarkPane() {}
+    // The program's bookmark list (the next and previous jumps, the limit); null when there is none.
+    virtual IeditNBookmarks* GetBookmarks() { return nullptr; }
     // The bookmark pane reads the document's categories again (names, colours, the current one).
     virtual void RefreshBookmarkCategories() {}
     virtual void HidePanes(bool /*hide*/) {}
@@ -146,6 +149,8 @@ public:
     void SetBookmarkRange(int32_t first, int32_t last, bool add) override;
     void SetBookmarkAtSel(bool add) override;
     void JumpToBookmark(int16_t direction);
+    int32_t GetLastBookmark() override;
+    void RequestBookmarkUpdate(int32_t sent) override;
     // Runs the bookmark category dialog; on OK repaints and has the bookmark pane refresh its
     // entries and categories. False when there was no dialog or it was cancelled.
     bool EditBookmarkCategories();

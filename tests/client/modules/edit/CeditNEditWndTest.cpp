@@ -1,5 +1,6 @@
 // Two linked pair editors in a frame of their own: input-method text, the real clipboard, and a
 // screenshot of both panes.
+#include "modules/bookmark/CbookmarkCategoryList.h"
 #include "modules/edit/CeditNBookmarkDlg.h"
 #include "modules/edit/CeditNEditWnd.h"
 #include "modules/edit/CeditNGtkIm.h"
@@ -165,14 +166,15 @@ TEST_F(PairEditorWx, TheBookmarkCategoryDialog)
                                       return true;
                                   });
     EXPECT_EQ(dlg.GetList()->GetItemCount(), 2);
-    EXPECT_EQ(dlg.GetList()->GetItemText(0, 0).utf8_string(), "重要");
-    EXPECT_EQ(dlg.GetList()->GetItemText(1, 1).utf8_string(), "0,128,0");
+    EXPECT_EQ(dlg.GetList()->GetTextValue(0, 0).utf8_string(), "重要");
+    EXPECT_EQ(dlg.GetList()->GetTextValue(1, 1).utf8_string(), "0,128,0");
+    EXPECT_EQ(dlg.GetList()->GetColourColumn(), 1);
     EXPECT_TRUE(dlg.GetAddButton()->IsEnabled());
     EXPECT_FALSE(dlg.GetChangeButton()->IsEnabled()) << "nothing selected";
     dlg.DoAdd();
     ASSERT_EQ(dlg.GetList()->GetItemCount(), 3);
-    EXPECT_EQ(dlg.GetList()->GetItemText(2, 1).utf8_string(), "0,0,255");
-    dlg.GetList()->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    EXPECT_EQ(dlg.GetList()->GetTextValue(2, 1).utf8_string(), "0,0,255");
+    dlg.SelectCategory(0);
     wxYield();
     EXPECT_TRUE(dlg.GetDeleteButton()->IsEnabled());
     dlg.Show();

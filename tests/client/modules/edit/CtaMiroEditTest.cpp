@@ -1,6 +1,8 @@
 // The edit control: command table, refusal while translating, context menus and paragraphs.
 #include "EditorFixture.h"
 
+#include "modules/bookmark/CbookmarkMgr.h"
+
 #include "modules/data/CdataAppParam.h"
 #include "notifex/CmsgRecordingDisplay.h"
 
@@ -286,10 +288,46 @@ TEST(CtaMiroEdit, OneSideEditsAndBookmarks)
     rig.edit.EditOneSide(2);  // Backspace on one side: the translation joins the one above
     EXPECT_EQ(rig.Org(2), "two");
     EXPECT_NE(rig.Trn(1), "eins");
+    const int refreshes = rig.view.bookmarkRefreshes;
     rig.edit.SetBookmarkRange(1, 2, true);
     EXPECT_TRUE(rig.doc->IsInCurCategory(1, 1));
     EXPECT_TRUE(rig.doc->IsInCurCategory(2, 1));
-    EXPECT_EQ(rig.view.bookmarkRefreshes, 1);
+    EXPECT_EQ(rig.view.bookmarkRefreshes, refreshes + 1);
+}
+
+int32_t CaretSent(CtaMiroEdit& edit)
+{
+    int32_t sentence = 0, offset = 0, sub = 0;
+    int16_t side = 0;
+    edit.GetCaretPos(sentence, offset, sub, side);
+    return sentence;
+}
+
+TEST(CtaMiroEdit, BookmarkJumpsAndTheLimitUseTheProgramsMarkList)
+{
+    CmsgScopedRecorder rec;
+    CbookmarkMgr marks;
+    EditorRig rig;
+    rig.view.bookmarks = &marks;
+    rig.Fill({{"one", "eins"}, {"two", "zwei"}, {"three", "drei"}, {"four", "vier"}});
+    CtaMiroEdit& edit = rig.edit;
+    marks.Marks().Replace({2, 4});
+    edit.SetCaretPos(2, 0, 0, int16_t{0}, int16_t{1}, int16_t{0});
+    edit.JumpToBookmark(1);
+    EXPECT_EQ(CaretSent(edit), 4);
+    edit.JumpToBookmark(1);
+    EXPECT_EQ(CaretSent(edit), 2) << "wraps to the first mark";
+    edit.JumpToBookmark(-1);
+    EXPECT_EQ(CaretSent(edit), 4) << "wraps to the last mark";
+    EXPECT_EQ(edit.GetLastBookmark(), 4);
+    // A list at the limit refuses one more.
+    std::vector<int32_t> full(10000);
+    for (int32_t i = 0; i < 10000; ++i) full[static_cast<size_t>(i)] = 100 + i;
+    marks.Marks().Replace(full);
+    edit.SetBookmarkRange(1, 1, true);
+    EXPECT_FALSE(rig.doc->IsInCurCategory(1, 1));
+    ASSERT_EQ(rec->Shown().size(), 1u);
+    EXPECT_EQ(rec->Shown()[0].text, "これ以上ブックマークをつけることはできません。\nブックマークは10000個までです。");
 }
 
 }  // namespace

@@ -68,6 +68,7 @@ public:
     }
     void HidePanes(bool) override { ++hides; }
     void RefreshBookmarkPane() override { ++bookmarkRefreshes; }
+    IeditNBookmarks* GetBookmarks() override { return bookmarks; }
     std::string GetEditionName() override { return edition; }
     bool MouseOverOption() override { return mouseOver; }
     bool HasYougoDict() override { return yougoDict; }
@@ -78,6 +79,7 @@ public:
     std::vector<int32_t> menus;
     std::set<int32_t> disabled, removed;
     int hides = 0, bookmarkRefreshes = 0;
+    IeditNBookmarks* bookmarks = nullptr;
     std::string edition;
 };
 
