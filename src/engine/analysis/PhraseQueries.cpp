@@ -155,6 +155,22 @@ bool HasTransFeature(const PhraseNode* node, std::int32_t code)
                                          translation->rinfo.end();
 }
 
+std::int32_t FirstChildMemberCode(const PhraseNode* node)
+{
+    if (!IsRealPhrase(node) || node->firstSentinel == nullptr)
+        return 0;
+    for (const PhraseNode* child = node->firstSentinel->next; IsRealPhrase(child); child = child->next) {
+        const PhraseCandidate* frame = child->GetCurrentCandidate();
+        if (frame == nullptr || frame->pattern == nullptr)
+            return 0;
+        const auto aspect = std::find_if(frame->pattern->rinfo.begin(), frame->pattern->rinfo.end(),
+                                         [](std::int32_t code) { return code >= 1 && code <= 6; });
+        if (aspect != frame->pattern->rinfo.end())
+            return *aspect;
+    }
+    return 0;
+}
+
 bool SelectVoiceTranslation(const JDTrans& translation, const JDEntry& entry, JDTransPos& pos)
 {
     const JDTransElem* element = translation.GetCurrentElem();

@@ -39,6 +39,11 @@ PhraseItemSpans GetItemSpans(const PhraseNode& node);
 // code among its translation codes. False for anything else.
 bool HasTransFeature(const PhraseNode* node, std::int32_t code);
 
+// The aspect code (1 to 6, ING to NING) of the first child of a real node whose selected frame's
+// pattern carries one among its restriction codes. The walk over the children in order stops with
+// 0 at a child that is not real, has no selected frame or whose frame has no pattern.
+std::int32_t FirstChildMemberCode(const PhraseNode* node);
+
 // Voice-marked translations. When the translation's current element has an English word and the
 // entry is of a voice class (0xE027, 0x1001, 0x1002, 0xE012, 0x5001, 0xE007), the word's text for
 // that class (the passive text 0x1000 for 0x1001 and 0x1002; "*ACTIVE" stands for the empty text)

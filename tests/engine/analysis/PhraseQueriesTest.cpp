@@ -205,3 +205,38 @@ TEST(PhraseQueries, ABracketPairNodeSpansBothBracketsWithTheirEntries)
     EXPECT_EQ(node.data.items[1].entry, nullptr) << "a closing without entry and no built-in one installed";
     EXPECT_EQ(node.extraPositions, (std::vector<JDTransPos>{{}, {}}));
 }
+
+TEST(PhraseQueries, TheFirstChildWithAnAspectCodeGivesIt)
+{
+    JDPattern plain;
+    plain.rinfo = {30};
+    JDPattern aspect;
+    aspect.rinfo = {84, 3, 5};
+    struct Row {
+        const char* name;
+        std::vector<const JDPattern*> children;  // null: a child without a frame
+        std::int32_t code;
+    };
+    const std::vector<Row> rows = {
+        {"second child", {&plain, &aspect}, 3},
+        {"none carries one", {&plain, &plain}, 0},
+        {"a child without a frame ends the walk", {&plain, nullptr, &aspect}, 0},
+        {"no children", {}, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        PhraseNode node;
+        for (const JDPattern* pattern : row.children) {
+            auto* child = new PhraseNode();
+            if (pattern != nullptr) {
+                child->candidates.emplace_back();
+                child->candidates.back().pattern = pattern;
+            }
+            node.AppendChild(child);
+        }
+        EXPECT_EQ(FirstChildMemberCode(&node), row.code);
+        if (node.FirstChild() != nullptr)
+            DeletePhraseTree(node.FirstChild());
+    }
+    EXPECT_EQ(FirstChildMemberCode(nullptr), 0);
+}
