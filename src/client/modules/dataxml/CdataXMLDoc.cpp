@@ -423,11 +423,11 @@ void CdataXMLDoc::AddTagRecord(const xml::XmlNode& element, bool start, bool has
         text = "</" + name + ">";
     }
     const uint32_t flags = hasChildren ? kXmlUnit | kXmlInUnit | kXmlMarkup : kXmlUnit | kXmlKept | kXmlMarkup | kXmlSource;
-    // The end tag is the element's second record: looking the element up finds its start tag.
-    AddRecord(element, start ? flags : flags | kXmlSecondRecord, text, level, m_connected);
+    // Looking the element up finds its start tag, the first of its records.
+    AddRecord(element, flags, text, level, m_connected);
     if (flags & kXmlKept)
         AddMarks(element, kXmlMarkKept, false);
-    if ((flags & kXmlInUnit) && start)
+    if (flags & kXmlInUnit)
         AddMarks(element, kXmlMarkTag, false);
 }
 

@@ -47,6 +47,18 @@ int32_t CdocPairEdit::LoadTextFile(const std::string& path, int32_t position, in
     return m_io->LoadTextFile(path.c_str(), position, side, option);
 }
 
+int32_t CdocPairEdit::LoadXmlFile(uint16_t formatCode, const std::string& path)
+{
+    return m_io->LoadXmlFile(formatCode, path.c_str());
+}
+
+std::string CdocPairEdit::GetXmlDocName() { return m_io->GetXmlDocName(); }
+
+int32_t CdocPairEdit::SaveXmlFile(const std::string& path, const std::string& encodingName, int32_t mode, int32_t extra)
+{
+    return m_io->SaveXmlFile(path.c_str(), encodingName.c_str(), mode, extra);
+}
+
 int32_t CdocPairEdit::LoadDocument(const std::string& path)
 {
     // The reader keeps the lines before a damaged part; a document that could not be read whole is

@@ -19,6 +19,10 @@ public:
     // The binary pair document replaces the content; negative when it could not be read whole.
     virtual int32_t LoadDocument(const std::string& path) = 0;
     virtual int32_t ImportTmFile(const std::string& path, int32_t position) = 0;
+    // An XML original read through the document's XML model: the sentence count or a negative code.
+    virtual int32_t LoadXmlFile(uint16_t formatCode, const std::string& path) = 0;
+    // The character set name the XML original declares.
+    virtual std::string GetXmlDocName() = 0;
 
     virtual int32_t SavePairFile(const std::string& path, int16_t comma, int32_t first, int32_t last) = 0;
     // mode 0 originals, 1 translations, 2 translations or the original where there is none.
@@ -27,6 +31,8 @@ public:
     // 0, or the writer's negative code (the old file stays whole).
     virtual int32_t SaveDocument(const std::string& path, bool quiet) = 0;
     virtual int32_t ExportTmFile(const std::string& path) = 0;
+    // Writes the XML original back (mode 0 translations, 1 originals) in the encoding; 0 or negative.
+    virtual int32_t SaveXmlFile(const std::string& path, const std::string& encodingName, int32_t mode, int32_t extra) = 0;
 
     // The caret's sentence (sentence numbering, from 1; 0 in an empty document).
     virtual int32_t GetCaretSentence() = 0;
