@@ -119,10 +119,12 @@ bool CtaMiroDoc::makeParts()
         return false;
     }
     m_pair->SetPaneMode(3);
+    // The document logic carries the originals of the pair document file: it comes first.
+    m_core = std::make_unique<CdocCore>(CtaMiroDocSettings(), *this, direction);
     DeditFileServices services;
     services.pSettings = &CtaMiroDocSettings();
+    services.pTransDoc = m_core.get();
     m_edit = std::make_unique<CdocPairEdit>(*m_pair, static_cast<int16_t>(direction), services);
-    m_core = std::make_unique<CdocCore>(CtaMiroDocSettings(), *this, direction);
     m_core->SetEdit(m_edit.get());
     return true;
 }

@@ -184,9 +184,10 @@ bool CdataXMLDoc::Save(const std::string& path, int mode)
     std::string out;
     if (!BuildOutput(m_pDocument->GetDocumentNode(), mode, out))
         return false;
-    const std::string encoding = mode == 0 ? m_strEncoding : std::string("UTF-8");
-    if (!IsUtf8(encoding))
-        return SetResult(xml::XmlDocument::WriteEncoded(path, out, encoding));
+    // Originals keep the document's encoding too: a pair document carries its original this way,
+    // and the encoding must survive until the translation is written.
+    if (!IsUtf8(m_strEncoding))
+        return SetResult(xml::XmlDocument::WriteEncoded(path, out, m_strEncoding));
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file.write(out.data(), static_cast<std::streamsize>(out.size()));
     file.close();
@@ -620,7 +621,7 @@ bool CdataXMLDoc::BuildOutput(const xml::XmlNode& source, int mode, std::string&
                 for (const xml::XmlNode& pseudo : child.Attributes()) {
                     std::string value = NodeValue(pseudo);
                     if (pseudo.Name() == "encoding")
-                        value = mode == 0 ? xml::FromProgramText(m_strEncoding) : std::string("UTF-8");
+                        value = xml::FromProgramText(m_strEncoding);
                     out += " " + pseudo.Name() + "=\"" + value + "\"";
                 }
                 out += "?>";

@@ -36,9 +36,9 @@ public:
     // file's folder and the installation's common "DTD" folder. The held document is untouched.
     bool Validate(const std::string& path) override;
     // Writes the document rebuilt from the records: mode 0 the translations (originals where a
-    // line has none), RemoveList elements dropped, the declaration naming the encoding; mode 1 the
-    // originals, declared UTF-8. FALSE, with nothing written, when the build fails (a unit whose
-    // text is not well-formed in mode 0) or the file cannot be written.
+    // line has none), RemoveList elements dropped; mode 1 the originals, RemoveList elements kept.
+    // Both are written in the document's encoding. FALSE, with nothing written, when the build
+    // fails (a unit whose text is not well-formed in mode 0) or the file cannot be written.
     bool Save(const std::string& path, int mode);
 
     // Analyses the children of the node, which sit at the level. FALSE when a call failed; the
@@ -57,6 +57,8 @@ public:
     void SetEncoding(const std::string& name) { m_strEncoding = name; }
     const std::string& GetProlog() const { return m_strProlog; }
     const std::filesystem::path& GetTagTableCopyPath() const { return m_tagTableCopy; }
+    // The id of the tag table entry the last load used (-1 or 0: none).
+    int32_t GetTagTableId() const { return m_nTagTableId; }
 
     // The text of the line's side (0 original, 1 translation) in the owner; empty without one.
     std::string GetSentenceText(int32_t line, int side) const;

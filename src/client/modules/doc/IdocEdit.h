@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+class CdataXMLDoc;
+
 // What the translation document asks of the pair edit control of its view: the importers and
 // writers by file kind, the caret and the pair document's state. Results are those of the edit
 // control's operations of the same names: a count (0 or more) or a negative code. GUI thread only.
@@ -23,6 +25,11 @@ public:
     virtual int32_t LoadXmlFile(uint16_t formatCode, const std::string& path) = 0;
     // The character set name the XML original declares.
     virtual std::string GetXmlDocName() = 0;
+    // The document's XML model; null when it has none.
+    virtual CdataXMLDoc* GetXmlModel() = 0;
+    // Reads the XML original into the model while the document's entries stay as they are: the
+    // import's sentence count, or a negative code (the entries are then still the old ones).
+    virtual int32_t ReloadXmlModel(const std::string& path) = 0;
 
     virtual int32_t SavePairFile(const std::string& path, int16_t comma, int32_t first, int32_t last) = 0;
     // mode 0 originals, 1 translations, 2 translations or the original where there is none.
