@@ -8,6 +8,8 @@
 #include "modules/data/CdataFileType.h"
 #include "modules/data/CdataNBase.h"
 #include "modules/doc/CdocCore.h"
+#include "modules/dataxml/CdataXMLDoc.h"
+#include "modules/dataxml/CdataXMLTreeCtrl.h"
 #include "modules/file/CfilePreOpenTypeModel.h"
 #include "project/CfilePreOpenTypeDlg.h"
 #include "project/CtaMiroDoc.h"
@@ -15,6 +17,10 @@
 #include "project/CtaMiroView.h"
 
 #include <gtest/gtest.h>
+#include <wx/dcmemory.h>
+#include <wx/frame.h>
+#include <wx/imaglist.h>
+#include <wx/treectrl.h>
 
 #include <filesystem>
 #include <fstream>
@@ -67,6 +73,36 @@ TEST_F(CtaMiroXmlDoc, AnXmlFileOpensWithATagTableEntryIsTranslatedAndSavedWithIt
     auto* view = ViewOf(doc);
     ASSERT_NE(view, nullptr);
     shootFrame(m_frame, "xml_document_translated.png");
+
+    wxTreeItemIdValue cookie;
+    // The outline of the document in a tree control, marks shown as state images.
+    auto* outlineFrame = new wxFrame(m_frame, wxID_ANY, "outline", wxDefaultPosition, wxSize(360, 300));
+    auto* treeCtrl = new wxTreeCtrl(outlineFrame, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                    wxTR_DEFAULT_STYLE | wxTR_HIDE_ROOT);
+    auto* marks = new wxImageList(12, 12);
+    const wxColour colours[] = {*wxBLUE, *wxLIGHT_GREY, *wxRED, *wxGREEN, *wxBLACK};
+    for (const wxColour& colour : colours) {
+        wxBitmap square(12, 12);
+        wxMemoryDC dc(square);
+        dc.SetBackground(wxBrush(colour));
+        dc.Clear();
+        dc.SelectObject(wxNullBitmap);
+        marks->Add(square);
+    }
+    treeCtrl->AssignStateImageList(marks);
+    CdataXMLTreeCtrl adapter(*treeCtrl);
+    auto* model = dynamic_cast<CdataXMLDoc*>(pair.GetXmlDoc());
+    ASSERT_NE(model, nullptr);
+    ASSERT_TRUE(model->SetTreeCtrl(&adapter));
+    model->RefreshMarks();
+    outlineFrame->Show();
+    Pump();
+    EXPECT_EQ(treeCtrl->GetCount(), 9u) << "manual, title and its text, the unit, its two texts, key and its text, the comment";
+    const wxTreeItemId unit = treeCtrl->GetNextSibling(treeCtrl->GetFirstChild(treeCtrl->GetFirstChild(treeCtrl->GetRootItem(), cookie), cookie));
+    EXPECT_EQ(treeCtrl->GetItemText(unit), "[para]");
+    EXPECT_EQ(treeCtrl->GetItemState(unit), kXmlMarkUnit - 1);
+    shootFrame(outlineFrame, "xml_document_outline.png");
+    outlineFrame->Destroy();
 
     settings.SetCurrentFileType(CdataFileType::kXml);
     ASSERT_TRUE(doc->GetCore()->SaveDocument((folder / "manual.ja.xml").string()));

@@ -535,6 +535,126 @@ std::string CdataXMLDoc::GetNodeXPath(const xml::XmlNode& node)
 }
 
 // ---------------------------------------------------------------------------------------------
+// Outline
+
+bool CdataXMLDoc::SetTreeCtrl(IdataXMLTree* tree)
+{
+    if (!tree)
+        return false;
+    m_pTree = tree;
+    if (!m_pDocument || !m_pDocument->IsLoaded())
+        return false;
+    return FillTree(GetDocumentElement(*m_pDocument), m_pTree->GetRootItem(), 0);
+}
+
+IdataXMLTree::Item CdataXMLDoc::InsertTreeItem(const xml::XmlNode& node, IdataXMLTree::Item parent)
+{
+    const int type = GetNodeType(node);
+    int image = 0, selectedImage = 0;
+    std::string label = GetNodeLabel(node, type, image, selectedImage);
+    if (FindRecord(node))
+        label = "[" + label + "]";
+    else if (type != xml::kElementNode && type != xml::kEntityReferenceNode)
+        return 0;
+    return m_pTree->AppendItem(parent, label, image, selectedImage, node);
+}
+
+bool CdataXMLDoc::FillTree(const xml::XmlNode& node, IdataXMLTree::Item parent, int level)
+{
+    if (!node || !m_pTree)
+        return false;
+    const IdataXMLTree::Item item = InsertTreeItem(node, parent);
+    if (m_pTagTable && !m_pTagTable->AttrList.empty())
+        for (const xml::XmlNode& attribute : node.Attributes())
+            if (FindRecord(attribute))
+                InsertTreeItem(attribute, item);
+    const int type = GetNodeType(node);
+    if (type == xml::kEntityNode || type == xml::kEntityReferenceNode)
+        return true;
+    for (const xml::XmlNode& child : node.Children())
+        if (!FillTree(child, item, level + 1) && GetResultCode() < 0)
+            return false;
+    return true;
+}
+
+IdataXMLTree::Item CdataXMLDoc::FindTreeItem(const xml::XmlNode& node, IdataXMLTree::Item parent)
+{
+    if (!m_pTree)
+        return 0;
+    for (IdataXMLTree::Item item = m_pTree->GetFirstChild(parent); item; item = m_pTree->GetNextSibling(item)) {
+        if (m_pTree->GetItemNode(item) == node)
+            return item;
+        if (const IdataXMLTree::Item below = FindTreeItem(node, item))
+            return below;
+    }
+    return 0;
+}
+
+void CdataXMLDoc::RefreshMarks()
+{
+    if (!m_pTree)
+        return;
+    for (const CdataXMLSubInfo& mark : m_marks)
+        if (const IdataXMLTree::Item item = FindTreeItem(mark.node, m_pTree->GetRootItem()))
+            m_pTree->SetItemMark(item, mark.kind);
+}
+
+void CdataXMLDoc::SelectXPath(const std::string& xpath)
+{
+    if (!m_pDocument || !m_pTree)
+        return;
+    const std::string path = xpath.empty() ? m_strXPath : xpath;
+    if (path.empty())
+        return;
+    const xml::XmlNode node = SelectSingleNode(*m_pDocument, path);
+    if (!node)
+        return;
+    m_pTree->SelectItem(FindTreeItem(node, m_pTree->GetRootItem()));
+}
+
+void CdataXMLDoc::RememberItemXPath(IdataXMLTree::Item item)
+{
+    if (item)
+        m_strXPath = GetItemXPath(item);
+}
+
+std::string CdataXMLDoc::GetItemXPath(IdataXMLTree::Item item)
+{
+    if (!item && m_pTree)
+        item = m_pTree->GetSelection();
+    return GetNodeXPath(GetItemNode(item));
+}
+
+xml::XmlNode CdataXMLDoc::GetItemNode(IdataXMLTree::Item item)
+{
+    return item && m_pTree ? m_pTree->GetItemNode(item) : xml::XmlNode();
+}
+
+CdataXMLInfo* CdataXMLDoc::GetItemRecord(IdataXMLTree::Item item)
+{
+    const xml::XmlNode node = GetItemNode(item);
+    return node ? FindRecord(node) : nullptr;
+}
+
+IdataXMLTree::Item CdataXMLDoc::FindNextTextItem(IdataXMLTree::Item start, IdataXMLTree::Item reference, bool& passed)
+{
+    if (!m_pTree)
+        return 0;
+    for (IdataXMLTree::Item item = m_pTree->GetFirstChild(start); item; item = m_pTree->GetNextSibling(item)) {
+        if (item == reference) {
+            passed = true;
+        } else if (passed) {
+            const CdataXMLInfo* record = GetItemRecord(item);
+            if (record && (record->flags & kXmlTextBearing))
+                return item;
+        }
+        if (const IdataXMLTree::Item found = FindNextTextItem(item, reference, passed))
+            return found;
+    }
+    return 0;
+}
+
+// ---------------------------------------------------------------------------------------------
 // Writing back
 
 std::string CdataXMLDoc::PieceText(const CdataXMLInfo& record, uint32_t kind, int mode) const

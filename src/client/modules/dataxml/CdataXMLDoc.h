@@ -3,6 +3,7 @@
 #include "modules/data/CdataNServices.h"
 #include "modules/dataxml/CdataXML.h"
 #include "modules/dataxml/CdataXMLInfo.h"
+#include "modules/dataxml/IdataXMLTree.h"
 
 #include <filesystem>
 #include <memory>
@@ -67,6 +68,29 @@ public:
     // The XPath of a node in its document; "/" for the document, empty for a null node.
     std::string GetNodeXPath(const xml::XmlNode& node);
 
+    // The outline. SetTreeCtrl keeps the tree (null: nothing happens) and fills it from the document
+    // element: an item per element and entity reference, and per recorded piece ("[label]"); FALSE
+    // when a call failed.
+    bool SetTreeCtrl(IdataXMLTree* tree);
+    // Shows each mark's kind over its node's item.
+    void RefreshMarks();
+    // Selects the item of the first node the XPath (empty: the remembered one) selects; a node
+    // without an item clears the selection; no node, no change.
+    void SelectXPath(const std::string& xpath);
+    void RememberItemXPath(IdataXMLTree::Item item);
+    void SetXPath(const std::string& text) { m_strXPath = text; }
+    // The XPath of the item's node; item 0 means the selected item.
+    std::string GetItemXPath(IdataXMLTree::Item item);
+    xml::XmlNode GetItemNode(IdataXMLTree::Item item);
+    CdataXMLInfo* GetItemRecord(IdataXMLTree::Item item);
+    // Depth-first below start: the first item after the reference item whose record bears text;
+    // passed tells whether the reference was met. 0 when the walk ends without one.
+    IdataXMLTree::Item FindNextTextItem(IdataXMLTree::Item start, IdataXMLTree::Item reference, bool& passed);
+    IdataXMLTree::Item InsertTreeItem(const xml::XmlNode& node, IdataXMLTree::Item parent);
+    bool FillTree(const xml::XmlNode& node, IdataXMLTree::Item parent, int level);
+    // The item of the node below the parent item; 0 when none.
+    IdataXMLTree::Item FindTreeItem(const xml::XmlNode& node, IdataXMLTree::Item parent);
+
     // The pieces the joined-text import reads (see CdataXMLDocSource), in table order, each with
     // the records it stands for.
     struct Dpiece {
@@ -127,4 +151,6 @@ private:
     xml::XmlNode m_connected;
     int32_t m_nTagTableId = -1;
     std::filesystem::path m_tagTableCopy;
+    IdataXMLTree* m_pTree = nullptr;
+    std::string m_strXPath;
 };

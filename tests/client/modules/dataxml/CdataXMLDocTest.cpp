@@ -3,6 +3,7 @@
 #include "modules/data/CdataAppParam.h"
 #include "modules/data/CdataNDefs.h"
 #include "modules/dataxml/CdataXMLDocSource.h"
+#include "modules/dataxml/CdataXMLTreeModel.h"
 #include "modules/dataxml/CdataXMLUserTagManage.h"
 #include "modules/importexport/CdataNIo.h"
 
@@ -261,6 +262,65 @@ TEST_F(CdataXMLDocTest, ValidationReadsDtdsOnlyBesideTheDocumentOrInTheCommonFol
         EXPECT_FALSE(doc.GetErrorText().empty());
     }
     EXPECT_FALSE(doc.IsLoaded()) << "validation leaves the held document alone";
+}
+
+TEST_F(CdataXMLDocTest, TheOutlineShowsNodesAndMarksAndFindsItsPlaceAgainAfterARebuild)
+{
+    Write(File("in.xml"), kDocument);
+    CdataXMLDoc doc(nullptr, &settings);
+    ASSERT_TRUE(doc.Load(File("in.xml").string()));
+    CdataXMLTreeModel tree;
+    ASSERT_TRUE(doc.SetTreeCtrl(&tree));
+    doc.RefreshMarks();
+    const std::vector<std::string> outline = {
+        "doc (xmlns:x=urn:x)",
+        "  title",
+        "    [Plain title]",
+        "  [p]",
+        "    [Hello]",
+        "    [b (a=1&<2)]",
+        "      [bold]",
+        "    [world]",
+        "    [br]",
+        "  [skip]",
+        "  [drop]",
+        "  img (alt=a picture)",
+        "    [a picture]",
+        "  [note]",
+    };
+    EXPECT_EQ(tree.Outline(), outline);
+    const auto root = tree.GetRootItem();
+    const auto docItem = tree.GetFirstChild(root);
+    const auto title = tree.GetFirstChild(docItem);
+    const auto unit = tree.GetNextSibling(title);
+    EXPECT_EQ(tree.At(unit).mark, kXmlMarkUnit);
+    EXPECT_EQ(tree.At(tree.GetNextSibling(tree.GetFirstChild(unit))).mark, kXmlMarkTag);
+    EXPECT_EQ(tree.At(title).mark, 0) << "a node without a mark";
+
+    // Text-bearing items one after another, from the title on; none after the last.
+    std::vector<std::string> texts;
+    for (auto item = title; item;) {
+        bool passed = false;
+        item = doc.FindNextTextItem(root, item, passed);
+        EXPECT_TRUE(passed);
+        if (item)
+            texts.push_back(tree.At(item).label);
+    }
+    const std::vector<std::string> expectedTexts = {"[Plain title]", "[Hello]", "[bold]", "[world]", "[a picture]", "[note]"};
+    EXPECT_EQ(texts, expectedTexts);
+
+    // The remembered place is selected again in the tree of the reloaded document.
+    doc.SelectXPath("");
+    EXPECT_EQ(tree.GetSelection(), 0) << "nothing remembered, nothing selected";
+    doc.RememberItemXPath(unit);
+    EXPECT_EQ(doc.GetItemXPath(unit), "/doc/p");
+    ASSERT_TRUE(doc.Load(File("in.xml").string()));
+    CdataXMLTreeModel rebuilt;
+    ASSERT_TRUE(doc.SetTreeCtrl(&rebuilt));
+    doc.SelectXPath("");
+    ASSERT_NE(rebuilt.GetSelection(), 0);
+    EXPECT_EQ(rebuilt.At(rebuilt.GetSelection()).label, "[p]");
+    EXPECT_EQ(doc.GetItemRecord(rebuilt.GetSelection())->flags, kXmlUnit);
 }
 
 }  // namespace
