@@ -5,6 +5,7 @@
 #include "modules/data/CdataAppParam.h"
 #include "modules/data/CdataFileType.h"
 #include "modules/data/CdataNBase.h"
+#include "modules/dataxml/CdataXMLDocSource.h"
 #include "modules/doc/CdocEngineLink.h"
 #include "modules/doc/CdocPairEdit.h"
 #include "modules/docparam/CdataDocParam.h"
@@ -108,7 +109,9 @@ bool CtaMiroDoc::makeParts()
     std::error_code ec;
     fs::create_directories(folder, ec);
     m_workFolder = folder.string();
-    m_pair = std::make_unique<CdataNBase>();
+    DdataNServices pairServices;
+    UseXmlDocuments(pairServices, &CtaMiroDocSettings());
+    m_pair = std::make_unique<CdataNBase>(pairServices);
     const int direction = GetDirection();
     const uint16_t flags = direction == 0 ? 0x100 : 0;
     if (m_pair->Init(nullptr, flags, m_workFolder.c_str(), m_workFolder.c_str(), number) != 0) {
@@ -116,10 +119,12 @@ bool CtaMiroDoc::makeParts()
         return false;
     }
     m_pair->SetPaneMode(3);
+    // The document logic carries the originals of the pair document file: it comes first.
+    m_core = std::make_unique<CdocCore>(CtaMiroDocSettings(), *this, direction);
     DeditFileServices services;
     services.pSettings = &CtaMiroDocSettings();
+    services.pTransDoc = m_core.get();
     m_edit = std::make_unique<CdocPairEdit>(*m_pair, static_cast<int16_t>(direction), services);
-    m_core = std::make_unique<CdocCore>(CtaMiroDocSettings(), *this, direction);
     m_core->SetEdit(m_edit.get());
     return true;
 }

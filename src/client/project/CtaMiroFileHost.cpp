@@ -166,6 +166,10 @@ bool CtaMiroFileHost::AskPreOpenType(DcmdPreOpenRequest& request)
     model.m_bTagFilterEnabled = request.tagFilterEnabled;
     model.m_bEncodingEnabled = request.encodingEnabled;
     model.m_bDirectionEnabled = request.directionEnabled;
+    std::vector<DfileTagFilter> filters;
+    for (const auto& [id, title] : request.tagFilters)
+        filters.push_back({id, title, true});
+    model.SetTagFilterTable(std::move(filters));
     auto* app = dynamic_cast<CtaMiroApp*>(wxApp::GetInstance());
     wxWindow* parent = app ? static_cast<wxWindow*>(app->GetMainFrame()) : nullptr;
     if (!CfilePreOpenTypeDlg::Ask(parent, model))

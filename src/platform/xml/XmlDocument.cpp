@@ -4,6 +4,7 @@
 
 #include "codepage/CodePage.h"
 
+#include <libxml/encoding.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xpath.h>
@@ -181,7 +182,52 @@ int32_t XmlDocument::LoadFile(const std::filesystem::path& path)
         m_error.url = m_url;
         return m_error.code;
     }
-    return Parse(bytes, m_url.c_str(), nullptr);
+    return Parse(bytes, m_url.c_str(), nullptr, ParseOptions());
+}
+
+int32_t XmlDocument::LoadFileValidating(const std::filesystem::path& path,
+                                        const std::vector<std::filesystem::path>& folders)
+{
+    Clear();
+    m_error = {};
+    m_url = EscapeAsUrl(path.string());
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes;
+    if (in)
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in || in.bad()) {
+        m_error.code = kErrorFileUnreadable;
+        m_error.kind = 2;
+        m_error.reason = "failed to load \"" + path.string() + "\"";
+        m_error.url = m_url;
+        return m_error.code;
+    }
+    const XmlLoadFolders scope(folders);
+    // The URL the parser resolves relative names against is the file's own path.
+    const std::string base = path.string();
+    const int32_t result = Parse(bytes, base.c_str(), nullptr, ParseOptions() | XML_PARSE_DTDLOAD | XML_PARSE_DTDVALID);
+    m_error.url = m_url;
+    return result;
+}
+
+int32_t XmlDocument::WriteEncoded(const std::filesystem::path& path, std::string_view utf8, const std::string& encoding)
+{
+    InitParser();
+    if (utf8.size() > static_cast<size_t>(INT_MAX))
+        return kErrorInvalidArgument;
+    xmlDocPtr doc = xmlReadMemory(utf8.data(), static_cast<int>(utf8.size()), nullptr, "UTF-8", ParseOptions());
+    if (!doc)
+        return kErrorInvalidArgument;
+    const char* name = encoding.empty() ? "UTF-8" : encoding.c_str();
+    xmlCharEncodingHandlerPtr handler = xmlFindCharEncodingHandler(name);
+    if (!handler) {
+        xmlFreeDoc(doc);
+        return kErrorInvalidArgument;
+    }
+    xmlCharEncCloseFunc(handler);
+    const int written = xmlSaveFileEnc(path.c_str(), doc, name);
+    xmlFreeDoc(doc);
+    return written < 0 ? kErrorFileUnreadable : kOk;
 }
 
 int32_t XmlDocument::LoadText(std::string_view utf8)
@@ -189,10 +235,10 @@ int32_t XmlDocument::LoadText(std::string_view utf8)
     Clear();
     m_error = {};
     m_url.clear();
-    return Parse(utf8, nullptr, "UTF-8");
+    return Parse(utf8, nullptr, "UTF-8", ParseOptions());
 }
 
-int32_t XmlDocument::Parse(std::string_view bytes, const char* url, const char* encoding)
+int32_t XmlDocument::Parse(std::string_view bytes, const char* url, const char* encoding, int options)
 {
     InitParser();
     if (bytes.size() > static_cast<size_t>(INT_MAX)) {
@@ -211,8 +257,9 @@ int32_t XmlDocument::Parse(std::string_view bytes, const char* url, const char* 
     ctxt->sax->serror = RecordParseError;
     ctxt->vctxt.error = nullptr;
     ctxt->vctxt.warning = nullptr;
-    xmlDocPtr doc = xmlCtxtReadMemory(ctxt, bytes.data(), static_cast<int>(bytes.size()), url, encoding, ParseOptions());
-    const bool wellFormed = doc && ctxt->wellFormed && !errors.haveError;
+    xmlDocPtr doc = xmlCtxtReadMemory(ctxt, bytes.data(), static_cast<int>(bytes.size()), url, encoding, options);
+    const bool wellFormed = doc && ctxt->wellFormed && !errors.haveError &&
+                            ((options & XML_PARSE_DTDVALID) == 0 || ctxt->valid);
     xmlFreeParserCtxt(ctxt);
     t_errors = nullptr;
     if (!wellFormed) {

@@ -27,6 +27,12 @@ public:
     // Parses a file, in the encoding its bytes and declaration name. kOk, or a negative code with
     // GetParseError() telling why; the document is then empty.
     int32_t LoadFile(const std::filesystem::path& path);
+    // Parses a file with its DTD and checks it against the DTD. The DTD and external entities are
+    // read only from the given folders (the file's own folder among them when wanted); every other
+    // external load is refused and reported. No entity is substituted. kOk when the file is
+    // well-formed and valid, else a negative code with GetParseError() telling why; the document is
+    // then empty.
+    int32_t LoadFileValidating(const std::filesystem::path& path, const std::vector<std::filesystem::path>& folders);
     // Parses UTF-8 text in memory as UTF-8, whatever encoding its declaration names.
     int32_t LoadText(std::string_view utf8);
     bool IsLoaded() const { return m_doc != nullptr; }
@@ -54,9 +60,15 @@ public:
     // the text is not a list of pseudo-attributes.
     int32_t SetDeclaration(std::string_view text);
 
+    // Writes well-formed UTF-8 XML text to a file in the named encoding (the declaration names it;
+    // characters the encoding lacks become character references). kOk, kErrorInvalidArgument when
+    // the text is not well-formed or the encoding unknown, kErrorFileUnreadable when the file could
+    // not be written.
+    static int32_t WriteEncoded(const std::filesystem::path& path, std::string_view utf8, const std::string& encoding);
+
 private:
     friend class XmlNode;
-    int32_t Parse(std::string_view bytes, const char* url, const char* encoding);
+    int32_t Parse(std::string_view bytes, const char* url, const char* encoding, int options);
     void Clear();
 
     _xmlDoc* m_doc = nullptr;

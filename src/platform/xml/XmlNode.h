@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -65,6 +66,12 @@ public:
     // The node written as XML (UTF-8).
     std::string Xml() const;
 
+    // A hash that agrees with ==, for maps keyed by node.
+    size_t Hash() const
+    {
+        return reinterpret_cast<size_t>(m_node) * 31u + static_cast<size_t>(m_index) * 7u + static_cast<size_t>(m_kind);
+    }
+
 private:
     friend class XmlDocument;
     enum class Kind : uint8_t { None, Node, Namespace, Declaration, DeclarationAttribute };
@@ -77,6 +84,10 @@ private:
     void* m_node = nullptr;  // libxml2's node, attribute, namespace or document
     int m_index = 0;         // the pseudo-attribute's position
     Kind m_kind = Kind::None;
+};
+
+struct XmlNodeHash {
+    size_t operator()(const XmlNode& node) const { return node.Hash(); }
 };
 
 }  // namespace xml

@@ -14,6 +14,8 @@
 #include "modules/doc/CdocCore.h"
 #include "modules/doc/CdocReplaceFile.h"
 #include "modules/dataxml/CdataXMLFileServices.h"
+#include "modules/dataxml/CdataXMLUserTagManage.h"
+#include "xml/XmlProgramText.h"
 #include "modules/file/CdefwordExtractor.h"
 #include "notifex/CmsgApi.h"
 #include "notifex/CtraceApi.h"
@@ -260,6 +262,9 @@ CdocCore* CcmdFile::OpenDocumentFile(const std::string& path, bool* openFailed, 
     DcmdPreOpenRequest ask;
     ask.type = type;
     ask.direction = direction;
+    settings.m_nXmlTagTableId = -1;
+    if (type == kXml)
+        reloadTagTable(env, ask);
     ask.codePage = codePage;
     ask.nonAscii = !(direction == 0 && codePage == 20127);
     if (chosenDirection < 0 && askPreOpenType(ask)) {
@@ -268,6 +273,8 @@ CdocCore* CcmdFile::OpenDocumentFile(const std::string& path, bool* openFailed, 
         direction = ask.direction;
         if (ask.encodingEnabled)
             codePage = ask.codePage;
+        if (ask.tagFilterEnabled)
+            settings.m_nXmlTagTableId = ask.tagFilterId;
         if (direction == 0 && type != kTmx)
             settings.GetFileSetting().EightBitConv = ask.encodingEnabled && ask.nonAscii ? 1 : 0;
         // Filters and input scripts work on plain text only.
@@ -281,6 +288,23 @@ CdocCore* CcmdFile::OpenDocumentFile(const std::string& path, bool* openFailed, 
         return nullptr;
     }
     return m_host.GetActiveDocument();
+}
+
+void CcmdFile::reloadTagTable(DdataFileEnv& env, DcmdPreOpenRequest& ask)
+{
+    CdataAppParam& settings = m_host.GetSettings();
+    CdataXMLFileServices xml(env, &CcmdTrsState::PumpMessages);
+    CdataInputFile input(env, xml);
+    std::string message;
+    if (!input.ReloadXMLTagFilterTable(settings.GetFileSetting().XMLTagFilterTable, message))
+        CmsgApi::Shared().Display(0x202u, message);
+    // Documents that chose an entry of the old table keep it alive.
+    settings.m_pXMLTagTable = xml.TakeUserTagTable();
+    ask.tagFilters.clear();
+    if (settings.m_pXMLTagTable)
+        for (const CdataXMLTagTableInfo& entry : settings.m_pXMLTagTable->GetEntries())
+            if (entry.check)
+                ask.tagFilters.emplace_back(entry.id, xml::FromProgramText(entry.title));
 }
 
 bool CcmdFile::askPreOpenType(DcmdPreOpenRequest& ask)

@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CdataAppParam;
+struct DdataFileEnv;
 class CdocCore;
 
 // One request to the script host: the script, the kind of document it gets ("New", "Opened",
@@ -40,6 +42,8 @@ struct DcmdPreOpenRequest
     std::string runner;
     std::string inputScript;
     int32_t tagFilterId = -1;
+    // The checked entries of the XML user tag table (id, title), in table order.
+    std::vector<std::pair<int32_t, std::string>> tagFilters;
     bool nonAscii = true;
     bool extractDefword = false;
 };
@@ -124,6 +128,8 @@ private:
     std::string makeWorkFile(const std::string& source);
     // Whether a file of the request's type is asked about before opening, and which rows fit it.
     bool askPreOpenType(DcmdPreOpenRequest& ask);
+    // Reloads the XML user tag table (its failure is shown) and offers its checked entries.
+    void reloadTagTable(DdataFileEnv& env, DcmdPreOpenRequest& ask);
 
     IcmdFileHost& m_host;
     std::vector<std::string> m_workFiles;

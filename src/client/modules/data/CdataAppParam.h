@@ -58,6 +58,7 @@ struct DbookmarkCategory {
 // each document window to its translation parameters.
 //
 // Made once by the application, then Init; used from the GUI thread only.
+class CdataXMLUserTagManage;
 class CdataAppParam {
 public:
     static constexpr const char* kNoStyleName = "<スタイルなし>";
@@ -163,6 +164,11 @@ public:
     // The type of the file being opened or saved (9: the Ruk edition's pair document).
     int GetCurrentFileType() const { return m_nCurrentFileType; }
     void SetCurrentFileType(int type) { m_nCurrentFileType = type; }
+
+    // The XML user tag table (null until loaded) and the id of its entry chosen for the next XML
+    // import (-1 none). Documents share the table so that their entries outlive a reload.
+    std::shared_ptr<CdataXMLUserTagManage> m_pXMLTagTable;
+    int32_t m_nXmlTagTableId = -1;
     // Set while the grammar checker runs.
     bool IsGrammarCheckerRunning() const { return m_bGrammarCheckerRunning; }
     void SetGrammarCheckerRunning(bool running) { m_bGrammarCheckerRunning = running; }

@@ -1,5 +1,7 @@
 #include "modules/dataxml/CdataXMLFileServices.h"
 
+#include "modules/dataxml/CdataXMLUserTagManage.h"
+
 #include "modules/dataxml/CdataOOXML.h"
 #include "modules/dataxml/CdataXMLFile2.h"
 
@@ -51,8 +53,12 @@ bool CdataXMLFileServices::LoadXMLText(const fs::path& path, int32_t& japanese, 
     return false;
 }
 
-bool CdataXMLFileServices::LoadUserTagTable(const fs::path&, std::string& errorText)
+bool CdataXMLFileServices::LoadUserTagTable(const fs::path& path, std::string& errorText)
 {
     errorText.clear();
-    return true;
+    m_pTagTable = std::make_shared<CdataXMLUserTagManage>();
+    if (m_pTagTable->Load(path.string()))
+        return true;
+    errorText = m_pTagTable->GetErrorText();
+    return false;
 }

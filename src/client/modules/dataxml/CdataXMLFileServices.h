@@ -4,10 +4,13 @@
 #include "modules/data/DdataFileEnv.h"
 
 #include <functional>
+#include <memory>
+
+class CdataXMLUserTagManage;
 
 // The XML services of the file layer over the XML classes: part conversion and rewriting through
-// CdataOOXML, the language probe of an XML file through CdataXMLFile2. The user tag table has no
-// reader yet: loading it succeeds and reads nothing. GUI thread only.
+// CdataOOXML, the language probe of an XML file through CdataXMLFile2, the user tag table through
+// CdataXMLUserTagManage. GUI thread only.
 class CdataXMLFileServices : public CdataXMLServices {
 public:
     // env must outlive the object; pump (may be empty) lets the window handle its messages while a
@@ -24,7 +27,11 @@ public:
                      std::string& errorText) override;
     bool LoadUserTagTable(const std::filesystem::path& path, std::string& errorText) override;
 
+    // The table the last LoadUserTagTable made (empty when its file did not parse); null before.
+    std::shared_ptr<CdataXMLUserTagManage> TakeUserTagTable() { return std::move(m_pTagTable); }
+
 private:
     const DdataFileEnv& m_env;
+    std::shared_ptr<CdataXMLUserTagManage> m_pTagTable;
     std::function<void()> m_pump;
 };

@@ -90,6 +90,16 @@ int32_t CdocCore::importByType(int32_t type, const std::string& path, int32_t im
         return kFailed;
     case kTmx:
         return m_pEdit->ImportTmFile(path, 0);
+    case kXml: {
+        const int32_t count = m_pEdit->LoadXmlFile(0x800, path);
+        if (count > 0) {
+            m_strCharset = m_pEdit->GetXmlDocName();
+            CmsgApi::Shared().Display(0x100u, 40008, count);
+        } else if (count == 0) {
+            CmsgApi::Shared().Display(0x201u, 40000);
+        }
+        return count;
+    }
     default:
         // Markup, XML and Office originals have no importer in this program yet.
         CmsgApi::Shared().Display(0x202u, 40221);

@@ -2,9 +2,11 @@
 
 #include "modules/doc/CdocFileDetail.h"
 #include "modules/doc/IdocEdit.h"
+#include "modules/edit/CeditPairFileLinks.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CdataAppParam;
 
@@ -32,14 +34,15 @@ public:
 // The logic of one translation document: which importer of the edit control reads a file by the
 // settings' current file type, which writer saves it, the window title and path of an original, the
 // periodic backup copy and the question before a modified window closes. Messages go through the
-// shared message object, trace lines through the trace file. direction 0 EJ, 1 JE. GUI thread only.
-class CdocCore
+// shared message object, trace lines through the trace file. direction 0 EJ, 1 JE. It is also the
+// pair document file's translation document: the originals a pair document carries. GUI thread only.
+class CdocCore : public CtaMiroDocLink
 {
 public:
     // Neither is owned; both must outlive the object.
     CdocCore(CdataAppParam& settings, IdocFrame& frame, int direction);
     // Deletes the backup file.
-    ~CdocCore();
+    ~CdocCore() override;
     CdocCore(const CdocCore&) = delete;
     CdocCore& operator=(const CdocCore&) = delete;
 
@@ -93,6 +96,29 @@ public:
     // What the file properties show: the original the document was read from (else its own pair
     // document once it has one) and its sentence and line counts.
     DdocFileDetail GetFileDetail();
+    // The payloads of a pair document file. A file blob is a 64-bit size and that many bytes.
+    // The package: one blob, kept as it was read until the document has a package of its own.
+    bool SaveOOXML(CeditFileWriter& file) override;
+    bool LoadOOXML(CeditByteCursor& file, uint16_t code) override;
+    // The XML original: the tag table id, the table's copy as a blob when the id is 1 or more, and
+    // the original as it stands (its originals written back) as a blob. Reading installs the carried
+    // table for the model's load only: the settings' table path and id are theirs again afterwards,
+    // whatever happened.
+    bool SaveXmlPayload(CeditFileWriter& file) override;
+    bool LoadXmlPayload(CeditByteCursor& file) override;
+    std::string GetCatalogPath() override { return m_strCatalog; }
+    int16_t FindCatalog(const std::string& path) override
+    {
+        m_strCatalog = path;
+        return 0;
+    }
+    // Writes the file's bytes as a blob, size and content from one reading of it; false when it
+    // cannot be read or written.
+    static bool AppendFileBlob(CeditFileWriter& file, const std::string& path);
+    // Copies a blob into a new file. False when the size is short or larger than the bytes left;
+    // a blob whose file cannot be written is still read past, and answers false.
+    static bool CopyBlobToFile(CeditByteCursor& file, const std::string& path);
+
     // The document's file-type members.
     std::string m_strCharset;
     int32_t m_bFillFromOriginal = 0;
@@ -106,8 +132,13 @@ private:
     int32_t writeByType(int32_t type, const std::string& path);
     void clearCurrentType();
 
+    // Loads the user tag table of the file into the settings; null when there is no such file.
+    void reloadTagTable(const std::string& tableFile);
+
     CdataAppParam& m_settings;
     IdocFrame& m_frame;
+    std::vector<uint8_t> m_package;
+    std::string m_strCatalog;
     IdocEdit* m_pEdit = nullptr;
     int m_nDirection;
     std::string m_strBackupFile;

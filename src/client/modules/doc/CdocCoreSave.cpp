@@ -38,7 +38,8 @@ bool CdocCore::hasWriter(int32_t type)
     case kPairDoc:
     case kPairDocTesk:
     case kPairDocRuk:
-    case kTmx: return true;
+    case kTmx:
+    case kXml: return true;
     default: return false;
     }
 }
@@ -65,6 +66,8 @@ int32_t CdocCore::writeByType(int32_t type, const std::string& path)
         return m_pEdit->SaveDocument(path, false);
     case kTmx:
         return m_pEdit->ExportTmFile(path);
+    case kXml:
+        return m_pEdit->SaveXmlFile(path, m_strCharset, 0, -1);
     default:
         return kUnsupported;
     }

@@ -5,6 +5,8 @@
 #include "modules/data/CdataNEditLink.h"
 #include "modules/data/CdataNDefs.h"
 #include "modules/data/CdataNServices.h"
+#include "modules/data/CdataNSentList.h"
+#include "modules/dataxml/CdataXMLDoc.h"
 #include "modules/edit/CeditNEditIo.h"
 
 #include <algorithm>
@@ -45,6 +47,38 @@ int32_t CdocPairEdit::LoadPairFileOpt(const std::string& path, int16_t comma, in
 int32_t CdocPairEdit::LoadTextFile(const std::string& path, int32_t position, int16_t side, int32_t option)
 {
     return m_io->LoadTextFile(path.c_str(), position, side, option);
+}
+
+int32_t CdocPairEdit::LoadXmlFile(uint16_t formatCode, const std::string& path)
+{
+    return m_io->LoadXmlFile(formatCode, path.c_str());
+}
+
+std::string CdocPairEdit::GetXmlDocName() { return m_io->GetXmlDocName(); }
+
+CdataXMLDoc* CdocPairEdit::GetXmlModel() { return dynamic_cast<CdataXMLDoc*>(m_doc.GetXmlDoc()); }
+
+int32_t CdocPairEdit::ReloadXmlModel(const std::string& path)
+{
+    CdataNSentList kept;
+    int16_t r = kept.Create(1);
+    if (r == kNOk)
+        r = m_doc.CopyEntriesTo(1, m_doc.GetLineCount(), &kept);
+    if (r != kNOk)
+        return r;
+    const int32_t count = m_io->LoadXmlFile(0x800, path.c_str());
+    // The import rebuilt the entries from the original: the document's own come back.
+    for (int32_t line = m_doc.GetLineCount(); line >= 1; --line)
+        m_doc.DeleteSent(line, kNNumberLine);
+    r = m_doc.InsertEntriesFrom(0, &kept);
+    for (int32_t line = m_doc.GetLineCount(); line > kept.GetCount(); --line)
+        m_doc.DeleteSent(line, kNNumberLine);
+    return r != kNOk ? r : count;
+}
+
+int32_t CdocPairEdit::SaveXmlFile(const std::string& path, const std::string& encodingName, int32_t mode, int32_t extra)
+{
+    return m_io->SaveXmlFile(path.c_str(), encodingName.c_str(), mode, extra);
 }
 
 int32_t CdocPairEdit::LoadDocument(const std::string& path)

@@ -22,6 +22,11 @@ public:
     int32_t LoadTextFile(const std::string& path, int32_t position, int16_t side, int32_t option) override;
     int32_t LoadDocument(const std::string& path) override;
     int32_t ImportTmFile(const std::string& path, int32_t position) override;
+    int32_t LoadXmlFile(uint16_t formatCode, const std::string& path) override;
+    std::string GetXmlDocName() override;
+    CdataXMLDoc* GetXmlModel() override;
+    int32_t ReloadXmlModel(const std::string& path) override;
+    int32_t SaveXmlFile(const std::string& path, const std::string& encodingName, int32_t mode, int32_t extra) override;
     int32_t SavePairFile(const std::string& path, int16_t comma, int32_t first, int32_t last) override;
     int32_t SaveSideText(const std::string& path, uint16_t mode, int32_t first, int32_t last, int32_t html,
                          const std::string& title, const std::string& charset) override;

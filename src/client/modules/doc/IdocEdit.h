@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+class CdataXMLDoc;
+
 // What the translation document asks of the pair edit control of its view: the importers and
 // writers by file kind, the caret and the pair document's state. Results are those of the edit
 // control's operations of the same names: a count (0 or more) or a negative code. GUI thread only.
@@ -19,6 +21,15 @@ public:
     // The binary pair document replaces the content; negative when it could not be read whole.
     virtual int32_t LoadDocument(const std::string& path) = 0;
     virtual int32_t ImportTmFile(const std::string& path, int32_t position) = 0;
+    // An XML original read through the document's XML model: the sentence count or a negative code.
+    virtual int32_t LoadXmlFile(uint16_t formatCode, const std::string& path) = 0;
+    // The character set name the XML original declares.
+    virtual std::string GetXmlDocName() = 0;
+    // The document's XML model; null when it has none.
+    virtual CdataXMLDoc* GetXmlModel() = 0;
+    // Reads the XML original into the model while the document's entries stay as they are: the
+    // import's sentence count, or a negative code (the entries are then still the old ones).
+    virtual int32_t ReloadXmlModel(const std::string& path) = 0;
 
     virtual int32_t SavePairFile(const std::string& path, int16_t comma, int32_t first, int32_t last) = 0;
     // mode 0 originals, 1 translations, 2 translations or the original where there is none.
@@ -27,6 +38,8 @@ public:
     // 0, or the writer's negative code (the old file stays whole).
     virtual int32_t SaveDocument(const std::string& path, bool quiet) = 0;
     virtual int32_t ExportTmFile(const std::string& path) = 0;
+    // Writes the XML original back (mode 0 translations, 1 originals) in the encoding; 0 or negative.
+    virtual int32_t SaveXmlFile(const std::string& path, const std::string& encodingName, int32_t mode, int32_t extra) = 0;
 
     // The caret's sentence (sentence numbering, from 1; 0 in an empty document).
     virtual int32_t GetCaretSentence() = 0;

@@ -1249,6 +1249,7 @@ int32_t CdataNIo::LoadJoinedText(const char* argument)
     }
     RestoreEmptySentence();
     m_wOrgFormat = kXmlOriginal;
+    m_strXmlEncoding = m_pXml->GetEncodingName();
     m_pXml->RefreshOutline();
     if (!limited.empty()) {
         std::string text = "以下の文番号の文は、テキスト結合を行う際、\r\n読み込み制限数を超えたため、通常文として読み込みました。\r\n\r\n文番号 = ";
@@ -1272,10 +1273,15 @@ int32_t CdataNIo::LoadTM(const char*, int32_t, int16_t, int16_t) { return kFaile
 
 int16_t CdataNIo::SaveTM(const char*, int32_t, int32_t, int16_t, int16_t) { return kFailed; }
 
-int32_t CdataNIo::SaveXML(const char* /*path*/, const char* encodingName, int32_t, int32_t)
+int32_t CdataNIo::SaveXML(const char* path, const char* encodingName, int32_t mode, int32_t)
 {
-    if (encodingName != nullptr) m_strXmlEncoding = encodingName;
-    return kFailed;
+    if (encodingName != nullptr && *encodingName != '\0') m_strXmlEncoding = encodingName;
+    if (m_pDoc == nullptr || m_pXml == nullptr || path == nullptr) return kFailed;
+    if (!m_pXml->Save(path, m_strXmlEncoding.c_str(), mode == 1 ? 1 : 0)) {
+        Msg().Display(kErrorBox, m_pXml->GetErrorText());
+        return kFailed;
+    }
+    return 0;
 }
 
 // ---------------------------------------------------------------------------------------------

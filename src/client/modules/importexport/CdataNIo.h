@@ -36,6 +36,11 @@ public:
     virtual std::vector<DdataXmlTextNode>& GetTextNodes() = 0;
     // Refreshes the main window's XML outline.
     virtual void RefreshOutline() {}
+    // The character set name the loaded original declares.
+    virtual std::string GetEncodingName() const { return "UTF-8"; }
+    // Writes the original back in the mode (0 translations, 1 originals) and the named encoding;
+    // false, with GetErrorText, when nothing was written.
+    virtual bool Save(const char* /*path*/, const char* /*encodingName*/, int /*mode*/) { return false; }
 };
 
 // The import and export object of one pair document: plain text, one line one sentence, pair text

@@ -243,6 +243,7 @@ int32_t CzipArchive::Extract()
 {
     if (!m_hUnzip)
         return UNZ_PARAMERROR;
+    m_nUnpacked = 0;
     int status = unzGoToFirstFile(m_hUnzip);
     while (status == UNZ_OK) {
         status = ExtractCurrent();
@@ -281,7 +282,10 @@ int32_t CzipArchive::ExtractCurrent()
     std::vector<char> block(kBlockSize);
     int got = 0;
     while (out && (got = unzReadCurrentFile(m_hUnzip, block.data(), static_cast<unsigned>(block.size()))) > 0) {
-        if (std::fwrite(block.data(), 1, static_cast<size_t>(got), out.get()) != static_cast<size_t>(got))
+        m_nUnpacked += static_cast<uint64_t>(got);
+        if (m_nUnpacked > m_nUnpackLimit)
+            got = kRefusedEntry;
+        else if (std::fwrite(block.data(), 1, static_cast<size_t>(got), out.get()) != static_cast<size_t>(got))
             got = UNZ_ERRNO;
         if (got < 0)
             break;
@@ -291,6 +295,8 @@ int32_t CzipArchive::ExtractCurrent()
     if (out && std::fclose(out.release()) != 0 && got == 0)
         got = UNZ_ERRNO;
     const int closed = unzCloseCurrentFile(m_hUnzip);
+    if (got == kRefusedEntry)
+        fs::remove(target, ec);
     if (got < 0)
         return got;
     return closed;

@@ -38,8 +38,13 @@ public:
 
     // Extracts every entry of the open unzip archive below the folder path. An entry whose name would
     // leave the folder (a "..", an absolute path, a drive) or that is a symbolic link is refused, and a
-    // refused or failing entry ends the extraction with its status. Answers 0 or that status.
+    // refused or failing entry ends the extraction with its status. Answers 0 or that status. A
+    // package whose entries unpack to more than the unpack limit is refused when it passes it (the
+    // entry being written is removed): sizes the archive declares are not trusted.
     int32_t Extract();
+    // The most bytes one extraction writes.
+    static constexpr uint64_t kMaxUnpackedBytes = uint64_t{1} << 30;
+    void SetUnpackLimit(uint64_t bytes) { m_nUnpackLimit = bytes; }
 
     int32_t GetLastResult() const { return m_nLastResult; }
 
@@ -52,6 +57,8 @@ private:
     std::filesystem::path m_strArchivePath;
     std::filesystem::path m_strFolderPath;
     int32_t m_nLastResult = 0;
+    uint64_t m_nUnpackLimit = kMaxUnpackedBytes;
+    uint64_t m_nUnpacked = 0;
     std::filesystem::path m_strWritePath;  // the archive being written (zip mode)
     void* m_hZip = nullptr;
     void* m_hUnzip = nullptr;

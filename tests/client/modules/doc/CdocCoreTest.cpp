@@ -95,7 +95,7 @@ TEST_F(CdocCoreTest, BadInputIsRefusedWithItsMessageAndNothingIsWritten)
         {"cut.jdh", kPairDoc, 0},
         {"bad.jdh", kPairDoc, 0},
         {"page.html", kHtml, 40221},
-        {"good.jdh", kXml, 40221},
+        {"good.jdh", kDocx, 40221},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.file);

@@ -94,6 +94,22 @@ TEST_F(CzipArchiveTest, EntriesThatLeaveTheFolderAreRefused)
     }
 }
 
+TEST_F(CzipArchiveTest, APackageThatUnpacksPastTheLimitIsRefused)
+{
+    // Small on disk, large unpacked; the sizes the archive declares are not what counts.
+    MakeZip(root / "bomb.zip", {{"a.xml", std::string(300000, 'a')}, {"b.xml", std::string(300000, 'b')}});
+    ASSERT_LT(fs::file_size(root / "bomb.zip"), 5000u);
+    CzipArchive unzip(CzipArchive::kUnzip, root / "bomb.zip", root / "out");
+    unzip.SetUnpackLimit(500000);
+    EXPECT_FALSE(unzip.Execute());
+    EXPECT_EQ(unzip.GetErrorNumber(), 113);
+    EXPECT_FALSE(fs::exists(root / "out" / "b.xml")) << "the entry that passed the limit is not left half-written";
+
+    CzipArchive within(CzipArchive::kUnzip, root / "bomb.zip", root / "whole");
+    within.SetUnpackLimit(600000);
+    EXPECT_TRUE(within.Execute());
+}
+
 TEST_F(CzipArchiveTest, BrokenArchivesFailWithTheirErrorNumber)
 {
     WriteWholeFile(root / "in/a.xml", std::string(5000, 'a') + "some text that deflates");
