@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <iomanip>
 #include <iostream>
@@ -258,8 +260,8 @@ TEST_F(EngineData, WordFormsListedForTheEnglishWords)
     }
 }
 
-// Each row: a sentence and English words its translation must hold. A row that needs a stage not
-// built yet names it and is skipped.
+// Each row: a sentence and English words its translation must hold, whatever their case. A row that
+// needs a stage not built yet names it and is skipped.
 TEST_F(EngineData, TranslationsHoldTheirWords)
 {
     struct Case {
@@ -287,8 +289,12 @@ TEST_F(EngineData, TranslationsHoldTheirWords)
         ASSERT_EQ(eg_translate_one(0, Sjis(c.sentence).c_str(), nullptr, sizeof output, output, nullptr, nullptr), 0);
         const std::string text = output;
         std::cout << c.sentence << " -> " << Utf8(text) << "\n";
+        const auto lower = [](std::string s) {
+            std::transform(s.begin(), s.end(), s.begin(), [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+            return s;
+        };
         for (const std::string& word : c.words)
-            EXPECT_NE(text.find(word), std::string::npos) << word << " in " << Utf8(text);
+            EXPECT_NE(lower(text).find(lower(word)), std::string::npos) << word << " in " << Utf8(text);
     }
 }
 

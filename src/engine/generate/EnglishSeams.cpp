@@ -14,10 +14,10 @@ constexpr int kMaxDepth = 1000;
 constexpr std::int32_t kCaseGa = 257;
 constexpr std::int32_t kCaseWa = 513;
 
-// A noun phrase whose case, or one of whose particles, is が or は.
+// A phrase of a noun or pronoun whose case, or one of whose particles, is が or は.
 bool IsSubjectCase(const PhraseNode& phrase)
 {
-    if (!phrase.IsNounLike())
+    if (phrase.IsPredicate() || phrase.IsAdverb() || phrase.data.category == 224)
         return false;
     if (phrase.caseCode == kCaseGa || phrase.caseCode == kCaseWa)
         return true;
