@@ -31,14 +31,26 @@ std::int32_t LinkCode(const PhraseNode& phrase)
     return phrase.tailCodes[2];
 }
 
-// The top-level phrases in order. A sentence-end mark that holds phrases of its own (the analysis
-// may hang the sentence under its final mark) is preceded by them.
+// A phrase the sentence walk makes no group of: not a predicate, noun, adverb, bracket or symbol of
+// its own, and no suffix reading.
+bool YieldsNoGroup(const PhraseNode& phrase)
+{
+    if (phrase.IsPredicate() || phrase.IsNounLike() || phrase.IsAdverb() || phrase.data.subResult != nullptr)
+        return false;
+    if (phrase.data.category == kSymbolCategory && (IsFinalSymbol(phrase) || PhraseSymbolKind(phrase) == 25))
+        return false;
+    const PhraseCandidate* candidate = phrase.GetCurrentCandidate();
+    return candidate == nullptr || candidate->code != kSuffixCandidate;
+}
+
+// The top-level phrases in order. A sentence-end mark, or a phrase that yields no group, that holds
+// phrases of its own (the analysis may hang the sentence under its final mark) is preceded by them.
 void CollectTopLevel(PhraseNode* first, std::vector<PhraseNode*>& phrases, int depth)
 {
     if (depth > kMaxDepth)
         return;
     for (PhraseNode* phrase = first; IsRealPhrase(phrase); phrase = phrase->next) {
-        if (IsFinalSymbol(*phrase) && !IsJKMode())
+        if ((IsFinalSymbol(*phrase) && !IsJKMode()) || YieldsNoGroup(*phrase))
             CollectTopLevel(phrase->FirstChild(), phrases, depth + 1);
         phrases.push_back(phrase);
     }
@@ -124,6 +136,13 @@ EnglishNode* EnglishGenerator::GenerateTopLevel(PhraseNode* phrase, bool& finalS
         auto* word = new EnglishNode("", EnglishNode::kFIX);
         word->formKind = 9;
         return word;
+    }
+    if (p.data.subResult != nullptr) {
+        // A bracket standing as a phrase of its own becomes its bracket group.
+        EnglishNode holder(EnglishNode::kS);
+        GenerateBracketGroups(p.data.subResult, &holder);
+        EnglishNode* group = holder.FirstChild();
+        return group != nullptr && group->IsReal() ? group->Unlink() : nullptr;
     }
     const PhraseCandidate* candidate = p.GetCurrentCandidate();
     if (candidate == nullptr || candidate->code != kSuffixCandidate)

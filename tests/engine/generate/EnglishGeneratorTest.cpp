@@ -99,6 +99,21 @@ TEST_F(Generation, OnlyTheLastFinalSymbolCounts)
     EXPECT_EQ(Generate(tree.Root()), R"((S (NP (N "cat")) (NP (N "dog")) (PERIOD "?")))");
 }
 
+TEST_F(Generation, PhrasesHungUnderTheFinalMarkOrASkippedPhraseAreGenerated)
+{
+    Tree tree;
+    PhraseNode& mark = tree.AddSymbol(1, "");
+    PhraseNode& skipped = tree.Add(0x50, "", &mark);
+    tree.Add(Tree::kNoun, "cat", &skipped);
+    PhraseNode& quoted = tree.Add(Tree::kSymbol, "", &mark);
+    PhraseNode& bracket = tree.AddBracket(quoted);
+    tree.AddSymbol(8, "(", &bracket);
+    tree.Add(Tree::kNoun, "note", &bracket);
+    tree.AddSymbol(9, ")", &bracket);
+    EXPECT_EQ(Generate(tree.Root()),
+              R"x((S (NP (N "cat")) (PARENP (SYMP (FIX "(")) (NP (N "note")) (SYMP (FIX ")"))) (PERIOD ".")))x");
+}
+
 TEST_F(Generation, KoreanSymbolsStayWhereTheyStand)
 {
     SetJKMode(1);
