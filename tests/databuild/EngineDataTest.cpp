@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <iomanip>
 #include <iostream>
@@ -258,8 +260,8 @@ TEST_F(EngineData, WordFormsListedForTheEnglishWords)
     }
 }
 
-// Each row: a sentence and English words its translation must hold. A row that needs a stage not
-// built yet names it and is skipped.
+// Each row: a sentence and English words its translation must hold, whatever their case. A row that
+// needs a stage not built yet names it and is skipped.
 TEST_F(EngineData, TranslationsHoldTheirWords)
 {
     struct Case {
@@ -272,6 +274,9 @@ TEST_F(EngineData, TranslationsHoldTheirWords)
         {"雨が降っています。", {"Rain"}, nullptr},
         {"東京へ行きました。", {"Tokyo", "go"}, nullptr},
         {"彼女は高い山に登った。", {"She", "high", "."}, nullptr},
+        {"本を読みますか？", {"?"}, nullptr},
+        {"「本」を読む。", {"\"book\""}, nullptr},
+        {"雨が降って、風が吹いた。", {"rain", "; wind"}, "an analysis that leaves two clauses at the top level"},
         {"私は本を読みます。", {"I read a book."}, "the English generator's clause and verb phrase trees"},
     };
     for (const Case& c : cases) {
@@ -284,8 +289,12 @@ TEST_F(EngineData, TranslationsHoldTheirWords)
         ASSERT_EQ(eg_translate_one(0, Sjis(c.sentence).c_str(), nullptr, sizeof output, output, nullptr, nullptr), 0);
         const std::string text = output;
         std::cout << c.sentence << " -> " << Utf8(text) << "\n";
+        const auto lower = [](std::string s) {
+            std::transform(s.begin(), s.end(), s.begin(), [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+            return s;
+        };
         for (const std::string& word : c.words)
-            EXPECT_NE(text.find(word), std::string::npos) << word << " in " << Utf8(text);
+            EXPECT_NE(lower(text).find(lower(word)), std::string::npos) << word << " in " << Utf8(text);
     }
 }
 

@@ -40,10 +40,10 @@ TEST_F(EngineInterfaceTest, SmallDataFolderTranslatesEndToEndThroughTheStandins)
     EXPECT_EQ(output, "Note 3");
     int size = 64;
     char candidates[64];
-    // 私はがくせい
+    // 私はがくせい: はがくせい is read as a verb, whose clause puts it before its dependent 私
     EXPECT_EQ(eg_translate(2, 0, "\x8E\x84\x82\xCD\x82\xAA\x82\xAD\x82\xB9\x82\xA2", &size, candidates, nullptr), 1);
     EXPECT_EQ(std::string(candidates, static_cast<std::size_t>(size)),
-              "\x8E\x84 \x82\xCD\x82\xAA\x82\xAD\x82\xB9\x82\xA2" + std::string(2, '\0'));
+              "\x82\xCD\x82\xAA\x82\xAD\x82\xB9\x82\xA2 \x8E\x84" + std::string(2, '\0'));
 }
 
 TEST_F(EngineInterfaceTest, InitInstallsTheBuiltinEntriesAndTranslatesThroughThePhraseRecords)

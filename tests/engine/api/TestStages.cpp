@@ -145,7 +145,7 @@ public:
         m_results.clear();
         for (int i = 0; i < g_hooks.resultCount && first != nullptr; ++i) {
             // Result i copies the analysis's phrases in sentence order, flat under a root; results
-            // after the first end in one more phrase "alt<i>".
+            // after the first end in one more noun phrase "alt<i>".
             auto root = std::make_unique<Tree>();
             ForEachPhrase(first, [&root](PhraseNode& phrase) {
                 auto* copy = new PhraseNode();
@@ -157,6 +157,7 @@ public:
                 auto* extra = new PhraseNode();
                 extra->kind = PhraseNode::kChartPhrase;
                 extra->text1 = "alt" + std::to_string(i);
+                extra->data.category = 16;
                 root->root.AppendChild(extra);
             }
             m_results.push_back(std::move(root));

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+struct EnglishNode;
+class JDTransElem;
+struct PhraseNode;
+
+// Where the later generators plug in: the phrase generators of EnglishGenerator (GeneratePredicate,
+// GenerateNounPhrase, BuildNounGroup, GenerateAdverbPhrase, GenerateSymbolPhrase), the article pass
+// (AssignArticles) and the "to" of an infinitive are defined in EnglishSeams.cpp in their simplest
+// shapes, which a fuller generator replaces there.
+
+// Puts a "to" word rendering item of phrase in front of verb; answers it (null for a null verb).
+EnglishNode* MakeToInfinitiveAt(EnglishNode* verb, PhraseNode* phrase, int item);
+
+// The element a phrase's head word is rendered from: the current element of its selected
+// translation, else the first element with a word of its entry's translations; null when none.
+const JDTransElem* PhraseWordElement(const PhraseNode& phrase);
+// The English word of that element, else the phrase's source text without surrounding blanks.
+std::string PhraseWordText(const PhraseNode& phrase);
