@@ -81,8 +81,9 @@ public:
     void SetMaxResults(std::uint32_t n) { m_maxResults = n == 0 ? 1 : n; }
     std::uint32_t MaxResults() const { return m_maxResults; }
     // Costs root's structure and keeps a copy of it in list when it ranks among the MaxResults
-    // cheapest and list holds no equal structure before it. With caller spans only a structure whose
-    // first top phrase carries flag 0x400 and binds all its children is considered. Answers whether
+    // cheapest and list holds no equal structure before it. With caller spans and their segmentation
+    // phrase in the pool, only a structure whose first top phrase is that phrase (flag 0x400) and
+    // binds all its children is considered. Answers whether
     // the search goes on: false at a cost of AcceptableCost or less and once the cost evaluations
     // reach the limit.
     bool RecordStructure(PhraseNode& root, std::vector<AnalysisResult>& list);
@@ -326,6 +327,7 @@ private:
     std::string m_substring;
     bool m_bracketMode = false;
     bool m_spansGiven = false;
+    bool m_spansBindStructure = false;  // caller spans and a segmentation phrase (flag 0x400) in the pool
     bool m_rangesGiven = false;
     std::int32_t m_passBase = 0;
     std::unique_ptr<WDRTable> m_wordDescriptionRules;

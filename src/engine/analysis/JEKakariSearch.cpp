@@ -120,6 +120,12 @@ PhraseNode* JEKakari::SearchPool(int modeBits, const PhraseSpanList& segments)
                                       [](const PhraseSpan& s) { return s.flag == 0; });
     if (values.candidatesPerPhrase == 0)
         values.candidatesPerPhrase = 100;
+    // Caller spans bind the structure to the caller's segmentation phrase; a pool without one (the
+    // stage took the segmentation node out) is searched like any other.
+    m_spansBindStructure = false;
+    for (std::int32_t p = 0; m_spansGiven && p < m_phraseCount; ++p)
+        if (const PhraseNode* phrase = CurrentNode(p); phrase != nullptr && (phrase->data.flags & 0x400) != 0)
+            m_spansBindStructure = true;
     if (m_phraseCount == 0) {
         PhraseNode* phrase = MakeSymbolPhrase(*this, *NewPhrase());
         NewRoot();
@@ -173,7 +179,7 @@ PhraseNode* JEKakari::SearchPool(int modeBits, const PhraseSpanList& segments)
         }
         if (!list.empty())
             break;
-        if (m_spansGiven || (m_rangesGiven && relaxLevel >= 1))
+        if (m_spansBindStructure || (m_rangesGiven && relaxLevel >= 1))
             break;
         if (values.costEvaluationCount >= values.evalLimit || relaxedRoot != nullptr || relaxLevel >= kMaxRelaxLevel)
             break;
@@ -303,7 +309,7 @@ PhraseNode* JEKakari::Backtrack(PhraseNode* node, PhraseNode*& rightOut)
             if (mayTakeAnother && !parent->IsPrefixOrAttr64() && count < kMaxReattachments &&
                 (node->shortMarks & 0xE) == 0 && !node->IsCategoryClass5()) {
                 PhraseNode* next = NextHeadCandidate(parent, node);
-                if (IsRealPhrase(next) || next == GetRoot()) {
+                if (IsRealPhrase(next)) {
                     node->RestoreMemberLists(*parent);
                     rightOut = next;
                     return node;
@@ -428,7 +434,7 @@ bool JEKakari::PassesTypeTest(const PhraseNode& candidate, const PhraseNode& phr
 bool JEKakari::RecordStructure(PhraseNode& root, std::vector<AnalysisResult>& list)
 {
     AnalysisValues& values = Analysis();
-    if (m_spansGiven) {
+    if (m_spansBindStructure) {
         PhraseNode* top = root.FirstChild();
         RefreshMemberNumbers(root);
         if (!IsRealPhrase(top) || (top->data.flags & 0x400) == 0)

@@ -44,10 +44,13 @@ const JDTransElem* HeadElement(const PhraseNode& phrase)
     return nullptr;
 }
 
-// The phrase's source text without the blanks around it.
-std::string TrimmedText(const PhraseNode& phrase)
+// The phrase's stretch of the sentence without the blanks around it; a phrase that covers none
+// (one the analysis inserted) is spelled by its first text.
+std::string TrimmedText(const PhraseNode& phrase, const std::string& sentence)
 {
-    const std::string& text = phrase.text1;
+    const std::string text = phrase.data.start < phrase.data.end && phrase.data.end <= sentence.size()
+                                 ? sentence.substr(phrase.data.start, phrase.data.end - phrase.data.start)
+                                 : phrase.text1;
     std::size_t start = 0;
     std::size_t end = text.size();
     while (start < end && (text[start] == ' ' || text[start] == '\t'))
@@ -83,6 +86,7 @@ void ForEachPhrase(PhraseNode* root, const std::function<void(PhraseNode&)>& vis
 
 std::vector<BreakMark> EnglishGenerationStage::CollectBreakPositions(const JEJob& job, const AnalysisHints*)
 {
+    m_sentence = job.workingText;
     std::vector<BreakMark> marks;
     for (const PhraseSpan& span : job.workingSourceSpans.spans) {
         marks.push_back(BreakMark{1, static_cast<int>(span.start)});
@@ -101,14 +105,14 @@ EnglishNode* EnglishGenerationStage::Generate(PhraseNode* tree)
     auto sentence = std::make_unique<EnglishNode>(EnglishNode::kS);
     PhraseNode* mark = nullptr;
     const char* markText = "";
-    ForEachPhrase(tree, [&sentence, &mark, &markText](PhraseNode& phrase) {
+    ForEachPhrase(tree, [this, &sentence, &mark, &markText](PhraseNode& phrase) {
         const JDTransElem* elem = HeadElement(phrase);
-        const std::string text = elem != nullptr ? elem->word->text : TrimmedText(phrase);
+        const std::string text = elem != nullptr ? elem->word->text : TrimmedText(phrase, m_sentence);
         if (text.empty())
             return;
         // A sentence-end mark that more words follow is a word like the others.
         if (mark != nullptr) {
-            sentence->AppendChild(new EnglishNode(TrimmedText(*mark).c_str(), EnglishNode::kN, mark, 0));
+            sentence->AppendChild(new EnglishNode(TrimmedText(*mark, m_sentence).c_str(), EnglishNode::kN, mark, 0));
             mark = nullptr;
         }
         if (elem == nullptr && SentenceMark(text) != nullptr) {

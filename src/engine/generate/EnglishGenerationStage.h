@@ -23,7 +23,8 @@ public:
     // Words are inflected with the word-form dictionary of dictionaries when it is a JDDictSet.
     void SetDictionaries(DictionarySetStage& dictionaries) override { m_dictionaries = &dictionaries; }
     void SetVersionText(const std::string&) override {}
-    // Breaks at the start and end of every working source span and at every segment's ends.
+    // Breaks at the start and end of every working source span and at every segment's ends. The
+    // job's working text is kept: the words without translation are spelled from it.
     std::vector<BreakMark> CollectBreakPositions(const JEJob& job, const AnalysisHints* hints) override;
     EnglishNode* Generate(PhraseNode* tree) override;
     SentenceWordList* BuildWordList(PhraseNode* tree, EnglishNode* english) override;
@@ -37,5 +38,6 @@ public:
 
 private:
     DictionarySetStage* m_dictionaries = nullptr;
+    std::string m_sentence;  // the working text of the job being generated
     WordListBuilder m_builder;
 };

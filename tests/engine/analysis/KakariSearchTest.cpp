@@ -154,9 +154,11 @@ TEST_F(KakariSearchTest, AnEvaluationLimitOfOneRelaxesThenFails)
 
 TEST_F(KakariSearchTest, CallerSpansWithoutAMarkedTopPhraseFailUnrelaxed)
 {
-    // Only the full analysis knows the caller gave spans.
+    // Only the full analysis knows the caller gave spans. The segmentation phrase (flag 0x400) is
+    // first and can only depend on the second, so no structure has it on top.
     BData* first = NewBData();
     first->category = 16;
+    first->flags = 0x400;
     first->end = 2;
     BData* second = NewBData();
     second->category = 16;
