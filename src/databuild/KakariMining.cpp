@@ -66,7 +66,9 @@ void KakariPairCounter::AddSentence(const std::string& text, const BData* nodes)
     std::set<std::string> sources;
     std::set<std::pair<std::string, std::string>> pairs;
     for (const BData* position = nodes; position != nullptr; position = position->next) {
-        if (!IsNoun(position->category) || position->items.size() != 1 || !IsCaseParticle(position->items.front().code) ||
+        const std::size_t first = FirstItemAfterHead(*position);
+        if (!IsNoun(position->category) || position->items.size() != first + 1 ||
+            !IsCaseParticle(position->items[first].code) ||
             position->start >= position->end || position->end > text.size())
             continue;
         const std::string key = KakariDBKey(position->category, text.substr(position->start, position->end - position->start));

@@ -68,10 +68,17 @@ bool KakariDBData::Matches(const BData& node) const
 {
     if (matchKind == 0)
         return node.category == targetCategory && Headword(node) == targetWord;
-    if (matchKind == 1)
-        return Headword(node) == targetWord && !node.items.empty() &&
-               (node.items.front().code == kPlainCopula || node.items.front().code == kPoliteCopula);
+    if (matchKind == 1) {
+        const std::size_t first = FirstItemAfterHead(node);
+        return Headword(node) == targetWord && first < node.items.size() &&
+               (node.items[first].code == kPlainCopula || node.items[first].code == kPoliteCopula);
+    }
     return false;
+}
+
+std::size_t FirstItemAfterHead(const BData& node)
+{
+    return !node.items.empty() && node.items.front().offset <= static_cast<std::int32_t>(node.start) ? 1 : 0;
 }
 
 std::istream& ReadKakariDBData(std::istream& in, KakariDBData& value)

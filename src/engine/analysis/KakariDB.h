@@ -2,6 +2,7 @@
 
 #include "table/MiniTable.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <istream>
 #include <string>
@@ -19,7 +20,7 @@ struct KakariDBData {
     std::int32_t number = 0;          // kept with the row; the analysis does not read it
 
     // Whether node is this row's target: with matchKind 0 its category and headword match, with 1
-    // its headword matches and its first item is the plain or polite copula. Headwords compare as
+    // its headword matches and its first item after the head is the plain or polite copula. Headwords compare as
     // whole strings; a node without entry has the empty headword.
     bool Matches(const BData& node) const;
 };
@@ -47,6 +48,10 @@ bool CreateKakariDB(const MtbFile& tables);
 bool LoadKakariDB(KakariDB& table, const MtbFile& tables);
 // Deletes the process-wide table; nothing when there is none.
 void FreeKakariDB();
+
+// The items of node after its head word: the morphological analysis lists the head itself as a
+// first item at the node's start, which a node's particles and auxiliaries follow.
+std::size_t FirstItemAfterHead(const BData& node);
 
 // The key of a source word: its part-of-speech symbol, ":" and its surface text.
 std::string KakariDBKey(std::int32_t category, const std::string& surface);

@@ -179,6 +179,10 @@ TEST_F(KakariDBTest, HintSpansNeedOneResolvedRowWithOneTarget)
         {"copula row", {key + " t CN 1"}, {{Word(1, 16, "t", {0x7001})}}, "88:0+2 0:2+4"},
         {"polite copula", {key + " t CN 1"}, {{Word(1, 16, "t", {0x7002})}}, "88:0+2 0:2+4"},
         {"no copula", {key + " t CN 1"}, {{Word(1, 16, "t", {0x101})}}, ""},
+        {"copula after the head listed as an item",
+         {key + " t CN 1"},
+         {{{.category = 16, .start = 2, .end = 6, .items = {16, 0x7001}, .headLength = 0, .entry = MakeEntry(16, {}, "t")}}},
+         "88:0+2 0:2+4"},
         {"other key", {"V:" + Sjis("あ") + " t ZV 1"}, {{Word(1, 33, "t")}}, ""},
     };
     for (const Case& c : cases) {
