@@ -313,7 +313,7 @@ TEST_F(EngineData, TheDependencyTableHoldsTheHandRowsAndGivesTheirSpans)
     std::cerr << "KakariDB: " << GetKakariDB()->rowsInOrder.size() << " rows\n";
 
     // The topic hangs on the final noun before the copula: a span over 理由は and one from its end
-    // to the end of ため.
+    // to the end of ためだ.
     const std::string text = Sjis("遅れた理由は電車が止まったためだ。");
     std::vector<char> out(4096);
     int size = static_cast<int>(out.size());
@@ -324,7 +324,7 @@ TEST_F(EngineData, TheDependencyTableHoldsTheHandRowsAndGivesTheirSpans)
     ApplyKakariDB(text, stage->Analyzer().MorphCopy(), spans);
     const std::string source = Sjis("遅れた");
     const std::string topic = Sjis("理由は");
-    const std::string stretch = Sjis("電車が止まったため");
+    const std::string stretch = Sjis("電車が止まったためだ");  // the target node holds its copula
     ASSERT_EQ(spans.Size(), 2u) << AnalysedCodes("遅れた理由は電車が止まったためだ。");
     EXPECT_EQ(spans[0].id, 88);
     EXPECT_EQ(spans[0].start, source.size());
