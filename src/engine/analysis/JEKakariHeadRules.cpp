@@ -1,9 +1,7 @@
-#include "analysis/AnalysisHints.h"
 #include "analysis/JEKakari.h"
 #include "pipeline/JEException.h"
 
 #include <array>
-#include <functional>
 
 namespace {
 
