@@ -354,9 +354,6 @@ void DeleteStructure(PhraseNode* root);
 // Chooses the particle translations of one phrase of a finished structure. Not built yet: nothing
 // changes.
 void ChooseNodeParticleTranslations(PhraseNode& node);
-// Whether the numbers of a range's two ends ascend. The number extraction is not built yet: every
-// pair ascends.
-bool NumbersAscending(const PhraseNode& a, const PhraseNode& b);
 
 // What the chosen particle translation of a phrase that fills no slot saves; the particle choice
 // is not built yet: 0.

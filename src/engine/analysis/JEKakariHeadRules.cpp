@@ -39,12 +39,14 @@ bool IsClosed(const PhraseNode& n)
     return reading != nullptr && reading->exhausted != 0;
 }
 
-}  // namespace
-
-bool NumbersAscending(const PhraseNode&, const PhraseNode&)
+// Whether the numbers of a range's two ends ascend. The number extraction is not built in this
+// branch yet: every pair ascends.
+bool RangeNumbersAscend(const PhraseNode&, const PhraseNode&)
 {
     return true;
 }
+
+}  // namespace
 
 int JEKakari::Decide(PhraseNode& phrase, PhraseNode* head, AttachmentWork& work)
 {
@@ -357,7 +359,7 @@ PhraseNode* JEKakari::KaraHead(PhraseNode& phrase, PhraseNode* right, PhraseNode
             const SemanticFeature fb = first(b);
             const bool fit = (fa.IsTIM() && fb.IsTIM()) || (fa.IsLOC() && fb.IsLOC()) ||
                              (c == right && (fb.IsTIM() || (fa.IsValid() && fa.Number() == fb.Number())));
-            range = fit && NumbersAscending(phrase, *c);
+            range = fit && RangeNumbersAscend(phrase, *c);
         }
         if (!range)
             continue;
