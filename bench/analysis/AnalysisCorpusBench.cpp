@@ -1,15 +1,19 @@
-// The passes that clean a sentence before its phrases are built (clause segmentation and
-// disambiguation), per sentence against our morphological analysis of the same sentence, and our
-// analysis so far (morphology and passes) against MeCab with IPADIC, in the same run, on prose lines
-// of the Japanese manual pages. Each sentence's time is the best of three rounds; the benchmark
-// prints the median and the 90th percentile of the per-sentence ratios.
+// The sentence analysis (clause segmentation and the analyzer's search) per sentence against our
+// morphological analysis of the same sentence; the passes that clean a sentence before its phrases
+// are built, against the same; and our morphology with those passes against MeCab with IPADIC; in
+// the same run, on prose lines of the Japanese manual pages. Each sentence's time is the best of
+// three rounds; the benchmark prints the median and the 90th (and 99th) percentile of the
+// per-sentence ratios, and how many analyses relaxed, reached the evaluation limit or failed.
 //
 //   bench_analysis_corpus <data folder>
 
+#include "analysis/AnalysisValues.h"
 #include "analysis/BData.h"
 #include "analysis/BuiltinEntries.h"
 #include "analysis/ClauseSegmentation.h"
 #include "analysis/JEKakari.h"
+#include "analysis/KakariDB.h"
+#include "pipeline/JEException.h"
 #include "codes/JDCodeSchemaRegistry.h"
 #include "dict/JDDictSet.h"
 #include "dict/SemanticFeature.h"
@@ -139,11 +143,15 @@ int main(int argc, char** argv)
         return 1;
     }
     InstallBuiltinRules(set);
+    CreateKakariDB(set.TableFile());
     JEKakari analyzer(&set, 1);
     analyzer.LoadWordDescriptionRules();
 
     const std::size_t n = corpus.sjis.size();
-    std::vector<double> morphTime(n, 1e30), passTime(n, 1e30), mecabTime(n, 1e30);
+    std::vector<double> morphTime(n, 1e30), passTime(n, 1e30), mecabTime(n, 1e30), analyzeTime(n, 1e30);
+    int relaxed = 0;
+    int limitReached = 0;
+    int failed = 0;
     for (int round = 0; round < 3; ++round)
         for (std::size_t i = 0; i < n; ++i) {
             double start = ThreadSeconds();
@@ -165,14 +173,36 @@ int main(int argc, char** argv)
             sequence = analyzer.Disambiguate(sequence, runs.empty() ? nullptr : &runs);
             passTime[i] = std::min(passTime[i], ThreadSeconds() - start);
             FreeNodeTree(sequence);
+
+            BData* morphemes = morph.AnalyzeMorphemes(corpus.sjis[i], {});
+            start = ThreadSeconds();
+            PhraseSpanList spans;
+            SegmentSentence(corpus.sjis[i], morphemes, spans);
+            PhraseNode* tree = nullptr;
+            try {
+                tree = analyzer.Analyze(corpus.sjis[i], morphemes, 0, 0, false, false, spans);
+            } catch (const JEException&) {
+                tree = nullptr;
+            }
+            analyzeTime[i] = std::min(analyzeTime[i], ThreadSeconds() - start);
+            if (round == 2) {
+                relaxed += tree != nullptr && analyzer.relaxLevel > 0 ? 1 : 0;
+                limitReached += Analysis().evalLimitReached ? 1 : 0;
+                failed += tree == nullptr ? 1 : 0;
+            }
         }
-    std::vector<double> passRatio, mecabRatio, passes;
+    std::vector<double> passRatio, mecabRatio, passes, analyzeRatio;
     for (std::size_t i = 0; i < n; ++i) {
+        analyzeRatio.push_back(analyzeTime[i] / morphTime[i]);
         passRatio.push_back(passTime[i] / morphTime[i]);
         mecabRatio.push_back((morphTime[i] + passTime[i]) / mecabTime[i]);
         passes.push_back(passTime[i] * 1e6);
     }
     std::printf("corpus: %zu lines (manual pages), best of three rounds per sentence\n", n);
+    std::printf("sentence analysis / our morphology: median %.3f, 90th percentile %.3f, 99th percentile %.3f "
+                "(goal: median 20 or less)\n",
+                Quantile(analyzeRatio, 0.5), Quantile(analyzeRatio, 0.9), Quantile(analyzeRatio, 0.99));
+    std::printf("analyses relaxed: %d, evaluation limit reached: %d, failed: %d\n", relaxed, limitReached, failed);
     std::printf("passes per sentence: median %.1f us, 90th percentile %.1f us\n", Quantile(passes, 0.5),
                 Quantile(passes, 0.9));
     std::printf("passes / our morphology: median %.3f, 90th percentile %.3f (goal: median 0.5 or less)\n",
@@ -180,6 +210,7 @@ int main(int argc, char** argv)
     std::printf("our analysis so far (morphology + passes) / MeCab: median %.3f, 90th percentile %.3f\n",
                 Quantile(mecabRatio, 0.5), Quantile(mecabRatio, 0.9));
     mecab_destroy(mecab);
+    FreeKakariDB();
     FreeUnknownWordEntries();
     FreeWordCostRules();
     return 0;

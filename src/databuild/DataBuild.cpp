@@ -1,6 +1,7 @@
 #include "DataBuild.h"
 
 #include "Connection.h"
+#include "KakariMining.h"
 #include "WordCosts.h"
 #include "WordForms.h"
 
@@ -24,6 +25,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <tuple>
 
@@ -98,6 +100,62 @@ bool ReadHandTables(std::istream& in, std::vector<std::pair<std::string, std::ve
         tables.back().second.push_back(sjis);
     }
     return true;
+}
+
+
+// Writes the tables into a new table file at path.
+bool WriteTableFile(const std::vector<std::pair<std::string, std::vector<std::string>>>& rows, const std::string& path,
+                    std::string& error)
+{
+    MtbWriter tables;
+    for (const auto& [name, tableRows] : rows) {
+        if (!tables.AddTable(name, tableRows)) {
+            error = "the table " + name + " cannot be written";
+            return false;
+        }
+    }
+    if (!tables.WriteBinary(path)) {
+        error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+// Mines dependency rows from the manual pages with the dictionaries and table file just written
+// under sys, and writes the table file again with them after the hand rows of "KakariDB" (a key
+// with a hand row gets no mined row).
+bool AddMinedKakariRows(const std::string& pagesFolder, const fs::path& sys,
+                        std::vector<std::pair<std::string, std::vector<std::string>>>& rows, std::string& error)
+{
+    auto table = std::find_if(rows.begin(), rows.end(), [](const auto& t) { return t.first == "KakariDB"; });
+    if (table == rows.end()) {
+        rows.push_back({"KakariDB", {}});
+        table = rows.end() - 1;
+    }
+    const std::size_t handRows = table->second.size();
+    std::error_code ec;
+    if (pagesFolder.empty() || !fs::is_directory(pagesFolder, ec)) {
+        std::cerr << "databuild: no manual pages" << (pagesFolder.empty() ? "" : " in " + pagesFolder)
+                  << ": the dependency table holds its " << handRows << " hand rows only\n";
+        return true;
+    }
+    KakariMiningResult mined;
+    if (!MineKakariRows(pagesFolder, sys.string(), mined, error))
+        return false;
+    std::set<std::string> handKeys;
+    for (const std::string& row : table->second)
+        handKeys.insert(row.substr(0, row.find(' ')));
+    std::size_t added = 0;
+    for (const std::string& row : mined.rows) {
+        if (handKeys.count(row.substr(0, row.find(' '))) != 0)
+            continue;
+        table->second.push_back(row);
+        ++added;
+    }
+    std::cerr << "databuild: dependency table: " << handRows << " hand rows, " << added << " rows mined from "
+              << mined.pages << " manual pages (" << mined.sentences << " sentences, " << mined.unreadable
+              << " unreadable pages skipped)\n";
+    return added == 0 || WriteTableFile(rows, (sys / "jesyst.mtb").string(), error);
 }
 
 }  // namespace
@@ -328,7 +386,6 @@ bool WriteDataFolder(const DataBuildInputs& in, const std::string& folder, LossR
         return false;
 
     // The table file.
-    MtbWriter tables;
     std::ifstream handTables;
     std::vector<std::pair<std::string, std::vector<std::string>>> rows;
     if (!OpenInput((hand / "tables.txt").string(), handTables, error) || !ReadHandTables(handTables, rows, error))
@@ -372,16 +429,10 @@ bool WriteDataFolder(const DataBuildInputs& in, const std::string& folder, LossR
                 readings.push_back(line);
         rows.push_back({"MorphKanjiYomi", readings});
     }
-    for (const auto& [name, tableRows] : rows) {
-        if (!tables.AddTable(name, tableRows)) {
-            error = "the table " + name + " cannot be written";
-            return false;
-        }
-    }
-    if (!tables.WriteBinary((sys / "jesyst.mtb").string())) {
-        error = "cannot write " + (sys / "jesyst.mtb").string();
+    if (!WriteTableFile(rows, (sys / "jesyst.mtb").string(), error))
         return false;
-    }
+    if (!AddMinedKakariRows(in.manualPages, sys, rows, error))
+        return false;
 
     // The English word-form dictionary.
     WordNetLists lists;

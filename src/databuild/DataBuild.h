@@ -21,6 +21,7 @@ struct DataBuildInputs {
     std::string stamp;       // YYYY-MM-DD: the date the dictionaries carry (from the packages' versions)
     std::vector<std::string> notices;  // licence files copied into the folder
     std::string connectionReview;      // when set, the connection table with names and costs is written here
+    std::string manualPages;           // Japanese manual pages (package manpages-ja) for the dependency rows; may be empty
 };
 
 // One entry to compile: its source text (Shift-JIS) and its word cost in the analyzer's units.

@@ -2,7 +2,7 @@
 //
 //   databuild --out FOLDER --edict FILE --ipadic FOLDER --wordnet FOLDER --hand FOLDER
 //             [--enamdict FILE] [--kanji-table FILE] [--stamp YYYY-MM-DD] [--notice FILE]...
-//             [--connection-review FILE]
+//             [--connection-review FILE] [--manual-pages FOLDER]
 //
 // Prints one line per kind of information the mapping lost, then the time it took.
 
@@ -20,7 +20,8 @@ int main(int argc, char** argv)
     const std::map<std::string, std::string*> options = {
         {"--out", &out},           {"--edict", &in.edict},       {"--enamdict", &in.enamdict},
         {"--ipadic", &in.ipadic},  {"--wordnet", &in.wordnet},   {"--kanji-table", &in.kanjiTable},
-        {"--hand", &in.handSources}, {"--stamp", &in.stamp}, {"--connection-review", &in.connectionReview}};
+        {"--hand", &in.handSources}, {"--stamp", &in.stamp}, {"--connection-review", &in.connectionReview},
+        {"--manual-pages", &in.manualPages}};
     for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
         if (i + 1 >= argc) {
@@ -41,7 +42,8 @@ int main(int argc, char** argv)
     }
     if (out.empty() || in.edict.empty() || in.ipadic.empty() || in.wordnet.empty() || in.handSources.empty()) {
         std::cerr << "usage: databuild --out FOLDER --edict FILE --ipadic FOLDER --wordnet FOLDER --hand FOLDER\n"
-                     "                 [--enamdict FILE] [--kanji-table FILE] [--stamp YYYY-MM-DD] [--notice FILE]...\n";
+                     "                 [--enamdict FILE] [--kanji-table FILE] [--stamp YYYY-MM-DD] [--notice FILE]...\n"
+                     "                 [--connection-review FILE] [--manual-pages FOLDER]\n";
         return 2;
     }
     const auto start = std::chrono::steady_clock::now();

@@ -3,6 +3,7 @@
 // morphological analysis of ordinary sentences.
 
 #include "analysis/KakariAnalysisStage.h"
+#include "analysis/KakariDB.h"
 #include "api/EngineInterface.h"
 #include "api/JEEngine.h"
 #include "codes/JDCodeSchemaRegistry.h"
@@ -14,6 +15,7 @@
 #include "generate/InflectionRules.h"
 #include "morph/MorphKanaTables.h"
 #include "morph/MorphTransliterate.h"
+#include "pipeline/PhraseSpan.h"
 #include "pipeline/CurrentStages.h"
 #include "table/MtbFile.h"
 
@@ -307,6 +309,38 @@ TEST_F(EngineData, TheTableFileSpellsKatakanaInRomaji)
     ASSERT_NE(tables.romaji, nullptr) << "the folder's own romaji table";
     EXPECT_EQ(Transliterate(Sjis("ホゲモゲ"), tables, 2), "hogemoge");
     EXPECT_EQ(Transliterate(Sjis("キョウト"), tables, 2), "kyoto") << "the longest key wins";
+}
+
+TEST_F(EngineData, TheDependencyTableHoldsTheHandRowsAndGivesTheirSpans)
+{
+    ASSERT_NE(GetKakariDB(), nullptr) << "the folder's table file has the table KakariDB";
+    std::vector<KakariDBData> rows;
+    GetKakariDB()->FindAll(Sjis("N:原因は"), rows);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].targetWord, Sjis("ため"));
+    EXPECT_EQ(rows[0].matchKind, 1);
+    std::cerr << "KakariDB: " << GetKakariDB()->rowsInOrder.size() << " rows\n";
+
+    // The topic hangs on the final noun before the copula: a span over 理由は and one from its end
+    // to the end of ためだ.
+    const std::string text = Sjis("遅れた理由は電車が止まったためだ。");
+    std::vector<char> out(4096);
+    int size = static_cast<int>(out.size());
+    ASSERT_GE(eg_translate(1, 0, text.c_str(), &size, out.data(), nullptr), 0);
+    auto* stage = dynamic_cast<KakariAnalysisStage*>(g_currentAnalyzer);
+    ASSERT_NE(stage, nullptr);
+    PhraseSpanList spans;
+    ApplyKakariDB(text, stage->Analyzer().MorphCopy(), spans);
+    const std::string source = Sjis("遅れた");
+    const std::string topic = Sjis("理由は");
+    const std::string stretch = Sjis("電車が止まったためだ");  // the target node holds its copula
+    ASSERT_EQ(spans.Size(), 2u) << AnalysedCodes("遅れた理由は電車が止まったためだ。");
+    EXPECT_EQ(spans[0].id, 88);
+    EXPECT_EQ(spans[0].start, source.size());
+    EXPECT_EQ(spans[0].length, topic.size());
+    EXPECT_EQ(spans[1].id, 0);
+    EXPECT_EQ(spans[1].start, source.size() + topic.size());
+    EXPECT_EQ(spans[1].length, stretch.size());
 }
 
 }  // namespace

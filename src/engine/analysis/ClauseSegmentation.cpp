@@ -2,6 +2,7 @@
 
 #include "analysis/AnalysisSettings.h"
 #include "analysis/BData.h"
+#include "analysis/KakariDB.h"
 #include "analysis/passes/PassTerms.h"
 
 #include <algorithm>
@@ -271,8 +272,6 @@ void BuildParallelSegments(PhraseSpanList& segments, const BData* nodes, const s
         segments.AddIfFree(kParallelStretch, c.stretchStart, c.stretchEnd - c.stretchStart, 1);
     }
 }
-
-void ApplyKakariDB(const std::string&, const BData*, PhraseSpanList&) {}
 
 void SegmentSentence(const std::string& text, const BData* nodes, PhraseSpanList& segments)
 {

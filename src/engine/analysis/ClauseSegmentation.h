@@ -32,6 +32,3 @@ void ClauseContext(const std::vector<const BData*>& positions, const std::string
 bool IsConnectiveAdverbAt(const BData& node);
 // Whether node's stem is 各, この, その, 該 or 前記.
 bool IsDeterminerWord(const BData& node, const std::string& text);
-
-// The dependency database's spans. The database is not built yet: it adds none.
-void ApplyKakariDB(const std::string& text, const BData* nodes, PhraseSpanList& segments);

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class JDDictSet;
@@ -55,10 +56,19 @@ public:
     // sw 9876 analyses bracket content. Throws JEException -4000 (pool), -3000/-3001 (callback).
     PhraseNode* Analyze(const std::string& text, BData* morph, int mode, int sw, bool spansGiven,
                         bool rangesGiven, const PhraseSpanList& segments);
-    // Builds the phrase structures of chart (taken over, and cleaned by Disambiguate) and records the
-    // results; the selected tree or null. The search proper is not built yet: one structure per
-    // sentence, one phrase per position of the cleaned sequence, each hanging on its right neighbour.
+    // Builds the phrases of chart (taken over) with the phrase passes and searches their dependency
+    // structures (SearchPool); the selected tree, or null when the passes fail or no structure could
+    // be recorded. Throws JEException -3000/-3001 (callback) and -1003 (an inconsistent pool).
     PhraseNode* Search(BData* chart, int modeBits, const PhraseSpanList& segments);
+    // The search over the phrases already in the pool: every phrase depends on a phrase to its right
+    // or on the root; structures are built from the right end, enumerated by backtracking, costed,
+    // and the cheapest MaxResults kept in order of cost (equal costs in order of discovery). A pool
+    // without phrases gives one symbol phrase. Without a structure at the strict rules the search
+    // relaxes them up to three times (not with caller spans, and only once with caller ranges).
+    PhraseNode* SearchPool(int modeBits, const PhraseSpanList& segments);
+    // Fills the phrase pool from chart (taken over); negative when the sentence has no phrases to
+    // search.
+    int RunPhrasePasses(BData* chart, const PhraseSpanList& segments);
     // Balances the brackets of nodes (taken over) and analyses each pair's content in a child;
     // answers the chart, null for an empty input.
     BData* BuildChart(BData* nodes, const PhraseSpanList& segments);
@@ -70,8 +80,15 @@ public:
     std::int32_t SelectedIndex() const { return m_selectedResult; }
     void SetMaxResults(std::uint32_t n) { m_maxResults = n == 0 ? 1 : n; }
     std::uint32_t MaxResults() const { return m_maxResults; }
-    // Keeps a copy of root's structure at cost when it ranks among the MaxResults cheapest.
-    void RecordResult(const PhraseNode& root, std::int32_t cost);
+    // Costs root's structure and keeps a copy of it in list when it ranks among the MaxResults
+    // cheapest and list holds no equal structure before it. With caller spans and their segmentation
+    // phrase in the pool, only a structure whose first top phrase is that phrase (flag 0x400) and
+    // binds all its children is considered. Answers whether
+    // the search goes on: false at a cost of AcceptableCost or less and once the cost evaluations
+    // reach the limit.
+    bool RecordStructure(PhraseNode& root, std::vector<AnalysisResult>& list);
+    // Moves the entries of list to the end of the results.
+    void TakeResults(std::vector<AnalysisResult>& list);
     // Deletes the results, the pool and the root; the analyzer is ready for a new search.
     void ResetSearch();
 
@@ -213,8 +230,53 @@ public:
     // categories to fall back on, 0 otherwise.
     int MatchSlotWords(const PhraseNode& filler, const PhraseMember& slot);
 
+    // Steps of the search. SearchStep attaches the phrases from start leftwards, backtracking where a
+    // phrase finds no head; false when nothing is left to try or the step limit is reached.
+    bool SearchStep(PhraseNode* start, PhraseNode* right, int modeBits, PhraseNode*& lastOut);
+    // Detaches node and the attached phrases to its right until one can try another head, its second
+    // try, another reading or another alternative; that node with its right context in rightOut,
+    // null when nothing is left. JEException -1003 when a node is not its head's first child.
+    PhraseNode* Backtrack(PhraseNode* node, PhraseNode*& rightOut);
+    void ApplyAttachment(PhraseNode& phrase, AttachmentWork& work);
+    // The first acceptable head among start and its ancestors (flags: 1 skip start, 2 allow closed
+    // heads, 4 a head with feature 1 must hang on the root, 8 prefer a comma head or a top phrase,
+    // 0x10 allow attached heads); the unreal node where the walk ended when none is acceptable.
+    PhraseNode* FindHeadCandidate(PhraseNode* start, int flags, PhraseNode* phrase);
+    // The next ancestor of candidate whose dependency types meet phrase's (any at relaxed levels).
+    PhraseNode* NextHeadCandidate(PhraseNode* candidate, PhraseNode* phrase);
+    // Builds the texts of every phrase of the structure and chooses their particle translations.
+    void ChooseTreeParticleTranslations(PhraseNode& root);
+
+    // The head of phrase: 0 with work.head set, 1 when the current reading has none (backtrack), 2
+    // when no head is in reach. JEException -1003 for a phrase of a negative class.
+    int ChooseHead(PhraseNode& phrase, PhraseNode* right, int modeBits, AttachmentWork& work);
+    bool CanDependOnSpan(std::int32_t code, const PhraseNode& phrase) const;
+    bool ReadingNeedsMet(const PhraseNode& phrase) const;
+    PhraseNode* AttachToMarked(PhraseNode& phrase, PhraseNode* right, AttachmentWork& work);
+    PhraseNode* FirstAncestorWithFlags(PhraseNode* node, std::uint32_t mask) const;
+    // 81 to 87 for a conjunction by its first reading's code, 0 for another phrase.
+    int ParallelMarker(const PhraseNode& phrase) const;
+    // 32767 for a shared category, 5 for categories with a common row, else 0.
+    int SemanticSimilarity(const PhraseNode& a, const PhraseNode& b) const;
+    // How firmly the structure closes after c: 0 to 9, 1000 before a head that ends a sentence part.
+    int BoundaryStrength(PhraseNode* c);
+    PhraseNode* SimilarCandidate(PhraseNode& phrase, PhraseNode* right, int threshold, int flags, int* scoreOut,
+                                 PhraseNode* reference);
+    PhraseNode* FindSameClassHead(PhraseNode& phrase, PhraseNode* right, int threshold);
+    PhraseNode* ParallelHead(PhraseNode& phrase, PhraseNode* right);
+    // Head finders: the first (or, for FindLastFiniteHead, the last) candidate from start upwards
+    // that passes the finder's test; null when none does.
+    PhraseNode* FindPredicateHead(PhraseNode& phrase, PhraseNode* start);
+    PhraseNode* FindVerbHead(PhraseNode& phrase, PhraseNode* start);
+    PhraseNode* FindFiniteHead(PhraseNode& phrase, PhraseNode* start, int flags);
+    PhraseNode* FindLastFiniteHead(PhraseNode& phrase, PhraseNode* start, int flags);
+    PhraseNode* FindNominalHead(PhraseNode& phrase, PhraseNode* start, int flags);
+    PhraseNode* ExtendNominalHead(PhraseNode& phrase, PhraseNode* start, int n);
+
     std::int32_t relaxLevel = 0;
     PhraseNode* relaxedRoot = nullptr;
+    bool hasUnflaggedSegment = false;
+    std::int32_t backtrackCount = 0;
     // The owner whose nominal slot could not take a clause back; the search reads it.
     PhraseNode* pendingOwner = nullptr;
     BData* openBracketNode = nullptr;
@@ -222,7 +284,42 @@ public:
     std::int32_t stepCount = 0;
 
 private:
-    void RecordStandinStructure();
+    // Rule handlers of ChooseHead: each answers the head, null for none, or the phrase itself when
+    // it decides nothing.
+    int ChooseHeadByRules(PhraseNode& phrase, PhraseNode* right, int modeBits, AttachmentWork& work);
+    int Decide(PhraseNode& phrase, PhraseNode* head, AttachmentWork& work);
+    bool CheckReadingMarks(PhraseNode& phrase, AttachmentWork& work);
+    PhraseNode* ParticleHead(PhraseNode& phrase, PhraseNode* right, PhraseNode* h, AttachmentWork& work);
+    PhraseNode* FallbackHead(PhraseNode& phrase, PhraseNode* h, AttachmentWork& work);
+    PhraseNode* MoHead(PhraseNode& phrase, PhraseNode* right, PhraseNode* h, AttachmentWork& work);
+    PhraseNode* KindEightHead(PhraseNode& phrase, PhraseNode* right, PhraseNode* h, AttachmentWork& work);
+    PhraseNode* NoHead(PhraseNode& phrase, PhraseNode* right, PhraseNode* h, AttachmentWork& work);
+    PhraseNode* ToHead(PhraseNode& phrase, PhraseNode* right, PhraseNode* h, AttachmentWork& work);
+    PhraseNode* KaraHead(PhraseNode& phrase, PhraseNode* right, PhraseNode* h, AttachmentWork& work);
+    PhraseNode* YaHead(PhraseNode& phrase, PhraseNode* right, PhraseNode* h, AttachmentWork& work);
+    PhraseNode* LastFiniteHead(PhraseNode& phrase, PhraseNode* right, PhraseNode* h, AttachmentWork& work);
+    PhraseNode* KaHead(PhraseNode& phrase, PhraseNode* right, PhraseNode* h, AttachmentWork& work);
+    PhraseNode* FeatureElevenHead(PhraseNode& phrase, PhraseNode* right, PhraseNode* h, AttachmentWork& work);
+    PhraseNode* SubtypeTwoHead(PhraseNode& phrase, PhraseNode* right, PhraseNode* h, AttachmentWork& work);
+    PhraseNode* CommaHead(PhraseNode& phrase, PhraseNode* right, PhraseNode* h, AttachmentWork& work);
+    PhraseNode* Comma3Head(PhraseNode& phrase, PhraseNode* right, PhraseNode* h, AttachmentWork& work);
+    PhraseNode* DefaultHead(PhraseNode& phrase, PhraseNode* h, AttachmentWork& work);
+    PhraseNode* NounLikeHead(PhraseNode& phrase, PhraseNode* h, AttachmentWork& work);
+    PhraseNode* PredicateHead(PhraseNode& phrase, PhraseNode* h, AttachmentWork& work);
+    PhraseNode* AdverbialHead(PhraseNode& phrase, PhraseNode* h);
+    PhraseNode* BareNounHead(PhraseNode& phrase, PhraseNode* h);
+    PhraseNode* InterrogativeHead(PhraseNode& phrase);
+    PhraseNode* CopulaHead(PhraseNode& phrase, PhraseNode* h, AttachmentWork& work);
+    PhraseNode* KotoHead(PhraseNode& phrase, PhraseNode* h, AttachmentWork& work);
+    PhraseNode* EmbeddedHead(PhraseNode& phrase, PhraseNode* h, AttachmentWork& work);
+    PhraseNode* ConnectedHead(PhraseNode& phrase, PhraseNode* h, AttachmentWork& work);
+    PhraseNode* FindHead(PhraseNode& phrase, PhraseNode* start, int flags, const std::function<bool(PhraseNode&)>& test,
+                         bool closedTest, bool last);
+    bool IsFiniteHead(PhraseNode& c, int flags);
+    bool AcceptableHead(PhraseNode& candidate, int flags, PhraseNode& phrase) const;
+    bool PassesTypeTest(const PhraseNode& candidate, const PhraseNode& phrase) const;
+    void DetachFromHead(PhraseNode& node);
+    PhraseNode* RightContextOf(PhraseNode& node);
 
     std::int32_t m_id;
     JDDictSet* m_dictSet;
@@ -230,6 +327,7 @@ private:
     std::string m_substring;
     bool m_bracketMode = false;
     bool m_spansGiven = false;
+    bool m_spansBindStructure = false;  // caller spans and a segmentation phrase (flag 0x400) in the pool
     bool m_rangesGiven = false;
     std::int32_t m_passBase = 0;
     std::unique_ptr<WDRTable> m_wordDescriptionRules;
@@ -248,7 +346,14 @@ private:
     std::unique_ptr<PhraseNode> m_root;
     std::int32_t m_costDepth = 0;  // nesting of node cost evaluations in one structure cost
     bool m_pendingGroup = false;
+    std::unordered_map<const PhraseNode*, std::int32_t> m_reattachments;  // per search
 };
+
+// Deletes a structure that a result owns (nothing for null).
+void DeleteStructure(PhraseNode* root);
+// Chooses the particle translations of one phrase of a finished structure. Not built yet: nothing
+// changes.
+void ChooseNodeParticleTranslations(PhraseNode& node);
 
 // What the chosen particle translation of a phrase that fills no slot saves; the particle choice
 // is not built yet: 0.

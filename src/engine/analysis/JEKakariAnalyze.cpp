@@ -3,32 +3,11 @@
 #include "pipeline/JEException.h"
 
 #include <algorithm>
-#include <climits>
 
 namespace {
 
 constexpr int kStoppedByCaller = -3000;
 constexpr int kStoppedByCallerHard = -3001;
-
-// A copy of a structure that the result owns: every phrase cloned, the children in order. The
-// bracket phrases keep their reference to the child analyzer's tree.
-PhraseNode* CopyStructure(const PhraseNode& source)
-{
-    PhraseNode* copy = PhraseNode::CloneForSearch(source, nullptr);
-    copy->data.subResult = source.data.subResult;
-    for (const PhraseNode* child = source.firstSentinel != nullptr ? source.firstSentinel->next : nullptr;
-         child != nullptr && child->kind != PhraseNode::kSentinel; child = child->next)
-        copy->AppendChild(CopyStructure(*child));
-    return copy;
-}
-
-void DeleteStructure(PhraseNode* root)
-{
-    if (root == nullptr)
-        return;
-    DeletePhraseTree(root->firstSentinel->next);
-    delete root;
-}
 
 // Marks a selected result as finished. Result finishing proper (learned translations, particle
 // choices) is not built yet.
@@ -76,31 +55,13 @@ PhraseNode* JEKakari::Analyze(const std::string& text, BData* morph, int mode, i
     return tree;
 }
 
-PhraseNode* JEKakari::Search(BData* chart, int, const PhraseSpanList& segments)
+int JEKakari::RunPhrasePasses(BData* chart, const PhraseSpanList& segments)
 {
-    openBracketNode = nullptr;
-    closeBracketNode = nullptr;
-    stepCount = 0;
-    AnalysisValues& values = Analysis();
-    values.evalLimitReached = false;
-    values.costEvaluationCount = 0;
-    ResetSearch();
     FreeNodeTree(m_chart);
     m_chart = chart;
     const SpanRunTable runs = BuildSpanNesting(segments, m_passBase);
     m_chart = Disambiguate(m_chart, runs.empty() ? nullptr : &runs);
-    relaxLevel = 0;
-    relaxedRoot = nullptr;
-    RecordStandinStructure();
-    if (m_results.empty())
-        return nullptr;
-    SelectResult(0);
-    return m_results[static_cast<std::size_t>(m_selectedResult)].tree;
-}
-
-void JEKakari::RecordStandinStructure()
-{
-    std::vector<PhraseNode*> phrases;
+    // One phrase per position of the cleaned sequence, with one reading per pattern of its entry.
     for (const BData* position = m_chart; position != nullptr; position = position->next) {
         PhraseNode* phrase = NewPhrase();
         phrase->kind = PhraseNode::kChartPhrase;
@@ -115,21 +76,10 @@ void JEKakari::RecordStandinStructure()
                 candidate.code = static_cast<std::uint16_t>(pattern.jspec);
                 phrase->candidates.push_back(candidate);
             }
-        phrases.push_back(phrase);
+        if (phrase->candidates.empty())
+            phrase->candidates.emplace_back();
     }
-    if (phrases.empty())
-        phrases.push_back(MakeSymbolPhrase(*this, *NewPhrase()));
-    NewRoot();
-    for (std::size_t i = 0; i + 1 < phrases.size(); ++i)
-        phrases[i + 1]->AddChildFirst(phrases[i]);
-    GetRoot()->AddChildFirst(phrases.back());
-    Analysis().evalLimitReached = false;
-    const std::int32_t cost = phrases.size() == 1 && phrases.front()->data.kind == 25 && phrases.front()->data.category == 224
-                                  ? 0
-                                  : StructureCost(GetRoot()->FirstChild(), INT_MAX);
-    // A structure whose cost could not be evaluated within the limit is not recorded.
-    if (!Analysis().evalLimitReached)
-        RecordResult(*GetRoot(), cost);
+    return 0;
 }
 
 BData* JEKakari::TakeChart()
@@ -137,19 +87,6 @@ BData* JEKakari::TakeChart()
     BData* chart = m_chart;
     m_chart = nullptr;
     return chart;
-}
-
-void JEKakari::RecordResult(const PhraseNode& root, std::int32_t cost)
-{
-    ++Analysis().recordedStructureCount;
-    auto at = std::find_if(m_results.begin(), m_results.end(), [cost](const AnalysisResult& r) { return r.cost > cost; });
-    if (static_cast<std::uint32_t>(at - m_results.begin()) >= m_maxResults)
-        return;
-    m_results.insert(at, AnalysisResult{CopyStructure(root), cost, false});
-    while (m_results.size() > m_maxResults) {
-        DeleteStructure(m_results.back().tree);
-        m_results.pop_back();
-    }
 }
 
 void JEKakari::SelectResult(int i)

@@ -3,8 +3,19 @@
 #include "analysis/AnalysisHints.h"
 #include "analysis/BuiltinEntries.h"
 #include "analysis/ClauseSegmentation.h"
+#include "analysis/KakariDB.h"
 #include "dict/JDDictSet.h"
 #include "pipeline/JEJob.h"
+
+bool KakariAnalysisStage::CreateKakariDB(const MtbFile& tables)
+{
+    return ::CreateKakariDB(tables);
+}
+
+void KakariAnalysisStage::FreeKakariDB()
+{
+    ::FreeKakariDB();
+}
 
 void KakariAnalysisStage::PrepareRules(DictionarySetStage& dictionaries)
 {

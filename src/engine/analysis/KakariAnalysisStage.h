@@ -5,14 +5,14 @@
 
 // The analysis stage of the pipeline over the engine's analyzer (id 1). It owns the analyzer, which
 // owns the chart built from the sequence it is handed and keeps a deep copy of that sequence as the
-// revised morphological result. The dependency database is not built yet: it accepts every table
-// and adds no spans.
+// revised morphological result.
 class KakariAnalysisStage : public AnalysisStage {
 public:
     KakariAnalysisStage() = default;
 
-    bool CreateKakariDB(const MtbFile&) override { return true; }
-    void FreeKakariDB() override {}
+    // The process-wide dependency database; a missing table is no failure.
+    bool CreateKakariDB(const MtbFile& tables) override;
+    void FreeKakariDB() override;
     // Reloads the word description rules and installs the built-in rule entries (once per process)
     // when the set is the real one.
     void PrepareRules(DictionarySetStage& dictionaries) override;

@@ -4,6 +4,7 @@
 #include "dict/JDDictSet.h"
 #include "entry/JDEntry.h"
 #include "generate/EnglishNode.h"
+#include "generate/EnglishSeams.h"
 #include "generate/SentenceWordList.h"
 #include "generate/TargetTextAssembly.h"
 #include "pipeline/JEJob.h"
@@ -38,6 +39,8 @@ void ForEachPhrase(PhraseNode* root, const std::function<void(PhraseNode&)>& vis
 
 std::vector<BreakMark> EnglishGenerationStage::CollectBreakPositions(const JEJob& job, const AnalysisHints*)
 {
+    // The source words without translation are spelled from the job's working text.
+    m_sentence = job.workingText;
     std::vector<BreakMark> marks;
     for (const PhraseSpan& span : job.workingSourceSpans.spans) {
         marks.push_back(BreakMark{1, static_cast<int>(span.start)});
@@ -53,6 +56,7 @@ std::vector<BreakMark> EnglishGenerationStage::CollectBreakPositions(const JEJob
 
 EnglishNode* EnglishGenerationStage::Generate(PhraseNode* tree)
 {
+    SourceTextScope source(m_sentence);
     return m_generator.Generate(tree);
 }
 

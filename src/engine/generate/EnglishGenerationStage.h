@@ -38,5 +38,6 @@ public:
 private:
     DictionarySetStage* m_dictionaries = nullptr;
     EnglishGenerator m_generator;
+    std::string m_sentence;  // the working text of the job being generated
     WordListBuilder m_builder;
 };

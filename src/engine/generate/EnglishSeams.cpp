@@ -95,7 +95,7 @@ std::string PhraseWordText(const PhraseNode& phrase)
 {
     if (const JDTransElem* elem = PhraseWordElement(phrase))
         return elem->word->text;
-    const std::string& text = phrase.text1;
+    const std::string text = PhraseSourceText(phrase);
     std::size_t start = 0;
     std::size_t end = text.size();
     while (start < end && (text[start] == ' ' || text[start] == '\t'))
@@ -171,3 +171,25 @@ EnglishNode* EnglishGenerator::GenerateSymbolPhrase(PhraseNode* phrase)
 }
 
 void EnglishGenerator::AssignArticles(EnglishNode*) {}
+
+namespace {
+thread_local const std::string* t_sourceText = nullptr;
+}  // namespace
+
+SourceTextScope::SourceTextScope(const std::string& text) : m_previous(t_sourceText)
+{
+    t_sourceText = &text;
+}
+
+SourceTextScope::~SourceTextScope()
+{
+    t_sourceText = m_previous;
+}
+
+std::string PhraseSourceText(const PhraseNode& phrase)
+{
+    const std::string* sentence = t_sourceText;
+    if (sentence != nullptr && phrase.data.start < phrase.data.end && phrase.data.end <= sentence->size())
+        return sentence->substr(phrase.data.start, phrase.data.end - phrase.data.start);
+    return phrase.text1;
+}

@@ -19,3 +19,20 @@ EnglishNode* MakeToInfinitiveAt(EnglishNode* verb, PhraseNode* phrase, int item)
 const JDTransElem* PhraseWordElement(const PhraseNode& phrase);
 // The English word of that element, else the phrase's source text without surrounding blanks.
 std::string PhraseWordText(const PhraseNode& phrase);
+
+// The phrase's stretch of the working text of the sentence being generated; a phrase that covers
+// none (one the analysis inserted), or one generated outside a sentence, gives its first text. The
+// search fills the first text with word lists, so the source is read from the sentence.
+std::string PhraseSourceText(const PhraseNode& phrase);
+// The working text PhraseSourceText reads while it lives (one sentence is generated at a time per
+// thread).
+class SourceTextScope {
+public:
+    explicit SourceTextScope(const std::string& text);
+    ~SourceTextScope();
+    SourceTextScope(const SourceTextScope&) = delete;
+    SourceTextScope& operator=(const SourceTextScope&) = delete;
+
+private:
+    const std::string* m_previous;
+};

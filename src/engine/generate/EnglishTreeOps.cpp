@@ -395,7 +395,7 @@ int PhraseSymbolKind(const PhraseNode& phrase)
 {
     if (phrase.data.kind != 0)
         return phrase.data.kind;
-    const std::string& text = phrase.text1;
+    const std::string text = PhraseSourceText(phrase);
     const std::size_t start = text.find_first_not_of(" \t");
     if (start == std::string::npos || text.size() - start < 2)
         return 0;

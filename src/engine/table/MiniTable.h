@@ -2,6 +2,7 @@
 
 #include "table/MtbFile.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <fstream>
 #include <list>
@@ -81,6 +82,16 @@ public:
     {
         table.emplace(key, value);
         return true;
+    }
+    // Appends every value stored under key to out, in load order; answers how many it appended.
+    template <typename Out>
+    std::size_t FindAll(const K& key, Out& out) const
+    {
+        const auto [first, last] = table.equal_range(key);
+        std::size_t n = 0;
+        for (auto it = first; it != last; ++it, ++n)
+            out.push_back(it->second);
+        return n;
     }
 
     std::multimap<K, V> table;

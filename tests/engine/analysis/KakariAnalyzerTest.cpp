@@ -124,15 +124,28 @@ TEST_F(KakariAnalyzerTest, EachTopLevelBracketPairGetsAChildAnalyzer)
 
 TEST_F(KakariAnalyzerTest, ResultsKeepTheCheapestAndSelectionFinishesOnce)
 {
+    // Structures of n top phrases cost 200 per phrase: the three cheapest are kept in order.
     m_analyzer.SetMaxResults(3);
-    m_analyzer.NewRoot();
-    for (std::int32_t cost : {50, 10, 40, 30, 20})
-        m_analyzer.RecordResult(*m_analyzer.GetRoot(), cost);
+    std::vector<AnalysisResult> list;
+    for (int phrases : {5, 1, 4, 3, 2}) {
+        m_analyzer.ResetPool();
+        m_analyzer.NewRoot();
+        for (int i = 0; i < phrases; ++i) {
+            PhraseNode* phrase = m_analyzer.NewPhrase();
+            phrase->data.category = 0x10;
+            phrase->candidates.resize(1);
+            m_analyzer.GetRoot()->AppendChild(phrase);
+        }
+        EXPECT_TRUE(m_analyzer.RecordStructure(*m_analyzer.GetRoot(), list));
+    }
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0].cost, 200);
+    EXPECT_EQ(list[1].cost, 400);
+    EXPECT_EQ(list[2].cost, 600);
+    EXPECT_NE(list[0].tree, m_analyzer.GetRoot());  // a copy of its own
+    m_analyzer.TakeResults(list);
+    EXPECT_TRUE(list.empty());
     ASSERT_EQ(m_analyzer.Results().size(), 3u);
-    EXPECT_EQ(m_analyzer.Results()[0].cost, 10);
-    EXPECT_EQ(m_analyzer.Results()[1].cost, 20);
-    EXPECT_EQ(m_analyzer.Results()[2].cost, 30);
-    EXPECT_NE(m_analyzer.Results()[0].tree, m_analyzer.GetRoot());  // a copy of its own
 
     for (int index : {2, 3, -1}) {
         m_analyzer.SelectResult(index);

@@ -114,9 +114,9 @@ TEST_F(EngineInterfaceTest, ArbitraryInputNeverCrashesTheStandinPipeline)
         EXPECT_LE(result, 0);
         int size = static_cast<int>(random() % 40);
         std::string buffer(static_cast<std::size_t>(size) + 16, '#');
-        const int count = eg_translate(1 + static_cast<int>(random() % 3), 0, text.c_str(), &size, buffer.data(),
-                                       round % 2 == 0 ? spans.data() : nullptr);
-        EXPECT_TRUE(count == 1 || count < 0) << count;
+        const int wanted = 1 + static_cast<int>(random() % 3);
+        const int count = eg_translate(wanted, 0, text.c_str(), &size, buffer.data(), round % 2 == 0 ? spans.data() : nullptr);
+        EXPECT_TRUE((count >= 1 && count <= wanted) || count < 0) << count;
         EXPECT_EQ(buffer.substr(buffer.size() - 16), std::string(16, '#'));
     }
 }

@@ -1,0 +1,486 @@
+#include "analysis/AnalysisValues.h"
+#include "analysis/JEKakari.h"
+#include "pipeline/JEException.h"
+#include "pipeline/PhraseSpan.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+constexpr int kInconsistentChart = -1003;
+constexpr int kPollEvery = 2000;
+constexpr std::int32_t kMaxReattachments = 1000;
+constexpr std::int32_t kMaxRelaxLevel = 3;
+
+bool IsPunctuation(const PhraseNode* node)
+{
+    return node != nullptr && node->data.category == 224 && node->data.kind >= 1 && node->data.kind <= 6;
+}
+
+void SetBits(PhraseNode& node, const std::vector<int>& bits, bool on)
+{
+    for (int bit : bits) {
+        if (bit < 0 || bit > 63)
+            continue;
+        std::uint32_t& word = bit < 32 ? node.state : node.stateHigh;
+        const std::uint32_t mask = 1u << (bit % 32);
+        word = on ? word | mask : word & ~mask;
+    }
+}
+
+// Whether member is one of the members of owner's current reading or that reading's self member.
+bool IsMemberOf(const PhraseMember* member, PhraseNode& owner)
+{
+    PhraseCandidate* reading = owner.GetCurrentCandidate();
+    if (member == nullptr || reading == nullptr)
+        return false;
+    if (member == &reading->self)
+        return true;
+    return std::any_of(reading->members.begin(), reading->members.end(),
+                       [member](const PhraseMember& m) { return &m == member; });
+}
+
+bool IsChildOf(const PhraseNode* node, const PhraseNode& parent)
+{
+    return node != nullptr && node->parent == &parent;
+}
+
+bool SameStructure(const PhraseNode* a, const PhraseNode* b)
+{
+    while (IsRealPhrase(a) && IsRealPhrase(b)) {
+        if (a->kind != b->kind || a->data.category != b->data.category || a->selected != b->selected ||
+            a->memberNumber != b->memberNumber || a->index != b->index || !SameStructure(a->FirstChild(), b->FirstChild()))
+            return false;
+        a = a->next;
+        b = b->next;
+    }
+    return IsRealPhrase(a) == IsRealPhrase(b);
+}
+
+// A copy of a structure that a result owns: every phrase cloned, the children in order. The
+// bracket phrases keep their reference to the child analyzer's tree.
+PhraseNode* CopyStructure(const PhraseNode& source)
+{
+    PhraseNode* copy = PhraseNode::CloneForSearch(source, nullptr);
+    copy->data.subResult = source.data.subResult;
+    for (const PhraseNode* child = source.firstSentinel != nullptr ? source.firstSentinel->next : nullptr;
+         child != nullptr && child->kind != PhraseNode::kSentinel; child = child->next)
+        copy->AppendChild(CopyStructure(*child));
+    return copy;
+}
+
+void RefreshMemberNumbers(PhraseNode& node)
+{
+    for (PhraseNode* child = node.FirstChild(); IsRealPhrase(child); child = child->next) {
+        child->memberNumber = child->FindMemberRecord() != nullptr ? 1 : 0;
+        RefreshMemberNumbers(*child);
+    }
+}
+
+void BuildTreeTexts(PhraseNode& node)
+{
+    for (PhraseNode* child = node.FirstChild(); IsRealPhrase(child); child = child->next) {
+        BuildTreeTexts(*child);
+        child->BuildTexts();
+        ChooseNodeParticleTranslations(*child);
+    }
+}
+
+}  // namespace
+
+void DeleteStructure(PhraseNode* root)
+{
+    if (root == nullptr)
+        return;
+    DeletePhraseTree(root->firstSentinel->next);
+    delete root;
+}
+
+void ChooseNodeParticleTranslations(PhraseNode&) {}
+
+PhraseNode* JEKakari::Search(BData* chart, int modeBits, const PhraseSpanList& segments)
+{
+    openBracketNode = nullptr;
+    closeBracketNode = nullptr;
+    ResetSearch();
+    if (RunPhrasePasses(chart, segments) < 0)
+        return nullptr;
+    return SearchPool(modeBits, segments);
+}
+
+PhraseNode* JEKakari::SearchPool(int modeBits, const PhraseSpanList& segments)
+{
+    AnalysisValues& values = Analysis();
+    stepCount = 0;
+    backtrackCount = 0;
+    values.evalLimitReached = false;
+    m_reattachments.clear();
+    hasUnflaggedSegment = std::any_of(segments.spans.begin(), segments.spans.end(),
+                                      [](const PhraseSpan& s) { return s.flag == 0; });
+    if (values.candidatesPerPhrase == 0)
+        values.candidatesPerPhrase = 100;
+    // Caller spans bind the structure to the caller's segmentation phrase; a pool without one (the
+    // stage took the segmentation node out) is searched like any other.
+    m_spansBindStructure = false;
+    for (std::int32_t p = 0; m_spansGiven && p < m_phraseCount; ++p)
+        if (const PhraseNode* phrase = CurrentNode(p); phrase != nullptr && (phrase->data.flags & 0x400) != 0)
+            m_spansBindStructure = true;
+    if (m_phraseCount == 0) {
+        PhraseNode* phrase = MakeSymbolPhrase(*this, *NewPhrase());
+        NewRoot();
+        GetRoot()->AddChildFirst(phrase);
+        m_results.push_back(AnalysisResult{CopyStructure(*GetRoot()), 0, false});
+        SelectResult(0);
+        return m_results.front().tree;
+    }
+    PhraseNode* const start = CurrentNode(m_phraseCount - 1);
+    std::vector<AnalysisResult> list;
+    NewRoot();
+    relaxLevel = 0;
+    relaxedRoot = nullptr;
+    values.costEvaluationCount = 0;
+    for (;;) {
+        // One attempt at the current relaxation level.
+        SetCurrent(start->index, -1);
+        PhraseNode* node = PrepareStart(CurrentNode(start->index));
+        while (IsPunctuation(node)) {
+            GetRoot()->AddChildFirst(node);
+            node = PreviousNode(node);
+            if (!IsRealPhrase(node))
+                node = nullptr;
+            else
+                node->ResetAndDetach();
+        }
+        if (node == nullptr) {
+            ChooseTreeParticleTranslations(*GetRoot());
+            RecordStructure(*GetRoot(), list);
+            break;
+        }
+        const std::int32_t p = node->index;
+        for (std::int32_t k = m_phraseSlots[static_cast<std::size_t>(p)].first;
+             k <= m_phraseSlots[static_cast<std::size_t>(p)].last; ++k) {
+            SetCurrent(p, k);
+            CurrentNode(p)->SetFeature(3);
+        }
+        SetCurrent(p, -1);
+        node = CurrentNode(p);
+        PhraseNode* right = GetRoot();
+        for (;;) {
+            PhraseNode* last = nullptr;
+            if (!SearchStep(node, right, modeBits, last))
+                break;
+            ChooseTreeParticleTranslations(*GetRoot());
+            if (!RecordStructure(*GetRoot(), list))
+                break;
+            node = Backtrack(last, right);
+            if (node == nullptr)
+                break;
+        }
+        if (!list.empty())
+            break;
+        if (m_spansBindStructure || (m_rangesGiven && relaxLevel >= 1))
+            break;
+        if (values.costEvaluationCount >= values.evalLimit || relaxedRoot != nullptr || relaxLevel >= kMaxRelaxLevel)
+            break;
+        if (relaxLevel++ != 0) {
+            relaxedRoot = GetRoot();
+            modeBits = 0;
+        }
+        stepCount = std::max(0, stepCount - values.evalLimit / 2);
+    }
+    if (list.empty())
+        return nullptr;
+    TakeResults(list);
+    SelectResult(0);
+    return m_results[static_cast<std::size_t>(m_selectedResult)].tree;
+}
+
+bool JEKakari::SearchStep(PhraseNode* start, PhraseNode* right, int modeBits, PhraseNode*& lastOut)
+{
+    AnalysisValues& values = Analysis();
+    PhraseNode* node = start;
+    if (!IsRealPhrase(node))
+        return false;
+    for (;;) {
+        ++stepCount;
+        if (stepCount % kPollEvery == 0)
+            PollCallback();
+        if (stepCount >= values.evalLimit)
+            return false;
+        AttachmentWork work;
+        const int answer = ChooseHead(*node, right, modeBits, work);
+        if (answer == 2 && IsPunctuation(GetRoot()->FirstChild())) {
+            work.head = GetRoot();
+        } else if (answer != 0) {
+            node = Backtrack(node, right);
+            if (node == nullptr)
+                return false;
+            continue;
+        }
+        ApplyAttachment(*node, work);
+        right = work.companion != nullptr ? work.companion : node;
+        PhraseNode* previous = PreviousNode(right);
+        if (!IsRealPhrase(previous)) {
+            lastOut = node;
+            return true;
+        }
+        previous->ResetAndDetach();
+        node = previous;
+    }
+}
+
+void JEKakari::ApplyAttachment(PhraseNode& phrase, AttachmentWork& work)
+{
+    PhraseNode& head = *work.head;
+    head.AddChildFirst(&phrase);
+    if (work.companion != nullptr)
+        phrase.AddChildFirst(work.companion);
+    if (work.extraCost != 0)
+        if (PhraseCandidate* reading = phrase.GetCurrentCandidate())
+            reading->frameCost += work.extraCost;
+    SetBits(phrase, work.setOnPhrase, true);
+    if (!work.setOnHead.empty() || !work.clearOnHead.empty()) {
+        phrase.SaveState(head);
+        SetBits(head, work.clearOnHead, false);
+        SetBits(head, work.setOnHead, true);
+    }
+    if (!work.slotFills.empty() && phrase.savedFrame == nullptr)
+        phrase.SaveMemberLists(head.GetCurrentCandidate());
+    for (SlotFill& fill : work.slotFills) {
+        if (fill.owner == nullptr)
+            continue;
+        const bool headSide = fill.owner == &head && (fill.filler == nullptr || fill.filler == head.attached ||
+                                                       IsChildOf(fill.filler, head));
+        const bool phraseSide = fill.owner == &phrase && (fill.filler == &head || (fill.filler != nullptr && fill.filler == phrase.attached));
+        if ((!headSide && !phraseSide) || !IsMemberOf(fill.member, *fill.owner))
+            continue;
+        if (fill.filler == nullptr) {
+            fill.member->ClearPhrases();
+            continue;
+        }
+        PhraseCandidate* fillerReading = fill.filler->GetCurrentCandidate();
+        if (fill.feature.IsValid() && fillerReading != nullptr)
+            fillerReading->semantic = fill.feature;
+        if (fill.strict)
+            fill.member->Bind(fill.filler, fill.relation);
+        else
+            fill.member->RebindOne(fill.filler, fill.relation);
+        fill.filler->boundSlotMatch = fill.slotMatch;
+        fill.filler->boundSlotCode = fill.slotCode;
+        fill.filler->boundFillerCode = fill.fillerCode;
+    }
+}
+
+void JEKakari::DetachFromHead(PhraseNode& node)
+{
+    PhraseNode* head = node.parent;
+    if (head == nullptr)
+        return;
+    if (node.prev != nullptr && node.next != nullptr) {
+        node.prev->next = node.next;
+        node.next->prev = node.prev;
+    }
+    node.prev = node.next = nullptr;
+    node.parent = nullptr;
+    node.RestoreState(*head);
+    node.state = 0;
+    node.stateHigh = 0;
+}
+
+PhraseNode* JEKakari::Backtrack(PhraseNode* node, PhraseNode*& rightOut)
+{
+    const std::int32_t perPhrase = Analysis().candidatesPerPhrase == 0 ? 100 : Analysis().candidatesPerPhrase;
+    while (true) {
+        ++backtrackCount;
+        if (!IsRealPhrase(node) || IsPunctuation(node))
+            return nullptr;
+        PhraseNode* parent = node->parent;
+        bool mayTakeAnother = false;
+        if (parent != nullptr && (IsRealPhrase(parent) || parent == GetRoot())) {
+            if (parent->FirstChild() != node)
+                throw JEException{kInconsistentChart};
+            mayTakeAnother = IsRealPhrase(parent);
+            DetachFromHead(*node);
+        }
+        // Another head further up.
+        if (node->secondTryState == 0) {
+            const std::int32_t count = ++m_reattachments[node];
+            if (mayTakeAnother && !parent->IsPrefixOrAttr64() && count < kMaxReattachments &&
+                (node->shortMarks & 0xE) == 0 && !node->IsCategoryClass5()) {
+                PhraseNode* next = NextHeadCandidate(parent, node);
+                if (IsRealPhrase(next)) {
+                    node->RestoreMemberLists(*parent);
+                    rightOut = next;
+                    return node;
+                }
+            }
+        }
+        // The same head once more.
+        if (node->secondTryState == 1 && parent != nullptr) {
+            node->RestoreMemberLists(*parent);
+            if (!node->IsClassGroup40() && node->classCode.code != 3001) {
+                node->secondTryState = 2;
+                rightOut = parent;
+                return node;
+            }
+        } else if (node->secondTryState == 2) {
+            node->secondTryState = 0;
+        }
+        if (parent != nullptr)
+            node->RestoreMemberLists(*parent);
+        // Another reading.
+        const bool fixed = (node->state & (0x2 | 0x12)) != 0;
+        if (!fixed && static_cast<std::int32_t>(node->selected) + 1 < perPhrase &&
+            node->selected + 1 < node->CandidateCount()) {
+            node->NextCandidate();
+            if (node->selected < node->CandidateCount()) {
+                node->DetachForSearch();
+                rightOut = RightContextOf(*node);
+                return node;
+            }
+        }
+        // Another alternative node of the phrase.
+        if (PhraseNode* alternative = NextAlternative(node)) {
+            alternative->ResetAndDetach();
+            rightOut = RightContextOf(*alternative);
+            return alternative;
+        }
+        ResetPhrase(node);
+        node = NextNode(node);
+    }
+}
+
+PhraseNode* JEKakari::RightContextOf(PhraseNode& node)
+{
+    PhraseNode* next = NextNode(&node);
+    if (!IsRealPhrase(next))
+        return GetRoot();
+    PhraseNode* head = FindHeadCandidate(next, node.IsPredicate() && node.IsFinitePredicate() ? 2 : 0, &node);
+    return IsRealPhrase(head) ? head : GetRoot();
+}
+
+PhraseNode* JEKakari::NextHeadCandidate(PhraseNode* candidate, PhraseNode* phrase)
+{
+    if (candidate == nullptr)
+        return nullptr;
+    for (PhraseNode* parent = candidate->parent; parent != nullptr; parent = parent->parent)
+        if (!IsRealPhrase(parent) || phrase == nullptr || PassesTypeTest(*parent, *phrase))
+            return parent;
+    return nullptr;
+}
+
+bool JEKakari::AcceptableHead(PhraseNode& candidate, int flags, PhraseNode& phrase) const
+{
+    const PhraseCandidate* reading = candidate.GetCurrentCandidate();
+    if (reading == nullptr || candidate.TestFeature(7) || reading->TestFlag(9))
+        return false;
+    if ((candidate.searchByte & 1) != 0 || (candidate.state & 0x40000) != 0)
+        return false;
+    if (IsPunctuation(&candidate))
+        return false;
+    if (!(flags & 0x10) && (candidate.state & (0x4 | 0x40)) != 0)
+        return false;
+    if ((candidate.data.flags & 0x40000) != 0 && candidate.FirstChild() != nullptr)
+        return false;
+    const auto prefixLike = [](const PhraseNode& n) { return n.HasCandidateCode(0x7001) || n.HasCandidateCode(0x7008); };
+    if (!prefixLike(phrase) && (prefixLike(candidate) || candidate.IsPhraseClass65() || candidate.shortMarks == 2))
+        return false;
+    if ((phrase.data.flags & 0x100) != 0 && (candidate.data.flags & 0x300) == 0)
+        return false;
+    if (!(flags & 2) && (candidate.TestFeature(4) || (candidate.state & 0x1000) != 0))
+        return false;
+    if ((flags & 4) && candidate.TestFeature(1) && candidate.parent != GetRoot())
+        return false;
+    return true;
+}
+
+PhraseNode* JEKakari::FindHeadCandidate(PhraseNode* start, int flags, PhraseNode* phrase)
+{
+    if (!IsRealPhrase(start) || !IsRealPhrase(phrase))
+        return start;
+    if (phrase->TestFeature(38))
+        flags &= ~8;
+    PhraseNode* first = !(flags & 1) && PassesTypeTest(*start, *phrase) ? start : NextHeadCandidate(start, phrase);
+    PhraseNode* acceptable = nullptr;
+    PhraseNode* c = first;
+    for (; IsRealPhrase(c); c = NextHeadCandidate(c, phrase)) {
+        if (!AcceptableHead(*c, flags, *phrase))
+            continue;
+        if (!(flags & 8))
+            return c;
+        if (acceptable == nullptr)
+            acceptable = c;
+        if (c->tailCodes[2] == 0xC01 || c->parent == GetRoot())
+            return c;
+    }
+    if (acceptable != nullptr)
+        return acceptable;
+    if ((phrase->data.flags & 0x100) != 0) {
+        PhraseNode* marked = FirstAncestorWithFlags(first, 0x700);
+        return marked != nullptr ? marked : GetRoot();
+    }
+    return c;
+}
+
+bool JEKakari::PassesTypeTest(const PhraseNode& candidate, const PhraseNode& phrase) const
+{
+    const bool untested = hasUnflaggedSegment ? relaxLevel >= 3 || (relaxLevel >= 2 && !IsRealPhrase(&candidate))
+                                              : relaxLevel >= 2;
+    return untested || candidate.featureSetA.IsEmpty() || phrase.featureSetA.IsEmpty() ||
+           FeatureSet::Intersects(candidate.featureSetA, phrase.featureSetA);
+}
+
+bool JEKakari::RecordStructure(PhraseNode& root, std::vector<AnalysisResult>& list)
+{
+    AnalysisValues& values = Analysis();
+    if (m_spansBindStructure) {
+        PhraseNode* top = root.FirstChild();
+        RefreshMemberNumbers(root);
+        if (!IsRealPhrase(top) || (top->data.flags & 0x400) == 0)
+            return true;
+        for (PhraseNode* child = top->FirstChild(); IsRealPhrase(child); child = child->next)
+            if (child->memberNumber == 0)
+                return true;
+    }
+    const std::int32_t bound = list.size() >= m_maxResults ? list.back().cost : INT_MAX;
+    values.evalLimitReached = false;
+    const std::int32_t cost = StructureCost(root.FirstChild(), bound);
+    // A structure whose cost ran into the evaluation limit was not costed whole: it is not kept.
+    if (values.evalLimitReached)
+        return false;
+    const auto at = std::find_if(list.begin(), list.end(), [cost](const AnalysisResult& r) { return r.cost > cost; });
+    const std::size_t position = static_cast<std::size_t>(at - list.begin());
+    if (position < m_maxResults &&
+        std::none_of(list.begin(), at, [&root](const AnalysisResult& r) { return SameStructure(r.tree->FirstChild(), root.FirstChild()); })) {
+        const auto inserted = list.insert(at, AnalysisResult{CopyStructure(root), cost, false});
+        ++values.recordedStructureCount;
+        if (list.size() > m_maxResults) {
+            auto drop = std::find_if(inserted + 1, list.end(), [&root](const AnalysisResult& r) {
+                return SameStructure(r.tree->FirstChild(), root.FirstChild());
+            });
+            if (drop == list.end())
+                drop = list.end() - 1;
+            DeleteStructure(drop->tree);
+            list.erase(drop);
+        }
+    }
+    if (cost <= values.acceptableCost)
+        return false;
+    if (values.costEvaluationCount < values.evalLimit)
+        return true;
+    values.evalLimitReached = true;
+    return false;
+}
+
+void JEKakari::ChooseTreeParticleTranslations(PhraseNode& root)
+{
+    BuildTreeTexts(root);
+}
+
+void JEKakari::TakeResults(std::vector<AnalysisResult>& list)
+{
+    for (AnalysisResult& result : list)
+        m_results.push_back(result);
+    list.clear();
+}
