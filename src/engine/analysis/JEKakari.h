@@ -268,8 +268,6 @@ PhraseNode* MakeInsertedNounPhrase(const JDEWord& word, const std::vector<std::i
 // the word with the codes; stamped with the built-in origin.
 std::unique_ptr<JDEntry> NewWordEntry(const JDEWord& word, const std::vector<std::int32_t>& codes,
                                       const SemanticFeatureList& features);
-// Runs the phrase attribute passes on a node. Those passes are not built yet: nothing changes.
-void SetPhraseAttributes(JEKakari& analyzer, PhraseNode& node);
 
 // Entry helpers.
 // The English word of the current element of pattern's first translation; null when none.

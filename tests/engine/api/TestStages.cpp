@@ -2,7 +2,7 @@
 
 #include "api/CallerSegments.h"
 #include "dict/JDDictSet.h"
-#include "morph/HanziTable.h"
+#include "table/HanziTable.h"
 #include "pipeline/JEJob.h"
 #include "analysis/KakariAnalysisStage.h"
 #include "analysis/PhraseNode.h"
