@@ -28,7 +28,6 @@ JEKakari::~JEKakari()
     DeleteChildren();
     ResetSearch();
     FreeNodeTree(m_morphCopy);
-    FreeNodeTree(m_chart);
 }
 
 PhraseNode* JEKakari::NewPhrase(PhraseNode* predecessor)
@@ -84,8 +83,20 @@ void JEKakari::ResetPool()
         m_currentNodes[static_cast<std::size_t>(i)] = nullptr;
     }
     m_root.reset();
+    FreeNodeTree(m_passTree);
+    m_passTree = nullptr;
+    for (BData* node : m_passNodeList)
+        FreeNodeTree(node);
+    m_passNodeList.clear();
+    passNodes.clear();
     m_lastNodeIndex = -1;
     m_phraseCount = 0;
+}
+
+BData* JEKakari::KeepPassNode(BData* node)
+{
+    m_passNodeList.push_back(node);
+    return node;
 }
 
 void JEKakari::NewRoot()

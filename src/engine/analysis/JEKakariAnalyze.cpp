@@ -85,12 +85,10 @@ PhraseNode* JEKakari::Search(BData* chart, int, const PhraseSpanList& segments)
     values.evalLimitReached = false;
     values.costEvaluationCount = 0;
     ResetSearch();
-    FreeNodeTree(m_chart);
-    m_chart = chart;
-    const SpanRunTable runs = BuildSpanNesting(segments, m_passBase);
-    m_chart = Disambiguate(m_chart, runs.empty() ? nullptr : &runs);
     relaxLevel = 0;
     relaxedRoot = nullptr;
+    if (RunPhrasePasses(chart, segments) != 0)
+        return nullptr;
     RecordStandinStructure();
     if (m_results.empty())
         return nullptr;
@@ -100,31 +98,18 @@ PhraseNode* JEKakari::Search(BData* chart, int, const PhraseSpanList& segments)
 
 void JEKakari::RecordStandinStructure()
 {
-    std::vector<PhraseNode*> phrases;
-    for (const BData* position = m_chart; position != nullptr; position = position->next) {
-        PhraseNode* phrase = NewPhrase();
-        phrase->kind = PhraseNode::kChartPhrase;
-        phrase->data.CopyFrom(*position);
-        phrase->data.subResult = position->subResult;
-        phrase->sourceNode = position;
-        phrase->text1 = InputSubstring(position->start, position->end > position->start ? position->end - position->start : 0);
-        if (position->entry != nullptr)
-            for (const JDPattern& pattern : phrase->data.entry->patterns) {
-                PhraseCandidate candidate;
-                candidate.pattern = &pattern;
-                candidate.code = static_cast<std::uint16_t>(pattern.jspec);
-                phrase->candidates.push_back(candidate);
-            }
-        phrases.push_back(phrase);
-    }
-    if (phrases.empty())
-        phrases.push_back(MakeSymbolPhrase(*this, *NewPhrase()));
+    // Each node hangs on the node to its right, from the right end of the pool.
+    std::vector<PhraseNode*> nodes;
+    for (PhraseNode* node = m_phraseCount > 0 ? CurrentNode(m_phraseCount - 1) : nullptr; node != nullptr; node = PreviousNode(node))
+        nodes.push_back(node);
+    if (nodes.empty())
+        nodes.push_back(MakeSymbolPhrase(*this, *NewPhrase()));
     NewRoot();
-    for (std::size_t i = 0; i + 1 < phrases.size(); ++i)
-        phrases[i + 1]->AddChildFirst(phrases[i]);
-    GetRoot()->AddChildFirst(phrases.back());
+    for (std::size_t i = 0; i + 1 < nodes.size(); ++i)
+        nodes[i]->AddChildFirst(nodes[i + 1]);
+    GetRoot()->AddChildFirst(nodes.front());
     Analysis().evalLimitReached = false;
-    const std::int32_t cost = phrases.size() == 1 && phrases.front()->data.kind == 25 && phrases.front()->data.category == 224
+    const std::int32_t cost = nodes.size() == 1 && nodes.front()->data.kind == 25 && nodes.front()->data.category == 224
                                   ? 0
                                   : StructureCost(GetRoot()->FirstChild(), INT_MAX);
     // A structure whose cost could not be evaluated within the limit is not recorded.
@@ -134,8 +119,8 @@ void JEKakari::RecordStandinStructure()
 
 BData* JEKakari::TakeChart()
 {
-    BData* chart = m_chart;
-    m_chart = nullptr;
+    BData* chart = m_passTree;
+    m_passTree = nullptr;
     return chart;
 }
 

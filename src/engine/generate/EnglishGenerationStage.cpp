@@ -44,10 +44,12 @@ const JDTransElem* HeadElement(const PhraseNode& phrase)
     return nullptr;
 }
 
-// The phrase's source text without the blanks around it.
-std::string TrimmedText(const PhraseNode& phrase)
+// The phrase's source stretch of the sentence without the blanks around it.
+std::string TrimmedText(const std::string& sentence, const PhraseNode& phrase)
 {
-    const std::string& text = phrase.text1;
+    const std::uint32_t from = phrase.data.start;
+    const std::string text =
+        from < sentence.size() && phrase.data.end > from ? sentence.substr(from, phrase.data.end - from) : std::string();
     std::size_t start = 0;
     std::size_t end = text.size();
     while (start < end && (text[start] == ' ' || text[start] == '\t'))
@@ -83,6 +85,7 @@ void ForEachPhrase(PhraseNode* root, const std::function<void(PhraseNode&)>& vis
 
 std::vector<BreakMark> EnglishGenerationStage::CollectBreakPositions(const JEJob& job, const AnalysisHints*)
 {
+    m_sourceText = job.workingText;
     std::vector<BreakMark> marks;
     for (const PhraseSpan& span : job.workingSourceSpans.spans) {
         marks.push_back(BreakMark{1, static_cast<int>(span.start)});
@@ -101,14 +104,19 @@ EnglishNode* EnglishGenerationStage::Generate(PhraseNode* tree)
     auto sentence = std::make_unique<EnglishNode>(EnglishNode::kS);
     PhraseNode* mark = nullptr;
     const char* markText = "";
-    ForEachPhrase(tree, [&sentence, &mark, &markText](PhraseNode& phrase) {
+    const std::string& source = m_sourceText;
+    ForEachPhrase(tree, [&sentence, &mark, &markText, &source](PhraseNode& phrase) {
+        // A phrase that the analysis split off without text of its own (the copula it assumes
+        // after a sentence-final noun) adds no word; a word it supplies does.
+        if (phrase.data.end <= phrase.data.start && !phrase.IsSupplemented())
+            return;
         const JDTransElem* elem = HeadElement(phrase);
-        const std::string text = elem != nullptr ? elem->word->text : TrimmedText(phrase);
+        const std::string text = elem != nullptr ? elem->word->text : TrimmedText(source, phrase);
         if (text.empty())
             return;
         // A sentence-end mark that more words follow is a word like the others.
         if (mark != nullptr) {
-            sentence->AppendChild(new EnglishNode(TrimmedText(*mark).c_str(), EnglishNode::kN, mark, 0));
+            sentence->AppendChild(new EnglishNode(TrimmedText(source, *mark).c_str(), EnglishNode::kN, mark, 0));
             mark = nullptr;
         }
         if (elem == nullptr && SentenceMark(text) != nullptr) {

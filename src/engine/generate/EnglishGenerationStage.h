@@ -13,7 +13,7 @@ void ForEachPhrase(PhraseNode* root, const std::function<void(PhraseNode&)>& vis
 
 // English generation and the result output of the engine: the English output tree, the word list
 // and the sentence text. The tree is for now one sentence node with a noun per phrase (its
-// dictionary translation's English word, else its source text) and a full stop for the sentence's
+// dictionary translation's English word, else its source stretch of the job's text) and a full stop for the sentence's
 // end mark; the word-list stage and the text assembly are the whole ones. Words are inflected with the word-form dictionary of the
 // engine's dictionary set. Not thread-safe.
 class EnglishGenerationStage : public GenerationStage {
@@ -23,7 +23,8 @@ public:
     // Words are inflected with the word-form dictionary of dictionaries when it is a JDDictSet.
     void SetDictionaries(DictionarySetStage& dictionaries) override { m_dictionaries = &dictionaries; }
     void SetVersionText(const std::string&) override {}
-    // Breaks at the start and end of every working source span and at every segment's ends.
+    // Breaks at the start and end of every working source span and at every segment's ends; keeps
+    // the job's text, which phrases without an English word are rendered from.
     std::vector<BreakMark> CollectBreakPositions(const JEJob& job, const AnalysisHints* hints) override;
     EnglishNode* Generate(PhraseNode* tree) override;
     SentenceWordList* BuildWordList(PhraseNode* tree, EnglishNode* english) override;
@@ -38,4 +39,5 @@ public:
 private:
     DictionarySetStage* m_dictionaries = nullptr;
     WordListBuilder m_builder;
+    std::string m_sourceText;
 };

@@ -4,6 +4,7 @@
 #include "dict/JDDictSet.h"
 #include "table/HanziTable.h"
 #include "pipeline/JEJob.h"
+#include "analysis/JEKakari.h"
 #include "analysis/KakariAnalysisStage.h"
 #include "analysis/PhraseNode.h"
 #include "generate/EnglishGenerationStage.h"
@@ -145,7 +146,7 @@ public:
         m_results.clear();
         for (int i = 0; i < g_hooks.resultCount && first != nullptr; ++i) {
             // Result i copies the analysis's phrases in sentence order, flat under a root; results
-            // after the first end in one more phrase "alt<i>".
+            // after the first end in one more phrase, a supplied word "alt<i>".
             auto root = std::make_unique<Tree>();
             ForEachPhrase(first, [&root](PhraseNode& phrase) {
                 auto* copy = new PhraseNode();
@@ -154,10 +155,9 @@ public:
                 root->root.AppendChild(copy);
             });
             if (i > 0) {
-                auto* extra = new PhraseNode();
-                extra->kind = PhraseNode::kChartPhrase;
-                extra->text1 = "alt" + std::to_string(i);
-                root->root.AppendChild(extra);
+                JDEWord word;
+                word.text = "alt" + std::to_string(i);
+                root->root.AppendChild(MakeInsertedNounPhrase(word, {}, SemanticFeatureList{}, 0, nullptr));
             }
             m_results.push_back(std::move(root));
         }
