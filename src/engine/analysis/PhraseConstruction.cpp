@@ -512,7 +512,15 @@ PhraseNode* SplitAtIndex(JEKakari& analyzer, PhraseNode& first, std::size_t inde
         return &first;
     PhraseNode& next = NewContinuation(analyzer, first);
     const bool auxiliaryBefore = index > 0 && IsAuxiliaryCode(first.data.items[index - 1].code);
-    DropLeadingItems(next, index);
+    // The nominaliser and the closing quote become the continuation's head; the wa after a
+    // conjecture stays its particle.
+    if (form == 3) {
+        next.data.start = static_cast<std::uint32_t>(std::max<std::int32_t>(next.data.items[index].offset, 0));
+        if (index > 0)
+            next.data.RemoveItems(0, index - 1);
+    } else {
+        DropLeadingItems(next, index);
+    }
     first.markByte = 1;
     if (form == 3) {
         first.SetFeature(29);

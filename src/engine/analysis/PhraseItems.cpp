@@ -544,7 +544,9 @@ void ClassifyPhraseItems(PhraseNode& node)
             default: break;
             }
             const std::int32_t trackedClass = ParticleClass(tracked);
-            if (tracked == 0xFFFF || (trackedClass != 0x500 && trackedClass != 0x600 && trackedClass != 0x700)) {
+            if (stop) {
+                // The item that ends the loop is left to the split that follows.
+            } else if (tracked == 0xFFFF || (trackedClass != 0x500 && trackedClass != 0x600 && trackedClass != 0x700)) {
                 const bool adverbialAbove = tracked != 0xFFFF && trackedClass == 0x300 && tracked > 0x306;
                 if (adverbialAbove || (c > 0 && (tracked == 0xFFFF || cls < trackedClass)))
                     tracked = c;
