@@ -1,7 +1,8 @@
 // The passes that clean a sentence before its phrases are built (clause segmentation and
-// disambiguation), per sentence against our morphological analysis of the same sentence, and our
-// analysis so far (morphology and passes) against MeCab with IPADIC, in the same run, on prose lines
-// of the Japanese manual pages. Each sentence's time is the best of three rounds; the benchmark
+// disambiguation), per sentence against our morphological analysis of the same sentence; the phrase
+// passes (cleaning included) that build the sentence's phrase nodes against the same morphology, with
+// the phrases and candidates they make per sentence; and our analysis so far (morphology and passes)
+// against MeCab with IPADIC, in the same run, on prose lines of the Japanese manual pages. Each sentence's time is the best of three rounds; the benchmark
 // prints the median and the 90th percentile of the per-sentence ratios.
 //
 //   bench_analysis_corpus <data folder>
@@ -143,7 +144,8 @@ int main(int argc, char** argv)
     analyzer.LoadWordDescriptionRules();
 
     const std::size_t n = corpus.sjis.size();
-    std::vector<double> morphTime(n, 1e30), passTime(n, 1e30), mecabTime(n, 1e30);
+    std::vector<double> morphTime(n, 1e30), passTime(n, 1e30), mecabTime(n, 1e30), phraseTime(n, 1e30);
+    std::vector<double> phrases(n, 0), candidates(n, 0);
     for (int round = 0; round < 3; ++round)
         for (std::size_t i = 0; i < n; ++i) {
             double start = ThreadSeconds();
@@ -165,10 +167,24 @@ int main(int argc, char** argv)
             sequence = analyzer.Disambiguate(sequence, runs.empty() ? nullptr : &runs);
             passTime[i] = std::min(passTime[i], ThreadSeconds() - start);
             FreeNodeTree(sequence);
+
+            BData* chart = morph.AnalyzeMorphemes(corpus.sjis[i], {});
+            analyzer.ResetPool();
+            start = ThreadSeconds();
+            PhraseSpanList phraseSegments;
+            SegmentSentence(corpus.sjis[i], chart, phraseSegments);
+            const int built = analyzer.RunPhrasePasses(chart, phraseSegments);
+            phraseTime[i] = std::min(phraseTime[i], ThreadSeconds() - start);
+            if (built != 0)
+                return 1;
+            phrases[i] = analyzer.PassPhraseCount();
+            candidates[i] = analyzer.PassCandidateCount();
+            analyzer.ResetPool();
         }
-    std::vector<double> passRatio, mecabRatio, passes;
+    std::vector<double> passRatio, mecabRatio, passes, phraseRatio;
     for (std::size_t i = 0; i < n; ++i) {
         passRatio.push_back(passTime[i] / morphTime[i]);
+        phraseRatio.push_back(phraseTime[i] / morphTime[i]);
         mecabRatio.push_back((morphTime[i] + passTime[i]) / mecabTime[i]);
         passes.push_back(passTime[i] * 1e6);
     }
@@ -177,6 +193,10 @@ int main(int argc, char** argv)
                 Quantile(passes, 0.9));
     std::printf("passes / our morphology: median %.3f, 90th percentile %.3f (goal: median 0.5 or less)\n",
                 Quantile(passRatio, 0.5), Quantile(passRatio, 0.9));
+    std::printf("phrase passes / our morphology: median %.3f, 90th percentile %.3f (goal: median 2 or less)\n",
+                Quantile(phraseRatio, 0.5), Quantile(phraseRatio, 0.9));
+    std::printf("phrases per sentence: median %.0f, 90th percentile %.0f; candidates: median %.0f, 90th percentile %.0f\n",
+                Quantile(phrases, 0.5), Quantile(phrases, 0.9), Quantile(candidates, 0.5), Quantile(candidates, 0.9));
     std::printf("our analysis so far (morphology + passes) / MeCab: median %.3f, 90th percentile %.3f\n",
                 Quantile(mecabRatio, 0.5), Quantile(mecabRatio, 0.9));
     mecab_destroy(mecab);

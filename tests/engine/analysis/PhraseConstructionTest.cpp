@@ -450,6 +450,22 @@ TEST_F(PhraseConstructionTest, SplitsGiveEnglishItsPhrases)
     }
 }
 
+// A split never reads or removes past the items: a node without items stays whole.
+TEST_F(PhraseConstructionTest, SplitsOfANodeWithoutItemsLeaveItWhole)
+{
+    Passes passes(MakeSequence({{{.category = 33, .end = 4, .headLength = 4, .entry = VerbEntry("go")}},
+                                {{.category = 33, .start = 4, .end = 6, .entry = VerbEntry("see")}}}));
+    PhraseNode* verb = passes.analyzer.ChainHead(0);
+    ASSERT_NE(verb, nullptr);
+    ASSERT_TRUE(verb->data.items.empty());
+    verb->marks |= kMarkCausative;
+    EXPECT_EQ(SplitAtAuxiliary(passes.analyzer, *verb, 0), verb);
+    EXPECT_EQ(SplitAtIndex(passes.analyzer, *verb, 0, 1), verb);
+    EXPECT_EQ(SplitAtConjunctive(passes.analyzer, *verb, 1), verb);
+    EXPECT_EQ(verb->nextChain, nullptr);
+    EXPECT_EQ(verb->data.end, 4u);
+}
+
 TEST_F(PhraseConstructionTest, SplitCandidatesRecordTheirSource)
 {
     Passes passes(MakeSequence({{{.category = 0x10, .end = 4, .items = {0x7001}, .entry = NounEntry("book")}}}));
