@@ -67,7 +67,8 @@ std::string Hex(std::uint32_t value)
     return buffer;
 }
 
-// One node: "category/kind items p:particleCode c:caseCode m:marks f:features n:candidates".
+// One node: "category/kind items p:particleCode c:caseCode m:marks f:features n:candidates", then
+// per candidate "[cost/members]".
 std::string Dump(const PhraseNode& node)
 {
     std::string out = std::to_string(node.data.category) + "/" + Hex(static_cast<std::uint32_t>(node.kind));
@@ -78,6 +79,8 @@ std::string Dump(const PhraseNode& node)
         if (node.TestFeature(f))
             out += std::to_string(f) + ",";
     out += " n:" + std::to_string(node.CandidateCount());
+    for (const PhraseCandidate& candidate : node.candidates)
+        out += " [" + std::to_string(candidate.code2) + "/" + std::to_string(candidate.MemberCount()) + "]";
     return out;
 }
 
@@ -428,19 +431,19 @@ TEST_F(PhraseConstructionTest, SplitsGiveEnglishItsPhrases)
     // Items are two bytes each after a head of two; the sentence text is blank.
     const Case cases[] = {
         {"noun + da", {.category = 0x10, .end = 4, .items = {0x7001}, .entry = NounEntry("book")},
-         "16/0 p:0 c:100 m:0 f: n:1 + 34/3:7001 p:0 c:0 m:1000 f: n:3"},
+         "16/0 p:0 c:100 m:0 f: n:1 [24/0] + 34/3:7001 p:0 c:0 m:1000 f: n:3 [0/2] [0/2] [0/2]"},
         {"verb + saseru", {.category = 33, .end = 4, .items = {0x2001}, .entry = VerbEntry("go")},
-         "33/100 p:0 c:0 m:0 f:14, n:1 + 33/4 p:0 c:0 m:0 f: n:1"},
+         "33/100 p:0 c:0 m:0 f:14, n:1 [44/2] + 33/4 p:0 c:0 m:0 f: n:1 [22/2]"},
         {"passive verb", {.category = 33, .end = 4, .items = {0x1001}, .entry = VerbEntry("see")},
-         "33/0:1001 p:0 c:0 m:4 f: n:1"},
+         "33/0:1001 p:0 c:0 m:4 f: n:1 [34/2]"},
         {"kara + hazu", {.category = 33, .end = 6, .items = {0x509, 0x4004}, .entry = VerbEntry("go")},
-         "33/200 p:0 c:0 m:3000 f: n:1 + 34/5:4004 p:0 c:0 m:1000 f: n:1"},
+         "33/200 p:0 c:0 m:3000 f: n:1 [26/2] + 34/5:4004 p:0 c:0 m:1000 f: n:1 [24/2]"},
         {"tame ni + da", {.category = 33, .end = 6, .items = {0x604, 0x7001}, .entry = VerbEntry("go")},
-         "33/400 p:0 c:0 m:5000 f: n:1 + 34/6:7001 p:0 c:0 m:1000 f: n:1"},
+         "33/400 p:0 c:0 m:5000 f: n:1 [26/2] + 34/6:7001 p:0 c:0 m:1000 f: n:1 [24/2]"},
         {"nominaliser no", {.category = 33, .end = 6, .items = {0xB01, 0x101}, .entry = VerbEntry("go")},
-         "33/0 p:0 c:0 m:0 f: n:1 + 16/7:101 p:101 c:101 m:0 f: n:1"},
+         "33/0 p:0 c:0 m:0 f: n:1 [26/2] + 16/7:101 p:101 c:101 m:0 f: n:1 [36/0]"},
         {"conjecture + wa", {.category = 33, .end = 6, .items = {0x4003, 0x201}, .entry = VerbEntry("go")},
-         "33/0:4003 p:201 c:100 m:0 f:29, n:1 + 16/8:201 p:201 c:100 m:0 f: n:1"},
+         "33/0:4003 p:201 c:100 m:0 f:29, n:1 [26/2] + 16/8:201 p:201 c:100 m:0 f: n:1 [36/0]"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
