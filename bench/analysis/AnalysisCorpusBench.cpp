@@ -1,9 +1,11 @@
-// The sentence analysis (clause segmentation and the analyzer's search) per sentence against our
-// morphological analysis of the same sentence; the passes that clean a sentence before its phrases
-// are built, against the same; and our morphology with those passes against MeCab with IPADIC; in
-// the same run, on prose lines of the Japanese manual pages. Each sentence's time is the best of
-// three rounds; the benchmark prints the median and the 90th (and 99th) percentile of the
-// per-sentence ratios, and how many analyses relaxed, reached the evaluation limit or failed.
+// The sentence analysis (clause segmentation, phrase passes and the analyzer's search) per sentence
+// against our morphological analysis of the same sentence; the passes that clean a sentence before
+// its phrases are built, against the same; the phrase passes (cleaning included) that build the
+// sentence's phrase nodes, against the same, with the phrases and candidates they make per sentence;
+// and our morphology with the cleaning passes against MeCab with IPADIC; in the same run, on prose
+// lines of the Japanese manual pages. Each sentence's time is the best of three rounds; the benchmark
+// prints the median and the 90th (and 99th) percentile of the per-sentence ratios, and how many
+// analyses relaxed, reached the evaluation limit or failed.
 //
 //   bench_analysis_corpus <data folder>
 
@@ -149,6 +151,7 @@ int main(int argc, char** argv)
 
     const std::size_t n = corpus.sjis.size();
     std::vector<double> morphTime(n, 1e30), passTime(n, 1e30), mecabTime(n, 1e30), analyzeTime(n, 1e30);
+    std::vector<double> phraseTime(n, 1e30), phrases(n, 0), candidates(n, 0);
     int relaxed = 0;
     int limitReached = 0;
     int failed = 0;
@@ -174,6 +177,19 @@ int main(int argc, char** argv)
             passTime[i] = std::min(passTime[i], ThreadSeconds() - start);
             FreeNodeTree(sequence);
 
+            BData* chart = morph.AnalyzeMorphemes(corpus.sjis[i], {});
+            analyzer.ResetPool();
+            start = ThreadSeconds();
+            PhraseSpanList phraseSegments;
+            SegmentSentence(corpus.sjis[i], chart, phraseSegments);
+            const int built = analyzer.RunPhrasePasses(chart, phraseSegments);
+            phraseTime[i] = std::min(phraseTime[i], ThreadSeconds() - start);
+            if (built != 0)
+                return 1;
+            phrases[i] = analyzer.PassPhraseCount();
+            candidates[i] = analyzer.PassCandidateCount();
+            analyzer.ResetPool();
+
             BData* morphemes = morph.AnalyzeMorphemes(corpus.sjis[i], {});
             start = ThreadSeconds();
             PhraseSpanList spans;
@@ -191,10 +207,11 @@ int main(int argc, char** argv)
                 failed += tree == nullptr ? 1 : 0;
             }
         }
-    std::vector<double> passRatio, mecabRatio, passes, analyzeRatio;
+    std::vector<double> passRatio, mecabRatio, passes, phraseRatio, analyzeRatio;
     for (std::size_t i = 0; i < n; ++i) {
         analyzeRatio.push_back(analyzeTime[i] / morphTime[i]);
         passRatio.push_back(passTime[i] / morphTime[i]);
+        phraseRatio.push_back(phraseTime[i] / morphTime[i]);
         mecabRatio.push_back((morphTime[i] + passTime[i]) / mecabTime[i]);
         passes.push_back(passTime[i] * 1e6);
     }
@@ -207,6 +224,10 @@ int main(int argc, char** argv)
                 Quantile(passes, 0.9));
     std::printf("passes / our morphology: median %.3f, 90th percentile %.3f (goal: median 0.5 or less)\n",
                 Quantile(passRatio, 0.5), Quantile(passRatio, 0.9));
+    std::printf("phrase passes / our morphology: median %.3f, 90th percentile %.3f (goal: median 2 or less)\n",
+                Quantile(phraseRatio, 0.5), Quantile(phraseRatio, 0.9));
+    std::printf("phrases per sentence: median %.0f, 90th percentile %.0f; candidates: median %.0f, 90th percentile %.0f\n",
+                Quantile(phrases, 0.5), Quantile(phrases, 0.9), Quantile(candidates, 0.5), Quantile(candidates, 0.9));
     std::printf("our analysis so far (morphology + passes) / MeCab: median %.3f, 90th percentile %.3f\n",
                 Quantile(mecabRatio, 0.5), Quantile(mecabRatio, 0.9));
     mecab_destroy(mecab);

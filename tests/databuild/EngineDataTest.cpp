@@ -2,6 +2,7 @@
 // of the dictionaries with their classes and conjugation types, English word forms, and the
 // morphological analysis of ordinary sentences.
 
+#include "analysis/BuiltinEntries.h"
 #include "analysis/KakariAnalysisStage.h"
 #include "analysis/KakariDB.h"
 #include "api/EngineInterface.h"
@@ -99,8 +100,8 @@ protected:
         return words;
     }
 
-    // The sentence as eg_translate leaves it for its phrases, after the passes: per position its first
-    // reading, each morpheme as "text:code" (the head with its category unless an item starts the
+    // The sentence as eg_translate leaves it for its phrases, after the passes (a closing full stop
+    // is a noun phrase by then): per position its first reading, each morpheme as "text:code" (the head with its category unless an item starts the
     // node, items with their codes, in hexadecimal) joined by "/".
     static std::string AnalysedCodes(const std::string& utf8)
     {
@@ -215,15 +216,48 @@ TEST_F(EngineData, FunctionWordsCarryTheCodesThePassesCompare)
         const char* codes;
     };
     const Case cases[] = {
-        {"私は本を読みます。", "私:10/は:201 本:10/を:102 読み:21/ます:c001 。:e0"},
-        {"彼女は高い山に登った。", "彼女:10/は:201 高い:22 山:10/に:103 登っ:21/た:3001 。:e0"},
-        {"雨が降っています。", "雨:10/が:101 降っ:21/て:507 い:21/ます:c001 。:e0"},
-        {"私は学生です。", "私:10/は:201 学生:10/です:7002 。:e0"},
-        {"東京の会議で研究を行う。", "東京:10/の:b01 会議:10/で:104 研究:10/を:102 行う:21 。:e0"},
-        {"彼は明日来ると言った。", "彼:10/は:201 明日:10 来る:21/と:106 言っ:21/た:3001 。:e0"},
+        {"私は本を読みます。", "私:10/は:201 本:10/を:102 読み:21/ます:c001 。:10"},
+        {"彼女は高い山に登った。", "彼女:10/は:201 高い:22 山:10/に:103 登っ:21/た:3001 。:10"},
+        {"雨が降っています。", "雨:10/が:101 降っ:21/て:507 い:21/ます:c001 。:10"},
+        {"私は学生です。", "私:10/は:201 学生:10/です:7002 。:10"},
+        {"東京の会議で研究を行う。", "東京:10/の:b01 会議:10/で:104 研究:10/を:102 行う:21 。:10"},
+        {"彼は明日来ると言った。", "彼:10/は:201 明日:10 来る:21/と:106 言っ:21/た:3001 。:10"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(AnalysedCodes(c.sentence), c.codes) << c.sentence;
+}
+
+// The particle words that the analysis gives a phrase come from the function-word dictionary: per
+// pattern the first translation's word, "|" between patterns.
+TEST_F(EngineData, TheAnalysisFindsItsParticleWords)
+{
+    const auto words = [](std::int32_t code) {
+        const JDEntry* entry = GetBuiltinEntry(code);
+        if (entry == nullptr)
+            return std::string("<none>");
+        std::string out;
+        for (const JDPattern& pattern : entry->patterns) {
+            const JDTrans* trans = pattern.GetTrans(0);
+            std::string word;
+            for (const JDTransElem& elem : trans != nullptr ? trans->elems : std::vector<JDTransElem>{})
+                if (elem.word)
+                    word = elem.word->text;
+            out += (out.empty() ? "" : "|") + word;
+        }
+        return out;
+    };
+    const std::pair<std::int32_t, const char*> cases[] = {
+        {0x103, "at|in|to"}, {0x10D, "at|in|to"}, {0x104, "in|with"}, {0x109, "of"},        {0x901, "of"},
+        {0x100, ""},         {0x906, "such as"},  {0x60B, "that"},    {0x701, "called"},
+    };
+    for (const auto& [code, expected] : cases)
+        EXPECT_EQ(words(code), expected) << std::hex << code;
+    const JDEntry* ni = GetBuiltinEntry(0x103);
+    ASSERT_NE(ni, nullptr);
+    ASSERT_EQ(ni->patterns.size(), 3u);
+    const SemanticFeatureList& time = ni->patterns[0].caseElems.at(0).features;
+    ASSERT_FALSE(time.Numbers().empty());
+    EXPECT_TRUE(SemanticFeature(time.Numbers().front()).IsTIM()) << "the time filler comes first";
 }
 
 TEST_F(EngineData, WordFormsListedForTheEnglishWords)

@@ -1,6 +1,7 @@
 #include "analysis/JEKakari.h"
 
 #include "analysis/EntryAssembly.h"
+#include "analysis/PhraseAttributes.h"
 #include "pipeline/EngineStatus.h"
 #include "pipeline/JEException.h"
 
@@ -27,7 +28,6 @@ JEKakari::~JEKakari()
     DeleteChildren();
     ResetSearch();
     FreeNodeTree(m_morphCopy);
-    FreeNodeTree(m_chart);
 }
 
 PhraseNode* JEKakari::NewPhrase(PhraseNode* predecessor)
@@ -83,8 +83,20 @@ void JEKakari::ResetPool()
         m_currentNodes[static_cast<std::size_t>(i)] = nullptr;
     }
     m_root.reset();
+    FreeNodeTree(m_passTree);
+    m_passTree = nullptr;
+    for (BData* node : m_passNodeList)
+        FreeNodeTree(node);
+    m_passNodeList.clear();
+    passNodes.clear();
     m_lastNodeIndex = -1;
     m_phraseCount = 0;
+}
+
+BData* JEKakari::KeepPassNode(BData* node)
+{
+    m_passNodeList.push_back(node);
+    return node;
 }
 
 void JEKakari::NewRoot()
@@ -117,12 +129,10 @@ PhraseNode* JEKakari::ChainHead(std::int32_t p) const
     return m_chainHeads[static_cast<std::size_t>(slot->current)];
 }
 
-void SetPhraseAttributes(JEKakari&, PhraseNode&) {}
-
 PhraseNode* MakeSymbolPhrase(JEKakari& analyzer, PhraseNode& node)
 {
-    BData empty;
-    node.data.SetEntry(BuildNodeEntry(empty).release());
+    const BData empty;
+    BuildNodeEntry(node, empty);
     SetPhraseAttributes(analyzer, node);
     node.data.category = 224;
     node.data.kind = 25;
@@ -158,6 +168,7 @@ PhraseNode* MakeInsertedNounPhrase(const JDEWord& word, const std::vector<std::i
     node->data.category = 16;
     node->data.SetEntry(NewWordEntry(word, codes, features).release());
     node->headPos = JDTransPos{1, 1};
+    SetPhraseAttributes(*node);
     if (dependent != nullptr)
         node->AddChildFirst(dependent);
     return node.release();

@@ -66,9 +66,6 @@ public:
     // without phrases gives one symbol phrase. Without a structure at the strict rules the search
     // relaxes them up to three times (not with caller spans, and only once with caller ranges).
     PhraseNode* SearchPool(int modeBits, const PhraseSpanList& segments);
-    // Fills the phrase pool from chart (taken over); negative when the sentence has no phrases to
-    // search.
-    int RunPhrasePasses(BData* chart, const PhraseSpanList& segments);
     // Balances the brackets of nodes (taken over) and analyses each pair's content in a child;
     // answers the chart, null for an empty input.
     BData* BuildChart(BData* nodes, const PhraseSpanList& segments);
@@ -96,7 +93,7 @@ public:
     // Hands the chart of the last search back to the caller (null when there is none).
     BData* TakeChart();
     // The chart of the last search as Disambiguate left it; null when there is none.
-    const BData* Chart() const { return m_chart; }
+    const BData* Chart() const { return m_passTree; }
     const std::string& InputText() const { return m_inputText; }
     // A substring of the sentence (standard substring rules; empty past the end), valid until the next call.
     const std::string& InputSubstring(std::size_t pos, std::size_t len);
@@ -118,6 +115,24 @@ public:
     BData* Disambiguate(BData* sequence, const SpanRunTable* segments);
     // The number of spans that the last search's span runs entered.
     std::int32_t PassBase() const { return m_passBase; }
+
+    // Builds the phrase pool of one sentence from its chart (taken over): cleans the chart
+    // (Disambiguate, keeping the result as the pass tree), walks its positions with the caller's
+    // and the segmentation's spans, treats brackets and punctuation, builds each position's phrases
+    // and ends with FinishPhrases. 0 on success, -1 when a phrase could not be built; the pool
+    // limits throw JEException -4000.
+    int RunPhrasePasses(BData* chart, const PhraseSpanList& spans);
+    // The last pass over every phrase node: counts, the time comma, bracket words, comma predicates,
+    // priorities and the missing topic; then the name lists.
+    void FinishPhrases();
+    // Phrase nodes and their candidates counted by the last FinishPhrases.
+    std::int32_t PassPhraseCount() const { return m_passPhraseCount; }
+    std::int32_t PassCandidateCount() const { return m_passCandidateCount; }
+    // The cleaned chart the phrases of the last pass were built from; null before any pass.
+    const BData* PassTree() const { return m_passTree; }
+    // Keeps a node that a phrase refers to as its source until the pool is reset; answers it.
+    BData* KeepPassNode(BData* node);
+    bool SpansGiven() const { return m_spansGiven; }
 
     // Child analyzers of bracket contents: ids parent * 100 + 1, then the previous child's + 1.
     JEKakari& NewChild();
@@ -282,6 +297,10 @@ public:
     BData* openBracketNode = nullptr;
     BData* closeBracketNode = nullptr;
     std::int32_t stepCount = 0;
+    // Set by the phrase passes when the span list holds a span whose flag is 0.
+    bool hasUnflaggedSegment = false;
+    // The separator symbols of the last pass, by their span number minus PassBase minus 1.
+    std::vector<const BData*> passNodes;
 
 private:
     // Rule handlers of ChooseHead: each answers the head, null for none, or the phrase itself when
@@ -334,7 +353,10 @@ private:
     Callback m_callback;
     std::vector<std::unique_ptr<JEKakari>> m_children;
     BData* m_morphCopy = nullptr;
-    BData* m_chart = nullptr;  // the chart of the last search, kept while its phrases refer to it
+    BData* m_passTree = nullptr;  // the cleaned chart of the last search, kept while its phrases refer to it
+    std::vector<BData*> m_passNodeList;  // copies of source nodes made by the phrase passes
+    std::int32_t m_passPhraseCount = 0;
+    std::int32_t m_passCandidateCount = 0;
     std::vector<AnalysisResult> m_results;
     std::uint32_t m_maxResults = 1;
     std::int32_t m_selectedResult = 0;
@@ -373,8 +395,6 @@ PhraseNode* MakeInsertedNounPhrase(const JDEWord& word, const std::vector<std::i
 // the word with the codes; stamped with the built-in origin.
 std::unique_ptr<JDEntry> NewWordEntry(const JDEWord& word, const std::vector<std::int32_t>& codes,
                                       const SemanticFeatureList& features);
-// Runs the phrase attribute passes on a node. Those passes are not built yet: nothing changes.
-void SetPhraseAttributes(JEKakari& analyzer, PhraseNode& node);
 
 // Entry helpers.
 // The English word of the current element of pattern's first translation; null when none.

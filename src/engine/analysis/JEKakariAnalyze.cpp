@@ -55,37 +55,10 @@ PhraseNode* JEKakari::Analyze(const std::string& text, BData* morph, int mode, i
     return tree;
 }
 
-int JEKakari::RunPhrasePasses(BData* chart, const PhraseSpanList& segments)
-{
-    FreeNodeTree(m_chart);
-    m_chart = chart;
-    const SpanRunTable runs = BuildSpanNesting(segments, m_passBase);
-    m_chart = Disambiguate(m_chart, runs.empty() ? nullptr : &runs);
-    // One phrase per position of the cleaned sequence, with one reading per pattern of its entry.
-    for (const BData* position = m_chart; position != nullptr; position = position->next) {
-        PhraseNode* phrase = NewPhrase();
-        phrase->kind = PhraseNode::kChartPhrase;
-        phrase->data.CopyFrom(*position);
-        phrase->data.subResult = position->subResult;
-        phrase->sourceNode = position;
-        phrase->text1 = InputSubstring(position->start, position->end > position->start ? position->end - position->start : 0);
-        if (position->entry != nullptr)
-            for (const JDPattern& pattern : phrase->data.entry->patterns) {
-                PhraseCandidate candidate;
-                candidate.pattern = &pattern;
-                candidate.code = static_cast<std::uint16_t>(pattern.jspec);
-                phrase->candidates.push_back(candidate);
-            }
-        if (phrase->candidates.empty())
-            phrase->candidates.emplace_back();
-    }
-    return 0;
-}
-
 BData* JEKakari::TakeChart()
 {
-    BData* chart = m_chart;
-    m_chart = nullptr;
+    BData* chart = m_passTree;
+    m_passTree = nullptr;
     return chart;
 }
 

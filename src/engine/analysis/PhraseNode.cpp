@@ -1,6 +1,7 @@
 #include "analysis/PhraseNode.h"
 
 #include "analysis/BuiltinEntries.h"
+#include "analysis/PhraseAttributes.h"
 #include "text/SJISText.h"
 
 #include <algorithm>
@@ -519,6 +520,7 @@ void PhraseNode::FillExtraParticleEntries()
         else if (cls == 0x1000 && IsJCMode())
             extraEntries[i] = Copy(GetBuiltinEntry(0xE051));
     }
+    AddAgentSlot(*this);
 }
 
 // ---- candidates --------------------------------------------------------------------------------

@@ -2,7 +2,7 @@
 
 #include "analysis/BData.h"
 #include "dict/JDDictSet.h"
-#include "morph/HanziTable.h"
+#include "table/HanziTable.h"
 #include "morph/MorphBData.h"
 #include "morph/MorphNumerals.h"
 #include "numexpr/ExprChart.h"

@@ -43,7 +43,7 @@ public:
     // that fails.
     bool LoadMorphTables(DictionarySetStage& dictionaries) override;
     bool LoadMorphTables(JDDictSet& set);
-    // Loads the process-wide simplified-to-traditional table (morph/HanziTable.h); always true.
+    // Loads the process-wide simplified-to-traditional table (table/HanziTable.h); always true.
     bool LoadHanziTable(const MtbFile& tables) override;
     void FreeWordCostRules() override;
     void SetUnknownWordMode(int mode) override { unknownWordMode = mode; }

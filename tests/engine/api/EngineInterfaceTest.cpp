@@ -4,7 +4,7 @@
 #include "Sjis.h"
 #include "analysis/BuiltinEntries.h"
 #include "api/JEEngine.h"
-#include "morph/HanziTable.h"
+#include "table/HanziTable.h"
 #include "text/SJISText.h"
 #include "pipeline/JEJob.h"
 #include "standin/StandinStages.h"

@@ -2,8 +2,9 @@
 
 #include "api/CallerSegments.h"
 #include "dict/JDDictSet.h"
-#include "morph/HanziTable.h"
+#include "table/HanziTable.h"
 #include "pipeline/JEJob.h"
+#include "analysis/JEKakari.h"
 #include "analysis/KakariAnalysisStage.h"
 #include "analysis/PhraseNode.h"
 #include "generate/EnglishGenerationStage.h"

@@ -58,6 +58,20 @@ TEST_F(TranslationDriverTest, EveryStageFailureBecomesItsStatusAndLeavesNoJob)
     }
 }
 
+// A sentence of more phrases than the analyzer's pool holds ends in the analysis limit status.
+TEST_F(TranslationDriverTest, MorePhrasesThanThePoolHoldsGiveTheLimitStatus)
+{
+    std::string text;
+    for (int i = 0; i < 2600; ++i)
+        text += "a ";
+    int size = 64;
+    char output[64] = "x";
+    EXPECT_EQ(eg_translate(1, 0, text.c_str(), &size, output, nullptr), EG_ERR_ANALYSIS_LIMIT);
+    EXPECT_EQ(output[0], '\0');
+    std::string small;
+    EXPECT_EQ(TranslateOne("abc def", 16, small), 0) << "the engine goes on";
+}
+
 TEST_F(TranslationDriverTest, EmptySourceFailsInThePipeline)
 {
     std::string output;

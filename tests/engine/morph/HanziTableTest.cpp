@@ -1,4 +1,4 @@
-#include "morph/HanziTable.h"
+#include "table/HanziTable.h"
 
 #include "table/MtbFile.h"
 #include "table/MtbWriter.h"

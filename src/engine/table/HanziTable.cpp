@@ -1,4 +1,4 @@
-#include "morph/HanziTable.h"
+#include "table/HanziTable.h"
 
 #include "text/SJISConvert.h"
 #include "text/SJISText.h"

@@ -1,0 +1,372 @@
+#include "analysis/AnalysisHints.h"
+#include "analysis/AnalysisSettings.h"
+#include "analysis/BuiltinEntries.h"
+#include "analysis/JEKakari.h"
+#include "analysis/PhraseConstruction.h"
+#include "analysis/PhraseItems.h"
+#include "pipeline/PhraseSpan.h"
+#include "text/SJISText.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::int32_t kRunEnd = 0x7FFFFFFF;
+constexpr std::uint32_t kFlagTrimmed = 0x100;
+constexpr std::uint32_t kFlagSegmentEnd = 0x200;
+
+bool IsSymbol(const BData& node)
+{
+    return (node.category & 0xF0) == 0xE0;
+}
+
+bool IsPunctuation(const BData& node)
+{
+    return node.category == 224 && node.kind >= 1 && node.kind <= 6;
+}
+
+bool IsSeparator(const BData& node)
+{
+    return IsSymbol(node) && (node.kind == 16 || node.kind == 17);
+}
+
+void MakePlainNoun(BData& node)
+{
+    node.flags |= BData::kBracketNoun;
+    node.category = 16;
+    node.kind = 0;
+}
+
+bool IsKatakanaAt(const std::string& text, std::size_t at)
+{
+    if (at + 1 >= text.size())
+        return false;
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const auto trail = static_cast<unsigned char>(text[at + 1]);
+    const unsigned code = lead << 8 | trail;
+    return (code >= 0x8340 && code <= 0x8396) || code == 0x815B;
+}
+
+// The start of the character that ends just before at (a two-byte character when its lead byte allows).
+std::size_t CharBefore(const std::string& text, std::size_t at)
+{
+    if (at >= 2 && IsSJISLeadByte(static_cast<unsigned char>(text[at - 2])))
+        return at - 2;
+    return at > 0 ? at - 1 : 0;
+}
+
+// A single full-width or ASCII Latin letter.
+bool IsSingleLetter(const std::string& text)
+{
+    if (text.size() == 1)
+        return std::isalpha(static_cast<unsigned char>(text[0])) != 0;
+    if (text.size() != 2)
+        return false;
+    const unsigned code = static_cast<unsigned char>(text[0]) << 8 | static_cast<unsigned char>(text[1]);
+    return code >= 0x8260 && code <= 0x829A;
+}
+
+std::string Stretch(const std::string& text, std::uint32_t from, std::uint32_t to)
+{
+    if (from >= text.size() || to <= from)
+        return {};
+    return text.substr(from, to - from);
+}
+
+// The comma end: no particle and the comma code.
+bool CommaEnd(const PhraseNode& node)
+{
+    return node.particleCode == 0 && node.tailCodes[2] == 0xC01;
+}
+
+std::uint32_t PhrasePriority(const PhraseNode& node)
+{
+    const bool comma = CommaEnd(node);
+    if (node.IsNoun()) {
+        if (node.caseCode == 0x100)
+            return comma ? 50 : 40;
+        if (node.caseCode == 0)
+            return 10;
+        return comma ? 40 : 10;
+    }
+    if (node.IsPredicate())
+        return comma ? 40 : 30;
+    if (node.IsAdverb())
+        return comma ? 40 : 10;
+    return 30;
+}
+
+// Pointers of the candidates into the node's head entry, taken again after the entry's patterns
+// were given storage of their own.
+void RepointCandidates(PhraseNode& node, const std::vector<std::size_t>& indices)
+{
+    const auto& patterns = std::as_const(node.data.entry->patterns).Items();
+    for (std::size_t i = 0; i < node.candidates.size() && i < indices.size(); ++i)
+        if (indices[i] < patterns.size())
+            node.candidates[i].pattern = &patterns[indices[i]];
+}
+
+// A noun whose first frame translates as a closing bracket loses that word's text.
+void ClearBracketWord(PhraseNode& node)
+{
+    if (!node.IsNoun() || (node.data.flags & 0x80) || node.candidates.empty() || node.data.entry == nullptr)
+        return;
+    const JDPattern* pattern = node.candidates.front().pattern;
+    const auto& patterns = std::as_const(node.data.entry->patterns).Items();
+    if (pattern == nullptr || patterns.empty() || pattern < &patterns.front() || pattern > &patterns.back())
+        return;
+    const JDTrans* trans = pattern->transCount > 0 ? pattern->GetTrans(0) : nullptr;
+    const JDTransElem* elem = trans != nullptr ? trans->GetCurrentElem() : nullptr;
+    if (elem == nullptr || !elem->word || (elem->word->text != "\x81\x76" && elem->word->text != "\x81\x78"))
+        return;
+    std::vector<std::size_t> indices;
+    for (const PhraseCandidate& candidate : node.candidates)
+        indices.push_back(candidate.pattern != nullptr ? static_cast<std::size_t>(candidate.pattern - &patterns.front()) : patterns.size());
+    const auto at = static_cast<std::size_t>(pattern - &patterns.front());
+    JDEntry* entry = node.data.OwnEntry();
+    JDTrans* own = entry->patterns[at].GetTrans(0);
+    if (JDTransElem* word = own != nullptr ? own->GetElem(static_cast<std::size_t>(own->current)) : nullptr; word != nullptr && word->word)
+        word->word->text.clear();
+    entry->patterns.Freeze();
+    RepointCandidates(node, indices);
+}
+
+void MarkTimeComma(PhraseNode& node)
+{
+    if (node.candidates.empty() || !(node.data.flags & 0x4) || !node.IsNoun() || !CommaEnd(node))
+        return;
+    const auto& features = node.candidates.front().features.Numbers();
+    if (features.empty() || !SemanticFeature(features.front()).IsTIM())
+        return;
+    node.particleCode = 0x10D;
+    node.SetCase(0x10D, GetBuiltinCaseEntry(0x10D), false);
+}
+
+}  // namespace
+
+bool JoinsKatakana(const BData& dot, const BData* previous, const std::string& text)
+{
+    if (previous == nullptr)
+        return false;
+    const bool before = IsKatakanaAt(text, CharBefore(text, dot.start)) || IsSingleLetter(Stretch(text, previous->start, previous->end));
+    const BData* following = dot.next;
+    const bool after = IsKatakanaAt(text, dot.end) ||
+                       (following != nullptr &&
+                        IsSingleLetter(Stretch(text, following->start, following->start + following->GetHeadLength())));
+    return before && after;
+}
+
+int JEKakari::RunPhrasePasses(BData* chart, const PhraseSpanList& spans)
+{
+    passNodes.clear();
+    hasUnflaggedSegment = std::any_of(spans.spans.begin(), spans.spans.end(), [](const PhraseSpan& s) { return s.flag == 0; });
+    std::int32_t entered = 0;
+    const SpanRunTable runs = BuildSpanNesting(spans, entered);
+    m_passBase = entered;
+    std::int32_t separators = m_passBase;
+    std::vector<std::int32_t> stack{0};
+    FreeNodeTree(m_passTree);
+    m_passTree = Disambiguate(chart, runs.empty() ? nullptr : &runs);
+
+    const auto& hints = AnalysisHintTable();
+    std::size_t hint = 0;
+    std::size_t run = 0;
+    std::int32_t depth = 0;
+    const BData* previous = nullptr;
+    std::int32_t lastPhrase = -1;
+    for (BData* node = m_passTree; node != nullptr; node = node->next) {
+        PollCallback();
+        while (hint < hints.size() && hints[hint].second != kHintTableEnd && hints[hint].second < static_cast<std::int32_t>(node->start))
+            ++hint;
+        PositionSpan span;
+        span.hint = hint;
+        span.stack = &stack;
+        // Enter and leave the spans that start at or before this node.
+        while (!runs.empty() && run + 1 < runs.size() && runs[run + 1].position <= static_cast<std::int32_t>(node->start) &&
+               runs[run + 1].position != kRunEnd) {
+            const std::int32_t p = runs[run].spanId;
+            const std::int32_t n = runs[run + 1].spanId;
+            if (n > p) {
+                stack.push_back(n);
+            } else if (n < p) {
+                std::size_t top = stack.size() - 1;
+                while (top > 0 && stack[top] > p)
+                    --top;
+                if (stack[top] <= m_passBase) {
+                    while (top > 0 && stack[top - 1] >= n)
+                        --top;
+                    stack[top] = n;
+                }
+                stack.resize(top + 1);
+                if (top == 0)
+                    stack[0] = 0;
+            }
+            ++run;
+        }
+        // The span ends with this node when the next run starts before the next phrase.
+        if (!runs.empty() && run + 1 < runs.size()) {
+            const BData* following = node->next;
+            const BData* skippedBracket = nullptr;
+            if (following != nullptr && IsBracketPhraseNode(*following)) {
+                skippedBracket = following;
+                following = following->next;
+            }
+            if (following != nullptr && IsPunctuation(*following))
+                following = following->next;
+            const std::int32_t nextStart = following != nullptr ? static_cast<std::int32_t>(following->start) : kRunEnd;
+            const SpanRun& current = runs[run];
+            const SpanRun& next = runs[run + 1];
+            if (next.position <= nextStart && next.spanId < current.spanId) {
+                if (node->flags & kFlagTrimmed) {
+                    node->flags |= kFlagSegmentEnd;
+                    if (skippedBracket != nullptr)
+                        node->segmentIndex = skippedBracket->segmentIndex;
+                }
+                std::size_t k = stack.size();
+                while (k > 0 && stack[k - 1] >= current.spanId)
+                    span.setA.Set(static_cast<std::size_t>(stack[--k]));
+                while (k > 0 && stack[k - 1] >= next.spanId && stack[k - 1] <= m_passBase)
+                    span.setA.Set(static_cast<std::size_t>(stack[--k]));
+                span.kind = current.kind;
+                span.reference = current.reference;
+                span.end = next.position;
+                span.number = stack[std::min(k, stack.size() - 1)];
+            }
+        }
+        if (span.number < 0)
+            span.number = stack.back();
+        span.setA.Set(static_cast<std::size_t>(std::max(stack.back(), 0)));
+        for (std::int32_t number : stack)
+            span.setB.Set(static_cast<std::size_t>(std::max(number, 0)));
+
+        if (IsSymbol(*node)) {
+            const bool first = node == m_passTree;
+            const bool last = node->next == nullptr;
+            bool build = false;
+            if (IsOpenBracket(node->category, node->kind)) {
+                if (first) {
+                    openBracketNode = node;
+                } else {
+                    ++depth;
+                    if (m_bracketMode) {
+                        MakePlainNoun(*node);
+                        build = true;
+                    }
+                }
+            } else if (IsCloseBracket(node->category, node->kind)) {
+                if (!m_bracketMode) {
+                    depth = std::max(depth - 1, 0);
+                    if (depth == 0) {
+                        if (openBracketNode != nullptr) {
+                            depth = 1;
+                        } else {
+                            MakePlainNoun(*node);
+                            build = true;
+                        }
+                    }
+                } else if (last) {
+                    closeBracketNode = node;
+                } else {
+                    depth = std::max(depth - 1, 0);
+                    MakePlainNoun(*node);
+                    build = true;
+                }
+            } else if (IsSeparator(*node)) {
+                stack.push_back(++separators);
+                passNodes.resize(static_cast<std::size_t>(separators - m_passBase));
+                passNodes.back() = node;
+            } else if (IsPunctuation(*node) || node->kind == 15) {
+                if (IsPunctuation(*node) && (node->flags & kFlagSegmentEnd) && previous != nullptr && (previous->flags & kFlagTrimmed))
+                    const_cast<BData*>(previous)->flags |= kFlagSegmentEnd;
+                const bool joins = node->kind == 15 && !IsJKMode() && JoinsKatakana(*node, previous, m_inputText);
+                const std::uint16_t end = node->kind == 15 ? 0xC03 : 0xC02;
+                if (const PhraseSlot* slot = Slot(lastPhrase))
+                    for (std::int32_t k = slot->first; k <= slot->last; ++k) {
+                        PhraseNode* alternative = NodeAt(k);
+                        if (alternative == nullptr || alternative->particleCount != 0)
+                            continue;
+                        if (node->kind == 15 && joins && alternative->IsNoun())
+                            continue;
+                        alternative->tailCodes[2] = end;
+                        alternative->particleCount = 1;
+                    }
+            } else {
+                node->category = 16;
+                node->kind = node->symbolForms;
+                build = true;
+            }
+            if (!build) {
+                previous = node;
+                continue;
+            }
+        }
+        if (!m_bracketMode && depth >= 1) {
+            previous = node;
+            continue;
+        }
+        PhraseNode* built = BuildPositionPhrases(*this, *node, span);
+        if (built == nullptr)
+            return -1;
+        lastPhrase = built->index;
+        previous = node;
+    }
+    FinishPhrases();
+    return 0;
+}
+
+void JEKakari::FinishPhrases()
+{
+    m_passPhraseCount = 0;
+    m_passCandidateCount = 0;
+    const bool patent = IsPatentAnalysis();
+    std::int64_t carried = -1;
+    std::int64_t previousStart = -1;
+    std::vector<const PhraseNode*> topics;
+    for (std::int32_t i = 0; i <= m_lastNodeIndex; ++i) {
+        for (PhraseNode* node = m_chainHeads[static_cast<std::size_t>(i)]; node != nullptr; node = node->nextChain) {
+            ++m_passPhraseCount;
+            m_passCandidateCount += static_cast<std::int32_t>(node->CandidateCount());
+            MarkTimeComma(*node);
+            ClearBracketWord(*node);
+            if (node->data.start != previousStart)
+                carried = -1;
+            if (!m_spansGiven && node->featureSetA.LastSetIndex() <= 0) {
+                const std::int32_t group = node->particleCode & 0xF00;
+                if ((group == 0x500 && node->ConjunctiveHas54Group(patent)) || (group == 0x600 && node->ComplementHas54Group(patent))) {
+                    node->SetFeature(35);
+                    if (node->tailCodes[2] == 0xC01)
+                        carried = node->data.end;
+                } else if (patent && node->IsFinitePredicate() && static_cast<std::int64_t>(node->data.end) == carried) {
+                    node->SetFeature(36);
+                }
+            }
+            const std::uint32_t priority = PhrasePriority(*node);
+            node->passWord1 = priority;
+            if (node->passWord2 == 0)
+                node->passWord2 = priority;
+        }
+        if (const PhraseNode* head = m_chainHeads[static_cast<std::size_t>(i)])
+            previousStart = head->data.start;
+    }
+    // A clause slot of ga or wo whose sentence has no topic before the phrase.
+    for (std::int32_t i = 0; i <= m_lastNodeIndex; ++i)
+        for (PhraseNode* node = m_chainHeads[static_cast<std::size_t>(i)]; node != nullptr; node = node->nextChain) {
+            bool topicBefore = false;
+            for (std::int32_t j = 0; j <= m_lastNodeIndex && !topicBefore; ++j)
+                for (const PhraseNode* other = m_chainHeads[static_cast<std::size_t>(j)]; other != nullptr; other = other->nextChain)
+                    if (other->data.start < node->data.start &&
+                        ((!other->candidates.empty() && (other->candidates.front().code == 513 || other->candidates.front().code == 515)) ||
+                         other->ComplementHas(47) || other->complementCode == 0x60C)) {
+                        topicBefore = true;
+                        break;
+                    }
+            if (topicBefore)
+                continue;
+            for (PhraseCandidate& candidate : node->candidates)
+                for (const PhraseMember& member : candidate.members)
+                    if ((member.slotType == 126 || member.slotType == 127 || member.slotType == 33) && member.boundMark == 1 &&
+                        (member.GetCaseCode(0) == 257 || member.GetCaseCode(0) == 258))
+                        candidate.flags.set(7);
+        }
+    ApplyNameLists(*this);
+}
