@@ -15,6 +15,7 @@
 #include "notifex/CmsgApi.h"
 #include "notifex/CtraceApi.h"
 #include "project/CdataWxDisplay.h"
+#include "modules/opt/CoptDataMgr.h"
 #include "modules/opt/CoptDictRenameDlg.h"
 #include "modules/opt/CoptOptionLauncher.h"
 #include "modules/opt/CoptOptionPropertySheet.h"
@@ -130,6 +131,17 @@ void CtaMiroApp::installOptionHooks()
         if (CtaMiroMainFrame* main = GetMainFrame()) {
             main->UpdateStyleCombo(style, direction);
             main->ChangeTranStyle(style, false);
+        }
+    };
+    CoptDataMgrHooks::Get().restartBackups = [this] {
+        if (!m_docManager || !m_param)
+            return;
+        const int interval = m_param->GetFileSetting().BackupInterval;
+        for (auto* node : m_docManager->GetDocuments()) {
+            // Only documents whose backup was set up when they were saved keep one.
+            auto* doc = dynamic_cast<CtaMiroDoc*>(static_cast<wxDocument*>(node));
+            if (doc && doc->GetCore() && !doc->GetCore()->GetBackupFile().empty())
+                doc->SetBackupTimer(interval < 1 ? 0 : interval * 60000);
         }
     };
     hooks.afterEnvironmentSaved = [this] {

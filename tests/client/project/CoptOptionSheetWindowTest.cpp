@@ -74,7 +74,7 @@ TEST_F(CoptOptionSheetWindow, EnvironmentSettingsWithoutADocumentShowTheWebSyste
                                    EXPECT_EQ(sheet.OnOptRequest(EoptRequest::OPTREQ_RESET_ENV, 0), 0);
                                }));
     EXPECT_EQ(seen.caption, "環境設定");
-    EXPECT_EQ(seen.tabs, (std::vector<std::string>{"Web検索", "システム", "設定ファイル"}));
+    EXPECT_EQ(seen.tabs, (std::vector<std::string>{"Web検索", "システム共通", "一括設定"}));
     EXPECT_FALSE(seen.hasStyleEdit);
     EXPECT_TRUE(seen.hasReset) << "the environment sheet always has Reset";
     EXPECT_EQ(m_app->GetAppParam()->GetFileSetting().BackupInterval, 10) << "reset-all then OK stored the defaults";
@@ -88,7 +88,7 @@ TEST_F(CoptOptionSheetWindow, TranslationSettingsOfAnEJWindowShowItsFixedStyle)
     ASSERT_TRUE(WhileSheetOpen([&] { m_frame->RunCommand(36170); },
                                "option-sheet-translation-ej.png", seen, wxID_CANCEL));
     EXPECT_EQ(seen.caption, "翻訳設定(EJ)");
-    EXPECT_EQ(seen.tabs, (std::vector<std::string>{"翻訳モード", "訳語", "辞書", "英文チェック"}));
+    EXPECT_EQ(seen.tabs, (std::vector<std::string>{"翻訳", "訳の指定", "辞書", "英文チェック"}));
     EXPECT_TRUE(seen.hasStyleEdit);
     EXPECT_FALSE(seen.styleEditable) << "a style that is not the user's own keeps its name";
     EXPECT_TRUE(seen.hasReset);
