@@ -113,4 +113,51 @@ TEST_F(CoptOptionSheetWindow, AUserStylesSheetHasAnEditableNameAndNoReset)
     EXPECT_TRUE(app.GetStyleList().FindStyle("改名したスタイル", 0, kStyleKindUser));
 }
 
+// Visits every page of the sheet (each shown once, with its screenshot) and comes back to the first.
+void visitEveryPage(CoptOptionPropertySheet& sheet, const std::string& prefix, std::vector<std::string>& shown)
+{
+    wxBookCtrlBase* book = sheet.GetBookCtrl();
+    for (size_t i = 0; i < book->GetPageCount(); ++i) {
+        book->SetSelection(i);
+        for (int n = 0; n < 10; ++n)
+            wxTheApp->Yield(true);
+        if (static_cast<size_t>(book->GetSelection()) != i)
+            continue;
+        shown.push_back(book->GetPageText(i).ToStdString(wxConvUTF8));
+        shootFrame(&sheet, prefix + "-" + std::to_string(i) + ".png");
+    }
+    book->SetSelection(0);
+}
+
+TEST_F(CoptOptionSheetWindow, EveryPageOfTheThreeSheetsShows)
+{
+    struct Sheet {
+        unsigned window;  // 0: none
+        unsigned command;
+        std::string prefix;
+        std::vector<std::string> tabs;
+    };
+    const Sheet sheets[] = {
+        {0, 36039, "option-page-environment-alone", {"Web検索", "システム共通", "一括設定"}},
+        {36101, 36170, "option-page-ej", {"翻訳", "訳の指定", "辞書", "英文チェック"}},
+        {0, 36039, "option-page-environment",
+         {"フォント", "配色", "書式", "ブックマーク", "Web検索", "システム共通", "一括設定"}},
+        {36102, 36170, "option-page-je", {"翻訳", "訳の指定", "辞書", "英文チェック"}},
+    };
+    for (const Sheet& sheet : sheets) {
+        if (sheet.window) {
+            m_frame->RunCommand(sheet.window);
+            Pump();
+        }
+        Seen seen;
+        std::vector<std::string> shown;
+        ASSERT_TRUE(WhileSheetOpen([&] { m_frame->RunCommand(sheet.command); }, sheet.prefix + ".png", seen,
+                                   wxID_CANCEL, [&](CoptOptionPropertySheet& open) {
+                                       visitEveryPage(open, sheet.prefix, shown);
+                                   }))
+            << sheet.prefix;
+        EXPECT_EQ(shown, sheet.tabs) << sheet.prefix << ": every page could be shown and left";
+    }
+}
+
 }  // namespace
