@@ -3,6 +3,9 @@
 #include "modules/data/CdataAppParam.h"
 #include "modules/docparam/CdataDocParam.h"
 #include "modules/opt/CoptOptionPropertySheet.h"
+#include "modules/opt/CoptWebData.h"
+#include "modules/opt/CoptWebSearchEngineDlg.h"
+#include "modules/opt/CoptWebSearchEngineWindow.h"
 
 #include <wx/bookctrl.h>
 #include <wx/button.h>
@@ -158,6 +161,24 @@ TEST_F(CoptOptionSheetWindow, EveryPageOfTheThreeSheetsShows)
             << sheet.prefix;
         EXPECT_EQ(shown, sheet.tabs) << sheet.prefix << ": every page could be shown and left";
     }
+}
+
+TEST_F(CoptOptionSheetWindow, TheSearchEngineDialogProposesANewEngine)
+{
+    CoptWebData data;
+    data.m_nMaxEngine = CoptWebData::kMaxEngines;
+    data.InsertEngine(0, "新規1", "http://a", "http://a?q=", 0);
+    CoptWebSearchEngineDlg logic(data, true);
+    CoptWebSearchEngineWindow window(m_frame, logic);
+    window.Show();
+    for (int i = 0; i < 10; ++i)
+        wxTheApp->Yield(true);
+    shootFrame(&window, "option-search-engine.png");
+    EXPECT_EQ(window.GetTitle().ToStdString(wxConvUTF8), "検索エンジン追加");
+    auto* title = dynamic_cast<wxTextCtrl*>(window.FindWindow(CoptWebSearchEngineWindow::IDC_TITLE));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->GetValue().ToStdString(wxConvUTF8), "新規2");
+    window.Hide();
 }
 
 }  // namespace

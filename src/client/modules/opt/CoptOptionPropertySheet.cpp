@@ -14,6 +14,7 @@
 #include "modules/opt/CoptOptionLauncher.h"
 #include "modules/opt/CoptPageHooks.h"
 #include "modules/opt/CoptPageWindows.h"
+#include "modules/opt/CoptWebSearchEngineWindow.h"
 #include "modules/opt/CoptStandInPage.h"
 
 namespace {
@@ -92,6 +93,7 @@ void CoptOptionPropertySheet::Install()
 {
     CoptPageHooks::Get().askFile = askFile;
     CoptPageHooks::Get().askColour = askColour;
+    CoptPageHooks::Get().runEngineDialog = CoptWebSearchEngineWindow::Run;
     CoptLaunchHooks::Get().createSheet = [](const std::string& caption, int direction) {
         wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
         wxWindow* parent = top ? wxGetTopLevelParent(top) : nullptr;

@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+class CoptWebSearchEngineDlg;
+
 // A file the user is asked to choose.
 struct CoptFileAsk {
     bool m_bSave = false;  // a save dialog (asks before overwriting), else an open dialog (the file must exist)
@@ -20,6 +22,8 @@ struct CoptPageHooks {
     std::function<bool(const CoptFileAsk& ask, std::string& path)> askFile;
     // True with the chosen colour (0x00BBGGRR) on OK.
     std::function<bool(unsigned& colour)> askColour;
+    // Runs the search-engine dialog over its logic; true on OK.
+    std::function<bool(CoptWebSearchEngineDlg& dialog)> runEngineDialog;
     // Whether shared files are in use. Missing: whether a shared-file manager runs with sharing.
     std::function<bool()> sharingActive;
 

@@ -1,6 +1,7 @@
 #include "modules/opt/CoptPageWindows.h"
 
 #include <wx/button.h>
+#include <wx/listbox.h>
 #include <wx/sizer.h>
 #include <wx/spinbutt.h>
 #include <wx/statbox.h>
@@ -13,6 +14,7 @@
 #include "modules/opt/CoptOtherPage.h"
 #include "modules/opt/CoptSpellPage.h"
 #include "modules/opt/CoptSystemPage.h"
+#include "modules/opt/CoptWebPage.h"
 #include "modules/opt/CoptWxPage.h"
 
 namespace {
@@ -36,12 +38,9 @@ void searchGroups(CoptWxPage& w, wxSizer* column)
 
 void buildMode(CoptWxPage& w)
 {
-    auto* columns = new wxBoxSizer(wxHORIZONTAL);
-    w.GetMainSizer()->Add(columns, 1, wxEXPAND);
-    auto* left = new wxBoxSizer(wxVERTICAL);
-    auto* right = new wxBoxSizer(wxVERTICAL);
-    columns->Add(left, 1, wxEXPAND);
-    columns->Add(right, 1, wxEXPAND);
+    wxBoxSizer* columns = w.Row(w.GetMainSizer());
+    wxBoxSizer* left = w.Column(columns);
+    wxBoxSizer* right = w.Column(columns);
     wxSizer* method = w.Group(left, "訳出方法");
     w.Check(method, CoptModePage::IDC_UPPER, "大文字を小文字にして訳す(&U)");
     w.Check(method, CoptModePage::IDC_SPLIT_LONG, "長い文章を節・句ごとに区切って訳す(&L)");
@@ -64,12 +63,9 @@ void labelled(CoptWxPage& w, wxSizer* group, const char* label, int id)
 void buildModeJE(CoptWxPage& w)
 {
     using P = CoptModeJEPage;
-    auto* columns = new wxBoxSizer(wxHORIZONTAL);
-    w.GetMainSizer()->Add(columns, 1, wxEXPAND);
-    auto* left = new wxBoxSizer(wxVERTICAL);
-    auto* right = new wxBoxSizer(wxVERTICAL);
-    columns->Add(left, 3, wxEXPAND);
-    columns->Add(right, 2, wxEXPAND);
+    wxBoxSizer* columns = w.Row(w.GetMainSizer());
+    wxBoxSizer* left = w.Column(columns, 3);
+    wxBoxSizer* right = w.Column(columns, 2);
     wxSizer* subject = w.Group(left, "主語がないとき");
     wxBoxSizer* supply = w.Row(subject);
     w.Radio(supply, P::IDC_SUBJECT_SUPPLY, "主語を補う（入力可）(&M)", true);
@@ -173,6 +169,48 @@ void buildSystem(CoptWxPage& w)
     w.Button(tagRow, P::IDC_TAG_FILTER_BROWSE, "...")->SetMinSize(wxSize(40, -1));
 }
 
+void buildWeb(CoptWxPage& w)
+{
+    using P = CoptWebPage;
+    wxSizer* engines = w.Group(w.GetMainSizer(), "検索エンジン");
+    wxBoxSizer* columns = w.Row(engines);
+    wxBoxSizer* left = w.Column(columns, 0);
+    wxFlexGridSizer* right = w.Grid(columns, 2);
+    w.Label(left, "検索エンジン一覧(&L):");
+    auto* list = new wxListBox(w.parentOf(left), P::IDC_ENGINES, wxDefaultPosition, wxSize(180, 130));
+    left->Add(list, 1, wxEXPAND | wxALL, 3);
+    w.Register(P::IDC_ENGINES, list);
+    wxBoxSizer* moves = w.Row(left);
+    w.Button(moves, P::IDC_UP, "上へ(&U)");
+    w.Button(moves, P::IDC_DOWN, "下へ(&D)");
+    for (auto [label, id] : {std::pair{"タイトル(&T):", P::IDC_TITLE}, std::pair{"サイト(&S):", P::IDC_SITE},
+                             std::pair{"キーワード指定(&K):", P::IDC_KEYWORD},
+                             std::pair{"キーワードエンコード(&N):", P::IDC_ENCODE}}) {
+        w.Label(right, label);
+        w.Edit(right, id, 230, wxTE_READONLY);
+    }
+    right->AddSpacer(0);
+    wxBoxSizer* edits = w.Row(right);
+    w.Button(edits, P::IDC_ADD, "追加(&A)...");
+    w.Button(edits, P::IDC_CHANGE, "変更(&C)...");
+    w.Button(edits, P::IDC_DELETE, "削除(&R)");
+
+    wxSizer* display = w.Group(w.GetMainSizer(), "表示");
+    wxBoxSizer* size = w.Row(display);
+    w.Label(size, "新しく開くときのデフォルト文字サイズ(&Z):");
+    w.List(size, P::IDC_CHAR_SIZE, 100);
+    w.Check(display, P::IDC_ONE_WINDOW, "1つのウィンドウのみ表示する(&F)");
+    w.Check(display, P::IDC_HISTORY_PAGE, "Web表示ページの履歴を記録する(&P)");
+    w.Check(display, P::IDC_HISTORY_KEYWORD, "検索キーワードの履歴を記録する(&W)");
+
+    wxSizer* styles = w.Group(w.GetMainSizer(), "翻訳/辞書(適用するスタイル)");
+    wxBoxSizer* styleRow = w.Row(styles);
+    w.Label(styleRow, "EJ[英→日](&E):");
+    w.List(styleRow, P::IDC_STYLE_EJ, 180);
+    w.Label(styleRow, "JE[日→英](&J):");
+    w.List(styleRow, P::IDC_STYLE_JE, 180);
+}
+
 }  // namespace
 
 wxWindow* CoptPageWindows::Create(wxWindow* book, IoptPage& page)
@@ -185,6 +223,7 @@ wxWindow* CoptPageWindows::Create(wxWindow* book, IoptPage& page)
     case EoptPage::Editor: build = buildEditor; break;
     case EoptPage::Other: build = buildOther; break;
     case EoptPage::System: build = buildSystem; break;
+    case EoptPage::Web: build = buildWeb; break;
     default: return nullptr;
     }
     auto* window = new CoptWxPage(book, page);

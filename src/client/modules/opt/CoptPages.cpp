@@ -7,6 +7,7 @@
 #include "modules/opt/CoptSpellPage.h"
 #include "modules/opt/CoptStandInPage.h"
 #include "modules/opt/CoptSystemPage.h"
+#include "modules/opt/CoptWebPage.h"
 
 std::unique_ptr<IoptPage> CoptPages::Create(EoptPage kind)
 {
@@ -17,6 +18,7 @@ std::unique_ptr<IoptPage> CoptPages::Create(EoptPage kind)
     case EoptPage::Spell: return std::make_unique<CoptSpellPage>();
     case EoptPage::Other: return std::make_unique<CoptOtherPage>();
     case EoptPage::System: return std::make_unique<CoptSystemPage>();
+    case EoptPage::Web: return std::make_unique<CoptWebPage>();
     default: return CoptStandInPage::Create(kind);
     }
 }

@@ -4,6 +4,7 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
+#include <wx/listbox.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/spinbutt.h>
@@ -146,6 +147,7 @@ CoptWxPage::CoptWxPage(wxWindow* parent, IoptPage& page) : wxPanel(parent), m_pa
     Bind(wxEVT_BUTTON, &CoptWxPage::onCommand, this);
     Bind(wxEVT_CHOICE, &CoptWxPage::onCommand, this);
     Bind(wxEVT_COMBOBOX, &CoptWxPage::onCommand, this);
+    Bind(wxEVT_LISTBOX, &CoptWxPage::onCommand, this);
 }
 
 CoptWxPage::~CoptWxPage() = default;
@@ -247,6 +249,23 @@ wxWindow* CoptWxPage::parentOf(wxSizer* sizer) const
 {
     auto it = m_parents.find(sizer);
     return it == m_parents.end() ? const_cast<CoptWxPage*>(this) : it->second;
+}
+
+wxBoxSizer* CoptWxPage::Column(wxSizer* sizer, int proportion)
+{
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(column, proportion, wxEXPAND);
+    m_parents[column] = parentOf(sizer);
+    return column;
+}
+
+wxFlexGridSizer* CoptWxPage::Grid(wxSizer* sizer, int columns)
+{
+    auto* grid = new wxFlexGridSizer(columns, 3, 3);
+    grid->AddGrowableCol(1);
+    sizer->Add(grid, 1, wxEXPAND | wxLEFT, 6);
+    m_parents[grid] = parentOf(sizer);
+    return grid;
 }
 
 void CoptWxPage::onCommand(wxCommandEvent& event)

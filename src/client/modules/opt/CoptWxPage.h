@@ -13,6 +13,7 @@ class wxButton;
 class wxCheckBox;
 class wxChoice;
 class wxComboBox;
+class wxFlexGridSizer;
 class wxRadioButton;
 class wxSizer;
 class wxStaticBoxSizer;
@@ -39,8 +40,11 @@ public:
     wxComboBox* Combo(wxSizer* sizer, int id, int width = -1);
     wxTextCtrl* Edit(wxSizer* sizer, int id, int width = -1, long style = 0);
     wxButton* Button(wxSizer* sizer, int id, const char* label);
-    // A label and a control side by side in a row.
+    // Controls side by side in a row; controls one under another in a column (proportion: its
+    // share of a row); a grid of columns whose second column grows.
     wxBoxSizer* Row(wxSizer* sizer);
+    wxBoxSizer* Column(wxSizer* sizer, int proportion = 1);
+    wxFlexGridSizer* Grid(wxSizer* sizer, int columns);
     // The window a control added to the sizer belongs to (a group's frame, or the page).
     wxWindow* parentOf(wxSizer* sizer) const;
     // Registers a control made by the caller.

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
 #include "OptFakeItems.h"
 #include "modules/opt/CoptEditorPage.h"
 #include "modules/opt/CoptModeJEPage.h"
@@ -8,6 +14,9 @@
 #include "modules/opt/CoptPageHooks.h"
 #include "modules/opt/CoptSpellPage.h"
 #include "modules/opt/CoptSystemPage.h"
+#include "modules/opt/CoptWebPage.h"
+#include "modules/opt/CoptWebSearchEngineDlg.h"
+#include "modules/app/CappServices.h"
 #include "notifex/CmsgRecordingDisplay.h"
 
 namespace {
@@ -282,6 +291,174 @@ TEST_F(CoptPagesTest, SettingsFilePageSendsTheChosenPathToTheSheet)
     ASSERT_EQ(messages->Shown().size(), 4u);
     EXPECT_EQ(messages->Shown()[0].caption, "環境設定情報のインポート");
     EXPECT_EQ(messages->Shown()[2].caption, "環境設定情報のリセット");
+}
+
+}  // namespace
+
+namespace {
+
+class CoptWebPageTest : public CoptPagesTest {
+protected:
+    void SetUp() override
+    {
+        CoptPagesTest::SetUp();
+        CoptWebData& web = m_model.m_web.current;
+        web.m_nMaxEngine = CoptWebData::kMaxEngines;
+        web.m_nEngineIndex = 0;
+        web.m_nCharSize = 2;
+        web.m_styleNamesEJ = {"標準", "技術"};
+        web.m_strStyleEJ = "技術";
+        web.m_styleNamesJE = {"標準"};
+        web.m_strStyleJE = "消えた";
+    }
+    void engines(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            m_model.m_web.current.InsertEngine(i, "検索" + std::to_string(i + 1), "https://s" + std::to_string(i),
+                                               "https://s" + std::to_string(i) + "?q=", static_cast<uint8_t>(i % 4));
+    }
+    // The dialog answers OK after the action.
+    void answerDialog(std::function<void(CoptWebSearchEngineDlg&)> action)
+    {
+        CoptPageHooks::Get().runEngineDialog = [action](CoptWebSearchEngineDlg& dialog) {
+            dialog.OnInitDialog();
+            action(dialog);
+            return dialog.OnOK() == CoptWebSearchEngineDlg::kNone;
+        };
+    }
+    std::vector<std::string> titles() { return m_items[CoptWebPage::IDC_ENGINES].strings; }
+};
+
+TEST_F(CoptWebPageTest, ShowsTheEnginesStylesAndSizes)
+{
+    engines(3);
+    m_model.m_web.current.m_nEngineIndex = 1;
+    CoptWebPage page;
+    open(page);
+    EXPECT_EQ(titles(), (std::vector<std::string>{"検索1", "検索2", "検索3"}));
+    EXPECT_EQ(m_items[CoptWebPage::IDC_ENGINES].selection, 1);
+    EXPECT_EQ(m_items[CoptWebPage::IDC_ENCODE].text, "SJIS");
+    EXPECT_EQ(m_items[CoptWebPage::IDC_STYLE_EJ].selection, 1);
+    EXPECT_EQ(m_items[CoptWebPage::IDC_STYLE_JE].selection, 0) << "a style no longer listed shows the first";
+    EXPECT_EQ(m_items[CoptWebPage::IDC_CHAR_SIZE].selection, 2);
+    EXPECT_TRUE(m_items[CoptWebPage::IDC_UP].enabled);
+    EXPECT_TRUE(m_items[CoptWebPage::IDC_DOWN].enabled);
+    for (auto [selection, stored] : {std::pair{0, 4}, std::pair{4, 0}}) {
+        m_items[CoptWebPage::IDC_CHAR_SIZE].selection = selection;
+        page.OnCommand(CoptWebPage::IDC_CHAR_SIZE);
+        page.OnOK();
+        EXPECT_EQ(m_model.m_web.current.m_nCharSize, stored) << CoptWebPage::kCharSizes[selection];
+    }
+}
+
+TEST_F(CoptWebPageTest, WithoutACurrentEngineOnlyTheStylesShow)
+{
+    engines(2);
+    m_model.m_web.current.m_nEngineIndex = -1;
+    CoptWebPage page;
+    open(page);
+    EXPECT_TRUE(titles().empty());
+    EXPECT_EQ(m_items[CoptWebPage::IDC_STYLE_EJ].strings.size(), 2u);
+}
+
+TEST_F(CoptWebPageTest, TheMaximumIsToldOnceAndDeletingEnablesAddAgain)
+{
+    engines(29);
+    CoptWebPage page;
+    open(page);
+    EXPECT_TRUE(m_items[CoptWebPage::IDC_ADD].enabled);
+    answerDialog([](CoptWebSearchEngineDlg&) {});
+    CmsgScopedRecorder messages;
+    page.OnCommand(CoptWebPage::IDC_ADD);
+    EXPECT_EQ(titles().size(), 30u);
+    EXPECT_EQ(titles()[0], "新規1") << "inserted before the selected engine";
+    ASSERT_EQ(messages->Shown().size(), 1u);
+    EXPECT_EQ(messages->Shown()[0].caption, "Web検索情報の追加");
+    EXPECT_FALSE(m_items[CoptWebPage::IDC_ADD].enabled);
+    page.OnCommand(CoptWebPage::IDC_DELETE);
+    EXPECT_TRUE(m_items[CoptWebPage::IDC_ADD].enabled);
+    EXPECT_EQ(titles().size(), 29u);
+}
+
+TEST_F(CoptWebPageTest, ProposedTitlesRenamesAndMoves)
+{
+    engines(2);
+    m_model.m_web.current.InsertEngine(0, "新規1", "http://a", "http://a?q=", 0);
+    m_model.m_web.current.InsertEngine(0, "新規3", "http://b", "http://b?q=", 0);
+    CoptWebPage page;
+    open(page);
+    std::string proposed;
+    answerDialog([&](CoptWebSearchEngineDlg& dialog) { proposed = dialog.m_strTitle; });
+    page.OnCommand(CoptWebPage::IDC_ADD);
+    EXPECT_EQ(proposed, "新規2");
+
+    CmsgScopedRecorder messages;
+    m_items[CoptWebPage::IDC_ENGINES].selection = 3;
+    page.OnCommand(CoptWebPage::IDC_ENGINES);
+    const std::vector<std::string> before = titles();
+    answerDialog([](CoptWebSearchEngineDlg& dialog) { dialog.m_strTitle = "新規3"; });
+    page.OnCommand(CoptWebPage::IDC_CHANGE);
+    EXPECT_EQ(titles(), before) << "another engine's title is refused";
+    ASSERT_EQ(messages->Shown().size(), 1u);
+    EXPECT_EQ(messages->Shown()[0].text, "同じタイトルがあるので、変更してください。");
+    answerDialog([](CoptWebSearchEngineDlg& dialog) { dialog.m_strURL1 = "https://changed"; });
+    page.OnCommand(CoptWebPage::IDC_CHANGE);
+    EXPECT_EQ(titles(), before) << "its own title is kept, in its place";
+    page.OnCommand(CoptWebPage::IDC_UP);
+    EXPECT_EQ(m_items[CoptWebPage::IDC_ENGINES].selection, 2);
+    page.OnOK();
+    const CoptWebData& stored = m_model.m_web.current;
+    EXPECT_EQ(stored.m_engineURL1[2], "https://changed");
+    EXPECT_EQ(stored.m_engineNames[3], "新規1");
+    EXPECT_EQ(stored.m_engineEncode[4], 1) << "the neighbour keeps its encoding";
+    EXPECT_EQ(stored.m_nEngineIndex, 2);
+}
+
+TEST_F(CoptWebPageTest, OnlyWebAddressesAreOpenedToTest)
+{
+    const std::string log = ::testing::TempDir() + "opened.txt";
+    const std::string opener = ::testing::TempDir() + "opener.sh";
+    {
+        std::ofstream script(opener);
+        script << "#!/bin/sh\nprintf '%s\\n' \"$#:$1\" >> '" << log << "'\n";
+    }
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    std::filesystem::remove(log);
+    CappServices::SetOpenerProgram(opener);
+    CoptWebData data;
+    struct Case {
+        std::string url;
+        bool opened;
+    };
+    const Case cases[] = {{"http://example.org/", true}, {"https://example.org/a b", true},
+                          {"　 https://example.org/ ", true}, {"file:///etc/passwd", false},
+                          {"javascript:alert(1)", false}, {"", false}, {"-https://x", false}};
+    CmsgScopedRecorder messages;
+    int expected = 0;
+    for (const Case& c : cases) {
+        CoptWebSearchEngineDlg dialog(data, true);
+        dialog.m_strURL1 = c.url;
+        EXPECT_EQ(dialog.TestSiteURL(), c.opened) << c.url;
+        expected += c.opened;
+    }
+    CoptWebSearchEngineDlg keyword(data, true);
+    keyword.m_strURL2 = "https://example.org/?q=";
+    keyword.m_nEncode = 1;
+    EXPECT_TRUE(keyword.TestKeywordURL());
+    CappServices::SetOpenerProgram("xdg-open");
+    std::vector<std::string> lines;
+    for (int wait = 0; wait < 100 && static_cast<int>(lines.size()) < expected + 1; ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        lines.clear();
+        std::ifstream in(log);
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+    }
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, (std::vector<std::string>{"1:http://example.org/", "1:https://example.org/",
+                                               "1:https://example.org/?q=%83%65%83%58%83%67",
+                                               "1:https://example.org/a b"}));
+    EXPECT_EQ(messages->Shown().size(), 4u) << "each refused address is told";
 }
 
 }  // namespace
