@@ -13,6 +13,7 @@
 #include "modules/docparam/CdataDocParam.h"
 #include "modules/opt/CoptOptionLauncher.h"
 #include "modules/opt/CoptPageHooks.h"
+#include "modules/opt/CoptCategoryEditWindow.h"
 #include "modules/opt/CoptPageWindows.h"
 #include "modules/opt/CoptWebSearchEngineWindow.h"
 #include "modules/opt/CoptStandInPage.h"
@@ -94,6 +95,7 @@ void CoptOptionPropertySheet::Install()
     CoptPageHooks::Get().askFile = askFile;
     CoptPageHooks::Get().askColour = askColour;
     CoptPageHooks::Get().runEngineDialog = CoptWebSearchEngineWindow::Run;
+    CoptPageHooks::Get().editCategory = CoptCategoryEditWindow::Run;
     CoptLaunchHooks::Get().createSheet = [](const std::string& caption, int direction) {
         wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
         wxWindow* parent = top ? wxGetTopLevelParent(top) : nullptr;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 class CoptWebSearchEngineDlg;
 
@@ -24,6 +26,9 @@ struct CoptPageHooks {
     std::function<bool(unsigned& colour)> askColour;
     // Runs the search-engine dialog over its logic; true on OK.
     std::function<bool(CoptWebSearchEngineDlg& dialog)> runEngineDialog;
+    // Edits a bookmark category (add: a new one); its name may not be one of names. True on OK.
+    std::function<bool(std::string& name, uint32_t& colour, const std::vector<std::string>& names, bool add)>
+        editCategory;
     // Whether shared files are in use. Missing: whether a shared-file manager runs with sharing.
     std::function<bool()> sharingActive;
 

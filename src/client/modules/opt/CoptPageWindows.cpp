@@ -2,12 +2,14 @@
 
 #include <wx/button.h>
 #include <wx/listbox.h>
+#include <wx/listctrl.h>
 #include <wx/sizer.h>
 #include <wx/spinbutt.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "modules/opt/CoptBookmarkPage.h"
 #include "modules/opt/CoptEditorPage.h"
 #include "modules/opt/CoptModeJEPage.h"
 #include "modules/opt/CoptModePage.h"
@@ -211,6 +213,30 @@ void buildWeb(CoptWxPage& w)
     w.List(styleRow, P::IDC_STYLE_JE, 180);
 }
 
+void buildBookmark(CoptWxPage& w)
+{
+    using P = CoptBookmarkPage;
+    wxSizer* group = w.Group(w.GetMainSizer(), "ブックマークの分類");
+    w.Label(group, "ブックマークの分類の初期状態を設定します。");
+    w.Label(group, "（※ 次に開く新規文書から適用されます。）");
+    wxBoxSizer* row = w.Row(group);
+    auto* list = new wxListCtrl(w.parentOf(row), P::IDC_LIST, wxDefaultPosition, wxSize(360, 240),
+                                wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES);
+    list->AppendColumn(wxString::FromUTF8("名称"), wxLIST_FORMAT_LEFT, 288);
+    list->AppendColumn(wxString::FromUTF8("カラー"), wxLIST_FORMAT_LEFT, 72);
+    row->Add(list, 1, wxEXPAND | wxALL, 3);
+    w.Register(P::IDC_LIST, list);
+    wxBoxSizer* buttons = w.Column(row, 0);
+    w.Button(buttons, P::IDC_CHANGE, "変更(&M)");
+    w.Button(buttons, P::IDC_ADD, "追加(&A)");
+    w.Button(buttons, P::IDC_DELETE, "削除(&D)");
+    // A double click changes the category, as the Change button does.
+    list->Bind(wxEVT_LIST_ITEM_ACTIVATED, [&w](wxListEvent&) {
+        wxCommandEvent change(wxEVT_BUTTON, P::IDC_CHANGE);
+        w.GetEventHandler()->ProcessEvent(change);
+    });
+}
+
 }  // namespace
 
 wxWindow* CoptPageWindows::Create(wxWindow* book, IoptPage& page)
@@ -224,6 +250,7 @@ wxWindow* CoptPageWindows::Create(wxWindow* book, IoptPage& page)
     case EoptPage::Other: build = buildOther; break;
     case EoptPage::System: build = buildSystem; break;
     case EoptPage::Web: build = buildWeb; break;
+    case EoptPage::Bookmark: build = buildBookmark; break;
     default: return nullptr;
     }
     auto* window = new CoptWxPage(book, page);

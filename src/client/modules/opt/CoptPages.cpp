@@ -1,5 +1,6 @@
 #include "modules/opt/CoptPages.h"
 
+#include "modules/opt/CoptBookmarkPage.h"
 #include "modules/opt/CoptEditorPage.h"
 #include "modules/opt/CoptModeJEPage.h"
 #include "modules/opt/CoptModePage.h"
@@ -19,6 +20,7 @@ std::unique_ptr<IoptPage> CoptPages::Create(EoptPage kind)
     case EoptPage::Other: return std::make_unique<CoptOtherPage>();
     case EoptPage::System: return std::make_unique<CoptSystemPage>();
     case EoptPage::Web: return std::make_unique<CoptWebPage>();
+    case EoptPage::Bookmark: return std::make_unique<CoptBookmarkPage>();
     default: return CoptStandInPage::Create(kind);
     }
 }

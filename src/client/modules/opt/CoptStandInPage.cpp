@@ -37,7 +37,6 @@ std::unique_ptr<IoptPage> CoptStandInPage::Create(EoptPage kind)
     case EoptPage::Dict: return std::make_unique<CoptDictStandIn>();
     case EoptPage::FontEx: return page(kind, &CoptDataMgr::m_fontEx);
     case EoptPage::Color: return page(kind, &CoptDataMgr::m_color);
-    case EoptPage::Bookmark: return page(kind, &CoptDataMgr::m_bookmark);
     default: return nullptr;
     }
 }

@@ -5,6 +5,7 @@
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/listbox.h>
+#include <wx/listctrl.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/spinbutt.h>
@@ -85,11 +86,19 @@ public:
     }
     int GetSelection() const override
     {
+        if (auto* list = dynamic_cast<wxListCtrl*>(m_window))
+            return static_cast<int>(list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED));
         auto* items = dynamic_cast<wxItemContainer*>(m_window);
         return items ? items->GetSelection() : -1;
     }
     void SetSelection(int index) override
     {
+        if (auto* list = dynamic_cast<wxListCtrl*>(m_window)) {
+            if (index >= 0 && index < list->GetItemCount())
+                list->SetItemState(index, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                                   wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+            return;
+        }
         auto* items = dynamic_cast<wxItemContainer*>(m_window);
         if (items && index >= -1 && index < static_cast<int>(items->GetCount()))
             items->SetSelection(index);
@@ -97,6 +106,16 @@ public:
     std::vector<std::string> GetStrings() const override
     {
         std::vector<std::string> strings;
+        // A report list's row is its columns' texts joined by tabs.
+        if (auto* list = dynamic_cast<wxListCtrl*>(m_window)) {
+            for (long row = 0; row < list->GetItemCount(); ++row) {
+                std::string text;
+                for (int column = 0; column < list->GetColumnCount(); ++column)
+                    text += (column ? "\t" : "") + toUtf8(list->GetItemText(row, column));
+                strings.push_back(text);
+            }
+            return strings;
+        }
         if (auto* items = dynamic_cast<wxItemContainer*>(m_window))
             for (unsigned i = 0; i < items->GetCount(); ++i)
                 strings.push_back(toUtf8(items->GetString(i)));
@@ -104,6 +123,19 @@ public:
     }
     void SetStrings(const std::vector<std::string>& strings) override
     {
+        if (auto* list = dynamic_cast<wxListCtrl*>(m_window)) {
+            list->DeleteAllItems();
+            for (const std::string& row : strings) {
+                const long item = list->InsertItem(list->GetItemCount(), fromUtf8(row.substr(0, row.find('\t'))));
+                size_t start = row.find('\t');
+                for (int column = 1; column < list->GetColumnCount() && start != std::string::npos; ++column) {
+                    const size_t end = row.find('\t', start + 1);
+                    list->SetItem(item, column, fromUtf8(row.substr(start + 1, end == std::string::npos ? end : end - start - 1)));
+                    start = end;
+                }
+            }
+            return;
+        }
         auto* items = dynamic_cast<wxItemContainer*>(m_window);
         if (!items)
             return;
@@ -148,6 +180,14 @@ CoptWxPage::CoptWxPage(wxWindow* parent, IoptPage& page) : wxPanel(parent), m_pa
     Bind(wxEVT_CHOICE, &CoptWxPage::onCommand, this);
     Bind(wxEVT_COMBOBOX, &CoptWxPage::onCommand, this);
     Bind(wxEVT_LISTBOX, &CoptWxPage::onCommand, this);
+    // A report list tells its selection as a command of its own id.
+    auto listCommand = [this](wxListEvent& event) {
+        if (m_items.count(event.GetId()))
+            m_page.OnCommand(event.GetId());
+        event.Skip();
+    };
+    Bind(wxEVT_LIST_ITEM_SELECTED, listCommand);
+    Bind(wxEVT_LIST_ITEM_DESELECTED, listCommand);
 }
 
 CoptWxPage::~CoptWxPage() = default;

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "OptFakeItems.h"
+#include "modules/opt/CoptBookmarkPage.h"
 #include "modules/opt/CoptEditorPage.h"
 #include "modules/opt/CoptModeJEPage.h"
 #include "modules/opt/CoptModePage.h"
@@ -459,6 +460,59 @@ TEST_F(CoptWebPageTest, OnlyWebAddressesAreOpenedToTest)
                                                "1:https://example.org/?q=%83%65%83%58%83%67",
                                                "1:https://example.org/a b"}));
     EXPECT_EQ(messages->Shown().size(), 4u) << "each refused address is told";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CoptPagesTest, BookmarkCategoriesAddChangeDeleteAndColours)
+{
+    auto& categories = m_model.m_bookmark.current.m_categories;
+    for (int i = 0; i < 31; ++i)
+        categories.push_back({"分類" + std::to_string(i), static_cast<uint32_t>(i)});
+    categories[0].color = 0xFF0000;  // pure blue
+    CoptBookmarkPage page;
+    open(page);
+    FakeItem& list = m_items[CoptBookmarkPage::IDC_LIST];
+    EXPECT_EQ(list.strings[0], "分類0\t0,0,255");
+    EXPECT_TRUE(m_items[CoptBookmarkPage::IDC_ADD].enabled);
+    EXPECT_FALSE(m_items[CoptBookmarkPage::IDC_DELETE].enabled) << "nothing selected";
+    std::vector<std::string> offered;
+    CoptPageHooks::Get().editCategory = [&](std::string& name, uint32_t& colour, const std::vector<std::string>& names,
+                                            bool) {
+        offered = names;
+        name = "新しい分類";
+        colour = 0x00FF00;
+        return true;
+    };
+    page.OnCommand(CoptBookmarkPage::IDC_ADD);
+    EXPECT_EQ(list.strings.size(), 32u);
+    EXPECT_EQ(offered.size(), 31u) << "every name is checked against";
+    EXPECT_FALSE(m_items[CoptBookmarkPage::IDC_ADD].enabled) << "32 categories are the most";
+    list.selection = 1;
+    page.OnCommand(CoptBookmarkPage::IDC_DELETE);
+    EXPECT_EQ(list.strings.size(), 31u);
+    EXPECT_TRUE(m_items[CoptBookmarkPage::IDC_ADD].enabled);
+    list.selection = 0;
+    page.OnCommand(CoptBookmarkPage::IDC_CHANGE);
+    EXPECT_EQ(offered.size(), 30u) << "a changed category is checked against the others only";
+    EXPECT_EQ(list.strings[0], "新しい分類\t0,255,0");
+    list.strings[1] = "分類2\tnot a colour";
+    page.OnOK();
+    ASSERT_EQ(categories.size(), 31u);
+    EXPECT_EQ(categories[0], (DbookmarkCategory{"新しい分類", 0x00FF00}));
+    EXPECT_EQ(categories[1].color, 0u) << "an unreadable colour is black";
+
+    categories.assign(1, {"最後", 0x0000FF});
+    page.SetPageData();
+    list.selection = 0;
+    CmsgScopedRecorder messages;
+    page.OnCommand(CoptBookmarkPage::IDC_DELETE);
+    EXPECT_EQ(list.strings.size(), 1u) << "the last category stays";
+    ASSERT_EQ(messages->Shown().size(), 1u);
+    EXPECT_EQ(messages->Shown()[0].id, 512u);
+    EXPECT_EQ(CoptBookmarkPage::ParseRGB(CoptBookmarkPage::FormatRGB(0xFF0000)), 0xFF0000u);
 }
 
 }  // namespace
