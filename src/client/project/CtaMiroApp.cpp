@@ -15,6 +15,7 @@
 #include "notifex/CmsgApi.h"
 #include "notifex/CtraceApi.h"
 #include "project/CdataWxDisplay.h"
+#include "modules/data/CeditNColor.h"
 #include "modules/opt/CoptDataMgr.h"
 #include "modules/opt/CoptDictRenameDlg.h"
 #include "modules/opt/CoptOptionLauncher.h"
@@ -38,10 +39,31 @@
 #include <functional>
 #include <memory>
 
+#include <wx/settings.h>
 #include <wx/datetime.h>
 #include <wx/utils.h>
 
 namespace {
+
+// The desktop theme's colours that the pair documents' colour tables start from.
+DeditNSysColors desktopColours()
+{
+    auto colour = [](wxSystemColour index) {
+        const wxColour c = wxSystemSettings::GetColour(index);
+        return RGB(c.Red(), c.Green(), c.Blue());
+    };
+    DeditNSysColors colours;
+    colours.crWindowText = colour(wxSYS_COLOUR_WINDOWTEXT);
+    colours.crGrayText = colour(wxSYS_COLOUR_GRAYTEXT);
+    colours.crHighlightText = colour(wxSYS_COLOUR_HIGHLIGHTTEXT);
+    colours.crWindow = colour(wxSYS_COLOUR_WINDOW);
+    colours.crHighlight = colour(wxSYS_COLOUR_HIGHLIGHT);
+    colours.cr3DLight = colour(wxSYS_COLOUR_3DLIGHT);
+    colours.cr3DDarkShadow = colour(wxSYS_COLOUR_3DDKSHADOW);
+    colours.crMenuText = colour(wxSYS_COLOUR_MENUTEXT);
+    colours.crMenu = colour(wxSYS_COLOUR_MENU);
+    return colours;
+}
 
 // Shutdown ranks: the settings end first, the instance lock last.
 enum : int { kEndRecentFiles = 0, kEndSettings = 1, kEndServices = 5, kEndInstance = 9 };
@@ -232,6 +254,7 @@ bool CtaMiroApp::InitInstance()
     CdataDisplay::Install(std::make_shared<CdataWxDisplay>());
     CoptDictRenameDlg::InstallAsDictNameQuestion();
     installOptionHooks();
+    CeditNColor::SetDesktopColors(desktopColours());
     SetWaitCursorHandler([](bool busy) { busy ? wxBeginBusyCursor() : wxEndBusyCursor(); });
     CtaMiroImportProgress::Install();
 

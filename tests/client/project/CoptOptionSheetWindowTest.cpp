@@ -1,6 +1,7 @@
 #include "RunningAppTest.h"
 
 #include "modules/data/CdataAppParam.h"
+#include "modules/data/CeditNColor.h"
 #include "modules/docparam/CdataDocParam.h"
 #include "modules/opt/CoptOptionPropertySheet.h"
 #include "modules/opt/CoptWebData.h"
@@ -9,6 +10,7 @@
 
 #include <wx/bookctrl.h>
 #include <wx/button.h>
+#include <wx/settings.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
@@ -179,6 +181,16 @@ TEST_F(CoptOptionSheetWindow, TheSearchEngineDialogProposesANewEngine)
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->GetValue().ToStdString(wxConvUTF8), "新規2");
     window.Hide();
+}
+
+TEST_F(CoptOptionSheetWindow, ANewColourTableTakesTheDesktopsTextColour)
+{
+    CeditNColor table;
+    table.Init();
+    const wxColour text = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT);
+    EXPECT_EQ(table.GetSlot(1), RGB(text.Red(), text.Green(), text.Blue()));
+    const wxColour window = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
+    EXPECT_EQ(table.GetBackground(0), RGB(window.Red(), window.Green(), window.Blue()));
 }
 
 }  // namespace
