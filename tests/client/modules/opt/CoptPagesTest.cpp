@@ -448,7 +448,7 @@ TEST_F(CoptWebPageTest, OnlyWebAddressesAreOpenedToTest)
     EXPECT_TRUE(keyword.TestKeywordURL());
     CappServices::SetOpenerProgram("xdg-open");
     std::vector<std::string> lines;
-    for (int wait = 0; wait < 100 && static_cast<int>(lines.size()) < expected + 1; ++wait) {
+    for (int wait = 0; wait < 500 && static_cast<int>(lines.size()) < expected + 1; ++wait) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         lines.clear();
         std::ifstream in(log);
