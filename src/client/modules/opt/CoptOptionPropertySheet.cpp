@@ -3,7 +3,6 @@
 #include <wx/app.h>
 #include <wx/bookctrl.h>
 #include <wx/button.h>
-#include <wx/colordlg.h>
 #include <wx/filedlg.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
@@ -64,19 +63,6 @@ bool askFile(const CoptFileAsk& ask, std::string& path)
     return true;
 }
 
-bool askColour(unsigned& colour)
-{
-    wxColourData data;
-    data.SetColour(wxColour(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF));
-    wxColourDialog dialog(wxGetActiveWindow(), &data);
-    if (dialog.ShowModal() != wxID_OK)
-        return false;
-    const wxColour chosen = dialog.GetColourData().GetColour();
-    colour = static_cast<unsigned>(chosen.Red()) | static_cast<unsigned>(chosen.Green()) << 8
-        | static_cast<unsigned>(chosen.Blue()) << 16;
-    return true;
-}
-
 }  // namespace
 
 CoptOptionPropertySheet::CoptOptionPropertySheet(wxWindow* parent, const std::string& caption, int direction,
@@ -93,7 +79,6 @@ CoptOptionPropertySheet::CoptOptionPropertySheet(wxWindow* parent, const std::st
 void CoptOptionPropertySheet::Install()
 {
     CoptPageHooks::Get().askFile = askFile;
-    CoptPageHooks::Get().askColour = askColour;
     CoptPageHooks::Get().runEngineDialog = CoptWebSearchEngineWindow::Run;
     CoptPageHooks::Get().editCategory = CoptCategoryEditWindow::Run;
     CoptLaunchHooks::Get().createSheet = [](const std::string& caption, int direction) {

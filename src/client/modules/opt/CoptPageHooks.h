@@ -22,8 +22,6 @@ struct CoptFileAsk {
 struct CoptPageHooks {
     // True with the chosen path on OK.
     std::function<bool(const CoptFileAsk& ask, std::string& path)> askFile;
-    // True with the chosen colour (0x00BBGGRR) on OK.
-    std::function<bool(unsigned& colour)> askColour;
     // Runs the search-engine dialog over its logic; true on OK.
     std::function<bool(CoptWebSearchEngineDlg& dialog)> runEngineDialog;
     // Edits a bookmark category (add: a new one); its name may not be one of names. True on OK.
