@@ -15,6 +15,8 @@
 #include "notifex/CmsgApi.h"
 #include "notifex/CtraceApi.h"
 #include "project/CdataWxDisplay.h"
+#include "modules/data/CeditNColor.h"
+#include "modules/opt/CoptDataMgr.h"
 #include "modules/opt/CoptDictRenameDlg.h"
 #include "modules/opt/CoptOptionLauncher.h"
 #include "modules/opt/CoptOptionPropertySheet.h"
@@ -37,10 +39,31 @@
 #include <functional>
 #include <memory>
 
+#include <wx/settings.h>
 #include <wx/datetime.h>
 #include <wx/utils.h>
 
 namespace {
+
+// The desktop theme's colours that the pair documents' colour tables start from.
+DeditNSysColors desktopColours()
+{
+    auto colour = [](wxSystemColour index) {
+        const wxColour c = wxSystemSettings::GetColour(index);
+        return RGB(c.Red(), c.Green(), c.Blue());
+    };
+    DeditNSysColors colours;
+    colours.crWindowText = colour(wxSYS_COLOUR_WINDOWTEXT);
+    colours.crGrayText = colour(wxSYS_COLOUR_GRAYTEXT);
+    colours.crHighlightText = colour(wxSYS_COLOUR_HIGHLIGHTTEXT);
+    colours.crWindow = colour(wxSYS_COLOUR_WINDOW);
+    colours.crHighlight = colour(wxSYS_COLOUR_HIGHLIGHT);
+    colours.cr3DLight = colour(wxSYS_COLOUR_3DLIGHT);
+    colours.cr3DDarkShadow = colour(wxSYS_COLOUR_3DDKSHADOW);
+    colours.crMenuText = colour(wxSYS_COLOUR_MENUTEXT);
+    colours.crMenu = colour(wxSYS_COLOUR_MENU);
+    return colours;
+}
 
 // Shutdown ranks: the settings end first, the instance lock last.
 enum : int { kEndRecentFiles = 0, kEndSettings = 1, kEndServices = 5, kEndInstance = 9 };
@@ -138,6 +161,17 @@ void CtaMiroApp::installOptionHooks()
             main->ChangeTranStyle(style, false);
         }
     };
+    CoptDataMgrHooks::Get().restartBackups = [this] {
+        if (!m_docManager || !m_param)
+            return;
+        const int interval = m_param->GetFileSetting().BackupInterval;
+        for (auto* node : m_docManager->GetDocuments()) {
+            // Only documents whose backup was set up when they were saved keep one.
+            auto* doc = dynamic_cast<CtaMiroDoc*>(static_cast<wxDocument*>(node));
+            if (doc && doc->GetCore() && !doc->GetCore()->GetBackupFile().empty())
+                doc->SetBackupTimer(interval < 1 ? 0 : interval * 60000);
+        }
+    };
     hooks.afterEnvironmentSaved = [this] {
         if (auto* doc = dynamic_cast<CtaMiroDoc*>(GetActiveDoc()); doc && GetActiveView())
             doc->ReconnectEngine();
@@ -226,6 +260,7 @@ bool CtaMiroApp::InitInstance()
     CdataDisplay::Install(std::make_shared<CdataWxDisplay>());
     CoptDictRenameDlg::InstallAsDictNameQuestion();
     installOptionHooks();
+    CeditNColor::SetDesktopColors(desktopColours());
     SetWaitCursorHandler([](bool busy) { busy ? wxBeginBusyCursor() : wxEndBusyCursor(); });
     CtaMiroImportProgress::Install();
 

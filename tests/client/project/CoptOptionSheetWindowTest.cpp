@@ -1,11 +1,16 @@
 #include "RunningAppTest.h"
 
 #include "modules/data/CdataAppParam.h"
+#include "modules/data/CeditNColor.h"
 #include "modules/docparam/CdataDocParam.h"
 #include "modules/opt/CoptOptionPropertySheet.h"
+#include "modules/opt/CoptWebData.h"
+#include "modules/opt/CoptWebSearchEngineDlg.h"
+#include "modules/opt/CoptWebSearchEngineWindow.h"
 
 #include <wx/bookctrl.h>
 #include <wx/button.h>
+#include <wx/settings.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
@@ -74,7 +79,7 @@ TEST_F(CoptOptionSheetWindow, EnvironmentSettingsWithoutADocumentShowTheWebSyste
                                    EXPECT_EQ(sheet.OnOptRequest(EoptRequest::OPTREQ_RESET_ENV, 0), 0);
                                }));
     EXPECT_EQ(seen.caption, "環境設定");
-    EXPECT_EQ(seen.tabs, (std::vector<std::string>{"Web検索", "システム", "設定ファイル"}));
+    EXPECT_EQ(seen.tabs, (std::vector<std::string>{"Web検索", "システム共通", "一括設定"}));
     EXPECT_FALSE(seen.hasStyleEdit);
     EXPECT_TRUE(seen.hasReset) << "the environment sheet always has Reset";
     EXPECT_EQ(m_app->GetAppParam()->GetFileSetting().BackupInterval, 10) << "reset-all then OK stored the defaults";
@@ -88,7 +93,7 @@ TEST_F(CoptOptionSheetWindow, TranslationSettingsOfAnEJWindowShowItsFixedStyle)
     ASSERT_TRUE(WhileSheetOpen([&] { m_frame->RunCommand(36170); },
                                "option-sheet-translation-ej.png", seen, wxID_CANCEL));
     EXPECT_EQ(seen.caption, "翻訳設定(EJ)");
-    EXPECT_EQ(seen.tabs, (std::vector<std::string>{"翻訳モード", "訳語", "辞書", "英文チェック"}));
+    EXPECT_EQ(seen.tabs, (std::vector<std::string>{"翻訳", "訳の指定", "辞書", "英文チェック"}));
     EXPECT_TRUE(seen.hasStyleEdit);
     EXPECT_FALSE(seen.styleEditable) << "a style that is not the user's own keeps its name";
     EXPECT_TRUE(seen.hasReset);
@@ -111,6 +116,81 @@ TEST_F(CoptOptionSheetWindow, AUserStylesSheetHasAnEditableNameAndNoReset)
     EXPECT_FALSE(seen.hasReset);
     EXPECT_EQ(app.GetStyleName(0), "改名したスタイル") << "OK took the edited name";
     EXPECT_TRUE(app.GetStyleList().FindStyle("改名したスタイル", 0, kStyleKindUser));
+}
+
+// Visits every page of the sheet (each shown once, with its screenshot) and comes back to the first.
+void visitEveryPage(CoptOptionPropertySheet& sheet, const std::string& prefix, std::vector<std::string>& shown)
+{
+    wxBookCtrlBase* book = sheet.GetBookCtrl();
+    for (size_t i = 0; i < book->GetPageCount(); ++i) {
+        book->SetSelection(i);
+        for (int n = 0; n < 10; ++n)
+            wxTheApp->Yield(true);
+        if (static_cast<size_t>(book->GetSelection()) != i)
+            continue;
+        shown.push_back(book->GetPageText(i).ToStdString(wxConvUTF8));
+        shootFrame(&sheet, prefix + "-" + std::to_string(i) + ".png");
+    }
+    book->SetSelection(0);
+}
+
+TEST_F(CoptOptionSheetWindow, EveryPageOfTheThreeSheetsShows)
+{
+    struct Sheet {
+        unsigned window;  // 0: none
+        unsigned command;
+        std::string prefix;
+        std::vector<std::string> tabs;
+    };
+    const Sheet sheets[] = {
+        {0, 36039, "option-page-environment-alone", {"Web検索", "システム共通", "一括設定"}},
+        {36101, 36170, "option-page-ej", {"翻訳", "訳の指定", "辞書", "英文チェック"}},
+        {0, 36039, "option-page-environment",
+         {"フォント", "配色", "書式", "ブックマーク", "Web検索", "システム共通", "一括設定"}},
+        {36102, 36170, "option-page-je", {"翻訳", "訳の指定", "辞書", "英文チェック"}},
+    };
+    for (const Sheet& sheet : sheets) {
+        if (sheet.window) {
+            m_frame->RunCommand(sheet.window);
+            Pump();
+        }
+        Seen seen;
+        std::vector<std::string> shown;
+        ASSERT_TRUE(WhileSheetOpen([&] { m_frame->RunCommand(sheet.command); }, sheet.prefix + ".png", seen,
+                                   wxID_CANCEL, [&](CoptOptionPropertySheet& open) {
+                                       visitEveryPage(open, sheet.prefix, shown);
+                                   }))
+            << sheet.prefix;
+        EXPECT_EQ(shown, sheet.tabs) << sheet.prefix << ": every page could be shown and left";
+    }
+}
+
+TEST_F(CoptOptionSheetWindow, TheSearchEngineDialogProposesANewEngine)
+{
+    CoptWebData data;
+    data.m_nMaxEngine = CoptWebData::kMaxEngines;
+    data.InsertEngine(0, "新規1", "http://a", "http://a?q=", 0);
+    CoptWebSearchEngineDlg logic(data, true);
+    CoptWebSearchEngineWindow window(m_frame, logic);
+    window.Show();
+    for (int i = 0; i < 10; ++i)
+        wxTheApp->Yield(true);
+    shootFrame(&window, "option-search-engine.png");
+    EXPECT_EQ(window.GetTitle().ToStdString(wxConvUTF8), "検索エンジン追加");
+    auto* title = dynamic_cast<wxTextCtrl*>(window.FindWindow(CoptWebSearchEngineWindow::IDC_TITLE));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->GetValue().ToStdString(wxConvUTF8), "新規2");
+    window.Hide();
+}
+
+TEST_F(CoptOptionSheetWindow, ANewColourTableTakesTheDesktopsTextColour)
+{
+    CeditNColor table;
+    table.Init();
+    const wxColour text = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT);
+    EXPECT_EQ(table.GetSlot(1), RGB(text.Red(), text.Green(), text.Blue()));
+    const wxColour window = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
+    EXPECT_EQ(table.GetBackground(0), RGB(window.Red(), window.Green(), window.Blue()));
 }
 
 }  // namespace

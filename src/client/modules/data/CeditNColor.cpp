@@ -125,3 +125,23 @@ void CeditNColor::SetCodeTable(const uint16_t* words)
     std::copy(words, words + kCodes, m_codes.begin());
     m_codes[kCodes] = 0;
 }
+
+namespace {
+
+DeditNSysColors& desktopColors()
+{
+    static DeditNSysColors colours;
+    return colours;
+}
+
+}  // namespace
+
+void CeditNColor::SetDesktopColors(const DeditNSysColors& colours)
+{
+    desktopColors() = colours;
+}
+
+DeditNSysColors CeditNColor::GetDesktopColors()
+{
+    return desktopColors();
+}

@@ -38,7 +38,13 @@ public:
     static constexpr int kStateBase = 140;
     static constexpr int kSearchSlot = 148;
 
-    CeditNColor() = default;
+    // A table starts from the desktop colours known when it is made.
+    CeditNColor() : m_sys(GetDesktopColors()) {}
+
+    // The desktop colours every table made from now on starts from (the window program sets them
+    // from the desktop theme at start-up; until then the built-in ones).
+    static void SetDesktopColors(const DeditNSysColors& colours);
+    static DeditNSysColors GetDesktopColors();
 
     // Builds every default; answers 0.
     int16_t Init();

@@ -2,16 +2,32 @@
 
 #include <filesystem>
 
+#include "commonvault/CsharedFileMgr.h"
 #include "glossaide/EGDicHelper.h"
 #include "modules/data/CdataAppParam.h"
 #include "modules/data/CdataFrameWindow.h"
 #include "modules/docparam/CdataDocParamEJ.h"
 #include "modules/docparam/CdataDocParamJE.h"
 #include "modules/docparam/CdataDocParamWordTable.h"
+#include "modules/opt/CoptSharedDicts.h"
+#include "modules/opt/CoptUtil.h"
+#include "notifex/CmsgApi.h"
 #include "notifex/CmsgFormat.h"
 #include "notifex/CtraceApi.h"
 
 namespace {
+
+// Whether the text holds the part, ASCII letters compared without case.
+bool containsFolded(const std::string& text, const std::string& part)
+{
+    auto fold = [](std::string value) {
+        for (char& c : value)
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+        return value;
+    };
+    return fold(text).find(fold(part)) != std::string::npos;
+}
 
 int allSearchesOff(int exact, int pattern, int autoPattern, int partialPerfect, int partialPattern, int near)
 {
@@ -603,7 +619,7 @@ int CoptDataMgr::GetDictProperty(Request* request)
     return 0;
 }
 
-int CoptDataMgr::AddDict(Request* request, bool /*sharing*/)
+int CoptDataMgr::AddDict(Request* request, bool sharing)
 {
     if (!request || request->size() != 1 || !(*request)[0] || !m_pActiveParam)
         return -1;
@@ -619,6 +635,42 @@ int CoptDataMgr::AddDict(Request* request, bool /*sharing*/)
     row->m_nID = dict.GetID();
     row->m_bInUse = false;
     row->m_nSearchID = row->m_nID;
+    if (!sharing || !sharedDicts().IsActive())
+        return 0;
+    return downloadShared(*row);
+}
+
+IoptSharedDicts& CoptDataMgr::sharedDicts() const
+{
+    return m_pSharedDicts ? *m_pSharedDicts : CoptSharedDicts::Get();
+}
+
+int CoptDataMgr::downloadShared(CoptDictParam& row)
+{
+    IoptSharedDicts& shared = sharedDicts();
+    std::string userFolder;
+    if (!shared.ToNetPath(m_info.m_strUserFolder, userFolder))
+        userFolder = m_info.m_strUserFolder;
+    if (!userFolder.empty() && containsFolded(row.m_strPath, userFolder))
+        return 0;
+    std::string net;
+    if (!shared.ToNetPath(row.m_strPath, net))
+        return 0;
+    const int kind = m_pActiveParam->GetKind() == 1 ? 1 : 0;
+    std::string local;
+    const int result = shared.Download(kind, net, local);
+    if (result != 0) {
+        if (CengineAccessDataDictList* available = m_pActiveParam->GetDictInfo().m_pSharedList)
+            available->RemoveForDictPath(row.m_strPath);
+        if (!local.empty())
+            shared.DeleteFiles(kind, local);
+        CoptUtil::ShowMessage({}, CmsgFormatWith(kSharedDownloadFailedText, row.m_strPath),
+                              CmsgType::kBox | CmsgType::kError);
+        shared.WriteErrorLog(__LINE__, result, net);
+        return result;
+    }
+    shared.Record(kind, net, local, row.m_strName);
+    row.m_strPath = local;
     return 0;
 }
 
@@ -628,10 +680,32 @@ int CoptDataMgr::RenameDict(Request* request)
         return -1;
     const auto* row = static_cast<const CoptDictParam*>((*request)[0]);
     const auto* name = static_cast<const std::string*>((*request)[1]);
+    IoptSharedDicts& shared = sharedDicts();
+    const int kind = m_pActiveParam->GetKind() == 1 ? 1 : 0;
+    const std::string net = shared.IsActive() ? shared.NetPathOf(kind, row->m_strPath) : std::string();
+    if (!net.empty()) {
+        std::string text;
+        const int permission = shared.CheckWritePermission(kind, row->m_strPath, text);
+        if (permission != 0 && permission != kSharedNoAdminInfo) {
+            CoptUtil::ShowMessage({}, text, CmsgType::kBox | CmsgType::kError);
+            return -1;
+        }
+        if (!shared.CanWrite(kind, net)) {
+            CoptUtil::ShowMessage({}, kSharedNotWritableText, CmsgType::kBox | CmsgType::kError);
+            shared.WriteErrorLog(__LINE__, kSharedNotWritableCode, net);
+            return -1;
+        }
+    }
     CengineAccessDataDict oldDict(row->m_nID, row->m_nKind, row->m_crColor, row->m_strPath, row->m_strName,
                                   row->m_bYougo);
     oldDict.SetUsed(row->m_bInUse);
     CengineAccessDataDict newDict = oldDict;
     newDict.SetDictName(*name);
-    return m_pActiveParam->RenameDict(oldDict, newDict) ? 0 : -2;
+    if (!m_pActiveParam->RenameDict(oldDict, newDict))
+        return -2;
+    if (!net.empty()) {
+        shared.RenameNetCopy(kind, net, *name);
+        shared.UpdateModTime(kind, net);
+    }
+    return 0;
 }

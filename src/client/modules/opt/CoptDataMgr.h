@@ -15,6 +15,7 @@ class CdataDocParamEJ;
 class CdataDocParamJE;
 class CdataEditView;
 class CengineAccessBase;
+class IoptSharedDicts;
 
 // What the options model calls outside the settings: windows and document services of the window
 // program. An empty function means the service is not there; the model then does what the comment
@@ -56,11 +57,14 @@ public:
     // into the answer and 0; -1 for a bad request or a dictionary that cannot be read.
     virtual int GetDictProperty(Request* request);
     // {row (CoptDictParam*)}: lets the active parameters check and list the dictionary; 0 and the
-    // row takes the listed values; -1 bad request or no parameters; -2 refused.
+    // row takes the listed values; -1 bad request or no parameters; -2 refused. With sharing, a
+    // dictionary on the network (outside the user folder) is downloaded and the row takes the local
+    // copy's path; a failed download unlists it and answers the download's error.
     virtual int AddDict(Request* request, bool sharing);
     bool IsJE() const { return m_info.m_nDirection == 1; }
     bool IsEJ() const { return m_info.m_nDirection == 0; }
-    // {row (CoptDictParam*), new name (std::string*)}: renames the dictionary; 0, -2 refused, -1 bad.
+    // {row (CoptDictParam*), new name (std::string*)}: renames the dictionary; 0, -2 refused, -1 bad
+    // request or a downloaded shared dictionary the user may not or cannot write now.
     virtual int RenameDict(Request* request);
     // LoadOptData without the scope record and without the bookmarks.
     virtual void ReloadOptData();
@@ -165,12 +169,20 @@ public:
     static constexpr const char* kTagFilterFailedText =
         "タグフィルタテーブルファイルのロードに失敗しましたので元の状態に戻します。\r\n\r\n%s";
     static constexpr unsigned kTagFilterFailedId = 514;
+    static constexpr const char* kSharedDownloadFailedText = "ネットワーク上に生成した辞書の読み込みに失敗しました。\n\n%s";
+    static constexpr const char* kSharedNotWritableText = "現在、共有辞書に書き込みができないため処理を中断します。";
+    static constexpr int kSharedNotWritableCode = -7956;
+
+    // The shared-file services the dictionary requests use (the program's manager unless set).
+    void SetSharedDicts(IoptSharedDicts* shared) { m_pSharedDicts = shared; }
 
 private:
     bool hasFrame() const { return m_pEJParam || m_pJEParam; }
     bool translationScope() const { return m_info.m_nScope == 1; }
     bool environmentScope() const { return m_info.m_nScope == 0; }
     CengineAccessBase* activeEngine() const;
+    IoptSharedDicts& sharedDicts() const;
+    int downloadShared(CoptDictParam& row);
     void fillDictFrom(CoptDictData& part, const CengineAccessDataDictList& available,
                       const CengineAccessDataDictList& inUse, const DdataDocParamDictInfo& learning);
 
@@ -178,4 +190,5 @@ private:
     CdataDocParamEJ* m_pEJParam = nullptr;
     CdataDocParamJE* m_pJEParam = nullptr;
     CdataDocParam* m_pActiveParam = nullptr;
+    IoptSharedDicts* m_pSharedDicts = nullptr;
 };

@@ -3,6 +3,7 @@
 #include <wx/app.h>
 #include <wx/bookctrl.h>
 #include <wx/button.h>
+#include <wx/filedlg.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -10,6 +11,10 @@
 
 #include "modules/docparam/CdataDocParam.h"
 #include "modules/opt/CoptOptionLauncher.h"
+#include "modules/opt/CoptPageHooks.h"
+#include "modules/opt/CoptCategoryEditWindow.h"
+#include "modules/opt/CoptPageWindows.h"
+#include "modules/opt/CoptWebSearchEngineWindow.h"
 #include "modules/opt/CoptStandInPage.h"
 
 namespace {
@@ -33,6 +38,31 @@ wxWindow* makeStandInPanel(wxWindow* book, EoptPage kind)
     return panel;
 }
 
+// The file dialog of a page's question, on the active window.
+bool askFile(const CoptFileAsk& ask, std::string& path)
+{
+    std::string filter = ask.m_strFilter;
+    while (!filter.empty() && filter.back() == '|')
+        filter.pop_back();
+    if (filter.empty())
+        filter = "*";
+    long style = ask.m_bSave ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT : wxFD_OPEN | wxFD_FILE_MUST_EXIST;
+    std::string folder;
+    std::string name = ask.m_strFile;
+    if (const size_t slash = name.rfind('/'); slash != std::string::npos) {
+        folder = name.substr(0, slash);
+        name = name.substr(slash + 1);
+    }
+    wxFileDialog dialog(wxGetActiveWindow(), fromUtf8(ask.m_strTitle), fromUtf8(folder), fromUtf8(name),
+                        fromUtf8(filter), style);
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+    path = dialog.GetPath().ToStdString(wxConvUTF8);
+    if (ask.m_bSave && !ask.m_strDefaultExt.empty() && path.find('.', path.rfind('/') + 1) == std::string::npos)
+        path += "." + ask.m_strDefaultExt;
+    return true;
+}
+
 }  // namespace
 
 CoptOptionPropertySheet::CoptOptionPropertySheet(wxWindow* parent, const std::string& caption, int direction,
@@ -48,6 +78,9 @@ CoptOptionPropertySheet::CoptOptionPropertySheet(wxWindow* parent, const std::st
 
 void CoptOptionPropertySheet::Install()
 {
+    CoptPageHooks::Get().askFile = askFile;
+    CoptPageHooks::Get().runEngineDialog = CoptWebSearchEngineWindow::Run;
+    CoptPageHooks::Get().editCategory = CoptCategoryEditWindow::Run;
     CoptLaunchHooks::Get().createSheet = [](const std::string& caption, int direction) {
         wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
         wxWindow* parent = top ? wxGetTopLevelParent(top) : nullptr;
@@ -83,12 +116,16 @@ void CoptOptionPropertySheet::PrepareWindow(int firstPage)
     if (m_bPrepared)
         return;
     m_bPrepared = true;
-    for (IoptPage* page : GetAddedPages())
-        GetBookCtrl()->AddPage(makeStandInPanel(GetBookCtrl(), page->GetPageKind()),
+    for (IoptPage* page : GetAddedPages()) {
+        wxWindow* window = CoptPageWindows::Create(GetBookCtrl(), *page);
+        GetBookCtrl()->AddPage(window ? window : makeStandInPanel(GetBookCtrl(), page->GetPageKind()),
                                fromUtf8(CoptStandInPage::Caption(page->GetPageKind())));
+    }
     buildButtonRow();
     LayoutDialog();
-    SetSize(wxSize(560, 420));
+    wxSize size = GetBestSize();
+    size.IncTo(wxSize(560, 420));
+    SetSize(size);
     if (!GetAddedPages().empty()) {
         GetBookCtrl()->ChangeSelection(static_cast<size_t>(firstPage));
         showPage(firstPage);

@@ -8,6 +8,7 @@
 #include "modules/data/CdataAppParam.h"
 #include "modules/docparam/CdataDocParam.h"
 #include "modules/opt/CoptDataMgr.h"
+#include "modules/opt/CoptPages.h"
 #include "modules/opt/CoptStandInPage.h"
 #include "modules/opt/CoptUtil.h"
 #include "notifex/CmsgApi.h"
@@ -69,7 +70,7 @@ void CoptOptionSheet::ForgetPages()
 
 std::unique_ptr<IoptPage> CoptOptionSheet::CreatePage(EoptPage kind)
 {
-    return CoptStandInPage::Create(kind);
+    return CoptPages::Create(kind);
 }
 
 int CoptOptionSheet::RunModal(int)

@@ -6,7 +6,7 @@
 
 // The page protocol over one part: the working copy, the created and modified flags, the seven
 // operations and the common event handling. A page with controls overrides ShowPageData and
-// StorePageData; without controls the working copy stands for them.
+// StorePageData; while it has no controls attached the working copy stands for them.
 template <typename Part>
 class CoptPageBase : public IoptPage {
 public:
@@ -89,6 +89,9 @@ public:
         return !IsTranslationPage() || !m_pSheet || m_pSheet->OnOptRequest(EoptRequest::OPTREQ_CHECK_STYLE, 0) >= 0;
     }
 
+    void Attach(IoptDialogItems* items) override { m_pItems = items; }
+    void OnCommand(int) override {}
+
     bool IsCreated() const override { return m_bCreated; }
     bool IsModified() const override { return m_bModified; }
     bool IsTranslationPage() const
@@ -106,6 +109,7 @@ protected:
     bool m_bCreated = false;
     bool m_bModified = false;
     IoptSheet* m_pSheet = nullptr;
+    IoptDialogItems* m_pItems = nullptr;
 
 private:
     EoptPage m_kind;

@@ -23,11 +23,12 @@ public:
     virtual CoptPartJEData& GetPartWorkData() = 0;
 };
 
-// The option pages until their own windows exist: each holds the protocol over its part, with the
-// working copy standing for its controls, and its caption.
+// The option pages whose controls are not built yet: each holds the protocol over its part, with
+// the working copy standing for its controls; and every page's caption.
 class CoptStandInPage {
 public:
-    // The page of the kind: the dictionary page and the JE mode page with their own operations.
+    // The page of the kind (the dictionary page with its own operations); null for the kinds that
+    // have their own page.
     static std::unique_ptr<IoptPage> Create(EoptPage kind);
     // The caption of a page's tab.
     static std::string Caption(EoptPage kind);

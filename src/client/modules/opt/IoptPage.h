@@ -1,6 +1,7 @@
 #pragma once
 
 class CoptDataMgr;
+class IoptDialogItems;
 class IoptSheet;
 
 // The option pages, in the order the sheet constructs them.
@@ -38,6 +39,11 @@ public:
     virtual void OnOK() = 0;
     virtual void OnSetActive() = 0;
     virtual bool OnKillActive() = 0;
+
+    // The page's controls (null: the page has no window, and its working copy stands for them).
+    virtual void Attach(IoptDialogItems* items) = 0;
+    // A control of the page was clicked, or its selection changed.
+    virtual void OnCommand(int id) = 0;
 
     virtual bool IsCreated() const = 0;
     virtual bool IsModified() const = 0;

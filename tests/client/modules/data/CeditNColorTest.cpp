@@ -74,3 +74,24 @@ TEST(CeditNColor, ACodeWithBitFifteenIsRefusedWithTheSignal)
     EXPECT_EQ(rec->Shown()[0].type, 0x2000u);
     EXPECT_EQ(rec->Shown()[0].id, 0u);
 }
+
+TEST(CeditNColor, ATableMadeAfterTheDesktopColoursAreSetHoldsThem)
+{
+    const DeditNSysColors before = CeditNColor::GetDesktopColors();
+    DeditNSysColors desktop;
+    desktop.crWindowText = RGB(10, 20, 30);
+    desktop.crWindow = RGB(40, 50, 60);
+    desktop.crHighlight = RGB(70, 80, 90);
+    desktop.crGrayText = RGB(1, 1, 1);
+    CeditNColor::SetDesktopColors(desktop);
+    CeditNColor c;
+    c.Init();
+    CeditNColor::SetDesktopColors(before);
+    EXPECT_EQ(c.GetSlot(1), RGB(10, 20, 30)) << "ordinary text";
+    EXPECT_EQ(c.GetBackground(0), RGB(40, 50, 60));
+    EXPECT_EQ(c.GetBackground(7), RGB(70, 80, 90));
+    EXPECT_EQ(c.GetPenColor(6), RGB(1, 1, 1));
+    CeditNColor later;
+    later.Init();
+    EXPECT_EQ(later.GetSlot(1), before.crWindowText);
+}

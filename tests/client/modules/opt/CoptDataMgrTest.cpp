@@ -1,10 +1,64 @@
 #include "OptFixture.h"
 #include "dictsvc/EGDic.h"
+#include "modules/opt/IoptSharedDicts.h"
 #include "notifex/CmsgRecordingDisplay.h"
 
 namespace {
 
 class CoptDataMgrTest : public OptFixture {};
+
+// Shared files whose network lies under "/net/"; it records what the requests ask of it.
+class FakeSharedDicts : public IoptSharedDicts {
+public:
+    bool m_bActive = true;
+    int m_nDownloadResult = 0;
+    int m_nPermission = 0;
+    bool m_bWritable = true;
+    std::map<std::string, std::string> m_downloaded;  // local -> net
+    std::vector<std::string> m_calls;
+
+    bool IsActive() const override { return m_bActive; }
+    bool ToNetPath(const std::string& path, std::string& net) const override
+    {
+        if (path.rfind("/net/", 0) != 0)
+            return false;
+        net = path;
+        return true;
+    }
+    int Download(int kind, const std::string& net, std::string& local) override
+    {
+        m_calls.push_back("download " + std::to_string(kind) + " " + net);
+        local = "/local" + net;
+        return m_nDownloadResult;
+    }
+    void DeleteFiles(int, const std::string& local) override { m_calls.push_back("delete " + local); }
+    void Record(int, const std::string& net, const std::string& local, const std::string&) override
+    {
+        m_calls.push_back("record " + net + " " + local);
+    }
+    std::string NetPathOf(int, const std::string& local) const override
+    {
+        auto it = m_downloaded.find(local);
+        return it == m_downloaded.end() ? std::string() : it->second;
+    }
+    int CheckWritePermission(int, const std::string&, std::string& text) const override
+    {
+        if (m_nPermission)
+            text = "書き込む権限がありません。";
+        return m_nPermission;
+    }
+    bool CanWrite(int, const std::string&) const override { return m_bWritable; }
+    int RenameNetCopy(int, const std::string& net, const std::string& name) override
+    {
+        m_calls.push_back("rename " + net + " " + name);
+        return 0;
+    }
+    void UpdateModTime(int, const std::string& net) override { m_calls.push_back("stamp " + net); }
+    void WriteErrorLog(int, int code, const std::string& path) override
+    {
+        m_calls.push_back("log " + std::to_string(code) + " " + path);
+    }
+};
 
 TEST_F(CoptDataMgrTest, ModeRoundTripForcesMachineTranslationWithoutSearches)
 {
@@ -284,6 +338,112 @@ TEST_F(CoptDataMgrTest, AddDictTakesTheListedValues)
     unknown.m_strPath = user("je/missing");
     CoptDataMgr::Request refused{&unknown};
     EXPECT_EQ(model.AddDict(&refused, false), -2);
+}
+
+TEST_F(CoptDataMgrTest, AddDictWithSharingDownloadsANetworkDictionary)
+{
+    openJE();
+    struct Case {
+        const char* name;
+        bool active;
+        std::string path;
+        int downloadResult;
+        int result;
+        std::string finalPath;
+        std::vector<std::string> calls;
+    };
+    const std::string inUser = user("je/mine");
+    const Case cases[] = {
+        {"sharing off", false, "/net/team/words", 0, 0, "/net/team/words", {}},
+        {"a local dictionary", true, "/home/other/words", 0, 0, "/home/other/words", {}},
+        {"inside the user folder", true, inUser, 0, 0, inUser, {}},
+        {"downloaded", true, "/net/team/words", 0, 0, "/local/net/team/words",
+         {"download 1 /net/team/words", "record /net/team/words /local/net/team/words"}},
+        {"download failed", true, "/net/team/words", -7971, -7971, "/net/team/words",
+         {"download 1 /net/team/words", "delete /local/net/team/words", "log -7971 /net/team/words"}},
+    };
+    for (const Case& c : cases) {
+        CmsgScopedRecorder messages;
+        FakeSharedDicts shared;
+        shared.m_bActive = c.active;
+        shared.m_nDownloadResult = c.downloadResult;
+        CoptDataMgr model(&app());
+        model.LoadOptData(1);
+        model.SetSharedDicts(&shared);
+        CoptDictParam row;
+        row.m_nKind = 2;
+        row.m_strName = "共有";
+        row.m_strPath = c.path;
+        m_engine.m_dicts[row.m_strPath] = {2, "共有"};
+        CoptDataMgr::Request request{&row};
+        EXPECT_EQ(model.AddDict(&request, true), c.result) << c.name;
+        EXPECT_EQ(row.m_strPath, c.finalPath) << c.name;
+        EXPECT_EQ(shared.m_calls, c.calls) << c.name;
+        const CengineAccessDataDictList* available = model.GetActiveParam()->GetDictInfo().m_pSharedList;
+        ASSERT_NE(available, nullptr);
+        EXPECT_EQ(available->Find(c.path) >= 0, c.result == 0) << c.name << ": a failed download is unlisted";
+        if (c.result != 0) {
+            ASSERT_EQ(messages->Shown().size(), 1u) << c.name;
+            EXPECT_EQ(messages->Shown()[0].text, "ネットワーク上に生成した辞書の読み込みに失敗しました。\n\n" + c.path);
+        } else {
+            EXPECT_TRUE(messages->Shown().empty()) << c.name;
+        }
+    }
+}
+
+TEST_F(CoptDataMgrTest, RenameDictChecksADownloadedSharedDictionaryFirst)
+{
+    CdataDocParamJE& je = openJE();
+    std::vector<std::string> renamed;
+    CdataDocParamHooks::Get().sharedRename = [&](bool, const std::string& oldPath, const std::string& name,
+                                                 std::string& newPath) {
+        renamed.push_back(name);
+        newPath = oldPath;
+        return 0;
+    };
+    const std::string local = user("netshare/1/words");
+    CengineAccessDataDict dict(0, 3, 0, local, "共有", false);
+    je.GetDictInfo().m_dictList.Add(dict);
+    struct Case {
+        const char* name;
+        int permission;
+        bool writable;
+        int result;
+        std::string message;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"no right", -7963, true, -1, "書き込む権限がありません。", {}},
+        {"not administered", -7961, true, 0, "", {"rename /net/words 新名", "stamp /net/words"}},
+        {"locked", 0, false, -1, "現在、共有辞書に書き込みができないため処理を中断します。", {"log -7956 /net/words"}},
+        {"renamed", 0, true, 0, "", {"rename /net/words 新名", "stamp /net/words"}},
+    };
+    for (const Case& c : cases) {
+        CmsgScopedRecorder messages;
+        FakeSharedDicts shared;
+        shared.m_downloaded[local] = "/net/words";
+        shared.m_nPermission = c.permission;
+        shared.m_bWritable = c.writable;
+        renamed.clear();
+        CoptDataMgr model(&app());
+        model.LoadOptData(1);
+        model.SetSharedDicts(&shared);
+        CoptDictParam row;
+        row.m_nKind = 3;
+        row.m_strName = "共有";
+        row.m_strPath = local;
+        std::string name = "新名";
+        CoptDataMgr::Request request{&row, &name};
+        EXPECT_EQ(model.RenameDict(&request), c.result) << c.name;
+        EXPECT_EQ(shared.m_calls, c.calls) << c.name;
+        EXPECT_EQ(renamed.size(), c.result == 0 ? 1u : 0u) << c.name << ": the parameters rename only when allowed";
+        if (c.message.empty()) {
+            EXPECT_TRUE(messages->Shown().empty()) << c.name;
+        } else {
+            ASSERT_EQ(messages->Shown().size(), 1u) << c.name;
+            EXPECT_EQ(messages->Shown()[0].text, c.message) << c.name;
+        }
+    }
 }
 
 }  // namespace

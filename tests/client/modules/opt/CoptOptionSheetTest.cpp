@@ -3,6 +3,7 @@
 #include "OptFixture.h"
 #include "WholeFile.h"
 #include "commonvault/CsharedFileMgr.h"
+#include "modules/opt/CoptPages.h"
 #include "modules/opt/CoptStandInPage.h"
 #include "notifex/CmsgRecordingDisplay.h"
 
@@ -75,7 +76,7 @@ TEST_F(CoptOptionSheetTest, PageProtocolByCreatedModifiedAndOperation)
 
 TEST_F(CoptOptionSheetTest, UnwiredPagesDoNothingAndUnknownRequestsAnswerZero)
 {
-    auto page = CoptStandInPage::Create(EoptPage::Web);
+    auto page = CoptPages::Create(EoptPage::Web);
     page->SetPageData();
     page->ResetPageData();
     page->SavePageData();

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "modules/opt/IoptDialogItems.h"
+
+// A control that keeps its state in plain values.
+class FakeItem : public IoptItem {
+public:
+    std::string GetText() const override { return text; }
+    void SetText(const std::string& t) override { text = t; }
+    void Enable(bool e) override { enabled = e; }
+    void Show(bool s) override { shown = s; }
+    bool IsChecked() const override { return checked; }
+    void SetCheck(bool c) override { checked = c; }
+    int GetSelection() const override { return selection; }
+    void SetSelection(int index) override { selection = index; }
+    std::vector<std::string> GetStrings() const override { return strings; }
+    void SetStrings(const std::vector<std::string>& s) override { strings = s; }
+    void Focus() override { focused = true; }
+    void SelectAll() override { selectedAll = true; }
+    void SetReadOnly(bool r) override { readOnly = r; }
+    void SetRange(int, int) override {}
+    void MoveBy(int, int) override {}
+
+    std::string text;
+    bool enabled = true;
+    bool shown = true;
+    bool checked = false;
+    int selection = -1;
+    std::vector<std::string> strings;
+    bool focused = false;
+    bool selectedAll = false;
+    bool readOnly = false;
+};
+
+class FakeDialog : public IoptDialogItems {
+public:
+    IoptItem* FindItem(int id) override
+    {
+        auto it = items.find(id);
+        return it == items.end() ? nullptr : &it->second;
+    }
+    std::map<int, FakeItem> items;
+};
+
+// The controls of a page: any id asked for exists.
+class FakePageItems : public FakeDialog {
+public:
+    IoptItem* FindItem(int id) override { return &items[id]; }
+    FakeItem& operator[](int id) { return items[id]; }
+};
