@@ -290,7 +290,6 @@ public:
 
     std::int32_t relaxLevel = 0;
     PhraseNode* relaxedRoot = nullptr;
-    bool hasUnflaggedSegment = false;
     std::int32_t backtrackCount = 0;
     // The owner whose nominal slot could not take a clause back; the search reads it.
     PhraseNode* pendingOwner = nullptr;

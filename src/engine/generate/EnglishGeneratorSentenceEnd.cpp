@@ -132,7 +132,7 @@ EnglishNode* EnglishGenerator::ApplyRequestForm(PhraseNode* finalSymbol, English
         EnglishNode* subjectWord = subject->FirstChild();
         if (!IsJTMode() && !IsJCMode() && !IsJKMode() && subjectWord != nullptr && subjectWord->IsReal())
             FrontAuxiliary(*subject, *verbs);
-        mark->text = "?";
+        mark->text.assign(1, '?');  // not = "?": g++ 12 at -O2 sees a false overlap in that copy
         if (PhraseNode* source = verbs->sourcePhrase) {
             mark->sourcePhrase = source;
             if (source->data.FindItem(kQuestionParticle) >= 0)
