@@ -268,6 +268,8 @@ void PhraseNode::CopyFrom(const PhraseNode& source)
     if (&source == this)
         return;
     index = source.index;
+    spanGroup = source.spanGroup;
+    spanData = source.spanData;
     passWord1 = source.passWord1;
     passWord2 = source.passWord2;
     shortMarks = source.shortMarks;
@@ -620,6 +622,51 @@ void PhraseNode::PrepareSelectedFrame()
 void PhraseNode::AddChildFirst(PhraseNode* child)
 {
     LinkRangeFirst(child, child);
+}
+
+void PhraseNode::Unlink()
+{
+    if (prev != nullptr)
+        prev->next = next;
+    if (next != nullptr)
+        next->prev = prev;
+    prev = nullptr;
+    next = nullptr;
+    parent = nullptr;
+}
+
+void PhraseNode::UnlinkRange(PhraseNode* first, PhraseNode* last)
+{
+    if (first == nullptr || last == nullptr)
+        return;
+    PhraseNode* before = first->prev;
+    PhraseNode* after = last->next;
+    if (before != nullptr)
+        before->next = after;
+    if (after != nullptr)
+        after->prev = before;
+    first->prev = nullptr;
+    last->next = nullptr;
+    int count = 0;
+    for (PhraseNode* node = first; node != nullptr && count < kMaxLinked; node = node->next, ++count)
+        node->parent = nullptr;
+}
+
+void PhraseNode::InsertAfter(PhraseNode* node)
+{
+    if (node == nullptr)
+        return;
+    node->prev = this;
+    node->next = next;
+    if (next != nullptr)
+        next->prev = node;
+    next = node;
+    node->parent = parent;
+}
+
+const JDPattern* PhraseNode::GetSelectedPattern() const
+{
+    return data.entry != nullptr ? data.entry->GetPatternAt(headPos) : nullptr;
 }
 
 void PhraseNode::AppendChild(PhraseNode* child)
@@ -1152,4 +1199,30 @@ int GetImpliedTense(const PhraseNode* phrase)
             return reading->pattern->tense;
     }
     return 0;
+}
+
+namespace {
+
+void FindTagged(PhraseNode* phrase, std::int32_t group, unsigned flags, PhraseNode*& found, int depth)
+{
+    for (int steps = 0; phrase != nullptr && depth <= 1000 && steps < kMaxLinked; ++steps) {
+        if (phrase->kind < 0 && phrase->kind != PhraseNode::kRoot && phrase->kind != -5)
+            return;
+        if (phrase->TestFeature(9) && !phrase->IsSupplemented() && phrase->spanGroup == group)
+            found = phrase;
+        if (flags & kWalkBrackets)
+            FindTagged(phrase->data.subResult, group, flags, found, depth + 1);
+        if (phrase->firstSentinel != nullptr)
+            FindTagged(phrase->firstSentinel->next, group, flags, found, depth + 1);
+        phrase = phrase->next;
+    }
+}
+
+}  // namespace
+
+PhraseNode* FindTaggedPhrase(PhraseNode* root, std::int32_t group, unsigned flags)
+{
+    PhraseNode* found = nullptr;
+    FindTagged(root, group, flags, found, 0);
+    return found;
 }

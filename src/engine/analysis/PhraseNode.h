@@ -15,6 +15,11 @@
 
 struct PhraseNode;
 
+// The values a marked source span carries to the output; none when values is empty.
+struct PhraseSpanData {
+    std::vector<std::string> values;
+};
+
 // A phrase bound into a case slot with the cost of binding it.
 struct BoundPhrase {
     PhraseNode* phrase = nullptr;
@@ -214,6 +219,8 @@ struct PhraseNode {
     std::uint32_t stateWord3 = 0;
     std::uint32_t constructionCode = 0;
     std::uint16_t memberNumber = 0;
+    std::int32_t spanGroup = 0;  // > 0: the marked source span the phrase belongs to
+    std::shared_ptr<const PhraseSpanData> spanData;  // what the span carries to the output
     std::int32_t basePenaltyCount = 0;  // the node cost charges 20 for each
     std::int32_t extraCost = 0;         // added to the node cost as it stands
 
@@ -276,6 +283,18 @@ struct PhraseNode {
     void PrepareSelectedFrame();
 
     // Tree.
+    // Takes the node out of its sibling list: its former neighbours (each that exists) are joined,
+    // its own previous, next and parent links cleared. Its children stay.
+    void Unlink();
+    // Takes the run first..last out of its sibling list, joins the nodes around it and clears the
+    // parent of each node of the run (at most 100,000); nothing when either is null.
+    static void UnlinkRange(PhraseNode* first, PhraseNode* last);
+    // Links node right after this one with this node's parent; nothing for null.
+    void InsertAfter(PhraseNode* node);
+    // Candidate i; null when i is not below the candidate count.
+    PhraseCandidate* GetCandidate(std::size_t i) { return i < candidates.size() ? &candidates[i] : nullptr; }
+    // The pattern of the entry at the head's translation position; null without an entry or pattern.
+    const JDPattern* GetSelectedPattern() const;
     void AddChildFirst(PhraseNode* child);
     // Links child after the last child and makes this node its parent (nothing for null).
     void AppendChild(PhraseNode* child);
@@ -377,6 +396,13 @@ int GetImpliedTense(const PhraseNode* phrase);
 // Deletes node and its following siblings up to a sentinel: children first (unless feature 2),
 // alternatives, then the node.
 void DeletePhraseTree(PhraseNode* node);
+
+// The last phrase with the tag feature 9, not supplied, of span group id met walking each phrase,
+// then (with flags bit kWalkBrackets) its bracket content, then its children, then its next siblings
+// from root; bracket roots (kinds -2 and -5) are walked like phrases, other sentinels end a walk.
+// Null when none.
+constexpr unsigned kWalkBrackets = 2;
+PhraseNode* FindTaggedPhrase(PhraseNode* root, std::int32_t group, unsigned flags);
 
 // Translation picks: a new copy of the first translation of the first pattern that has a case
 // element whose codes are exactly the given ones; null when none.

@@ -106,6 +106,8 @@ int JEEngine::SetProperty(const std::string& key, const std::string& value)
         SelectObject(GetCurrentObject(), value);
     } else if (key == "HeOrShe") {
         m_heOrShe = value;
+        if (m_stages.generation != nullptr)
+            m_stages.generation->SetPronounText(value);
     } else if (key == "Shiteiru") {
         const int position = FindWordIndex(value, ShiteiruWords(), false);
         if (position < 0)

@@ -20,7 +20,6 @@ struct Options {
     OptionEntryList subjects;
     OptionEntryList objects{{"it"}, 0};
     int shiteiruMode = 1;
-    std::string splitMarker;
     int patent = 0;
     std::string speakerGender = "Unknown";
 };
@@ -84,6 +83,8 @@ void ResetTranslationOptions()
 {
     g_options = Options{};
     SetAbbrevNot(0);
+    SetSplitMarker(std::string());
+    SetPatentAnalysis(false);
     g_save = SubjectSave{};
     SetNumberStyle(0);
     SetCharForm(0);
@@ -323,22 +324,6 @@ std::string PickByCharForm(const char* simplified, const char* traditional)
         return std::string();
     const int form = GetCharForm();
     return form == 101 || form == 102 ? traditional : simplified;
-}
-
-std::string GetSplitMarker()
-{
-    if (!g_options.splitMarker.empty())
-        return g_options.splitMarker;
-    if (IsJCMode())
-        return std::string();
-    if (IsJTMode())
-        return " ";
-    return g_options.patent != 0 ? "," : ";";
-}
-
-void SetSplitMarker(const std::string& marker)
-{
-    g_options.splitMarker = marker;
 }
 
 void SetSpeakerGender(const std::string& value)

@@ -90,10 +90,6 @@ void SetPatentFlag(int value);
 // 0 simplified, 101, 102, 103 traditional forms; any other value is refused (nothing changes).
 // traditional for forms 101 and 102, simplified otherwise; an empty text when either is null.
 std::string PickByCharForm(const char* simplified, const char* traditional);
-// The stored marker; when none: empty in Chinese mode, one space in Thai mode, "," for patent
-// texts, ";" otherwise.
-std::string GetSplitMarker();
-void SetSplitMarker(const std::string& marker);
 // "Male" for a first character M, "Female" for F, "Unknown" otherwise.
 void SetSpeakerGender(const std::string& value);
 const std::string& GetSpeakerGenderName();

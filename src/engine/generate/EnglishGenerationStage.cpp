@@ -26,51 +26,6 @@ void VisitInOrder(PhraseNode& node, const std::function<void(PhraseNode&)>& visi
     }
 }
 
-// The translation element a phrase's head word is rendered from: the selected translation of its
-// entry, else the first translation of its first pattern that has one; null when none.
-const JDTransElem* HeadElement(const PhraseNode& phrase)
-{
-    const JDEntry* entry = phrase.data.entry;
-    if (entry == nullptr)
-        return nullptr;
-    if (const JDTrans* trans = phrase.headPos.IsValid() ? entry->GetTransAt(phrase.headPos) : nullptr)
-        if (const JDTransElem* elem = trans->GetCurrentElem(); elem != nullptr && elem->word != nullptr)
-            return elem;
-    for (const JDPattern& pattern : entry->patterns)
-        for (const JDTrans& trans : pattern.trans)
-            for (const JDTransElem* elem : {trans.GetCurrentElem(), trans.GetElem(0)})
-                if (elem != nullptr && elem->word != nullptr && !elem->word->text.empty())
-                    return elem;
-    return nullptr;
-}
-
-// The phrase's source text without the blanks around it.
-std::string TrimmedText(const PhraseNode& phrase)
-{
-    const std::string& text = phrase.text1;
-    std::size_t start = 0;
-    std::size_t end = text.size();
-    while (start < end && (text[start] == ' ' || text[start] == '\t'))
-        ++start;
-    while (end > start && (text[end - 1] == ' ' || text[end - 1] == '\t'))
-        --end;
-    if (end - start >= 2 && text.compare(start, 2, "\x81\x40") == 0)
-        start += 2;
-    return text.substr(start, end - start);
-}
-
-// The ASCII mark of a phrase that is a sentence-end mark ("。", "．", "！", "？" or their ASCII
-// forms); null for any other phrase.
-const char* SentenceMark(const std::string& text)
-{
-    static const std::pair<const char*, const char*> kMarks[] = {
-        {"\x81\x42", "."}, {"\x81\x44", "."}, {"\x81\x49", "!"}, {"\x81\x48", "?"}, {".", "."}, {"!", "!"}, {"?", "?"}};
-    for (const auto& [mark, ascii] : kMarks)
-        if (text == mark)
-            return ascii;
-    return nullptr;
-}
-
 }  // namespace
 
 void ForEachPhrase(PhraseNode* root, const std::function<void(PhraseNode&)>& visit)
@@ -98,33 +53,7 @@ std::vector<BreakMark> EnglishGenerationStage::CollectBreakPositions(const JEJob
 
 EnglishNode* EnglishGenerationStage::Generate(PhraseNode* tree)
 {
-    auto sentence = std::make_unique<EnglishNode>(EnglishNode::kS);
-    PhraseNode* mark = nullptr;
-    const char* markText = "";
-    ForEachPhrase(tree, [&sentence, &mark, &markText](PhraseNode& phrase) {
-        const JDTransElem* elem = HeadElement(phrase);
-        const std::string text = elem != nullptr ? elem->word->text : TrimmedText(phrase);
-        if (text.empty())
-            return;
-        // A sentence-end mark that more words follow is a word like the others.
-        if (mark != nullptr) {
-            sentence->AppendChild(new EnglishNode(TrimmedText(*mark).c_str(), EnglishNode::kN, mark, 0));
-            mark = nullptr;
-        }
-        if (elem == nullptr && SentenceMark(text) != nullptr) {
-            mark = &phrase;
-            markText = SentenceMark(text);
-            return;
-        }
-        auto* word = new EnglishNode(text.c_str(), EnglishNode::kN, &phrase, 0);
-        word->SetTransElem(elem);
-        sentence->AppendChild(word);
-    });
-    // The full stop stands for the sentence's own end mark; a sentence without one gets none.
-    auto* period = new EnglishNode(mark != nullptr ? markText : "", EnglishNode::kPERIOD, mark, 0);
-    period->markPhrase = mark;
-    sentence->AppendChild(period);
-    return sentence.release();
+    return m_generator.Generate(tree);
 }
 
 EWordFormDict* EnglishGenerationStage::WordForms() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "generate/EnglishGenerator.h"
 #include "generate/WordListBuilder.h"
 #include "pipeline/EngineStages.h"
 
@@ -11,18 +12,17 @@ class EWordFormDict;
 // the content of a bracket phrase in place of the phrase.
 void ForEachPhrase(PhraseNode* root, const std::function<void(PhraseNode&)>& visit);
 
-// English generation and the result output of the engine: the English output tree, the word list
-// and the sentence text. The tree is for now one sentence node with a noun per phrase (its
-// dictionary translation's English word, else its source text) and a full stop for the sentence's
-// end mark; the word-list stage and the text assembly are the whole ones. Words are inflected with the word-form dictionary of the
-// engine's dictionary set. Not thread-safe.
+// English generation and the result output of the engine: the English output tree (by its
+// EnglishGenerator), the word list and the sentence text. Words are inflected with the word-form
+// dictionary of the engine's dictionary set. Not thread-safe.
 class EnglishGenerationStage : public GenerationStage {
 public:
     bool LoadEnglishRelativeTable(const MtbFile&) override { return true; }
     void FreeEnglishRelativeTable() override {}
     // Words are inflected with the word-form dictionary of dictionaries when it is a JDDictSet.
     void SetDictionaries(DictionarySetStage& dictionaries) override { m_dictionaries = &dictionaries; }
-    void SetVersionText(const std::string&) override {}
+    void SetVersionText(const std::string& version) override { m_generator.SetVersionText(version); }
+    void SetPronounText(const std::string& text) override { m_generator.SetPronounText(text); }
     // Breaks at the start and end of every working source span and at every segment's ends.
     std::vector<BreakMark> CollectBreakPositions(const JEJob& job, const AnalysisHints* hints) override;
     EnglishNode* Generate(PhraseNode* tree) override;
@@ -37,5 +37,6 @@ public:
 
 private:
     DictionarySetStage* m_dictionaries = nullptr;
+    EnglishGenerator m_generator;
     WordListBuilder m_builder;
 };

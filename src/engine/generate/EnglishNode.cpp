@@ -39,6 +39,8 @@ void EnglishNode::Init(int k)
     sourcePhrase = relatedPhrase = closeQuote = markPhrase = anchorPhrase = nullptr;
     openQuote = nullptr;
     referent = nullptr;
+    spanData.reset();
+    tagPhrase = nullptr;
     itemCode = wordClass = code = caseCode = person = gender = number = numberKind = wordAttr = 0;
     formKind = degree = 0;
     anFlag = 0;

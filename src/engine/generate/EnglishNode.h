@@ -11,6 +11,7 @@ class JDEWord;
 class JDTransElem;
 struct BData;
 struct PhraseNode;
+struct PhraseSpanData;
 
 // A byte range {start, end} of the sentence source.
 struct SourceSpan {
@@ -127,6 +128,10 @@ struct EnglishNode {
     EnglishNode* referent = nullptr;
     PhraseNode* markPhrase = nullptr;
     PhraseNode* anchorPhrase = nullptr;
+    // The span marks of the output: the span data of the group the word opens and the tag phrase
+    // of the group it closes.
+    std::shared_ptr<const PhraseSpanData> spanData;
+    PhraseNode* tagPhrase = nullptr;
 };
 
 // Frees first and the nodes after it up to last (at most 1,000); nothing when either is null.

@@ -1,8 +1,12 @@
 #include "generate/GenerationSettings.h"
 
+#include "analysis/AnalysisSettings.h"
+#include "text/SJISText.h"
+
 namespace {
 
 int g_abbrevNot = 0;
+std::string g_splitMarker;
 
 }  // namespace
 
@@ -14,4 +18,20 @@ int GetAbbrevNot()
 void SetAbbrevNot(int value)
 {
     g_abbrevNot = value;
+}
+
+std::string GetSplitMarker()
+{
+    if (!g_splitMarker.empty())
+        return g_splitMarker;
+    if (IsJCMode())
+        return std::string();
+    if (IsJTMode())
+        return " ";
+    return IsPatentAnalysis() ? "," : ";";
+}
+
+void SetSplitMarker(const std::string& marker)
+{
+    g_splitMarker = marker;
 }

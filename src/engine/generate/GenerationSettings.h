@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 // Settings that reach English generation from the engine properties. Process-wide; they outlive the
 // engine. Not thread-safe: the caller serialises every call into the library.
 
@@ -7,3 +9,9 @@
 // only "can" joins it (cannot). 0 until set.
 int GetAbbrevNot();
 void SetAbbrevNot(int value);
+
+// The joiner between two clauses of a sentence: the property "SplitMarker" when set; otherwise
+// empty in the Chinese mode, one blank in the Thai mode, "," with the property "Patent" and ";" in
+// all other cases.
+std::string GetSplitMarker();
+void SetSplitMarker(const std::string& marker);

@@ -5,7 +5,8 @@
 #include "codes/GenInfo.h"
 #include "entry/JDEntry.h"
 #include "generate/EnglishNode.h"
-#include "generate/EnglishWordInsertion.h"
+#include "generate/EnglishPronouns.h"
+#include "generate/EnglishTreeOps.h"
 #include "text/SJISText.h"
 
 #include <string>
@@ -85,11 +86,6 @@ void SetParentFlag(EnglishNode* word, std::size_t flag)
 {
     if (EnglishNode* parent = word->GetParent())
         parent->SetFlag(flag);
-}
-
-bool IsNotWord(const EnglishNode* node)
-{
-    return node != nullptr && node->kind == EnglishNode::kD && node->text == "not";
 }
 
 // String i of the inflection list of the word's English word; empty when there is none.

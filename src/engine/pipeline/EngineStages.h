@@ -115,6 +115,8 @@ public:
     // stage); until it is given, words keep their dictionary form.
     virtual void SetDictionaries(DictionarySetStage& dictionaries) = 0;
     virtual void SetVersionText(const std::string& version) = 0;
+    // The value of the "HeOrShe" property, for the choice of a pronoun.
+    virtual void SetPronounText(const std::string& text) = 0;
     virtual std::vector<BreakMark> CollectBreakPositions(const JEJob& job, const AnalysisHints* hints) = 0;
     // The English tree of tree, or null. May throw JEException.
     virtual EnglishNode* Generate(PhraseNode* tree) = 0;

@@ -1,0 +1,233 @@
+#include "generate/EnglishGenerator.h"
+
+#include "analysis/AnalysisSettings.h"
+#include "analysis/GenPhraseWork.h"
+#include "analysis/PhraseNode.h"
+#include "generate/EnglishNode.h"
+#include "generate/EnglishTreeOps.h"
+#include "generate/GenerationSettings.h"
+#include "text/SJISText.h"
+
+#include <memory>
+
+namespace {
+
+constexpr std::size_t kLevelRoom = 30;
+constexpr int kMaxDepth = 1000;
+constexpr std::int32_t kSymbolCategory = 224;
+constexpr std::int32_t kNoArticle = 3;
+constexpr std::uint16_t kSuffixCandidate = 28674;
+
+bool IsFinalSymbol(const PhraseNode& phrase)
+{
+    return phrase.data.category == kSymbolCategory && phrase.data.kind >= 1 && phrase.data.kind <= 6;
+}
+
+// The phrase's link: its count of linking particles and the code of its special particle (the comma
+// particle 3073 among them).
+std::int32_t LinkCode(const PhraseNode& phrase)
+{
+    return phrase.tailCodes[2];
+}
+
+// The top-level phrases in order. A sentence-end mark that holds phrases of its own (the analysis
+// may hang the sentence under its final mark) is preceded by them.
+void CollectTopLevel(PhraseNode* first, std::vector<PhraseNode*>& phrases, int depth)
+{
+    if (depth > kMaxDepth)
+        return;
+    for (PhraseNode* phrase = first; IsRealPhrase(phrase); phrase = phrase->next) {
+        if (IsFinalSymbol(*phrase) && !IsJKMode())
+            CollectTopLevel(phrase->FirstChild(), phrases, depth + 1);
+        phrases.push_back(phrase);
+    }
+}
+
+EnglishNode* MakeSplitJoiner()
+{
+    return MakeSymbolGroup(GetSplitMarker().c_str(), nullptr, 0);
+}
+
+bool IsKind(const EnglishNode* node, int kind)
+{
+    return node != nullptr && node->kind == kind;
+}
+
+struct TreeDeleter {
+    void operator()(EnglishNode* node) const { delete node; }
+};
+
+}  // namespace
+
+EnglishGenerator::EnglishGenerator()
+{
+    m_levelSlots.reserve(kLevelRoom);
+}
+
+void EnglishGenerator::ResetLevels()
+{
+    m_level = 0;
+    m_levelSlots.assign(1, nullptr);
+}
+
+void EnglishGenerator::EnterLevel()
+{
+    ++m_level;
+    if (m_levelSlots.size() < static_cast<std::size_t>(m_level) + 1)
+        m_levelSlots.resize(static_cast<std::size_t>(m_level) + 1, nullptr);
+}
+
+EnglishNode* EnglishGenerator::GenerateClause(PhraseNode* phrase, std::int32_t code, GenPhraseWork& work, int mode)
+{
+    std::vector<std::int32_t> codes;
+    codes.reserve(5);
+    if (code != 0)
+        codes.push_back(code);
+    PredicateOut out;
+    return GeneratePredicate(phrase, codes, work, out, mode);
+}
+
+EnglishNode* EnglishGenerator::GenerateTopLevel(PhraseNode* phrase, bool& finalSymbol)
+{
+    finalSymbol = false;
+    PhraseNode& p = *phrase;
+    if (p.IsPredicate()) {
+        GenPhraseWork work;
+        std::vector<std::int32_t> codes;
+        codes.reserve(5);
+        PredicateOut out;
+        return GeneratePredicate(phrase, codes, work, out, 0);
+    }
+    if (p.IsNounLike()) {
+        EnterLevel();
+        if (IsJKMode())
+            return GenerateNounPhrase(phrase);
+        const bool direct = (p.data.flags & 0x800) || p.particleCount == 0 || p.caseCode == 257 ||
+                            p.caseCode == 258 || p.caseCode == 513 || (IsPatentAnalysis() && p.caseCode == 262) ||
+                            (p.particleCount == 1 && LinkCode(p) == 3074);
+        if (!direct || (p.state & 0x40000))
+            return GenerateNounPhrase(phrase);
+        NounGroupRequest request;
+        request.relativeFlag = 1;
+        return BuildNounGroup(phrase, request);
+    }
+    if (p.IsAdverb())
+        return GenerateAdverbPhrase(phrase);
+    if (IsFinalSymbol(p)) {
+        if (IsJKMode())
+            return GenerateSymbolPhrase(phrase);
+        finalSymbol = true;
+        return nullptr;
+    }
+    if (p.data.category == kSymbolCategory && p.data.kind == 25) {
+        auto* word = new EnglishNode("", EnglishNode::kFIX);
+        word->formKind = 9;
+        return word;
+    }
+    const PhraseCandidate* candidate = p.GetCurrentCandidate();
+    if (candidate == nullptr || candidate->code != kSuffixCandidate)
+        return nullptr;
+    NounGroupRequest request;
+    request.relativeFlag = 1;
+    request.articleRequest = kNoArticle;
+    return BuildNounGroup(phrase, request);
+}
+
+EnglishNode* EnglishGenerator::Generate(PhraseNode* root)
+{
+    if (root == nullptr)
+        return nullptr;
+    std::unique_ptr<EnglishNode, TreeDeleter> sentence(new EnglishNode(EnglishNode::kS));
+    EnglishNode* s = sentence.get();
+    try {
+        m_sentenceMark = root->TestFeature(6);
+        m_discard = false;
+        ResetLevels();
+        GenerateBracketGroups(root->data.subResult, s);
+        EnglishNode* anchor = s->lastChild->prev;
+
+        PhraseNode* finalSymbol = nullptr;
+        int endMarkDefault = 0;
+        bool previousWasPredicate = false;
+        bool anchorUsed = false;
+        EnglishNode* joinerPosition = s->lastChild;
+        std::vector<PhraseNode*> phrases;
+        CollectTopLevel(root->FirstChild(), phrases, 0);
+        PhraseNode* before = nullptr;
+        for (PhraseNode* p : phrases) {
+            PhraseNode* previous = before;
+            before = p;
+            endMarkDefault = LinkCode(*p) == kCommaLink ? 7 : 0;
+            ResetLevels();
+            bool isFinal = false;
+            EnglishNode* node = GenerateTopLevel(p, isFinal);
+            if (isFinal)
+                finalSymbol = p;
+            if (node == nullptr)
+                continue;
+            if (IsPatentAnalysis() && !anchorUsed && node->TestFeature(22)) {
+                anchor->InsertAfter(node);
+                anchorUsed = true;
+                if (previousWasPredicate)
+                    node->InsertAfter(MakeSplitJoiner());
+            } else {
+                EnglishNode* last = joinerPosition->prev;
+                if (previousWasPredicate && last != nullptr && last->IsReal() && last->kind != EnglishNode::kSYMP) {
+                    const bool comma = previous != nullptr && LinkCode(*previous) == kCommaLink;
+                    last->InsertAfter(comma ? MakeCommaGroup(previous) : MakeSplitJoiner());
+                }
+                s->AppendChild(node);
+            }
+            previousWasPredicate = p->IsPredicate();
+            joinerPosition = s->lastChild;
+            EnglishNode* connector = IsKind(node, EnglishNode::kCC) ? node->FirstChild() : nullptr;
+            if (IsKind(connector, EnglishNode::kDSM) && (connector->TestFeature(25) || IsJCMode() || IsJKMode()))
+                MoveClauseConnector(connector, s, joinerPosition);
+        }
+
+        if (!IsJKMode()) {
+            ApplyRequestForm(finalSymbol, s, endMarkDefault);
+        } else {
+            EnglishNode* ordered = ArrangeKoreanWordOrder(sentence.release());
+            sentence.reset(ordered);
+            s = ordered;
+        }
+        MoveMarkedNodes(s);
+        AssignArticles(s);
+        std::vector<PendingAlternative> pending;
+        SelectAlternatives(s, pending);
+        ChooseSomeAny(s);
+        MarkSourceSpans(s, root);
+        SwapSubjects(s);
+        ResetInsertedPhraseKinds(root);
+        DropBareAdjectiveSubject(s);
+    } catch (...) {
+        ResetInsertedPhraseKinds(root);
+        throw;
+    }
+    if (m_discard)
+        return nullptr;
+    return sentence.release();
+}
+
+void EnglishGenerator::MoveClauseConnector(EnglishNode* connector, EnglishNode* sentence, EnglishNode*& joinerPosition)
+{
+    if (IsJCMode())
+        return;
+    EnglishNode* inserted = nullptr;
+    if (connector->TestFeature(19)) {
+        auto* comma = new EnglishNode(EnglishNode::kSYMP);
+        comma->AppendChild(new EnglishNode(",", EnglishNode::kCOMMA, connector->sourcePhrase, kCommaLink));
+        inserted = sentence->LastChild()->InsertAfter(comma);
+    }
+    EnglishNode* first = connector->FirstChild();
+    if (first == nullptr || !first->IsReal()) {
+        EnglishNode* group = MakeSymbolGroup(connector->text.c_str(), connector->sourcePhrase, connector->itemCode);
+        connector->text.clear();
+        inserted = sentence->LastChild()->InsertAfter(group);
+    } else {
+        first->Unlink();
+        inserted = sentence->LastChild()->InsertAfter(first);
+    }
+    joinerPosition = inserted;
+}

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct EnglishNode;
+struct GenPhraseWork;
+struct PhraseNode;
+
+// What a predicate's generator reports back besides its group.
+struct PredicateOut {
+    std::int32_t value = 0;
+    std::uint8_t flag = 0;
+};
+
+// The arguments of the noun-group builder besides the phrase; all zero is a plain noun group.
+struct NounGroupRequest {
+    EnglishNode* anchor = nullptr;
+    std::int32_t role = 0;
+    std::int32_t articleRequest = 0;  // 3: no article
+    std::int32_t numberRequest = 0;
+    std::int32_t clauseContext = 0;
+    std::int32_t relativeFlag = 0;
+};
+
+// A word whose written alternative waits for the noun that decides it: text a|b (form 0) or a||b
+// (form 1), with b kept here.
+struct PendingAlternative {
+    EnglishNode* word = nullptr;
+    std::string alternative;
+    int form = 0;
+};
+
+// English generation of one sentence: turns the analysed phrase tree into an English output tree.
+// One per engine; it keeps the version text, the "HeOrShe" pronoun text and the subject mode between
+// sentences and nothing else. The phrase generators it dispatches to are its own members; the
+// passes that reshape the finished tree are static. Not thread-safe.
+class EnglishGenerator {
+public:
+    static constexpr std::int32_t kCommaLink = 0xC01;
+
+    EnglishGenerator();
+
+    // The English tree of the phrase tree under root (the caller owns it), or null when a noun group
+    // asked for the sentence to be discarded. Bracket contents generated on the way are marked so
+    // that each is generated once and unmarked before returning, also when a generator throws; the
+    // exception then passes on and the partly built tree is freed.
+    EnglishNode* Generate(PhraseNode* root);
+
+    void SetVersionText(const std::string& text) { m_versionText = text; }
+    const std::string& VersionText() const { return m_versionText; }
+    // The value of the "HeOrShe" property, used when a pronoun is chosen.
+    void SetPronounText(const std::string& text) { m_pronounText = text; }
+    const std::string& PronounText() const { return m_pronounText; }
+
+    // The clause nesting level and the subject group of the clause being built at each level.
+    int Level() const { return m_level; }
+    std::vector<EnglishNode*>& LevelSlots() { return m_levelSlots; }
+    void ResetLevels();
+    void EnterLevel();
+    int SubjectMode() const { return m_subjectMode; }
+    void SetSubjectMode(int mode) { m_subjectMode = mode; }
+    bool SentenceMark() const { return m_sentenceMark; }
+    // Set by the noun-group builder: the sentence's tree is thrown away at the end of the run.
+    void SetDiscard() { m_discard = true; }
+
+    // Phrase generators. Each answers a new group (the caller links it) or null for nothing.
+    EnglishNode* GeneratePredicate(PhraseNode* phrase, std::vector<std::int32_t>& codes, GenPhraseWork& work,
+                                   PredicateOut& out, int mode);
+    EnglishNode* GenerateNounPhrase(PhraseNode* phrase);
+    EnglishNode* BuildNounGroup(PhraseNode* phrase, const NounGroupRequest& request);
+    EnglishNode* GenerateAdverbPhrase(PhraseNode* phrase);
+    EnglishNode* GenerateSymbolPhrase(PhraseNode* phrase);
+    // GeneratePredicate with a code list holding code (none for 0) and a fresh out-record.
+    EnglishNode* GenerateClause(PhraseNode* phrase, std::int32_t code, GenPhraseWork& work, int mode);
+
+    // Appends one PARENP group per bracket of the chain that starts at first to target; nothing for
+    // a chain already generated in this run.
+    void GenerateBracketGroups(PhraseNode* first, EnglishNode* target);
+    // A clause of a supplied subject pronoun and "be" loses the texts of both.
+    static void BlankSuppliedSubjectBe(EnglishNode* clause);
+    // Closes group with its final punctuation (from finalSymbol, else by endMarkDefault) and gives a
+    // question its English form. Answers group.
+    EnglishNode* ApplyRequestForm(PhraseNode* finalSymbol, EnglishNode* group, int endMarkDefault);
+
+    // Passes over a finished tree.
+    static void MoveMarkedNodes(EnglishNode* root);
+    static void AssignArticles(EnglishNode* root);
+    static void SelectAlternatives(EnglishNode* root, std::vector<PendingAlternative>& pending);
+    static void ChooseSomeAny(EnglishNode* root);
+    static void SwapSubjects(EnglishNode* root);
+    static void DropBareAdjectiveSubject(EnglishNode* root);
+    // A new root whose children are root's words in source order; root is freed.
+    static EnglishNode* ArrangeKoreanWordOrder(EnglishNode* root);
+    static void MarkSourceSpans(EnglishNode* root, PhraseNode* phraseRoot);
+
+private:
+    EnglishNode* GenerateTopLevel(PhraseNode* phrase, bool& finalSymbol);
+    void MoveClauseConnector(EnglishNode* connector, EnglishNode* sentence, EnglishNode*& joinerPosition);
+    void GenerateBracket(PhraseNode* bracket, EnglishNode* target);
+
+    int m_level = 0;
+    std::vector<EnglishNode*> m_levelSlots;
+    int m_subjectMode = 0;
+    std::string m_pronounText;
+    bool m_sentenceMark = false;
+    bool m_discard = false;
+    std::string m_versionText;
+};

@@ -1,0 +1,170 @@
+#include "generate/EnglishGenerator.h"
+
+#include "analysis/GenPhraseWork.h"
+#include "analysis/PhraseNode.h"
+#include "entry/JDEntry.h"
+#include "generate/EnglishNode.h"
+#include "generate/EnglishSeams.h"
+#include "generate/EnglishTreeOps.h"
+#include "text/SJISText.h"
+
+namespace {
+
+constexpr int kMaxDepth = 1000;
+constexpr std::int32_t kSymbolCategory = 224;
+constexpr std::int32_t kInsertedMark = -5;
+constexpr std::int32_t kSuppliedSubjectOrigin = 249;
+constexpr std::int32_t kBlankedBeOrigin = 244;
+
+bool IsEndSymbol(const PhraseNode* phrase)
+{
+    return IsRealPhrase(phrase) && phrase->data.category == kSymbolCategory && phrase->data.kind >= 1 &&
+           phrase->data.kind <= 6;
+}
+
+// The English text of a bracket item: its entry's translation at position.
+std::string BracketText(const BDataItem& item, const JDTransPos& position)
+{
+    std::string text;
+    if (item.entry != nullptr)
+        if (const JDTrans* trans = item.entry->GetTransAt(position))
+            trans->GetText(text);
+    return text;
+}
+
+// The phrases inside a bracket in text order; a symbol holding phrases of its own is preceded by them.
+void CollectContent(PhraseNode* first, std::vector<PhraseNode*>& phrases, int depth)
+{
+    if (depth > kMaxDepth)
+        return;
+    for (PhraseNode* phrase = first; IsRealPhrase(phrase); phrase = phrase->next) {
+        if (phrase->data.category == kSymbolCategory && phrase->data.subResult == nullptr)
+            CollectContent(phrase->FirstChild(), phrases, depth + 1);
+        phrases.push_back(phrase);
+    }
+}
+
+bool IsBracketSymbol(const PhraseNode* phrase, bool open)
+{
+    return phrase != nullptr && (open ? IsOpenBracket(phrase->data.category, phrase->data.kind)
+                                      : IsCloseBracket(phrase->data.category, phrase->data.kind));
+}
+
+}  // namespace
+
+void EnglishGenerator::GenerateBracketGroups(PhraseNode* first, EnglishNode* target)
+{
+    if (first == nullptr || target == nullptr || first->kind == kInsertedMark ||
+        (first->kind < 0 && first->kind != PhraseNode::kRoot))
+        return;
+    for (PhraseNode* bracket = first; bracket != nullptr && (bracket == first || bracket->kind == PhraseNode::kRoot);
+         bracket = bracket->next)
+        GenerateBracket(bracket, target);
+    first->kind = kInsertedMark;
+}
+
+void EnglishGenerator::GenerateBracket(PhraseNode* bracket, EnglishNode* target)
+{
+    auto* group = new EnglishNode(EnglishNode::kPARENP);
+    target->AppendChild(group);
+
+    std::vector<PhraseNode*> content;
+    CollectContent(bracket->FirstChild(), content, 0);
+    // The bracket marks are the bracket's two items; without them, the bracket symbols that open and
+    // close its content.
+    std::string openText;
+    std::string closeText;
+    PhraseNode* openPhrase = bracket;
+    PhraseNode* closePhrase = bracket;
+    std::int32_t openItem = 0;
+    std::int32_t closeItem = 0;
+    const auto& items = bracket->data.items;
+    if (items.size() >= 2) {
+        const bool positioned = bracket->extraPositions.size() == 2;
+        openText = BracketText(items[0], positioned ? bracket->extraPositions[0] : JDTransPos{});
+        closeText = BracketText(items[1], positioned ? bracket->extraPositions[1] : JDTransPos{});
+        openItem = items[0].code;
+        closeItem = items[1].code;
+    } else {
+        if (!content.empty() && IsBracketSymbol(content.front(), true)) {
+            openPhrase = content.front();
+            openText = PhraseWordText(*openPhrase);
+            content.erase(content.begin());
+        }
+        if (!content.empty() && IsBracketSymbol(content.back(), false)) {
+            closePhrase = content.back();
+            closeText = PhraseWordText(*closePhrase);
+            content.pop_back();
+        }
+    }
+
+    PhraseNode* finalSymbol = nullptr;
+    std::size_t end = content.size();
+    while (end > 0 && IsEndSymbol(content[end - 1])) {
+        PhraseNode* symbol = content[--end];
+        if (IsJKMode())
+            group->PrependChild(GenerateSymbolPhrase(symbol));
+        else
+            finalSymbol = symbol;
+    }
+    while (end > 0) {
+        PhraseNode* phrase = content[--end];
+        EnglishNode* node = nullptr;
+        if (phrase->IsPredicate()) {
+            GenPhraseWork work;
+            node = GenerateClause(phrase, 0, work, 0);
+            BlankSuppliedSubjectBe(node);
+        } else if (phrase->IsNounLike() && phrase->particleCount != 0 && phrase->caseCode != 257 &&
+                   phrase->caseCode != 265) {
+            node = GenerateNounPhrase(phrase);
+        } else if (phrase->IsAdverb()) {
+            node = GenerateAdverbPhrase(phrase);
+        } else if (phrase->data.category == kSymbolCategory && phrase->data.kind == 25) {
+            node = new EnglishNode("", EnglishNode::kFIX);
+            node->formKind = 9;
+        } else if (phrase->data.subResult != nullptr) {
+            auto* holder = new EnglishNode(EnglishNode::kPARENP);
+            GenerateBracketGroups(phrase->data.subResult, holder);
+            node = holder->FirstChild() != nullptr && holder->FirstChild()->IsReal() ? holder->FirstChild()->Unlink() : nullptr;
+            delete holder;
+        } else {
+            node = BuildNounGroup(phrase, NounGroupRequest{});
+        }
+        group->PrependChild(node);
+    }
+    if (finalSymbol != nullptr)
+        ApplyRequestForm(finalSymbol, group, 0);
+    MoveMarkedNodes(group);
+    auto* close = new EnglishNode(closeText.c_str(), EnglishNode::kFIX, closePhrase, closeItem);
+    close->closeQuote = bracket->lastSentinel != nullptr ? bracket->lastSentinel->prev : nullptr;
+    auto* closeGroup = new EnglishNode(EnglishNode::kSYMP);
+    closeGroup->AppendChild(close);
+    group->AppendChild(closeGroup);
+    group->PrependChild(MakeSymbolGroup(openText.c_str(), openPhrase, openItem));
+}
+
+void EnglishGenerator::BlankSuppliedSubjectBe(EnglishNode* clause)
+{
+    if (clause == nullptr || clause->kind != EnglishNode::kCC)
+        return;
+    EnglishNode* sc = clause->LastChild();
+    if (sc == nullptr || sc->kind != EnglishNode::kSC)
+        return;
+    EnglishNode* subject = sc->FirstChild();
+    if (subject == nullptr || subject->kind != EnglishNode::kSUBJP)
+        return;
+    EnglishNode* verbs = subject->next;
+    if (verbs == nullptr || verbs->kind != EnglishNode::kVP)
+        return;
+    EnglishNode* np = subject->FirstChild();
+    if (np == nullptr || np->kind != EnglishNode::kNP)
+        return;
+    EnglishNode* pronoun = np->FirstChild();
+    EnglishNode* be = verbs->FirstChild();
+    if (pronoun == nullptr || !pronoun->IsReal() || !pronoun->IsWord() || pronoun->code != kSuppliedSubjectOrigin ||
+        be == nullptr || be->kind != EnglishNode::kBE)
+        return;
+    pronoun->text.clear();
+    be->text.clear();
+    be->code = kBlankedBeOrigin;
+}

@@ -1,0 +1,299 @@
+#include "generate/EnglishGenerator.h"
+
+#include "analysis/PhraseNode.h"
+#include "generate/EnglishNode.h"
+#include "generate/EnglishPattern.h"
+#include "text/SJISText.h"
+
+#include <map>
+
+namespace {
+
+constexpr int kMaxDepth = 1000;
+constexpr int kMarkToFront = 27;
+constexpr int kMovedToFront = 28;
+constexpr int kMarkToEnd = 29;
+constexpr int kMovedToEnd = 30;
+constexpr std::int32_t kOriginKindNoAlternatives = 6;
+constexpr std::int32_t kSuppliedSubjectOrigin = 249;
+
+bool IsKind(const EnglishNode* node, int kind)
+{
+    return node != nullptr && node->kind == kind;
+}
+
+template <typename Visit>
+void ForEachRealChild(EnglishNode* node, Visit visit)
+{
+    EnglishNode* child = node->FirstChild();
+    for (int steps = 0; child != nullptr && child->IsReal() && steps < EnglishNode::kMaxSiblingSteps; ++steps) {
+        EnglishNode* following = child->next;
+        visit(child);
+        child = following;
+    }
+}
+
+void CollectMarkedNodes(EnglishNode* node, std::vector<EnglishNode*>& marked, int depth)
+{
+    if (depth > kMaxDepth)
+        return;
+    ForEachRealChild(node, [&marked, depth](EnglishNode* child) {
+        if (child->TestFeature(kMarkToFront) || child->TestFeature(kMarkToEnd))
+            marked.push_back(child->Unlink());
+        else
+            CollectMarkedNodes(child, marked, depth + 1);
+    });
+}
+
+// The byte offset of the first "|" that starts a character, npos when none.
+std::size_t FindSeparator(const std::string& text)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte == '|')
+            return i;
+        i += IsSJISLeadByte(byte) && i + 1 < text.size() ? 2 : 1;
+    }
+    return std::string::npos;
+}
+
+void Resolve(std::vector<PendingAlternative>& pending, const EnglishNode& noun)
+{
+    for (PendingAlternative& record : pending) {
+        EnglishNode* word = record.word;
+        if (record.form == 0) {
+            if (noun.numberKind == 2) {
+                if (word->kind == EnglishNode::kNONE) {
+                    word->numberKind = 2;
+                    EnglishNode* parent = word->GetParent();
+                    if (IsKind(parent, EnglishNode::kNP)) {
+                        parent->numberKind = 2;
+                        EnglishNode* grand = parent->GetParent();
+                        if (IsKind(grand, EnglishNode::kSUBJP))
+                            grand->numberKind = 2;
+                    }
+                }
+            } else {
+                word->text = record.alternative;
+            }
+        } else if (noun.number == 2) {
+            word->text = record.alternative;
+        }
+    }
+    pending.clear();
+}
+
+void Select(EnglishNode* node, std::vector<PendingAlternative>& pending, int depth)
+{
+    if (depth > kMaxDepth)
+        return;
+    ForEachRealChild(node, [&pending, depth](EnglishNode* child) {
+        bool split = false;
+        std::string alternative;
+        int form = 0;
+        const std::size_t bar = FindSeparator(child->text);
+        const PhraseNode* source = child->sourcePhrase;
+        const bool keeps = source != nullptr && source->data.entry != nullptr &&
+                           source->data.entry->origin.kind == kOriginKindNoAlternatives;
+        if (bar != std::string::npos && bar > 0 && !keeps) {
+            split = true;
+            form = bar + 1 < child->text.size() && child->text[bar + 1] == '|' ? 1 : 0;
+            alternative = child->text.substr(bar + 1 + static_cast<std::size_t>(form));
+            child->text.resize(bar);
+        }
+        const int kind = child->kind;
+        if (kind == EnglishNode::kNONE || kind == EnglishNode::kA || kind == EnglishNode::kDM) {
+            if (split)
+                pending.push_back(PendingAlternative{child, alternative, form});
+        } else if (kind == EnglishNode::kN || kind == EnglishNode::kNP) {
+            Resolve(pending, *child);
+            if (kind == EnglishNode::kNP)
+                Select(child, pending, depth + 1);
+        } else {
+            Select(child, pending, depth + 1);
+        }
+    });
+}
+
+void SomeAny(EnglishNode* node, int depth)
+{
+    if (depth > kMaxDepth)
+        return;
+    if (node->kind == EnglishNode::kNP) {
+        EnglishNode* dmp = node->FirstChild();
+        EnglishNode* noun = dmp != nullptr ? dmp->next : nullptr;
+        EnglishNode* dm = IsKind(dmp, EnglishNode::kDMP) ? dmp->FirstChild() : nullptr;
+        if (IsKind(dm, EnglishNode::kDM) && dm == dmp->LastChild() && IsKind(noun, EnglishNode::kN) &&
+            noun->text == "thing" && (dm->text == "any" || dm->text == "some")) {
+            noun->text = dm->text + "thing";
+            dm->text.clear();
+        }
+    }
+    ForEachRealChild(node, [depth](EnglishNode* child) { SomeAny(child, depth + 1); });
+}
+
+void MoveSubjectsBeforeClauses(EnglishNode* node, int depth)
+{
+    if (depth > kMaxDepth)
+        return;
+    ForEachRealChild(node, [depth](EnglishNode* child) { MoveSubjectsBeforeClauses(child, depth + 1); });
+    if (node->kind != EnglishNode::kSC)
+        return;
+    EnglishNode* clause = node->FirstChild();
+    while (clause != nullptr && clause->IsReal() && clause->kind != EnglishNode::kCC)
+        clause = clause->next;
+    if (!IsKind(clause, EnglishNode::kCC))
+        return;
+    const SourceSpan span = clause->GetSourceSpan();
+    if (span.start == 0 && span.end == 0)
+        return;
+    EnglishNode* next = clause->next;
+    for (int steps = 0; next != nullptr && next->IsReal() && steps < EnglishNode::kMaxSiblingSteps; ++steps) {
+        EnglishNode* following = next->next;
+        if (next->kind == EnglishNode::kSUBJP) {
+            const SourceSpan own = next->GetSourceSpan();
+            if (own.start == 0 && own.end == 0)
+                break;
+            if (own.end <= span.start)
+                clause->InsertBefore(next->Unlink());
+        }
+        next = following;
+    }
+}
+
+struct SubjectPair {
+    EnglishNode* first = nullptr;
+    EnglishNode* second = nullptr;
+};
+
+void CollectSubjectPairs(EnglishNode* node, std::map<EnglishNode*, SubjectPair>& pairs,
+                         std::vector<EnglishNode*>& order, int depth)
+{
+    if (depth > kMaxDepth)
+        return;
+    ForEachRealChild(node, [&pairs, &order, depth](EnglishNode* child) {
+        if (child->kind == EnglishNode::kNP && IsKind(child->GetParent(), EnglishNode::kSUBJP)) {
+            if (child->referent == nullptr) {
+                if (auto found = pairs.find(child); found != pairs.end())
+                    found->second.first = child;
+            } else if (pairs.find(child->referent) == pairs.end()) {
+                pairs[child->referent] = SubjectPair{nullptr, child};
+                order.push_back(child->referent);
+            }
+            return;
+        }
+        CollectSubjectPairs(child, pairs, order, depth + 1);
+    });
+}
+
+// Two subject groups change places; adjacent ones are simply swapped.
+void ExchangeGroups(EnglishNode* g1, EnglishNode* g2)
+{
+    if (g1 == nullptr || g2 == nullptr || g1 == g2 || g1->prev == nullptr || g2->prev == nullptr)
+        return;
+    if (g1->next == g2) {
+        g2->Unlink();
+        g1->InsertBefore(g2);
+        return;
+    }
+    if (g2->next == g1) {
+        g1->Unlink();
+        g2->InsertBefore(g1);
+        return;
+    }
+    EnglishNode* b1 = g1->prev;
+    EnglishNode* b2 = g2->prev;
+    g1->Unlink();
+    b2->InsertAfter(g1);
+    g2->Unlink();
+    b1->InsertAfter(g2);
+}
+
+EnglishMatcher& BareAdjectivePattern()
+{
+    static EnglishMatcher matcher([] {
+        auto* np = (new EnglishPattern(EnglishNode::kNP))->SetIgnoreChildren()->SetCapture(0);
+        auto* subject = (new EnglishPattern(EnglishNode::kSUBJP))->Add(np);
+        auto* verbs = (new EnglishPattern(EnglishNode::kVP))->Add(new EnglishPattern(EnglishNode::kBE))->SetCapture(1);
+        auto* complement =
+            (new EnglishPattern(EnglishNode::kCP))->Add((new EnglishPattern(EnglishNode::kAP))->SetIgnoreChildren());
+        auto* sc = (new EnglishPattern(EnglishNode::kSC))->Add(subject)->Add(verbs)->Add(complement);
+        auto* cc = (new EnglishPattern(EnglishNode::kCC))->Add(new EnglishPattern(EnglishNode::kDSM))->Add(sc);
+        return (new EnglishPattern(EnglishNode::kS))
+            ->Add(cc)
+            ->Add(new EnglishPattern(EnglishNode::kDSM))
+            ->Add((new EnglishPattern(EnglishNode::kPERIOD))->SetOptional());
+    }());
+    return matcher;
+}
+
+}  // namespace
+
+void EnglishGenerator::MoveMarkedNodes(EnglishNode* root)
+{
+    if (root == nullptr)
+        return;
+    std::vector<EnglishNode*> marked;
+    CollectMarkedNodes(root, marked, 0);
+    for (EnglishNode* node : marked) {
+        if (node->TestFeature(kMarkToFront)) {
+            node->features.reset(kMarkToFront);
+            node->SetFeature(kMovedToFront);
+            root->PrependChild(node);
+            continue;
+        }
+        node->features.reset(kMarkToEnd);
+        node->SetFeature(kMovedToEnd);
+        EnglishNode* last = root->LastChild();
+        if (IsKind(last, EnglishNode::kPERIOD))
+            last->InsertBefore(node);
+        else
+            root->AppendChild(node);
+    }
+}
+
+void EnglishGenerator::SelectAlternatives(EnglishNode* root, std::vector<PendingAlternative>& pending)
+{
+    if (root == nullptr || IsJTMode() || IsJCMode() || IsJKMode())
+        return;
+    Select(root, pending, 0);
+}
+
+void EnglishGenerator::ChooseSomeAny(EnglishNode* root)
+{
+    if (root != nullptr)
+        SomeAny(root, 0);
+}
+
+void EnglishGenerator::SwapSubjects(EnglishNode* root)
+{
+    if (root == nullptr || !root->IsReal())
+        return;
+    if (IsJCMode())
+        MoveSubjectsBeforeClauses(root, 0);
+    std::map<EnglishNode*, SubjectPair> pairs;
+    std::vector<EnglishNode*> order;
+    CollectSubjectPairs(root, pairs, order, 0);
+    for (EnglishNode* key : order) {
+        const SubjectPair& pair = pairs[key];
+        if (pair.first != key || !key->IsReal())
+            continue;
+        ExchangeGroups(pair.first->GetParent(), pair.second->GetParent());
+    }
+}
+
+void EnglishGenerator::DropBareAdjectiveSubject(EnglishNode* root)
+{
+    if (root == nullptr)
+        return;
+    EnglishMatcher& matcher = BareAdjectivePattern();
+    if (!matcher.Match(root))
+        return;
+    EnglishNode* np = matcher.Capture(0);
+    EnglishNode* verbs = matcher.Capture(1);
+    if (np == nullptr || verbs == nullptr || np->code != kSuppliedSubjectOrigin ||
+        (verbs->formKind != 0 && verbs->formKind != 1))
+        return;
+    delete np->Unlink();
+    delete verbs->Unlink();
+}

@@ -1,0 +1,158 @@
+#include "generate/EnglishSeams.h"
+
+#include "analysis/GenPhraseWork.h"
+#include "analysis/PhraseNode.h"
+#include "entry/JDEntry.h"
+#include "generate/EnglishGenerator.h"
+#include "generate/EnglishNode.h"
+#include "generate/VerbGroupBuilder.h"
+
+namespace {
+
+constexpr int kMaxDepth = 1000;
+constexpr std::int32_t kCaseGa = 257;
+constexpr std::int32_t kCaseWa = 513;
+
+bool IsSubjectCase(const PhraseNode& phrase)
+{
+    return phrase.IsNounLike() && (phrase.caseCode == kCaseGa || phrase.caseCode == kCaseWa);
+}
+
+// A word node of wordClass for the phrase's head word, carrying its element.
+EnglishNode* MakeHeadWord(PhraseNode& phrase, int wordClass)
+{
+    auto* word = new EnglishNode(PhraseWordText(phrase).c_str(), wordClass, &phrase, 0);
+    word->SetTransElem(PhraseWordElement(phrase));
+    return word;
+}
+
+EnglishNode* MakeGroup(int kind, EnglishNode* child)
+{
+    auto* group = new EnglishNode(kind);
+    group->AppendChild(child);
+    return group;
+}
+
+// The phrase's own group without its dependents.
+EnglishNode* OwnGroup(EnglishGenerator& generator, PhraseNode& phrase)
+{
+    if (phrase.IsAdverb())
+        return MakeGroup(EnglishNode::kDP, MakeHeadWord(phrase, EnglishNode::kD));
+    if (phrase.data.category == 224)
+        return generator.GenerateSymbolPhrase(&phrase);
+    return MakeGroup(EnglishNode::kNP, MakeHeadWord(phrase, EnglishNode::kN));
+}
+
+// The dependents of phrase in source order: a predicate as its own clause, any other phrase after
+// its own dependents; subject-case nouns into subject when it is given, all else into rest.
+void GenerateDependents(EnglishGenerator& generator, PhraseNode& phrase, EnglishNode* subject, EnglishNode& rest,
+                        int depth)
+{
+    if (depth > kMaxDepth)
+        return;
+    for (PhraseNode* child = phrase.FirstChild(); IsRealPhrase(child); child = child->next) {
+        if (child->IsPredicate()) {
+            GenPhraseWork work;
+            rest.AppendChild(generator.GenerateClause(child, 0, work, 0));
+            continue;
+        }
+        GenerateDependents(generator, *child, subject, rest, depth + 1);
+        if (child->data.subResult != nullptr) {
+            generator.GenerateBracketGroups(child->data.subResult, &rest);
+            continue;
+        }
+        EnglishNode* group = OwnGroup(generator, *child);
+        (subject != nullptr && IsSubjectCase(*child) ? *subject : rest).AppendChild(group);
+    }
+}
+
+}  // namespace
+
+const JDTransElem* PhraseWordElement(const PhraseNode& phrase)
+{
+    const JDEntry* entry = phrase.data.entry;
+    if (entry == nullptr)
+        return nullptr;
+    if (const JDTrans* trans = phrase.headPos.IsValid() ? entry->GetTransAt(phrase.headPos) : nullptr)
+        if (const JDTransElem* elem = trans->GetCurrentElem(); elem != nullptr && elem->word != nullptr)
+            return elem;
+    for (const JDPattern& pattern : entry->patterns)
+        for (const JDTrans& trans : pattern.trans)
+            for (const JDTransElem* elem : {trans.GetCurrentElem(), trans.GetElem(0)})
+                if (elem != nullptr && elem->word != nullptr && !elem->word->text.empty())
+                    return elem;
+    return nullptr;
+}
+
+std::string PhraseWordText(const PhraseNode& phrase)
+{
+    if (const JDTransElem* elem = PhraseWordElement(phrase))
+        return elem->word->text;
+    const std::string& text = phrase.text1;
+    std::size_t start = 0;
+    std::size_t end = text.size();
+    while (start < end && (text[start] == ' ' || text[start] == '\t'))
+        ++start;
+    while (end > start && (text[end - 1] == ' ' || text[end - 1] == '\t'))
+        --end;
+    if (end - start >= 2 && text.compare(start, 2, "\x81\x40") == 0)
+        start += 2;
+    return text.substr(start, end - start);
+}
+
+EnglishNode* EnglishGenerator::GeneratePredicate(PhraseNode* phrase, std::vector<std::int32_t>&, GenPhraseWork& work,
+                                                 PredicateOut&, int)
+{
+    if (phrase == nullptr)
+        return nullptr;
+    auto* clause = new EnglishNode(EnglishNode::kCC);
+    clause->AppendChild(new EnglishNode("", EnglishNode::kDSM, phrase, 0));
+    auto* sentence = new EnglishNode(EnglishNode::kSC);
+    clause->AppendChild(sentence);
+    auto* subject = new EnglishNode(EnglishNode::kSUBJP);
+    auto* verbs = new EnglishNode(EnglishNode::kVP);
+    auto* complements = new EnglishNode(EnglishNode::kCP);
+    sentence->AppendChild(subject);
+    sentence->AppendChild(verbs);
+    sentence->AppendChild(complements);
+    verbs->SetSourcePhrase(phrase);
+    verbs->AppendChild(MakeHeadWord(*phrase, EnglishNode::kV));
+    GenerateDependents(*this, *phrase, subject, *complements, 0);
+    CompleteVerbGroup(verbs, phrase, PhraseWordElement(*phrase), subject, work.marks, SourceRef{phrase, 0, false}, 0,
+                      false);
+    return clause;
+}
+
+EnglishNode* EnglishGenerator::GenerateNounPhrase(PhraseNode* phrase)
+{
+    return BuildNounGroup(phrase, NounGroupRequest{});
+}
+
+EnglishNode* EnglishGenerator::BuildNounGroup(PhraseNode* phrase, const NounGroupRequest&)
+{
+    if (phrase == nullptr)
+        return nullptr;
+    auto* group = new EnglishNode(EnglishNode::kNP);
+    GenerateDependents(*this, *phrase, nullptr, *group, 0);
+    group->AppendChild(MakeHeadWord(*phrase, EnglishNode::kN));
+    return group;
+}
+
+EnglishNode* EnglishGenerator::GenerateAdverbPhrase(PhraseNode* phrase)
+{
+    if (phrase == nullptr)
+        return nullptr;
+    auto* group = new EnglishNode(EnglishNode::kDP);
+    GenerateDependents(*this, *phrase, nullptr, *group, 0);
+    group->AppendChild(MakeHeadWord(*phrase, EnglishNode::kD));
+    return group;
+}
+
+EnglishNode* EnglishGenerator::GenerateSymbolPhrase(PhraseNode* phrase)
+{
+    if (phrase == nullptr)
+        return nullptr;
+    return MakeGroup(EnglishNode::kSYMP, MakeHeadWord(*phrase, EnglishNode::kFIX));
+}
+
+void EnglishGenerator::AssignArticles(EnglishNode*) {}
