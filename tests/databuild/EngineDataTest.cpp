@@ -272,6 +272,9 @@ TEST_F(EngineData, TranslationsHoldTheirWords)
         {"雨が降っています。", {"Rain"}, nullptr},
         {"東京へ行きました。", {"Tokyo", "go"}, nullptr},
         {"彼女は高い山に登った。", {"She", "high", "."}, nullptr},
+        {"本を読みますか？", {"?"}, nullptr},
+        {"「本」を読む。", {"\"book\""}, nullptr},
+        {"雨が降って、風が吹いた。", {"rain", "; wind"}, "an analysis that leaves two clauses at the top level"},
         {"私は本を読みます。", {"I read a book."}, "the English generator's clause and verb phrase trees"},
     };
     for (const Case& c : cases) {

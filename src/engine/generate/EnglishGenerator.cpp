@@ -20,7 +20,8 @@ constexpr std::uint16_t kSuffixCandidate = 28674;
 
 bool IsFinalSymbol(const PhraseNode& phrase)
 {
-    return phrase.data.category == kSymbolCategory && phrase.data.kind >= 1 && phrase.data.kind <= 6;
+    const int kind = phrase.data.category == kSymbolCategory ? PhraseSymbolKind(phrase) : 0;
+    return kind >= 1 && kind <= 6;
 }
 
 // The phrase's link: its count of linking particles and the code of its special particle (the comma
@@ -119,7 +120,7 @@ EnglishNode* EnglishGenerator::GenerateTopLevel(PhraseNode* phrase, bool& finalS
         finalSymbol = true;
         return nullptr;
     }
-    if (p.data.category == kSymbolCategory && p.data.kind == 25) {
+    if (p.data.category == kSymbolCategory && PhraseSymbolKind(p) == 25) {
         auto* word = new EnglishNode("", EnglishNode::kFIX);
         word->formKind = 9;
         return word;

@@ -18,8 +18,8 @@ constexpr std::int32_t kBlankedBeOrigin = 244;
 
 bool IsEndSymbol(const PhraseNode* phrase)
 {
-    return IsRealPhrase(phrase) && phrase->data.category == kSymbolCategory && phrase->data.kind >= 1 &&
-           phrase->data.kind <= 6;
+    const int kind = IsRealPhrase(phrase) && phrase->data.category == kSymbolCategory ? PhraseSymbolKind(*phrase) : 0;
+    return kind >= 1 && kind <= 6;
 }
 
 // The English text of a bracket item: its entry's translation at position.
@@ -46,8 +46,8 @@ void CollectContent(PhraseNode* first, std::vector<PhraseNode*>& phrases, int de
 
 bool IsBracketSymbol(const PhraseNode* phrase, bool open)
 {
-    return phrase != nullptr && (open ? IsOpenBracket(phrase->data.category, phrase->data.kind)
-                                      : IsCloseBracket(phrase->data.category, phrase->data.kind));
+    return phrase != nullptr && (open ? IsOpenBracket(phrase->data.category, PhraseSymbolKind(*phrase))
+                                      : IsCloseBracket(phrase->data.category, PhraseSymbolKind(*phrase)));
 }
 
 }  // namespace
@@ -119,7 +119,7 @@ void EnglishGenerator::GenerateBracket(PhraseNode* bracket, EnglishNode* target)
             node = GenerateNounPhrase(phrase);
         } else if (phrase->IsAdverb()) {
             node = GenerateAdverbPhrase(phrase);
-        } else if (phrase->data.category == kSymbolCategory && phrase->data.kind == 25) {
+        } else if (phrase->data.category == kSymbolCategory && PhraseSymbolKind(*phrase) == 25) {
             node = new EnglishNode("", EnglishNode::kFIX);
             node->formKind = 9;
         } else if (phrase->data.subResult != nullptr) {

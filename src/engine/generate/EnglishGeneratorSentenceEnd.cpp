@@ -4,6 +4,7 @@
 #include "entry/JDEntry.h"
 #include "generate/EnglishNode.h"
 #include "generate/EnglishPronouns.h"
+#include "generate/EnglishTreeOps.h"
 #include "generate/GenerationSettings.h"
 #include "text/SJISText.h"
 
@@ -99,7 +100,7 @@ EnglishNode* EnglishGenerator::ApplyRequestForm(PhraseNode* finalSymbol, English
 {
     if (group == nullptr)
         return group;
-    const int kind = finalSymbol != nullptr ? finalSymbol->data.kind : endMarkDefault;
+    const int kind = finalSymbol != nullptr ? PhraseSymbolKind(*finalSymbol) : endMarkDefault;
     auto* mark = new EnglishNode("", EnglishNode::kPERIOD, finalSymbol, 0);
     mark->markPhrase = finalSymbol;
     const std::string own = finalSymbol != nullptr ? SymbolText(*finalSymbol) : std::string();

@@ -7,15 +7,23 @@
 #include "generate/EnglishNode.h"
 #include "generate/VerbGroupBuilder.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kMaxDepth = 1000;
 constexpr std::int32_t kCaseGa = 257;
 constexpr std::int32_t kCaseWa = 513;
 
+// A noun phrase whose case, or one of whose particles, is が or は.
 bool IsSubjectCase(const PhraseNode& phrase)
 {
-    return phrase.IsNounLike() && (phrase.caseCode == kCaseGa || phrase.caseCode == kCaseWa);
+    if (!phrase.IsNounLike())
+        return false;
+    if (phrase.caseCode == kCaseGa || phrase.caseCode == kCaseWa)
+        return true;
+    return std::any_of(phrase.data.items.begin(), phrase.data.items.end(),
+                       [](const BDataItem& item) { return item.code == kCaseGa || item.code == kCaseWa; });
 }
 
 // A word node of wordClass for the phrase's head word, carrying its element.

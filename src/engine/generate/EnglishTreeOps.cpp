@@ -6,6 +6,7 @@
 #include "generate/VerbGroupBuilder.h"
 #include "text/SJISText.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -389,6 +390,17 @@ EnglishNode* FindLastWordNode(EnglishNode* node)
 void ResetInsertedPhraseKinds(PhraseNode* phrase)
 {
     ResetKinds(phrase, 0);
+}
+
+int PhraseSymbolKind(const PhraseNode& phrase)
+{
+    if (phrase.data.kind != 0)
+        return phrase.data.kind;
+    const std::string& text = phrase.text1;
+    const std::size_t start = text.find_first_not_of(" \t");
+    if (start == std::string::npos || text.size() - start < 2)
+        return 0;
+    return std::max(PunctCode(text.c_str() + start), 0);
 }
 
 bool CompareKeyedNodes(const KeyedNode& a, const KeyedNode& b)

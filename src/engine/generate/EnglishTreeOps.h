@@ -82,6 +82,10 @@ EnglishNode* FindLastWordNode(EnglishNode* node);
 // siblings, their bracket contents and their children; a sentinel other than -2 ends a walk.
 void ResetInsertedPhraseKinds(PhraseNode* phrase);
 
+// The symbol kind of a symbol phrase: its analysis node's, else the punctuation code of its first
+// character (1 "。" ... 9 "」"; the code table of PunctCode); 0 for none.
+int PhraseSymbolKind(const PhraseNode& phrase);
+
 // A word and its sort key, for the source order of the Korean output.
 struct KeyedNode {
     std::uint32_t key = 0;

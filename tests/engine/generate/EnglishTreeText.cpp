@@ -142,7 +142,23 @@ private:
     std::size_t m_at = 0;
 };
 
-void Print(const EnglishNode& node, std::string& out)
+void PrintFields(const EnglishNode& node, std::string& out)
+{
+    const std::pair<const char*, std::int32_t> fields[] = {
+        {"number", node.number}, {"person", node.person}, {"case", node.caseCode},     {"form", node.formKind},
+        {"degree", node.degree}, {"code", node.code},     {"numberKind", node.numberKind}, {"an", node.anFlag},
+        {"item", node.itemCode}};
+    for (const auto& [name, value] : fields)
+        if (value != 0)
+            out += std::string(" ") + name + "=" + std::to_string(value);
+    for (std::size_t bit = 0; bit < node.features.size(); ++bit)
+        if (node.features.test(bit))
+            out += " f" + std::to_string(bit);
+    if (node.formFlags.test(11))
+        out += " base";
+}
+
+void Print(const EnglishNode& node, std::string& out, bool fields)
 {
     out += '(';
     out += EnglishKindName(node.kind);
@@ -157,8 +173,10 @@ void Print(const EnglishNode& node, std::string& out)
     }
     for (const EnglishNode* child = node.FirstChild(); child != nullptr && child->IsReal(); child = child->next) {
         out += ' ';
-        Print(*child, out);
+        Print(*child, out, fields);
     }
+    if (fields)
+        PrintFields(node, out);
     out += ')';
 }
 
@@ -181,7 +199,14 @@ std::unique_ptr<EnglishNode> ReadEnglishTree(const std::string& text, std::strin
 std::string PrintEnglishTree(const EnglishNode& node)
 {
     std::string out;
-    Print(node, out);
+    Print(node, out, false);
+    return out;
+}
+
+std::string PrintEnglishTreeFields(const EnglishNode& node)
+{
+    std::string out;
+    Print(node, out, true);
     return out;
 }
 

@@ -16,5 +16,7 @@
 std::unique_ptr<EnglishNode> ReadEnglishTree(const std::string& text, std::string* error = nullptr);
 // The tree as text: kind, quoted text when the node has one (a word always), children.
 std::string PrintEnglishTree(const EnglishNode& node);
+// The same with the attributes that are not 0 after the children, in the reader's syntax.
+std::string PrintEnglishTreeFields(const EnglishNode& node);
 // The kind name of a node kind ("N", "S"); "?" for an unknown kind.
 const char* EnglishKindName(int kind);
