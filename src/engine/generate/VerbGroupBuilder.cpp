@@ -62,13 +62,37 @@ const JDTrans* FirstTranslation(const JDEntry* entry)
     return entry != nullptr ? entry->GetTransAt(JDTransPos{1, 1}) : nullptr;
 }
 
+// A function word attached to a phrase: its code, its own entry (may be null) and the reading the
+// analysis stored for it (none: its first translation).
+struct FunctionWord {
+    std::int32_t code = 0;
+    const JDEntry* entry = nullptr;
+    JDTransPos pos;
+};
+
+// The phrase's function words: its extra particles; a phrase that the analysis gave none reads the
+// auxiliaries among its analysis node's items.
+std::vector<FunctionWord> FunctionWordsOf(const PhraseNode& p)
+{
+    std::vector<FunctionWord> words;
+    if (!p.extraCodes.empty()) {
+        for (std::size_t i = 0; i < p.extraCodes.size(); ++i)
+            words.push_back({p.GetFunctionWordCode(i), i < p.extraEntries.size() ? p.extraEntries[i].get() : nullptr,
+                             i < p.extraPositions.size() ? p.extraPositions[i] : JDTransPos{}});
+        return words;
+    }
+    for (const BDataItem& item : p.data.items)
+        if ((item.code & 0xF000) != 0)
+            words.push_back({item.code, item.entry, JDTransPos{}});
+    return words;
+}
+
 // The Chinese past of a function word that a noun reading of the parent makes without 了.
-bool ChinesePastWithoutLe(const PhraseNode& p, std::int32_t code, std::size_t i)
+bool ChinesePastWithoutLe(const PhraseNode& p, std::int32_t code, bool last)
 {
     if (code != kPastTa && code != kPastDa)
         return false;
     const bool kindFits = (p.data.kind & 0x8) != 0 || p.data.kind == 0;
-    const bool last = i + 1 == p.extraCodes.size();
     const PhraseNode* parent = p.parent;
     return kindFits && last && IsRealPhrase(parent) && (parent->IsNoun() || CandidateIs(parent, kNounVerbReading));
 }
@@ -176,32 +200,32 @@ void AddFunctionWordItems(VerbGroupItemList& items, PhraseNode& p, const VerbGro
 {
     if (p.TestFeature(33))
         items.emplace_back(VerbGroupItem::kCode, kVgNot, SourceRef{&p, 0, false});
-    std::vector<std::pair<int, const JDEntry*>> pairs;
+    struct Pair {
+        int index;
+        const JDEntry* entry;
+        JDTransPos pos;
+    };
+    std::vector<Pair> pairs;
     if (p.extraWord != 0)
         if (const JDEntry* entry = GetBuiltinEntry(p.extraWord))
-            pairs.emplace_back(-1, entry);
+            pairs.push_back({-1, entry, JDTransPos{1, 1}});
     bool withoutLe = false;
-    for (std::size_t i = 0; i < p.extraCodes.size(); ++i) {
-        const std::int32_t code = p.GetFunctionWordCode(i);
-        if (code == kIgnoredFunctionWord)
+    const std::vector<FunctionWord> words = FunctionWordsOf(p);
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const FunctionWord& word = words[i];
+        if (word.code == kIgnoredFunctionWord)
             continue;
-        if (IsJCMode() && ChinesePastWithoutLe(p, code, i))
+        if (IsJCMode() && ChinesePastWithoutLe(p, word.code, i + 1 == words.size()))
             withoutLe = true;
-        const JDEntry* own = i < p.extraEntries.size() ? p.extraEntries[i].get() : nullptr;
-        const JDTrans* ownFirst = FirstTranslation(own);
-        const JDEntry* entry = ownFirst != nullptr && !ownFirst->elems.empty() ? own : GetBuiltinEntry(code);
+        const JDTrans* ownFirst = FirstTranslation(word.entry);
+        const JDEntry* entry = ownFirst != nullptr && !ownFirst->elems.empty() ? word.entry : GetBuiltinEntry(word.code);
         if (entry != nullptr)
-            pairs.emplace_back(static_cast<int>(i), entry);
+            pairs.push_back({static_cast<int>(i), entry, word.pos.IsValid() ? word.pos : JDTransPos{1, 1}});
     }
-    for (const auto& [index, entry] : pairs) {
-        const bool headItem = IsRealPhrase(&p) && (p.kind & 0xFF) == 3 && index == 0;
-        const SourceRef source{&p, headItem ? 0 : kFunctionWordItem + index, false};
-        // A function word whose reading the analysis did not store reads its first translation.
-        JDTransPos pos{1, 1};
-        if (index >= 0 && static_cast<std::size_t>(index) < p.extraPositions.size() &&
-            p.extraPositions[static_cast<std::size_t>(index)].IsValid())
-            pos = p.extraPositions[static_cast<std::size_t>(index)];
-        const JDTrans* trans = entry->GetTransAt(pos);
+    for (const Pair& pair : pairs) {
+        const bool headItem = IsRealPhrase(&p) && (p.kind & 0xFF) == 3 && pair.index == 0;
+        const SourceRef source{&p, headItem ? 0 : kFunctionWordItem + pair.index, false};
+        const JDTrans* trans = pair.entry->GetTransAt(pair.pos);
         if (trans == nullptr)
             break;
         AddItemsFromTranslation(items, &p, context.impliedTense, context.lets, trans, source, context.promoted);
