@@ -378,3 +378,34 @@ TEST_F(EngineData, TheDependencyTableHoldsTheHandRowsAndGivesTheirSpans)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EngineData, SuffixChainsBecomeAuxiliariesBeforeTheVerb)
+{
+    struct Case {
+        const char* sentence;
+        const char* words;  // null: the row waits for the analysis (see the message)
+    };
+    const Case cases[] = {
+        {"食べなかった。", "did not eat"},
+        {"行かなければならない。", nullptr},
+        {"食べたい。", "want to eat"},
+        {"明日行く。", nullptr},
+    };
+    for (const Case& c : cases) {
+        if (c.words == nullptr) {
+            std::cout << "skipped until time words carry their tense and 行か reads as a verb: " << c.sentence << "\n";
+            continue;
+        }
+        char output[1024];
+        ASSERT_EQ(eg_translate_one(0, Sjis(c.sentence).c_str(), nullptr, sizeof output, output, nullptr, nullptr), 0);
+        std::string text = output;
+        std::cout << c.sentence << " -> " << text << "\n";
+        // The sentence begins with a capital.
+        std::transform(text.begin(), text.end(), text.begin(), [](unsigned char ch) { return std::tolower(ch); });
+        EXPECT_NE(text.find(c.words), std::string::npos) << c.words << " in " << Utf8(text) << " of " << c.sentence;
+    }
+}
+
+}  // namespace

@@ -1186,6 +1186,23 @@ std::unique_ptr<JDTrans> PickPlainTrans(const JDEntry& entry)
     return nullptr;
 }
 
+int GetImpliedTense(const PhraseNode* phrase)
+{
+    constexpr int kMaxChildren = 100000;
+    if (!IsRealPhrase(phrase))
+        return 0;
+    int steps = 0;
+    for (const PhraseNode* child = phrase->FirstChild(); IsRealPhrase(child) && steps < kMaxChildren;
+         child = child->next, ++steps) {
+        const PhraseCandidate* reading = child->GetCurrentCandidate();
+        if (reading == nullptr)
+            return 0;
+        if (reading->pattern != nullptr && reading->pattern->tense >= 1 && reading->pattern->tense <= 6)
+            return reading->pattern->tense;
+    }
+    return 0;
+}
+
 namespace {
 
 void FindTagged(PhraseNode* phrase, std::int32_t group, unsigned flags, PhraseNode*& found, int depth)

@@ -261,6 +261,8 @@ struct PhraseNode {
     void InsertExtraParticle(std::size_t i, std::int32_t code, const JDEntry* entry);
     void SetExtraParticle(std::size_t i, std::int32_t code, const JDEntry* entry);
     void ClearExtraParticles();
+    // The code of function word i (an auxiliary or particle attached after the head), 0 past the last.
+    std::int32_t GetFunctionWordCode(std::size_t i) const { return i < extraCodes.size() ? extraCodes[i] : 0; }
     // Gives extra auxiliaries of class 0x2000 the built-in causative entry (and, for a Chinese target,
     // class 0x1000 the built-in ignored auxiliary).
     void FillExtraParticleEntries();
@@ -387,6 +389,10 @@ private:
 inline PhraseCandidate* CurrentCandidateOf(PhraseNode* node) { return node != nullptr ? node->GetCurrentCandidate() : nullptr; }
 // Non-null and not a sentinel or the root (kind at least 0).
 inline bool IsRealPhrase(const PhraseNode* node) { return node != nullptr && node->kind >= 0; }
+// The tense a time word among the phrase's children implies: the first tense code (1 past, 2 future,
+// 3 present, 4 progressive, 5 perfect, 6 perfect progressive) of a child's current reading, read in
+// child order; 0 when none, at the first child without readings, or for a null phrase or sentinel.
+int GetImpliedTense(const PhraseNode* phrase);
 // Deletes node and its following siblings up to a sentinel: children first (unless feature 2),
 // alternatives, then the node.
 void DeletePhraseTree(PhraseNode* node);

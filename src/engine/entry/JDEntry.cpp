@@ -165,6 +165,7 @@ JDPattern::JDPattern(const JDPattern& other)
       nounType(other.nounType),
       person(other.person),
       gender(other.gender),
+      tense(other.tense),
       unmodified(other.unmodified),
       jaat(other.jaat),
       jspec(other.jspec),
@@ -191,6 +192,7 @@ JDPattern& JDPattern::operator=(const JDPattern& other)
     nounType = other.nounType;
     person = other.person;
     gender = other.gender;
+    tense = other.tense;
     unmodified = other.unmodified;
     jaat = other.jaat;
     jspec = other.jspec;
@@ -228,7 +230,7 @@ void JDPattern::SetTranslationsFromList(const std::list<JDTrans>& list)
 
 bool JDPattern::Equals(const JDPattern& other) const
 {
-    return nounType == other.nounType && person == other.person && gender == other.gender &&
+    return nounType == other.nounType && person == other.person && gender == other.gender && tense == other.tense &&
            unmodified == other.unmodified && jaat == other.jaat && jspec == other.jspec &&
            features.Numbers() == other.features.Numbers() && rinfo == other.rinfo && keys == other.keys &&
            reqs == other.reqs &&

@@ -187,6 +187,7 @@ public:
     std::int32_t nounType = 0;
     std::int32_t person = 0;
     std::int32_t gender = 0;
+    std::int32_t tense = 0;  // of an adverb (a time word): 1 past ... 6 perfect progressive
     std::uint8_t unmodified = 0;
     std::uint8_t jaat = 0;
     std::int32_t jspec = 0;

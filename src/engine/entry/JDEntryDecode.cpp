@@ -143,7 +143,7 @@ void ClearForRead(JDPattern& pattern)
     pattern.srcFile = pattern.srcLine = pattern.headLine = 0;
     pattern.keys.Clear();
     pattern.reqs.Clear();
-    pattern.nounType = pattern.person = pattern.gender = 0;
+    pattern.nounType = pattern.person = pattern.gender = pattern.tense = 0;
     pattern.unmodified = pattern.jaat = 0;
     pattern.jspec = 0;
     if (!pattern.features.Numbers().empty())
@@ -443,6 +443,7 @@ void JDPattern::ReadRecord(JDTokenReader& reader, const JDRecord& record, unsign
         case JDF_FEAT: features.Add(code.value); break;
         case JDF_PERSON: person = code.value; break;
         case JDF_GENDER: gender = code.value; break;
+        case JDF_TENSE: tense = code.value; break;
         case JDF_UNMODIFIED: unmodified = 1; break;
         case JDF_JAAT: jaat = 1; break;
         case JDF_FNEG:

@@ -670,6 +670,13 @@ bool PatternFeatures(const JDPattern& p, unsigned flags, std::int32_t entryClass
         out += p.gender == 1 ? "/MAS" : "/FEM";
     else if (p.gender != 0)
         complete = false;
+    if (p.tense != 0) {
+        const std::string& name = SymbolFirst(p.tense, JDF_TENSE);
+        if (name.empty())
+            complete = false;
+        else
+            out += "/" + name;
+    }
     if (p.unmodified)
         out += "/UNMODIFIED";
     if (p.jaat)

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <stdexcept>
 
 EnglishNode::EnglishNode(int nodeKind)
 {
@@ -203,6 +204,13 @@ void EnglishNode::SetSource(PhraseNode* phrase, int item)
 {
     itemCode = item;
     SetSourcePhrase(phrase);
+}
+
+void EnglishNode::SetFlag(std::size_t i)
+{
+    if (i >= formFlags.size())
+        throw std::out_of_range("invalid bitset<N> position");
+    formFlags.set(i);
 }
 
 void EnglishNode::SetRelatedPhrase(PhraseNode* phrase)

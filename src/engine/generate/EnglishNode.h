@@ -1,6 +1,7 @@
 #pragma once
 
 #include <bitset>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -85,6 +86,10 @@ struct EnglishNode {
     int SetCode(int v) { return code = v; }
     int SetFormKind(int v) { return formKind = v; }
     int SetDegree(int v) { return degree = v; }
+    // Flag bits 0-31 (formFlags). SetFlag throws std::out_of_range for a larger number; TestFlag
+    // answers false for one.
+    void SetFlag(std::size_t i);
+    bool TestFlag(std::size_t i) const { return i < formFlags.size() && formFlags.test(i); }
     // Feature bits 0-63; larger numbers set nothing and test false.
     void SetFeature(int i);
     bool TestFeature(int i) const;

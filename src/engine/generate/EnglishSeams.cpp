@@ -5,6 +5,7 @@
 #include "entry/JDEntry.h"
 #include "generate/EnglishGenerator.h"
 #include "generate/EnglishNode.h"
+#include "generate/VerbGroupBuilder.h"
 
 #include <algorithm>
 
@@ -107,17 +108,7 @@ std::string PhraseWordText(const PhraseNode& phrase)
     return text.substr(start, end - start);
 }
 
-EnglishNode* MakeToInfinitiveAt(EnglishNode* verb, PhraseNode* phrase, int item)
-{
-    if (verb == nullptr)
-        return nullptr;
-    auto* to = new EnglishNode("to", EnglishNode::kP, phrase, item);
-    if (verb->prev != nullptr)
-        verb->prev->InsertAfter(to);
-    return to;
-}
-
-EnglishNode* EnglishGenerator::GeneratePredicate(PhraseNode* phrase, std::vector<std::int32_t>&, GenPhraseWork&,
+EnglishNode* EnglishGenerator::GeneratePredicate(PhraseNode* phrase, std::vector<std::int32_t>&, GenPhraseWork& work,
                                                  PredicateOut&, int)
 {
     if (phrase == nullptr)
@@ -135,6 +126,8 @@ EnglishNode* EnglishGenerator::GeneratePredicate(PhraseNode* phrase, std::vector
     verbs->SetSourcePhrase(phrase);
     verbs->AppendChild(MakeHeadWord(*phrase, EnglishNode::kV));
     GenerateDependents(*this, *phrase, subject, *complements, 0);
+    CompleteVerbGroup(verbs, phrase, PhraseWordElement(*phrase), subject, work.marks, SourceRef{phrase, 0, false}, 0,
+                      false);
     return clause;
 }
 

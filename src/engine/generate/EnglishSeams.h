@@ -7,12 +7,9 @@ class JDTransElem;
 struct PhraseNode;
 
 // Where the later generators plug in: the phrase generators of EnglishGenerator (GeneratePredicate,
-// GenerateNounPhrase, BuildNounGroup, GenerateAdverbPhrase, GenerateSymbolPhrase), the article pass
-// (AssignArticles) and the "to" of an infinitive are defined in EnglishSeams.cpp in their simplest
-// shapes, which a fuller generator replaces there.
-
-// Puts a "to" word rendering item of phrase in front of verb; answers it (null for a null verb).
-EnglishNode* MakeToInfinitiveAt(EnglishNode* verb, PhraseNode* phrase, int item);
+// GenerateNounPhrase, BuildNounGroup, GenerateAdverbPhrase, GenerateSymbolPhrase)
+// and the article pass (AssignArticles) are defined in EnglishSeams.cpp in their simplest shapes,
+// which a fuller generator replaces there. The predicate's verb group is complete already.
 
 // The element a phrase's head word is rendered from: the current element of its selected
 // translation, else the first element with a word of its entry's translations; null when none.

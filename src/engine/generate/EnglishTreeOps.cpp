@@ -3,6 +3,7 @@
 #include "analysis/PhraseNode.h"
 #include "generate/EnglishNode.h"
 #include "generate/EnglishSeams.h"
+#include "generate/VerbGroupBuilder.h"
 #include "text/SJISText.h"
 
 #include <algorithm>
