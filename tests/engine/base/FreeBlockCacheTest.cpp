@@ -53,9 +53,13 @@ TEST(FreeBlockCacheDeathTest, UseOfABlockGivenBackIsReported)
 {
     EXPECT_DEATH(
         {
-            auto* block = static_cast<volatile char*>(Blocks::Take());
-            Blocks::Give(const_cast<char*>(block));
-            block[8] = 1;
+            void* block = Blocks::Take();
+            Blocks::Give(block);
+            // The use after giving back is the point of the test: read the pointer back through a
+            // volatile so that the optimiser does not refuse to compile what it sees as a use after
+            // a free on the path where the block is deleted.
+            void* volatile given = block;
+            static_cast<volatile char*>(given)[8] = 1;
         },
         "use-after-poison");
 }
