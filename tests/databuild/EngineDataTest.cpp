@@ -308,7 +308,7 @@ TEST_F(EngineData, TranslationsHoldTheirWords)
     const std::vector<Case> cases = {
         {"私は本を読みます。", {"book", "read"}, nullptr},
         {"雨が降っています。", {"Rain"}, nullptr},
-        {"東京へ行きました。", {"Tokyo", "go"}, nullptr},
+        {"東京へ行きました。", {"Tokyo", "went"}, nullptr},
         {"彼女は高い山に登った。", {"She", "high", "."}, nullptr},
         {"本を読みますか？", {"?"}, nullptr},
         {"「本」を読む。", {"\"book\""}, nullptr},

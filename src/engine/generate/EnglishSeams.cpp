@@ -124,10 +124,17 @@ EnglishNode* EnglishGenerator::GeneratePredicate(PhraseNode* phrase, std::vector
     sentence->AppendChild(verbs);
     sentence->AppendChild(complements);
     verbs->SetSourcePhrase(phrase);
-    verbs->AppendChild(MakeHeadWord(*phrase, EnglishNode::kV));
+    // The copula the analysis assumes after a sentence-final noun has no text of its own: until
+    // clauses supply their subjects, the noun stands alone rather than behind a bare "is".
+    constexpr std::uint8_t kCopulaCategory = 34;  // the continuation the noun + copula split makes
+    const bool assumedCopula = phrase->data.category == kCopulaCategory && phrase->data.end <= phrase->data.start &&
+                               !phrase->IsSupplemented();
+    if (!assumedCopula)
+        verbs->AppendChild(MakeHeadWord(*phrase, EnglishNode::kV));
     GenerateDependents(*this, *phrase, subject, *complements, 0);
-    CompleteVerbGroup(verbs, phrase, PhraseWordElement(*phrase), subject, work.marks, SourceRef{phrase, 0, false}, 0,
-                      false);
+    if (!assumedCopula)
+        CompleteVerbGroup(verbs, phrase, PhraseWordElement(*phrase), subject, work.marks, SourceRef{phrase, 0, false},
+                          0, false);
     return clause;
 }
 
