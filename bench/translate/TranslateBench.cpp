@@ -1,7 +1,7 @@
 // Translation quality: the engine's English against a word-by-word gloss, both scored with chrF
 // against the English Debian FAQ, in the same run and from the same data folder.
 //
-//   bench_translate [data folder]
+//   bench_translate [data folder]        (BENCH_TRACE=1: each sentence, its time and English on stderr)
 //
 // The corpus: the chapters that the FAQ has in English and in Japanese under one name; paragraph i
 // of a chapter pairs with paragraph i when both have as many, and within a pair sentence i pairs with
@@ -19,7 +19,9 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -326,8 +328,21 @@ int main(int argc, char** argv)
     ChrfSums engine;
     ChrfSums gloss;
     int failed = 0;
-    for (const Pair& pair : pairs) {
+    // The slowest sentences name where the engine spends its time; progress goes to stderr so that a
+    // long run shows it is alive.
+    std::vector<std::pair<double, std::size_t>> times;
+    const bool trace = std::getenv("BENCH_TRACE") != nullptr;
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        const Pair& pair = pairs[i];
+        if (trace)
+            std::fprintf(stderr, "%zu: %s\n", i, ToUtf8(pair.japanese).c_str());
+        const auto start = std::chrono::steady_clock::now();
         const std::string english = EngineTranslation(pair.japanese);
+        times.emplace_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(), i);
+        if (trace)
+            std::fprintf(stderr, "  %.0f ms => %s\n", times.back().first, english.c_str());
+        else if ((i + 1) % 100 == 0)
+            std::fprintf(stderr, "%zu/%zu\n", i + 1, pairs.size());
         failed += english.empty() ? 1 : 0;
         engine.Add(english, pair.english);
         gloss.Add(Gloss(pair.japanese), pair.english);
@@ -336,6 +351,13 @@ int main(int argc, char** argv)
     const double engineScore = engine.Score();
     const double glossScore = gloss.Score();
     std::printf("translations that failed: %d\n", failed);
+    std::sort(times.rbegin(), times.rend());
+    double total = 0;
+    for (const auto& [ms, index] : times)
+        total += ms;
+    std::printf("engine time: %.0f ms in all, median %.1f ms\n", total, times[times.size() / 2].first);
+    for (std::size_t k = 0; k < std::min<std::size_t>(5, times.size()); ++k)
+        std::printf("slow: %.0f ms %s\n", times[k].first, ToUtf8(pairs[times[k].second].japanese).c_str());
     std::printf("chrF engine: %.2f\nchrF gloss:  %.2f\nengine/gloss: %.3f\n", engineScore, glossScore,
                 glossScore > 0 ? engineScore / glossScore : 0.0);
     return 0;

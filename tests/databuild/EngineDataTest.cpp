@@ -307,6 +307,7 @@ TEST_F(EngineData, TranslationsHoldTheirWords)
     };
     const std::vector<Case> cases = {
         {"私は本を読みます。", {"book", "read"}, nullptr},
+        {"目次", {"contents"}, nullptr},
         {"雨が降っています。", {"Rain"}, nullptr},
         {"東京へ行きました。", {"Tokyo", "went"}, nullptr},
         {"彼女は高い山に登った。", {"She", "high", "."}, nullptr},

@@ -340,6 +340,13 @@ PhraseNode* JEKakari::Backtrack(PhraseNode* node, PhraseNode*& rightOut)
                 return node;
             }
         }
+        // The members of a chain before its last one make one alternative with it: the phrase's next
+        // alternative, and the reset of its slot, wait until the search backs out of the last member.
+        // Taking them earlier left the chain's last member attached and the slot cycling forever.
+        if (node->nextChain != nullptr) {
+            node = node->nextChain;
+            continue;
+        }
         // Another alternative node of the phrase.
         if (PhraseNode* alternative = NextAlternative(node)) {
             alternative->ResetAndDetach();

@@ -106,6 +106,31 @@ TEST_F(KakariSearchTest, NounsChainToTheirRightNeighbours)
         EXPECT_LE(m_analyzer.Results()[i - 1].cost, m_analyzer.Results()[i].cost);
 }
 
+TEST_F(KakariSearchTest, AlternativesThatAreChainsAreEachTriedWholeAndTheSearchEnds)
+{
+    // One phrase read two ways, each a noun continued by the copula it implies (a lone heading word
+    // gives this): every structure has one chain on the root, and the search ends long before its
+    // evaluation limit.
+    PhraseNode& first = Add("a");
+    PhraseNode* firstTail = m_analyzer.NewPhrase(&first);
+    PhraseNode* second = m_analyzer.NewPhraseAlternative(first);
+    PhraseNode* secondTail = m_analyzer.NewPhrase(second);
+    for (PhraseNode* node : {firstTail, second, secondTail}) {
+        node->kind = PhraseNode::kChartPhrase;
+        node->data.category = node == second ? 16 : 34;
+        node->candidates.resize(1);
+    }
+    m_analyzer.SetMaxResults(5);
+    ASSERT_NE(Search(), nullptr);
+    EXPECT_EQ(Selected(), "(ROOT (a (a)))");
+    for (const AnalysisResult& result : m_analyzer.Results()) {
+        const PhraseNode* top = result.tree->FirstChild();
+        ASSERT_TRUE(IsRealPhrase(top));
+        EXPECT_FALSE(IsRealPhrase(top->next)) << "one chain on the root";
+    }
+    EXPECT_LT(m_analyzer.stepCount, 100);
+}
+
 TEST_F(KakariSearchTest, EqualCostsKeepTheFirstFound)
 {
     // a has two readings of equal cost: the two structures differ only in a's reading.
