@@ -56,7 +56,7 @@ BData* JEKakari::Disambiguate(BData* sequence, const SpanRunTable* segments)
     sequence = DropRetrySpanReadings(sequence);
     sequence = DropPolitePrefixReadings(sequence);
     DropUnwantedReadings(m_inputText, sequence);
-    RestrictEntryPatterns(sequence);
+    RestrictEntryPatterns(sequence, m_inputText);
     return AddOpeningQuote(sequence);
 }
 

@@ -1,5 +1,6 @@
 #include "analysis/JEKakari.h"
 #include "analysis/SlotAssignment.h"
+#include "text/SJISText.h"
 
 #include <algorithm>
 
@@ -144,8 +145,9 @@ bool StrListFindIn(const JDStrList& list, const std::string& text)
 {
     for (const std::string& item : list.Items()) {
         const std::string needle = item.size() >= 2 && item[0] == '*' ? item.substr(1) : item;
-        // An empty item would be found in every text.
-        if (!needle.empty() && text.find(needle) != std::string::npos)
+        // An empty item would be found in every text; a match must start on a character, or a
+        // particle could be found in the second byte of one character and the first of the next.
+        if (!needle.empty() && SJISFind(text, needle) >= 0)
             return true;
     }
     return false;

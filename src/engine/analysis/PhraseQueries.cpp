@@ -237,6 +237,31 @@ bool NumbersAscending(const PhraseNode& a, const PhraseNode& b)
     return first < second;
 }
 
+std::uint32_t EffectiveNeedsMask(const PhraseNode& node)
+{
+    constexpr std::uint32_t kLowHalf = 0xFFFF;
+    constexpr std::uint32_t kNeedsBit1 = 1u << 1;
+    constexpr std::uint32_t kNeedsBit8 = 1u << 8;
+    constexpr std::uint32_t kAttachmentBit2 = 1u << 2;
+    constexpr std::int32_t kCommaItem = 0xC01;
+    if (node.IsNoun() || node.IsAdverb()) {
+        for (const PhraseNode* up = node.parent; IsRealPhrase(up); up = up->parent)
+            if (up->IsFinitePredicate())
+                return (node.formFlags & ~kLowHalf) | (up->formFlags & kLowHalf);
+        return node.formFlags;
+    }
+    if (!node.IsFinitePredicate())
+        return node.formFlags;
+    const bool closesPlainly = ((node.formFlags & kNeedsBit1) != 0 && node.kind == PhraseNode::kChartPhrase) ||
+                               (node.formFlags & kNeedsBit8) != 0;
+    const bool onlyComma = node.data.items.size() == 1 && node.data.items.front().code == kCommaItem;
+    const PhraseNode* parent = node.parent;
+    if (closesPlainly && (node.particleCount == 0 || onlyComma) && IsRealPhrase(parent) &&
+        (parent->state & kAttachmentBit2) != 0 && IsRealPhrase(parent->parent))
+        return parent->parent->formFlags;
+    return node.formFlags;
+}
+
 void BuildBracketPairNode(PhraseNode& node, const PhraseNode& opening, const PhraseNode& closing)
 {
     BData& data = node.data;

@@ -59,6 +59,13 @@ bool ExtractNumber(const PhraseNode& node, std::string& out);
 // value.
 bool NumbersAscending(const PhraseNode& a, const PhraseNode& b);
 
+// The needs mask a reading of node is held to. A noun or an adverb takes the low half from its
+// nearest finite-predicate ancestor (keeping its own when it has none). A finite predicate that
+// closes a clause plainly (needs bit 1 on a chart phrase, or needs bit 8) and carries no
+// identification particle, or only a comma, answers for its grandparent when it hangs on a real
+// phrase that has attachment bit 2 below a real one. Any other node answers its own mask.
+std::uint32_t EffectiveNeedsMask(const PhraseNode& node);
+
 // Makes node the pair of brackets opening ... closing: it spans from the opening's start to the
 // closing's end and holds two items, the opening bracket (226) at the opening's end and the
 // closing bracket (227) at the closing's start, with copies of their entries (or of the built-in

@@ -240,3 +240,60 @@ TEST(PhraseQueries, TheFirstChildWithAnAspectCodeGivesIt)
     }
     EXPECT_EQ(FirstChildMemberCode(nullptr), 0);
 }
+
+namespace {
+
+// A phrase of category under parent (or free), with needs mask formFlags.
+PhraseNode* Phrase(std::vector<std::unique_ptr<PhraseNode>>& owned, PhraseNode* parent, std::int32_t category,
+                   std::uint32_t needs)
+{
+    owned.push_back(std::make_unique<PhraseNode>());
+    PhraseNode* node = owned.back().get();
+    node->kind = PhraseNode::kChartPhrase;
+    node->data.category = category;
+    node->formFlags = needs;
+    node->parent = parent;
+    return node;
+}
+
+}  // namespace
+
+TEST(PhraseQueries, TheEffectiveNeedsMaskComesFromTheClauseAPhraseBelongsTo)
+{
+    constexpr std::int32_t kNoun = 0x10;
+    constexpr std::int32_t kVerb = 33;
+    std::vector<std::unique_ptr<PhraseNode>> owned;
+
+    // A noun under a noun under a finite verb takes the verb's low half and keeps its own high half.
+    PhraseNode* verb = Phrase(owned, nullptr, kVerb, 0x0000BEEF);
+    PhraseNode* middle = Phrase(owned, verb, kNoun, 0x11112222);
+    PhraseNode* noun = Phrase(owned, middle, kNoun, 0xAAAA5555);
+    EXPECT_EQ(EffectiveNeedsMask(*noun), 0xAAAABEEFu);
+    EXPECT_EQ(EffectiveNeedsMask(*Phrase(owned, nullptr, 48, 0x1234)), 0x1234u) << "an adverb without a clause";
+
+    // A plainly closing verb hanging on a phrase with attachment bit 2 answers for the grandparent.
+    struct Case {
+        const char* name;
+        std::uint32_t needs;
+        std::uint16_t particles;
+        std::uint32_t parentState;
+        bool grandparent;
+        std::uint32_t expected;
+    };
+    const Case cases[] = {
+        {"needs bit 8", 0x100, 0, 0x4, true, 0x7777},
+        {"needs bit 1 on a chart phrase", 0x2, 0, 0x4, true, 0x7777},
+        {"an identification particle keeps its own", 0x100, 1, 0x4, true, 0x100},
+        {"no attachment bit 2 on the parent", 0x100, 0, 0x0, true, 0x100},
+        {"no real grandparent", 0x100, 0, 0x4, false, 0x100},
+        {"neither needs bit", 0x1, 0, 0x4, true, 0x1},
+    };
+    for (const Case& c : cases) {
+        PhraseNode* top = Phrase(owned, nullptr, kVerb, 0x7777);
+        PhraseNode* parent = Phrase(owned, c.grandparent ? top : nullptr, kNoun, 0x3333);
+        parent->state = c.parentState;
+        PhraseNode* clause = Phrase(owned, parent, kVerb, c.needs);
+        clause->particleCount = c.particles;
+        EXPECT_EQ(EffectiveNeedsMask(*clause), c.expected) << c.name;
+    }
+}

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 
@@ -267,3 +268,47 @@ TEST_F(RewritePassesTest, RandomSequencesAndSpansPassThroughSafely)
 }
 
 }  // namespace
+
+// A verb read with two frames, one asking for a one-character particle in its case element: the
+// frame is set aside (IGNORE and 83) only when the sentence lacks that particle and the other frame
+// remains; a particle found only across two characters' bytes does not count.
+TEST_F(RewritePassesTest, VerbFramesWhoseParticleTheSentenceLacksAreSetAside)
+{
+    const std::string wo = "\x82\xF0";          // を
+    const std::string ga = "\x82\xAA";          // が
+    const std::string misaligned = "\x89\x82\xAA";  // a kanji ending in 0x82, then half-width ｪ
+    struct Case {
+        const char* name;
+        std::string particle;
+        std::string text;
+        bool bothFramesNeedIt;
+        bool setAside;
+    };
+    const Case cases[] = {
+        {"the sentence holds を", wo, "\x96\x7B" + wo + "\x93\xC7\x82\xDE", false, false},
+        {"the sentence lacks を", wo, "\x96\x7B\x93\xC7\x82\xDE", false, true},
+        {"が only across two characters", ga, misaligned, false, true},
+        {"every frame fails: none is set aside", wo, "\x93\xC7\x82\xDE", true, false},
+    };
+    for (const Case& c : cases) {
+        JDEntry* verb = MakeEntry(0x21, {{}, {}});
+        for (std::size_t k = 0; k < verb->patterns.size(); ++k) {
+            JDCaseElem elem;
+            elem.number = 1;
+            if (k == 0 || c.bothFramesNeedIt)
+                elem.particles.Assign(c.particle.c_str(), ',');
+            verb->patterns[k].caseElems.push_back(elem);
+        }
+        m_head = MakeSequence({{{.category = 0x21, .entry = verb, .label = 1}}});
+        RestrictEntryPatterns(m_head, c.text);
+        const JDPattern& first = m_head->entry->patterns[0];
+        const auto has = [&first](std::int32_t code) {
+            return std::find(first.rinfo.begin(), first.rinfo.end(), code) != first.rinfo.end();
+        };
+        EXPECT_EQ(has(82), c.setAside) << c.name;
+        EXPECT_EQ(has(83), c.setAside) << c.name;
+        EXPECT_TRUE(m_head->entry->patterns[1].rinfo.empty()) << c.name;
+        FreeNodeTree(m_head);
+        m_head = nullptr;
+    }
+}

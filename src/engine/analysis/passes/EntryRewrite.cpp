@@ -1,6 +1,7 @@
 #include "analysis/passes/EntryRewrite.h"
 
 #include "analysis/BuiltinEntries.h"
+#include "analysis/KakariScoring.h"
 #include "analysis/passes/PassTerms.h"
 #include "text/FullWidthToAscii.h"
 #include "text/SJISText.h"
@@ -523,6 +524,46 @@ void RestrictAdverbPatterns(BData& node, const BData& position)
                     MarkIgnore(p);
 }
 
+// A case element whose surface condition is one character (a particle such as を) that the sentence
+// does not hold.
+bool CaseConditionFails(const JDCaseElem& elem, const std::string& text)
+{
+    if (elem.particles.IsEmpty())
+        return false;
+    for (const std::string& item : elem.particles.Items())
+        if (SJISLength(item) > 1)
+            return false;
+    return !StrListFindIn(elem.particles, text);
+}
+
+void IgnoreUnmatchedCasePatterns(BData& node, const std::string& text)
+{
+    constexpr std::int32_t kSetAside = 83;
+    const auto fails = [&text](const JDPattern& p) {
+        return std::any_of(p.caseElems.begin(), p.caseElems.end(),
+                           [&text](const JDCaseElem& c) { return CaseConditionFails(c, text); });
+    };
+    const auto mixed = [&fails](const JDEntry& e) {
+        const auto& ps = e.patterns.Items();
+        return std::any_of(ps.begin(), ps.end(), fails) && !std::all_of(ps.begin(), ps.end(), fails);
+    };
+    bool any = false;
+    for (const JDEntry* e = node.entry; e != nullptr && !any; e = e->next)
+        any = mixed(*e);
+    if (!any)
+        return;
+    for (JDEntry* e = node.OwnEntry(); e != nullptr; e = e->next) {
+        if (!mixed(*e))
+            continue;
+        for (JDPattern& p : e->patterns)
+            if (fails(p)) {
+                MarkIgnore(p);
+                if (!HasRinfo(p, kSetAside))
+                    p.rinfo.push_back(kSetAside);
+            }
+    }
+}
+
 bool EqualIgnoringUnsetJspec(const JDPattern& a, const JDPattern& b)
 {
     if (a.jspec == b.jspec || ((a.jspec == 0xFFFF ? 0 : a.jspec) == (b.jspec == 0xFFFF ? 0 : b.jspec))) {
@@ -684,7 +725,7 @@ void AddTimeParticles(BData* sequence)
     }
 }
 
-void RestrictEntryPatterns(BData* sequence)
+void RestrictEntryPatterns(BData* sequence, const std::string& text)
 {
     for (BData* position = sequence; position != nullptr; position = position->next)
         for (BData* node = position; node != nullptr; node = node->nextAlternative) {
@@ -695,6 +736,8 @@ void RestrictEntryPatterns(BData* sequence)
                 KeepGaAdjectivePatterns(*node);
             else if (cls == kAdverb)
                 RestrictAdverbPatterns(*node, *position);
+            if (cls == kAdjective || cls == kVerb)
+                IgnoreUnmatchedCasePatterns(*node, text);
             IgnoreDuplicatePatterns(*node);
         }
 }

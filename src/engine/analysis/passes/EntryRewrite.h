@@ -4,6 +4,7 @@
 #include "analysis/passes/SpanNesting.h"
 
 #include <cstddef>
+#include <string>
 
 class JDEntry;
 
@@ -30,9 +31,10 @@ void MergeCompoundReadings(BData* sequence, const SpanRunTable* segments);
 // (0x103, or 0x10F for durations) beside a copy that keeps the plain reading; "every day" words take
 // no preposition.
 void AddTimeParticles(BData* sequence);
-// Keeps adjective patterns that take が, restricts adverb patterns for adjectives, and marks
-// patterns that repeat an earlier one of the node IGNORE.
-void RestrictEntryPatterns(BData* sequence);
+// Keeps adjective patterns that take が, restricts adverb patterns for adjectives, sets aside the
+// patterns of verbs and adjectives whose one-character case particles the sentence text lacks, and
+// marks patterns that repeat an earlier one of the node IGNORE.
+void RestrictEntryPatterns(BData* sequence, const std::string& text);
 
 // The entry's pattern list from pattern index on (the patterns before it dropped); the entries
 // chained after it are deleted.
