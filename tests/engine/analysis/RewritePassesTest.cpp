@@ -291,7 +291,7 @@ TEST_F(RewritePassesTest, VerbFramesWhoseParticleTheSentenceLacksAreSetAside)
         {"every frame fails: none is set aside", wo, "\x93\xC7\x82\xDE", true, false},
     };
     for (const Case& c : cases) {
-        JDEntry* verb = MakeEntry(0x21, {{}, {}});
+        JDEntry* verb = MakeEntry(0x21, {{.jspec = 1}, {.jspec = 2}});  // two frames, not duplicates
         for (std::size_t k = 0; k < verb->patterns.size(); ++k) {
             JDCaseElem elem;
             elem.number = 1;
