@@ -409,4 +409,21 @@ TEST_F(EngineData, SuffixChainsBecomeAuxiliariesBeforeTheVerb)
     }
 }
 
+TEST_F(EngineData, TheEntryDisplayListsBasicWordsAndOtherSpellings)
+{
+    auto browse = [](const std::string& utf8) {
+        std::vector<char> out(65536);
+        int size = static_cast<int>(out.size());
+        const int result = eg_browse_dict(Sjis(utf8).c_str(), &size, out.data());
+        EXPECT_EQ(result, EG_OK) << utf8;
+        return result == EG_OK ? Utf8(out.data()) : std::string();
+    };
+    const std::string book = browse("本");
+    EXPECT_EQ(book.rfind("《基本語辞書》\r\n本【名】", 0), 0u) << book;
+    EXPECT_NE(book.find("\r\n  1. "), std::string::npos) << book;
+    const std::string video = browse("ヴィデオ");
+    EXPECT_NE(video.find("ビデオ【名】"), std::string::npos) << video;
+    EXPECT_NE(video.find(". video\r\n"), std::string::npos) << video;
+}
+
 }  // namespace

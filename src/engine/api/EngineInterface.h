@@ -93,6 +93,12 @@ ORLINDE_C_API int eg_register_dict(const char* text, int* line);
 // written plus one. 0; -1001 for a null argument; -1011 without a user dictionary; -4016 when
 // nothing is stored under the headword (output untouched); -1000 when memory runs out.
 ORLINDE_C_API int eg_retrieve_dict(const char* headword, int* size, char* output);
+// Writes the listing of every dictionary entry of word (the engine's BrowseFormat decides the
+// headings) into output, *size bytes, NUL-terminated. When it fits, *size becomes its length plus
+// one; otherwise it is cut before the first character that does not fit whole and *size is left as
+// it was. 0; -1004 without an engine; -1001 for a null argument or *size below 1; -4016 when no
+// dictionary knows the word (output untouched); -9998 when the listing fails.
+ORLINDE_C_API int eg_browse_dict(const char* word, int* size, char* output);
 
 // Lists the forms of an English word for a part-of-speech letter ("A" or "D" adjective, "V" verb,
 // any other a noun): each form between two blanks and NUL-terminated, then one more NUL, written

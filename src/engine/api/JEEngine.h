@@ -62,6 +62,10 @@ public:
     const std::string& AlternativeSubject() const { return m_alternativeSubject; }
     const std::string& HeOrSheText() const { return m_heOrShe; }
     int BrowseFormat() const { return m_browseFormat; }
+    // Builds the listing of every dictionary entry of key into out; a format below 0 takes
+    // BrowseFormat. 0 when an entry was listed; -4016 when none was found and -1001 for an empty key
+    // (out untouched); -9998, with out emptied, when the listing fails.
+    int BrowseDictionary(const std::string& key, std::string& out, int format);
 
     // True after a successful Init.
     bool IsReady() const { return m_ready; }
