@@ -32,6 +32,17 @@ public:
     int Show(const CmsgRequest&) override { return 1; }
 };
 
+// A recording surface that forgets each finished paint, as a screen would: the bench measures the
+// editor's painting, not a record growing over thousands of paints.
+class BenchSurface : public CeditNRecordSurface {
+public:
+    void End() override
+    {
+        CeditNRecordSurface::End();
+        calls.clear();
+    }
+};
+
 class BenchWindow : public IeditNWindow {
 public:
     IeditNSurface* GetSurface() override { return &surface; }
@@ -41,7 +52,7 @@ public:
         h = 700;
     }
     void Move(int32_t, int32_t, int32_t, int32_t, bool) override {}
-    CeditNRecordSurface surface;
+    BenchSurface surface;
 };
 
 std::string Sentence(int i)

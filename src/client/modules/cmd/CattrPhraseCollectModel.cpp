@@ -187,6 +187,8 @@ int32_t CattrPhraseCollectModel::applyToAllMatches(bool set)
     m_pEdit->SetCaretPos(saved.s2, saved.o2, 0, saved.side2, int16_t{1}, int16_t{0});
     const Dpos start = caretOf(*m_pEdit);
     storeStrings();
+    // The screen shows the result once, not every match on the way.
+    m_pEdit->LockRedraw();
     int32_t count = 0;
     Dpos last = start;
     bool wrapped = false;
@@ -210,6 +212,7 @@ int32_t CattrPhraseCollectModel::applyToAllMatches(bool set)
     }
     m_pEdit->SelectRange(saved.s1, saved.o1, saved.side1, saved.s2, saved.o2, saved.side2, 0);
     m_pEdit->SetCaretPos(start.first, start.second, 0, saved.side2, int16_t{1}, int16_t{0});
+    m_pEdit->UnlockRedraw();
     return count;
 }
 

@@ -109,7 +109,10 @@ int32_t CfindReplaceModel::ReplaceAll(CeditNEditBase& edit, int kind)
     if (!CanSearch())
         return 0;
     prepare(edit, kind);
+    // The screen shows the result once, not every replacement on the way.
+    edit.LockRedraw();
     const int32_t count = edit.ReplaceAll(replaceMode() & ~kReplace, m_replace.c_str());
+    edit.UnlockRedraw();
     m_nReplaced += count;
     if (count > 0)
         CmsgApi::Shared().Display(CmsgType::kStatus, "%d 箇所置換しました。", count);
