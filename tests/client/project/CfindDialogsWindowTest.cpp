@@ -19,6 +19,9 @@
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/testing.h>
 #include <wx/textctrl.h>
 
 #include <deque>
@@ -128,6 +131,55 @@ TEST_F(CfindDialogsWindow, ReplaceAllInTheReplaceDialog)
     shootFrame(&dialog, "find-replace-dialog.png");
     Click(&dialog, wxID_CANCEL);
     edit->SetFindDialogOpen(false);
+}
+
+// A modal dialog of type T that the test works with in place of the user, then cancels.
+template <class T>
+class Operate : public wxExpectModalBase<T, Operate<T>> {
+public:
+    explicit Operate(std::function<void(T&)> act) : m_act(std::move(act)) {}
+
+protected:
+    int OnInvoked(T* dialog) const override
+    {
+        m_act(*dialog);
+        return wxID_CANCEL;
+    }
+
+private:
+    std::function<void(T&)> m_act;
+};
+
+TEST_F(CfindDialogsWindow, ReplaceAndPhraseCommandsOpenTheirDialogsFromTheMenuIds)
+{
+    CeditNEditBase* edit = Open("One cat. Two cats.\n");
+    ASSERT_NE(edit, nullptr);
+    const int32_t first = 1;
+    edit->SelectRange(first, 4, 0, first, 7, 0, 2);
+    // Ctrl+H: the replace dialog opens with the selected word.
+    wxTEST_DIALOG(m_view->RunCommand(36007), Operate<CfindReplaceDlg>([](CfindReplaceDlg& dialog) {
+                      EXPECT_EQ(dynamic_cast<wxTextCtrl*>(dialog.FindWindow(6623))->GetValue().utf8_string(), "cat");
+                      dynamic_cast<wxComboBox*>(dialog.FindWindow(6030))->SetValue("dog");
+                      dialog.DoReplaceAll();
+                      dialog.DoClose();
+                  }));
+    std::string all;
+    for (int32_t s = 1; s <= m_doc->GetPairDoc()->GetSentCount(); ++s)
+        all += Org(s);
+    EXPECT_EQ(all.find("cat"), std::string::npos) << all;
+    EXPECT_NE(all.find("Two dogs."), std::string::npos) << all;
+    // Ctrl+E in an English document sets "翻訳しない" (4) on the selection.
+    edit->SelectRange(first, 0, 0, first, 3, 0, 2);
+    ASSERT_TRUE(m_view->RunCommand(36063));
+    edit->SetCaretPos(first, 1, 0, int16_t{0}, int16_t{1}, int16_t{0});
+    int16_t type = -1;
+    EXPECT_GT(edit->GetPhraseAtCaret(type), 0);
+    EXPECT_EQ(type, 4);
+    // The batch phrase dialog lists the English kinds.
+    wxTEST_DIALOG(m_view->RunCommand(36199), Operate<CattrPhraseCollectDlg>([](CattrPhraseCollectDlg& dialog) {
+                      EXPECT_EQ(dynamic_cast<wxChoice*>(dialog.FindWindow(6530))->GetCount(), 9u);
+                      dialog.DoClose();
+                  }));
 }
 
 class ScriptedSearch : public IfindUnknownWordSearch {
