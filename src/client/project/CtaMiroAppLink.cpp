@@ -92,3 +92,17 @@ void CtaMiroAppLink::ShowTranslationSettings(CcmdFrameLink*, int)
 {
     CoptOptionLauncher::OpenOptionSheet(m_app.GetAppParam(), 1, 0, false, true);
 }
+
+CdataAppParam* CtaMiroAppLink::GetSettings() { return m_app.GetAppParam(); }
+
+std::string CtaMiroAppLink::GetSearchKeyword()
+{
+    auto* main = m_app.GetMainFrame();
+    return main ? main->GetSearchKeyword() : std::string();
+}
+
+void CtaMiroAppLink::AddSearchKeyword(const std::string& keyword)
+{
+    if (auto* main = m_app.GetMainFrame())
+        main->AddSearchKeyword(keyword);
+}

@@ -30,6 +30,9 @@ public:
     void PumpOneMessage() override;
     // The translation settings (36170): written to the style's file also after Cancel.
     void ShowTranslationSettings(CcmdFrameLink* frame, int direction) override;
+    CdataAppParam* GetSettings() override;
+    std::string GetSearchKeyword() override;
+    void AddSearchKeyword(const std::string& keyword) override;
 
     // The live document window that is, or whose view is, the target of a posted command; null
     // when the window went since.

@@ -2,6 +2,9 @@
 
 #include "modules/bookmark/CbookmarkMgr.h"
 #include "modules/cmd/CcmdTrs.h"
+#include "modules/cmd/CfindWxDialogs.h"
+#include "modules/data/CdataAppParam.h"
+#include "modules/edit/CeditNCmdAdapter.h"
 #include "modules/data/CdataNBase.h"
 #include "modules/frame/CframeUpdateRules.h"
 #include "notifex/CtraceApi.h"
@@ -51,6 +54,30 @@ public:
 
 private:
     CtaMiroPaneViewLink& m_link;
+};
+
+// A factory of the command layer (MakeCmdFactory) for the pane's edit control, made when a
+// command comes: the pane is known only once the control exists.
+class CtaMiroLayerFactory : public IeditNCmdFactory {
+public:
+    CtaMiroLayerFactory(CtaMiroPaneViewLink& link, EcmdFactory which) : m_link(link), m_which(which) {}
+
+    int32_t Execute(int32_t id, const DeditNCmdParam* param) override
+    {
+        std::unique_ptr<CcmdFactory> factory = make();
+        return factory ? CeditNCmdFactoryAdapter(std::move(factory)).Execute(id, param) : 0;
+    }
+    int32_t Query(int32_t id) override
+    {
+        std::unique_ptr<CcmdFactory> factory = make();
+        return factory ? factory->Query(id) : 0;
+    }
+
+private:
+    std::unique_ptr<CcmdFactory> make() const { return m_link.m_pPane ? MakeCmdFactory(m_which, m_link.m_pPane) : nullptr; }
+
+    CtaMiroPaneViewLink& m_link;
+    EcmdFactory m_which;
 };
 
 // The document a pane leaves behind reports to this editor, which shows nothing.
@@ -142,11 +169,28 @@ CtaMiroEditPane::CtaMiroEditPane(CtaMiroView& view, wxWindow* parent, unsigned f
                                // note what they are asked.
                                if (which == EeditNFactory::kTrs)
                                    return std::make_unique<CtaMiroTrsFactory>(*link);
+                               if (which == EeditNFactory::kFind || which == EeditNFactory::kAttr)
+                                   return std::make_unique<CtaMiroLayerFactory>(*link, ToCmdFactory(which));
                                return nullptr;
                            }),
       CeditNEditWnd(parent, *m_pEdit), m_nFlags(flags)
 {
     m_link.m_pPane = this;
+    m_pDialogs = std::make_unique<CfindWxDialogs>(
+        this, *m_pEdit, view.GetDirection(),
+        [] {
+            auto* app = dynamic_cast<CtaMiroApp*>(wxApp::GetInstance());
+            return app ? app->GetAppParam() : nullptr;
+        },
+        [link = &m_link](int id, DcmdParam& param) {
+            if (!link->m_pView)
+                return;
+            DframeCmdParam block;
+            for (size_t i = 0; i < DcmdParam::kWords; ++i)
+                block.m_words[i] = param[i];
+            link->m_pView->TdicFactory().Execute(static_cast<unsigned>(id), &block);
+        });
+    m_pEdit->SetFindDialogs(m_pDialogs.get());
     // Until the document has data the pane is an empty page.
     SetBackgroundColour(*wxWHITE);
 }
@@ -198,6 +242,8 @@ void CtaMiroEditPane::Detach(bool alive)
         m_pAttached->SetActiveEditor(&parkedEditor());
     // The window passes no further events: it stays until its frame destroys it.
     DetachEditor();
+    m_pEdit->SetFindDialogs(nullptr);
+    m_pDialogs.reset();
     m_pEdit->ForgetDocument();
     m_pEdit.reset();
     m_pAttached = nullptr;

@@ -8,6 +8,7 @@
 #include <memory>
 
 class CdataNBase;
+class CfindWxDialogs;
 class CtaMiroEditPane;
 
 // The edit control of a pane. The pane may outlive the pair document it showed (a closing
@@ -127,6 +128,9 @@ public:
     void RefreshDisplayState() override {}
     bool IsOrgEnglish() const override { return (m_nFlags & 0x100) != 0; }
     void SendCommand(unsigned id, DcmdParam* param) override;
+    CeditNEditBase* GetPairEditor() override { return m_pEdit.get(); }
+    // The edit control's replace, unknown-word and progress dialogs.
+    CfindWxDialogs* GetFindDialogs() const { return m_pDialogs.get(); }
 
     // The translation commands note the id they run with.
     void NoteCommand(unsigned id) { m_nLastCommand = id; }
@@ -137,6 +141,7 @@ private:
     void applyFonts();
 
     unsigned m_nFlags;
+    std::unique_ptr<CfindWxDialogs> m_pDialogs;
     CdataNBase* m_pAttached = nullptr;
     ItaMiroPane* m_pPartner = nullptr;
     wxWindow* m_pFrameWnd = nullptr;

@@ -4,6 +4,11 @@
 #include "modules/edit/CeditPaneTitleStatic.h"
 
 #include "modules/app/CappMessages.h"
+#include "modules/cmd/CattrPhraseCollectDlg.h"
+#include "modules/cmd/CcmdFind.h"
+#include "modules/cmd/CcmdFindState.h"
+#include "modules/cmd/CfindTextDlg.h"
+#include "modules/data/CdataAppParam.h"
 #include "modules/data/CdataNBase.h"
 #include "notifex/CmsgApi.h"
 #include "modules/frame/CframeTemplates.h"
@@ -25,6 +30,7 @@
 #include <wx/print.h>
 #include <wx/dcbuffer.h>
 #include <wx/settings.h>
+#include <wx/numdlg.h>
 #include <wx/utils.h>
 
 namespace G = CframeViewGeometry;
@@ -58,6 +64,32 @@ private:
     std::vector<std::string>& m_journal;
     std::string m_name;
 };
+
+// The view's find factory: the find commands for the view's frame.
+class CviewFindFactory : public IframeCommandFactory {
+public:
+    explicit CviewFindFactory(CtaMiroView& view) : m_view(view) {}
+    void Execute(unsigned id, DframeCmdParam*) override
+    {
+        CcmdFindFactory(nullptr, m_view.GetChildFrame()).Execute(static_cast<int>(id), nullptr);
+    }
+
+private:
+    CtaMiroView& m_view;
+};
+
+CdataAppParam* appSettings()
+{
+    auto* app = dynamic_cast<CtaMiroApp*>(wxApp::GetInstance());
+    return app ? app->GetAppParam() : nullptr;
+}
+
+// Which directions' find states were read from the settings: the first window of each reads it.
+bool& findStateLoaded(int direction)
+{
+    static bool loaded[CcmdFindState::kKinds] = {};
+    return loaded[direction >= 0 && direction < CcmdFindState::kKinds ? direction : 0];
+}
 
 }  // namespace
 
@@ -172,7 +204,7 @@ CtaMiroView::CtaMiroView(int direction)
     : m_nDirection(direction),
       m_pTdicFactory(std::make_unique<CrecordingFactory>(m_journal, "tdic")),
       m_pToolFactory(std::make_unique<CrecordingFactory>(m_journal, "tool")),
-      m_pFindFactory(std::make_unique<CrecordingFactory>(m_journal, "find")),
+      m_pFindFactory(std::make_unique<CviewFindFactory>(*this)),
       m_router(*this)
 {
     Bind(wxEVT_MENU, &CtaMiroView::OnMenu, this);
@@ -297,6 +329,7 @@ void CtaMiroView::AttachPanes(bool replaced)
         return;
     m_pAttached = pair;
     CeditNEditBase::Link(*upper->GetMiroEdit(), *lower->GetMiroEdit());
+    loadFindState();
     auto* current = dynamic_cast<CtaMiroEditPane*>(m_pCurEdit);
     if (current) {
         // The current pane drives its twin and is the one the document reports to.
@@ -311,6 +344,7 @@ void CtaMiroView::DetachPanes()
     if (m_bDetached)
         return;
     m_bDetached = true;
+    closeFindDialog();
     auto* doc = GetMiroDoc();
     // The document is known to be there only while it still holds the pair document shown.
     const bool alive = m_pAttached && doc && doc->GetPairDoc() == m_pAttached;
@@ -320,7 +354,112 @@ void CtaMiroView::DetachPanes()
     m_pAttached = nullptr;
 }
 
-void CtaMiroView::OnClosingDocument() { DetachPanes(); }
+void CtaMiroView::OnClosingDocument()
+{
+    if (CdataAppParam* settings = appSettings(); settings && m_nDirection >= 0 && m_nDirection < CcmdFindState::kKinds)
+        CcmdFindState::Of(m_nDirection).Save(*settings, m_nDirection);
+    DetachPanes();
+}
+
+void CtaMiroView::loadFindState()
+{
+    if (m_nDirection < 0 || m_nDirection >= CcmdFindState::kKinds)
+        return;
+    CcmdFindState& state = CcmdFindState::Of(m_nDirection);
+    if (!findStateLoaded(m_nDirection)) {
+        if (CdataAppParam* settings = appSettings()) {
+            state.Load(*settings, m_nDirection);
+            findStateLoaded(m_nDirection) = true;
+        }
+    }
+    for (auto* pane : {m_pEditUpper, m_pEditLower})
+        if (auto* edit = dynamic_cast<CtaMiroEditPane*>(pane); edit && edit->GetMiroEdit())
+            state.CopyTo(*edit->GetMiroEdit());
+}
+
+CeditNEditBase* CtaMiroView::currentEditor() const
+{
+    auto* pane = dynamic_cast<CtaMiroEditPane*>(m_pCurEdit);
+    return pane ? pane->GetMiroEdit() : nullptr;
+}
+
+void CtaMiroView::ShowFindDialog()
+{
+    if (m_pFindDlg) {
+        m_pFindDlg->Show();
+        m_pFindDlg->Raise();
+        return;
+    }
+    auto* pane = dynamic_cast<CtaMiroEditPane*>(m_pCurEdit);
+    CeditNEditBase* edit = currentEditor();
+    if (!pane || !edit || !m_pWindow)
+        return;
+    std::string text;
+    edit->PrepareFindText(text, 0);
+    m_pFindDlg = new CfindTextDlg(m_pWindow, *edit, m_nDirection, text, CcmdFindState::Of(m_nDirection).GetMode(),
+                                  edit->GetCaretSide(), [this, pane] {
+                                      m_pFindDlg = nullptr;
+                                      if (pane->GetMiroEdit())
+                                          pane->Activate();
+                                  });
+    m_pFindDlg->Show();
+}
+
+void CtaMiroView::closeFindDialog()
+{
+    if (CfindTextDlg* dialog = m_pFindDlg) {
+        m_pFindDlg = nullptr;
+        dialog->Destroy();
+    }
+}
+
+void CtaMiroView::ShowJumpDialog()
+{
+    CeditNEditBase* edit = currentEditor();
+    CdataNBase* pair = edit ? edit->GetDocument() : nullptr;
+    if (!pair || !m_pWindow)
+        return;
+    // A plain number dialog stands in for the jump dialog of the small windows.
+    const long count = std::max<long>(pair->GetSentCount(), 1);
+    const long number = wxGetNumberFromUser(wxString::FromUTF8("ジャンプする文番号を入力してください。"),
+                                            wxString::FromUTF8("文番号:"), wxString::FromUTF8("文番号ジャンプ"), 1, 1,
+                                            count, m_pWindow);
+    if (number < 1)
+        return;
+    edit->SetSavedPos(static_cast<int32_t>(number), 0);
+    FindFactory().Execute(36155, nullptr);
+}
+
+void CtaMiroView::TakeFocus()
+{
+    if (m_pCurEdit)
+        m_pCurEdit->GetWindow()->SetFocus();
+}
+
+void CtaMiroView::RunFileCommand(int id, DcmdParam& param)
+{
+    DframeCmdParam block;
+    for (size_t i = 0; i < DcmdParam::kWords; ++i)
+        block.m_words[i] = param[i];
+    if (auto factory = MakeFileFactory())
+        factory->Execute(static_cast<unsigned>(id), &block);
+}
+
+void CtaMiroView::RunPhraseCollectDialog(int direction)
+{
+    CeditNEditBase* edit = currentEditor();
+    if (!edit || !m_pCurEdit)
+        return;
+    CattrPhraseCollectModel model(edit, direction);
+    CattrPhraseCollectDlg dialog(m_pWindow, model, m_pCurEdit->GetWindow()->GetScreenRect(), edit->GetCaretSide());
+    dialog.ShowModal();
+}
+
+void CtaMiroView::SetFindStrings(const std::vector<std::string>& strings)
+{
+    if (CeditNEditBase* edit = currentEditor())
+        CcmdFindState::SetFindStrings(m_nDirection, *edit, strings);
+}
 
 bool CtaMiroView::OnClose(bool deleteWindow)
 {

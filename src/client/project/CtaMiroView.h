@@ -15,6 +15,8 @@
 #include <vector>
 
 class CdataNBase;
+class CeditNEditBase;
+class CfindTextDlg;
 class CtaMiroChildFrame;
 class CtaMiroPreviewView;
 class CtaMiroDoc;
@@ -64,6 +66,15 @@ public:
     DtrsRunInfo& GetTrsRunRecord() override { return m_trsRunInfo; }
     CcmdEditLink* GetCurrentEdit() override;
     const void* GetWindow() const override { return this; }
+    // The modeless find dialog, made over the current pane with its search text the first time.
+    void ShowFindDialog() override;
+    void ShowJumpDialog() override;
+    void TakeFocus() override;
+    void RunFileCommand(int id, DcmdParam& param) override;
+    void RunPhraseCollectDialog(int direction) override;
+    // The view kind's search strings and the current edit control's find list become the strings.
+    void SetFindStrings(const std::vector<std::string>& strings);
+    CfindTextDlg* GetFindDialog() const { return m_pFindDlg; }
 
     // The panes of every view come from this factory; by default the pair editor's pane.
     static void SetPaneFactory(CtaMiroPaneFactory factory);
@@ -144,6 +155,10 @@ private:
     void applyPlacement(int mode, int split);
     bool makePanes(bool lowerCurrent);
     void remakePanes();
+    // The first window of a direction reads the find state; every pane's editor takes a copy.
+    void loadFindState();
+    void closeFindDialog();
+    CeditNEditBase* currentEditor() const;
 
     friend class CtaMiroViewWindow;
 
@@ -159,6 +174,7 @@ private:
     ItaMiroPane* m_pCurEdit = nullptr;
     std::unique_ptr<IframeCommandFactory> m_pTdicFactory, m_pToolFactory, m_pFindFactory;
     std::vector<std::string> m_journal;
+    CfindTextDlg* m_pFindDlg = nullptr;
     CframeRouter m_router;
     DtrsRunInfo m_trsRunInfo;
     CdataNBase* m_pAttached = nullptr;

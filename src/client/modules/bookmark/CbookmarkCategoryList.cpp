@@ -1,6 +1,6 @@
 #include "modules/bookmark/CbookmarkCategoryList.h"
 
-#include "modules/bookmark/CbookmarkColour.h"
+#include "modules/cmd/FindText.h"
 #include "modules/bookmark/CbookmarkSwatch.h"
 
 #include <wx/dc.h>
@@ -27,7 +27,7 @@ public:
     bool Render(wxRect cell, wxDC* dc, int) override
     {
         if (m_text.empty()) return true;
-        const uint32_t c = CbookmarkColour::Parse(m_text.utf8_string());
+        const uint32_t c = ParseRGB(m_text.utf8_string());
         const DbookmarkRect s = CbookmarkSwatch::InListCell({cell.x, cell.y, cell.width, cell.height});
         const uint8_t grey = CbookmarkSwatch::kOutlineGrey;
         dc->SetPen(wxPen(wxColour(grey, grey, grey)));

@@ -7,6 +7,8 @@
 
 class CcmdTrsState;
 class CcmdTrsStateHolder;
+class CdataAppParam;
+class CeditNEditBase;
 class CdataDocParam;
 class CdataNBase;
 class CengineAccessBase;
@@ -93,6 +95,8 @@ public:
     virtual bool IsOrgEnglish() const = 0;
     // Hands a command to the edit control's own handler (the file run's next step).
     virtual void SendCommand(unsigned id, DcmdParam* param) = 0;
+    // The pair editor the find and phrase commands work on; null when there is none.
+    virtual CeditNEditBase* GetPairEditor() { return nullptr; }
 };
 
 // What the commands need of a translation view: its run record and its current pair edit control.
@@ -104,6 +108,16 @@ public:
     virtual CcmdEditLink* GetCurrentEdit() = 0;
     // The view's window: where the run's posted commands go.
     virtual const void* GetWindow() const = 0;
+    // The view's modeless find dialog, shown (made first when there is none).
+    virtual void ShowFindDialog() {}
+    // The view's jump dialog, which sets the edit control's jump target and sends 36155.
+    virtual void ShowJumpDialog() {}
+    // The view takes the keyboard focus.
+    virtual void TakeFocus() {}
+    // Runs a file command through a file factory made for the one call.
+    virtual void RunFileCommand(int /*id*/, DcmdParam& /*param*/) {}
+    // The batch phrase dialog of the view's current edit control, modal, for the direction.
+    virtual void RunPhraseCollectDialog(int /*direction*/) {}
 };
 
 // What the commands need of a child frame. The frame owns the run state (in a CcmdTrsStateHolder,
@@ -205,4 +219,9 @@ public:
     virtual void ShowStyleDialog(int /*direction*/, intptr_t /*word3*/) {}
     virtual void ShowDefinedWords(CcmdFrameLink* /*frame*/) {}
     virtual void RegisterDefinedWord(CcmdFrameLink* /*frame*/, CcmdEditLink* /*edit*/) {}
+    // The program's settings; null before they are read.
+    virtual CdataAppParam* GetSettings() { return nullptr; }
+    // The main frame's search keyword box (UTF-8): its text, and a keyword added and selected.
+    virtual std::string GetSearchKeyword() { return {}; }
+    virtual void AddSearchKeyword(const std::string& /*keyword*/) {}
 };

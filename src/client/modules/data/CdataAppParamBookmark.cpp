@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "modules/bookmark/CbookmarkColour.h"
+#include "modules/cmd/FindText.h"
 #include "modules/data/CdataAppParam.h"
 #include "notifex/CmsgApi.h"
 #include "notifex/CmsgFormat.h"
@@ -20,7 +20,7 @@ std::vector<DbookmarkCategory> readCategories(kelmora::RegIniAccessor& accessor,
     for (int i = 1; i <= std::min(count, kMaxBookmarkCategories); ++i) {
         DbookmarkCategory category;
         category.name = accessor.GetString(CmsgFormatWith("CategoryName%02d", i), CmsgFormatWith("ブックマーク %d", i));
-        category.color = CbookmarkColour::Parse(accessor.GetString(CmsgFormatWith("CategoryColor%02d", i), "0, 0, 0"));
+        category.color = ParseRGB(accessor.GetString(CmsgFormatWith("CategoryColor%02d", i), "0, 0, 0"));
         list.push_back(std::move(category));
     }
     return list;
@@ -59,6 +59,6 @@ void CdataAppParam::SaveBookmarkEnvSetting(const char* settingsFile)
     for (size_t i = 0; i < m_bookmarkCategories.size(); ++i) {
         int number = static_cast<int>(i) + 1;
         accessor.SetString(CmsgFormatWith("CategoryName%02d", number), m_bookmarkCategories[i].name);
-        accessor.SetString(CmsgFormatWith("CategoryColor%02d", number), CbookmarkColour::Format(m_bookmarkCategories[i].color));
+        accessor.SetString(CmsgFormatWith("CategoryColor%02d", number), FormatRGB(m_bookmarkCategories[i].color));
     }
 }

@@ -1,4 +1,4 @@
-#include "modules/bookmark/CbookmarkColour.h"
+#include "modules/cmd/FindText.h"
 #include "modules/data/CdataAppParam.h"
 #include "modules/data/CdataNBase.h"
 #include "modules/data/CdataNEditLink.h"
@@ -48,7 +48,7 @@ void CdataNBase::SetBookmarkCategoryText(const std::string& text)
     }
     // A trailing name without its colour is dropped.
     for (size_t i = 0; i + 1 < tokens.size() && m_categories.size() < kMaxCategories; i += 2) {
-        m_categories.push_back({tokens[i], CbookmarkColour::Parse(tokens[i + 1])});
+        m_categories.push_back({tokens[i], ParseRGB(tokens[i + 1])});
     }
 }
 
@@ -58,7 +58,7 @@ void CdataNBase::GetBookmarkCategoryText(std::string& out) const
     for (const DdataNCategory& c : m_categories) {
         out += c.strName;
         out += '\n';
-        out += CbookmarkColour::Format(c.crValue);
+        out += FormatRGB(c.crValue);
         out += '\n';
     }
 }

@@ -1,7 +1,7 @@
 #include "modules/edit/CeditNBookmarkDlg.h"
 
 #include "modules/bookmark/CbookmarkCategoryList.h"
-#include "modules/bookmark/CbookmarkColour.h"
+#include "modules/cmd/FindText.h"
 
 #include "notifex/CmsgApi.h"
 
@@ -29,11 +29,6 @@ CeditNBookmarkCategoryDlg::EditFn& DefaultEditor()
 }  // namespace
 
 void CeditNBookmarkCategoryDlg::SetDefaultEditor(EditFn edit) { DefaultEditor() = edit ? std::move(edit) : EditFn(&CeditNCategoryEditDlg); }
-
-std::string CeditNBookmarkCategoryDlg::ColourText(uint32_t colour)
-{
-    return CbookmarkColour::Format(colour);
-}
 
 CeditNBookmarkCategoryDlg::CeditNBookmarkCategoryDlg(wxWindow* parent, CeditNBookmarkCategoryModel& model, EditFn edit)
     : wxDialog(parent, wxID_ANY, wxString::FromUTF8("ブックマーク：分類の編集"), wxDefaultPosition, wxDefaultSize,
@@ -75,7 +70,7 @@ void CeditNBookmarkCategoryDlg::Refill()
     for (const DeditNCategoryItem& item : m_model.Items()) {
         wxVector<wxVariant> row;
         row.push_back(Wide(item.name));
-        row.push_back(wxString(ColourText(item.colour)));
+        row.push_back(wxString(FormatRGB(item.colour)));
         m_list->AppendItem(row);
     }
     if (m_model.GetSelected() >= 0) m_list->SelectRow(static_cast<unsigned>(m_model.GetSelected()));

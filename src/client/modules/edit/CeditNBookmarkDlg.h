@@ -36,8 +36,6 @@ public:
     void DoAdd();
     void DoChange();
     void DoDelete();
-    // The colour text of the list: "red,green,blue".
-    static std::string ColourText(uint32_t colour);
 
 private:
     void Refill();

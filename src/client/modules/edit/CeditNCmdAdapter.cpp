@@ -1,5 +1,7 @@
 #include "modules/edit/CeditNCmdAdapter.h"
 
+#include "modules/cmd/CcmdAttr.h"
+#include "modules/cmd/CcmdFind.h"
 #include "modules/cmd/CcmdTrs.h"
 
 #include <algorithm>
@@ -46,10 +48,13 @@ int32_t CeditNCmdFactoryAdapter::Execute(int32_t id, const DeditNCmdParam* param
 
 std::unique_ptr<CcmdFactory> MakeCmdFactory(EcmdFactory which, CcmdEditLink* edit)
 {
-    // The translation factory is the layer's only one so far; the others stay stand-ins until
-    // their commands are there.
-    if (which == EcmdFactory::Trs) return std::make_unique<CcmdTrsFactory>(edit);
-    return nullptr;
+    // The others stay stand-ins until their commands are there.
+    switch (which) {
+    case EcmdFactory::Trs: return std::make_unique<CcmdTrsFactory>(edit);
+    case EcmdFactory::Find: return std::make_unique<CcmdFindFactory>(edit);
+    case EcmdFactory::Attr: return std::make_unique<CcmdAttrFactory>(edit);
+    default: return nullptr;
+    }
 }
 
 CtaMiroEdit::FactoryMaker CommandLayerFactories(CcmdEditLink* edit, CeditNCmdMaker make)

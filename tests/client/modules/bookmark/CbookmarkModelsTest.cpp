@@ -1,7 +1,7 @@
 // The bookmark dialogs without their windows, and the geometry and colour text of the swatches.
 #include "modules/bookmark/CbookmarkAddModel.h"
 #include "modules/bookmark/CbookmarkCategoryEditModel.h"
-#include "modules/bookmark/CbookmarkColour.h"
+#include "modules/cmd/FindText.h"
 #include "modules/bookmark/CbookmarkExtractModel.h"
 #include "modules/bookmark/CbookmarkMgr.h"
 #include "modules/bookmark/CbookmarkSwatch.h"
@@ -180,13 +180,13 @@ TEST(CbookmarkSwatch, SwatchesFitTheirCells)
     EXPECT_EQ(CbookmarkSwatch::ComboTextLeft({0, 10, 200, 15}), 16);
 }
 
-TEST(CbookmarkColour, TheTextFormRoundTripsAndAnythingElseIsBlack)
+TEST(BookmarkColourText, TheTextFormRoundTripsAndAnythingElseIsBlack)
 {
-    EXPECT_EQ(CbookmarkColour::Format(0x00FF8001), "1,128,255");
-    EXPECT_EQ(CbookmarkColour::Parse("1,128,255"), 0x00FF8001u);
-    EXPECT_EQ(CbookmarkColour::Parse("0, 0, 0"), 0u);
-    EXPECT_EQ(CbookmarkColour::Parse("1,2"), 0u);
-    EXPECT_EQ(CbookmarkColour::Parse("red"), 0u);
+    EXPECT_EQ(FormatRGB(0x00FF8001), "1,128,255");
+    EXPECT_EQ(ParseRGB("1,128,255"), 0x00FF8001u);
+    EXPECT_EQ(ParseRGB("0, 0, 0"), 0u);
+    EXPECT_EQ(ParseRGB("1,2"), 0u);
+    EXPECT_EQ(ParseRGB("red"), 0u);
 }
 
 } // namespace
