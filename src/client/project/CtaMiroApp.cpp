@@ -7,7 +7,7 @@
 #include "modules/cmd/CcmdTrmAdapter.h"
 #include "modules/trm/CtrmAccessManage.h"
 #include "modules/trm/CtrmSettings.h"
-#include "modules/app/CoptAccelDataMgr.h"
+#include "modules/opt/CoptAccelDataMgr.h"
 #include "process/Cprocess.h"
 #include "tomecat/tomecat.h"
 #include "modules/data/CdataAppParam.h"
@@ -469,7 +469,9 @@ void CtaMiroApp::addSteps(const CtaMiroCommandLineInfo& /*cmdInfo*/)
         [] { td_end_ej(); }, kEndServices});
     m_startup.Add({"shortcuts", guarded("shortcuts",
                                     [this] {
-                                        m_accelDataMgr = std::make_unique<CoptAccelDataMgr>();
+                                        m_accelDataMgr = std::make_unique<CoptAccelDataMgr>(
+                                            m_param ? m_param->GetPath().m_strUserPath : std::string(),
+                                            m_param ? m_param->GetEditionName() : std::string());
                                         CtraceApi::TraceInfo("CtaMiroApp.cpp", __LINE__, 2);
                                         CtraceApi::TraceFile("CtaMiroApp::InitInstance() new CoptAccelDataMgr => %p\n",
                                                              reinterpret_cast<std::uintptr_t>(m_accelDataMgr.get()));
