@@ -8,6 +8,8 @@
 #include "modules/trm/CtrmAccessManage.h"
 #include "modules/trm/CtrmSettings.h"
 #include "modules/opt/CoptAccelDataMgr.h"
+#include "modules/opt/CoptAccelKeyRouter.h"
+#include "modules/opt/CoptAccelWxMenu.h"
 #include "process/Cprocess.h"
 #include "tomecat/tomecat.h"
 #include "modules/data/CdataAppParam.h"
@@ -477,9 +479,16 @@ void CtaMiroApp::addSteps(const CtaMiroCommandLineInfo& /*cmdInfo*/)
                                                              reinterpret_cast<std::uintptr_t>(m_accelDataMgr.get()));
                                         m_accelDataMgr->Init();
                                         m_accelDataMgr->LoadUserAccel();
+                                        CoptAccelWxMenu::Install(m_accelDataMgr.get());
+                                        m_accelRouter = std::make_unique<CoptAccelKeyRouter>();
                                         return std::string();
                                     }),
-        [this] { m_accelDataMgr.reset(); }, kEndServices});
+        [this] {
+            CoptAccelWxMenu::Install(nullptr);
+            m_accelRouter.reset();
+            m_accelDataMgr.reset();
+        },
+        kEndServices});
     m_startup.Add({"conversion library", guarded("conversion library", nullptr), nullptr, kEndServices});
     m_startup.Add({"instance", nullptr,
         [this] {

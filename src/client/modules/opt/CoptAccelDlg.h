@@ -33,6 +33,7 @@ public:
     };
 
     void SetAccelDataMgr(CoptAccelDataMgr* manager) { m_pManager = manager; }
+    CoptAccelDataMgr* GetManager() const { return m_pManager; }
     // The working table becomes a copy of the user table; the lists are filled.
     void OnInitDialog();
     CoptAccelData& GetAccelData() { return m_accelData; }
