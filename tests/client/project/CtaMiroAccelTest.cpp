@@ -19,6 +19,7 @@
 #include "modules/opt/CoptAccelMenuData.h"
 
 #include <gtest/gtest.h>
+#include <wx/combobox.h>
 #include <wx/menu.h>
 #include <wx/testing.h>
 #include <wx/uiaction.h>
@@ -58,6 +59,17 @@ protected:
         event.SetShiftDown(shift);
         event.SetEventObject(window);
         window->ProcessWindowEvent(event);
+    }
+    // The first shown combo box in a window: the main window's search keyword box.
+    static wxComboBox* findCombo(wxWindow* window)
+    {
+        for (wxWindow* child : window->GetChildren()) {
+            if (auto* combo = dynamic_cast<wxComboBox*>(child); combo && combo->IsShownOnScreen())
+                return combo;
+            if (auto* found = findCombo(child))
+                return found;
+        }
+        return nullptr;
     }
     // The label of a command in the active menu bar after the menu that holds it opened.
     std::string label(unsigned command)
@@ -123,10 +135,10 @@ TEST_F(CtaMiroAccel, KeysActWhereTheirMenusHoldThemAndAChangedKeySurvivesARestar
     ASSERT_NE(pane, nullptr);
 
     // The menus show the first key of each command; every menu label acts only through the tables.
-    EXPECT_EQ(label(36021), "翻訳(&T)\tCtrl+T");
+    EXPECT_EQ(label(36021), "翻訳(&R)\tCtrl+T");
     EXPECT_EQ(label(36004), "検索(&F)...\tCtrl+F");
     int translations = 0;
-    view->GetChildFrame()->Bind(wxEVT_MENU, [&translations](wxCommandEvent& e) {
+    view->Bind(wxEVT_MENU, [&translations](wxCommandEvent& e) {
         if (e.GetId() == CtaMiroMenus::WxId(36021))
             ++translations;
         e.Skip();
@@ -148,7 +160,7 @@ TEST_F(CtaMiroAccel, KeysActWhereTheirMenusHoldThemAndAChangedKeySurvivesARestar
 
     // Ctrl+Shift+T becomes the translation's first key in the dialog, and acts after OK.
     wxTEST_DIALOG(m_frame->RunAccelDialog(), GiveCtrlShiftT(36021));
-    EXPECT_EQ(label(36021), "翻訳(&T)\tCtrl+Shift+T");
+    EXPECT_EQ(label(36021), "翻訳(&R)\tCtrl+Shift+T");
     const auto acl = std::filesystem::path(m_app->GetAppParam()->GetPath().m_strUserPath) / "user.acl";
     EXPECT_TRUE(std::filesystem::exists(acl));
 
@@ -159,6 +171,18 @@ TEST_F(CtaMiroAccel, KeysActWhereTheirMenusHoldThemAndAChangedKeySurvivesARestar
     hook(m_frame, 'T', true, true);
     settle(pane);
     EXPECT_EQ(translations, 0);
+    EXPECT_FALSE(translated(pair, 2));
+    // On the keyboard in the main window's keyword box, while the document's menu (whose label
+    // shows the key) is the menu bar: the label does not act either.
+    auto* combo = findCombo(m_frame);
+    ASSERT_NE(combo, nullptr);
+    combo->SetFocus();
+    Pump();
+    ASSERT_EQ(wxWindow::FindFocus(), combo);
+    wxUIActionSimulator().Char('t', wxMOD_CONTROL | wxMOD_SHIFT);
+    Pump();
+    settle(pane);
+    EXPECT_EQ(translations, 0) << "the key acted through the menu label";
     EXPECT_FALSE(translated(pair, 2));
     hook(pane, 'T', true, true);
     settle(pane);

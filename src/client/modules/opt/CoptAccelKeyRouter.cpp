@@ -26,7 +26,7 @@ int CoptAccelKeyRouter::FilterEvent(wxEvent& event)
             *m_pInKey = true;
             wxTheApp->CallAfter([flag = m_pInKey] { *flag = false; });
         }
-    } else if (type == wxEVT_MENU && *m_pInKey && wxDynamicCast(event.GetEventObject(), wxMenu) &&
+    } else if (type == wxEVT_MENU && *m_pInKey && dynamic_cast<wxMenu*>(event.GetEventObject()) &&
                CoptAccelWxMenu::Installed()) {
         // A menu item chosen by a key is the toolkit's accelerator, not a click.
         return Event_Ignore;
