@@ -13,12 +13,6 @@ void checkIndex(int index, int count)
 
 }  // namespace
 
-void CoptAccelParam::SetAt(int index, uint32_t entry)
-{
-    checkIndex(index, GetCount());
-    m_keys[static_cast<size_t>(index)] = entry;
-}
-
 void CoptAccelParam::Swap(int first, int second)
 {
     checkIndex(first, GetCount());
@@ -60,16 +54,6 @@ bool CoptAccelParam::FindKey(uint32_t entry, int* index) const
     if (index)
         *index = static_cast<int>(it - m_keys.begin());
     return true;
-}
-
-CoptAccelParam* CoptAccelData::Step(int& position, bool forward) const
-{
-    position += forward ? 1 : -1;
-    if (position < 0 || position >= GetCount()) {
-        position = -1;
-        return nullptr;
-    }
-    return m_params[static_cast<size_t>(position)].get();
 }
 
 void CoptAccelData::RemoveAt(int index)

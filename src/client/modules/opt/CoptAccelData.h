@@ -25,7 +25,6 @@ class CoptAccelParam {
 public:
     explicit CoptAccelParam(uint32_t command = 0) : m_nCommand(command) {}
 
-    void SetAt(int index, uint32_t entry);
     void Swap(int first, int second);
     void RemoveAt(int index);
     void InsertAt(int index, uint32_t entry);
@@ -52,10 +51,6 @@ public:
     CoptAccelData(const CoptAccelData&) = delete;
     CoptAccelData& operator=(const CoptAccelData&) = delete;
 
-    // Moves position by one (forward or back) and answers the record there; past either end the
-    // position becomes -1 and the answer is null.
-    CoptAccelParam* Step(int& position, bool forward) const;
-    CoptAccelParam* GetPrev(int& position) const { return Step(position, false); }
     void RemoveAt(int index);
     CoptAccelParam* GetAt(int index) const;
     int GetCount() const { return static_cast<int>(m_params.size()); }

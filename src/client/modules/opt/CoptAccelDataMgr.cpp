@@ -172,16 +172,6 @@ bool CoptAccelDataMgr::IsValidKey(uint32_t entry)
     return false;
 }
 
-void CoptAccelDataMgr::RemoveInvalidKeys(CoptAccelData& table)
-{
-    for (int i = table.GetCount() - 1; i >= 0; --i) {
-        CoptAccelParam* param = table.GetAt(i);
-        for (int k = param ? param->GetCount() - 1 : -1; k >= 0; --k)
-            if (!IsValidKey(param->GetAt(k)))
-                param->RemoveAt(k);
-    }
-}
-
 void CoptAccelDataMgr::SortKeys(CoptAccelData& table)
 {
     for (int i = 0; i < table.GetCount(); ++i) {
@@ -431,15 +421,6 @@ unsigned CoptAccelDataMgr::GetAccelResourceID(int index)
         return kTableCount;
     // The installation loads the menus and accelerators of each window kind under its base id.
     return index >= 0 && index < kTableCount ? kBaseIds[index] : 0;
-}
-
-void CoptAccelDataMgr::RemoveCommandsNotIn(CoptAccelData& table, const CoptAccelData& other)
-{
-    for (int i = table.GetCount() - 1; i >= 0; --i) {
-        const CoptAccelParam* param = table.GetAt(i);
-        if (param && !other.FindByCommand(param->GetCommand()))
-            table.RemoveAt(i);
-    }
 }
 
 void CoptAccelDataMgr::AddOrphanCommand(uint32_t command, CoptAccelMenuData& list)

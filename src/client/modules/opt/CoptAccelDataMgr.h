@@ -61,7 +61,6 @@ public:
     // Whether an entry may be a shortcut (flags 0x01 and 0x02 set, nothing above 0x10, and the key
     // and modifiers one of the allowed combinations).
     static bool IsValidKey(uint32_t entry);
-    static void RemoveInvalidKeys(CoptAccelData& table);
     // Orders every command's keys by GetKeyOrder.
     static void SortKeys(CoptAccelData& table);
 
@@ -105,7 +104,6 @@ public:
 
     // Index -1: the number of tables; 0-2: the resource id of that table; else 0.
     static unsigned GetAccelResourceID(int index);
-    static void RemoveCommandsNotIn(CoptAccelData& table, const CoptAccelData& other);
     static void AddOrphanCommand(uint32_t command, CoptAccelMenuData& list);
     static void RemoveCommandsWithoutMenu(CoptAccelData& table, CoptAccelMenuData& list, bool remove);
     std::string GetAclFilePath() const;

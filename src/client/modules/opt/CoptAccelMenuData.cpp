@@ -14,12 +14,6 @@ bool CoptAccelMenuData::SameName(const std::string& a, const std::string& b)
            std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
 }
 
-void CoptAccelMenuParam::RemoveAt(int index)
-{
-    if (index >= 0 && index < GetCount())
-        m_elements.erase(m_elements.begin() + index);
-}
-
 CoptAccelMenuElement* CoptAccelMenuParam::GetAt(int index) const
 {
     return index >= 0 && index < GetCount() ? m_elements[static_cast<size_t>(index)].get() : nullptr;
@@ -44,12 +38,6 @@ CoptAccelMenuElement* CoptAccelMenuParam::AddCommand(uint32_t command, std::stri
     return m_elements.back().get();
 }
 
-void CoptAccelMenuParam::Clear()
-{
-    m_strName.clear();
-    m_elements.clear();
-}
-
 int CoptAccelMenuData::FindCommand(uint32_t command, std::vector<CoptAccelMenuElement*>& found) const
 {
     found.clear();
@@ -58,12 +46,6 @@ int CoptAccelMenuData::FindCommand(uint32_t command, std::vector<CoptAccelMenuEl
             if (category->GetAt(i)->GetCommand() == command)
                 found.push_back(category->GetAt(i));
     return static_cast<int>(found.size());
-}
-
-void CoptAccelMenuData::RemoveAt(int index)
-{
-    if (index >= 0 && index < GetCount())
-        m_categories.erase(m_categories.begin() + index);
 }
 
 CoptAccelMenuParam* CoptAccelMenuData::GetAt(int index) const

@@ -30,7 +30,6 @@ public:
 
     void SetName(std::string name) { m_strName = std::move(name); }
     const std::string& GetName() const { return m_strName; }
-    void RemoveAt(int index);
     // Null for an index out of range.
     CoptAccelMenuElement* GetAt(int index) const;
     int GetCount() const { return static_cast<int>(m_elements.size()); }
@@ -38,8 +37,6 @@ public:
     // its index; null when there is none.
     CoptAccelMenuElement* FindCommand(uint32_t command, const std::string& name, int* index = nullptr) const;
     CoptAccelMenuElement* AddCommand(uint32_t command, std::string name);
-    // Empties the name and deletes every element.
-    void Clear();
 
 private:
     std::string m_strName;
@@ -55,8 +52,9 @@ public:
 
     // Every element of the id, from every category in order; answers their number.
     int FindCommand(uint32_t command, std::vector<CoptAccelMenuElement*>& found) const;
-    void RemoveAt(int index);
+    // Null for an index out of range.
     CoptAccelMenuParam* GetAt(int index) const;
+
     int GetCount() const { return static_cast<int>(m_categories.size()); }
     // "[" category "] " element name for every element of the id, in order.
     void GetCommandNames(uint32_t command, std::vector<std::string>& names) const;
