@@ -7,7 +7,9 @@
 #include "modules/cmd/CcmdTrmAdapter.h"
 #include "modules/trm/CtrmAccessManage.h"
 #include "modules/trm/CtrmSettings.h"
-#include "modules/app/CoptAccelDataMgr.h"
+#include "modules/opt/CoptAccelDataMgr.h"
+#include "modules/opt/CoptAccelKeyRouter.h"
+#include "modules/opt/CoptAccelWxMenu.h"
 #include "process/Cprocess.h"
 #include "tomecat/tomecat.h"
 #include "modules/data/CdataAppParam.h"
@@ -469,15 +471,24 @@ void CtaMiroApp::addSteps(const CtaMiroCommandLineInfo& /*cmdInfo*/)
         [] { td_end_ej(); }, kEndServices});
     m_startup.Add({"shortcuts", guarded("shortcuts",
                                     [this] {
-                                        m_accelDataMgr = std::make_unique<CoptAccelDataMgr>();
+                                        m_accelDataMgr = std::make_unique<CoptAccelDataMgr>(
+                                            m_param ? m_param->GetPath().m_strUserPath : std::string(),
+                                            m_param ? m_param->GetEditionName() : std::string());
                                         CtraceApi::TraceInfo("CtaMiroApp.cpp", __LINE__, 2);
                                         CtraceApi::TraceFile("CtaMiroApp::InitInstance() new CoptAccelDataMgr => %p\n",
                                                              reinterpret_cast<std::uintptr_t>(m_accelDataMgr.get()));
                                         m_accelDataMgr->Init();
                                         m_accelDataMgr->LoadUserAccel();
+                                        CoptAccelWxMenu::Install(m_accelDataMgr.get());
+                                        m_accelRouter = std::make_unique<CoptAccelKeyRouter>();
                                         return std::string();
                                     }),
-        [this] { m_accelDataMgr.reset(); }, kEndServices});
+        [this] {
+            CoptAccelWxMenu::Install(nullptr);
+            m_accelRouter.reset();
+            m_accelDataMgr.reset();
+        },
+        kEndServices});
     m_startup.Add({"conversion library", guarded("conversion library", nullptr), nullptr, kEndServices});
     m_startup.Add({"instance", nullptr,
         [this] {

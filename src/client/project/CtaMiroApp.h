@@ -28,6 +28,7 @@ class CcmdTrmAdapter;
 class CcmdTrmLink;
 class CtrmAccessManage;
 class CoptAccelDataMgr;
+class CoptAccelKeyRouter;
 class CtaMiroAppLink;
 class CtaMiroMainFrame;
 class CtaMiroChildFrame;
@@ -157,6 +158,7 @@ private:
     std::unique_ptr<wxDocManager> m_docManager;
     std::unique_ptr<CtaMiroAppLink> m_appLink;
     std::unique_ptr<CoptAccelDataMgr> m_accelDataMgr;
+    std::unique_ptr<CoptAccelKeyRouter> m_accelRouter;
     std::unique_ptr<CtrmAccessManage> m_trmAccess;
     std::unique_ptr<CcmdTrmAdapter> m_trmAdapter;
     std::unique_ptr<CappSharedFiles> m_sharedFiles;

@@ -7,6 +7,7 @@
 #include "notifex/CtraceApi.h"
 #include "project/CtaMiroApp.h"
 #include "project/CtaMiroMainFrame.h"
+#include "modules/opt/CoptAccelKeyRouter.h"
 #include "project/CtaMiroMenus.h"
 #include "project/CtaMiroView.h"
 
@@ -71,6 +72,22 @@ CtaMiroChildFrame::CtaMiroChildFrame(wxDocument* doc, CtaMiroView* view, CtaMiro
     Bind(wxEVT_TIMER, &CtaMiroChildFrame::OnTimer, this);
     Bind(wxEVT_MENU, &CtaMiroChildFrame::OnProgressBarCommand, this, CtaMiroMenus::WxId(59393));
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Check(IsProgressBarShown()); }, CtaMiroMenus::WxId(59393));
+    // The document window's shortcuts, from the table of its direction; keys the table lacks go
+    // on to the main window's.
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
+        const uint32_t command = CoptAccelKeyRouter::Translate(e, m_nTranKind == 0 ? 611 : 612);
+        if (command == 0) {
+            e.Skip();
+            return;
+        }
+        if (m_pMainFrame) {
+            m_pMainFrame->RunCommand(command);
+            return;
+        }
+        wxCommandEvent run(wxEVT_MENU, CtaMiroMenus::WxId(command));
+        run.SetEventObject(this);
+        ProcessWindowEvent(run);
+    });
     parent->OnChildCreated(this);
     if (auto* bar = CtaMiroMenus::LoadMenuBar(direction == 0 ? 611 : 612))
         SetMenuBar(bar);

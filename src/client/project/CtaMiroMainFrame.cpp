@@ -13,6 +13,10 @@
 #include "modules/frame/veskException.h"
 #include "notifex/CmsgApi.h"
 #include "notifex/CtraceApi.h"
+#include "modules/opt/CoptAccelDataMgr.h"
+#include "modules/opt/CoptAccelDlgWindow.h"
+#include "modules/opt/CoptAccelKeyRouter.h"
+#include "modules/opt/CoptAccelWxMenu.h"
 #include "modules/trm/CtrmAccessManage.h"
 #include "project/CtaMiroApp.h"
 #include "project/CtaMiroChildFrame.h"
@@ -297,6 +301,13 @@ CtaMiroMainFrame::CtaMiroMainFrame(wxDocManager* manager)
         PrepareMenu(e.GetMenu());
         e.Skip();
     });
+    // The main window's shortcuts; keys its table lacks go on to the focused window.
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
+        if (const uint32_t command = CoptAccelKeyRouter::Translate(e, 610))
+            RunCommand(command);
+        else
+            e.Skip();
+    });
     m_toolbars[kWebBar]->Bind(wxEVT_AUITOOLBAR_TOOL_DROPDOWN, [this](wxAuiToolBarEvent& e) {
         if (!e.IsDropDownClicked() || (e.GetId() != WxId(36221) && e.GetId() != WxId(36210))) {
             e.Skip();
@@ -429,6 +440,7 @@ void CtaMiroMainFrame::bindCommands()
         Bind(wxEVT_MENU, [handler](wxCommandEvent&) { handler(); }, WxId(id));
     };
     auto bindUI = [this](unsigned id, auto rule) { Bind(wxEVT_UPDATE_UI, rule, WxId(id)); };
+    bindId(36137, [this] { RunAccelDialog(); });
     for (const auto& t : kPaneToggles) {
         for (unsigned id : {t.menu, t.button}) {
             bindId(id, [this, pane = t.pane] { togglePane(pane); });
@@ -932,11 +944,23 @@ void CtaMiroMainFrame::FillRecentFiles(wxMenu* menu)
     menu->InsertSeparator(pos);
 }
 
+void CtaMiroMainFrame::RunAccelDialog()
+{
+    auto* app = miroApp();
+    CoptAccelDataMgr* manager = app ? app->GetAccelDataMgr() : nullptr;
+    if (!manager || !manager->IsInit())
+        return;
+    CoptAccelDlgWindow dialog(this, manager);
+    if (dialog.ShowModal() == wxID_OK)
+        manager->ApplyDialogResult(dialog.GetLogic().GetAccelData());
+}
+
 void CtaMiroMainFrame::PrepareMenu(wxMenu* menu)
 {
     if (!menu)
         return;
     FillRecentFiles(menu);
+    CoptAccelWxMenu::Update(menu, CoptAccelWxMenu::Ids::kWxTable, false);
     const auto& items = menu->GetMenuItems();
     if (!items.empty() && items.GetFirst()->GetData()->GetId() == WxId(37220)) {
         fillEngineMenu(menu);

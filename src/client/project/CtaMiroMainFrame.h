@@ -119,6 +119,8 @@ public:
     unsigned GetApplicationLook() const { return m_nLook; }
     // Runs one of our command ids as the menus do.
     void RunCommand(unsigned id);
+    // The shortcut dialog; on OK its keys act at once and are saved.
+    void RunAccelDialog();
 
     // A registered message or a broadcast that reached this window; the handler's answer.
     long OnRegisteredMessage(const CappMessage::Posted& posted);

@@ -1,5 +1,6 @@
 #include "modules/edit/CeditNEditWnd.h"
 
+#include "modules/opt/CoptAccelWxMenu.h"
 #include "modules/edit/CeditNGtkIm.h"
 
 #include <wx/dcclient.h>
@@ -305,6 +306,7 @@ int32_t CeditNEditMenus::Track(wxWindow& window, int32_t menuId, const std::set<
 {
     std::unique_ptr<wxMenu> menu = Make(menuId, disabled, removed);
     if (!menu) return 0;
+    CoptAccelWxMenu::Update(menu.get(), CoptAccelWxMenu::Ids::kCommand, true);
     const int chosen = window.GetPopupMenuSelectionFromUser(*menu, wxPoint(x, y));
     return chosen == wxID_NONE ? 0 : chosen;
 }

@@ -4,7 +4,13 @@
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <charconv>
 #include <filesystem>
 #include <memory>
@@ -291,6 +297,31 @@ std::string CoptUtil::FormatKeyName(uint32_t key, uint32_t flags, bool modifiers
     if (!modifiersOnly)
         join(flags & 1 ? GetVirtualKeyName(key) : std::string(1, static_cast<char>(key & 0xFF)));
     return text;
+}
+
+bool CoptUtil::ReplaceFile(const std::string& path, const std::string& bytes)
+{
+    if (path.empty())
+        return false;
+    std::string temporary = path + ".XXXXXX";
+    const int fd = mkstemp(temporary.data());
+    if (fd < 0)
+        return false;
+    bool ok = fchmod(fd, 0644) == 0;
+    for (size_t done = 0; ok && done < bytes.size();) {
+        const ssize_t written = write(fd, bytes.data() + done, bytes.size() - done);
+        if (written < 0 && errno == EINTR)
+            continue;
+        ok = written > 0;
+        if (ok)
+            done += static_cast<size_t>(written);
+    }
+    ok = fsync(fd) == 0 && ok;
+    ok = close(fd) == 0 && ok;
+    ok = ok && std::rename(temporary.c_str(), path.c_str()) == 0;
+    if (!ok)
+        std::remove(temporary.c_str());
+    return ok;
 }
 
 std::string CoptUtil::GetVirtualKeyName(uint32_t code)

@@ -58,6 +58,9 @@ public:
     static std::string GetFileExt(const std::string& path);
     // The folder part (with its last separator) and the file name.
     static void SplitPath(const std::string& path, std::string& folder, std::string& fileName);
+    // Writes bytes to a new file beside path, flushed to the disk, and renames it over path, so
+    // that a failed write leaves the old file as it was. False on any failure.
+    static bool ReplaceFile(const std::string& path, const std::string& bytes);
     static std::string RemoveControlChars(const std::string& text);
     // The user's long date, a blank and the user's time, in the user's locale (locale empty) or
     // the one named.

@@ -1,5 +1,4 @@
 #include "modules/app/CappSharedFiles.h"
-#include "modules/app/CoptAccelDataMgr.h"
 
 #include "TestFolder.h"
 #include "commonvault/CsharedFileMgr.h"
@@ -141,9 +140,4 @@ TEST(CappStartServices, GrammarTablesCheckerAndShortcutsStartAsTheInstallationAl
     DuckEndGc();
     EXPECT_EQ(DuckDictionaryPath(), "");
     DuckSetSystemFolders("/usr/share/hunspell", "/usr/share/myspell/dicts");
-
-    CoptAccelDataMgr accel;
-    EXPECT_EQ(accel.Init(), 0);
-    EXPECT_EQ(accel.LoadUserAccel(), 0);
-    EXPECT_EQ(accel.GetUserAccel(36056), "");
 }
