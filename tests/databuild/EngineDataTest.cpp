@@ -13,6 +13,8 @@
 #include "dict/JDEnding.h"
 #include "dict/JDRecord.h"
 #include "dict/JDWordLookup.h"
+#include "analysis/PhraseNode.h"
+#include "generate/EnglishRelativeTable.h"
 #include "generate/InflectionRules.h"
 #include "morph/MorphKanaTables.h"
 #include "morph/MorphTransliterate.h"
@@ -29,6 +31,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <iomanip>
 #include <iostream>
 #include <sstream>
@@ -409,3 +412,45 @@ TEST_F(EngineData, SuffixChainsBecomeAuxiliariesBeforeTheVerb)
 }
 
 }  // namespace
+
+// The look-up keys of a segment, in UTF-8.
+std::vector<std::string> SegmentKeys(int mode, const char* utf8)
+{
+    char buffer[1024];
+    int count = 0;
+    int size = sizeof buffer;
+    EXPECT_EQ(tr_get_seg_keys(mode, Sjis(utf8).c_str(), &count, &size, buffer), EG_OK) << utf8;
+    std::vector<std::string> keys;
+    for (int at = 0; at < size; at += static_cast<int>(std::strlen(buffer + at)) + 1)
+        keys.push_back(Utf8(buffer + at));
+    EXPECT_EQ(static_cast<int>(keys.size()), count);
+    return keys;
+}
+
+TEST_F(EngineData, SegmentsGiveTheDictionaryFormsOfTheirWords)
+{
+    EXPECT_EQ(SegmentKeys(0, "本を読みます"), (std::vector<std::string>{"本", "読む"}));
+    EXPECT_EQ(SegmentKeys(1, "本を読みます"), (std::vector<std::string>{"本", "読む"}));
+    EXPECT_EQ(SegmentKeys(0, "東京へ行きました。"), (std::vector<std::string>{"東京", "行く"}));
+}
+
+TEST_F(EngineData, RelativeWordsFollowTheAntecedentAndTheCase)
+{
+    struct Case {
+        int category;
+        int wantedCase;
+        const char* word;
+    };
+    const Case cases[] = {
+        {6, 129, "who"}, {6, 131, "whom"}, {6, 130, "whose"}, {6, 0, "which"},
+        {112, 131, "where"}, {104, 129, "when"}, {43, 129, "where"}, {49, 129, "which"},
+    };
+    for (const Case& c : cases) {
+        PhraseNode antecedent;
+        antecedent.candidates.emplace_back();
+        antecedent.candidates[0].features.Add(c.category);
+        const RelativeInfo& row = FindRelativeInfo(&antecedent, c.wantedCase, 0);
+        EXPECT_EQ(row.word, c.word) << c.category << " " << c.wantedCase;
+        EXPECT_EQ(row.wordClass, 87);
+    }
+}

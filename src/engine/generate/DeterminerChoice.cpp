@@ -1,6 +1,7 @@
 #include "generate/DeterminerChoice.h"
 
 #include "analysis/BData.h"
+#include "analysis/KakariDB.h"
 #include "analysis/PhraseNode.h"
 #include "dict/SemanticFeature.h"
 #include "entry/JDEntry.h"
@@ -148,9 +149,17 @@ int FirstCategory(const PhraseNode* phrase)
     return candidate->features.Numbers().front();
 }
 
+// Item i of the phrase's particles and auxiliaries (the head's own item not counted); null past them.
+const BDataItem* ItemOf(const PhraseNode& phrase, std::size_t i)
+{
+    const std::size_t at = FirstItemAfterHead(phrase.data) + i;
+    return at < phrase.data.items.size() ? &phrase.data.items[at] : nullptr;
+}
+
 std::int32_t ItemCode(const PhraseNode& phrase, std::size_t i)
 {
-    return i < phrase.data.items.size() ? phrase.data.items[i].code : 0;
+    const BDataItem* item = ItemOf(phrase, i);
+    return item != nullptr ? item->code : 0;
 }
 
 // A noun with an entry whose selected word is not plural-only and that has a second case.
@@ -166,7 +175,7 @@ bool IsBareNounStandingAlone(const PhraseNode* p, int depth)
 {
     if (!IsRealPhrase(p) || p->parent == nullptr || depth > kMaxSteps)
         return false;
-    if (!p->data.items.empty() || (p->data.flags & 0x200u) != 0)
+    if (ItemOf(*p, 0) != nullptr || (p->data.flags & 0x200u) != 0)
         return false;
     const PhraseNode* parent = p->parent;
     if (parent->kind == PhraseNode::kRoot)
@@ -211,7 +220,8 @@ Conditions NounConditions(const EnglishNode& noun, const PhraseNode& p, const Ph
 {
     Conditions bits;
     const int s = FirstCategory(&p);
-    if (!p.data.items.empty() && WordSetKind(p.data.items.front().entry != nullptr ? p.data.items.front().entry->headword : "") == 8)
+    const BDataItem* first = ItemOf(p, 0);
+    if (first != nullptr && first->entry != nullptr && WordSetKind(first->entry->headword) == 8)
         bits.set(31);
     if (mode != 0)
         bits.set(29);

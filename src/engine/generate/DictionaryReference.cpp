@@ -1,6 +1,7 @@
 #include "generate/DictionaryReference.h"
 
 #include "analysis/BData.h"
+#include "analysis/KakariDB.h"
 #include "dict/JDDictSet.h"
 #include "entry/JDEntry.h"
 #include "generate/InflectionRules.h"
@@ -75,7 +76,8 @@ void WalkInWindows(JDDictSet& set, const std::string& text,
 
 std::size_t StemEnd(const BData& node)
 {
-    return node.items.empty() ? node.end : static_cast<std::size_t>(std::max(node.items.front().offset, 0));
+    const std::size_t first = FirstItemAfterHead(node);
+    return first < node.items.size() ? static_cast<std::size_t>(std::max(node.items[first].offset, 0)) : node.end;
 }
 
 std::size_t LastCharacterStart(const std::string& text)
@@ -166,7 +168,7 @@ void RebuildCache(JDDictSet& set, const std::string& text)
         bool noun = node.category == kNoun;
         if (node.category == kVerb) {
             const std::size_t itemAt = StemEnd(node);
-            const bool sahen = word.size() >= 4 && !node.items.empty() && word.size() >= sa.size() &&
+            const bool sahen = word.size() >= 4 && FirstItemAfterHead(node) < node.items.size() && word.size() >= sa.size() &&
                                word.compare(word.size() - sa.size(), sa.size(), sa) == 0 &&
                                piece.compare(std::min(itemAt, piece.size()), n.size(), n) == 0;
             const std::string whole = piece.substr(start, std::clamp<std::size_t>(node.end, start, piece.size()) - start);

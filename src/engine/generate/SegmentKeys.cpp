@@ -1,6 +1,7 @@
 #include "generate/SegmentKeys.h"
 
 #include "analysis/BData.h"
+#include "analysis/KakariDB.h"
 #include "dict/JDDictSet.h"
 #include "dict/JDEnding.h"
 #include "entry/JDEntry.h"
@@ -15,6 +16,11 @@
 #include <vector>
 
 namespace {
+
+bool HasItems(const BData& node)
+{
+    return FirstItemAfterHead(node) < node.items.size();
+}
 
 constexpr std::size_t kInputBytes = 254;
 constexpr std::size_t kSurfaceBytes = 127;  // with the NUL
@@ -167,7 +173,7 @@ bool WalkPosition(KeyWalk& walk, const BData& position, const PositionState& pre
     for (const BData* node = &position; node != nullptr; node = node->nextAlternative) {
         const std::string surface = CopySurface(walk.input, kSurfaceBytes, *node, false);
         const std::string stem = CopySurface(walk.input, kSurfaceBytes, *node, true);
-        if (filter && node->category == kVerb && node->kind == 2 && node->items.empty() && surface.size() > 2 &&
+        if (filter && node->category == kVerb && node->kind == 2 && !HasItems(*node) && surface.size() > 2 &&
             EndsWith(surface, texts.i))
             continue;
         if (previous.category == kNoun && node->category == kVerb && stem.size() == 4 && StartsWith(stem, texts.tachi))
@@ -233,6 +239,42 @@ bool WalkPosition(KeyWalk& walk, const BData& position, const PositionState& pre
                 return false;
     }
     return true;
+}
+
+// The analyzer of the last set analysed over, with its tables loaded, and the set of system
+// dictionaries that keys are looked up in: loading them costs many analyses, so they are kept
+// until the engine ends or another set is asked for.
+struct KeyAnalyzers {
+    JDDictSet* set = nullptr;
+    std::unique_ptr<JEMorph> morph;
+    std::string systemFolder;
+    std::unique_ptr<JDDictSet> systemSet;
+};
+
+KeyAnalyzers& Analyzers()
+{
+    static KeyAnalyzers analyzers;
+    return analyzers;
+}
+
+// The set of the system dictionaries of folder (code "00"); null when they do not open.
+JDDictSet* SystemSet(const std::string& folder)
+{
+    KeyAnalyzers& analyzers = Analyzers();
+    if (analyzers.systemSet != nullptr && analyzers.systemFolder == folder)
+        return analyzers.systemSet.get();
+    if (analyzers.set == analyzers.systemSet.get()) {
+        analyzers.morph.reset();
+        analyzers.set = nullptr;
+    }
+    analyzers.systemSet.reset();
+    analyzers.systemFolder.clear();
+    auto set = std::make_unique<JDDictSet>();
+    if (!set->SetSystemDir(folder) || !set->OpenSystemDictionaries("00"))
+        return nullptr;
+    analyzers.systemSet = std::move(set);
+    analyzers.systemFolder = folder;
+    return analyzers.systemSet.get();
 }
 
 }  // namespace
@@ -304,7 +346,7 @@ int AddSegmentKey(SegmentKeyBuffer& keys, const std::string& key)
 int AddItemKeys(SegmentKeyBuffer& keys, std::string_view input, const BData& node)
 {
     int added = 0;
-    for (std::size_t i = 0; i < node.items.size(); ++i) {
+    for (std::size_t i = FirstItemAfterHead(node); i < node.items.size(); ++i) {
         if ((node.items[i].code & 0xF000) != 0)
             continue;
         const auto from = static_cast<std::size_t>(std::max(node.items[i].offset, 0));
@@ -324,8 +366,8 @@ int AddItemKeys(SegmentKeyBuffer& keys, std::string_view input, const BData& nod
 std::string CopySurface(std::string_view input, std::size_t outSize, const BData& node, bool stemOnly)
 {
     std::size_t end = node.end;
-    if (stemOnly && !node.items.empty())
-        end = static_cast<std::size_t>(std::max(node.items.front().offset, 0));
+    if (stemOnly && HasItems(node))
+        end = static_cast<std::size_t>(std::max(node.items[FirstItemAfterHead(node)].offset, 0));
     const std::size_t start = std::min<std::size_t>(node.start, input.size());
     end = std::clamp(end, start, input.size());
     if (outSize == 0)
@@ -352,22 +394,37 @@ std::string DictionaryEnding(std::int32_t conjClass)
 BData* AnalyzeForKeys(const std::string& text, JDDictSet& set)
 {
     try {
-        auto morph = std::make_unique<JEMorph>();
-        if (!morph->LoadMorphTables(set))
-            return nullptr;
-        return morph->AnalyzeMorphemes(text, {});
+        KeyAnalyzers& analyzers = Analyzers();
+        if (analyzers.set != &set || analyzers.morph == nullptr) {
+            analyzers.morph.reset();
+            analyzers.set = nullptr;
+            auto morph = std::make_unique<JEMorph>();
+            if (!morph->LoadMorphTables(set))
+                return nullptr;
+            analyzers.morph = std::move(morph);
+            analyzers.set = &set;
+        }
+        return analyzers.morph->AnalyzeMorphemes(text, {});
     } catch (...) {
         return nullptr;
     }
 }
 
+void ReleaseKeyAnalyzers()
+{
+    KeyAnalyzers& analyzers = Analyzers();
+    analyzers.morph.reset();
+    analyzers.set = nullptr;
+    analyzers.systemSet.reset();
+    analyzers.systemFolder.clear();
+}
+
 int GetSegmentKeys(const std::string& systemFolder, int mode, const char* text, SegmentKeyBuffer& keys)
 {
     const std::string input(CutToWholeCharacters(text != nullptr ? text : "", kInputBytes));
-    JDDictSet set;
     BData* analysis = nullptr;
-    if (set.SetSystemDir(systemFolder) && set.OpenSystemDictionaries("00"))
-        analysis = AnalyzeForKeys(input, set);
+    if (JDDictSet* set = SystemSet(systemFolder))
+        analysis = AnalyzeForKeys(input, *set);
     KeyWalk walk{input, keys, mode};
     PositionState previous;
     for (const BData* position = analysis; position != nullptr && !walk.failed; position = position->next) {
@@ -378,7 +435,7 @@ int GetSegmentKeys(const std::string& systemFolder, int mode, const char* text, 
             break;
         if (keys.count == startCount && !WalkPosition(walk, *position, previous, false, startCount, state, itemKeysDone))
             break;
-        previous.category = position->items.empty() ? position->category : 0;
+        previous.category = HasItems(*position) ? 0 : position->category;
         previous.symbol = state.symbol;
     }
     FreeNodeTree(analysis);

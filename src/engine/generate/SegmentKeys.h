@@ -44,10 +44,14 @@ std::string FormEnding(std::int32_t conjClass, std::uint32_t mask);
 std::string DictionaryEnding(std::int32_t conjClass);
 
 // The analysis sequence of text by a morphological analyzer of its own over set (the caller frees
-// it with FreeNodeTree); null when the analysis yields nothing or fails in any way.
+// it with FreeNodeTree); null when the analysis yields nothing or fails in any way. The analyzer
+// and its tables are kept for the next call over the same set.
 BData* AnalyzeForKeys(const std::string& text, JDDictSet& set);
+// Frees the kept analyzer and the kept set of system dictionaries; call it before a set that was
+// analysed over goes away.
+void ReleaseKeyAnalyzers();
 
 // The keys of text (at most its first 254 bytes) into keys: mode 1 every key of every word, any
-// other mode one key per word. The analysis runs over a temporary set of the system dictionaries
-// of systemFolder. 0, or -1000 when the buffer ran out (keys holds what was stored).
+// other mode one key per word. The analysis runs over a set of its own of the system dictionaries
+// of systemFolder, kept for the next call over the same folder. 0, or -1000 when the buffer ran out (keys holds what was stored).
 int GetSegmentKeys(const std::string& systemFolder, int mode, const char* text, SegmentKeyBuffer& keys);
