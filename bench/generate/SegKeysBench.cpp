@@ -60,13 +60,13 @@ Corpus LoadCorpus()
                     pages.push_back(page.path());
     std::sort(pages.begin(), pages.end());
     for (const fs::path& page : pages) {
-        const std::string text = PlainManualText(ReadGzip(page));
+        const std::string text = ReadGzip(page);
         std::size_t from = 0;
         while (from < text.size() && corpus.sjis.size() < kLines) {
             std::size_t to = text.find('\n', from);
             if (to == std::string::npos)
                 to = text.size();
-            std::string line = text.substr(from, to - from);
+            std::string line = PlainManualText(text.substr(from, to - from));
             from = to + 1;
             while (!line.empty() && (line.back() == ' ' || line.back() == '\t'))
                 line.pop_back();
