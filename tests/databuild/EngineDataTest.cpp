@@ -454,3 +454,37 @@ TEST_F(EngineData, RelativeWordsFollowTheAntecedentAndTheCase)
         EXPECT_EQ(row.wordClass, 87);
     }
 }
+
+TEST_F(EngineData, TheSentenceReferenceListsTheContentWordsEquivalents)
+{
+    const std::string text = Sjis("本を読みます");
+    std::string buffer(4096, '#');
+    int size = static_cast<int>(buffer.size());
+    const int blocks = eg_sent_dict_ref(text.c_str(), buffer.data(), &size, 1);
+    ASSERT_GE(blocks, 2);
+    const std::string first = Utf8(buffer.c_str());
+    EXPECT_EQ(first.rfind("本\t  1. ", 0), 0u) << first;
+    EXPECT_EQ(eg_sent_dict_ref(text.c_str(), buffer.data(), &size, 0), 0) << "system words only when asked";
+
+    std::string small(12, '#');
+    int smallSize = static_cast<int>(small.size());
+    EXPECT_EQ(eg_sent_dict_ref(text.c_str(), small.data(), &smallSize, 1), 0);
+    EXPECT_EQ(small, std::string(12, '#')) << "a buffer too small for any block stays untouched";
+}
+
+TEST_F(EngineData, UnregisteredWordsAreFoundOneAfterAnother)
+{
+    const std::string text = Sjis("ズンドコベロンチョを読みます");
+    short position = 0;
+    unsigned short length = 0;
+    char key[256];
+    const int found = eg_search_unreg(text.c_str(), &position, &length, key);
+    ASSERT_GE(found, 0);
+    if (found == 1) {
+        EXPECT_EQ(position, 0);
+        EXPECT_GT(length, 0);
+        short next = static_cast<short>(position + 1);
+        EXPECT_EQ(eg_search_unreg(text.c_str(), &next, &length, key), 0) << "one unknown word";
+    }
+    EXPECT_EQ(eg_search_unreg("", &position, &length, key), 0);
+}
