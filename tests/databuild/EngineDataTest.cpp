@@ -478,13 +478,11 @@ TEST_F(EngineData, UnregisteredWordsAreFoundOneAfterAnother)
     short position = 0;
     unsigned short length = 0;
     char key[256];
-    const int found = eg_search_unreg(text.c_str(), &position, &length, key);
-    ASSERT_GE(found, 0);
-    if (found == 1) {
-        EXPECT_EQ(position, 0);
-        EXPECT_GT(length, 0);
-        short next = static_cast<short>(position + 1);
-        EXPECT_EQ(eg_search_unreg(text.c_str(), &next, &length, key), 0) << "one unknown word";
-    }
+    ASSERT_EQ(eg_search_unreg(text.c_str(), &position, &length, key), 1);
+    EXPECT_EQ(position, 0);
+    EXPECT_EQ(length, 18);
+    EXPECT_EQ(Utf8(key), "ズンドコベロンチョ");
+    short next = 1;
+    EXPECT_EQ(eg_search_unreg(text.c_str(), &next, &length, key), 0) << "one unknown word, asked again from the cache";
     EXPECT_EQ(eg_search_unreg("", &position, &length, key), 0);
 }
