@@ -13,6 +13,8 @@
 #include "dict/JDEnding.h"
 #include "dict/JDRecord.h"
 #include "dict/JDWordLookup.h"
+#include "analysis/PhraseNode.h"
+#include "generate/EnglishRelativeTable.h"
 #include "generate/InflectionRules.h"
 #include "morph/MorphKanaTables.h"
 #include "morph/MorphTransliterate.h"
@@ -29,6 +31,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <iomanip>
 #include <iostream>
 #include <sstream>
@@ -427,3 +430,77 @@ TEST_F(EngineData, TheEntryDisplayListsBasicWordsAndOtherSpellings)
 }
 
 }  // namespace
+
+// The look-up keys of a segment, in UTF-8.
+std::vector<std::string> SegmentKeys(int mode, const char* utf8)
+{
+    char buffer[1024];
+    int count = 0;
+    int size = sizeof buffer;
+    EXPECT_EQ(tr_get_seg_keys(mode, Sjis(utf8).c_str(), &count, &size, buffer), EG_OK) << utf8;
+    std::vector<std::string> keys;
+    for (int at = 0; at < size; at += static_cast<int>(std::strlen(buffer + at)) + 1)
+        keys.push_back(Utf8(buffer + at));
+    EXPECT_EQ(static_cast<int>(keys.size()), count);
+    return keys;
+}
+
+TEST_F(EngineData, SegmentsGiveTheDictionaryFormsOfTheirWords)
+{
+    EXPECT_EQ(SegmentKeys(0, "本を読みます"), (std::vector<std::string>{"本", "読む"}));
+    EXPECT_EQ(SegmentKeys(1, "本を読みます"), (std::vector<std::string>{"本", "読む"}));
+    EXPECT_EQ(SegmentKeys(0, "東京へ行きました。"), (std::vector<std::string>{"東京", "行く"}));
+}
+
+TEST_F(EngineData, RelativeWordsFollowTheAntecedentAndTheCase)
+{
+    struct Case {
+        int category;
+        int wantedCase;
+        const char* word;
+    };
+    const Case cases[] = {
+        {6, 129, "who"}, {6, 131, "whom"}, {6, 130, "whose"}, {6, 0, "which"},
+        {112, 131, "where"}, {104, 129, "when"}, {43, 129, "where"}, {49, 129, "which"},
+    };
+    for (const Case& c : cases) {
+        PhraseNode antecedent;
+        antecedent.candidates.emplace_back();
+        antecedent.candidates[0].features.Add(c.category);
+        const RelativeInfo& row = FindRelativeInfo(&antecedent, c.wantedCase, 0);
+        EXPECT_EQ(row.word, c.word) << c.category << " " << c.wantedCase;
+        EXPECT_EQ(row.wordClass, 87);
+    }
+}
+
+TEST_F(EngineData, TheSentenceReferenceListsTheContentWordsEquivalents)
+{
+    const std::string text = Sjis("本を読みます");
+    std::string buffer(4096, '#');
+    int size = static_cast<int>(buffer.size());
+    const int blocks = eg_sent_dict_ref(text.c_str(), buffer.data(), &size, 1);
+    ASSERT_GE(blocks, 2);
+    const std::string first = Utf8(buffer.c_str());
+    EXPECT_EQ(first.rfind("本\t  1. ", 0), 0u) << first;
+    EXPECT_EQ(eg_sent_dict_ref(text.c_str(), buffer.data(), &size, 0), 0) << "system words only when asked";
+
+    std::string small(12, '#');
+    int smallSize = static_cast<int>(small.size());
+    EXPECT_EQ(eg_sent_dict_ref(text.c_str(), small.data(), &smallSize, 1), 0);
+    EXPECT_EQ(small, std::string(12, '#')) << "a buffer too small for any block stays untouched";
+}
+
+TEST_F(EngineData, UnregisteredWordsAreFoundOneAfterAnother)
+{
+    const std::string text = Sjis("ズンドコベロンチョを読みます");
+    short position = 0;
+    unsigned short length = 0;
+    char key[256];
+    ASSERT_EQ(eg_search_unreg(text.c_str(), &position, &length, key), 1);
+    EXPECT_EQ(position, 0);
+    EXPECT_EQ(length, 18);
+    EXPECT_EQ(Utf8(key), "ズンドコベロンチョ");
+    short next = 1;
+    EXPECT_EQ(eg_search_unreg(text.c_str(), &next, &length, key), 0) << "one unknown word, asked again from the cache";
+    EXPECT_EQ(eg_search_unreg("", &position, &length, key), 0);
+}

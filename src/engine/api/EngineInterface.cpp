@@ -5,6 +5,8 @@
 #include "api/JEEngine.h"
 #include "pipeline/JEJob.h"
 #include "api/MessageList.h"
+#include "generate/DictionaryReference.h"
+#include "generate/SegmentKeys.h"
 #include "morph/MorphemeList.h"
 
 #include <algorithm>
@@ -101,6 +103,8 @@ void eg_end(void)
 {
     DeleteCurrentJob();
     g_currentGenerator = nullptr;
+    ReleaseKeyAnalyzers();
+    ClearUnregisteredWordCache();
     delete g_engine;
     g_engine = nullptr;
 }

@@ -107,3 +107,24 @@ ORLINDE_C_API int eg_browse_dict(const char* word, int* size, char* output);
 // The number of forms the word has (also when fewer were copied); -1004 before eg_init; -1001 for
 // a null part of speech, size or buffer or a negative *size.
 ORLINDE_C_API int tr_get_conj_list(const char* partOfSpeech, const char* word, int* size, char* buffer);
+
+// Look-up keys of a short Japanese text (its first 254 bytes), analysed apart from the current job
+// over the engine's system dictionaries: with mode 1 the dictionary forms of its words, the
+// headwords of their entries and "～" keys of attached parts; with any other mode one key per word.
+// Keys go into buffer one after another, each NUL-terminated, none twice; *count receives their
+// number and *size (in: the buffer's bytes) the bytes used. 0; -1000 when the buffer ran out
+// (count and size describe the keys stored); -1001 for a null count, size or buffer or a negative
+// *size; -1004 before eg_init.
+ORLINDE_C_API int tr_get_seg_keys(int mode, const char* text, int* count, int* size, char* buffer);
+// Does nothing; 0.
+ORLINDE_C_API int tr_get_seg_and_org(void);
+
+// The first word at or after *position in text that no dictionary knows: *position, *length and
+// key (256 bytes) receive it and the answer is 1; 0 when there is none or for an empty text;
+// -1004 before eg_init. The words of the last text are kept between calls.
+ORLINDE_C_API int eg_search_unreg(const char* text, short* position, unsigned short* length, char* key);
+// One NUL-terminated block per content word of text with dictionary equivalents (the headword, a
+// tab, numbered lines), written into buffer (*size bytes); system dictionary words only with
+// allDictionaries. The number of blocks written (blocks that do not fit are left out); -1004 before
+// eg_init.
+ORLINDE_C_API int eg_sent_dict_ref(const char* text, char* buffer, int* size, int allDictionaries);

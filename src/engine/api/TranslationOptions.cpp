@@ -4,6 +4,7 @@
 #include "analysis/AnalysisSettings.h"
 #include "analysis/AnalysisValues.h"
 #include "dict/JDDictSet.h"
+#include "generate/SjisLiteral.h"
 #include "morph/MorphNumerals.h"
 #include "text/SJISText.h"
 
@@ -335,6 +336,16 @@ void SetSpeakerGender(const std::string& value)
 const std::string& GetSpeakerGenderName()
 {
     return g_options.speakerGender;
+}
+
+const std::string& GetSpeakerFirstPerson()
+{
+    // The Thai first-person words: neutral, a man's and a woman's.
+    static const std::string kFirstPersonUnknown = SjisLiteral("ฉัน");
+    static const std::string kFirstPersonMale = SjisLiteral("ผม");
+    static const std::string kFirstPersonFemale = SjisLiteral("ดิฉัน");
+    const std::string& gender = g_options.speakerGender;
+    return gender == "Male" ? kFirstPersonMale : gender == "Female" ? kFirstPersonFemale : kFirstPersonUnknown;
 }
 
 int GetLastHitDictNumber()

@@ -93,6 +93,8 @@ std::string PickByCharForm(const char* simplified, const char* traditional);
 // "Male" for a first character M, "Female" for F, "Unknown" otherwise.
 void SetSpeakerGender(const std::string& value);
 const std::string& GetSpeakerGenderName();
+// The target-language first-person word of the speaker's gender (extended Shift-JIS).
+const std::string& GetSpeakerFirstPerson();
 
 // The dictionary number of the dictionary that gave the last hit of the current dictionary set; -1
 // without a set or a hit.

@@ -4,6 +4,7 @@
 #include "dict/JDDictSet.h"
 #include "entry/JDEntry.h"
 #include "generate/EnglishNode.h"
+#include "generate/EnglishRelativeTable.h"
 #include "generate/EnglishSeams.h"
 #include "generate/SentenceWordList.h"
 #include "generate/TargetTextAssembly.h"
@@ -87,4 +88,14 @@ void EnglishGenerationStage::SetSources(SentenceWordList& list, bool segmented, 
 int EnglishGenerationStage::AssembleTargetText(SentenceWordList& list, std::string& text)
 {
     return ::AssembleTargetText(list, text);
+}
+
+bool EnglishGenerationStage::LoadEnglishRelativeTable(const MtbFile& tables)
+{
+    return ::LoadEnglishRelativeTable(tables);
+}
+
+void EnglishGenerationStage::FreeEnglishRelativeTable()
+{
+    ::FreeEnglishRelativeTable();
 }

@@ -17,8 +17,9 @@ void ForEachPhrase(PhraseNode* root, const std::function<void(PhraseNode&)>& vis
 // dictionary of the engine's dictionary set. Not thread-safe.
 class EnglishGenerationStage : public GenerationStage {
 public:
-    bool LoadEnglishRelativeTable(const MtbFile&) override { return true; }
-    void FreeEnglishRelativeTable() override {}
+    // The process-wide relative table (EnglishRelativeTable.h).
+    bool LoadEnglishRelativeTable(const MtbFile& tables) override;
+    void FreeEnglishRelativeTable() override;
     // Words are inflected with the word-form dictionary of dictionaries when it is a JDDictSet.
     void SetDictionaries(DictionarySetStage& dictionaries) override { m_dictionaries = &dictionaries; }
     void SetVersionText(const std::string& version) override { m_generator.SetVersionText(version); }

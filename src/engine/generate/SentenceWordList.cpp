@@ -251,7 +251,10 @@ int SentenceWordList::RemapFromEdit(SentenceWordList*& slot, int changeCount, co
             }
         if (oldWord == nullptr)
             continue;
-        word->equivalents = old->equivalentsFixed ? oldWord->equivalents : GetWordEquivalents(*oldWord, 1, 0);
+        if (old->equivalentsFixed)
+            word->equivalents = oldWord->equivalents;
+        else
+            GetWordEquivalents(oldWord, nullptr, word->equivalents, 1, 0);
         continues = record.kind == 0 && oldWord->next != nullptr && oldWord->next->number == oldWord->number + 1;
         for (const auto& [newSource, oldSource] : pairs) {
             if (oldSource->firstTarget == oldWord)

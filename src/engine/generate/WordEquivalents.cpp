@@ -1,6 +1,292 @@
 #include "generate/WordEquivalents.h"
 
-std::vector<std::string> GetWordEquivalents(const TargetWord&, int, unsigned)
+#include "analysis/KakariDB.h"
+#include "analysis/PhraseNode.h"
+#include "entry/JDEntry.h"
+#include "generate/DictionaryReference.h"
+#include "generate/EnglishNode.h"
+#include "generate/EnglishRelativeTable.h"
+#include "generate/SentenceWordList.h"
+#include "generate/SjisLiteral.h"
+#include "text/SJISText.h"
+
+#include <algorithm>
+
+namespace {
+
+EquivalentsContext& Context()
 {
+    static EquivalentsContext context;
+    return context;
+}
+
+// Adds text unless it is empty, already listed or the list is full; records where it came from.
+void AddEntry(std::vector<std::string>& out, const std::string& code, const std::string& text, int pattern, int translation)
+{
+    EquivalentsContext& context = Context();
+    if (text.empty() || out.size() >= EquivalentsContext::kMaxEntries)
+        return;
+    const std::string entry = code + text;
+    if (std::find(out.begin(), out.end(), entry) != out.end())
+        return;
+    context.patternOf[out.size()] = pattern;
+    context.translationOf[out.size()] = translation;
+    out.push_back(entry);
+    context.count = static_cast<int>(out.size());
+}
+
+std::string SlotPrefix(const JDTransElem& element)
+{
+    for (int code : element.ginfo) {
+        switch (code) {
+        case 1: return "that ";
+        case 3: case 4: case 5: case 19: case 46: case 47: return "to ";
+        case 8: return "whether ";
+        case 17: return "because ";
+        case 92: return "please ";
+        case 96: return "become/come to ";
+        default: break;
+        }
+    }
     return {};
+}
+
+std::string SlotSuffix(const JDTransElem& element)
+{
+    std::string suffix;
+    for (int code : element.ginfo) {
+        switch (code) {
+        case 6: case 45: suffix += "/pp"; break;
+        case 20: case 91: suffix += "/ing"; break;
+        case 25: suffix += "/PL"; break;
+        case 41: suffix += "/PAS"; break;
+        case 50: suffix += "/past"; break;
+        case 56: suffix += "/not"; break;
+        default: break;
+        }
+    }
+    return suffix.empty() ? suffix : suffix + "/";
+}
+
+bool MemberBound(const PhraseCandidate* candidate, int caseNo)
+{
+    return candidate != nullptr && caseNo >= 1 && static_cast<std::size_t>(caseNo) <= candidate->members.size() &&
+           GetMemberPhrase(candidate->members[static_cast<std::size_t>(caseNo - 1)]) != nullptr;
+}
+
+// One translation as the list shows it: its words with single blanks, a case slot as "*" with its
+// prefix and suffix where the candidate binds it.
+std::string RenderTranslation(const JDTrans& translation, const PhraseCandidate* candidate, int mode)
+{
+    std::string text;
+    std::string heldBack;
+    const auto addWord = [&](const std::string& word) {
+        if (word.empty())
+            return;
+        if (!text.empty())
+            text += ' ';
+        text += word;
+    };
+    for (const JDTransElem& element : translation.elems) {
+        if (element.word != nullptr) {
+            const int wordClass = element.word->epos;
+            if (element.caseNo != 0 && (wordClass == EnglishNode::kP || wordClass == EnglishNode::kNONE)) {
+                heldBack = EquivalentWordText(element, nullptr);
+                continue;
+            }
+            addWord(EquivalentWordText(element, nullptr));
+            continue;
+        }
+        if (element.caseNo == 0 || !MemberBound(candidate, element.caseNo))
+            continue;
+        addWord(heldBack);
+        heldBack.clear();
+        addWord(SlotPrefix(element) + "*" + SlotSuffix(element));
+    }
+    if (mode == 0) {
+        if (IsPlainJEMode() && !translation.comment.empty())
+            text += "(" + translation.comment + ")";
+        if (text.size() >= 4 && text.compare(0, 3, "be ") == 0 && text[3] != '*')
+            text.erase(0, 3);
+    }
+    return text;
+}
+
+// Entries of patterns [from, to) of entry: translation t only when it is one of the pattern's,
+// else all of them.
+void AddPatternEntries(std::vector<std::string>& out, const PhraseNode& phrase, const JDEntry& entry, std::size_t from,
+                       std::size_t to, int t, int mode)
+{
+    const PhraseCandidate* current = phrase.GetCurrentCandidate();
+    for (std::size_t p = from; p < to && p < entry.patterns.size(); ++p) {
+        const JDPattern& pattern = entry.patterns[p];
+        const PhraseCandidate* own = nullptr;
+        for (const PhraseCandidate& candidate : phrase.candidates)
+            if (candidate.pattern == &pattern)
+                own = &candidate;
+        if (own != nullptr && current != nullptr && (own->flags.to_ulong() & 0xFF) != (current->flags.to_ulong() & 0xFF))
+            continue;
+        std::string code;
+        pattern.origin.GetDictCode(code);
+        for (std::size_t k = 0; k < pattern.trans.size(); ++k) {
+            if (t >= 0 && static_cast<std::size_t>(t) < pattern.trans.size() && static_cast<int>(k) != t)
+                continue;
+            AddEntry(out, code, RenderTranslation(pattern.trans[k], own != nullptr ? own : current, mode),
+                     static_cast<int>(p), static_cast<int>(k));
+        }
+    }
+}
+
+void WholePhraseList(std::vector<std::string>& out, PhraseNode& phrase, const TargetWord* tw, int mode)
+{
+    EquivalentsContext& context = Context();
+    const JDEntry* entry = phrase.data.entry;
+    context.fromEntry = entry != nullptr;
+    if (entry == nullptr)
+        return;
+    if (phrase.IsCategoryClass5() && phrase.data.category != 0x56 && phrase.data.category != 0x57) {
+        std::string code;
+        if (!entry->patterns.empty())
+            entry->patterns.front().origin.GetDictCode(code);
+        AddEntry(out, code, tw != nullptr ? tw->text : std::string(), 0, 0);
+        context.fromEntry = false;
+        return;
+    }
+    const std::size_t patterns = entry->patterns.size();
+    if (phrase.headPos.IsValid())
+        AddPatternEntries(out, phrase, *entry, static_cast<std::size_t>(phrase.headPos.pattern - 1),
+                          static_cast<std::size_t>(phrase.headPos.pattern), phrase.headPos.trans - 1, mode);
+    const PhraseCandidate* candidate = phrase.GetCurrentCandidate();
+    std::size_t at = patterns;
+    for (std::size_t p = 0; candidate != nullptr && p < patterns; ++p)
+        if (&entry->patterns[p] == candidate->pattern)
+            at = p;
+    if (at < patterns) {
+        if (entry->patterns[at].origin.kind == 5)
+            context.fromEntry = false;
+        AddPatternEntries(out, phrase, *entry, at, at + 1, -1, mode);
+        AddPatternEntries(out, phrase, *entry, 0, at, -1, mode);
+        AddPatternEntries(out, phrase, *entry, at + 1, patterns, -1, mode);
+    } else {
+        AddPatternEntries(out, phrase, *entry, 0, patterns, -1, mode);
+    }
+}
+
+void RelativeWordList(std::vector<std::string>& out, const TargetWord& tw)
+{
+    EquivalentsContext& context = Context();
+    const auto& rows = EnglishRelativeRows();
+    std::vector<std::string> words;
+    for (const RelativeInfo& row : rows)
+        if (row.word == tw.text) {
+            words.push_back(row.word);
+            break;
+        }
+    for (const RelativeInfo& row : rows) {
+        if (row.word.empty())
+            break;
+        if (std::find(words.begin(), words.end(), row.word) == words.end())
+            words.push_back(row.word);
+    }
+    for (const std::string& word : words)
+        AddEntry(out, "00", word, 0, -1);
+    context.relativeTexts = words;
+}
+
+bool IsHiddenArticle(const TargetWord& tw)
+{
+    return tw.node != nullptr && (tw.node->kind == EnglishNode::kDEF || tw.node->kind == EnglishNode::kINDEF) &&
+           !tw.node->TestFeature(36);
+}
+
+}  // namespace
+
+const EquivalentsContext& CurrentEquivalentsContext()
+{
+    return Context();
+}
+
+bool IsEquivListPrepared()
+{
+    const EquivalentsContext& c = Context();
+    return c.itemTarget != nullptr || c.fixedTarget != nullptr || c.relativeTarget != nullptr ||
+           c.subjectNode != nullptr || c.articleTarget != nullptr;
+}
+
+int GetWordEquivalents(TargetWord* tw, SourceWord* sw, std::vector<std::string>& out, int mode, unsigned)
+{
+    out.clear();
+    if (tw == nullptr && sw == nullptr)
+        return 0;
+    const bool fromTarget = sw == nullptr;
+    if (tw == nullptr)
+        tw = sw->firstTarget;
+    if (sw == nullptr)
+        sw = tw->source;
+    EquivalentsContext& context = Context();
+    context = EquivalentsContext{};
+    if (tw != nullptr && !tw->equivalents.empty()) {
+        for (const std::string& entry : tw->equivalents)
+            if (out.size() < EquivalentsContext::kMaxEntries)
+                out.push_back(entry);
+        context.fixedTarget = tw;
+        context.count = static_cast<int>(out.size());
+        return context.count;
+    }
+    if (sw != nullptr) {
+        context.listPhrase = sw->phrase;
+        if (sw->phrase == nullptr)
+            return 0;
+        if (fromTarget && tw != nullptr && IsHiddenArticle(*tw)) {
+            const bool definite = tw->node->kind == EnglishNode::kDEF;
+            AddEntry(out, "00", definite ? "the" : "a", 0, -1);
+            AddEntry(out, "00", definite ? "a" : "the", 1, -1);
+            if (mode == 0)
+                AddEntry(out, "00", SjisLiteral("(冠詞なし)"), 2, -1);
+            context.articleTarget = tw;
+            return context.count;
+        }
+        if (sw->itemCode == 0) {
+            if (tw == nullptr)
+                return 0;
+            context.wholeTarget = tw;
+            WholePhraseList(out, *sw->phrase, tw, mode);
+            return context.count;
+        }
+        context.itemTarget = tw;
+        context.itemCode = static_cast<std::int32_t>(sw->itemCode);
+        return context.count;
+    }
+    if (tw->node != nullptr && tw->node->kind == EnglishNode::kR) {
+        context.relativeTarget = tw;
+        RelativeWordList(out, *tw);
+    }
+    return context.count;
+}
+
+int GetPartOfSpeechList(const SourceWord* sw, std::vector<std::string>& out)
+{
+    out.clear();
+    if (sw == nullptr || !IsRealPhrase(sw->phrase))
+        return 0;
+    const PhraseNode& phrase = *sw->phrase;
+    const std::size_t first = FirstItemAfterHead(phrase.data);
+    if (first < phrase.data.items.size() && static_cast<std::uint32_t>(std::max(phrase.data.items[first].offset, 0)) <= sw->offset) {
+        out.push_back("01" + SjisLiteral("付属語"));
+        return 1;
+    }
+    const char* name = nullptr;
+    switch (phrase.data.category) {
+    case 16: name = "名詞"; break;
+    case 33: name = "動詞"; break;
+    case 34: name = "形容詞"; break;
+    case 48: name = "副詞"; break;
+    default:
+        if (phrase.IsCategoryClass5())
+            name = "副詞";
+    }
+    if (name == nullptr)
+        return 0;
+    out.push_back("01" + SjisLiteral(name));
+    return 1;
 }

@@ -1,11 +1,47 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
+struct EnglishNode;
+struct PhraseNode;
+struct SourceWord;
 struct TargetWord;
 
-// The equivalents list of a target word in a list mode: entries that begin with the two-character
-// code of the dictionary they come from. The word-choice lists come with the candidate-list work;
-// until then every word has none.
-std::vector<std::string> GetWordEquivalents(const TargetWord& word, int listMode, unsigned flags);
+// The equivalents lists of the words of a translated sentence: every entry begins with the
+// two-character code of the dictionary it comes from ("00" for the engine's own lists), followed
+// by the text. The last list built leaves its context behind (one per process, not thread-safe),
+// which a choice acts on.
+struct EquivalentsContext {
+    static constexpr std::size_t kMaxEntries = 500;
+
+    TargetWord* itemTarget = nullptr;
+    TargetWord* fixedTarget = nullptr;
+    TargetWord* relativeTarget = nullptr;
+    EnglishNode* subjectNode = nullptr;
+    TargetWord* articleTarget = nullptr;
+    PhraseNode* listPhrase = nullptr;
+    TargetWord* wholeTarget = nullptr;
+    TargetWord* subjectTarget = nullptr;
+    std::int32_t itemCode = 0;
+    bool fromEntry = false;
+    int count = 0;
+    std::array<int, kMaxEntries> patternOf{};
+    std::array<int, kMaxEntries> translationOf{};
+    std::vector<std::string> relativeTexts;
+};
+
+// The list of the target word tw or the source word sw (either may be null: the other's link
+// gives it) into out, in list mode mode (0 adds the case restrictions and the article list's "no
+// article" choice); flags bit 0 lets a phrase's noun entries offer their other number once. The
+// number of entries, at most 500; 0 when there is none.
+int GetWordEquivalents(TargetWord* tw, SourceWord* sw, std::vector<std::string>& out, int mode, unsigned flags);
+// The context the last list left.
+const EquivalentsContext& CurrentEquivalentsContext();
+// True when the last list left a context a choice can act on.
+bool IsEquivListPrepared();
+// The part of speech of a source word: "01" + its Japanese name ("付属語" for a function word); 1
+// with the one entry, 0 for a word without a phrase or of another category.
+int GetPartOfSpeechList(const SourceWord* sw, std::vector<std::string>& out);

@@ -14,7 +14,8 @@
 #include <string>
 #include <vector>
 
-// A data folder written by the test (its sys/jesyst.mtb holds a configuration table), the test
+// A data folder written by the test (its sys/jesyst.mtb holds a configuration table and an empty
+// relative table, which the library's generation stage requires), the test
 // stages installed, and the engine, the job, the message list and the translation options reset
 // around every test.
 class EngineFixture : public ::testing::Test {
@@ -27,7 +28,7 @@ protected:
         ResetTranslationOptions();
         SetEngineStagesFactory(MakeTestStages);
         std::filesystem::create_directories(m_dir / "sys");
-        WriteTables({{"ConfigTable", {"AltSubj he", "BrowseFormat 1"}}});
+        WriteTables({{"ConfigTable", {"AltSubj he", "BrowseFormat 1"}}, {"EnglishRelativeTable", {}}});
     }
 
     void TearDown() override

@@ -69,6 +69,7 @@ inline void WriteDataFolder(const std::filesystem::path& root, const std::vector
     ASSERT_TRUE(tables.AddTable("MorphConnectTable", {"1,1 16", "2,1 16", "2,2 16"}));
     ASSERT_TRUE(tables.AddTable("MorphConnectKouCode", {"1 KUTEN", "2 N"}));
     ASSERT_TRUE(tables.AddTable("MorphConnectZenCode", {"1 NN", "2 KUTEN"}));
+    ASSERT_TRUE(tables.AddTable("EnglishRelativeTable", {}));
     ASSERT_TRUE(tables.WriteBinary((sys / spec.tableFile).string()));
     ASSERT_TRUE(WriteDictionary((sys / spec.names[0]).string(), mainWords));
     ASSERT_TRUE(WriteDictionary((sys / spec.names[1]).string(), extensionWords));

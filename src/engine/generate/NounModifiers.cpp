@@ -1,0 +1,183 @@
+#include "generate/NounModifiers.h"
+
+#include "analysis/PhraseNode.h"
+#include "entry/JDEntry.h"
+#include "generate/EnglishGenerator.h"
+#include "generate/EnglishNode.h"
+#include "generate/EnglishSeams.h"
+#include "text/SJISText.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kMaxSteps = 100000;
+constexpr int kDeterminerClass = 83;
+constexpr int kAdjectiveClass = 75;
+constexpr int kPronounAttr = 259;
+
+bool HasCode(const JDTransElem* element, int code)
+{
+    return element != nullptr && std::find(element->ginfo.begin(), element->ginfo.end(), code) != element->ginfo.end();
+}
+
+// The last word node under node, depth first from the end.
+EnglishNode* LastWord(EnglishNode* node, int depth = 0)
+{
+    if (node == nullptr || depth > 1000)
+        return nullptr;
+    if (node->IsWord())
+        return node;
+    int steps = 0;
+    for (EnglishNode* child = node->LastChild(); child != nullptr && child->IsReal() && steps < kMaxSteps;
+         child = child->prev, ++steps)
+        if (EnglishNode* word = LastWord(child, depth + 1))
+            return word;
+    return nullptr;
+}
+
+const JDTrans* SelectedTranslation(const PhraseNode& phrase)
+{
+    const JDEntry* entry = phrase.data.entry;
+    return entry != nullptr && phrase.headPos.IsValid() ? entry->GetTransAt(phrase.headPos) : nullptr;
+}
+
+// A word node of the element's English word, tied to phrase.
+EnglishNode* WordOf(const JDTransElem& element, PhraseNode* phrase, int wordClass)
+{
+    auto* word = new EnglishNode(element.word->text.c_str(), wordClass, phrase, 0);
+    word->SetTransElem(&element);
+    return word;
+}
+
+}  // namespace
+
+EnglishNode* BuildNounModifier(EnglishGenerator& generator, PhraseNode* phrase, std::vector<int>& codes)
+{
+    if (phrase == nullptr)
+        return nullptr;
+    bool possessive = false;
+    if (IsPlainJEMode() && IsRealPhrase(phrase->parent) &&
+        (phrase->parent->phraseClass == 18 || phrase->parent->phraseClass == 19)) {
+        codes.push_back(28);
+        possessive = true;
+    }
+    auto* modifier = new EnglishNode(EnglishNode::kDMP);
+    if (phrase->TestFeature(22)) {
+        int steps = 0;
+        for (PhraseNode* child = phrase->FirstChild(); IsRealPhrase(child) && steps < kMaxSteps; child = child->next, ++steps) {
+            EnglishNode* group = child->IsAdverb() ? generator.GenerateAdverbPhrase(child)
+                                                   : generator.BuildNounGroup(child, NounGroupRequest{});
+            if (group != nullptr)
+                modifier->PrependChild(group);
+        }
+        return modifier;
+    }
+    EnglishNode* group = generator.BuildNounGroup(phrase, NounGroupRequest{});
+    if (group == nullptr)
+        return modifier;
+    if (EnglishNode* last = LastWord(group))
+        last->SetFeature(49);
+    modifier->AppendChild(group);
+    const JDTransElem* element = PhraseWordElement(*phrase);
+    const int number = element != nullptr && element->word != nullptr ? element->word->number : 0;
+    if (number == 1 || number == 2) {
+        group->SetNumber(number);
+        codes.push_back(number == 1 ? 24 : 25);
+    }
+    const bool marked = (phrase->shortMarks & 0x0E) != 0;
+    bool ofAttached = false;
+    if (phrase->TestFeature(10) && phrase->headPos.trans == 1) {
+        group->SetCode(246);
+    } else if (phrase->TestFeature(23) && !marked) {
+        ofAttached = true;
+    }
+    if (IsPlainJEMode() && (HasCode(element, 86) || possessive) && !ofAttached && !marked)
+        ofAttached = true;
+    if (ofAttached)
+        modifier->PrependChild(new EnglishNode("of", EnglishNode::kP, phrase, 0));
+    if (phrase->TestFeature(24))
+        group->SetNumber(2);
+    modifier->SetNumber(group->number);
+    modifier->wordAttr = group->wordAttr;
+    return modifier;
+}
+
+EnglishNode* BuildAdjectivePhrase(EnglishGenerator& generator, PhraseNode* phrase, EnglishNode** extra,
+                                  std::vector<int>& codes)
+{
+    if (extra != nullptr)
+        *extra = nullptr;
+    if (phrase == nullptr)
+        return nullptr;
+    const JDTrans* translation = SelectedTranslation(*phrase);
+    if (translation == nullptr || translation->elems.empty() || !IsRealPhrase(phrase)) {
+        auto* empty = new EnglishNode(EnglishNode::kNULLP);
+        empty->AppendChild(new EnglishNode("", EnglishNode::kFIX));
+        return empty;
+    }
+    auto* node = new EnglishNode(EnglishNode::kAP_SIMPLE);
+    std::size_t first = 0;
+    int selected = translation->current;
+    const auto& elems = translation->elems;
+    if (elems.size() >= 2 && elems[0].caseNo == 1 && elems[1].word != nullptr &&
+        (elems[1].word->text == "be" || (IsJKMode() && HasCode(&elems[0], 118)))) {
+        first = 2;
+        selected -= 2;
+    }
+    const PhraseCandidate* candidate = phrase->GetCurrentCandidate();
+    EnglishNode* head = nullptr;
+    EnglishNode* splitFrom = nullptr;
+    for (std::size_t i = first; i < elems.size(); ++i) {
+        const JDTransElem& element = elems[i];
+        EnglishNode* before = node->LastChild();
+        if (HasCode(&element, 70) && splitFrom == nullptr)
+            splitFrom = before;
+        const bool isHead = static_cast<int>(i - first) == selected;
+        if (isHead && element.word != nullptr) {
+            const bool determiner = element.word->epos == kDeterminerClass;
+            node->kind = determiner ? EnglishNode::kDMP : EnglishNode::kAP_SIMPLE;
+            head = WordOf(element, phrase, determiner ? kDeterminerClass : kAdjectiveClass);
+            if (determiner) {
+                node->wordAttr = kPronounAttr;
+                head->wordAttr = kPronounAttr;
+            }
+            for (int code : {25, 24, 87})
+                if (HasCode(&element, code))
+                    codes.push_back(code);
+            node->AppendChild(head);
+        } else if (element.word != nullptr) {
+            EnglishNode* word = WordOf(element, phrase, element.word->epos != 0 ? element.word->epos : EnglishNode::kFIX);
+            node->AppendChild(word);
+            if (head != nullptr && element.caseNo == 0 && splitFrom == nullptr)
+                node->SetCode(2);
+        } else if (candidate != nullptr && element.caseNo >= 1 &&
+                   static_cast<std::size_t>(element.caseNo) <= candidate->members.size()) {
+            PhraseNode* member = GetMemberPhrase(candidate->members[static_cast<std::size_t>(element.caseNo - 1)]);
+            if (member == nullptr || member->IsSupplemented())
+                continue;
+            NounGroupRequest request;
+            request.role = 131;
+            request.articleRequest = 3;
+            if (EnglishNode* group = generator.BuildNounGroup(member, request))
+                node->AppendChild(group);
+            if (head != nullptr && splitFrom == nullptr)
+                node->SetCode(2);
+        }
+    }
+    if (head != nullptr)
+        node->SetNumber(head->number);
+    if (splitFrom != nullptr && splitFrom->next != nullptr && splitFrom->next->IsReal() && extra != nullptr) {
+        auto* split = new EnglishNode(EnglishNode::kAP);
+        split->SetCode(2);
+        EnglishNode* from = splitFrom->next;
+        EnglishNode* to = node->LastChild();
+        UnlinkEnglishRun(from, to);
+        split->firstChild->InsertRunAfter(from, to);
+        if (node->TestFeature(51))
+            split->SetFeature(51);
+        *extra = split;
+        node->SetCode(0);
+    }
+    return node;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <vector>
+
+class EnglishGenerator;
+struct EnglishNode;
+struct PhraseNode;
+
+// The English of Japanese noun modifiers while the generator builds a noun group: a dependent noun
+// as a determiner group ("of the book"), and an adjective phrase from the selected dictionary
+// translation of a modifying phrase. Both answer new nodes the caller owns, and add to codes the
+// codes the caller reads (24 singular, 25 plural, 28 a possessive relation, and the head element's
+// codes 24, 25 and 87).
+
+// A DMP node holding the noun group of the dependent noun phrase (or, for a phrase with feature
+// 22, the groups of its dependents in reverse order); null for a null phrase.
+EnglishNode* BuildNounModifier(EnglishGenerator& generator, PhraseNode* phrase, std::vector<int>& codes);
+
+// An AP_SIMPLE node (a DMP node for a determiner word, a NULLP node without elements) built from
+// the selected translation of phrase: its head word, its other words in element order and its case
+// slots filled from the dependents of the current candidate as object noun groups. extra receives
+// a split-off AP node when the translation marks one (code 70), else null. Null for a null phrase.
+EnglishNode* BuildAdjectivePhrase(EnglishGenerator& generator, PhraseNode* phrase, EnglishNode** extra,
+                                  std::vector<int>& codes);
