@@ -41,11 +41,8 @@ wxWindow* makeStandInPanel(wxWindow* book, EoptPage kind)
 // The file dialog of a page's question, on the active window.
 bool askFile(const CoptFileAsk& ask, std::string& path)
 {
-    std::string filter = ask.m_strFilter;
-    while (!filter.empty() && filter.back() == '|')
-        filter.pop_back();
-    if (filter.empty())
-        filter = "*";
+    const std::size_t filterEnd = ask.m_strFilter.find_last_not_of('|');
+    const std::string filter = filterEnd == std::string::npos ? std::string(1, '*') : ask.m_strFilter.substr(0, filterEnd + 1);
     long style = ask.m_bSave ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT : wxFD_OPEN | wxFD_FILE_MUST_EXIST;
     std::string folder;
     std::string name = ask.m_strFile;
