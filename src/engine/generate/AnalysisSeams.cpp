@@ -9,8 +9,8 @@
 namespace {
 
 // The usual English preposition of a case particle's code.
-constexpr std::array<std::pair<std::int32_t, const char*>, 34> kPrepositions = {{
-    {259, "to"},        {260, "in"},      {261, "to"},        {262, "with"},     {263, "from"},
+constexpr std::array<std::pair<std::int32_t, const char*>, 35> kPrepositions = {{
+    {265, "of"},        {259, "to"},        {260, "in"},      {261, "to"},        {262, "with"},     {263, "from"},
     {264, "than"},      {266, "as"},      {268, "by"},        {269, "by"},       {270, "by"},
     {271, "in"},        {272, "about"},   {273, "about"},     {274, "for"},      {275, "until"},
     {276, "for"},       {277, "for"},     {279, "on"},        {281, "into"},     {283, "for"},

@@ -90,6 +90,7 @@ public:
     bool SentenceMark() const { return m_sentenceMark; }
     // Set by the noun-group builder: the sentence's tree is thrown away at the end of the run.
     void SetDiscard() { m_discard = true; }
+    bool Discarding() const { return m_discard; }
 
     // Phrase generators. Each answers a new group (the caller links it) or null for nothing.
     EnglishNode* GeneratePredicate(PhraseNode* phrase, std::vector<std::int32_t>& codes, GenPhraseWork& work,
