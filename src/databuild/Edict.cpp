@@ -428,7 +428,7 @@ bool ParseEnamdictLine(const std::string& line, LossReport& report, std::vector<
 namespace {
 
 // The class group and codes of a translation: a personal pronoun is a pronoun (I) and a
-// capitalised one-word noun a proper noun (PN), which take no article; a noun the list names carries its
+// capitalised word of letters a proper noun (PN), which take no article; a noun the list names carries its
 // "/UC/" or "/PL/"; an adjective is attributive ("/ATTR/"), as Japanese puts it before its noun.
 std::string TranslationClass(const LexEntry& e, const std::string& translation, const NounCodes* nounCodes)
 {
@@ -439,8 +439,9 @@ std::string TranslationClass(const LexEntry& e, const std::string& translation, 
         return "(" + e.englishClass + ")";
     if (kPronouns.count(translation) != 0)
         return "(I)";
+    const auto letter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; };
     if (!translation.empty() && std::isupper(static_cast<unsigned char>(translation[0])) != 0 &&
-        translation.find(' ') == std::string::npos)
+        std::all_of(translation.begin(), translation.end(), letter))
         return "(PN)";
     const auto found = nounCodes != nullptr ? nounCodes->find(translation) : NounCodes::const_iterator{};
     if (nounCodes != nullptr && found != nounCodes->end())
