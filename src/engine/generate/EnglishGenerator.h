@@ -48,6 +48,7 @@ struct ModifierPlacement {
     bool asSingular = false;
     EnglishNode* subjectRelative = nullptr;
     EnglishNode* articleAnchor = nullptr;  // in: the group's first-child sentinel; out: before the determiners
+    bool sourceOrder = false;              // in: the head has no English word; members stay before it
 };
 
 // A word whose written alternative waits for the noun that decides it: text a|b (form 0) or a||b

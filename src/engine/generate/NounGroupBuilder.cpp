@@ -4,6 +4,7 @@
 #include "analysis/PhraseNode.h"
 #include "entry/JDEntry.h"
 #include "generate/EnglishNode.h"
+#include "generate/EnglishSeams.h"
 #include "generate/GenerationSettings.h"
 #include "generate/NounArticles.h"
 #include "text/SJISText.h"
@@ -447,13 +448,20 @@ EnglishNode* EnglishGenerator::BuildNounGroup(PhraseNode* phrase, const NounGrou
             anchor = lastWordOrGroup;
         phrase->state |= 0x80000000u;
         if (head == nullptr) {
-            head = new EnglishNode("", K::kN);
+            head = new EnglishNode("", K::kN, phrase, 0);
             if (bareHead)
                 head->SetFeature(kBareHeadFeature);
             group->PrependChild(head);
             group->number = head->number = 0;
             group->numberKind = head->numberKind = 2;
             head->caseCode = role;
+        }
+        // A head without English text (an unknown word) keeps the phrase's own text and, like a
+        // name, takes no article.
+        bool untranslated = false;
+        if (!bareHead && head->IsWord() && head->text.empty() && !singleSlot) {
+            head->text = PhraseWordText(*phrase);
+            untranslated = true;
         }
         head->person = group->person;
         if (IsJCMode() && Has(request.requests, kAgreeClassifier))
@@ -466,6 +474,7 @@ EnglishNode* EnglishGenerator::BuildNounGroup(PhraseNode* phrase, const NounGrou
         ModifierPlacement placement;
         placement.articleFlags = flags;
         placement.articleAnchor = group->firstChild;
+        placement.sourceOrder = untranslated;
         PlaceNounModifiers(phrase, group, head, modifierAnchor, role, head->kind, request.relativeFlag, placement);
         flags = placement.articleFlags;
         asSingular = asSingular || placement.asSingular;
@@ -484,7 +493,7 @@ EnglishNode* EnglishGenerator::BuildNounGroup(PhraseNode* phrase, const NounGrou
         if (asSingular)
             group->number = 1;
         if (!singleSlot)
-            NounArticles::SetArticleFlagsFromWords(trans, head, proper, phrase->IsSymbolEntry());
+            NounArticles::SetArticleFlagsFromWords(trans, head, proper || untranslated, phrase->IsSymbolEntry());
         if ((flags & 7) == NounArticles::kNoArticle || (head->articleFlags & 7) == NounArticles::kNoArticle) {
             group->articleFlags = head->articleFlags | flags;
         } else {

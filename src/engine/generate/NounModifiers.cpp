@@ -83,8 +83,8 @@ std::int32_t AdnominalCode(const PhraseNode& member)
 struct Slots {
     std::array<EnglishNode*, 4> markers{};
     EnglishNode* post = nullptr;
-    // A symbol head (the closing full stop the analysis leaves as a noun over its sentence) keeps
-    // what depends on it before it, in source order.
+    // A symbol head (the closing full stop the analysis leaves as a noun over its sentence) or an
+    // untranslated head keeps what depends on it before it, in source order.
     bool symbolHead = false;
     EnglishNode* Determiner() const { return markers[0]; }
     EnglishNode* Number() const { return markers[1]; }
@@ -235,7 +235,7 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
     Slots slots;
     InsertMarkers(group, slots);
     slots.post = anchor != nullptr ? anchor : (head != nullptr ? head : group->LastChild()->prev);
-    slots.symbolHead = phrase->IsSymbolEntry();
+    slots.symbolHead = phrase->IsSymbolEntry() || placement.sourceOrder;
     const bool chinese = IsJCMode();
     for (PhraseNode* member = LastMember(*phrase); IsRealPhrase(member); member = member->prev) {
         if (member->consumedMark != 0 && !(StateBit(*member, 17) && !StateBit(*member, 31)))

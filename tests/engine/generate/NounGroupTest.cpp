@@ -77,6 +77,13 @@ TEST_F(NounGroup, HeadWordsNumberAndArticles)
     }
 }
 
+TEST_F(NounGroup, AnUntranslatedWordPassesThroughWithoutArticle)
+{
+    Tree tree;
+    PhraseNode& p = tree.Add(Tree::kNoun, "", nullptr, "abc");
+    EXPECT_EQ(Build(p), R"((NP (N "abc")))");
+}
+
 TEST_F(NounGroup, RequestFlagsAreKept)
 {
     Tree tree;
