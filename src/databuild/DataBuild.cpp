@@ -216,7 +216,7 @@ std::vector<LexEntry> ReadLexicon(std::istream& in, bool names, LossReport& repo
     return out;
 }
 
-std::vector<EntryText> EntryTexts(const std::vector<LexEntry>& entries)
+std::vector<EntryText> EntryTexts(const std::vector<LexEntry>& entries, const NounCodes* nounCodes)
 {
     std::vector<EntryText> out;
     out.reserve(entries.size());
@@ -224,7 +224,7 @@ std::vector<EntryText> EntryTexts(const std::vector<LexEntry>& entries)
         if (!e.category.empty() && !e.translations.empty())
             out.push_back({{}, e.costUnits, e.headword, e.category, e.translations.front()});
         else
-            out.push_back({EntrySource(e), e.costUnits, {}, {}, {}});
+            out.push_back({EntrySource(e, nounCodes), e.costUnits, {}, {}, {}});
     }
     return out;
 }
@@ -354,7 +354,12 @@ bool WriteDataFolder(const DataBuildInputs& in, const std::string& folder, LossR
         return false;
     std::vector<LexEntry> edictEntries = ReadLexicon(edict, false, report);
     ApplyIpadicCosts(edictEntries, ipadicCosts, report);
-    std::vector<EntryText> sources = EntryTexts(edictEntries);
+    std::ifstream nounCodeFile;
+    NounCodes nounCodes;
+    if (!OpenInput((hand / "noun-codes.txt").string(), nounCodeFile, error) ||
+        !ReadNounCodes(nounCodeFile, nounCodes, error))
+        return false;
+    std::vector<EntryText> sources = EntryTexts(edictEntries, &nounCodes);
     edictEntries.clear();
     std::cerr << "databuild: EDICT gives " << sources.size() << " entries\n";
     if (!CompileDictionary(sources, (sys / "jesys").string(), "EDICT", report, error))

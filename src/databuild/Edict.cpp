@@ -1,8 +1,8 @@
 #include "Edict.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cctype>
+#include <cstdlib>
 #include <map>
 #include <set>
 
@@ -425,7 +425,33 @@ bool ParseEnamdictLine(const std::string& line, LossReport& report, std::vector<
     return true;
 }
 
-std::string EntrySource(const LexEntry& e)
+namespace {
+
+// The class group and codes of a translation: a personal pronoun is a pronoun (I) and a
+// capitalised word of letters a proper noun (PN), which take no article; a noun the list names carries its
+// "/UC/" or "/PL/"; an adjective is attributive ("/ATTR/"), as Japanese puts it before its noun.
+std::string TranslationClass(const LexEntry& e, const std::string& translation, const NounCodes* nounCodes)
+{
+    static const std::set<std::string> kPronouns = {"I", "you", "he", "she", "it", "we", "they"};
+    if (e.englishClass == "A")
+        return "(A)/ATTR/";
+    if (e.englishClass != "N")
+        return "(" + e.englishClass + ")";
+    if (kPronouns.count(translation) != 0)
+        return "(I)";
+    const auto letter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; };
+    if (!translation.empty() && std::isupper(static_cast<unsigned char>(translation[0])) != 0 &&
+        std::all_of(translation.begin(), translation.end(), letter))
+        return "(PN)";
+    const auto found = nounCodes != nullptr ? nounCodes->find(translation) : NounCodes::const_iterator{};
+    if (nounCodes != nullptr && found != nounCodes->end())
+        return "(N)/" + found->second + "/";
+    return "(N)";
+}
+
+}  // namespace
+
+std::string EntrySource(const LexEntry& e, const NounCodes* nounCodes)
 {
     std::string s = "*" + e.headword + "(" + e.wordClass;
     if (!e.conjType.empty())
@@ -442,7 +468,26 @@ std::string EntrySource(const LexEntry& e)
         if (!e.category.empty())
             s += "/" + e.category + "/";
         else
-            s += "(" + e.englishClass + ")";
+            s += TranslationClass(e, t, nounCodes);
     }
     return s + "\n";
+}
+
+bool ReadNounCodes(std::istream& in, NounCodes& codes, std::string& error)
+{
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty() || line[0] == '#')
+            continue;
+        const std::size_t tab = line.find('\t');
+        const std::string code = tab == std::string::npos ? std::string() : line.substr(tab + 1);
+        if (code != "UC" && code != "PL") {
+            error = "noun-codes.txt line " + std::to_string(number) + ": not a word, a tab and UC or PL";
+            return false;
+        }
+        codes[line.substr(0, tab)] = code;
+    }
+    return true;
 }

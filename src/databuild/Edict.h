@@ -6,6 +6,8 @@
 
 #include "LexiconText.h"
 
+#include <istream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -32,9 +34,17 @@ bool ParseEnamdictLine(const std::string& sjisLine, LossReport& report, std::vec
 // The word cost of an entry from its headword and EDICT's common mark.
 int WordCostUnits(const LexEntry& entry);
 
+// Codes an English noun always carries (UC for a mass noun, PL for a plural-only noun), by word.
+using NounCodes = std::map<std::string, std::string>;
+
 // The dictionary source text of an entry (Shift-JIS, one entry, newline-terminated); the word cost,
-// which the source language does not spell, is added to the compiled record.
-std::string EntrySource(const LexEntry& entry);
+// which the source language does not spell, is added to the compiled record. A noun translation
+// named in nounCodes (when given) carries its code, an adjective the attributive usage.
+std::string EntrySource(const LexEntry& entry, const NounCodes* nounCodes = nullptr);
+
+// The list of nouns' codes: "word<TAB>code" lines, "#" comments and blank lines skipped; false (with
+// error) for a line without a tab or with a code other than UC and PL.
+bool ReadNounCodes(std::istream& in, NounCodes& codes, std::string& error);
 
 // A gloss as a plain English word or phrase (parenthesised remarks dropped, "to " of a verb
 // dropped); empty when it is not one.

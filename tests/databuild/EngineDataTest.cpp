@@ -14,6 +14,7 @@
 #include "dict/JDRecord.h"
 #include "dict/JDWordLookup.h"
 #include "analysis/PhraseNode.h"
+#include "entry/JDEntry.h"
 #include "generate/EnglishRelativeTable.h"
 #include "generate/InflectionRules.h"
 #include "morph/MorphKanaTables.h"
@@ -34,6 +35,7 @@
 #include <cstring>
 #include <iomanip>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <set>
 #include <string>
@@ -156,6 +158,24 @@ TEST_F(EngineData, CommonWordsHaveTheirClassAndConjugationType)
         const std::set<std::string> classes = Classes(c.word);
         EXPECT_TRUE(classes.count(c.expected) == 1) << c.word << " lacks " << c.expected;
     }
+}
+
+// The hand list of nouns' number reaches the dictionary: a mass noun's English word is
+// uncountable, so that it takes no "a".
+TEST_F(EngineData, MassNounsAreUncountable)
+{
+    JDSetWordLookup lookup(Sjis("情報"), JDOrigin{});
+    bool found = false;
+    while (auto record = set->FindEntryRecord(lookup)) {
+        std::unique_ptr<JDEntry> entry = JDEntry::CreateFromRecord(*record, JDOrigin{});
+        const JDTrans* trans = entry != nullptr ? entry->GetTransAt(JDTransPos{1, 1}) : nullptr;
+        const JDTransElem* elem = trans != nullptr ? trans->GetElem(0) : nullptr;
+        if (elem == nullptr || elem->word == nullptr || elem->word->text != "information")
+            continue;
+        found = true;
+        EXPECT_EQ(elem->word->count, 2) << "UC";
+    }
+    EXPECT_TRUE(found) << "情報 = information";
 }
 
 TEST_F(EngineData, EnglishWordFormsSpellIrregularForms)
@@ -317,7 +337,10 @@ TEST_F(EngineData, TranslationsHoldTheirWords)
         {"本を読みますか？", {"?"}, nullptr},
         {"「本」を読む。", {"\"book\""}, nullptr},
         {"雨が降って、風が吹いた。", {"rain", "; wind"}, "an analysis that leaves two clauses at the top level"},
-        {"私は本を読みます。", {"I read a book."}, "the English generator's clause and verb phrase trees"},
+        {"私は本を読みます。", {"I read a book."}, nullptr},
+        {"赤い本を読んだ。", {"red book"}, nullptr},
+        {"本と雑誌を買った。", {"and"}, nullptr},
+        {"東京の会社", {"company"}, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sentence);

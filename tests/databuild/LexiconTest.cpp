@@ -62,14 +62,16 @@ TEST(Lexicon, EdictTagsBecomeClassesConjugationTypesAndTranslations)
         {"有る [ある] /(v5r-i,vi) (uk) to exist/(P)/",
          {"*ある(V,RR) = exist(V)\n", "*有る(V,RR)|ある = exist(V)\n"}},
         {"高い [たかい] /(adj-i) (1) high/tall/(adj-i) (2) expensive/(P)/",
-         {"*高い(A,A1)|たかい = high(A)\n= expensive(A)\n"}},
-        {"静か [しずか] /(adj-na) quiet/silent/(P)/", {"*静かな(A,D1)|しずかな = quiet(A)\n"}},
+         {"*高い(A,A1)|たかい = high(A)/ATTR/\n= expensive(A)/ATTR/\n"}},
+        {"静か [しずか] /(adj-na) quiet/silent/(P)/", {"*静かな(A,D1)|しずかな = quiet(A)/ATTR/\n"}},
         {"勉強 [べんきょう] /(n,vs) study/(P)/",
          {"*勉強(N)|べんきょう = study(N)\n", "*勉強する(V,S1)|べんきょうする = study(V)\n"}},
         {"時々 [ときどき] /(adv,n) sometimes/(P)/", {"*時々(D)|ときどき = sometimes(D)\n", "*時々(N)|ときどき = sometimes(N)\n"}},
         {"枚 [まい] /(ctr) counter for flat things/", {"*枚(N)|まい = \"counter for flat things\"/CAT_JOSUSHI/\n"}},
-        {"此の [この] /(adj-pn) (uk) this/(P)/", {"*この(A) = this(A)\n", "*此の(A)|この = this(A)\n"}},
+        {"此の [この] /(adj-pn) (uk) this/(P)/", {"*この(A) = this(A)/ATTR/\n", "*此の(A)|この = this(A)/ATTR/\n"}},
         {"珍紛漢 [ちんぷんかん] /(n) gibberish/", {"*珍紛漢(N)|ちんぷんかん = gibberish(N)\n"}},
+        {"私 [わたし] /(pn) I/me/(P)/", {"*私(N)|わたし = I(I)\n"}},
+        {"東京 [とうきょう] /(n) Tokyo/(P)/", {"*東京(N)|とうきょう = Tokyo(PN)\n"}},
     };
     for (const Case& c : cases) {
         LossReport report;
@@ -118,7 +120,7 @@ TEST(Lexicon, EnamdictNamesBecomeNameCategoriesAndPlaceNouns)
                 "ＡＢＣ /(c) ABC Company/\nこの /(s) Kono/\n",
                 true, report);
     // A name's hiragana reading is no headword of its own: この must stay the word "this".
-    EXPECT_EQ(sources, (std::vector<std::string>{"*花子(LOCT) = Hanako/CAT_MEI/\n", "*大阪(N) = Osaka(N)\n",
+    EXPECT_EQ(sources, (std::vector<std::string>{"*花子(LOCT) = Hanako/CAT_MEI/\n", "*大阪(N) = Osaka(PN)\n",
                                                  "*田中(LOCT) = Tanaka/CAT_SEI/\n"}))
         << "sorted by Shift-JIS headword";
     EXPECT_EQ(report.Count("ENAMDICT name of another kind (c), left out"), 1);
@@ -161,6 +163,55 @@ TEST(Lexicon, NamesAreWrittenAsNounsWithTheirCategory)
         ASSERT_NE(entry->catInfo, nullptr) << word << " is a name";
         EXPECT_EQ(entry->catInfo->eword, english);
     }
+}
+
+// The hand list's codes reach the compiled English words: a mass noun is uncountable, a
+// plural-only noun plural; an adjective is attributive.
+TEST(Lexicon, NounCodesAndAdjectiveUsageReachTheCompiledWords)
+{
+    InitCodeRegistry();
+    NounCodes codes;
+    std::string error;
+    std::istringstream list("# mass and plural nouns\ninformation\tUC\nscissors\tPL\n");
+    ASSERT_TRUE(ReadNounCodes(list, codes, error)) << error;
+    TestFolder folder("databuild-noun-codes");
+    LossReport report;
+    std::istringstream in(Euc("情報 [じょうほう] /(n) information/(P)/\n鋏 [はさみ] /(n) scissors/(P)/\n"
+                              "本 [ほん] /(n) book/(P)/\n赤い [あかい] /(adj-i) red/(P)/\n"));
+    const std::string base = (folder.Path() / "dict").string();
+    ASSERT_TRUE(CompileDictionary(EntryTexts(ReadLexicon(in, false, report), &codes), base, "EDICT", report, error))
+        << error;
+    EXPECT_TRUE(report.Counts().empty());
+    JDFile file;
+    ASSERT_TRUE(file.Open(base, "r", 0, true, 0));
+    struct Case {
+        const char* word;
+        int count;   // 1 countable, 2 uncountable
+        int number;  // 2 plural
+        int usage;   // 1 attributive
+    };
+    for (const Case& c : {Case{"情報", 2, 0, 0}, Case{"鋏", 1, 2, 0}, Case{"本", 1, 0, 0}, Case{"赤い", 0, 0, 1}}) {
+        JDWordLookup lookup(Sjis(c.word));
+        std::unique_ptr<JDRecord> record = file.FindWord(lookup);
+        ASSERT_NE(record, nullptr) << c.word;
+        std::unique_ptr<JDEntry> entry = JDEntry::CreateFromRecord(*record, JDOrigin{});
+        ASSERT_NE(entry, nullptr);
+        const JDTrans* trans = entry->GetTransAt(JDTransPos{1, 1});
+        ASSERT_TRUE(trans != nullptr && trans->GetElem(0) != nullptr && trans->GetElem(0)->word != nullptr) << c.word;
+        const JDEWord& word = *trans->GetElem(0)->word;
+        EXPECT_EQ(word.count, c.count) << c.word;
+        EXPECT_EQ(word.number, c.number) << c.word;
+        EXPECT_EQ(word.usage, c.usage) << c.word;
+    }
+}
+
+TEST(Lexicon, NounCodeListsRefuseOtherCodes)
+{
+    NounCodes codes;
+    std::string error;
+    std::istringstream list("advice\tUC\nbook\tC\n");
+    EXPECT_FALSE(ReadNounCodes(list, codes, error));
+    EXPECT_NE(error.find("line 2"), std::string::npos) << error;
 }
 
 TEST(Lexicon, PlainGlosses)

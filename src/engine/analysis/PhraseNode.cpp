@@ -227,6 +227,7 @@ void PhraseNode::ResetSearchState()
     stateExtra = state = stateHigh = stateWord3 = 0;
     constructionCode = 0;
     memberNumber = 0;
+    consumedMark = 0;
 }
 
 void PhraseNode::ResetSelection()

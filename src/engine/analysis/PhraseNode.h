@@ -219,6 +219,7 @@ struct PhraseNode {
     std::uint32_t stateWord3 = 0;
     std::uint32_t constructionCode = 0;
     std::uint16_t memberNumber = 0;
+    std::uint16_t consumedMark = 0;  // set by noun generation: the phrase is placed inside another's group
     std::int32_t spanGroup = 0;  // > 0: the marked source span the phrase belongs to
     std::shared_ptr<const PhraseSpanData> spanData;  // what the span carries to the output
     std::int32_t basePenaltyCount = 0;  // the node cost charges 20 for each

@@ -16,7 +16,6 @@
 namespace {
 
 struct Options {
-    int articleMode = 0;
     int subjectMode = kSubjectEntry;
     OptionEntryList subjects;
     OptionEntryList objects{{"it"}, 0};
@@ -84,6 +83,7 @@ void ResetTranslationOptions()
 {
     g_options = Options{};
     SetAbbrevNot(0);
+    SetArticleMode(0);
     SetSplitMarker(std::string());
     SetPatentAnalysis(false);
     g_save = SubjectSave{};
@@ -285,16 +285,6 @@ int GetShiteiruMode()
 void SetShiteiruMode(int mode)
 {
     g_options.shiteiruMode = mode;
-}
-
-int GetArticleMode()
-{
-    return g_options.articleMode;
-}
-
-void SetArticleMode(int mode)
-{
-    g_options.articleMode = mode;
 }
 
 // The number mode is the style the morphological analyzer renders expression entries in.

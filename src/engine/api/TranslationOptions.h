@@ -81,8 +81,6 @@ int GetSubjectMode();
 void SetSubjectMode(int mode);
 int GetShiteiruMode();
 void SetShiteiruMode(int mode);
-int GetArticleMode();
-void SetArticleMode(int mode);
 int GetNumberMode();
 void SetNumberMode(int mode);
 int GetPatentFlag();

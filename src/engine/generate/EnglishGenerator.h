@@ -4,8 +4,12 @@
 #include <string>
 #include <vector>
 
+class JDTrans;
+class JDTransElem;
 struct EnglishNode;
 struct GenPhraseWork;
+struct PhraseCandidate;
+struct PhraseMember;
 struct PhraseNode;
 
 // What a predicate's generator reports back besides its group.
@@ -16,12 +20,35 @@ struct PredicateOut {
 
 // The arguments of the noun-group builder besides the phrase; all zero is a plain noun group.
 struct NounGroupRequest {
-    EnglishNode* anchor = nullptr;
-    std::int32_t role = 0;
-    std::int32_t articleRequest = 0;  // 3: no article
-    std::int32_t numberRequest = 0;
-    std::int32_t clauseContext = 0;
+    EnglishNode* anchor = nullptr;    // where slot groups of the head go; null: after the head's words
+    std::int32_t role = 0;            // role code of the head word (0x81 subject ... 0x8A)
+    std::int32_t articleRequest = 0;  // > 0: article flags in bits 0-6, bit 7 "the" wanted; -1, 0, 1 as they are
+    std::int32_t numberRequest = 0;   // 1 singular, 2 plural
+    const std::vector<std::int32_t>* complementForms = nullptr;
+    std::int32_t clauseContext = 0;   // 2 lets a topic noun take "the"
+    const std::vector<std::int32_t>* requests = nullptr;  // generation codes asked of the group
     std::int32_t relativeFlag = 0;
+    EnglishNode* leadWord = nullptr;  // the preposition before the group
+    PhraseNode* wordSource = nullptr; // the phrase the head words render instead of the phrase
+};
+
+// The arguments of the noun-phrase generator besides the phrase.
+struct NounPhraseRequest {
+    const PhraseMember* member = nullptr;  // the slot the phrase fills, null when none
+    const JDTransElem* element = nullptr;  // whose codes pass to the noun group
+    EnglishNode* group = nullptr;          // a noun group built already (taken over)
+    std::int32_t value = 0;
+    std::int32_t role = 0;                 // 0: the default
+    std::int32_t* generationCode = nullptr;  // out, may be null
+};
+
+// What the modifier placement hands back to the noun-group builder.
+struct ModifierPlacement {
+    std::int32_t articleFlags = 0;
+    bool asSingular = false;
+    EnglishNode* subjectRelative = nullptr;
+    EnglishNode* articleAnchor = nullptr;  // in: the group's first-child sentinel; out: before the determiners
+    bool sourceOrder = false;              // in: the head has no English word; members stay before it
 };
 
 // A word whose written alternative waits for the noun that decides it: text a|b (form 0) or a||b
@@ -64,12 +91,34 @@ public:
     bool SentenceMark() const { return m_sentenceMark; }
     // Set by the noun-group builder: the sentence's tree is thrown away at the end of the run.
     void SetDiscard() { m_discard = true; }
+    bool Discarding() const { return m_discard; }
 
     // Phrase generators. Each answers a new group (the caller links it) or null for nothing.
     EnglishNode* GeneratePredicate(PhraseNode* phrase, std::vector<std::int32_t>& codes, GenPhraseWork& work,
                                    PredicateOut& out, int mode);
+    // The PP (or DP) group of a noun phrase: its preposition, its noun group, its postposition.
     EnglishNode* GenerateNounPhrase(PhraseNode* phrase);
+    EnglishNode* GenerateNounPhrase(PhraseNode* phrase, const NounPhraseRequest& request);
+    // The NP group of a noun phrase with its modifiers, number and article; for a phrase that
+    // stands for a clause or a numeral, the node built for it.
     EnglishNode* BuildNounGroup(PhraseNode* phrase, const NounGroupRequest& request);
+    // Places the phrase's member phrases before or after head in group.
+    void PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group, EnglishNode* head, EnglishNode* anchor,
+                            std::int32_t role, std::int32_t headKind, std::int32_t relativeFlag,
+                            ModifierPlacement& placement);
+    // A DMP holding the possessive form of the phrase's pronoun; head "one" gives way to it.
+    EnglishNode* BuildPossessivePronoun(PhraseNode* phrase, const JDTransElem* element, EnglishNode* head);
+    // A PARAP holding the member's noun group and "and".
+    EnglishNode* BuildCoordination(PhraseNode* member, PhraseNode* phrase, std::int32_t role);
+    // A POSTP holding the phrase's noun group and the word that joins it to the next.
+    EnglishNode* GenerateParallelNoun(PhraseNode* phrase, std::int32_t role);
+    // A PARAP holding the phrase's first member and its conjunction.
+    EnglishNode* GenerateParallelPhrase(PhraseNode* phrase, EnglishNode* group, bool attributive);
+    // Adds the English word of the phrase's adverbial particle to group (before word when given);
+    // answers it, null when none was added.
+    EnglishNode* AddParticleWords(PhraseNode* phrase, std::int32_t particleCode, EnglishNode* group, EnglishNode* word);
+    EnglishNode* GenerateClauseWithCode(PhraseNode* phrase, std::int32_t code);
+    EnglishNode* GenerateClauseWithCodes(PhraseNode* phrase, const std::vector<std::int32_t>& codes);
     EnglishNode* GenerateAdverbPhrase(PhraseNode* phrase);
     EnglishNode* GenerateSymbolPhrase(PhraseNode* phrase);
     // GeneratePredicate with a code list holding code (none for 0) and a fresh out-record.
@@ -96,6 +145,12 @@ public:
     static void MarkSourceSpans(EnglishNode* root, PhraseNode* phraseRoot);
 
 private:
+    EnglishNode* BuildElementWord(const JDTransElem& element, std::int32_t role, EnglishNode* group,
+                                  PhraseNode* phrase, PhraseNode* wordSource, std::int32_t numberRequest,
+                                  std::int32_t countDefault, bool current, int objectForm);
+    EnglishNode* FillCaseSlot(PhraseNode* phrase, PhraseCandidate* candidate, const JDTransElem& element,
+                              const JDTransElem* preposition, EnglishNode* at, EnglishNode* group,
+                              EnglishNode* slotAnchor, bool singleSlot, std::int32_t role, std::int32_t numberRequest);
     EnglishNode* GenerateTopLevel(PhraseNode* phrase, bool& finalSymbol);
     void MoveClauseConnector(EnglishNode* connector, EnglishNode* sentence, EnglishNode*& joinerPosition);
     void GenerateBracket(PhraseNode* bracket, EnglishNode* target);

@@ -42,7 +42,7 @@ void EnglishNode::Init(int k)
     spanData.reset();
     tagPhrase = nullptr;
     itemCode = wordClass = code = caseCode = person = gender = number = numberKind = wordAttr = 0;
-    formKind = degree = 0;
+    formKind = degree = articleFlags = 0;
     anFlag = 0;
     formFlags.reset();
     features.reset();

@@ -123,6 +123,10 @@ struct EnglishNode {
     std::int16_t anFlag = 0;
     std::int32_t formKind = 0;
     std::int32_t degree = 0;
+    // Article wishes of a noun group or word: bit 0 no "a", bit 1 no "the", bit 2 the article not
+    // forbidden is required; 0x100 from the dictionary, 0x200 a request, 0x400 the topic or relative
+    // rule, 0x800 the context rule.
+    std::int32_t articleFlags = 0;
     std::bitset<32> formFlags;
     std::bitset<64> features;
     EnglishNode* referent = nullptr;

@@ -51,6 +51,18 @@ EnglishNode* OwnGroup(EnglishGenerator& generator, PhraseNode& phrase)
     return MakeGroup(EnglishNode::kNP, MakeHeadWord(phrase, EnglishNode::kN));
 }
 
+// The group of a noun dependent with its own modifiers: a subject's noun group, else the noun
+// phrase with its preposition.
+EnglishNode* NounDependent(EnglishGenerator& generator, PhraseNode& phrase, bool subject)
+{
+    if (!subject)
+        return generator.GenerateNounPhrase(&phrase);
+    NounGroupRequest request;
+    request.role = 0x81;
+    request.clauseContext = 2;
+    return generator.BuildNounGroup(&phrase, request);
+}
+
 // The dependents of phrase in source order: a predicate as its own clause, any other phrase after
 // its own dependents; subject-case nouns into subject when it is given, all else into rest.
 void GenerateDependents(EnglishGenerator& generator, PhraseNode& phrase, EnglishNode* subject, EnglishNode& rest,
@@ -59,6 +71,13 @@ void GenerateDependents(EnglishGenerator& generator, PhraseNode& phrase, English
     if (depth > kMaxDepth)
         return;
     for (PhraseNode* child = phrase.FirstChild(); IsRealPhrase(child); child = child->next) {
+        if (child->consumedMark != 0)
+            continue;
+        if (child->IsNounLike() && child->data.subResult == nullptr) {
+            const bool toSubject = subject != nullptr && IsSubjectCase(*child);
+            (toSubject ? *subject : rest).AppendChild(NounDependent(generator, *child, toSubject));
+            continue;
+        }
         if (child->IsPredicate()) {
             GenPhraseWork work;
             rest.AppendChild(generator.GenerateClause(child, 0, work, 0));
@@ -136,21 +155,6 @@ EnglishNode* EnglishGenerator::GeneratePredicate(PhraseNode* phrase, std::vector
         CompleteVerbGroup(verbs, phrase, PhraseWordElement(*phrase), subject, work.marks, SourceRef{phrase, 0, false},
                           0, false);
     return clause;
-}
-
-EnglishNode* EnglishGenerator::GenerateNounPhrase(PhraseNode* phrase)
-{
-    return BuildNounGroup(phrase, NounGroupRequest{});
-}
-
-EnglishNode* EnglishGenerator::BuildNounGroup(PhraseNode* phrase, const NounGroupRequest&)
-{
-    if (phrase == nullptr)
-        return nullptr;
-    auto* group = new EnglishNode(EnglishNode::kNP);
-    GenerateDependents(*this, *phrase, nullptr, *group, 0);
-    group->AppendChild(MakeHeadWord(*phrase, EnglishNode::kN));
-    return group;
 }
 
 EnglishNode* EnglishGenerator::GenerateAdverbPhrase(PhraseNode* phrase)

@@ -7,7 +7,7 @@ class JDTransElem;
 struct PhraseNode;
 
 // Where the later generators plug in: the phrase generators of EnglishGenerator (GeneratePredicate,
-// GenerateNounPhrase, BuildNounGroup, GenerateAdverbPhrase, GenerateSymbolPhrase)
+// GenerateAdverbPhrase, GenerateSymbolPhrase)
 // and the article pass (AssignArticles) are defined in EnglishSeams.cpp in their simplest shapes,
 // which a fuller generator replaces there. The predicate's verb group is complete already.
 

@@ -6,6 +6,7 @@
 namespace {
 
 int g_abbrevNot = 0;
+int g_articleMode = 0;
 std::string g_splitMarker;
 
 }  // namespace
@@ -34,4 +35,14 @@ std::string GetSplitMarker()
 void SetSplitMarker(const std::string& marker)
 {
     g_splitMarker = marker;
+}
+
+int GetArticleMode()
+{
+    return g_articleMode;
+}
+
+void SetArticleMode(int mode)
+{
+    g_articleMode = mode;
 }

@@ -15,3 +15,8 @@ void SetAbbrevNot(int value);
 // all other cases.
 std::string GetSplitMarker();
 void SetSplitMarker(const std::string& marker);
+
+// The index of the property "Article": 0 "auto", 1 "inhibit" (no article unless one is required).
+// 0 until set.
+int GetArticleMode();
+void SetArticleMode(int mode);

@@ -44,6 +44,22 @@ protected:
 
 constexpr const char* kClause = R"((CC (DSM "") (SC (SUBJP) (VP (V "%s")) (CP))))";
 
+// The text of a tree in which each "(NP (N "word"))" is a plain singular noun group with "a".
+std::string WithArticles(std::string text)
+{
+    const std::string open = R"((NP (N ")";
+    for (std::size_t at = text.find(open); at != std::string::npos; at = text.find(open, at + 1)) {
+        const std::size_t end = text.find(R"("))", at + open.size());
+        if (end == std::string::npos)
+            break;
+        const std::string word = text.substr(at + open.size(), end - at - open.size());
+        const std::string group = R"((NP (INDEF "a") (N ")" + word +
+                                  R"(" number=1 person=3 case=129 numberKind=1) number=1 person=3 numberKind=1))";
+        text.replace(at, end + 3 - at, group);
+    }
+    return text;
+}
+
 std::string Clause(const std::string& verb)
 {
     std::string text = kClause;
@@ -86,7 +102,8 @@ TEST_F(Generation, JoinersFollowPredicatesOnly)
     tree.AddSymbol(25, "");
     tree.Add(Tree::kNoun, "cat");
     tree.Add(Tree::kVerb, "stop");
-    EXPECT_EQ(Generate(tree.Root()), "(S " + Clause("rain") + R"( (SYMP (FIX ";")) (FIX "" form=9) (NP (N "cat")) )" + Clause("stop") + ")");
+    EXPECT_EQ(Generate(tree.Root()),
+              WithArticles("(S " + Clause("rain") + R"( (SYMP (FIX ";")) (FIX "" form=9) (NP (N "cat")) )" + Clause("stop") + ")"));
 }
 
 TEST_F(Generation, OnlyTheLastFinalSymbolCounts)
@@ -96,7 +113,7 @@ TEST_F(Generation, OnlyTheLastFinalSymbolCounts)
     tree.AddSymbol(4, "");
     tree.Add(Tree::kNoun, "dog");
     tree.AddSymbol(3, "");
-    EXPECT_EQ(Generate(tree.Root()), R"((S (NP (N "cat")) (NP (N "dog")) (PERIOD "?")))");
+    EXPECT_EQ(Generate(tree.Root()), WithArticles(R"((S (NP (N "cat")) (NP (N "dog")) (PERIOD "?")))"));
 }
 
 TEST_F(Generation, PhrasesHungUnderTheFinalMarkOrASkippedPhraseAreGenerated)
@@ -111,7 +128,7 @@ TEST_F(Generation, PhrasesHungUnderTheFinalMarkOrASkippedPhraseAreGenerated)
     tree.Add(Tree::kNoun, "note", &bracket);
     tree.AddSymbol(9, ")", &bracket);
     EXPECT_EQ(Generate(tree.Root()),
-              R"x((S (NP (N "cat")) (PARENP (SYMP (FIX "(")) (NP (N "note")) (SYMP (FIX ")"))) (PERIOD ".")))x");
+              WithArticles(R"x((S (NP (N "cat")) (PARENP (SYMP (FIX "(")) (NP (N "note")) (SYMP (FIX ")"))) (PERIOD ".")))x"));
 }
 
 TEST_F(Generation, KoreanSymbolsStayWhereTheyStand)
@@ -124,7 +141,8 @@ TEST_F(Generation, KoreanSymbolsStayWhereTheyStand)
     cat.data.start = 0;
     mark.data.start = 2;
     dog.data.start = 4;
-    EXPECT_EQ(Generate(tree.Root()), R"((S (N "cat") (FIX "!") (N "dog")))");
+    EXPECT_EQ(Generate(tree.Root()), R"((S (N "cat" number=1 person=3 case=131 numberKind=1) (FIX "!") )"
+                                     R"((N "dog" number=1 person=3 case=131 numberKind=1)))");
 }
 
 TEST_F(Generation, FinalMarkTextsByKind)
@@ -148,7 +166,7 @@ TEST_F(Generation, FinalMarkTextsByKind)
             cat.tailCodes[2] = 0xC01;
         if (c.symbolKind != 0)
             tree.AddSymbol(c.symbolKind, c.own);
-        EXPECT_EQ(Generate(tree.Root()), std::string(R"((S (NP (N "cat")))") + c.mark + ")");
+        EXPECT_EQ(Generate(tree.Root()), WithArticles(std::string(R"((S (NP (N "cat")))") + c.mark + ")"));
     }
 }
 
@@ -159,7 +177,8 @@ TEST_F(Generation, APhraseWithoutCandidateIsSkipped)
     tree.Add(0x50, "");
     PhraseNode& suffix = tree.Add(0x50, "ness");
     suffix.candidates.front().code = 28674;
-    EXPECT_EQ(Generate(tree.Root()), R"((S (NP (N "cat")) (NP (N "ness"))))");
+    EXPECT_EQ(Generate(tree.Root()), WithArticles(R"((S (NP (N "cat")) )") +
+                                          R"((NP (N "ness" number=1 person=3 case=129 numberKind=1) number=1 person=3 numberKind=1)))");
 }
 
 TEST_F(Generation, BracketsKeepTheirTextsAndTheirOwnPeriod)
@@ -173,7 +192,7 @@ TEST_F(Generation, BracketsKeepTheirTextsAndTheirOwnPeriod)
     tree.AddSymbol(1, "", &bracket);
     tree.AddSymbol(9, "\"", &bracket);
     EXPECT_EQ(Generate(tree.Root()),
-              R"((S (CC (DSM "") (SC (SUBJP) (VP (V "sleep")) (CP (PARENP (SYMP (FIX "\"")) (NP (N "note")) (PERIOD ".") (SYMP (FIX "\""))))))))");
+              WithArticles(R"((S (CC (DSM "") (SC (SUBJP) (VP (V "sleep")) (CP (PARENP (SYMP (FIX "\"")) (NP (N "note")) (PERIOD ".") (SYMP (FIX "\""))))))))"));
 
     // A bracket on the root is generated before all other groups, again in a second run.
     Tree top;
@@ -183,7 +202,7 @@ TEST_F(Generation, BracketsKeepTheirTextsAndTheirOwnPeriod)
     top.AddSymbol(9, "]", &outer);
     top.Add(Tree::kNoun, "cat");
     const std::vector<int> before = top.Kinds();
-    const char* expected = R"((S (PARENP (SYMP (FIX "[")) (NP (N "note")) (SYMP (FIX "]"))) (NP (N "cat"))))";
+    const std::string expected = WithArticles(R"((S (PARENP (SYMP (FIX "[")) (NP (N "note")) (SYMP (FIX "]"))) (NP (N "cat"))))");
     EXPECT_EQ(Generate(top.Root()), expected);
     EXPECT_EQ(top.Kinds(), before) << "the marks are undone";
     EXPECT_EQ(Generate(top.Root()), expected);

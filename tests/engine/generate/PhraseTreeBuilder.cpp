@@ -83,6 +83,24 @@ PhraseNode& PhraseTreeBuilder::Add(int category, const std::string& english, Phr
     return *phrase;
 }
 
+PhraseNode& PhraseTreeBuilder::AddEntry(int category, const std::string& translations, PhraseNode* parent,
+                                        const std::string& source)
+{
+    PhraseNode& phrase = Add(category, "", parent, source);
+    auto entry = std::make_unique<JDEntry>();
+    std::string messages;
+    const std::string text = std::string("*\x96\x7B(N)\n") + translations;  // 本
+    EXPECT_TRUE(JDLexer::CreateDefault()->CompileEntryReport(text, *entry, messages)) << text << ": " << messages;
+    phrase.data.SetEntry(entry.release());
+    phrase.headPos.Set(0, 0);
+    for (const JDPattern& pattern : phrase.data.entry->patterns) {
+        PhraseCandidate candidate;
+        candidate.pattern = &pattern;
+        phrase.candidates.push_back(candidate);
+    }
+    return phrase;
+}
+
 PhraseNode& PhraseTreeBuilder::AddSymbol(int symbolKind, const std::string& english, PhraseNode* parent)
 {
     PhraseNode& phrase = Add(kSymbol, english, parent, "");

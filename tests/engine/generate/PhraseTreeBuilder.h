@@ -28,6 +28,11 @@ public:
     // translates it as english (no entry when english is empty); source is its text.
     PhraseNode& Add(int category, const std::string& english, PhraseNode* parent = nullptr,
                     const std::string& source = "x");
+    // A phrase of category whose entry is compiled from the translation lines of dictionary source
+    // ("= book(N,UC)", "= *1 of *2(N)"; several lines give several translations) under a noun
+    // headword; the first translation is selected and each pattern gives a candidate.
+    PhraseNode& AddEntry(int category, const std::string& translations, PhraseNode* parent = nullptr,
+                         const std::string& source = "x");
     // A symbol phrase of symbol kind (its data kind), translated as english when that is not empty.
     PhraseNode& AddSymbol(int symbolKind, const std::string& english, PhraseNode* parent = nullptr);
     // Hangs a bracket on phrase: its content root (kind -2), under which the test adds the bracket

@@ -1,0 +1,336 @@
+#include "generate/NounArticles.h"
+
+#include "analysis/PhraseNode.h"
+#include "entry/JDEntry.h"
+#include "generate/EnglishNode.h"
+#include "generate/GenerationSettings.h"
+#include "generate/ResultServiceSeams.h"
+#include "text/SJISText.h"
+
+#include <algorithm>
+#include <array>
+
+namespace NounArticles {
+
+namespace {
+
+using K = EnglishNode::Kind;
+
+constexpr int kMaxDepth = 1000;
+constexpr std::int32_t kSuperlative = 2;
+constexpr std::int32_t kCoordinationOrigin = 248;
+constexpr int kBareHeadFeature = 50;
+constexpr int kAdjectiveArticleFeature = 36;
+constexpr std::uint32_t kStateDefinite = 1u << 28;
+constexpr std::uint32_t kStateIndefinite = 1u << 29;
+
+// Rows: indefinite code 1, 2, other; columns: definite code 1, 2, 3, other.
+constexpr std::array<std::array<std::int32_t, 4>, 3> kCodeTable = {{
+    {0, 0x106, 0, 0x106},
+    {0x105, 0x103, 0x105, 0x101},
+    {0x105, 0x102, 0x105, 0},
+}};
+
+std::int32_t Low(std::int32_t flags)
+{
+    return flags & 7;
+}
+
+std::int32_t KeepNone(std::int32_t flags)
+{
+    return (flags & kNoArticle) == kNoArticle ? (flags & ~0xFF) | kNoArticle : flags;
+}
+
+bool IsPluralOrUncountable(const EnglishNode& node)
+{
+    return node.number == 2 || node.numberKind == 2;
+}
+
+bool IsKind(const EnglishNode* node, int kind)
+{
+    return node != nullptr && node->kind == kind;
+}
+
+// A DMP or DM node on the line of first children from node down.
+bool LeadsWithDeterminer(const EnglishNode* node)
+{
+    for (int depth = 0; node != nullptr && node->IsReal() && depth < kMaxDepth; ++depth) {
+        if (node->kind == K::kDMP || node->kind == K::kDM)
+            return true;
+        if (node->IsWord())
+            return false;
+        node = node->FirstChild();
+    }
+    return false;
+}
+
+bool IsPronounLike(int kind)
+{
+    return kind == K::kPN || kind == K::kI || kind == K::kDPN || kind == K::kIPN || kind == K::kQN || kind == K::kQI;
+}
+
+bool IsRunKind(int kind)
+{
+    return kind == K::kAP_SIMPLE || kind == K::kDP || kind == K::kD;
+}
+
+// What the walk over the group's children found.
+struct Walk {
+    std::int32_t flags = 0;
+    EnglishNode* adjective = nullptr;  // the adjective the article belongs to
+    bool parallelSeen = false;
+};
+
+// Merges one member of a run of adjective and adverb nodes.
+void MergeRunNode(Walk& walk, const EnglishNode& node)
+{
+    walk.flags = MergeArticleFlags(walk.flags, &node, 0);
+    if (node.degree == kSuperlative && !(walk.flags & kNoDefinite))
+        walk.flags = 0x105;
+}
+
+void WalkChildren(PhraseNode* phrase, EnglishNode* group, EnglishNode* anchor, std::int32_t request, Walk& walk)
+{
+    EnglishNode* child = anchor != nullptr ? anchor->next : group->FirstChild();
+    for (int steps = 0; child != nullptr && child->IsReal() && steps < EnglishNode::kMaxSiblingSteps;
+         ++steps, child = child->next) {
+        if (LeadsWithDeterminer(child) || IsPronounLike(child->kind)) {
+            walk.flags = 0x103;
+            return;
+        }
+        if (child->kind == K::kNP) {
+            if (child->articleFlags & kRequired)
+                walk.flags = MergeArticleFlags(walk.flags, child, 0);
+            return;
+        }
+        if (IsRunKind(child->kind)) {
+            MergeRunNode(walk, *child);
+            if (child->kind != K::kAP_SIMPLE)
+                continue;
+            walk.parallelSeen = true;
+            for (EnglishNode* inner = child->FirstChild(); inner != nullptr && inner->IsReal(); inner = inner->next)
+                if (IsRunKind(inner->kind) || inner->kind == K::kA)
+                    MergeRunNode(walk, *inner);
+            const std::int32_t low = Low(walk.flags);
+            EnglishNode* first = child->FirstChild();
+            if ((low == 4 || low == 5) && Low(child->articleFlags) == low && IsKind(first, K::kA))
+                walk.adjective = first;
+            continue;
+        }
+        if (child->kind == K::kPARAP || child->kind == K::kPOSTP) {
+            EnglishNode* first = child->FirstChild();
+            if (IsKind(first, K::kD) && first->text.empty() && first->code == kCoordinationOrigin)
+                first = first->next;
+            if (first == nullptr || !first->IsReal())
+                continue;
+            if (walk.parallelSeen)
+                walk.flags = MergeArticleFlags(walk.flags, first, 0);
+            else if (request != -1 && first->kind == K::kNP)
+                PlaceArticle(first->sourcePhrase != nullptr ? first->sourcePhrase : phrase, first, first->firstChild,
+                             FindNounWord(first), 1, walk.flags);
+            continue;
+        }
+        return;
+    }
+}
+
+// The "the" the relative rule asks of a head with a relative clause after it.
+std::int32_t RelativeRule(const EnglishNode& head, std::int32_t flags)
+{
+    const EnglishNode* after = head.next;
+    if (head.TestFeature(kBareHeadFeature) && after != nullptr && after->IsReal() && after->kind != K::kRC)
+        after = after->next;
+    if (IsKind(after, K::kRC) && Low(flags) != 6 && GetArticleMode() != 1)
+        return kTopicDefinite;
+    return 0;
+}
+
+// The value that decides the word: the phrase's own article marks before the result.
+std::int32_t DecidingValue(const PhraseNode* phrase, std::int32_t result)
+{
+    const std::uint32_t state = phrase != nullptr ? phrase->state : 0;
+    const bool definite = (state & kStateDefinite) != 0;
+    const bool indefinite = (state & kStateIndefinite) != 0;
+    if (definite && indefinite)
+        return 0x103;
+    if (definite)
+        return 0x105;
+    if (indefinite)
+        return 0x106;
+    return result;
+}
+
+}  // namespace
+
+std::int32_t ArticleFlagsFromCodes(std::int32_t indefiniteCode, std::int32_t definiteCode)
+{
+    const std::size_t row = indefiniteCode == 1 ? 0 : indefiniteCode == 2 ? 1 : 2;
+    const std::size_t column = definiteCode >= 1 && definiteCode <= 3 ? static_cast<std::size_t>(definiteCode - 1) : 3;
+    return kCodeTable[row][column];
+}
+
+void SetArticleFlagsFromWords(const JDTrans* trans, EnglishNode* head, bool properNoun, bool symbol)
+{
+    if (head == nullptr)
+        return;
+    std::int32_t indefinite = 0;
+    std::int32_t definite = 0;
+    if (trans != nullptr) {
+        for (const JDTransElem& elem : trans->elems) {
+            if (indefinite != 0 && definite != 0)
+                break;
+            if (elem.word == nullptr)
+                continue;
+            if (indefinite == 0)
+                indefinite = elem.word->indefinite;
+            if (definite == 0)
+                definite = elem.word->definite;
+        }
+    }
+    if ((properNoun || symbol) && indefinite == 0 && definite == 0)
+        indefinite = definite = 2;
+    head->articleFlags = ArticleFlagsFromCodes(indefinite, definite);
+}
+
+std::int32_t MergeArticleFlags(std::int32_t flags, const EnglishNode* node, std::int32_t extra)
+{
+    std::int32_t result = flags;
+    if (node != nullptr && node->IsReal()) {
+        result |= node->articleFlags;
+        const bool bothSet = (result & (kNoDefinite | kRequired)) == (kNoDefinite | kRequired);
+        if (IsPluralOrUncountable(*node) && (!(result & kFromDictionary) || !bothSet))
+            result |= kNoIndefinite;
+    }
+    return KeepNone(result | extra);
+}
+
+void PlaceArticle(PhraseNode* phrase, EnglishNode* group, EnglishNode* anchor, EnglishNode* head,
+                  std::int32_t request, std::int32_t flags)
+{
+    if (!IsPlainJEMode() || !IsKind(group, K::kNP))
+        return;
+    Walk walk;
+    walk.flags = flags;
+    WalkChildren(phrase, group, anchor, request, walk);
+    if (Low(walk.flags) == kNoArticle) {
+        group->articleFlags = walk.flags;
+        return;
+    }
+    std::int32_t result = 0;
+    if (request == 1) {
+        result = KeepNone(group->articleFlags | walk.flags);
+    } else {
+        if (head == nullptr)
+            return;
+        result = head->kind == K::kI ? 0x103
+                                     : MergeArticleFlags(walk.flags, head, RelativeRule(*head, walk.flags));
+    }
+    if (GetArticleMode() == 1 && !(result & kRequired))
+        result = kNoArticle;
+    if (request != 1 && head != nullptr && Low(result) != 3 && Low(result) != 5 && Low(result) != 6) {
+        if (const int context = ChooseDeterminer(group, head, result, false); context != 0)
+            result = KeepNone(result | context | kFromContext);
+    }
+    group->articleFlags = result;
+    if (request == -1) {
+        if (head != nullptr)
+            group->SetSourcePhrase(head->sourcePhrase);
+        return;
+    }
+    const std::int32_t value = DecidingValue(phrase, result);
+    EnglishNode* article = nullptr;
+    if (Low(value) == 5)
+        article = new EnglishNode("the", K::kDEF);
+    else if (!(value & kNoIndefinite))
+        article = new EnglishNode("a", K::kINDEF);
+    if (article == nullptr)
+        return;
+    if (walk.adjective != nullptr && Low(value) == Low(walk.adjective->articleFlags)) {
+        article->SetSourcePhrase(walk.adjective->sourcePhrase);
+        article->SetFeature(kAdjectiveArticleFeature);
+    } else {
+        article->SetSourcePhrase(head != nullptr ? head->sourcePhrase : group->sourcePhrase);
+    }
+    if (anchor != nullptr)
+        anchor->InsertAfter(article);
+    else
+        group->PrependChild(article);
+}
+
+std::int32_t GetDeterminerNumber(const EnglishNode* node)
+{
+    if (node == nullptr)
+        return 0;
+    if (node->number != 0)
+        return node->number;
+    for (const EnglishNode* child = node->FirstChild(); child != nullptr && child->IsReal(); child = child->next)
+        if (child->kind == K::kA || child->kind == K::kDM)
+            return child->number;
+    return 0;
+}
+
+namespace {
+
+std::int32_t Propagate(EnglishNode* group, std::int32_t number, int depth)
+{
+    if (!IsKind(group, K::kNP) || depth > kMaxDepth)
+        return 0;
+    std::int32_t inner = 0;
+    EnglishNode* child = group->FirstChild();
+    for (; child != nullptr && child->IsReal(); child = child->next) {
+        const int kind = child->kind;
+        if (kind == K::kDMP || kind == K::kDM || kind == K::kAP_SIMPLE) {
+            if (const std::int32_t own = GetDeterminerNumber(child); own != 0)
+                number = own;
+        } else if (kind == K::kPARAP || kind == K::kPOSTP || kind == K::kPP) {
+            inner = Propagate(child->FirstChild(), number, depth + 1);
+            if (inner != 0)
+                child->number = inner;
+        } else {
+            break;
+        }
+    }
+    if (number != 0) {
+        for (; child != nullptr && child->IsReal(); child = child->next) {
+            if (child->kind == K::kN) {
+                child->number = number;
+                break;
+            }
+        }
+    }
+    return number != 0 ? number : inner;
+}
+
+}  // namespace
+
+std::int32_t PropagateDeterminerNumber(EnglishNode* group, std::int32_t defaultNumber)
+{
+    return Propagate(group, defaultNumber, 0);
+}
+
+EnglishNode* FindNounWord(const EnglishNode* group)
+{
+    if (group == nullptr)
+        return nullptr;
+    for (EnglishNode* child = group->FirstChild(); child != nullptr && child->IsReal(); child = child->next)
+        if (child->kind == K::kN)
+            return child;
+    return nullptr;
+}
+
+bool CheckNumberRequests(const EnglishNode* group, const std::vector<std::int32_t>& codes)
+{
+    constexpr std::int32_t kSingular = 24;
+    constexpr std::int32_t kPlural = 25;
+    constexpr std::int32_t kUncountable = 31;
+    const auto has = [&codes](std::int32_t code) { return std::find(codes.begin(), codes.end(), code) != codes.end(); };
+    if (!has(kSingular) && !has(kPlural) && !has(kUncountable))
+        return true;
+    if (group == nullptr)
+        return false;
+    return (has(kSingular) && group->number == 1 && group->numberKind != 2) ||
+           (has(kPlural) && group->number == 2 && group->numberKind != 2) ||
+           (has(kUncountable) && group->numberKind != 1);
+}
+
+}  // namespace NounArticles

@@ -1,0 +1,493 @@
+#include "generate/EnglishGenerator.h"
+
+#include "analysis/GenPhraseWork.h"
+#include "analysis/PhraseNode.h"
+#include "entry/JDEntry.h"
+#include "generate/EnglishNode.h"
+#include "generate/EnglishSeams.h"
+#include "generate/NounArticles.h"
+#include "generate/ResultServiceSeams.h"
+#include "text/SJISText.h"
+
+#include <array>
+
+// The modifiers of a noun group: each member phrase of the noun becomes a determiner, a number,
+// an adjective, a coordinated part or a phrase after the head. Japanese modifiers precede their
+// noun; English ones go before or after it.
+
+namespace {
+
+using K = EnglishNode::Kind;
+
+constexpr std::int32_t kRolePossessive = 0x82;
+constexpr std::int32_t kRoleObject = 0x83;
+constexpr std::int32_t kRolePossessivePronoun = 0x8A;
+constexpr std::int32_t kDefiniteWanted = 0x80;
+constexpr std::int32_t kCoordinationOrigin = 248;
+constexpr std::int32_t kParticleMo = 514;
+constexpr std::int32_t kCaseNo = 265;
+constexpr std::int32_t kAdnominalTaisuru = 2305;
+constexpr std::int32_t kAdnominalToiu = 2310;
+constexpr std::int32_t kCoordinationYa = 1025;
+constexpr std::int32_t kBefore = 62;
+constexpr std::int32_t kAfter = 70;
+constexpr std::int32_t kRelativeClause = 69;
+constexpr std::int32_t kToInfinitive = 19;
+constexpr std::uint32_t kCompoundLinks = 0x0E;
+constexpr std::int32_t kModSingular = 24;
+constexpr std::int32_t kModPlural = 25;
+constexpr std::int32_t kModObject = 28;
+constexpr std::int32_t kModAsSingular = 87;
+constexpr int kMaxMoves = 101;
+constexpr std::int32_t kSpecialComma = 3073;
+constexpr std::int32_t kSpecialSymbol = 3075;
+
+bool StateBit(const PhraseNode& phrase, int bit)
+{
+    return bit < 32 ? (phrase.state >> bit) & 1u : (phrase.stateHigh >> (bit - 32)) & 1u;
+}
+
+PhraseNode* LastMember(const PhraseNode& phrase)
+{
+    PhraseNode* last = phrase.lastSentinel != nullptr ? phrase.lastSentinel->prev : nullptr;
+    return IsRealPhrase(last) ? last : nullptr;
+}
+
+// The particle that links a phrase to the next (3073 a comma).
+std::int32_t SpecialParticle(const PhraseNode& phrase)
+{
+    return phrase.tailCodes[2];
+}
+
+bool IsCompoundMember(const PhraseNode& member)
+{
+    return (member.shortMarks & kCompoundLinks) != 0;
+}
+
+// Class 20 (a determiner-like noun) whose last member is not a compound part.
+bool IsDeterminerNoun(const PhraseNode& member)
+{
+    const PhraseNode* last = LastMember(member);
+    return member.IsPhraseClass20() && (last == nullptr || !IsCompoundMember(*last));
+}
+
+std::int32_t AdnominalCode(const PhraseNode& member)
+{
+    if (member.caseCode >= 2305 && member.caseCode <= 2315)
+        return member.caseCode;
+    return member.secondCaseCode >= 2305 && member.secondCaseCode <= 2315 ? member.secondCaseCode : 0;
+}
+
+// The four slots before the head: determiners, numbers, adjectives, coordinated parts, each
+// held by a marker word that its modifiers follow; and the anchor after the head.
+struct Slots {
+    std::array<EnglishNode*, 4> markers{};
+    EnglishNode* post = nullptr;
+    // A symbol head (the closing full stop the analysis leaves as a noun over its sentence) or an
+    // untranslated head keeps what depends on it before it, in source order.
+    bool symbolHead = false;
+    EnglishNode* Determiner() const { return markers[0]; }
+    EnglishNode* Number() const { return markers[1]; }
+    EnglishNode* Adjective() const { return markers[2]; }
+    EnglishNode* Parallel() const { return markers[3]; }
+};
+
+void InsertMarkers(EnglishNode* group, Slots& slots)
+{
+    static const std::array<const char*, 4> kTexts = {"detpn", "numpn", "adjpn", "parapn"};
+    EnglishNode* at = group->firstChild;
+    for (std::size_t i = 0; i < kTexts.size(); ++i) {
+        slots.markers[i] = new EnglishNode(kTexts[i], 0);
+        at = at->InsertAfter(slots.markers[i]);
+    }
+}
+
+void MarkersToFront(EnglishNode* group, Slots& slots)
+{
+    EnglishNode* at = group->firstChild;
+    for (EnglishNode* marker : slots.markers) {
+        if (marker->prev != at) {
+            marker->Unlink();
+            at->InsertAfter(marker);
+        }
+        at = marker;
+    }
+}
+
+void InsertPost(Slots& slots, EnglishNode* node, bool update)
+{
+    if (node == nullptr)
+        return;
+    if (slots.symbolHead) {
+        slots.markers[3]->InsertAfter(node);
+        return;
+    }
+    slots.post->InsertAfter(node);
+    if (update)
+        slots.post = node;
+}
+
+void MakePlural(EnglishNode* group, EnglishNode* head)
+{
+    group->number = 2;
+    if (head != nullptr)
+        head->number = 2;
+}
+
+bool IsPlural(const EnglishNode* node)
+{
+    return node != nullptr && node->number == 2;
+}
+
+// A NONE word standing for a phrase that has no English form of its own here.
+EnglishNode* NoneWord(PhraseNode* member)
+{
+    auto* word = new EnglishNode(PhraseWordText(*member).c_str(), K::kNONE, member, 0);
+    word->SetTransElem(PhraseWordElement(*member));
+    return word;
+}
+
+EnglishNode* CommaGroup(PhraseNode* member)
+{
+    auto* group = new EnglishNode(K::kSYMP);
+    group->AppendChild(new EnglishNode(",", K::kFIX, member, 0));
+    return group;
+}
+
+// 0 (no clause form), 19 (to-infinitive) or 69 (relative clause) for a clause modifying head.
+std::int32_t ChooseModifierClauseForm(const PhraseNode& head, const PhraseNode& member)
+{
+    if (member.complementAttrCode != 0)
+        return 0;
+    const PhraseCandidate* first = head.candidates.empty() ? nullptr : &head.candidates.front();
+    const bool relativeHead = first != nullptr && (first->code == 513 || first->code == 515);
+    if (!IsPlainJEMode() || member.IsAdjective() || relativeHead)
+        return kRelativeClause;
+    if (!member.data.items.empty() &&
+        !(member.data.items.size() == 1 && member.extraCodes.size() == 1 &&
+          (member.GetFunctionWordCode(0) & 0xF000) == 0x5000))
+        return kRelativeClause;
+    const int binding = member.CheckCase71Binding();
+    if (binding > 0)
+        return kRelativeClause;
+    if (binding < 0) {
+        const PhraseCandidate* current = head.GetCurrentCandidate();
+        if (current != nullptr && !current->semantic.IsABS())
+            return kRelativeClause;
+    }
+    return kToInfinitive;
+}
+
+}  // namespace
+
+EnglishNode* EnglishGenerator::BuildPossessivePronoun(PhraseNode* phrase, const JDTransElem* element,
+                                                      EnglishNode* head)
+{
+    auto* group = new EnglishNode(K::kDMP);
+    const std::string text = element != nullptr && element->word != nullptr
+                                 ? element->word->text
+                                 : (phrase != nullptr ? PhraseWordText(*phrase) : std::string());
+    auto* pronoun = new EnglishNode(text.c_str(), K::kI, phrase, 0);
+    pronoun->SetTransElem(element);
+    pronoun->caseCode = kRolePossessive;
+    group->articleFlags = pronoun->articleFlags = 0x103;
+    group->AppendChild(pronoun);
+    group->SetSourcePhrase(phrase);
+    if (head != nullptr && head->text == "one") {
+        pronoun->caseCode = kRolePossessivePronoun;
+        head->text.clear();
+        group->number = pronoun->number;
+        head->numberKind = 1;
+        if (EnglishNode* parent = head->GetParent(); parent != nullptr && parent->IsReal())
+            parent->numberKind = 1;
+    }
+    if (phrase != nullptr && phrase->data.subResult != nullptr)
+        GenerateBracketGroups(phrase->data.subResult, group);
+    return group;
+}
+
+EnglishNode* EnglishGenerator::BuildCoordination(PhraseNode* member, PhraseNode* phrase, std::int32_t role)
+{
+    auto* group = new EnglishNode(K::kPARAP);
+    group->code = kCoordinationOrigin;
+    auto* mark = new EnglishNode("", K::kD, phrase, kParticleMo);
+    mark->code = kCoordinationOrigin;
+    group->AppendChild(mark);
+    NounGroupRequest request;
+    request.role = role;
+    request.articleRequest = kDefiniteWanted;
+    if (EnglishNode* noun = BuildNounGroup(member, request))
+        group->AppendChild(noun);
+    auto* word = new EnglishNode("and", K::kPARA, member, kParticleMo);
+    word->code = kCoordinationOrigin;
+    group->AppendChild(word);
+    if (member->data.subResult != nullptr)
+        GenerateBracketGroups(member->data.subResult, group);
+    return group;
+}
+
+void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group, EnglishNode* head,
+                                          EnglishNode* anchor, std::int32_t role, std::int32_t headKind,
+                                          std::int32_t relativeFlag, ModifierPlacement& placement)
+{
+    if (phrase == nullptr || group == nullptr)
+        return;
+    Slots slots;
+    InsertMarkers(group, slots);
+    slots.post = anchor != nullptr ? anchor : (head != nullptr ? head : group->LastChild()->prev);
+    slots.symbolHead = phrase->IsSymbolEntry() || placement.sourceOrder;
+    const bool chinese = IsJCMode();
+    for (PhraseNode* member = LastMember(*phrase); IsRealPhrase(member); member = member->prev) {
+        if (member->consumedMark != 0 && !(StateBit(*member, 17) && !StateBit(*member, 31)))
+            continue;
+        const std::int32_t position = member->classCode.ToWordCode3();
+        const JDTransElem* elem = PhraseWordElement(*member);
+        const std::int32_t epos = elem != nullptr ? elem->word->epos : -1;
+        std::vector<int> codes;
+        bool predicateBranch = false;
+        bool nounBuilt = false;
+        if (StateBit(*member, 17)) {
+            continue;
+        } else if (IsCompoundMember(*member) || member->IsBareNoun()) {
+            // A compound member stands before its head as a noun adjunct.
+            if (!(member->shortMarks & 8) && position != kAfter) {
+                if (member->IsPhraseClass20() && SpecialParticle(*member) != kSpecialSymbol) {
+                    (chinese ? slots.Adjective() : slots.Number())->InsertAfter(BuildNounModifier(*this, member, codes));
+                } else {
+                    if (SpecialParticle(*member) == kSpecialSymbol)
+                        slots.Parallel()->InsertAfter(CommaGroup(member));
+                    NounGroupRequest request;
+                    request.articleRequest = kDefiniteWanted;
+                    EnglishNode* noun = BuildNounGroup(member, request);
+                    const JDPattern* pattern = member->GetSelectedPattern();
+                    if (member->IsSymbolEntry())
+                        placement.articleFlags = 0x403;
+                    else if (pattern != nullptr && pattern->nounType != 0)
+                        placement.articleFlags = 0x401;
+                    slots.Adjective()->InsertAfter(noun);
+                }
+            } else {
+                NounGroupRequest request;
+                request.articleRequest = NounArticles::kNoArticle;
+                InsertPost(slots, BuildNounGroup(member, request), true);
+            }
+            nounBuilt = true;
+        } else if (member->caseCode == kCaseNo) {
+            PhraseNode* inner = LastMember(*member);
+            if (epos == K::kI && head != nullptr && head->kind == K::kN && inner == nullptr) {
+                EnglishNode* pronoun = BuildPossessivePronoun(member, elem, head);
+                if (position == kAfter)
+                    InsertPost(slots, pronoun, true);
+                else
+                    slots.Determiner()->InsertAfter(pronoun);
+            } else if (!IsJKMode() && IsDeterminerNoun(*member)) {
+                EnglishNode* modifier = BuildNounModifier(*this, member, codes);
+                if (position == kAfter)
+                    InsertPost(slots, modifier, true);
+                else
+                    (chinese ? slots.Adjective() : slots.Number())->InsertAfter(modifier);
+            } else if (member->IsPredicate()) {
+                predicateBranch = true;
+            } else {
+                EnglishNode* noun = GenerateNounPhrase(member);
+                if (position == kBefore || chinese)
+                    slots.Adjective()->InsertAfter(noun);
+                else
+                    InsertPost(slots, noun, true);
+                nounBuilt = true;
+            }
+        } else if (AdnominalCode(*member) == kAdnominalTaisuru || AdnominalCode(*member) != 0) {
+            if (member->caseCode <= 256 && IsDeterminerNoun(*member)) {
+                EnglishNode* modifier = BuildNounModifier(*this, member, codes);
+                if (position == kAfter)
+                    InsertPost(slots, modifier, true);
+                else
+                    slots.Number()->InsertAfter(modifier);
+            } else if (member->IsPredicate()) {
+                predicateBranch = true;
+            } else {
+                EnglishNode* noun = GenerateNounPhrase(member);
+                if (position == kBefore)
+                    slots.Adjective()->InsertAfter(noun);
+                else
+                    InsertPost(slots, noun, true);
+                if (IsPlural(noun))
+                    MakePlural(group, head);
+                nounBuilt = true;
+            }
+        } else if (StateBit(*phrase, 10) && (StateBit(*member, 10) || StateBit(*member, 15))) {
+            MarkersToFront(group, slots);
+            slots.Parallel()->InsertAfter(BuildCoordination(member, phrase, role));
+            member->state = (member->state & ~(1u << 15)) | (1u << 10);
+            group->number = 2;
+            group->numberKind = 1;
+        } else if (member->IsNounLike() && (member->conjunctiveCode != 0 || (member->state & 0x1B00) != 0)) {
+            MarkersToFront(group, slots);
+            EnglishNode* parallel = GenerateParallelNoun(member, role);
+            if (position == kAfter)
+                InsertPost(slots, parallel, true);
+            else
+                slots.Parallel()->InsertAfter(parallel);
+            if ((member->state & 0x300) || member->conjunctiveCode == kCoordinationYa) {
+                group->number = 2;
+                group->numberKind = 1;
+            }
+            nounBuilt = true;
+        } else if (member->IsPhraseClass20()) {
+            slots.Number()->InsertAfter(BuildNounModifier(*this, member, codes));
+        } else if (member->IsCategoryClass5()) {
+            MarkersToFront(group, slots);
+            EnglishNode* parallel = GenerateParallelPhrase(member, nullptr, false);
+            if (position == kAfter)
+                InsertPost(slots, parallel, true);
+            else
+                slots.Parallel()->InsertAfter(parallel);
+            if (member->data.category == 81 || member->data.category == 86) {
+                group->number = 2;
+                group->numberKind = 1;
+            }
+        } else if (member->IsAdverb()) {
+            EnglishNode* adverb = GenerateAdverbPhrase(member);
+            if (member->TestFeature(6)) {
+                slots.Adjective()->InsertAfter(CommaGroup(member));
+                slots.Adjective()->InsertAfter(adverb);
+                placement.articleFlags = NounArticles::kNoArticle;
+            } else if (position == kAfter) {
+                InsertPost(slots, adverb, false);
+            } else {
+                slots.Adjective()->InsertAfter(adverb);
+                placement.articleFlags = NounArticles::kNoArticle;
+            }
+        } else if (member->IsPredicativeOrBareNoun() ||
+                   ((member->state & 0x10) && member->particleCount == 0)) {
+            predicateBranch = true;
+        } else {
+            placement.articleFlags = NounArticles::kNoArticle;
+            if (member->TestFeature(6))
+                slots.Adjective()->InsertAfter(CommaGroup(member));
+            if (member->IsNoun()) {
+                EnglishNode* noun = GenerateNounPhrase(member);
+                if (chinese || IsJKMode())
+                    slots.Adjective()->InsertAfter(noun);
+                else
+                    InsertPost(slots, noun, true);
+                nounBuilt = true;
+            } else if (member->IsPredicate()) {
+                slots.Adjective()->InsertAfter(GenerateClauseWithCode(member, 0));
+            } else {
+                slots.Adjective()->InsertAfter(NoneWord(member));
+            }
+        }
+        if (predicateBranch) {
+            const bool attributive =
+                (IsPlainJEMode() || IsJTMode()) && elem != nullptr &&
+                (epos == K::kDM || (epos == K::kA && elem->word->usage == 1));
+            if (attributive) {
+                EnglishNode* extra = nullptr;
+                EnglishNode* modifier = BuildAdjectivePhrase(*this, member, &extra, codes);
+                if (extra != nullptr) {
+                    if (extra->kind == K::kAP && extra->code == 2)
+                        (extra->TestFeature(51) && head != nullptr ? head->InsertAfter(extra)
+                                                                   : slots.post->InsertAfter(extra));
+                    else
+                        delete extra;
+                }
+                if (modifier != nullptr) {
+                    if (modifier->code == 2 || (headKind == K::kPN && modifier->kind != K::kDMP))
+                        InsertPost(slots, modifier, false);
+                    else
+                        (epos == K::kDM ? slots.Determiner() : slots.Adjective())->InsertAfter(modifier);
+                }
+            } else if (member->IsPredicate()) {
+                const std::int32_t form = ChooseModifierClauseForm(*phrase, *member);
+                const int savedMode = SubjectMode();
+                if (member->kind != 3 && member->kind != 5 && member->kind != 6)
+                    SetSubjectMode(2);
+                GenPhraseWork work;
+                EnglishNode* clause = GenerateClause(member, form, work, 0);
+                SetSubjectMode(savedMode);
+                EnglishNode* dsm = nullptr;
+                for (EnglishNode* child = clause != nullptr ? clause->FirstChild() : nullptr;
+                     child != nullptr && child->IsReal(); child = child->next)
+                    if (child->kind == K::kDSM) {
+                        dsm = child;
+                        break;
+                    }
+                if (dsm == nullptr) {
+                    if (clause != nullptr) {
+                        clause->Clear();
+                        delete clause;
+                    }
+                } else {
+                    for (int moves = 0; moves < kMaxMoves && clause->FirstChild() != dsm; ++moves)
+                        clause->AppendChild(clause->FirstChild()->Unlink());
+                    EnglishNode* extra = nullptr;
+                    EnglishNode* reduced = nullptr;
+                    const bool reducible = (headKind == K::kN || headKind == K::kPN) &&
+                                           (work.HasCode(kRelativeClause) || form == kToInfinitive) &&
+                                           position != kAfter;
+                    if (reducible)
+                        reduced = ReduceRelativeClause(clause, relativeFlag != 0, form == kToInfinitive, &extra);
+                    if (reduced != nullptr) {
+                        clause->Clear();
+                        delete clause;
+                        member->stateHigh |= 0x2u;
+                        slots.Adjective()->InsertAfter(reduced);
+                        if (extra != nullptr)
+                            InsertPost(slots, extra, true);
+                    } else {
+                        if (work.HasCode(kRelativeClause))
+                            clause->kind = K::kRC;
+                        if (head != nullptr) {
+                            dsm->person = head->person;
+                            dsm->number = head->number;
+                        }
+                        if (position == kBefore || chinese)
+                            slots.Adjective()->InsertAfter(clause);
+                        else
+                            InsertPost(slots, clause, true);
+                    }
+                }
+            } else if (!member->IsNoun() && !member->IsCategory36()) {
+                EnglishNode* word = NoneWord(member);
+                if (position == kAfter)
+                    InsertPost(slots, word, true);
+                else
+                    slots.Adjective()->InsertAfter(word);
+            } else {
+                EnglishNode* noun = GenerateNounPhrase(member);
+                if (position == kBefore)
+                    slots.Determiner()->InsertBefore(noun);
+                else if (chinese)
+                    slots.Adjective()->InsertAfter(noun);
+                else
+                    InsertPost(slots, noun, true);
+                if (IsPlural(noun) || (AdnominalCode(*member) == kAdnominalToiu && elem != nullptr &&
+                                       elem->word->number == 1))
+                    MakePlural(group, head);
+                nounBuilt = true;
+            }
+        }
+        for (const int code : codes) {
+            if (code == kModPlural)
+                MakePlural(group, head);
+            if (code == kModSingular && head != nullptr) {
+                head->SetNumber(1);
+                if (head->number == 1)
+                    group->number = 1;
+            }
+            if (code == kModAsSingular)
+                placement.asSingular = true;
+            if (code == kModObject && head != nullptr)
+                head->caseCode = kRoleObject;
+        }
+        if (IsJKMode() && !nounBuilt && SpecialParticle(*member) == kSpecialComma)
+            InsertPost(slots, CommaGroup(member), true);
+        member->consumedMark = 1;
+    }
+    placement.articleAnchor = slots.Determiner()->prev;
+    for (EnglishNode* marker : slots.markers) {
+        marker->Unlink();
+        delete marker;
+    }
+}
