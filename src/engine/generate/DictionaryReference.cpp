@@ -244,9 +244,9 @@ std::string EquivalentWordText(const JDTransElem& element, EWordFormDict* wordFo
     } else if (word.compare(0, 2, "@+") == 0) {
         word.erase(0, 2);
     } else if (const std::size_t bar = word.find('|'); bar != std::string::npos) {
+        // Built anew rather than with replace(): g++ 12 at -O2 warns (-Wrestrict) on the in-place copy.
         const std::size_t barLength = word.compare(bar, 2, "||") == 0 ? 2 : 1;
-        word.replace(bar, barLength, "[");
-        word += ']';
+        word = word.substr(0, bar) + "[" + word.substr(bar + barLength) + "]";
     }
     return word;
 }
