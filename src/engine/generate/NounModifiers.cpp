@@ -39,7 +39,18 @@ EnglishNode* LastWord(EnglishNode* node, int depth = 0)
 const JDTrans* SelectedTranslation(const PhraseNode& phrase)
 {
     const JDEntry* entry = phrase.data.entry;
-    return entry != nullptr && phrase.headPos.IsValid() ? entry->GetTransAt(phrase.headPos) : nullptr;
+    if (entry == nullptr)
+        return nullptr;
+    if (phrase.headPos.IsValid())
+        return entry->GetTransAt(phrase.headPos);
+    // A phrase whose translation nobody chose (the analysis marks none for a bare modifier) reads the
+    // entry's first translation that has words, as the word-level fallbacks do; without it an adjective
+    // vanished from its noun group.
+    for (const JDPattern& pattern : entry->patterns)
+        for (const JDTrans& trans : pattern.trans)
+            if (!trans.elems.empty())
+                return &trans;
+    return nullptr;
 }
 
 // A word node of the element's English word, tied to phrase.

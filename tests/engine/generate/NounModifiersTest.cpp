@@ -1,6 +1,7 @@
 #include "PhraseTreeBuilder.h"
 #include "generate/EnglishGenerator.h"
 #include "generate/EnglishNode.h"
+#include "generate/EnglishTreeOps.h"
 #include "generate/NounModifiers.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,11 @@ TEST(NounModifiers, ADependentNounOfAPossessiveRelationTakesOf)
     const EnglishNode* of = modifier->FirstChild();
     EXPECT_EQ(of->text, "of");
     ASSERT_EQ(of->next->kind, EnglishNode::kNP);
-    EXPECT_TRUE(of->next->FirstChild()->TestFeature(49)) << "the group's last word";
+    // The group may hold an article before its noun: the mark goes on the last word.
+    const EnglishNode* last = FindLastWordNode(of->next);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->text, "book");
+    EXPECT_TRUE(last->TestFeature(49)) << "the group's last word";
     EXPECT_EQ(codes, (std::vector<int>{28}));
 
     cover.phraseClass = 0;
