@@ -338,7 +338,7 @@ TEST_F(EngineData, TranslationsHoldTheirWords)
         {"「本」を読む。", {"\"book\""}, nullptr},
         {"雨が降って、風が吹いた。", {"rain", "; wind"}, "an analysis that leaves two clauses at the top level"},
         {"私は本を読みます。", {"I read a book."}, nullptr},
-        {"赤い本を読んだ。", {"red book"}, nullptr},
+        {"赤い本を読んだ。", {"read a red book"}, nullptr},
         {"本と雑誌を買った。", {"and"}, nullptr},
         {"東京の会社", {"company"}, nullptr},
     };
