@@ -1,4 +1,5 @@
 #include "analysis/JEKakari.h"
+#include "analysis/PhraseQueries.h"
 #include "pipeline/JEException.h"
 
 #include <array>
@@ -37,13 +38,6 @@ bool IsClosed(const PhraseNode& n)
 {
     const PhraseCandidate* reading = n.GetCurrentCandidate();
     return reading != nullptr && reading->exhausted != 0;
-}
-
-// Whether the numbers of a range's two ends ascend. The number extraction is not built in this
-// branch yet: every pair ascends.
-bool RangeNumbersAscend(const PhraseNode&, const PhraseNode&)
-{
-    return true;
 }
 
 }  // namespace
@@ -359,7 +353,7 @@ PhraseNode* JEKakari::KaraHead(PhraseNode& phrase, PhraseNode* right, PhraseNode
             const SemanticFeature fb = first(b);
             const bool fit = (fa.IsTIM() && fb.IsTIM()) || (fa.IsLOC() && fb.IsLOC()) ||
                              (c == right && (fb.IsTIM() || (fa.IsValid() && fa.Number() == fb.Number())));
-            range = fit && RangeNumbersAscend(phrase, *c);
+            range = fit && NumbersAscending(phrase, *c);
         }
         if (!range)
             continue;
