@@ -33,6 +33,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <iomanip>
 #include <iostream>
 #include <memory>
@@ -402,6 +403,83 @@ TEST_F(EngineData, TheDependencyTableHoldsTheHandRowsAndGivesTheirSpans)
     EXPECT_EQ(spans[1].id, 0);
     EXPECT_EQ(spans[1].start, source.size() + topic.size());
     EXPECT_EQ(spans[1].length, stretch.size());
+}
+
+// The selected dependency tree of the last translation as bracketed text, each phrase by its own
+// stretch of the sentence: "(ROOT (。 (閉じる (開いて (ファイルを)))))".
+std::string SelectedTree(const std::string& sjis)
+{
+    auto* stage = dynamic_cast<KakariAnalysisStage*>(g_currentAnalyzer);
+    if (stage == nullptr)
+        return "no analyzer";
+    const AnalysisResult* result = stage->Analyzer().GetSelectedResult();
+    if (result == nullptr)
+        return "no tree";
+    std::function<std::string(const PhraseNode*)> walk = [&](const PhraseNode* node) {
+        std::string out = "(";
+        if (!IsRealPhrase(node))
+            out += "ROOT";
+        else if (node->data.start < node->data.end && node->data.end <= sjis.size())
+            out += Utf8(sjis.substr(node->data.start, node->data.end - node->data.start));
+        else
+            out += "?";
+        for (const PhraseNode* child = node->FirstChild(); IsRealPhrase(child); child = child->next)
+            out += " " + walk(child);
+        return out + ")";
+    };
+    return walk(result->tree);
+}
+
+TEST_F(EngineData, SentencesGetTheirDependencyTrees)
+{
+    struct Case {
+        const char* sentence;
+        const char* tree;
+    };
+    const Case cases[] = {
+        // A case frame, a te-form chain, an の chain, a range, a coordination, adnominal modifiers.
+        {"ファイルを開いて閉じる。", "(ROOT (。 (閉じる (開いて (ファイルを)))))"},
+        {"私は本を読みます。", "(ROOT (。 (読みます (私は) (本を))))"},
+        {"東京の会社の社長に会った。", "(ROOT (。 (会った (社長に (会社の (東京の))))))"},
+        {"3時から5時まで働いた。", "(ROOT (。 (働いた (5時まで (3時から)))))"},
+        {"本と雑誌を買った。", "(ROOT (。 (買った (雑誌を (本と)))))"},
+        {"彼女は高い山に登った。", "(ROOT (。 (登った (彼女は) (山に (高い)))))"},
+        {"赤い本を読んだ。", "(ROOT (。 (読んだ (本を (赤い)))))"},
+    };
+    for (const Case& c : cases) {
+        const std::string text = Sjis(c.sentence);
+        std::vector<char> out(4096);
+        int size = static_cast<int>(out.size());
+        ASSERT_GE(eg_translate(1, 0, text.c_str(), &size, out.data(), nullptr), 0) << c.sentence;
+        EXPECT_EQ(SelectedTree(text), c.tree) << c.sentence;
+    }
+}
+
+TEST_F(EngineData, HostileSentencesEndInATranslationOrAStatus)
+{
+    std::string longSentence;
+    for (int i = 0; i < 60; ++i)
+        longSentence += "私は東京の会社で本を読み、";
+    longSentence += "帰った。";
+    std::string particles;
+    for (int i = 0; i < 200; ++i)
+        particles += "をにがはの";
+    std::string brackets;
+    for (int i = 0; i < 40; ++i)
+        brackets += "「（";
+    brackets += "本";
+    for (int i = 0; i < 40; ++i)
+        brackets += "）」";
+    for (const std::string& utf8 : {longSentence, particles, brackets, std::string("、、、。。。"), std::string("」」「「")}) {
+        const std::string text = Sjis(utf8);
+        std::vector<char> out(1 << 16);
+        int size = static_cast<int>(out.size());
+        const int result = eg_translate(1, 0, text.c_str(), &size, out.data(), nullptr);
+        // Either a translation (a result of zero or more, text within the buffer) or a negative status.
+        if (result >= 0) {
+            EXPECT_LE(size, static_cast<int>(out.size())) << utf8.substr(0, 30);
+        }
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "analysis/PhraseItems.h"
 
 #include "analysis/BuiltinEntries.h"
+#include "analysis/KakariDB.h"
 #include "analysis/PhraseNode.h"
 #include "text/SJISText.h"
 
@@ -111,7 +112,8 @@ void RewriteAmbiguousParticles(PhraseNode& node)
             continue;
         }
         if (code == 0xB01 && !hasNext) {
-            const bool afterAdverbial = items.size() < 2 || ParticleClass(previous) == 0x300;
+            // The head word may stand as the node's first item: only the particles after it count.
+            const bool afterAdverbial = items.size() - FirstItemAfterHead(node.data) < 2 || ParticleClass(previous) == 0x300;
             const std::int32_t to = (node.IsNoun() && afterAdverbial) || previous == 0xA01 ? 0x109 : 0x901;
             node.data.SetItemCopy(i, to, GetBuiltinCaseEntry(to));
         } else if (code == 0xB01) {
