@@ -130,6 +130,7 @@ public:
     bool LoadMorphTables(DictionarySetStage&) override { return Step("LoadMorphTables"); }
     BData* AnalyzeMorphemes(const std::string& text, const std::vector<BoundaryMark>& breaks) override
     {
+        g_hooks.boundaryMarks = breaks;
         return g_hooks.noMorphemes ? nullptr : ScriptRunMorphology::AnalyzeMorphemes(text, breaks);
     }
 };
