@@ -276,13 +276,13 @@ TEST(SentenceXml, ThaiKeepsCanApartAndJoinsRuns)
               "</p_S></sentence>");
     EXPECT_TRUE(Parses(xml));
 
-    // "be able to" inside a chain is written as the AUX "can".
-    Sentence able("(S (VP (BE \"be able to\") (V \"swim\")))", "abcd");
+    // "be able to" that is not joined is written as the AUX "can".
+    Sentence able("(S (VP (BE \"be able to\")) (VP (V \"swim\")))", "abcd");
     able.Source(0, 0, 2);
     able.Source(1, 2, 2);
     able.Chain({0, 1});
     const std::string canXml = able.Xml(kXmlNoPositions);
-    EXPECT_NE(canXml.find("<p_AUX id=\"2\"><w lang=\"xm\" id=\"0\" order=\"1\">can</w>"), std::string::npos) << canXml;
+    EXPECT_NE(canXml.find("<p_AUX id=\"2\"><w lang=\"xm\" id=\"0\" order=\"1\" main=\"4\">can</w>"), std::string::npos) << canXml;
     EXPECT_TRUE(Parses(canXml));
 }
 
@@ -326,6 +326,7 @@ TEST(SentenceXml, NothingForAnEmptyRoot)
     Sentence s("(S)", "");
     s.list.englishRoot->wordNumber = 0;
     EXPECT_EQ(s.Xml(0), "");
+    EXPECT_FALSE(Parses("<sentence><p_?></p_?></sentence>")) << "the reader is strict";
     SentenceWordList none;
     std::ostringstream out;
     WriteSentenceXml(none, "", out, 0);
