@@ -116,6 +116,23 @@ const JDEntry* EntryOf(const SourceWord& record)
     return nullptr;
 }
 
+// The pattern at the translation position of the entry a source record stands for.
+const JDPattern* PatternOf(const SourceWord& record)
+{
+    const PhraseNode* phrase = record.phrase;
+    const JDEntry* entry = EntryOf(record);
+    if (phrase == nullptr || entry == nullptr)
+        return nullptr;
+    const std::uint32_t code = record.itemCode;
+    if (code == 0)
+        return entry->GetPatternAt(phrase->headPos);
+    if (code >= 0xD000) {
+        const std::size_t i = code & 0xFFF;
+        return i < phrase->extraPositions.size() ? entry->GetPatternAt(phrase->extraPositions[i]) : nullptr;
+    }
+    return entry->GetPatternAt(phrase->GetParticlePos(static_cast<std::int32_t>(code)));
+}
+
 std::string Slice(const std::string& text, std::uint32_t offset, std::uint32_t length)
 {
     if (offset >= text.size())
@@ -500,33 +517,40 @@ void Writer::WriteFeatures(const EnglishNode& node, const std::string& tag)
     const int kind = KindOf(node);
     out << "<p_" << tag;
     Attribute("id", node.wordNumber);
+    // An element carries an attribute once: positions that several rules give share one value.
+    std::string positions;
+    auto position = [&](const char* name) { positions += (positions.empty() ? "" : " ") + std::string(name); };
     if (kind == EnglishNode::kAUX) {
         static const std::pair<int, const char*> kPositions[] = {{18, "post"}, {19, "prep"}, {20, "predend"}, {21, "predbeg"}};
         for (const auto& [flag, name] : kPositions)
             if (node.TestFlag(static_cast<std::size_t>(flag))) {
-                Attribute("position", std::string(name));
+                position(name);
                 break;
             }
     }
     if (thai && (node.TestFeature(38) || IsNounAfterNounPhrase(&node)))
-        Attribute("position", std::string("fixed"));
+        position("fixed");
     const JDTransElem* element = ElementOf(node);
     if (chinese) {
         if (kind == EnglishNode::kDP || kind == EnglishNode::kP) {
             if (NodeHas(node, 58))
-                Attribute("position", std::string("sentbeg"));
+                position("sentbeg");
             else if (kind == EnglishNode::kP && ElementHas(node, 58))
-                Attribute("position", std::string("predbeg"));
+                position("predbeg");
             else if (kind == EnglishNode::kP && node.TestFeature(39))
-                Attribute("position", std::string("prep"));
+                position("prep");
         } else if ((kind == EnglishNode::kD || kind == EnglishNode::kQD) && element != nullptr) {
             if (ElementHas(node, 70))
-                Attribute("position", std::string("post"));
+                position("post");
             else if (ElementHas(node, 62))
-                Attribute("position", std::string("prep"));
+                position("prep");
             else if (ElementHas(node, 58))
-                Attribute("position", std::string("sentbeg"));
+                position("sentbeg");
         }
+    }
+    if (!positions.empty())
+        Attribute("position", positions);
+    if (chinese) {
         const EnglishNode* parent = node.GetParent();
         const char* type = nullptr;
         if (node.TestFlag(22))
@@ -670,12 +694,18 @@ void Writer::WriteTargetWord(const EnglishNode& node, const TargetWord& target, 
         Attribute("numeral_main", head);
     }
     std::string dictCode;
-    const std::string gen = Gen(node, target, liangci, dictCode);
+    std::string gen = Gen(node, target, liangci, dictCode);
+    const JDTransElem* element = ElementOf(node);
+    const PhraseNode* sourcePhrase = target.source != nullptr ? target.source->phrase : nullptr;
+    const bool polite = korean && element != nullptr && english != nullptr &&
+                        (NodeHas(node, 136) || (PhraseFlags(sourcePhrase) & (1u << 26)) != 0);
+    // One gen attribute: a polite word whose gen is taken adds its mark to the list.
+    if (polite && !gen.empty())
+        gen += ",polite";
     if (!gen.empty())
         Attribute("gen", gen);
     if ((options & kXmlNoPositions) == 0)
         Attribute("did", dictCode);
-    const JDTransElem* element = ElementOf(node);
     if (korean && element != nullptr && english != nullptr) {
         if (kind == EnglishNode::kV || kind == EnglishNode::kA) {
             std::string types;
@@ -695,8 +725,7 @@ void Writer::WriteTargetWord(const EnglishNode& node, const TargetWord& target, 
             Attribute("transform", std::string("josa"));
         else if (ElementHas(node, 122))
             Attribute("transform", std::string("josa2"));
-        const PhraseNode* phrase = target.source != nullptr ? target.source->phrase : nullptr;
-        if (NodeHas(node, 136) || (PhraseFlags(phrase) & (1u << 26)) != 0)
+        if (polite && gen.empty())
             Attribute("gen", std::string("polite"));
     }
     const std::string text = WordText(node);
@@ -739,6 +768,15 @@ void Writer::WriteSourceWord(const SourceWord& record)
     out << '>';
     WriteXmlText(out, entry != nullptr && !entry->IsBuiltin() ? entry->headword : text, false);
     out << "</w>";
+    const JDPattern* pattern = PatternOf(record);
+    if (pattern == nullptr || pattern->features.Numbers().empty())
+        return;
+    std::string keys;
+    for (const std::int16_t number : pattern->features.Numbers())
+        keys += (keys.empty() ? "" : " ") + SemanticFeature(number).GetName("", false);
+    out << "<semfeat>";
+    WriteXmlText(out, keys, false);
+    out << "</semfeat>";
 }
 
 void Writer::WriteAuxiliary(const SourceWord& record)
@@ -1036,14 +1074,22 @@ void WriteXmlText(std::ostream& out, const std::string& text, bool attribute)
             i = at;
             continue;
         }
-        if (IsLeadByte(byte) && i + 1 < text.size()) {
-            out.write(text.data() + i, 2);
-            i += 2;
+        if (IsLeadByte(byte) || byte >= 0xF0) {
+            // A lead byte needs its trail byte; cut off (or followed by a byte that cannot trail),
+            // it spells no character.
+            const auto trail = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+            if (trail >= 0x40 && trail <= 0xFC && trail != 0x7F && byte <= 0xFC) {
+                out.write(text.data() + i, 2);
+                i += 2;
+            } else {
+                out << ' ';
+                ++i;
+            }
             continue;
         }
         if (const char* escape = Escaped(byte, attribute))
             out << escape;
-        else if (byte < 0x20 && !IsXmlCharacter(byte))
+        else if ((byte < 0x20 && !IsXmlCharacter(byte)) || byte == 0x80 || byte == 0xA0)
             out << ' ';
         else
             out << static_cast<char>(byte);

@@ -210,8 +210,9 @@ TEST(SentenceXml, AWordWithAMainHasNoSourceElement)
     EXPECT_TRUE(Parses(xml));
 }
 
-TEST(SentenceXml, DateWordsTellTimeFromDate)
+TEST(SentenceXml, DateWordsTellTimeFromDateAndShowTheirEntry)
 {
+    InitCodeRegistry();
     struct Case {
         const char* text;
         const char* gen;
@@ -224,6 +225,8 @@ TEST(SentenceXml, DateWordsTellTimeFromDate)
         JDPattern pattern;
         pattern.origin = JDOrigin{8, 0, 3};
         pattern.origin2 = pattern.origin;
+        pattern.features.Add(6);
+        pattern.features.Add(SemanticFeature::kEqu);
         auto entry = std::make_unique<JDEntry>();
         entry->headword = "date";
         entry->patterns = JDPatternList{pattern};
@@ -231,7 +234,9 @@ TEST(SentenceXml, DateWordsTellTimeFromDate)
         word->phrase->headPos.Set(0, 0);
         const std::string xml = s.Xml(kXmlNoPositions);
         EXPECT_NE(xml.find(std::string(" gen=\"") + c.gen + "\""), std::string::npos) << xml;
-        EXPECT_NE(xml.find("<w lang=\"ja\">date</w>"), std::string::npos) << "the entry's headword: " << xml;
+        EXPECT_NE(xml.find("<w lang=\"ja\">date</w><semfeat>HUM EQU</semfeat>"), std::string::npos)
+            << "the entry's headword and semantic features: " << xml;
+        EXPECT_TRUE(Parses(xml));
         word->phrase->data.entry = nullptr;
     }
 }
@@ -347,6 +352,7 @@ TEST(SentenceXml, HostileTextsStayWellFormed)
         {"markup", "<a & \"b\">", "&lt;a &amp; \"b\"&gt;"},
         {"control bytes", std::string("a\x01" "b\tc\x1F", 6), "a b\tc "},
         {"extension sequences", "x" + lessThan + smile + unitSeparator, "x&lt;" + smile + " "},
+        {"cut Shift-JIS", "a\x82\x0A" "b\xFF\x82\xA0z\x82", "a \nb " "\x82\xA0" "z "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -371,6 +377,33 @@ TEST(SentenceXml, HostileTextsStayWellFormed)
         s.list.AddSourceWord(new SourceWord{0, 0, 5, nullptr, 0, nullptr, nullptr});
         const std::string xml = s.Xml(0);
         EXPECT_NE(xml.find("ktype=\"&quot;&lt;&amp;&gt;\""), std::string::npos) << xml;
+        EXPECT_TRUE(Parses(xml));
+    }
+    {
+        SCOPED_TRACE("two positions and a polite unknown word");
+        const TargetMode thai(false, false, true);
+        Sentence s("(S (VP (AUX \"can\" f38)))", "ab");
+        s.Word(0)->SetFlag(18);
+        const std::string xml = s.Xml(0);
+        EXPECT_NE(xml.find("<p_AUX id=\"2\" position=\"post fixed\">"), std::string::npos) << xml;
+        EXPECT_TRUE(Parses(xml));
+    }
+    {
+        const TargetMode korean(false, true, false);
+        Sentence s("(S (VP (V \"x\")))", "ab");
+        SourceWord* word = s.Source(0, 0, 2);
+        JDPattern pattern;
+        pattern.origin = JDOrigin{6, 0, 3};
+        pattern.origin2 = pattern.origin;
+        auto entry = std::make_unique<JDEntry>();
+        entry->patterns = JDPatternList{pattern};
+        word->phrase->data.entry = entry.get();
+        word->phrase->headPos.Set(0, 0);
+        s.Word(0)->transElem = Element({}, "x", 71);
+        s.Word(0)->attrCodes = {136};
+        const std::string xml = s.Xml(0);
+        word->phrase->data.entry = nullptr;
+        EXPECT_NE(xml.find(" gen=\"unknown,polite\" did=\"00\""), std::string::npos) << xml;
         EXPECT_TRUE(Parses(xml));
     }
     {
