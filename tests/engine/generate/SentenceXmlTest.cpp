@@ -326,6 +326,22 @@ TEST(SentenceXml, KoreanIsFlatWithSpacesFormsAndSymbols)
     EXPECT_TRUE(Parses(xml));
 }
 
+TEST(SentenceXml, TemplatesWrapFixedPartsAndTags)
+{
+    Sentence s("(S (CC (N \"@+x+@\") (NP (N \"y\"))))", "abcd");
+    s.list.isTemplate = true;
+    s.Source(0, 0, 2)->phrase->data.flags = 1u << 10;
+    PhraseNode* slot = s.Source(1, 2, 2)->phrase;
+    slot->data.flags = 1u << 9;
+    slot->memberNumber = 2;
+    const std::string xml = s.Xml(kXmlNoPositions);
+    EXPECT_EQ(xml,
+              "<sentence><template><fixed><w lang=\"xm\" id=\"2\" order=\"1\">x</w><w lang=\"ja\">ab</w></fixed>"
+              "<tag id=\"3\"><p_NP id=\"3\"><p_N id=\"4\"><w lang=\"xm\" id=\"4\" order=\"1\">y</w><w lang=\"ja\">cd</w></p_N></p_NP></tag>"
+              "</template></sentence>");
+    EXPECT_TRUE(Parses(xml));
+}
+
 TEST(SentenceXml, NothingForAnEmptyRoot)
 {
     Sentence s("(S)", "");
