@@ -825,7 +825,7 @@ void Writer::WritePhrase(const EnglishNode& node, int depth)
             WriteAlternatives(target, depth + 1);
         const SourceWord* record = target.source;
         if (chinese && node.TestFeature(44))
-            record = record != nullptr ? list.FindSourceWordOf(record->phrase, 0) : nullptr;
+            record = list.FindSourceWordOf(node.sourcePhrase, 0);
         if (own.main < 0 && !own.noSource && record != nullptr && record->phrase != nullptr) {
             LineStart(depth + 1);
             WriteSourceWord(*record);
