@@ -1,6 +1,7 @@
 // Rebuilding a word list from the packed record that eg_setinfo hands over.
 
 #include "generate/SentenceWordList.h"
+#include "generate/WordListOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +67,41 @@ TEST(WordListRestore, LinksTextsAndAlternatives)
     EXPECT_EQ(t2->text, "it.") << "cut at the end of the text";
     EXPECT_EQ(t2->source, nullptr) << "source number 9 of 2";
     EXPECT_TRUE(t2->equivalents.empty());
+}
+
+TEST(WordListRestore, ReadsBackWhatTheSerializerWrites)
+{
+    const char* text = "I see it.";
+    SentenceWordList list;
+    list.equivalentsFixed = true;
+    SourceWord* see = list.AddSourceWord(new SourceWord{0, 0, 6, nullptr, 0, nullptr, nullptr});
+    SourceWord* it = list.AddSourceWord(new SourceWord{0, 6, 3, nullptr, 0, nullptr, nullptr});
+    TargetWord* i = list.AddTargetWord(new TargetWord(0, 1, text));
+    TargetWord* verb = list.AddTargetWord(new TargetWord(2, 3, text));
+    TargetWord* object = list.AddTargetWord(new TargetWord(6, 3, text));
+    i->source = see;
+    verb->source = see;
+    object->source = it;
+    see->firstTarget = i;
+    it->firstTarget = object;
+    verb->equivalents = {"01see", "02look"};
+
+    std::vector<std::uint16_t> buffer(2000);
+    const int written = SerializeWordLists(&list, buffer.data(), static_cast<int>(buffer.size() * 2));
+    ASSERT_GT(written, 0);
+    const std::unique_ptr<SentenceWordList> back(
+        RestoreWordList(text, reinterpret_cast<const unsigned char*>(buffer.data()), static_cast<std::size_t>(written)));
+    ASSERT_NE(back, nullptr);
+    ASSERT_EQ(back->SourceCount(), 2u);
+    ASSERT_EQ(back->TargetCount(), 3u);
+    EXPECT_EQ(back->GetSourceWord(1)->firstTarget, back->GetTargetWord(1));
+    EXPECT_EQ(back->GetSourceWord(2)->offset, 6u);
+    EXPECT_EQ(back->GetSourceWord(2)->length, 3u);
+    EXPECT_EQ(back->GetTargetWord(1)->next, back->GetTargetWord(2)) << "the next word of the same source";
+    EXPECT_EQ(back->GetTargetWord(2)->text, "see");
+    EXPECT_EQ(back->GetTargetWord(2)->equivalents, verb->equivalents);
+    EXPECT_EQ(back->GetTargetWord(3)->source, back->GetSourceWord(2));
+    EXPECT_EQ(back->GetTargetWord(3)->text, "it.");
 }
 
 TEST(WordListRestore, ShortOrBadDataGivesNull)
