@@ -51,6 +51,25 @@ ORLINDE_C_API int eg_translate_one(int mode, const char* text, const char* targe
 // of text fails, which leaves no job.
 ORLINDE_C_API int eg_get_morph(const char* text, const char* format, int* size, char* out);
 
+// The current job's analysis as an XML fragment (Shift-JIS, options: 0x2000 indented, 0x8000 no
+// source positions and dictionary codes, 0x0001 no alternative words of the Chinese target). With a
+// non-empty text, that text (with targetText and the span arrays) is translated first as a new
+// job. The fragment and its NUL are copied when *size is at least its length + 1; *size receives
+// that length + 1 in both cases. With both span arrays the job's target spans are written back
+// into targetSpans, at most word 0 of sourceSpans of them.
+// 0; -1001 for a null size or output; -1004 before eg_init; -4004 without a job; -1002 when the
+// fragment does not fit; -9998 when it cannot be written; a pipeline status when the translation
+// of text fails, which leaves no job.
+ORLINDE_C_API int eg_get_esxml(int mode, const char* text, const char* targetText, int* size, char* out,
+                               short* sourceSpans, short* targetSpans, int options);
+
+// Translates text as the new current job and writes the typed phrase spans of its result into
+// phraseSpansOut (word 0: the room in spans going in, the number written coming out; then the
+// triples {type, first, last}). 0; -1001 for a null text or output; -1004 before eg_init; -1002
+// (word 0 then holds the number of spans, at most 32,767) when there are more spans than room; a
+// pipeline status when the translation fails, which leaves no job.
+ORLINDE_C_API int eg_analyze_phrase(int mode, const char* text, short* sourceSpans, short* phraseSpansOut);
+
 // Engine properties and mode strings. The options they set belong to the process: they keep their
 // values across eg_end and a new eg_init.
 

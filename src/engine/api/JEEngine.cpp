@@ -133,7 +133,7 @@ void JEEngine::RunStages(JEJob& job, const AnalysisHints* hints, BData*& pending
     if (prepared < 0)
         Fail(prepared);
     ApplyJobSubjectMode(job.mode >> 4);
-    const std::vector<BreakMark> breaks = generation.CollectBreakPositions(job, hints);
+    const std::vector<BoundaryMark> breaks = generation.CollectBreakPositions(job, hints);
 
     pending = morphology.AnalyzeMorphemes(job.workingText, breaks);
     if (pending == nullptr)

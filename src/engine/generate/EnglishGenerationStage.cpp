@@ -1,8 +1,10 @@
 #include "generate/EnglishGenerationStage.h"
 
+#include "analysis/AnalysisHints.h"
 #include "analysis/PhraseNode.h"
 #include "dict/JDDictSet.h"
 #include "entry/JDEntry.h"
+#include "generate/BoundaryMarks.h"
 #include "generate/EnglishNode.h"
 #include "generate/EnglishRelativeTable.h"
 #include "generate/EnglishSeams.h"
@@ -38,20 +40,13 @@ void ForEachPhrase(PhraseNode* root, const std::function<void(PhraseNode&)>& vis
         VisitInOrder(*top, visit, 0);
 }
 
-std::vector<BreakMark> EnglishGenerationStage::CollectBreakPositions(const JEJob& job, const AnalysisHints*)
+std::vector<BoundaryMark> EnglishGenerationStage::CollectBreakPositions(const JEJob& job, const AnalysisHints* hints)
 {
     // The source words without translation are spelled from the job's working text.
     m_sentence = job.workingText;
-    std::vector<BreakMark> marks;
-    for (const PhraseSpan& span : job.workingSourceSpans.spans) {
-        marks.push_back(BreakMark{1, static_cast<int>(span.start)});
-        marks.push_back(BreakMark{1, static_cast<int>(span.start + span.length)});
-    }
-    for (int i = 0; i < job.segmentCount; ++i) {
-        const SegmentRecord& segment = job.segments[static_cast<std::size_t>(i)];
-        marks.push_back(BreakMark{2, segment.sourceEnd});
-        marks.push_back(BreakMark{3, segment.sourceStart});
-    }
+    std::vector<BoundaryMark> marks;
+    CollectBoundaryMarks(job.workingSourceSpans, job.segmentCount, job.segments.data(), job.segments.size(),
+                         hints != nullptr ? hints->entries : nullptr, hints != nullptr ? hints->count : 0, marks);
     return marks;
 }
 

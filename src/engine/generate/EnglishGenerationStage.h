@@ -25,7 +25,7 @@ public:
     void SetVersionText(const std::string& version) override { m_generator.SetVersionText(version); }
     void SetPronounText(const std::string& text) override { m_generator.SetPronounText(text); }
     // Breaks at the start and end of every working source span and at every segment's ends.
-    std::vector<BreakMark> CollectBreakPositions(const JEJob& job, const AnalysisHints* hints) override;
+    std::vector<BoundaryMark> CollectBreakPositions(const JEJob& job, const AnalysisHints* hints) override;
     EnglishNode* Generate(PhraseNode* tree) override;
     SentenceWordList* BuildWordList(PhraseNode* tree, EnglishNode* english) override;
     void SetSources(SentenceWordList& list, bool segmented, bool keepCase, int candidate, PhraseNode* tree,

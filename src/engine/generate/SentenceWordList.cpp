@@ -8,11 +8,40 @@
 #include "text/SJISConvert.h"
 
 #include <map>
+#include <string_view>
 #include <new>
 
 void DeleteSentenceWordList(SentenceWordList* list)
 {
     delete list;
+}
+
+TargetWord::TargetWord(const char* wordText, EnglishNode* wordNode) : node(wordNode), text(wordText != nullptr ? wordText : "")
+{
+}
+
+TargetWord::TargetWord(std::uint32_t wordOffset, std::uint32_t wordLength, const char* resultText)
+{
+    Set(wordOffset, wordLength, resultText, nullptr, nullptr, nullptr);
+}
+
+void TargetWord::Set(std::uint32_t wordOffset, std::uint32_t wordLength, const char* resultText, SourceWord* sourceWord,
+                     TargetWord* nextWord, const char* alternatives)
+{
+    constexpr int kMaxAlternatives = 1000;
+    offset = wordOffset;
+    length = wordLength;
+    const std::string_view whole = resultText != nullptr ? std::string_view(resultText) : std::string_view();
+    text = wordOffset < whole.size() ? std::string(whole.substr(wordOffset, wordLength)) : std::string();
+    source = sourceWord;
+    next = nextWord;
+    if (alternatives == nullptr)
+        return;
+    equivalents.clear();
+    for (int i = 0; i < kMaxAlternatives && *alternatives != '\0'; ++i) {
+        equivalents.emplace_back(alternatives);
+        alternatives += equivalents.back().size() + 1;
+    }
 }
 
 SentenceWordList::~SentenceWordList()
@@ -310,4 +339,100 @@ bool IsNounAfterNounPhrase(const EnglishNode* node)
         last->sourcePhrase->data.entry != nullptr && last->sourcePhrase->data.entry->origin.kind >= 7)
         return false;
     return !ContainsThaiScript(last->text) && !ContainsThaiScript(node->text);
+}
+
+namespace {
+
+// The packed record's values, read with its length in hand.
+class PackedReader {
+public:
+    PackedReader(const unsigned char* data, std::size_t size) : m_data(data), m_size(data != nullptr ? size : 0) {}
+
+    bool Value(std::int16_t& value)
+    {
+        if (m_size - m_at < 2)
+            return false;
+        value = static_cast<std::int16_t>(m_data[m_at] | (m_data[m_at + 1] << 8));
+        m_at += 2;
+        return true;
+    }
+    // The next n bytes, or null when fewer remain.
+    const unsigned char* Bytes(std::size_t n)
+    {
+        if (m_size - m_at < n)
+            return nullptr;
+        const unsigned char* at = m_data + m_at;
+        m_at += n;
+        return at;
+    }
+    std::size_t Position() const { return m_at; }
+    void Seek(std::size_t at) { m_at = at; }
+
+private:
+    const unsigned char* m_data;
+    std::size_t m_size;
+    std::size_t m_at = 0;
+};
+
+constexpr int kSourceEntryValues = 5;
+
+template <typename T>
+T* RecordAt(const std::vector<std::unique_ptr<T>>& records, int number)
+{
+    return number >= 1 && static_cast<std::size_t>(number) <= records.size() ? records[static_cast<std::size_t>(number) - 1].get() : nullptr;
+}
+
+}  // namespace
+
+SentenceWordList* RestoreWordList(const char* resultText, const unsigned char* data, std::size_t size)
+{
+    PackedReader in(data, size);
+    std::int16_t n = 0;
+    if (!in.Value(n) || n < 0)
+        return nullptr;
+    const std::size_t sourceEntries = in.Position();
+    if (in.Bytes(static_cast<std::size_t>(n) * kSourceEntryValues * 2) == nullptr)
+        return nullptr;
+    std::int16_t m = 0;
+    if (!in.Value(m) || m < 0)
+        return nullptr;
+    const std::size_t targetEntries = in.Position();
+
+    auto list = std::make_unique<SentenceWordList>();
+    list->rebuilt = true;
+    for (int i = 0; i < n; ++i)
+        list->AddSourceWord(new SourceWord);
+    for (int i = 0; i < m; ++i)
+        list->AddTargetWord(new TargetWord);
+
+    in.Seek(sourceEntries);
+    for (const auto& word : list->sourceWords) {
+        std::int16_t v[kSourceEntryValues] = {};
+        for (std::int16_t& value : v)
+            in.Value(value);
+        word->offset = static_cast<std::uint32_t>(v[0]);
+        word->length = static_cast<std::uint32_t>(v[1]);
+        word->firstTarget = RecordAt(list->targetWords, v[2]);
+        word->nextPart = RecordAt(list->sourceWords, v[3]);
+    }
+
+    in.Seek(targetEntries);
+    std::string block;
+    for (const auto& word : list->targetWords) {
+        std::int16_t v[5] = {};
+        for (std::int16_t& value : v)
+            if (!in.Value(value))
+                return nullptr;
+        const int k = v[4];
+        const unsigned char* bytes = k >= 1 ? in.Bytes(static_cast<std::size_t>(k)) : nullptr;
+        if (k < 0 || (k >= 1 && bytes == nullptr))
+            return nullptr;
+        // The block's texts end with an empty one; two NULs past the data end it where the caller
+        // left them out.
+        if (bytes != nullptr)
+            block.assign(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(k)).append(2, '\0');
+        word->Set(static_cast<std::uint32_t>(v[0]), static_cast<std::uint32_t>(v[1]), resultText,
+                  RecordAt(list->sourceWords, v[2]), RecordAt(list->targetWords, v[3]), bytes != nullptr ? block.c_str() : nullptr);
+    }
+    return list.release();
 }

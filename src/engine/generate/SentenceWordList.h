@@ -26,6 +26,19 @@ struct SourceWord {
 
 // One word of the English result.
 struct TargetWord {
+    TargetWord() = default;
+    // A word of text (up to its first NUL) for node.
+    TargetWord(const char* wordText, EnglishNode* wordNode);
+    // An empty word, then Set(offset, length, resultText, null, null, null).
+    TargetWord(std::uint32_t wordOffset, std::uint32_t wordLength, const char* resultText);
+
+    // Keeps offset and length, takes as text the bytes of resultText (NUL-terminated) from offset
+    // for length bytes (cut at its end; empty when offset lies past it), and keeps source and next.
+    // A given alternatives block (NUL-terminated texts up to an empty one, at most 1,000 read)
+    // replaces the equivalents.
+    void Set(std::uint32_t wordOffset, std::uint32_t wordLength, const char* resultText, SourceWord* sourceWord,
+             TargetWord* nextWord, const char* alternatives);
+
     std::uint32_t number = 0;  // 1-based position in the list
     std::uint32_t offset = 0;  // in the assembled result text
     std::uint32_t length = 0;  // as written; 0 until assembled and for a dropped word
@@ -89,7 +102,15 @@ struct SentenceWordList {
     bool noCapitals = false;
     std::uint32_t candidateIndex = 0;
     bool equivalentsFixed = false;
+    bool isTemplate = false;  // the sentence is a template: the XML output marks its fixed parts
+    bool rebuilt = false;     // made by RestoreWordList: positions, texts, chains and equivalents only
 };
+
+// Rebuilds a word list from the packed record that SerializeWordLists writes (16-bit little-endian
+// values; size bytes of data) over the result text that its target words index. Null when the
+// data is shorter than its counts and equivalent blocks announce, or a block length is negative.
+// Numbers outside the lists give null links; a word's offset past the text gives an empty text.
+SentenceWordList* RestoreWordList(const char* resultText, const unsigned char* data, std::size_t size);
 
 // Characters of a Shift-JIS text (with extension sequences) as UTF-16 counts them, a surrogate pair
 // as one.

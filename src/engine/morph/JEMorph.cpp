@@ -415,7 +415,7 @@ void JEMorph::SearchRound(MorphPathArray& paths, std::int32_t p)
     }
 }
 
-BData* JEMorph::RunAttempt(const std::vector<BreakMark>& breaks, const std::vector<MorphSpan>& retrySpans,
+BData* JEMorph::RunAttempt(const std::vector<BoundaryMark>& breaks, const std::vector<MorphSpan>& retrySpans,
                            bool* unchanged)
 {
     RewriteWorkingText(breaks, retrySpans);
@@ -456,7 +456,7 @@ BData* JEMorph::RunAttempt(const std::vector<BreakMark>& breaks, const std::vect
     return result;
 }
 
-BData* JEMorph::AnalyzeMorphemes(const std::string& text, const std::vector<BreakMark>& breaks)
+BData* JEMorph::AnalyzeMorphemes(const std::string& text, const std::vector<BoundaryMark>& breaks)
 {
     std::vector<MorphSpan>& retrySpans = m_retrySpans;
     retrySpans.clear();

@@ -51,7 +51,7 @@ public:
     void SetIgnoreSpace(bool ignore) override { ignoreSpace = ignore; }
     // The first node of the analysis of text; null when no tables are loaded or three attempts found
     // no path. The caller owns the sequence (FreeNodeTree).
-    BData* AnalyzeMorphemes(const std::string& text, const std::vector<BreakMark>& breaks) override;
+    BData* AnalyzeMorphemes(const std::string& text, const std::vector<BoundaryMark>& breaks) override;
     void MakeMorphemeList(JEJob& job, const BData* result) override;
 
     int unknownWordMode = 1;
@@ -65,7 +65,7 @@ public:
     // variable markers, leading blanks, the substitution rules (the ones without option P only from
     // the second attempt on and, with retry spans, only where a match touches one), then the working
     // text goes into the lattice with its position marks.
-    void ApplyPreSubstitutions(const std::vector<BreakMark>& breaks, const std::vector<MorphSpan>& retrySpans);
+    void ApplyPreSubstitutions(const std::vector<BoundaryMark>& breaks, const std::vector<MorphSpan>& retrySpans);
     // Starts an attempt on sentence: source and working text become it.
     void ResetText(const std::string& sentence);
     void NormalizeInputMarks();
@@ -135,13 +135,13 @@ private:
     std::int32_t SourceToWorkingClamped(std::size_t source) const;
     // Null as well when reuseIfUnchanged and the pre-analysis applied no rule that the first
     // attempt skips (*unchanged then true): the attempt would repeat the first one.
-    BData* RunAttempt(const std::vector<BreakMark>& breaks, const std::vector<MorphSpan>& retrySpans,
+    BData* RunAttempt(const std::vector<BoundaryMark>& breaks, const std::vector<MorphSpan>& retrySpans,
                       bool* unchanged = nullptr);
     // The two halves of ApplyPreSubstitutions: the rewriting of the working text, which also counts
     // m_retryRulesApplied, sets m_retryRulesHeld and lists m_keptWords, and its installation in the
     // lattice with the marks.
-    void RewriteWorkingText(const std::vector<BreakMark>& breaks, const std::vector<MorphSpan>& retrySpans);
-    void InstallWorkingText(const std::vector<BreakMark>& breaks);
+    void RewriteWorkingText(const std::vector<BoundaryMark>& breaks, const std::vector<MorphSpan>& retrySpans);
+    void InstallWorkingText(const std::vector<BoundaryMark>& breaks);
     // Where the first attempt's result guessed words, for the second attempt's rules (kept to reuse
     // its capacity).
     std::vector<MorphSpan> m_retrySpans;

@@ -148,13 +148,13 @@ void JEMorph::NormalizeInputMarks()
     }
 }
 
-void JEMorph::ApplyPreSubstitutions(const std::vector<BreakMark>& breaks, const std::vector<MorphSpan>& retrySpans)
+void JEMorph::ApplyPreSubstitutions(const std::vector<BoundaryMark>& breaks, const std::vector<MorphSpan>& retrySpans)
 {
     RewriteWorkingText(breaks, retrySpans);
     InstallWorkingText(breaks);
 }
 
-void JEMorph::RewriteWorkingText(const std::vector<BreakMark>& breaks, const std::vector<MorphSpan>& retrySpans)
+void JEMorph::RewriteWorkingText(const std::vector<BoundaryMark>& breaks, const std::vector<MorphSpan>& retrySpans)
 {
     NormalizeInputMarks();
 
@@ -186,11 +186,11 @@ void JEMorph::RewriteWorkingText(const std::vector<BreakMark>& breaks, const std
     };
     // A break of kind 1 between two source bytes that the match covers holds a literal rule back.
     auto splitsKeptPair = [&](std::size_t at, std::size_t length) {
-        for (const BreakMark& mark : breaks) {
-            if (mark.kind != kBreakKeepTogether || mark.offset <= 0 ||
-                static_cast<std::size_t>(mark.offset) >= sourceLength)
+        for (const BoundaryMark& mark : breaks) {
+            if (mark.kind != kBreakKeepTogether || mark.position <= 0 ||
+                static_cast<std::size_t>(mark.position) >= sourceLength)
                 continue;
-            const auto s = static_cast<std::size_t>(mark.offset);
+            const auto s = static_cast<std::size_t>(mark.position);
             const auto inside = [&](std::int32_t w) {
                 return w >= 0 && static_cast<std::size_t>(w) >= at && static_cast<std::size_t>(w) < at + length;
             };
@@ -288,7 +288,7 @@ void JEMorph::RewriteWorkingText(const std::vector<BreakMark>& breaks, const std
     }
 }
 
-void JEMorph::InstallWorkingText(const std::vector<BreakMark>& breaks)
+void JEMorph::InstallWorkingText(const std::vector<BoundaryMark>& breaks)
 {
     const std::size_t sourceLength = m_text.Source().size();
     // An empty working text becomes one blank.
@@ -302,11 +302,11 @@ void JEMorph::InstallWorkingText(const std::vector<BreakMark>& breaks)
     else
         m_lattice.SetText(m_text.Working(), true);
 
-    for (const BreakMark& mark : breaks) {
+    for (const BoundaryMark& mark : breaks) {
         // A caller's hint outside the sentence marks nothing.
-        if (mark.offset < 0 || static_cast<std::size_t>(mark.offset) >= sourceLength)
+        if (mark.position < 0 || static_cast<std::size_t>(mark.position) >= sourceLength)
             continue;
-        const std::int32_t working = SourceToWorkingClamped(static_cast<std::size_t>(mark.offset));
+        const std::int32_t working = SourceToWorkingClamped(static_cast<std::size_t>(mark.position));
         const std::int32_t k = m_lattice.CharAt(static_cast<std::uint32_t>(std::max(working, 0)));
         if (mark.kind == kBreakInsideAlnum)
             m_lattice.SetInsideAlnum(k);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,10 +22,12 @@ void FreeNodeTree(BData* node);
 // Deletes a word list with all its records and its English tree; null is allowed.
 void DeleteSentenceWordList(SentenceWordList* list);
 
-// Where the morphological analysis must break words: {kind, source byte offset}.
-struct BreakMark {
-    int kind;
-    int offset;
+// A position of the job's text where the morphological analysis must let a word end: kind 1 an
+// edge of a caller span, 2 the end and 3 the start of a caller segment, 4 a position of the
+// caller's hint list.
+struct BoundaryMark {
+    std::int32_t kind = 0;
+    std::int32_t position = 0;
 };
 
 // The engine's dictionary set: system folder, system table file, system and word-form dictionaries.
@@ -73,7 +76,7 @@ public:
     virtual void SetIgnoreSpace(bool ignore) = 0;
     // The first node of the analysis of text, or null when nothing could be analysed; the caller
     // owns the sequence.
-    virtual BData* AnalyzeMorphemes(const std::string& text, const std::vector<BreakMark>& breaks) = 0;
+    virtual BData* AnalyzeMorphemes(const std::string& text, const std::vector<BoundaryMark>& breaks) = 0;
     // Replaces the job's morpheme records by those of result.
     virtual void MakeMorphemeList(JEJob& job, const BData* result) = 0;
 };
@@ -117,7 +120,7 @@ public:
     virtual void SetVersionText(const std::string& version) = 0;
     // The value of the "HeOrShe" property, for the choice of a pronoun.
     virtual void SetPronounText(const std::string& text) = 0;
-    virtual std::vector<BreakMark> CollectBreakPositions(const JEJob& job, const AnalysisHints* hints) = 0;
+    virtual std::vector<BoundaryMark> CollectBreakPositions(const JEJob& job, const AnalysisHints* hints) = 0;
     // The English tree of tree, or null. May throw JEException.
     virtual EnglishNode* Generate(PhraseNode* tree) = 0;
     // A new word list (the caller owns it) that owns english, or null after deleting english.

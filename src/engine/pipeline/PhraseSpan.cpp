@@ -14,12 +14,13 @@ int CallerCount(const short* array)
     return array == nullptr ? 0 : std::max<int>(array[0], 0);
 }
 
-PhraseSpan FromTriple(const short* triple, std::uint32_t textLength)
+PhraseSpan FromTriple(const short* triple, std::uint32_t textLength, std::int32_t link = -1)
 {
     const int first = triple[1];
     const int last = triple[2];
     PhraseSpan span;
     span.id = triple[0];
+    span.reference = link;
     span.start = first < 0 ? 0u : std::min(static_cast<std::uint32_t>(first), textLength);
     if (last < static_cast<int>(span.start))
         span.length = 0;
@@ -32,7 +33,38 @@ PhraseSpan FromTriple(const short* triple, std::uint32_t textLength)
 
 }  // namespace
 
-bool PhraseSpanLess(const PhraseSpan& a, const PhraseSpan& b)
+bool PhraseSpan::SetStart(std::uint32_t newStart)
+{
+    const std::uint64_t end = EndOf(*this);
+    if (newStart >= end)
+        return false;
+    length = static_cast<std::uint32_t>(end - newStart);
+    start = newStart;
+    return true;
+}
+
+bool PhraseSpan::SetEnd(std::uint64_t newEnd)
+{
+    if (newEnd <= start || newEnd - start > UINT32_MAX)
+        return false;
+    length = static_cast<std::uint32_t>(newEnd - start);
+    return true;
+}
+
+void PhraseSpan::ToTriple(short* triple) const
+{
+    if (id == -1) {
+        triple[0] = 0;
+        triple[1] = 0;
+        triple[2] = -1;
+        return;
+    }
+    triple[0] = static_cast<short>(id);
+    triple[1] = static_cast<short>(start);
+    triple[2] = static_cast<short>(start + length - 1);
+}
+
+bool ComparePhraseSpan(const PhraseSpan& a, const PhraseSpan& b)
 {
     if (a.start != b.start)
         return a.start < b.start;
@@ -43,7 +75,7 @@ bool PhraseSpanLess(const PhraseSpan& a, const PhraseSpan& b)
 
 void PhraseSpanList::Sort()
 {
-    std::stable_sort(spans.begin(), spans.end(), PhraseSpanLess);
+    std::stable_sort(spans.begin(), spans.end(), ComparePhraseSpan);
 }
 
 void PhraseSpanList::Add(std::int32_t id, std::uint32_t start, std::uint32_t length, std::uint8_t flag)
@@ -84,10 +116,25 @@ void PhraseSpanList::FromCallerArrays(const short* source, const short* target, 
     spans.clear();
     if (source == nullptr || target == nullptr)
         return;
-    FromCallerArray(source, textLength);
+    const int n = CallerCount(source);
     const int targetCount = CallerCount(target);
-    for (std::size_t k = 0; k < spans.size() && static_cast<int>(k) < targetCount; ++k)
-        spans[k].reference = target[1 + 3 * k];
+    for (int k = 0; k < n; ++k)
+        spans.push_back(FromTriple(source + 1 + 3 * k, textLength, k < targetCount ? target[1 + 3 * k] : -1));
+}
+
+std::uint32_t PhraseSpanList::GetStart(std::size_t i) const
+{
+    return i < spans.size() ? spans[i].start : 0;
+}
+
+std::uint32_t PhraseSpanList::GetLength(std::size_t i) const
+{
+    return i < spans.size() ? spans[i].length : 0;
+}
+
+bool PhraseSpanList::Contains(std::size_t i, std::uint32_t position) const
+{
+    return i < spans.size() && spans[i].start <= position && position < EndOf(spans[i]);
 }
 
 void PhraseSpanList::ResetToNone(std::size_t n)
@@ -115,17 +162,7 @@ void PhraseSpanList::CopyOut(short* array, std::size_t n) const
         return;
     const std::size_t count = std::min(n, spans.size());
     for (std::size_t k = 0; k < count; ++k) {
-        short* triple = array + 1 + 3 * k;
-        const PhraseSpan& s = spans[k];
-        if (s.id == -1) {
-            triple[0] = 0;
-            triple[1] = 0;
-            triple[2] = static_cast<short>(0xFFFF);
-        } else {
-            triple[0] = static_cast<short>(s.id);
-            triple[1] = static_cast<short>(s.start);
-            triple[2] = static_cast<short>(s.start + s.length - 1);
-        }
+        spans[k].ToTriple(array + 1 + 3 * k);
     }
     array[0] = static_cast<short>(count);
 }

@@ -11,11 +11,19 @@ struct PhraseSpan {
     std::uint32_t start = 0;      // byte offset
     std::uint32_t length = 0;     // bytes
     std::uint8_t flag = 0;
+
+    // Moves the start and keeps the end; false (nothing changed) unless the new start lies before
+    // the end.
+    bool SetStart(std::uint32_t newStart);
+    // Moves the exclusive end; false (nothing changed) unless it lies after the start.
+    bool SetEnd(std::uint64_t newEnd);
+    // The caller triple {id, first, last inclusive}; a span without id gives {0, 0, -1}.
+    void ToTriple(short* triple) const;
 };
 
 // The order of span lists: start ascending; at equal starts the larger end first; at equal start
 // and end the smaller id first.
-bool PhraseSpanLess(const PhraseSpan& a, const PhraseSpan& b);
+bool ComparePhraseSpan(const PhraseSpan& a, const PhraseSpan& b);
 
 // A growable list of spans owned by its holder. Adding re-sorts the list.
 //
@@ -55,4 +63,10 @@ public:
     // Writes at most n spans as caller triples {id, start, start + length - 1}; a span with id -1
     // is written as {0, 0, 0xFFFF}; word 0 receives the number written. Nothing for a null array.
     void CopyOut(short* array, std::size_t n) const;
+
+    // Start and length of span i; 0 when there is no span i.
+    std::uint32_t GetStart(std::size_t i) const;
+    std::uint32_t GetLength(std::size_t i) const;
+    // Whether span i exists and holds position.
+    bool Contains(std::size_t i, std::uint32_t position) const;
 };

@@ -119,3 +119,43 @@ TEST(PhraseSpanList, MapRangesGivesEachMatchedSpanItsCounterpart)
 }
 
 }  // namespace
+
+TEST(PhraseSpan, SetStartAndSetEndRefuseEmptyingTheSpan)
+{
+    PhraseSpan span{3, -1, 4, 6, 0};  // 4..10
+    EXPECT_FALSE(span.SetStart(10));
+    EXPECT_FALSE(span.SetStart(12));
+    EXPECT_FALSE(span.SetEnd(4));
+    EXPECT_FALSE(span.SetEnd(2));
+    EXPECT_EQ(span.start, 4u);
+    EXPECT_EQ(span.length, 6u);
+    EXPECT_TRUE(span.SetStart(7));
+    EXPECT_EQ(span.start, 7u);
+    EXPECT_EQ(span.length, 3u) << "the end stays at 10";
+    EXPECT_TRUE(span.SetEnd(8));
+    EXPECT_EQ(span.length, 1u);
+}
+
+TEST(PhraseSpan, ToTripleWritesTheInclusiveLastPositionOrNone)
+{
+    short triple[3] = {};
+    PhraseSpan{7, -1, 8, 2, 0}.ToTriple(triple);
+    EXPECT_EQ(std::vector<short>(triple, triple + 3), (std::vector<short>{7, 8, 9}));
+    PhraseSpan{-1, 5, 8, 2, 0}.ToTriple(triple);
+    EXPECT_EQ(std::vector<short>(triple, triple + 3), (std::vector<short>{0, 0, -1}));
+}
+
+TEST(PhraseSpanList, PerIndexQueriesAnswerNothingPastTheCount)
+{
+    PhraseSpanList list;
+    list.Add(1, 4, 3, 0);  // 4..7
+    EXPECT_EQ(list.GetStart(0), 4u);
+    EXPECT_EQ(list.GetLength(0), 3u);
+    EXPECT_EQ(list.GetStart(1), 0u);
+    EXPECT_EQ(list.GetLength(1), 0u);
+    EXPECT_TRUE(list.Contains(0, 4));
+    EXPECT_TRUE(list.Contains(0, 6));
+    EXPECT_FALSE(list.Contains(0, 7)) << "the end is exclusive";
+    EXPECT_FALSE(list.Contains(0, 3));
+    EXPECT_FALSE(list.Contains(1, 4));
+}

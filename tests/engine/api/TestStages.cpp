@@ -57,7 +57,7 @@ public:
     // One node per run of characters of one script (ASCII, half-width katakana, hiragana, katakana,
     // other double-byte); white space separates runs. Hiragana runs are verbs, all others nouns.
     // Null when the text has none.
-    BData* AnalyzeMorphemes(const std::string& text, const std::vector<BreakMark>& breaks) override;
+    BData* AnalyzeMorphemes(const std::string& text, const std::vector<BoundaryMark>& breaks) override;
     void MakeMorphemeList(JEJob& job, const BData* result) override;
 
 private:
@@ -90,7 +90,7 @@ Script ScriptOf(const SJISChar& c)
 
 }  // namespace
 
-BData* ScriptRunMorphology::AnalyzeMorphemes(const std::string& text, const std::vector<BreakMark>&)
+BData* ScriptRunMorphology::AnalyzeMorphemes(const std::string& text, const std::vector<BoundaryMark>&)
 {
     BData* first = nullptr;
     BData* last = nullptr;
@@ -128,8 +128,9 @@ void ScriptRunMorphology::MakeMorphemeList(JEJob& job, const BData* result)
 class TestMorphology : public ScriptRunMorphology {
 public:
     bool LoadMorphTables(DictionarySetStage&) override { return Step("LoadMorphTables"); }
-    BData* AnalyzeMorphemes(const std::string& text, const std::vector<BreakMark>& breaks) override
+    BData* AnalyzeMorphemes(const std::string& text, const std::vector<BoundaryMark>& breaks) override
     {
+        g_hooks.boundaryMarks = breaks;
         return g_hooks.noMorphemes ? nullptr : ScriptRunMorphology::AnalyzeMorphemes(text, breaks);
     }
 };

@@ -34,6 +34,8 @@ struct StageHooks {
     bool analysedSegmented = false;
     // The candidate count the analysis was told.
     int candidateCount = 0;
+    // The boundary marks the morphology was given last.
+    std::vector<BoundaryMark> boundaryMarks;
 };
 
 StageHooks& Hooks();

@@ -34,7 +34,7 @@ public:
         }
     }
 
-    std::string Run(const std::string& sentence, int attempt = 0, const std::vector<BreakMark>& breaks = {},
+    std::string Run(const std::string& sentence, int attempt = 0, const std::vector<BoundaryMark>& breaks = {},
                     const std::vector<MorphSpan>& retrySpans = {})
     {
         m_morph.attempt = attempt;
