@@ -6,6 +6,7 @@
 #include "generate/CaseDescription.h"
 #include "generate/EnglishNode.h"
 #include "generate/EnglishSeams.h"
+#include "generate/NounQuantifiers.h"
 #include "generate/NounArticles.h"
 #include "generate/ResultServiceSeams.h"
 #include "text/SJISText.h"
@@ -32,6 +33,7 @@ constexpr std::int32_t kCaseNo = 265;
 constexpr std::int32_t kCaseTo = 262;
 constexpr std::int32_t kAdnominalTaisuru = 2305;
 constexpr std::int32_t kCommaParticle = 3073;
+constexpr std::int32_t kQuantityParticle = 781;
 constexpr std::int32_t kCoordinationYa = 1025;
 constexpr std::uint32_t kStateAnd = 0x100;
 constexpr std::uint32_t kStateOr = 0x200;
@@ -213,6 +215,11 @@ EnglishNode* EnglishGenerator::AddParticleWords(PhraseNode* phrase, std::int32_t
     std::array<std::int32_t, 2> codes = {phrase->particleCode,
                                          particleCode != 0 ? particleCode : (phrase->TestFeature(11) ? 775 : 0)};
     for (const std::int32_t code : codes) {
+        if (code == kQuantityParticle) {
+            if (EnglishNode* quantifier = AddQuantifierWord(phrase, group))
+                return quantifier;
+            continue;
+        }
         const char* text = nullptr;
         for (const auto& [known, english] : kParticleWords)
             if (known == code)

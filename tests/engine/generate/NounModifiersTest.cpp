@@ -24,7 +24,7 @@ TEST(NounModifiers, ADependentNounOfAPossessiveRelationTakesOf)
     const EnglishNode* of = modifier->FirstChild();
     EXPECT_EQ(of->text, "of");
     ASSERT_EQ(of->next->kind, EnglishNode::kNP);
-    EXPECT_TRUE(of->next->FirstChild()->TestFeature(49)) << "the group's last word";
+    EXPECT_TRUE(of->next->LastChild()->TestFeature(49)) << "the group's last word";
     EXPECT_EQ(codes, (std::vector<int>{28}));
 
     cover.phraseClass = 0;

@@ -1,0 +1,286 @@
+#include "generate/DependentPlacement.h"
+
+#include "analysis/PhraseNode.h"
+#include "entry/JDEntry.h"
+#include "generate/EnglishGenerator.h"
+#include "generate/EnglishNode.h"
+#include "generate/EnglishTreeOps.h"
+#include "generate/GenerationSettings.h"
+#include "text/SJISText.h"
+
+#include <algorithm>
+
+namespace {
+
+using K = EnglishNode::Kind;
+namespace P = PositionCode;
+
+constexpr int kToFrontFeature = 27;
+constexpr int kToEndFeature = 29;
+constexpr int kNounAdjunctFeature = 47;
+constexpr int kTopicAdjunctFeature = 48;
+constexpr int kChineseAdjunctHeadFeature = 39;
+constexpr int kBeforeVerbOrigin = 17;
+constexpr int kSentenceFrontOrigin = 242;
+constexpr int kClauseFrontFeature = 2;
+constexpr int kNoFrontingFeature = 22;
+constexpr std::int32_t kTopic = 0x201;
+constexpr std::int32_t kCommaLink = 0xC01;
+constexpr std::int32_t kCaseMade = 0x108;
+constexpr std::int32_t kCaseSince = 0x115;
+
+bool IsKind(const EnglishNode* node, int kind)
+{
+    return node != nullptr && node->kind == kind;
+}
+
+bool IsRealNode(const EnglishNode* node)
+{
+    return node != nullptr && node->IsReal();
+}
+
+void ClearFeature(EnglishNode* node, int bit)
+{
+    node->features.reset(static_cast<std::size_t>(bit));
+}
+
+// The translation a modifier's codes are read from: the one at its position, else the first.
+const JDTrans* ModifierTrans(const PhraseNode& phrase)
+{
+    const JDEntry* entry = phrase.data.entry;
+    if (entry == nullptr)
+        return nullptr;
+    if (phrase.headPos.IsValid())
+        return entry->GetTransAt(phrase.headPos);
+    return entry->patterns.empty() ? nullptr : entry->patterns.front().GetTrans(0);
+}
+
+bool IsModifierPosition(std::int32_t code)
+{
+    return code == P::kSentenceBegin || code == P::kPrep || code == P::kPost || code == P::kPredicateEnd ||
+           code == P::kSentenceEnd;
+}
+
+// The default place: right after the anchor (at the end of the complements without one); the first
+// node so placed is reported.
+void PlaceAfterAnchor(EnglishNode* node, const ClauseAnchors& anchors)
+{
+    if (anchors.anchor != nullptr)
+        anchors.anchor->InsertAfter(node);
+    else if (anchors.complements != nullptr)
+        anchors.complements->AppendChild(node);
+    if (anchors.firstPlaced != nullptr && *anchors.firstPlaced == nullptr)
+        *anchors.firstPlaced = node;
+}
+
+void PlaceAtClauseEnd(EnglishNode* node, const ClauseAnchors& anchors)
+{
+    if (anchors.sentenceEnd != nullptr)
+        anchors.sentenceEnd->InsertBefore(node);
+    else
+        PlaceAfterAnchor(node, anchors);
+}
+
+void PlaceBefore(EnglishNode* node, EnglishNode* before, const ClauseAnchors& anchors)
+{
+    if (before != nullptr && before->prev != nullptr)
+        before->InsertBefore(node);
+    else
+        PlaceAfterAnchor(node, anchors);
+}
+
+void PlaceAfterVerbs(EnglishNode* node, const ClauseAnchors& anchors)
+{
+    if (anchors.verbs != nullptr && anchors.verbs->next != nullptr)
+        anchors.verbs->InsertAfter(node);
+    else
+        PlaceAfterAnchor(node, anchors);
+}
+
+}  // namespace
+
+int GetModifierPosition(const PhraseNode& phrase)
+{
+    if (const int byClass = phrase.classCode.ToWordCode4(); byClass != 0)
+        return byClass;
+    const JDTrans* trans = ModifierTrans(phrase);
+    if (trans == nullptr)
+        return 0;
+    for (const JDTransElem& elem : trans->elems)
+        for (const std::int32_t code : elem.ginfo)
+            if (IsModifierPosition(code))
+                return code;
+    return 0;
+}
+
+void PlaceByPositionCode(EnglishNode* node, int position, const ClauseAnchors& anchors, int degree,
+                         bool intoAdjectives, bool mayFront)
+{
+    if (node == nullptr)
+        return;
+    ClearFeature(node, kToFrontFeature);
+    ClearFeature(node, kToEndFeature);
+    if (IsJCMode())
+        position = 0;
+    else if (IsJTMode() && position == P::kPredicateEnd)
+        position = P::kClassEnd;
+    const bool adjectivesAllowed = intoAdjectives && anchors.adjectives != nullptr;
+    const bool hasVerb = anchors.verbWord != nullptr;
+    // "Other codes": inside the adjective phrase before its words when allowed, else the default.
+    auto asOther = [&] {
+        if (adjectivesAllowed)
+            AttachToAdjectiveGroup(node, anchors.adjectives, degree, false);
+        else
+            PlaceAfterAnchor(node, anchors);
+    };
+    switch (position) {
+    case P::kSentenceBegin:
+        if (!mayFront) {
+            PlaceBefore(node, anchors.front, anchors);
+            return;
+        }
+        node->SetFeature(kToFrontFeature);
+        asOther();
+        return;
+    case P::kPrep:
+        if (!hasVerb) {
+            asOther();
+        } else if (anchors.verbWord->kind == K::kBE) {
+            if (anchors.adjectives != nullptr)
+                AttachToAdjectiveGroup(node, anchors.adjectives, degree, false);
+            else
+                PlaceAfterVerbs(node, anchors);
+        } else {
+            node->code = kBeforeVerbOrigin;
+            PlaceBefore(node, anchors.verbs, anchors);
+        }
+        return;
+    case P::kPredicateEnd:
+        if (!(hasVerb && HasClauseEndedObject(anchors.complements))) {
+            PlaceAfterAnchor(node, anchors);
+            return;
+        }
+        [[fallthrough]];
+    case P::kPost:
+        if (adjectivesAllowed)
+            AttachToAdjectiveGroup(node, anchors.adjectives, degree, true);
+        else if (hasVerb)
+            PlaceAfterVerbs(node, anchors);
+        else
+            PlaceAfterAnchor(node, anchors);
+        return;
+    case P::kSentenceEnd:
+    case P::kClassEnd:
+        PlaceAtClauseEnd(node, anchors);
+        return;
+    case P::kClassSentenceEnd:
+        node->SetFeature(kToEndFeature);
+        PlaceAtClauseEnd(node, anchors);
+        return;
+    case P::kClassFront:
+        node->SetFeature(kToFrontFeature);
+        asOther();
+        return;
+    default:
+        asOther();
+        return;
+    }
+}
+
+void PlaceNounAdjunct(EnglishGenerator& generator, PhraseNode* dependent, const PhraseMember* member, bool single,
+                      const ClauseAnchors& anchors, EnglishNode* sentenceFirst, EnglishNode* lastComplement,
+                      AdjunctLists& lists, int depth)
+{
+    if (dependent == nullptr)
+        return;
+    NounPhraseRequest request;
+    request.member = member;
+    EnglishNode* group = generator.GenerateNounPhrase(dependent, request);
+    if (group == nullptr)
+        return;
+    group->SetFeature(kNounAdjunctFeature);
+    if (dependent->caseCode == kTopic)
+        group->SetFeature(kTopicAdjunctFeature);
+    EnglishNode* head = group->FirstChild();
+    if (IsKind(head, K::kPP))
+        head = head->next;
+
+    if (IsJKMode()) {
+        PlaceBefore(group, sentenceFirst, anchors);
+        return;
+    }
+    int position = GetModifierPosition(*dependent);
+    if (position == 0) {
+        const std::int32_t link = dependent->tailCodes[2];
+        bool front = group->code == kSentenceFrontOrigin ||
+                     (dependent->caseCode != kCaseMade && dependent->caseCode != kCaseSince && link == kCommaLink &&
+                      single);
+        if (IsJCMode()) {
+            const std::int32_t c = dependent->caseCode;
+            const bool topicLike = c == 0x201 || c == 0x202 || c == 0x204 || c == 0x205;
+            front = front || (topicLike && (dependent->posWord == 0 || HasUnpositionedDescendant(dependent)));
+        }
+        if (front)
+            position = P::kSentenceBegin;
+    }
+    if (position == P::kSentenceBegin && depth != 1)
+        position = 0;
+
+    switch (position) {
+    case P::kSentenceBegin:
+        PlaceBefore(MakeCommaGroup(nullptr), sentenceFirst, anchors);
+        PlaceBefore(group, sentenceFirst, anchors);
+        PlaceBefore(MakeCommaGroup(dependent), sentenceFirst, anchors);
+        return;
+    case P::kPrep:
+        if (anchors.verbWord != nullptr) {
+            if (anchors.verbWord->kind == K::kBE)
+                PlaceAfterVerbs(group, anchors);
+            else
+                PlaceBefore(group, anchors.verbs, anchors);
+            return;
+        }
+        break;
+    case P::kClassFront:
+    case P::kClassSentenceEnd:
+    case P::kClassEnd:
+        PlaceByPositionCode(group, position, anchors, 0, anchors.adjectives != nullptr, true);
+        return;
+    default: break;
+    }
+
+    bool listed = false;
+    if (!IsJCMode()) {
+        const PhraseCandidate* candidate = dependent->GetCurrentCandidate();
+        if (candidate != nullptr) {
+            const SemanticFeatureList& semantics = candidate->features;
+            if (semantics.AnyOf(&SemanticFeature::IsTIM)) {
+                lists.times.push_back(group);
+                listed = true;
+            } else if (semantics.AnyOf(&SemanticFeature::IsLOC)) {
+                lists.places.push_back(group);
+                listed = true;
+            }
+        }
+    } else if (IsRealNode(head) && (!head->text.empty() || head->sourcePhrase != nullptr)) {
+        head->SetFeature(kChineseAdjunctHeadFeature);
+    }
+    if (listed)
+        return;
+    if (lastComplement != nullptr && lastComplement->next != nullptr)
+        lastComplement->InsertAfter(group);
+    else if (anchors.complements != nullptr)
+        anchors.complements->AppendChild(group);
+    if (anchors.firstPlaced != nullptr && *anchors.firstPlaced == nullptr)
+        *anchors.firstPlaced = group;
+}
+
+bool ShouldFrontClause(const FrontingCodes& codes, const EnglishNode* sentence, const PhraseNode& dependent,
+                       bool flag, bool firstDeferred, int depth)
+{
+    if (codes.mustPrep)
+        return true;
+    if (!codes.prep || (sentence != nullptr && sentence->TestFeature(kNoFrontingFeature)))
+        return false;
+    return dependent.TestFeature(kClauseFrontFeature) || (!flag && depth == 1 && firstDeferred);
+}
