@@ -164,12 +164,11 @@ void AttachInnerAdverb(const PhraseNode& innerPhrase, EnglishNode* outer, Englis
 }
 
 void PlaceAdverbPhrase(EnglishGenerator& generator, PhraseNode* phrase, const ClauseAnchors& anchors,
-                       bool intoAdjectives, bool wordFlag)
+                       bool intoAdjectives)
 {
     if (phrase == nullptr)
         return;
     EnglishNode* group = generator.GenerateAdverbPhrase(phrase);
-    (void)wordFlag;
     PlaceByPositionCode(group, GetModifierPosition(*phrase), anchors, phrase->GetItemMark(), intoAdjectives,
                         phrase->data.start < kFrontOffset);
 }

@@ -14,6 +14,6 @@ struct PhraseNode;
 void AttachInnerAdverb(const PhraseNode& innerPhrase, EnglishNode* outer, EnglishNode* inner);
 
 // The adverb group of an adverb phrase depending on a predicate, placed in its clause by the
-// phrase's position code. wordFlag asks for the word mark of adverbs whose word code is 67 or 87.
+// phrase's position code and degree mark; near the start of the sentence it may go to the front.
 void PlaceAdverbPhrase(EnglishGenerator& generator, PhraseNode* phrase, const ClauseAnchors& anchors,
-                       bool intoAdjectives, bool wordFlag);
+                       bool intoAdjectives);

@@ -73,7 +73,14 @@ bool MembersAllowWhat(PhraseNode& predicate, const PhraseNode& phrase)
     return !blocked;
 }
 
-std::int32_t ComplementForm(PhraseNode& phrase, PhraseNode& predicate, std::int32_t role,
+bool Has(const std::vector<std::int32_t>* codes, std::int32_t code)
+{
+    return codes != nullptr && std::find(codes->begin(), codes->end(), code) != codes->end();
+}
+
+}  // namespace
+
+std::int32_t ChooseComplementForm(const PhraseNode& phrase, const PhraseNode& predicate, std::int32_t role,
                             const std::vector<std::int32_t>* forms)
 {
     if (predicate.HasSubtype2())
@@ -100,13 +107,6 @@ std::int32_t ComplementForm(PhraseNode& phrase, PhraseNode& predicate, std::int3
     }
     return IsJTMode() ? kClause : kIng;
 }
-
-bool Has(const std::vector<std::int32_t>* codes, std::int32_t code)
-{
-    return codes != nullptr && std::find(codes->begin(), codes->end(), code) != codes->end();
-}
-
-}  // namespace
 
 bool HasFollowingPlainNoun(const PhraseNode& phrase)
 {
@@ -146,7 +146,7 @@ EnglishNode* EnglishGenerator::BuildClauseHeadedNounGroup(PhraseNode* phrase, Ph
     } else {
         std::int32_t code = 0;
         if (StateBit(*phrase, 2) || StateBit(*phrase, 6)) {
-            code = ComplementForm(*phrase, *predicate, role, forms);
+            code = ChooseComplementForm(*phrase, *predicate, role, forms);
         } else if (StateBit(*phrase, 3)) {
             if (HasRealPrevious(*predicate))
                 return nullptr;
