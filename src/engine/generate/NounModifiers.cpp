@@ -39,7 +39,16 @@ EnglishNode* LastWord(EnglishNode* node, int depth = 0)
 const JDTrans* SelectedTranslation(const PhraseNode& phrase)
 {
     const JDEntry* entry = phrase.data.entry;
-    return entry != nullptr && phrase.headPos.IsValid() ? entry->GetTransAt(phrase.headPos) : nullptr;
+    if (entry == nullptr)
+        return nullptr;
+    if (phrase.headPos.IsValid())
+        return entry->GetTransAt(phrase.headPos);
+    // No translation chosen for the phrase (a modifier the translation choice left alone): the first
+    // one with elements, as the head word's text is found.
+    for (const JDPattern& pattern : entry->patterns)
+        if (const JDTrans* trans = pattern.GetTrans(0); trans != nullptr && !trans->elems.empty())
+            return trans;
+    return nullptr;
 }
 
 // A word node of the element's English word, tied to phrase.

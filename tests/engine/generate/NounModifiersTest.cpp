@@ -70,3 +70,23 @@ TEST(NounModifiers, AnAdjectivePhraseComesFromTheSelectedTranslation)
 }
 
 }  // namespace
+
+namespace {
+
+// A modifier whose translation the choice left unset still gives its words: the first translation
+// with elements stands in.
+TEST(NounModifiers, AnAdjectiveWithoutChosenTranslationKeepsItsWord)
+{
+    PhraseTreeBuilder tree;
+    PhraseNode& book = tree.Add(PhraseTreeBuilder::kNoun, "book");
+    PhraseNode& red = tree.Add(PhraseTreeBuilder::kAdjective, "red", &book);
+    red.headPos = JDTransPos{};
+    EnglishGenerator generator;
+    std::vector<int> codes;
+    std::unique_ptr<EnglishNode> modifier(BuildAdjectivePhrase(generator, &red, nullptr, codes));
+    ASSERT_NE(modifier, nullptr);
+    ASSERT_NE(modifier->FirstChild(), nullptr);
+    EXPECT_EQ(modifier->FirstChild()->text, "red");
+}
+
+}  // namespace
