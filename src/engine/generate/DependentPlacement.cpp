@@ -1,5 +1,7 @@
 #include "generate/DependentPlacement.h"
 
+#include "analysis/BuiltinEntries.h"
+#include "analysis/GenPhraseWork.h"
 #include "analysis/PhraseNode.h"
 #include "entry/JDEntry.h"
 #include "generate/EnglishGenerator.h"
@@ -9,6 +11,7 @@
 #include "text/SJISText.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -283,4 +286,130 @@ bool ShouldFrontClause(const FrontingCodes& codes, const EnglishNode* sentence, 
     if (!codes.prep || (sentence != nullptr && sentence->TestFeature(kNoFrontingFeature)))
         return false;
     return dependent.TestFeature(kClauseFrontFeature) || (!flag && depth == 1 && firstDeferred);
+}
+
+namespace {
+
+constexpr std::int32_t kSpecialCaseEntry = 0x504;
+constexpr std::uint32_t kSpecialCaseState = 0x400000;
+constexpr std::int32_t kCoordCode = 59;
+constexpr std::int32_t kToCode = 19;
+constexpr std::int32_t kOmitBeCode = 60;
+constexpr std::int32_t kMustPrepCode = 61;
+constexpr std::int32_t kPrepCode = 62;
+constexpr int kMergeFeature = 39;
+constexpr std::int32_t kSuppliedSubjectOrigin = 252;
+constexpr std::uint32_t kPassiveKeepsObject = 0x20;
+
+bool HoldsCode(const std::vector<std::int32_t>& codes, std::int32_t code)
+{
+    return std::find(codes.begin(), codes.end(), code) != codes.end();
+}
+
+void FreeNode(EnglishNode* node)
+{
+    if (node != nullptr) {
+        node->Unlink();
+        delete node;
+    }
+}
+
+}  // namespace
+
+void PlaceDeferredAdjunct(EnglishGenerator& generator, const DeferredAdjunct& deferred, const ClauseAnchors& anchors,
+                          const DeferredClauseServices& services)
+{
+    PhraseNode* dependent = deferred.dependent;
+    if (dependent == nullptr || deferred.sentence == nullptr)
+        return;
+    EnglishNode* sentenceFirst = deferred.sentence->FirstChild();
+    GenPhraseWork work;
+    EnglishNode* node = nullptr;
+    EnglishNode* particleWords = nullptr;
+    if (dependent->state & kSpecialCaseState) {
+        PhraseNode* last = dependent->lastSentinel != nullptr ? dependent->lastSentinel->prev : nullptr;
+        if (IsRealPhrase(last))
+            if (const JDEntry* entry = GetBuiltinEntry(kSpecialCaseEntry))
+                last->data.SetEntry(new JDEntry(*entry));
+        if (IsRealPhrase(last) && last == dependent->FirstChild() && dependent->data.subResult == nullptr) {
+            node = generator.GenerateClause(last, 0, work, 0);
+            EnglishNode* connector = node != nullptr ? node->FirstChild() : nullptr;
+            if (IsKind(connector, K::kDSM))
+                connector->SetSource(dependent, dependent->caseCode);
+            // The adverbial particle on the dependent stands before the clause.
+            auto holder = std::make_unique<EnglishNode>(K::kDP);
+            if (generator.AddParticleWords(dependent, 0, holder.get(), nullptr) != nullptr)
+                particleWords = holder.release();
+        } else {
+            node = generator.GenerateNounPhrase(dependent);
+        }
+    } else {
+        std::vector<std::int32_t> codes;
+        PredicateOut scratch;
+        PredicateOut& mark = deferred.infinitive != nullptr ? *deferred.infinitive : scratch;
+        node = generator.GeneratePredicate(dependent, codes, work, mark, 0);
+        EnglishNode* connector = node != nullptr ? node->FirstChild() : nullptr;
+        if (work.HasCode(kCoordCode) && work.HasCode(kToCode) && IsRealNode(connector) && connector->text.empty()) {
+            mark.flag = 1;
+            if (deferred.subject != nullptr && IsRealNode(deferred.subject->FirstChild()))
+                deferred.subject->FirstChild()->code = kSuppliedSubjectOrigin;
+        }
+    }
+    if (!IsRealNode(node) || !IsRealNode(node->FirstChild())) {
+        FreeNode(node);
+        FreeNode(particleWords);
+        return;
+    }
+    const EnglishNode* connector = node->FirstChild();
+    bool omitBe = false;
+    if (HoldsCode(work.connectors, kOmitBeCode) && services.omitSharedBe)
+        omitBe = services.omitSharedBe(deferred.subject, connector->next);
+
+    // The particle words go right before the node once it stands.
+    auto placeParticleWords = [&](EnglishNode* before) {
+        if (particleWords != nullptr && before != nullptr && before->prev != nullptr)
+            before->InsertBefore(particleWords);
+        else
+            FreeNode(particleWords);
+    };
+
+    if (const int position = dependent->classCode.ToWordCode4(); position != 0) {
+        if (position == P::kClassFront)
+            node->AppendChild(MakeCommaGroup(dependent));
+        ClauseAnchors front = anchors;
+        front.front = sentenceFirst;
+        PlaceByPositionCode(node, position, front, 0, anchors.adjectives != nullptr, true);
+        placeParticleWords(node);
+        return;
+    }
+    if (dependent->TestFeature(kMergeFeature) && services.mergeVerbClause &&
+        services.mergeVerbClause(node, anchors.verbs)) {
+        placeParticleWords(deferred.sentence->FirstChild());
+        return;
+    }
+    const FrontingCodes fronting{HoldsCode(work.codes, kMustPrepCode), HoldsCode(work.codes, kPrepCode)};
+    if (ShouldFrontClause(fronting, deferred.sentence, *dependent, omitBe, deferred.firstDeferred, deferred.depth)) {
+        PlaceBefore(node, sentenceFirst, anchors);
+        PlaceBefore(MakeCommaGroup(dependent), sentenceFirst, anchors);
+    } else if (work.HasCode(kCoordCode) || IsJCMode() || IsJKMode()) {
+        PlaceBefore(node, sentenceFirst, anchors);
+        EnglishNode* reported = services.moveConnector ? services.moveConnector(node->FirstChild(), sentenceFirst)
+                                                       : nullptr;
+        EnglishNode* first = node->FirstChild();
+        if (IsRealNode(first) && IsKind(first->next, K::kSC) && deferred.subject != nullptr) {
+            bool answer = services.shareSubject && services.shareSubject(deferred.subject, first->next, node);
+            if (deferred.passive && deferred.predicate != nullptr && !(deferred.predicate->marks & kPassiveKeepsObject) &&
+                (deferred.promote != nullptr || deferred.objectIsClause))
+                answer = false;
+            if (deferred.noPassive != nullptr)
+                *deferred.noPassive = answer;
+            if (IsPlainJEMode() && !answer && reported == nullptr)
+                node->InsertAfter(MakeSymbolGroup(",", nullptr, 0));
+            if (IsJKMode() && dependent->tailCodes[2] == kCommaLink)
+                PlaceBefore(MakeCommaGroup(dependent), sentenceFirst, anchors);
+        }
+    } else {
+        deferred.sentence->AppendChild(node);
+    }
+    placeParticleWords(node);
 }

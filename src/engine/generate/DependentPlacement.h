@@ -1,9 +1,11 @@
 #pragma once
 
+#include "generate/EnglishGenerator.h"
+
 #include <cstdint>
+#include <functional>
 #include <vector>
 
-class EnglishGenerator;
 struct EnglishNode;
 struct PhraseMember;
 struct PhraseNode;
@@ -70,3 +72,38 @@ struct FrontingCodes {
 // A deferred clause goes to the front of its sentence.
 bool ShouldFrontClause(const FrontingCodes& codes, const EnglishNode* sentence, const PhraseNode& dependent,
                        bool flag, bool firstDeferred, int depth);
+
+// What the clause builder lends the placement of a deferred dependent; an empty function answers
+// "nothing done" (false, no node).
+struct DeferredClauseServices {
+    // Drops the "be" the clause after the connector shares with the subject; true when it did.
+    std::function<bool(EnglishNode* subject, EnglishNode* clause)> omitSharedBe;
+    // Merges a verb clause into the VP; true when it did.
+    std::function<bool(EnglishNode* node, EnglishNode* verbs)> mergeVerbClause;
+    // Moves a clause's connector before the sentence's first node; answers the node it reports.
+    std::function<EnglishNode*(EnglishNode* connector, EnglishNode* sentenceFirst)> moveConnector;
+    // Lets the clause after the connector share the subject; true when it did.
+    std::function<bool(EnglishNode* subject, const EnglishNode* sentence, EnglishNode* node)> shareSubject;
+};
+
+// The dependent the clause builder deferred: a predicate or a special-case noun phrase, and the
+// clause being built around it.
+struct DeferredAdjunct {
+    PhraseNode* predicate = nullptr;
+    PhraseNode* dependent = nullptr;
+    EnglishNode* sentence = nullptr;  // the SC
+    EnglishNode* subject = nullptr;   // may be null
+    EnglishNode* promote = nullptr;   // the object a passive promotes, may be null
+    bool firstDeferred = false;       // the first dependent deferred
+    bool objectIsClause = false;
+    bool passive = false;             // the predicate is passive
+    int depth = 1;                    // the clause depth (1 at the top)
+    PredicateOut* infinitive = nullptr;  // the infinitive mark record: code 0, 19 or 20 and its answer
+    bool* noPassive = nullptr;           // out: the no-passive answer
+};
+
+// Generates the deferred dependent and places it: by its class position, merged into the verb
+// clause, fronted with a comma, before the sentence as a coordinated clause (sharing the subject),
+// or at the end of the SC. A node that is not placed is freed.
+void PlaceDeferredAdjunct(EnglishGenerator& generator, const DeferredAdjunct& deferred, const ClauseAnchors& anchors,
+                          const DeferredClauseServices& services);

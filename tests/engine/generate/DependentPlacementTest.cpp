@@ -223,6 +223,51 @@ TEST_F(Placement, TimeAndPlaceNounsGoToTheirLists)
     }
 }
 
+// A deferred subordinate predicate goes to the end of the sentence; one whose class names a front
+// position carries a comma and is marked for the front of the sentence.
+TEST_F(Placement, DeferredPredicates)
+{
+    for (const int classCode : {0, 4001}) {
+        Tree tree;
+        PhraseNode& predicate = tree.Add(Tree::kVerb, "run");
+        PhraseNode& deferred = tree.Add(Tree::kVerb, "rest", &predicate);
+        deferred.classCode.code = classCode;
+        EnglishGenerator generator;
+        Clause clause(kVerbClause);
+        DeferredAdjunct adjunct;
+        adjunct.predicate = &predicate;
+        adjunct.dependent = &deferred;
+        adjunct.sentence = clause.root.get();
+        adjunct.subject = clause.root->FirstChild();
+        PlaceDeferredAdjunct(generator, adjunct, clause.anchors, DeferredClauseServices{});
+        EnglishNode* placed = Find(clause.root.get(), K::kCC);
+        ASSERT_NE(placed, nullptr) << classCode;
+        if (classCode == 0) {
+            EXPECT_EQ(placed, clause.root->LastChild());
+            EXPECT_FALSE(placed->TestFeature(27));
+        } else {
+            EXPECT_TRUE(placed->TestFeature(27));
+            EXPECT_EQ(placed->LastChild()->kind, K::kSYMP) << "a comma closes the fronted clause";
+        }
+    }
+}
+
+TEST_F(Placement, ADeferredSpecialCaseNounStandsAsItsNounPhrase)
+{
+    Tree tree;
+    PhraseNode& predicate = tree.Add(Tree::kVerb, "run");
+    PhraseNode& deferred = tree.Add(Tree::kNoun, "rain", &predicate);
+    deferred.state = 0x400000;
+    EnglishGenerator generator;
+    Clause clause(kVerbClause);
+    DeferredAdjunct adjunct;
+    adjunct.predicate = &predicate;
+    adjunct.dependent = &deferred;
+    adjunct.sentence = clause.root.get();
+    PlaceDeferredAdjunct(generator, adjunct, clause.anchors, DeferredClauseServices{});
+    EXPECT_EQ(clause.root->LastChild()->kind, K::kPP) << clause.Text();
+}
+
 TEST(ShouldFrontClause, MustPrepOrPrepAtTheTop)
 {
     Tree tree;
