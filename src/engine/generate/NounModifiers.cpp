@@ -43,11 +43,13 @@ const JDTrans* SelectedTranslation(const PhraseNode& phrase)
         return nullptr;
     if (phrase.headPos.IsValid())
         return entry->GetTransAt(phrase.headPos);
-    // No translation chosen for the phrase (a modifier the translation choice left alone): the first
-    // one with elements, as the head word's text is found.
+    // A phrase whose translation nobody chose (the analysis marks none for a bare modifier) reads the
+    // entry's first translation that has words, as the word-level fallbacks do; without it an adjective
+    // vanished from its noun group.
     for (const JDPattern& pattern : entry->patterns)
-        if (const JDTrans* trans = pattern.GetTrans(0); trans != nullptr && !trans->elems.empty())
-            return trans;
+        for (const JDTrans& trans : pattern.trans)
+            if (!trans.elems.empty())
+                return &trans;
     return nullptr;
 }
 

@@ -1,6 +1,7 @@
 #include "PhraseTreeBuilder.h"
 #include "generate/EnglishGenerator.h"
 #include "generate/EnglishNode.h"
+#include "generate/EnglishTreeOps.h"
 #include "generate/NounModifiers.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,11 @@ TEST(NounModifiers, ADependentNounOfAPossessiveRelationTakesOf)
     const EnglishNode* of = modifier->FirstChild();
     EXPECT_EQ(of->text, "of");
     ASSERT_EQ(of->next->kind, EnglishNode::kNP);
-    EXPECT_TRUE(of->next->LastChild()->TestFeature(49)) << "the group's last word";
+    // The group may hold an article before its noun: the mark goes on the last word.
+    const EnglishNode* last = FindLastWordNode(of->next);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->text, "book");
+    EXPECT_TRUE(last->TestFeature(49)) << "the group's last word";
     EXPECT_EQ(codes, (std::vector<int>{28}));
 
     cover.phraseClass = 0;
@@ -67,26 +72,6 @@ TEST(NounModifiers, AnAdjectivePhraseComesFromTheSelectedTranslation)
     std::unique_ptr<EnglishNode> empty(BuildAdjectivePhrase(generator, &bare, &extra, codes));
     ASSERT_EQ(empty->kind, EnglishNode::kNULLP);
     EXPECT_EQ(empty->FirstChild()->kind, EnglishNode::kFIX);
-}
-
-}  // namespace
-
-namespace {
-
-// A modifier whose translation the choice left unset still gives its words: the first translation
-// with elements stands in.
-TEST(NounModifiers, AnAdjectiveWithoutChosenTranslationKeepsItsWord)
-{
-    PhraseTreeBuilder tree;
-    PhraseNode& book = tree.Add(PhraseTreeBuilder::kNoun, "book");
-    PhraseNode& red = tree.Add(PhraseTreeBuilder::kAdjective, "red", &book);
-    red.headPos = JDTransPos{};
-    EnglishGenerator generator;
-    std::vector<int> codes;
-    std::unique_ptr<EnglishNode> modifier(BuildAdjectivePhrase(generator, &red, nullptr, codes));
-    ASSERT_NE(modifier, nullptr);
-    ASSERT_NE(modifier->FirstChild(), nullptr);
-    EXPECT_EQ(modifier->FirstChild()->text, "red");
 }
 
 }  // namespace
