@@ -167,6 +167,33 @@ TEST(AddQuantifierWord, TheQuantityParticleAddsItsWordToTheNounGroup)
     EXPECT_NE(text.find(R"((FIX "of them"))"), std::string::npos) << text;
 }
 
+// A particle whose word comes from its dictionary entry: the words not marked mod_pred, placed by the
+// position code of the last one (post: after the group, with a comma when asked; else in front).
+TEST(ParticleWords, DictionaryParticleWordsArePlacedByTheirPosition)
+{
+    struct Case {
+        const char* translation;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"= etc.(D)/post/", R"((NP (N "book") (D "etc.")))"},
+        {"= and so on(D)/post/comma/", R"((NP (N "book") (SYMP (COMMA ",")) (D "and so on")))"},
+        {"= even(D)", R"((NP (D "even") (N "book")))"},
+        {"= also(D)/mod_pred/", R"((NP (N "book")))"},
+    };
+    for (const Case& c : cases) {
+        Tree tree;
+        PhraseNode& book = tree.Add(Tree::kNoun, "book");
+        PhraseNode& carrier = tree.AddEntry(Tree::kAdverb, c.translation);
+        book.particleCode = 784;
+        book.innerEntry = std::make_unique<JDEntry>(*carrier.data.entry);
+        EnglishGenerator generator;
+        std::unique_ptr<EnglishNode> group = Read(R"((NP (N "book")))");
+        generator.AddParticleWords(&book, 0, group.get(), nullptr);
+        EXPECT_EQ(PrintEnglishTree(*group), c.expected) << c.translation;
+    }
+}
+
 // A clause's anchors over a tree read from text.
 struct Clause {
     explicit Clause(const std::string& text) : root(Read(text))
