@@ -32,6 +32,24 @@ constexpr std::int32_t kCommaLink = 0xC01;
 constexpr std::int32_t kCaseMade = 0x108;
 constexpr std::int32_t kCaseSince = 0x115;
 
+// Where each position code puts a node, and the feature that marks it for the whole-tree pass.
+enum class Place { kOther, kFrontOrOther, kPrep, kPost, kPredicateEnd, kClauseEnd, kDefault };
+struct PositionRow {
+    int position;
+    int feature;
+    Place place;
+};
+constexpr PositionRow kPositionRows[] = {
+    {P::kSentenceBegin, kToFrontFeature, Place::kFrontOrOther},
+    {P::kPrep, 0, Place::kPrep},
+    {P::kPost, 0, Place::kPost},
+    {P::kPredicateEnd, 0, Place::kPredicateEnd},
+    {P::kSentenceEnd, 0, Place::kClauseEnd},
+    {P::kClassFront, kToFrontFeature, Place::kOther},
+    {P::kClassSentenceEnd, kToEndFeature, Place::kClauseEnd},
+    {P::kClassEnd, 0, Place::kClauseEnd},
+};
+
 bool IsKind(const EnglishNode* node, int kind)
 {
     return node != nullptr && node->kind == kind;
@@ -127,44 +145,36 @@ void PlaceByPositionCode(EnglishNode* node, int position, const ClauseAnchors& a
         position = 0;
     else if (IsJTMode() && position == P::kPredicateEnd)
         position = P::kClassEnd;
+    PositionRow row{position, 0, Place::kOther};
+    for (const PositionRow& known : kPositionRows)
+        if (known.position == position)
+            row = known;
+    if (row.place == Place::kFrontOrOther && !mayFront) {
+        PlaceBefore(node, anchors.front, anchors);
+        return;
+    }
+    if (row.feature != 0)
+        node->SetFeature(row.feature);
+
     const bool adjectivesAllowed = intoAdjectives && anchors.adjectives != nullptr;
     const bool hasVerb = anchors.verbWord != nullptr;
-    // "Other codes": inside the adjective phrase before its words when allowed, else the default.
-    auto asOther = [&] {
-        if (adjectivesAllowed)
-            AttachToAdjectiveGroup(node, anchors.adjectives, degree, false);
-        else
-            PlaceAfterAnchor(node, anchors);
-    };
-    switch (position) {
-    case P::kSentenceBegin:
-        if (!mayFront) {
-            PlaceBefore(node, anchors.front, anchors);
-            return;
-        }
-        node->SetFeature(kToFrontFeature);
-        asOther();
-        return;
-    case P::kPrep:
-        if (!hasVerb) {
-            asOther();
-        } else if (anchors.verbWord->kind == K::kBE) {
-            if (anchors.adjectives != nullptr)
-                AttachToAdjectiveGroup(node, anchors.adjectives, degree, false);
-            else
-                PlaceAfterVerbs(node, anchors);
-        } else {
+    Place place = row.place;
+    if (place == Place::kPrep && !hasVerb)
+        place = Place::kOther;
+    if (place == Place::kPredicateEnd)
+        place = hasVerb && HasClauseEndedObject(anchors.complements) ? Place::kPost : Place::kDefault;
+    switch (place) {
+    case Place::kPrep:
+        if (anchors.verbWord->kind != K::kBE) {
             node->code = kBeforeVerbOrigin;
             PlaceBefore(node, anchors.verbs, anchors);
+        } else if (anchors.adjectives != nullptr) {
+            AttachToAdjectiveGroup(node, anchors.adjectives, degree, false);
+        } else {
+            PlaceAfterVerbs(node, anchors);
         }
         return;
-    case P::kPredicateEnd:
-        if (!(hasVerb && HasClauseEndedObject(anchors.complements))) {
-            PlaceAfterAnchor(node, anchors);
-            return;
-        }
-        [[fallthrough]];
-    case P::kPost:
+    case Place::kPost:
         if (adjectivesAllowed)
             AttachToAdjectiveGroup(node, anchors.adjectives, degree, true);
         else if (hasVerb)
@@ -172,20 +182,14 @@ void PlaceByPositionCode(EnglishNode* node, int position, const ClauseAnchors& a
         else
             PlaceAfterAnchor(node, anchors);
         return;
-    case P::kSentenceEnd:
-    case P::kClassEnd:
-        PlaceAtClauseEnd(node, anchors);
-        return;
-    case P::kClassSentenceEnd:
-        node->SetFeature(kToEndFeature);
-        PlaceAtClauseEnd(node, anchors);
-        return;
-    case P::kClassFront:
-        node->SetFeature(kToFrontFeature);
-        asOther();
-        return;
+    case Place::kClauseEnd: PlaceAtClauseEnd(node, anchors); return;
+    case Place::kDefault: PlaceAfterAnchor(node, anchors); return;
     default:
-        asOther();
+        // Other codes: inside the adjective phrase before its words when allowed, else the default.
+        if (adjectivesAllowed)
+            AttachToAdjectiveGroup(node, anchors.adjectives, degree, false);
+        else
+            PlaceAfterAnchor(node, anchors);
         return;
     }
 }
