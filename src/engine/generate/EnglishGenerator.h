@@ -102,6 +102,13 @@ public:
     // The NP group of a noun phrase with its modifiers, number and article; for a phrase that
     // stands for a clause or a numeral, the node built for it.
     EnglishNode* BuildNounGroup(PhraseNode* phrase, const NounGroupRequest& request);
+    // The clause in a complement form (that, to, -ing, whether, what ...) that stands for the noun
+    // phrase headed by the nominalised predicate; null when the phrase is an ordinary noun group.
+    // extraFeature may be set to the feature the group takes.
+    EnglishNode* BuildClauseHeadedNounGroup(PhraseNode* phrase, PhraseNode* predicate, std::int32_t role,
+                                            const std::vector<std::int32_t>* complementForms,
+                                            const std::vector<std::int32_t>* requests, int& extraFeature,
+                                            int objectForm);
     // Places the phrase's member phrases before or after head in group.
     void PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group, EnglishNode* head, EnglishNode* anchor,
                             std::int32_t role, std::int32_t headKind, std::int32_t relativeFlag,

@@ -157,25 +157,6 @@ EnglishNode* EnglishGenerator::GeneratePredicate(PhraseNode* phrase, std::vector
     return clause;
 }
 
-EnglishNode* EnglishGenerator::GenerateAdverbPhrase(PhraseNode* phrase)
-{
-    if (phrase == nullptr)
-        return nullptr;
-    auto* group = new EnglishNode(EnglishNode::kDP);
-    GenerateDependents(*this, *phrase, nullptr, *group, 0);
-    group->AppendChild(MakeHeadWord(*phrase, EnglishNode::kD));
-    return group;
-}
-
-EnglishNode* EnglishGenerator::GenerateSymbolPhrase(PhraseNode* phrase)
-{
-    if (phrase == nullptr)
-        return nullptr;
-    return MakeGroup(EnglishNode::kSYMP, MakeHeadWord(*phrase, EnglishNode::kFIX));
-}
-
-void EnglishGenerator::AssignArticles(EnglishNode*) {}
-
 namespace {
 thread_local const std::string* t_sourceText = nullptr;
 }  // namespace

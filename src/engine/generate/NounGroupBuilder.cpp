@@ -57,6 +57,8 @@ constexpr std::int32_t kDefiniteWanted = 0x80;
 constexpr std::int32_t kIngForm = 20;
 constexpr std::uint32_t kCompoundLinks = 0x0E;
 constexpr std::uint32_t kLinkOther = 16;
+// The states of a phrase that stands for a nominalised clause.
+constexpr std::uint32_t kClauseHeadStates = (1u << 2) | (1u << 3) | (1u << 6) | (1u << 7);
 
 constexpr int kObjectFeature = 17;
 constexpr int kProperFeature = 24;
@@ -339,7 +341,13 @@ EnglishNode* EnglishGenerator::BuildNounGroup(PhraseNode* phrase, const NounGrou
         }
         if (phrase->TestFeature(8) && numberRequest == 0)
             numberRequest = Has(request.requests, kUncount) ? 1 : 2;
-        if (phrase->IsCategory36()) {
+        EnglishNode* clauseHead = nullptr;
+        int extraFeature = objectForm != 0 ? kObjectFeature : 0;
+        if (lastMember != nullptr && (lastMember->IsFinitePredicate() || StateBit(*lastMember, 4)) && !IsJKMode() &&
+            (phrase->state & kClauseHeadStates) != 0)
+            clauseHead = BuildClauseHeadedNounGroup(phrase, lastMember, role, request.complementForms,
+                                                    request.requests, extraFeature, objectForm);
+        if (clauseHead == nullptr && phrase->IsCategory36()) {
             group = GenerateClauseWithCode(phrase, kIngForm);
             if (group != nullptr && objectForm != 0)
                 group->SetFeature(kObjectFeature);
@@ -347,160 +355,180 @@ EnglishNode* EnglishGenerator::BuildNounGroup(PhraseNode* phrase, const NounGrou
                 SetDiscard();
             return group;
         }
-        if (role == kRoleOther || role == kRoleOtherObject)
-            role = kRoleObject;
-        if (phrase->shortMarks == kLinkOther)
-            role = kRoleOtherObject;
-        if (role == 0)
-            role = kRoleSubject;
-        group = new EnglishNode(K::kNP);
-        group->SetSourcePhrase(phrase);
-        for (PhraseNode* member = phrase->FirstChild(); IsRealPhrase(member); member = member->next)
-            member->consumedMark = StateBit(*member, 17) ? 1 : 0;
-        const JDPattern* pattern = SelectedPattern(*phrase);
-        group->person = pattern != nullptr && pattern->person >= 1 && pattern->person <= 3 ? pattern->person : 3;
-        const bool proper = pattern != nullptr && pattern->nounType != 0;
-        const JDTrans* trans = SelectedTrans(*phrase);
-
-        // The element walk: words in translation order, slot groups where the slots stand.
-        EnglishNode* at = group->firstChild;
-        EnglishNode* anchor = request.anchor;
-        EnglishNode* placeholder = nullptr;
-        if (anchor == nullptr) {
-            placeholder = group->PrependChild(new EnglishNode(0));
-            anchor = placeholder;
-            at = placeholder;
-        }
-        EnglishNode* lastHead = nullptr;
-        EnglishNode* lastWordOrGroup = nullptr;
-        std::vector<EnglishNode*> slots(10, nullptr);
-        const JDTransElem* pending = nullptr;
-        bool skipNext = false;
-        bool slotSeen = false;
-        bool singleSlot = false;
-        PhraseCandidate* candidate = phrase->GetCurrentCandidate();
-        for (std::size_t i = 0; trans != nullptr && i < trans->elems.size(); ++i) {
-            const JDTransElem& elem = trans->elems[i];
-            const bool current = static_cast<std::int32_t>(i) == trans->current;
-            if (elem.word != nullptr) {
-                if (IsJKMode() && skipNext) {
-                    skipNext = false;
-                    continue;
-                }
-                if (elem.caseNo > 0 && (elem.word->epos == kEposPreposition || elem.word->epos == kEposNone)) {
-                    pending = &elem;
-                    continue;
-                }
-                EnglishNode* word = BuildElementWord(elem, role, group, phrase, request.wordSource, numberRequest,
-                                                     countDefault, current, objectForm);
-                at = at->InsertAfter(word);
-                lastWordOrGroup = word;
-                if (IsJTMode() && slotSeen)
-                    word->SetFeature(kThaiAfterSlotFeature);
-                if (!bareHead && IsHeadKind(word->kind) && current) {
-                    head = lastHead = word;
-                    groupPlural = groupPlural || Has(elem.ginfo, kGroupPlural);
-                    if (proper || FlagBit(*phrase, 7))
-                        word->SetFeature(kProperFeature);
-                }
-                continue;
-            }
-            singleSlot = trans->elems.size() == 1;
-            slotSeen = true;
-            EnglishNode* slotAnchor = FlagBit(*phrase, 10) ? nullptr : request.anchor;
-            if (IsJKMode() && Has(elem.ginfo, kNoSpace) && i + 1 < trans->elems.size()) {
-                const JDTransElem& after = trans->elems[i + 1];
-                if (after.word != nullptr && (after.word->epos == 0 || after.word->epos == kEposNone)) {
-                    pending = &after;
-                    skipNext = true;
-                }
-            }
-            EnglishNode* filled = FillCaseSlot(phrase, candidate, elem, pending, at, group, slotAnchor, singleSlot,
-                                               role, numberRequest);
-            pending = nullptr;
-            if (filled == at)
-                continue;
-            at = lastHead = filled;
-            if (singleSlot)
-                head = filled;
-            if (filled->kind == K::kNP)
-                lastWordOrGroup = filled;
-            const auto number = static_cast<std::size_t>(elem.caseNo);
-            if (number >= slots.size())
-                slots.resize(number + 1, nullptr);
-            slots[number] = filled;
-        }
-        if (placeholder != nullptr) {
-            if (at == placeholder)
-                at = placeholder->prev;
-            placeholder->Unlink();
-            delete placeholder;
-            anchor = nullptr;
-        }
-        if (head == nullptr && !bareHead) {
-            head = lastHead != nullptr ? lastHead : (at != nullptr && at->IsReal() ? at : nullptr);
-            if (head != nullptr) {
-                group->number = head->number;
-                group->numberKind = head->numberKind;
-            }
-        }
-        if (anchor == nullptr)
-            anchor = lastWordOrGroup;
-        phrase->state |= 0x80000000u;
-        if (head == nullptr) {
-            head = new EnglishNode("", K::kN, phrase, 0);
-            if (bareHead)
-                head->SetFeature(kBareHeadFeature);
-            group->PrependChild(head);
-            group->number = head->number = 0;
-            group->numberKind = head->numberKind = 2;
-            head->caseCode = role;
-        }
-        // A head without English text (an unknown word) keeps the phrase's own text and, like a
-        // name, takes no article.
-        bool untranslated = false;
-        if (!bareHead && head->IsWord() && head->text.empty() && !singleSlot) {
-            head->text = PhraseWordText(*phrase);
-            untranslated = true;
-        }
-        head->person = group->person;
-        if (IsJCMode() && Has(request.requests, kAgreeClassifier))
-            head->attrCodes.push_back(kAgreeClassifier);
-        if (phrase->data.subResult != nullptr)
-            GenerateBracketGroups(phrase->data.subResult, group);
-        EnglishNode* modifierAnchor = phrase->TestFeature(1) || phrase->data.subResult != nullptr
-                                          ? group->LastChild()
-                                          : (anchor != nullptr ? anchor : head);
-        ModifierPlacement placement;
-        placement.articleFlags = flags;
-        placement.articleAnchor = group->firstChild;
-        placement.sourceOrder = untranslated;
-        PlaceNounModifiers(phrase, group, head, modifierAnchor, role, head->kind, request.relativeFlag, placement);
-        flags = placement.articleFlags;
-        asSingular = asSingular || placement.asSingular;
-        if (lastMember != nullptr)
-            groupPlural = false;
-        if (IsPlainJEMode() && !(phrase->IsPhraseClass20() && phrase->IsSupplemented())) {
-            const bool every = phrase->particleCode == kParticleEvery;
-            if (every || phrase->particleCode == kParticleBy) {
-                auto* word = new EnglishNode(every ? "every" : "by", every ? K::kDM : K::kP, phrase,
-                                             phrase->particleCode);
-                group->PrependChild(word);
-            }
-        }
-        if (NounArticles::PropagateDeterminerNumber(group, groupPlural ? 2 : 0) == 2)
-            group->number = 2;
-        if (asSingular)
-            group->number = 1;
-        if (!singleSlot)
-            NounArticles::SetArticleFlagsFromWords(trans, head, proper || untranslated, phrase->IsSymbolEntry());
-        if ((flags & 7) == NounArticles::kNoArticle || (head->articleFlags & 7) == NounArticles::kNoArticle) {
-            group->articleFlags = head->articleFlags | flags;
+        if (clauseHead != nullptr) {
+            group = clauseHead;
+            if (extraFeature != 0)
+                group->SetFeature(extraFeature);
+            head = group->LastChild();
+            if (phrase->data.subResult != nullptr)
+                GenerateBracketGroups(phrase->data.subResult, group);
+            EnglishNode* modifierAnchor = phrase->TestFeature(1) || phrase->data.subResult != nullptr
+                                              ? group->LastChild()
+                                              : (request.anchor != nullptr ? request.anchor : head);
+            ModifierPlacement placement;
+            placement.articleFlags = flags;
+            placement.articleAnchor = group->firstChild;
+            if (head != nullptr && head->IsReal())
+                PlaceNounModifiers(phrase, group, head, modifierAnchor, role != 0 ? role : kRoleSubject, head->kind,
+                                   request.relativeFlag, placement);
+            else
+                head = nullptr;
         } else {
-            if (start.request == 0 && !(flags & NounArticles::kNoDefinite) && phrase->caseCode == kParticleWa &&
-                request.clauseContext == 2 && GetArticleMode() != 1)
-                flags = NounArticles::kTopicDefinite;
-            NounArticles::PlaceArticle(phrase, group, placement.articleAnchor, head, start.request, flags);
+            if (role == kRoleOther || role == kRoleOtherObject)
+                role = kRoleObject;
+            if (phrase->shortMarks == kLinkOther)
+                role = kRoleOtherObject;
+            if (role == 0)
+                role = kRoleSubject;
+            group = new EnglishNode(K::kNP);
+            group->SetSourcePhrase(phrase);
+            for (PhraseNode* member = phrase->FirstChild(); IsRealPhrase(member); member = member->next)
+                member->consumedMark = StateBit(*member, 17) ? 1 : 0;
+            const JDPattern* pattern = SelectedPattern(*phrase);
+            group->person = pattern != nullptr && pattern->person >= 1 && pattern->person <= 3 ? pattern->person : 3;
+            const bool proper = pattern != nullptr && pattern->nounType != 0;
+            const JDTrans* trans = SelectedTrans(*phrase);
+
+            // The element walk: words in translation order, slot groups where the slots stand.
+            EnglishNode* at = group->firstChild;
+            EnglishNode* anchor = request.anchor;
+            EnglishNode* placeholder = nullptr;
+            if (anchor == nullptr) {
+                placeholder = group->PrependChild(new EnglishNode(0));
+                anchor = placeholder;
+                at = placeholder;
+            }
+            EnglishNode* lastHead = nullptr;
+            EnglishNode* lastWordOrGroup = nullptr;
+            std::vector<EnglishNode*> slots(10, nullptr);
+            const JDTransElem* pending = nullptr;
+            bool skipNext = false;
+            bool slotSeen = false;
+            bool singleSlot = false;
+            PhraseCandidate* candidate = phrase->GetCurrentCandidate();
+            for (std::size_t i = 0; trans != nullptr && i < trans->elems.size(); ++i) {
+                const JDTransElem& elem = trans->elems[i];
+                const bool current = static_cast<std::int32_t>(i) == trans->current;
+                if (elem.word != nullptr) {
+                    if (IsJKMode() && skipNext) {
+                        skipNext = false;
+                        continue;
+                    }
+                    if (elem.caseNo > 0 && (elem.word->epos == kEposPreposition || elem.word->epos == kEposNone)) {
+                        pending = &elem;
+                        continue;
+                    }
+                    EnglishNode* word = BuildElementWord(elem, role, group, phrase, request.wordSource, numberRequest,
+                                                         countDefault, current, objectForm);
+                    at = at->InsertAfter(word);
+                    lastWordOrGroup = word;
+                    if (IsJTMode() && slotSeen)
+                        word->SetFeature(kThaiAfterSlotFeature);
+                    if (!bareHead && IsHeadKind(word->kind) && current) {
+                        head = lastHead = word;
+                        groupPlural = groupPlural || Has(elem.ginfo, kGroupPlural);
+                        if (proper || FlagBit(*phrase, 7))
+                            word->SetFeature(kProperFeature);
+                    }
+                    continue;
+                }
+                singleSlot = trans->elems.size() == 1;
+                slotSeen = true;
+                EnglishNode* slotAnchor = FlagBit(*phrase, 10) ? nullptr : request.anchor;
+                if (IsJKMode() && Has(elem.ginfo, kNoSpace) && i + 1 < trans->elems.size()) {
+                    const JDTransElem& after = trans->elems[i + 1];
+                    if (after.word != nullptr && (after.word->epos == 0 || after.word->epos == kEposNone)) {
+                        pending = &after;
+                        skipNext = true;
+                    }
+                }
+                EnglishNode* filled = FillCaseSlot(phrase, candidate, elem, pending, at, group, slotAnchor, singleSlot,
+                                                   role, numberRequest);
+                pending = nullptr;
+                if (filled == at)
+                    continue;
+                at = lastHead = filled;
+                if (singleSlot)
+                    head = filled;
+                if (filled->kind == K::kNP)
+                    lastWordOrGroup = filled;
+                const auto number = static_cast<std::size_t>(elem.caseNo);
+                if (number >= slots.size())
+                    slots.resize(number + 1, nullptr);
+                slots[number] = filled;
+            }
+            if (placeholder != nullptr) {
+                if (at == placeholder)
+                    at = placeholder->prev;
+                placeholder->Unlink();
+                delete placeholder;
+                anchor = nullptr;
+            }
+            if (head == nullptr && !bareHead) {
+                head = lastHead != nullptr ? lastHead : (at != nullptr && at->IsReal() ? at : nullptr);
+                if (head != nullptr) {
+                    group->number = head->number;
+                    group->numberKind = head->numberKind;
+                }
+            }
+            if (anchor == nullptr)
+                anchor = lastWordOrGroup;
+            phrase->state |= 0x80000000u;
+            if (head == nullptr) {
+                head = new EnglishNode("", K::kN, phrase, 0);
+                if (bareHead)
+                    head->SetFeature(kBareHeadFeature);
+                group->PrependChild(head);
+                group->number = head->number = 0;
+                group->numberKind = head->numberKind = 2;
+                head->caseCode = role;
+            }
+            // A head without English text (an unknown word) keeps the phrase's own text and, like a
+            // name, takes no article.
+            bool untranslated = false;
+            if (!bareHead && head->IsWord() && head->text.empty() && !singleSlot) {
+                head->text = PhraseWordText(*phrase);
+                untranslated = true;
+            }
+            head->person = group->person;
+            if (IsJCMode() && Has(request.requests, kAgreeClassifier))
+                head->attrCodes.push_back(kAgreeClassifier);
+            if (phrase->data.subResult != nullptr)
+                GenerateBracketGroups(phrase->data.subResult, group);
+            EnglishNode* modifierAnchor = phrase->TestFeature(1) || phrase->data.subResult != nullptr
+                                              ? group->LastChild()
+                                              : (anchor != nullptr ? anchor : head);
+            ModifierPlacement placement;
+            placement.articleFlags = flags;
+            placement.articleAnchor = group->firstChild;
+            placement.sourceOrder = untranslated;
+            PlaceNounModifiers(phrase, group, head, modifierAnchor, role, head->kind, request.relativeFlag, placement);
+            flags = placement.articleFlags;
+            asSingular = asSingular || placement.asSingular;
+            if (lastMember != nullptr)
+                groupPlural = false;
+            if (IsPlainJEMode() && !(phrase->IsPhraseClass20() && phrase->IsSupplemented())) {
+                const bool every = phrase->particleCode == kParticleEvery;
+                if (every || phrase->particleCode == kParticleBy) {
+                    auto* word = new EnglishNode(every ? "every" : "by", every ? K::kDM : K::kP, phrase,
+                                                 phrase->particleCode);
+                    group->PrependChild(word);
+                }
+            }
+            if (NounArticles::PropagateDeterminerNumber(group, groupPlural ? 2 : 0) == 2)
+                group->number = 2;
+            if (asSingular)
+                group->number = 1;
+            if (!singleSlot)
+                NounArticles::SetArticleFlagsFromWords(trans, head, proper || untranslated, phrase->IsSymbolEntry());
+            if ((flags & 7) == NounArticles::kNoArticle || (head->articleFlags & 7) == NounArticles::kNoArticle) {
+                group->articleFlags = head->articleFlags | flags;
+            } else {
+                if (start.request == 0 && !(flags & NounArticles::kNoDefinite) && phrase->caseCode == kParticleWa &&
+                    request.clauseContext == 2 && GetArticleMode() != 1)
+                    flags = NounArticles::kTopicDefinite;
+                NounArticles::PlaceArticle(phrase, group, placement.articleAnchor, head, start.request, flags);
+            }
         }
     }
     if (group == nullptr)

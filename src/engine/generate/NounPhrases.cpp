@@ -1,17 +1,21 @@
 #include "generate/EnglishGenerator.h"
 
+#include "analysis/BuiltinEntries.h"
 #include "analysis/GenPhraseWork.h"
 #include "analysis/PhraseNode.h"
 #include "entry/JDEntry.h"
 #include "generate/CaseDescription.h"
 #include "generate/EnglishNode.h"
 #include "generate/EnglishSeams.h"
+#include "generate/EnglishTreeOps.h"
+#include "generate/NounQuantifiers.h"
 #include "generate/NounArticles.h"
 #include "generate/ResultServiceSeams.h"
 #include "text/SJISText.h"
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <utility>
 
 // Noun phrases with their prepositions, coordinated nouns and phrases, the words of adverbial
@@ -32,6 +36,15 @@ constexpr std::int32_t kCaseNo = 265;
 constexpr std::int32_t kCaseTo = 262;
 constexpr std::int32_t kAdnominalTaisuru = 2305;
 constexpr std::int32_t kCommaParticle = 3073;
+constexpr std::int32_t kQuantityParticle = 781;
+constexpr std::int32_t kParticleNado = 775;
+constexpr std::int32_t kParticleDictionaryWord = 784;
+constexpr std::int32_t kModifiesPredicate = 104;
+constexpr std::int32_t kCommaCode = 57;
+constexpr std::int32_t kPreNoSpace = 120;
+constexpr std::int32_t kPrepPosition = 62;
+constexpr std::int32_t kPostPosition = 70;
+constexpr std::int32_t kNounPostPosition = 71;
 constexpr std::int32_t kCoordinationYa = 1025;
 constexpr std::uint32_t kStateAnd = 0x100;
 constexpr std::uint32_t kStateOr = 0x200;
@@ -113,6 +126,72 @@ const char* ParallelNounText(const PhraseNode& phrase, std::int32_t code, bool& 
     if (phrase.state & kStateOr)
         return "or";
     return ",";
+}
+
+
+bool HasCode(const JDTransElem& element, std::int32_t code)
+{
+    return std::find(element.ginfo.begin(), element.ginfo.end(), code) != element.ginfo.end();
+}
+
+// The adverb word an adverbial particle's dictionary translation gives the group: its words (those
+// not marked mod_pred, which go to the predicate instead) joined, placed by the position code of
+// the last of them; null when the translation has no such word.
+EnglishNode* AddDictionaryParticleWord(PhraseNode& phrase, std::int32_t code, EnglishNode* group, EnglishNode* before)
+{
+    const JDEntry* entry = code == kParticleNado ? GetBuiltinEntry(kParticleNado) : phrase.GetParticleEntry(code);
+    if (entry == nullptr)
+        entry = phrase.innerEntry.get();
+    if (entry == nullptr)
+        return nullptr;
+    const JDTransPos& position = phrase.GetParticlePos(code);
+    const JDTrans* trans = position.IsValid() ? entry->GetTransAt(position)
+                                              : (entry->patterns.empty() ? nullptr : entry->patterns.front().GetTrans(0));
+    if (trans == nullptr)
+        return nullptr;
+    std::string text;
+    const JDTransElem* last = nullptr;
+    bool comma = false;
+    for (const JDTransElem& elem : trans->elems) {
+        if (elem.word == nullptr || HasCode(elem, kModifiesPredicate))
+            continue;
+        if (!elem.word->text.empty())
+            text += (text.empty() ? "" : " ") + elem.word->text;
+        last = &elem;
+        comma = comma || HasCode(elem, kCommaCode);
+    }
+    if (last == nullptr || text.empty())
+        return nullptr;
+    std::int32_t positionCode = kPrepPosition;
+    for (const std::int32_t g : last->ginfo)
+        if (g == 58 || g == 62 || (g >= 70 && g <= 73) || g == 108) {
+            positionCode = g;
+            break;
+        }
+    auto* added = new EnglishNode(text.c_str(), K::kD, &phrase, code);
+    added->SetTransElem(last);
+    if (IsJKMode() && HasCode(*last, kPreNoSpace))
+        added->attrCodes.push_back(kPreNoSpace);
+    if (positionCode != kPostPosition && positionCode != kNounPostPosition) {
+        if (!IsJCMode() && before != nullptr && before->GetParent() == group)
+            before->InsertBefore(added);
+        else
+            group->PrependChild(added);
+        return added;
+    }
+    EnglishNode* after = group->LastChild();
+    if (positionCode == kNounPostPosition) {
+        if (EnglishNode* noun = NounArticles::FindNounWord(group)) {
+            after = noun;
+            if (noun->next != nullptr && (noun->next->kind == K::kPARENP || noun->next->kind == K::kN))
+                after = noun->next;
+        }
+    }
+    if (comma) {
+        after = after->InsertAfter(MakeCommaGroup(nullptr));
+    }
+    after->InsertAfter(added);
+    return added;
 }
 
 }  // namespace
@@ -208,11 +287,28 @@ EnglishNode* EnglishGenerator::AddParticleWords(PhraseNode* phrase, std::int32_t
         return nullptr;
     if (IsJCMode() && phrase->particleCode == 514)
         group->SetFeature(kMoFeature);
-    if (!IsPlainJEMode())
+    if (IsJTMode() || IsJCMode())
         return nullptr;
     std::array<std::int32_t, 2> codes = {phrase->particleCode,
                                          particleCode != 0 ? particleCode : (phrase->TestFeature(11) ? 775 : 0)};
     for (const std::int32_t code : codes) {
+        if (code == 0)
+            continue;
+        if (IsJKMode()) {
+            if (EnglishNode* added = AddDictionaryParticleWord(*phrase, code, group, word))
+                return added;
+            continue;
+        }
+        if (code == kQuantityParticle) {
+            if (EnglishNode* quantifier = AddQuantifierWord(phrase, group))
+                return quantifier;
+            continue;
+        }
+        if (code == kParticleNado || code == kParticleDictionaryWord) {
+            if (EnglishNode* added = AddDictionaryParticleWord(*phrase, code, group, word))
+                return added;
+            continue;
+        }
         const char* text = nullptr;
         for (const auto& [known, english] : kParticleWords)
             if (known == code)

@@ -141,7 +141,7 @@ TEST_F(Generation, KoreanSymbolsStayWhereTheyStand)
     cat.data.start = 0;
     mark.data.start = 2;
     dog.data.start = 4;
-    EXPECT_EQ(Generate(tree.Root()), R"((S (N "cat" number=1 person=3 case=131 numberKind=1) (FIX "!") )"
+    EXPECT_EQ(Generate(tree.Root()), R"((S (N "cat" number=1 person=3 case=131 numberKind=1) (PERIOD "!") )"
                                      R"((N "dog" number=1 person=3 case=131 numberKind=1)))");
 }
 

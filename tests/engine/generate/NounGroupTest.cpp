@@ -8,6 +8,7 @@
 #include "generate/EnglishNode.h"
 #include "generate/GenerationSettings.h"
 #include "generate/NounArticles.h"
+#include "generate/NounModifiers.h"
 
 #include <gtest/gtest.h>
 
@@ -291,6 +292,26 @@ TEST_F(NounGroup, ALeadingMemberSaidAfterFollowsThePreposition)
     std::unique_ptr<EnglishNode> group(generator.GenerateNounPhrase(&p));
     EXPECT_EQ(PrintEnglishTree(*group), R"((PP (PP (P "from") (NP (N "lunch"))) (P "about") (NP (INDEF "a") (N "meeting"))))");
     EXPECT_EQ(group->number, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// A modifier whose translation nobody chose still gives its words: the first translation with
+// elements stands in.
+TEST(NounGroupModifiers, AnAdjectiveWithoutChosenTranslationKeepsItsWord)
+{
+    PhraseTreeBuilder tree;
+    PhraseNode& book = tree.Add(PhraseTreeBuilder::kNoun, "book");
+    PhraseNode& red = tree.Add(PhraseTreeBuilder::kAdjective, "red", &book);
+    red.headPos = JDTransPos{};
+    EnglishGenerator generator;
+    std::vector<int> codes;
+    std::unique_ptr<EnglishNode> modifier(BuildAdjectivePhrase(generator, &red, nullptr, codes));
+    ASSERT_NE(modifier, nullptr);
+    ASSERT_NE(modifier->FirstChild(), nullptr);
+    EXPECT_EQ(modifier->FirstChild()->text, "red");
 }
 
 }  // namespace
