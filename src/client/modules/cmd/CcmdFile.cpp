@@ -16,7 +16,7 @@
 #include "modules/dataxml/CdataXMLFileServices.h"
 #include "modules/dataxml/CdataXMLUserTagManage.h"
 #include "xml/XmlProgramText.h"
-#include "modules/file/CdefwordExtractor.h"
+#include "modules/assist/CdefwordExtractor.h"
 #include "notifex/CmsgApi.h"
 #include "notifex/CtraceApi.h"
 
