@@ -130,10 +130,16 @@ int CdefwordAssignor::Run()
 int CdefwordAssignorWithFile::CountLines(DdefwordProgress& progress)
 {
     m_aLines.clear();
-    std::ifstream in(m_strPath, std::ios::binary);
-    if (!in) return kUnreadable;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return kUnreadable;
+    std::string bytes;
+    if (!isFile(m_strPath)) return kUnreadable;
+    try {
+        std::ifstream in(m_strPath, std::ios::binary);
+        if (!in) return kUnreadable;
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (in.bad()) return kUnreadable;
+    } catch (const std::exception&) {
+        return kUnreadable;
+    }
     const std::string text = DefwordUserTextToSjis(bytes);
     const uint64_t length = text.size();
     uint64_t done = 0;
