@@ -118,11 +118,11 @@ int CdefwordAssignor::Run()
     GetDefwordMeaningList(m_bEJ);
     DdefwordProgress progress;
     auto view = MakeDefwordProgressView(kAssignDialog, progress);
-    if (view) view->Show("訳振り処理中：");
+    if (view) view->Open("訳振り処理中：");
     CdataDefinedWordList work(m_listDefword);
     const bool ej = m_bEJ;
     const int result = RunDefwordWorker(progress, view.get(), [&](DdefwordProgress& shared) { return Assign(work, ej, shared); });
-    if (view) view->Close();
+    if (view) view->Finish();
     if (result == 0) m_listDefword = std::move(work);
     return result;
 }
@@ -220,14 +220,14 @@ int CdefwordAssignorWithFile::Run()
     GetDefwordMeaningList(m_bEJ);
     DdefwordProgress progress;
     auto view = MakeDefwordProgressView(kAssignDialog, progress);
-    if (view) view->Show("ファイルを解析中：");
+    if (view) view->Open("ファイルを解析中：");
     int result = RunDefwordWorker(progress, view.get(), [this](DdefwordProgress& shared) { return CountLines(shared); });
     if (result == 0) {
         progress.m_nHundredths.store(0);
-        if (view) view->Reset("訳振り処理中：");
+        if (view) view->Restart("訳振り処理中：");
         result = RunDefwordWorker(progress, view.get(), [this](DdefwordProgress& shared) { return AssignLines(shared); });
     }
-    if (view) view->Close();
+    if (view) view->Finish();
     m_aLines.clear();
     return result;
 }

@@ -4,11 +4,14 @@
 #include "modules/assist/CdefwordTables.h"
 #include "modules/assist/DefwordChecks.h"
 #include "modules/data/CdataAppParam.h"
+#include "modules/data/CdataNBase.h"
+#include "modules/data/CdataNDefs.h"
 
 #include <unicode/regex.h>
 #include <unicode/unistr.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -199,13 +202,29 @@ int CdefwordExtractor::Run()
     const auto& patterns = m_source.m_bEJ ? *ejList : *jeList;
     DdefwordProgress progress;
     auto view = MakeDefwordProgressView(kExtractDialog, progress);
-    if (view) view->Show({});
+    if (view) view->Open({});
     std::vector<std::string> candidates;
     const DdefwordExtractSource& source = m_source;
     const int result = RunDefwordWorker(progress, view.get(), [&](DdefwordProgress& shared) {
         return Collect(source, patterns, shared, candidates);
     });
-    if (view) view->Close();
+    if (view) view->Finish();
     if (result == 0) m_aCandidates = std::move(candidates);
     return result;
+}
+
+DdefwordExtractSource DefwordSourceOf(CdataNBase& doc)
+{
+    DdefwordExtractSource source;
+    source.m_bEJ = doc.IsEJ() != 0;
+    const int32_t count = doc.GetSentCount();
+    std::vector<char> buffer;
+    for (int32_t n = 1; n <= count; ++n) {
+        const char* text = doc.GetText(n, 0, kNNumberSent);
+        const size_t length = text ? std::strlen(text) : 0;
+        buffer.assign(length + 1, '\0');
+        doc.GetVisibleText(n, 0, buffer.data(), static_cast<int32_t>(buffer.size()), kNNumberSent);
+        source.m_aSentences.emplace_back(buffer.data());
+    }
+    return source;
 }

@@ -60,3 +60,8 @@ private:
     bool m_bHasDocument = false;
     std::vector<std::string> m_aCandidates;
 };
+
+class CdataNBase;
+// Copies of the originals of a pair document's numbered sentences as the editor shows them (tags
+// hidden), with its direction, for an extraction.
+DdefwordExtractSource DefwordSourceOf(CdataNBase& doc);

@@ -52,6 +52,11 @@ public:
     virtual void FocusActiveView() = 0;
     // Makes the main frame update its toolbars' command state.
     virtual void UpdateToolbars() = 0;
+    // Looks word (Shift-JIS) up in the originals of the owner's pair edit control from the caret
+    // on, then once more from the first sentence; false when not found or without a control.
+    virtual bool FindInOriginal(CdataDocParam& /*owner*/, const std::string& /*word*/) { return false; }
+    // The title of the document of the owner's active view (UTF-8).
+    virtual std::string GetDocTitle(CdataDocParam& /*owner*/) { return {}; }
 };
 void SetDefwordHost(IdefwordHost* host);
 IdefwordHost* GetDefwordHost();

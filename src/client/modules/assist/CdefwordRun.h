@@ -26,14 +26,14 @@ class IdefwordProgressView {
 public:
     virtual ~IdefwordProgressView() = default;
     // Shows the dialog with its status text (empty for the extraction) at 0 percent.
-    virtual void Show(const std::string& status) = 0;
+    virtual void Open(const std::string& status) = 0;
     // Back to 0 percent with a new status, for a second pass.
-    virtual void Reset(const std::string& status) = 0;
+    virtual void Restart(const std::string& status) = 0;
     // Handles waiting window events and shows the progress; may set the progress' cancel flag
     // (the "中止" button). Returns at once.
     virtual void Pump() = 0;
     // Destroys the window, which gives the disabled window back.
-    virtual void Close() = 0;
+    virtual void Finish() = 0;
 };
 
 // Makes the progress window of a dialog resource (802 or 803) over a run's progress; the GUI sets

@@ -146,14 +146,14 @@ TEST_F(DefwordExtractTest, CancellingLeavesNoCandidate)
 class CancellingView : public IdefwordProgressView {
 public:
     explicit CancellingView(DdefwordProgress& progress) : m_progress(progress) {}
-    void Show(const std::string&) override
+    void Open(const std::string&) override
     {
         ++shown;
         m_progress.m_bCancel = 1;
     }
-    void Reset(const std::string&) override {}
+    void Restart(const std::string&) override {}
     void Pump() override {}
-    void Close() override { ++closed; }
+    void Finish() override { ++closed; }
     DdefwordProgress& m_progress;
     static inline int shown = 0, closed = 0;
 };
