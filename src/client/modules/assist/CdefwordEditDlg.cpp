@@ -2,6 +2,7 @@
 
 #include "modules/assist/CdefwordAssignor.h"
 
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
