@@ -119,7 +119,9 @@ TEST_F(DefwordDialogModelTest, ConflictsAreDecidedOnceForThePaste)
         EXPECT_EQ(paste(model, text, {c.answer}, select, &asked), c.merged) << c.name;
         EXPECT_EQ(asked, 1) << c.name;
         EXPECT_TRUE(model.m_listDefword == c.result) << c.name;
-        if (c.merged) EXPECT_EQ(select, (std::vector<int>{0, 1, 2})) << c.name;
+        if (c.merged) {
+            EXPECT_EQ(select, (std::vector<int>{0, 1, 2})) << c.name;
+        }
     }
 }
 
