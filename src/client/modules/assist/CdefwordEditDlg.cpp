@@ -1,5 +1,6 @@
 #include "modules/assist/CdefwordEditDlg.h"
 
+#include "modules/app/CappMessages.h"
 #include "modules/assist/CdefwordAssignor.h"
 
 #include <wx/app.h>
@@ -10,6 +11,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/thread.h>
 
 namespace {
 
@@ -80,13 +82,21 @@ CdefwordEditDlg::CdefwordEditDlg(wxWindow* parent, CdefwordEditModel model)
         m_word->SelectAll();
     }
     m_search = std::make_unique<CdefwordCandidateSearch>([this] {
-        // Posted: the combo box is refilled on the GUI thread.
-        CallAfter([this] {
-            if (!m_search) return;
-            m_search->Join();
-            m_aCandidates = m_search->GetCandidates();
-            updateCandidates(true);
-        });
+        // The registered message: the combo box is refilled on the GUI thread.
+        auto* done = new wxThreadEvent(wxEVT_THREAD);
+        done->SetExtraLong(static_cast<long>(CappMessage::Register(CappMessage::kDefwordEditUpdateComboboxes)));
+        wxQueueEvent(this, done);
+    });
+    Bind(wxEVT_THREAD, [this](wxThreadEvent& event) {
+        if (event.GetExtraLong() != static_cast<long>(CappMessage::Register(CappMessage::kDefwordEditUpdateComboboxes))) {
+            event.Skip();
+            return;
+        }
+        if (!m_search || m_search->IsActive()) return;
+        m_search->Join();
+        if (!m_search->WasCompleted()) return;
+        m_aCandidates = m_search->GetCandidates();
+        updateCandidates(true);
     });
     if (m_bUseCandidates) {
         m_aCandidates = CdefwordEditModel::CollectCandidates(m_model.m_strWord, m_model.m_bEJ);

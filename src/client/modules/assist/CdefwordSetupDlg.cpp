@@ -3,6 +3,7 @@
 #include "modules/assist/CdefwordAssignor.h"
 #include "modules/assist/CdefwordEditDlg.h"
 #include "modules/assist/CdefwordExtractor.h"
+#include "modules/app/CappMessages.h"
 #include "modules/assist/CdefwordMgr.h"
 
 #include <wx/button.h>
@@ -17,6 +18,7 @@
 #include <wx/statbox.h>
 #include <wx/statline.h>
 #include <wx/stattext.h>
+#include <wx/thread.h>
 
 namespace {
 
@@ -95,7 +97,18 @@ CdefwordSetupDlg::CdefwordSetupDlg(wxWindow* parent, CdefwordMgr* mgr, CdefwordS
                 if (m_paste) m_paste->Answer(answer);
             });
         },
-        [this] { CallAfter([this] { onPasteDone(); }); });
+        [this] {
+            // The worker's end reaches the dialog as the registered message, on the GUI thread.
+            auto* done = new wxThreadEvent(wxEVT_THREAD);
+            done->SetExtraLong(static_cast<long>(CappMessage::Register(CappMessage::kUpdateDefwordList)));
+            wxQueueEvent(this, done);
+        });
+    Bind(wxEVT_THREAD, [this](wxThreadEvent& event) {
+        if (event.GetExtraLong() == static_cast<long>(CappMessage::Register(CappMessage::kUpdateDefwordList)))
+            onPasteDone();
+        else
+            event.Skip();
+    });
 
     m_use->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) {
         m_model.m_bUseDefword = m_use->GetValue();

@@ -68,14 +68,16 @@ protected:
         mem.SelectObject(wxNullBitmap);
         EXPECT_TRUE(shot.SaveFile(std::string(BRENNIC_BUILD_DIR) + "/" + name, wxBITMAP_TYPE_PNG)) << name;
     }
-    // The next modal edit dialog is handed to act, which fills it; it then ends with OK.
+    // The next modal edit dialog is handed to act, which fills it; then OK is pressed.
     static void WhenEditDialogOpens(std::function<void(CdefwordEditDlg&)> act)
     {
         wxTheApp->CallAfter([act] {
             for (wxWindow* window : wxTopLevelWindows) {
                 if (auto* dialog = dynamic_cast<CdefwordEditDlg*>(window); dialog && dialog->IsModal()) {
                     act(*dialog);
-                    dialog->EndModal(wxID_OK);
+                    wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+                    ok.SetEventObject(dialog->FindWindow(wxID_OK));
+                    dialog->FindWindow(wxID_OK)->ProcessWindowEvent(ok);
                     return;
                 }
             }
@@ -109,7 +111,6 @@ TEST_F(DefwordDialogsWx, TheListAddsChangesDeletesCopiesAndPastes)
         EXPECT_TRUE(edit.UsesCandidates());
         edit.GetWordCtrl()->SetValue("Buyer");
         edit.CheckNow();
-        edit.GetModel();
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         while (edit.GetTranCombo()->GetCount() < 3 && std::chrono::steady_clock::now() < end) {
             wxYield();
