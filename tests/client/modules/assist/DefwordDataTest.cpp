@@ -61,16 +61,29 @@ TEST_F(DefwordData, EverySemanticValueRegistersAndADefinedNounIsOneWordUntilRemo
 {
     CengineAccessBase* engine = s_manage->Connect(1, &m_window, 60000);
     ASSERT_NE(engine, nullptr);
+    // The dictionary list as the parameters send it with the words switched on: the basic
+    // dictionary and the defined words' entry.
+    CengineAccessDataDictList dicts;
+    dicts.Add(CengineAccessDataDict(EdictID::kBasic, EdictKind::kBasic, 0, "", S("基本語辞書"), false));
+    dicts.Add(CengineAccessDataDict(EdictID::kDefWord, EdictKind::kDefWord, 0, "", S("定義語"), false));
+    CengineAccessParam list;
+    list.SetDictList(dicts);
+    if (!engine->Request(EengineRequest::kSetDictionaries, &list) && engine->GetResultCode() == EengineResult::kNotOffered) {
+        s_manage->DisConnect(&m_window);
+        GTEST_SKIP() << "this liborlinde takes no dictionary list (eg_setdictname), so its defined-word "
+                        "dictionary never joins the set";
+    }
+    ASSERT_EQ(engine->GetResultCode(), 0);
     const auto& meanings = GetDefwordMeaningList(false);
     ASSERT_GE(meanings.size(), 8u) << "自動 and the seven features";
-    const std::string madeUp = "ズボグラフ";
-    const std::string sentence = S("ズボグラフを使う。");
+    const std::string madeUp = "沼鳥丸寺";
+    const std::string sentence = S("沼鳥丸寺を使う。");
     const auto before = Morphemes(sentence);
-    ASSERT_NE(before.front(), madeUp) << "the made-up word is unknown to the engine";
+    ASSERT_NE(before.front(), madeUp) << "the engine cuts the made-up word into pieces";
     for (const auto& meaning : meanings) {
         CdefwordMgr mgr(nullptr);
         mgr.m_bUseDefword = 1;
-        mgr.m_listDefword.AddCopy(Word(S(madeUp), "Zboggraph", meaning.m_strCode));
+        mgr.m_listDefword.AddCopy(Word(S(madeUp), "Numatori", meaning.m_strCode));
         ASSERT_TRUE(mgr.SendToEngine(engine)) << DefwordUtf8(meaning.m_strName);
         EXPECT_EQ(Morphemes(sentence).front(), madeUp) << "defined with " << DefwordUtf8(meaning.m_strName);
         mgr.m_bUseDefword = 0;
