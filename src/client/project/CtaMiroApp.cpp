@@ -27,6 +27,7 @@
 #include "project/CtaMiroDocEJ.h"
 #include "project/CtaMiroDocJE.h"
 #include "project/CtaMiroAppLink.h"
+#include "project/CtaMiroDefwordHost.h"
 #include "project/CtaMiroChildFrame.h"
 #include "project/CtaMiroFileHost.h"
 #include "project/CtaMiroImportProgress.h"
@@ -315,6 +316,8 @@ bool CtaMiroApp::InitInstance()
     // The commands reach the program through this link from now on.
     m_appLink = std::make_unique<CtaMiroAppLink>(*this);
     CcmdAppLink::Install(m_appLink.get());
+    m_defwordHost = std::make_unique<CtaMiroDefwordHost>(*this);
+    CtaMiroDefwordHost::Install(m_defwordHost.get());
     if (cmdInfo.IsHiddenStart()) {
         frame->ExitAfterHiddenStart();
     } else {
@@ -507,6 +510,8 @@ int CtaMiroApp::ExitInstance()
     CtraceApi::TraceFile("CtaMiroApp::ExitInstance()\n");
     if (CcmdAppLink::Get() == m_appLink.get())
         CcmdAppLink::Install(nullptr);
+    if (m_defwordHost && GetDefwordHost() == m_defwordHost.get())
+        CtaMiroDefwordHost::Install(nullptr);
     // The options' hooks reach this application and its windows.
     CoptLaunchHooks::Get() = CoptLaunchHooks();
     m_startup.Shutdown();

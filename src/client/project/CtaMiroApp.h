@@ -30,6 +30,7 @@ class CtrmAccessManage;
 class CoptAccelDataMgr;
 class CoptAccelKeyRouter;
 class CtaMiroAppLink;
+class CtaMiroDefwordHost;
 class CtaMiroMainFrame;
 class CtaMiroChildFrame;
 class CtaMiroView;
@@ -157,6 +158,7 @@ private:
     std::unique_ptr<CappRecentFiles> m_recentFiles;
     std::unique_ptr<wxDocManager> m_docManager;
     std::unique_ptr<CtaMiroAppLink> m_appLink;
+    std::unique_ptr<CtaMiroDefwordHost> m_defwordHost;
     std::unique_ptr<CoptAccelDataMgr> m_accelDataMgr;
     std::unique_ptr<CoptAccelKeyRouter> m_accelRouter;
     std::unique_ptr<CtrmAccessManage> m_trmAccess;

@@ -1,6 +1,10 @@
 #include "project/CtaMiroAppLink.h"
 
+#include "modules/assist/CdefwordMgr.h"
 #include "modules/data/CdataAppParam.h"
+#include "modules/data/CdataNBase.h"
+#include "modules/docparam/CdataDocParam.h"
+#include "modules/edit/CeditNEditBase.h"
 #include "modules/opt/CoptOptionLauncher.h"
 #include "project/CtaMiroApp.h"
 #include "project/CtaMiroChildFrame.h"
@@ -91,6 +95,49 @@ CtaMiroChildFrame* CtaMiroAppLink::FindFrame(const void* target) const
 void CtaMiroAppLink::ShowTranslationSettings(CcmdFrameLink*, int)
 {
     CoptOptionLauncher::OpenOptionSheet(m_app.GetAppParam(), 1, 0, false, true);
+}
+
+namespace {
+
+CdefwordMgr* defwordMgrOf(CtaMiroApp& app, CcmdFrameLink* frame)
+{
+    auto* child = dynamic_cast<CtaMiroChildFrame*>(frame);
+    if (!child) child = app.GetActiveChildFrame();
+    CdataDocParam* param = child ? child->GetDocParam() : nullptr;
+    return param ? param->GetDefwordMgr() : nullptr;
+}
+
+// The selected text of one side of one sentence, else the word at the caret (Shift-JIS).
+std::string selectedWord(CeditNEditBase& edit)
+{
+    int32_t s1 = 0, o1 = 0, s2 = 0, o2 = 0;
+    int16_t side1 = 0, side2 = 0;
+    edit.GetSelection(s1, o1, side1, s2, o2, side2);
+    const int16_t kind = edit.GetSelKind();
+    CdataNBase* doc = edit.GetDocument();
+    if ((kind == 1 || kind == 3) && s1 == s2 && side1 == side2 && o2 > o1 && doc) {
+        const uint16_t numbering = edit.GetIndexKind() == 1 ? 1 : 0;
+        const char* text = doc->GetText(s1, static_cast<uint16_t>(side1), numbering);
+        const std::string whole = text ? text : "";
+        if (static_cast<size_t>(o2) <= whole.size()) return whole.substr(static_cast<size_t>(o1), static_cast<size_t>(o2 - o1));
+    }
+    char buffer[1024] = {};
+    return edit.GetWordAtCaret(buffer, -1) > 0 ? std::string(buffer) : std::string();
+}
+
+}  // namespace
+
+void CtaMiroAppLink::ShowDefinedWords(CcmdFrameLink* frame)
+{
+    if (CdefwordMgr* mgr = defwordMgrOf(m_app, frame)) mgr->ShowSetupDlg();
+}
+
+void CtaMiroAppLink::RegisterDefinedWord(CcmdFrameLink* frame, CcmdEditLink* edit)
+{
+    CdefwordMgr* mgr = defwordMgrOf(m_app, frame);
+    CeditNEditBase* editor = edit ? edit->GetPairEditor() : nullptr;
+    if (!mgr) return;
+    mgr->Register(editor ? selectedWord(*editor) : std::string(), std::string());
 }
 
 CdataAppParam* CtaMiroAppLink::GetSettings() { return m_app.GetAppParam(); }

@@ -30,6 +30,10 @@ public:
     void PumpOneMessage() override;
     // The translation settings (36170): written to the style's file also after Cancel.
     void ShowTranslationSettings(CcmdFrameLink* frame, int direction) override;
+    // The defined-word list of the frame's parameters (36179).
+    void ShowDefinedWords(CcmdFrameLink* frame) override;
+    // Registers the editor's selected text (else the word at the caret) as a defined word (36180).
+    void RegisterDefinedWord(CcmdFrameLink* frame, CcmdEditLink* edit) override;
     CdataAppParam* GetSettings() override;
     std::string GetSearchKeyword() override;
     void AddSearchKeyword(const std::string& keyword) override;

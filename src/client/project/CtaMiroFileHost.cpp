@@ -3,15 +3,18 @@
 #include <deque>
 #include <filesystem>
 
+#include "modules/assist/CdefwordMgr.h"
 #include "modules/data/CdataAppParam.h"
 #include "modules/data/CdataInputFile.h"
 #include "modules/data/CdataNBase.h"
 #include "modules/data/CdataNotifexMessages.h"
 #include "modules/dataxml/CdataXMLFileServices.h"
 #include "modules/doc/CdocCore.h"
+#include "modules/docparam/CdataDocParam.h"
 #include "notifex/CtraceApi.h"
 #include "project/CfilePreOpenTypeDlg.h"
 #include "project/CtaMiroApp.h"
+#include "project/CtaMiroChildFrame.h"
 #include "project/CtaMiroDoc.h"
 #include "project/CtaMiroFileDlg.h"
 #include "project/CtaMiroMainFrame.h"
@@ -122,6 +125,16 @@ void CtaMiroFileHost::ActivateDocument(CdocCore* core)
 {
     if (auto* doc = DocOf(core))
         activate(doc);
+}
+
+void CtaMiroFileHost::ExtractDefinedWords(CdocCore* core)
+{
+    CtaMiroDoc* doc = DocOf(core);
+    wxView* view = doc ? doc->GetFirstView() : nullptr;
+    auto* frame = view ? dynamic_cast<CtaMiroChildFrame*>(view->GetFrame()) : nullptr;
+    CdataDocParam* param = frame ? frame->GetDocParam() : nullptr;
+    if (param && param->GetDefwordMgr())
+        param->GetDefwordMgr()->Extract();
 }
 
 CdocCore* CtaMiroFileHost::GetActiveDocument()

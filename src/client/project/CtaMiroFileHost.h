@@ -31,6 +31,7 @@ public:
     int32_t ConvertTextFile(const std::string& source, const std::string& target, std::string& error) override;
     // The pre-open dialog over the main window.
     bool AskPreOpenType(DcmdPreOpenRequest& request) override;
+    void ExtractDefinedWords(CdocCore* core) override;
 
     // The document that holds a logic object, or null.
     static CtaMiroDoc* DocOf(CdocCore* core);

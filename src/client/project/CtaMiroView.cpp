@@ -1,5 +1,6 @@
 #include "project/CtaMiroView.h"
 
+#include "modules/assist/CdefwordMgr.h"
 #include "modules/bookmark/CbookmarkMgr.h"
 #include "modules/edit/CeditPaneTitleStatic.h"
 
@@ -680,7 +681,8 @@ DframeCmdState CtaMiroView::CollectState()
     state.viewDirection = m_nDirection;
     state.frameDirection = m_pFrame ? m_pFrame->GetDirection() : -1;
     state.hasChildFrame = m_pFrame != nullptr;
-    state.docOpening = CframeTemplates::IsOpening();
+    // Opening a document with extraction of defined words counts as opening until the words are in.
+    state.docOpening = CframeTemplates::IsOpening() || IsDocOpenBusy();
     state.runFlags = m_trsRunInfo.wFlags;
     state.paginating = m_bPrinting;
     if (m_pCurEdit) {

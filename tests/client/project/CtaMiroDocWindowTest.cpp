@@ -1,3 +1,6 @@
+#include "modules/assist/CdefwordMgr.h"
+#include "modules/assist/CdefwordSetupDlg.h"
+#include "modules/assist/CdefwordTables.h"
 #include "project/CtaMiroApp.h"
 #include "project/CtaMiroChildFrame.h"
 #include "project/CtaMiroDoc.h"
@@ -36,6 +39,8 @@
 #include <wx/menu.h>
 #include <wx/testing.h>
 #include <wx/statusbr.h>
+#include <wx/listctrl.h>
+#include <wx/timer.h>
 
 #include <algorithm>
 #include <chrono>
@@ -749,3 +754,82 @@ TEST_F(CtaMiroDocWindow, FilesOfTheCommandLineAreAskedAboutOneAtATimeAndAllOpen)
         opened.insert(fs::path(doc->GetFilename().utf8_string()).stem().string());
     EXPECT_EQ(opened, (std::set<std::string>{"a", "b", "c"}));
 }
+
+namespace {
+
+// A contract opened with extraction of defined words: its words come up in the list dialog with
+// the glossary's translations, OK keeps them in the window, the saved pair document reopens with them.
+TEST_F(CtaMiroDocWindow, AContractOpenedWithExtractionShowsItsWordsAndThePairDocumentKeepsThem)
+{
+    namespace fs = std::filesystem;
+    const fs::path inst = m_home.Root() / "inst";
+    const auto write = [](const fs::path& file, const std::string& utf8) {
+        fs::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << Sjis(utf8);
+    };
+    write(inst / "ej" / "data" / "extr_en.txt", "\\(hereinafter \"([^\"]+)\"\\)\t1\n");
+    write(inst / "je" / "data" / "extr_ja.txt", "以下「([^」]+)」という\t1\n");
+    write(inst / "je" / "data" / "defwd_je.txt", "甲\tParty A\tHUM\n乙\tParty B\tHUM\n");
+    write(inst / "ej" / "data" / "defwd_ej.txt", "Buyer\t買主\tHUM\n");
+    write(inst / "je" / "data" / "defsem_je.txt", "HUM\tHUM\t人間\n");
+    ResetDefwordCaches();
+    CtaMiroDocSettings().GetFileSetting().ExtractDefword = 1;
+
+    const fs::path folder = m_home.Root() / "contract";
+    fs::create_directories(folder);
+    std::ofstream(folder / "contract.txt", std::ios::binary)
+        << "株式会社ＡＢＣ（以下「甲」という。）と株式会社ＸＹＺ（以下「乙」という。）は契約を締結する。\n";
+
+    // The list dialog opens modally during the open: its rows are read and OK is pressed.
+    std::vector<std::string> rows;
+    wxTimer watch;
+    watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        for (wxWindow* window : wxTopLevelWindows) {
+            auto* dialog = dynamic_cast<CdefwordSetupDlg*>(window);
+            if (!dialog || !dialog->IsModal()) continue;
+            for (long row = 0; row < dialog->GetList()->GetItemCount(); ++row)
+                rows.push_back(dialog->GetList()->GetItemText(row, 0).utf8_string() + "|" +
+                               dialog->GetList()->GetItemText(row, 1).utf8_string() + "|" +
+                               dialog->GetList()->GetItemText(row, 2).utf8_string());
+            shootFrame(dialog, "brennic-defword-extracted.png");
+            wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+            dialog->FindWindow(wxID_OK)->ProcessWindowEvent(ok);
+            watch.Stop();
+            return;
+        }
+    });
+    watch.Start(50);
+    bool failed = true;
+    auto* doc = dynamic_cast<CtaMiroDoc*>(CtaMiroOpenDocumentFile((folder / "contract.txt").string(), &failed));
+    watch.Stop();
+    CtaMiroDocSettings().GetFileSetting().ExtractDefword = 0;
+    ASSERT_NE(doc, nullptr) << m_home.Trace();
+    Pump();
+    EXPECT_EQ(rows, (std::vector<std::string>{"乙|Party B|人間", "甲|Party A|人間"}));
+    EXPECT_FALSE(IsDocOpenBusy());
+    auto* frame = dynamic_cast<CtaMiroChildFrame*>(ViewOf(doc)->GetFrame());
+    ASSERT_NE(frame, nullptr);
+    CdefwordMgr* words = frame->GetDocParam()->GetDefwordMgr();
+    ASSERT_EQ(words->m_listDefword.GetCount(), 2);
+    EXPECT_EQ(words->m_bUseDefword, 1);
+    EXPECT_EQ(words->m_listDefword.GetAt(1)->m_strTran, "Party A");
+    EXPECT_TRUE(doc->IsModified()) << "OK in the list marks the document modified";
+    const CdataDefinedWordList extracted = words->m_listDefword;
+
+    const fs::path saved = folder / "contract.jdh";
+    ASSERT_TRUE(doc->SaveFile(saved.string(), CdataFileType::kPairDoc));
+    ASSERT_TRUE(doc->Close());
+    doc->DeleteAllViews();
+    Pump();
+    auto* back = dynamic_cast<CtaMiroDoc*>(CtaMiroOpenDocumentFile(saved.string(), &failed));
+    ASSERT_NE(back, nullptr);
+    Pump();
+    auto* backFrame = dynamic_cast<CtaMiroChildFrame*>(ViewOf(back)->GetFrame());
+    ASSERT_NE(backFrame, nullptr);
+    const CdefwordMgr* reopened = backFrame->GetDocParam()->GetDefwordMgr();
+    EXPECT_EQ(reopened->m_bUseDefword, 1);
+    EXPECT_TRUE(reopened->m_listDefword == extracted) << reopened->m_listDefword.GetCount();
+    ResetDefwordCaches();
+}
+
+}  // namespace

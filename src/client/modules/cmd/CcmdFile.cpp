@@ -16,7 +16,8 @@
 #include "modules/dataxml/CdataXMLFileServices.h"
 #include "modules/dataxml/CdataXMLUserTagManage.h"
 #include "xml/XmlProgramText.h"
-#include "modules/file/CdefwordExtractor.h"
+#include "modules/assist/CdefwordExtractor.h"
+#include "modules/assist/CdefwordMgr.h"
 #include "notifex/CmsgApi.h"
 #include "notifex/CtraceApi.h"
 
@@ -267,7 +268,8 @@ CdocCore* CcmdFile::OpenDocumentFile(const std::string& path, bool* openFailed, 
         reloadTagTable(env, ask);
     ask.codePage = codePage;
     ask.nonAscii = !(direction == 0 && codePage == 20127);
-    if (chosenDirection < 0 && askPreOpenType(ask)) {
+    const bool asked = chosenDirection < 0 && askPreOpenType(ask);
+    if (asked) {
         if (!m_host.AskPreOpenType(ask))
             return nullptr;  // cancelled: no message, and the file is not to blame
         direction = ask.direction;
@@ -281,13 +283,28 @@ CdocCore* CcmdFile::OpenDocumentFile(const std::string& path, bool* openFailed, 
         if (type != kPairText && type != kText && type != kCsv && type != kOriginalText && type != kTranslationText)
             ask.preFilter = ask.runner = ask.inputScript = {};
     }
+    // Extraction of defined words on opening an imported file: as the question chose, else as the
+    // settings ask when the pattern files are installed. The translation commands wait while the
+    // busy flag is set.
+    const bool extract = asked ? ask.extractDefword
+                               : IsImportFileType(type) && settings.GetFileSetting().ExtractDefword != 0 &&
+                                     CdefwordExtractor::CanExtract(settings);
+    if (extract)
+        SetDocOpenBusy();
     int alreadyOpen = 0;
-    if (!execOpenProcess(direction, type, path, ask.preFilter, ask.runner, ask.inputScript, alreadyOpen, codePage)) {
+    const bool opened =
+        execOpenProcess(direction, type, path, ask.preFilter, ask.runner, ask.inputScript, alreadyOpen, codePage) != 0;
+    CdocCore* document = opened ? m_host.GetActiveDocument() : nullptr;
+    if (extract && document && !alreadyOpen)
+        m_host.ExtractDefinedWords(document);
+    if (extract)
+        ResetDocOpenBusy();
+    if (!opened) {
         if (openFailed)
             *openFailed = true;
         return nullptr;
     }
-    return m_host.GetActiveDocument();
+    return document;
 }
 
 void CcmdFile::reloadTagTable(DdataFileEnv& env, DcmdPreOpenRequest& ask)

@@ -81,6 +81,8 @@ public:
     // Asks the user how to open the file; false when cancelled. Without a window nothing is asked
     // and the file's own values stand.
     virtual bool AskPreOpenType(DcmdPreOpenRequest&) { return true; }
+    // Extracts the defined words of a newly opened document into its window's list.
+    virtual void ExtractDefinedWords(CdocCore*) {}
 };
 
 // The file commands' opening and saving: a chosen file through document conversion, re-encoding

@@ -4,7 +4,7 @@
 
 #include "modules/data/CdataAppParam.h"
 #include "modules/docparam/CdataDocParamBlock.h"
-#include "modules/docparam/CdefwordMgr.h"
+#include "modules/assist/CdefwordMgr.h"
 #include "modules/docparam/DuckSetCheckLevel.h"
 #include "notifex/CmsgFormat.h"
 

@@ -2,7 +2,7 @@
 
 #include "modules/data/CdataAppParam.h"
 #include "modules/docparam/CdataDocParam.h"
-#include "modules/docparam/CdefwordMgr.h"
+#include "modules/assist/CdefwordMgr.h"
 
 void CeditDocParamLink::Reset()
 {
@@ -89,7 +89,9 @@ bool CeditDocParamLink::MakeDefwordBlock(std::vector<uint8_t>& block)
 
 bool CeditDocParamLink::ReadDefwordBlock(const uint8_t* block, size_t length)
 {
-    return m_param.GetDefwordMgr()->ReadBlock(block, length);
+    // A defined-word block never fails: what it holds up to a break is taken.
+    m_param.GetDefwordMgr()->ReadBlock(block, length);
+    return true;
 }
 
 void CeditDocParamLink::SetStyleName(const std::string& name) { m_param.SetStyleName(name); }

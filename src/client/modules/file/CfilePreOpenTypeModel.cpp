@@ -2,7 +2,7 @@
 
 #include "modules/data/CdataAppParam.h"
 #include "modules/data/CdataMLang.h"
-#include "modules/file/CdefwordExtractor.h"
+#include "modules/assist/CdefwordExtractor.h"
 #include "notifex/CmsgApi.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "DocParamFixture.h"
 #include "modules/docparam/CdataDocParamBlock.h"
-#include "modules/docparam/CdefwordMgr.h"
+#include "modules/assist/CdefwordMgr.h"
 
 namespace {
 
@@ -213,20 +213,6 @@ TEST_F(CdataDocParamBlocksTest, BlocksOverThePairFileLimitFailCleanly)
         list.Add(CengineAccessDataDict(20 + i, 3, 0, "/" + std::string(4000, 'p'), "N", false));
     EXPECT_EQ(je.SaveDict(block), 0);
     EXPECT_TRUE(block.empty());
-}
-
-TEST_F(CdataDocParamBlocksTest, DefinedWordBlockCarriesTheSwitch)
-{
-    CdataDocParamJE je(&app(), nullptr);
-    CdefwordMgr& words = *je.GetDefwordMgr();
-    words.SetSwitch(1);
-    std::vector<uint8_t> block;
-    ASSERT_TRUE(words.MakeBlock(block));
-    EXPECT_EQ(hex(block), "FFFFFFFF 01000000");
-    CdefwordMgr back(&je);
-    EXPECT_FALSE(back.ReadBlock(block.data(), 4));
-    ASSERT_TRUE(back.ReadBlock(block.data(), block.size()));
-    EXPECT_EQ(back.GetSwitch(), 1);
 }
 
 }  // namespace

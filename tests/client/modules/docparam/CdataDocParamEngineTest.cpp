@@ -5,7 +5,7 @@
 #include "DocParamFixture.h"
 #include "lumeport/CengineAccessJE.h"
 #include "modules/data/CdataFrameWindow.h"
-#include "modules/docparam/CdefwordMgr.h"
+#include "modules/assist/CdefwordMgr.h"
 #include "modules/settings/RegistryAccessor.h"
 #include "notifex/CmsgRecordingDisplay.h"
 
@@ -321,12 +321,13 @@ TEST_F(CdataDocParamEngineTest, ApplyToEngineHandsOverWordListSwitchesAndBothLis
     std::vector<int> requests;
     for (const auto& s : engine.m_sent)
         requests.push_back(s.request);
-    // the shared list is checked first, then the number list, the switches and the two lists
+    // the shared list is checked first, then the number list, the switches and the two lists, and
+    // last the defined words (none here: only their removal)
     ASSERT_GE(requests.size(), 5u);
     const auto first = std::find(requests.begin(), requests.end(), EengineRequest::kSetTranSpec);
     ASSERT_NE(first, requests.end());
     EXPECT_EQ(std::vector<int>(first, requests.end()),
-              (std::vector<int>{8, 7, 20, 20, 20, 20}));
+              (std::vector<int>{8, 7, 20, 20, 20, 20, 8}));
     const auto& spec = std::find_if(engine.m_sent.begin(), engine.m_sent.end(), [](const auto& s) {
                            return s.request == EengineRequest::kSetTranSpec;
                        })->param.GetTranSpec();

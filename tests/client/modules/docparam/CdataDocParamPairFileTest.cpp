@@ -5,7 +5,7 @@
 #include "DocParamFixture.h"
 #include "PairDocFixture.h"
 #include "WholeFile.h"
-#include "modules/docparam/CdefwordMgr.h"
+#include "modules/assist/CdefwordMgr.h"
 #include "modules/edit/CeditDocParamLink.h"
 #include "modules/edit/CtaMiroEditFile.h"
 #include "notifex/CmsgRecordingDisplay.h"
@@ -48,6 +48,15 @@ protected:
         je.GetSpell().m_bSpellCheck = 1;
         je.GetSpell().m_nSyntaxLevel = 2;
         je.GetDefwordMgr()->SetSwitch(1);
+        CdataDefinedWordRecord word;
+        word.m_strWord = KAN;
+        word.m_strTran = "the Kan";
+        word.m_strSemantic = "HUM";
+        je.GetDefwordMgr()->m_listDefword.AddCopy(word);
+        word.m_strWord = JI;
+        word.m_strTran.clear();
+        word.m_strSemantic.clear();
+        je.GetDefwordMgr()->m_listDefword.AddCopy(word);
     }
 
     static std::vector<std::vector<uint8_t>> Blocks(CdataDocParam& param)
@@ -81,6 +90,9 @@ TEST_F(CdataDocParamPairFileTest, AReopenedDocumentBringsBackItsParametersAndThe
     EXPECT_NE(second.params.GetMode().m_bNear, 0);
     EXPECT_EQ(second.params.GetMode().m_bTolmeck, 0);
     EXPECT_EQ(second.params.GetSpell().m_nSyntaxLevel, 2);
+    EXPECT_EQ(second.params.GetDefwordMgr()->m_bUseDefword, 1);
+    EXPECT_TRUE(second.params.GetDefwordMgr()->m_listDefword == first.params.GetDefwordMgr()->m_listDefword)
+        << "the defined words come back in order";
 
     // The translation run hands them to the engine.
     ScriptedEngine engine;
@@ -98,6 +110,14 @@ TEST_F(CdataDocParamPairFileTest, AReopenedDocumentBringsBackItsParametersAndThe
     ASSERT_FALSE(engine.SentLists().empty());
     EXPECT_NE(engine.SentLists().back().find(":" + userFolder() + "je/contract"), std::string::npos)
         << engine.SentLists().back();
+    std::vector<std::array<std::string, 4>> defined;
+    for (const ScriptedEngine::Sent& sent : engine.m_sent)
+        if (sent.request == EengineRequest::kSetTranSpec && sent.param.GetTranSpec()[1].find("DEFINE") != std::string::npos)
+            defined.push_back(sent.param.GetTranSpec());
+    ASSERT_EQ(defined.size(), 2u) << "the removal, then the one word with a translation";
+    EXPECT_EQ(defined[0][1], "-DEFINE");
+    EXPECT_EQ(defined[1][0], KAN);
+    EXPECT_EQ(defined[1][3], "the Kan");
 
 }
 
