@@ -48,52 +48,11 @@ double ThreadSeconds()
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-bool HasJapanese(const std::string& utf8)
-{
-    return std::any_of(utf8.begin(), utf8.end(), [](char c) {
-        const auto b = static_cast<unsigned char>(c);
-        return b >= 0xE3 && b <= 0xE9;
-    });
-}
-
-struct Corpus {
-    std::vector<std::string> utf8;
-    std::vector<std::string> sjis;
-};
+using Corpus = ManualCorpus;
 
 Corpus LoadCorpus()
 {
-    Corpus corpus;
-    std::vector<fs::path> pages;
-    std::error_code ec;
-    for (const auto& section : fs::directory_iterator("/usr/share/man/ja", ec))
-        if (section.path().filename().string().rfind("man", 0) == 0)
-            for (const auto& page : fs::directory_iterator(section.path(), ec))
-                if (page.path().extension() == ".gz")
-                    pages.push_back(page.path());
-    std::sort(pages.begin(), pages.end());
-    for (const fs::path& page : pages) {
-        const std::string text = ReadGzip(page);
-        std::size_t from = 0;
-        while (from < text.size() && corpus.utf8.size() < kMaxLines) {
-            std::size_t to = text.find('\n', from);
-            if (to == std::string::npos)
-                to = text.size();
-            std::string line = PlainManualText(text.substr(from, to - from));
-            from = to + 1;
-            while (!line.empty() && (line.back() == ' ' || line.back() == '\t'))
-                line.pop_back();
-            std::string sjis;
-            if (line.empty() || line.size() > kMaxLineBytes || !HasJapanese(line) ||
-                !ToShiftJis(codepage::kUTF8, line, sjis))
-                continue;
-            corpus.utf8.push_back(line);
-            corpus.sjis.push_back(sjis);
-        }
-        if (corpus.utf8.size() >= kMaxLines)
-            break;
-    }
-    return corpus;
+    return LoadManualCorpus(kMaxLines, kMaxLineBytes, 0);
 }
 
 std::string MecabDictionary()

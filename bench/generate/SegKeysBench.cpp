@@ -35,52 +35,11 @@ namespace {
 constexpr std::size_t kLines = 2000;
 constexpr std::size_t kMaxLineBytes = 254;
 
-bool HasJapanese(const std::string& utf8)
-{
-    return std::any_of(utf8.begin(), utf8.end(), [](char c) {
-        const auto b = static_cast<unsigned char>(c);
-        return b >= 0xE3 && b <= 0xE9;
-    });
-}
-
-struct Corpus {
-    std::vector<std::string> utf8;
-    std::vector<std::string> sjis;
-};
+using Corpus = ManualCorpus;
 
 Corpus LoadCorpus()
 {
-    Corpus corpus;
-    std::vector<fs::path> pages;
-    std::error_code ec;
-    for (const auto& section : fs::directory_iterator("/usr/share/man/ja", ec))
-        if (section.path().filename().string().rfind("man", 0) == 0)
-            for (const auto& page : fs::directory_iterator(section.path(), ec))
-                if (page.path().extension() == ".gz")
-                    pages.push_back(page.path());
-    std::sort(pages.begin(), pages.end());
-    for (const fs::path& page : pages) {
-        const std::string text = ReadGzip(page);
-        std::size_t from = 0;
-        while (from < text.size() && corpus.sjis.size() < kLines) {
-            std::size_t to = text.find('\n', from);
-            if (to == std::string::npos)
-                to = text.size();
-            std::string line = PlainManualText(text.substr(from, to - from));
-            from = to + 1;
-            while (!line.empty() && (line.back() == ' ' || line.back() == '\t'))
-                line.pop_back();
-            std::string sjis;
-            if (line.empty() || !HasJapanese(line) || !ToShiftJis(codepage::kUTF8, line, sjis) ||
-                sjis.size() > kMaxLineBytes)
-                continue;
-            corpus.utf8.push_back(line);
-            corpus.sjis.push_back(sjis);
-        }
-        if (corpus.sjis.size() >= kLines)
-            break;
-    }
-    return corpus;
+    return LoadManualCorpus(kLines, 0, kMaxLineBytes);
 }
 
 // The best of three runs of work, in seconds.

@@ -7,8 +7,10 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 // text in the code page to Shift-JIS; false when a character has no Shift-JIS form.
 inline bool ToShiftJis(unsigned codePage, const std::string& text, std::string& sjis)
@@ -57,4 +59,58 @@ inline std::string PlainManualText(const std::string& page)
         }
     }
     return out;
+}
+
+// Whether UTF-8 text holds Japanese: lead bytes E3-E9 start the kana, CJK punctuation and the common kanji.
+inline bool HasJapanese(const std::string& utf8)
+{
+    return std::any_of(utf8.begin(), utf8.end(), [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b >= 0xE3 && b <= 0xE9;
+    });
+}
+
+// Lines of running Japanese text from the manual pages under /usr/share/man/ja, in page order, in
+// UTF-8 and in Shift-JIS side by side.
+struct ManualCorpus {
+    std::vector<std::string> utf8;
+    std::vector<std::string> sjis;
+};
+
+// At most maxLines lines; a line longer than maxUtf8Bytes in UTF-8 or maxSjisBytes in Shift-JIS
+// (0: no limit), or one with a character Shift-JIS lacks, is passed over.
+inline ManualCorpus LoadManualCorpus(std::size_t maxLines, std::size_t maxUtf8Bytes, std::size_t maxSjisBytes)
+{
+    namespace fs = std::filesystem;
+    ManualCorpus corpus;
+    std::vector<fs::path> pages;
+    std::error_code ec;
+    for (const auto& section : fs::directory_iterator("/usr/share/man/ja", ec))
+        if (section.path().filename().string().rfind("man", 0) == 0)
+            for (const auto& page : fs::directory_iterator(section.path(), ec))
+                if (page.path().extension() == ".gz")
+                    pages.push_back(page.path());
+    std::sort(pages.begin(), pages.end());
+    for (const fs::path& page : pages) {
+        const std::string text = ReadGzip(page);
+        std::size_t from = 0;
+        while (from < text.size() && corpus.utf8.size() < maxLines) {
+            std::size_t to = text.find('\n', from);
+            if (to == std::string::npos)
+                to = text.size();
+            std::string line = PlainManualText(text.substr(from, to - from));
+            from = to + 1;
+            while (!line.empty() && (line.back() == ' ' || line.back() == '\t'))
+                line.pop_back();
+            std::string sjis;
+            if (line.empty() || (maxUtf8Bytes != 0 && line.size() > maxUtf8Bytes) || !HasJapanese(line) ||
+                !ToShiftJis(codepage::kUTF8, line, sjis) || (maxSjisBytes != 0 && sjis.size() > maxSjisBytes))
+                continue;
+            corpus.utf8.push_back(line);
+            corpus.sjis.push_back(sjis);
+        }
+        if (corpus.utf8.size() >= maxLines)
+            break;
+    }
+    return corpus;
 }
