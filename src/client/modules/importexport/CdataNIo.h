@@ -12,7 +12,9 @@
 #include <vector>
 
 class CSegMgrBase;
+class CSgmlDocument;
 class CSpExtTagTbl;
+struct CSegPos;
 
 // One text node of a document's XML original, as the joined-text import reads it.
 struct DdataXmlTextNode
@@ -73,6 +75,8 @@ public:
     // when the entry has no phrase data; the document's code when it refuses a range (the entry's
     // original phrases are then cleared).
     int16_t BuildTagPhrases(int32_t index, uint16_t numbering) override;
+    // The same for the importers.
+    int16_t MarkTagPhrases(int32_t index, uint16_t numbering);
 
     // The number of sentences the text splits into, in the document's direction.
     int32_t SegmentText(const char* text, int32_t length, int16_t lineBreakMode) override;
@@ -119,9 +123,15 @@ public:
     CSpExtTagTbl* GetTranslateTable() const { return m_pTranslate.get(); }
     CSpExtTagTbl* GetIgnoreTable() const { return m_pIgnore.get(); }
 
-    // Tagged documents, OOXML parts, TM files and XML save come with their own readers and writers;
-    // until then each answers -1 and reads or writes nothing.
-    virtual int32_t LoadSgml(const char* path, const char* catalogKey, int16_t readerFlag, int16_t option);
+    // A tagged document (SGML, HTML, XML text) read with the catalog (or, for a file that is not a
+    // ".cat", with that file as its one DTD): the text of the elements to translate becomes
+    // sentences, tags and other text unnumbered entries holding the same text on both sides.
+    // showProblems asks before going on after parse errors ("no" leaves the document as it was and
+    // answers 0) and counts warnings. Answers the sentences inserted; -1, -1000, -2000 (file not
+    // read or work file not made), -2002 (too much text that is not Shift-JIS), a catalog's or the
+    // document's negative code. After errors the problem file stays in the work folder.
+    virtual int32_t LoadSgml(const char* path, const char* catalogKey, int16_t showProblems, int16_t lineBreakMode);
+    const std::string& GetProblemFilePath() const { return m_strProblemFile; }
     virtual int32_t LoadOOXML(uint16_t formatCode, const char* partPath, int32_t firstPart, int32_t secondPart,
                       const char* catalogKey, int32_t extra1, int32_t extra2);
     virtual int32_t LoadTM(const char* path, int32_t line, int16_t numbering, int16_t ejFlag);
@@ -166,6 +176,21 @@ private:
     void BeginProgress(const char* text, int64_t range);
     void ReportProgress(int64_t position, int64_t range);
     void MarkNodePlaces(int32_t sentence, const std::vector<DdataXmlTextNode>& nodes, const std::vector<size_t>& group);
+    // Tagged imports: the parse and problem file names of the document, a clean start of the
+    // problem count; the document copied to the work file (checked as Shift-JIS text when check is
+    // set, converted to half width when convert is set); the work file filtered into the parse file,
+    // read into text and parsed into markup.
+    void MakeTaggedWorkNames(const char* documentPath);
+    int32_t CopyTaggedWorkFile(const char* path, bool check, bool convert);
+    int32_t ParseTaggedFile(const std::string& translate, const std::string& ignore, const std::string& remove,
+                            int caseFlag, bool showProblems, std::string& text, CSgmlDocument& markup);
+    // A sentence entry after line at (which moves on past it); sentences counts the numbered ones.
+    int32_t InsertTaggedSentence(int32_t& at, std::string_view raw, uint16_t segClass, int32_t& sentences);
+    // Markup kept on both sides, unnumbered; nothing for an empty text.
+    int32_t InsertCopiedEntry(int32_t& at, std::string_view raw);
+    static uint16_t SentenceClass(const CSegPos& seg);
+    // The closing messages of a tagged import; answers sentences.
+    int32_t EndTaggedImport(int32_t sentences, int32_t inserted);
     bool RemoveEmptySentence();
     void RestoreEmptySentence();
     int32_t ReadLines(int32_t length, const char* text, std::vector<std::string>& lines, std::string& raw);
@@ -189,6 +214,8 @@ private:
     std::string m_strProgressText;
     int64_t m_nProgressRange = 0;
     std::string m_strXmlEncoding = "UTF-8";
+    std::string m_strParseFile;
+    std::string m_strProblemFile;
 };
 
 // Splits text at LF, CR LF or CR; pieces longer than maxLength bytes are cut.
