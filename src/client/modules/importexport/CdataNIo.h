@@ -132,8 +132,17 @@ public:
     // document's negative code. After errors the problem file stays in the work folder.
     virtual int32_t LoadSgml(const char* path, const char* catalogKey, int16_t showProblems, int16_t lineBreakMode);
     const std::string& GetProblemFilePath() const { return m_strProblemFile; }
-    virtual int32_t LoadOOXML(uint16_t formatCode, const char* partPath, int32_t firstPart, int32_t secondPart,
-                      const char* catalogKey, int32_t extra1, int32_t extra2);
+    // One text part of an unpacked OOXML package (format 0x500 word processing, 0x600 presentation,
+    // 0x700 spreadsheet), its text as the package conversion left it, read with the catalog and
+    // appended to the document. The runs of a paragraph are joined before they are cut into
+    // sentences; the markup between sentences goes to the document's part list, shown by "†n"
+    // entries; an equation field shows its text in place of its instruction. The part ends with a
+    // boundary entry "-- name --" (or "-- name(number) --") whose tag text is "type*number".
+    // Answers the sentences inserted, or a negative code as LoadSgml does.
+    virtual int32_t LoadOOXML(uint16_t formatCode, const char* partPath, int32_t partType, int32_t partNumber,
+                              const char* catalogKey, int32_t showProblems, int32_t lineBreakMode);
+    // The problems of the last tagged import: negative after errors, else the warnings counted.
+    static int32_t GetProblemCount();
     virtual int32_t LoadTM(const char* path, int32_t line, int16_t numbering, int16_t ejFlag);
     virtual int16_t SaveTM(const char* path, int32_t first, int32_t last, int16_t numbering, int16_t ejFlag);
     virtual int32_t SaveXML(const char* path, const char* encodingName, int32_t extra1, int32_t extra2);
@@ -189,6 +198,13 @@ private:
     // Markup kept on both sides, unnumbered; nothing for an empty text.
     int32_t InsertCopiedEntry(int32_t& at, std::string_view raw);
     static uint16_t SentenceClass(const CSegPos& seg);
+    struct DooxmlJoin;
+    int32_t InsertMarkupEntry(DooxmlJoin& j, const std::string& markup);
+    int32_t InsertXmlSentence(DooxmlJoin& j, std::string_view raw, uint16_t segClass);
+    int32_t FlushParagraph(DooxmlJoin& j);
+    int32_t PlaceMarkup(DooxmlJoin& j, std::string& markup, size_t tail = 0);
+    int32_t ExamineGap(DooxmlJoin& j, std::string_view gap);
+    int32_t InsertPartBoundary(DooxmlJoin& j, int32_t partType, int32_t partNumber);
     // The closing messages of a tagged import; answers sentences.
     int32_t EndTaggedImport(int32_t sentences, int32_t inserted);
     bool RemoveEmptySentence();

@@ -145,6 +145,8 @@ std::unique_ptr<CSpExtTagTbl> LoadTable(const std::string& path)
 
 } // namespace
 
+int32_t CdataNIo::GetProblemCount() { return g_nProblems; }
+
 void CdataNIo::MakeTaggedWorkNames(const char* documentPath)
 {
     char name[64];
