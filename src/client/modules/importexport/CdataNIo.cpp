@@ -1266,10 +1266,6 @@ int32_t CdataNIo::LoadJoinedText(const char* argument)
 // ---------------------------------------------------------------------------------------------
 // Readers and writers of later formats
 
-int32_t CdataNIo::LoadTM(const char*, int32_t, int16_t, int16_t) { return kFailed; }
-
-int16_t CdataNIo::SaveTM(const char*, int32_t, int32_t, int16_t, int16_t) { return kFailed; }
-
 int32_t CdataNIo::SaveXML(const char* path, const char* encodingName, int32_t mode, int32_t)
 {
     if (encodingName != nullptr && *encodingName != '\0') m_strXmlEncoding = encodingName;

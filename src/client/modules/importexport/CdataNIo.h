@@ -143,8 +143,18 @@ public:
                               const char* catalogKey, int32_t showProblems, int32_t lineBreakMode);
     // The problems of the last tagged import: negative after errors, else the warnings counted.
     static int32_t GetProblemCount();
-    virtual int32_t LoadTM(const char* path, int32_t line, int16_t numbering, int16_t ejFlag);
-    virtual int16_t SaveTM(const char* path, int32_t first, int32_t last, int16_t numbering, int16_t ejFlag);
+    // A TMX file through the TM file library (../tm/librecallcore.so from the program's folder,
+    // loaded once). orderFlag set: English is the original, Japanese the translation; else the
+    // reverse. LoadTM puts each unit after line (a sentence number with relative 1) as an empty
+    // unnumbered entry and the pair, locked and translated when it has a translation; 0, or -1 when
+    // the library or the file cannot be read (the document then stays as it was).
+    virtual int32_t LoadTM(const char* path, int32_t line, int16_t relative, int16_t orderFlag);
+    // Writes sentences first to last (a negative last: all) with a side that is not empty as TMX
+    // units; the file is replaced only when the whole file was written. 0, or -1 (also without a
+    // view or the library).
+    virtual int16_t SaveTM(const char* path, int32_t first, int32_t last, int16_t numbering, int16_t orderFlag);
+    // Where the TM file library is looked for: folder/../tm/. The program's own folder unless set.
+    static void SetTmProgramFolder(const std::string& folder);
     virtual int32_t SaveXML(const char* path, const char* encodingName, int32_t extra1, int32_t extra2);
 
     // The encoding name of the document's XML original ("UTF-8" until an XML import or save sets it).
