@@ -64,6 +64,29 @@ void TranslateAll(CtestDocWindow& w, const std::string& translation)
     doc.FlushCurSent();
 }
 
+// The file command over one window of a test.
+class ConeWindowHost : public IcmdFileHost
+{
+public:
+    explicit ConeWindowHost(CdataAppParam& s) : settings(s) {}
+    CdataAppParam& GetSettings() override { return settings; }
+    CdocCore* FindOpenDocument(int, const std::string&, int32_t) override { return nullptr; }
+    CdocCore* GetReusableDocument(int) override { return nullptr; }
+    CdocCore* OpenNewDocument(int direction, const std::string& path) override
+    {
+        window = std::make_unique<CtestDocWindow>(settings, direction);
+        if (window->core.OpenDocument(path)) return &window->core;
+        window.reset();
+        return nullptr;
+    }
+    CdocCore* GetActiveDocument() override { return window ? &window->core : nullptr; }
+    int GetChildFrameCount(int) override { return window ? 1 : 0; }
+    int RunScript(int, const DcmdScriptRequest&) override { return 0; }
+    int32_t ConvertTextFile(const std::string&, const std::string&, std::string&) override { return -1; }
+    CdataAppParam& settings;
+    std::unique_ptr<CtestDocWindow> window;
+};
+
 bool Shown(CtestDocEnv& env, unsigned id)
 {
     const auto ids = env.recorder->ShownIds();
@@ -153,4 +176,24 @@ TEST(CdocTagged, ADocumentExportsAsTmxAndOpensFromIt)
     env.settings.SetCurrentFileType(kTmx);
     ASSERT_TRUE(back.core.OpenDocument(env.File("out.tmx").string()));
     EXPECT_EQ(back.Sentences(), (std::vector<std::string>{"Hello there.|こんにちは。", "Untranslated.|"}));
+}
+
+TEST(CdocTagged, AFileCommandReEncodesNoPackageEitherWay)
+{
+    CtaggedEnv env;
+    ASSERT_EQ(RunScript("make " + Quote(env.folder.Path())), "OK");
+    for (const auto& [name, type] : {std::pair{"test.pptx", kPptx}, {"test.xlsx", kXlsx}}) {
+        ConeWindowHost host(env.settings);
+        CcmdFile cmd(host);
+        int already = 0;
+        // A text encoding asked for: a package is opened and saved as the bytes of its zip file.
+        env.settings.SetCurrentFileType(type);
+        ASSERT_EQ(cmd.execOpenProcess(0, type, env.File(name).string(), {}, {}, {}, already, 65001), 1) << name;
+        ASSERT_NE(host.window, nullptr) << name;
+        TranslateAll(*host.window, Utf8To(932, "訳文です。"));
+        const fs::path out = env.File(std::string("cmd-") + name);
+        env.settings.SetCurrentFileType(type);
+        EXPECT_EQ(cmd.execSaveProcess(0, out.string(), {}, {}, {}, GetFileTypeName(type), 65001), 1) << name;
+        EXPECT_EQ(RunScript("check " + Quote(env.File(name)) + " " + Quote(out) + " 訳文です。"), "OK") << name;
+    }
 }
