@@ -155,6 +155,7 @@ public:
     virtual int16_t SaveTM(const char* path, int32_t first, int32_t last, int16_t numbering, int16_t orderFlag);
     // Where the TM file library is looked for: folder/../tm/. The program's own folder unless set.
     static void SetTmProgramFolder(const std::string& folder);
+    // Writes the document's XML original back through its XML source; 0 or -1.
     virtual int32_t SaveXML(const char* path, const char* encodingName, int32_t extra1, int32_t extra2);
 
     // The encoding name of the document's XML original ("UTF-8" until an XML import or save sets it).

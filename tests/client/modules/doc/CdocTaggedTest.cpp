@@ -40,6 +40,7 @@ struct CtaggedEnv : CtestDocEnv
     {
         fs::create_directories(Program());
         fs::create_symlink(BRENNIC_XMLLINT, Program() / "xmllint");
+        // The settings are made again for this program folder (the base's are of no folder).
         settings.~CdataAppParam();
         new (&settings) CdataAppParam((Program().string() + "/"));
         settings.GetPathRecord()->m_strWorkPath = Work().string() + "/";
