@@ -36,7 +36,7 @@ public:
     int Show(const CmsgRequest&) override { return CmsgResult::kYes; }
 };
 
-// Lines of the running text of the manual pages of a folder (UTF-8), at most count.
+// Sentences of the running text of the manual pages of a folder (UTF-8), at most count.
 std::vector<std::string> Lines(const fs::path& folder, size_t count)
 {
     std::vector<std::string> out;
@@ -46,16 +46,19 @@ std::vector<std::string> Lines(const fs::path& folder, size_t count)
         if (entry.path().extension() == ".gz") pages.push_back(entry.path());
     std::sort(pages.begin(), pages.end());
     for (const fs::path& page : pages) {
+        // The running text comes without line breaks: sentences end at "。" or ". ".
         const std::string text = PlainManualText(ReadGzip(page));
         size_t pos = 0;
         while (pos < text.size() && out.size() < count) {
-            size_t end = text.find('\n', pos);
-            if (end == std::string::npos) end = text.size();
+            const size_t ja = text.find("\xE3\x80\x82", pos);
+            const size_t en = text.find(". ", pos);
+            size_t end = std::min(ja == std::string::npos ? text.size() : ja + 3, en == std::string::npos ? text.size() : en + 1);
             std::string line = text.substr(pos, end - pos);
-            pos = end + 1;
+            pos = end;
+            while (!line.empty() && line.front() == ' ') line.erase(0, 1);
             std::string sjis;
-            // Only lines the pair document can hold, and not trivially short.
-            if (line.size() >= 8 && ToShiftJis(codepage::kUTF8, line, sjis)) out.push_back(line);
+            // Only sentences the pair document can hold, and not trivially short or long.
+            if (line.size() >= 8 && line.size() <= 400 && ToShiftJis(codepage::kUTF8, line, sjis)) out.push_back(line);
         }
         if (out.size() >= count) break;
     }
@@ -136,7 +139,8 @@ int main()
     std::vector<std::string> en = Lines("/usr/share/man/man1", kUnits);
     std::vector<std::string> ja = Lines("/usr/share/man/ja/man1", kUnits);
     if (ja.size() < kUnits / 10 || en.empty()) {
-        std::fprintf(stderr, "no corpus: are the manual pages (manpages, manpages-ja) installed?\n");
+        std::fprintf(stderr, "no corpus (%zu English, %zu Japanese lines): are manpages and manpages-ja installed?\n",
+                     en.size(), ja.size());
         return 1;
     }
     // 50,000 units: the lines taken round as often as needed.
@@ -147,25 +151,32 @@ int main()
     }
     const fs::path folder = fs::temp_directory_path() / ("bench-tmx-" + std::to_string(getpid()));
     fs::create_directories(folder);
+    // Each pass is run three times and its best time kept: the machine is shared.
+    constexpr int kRounds = 3;
     const std::string plain = (folder / "plain.tmx").string();
-    const double plainWrite = WritePlain(plain, enUnits, jaUnits);
+    double plainWrite = 1e9, plainRead = 1e9, ourRead = 1e9, ourWrite = 1e9;
     size_t plainUnits = 0;
-    const double plainRead = ReadPlain(plain, plainUnits);
-
+    int32_t loaded = -1, sentences = 0;
+    int16_t saved = -1;
     CdataNIo::SetTmProgramFolder(RECALLCORE_PROGRAM_DIR);
-    CdataNEditLink editor;
-    CdataNBase doc;
-    doc.Init(&editor, 0x100, folder.c_str(), folder.c_str(), getpid() % 50000 + 9);
-    auto* io = dynamic_cast<CdataNIo*>(doc.GetIo());
-    auto start = std::chrono::steady_clock::now();
-    const int32_t loaded = io->LoadTM(plain.c_str(), 0, 0, 1);
-    const double ourRead = Seconds(start);
-    const std::string ours = (folder / "ours.tmx").string();
-    start = std::chrono::steady_clock::now();
-    const int16_t saved = io->SaveTM(ours.c_str(), 0, -1, 1, 1);
-    const double ourWrite = Seconds(start);
-    std::printf("units %zu (read back %zu), sentences %d, LoadTM %d, SaveTM %d\n", kUnits, plainUnits,
-                doc.GetSentCount(), loaded, saved);
+    for (int round = 0; round < kRounds; ++round) {
+        plainWrite = std::min(plainWrite, WritePlain(plain, enUnits, jaUnits));
+        plainRead = std::min(plainRead, ReadPlain(plain, plainUnits));
+        CdataNEditLink editor;
+        CdataNBase doc;
+        doc.Init(&editor, 0x100, folder.c_str(), folder.c_str(), getpid() % 50000 + 9 + round);
+        auto* io = dynamic_cast<CdataNIo*>(doc.GetIo());
+        auto start = std::chrono::steady_clock::now();
+        loaded = io->LoadTM(plain.c_str(), 0, 0, 1);
+        ourRead = std::min(ourRead, Seconds(start));
+        sentences = doc.GetSentCount();
+        const std::string ours = (folder / "ours.tmx").string();
+        start = std::chrono::steady_clock::now();
+        saved = io->SaveTM(ours.c_str(), 0, -1, 1, 1);
+        ourWrite = std::min(ourWrite, Seconds(start));
+    }
+    std::printf("units %zu (read back %zu), sentences %d, LoadTM %d, SaveTM %d (best of %d)\n", kUnits, plainUnits,
+                sentences, loaded, saved, kRounds);
     std::printf("import: LoadTM %.3f s, xmlTextReader pass %.3f s, ratio %.2f (goal 3)\n", ourRead, plainRead,
                 ourRead / plainRead);
     std::printf("export: SaveTM %.3f s, xmlTextWriter pass %.3f s, ratio %.2f (goal 2)\n", ourWrite, plainWrite,

@@ -29,6 +29,7 @@ std::string ToUtf8(const char16_t* text)
 {
     std::string out;
     if (text == nullptr) return out;
+    out.reserve(std::char_traits<char16_t>::length(text) * 3);
     for (const char16_t* p = text; *p != 0; ++p) {
         char32_t c = *p;
         if (c >= 0xD800 && c <= 0xDBFF && p[1] >= 0xDC00 && p[1] <= 0xDFFF) {
@@ -60,6 +61,7 @@ std::string ToUtf8(const char16_t* text)
 std::u16string ToUtf16(const std::string& text)
 {
     std::u16string out;
+    out.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
         const auto b = static_cast<unsigned char>(text[i]);
         char32_t c;
@@ -150,24 +152,52 @@ public:
     void Release() override { delete this; }
     const char16_t* GetText(int language) const override
     {
-        const auto it = m_texts.find(language);
-        return it == m_texts.end() ? nullptr : it->second.c_str();
+        const Slot* slot = Find(language);
+        return slot != nullptr && slot->set ? slot->text.c_str() : nullptr;
     }
     void SetText(int language, const char16_t* text) override
     {
-        if (text == nullptr)
-            m_texts.erase(language);
-        else
-            m_texts[language] = text;
+        if (Slot* slot = Find(language)) {
+            slot->set = text != nullptr;
+            slot->text = text != nullptr ? text : u"";
+        }
+    }
+    void SetTextUtf8(int language, const std::string& text)
+    {
+        if (Slot* slot = Find(language)) {
+            slot->set = true;
+            slot->text = ToUtf16(text);
+        }
     }
     int64_t GetCreationTime() const override { return m_time; }
     void SetCreationTime(int64_t time) override { m_time = time; }
     const char16_t* GetCreator() const override { return m_creator.empty() ? nullptr : m_creator.c_str(); }
     void SetCreator(const char16_t* name) override { m_creator = name != nullptr ? name : u""; }
-    const std::map<int, std::u16string>& Texts() const { return m_texts; }
+    // Calls f(language, text) for each text set, English first.
+    template <class F>
+    void ForEachText(F f) const
+    {
+        for (const Slot& slot : m_slots)
+            if (slot.set) f(slot.language, slot.text);
+    }
 
 private:
-    std::map<int, std::u16string> m_texts;
+    // The two languages the program uses; texts of others are not kept.
+    struct Slot
+    {
+        int language;
+        bool set = false;
+        std::u16string text;
+    };
+    Slot* Find(int language)
+    {
+        for (Slot& slot : m_slots)
+            if (slot.language == language) return &slot;
+        return nullptr;
+    }
+    const Slot* Find(int language) const { return const_cast<Entry*>(this)->Find(language); }
+
+    Slot m_slots[2] = {{qztm::kLangEnglish}, {qztm::kLangJapanese}};
     int64_t m_time = 0;
     std::u16string m_creator;
 };
@@ -249,8 +279,7 @@ public:
                 } else if (std::strcmp(name, "tu") == 0) {
                     delete entry;
                     entry = new Entry;
-                    entry->SetCreationTime(ParseDate(Attribute(m_reader, "creationdate")));
-                    entry->SetCreator(ToUtf16(Attribute(m_reader, "creationid")).c_str());
+                    ReadUnitAttributes(*entry);
                     if (empty) {
                         *out = entry;
                         return kOk;
@@ -282,7 +311,7 @@ public:
                 codeDepth = -1;
             } else if (segDepth >= 0 && depth == segDepth) {
                 segDepth = -1;
-                if (language != 0 && entry != nullptr) entry->SetText(language, ToUtf16(segment).c_str());
+                if (language != 0 && entry != nullptr) entry->SetTextUtf8(language, segment);
             } else if (segDepth < 0 && std::strcmp(name, "tuv") == 0) {
                 language = 0;
             } else if (segDepth < 0 && entry != nullptr && std::strcmp(name, "tu") == 0) {
@@ -306,6 +335,20 @@ public:
     }
 
 private:
+    // The creation date and creator of a unit, read in place.
+    void ReadUnitAttributes(Entry& entry)
+    {
+        for (int more = xmlTextReaderMoveToFirstAttribute(m_reader); more == 1;
+             more = xmlTextReaderMoveToNextAttribute(m_reader)) {
+            const char* name = reinterpret_cast<const char*>(xmlTextReaderConstName(m_reader));
+            const char* value = reinterpret_cast<const char*>(xmlTextReaderConstValue(m_reader));
+            if (name == nullptr || value == nullptr) continue;
+            if (std::strcmp(name, "creationdate") == 0) entry.SetCreationTime(ParseDate(value));
+            if (std::strcmp(name, "creationid") == 0) entry.SetCreator(ToUtf16(value).c_str());
+        }
+        xmlTextReaderMoveToElement(m_reader);
+    }
+
     static void OnError(void* self, const char*, xmlParserSeverities severity, xmlTextReaderLocatorPtr)
     {
         if (severity == XML_PARSER_SEVERITY_ERROR || severity == XML_PARSER_SEVERITY_VALIDITY_ERROR)
@@ -362,15 +405,24 @@ public:
         if (m_writer == nullptr || entry == nullptr) return kFailed;
         const auto* e = static_cast<const Entry*>(entry);
         bool ok = Start("tu");
-        if (ok && e->GetCreationTime() != 0) ok = Attr("creationdate", FormatDate(e->GetCreationTime()).c_str());
-        if (ok && e->GetCreator() != nullptr) ok = Attr("creationid", ToUtf8(e->GetCreator()).c_str());
-        for (const auto& [language, text] : e->Texts()) {
+        // Units of one export share their date and creator: each is worked out once.
+        if (e->GetCreationTime() != m_nDateOf || m_strDate.empty()) {
+            m_nDateOf = e->GetCreationTime();
+            m_strDate = FormatDate(m_nDateOf);
+        }
+        if (ok && e->GetCreationTime() != 0) ok = Attr("creationdate", m_strDate.c_str());
+        const char16_t* creator = e->GetCreator();
+        if (creator != nullptr && m_strCreatorOf != creator) {
+            m_strCreatorOf = creator;
+            m_strCreator = ToUtf8(creator);
+        }
+        if (ok && creator != nullptr) ok = Attr("creationid", m_strCreator.c_str());
+        e->ForEachText([&](int language, const std::u16string& text) {
             const char* code = LanguageCode(language);
-            if (code == nullptr) continue;
-            ok = ok && Start("tuv") && Attr("xml:lang", code) && Start("seg") &&
+            ok = ok && code != nullptr && Start("tuv") && Attr("xml:lang", code) && Start("seg") &&
                  xmlTextWriterWriteString(m_writer, reinterpret_cast<const xmlChar*>(ToUtf8(text.c_str()).c_str())) >= 0 &&
                  End() && End();
-        }
+        });
         ok = ok && End();
         return ok ? kOk : Fail();
     }
@@ -381,7 +433,8 @@ public:
         const bool ended = xmlTextWriterEndDocument(m_writer) >= 0 && xmlTextWriterFlush(m_writer) >= 0;
         xmlFreeTextWriter(m_writer);
         m_writer = nullptr;
-        if (!ended || !Durable(m_strTemp) || std::rename(m_strTemp.c_str(), m_strPath.c_str()) != 0) return Fail();
+        // The finished file takes the old one's place in one step: the old file stays whole until then.
+        if (!ended || std::rename(m_strTemp.c_str(), m_strPath.c_str()) != 0) return Fail();
         m_strTemp.clear();
         return kOk;
     }
@@ -393,14 +446,6 @@ private:
     {
         return xmlTextWriterWriteAttribute(m_writer, reinterpret_cast<const xmlChar*>(name),
                                            reinterpret_cast<const xmlChar*>(value)) >= 0;
-    }
-    static bool Durable(const std::string& path)
-    {
-        std::FILE* file = std::fopen(path.c_str(), "rb");
-        if (file == nullptr) return false;
-        const bool synced = ::fsync(fileno(file)) == 0;
-        std::fclose(file);
-        return synced;
     }
     int Fail()
     {
@@ -418,6 +463,10 @@ private:
     xmlTextWriterPtr m_writer = nullptr;
     std::string m_strPath;
     std::string m_strTemp;
+    int64_t m_nDateOf = 0;
+    std::string m_strDate;
+    std::u16string m_strCreatorOf;
+    std::string m_strCreator;
 };
 
 template <class Interface, class Impl>

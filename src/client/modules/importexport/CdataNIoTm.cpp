@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <iterator>
 #include <mutex>
 #include <system_error>
 
@@ -128,25 +129,35 @@ int32_t CdataNIo::LoadTM(const char* path, int32_t line, int16_t relative, int16
     if (lib == nullptr) return kFailed;
 
     // The whole file is read before the document changes: a file that turns out unreadable halfway
-    // leaves the document as it was, a fresh one's empty entry included.
-    std::vector<std::pair<std::string, std::string>> pairs;
+    // leaves the document as it was, a fresh one's empty entry included. Each unit becomes an empty
+    // unnumbered entry and its pair.
+    std::vector<CdataNBase::DnewSent> entries;
+    size_t orgBytes = 0, trnBytes = 0;
     {
         qztm::TMAutoRelease<qztm::TMFileReader> reader;
         if (lib->createReader(&reader) != 0 || !reader) return kFailed;
         if (reader->Open(path, qztm::kKindTmx, "UTF-8", 0, 0, 0) != 0) return kFailed;
         const int originalLanguage = orderFlag ? qztm::kLangEnglish : qztm::kLangJapanese;
         const int translationLanguage = orderFlag ? qztm::kLangJapanese : qztm::kLangEnglish;
-        for (;;) {
+        const DdataNHeaderEntry spacer = MakeEntryHeader(kNFlagUnnumbered, 0, 0, 0, 0, -1);
+        const DdataNHeaderEntry open = MakeEntryHeader(0, 0, 0, 0, 0, -1);
+        const DdataNHeaderEntry locked = MakeEntryHeader(0x03, 0, 0, 0, 0, -1);
+        for (size_t units = 1;; ++units) {
             qztm::TMAutoRelease<qztm::TMEntry> entry;
             int status = 0;
-            const int r = reader->ReadNext(&entry, &status);
-            if (r != 0) {
+            if (reader->ReadNext(&entry, &status) != 0) {
                 reader->Close();
                 return kFailed;
             }
             if (status != 0 || !entry) break;
-            pairs.emplace_back(ToSjis(entry->GetText(originalLanguage)), ToSjis(entry->GetText(translationLanguage)));
-            if (pairs.size() % 10 == 0) Msg().Display(kStatus, 40099, reader->GetProgress());
+            entries.push_back({{}, {}, spacer, {}, false});
+            CdataNBase::DnewSent pair{ToSjis(entry->GetText(originalLanguage)),
+                                      ToSjis(entry->GetText(translationLanguage)), open, {}, false};
+            if (!pair.strTrn.empty()) pair.header = locked;
+            orgBytes += pair.strOrg.size() + 1;
+            trnBytes += pair.strTrn.size() + 1;
+            entries.push_back(std::move(pair));
+            if (units % 10 == 0) Msg().Display(kStatus, 40099, reader->GetProgress());
         }
         reader->Close();
     }
@@ -156,16 +167,16 @@ int32_t CdataNIo::LoadTM(const char* path, int32_t line, int16_t relative, int16
         return kFailed;
     }
     int32_t at = ToLine(line, relative);
-    for (const auto& [org, trn] : pairs) {
-        int16_t r = m_pDoc->InsertSent(at, "", "", MakeEntryHeader(kNFlagUnnumbered, 0, 0, 0, 0, -1), nullptr,
-                                       kNNumberLine, 1);
-        if (!(r & 0x8000)) {
-            ++at;
-            r = m_pDoc->InsertSent(at, org.c_str(), trn.c_str(),
-                                   MakeEntryHeader(trn.empty() ? 0 : 0x03, 0, 0, 0, 0, -1), nullptr, kNNumberLine, 1);
-        }
-        if (r & 0x8000) break;
-        ++at;
+    m_pDoc->ReserveEntries(static_cast<int32_t>(entries.size()), static_cast<int32_t>(orgBytes),
+                           static_cast<int32_t>(trnBytes), 0);
+    // Handed over in batches of whole units; a refused batch ends the import there.
+    constexpr size_t kBatch = 512;
+    for (size_t first = 0; first < entries.size(); first += kBatch) {
+        const size_t end = std::min(entries.size(), first + kBatch);
+        const std::vector<CdataNBase::DnewSent> batch(std::make_move_iterator(entries.begin() + static_cast<std::ptrdiff_t>(first)),
+                                                     std::make_move_iterator(entries.begin() + static_cast<std::ptrdiff_t>(end)));
+        if (m_pDoc->InsertSents(at, batch, kNNumberLine, 1) & 0x8000) break;
+        at += static_cast<int32_t>(batch.size());
     }
     RestoreEmptySentence();
     if (CdataNEditLink* editor = m_pDoc->GetEditor()) editor->SetCaretPos(std::min(at + 1, m_pDoc->GetLineCount()), 0, 0, 0, kNNumberLine);
