@@ -197,7 +197,7 @@ private:
     }
     const Slot* Find(int language) const { return const_cast<Entry*>(this)->Find(language); }
 
-    Slot m_slots[2] = {{qztm::kLangEnglish}, {qztm::kLangJapanese}};
+    Slot m_slots[2] = {{qztm::kLangEnglish, false, {}}, {qztm::kLangJapanese, false, {}}};
     int64_t m_time = 0;
     std::u16string m_creator;
 };
