@@ -375,7 +375,8 @@ int CcmdFile::execOpenProcess(int direction, int32_t type, std::string path, con
             }
             path = work;
         }
-        if (!typeName.empty() && typeName != "tmx" && typeName != "docx" && typeName != "xml") {
+        // A package is bytes of a zip file: no text encoding of it is converted.
+        if (!typeName.empty() && typeName != "tmx" && typeName != "xml" && !IsOOXMLFileType(type)) {
             const std::string work = makeWorkFile(path);
             const int32_t r = CdataFileEncoding::ConvertFileEncoding(env, path, work, codePage, true);
             if (r == CdataFileEncoding::kFailed) {
@@ -497,7 +498,8 @@ int CcmdFile::execSaveProcess(int direction, const std::string& target, const st
     CdocCore* doc = m_host.GetActiveDocument();
     std::string current = target;
     std::string failedFile = target;
-    const bool reencode = saveType != kPairDoc && saveType != kTmx && saveType != kXml && codePage != 0 &&
+    const bool reencode = saveType != kPairDoc && saveType != kTmx && saveType != kXml && !IsOOXMLFileType(saveType) &&
+                          codePage != 0 &&
                           codePage != 932 && codePage != 20127;
     CdataNotifexMessages messages;
     DdataFileEnv env = MakeFileEnv(settings, &messages);

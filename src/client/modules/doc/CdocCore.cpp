@@ -2,7 +2,10 @@
 
 #include "modules/data/CdataAppParam.h"
 #include "modules/data/CdataFileType.h"
+#include "modules/data/CdataInputFile.h"
 #include "modules/data/CdataNotifexMessages.h"
+#include "modules/data/CdataOOXMLPackage.h"
+#include "modules/dataxml/CdataXMLFileServices.h"
 #include "notifex/CmsgApi.h"
 #include "notifex/CtraceApi.h"
 
@@ -41,6 +44,61 @@ CdocCore::~CdocCore()
     trace(__LINE__);
     CtraceApi::TraceFile("CtaMiroDoc::~CtaMiroDoc()");
     DeleteBackupFile();
+    DeleteOoxmlWork();
+}
+
+void CdocCore::DeleteOoxmlWork()
+{
+    std::error_code ec;
+    if (!m_strOoxmlFolder.empty()) fs::remove_all(m_strOoxmlFolder, ec);
+    m_strOoxmlFolder.clear();
+    for (const std::string& file : m_aOoxmlPartFiles) fs::remove(file, ec);
+    m_aOoxmlPartFiles.clear();
+    m_aOoxmlPartInfo.clear();
+}
+
+int32_t CdocCore::openTagged(const std::string& path, int32_t importOption)
+{
+    CdataNotifexMessages messages;
+    DdataFileEnv env = MakeFileEnv(m_settings, &messages);
+    CdataXMLFileServices xml(env, {});
+    // Without the catalog the page cannot be read: the open fails without a message.
+    const fs::path catalog = CdataInputFile(env, xml).GetCatalogPath(CdataFileType::kHtml);
+    if (catalog.empty()) return kFailed;
+    return m_pEdit->LoadTaggedFile(path, catalog.string(), 1, importOption == 1 ? 1 : 0);
+}
+
+int32_t CdocCore::openOoxml(int32_t type, const std::string& path)
+{
+    using namespace CdataFileType;
+    DeleteOoxmlWork();
+    CdataNotifexMessages messages;
+    DdataFileEnv env = MakeFileEnv(m_settings, &messages);
+    CdataXMLFileServices xml(env, {});
+    std::vector<fs::path> converted;
+    fs::path folder;
+    if (!CdataOOXMLPackage::GetOOXMLDocument(env, xml, type, path, false, converted, m_aOoxmlPartInfo,
+                                             m_nOoxmlCodePage, folder)) {
+        CmsgApi::Shared().Display(0x202u, env.lastError);
+        m_aOoxmlPartInfo.clear();
+        return kFailed;
+    }
+    m_strOoxmlFolder = folder.string();
+    for (const fs::path& file : converted) m_aOoxmlPartFiles.push_back(file.string());
+    const fs::path catalog = CdataInputFile(env, xml).GetCatalogPath(type);
+    if (catalog.empty()) return kFailed;
+    const uint16_t format = type == kDocx ? 0x500 : type == kPptx ? 0x600 : 0x700;
+    int32_t result = 0;
+    for (size_t i = 0; i < m_aOoxmlPartInfo.size() && i < m_aOoxmlPartFiles.size(); ++i) {
+        fs::path part;
+        int32_t kind = 0, number = 0;
+        if (!CdataOOXMLPackage::SplitPartEntry(m_aOoxmlPartInfo[i], part, kind, number)) return kFailed;
+        result = m_pEdit->LoadOoxmlParts(format, m_aOoxmlPartFiles[i], static_cast<uint16_t>(kind),
+                                         static_cast<uint16_t>(number), catalog.string());
+        if (result < 0) return result;
+    }
+    if (result > 0) CmsgApi::Shared().Display(0x100u, 40008, m_pEdit->GetContentSentCount());
+    return result;
 }
 
 bool CdocCore::IsModified() { return m_frame.IsModifiedFlag() || (m_pEdit && m_pEdit->IsModified()); }
@@ -90,6 +148,12 @@ int32_t CdocCore::importByType(int32_t type, const std::string& path, int32_t im
         return kFailed;
     case kTmx:
         return m_pEdit->ImportTmFile(path, 0);
+    case kHtml:
+        return openTagged(path, importOption);
+    case kDocx:
+    case kPptx:
+    case kXlsx:
+        return openOoxml(type, path);
     case kXml: {
         const int32_t count = m_pEdit->LoadXmlFile(0x800, path);
         if (count > 0) {
@@ -101,7 +165,6 @@ int32_t CdocCore::importByType(int32_t type, const std::string& path, int32_t im
         return count;
     }
     default:
-        // Markup, XML and Office originals have no importer in this program yet.
         CmsgApi::Shared().Display(0x202u, 40221);
         return kFailed;
     }

@@ -119,13 +119,25 @@ public:
     // a blob whose file cannot be written is still read past, and answers false.
     static bool CopyBlobToFile(CeditByteCursor& file, const std::string& path);
 
+    // Deletes the unpacked package's folder and the part text files of an OOXML original.
+    void DeleteOoxmlWork();
+
     // The document's file-type members.
     std::string m_strCharset;
     int32_t m_bFillFromOriginal = 0;
     std::string m_strOriginalFile;
     int32_t m_nOriginalFileType = 0;
+    // An OOXML original: one "path*type*number" descriptor per text part, the main part's code
+    // page, the folder the package was unpacked into and each part's text file (same order).
+    std::vector<std::string> m_aOoxmlPartInfo;
+    int32_t m_nOoxmlCodePage = 0;
+    std::string m_strOoxmlFolder;
+    std::vector<std::string> m_aOoxmlPartFiles;
 
 private:
+    int32_t openTagged(const std::string& path, int32_t importOption);
+    int32_t openOoxml(int32_t type, const std::string& path);
+    int32_t saveOoxml(const std::string& path);
     bool saveModified();
     int32_t importByType(int32_t type, const std::string& path, int32_t importOption);
     static bool hasWriter(int32_t type);

@@ -2,6 +2,10 @@
 
 #include "modules/data/CdataAppParam.h"
 #include "modules/data/CdataFileType.h"
+#include "modules/data/CdataNotifexMessages.h"
+#include "modules/data/CdataOOXMLPackage.h"
+#include "modules/data/CdataWorkFile.h"
+#include "modules/dataxml/CdataXMLFileServices.h"
 #include "modules/doc/CdocReplaceFile.h"
 #include "notifex/CmsgApi.h"
 #include "notifex/CtraceApi.h"
@@ -39,9 +43,49 @@ bool CdocCore::hasWriter(int32_t type)
     case kPairDocTesk:
     case kPairDocRuk:
     case kTmx:
+    case kDocx:
+    case kPptx:
+    case kXlsx:
     case kXml: return true;
     default: return false;
     }
+}
+
+int32_t CdocCore::saveOoxml(const std::string& path)
+{
+    // Only an original opened from a package can be written back into one.
+    if (m_strOoxmlFolder.empty() || m_aOoxmlPartInfo.empty()) {
+        CmsgApi::Shared().Display(0x202u, 40221);
+        return -1;
+    }
+    CdataNotifexMessages messages;
+    DdataFileEnv env = MakeFileEnv(m_settings, &messages);
+    CdataXMLFileServices xml(env, {});
+    std::vector<std::string> written;
+    std::vector<std::string> files;
+    auto dropFiles = [&] {
+        std::error_code ec;
+        for (const std::string& file : files) fs::remove(file, ec);
+    };
+    int32_t line = 1;
+    do {
+        const std::string name = CdataWorkFile::MakeUniqueFileName(env.workFolder, "ooxf", ".xml").string();
+        std::string partName;
+        if (name.empty() || m_pEdit->SaveOoxmlPartText(name, line, partName) < 0) {
+            files.push_back(name);
+            dropFiles();
+            return -1;
+        }
+        files.push_back(name);
+        written.push_back(name + "*" + partName);
+    } while (line != 0);
+    if (!CdataOOXMLPackage::SetOOXMLDocument(env, xml, path, written, m_aOoxmlPartInfo, m_nOoxmlCodePage,
+                                             m_strOoxmlFolder)) {
+        dropFiles();
+        if (!env.lastError.empty()) CmsgApi::Shared().Display(0x202u, env.lastError);
+        return -1;
+    }
+    return 0;
 }
 
 int32_t CdocCore::writeByType(int32_t type, const std::string& path)
@@ -66,6 +110,10 @@ int32_t CdocCore::writeByType(int32_t type, const std::string& path)
         return m_pEdit->SaveDocument(path, false);
     case kTmx:
         return m_pEdit->ExportTmFile(path);
+    case kDocx:
+    case kPptx:
+    case kXlsx:
+        return saveOoxml(path);
     case kXml:
         return m_pEdit->SaveXmlFile(path, m_strCharset, 0, -1);
     default:

@@ -99,6 +99,28 @@ int32_t CdocPairEdit::ImportTmFile(const std::string& path, int32_t position)
     return m_io->ImportTmFile(path.c_str(), position);
 }
 
+int32_t CdocPairEdit::LoadTaggedFile(const std::string& path, const std::string& catalog, int16_t showProblems,
+                                     int32_t option)
+{
+    return m_io->LoadTaggedFile(path.c_str(), catalog.c_str(), showProblems, option);
+}
+
+int32_t CdocPairEdit::LoadOoxmlParts(uint16_t formatCode, const std::string& partPath, int32_t partType,
+                                     int32_t partNumber, const std::string& catalog)
+{
+    return m_io->LoadOoxmlParts(formatCode, partPath.c_str(), partType, partNumber, catalog.c_str(), 0, 0);
+}
+
+int32_t CdocPairEdit::SaveOoxmlPartText(const std::string& path, int32_t& startLine, std::string& partName)
+{
+    int line = startLine;
+    const int r = m_file->SaveOoxmlPartText(path, line, partName);
+    startLine = line;
+    return r;
+}
+
+int32_t CdocPairEdit::GetContentSentCount() { return m_doc.GetSentCountNoSep(); }
+
 int32_t CdocPairEdit::SavePairFile(const std::string& path, int16_t comma, int32_t first, int32_t last)
 {
     return m_io->SavePairFile(path.c_str(), comma, first, last);

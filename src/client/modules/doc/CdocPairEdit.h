@@ -22,6 +22,12 @@ public:
     int32_t LoadTextFile(const std::string& path, int32_t position, int16_t side, int32_t option) override;
     int32_t LoadDocument(const std::string& path) override;
     int32_t ImportTmFile(const std::string& path, int32_t position) override;
+    int32_t LoadTaggedFile(const std::string& path, const std::string& catalog, int16_t showProblems,
+                           int32_t option) override;
+    int32_t LoadOoxmlParts(uint16_t formatCode, const std::string& partPath, int32_t partType, int32_t partNumber,
+                           const std::string& catalog) override;
+    int32_t SaveOoxmlPartText(const std::string& path, int32_t& startLine, std::string& partName) override;
+    int32_t GetContentSentCount() override;
     int32_t LoadXmlFile(uint16_t formatCode, const std::string& path) override;
     std::string GetXmlDocName() override;
     CdataXMLDoc* GetXmlModel() override;

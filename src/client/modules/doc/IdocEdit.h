@@ -21,6 +21,18 @@ public:
     // The binary pair document replaces the content; negative when it could not be read whole.
     virtual int32_t LoadDocument(const std::string& path) = 0;
     virtual int32_t ImportTmFile(const std::string& path, int32_t position) = 0;
+    // A tagged document (HTML, SGML) read with the catalog; the sentence count or a negative code.
+    virtual int32_t LoadTaggedFile(const std::string& path, const std::string& catalog, int16_t showProblems,
+                                   int32_t option) = 0;
+    // One text part of an unpacked OOXML package appended to the document; the part's sentence
+    // count or a negative code.
+    virtual int32_t LoadOoxmlParts(uint16_t formatCode, const std::string& partPath, int32_t partType,
+                                   int32_t partNumber, const std::string& catalog) = 0;
+    // Writes the part that begins at startLine into path; startLine becomes the next part's first
+    // line, or 0 after the last part or a failure. partName receives the part's "type*number".
+    virtual int32_t SaveOoxmlPartText(const std::string& path, int32_t& startLine, std::string& partName) = 0;
+    // The sentences that are no part boundary.
+    virtual int32_t GetContentSentCount() = 0;
     // An XML original read through the document's XML model: the sentence count or a negative code.
     virtual int32_t LoadXmlFile(uint16_t formatCode, const std::string& path) = 0;
     // The character set name the XML original declares.

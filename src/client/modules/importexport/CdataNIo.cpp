@@ -337,6 +337,7 @@ int16_t CdataNIo::Reset()
     m_wOrgFormat = 0;
     m_szExt[0] = '\0';
     // The tag data of the last tagged import goes with it.
+    m_strCatalog.clear();
     m_pTranslate.reset();
     m_pIgnore.reset();
     return kNOk;
@@ -1264,14 +1265,6 @@ int32_t CdataNIo::LoadJoinedText(const char* argument)
 
 // ---------------------------------------------------------------------------------------------
 // Readers and writers of later formats
-
-int32_t CdataNIo::LoadSgml(const char*, const char*, int16_t, int16_t) { return kFailed; }
-
-int32_t CdataNIo::LoadOOXML(uint16_t, const char*, int32_t, int32_t, const char*, int32_t, int32_t) { return kFailed; }
-
-int32_t CdataNIo::LoadTM(const char*, int32_t, int16_t, int16_t) { return kFailed; }
-
-int16_t CdataNIo::SaveTM(const char*, int32_t, int32_t, int16_t, int16_t) { return kFailed; }
 
 int32_t CdataNIo::SaveXML(const char* path, const char* encodingName, int32_t mode, int32_t)
 {

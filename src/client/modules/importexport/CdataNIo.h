@@ -12,7 +12,9 @@
 #include <vector>
 
 class CSegMgrBase;
+class CSgmlDocument;
 class CSpExtTagTbl;
+struct CSegPos;
 
 // One text node of a document's XML original, as the joined-text import reads it.
 struct DdataXmlTextNode
@@ -73,6 +75,8 @@ public:
     // when the entry has no phrase data; the document's code when it refuses a range (the entry's
     // original phrases are then cleared).
     int16_t BuildTagPhrases(int32_t index, uint16_t numbering) override;
+    // The same for the importers.
+    int16_t MarkTagPhrases(int32_t index, uint16_t numbering);
 
     // The number of sentences the text splits into, in the document's direction.
     int32_t SegmentText(const char* text, int32_t length, int16_t lineBreakMode) override;
@@ -119,13 +123,39 @@ public:
     CSpExtTagTbl* GetTranslateTable() const { return m_pTranslate.get(); }
     CSpExtTagTbl* GetIgnoreTable() const { return m_pIgnore.get(); }
 
-    // Tagged documents, OOXML parts, TM files and XML save come with their own readers and writers;
-    // until then each answers -1 and reads or writes nothing.
-    virtual int32_t LoadSgml(const char* path, const char* catalogKey, int16_t readerFlag, int16_t option);
-    virtual int32_t LoadOOXML(uint16_t formatCode, const char* partPath, int32_t firstPart, int32_t secondPart,
-                      const char* catalogKey, int32_t extra1, int32_t extra2);
-    virtual int32_t LoadTM(const char* path, int32_t line, int16_t numbering, int16_t ejFlag);
-    virtual int16_t SaveTM(const char* path, int32_t first, int32_t last, int16_t numbering, int16_t ejFlag);
+    // A tagged document (SGML, HTML, XML text) read with the catalog (or, for a file that is not a
+    // ".cat", with that file as its one DTD): the text of the elements to translate becomes
+    // sentences, tags and other text unnumbered entries holding the same text on both sides.
+    // showProblems asks before going on after parse errors ("no" leaves the document as it was and
+    // answers 0) and counts warnings. Answers the sentences inserted; -1, -1000, -2000 (file not
+    // read or work file not made), -2002 (too much text that is not Shift-JIS), a catalog's or the
+    // document's negative code. After errors the problem file stays in the work folder.
+    virtual int32_t LoadSgml(const char* path, const char* catalogKey, int16_t showProblems, int16_t lineBreakMode);
+    const std::string& GetProblemFilePath() const { return m_strProblemFile; }
+    // One text part of an unpacked OOXML package (format 0x500 word processing, 0x600 presentation,
+    // 0x700 spreadsheet), its text as the package conversion left it, read with the catalog and
+    // appended to the document. The runs of a paragraph are joined before they are cut into
+    // sentences; the markup between sentences goes to the document's part list, shown by "†n"
+    // entries; an equation field shows its text in place of its instruction. The part ends with a
+    // boundary entry "-- name --" (or "-- name(number) --") whose tag text is "type*number".
+    // Answers the sentences inserted, or a negative code as LoadSgml does.
+    virtual int32_t LoadOOXML(uint16_t formatCode, const char* partPath, int32_t partType, int32_t partNumber,
+                              const char* catalogKey, int32_t showProblems, int32_t lineBreakMode);
+    // The problems of the last tagged import: negative after errors, else the warnings counted.
+    static int32_t GetProblemCount();
+    // A TMX file through the TM file library (../tm/librecallcore.so from the program's folder,
+    // loaded once). orderFlag set: English is the original, Japanese the translation; else the
+    // reverse. LoadTM puts each unit after line (a sentence number with relative 1) as an empty
+    // unnumbered entry and the pair, locked and translated when it has a translation; 0, or -1 when
+    // the library or the file cannot be read (the document then stays as it was).
+    virtual int32_t LoadTM(const char* path, int32_t line, int16_t relative, int16_t orderFlag);
+    // Writes sentences first to last (a negative last: all) with a side that is not empty as TMX
+    // units; the file is replaced only when the whole file was written. 0, or -1 (also without a
+    // view or the library).
+    virtual int16_t SaveTM(const char* path, int32_t first, int32_t last, int16_t numbering, int16_t orderFlag);
+    // Where the TM file library is looked for: folder/../tm/. The program's own folder unless set.
+    static void SetTmProgramFolder(const std::string& folder);
+    // Writes the document's XML original back through its XML source; 0 or -1.
     virtual int32_t SaveXML(const char* path, const char* encodingName, int32_t extra1, int32_t extra2);
 
     // The encoding name of the document's XML original ("UTF-8" until an XML import or save sets it).
@@ -166,6 +196,28 @@ private:
     void BeginProgress(const char* text, int64_t range);
     void ReportProgress(int64_t position, int64_t range);
     void MarkNodePlaces(int32_t sentence, const std::vector<DdataXmlTextNode>& nodes, const std::vector<size_t>& group);
+    // Tagged imports: the parse and problem file names of the document, a clean start of the
+    // problem count; the document copied to the work file (checked as Shift-JIS text when check is
+    // set, converted to half width when convert is set); the work file filtered into the parse file,
+    // read into text and parsed into markup.
+    void MakeTaggedWorkNames(const char* documentPath);
+    int32_t CopyTaggedWorkFile(const char* path, bool check, bool convert);
+    int32_t ParseTaggedFile(const std::string& translate, const std::string& ignore, const std::string& remove,
+                            int caseFlag, bool showProblems, std::string& text, CSgmlDocument& markup);
+    // A sentence entry after line at (which moves on past it); sentences counts the numbered ones.
+    int32_t InsertTaggedSentence(int32_t& at, std::string_view raw, uint16_t segClass, int32_t& sentences);
+    // Markup kept on both sides, unnumbered; nothing for an empty text.
+    int32_t InsertCopiedEntry(int32_t& at, std::string_view raw);
+    static uint16_t SentenceClass(const CSegPos& seg);
+    struct DooxmlJoin;
+    int32_t InsertMarkupEntry(DooxmlJoin& j, const std::string& markup);
+    int32_t InsertXmlSentence(DooxmlJoin& j, std::string_view raw, uint16_t segClass);
+    int32_t FlushParagraph(DooxmlJoin& j);
+    int32_t PlaceMarkup(DooxmlJoin& j, std::string& markup, size_t tail = 0);
+    int32_t ExamineGap(DooxmlJoin& j, std::string_view gap);
+    int32_t InsertPartBoundary(DooxmlJoin& j, int32_t partType, int32_t partNumber);
+    // The closing messages of a tagged import; answers sentences.
+    int32_t EndTaggedImport(int32_t sentences, int32_t inserted);
     bool RemoveEmptySentence();
     void RestoreEmptySentence();
     int32_t ReadLines(int32_t length, const char* text, std::vector<std::string>& lines, std::string& raw);
@@ -189,6 +241,8 @@ private:
     std::string m_strProgressText;
     int64_t m_nProgressRange = 0;
     std::string m_strXmlEncoding = "UTF-8";
+    std::string m_strParseFile;
+    std::string m_strProblemFile;
 };
 
 // Splits text at LF, CR LF or CR; pieces longer than maxLength bytes are cut.

@@ -47,6 +47,11 @@ public:
     bool Find(CExtFilterTag& key) override;
     // The row's replacement text, or null when the name is not in the table.
     const std::string* FindTag(const char* name);
+    // Copies the tagged file input to output without the tags the table file lists (the text between
+    // them stays). caseFlag 0 upper-cases the table's names as they load. 0 after the pass; -1 when a
+    // path is missing (nothing is opened) or a file cannot be opened. A table that cannot be read is
+    // empty: the file is copied unchanged.
+    int FilterFile(const char* output, const char* tablePath, const char* input, int caseFlag);
 
 private:
     int m_nCaseFlag;

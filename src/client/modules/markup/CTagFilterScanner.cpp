@@ -80,3 +80,20 @@ int CTagFilterScanner::FilterFile(const char* in, const char* out, CTagFilter& t
     const bool written = std::fwrite(filtered.data(), 1, filtered.size(), file) == filtered.size();
     return (std::fclose(file) == 0 && written) ? 0 : -2000;
 }
+
+int CTagFilter::FilterFile(const char* output, const char* tablePath, const char* input, int caseFlag)
+{
+    m_nCaseFlag = caseFlag;
+    if (output == nullptr || tablePath == nullptr || input == nullptr || !*output || !*tablePath || !*input) return -1;
+    std::FILE* in = std::fopen(input, "rb");
+    if (in == nullptr) return -1;
+    std::FILE* out = std::fopen(output, "wb");
+    if (out == nullptr) {
+        std::fclose(in);
+        return -1;
+    }
+    std::fclose(in);
+    std::fclose(out);
+    Load(tablePath);
+    return CTagFilterScanner::FilterFile(input, output, *this) == 0 ? 0 : -1;
+}

@@ -83,7 +83,6 @@ TEST_F(CdocCoreTest, BadInputIsRefusedWithItsMessageAndNothingIsWritten)
         damaged[i] = static_cast<char>(0xEE);
     WriteAll(env.File("bad.jdh"), damaged);
     fs::create_directories(env.File("folder.txt"));
-    WriteAll(env.File("page.html"), "<html><body>x</body></html>");
     struct Row
     {
         const char* file;
@@ -94,8 +93,7 @@ TEST_F(CdocCoreTest, BadInputIsRefusedWithItsMessageAndNothingIsWritten)
         {"folder.txt", kText, 40220},
         {"cut.jdh", kPairDoc, 0},
         {"bad.jdh", kPairDoc, 0},
-        {"page.html", kHtml, 40221},
-        {"good.jdh", kDocx, 40221},
+        {"good.jdh", kDocx, 0},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.file);

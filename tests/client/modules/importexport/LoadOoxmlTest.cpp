@@ -1,0 +1,142 @@
+// The text parts of OOXML packages as the package conversion leaves them (Shift-JIS, " />", the
+// listed names in their dash form), read with the installed OOXML catalog.
+#include "IoTestSupport.h"
+
+#include "modules/data/CdataNDefs.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::string kXmlCatalog = std::string(BRENNIC_DTD_DIR) + "/xml.cat";
+
+std::string WordPart(const std::string& body)
+{
+    return "<?xml version=\"1.0\" encoding=\"Shift_JIS\" standalone=\"yes\"?>\n<w:document "
+           "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>" +
+           body + "<w:sectPr /></w:body></w:document>\n";
+}
+
+// The numbered entries' originals.
+std::vector<std::string> Sentences(CtestIoDoc& t)
+{
+    std::vector<std::string> out;
+    for (const auto& e : t.Entries())
+        if (!(e.flags & (kNFlagUnnumbered | kNFlagSeparator))) out.push_back(e.org);
+    return out;
+}
+
+// What the part writer puts back for the lines before the boundary: markup from the part list,
+// each sentence's translation.
+std::string WrittenBack(CtestIoDoc& t)
+{
+    std::string out;
+    for (int32_t line = 1; line <= t.doc.GetLineCount(); ++line) {
+        if (t.doc.GetSentFlags(line, kNNumberLine) & kNFlagSeparator) break;
+        out += t.doc.GetOoxmlPartText(line);
+    }
+    return out;
+}
+
+void Translate(CtestIoDoc& t, const std::string& translation)
+{
+    for (int32_t line = 1; line <= t.doc.GetLineCount(); ++line) {
+        if (t.doc.GetSentFlags(line, kNNumberLine) & (kNFlagUnnumbered | kNFlagSeparator)) continue;
+        ASSERT_EQ(t.doc.InsertText(line, 0, kNSideTrn, translation.c_str(), static_cast<int32_t>(translation.size()),
+                                   kNNumberLine, 0),
+                  0);
+    }
+    t.doc.FlushCurSent();
+}
+
+} // namespace
+
+TEST(LoadOOXML, RunsOfAParagraphJoinAndTheirMarkupComesBackUnchanged)
+{
+    CmsgScopedRecorder rec;
+    CtestIoDoc t(true);
+    const std::string hyperlink =
+        "<w:r><w:fldChar w:fldCharType=\"begin\" /></w:r><w:r><w:instrText xml:space=\"preserve\"> HYPERLINK "
+        "\"http://x.example/\" </w:instrText></w:r><w:r><w:fldChar w:fldCharType=\"separate\" /></w:r>";
+    const std::string deletion = "<w:del w:id=\"1\"><w:r><w-delText>Old words.</w-delText></w:r></w:del>";
+    WriteFile(t.File("part.xml"),
+              WordPart("<w:p><w:r><w:t>This is </w:t></w:r><w:r><w:rPr><w:b /></w:rPr><w:t>one</w:t></w:r><w:r><w:t "
+                       "xml:space=\"preserve\"> sentence &amp; more.</w:t></w:r></w:p><w:p /><w:p>" + hyperlink +
+                       "<w:r><w:t>Link text.</w:t></w:r><w:r><w:fldChar w:fldCharType=\"end\" /></w:r></w:p><w:p>" +
+                       deletion + "<w:r><w:t>New words.</w:t></w:r></w:p>"));
+    EXPECT_EQ(t.Io().LoadOOXML(0x500, t.File("part.xml").c_str(), 2, 2, kXmlCatalog.c_str(), 0, 0), 3);
+    // Three runs, one sentence; the field instruction and the deleted words are no sentence.
+    EXPECT_EQ(Sentences(t), (std::vector<std::string>{"This is one sentence & more.", "Link text.", "New words."}));
+    // The run markup after the joined sentence is one markup entry.
+    EXPECT_EQ(t.Entries()[2].org, DAGGER "1");
+    EXPECT_EQ(t.doc.GetOoxmlPartText(3), "</w:t></w:r><w:r><w:rPr><w:b /></w:rPr><w:t></w:t></w:r><w:r><w:t "
+                                         "xml:space=\"preserve\"></w:t></w:r></w:p>");
+
+    // The header 2 boundary: its name and number, and the tag the writer names the part by.
+    const int32_t last = t.doc.GetLineCount();
+    EXPECT_EQ(t.Text(last, 0), "-- " + Sjis("ヘッダー") + "(2) --");
+    EXPECT_EQ(t.doc.GetSentTag(last, kNNumberLine), std::string("2*2"));
+    EXPECT_EQ(t.doc.GetSentPattern(last, kNNumberLine), 15);
+
+    // Translated, the part is the same markup with each translation in the first text run.
+    Translate(t, "T&T");
+    const std::string back = WrittenBack(t);
+    EXPECT_NE(back.find("<w:p><w:r><w:t>T&amp;T</w:t></w:r><w:r><w:rPr><w:b /></w:rPr><w:t></w:t>"), std::string::npos)
+        << back;
+    EXPECT_NE(back.find("<w:p />"), std::string::npos);
+    EXPECT_NE(back.find(hyperlink + "<w:r><w:t>T&amp;T</w:t>"), std::string::npos) << back;
+    EXPECT_NE(back.find(deletion + "<w:r><w:t>T&amp;T</w:t></w:r></w:p>"), std::string::npos) << back;
+    EXPECT_EQ(back.find("Link text"), std::string::npos);
+}
+
+TEST(LoadOOXML, AnEquationFieldShowsTheTextOfAllItsArguments)
+{
+    CmsgScopedRecorder rec;
+    CtestIoDoc t(true);
+    WriteFile(t.File("part.xml"),
+              WordPart("<w:p><w:r><w:fldChar w:fldCharType=\"begin\" /></w:r><w:r><w:instrText> EQ "
+                       "\\o(\\s\\up8(abc),def)</w:instrText></w:r><w:r><w:fldChar w:fldCharType=\"end\" /></w:r><w:r>"
+                       "<w:t xml:space=\"preserve\"> tail text.</w:t></w:r></w:p>"));
+    EXPECT_EQ(t.Io().LoadOOXML(0x500, t.File("part.xml").c_str(), 1, 0, kXmlCatalog.c_str(), 0, 0), 1);
+    EXPECT_EQ(Sentences(t), (std::vector<std::string>{"abcdef tail text."}));
+    // The field's runs are gone from the markup: the sentence stands in their place.
+    Translate(t, "X");
+    EXPECT_NE(WrittenBack(t).find("<w:body><w:p><w:r><w:t xml:space=\"preserve\">X</w:t></w:r></w:p>"),
+              std::string::npos)
+        << WrittenBack(t);
+}
+
+TEST(LoadOOXML, PresentationAndSpreadsheetPartsAndThePartNames)
+{
+    struct Dcase
+    {
+        const char* name;
+        uint16_t format;
+        int32_t type, number;
+        std::string part;
+        std::vector<std::string> sentences;
+        std::string boundary;
+    };
+    const Dcase cases[] = {
+        {"slide", 0x600, 7, 1,
+         "<p:sld><p:txBody><a:p><a:r><a:rPr lang=\"en-US\" /><a:t>Slide </a:t></a:r><a:r><a:rPr b=\"1\" />"
+         "<a:t>title.</a:t></a:r></a:p></p:txBody></p:sld>",
+         {"Slide title."}, "-- " + Sjis("スライド") + "(1) --"},
+        {"shared strings", 0x700, 10, 0,
+         "<sst count=\"2\"><si><t>First cell.</t></si><si><t>Second cell.</t></si></sst>",
+         {"First cell.", "Second cell."}, "-- " + Sjis("文字列データ") + " --"},
+        {"Word comments", 0x500, 6, 0, "<w:comments><w:comment><w:p><w:r><w:t>Note.</w:t></w:r></w:p></w:comment></w:comments>",
+         {"Note."}, "-- " + Sjis("コメント") + " --"},
+    };
+    for (const Dcase& c : cases) {
+        CmsgScopedRecorder rec;
+        CtestIoDoc t(true);
+        WriteFile(t.File("part.xml"), "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n" + c.part);
+        EXPECT_EQ(t.Io().LoadOOXML(c.format, t.File("part.xml").c_str(), c.type, c.number, kXmlCatalog.c_str(), 0, 0),
+                  static_cast<int32_t>(c.sentences.size()))
+            << c.name;
+        EXPECT_EQ(Sentences(t), c.sentences) << c.name;
+        EXPECT_EQ(t.Text(t.doc.GetLineCount(), 0), c.boundary) << c.name;
+        EXPECT_FALSE(Shown(rec, 40084)) << c.name;
+    }
+}
