@@ -434,7 +434,8 @@ public:
         xmlFreeTextWriter(m_writer);
         m_writer = nullptr;
         // The finished file takes the old one's place in one step: the old file stays whole until then.
-        if (!ended || std::rename(m_strTemp.c_str(), m_strPath.c_str()) != 0) return Fail();
+        // It reaches the disk first, or a crash just after the rename could leave an empty memory file.
+        if (!ended || !Durable(m_strTemp) || std::rename(m_strTemp.c_str(), m_strPath.c_str()) != 0) return Fail();
         m_strTemp.clear();
         return kOk;
     }
@@ -446,6 +447,14 @@ private:
     {
         return xmlTextWriterWriteAttribute(m_writer, reinterpret_cast<const xmlChar*>(name),
                                            reinterpret_cast<const xmlChar*>(value)) >= 0;
+    }
+    static bool Durable(const std::string& path)
+    {
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        if (file == nullptr) return false;
+        const bool synced = ::fsync(fileno(file)) == 0;
+        std::fclose(file);
+        return synced;
     }
     int Fail()
     {
