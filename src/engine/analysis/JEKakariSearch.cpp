@@ -1,5 +1,6 @@
 #include "analysis/AnalysisValues.h"
 #include "analysis/JEKakari.h"
+#include "analysis/ParticleTranslation.h"
 #include "pipeline/JEException.h"
 #include "pipeline/PhraseSpan.h"
 
@@ -78,13 +79,15 @@ void RefreshMemberNumbers(PhraseNode& node)
     }
 }
 
-void BuildTreeTexts(PhraseNode& node)
+// Visits node, its attached phrase and its children, depth first; alternatives are not visited.
+template <typename Visit>
+void VisitTree(PhraseNode& node, const Visit& visit)
 {
-    for (PhraseNode* child = node.FirstChild(); IsRealPhrase(child); child = child->next) {
-        BuildTreeTexts(*child);
-        child->BuildTexts();
-        ChooseNodeParticleTranslations(*child);
-    }
+    visit(node);
+    if (IsRealPhrase(node.attached))
+        VisitTree(*node.attached, visit);
+    for (PhraseNode* child = node.FirstChild(); IsRealPhrase(child); child = child->next)
+        VisitTree(*child, visit);
 }
 
 }  // namespace
@@ -96,8 +99,6 @@ void DeleteStructure(PhraseNode* root)
     DeletePhraseTree(root->firstSentinel->next);
     delete root;
 }
-
-void ChooseNodeParticleTranslations(PhraseNode&) {}
 
 PhraseNode* JEKakari::Search(BData* chart, int modeBits, const PhraseSpanList& segments)
 {
@@ -482,7 +483,12 @@ bool JEKakari::RecordStructure(PhraseNode& root, std::vector<AnalysisResult>& li
 
 void JEKakari::ChooseTreeParticleTranslations(PhraseNode& root)
 {
-    BuildTreeTexts(root);
+    // The texts of the whole tree first: the choice of one phrase reads its parent's texts.
+    VisitTree(root, [](PhraseNode& node) {
+        if (node.GetCurrentCandidate() != nullptr)
+            node.BuildTexts();
+    });
+    VisitTree(root, [](PhraseNode& node) { ChooseNodeParticleTranslations(node); });
 }
 
 void JEKakari::TakeResults(std::vector<AnalysisResult>& list)

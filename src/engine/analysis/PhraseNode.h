@@ -189,6 +189,7 @@ struct PhraseNode {
     JDTransPos complementPos;
     JDTransPos complementAttrPos;
     std::uint16_t transWord = 0;
+    std::uint8_t learnedDiffers = 0;  // the applied learned translation is none of the pattern's own
     std::vector<JDTransPos> extraPositions;
     const void* sourceNode = nullptr;
     BData data;
@@ -394,6 +395,9 @@ inline bool IsRealPhrase(const PhraseNode* node) { return node != nullptr && nod
 // 3 present, 4 progressive, 5 perfect, 6 perfect progressive) of a child's current reading, read in
 // child order; 0 when none, at the first child without readings, or for a null phrase or sentinel.
 int GetImpliedTense(const PhraseNode* phrase);
+// Pattern index of node's head entry as the node's own to change (a shared entry or pattern list is
+// copied first); the readings are pointed into the changed storage. Null without such a pattern.
+JDPattern* OwnHeadPattern(PhraseNode& node, std::size_t index);
 // Deletes node and its following siblings up to a sentinel: children first (unless feature 2),
 // alternatives, then the node.
 void DeletePhraseTree(PhraseNode* node);
