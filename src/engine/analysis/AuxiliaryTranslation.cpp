@@ -127,9 +127,11 @@ std::int32_t ScorePattern(const PhraseNode& node, std::size_t i, const JDPattern
     return s;
 }
 
+}  // namespace
+
 // The Korean endings the scoring recognises, in the engine's extension encoding: 이다 and 아니
 // (the copula, positive and negative), 하다 and 않다 (a verb of action, positive and negative).
-const std::string& KoreanMarker(int n)
+const std::string& KoreanEndingMarker(int n)
 {
     static const std::string markers[4] = {
         EncodeSJISXSequence(0xC774) + EncodeSJISXSequence(0xB2E4),
@@ -139,8 +141,6 @@ const std::string& KoreanMarker(int n)
     };
     return markers[n];
 }
-
-}  // namespace
 
 const JDTrans* PreviousExtraTranslation(const PhraseNode& node, std::size_t i)
 {
@@ -175,7 +175,7 @@ std::int32_t KoreanEndingScore(const PhraseNode& node, std::size_t i, const JDCa
         return 0;
     bool m[4];
     for (int k = 0; k < 4; ++k)
-        m[k] = word->text == KoreanMarker(k);
+        m[k] = word->text == KoreanEndingMarker(k);
     std::string kind;
     if (!word->inflections.GetItem(0, kind))
         kind.clear();

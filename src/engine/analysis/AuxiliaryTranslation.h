@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 // The choice of an auxiliary's (or a further particle's) translation after a phrase's head: the
 // pattern whose conditions (the reading of ている, aspect, negation, past, question, subject) fit the
@@ -20,3 +21,6 @@ void ChooseExtraParticleTranslation(PhraseNode& node, std::size_t i, JDTransPos&
 const JDTrans* PreviousExtraTranslation(const PhraseNode& node, std::size_t i);
 // The Korean-target term of the scoring for a pattern whose first case element is element.
 std::int32_t KoreanEndingScore(const PhraseNode& node, std::size_t i, const JDCaseElem* element);
+// Marker n (0 to 3) of the Korean endings: the copula positive and negative, a verb of action
+// positive and negative.
+const std::string& KoreanEndingMarker(int n);

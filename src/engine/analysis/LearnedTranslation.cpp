@@ -482,6 +482,11 @@ bool ReadNumberFormTranslation(const std::string& value, JDTrans& trans, std::st
     return true;
 }
 
+bool IsLearningStoreWritable(const JLDFile* store)
+{
+    return store != nullptr && store->IsOpen() && !store->IsReadOnly();
+}
+
 int LearnTranslation(JLDFile* store, const JDDictSet* set, PhraseNode& node)
 {
     if (store == nullptr || !IsRealPhrase(&node) || node.GetCurrentCandidate() == nullptr)

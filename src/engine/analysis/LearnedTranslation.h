@@ -51,6 +51,8 @@ int ForgetTranslation(JLDFile* store, PhraseNode& node);
 // marker is only compared with the names of open dictionaries; nothing is opened by it.
 int ApplyLearnedTranslation(JLDFile& store, const JDDictSet& set, PhraseNode& node, const JDOrigin& origin);
 
+// The store is open and may be written.
+bool IsLearningStoreWritable(const JLDFile* store);
 // ApplyLearnedTranslation on every phrase of a finished tree when the dictionary set has a learning
 // store open (which is refreshed first); phrases with feature 11 are readied for it.
 void ApplyLearnedToTree(PhraseNode& root, JDDictSet* set);
