@@ -23,11 +23,6 @@ bool Has(const std::vector<std::int32_t>& codes, std::int32_t code)
     return std::find(codes.begin(), codes.end(), code) != codes.end();
 }
 
-std::int32_t RoundedTenth(std::int32_t score)
-{
-    return score >= 0 ? (score + 5) / 10 : -((-score + 5) / 10);
-}
-
 // The word of the head translation's current element; null when there is none.
 const JDEWord* HeadWord(const PhraseNode& node)
 {
@@ -102,6 +97,11 @@ int SelectedPatternNumber(const PhraseNode& node)
 
 }  // namespace
 
+std::int32_t ParticleScoreTenth(std::int32_t score)
+{
+    return score >= 0 ? (score + 5) / 10 : -((-score + 5) / 10);
+}
+
 bool CandidateCovers(const PhraseNode& node, std::int32_t category)
 {
     const PhraseCandidate* reading = node.GetCurrentCandidate();
@@ -152,7 +152,7 @@ std::int32_t ChooseParticleTranslation(const PhraseNode* node, const JDEntry* en
     if (bestIndex < 0)
         return 0;
     pos.Set(bestIndex, 0);
-    return RoundedTenth(best);
+    return ParticleScoreTenth(best);
 }
 
 void ChooseCaseTranslation(PhraseNode& node)

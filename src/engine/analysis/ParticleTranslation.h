@@ -40,6 +40,8 @@ struct ParticleContext {
 // scored against the node and its head and the best one's first translation is taken. Answers the
 // best score divided by 10 (rounded half away from zero); 0 with nothing chosen for null arguments.
 std::int32_t ChooseParticleTranslation(const PhraseNode* node, const JDEntry* entry, JDTransPos& pos, bool& flag);
+// A particle score on the scale of posWord: a tenth, rounded half away from zero.
+std::int32_t ParticleScoreTenth(std::int32_t score);
 // casePos, posWord and posFlag from the case entry; nothing without one.
 void ChooseCaseTranslation(PhraseNode& node);
 // innerPos from the inner particle's entry; nothing without one.
