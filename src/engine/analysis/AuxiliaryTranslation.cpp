@@ -2,6 +2,7 @@
 
 #include "analysis/AnalysisSettings.h"
 #include "analysis/BuiltinEntries.h"
+#include "analysis/ParticleTranslation.h"
 #include "analysis/PhraseQueries.h"
 #include "text/SJISConvert.h"
 #include "text/SJISText.h"
@@ -23,7 +24,7 @@ bool Has(const std::vector<std::int32_t>& codes, std::int32_t code)
 
 const JDTrans* HeadTranslation(const PhraseNode& node)
 {
-    return node.data.entry != nullptr ? node.data.entry->GetTransAt(node.headPos) : nullptr;
+    return node.data.entry != nullptr ? node.data.entry->GetTransAt(HeadPosition(node)) : nullptr;
 }
 
 const JDEWord* CurrentWord(const JDTrans* trans)
@@ -50,7 +51,8 @@ AuxiliaryContext ContextOf(const PhraseNode& node, std::size_t i)
     AuxiliaryContext c;
     c.aspect = FirstChildMemberCode(&node);
     c.shiteiru = GetShiteiruMode();
-    c.pp = node.kind >= 0 && HasTransFeature(&node, 6);
+    const JDTrans* head = HeadTranslation(node);
+    c.pp = node.kind >= 0 && head != nullptr && Has(head->rinfo, 6);
     c.negated = EntryHasPattern(node.data.entry,
                                 [](const JDPattern& p) { return p.jspec == 0x302 || Has(p.rinfo, 8); });
     for (std::size_t j = 0; j < i && j < node.extraCodes.size(); ++j) {

@@ -3,6 +3,7 @@
 #include "analysis/AuxiliaryTranslation.h"
 #include "analysis/BuiltinEntries.h"
 #include "analysis/CaseSlotPenalty.h"
+#include "analysis/ParticleTranslation.h"
 #include "text/SJISText.h"
 
 #include <algorithm>
@@ -39,7 +40,7 @@ std::int32_t KoreanParticleMatch(const PhraseNode* phrase, const JDCaseElem* ele
             word = CurrentWord(entry->GetTransAt(phrase->extraPositions[j]));
     }
     if (word == nullptr && phrase->data.entry != nullptr)
-        word = CurrentWord(phrase->data.entry->GetTransAt(phrase->headPos));
+        word = CurrentWord(phrase->data.entry->GetTransAt(HeadPosition(*phrase)));
     if (word == nullptr)
         return 0;
     if (element->pos == 33)

@@ -39,6 +39,11 @@ PhraseNode* JEKakari::Analyze(const std::string& text, BData* morph, int mode, i
         values.candidatesPerPhrase = 0;
         throw;
     }
+    if (tree != nullptr && !m_results.empty()) {
+        // The first result goes to generation finished; the others are finished when selected.
+        SelectResult(0);
+        tree = m_results.front().tree;
+    }
     values.lastCandidatesPerPhrase = values.candidatesPerPhrase == 0 ? 100 : values.candidatesPerPhrase;
     const AnalysisResult* selected = tree != nullptr ? GetSelectedResult() : nullptr;
     values.lastResultCost = selected != nullptr ? selected->cost : 0;

@@ -1,5 +1,6 @@
 #include "analysis/LearnedTranslation.h"
 
+#include "analysis/ParticleTranslation.h"
 #include "codes/CodeLabel.h"
 #include "codes/JDCodeSchemaRegistry.h"
 #include "dict/JDCodeTable.h"
@@ -266,10 +267,10 @@ void AppendMember(LearnedKeys& keys, const JDCodeTable* table, int code, const S
     keys.number += "/";
 }
 
-// The pattern the node's head position names and its index; null without one.
+// The pattern of the node's head translation; null without one.
 const JDPattern* CurrentPattern(const PhraseNode& node)
 {
-    return node.data.entry != nullptr ? node.data.entry->GetPatternAt(node.headPos) : nullptr;
+    return node.data.entry != nullptr ? node.data.entry->GetPatternAt(HeadPosition(node)) : nullptr;
 }
 
 const PhraseCandidate* CarryingCandidate(const PhraseNode& node, const JDPattern* pattern)
@@ -492,10 +493,11 @@ int LearnTranslation(JLDFile* store, const JDDictSet* set, PhraseNode& node)
     if (store == nullptr || !IsRealPhrase(&node) || node.GetCurrentCandidate() == nullptr)
         return 0;
     const JDPattern* pattern = CurrentPattern(node);
-    const JDTrans* trans = node.data.entry != nullptr ? node.data.entry->GetTransAt(node.headPos) : nullptr;
+    const JDTransPos pos = HeadPosition(node);
+    const JDTrans* trans = node.data.entry != nullptr ? node.data.entry->GetTransAt(pos) : nullptr;
     if (pattern == nullptr || trans == nullptr || trans->elems.empty())
         return 0;
-    const bool spare = static_cast<std::uint32_t>(node.headPos.trans - 1) == pattern->transCount;
+    const bool spare = static_cast<std::uint32_t>(pos.trans - 1) == pattern->transCount;
     const std::string marker = LearnedSourceMarker(spare ? pattern->origin2 : pattern->origin, set);
     if (marker.empty())
         return 0;
@@ -519,8 +521,8 @@ int ForgetTranslation(JLDFile* store, PhraseNode& node)
     if (!byName && !byNumber)
         return kNoRecord;
     const JDPattern* pattern = CurrentPattern(node);
-    if (pattern != nullptr && static_cast<std::uint32_t>(node.headPos.trans - 1) == pattern->transCount) {
-        node.headPos.trans = 1;
+    if (pattern != nullptr && static_cast<std::uint32_t>(HeadPosition(node).trans - 1) == pattern->transCount) {
+        node.headPos = JDTransPos{HeadPosition(node).pattern, 1};
         node.learnedDiffers = 0;
     }
     return 0;
@@ -543,14 +545,14 @@ int ApplyLearnedTranslation(JLDFile& store, const JDDictSet& set, PhraseNode& no
         read = ReadNumberFormTranslation(value, learned, marker);
     if (!read || !MarkerPasses(marker, set))
         return 0;
-    JDPattern& own = *OwnHeadPattern(node, static_cast<std::size_t>(node.headPos.pattern - 1));
+    JDPattern& own = *OwnHeadPattern(node, static_cast<std::size_t>(HeadPosition(node).pattern - 1));
     if (own.trans.size() <= own.transCount)
         own.trans.resize(own.transCount + 1);
     const bool known = std::any_of(own.trans.begin(), own.trans.begin() + own.transCount,
                                    [&learned](const JDTrans& t) { return t.Equals(learned); });
     own.trans[own.transCount] = std::move(learned);
     own.origin2 = origin;
-    node.headPos.trans = static_cast<int>(own.transCount) + 1;
+    node.headPos = JDTransPos{HeadPosition(node).pattern, static_cast<int>(own.transCount) + 1};
     node.learnedDiffers = known ? 0 : 1;
     return 1;
 }

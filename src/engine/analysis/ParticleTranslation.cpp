@@ -26,7 +26,7 @@ bool Has(const std::vector<std::int32_t>& codes, std::int32_t code)
 // The word of the head translation's current element; null when there is none.
 const JDEWord* HeadWord(const PhraseNode& node)
 {
-    const JDTrans* trans = node.data.entry != nullptr ? node.data.entry->GetTransAt(node.headPos) : nullptr;
+    const JDTrans* trans = node.data.entry != nullptr ? node.data.entry->GetTransAt(HeadPosition(node)) : nullptr;
     const JDTransElem* elem = trans != nullptr ? trans->GetCurrentElem() : nullptr;
     return elem != nullptr ? elem->word.get() : nullptr;
 }
@@ -81,21 +81,23 @@ const char* PeriodText(const PhraseNode& node)
     return "between";
 }
 
-// The 1-based number of the pattern the selected reading stands for: the readings follow the
-// entry's patterns unless a pass reordered them, so the reading's own pattern decides.
-int SelectedPatternNumber(const PhraseNode& node)
+}  // namespace
+
+JDTransPos HeadPosition(const PhraseNode& node)
 {
+    if (node.headPos.IsValid() || node.data.entry == nullptr)
+        return node.headPos;
+    // The readings follow the entry's patterns unless a pass reordered them: the reading's own
+    // pattern decides.
     const PhraseCandidate* reading = node.GetCurrentCandidate();
     const auto& patterns = std::as_const(node.data.entry->patterns).Items();
     if (reading != nullptr && reading->pattern != nullptr) {
         for (std::size_t i = 0; i < patterns.size(); ++i)
             if (&patterns[i] == reading->pattern)
-                return static_cast<int>(i) + 1;
+                return JDTransPos{static_cast<int>(i) + 1, 1};
     }
-    return static_cast<int>(node.selected) + 1;
+    return JDTransPos{static_cast<int>(node.selected) + 1, 1};
 }
-
-}  // namespace
 
 std::int32_t ParticleScoreTenth(std::int32_t score)
 {
@@ -174,8 +176,6 @@ void ChooseInnerTranslation(PhraseNode& node)
 
 void ChooseNodeParticleTranslations(PhraseNode& node)
 {
-    if (node.data.entry != nullptr)
-        node.headPos = JDTransPos{SelectedPatternNumber(node), 1};
     ChooseCaseTranslation(node);
     ChooseInnerTranslation(node);
     if (node.extraPositions.size() < node.extraCodes.size())

@@ -46,7 +46,11 @@ std::int32_t ParticleScoreTenth(std::int32_t score);
 void ChooseCaseTranslation(PhraseNode& node);
 // innerPos from the inner particle's entry; nothing without one.
 void ChooseInnerTranslation(PhraseNode& node);
-// The head, case, inner and every auxiliary's translation position of one phrase.
+// The position of node's head translation: headPos once it is set (a learned translation, a
+// selection), else the first translation of the pattern of the selected reading. Generation still
+// reads an unset headPos as "the first translation with words", so the choice leaves it unset.
+JDTransPos HeadPosition(const PhraseNode& node);
+// The case, inner and every auxiliary's translation position of one phrase.
 void ChooseNodeParticleTranslations(PhraseNode& node);
 // The first translation of entry, over its patterns in order, whose words read exactly text.
 bool FindTranslationByText(const JDEntry& entry, const std::string& text, JDTransPos& pos);

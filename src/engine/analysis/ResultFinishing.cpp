@@ -105,11 +105,13 @@ void BuildBracketItems(PhraseNode& root, const BData* open, const BData* close)
     root.extraPositions.assign(2, JDTransPos{1, 1});
 }
 
-// The head translation at headPos as the node's own to change; null when there is none.
+// The head translation as the node's own to change, its position made the node's; null when there
+// is none.
 JDTrans* OwnHeadTranslation(PhraseNode& node)
 {
-    if (node.data.entry == nullptr || node.data.entry->GetTransAt(node.headPos) == nullptr)
+    if (node.data.entry == nullptr || node.data.entry->GetTransAt(HeadPosition(node)) == nullptr)
         return nullptr;
+    node.headPos = HeadPosition(node);
     JDPattern* pattern = OwnHeadPattern(node, static_cast<std::size_t>(node.headPos.pattern - 1));
     return pattern->GetTrans(static_cast<std::size_t>(node.headPos.trans - 1));
 }
@@ -253,7 +255,7 @@ void AddRequestAuxiliary(PhraseNode& node)
     PhraseNode* m = GetMemberPhrase(reading->members[1]);
     if (!IsRealPhrase(m))
         return;
-    const JDTrans* mTrans = m->data.entry != nullptr ? m->data.entry->GetTransAt(m->headPos) : nullptr;
+    const JDTrans* mTrans = m->data.entry != nullptr ? m->data.entry->GetTransAt(HeadPosition(*m)) : nullptr;
     if (mTrans != nullptr && !mTrans->elems.empty() && mTrans->elems.front().word == nullptr &&
         mTrans->elems.front().caseNo >= 1) {
         const PhraseCandidate* mReading = m->GetCurrentCandidate();
@@ -266,7 +268,7 @@ void AddRequestAuxiliary(PhraseNode& node)
     node.SetFeature(37);
     if (node.data.entry != nullptr && node.data.entry->classCode == 0x2002) {
         const JDEntry* builtin = GetBuiltinEntry(kFromCausative);
-        const JDTrans* own = node.data.entry->GetTransAt(node.headPos);
+        const JDTrans* own = node.data.entry->GetTransAt(HeadPosition(node));
         const JDTransElem* element = own != nullptr ? own->GetCurrentElem() : nullptr;
         if (builtin == nullptr || element == nullptr)
             return;
@@ -507,7 +509,7 @@ void CarryHeadTranslation(BData& node, const PhraseNode& x)
     if (node.start < x.data.start || node.start + node.GetHeadLength() > x.data.end || node.entry == nullptr ||
         head == nullptr)
         return;
-    const JDPattern* pattern = x.headPos.IsValid() ? head->GetPatternAt(x.headPos) : nullptr;
+    const JDPattern* pattern = head->GetPatternAt(HeadPosition(x));
     if (pattern == nullptr || node.entry->headword != head->headword || node.entry->classCode != head->classCode)
         return;
     auto* entry = new JDEntry();
