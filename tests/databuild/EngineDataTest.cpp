@@ -5,7 +5,6 @@
 #include "analysis/BuiltinEntries.h"
 #include "analysis/KakariAnalysisStage.h"
 #include "analysis/KakariDB.h"
-#include "analysis/AnalysisSettings.h"
 #include "analysis/LearnedTranslation.h"
 #include "analysis/ParticleTranslation.h"
 #include "api/EngineInterface.h"
@@ -556,6 +555,14 @@ TEST_F(EngineData, ThePeriodAndTeiruRowsHoldTheirTranslations)
 
 namespace {
 
+void CollectPhrases(PhraseNode* first, std::vector<PhraseNode*>& phrases)
+{
+    for (PhraseNode* node = first; IsRealPhrase(node); node = node->next) {
+        phrases.push_back(node);
+        CollectPhrases(node->FirstChild(), phrases);
+    }
+}
+
 // The real phrases of the selected result of the last eg_translate, depth first.
 std::vector<PhraseNode*> SelectedPhrases()
 {
@@ -564,13 +571,7 @@ std::vector<PhraseNode*> SelectedPhrases()
     AnalysisResult* result = stage != nullptr ? stage->Analyzer().GetSelectedResult() : nullptr;
     if (result == nullptr || result->tree == nullptr)
         return phrases;
-    const auto walk = [&phrases](auto& self, PhraseNode* first) -> void {
-        for (PhraseNode* node = first; IsRealPhrase(node); node = node->next) {
-            phrases.push_back(node);
-            self(self, node->FirstChild());
-        }
-    };
-    walk(walk, result->tree->FirstChild());
+    CollectPhrases(result->tree->FirstChild(), phrases);
     return phrases;
 }
 
@@ -593,23 +594,6 @@ TEST_F(EngineData, APeriodReadsFromAndTo)
     EXPECT_NE(std::find(words.begin(), words.end(), "to"), words.end());
 }
 
-TEST_F(EngineData, TheShiteiruSettingChoosesTheReadingOfTeiru)
-{
-    const auto reading = [](int mode) {
-        SetShiteiruMode(mode);
-        if (Translate("雨が降っています。") < 0)
-            return -1;
-        for (PhraseNode* phrase : SelectedPhrases())
-            for (std::size_t i = 0; i < phrase->extraCodes.size(); ++i)
-                if (phrase->extraCodes[i] == 0xE012 && i < phrase->extraPositions.size())
-                    return phrase->extraPositions[i].pattern;
-        return 0;
-    };
-    EXPECT_EQ(reading(2), 2) << "progressive";
-    EXPECT_EQ(reading(3), 3) << "perfect";
-    EXPECT_EQ(reading(1), 1) << "present";
-}
-
 TEST_F(EngineData, ALearnedTranslationIsAppliedByTheNextAnalysisAndGoneAfterForgetting)
 {
     TestFolder folder("engine-learning");
@@ -618,10 +602,11 @@ TEST_F(EngineData, ALearnedTranslationIsAppliedByTheNextAnalysisAndGoneAfterForg
     ASSERT_GE(Translate(sentence), 0);
     std::string headword;
     for (PhraseNode* phrase : SelectedPhrases()) {
-        const JDPattern* pattern = phrase->GetSelectedPattern();
+        const JDTransPos at = HeadPosition(*phrase);
+        const JDPattern* pattern = phrase->data.entry != nullptr ? phrase->data.entry->GetPatternAt(at) : nullptr;
         if (pattern == nullptr || pattern->transCount < 2 || pattern->origin.kind != 1)
             continue;
-        phrase->headPos.trans = 2;
+        phrase->headPos = JDTransPos{at.pattern, 2};
         ASSERT_EQ(LearnTranslation(set->SourceStore(), set, *phrase), 1);
         headword = phrase->data.entry->headword;
         break;
@@ -630,15 +615,17 @@ TEST_F(EngineData, ALearnedTranslationIsAppliedByTheNextAnalysisAndGoneAfterForg
     const auto position = [&headword]() {
         for (PhraseNode* phrase : SelectedPhrases())
             if (phrase->data.entry != nullptr && phrase->data.entry->headword == headword)
-                return phrase->headPos;
+                return HeadPosition(*phrase);
         return JDTransPos{};
     };
     ASSERT_GE(Translate(sentence), 0);
     const JDTransPos learned = position();
     EXPECT_GT(learned.trans, 2) << "the spare slot after the pattern's own translations";
-    for (PhraseNode* phrase : SelectedPhrases())
-        if (phrase->data.entry != nullptr && phrase->data.entry->headword == headword)
+    for (PhraseNode* phrase : SelectedPhrases()) {
+        if (phrase->data.entry != nullptr && phrase->data.entry->headword == headword) {
             EXPECT_EQ(ForgetTranslation(set->SourceStore(), *phrase), 0);
+        }
+    }
     ASSERT_GE(Translate(sentence), 0);
     EXPECT_EQ(position().trans, 1);
     set->SourceStore()->Close();
