@@ -5,7 +5,9 @@
 // and our morphology with the cleaning passes against MeCab with IPADIC; in the same run, on prose
 // lines of the Japanese manual pages. Each sentence's time is the best of three rounds; the benchmark
 // prints the median and the 90th (and 99th) percentile of the per-sentence ratios, and how many
-// analyses relaxed, reached the evaluation limit or failed.
+// analyses relaxed, reached the evaluation limit or failed. The share of the analysis that the choice
+// of particle and auxiliary translations (once per recorded structure, measured on the selected
+// one) and the finishing of the selected result take is printed as well.
 //
 //   bench_analysis_corpus <data folder>
 
@@ -111,6 +113,7 @@ int main(int argc, char** argv)
     const std::size_t n = corpus.sjis.size();
     std::vector<double> morphTime(n, 1e30), passTime(n, 1e30), mecabTime(n, 1e30), analyzeTime(n, 1e30);
     std::vector<double> phraseTime(n, 1e30), phrases(n, 0), candidates(n, 0);
+    std::vector<double> choiceTime(n, 1e30), finishTime(n, 1e30);
     int relaxed = 0;
     int limitReached = 0;
     int failed = 0;
@@ -160,14 +163,30 @@ int main(int argc, char** argv)
                 tree = nullptr;
             }
             analyzeTime[i] = std::min(analyzeTime[i], ThreadSeconds() - start);
+            const std::int32_t structures = std::max<std::int32_t>(1, Analysis().recordedStructureCount);
+            double finish = 0;
+            double choice = 0;
+            if (tree != nullptr) {
+                start = ThreadSeconds();
+                analyzer.SelectResult(0);
+                finish = ThreadSeconds() - start;
+                if (AnalysisResult* result = analyzer.GetSelectedResult(); result != nullptr && result->tree != nullptr) {
+                    start = ThreadSeconds();
+                    analyzer.ChooseTreeParticleTranslations(*result->tree);
+                    choice = (ThreadSeconds() - start) * structures;
+                }
+            }
+            finishTime[i] = std::min(finishTime[i], finish);
+            choiceTime[i] = std::min(choiceTime[i], choice);
             if (round == 2) {
                 relaxed += tree != nullptr && analyzer.relaxLevel > 0 ? 1 : 0;
                 limitReached += Analysis().evalLimitReached ? 1 : 0;
                 failed += tree == nullptr ? 1 : 0;
             }
         }
-    std::vector<double> passRatio, mecabRatio, passes, phraseRatio, analyzeRatio;
+    std::vector<double> passRatio, mecabRatio, passes, phraseRatio, analyzeRatio, choiceShare;
     for (std::size_t i = 0; i < n; ++i) {
+        choiceShare.push_back((choiceTime[i] + finishTime[i]) / (analyzeTime[i] + finishTime[i]));
         analyzeRatio.push_back(analyzeTime[i] / morphTime[i]);
         passRatio.push_back(passTime[i] / morphTime[i]);
         phraseRatio.push_back(phraseTime[i] / morphTime[i]);
@@ -178,6 +197,9 @@ int main(int argc, char** argv)
     std::printf("sentence analysis / our morphology: median %.3f, 90th percentile %.3f, 99th percentile %.3f "
                 "(goal: median 20 or less)\n",
                 Quantile(analyzeRatio, 0.5), Quantile(analyzeRatio, 0.9), Quantile(analyzeRatio, 0.99));
+    std::printf("translation choice and finishing / sentence analysis: median %.3f, 90th percentile %.3f "
+                "(goal: 0.25 or less)\n",
+                Quantile(choiceShare, 0.5), Quantile(choiceShare, 0.9));
     std::printf("analyses relaxed: %d, evaluation limit reached: %d, failed: %d\n", relaxed, limitReached, failed);
     std::printf("passes per sentence: median %.1f us, 90th percentile %.1f us\n", Quantile(passes, 0.5),
                 Quantile(passes, 0.9));

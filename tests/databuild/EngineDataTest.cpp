@@ -5,6 +5,8 @@
 #include "analysis/BuiltinEntries.h"
 #include "analysis/KakariAnalysisStage.h"
 #include "analysis/KakariDB.h"
+#include "analysis/LearnedTranslation.h"
+#include "analysis/ParticleTranslation.h"
 #include "api/EngineInterface.h"
 #include "api/JEEngine.h"
 #include "codes/JDCodeSchemaRegistry.h"
@@ -26,6 +28,7 @@
 #include "WordForms.h"
 
 #include "Sjis.h"
+#include "TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -604,4 +607,104 @@ TEST_F(EngineData, UnregisteredWordsAreFoundOneAfterAnother)
     short next = 1;
     EXPECT_EQ(eg_search_unreg(text.c_str(), &next, &length, key), 0) << "one unknown word, asked again from the cache";
     EXPECT_EQ(eg_search_unreg("", &position, &length, key), 0);
+}
+
+// The period words and the readings of ている that the analysis chooses among come from the function
+// words: every translation of every pattern, "|" between them.
+TEST_F(EngineData, ThePeriodAndTeiruRowsHoldTheirTranslations)
+{
+    const JDEntry* period = GetBuiltinEntry(0x113);
+    ASSERT_NE(period, nullptr);
+    std::string words;
+    for (const JDPattern& pattern : period->patterns)
+        for (std::size_t t = 0; t < pattern.transCount; ++t) {
+            std::string text;
+            pattern.trans[t].GetText(text);
+            words += (words.empty() ? "" : "|") + text;
+        }
+    EXPECT_EQ(words, "to|and|during");
+    const JDEntry* teiru = GetBuiltinEntry(0xE012);
+    ASSERT_NE(teiru, nullptr);
+    std::vector<std::int32_t> readings;
+    for (const JDPattern& pattern : teiru->patterns)
+        readings.push_back(pattern.jspec);
+    EXPECT_EQ(readings, (std::vector<std::int32_t>{0x7014, 0x7015, 0x7016, 0x7017}));
+}
+
+namespace {
+
+void CollectPhrases(PhraseNode* first, std::vector<PhraseNode*>& phrases)
+{
+    for (PhraseNode* node = first; IsRealPhrase(node); node = node->next) {
+        phrases.push_back(node);
+        CollectPhrases(node->FirstChild(), phrases);
+    }
+}
+
+// The real phrases of the selected result of the last eg_translate, depth first.
+std::vector<PhraseNode*> SelectedPhrases()
+{
+    std::vector<PhraseNode*> phrases;
+    auto* stage = dynamic_cast<KakariAnalysisStage*>(g_currentAnalyzer);
+    AnalysisResult* result = stage != nullptr ? stage->Analyzer().GetSelectedResult() : nullptr;
+    if (result == nullptr || result->tree == nullptr)
+        return phrases;
+    CollectPhrases(result->tree->FirstChild(), phrases);
+    return phrases;
+}
+
+int Translate(const std::string& utf8)
+{
+    std::vector<char> out(4096);
+    int size = static_cast<int>(out.size());
+    return eg_translate(1, 0, Sjis(utf8).c_str(), &size, out.data(), nullptr);
+}
+
+}  // namespace
+
+TEST_F(EngineData, APeriodReadsFromAndTo)
+{
+    ASSERT_GE(Translate("3時から5時まで待った。"), 0);
+    std::vector<std::string> words;
+    for (PhraseNode* phrase : SelectedPhrases())
+        words.push_back(PeekParticleWords(*phrase).before);
+    EXPECT_NE(std::find(words.begin(), words.end(), "from"), words.end());
+    EXPECT_NE(std::find(words.begin(), words.end(), "to"), words.end());
+}
+
+TEST_F(EngineData, ALearnedTranslationIsAppliedByTheNextAnalysisAndGoneAfterForgetting)
+{
+    TestFolder folder("engine-learning");
+    ASSERT_TRUE(set->OpenSourceStore((folder.Path() / "learned").string(), "07", true));
+    const std::string sentence = "私は本を読みます。";
+    ASSERT_GE(Translate(sentence), 0);
+    std::string headword;
+    for (PhraseNode* phrase : SelectedPhrases()) {
+        const JDTransPos at = HeadPosition(*phrase);
+        const JDPattern* pattern = phrase->data.entry != nullptr ? phrase->data.entry->GetPatternAt(at) : nullptr;
+        if (pattern == nullptr || pattern->transCount < 2 || pattern->origin.kind != 1)
+            continue;
+        phrase->headPos = JDTransPos{at.pattern, 2};
+        ASSERT_EQ(LearnTranslation(set->SourceStore(), set, *phrase), 1);
+        headword = phrase->data.entry->headword;
+        break;
+    }
+    ASSERT_FALSE(headword.empty()) << "no phrase of the sentence has two translations";
+    const auto position = [&headword]() {
+        for (PhraseNode* phrase : SelectedPhrases())
+            if (phrase->data.entry != nullptr && phrase->data.entry->headword == headword)
+                return HeadPosition(*phrase);
+        return JDTransPos{};
+    };
+    ASSERT_GE(Translate(sentence), 0);
+    const JDTransPos learned = position();
+    EXPECT_GT(learned.trans, 2) << "the spare slot after the pattern's own translations";
+    for (PhraseNode* phrase : SelectedPhrases()) {
+        if (phrase->data.entry != nullptr && phrase->data.entry->headword == headword) {
+            EXPECT_EQ(ForgetTranslation(set->SourceStore(), *phrase), 0);
+        }
+    }
+    ASSERT_GE(Translate(sentence), 0);
+    EXPECT_EQ(position().trans, 1);
+    set->SourceStore()->Close();
 }

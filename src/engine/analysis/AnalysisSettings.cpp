@@ -9,6 +9,8 @@ namespace {
 
 std::string g_nameLister;
 bool g_patent = false;
+int g_subjectMode = 1;
+int g_shiteiruMode = 1;
 
 }  // namespace
 
@@ -37,4 +39,24 @@ void SetPatentAnalysis(bool on)
 bool IsPatentAnalysis()
 {
     return g_patent;
+}
+
+int GetSubjectMode()
+{
+    return g_subjectMode;
+}
+
+void SetSubjectMode(int mode)
+{
+    g_subjectMode = mode;
+}
+
+int GetShiteiruMode()
+{
+    return g_shiteiruMode;
+}
+
+void SetShiteiruMode(int mode)
+{
+    g_shiteiruMode = mode;
 }

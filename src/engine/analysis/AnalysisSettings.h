@@ -16,6 +16,14 @@ void SetEvalLimit(std::int32_t value);
 void SetPatentAnalysis(bool on);
 bool IsPatentAnalysis();
 
+// The subject mode of the property "Subj" (1 a listed subject, 2 and 7 passive forms ...): result
+// finishing adds the request auxiliary in modes 2 and 7. 1 until set.
+int GetSubjectMode();
+void SetSubjectMode(int mode);
+// The reading of ている of the property "Shiteiru": 1 present, 2 progressive, 3 perfect. 1 until set.
+int GetShiteiruMode();
+void SetShiteiruMode(int mode);
+
 // Applies the property "NameLister" to the name lists (ApplyNameListerValue) and keeps its text.
 void SetNameLister(const std::string& value);
 const std::string& GetNameListerText();

@@ -20,6 +20,11 @@ struct GenPhraseWork {
 
     // True when codes holds code.
     bool HasCode(std::int32_t code) const;
+    // Refills the record from trans (nothing for null): the words before the first slot element and
+    // the connectors of the slot elements' clause codes go to text (a leading "," for code 1 with
+    // commaFirst), the words after it to wordText with a copy of the last in lastWordElem, and the
+    // slot elements' codes to codes, connectors and marks; a and b become formA and formB.
+    void FillFromTrans(const JDTrans* trans, bool commaFirst, std::int32_t a, std::int32_t b);
 
     std::string text;
     std::string wordText;

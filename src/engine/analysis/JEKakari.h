@@ -90,6 +90,10 @@ public:
     void ResetSearch();
 
     const BData* MorphCopy() const { return m_morphCopy; }
+    // Finishes a result's structure once for generation (placeholder copulas joined, の phrases
+    // restructured, topics, requests and questions marked, learned translations applied) and
+    // brings MorphCopy in line with it. Nothing for null.
+    void FinishResult(PhraseNode* root);
     // Hands the chart of the last search back to the caller (null when there is none).
     BData* TakeChart();
     // The chart of the last search as Disambiguate left it; null when there is none.
@@ -370,17 +374,12 @@ private:
     std::unordered_map<const PhraseNode*, std::int32_t> m_reattachments;  // per search
 };
 
+// Brings the morph result sequence from head in line with a finished tree in three walks: the
+// readings the phrases were built from are kept, the ambiguous の items settled, the chosen head
+// translations carried into the morph nodes. Answers the new head.
+BData* UpdateMorphCopy(const PhraseNode& root, BData* head);
 // Deletes a structure that a result owns (nothing for null).
 void DeleteStructure(PhraseNode* root);
-// Chooses the particle translations of one phrase of a finished structure. Not built yet: nothing
-// changes.
-void ChooseNodeParticleTranslations(PhraseNode& node);
-
-// What the chosen particle translation of a phrase that fills no slot saves; the particle choice
-// is not built yet: 0.
-std::int32_t CaseTranslationBonus(const PhraseNode& node);
-// Whether two dependents of one head translate as siblings of one list; not built yet: false.
-bool SiblingTranslationTest(const PhraseNode& a, const PhraseNode& b);
 
 // Gives node an (empty) head entry, runs the phrase attributes and makes it a symbol phrase
 // (category 224, embedded kind 25). Answers node.

@@ -9,13 +9,6 @@ namespace {
 constexpr int kStoppedByCaller = -3000;
 constexpr int kStoppedByCallerHard = -3001;
 
-// Marks a selected result as finished. Result finishing proper (learned translations, particle
-// choices) is not built yet.
-void FinishResult(AnalysisResult& result)
-{
-    result.finished = true;
-}
-
 }  // namespace
 
 PhraseNode* JEKakari::Analyze(const std::string& text, BData* morph, int mode, int sw, bool spansGiven,
@@ -46,6 +39,11 @@ PhraseNode* JEKakari::Analyze(const std::string& text, BData* morph, int mode, i
         values.candidatesPerPhrase = 0;
         throw;
     }
+    if (tree != nullptr && !m_results.empty()) {
+        // The first result goes to generation finished; the others are finished when selected.
+        SelectResult(0);
+        tree = m_results.front().tree;
+    }
     values.lastCandidatesPerPhrase = values.candidatesPerPhrase == 0 ? 100 : values.candidatesPerPhrase;
     const AnalysisResult* selected = tree != nullptr ? GetSelectedResult() : nullptr;
     values.lastResultCost = selected != nullptr ? selected->cost : 0;
@@ -70,8 +68,10 @@ void JEKakari::SelectResult(int i)
     if (m_results.empty())
         return;
     AnalysisResult& result = m_results[static_cast<std::size_t>(i)];
-    if (!result.finished)
-        FinishResult(result);
+    if (!result.finished) {
+        FinishResult(result.tree);
+        result.finished = true;
+    }
 }
 
 AnalysisResult* JEKakari::GetSelectedResult()

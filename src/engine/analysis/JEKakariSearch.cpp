@@ -1,10 +1,13 @@
 #include "analysis/AnalysisValues.h"
 #include "analysis/JEKakari.h"
+#include "analysis/ParticleTranslation.h"
 #include "pipeline/JEException.h"
 #include "pipeline/PhraseSpan.h"
 
 #include <algorithm>
 #include <climits>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -58,15 +61,44 @@ bool SameStructure(const PhraseNode* a, const PhraseNode* b)
     return IsRealPhrase(a) == IsRealPhrase(b);
 }
 
-// A copy of a structure that a result owns: every phrase cloned, the children in order. The
-// bracket phrases keep their reference to the child analyzer's tree.
-PhraseNode* CopyStructure(const PhraseNode& source)
+using CopyMap = std::vector<std::pair<const PhraseNode*, PhraseNode*>>;
+
+PhraseNode* CopyNodes(const PhraseNode& source, CopyMap& copies)
 {
     PhraseNode* copy = PhraseNode::CloneForSearch(source, nullptr);
     copy->data.subResult = source.data.subResult;
+    copies.emplace_back(&source, copy);
     for (const PhraseNode* child = source.firstSentinel != nullptr ? source.firstSentinel->next : nullptr;
          child != nullptr && child->kind != PhraseNode::kSentinel; child = child->next)
-        copy->AppendChild(CopyStructure(*child));
+        copy->AppendChild(CopyNodes(*child, copies));
+    return copy;
+}
+
+void RepointBindings(PhraseMember& member, const CopyMap& copies)
+{
+    for (BoundPhrase& bound : member.phrases) {
+        const auto at = std::lower_bound(copies.begin(), copies.end(), bound.phrase,
+                                         [](const auto& entry, const PhraseNode* p) { return entry.first < p; });
+        if (at != copies.end() && at->first == bound.phrase)
+            bound.phrase = at->second;
+    }
+}
+
+// A copy of a structure that a result owns: every phrase cloned, the children in order, and the
+// readings' slots bound to the copies of the phrases they bound. The bracket phrases keep their
+// reference to the child analyzer's tree.
+PhraseNode* CopyStructure(const PhraseNode& source)
+{
+    CopyMap copies;
+    PhraseNode* copy = CopyNodes(source, copies);
+    std::sort(copies.begin(), copies.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [original, node] : copies) {
+        for (PhraseCandidate& candidate : node->candidates) {
+            for (PhraseMember& member : candidate.members)
+                RepointBindings(member, copies);
+            RepointBindings(candidate.self, copies);
+        }
+    }
     return copy;
 }
 
@@ -78,13 +110,15 @@ void RefreshMemberNumbers(PhraseNode& node)
     }
 }
 
-void BuildTreeTexts(PhraseNode& node)
+// Visits node, its attached phrase and its children, depth first; alternatives are not visited.
+template <typename Visit>
+void VisitTree(PhraseNode& node, const Visit& visit)
 {
-    for (PhraseNode* child = node.FirstChild(); IsRealPhrase(child); child = child->next) {
-        BuildTreeTexts(*child);
-        child->BuildTexts();
-        ChooseNodeParticleTranslations(*child);
-    }
+    visit(node);
+    if (IsRealPhrase(node.attached))
+        VisitTree(*node.attached, visit);
+    for (PhraseNode* child = node.FirstChild(); IsRealPhrase(child); child = child->next)
+        VisitTree(*child, visit);
 }
 
 }  // namespace
@@ -96,8 +130,6 @@ void DeleteStructure(PhraseNode* root)
     DeletePhraseTree(root->firstSentinel->next);
     delete root;
 }
-
-void ChooseNodeParticleTranslations(PhraseNode&) {}
 
 PhraseNode* JEKakari::Search(BData* chart, int modeBits, const PhraseSpanList& segments)
 {
@@ -482,7 +514,12 @@ bool JEKakari::RecordStructure(PhraseNode& root, std::vector<AnalysisResult>& li
 
 void JEKakari::ChooseTreeParticleTranslations(PhraseNode& root)
 {
-    BuildTreeTexts(root);
+    // The texts of the whole tree first: the choice of one phrase reads its parent's texts.
+    VisitTree(root, [](PhraseNode& node) {
+        if (node.GetCurrentCandidate() != nullptr)
+            node.BuildTexts();
+    });
+    VisitTree(root, [](PhraseNode& node) { ChooseNodeParticleTranslations(node); });
 }
 
 void JEKakari::TakeResults(std::vector<AnalysisResult>& list)

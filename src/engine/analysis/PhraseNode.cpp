@@ -206,6 +206,7 @@ void PhraseNode::Init()
     posWord = 0;
     posFlag = 0;
     transWord = 0;
+    learnedDiffers = 0;
     formFlags = 0;
     selected = selectedStep = 0;
     ResetSearchState();
@@ -319,6 +320,7 @@ void PhraseNode::CopyFrom(const PhraseNode& source)
     posFlag = source.posFlag;
     innerPos = source.innerPos;
     transWord = source.transWord;
+    learnedDiffers = source.learnedDiffers;
     formFlags = source.formFlags;
     basePenaltyCount = source.basePenaltyCount;
     extraCost = source.extraCost;
@@ -1228,4 +1230,23 @@ PhraseNode* FindTaggedPhrase(PhraseNode* root, std::int32_t group, unsigned flag
     PhraseNode* found = nullptr;
     FindTagged(root, group, flags, found, 0);
     return found;
+}
+
+JDPattern* OwnHeadPattern(PhraseNode& node, std::size_t index)
+{
+    if (node.data.entry == nullptr || index >= node.data.entry->patterns.size())
+        return nullptr;
+    std::vector<std::ptrdiff_t> readingIndex;
+    const auto& before = std::as_const(node.data.entry->patterns).Items();
+    for (const PhraseCandidate& candidate : node.candidates) {
+        const auto at = std::find_if(before.begin(), before.end(),
+                                     [&candidate](const JDPattern& p) { return &p == candidate.pattern; });
+        readingIndex.push_back(at == before.end() ? -1 : at - before.begin());
+    }
+    JDEntry* entry = node.data.OwnEntry();
+    std::vector<JDPattern>& patterns = entry->patterns.Mutable();
+    for (std::size_t i = 0; i < node.candidates.size(); ++i)
+        if (readingIndex[i] >= 0)
+            node.candidates[i].pattern = &patterns[static_cast<std::size_t>(readingIndex[i])];
+    return &patterns[index];
 }

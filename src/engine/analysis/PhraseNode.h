@@ -97,6 +97,9 @@ struct PhraseCandidate {
     std::uint32_t frameMode = 0;
 
     std::uint32_t MemberCount() const { return static_cast<std::uint32_t>(members.size()); }
+    // The English part of speech of the current word of the pattern's first translation into out;
+    // 0 without a pattern or word.
+    void GetEnglishPos(std::int32_t& out) const;
     // Flag i; false for 32 or more.
     bool TestFlag(std::size_t i) const { return i < flags.size() && flags.test(i); }
     PhraseMember* GetMemberRecord(std::size_t i) { return i < members.size() ? &members[i] : nullptr; }
@@ -189,6 +192,7 @@ struct PhraseNode {
     JDTransPos complementPos;
     JDTransPos complementAttrPos;
     std::uint16_t transWord = 0;
+    std::uint8_t learnedDiffers = 0;  // the applied learned translation is none of the pattern's own
     std::vector<JDTransPos> extraPositions;
     const void* sourceNode = nullptr;
     BData data;
@@ -313,6 +317,36 @@ struct PhraseNode {
             features.set(bit, on);
     }
 
+    // Views for generation. Indices out of range answer 0 (null, an empty position).
+    PhraseCandidate* CurrentCandidate() { return GetCurrentCandidate(); }
+    const PhraseCandidate* CurrentCandidate() const { return GetCurrentCandidate(); }
+    // The head entry's translation at headPos; null without an entry or translation.
+    const JDTrans* GetSelectedTranslation() const;
+    std::size_t GetAttrItemCount() const { return data.items.size(); }
+    std::int32_t GetAttrItemCode(std::size_t i) const { return i < data.items.size() ? data.items[i].code : 0; }
+    const JDEntry* GetAttrItemValue(std::size_t i) const { return i < data.items.size() ? data.items[i].entry : nullptr; }
+    std::int32_t GetItemOffset(std::size_t i) const { return i < data.items.size() ? data.items[i].offset : 0; }
+    // The first category of the current reading minus 1; 0 without a reading or categories.
+    std::int32_t GetCandidateCategory() const;
+    // A real noun with a second case whose current English word is not of number kind 2.
+    bool HasCountableTranslation() const;
+    // A real phrase without items (and without flag 0x200) alone under the root, or under a bare
+    // noun alone that the analyzer did not insert.
+    bool IsBareNounAlone() const;
+    const JDEntry* GetExtraEntry(std::size_t k) const { return k < extraEntries.size() ? extraEntries[k].get() : nullptr; }
+    std::size_t GetExtraCount() const { return extraCodes.size(); }
+    JDTransPos GetExtraPosition(std::size_t k) const { return k < extraPositions.size() ? extraPositions[k] : JDTransPos{}; }
+    void SetExtraPosition(std::size_t k, const JDTransPos& pos)
+    {
+        if (k < extraPositions.size())
+            extraPositions[k] = pos;
+    }
+    // Bits of the 64-bit state word (state low, stateHigh high). A bit of 64 or more is a caller's
+    // error: std::out_of_range.
+    bool TestStateBit(std::size_t bit) const;
+    void SetStateBit(std::size_t bit);
+    void ClearStateBit(std::size_t bit);
+
     // Predicates; the category is data.category.
     bool IsNoun() const { return (data.category & 0xF0) == 0x10; }
     bool IsCategory36() const { return data.category == 36; }
@@ -394,6 +428,14 @@ inline bool IsRealPhrase(const PhraseNode* node) { return node != nullptr && nod
 // 3 present, 4 progressive, 5 perfect, 6 perfect progressive) of a child's current reading, read in
 // child order; 0 when none, at the first child without readings, or for a null phrase or sentinel.
 int GetImpliedTense(const PhraseNode* phrase);
+// Item codes of auxiliaries in generation's word lists: 0xD000 + k.
+constexpr std::int32_t AuxItemCode(std::int32_t k) { return 0xD000 + k; }
+constexpr std::int32_t AuxItemIndex(std::int32_t code) { return code - 0xD000; }
+constexpr bool IsAuxItemCode(std::int32_t code) { return code >= 0xD000; }
+
+// Pattern index of node's head entry as the node's own to change (a shared entry or pattern list is
+// copied first); the readings are pointed into the changed storage. Null without such a pattern.
+JDPattern* OwnHeadPattern(PhraseNode& node, std::size_t index);
 // Deletes node and its following siblings up to a sentinel: children first (unless feature 2),
 // alternatives, then the node.
 void DeletePhraseTree(PhraseNode* node);

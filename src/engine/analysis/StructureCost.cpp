@@ -2,6 +2,7 @@
 #include "analysis/AnalysisValues.h"
 #include "analysis/CaseSlotPenalty.h"
 #include "analysis/JEKakari.h"
+#include "analysis/ParticleTranslation.h"
 #include "text/SJISText.h"
 
 #include <algorithm>
@@ -61,13 +62,11 @@ bool IsPatentClause(const PhraseNode& node)
     return reading != nullptr && reading->PatternHas(32);
 }
 
-// The English word of the phrase's case particle (its entry's first pattern); empty without one.
-std::string CaseParticleEnglish(const PhraseNode& node)
+// The phrase's case particle reads "by" before its noun and nothing after it.
+bool ReadsBy(const PhraseNode& node)
 {
-    if (node.caseEntry == nullptr || node.caseEntry->patterns.empty())
-        return {};
-    const JDEWord* word = CurrentEnglishWord(node.caseEntry->patterns.front());
-    return word != nullptr ? word->text : std::string();
+    const ParticleWords words = PeekParticleWords(node);
+    return words.before == "by" && words.after.empty();
 }
 
 struct NodeRuleContext {
@@ -357,16 +356,6 @@ PhraseNode* LastChild(const PhraseNode& node)
 
 }  // namespace
 
-std::int32_t CaseTranslationBonus(const PhraseNode&)
-{
-    return 0;
-}
-
-bool SiblingTranslationTest(const PhraseNode&, const PhraseNode&)
-{
-    return false;
-}
-
 std::int32_t JEKakari::StructureCost(PhraseNode* first, std::int32_t bound)
 {
     m_costDepth = 0;
@@ -518,7 +507,7 @@ std::int32_t JEKakari::DependencyCost(PhraseNode* head, PhraseNode* child, Phras
                 cost += 6;
             if (child->caseCode == 0x104 || child->caseCode == 0x10B) {
                 // An agent and an instrument both read "by".
-                if (Att(*child, 4) != Att(*sibling, 4) && CaseParticleEnglish(Att(*child, 4) ? *sibling : *child) == "by")
+                if (Att(*child, 4) != Att(*sibling, 4) && ReadsBy(Att(*child, 4) ? *sibling : *child))
                     cost += 6;
             } else if (child->memberNumber == 0 && sibling->memberNumber == 0 && SiblingTranslationTest(*child, *sibling)) {
                 cost += 6;

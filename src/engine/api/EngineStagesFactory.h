@@ -7,5 +7,6 @@
 using EngineStagesFactory = EngineStages (*)();
 EngineStagesFactory SetEngineStagesFactory(EngineStagesFactory factory);
 EngineStages MakeEngineStages();
-// The library's own stages: the engine's front end and the stand-ins for the stages not built yet.
+// The library's own stages: the engine's front end, the dictionary set, the morphology, the
+// sentence analysis and the English generation.
 EngineStages MakeLibraryStages();

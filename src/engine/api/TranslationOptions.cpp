@@ -16,10 +16,8 @@
 namespace {
 
 struct Options {
-    int subjectMode = kSubjectEntry;
     OptionEntryList subjects;
     OptionEntryList objects{{"it"}, 0};
-    int shiteiruMode = 1;
     int patent = 0;
     std::string speakerGender = "Unknown";
 };
@@ -82,6 +80,8 @@ std::string Current(const OptionEntryList& list)
 void ResetTranslationOptions()
 {
     g_options = Options{};
+    SetSubjectMode(kSubjectEntry);
+    SetShiteiruMode(1);
     SetAbbrevNot(0);
     SetArticleMode(0);
     SetSplitMarker(std::string());
@@ -240,51 +240,31 @@ void ApplyJobSubjectMode(int code)
 {
     OptionEntryList& subjects = g_options.subjects;
     if (g_save.mode != -1)
-        g_options.subjectMode = g_save.mode;
+        SetSubjectMode(g_save.mode);
     if (g_save.index != -1)
         subjects.current = g_save.index;
     if (g_save.firstEntry)
         subjects.entries[0] = *g_save.firstEntry;
     g_save = SubjectSave{};
-    const int mode = g_options.subjectMode;
+    const int mode = GetSubjectMode();
     const int index = subjects.current;
 
     if (code == 11) {
         g_save.mode = mode;
-        g_options.subjectMode = kSubjectPassive;
+        SetSubjectMode(kSubjectPassive);
     } else if (code >= 12 && code <= 15) {
         g_save.index = index;
         g_save.firstEntry = subjects.entries[0];
         g_save.mode = mode;
-        g_options.subjectMode = code - 9;
+        SetSubjectMode(code - 9);
         subjects.current = 0;
         subjects.entries[0].clear();
     } else if (code >= 1 && code <= static_cast<int>(subjects.entries.size())) {
         g_save.index = index;
         g_save.mode = mode;
-        g_options.subjectMode = kSubjectEntry;
+        SetSubjectMode(kSubjectEntry);
         subjects.current = code - 1;
     }
-}
-
-int GetSubjectMode()
-{
-    return g_options.subjectMode;
-}
-
-void SetSubjectMode(int mode)
-{
-    g_options.subjectMode = mode;
-}
-
-int GetShiteiruMode()
-{
-    return g_options.shiteiruMode;
-}
-
-void SetShiteiruMode(int mode)
-{
-    g_options.shiteiruMode = mode;
 }
 
 // The number mode is the style the morphological analyzer renders expression entries in.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/AnalysisSettings.h"
 #include "analysis/AnalysisValues.h"
 #include "generate/GenerationSettings.h"
 
@@ -77,10 +78,8 @@ bool SubjectOverridesDefault();
 // 1 to the subject count makes that entry current in mode 1. Other codes change nothing.
 void ApplyJobSubjectMode(int code);
 
-int GetSubjectMode();
-void SetSubjectMode(int mode);
-int GetShiteiruMode();
-void SetShiteiruMode(int mode);
+// GetSubjectMode, SetSubjectMode, GetShiteiruMode and SetShiteiruMode: analysis/AnalysisSettings.h,
+// whose values the analysis reads.
 int GetNumberMode();
 void SetNumberMode(int mode);
 int GetPatentFlag();

@@ -128,6 +128,7 @@ TEST_F(StructureCostTest, TwoDeDependentsThatBothReadByCostSix)
         auto second = Phrase(0x10, 4);
         second->caseCode = 0x104;
         second->SetCaseEntry(&by);
+        second->casePos = JDTransPos{1, 1};  // the translation the particle choice took
         const std::int32_t alone = m_analyzer.DependencyCost(head.get(), first.get(), nullptr, walk);
         EXPECT_EQ(m_analyzer.DependencyCost(head.get(), second.get(), nullptr, walk) - alone, agentMarked ? 6 : 0);
     }

@@ -111,8 +111,9 @@ TEST_F(TranslationDriverTest, TranslateOneWithSizeZeroTranslatesWithoutWriting)
 TEST_F(TranslationDriverTest, CandidatesAreNulSeparatedAndNeverOverrunTheBuffer)
 {
     Hooks().resultCount = 2;
-    // A later result's extra phrase stands at the top beside the sentence: the clauses are joined by ";".
-    const std::string all("Abc\0Abc; alt1\0\0", 15);
+    // A later result's extra phrase stands at the top beside the sentence; once the result is finished
+    // the placeholder copula over "abc" is gone, so no clauses are joined: the two phrases read side by side.
+    const std::string all("Abc\0Abc alt1\0\0", 14);
     struct Case {
         int candidates;
         int size;
@@ -121,10 +122,10 @@ TEST_F(TranslationDriverTest, CandidatesAreNulSeparatedAndNeverOverrunTheBuffer)
         std::string output;
     };
     const Case cases[] = {
-        {3, 64, 2, 15, all},                      // fewer results than candidates asked for
-        {3, 15, 2, 15, all},                      // exact fit
-        {3, 14, EG_ERR_BUFFER_SIZE, 15, ""},      // one byte short: the size needed comes back
-        {3, 0, EG_ERR_BUFFER_SIZE, 15, ""},       // asking for the size
+        {3, 64, 2, 14, all},                      // fewer results than candidates asked for
+        {3, 14, 2, 14, all},                      // exact fit
+        {3, 13, EG_ERR_BUFFER_SIZE, 14, ""},      // one byte short: the size needed comes back
+        {3, 0, EG_ERR_BUFFER_SIZE, 14, ""},       // asking for the size
         {1, 64, 1, 5, std::string("Abc\0\0", 5)},
     };
     for (const Case& c : cases) {
@@ -151,7 +152,7 @@ TEST_F(TranslationDriverTest, LastCandidateStaysCurrentAfterSeveral)
     ASSERT_EQ(eg_translate(3, 0, "abc", &size, output, nullptr), 3);
     EXPECT_EQ(Hooks().candidateCount, 3);
     ASSERT_NE(g_currentJob, nullptr);
-    EXPECT_EQ(g_currentJob->resultText, "Abc; alt2");
+    EXPECT_EQ(g_currentJob->resultText, "Abc alt2");
 }
 
 // A candidate whose regeneration throws is skipped like one whose regeneration fails: its text is
@@ -169,7 +170,7 @@ TEST_F(TranslationDriverTest, CandidateThatThrowsWhileRegeneratedKeepsThePreviou
     int result = 0;
     EXPECT_NO_THROW(result = eg_translate(3, 0, "abc", &size, output, nullptr));
     EXPECT_EQ(result, 3);
-    EXPECT_EQ(std::string(output, static_cast<std::size_t>(size)), std::string("Abc\0Abc\0Abc; alt2\0\0", 19));
+    EXPECT_EQ(std::string(output, static_cast<std::size_t>(size)), std::string("Abc\0Abc\0Abc alt2\0\0", 18));
 
     generations = 0;
     Hooks().duringGeneration = [&generations] {

@@ -1,0 +1,619 @@
+#include "analysis/AnalysisSettings.h"
+#include "analysis/AnalysisValues.h"
+#include "analysis/BuiltinEntries.h"
+#include "analysis/JEKakari.h"
+#include "analysis/LearnedTranslation.h"
+#include "analysis/ParticleTranslation.h"
+#include "analysis/PhraseQueries.h"
+#include "dict/JDDictSet.h"
+#include "dict/JLDFile.h"
+#include "text/SJISText.h"
+
+#include <algorithm>
+#include <list>
+#include <memory>
+#include <vector>
+
+// Result finishing: the selected structure is adjusted where the search leaves it in a shape that
+// generation does not expect, learned translations are applied and the analyzer's copy of the morph
+// result is brought in line with the finished tree.
+
+namespace {
+
+constexpr std::int32_t kCaseNo = 0x901;       // __jskak_no
+constexpr std::int32_t kCaseBareNo = 0x109;
+constexpr std::int32_t kFreeTopic = 0x110;    // __jskak_free_ha
+constexpr std::int32_t kInnerNadono = 0x906;  // __jstai_nadono
+constexpr std::int32_t kFromCausative = 0xE04E;
+constexpr std::int32_t kQuestionKa = 0x60C;   // __jsho_ka
+
+bool IsLowKind(const PhraseNode& node, int low)
+{
+    return (node.kind & 0xFF) == low;
+}
+
+bool IsPunctuation(const PhraseNode& node)
+{
+    return node.data.category == 0xE0 && node.data.kind >= 1 && node.data.kind <= 6;
+}
+
+// Visits the real nodes of the sibling list from first, each before its children; with stopAt2 a
+// list ends at its first node with feature 2.
+template <typename Visit>
+void Walk(PhraseNode* first, bool stopAt2, const Visit& visit)
+{
+    for (PhraseNode* node = first; IsRealPhrase(node); node = node->next) {
+        if (stopAt2 && node->TestFeature(2))
+            return;
+        visit(*node);
+        Walk(node->FirstChild(), stopAt2, visit);
+    }
+}
+
+template <typename Visit>
+void WalkChildrenFirst(PhraseNode* first, const Visit& visit)
+{
+    for (PhraseNode* node = first; IsRealPhrase(node); node = node->next) {
+        WalkChildrenFirst(node->FirstChild(), visit);
+        visit(*node);
+    }
+}
+
+PhraseNode* OnlyChild(const PhraseNode& node)
+{
+    PhraseNode* child = node.FirstChild();
+    return IsRealPhrase(child) && !IsRealPhrase(child->next) ? child : nullptr;
+}
+
+void JoinPlaceholderCopula(PhraseNode& root)
+{
+    for (PhraseNode* x = root.FirstChild(); IsRealPhrase(x);) {
+        PhraseNode* next = x->next;
+        PhraseNode* c = IsLowKind(*x, 3) && (x->data.flags & 0x800) ? OnlyChild(*x) : nullptr;
+        if (c != nullptr) {
+            c->Unlink();
+            x->InsertAfter(c);
+            x->Unlink();
+            delete x;
+            c->Reset();
+            if (c->shortMarks == 16)
+                c->shortMarks = 0;
+        }
+        x = next;
+    }
+}
+
+void MarkMultipleClauses(PhraseNode& root)
+{
+    int count = 0;
+    for (const PhraseNode* x = root.FirstChild(); IsRealPhrase(x); x = x->next)
+        if (!x->TestFeature(35) && !IsPunctuation(*x))
+            ++count;
+    if (count > 1)
+        root.SetFeature(6);
+}
+
+void BuildBracketItems(PhraseNode& root, const BData* open, const BData* close)
+{
+    if (open == nullptr || close == nullptr)
+        return;
+    RemoveAllItems(root.data);
+    root.data.start = open->start;
+    root.data.end = close->end;
+    root.data.AppendItem(kBuiltinOpenParen, JDEntry::CloneChain(open->entry), static_cast<std::int32_t>(open->start));
+    root.data.AppendItem(kBuiltinCloseParen, JDEntry::CloneChain(close->entry), static_cast<std::int32_t>(close->start));
+    root.extraPositions.assign(2, JDTransPos{1, 1});
+}
+
+// The head translation as the node's own to change, its position made the node's; null when there
+// is none.
+JDTrans* OwnHeadTranslation(PhraseNode& node)
+{
+    if (node.data.entry == nullptr || node.data.entry->GetTransAt(HeadPosition(node)) == nullptr)
+        return nullptr;
+    node.headPos = HeadPosition(node);
+    JDPattern* pattern = OwnHeadPattern(node, static_cast<std::size_t>(node.headPos.pattern - 1));
+    return pattern->GetTrans(static_cast<std::size_t>(node.headPos.trans - 1));
+}
+
+void ClearInner(PhraseNode& node)
+{
+    node.SetInner(0, nullptr);
+    node.SetFeature(11, false);
+    node.tailCodes[5] = 0;
+}
+
+// A noun phrase with a previous case (AのBが) becomes the noun with its own case over a copy that
+// carries the previous case and the の.
+void RestructureNoPhrase(PhraseNode& x)
+{
+    if (!x.IsNoun() || x.prevCaseCode == 0)
+        return;
+    const int innerIndex = x.innerCode != 0 ? x.data.FindItem(x.innerCode) : -1;
+    PhraseNode* n = PhraseNode::CloneForSearch(x, nullptr);
+    PhraseNode* first = x.FirstChild();
+    if (IsRealPhrase(first)) {
+        PhraseNode* last = first;
+        while (IsRealPhrase(last->next))
+            last = last->next;
+        PhraseNode::UnlinkRange(first, last);
+        n->LinkRangeFirst(first, last);
+    }
+    x.AddChildFirst(n);
+    n->PromoteSecondCase();
+    n->prevCaseCode = 0;
+    n->secondCaseCode = kCaseNo;
+    ChooseCaseTranslation(*n);
+
+    if (JDTrans* trans = OwnHeadTranslation(x)) {
+        JDTransElem slot;
+        slot.word = std::make_unique<JDEWord>();
+        slot.word->epos = 0x41;
+        slot.word->number = 2;
+        slot.word->definite = 2;
+        slot.word->indefinite = 2;
+        trans->elems.clear();
+        trans->elems.push_back(std::move(slot));
+        trans->current = 0;
+    }
+
+    const auto& items = x.data.items;
+    int a = -1;
+    int b = -1;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (a < 0) {
+            if (items[i].code == n->caseCode)
+                a = static_cast<int>(i);
+        } else if (items[i].code == x.caseCode || items[i].code == x.secondCaseCode) {
+            b = static_cast<int>(i);
+            break;
+        }
+    }
+    if (a >= 0 && b < 0) {
+        for (std::size_t i = static_cast<std::size_t>(a) + 1; i < items.size(); ++i) {
+            if ((items[i].code & 0xF00) == 0x100) {
+                b = static_cast<int>(i);
+                break;
+            }
+        }
+    }
+    if (a < 0 || b < 0)
+        return;
+    const std::size_t count = x.data.items.size();
+    n->data.RemoveItems(static_cast<std::size_t>(b), count - 1);
+    x.data.RemoveItems(0, static_cast<std::size_t>(b) - 1);
+    const auto boundary = static_cast<std::uint32_t>(x.data.items.front().offset);
+    n->data.end = boundary;
+    x.data.start = boundary;
+    ClearInner(b > innerIndex ? *n : x);
+}
+
+void MarkGaMembers(PhraseNode& node)
+{
+    PhraseCandidate* reading = node.GetCurrentCandidate();
+    if (reading == nullptr)
+        return;
+    for (const PhraseMember& member : reading->members) {
+        PhraseNode* bound = GetMemberPhrase(member);
+        if (IsRealPhrase(bound) && (member.word1 == 0x101 || member.word2 == 0x101))
+            bound->state |= 0x10000;
+    }
+}
+
+bool HasTimeCategory(const PhraseNode& node)
+{
+    const PhraseCandidate* reading = node.GetCurrentCandidate();
+    return reading != nullptr && reading->features.AnyOf(&SemanticFeature::IsTIM);
+}
+
+void MarkSubjectFeature(PhraseNode& node)
+{
+    PhraseCandidate* reading = node.GetCurrentCandidate();
+    if (!IsLowKind(node, 3) || reading == nullptr || reading->members.size() != 2)
+        return;
+    PhraseNode* second = GetMemberPhrase(reading->members[1]);
+    if (!IsRealPhrase(second))
+        return;
+    if (!node.TestFeature(27) && second->caseCode < 0x101 && !HasTimeCategory(*second))
+        return;
+    PhraseNode* first = GetMemberPhrase(reading->members[0]);
+    if (IsRealPhrase(first) && !first->candidates.empty() && first->candidates.front().code == 0x203)
+        first->SetFeature(26);
+}
+
+void RestoreFreeTopic(PhraseNode& node)
+{
+    PhraseCandidate* reading = node.GetCurrentCandidate();
+    for (PhraseNode* child = node.FirstChild(); IsRealPhrase(child); child = child->next) {
+        child->memberNumber = 0;
+        if (reading == nullptr)
+            continue;
+        for (std::size_t i = 0; i < reading->members.size(); ++i) {
+            const auto& phrases = reading->members[i].phrases;
+            if (std::any_of(phrases.begin(), phrases.end(), [child](const BoundPhrase& b) { return b.phrase == child; })) {
+                child->memberNumber = static_cast<std::uint16_t>(i + 1);
+                break;
+            }
+        }
+    }
+    for (PhraseNode* child = node.FirstChild(); IsRealPhrase(child); child = child->next) {
+        if (child->memberNumber == 0 && (child->state & 0x1000000)) {
+            child->particleCode = kFreeTopic;
+            child->SetCase(kFreeTopic, GetBuiltinCaseEntry(kFreeTopic), false);
+        }
+    }
+}
+
+// A request ("...てください") whose subject is left open gets the request feature; a causative
+// ようにする carries its English word into an inserted auxiliary.
+void AddRequestAuxiliary(PhraseNode& node)
+{
+    PhraseCandidate* reading = node.GetCurrentCandidate();
+    if (!IsLowKind(node, 4) || reading == nullptr || reading->members.size() != 2 ||
+        GetMemberPhrase(reading->members[0]) != nullptr)
+        return;
+    PhraseNode* m = GetMemberPhrase(reading->members[1]);
+    if (!IsRealPhrase(m))
+        return;
+    const JDTrans* mTrans = m->data.entry != nullptr ? m->data.entry->GetTransAt(HeadPosition(*m)) : nullptr;
+    if (mTrans != nullptr && !mTrans->elems.empty() && mTrans->elems.front().word == nullptr &&
+        mTrans->elems.front().caseNo >= 1) {
+        const PhraseCandidate* mReading = m->GetCurrentCandidate();
+        const auto k = static_cast<std::size_t>(mTrans->elems.front().caseNo);
+        if (mReading != nullptr && k <= mReading->members.size() && GetMemberPhrase(mReading->members[k - 1]) != nullptr)
+            return;
+    }
+    if (OnlyChild(node) != m)
+        return;
+    node.SetFeature(37);
+    if (node.data.entry != nullptr && node.data.entry->classCode == 0x2002) {
+        const JDEntry* builtin = GetBuiltinEntry(kFromCausative);
+        const JDTrans* own = node.data.entry->GetTransAt(HeadPosition(node));
+        const JDTransElem* element = own != nullptr ? own->GetCurrentElem() : nullptr;
+        if (builtin == nullptr || element == nullptr)
+            return;
+        JDEntry copy(*builtin);
+        JDTrans* first = copy.patterns.empty() ? nullptr : copy.patterns[0].GetTrans(0);
+        if (first == nullptr || first->elems.empty())
+            return;
+        first->elems[0] = *element;
+        node.InsertExtraParticle(0, 0xD000, &copy);
+        node.extraPositions[0] = JDTransPos{1, 1};
+    }
+    m->subtype = 0;
+}
+
+bool PassesNoPhraseTest(const PhraseNode& c)
+{
+    const PhraseCandidate* reading = c.GetCurrentCandidate();
+    return IsRealPhrase(&c) && c.IsNoun() && (c.shortMarks & 0xE) != 0 && !c.IsPhraseClass20() && reading != nullptr &&
+           reading->pattern != nullptr && reading->pattern->origin.kind != 6 && !c.IsSymbolEntry() &&
+           !reading->TestFlag(9);
+}
+
+// A modifier phrase over a single noun gets an inserted の phrase between them.
+void InsertNoPhrase(PhraseNode& x)
+{
+    if (!x.IsPhraseClass20() || x.IsSupplemented() || !(x.data.flags & 0x100000))
+        return;
+    if (const PhraseCandidate* reading = x.GetCurrentCandidate(); reading != nullptr && reading->code == 0x7002)
+        return;
+    PhraseNode* c = OnlyChild(x);
+    if (c == nullptr || !PassesNoPhraseTest(*c))
+        return;
+    PhraseNode* n = PhraseNode::CloneForSearch(x, nullptr);
+    n->kind = PhraseNode::kSupplied;
+    if (c->alternatives != nullptr)
+        n->alternatives = x.alternatives;
+    else
+        c->alternatives = x.alternatives;
+    x.alternatives = nullptr;
+    n->particleCount = 1;
+    n->particleCode = kCaseBareNo;
+    RemoveAllItems(n->data);
+    n->data.AppendBareItem(kCaseBareNo);
+    n->SetCase(kCaseBareNo, GetBuiltinCaseEntry(kCaseBareNo), false);
+    ChooseCaseTranslation(*n);
+    x.data.start += x.HeadLength();
+    n->data.end = x.data.start;
+    for (BDataItem& item : n->data.items)
+        item.offset = static_cast<std::int32_t>(x.data.start);
+    PhraseNode* after = nullptr;
+    for (PhraseNode* s = x.FirstChild(); IsRealPhrase(s) && s != c; s = s->next)
+        if (s->state & 0x4000)
+            after = s;
+    if (after != nullptr)
+        after->InsertAfter(n);
+    else
+        x.AddChildFirst(n);
+    n->SetFeature(22);
+}
+
+void ClearPhraseClass(PhraseNode& node)
+{
+    if (node.TestFeature(22) || !node.IsPhraseClass20())
+        return;
+    bool clear = false;
+    if (!node.IsPredicativeOrBareNoun() && node.caseCode != kCaseBareNo && !(node.stateHigh & 0x4)) {
+        clear = true;
+    } else {
+        for (const PhraseNode* child = node.FirstChild(); IsRealPhrase(child); child = child->next)
+            clear = clear || !child->IsAdverb();
+        const PhraseNode* prev = node.prev;
+        clear = clear || (node.shortMarks == 2 && IsRealPhrase(prev) && prev->shortMarks == 2 &&
+                          PhraseNode::IsAdjacent(*prev, node));
+        const auto* source = static_cast<const BData*>(node.sourceNode);
+        clear = clear || (node.IsPredicativeOrBareNoun() && node.caseCode == kCaseBareNo && source != nullptr &&
+                          source->items.size() >= 2 && source->items[0].code == 0xC01);
+    }
+    if (clear)
+        node.phraseClass = 0;
+}
+
+void PropagateSubtypeLow(PhraseNode* first, std::uint16_t carried)
+{
+    for (PhraseNode* node = first; IsRealPhrase(node); node = node->next) {
+        std::uint16_t value = carried;
+        if (node->IsPredicate() && !(node->state & 0x10)) {
+            if (value < 1) {
+                value = node->subtypeLow;
+                node->subtypeLow = 0;
+            } else {
+                node->subtypeLow = value;
+            }
+        }
+        PropagateSubtypeLow(node->FirstChild(), value);
+    }
+}
+
+void AlignCandidateMembers(PhraseNode& node)
+{
+    const PhraseCandidate* selected = node.GetCurrentCandidate();
+    if (selected == nullptr)
+        return;
+    for (std::size_t k = 0; k < node.candidates.size(); ++k) {
+        if (k == node.selected)
+            continue;
+        PhraseCandidate& other = node.candidates[k];
+        other.semantic = selected->semantic;
+        for (std::size_t i = 0; i < other.members.size(); ++i)
+            other.members[i].phrases = i < selected->members.size() ? selected->members[i].phrases : BoundPhraseList{};
+    }
+}
+
+void MarkQuestion(PhraseNode& root)
+{
+    PhraseNode* first = root.FirstChild();
+    if (!IsRealPhrase(first) || !first->IsPredicate() || first->subtype == 2)
+        return;
+    bool question = false;
+    for (const PhraseNode* child = first->FirstChild(); IsRealPhrase(child) && !question; child = child->next) {
+        const JDPattern* pattern = child->IsNoun() || child->IsPredicate() ? child->GetSelectedPattern() : nullptr;
+        question = pattern != nullptr && pattern->jspec == 0x700A;
+    }
+    if (!question)
+        return;
+    first->subtype = 2;
+    first->SetFeature(42);
+    if (IsJKMode() && first->complementCode == 0) {
+        if (const JDEntry* ka = GetBuiltinEntry(kQuestionKa))
+            first->SetComplement(kQuestionKa, ka);
+    }
+    if (first->TestFeature(14)) {
+        first->SetFeature(14, false);
+        first->SetFeature(15);
+    } else {
+        first->SetFeature(14);
+    }
+}
+
+// ---- the morph copy ------------------------------------------------------------------------------
+
+std::uint32_t ItemEnd(const BData& node, std::size_t i)
+{
+    return i + 1 < node.items.size() ? static_cast<std::uint32_t>(node.items[i + 1].offset) : node.end;
+}
+
+// An item of a node that carries text (its neighbour or the node's end lies after its offset).
+bool ItemHasText(const BData& node, std::size_t i)
+{
+    return ItemEnd(node, i) != static_cast<std::uint32_t>(node.items[i].offset);
+}
+
+bool ExactMatch(const BData& node, const BData& reference)
+{
+    if (node.category != reference.category || node.end != reference.end)
+        return false;
+    if (node.entry != nullptr && reference.entry != nullptr && node.entry->conjType != reference.entry->conjType)
+        return false;
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < reference.items.size(); ++i) {
+        if (!ItemHasText(reference, i))
+            continue;
+        if (k >= node.items.size() || node.items[k].code != reference.items[i].code ||
+            node.items[k].offset != reference.items[i].offset)
+            return false;
+        ++k;
+    }
+    return k == node.items.size();
+}
+
+// Pass 0: keeps the reading the phrase was built from among the position's alternatives.
+BData* KeepBuiltReading(BData* position, BData* previous, BData*& head, const PhraseNode& x)
+{
+    const auto* source = static_cast<const BData*>(x.sourceNode);
+    const BData& reference = source != nullptr && source->start == x.data.start ? *source : x.data;
+    if (previous != nullptr)
+        previous->next = nullptr;
+    AlternativeCollector collector(position);
+    std::vector<BData*>& nodes = collector.Nodes();
+    auto found = std::find_if(nodes.begin(), nodes.end(), [&](BData* n) { return ExactMatch(*n, reference); });
+    if (found == nodes.end())
+        found = std::find_if(nodes.begin(), nodes.end(), [&](BData* n) { return n->category == reference.category; });
+    if (found != nodes.end()) {
+        BData* keep = *found;
+        for (std::size_t i = nodes.size(); i-- > 0;)
+            if (nodes[i] != keep)
+                collector.Delete(i);
+    }
+    BData* first = collector.Finish();
+    if (previous != nullptr)
+        previous->next = first;
+    else
+        head = first;
+    return first;
+}
+
+// An item of node that lies within the phrase's range start..end.
+bool ItemWithin(const BData& node, std::size_t i, std::uint32_t start, std::uint32_t end)
+{
+    const auto offset = static_cast<std::uint32_t>(node.items[i].offset);
+    return offset >= start && ItemEnd(node, i) <= end;
+}
+
+void SetItemToOwnCopy(BData& node, std::size_t i, std::int32_t code)
+{
+    const std::unique_ptr<JDEntry> copy = node.items[i].entry != nullptr ? node.items[i].entry->Clone() : nullptr;
+    node.SetItemCopy(i, code, copy.get());
+}
+
+// Pass 1: the ambiguous particle の of the position's first node settled by the phrase.
+void SettleNo(BData& node, const PhraseNode& x)
+{
+    const std::uint32_t start = x.data.start;
+    const std::uint32_t end = x.data.end;
+    const int no1 = node.FindItem(0xB01);
+    if (no1 >= 0 && ItemWithin(node, static_cast<std::size_t>(no1), start, end)) {
+        const auto i = static_cast<std::size_t>(no1);
+        if (x.kind == 7 || (x.caseCode != kCaseBareNo && x.secondCaseCode != kCaseNo && x.secondCaseCode != kInnerNadono))
+            SetItemToOwnCopy(node, i, 0xA01);
+        else
+            node.SetItemCopy(i, kCaseNo, GetBuiltinCaseEntry(kCaseNo));
+    }
+    const int no2 = node.FindItem(0xB02);
+    if (no2 >= 0 && ItemWithin(node, static_cast<std::size_t>(no2), start, end)) {
+        const auto i = static_cast<std::size_t>(no2);
+        if (x.conjunctiveCode == 0x508 && i + 1 < node.items.size() && node.items[i + 1].code == 0x7001) {
+            node.SetItemCopy(i, 0x508, GetBuiltinCaseEntry(0x508));
+            node.RemoveItem(i + 1);
+        } else {
+            SetItemToOwnCopy(node, i, 0xA01);
+        }
+    }
+}
+
+// Pass 2: the chosen head translation carried into the morph node of the same word.
+void CarryHeadTranslation(BData& node, const PhraseNode& x)
+{
+    const JDEntry* head = x.data.entry;
+    if (node.start < x.data.start || node.start + node.GetHeadLength() > x.data.end || node.entry == nullptr ||
+        head == nullptr)
+        return;
+    const JDPattern* pattern = head->GetPatternAt(HeadPosition(x));
+    if (pattern == nullptr || node.entry->headword != head->headword || node.entry->classCode != head->classCode)
+        return;
+    auto* entry = new JDEntry();
+    entry->CopyFields(*head);
+    entry->origin = pattern->origin;
+    entry->SetPatternsFromList(std::list<JDPattern>{*pattern});
+    node.SetEntry(entry);
+}
+
+void UpdateStep(int pass, const PhraseNode& x, BData*& head)
+{
+    if (x.kind < 0 || (pass != 1 && x.IsSupplemented()))
+        return;
+    const std::uint32_t s = x.data.start;
+    const bool twelve = x.TestFeature(12);
+    BData* previous = nullptr;
+    for (BData* position = head; position != nullptr; previous = position, position = position->next) {
+        bool process = position->start == s;
+        if (!process && position->start < s && position->end > s) {
+            if (pass != 1)
+                return;
+            process = true;
+        }
+        if (!process && pass == 1 && twelve && position->end == x.data.end)
+            process = true;
+        if (!process)
+            continue;
+        if (pass == 0)
+            position = KeepBuiltReading(position, previous, head, x);
+        else if (pass == 1)
+            SettleNo(*position, x);
+        else
+            CarryHeadTranslation(*position, x);
+        if (!twelve || position == nullptr)
+            return;
+    }
+}
+
+void UpdateWalk(int pass, const PhraseNode* first, BData*& head)
+{
+    for (const PhraseNode* node = first; node != nullptr; node = node->next) {
+        if (node->kind < 0 && node->kind != PhraseNode::kRoot && node->kind != -5)
+            return;
+        UpdateWalk(pass, node->alternatives, head);
+        UpdateStep(pass, *node, head);
+        UpdateWalk(pass, node->attached, head);
+        if (node->firstSentinel != nullptr)
+            UpdateWalk(pass, node->firstSentinel->next, head);
+    }
+}
+
+}  // namespace
+
+BData* UpdateMorphCopy(const PhraseNode& root, BData* head)
+{
+    for (int pass = 0; pass < 3; ++pass)
+        UpdateWalk(pass, &root, head);
+    return head;
+}
+
+void ApplyLearnedToTree(PhraseNode& root, JDDictSet* set)
+{
+    JLDFile* store = set != nullptr ? set->SourceStore() : nullptr;
+    if (store == nullptr || !store->IsOpen())
+        return;
+    store->Refresh();
+    Walk(root.FirstChild(), true, [&](PhraseNode& node) {
+        if (!node.TestFeature(11))
+            return;
+        if (node.state & 0x2000)
+            node.SetFeature(8, false);
+        if (node.caseCode == kCaseBareNo || (node.state & 0x4000000)) {
+            node.caseCode = 0;
+            node.caseEntry.reset();
+            node.casePos.Clear();
+            node.SetInner(kInnerNadono, GetBuiltinEntry(kInnerNadono));
+            node.particleCode = kInnerNadono;
+            ChooseCaseTranslation(node);
+        }
+    });
+    Walk(root.FirstChild(), true, [&](PhraseNode& node) { ApplyLearnedTranslation(*store, *set, node, set->SourceStoreOrigin()); });
+}
+
+void JEKakari::FinishResult(PhraseNode* root)
+{
+    if (root == nullptr)
+        return;
+    JoinPlaceholderCopula(*root);
+    MarkMultipleClauses(*root);
+    BuildBracketItems(*root, openBracketNode, closeBracketNode);
+    Walk(root->FirstChild(), true, RestructureNoPhrase);
+    Walk(root->FirstChild(), true, MarkGaMembers);
+    Walk(root->FirstChild(), true, MarkSubjectFeature);
+    Walk(root->FirstChild(), true, RestoreFreeTopic);
+    if (GetSubjectMode() == 2 || GetSubjectMode() == 7)
+        WalkChildrenFirst(root->FirstChild(), AddRequestAuxiliary);
+    Walk(root->FirstChild(), true, InsertNoPhrase);
+    Walk(root->FirstChild(), true, ClearPhraseClass);
+    ApplyLearnedToTree(*root, m_dictSet);
+    PropagateSubtypeLow(root->FirstChild(), 0);
+    Walk(root->FirstChild(), true, AlignCandidateMembers);
+    if (m_morphCopy != nullptr)
+        m_morphCopy = UpdateMorphCopy(*root, m_morphCopy);
+    const AnalysisValues& values = Analysis();
+    if (values.costEvaluationCount < values.evalLimit)
+        MarkQuestion(*root);
+}
