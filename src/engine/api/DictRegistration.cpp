@@ -107,3 +107,57 @@ int eg_retrieve_dict(const char* headword, int* size, char* output)
         return -9998;
     }
 }
+
+int eg_referdict(const char* key, int* size, void* area)
+{
+    try {
+        auto* set = dynamic_cast<JDDictSet*>(g_currentDictSet);
+        if (!set)
+            return -1004;
+        return FetchDictRecord(set, JDOrigin{}, key, size, static_cast<unsigned char*>(area));
+    } catch (const std::bad_alloc&) {
+        return -1000;
+    } catch (...) {
+        return -9998;
+    }
+}
+
+int eg_getdict(const char* key, int* size, void* area)
+{
+    try {
+        JDDictSet* set = nullptr;
+        JDOrigin origin;
+        if (!UserDictionary(set, origin))
+            return -1011;
+        return FetchDictRecord(set, origin, key, size, static_cast<unsigned char*>(area));
+    } catch (const std::bad_alloc&) {
+        return -1000;
+    } catch (...) {
+        return -9998;
+    }
+}
+
+int eg_setdict(const char* sourceLine, const void* area)
+{
+    try {
+        JDDictSet* set = nullptr;
+        JDOrigin origin;
+        JDFile* file = UserDictionary(set, origin);
+        if (!file)
+            return -1011;
+        if (!sourceLine || !area)
+            return -1001;
+        std::unique_ptr<DicSrcArea, AreaFree> parse(dicsrc_new());
+        if (!parse)
+            return -1000;
+        // The caller's image is taken only when its indexes, offsets and texts stay inside the
+        // area: its pointer words are rebuilt, never followed.
+        if (!dicsrc_import(parse.get(), static_cast<const unsigned char*>(area), dicsrc::kImageSize))
+            return -4018;
+        return dicsrc_register_line(file, sourceLine, parse.get()) ? 0 : -4018;
+    } catch (const std::bad_alloc&) {
+        return -1000;
+    } catch (...) {
+        return -9998;
+    }
+}

@@ -112,6 +112,47 @@ ORLINDE_C_API int eg_register_dict(const char* text, int* line);
 // written plus one. 0; -1001 for a null argument; -1011 without a user dictionary; -4016 when
 // nothing is stored under the headword (output untouched); -1000 when memory runs out.
 ORLINDE_C_API int eg_retrieve_dict(const char* headword, int* size, char* output);
+// Loads what the dictionary set holds under key into area, the 32,824-byte registration image
+// (parse area, its second block, its text pool; the first word of the area and of the second block
+// point to the copies of the next block in area). *size receives 32,824. 0; -4016 when nothing is
+// stored under key (area then holds the empty entry); -1002 when *size is below 32,824 (nothing
+// written, *size unchanged); -1001 for a null argument; -1004 without a dictionary set; -1000 when
+// memory runs out.
+ORLINDE_C_API int eg_referdict(const char* key, int* size, void* area);
+// eg_referdict restricted to the current user dictionary; -1011 without one.
+ORLINDE_C_API int eg_getdict(const char* key, int* size, void* area);
+// Stores the entries of a registration image (as eg_getdict writes it, edited) in the current user
+// dictionary in place of what it holds under the headword sourceLine names. The image is checked
+// before it is read: its pointer words are ignored. 0; -1011 without a current user dictionary;
+// -1001 for a null argument; -4018 for an unsound image or a failed store; -1000 when memory runs
+// out.
+ORLINDE_C_API int eg_setdict(const char* sourceLine, const void* area);
+// Rebuilds the engine's dictionary set from count records of 260 bytes: a 16-bit kind, the
+// two-character dictionary code, the path (or the memory dictionary's name) NUL-terminated in the
+// remaining 256 bytes. Kinds: 0 the system dictionaries, 1 a user dictionary (writable, the current
+// one), 2 a user dictionary read-only, 3 a replacement dictionary, 4 a source store writable, 5 read-
+// only, 6 the memory dictionary; other kinds are passed over. Without a kind 0 record the system
+// dictionaries join with code "01", without a kind 6 one the memory dictionary with code "0A". The
+// old set is closed first, also when the call fails.
+// 0; -1004 without a dictionary set; -1001 for null records; -4020 - i when record i is refused (a
+// file that does not open, a path without its NUL): its kind becomes 99 and the records before it
+// stay in the set; when the system dictionaries do not open, the code of the last record (-9998
+// for count below 1); -1000 when memory runs out.
+ORLINDE_C_API int eg_setdictname(int count, void* records);
+// Writes description as the title of the dictionary at path. A dictionary the set
+// holds open for writing takes it at once; otherwise only a user dictionary file does, and where no
+// dictionary file exists an empty user dictionary is made for it. 0; -1004 without a dictionary
+// set; -1001 for a null or empty path or a null description; -4018 for a file of another kind, an
+// existing file that cannot be read, or a failed write.
+ORLINDE_C_API int eg_setdictdesc(const char* path, const char* description);
+// Copies the title of the dictionary at path (".jdc" is appended) into out, at most size - 1 bytes
+// and a NUL. 0; -1001 for a null argument or size below 1; -4011 when the file or its header cannot
+// be read.
+ORLINDE_C_API int eg_getdictdesc(const char* path, int size, char* out);
+// The header kind of the dictionary at path plus one (header kinds 0, 1 and 2 give 1, 2 and 3; 1 is
+// a user dictionary); 0 for a file that does not open or of another kind; -1001 for a null or empty
+// path.
+ORLINDE_C_API int eg_get_dic_kind(const char* path);
 // Writes the listing of every dictionary entry of word (the engine's BrowseFormat decides the
 // headings) into output, *size bytes, NUL-terminated. When it fits, *size becomes its length plus
 // one; otherwise it is cut before the first character that does not fit whole and *size is left as
