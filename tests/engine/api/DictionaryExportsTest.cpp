@@ -5,6 +5,7 @@
 #include "codes/JDCodeSchemaRegistry.h"
 #include "dict/JDDictSet.h"
 #include "dict/JDFile.h"
+#include "text/SJISConvert.h"
 
 #include "TestFolder.h"
 
@@ -17,6 +18,15 @@
 #include <vector>
 
 namespace {
+
+std::string S(const std::string& utf8)
+{
+    std::wstring wide;
+    UTF8ToWide(utf8, wide);
+    std::string out;
+    EXPECT_TRUE(WideToSJIS(wide, out)) << utf8;
+    return out;
+}
 
 // A set whose system dictionaries are a single slot of the code they are opened with (or fail).
 class SystemlessSet : public JDDictSet {
@@ -192,6 +202,55 @@ TEST_F(DictionaryExports, DescriptionsAndKindsOfDictionaryFiles)
     EXPECT_EQ(eg_get_dic_kind(user.c_str()), 2);
     EXPECT_EQ(eg_getdictdesc(nullptr, 10, title), -1001);
     EXPECT_EQ(eg_setdictdesc(nullptr, "x"), -1001);
+}
+
+TEST_F(DictionaryExports, ARegistrationImageComesOutAndGoesBackInPlaceOfTheHeadwordsEntries)
+{
+    constexpr int kImage = 32824;
+    std::vector<unsigned char> image(kImage + 16, 0);
+    int size = kImage;
+    EXPECT_EQ(eg_getdict(S("本").c_str(), &size, image.data()), -1011) << "no user dictionary yet";
+    auto bytes = Records({{1, "05", user}});
+    ASSERT_EQ(eg_setdictname(1, bytes.data()), 0);
+    ASSERT_EQ(eg_register_dict(S("*本 = book").c_str(), nullptr), 0);
+
+    size = kImage - 1;
+    EXPECT_EQ(eg_getdict(S("本").c_str(), &size, image.data()), -1002);
+    EXPECT_EQ(size, kImage - 1);
+    size = static_cast<int>(image.size());
+    ASSERT_EQ(eg_getdict(S("本").c_str(), &size, image.data()), 0);
+    EXPECT_EQ(size, kImage);
+    size = static_cast<int>(image.size());
+    std::vector<unsigned char> referred(image.size(), 0);
+    ASSERT_EQ(eg_referdict(S("本").c_str(), &size, referred.data()), 0);
+    size = static_cast<int>(image.size());
+    EXPECT_EQ(eg_getdict(S("無い").c_str(), &size, referred.data()), -4016);
+
+    // The image stored back replaces what the headword gathered meanwhile.
+    ASSERT_EQ(eg_register_dict(S("*本 = tome").c_str(), nullptr), 0);
+    char listed[512];
+    int room = sizeof listed;
+    ASSERT_EQ(eg_retrieve_dict(S("本").c_str(), &room, listed), 0);
+    const std::string both = listed;
+    ASSERT_NE(both.find("tome"), std::string::npos) << both;
+    EXPECT_EQ(eg_setdict(S("本").c_str(), image.data()), 0);
+    room = sizeof listed;
+    ASSERT_EQ(eg_retrieve_dict(S("本").c_str(), &room, listed), 0);
+    const std::string one = listed;
+    EXPECT_NE(one.find("book"), std::string::npos);
+    EXPECT_EQ(one.find("tome"), std::string::npos) << both;
+
+    // An image whose indexes and offsets point anywhere is refused, and the entry stays.
+    std::vector<unsigned char> wild(kImage, 0xFF);
+    EXPECT_EQ(eg_setdict(S("本").c_str(), wild.data()), -4018);
+    room = sizeof listed;
+    ASSERT_EQ(eg_retrieve_dict(S("本").c_str(), &room, listed), 0);
+    EXPECT_EQ(std::string(listed), one);
+    EXPECT_EQ(eg_setdict(nullptr, image.data()), -1001);
+
+    g_currentDictSet = nullptr;
+    EXPECT_EQ(eg_referdict(S("本").c_str(), &size, referred.data()), -1004);
+    EXPECT_EQ(eg_setdict(S("本").c_str(), image.data()), -1011);
 }
 
 }  // namespace
