@@ -70,6 +70,13 @@ ORLINDE_C_API int eg_get_esxml(int mode, const char* text, const char* targetTex
 // pipeline status when the translation fails, which leaves no job.
 ORLINDE_C_API int eg_analyze_phrase(int mode, const char* text, short* sourceSpans, short* phraseSpansOut);
 
+// The caller's progress function: asked now and then while a translation is analysed, it answers
+// 0 to go on, 1 to stop the translation with -3000, 2 to stop it with -3001.
+typedef int (*EgProgressCallback)(void);
+// Installs callback (null removes it) and answers the one installed before; eg_init starts without
+// one. Null and nothing installed before eg_init.
+ORLINDE_C_API EgProgressCallback eg_setcallback(EgProgressCallback callback);
+
 // Engine properties and mode strings. The options they set belong to the process: they keep their
 // values across eg_end and a new eg_init.
 
