@@ -5,6 +5,7 @@
 #include "dictsrc/DicSrcStore.h"
 #include "dictsvc/EGDicRegister.h"
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -160,4 +161,48 @@ int eg_setdict(const char* sourceLine, const void* area)
     } catch (...) {
         return -9998;
     }
+}
+
+int eg_deldict(const char* headword)
+{
+    try {
+        JDDictSet* set = nullptr;
+        JDOrigin origin;
+        JDFile* file = UserDictionary(set, origin);
+        if (!file)
+            return -1011;
+        if (!headword)
+            return -1001;
+        const int32_t deleted = file->DeleteWord(headword, -1, -1);
+        return deleted > 0 ? 0 : deleted;
+    } catch (const std::bad_alloc&) {
+        return -1000;
+    } catch (...) {
+        return -9998;
+    }
+}
+
+// Browsing the user dictionary by position is not offered: both answer "no entry".
+int eg_getdicttop(int /*reserved*/, int* outA, char* outB)
+{
+    if (outA)
+        *outA = 0;
+    if (outB)
+        *outB = 0;
+    return -4016;
+}
+
+int eg_getdictnext(int reserved, int* outA, char* outB)
+{
+    return eg_getdicttop(reserved, outA, outB);
+}
+
+int eg_getuserdicfd(void)
+{
+    return -1;
+}
+
+int eg_clear_cache(void)
+{
+    return 1;
 }

@@ -134,6 +134,18 @@ ORLINDE_C_API int eg_getdict(const char* key, int* size, void* area);
 // -1001 for a null argument; -4018 for an unsound image or a failed store; -1000 when memory runs
 // out.
 ORLINDE_C_API int eg_setdict(const char* sourceLine, const void* area);
+// Deletes every entry of headword (any class and conjugation) from the current user dictionary.
+// 0 when entries were deleted, also 0 when there were none; -1011 without a current user
+// dictionary; -1001 for a null headword; a negative code when a deletion fails.
+ORLINDE_C_API int eg_deldict(const char* headword);
+// Browsing the user dictionary by position is not offered: *outA and *outB become 0 (each when not
+// null) and the answer is -4016.
+ORLINDE_C_API int eg_getdicttop(int reserved, int* outA, char* outB);
+ORLINDE_C_API int eg_getdictnext(int reserved, int* outA, char* outB);
+// No file descriptor of the user dictionary is handed out: always -1.
+ORLINDE_C_API int eg_getuserdicfd(void);
+// The engine keeps no cache to clear: always 1.
+ORLINDE_C_API int eg_clear_cache(void);
 // Rebuilds the engine's dictionary set from count records of 260 bytes: a 16-bit kind, the
 // two-character dictionary code, the path (or the memory dictionary's name) NUL-terminated in the
 // remaining 256 bytes. Kinds: 0 the system dictionaries, 1 a user dictionary (writable, the current

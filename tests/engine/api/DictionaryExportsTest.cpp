@@ -248,7 +248,22 @@ TEST_F(DictionaryExports, ARegistrationImageComesOutAndGoesBackInPlaceOfTheHeadw
     EXPECT_EQ(std::string(listed), one);
     EXPECT_EQ(eg_setdict(nullptr, image.data()), -1001);
 
+    // Deleting a headword removes every entry of it; a second time there is nothing to delete.
+    EXPECT_EQ(eg_deldict(S("本").c_str()), 0);
+    room = sizeof listed;
+    EXPECT_EQ(eg_retrieve_dict(S("本").c_str(), &room, listed), -4016);
+    EXPECT_EQ(eg_deldict(S("本").c_str()), 0);
+    int position = 7;
+    char text[4] = "x";
+    EXPECT_EQ(eg_getdicttop(0, &position, text), -4016);
+    EXPECT_EQ(position, 0);
+    EXPECT_EQ(text[0], '\0');
+    position = 7;
+    EXPECT_EQ(eg_getdictnext(0, &position, nullptr), -4016);
+    EXPECT_EQ(position, 0);
+
     g_currentDictSet = nullptr;
+    EXPECT_EQ(eg_deldict(S("本").c_str()), -1011);
     EXPECT_EQ(eg_referdict(S("本").c_str(), &size, referred.data()), -1004);
     EXPECT_EQ(eg_setdict(S("本").c_str(), image.data()), -1011);
 }
