@@ -77,6 +77,12 @@ typedef int (*EgProgressCallback)(void);
 // one. Null and nothing installed before eg_init.
 ORLINDE_C_API EgProgressCallback eg_setcallback(EgProgressCallback callback);
 
+// Keeps the caller's converter for private-use characters (null at load) and answers the one kept
+// before; the engine never calls it.
+ORLINDE_C_API void* eg_setcb_privcharconverter(void* converter);
+// 1 for the text encodings the engine takes (1, 2 and 3), 0 for any other value.
+ORLINDE_C_API int eg_getencoding(int encoding);
+
 // Engine properties and mode strings. The options they set belong to the process: they keep their
 // values across eg_end and a new eg_init.
 

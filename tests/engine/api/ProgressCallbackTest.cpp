@@ -62,4 +62,15 @@ TEST_F(ProgressCallbackTest, TheCallersAnswerGoesOnOrStopsTheTranslation)
     EXPECT_EQ(eg_setcallback(nullptr), nullptr) << "a new engine starts without one";
 }
 
+TEST(CallerSlots, TheConverterIsKeptAndTheEncodingsAnswered)
+{
+    int first = 0;
+    int second = 0;
+    EXPECT_EQ(eg_setcb_privcharconverter(&first), nullptr);
+    EXPECT_EQ(eg_setcb_privcharconverter(&second), &first);
+    EXPECT_EQ(eg_setcb_privcharconverter(nullptr), &second);
+    for (const auto& [encoding, answer] : {std::pair{0, 0}, {1, 1}, {2, 1}, {3, 1}, {4, 0}, {-1, 0}})
+        EXPECT_EQ(eg_getencoding(encoding), answer) << encoding;
+}
+
 }  // namespace
