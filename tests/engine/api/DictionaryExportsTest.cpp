@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+extern "C" int dictionary_exports_from_c(int* results);
+
 namespace {
 
 std::string S(const std::string& utf8)
@@ -266,6 +268,17 @@ TEST_F(DictionaryExports, ARegistrationImageComesOutAndGoesBackInPlaceOfTheHeadw
     EXPECT_EQ(eg_deldict(S("本").c_str()), -1011);
     EXPECT_EQ(eg_referdict(S("本").c_str(), &size, referred.data()), -1004);
     EXPECT_EQ(eg_setdict(S("本").c_str(), image.data()), -1011);
+}
+
+TEST(DictionaryExportsFromC, AnswerWithoutEngineOrDictionarySet)
+{
+    eg_end();
+    g_currentDictSet = nullptr;
+    int results[32] = {};
+    const int count = dictionary_exports_from_c(results);
+    const std::vector<int> expected = {-1004, -1004, -1001, -1001, -1004, -1011, -1011, -1011,
+                                       -4016, -4016, -1, 1, 1, 1, 1};
+    EXPECT_EQ(std::vector<int>(results, results + count), expected);
 }
 
 }  // namespace
