@@ -152,6 +152,12 @@ ORLINDE_C_API int eg_getdictnext(int reserved, int* outA, char* outB);
 ORLINDE_C_API int eg_getuserdicfd(void);
 // The engine keeps no cache to clear: always 1.
 ORLINDE_C_API int eg_clear_cache(void);
+// One line per English equivalent of every dictionary entry of headword, each expanded by format
+// (%m the headword, %M the entry's source text, %h the class code, %d the dictionary code, %x the
+// equivalent), one after the other, then a NUL; copied into out when it fits in *size bytes. *size
+// receives the text's length with its NUL. The number of lines; -1001 for a null argument; -1004
+// before eg_init; -4016 when no dictionary has the headword; -1002 when the text does not fit.
+ORLINDE_C_API int eg_get_dict_entry(const char* headword, const char* format, int* size, void* out);
 // Rebuilds the engine's dictionary set from count records of 260 bytes: a 16-bit kind, the
 // two-character dictionary code, the path (or the memory dictionary's name) NUL-terminated in the
 // remaining 256 bytes. Kinds: 0 the system dictionaries, 1 a user dictionary (writable, the current
