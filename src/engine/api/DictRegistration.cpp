@@ -5,6 +5,7 @@
 #include "dictsrc/DicSrcStore.h"
 #include "dictsvc/EGDicRegister.h"
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -106,4 +107,102 @@ int eg_retrieve_dict(const char* headword, int* size, char* output)
     } catch (...) {
         return -9998;
     }
+}
+
+int eg_referdict(const char* key, int* size, void* area)
+{
+    try {
+        auto* set = dynamic_cast<JDDictSet*>(g_currentDictSet);
+        if (!set)
+            return -1004;
+        return FetchDictRecord(set, JDOrigin{}, key, size, static_cast<unsigned char*>(area));
+    } catch (const std::bad_alloc&) {
+        return -1000;
+    } catch (...) {
+        return -9998;
+    }
+}
+
+int eg_getdict(const char* key, int* size, void* area)
+{
+    try {
+        JDDictSet* set = nullptr;
+        JDOrigin origin;
+        if (!UserDictionary(set, origin))
+            return -1011;
+        return FetchDictRecord(set, origin, key, size, static_cast<unsigned char*>(area));
+    } catch (const std::bad_alloc&) {
+        return -1000;
+    } catch (...) {
+        return -9998;
+    }
+}
+
+int eg_setdict(const char* sourceLine, const void* area)
+{
+    try {
+        JDDictSet* set = nullptr;
+        JDOrigin origin;
+        JDFile* file = UserDictionary(set, origin);
+        if (!file)
+            return -1011;
+        if (!sourceLine || !area)
+            return -1001;
+        std::unique_ptr<DicSrcArea, AreaFree> parse(dicsrc_new());
+        if (!parse)
+            return -1000;
+        // The caller's image is taken only when its indexes, offsets and texts stay inside the
+        // area: its pointer words are rebuilt, never followed.
+        if (!dicsrc_import(parse.get(), static_cast<const unsigned char*>(area), dicsrc::kImageSize))
+            return -4018;
+        return dicsrc_register_line(file, sourceLine, parse.get()) ? 0 : -4018;
+    } catch (const std::bad_alloc&) {
+        return -1000;
+    } catch (...) {
+        return -9998;
+    }
+}
+
+int eg_deldict(const char* headword)
+{
+    try {
+        JDDictSet* set = nullptr;
+        JDOrigin origin;
+        JDFile* file = UserDictionary(set, origin);
+        if (!file)
+            return -1011;
+        if (!headword)
+            return -1001;
+        const int32_t deleted = file->DeleteWord(headword, -1, -1);
+        return deleted > 0 ? 0 : deleted;
+    } catch (const std::bad_alloc&) {
+        return -1000;
+    } catch (...) {
+        return -9998;
+    }
+}
+
+// Browsing the user dictionary by position is not offered: both answer "no entry".
+int eg_getdicttop(int /*reserved*/, int* outA, char* outB)
+{
+    if (outA)
+        *outA = 0;
+    if (outB)
+        *outB = 0;
+    return -4016;
+}
+
+int eg_getdictnext(int reserved, int* outA, char* outB)
+{
+    return eg_getdicttop(reserved, outA, outB);
+}
+
+int eg_getuserdicfd(void)
+{
+    return -1;
+}
+
+int eg_clear_cache(void)
+{
+    return 1;
 }

@@ -70,6 +70,19 @@ ORLINDE_C_API int eg_get_esxml(int mode, const char* text, const char* targetTex
 // pipeline status when the translation fails, which leaves no job.
 ORLINDE_C_API int eg_analyze_phrase(int mode, const char* text, short* sourceSpans, short* phraseSpansOut);
 
+// The caller's progress function: asked now and then while a translation is analysed, it answers
+// 0 to go on, 1 to stop the translation with -3000, 2 to stop it with -3001.
+typedef int (*EgProgressCallback)(void);
+// Installs callback (null removes it) and answers the one installed before; eg_init starts without
+// one. Null and nothing installed before eg_init.
+ORLINDE_C_API EgProgressCallback eg_setcallback(EgProgressCallback callback);
+
+// Keeps the caller's converter for private-use characters (null at load) and answers the one kept
+// before; the engine never calls it.
+ORLINDE_C_API void* eg_setcb_privcharconverter(void* converter);
+// 1 for the text encodings the engine takes (1, 2 and 3), 0 for any other value.
+ORLINDE_C_API int eg_getencoding(int encoding);
+
 // Engine properties and mode strings. The options they set belong to the process: they keep their
 // values across eg_end and a new eg_init.
 
@@ -112,6 +125,65 @@ ORLINDE_C_API int eg_register_dict(const char* text, int* line);
 // written plus one. 0; -1001 for a null argument; -1011 without a user dictionary; -4016 when
 // nothing is stored under the headword (output untouched); -1000 when memory runs out.
 ORLINDE_C_API int eg_retrieve_dict(const char* headword, int* size, char* output);
+// Loads what the dictionary set holds under key into area, the 32,824-byte registration image
+// (parse area, its second block, its text pool; the first word of the area and of the second block
+// point to the copies of the next block in area). *size receives 32,824. 0; -4016 when nothing is
+// stored under key (area then holds the empty entry); -1002 when *size is below 32,824 (nothing
+// written, *size unchanged); -1001 for a null argument; -1004 without a dictionary set; -1000 when
+// memory runs out.
+ORLINDE_C_API int eg_referdict(const char* key, int* size, void* area);
+// eg_referdict restricted to the current user dictionary; -1011 without one.
+ORLINDE_C_API int eg_getdict(const char* key, int* size, void* area);
+// Stores the entries of a registration image (as eg_getdict writes it, edited) in the current user
+// dictionary in place of what it holds under the headword sourceLine names. The image is checked
+// before it is read: its pointer words are ignored. 0; -1011 without a current user dictionary;
+// -1001 for a null argument; -4018 for an unsound image or a failed store; -1000 when memory runs
+// out.
+ORLINDE_C_API int eg_setdict(const char* sourceLine, const void* area);
+// Deletes every entry of headword (any class and conjugation) from the current user dictionary.
+// 0 when entries were deleted, also 0 when there were none; -1011 without a current user
+// dictionary; -1001 for a null headword; a negative code when a deletion fails.
+ORLINDE_C_API int eg_deldict(const char* headword);
+// Browsing the user dictionary by position is not offered: *outA and *outB become 0 (each when not
+// null) and the answer is -4016.
+ORLINDE_C_API int eg_getdicttop(int reserved, int* outA, char* outB);
+ORLINDE_C_API int eg_getdictnext(int reserved, int* outA, char* outB);
+// No file descriptor of the user dictionary is handed out: always -1.
+ORLINDE_C_API int eg_getuserdicfd(void);
+// The engine keeps no cache to clear: always 1.
+ORLINDE_C_API int eg_clear_cache(void);
+// One line per English equivalent of every dictionary entry of headword, each expanded by format
+// (%m the headword, %M the entry's source text, %h the class code, %d the dictionary code, %x the
+// equivalent), one after the other, then a NUL; copied into out when it fits in *size bytes. *size
+// receives the text's length with its NUL. The number of lines; -1001 for a null argument; -1004
+// before eg_init; -4016 when no dictionary has the headword; -1002 when the text does not fit.
+ORLINDE_C_API int eg_get_dict_entry(const char* headword, const char* format, int* size, void* out);
+// Rebuilds the engine's dictionary set from count records of 260 bytes: a 16-bit kind, the
+// two-character dictionary code, the path (or the memory dictionary's name) NUL-terminated in the
+// remaining 256 bytes. Kinds: 0 the system dictionaries, 1 a user dictionary (writable, the current
+// one), 2 a user dictionary read-only, 3 a replacement dictionary, 4 a source store writable, 5 read-
+// only, 6 the memory dictionary; other kinds are passed over. Without a kind 0 record the system
+// dictionaries join with code "01", without a kind 6 one the memory dictionary with code "0A". The
+// old set is closed first, also when the call fails.
+// 0; -1004 without a dictionary set; -1001 for null records; -4020 - i when record i is refused (a
+// file that does not open, a path without its NUL): its kind becomes 99 and the records before it
+// stay in the set; when the system dictionaries do not open, the code of the last record (-9998
+// for count below 1); -1000 when memory runs out.
+ORLINDE_C_API int eg_setdictname(int count, void* records);
+// Writes description as the title of the dictionary at path. A dictionary the set
+// holds open for writing takes it at once; otherwise only a user dictionary file does, and where no
+// dictionary file exists an empty user dictionary is made for it. 0; -1004 without a dictionary
+// set; -1001 for a null or empty path or a null description; -4018 for a file of another kind, an
+// existing file that cannot be read, or a failed write.
+ORLINDE_C_API int eg_setdictdesc(const char* path, const char* description);
+// Copies the title of the dictionary at path (".jdc" is appended) into out, at most size - 1 bytes
+// and a NUL. 0; -1001 for a null argument or size below 1; -4011 when the file or its header cannot
+// be read.
+ORLINDE_C_API int eg_getdictdesc(const char* path, int size, char* out);
+// The header kind of the dictionary at path plus one (header kinds 0, 1 and 2 give 1, 2 and 3; 1 is
+// a user dictionary); 0 for a file that does not open or of another kind; -1001 for a null or empty
+// path.
+ORLINDE_C_API int eg_get_dic_kind(const char* path);
 // Writes the listing of every dictionary entry of word (the engine's BrowseFormat decides the
 // headings) into output, *size bytes, NUL-terminated. When it fits, *size becomes its length plus
 // one; otherwise it is cut before the first character that does not fit whole and *size is left as

@@ -2,6 +2,7 @@
 
 #include "api/TranslationOptions.h"
 
+#include "analysis/KakariAnalysisStage.h"
 #include "base/DateCode.h"
 #include "pipeline/JEException.h"
 #include "pipeline/JEJob.h"
@@ -97,11 +98,21 @@ int JEEngine::Init(const char* dataFolder)
     m_stages.analysis->PrepareRules(dictionaries);
 
     g_currentAnalyzer = m_stages.analysis.get();
+    SetCallback(nullptr);
     m_ready = true;
     char version[kMaxVersionTextSize];
     m_versionText = GetVersionString(version);
     m_stages.generation->SetVersionText(m_versionText);
     return 0;
+}
+
+JEEngine::ProgressCallback JEEngine::SetCallback(ProgressCallback callback)
+{
+    const ProgressCallback previous = m_callback;
+    m_callback = callback;
+    if (auto* analysis = dynamic_cast<KakariAnalysisStage*>(m_stages.analysis.get()))
+        analysis->Analyzer().SetCallback(callback ? JEKakari::Callback(callback) : JEKakari::Callback());
+    return previous;
 }
 
 int JEEngine::Translate(JEJob& job, const AnalysisHints* hints)

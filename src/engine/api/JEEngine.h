@@ -67,6 +67,12 @@ public:
     // (out untouched); -9998, with out emptied, when the listing fails.
     int BrowseDictionary(const std::string& key, std::string& out, int format);
 
+    // The caller's progress function, asked during the analysis of every translation: 1 stops it
+    // with -3000, 2 with -3001. Installed here and in the sentence analyzer; null removes it.
+    // Answers the previous one.
+    using ProgressCallback = int (*)();
+    ProgressCallback SetCallback(ProgressCallback callback);
+
     // True after a successful Init.
     bool IsReady() const { return m_ready; }
     EngineStages& Stages() { return m_stages; }
@@ -88,6 +94,7 @@ private:
     std::string m_alternativeSubject = "I";
     std::string m_heOrShe;
     int m_browseFormat = 0;
+    ProgressCallback m_callback = nullptr;
 };
 
 // The common step of the translate functions: replaces the current job by a new one for text and

@@ -68,11 +68,7 @@ TEST_F(DefwordData, EverySemanticValueRegistersAndADefinedNounIsOneWordUntilRemo
     dicts.Add(CengineAccessDataDict(EdictID::kDefWord, EdictKind::kDefWord, 0, "", S("定義語"), false));
     CengineAccessParam list;
     list.SetDictList(dicts);
-    if (!engine->Request(EengineRequest::kSetDictionaries, &list) && engine->GetResultCode() == EengineResult::kNotOffered) {
-        s_manage->DisConnect(&m_window);
-        GTEST_SKIP() << "this liborlinde takes no dictionary list (eg_setdictname), so its defined-word "
-                        "dictionary never joins the set";
-    }
+    ASSERT_TRUE(engine->Request(EengineRequest::kSetDictionaries, &list)) << engine->GetResultCode();
     ASSERT_EQ(engine->GetResultCode(), 0);
     const auto& meanings = GetDefwordMeaningList(false);
     ASSERT_GE(meanings.size(), 8u) << "自動 and the seven features";
