@@ -18,10 +18,10 @@ struct LexEntry {
     std::string conjType;      // engine conjugation type symbol, empty for none
     std::string englishClass;  // class of the translations: N, V, A, D
     std::string category;      // name category (CAT_SEI, CAT_MEI) of a LOCT entry, CAT_JOSUSHI of a counter
-    std::string frame;         // case frame of a verb: "vt" (が and を) or "vi" (が); empty for none
     std::vector<std::string> translations;  // main translation first
     bool common = false;                    // EDICT's (P) mark
     int costUnits = 0;                      // word cost: + cheaper, - dearer (the entry's WORDCOST)
+    std::string frame;  // case frame of a verb: "vt" (が and を) or "vi" (が); empty for none
 };
 
 // One EDICT line into entries (one per headword and class); false for a malformed line (nothing

@@ -5,7 +5,6 @@
 #include "entry/JDEntry.h"
 #include "generate/EnglishGenerator.h"
 #include "generate/EnglishNode.h"
-#include "generate/VerbGroupBuilder.h"
 
 #include <algorithm>
 
@@ -125,36 +124,6 @@ std::string PhraseWordText(const PhraseNode& phrase)
     if (end - start >= 2 && text.compare(start, 2, "\x81\x40") == 0)
         start += 2;
     return text.substr(start, end - start);
-}
-
-EnglishNode* EnglishGenerator::GeneratePredicate(PhraseNode* phrase, std::vector<std::int32_t>&, GenPhraseWork& work,
-                                                 PredicateOut&, int)
-{
-    if (phrase == nullptr)
-        return nullptr;
-    auto* clause = new EnglishNode(EnglishNode::kCC);
-    clause->AppendChild(new EnglishNode("", EnglishNode::kDSM, phrase, 0));
-    auto* sentence = new EnglishNode(EnglishNode::kSC);
-    clause->AppendChild(sentence);
-    auto* subject = new EnglishNode(EnglishNode::kSUBJP);
-    auto* verbs = new EnglishNode(EnglishNode::kVP);
-    auto* complements = new EnglishNode(EnglishNode::kCP);
-    sentence->AppendChild(subject);
-    sentence->AppendChild(verbs);
-    sentence->AppendChild(complements);
-    verbs->SetSourcePhrase(phrase);
-    // The copula the analysis assumes after a sentence-final noun has no text of its own: until
-    // clauses supply their subjects, the noun stands alone rather than behind a bare "is".
-    constexpr std::uint8_t kCopulaCategory = 34;  // the continuation the noun + copula split makes
-    const bool assumedCopula = phrase->data.category == kCopulaCategory && phrase->data.end <= phrase->data.start &&
-                               !phrase->IsSupplemented();
-    if (!assumedCopula)
-        verbs->AppendChild(MakeHeadWord(*phrase, EnglishNode::kV));
-    GenerateDependents(*this, *phrase, subject, *complements, 0);
-    if (!assumedCopula)
-        CompleteVerbGroup(verbs, phrase, PhraseWordElement(*phrase), subject, work.marks, SourceRef{phrase, 0, false},
-                          0, false);
-    return clause;
 }
 
 EnglishNode* EnglishGenerator::GenerateAdverbPhrase(PhraseNode* phrase)

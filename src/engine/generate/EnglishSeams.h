@@ -6,10 +6,9 @@ struct EnglishNode;
 class JDTransElem;
 struct PhraseNode;
 
-// Where the later generators plug in: the phrase generators of EnglishGenerator (GeneratePredicate,
-// GenerateAdverbPhrase, GenerateSymbolPhrase)
-// and the article pass (AssignArticles) are defined in EnglishSeams.cpp in their simplest shapes,
-// which a fuller generator replaces there. The predicate's verb group is complete already.
+// Where the later generators plug in: the phrase generators of EnglishGenerator (GenerateAdverbPhrase,
+// GenerateSymbolPhrase) and the article pass (AssignArticles) are defined in EnglishSeams.cpp in
+// their simplest shapes, which a fuller generator replaces there.
 
 // The element a phrase's head word is rendered from: the current element of its selected
 // translation, else the first element with a word of its entry's translations; null when none.
