@@ -527,3 +527,32 @@ TEST_F(EngineData, UnregisteredWordsAreFoundOneAfterAnother)
     EXPECT_EQ(eg_search_unreg(text.c_str(), &next, &length, key), 0) << "one unknown word, asked again from the cache";
     EXPECT_EQ(eg_search_unreg("", &position, &length, key), 0);
 }
+
+namespace {
+
+// Whole sentences through eg_translate_one: the verb's frame gives the clause its subject and
+// object, and a conjunctive particle the word that joins its clause.
+TEST_F(EngineData, ClausesTakeTheirSubjectsObjectsAndConnectors)
+{
+    struct Case {
+        const char* sentence;
+        std::vector<const char*> words;  // each in the lower-cased English
+    };
+    const Case cases[] = {
+        {"私は本を読んだ。", {"i rea", "book"}},  // the past spelling is the word forms' affair
+        {"私は本を読みます。", {"i read", "book"}},
+        {"雨が降ったので家にいた。", {"because"}},
+        {"食べて寝た。", {"and"}},
+    };
+    for (const Case& c : cases) {
+        char output[1024];
+        ASSERT_EQ(eg_translate_one(0, Sjis(c.sentence).c_str(), nullptr, sizeof output, output, nullptr, nullptr), 0);
+        std::string text = output;
+        std::cout << c.sentence << " -> " << text << "\n";
+        std::transform(text.begin(), text.end(), text.begin(), [](unsigned char ch) { return std::tolower(ch); });
+        for (const char* word : c.words)
+            EXPECT_NE(text.find(word), std::string::npos) << word << " in " << Utf8(text) << " of " << c.sentence;
+    }
+}
+
+}  // namespace

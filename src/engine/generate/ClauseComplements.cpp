@@ -7,6 +7,7 @@
 #include "analysis/GenPhraseWork.h"
 #include "analysis/PhraseNode.h"
 #include "entry/JDEntry.h"
+#include "generate/ClauseSeams.h"
 #include "generate/ClauseSettings.h"
 #include "generate/EnglishGenerator.h"
 #include "generate/EnglishNode.h"
@@ -82,6 +83,12 @@ Node* WrapByCode(Node* word)
 }
 
 }  // namespace
+
+const JDEWord* ElementWord(const JDTransElem& element)
+{
+    const JDEWord* word = element.word.get();
+    return word != nullptr && (word->epos != 0 || !word->text.empty()) ? word : nullptr;
+}
 
 EnglishNode* ChoosePassiveCandidate(EnglishNode* node, const PhraseMember* member, const PhraseNode* memberPhrase,
                                     EnglishNode* current)
@@ -257,7 +264,7 @@ EnglishNode* EnglishGenerator::BuildComplements(PhraseNode* phrase, EnglishNode*
     for (std::size_t i = first; i < elements.size(); ++i) {
         const JDTransElem& element = elements[i];
         const std::int32_t k = element.caseNo;
-        const JDEWord* word = element.word.get();
+        const JDEWord* word = ElementWord(element);
         if (k == 0) {
             if (word == nullptr)
                 continue;
@@ -297,7 +304,7 @@ EnglishNode* EnglishGenerator::BuildComplements(PhraseNode* phrase, EnglishNode*
         if (k < 1 || static_cast<std::uint32_t>(k) > memberCount)
             continue;
         PhraseMember* member = candidate->GetMemberRecord(static_cast<std::size_t>(k - 1));
-        PhraseNode* q = GetMemberPhrase(*member);
+        PhraseNode* q = MemberPhraseSeam(*phrase, *member);
         std::int32_t firstCode = element.ginfo.empty() ? 0 : element.ginfo.front();
 
         if (!IsRealPhrase(q)) {
@@ -309,7 +316,7 @@ EnglishNode* EnglishGenerator::BuildComplements(PhraseNode* phrase, EnglishNode*
                                             !Has(element.ginfo, 78) &&
                                             !HasAny({firstCode}, {1, 2, 19, 3, 4, 5, 20, 91, 7, 8, 23}) && !passive);
             if (fill) {
-                if (const JDTransElem* p = takePending(k); p != nullptr && p->word != nullptr && !p->word->text.empty())
+                if (const JDTransElem* p = takePending(k); p != nullptr && ElementWord(*p) != nullptr && !p->word->text.empty())
                     putWord(MakeTranslationWord(*p, phrase));
                 if (Has(element.ginfo, 27)) {
                     GenPhraseWork fresh;
@@ -341,7 +348,7 @@ EnglishNode* EnglishGenerator::BuildComplements(PhraseNode* phrase, EnglishNode*
             if (!q->IsNounLike())
                 continue;
             if (const JDTransElem* p = takePending(k)) {
-                if (p->word != nullptr && !p->word->text.empty())
+                if (ElementWord(*p) != nullptr && !p->word->text.empty())
                     putWord(MakeTranslationWord(*p, phrase));
             }
             Node* gap = MakeGapPhrase();
@@ -367,7 +374,7 @@ EnglishNode* EnglishGenerator::BuildComplements(PhraseNode* phrase, EnglishNode*
                 results.objectIsClause = true;
             if (firstCode == 47)
                 complements->SetFeature(21);
-            if (const JDTransElem* p = takePending(k); p != nullptr && p->word != nullptr && !p->word->text.empty())
+            if (const JDTransElem* p = takePending(k); p != nullptr && ElementWord(*p) != nullptr && !p->word->text.empty())
                 putWord(MakeTranslationWord(*p, phrase));
             Node* made = nullptr;
             GenPhraseWork work;
@@ -389,7 +396,7 @@ EnglishNode* EnglishGenerator::BuildComplements(PhraseNode* phrase, EnglishNode*
         }
 
         if (q->IsPredicate()) {
-            if (const JDTransElem* p = takePending(k); p != nullptr && p->word != nullptr && !p->word->text.empty())
+            if (const JDTransElem* p = takePending(k); p != nullptr && ElementWord(*p) != nullptr && !p->word->text.empty())
                 putWord(MakeTranslationWord(*p, phrase));
             GenPhraseWork work;
             if (Node* made = GenerateClause(q, 0, work, 0))
@@ -404,7 +411,7 @@ EnglishNode* EnglishGenerator::BuildComplements(PhraseNode* phrase, EnglishNode*
         if (!q->IsNounLike())
             continue;
         const JDTransElem* p = takePending(k);
-        if (p != nullptr && p->word != nullptr && !p->word->text.empty()) {
+        if (p != nullptr && ElementWord(*p) != nullptr && !p->word->text.empty()) {
             auto* pp = new Node(Node::kPP);
             Node* preposition = MakeTranslationWord(*p, phrase);
             pp->AppendChild(preposition);

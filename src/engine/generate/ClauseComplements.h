@@ -1,5 +1,7 @@
 #pragma once
 
+class JDEWord;
+class JDTransElem;
 struct EnglishNode;
 struct PhraseCandidate;
 struct PhraseMember;
@@ -25,3 +27,9 @@ EnglishNode* MakeGapPhrase();
 bool DeferSpecialCaseAdjunct(PhraseNode* phrase);
 // Adds "'s" or "of" to a possessor; true when it then stands after the noun it modifies.
 bool AttachPossessive(EnglishNode* possessor);
+
+// The English word of a translation element; null for a case element, which a stored entry may give
+// an empty word without a class.
+const JDEWord* ElementWord(const JDTransElem& element);
+// A noun group of one personal pronoun takes that pronoun's person ("I" is the first person).
+void TakePronounPerson(EnglishNode* group);

@@ -6,6 +6,7 @@
 #include "analysis/PhraseNode.h"
 #include "entry/JDEntry.h"
 #include "generate/ClauseComplements.h"
+#include "generate/ClauseSeams.h"
 #include "generate/EnglishGenerator.h"
 #include "generate/EnglishNode.h"
 #include "generate/ClauseSettings.h"
@@ -309,16 +310,17 @@ EnglishNode* EnglishGenerator::BuildSimpleClause(PhraseNode* phrase, EnglishNode
         verbs->SetSourcePhrase(phrase);
 
         // Member numbers tie the dependents to the cases of the frame.
+        BindMembersSeam(*phrase);
         for (PhraseNode* child = phrase->FirstChild(); IsRealPhrase(child); child = child->next)
             child->memberNumber = 0;
         PhraseCandidate* candidate = phrase->GetCurrentCandidate();
         const std::uint32_t memberCount = candidate != nullptr ? candidate->MemberCount() : 0;
         for (std::uint32_t i = 0; i < memberCount; ++i)
-            if (PhraseNode* member = GetMemberPhrase(candidate->members[i]); IsRealPhrase(member))
+            if (PhraseNode* member = MemberPhraseSeam(*phrase, candidate->members[i]); IsRealPhrase(member))
                 member->memberNumber = static_cast<std::uint16_t>(i + 1);
 
         const JDEntry* entry = phrase->data.entry;
-        const JDTrans* trans = entry != nullptr && phrase->headPos.IsValid() ? entry->GetTransAt(phrase->headPos) : nullptr;
+        const JDTrans* trans = entry != nullptr ? SelectedTranslationSeam(*phrase) : nullptr;
         static const std::vector<JDTransElem> kNoElements;
         const std::vector<JDTransElem>& elements = trans != nullptr ? trans->elems : kNoElements;
 
@@ -327,7 +329,7 @@ EnglishNode* EnglishGenerator::BuildSimpleClause(PhraseNode* phrase, EnglishNode
         const bool adjectiveVerbs = IsJKMode() || IsJCMode();
         std::size_t verbIndex = elements.size();
         for (std::size_t i = 1; i < elements.size(); ++i) {
-            const JDEWord* word = elements[i].word.get();
+            const JDEWord* word = ElementWord(elements[i]);
             if (word != nullptr && (word->epos == Node::kV || (adjectiveVerbs && word->epos == Node::kA))) {
                 verbIndex = i;
                 break;
@@ -378,6 +380,7 @@ EnglishNode* EnglishGenerator::BuildSimpleClause(PhraseNode* phrase, EnglishNode
                 delete subject;
                 subject = new Node(Node::kSUBJP);
                 subject->AppendChild(topic);
+                TakePronounPerson(topic);
                 CopyPersonNumber(subject, topic);
                 if (subject->person == 0)
                     subject->person = 3;
@@ -403,7 +406,7 @@ EnglishNode* EnglishGenerator::BuildSimpleClause(PhraseNode* phrase, EnglishNode
         bool appended = false;
         while (next < elements.size()) {
             const JDTransElem& element = elements[next];
-            const JDEWord* word = element.word.get();
+            const JDEWord* word = ElementWord(element);
             const bool verbLike = element.caseNo == 0 && word != nullptr &&
                                   (word->epos == Node::kV || word->epos == Node::kAUX ||
                                    (adjectiveVerbs && word->epos == Node::kA));
@@ -450,7 +453,7 @@ EnglishNode* EnglishGenerator::BuildSimpleClause(PhraseNode* phrase, EnglishNode
 
         if (antecedent != nullptr)
             for (std::uint32_t i = 0; i < memberCount; ++i)
-                if (PhraseNode* member = GetMemberPhrase(candidate->members[i]); member != nullptr && member->IsSupplemented())
+                if (PhraseNode* member = MemberPhraseSeam(*phrase, candidate->members[i]); member != nullptr && member->IsSupplemented())
                     storeSlot(static_cast<std::int32_t>(i + 1), antecedent);
 
         ComplementResults results;
@@ -469,7 +472,7 @@ EnglishNode* EnglishGenerator::BuildSimpleClause(PhraseNode* phrase, EnglishNode
         if (candidate != nullptr)
             for (PhraseMember& member : candidate->members)
                 if (member.slotType == 2) {
-                    PhraseNode* q = GetMemberPhrase(member);
+                    PhraseNode* q = MemberPhraseSeam(*phrase, member);
                     if (!IsRealPhrase(q))
                         continue;
                     if (Node* group = GenerateNounPhrase(q))
@@ -619,6 +622,16 @@ void EnglishGenerator::PlaceDependents(PhraseNode* phrase, EnglishNode* clause, 
             const bool fronted = m_level <= 1 && (sub->code == kOriginFrontedClause ||
                                                   (c->tailCodes[2] == kCommaLink && deferredCount <= 1 &&
                                                    deferredCount == looked - 1));
+            // A clause joined by a coordinating connector ("A-te B": "A and B") keeps the source
+            // order: it goes first, its connector after it.
+            Node* subConnector = sub->kind == Node::kCC ? sub->FirstChild() : nullptr;
+            if (IsPlainJEMode() && IsKind(subConnector, Node::kDSM) && subConnector->TestFeature(25) &&
+                !subConnector->text.empty()) {
+                clause->FirstChild()->InsertBefore(sub);
+                subConnector->Unlink();
+                sub->InsertAfter(subConnector);
+                continue;
+            }
             if (fronted && IsPlainJEMode()) {
                 Node* first = clause->FirstChild();
                 first->InsertBefore(sub);

@@ -4,6 +4,8 @@
 #include "analysis/GenPhraseWork.h"
 #include "analysis/PhraseNode.h"
 #include "entry/JDEntry.h"
+#include "generate/ClauseComplements.h"
+#include "generate/ClauseSeams.h"
 #include "generate/ClauseSettings.h"
 #include "generate/EnglishGenerator.h"
 #include "generate/EnglishNode.h"
@@ -88,6 +90,17 @@ Node* HeadWordOf(Node* group, int depth = 0)
 }
 
 }  // namespace
+
+// A noun group of one personal pronoun is of that pronoun's person ("I" is the first person).
+void TakePronounPerson(EnglishNode* group)
+{
+    Node* word = group->kind == Node::kNP ? group->LastChild() : group;
+    if (word == nullptr || !word->IsReal() || word->kind != Node::kI || PronounNumber(word->text) == 0)
+        return;
+    word->person = PronounPerson(word->text);
+    if (group != word)
+        group->person = word->person;
+}
 
 EnglishNode* EnglishGenerator::MakePronounNP(const char* text)
 {
@@ -241,12 +254,13 @@ EnglishNode* EnglishGenerator::BuildSubject(std::size_t verbIndex, const std::ve
     for (std::size_t i = 0; i < verbIndex && i < elements.size(); ++i) {
         const JDTransElem& element = elements[i];
         const std::int32_t n = element.caseNo;
-        const bool nounWord = element.word != nullptr && element.word->epos == Node::kN;
+        const JDEWord* word = ElementWord(element);
+        const bool nounWord = word != nullptr && word->epos == Node::kN;
         PhraseMember* member = n > 0 && static_cast<std::uint32_t>(n) <= memberCount
                                    ? candidate->GetMemberRecord(static_cast<std::size_t>(n - 1))
                                    : nullptr;
-        PhraseNode* q = member != nullptr ? GetMemberPhrase(*member) : nullptr;
-        if (member != nullptr && (element.word == nullptr || (nounWord && !(IsRealPhrase(q) && !q->IsSupplemented())))) {
+        PhraseNode* q = member != nullptr ? MemberPhraseSeam(*phrase, *member) : nullptr;
+        if (member != nullptr && (word == nullptr || (nounWord && !(IsRealPhrase(q) && !q->IsSupplemented())))) {
             const std::int32_t role = HasAny(work.codes, {3, 4, 5, 68, 91}) ? 131 : work.HasCode(20) ? 130 : 0;
             Node* made = nullptr;
             if (!IsRealPhrase(q)) {
@@ -262,13 +276,14 @@ EnglishNode* EnglishGenerator::BuildSubject(std::size_t verbIndex, const std::ve
                 subject->AppendChild(made);
             continue;
         }
-        if (element.word != nullptr)
+        if (word != nullptr)
             subject->AppendChild(MakeTranslationWord(element, phrase));
     }
     // The subject's person and number: of the last noun group or noun word walked back from its end;
     // a clause subject is third person singular.
     for (Node* node = subject->LastChild(); node != nullptr && node->IsReal(); node = node->prev) {
         if (node->kind == Node::kNP || node->kind == Node::kN || node->kind == Node::kI || node->kind == Node::kNULLP) {
+            TakePronounPerson(node);
             if (node->person != 0)
                 subject->person = node->person;
             if (node->number != 0)

@@ -2,6 +2,7 @@
 
 #include "analysis/GenPhraseWork.h"
 #include "codes/GenInfo.h"
+#include "generate/ClauseComplements.h"
 #include "entry/JDEntry.h"
 #include "text/SJISText.h"
 
@@ -29,7 +30,7 @@ void FillPhraseWorkSeam(GenPhraseWork& work, const JDTrans* trans, bool commaFir
         return;
     bool beforeWord = true;
     for (const JDTransElem& element : trans->elems) {
-        if (element.word == nullptr) {
+        if (ElementWord(element) == nullptr) {
             beforeWord = false;
             work.codes.insert(work.codes.end(), element.ginfo.begin(), element.ginfo.end());
             for (std::int32_t c : element.ginfo) {
