@@ -108,6 +108,7 @@ TEST_F(Clauses, TheTranslationOrdersSubjectVerbAndObject)
     std::unique_ptr<Node> clause = Clause(verb);
     EXPECT_EQ(PrintEnglishTree(*clause),
               R"((CC (DSM "") (SC (SUBJP (NP (I "I"))) (VP (V "eat")) (CP (NP (INDEF "a") (N "apple"))))))");
+    EXPECT_EQ(Simple(clause.get())->person, 1) << "\"I\" is the first person, so the verb agrees with it";
 }
 
 TEST_F(Clauses, APrepositionWaitsForItsCase)
@@ -454,6 +455,65 @@ TEST_F(Clauses, PossessorsTakeTheirMark)
         EXPECT_EQ(AttachPossessive(node.get()), c.follows) << c.tree;
         EXPECT_EQ(PrintEnglishTree(*node), c.after);
     }
+}
+
+TEST_F(Clauses, MembersAreFoundAmongTheDependents)
+{
+    struct Case {
+        const char* name;
+        bool bindCopies;  // the frame holds copies the analysis made while searching
+        std::int32_t subjectCase;
+    };
+    const Case cases[] = {
+        {"a frame bound to copies stands for the dependents", true, kCaseGa},
+        {"an unbound frame takes its dependents by case", false, kCaseGa},
+        {"a topic fills the subject case", false, 0x100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tree tree;
+        PhraseNode& verb = tree.AddEntry(Tree::kVerb, "+1\x82\xAA 2\x82\xF0\n=1 eat(V) 2");
+        PhraseNode& apple = tree.Add(Tree::kNoun, "apple", &verb);
+        apple.caseCode = kCaseWo;
+        PhraseNode& i = tree.AddEntry(Tree::kNoun, "= I(I)", &verb);
+        i.caseCode = c.subjectCase;
+        PhraseCandidate* frame = verb.GetCurrentCandidate();
+        frame->ResizeMembers(2);
+        frame->members[0].caseCount = 1;
+        frame->members[0].caseCodes[0] = kCaseGa;
+        frame->members[1].caseCount = 1;
+        frame->members[1].caseCodes[1 - 1] = kCaseWo;
+        PhraseNode copyOfI;
+        PhraseNode copyOfApple;
+        if (c.bindCopies) {
+            copyOfI.kind = PhraseNode::kChartPhrase;
+            copyOfI.clonedFrom = &i;
+            copyOfApple.kind = PhraseNode::kChartPhrase;
+            copyOfApple.clonedFrom = &apple;
+            frame->members[0].Bind(&copyOfI, 0);
+            frame->members[1].Bind(&copyOfApple, 0);
+        }
+        std::unique_ptr<Node> clause = Clause(verb);
+        EXPECT_EQ(Words(clause.get()), "I eat a apple") << PrintEnglishTree(*clause);  // "an" is the text stage's
+        frame->members.clear();
+    }
+}
+
+TEST_F(Clauses, ACoordinatedClauseKeepsTheSourceOrder)
+{
+    // 食べて寝た: the て clause hangs under the last verb and comes first, its "and" after it.
+    Tree tree;
+    PhraseNode& sleep = tree.AddEntry(Tree::kVerb, "+1\x82\xAA\n=1 sleep(V)");
+    PhraseNode& eat = tree.AddEntry(Tree::kVerb, "+1\x82\xAA\n=1 eat(V)", &sleep);
+    Tree holder;
+    PhraseNode& te = holder.AddEntry(Tree::kNoun, "= and/coord/");
+    eat.SetConjunctive(0x50E, te.data.entry);
+    eat.conjunctiveCode = 0x50E;
+    for (PhraseNode* p : {&sleep, &eat}) {
+        Bind(*p, {nullptr});
+        p->GetCurrentCandidate()->members[0].slotFeatures.Add(6);
+    }
+    EXPECT_EQ(Sentence(tree), "I eat and I sleep");
 }
 
 }  // namespace
