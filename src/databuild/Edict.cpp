@@ -482,12 +482,14 @@ std::string FramedVerb(const std::string& frame, const std::string& t)
     return "1 " + Quoted(t) + "(V) 2";
 }
 
-// The Japanese side of a frame: the subject's が, for "vt" the object's を.
+// The Japanese side of a frame: the subject's が, for "vt" the object's を, both optional.
 std::string FramePattern(const std::string& frame)
 {
     const std::string ga = "\x82\xAA";
     const std::string wo = "\x82\xF0";
-    return frame == "vt" ? "\n+1" + ga + " 2" + wo + "\n" : "\n+1" + ga + "\n";
+    // Both cases are optional: EDICT does not say that a sentence must spell either, and a frame
+    // that demanded them would turn the analysis away from readings that leave one out.
+    return frame == "vt" ? "\n+(1" + ga + " 2" + wo + ")\n" : "\n+(1" + ga + ")\n";
 }
 
 }  // namespace

@@ -543,10 +543,11 @@ TEST_F(EngineData, ClausesTakeTheirSubjectsObjectsAndConnectors)
         {"私は本を読みます。", {"i read", "book"}},
         {"雨が降ったので家にいた。", {"because"}},
         {"食べて寝た。", {"and"}},
+        {"FreeBSD のカーネルについて作業しています。", {"kernel"}},
     };
     for (const Case& c : cases) {
         char output[1024];
-        ASSERT_EQ(eg_translate_one(0, Sjis(c.sentence).c_str(), nullptr, sizeof output, output, nullptr, nullptr), 0);
+        EXPECT_EQ(eg_translate_one(0, Sjis(c.sentence).c_str(), nullptr, sizeof output, output, nullptr, nullptr), 0) << c.sentence;
         std::string text = output;
         std::cout << c.sentence << " -> " << text << "\n";
         std::transform(text.begin(), text.end(), text.begin(), [](unsigned char ch) { return std::tolower(ch); });

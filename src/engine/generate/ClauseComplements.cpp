@@ -312,7 +312,11 @@ EnglishNode* EnglishGenerator::BuildComplements(PhraseNode* phrase, EnglishNode*
             // dropped with its preposition.
             const int attrKind = (phrase->data.flags & 0x10000) && element.HasAttr(1) ? 1 : 0;
             const bool attribute = element.HasAttr(attrKind) && !element.GetAttr(attrKind).empty();
-            const bool fill = attribute || (member->costFlag == 0 && flagArgument && pendingCase != k &&
+            // The frame's optional cases count with the member's own optionality.
+            const bool optional = member->costFlag != 0 ||
+                                  (candidate->pattern != nullptr && static_cast<std::size_t>(k) <= candidate->pattern->caseElems.size() &&
+                                   candidate->pattern->caseElems[static_cast<std::size_t>(k - 1)].optional != 0);
+            const bool fill = attribute || (!optional && flagArgument && pendingCase != k &&
                                             !Has(element.ginfo, 78) &&
                                             !HasAny({firstCode}, {1, 2, 19, 3, 4, 5, 20, 91, 7, 8, 23}) && !passive);
             if (fill) {

@@ -112,6 +112,37 @@ EnglishNode* TopicSubjectSeam(EnglishGenerator& generator, PhraseNode& phrase)
     return nullptr;
 }
 
+// The copula the analysis assumes after a sentence-final noun, with no text of its own.
+bool IsAssumedCopula(const PhraseNode& phrase)
+{
+    constexpr std::uint8_t kCopulaCategory = 34;  // the continuation the noun + copula split makes
+    return phrase.data.category == kCopulaCategory && phrase.data.end <= phrase.data.start && !phrase.IsSupplemented();
+}
+
+// Dependents placed after the others: adverbs before the verb phrase (when the clause has a verb and
+// a subject), the rest at the end of the complements.
+void PlaceDeferred(EnglishGenerator& generator, const std::vector<PhraseNode*>& deferred, EnglishNode* verbs,
+                   EnglishNode* complements, bool adverbsBeforeVerb)
+{
+    for (PhraseNode* d : deferred) {
+        Node* group = nullptr;
+        if (d->IsAdverb()) {
+            group = generator.GenerateAdverbPhrase(d);
+        } else if (d->IsPredicate()) {
+            GenPhraseWork work;
+            group = generator.GenerateClause(d, 0, work, 0);
+        } else {
+            group = generator.GenerateNounPhrase(d);
+        }
+        if (group == nullptr)
+            continue;
+        if (d->IsAdverb() && IsPlainJEMode() && adverbsBeforeVerb)
+            verbs->InsertBefore(group);
+        else
+            complements->AppendChild(group);
+    }
+}
+
 }  // namespace
 
 void EnglishGenerator::SetLevelSubject(EnglishNode* node)
@@ -319,10 +350,30 @@ EnglishNode* EnglishGenerator::BuildSimpleClause(PhraseNode* phrase, EnglishNode
             if (PhraseNode* member = MemberPhraseSeam(*phrase, candidate->members[i]); IsRealPhrase(member))
                 member->memberNumber = static_cast<std::uint16_t>(i + 1);
 
+        // A headline noun with the copula the analysis assumed and no subject stands alone: no
+        // "it is" is made up for it.
+        if (IsAssumedCopula(*phrase) &&
+            (memberCount == 0 || !IsRealPhrase(MemberPhraseSeam(*phrase, candidate->members[0])))) {
+            for (PhraseNode* child = phrase->FirstChild(); IsRealPhrase(child); child = child->next)
+                child->memberNumber = 0;
+            clause->PrependChild(new Node(Node::kSUBJP));
+            auto* complements = new Node(Node::kCP);
+            verbs->InsertAfter(complements);
+            Node* last = complements;
+            std::vector<PhraseNode*> deferred;
+            PlaceDependents(phrase, clause, verbs, complements, last, connector, deferred);
+            PlaceDeferred(*this, deferred, verbs, complements, false);
+            return clause;
+        }
         const JDEntry* entry = phrase->data.entry;
         const JDTrans* trans = entry != nullptr ? SelectedTranslationSeam(*phrase) : nullptr;
         static const std::vector<JDTransElem> kNoElements;
-        const std::vector<JDTransElem>& elements = trans != nullptr ? trans->elems : kNoElements;
+        // A translation without a single English word (an unknown word's) counts as none.
+        const bool wordless = trans == nullptr || std::none_of(trans->elems.begin(), trans->elems.end(), [](const JDTransElem& e) {
+                                  const JDEWord* word = ElementWord(e);
+                                  return word != nullptr && !word->text.empty();
+                              });
+        const std::vector<JDTransElem>& elements = wordless ? kNoElements : trans->elems;
 
         // The verb: from the second element on, the first verb word (an adjective too in the
         // Korean and Chinese modes).
@@ -369,6 +420,8 @@ EnglishNode* EnglishGenerator::BuildSimpleClause(PhraseNode* phrase, EnglishNode
                     supplied = true;
             }
         }
+        if (wordless)
+            subject = new Node(Node::kSUBJP);  // an empty subject: the verb stays finite
         if (supplied) {
             subject = new Node(Node::kSUBJP);
             subject->AppendChild(MakeModeGapSubject(0));
@@ -441,10 +494,12 @@ EnglishNode* EnglishGenerator::BuildSimpleClause(PhraseNode* phrase, EnglishNode
             ++next;
         }
         if (elements.empty()) {
-            auto* empty = new Node("", Node::kV);
-            empty->formKind = 9;
-            verbs->AppendChild(empty);
-            verbWord = empty;
+            // A predicate the dictionaries have no translation for keeps its own text as its verb
+            // rather than vanishing from the sentence.
+            auto* word = new Node(PhraseWordText(*phrase).c_str(), Node::kV, phrase, 0);
+            word->wordClass = Node::kV;
+            verbs->AppendChild(word);
+            verbWord = word;
         }
 
         auto* complements = new Node(Node::kCP);
@@ -484,20 +539,7 @@ EnglishNode* EnglishGenerator::BuildSimpleClause(PhraseNode* phrase, EnglishNode
         std::vector<PhraseNode*> deferred;
         PlaceDependents(phrase, clause, verbs, complements, lastComplement, connector, deferred);
 
-        for (PhraseNode* d : deferred) {
-            Node* group = d->IsAdverb() ? GenerateAdverbPhrase(d) : d->IsPredicate() ? nullptr : GenerateNounPhrase(d);
-            if (d->IsPredicate()) {
-                GenPhraseWork dependentWork;
-                group = GenerateClause(d, 0, dependentWork, 0);
-            }
-            if (group == nullptr)
-                continue;
-            if (d->IsAdverb() && IsPlainJEMode() && verbWord != nullptr && verbWord->parent == verbs &&
-                subject != nullptr)
-                verbs->InsertBefore(group);  // an adverb stands before the verb phrase
-            else
-                complements->AppendChild(group);
-        }
+        PlaceDeferred(*this, deferred, verbs, complements, subject != nullptr && verbs->FirstChild()->IsReal());
 
         // Extraposition: the displaced subject goes to the end of the complements.
         if (displaced != nullptr)

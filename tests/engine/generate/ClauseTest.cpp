@@ -351,6 +351,7 @@ TEST_F(Clauses, ASuppliedSubjectDropsTheCopulaBeforeAnAdjective)
 {
     Tree tree;
     PhraseNode& adjective = tree.AddEntry(Tree::kAdjective, "= be(V) high(A)");
+    adjective.data.end = 1;  // a word of the sentence, not a copula the analysis assumed
     std::unique_ptr<Node> clause = Clause(adjective);
     EXPECT_EQ(PrintEnglishTree(*Simple(clause.get())),
               R"((SC (SUBJP (NULLP (FIX ""))) (VP (V "")) (CP (AP (A "high")))))");
