@@ -193,3 +193,36 @@ void EnglishGenerator::AddFocusWords(EnglishNode* verbs, EnglishNode* target, Ph
         target->AppendChild(word);
     }
 }
+
+bool EnglishGenerator::ShareSubject(EnglishNode* subject, int person, int number, EnglishNode* clause)
+{
+    if (subject == nullptr || subject->kind != Node::kSUBJP)
+        return false;
+    Node* first = subject->FirstChild();
+    if (first != nullptr && first->IsReal() && first->kind == Node::kNULLP && first->code == 252 &&
+        !(clause != nullptr && clause->IsReal() && clause->TestFeature(33))) {
+        Node* pronoun = MakeSubjectNP(nullptr, false);
+        first->InsertBefore(pronoun);
+        first->Unlink();
+        for (Node*& slot : m_levelSlots)
+            if (slot == first)
+                slot = pronoun;
+        delete first;
+    }
+    Node* group = subject;
+    Node* word = subject->FirstChild();
+    for (int depth = 0; word != nullptr && word->IsReal() && !word->IsWord() && depth < kMaxDepth; ++depth) {
+        group = word;
+        word = word->FirstChild();
+    }
+    if (word == nullptr || !word->IsReal() || word->code != 249)
+        return false;
+    if (word->relatedPhrase != nullptr && word->relatedPhrase->subtype == 2)
+        return true;
+    word->text.clear();
+    for (Node* node : {subject, group, word}) {
+        node->person = person;
+        node->number = number;
+    }
+    return true;
+}

@@ -672,6 +672,21 @@ void EnglishGenerator::PlaceDependents(PhraseNode* phrase, EnglishNode* clause, 
                 clause->FirstChild()->InsertBefore(sub);
                 subConnector->Unlink();
                 sub->InsertAfter(subConnector);
+                // The clause after "and" leaves a supplied subject unsaid when the first one has
+                // a subject of its own.
+                const Node* subSimple = nullptr;
+                for (const Node* child = sub->FirstChild(); child != nullptr && child->IsReal(); child = child->next)
+                    if (child->kind == Node::kSC)
+                        subSimple = child;
+                const Node* subSubject = subSimple != nullptr ? subSimple->FirstChild() : nullptr;
+                Node* mainSubject = nullptr;
+                for (Node* child = clause->FirstChild(); child != nullptr && child->IsReal(); child = child->next)
+                    if (child->kind == Node::kSUBJP) {
+                        mainSubject = child;
+                        break;
+                    }
+                if (IsKind(subSubject, Node::kSUBJP) && subSubject->FirstChild()->IsReal())
+                    ShareSubject(mainSubject, subSubject->person, subSubject->number, sub);
                 continue;
             }
             if (fronted && IsPlainJEMode()) {

@@ -114,6 +114,9 @@ public:
     // The DSM word that opens the clause of phrase, with work filled from its translation.
     EnglishNode* MakeClauseConnector(PhraseNode* phrase, const std::vector<std::int32_t>& codes, PredicateOut& code,
                                      GenPhraseWork& work);
+    // The supplied pronoun of a clause coordinated with another is left unsaid ("I ate and slept");
+    // the subject group takes the other's person and number. True when the subject was handled.
+    bool ShareSubject(EnglishNode* subject, int person, int number, EnglishNode* clause);
     // Fronts the first wh-group of a question clause before its subject.
     void MoveQuestionWord(EnglishNode* clause, EnglishNode* connector, bool request);
     // "either" after a negative clause with も.

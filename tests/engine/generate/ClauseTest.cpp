@@ -502,7 +502,8 @@ TEST_F(Clauses, MembersAreFoundAmongTheDependents)
 
 TEST_F(Clauses, ACoordinatedClauseKeepsTheSourceOrder)
 {
-    // 食べて寝た: the て clause hangs under the last verb and comes first, its "and" after it.
+    // 食べて寝た: the て clause hangs under the last verb and comes first, its "and" after it; the
+    // supplied subject of the second clause is left unsaid.
     Tree tree;
     PhraseNode& sleep = tree.AddEntry(Tree::kVerb, "+1\x82\xAA\n=1 sleep(V)");
     PhraseNode& eat = tree.AddEntry(Tree::kVerb, "+1\x82\xAA\n=1 eat(V)", &sleep);
@@ -514,7 +515,7 @@ TEST_F(Clauses, ACoordinatedClauseKeepsTheSourceOrder)
         Bind(*p, {nullptr});
         p->GetCurrentCandidate()->members[0].slotFeatures.Add(6);
     }
-    EXPECT_EQ(Sentence(tree), "I eat and I sleep");
+    EXPECT_EQ(Sentence(tree), "I eat and sleep");
 }
 
 }  // namespace
