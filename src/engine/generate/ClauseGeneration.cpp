@@ -420,8 +420,12 @@ EnglishNode* EnglishGenerator::BuildSimpleClause(PhraseNode* phrase, EnglishNode
                     supplied = true;
             }
         }
-        if (wordless)
-            subject = new Node(Node::kSUBJP);  // an empty subject: the verb stays finite
+        if (wordless) {
+            // No frame to fill: every dependent is placed as it stands, a topic as the subject.
+            subject = new Node(Node::kSUBJP);
+            for (PhraseNode* child = phrase->FirstChild(); IsRealPhrase(child); child = child->next)
+                child->memberNumber = 0;
+        }
         if (supplied) {
             subject = new Node(Node::kSUBJP);
             subject->AppendChild(MakeModeGapSubject(0));
