@@ -337,6 +337,10 @@ bool ParseEdictLine(const std::string& line, LossReport& report, std::vector<Lex
                 e.common = common;
                 if (tag == "ctr")
                     e.category = "CAT_JOSUSHI";  // the counter words numbers take
+                if (verb || tag == "vs") {
+                    const bool transitive = std::find(sense.tags.begin(), sense.tags.end(), "vt") != sense.tags.end();
+                    e.frame = transitive ? "vt" : "vi";
+                }
                 if (tag == "vs") {
                     // A noun that takes する: the verb is written with it.
                     e.headword += kSuru;
@@ -451,6 +455,45 @@ std::string TranslationClass(const LexEntry& e, const std::string& translation, 
 
 }  // namespace
 
+namespace {
+
+// Prepositions a verb's gloss may end in; the object follows them.
+bool IsFramePreposition(const std::string& word)
+{
+    static const std::set<std::string> kPrepositions = {"at", "to", "for", "with", "on", "in", "about", "into",
+                                                        "from", "of", "over", "after", "upon", "onto"};
+    return kPrepositions.count(word) != 0;
+}
+
+std::string Quoted(const std::string& t)
+{
+    const bool oneWord = t.find_first_of(" '.") == std::string::npos;
+    return oneWord ? t : "\"" + t + "\"";
+}
+
+// A verb translation with its frame's case numbers: "1 read(V) 2", "1 look(V) (at(P) 2)", "1 go(V)".
+std::string FramedVerb(const std::string& frame, const std::string& t)
+{
+    if (frame != "vt")
+        return "1 " + Quoted(t) + "(V)";
+    const std::size_t blank = t.rfind(' ');
+    if (blank != std::string::npos && IsFramePreposition(t.substr(blank + 1)))
+        return "1 " + Quoted(t.substr(0, blank)) + "(V) (" + t.substr(blank + 1) + "(P) 2)";
+    return "1 " + Quoted(t) + "(V) 2";
+}
+
+// The Japanese side of a frame: the subject's が, for "vt" the object's を, both optional.
+std::string FramePattern(const std::string& frame)
+{
+    const std::string ga = "\x82\xAA";
+    const std::string wo = "\x82\xF0";
+    // Both cases are optional: EDICT does not say that a sentence must spell either, and a frame
+    // that demanded them would turn the analysis away from readings that leave one out.
+    return frame == "vt" ? "\n+(1" + ga + " 2" + wo + ")\n" : "\n+(1" + ga + ")\n";
+}
+
+}  // namespace
+
 std::string EntrySource(const LexEntry& e, const NounCodes* nounCodes)
 {
     std::string s = "*" + e.headword + "(" + e.wordClass;
@@ -459,12 +502,19 @@ std::string EntrySource(const LexEntry& e, const NounCodes* nounCodes)
     s += ")";
     if (!e.reading.empty())
         s += "|" + e.reading;
+    const bool framed = !e.frame.empty() && e.englishClass == "V";
+    if (framed)
+        s += FramePattern(e.frame);
     bool first = true;
     for (const std::string& t : e.translations) {
+        if (framed) {
+            s += (first ? "= " : "\n= ") + FramedVerb(e.frame, t);
+            first = false;
+            continue;
+        }
         s += first ? " = " : "\n= ";
         first = false;
-        const bool oneWord = t.find_first_of(" '.") == std::string::npos;
-        s += oneWord ? t : "\"" + t + "\"";
+        s += Quoted(t);
         if (!e.category.empty())
             s += "/" + e.category + "/";
         else

@@ -21,6 +21,7 @@ struct LexEntry {
     std::vector<std::string> translations;  // main translation first
     bool common = false;                    // EDICT's (P) mark
     int costUnits = 0;                      // word cost: + cheaper, - dearer (the entry's WORDCOST)
+    std::string frame;  // case frame of a verb: "vt" (が and を) or "vi" (が); empty for none
 };
 
 // One EDICT line into entries (one per headword and class); false for a malformed line (nothing
@@ -39,7 +40,9 @@ using NounCodes = std::map<std::string, std::string>;
 
 // The dictionary source text of an entry (Shift-JIS, one entry, newline-terminated); the word cost,
 // which the source language does not spell, is added to the compiled record. A noun translation
-// named in nounCodes (when given) carries its code, an adjective the attributive usage.
+// named in nounCodes (when given) carries its code, an adjective the attributive usage. A verb
+// with a frame is written with it: its subject (case 1, が) before the verb and, for "vt", its object
+// (case 2, を) after it, behind the preposition a gloss ends in ("look at": "1 look(V) (at(P) 2)").
 std::string EntrySource(const LexEntry& entry, const NounCodes* nounCodes = nullptr);
 
 // The list of nouns' codes: "word<TAB>code" lines, "#" comments and blank lines skipped; false (with

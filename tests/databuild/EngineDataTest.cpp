@@ -708,3 +708,33 @@ TEST_F(EngineData, ALearnedTranslationIsAppliedByTheNextAnalysisAndGoneAfterForg
     EXPECT_EQ(position().trans, 1);
     set->SourceStore()->Close();
 }
+
+namespace {
+
+// Whole sentences through eg_translate_one: the verb's frame gives the clause its subject and
+// object, and a conjunctive particle the word that joins its clause.
+TEST_F(EngineData, ClausesTakeTheirSubjectsObjectsAndConnectors)
+{
+    struct Case {
+        const char* sentence;
+        std::vector<const char*> words;  // each in the lower-cased English
+    };
+    const Case cases[] = {
+        {"私は本を読んだ。", {"i read", "book"}},
+        {"私は本を読みます。", {"i read", "book"}},
+        {"雨が降ったので家にいた。", {"because"}},
+        {"食べて寝た。", {"and"}},
+        {"FreeBSD のカーネルについて作業しています。", {"kernel"}},
+    };
+    for (const Case& c : cases) {
+        char output[1024];
+        EXPECT_EQ(eg_translate_one(0, Sjis(c.sentence).c_str(), nullptr, sizeof output, output, nullptr, nullptr), 0) << c.sentence;
+        std::string text = output;
+        std::cout << c.sentence << " -> " << text << "\n";
+        std::transform(text.begin(), text.end(), text.begin(), [](unsigned char ch) { return std::tolower(ch); });
+        for (const char* word : c.words)
+            EXPECT_NE(text.find(word), std::string::npos) << word << " in " << Utf8(text) << " of " << c.sentence;
+    }
+}
+
+}  // namespace

@@ -80,7 +80,7 @@ TEST(WordCosts, HiraganaHeadwordsTakeIpadicCostsOrBecomeDear)
     };
     std::vector<LexEntry> entries;
     for (const Case& c : cases)
-        entries.push_back({Sjis(c.headword), {}, c.wordClass, c.conjType, {}, {}, {}, false, c.before});
+        entries.push_back({Sjis(c.headword), {}, c.wordClass, c.conjType, {}, {}, {}, false, c.before, {}});
     ApplyIpadicCosts(entries, costs, report);
     for (std::size_t i = 0; i < entries.size(); ++i)
         EXPECT_EQ(entries[i].costUnits, cases[i].after) << cases[i].headword;

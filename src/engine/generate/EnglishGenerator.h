@@ -6,6 +6,8 @@
 
 class JDTrans;
 class JDTransElem;
+class SemanticFeature;
+struct ComplementResults;
 struct EnglishNode;
 struct GenPhraseWork;
 struct PhraseCandidate;
@@ -96,6 +98,59 @@ public:
     // Phrase generators. Each answers a new group (the caller links it) or null for nothing.
     EnglishNode* GeneratePredicate(PhraseNode* phrase, std::vector<std::int32_t>& codes, GenPhraseWork& work,
                                    PredicateOut& out, int mode);
+    // The same with the antecedent that fills the cases the analysis supplied (a relative clause's
+    // head), or null.
+    EnglishNode* GeneratePredicateFor(PhraseNode* phrase, std::vector<std::int32_t>& codes, GenPhraseWork& work,
+                                      PredicateOut& out, EnglishNode* antecedent);
+
+    // Clauses: the simple clause SC of a predicate, with its subject, verb phrase and complements.
+    EnglishNode* BuildSimpleClause(PhraseNode* phrase, EnglishNode* connector, GenPhraseWork& work,
+                                   EnglishNode* antecedent);
+    // Registers node as the subject of the clause being built at the current level; a filled slot
+    // stays. Null at a level above 0 copies the slot one level down.
+    void SetLevelSubject(EnglishNode* node);
+    // Empties the current level's slot and goes one level down.
+    void LeaveLevel();
+    // The DSM word that opens the clause of phrase, with work filled from its translation.
+    EnglishNode* MakeClauseConnector(PhraseNode* phrase, const std::vector<std::int32_t>& codes, PredicateOut& code,
+                                     GenPhraseWork& work);
+    // The supplied pronoun of a clause coordinated with another is left unsaid ("I ate and slept");
+    // the subject group takes the other's person and number. True when the subject was handled.
+    bool ShareSubject(EnglishNode* subject, int person, int number, EnglishNode* clause);
+    // Fronts the first wh-group of a question clause before its subject.
+    void MoveQuestionWord(EnglishNode* clause, EnglishNode* connector, bool request);
+    // "either" after a negative clause with も.
+    void AddFocusWords(EnglishNode* verbs, EnglishNode* target, PhraseNode* phrase);
+
+    // Subjects.
+    EnglishNode* BuildSubject(std::size_t verbIndex, const std::vector<JDTransElem>& elements, PhraseNode* phrase,
+                              bool isBe, PhraseCandidate* candidate, GenPhraseWork& work, int subjectArgument);
+    EnglishNode* ChooseOmittedSubject(EnglishNode* clause, PhraseMember* member, const JDTransElem* element,
+                                      PhraseNode* phrase, bool noSubjectNeeded, GenPhraseWork& work,
+                                      std::int32_t role, bool last);
+    EnglishNode* ChooseSubjectFromContext(const char* defaultText, bool keep, PhraseNode* phrase,
+                                          PhraseMember* member);
+    EnglishNode* GenerateSubjectPhrase(PhraseNode* memberPhrase, PhraseMember* member, const JDTransElem* element,
+                                       std::int32_t role);
+    static EnglishNode* MakePronounNP(const char* text);
+    static EnglishNode* MakePronounSubject(const char* text);
+    static EnglishNode* MakeSubjectNP(const char* text, bool keep);
+    static EnglishNode* MakeGapSubject();
+    static EnglishNode* MakeModeGapSubject(int mode);
+    int GetSubjectModeFor(const PhraseNode* phrase) const;
+    bool IsNoSubjectMode(const PhraseNode* phrase) const;
+    bool IsRelativeSubjectGap(const PhraseNode* phrase, const JDTransElem* element) const;
+    static bool IsAgentCategory(const SemanticFeature& category);
+    // Replaces the clause's subject by the pronoun that agrees with the object group.
+    void ReplaceSubjectByAgreement(EnglishNode* clause, EnglishNode* object);
+    // The object pronoun that fills an absent argument, put after cursor (before a phrasal particle);
+    // cursor becomes it.
+    EnglishNode* FillAbsentObject(PhraseMember* member, const JDTransElem& element, PhraseNode* phrase,
+                                  EnglishNode* node, EnglishNode*& cursor);
+    EnglishNode* MakeObjectPronounNP(PhraseNode* phrase, const char* text);
+    // A word node for a translation element: its text, kind from its word code, its element (the
+    // element-word maker of clauses; named apart from the noun-group builder's own helper).
+    EnglishNode* MakeTranslationWord(const JDTransElem& element, PhraseNode* phrase);
     // The PP (or DP) group of a noun phrase: its preposition, its noun group, its postposition.
     EnglishNode* GenerateNounPhrase(PhraseNode* phrase);
     EnglishNode* GenerateNounPhrase(PhraseNode* phrase, const NounPhraseRequest& request);
@@ -161,6 +216,14 @@ private:
     EnglishNode* GenerateTopLevel(PhraseNode* phrase, bool& finalSymbol);
     void MoveClauseConnector(EnglishNode* connector, EnglishNode* sentence, EnglishNode*& joinerPosition);
     void GenerateBracket(PhraseNode* bracket, EnglishNode* target);
+
+    EnglishNode* BuildComplements(PhraseNode* phrase, EnglishNode* complements, const JDTrans* trans,
+                                  const std::vector<JDTransElem>& elements, std::size_t first, int subjectArgument,
+                                  bool flagArgument, EnglishNode* subject, std::vector<EnglishNode*>& slots,
+                                  ComplementResults& results);
+    void PlaceDependents(PhraseNode* phrase, EnglishNode* clause, EnglishNode* verbs, EnglishNode* complements,
+                         EnglishNode*& lastComplement, EnglishNode* connector,
+                         std::vector<PhraseNode*>& deferred);
 
     int m_level = 0;
     std::vector<EnglishNode*> m_levelSlots;

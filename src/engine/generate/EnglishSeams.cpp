@@ -5,95 +5,8 @@
 #include "entry/JDEntry.h"
 #include "generate/EnglishGenerator.h"
 #include "generate/EnglishNode.h"
-#include "generate/VerbGroupBuilder.h"
 
 #include <algorithm>
-
-namespace {
-
-constexpr int kMaxDepth = 1000;
-constexpr std::int32_t kCaseGa = 257;
-constexpr std::int32_t kCaseWa = 513;
-
-// A phrase of a noun or pronoun whose case, or one of whose particles, is が or は.
-bool IsSubjectCase(const PhraseNode& phrase)
-{
-    if (phrase.IsPredicate() || phrase.IsAdverb() || phrase.data.category == 224)
-        return false;
-    if (phrase.caseCode == kCaseGa || phrase.caseCode == kCaseWa)
-        return true;
-    return std::any_of(phrase.data.items.begin(), phrase.data.items.end(),
-                       [](const BDataItem& item) { return item.code == kCaseGa || item.code == kCaseWa; });
-}
-
-// A word node of wordClass for the phrase's head word, carrying its element.
-EnglishNode* MakeHeadWord(PhraseNode& phrase, int wordClass)
-{
-    auto* word = new EnglishNode(PhraseWordText(phrase).c_str(), wordClass, &phrase, 0);
-    word->SetTransElem(PhraseWordElement(phrase));
-    return word;
-}
-
-EnglishNode* MakeGroup(int kind, EnglishNode* child)
-{
-    auto* group = new EnglishNode(kind);
-    group->AppendChild(child);
-    return group;
-}
-
-// The phrase's own group without its dependents.
-EnglishNode* OwnGroup(EnglishGenerator& generator, PhraseNode& phrase)
-{
-    if (phrase.IsAdverb())
-        return MakeGroup(EnglishNode::kDP, MakeHeadWord(phrase, EnglishNode::kD));
-    if (phrase.data.category == 224)
-        return generator.GenerateSymbolPhrase(&phrase);
-    return MakeGroup(EnglishNode::kNP, MakeHeadWord(phrase, EnglishNode::kN));
-}
-
-// The group of a noun dependent with its own modifiers: a subject's noun group, else the noun
-// phrase with its preposition.
-EnglishNode* NounDependent(EnglishGenerator& generator, PhraseNode& phrase, bool subject)
-{
-    if (!subject)
-        return generator.GenerateNounPhrase(&phrase);
-    NounGroupRequest request;
-    request.role = 0x81;
-    request.clauseContext = 2;
-    return generator.BuildNounGroup(&phrase, request);
-}
-
-// The dependents of phrase in source order: a predicate as its own clause, any other phrase after
-// its own dependents; subject-case nouns into subject when it is given, all else into rest.
-void GenerateDependents(EnglishGenerator& generator, PhraseNode& phrase, EnglishNode* subject, EnglishNode& rest,
-                        int depth)
-{
-    if (depth > kMaxDepth)
-        return;
-    for (PhraseNode* child = phrase.FirstChild(); IsRealPhrase(child); child = child->next) {
-        if (child->consumedMark != 0)
-            continue;
-        if (child->IsNounLike() && child->data.subResult == nullptr) {
-            const bool toSubject = subject != nullptr && IsSubjectCase(*child);
-            (toSubject ? *subject : rest).AppendChild(NounDependent(generator, *child, toSubject));
-            continue;
-        }
-        if (child->IsPredicate()) {
-            GenPhraseWork work;
-            rest.AppendChild(generator.GenerateClause(child, 0, work, 0));
-            continue;
-        }
-        GenerateDependents(generator, *child, subject, rest, depth + 1);
-        if (child->data.subResult != nullptr) {
-            generator.GenerateBracketGroups(child->data.subResult, &rest);
-            continue;
-        }
-        EnglishNode* group = OwnGroup(generator, *child);
-        (subject != nullptr && IsSubjectCase(*child) ? *subject : rest).AppendChild(group);
-    }
-}
-
-}  // namespace
 
 const JDTransElem* PhraseWordElement(const PhraseNode& phrase)
 {
@@ -125,36 +38,6 @@ std::string PhraseWordText(const PhraseNode& phrase)
     if (end - start >= 2 && text.compare(start, 2, "\x81\x40") == 0)
         start += 2;
     return text.substr(start, end - start);
-}
-
-EnglishNode* EnglishGenerator::GeneratePredicate(PhraseNode* phrase, std::vector<std::int32_t>&, GenPhraseWork& work,
-                                                 PredicateOut&, int)
-{
-    if (phrase == nullptr)
-        return nullptr;
-    auto* clause = new EnglishNode(EnglishNode::kCC);
-    clause->AppendChild(new EnglishNode("", EnglishNode::kDSM, phrase, 0));
-    auto* sentence = new EnglishNode(EnglishNode::kSC);
-    clause->AppendChild(sentence);
-    auto* subject = new EnglishNode(EnglishNode::kSUBJP);
-    auto* verbs = new EnglishNode(EnglishNode::kVP);
-    auto* complements = new EnglishNode(EnglishNode::kCP);
-    sentence->AppendChild(subject);
-    sentence->AppendChild(verbs);
-    sentence->AppendChild(complements);
-    verbs->SetSourcePhrase(phrase);
-    // The copula the analysis assumes after a sentence-final noun has no text of its own: until
-    // clauses supply their subjects, the noun stands alone rather than behind a bare "is".
-    constexpr std::uint8_t kCopulaCategory = 34;  // the continuation the noun + copula split makes
-    const bool assumedCopula = phrase->data.category == kCopulaCategory && phrase->data.end <= phrase->data.start &&
-                               !phrase->IsSupplemented();
-    if (!assumedCopula)
-        verbs->AppendChild(MakeHeadWord(*phrase, EnglishNode::kV));
-    GenerateDependents(*this, *phrase, subject, *complements, 0);
-    if (!assumedCopula)
-        CompleteVerbGroup(verbs, phrase, PhraseWordElement(*phrase), subject, work.marks, SourceRef{phrase, 0, false},
-                          0, false);
-    return clause;
 }
 
 namespace {

@@ -6,9 +6,8 @@ struct EnglishNode;
 class JDTransElem;
 struct PhraseNode;
 
-// Where the later generators plug in: the predicate generator of EnglishGenerator (GeneratePredicate)
-// is defined in EnglishSeams.cpp in its simplest shape, which a fuller generator replaces there. The
-// predicate's verb group is complete already.
+// What every phrase generator reads of a phrase: the English word it is rendered from and its
+// stretch of the sentence.
 
 // The element a phrase's head word is rendered from: the current element of its selected
 // translation, else the first element with a word of its entry's translations; null when none.

@@ -33,9 +33,10 @@ TEST_F(EngineInterfaceTest, SmallDataFolderTranslatesEndToEndThroughTheStandins)
     ASSERT_EQ(eg_version(version), 0);
     EXPECT_STREQ(version, "EYMSR");
     std::string output;
-    // きょうは カップ: without dictionaries every phrase keeps its text
+    // きょうは カップ: without dictionaries every phrase keeps its text; きょうは, read as a verb
+    // that modifies カップ, is the to-infinitive the noun asks of its modifier clause
     EXPECT_EQ(TranslateOne("\x82\xAB\x82\xE5\x82\xA4\x82\xCD \x83\x4A\x83\x62\x83\x76", 64, output), 0);
-    EXPECT_EQ(output, "\x82\xAB\x82\xE5\x82\xA4\x82\xCD \x83\x4A\x83\x62\x83\x76");
+    EXPECT_EQ(output, "To \x82\xAB\x82\xE5\x82\xA4\x82\xCD \x83\x4A\x83\x62\x83\x76");
     EXPECT_EQ(TranslateOne("note 3", 64, output), 0);
     EXPECT_EQ(output, "Note 3");
     int size = 64;

@@ -42,7 +42,10 @@ protected:
     EnglishGenerator generator;
 };
 
-constexpr const char* kClause = R"((CC (DSM "") (SC (SUBJP) (VP (V "%s")) (CP))))";
+// The clause of a verb whose translation has no frame: its subject is a supplied gap, its verb
+// group is left as the translation gives it.
+constexpr const char* kClause =
+    R"((CC (DSM "" f9) (SC (SUBJP (NULLP (FIX "" form=9 code=251) form=9 code=251)) (VP (V "%s" number=1)) (CP) f9)))";
 
 // The text of a tree in which each "(NP (N "word"))" is a plain singular noun group with "a".
 std::string WithArticles(std::string text)
@@ -91,7 +94,12 @@ TEST_F(Generation, ClausesAreJoinedByTheModesMarker)
         if (c.commaParticle)
             first.tailCodes[2] = 0xC01;
         tree.Add(Tree::kVerb, "stop");
-        EXPECT_EQ(Generate(tree.Root()), "(S " + Clause("rain") + " " + c.joiner + " " + Clause("stop") + ")");
+        // A Chinese clause keeps its connector's second word after the simple clause.
+        const auto clause = [&c](const char* verb) {
+            std::string text = Clause(verb);
+            return std::string(c.name) == "Chinese" ? text.insert(text.size() - 1, R"( (DSM ""))") : text;
+        };
+        EXPECT_EQ(Generate(tree.Root()), "(S " + clause("rain") + " " + c.joiner + " " + clause("stop") + ")");
     }
 }
 
@@ -192,7 +200,7 @@ TEST_F(Generation, BracketsKeepTheirTextsAndTheirOwnPeriod)
     tree.AddSymbol(1, "", &bracket);
     tree.AddSymbol(9, "\"", &bracket);
     EXPECT_EQ(Generate(tree.Root()),
-              WithArticles(R"((S (CC (DSM "") (SC (SUBJP) (VP (V "sleep")) (CP (PARENP (SYMP (FIX "\"")) (NP (N "note")) (PERIOD ".") (SYMP (FIX "\""))))))))"));
+              WithArticles(R"((S (CC (DSM "" f9) (SC (SUBJP (NULLP (FIX "" form=9 code=251) form=9 code=251)) (VP (V "sleep" number=1)) (CP (PARENP (SYMP (FIX "\"")) (NP (N "note")) (PERIOD ".") (SYMP (FIX "\"")))) f9))))"));
 
     // A bracket on the root is generated before all other groups, again in a second run.
     Tree top;

@@ -1,0 +1,468 @@
+// The complements of a clause: what follows the verb in the predicate's translation, each case
+// element filled by its member phrase (with the preposition the translation puts before it), by a
+// gap for a supplied member, by a pronoun for an absent object, or dropped.
+
+#include "generate/ClauseComplements.h"
+
+#include "analysis/GenPhraseWork.h"
+#include "analysis/PhraseNode.h"
+#include "entry/JDEntry.h"
+#include "generate/ClauseSeams.h"
+#include "generate/ClauseSettings.h"
+#include "generate/EnglishGenerator.h"
+#include "generate/EnglishNode.h"
+#include "generate/EnglishPronouns.h"
+#include "generate/EnglishTreeOps.h"
+#include "text/SJISText.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace {
+
+using Node = EnglishNode;
+
+constexpr std::int32_t kOriginGapPhrase = 253;
+constexpr std::int32_t kOriginObjectPronoun = 254;
+constexpr std::int32_t kCaseSubject = 0x101;
+constexpr std::int32_t kCaseObject = 0x102;
+
+bool Has(const std::vector<std::int32_t>& codes, std::int32_t code)
+{
+    return std::find(codes.begin(), codes.end(), code) != codes.end();
+}
+
+bool HasAny(const std::vector<std::int32_t>& codes, std::initializer_list<std::int32_t> set)
+{
+    return std::any_of(codes.begin(), codes.end(), [&set](std::int32_t c) { return std::find(set.begin(), set.end(), c) != set.end(); });
+}
+
+bool IsKind(const Node* node, int kind)
+{
+    return node != nullptr && node->IsReal() && node->kind == kind;
+}
+
+bool AllHuman(const PhraseMember* member)
+{
+    if (member == nullptr || member->slotFeatures.Numbers().empty())
+        return false;
+    for (std::int32_t n : member->slotFeatures.Numbers())
+        if (!SemanticFeature(n).IsHUM())
+            return false;
+    return true;
+}
+
+// The word element wrapped in the group its word code asks for.
+Node* WrapByCode(Node* word)
+{
+    int kind = 0;
+    switch (word->wordClass) {
+    case Node::kN:
+    case Node::kQN:
+    case Node::kQI:
+        kind = Node::kNP;
+        break;
+    case Node::kA:
+        kind = Node::kAP;
+        break;
+    case Node::kD:
+        kind = Node::kDP;
+        break;
+    case Node::kDM:
+        kind = Node::kDMP;
+        break;
+    default:
+        return word;
+    }
+    auto* group = new Node(kind);
+    group->AppendChild(word);
+    group->code = word->code;
+    group->number = word->number;
+    group->articleFlags = word->articleFlags;
+    return group;
+}
+
+}  // namespace
+
+const JDEWord* ElementWord(const JDTransElem& element)
+{
+    const JDEWord* word = element.word.get();
+    return word != nullptr && (word->epos != 0 || !word->text.empty()) ? word : nullptr;
+}
+
+EnglishNode* ChoosePassiveCandidate(EnglishNode* node, const PhraseMember* member, const PhraseNode* memberPhrase,
+                                    EnglishNode* current)
+{
+    const std::int32_t caseCode = memberPhrase != nullptr ? memberPhrase->caseCode : 0;
+    const std::int32_t kind = member != nullptr ? member->slotType : 0;
+    if (current != nullptr && current->TestFeature(6))
+        return current;
+    if (caseCode == kCaseSubject) {
+        node->SetFeature(6);
+        return node;
+    }
+    if (current != nullptr && current->TestFeature(7))
+        return current;
+    if (caseCode == 0x100 && kind == 3) {
+        node->SetFeature(7);
+        return node;
+    }
+    if (current != nullptr && current->TestFeature(8))
+        return current;
+    if (caseCode == 0x100 && kind == 4) {
+        node->SetFeature(8);
+        return node;
+    }
+    if (caseCode == kCaseObject && !IsJCMode())
+        return node;
+    if (current != nullptr)
+        return current;
+    return kind == 3 && memberPhrase == nullptr ? node : nullptr;
+}
+
+EnglishNode* MakeGapPhrase()
+{
+    auto* word = new Node("", Node::kFIX);
+    word->formKind = 9;
+    word->code = kOriginGapPhrase;
+    auto* group = new Node(Node::kNULLP);
+    group->AppendChild(word);
+    group->code = kOriginGapPhrase;
+    group->SetFeature(34);
+    return group;
+}
+
+bool DeferSpecialCaseAdjunct(PhraseNode* phrase)
+{
+    if (phrase == nullptr || IsJKMode())
+        return false;
+    const std::int32_t c = phrase->caseCode;
+    if ((phrase->state & 0x4) && (c == 0x104 || c == 0x107 || c == 0x10B)) {
+        phrase->state |= 0x400000;
+        return true;
+    }
+    return false;
+}
+
+bool AttachPossessive(EnglishNode* possessor)
+{
+    if (possessor == nullptr)
+        return false;
+    Node* head = possessor->kind == Node::kNP ? possessor->LastChild() : possessor;
+    if (IsKind(head, Node::kN)) {
+        auto* mark = new Node("'s", Node::kFIX);
+        mark->wordClass = Node::kFIX;
+        mark->SetFeature(35);
+        head->InsertAfter(mark);
+        return false;
+    }
+    if (IsKind(head, Node::kDMP) || IsKind(head, Node::kI) || IsKind(head, Node::kDEF))
+        return false;
+    possessor->PrependChild(new Node("of", Node::kFIX));
+    return true;
+}
+
+EnglishNode* EnglishGenerator::MakeObjectPronounNP(PhraseNode* phrase, const char* text)
+{
+    const ClauseSettings& settings = GetClauseSettings();
+    std::string pronoun;
+    bool kept = false;
+    if (!(phrase != nullptr && (phrase->state & 0x40000000))) {
+        if (text == nullptr || settings.object != "it") {
+            pronoun = settings.object;
+        } else {
+            pronoun = text;
+            kept = true;
+        }
+    }
+    auto* word = new Node(pronoun.c_str(), Node::kI);
+    word->wordClass = Node::kI;
+    word->code = kOriginObjectPronoun;
+    word->person = PronounPerson(pronoun);
+    word->number = PronounNumberOrSingular(pronoun);
+    word->numberKind = word->number == 2 ? 1 : 0;
+    word->caseCode = kRoleObject;
+    if (kept)
+        word->caseCode = 131;
+    word->SetRelatedPhrase(phrase);
+    auto* group = new Node(Node::kNP);
+    group->AppendChild(word);
+    group->code = kOriginObjectPronoun;
+    group->person = word->person;
+    group->number = word->number;
+    group->numberKind = word->numberKind;
+    group->SetRelatedPhrase(phrase);
+    return group;
+}
+
+EnglishNode* EnglishGenerator::FillAbsentObject(PhraseMember* member, const JDTransElem& element, PhraseNode* phrase,
+                                                EnglishNode* node, EnglishNode*& cursor)
+{
+    if (node == nullptr) {
+        const bool speaker = phrase != nullptr && (phrase->state & 0x10000);
+        std::string text;
+        bool haveText = false;
+        if (speaker && element.HasAttr(1)) {
+            text = element.GetAttr(1);
+            haveText = true;
+        } else if (element.HasAttr(0)) {
+            text = element.GetAttr(0);
+            haveText = true;
+        } else if (AllHuman(member)) {
+            const bool memberOne = phrase != nullptr && phrase->GetCurrentCandidate() != nullptr &&
+                                   !phrase->GetCurrentCandidate()->members.empty() &&
+                                   &phrase->GetCurrentCandidate()->members.front() == member;
+            if (!speaker && !(phrase != nullptr && phrase->TestFeature(14))) {
+                text = memberOne ? "I" : "you";
+                haveText = true;
+            } else {
+                text = memberOne ? "you" : member->GetCaseCode(0) == 258 ? (m_pronounText.empty() ? "he" : m_pronounText) : "I";
+                haveText = true;
+            }
+        }
+        node = MakeObjectPronounNP(phrase, haveText ? text.c_str() : nullptr);
+    }
+    if (IsKind(cursor, Node::kDPT)) {
+        cursor->InsertBefore(node);
+        return node;
+    }
+    cursor = cursor->InsertAfter(node);
+    return node;
+}
+
+EnglishNode* EnglishGenerator::BuildComplements(PhraseNode* phrase, EnglishNode* complements, const JDTrans* trans,
+                                                const std::vector<JDTransElem>& elements, std::size_t first,
+                                                int subjectArgument, bool flagArgument, EnglishNode* subject,
+                                                std::vector<EnglishNode*>& slots, ComplementResults& results)
+{
+    (void)trans;
+    (void)subjectArgument;
+    Node* cursor = complements->firstChild;
+    PhraseCandidate* candidate = phrase->GetCurrentCandidate();
+    const std::uint32_t memberCount = candidate != nullptr ? candidate->MemberCount() : 0;
+    const bool passive = (phrase->data.flags & (0x4 | 0x8)) != 0;
+    const JDTransElem* pending = nullptr;
+    std::int32_t pendingCase = 0;
+    const auto putWord = [&](Node* node) { cursor = cursor->InsertAfter(node); };
+    const auto takePending = [&](std::int32_t k) -> const JDTransElem* {
+        if (pending == nullptr || pendingCase != k)
+            return nullptr;
+        const JDTransElem* p = pending;
+        pending = nullptr;
+        return p;
+    };
+    const auto noteObject = [&](Node* node, const PhraseMember* member, const PhraseNode* q) {
+        if (member != nullptr && member->GetCaseCode(0) == kCaseObject) {
+            if (results.object == nullptr || results.object->TestFeature(63))
+                results.object = node;
+        } else if (results.object == nullptr) {
+            results.object = node;
+        }
+        results.passiveCandidate = ChoosePassiveCandidate(node, member, q, results.passiveCandidate);
+    };
+
+    for (std::size_t i = first; i < elements.size(); ++i) {
+        const JDTransElem& element = elements[i];
+        const std::int32_t k = element.caseNo;
+        const JDEWord* word = ElementWord(element);
+        if (k == 0) {
+            if (word == nullptr)
+                continue;
+            Node* made = WrapByCode(MakeTranslationWord(element, phrase));
+            if (Has(element.ginfo, 107))
+                made->SetFeature(37);
+            putWord(made);
+            if (IsKind(cursor, Node::kAP) && results.adjectivePhrase == nullptr)
+                results.adjectivePhrase = cursor;
+            continue;
+        }
+        if (word != nullptr) {
+            if (word->epos == Node::kP || word->epos == Node::kNONE) {
+                pending = &element;
+                pendingCase = k;
+                continue;
+            }
+            Node* made = MakeTranslationWord(element, phrase);
+            if (word->epos == Node::kN) {
+                Node* group = WrapByCode(made);
+                if (pending != nullptr) {
+                    auto* pp = new Node(Node::kPP);
+                    Node* preposition = MakeTranslationWord(*pending, phrase);
+                    preposition->kind = 64 + (preposition->wordClass & 63);
+                    pp->AppendChild(preposition);
+                    pp->AppendChild(group);
+                    pending = nullptr;
+                    putWord(pp);
+                } else {
+                    putWord(group);
+                }
+                continue;
+            }
+            putWord(made);
+            continue;
+        }
+        if (k < 1 || static_cast<std::uint32_t>(k) > memberCount)
+            continue;
+        PhraseMember* member = candidate->GetMemberRecord(static_cast<std::size_t>(k - 1));
+        PhraseNode* q = MemberPhraseSeam(*phrase, *member);
+        std::int32_t firstCode = element.ginfo.empty() ? 0 : element.ginfo.front();
+
+        if (!IsRealPhrase(q)) {
+            // An absent argument: filled when the translation or the frame asks for it, else
+            // dropped with its preposition.
+            const int attrKind = (phrase->data.flags & 0x10000) && element.HasAttr(1) ? 1 : 0;
+            const bool attribute = element.HasAttr(attrKind) && !element.GetAttr(attrKind).empty();
+            // The frame's optional cases count with the member's own optionality.
+            const bool optional = member->costFlag != 0 ||
+                                  (candidate->pattern != nullptr && static_cast<std::size_t>(k) <= candidate->pattern->caseElems.size() &&
+                                   candidate->pattern->caseElems[static_cast<std::size_t>(k - 1)].optional != 0);
+            const bool fill = attribute || (!optional && flagArgument && pendingCase != k &&
+                                            !Has(element.ginfo, 78) &&
+                                            !HasAny({firstCode}, {1, 2, 19, 3, 4, 5, 20, 91, 7, 8, 23}) && !passive);
+            if (fill) {
+                if (const JDTransElem* p = takePending(k); p != nullptr && ElementWord(*p) != nullptr && !p->word->text.empty())
+                    putWord(MakeTranslationWord(*p, phrase));
+                if (Has(element.ginfo, 27)) {
+                    GenPhraseWork fresh;
+                    if (Node* made = ChooseOmittedSubject(subject, member, &element, phrase, false, fresh, 0, true))
+                        putWord(made);
+                    continue;
+                }
+                Node* filler = FillAbsentObject(member, element, phrase, nullptr, cursor);
+                results.passiveCandidate = ChoosePassiveCandidate(filler, member, nullptr, results.passiveCandidate);
+                if (member->GetCaseCode(0) == kCaseObject && results.absentObject == nullptr)
+                    results.absentObject = filler;
+                else if (results.absentObject == nullptr)
+                    results.absentObject = filler;
+            } else {
+                takePending(k);
+                if (IsKind(cursor, Node::kP) || (IsKind(cursor, Node::kNONE) && cursor->text == "that")) {
+                    Node* dropped = cursor;
+                    cursor = cursor->prev;
+                    dropped->Unlink();
+                    delete dropped;
+                }
+            }
+            continue;
+        }
+        if (member->GetCaseCode(0) == 0x103)
+            phrase->state |= 0x2000000;
+
+        if (q->IsSupplemented()) {
+            if (!q->IsNounLike())
+                continue;
+            if (const JDTransElem* p = takePending(k)) {
+                if (ElementWord(*p) != nullptr && !p->word->text.empty())
+                    putWord(MakeTranslationWord(*p, phrase));
+            }
+            Node* gap = MakeGapPhrase();
+            putWord(gap);
+            if (!Has(element.ginfo, 78))
+                noteObject(gap, member, q);
+            continue;
+        }
+
+        if (q->IsNounLike() && (q->state & 0x20) && firstCode == 0)
+            firstCode = 1;
+        if (q->IsNounLike() && !(q->state & 0x20) && DeferSpecialCaseAdjunct(q)) {
+            q->memberNumber = 0;
+            continue;
+        }
+        if (IsJTMode() || IsJCMode())
+            if (q->IsPredicate() && firstCode != 112 && !(IsJTMode() && firstCode == 56))
+                firstCode = 2;
+
+        const bool clauseArgument = HasAny({firstCode}, {1, 2, 4, 5, 8, 19, 56, 112, 3, 7, 20, 44, 45, 46, 91, 47});
+        if (clauseArgument) {
+            if (HasAny({firstCode}, {1, 2, 4, 5, 8, 19, 56, 112}))
+                results.objectIsClause = true;
+            if (firstCode == 47)
+                complements->SetFeature(21);
+            if (const JDTransElem* p = takePending(k); p != nullptr && ElementWord(*p) != nullptr && !p->word->text.empty())
+                putWord(MakeTranslationWord(*p, phrase));
+            Node* made = nullptr;
+            GenPhraseWork work;
+            if (q->HasSubtype2()) {
+                made = GenerateClause(q, 8, work, 0);
+            } else if (q->state & 0x20) {
+                NounGroupRequest request;
+                request.role = kRoleObject;
+                const std::vector<std::int32_t> forms = {firstCode, firstCode};
+                request.complementForms = &forms;
+                request.requests = &element.ginfo;
+                made = BuildNounGroup(q, request);
+            } else {
+                made = GenerateClause(q, firstCode, work, 0);
+            }
+            if (made != nullptr)
+                putWord(made);
+            continue;
+        }
+
+        if (q->IsPredicate()) {
+            if (const JDTransElem* p = takePending(k); p != nullptr && ElementWord(*p) != nullptr && !p->word->text.empty())
+                putWord(MakeTranslationWord(*p, phrase));
+            GenPhraseWork work;
+            if (Node* made = GenerateClause(q, 0, work, 0))
+                putWord(made);
+            continue;
+        }
+        if (q->IsAdverb()) {
+            if (Node* made = GenerateAdverbPhrase(q))
+                putWord(made);
+            continue;
+        }
+        if (!q->IsNounLike())
+            continue;
+        const JDTransElem* p = takePending(k);
+        if (p != nullptr && ElementWord(*p) != nullptr && !p->word->text.empty()) {
+            auto* pp = new Node(Node::kPP);
+            Node* preposition = MakeTranslationWord(*p, phrase);
+            pp->AppendChild(preposition);
+            NounGroupRequest request;
+            request.role = kRoleObject;
+            request.requests = &element.ginfo;
+            request.leadWord = preposition;
+            Node* group = BuildNounGroup(q, request);
+            if (group != nullptr)
+                pp->AppendChild(group);
+            if (static_cast<std::size_t>(k) <= slots.size())
+                slots[static_cast<std::size_t>(k - 1)] = group;
+            putWord(pp);
+            if (group != nullptr)
+                results.passiveCandidate = ChoosePassiveCandidate(group, member, q, results.passiveCandidate);
+            continue;
+        }
+        if (p != nullptr) {
+            NounPhraseRequest request;
+            request.member = member;
+            if (Node* made = GenerateNounPhrase(q, request))
+                putWord(made);
+            continue;
+        }
+        Node* made = nullptr;
+        if (firstCode == 23 || (q->state & 0x40000)) {
+            NounPhraseRequest request;
+            request.member = member;
+            request.element = &element;
+            made = GenerateNounPhrase(q, request);
+        } else {
+            NounGroupRequest request;
+            request.role = 0x86;
+            request.requests = &element.ginfo;
+            made = BuildNounGroup(q, request);
+        }
+        if (made == nullptr)
+            continue;
+        if (static_cast<std::size_t>(k) <= slots.size())
+            slots[static_cast<std::size_t>(k - 1)] = made;
+        // A pronoun object stands before the particle of a phrasal verb ("take it off").
+        if (IsKind(cursor, Node::kDPT) && IsPronounGroup(made))
+            cursor->InsertBefore(made);
+        else
+            putWord(made);
+        if (!Has(element.ginfo, 78))
+            noteObject(made, member, q);
+    }
+    return cursor == complements->firstChild ? nullptr : cursor;
+}

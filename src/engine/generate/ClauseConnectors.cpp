@@ -1,0 +1,228 @@
+// The word that opens a clause ("because", "and", "that"), the question word fronted in a question
+// and the focus word "either".
+
+#include "analysis/GenPhraseWork.h"
+#include "analysis/PhraseNode.h"
+#include "entry/JDEntry.h"
+#include "generate/EnglishGenerator.h"
+#include "generate/EnglishNode.h"
+#include "generate/EnglishTreeOps.h"
+#include "generate/FillPhraseWorkSeam.h"
+#include "text/SJISText.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+using Node = EnglishNode;
+
+constexpr int kMaxDepth = 1000;
+
+std::unique_ptr<JDTrans> TransWithCodes(const std::vector<std::int32_t>& codes)
+{
+    auto trans = std::make_unique<JDTrans>();
+    JDTransElem element;
+    element.ginfo = codes;
+    trans->elems.push_back(std::move(element));
+    return trans;
+}
+
+std::unique_ptr<JDTrans> TransWithCode(std::int32_t code)
+{
+    return TransWithCodes(code != 0 ? std::vector<std::int32_t>{code} : std::vector<std::int32_t>{});
+}
+
+// The connector translation of a predicate: its connective particle's stored translation, the
+// fixed translation of its clause subtype, or the first translation of the particle's entry.
+std::unique_ptr<JDTrans> FindConnectorTranslation(PhraseNode& phrase, std::int32_t& itemCode)
+{
+    itemCode = FilterKoreanItemCode(&phrase, phrase.conjunctiveCode);
+    const JDEntry* entry = phrase.conjunctiveEntry.get();
+    if (entry != nullptr && phrase.conjunctivePos.IsValid())
+        if (const JDTrans* trans = entry->GetTransAt(phrase.conjunctivePos))
+            return trans->Clone();
+    if (entry == nullptr) {
+        switch (phrase.subtype) {
+        case 1: return TransWithCode(1);
+        case 3: return TransWithCode(17);
+        case 8: return TransWithCode(1);
+        case 9: return TransWithCode(44);
+        default: break;
+        }
+    }
+    // Until the analysis offers its pattern choice, the first pattern with a translation stands.
+    if (entry != nullptr)
+        for (std::size_t p = 0; p < entry->patterns.size(); ++p) {
+            const JDPattern& pattern = entry->patterns[p];
+            if (pattern.transCount == 0)
+                continue;
+            const JDTrans* first = pattern.GetTrans(0);
+            if (first == nullptr || first->elems.empty())
+                continue;
+            return first->Clone();
+        }
+    // A connective particle without a translation joins its clause with "and".
+    if (phrase.conjunctiveCode != 0) {
+        auto trans = std::make_unique<JDTrans>();
+        JDTransElem element;
+        element.word = std::make_unique<JDEWord>();
+        element.word->text = "and";
+        element.word->epos = Node::kDSM;
+        element.ginfo = {59};
+        trans->elems.push_back(std::move(element));
+        return trans;
+    }
+    return nullptr;
+}
+
+bool IsQuestionWord(const Node* node)
+{
+    return node != nullptr && (node->kind == Node::kQN || node->kind == Node::kQI || node->kind == Node::kQA ||
+                               IsWhWord(node->text.c_str()));
+}
+
+// The first word of a group, through P words and DMP groups.
+const Node* LeadingWord(const Node* group, int depth = 0)
+{
+    if (group == nullptr || depth > kMaxDepth)
+        return nullptr;
+    for (const Node* child = group->FirstChild(); child != nullptr && child->IsReal(); child = child->next) {
+        if (child->kind == Node::kP)
+            continue;
+        if (child->kind == Node::kDMP || child->kind == Node::kNP)
+            return LeadingWord(child, depth + 1);
+        return child->IsWord() ? child : nullptr;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+EnglishNode* EnglishGenerator::MakeClauseConnector(PhraseNode* phrase, const std::vector<std::int32_t>& codes,
+                                                   PredicateOut&, GenPhraseWork& work)
+{
+    auto* connector = new Node("", Node::kDSM);
+    std::unique_ptr<JDTrans> trans;
+    std::int32_t itemCode = 0;
+    if (!codes.empty()) {
+        trans = TransWithCodes(codes);
+        if (std::find(codes.begin(), codes.end(), 4) != codes.end())
+            connector->SetRelatedPhrase(phrase);
+    } else {
+        trans = FindConnectorTranslation(*phrase, itemCode);
+        if (itemCode == 0 && !IsJKMode())
+            connector->SetRelatedPhrase(phrase);
+        else
+            connector->SetSource(phrase, itemCode);
+    }
+    FillPhraseWorkSeam(work, trans.get(), phrase->TestFeature(9), phrase, itemCode);
+    connector->text = work.text;
+    const bool coord = work.HasCode(59);
+    if (coord || IsJCMode() || IsJKMode()) {
+        if (coord) {
+            phrase->SetFeature(40);
+            connector->SetFeature(25);
+        }
+        auto* second = new Node(work.wordText.c_str(), Node::kDSM);
+        second->SetTransElem(work.lastWordElem.get());
+        if (connector->sourcePhrase != nullptr)
+            second->SetSource(connector->sourcePhrase, connector->itemCode);
+        else
+            second->SetRelatedPhrase(phrase);
+        connector->AppendChild(second);
+    }
+    if (work.HasCode(57)) {
+        const Node* child = connector->FirstChild();
+        if (!IsJCMode() || coord || (child != nullptr && child->IsReal()))
+            connector->SetFeature(19);
+    }
+    return connector;
+}
+
+void EnglishGenerator::MoveQuestionWord(EnglishNode* clause, EnglishNode* connector, bool request)
+{
+    if (clause == nullptr || clause->kind != Node::kSC)
+        return;
+    Node* verbs = nullptr;
+    for (Node* child = clause->FirstChild(); child != nullptr && child->IsReal(); child = child->next)
+        if (child->kind == Node::kVP) {
+            verbs = child;
+            break;
+        }
+    if (verbs == nullptr || !verbs->TestFlag(3))
+        return;
+    if ((m_level == 1 || request) && connector != nullptr)
+        connector->text.clear();
+    if (!IsPlainJEMode())
+        return;
+    Node* before = nullptr;
+    for (Node* child = clause->FirstChild(); child != nullptr && child->IsReal(); child = child->next)
+        if (child->kind == Node::kSUBJP || child->kind == Node::kVP) {
+            before = child;
+            break;
+        }
+    if (before == nullptr)
+        return;
+    for (Node* child = clause->FirstChild(); child != nullptr && child->IsReal(); child = child->next) {
+        if (child->kind != Node::kCP)
+            continue;
+        for (Node* group = child->FirstChild(); group != nullptr && group->IsReal(); group = group->next) {
+            if ((group->kind == Node::kPP || group->kind == Node::kNP) && IsQuestionWord(LeadingWord(group))) {
+                group->Unlink();
+                before->InsertBefore(group);
+                return;
+            }
+            if (group->IsWord() && IsQuestionWord(group)) {
+                group->Unlink();
+                before->InsertBefore(group);
+                return;
+            }
+        }
+    }
+}
+
+void EnglishGenerator::AddFocusWords(EnglishNode* verbs, EnglishNode* target, PhraseNode* phrase)
+{
+    if (verbs == nullptr || target == nullptr || !IsPlainJEMode())
+        return;
+    if (verbs->TestFlag(12)) {
+        auto* word = new Node(verbs->TestFlag(2) ? "either" : "", Node::kD, phrase, 514);
+        word->wordClass = Node::kD;
+        word->itemCode = 514;
+        target->AppendChild(word);
+    }
+}
+
+bool EnglishGenerator::ShareSubject(EnglishNode* subject, int person, int number, EnglishNode* clause)
+{
+    if (subject == nullptr || subject->kind != Node::kSUBJP)
+        return false;
+    Node* first = subject->FirstChild();
+    if (first != nullptr && first->IsReal() && first->kind == Node::kNULLP && first->code == 252 &&
+        !(clause != nullptr && clause->IsReal() && clause->TestFeature(33))) {
+        Node* pronoun = MakeSubjectNP(nullptr, false);
+        first->InsertBefore(pronoun);
+        first->Unlink();
+        for (Node*& slot : m_levelSlots)
+            if (slot == first)
+                slot = pronoun;
+        delete first;
+    }
+    Node* group = subject;
+    Node* word = subject->FirstChild();
+    for (int depth = 0; word != nullptr && word->IsReal() && !word->IsWord() && depth < kMaxDepth; ++depth) {
+        group = word;
+        word = word->FirstChild();
+    }
+    if (word == nullptr || !word->IsReal() || word->code != 249)
+        return false;
+    if (word->relatedPhrase != nullptr && word->relatedPhrase->subtype == 2)
+        return true;
+    word->text.clear();
+    for (Node* node : {subject, group, word}) {
+        node->person = person;
+        node->number = number;
+    }
+    return true;
+}

@@ -1,0 +1,753 @@
+// Predicates become clauses: CC(connector, SC(subject, VP, CP)), with the verb and its order taken
+// from the predicate's selected translation, the subject from its members or supplied, the
+// complements and dependents placed, and the verb group completed last.
+
+#include "analysis/GenPhraseWork.h"
+#include "analysis/PhraseNode.h"
+#include "entry/JDEntry.h"
+#include "generate/ClauseComplements.h"
+#include "generate/ClauseSeams.h"
+#include "generate/EnglishGenerator.h"
+#include "generate/EnglishNode.h"
+#include "generate/ClauseSettings.h"
+#include "generate/EnglishSeams.h"
+#include "generate/EnglishTreeOps.h"
+#include "generate/VerbGroupBuilder.h"
+#include "text/SJISText.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace {
+
+using Node = EnglishNode;
+
+constexpr std::int32_t kCaseGa = 257;
+constexpr std::int32_t kCaseWa = 513;
+constexpr std::int32_t kOriginFrontedClause = 242;
+constexpr std::int32_t kOriginSupplied = 249;
+constexpr std::int32_t kOriginFixedPronoun = 250;
+constexpr std::int32_t kOriginGap = 252;
+constexpr std::size_t kSlotRoom = 10;
+
+bool HasAny(const std::vector<std::int32_t>& codes, std::initializer_list<std::int32_t> set)
+{
+    return std::any_of(codes.begin(), codes.end(),
+                       [&set](std::int32_t c) { return std::find(set.begin(), set.end(), c) != set.end(); });
+}
+
+bool IsKind(const Node* node, int kind)
+{
+    return node != nullptr && node->IsReal() && node->kind == kind;
+}
+
+bool IsPassive(const PhraseNode& phrase)
+{
+    return (phrase.data.flags & (0x4 | 0x8)) != 0;
+}
+
+bool IsTime(const PhraseNode& phrase)
+{
+    const PhraseCandidate* candidate = phrase.GetCurrentCandidate();
+    return candidate != nullptr && candidate->semantic.IsTIM();
+}
+
+bool IsPlace(const PhraseNode& phrase)
+{
+    const PhraseCandidate* candidate = phrase.GetCurrentCandidate();
+    return candidate != nullptr && candidate->semantic.IsLOC();
+}
+
+// A noun phrase whose case, or one of whose particles, is が or は.
+bool IsSubjectCase(const PhraseNode& phrase)
+{
+    if (!phrase.IsNounLike())
+        return false;
+    if (phrase.caseCode == kCaseGa || phrase.caseCode == kCaseWa)
+        return true;
+    return std::any_of(phrase.data.items.begin(), phrase.data.items.end(),
+                       [](const BDataItem& item) { return item.code == kCaseGa || item.code == kCaseWa; });
+}
+
+// A subject group whose content the generator supplied (a pronoun or a gap), not a member's.
+bool IsSuppliedSubject(const Node* subject)
+{
+    if (!IsKind(subject, Node::kSUBJP))
+        return false;
+    const Node* first = subject->FirstChild();
+    if (first == nullptr || !first->IsReal())
+        return true;
+    return first->code == kOriginSupplied || first->code == kOriginFixedPronoun || first->code == kOriginGap ||
+           first->code == 251;
+}
+
+void CopyPersonNumber(Node* to, const Node* from)
+{
+    if (to == nullptr || from == nullptr)
+        return;
+    to->person = from->person;
+    to->number = from->number;
+    to->numberKind = from->numberKind;
+}
+
+// Until the analysis binds a topic to the subject case of every frame, a が or は noun the frame left
+// unbound stands in for a supplied subject. Answers its group, null when there is none.
+EnglishNode* TopicSubjectSeam(EnglishGenerator& generator, PhraseNode& phrase)
+{
+    if (!IsPlainJEMode())
+        return nullptr;
+    for (PhraseNode* child = phrase.FirstChild(); IsRealPhrase(child); child = child->next) {
+        if (child->memberNumber != 0 || child->consumedMark != 0 || child->IsSupplemented() ||
+            !IsSubjectCase(*child) || child->data.subResult != nullptr)
+            continue;
+        NounGroupRequest request;
+        request.role = kRoleSubject;
+        request.clauseContext = 2;
+        Node* group = generator.BuildNounGroup(child, request);
+        if (group == nullptr)
+            return nullptr;
+        child->memberNumber = 0xFFFF;
+        return group;
+    }
+    return nullptr;
+}
+
+// The copula the analysis assumes after a sentence-final noun, with no text of its own.
+bool IsAssumedCopula(const PhraseNode& phrase)
+{
+    constexpr std::uint8_t kCopulaCategory = 34;  // the continuation the noun + copula split makes
+    return phrase.data.category == kCopulaCategory && phrase.data.end <= phrase.data.start && !phrase.IsSupplemented();
+}
+
+// Dependents placed after the others: adverbs before the verb phrase (when the clause has a verb and
+// a subject), the rest at the end of the complements.
+void PlaceDeferred(EnglishGenerator& generator, const std::vector<PhraseNode*>& deferred, EnglishNode* verbs,
+                   EnglishNode* complements, bool adverbsBeforeVerb)
+{
+    for (PhraseNode* d : deferred) {
+        Node* group = nullptr;
+        if (d->IsAdverb()) {
+            group = generator.GenerateAdverbPhrase(d);
+        } else if (d->IsPredicate()) {
+            GenPhraseWork work;
+            group = generator.GenerateClause(d, 0, work, 0);
+        } else {
+            group = generator.GenerateNounPhrase(d);
+        }
+        if (group == nullptr)
+            continue;
+        if (d->IsAdverb() && IsPlainJEMode() && adverbsBeforeVerb)
+            verbs->InsertBefore(group);
+        else
+            complements->AppendChild(group);
+    }
+}
+
+}  // namespace
+
+void EnglishGenerator::SetLevelSubject(EnglishNode* node)
+{
+    if (m_level < 0 || static_cast<std::size_t>(m_level) >= m_levelSlots.size())
+        return;
+    EnglishNode*& slot = m_levelSlots[static_cast<std::size_t>(m_level)];
+    if (slot != nullptr)
+        return;
+    if (node != nullptr)
+        slot = node;
+    else if (m_level > 0)
+        slot = m_levelSlots[static_cast<std::size_t>(m_level - 1)];
+}
+
+void EnglishGenerator::LeaveLevel()
+{
+    if (m_level < 0 || static_cast<std::size_t>(m_level) >= m_levelSlots.size())
+        return;
+    m_levelSlots[static_cast<std::size_t>(m_level)] = nullptr;
+    if (m_level > 0)
+        --m_level;
+}
+
+EnglishNode* EnglishGenerator::MakeTranslationWord(const JDTransElem& element, PhraseNode* phrase)
+{
+    const JDEWord* word = element.word.get();
+    std::int32_t code = word != nullptr ? word->epos : 0;
+    if (code == 0)
+        code = Node::kNONE;
+    auto* node = new Node(word != nullptr ? word->text.c_str() : "", code, phrase, 0);
+    node->wordClass = code;
+    node->SetTransElem(&element);
+    const auto has = [&element](std::int32_t c) {
+        return std::find(element.ginfo.begin(), element.ginfo.end(), c) != element.ginfo.end();
+    };
+    if (has(88))
+        node->text = m_versionText;
+    if (word != nullptr) {
+        if (code == Node::kA || code == Node::kDM)
+            node->number = word->number;
+        else
+            node->number = word->number == 2 ? 2 : 1;
+    }
+    if (has(25))
+        node->number = 2;
+    if (has(62))
+        node->SetFeature(39);
+    if (has(36))
+        node->SetFeature(20);
+    if (has(75))
+        node->SetFeature(23);
+    if (has(93))
+        node->SetFeature(24);
+    if (has(107))
+        node->SetFeature(37);
+    return node;
+}
+
+EnglishNode* EnglishGenerator::GeneratePredicate(PhraseNode* phrase, std::vector<std::int32_t>& codes,
+                                                 GenPhraseWork& work, PredicateOut& out, int)
+{
+    return GeneratePredicateFor(phrase, codes, work, out, nullptr);
+}
+
+EnglishNode* EnglishGenerator::GeneratePredicateFor(PhraseNode* phrase, std::vector<std::int32_t>& codes,
+                                                    GenPhraseWork& work, PredicateOut& out, EnglishNode* antecedent)
+{
+    if (phrase == nullptr)
+        return nullptr;
+    // Thai and Chinese clauses keep only the codes that shape them.
+    std::vector<std::int32_t> filtered = codes;
+    if (IsJTMode() || IsJCMode())
+        for (std::int32_t& c : filtered) {
+            const bool keep = c == 69 || c == 74 || c == 8 || (IsJTMode() && c == 56) ||
+                              (IsJCMode() && (c == 112 || c == 113));
+            if (!keep)
+                c = 2;
+        }
+    PhraseNode* brackets = phrase->data.subResult;
+    auto* clause = new Node(Node::kCC);
+    clause->attrCodes.insert(clause->attrCodes.end(), filtered.begin(), filtered.end());
+    try {
+        Node* connector = MakeClauseConnector(phrase, filtered, out, work);
+        clause->AppendChild(connector);
+        if (IsJCMode()) {
+            Node* moved = connector->FirstChild();
+            if (moved != nullptr && moved->IsReal()) {
+                moved->Unlink();
+                Node* at = connector;
+                if (connector->TestFeature(19))
+                    at = at->InsertAfter(MakeCommaGroup(connector->sourcePhrase));
+                at = at->InsertAfter(moved);
+                if (moved->TestFeature(19))
+                    at->InsertAfter(MakeCommaGroup(connector->sourcePhrase));
+            }
+        }
+
+        // A predicate raised over a lone finite predicate below it generates that one.
+        PhraseNode* secondBrackets = nullptr;
+        if (phrase->state & 0x10) {
+            if (!(phrase->caseCode >= 0xE01F && phrase->caseCode <= 0xE021))
+                phrase->state &= ~0x10u;
+            PhraseNode* child = phrase->FirstChild();
+            if (IsRealPhrase(child) && (child->state & 0x2)) {
+                PhraseNode* grandchild = child->FirstChild();
+                if (IsRealPhrase(child->next)) {
+                    phrase->state &= ~0x10u;
+                } else if (IsRealPhrase(grandchild) && grandchild->IsFinitePredicate() && !IsRealPhrase(grandchild->next)) {
+                    grandchild->parent = phrase;
+                    grandchild->state |= 0x10;
+                    child->state |= 0x80000000u;
+                    phrase->state |= 0x80000000u;
+                    secondBrackets = grandchild->data.subResult;
+                    phrase = grandchild;
+                }
+            }
+        }
+
+        const bool entered = m_level == 0 || !connector->TestFeature(25) || phrase->TestFeature(41);
+        if (entered)
+            EnterLevel();
+        struct LevelGuard {
+            EnglishGenerator& generator;
+            bool on;
+            ~LevelGuard()
+            {
+                if (on)
+                    generator.LeaveLevel();
+            }
+        } guard{*this, entered};
+
+        Node* simple = BuildSimpleClause(phrase, connector, work, antecedent);
+        if (simple != nullptr) {
+            connector->InsertAfter(simple);
+            if (simple->TestFeature(9))
+                connector->SetFeature(9);
+            if (simple->TestFeature(10))
+                connector->SetFeature(10);
+            if (simple->TestFeature(22))
+                clause->SetFeature(22);
+            if (simple->TestFeature(33))
+                clause->SetFeature(33);
+        }
+        const bool request = phrase->TestFeature9Group();
+        MoveQuestionWord(simple, connector, request);
+        if (secondBrackets != nullptr)
+            GenerateBracketGroups(secondBrackets, clause);
+        GenerateBracketGroups(brackets, clause);
+
+        if (request && !(IsJKMode() && phrase->TestFeature(3))) {
+            Node wrapper(Node::kS);
+            wrapper.AppendChild(clause);
+            if (!IsJKMode())
+                ApplyRequestForm(nullptr, &wrapper, 0);
+            Node* result = wrapper.FirstChild();
+            result->Unlink();
+            Node* target = result->LastChild();
+            while (Node* extra = wrapper.FirstChild()) {
+                if (!extra->IsReal())
+                    break;
+                extra->Unlink();
+                if (IsJCMode() || target == nullptr || !target->IsReal())
+                    delete extra;
+                else
+                    target->AppendChild(extra);
+            }
+            return result;
+        }
+        return clause;
+    } catch (...) {
+        delete clause;
+        throw;
+    }
+}
+
+EnglishNode* EnglishGenerator::BuildSimpleClause(PhraseNode* phrase, EnglishNode* connector, GenPhraseWork& work,
+                                                 EnglishNode* antecedent)
+{
+    if (phrase == nullptr)
+        return nullptr;
+    const int savedMode = m_subjectMode;
+    struct ModeGuard {
+        int& mode;
+        int saved;
+        ~ModeGuard() { mode = saved; }
+    } modeGuard{m_subjectMode, savedMode};
+    if (m_subjectMode == 2)
+        m_subjectMode = GetClauseSettings().subjectMode;
+    const int subjectArgument = (phrase->data.flags & 0x800) ? 2 : 0;
+
+    auto* clause = new Node(Node::kSC);
+    try {
+        auto* verbs = new Node(Node::kVP);
+        clause->AppendChild(verbs);
+        verbs->SetSourcePhrase(phrase);
+
+        // Member numbers tie the dependents to the cases of the frame.
+        BindMembersSeam(*phrase);
+        for (PhraseNode* child = phrase->FirstChild(); IsRealPhrase(child); child = child->next)
+            child->memberNumber = 0;
+        PhraseCandidate* candidate = phrase->GetCurrentCandidate();
+        const std::uint32_t memberCount = candidate != nullptr ? candidate->MemberCount() : 0;
+        for (std::uint32_t i = 0; i < memberCount; ++i)
+            if (PhraseNode* member = MemberPhraseSeam(*phrase, candidate->members[i]); IsRealPhrase(member))
+                member->memberNumber = static_cast<std::uint16_t>(i + 1);
+
+        // A headline noun with the copula the analysis assumed and no subject stands alone: no
+        // "it is" is made up for it.
+        if (IsAssumedCopula(*phrase) &&
+            (memberCount == 0 || !IsRealPhrase(MemberPhraseSeam(*phrase, candidate->members[0])))) {
+            for (PhraseNode* child = phrase->FirstChild(); IsRealPhrase(child); child = child->next)
+                child->memberNumber = 0;
+            clause->PrependChild(new Node(Node::kSUBJP));
+            auto* complements = new Node(Node::kCP);
+            verbs->InsertAfter(complements);
+            Node* last = complements;
+            std::vector<PhraseNode*> deferred;
+            PlaceDependents(phrase, clause, verbs, complements, last, connector, deferred);
+            PlaceDeferred(*this, deferred, verbs, complements, false);
+            return clause;
+        }
+        const JDEntry* entry = phrase->data.entry;
+        const JDTrans* trans = entry != nullptr ? SelectedTranslationSeam(*phrase) : nullptr;
+        static const std::vector<JDTransElem> kNoElements;
+        // A translation without a single English word (an unknown word's) counts as none.
+        const bool wordless = trans == nullptr || std::none_of(trans->elems.begin(), trans->elems.end(), [](const JDTransElem& e) {
+                                  const JDEWord* word = ElementWord(e);
+                                  return word != nullptr && !word->text.empty();
+                              });
+        const std::vector<JDTransElem>& elements = wordless ? kNoElements : trans->elems;
+
+        // The verb: from the second element on, the first verb word (an adjective too in the
+        // Korean and Chinese modes).
+        const bool adjectiveVerbs = IsJKMode() || IsJCMode();
+        std::size_t verbIndex = elements.size();
+        for (std::size_t i = 1; i < elements.size(); ++i) {
+            const JDEWord* word = ElementWord(elements[i]);
+            if (word != nullptr && (word->epos == Node::kV || (adjectiveVerbs && word->epos == Node::kA))) {
+                verbIndex = i;
+                break;
+            }
+        }
+        const bool isBe = verbIndex < elements.size() && elements[verbIndex].word->text == "be" &&
+                          verbIndex + 1 < elements.size();
+
+        std::vector<EnglishNode*> slots(kSlotRoom, nullptr);
+        const auto storeSlot = [&slots](std::int32_t caseNo, EnglishNode* node) {
+            if (caseNo < 1)
+                return;
+            if (slots.size() < static_cast<std::size_t>(caseNo))
+                slots.resize(static_cast<std::size_t>(caseNo), nullptr);
+            slots[static_cast<std::size_t>(caseNo - 1)] = node;
+        };
+
+        Node* subject = nullptr;
+        Node* displaced = nullptr;
+        bool supplied = false;
+        std::size_t next = 0;
+        if (!elements.empty()) {
+            if (elements.size() == 1 || verbIndex >= elements.size()) {
+                supplied = true;
+            } else {
+                subject = BuildSubject(verbIndex, elements, phrase, isBe, candidate, work, subjectArgument);
+                next = verbIndex;
+                std::int32_t firstCase = elements[0].caseNo;
+                if (subject != nullptr && subject->TestFeature(10) && IsPlainJEMode()) {
+                    displaced = subject;
+                    subject = MakePronounSubject("it");
+                    firstCase = 0;
+                }
+                if (subject != nullptr && firstCase >= 1 && firstCase <= 9)
+                    storeSlot(firstCase, subject);
+                if (subject == nullptr)
+                    supplied = true;
+            }
+        }
+        if (wordless) {
+            // No frame to fill: every dependent is placed as it stands, a topic as the subject.
+            subject = new Node(Node::kSUBJP);
+            for (PhraseNode* child = phrase->FirstChild(); IsRealPhrase(child); child = child->next)
+                child->memberNumber = 0;
+        }
+        if (supplied) {
+            subject = new Node(Node::kSUBJP);
+            subject->AppendChild(MakeModeGapSubject(0));
+            clause->SetFeature(9);
+        }
+        // Seam: a topic the frame did not bind stands for a supplied or guessed subject.
+        if (subject != nullptr && IsSuppliedSubject(subject)) {
+            if (Node* topic = TopicSubjectSeam(*this, *phrase)) {
+                delete subject;
+                subject = new Node(Node::kSUBJP);
+                subject->AppendChild(topic);
+                TakePronounPerson(topic);
+                CopyPersonNumber(subject, topic);
+                if (subject->person == 0)
+                    subject->person = 3;
+                if (subject->number == 0)
+                    subject->number = 1;
+                supplied = false;
+            }
+        }
+        // The marks the subject choice left on the subject group are the clause's.
+        if (subject != nullptr)
+            for (int mark : {9, 12, 13, 14, 31, 32, 33})
+                if (subject->TestFeature(mark))
+                    clause->SetFeature(mark);
+        if (subject != nullptr) {
+            if (!(IsPassive(*phrase) && !(phrase->data.flags & 0x20)))
+                SetLevelSubject(subject);
+            clause->PrependChild(subject);
+        }
+
+        // The verb words.
+        Node* verbWord = nullptr;
+        const JDTransElem* verbElement = nullptr;
+        bool appended = false;
+        while (next < elements.size()) {
+            const JDTransElem& element = elements[next];
+            const JDEWord* word = ElementWord(element);
+            const bool verbLike = element.caseNo == 0 && word != nullptr &&
+                                  (word->epos == Node::kV || word->epos == Node::kAUX ||
+                                   (adjectiveVerbs && word->epos == Node::kA));
+            if (!verbLike) {
+                if (!appended) {
+                    auto* empty = new Node("", adjectiveVerbs ? Node::kFIX : Node::kV);
+                    empty->formKind = 9;
+                    if (!adjectiveVerbs)
+                        empty->wordClass = Node::kV;
+                    verbs->AppendChild(empty);
+                    verbWord = empty;
+                }
+                break;
+            }
+            Node* made = MakeTranslationWord(element, phrase);
+            if (std::find(element.ginfo.begin(), element.ginfo.end(), 58) != element.ginfo.end())
+                clause->SetFeature(22);
+            if (word->text == "be") {
+                made->kind = made->wordClass = Node::kBE;
+                if (const JDTransElem* after = next + 1 < elements.size() ? &elements[next + 1] : nullptr;
+                    after != nullptr && std::find(after->ginfo.begin(), after->ginfo.end(), 58) != after->ginfo.end())
+                    clause->SetFeature(22);
+            } else if (!adjectiveVerbs) {
+                made->kind = made->wordClass = word->epos == Node::kAUX ? Node::kAUX : Node::kV;
+            }
+            verbs->AppendChild(made);
+            if (verbWord == nullptr || made->kind == Node::kV || made->kind == Node::kBE) {
+                verbWord = made;
+                verbElement = &element;
+            }
+            appended = true;
+            ++next;
+        }
+        if (elements.empty()) {
+            // A predicate the dictionaries have no translation for keeps its own text as its verb
+            // rather than vanishing from the sentence.
+            auto* word = new Node(PhraseWordText(*phrase).c_str(), Node::kV, phrase, 0);
+            word->wordClass = Node::kV;
+            verbs->AppendChild(word);
+            verbWord = word;
+        }
+
+        auto* complements = new Node(Node::kCP);
+        verbs->InsertAfter(complements);
+        const bool flagArgument = !HasAny(work.codes, {65, 67, 68});
+
+        if (antecedent != nullptr)
+            for (std::uint32_t i = 0; i < memberCount; ++i)
+                if (PhraseNode* member = MemberPhraseSeam(*phrase, candidate->members[i]); member != nullptr && member->IsSupplemented())
+                    storeSlot(static_cast<std::int32_t>(i + 1), antecedent);
+
+        ComplementResults results;
+        std::vector<EnglishNode*> slotCopy = slots;
+        Node* lastComplement = BuildComplements(phrase, complements, trans, elements, next, subjectArgument,
+                                                flagArgument, subject, slotCopy, results);
+        if (lastComplement == nullptr)
+            lastComplement = complements->LastChild()->IsReal() ? complements->LastChild() : complements;
+        if (IsPassive(*phrase) && !(phrase->data.flags & 0x20) && results.passiveCandidate != nullptr)
+            SetLevelSubject(results.passiveCandidate);
+        if (subject != nullptr && subject->TestFeature(13))
+            ReplaceSubjectByAgreement(clause, complements);
+        if (IsKind(clause->FirstChild(), Node::kNP) && subject != nullptr && clause->FirstChild() != subject)
+            subject = clause->FirstChild();
+
+        if (candidate != nullptr)
+            for (PhraseMember& member : candidate->members)
+                if (member.slotType == 2) {
+                    PhraseNode* q = MemberPhraseSeam(*phrase, member);
+                    if (!IsRealPhrase(q))
+                        continue;
+                    if (Node* group = GenerateNounPhrase(q))
+                        lastComplement = (lastComplement == complements ? complements->AppendChild(group)
+                                                                        : lastComplement->InsertAfter(group));
+                    break;
+                }
+
+        std::vector<PhraseNode*> deferred;
+        PlaceDependents(phrase, clause, verbs, complements, lastComplement, connector, deferred);
+
+        PlaceDeferred(*this, deferred, verbs, complements, subject != nullptr && verbs->FirstChild()->IsReal());
+
+        // Extraposition: the displaced subject goes to the end of the complements.
+        if (displaced != nullptr)
+            complements->AppendChild(displaced);
+
+        // "that" opens a clause of a real subject with the codes 7 or 19.
+        bool thatConnector = false;
+        if (connector != nullptr && connector->text.empty() && subject != nullptr && HasAny(work.codes, {7, 19})) {
+            const Node* first = subject->FirstChild();
+            if (first != nullptr && first->IsReal() && !(first->kind == Node::kNULLP && first == subject->LastChild())) {
+                connector->text = "that";
+                thatConnector = true;
+            }
+        }
+
+        // Verb words may have been deleted by the steps above only through the VP itself.
+        const auto verbStillThere = [&]() {
+            for (Node* w = verbs->FirstChild(); w != nullptr && w->IsReal(); w = w->next)
+                if (w == verbWord)
+                    return true;
+            return false;
+        };
+        bool buildGroup = true;
+        bool promoted = false;
+        if (work.HasCode(7) || supplied) {
+            Node* first = complements->FirstChild();
+            if (first != nullptr && first == results.adjectivePhrase && verbWord != nullptr && verbWord->kind == Node::kBE) {
+                verbWord->kind = verbWord->wordClass = Node::kV;
+                verbWord->text.clear();
+            }
+            buildGroup = false;
+        } else if (HasAny(work.codes, {44, 45, 46, 47})) {
+            SetObjectRole(subject);
+            SetInfinitiveForm(verbs, HasAny(work.codes, {3, 4, 5, 19, 46, 47}));
+            buildGroup = false;
+        } else if (!HasAny(work.codes, {3, 4, 5, 68, 91})) {
+            if (IsKind(subject, Node::kSUBJP) && verbWord != nullptr && verbWord->kind != Node::kBE) {
+                Node* gap = subject->FirstChild();
+                if (IsKind(gap, Node::kNULLP) && gap->code == kOriginGap && gap->TestFeature(33)) {
+                    clause->SetFeature(33);
+                    Node* replacement = nullptr;
+                    if (results.object != nullptr && results.object->parent != nullptr) {
+                        replacement = results.object->Unlink();
+                        SetSubjectRole(replacement);
+                        promoted = true;
+                    } else if (results.objectIsClause) {
+                        replacement = MakePronounNP("it");
+                        promoted = true;
+                    } else {
+                        replacement = ChooseSubjectFromContext(nullptr, false, phrase, nullptr);
+                    }
+                    gap->InsertBefore(replacement);
+                    gap->Unlink();
+                    for (Node*& slot : m_levelSlots)
+                        if (slot == gap)
+                            slot = replacement;
+                    delete gap;
+                    CopyPersonNumber(subject, replacement);
+                }
+            }
+        }
+        m_subjectMode = savedMode;
+
+        if (buildGroup) {
+            std::vector<std::int32_t> verbCodes = work.marks;
+            for (std::int32_t& c : verbCodes)
+                if (c == 64)
+                    c = 20;
+            if (thatConnector)
+                verbCodes.clear();
+            const std::int32_t verbKind = verbWord != nullptr && verbStillThere() ? verbWord->kind : 0;
+            CompleteVerbGroup(verbs, phrase, verbElement, subject, verbCodes, SourceRef{phrase, 0, false}, verbKind,
+                              promoted);
+            if (verbWord != nullptr && verbStillThere() && verbs->TestFlag(11))
+                verbWord->SetFlag(11);
+        }
+
+        AddFocusWords(verbs, clause, phrase);
+        if (subject != nullptr)
+            CopyPersonNumber(clause, subject);
+        if (work.HasCode(91)) {
+            auto* from = new Node("from", Node::kFIX);
+            verbs->PrependChild(from);
+        }
+        return clause;
+    } catch (...) {
+        delete clause;
+        throw;
+    }
+}
+
+void EnglishGenerator::PlaceDependents(PhraseNode* phrase, EnglishNode* clause, EnglishNode* verbs,
+                                       EnglishNode* complements, EnglishNode*& lastComplement, EnglishNode* connector,
+                                       std::vector<PhraseNode*>& deferred)
+{
+    (void)verbs;
+    (void)connector;
+    std::vector<Node*> times;
+    std::vector<Node*> places;
+    Node* firstClause = nullptr;
+    int looked = 0;
+    int deferredCount = 0;
+    const auto afterLast = [&](Node* node) {
+        if (lastComplement == complements)
+            complements->AppendChild(node);
+        else
+            lastComplement->InsertAfter(node);
+    };
+    for (PhraseNode* c = phrase->FirstChild(); IsRealPhrase(c); c = c->next) {
+        ++looked;
+        if (c->memberNumber != 0 || c->IsSupplemented() || c->consumedMark != 0)
+            continue;
+        if (c->data.subResult != nullptr && !c->IsPredicate() && !c->IsNounLike()) {
+            GenerateBracketGroups(c->data.subResult, complements);
+            continue;
+        }
+        if (c->IsPredicate() || (c->state & 0x400000)) {
+            GenPhraseWork work;
+            Node* sub = GenerateClause(c, 0, work, 0);
+            if (sub == nullptr)
+                continue;
+            const bool fronted = m_level <= 1 && (sub->code == kOriginFrontedClause ||
+                                                  (c->tailCodes[2] == kCommaLink && deferredCount <= 1 &&
+                                                   deferredCount == looked - 1));
+            // A clause joined by a coordinating connector ("A-te B": "A and B") keeps the source
+            // order: it goes first, its connector after it.
+            Node* subConnector = sub->kind == Node::kCC ? sub->FirstChild() : nullptr;
+            if (IsPlainJEMode() && IsKind(subConnector, Node::kDSM) && subConnector->TestFeature(25) &&
+                !subConnector->text.empty()) {
+                clause->FirstChild()->InsertBefore(sub);
+                subConnector->Unlink();
+                sub->InsertAfter(subConnector);
+                // The clause after "and" leaves a supplied subject unsaid when the first one has
+                // a subject of its own.
+                const Node* subSimple = nullptr;
+                for (const Node* child = sub->FirstChild(); child != nullptr && child->IsReal(); child = child->next)
+                    if (child->kind == Node::kSC)
+                        subSimple = child;
+                const Node* subSubject = subSimple != nullptr ? subSimple->FirstChild() : nullptr;
+                Node* mainSubject = nullptr;
+                for (Node* child = clause->FirstChild(); child != nullptr && child->IsReal(); child = child->next)
+                    if (child->kind == Node::kSUBJP) {
+                        mainSubject = child;
+                        break;
+                    }
+                if (IsKind(subSubject, Node::kSUBJP) && subSubject->FirstChild()->IsReal())
+                    ShareSubject(mainSubject, subSubject->person, subSubject->number, sub);
+                continue;
+            }
+            if (fronted && IsPlainJEMode()) {
+                Node* first = clause->FirstChild();
+                first->InsertBefore(sub);
+                sub->InsertAfter(MakeCommaGroup(c));
+                continue;
+            }
+            if (IsTime(*c))
+                times.push_back(sub);
+            else if (IsPlace(*c))
+                places.push_back(sub);
+            else {
+                afterLast(sub);
+                if (firstClause == nullptr)
+                    firstClause = sub;
+            }
+            continue;
+        }
+        if (c->IsNounLike()) {
+            if (!IsJKMode() && (c->state & 0x4) && (c->caseCode == 0x104 || c->caseCode == 0x107 || c->caseCode == 0x10B)) {
+                c->state |= 0x400000;
+                deferred.push_back(c);
+                ++deferredCount;
+                continue;
+            }
+            Node* group = GenerateNounPhrase(c);
+            if (group == nullptr)
+                continue;
+            if (IsTime(*c))
+                times.push_back(group);
+            else if (IsPlace(*c))
+                places.push_back(group);
+            else
+                afterLast(group);
+            continue;
+        }
+        if (c->IsAdverb()) {
+            deferred.push_back(c);
+            ++deferredCount;
+            continue;
+        }
+        if (IsJKMode()) {
+            complements->AppendChild(BuildNounGroup(c, NounGroupRequest{}));
+            continue;
+        }
+    }
+    // Time and place dependents: after the anchor, places first, each list in reverse source order.
+    Node* anchor = firstClause != nullptr ? firstClause : lastComplement;
+    const auto putAfterAnchor = [&](Node* node) {
+        if (anchor == complements)
+            complements->PrependChild(node);
+        else
+            anchor->InsertAfter(node);
+    };
+    for (Node* node : times)
+        putAfterAnchor(node);
+    for (Node* node : places)
+        putAfterAnchor(node);
+}

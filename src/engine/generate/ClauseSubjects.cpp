@@ -1,0 +1,529 @@
+// Subjects of clauses: the members a translation puts before its verb, and the pronoun, gap or
+// nothing that stands for a subject Japanese leaves out.
+
+#include "analysis/GenPhraseWork.h"
+#include "analysis/PhraseNode.h"
+#include "entry/JDEntry.h"
+#include "generate/ClauseComplements.h"
+#include "generate/ClauseSeams.h"
+#include "generate/ClauseSettings.h"
+#include "generate/EnglishGenerator.h"
+#include "generate/EnglishNode.h"
+#include "generate/EnglishPronouns.h"
+#include "generate/EnglishTreeOps.h"
+#include "text/SJISText.h"
+
+#include <algorithm>
+#include <cstring>
+#include <initializer_list>
+
+namespace {
+
+using Node = EnglishNode;
+
+constexpr std::int32_t kOriginSupplied = 249;
+constexpr std::int32_t kOriginFixedPronoun = 250;
+constexpr std::int32_t kOriginModeGap = 251;
+constexpr std::int32_t kOriginGap = 252;
+constexpr int kMaxDepth = 1000;
+
+bool HasAny(const std::vector<std::int32_t>& codes, std::initializer_list<std::int32_t> set)
+{
+    return std::any_of(codes.begin(), codes.end(),
+                       [&set](std::int32_t c) { return std::find(set.begin(), set.end(), c) != set.end(); });
+}
+
+bool IsGroup(const Node* node, int kind)
+{
+    return node != nullptr && node->kind == kind;
+}
+
+// Person, number and agreement value of a pronoun text on a node.
+void TakePronounValues(Node* node, const std::string& text)
+{
+    node->person = PronounPerson(text);
+    node->number = PronounNumberOrSingular(text);
+    node->numberKind = node->number == 2 ? 1 : 0;
+}
+
+void CopyPersonNumber(Node* to, const Node* from)
+{
+    if (to == nullptr || from == nullptr)
+        return;
+    to->person = from->person;
+    to->number = from->number;
+    to->numberKind = from->numberKind;
+}
+
+// The semantic categories of a member's slot.
+bool MemberHasHuman(const PhraseMember* member)
+{
+    if (member == nullptr)
+        return false;
+    for (std::int32_t n : member->slotFeatures.Numbers())
+        if (SemanticFeature(n).IsHUM())
+            return true;
+    return false;
+}
+
+bool MemberHasAgent(const PhraseMember* member)
+{
+    if (member == nullptr)
+        return false;
+    for (std::int32_t n : member->slotFeatures.Numbers())
+        if (EnglishGenerator::IsAgentCategory(SemanticFeature(n)))
+            return true;
+    return false;
+}
+
+// The last word of a group that is not a NONE or P word, walking down last children.
+Node* HeadWordOf(Node* group, int depth = 0)
+{
+    if (group == nullptr || depth > kMaxDepth)
+        return nullptr;
+    if (group->IsWord())
+        return group->kind != Node::kNONE && group->kind != Node::kP ? group : nullptr;
+    for (Node* child = group->LastChild(); child != nullptr && child->IsReal(); child = child->prev)
+        if (Node* word = HeadWordOf(child, depth + 1))
+            return word;
+    return nullptr;
+}
+
+}  // namespace
+
+// A noun group of one personal pronoun is of that pronoun's person ("I" is the first person).
+void TakePronounPerson(EnglishNode* group)
+{
+    Node* word = group->kind == Node::kNP ? group->LastChild() : group;
+    if (word == nullptr || !word->IsReal() || word->kind != Node::kI || PronounNumber(word->text) == 0)
+        return;
+    word->person = PronounPerson(word->text);
+    if (group != word)
+        group->person = word->person;
+}
+
+EnglishNode* EnglishGenerator::MakePronounNP(const char* text)
+{
+    const std::string pronoun = text != nullptr ? text : "it";
+    auto* word = new Node(pronoun.c_str(), Node::kI);
+    word->wordClass = Node::kI;
+    word->code = kOriginFixedPronoun;
+    TakePronounValues(word, pronoun);
+    auto* group = new Node(Node::kNP);
+    group->AppendChild(word);
+    group->code = kOriginFixedPronoun;
+    CopyPersonNumber(group, word);
+    return group;
+}
+
+EnglishNode* EnglishGenerator::MakePronounSubject(const char* text)
+{
+    auto* subject = new Node(Node::kSUBJP);
+    Node* np = subject->AppendChild(MakePronounNP(text));
+    CopyPersonNumber(subject, np);
+    return subject;
+}
+
+EnglishNode* EnglishGenerator::MakeSubjectNP(const char* text, bool keep)
+{
+    const ClauseSettings& settings = GetClauseSettings();
+    std::string pronoun = text != nullptr ? text : "";
+    if (text == nullptr || (!keep && settings.subjectOverridesDefault))
+        pronoun = settings.subject;
+    Node* group = MakePronounNP(pronoun.c_str());
+    group->code = kOriginSupplied;
+    group->FirstChild()->code = kOriginSupplied;
+    return group;
+}
+
+EnglishNode* EnglishGenerator::MakeGapSubject()
+{
+    Node* gap = MakeEmptyNullGroup();
+    gap->code = kOriginGap;
+    gap->FirstChild()->code = kOriginGap;
+    return gap;
+}
+
+EnglishNode* EnglishGenerator::MakeModeGapSubject(int mode)
+{
+    Node* gap = MakeEmptyNullGroup();
+    gap->code = kOriginModeGap;
+    gap->FirstChild()->code = kOriginModeGap;
+    static const int kPerson[] = {0, 1, 2, 3};
+    static const int kNumber[] = {2, 1, 2, 1};
+    if (mode >= 3 && mode <= 6) {
+        gap->person = kPerson[mode - 3];
+        gap->number = kNumber[mode - 3];
+    }
+    return gap;
+}
+
+int EnglishGenerator::GetSubjectModeFor(const PhraseNode*) const
+{
+    // The analysis gives a phrase no subject mode of its own yet: the generator's, else the
+    // property's.
+    if (m_subjectMode != 0 && m_subjectMode != 2)
+        return m_subjectMode;
+    return GetClauseSettings().subjectMode;
+}
+
+bool EnglishGenerator::IsNoSubjectMode(const PhraseNode* phrase) const
+{
+    const int mode = GetSubjectModeFor(phrase);
+    return mode >= 3 && mode <= 6;
+}
+
+bool EnglishGenerator::IsAgentCategory(const SemanticFeature& category)
+{
+    const std::int32_t n = category.Number();
+    if (n == 2 || n == 3)
+        return false;
+    return SemanticFeature::Relation(n, 6) != 0;
+}
+
+bool EnglishGenerator::IsRelativeSubjectGap(const PhraseNode* phrase, const JDTransElem* element) const
+{
+    const int mode = GetSubjectModeFor(phrase);
+    const bool code105 = element != nullptr && std::find(element->ginfo.begin(), element->ginfo.end(), 105) !=
+                                                    element->ginfo.end();
+    if (mode != 2 && mode != 7 && !code105)
+        return false;
+    const auto slot = [this](int level) -> Node* {
+        return level >= 0 && static_cast<std::size_t>(level) < m_levelSlots.size() ? m_levelSlots[static_cast<std::size_t>(level)]
+                                                                                 : nullptr;
+    };
+    if (mode == 7 && !code105) {
+        if (m_level == 1)
+            return true;
+        Node* enclosing = slot(m_level - 1);
+        return !(IsGroup(enclosing, Node::kSUBJP) && IsGroup(enclosing->LastChild(), Node::kNP));
+    }
+    if (phrase == nullptr || !phrase->TestFeature(40))
+        return true;
+    Node* own = slot(m_level);
+    if (own == nullptr)
+        return true;
+    Node* content = IsGroup(own, Node::kSUBJP) ? own->LastChild() : own;
+    if (content != nullptr && content->TestFeature(34))
+        return false;
+    Node* word = HeadWordOf(content);
+    if (word == nullptr || word->sourcePhrase == nullptr)
+        return true;
+    return phrase->data.start <= word->sourcePhrase->data.start;
+}
+
+EnglishNode* EnglishGenerator::GenerateSubjectPhrase(PhraseNode* q, PhraseMember* member, const JDTransElem* element,
+                                                     std::int32_t role)
+{
+    if (q == nullptr)
+        return nullptr;
+    if (q->IsPredicate()) {
+        std::int32_t code = 0;
+        if (element != nullptr)
+            for (std::int32_t c : element->ginfo)
+                if (c == 1 || c == 2 || c == 3 || c == 4 || c == 5 || c == 7 || c == 8 || c == 19 || c == 20 || c == 91) {
+                    code = c;
+                    break;
+                }
+        GenPhraseWork work;
+        return GenerateClause(q, code, work, 0);
+    }
+    if (q->IsAdverb())
+        return GenerateAdverbPhrase(q);
+    if (member != nullptr && (member->slotType == 1 || member->slotType == 2)) {
+        NounPhraseRequest request;
+        request.member = member;
+        request.element = element;
+        return GenerateNounPhrase(q, request);
+    }
+    NounGroupRequest request;
+    request.role = role != 0 ? role : kRoleSubject;
+    request.clauseContext = 2;
+    Node* group = BuildNounGroup(q, request);
+    if (group != nullptr && member != nullptr && member->slotType == 5)
+        group->SetFeature(42);
+    return group;
+}
+
+EnglishNode* EnglishGenerator::BuildSubject(std::size_t verbIndex, const std::vector<JDTransElem>& elements,
+                                            PhraseNode* phrase, bool, PhraseCandidate* candidate, GenPhraseWork& work,
+                                            int)
+{
+    auto* subject = new Node(Node::kSUBJP);
+    const std::uint32_t memberCount = candidate != nullptr ? candidate->MemberCount() : 0;
+    for (std::size_t i = 0; i < verbIndex && i < elements.size(); ++i) {
+        const JDTransElem& element = elements[i];
+        const std::int32_t n = element.caseNo;
+        const JDEWord* word = ElementWord(element);
+        const bool nounWord = word != nullptr && word->epos == Node::kN;
+        PhraseMember* member = n > 0 && static_cast<std::uint32_t>(n) <= memberCount
+                                   ? candidate->GetMemberRecord(static_cast<std::size_t>(n - 1))
+                                   : nullptr;
+        PhraseNode* q = member != nullptr ? MemberPhraseSeam(*phrase, *member) : nullptr;
+        if (member != nullptr && (word == nullptr || (nounWord && !(IsRealPhrase(q) && !q->IsSupplemented())))) {
+            const std::int32_t role = HasAny(work.codes, {3, 4, 5, 68, 91}) ? 131 : work.HasCode(20) ? 130 : 0;
+            Node* made = nullptr;
+            if (!IsRealPhrase(q)) {
+                made = ChooseOmittedSubject(subject, member, &element, phrase, false, work, role, false);
+            } else if (q->IsSupplemented()) {
+                made = MakeModeGapSubject(0);
+                made->SetFeature(26);
+                made->SetFeature(34);
+            } else {
+                made = GenerateSubjectPhrase(q, member, &element, role);
+            }
+            if (made != nullptr)
+                subject->AppendChild(made);
+            continue;
+        }
+        if (word != nullptr)
+            subject->AppendChild(MakeTranslationWord(element, phrase));
+    }
+    // The subject's person and number: of the last noun group or noun word walked back from its end;
+    // a clause subject is third person singular.
+    for (Node* node = subject->LastChild(); node != nullptr && node->IsReal(); node = node->prev) {
+        if (node->kind == Node::kNP || node->kind == Node::kN || node->kind == Node::kI || node->kind == Node::kNULLP) {
+            TakePronounPerson(node);
+            if (node->person != 0)
+                subject->person = node->person;
+            if (node->number != 0)
+                subject->number = node->number;
+            if (node->numberKind != 0)
+                subject->numberKind = node->numberKind;
+            return subject;
+        }
+        if (node->kind == Node::kCC) {
+            subject->person = 3;
+            subject->number = 1;
+            subject->numberKind = 2;
+            return subject;
+        }
+    }
+    if (Node* first = subject->FirstChild(); first != nullptr && first->IsReal())
+        CopyPersonNumber(subject, first);
+    return subject;
+}
+
+EnglishNode* EnglishGenerator::ChooseOmittedSubject(EnglishNode* clause, PhraseMember* member,
+                                                    const JDTransElem* element, PhraseNode* phrase,
+                                                    bool noSubjectNeeded, GenPhraseWork& work, std::int32_t role,
+                                                    bool last)
+{
+    const ClauseSettings& settings = GetClauseSettings();
+    const std::vector<std::int32_t>& codes = work.codes;
+    bool suppress = false;
+    bool suppressFirstPerson = false;
+    bool modeGap = false;
+    bool unusedGap = false;
+    // Infinitive, gerund and subject-clause forms have no subject of their own.
+    if ((!settings.patent && m_sentenceMark) || (phrase != nullptr && phrase->TestFeature(39)) ||
+        HasAny(codes, {4, 5, 7, 19, 20, 47, 64, 65, 68}))
+        suppress = true;
+    if (work.HasCode(66)) {
+        Node* gap = MakeModeGapSubject(0);
+        return gap;
+    }
+    if (!suppress && phrase != nullptr && (m_level == 1 || phrase->TestFeature9Group())) {
+        const std::uint32_t flags = phrase->data.flags;
+        if (!(flags & 0x800) && (flags & (0x10000 | 0x1000000)))
+            suppressFirstPerson = true;
+        else if (IsNoSubjectMode(phrase))
+            modeGap = true;
+    }
+    if (!noSubjectNeeded && member != nullptr && member->slotType != 5 && !last) {
+        if (member->slotType != 0) {
+            suppress = false;
+            unusedGap = true;
+        } else if (IsRelativeSubjectGap(phrase, element) && !suppress) {
+            unusedGap = true;
+        }
+    }
+    Node* result = nullptr;
+    if (!HasAny(codes, {3, 91}) && (suppress || suppressFirstPerson || modeGap || unusedGap)) {
+        if (suppress || suppressFirstPerson || modeGap) {
+            result = MakeModeGapSubject(modeGap ? GetSubjectModeFor(phrase) : 0);
+            if (suppressFirstPerson) {
+                result->SetFeature(31);
+                if (clause != nullptr)
+                    clause->SetFeature(31);
+                if (phrase != nullptr && (phrase->data.flags & 0x1000000)) {
+                    result->SetFeature(32);
+                    if (clause != nullptr)
+                        clause->SetFeature(32);
+                }
+            }
+            if (clause != nullptr)
+                clause->SetFeature(9);
+        } else {
+            result = MakeGapSubject();
+            if (member != nullptr && member->slotType == 0)
+                result->SetFeature(33);
+        }
+    } else if (IsJTMode() || IsJKMode()) {
+        result = MakeGapSubject();
+    } else if (IsJCMode()) {
+        if (element != nullptr && element->HasAttr(0) && !(phrase != nullptr && (phrase->data.flags & 0x4)))
+            result = MakeSubjectNP(element->GetAttr(0).c_str(), true);
+        else
+            result = MakeGapSubject();
+    } else if (HasAny(codes, {44, 45, 46, 47})) {
+        // A causative's causer: the speaker the analysis marked on the governing phrase, else "you".
+        PhraseNode* parent = phrase != nullptr ? phrase->parent : nullptr;
+        if (IsRealPhrase(parent) && (parent->data.flags & 0x10000))
+            result = MakeSubjectNP("I", true);
+        else if (IsRealPhrase(parent) && (parent->data.flags & 0x1000000))
+            result = MakeSubjectNP("We", true);
+        else
+            result = MakeSubjectNP(work.HasCode(45) || settings.patent ? "it" : "you", true);
+    } else if (member != nullptr && (member->boundMark == 7 || member->boundMark == 8)) {
+        result = MakePronounNP("this");
+        if (clause != nullptr)
+            clause->SetFeature(12);
+    } else if (member != nullptr && member->boundMark == 5) {
+        result = MakeSubjectNP("it", true);
+        if (clause != nullptr) {
+            clause->SetFeature(13);
+            if (MemberHasHuman(member))
+                clause->SetFeature(14);
+        }
+    } else if (element != nullptr && element->HasAttr(0)) {
+        result = MakeSubjectNP(element->GetAttr(0).c_str(), true);
+    } else if (phrase != nullptr && !(phrase->data.flags & 0x800000) &&
+               ((phrase->IsVerb() && MemberHasAgent(member)) || (phrase->IsAdjective() && MemberHasHuman(member)))) {
+        if (phrase->TestFeature(16)) {
+            result = ChooseSubjectFromContext("we", true, phrase, member);
+        } else if (phrase->TestFeature(15)) {
+            result = MakeSubjectNP(settings.subject == "we" ? "we" : "I", true);
+        } else if (phrase->TestFeature(14) && !settings.patent) {
+            result = ChooseSubjectFromContext("you", true, phrase, member);
+        } else if (phrase->TestFeature(17)) {
+            result = ChooseSubjectFromContext(m_pronounText.empty() ? "he/she" : m_pronounText.c_str(), true, phrase,
+                                              member);
+        } else {
+            result = ChooseSubjectFromContext(nullptr, true, phrase, member);
+        }
+    } else {
+        result = ChooseSubjectFromContext("it", false, phrase, member);
+    }
+    if (result != nullptr) {
+        if (Node* first = result->FirstChild(); first != nullptr && first->IsReal()) {
+            if (role != 0)
+                first->caseCode = role;
+            first->SetRelatedPhrase(phrase);
+        }
+    }
+    return result;
+}
+
+EnglishNode* EnglishGenerator::ChooseSubjectFromContext(const char* defaultText, bool keep, PhraseNode* phrase,
+                                                        PhraseMember*)
+{
+    std::string text = defaultText != nullptr ? defaultText : "";
+    bool haveText = defaultText != nullptr;
+    Node* partner = nullptr;
+    const bool feature40 = phrase != nullptr && phrase->TestFeature(40);
+    Node* antecedent = nullptr;
+    if (m_level >= 2 || feature40) {
+        const int level = feature40 ? m_level : m_level - 1;
+        if (level >= 0 && static_cast<std::size_t>(level) < m_levelSlots.size())
+            antecedent = m_levelSlots[static_cast<std::size_t>(level)];
+    }
+    if (antecedent != nullptr && antecedent->kind != Node::kSUBJP && antecedent->kind != Node::kNP &&
+        antecedent->kind != Node::kNULLP)
+        antecedent = nullptr;
+    int person = antecedent != nullptr ? antecedent->person : 0;
+    int number = antecedent != nullptr ? antecedent->number : 0;
+    if (IsGroup(antecedent, Node::kSUBJP))
+        antecedent = antecedent->LastChild();
+    if (antecedent != nullptr && antecedent->IsReal() && antecedent->kind != Node::kNP) {
+        if (antecedent->TestFeature(31)) {
+            text = antecedent->TestFeature(32) ? "we" : "you";
+            haveText = true;
+        } else if (antecedent->TestFeature(34) && feature40) {
+            Node* gap = MakeModeGapSubject(0);
+            gap->person = person;
+            gap->number = number;
+            return gap;
+        }
+        antecedent = nullptr;
+    }
+    bool linkPartner = true;
+    if (antecedent != nullptr && antecedent->IsReal()) {
+        Node* head = HeadWordOf(antecedent);
+        if (head != nullptr && head->sourcePhrase != nullptr && phrase != nullptr &&
+            head->sourcePhrase->data.start > phrase->data.start) {
+            if (head->sourcePhrase->caseCode != 256)
+                head = nullptr;
+            else
+                linkPartner = false;
+        }
+        if (head != nullptr && head->code == kOriginSupplied && !haveText &&
+            (head->kind == Node::kN || head->kind == Node::kI)) {
+            if (const char* pronoun = PronounFor(person, number, head->gender, nullptr)) {
+                text = pronoun;
+                haveText = true;
+                partner = linkPartner ? antecedent->referent : nullptr;
+            }
+        } else if (head != nullptr && head->code == kOriginFixedPronoun && !haveText) {
+            return MakePronounNP("it");
+        } else if (head != nullptr && head->code == kOriginModeGap) {
+            return MakeModeGapSubject(0);
+        } else if (head != nullptr && head->code == kOriginGap) {
+            return MakeGapSubject();
+        } else if (head != nullptr && (head->kind == Node::kN || head->kind == Node::kI) && head->sourcePhrase != nullptr) {
+            const PhraseCandidate* candidate = head->sourcePhrase->GetCurrentCandidate();
+            const bool human = candidate != nullptr && candidate->semantic.IsHUM();
+            const bool organisation = candidate != nullptr && candidate->semantic.IsORG();
+            if (keep || ((person != 1 && person != 2) && head->gender == 0)) {
+                if (const char* pronoun = PronounFor(person, organisation ? 2 : number, head->gender, nullptr)) {
+                    text = pronoun;
+                    haveText = true;
+                    partner = linkPartner ? antecedent : nullptr;
+                } else if (!haveText && !m_pronounText.empty()) {
+                    text = m_pronounText;
+                    haveText = true;
+                    partner = linkPartner ? antecedent : nullptr;
+                }
+            }
+            Node* result = MakeSubjectNP(haveText ? text.c_str() : nullptr, keep);
+            if (!human && person == 3 && number <= 1 && head->gender == 0 && result->FirstChild()->text == "it")
+                partner = linkPartner ? antecedent : nullptr;
+            result->referent = partner;
+            return result;
+        }
+    }
+    Node* result = MakeSubjectNP(haveText ? text.c_str() : nullptr, keep);
+    result->referent = partner;
+    return result;
+}
+
+void EnglishGenerator::ReplaceSubjectByAgreement(EnglishNode* clause, EnglishNode* object)
+{
+    if (clause == nullptr || object == nullptr)
+        return;
+    Node* subject = clause->FirstChild();
+    Node* np = object->kind == Node::kNP ? object : object->FirstChild();
+    if (!IsGroup(subject, Node::kSUBJP) || !IsGroup(np, Node::kNP))
+        return;
+    std::string text;
+    const std::string entry = GetClauseSettings().subject;
+    if (np->person == 1 || np->person == 2) {
+        text = "it";
+    } else if (!clause->TestFeature(14)) {
+        text = np->number == 2 ? "they" : "it";
+    } else if (np->number != 2) {
+        text = entry == "we" ? "I" : entry == "they" ? "it" : entry;
+    } else {
+        text = entry == "I" ? "we" : entry == "you" ? entry : "they";
+    }
+    Node* pronoun = MakeSubjectNP(text.c_str(), true);
+    subject->InsertBefore(pronoun);
+    subject->Unlink();
+    // A level slot that held the old subject takes its replacement, so that a nested clause that
+    // reads the slot never meets a deleted node.
+    for (Node*& slot : m_levelSlots)
+        if (slot == subject)
+            slot = pronoun;
+    delete subject;
+    CopyPersonNumber(clause, pronoun);
+}

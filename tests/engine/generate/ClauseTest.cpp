@@ -1,0 +1,521 @@
+// Clauses: the subject, verb and complements a predicate's translation orders, the subject supplied
+// where Japanese leaves it out, the connector that opens a clause, and the level slots.
+
+#include "EnglishTreeText.h"
+#include "PhraseTreeBuilder.h"
+#include "analysis/GenPhraseWork.h"
+#include "analysis/PhraseNode.h"
+#include "entry/JDEntry.h"
+#include "generate/ClauseComplements.h"
+#include "generate/ClauseSettings.h"
+#include "generate/EnglishGenerator.h"
+#include "generate/EnglishNode.h"
+#include "text/SJISText.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Tree = PhraseTreeBuilder;
+using Node = EnglishNode;
+
+constexpr std::int32_t kCaseGa = 257;
+constexpr std::int32_t kCaseWo = 258;
+constexpr std::int32_t kCaseWa = 513;
+
+// The words of a tree in order, joined by blanks; empty words are left out.
+void CollectWords(const Node* node, std::string& out)
+{
+    for (const Node* child = node->FirstChild(); child != nullptr && child->IsReal(); child = child->next) {
+        if (child->IsWord() && !child->text.empty())
+            out += (out.empty() ? "" : " ") + child->text;
+        CollectWords(child, out);
+    }
+}
+
+std::string Words(const Node* node)
+{
+    std::string out;
+    if (node != nullptr && node->IsWord())
+        out = node->text;
+    if (node != nullptr)
+        CollectWords(node, out);
+    return out;
+}
+
+// Binds the phrases, in order, as the members 1.. of the verb's current frame (null leaves a
+// member absent).
+void Bind(PhraseNode& verb, const std::vector<PhraseNode*>& members)
+{
+    PhraseCandidate* frame = verb.GetCurrentCandidate();
+    ASSERT_NE(frame, nullptr);
+    frame->ResizeMembers(members.size());
+    for (std::size_t i = 0; i < members.size(); ++i)
+        if (members[i] != nullptr)
+            frame->members[i].Bind(members[i], 0);
+}
+
+class Clauses : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        SetJTMode(0);
+        SetJCMode(0);
+        SetJKMode(0);
+        SetClauseSettings(ClauseSettings{});
+    }
+
+    // The sentence generated from the tree's root, as words.
+    std::string Sentence(Tree& tree)
+    {
+        std::unique_ptr<Node> s(generator.Generate(tree.Root()));
+        return s != nullptr ? Words(s.get()) : "null";
+    }
+
+    // One clause of phrase with the codes, at the top level.
+    std::unique_ptr<Node> Clause(PhraseNode& phrase, std::vector<std::int32_t> codes = {})
+    {
+        generator.ResetLevels();
+        GenPhraseWork work;
+        PredicateOut out;
+        return std::unique_ptr<Node>(generator.GeneratePredicate(&phrase, codes, work, out, 0));
+    }
+
+    static const Node* Simple(const Node* clause)
+    {
+        for (const Node* child = clause->FirstChild(); child != nullptr && child->IsReal(); child = child->next)
+            if (child->kind == Node::kSC)
+                return child;
+        return nullptr;
+    }
+
+    EnglishGenerator generator;
+};
+
+TEST_F(Clauses, TheTranslationOrdersSubjectVerbAndObject)
+{
+    Tree tree;
+    PhraseNode& verb = tree.AddEntry(Tree::kVerb, "+1\x82\xAA 2\x82\xF0\n=1 eat(V) 2");
+    PhraseNode& i = tree.AddEntry(Tree::kNoun, "= I(I)", &verb);
+    i.caseCode = kCaseWa;
+    PhraseNode& apple = tree.Add(Tree::kNoun, "apple", &verb);
+    apple.caseCode = kCaseWo;
+    Bind(verb, {&i, &apple});
+    std::unique_ptr<Node> clause = Clause(verb);
+    EXPECT_EQ(PrintEnglishTree(*clause),
+              R"((CC (DSM "") (SC (SUBJP (NP (I "I"))) (VP (V "eat")) (CP (NP (INDEF "a") (N "apple"))))))");
+    EXPECT_EQ(Simple(clause.get())->person, 1) << "\"I\" is the first person, so the verb agrees with it";
+}
+
+TEST_F(Clauses, APrepositionWaitsForItsCase)
+{
+    struct Case {
+        const char* name;
+        const char* entry;
+        bool object;         // the object member is present
+        bool optional;       // the object's slot is optional
+        const char* words;
+    };
+    const Case cases[] = {
+        {"before its object", "+1\x82\xAA 2\x82\xF0\n=1 look(V) (at(P) 2)", true, false, "I look at a picture"},
+        {"absent and optional: dropped with it", "+1\x82\xAA 2\x82\xF0\n=1 look(V) (at(P) 2)", false, true, "I look"},
+        {"absent and needed: its preposition still drops it", "+1\x82\xAA 2\x82\xF0\n=1 look(V) (at(P) 2)", false, false, "I look"},
+        {"an absent plain object is filled", "+1\x82\xAA 2\x82\xF0\n=1 eat(V) 2", false, false, "I eat it"},
+        {"an optional object is left out", "+1\x82\xAA 2\x82\xF0\n=1 eat(V) 2", false, true, "I eat"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tree tree;
+        PhraseNode& verb = tree.AddEntry(Tree::kVerb, c.entry);
+        PhraseNode& i = tree.AddEntry(Tree::kNoun, "= I(I)", &verb);
+        PhraseNode* picture = c.object ? &tree.Add(Tree::kNoun, "picture", &verb) : nullptr;
+        Bind(verb, {&i, picture});
+        verb.GetCurrentCandidate()->members[1].costFlag = c.optional ? 1 : 0;
+        EXPECT_EQ(Words(Clause(verb).get()), c.words);
+    }
+}
+
+TEST_F(Clauses, APronounObjectStandsBeforeThePhrasalParticle)
+{
+    for (const bool pronoun : {true, false}) {
+        Tree tree;
+        PhraseNode& verb = tree.AddEntry(Tree::kVerb, "+1\x82\xAA 2\x82\xF0\n=1 take(V) off(DP) 2");
+        PhraseNode& i = tree.AddEntry(Tree::kNoun, "= I(I)", &verb);
+        PhraseNode& object = pronoun ? tree.AddEntry(Tree::kNoun, "= it(I)", &verb) : tree.Add(Tree::kNoun, "coat", &verb);
+        Bind(verb, {&i, &object});
+        std::unique_ptr<Node> clause = Clause(verb);
+        EXPECT_EQ(Words(clause.get()), pronoun ? "I take it off" : "I take off a coat") << PrintEnglishTreeFields(*clause);
+    }
+}
+
+TEST_F(Clauses, OmittedSubjectsAreSuppliedByTheirBranch)
+{
+    struct Case {
+        const char* name;
+        void (*setUp)(PhraseNode& verb, PhraseMember& subject);
+        std::vector<std::int32_t> codes;
+        const char* subject;  // the words of the SUBJP; "" for a gap
+        int feature;          // a clause mark expected on the SC, 0 for none
+    };
+    const Case cases[] = {
+        {"nothing known: it", [](PhraseNode&, PhraseMember&) {}, {}, "it", 0},
+        {"S: an infinitive has none", [](PhraseNode&, PhraseMember&) {}, {19}, "", 9},
+        {"S1: the analysis' first person", [](PhraseNode& v, PhraseMember&) { v.data.flags = 0x10000; }, {}, "", 31},
+        {"M: a no-subject mode", [](PhraseNode&, PhraseMember&) {
+             ClauseSettings s;
+             s.subjectMode = 4;
+             SetClauseSettings(s);
+         }, {}, "", 9},
+        {"G: a member of another kind", [](PhraseNode&, PhraseMember& m) { m.slotType = 3; }, {}, "", 0},
+        {"causative: you", [](PhraseNode&, PhraseMember&) {}, {44}, "you", 0},
+        {"causative passive: it", [](PhraseNode&, PhraseMember&) {}, {45}, "it", 0},
+        {"mark 7: this", [](PhraseNode&, PhraseMember& m) { m.boundMark = 7; }, {}, "this", 12},
+        {"mark 8: this", [](PhraseNode&, PhraseMember& m) { m.boundMark = 8; }, {}, "this", 12},
+        {"mark 5: it", [](PhraseNode&, PhraseMember& m) { m.boundMark = 5; }, {}, "it", 13},
+        {"feature 15 with a human member: I", [](PhraseNode& v, PhraseMember& m) {
+             v.SetFeature(15);
+             m.slotFeatures.Add(6);
+         }, {}, "I", 0},
+        {"feature 16: we", [](PhraseNode& v, PhraseMember& m) {
+             v.SetFeature(16);
+             m.slotFeatures.Add(6);
+         }, {}, "we", 0},
+        {"feature 14: you", [](PhraseNode& v, PhraseMember& m) {
+             v.SetFeature(14);
+             m.slotFeatures.Add(6);
+         }, {}, "you", 0},
+        {"feature 17: he/she", [](PhraseNode& v, PhraseMember& m) {
+             v.SetFeature(17);
+             m.slotFeatures.Add(6);
+         }, {}, "he/she", 0},
+        {"a human member and no feature: the subject list", [](PhraseNode&, PhraseMember& m) {
+             m.slotFeatures.Add(6);
+             ClauseSettings s;
+             s.subject = "we";
+             SetClauseSettings(s);
+         }, {}, "we", 0},
+        {"an explicit subject beats the guess", [](PhraseNode&, PhraseMember&) {
+             ClauseSettings s;
+             s.subject = "they";
+             s.subjectOverridesDefault = true;
+             SetClauseSettings(s);
+         }, {}, "they", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        Tree tree;
+        PhraseNode& verb = tree.AddEntry(Tree::kVerb, "+1\x82\xAA\n=1 sleep(V)");
+        Bind(verb, {nullptr});
+        c.setUp(verb, verb.GetCurrentCandidate()->members[0]);
+        std::unique_ptr<Node> clause = Clause(verb, c.codes);
+        const Node* simple = Simple(clause.get());
+        ASSERT_NE(simple, nullptr);
+        const Node* subject = simple->FirstChild();
+        ASSERT_TRUE(subject != nullptr && subject->kind == Node::kSUBJP) << PrintEnglishTree(*clause);
+        EXPECT_EQ(Words(subject), c.subject) << PrintEnglishTree(*clause);
+        if (c.feature != 0) {
+            EXPECT_TRUE(simple->TestFeature(c.feature)) << PrintEnglishTreeFields(*clause);
+        }
+    }
+}
+
+TEST_F(Clauses, TargetModesLeaveAGap)
+{
+    for (const auto mode : {&SetJTMode, &SetJKMode}) {
+        TearDown();
+        mode(1);
+        Tree tree;
+        PhraseNode& verb = tree.AddEntry(Tree::kVerb, "+1\x82\xAA\n=1 sleep(V)");
+        Bind(verb, {nullptr});
+        std::unique_ptr<Node> clause = Clause(verb);
+        const Node* gap = Simple(clause.get())->FirstChild()->FirstChild();
+        EXPECT_EQ(gap->kind, Node::kNULLP);
+        EXPECT_EQ(gap->code, 252);
+    }
+}
+
+TEST_F(Clauses, AnEarlierClauseGivesTheAntecedentPronoun)
+{
+    // The enclosing clause's subject "the teacher" (a man) is "he" in the clause below it, whose
+    // subject is human.
+    Tree tree;
+    PhraseNode& verb = tree.AddEntry(Tree::kVerb, "+1\x82\xAA\n=1 sleep(V)");
+    PhraseNode& source = tree.Add(Tree::kNoun, "teacher");
+    Bind(verb, {nullptr});
+    verb.GetCurrentCandidate()->members[0].slotFeatures.Add(6);
+    generator.ResetLevels();
+    generator.EnterLevel();
+    auto teacher = std::make_unique<Node>(Node::kNP);
+    Node* word = teacher->AppendChild(new Node("teacher", Node::kN));
+    teacher->person = 3;
+    teacher->number = 1;
+    word->gender = 1;
+    word->SetSourcePhrase(&source);
+    auto subject = std::make_unique<Node>(Node::kSUBJP);
+    subject->AppendChild(teacher.release());
+    subject->person = 3;
+    subject->number = 1;
+    generator.SetLevelSubject(subject.get());
+    GenPhraseWork work;
+    std::vector<std::int32_t> codes;
+    PredicateOut out;
+    std::unique_ptr<Node> clause(generator.GeneratePredicate(&verb, codes, work, out, 0));
+    EXPECT_EQ(Words(Simple(clause.get())->FirstChild()), "he");
+    generator.LeaveLevel();
+}
+
+TEST_F(Clauses, LevelSlotsKeepTheFirstSubjectAndEmptyOnLeaving)
+{
+    generator.ResetLevels();
+    generator.EnterLevel();
+    Node first(Node::kSUBJP);
+    Node second(Node::kSUBJP);
+    generator.SetLevelSubject(&first);
+    generator.SetLevelSubject(&second);
+    EXPECT_EQ(generator.LevelSlots()[1], &first) << "a filled slot is never overwritten";
+    generator.EnterLevel();
+    generator.SetLevelSubject(nullptr);
+    EXPECT_EQ(generator.LevelSlots()[2], &first) << "null copies the slot one level down";
+    generator.LeaveLevel();
+    EXPECT_EQ(generator.Level(), 1);
+    EXPECT_EQ(generator.LevelSlots()[2], nullptr);
+    generator.LeaveLevel();
+    generator.LeaveLevel();
+    EXPECT_EQ(generator.Level(), 0) << "level 0 stays";
+}
+
+TEST_F(Clauses, AReplacedSubjectLeavesNoDeletedNodeInItsSlot)
+{
+    generator.ResetLevels();
+    generator.EnterLevel();
+    auto clause = std::make_unique<Node>(Node::kSC);
+    Node* subject = clause->AppendChild(new Node(Node::kSUBJP));
+    subject->AppendChild(EnglishGenerator::MakePronounNP("it"));
+    generator.SetLevelSubject(subject);
+    Node object(Node::kCP);
+    Node* np = object.AppendChild(new Node(Node::kNP));
+    np->AppendChild(new Node("books", Node::kN));
+    np->person = 3;
+    np->number = 2;
+    generator.ReplaceSubjectByAgreement(clause.get(), &object);
+    Node* replacement = clause->FirstChild();
+    EXPECT_EQ(Words(replacement), "they");
+    EXPECT_EQ(generator.LevelSlots()[1], replacement) << "the slot follows the replacement";
+    EXPECT_EQ(clause->number, 2);
+
+    // A nested clause reads that slot for its antecedent.
+    Tree tree;
+    PhraseNode& verb = tree.AddEntry(Tree::kVerb, "+1\x82\xAA\n=1 fall(V)");
+    Bind(verb, {nullptr});
+    verb.GetCurrentCandidate()->members[0].slotFeatures.Add(6);
+    GenPhraseWork work;
+    std::vector<std::int32_t> codes;
+    PredicateOut out;
+    std::unique_ptr<Node> nested(generator.GeneratePredicate(&verb, codes, work, out, 0));
+    EXPECT_EQ(Words(Simple(nested.get())->FirstChild()), "they");
+}
+
+TEST_F(Clauses, ClauseCodesShapeTheVerbPhrase)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::int32_t> codes;
+        const char* verbs;
+    };
+    const Case cases[] = {
+        {"causative: bare infinitive", {44}, R"((VP (V "go" number=1 form=9) form=9))"},
+        {"request: to-infinitive", {47}, R"((VP (P "to") (V "go" number=1 form=9) form=9))"},
+        {"subj-from-ing: from first", {91}, R"((VP (FIX "from") (V "go" number=1 form=4) form=4))"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tree tree;
+        PhraseNode& verb = tree.AddEntry(Tree::kVerb, "+1\x82\xAA\n=1 go(V)");
+        PhraseNode& boy = tree.Add(Tree::kNoun, "boy", &verb);
+        Bind(verb, {&boy});
+        std::unique_ptr<Node> clause = Clause(verb, c.codes);
+        const Node* simple = Simple(clause.get());
+        ASSERT_NE(simple, nullptr);
+        const Node* verbs = simple->FirstChild()->next;
+        ASSERT_EQ(verbs->kind, Node::kVP) << PrintEnglishTree(*clause);
+        EXPECT_EQ(PrintEnglishTreeFields(*verbs), c.verbs);
+    }
+}
+
+TEST_F(Clauses, ASuppliedSubjectDropsTheCopulaBeforeAnAdjective)
+{
+    Tree tree;
+    PhraseNode& adjective = tree.AddEntry(Tree::kAdjective, "= be(V) high(A)");
+    adjective.data.end = 1;  // a word of the sentence, not a copula the analysis assumed
+    std::unique_ptr<Node> clause = Clause(adjective);
+    EXPECT_EQ(PrintEnglishTree(*Simple(clause.get())),
+              R"((SC (SUBJP (NULLP (FIX ""))) (VP (V "")) (CP (AP (A "high")))))");
+}
+
+TEST_F(Clauses, ATopicTheFrameLeftUnboundIsTheSubject)
+{
+    Tree tree;
+    PhraseNode& verb = tree.Add(Tree::kVerb, "rain");
+    PhraseNode& sky = tree.Add(Tree::kNoun, "sky", &verb);
+    sky.caseCode = kCaseGa;
+    EXPECT_EQ(Words(Clause(verb).get()), "a sky rain");
+}
+
+TEST_F(Clauses, TimeAndPlaceDependentsFollowTheComplementsPlacesFirst)
+{
+    Tree tree;
+    PhraseNode& verb = tree.AddEntry(Tree::kVerb, "+1\x82\xAA 2\x82\xF0\n=1 read(V) 2");
+    PhraseNode& i = tree.AddEntry(Tree::kNoun, "= I(I)", &verb);
+    PhraseNode& morning = tree.Add(Tree::kNoun, "morning", &verb);
+    PhraseNode& library = tree.Add(Tree::kNoun, "library", &verb);
+    PhraseNode& night = tree.Add(Tree::kNoun, "night", &verb);
+    PhraseNode& book = tree.Add(Tree::kNoun, "book", &verb);
+    for (PhraseNode* p : {&morning, &night}) {
+        p->candidates.front().semantic = SemanticFeature(104);
+    }
+    library.candidates.front().semantic = SemanticFeature(112);
+    Bind(verb, {&i, &book});
+    EXPECT_EQ(Words(Clause(verb).get()), "I read a book a library a night a morning");
+}
+
+TEST_F(Clauses, ConnectorsComeFromTheConjunctiveParticle)
+{
+    struct Case {
+        const char* name;
+        const char* particle;  // translation lines of the particle's entry, null for none
+        std::int32_t code;     // the phrase's conjunctive code
+        const char* text;
+        bool coordinated;
+        bool comma;
+    };
+    const Case cases[] = {
+        {"because", "= because", 0x508, "because", false, false},
+        {"and with coord and comma", "= and/coord/comma/", 0x50E, "and", true, true},
+        {"a particle without a translation: and", nullptr, 0x50E, "and", true, false},
+        {"no particle: nothing", nullptr, 0, "", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tree tree;
+        PhraseNode& verb = tree.AddEntry(Tree::kVerb, "+1\x82\xAA\n=1 rain(V)");
+        Bind(verb, {nullptr});
+        verb.conjunctiveCode = c.code;
+        if (c.particle != nullptr) {
+            Tree holder;
+            PhraseNode& particle = holder.AddEntry(Tree::kNoun, c.particle);
+            verb.SetConjunctive(c.code, particle.data.entry);
+        }
+        std::unique_ptr<Node> clause = Clause(verb);
+        const Node* connector = clause->FirstChild();
+        ASSERT_EQ(connector->kind, Node::kDSM);
+        EXPECT_EQ(connector->text, c.text);
+        EXPECT_EQ(connector->TestFeature(25), c.coordinated);
+        EXPECT_EQ(connector->TestFeature(19), c.comma);
+    }
+}
+
+TEST_F(Clauses, ThePassiveCandidateRanksItsCases)
+{
+    PhraseMember plain;
+    PhraseNode subjectCase;
+    subjectCase.caseCode = 0x101;
+    PhraseNode objectCase;
+    objectCase.caseCode = 0x102;
+    Node a(Node::kNP);
+    Node b(Node::kNP);
+    EXPECT_EQ(ChoosePassiveCandidate(&a, &plain, &objectCase, nullptr), &a);
+    EXPECT_EQ(ChoosePassiveCandidate(&b, &plain, &objectCase, &a), &b) << "the later object wins";
+    EXPECT_EQ(ChoosePassiveCandidate(&a, &plain, &subjectCase, &b), &a);
+    EXPECT_TRUE(a.TestFeature(6));
+    EXPECT_EQ(ChoosePassiveCandidate(&b, &plain, &objectCase, &a), &a) << "a subject-case candidate stays";
+    Node c(Node::kNP);
+    PhraseMember absent;
+    absent.slotType = 3;
+    EXPECT_EQ(ChoosePassiveCandidate(&c, &absent, nullptr, nullptr), &c);
+    EXPECT_EQ(ChoosePassiveCandidate(&c, &plain, nullptr, nullptr), nullptr);
+}
+
+TEST_F(Clauses, PossessorsTakeTheirMark)
+{
+    const struct {
+        const char* tree;
+        const char* after;
+        bool follows;
+    } cases[] = {
+        {R"((NP (N "teacher")))", R"((NP (N "teacher") (FIX "'s")))", false},
+        {R"((NP (I "his")))", R"((NP (I "his")))", false},
+        {R"((NP (A "old")))", R"((NP (FIX "of") (A "old")))", true},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<Node> node = ReadEnglishTree(c.tree);
+        EXPECT_EQ(AttachPossessive(node.get()), c.follows) << c.tree;
+        EXPECT_EQ(PrintEnglishTree(*node), c.after);
+    }
+}
+
+TEST_F(Clauses, MembersAreFoundAmongTheDependents)
+{
+    struct Case {
+        const char* name;
+        bool bindCopies;  // the frame holds copies the analysis made while searching
+        std::int32_t subjectCase;
+    };
+    const Case cases[] = {
+        {"a frame bound to copies stands for the dependents", true, kCaseGa},
+        {"an unbound frame takes its dependents by case", false, kCaseGa},
+        {"a topic fills the subject case", false, 0x100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tree tree;
+        PhraseNode& verb = tree.AddEntry(Tree::kVerb, "+1\x82\xAA 2\x82\xF0\n=1 eat(V) 2");
+        PhraseNode& apple = tree.Add(Tree::kNoun, "apple", &verb);
+        apple.caseCode = kCaseWo;
+        PhraseNode& i = tree.AddEntry(Tree::kNoun, "= I(I)", &verb);
+        i.caseCode = c.subjectCase;
+        PhraseCandidate* frame = verb.GetCurrentCandidate();
+        frame->ResizeMembers(2);
+        frame->members[0].caseCount = 1;
+        frame->members[0].caseCodes[0] = kCaseGa;
+        frame->members[1].caseCount = 1;
+        frame->members[1].caseCodes[1 - 1] = kCaseWo;
+        PhraseNode copyOfI;
+        PhraseNode copyOfApple;
+        if (c.bindCopies) {
+            copyOfI.kind = PhraseNode::kChartPhrase;
+            copyOfI.clonedFrom = &i;
+            copyOfApple.kind = PhraseNode::kChartPhrase;
+            copyOfApple.clonedFrom = &apple;
+            frame->members[0].Bind(&copyOfI, 0);
+            frame->members[1].Bind(&copyOfApple, 0);
+        }
+        std::unique_ptr<Node> clause = Clause(verb);
+        EXPECT_EQ(Words(clause.get()), "I eat a apple") << PrintEnglishTree(*clause);  // "an" is the text stage's
+        frame->members.clear();
+    }
+}
+
+TEST_F(Clauses, ACoordinatedClauseKeepsTheSourceOrder)
+{
+    // 食べて寝た: the て clause hangs under the last verb and comes first, its "and" after it; the
+    // supplied subject of the second clause is left unsaid.
+    Tree tree;
+    PhraseNode& sleep = tree.AddEntry(Tree::kVerb, "+1\x82\xAA\n=1 sleep(V)");
+    PhraseNode& eat = tree.AddEntry(Tree::kVerb, "+1\x82\xAA\n=1 eat(V)", &sleep);
+    Tree holder;
+    PhraseNode& te = holder.AddEntry(Tree::kNoun, "= and/coord/");
+    eat.SetConjunctive(0x50E, te.data.entry);
+    eat.conjunctiveCode = 0x50E;
+    for (PhraseNode* p : {&sleep, &eat}) {
+        Bind(*p, {nullptr});
+        p->GetCurrentCandidate()->members[0].slotFeatures.Add(6);
+    }
+    EXPECT_EQ(Sentence(tree), "I eat and sleep");
+}
+
+}  // namespace
