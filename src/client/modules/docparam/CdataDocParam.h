@@ -188,7 +188,9 @@ public:
     virtual int CloseUserDicts();
     int AddUserDict(CengineAccessBase* engine);
     int AddCheckedDict(CengineAccessBase* engine, CengineAccessDataDict& dict);
-    int CheckNewDict(CengineAccessBase* engine, CengineAccessDataDict& dict);
+    // quietWhenMissing: a dictionary the engine does not find is left out without a message (the
+    // window's own user dictionary, which a new user has not made yet).
+    int CheckNewDict(CengineAccessBase* engine, CengineAccessDataDict& dict, bool quietWhenMissing = false);
     int QueryDictKind(CengineAccessBase* engine, const std::string& path);
     int QueryDictName(CengineAccessBase* engine, const std::string& path, std::string& name);
     int RefreshSharedDicts(CengineAccessBase* engine);

@@ -250,7 +250,7 @@ int CdataDocParam::QueryDictName(CengineAccessBase* engine, const std::string& p
     return name.empty() ? 0 : 1;
 }
 
-int CdataDocParam::CheckNewDict(CengineAccessBase* engine, CengineAccessDataDict& dict)
+int CdataDocParam::CheckNewDict(CengineAccessBase* engine, CengineAccessDataDict& dict, bool quietWhenMissing)
 {
     if (!engine)
         return 0;
@@ -261,7 +261,8 @@ int CdataDocParam::CheckNewDict(CengineAccessBase* engine, CengineAccessDataDict
     const int kind = param.GetDictionaryData().GetKind();
     switch (kind) {
     case EdictKind::kNone:
-        messages().Display(0x201, 40412);
+        if (!quietWhenMissing)
+            messages().Display(0x201, 40412);
         return 0;
     case EdictKind::kBasic:
         messages().Display(0x201, 40756);
@@ -304,7 +305,9 @@ int CdataDocParam::AddUserDict(CengineAccessBase* engine)
     const int kind = info.m_dictList.IsWriteUserDic() ? EdictKind::kUserRead : EdictKind::kUserWrite;
     CengineAccessDataDict dict(0, kind, kWindowTextColor, info.m_strUserDic, kUserDictName, false);
     dict.SetUsed(true);
-    if (!CheckNewDict(engine, dict))
+    // Before its first word the user's own dictionary does not exist: that is no fault to report, and a
+    // message box here would stop every new window (and the start-up) until it is answered.
+    if (!CheckNewDict(engine, dict, true))
         return 0;
     dict.SetKind(kind);
     if (!info.m_dictList.IsOverLimit())

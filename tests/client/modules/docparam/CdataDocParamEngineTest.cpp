@@ -237,6 +237,20 @@ TEST_F(CdataDocParamEngineTest, AddUserDictPutsTheDefaultUserDictionaryFirst)
     EXPECT_EQ(je.GetDictInfo().m_dictList.GetCount(), before) << "a full list takes no more";
 }
 
+TEST_F(CdataDocParamEngineTest, AUserDictionaryNotMadeYetIsLeftOutWithoutAMessage)
+{
+    CdataDocParamJE je(&app(), nullptr);
+    je.GetDictInfo().m_dictList.Clear();
+    je.GetDictInfo().m_dictList.Add(CengineAccessDataDict(1, 1, 0, "", "基本語辞書", false));
+    je.GetDictInfo().m_bAddUserDic = 1;
+    ScriptedEngine engine;
+    engine.m_dicts = {{user("je/user"), {0, ""}}};
+    CmsgScopedRecorder messages;
+    EXPECT_EQ(je.AddUserDict(&engine), 0);
+    EXPECT_TRUE(messages->ShownIds().empty()) << "no box stops the new window";
+    EXPECT_EQ(kinds(je.GetDictInfo().m_dictList), (std::vector<int>{1}));
+}
+
 TEST_F(CdataDocParamEngineTest, RefreshAndRenumberTheSharedList)
 {
     CdataDocParamJE je(&app(), nullptr);
