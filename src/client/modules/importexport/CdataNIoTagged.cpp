@@ -2,6 +2,7 @@
 // translate becomes sentences, tags and the text of other elements unnumbered entries that keep the
 // document's structure for the export.
 #include "modules/importexport/CdataNIo.h"
+#include "modules/importexport/CdataNIoText.h"
 
 #include "modules/data/CdataNBase.h"
 #include "modules/data/CdataNDefs.h"
@@ -40,7 +41,10 @@ constexpr int32_t kSegFlagSecond = 0x100;
 
 CmsgApi& Msg() { return CmsgApi::Shared(); }
 
-bool IsLead(uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+using nio_text::HasLetters;
+using nio_text::IsLead;
+using nio_text::Unescape;
+using nio_text::WholeCharacters;
 
 // The problems of the running tagged import: 0 at its start, negative after errors (an error after
 // warnings starts from -1), else the number of warnings. One import runs at a time.
@@ -56,40 +60,11 @@ void CountWarnings(int32_t warnings)
     if (g_nProblems >= 0) g_nProblems += warnings;
 }
 
-bool HasLetters(std::string_view text)
-{
-    for (size_t i = 0; i < text.size(); ++i) {
-        const auto b = static_cast<uint8_t>(text[i]);
-        if ((b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z')) return true;
-        if (IsLead(b) && i + 1 < text.size()) return true;
-    }
-    return false;
-}
-
 bool AllBlank(std::string_view text)
 {
     for (char c : text)
         if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return false;
     return true;
-}
-
-// Removes backslash-bracket pairs; other backslash pairs stay.
-std::string Unescape(std::string_view text)
-{
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (IsLead(static_cast<uint8_t>(text[i])) && i + 1 < text.size()) {
-            out += text[i];
-            out += text[++i];
-            continue;
-        }
-        if (text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == '[' || text[i + 1] == ']')) {
-            ++i;
-            continue;
-        }
-        out += text[i];
-    }
-    return out;
 }
 
 // The first bytes of a name, at most max, never splitting a double-byte character.
@@ -102,16 +77,6 @@ std::string CutName(const std::string& name, size_t max)
         i += width;
     }
     return name.substr(0, i);
-}
-
-// Length of a chunk's prefix that ends on a character boundary and not on a CR.
-int32_t WholeCharacters(const uint8_t* text, int32_t length)
-{
-    int32_t run = 0;
-    while (run < length && IsLead(text[length - 1 - run])) ++run;
-    if (run % 2 == 1) return length - 1;
-    if (length > 0 && text[length - 1] == '\r') return length - 1;
-    return length;
 }
 
 bool ReadWhole(const std::string& path, std::string& out)
