@@ -740,6 +740,7 @@ TEST_F(EngineData, ClausesTakeTheirSubjectsObjectsAndConnectors)
         {"雨が降ったので家にいた。", {"because"}},
         {"食べて寝た。", {"and"}},
         {"FreeBSD のカーネルについて作業しています。", {"kernel"}},
+        {"猫が走る。", {"a cat runs"}},
     };
     for (const Case& c : cases) {
         char output[1024];
@@ -749,6 +750,8 @@ TEST_F(EngineData, ClausesTakeTheirSubjectsObjectsAndConnectors)
         std::transform(text.begin(), text.end(), text.begin(), [](unsigned char ch) { return std::tolower(ch); });
         for (const char* word : c.words)
             EXPECT_NE(text.find(word), std::string::npos) << word << " in " << Utf8(text) << " of " << c.sentence;
+        // None of these is a complement clause: a plain sentence before its full stop is no "that" clause.
+        EXPECT_NE(text.rfind("that ", 0), 0u) << Utf8(text) << " of " << c.sentence;
     }
 }
 

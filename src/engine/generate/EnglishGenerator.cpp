@@ -4,10 +4,12 @@
 #include "analysis/GenPhraseWork.h"
 #include "analysis/PhraseNode.h"
 #include "generate/EnglishNode.h"
+#include "generate/EnglishSeams.h"
 #include "generate/EnglishTreeOps.h"
 #include "generate/GenerationSettings.h"
 #include "text/SJISText.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -20,7 +22,13 @@ constexpr std::uint16_t kSuffixCandidate = 28674;
 
 bool IsFinalSymbol(const PhraseNode& phrase)
 {
-    const int kind = phrase.data.category == kSymbolCategory ? PhraseSymbolKind(phrase) : 0;
+    int kind = phrase.data.category == kSymbolCategory ? PhraseSymbolKind(phrase) : 0;
+    // The passes make a closing full stop a noun phrase of its own (the assumed copula hangs on it);
+    // by its text it is still the sentence's final mark, not a noun for the sentence to modify.
+    if (kind == 0 && phrase.IsNounLike() && phrase.data.items.empty() && phrase.data.end == phrase.data.start + 2) {
+        const std::string text = PhraseSourceText(phrase);
+        kind = text.size() == 2 ? std::max(PunctCode(text.c_str()), 0) : 0;
+    }
     return kind >= 1 && kind <= 6;
 }
 
@@ -110,6 +118,10 @@ EnglishNode* EnglishGenerator::GenerateTopLevel(PhraseNode* phrase, bool& finalS
         codes.reserve(5);
         PredicateOut out;
         return GeneratePredicate(phrase, codes, work, out, 0);
+    }
+    if (IsFinalSymbol(p) && !IsJKMode()) {
+        finalSymbol = true;
+        return nullptr;
     }
     if (p.IsNounLike()) {
         EnterLevel();
