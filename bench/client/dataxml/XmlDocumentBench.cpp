@@ -42,7 +42,7 @@ namespace {
 constexpr size_t kParagraphs = 20000;
 constexpr size_t kXmlBytes = 5u << 20;
 constexpr size_t kWordBytes = 2u << 20;
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
 
 class QuietDisplay : public CmsgDisplay
 {
