@@ -149,7 +149,6 @@ private:
 
     CdataAppParam& m_settings;
     IdocFrame& m_frame;
-    std::vector<uint8_t> m_package;
     std::string m_strCatalog;
     IdocEdit* m_pEdit = nullptr;
     int m_nDirection;

@@ -1,10 +1,15 @@
 #include "modules/doc/CdocCore.h"
 
 #include "modules/data/CdataAppParam.h"
+#include "modules/data/CdataFileType.h"
+#include "modules/data/CdataNotifexMessages.h"
+#include "modules/data/CdataOOXMLPackage.h"
 #include "modules/data/CdataWorkFile.h"
 #include "modules/dataxml/CdataXMLDoc.h"
+#include "modules/dataxml/CdataXMLFileServices.h"
 #include "modules/dataxml/CdataXMLUserTagManage.h"
 #include "modules/edit/CeditFileIo.h"
+#include "modules/settings/CzipArchive.h"
 #include "notifex/CtraceApi.h"
 
 #include <filesystem>
@@ -16,11 +21,6 @@ namespace {
 
 // The blob's content is copied in blocks of this size.
 constexpr size_t kBlock = 4096;
-
-bool WriteBlob(CeditFileWriter& file, const std::vector<uint8_t>& bytes)
-{
-    return file.WriteLE<uint64_t>(bytes.size()) == 0 && (bytes.empty() || file.Write(bytes.data(), bytes.size()) == 0);
-}
 
 // A blob's bytes; false when its size is short or more than the bytes left.
 bool ReadBlob(CeditByteCursor& file, std::vector<uint8_t>& bytes)
@@ -65,9 +65,62 @@ bool CdocCore::CopyBlobToFile(CeditByteCursor& file, const std::string& path)
     return static_cast<bool>(out);
 }
 
-bool CdocCore::SaveOOXML(CeditFileWriter& file) { return WriteBlob(file, m_package); }
+bool CdocCore::SaveOOXML(CeditFileWriter& file)
+{
+    // A document that holds no unpacked package (its pair file carried none) writes an empty blob,
+    // which reads back as "no original" instead of failing the whole pair document.
+    if (m_strOoxmlFolder.empty())
+        return file.WriteLE<uint64_t>(0) == 0;
+    const fs::path zip = CdataWorkFile::MakeUniqueFileName(m_settings.GetPath().m_strWorkPath, "ooxo", ".zip");
+    CzipArchive archive(CzipArchive::kZip, zip, m_strOoxmlFolder);
+    if (!archive.Execute()) {
+        CtraceApi::TraceInfo("CdocCorePayload.cpp", __LINE__, 1);
+        CtraceApi::TraceFile("CtaMiroDoc::SaveOOXML() 圧縮エラー %d", archive.GetErrorNumber());
+        RemoveFile(zip);
+        return false;
+    }
+    // Size and content come from one read of the zip, so the size written is the bytes written.
+    const bool written = AppendFileBlob(file, zip.string());
+    RemoveFile(zip);
+    return written;
+}
 
-bool CdocCore::LoadOOXML(CeditByteCursor& file, uint16_t /*code*/) { return ReadBlob(file, m_package); }
+bool CdocCore::LoadOOXML(CeditByteCursor& file, uint16_t code)
+{
+    using namespace CdataFileType;
+    const fs::path zip = CdataWorkFile::MakeUniqueFileName(m_settings.GetPath().m_strWorkPath, "ooxo", ".zip");
+    uint64_t size = 0;
+    {
+        CeditByteCursor peek = file;
+        if (!peek.Read(size))
+            return false;
+    }
+    if (!CopyBlobToFile(file, zip.string())) {
+        RemoveFile(zip);
+        return false;
+    }
+    if (size == 0) {
+        RemoveFile(zip);
+        return true;
+    }
+    DeleteOoxmlWork();
+    CdataNotifexMessages messages;
+    DdataFileEnv env = MakeFileEnv(m_settings, &messages);
+    CdataXMLFileServices xml(env, {});
+    const int32_t type = code == 0x500 ? kDocx : code == 0x600 ? kPptx : code == 0x700 ? kXlsx : 0;
+    std::vector<fs::path> converted;
+    fs::path folder;
+    const bool unpacked = CdataOOXMLPackage::GetOOXMLDocument(env, xml, type, zip, false, converted, m_aOoxmlPartInfo,
+                                                              m_nOoxmlCodePage, folder);
+    RemoveFile(zip);
+    if (!unpacked) {
+        m_aOoxmlPartInfo.clear();
+        return false;
+    }
+    m_strOoxmlFolder = folder.string();
+    for (const fs::path& part : converted) m_aOoxmlPartFiles.push_back(part.string());
+    return true;
+}
 
 bool CdocCore::SaveXmlPayload(CeditFileWriter& file)
 {

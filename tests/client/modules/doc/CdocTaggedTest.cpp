@@ -52,9 +52,8 @@ struct CtaggedEnv : CtestDocEnv
 };
 
 // Gives every sentence that has no translation one.
-void TranslateAll(CtestDocWindow& w, const std::string& translation)
+void TranslateAll(CdataNBase& doc, const std::string& translation)
 {
-    CdataNBase& doc = w.pair.doc;
     for (int32_t line = 1; line <= doc.GetLineCount(); ++line) {
         const uint16_t flags = doc.GetSentFlags(line, kNNumberLine);
         if (flags & (kNFlagUnnumbered | kNFlagSeparator | 0x02)) continue;
@@ -64,6 +63,8 @@ void TranslateAll(CtestDocWindow& w, const std::string& translation)
     }
     doc.FlushCurSent();
 }
+
+void TranslateAll(CtestDocWindow& w, const std::string& translation) { TranslateAll(w.pair.doc, translation); }
 
 // The file command over one window of a test.
 class ConeWindowHost : public IcmdFileHost
@@ -162,6 +163,62 @@ TEST(CdocTagged, OfficeFilesOpenTranslateAndSaveBackInTheirPackage)
         EXPECT_FALSE(fs::exists(folder)) << name;
         for (const std::string& p : parts) EXPECT_FALSE(fs::exists(p)) << name;
     }
+}
+
+// A window whose pair file reads and writes its package through the translation document, as the
+// program's windows do.
+struct CpackageWindow
+{
+    static DeditFileServices FileServices(CdocCore& core)
+    {
+        DeditFileServices services;
+        services.pTransDoc = &core;
+        return services;
+    }
+    explicit CpackageWindow(CdataAppParam& settings)
+        : pair(true), core(settings, frame, 0), edit(pair.doc, 0, FileServices(core))
+    {
+        core.SetEdit(&edit);
+    }
+    CtestPairDoc pair;
+    CtestDocFrame frame;
+    CdocCore core;
+    CdocPairEdit edit;
+};
+
+TEST(CdocTagged, APairDocumentCarriesItsOfficeOriginalAndWritesItBackLater)
+{
+    CtaggedEnv env;
+    ASSERT_EQ(RunScript("make " + Quote(env.folder.Path())), "OK");
+    const std::string translation = "訳文です。";
+    {
+        CpackageWindow w(env.settings);
+        env.settings.SetCurrentFileType(kDocx);
+        ASSERT_TRUE(w.core.OpenDocument(env.File("test.docx").string()));
+        TranslateAll(w.pair.doc, Utf8To(932, translation));
+        env.settings.SetCurrentFileType(kDocx);
+        ASSERT_TRUE(w.core.SaveDocument(env.File("direct.docx").string()));
+        env.settings.SetCurrentFileType(kPairDoc);
+        ASSERT_TRUE(w.core.SaveDocument(env.File("test.edh").string()));
+    }
+    // The original is gone: only the pair document still holds the package.
+    fs::remove(env.File("test.docx"));
+    CpackageWindow later(env.settings);
+    env.settings.SetCurrentFileType(0);
+    ASSERT_TRUE(later.core.OpenDocument(env.File("test.edh").string()));
+    EXPECT_FALSE(later.core.m_strOoxmlFolder.empty());
+    env.settings.SetCurrentFileType(kDocx);
+    ASSERT_TRUE(later.core.SaveDocument(env.File("later.docx").string()));
+    EXPECT_EQ(RunScript("same " + Quote(env.File("direct.docx")) + " " + Quote(env.File("later.docx"))), "OK");
+
+    // A pair document whose package was cut short does not open.
+    std::string bytes = ReadAll(env.File("test.edh"));
+    const size_t zip = bytes.find("PK\x03\x04");
+    ASSERT_NE(zip, std::string::npos);
+    WriteAll(env.File("cut.edh"), bytes.substr(0, zip + 100));
+    CpackageWindow cut(env.settings);
+    env.settings.SetCurrentFileType(0);
+    EXPECT_FALSE(cut.core.OpenDocument(env.File("cut.edh").string()));
 }
 
 TEST(CdocTagged, ADocumentExportsAsTmxAndOpensFromIt)

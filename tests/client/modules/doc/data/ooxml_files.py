@@ -3,6 +3,7 @@
 make FOLDER: test.docx (python-docx), test.pptx and test.xlsx (zipped by hand).
 check IN OUT TRANSLATION: every part of OUT parses, TRANSLATION stands in a text element, the
 run properties of IN are all still there, and every part without text is byte-equal.
+same A B: both packages hold the same parts with the same bytes.
 """
 import sys
 import zipfile
@@ -97,9 +98,21 @@ def check(before, after, translation):
     return "OK" if found else "no text element holds the translation"
 
 
+def same(a, b):
+    za, zb = zipfile.ZipFile(a), zipfile.ZipFile(b)
+    if sorted(za.namelist()) != sorted(zb.namelist()):
+        return "parts differ: %s / %s" % (za.namelist(), zb.namelist())
+    for name in za.namelist():
+        if za.read(name) != zb.read(name):
+            return "%s differs" % name
+    return "OK"
+
+
 if __name__ == "__main__":
     if sys.argv[1] == "make":
         make(sys.argv[2])
         print("OK")
+    elif sys.argv[1] == "same":
+        print(same(sys.argv[2], sys.argv[3]))
     else:
         print(check(sys.argv[2], sys.argv[3], sys.argv[4]))
