@@ -15,6 +15,7 @@
 #include "project/CtaMiroApp.h"
 #include "project/CtaMiroChildFrame.h"
 #include "project/CtaMiroMainFrame.h"
+#include "project/CfilePrintPageSetupDlg.h"
 #include "project/CtaMiroFileDlg.h"
 #include "modules/edit/CtaMiroEdit.h"
 #include "project/CtaMiroEditPane.h"
@@ -270,21 +271,10 @@ void CtaMiroDoc::ShowFileProperty()
 
 void CtaMiroDoc::PageSetup()
 {
-    auto& print = CtaMiroDocSettings().GetPrintSetting();
-    wxPageSetupDialogData data;
-    data.EnableMargins(true);
-    data.SetMarginTopLeft(wxPoint(print.MLEFT, print.MTOP));
-    data.SetMarginBottomRight(wxPoint(print.MRIGHT, print.MBOTTOM));
     wxWindow* parent = GetFirstView() ? GetFirstView()->GetFrame() : nullptr;
-    wxPageSetupDialog dialog(parent, &data);
-    if (dialog.ShowModal() != wxID_OK)
-        return;
-    const auto& chosen = dialog.GetPageSetupDialogData();
-    print.MLEFT = chosen.GetMarginTopLeft().x;
-    print.MTOP = chosen.GetMarginTopLeft().y;
-    print.MRIGHT = chosen.GetMarginBottomRight().x;
-    print.MBOTTOM = chosen.GetMarginBottomRight().y;
-    UpdateAllViews();
+    CfilePrintPageSetupDlg dialog(parent, CtaMiroDocSettings());
+    if (dialog.ShowModal() == wxID_OK)
+        UpdateAllViews();
 }
 
 namespace {
