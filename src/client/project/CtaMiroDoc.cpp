@@ -15,7 +15,10 @@
 #include "project/CtaMiroApp.h"
 #include "project/CtaMiroChildFrame.h"
 #include "project/CtaMiroMainFrame.h"
+#include "project/CfilePrintPageSetupDlg.h"
 #include "project/CtaMiroFileDlg.h"
+#include "modules/edit/CtaMiroEdit.h"
+#include "project/CtaMiroEditPane.h"
 #include "project/CtaMiroFileHost.h"
 #include "project/CtaMiroFilePropertyDlg.h"
 #include "project/CtaMiroMenus.h"
@@ -90,6 +93,13 @@ CtaMiroChildFrame* childFrameOf(wxDocument& doc)
 
 }  // namespace
 
+CtaMiroEdit* CtaMiroDoc::miroEdit()
+{
+    auto* view = dynamic_cast<CtaMiroView*>(GetFirstView());
+    auto* pane = view ? dynamic_cast<CtaMiroEditPane*>(view->GetEdit()) : nullptr;
+    return pane ? pane->GetMiroEdit() : nullptr;
+}
+
 bool CtaMiroDoc::makeParts()
 {
     if (m_core)
@@ -125,6 +135,11 @@ bool CtaMiroDoc::makeParts()
     services.pSettings = &CtaMiroDocSettings();
     services.pTransDoc = m_core.get();
     m_edit = std::make_unique<CdocPairEdit>(*m_pair, static_cast<int16_t>(direction), services);
+    // Closing asks first while the window's editor runs a translation.
+    m_edit->SetTranslationRun([this] { return miroEdit() && miroEdit()->IsTrsBusy(); },
+                              [this] {
+                                  if (CtaMiroEdit* edit = miroEdit()) edit->OnTrsStop();
+                              });
     m_core->SetEdit(m_edit.get());
     return true;
 }
@@ -230,8 +245,14 @@ bool CtaMiroDoc::SaveFile(const std::string& path, int32_t type, int32_t codePag
     host.SetTarget(this);
     CcmdFile cmd(host);
     CtaMiroDocSettings().SetCurrentFileType(type);
+    // The pair text ("out") gets its HTML page in the work folder, titled with the chosen name.
+    std::string title, htmlView;
+    if (type == CdataFileType::kPairText) {
+        title = std::filesystem::path(path).filename().string();
+        htmlView = CtaMiroDocSettings().GetPath().m_strWorkPath + (GetDirection() == 0 ? "tra_view_ej.html" : "tra_view_je.html");
+    }
     const bool ok = cmd.execSaveProcess(GetDirection(), path, {}, {}, {}, CdataFileType::GetFileTypeName(type),
-                                        codePage) == 1;
+                                        codePage, title, htmlView) == 1;
     UpdateAllViews();
     return ok;
 }
@@ -250,21 +271,10 @@ void CtaMiroDoc::ShowFileProperty()
 
 void CtaMiroDoc::PageSetup()
 {
-    auto& print = CtaMiroDocSettings().GetPrintSetting();
-    wxPageSetupDialogData data;
-    data.EnableMargins(true);
-    data.SetMarginTopLeft(wxPoint(print.MLEFT, print.MTOP));
-    data.SetMarginBottomRight(wxPoint(print.MRIGHT, print.MBOTTOM));
     wxWindow* parent = GetFirstView() ? GetFirstView()->GetFrame() : nullptr;
-    wxPageSetupDialog dialog(parent, &data);
-    if (dialog.ShowModal() != wxID_OK)
-        return;
-    const auto& chosen = dialog.GetPageSetupDialogData();
-    print.MLEFT = chosen.GetMarginTopLeft().x;
-    print.MTOP = chosen.GetMarginTopLeft().y;
-    print.MRIGHT = chosen.GetMarginBottomRight().x;
-    print.MBOTTOM = chosen.GetMarginBottomRight().y;
-    UpdateAllViews();
+    CfilePrintPageSetupDlg dialog(parent, CtaMiroDocSettings());
+    if (dialog.ShowModal() == wxID_OK)
+        UpdateAllViews();
 }
 
 namespace {

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+class CtaMiroEdit;
+
 class CdataAppParam;
 class CdataNBase;
 class CdocPairEdit;
@@ -80,6 +82,8 @@ protected:
 
 private:
     bool makeParts();
+    // The editor of the window's first view, when it shows one.
+    CtaMiroEdit* miroEdit();
     void onBackupTimer(wxTimerEvent& event);
 
     std::unique_ptr<CdataNBase> m_pair;

@@ -8,6 +8,7 @@
 #include "project/CtaMiroMainFrame.h"
 #include "project/CtaMiroMenus.h"
 #include "project/CtaMiroFileHost.h"
+#include "project/CfilePrintPageSetupDlg.h"
 #include "project/CtaMiroFilePropertyDlg.h"
 #include "modules/app/CappServices.h"
 #include "project/CtaMiroView.h"
@@ -30,6 +31,8 @@
 #include "notifex/CtraceApi.h"
 
 #include <gtest/gtest.h>
+#include <wx/radiobut.h>
+#include <wx/textctrl.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
@@ -427,6 +430,39 @@ TEST_F(CtaMiroDocWindow, FilePropertiesShowTheOriginalAndTheCounts)
     EXPECT_EQ(dialog.GetCountValue(wxString::FromUTF8("文数")), "2");
     shoot(&dialog, "brennic-file-properties.png");
     dialog.Hide();
+}
+
+TEST_F(CtaMiroDocWindow, ThePageSetupEditsThePrintSettings)
+{
+    CdataAppParam& settings = *m_app->GetAppParam();
+    settings.GetPrintSetting().TYPE = 2;
+    settings.GetPrintSetting().HSTR = "&T";
+    CfilePrintPageSetupDlg dialog(m_frame, settings);
+    bool ran = false;
+    dialog.CallAfter([&] {
+        ran = true;
+        auto* pairs = wxDynamicCast(dialog.FindWindow(6330), wxRadioButton);
+        auto* original = wxDynamicCast(dialog.FindWindow(6331), wxRadioButton);
+        ASSERT_TRUE(pairs && original);
+        EXPECT_TRUE(pairs->GetValue());
+        EXPECT_TRUE(dialog.FindWindow(6657)->IsEnabled());
+        original->SetValue(true);
+        wxCommandEvent click(wxEVT_RADIOBUTTON, 6331);
+        click.SetEventObject(original);
+        original->GetEventHandler()->ProcessEvent(click);
+        EXPECT_FALSE(dialog.FindWindow(6657)->IsEnabled()) << "sentence numbers are for the pair form only";
+        auto* header = wxDynamicCast(dialog.FindWindow(6333), wxTextCtrl);
+        ASSERT_NE(header, nullptr);
+        EXPECT_EQ(header->GetValue(), "&T");
+        header->SetValue("Title &T");
+        EXPECT_TRUE(original->GetValue());
+        shootFrame(&dialog, "brennic-page-setup.png");
+        if (!dialog.PressOk()) dialog.EndModal(wxID_ABORT);
+    });
+    EXPECT_EQ(dialog.ShowModal(), wxID_OK);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(settings.GetPrintSetting().TYPE, 0);
+    EXPECT_EQ(settings.GetPrintSetting().HSTR, "Title &T");
 }
 
 TEST_F(CtaMiroDocWindow, TheBrowserPreviewWritesHtmlInTheWorkFolderAndKeepsTheModifiedState)

@@ -13,6 +13,7 @@
 #include "modules/edit/CeditSaveNotice.h"
 #include "modules/doc/CdocCore.h"
 #include "modules/doc/CdocReplaceFile.h"
+#include "modules/file/CfilePairHtml.h"
 #include "modules/dataxml/CdataXMLFileServices.h"
 #include "modules/dataxml/CdataXMLUserTagManage.h"
 #include "xml/XmlProgramText.h"
@@ -25,6 +26,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <strings.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -487,9 +489,36 @@ int CcmdFile::execOpenProcess(int direction, int32_t type, std::string path, con
     return result;
 }
 
+void CcmdFile::writeHtmlView(DdataFileEnv& env, const std::string& pairFile, const std::string& title,
+                             const std::string& htmlView, int32_t codePage)
+{
+    const int32_t pageCodePage = codePage == 0 ? 932 : codePage;
+    const int r = CfilePairHtml::ExportPairHtml(title, pairFile, htmlView, CdataMLang::GetCharsetName(pageCodePage));
+    if (r != CfilePairHtml::kOk) {
+        trace(__LINE__);
+        CtraceApi::TraceFile("ExportPairHtml(%s) %d\n", htmlView, r);
+        return;
+    }
+    if (pageCodePage == 932)
+        return;
+    // The page was written in Shift-JIS like the pair text; out of it into the output's code page.
+    const std::string temp = CdocReplaceFile::MakeTempBeside(htmlView);
+    const int32_t converted = temp.empty() ? CdataFileEncoding::kFailed
+                                           : CdataFileEncoding::ConvertFileEncoding(env, htmlView, temp, pageCodePage, false);
+    if (converted > 0 || converted == CdataFileEncoding::kReplaced) {
+        if (!CdocReplaceFile::Replace(temp, htmlView)) {
+            trace(__LINE__);
+            CtraceApi::TraceFile("テンプファイルの削除／リネームエラー(%d)%s\n", errno, temp);
+        }
+    } else if (!temp.empty()) {
+        std::remove(temp.c_str());
+    }
+}
+
 int CcmdFile::execSaveProcess(int direction, const std::string& target, const std::string& postFilter,
                               const std::string& runner, const std::string& outputScript,
-                              const std::string& saveTypeName, int32_t codePage)
+                              const std::string& saveTypeName, int32_t codePage, const std::string& title,
+                              const std::string& htmlView)
 {
     int result = 1;
     CdataAppParam& settings = m_host.GetSettings();
@@ -541,7 +570,14 @@ int CcmdFile::execSaveProcess(int direction, const std::string& target, const st
             result = 0;
         }
         current = target;
-    } else if (result == 1 && reencode) {
+    }
+    // After a failed save too: the page shows what the pair text holds.
+    if (!title.empty() && !htmlView.empty() && strcasecmp(saveTypeName.c_str(), "out") == 0) {
+        if (codePage == 20127)
+            codePage = 932;
+        writeHtmlView(env, current, title, htmlView, codePage);
+    }
+    if (result == 1 && postFilter.empty() && reencode) {
         // Out of Shift-JIS into a file beside the target, which then takes the target's place.
         const std::string temp = CdocReplaceFile::MakeTempBeside(target);
         const int32_t r = temp.empty() ? CdataFileEncoding::kFailed

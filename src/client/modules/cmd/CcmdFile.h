@@ -118,16 +118,20 @@ public:
     int execOpenProcess(int direction, int32_t type, std::string path, const std::string& preFilter,
                         const std::string& runner, const std::string& insertScript, int32_t codePage);
     // Writes the active document to target in the settings' current save type; text goes out in
-    // codePage (0 or 932: Shift-JIS as written). 1 written, 0 failed (the old target whole).
+    // codePage (0 or 932: Shift-JIS as written). 1 written, 0 failed (the old target whole). With a
+    // title and an HTML view file, the "out" type also writes its pair page there.
     int execSaveProcess(int direction, const std::string& target, const std::string& postFilter,
                         const std::string& runner, const std::string& outputScript, const std::string& saveTypeName,
-                        int32_t codePage);
+                        int32_t codePage, const std::string& title = {}, const std::string& htmlView = {});
 
     // Two paths name the same file (absolute and normalised, the file need not exist).
     static bool SamePath(const std::string& a, const std::string& b);
 
 private:
     std::string makeWorkFile(const std::string& source);
+    // The pair page of the "out" type from the pair text written, in the output's code page.
+    void writeHtmlView(DdataFileEnv& env, const std::string& pairFile, const std::string& title,
+                       const std::string& htmlView, int32_t codePage);
     // Whether a file of the request's type is asked about before opening, and which rows fit it.
     bool askPreOpenType(DcmdPreOpenRequest& ask);
     // Reloads the XML user tag table (its failure is shown) and offers its checked entries.

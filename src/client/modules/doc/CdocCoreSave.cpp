@@ -255,7 +255,9 @@ bool CdocCore::SaveModified()
     CtraceApi::TraceFile("CtaMiroDoc::SaveModified() START\n");
     bool answer = false;
     if (m_pEdit && m_pEdit->IsTrsBusy()) {
-        CmsgApi::Shared().Display(0x401u, "翻訳実行中です。処理を中断しますか？");
+        // The window stays open either way; Yes stops the run first.
+        if (CmsgApi::Shared().Display(0x401u, "翻訳実行中です。処理を中断しますか？") == CmsgResult::kYes)
+            m_pEdit->OnTrsStop();
         answer = false;
     } else {
         const int32_t kept = m_settings.GetCurrentFileType();

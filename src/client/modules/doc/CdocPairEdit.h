@@ -3,6 +3,7 @@
 #include "modules/doc/IdocEdit.h"
 #include "modules/edit/CtaMiroEditFile.h"
 
+#include <functional>
 #include <memory>
 
 class CdataNBase;
@@ -50,7 +51,17 @@ public:
     int32_t GetLineCount() override;
     int32_t GetSentCount() override;
     bool IsXmlOrg() override;
-    bool IsTrsBusy() override { return false; }
+    bool IsTrsBusy() override { return m_trsBusy && m_trsBusy(); }
+    void OnTrsStop() override
+    {
+        if (m_trsStop) m_trsStop();
+    }
+    // The window's translation run, which the view owns: whether it is busy, and how to stop it.
+    void SetTranslationRun(std::function<bool()> busy, std::function<void()> stop)
+    {
+        m_trsBusy = std::move(busy);
+        m_trsStop = std::move(stop);
+    }
 
     void SetCaretSentence(int32_t sentence) { m_nCaret = sentence; }
     // The translation parameters the pair document file reads and writes: the frame's (not
@@ -67,4 +78,6 @@ private:
     std::unique_ptr<CtaMiroEditIo> m_io;
     std::unique_ptr<CtaMiroEditFile> m_file;
     int32_t m_nCaret = 0;
+    std::function<bool()> m_trsBusy;
+    std::function<void()> m_trsStop;
 };

@@ -70,4 +70,6 @@ public:
     virtual bool IsXmlOrg() = 0;
     // A translation run holds the document.
     virtual bool IsTrsBusy() = 0;
+    // Stops the window's translation run; nothing without one.
+    virtual void OnTrsStop() {}
 };

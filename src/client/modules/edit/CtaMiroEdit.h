@@ -132,6 +132,7 @@ public:
     void SetCaretTo(int32_t sentence, int32_t offset, int16_t side);
     void InitTrsState() { Exec(EeditNFactory::kTrs, 36109); }
     void DeleteTrsState() { Exec(EeditNFactory::kTrs, 36110); }
+    void OnTrsStop() { Exec(EeditNFactory::kTrs, 36022); }
     bool HasYougoDict() { return m_view && m_view->HasYougoDict(); }
     void UpdatePaneTitle() override
     {

@@ -423,6 +423,33 @@ TEST_F(CcmdFileSaveTest, TextGoesOutInTheChosenEncoding)
     EXPECT_TRUE(env.WorkFiles().empty());
 }
 
+TEST_F(CcmdFileSaveTest, APairTextSavedWithATitleGetsItsHtmlPageInTheOutputEncoding)
+{
+    env.settings.SetCurrentFileType(kPairText);
+    const fs::path page = env.Work() / "tra_view_je.html";
+    ASSERT_EQ(cmd.execSaveProcess(1, env.File("out.txt").string(), {}, {}, {}, "OUT", 65001, "out <1>.txt",
+                                  page.string()),
+              1);
+    const std::string html = ReadAll(page);
+    EXPECT_NE(html.find("charset=UTF-8\">\r\n<title>out &lt;1&gt;.txt</title>"), std::string::npos) << html;
+    EXPECT_NE(html.find("<th>原文</th><th>訳文</th>"), std::string::npos) << "converted out of Shift-JIS";
+    EXPECT_NE(html.find("<td width=50%>\r\n" JA1 "\r\n</td>"), std::string::npos) << html;
+    EXPECT_NE(html.find(EN2), std::string::npos);
+    EXPECT_TRUE(fs::exists(env.File("out.txt")));
+
+    // US-ASCII output: the page names Shift-JIS instead; another type or no title writes no page.
+    fs::remove(page);
+    env.settings.SetCurrentFileType(kPairText);
+    ASSERT_EQ(cmd.execSaveProcess(1, env.File("ascii.txt").string(), {}, {}, {}, "out", 20127, "t", page.string()), 1);
+    EXPECT_NE(ReadAll(page).find("charset=Shift_JIS"), std::string::npos) << ReadAll(page);
+    fs::remove(page);
+    env.settings.SetCurrentFileType(kTranslationText);
+    ASSERT_EQ(cmd.execSaveProcess(1, env.File("tra.txt").string(), {}, {}, {}, "tra", 0, "t", page.string()), 1);
+    env.settings.SetCurrentFileType(kPairText);
+    ASSERT_EQ(cmd.execSaveProcess(1, env.File("notitle.txt").string(), {}, {}, {}, "out", 0, {}, page.string()), 1);
+    EXPECT_FALSE(fs::exists(page));
+}
+
 TEST_F(CcmdFileSaveTest, ScriptsGetEachArgumentWholeAndTheirFailureIsReported)
 {
     const fs::path odd = env.File("my \"odd\"\nname.txt");

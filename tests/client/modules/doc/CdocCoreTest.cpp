@@ -310,6 +310,29 @@ TEST_F(CdocCoreTest, TheQuestionBeforeClosingAnswersByTheUsersChoice)
     EXPECT_EQ(env.recorder->Shown().back().text, "無題-JE1 への変更を保存しますか?");
 }
 
+TEST_F(CdocCoreTest, ClosingDuringATranslationRunAsksAndKeepsTheWindow)
+{
+    bool running = true;
+    int stops = 0;
+    je.edit.SetTranslationRun([&] { return running; }, [&] {
+        ++stops;
+        running = false;
+    });
+    je.frame.modified = true;
+    env.recorder->QueueAnswer(CmsgResult::kNo);
+    EXPECT_FALSE(je.core.SaveModified());
+    EXPECT_EQ(stops, 0);
+    EXPECT_EQ(env.recorder->Shown().back().text, "翻訳実行中です。処理を中断しますか？");
+    env.recorder->QueueAnswer(CmsgResult::kYes);
+    EXPECT_FALSE(je.core.SaveModified()) << "stopped, yet the window stays this time";
+    EXPECT_EQ(stops, 1);
+    EXPECT_EQ(je.frame.saves, 0);
+    // With the run stopped the usual question comes.
+    env.recorder->QueueAnswer(CmsgResult::kNo);
+    EXPECT_TRUE(je.core.SaveModified());
+    EXPECT_EQ(env.recorder->Shown().back().text, "無題-JE1 への変更を保存しますか?");
+}
+
 TEST_F(CdocCoreTest, TheTitleOfAnOriginalIsItsPairDocumentNameAndWorkCopiesStayOutOfTheRecentList)
 {
     WriteAll(env.File("report.txt"), "x");
