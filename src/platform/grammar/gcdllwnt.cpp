@@ -185,7 +185,9 @@ public:
     bool Run()
     {
         for (const GcRule& rule : m_checker.rules) {
-            if (rule.level < m_checker.level || (!m_grammar && rule.detector != Edetector::Spelling))
+            // Spelling alone still finds a doubled word, as a spelling check does.
+            const bool spelling = rule.detector == Edetector::Spelling || rule.detector == Edetector::Doubled;
+            if (rule.level < m_checker.level || (!m_grammar && !spelling))
                 continue;
             if (!runRule(rule))
                 return false;

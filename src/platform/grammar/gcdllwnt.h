@@ -104,7 +104,7 @@ int Ginit(unsigned char mode, GcInitBuffer* init, GcUser* user);
 // Ordinal 3. Checks the sentence starting at text + position (remaining bytes from text + position,
 // a NUL ends the text sooner) and stores its length in *taken. 0 findings in user->errors; 1 none;
 // 2 over 25 findings; 4 no text left; -51 a sentence without words in grammar mode; -54 bad arguments.
-// mode: 1 spelling and grammar, 4 spelling only; bit 0x40 first sentence, 0x80 a re-check.
+// mode: 1 spelling and grammar, 4 spelling (with doubled words) only; bit 0x40 first sentence, 0x80 a re-check.
 int GCS(const char* text, int remaining, int mode, int position, int* taken, GcUser* user);
 // Ordinal 4. op 1 fetches the texts of the request's kind for the error, op 2 releases every text
 // fetched. 0 success; -1 nothing to fetch (an explanation the rule has not).

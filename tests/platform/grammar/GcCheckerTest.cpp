@@ -125,12 +125,12 @@ TEST(GcChecker, EachRuleFindsItsShapeAtItsLevel)
     }
 }
 
-TEST(GcChecker, SpellingOnlyModeLeavesTheStyleRulesOut)
+TEST(GcChecker, SpellingOnlyModeLeavesTheStyleRulesOutButNotTheDoubledWord)
 {
     Connection gc;
     ASSERT_EQ(gc.Result(), 0);
     EXPECT_EQ(gc.Check("We recieve the the documents in the event that a apple falls.", 4), 0);
-    EXPECT_EQ(gc.Findings(), Rows{"1 3+7"});
+    EXPECT_EQ(gc.Findings(), (Rows{"1 3+7", "2 15+3 ~14+4"}));
     gc.Level(3);
     EXPECT_EQ(gc.Check("In the event that a apple falls.", 1), 0);
     EXPECT_EQ(gc.Findings(), Rows{"3 18+1 an"}) << "the level change is taken up";

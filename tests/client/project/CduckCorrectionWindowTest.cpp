@@ -1,0 +1,109 @@
+// The English check over a document window of the running program: the correction dialog in its
+// real window, Replace and Delete going into the pair.
+#include "RunningAppTest.h"
+#include "WxAppTestSession.h"
+
+#include "TestFolder.h"
+#include "grammar/gcdllwnt.h"
+#include "modules/data/CdataNBase.h"
+#include "modules/grammar/CduckCorrectionDlg.h"
+#include "modules/grammar/DuckGc.h"
+#include "project/CtaMiroDoc.h"
+#include "project/CtaMiroFileHost.h"
+#include "project/CtaMiroView.h"
+
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/listbox.h>
+#include <wx/textctrl.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+const auto* const kSession = ::testing::AddGlobalTestEnvironment(new WxSession);
+
+class CduckCorrectionWindow : public RunningAppTest {
+protected:
+    CduckCorrectionWindow()
+    {
+        m_preOpenAnswer = [](CfilePreOpenTypeModel& model) {
+            model.OnEJ();
+            return model.OnOK();
+        };
+    }
+    static void Click(wxWindow* dialog, int id)
+    {
+        wxWindow* button = dialog->FindWindow(id);
+        ASSERT_NE(button, nullptr) << id;
+        ASSERT_TRUE(button->IsEnabled()) << id;
+        wxCommandEvent click(wxEVT_BUTTON, id);
+        click.SetEventObject(button);
+        button->ProcessWindowEvent(click);
+    }
+};
+
+}  // namespace
+
+TEST_F(CduckCorrectionWindow, ReplaceAndDeleteCorrectTheEnglishSide)
+{
+    const auto file = m_home.Root() / "check.txt";
+    std::ofstream(file, std::ios::binary) << "We recieve the the documents.\n";
+    auto* doc = dynamic_cast<CtaMiroDoc*>(CtaMiroOpenDocumentFile(file.string()));
+    ASSERT_NE(doc, nullptr);
+    Pump();
+    CtaMiroView* view = ViewOf(doc);
+    ASSERT_NE(view, nullptr);
+
+    // The checker on the data the build installed, with a personal dictionary of its own.
+    TestFolder user("duck-window");
+    GcSetUserFolder(user.Path().c_str());
+    DuckEndGc();
+    const std::string common = std::filesystem::path(BRENNIC_GRAMMAR_DATA).parent_path().string() + "/";
+    ASSERT_EQ(DuckInitGc(nullptr, view->GetViewWindow(), "Mirel-TolmeckV4", common.c_str(), 0, 757), 0);
+
+    std::vector<std::string> messages;
+    int openings = 0;
+    DuckGetUi().runDialog = [&](CduckCorrection& model) {
+        CduckCorrectionDlg dialog(view->GetViewWindow(), model);
+        dialog.Show();
+        Pump();
+        auto* sentence = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(CduckCorrectionDlg::kSentence));
+        auto* message = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(CduckCorrectionDlg::kMessage));
+        auto* list = dynamic_cast<wxListBox*>(dialog.FindWindow(CduckCorrectionDlg::kCandidates));
+        EXPECT_NE(sentence, nullptr);
+        EXPECT_NE(message, nullptr);
+        EXPECT_NE(list, nullptr);
+        if (!sentence || !message || !list)
+            return 0;
+        long from = 0;
+        long to = 0;
+        sentence->GetSelection(&from, &to);
+        messages.push_back(sentence->GetRange(from, to).utf8_string() + "|" + message->GetValue().utf8_string());
+        if (++openings == 1) {
+            EXPECT_EQ(list->GetString(0).utf8_string(), "receive");
+            EXPECT_EQ(list->GetSelection(), 0);
+            EXPECT_FALSE(dialog.FindWindow(4004)->IsEnabled()) << "nothing to delete in a spelling finding";
+            EXPECT_TRUE(dialog.FindWindow(4005)->IsEnabled()) << "the word may go into the personal dictionary";
+            shootFrame(&dialog, "english-check-dialog.png");
+            Click(&dialog, 4003);
+        } else {
+            shootFrame(&dialog, "english-check-dialog-doubled.png");
+            Click(&dialog, 4004);
+        }
+        return model.Closed();
+    };
+    ASSERT_TRUE(view->RunCommand(36096));
+    Pump();
+    const char* text = doc->GetPairDoc()->GetText(1, 0, 1);
+    EXPECT_STREQ(text, "We receive the documents.");
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0], "recieve|'recieve' は英文チェック用辞書に登録されていません。スペルを確認してください。");
+    EXPECT_EQ(messages[1].substr(0, 5), " the|") << messages[1];
+    ASSERT_FALSE(m_recorder->Shown().empty());
+    EXPECT_EQ(m_recorder->Shown().back().text, "チェックは正常に終了しました。");
+    DuckGetUi().runDialog = nullptr;
+    DuckEndGc();
+    GcSetUserFolder("");
+}
