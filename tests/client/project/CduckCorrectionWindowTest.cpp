@@ -1,15 +1,15 @@
-// The English check over a document window of the running program: the correction dialog in its
-// real window, Replace and Delete going into the pair.
+// The English check over a Japanese-to-English window of the running program: the correction
+// dialog in its real window, Replace and Delete going into the translation.
 #include "RunningAppTest.h"
 #include "WxAppTestSession.h"
 
-#include "TestFolder.h"
-#include "grammar/gcdllwnt.h"
+#include "Sjis.h"
+#include "modules/data/CdataAppParam.h"
 #include "modules/data/CdataNBase.h"
 #include "modules/grammar/CduckCorrectionDlg.h"
 #include "modules/grammar/DuckGc.h"
 #include "project/CtaMiroDoc.h"
-#include "project/CtaMiroFileHost.h"
+#include "project/CtaMiroMainFrame.h"
 #include "project/CtaMiroView.h"
 
 #include <gtest/gtest.h>
@@ -17,8 +17,6 @@
 #include <wx/listbox.h>
 #include <wx/textctrl.h>
 
-#include <filesystem>
-#include <fstream>
 
 namespace {
 
@@ -26,13 +24,6 @@ const auto* const kSession = ::testing::AddGlobalTestEnvironment(new WxSession);
 
 class CduckCorrectionWindow : public RunningAppTest {
 protected:
-    CduckCorrectionWindow()
-    {
-        m_preOpenAnswer = [](CfilePreOpenTypeModel& model) {
-            model.OnEJ();
-            return model.OnOK();
-        };
-    }
     static void Click(wxWindow* dialog, int id)
     {
         wxWindow* button = dialog->FindWindow(id);
@@ -46,22 +37,20 @@ protected:
 
 }  // namespace
 
-TEST_F(CduckCorrectionWindow, ReplaceAndDeleteCorrectTheEnglishSide)
+TEST_F(CduckCorrectionWindow, ReplaceAndDeleteCorrectTheTranslationOfAJapaneseToEnglishWindow)
 {
-    const auto file = m_home.Root() / "check.txt";
-    std::ofstream(file, std::ios::binary) << "We recieve the the documents.\n";
-    auto* doc = dynamic_cast<CtaMiroDoc*>(CtaMiroOpenDocumentFile(file.string()));
+    auto* doc = dynamic_cast<CtaMiroDoc*>(m_frame->NewDocument(1));
     ASSERT_NE(doc, nullptr);
     Pump();
     CtaMiroView* view = ViewOf(doc);
     ASSERT_NE(view, nullptr);
+    CdataNBase* pair = doc->GetPairDoc();
+    ASSERT_EQ(pair->SetText(1, 0, Sjis("書類を受け取ります。").c_str(), 1, 0, 1), 0);
+    ASSERT_EQ(pair->SetText(1, 1, "We recieve the the documents.", 1, 0, 1), 0);
+    Pump();
 
-    // The checker on the data the build installed, with a personal dictionary of its own.
-    TestFolder user("duck-window");
-    GcSetUserFolder(user.Path().c_str());
-    DuckEndGc();
-    const std::string common = std::filesystem::path(BRENNIC_GRAMMAR_DATA).parent_path().string() + "/";
-    ASSERT_EQ(DuckInitGc(nullptr, view->GetViewWindow(), "Mirel-TolmeckV4", common.c_str(), 0, 757), 0);
+    // The program opened the checker at its start, on the data the build installed.
+    ASSERT_TRUE(m_app->GetAppParam()->IsGrammarCheckerRunning()) << m_home.Trace();
 
     std::vector<std::string> messages;
     int openings = 0;
@@ -96,7 +85,7 @@ TEST_F(CduckCorrectionWindow, ReplaceAndDeleteCorrectTheEnglishSide)
     };
     ASSERT_TRUE(view->RunCommand(36096));
     Pump();
-    const char* text = doc->GetPairDoc()->GetText(1, 0, 1);
+    const char* text = pair->GetText(1, 1, 1);
     EXPECT_STREQ(text, "We receive the documents.");
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[0], "recieve|'recieve' は英文チェック用辞書に登録されていません。スペルを確認してください。");
@@ -104,6 +93,4 @@ TEST_F(CduckCorrectionWindow, ReplaceAndDeleteCorrectTheEnglishSide)
     ASSERT_FALSE(m_recorder->Shown().empty());
     EXPECT_EQ(m_recorder->Shown().back().text, "チェックは正常に終了しました。");
     DuckGetUi().runDialog = nullptr;
-    DuckEndGc();
-    GcSetUserFolder("");
 }
