@@ -11,6 +11,9 @@
 
 namespace {
 
+// DuckCheckText's answer when the checker did not start.
+constexpr int kNoConnection = -103;
+
 bool hasDoubleByte(const char* text, int length)
 {
     for (int i = 0; i < length; ++i) {
@@ -75,7 +78,13 @@ void CduckEditHost::Run()
             }
             continue;
         }
-        DuckCheckText(this, kSelectCommand, kReplaceCommand, buffer.data(), textLength, 0, textLength, spelling);
+        const int result =
+            DuckCheckText(this, kSelectCommand, kReplaceCommand, buffer.data(), textLength, 0, textLength, spelling);
+        if (result == kNoConnection) {
+            // Without the checker nothing was checked: saying the check ended well would be false.
+            CmsgApi::Shared().Display(0x202u, "スペルチェックの辞書ファイルが見つかりません。\nスペルチェックの機能が使えません。");
+            return;
+        }
         if (DuckCheckCancelled())
             break;
     }
