@@ -1,6 +1,8 @@
 #include "project/CtaMiroApp.h"
 
-#include "duckgc/duckgc.h"
+#include "grammar/gcdllwnt.h"
+#include "modules/grammar/CduckCorrectionDlg.h"
+#include "modules/grammar/DuckGc.h"
 #include "instance/CinstanceChecker.h"
 #include "modules/app/CappServices.h"
 #include "modules/app/CappSharedFiles.h"
@@ -339,7 +341,10 @@ bool CtaMiroApp::InitInstance()
     // The grammar checker: without its dictionary the program runs on without spell checking.
     CtraceApi::TraceInfo("CtaMiroApp.cpp", __LINE__, 2);
     CtraceApi::TraceFile("CtaMiroApp::InitInstance() Call DuckInitGc()\n");
-    m_bSpellCheck = DuckInitGc(m_param->GetPath().m_strCommonPath) >= 0;
+    DuckInstallWxUi();
+    GcSetUserFolder(m_param->GetPath().m_strUserPath.c_str());
+    m_bSpellCheck = DuckInitGc(nullptr, frame, kInstanceName, m_param->GetPath().m_strCommonPath.c_str(), 0, 757) >= 0;
+    m_param->SetGrammarCheckerRunning(m_bSpellCheck);
     if (!m_bSpellCheck && !m_hiddenStart)
         CmsgApi::Shared().Display(0x202u, "スペルチェックの辞書ファイルが見つかりません。\nスペルチェックの機能が使えません。");
 

@@ -1,5 +1,6 @@
 #include "project/CtaMiroView.h"
 
+#include "modules/grammar/CduckEditHost.h"
 #include "modules/assist/CdefwordMgr.h"
 #include "modules/bookmark/CbookmarkMgr.h"
 #include "modules/edit/CeditPaneTitleStatic.h"
@@ -64,6 +65,29 @@ public:
 private:
     std::vector<std::string>& m_journal;
     std::string m_name;
+};
+
+// The view's tool factory: the English check runs here until the tool commands are there; the
+// other tool commands are noted in the journal.
+class CviewToolFactory : public CrecordingFactory {
+public:
+    CviewToolFactory(CtaMiroView& view, std::vector<std::string>& journal)
+        : CrecordingFactory(journal, "tool"), m_view(view)
+    {
+    }
+    void Execute(unsigned id, DframeCmdParam* param) override
+    {
+        CcmdEditLink* edit = id == 36096 ? m_view.GetCurrentEdit() : nullptr;
+        if (!edit) {
+            CrecordingFactory::Execute(id, param);
+            return;
+        }
+        auto* app = dynamic_cast<CtaMiroApp*>(wxApp::GetInstance());
+        CduckEditHost(*edit, [app] { return app && app->IsQuitPending(); }).Run();
+    }
+
+private:
+    CtaMiroView& m_view;
 };
 
 // The view's find factory: the find commands for the view's frame.
@@ -204,7 +228,7 @@ void CtaMiroView::SetPaneFactory(CtaMiroPaneFactory factory) { paneFactory() = s
 CtaMiroView::CtaMiroView(int direction)
     : m_nDirection(direction),
       m_pTdicFactory(std::make_unique<CrecordingFactory>(m_journal, "tdic")),
-      m_pToolFactory(std::make_unique<CrecordingFactory>(m_journal, "tool")),
+      m_pToolFactory(std::make_unique<CviewToolFactory>(*this, m_journal)),
       m_pFindFactory(std::make_unique<CviewFindFactory>(*this)),
       m_router(*this)
 {

@@ -23,6 +23,10 @@ public:
             fs::create_directories(m_root.Path() / sub);
         ::chmod((m_root.Path() / "run").c_str(), 0700);
         fs::copy(BRENNIC_SHIPPED_TREE, m_root.Path() / "inst", fs::copy_options::recursive);
+#ifdef BRENNIC_GRAMMAR_DATA
+        // The English checker's data, which the build makes rather than ships.
+        fs::copy(BRENNIC_GRAMMAR_DATA, m_root.Path() / "inst" / "common" / "sys", fs::copy_options::recursive);
+#endif
 #ifdef BRENNIC_RECALLBASE
         fs::copy_file(BRENNIC_RECALLBASE, m_root.Path() / "inst" / "bin" / fs::path(BRENNIC_RECALLBASE).filename());
 #endif

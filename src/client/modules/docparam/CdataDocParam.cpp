@@ -5,7 +5,7 @@
 #include "modules/data/CdataAppParam.h"
 #include "modules/docparam/CdataDocParamBlock.h"
 #include "modules/assist/CdefwordMgr.h"
-#include "modules/docparam/DuckSetCheckLevel.h"
+#include "modules/grammar/DuckGc.h"
 #include "notifex/CmsgFormat.h"
 
 namespace {

@@ -2,7 +2,6 @@
 
 #include "TestFolder.h"
 #include "commonvault/CsharedFileMgr.h"
-#include "duckgc/duckgc.h"
 #include "tomecat/tomecat.h"
 
 #include <gtest/gtest.h>
@@ -113,7 +112,7 @@ TEST(CappSharedFiles, ARefusedDownloadKeepsTheCopyAndRecordsWrittenElsewhereAreR
     shared.TerminateSharedFiles();
 }
 
-TEST(CappStartServices, GrammarTablesCheckerAndShortcutsStartAsTheInstallationAllows)
+TEST(CappStartServices, GrammarTablesStartAsTheInstallationAllows)
 {
     TestFolder folder{"start-services"};
     EXPECT_EQ(td_init_ej((folder.Path() / "missing").c_str()), -1);
@@ -123,21 +122,4 @@ TEST(CappStartServices, GrammarTablesCheckerAndShortcutsStartAsTheInstallationAl
     EXPECT_TRUE(td_is_ready_ej());
     td_end_ej();
     EXPECT_FALSE(td_is_ready_ej());
-
-    // The checker takes the common folder's dictionary first, else the system's; none: it refuses.
-    const auto common = folder.Path() / "common";
-    const auto system = folder.Path() / "hunspell";
-    DuckSetSystemFolders(system.string(), "");
-    EXPECT_EQ(DuckInitGc(common.string()), -1);
-    EXPECT_EQ(DuckDictionaryPath(), "");
-    write(system / "en_GB.aff", "SET UTF-8\n");
-    write(system / "en_GB.dic", "1\nword\n");
-    EXPECT_EQ(DuckInitGc(common.string()), 0);
-    EXPECT_EQ(DuckDictionaryPath(), (system / "en_GB").string());
-    write(common / "en_US.aff", "SET UTF-8\n");
-    EXPECT_EQ(DuckInitGc(common.string()), 0) << "an .aff without its .dic does not count";
-    EXPECT_EQ(DuckDictionaryPath(), (system / "en_GB").string());
-    DuckEndGc();
-    EXPECT_EQ(DuckDictionaryPath(), "");
-    DuckSetSystemFolders("/usr/share/hunspell", "/usr/share/myspell/dicts");
 }

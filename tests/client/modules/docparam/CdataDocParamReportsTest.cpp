@@ -1,7 +1,22 @@
 #include "DocParamFixture.h"
-#include "modules/docparam/DuckSetCheckLevel.h"
+#include <filesystem>
+#include <fstream>
+
+#include "TestFolder.h"
+#include "modules/grammar/DuckGc.h"
 
 namespace {
+
+// A checker that notes each level it is given.
+std::vector<int> g_levels;
+const GcOperations kLevelChecker = {
+    [](unsigned char mode, GcInitBuffer* init, GcUser*) {
+        if (mode == 2)
+            g_levels.push_back(init->level);
+        return 0;
+    },
+    nullptr, nullptr, [](unsigned char, unsigned char, int*, GcUser*) { return 0; }, nullptr,
+    [](int, int, int, int, void**, unsigned char*, unsigned char, GcUser*) { return 0; }, nullptr, nullptr, nullptr};
 
 class CdataDocParamReportsTest : public DocParamFixture {};
 
@@ -134,18 +149,27 @@ TEST_F(CdataDocParamReportsTest, NewEnglishToJapaneseDocumentReports)
 
 TEST_F(CdataDocParamReportsTest, TheCheckLevelGoesToARunningGrammarChecker)
 {
+    TestFolder folder("docparam-checker");
+    std::filesystem::create_directories(folder.Path() / "sys");
+    std::ofstream(folder.Path() / "sys" / "gen3mjpa.dat") << "";
+    std::ofstream(folder.Path() / "sys" / "genpfjpa.dat") << "";
+    DuckSetOperations(&kLevelChecker);
+    ASSERT_EQ(DuckInitGc(nullptr, nullptr, "", (folder.Path().string() + "/").c_str(), 0, 757), 0);
+    g_levels.clear();
+
     CdataDocParamEJ ej(&app(), nullptr);
-    DuckSetCheckLevel(-1);
     ej.GetSpell().m_nSyntaxLevel = 2;
     EXPECT_EQ(ej.ApplyToEngine(nullptr, nullptr), 1);
-    EXPECT_EQ(DuckGetCheckLevel(), -1) << "no checker running";
+    EXPECT_TRUE(g_levels.empty()) << "no checker running";
     app().SetGrammarCheckerRunning(true);
     void* appliedView = nullptr;
     CdataDocParamHooks::Get().applyViewSettings = [&](void* view) { appliedView = view; };
     int view = 0;
     EXPECT_EQ(ej.ApplyToEngine(nullptr, &view), 1);
-    EXPECT_EQ(DuckGetCheckLevel(), 2);
+    EXPECT_EQ(g_levels, std::vector<int>{1}) << "level 2 is the formal one";
     EXPECT_EQ(appliedView, &view);
+    DuckEndGc();
+    DuckSetOperations(nullptr);
 }
 
 }  // namespace
