@@ -3,13 +3,23 @@
 #include "modules/data/CdataAppParam.h"
 #include "modules/data/CeditNColor.h"
 #include "modules/docparam/CdataDocParam.h"
+#include "modules/opt/CoptColorButton.h"
+#include "modules/opt/CoptFontPageEx.h"
 #include "modules/opt/CoptOptionPropertySheet.h"
+#include "modules/opt/CoptSamplePreview.h"
+#include "modules/opt/CoptYakuModePage.h"
+#include "modules/opt/IoptSheet.h"
 #include "modules/opt/CoptWebData.h"
 #include "modules/opt/CoptWebSearchEngineDlg.h"
 #include "modules/opt/CoptWebSearchEngineWindow.h"
 
+#include <dlfcn.h>
+
 #include <wx/bookctrl.h>
 #include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/frame.h>
+#include <wx/listctrl.h>
 #include <wx/settings.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
@@ -191,6 +201,117 @@ TEST_F(CoptOptionSheetWindow, ANewColourTableTakesTheDesktopsTextColour)
     EXPECT_EQ(table.GetSlot(1), RGB(text.Red(), text.Green(), text.Blue()));
     const wxColour window = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
     EXPECT_EQ(table.GetBackground(0), RGB(window.Red(), window.Green(), window.Blue()));
+}
+
+// The word-choice page lists its 45 rows; the font page lists faces and shows its samples.
+TEST_F(CoptOptionSheetWindow, TheWordChoiceAndFontPagesShowTheirContents)
+{
+    m_frame->RunCommand(36101);
+    Pump();
+    Seen seen;
+    int rows = 0;
+    std::string firstGroup;
+    ASSERT_TRUE(WhileSheetOpen([&] { m_frame->RunCommand(36170); }, "option-page-word-choice.png", seen, wxID_CANCEL,
+                               [&](CoptOptionPropertySheet& sheet) {
+                                   sheet.GetBookCtrl()->SetSelection(1);
+                                   for (int i = 0; i < 10; ++i)
+                                       wxTheApp->Yield(true);
+                                   shootFrame(&sheet, "option-page-word-choice.png");
+                                   auto* list = dynamic_cast<wxListCtrl*>(sheet.FindWindow(CoptYakuModePage::IDC_LIST));
+                                   ASSERT_NE(list, nullptr);
+                                   rows = list->GetItemCount();
+                                   firstGroup = list->GetItemText(0, 0).ToStdString(wxConvUTF8);
+                               }));
+    EXPECT_EQ(rows, 45);
+    EXPECT_EQ(firstGroup, "助動詞");
+
+    std::vector<std::string> japaneseFaces;
+    std::string sampleText;
+    LOGFONTA sampleFont;
+    ASSERT_TRUE(WhileSheetOpen([&] { m_frame->RunCommand(36039); }, "option-page-fonts.png", seen, wxID_CANCEL,
+                               [&](CoptOptionPropertySheet& sheet) {
+                                   wxBookCtrlBase* book = sheet.GetBookCtrl();
+                                   if (book->GetSelection() != 0) {
+                                       book->SetSelection(0);
+                                       for (int i = 0; i < 10; ++i)
+                                           wxTheApp->Yield(true);
+                                   }
+                                   shootFrame(&sheet, "option-page-fonts.png");
+                                   auto* faces = dynamic_cast<wxChoice*>(sheet.FindWindow(CoptFontPageEx::IDC_FONT));
+                                   ASSERT_NE(faces, nullptr);
+                                   for (const wxString& face : faces->GetStrings())
+                                       japaneseFaces.push_back(face.ToStdString(wxConvUTF8));
+                                   auto* sample = dynamic_cast<CoptSamplePreview*>(
+                                       sheet.FindWindow(CoptFontPageEx::IDC_SAMPLE + 1));
+                                   ASSERT_NE(sample, nullptr);
+                                   sampleText = sample->GetSampleText();
+                                   sampleFont = sample->GetSampleFont();
+                               }));
+    EXPECT_FALSE(japaneseFaces.empty()) << "the Japanese faces of the machine's fontconfig";
+    EXPECT_EQ(sampleText, "AaBbYyZz");
+    EXPECT_LT(sampleFont.lfHeight, 0) << "the sample shows at the editor size";
+}
+
+// The GTK colour dialog runs its own loop outside wx's list of windows: it is found among GTK's
+// windows and answered as its Cancel button would. False while it is not shown.
+bool cancelColourDialog()
+{
+    struct GList {
+        void* data;
+        GList* next;
+        GList* prev;
+    };
+    auto symbol = [](const char* name) { return ::dlsym(RTLD_DEFAULT, name); };
+    auto toplevels = reinterpret_cast<GList* (*)()>(symbol("gtk_window_list_toplevels"));
+    auto freeList = reinterpret_cast<void (*)(GList*)>(symbol("g_list_free"));
+    auto dialogType = reinterpret_cast<unsigned long (*)()>(symbol("gtk_color_selection_dialog_get_type"));
+    auto isA = reinterpret_cast<int (*)(void*, unsigned long)>(symbol("g_type_check_instance_is_a"));
+    auto visible = reinterpret_cast<int (*)(void*)>(symbol("gtk_widget_get_visible"));
+    auto respond = reinterpret_cast<void (*)(void*, int)>(symbol("gtk_dialog_response"));
+    if (!toplevels || !freeList || !dialogType || !isA || !visible || !respond)
+        return false;
+    constexpr int kGtkResponseCancel = -6;
+    bool answered = false;
+    GList* windows = toplevels();
+    for (GList* item = windows; item && !answered; item = item->next) {
+        if (isA(item->data, dialogType()) && visible(item->data)) {
+            respond(item->data, kGtkResponseCancel);
+            answered = true;
+        }
+    }
+    freeList(windows);
+    return answered;
+}
+
+TEST_F(CoptOptionSheetWindow, TheColourButtonsDialogOpensAndCancelKeepsTheColour)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "colour");
+    auto* button = new CoptColorButton(frame, 6301, RGB(0, 0, 255));
+    int notices = 0;
+    frame->Bind(EVT_OPT_SHEET_REQUEST, [&](wxCommandEvent& event) {
+        if (event.GetInt() == EoptRequest::OPTREQ_COLOR_CHANGED && event.GetExtraLong() == 6301)
+            ++notices;
+    });
+    frame->Show();
+    for (int i = 0; i < 10; ++i)
+        wxTheApp->Yield(true);
+    shootFrame(frame, "option-colour-button.png");
+    bool opened = false;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (cancelColourDialog()) {
+            timer.Stop();
+            opened = true;
+        }
+    });
+    timer.Start(100);
+    button->OnClicked();
+    timer.Stop();
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(button->GetColor(), RGB(0, 0, 255));
+    EXPECT_EQ(notices, 0) << "Cancel tells nobody";
+    frame->Destroy();
+    Pump();
 }
 
 }  // namespace
