@@ -18,6 +18,7 @@
 #include <wx/bookctrl.h>
 #include <wx/button.h>
 #include <wx/choice.h>
+#include <wx/combobox.h>
 #include <wx/frame.h>
 #include <wx/listctrl.h>
 #include <wx/settings.h>
@@ -211,6 +212,9 @@ TEST_F(CoptOptionSheetWindow, TheWordChoiceAndFontPagesShowTheirContents)
     Seen seen;
     int rows = 0;
     std::string firstGroup;
+    bool editShown = false;
+    bool fixedShown = true;
+    std::string typedCell;
     ASSERT_TRUE(WhileSheetOpen([&] { m_frame->RunCommand(36170); }, "option-page-word-choice.png", seen, wxID_CANCEL,
                                [&](CoptOptionPropertySheet& sheet) {
                                    sheet.GetBookCtrl()->SetSelection(1);
@@ -221,7 +225,22 @@ TEST_F(CoptOptionSheetWindow, TheWordChoiceAndFontPagesShowTheirContents)
                                    ASSERT_NE(list, nullptr);
                                    rows = list->GetItemCount();
                                    firstGroup = list->GetItemText(0, 0).ToStdString(wxConvUTF8);
+                                   // The row of "you" takes a typed rendering in the editable combo.
+                                   list->SetItemState(34, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+                                   for (int i = 0; i < 10; ++i)
+                                       wxTheApp->Yield(true);
+                                   auto* edit = dynamic_cast<wxComboBox*>(
+                                       sheet.FindWindow(CoptYakuModePage::IDC_EDIT_CHOICE));
+                                   ASSERT_NE(edit, nullptr);
+                                   editShown = edit->IsShown();
+                                   fixedShown = sheet.FindWindow(CoptYakuModePage::IDC_CHOICE)->IsShown();
+                                   edit->SetValue(wxString::FromUTF8("\xE3\x80\x80御社様"));
+                                   typedCell = list->GetItemText(34, 2).ToStdString(wxConvUTF8);
+                                   shootFrame(&sheet, "option-page-word-choice-typed.png");
                                }));
+    EXPECT_TRUE(editShown);
+    EXPECT_FALSE(fixedShown);
+    EXPECT_EQ(typedCell, "御社様") << "the rendering loses the leading ideographic space";
     EXPECT_EQ(rows, 45);
     EXPECT_EQ(firstGroup, "助動詞");
 

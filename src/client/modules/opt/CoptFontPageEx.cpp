@@ -46,7 +46,10 @@ int CoptFontPageEx::comboSize(int id) const
 
 LOGFONTA CoptFontPageEx::fontOf(int slot, LOGFONTA font, int size) const
 {
-    SetFaceName(font, CoptUtil::GetComboText(m_pItems, IDC_FONT + slot));
+    // A stored face this machine does not offer is selected in no combo; it stays the slot's face
+    // until the user picks another, so that OK alone does not lose it.
+    const std::string chosen = CoptUtil::GetComboText(m_pItems, IDC_FONT + slot);
+    SetFaceName(font, chosen.empty() ? std::string((m_work.*kSlotTable[slot].font).lfFaceName) : chosen);
     font.lfHeight = -MulDiv(size, CdataDisplay::Get().GetScreenPixelsPerInchY(), 72);
     return font;
 }

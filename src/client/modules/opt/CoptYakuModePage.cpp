@@ -141,8 +141,13 @@ void CoptYakuModePage::ShowPageData()
         previous = entry.group;
         rows.push_back(group + "\t" + entry.word + "\t" + m_work.m_words[i]);
     }
-    if (IoptItem* list = m_pItems->FindItem(IDC_LIST))
+    // Refilling the list keeps the selected row.
+    if (IoptItem* list = m_pItems->FindItem(IDC_LIST)) {
+        const int row = list->GetSelection();
         list->SetStrings(rows);
+        if (row >= 0)
+            list->SetSelection(row);
+    }
 }
 
 void CoptYakuModePage::OnInitDialog()

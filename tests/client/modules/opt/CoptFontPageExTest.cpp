@@ -169,6 +169,18 @@ TEST_F(CoptFontPageExTest, TheEditorSizeMustBeFromTwoToSeventyTwoToLeave)
     CmsgApi::SetDisplay(nullptr);
 }
 
+TEST_F(CoptFontPageExTest, AStoredFaceThatIsNotOfferedIsKeptOnOK)
+{
+    SetFaceName(m_model.m_fontEx.current.m_lfVerifyFont, "ＭＳ 明朝");
+    m_page.SetPageData();
+    EXPECT_EQ(m_items[P::IDC_FONT + 5].selection, -1) << "no entry is that face";
+    m_page.OnOK();
+    EXPECT_STREQ(m_model.m_fontEx.current.m_lfVerifyFont.lfFaceName, "ＭＳ 明朝");
+    choose(P::IDC_FONT + 5, "Noto Sans CJK JP");
+    m_page.OnOK();
+    EXPECT_STREQ(m_model.m_fontEx.current.m_lfVerifyFont.lfFaceName, "Noto Sans CJK JP");
+}
+
 TEST_F(CoptFontPageExTest, CondensedLinesFollowTheClick)
 {
     m_items[P::IDC_CONDENSE].checked = false;
