@@ -272,8 +272,13 @@ TEST_F(CoptOptionSheetWindow, TheWordChoiceAndFontPagesShowTheirContents)
 }
 
 // The GTK colour dialog runs its own loop outside wx's list of windows: it is found among GTK's
-// windows and answered as its Cancel button would. False while it is not shown.
-bool cancelColourDialog()
+// windows and answered as its buttons would: Cancel, or OK with a colour (0..1 per channel) put
+// in first. False while it is not shown.
+struct GtkRgba {
+    double red, green, blue, alpha;
+};
+
+bool answerColourDialog(const GtkRgba* choose)
 {
     struct GList {
         void* data;
@@ -287,14 +292,19 @@ bool cancelColourDialog()
     auto isA = reinterpret_cast<int (*)(void*, unsigned long)>(symbol("g_type_check_instance_is_a"));
     auto visible = reinterpret_cast<int (*)(void*)>(symbol("gtk_widget_get_visible"));
     auto respond = reinterpret_cast<void (*)(void*, int)>(symbol("gtk_dialog_response"));
-    if (!toplevels || !freeList || !dialogType || !isA || !visible || !respond)
+    auto selection = reinterpret_cast<void* (*)(void*)>(symbol("gtk_color_selection_dialog_get_color_selection"));
+    auto setColour = reinterpret_cast<void (*)(void*, const GtkRgba*)>(symbol("gtk_color_selection_set_current_rgba"));
+    if (!toplevels || !freeList || !dialogType || !isA || !visible || !respond || !selection || !setColour)
         return false;
+    constexpr int kGtkResponseOk = -5;
     constexpr int kGtkResponseCancel = -6;
     bool answered = false;
     GList* windows = toplevels();
     for (GList* item = windows; item && !answered; item = item->next) {
         if (isA(item->data, dialogType()) && visible(item->data)) {
-            respond(item->data, kGtkResponseCancel);
+            if (choose)
+                setColour(selection(item->data), choose);
+            respond(item->data, choose ? kGtkResponseOk : kGtkResponseCancel);
             answered = true;
         }
     }
@@ -302,33 +312,41 @@ bool cancelColourDialog()
     return answered;
 }
 
-TEST_F(CoptOptionSheetWindow, TheColourButtonsDialogOpensAndCancelKeepsTheColour)
+TEST_F(CoptOptionSheetWindow, TheColourButtonsDialogCancelKeepsTheColourOKTakesAndTellsIt)
 {
     auto* frame = new wxFrame(nullptr, wxID_ANY, "colour");
     auto* button = new CoptColorButton(frame, 6301, RGB(0, 0, 255));
-    int notices = 0;
+    std::vector<long> notices;
     frame->Bind(EVT_OPT_SHEET_REQUEST, [&](wxCommandEvent& event) {
-        if (event.GetInt() == EoptRequest::OPTREQ_COLOR_CHANGED && event.GetExtraLong() == 6301)
-            ++notices;
+        if (event.GetInt() == EoptRequest::OPTREQ_COLOR_CHANGED)
+            notices.push_back(event.GetExtraLong());
     });
     frame->Show();
     for (int i = 0; i < 10; ++i)
         wxTheApp->Yield(true);
     shootFrame(frame, "option-colour-button.png");
-    bool opened = false;
-    wxTimer timer;
-    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        if (cancelColourDialog()) {
-            timer.Stop();
-            opened = true;
-        }
-    });
-    timer.Start(100);
-    button->OnClicked();
-    timer.Stop();
-    EXPECT_TRUE(opened);
+    // Clicks the button and answers its dialog; false when no dialog opened.
+    auto click = [&](const GtkRgba* choose) {
+        bool opened = false;
+        wxTimer timer;
+        timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (answerColourDialog(choose)) {
+                timer.Stop();
+                opened = true;
+            }
+        });
+        timer.Start(100);
+        button->OnClicked();
+        timer.Stop();
+        return opened;
+    };
+    EXPECT_TRUE(click(nullptr));
     EXPECT_EQ(button->GetColor(), RGB(0, 0, 255));
-    EXPECT_EQ(notices, 0) << "Cancel tells nobody";
+    EXPECT_TRUE(notices.empty()) << "Cancel tells nobody";
+    const GtkRgba red{1.0, 0.0, 0.0, 1.0};
+    EXPECT_TRUE(click(&red));
+    EXPECT_EQ(button->GetColor(), RGB(255, 0, 0));
+    EXPECT_EQ(notices, (std::vector<long>{6301})) << "OK tells the windows above with the button's id";
     frame->Destroy();
     Pump();
 }
