@@ -21,6 +21,8 @@
 #include <wx/combobox.h>
 #include <wx/frame.h>
 #include <wx/listctrl.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
 #include <wx/settings.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
@@ -314,8 +316,12 @@ bool answerColourDialog(const GtkRgba* choose)
 
 TEST_F(CoptOptionSheetWindow, TheColourButtonsDialogCancelKeepsTheColourOKTakesAndTellsIt)
 {
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "colour");
-    auto* button = new CoptColorButton(frame, 6301, RGB(0, 0, 255));
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "colour", wxDefaultPosition, wxSize(200, 100));
+    auto* panel = new wxPanel(frame);
+    auto* button = new CoptColorButton(panel, 6301, RGB(0, 0, 255));
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(button, 0, wxALL, 20);
+    panel->SetSizer(sizer);
     std::vector<long> notices;
     frame->Bind(EVT_OPT_SHEET_REQUEST, [&](wxCommandEvent& event) {
         if (event.GetInt() == EoptRequest::OPTREQ_COLOR_CHANGED)
