@@ -3,13 +3,26 @@
 #include "modules/data/CdataAppParam.h"
 #include "modules/data/CeditNColor.h"
 #include "modules/docparam/CdataDocParam.h"
+#include "modules/opt/CoptColorButton.h"
+#include "modules/opt/CoptFontPageEx.h"
 #include "modules/opt/CoptOptionPropertySheet.h"
+#include "modules/opt/CoptSamplePreview.h"
+#include "modules/opt/CoptYakuModePage.h"
+#include "modules/opt/IoptSheet.h"
 #include "modules/opt/CoptWebData.h"
 #include "modules/opt/CoptWebSearchEngineDlg.h"
 #include "modules/opt/CoptWebSearchEngineWindow.h"
 
+#include <dlfcn.h>
+
 #include <wx/bookctrl.h>
 #include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/frame.h>
+#include <wx/listctrl.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
 #include <wx/settings.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
@@ -191,6 +204,157 @@ TEST_F(CoptOptionSheetWindow, ANewColourTableTakesTheDesktopsTextColour)
     EXPECT_EQ(table.GetSlot(1), RGB(text.Red(), text.Green(), text.Blue()));
     const wxColour window = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
     EXPECT_EQ(table.GetBackground(0), RGB(window.Red(), window.Green(), window.Blue()));
+}
+
+// The word-choice page lists its 45 rows; the font page lists faces and shows its samples.
+TEST_F(CoptOptionSheetWindow, TheWordChoiceAndFontPagesShowTheirContents)
+{
+    m_frame->RunCommand(36101);
+    Pump();
+    Seen seen;
+    int rows = 0;
+    std::string firstGroup;
+    bool editShown = false;
+    bool fixedShown = true;
+    std::string typedCell;
+    ASSERT_TRUE(WhileSheetOpen([&] { m_frame->RunCommand(36170); }, "option-page-word-choice.png", seen, wxID_CANCEL,
+                               [&](CoptOptionPropertySheet& sheet) {
+                                   sheet.GetBookCtrl()->SetSelection(1);
+                                   for (int i = 0; i < 10; ++i)
+                                       wxTheApp->Yield(true);
+                                   shootFrame(&sheet, "option-page-word-choice.png");
+                                   auto* list = dynamic_cast<wxListCtrl*>(sheet.FindWindow(CoptYakuModePage::IDC_LIST));
+                                   ASSERT_NE(list, nullptr);
+                                   rows = list->GetItemCount();
+                                   firstGroup = list->GetItemText(0, 0).ToStdString(wxConvUTF8);
+                                   // The row of "you" takes a typed rendering in the editable combo.
+                                   list->SetItemState(34, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+                                   for (int i = 0; i < 10; ++i)
+                                       wxTheApp->Yield(true);
+                                   auto* edit = dynamic_cast<wxComboBox*>(
+                                       sheet.FindWindow(CoptYakuModePage::IDC_EDIT_CHOICE));
+                                   ASSERT_NE(edit, nullptr);
+                                   editShown = edit->IsShown();
+                                   fixedShown = sheet.FindWindow(CoptYakuModePage::IDC_CHOICE)->IsShown();
+                                   edit->SetValue(wxString::FromUTF8("\xE3\x80\x80御社様"));
+                                   typedCell = list->GetItemText(34, 2).ToStdString(wxConvUTF8);
+                                   shootFrame(&sheet, "option-page-word-choice-typed.png");
+                               }));
+    EXPECT_TRUE(editShown);
+    EXPECT_FALSE(fixedShown);
+    EXPECT_EQ(typedCell, "御社様") << "the rendering loses the leading ideographic space";
+    EXPECT_EQ(rows, 45);
+    EXPECT_EQ(firstGroup, "助動詞");
+
+    std::vector<std::string> japaneseFaces;
+    std::string sampleText;
+    LOGFONTA sampleFont;
+    ASSERT_TRUE(WhileSheetOpen([&] { m_frame->RunCommand(36039); }, "option-page-fonts.png", seen, wxID_CANCEL,
+                               [&](CoptOptionPropertySheet& sheet) {
+                                   wxBookCtrlBase* book = sheet.GetBookCtrl();
+                                   if (book->GetSelection() != 0) {
+                                       book->SetSelection(0);
+                                       for (int i = 0; i < 10; ++i)
+                                           wxTheApp->Yield(true);
+                                   }
+                                   shootFrame(&sheet, "option-page-fonts.png");
+                                   auto* faces = dynamic_cast<wxChoice*>(sheet.FindWindow(CoptFontPageEx::IDC_FONT));
+                                   ASSERT_NE(faces, nullptr);
+                                   for (const wxString& face : faces->GetStrings())
+                                       japaneseFaces.push_back(face.ToStdString(wxConvUTF8));
+                                   auto* sample = dynamic_cast<CoptSamplePreview*>(
+                                       sheet.FindWindow(CoptFontPageEx::IDC_SAMPLE + 1));
+                                   ASSERT_NE(sample, nullptr);
+                                   sampleText = sample->GetSampleText();
+                                   sampleFont = sample->GetSampleFont();
+                               }));
+    EXPECT_FALSE(japaneseFaces.empty()) << "the Japanese faces of the machine's fontconfig";
+    EXPECT_EQ(sampleText, "AaBbYyZz");
+    EXPECT_LT(sampleFont.lfHeight, 0) << "the sample shows at the editor size";
+}
+
+// The GTK colour dialog runs its own loop outside wx's list of windows: it is found among GTK's
+// windows and answered as its buttons would: Cancel, or OK with a colour (0..1 per channel) put
+// in first. False while it is not shown.
+struct GtkRgba {
+    double red, green, blue, alpha;
+};
+
+bool answerColourDialog(const GtkRgba* choose)
+{
+    struct GList {
+        void* data;
+        GList* next;
+        GList* prev;
+    };
+    auto symbol = [](const char* name) { return ::dlsym(RTLD_DEFAULT, name); };
+    auto toplevels = reinterpret_cast<GList* (*)()>(symbol("gtk_window_list_toplevels"));
+    auto freeList = reinterpret_cast<void (*)(GList*)>(symbol("g_list_free"));
+    auto dialogType = reinterpret_cast<unsigned long (*)()>(symbol("gtk_color_selection_dialog_get_type"));
+    auto isA = reinterpret_cast<int (*)(void*, unsigned long)>(symbol("g_type_check_instance_is_a"));
+    auto visible = reinterpret_cast<int (*)(void*)>(symbol("gtk_widget_get_visible"));
+    auto respond = reinterpret_cast<void (*)(void*, int)>(symbol("gtk_dialog_response"));
+    auto selection = reinterpret_cast<void* (*)(void*)>(symbol("gtk_color_selection_dialog_get_color_selection"));
+    auto setColour = reinterpret_cast<void (*)(void*, const GtkRgba*)>(symbol("gtk_color_selection_set_current_rgba"));
+    if (!toplevels || !freeList || !dialogType || !isA || !visible || !respond || !selection || !setColour)
+        return false;
+    constexpr int kGtkResponseOk = -5;
+    constexpr int kGtkResponseCancel = -6;
+    bool answered = false;
+    GList* windows = toplevels();
+    for (GList* item = windows; item && !answered; item = item->next) {
+        if (isA(item->data, dialogType()) && visible(item->data)) {
+            if (choose)
+                setColour(selection(item->data), choose);
+            respond(item->data, choose ? kGtkResponseOk : kGtkResponseCancel);
+            answered = true;
+        }
+    }
+    freeList(windows);
+    return answered;
+}
+
+TEST_F(CoptOptionSheetWindow, TheColourButtonsDialogCancelKeepsTheColourOKTakesAndTellsIt)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "colour", wxDefaultPosition, wxSize(200, 100));
+    auto* panel = new wxPanel(frame);
+    auto* button = new CoptColorButton(panel, 6301, RGB(0, 0, 255));
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(button, 0, wxALL, 20);
+    panel->SetSizer(sizer);
+    std::vector<long> notices;
+    frame->Bind(EVT_OPT_SHEET_REQUEST, [&](wxCommandEvent& event) {
+        if (event.GetInt() == EoptRequest::OPTREQ_COLOR_CHANGED)
+            notices.push_back(event.GetExtraLong());
+    });
+    frame->Show();
+    for (int i = 0; i < 10; ++i)
+        wxTheApp->Yield(true);
+    shootFrame(frame, "option-colour-button.png");
+    // Clicks the button and answers its dialog; false when no dialog opened.
+    auto click = [&](const GtkRgba* choose) {
+        bool opened = false;
+        wxTimer timer;
+        timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (answerColourDialog(choose)) {
+                timer.Stop();
+                opened = true;
+            }
+        });
+        timer.Start(100);
+        button->OnClicked();
+        timer.Stop();
+        return opened;
+    };
+    EXPECT_TRUE(click(nullptr));
+    EXPECT_EQ(button->GetColor(), RGB(0, 0, 255));
+    EXPECT_TRUE(notices.empty()) << "Cancel tells nobody";
+    const GtkRgba red{1.0, 0.0, 0.0, 1.0};
+    EXPECT_TRUE(click(&red));
+    EXPECT_EQ(button->GetColor(), RGB(255, 0, 0));
+    EXPECT_EQ(notices, (std::vector<long>{6301})) << "OK tells the windows above with the button's id";
+    frame->Destroy();
+    Pump();
 }
 
 }  // namespace

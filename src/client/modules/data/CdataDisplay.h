@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "modules/data/DdataWinTypes.h"
 
@@ -19,7 +21,8 @@ struct DdataPrinterInfo {
 
 // The display services the settings need: fonts, the screen and the default printer. The window
 // program installs one over wx; without it the headless default answers: 96 pixels per inch, fonts
-// kept as built, no font family installed, a 1920x1080 desktop without a taskbar, no printer.
+// kept as built, no font family installed, a 1920x1080 desktop without a taskbar, no printer. The
+// font faces and sizes to choose from are fontconfig's, with or without a window program.
 // Installed and used from the GUI thread.
 class CdataDisplay {
 public:
@@ -39,6 +42,14 @@ public:
     virtual DdataPrinterInfo GetDefaultPrinter();
     // The logical font of the platform's stock system font.
     virtual LOGFONTA GetSystemFont();
+    // The font families to choose from for a character set, sorted, each once: for
+    // SHIFTJIS_CHARSET those whose languages include Japanese (under their Japanese name when they
+    // have one), for any other those covering Latin. Vertical faces ("@" names) never.
+    virtual std::vector<std::string> ListFontFaces(uint8_t charset);
+    // The point sizes of a family, ascending: the standard sizes 8 to 72 when it has a scalable
+    // face, and each bitmap face's own size at the screen's pixels per inch. Empty for a family
+    // that is not installed.
+    virtual std::vector<int> ListFontSizes(const std::string& face);
 
     // The installed display (the headless default until one is installed).
     static CdataDisplay& Get();

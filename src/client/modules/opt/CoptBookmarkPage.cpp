@@ -10,14 +10,14 @@ namespace {
 
 std::string rowOf(const std::string& name, uint32_t colour)
 {
-    return name + "\t" + CoptBookmarkPage::FormatRGB(colour);
+    return name + "\t" + CoptUtil::FormatRGB(colour);
 }
 
 void splitRow(const std::string& row, std::string& name, uint32_t& colour)
 {
     const size_t tab = row.find('\t');
     name = row.substr(0, tab);
-    colour = tab == std::string::npos ? 0 : CoptBookmarkPage::ParseRGB(row.substr(tab + 1));
+    colour = tab == std::string::npos ? 0 : CoptUtil::ParseRGB(row.substr(tab + 1));
 }
 
 bool editCategory(std::string& name, uint32_t& colour, const std::vector<std::string>& names, bool add)
@@ -27,23 +27,6 @@ bool editCategory(std::string& name, uint32_t& colour, const std::vector<std::st
 }
 
 }  // namespace
-
-std::string CoptBookmarkPage::FormatRGB(uint32_t colour)
-{
-    char text[40];
-    std::snprintf(text, sizeof text, "%u,%u,%u", colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
-    return text;
-}
-
-uint32_t CoptBookmarkPage::ParseRGB(const std::string& text)
-{
-    int red = 0, green = 0, blue = 0;
-    char rest = 0;
-    if (std::sscanf(text.c_str(), "%d,%d,%d%c", &red, &green, &blue, &rest) != 3)
-        return 0;
-    return static_cast<uint32_t>(red & 0xFF) | static_cast<uint32_t>(green & 0xFF) << 8
-        | static_cast<uint32_t>(blue & 0xFF) << 16;
-}
 
 void CoptBookmarkPage::OnInitDialog()
 {

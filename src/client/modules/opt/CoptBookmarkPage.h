@@ -20,11 +20,6 @@ public:
     void StorePageData() override;
     void OnCommand(int id) override;
 
-    // "R,G,B" of a colour with red in the low byte, and back; a text that is not three
-    // comma-separated integers reads as 0.
-    static std::string FormatRGB(uint32_t colour);
-    static uint32_t ParseRGB(const std::string& text);
-
 private:
     void updateButtons();
     void addCategory();

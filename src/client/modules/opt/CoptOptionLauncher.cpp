@@ -15,7 +15,7 @@ constexpr const char* kEnvironmentCaption = "環境設定";
 std::unique_ptr<CoptOptionSheet> makeSheet(CdataAppParam* app, const std::string& caption, int direction)
 {
     auto& create = CoptLaunchHooks::Get().createSheet;
-    std::unique_ptr<CoptOptionSheet> sheet = create ? create(caption, direction) : nullptr;
+    std::unique_ptr<CoptOptionSheet> sheet = create ? create(app, caption, direction) : nullptr;
     return sheet ? std::move(sheet) : std::make_unique<CoptOptionSheet>(caption, direction, app);
 }
 

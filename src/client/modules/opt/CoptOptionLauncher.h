@@ -11,9 +11,10 @@ class CoptOptionSheet;
 // What opening the options needs of the window program. An empty function means the service is
 // not there; the launcher then does what the comment says.
 struct CoptLaunchHooks {
-    // The sheet's window for a caption and direction. Missing: a sheet without window, which
-    // answers Cancel.
-    std::function<std::unique_ptr<CoptOptionSheet>(const std::string& caption, int direction)> createSheet;
+    // The sheet's window over the program's settings for a caption and direction. Missing: a sheet
+    // without window, which answers Cancel.
+    std::function<std::unique_ptr<CoptOptionSheet>(CdataAppParam* app, const std::string& caption, int direction)>
+        createSheet;
     // Before the environment options load: the web-page windows put their style names into the
     // settings.
     std::function<void()> beforeEnvironment;

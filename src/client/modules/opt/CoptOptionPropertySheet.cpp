@@ -9,7 +9,6 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "modules/docparam/CdataDocParam.h"
 #include "modules/opt/CoptOptionLauncher.h"
 #include "modules/opt/CoptPageHooks.h"
 #include "modules/opt/CoptCategoryEditWindow.h"
@@ -78,11 +77,10 @@ void CoptOptionPropertySheet::Install()
     CoptPageHooks::Get().askFile = askFile;
     CoptPageHooks::Get().runEngineDialog = CoptWebSearchEngineWindow::Run;
     CoptPageHooks::Get().editCategory = CoptCategoryEditWindow::Run;
-    CoptLaunchHooks::Get().createSheet = [](const std::string& caption, int direction) {
+    CoptLaunchHooks::Get().createSheet = [](CdataAppParam* app, const std::string& caption, int direction) {
         wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
         wxWindow* parent = top ? wxGetTopLevelParent(top) : nullptr;
-        return std::unique_ptr<CoptOptionSheet>(
-            new CoptOptionPropertySheet(parent, caption, direction, CdataDocParam::GetAppParam()));
+        return std::unique_ptr<CoptOptionSheet>(new CoptOptionPropertySheet(parent, caption, direction, app));
     };
 }
 

@@ -2,22 +2,32 @@
 
 #include <wx/button.h>
 #include <wx/listbox.h>
+#include <wx/combobox.h>
 #include <wx/listctrl.h>
+#include <wx/menu.h>
 #include <wx/sizer.h>
 #include <wx/spinbutt.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <array>
+#include <functional>
+
 #include "modules/opt/CoptBookmarkPage.h"
+#include "modules/opt/CoptColorButton.h"
+#include "modules/opt/CoptColorPage.h"
 #include "modules/opt/CoptEditorPage.h"
+#include "modules/opt/CoptFontPageEx.h"
 #include "modules/opt/CoptModeJEPage.h"
 #include "modules/opt/CoptModePage.h"
 #include "modules/opt/CoptOtherPage.h"
+#include "modules/opt/CoptSamplePreview.h"
 #include "modules/opt/CoptSpellPage.h"
 #include "modules/opt/CoptSystemPage.h"
 #include "modules/opt/CoptWebPage.h"
 #include "modules/opt/CoptWxPage.h"
+#include "modules/opt/CoptYakuModePage.h"
 
 namespace {
 
@@ -237,13 +247,144 @@ void buildBookmark(CoptWxPage& w)
     });
 }
 
+void buildYakuMode(CoptWxPage& w, CoptYakuModePage& page)
+{
+    using P = CoptYakuModePage;
+    w.Label(w.GetMainSizer(), "見出し語の一覧(&F)");
+    auto* list = new wxListCtrl(&w, P::IDC_LIST, wxDefaultPosition, wxSize(460, 300),
+                                wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES);
+    list->AppendColumn(wxString::FromUTF8("品詞"), wxLIST_FORMAT_LEFT, 100);
+    list->AppendColumn(wxString::FromUTF8("単語"), wxLIST_FORMAT_LEFT, 150);
+    list->AppendColumn(wxString::FromUTF8("訳語"), wxLIST_FORMAT_LEFT, 200);
+    w.GetMainSizer()->Add(list, 1, wxEXPAND | wxALL, 6);
+    w.Register(P::IDC_LIST, list);
+    // Both combos sit in one place; the page shows one of them.
+    wxBoxSizer* row = w.Row(w.GetMainSizer());
+    w.Label(row, "訳語(&Y):", P::IDC_LABEL);
+    w.List(row, P::IDC_CHOICE, 260);
+    wxComboBox* edit = w.Combo(row, P::IDC_EDIT_CHOICE, 260);
+    w.Label(row, "（入力可）", P::IDC_NOTE);
+    edit->Bind(wxEVT_TEXT, [&page](wxCommandEvent&) { page.OnEditChange(); });
+    // The columns share the width: 22 % and 33 %, the rendering the rest.
+    list->Bind(wxEVT_SIZE, [list](wxSizeEvent& event) {
+        const int width = list->GetClientSize().GetWidth();
+        list->SetColumnWidth(0, width * 22 / 100);
+        list->SetColumnWidth(1, width * 33 / 100);
+        list->SetColumnWidth(2, width - width * 22 / 100 - width * 33 / 100);
+        event.Skip();
+    });
+    // A right click selects the row and offers its renderings.
+    list->Bind(wxEVT_LIST_ITEM_RIGHT_CLICK, [list, &page](wxListEvent& event) {
+        const long row = event.GetIndex();
+        if (row < 0)
+            return;
+        list->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                           wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+        wxMenu menu;
+        for (const P::MenuItem& item : page.ContextMenu(static_cast<int>(row))) {
+            if (item.id == 0)
+                menu.AppendSeparator();
+            else if (item.id == P::kMenuInput)
+                menu.Append(item.id, wxString::FromUTF8(item.text));
+            else
+                menu.AppendCheckItem(item.id, wxString::FromUTF8(item.text))->Check(item.checked);
+        }
+        const int id = list->GetPopupMenuSelectionFromUser(menu, event.GetPoint());
+        if (id != wxID_NONE)
+            page.OnMenuCommand(id);
+    });
+}
+
+void buildColor(CoptWxPage& w)
+{
+    using P = CoptColorPage;
+    wxBoxSizer* columns = w.Row(w.GetMainSizer());
+    wxBoxSizer* left = w.Column(columns);
+    wxBoxSizer* right = w.Column(columns);
+    // The colours in the record's order, in three groups: the phrase levels, the translation
+    // origins and the rest.
+    struct Part {
+        wxSizer* column;
+        const char* caption;
+        int first;
+        int last;
+    };
+    const Part parts[] = {{left, "フレーズの色", 0, 3}, {left, "訳文(文番号)の色", 4, 10}, {right, "その他の色", 11, 21}};
+    for (const Part& part : parts) {
+        wxSizer* group = w.Group(part.column, part.caption);
+        wxFlexGridSizer* grid = w.Grid(group, 2);
+        for (int i = part.first; i <= part.last; ++i) {
+            if (!P::kButtons[i].id)
+                continue;
+            w.Label(grid, P::kButtons[i].label);
+            auto* button = new CoptColorButton(w.parentOf(grid), P::kButtons[i].id);
+            grid->Add(button, 0, wxALL | wxALIGN_CENTER_VERTICAL, 2);
+            w.Register(P::kButtons[i].id, button);
+        }
+    }
+}
+
+void buildFont(CoptWxPage& w, CoptFontPageEx& page)
+{
+    using P = CoptFontPageEx;
+    std::array<CoptSamplePreview*, P::kSlots> samples{};
+    // A face combo with its sample beside it, and optionally the slot's own size combo.
+    auto slotRow = [&](wxSizer* group, int slot, const char* label, bool size) {
+        wxBoxSizer* row = w.Row(group);
+        w.Label(row, label)->SetMinSize(wxSize(110, -1));
+        w.List(row, P::IDC_FONT + slot, 200);
+        if (size) {
+            w.Label(row, "サイズ：");
+            w.Combo(row, P::kSlotTable[slot].sizeId, 80);
+        }
+        samples[slot] = new CoptSamplePreview(w.parentOf(row), P::IDC_SAMPLE + slot, wxSize(170, 30));
+        row->Add(samples[slot], 1, wxALL | wxALIGN_CENTER_VERTICAL, 3);
+        w.Register(P::IDC_SAMPLE + slot, samples[slot]);
+        return row;
+    };
+    wxSizer* editor = w.Group(w.GetMainSizer(), "エディタ");
+    slotRow(editor, 0, "和文(&J)：", false);
+    slotRow(editor, 1, "欧文(&U)：", false);
+    wxBoxSizer* editorSize = w.Row(editor);
+    w.Label(editorSize, "サイズ(&Z)：")->SetMinSize(wxSize(110, -1));
+    wxComboBox* size = w.Combo(editorSize, P::IDC_SIZE, 80);
+    w.Check(editorSize, P::IDC_CONDENSE, "行詰めする(&G)");
+    size->Bind(wxEVT_KILL_FOCUS, [&page](wxFocusEvent& event) {
+        page.OnEditorSizeLeft();
+        event.Skip();
+    });
+    slotRow(w.Group(w.GetMainSizer(), "翻訳メモリ"), 2, "検索結果(&T)：", true);
+    wxSizer* rubi = w.Group(w.GetMainSizer(), "訳振り");
+    slotRow(rubi, 3, "原文(&O)：", true);
+    slotRow(rubi, 4, "訳語(&Y)：", true);
+    wxBoxSizer* position = w.Row(rubi);
+    w.Label(position, "配置(&P)：")->SetMinSize(wxSize(110, -1));
+    w.List(position, P::IDC_RUBI_POS, 120);
+    slotRow(w.Group(w.GetMainSizer(), "逆翻訳"), 5, "フォント(&F)：", true);
+    page.SetSampleSink([samples](int slot, const LOGFONTA& font, const std::string& text) {
+        if (slot >= 0 && slot < P::kSlots && samples[slot])
+            samples[slot]->SetSample(font, text);
+    });
+}
+
+// A page kind's builder over its own page class; none when the page is not of that class.
+template <typename Page>
+std::function<void(CoptWxPage&)> over(IoptPage& page, void (*build)(CoptWxPage&, Page&))
+{
+    auto* own = dynamic_cast<Page*>(&page);
+    if (!own)
+        return nullptr;
+    return [own, build](CoptWxPage& w) { build(w, *own); };
+}
+
 }  // namespace
 
 wxWindow* CoptPageWindows::Create(wxWindow* book, IoptPage& page)
 {
-    void (*build)(CoptWxPage&) = nullptr;
+    std::function<void(CoptWxPage&)> build;
     switch (page.GetPageKind()) {
     case EoptPage::Mode: build = buildMode; break;
+    case EoptPage::YakuMode: build = over(page, buildYakuMode); break;
     case EoptPage::ModeJE: build = buildModeJE; break;
     case EoptPage::Spell: build = buildSpell; break;
     case EoptPage::Editor: build = buildEditor; break;
@@ -251,8 +392,12 @@ wxWindow* CoptPageWindows::Create(wxWindow* book, IoptPage& page)
     case EoptPage::System: build = buildSystem; break;
     case EoptPage::Web: build = buildWeb; break;
     case EoptPage::Bookmark: build = buildBookmark; break;
-    default: return nullptr;
+    case EoptPage::Color: build = buildColor; break;
+    case EoptPage::FontEx: build = over(page, buildFont); break;
+    default: break;
     }
+    if (!build)
+        return nullptr;
     auto* window = new CoptWxPage(book, page);
     build(*window);
     page.Attach(window);

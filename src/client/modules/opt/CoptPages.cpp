@@ -1,7 +1,9 @@
 #include "modules/opt/CoptPages.h"
 
 #include "modules/opt/CoptBookmarkPage.h"
+#include "modules/opt/CoptColorPage.h"
 #include "modules/opt/CoptEditorPage.h"
+#include "modules/opt/CoptFontPageEx.h"
 #include "modules/opt/CoptModeJEPage.h"
 #include "modules/opt/CoptModePage.h"
 #include "modules/opt/CoptOtherPage.h"
@@ -9,6 +11,7 @@
 #include "modules/opt/CoptStandInPage.h"
 #include "modules/opt/CoptSystemPage.h"
 #include "modules/opt/CoptWebPage.h"
+#include "modules/opt/CoptYakuModePage.h"
 
 std::unique_ptr<IoptPage> CoptPages::Create(EoptPage kind)
 {
@@ -21,6 +24,9 @@ std::unique_ptr<IoptPage> CoptPages::Create(EoptPage kind)
     case EoptPage::System: return std::make_unique<CoptSystemPage>();
     case EoptPage::Web: return std::make_unique<CoptWebPage>();
     case EoptPage::Bookmark: return std::make_unique<CoptBookmarkPage>();
+    case EoptPage::Color: return std::make_unique<CoptColorPage>();
+    case EoptPage::FontEx: return std::make_unique<CoptFontPageEx>();
+    case EoptPage::YakuMode: return std::make_unique<CoptYakuModePage>();
     default: return CoptStandInPage::Create(kind);
     }
 }

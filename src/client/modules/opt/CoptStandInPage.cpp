@@ -22,21 +22,12 @@ private:
     int m_nDictSelect = 0;
 };
 
-template <typename Part>
-std::unique_ptr<IoptPage> page(EoptPage kind, CoptDataMgr::Pair<Part> CoptDataMgr::*part)
-{
-    return std::make_unique<CoptPageBase<Part>>(kind, part);
-}
-
 }  // namespace
 
 std::unique_ptr<IoptPage> CoptStandInPage::Create(EoptPage kind)
 {
     switch (kind) {
-    case EoptPage::YakuMode: return page(kind, &CoptDataMgr::m_partEJ);
     case EoptPage::Dict: return std::make_unique<CoptDictStandIn>();
-    case EoptPage::FontEx: return page(kind, &CoptDataMgr::m_fontEx);
-    case EoptPage::Color: return page(kind, &CoptDataMgr::m_color);
     default: return nullptr;
     }
 }

@@ -23,12 +23,11 @@ public:
     virtual CoptPartJEData& GetPartWorkData() = 0;
 };
 
-// The option pages whose controls are not built yet: each holds the protocol over its part, with
-// the working copy standing for its controls; and every page's caption.
+// The dictionary page until its controls are built: the protocol over its part, with the working
+// copy standing for its controls; and every page's caption.
 class CoptStandInPage {
 public:
-    // The page of the kind (the dictionary page with its own operations); null for the kinds that
-    // have their own page.
+    // The dictionary page with its own operations; null for the kinds that have their own page.
     static std::unique_ptr<IoptPage> Create(EoptPage kind);
     // The caption of a page's tab.
     static std::string Caption(EoptPage kind);

@@ -370,3 +370,20 @@ int CoptUtil::ShowMessage(const std::string& caption, const std::string& text, u
     request.text = text;
     return display->Show(request);
 }
+
+std::string CoptUtil::FormatRGB(uint32_t colour)
+{
+    char text[40];
+    std::snprintf(text, sizeof text, "%u,%u,%u", colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+    return text;
+}
+
+uint32_t CoptUtil::ParseRGB(const std::string& text)
+{
+    int red = 0, green = 0, blue = 0;
+    char rest = 0;
+    if (std::sscanf(text.c_str(), "%d,%d,%d%c", &red, &green, &blue, &rest) != 3)
+        return 0;
+    return static_cast<uint32_t>(red & 0xFF) | static_cast<uint32_t>(green & 0xFF) << 8
+        | static_cast<uint32_t>(blue & 0xFF) << 16;
+}

@@ -62,6 +62,10 @@ public:
     // that a failed write leaves the old file as it was. False on any failure.
     static bool ReplaceFile(const std::string& path, const std::string& bytes);
     static std::string RemoveControlChars(const std::string& text);
+    // "R,G,B" of a colour with red in the low byte, and back; a text that is not three
+    // comma-separated integers reads as 0.
+    static std::string FormatRGB(uint32_t colour);
+    static uint32_t ParseRGB(const std::string& text);
     // The user's long date, a blank and the user's time, in the user's locale (locale empty) or
     // the one named.
     static std::string FormatDateTime(std::time_t time, const std::string& locale = {});

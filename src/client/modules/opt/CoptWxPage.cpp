@@ -13,6 +13,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "modules/opt/CoptColorButton.h"
+#include "modules/opt/CoptUtil.h"
 #include "modules/opt/IoptPage.h"
 
 namespace {
@@ -43,8 +45,11 @@ public:
     {
     }
 
+    // A colour button's text is its colour as "R,G,B".
     std::string GetText() const override
     {
+        if (auto* button = dynamic_cast<CoptColorButton*>(m_window))
+            return CoptUtil::FormatRGB(button->GetColor());
         if (auto* text = dynamic_cast<wxTextEntry*>(m_window))
             return toUtf8(text->GetValue());
         if (auto* choice = dynamic_cast<wxChoice*>(m_window))
@@ -53,7 +58,9 @@ public:
     }
     void SetText(const std::string& text) override
     {
-        if (auto* entry = dynamic_cast<wxTextEntry*>(m_window))
+        if (auto* button = dynamic_cast<CoptColorButton*>(m_window))
+            button->SetColor(CoptUtil::ParseRGB(text), true);
+        else if (auto* entry = dynamic_cast<wxTextEntry*>(m_window))
             entry->ChangeValue(fromUtf8(text));
         else if (auto* choice = dynamic_cast<wxChoice*>(m_window))
             choice->SetStringSelection(fromUtf8(text));
@@ -161,6 +168,12 @@ public:
             spin->SetRange(lower, upper);
     }
     void MoveBy(int dx, int dy) override { m_window->Move(m_window->GetPosition() + wxPoint(dx, dy)); }
+    void SetCellText(int row, int column, const std::string& text) override
+    {
+        auto* list = dynamic_cast<wxListCtrl*>(m_window);
+        if (list && row >= 0 && row < list->GetItemCount() && column >= 0 && column < list->GetColumnCount())
+            list->SetItem(row, column, fromUtf8(text));
+    }
 
 private:
     wxWindow* m_window;

@@ -26,6 +26,8 @@ public:
     virtual void SetReadOnly(bool readOnly) = 0;
     virtual void SetRange(int lower, int upper) = 0;
     virtual void MoveBy(int dx, int dy) = 0;
+    // Report lists: one cell's text (rows and columns from 0); out of range does nothing.
+    virtual void SetCellText(int row, int column, const std::string& text) = 0;
 };
 
 // A window whose controls are found by id; null when it has no control of that id.

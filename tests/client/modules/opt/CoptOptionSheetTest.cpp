@@ -322,7 +322,8 @@ protected:
     // Every sheet the launcher builds answers the given result.
     void answer(int result, std::function<void(ScriptedSheet&)> action = nullptr)
     {
-        CoptLaunchHooks::Get().createSheet = [this, result, action](const std::string& caption, int direction) {
+        CoptLaunchHooks::Get().createSheet = [this, result, action](CdataAppParam*, const std::string& caption,
+                                                                       int direction) {
             auto sheet = std::make_unique<ScriptedSheet>(caption, direction, &app());
             sheet->m_nAnswer = result;
             sheet->m_action = [this, action](ScriptedSheet& s) {

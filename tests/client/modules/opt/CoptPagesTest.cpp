@@ -15,6 +15,7 @@
 #include "modules/opt/CoptPageHooks.h"
 #include "modules/opt/CoptSpellPage.h"
 #include "modules/opt/CoptSystemPage.h"
+#include "modules/opt/CoptUtil.h"
 #include "modules/opt/CoptWebPage.h"
 #include "modules/opt/CoptWebSearchEngineDlg.h"
 #include "modules/app/CappServices.h"
@@ -512,7 +513,7 @@ TEST_F(CoptPagesTest, BookmarkCategoriesAddChangeDeleteAndColours)
     EXPECT_EQ(list.strings.size(), 1u) << "the last category stays";
     ASSERT_EQ(messages->Shown().size(), 1u);
     EXPECT_EQ(messages->Shown()[0].id, 512u);
-    EXPECT_EQ(CoptBookmarkPage::ParseRGB(CoptBookmarkPage::FormatRGB(0xFF0000)), 0xFF0000u);
+    EXPECT_EQ(CoptUtil::ParseRGB(CoptUtil::FormatRGB(0xFF0000)), 0xFF0000u);
 }
 
 }  // namespace

@@ -24,6 +24,27 @@ public:
     void SetReadOnly(bool r) override { readOnly = r; }
     void SetRange(int, int) override {}
     void MoveBy(int, int) override {}
+    // A row's cells are its text's tab-separated fields.
+    void SetCellText(int row, int column, const std::string& cell) override
+    {
+        if (row < 0 || row >= static_cast<int>(strings.size()) || column < 0)
+            return;
+        std::vector<std::string> cells;
+        for (size_t start = 0;;) {
+            const size_t tab = strings[row].find('\t', start);
+            cells.push_back(strings[row].substr(start, tab == std::string::npos ? tab : tab - start));
+            if (tab == std::string::npos)
+                break;
+            start = tab + 1;
+        }
+        if (column >= static_cast<int>(cells.size()))
+            return;
+        cells[column] = cell;
+        std::string joined;
+        for (size_t i = 0; i < cells.size(); ++i)
+            joined += (i ? "\t" : "") + cells[i];
+        strings[row] = joined;
+    }
 
     std::string text;
     bool enabled = true;
