@@ -145,6 +145,84 @@ void PlaceDeferred(EnglishGenerator& generator, const std::vector<PhraseNode*>& 
 
 }  // namespace
 
+bool HasCopulaItem(const PhraseNode& phrase)
+{
+    constexpr std::int32_t kCopulaClass = 0x7000;
+    return phrase.IsNounLike() && std::any_of(phrase.data.items.begin(), phrase.data.items.end(), [](const BDataItem& item) {
+               return (item.code & 0xFF00) == kCopulaClass;
+           });
+}
+
+bool IsTopicNoun(const PhraseNode& phrase)
+{
+    if (!phrase.IsNounLike() || phrase.IsPredicate() || phrase.data.subResult != nullptr)
+        return false;
+    const auto topic = [](std::int32_t code) { return code == 0x100 || code == 0x110 || code == kCaseGa || code == kCaseWa; };
+    return topic(phrase.caseCode) || std::any_of(phrase.data.items.begin(), phrase.data.items.end(),
+                                                 [](const BDataItem& item) { return item.code == kCaseGa || item.code == kCaseWa; });
+}
+
+EnglishNode* EnglishGenerator::GenerateCopulaClause(PhraseNode* noun, PhraseNode* topic)
+{
+    if (noun == nullptr)
+        return nullptr;
+    if (topic == nullptr)
+        for (PhraseNode* child = noun->FirstChild(); IsRealPhrase(child); child = child->next)
+            if (child->consumedMark == 0 && IsTopicNoun(*child)) {
+                topic = child;
+                break;
+            }
+    if (topic == nullptr)
+        return nullptr;
+    NounGroupRequest request;
+    request.role = kRoleSubject;
+    request.clauseContext = 2;
+    Node* topicGroup = BuildNounGroup(topic, request);
+    if (topicGroup == nullptr)
+        return nullptr;
+    auto* clause = new Node(Node::kCC);
+    try {
+        clause->AppendChild(new Node("", Node::kDSM));
+        auto* simple = new Node(Node::kSC);
+        clause->AppendChild(simple);
+        auto* subject = new Node(Node::kSUBJP);
+        simple->AppendChild(subject);
+        subject->AppendChild(topicGroup);
+        TakePronounPerson(topicGroup);
+        CopyPersonNumber(subject, topicGroup);
+        if (subject->person == 0)
+            subject->person = 3;
+        if (subject->number == 0)
+            subject->number = 1;
+        auto* verbs = new Node(Node::kVP);
+        simple->AppendChild(verbs);
+        verbs->SetSourcePhrase(noun);
+        auto* be = new Node("be", Node::kV, noun, 0);
+        be->wordClass = Node::kV;
+        verbs->AppendChild(be);
+        auto* complements = new Node(Node::kCP);
+        simple->AppendChild(complements);
+        // The topic is the subject now, no modifier of the noun; the mark is put back for a later run.
+        const auto savedMark = topic->consumedMark;
+        topic->consumedMark = 1;
+        struct MarkGuard {
+            PhraseNode& phrase;
+            decltype(PhraseNode::consumedMark) saved;
+            ~MarkGuard() { phrase.consumedMark = saved; }
+        } markGuard{*topic, savedMark};
+        if (Node* group = GenerateTopLevelNoun(noun))
+            complements->AppendChild(group);
+        SetLevelSubject(subject);
+        const std::vector<std::int32_t> noCodes;
+        CompleteVerbGroup(verbs, noun, nullptr, subject, noCodes, SourceRef{noun, 0, false}, Node::kV, false);
+        CopyPersonNumber(simple, subject);
+        return clause;
+    } catch (...) {
+        delete clause;
+        throw;
+    }
+}
+
 void EnglishGenerator::SetLevelSubject(EnglishNode* node)
 {
     if (m_level < 0 || static_cast<std::size_t>(m_level) >= m_levelSlots.size())
