@@ -162,16 +162,37 @@ bool IsTopicNoun(const PhraseNode& phrase)
                                                  [](const BDataItem& item) { return item.code == kCaseGa || item.code == kCaseWa; });
 }
 
+namespace {
+
+// The first topic, in sentence order, among the members of a noun and of its noun and adjective
+// members: the analysis may hang a sentence's topic on the modifier in front of the noun it is the
+// subject of (Debian は独特の…です). A predicate's members are its own clause's.
+PhraseNode* FindNestedTopic(PhraseNode& phrase, int depth)
+{
+    constexpr int kMaxTopicDepth = 20;
+    if (depth > kMaxTopicDepth)
+        return nullptr;
+    PhraseNode* found = nullptr;
+    for (PhraseNode* child = phrase.FirstChild(); IsRealPhrase(child); child = child->next) {
+        PhraseNode* candidate = nullptr;
+        if (child->consumedMark == 0 && IsTopicNoun(*child))
+            candidate = child;
+        else if (!child->IsVerb() && child->data.subResult == nullptr)
+            candidate = FindNestedTopic(*child, depth + 1);
+        if (candidate != nullptr && (found == nullptr || candidate->data.start < found->data.start))
+            found = candidate;
+    }
+    return found;
+}
+
+}  // namespace
+
 EnglishNode* EnglishGenerator::GenerateCopulaClause(PhraseNode* noun, PhraseNode* topic)
 {
     if (noun == nullptr)
         return nullptr;
     if (topic == nullptr)
-        for (PhraseNode* child = noun->FirstChild(); IsRealPhrase(child); child = child->next)
-            if (child->consumedMark == 0 && IsTopicNoun(*child)) {
-                topic = child;
-                break;
-            }
+        topic = FindNestedTopic(*noun, 0);
     if (topic == nullptr)
         return nullptr;
     NounGroupRequest request;
@@ -202,14 +223,26 @@ EnglishNode* EnglishGenerator::GenerateCopulaClause(PhraseNode* noun, PhraseNode
         verbs->AppendChild(be);
         auto* complements = new Node(Node::kCP);
         simple->AppendChild(complements);
-        // The topic is the subject now, no modifier of the noun; the mark is put back for a later run.
-        const auto savedMark = topic->consumedMark;
-        topic->consumedMark = 1;
-        struct MarkGuard {
-            PhraseNode& phrase;
-            decltype(PhraseNode::consumedMark) saved;
-            ~MarkGuard() { phrase.consumedMark = saved; }
-        } markGuard{*topic, savedMark};
+        // The topic is the subject now, no modifier of the noun: it leaves the noun's members while
+        // the noun's group is built, and goes back for a later run.
+        PhraseNode* const parent = IsRealPhrase(topic->parent) ? topic->parent : nullptr;
+        PhraseNode* const before = parent != nullptr && IsRealPhrase(topic->prev) ? topic->prev : nullptr;
+        if (parent != nullptr)
+            topic->Unlink();
+        struct Relink {
+            PhraseNode* topic;
+            PhraseNode* parent;
+            PhraseNode* before;
+            ~Relink()
+            {
+                if (parent == nullptr)
+                    return;
+                if (before != nullptr)
+                    before->InsertAfter(topic);
+                else
+                    parent->AddChildFirst(topic);
+            }
+        } relink{topic, parent, before};
         if (Node* group = GenerateTopLevelNoun(noun))
             complements->AppendChild(group);
         SetLevelSubject(subject);
