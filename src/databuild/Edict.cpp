@@ -291,6 +291,23 @@ std::string PlainGloss(const std::string& gloss, bool verb)
     return text;
 }
 
+namespace {
+
+// A headword written with a kanji and ending like a verb's te-form (降って, 於いて, 依って): as a
+// conjunction EDICT lists a rare or archaic reading of it (降って "humbly" read くだって), while
+// running text almost always holds the verb's te-form, which the analysis builds from the verb.
+bool IsTeFormSpelling(const std::string& sjis)
+{
+    static const char* const kEndings[] = {"\x82\xC1\x82\xC4", "\x82\xF1\x82\xC5", "\x82\xA2\x82\xC4",
+                                           "\x82\xA2\x82\xC5", "\x82\xB5\x82\xC4"};  // って んで いて いで して
+    if (sjis.size() < 6 || IsKana(sjis))
+        return false;
+    return std::any_of(std::begin(kEndings), std::end(kEndings),
+                       [&sjis](const char* ending) { return sjis.compare(sjis.size() - 4, 4, ending) == 0; });
+}
+
+}  // namespace
+
 bool ParseEdictLine(const std::string& line, LossReport& report, std::vector<LexEntry>& out)
 {
     std::string headword, reading;
@@ -307,6 +324,10 @@ bool ParseEdictLine(const std::string& line, LossReport& report, std::vector<Lex
             if (it == TagMap().end()) {
                 if (ModifierTags().count(tag) == 0)
                     report.Add("EDICT tag without an engine class (" + tag + "), sense left out");
+                continue;
+            }
+            if (tag == "conj" && !common && IsTeFormSpelling(headword)) {
+                report.Add("uncommon conjunction spelt like a verb's te-form, left out");
                 continue;
             }
             const ClassMapping& m = it->second;

@@ -234,12 +234,7 @@ TEST_F(EngineData, OrdinarySentencesAreAnalysedIntoDictionaryWords)
         {"この部屋は静かです。", "この/A 部屋/N は/P 静かです/A 。/S"},
     };
     for (const Case& c : cases) {
-        if (std::string(c.sentence) == "雨が降っています。") {
-            // The morphemes are those of the finished analysis, which still prefers EDICT's rare
-            // conjunction 降って ("humbly") to the verb and its particle.
-            std::cerr << "skipped until the analysis prefers the verb: " << c.sentence << "\n";
-            continue;
-        }
+        // 降って is the verb and its particle: EDICT's rare conjunction 降って ("humbly") is not built.
         EXPECT_EQ(Morphemes(c.sentence), c.morphemes) << c.sentence;
     }
 }
@@ -741,6 +736,17 @@ TEST_F(EngineData, ClausesTakeTheirSubjectsObjectsAndConnectors)
         {"食べて寝た。", {"and"}},
         {"FreeBSD のカーネルについて作業しています。", {"kernel"}},
         {"猫が走る。", {"a cat runs"}},
+        // A noun that ends in the copula makes a clause with its topic as the subject.
+        {"猫は動物でした。", {"the cat was an animal."}},
+        {"Debian はオペレーティングシステムです。", {"debian is an operating"}},
+        {"Debian GNU/Linux は独特のディストリビューションです。", {"debian gnu/linux is a"}},
+        // Case particles give their prepositions.
+        {"東京へ行きました。", {"went to tokyo"}},
+        {"公園で遊んだ。", {"in a park"}},
+        {"駅まで歩いた。", {"until a"}},
+        {"FreeBSD のカーネルについて作業しています。", {"about the kernel"}},
+        // 降って is the verb, not EDICT's rare conjunction "humbly".
+        {"雨が降っています。", {"rain desc"}},
     };
     for (const Case& c : cases) {
         char output[1024];

@@ -88,9 +88,13 @@ TEST(Lexicon, LossesAreCountedByKind)
         "漢語 [かんご] /(n) (1) Chinese word/(n) (2) 漢/\n"   // a gloss that is no plain English
         "壊れたライン\n"                                      // no slash fields
         "書く [かく] /(v5k,vt) to write\n"                    // no closing slash
-        "得る [える] /(v2a-s) to get/\n",                     // archaic class without an engine type
+        "得る [える] /(v2a-s) to get/\n"                      // archaic class without an engine type
+        "降って [くだって] /(conj) (1) (hum) humbly/(conj) (2) after a time/\n"  // a verb's te-form in running text
+        "従って [したがって] /(conj) therefore/(P)/\n",        // common: kept
         false, report);
-    EXPECT_EQ(sources, std::vector<std::string>{"*漢語(N)|かんご = \"Chinese word\"(N)\n"});
+    EXPECT_EQ(sources, (std::vector<std::string>{"*漢語(N)|かんご = \"Chinese word\"(N)\n",
+                                                  "*従って(D)|したがって = therefore(D)\n"}));
+    EXPECT_EQ(report.Count("uncommon conjunction spelt like a verb's te-form, left out"), 2);
     EXPECT_EQ(report.Count("EDICT tag without an engine class (prt), sense left out"), 1);
     EXPECT_EQ(report.Count("EDICT tag without an engine class (v2a-s), sense left out"), 1);
     EXPECT_EQ(report.Count("gloss that is no plain English word or phrase, left out"), 1);
