@@ -90,6 +90,28 @@ void CopyPersonNumber(Node* to, const Node* from)
     to->numberKind = from->numberKind;
 }
 
+// The first topic, in sentence order, among the members of a noun and of its noun and adjective
+// members: the analysis may hang a sentence's topic on the modifier in front of the noun it is the
+// subject of (Debian は独特の…です). A predicate's members are its own clause's.
+PhraseNode* FindNestedTopic(PhraseNode& phrase, int depth)
+{
+    constexpr int kMaxTopicDepth = 20;
+    if (depth > kMaxTopicDepth)
+        return nullptr;
+    PhraseNode* found = nullptr;
+    for (PhraseNode* child = phrase.FirstChild(); IsRealPhrase(child); child = child->next) {
+        PhraseNode* candidate = nullptr;
+        if (child->consumedMark == 0 && IsTopicNoun(*child))
+            candidate = child;
+        else if (!child->IsVerb() && child->data.subResult == nullptr)
+            candidate = FindNestedTopic(*child, depth + 1);
+        if (candidate != nullptr && (found == nullptr || candidate->data.start < found->data.start))
+            found = candidate;
+    }
+    return found;
+}
+
+
 // Until the analysis binds a topic to the subject case of every frame, a が or は noun the frame left
 // unbound stands in for a supplied subject. Answers its group, null when there is none.
 EnglishNode* TopicSubjectSeam(EnglishGenerator& generator, PhraseNode& phrase)
@@ -107,6 +129,23 @@ EnglishNode* TopicSubjectSeam(EnglishGenerator& generator, PhraseNode& phrase)
         if (group == nullptr)
             return nullptr;
         child->memberNumber = 0xFFFF;
+        return group;
+    }
+    // The analysis may hang the topic on a noun dependent instead (彼は under 学校で): the first topic
+    // in the dependents' nouns is the subject, and no modifier of its noun.
+    for (PhraseNode* child = phrase.FirstChild(); IsRealPhrase(child); child = child->next) {
+        if (!child->IsNounLike() || child->memberNumber != 0 || child->data.subResult != nullptr)
+            continue;
+        PhraseNode* topic = FindNestedTopic(*child, 0);
+        if (topic == nullptr || topic->IsSupplemented() || !IsSubjectCase(*topic))
+            continue;
+        NounGroupRequest request;
+        request.role = kRoleSubject;
+        request.clauseContext = 2;
+        Node* group = generator.BuildNounGroup(topic, request);
+        if (group == nullptr)
+            return nullptr;
+        topic->consumedMark = 1;
         return group;
     }
     return nullptr;
@@ -162,30 +201,6 @@ bool IsTopicNoun(const PhraseNode& phrase)
                                                  [](const BDataItem& item) { return item.code == kCaseGa || item.code == kCaseWa; });
 }
 
-namespace {
-
-// The first topic, in sentence order, among the members of a noun and of its noun and adjective
-// members: the analysis may hang a sentence's topic on the modifier in front of the noun it is the
-// subject of (Debian は独特の…です). A predicate's members are its own clause's.
-PhraseNode* FindNestedTopic(PhraseNode& phrase, int depth)
-{
-    constexpr int kMaxTopicDepth = 20;
-    if (depth > kMaxTopicDepth)
-        return nullptr;
-    PhraseNode* found = nullptr;
-    for (PhraseNode* child = phrase.FirstChild(); IsRealPhrase(child); child = child->next) {
-        PhraseNode* candidate = nullptr;
-        if (child->consumedMark == 0 && IsTopicNoun(*child))
-            candidate = child;
-        else if (!child->IsVerb() && child->data.subResult == nullptr)
-            candidate = FindNestedTopic(*child, depth + 1);
-        if (candidate != nullptr && (found == nullptr || candidate->data.start < found->data.start))
-            found = candidate;
-    }
-    return found;
-}
-
-}  // namespace
 
 EnglishNode* EnglishGenerator::GenerateCopulaClause(PhraseNode* noun, PhraseNode* topic)
 {
