@@ -112,9 +112,46 @@ PhraseNode* FindNestedTopic(PhraseNode& phrase, int depth)
 }
 
 
+// A topic taken out of the noun it hangs on while its clause is generated, put back in its place
+// when the clause is done (a later run of the generator sees the tree as the analysis left it).
+class TopicRelink {
+public:
+    TopicRelink() = default;
+    TopicRelink(const TopicRelink&) = delete;
+    TopicRelink& operator=(const TopicRelink&) = delete;
+    ~TopicRelink() { Restore(); }
+
+    void Take(PhraseNode* topic)
+    {
+        Restore();
+        if (topic == nullptr || !IsRealPhrase(topic->parent))
+            return;
+        m_topic = topic;
+        m_parent = topic->parent;
+        m_before = IsRealPhrase(topic->prev) ? topic->prev : nullptr;
+        topic->Unlink();
+    }
+
+    void Restore()
+    {
+        if (m_topic == nullptr)
+            return;
+        if (m_before != nullptr)
+            m_before->InsertAfter(m_topic);
+        else
+            m_parent->AddChildFirst(m_topic);
+        m_topic = m_parent = m_before = nullptr;
+    }
+
+private:
+    PhraseNode* m_topic = nullptr;
+    PhraseNode* m_parent = nullptr;
+    PhraseNode* m_before = nullptr;
+};
+
 // Until the analysis binds a topic to the subject case of every frame, a が or は noun the frame left
 // unbound stands in for a supplied subject. Answers its group, null when there is none.
-EnglishNode* TopicSubjectSeam(EnglishGenerator& generator, PhraseNode& phrase)
+EnglishNode* TopicSubjectSeam(EnglishGenerator& generator, PhraseNode& phrase, TopicRelink& relink)
 {
     if (!IsPlainJEMode())
         return nullptr;
@@ -145,7 +182,7 @@ EnglishNode* TopicSubjectSeam(EnglishGenerator& generator, PhraseNode& phrase)
         Node* group = generator.BuildNounGroup(topic, request);
         if (group == nullptr)
             return nullptr;
-        topic->consumedMark = 1;
+        relink.Take(topic);
         return group;
     }
     return nullptr;
@@ -239,25 +276,9 @@ EnglishNode* EnglishGenerator::GenerateCopulaClause(PhraseNode* noun, PhraseNode
         auto* complements = new Node(Node::kCP);
         simple->AppendChild(complements);
         // The topic is the subject now, no modifier of the noun: it leaves the noun's members while
-        // the noun's group is built, and goes back for a later run.
-        PhraseNode* const parent = IsRealPhrase(topic->parent) ? topic->parent : nullptr;
-        PhraseNode* const before = parent != nullptr && IsRealPhrase(topic->prev) ? topic->prev : nullptr;
-        if (parent != nullptr)
-            topic->Unlink();
-        struct Relink {
-            PhraseNode* topic;
-            PhraseNode* parent;
-            PhraseNode* before;
-            ~Relink()
-            {
-                if (parent == nullptr)
-                    return;
-                if (before != nullptr)
-                    before->InsertAfter(topic);
-                else
-                    parent->AddChildFirst(topic);
-            }
-        } relink{topic, parent, before};
+        // the noun's group is built.
+        TopicRelink relink;
+        relink.Take(topic);
         if (Node* group = GenerateTopLevelNoun(noun))
             complements->AppendChild(group);
         SetLevelSubject(subject);
@@ -461,6 +482,7 @@ EnglishNode* EnglishGenerator::BuildSimpleClause(PhraseNode* phrase, EnglishNode
     const int subjectArgument = (phrase->data.flags & 0x800) ? 2 : 0;
 
     auto* clause = new Node(Node::kSC);
+    TopicRelink topicRelink;
     try {
         auto* verbs = new Node(Node::kVP);
         clause->AppendChild(verbs);
@@ -559,7 +581,7 @@ EnglishNode* EnglishGenerator::BuildSimpleClause(PhraseNode* phrase, EnglishNode
         }
         // Seam: a topic the frame did not bind stands for a supplied or guessed subject.
         if (subject != nullptr && IsSuppliedSubject(subject)) {
-            if (Node* topic = TopicSubjectSeam(*this, *phrase)) {
+            if (Node* topic = TopicSubjectSeam(*this, *phrase, topicRelink)) {
                 delete subject;
                 subject = new Node(Node::kSUBJP);
                 subject->AppendChild(topic);

@@ -366,6 +366,57 @@ TEST_F(Clauses, ATopicTheFrameLeftUnboundIsTheSubject)
     EXPECT_EQ(Words(Clause(verb).get()), "a sky rain");
 }
 
+TEST_F(Clauses, ATopicHungOnANounDependentIsTheSubjectOnce)
+{
+    Tree tree;
+    PhraseNode& verb = tree.Add(Tree::kVerb, "study");
+    PhraseNode& school = tree.Add(Tree::kNoun, "school", &verb);
+    school.caseCode = 260;  // で
+    PhraseNode& he = tree.AddEntry(Tree::kNoun, "= he(I)", &school);
+    he.caseCode = kCaseWa;
+    EXPECT_EQ(Words(Clause(verb).get()), "he study a school");
+    EXPECT_EQ(he.parent, &school) << "the topic is back on its noun after the clause";
+}
+
+// A noun that ends in the copula (本です), as the analysis leaves it, with its topic.
+struct CopulaCase {
+    const char* name;
+    bool topicAtTopLevel;  // the topic before the noun at the top level (私は / 学生です), else its member
+    const char* words;
+};
+
+class CopulaClauses : public Clauses, public ::testing::WithParamInterface<CopulaCase> {};
+
+TEST_P(CopulaClauses, TheTopicIsTheSubjectOfBe)
+{
+    const CopulaCase& c = GetParam();
+    Tree tree;
+    PhraseNode* topic = nullptr;
+    if (c.topicAtTopLevel)
+        topic = &tree.AddEntry(Tree::kNoun, "= cat(N)");
+    PhraseNode& noun = tree.AddEntry(Tree::kNoun, "= book(N)");
+    noun.data.AppendItem(0x7002, nullptr, 0);
+    if (!c.topicAtTopLevel)
+        topic = &tree.AddEntry(Tree::kNoun, "= cat(N)", &noun);
+    topic->caseCode = kCaseWa;
+    EXPECT_EQ(Sentence(tree), c.words);
+    // Generating again gives the same: the tree is as it was.
+    EXPECT_EQ(Sentence(tree), c.words);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, CopulaClauses,
+                         ::testing::Values(CopulaCase{"TopLevelTopic", true, "the cat be a book"},
+                                           CopulaCase{"MemberTopic", false, "the cat be a book"}),
+                         [](const ::testing::TestParamInfo<CopulaCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Clauses, ANounWithTheCopulaAndNoTopicStandsAlone)
+{
+    Tree tree;
+    PhraseNode& noun = tree.AddEntry(Tree::kNoun, "= book(N)");
+    noun.data.AppendItem(0x7002, nullptr, 0);
+    EXPECT_EQ(Sentence(tree), "a book");
+}
+
 TEST_F(Clauses, TimeAndPlaceDependentsFollowTheComplementsPlacesFirst)
 {
     Tree tree;
