@@ -747,6 +747,9 @@ TEST_F(EngineData, ClausesTakeTheirSubjectsObjectsAndConnectors)
         {"FreeBSD のカーネルについて作業しています。", {"about the kernel"}},
         // 降って is the verb, not EDICT's rare conjunction "humbly".
         {"雨が降っています。", {"rain desc"}},
+        // A verb's て form and いる or ください after it make one verb group.
+        {"私はパッケージを使っています。", {"i use a package."}},
+        {"このページを見てください。", {"please see"}},
     };
     for (const Case& c : cases) {
         char output[1024];

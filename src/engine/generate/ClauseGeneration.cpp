@@ -149,6 +149,123 @@ private:
     PhraseNode* m_before = nullptr;
 };
 
+// Until the analysis folds a verb's て form and the auxiliary verb after it (使って + います, 参照して
+// + ください) into one predicate, clause generation folds them: the て verb is generated in the
+// auxiliary's place, with the auxiliary's function words (ます, た) chained after its own and the
+// auxiliary's other dependents as its own; いる/おる add nothing more, ください makes a request.
+class TeAuxiliaryFold {
+public:
+    TeAuxiliaryFold() = default;
+    TeAuxiliaryFold(const TeAuxiliaryFold&) = delete;
+    TeAuxiliaryFold& operator=(const TeAuxiliaryFold&) = delete;
+    ~TeAuxiliaryFold() { Restore(); }
+
+    // The phrase to generate for auxiliary: its て verb when the two fold, else auxiliary itself.
+    PhraseNode* Fold(PhraseNode* auxiliary)
+    {
+        const int kind = IsPlainJEMode() && auxiliary != nullptr && auxiliary->IsVerb() ? AuxiliaryKind(*auxiliary) : 0;
+        if (kind == 0)
+            return auxiliary;
+        PhraseNode* verb = nullptr;
+        for (PhraseNode* child = auxiliary->FirstChild(); IsRealPhrase(child); child = child->next)
+            verb = child;
+        constexpr std::int32_t kTeParticle = 0x507;
+        if (verb == nullptr || !verb->IsVerb() || verb->data.end != auxiliary->data.start || verb->nextChain != nullptr ||
+            verb->data.subResult != nullptr ||
+            std::none_of(verb->data.items.begin(), verb->data.items.end(), [](const BDataItem& item) { return item.code == kTeParticle; }))
+            return auxiliary;
+        m_auxiliary = auxiliary;
+        m_verb = verb;
+        m_savedMarks = verb->marks;
+        verb->nextChain = auxiliary;
+        if (kind == 2)
+            verb->marks |= kRequestMark;
+        // The auxiliary's other dependents (a topic, an object the analysis hung there) go first.
+        PhraseNode* lastMoved = nullptr;
+        while (PhraseNode* other = auxiliary->FirstChild()) {
+            if (other == verb)
+                break;
+            other->Unlink();
+            if (lastMoved == nullptr)
+                verb->AddChildFirst(other);
+            else
+                lastMoved->InsertAfter(other);
+            lastMoved = other;
+            ++m_moved;
+        }
+        m_request = kind == 2;
+        return verb;
+    }
+
+    // The folded auxiliary was ください.
+    bool IsRequest() const { return m_verb != nullptr && m_request; }
+
+private:
+    static constexpr std::uint32_t kRequestMark = 0x10000;
+
+    // 1 for いる, おる (aspect), 2 for ください (request), 0 for any other verb.
+    static int AuxiliaryKind(const PhraseNode& phrase)
+    {
+        const std::string text = PhraseSourceText(phrase);
+        const auto startsWith = [&text](const char* head) { return text.rfind(head, 0) == 0; };
+        if (startsWith("\x82\xA2") || startsWith("\x82\xA8"))  // い, お
+            return 1;
+        if (startsWith("\x82\xAD\x82\xBE\x82\xB3") || startsWith("\x89\xBA\x82\xB3"))  // くださ, 下さ
+            return 2;
+        return 0;
+    }
+
+    void Restore()
+    {
+        if (m_verb == nullptr)
+            return;
+        m_verb->nextChain = nullptr;
+        m_verb->marks = m_savedMarks;
+        PhraseNode* last = nullptr;
+        for (int i = 0; i < m_moved; ++i) {
+            PhraseNode* first = m_verb->FirstChild();
+            first->Unlink();
+            if (last == nullptr)
+                m_auxiliary->AddChildFirst(first);
+            else
+                last->InsertAfter(first);
+            last = first;
+        }
+        m_verb = nullptr;
+    }
+
+    PhraseNode* m_auxiliary = nullptr;
+    PhraseNode* m_verb = nullptr;
+    std::uint32_t m_savedMarks = 0;
+    int m_moved = 0;
+    bool m_request = false;
+};
+
+// A request made of a verb and ください: a subject generation supplied goes, "please" opens the verb
+// group ("Please see ...").
+void MakeRequestClause(EnglishNode* simple)
+{
+    if (simple == nullptr)
+        return;
+    Node* subject = nullptr;
+    Node* verbs = nullptr;
+    for (Node* child = simple->FirstChild(); child != nullptr && child->IsReal(); child = child->next) {
+        if (child->kind == Node::kSUBJP && subject == nullptr)
+            subject = child;
+        if (child->kind == Node::kVP && verbs == nullptr)
+            verbs = child;
+    }
+    if (verbs == nullptr || (subject != nullptr && !IsSuppliedSubject(subject)))
+        return;
+    if (subject != nullptr)
+        while (Node* word = subject->FirstChild()) {
+            if (!word->IsReal())
+                break;
+            delete word->Unlink();
+        }
+    verbs->PrependChild(new Node("please", Node::kFIX));
+}
+
 // Until the analysis binds a topic to the subject case of every frame, a が or は noun the frame left
 // unbound stands in for a supplied subject. Answers its group, null when there is none.
 EnglishNode* TopicSubjectSeam(EnglishGenerator& generator, PhraseNode& phrase, TopicRelink& relink)
@@ -369,11 +486,14 @@ EnglishNode* EnglishGenerator::GeneratePredicateFor(PhraseNode* phrase, std::vec
             if (!keep)
                 c = 2;
         }
-    PhraseNode* brackets = phrase->data.subResult;
+    TeAuxiliaryFold fold;
+    PhraseNode* const auxiliary = phrase;
+    phrase = fold.Fold(phrase);
+    PhraseNode* brackets = auxiliary->data.subResult;
     auto* clause = new Node(Node::kCC);
     clause->attrCodes.insert(clause->attrCodes.end(), filtered.begin(), filtered.end());
     try {
-        Node* connector = MakeClauseConnector(phrase, filtered, out, work);
+        Node* connector = MakeClauseConnector(auxiliary, filtered, out, work);
         clause->AppendChild(connector);
         if (IsJCMode()) {
             Node* moved = connector->FirstChild();
@@ -423,6 +543,8 @@ EnglishNode* EnglishGenerator::GeneratePredicateFor(PhraseNode* phrase, std::vec
         } guard{*this, entered};
 
         Node* simple = BuildSimpleClause(phrase, connector, work, antecedent);
+        if (fold.IsRequest())
+            MakeRequestClause(simple);
         if (simple != nullptr) {
             connector->InsertAfter(simple);
             if (simple->TestFeature(9))

@@ -417,6 +417,43 @@ TEST_F(Clauses, ANounWithTheCopulaAndNoTopicStandsAlone)
     EXPECT_EQ(Sentence(tree), "a book");
 }
 
+// A verb's て form under the auxiliary verb after it, as the analysis leaves 使っています and
+// 見てください: the verb is the clause, the auxiliary's dependents its own.
+TEST_F(Clauses, AVerbsTeFormFoldsIntoTheAuxiliaryAfterIt)
+{
+    struct Case {
+        const char* auxiliary;  // Shift-JIS source of the auxiliary verb
+        const char* words;
+    };
+    const Case cases[] = {
+        {"\x82\xA2\x82\xDC\x82\xB7", "he use a package"},                // います
+        {"\x82\xAD\x82\xBE\x82\xB3\x82\xA2", "please use a package"},  // ください
+        {"\x82\xDD\x82\xE9", "he see it use a package"},              // みる: no fold
+    };
+    for (const Case& c : cases) {
+        Tree tree;
+        PhraseNode& auxiliary = tree.Add(Tree::kVerb, "see", nullptr, c.auxiliary);
+        PhraseNode* he = nullptr;
+        if (std::string(c.words).rfind("please", 0) != 0) {
+            he = &tree.AddEntry(Tree::kNoun, "= he(I)", &auxiliary);
+            he->caseCode = kCaseWa;
+        }
+        PhraseNode& verb = tree.AddEntry(Tree::kVerb, "+1\x82\xAA 2\x82\xF0\n=1 use(V) 2", &auxiliary);
+        verb.data.AppendItem(0x507, nullptr, 0);  // て
+        verb.data.start = 0;
+        verb.data.end = auxiliary.data.start = 4;
+        auxiliary.data.end = 8;
+        PhraseNode& package = tree.Add(Tree::kNoun, "package", &verb);
+        package.caseCode = kCaseWo;
+        Bind(verb, {nullptr, &package});
+        EXPECT_EQ(Words(Clause(auxiliary).get()), c.words) << c.words;
+        if (he != nullptr) {
+            EXPECT_EQ(he->parent, &auxiliary) << "the auxiliary gets its dependents back";
+        }
+        EXPECT_EQ(verb.nextChain, nullptr);
+    }
+}
+
 TEST_F(Clauses, TimeAndPlaceDependentsFollowTheComplementsPlacesFirst)
 {
     Tree tree;
