@@ -458,6 +458,12 @@ namespace {
 std::string TranslationClass(const LexEntry& e, const std::string& translation, const NounCodes* nounCodes)
 {
     static const std::set<std::string> kPronouns = {"I", "you", "he", "she", "it", "we", "they"};
+    // Demonstratives and quantifiers before a noun (この "this", 各 "each") are determiners: the
+    // noun takes no article beside them ("this page", not "a this page").
+    static const std::set<std::string> kDeterminers = {"this", "that", "these", "those", "which", "each",
+                                                       "every", "another", "some", "any", "no"};
+    if (e.englishClass == "A" && e.conjType.empty() && kDeterminers.count(translation) != 0)
+        return "(DM)";
     if (e.englishClass == "A")
         return "(A)/ATTR/";
     if (e.englishClass != "N")
@@ -493,14 +499,20 @@ std::string Quoted(const std::string& t)
 }
 
 // A verb translation with its frame's case numbers: "1 read(V) 2", "1 look(V) (at(P) 2)", "1 go(V)".
+// A gloss "be helpful" is the verb "be" and its complement: "1 be(V) helpful(A)", so that "be" agrees
+// with the subject and takes the tense ("is helpful", not "be helpfuls").
 std::string FramedVerb(const std::string& frame, const std::string& t)
 {
+    const bool be = t.size() > 3 && t.compare(0, 3, "be ") == 0;
+    const auto verb = [be](const std::string& words) {
+        return be ? "be(V) " + Quoted(words.substr(3)) + "(A)" : Quoted(words) + "(V)";
+    };
     if (frame != "vt")
-        return "1 " + Quoted(t) + "(V)";
+        return "1 " + verb(t);
     const std::size_t blank = t.rfind(' ');
-    if (blank != std::string::npos && IsFramePreposition(t.substr(blank + 1)))
-        return "1 " + Quoted(t.substr(0, blank)) + "(V) (" + t.substr(blank + 1) + "(P) 2)";
-    return "1 " + Quoted(t) + "(V) 2";
+    if (blank != std::string::npos && IsFramePreposition(t.substr(blank + 1)) && (!be || blank > 3))
+        return "1 " + verb(t.substr(0, blank)) + " (" + t.substr(blank + 1) + "(P) 2)";
+    return "1 " + verb(t) + " 2";
 }
 
 // The Japanese side of a frame: the subject's が, for "vt" the object's を, both optional.

@@ -749,7 +749,9 @@ TEST_F(EngineData, ClausesTakeTheirSubjectsObjectsAndConnectors)
         {"雨が降っています。", {"rain desc"}},
         // A verb's て form and いる or ください after it make one verb group.
         {"私はパッケージを使っています。", {"i use a package."}},
-        {"このページを見てください。", {"please see"}},
+        {"このページを見てください。", {"please see this page"}},
+        // A "be" gloss agrees with its subject; a determiner takes no article beside it.
+        {"この文書は役に立ちます。", {"this document is helpful"}},
     };
     for (const Case& c : cases) {
         char output[1024];
