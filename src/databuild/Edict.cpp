@@ -317,6 +317,18 @@ bool ParseEdictLine(const std::string& line, LossReport& report, std::vector<Lex
         return false;
     bool common = false;
     const std::vector<Sense> senses = ReadSenses(fields, common);
+    // A topic and its は as one expression (此れは "as for this", also "hey there"): the analysis reads
+    // the word and the particle itself, and the topic becomes the subject.
+    const bool topicExpression =
+        headword.size() >= 4 && headword.compare(headword.size() - 2, 2, "\x82\xCD") == 0 &&
+        std::any_of(senses.begin(), senses.end(), [](const Sense& sense) {
+            return std::find(sense.tags.begin(), sense.tags.end(), "exp") != sense.tags.end() && !sense.glosses.empty() &&
+                   sense.glosses.front().rfind("as for ", 0) == 0;
+        });
+    if (topicExpression) {
+        report.Add("topic expression (as for ...), left out");
+        return true;
+    }
     std::vector<LexEntry> made;
     for (const Sense& sense : senses) {
         for (const std::string& tag : sense.tags) {
@@ -324,6 +336,11 @@ bool ParseEdictLine(const std::string& line, LossReport& report, std::vector<Lex
             if (it == TagMap().end()) {
                 if (ModifierTags().count(tag) == 0)
                     report.Add("EDICT tag without an engine class (" + tag + "), sense left out");
+                continue;
+            }
+            // これ "hey": a short kana interjection would stand as a noun beside the pronoun これ.
+            if (tag == "int" && !common && IsKana(headword) && headword.size() <= 4) {
+                report.Add("short uncommon kana interjection, left out");
                 continue;
             }
             if (tag == "conj" && !common && IsTeFormSpelling(headword)) {
@@ -470,6 +487,12 @@ std::string TranslationClass(const LexEntry& e, const std::string& translation, 
         return "(" + e.englishClass + ")";
     if (kPronouns.count(translation) != 0)
         return "(I)";
+    // Demonstrative and indefinite pronouns (これ "this", 何か "something") take no article.
+    static const std::set<std::string> kBarePronouns = {"this", "that", "these", "those", "here", "there",
+                                                        "something", "anything", "nothing", "everything",
+                                                        "someone", "anyone", "everyone", "this one", "that one"};
+    if (kBarePronouns.count(translation) != 0)
+        return "(N)/NODEF/NOINDEF/";
     const auto letter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; };
     if (!translation.empty() && std::isupper(static_cast<unsigned char>(translation[0])) != 0 &&
         std::all_of(translation.begin(), translation.end(), letter))

@@ -752,6 +752,8 @@ TEST_F(EngineData, ClausesTakeTheirSubjectsObjectsAndConnectors)
         {"このページを見てください。", {"please see this page"}},
         // A "be" gloss agrees with its subject; a determiner takes no article beside it.
         {"この文書は役に立ちます。", {"this document is helpful"}},
+        // これ is the pronoun "this", with no article and no "as for".
+        {"これは本です。", {"this is a book."}},
     };
     for (const Case& c : cases) {
         char output[1024];

@@ -75,6 +75,7 @@ TEST(Lexicon, EdictTagsBecomeClassesConjugationTypesAndTranslations)
         {"此の [この] /(adj-pn) (uk) this/(P)/", {"*この(A) = this(DM)\n", "*此の(A)|この = this(DM)\n"}},
         {"珍紛漢 [ちんぷんかん] /(n) gibberish/", {"*珍紛漢(N)|ちんぷんかん = gibberish(N)\n"}},
         {"私 [わたし] /(pn) I/me/(P)/", {"*私(N)|わたし = I(I)\n"}},
+        {"此れ [これ] /(pn) (1) (uk) this/this one/(P)/", {"*これ(N) = this(N)/NODEF/NOINDEF/\n", "*此れ(N)|これ = this(N)/NODEF/NOINDEF/\n"}},
         {"東京 [とうきょう] /(n) Tokyo/(P)/", {"*東京(N)|とうきょう = Tokyo(PN)\n"}},
     };
     for (const Case& c : cases) {
@@ -93,11 +94,15 @@ TEST(Lexicon, LossesAreCountedByKind)
         "書く [かく] /(v5k,vt) to write\n"                    // no closing slash
         "得る [える] /(v2a-s) to get/\n"                      // archaic class without an engine type
         "降って [くだって] /(conj) (1) (hum) humbly/(conj) (2) after a time/\n"  // a verb's te-form in running text
-        "従って [したがって] /(conj) therefore/(P)/\n",        // common: kept
+        "従って [したがって] /(conj) therefore/(P)/\n"         // common: kept
+        "此れは [これは] /(exp) (1) (uk) as for this/(int) (2) hey there/\n"  // the topic and its particle
+        "これ /(int) hey/oi/\n",                               // a short uncommon interjection
         false, report);
     EXPECT_EQ(sources, (std::vector<std::string>{"*漢語(N)|かんご = \"Chinese word\"(N)\n",
                                                   "*従って(D)|したがって = therefore(D)\n"}));
     EXPECT_EQ(report.Count("uncommon conjunction spelt like a verb's te-form, left out"), 2);
+    EXPECT_EQ(report.Count("topic expression (as for ...), left out"), 1);
+    EXPECT_EQ(report.Count("short uncommon kana interjection, left out"), 1);
     EXPECT_EQ(report.Count("EDICT tag without an engine class (prt), sense left out"), 1);
     EXPECT_EQ(report.Count("EDICT tag without an engine class (v2a-s), sense left out"), 1);
     EXPECT_EQ(report.Count("gloss that is no plain English word or phrase, left out"), 1);
