@@ -5,6 +5,7 @@
 #include "PhraseTreeBuilder.h"
 #include "entry/JDEntry.h"
 #include "generate/EnglishGenerator.h"
+#include "generate/EnglishSeams.h"
 #include "generate/EnglishNode.h"
 #include "generate/GenerationSettings.h"
 #include "generate/NounArticles.h"
@@ -181,6 +182,18 @@ TEST_F(NounGroup, ASingleSlotTranslationIsUnwrapped)
     request.numberRequest = 2;
     std::unique_ptr<EnglishNode> group(generator.BuildNounGroup(&p, request));
     EXPECT_EQ(Fields(*group), R"((NP (N "apple" number=2 numberKind=1) number=2 numberKind=1))");
+}
+
+// The analysis sets the head's position to its reading's first translation; a placeholder
+// translation without words there gives way to the entry's first word.
+TEST_F(NounGroup, AChosenPlaceholderTranslationGivesWayToTheFirstWord)
+{
+    Tree tree;
+    PhraseNode& p = tree.AddEntry(Tree::kNoun, "= book(N)\n= \"\"(N)");
+    p.headPos.Set(0, 1);
+    EXPECT_EQ(PhraseWordText(p), "book");
+    p.headPos.Set(0, 0);
+    EXPECT_EQ(PhraseWordText(p), "book");
 }
 
 TEST_F(NounGroup, ModifiersBeforeAndAfterTheHead)
