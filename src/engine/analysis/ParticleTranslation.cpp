@@ -176,9 +176,6 @@ void ChooseInnerTranslation(PhraseNode& node)
 
 void ChooseNodeParticleTranslations(PhraseNode& node)
 {
-    // The head's translation is chosen with its reading: the reading's pattern, its first translation.
-    if (!node.headPos.IsValid())
-        node.headPos = HeadPosition(node);
     ChooseCaseTranslation(node);
     ChooseInnerTranslation(node);
     if (node.extraPositions.size() < node.extraCodes.size())

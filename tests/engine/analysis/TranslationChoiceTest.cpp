@@ -225,21 +225,6 @@ TEST_F(TranslationChoice, TheWordsOfACaseParticleAroundItsNoun)
     EXPECT_EQ(untouched.before, "kept") << "a position past the translations leaves the record";
 }
 
-TEST_F(TranslationChoice, TheHeadTakesItsReadingsFirstTranslation)
-{
-    auto entry = Entry({{0, {}, {}, {Trans({"book"})}}, {0, {}, {}, {Trans({"volume"}), Trans({"tome"})}}});
-    auto node = Phrase();
-    node->data.SetEntry(entry.release());
-    node->candidates[0].pattern = &std::as_const(node->data.entry->patterns).Items()[1];
-    ChooseNodeParticleTranslations(*node);
-    EXPECT_EQ(node->headPos, (JDTransPos{2, 1})) << "the reading's pattern, its first translation";
-
-    // A position already chosen (a learned translation) stays.
-    node->headPos = JDTransPos{2, 2};
-    ChooseNodeParticleTranslations(*node);
-    EXPECT_EQ(node->headPos, (JDTransPos{2, 2}));
-}
-
 TEST_F(TranslationChoice, AnAgentReadsByAndAnEmptyTimeAttributeGivesNoPreposition)
 {
     auto head = Entry({{0, {}, {}, {Trans({"yesterday"})}}});
