@@ -302,8 +302,11 @@ std::string SelectedTree(const std::string& sjis)
             }
             if (const PhraseCandidate* candidate = node->GetCurrentCandidate())
                 for (const PhraseMember& member : candidate->members) {
-                    std::snprintf(codes, sizeof codes, " [%x%s]", member.GetCaseCode(0), member.phrases.empty() ? "" : "*");
+                    std::snprintf(codes, sizeof codes, " [%x%s", member.GetCaseCode(0), member.phrases.empty() ? "" : "*");
                     out += codes;
+                    for (std::int32_t n : member.slotFeatures.Numbers())
+                        out += " f" + std::to_string(n);
+                    out += "]";
                 }
         }
         out += "\n";
