@@ -754,6 +754,8 @@ TEST_F(EngineData, ClausesTakeTheirSubjectsObjectsAndConnectors)
         {"この文書は役に立ちます。", {"this document is helpful"}},
         // これ is the pronoun "this", with no article and no "as for".
         {"これは本です。", {"this is a book."}},
+        // A passive with no subject says "it", not the supplied "I".
+        {"リリースされます。", {"it is released."}},
     };
     for (const Case& c : cases) {
         char output[1024];

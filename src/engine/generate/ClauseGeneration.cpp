@@ -12,6 +12,7 @@
 #include "generate/ClauseSettings.h"
 #include "generate/EnglishSeams.h"
 #include "generate/EnglishTreeOps.h"
+#include "generate/PassiveSubject.h"
 #include "generate/VerbGroupBuilder.h"
 #include "text/SJISText.h"
 
@@ -44,6 +45,13 @@ bool IsKind(const Node* node, int kind)
 bool IsPassive(const PhraseNode& phrase)
 {
     return (phrase.data.flags & (0x4 | 0x8)) != 0;
+}
+
+// The passive auxiliaries (れる, られる) among the phrase's function words.
+bool HasPassiveAuxiliary(const PhraseNode& phrase)
+{
+    return std::any_of(phrase.data.items.begin(), phrase.data.items.end(),
+                       [](const BDataItem& item) { return item.code == 0x1001 || item.code == 0x1002; });
 }
 
 bool IsTime(const PhraseNode& phrase)
@@ -715,6 +723,24 @@ EnglishNode* EnglishGenerator::BuildSimpleClause(PhraseNode* phrase, EnglishNode
                     subject->number = 1;
                 supplied = false;
             }
+        }
+        // A passive clause turns its subject round: a subject generation supplied for the agent ("I")
+        // goes, and the patient Japanese left out becomes "it" ("It is released.", not "I am released.").
+        if (subject != nullptr && IsPlainJEMode() && (IsPassive(*phrase) || HasPassiveAuxiliary(*phrase)) &&
+            IsSuppliedSubject(subject) &&
+            subject->FirstChild() != nullptr && subject->FirstChild()->IsReal() &&
+            subject->FirstChild() == subject->LastChild()) {
+            PassiveClause passive;
+            passive.predicate = phrase;
+            passive.subjectGroup = subject;
+            passive.clauseCodes = &work.codes;
+            passive.sentenceMark = m_sentenceMark;
+            SubjectMakers makers;
+            makers.gap = [](int mode) { return MakeModeGapSubject(mode); };
+            makers.pronoun = [](const char* text) { return MakePronounNP(text); };
+            makers.isNoSubjectMode = [this, phrase] { return IsNoSubjectMode(phrase); };
+            makers.subjectMode = [this, phrase] { return GetSubjectModeFor(phrase); };
+            MakePassiveSubject(passive, makers);
         }
         // The marks the subject choice left on the subject group are the clause's.
         if (subject != nullptr)

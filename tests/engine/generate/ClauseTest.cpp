@@ -224,6 +224,32 @@ TEST_F(Clauses, OmittedSubjectsAreSuppliedByTheirBranch)
     }
 }
 
+// A passive (the analysis' passive flags, or れる among the function words) whose agent generation
+// would supply: the supplied pronoun goes and the left-out patient is "it".
+TEST_F(Clauses, APassiveTurnsASuppliedSubjectRound)
+{
+    for (const bool byItem : {false, true}) {
+        SCOPED_TRACE(byItem ? "passive auxiliary" : "passive flags");
+        Tree tree;
+        PhraseNode& verb = tree.AddEntry(Tree::kVerb, "+1\x82\xAA\n=1 release(V)");
+        Bind(verb, {nullptr});
+        verb.GetCurrentCandidate()->members[0].slotFeatures.Add(6);  // a human agent: "I" by default
+        if (byItem)
+            verb.data.AppendItem(0x1001, nullptr, 0);
+        else
+            verb.data.flags |= 0x4;
+        std::unique_ptr<Node> clause = Clause(verb);
+        const Node* subject = Simple(clause.get())->FirstChild();
+        EXPECT_EQ(Words(subject), "it") << PrintEnglishTree(*clause);
+    }
+    // An active verb keeps the supplied subject.
+    Tree tree;
+    PhraseNode& verb = tree.AddEntry(Tree::kVerb, "+1\x82\xAA\n=1 release(V)");
+    Bind(verb, {nullptr});
+    verb.GetCurrentCandidate()->members[0].slotFeatures.Add(6);
+    EXPECT_EQ(Words(Simple(Clause(verb).get())->FirstChild()), "I");
+}
+
 TEST_F(Clauses, TargetModesLeaveAGap)
 {
     for (const auto mode : {&SetJTMode, &SetJKMode}) {
