@@ -2,6 +2,7 @@
 // against the English Debian FAQ, in the same run and from the same data folder.
 //
 //   bench_translate [data folder]        (BENCH_TRACE=1: each sentence, its time and English on stderr)
+//   bench_translate [data folder] -      (each UTF-8 line of stdin and its English; no figure)
 //
 // The corpus: the chapters that the FAQ has in English and in Japanese under one name; paragraph i
 // of a chapter pairs with paragraph i when both have as many, and within a pair sentence i pairs with
@@ -11,6 +12,9 @@
 // Under 200 pairs no figure is printed. The default folder is the build's data folder.
 
 #include "analysis/BData.h"
+#include "analysis/KakariAnalysisStage.h"
+#include "analysis/PhraseNode.h"
+#include "pipeline/CurrentStages.h"
 #include "api/EngineInterface.h"
 #include "api/JEEngine.h"
 #include "entry/JDEntry.h"
@@ -24,6 +28,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iostream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -271,6 +277,46 @@ std::string EngineTranslation(const std::string& sjis)
     return ToUtf8(output.data());
 }
 
+// BENCH_TREE=1 with "-": the selected tree of the last translation, each phrase with its case code,
+// member number and the case codes of its frame's members (those bound marked "*").
+std::string SelectedTree(const std::string& sjis)
+{
+    auto* stage = dynamic_cast<KakariAnalysisStage*>(g_currentAnalyzer);
+    const AnalysisResult* result = stage != nullptr ? stage->Analyzer().GetSelectedResult() : nullptr;
+    if (result == nullptr)
+        return "no tree";
+    std::function<std::string(const PhraseNode*, int)> walk = [&](const PhraseNode* node, int depth) {
+        std::string out(static_cast<std::size_t>(depth * 2), ' ');
+        char codes[96];
+        if (!IsRealPhrase(node)) {
+            out += "ROOT";
+        } else {
+            if (node->data.start < node->data.end && node->data.end <= sjis.size())
+                out += ToUtf8(sjis.substr(node->data.start, node->data.end - node->data.start));
+            std::snprintf(codes, sizeof codes, " cat=%d case=%x member=%d", node->data.category, node->caseCode,
+                          node->memberNumber);
+            out += codes;
+            for (const BDataItem& item : node->data.items) {
+                std::snprintf(codes, sizeof codes, " i%x", static_cast<unsigned>(item.code));
+                out += codes;
+            }
+            if (const PhraseCandidate* candidate = node->GetCurrentCandidate())
+                for (const PhraseMember& member : candidate->members) {
+                    std::snprintf(codes, sizeof codes, " [%x%s", member.GetCaseCode(0), member.phrases.empty() ? "" : "*");
+                    out += codes;
+                    for (std::int32_t n : member.slotFeatures.Numbers())
+                        out += " f" + std::to_string(n);
+                    out += "]";
+                }
+        }
+        out += "\n";
+        for (const PhraseNode* child = node->FirstChild(); IsRealPhrase(child); child = child->next)
+            out += walk(child, depth + 1);
+        return out;
+    };
+    return walk(result->tree, 0);
+}
+
 // The first English word of an entry's translations; empty when it has none.
 std::string FirstEnglishWord(const JDEntry* entry)
 {
@@ -306,6 +352,22 @@ std::string Gloss(const std::string& sjis)
 int main(int argc, char** argv)
 {
     const std::string folder = argc > 1 ? argv[1] : BRENNIC_ENGINE_DATA;
+    if (argc > 2 && std::string(argv[2]) == "-") {
+        if (eg_init(folder.c_str()) != 0) {
+            std::fprintf(stderr, "bench_translate: eg_init(%s) failed\n", folder.c_str());
+            return 1;
+        }
+        std::string line;
+        while (std::getline(std::cin, line)) {
+            std::string sjis;
+            codepage::Convert(codepage::kUTF8, codepage::kShiftJIS, line, sjis);
+            std::printf("%s\n  => %s\n", line.c_str(), EngineTranslation(sjis).c_str());
+            if (std::getenv("BENCH_TREE") != nullptr)
+                std::printf("%s", SelectedTree(sjis).c_str());
+        }
+        eg_end();
+        return 0;
+    }
     if (!ChrfSelfCheck()) {
         std::fprintf(stderr, "bench_translate: the chrF scorer fails its self-check\n");
         return 1;

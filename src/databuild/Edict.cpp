@@ -291,6 +291,23 @@ std::string PlainGloss(const std::string& gloss, bool verb)
     return text;
 }
 
+namespace {
+
+// A headword written with a kanji and ending like a verb's te-form (降って, 於いて, 依って): as a
+// conjunction EDICT lists a rare or archaic reading of it (降って "humbly" read くだって), while
+// running text almost always holds the verb's te-form, which the analysis builds from the verb.
+bool IsTeFormSpelling(const std::string& sjis)
+{
+    static const char* const kEndings[] = {"\x82\xC1\x82\xC4", "\x82\xF1\x82\xC5", "\x82\xA2\x82\xC4",
+                                           "\x82\xA2\x82\xC5", "\x82\xB5\x82\xC4"};  // って んで いて いで して
+    if (sjis.size() < 6 || IsKana(sjis))
+        return false;
+    return std::any_of(std::begin(kEndings), std::end(kEndings),
+                       [&sjis](const char* ending) { return sjis.compare(sjis.size() - 4, 4, ending) == 0; });
+}
+
+}  // namespace
+
 bool ParseEdictLine(const std::string& line, LossReport& report, std::vector<LexEntry>& out)
 {
     std::string headword, reading;
@@ -300,6 +317,18 @@ bool ParseEdictLine(const std::string& line, LossReport& report, std::vector<Lex
         return false;
     bool common = false;
     const std::vector<Sense> senses = ReadSenses(fields, common);
+    // A topic and its は as one expression (此れは "as for this", also "hey there"): the analysis reads
+    // the word and the particle itself, and the topic becomes the subject.
+    const bool topicExpression =
+        headword.size() >= 4 && headword.compare(headword.size() - 2, 2, "\x82\xCD") == 0 &&
+        std::any_of(senses.begin(), senses.end(), [](const Sense& sense) {
+            return std::find(sense.tags.begin(), sense.tags.end(), "exp") != sense.tags.end() && !sense.glosses.empty() &&
+                   sense.glosses.front().rfind("as for ", 0) == 0;
+        });
+    if (topicExpression) {
+        report.Add("topic expression (as for ...), left out");
+        return true;
+    }
     std::vector<LexEntry> made;
     for (const Sense& sense : senses) {
         for (const std::string& tag : sense.tags) {
@@ -307,6 +336,15 @@ bool ParseEdictLine(const std::string& line, LossReport& report, std::vector<Lex
             if (it == TagMap().end()) {
                 if (ModifierTags().count(tag) == 0)
                     report.Add("EDICT tag without an engine class (" + tag + "), sense left out");
+                continue;
+            }
+            // これ "hey": a short kana interjection would stand as a noun beside the pronoun これ.
+            if (tag == "int" && !common && IsKana(headword) && headword.size() <= 4) {
+                report.Add("short uncommon kana interjection, left out");
+                continue;
+            }
+            if (tag == "conj" && !common && IsTeFormSpelling(headword)) {
+                report.Add("uncommon conjunction spelt like a verb's te-form, left out");
                 continue;
             }
             const ClassMapping& m = it->second;
@@ -437,12 +475,24 @@ namespace {
 std::string TranslationClass(const LexEntry& e, const std::string& translation, const NounCodes* nounCodes)
 {
     static const std::set<std::string> kPronouns = {"I", "you", "he", "she", "it", "we", "they"};
+    // Demonstratives and quantifiers before a noun (この "this", 各 "each") are determiners: the
+    // noun takes no article beside them ("this page", not "a this page").
+    static const std::set<std::string> kDeterminers = {"this", "that", "these", "those", "which", "each",
+                                                       "every", "another", "some", "any", "no"};
+    if (e.englishClass == "A" && e.conjType.empty() && kDeterminers.count(translation) != 0)
+        return "(DM)";
     if (e.englishClass == "A")
         return "(A)/ATTR/";
     if (e.englishClass != "N")
         return "(" + e.englishClass + ")";
     if (kPronouns.count(translation) != 0)
         return "(I)";
+    // Demonstrative and indefinite pronouns (これ "this", 何か "something") take no article.
+    static const std::set<std::string> kBarePronouns = {"this", "that", "these", "those", "here", "there",
+                                                        "something", "anything", "nothing", "everything",
+                                                        "someone", "anyone", "everyone", "this one", "that one"};
+    if (kBarePronouns.count(translation) != 0)
+        return "(N)/NODEF/NOINDEF/";
     const auto letter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; };
     if (!translation.empty() && std::isupper(static_cast<unsigned char>(translation[0])) != 0 &&
         std::all_of(translation.begin(), translation.end(), letter))
@@ -472,14 +522,20 @@ std::string Quoted(const std::string& t)
 }
 
 // A verb translation with its frame's case numbers: "1 read(V) 2", "1 look(V) (at(P) 2)", "1 go(V)".
+// A gloss "be helpful" is the verb "be" and its complement: "1 be(V) helpful(A)", so that "be" agrees
+// with the subject and takes the tense ("is helpful", not "be helpfuls").
 std::string FramedVerb(const std::string& frame, const std::string& t)
 {
+    const bool be = t.size() > 3 && t.compare(0, 3, "be ") == 0;
+    const auto verb = [be](const std::string& words) {
+        return be ? "be(V) " + Quoted(words.substr(3)) + "(A)" : Quoted(words) + "(V)";
+    };
     if (frame != "vt")
-        return "1 " + Quoted(t) + "(V)";
+        return "1 " + verb(t);
     const std::size_t blank = t.rfind(' ');
-    if (blank != std::string::npos && IsFramePreposition(t.substr(blank + 1)))
-        return "1 " + Quoted(t.substr(0, blank)) + "(V) (" + t.substr(blank + 1) + "(P) 2)";
-    return "1 " + Quoted(t) + "(V) 2";
+    if (blank != std::string::npos && IsFramePreposition(t.substr(blank + 1)) && (!be || blank > 3))
+        return "1 " + verb(t.substr(0, blank)) + " (" + t.substr(blank + 1) + "(P) 2)";
+    return "1 " + verb(t) + " 2";
 }
 
 // The Japanese side of a frame: the subject's が, for "vt" the object's を, both optional.

@@ -234,12 +234,7 @@ TEST_F(EngineData, OrdinarySentencesAreAnalysedIntoDictionaryWords)
         {"この部屋は静かです。", "この/A 部屋/N は/P 静かです/A 。/S"},
     };
     for (const Case& c : cases) {
-        if (std::string(c.sentence) == "雨が降っています。") {
-            // The morphemes are those of the finished analysis, which still prefers EDICT's rare
-            // conjunction 降って ("humbly") to the verb and its particle.
-            std::cerr << "skipped until the analysis prefers the verb: " << c.sentence << "\n";
-            continue;
-        }
+        // 降って is the verb and its particle: EDICT's rare conjunction 降って ("humbly") is not built.
         EXPECT_EQ(Morphemes(c.sentence), c.morphemes) << c.sentence;
     }
 }
@@ -741,6 +736,26 @@ TEST_F(EngineData, ClausesTakeTheirSubjectsObjectsAndConnectors)
         {"食べて寝た。", {"and"}},
         {"FreeBSD のカーネルについて作業しています。", {"kernel"}},
         {"猫が走る。", {"a cat runs"}},
+        // A noun that ends in the copula makes a clause with its topic as the subject.
+        {"猫は動物でした。", {"the cat was an animal."}},
+        {"Debian はオペレーティングシステムです。", {"debian is an operating"}},
+        {"Debian GNU/Linux は独特のディストリビューションです。", {"debian gnu/linux is a"}},
+        // Case particles give their prepositions.
+        {"東京へ行きました。", {"went to tokyo"}},
+        {"公園で遊んだ。", {"in a park"}},
+        {"駅まで歩いた。", {"until a"}},
+        {"FreeBSD のカーネルについて作業しています。", {"about the kernel"}},
+        // 降って is the verb, not EDICT's rare conjunction "humbly".
+        {"雨が降っています。", {"rain desc"}},
+        // A verb's て form and いる or ください after it make one verb group.
+        {"私はパッケージを使っています。", {"i use a package."}},
+        {"このページを見てください。", {"please see this page"}},
+        // A "be" gloss agrees with its subject; a determiner takes no article beside it.
+        {"この文書は役に立ちます。", {"this document is helpful"}},
+        // これ is the pronoun "this", with no article and no "as for".
+        {"これは本です。", {"this is a book."}},
+        // A passive with no subject says "it", not the supplied "I".
+        {"リリースされます。", {"it is released."}},
     };
     for (const Case& c : cases) {
         char output[1024];

@@ -59,6 +59,9 @@ TEST(Lexicon, EdictTagsBecomeClassesConjugationTypesAndTranslations)
         {"書く [かく] /(v5k,vt) to write/(P)/", {"*書く(V,K5)|かく\n+(1が 2を)\n= 1 write(V) 2\n"}},
         {"見る [みる] /(v1,vt) to look at/(P)/", {"*見る(V,UL)|みる\n+(1が 2を)\n= 1 look(V) (at(P) 2)\n"}},
         {"行く [いく] /(v5k-s,vi) to go/(P)/", {"*行く(V,K1)|いく\n+(1が)\n= 1 go(V)\n"}},
+        {"役立つ [やくだつ] /(v5t,vi) to be helpful/(P)/", {"*役立つ(V,T5)|やくだつ\n+(1が)\n= 1 be(V) helpful(A)\n"}},
+        {"恐れる [おそれる] /(v1,vt) to be afraid of/(P)/",
+         {"*恐れる(V,UL)|おそれる\n+(1が 2を)\n= 1 be(V) afraid(A) (of(P) 2)\n"}},
         {"来る [くる] /(vk,vi) to come/(P)/", {"*来る(V,K2)|くる\n+(1が)\n= 1 come(V)\n"}},
         {"有る [ある] /(v5r-i,vi) (uk) to exist/(P)/",
          {"*ある(V,RR)\n+(1が)\n= 1 exist(V)\n", "*有る(V,RR)|ある\n+(1が)\n= 1 exist(V)\n"}},
@@ -69,9 +72,10 @@ TEST(Lexicon, EdictTagsBecomeClassesConjugationTypesAndTranslations)
          {"*勉強(N)|べんきょう = study(N)\n", "*勉強する(V,S1)|べんきょうする\n+(1が)\n= 1 study(V)\n"}},
         {"時々 [ときどき] /(adv,n) sometimes/(P)/", {"*時々(D)|ときどき = sometimes(D)\n", "*時々(N)|ときどき = sometimes(N)\n"}},
         {"枚 [まい] /(ctr) counter for flat things/", {"*枚(N)|まい = \"counter for flat things\"/CAT_JOSUSHI/\n"}},
-        {"此の [この] /(adj-pn) (uk) this/(P)/", {"*この(A) = this(A)/ATTR/\n", "*此の(A)|この = this(A)/ATTR/\n"}},
+        {"此の [この] /(adj-pn) (uk) this/(P)/", {"*この(A) = this(DM)\n", "*此の(A)|この = this(DM)\n"}},
         {"珍紛漢 [ちんぷんかん] /(n) gibberish/", {"*珍紛漢(N)|ちんぷんかん = gibberish(N)\n"}},
         {"私 [わたし] /(pn) I/me/(P)/", {"*私(N)|わたし = I(I)\n"}},
+        {"此れ [これ] /(pn) (1) (uk) this/this one/(P)/", {"*これ(N) = this(N)/NODEF/NOINDEF/\n", "*此れ(N)|これ = this(N)/NODEF/NOINDEF/\n"}},
         {"東京 [とうきょう] /(n) Tokyo/(P)/", {"*東京(N)|とうきょう = Tokyo(PN)\n"}},
     };
     for (const Case& c : cases) {
@@ -88,9 +92,17 @@ TEST(Lexicon, LossesAreCountedByKind)
         "漢語 [かんご] /(n) (1) Chinese word/(n) (2) 漢/\n"   // a gloss that is no plain English
         "壊れたライン\n"                                      // no slash fields
         "書く [かく] /(v5k,vt) to write\n"                    // no closing slash
-        "得る [える] /(v2a-s) to get/\n",                     // archaic class without an engine type
+        "得る [える] /(v2a-s) to get/\n"                      // archaic class without an engine type
+        "降って [くだって] /(conj) (1) (hum) humbly/(conj) (2) after a time/\n"  // a verb's te-form in running text
+        "従って [したがって] /(conj) therefore/(P)/\n"         // common: kept
+        "此れは [これは] /(exp) (1) (uk) as for this/(int) (2) hey there/\n"  // the topic and its particle
+        "これ /(int) hey/oi/\n",                               // a short uncommon interjection
         false, report);
-    EXPECT_EQ(sources, std::vector<std::string>{"*漢語(N)|かんご = \"Chinese word\"(N)\n"});
+    EXPECT_EQ(sources, (std::vector<std::string>{"*漢語(N)|かんご = \"Chinese word\"(N)\n",
+                                                  "*従って(D)|したがって = therefore(D)\n"}));
+    EXPECT_EQ(report.Count("uncommon conjunction spelt like a verb's te-form, left out"), 2);
+    EXPECT_EQ(report.Count("topic expression (as for ...), left out"), 1);
+    EXPECT_EQ(report.Count("short uncommon kana interjection, left out"), 1);
     EXPECT_EQ(report.Count("EDICT tag without an engine class (prt), sense left out"), 1);
     EXPECT_EQ(report.Count("EDICT tag without an engine class (v2a-s), sense left out"), 1);
     EXPECT_EQ(report.Count("gloss that is no plain English word or phrase, left out"), 1);

@@ -1,11 +1,11 @@
 #include "generate/CaseDescription.h"
 
 #include "analysis/PhraseNode.h"
-#include "generate/AnalysisSeams.h"
+#include "analysis/ParticleTranslation.h"
 
 namespace {
 
-CaseDescription FromWords(const CaseParticleWords& words)
+CaseDescription FromWords(const ParticleWords& words)
 {
     CaseDescription description;
     description.itemCode = words.caseCode;
@@ -24,10 +24,10 @@ CaseDescription FromWords(const CaseParticleWords& words)
 
 CaseDescription DescribeCase(const PhraseNode& phrase, const PhraseMember*, std::int32_t)
 {
-    return FromWords(ParticleWordsOf(phrase));
+    return FromWords(PeekParticleWords(phrase));
 }
 
 CaseDescription DescribeMember(const PhraseNode& phrase)
 {
-    return FromWords(ParticleWordsOf(phrase));
+    return FromWords(PeekParticleWords(phrase));
 }

@@ -12,6 +12,7 @@
 #include "generate/ClauseSettings.h"
 #include "generate/EnglishSeams.h"
 #include "generate/EnglishTreeOps.h"
+#include "generate/PassiveSubject.h"
 #include "generate/VerbGroupBuilder.h"
 #include "text/SJISText.h"
 
@@ -44,6 +45,13 @@ bool IsKind(const Node* node, int kind)
 bool IsPassive(const PhraseNode& phrase)
 {
     return (phrase.data.flags & (0x4 | 0x8)) != 0;
+}
+
+// The passive auxiliaries (れる, られる) among the phrase's function words.
+bool HasPassiveAuxiliary(const PhraseNode& phrase)
+{
+    return std::any_of(phrase.data.items.begin(), phrase.data.items.end(),
+                       [](const BDataItem& item) { return item.code == 0x1001 || item.code == 0x1002; });
 }
 
 bool IsTime(const PhraseNode& phrase)
@@ -90,9 +98,185 @@ void CopyPersonNumber(Node* to, const Node* from)
     to->numberKind = from->numberKind;
 }
 
+// The first topic, in sentence order, among the members of a noun and of its noun and adjective
+// members: the analysis may hang a sentence's topic on the modifier in front of the noun it is the
+// subject of (Debian は独特の…です). A predicate's members are its own clause's.
+PhraseNode* FindNestedTopic(PhraseNode& phrase, int depth)
+{
+    constexpr int kMaxTopicDepth = 20;
+    if (depth > kMaxTopicDepth)
+        return nullptr;
+    PhraseNode* found = nullptr;
+    for (PhraseNode* child = phrase.FirstChild(); IsRealPhrase(child); child = child->next) {
+        PhraseNode* candidate = nullptr;
+        if (child->consumedMark == 0 && IsTopicNoun(*child))
+            candidate = child;
+        else if (!child->IsVerb() && child->data.subResult == nullptr)
+            candidate = FindNestedTopic(*child, depth + 1);
+        if (candidate != nullptr && (found == nullptr || candidate->data.start < found->data.start))
+            found = candidate;
+    }
+    return found;
+}
+
+
+// A topic taken out of the noun it hangs on while its clause is generated, put back in its place
+// when the clause is done (a later run of the generator sees the tree as the analysis left it).
+class TopicRelink {
+public:
+    TopicRelink() = default;
+    TopicRelink(const TopicRelink&) = delete;
+    TopicRelink& operator=(const TopicRelink&) = delete;
+    ~TopicRelink() { Restore(); }
+
+    void Take(PhraseNode* topic)
+    {
+        Restore();
+        if (topic == nullptr || !IsRealPhrase(topic->parent))
+            return;
+        m_topic = topic;
+        m_parent = topic->parent;
+        m_before = IsRealPhrase(topic->prev) ? topic->prev : nullptr;
+        topic->Unlink();
+    }
+
+    void Restore()
+    {
+        if (m_topic == nullptr)
+            return;
+        if (m_before != nullptr)
+            m_before->InsertAfter(m_topic);
+        else
+            m_parent->AddChildFirst(m_topic);
+        m_topic = m_parent = m_before = nullptr;
+    }
+
+private:
+    PhraseNode* m_topic = nullptr;
+    PhraseNode* m_parent = nullptr;
+    PhraseNode* m_before = nullptr;
+};
+
+// Until the analysis folds a verb's て form and the auxiliary verb after it (使って + います, 参照して
+// + ください) into one predicate, clause generation folds them: the て verb is generated in the
+// auxiliary's place, with the auxiliary's function words (ます, た) chained after its own and the
+// auxiliary's other dependents as its own; いる/おる add nothing more, ください makes a request.
+class TeAuxiliaryFold {
+public:
+    TeAuxiliaryFold() = default;
+    TeAuxiliaryFold(const TeAuxiliaryFold&) = delete;
+    TeAuxiliaryFold& operator=(const TeAuxiliaryFold&) = delete;
+    ~TeAuxiliaryFold() { Restore(); }
+
+    // The phrase to generate for auxiliary: its て verb when the two fold, else auxiliary itself.
+    PhraseNode* Fold(PhraseNode* auxiliary)
+    {
+        const int kind = IsPlainJEMode() && auxiliary != nullptr && auxiliary->IsVerb() ? AuxiliaryKind(*auxiliary) : 0;
+        if (kind == 0)
+            return auxiliary;
+        PhraseNode* verb = nullptr;
+        for (PhraseNode* child = auxiliary->FirstChild(); IsRealPhrase(child); child = child->next)
+            verb = child;
+        constexpr std::int32_t kTeParticle = 0x507;
+        if (verb == nullptr || !verb->IsVerb() || verb->data.end != auxiliary->data.start || verb->nextChain != nullptr ||
+            verb->data.subResult != nullptr ||
+            std::none_of(verb->data.items.begin(), verb->data.items.end(), [](const BDataItem& item) { return item.code == kTeParticle; }))
+            return auxiliary;
+        m_auxiliary = auxiliary;
+        m_verb = verb;
+        m_savedMarks = verb->marks;
+        verb->nextChain = auxiliary;
+        if (kind == 2)
+            verb->marks |= kRequestMark;
+        // The auxiliary's other dependents (a topic, an object the analysis hung there) go first.
+        PhraseNode* lastMoved = nullptr;
+        while (PhraseNode* other = auxiliary->FirstChild()) {
+            if (other == verb)
+                break;
+            other->Unlink();
+            if (lastMoved == nullptr)
+                verb->AddChildFirst(other);
+            else
+                lastMoved->InsertAfter(other);
+            lastMoved = other;
+            ++m_moved;
+        }
+        m_request = kind == 2;
+        return verb;
+    }
+
+    // The folded auxiliary was ください.
+    bool IsRequest() const { return m_verb != nullptr && m_request; }
+
+private:
+    static constexpr std::uint32_t kRequestMark = 0x10000;
+
+    // 1 for いる, おる (aspect), 2 for ください (request), 0 for any other verb.
+    static int AuxiliaryKind(const PhraseNode& phrase)
+    {
+        const std::string text = PhraseSourceText(phrase);
+        const auto startsWith = [&text](const char* head) { return text.rfind(head, 0) == 0; };
+        if (startsWith("\x82\xA2") || startsWith("\x82\xA8"))  // い, お
+            return 1;
+        if (startsWith("\x82\xAD\x82\xBE\x82\xB3") || startsWith("\x89\xBA\x82\xB3"))  // くださ, 下さ
+            return 2;
+        return 0;
+    }
+
+    void Restore()
+    {
+        if (m_verb == nullptr)
+            return;
+        m_verb->nextChain = nullptr;
+        m_verb->marks = m_savedMarks;
+        PhraseNode* last = nullptr;
+        for (int i = 0; i < m_moved; ++i) {
+            PhraseNode* first = m_verb->FirstChild();
+            first->Unlink();
+            if (last == nullptr)
+                m_auxiliary->AddChildFirst(first);
+            else
+                last->InsertAfter(first);
+            last = first;
+        }
+        m_verb = nullptr;
+    }
+
+    PhraseNode* m_auxiliary = nullptr;
+    PhraseNode* m_verb = nullptr;
+    std::uint32_t m_savedMarks = 0;
+    int m_moved = 0;
+    bool m_request = false;
+};
+
+// A request made of a verb and ください: a subject generation supplied goes, "please" opens the verb
+// group ("Please see ...").
+void MakeRequestClause(EnglishNode* simple)
+{
+    if (simple == nullptr)
+        return;
+    Node* subject = nullptr;
+    Node* verbs = nullptr;
+    for (Node* child = simple->FirstChild(); child != nullptr && child->IsReal(); child = child->next) {
+        if (child->kind == Node::kSUBJP && subject == nullptr)
+            subject = child;
+        if (child->kind == Node::kVP && verbs == nullptr)
+            verbs = child;
+    }
+    if (verbs == nullptr || (subject != nullptr && !IsSuppliedSubject(subject)))
+        return;
+    if (subject != nullptr)
+        while (Node* word = subject->FirstChild()) {
+            if (!word->IsReal())
+                break;
+            delete word->Unlink();
+        }
+    verbs->PrependChild(new Node("please", Node::kFIX));
+}
+
 // Until the analysis binds a topic to the subject case of every frame, a が or は noun the frame left
 // unbound stands in for a supplied subject. Answers its group, null when there is none.
-EnglishNode* TopicSubjectSeam(EnglishGenerator& generator, PhraseNode& phrase)
+EnglishNode* TopicSubjectSeam(EnglishGenerator& generator, PhraseNode& phrase, TopicRelink& relink)
 {
     if (!IsPlainJEMode())
         return nullptr;
@@ -107,6 +291,23 @@ EnglishNode* TopicSubjectSeam(EnglishGenerator& generator, PhraseNode& phrase)
         if (group == nullptr)
             return nullptr;
         child->memberNumber = 0xFFFF;
+        return group;
+    }
+    // The analysis may hang the topic on a noun dependent instead (彼は under 学校で): the first topic
+    // in the dependents' nouns is the subject, and no modifier of its noun.
+    for (PhraseNode* child = phrase.FirstChild(); IsRealPhrase(child); child = child->next) {
+        if (!child->IsNounLike() || child->memberNumber != 0 || child->data.subResult != nullptr)
+            continue;
+        PhraseNode* topic = FindNestedTopic(*child, 0);
+        if (topic == nullptr || topic->IsSupplemented() || !IsSubjectCase(*topic))
+            continue;
+        NounGroupRequest request;
+        request.role = kRoleSubject;
+        request.clauseContext = 2;
+        Node* group = generator.BuildNounGroup(topic, request);
+        if (group == nullptr)
+            return nullptr;
+        relink.Take(topic);
         return group;
     }
     return nullptr;
@@ -144,6 +345,77 @@ void PlaceDeferred(EnglishGenerator& generator, const std::vector<PhraseNode*>& 
 }
 
 }  // namespace
+
+bool HasCopulaItem(const PhraseNode& phrase)
+{
+    constexpr std::int32_t kCopulaClass = 0x7000;
+    return phrase.IsNounLike() && std::any_of(phrase.data.items.begin(), phrase.data.items.end(), [](const BDataItem& item) {
+               return (item.code & 0xFF00) == kCopulaClass;
+           });
+}
+
+bool IsTopicNoun(const PhraseNode& phrase)
+{
+    if (!phrase.IsNounLike() || phrase.IsPredicate() || phrase.data.subResult != nullptr)
+        return false;
+    const auto topic = [](std::int32_t code) { return code == 0x100 || code == 0x110 || code == kCaseGa || code == kCaseWa; };
+    return topic(phrase.caseCode) || std::any_of(phrase.data.items.begin(), phrase.data.items.end(),
+                                                 [](const BDataItem& item) { return item.code == kCaseGa || item.code == kCaseWa; });
+}
+
+
+EnglishNode* EnglishGenerator::GenerateCopulaClause(PhraseNode* noun, PhraseNode* topic)
+{
+    if (noun == nullptr)
+        return nullptr;
+    if (topic == nullptr)
+        topic = FindNestedTopic(*noun, 0);
+    if (topic == nullptr)
+        return nullptr;
+    NounGroupRequest request;
+    request.role = kRoleSubject;
+    request.clauseContext = 2;
+    Node* topicGroup = BuildNounGroup(topic, request);
+    if (topicGroup == nullptr)
+        return nullptr;
+    auto* clause = new Node(Node::kCC);
+    try {
+        clause->AppendChild(new Node("", Node::kDSM));
+        auto* simple = new Node(Node::kSC);
+        clause->AppendChild(simple);
+        auto* subject = new Node(Node::kSUBJP);
+        simple->AppendChild(subject);
+        subject->AppendChild(topicGroup);
+        TakePronounPerson(topicGroup);
+        CopyPersonNumber(subject, topicGroup);
+        if (subject->person == 0)
+            subject->person = 3;
+        if (subject->number == 0)
+            subject->number = 1;
+        auto* verbs = new Node(Node::kVP);
+        simple->AppendChild(verbs);
+        verbs->SetSourcePhrase(noun);
+        auto* be = new Node("be", Node::kV, noun, 0);
+        be->wordClass = Node::kV;
+        verbs->AppendChild(be);
+        auto* complements = new Node(Node::kCP);
+        simple->AppendChild(complements);
+        // The topic is the subject now, no modifier of the noun: it leaves the noun's members while
+        // the noun's group is built.
+        TopicRelink relink;
+        relink.Take(topic);
+        if (Node* group = GenerateTopLevelNoun(noun))
+            complements->AppendChild(group);
+        SetLevelSubject(subject);
+        const std::vector<std::int32_t> noCodes;
+        CompleteVerbGroup(verbs, noun, nullptr, subject, noCodes, SourceRef{noun, 0, false}, Node::kV, false);
+        CopyPersonNumber(simple, subject);
+        return clause;
+    } catch (...) {
+        delete clause;
+        throw;
+    }
+}
 
 void EnglishGenerator::SetLevelSubject(EnglishNode* node)
 {
@@ -222,11 +494,14 @@ EnglishNode* EnglishGenerator::GeneratePredicateFor(PhraseNode* phrase, std::vec
             if (!keep)
                 c = 2;
         }
-    PhraseNode* brackets = phrase->data.subResult;
+    TeAuxiliaryFold fold;
+    PhraseNode* const auxiliary = phrase;
+    phrase = fold.Fold(phrase);
+    PhraseNode* brackets = auxiliary->data.subResult;
     auto* clause = new Node(Node::kCC);
     clause->attrCodes.insert(clause->attrCodes.end(), filtered.begin(), filtered.end());
     try {
-        Node* connector = MakeClauseConnector(phrase, filtered, out, work);
+        Node* connector = MakeClauseConnector(auxiliary, filtered, out, work);
         clause->AppendChild(connector);
         if (IsJCMode()) {
             Node* moved = connector->FirstChild();
@@ -276,6 +551,8 @@ EnglishNode* EnglishGenerator::GeneratePredicateFor(PhraseNode* phrase, std::vec
         } guard{*this, entered};
 
         Node* simple = BuildSimpleClause(phrase, connector, work, antecedent);
+        if (fold.IsRequest())
+            MakeRequestClause(simple);
         if (simple != nullptr) {
             connector->InsertAfter(simple);
             if (simple->TestFeature(9))
@@ -335,6 +612,7 @@ EnglishNode* EnglishGenerator::BuildSimpleClause(PhraseNode* phrase, EnglishNode
     const int subjectArgument = (phrase->data.flags & 0x800) ? 2 : 0;
 
     auto* clause = new Node(Node::kSC);
+    TopicRelink topicRelink;
     try {
         auto* verbs = new Node(Node::kVP);
         clause->AppendChild(verbs);
@@ -433,7 +711,7 @@ EnglishNode* EnglishGenerator::BuildSimpleClause(PhraseNode* phrase, EnglishNode
         }
         // Seam: a topic the frame did not bind stands for a supplied or guessed subject.
         if (subject != nullptr && IsSuppliedSubject(subject)) {
-            if (Node* topic = TopicSubjectSeam(*this, *phrase)) {
+            if (Node* topic = TopicSubjectSeam(*this, *phrase, topicRelink)) {
                 delete subject;
                 subject = new Node(Node::kSUBJP);
                 subject->AppendChild(topic);
@@ -445,6 +723,24 @@ EnglishNode* EnglishGenerator::BuildSimpleClause(PhraseNode* phrase, EnglishNode
                     subject->number = 1;
                 supplied = false;
             }
+        }
+        // A passive clause turns its subject round: a subject generation supplied for the agent ("I")
+        // goes, and the patient Japanese left out becomes "it" ("It is released.", not "I am released.").
+        if (subject != nullptr && IsPlainJEMode() && (IsPassive(*phrase) || HasPassiveAuxiliary(*phrase)) &&
+            IsSuppliedSubject(subject) &&
+            subject->FirstChild() != nullptr && subject->FirstChild()->IsReal() &&
+            subject->FirstChild() == subject->LastChild()) {
+            PassiveClause passive;
+            passive.predicate = phrase;
+            passive.subjectGroup = subject;
+            passive.clauseCodes = &work.codes;
+            passive.sentenceMark = m_sentenceMark;
+            SubjectMakers makers;
+            makers.gap = [](int mode) { return MakeModeGapSubject(mode); };
+            makers.pronoun = [](const char* text) { return MakePronounNP(text); };
+            makers.isNoSubjectMode = [this, phrase] { return IsNoSubjectMode(phrase); };
+            makers.subjectMode = [this, phrase] { return GetSubjectModeFor(phrase); };
+            MakePassiveSubject(passive, makers);
         }
         // The marks the subject choice left on the subject group are the clause's.
         if (subject != nullptr)

@@ -32,7 +32,8 @@ const JDTrans* SelectedTranslationSeam(const PhraseNode& phrase)
     if (entry == nullptr)
         return nullptr;
     if (phrase.headPos.IsValid())
-        return entry->GetTransAt(phrase.headPos);
+        if (const JDTrans* trans = entry->GetTransAt(phrase.headPos); trans != nullptr && !trans->elems.empty())
+            return trans;
     if (const PhraseCandidate* candidate = phrase.GetCurrentCandidate(); candidate != nullptr && candidate->pattern != nullptr)
         if (const JDTrans* trans = FirstWithElements(*candidate->pattern))
             return trans;

@@ -127,6 +127,20 @@ EnglishNode* EnglishGenerator::GenerateTopLevel(PhraseNode* phrase, bool& finalS
         EnterLevel();
         if (IsJKMode())
             return GenerateNounPhrase(phrase);
+        if (IsPlainJEMode() && HasCopulaItem(p))
+            if (EnglishNode* clause = GenerateCopulaClause(phrase, nullptr))
+                return clause;
+        return GenerateTopLevelNoun(phrase);
+    }
+    if (p.IsAdverb())
+        return GenerateAdverbPhrase(phrase);
+    return GenerateOtherTopLevel(phrase, finalSymbol);
+}
+
+EnglishNode* EnglishGenerator::GenerateTopLevelNoun(PhraseNode* phrase)
+{
+    PhraseNode& p = *phrase;
+    {
         const bool direct = (p.data.flags & 0x800) || p.particleCount == 0 || p.caseCode == 257 ||
                             p.caseCode == 258 || p.caseCode == 513 || (IsPatentAnalysis() && p.caseCode == 262) ||
                             (p.particleCount == 1 && LinkCode(p) == 3074);
@@ -136,8 +150,11 @@ EnglishNode* EnglishGenerator::GenerateTopLevel(PhraseNode* phrase, bool& finalS
         request.relativeFlag = 1;
         return BuildNounGroup(phrase, request);
     }
-    if (p.IsAdverb())
-        return GenerateAdverbPhrase(phrase);
+}
+
+EnglishNode* EnglishGenerator::GenerateOtherTopLevel(PhraseNode* phrase, bool& finalSymbol)
+{
+    PhraseNode& p = *phrase;
     if (IsFinalSymbol(p)) {
         if (IsJKMode())
             return GenerateSymbolPhrase(phrase);
@@ -186,13 +203,33 @@ EnglishNode* EnglishGenerator::Generate(PhraseNode* root)
         std::vector<PhraseNode*> phrases;
         CollectTopLevel(root->FirstChild(), phrases, 0);
         PhraseNode* before = nullptr;
-        for (PhraseNode* p : phrases) {
+        PhraseNode* pendingTopic = nullptr;
+        for (std::size_t i = 0; i < phrases.size(); ++i) {
+            PhraseNode* p = phrases[i];
+            // A topic right before a noun that ends in the copula is that clause's subject.
+            if (IsPlainJEMode() && i + 1 < phrases.size() && IsTopicNoun(*p) && HasCopulaItem(*phrases[i + 1])) {
+                pendingTopic = p;
+                continue;
+            }
             PhraseNode* previous = before;
             before = p;
             endMarkDefault = LinkCode(*p) == kCommaLink ? 7 : 0;
             ResetLevels();
             bool isFinal = false;
-            EnglishNode* node = GenerateTopLevel(p, isFinal);
+            EnglishNode* node = nullptr;
+            if (pendingTopic != nullptr) {
+                EnterLevel();
+                node = GenerateCopulaClause(p, pendingTopic);
+                if (node == nullptr) {
+                    // No subject group came of the topic: it stands before the noun as it would alone.
+                    if (EnglishNode* alone = GenerateTopLevel(pendingTopic, isFinal))
+                        s->AppendChild(alone);
+                    ResetLevels();
+                }
+                pendingTopic = nullptr;
+            }
+            if (node == nullptr)
+                node = GenerateTopLevel(p, isFinal);
             if (isFinal)
                 finalSymbol = p;
             if (node == nullptr)

@@ -65,6 +65,12 @@ struct PendingAlternative {
 // One per engine; it keeps the version text, the "HeOrShe" pronoun text and the subject mode between
 // sentences and nothing else. The phrase generators it dispatches to are its own members; the
 // passes that reshape the finished tree are static. Not thread-safe.
+// A noun phrase that holds the copula among its items (本です, ペンだ): the analysis did not split it
+// into a noun and a predicate.
+bool HasCopulaItem(const PhraseNode& phrase);
+// A noun phrase marked as the topic or subject (は, が) that is no predicate.
+bool IsTopicNoun(const PhraseNode& phrase);
+
 class EnglishGenerator {
 public:
     static constexpr std::int32_t kCommaLink = 0xC01;
@@ -214,6 +220,14 @@ private:
                               const JDTransElem* preposition, EnglishNode* at, EnglishNode* group,
                               EnglishNode* slotAnchor, bool singleSlot, std::int32_t role, std::int32_t numberRequest);
     EnglishNode* GenerateTopLevel(PhraseNode* phrase, bool& finalSymbol);
+    // The noun group a top-level noun phrase makes.
+    EnglishNode* GenerateTopLevelNoun(PhraseNode* phrase);
+    // "topic be noun" for a noun that ends its sentence with the copula the analysis left among its
+    // items (本です): topic is the は or が phrase before it, else its own such member, else none
+    // (null: the noun stands alone).
+    EnglishNode* GenerateCopulaClause(PhraseNode* noun, PhraseNode* topic);
+    // Any other top-level phrase: a final symbol, a bracket, a suffix reading.
+    EnglishNode* GenerateOtherTopLevel(PhraseNode* phrase, bool& finalSymbol);
     void MoveClauseConnector(EnglishNode* connector, EnglishNode* sentence, EnglishNode*& joinerPosition);
     void GenerateBracket(PhraseNode* bracket, EnglishNode* target);
 

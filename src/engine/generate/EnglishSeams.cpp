@@ -13,8 +13,11 @@ const JDTransElem* PhraseWordElement(const PhraseNode& phrase)
     const JDEntry* entry = phrase.data.entry;
     if (entry == nullptr)
         return nullptr;
+    // The chosen translation's word, unless it has none to say (a placeholder translation): then the
+    // entry's first word.
     if (const JDTrans* trans = phrase.headPos.IsValid() ? entry->GetTransAt(phrase.headPos) : nullptr)
-        if (const JDTransElem* elem = trans->GetCurrentElem(); elem != nullptr && elem->word != nullptr)
+        if (const JDTransElem* elem = trans->GetCurrentElem();
+            elem != nullptr && elem->word != nullptr && !elem->word->text.empty())
             return elem;
     for (const JDPattern& pattern : entry->patterns)
         for (const JDTrans& trans : pattern.trans)

@@ -98,7 +98,7 @@ const JDTrans* SelectedTrans(const PhraseNode& phrase)
     if (entry == nullptr)
         return nullptr;
     if (phrase.headPos.IsValid())
-        if (const JDTrans* trans = entry->GetTransAt(phrase.headPos))
+        if (const JDTrans* trans = entry->GetTransAt(phrase.headPos); trans != nullptr && !trans->elems.empty())
             return trans;
     for (const JDPattern& pattern : entry->patterns)
         if (const JDTrans* trans = pattern.GetTrans(0); trans != nullptr && !trans->elems.empty())

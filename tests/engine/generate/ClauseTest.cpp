@@ -224,6 +224,32 @@ TEST_F(Clauses, OmittedSubjectsAreSuppliedByTheirBranch)
     }
 }
 
+// A passive (the analysis' passive flags, or れる among the function words) whose agent generation
+// would supply: the supplied pronoun goes and the left-out patient is "it".
+TEST_F(Clauses, APassiveTurnsASuppliedSubjectRound)
+{
+    for (const bool byItem : {false, true}) {
+        SCOPED_TRACE(byItem ? "passive auxiliary" : "passive flags");
+        Tree tree;
+        PhraseNode& verb = tree.AddEntry(Tree::kVerb, "+1\x82\xAA\n=1 release(V)");
+        Bind(verb, {nullptr});
+        verb.GetCurrentCandidate()->members[0].slotFeatures.Add(6);  // a human agent: "I" by default
+        if (byItem)
+            verb.data.AppendItem(0x1001, nullptr, 0);
+        else
+            verb.data.flags |= 0x4;
+        std::unique_ptr<Node> clause = Clause(verb);
+        const Node* subject = Simple(clause.get())->FirstChild();
+        EXPECT_EQ(Words(subject), "it") << PrintEnglishTree(*clause);
+    }
+    // An active verb keeps the supplied subject.
+    Tree tree;
+    PhraseNode& verb = tree.AddEntry(Tree::kVerb, "+1\x82\xAA\n=1 release(V)");
+    Bind(verb, {nullptr});
+    verb.GetCurrentCandidate()->members[0].slotFeatures.Add(6);
+    EXPECT_EQ(Words(Simple(Clause(verb).get())->FirstChild()), "I");
+}
+
 TEST_F(Clauses, TargetModesLeaveAGap)
 {
     for (const auto mode : {&SetJTMode, &SetJKMode}) {
@@ -364,6 +390,94 @@ TEST_F(Clauses, ATopicTheFrameLeftUnboundIsTheSubject)
     PhraseNode& sky = tree.Add(Tree::kNoun, "sky", &verb);
     sky.caseCode = kCaseGa;
     EXPECT_EQ(Words(Clause(verb).get()), "a sky rain");
+}
+
+TEST_F(Clauses, ATopicHungOnANounDependentIsTheSubjectOnce)
+{
+    Tree tree;
+    PhraseNode& verb = tree.Add(Tree::kVerb, "study");
+    PhraseNode& school = tree.Add(Tree::kNoun, "school", &verb);
+    school.caseCode = 260;  // で
+    PhraseNode& he = tree.AddEntry(Tree::kNoun, "= he(I)", &school);
+    he.caseCode = kCaseWa;
+    EXPECT_EQ(Words(Clause(verb).get()), "he study a school");
+    EXPECT_EQ(he.parent, &school) << "the topic is back on its noun after the clause";
+}
+
+// A noun that ends in the copula (本です), as the analysis leaves it, with its topic.
+struct CopulaCase {
+    const char* name;
+    bool topicAtTopLevel;  // the topic before the noun at the top level (私は / 学生です), else its member
+    const char* words;
+};
+
+class CopulaClauses : public Clauses, public ::testing::WithParamInterface<CopulaCase> {};
+
+TEST_P(CopulaClauses, TheTopicIsTheSubjectOfBe)
+{
+    const CopulaCase& c = GetParam();
+    Tree tree;
+    PhraseNode* topic = nullptr;
+    if (c.topicAtTopLevel)
+        topic = &tree.AddEntry(Tree::kNoun, "= cat(N)");
+    PhraseNode& noun = tree.AddEntry(Tree::kNoun, "= book(N)");
+    noun.data.AppendItem(0x7002, nullptr, 0);
+    if (!c.topicAtTopLevel)
+        topic = &tree.AddEntry(Tree::kNoun, "= cat(N)", &noun);
+    topic->caseCode = kCaseWa;
+    EXPECT_EQ(Sentence(tree), c.words);
+    // Generating again gives the same: the tree is as it was.
+    EXPECT_EQ(Sentence(tree), c.words);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, CopulaClauses,
+                         ::testing::Values(CopulaCase{"TopLevelTopic", true, "the cat be a book"},
+                                           CopulaCase{"MemberTopic", false, "the cat be a book"}),
+                         [](const ::testing::TestParamInfo<CopulaCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Clauses, ANounWithTheCopulaAndNoTopicStandsAlone)
+{
+    Tree tree;
+    PhraseNode& noun = tree.AddEntry(Tree::kNoun, "= book(N)");
+    noun.data.AppendItem(0x7002, nullptr, 0);
+    EXPECT_EQ(Sentence(tree), "a book");
+}
+
+// A verb's て form under the auxiliary verb after it, as the analysis leaves 使っています and
+// 見てください: the verb is the clause, the auxiliary's dependents its own.
+TEST_F(Clauses, AVerbsTeFormFoldsIntoTheAuxiliaryAfterIt)
+{
+    struct Case {
+        const char* auxiliary;  // Shift-JIS source of the auxiliary verb
+        const char* words;
+    };
+    const Case cases[] = {
+        {"\x82\xA2\x82\xDC\x82\xB7", "he use a package"},                // います
+        {"\x82\xAD\x82\xBE\x82\xB3\x82\xA2", "please use a package"},  // ください
+        {"\x82\xDD\x82\xE9", "he see it use a package"},              // みる: no fold
+    };
+    for (const Case& c : cases) {
+        Tree tree;
+        PhraseNode& auxiliary = tree.Add(Tree::kVerb, "see", nullptr, c.auxiliary);
+        PhraseNode* he = nullptr;
+        if (std::string(c.words).rfind("please", 0) != 0) {
+            he = &tree.AddEntry(Tree::kNoun, "= he(I)", &auxiliary);
+            he->caseCode = kCaseWa;
+        }
+        PhraseNode& verb = tree.AddEntry(Tree::kVerb, "+1\x82\xAA 2\x82\xF0\n=1 use(V) 2", &auxiliary);
+        verb.data.AppendItem(0x507, nullptr, 0);  // て
+        verb.data.start = 0;
+        verb.data.end = auxiliary.data.start = 4;
+        auxiliary.data.end = 8;
+        PhraseNode& package = tree.Add(Tree::kNoun, "package", &verb);
+        package.caseCode = kCaseWo;
+        Bind(verb, {nullptr, &package});
+        EXPECT_EQ(Words(Clause(auxiliary).get()), c.words) << c.words;
+        if (he != nullptr) {
+            EXPECT_EQ(he->parent, &auxiliary) << "the auxiliary gets its dependents back";
+        }
+        EXPECT_EQ(verb.nextChain, nullptr);
+    }
 }
 
 TEST_F(Clauses, TimeAndPlaceDependentsFollowTheComplementsPlacesFirst)

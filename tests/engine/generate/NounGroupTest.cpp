@@ -5,6 +5,7 @@
 #include "PhraseTreeBuilder.h"
 #include "entry/JDEntry.h"
 #include "generate/EnglishGenerator.h"
+#include "generate/EnglishSeams.h"
 #include "generate/EnglishNode.h"
 #include "generate/GenerationSettings.h"
 #include "generate/NounArticles.h"
@@ -183,13 +184,25 @@ TEST_F(NounGroup, ASingleSlotTranslationIsUnwrapped)
     EXPECT_EQ(Fields(*group), R"((NP (N "apple" number=2 numberKind=1) number=2 numberKind=1))");
 }
 
+// The analysis sets the head's position to its reading's first translation; a placeholder
+// translation without words there gives way to the entry's first word.
+TEST_F(NounGroup, AChosenPlaceholderTranslationGivesWayToTheFirstWord)
+{
+    Tree tree;
+    PhraseNode& p = tree.AddEntry(Tree::kNoun, "= book(N)\n= \"\"(N)");
+    p.headPos.Set(0, 1);
+    EXPECT_EQ(PhraseWordText(p), "book");
+    p.headPos.Set(0, 0);
+    EXPECT_EQ(PhraseWordText(p), "book");
+}
+
 TEST_F(NounGroup, ModifiersBeforeAndAfterTheHead)
 {
     Tree tree;
     PhraseNode& book = tree.AddEntry(Tree::kNoun, "= book(N)");
     PhraseNode& red = tree.AddEntry(Tree::kAdjective, "= red(A)/ATTR/", &book);
     PhraseNode& tokyo = tree.AddEntry(Tree::kNoun, "= Tokyo(N)/NODEF/NOINDEF/", &book);
-    tokyo.caseCode = 265;  // の
+    tree.SetCaseParticle(tokyo, 265, "of");  // の
     tokyo.particleCount = 1;
     (void)red;
     EXPECT_EQ(Build(book), R"((NP (INDEF "a") (AP_SIMPLE (A "red")) (N "book") (PP (P "of") (NP (N "Tokyo")))))");
@@ -201,7 +214,8 @@ TEST_F(NounGroup, NearerPostModifiersComeFirst)
     PhraseNode& book = tree.AddEntry(Tree::kNoun, "= book(N)");
     PhraseNode& far = tree.AddEntry(Tree::kNoun, "= Osaka(N)/NODEF/NOINDEF/", &book);
     PhraseNode& near = tree.AddEntry(Tree::kNoun, "= Tokyo(N)/NODEF/NOINDEF/", &book);
-    far.caseCode = near.caseCode = 265;
+    tree.SetCaseParticle(far, 265, "of");
+    tree.SetCaseParticle(near, 265, "of");
     far.particleCount = near.particleCount = 1;
     EXPECT_EQ(Build(book), R"((NP (INDEF "a") (N "book") (PP (P "of") (NP (N "Tokyo"))) (PP (P "of") (NP (N "Osaka")))))");
 }
@@ -272,10 +286,14 @@ TEST_F(NounGroup, CaseParticlesBecomePrepositions)
         {263, R"((PP (P "from") (NP (INDEF "a") (N "book"))))"},  // から
         {258, R"((PP (P "") (NP (INDEF "a") (N "book"))))"},      // を: no preposition
     };
+    const auto words = [](std::int32_t code) { return code == 273 ? "about" : code == 263 ? "from|between" : ""; };
     for (const Case& c : cases) {
         Tree tree;
         PhraseNode& p = tree.AddEntry(Tree::kNoun, "= book(N)");
-        p.caseCode = c.caseCode;
+        if (*words(c.caseCode) != '\0')
+            tree.SetCaseParticle(p, c.caseCode, words(c.caseCode));
+        else
+            p.caseCode = c.caseCode;
         std::unique_ptr<EnglishNode> group(generator.GenerateNounPhrase(&p));
         EXPECT_EQ(PrintEnglishTree(*group), c.expected) << c.caseCode;
     }
@@ -287,8 +305,8 @@ TEST_F(NounGroup, ALeadingMemberSaidAfterFollowsThePreposition)
     PhraseNode& p = tree.AddEntry(Tree::kNoun, "= meeting(N)");
     PhraseNode& lead = tree.AddEntry(Tree::kNoun, "= lunch(N)/UC/", &p);
     lead.state |= 0x20000;
-    lead.caseCode = 263;  // から
-    p.caseCode = 273;
+    tree.SetCaseParticle(lead, 263, "from");  // から
+    tree.SetCaseParticle(p, 273, "about");    // について
     std::unique_ptr<EnglishNode> group(generator.GenerateNounPhrase(&p));
     EXPECT_EQ(PrintEnglishTree(*group), R"((PP (PP (P "from") (NP (N "lunch"))) (P "about") (NP (INDEF "a") (N "meeting"))))");
     EXPECT_EQ(group->number, 2);

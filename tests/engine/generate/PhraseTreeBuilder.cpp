@@ -101,6 +101,23 @@ PhraseNode& PhraseTreeBuilder::AddEntry(int category, const std::string& transla
     return phrase;
 }
 
+void PhraseTreeBuilder::SetCaseParticle(PhraseNode& phrase, std::int32_t code, const std::string& preposition) const
+{
+    std::string text = "*\x82\xC9(JSKAK)\n+ 1\n";  // に
+    std::size_t start = 0;
+    for (std::size_t bar = preposition.find('|');; bar = preposition.find('|', start)) {
+        text += "= " + preposition.substr(start, bar == std::string::npos ? std::string::npos : bar - start) + "(P) 1\n";
+        if (bar == std::string::npos)
+            break;
+        start = bar + 1;
+    }
+    JDEntry entry;
+    std::string messages;
+    EXPECT_TRUE(JDLexer::CreateDefault()->CompileEntryReport(text, entry, messages)) << text << ": " << messages;
+    phrase.SetCase(code, &entry, false);
+    phrase.casePos.Set(0, 0);
+}
+
 PhraseNode& PhraseTreeBuilder::AddSymbol(int symbolKind, const std::string& english, PhraseNode* parent)
 {
     PhraseNode& phrase = Add(kSymbol, english, parent, "");

@@ -33,6 +33,10 @@ public:
     // headword; the first translation is selected and each pattern gives a candidate.
     PhraseNode& AddEntry(int category, const std::string& translations, PhraseNode* parent = nullptr,
                          const std::string& source = "x");
+    // Gives phrase the case particle code whose dictionary entry translates it as preposition
+    // (several separated by "|" give several translations, the first chosen), as the analysis sets a
+    // noun's case particle.
+    void SetCaseParticle(PhraseNode& phrase, std::int32_t code, const std::string& preposition) const;
     // A symbol phrase of symbol kind (its data kind), translated as english when that is not empty.
     PhraseNode& AddSymbol(int symbolKind, const std::string& english, PhraseNode* parent = nullptr);
     // Hangs a bracket on phrase: its content root (kind -2), under which the test adds the bracket
