@@ -8,6 +8,7 @@
 #include "generate/EnglishNode.h"
 #include "generate/EnglishRelativeTable.h"
 #include "generate/EnglishSeams.h"
+#include "generate/ResultPhraseSpans.h"
 #include "generate/SentenceWordList.h"
 #include "generate/TargetTextAssembly.h"
 #include "pipeline/JEJob.h"
@@ -83,6 +84,13 @@ void EnglishGenerationStage::SetSources(SentenceWordList& list, bool segmented, 
 int EnglishGenerationStage::AssembleTargetText(SentenceWordList& list, std::string& text)
 {
     return ::AssembleTargetText(list, text);
+}
+
+int EnglishGenerationStage::MapSpansToResult(const SentenceWordList& list, JEJob& job, bool paired)
+{
+    // The spans lie over the analysed text; it keeps the length of the caller's text.
+    const std::size_t length = job.workingText.empty() ? job.sourceText.size() : job.workingText.size();
+    return ProjectPhraseSpans(&list, job.sourceSpans, job.workingSourceSpans, job.targetSpans, length, false, paired);
 }
 
 bool EnglishGenerationStage::LoadEnglishRelativeTable(const MtbFile& tables)

@@ -31,7 +31,7 @@ public:
     void SetSources(SentenceWordList& list, bool segmented, bool keepCase, int candidate, PhraseNode* tree,
                     EnglishNode* english) override;
     int AssembleTargetText(SentenceWordList& list, std::string& text) override;
-    int MapSpansToResult(const SentenceWordList&, JEJob&, bool) override { return 0; }
+    int MapSpansToResult(const SentenceWordList& list, JEJob& job, bool paired) override;
 
     // The word-form dictionary of the dictionary set; null when there is none.
     EWordFormDict* WordForms() const;
