@@ -8,6 +8,7 @@
 #include "generate/EnglishNode.h"
 #include "generate/EnglishRelativeTable.h"
 #include "generate/EnglishSeams.h"
+#include "generate/EquivalentChoice.h"
 #include "generate/ResultPhraseSpans.h"
 #include "generate/SentenceWordList.h"
 #include "generate/TargetTextAssembly.h"
@@ -91,6 +92,19 @@ int EnglishGenerationStage::MapSpansToResult(const SentenceWordList& list, JEJob
     // The spans lie over the analysed text; it keeps the length of the caller's text.
     const std::size_t length = job.workingText.empty() ? job.sourceText.size() : job.workingText.size();
     return ProjectPhraseSpans(&list, job.sourceSpans, job.workingSourceSpans, job.targetSpans, length, false, paired);
+}
+
+int EnglishGenerationStage::SelectEquivalent(SentenceWordList*& slot, int index, bool learn)
+{
+    const auto* set = dynamic_cast<const JDDictSet*>(m_dictionaries);
+    JLDFile* store = set != nullptr ? set->SourceStore() : nullptr;
+    const JDOrigin origin = set != nullptr ? set->SourceStoreOrigin() : JDOrigin{};
+    return ::SelectEquivalent(*this, slot, index, learn, store, set, origin);
+}
+
+int EnglishGenerationStage::GetInflectionList(const TargetWord* word, std::vector<std::string>& forms)
+{
+    return ::GetInflectionList(WordForms(), word, forms);
 }
 
 bool EnglishGenerationStage::LoadEnglishRelativeTable(const MtbFile& tables)
