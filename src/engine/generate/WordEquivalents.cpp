@@ -356,7 +356,10 @@ int GetWordEquivalents(TargetWord* tw, SourceWord* sw, std::vector<std::string>&
             context.articleTarget = tw;
             return context.count;
         }
-        if (sw->itemCode == 0) {
+        // Our morphology keeps a phrase's head word as its first item: that item is the whole phrase.
+        const std::size_t afterHead = FirstItemAfterHead(sw->phrase->data);
+        const bool head = afterHead > 0 && sw->phrase->data.items.front().code == static_cast<std::int32_t>(sw->itemCode);
+        if (sw->itemCode == 0 || head) {
             if (tw == nullptr)
                 return 0;
             context.wholeTarget = tw;
