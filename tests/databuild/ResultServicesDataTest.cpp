@@ -4,8 +4,11 @@
 
 #include "api/EngineInterface.h"
 #include "api/JEEngine.h"
+#include "analysis/PhraseNode.h"
+#include "entry/JDEntry.h"
 #include "generate/EnglishNode.h"
 #include "generate/SentenceWordList.h"
+#include "generate/EquivalentChoice.h"
 #include "generate/WordEquivalents.h"
 #include "pipeline/CurrentStages.h"
 #include "pipeline/JEJob.h"
@@ -77,34 +80,84 @@ protected:
 
 int ResultServices::initResult = EG_ERR_REFUSED;
 
-TEST_F(ResultServices, Probe)
+TEST_F(ResultServices, ACallersSourceSpanIsFoundInTheEnglish)
 {
-    const std::string english = Translate("私は本を読みます。");
-    std::cout << "english: " << english << "\n";
-    for (const auto& w : Words().targetWords)
-        std::cout << " [" << w->text << " kind=" << (w->node ? w->node->kind : -1) << " code=" << (w->node ? w->node->code : -1)
-                  << " src=" << (w->source ? (int)w->source->itemCode : -1) << "]";
-    std::cout << "\n";
+    // 本 is bytes 4-5 of 私は本を読みます。; its English is "a book" at 7-12 of "I read a book.".
+    char output[256];
+    short source[] = {2, 5, 4, 5, 6, 0, 3};
+    short target[7] = {};
+    ASSERT_EQ(eg_translate_one(0, Sjis("私は本を読みます。").c_str(), nullptr, sizeof output, output, source, target), 0);
+    const std::string english = output;
+    ASSERT_EQ(target[0], 2);
+    EXPECT_EQ(target[1], 5);
+    EXPECT_EQ(english.substr(static_cast<std::size_t>(target[2]), static_cast<std::size_t>(target[3] - target[2] + 1)),
+              "a book")
+        << english;
+    EXPECT_EQ(target[4], 6);
+    EXPECT_EQ(english.substr(static_cast<std::size_t>(target[5]), static_cast<std::size_t>(target[6] - target[5] + 1)), "I")
+        << english;
+}
+
+TEST_F(ResultServices, AWordOffersItsEquivalentsAndAChoiceRegeneratesTheEnglish)
+{
+    ASSERT_EQ(Translate("私は本を読みます。"), "I read a book.");
+    TargetWord* book = Target("book");
+    ASSERT_NE(book, nullptr);
     std::vector<std::string> list;
-    for (const auto& w : Words().targetWords) {
-        const int n = GetWordEquivalents(w.get(), nullptr, list, 0, 1);
-        std::cout << w->text << ": " << n << " " << Joined(Texts(list)) << "\n";
-    }
-    for (const auto& w : Words().sourceWords) {
-        const int n = GetWordEquivalents(nullptr, w.get(), list, 0, 1);
-        std::cout << "src " << (w->firstTarget ? w->firstTarget->text : "-") << " " << w->offset << " item " << std::hex << w->itemCode << std::dec << ": " << n << " " << Joined(Texts(list)) << "\n";
-    }
-    for (const char* s : {"本を読みます。", "背が高い人が来た。", "本を読んでいる人を見た。", "赤い本を読んだ。", "大きくて赤い本がある。", "東京に住んでいる人"}) {
-        std::cout << s << " -> " << Translate(s) << "\n";
-        for (const auto& w : Words().targetWords)
-            std::cout << " [" << w->text << " kind=" << (w->node ? w->node->kind : -1) << " code=" << (w->node ? w->node->code : -1) << "]";
-        std::cout << "\n";
-    }
-    char out[64];
-    short source[4] = {1, 5, 4, 5};
-    short target[4] = {0, 0, 0, 0};
-    eg_translate_one(0, Sjis("私は本を読みます。").c_str(), nullptr, sizeof out, out, source, target);
-    std::cout << out << " span " << target[0] << " " << target[1] << " " << target[2] << " " << target[3] << "\n";
+    ASSERT_GT(GetWordEquivalents(book, nullptr, list, 0, 1), 1);
+    std::vector<std::string> texts = Texts(list);
+    std::cout << "book: " << Joined(texts) << "\n";
+    EXPECT_EQ(texts.front(), "book") << "the selected equivalent first";
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "books"), 1) << "the other number, once";
+    GetWordEquivalents(book, nullptr, list, 0, 1);
+    EXPECT_EQ(Texts(list), texts) << "the entry is expanded once";
+    EXPECT_EQ(GetWordEquivalents(nullptr, book->source, list, 0, 1), static_cast<int>(texts.size())) << "from the source word";
+
+    const auto origin = std::find(texts.begin(), texts.end(), "origin");
+    ASSERT_NE(origin, texts.end());
+    EXPECT_EQ(g_currentGenerator->SelectEquivalent(g_currentJob->wordList, static_cast<int>(texts.size()), false), -1001);
+    ASSERT_EQ(g_currentGenerator->SelectEquivalent(g_currentJob->wordList, static_cast<int>(origin - texts.begin()), false), 0);
+    EXPECT_EQ(Rebuilt(), "I read an origin.");
+    // The new list offers the choice first.
+    ASSERT_NE(Target("origin"), nullptr);
+    GetWordEquivalents(Target("origin"), nullptr, list, 0, 0);
+    EXPECT_EQ(Texts(list).front(), "origin");
+}
+
+TEST_F(ResultServices, AnArticleOffersTheOtherAndNone)
+{
+    Translate("私は本を読みます。");
+    std::vector<std::string> list;
+    ASSERT_EQ(GetWordEquivalents(Target("a"), nullptr, list, 0, 0), 3);
+    EXPECT_EQ(Texts(list), (std::vector<std::string>{"a", "the", "(冠詞なし)"}));
+    EXPECT_EQ(GetWordEquivalents(Target("a"), nullptr, list, 1, 0), 2) << "no 'no article' outside mode 0";
+}
+
+TEST_F(ResultServices, AVerbOffersItsFormsAndOneReplacesIt)
+{
+    Translate("私は本を読みます。");
+    TargetWord* read = Target("read");
+    ASSERT_NE(read, nullptr);
+    std::vector<std::string> forms;
+    ASSERT_GE(g_currentGenerator->GetInflectionList(read, forms), 4);
+    const auto reading = std::find(forms.begin(), forms.end(), " reading ");
+    ASSERT_NE(reading, forms.end()) << Joined(forms);
+    EXPECT_EQ(SetInflection(read, static_cast<int>(forms.size())), -1001);
+    ASSERT_EQ(SetInflection(read, static_cast<int>(reading - forms.begin())), 0);
+    EXPECT_EQ(Rebuilt(), "I reading a book.");
+    EXPECT_EQ(g_currentGenerator->GetInflectionList(nullptr, forms), -1001);
+}
+
+TEST_F(ResultServices, ASuppliedSubjectOffersTheSubjectList)
+{
+    ASSERT_EQ(eg_setproperty("SubjList", "I,we,you"), 0);
+    ASSERT_EQ(Translate("本を読みます。"), "I read a book.");
+    std::vector<std::string> list;
+    ASSERT_EQ(GetWordEquivalents(Target("I"), nullptr, list, 0, 0), 3);
+    EXPECT_EQ(Texts(list), (std::vector<std::string>{"I", "we", "you"}));
+    ASSERT_EQ(g_currentGenerator->SelectEquivalent(g_currentJob->wordList, 1, false), 0);
+    EXPECT_EQ(Rebuilt(), "We read a book.");
+    eg_setproperty("SubjList", "I");
 }
 
 }  // namespace

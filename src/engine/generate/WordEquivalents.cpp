@@ -207,6 +207,21 @@ ChoiceListSource& ChoiceSource()
     return source;
 }
 
+// The regular plural's rule of the plural set: "es" after s, x, z, ch and sh, "ies" for a
+// consonant and y, else "s".
+int RegularPluralRule(const std::string& word)
+{
+    const auto endsWith = [&word](const char* tail) {
+        const std::size_t n = std::char_traits<char>::length(tail);
+        return word.size() >= n && word.compare(word.size() - n, n, tail) == 0;
+    };
+    if (endsWith("s") || endsWith("x") || endsWith("z") || endsWith("ch") || endsWith("sh"))
+        return 1;
+    if (word.size() >= 2 && word.back() == 'y' && std::string("aeiou").find(word[word.size() - 2]) == std::string::npos)
+        return 3;
+    return 2;
+}
+
 // The other number of a noun (the singular of a word marked plural from its irregular form 1, else
 // the plural from its irregular form 0 or the rules), or the case forms of a pronoun.
 std::vector<std::string> OtherForms(const JDEWord& word)
@@ -214,14 +229,15 @@ std::vector<std::string> OtherForms(const JDEWord& word)
     std::vector<std::string> forms;
     std::string form;
     if (word.epos == EnglishNode::kN || word.epos == EnglishNode::kPN) {
-        if (word.count == 2)
+        // A phrase ("counter for telephone calls") has no plural of its own text.
+        if (word.count == 2 || word.text.find(' ') != std::string::npos)
             return forms;
         if (word.number == 2) {
             if (word.inflections.GetItem(1, form) && !form.empty())
                 forms.push_back(form);
         } else if (word.inflections.GetItem(0, form) && !form.empty()) {
             forms.push_back(form);
-        } else if (ApplyRule(word.text, kRuleSetPlural, 0, form)) {
+        } else if (ApplyRule(word.text, kRuleSetPlural, RegularPluralRule(word.text), form)) {
             forms.push_back(form);
         }
     } else if (word.epos == EnglishNode::kI) {
