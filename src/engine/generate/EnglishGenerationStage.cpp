@@ -89,9 +89,12 @@ int EnglishGenerationStage::AssembleTargetText(SentenceWordList& list, std::stri
 
 int EnglishGenerationStage::MapSpansToResult(const SentenceWordList& list, JEJob& job, bool paired)
 {
-    // The spans lie over the analysed text; it keeps the length of the caller's text.
+    // The spans lie over the analysed text; it keeps the length of the caller's text. A segmented
+    // translation carries its segments over by the segment mapping, so a span the English splits
+    // does not fail it.
     const std::size_t length = job.workingText.empty() ? job.sourceText.size() : job.workingText.size();
-    return ProjectPhraseSpans(&list, job.sourceSpans, job.workingSourceSpans, job.targetSpans, length, false, paired);
+    const bool strict = paired && job.segmentCount == 0;
+    return ProjectPhraseSpans(&list, job.sourceSpans, job.workingSourceSpans, job.resultSpans, length, false, strict);
 }
 
 int EnglishGenerationStage::SelectEquivalent(SentenceWordList*& slot, int index, bool learn)
