@@ -388,7 +388,9 @@ int GetWordEquivalents(TargetWord* tw, SourceWord* sw, std::vector<std::string>&
             WholePhraseList(out, phrase, tw, mode);
             return context.count;
         }
-        context.itemTarget = tw;
+        // An item the English leaves out still takes a choice: a blank word stands for it.
+        static TargetWord blank;
+        context.itemTarget = tw != nullptr ? tw : &blank;
         context.itemCode = static_cast<std::int32_t>(sw->itemCode);
         PhraseNode& phrase = *sw->phrase;
         if (sw->itemCode == 0x106 && (phrase.state & 0x100u) != 0) {
