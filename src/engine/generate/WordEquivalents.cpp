@@ -9,6 +9,7 @@
 #include "generate/InflectionRules.h"
 #include "generate/SentenceWordList.h"
 #include "generate/SjisLiteral.h"
+#include "generate/XmlWordPredicates.h"
 #include "text/SJISText.h"
 
 #include <algorithm>
@@ -194,12 +195,6 @@ void RelativeWordList(std::vector<std::string>& out, const TargetWord& tw)
     context.relativeTexts = words;
 }
 
-bool IsHiddenArticle(const TargetWord& tw)
-{
-    return tw.node != nullptr && (tw.node->kind == EnglishNode::kDEF || tw.node->kind == EnglishNode::kINDEF) &&
-           !tw.node->TestFeature(36);
-}
-
 
 ChoiceListSource& ChoiceSource()
 {
@@ -363,7 +358,7 @@ int GetWordEquivalents(TargetWord* tw, SourceWord* sw, std::vector<std::string>&
         context.listPhrase = sw->phrase;
         if (sw->phrase == nullptr)
             return 0;
-        if (fromTarget && tw != nullptr && IsHiddenArticle(*tw)) {
+        if (fromTarget && tw != nullptr && IsArticleWord(*tw)) {
             const bool definite = tw->node->kind == EnglishNode::kDEF;
             AddEntry(out, "00", definite ? "the" : "a", 0, -1);
             AddEntry(out, "00", definite ? "a" : "the", 1, -1);
