@@ -122,6 +122,11 @@ TEST_F(ResultServices, AWordOffersItsEquivalentsAndAChoiceRegeneratesTheEnglish)
     ASSERT_NE(Target("origin"), nullptr);
     GetWordEquivalents(Target("origin"), nullptr, list, 0, 0);
     EXPECT_EQ(Texts(list).front(), "origin");
+
+    // A new translation leaves the list behind: a choice from it changes nothing.
+    ASSERT_EQ(Translate("猫が走る。"), "A cat runs.");
+    EXPECT_EQ(g_currentGenerator->SelectEquivalent(g_currentJob->wordList, 0, false), -1001);
+    EXPECT_EQ(Rebuilt(), "A cat runs.");
 }
 
 TEST_F(ResultServices, AnArticleOffersTheOtherAndNone)

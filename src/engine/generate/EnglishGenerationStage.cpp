@@ -12,6 +12,7 @@
 #include "generate/ResultPhraseSpans.h"
 #include "generate/SentenceWordList.h"
 #include "generate/TargetTextAssembly.h"
+#include "generate/WordEquivalents.h"
 #include "pipeline/JEJob.h"
 
 #include <memory>
@@ -46,6 +47,8 @@ std::vector<BoundaryMark> EnglishGenerationStage::CollectBreakPositions(const JE
 {
     // The source words without translation are spelled from the job's working text.
     m_sentence = job.workingText;
+    // The words of the last sentence's equivalents list go with it.
+    ResetEquivalentsContext();
     std::vector<BoundaryMark> marks;
     CollectBoundaryMarks(job.workingSourceSpans, job.segmentCount, job.segments.data(), job.segments.size(),
                          hints != nullptr ? hints->entries : nullptr, hints != nullptr ? hints->count : 0, marks);

@@ -101,12 +101,39 @@ void RecordPhraseChoice(PhraseNode& phrase, const EquivalentsContext& context, i
         phrase.headPos = chosen;
 }
 
+bool HasTarget(const SentenceWordList& list, const TargetWord* word)
+{
+    for (const auto& target : list.targetWords)
+        if (target.get() == word)
+            return true;
+    return false;
+}
+
+// The list's phrase or English node belongs to the sentence in the slot (compared, not read).
+bool ListedIn(const SentenceWordList& list, const EquivalentsContext& context)
+{
+    if (context.subjectNode != nullptr) {
+        for (const auto& target : list.targetWords)
+            if (target->node == context.subjectNode)
+                return true;
+        return false;
+    }
+    for (const auto& source : list.sourceWords)
+        if (source->phrase == context.listPhrase)
+            return true;
+    return false;
+}
+
 }  // namespace
 
 int SelectEquivalent(GenerationStage& stage, SentenceWordList*& slot, int index, bool learn, JLDFile* store,
                      const JDDictSet* set, const JDOrigin& origin)
 {
     const EquivalentsContext& context = CurrentEquivalentsContext();
+    // A word of a list since replaced (another candidate, another sentence) is not touched.
+    const TargetWord* own = context.fixedTarget != nullptr ? context.fixedTarget : context.relativeTarget;
+    if (own != nullptr && slot != nullptr && !HasTarget(*slot, own))
+        return kOutOfList;
     if (context.fixedTarget != nullptr) {
         const std::vector<std::string>& list = context.fixedTarget->equivalents;
         if (index < 0 || static_cast<std::size_t>(index) >= list.size())
@@ -122,7 +149,7 @@ int SelectEquivalent(GenerationStage& stage, SentenceWordList*& slot, int index,
             context.relativeTarget->text = text;
         return 0;
     }
-    if (index < 0 || index >= context.count || slot == nullptr)
+    if (index < 0 || index >= context.count || slot == nullptr || !ListedIn(*slot, context))
         return kOutOfList;
 
     // What the choice needs of the old list, before the list goes.
@@ -132,8 +159,7 @@ int SelectEquivalent(GenerationStage& stage, SentenceWordList*& slot, int index,
     const std::uint32_t candidate = old.candidateIndex;
     PhraseNode* root = old.phraseRoot;
     PhraseNode* phrase = context.listPhrase;
-    const bool definiteList = context.articleTarget != nullptr && context.articleTarget->node != nullptr &&
-                              context.articleTarget->node->kind == EnglishNode::kDEF;
+    const bool definiteList = context.articleDefinite;
     EnglishNode* english = old.englishRoot;
     old.englishRoot = nullptr;
     DeleteSentenceWordList(slot);

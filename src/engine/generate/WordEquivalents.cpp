@@ -327,6 +327,11 @@ const EquivalentsContext& CurrentEquivalentsContext()
     return Context();
 }
 
+void ResetEquivalentsContext()
+{
+    Context() = EquivalentsContext{};
+}
+
 bool IsEquivListPrepared()
 {
     const EquivalentsContext& c = Context();
@@ -365,6 +370,7 @@ int GetWordEquivalents(TargetWord* tw, SourceWord* sw, std::vector<std::string>&
             if (mode == 0)
                 AddEntry(out, "00", SjisLiteral("(冠詞なし)"), 2, -1);
             context.articleTarget = tw;
+            context.articleDefinite = definite;
             return context.count;
         }
         // Our morphology keeps a phrase's head word as its first item: that item is the whole phrase.

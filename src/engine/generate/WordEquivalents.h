@@ -29,6 +29,7 @@ struct EquivalentsContext {
     TargetWord* wholeTarget = nullptr;
     TargetWord* subjectTarget = nullptr;
     std::int32_t itemCode = 0;
+    bool articleDefinite = false;  // the article list is of a DEF word
     bool fromEntry = false;
     int count = 0;
     std::array<int, kMaxEntries> patternOf{};
@@ -61,6 +62,8 @@ void SetChoiceListSource(ChoiceListSource source);
 int GetWordEquivalents(TargetWord* tw, SourceWord* sw, std::vector<std::string>& out, int mode, unsigned flags);
 // The context the last list left.
 const EquivalentsContext& CurrentEquivalentsContext();
+// Forgets the last list (a new sentence is translated: its words are gone).
+void ResetEquivalentsContext();
 // True when the last list left a context a choice can act on.
 bool IsEquivListPrepared();
 // The part of speech of a source word: "01" + its Japanese name ("付属語" for a function word); 1

@@ -113,25 +113,29 @@ TEST(EquivalentChoice, AnItemListOffersItsChosenTranslationFirstAndAChoiceRecord
     PhraseNode& verb = tree.AddEntry(Tree::kVerb, "= go(V)");
     verb.SetCaseEntry(particle.data.entry);
     verb.casePos.Set(0, 2);
-    SourceWord source;
+    auto* words = new SentenceWordList;
+    words->phraseRoot = tree.Root();
+    SourceWord& source = *words->AddSourceWord(new SourceWord);
     source.phrase = &verb;
     source.itemCode = 0x102;
     std::vector<std::string> list;
     ASSERT_EQ(GetWordEquivalents(nullptr, &source, list, 1, 0), 3);
     EXPECT_EQ(Texts(list), (std::vector<std::string>{"for", "to", "toward"}));
+    SentenceWordList* other = new SentenceWordList;
+    EXPECT_EQ(Select(other, 2), -1001) << "a list of another sentence";
+    DeleteSentenceWordList(other);
 
-    auto* words = new SentenceWordList;
-    words->phraseRoot = tree.Root();
     ASSERT_EQ(Select(words, 2), 0);
     ASSERT_NE(words, nullptr) << "the English made anew";
     EXPECT_EQ(verb.casePos.pattern, 1);
     EXPECT_EQ(verb.casePos.trans, 2) << "toward";
     EXPECT_EQ(verb.posFlag, 1);
     EXPECT_EQ(verb.transWord, 1);
+    SourceWord unlisted;
+    unlisted.phrase = &verb;
+    unlisted.itemCode = 0x4242;
+    EXPECT_EQ(GetWordEquivalents(nullptr, &unlisted, list, 1, 0), 0) << "an item without an entry of its own";
     DeleteSentenceWordList(words);
-
-    source.itemCode = 0x4242;
-    EXPECT_EQ(GetWordEquivalents(nullptr, &source, list, 1, 0), 0) << "an item without an entry of its own";
 }
 
 }  // namespace
