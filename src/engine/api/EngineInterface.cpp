@@ -67,7 +67,10 @@ int TranslateCurrent(int outputSize, int mode, const char* text, const char* tar
     }
     if (targetSpans != nullptr) {
         const std::size_t limit = sourceSpans == nullptr ? 0 : static_cast<std::size_t>(std::max<short>(sourceSpans[0], 0));
-        g_currentJob->targetSpans.CopyOut(targetSpans, limit);
+        // Without target spans of the caller's, the caller receives where its spans lie in the
+        // English.
+        const PhraseSpanList& spans = g_currentJob->hasTargetText ? g_currentJob->targetSpans : g_currentJob->resultSpans;
+        spans.CopyOut(targetSpans, limit);
     }
     if (output == nullptr || outputSize == 0)
         return EG_OK;

@@ -7,6 +7,7 @@
 #include "pipeline/JEException.h"
 #include "pipeline/JEJob.h"
 #include "dict/SemanticFeature.h"
+#include "generate/WordEquivalents.h"
 #include "text/SJISText.h"
 
 #include <algorithm>
@@ -84,6 +85,8 @@ int JEEngine::Init(const char* dataFolder)
         return -1;
     if (!m_stages.generation->LoadEnglishRelativeTable(tables))
         return -1;
+    // The lists of supplied subjects and objects offer the caller's subject and object lists.
+    SetChoiceListSource([](bool objects) { return (objects ? GetObjectEntries() : GetSubjectEntries()).entries; });
     if (!m_stages.analysis->CreateKakariDB(tables))
         return -1;
     if (!dictionaries.OpenWordFormDict(""))

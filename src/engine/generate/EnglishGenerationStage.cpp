@@ -8,8 +8,11 @@
 #include "generate/EnglishNode.h"
 #include "generate/EnglishRelativeTable.h"
 #include "generate/EnglishSeams.h"
+#include "generate/EquivalentChoice.h"
+#include "generate/ResultPhraseSpans.h"
 #include "generate/SentenceWordList.h"
 #include "generate/TargetTextAssembly.h"
+#include "generate/WordEquivalents.h"
 #include "pipeline/JEJob.h"
 
 #include <memory>
@@ -44,6 +47,8 @@ std::vector<BoundaryMark> EnglishGenerationStage::CollectBreakPositions(const JE
 {
     // The source words without translation are spelled from the job's working text.
     m_sentence = job.workingText;
+    // The words of the last sentence's equivalents list go with it.
+    ResetEquivalentsContext();
     std::vector<BoundaryMark> marks;
     CollectBoundaryMarks(job.workingSourceSpans, job.segmentCount, job.segments.data(), job.segments.size(),
                          hints != nullptr ? hints->entries : nullptr, hints != nullptr ? hints->count : 0, marks);
@@ -83,6 +88,29 @@ void EnglishGenerationStage::SetSources(SentenceWordList& list, bool segmented, 
 int EnglishGenerationStage::AssembleTargetText(SentenceWordList& list, std::string& text)
 {
     return ::AssembleTargetText(list, text);
+}
+
+int EnglishGenerationStage::MapSpansToResult(const SentenceWordList& list, JEJob& job, bool paired)
+{
+    // The spans lie over the analysed text; it keeps the length of the caller's text. A segmented
+    // translation carries its segments over by the segment mapping, so a span the English splits
+    // does not fail it.
+    const std::size_t length = job.workingText.empty() ? job.sourceText.size() : job.workingText.size();
+    const bool strict = paired && job.segmentCount == 0;
+    return ProjectPhraseSpans(&list, job.sourceSpans, job.workingSourceSpans, job.resultSpans, length, false, strict);
+}
+
+int EnglishGenerationStage::SelectEquivalent(SentenceWordList*& slot, int index, bool learn)
+{
+    const auto* set = dynamic_cast<const JDDictSet*>(m_dictionaries);
+    JLDFile* store = set != nullptr ? set->SourceStore() : nullptr;
+    const JDOrigin origin = set != nullptr ? set->SourceStoreOrigin() : JDOrigin{};
+    return ::SelectEquivalent(*this, slot, index, learn, store, set, origin);
+}
+
+int EnglishGenerationStage::GetInflectionList(const TargetWord* word, std::vector<std::string>& forms)
+{
+    return ::GetInflectionList(WordForms(), word, forms);
 }
 
 bool EnglishGenerationStage::LoadEnglishRelativeTable(const MtbFile& tables)

@@ -31,7 +31,9 @@ public:
     void SetSources(SentenceWordList& list, bool segmented, bool keepCase, int candidate, PhraseNode* tree,
                     EnglishNode* english) override;
     int AssembleTargetText(SentenceWordList& list, std::string& text) override;
-    int MapSpansToResult(const SentenceWordList&, JEJob&, bool) override { return 0; }
+    int MapSpansToResult(const SentenceWordList& list, JEJob& job, bool paired) override;
+    int SelectEquivalent(SentenceWordList*& slot, int index, bool learn) override;
+    int GetInflectionList(const TargetWord* word, std::vector<std::string>& forms) override;
 
     // The word-form dictionary of the dictionary set; null when there is none.
     EWordFormDict* WordForms() const;

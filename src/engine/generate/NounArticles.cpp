@@ -4,7 +4,7 @@
 #include "entry/JDEntry.h"
 #include "generate/EnglishNode.h"
 #include "generate/GenerationSettings.h"
-#include "generate/ResultServiceSeams.h"
+#include "generate/DeterminerChoice.h"
 #include "text/SJISText.h"
 
 #include <algorithm>

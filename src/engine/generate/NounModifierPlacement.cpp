@@ -6,7 +6,8 @@
 #include "generate/EnglishNode.h"
 #include "generate/EnglishSeams.h"
 #include "generate/NounArticles.h"
-#include "generate/ResultServiceSeams.h"
+#include "generate/NounModifiers.h"
+#include "generate/RelativeClauseReduction.h"
 #include "text/SJISText.h"
 
 #include <array>

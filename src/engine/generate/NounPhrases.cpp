@@ -10,7 +10,7 @@
 #include "generate/EnglishTreeOps.h"
 #include "generate/NounQuantifiers.h"
 #include "generate/NounArticles.h"
-#include "generate/ResultServiceSeams.h"
+#include "generate/NounModifiers.h"
 #include "text/SJISText.h"
 
 #include <algorithm>

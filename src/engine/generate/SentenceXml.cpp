@@ -6,6 +6,7 @@
 #include "entry/JDEntry.h"
 #include "generate/EnglishNode.h"
 #include "generate/SentenceWordList.h"
+#include "generate/XmlWordPredicates.h"
 #include "generate/WordListOutput.h"
 #include "pipeline/JEJob.h"
 #include "text/SJISConvert.h"
@@ -84,18 +85,6 @@ void ForEachChild(const EnglishNode& node, F&& visit)
 std::uint32_t PhraseFlags(const PhraseNode* phrase)
 {
     return phrase != nullptr ? phrase->data.flags : 0;
-}
-
-JDOrigin DefaultOrigin()
-{
-    return JDOrigin{0, -1, -1};
-}
-
-JDOrigin OriginOf(const SourceWord* record)
-{
-    if (record == nullptr || record->phrase == nullptr)
-        return DefaultOrigin();
-    return record->phrase->GetDescriptionOrigin(static_cast<std::int32_t>(record->itemCode));
 }
 
 // The entry a source record stands for: the phrase's own, a candidate slot's or an attached item's.
@@ -412,7 +401,7 @@ const PhraseNode* CountedHead(const EnglishNode& node)
 {
     const PhraseNode* p = node.sourcePhrase;
     PhraseNode* parent = p->parent;
-    if (node.TestFeature(49) || ElementHas(node, 109))
+    if (IsNumeralLinkedWord(node))
         return parent;
     if (p->IsPhraseClass20() && NodeHas(node, 116)) {
         const PhraseCandidate* candidate = parent != nullptr ? parent->GetCurrentCandidate() : nullptr;
@@ -596,7 +585,7 @@ void Writer::WriteFeatures(const EnglishNode& node, const std::string& tag)
 
 std::string Writer::Gen(const EnglishNode& node, const TargetWord& target, const std::string& liangci, std::string& dictCode)
 {
-    const JDOrigin origin = OriginOf(target.source);
+    const JDOrigin origin = SourceWordOrigin(target.source);
     origin.GetDictCode(dictCode);
     std::string gen;
     const int kind = node.kind;
@@ -680,7 +669,7 @@ void Writer::WriteTargetWord(const EnglishNode& node, const TargetWord& target, 
         if (!liangci.empty())
             Attribute(ElementHas(node, 115) ? "prior_liangci" : "liangci", liangci);
     }
-    const std::int32_t originKind = OriginOf(target.source).kind;
+    const std::int32_t originKind = SourceWordOrigin(target.source).kind;
     if (own.numeralMain >= 0 && originKind != 11 && !(korean && originKind == 12)) {
         int head = own.numeralMain;
         int steps = 0;
@@ -784,7 +773,7 @@ void Writer::WriteAuxiliary(const SourceWord& record)
     out << "<p_AUX><w";
     Attribute("lang", std::string("xm"));
     std::string code;
-    OriginOf(&record).GetDictCode(code);
+    SourceWordOrigin(&record).GetDictCode(code);
     Attribute("did", code);
     out << "/>";
     WriteSourceWord(record);
@@ -873,8 +862,7 @@ std::string ConjugationForm(const PhraseNode* phrase, bool polite, bool& space)
     if (category & (1u << 5))
         return "I";
     const std::uint32_t flags = PhraseFlags(phrase);
-    const std::int32_t conjugation = phrase->data.entry != nullptr ? phrase->data.entry->conjType : 0;
-    if (((flags & 0x18u) == 0x18u) || conjugation == 45 || conjugation == 46)
+    if (IsCopulaClassPhrase(*phrase))
         return IsRealPhrase(phrase->parent) ? "RT" : "HN";
     if ((flags & 0x2u) == 0 || (flags & 0x8u) == 0) {
         space = true;

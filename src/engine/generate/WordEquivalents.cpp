@@ -6,8 +6,10 @@
 #include "generate/DictionaryReference.h"
 #include "generate/EnglishNode.h"
 #include "generate/EnglishRelativeTable.h"
+#include "generate/InflectionRules.h"
 #include "generate/SentenceWordList.h"
 #include "generate/SjisLiteral.h"
+#include "generate/XmlWordPredicates.h"
 #include "text/SJISText.h"
 
 #include <algorithm>
@@ -193,10 +195,129 @@ void RelativeWordList(std::vector<std::string>& out, const TargetWord& tw)
     context.relativeTexts = words;
 }
 
-bool IsHiddenArticle(const TargetWord& tw)
+
+ChoiceListSource& ChoiceSource()
 {
-    return tw.node != nullptr && (tw.node->kind == EnglishNode::kDEF || tw.node->kind == EnglishNode::kINDEF) &&
-           !tw.node->TestFeature(36);
+    static ChoiceListSource source = nullptr;
+    return source;
+}
+
+// The regular plural's rule of the plural set: "es" after s, x, z, ch and sh, "ies" for a
+// consonant and y, else "s".
+int RegularPluralRule(const std::string& word)
+{
+    const auto endsWith = [&word](const char* tail) {
+        const std::size_t n = std::char_traits<char>::length(tail);
+        return word.size() >= n && word.compare(word.size() - n, n, tail) == 0;
+    };
+    if (endsWith("s") || endsWith("x") || endsWith("z") || endsWith("ch") || endsWith("sh"))
+        return 1;
+    if (word.size() >= 2 && word.back() == 'y' && std::string("aeiou").find(word[word.size() - 2]) == std::string::npos)
+        return 3;
+    return 2;
+}
+
+// The other number of a noun (the singular of a word marked plural from its irregular form 1, else
+// the plural from its irregular form 0 or the rules), or the case forms of a pronoun.
+std::vector<std::string> OtherForms(const JDEWord& word)
+{
+    std::vector<std::string> forms;
+    std::string form;
+    if (word.epos == EnglishNode::kN || word.epos == EnglishNode::kPN) {
+        // A phrase ("counter for telephone calls") has no plural of its own text.
+        if (word.count == 2 || word.text.find(' ') != std::string::npos)
+            return forms;
+        if (word.number == 2) {
+            if (word.inflections.GetItem(1, form) && !form.empty())
+                forms.push_back(form);
+        } else if (word.inflections.GetItem(0, form) && !form.empty()) {
+            forms.push_back(form);
+        } else if (ApplyRule(word.text, kRuleSetPlural, RegularPluralRule(word.text), form)) {
+            forms.push_back(form);
+        }
+    } else if (word.epos == EnglishNode::kI) {
+        // The case forms 130, 131, 138 and 133 in the order of the pronoun's irregular forms.
+        for (std::size_t i = 0; i < 4; ++i)
+            if (word.inflections.GetItem(i, form) && !form.empty())
+                forms.push_back(form);
+    }
+    forms.erase(std::remove(forms.begin(), forms.end(), word.text), forms.end());
+    return forms;
+}
+
+// Each translation whose first word is a noun or pronoun gains copies with its other forms. They
+// go after the pattern's own translations, so that chosen positions keep naming the same
+// translation, and a form a translation of the pattern already gives is not added again (an entry
+// two phrases share is expanded once).
+void ExpandEntry(JDEntry& entry)
+{
+    const auto firstWord = [](const JDTrans& translation) -> JDEWord* {
+        return translation.elems.empty() ? nullptr : translation.elems.front().word.get();
+    };
+    for (JDPattern& pattern : entry.patterns) {
+        std::vector<JDTrans> extended = pattern.trans;
+        const std::size_t own = extended.size();
+        for (std::size_t k = 0; k < own; ++k) {
+            const JDEWord* word = firstWord(pattern.trans[k]);
+            if (word == nullptr)
+                continue;
+            for (const std::string& form : OtherForms(*word)) {
+                const bool listed = std::any_of(extended.begin(), extended.end(), [&](const JDTrans& t) {
+                    const JDEWord* w = firstWord(t);
+                    return w != nullptr && w->text == form;
+                });
+                if (listed)
+                    continue;
+                JDTrans copy = pattern.trans[k];
+                firstWord(copy)->text = form;
+                extended.push_back(std::move(copy));
+            }
+        }
+        if (extended.size() != own)
+            pattern.SetTranslations(std::move(extended));
+    }
+}
+
+// The entries of an item's own entry: the chosen position first, then every translation.
+void ItemList(std::vector<std::string>& out, const ItemEntrySlot& slot, int mode)
+{
+    const JDEntry& entry = *slot.entry;
+    const auto add = [&](std::size_t p, std::size_t k) {
+        const JDPattern& pattern = entry.patterns[p];
+        std::string code;
+        pattern.origin.GetDictCode(code);
+        AddEntry(out, code, RenderTranslation(pattern.trans[k], nullptr, mode), static_cast<int>(p), static_cast<int>(k));
+    };
+    if (slot.position != nullptr && slot.position->IsValid()) {
+        const auto p = static_cast<std::size_t>(slot.position->pattern - 1);
+        const auto k = static_cast<std::size_t>(slot.position->trans - 1);
+        if (p < entry.patterns.size() && k < entry.patterns[p].trans.size())
+            add(p, k);
+    }
+    for (std::size_t p = 0; p < entry.patterns.size(); ++p)
+        for (std::size_t k = 0; k < entry.patterns[p].trans.size(); ++k)
+            add(p, k);
+}
+
+// The supplied subject's (code 249) or object's (code 254) choices: its own text first.
+void SubjectList(std::vector<std::string>& out, const TargetWord& tw, bool objects)
+{
+    EquivalentsContext& context = Context();
+    std::vector<std::string> choices;
+    if (ChoiceSource() != nullptr)
+        choices = ChoiceSource()(objects);
+    else
+        choices = {objects ? "it" : "I"};
+    std::vector<std::string> texts;
+    if (std::find(choices.begin(), choices.end(), tw.text) != choices.end())
+        texts.push_back(tw.text);
+    for (const std::string& choice : choices)
+        if (std::find(texts.begin(), texts.end(), choice) == texts.end())
+            texts.push_back(choice);
+    for (std::size_t i = 0; i < texts.size() && out.size() < EquivalentsContext::kMaxEntries; ++i) {
+        AddEntry(out, "00", texts[i].empty() ? SjisLiteral("<省略>") : texts[i], 0, -1);
+        context.subjectTexts.push_back(texts[i]);
+    }
 }
 
 }  // namespace
@@ -206,6 +327,11 @@ const EquivalentsContext& CurrentEquivalentsContext()
     return Context();
 }
 
+void ResetEquivalentsContext()
+{
+    Context() = EquivalentsContext{};
+}
+
 bool IsEquivListPrepared()
 {
     const EquivalentsContext& c = Context();
@@ -213,7 +339,7 @@ bool IsEquivListPrepared()
            c.subjectNode != nullptr || c.articleTarget != nullptr;
 }
 
-int GetWordEquivalents(TargetWord* tw, SourceWord* sw, std::vector<std::string>& out, int mode, unsigned)
+int GetWordEquivalents(TargetWord* tw, SourceWord* sw, std::vector<std::string>& out, int mode, unsigned flags)
 {
     out.clear();
     if (tw == nullptr && sw == nullptr)
@@ -237,29 +363,59 @@ int GetWordEquivalents(TargetWord* tw, SourceWord* sw, std::vector<std::string>&
         context.listPhrase = sw->phrase;
         if (sw->phrase == nullptr)
             return 0;
-        if (fromTarget && tw != nullptr && IsHiddenArticle(*tw)) {
+        if (fromTarget && tw != nullptr && IsArticleWord(*tw)) {
             const bool definite = tw->node->kind == EnglishNode::kDEF;
             AddEntry(out, "00", definite ? "the" : "a", 0, -1);
             AddEntry(out, "00", definite ? "a" : "the", 1, -1);
             if (mode == 0)
                 AddEntry(out, "00", SjisLiteral("(冠詞なし)"), 2, -1);
             context.articleTarget = tw;
+            context.articleDefinite = definite;
             return context.count;
         }
-        if (sw->itemCode == 0) {
+        // Our morphology keeps a phrase's head word as its first item: that item is the whole phrase.
+        const std::size_t afterHead = FirstItemAfterHead(sw->phrase->data);
+        const bool head = afterHead > 0 && sw->phrase->data.items.front().code == static_cast<std::int32_t>(sw->itemCode);
+        if (sw->itemCode == 0 || head) {
             if (tw == nullptr)
                 return 0;
             context.wholeTarget = tw;
-            WholePhraseList(out, *sw->phrase, tw, mode);
+            PhraseNode& phrase = *sw->phrase;
+            if ((flags & 1u) != 0 && !phrase.TestFeature(43) && phrase.data.entry != nullptr) {
+                // The entry is this sentence's copy of the dictionary's, made for its analysis.
+                ExpandEntry(const_cast<JDEntry&>(*phrase.data.entry));
+                phrase.SetFeature(43);
+            }
+            WholePhraseList(out, phrase, tw, mode);
             return context.count;
         }
-        context.itemTarget = tw;
+        // An item the English leaves out still takes a choice: a blank word stands for it.
+        static TargetWord blank;
+        context.itemTarget = tw != nullptr ? tw : &blank;
         context.itemCode = static_cast<std::int32_t>(sw->itemCode);
+        PhraseNode& phrase = *sw->phrase;
+        if (sw->itemCode == 0x106 && (phrase.state & 0x100u) != 0) {
+            std::string code;
+            const JDEntry* entry = FindItemEntrySlot(phrase, sw->itemCode).entry;
+            if (entry != nullptr && !entry->patterns.empty())
+                entry->patterns.front().origin.GetDictCode(code);
+            AddEntry(out, code, tw != nullptr ? tw->text : std::string(), 0, 0);
+            return context.count;
+        }
+        if ((sw->itemCode & 0xFFFFu) == 0x60C && (tw == nullptr || tw->text.empty()))
+            return 0;
+        const ItemEntrySlot slot = FindItemEntrySlot(phrase, sw->itemCode);
+        if (slot.entry != nullptr)
+            ItemList(out, slot, mode);
         return context.count;
     }
     if (tw->node != nullptr && tw->node->kind == EnglishNode::kR) {
         context.relativeTarget = tw;
         RelativeWordList(out, *tw);
+    } else if (tw->node != nullptr && tw->node->kind == EnglishNode::kI && (tw->node->code == 249 || tw->node->code == 254)) {
+        context.subjectNode = tw->node;
+        context.subjectTarget = tw;
+        SubjectList(out, *tw, tw->node->code == 254);
     }
     return context.count;
 }
@@ -289,4 +445,48 @@ int GetPartOfSpeechList(const SourceWord* sw, std::vector<std::string>& out)
         return 0;
     out.push_back("01" + SjisLiteral(name));
     return 1;
+}
+
+ItemEntrySlot FindItemEntrySlot(PhraseNode& phrase, std::uint32_t itemCode)
+{
+    ItemEntrySlot slot;
+    if ((itemCode & 0xF000u) == 0xD000u) {
+        const std::size_t k = itemCode & 0xFFFu;
+        if (k < phrase.extraCodes.size() && k < phrase.extraEntries.size()) {
+            if (phrase.extraPositions.size() <= k)
+                phrase.extraPositions.resize(k + 1);
+            slot.entry = phrase.extraEntries[k].get();
+            slot.position = &phrase.extraPositions[k];
+        }
+        return slot;
+    }
+    if ((itemCode & 0xF000u) != 0)
+        return slot;
+    switch (itemCode & 0xF00u) {
+    case 0x100: case 0x900:
+        slot = {phrase.caseEntry.get(), &phrase.casePos, true};
+        break;
+    case 0x200: case 0x300:
+        slot = {phrase.innerEntry.get(), &phrase.innerPos, false};
+        break;
+    case 0x500:
+        slot = {phrase.conjunctiveEntry.get(), &phrase.conjunctivePos, false};
+        break;
+    case 0x600:
+        slot = {phrase.complementEntry.get(), &phrase.complementPos, false};
+        break;
+    case 0x700:
+        slot = {phrase.complementAttrEntry.get(), &phrase.complementAttrPos, false};
+        break;
+    default:
+        break;
+    }
+    if (slot.entry == nullptr)
+        slot.position = nullptr;
+    return slot;
+}
+
+void SetChoiceListSource(ChoiceListSource source)
+{
+    ChoiceSource() = source;
 }

@@ -1,5 +1,6 @@
 #include "generate/WordListBuilder.h"
 
+#include "analysis/KakariDB.h"
 #include "analysis/PhraseNode.h"
 #include "entry/JDEntry.h"
 #include "generate/EnglishNode.h"
@@ -800,7 +801,11 @@ void WordListBuilder::LinkToSource(TargetWord* word, PhraseNode* phrase, std::ui
     if (phrase == nullptr)
         return;
     for (const auto& source : m_list->sourceWords) {
-        if (source->phrase != phrase || !CodesMatch(source->itemCode, code))
+        // Our morphology keeps the head word as the phrase's first item: a word rendering the whole
+        // phrase belongs to the source word of that item.
+        const bool headItem = code == 0 && FirstItemAfterHead(phrase->data) > 0 &&
+                              static_cast<std::uint32_t>(phrase->data.items.front().code) == source->itemCode;
+        if (source->phrase != phrase || (!CodesMatch(source->itemCode, code) && !headItem))
             continue;
         word->source = source.get();
         if (IsHiddenArticle(word->node))

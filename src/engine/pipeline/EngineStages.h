@@ -15,6 +15,7 @@ struct BData;             // node sequence of a morphological analysis, owned th
 struct PhraseNode;        // phrase tree of one analysis result, owned by the sentence analysis
 struct EnglishNode;       // English tree of one candidate, owned by its word list
 struct SentenceWordList;  // word list of one candidate translation
+struct TargetWord;
 struct AnalysisHints;     // a caller's hint table for the next analysis
 
 // Deletes a node sequence with all its alternatives; null is allowed.
@@ -132,6 +133,11 @@ public:
     virtual int AssembleTargetText(SentenceWordList& list, std::string& text) = 0;
     // Carries the job's span lists over to the result text; 0 or a negative status.
     virtual int MapSpansToResult(const SentenceWordList& list, JEJob& job, bool paired) = 0;
+    // Chooses entry index of the last equivalents list for the word list in slot, which is made
+    // anew (learned when learn and the dictionaries' learning store takes it); 0, -1001 or -1000.
+    virtual int SelectEquivalent(SentenceWordList*& slot, int index, bool learn) = 0;
+    // The inflected forms of a target word's English text; their number, or -1001.
+    virtual int GetInflectionList(const TargetWord* word, std::vector<std::string>& forms) = 0;
 };
 
 // The stages of one engine.

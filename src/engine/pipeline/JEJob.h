@@ -58,6 +58,8 @@ public:
     PhraseSpanList workingSourceSpans;
     PhraseSpanList targetSpans;
     PhraseSpanList workingTargetSpans;
+    // The English ranges of the caller's source spans, one per span (id -1 where none renders it).
+    PhraseSpanList resultSpans;
     std::vector<MorphemeRecord> morphemes;
     SentenceWordList* wordList = nullptr;
     // Owned until the front end moves it into the analysed sequence (null from then on).
