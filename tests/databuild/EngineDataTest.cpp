@@ -25,6 +25,7 @@
 #include "pipeline/PhraseSpan.h"
 #include "pipeline/CurrentStages.h"
 #include "table/MtbFile.h"
+#include "table/MtbWriter.h"
 
 #include "WordForms.h"
 
@@ -37,6 +38,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <iomanip>
 #include <iostream>
@@ -471,6 +473,88 @@ TEST_F(EngineData, SentencesGetTheirDependencyTrees)
         ASSERT_GE(eg_translate(1, 0, text.c_str(), &size, out.data(), nullptr), 0) << c.sentence;
         EXPECT_EQ(SelectedTree(text), c.tree) << c.sentence;
     }
+}
+
+// A data folder of the test's own: the built folder's big dictionary files linked, the rest
+// copied, and its table file written anew with one more "KakariDB" row.
+void WriteFolderWithDependencyRow(const std::filesystem::path& root, const std::string& row)
+{
+    namespace fs = std::filesystem;
+    const fs::path built = BRENNIC_ENGINE_DATA;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(built)) {
+        const fs::path target = root / fs::relative(entry.path(), built);
+        if (entry.is_directory())
+            fs::create_directories(target);
+        else if (entry.path().filename() == "jesyst.mtb")
+            continue;
+        else if (entry.file_size() > (1u << 20))
+            fs::create_symlink(entry.path(), target);
+        else
+            fs::copy_file(entry.path(), target);
+    }
+    MtbFile tables;
+    ASSERT_TRUE(tables.Open((built / "sys" / "jesyst.mtb").string()));
+    MtbWriter writer;
+    bool added = false;
+    for (const auto& [name, directoryEntry] : tables.Directory()) {
+        std::ifstream in;
+        std::uint32_t count = 0;
+        ASSERT_TRUE(tables.SeekTable(name, in, count));
+        std::vector<std::string> rows(count);
+        for (std::string& r : rows)
+            tables.ReadRow(in, r);
+        if (name == "KakariDB") {
+            rows.push_back(row);
+            added = true;
+        }
+        ASSERT_TRUE(writer.AddTable(name, rows)) << name;
+    }
+    ASSERT_TRUE(added) << "the built folder has the table KakariDB";
+    ASSERT_TRUE(writer.WriteBinary((root / "sys" / "jesyst.mtb").string()));
+}
+
+// The hint spans the engine's dependency table gives the morphology of text.
+std::vector<std::pair<std::uint32_t, std::uint32_t>> DependencySpans(const std::string& text)
+{
+    auto* set = dynamic_cast<JDDictSet*>(g_currentDictSet);
+    JEMorph morph;
+    if (set == nullptr || !morph.LoadMorphTables(*set))
+        return {};
+    std::unique_ptr<BData, void (*)(BData*)> morphemes(morph.AnalyzeMorphemes(text, {}), FreeNodeTree);
+    PhraseSpanList spans;
+    ApplyKakariDB(text, morphemes.get(), spans);
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> out;
+    for (std::size_t i = 0; i < spans.Size(); ++i)
+        out.emplace_back(spans[i].start, spans[i].length);
+    return out;
+}
+
+TEST(EngineDataFolder, ADependencyRowChangesAnAttachment)
+{
+    const std::string text = Sjis("ファイルを開いて閉じる。");
+    const auto tree = [&text] {
+        std::vector<char> out(4096);
+        int size = static_cast<int>(out.size());
+        return eg_translate(1, 0, text.c_str(), &size, out.data(), nullptr) >= 0 ? SelectedTree(text) : "no translation";
+    };
+    ASSERT_EQ(eg_init(BRENNIC_ENGINE_DATA), EG_OK);
+    EXPECT_TRUE(DependencySpans(text).empty());
+    const std::string without = tree();
+    eg_end();
+
+    // The object hangs on the last verb: a span over ファイルを and one from its end to 閉じる's end.
+    TestFolder folder{"kakari-row"};
+    WriteFolderWithDependencyRow(folder.Path(), Sjis("N:ファイルを 閉じる ZV 20"));
+    ASSERT_EQ(eg_init(folder.Path().string().c_str()), EG_OK);
+    const auto object = static_cast<std::uint32_t>(Sjis("ファイルを").size());
+    const auto stretch = static_cast<std::uint32_t>(Sjis("開いて閉じる").size());
+    const std::vector<std::pair<std::uint32_t, std::uint32_t>> expected{{0u, object}, {object, stretch}};
+    EXPECT_EQ(DependencySpans(text), expected);
+    const std::string with = tree();
+    eg_end();
+
+    EXPECT_EQ(without, "(ROOT (。 (閉じる (開いて (ファイルを)))))");
+    EXPECT_EQ(with, "(ROOT (。 (閉じる (ファイルを) (開いて))))");
 }
 
 TEST_F(EngineData, HostileSentencesEndInATranslationOrAStatus)
