@@ -430,14 +430,16 @@ std::int32_t JEKakari::NodeCost(PhraseNode* node)
     if (IsComma(*node) && node->IsFinitePredicate())
         weight += 20;
     node->childWeight = static_cast<std::uint16_t>(weight);
+    // The children's words matter only to a frame that requires some: most nodes need no list.
     std::string childTexts;
-    for (const PhraseNode* child = node->FirstChild(); IsRealPhrase(child); child = child->next) {
-        if (child->text1.empty())
-            continue;
-        if (!childTexts.empty())
-            childTexts += '\t';
-        childTexts += child->text1;
-    }
+    if (!node->text3.empty())
+        for (const PhraseNode* child = node->FirstChild(); IsRealPhrase(child); child = child->next) {
+            if (child->text1.empty())
+                continue;
+            if (!childTexts.empty())
+                childTexts += '\t';
+            childTexts += child->text1;
+        }
     const std::int32_t words = TabListMatch(node->text3, childTexts);
     if (!(words > 0 && reading != nullptr && reading->TestFlag(11)))
         cost += words;
