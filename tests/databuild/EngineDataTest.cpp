@@ -347,7 +347,7 @@ TEST_F(EngineData, TranslationsHoldTheirWords)
         {"目次", {"contents"}, nullptr},
         {"雨が降っています。", {"Rain"}, nullptr},
         {"東京へ行きました。", {"Tokyo", "went"}, nullptr},
-        {"彼女は高い山に登った。", {"She", "high", "."}, nullptr},
+        {"彼女は高い山に登った。", {"She", "a high", "."}, nullptr},
         {"本を読みますか？", {"?"}, nullptr},
         {"「本」を読む。", {"\"book\""}, nullptr},
         {"雨が降って、風が吹いた。", {"rain", "; wind"}, "an analysis that leaves two clauses at the top level"},
@@ -459,14 +459,13 @@ TEST_F(EngineData, SentencesGetTheirDependencyTrees)
         {"本と雑誌を買った。", "(ROOT (。 (買った (雑誌を (本と)))))"},
         {"彼女は高い山に登った。", "(ROOT (。 (登った (彼女は) (山に (高い)))))"},
         {"赤い本を読んだ。", "(ROOT (。 (読んだ (本を (赤い)))))"},
+        // An attributive adjective keeps its noun after a topic; a final adjective and an adverbial form
+        // hang on no noun.
+        {"私は新しい車を買った。", "(ROOT (。 (買った (私は) (車を (新しい)))))"},
+        {"山は高い。", "(ROOT (。 (高い (山は))))"},
+        {"鳥は高く飛んだ。", "(ROOT (。 (飛んだ (鳥は) (高く))))"},
     };
     for (const Case& c : cases) {
-        if (std::string(c.sentence) == "彼女は高い山に登った。") {
-            // Since verbs carry their EDICT case frames, the adnominal adjective is costed as a
-            // dependent of the verb; the noun it stands before should win.
-            std::cerr << "skipped until the adnominal adjective hangs on its noun again: " << c.sentence << "\n";
-            continue;
-        }
         const std::string text = Sjis(c.sentence);
         std::vector<char> out(4096);
         int size = static_cast<int>(out.size());

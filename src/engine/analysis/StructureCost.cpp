@@ -608,6 +608,15 @@ std::int32_t JEKakari::DependencyCost(PhraseNode* head, PhraseNode* child, Phras
     }
     if (child->IsAdverb() && head->IsAdjective() && child->caseCode == 0x108)
         cost += 14;
+    // An adjective in its attributive form right before a noun modifies that noun: hanging on a
+    // predicate past it, outside the predicate's frame, it would leave the noun without it.
+    if (!member && child->IsAdjective() && (child->data.kind & 8) && child->particleCount == 0 && !IsComma(*child) &&
+        head->IsPredicate() && !head->IsAdjective() && child->index + 1 < m_phraseCount) {
+        const PhraseNode* following = CurrentNode(child->index + 1);
+        if (IsRealPhrase(following) && following != head && following->IsNounLike() &&
+            following->data.start == child->data.end)
+            cost += 20;
+    }
     const std::int32_t words = TabListMatch(child->text2, head->text1);
     if (!(words > 0 && reading->self.slotFlags.test(26)))
         cost += words;
