@@ -218,6 +218,10 @@ void CopyAttachedStructure(JEKakari& analyzer, const BData& bracket, std::int32_
         while (*end != nullptr)
             end = &(*end)->attached;
         *end = copy;
+        // English generation reads a phrase's bracket content from its own data: without it the
+        // bracket's words would be lost from the translation.
+        if (target->data.subResult == nullptr)
+            target->data.subResult = bracket.subResult;
     }
 }
 

@@ -747,6 +747,7 @@ TEST_F(PhraseConstructionTest, ATakenInBracketHangsOnTheWordsPhrases)
     ASSERT_NE(noun->attached, nullptr);
     EXPECT_EQ(noun->attached->data.subResult, &content.root);
     EXPECT_EQ(noun->attached->data.start, 4u);
+    EXPECT_EQ(noun->data.subResult, &content.root) << "generation finds the content on the phrase";
     EXPECT_EQ(passes.analyzer.ChainHead(1)->data.category, 0x21);
 
     // A noun whose particle comes before the bracket leaves the bracket a phrase of its own.
