@@ -7,7 +7,9 @@
 // prints the median and the 90th (and 99th) percentile of the per-sentence ratios, and how many
 // analyses relaxed, reached the evaluation limit or failed. The share of the analysis that the choice
 // of particle and auxiliary translations (once per recorded structure, measured on the selected
-// one) and the finishing of the selected result take is printed as well.
+// one) and the finishing of the selected result take is printed as well. On the pages the data build
+// did not mine its dependency rows from, it counts the sentences the dependency table gives hint
+// spans and those whose selected tree changes with them, and prints some trees before and after.
 //
 //   bench_analysis_corpus <data folder>
 
@@ -32,6 +34,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -71,6 +74,73 @@ double Quantile(std::vector<double>& values, double q)
     std::sort(values.begin(), values.end());
     const auto at = static_cast<std::size_t>(q * static_cast<double>(values.size() - 1) + 0.5);
     return values[std::min(at, values.size() - 1)];
+}
+
+// The tree as bracketed text, each phrase by its own stretch of the sentence (in UTF-8).
+std::string TreeText(const PhraseNode* root, const std::string& sjis)
+{
+    std::string out;
+    std::function<void(const PhraseNode*)> walk = [&](const PhraseNode* node) {
+        out += "(";
+        if (!IsRealPhrase(node)) {
+            out += "ROOT";
+        } else if (node->data.start < node->data.end && node->data.end <= sjis.size()) {
+            std::string utf8;
+            codepage::Convert(codepage::kShiftJIS, codepage::kUTF8, sjis.substr(node->data.start, node->data.end - node->data.start), utf8);
+            out += utf8;
+        }
+        for (const PhraseNode* child = node->FirstChild(); IsRealPhrase(child); child = child->next) {
+            out += " ";
+            walk(child);
+        }
+        out += ")";
+    };
+    if (root != nullptr)
+        walk(root);
+    return out;
+}
+
+// The selected tree of sentence as text; "(none)" when the analysis finds none.
+std::string AnalysedTree(JEKakari& analyzer, JEMorph& morph, const std::string& sjis)
+{
+    BData* morphemes = morph.AnalyzeMorphemes(sjis, {});
+    PhraseSpanList spans;
+    SegmentSentence(sjis, morphemes, spans);
+    try {
+        return TreeText(analyzer.Analyze(sjis, morphemes, 0, 0, false, false, spans), sjis);
+    } catch (const JEException&) {
+        return "(none)";
+    }
+}
+
+// The dependency table's hints on the pages it was not mined from: with the table, then without it.
+void ReportHintSpans(JEKakari& analyzer, JEMorph& morph, const MtbFile& tables)
+{
+    const Corpus corpus = LoadManualCorpus(kMaxLines, kMaxLineBytes, 0, ManualPageSet::Odd);
+    std::vector<std::size_t> hinted;
+    for (std::size_t i = 0; i < corpus.sjis.size(); ++i) {
+        BData* morphemes = morph.AnalyzeMorphemes(corpus.sjis[i], {});
+        PhraseSpanList spans;
+        ApplyKakariDB(corpus.sjis[i], morphemes, spans);
+        FreeNodeTree(morphemes);
+        if (spans.Size() > 0)
+            hinted.push_back(i);
+    }
+    std::vector<std::string> with;
+    for (std::size_t i : hinted)
+        with.push_back(AnalysedTree(analyzer, morph, corpus.sjis[i]));
+    FreeKakariDB();
+    std::vector<std::pair<std::string, std::string>> changed;
+    for (std::size_t k = 0; k < hinted.size(); ++k) {
+        std::string without = AnalysedTree(analyzer, morph, corpus.sjis[hinted[k]]);
+        if (without != with[k])
+            changed.emplace_back(std::move(without), with[k]);
+    }
+    CreateKakariDB(tables);
+    std::printf("dependency table on the unmined pages: %zu lines, %zu given hint spans, %zu trees changed\n",
+                corpus.sjis.size(), hinted.size(), changed.size());
+    for (std::size_t k = 0; k < changed.size() && k < 20; ++k)
+        std::printf("  before %s\n  after  %s\n", changed[k].first.c_str(), changed[k].second.c_str());
 }
 
 }  // namespace
@@ -211,6 +281,7 @@ int main(int argc, char** argv)
                 Quantile(phrases, 0.5), Quantile(phrases, 0.9), Quantile(candidates, 0.5), Quantile(candidates, 0.9));
     std::printf("our analysis so far (morphology + passes) / MeCab: median %.3f, 90th percentile %.3f\n",
                 Quantile(mecabRatio, 0.5), Quantile(mecabRatio, 0.9));
+    ReportHintSpans(analyzer, morph, set.TableFile());
     mecab_destroy(mecab);
     FreeKakariDB();
     FreeUnknownWordEntries();

@@ -77,9 +77,14 @@ struct ManualCorpus {
     std::vector<std::string> sjis;
 };
 
+// Which pages in path order a corpus reads: the data build mines its dependency rows from the even
+// ones, so the odd ones are text the rows were not taken from.
+enum class ManualPageSet { All, Odd };
+
 // At most maxLines lines; a line longer than maxUtf8Bytes in UTF-8 or maxSjisBytes in Shift-JIS
 // (0: no limit), or one with a character Shift-JIS lacks, is passed over.
-inline ManualCorpus LoadManualCorpus(std::size_t maxLines, std::size_t maxUtf8Bytes, std::size_t maxSjisBytes)
+inline ManualCorpus LoadManualCorpus(std::size_t maxLines, std::size_t maxUtf8Bytes, std::size_t maxSjisBytes,
+                                     ManualPageSet which = ManualPageSet::All)
 {
     namespace fs = std::filesystem;
     ManualCorpus corpus;
@@ -91,8 +96,8 @@ inline ManualCorpus LoadManualCorpus(std::size_t maxLines, std::size_t maxUtf8By
                 if (page.path().extension() == ".gz")
                     pages.push_back(page.path());
     std::sort(pages.begin(), pages.end());
-    for (const fs::path& page : pages) {
-        const std::string text = ReadGzip(page);
+    for (std::size_t p = which == ManualPageSet::Odd ? 1 : 0; p < pages.size(); p += which == ManualPageSet::Odd ? 2 : 1) {
+        const std::string text = ReadGzip(pages[p]);
         std::size_t from = 0;
         while (from < text.size() && corpus.utf8.size() < maxLines) {
             std::size_t to = text.find('\n', from);

@@ -25,6 +25,7 @@
 #include "pipeline/PhraseSpan.h"
 #include "pipeline/CurrentStages.h"
 #include "table/MtbFile.h"
+#include "table/MtbWriter.h"
 
 #include "WordForms.h"
 
@@ -37,6 +38,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <iomanip>
 #include <iostream>
@@ -340,7 +342,7 @@ TEST_F(EngineData, TranslationsHoldTheirWords)
         {"目次", {"contents"}, nullptr},
         {"雨が降っています。", {"Rain"}, nullptr},
         {"東京へ行きました。", {"Tokyo", "went"}, nullptr},
-        {"彼女は高い山に登った。", {"She", "high", "."}, nullptr},
+        {"彼女は高い山に登った。", {"She", "a high", "."}, nullptr},
         {"本を読みますか？", {"?"}, nullptr},
         {"「本」を読む。", {"\"book\""}, nullptr},
         {"雨が降って、風が吹いた。", {"rain", "; wind"}, "an analysis that leaves two clauses at the top level"},
@@ -348,6 +350,9 @@ TEST_F(EngineData, TranslationsHoldTheirWords)
         {"赤い本を読んだ。", {"read a red book"}, nullptr},
         {"本と雑誌を買った。", {"and"}, nullptr},
         {"東京の会社", {"company"}, nullptr},
+        // A bracket a word takes in keeps its words in the translation.
+        {"こういったパッケージは、(例えば CD-ROM に) 収録して再配布する前に各パッケージごとのライセンスを調査し、場合によっては交渉する必要があります。", {"compact disk", "redistribution"}, nullptr},
+        {"manpages-[言語] パッケージ ([言語]には2文字の ISO 国コード) により提供されています。", {"[language] package", "country code"}, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sentence);
@@ -452,20 +457,101 @@ TEST_F(EngineData, SentencesGetTheirDependencyTrees)
         {"本と雑誌を買った。", "(ROOT (。 (買った (雑誌を (本と)))))"},
         {"彼女は高い山に登った。", "(ROOT (。 (登った (彼女は) (山に (高い)))))"},
         {"赤い本を読んだ。", "(ROOT (。 (読んだ (本を (赤い)))))"},
+        // An attributive adjective keeps its noun after a topic; a final adjective and an adverbial form
+        // hang on no noun.
+        {"私は新しい車を買った。", "(ROOT (。 (買った (私は) (車を (新しい)))))"},
+        {"山は高い。", "(ROOT (。 (高い (山は))))"},
+        {"鳥は高く飛んだ。", "(ROOT (。 (飛んだ (鳥は) (高く))))"},
     };
     for (const Case& c : cases) {
-        if (std::string(c.sentence) == "彼女は高い山に登った。") {
-            // Since verbs carry their EDICT case frames, the adnominal adjective is costed as a
-            // dependent of the verb; the noun it stands before should win.
-            std::cerr << "skipped until the adnominal adjective hangs on its noun again: " << c.sentence << "\n";
-            continue;
-        }
         const std::string text = Sjis(c.sentence);
         std::vector<char> out(4096);
         int size = static_cast<int>(out.size());
         ASSERT_GE(eg_translate(1, 0, text.c_str(), &size, out.data(), nullptr), 0) << c.sentence;
         EXPECT_EQ(SelectedTree(text), c.tree) << c.sentence;
     }
+}
+
+// A data folder of the test's own: the built folder's big dictionary files linked, the rest
+// copied, and its table file written anew with one more "KakariDB" row.
+void WriteFolderWithDependencyRow(const std::filesystem::path& root, const std::string& row)
+{
+    namespace fs = std::filesystem;
+    const fs::path built = BRENNIC_ENGINE_DATA;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(built)) {
+        const fs::path target = root / fs::relative(entry.path(), built);
+        if (entry.is_directory())
+            fs::create_directories(target);
+        else if (entry.path().filename() == "jesyst.mtb")
+            continue;
+        else if (entry.file_size() > (1u << 20))
+            fs::create_symlink(entry.path(), target);
+        else
+            fs::copy_file(entry.path(), target);
+    }
+    MtbFile tables;
+    ASSERT_TRUE(tables.Open((built / "sys" / "jesyst.mtb").string()));
+    MtbWriter writer;
+    bool added = false;
+    for (const auto& [name, directoryEntry] : tables.Directory()) {
+        std::ifstream in;
+        std::uint32_t count = 0;
+        ASSERT_TRUE(tables.SeekTable(name, in, count));
+        std::vector<std::string> rows(count);
+        for (std::string& r : rows)
+            tables.ReadRow(in, r);
+        if (name == "KakariDB") {
+            rows.push_back(row);
+            added = true;
+        }
+        ASSERT_TRUE(writer.AddTable(name, rows)) << name;
+    }
+    ASSERT_TRUE(added) << "the built folder has the table KakariDB";
+    ASSERT_TRUE(writer.WriteBinary((root / "sys" / "jesyst.mtb").string()));
+}
+
+// The hint spans the engine's dependency table gives the morphology of text.
+std::vector<std::pair<std::uint32_t, std::uint32_t>> DependencySpans(const std::string& text)
+{
+    auto* set = dynamic_cast<JDDictSet*>(g_currentDictSet);
+    JEMorph morph;
+    if (set == nullptr || !morph.LoadMorphTables(*set))
+        return {};
+    std::unique_ptr<BData, void (*)(BData*)> morphemes(morph.AnalyzeMorphemes(text, {}), FreeNodeTree);
+    PhraseSpanList spans;
+    ApplyKakariDB(text, morphemes.get(), spans);
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> out;
+    for (std::size_t i = 0; i < spans.Size(); ++i)
+        out.emplace_back(spans[i].start, spans[i].length);
+    return out;
+}
+
+TEST(EngineDataFolder, ADependencyRowChangesAnAttachment)
+{
+    const std::string text = Sjis("ファイルを開いて閉じる。");
+    const auto tree = [&text] {
+        std::vector<char> out(4096);
+        int size = static_cast<int>(out.size());
+        return eg_translate(1, 0, text.c_str(), &size, out.data(), nullptr) >= 0 ? SelectedTree(text) : "no translation";
+    };
+    ASSERT_EQ(eg_init(BRENNIC_ENGINE_DATA), EG_OK);
+    EXPECT_TRUE(DependencySpans(text).empty());
+    const std::string without = tree();
+    eg_end();
+
+    // The object hangs on the last verb: a span over ファイルを and one from its end to 閉じる's end.
+    TestFolder folder{"kakari-row"};
+    WriteFolderWithDependencyRow(folder.Path(), Sjis("N:ファイルを 閉じる ZV 20"));
+    ASSERT_EQ(eg_init(folder.Path().string().c_str()), EG_OK);
+    const auto object = static_cast<std::uint32_t>(Sjis("ファイルを").size());
+    const auto stretch = static_cast<std::uint32_t>(Sjis("開いて閉じる").size());
+    const std::vector<std::pair<std::uint32_t, std::uint32_t>> expected{{0u, object}, {object, stretch}};
+    EXPECT_EQ(DependencySpans(text), expected);
+    const std::string with = tree();
+    eg_end();
+
+    EXPECT_EQ(without, "(ROOT (。 (閉じる (開いて (ファイルを)))))");
+    EXPECT_EQ(with, "(ROOT (。 (閉じる (ファイルを) (開いて))))");
 }
 
 TEST_F(EngineData, HostileSentencesEndInATranslationOrAStatus)

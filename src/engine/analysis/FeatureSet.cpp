@@ -1,6 +1,7 @@
 #include "analysis/FeatureSet.h"
 
 #include <algorithm>
+#include <bit>
 
 bool FeatureSet::Test(std::size_t i) const
 {
@@ -43,7 +44,10 @@ void FeatureSet::Reserve(std::size_t n)
 
 bool FeatureSet::IsEmpty() const
 {
-    return LastSetIndex() < 0;
+    // The search asks this of every dependency it costs: a word test, not a walk over the bits.
+    if (bytes.empty())
+        return bits == 0;
+    return std::none_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b != 0; });
 }
 
 std::uint64_t FeatureSet::ToBits64() const
@@ -59,6 +63,10 @@ std::uint64_t FeatureSet::ToBits64() const
 
 void FeatureSet::AndWith(const FeatureSet& other)
 {
+    if (bytes.empty() && other.bytes.empty()) {
+        bits &= other.bits;
+        return;
+    }
     for (std::size_t i = 0; i < Size(); ++i)
         if (Test(i) && !other.Test(i))
             Set(i, false);
@@ -66,6 +74,8 @@ void FeatureSet::AndWith(const FeatureSet& other)
 
 bool FeatureSet::Intersects(const FeatureSet& a, const FeatureSet& b)
 {
+    if (a.bytes.empty() && b.bytes.empty())
+        return (a.bits & b.bits) != 0;
     for (std::size_t i = 0; i < a.Size(); ++i)
         if (a.Test(i) && b.Test(i))
             return true;
@@ -74,6 +84,8 @@ bool FeatureSet::Intersects(const FeatureSet& a, const FeatureSet& b)
 
 bool FeatureSet::HasBitsNotIn(const FeatureSet& a, const FeatureSet& b)
 {
+    if (a.bytes.empty() && b.bytes.empty())
+        return (a.bits & ~b.bits) != 0;
     for (std::size_t i = 0; i < a.Size(); ++i)
         if (a.Test(i) && !b.Test(i))
             return true;
@@ -92,6 +104,8 @@ FeatureSet FeatureSet::HighestBit() const
 
 int FeatureSet::LastSetIndex() const
 {
+    if (bytes.empty())
+        return bits == 0 ? -1 : 63 - std::countl_zero(bits);
     for (std::size_t i = Size(); i-- > 0;)
         if (Test(i))
             return static_cast<int>(i);

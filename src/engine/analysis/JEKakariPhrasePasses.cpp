@@ -4,6 +4,7 @@
 #include "analysis/JEKakari.h"
 #include "analysis/PhraseConstruction.h"
 #include "analysis/PhraseItems.h"
+#include "analysis/PhraseQueries.h"
 #include "pipeline/PhraseSpan.h"
 #include "text/SJISText.h"
 
@@ -142,7 +143,87 @@ void MarkTimeComma(PhraseNode& node)
     node.SetCase(0x10D, GetBuiltinCaseEntry(0x10D), false);
 }
 
+// The nodes a bracket after node extends: node itself and the last node of the sequence hanging
+// from each further reading (as BData::AbsorbIntoAlternatives extends them).
+std::vector<BData*> AbsorbingNodes(BData& node)
+{
+    std::vector<BData*> nodes{&node};
+    for (BData* alternative = node.nextAlternative; alternative != nullptr; alternative = alternative->nextAlternative) {
+        BData* last = alternative;
+        while (last->next != nullptr)
+            last = last->next;
+        nodes.push_back(last);
+    }
+    return nodes;
+}
+
 }  // namespace
+
+bool IsConnectiveNode(const BData& node)
+{
+    if (node.items.empty())
+        return false;
+    const std::int32_t code = node.items.front().code;
+    const std::int32_t group = code & 0xF00;
+    return (code & 0xF000) != 0 || group == 0x500 || group == 0x600 || group == 0x700;
+}
+
+bool AbsorbBracketPhrase(BData& node, bool previousAbsorbed)
+{
+    BData* bracket = node.next;
+    if (previousAbsorbed || bracket == nullptr || !IsBracketPhraseNode(*bracket))
+        return false;
+    const PhraseNode* content = bracket->subResult;
+    if (content->lastSentinel == nullptr || !IsRealPhrase(content->lastSentinel->prev))
+        return false;
+    if ((node.category & 0xF0) == 0x10 && !IsConnectiveNode(node)) {
+        // A noun whose particles come before the bracket is not the word the bracket explains.
+        if (!node.items.empty() && static_cast<std::int64_t>(node.end) > node.items.front().offset)
+            return false;
+    } else if (!bracket->items.empty() && !(bracket->items.size() == 1 && bracket->items.front().code == 0xC01)) {
+        return false;
+    }
+    const std::vector<BData*> readings = AbsorbingNodes(node);
+    for (BData* reading : readings)
+        reading->anchor = static_cast<std::int32_t>(reading->end);
+    node.AbsorbIntoAlternatives(*bracket);
+    const bool hadItems = !bracket->items.empty();
+    RemoveAllItems(*bracket);
+    if (hadItems) {
+        // The forms the bracket's particles gave it are now the word's.
+        const std::int32_t forms = IsSymbol(*bracket) ? bracket->symbolForms : bracket->kind;
+        for (BData* reading : readings)
+            reading->kind = forms;
+    }
+    return true;
+}
+
+void CopyAttachedStructure(JEKakari& analyzer, const BData& bracket, std::int32_t last)
+{
+    const JEKakari::PhraseSlot* slot = analyzer.Slot(last);
+    if (slot == nullptr)
+        return;
+    for (std::int32_t k = slot->first; k <= slot->last; ++k) {
+        PhraseNode* target = analyzer.NodeAt(k);
+        while (target != nullptr && target->data.start > bracket.start && target->prevChain != nullptr)
+            target = target->prevChain;
+        if (target == nullptr)
+            continue;
+        auto* copy = new PhraseNode();
+        copy->kind = PhraseNode::kChartPhrase;
+        copy->sourceNode = &bracket;
+        copy->data.CopyFrom(bracket);
+        copy->data.subResult = bracket.subResult;
+        PhraseNode** end = &target->attached;
+        while (*end != nullptr)
+            end = &(*end)->attached;
+        *end = copy;
+        // English generation reads a phrase's bracket content from its own data: without it the
+        // bracket's words would be lost from the translation.
+        if (target->data.subResult == nullptr)
+            target->data.subResult = bracket.subResult;
+    }
+}
 
 bool JoinsKatakana(const BData& dot, const BData* previous, const std::string& text)
 {
@@ -174,6 +255,7 @@ int JEKakari::RunPhrasePasses(BData* chart, const PhraseSpanList& spans)
     std::int32_t depth = 0;
     const BData* previous = nullptr;
     std::int32_t lastPhrase = -1;
+    bool absorbed = false;
     for (BData* node = m_passTree; node != nullptr; node = node->next) {
         PollCallback();
         while (hint < hints.size() && hints[hint].second != kHintTableEnd && hints[hint].second < static_cast<std::int32_t>(node->start))
@@ -304,10 +386,17 @@ int JEKakari::RunPhrasePasses(BData* chart, const PhraseSpanList& spans)
             previous = node;
             continue;
         }
-        PhraseNode* built = BuildPositionPhrases(*this, *node, span);
-        if (built == nullptr)
-            return -1;
-        lastPhrase = built->index;
+        const bool previousAbsorbed = absorbed;
+        absorbed = AbsorbBracketPhrase(*node, previousAbsorbed);
+        if (!IsBracketPhraseNode(*node) || !previousAbsorbed || !node->items.empty()) {
+            PhraseNode* built = BuildPositionPhrases(*this, *node, span);
+            if (built == nullptr)
+                return -1;
+            lastPhrase = built->index;
+        } else {
+            // The word before took this bracket in: its phrases carry the bracket's content along.
+            CopyAttachedStructure(*this, *node, lastPhrase);
+        }
         previous = node;
     }
     FinishPhrases();

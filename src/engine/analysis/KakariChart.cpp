@@ -1,5 +1,6 @@
 #include "analysis/BuiltinEntries.h"
 #include "analysis/JEKakari.h"
+#include "analysis/PhraseConstruction.h"
 
 #include <algorithm>
 #include <vector>
@@ -43,15 +44,6 @@ bool PairsWithOpening(const BData& opening, const BData& closing)
         if (word == closing.entry->headword)
             return true;
     return false;
-}
-
-bool IsConnectiveNode(const BData& node)
-{
-    if (node.items.empty())
-        return false;
-    const std::int32_t code = node.items.front().code;
-    const std::int32_t group = code & 0xF00;
-    return (code & 0xF000) != 0 || group == 0x500 || group == 0x600 || group == 0x700;
 }
 
 // A bracket node of the built-in entry code, inserted where the sentence lacks one.

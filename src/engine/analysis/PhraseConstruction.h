@@ -46,6 +46,20 @@ void InheritSpan(const JEKakari& analyzer, PhraseNode& first, PhraseNode& next);
 void PrepareBracketPhrase(BData& node);
 // Whether node is a bracket phrase node: a bracket pair whose content a child analyzer analysed.
 inline bool IsBracketPhraseNode(const BData& node) { return node.subResult != nullptr; }
+// A node whose first item joins it to what follows: the item's code has a bit of 0xF000 or its group
+// is conjunctive (0x500), complement (0x600) or 0x700. False without items.
+bool IsConnectiveNode(const BData& node);
+// Extends node over the bracket phrase node that follows it, when that bracket stands for a word of
+// node's own, as the reading in 東京（とうきょう）に: a noun without connective items that ends at its
+// first item, or any other node when the bracket carries nothing or a single comma. Each reading of
+// node keeps its old end as anchor and takes the bracket's end and items; the bracket loses its
+// items and is not built as a phrase of its own. False (nothing changes) when previousAbsorbed, when
+// no bracket phrase with real content follows, or when the conditions fail.
+bool AbsorbBracketPhrase(BData& node, bool previousAbsorbed);
+// Hangs a phrase standing for the absorbed bracket (its content tree kept) on the attached chain of
+// every reading of the phrase last built: on the node of each reading's continuation chain that
+// starts at or before the bracket. Nothing when last is null.
+void CopyAttachedStructure(JEKakari& analyzer, const BData& bracket, std::int32_t last);
 
 // The splits; each answers the node that later splits continue with (node itself when it does not split).
 PhraseNode* SplitBeforeNounSuffix(JEKakari& analyzer, PhraseNode& node);

@@ -1117,7 +1117,8 @@ void AppendList(std::string& out, const JDStrList& list)
 {
     if (list.IsEmpty())
         return;
-    std::string text;
+    // The search builds these texts for every structure it costs: one buffer per thread.
+    thread_local std::string text;
     list.ToText(text, "\t");
     if (!out.empty())
         out += '\t';
@@ -1145,19 +1146,17 @@ void PhraseNode::BuildTexts()
             AppendList(text1, item.entry->patterns.front().keys);
     if (const PhraseMember* own = FindMemberRecord())
         AppendList(text1, own->words);
-    std::vector<const PhraseMember*> childSlots;
+    // The words of the children's slots, then once more those of children whose reading asks it.
     for (PhraseNode* child = FirstChild(); IsRealPhrase(child); child = child->next)
         if (child->GetCurrentCandidate() != nullptr)
             if (const PhraseMember* slot = child->FindMemberRecord())
-                childSlots.push_back(slot);
+                AppendList(text1, slot->words);
     for (PhraseNode* child = FirstChild(); IsRealPhrase(child); child = child->next) {
         const PhraseCandidate* c = child->GetCurrentCandidate();
         if (c != nullptr && c->TestFlag(25))
             if (const PhraseMember* slot = child->FindMemberRecord())
-                childSlots.push_back(slot);
+                AppendList(text1, slot->words);
     }
-    for (const PhraseMember* slot : childSlots)
-        AppendList(text1, slot->words);
 }
 
 std::unique_ptr<JDTrans> PickTransWith(const JDEntry& entry, const std::vector<std::int32_t>& codes)

@@ -430,14 +430,16 @@ std::int32_t JEKakari::NodeCost(PhraseNode* node)
     if (IsComma(*node) && node->IsFinitePredicate())
         weight += 20;
     node->childWeight = static_cast<std::uint16_t>(weight);
+    // The children's words matter only to a frame that requires some: most nodes need no list.
     std::string childTexts;
-    for (const PhraseNode* child = node->FirstChild(); IsRealPhrase(child); child = child->next) {
-        if (child->text1.empty())
-            continue;
-        if (!childTexts.empty())
-            childTexts += '\t';
-        childTexts += child->text1;
-    }
+    if (!node->text3.empty())
+        for (const PhraseNode* child = node->FirstChild(); IsRealPhrase(child); child = child->next) {
+            if (child->text1.empty())
+                continue;
+            if (!childTexts.empty())
+                childTexts += '\t';
+            childTexts += child->text1;
+        }
     const std::int32_t words = TabListMatch(node->text3, childTexts);
     if (!(words > 0 && reading != nullptr && reading->TestFlag(11)))
         cost += words;
@@ -606,6 +608,15 @@ std::int32_t JEKakari::DependencyCost(PhraseNode* head, PhraseNode* child, Phras
     }
     if (child->IsAdverb() && head->IsAdjective() && child->caseCode == 0x108)
         cost += 14;
+    // An adjective in its attributive form right before a noun modifies that noun: hanging on a
+    // predicate past it, outside the predicate's frame, it would leave the noun without it.
+    if (!member && child->IsAdjective() && (child->data.kind & 8) && child->particleCount == 0 && !IsComma(*child) &&
+        head->IsPredicate() && !head->IsAdjective() && child->index + 1 < m_phraseCount) {
+        const PhraseNode* following = CurrentNode(child->index + 1);
+        if (IsRealPhrase(following) && following != head && following->IsNounLike() &&
+            following->data.start == child->data.end)
+            cost += 20;
+    }
     const std::int32_t words = TabListMatch(child->text2, head->text1);
     if (!(words > 0 && reading->self.slotFlags.test(26)))
         cost += words;

@@ -646,6 +646,118 @@ TEST_F(PhraseConstructionTest, ABracketedNounAtTheStartBecomesAnAdverb)
     DeletePhraseTree(noun);
 }
 
+// A content tree of one noun, as a child analyzer leaves it for a bracket pair.
+struct BracketContent {
+    BracketContent()
+    {
+        root.kind = PhraseNode::kRoot;
+        auto* noun = new PhraseNode();
+        noun->kind = PhraseNode::kChartPhrase;
+        noun->data.category = 16;
+        root.AppendChild(noun);
+    }
+    ~BracketContent() { DeletePhraseTree(root.FirstChild()); }
+    PhraseNode root;
+};
+
+// A word at 0..4 followed by a bracket pair at 4..12 whose items follow it (two bytes each).
+BData* WordAndBracket(const NodeSpec& word, std::vector<std::int32_t> bracketItems, PhraseNode* content)
+{
+    BData* node = MakeNode(word);
+    const auto end = static_cast<std::uint32_t>(12 + 2 * bracketItems.size());
+    node->next = MakeNode({.category = 224, .start = 4, .end = end, .items = std::move(bracketItems), .headLength = 8, .entry = NounEntry("x")});
+    node->next->subResult = content;
+    node->next->anchor = 4;
+    return node;
+}
+
+TEST_F(PhraseConstructionTest, AWordTakesInTheBracketThatExplainsIt)
+{
+    BracketContent content;
+    PhraseNode empty;
+    empty.kind = PhraseNode::kRoot;
+    struct Case {
+        const char* what;
+        NodeSpec word;
+        std::vector<std::int32_t> bracketItems;
+        bool previousAbsorbed;
+        PhraseNode* content;
+        bool absorbs;
+    };
+    const Case cases[] = {
+        {"a bare noun and the bracket's particle", {.category = 0x10, .end = 4, .headLength = 4}, {0x103}, false, &content.root, true},
+        {"a noun whose particle comes first", {.category = 0x10, .end = 4, .items = {0x201}}, {}, false, &content.root, false},
+        {"a noun with a conjunctive item", {.category = 0x10, .end = 4, .items = {0x501}}, {0xC01}, false, &content.root, true},
+        {"a verb and a bracket with a particle", {.category = 0x21, .end = 4, .headLength = 4}, {0x103}, false, &content.root, false},
+        {"a verb and a bracket with a comma", {.category = 0x21, .end = 4, .headLength = 4}, {0xC01}, false, &content.root, true},
+        {"a verb and a bare bracket", {.category = 0x21, .end = 4, .headLength = 4}, {}, false, &content.root, true},
+        {"the word itself was taken in", {.category = 0x10, .end = 4, .headLength = 4}, {}, true, &content.root, false},
+        {"a bracket without content", {.category = 0x10, .end = 4, .headLength = 4}, {0x103}, false, &empty, false},
+    };
+    for (const Case& c : cases) {
+        BData* node = WordAndBracket(c.word, c.bracketItems, c.content);
+        const std::size_t itemsBefore = node->items.size();
+        const BData* bracket = node->next;
+        EXPECT_EQ(AbsorbBracketPhrase(*node, c.previousAbsorbed), c.absorbs) << c.what;
+        if (c.absorbs) {
+            // The word now reaches over the bracket, keeps its old end as anchor and carries the
+            // bracket's items, which the bracket loses.
+            EXPECT_EQ(node->end, bracket->end) << c.what;
+            EXPECT_EQ(node->anchor, 4) << c.what;
+            EXPECT_EQ(node->items.size(), itemsBefore + c.bracketItems.size()) << c.what;
+            if (!c.bracketItems.empty()) {
+                EXPECT_EQ(node->items.back().code, c.bracketItems.back()) << c.what;
+            }
+            EXPECT_TRUE(bracket->items.empty()) << c.what;
+        } else {
+            EXPECT_EQ(node->end, 4u) << c.what;
+            EXPECT_EQ(node->anchor, -1) << c.what;
+            EXPECT_EQ(bracket->items.size(), c.bracketItems.size()) << c.what;
+        }
+        node->next->subResult = nullptr;
+        FreeNodeTree(node);
+    }
+
+    // Every reading of the word takes the bracket in.
+    BData* readings = WordAndBracket({.category = 0x10, .end = 4, .headLength = 4}, {0x103}, &content.root);
+    readings->nextAlternative = MakeNode({.category = 0x10, .end = 4, .headLength = 4});
+    ASSERT_TRUE(AbsorbBracketPhrase(*readings, false));
+    EXPECT_EQ(readings->nextAlternative->end, 14u);
+    EXPECT_EQ(readings->nextAlternative->anchor, 4);
+    ASSERT_EQ(readings->nextAlternative->items.size(), 1u);
+    readings->next->subResult = nullptr;
+    FreeNodeTree(readings);
+}
+
+TEST_F(PhraseConstructionTest, ATakenInBracketHangsOnTheWordsPhrases)
+{
+    BracketContent content;
+    // 東京（とうきょう）に行った: the noun, the bracket with its particle, the verb.
+    BData* chart = WordAndBracket({.category = 0x10, .end = 4, .headLength = 4, .entry = NounEntry("Tokyo")}, {0x103}, &content.root);
+    chart->next->next = MakeNode({.category = 0x21, .start = 14, .end = 18, .headLength = 4, .entry = VerbEntry("go")});
+    Passes passes(chart);
+    ASSERT_EQ(passes.result, 0);
+    // Two phrases: the noun with the bracket and its particle, and the verb; no bracket phrase.
+    ASSERT_EQ(passes.analyzer.PhraseCount(), 2);
+    const PhraseNode* noun = passes.analyzer.ChainHead(0);
+    EXPECT_EQ(noun->data.end, 14u);
+    EXPECT_EQ(noun->data.anchor, 4);
+    ASSERT_FALSE(noun->data.items.empty());
+    EXPECT_EQ(noun->data.items.back().code, 0x103);
+    ASSERT_NE(noun->attached, nullptr);
+    EXPECT_EQ(noun->attached->data.subResult, &content.root);
+    EXPECT_EQ(noun->attached->data.start, 4u);
+    EXPECT_EQ(noun->data.subResult, &content.root) << "generation finds the content on the phrase";
+    EXPECT_EQ(passes.analyzer.ChainHead(1)->data.category, 0x21);
+
+    // A noun whose particle comes before the bracket leaves the bracket a phrase of its own.
+    BData* apart = WordAndBracket({.category = 0x10, .end = 4, .items = {0x201}, .entry = NounEntry("Tokyo")}, {}, &content.root);
+    Passes separate(apart);
+    ASSERT_EQ(separate.result, 0);
+    EXPECT_EQ(separate.analyzer.PhraseCount(), 2);
+    EXPECT_EQ(separate.analyzer.ChainHead(0)->attached, nullptr);
+}
+
 TEST_F(PhraseConstructionTest, CallerSpansKeepCommaPredicatesUnmarked)
 {
     SetPatentAnalysis(true);

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <random>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -574,6 +577,40 @@ TEST(FeatureSet, GrowsIntoBytesKeepingItsBits)
     set.Clear();
     EXPECT_TRUE(set.IsEmpty());
     EXPECT_EQ(set.Size(), 100u);
+}
+
+TEST(FeatureSet, BothFormsAnswerAlike)
+{
+    // Random sets of the first 64 bits in the compact form and in the byte form: every query gives
+    // the same answer in either form and mixed.
+    std::mt19937 random(58);
+    for (int round = 0; round < 500; ++round) {
+        FeatureSet a;
+        FeatureSet b;
+        const std::uint64_t density = round % 4;  // some empty sets, some sparse, some dense
+        for (std::size_t i = 0; i < 64; ++i) {
+            if (density != 0 && random() % (4 * density) == 0)
+                a.Set(i);
+            if (density != 0 && random() % (2 * density) == 0)
+                b.Set(i);
+        }
+        FeatureSet wideA = a;
+        FeatureSet wideB = b;
+        wideA.Reserve(80);
+        wideB.Reserve(70);
+        for (const FeatureSet* x : {&a, &wideA}) {
+            EXPECT_EQ(x->IsEmpty(), a.ToBits64() == 0);
+            EXPECT_EQ(x->LastSetIndex(), a.bits == 0 ? -1 : 63 - std::countl_zero(a.bits));
+            for (const FeatureSet* y : {&b, &wideB}) {
+                EXPECT_EQ(FeatureSet::Intersects(*x, *y), (a.bits & b.bits) != 0);
+                EXPECT_EQ(FeatureSet::HasBitsNotIn(*x, *y), (a.bits & ~b.bits) != 0);
+                FeatureSet both = *x;
+                both.AndWith(*y);
+                EXPECT_EQ(both.ToBits64(), a.bits & b.bits);
+                EXPECT_EQ(both.Size(), x->Size());
+            }
+        }
+    }
 }
 
 TEST(PhraseCodes, SmallCodeTests)
