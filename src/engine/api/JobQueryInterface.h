@@ -1,0 +1,59 @@
+#pragma once
+
+#include "base/OrlindeExport.h"
+
+// The exports that look into the current translation job and restore it: the information block,
+// the word correspondences and the alternatives of a word. Word numbers count the job's source
+// words from 0, then its target words. Same conventions as EngineInterface.h (which includes
+// this header).
+
+// Writes the information block of the current job into block (size bytes; the last 32 are kept
+// free) and answers its length: the text part, the equivalents part, the target-text flag, the
+// analysis state, two zero bytes and the message list. With sourceSpansOut (targetSpansOut) the
+// job's source (target) spans are written there as a caller span array, at most 32.
+// -4004 without a job or without its word list; -1002 (nothing written) when size cannot hold the
+// block's fixed fields; -1001 for a null block.
+ORLINDE_C_API int eg_getinfo(char* block, int size, short* sourceSpansOut, short* targetSpansOut);
+
+// Restores the current job from a block eg_getinfo wrote (blockLength bytes, nothing past them is
+// read), then fits it to sourceText and resultText, which the caller may have edited since.
+// A block with an equivalents part is restored from it; otherwise its source text is translated
+// again (with the analysis state it saved) until the result equals the saved result text.
+// 0 or the rebase's code (-1 when the texts cannot be fitted); -1001 for a null text or block;
+// -4003 for an equivalents part that is cut short or cannot be read; -4002 for a block cut short
+// or a translation that does not give the saved result (no job remains); -9998 without a job.
+ORLINDE_C_API int eg_setinfo(const char* sourceText, const char* resultText, const char* block, int blockLength,
+                             short* sourceSpans, short* targetSpans);
+
+// The word at byte position of the source text (side 0) or of the translation (side 1) and its
+// correspondences. out (or null) receives the 16-bit source span count, the 16-bit target span
+// count and the spans (16-bit start and length each, at most 10 in all). The word's number;
+// -4004 without a job; -1012 for a negative position or one no word covers.
+ORLINDE_C_API int eg_getequiv(int side, int position, void* out);
+
+// The alternative equivalents of a word, each with its NUL, then one more NUL, into out (*size
+// bytes, receiving the bytes written). Without size or out: the number of alternatives. The number
+// of texts copied; -4004 without a job; -1002 for *size below 2; -1011 for a word number out of
+// range.
+ORLINDE_C_API int eg_getword(int word, int* size, char* out, int flags);
+
+// Makes analysis result candidate current and regenerates the job's word list; the result text
+// follows with eg_gettrntxt. 0; -4004 without a job; -1011 for no such candidate; -1000 when the
+// regeneration fails.
+ORLINDE_C_API int eg_settran(int candidate);
+
+// Rebuilds the result text of the current job and copies at most size - 1 bytes of it and a NUL
+// into out (nothing with a null out or size below 1). 0; -4004 without a job.
+ORLINDE_C_API int eg_gettrntxt(int size, char* out);
+
+// The learn flag that a following choice takes (non-zero sets it); 0.
+ORLINDE_C_API int eg_setlearn(int on);
+// Whether the word listed by the last eg_getword may be taught to the learning dictionary.
+ORLINDE_C_API int eg_canlearn(void);
+
+// The part-of-speech names of a word (its source word's; none for a target word without source),
+// each with its NUL, into out (*size bytes, receiving the bytes written). Without size or out: 0.
+// The number of names copied; -4004 without a job; -1011 for a word number out of range.
+ORLINDE_C_API int eg_gethinshi(int word, int* size, char* out);
+// Setting a part of speech is not offered: always -9998.
+ORLINDE_C_API int eg_sethinshi(int word, const char* partOfSpeech);

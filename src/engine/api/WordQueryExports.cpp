@@ -1,0 +1,297 @@
+#include "api/EngineInterface.h"
+
+#include "api/JEEngine.h"
+#include "api/MessageList.h"
+#include "api/WordQueryState.h"
+#include "generate/EnglishNode.h"
+#include "generate/SentenceWordList.h"
+#include "generate/WordEquivalents.h"
+#include "pipeline/EngineStatus.h"
+#include "pipeline/JEJob.h"
+
+#include <cstdint>
+#include <cstring>
+#include <exception>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool g_learn = false;
+bool g_canLearn = false;
+
+constexpr int kMaxEquivSpans = 10;
+// Word nodes of these kinds that lack feature 36 stand for themselves: they have no source.
+constexpr int kOwnWordKindA = 81;
+constexpr int kOwnWordKindB = 82;
+constexpr int kFeatureHasSource = 36;
+
+struct Span {
+    std::uint16_t start = 0;
+    std::uint16_t length = 0;
+};
+
+// The spans of a chain of records, merged where one record starts no later than the end of the
+// span before it (or, for the translation, one byte after it), while fewer than room spans exist.
+template <class Record, class Next>
+int CollectSpans(const Record* record, Next next, bool bridgeBlank, int room, std::vector<Span>& spans)
+{
+    int added = 0;
+    for (int links = 0; record != nullptr && links < 10000; record = next(record), ++links) {
+        if (record->length == 0)
+            continue;
+        if (added > 0) {
+            Span& last = spans.back();
+            const std::uint32_t end = static_cast<std::uint32_t>(last.start) + last.length;
+            if (record->offset <= end || (bridgeBlank && record->offset == end + 1)) {
+                const std::uint32_t recordEnd = record->offset + record->length;
+                if (recordEnd > end)
+                    last.length = static_cast<std::uint16_t>(recordEnd - last.start);
+                continue;
+            }
+        }
+        if (added >= room)
+            break;
+        spans.push_back(Span{static_cast<std::uint16_t>(record->offset), static_cast<std::uint16_t>(record->length)});
+        ++added;
+    }
+    return added;
+}
+
+const SourceWord* NextSource(const SourceWord* w) { return w->nextPart; }
+const TargetWord* NextTarget(const TargetWord* w) { return w->next; }
+
+bool Covers(std::uint32_t offset, std::uint32_t length, std::uint32_t position)
+{
+    return position >= offset && position < offset + length;
+}
+
+// The target record whose span, or the span of a record chained to it, holds position.
+const TargetWord* FindTargetWordAt(const SentenceWordList& list, std::uint32_t position)
+{
+    for (const auto& word : list.targetWords) {
+        int links = 0;
+        for (const TargetWord* piece = word.get(); piece != nullptr && links < 10000; piece = piece->next, ++links)
+            if (Covers(piece->offset, piece->length, position))
+                return word.get();
+    }
+    return nullptr;
+}
+
+bool HasJob()
+{
+    return g_engine != nullptr && g_currentJob != nullptr && g_currentJob->wordList != nullptr;
+}
+
+int WordCount(const SentenceWordList& list)
+{
+    return static_cast<int>(list.SourceCount() + list.TargetCount());
+}
+
+// Lists the alternatives of word (interface numbering) into out; the listing's count.
+int ListWordAlternatives(const SentenceWordList& list, int word, std::vector<std::string>& out, int flags)
+{
+    const auto sourceCount = static_cast<int>(list.SourceCount());
+    SourceWord* sw = word < sourceCount ? list.GetSourceWord(static_cast<std::size_t>(word) + 1) : nullptr;
+    TargetWord* tw = word >= sourceCount ? list.GetTargetWord(static_cast<std::size_t>(word - sourceCount) + 1) : nullptr;
+    // The dictionary set offers no learning dictionary: no choice can be taught.
+    g_canLearn = false;
+    return GetWordEquivalents(tw, sw, out, 0, static_cast<unsigned>(flags));
+}
+
+// Copies texts, each with its NUL, while they fit in room - 1 bytes, then a final NUL (two NULs
+// when none fitted and room is left); answers the number copied and sets written.
+int CopyTexts(const std::vector<std::string>& texts, int room, char* out, int& written)
+{
+    std::size_t used = 0;
+    int copied = 0;
+    const auto limit = static_cast<std::size_t>(room - 1);
+    for (const std::string& text : texts) {
+        if (used + text.size() + 1 > limit)
+            break;
+        std::memcpy(out + used, text.c_str(), text.size() + 1);
+        used += text.size() + 1;
+        ++copied;
+    }
+    out[used++] = '\0';
+    if (copied == 0 && used < static_cast<std::size_t>(room))
+        out[used++] = '\0';
+    written = static_cast<int>(used);
+    return copied;
+}
+
+}  // namespace
+
+bool LearnFlag()
+{
+    return g_learn;
+}
+
+void SetLearnFlag(bool on)
+{
+    g_learn = on;
+}
+
+int eg_getequiv(int side, int position, void* out)
+{
+    if (!HasJob())
+        return EG_ERR_NO_JOB;
+    if (position < 0)
+        return EG_ERR_NEGATIVE_INDEX;
+    try {
+        const SentenceWordList& list = *g_currentJob->wordList;
+        const auto at = static_cast<std::uint32_t>(position);
+        const auto sourceCount = static_cast<int>(list.SourceCount());
+        std::vector<Span> spans;
+        int sourceSpans = 0;
+        int targetSpans = 0;
+        int index = 0;
+        if (side == 0) {
+            const SourceWord* sw = list.FindSourceWordAt(at);
+            if (sw == nullptr)
+                return EG_ERR_NEGATIVE_INDEX;
+            sourceSpans = CollectSpans(sw, NextSource, false, kMaxEquivSpans, spans);
+            targetSpans = CollectSpans(static_cast<const TargetWord*>(sw->firstTarget), NextTarget, true,
+                                       kMaxEquivSpans - sourceSpans, spans);
+            index = static_cast<int>(sw->number) - 1;
+        } else {
+            const TargetWord* tw = FindTargetWordAt(list, at);
+            if (tw == nullptr)
+                return EG_ERR_NEGATIVE_INDEX;
+            const EnglishNode* node = tw->node;
+            if (node != nullptr && (node->kind == kOwnWordKindA || node->kind == kOwnWordKindB) &&
+                !node->TestFeature(kFeatureHasSource)) {
+                spans.push_back(Span{static_cast<std::uint16_t>(tw->offset), static_cast<std::uint16_t>(tw->length)});
+                targetSpans = 1;
+                index = sourceCount + static_cast<int>(tw->number) - 1;
+            } else {
+                sourceSpans = CollectSpans(static_cast<const SourceWord*>(tw->source), NextSource, false,
+                                           kMaxEquivSpans, spans);
+                targetSpans = CollectSpans(tw, NextTarget, true, kMaxEquivSpans - sourceSpans, spans);
+                index = tw->source != nullptr ? static_cast<int>(tw->source->number) - 1
+                                              : sourceCount + static_cast<int>(tw->number) - 1;
+            }
+        }
+        if (out != nullptr) {
+            auto* bytes = static_cast<unsigned char*>(out);
+            const std::uint16_t counts[2] = {static_cast<std::uint16_t>(sourceSpans), static_cast<std::uint16_t>(targetSpans)};
+            std::memcpy(bytes, counts, sizeof counts);
+            for (std::size_t i = 0; i < spans.size(); ++i) {
+                const std::uint16_t pair[2] = {spans[i].start, spans[i].length};
+                std::memcpy(bytes + 4 + 4 * i, pair, sizeof pair);
+            }
+        }
+        return index;
+    } catch (const std::exception&) {
+        return EG_ERR_REFUSED;
+    }
+}
+
+int eg_getword(int word, int* size, char* out, int flags)
+{
+    if (!HasJob())
+        return EG_ERR_NO_JOB;
+    if (size != nullptr && *size < 2)
+        return EG_ERR_BUFFER_SIZE;
+    const SentenceWordList& list = *g_currentJob->wordList;
+    if (word < 0 || word >= WordCount(list))
+        return EG_ERR_DICT_NUMBER;
+    std::vector<std::string> texts;
+    int count = 0;
+    try {
+        count = ListWordAlternatives(list, word, texts, flags);
+    } catch (const std::exception&) {
+        return EG_ERR_REFUSED;
+    }
+    g_learn = false;
+    if (count < 0 || size == nullptr || out == nullptr)
+        return count;
+    int written = 0;
+    const int copied = CopyTexts(texts, *size, out, written);
+    *size = written;
+    return copied;
+}
+
+int eg_settran(int candidate)
+{
+    ClearMessages();
+    if (g_engine == nullptr || g_currentJob == nullptr)
+        return EG_ERR_NO_JOB;
+    return g_engine->SelectTranslation(*g_currentJob, candidate);
+}
+
+int eg_gettrntxt(int size, char* out)
+{
+    if (!HasJob())
+        return EG_ERR_NO_JOB;
+    const int result = g_currentJob->BuildResultText();
+    if (result < 0)
+        return result;
+    if (out != nullptr && size > 0) {
+        const std::string& text = g_currentJob->resultText;
+        const std::size_t n = std::min(text.size(), static_cast<std::size_t>(size - 1));
+        std::memcpy(out, text.data(), n);
+        out[n] = '\0';
+    }
+    return EG_OK;
+}
+
+int eg_setlearn(int on)
+{
+    g_learn = on != 0;
+    return EG_OK;
+}
+
+int eg_canlearn(void)
+{
+    return g_canLearn ? 1 : 0;
+}
+
+int eg_gethinshi(int word, int* size, char* out)
+{
+    if (!HasJob())
+        return EG_ERR_NO_JOB;
+    const SentenceWordList& list = *g_currentJob->wordList;
+    if (word < 0 || word >= WordCount(list))
+        return EG_ERR_DICT_NUMBER;
+    if (size == nullptr || out == nullptr)
+        return EG_OK;
+    const int room = *size;
+    *size = 0;
+    if (room < 1)
+        return 0;
+    out[0] = '\0';
+    const auto sourceCount = static_cast<int>(list.SourceCount());
+    const SourceWord* sw = nullptr;
+    if (word < sourceCount) {
+        sw = list.GetSourceWord(static_cast<std::size_t>(word) + 1);
+    } else {
+        const TargetWord* tw = list.GetTargetWord(static_cast<std::size_t>(word - sourceCount) + 1);
+        const EnglishNode* node = tw != nullptr ? tw->node : nullptr;
+        const bool ownWord = node != nullptr && (node->kind == kOwnWordKindA || node->kind == kOwnWordKindB) &&
+                             !node->TestFeature(kFeatureHasSource);
+        sw = tw != nullptr && !ownWord ? tw->source : nullptr;
+    }
+    std::vector<std::string> names;
+    if (sw != nullptr)
+        GetPartOfSpeechList(sw, names);
+    std::size_t used = 0;
+    int copied = 0;
+    for (std::string name : names) {
+        // The list's entries carry the dictionary code "01" before the name.
+        if (name.size() >= 2)
+            name.erase(0, 2);
+        if (used + name.size() + 1 > static_cast<std::size_t>(room))
+            continue;
+        std::memcpy(out + used, name.c_str(), name.size() + 1);
+        used += name.size() + 1;
+        ++copied;
+    }
+    *size = static_cast<int>(used);
+    return copied;
+}
+
+int eg_sethinshi(int, const char*)
+{
+    return EG_ERR_REFUSED;
+}
