@@ -217,6 +217,8 @@ int eg_settran(int candidate)
     ClearMessages();
     if (g_engine == nullptr || g_currentJob == nullptr)
         return EG_ERR_NO_JOB;
+    if (candidate < 0 || candidate >= g_currentJob->GetTranslationCount())
+        return EG_ERR_DICT_NUMBER;
     return g_engine->SelectTranslation(*g_currentJob, candidate);
 }
 
