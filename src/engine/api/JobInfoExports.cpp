@@ -212,7 +212,10 @@ int RebaseJobTexts(JEJob& job, const std::string& sourceText, const std::string&
     return EG_OK;
 }
 
-int RestoreFromBlock(const unsigned char* block, const unsigned char* end, short* sourceSpans, short* targetSpans)
+// Restores the job the block describes. A block without its texts (its job's word list had no
+// phrase tree, as after an edit) is restored over the caller's texts, the only ones at hand.
+int RestoreFromBlock(const unsigned char* block, const unsigned char* end, const char* sourceText,
+                     const char* resultText, short* sourceSpans, short* targetSpans)
 {
     int l1 = 0;
     if (!ReadBigEndian16(block, end, l1))
@@ -220,8 +223,8 @@ int RestoreFromBlock(const unsigned char* block, const unsigned char* end, short
     const unsigned char* const textPart = block + 2;
     if (end - textPart < l1)
         return EG_ERR_PAIR_MISMATCH;
-    std::string blockSource;
-    std::string blockResult;
+    std::string blockSource = sourceText;
+    std::string blockResult = resultText;
     if (l1 >= 5) {
         const unsigned char* afterList = nullptr;
         const unsigned char* afterSource = nullptr;
@@ -301,7 +304,7 @@ int eg_setinfo(const char* sourceText, const char* resultText, const char* block
             return EG_ERR_NOT_INITIALISED;
         const auto* const start = reinterpret_cast<const unsigned char*>(block);
         try {
-            const int result = RestoreFromBlock(start, start + blockLength, sourceSpans, targetSpans);
+            const int result = RestoreFromBlock(start, start + blockLength, sourceText, resultText, sourceSpans, targetSpans);
             if (result < 0)
                 return result;
         } catch (const std::bad_alloc&) {

@@ -188,6 +188,35 @@ TEST_F(JobQueriesTest, SetInfoFitsTheJobToEditedTexts)
     EXPECT_EQ(startAfter, startBefore + 2);
 }
 
+TEST_F(JobQueriesTest, AnEditedJobsBlockCarriesItsWordsAndRestoresWithoutTranslating)
+{
+    InitEngine();
+    const std::string result = Translate(kText);
+    const std::vector<char> block = Info();
+    const std::string editedSource = std::string("zz") + kText;
+    const std::string editedResult = "Q " + result;
+    ASSERT_EQ(eg_setinfo(editedSource.c_str(), editedResult.c_str(), block.data(), static_cast<int>(block.size()),
+                         nullptr, nullptr),
+              0);
+    const std::vector<char> edited = Info();
+    const auto* p = reinterpret_cast<const unsigned char*>(edited.data());
+    const int l1 = (p[0] << 8) | p[1];
+    const int l2 = (p[2 + l1] << 8) | p[3 + l1];
+    ASSERT_GT(l2, 0) << "the edited words travel in the equivalents part";
+    const int word = eg_getequiv(1, 4, nullptr);
+    Translate("xyz");
+    Hooks().duringAnalysis = [] { ADD_FAILURE() << "restoring translated"; };
+    ASSERT_EQ(eg_setinfo(editedSource.c_str(), editedResult.c_str(), edited.data(), static_cast<int>(edited.size()),
+                         nullptr, nullptr),
+              0);
+    EXPECT_EQ(eg_getequiv(1, 4, nullptr), word);
+    // The equivalents part cut inside gives -4003.
+    std::vector<char> cut(edited.begin(), edited.begin() + 4 + l1 + l2 / 2);
+    EXPECT_EQ(eg_setinfo(editedSource.c_str(), editedResult.c_str(), cut.data(), static_cast<int>(cut.size()), nullptr,
+                         nullptr),
+              EG_ERR_PAIR_APPLY);
+}
+
 TEST_F(JobQueriesTest, SetInfoArgumentsAndAnEmptyBlock)
 {
     const char block[4] = {};
@@ -205,21 +234,30 @@ TEST_F(JobQueriesTest, CutAndFlippedBlocksAnswerWithCodes)
 {
     InitEngine();
     const std::string result = Translate(kText);
-    const std::vector<char> block = Info();
+    const std::vector<char> plain = Info();
+    // An edited job's block carries an equivalents part as well.
+    const std::string editedSource = std::string("zz") + kText;
+    const std::string editedResult = "Q " + result;
+    ASSERT_EQ(eg_setinfo(editedSource.c_str(), editedResult.c_str(), plain.data(), static_cast<int>(plain.size()),
+                         nullptr, nullptr),
+              0);
+    const std::vector<char> edited = Info();
     const std::set<int> allowed = {0, -1, EG_ERR_PAIR_MISMATCH, EG_ERR_PAIR_APPLY, EG_ERR_REFUSED};
-    for (std::size_t length = 1; length < block.size(); ++length) {
-        // A copy of exactly the given length, so that the sanitizer sees a read past it.
-        const std::vector<char> cut(block.begin(), block.begin() + static_cast<std::ptrdiff_t>(length));
-        const int code = eg_setinfo(kText, result.c_str(), cut.data(), static_cast<int>(length), nullptr, nullptr);
-        EXPECT_TRUE(allowed.count(code) != 0) << "length " << length << ": " << code;
-    }
-    for (std::size_t i = 0; i < block.size(); ++i) {
-        for (const unsigned char mask : {0x01, 0x80, 0xFF}) {
-            std::vector<char> flipped = block;
-            flipped[i] = static_cast<char>(flipped[i] ^ mask);
-            const int code = eg_setinfo(kText, result.c_str(), flipped.data(), static_cast<int>(flipped.size()),
-                                        nullptr, nullptr);
-            EXPECT_TRUE(allowed.count(code) != 0) << "byte " << i << ": " << code;
+    for (const std::vector<char>* block : {&plain, &edited}) {
+        for (std::size_t length = 1; length < block->size(); ++length) {
+            // A copy of exactly the given length, so that the sanitizer sees a read past it.
+            const std::vector<char> cut(block->begin(), block->begin() + static_cast<std::ptrdiff_t>(length));
+            const int code = eg_setinfo(kText, result.c_str(), cut.data(), static_cast<int>(length), nullptr, nullptr);
+            EXPECT_TRUE(allowed.count(code) != 0) << "length " << length << ": " << code;
+        }
+        for (std::size_t i = 0; i < block->size(); ++i) {
+            for (const unsigned char mask : {0x01, 0x80, 0xFF}) {
+                std::vector<char> flipped = *block;
+                flipped[i] = static_cast<char>(flipped[i] ^ mask);
+                const int code = eg_setinfo(kText, result.c_str(), flipped.data(), static_cast<int>(flipped.size()),
+                                            nullptr, nullptr);
+                EXPECT_TRUE(allowed.count(code) != 0) << "byte " << i << ": " << code;
+            }
         }
     }
 }
