@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+extern "C" int job_queries_from_c(int* results);
+
 namespace {
 
 class JobQueriesTest : public EngineFixture {
@@ -91,6 +93,16 @@ TEST(VarIntTest, ACountedListIsSkippedOnlyWhenItAndItsTextLieInside)
     EXPECT_FALSE(SkipVarIntList(list, list + 3, afterList, afterText)) << "list cut inside a value";
     const unsigned char negative[] = {0xFF, 0};
     EXPECT_FALSE(SkipVarIntList(negative, negative + 2, afterList, afterText));
+}
+
+TEST_F(JobQueriesTest, ACCallerReachesEveryJobQuery)
+{
+    int results[16] = {};
+    const int n = job_queries_from_c(results);
+    const std::vector<int> expected = {EG_ERR_NO_JOB, EG_ERR_ARGUMENT, EG_ERR_REFUSED, EG_ERR_NO_JOB,
+                                       EG_ERR_NO_JOB, EG_ERR_NO_JOB, EG_ERR_NO_JOB, 0,
+                                       0, EG_ERR_NO_JOB, EG_ERR_REFUSED};
+    EXPECT_EQ(std::vector<int>(results, results + n), expected);
 }
 
 TEST_F(JobQueriesTest, InfoNeedsAJobAndRoomForItsFixedFields)
