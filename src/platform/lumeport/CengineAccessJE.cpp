@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -17,6 +18,36 @@ using SetDictNameFn = int (*)(int, void*);
 using GetDicKindFn = int (*)(const char*);
 using GetDictDescFn = int (*)(const char*, int, char*);
 using SetDictDescFn = int (*)(const char*, const char*);
+using SetInfoFn = int (*)(const char*, const char*, const char*, int, short*, short*);
+using GetEquivFn = int (*)(int, int, void*);
+using GetWordFn = int (*)(int, int*, char*, int);
+using CanLearnFn = int (*)();
+using GetHinshiFn = int (*)(int, int*, char*);
+using SetHinshiFn = int (*)(int, const char*);
+using SetLearnFn = int (*)(int);
+using SetWordFn = int (*)(int, int);
+
+// Room for a word's list of equivalents or part-of-speech names.
+constexpr int kWordListBytes = 16000;
+
+// The texts of a list, each ended by a NUL, up to an empty one or the end of size bytes.
+std::vector<std::string> splitTexts(const char* texts, int size)
+{
+    std::vector<std::string> out;
+    int at = 0;
+    while (at < size && texts[at] != '\0') {
+        const int length = static_cast<int>(::strnlen(texts + at, static_cast<size_t>(size - at)));
+        out.emplace_back(texts + at, static_cast<size_t>(length));
+        at += length + 1;
+    }
+    return out;
+}
+
+// A phrase list as the engine takes it (null for none).
+short* phraseArray(std::vector<int16_t>& list)
+{
+    return list.empty() ? nullptr : reinterpret_cast<short*>(list.data());
+}
 
 template <class Fn>
 Fn lookUp(const char* name)
@@ -100,6 +131,12 @@ int CengineAccessJE::Request(int requestType, CengineAccessParam* param)
     case EengineRequest::kGetDictInfo: return getDictInfo(*param, true);
     case EengineRequest::kSetDictName: return setDictName(*param);
     case EengineRequest::kGetDictName: return getDictInfo(*param, false);
+    case EengineRequest::kGiveEquivData: return giveEquivData(*param);
+    case EengineRequest::kGetEquiv: return getEquiv(*param);
+    case EengineRequest::kGetWordList: return getWordList(*param, false);
+    case EengineRequest::kGetPosList: return getWordList(*param, true);
+    case EengineRequest::kSetPos: return setPos(*param);
+    case EengineRequest::kSetLearn: return setLearn(*param);
     default: return answer(EengineResult::kNotOffered);
     }
 }
@@ -238,6 +275,86 @@ int CengineAccessJE::setDictName(const CengineAccessParam& param)
         return answer(EengineResult::kNotOffered);
     const CengineAccessDataDict& dict = param.GetDictionaryData();
     return answer(setDesc(dict.GetPathName().c_str(), dict.GetDictName().c_str()));
+}
+
+int CengineAccessJE::giveEquivData(const CengineAccessParam& param)
+{
+    auto setInfo = lookUp<SetInfoFn>("eg_setinfo");
+    if (!setInfo)
+        return answer(EengineResult::kNotOffered);
+    const std::vector<uint8_t>& info = param.GetEquivTranslateInfo();
+    std::vector<int16_t> org = param.GetEquivPhraseOrg();
+    std::vector<int16_t> trs = param.GetEquivPhraseTrs();
+    const char none = '\0';
+    const char* block = info.empty() ? &none : reinterpret_cast<const char*>(info.data());
+    return answer(setInfo(param.GetEquivOrgText().c_str(), param.GetEquivTrsText().c_str(), block,
+                          static_cast<int>(info.size()), phraseArray(org), phraseArray(trs)));
+}
+
+int CengineAccessJE::getEquiv(CengineAccessParam& param)
+{
+    auto getEquivAt = lookUp<GetEquivFn>("eg_getequiv");
+    if (!getEquivAt)
+        return answer(EengineResult::kNotOffered);
+    // Two counts and ten spans of two 16-bit values.
+    std::array<uint16_t, 2 + 2 * 10> data{};
+    const int word = getEquivAt(param.GetEquivSide(), param.GetEquivOffset(), data.data());
+    if (word >= 0) {
+        EG_TRAN_EQUIV_T equiv;
+        equiv.word = word;
+        equiv.orgCount = data[0];
+        equiv.trsCount = data[1];
+        for (size_t i = 0; i < equiv.spans.size(); ++i)
+            equiv.spans[i] = {data[2 + 2 * i], data[3 + 2 * i]};
+        param.SetEquiv(equiv);
+    }
+    return answer(word);
+}
+
+int CengineAccessJE::getWordList(CengineAccessParam& param, bool partsOfSpeech)
+{
+    std::vector<char> texts(kWordListBytes, '\0');
+    int size = kWordListBytes;
+    int code = 0;
+    if (partsOfSpeech) {
+        auto getHinshi = lookUp<GetHinshiFn>("eg_gethinshi");
+        if (!getHinshi)
+            return answer(EengineResult::kNotOffered);
+        code = getHinshi(param.GetWord(), &size, texts.data());
+    } else {
+        auto getWord = lookUp<GetWordFn>("eg_getword");
+        if (!getWord)
+            return answer(EengineResult::kNotOffered);
+        code = getWord(param.GetWord(), &size, texts.data(), param.IsAllList());
+    }
+    if (code < 0)
+        return answer(code);
+    auto canLearn = lookUp<CanLearnFn>("eg_canlearn");
+    param.SetWordList(splitTexts(texts.data(), std::min(size, kWordListBytes)), canLearn && canLearn() != 0);
+    return answer(code);
+}
+
+int CengineAccessJE::setPos(const CengineAccessParam& param)
+{
+    auto setHinshi = lookUp<SetHinshiFn>("eg_sethinshi");
+    if (!setHinshi)
+        return answer(EengineResult::kNotOffered);
+    return answer(setHinshi(param.GetWord(), ""));
+}
+
+int CengineAccessJE::setLearn(const CengineAccessParam& param)
+{
+    // Mode 2 forgets what was learned for the word the request names.
+    if (param.GetLearnMode() == 2) {
+        auto setWord = lookUp<SetWordFn>("eg_setword");
+        if (!setWord)
+            return answer(EengineResult::kNotOffered);
+        return answer(setWord(param.GetWord(), -1));
+    }
+    auto setLearnFlag = lookUp<SetLearnFn>("eg_setlearn");
+    if (!setLearnFlag)
+        return answer(EengineResult::kNotOffered);
+    return answer(setLearnFlag(param.GetLearnMode() == 0 ? 1 : 0));
 }
 
 int CengineAccessEJ::Request(int, CengineAccessParam*)

@@ -4,9 +4,13 @@
 #include "lumeport/CengineAccessManage.h"
 
 #include "TestFolder.h"
+#include "modules/cmd/CcmdEngineData.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 
 namespace {
@@ -91,6 +95,80 @@ TEST_F(CengineAccessJEData, TheDictionaryListNamesAndKindsReachTheEngine)
     EXPECT_EQ(Send(EengineRequest::kGetDictName, absent), -4011);
     absent.SetDictionaryData(CengineAccessDataDict(101, EdictKind::kNone, 0, "", "", false));
     EXPECT_EQ(Send(EengineRequest::kGetDictInfo, absent), -1001);
+}
+
+// 9 then 10 as the translation run sends them: the answer carries the engine data of the sentence.
+TEST_F(CengineAccessJEData, ATranslationHandsBackItsEngineDataAndTheSentenceLoadsAgain)
+{
+    std::mutex mutex;
+    std::condition_variable posted;
+    unsigned postedId = 0;
+    s_manage->SetPoster([&](const void*, unsigned id) {
+        std::lock_guard lock(mutex);
+        postedId = id;
+        posted.notify_all();
+    });
+    // 東京の会社の社長に会った。
+    const std::string original = "\x93\x8C\x8B\x9E\x82\xCC\x89\xEF\x8E\xD0\x82\xCC\x8E\xD0\x92\xB7\x82\xC9\x89\xEF\x82\xC1\x82\xBD\x81\x42";
+    CengineAccessParam translate;
+    translate.SetTranslateOriginalText(0, original);
+    translate.SetTranslateCmdID(4711);
+    ASSERT_EQ(Send(EengineRequest::kTranslate, translate), 0);
+    {
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(posted.wait_for(lock, std::chrono::seconds(120), [&] { return postedId == 4711; }));
+    }
+    s_manage->SetPoster(nullptr);
+    CengineAccessParam result;
+    result.SetTranslateBufferSize(2048);
+    ASSERT_EQ(Send(EengineRequest::kTranslateResult, result), 0);
+    const std::string translation = result.GetTranslateText();
+    ASSERT_FALSE(translation.empty());
+    const std::vector<uint8_t>& info = result.GetTranslateInfo();
+    ASSERT_GE(info.size(), 4u);
+
+    // The run's reader takes the text part: the word array, then both texts.
+    const size_t textPart = 2 + ((info[0] << 8) | info[1]);
+    ASSERT_LE(textPart, info.size());
+    std::vector<uint8_t> decoded(64000);
+    ASSERT_EQ(DecodeVarIntList(info.data(), textPart, decoded.data(), decoded.size()), 0);
+    const std::string decodedText(decoded.begin(), decoded.end());
+    EXPECT_NE(decodedText.find(original + '\0' + translation + '\0'), std::string::npos);
+
+    // The sentence loads again (12) and answers for its words (14, 15, 17) and the learning mode (19).
+    CengineAccessParam other;
+    other.SetTranslateOriginalText(0, "\x8E\x84\x82\xCD\x96\x7B\x82\xF0\x93\xC7\x82\xDE\x81\x42");  // 私は本を読む。
+    other.SetTranslateCmdID(4712);
+    ASSERT_EQ(Send(EengineRequest::kTranslate, other), 0);
+    CengineAccessParam load;
+    load.SetEquivText(original, translation);
+    load.SetEquivTranslateInfo(info.data(), info.size());
+    EXPECT_EQ(Send(EengineRequest::kGiveEquivData, load), 0);
+    CengineAccessParam equiv;
+    equiv.SetEquivWhichStart(0, 0);
+    const int word = Send(EengineRequest::kGetEquiv, equiv);
+    ASSERT_GE(word, 0);
+    EXPECT_EQ(equiv.GetEquiv().word, word);
+    EXPECT_EQ(equiv.GetEquiv().orgCount, 1) << "東京 is one span of the original";
+    EXPECT_EQ(equiv.GetEquiv().spans[0][0], 0);
+    equiv.SetEquivWhichStart(0, 4000);
+    EXPECT_EQ(Send(EengineRequest::kGetEquiv, equiv), -1012);
+
+    CengineAccessParam words;
+    words.SetWord(word, 0);
+    EXPECT_GE(Send(EengineRequest::kGetWordList, words), 0);
+    EXPECT_FALSE(words.IsCanLearn());
+    CengineAccessParam parts;
+    parts.SetWord(word, 0);
+    EXPECT_EQ(Send(EengineRequest::kGetPosList, parts), 1);
+    ASSERT_EQ(parts.GetWordList().size(), 1u);
+    EXPECT_EQ(parts.GetWordList()[0], "\x96\xBC\x8E\x8C") << "名詞";
+    parts.SetWord(9999, 0);
+    EXPECT_EQ(Send(EengineRequest::kGetPosList, parts), -1011);
+    EXPECT_EQ(Send(EengineRequest::kSetPos, parts), -9998) << "setting a part of speech is not offered";
+    CengineAccessParam learn;
+    learn.SetLearnWord(0, "");
+    EXPECT_EQ(Send(EengineRequest::kSetLearn, learn), 0);
 }
 
 }  // namespace
