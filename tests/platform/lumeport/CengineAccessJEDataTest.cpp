@@ -108,6 +108,10 @@ TEST_F(CengineAccessJEData, ATranslationHandsBackItsEngineDataAndTheSentenceLoad
         postedId = id;
         posted.notify_all();
     });
+    // A connection keeps the poster it was made with: the run's window connects now.
+    int runWindow = 0;
+    m_engine = s_manage->Connect(1, &runWindow, 60000);
+    ASSERT_NE(m_engine, nullptr);
     // 東京の会社の社長に会った。
     const std::string original = "\x93\x8C\x8B\x9E\x82\xCC\x89\xEF\x8E\xD0\x82\xCC\x8E\xD0\x92\xB7\x82\xC9\x89\xEF\x82\xC1\x82\xBD\x81\x42";
     CengineAccessParam translate;
@@ -118,7 +122,6 @@ TEST_F(CengineAccessJEData, ATranslationHandsBackItsEngineDataAndTheSentenceLoad
         std::unique_lock lock(mutex);
         ASSERT_TRUE(posted.wait_for(lock, std::chrono::seconds(120), [&] { return postedId == 4711; }));
     }
-    s_manage->SetPoster(nullptr);
     CengineAccessParam result;
     result.SetTranslateBufferSize(2048);
     ASSERT_EQ(Send(EengineRequest::kTranslateResult, result), 0);
@@ -169,6 +172,8 @@ TEST_F(CengineAccessJEData, ATranslationHandsBackItsEngineDataAndTheSentenceLoad
     CengineAccessParam learn;
     learn.SetLearnWord(0, "");
     EXPECT_EQ(Send(EengineRequest::kSetLearn, learn), 0);
+    s_manage->Release(&runWindow);
+    s_manage->SetPoster(nullptr);
 }
 
 }  // namespace
