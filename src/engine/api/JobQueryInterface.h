@@ -57,3 +57,17 @@ ORLINDE_C_API int eg_canlearn(void);
 ORLINDE_C_API int eg_gethinshi(int word, int* size, char* out);
 // Setting a part of speech is not offered: always -9998.
 ORLINDE_C_API int eg_sethinshi(int word, const char* partOfSpeech);
+
+// Splits text in place: lines separated by LF, each after a level digit, become one line per
+// sentence behind two tag characters (kind: " " body, "L" list label, "T" title, lower-case for
+// lines of Latin text; mark: "P" paragraph start, "S" after a tab or wide spacing, " " after a
+// sentence end), each ended by LF, then a NUL; at most size bytes and *outLength receives the bytes
+// written. A null text resets the splitter's line statistics. 0; 1 when the sentences were cut by
+// the room; -1001 (nothing written) for size below 1; -1000 when memory runs out (text emptied).
+ORLINDE_C_API int eg_separate_sentence(char* text, int size, int* outLength);
+
+// Translates a text of several lines (CR and LF bytes are copied as they stand) sentence by
+// sentence into output (size bytes, NUL-terminated; sentences of a line joined by a space).
+// The first argument is not read. 0; -1001 for a null text or output or size below 1; -1002 when
+// the output ran out (what was translated stays); the first failing sentence's code.
+ORLINDE_C_API int eg_translate_multi(int reserved, const char* text, int size, char* output);
