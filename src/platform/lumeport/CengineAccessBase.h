@@ -24,6 +24,8 @@ constexpr int kGetDictName = 30;
 constexpr int kFindUnknownWord = 31;
 constexpr int kAnalyzePhrase = 35;
 constexpr int kWordCombination = 37;
+constexpr int kAnalyzeMorph = 39;
+constexpr int kDictEntry = 41;
 }  // namespace EengineRequest
 
 // Result codes of the engine access itself (the engine's own codes pass through unchanged).

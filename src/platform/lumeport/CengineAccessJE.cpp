@@ -26,6 +26,15 @@ using GetHinshiFn = int (*)(int, int*, char*);
 using SetHinshiFn = int (*)(int, const char*);
 using SetLearnFn = int (*)(int);
 using SetWordFn = int (*)(int, int);
+using SearchUnregFn = int (*)(const char*, short*, unsigned short*, char*);
+using GetMorphFn = int (*)(const char*, const char*, int*, char*);
+using GetDictEntryFn = int (*)(const char*, const char*, int*, void*);
+
+// The first room offered for the texts of requests 39 and 41; a larger one is asked for when the
+// engine says so.
+constexpr int kFirstListBytes = 65536;
+constexpr int kMaxListBytes = 16 << 20;
+constexpr int kUnregKeyBytes = 256;
 
 // Room for a word's list of equivalents or part-of-speech names.
 constexpr int kWordListBytes = 16000;
@@ -137,6 +146,9 @@ int CengineAccessJE::Request(int requestType, CengineAccessParam* param)
     case EengineRequest::kGetPosList: return getWordList(*param, true);
     case EengineRequest::kSetPos: return setPos(*param);
     case EengineRequest::kSetLearn: return setLearn(*param);
+    case EengineRequest::kFindUnknownWord: return findUnknownWord(*param);
+    case EengineRequest::kAnalyzeMorph: return analyzeMorph(*param);
+    case EengineRequest::kDictEntry: return dictEntry(*param);
     default: return answer(EengineResult::kNotOffered);
     }
 }
@@ -355,6 +367,76 @@ int CengineAccessJE::setLearn(const CengineAccessParam& param)
     if (!setLearnFlag)
         return answer(EengineResult::kNotOffered);
     return answer(setLearnFlag(param.GetLearnMode() == 0 ? 1 : 0));
+}
+
+int CengineAccessJE::findUnknownWord(CengineAccessParam& param)
+{
+    auto search = lookUp<SearchUnregFn>("eg_search_unreg");
+    if (!search)
+        return answer(EengineResult::kNotOffered);
+    const int offset = param.GetFindUnknownWordOffset();
+    if (offset < 0 || offset > 0x7FFF)
+        return answer(EengineResult::kUnknownRequest);
+    short position = static_cast<short>(offset);
+    unsigned short length = 0;
+    std::array<char, kUnregKeyBytes> key{};
+    const std::string text = param.GetFindUnknownWordText();
+    const int code = search(text.c_str(), &position, &length, key.data());
+    key.back() = '\0';
+    if (code > 0)
+        param.SetFindUnknownWordResult(position, length, key.data());
+    return answer(code);
+}
+
+namespace {
+
+// Calls fill with a room of size bytes, and again with the room the engine asks for while it
+// answers -1002; the engine's code, with text holding size bytes of the answer.
+template <class Fill>
+int fillGrowing(Fill fill, std::string& text)
+{
+    int room = kFirstListBytes;
+    for (;;) {
+        text.assign(static_cast<size_t>(room), '\0');
+        int size = room;
+        const int code = fill(&size, text.data());
+        if (code == -1002 && size > room && size <= kMaxListBytes) {
+            room = size;
+            continue;
+        }
+        text.resize(code >= 0 ? static_cast<size_t>(std::clamp(size, 0, room)) : 0);
+        return code;
+    }
+}
+
+}  // namespace
+
+int CengineAccessJE::analyzeMorph(CengineAccessParam& param)
+{
+    auto getMorph = lookUp<GetMorphFn>("eg_get_morph");
+    if (!getMorph)
+        return answer(EengineResult::kNotOffered);
+    const std::string source = param.GetTranslateOriginalText();
+    const std::string format = param.GetFormatString();
+    std::string text;
+    const int code = fillGrowing([&](int* size, char* out) { return getMorph(source.c_str(), format.c_str(), size, out); },
+                                 text);
+    param.SetTranslateResult(code >= 0 ? text : std::string(), {}, {});
+    return answer(code);
+}
+
+int CengineAccessJE::dictEntry(CengineAccessParam& param)
+{
+    auto getEntry = lookUp<GetDictEntryFn>("eg_get_dict_entry");
+    if (!getEntry)
+        return answer(EengineResult::kNotOffered);
+    const std::string word = param.GetDictionaryWord();
+    const std::string format = param.GetFormatString();
+    std::string text;
+    const int code = fillGrowing([&](int* size, char* out) { return getEntry(word.c_str(), format.c_str(), size, out); },
+                                 text);
+    param.SetDictionaryText(code >= 0 ? text : std::string());
+    return answer(code);
 }
 
 int CengineAccessEJ::Request(int, CengineAccessParam*)

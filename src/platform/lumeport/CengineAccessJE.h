@@ -10,7 +10,7 @@
 // The Japanese-to-English engine access of one window over liborlinde: the translation switches
 // (request 7, one compact mode string), the translation specifications (request 8), the
 // dictionary list (request 20), the dictionary queries (requests 28 to 30) and the queries of the
-// sentence loaded last (requests 12, 14, 15, 17 to 19).
+// sentence loaded last (requests 12, 14, 15, 17 to 19) and the text queries (31, 39, 41).
 //
 // The process has one engine. Every call into it, from any access, holds EngineMutex. An access
 // remembers what it configured; when another access configured the engine since, the access puts
@@ -57,6 +57,11 @@ private:
     int getWordList(CengineAccessParam& param, bool partsOfSpeech);
     int setPos(const CengineAccessParam& param);
     int setLearn(const CengineAccessParam& param);
+    // 31 finds the next word no dictionary knows, 39 lists the morphemes of a text, 41 the
+    // entries of a headword, each line in the caller's format.
+    int findUnknownWord(CengineAccessParam& param);
+    int analyzeMorph(CengineAccessParam& param);
+    int dictEntry(CengineAccessParam& param);
     int applyMode();
     int applySpec(const std::array<std::string, 4>& spec);
     int applyDictList();

@@ -179,6 +179,15 @@ public:
     }
     int GetLearnMode() const { return m_nLearnMode; }
 
+    // Requests 39 and 41: the format of each line (the engine's %-directives) going in; 41 names
+    // the headword to look up. 39 answers in GetTranslateText, 41 in GetDictionaryText: texts each
+    // ended by a NUL, then an empty one.
+    void SetFormatString(const std::string& format) { m_strFormat = format; }
+    const std::string& GetFormatString() const { return m_strFormat; }
+    void SetDictionaryWord(const std::string& word) { m_strDictionaryWord = word; }
+    const std::string& GetDictionaryWord() const { return m_strDictionaryWord; }
+    void SetDictionaryText(std::string text) { m_strDictionaryText = std::move(text); }
+
     // Requests handed over by other windows: their result code and window.
     void SetResultCode(int code) { m_nResultCode = code; }
     int GetResultCode() const { return m_nResultCode; }
@@ -216,6 +225,8 @@ private:
     int m_nFoundPos = -1;
     int m_nFoundLength = 0;
     std::string m_strDictionaryText;
+    std::string m_strFormat;
+    std::string m_strDictionaryWord;
     std::string m_strEquivOrg;
     std::string m_strEquivTrs;
     std::vector<uint8_t> m_equivInfo;

@@ -176,4 +176,37 @@ TEST_F(CengineAccessJEData, ATranslationHandsBackItsEngineDataAndTheSentenceLoad
     s_manage->SetPoster(nullptr);
 }
 
+// The text requests: 31 finds the first unknown word, 39 lists morphemes, 41 dictionary lines.
+TEST_F(CengineAccessJEData, TextRequestsAnswerTheEnginesLists)
+{
+    const std::string tokyo = "\x93\x8C\x8B\x9E";  // 東京
+    const std::string text = tokyo + "\x82\xCC\x89\xEF\x8E\xD0";  // 東京の会社
+    CengineAccessParam unknown;
+    unknown.SetFindUnknownWord(text, 0, static_cast<int>(text.size()));
+    EXPECT_EQ(Send(EengineRequest::kFindUnknownWord, unknown), 0) << "every word is known";
+    const std::string madeUp = "\x83\x59\x83\x73\x83\x87\x83\x8D\x83\x93\x83\x4B";  // ズピョロンガ
+    unknown.SetFindUnknownWord(tokyo + madeUp, 0, 0);
+    if (Send(EengineRequest::kFindUnknownWord, unknown) == 1) {
+        EXPECT_GE(unknown.GetFindUnknownWordStartPos(), 4);
+        EXPECT_GT(unknown.GetFindUnknownWordLength(), 0);
+    }
+
+    CengineAccessParam morph;
+    morph.SetTranslateOriginalText(0, text);
+    morph.SetFormatString("%m");
+    EXPECT_EQ(Send(EengineRequest::kAnalyzeMorph, morph), 0);
+    const std::string& morphemes = morph.GetTranslateText();
+    EXPECT_EQ(morphemes.substr(0, tokyo.size() + 1), tokyo + '\0');
+    EXPECT_EQ(morphemes.substr(morphemes.size() - 2), std::string(2, '\0')) << "an empty text ends the list";
+
+    CengineAccessParam entry;
+    entry.SetDictionaryWord(tokyo);
+    entry.SetFormatString("%x\n");
+    const int lines = Send(EengineRequest::kDictEntry, entry);
+    EXPECT_GE(lines, 1);
+    EXPECT_NE(entry.GetDictionaryText().find("Tokyo"), std::string::npos) << entry.GetDictionaryText();
+    entry.SetDictionaryWord(madeUp);
+    EXPECT_EQ(Send(EengineRequest::kDictEntry, entry), -4016);
+}
+
 }  // namespace
