@@ -31,6 +31,13 @@ ORLINDE_C_API int eg_setinfo(const char* sourceText, const char* resultText, con
 // -4004 without a job; -1012 for a negative position or one no word covers.
 ORLINDE_C_API int eg_getequiv(int side, int position, void* out);
 
+// One 52-byte entry per source word and per target word of the translation without source (a
+// 32-bit word number, the two-character code of the word's dictionary, the two 16-bit span counts,
+// the spans) into out, at most *count entries; *count receives the number of all entries. 0; -1002
+// when not all fitted (also for a null out); -1001 for a null count; -4004 without a job; -1004
+// without a dictionary set.
+ORLINDE_C_API int eg_getallequiv(int* count, void* out);
+
 // The alternative equivalents of a word, each with its NUL, then one more NUL, into out (*size
 // bytes, receiving the bytes written). Without size or out: the number of alternatives. The number
 // of texts copied; -4004 without a job; -1002 for *size below 2; -1011 for a word number out of

@@ -3,16 +3,20 @@
 #include "api/JEEngine.h"
 #include "api/MessageList.h"
 #include "api/WordQueryState.h"
+#include "analysis/PhraseNode.h"
+#include "dict/JDOrigin.h"
 #include "generate/EnglishNode.h"
 #include "generate/SentenceWordList.h"
 #include "generate/WordEquivalents.h"
 #include "pipeline/EngineStatus.h"
 #include "pipeline/JEJob.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <exception>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -21,6 +25,7 @@ bool g_learn = false;
 bool g_canLearn = false;
 
 constexpr int kMaxEquivSpans = 10;
+constexpr std::size_t kAllEquivEntryBytes = 52;
 // Word nodes of these kinds that lack feature 36 stand for themselves: they have no source.
 constexpr int kOwnWordKindA = 81;
 constexpr int kOwnWordKindB = 82;
@@ -120,6 +125,71 @@ int CopyTexts(const std::vector<std::string>& texts, int room, char* out, int& w
     return copied;
 }
 
+// The correspondence of one word: its number and its source spans, then its target spans.
+struct Correspondence {
+    int index = 0;
+    int sourceSpans = 0;
+    int targetSpans = 0;
+    std::vector<Span> spans;
+};
+
+bool StandsForItself(const TargetWord& tw)
+{
+    const EnglishNode* node = tw.node;
+    return node != nullptr && (node->kind == kOwnWordKindA || node->kind == kOwnWordKindB) &&
+           !node->TestFeature(kFeatureHasSource);
+}
+
+Correspondence OfSourceWord(const SourceWord& sw)
+{
+    Correspondence c;
+    c.sourceSpans = CollectSpans(&sw, NextSource, false, kMaxEquivSpans, c.spans);
+    c.targetSpans = CollectSpans(static_cast<const TargetWord*>(sw.firstTarget), NextTarget, true,
+                                 kMaxEquivSpans - c.sourceSpans, c.spans);
+    c.index = static_cast<int>(sw.number) - 1;
+    return c;
+}
+
+Correspondence OfTargetWord(const SentenceWordList& list, const TargetWord& tw)
+{
+    const auto sourceCount = static_cast<int>(list.SourceCount());
+    Correspondence c;
+    if (StandsForItself(tw)) {
+        c.spans.push_back(Span{static_cast<std::uint16_t>(tw.offset), static_cast<std::uint16_t>(tw.length)});
+        c.targetSpans = 1;
+        c.index = sourceCount + static_cast<int>(tw.number) - 1;
+        return c;
+    }
+    c.sourceSpans = CollectSpans(static_cast<const SourceWord*>(tw.source), NextSource, false, kMaxEquivSpans, c.spans);
+    c.targetSpans = CollectSpans(&tw, NextTarget, true, kMaxEquivSpans - c.sourceSpans, c.spans);
+    c.index = tw.source != nullptr ? static_cast<int>(tw.source->number) - 1
+                                   : sourceCount + static_cast<int>(tw.number) - 1;
+    return c;
+}
+
+// The two 16-bit counts and the spans at out.
+void WriteSpans(const Correspondence& c, unsigned char* out)
+{
+    const std::uint16_t counts[2] = {static_cast<std::uint16_t>(c.sourceSpans), static_cast<std::uint16_t>(c.targetSpans)};
+    std::memcpy(out, counts, sizeof counts);
+    for (std::size_t i = 0; i < c.spans.size(); ++i) {
+        const std::uint16_t pair[2] = {c.spans[i].start, c.spans[i].length};
+        std::memcpy(out + 4 + 4 * i, pair, sizeof pair);
+    }
+}
+
+// The two-character code of the dictionary that gave a source word (the default one's without).
+std::string DictCodeOf(const SourceWord* sw)
+{
+    JDOrigin origin{0, -1, -1};
+    if (sw != nullptr && sw->phrase != nullptr)
+        origin = sw->phrase->GetDescriptionOrigin(static_cast<std::int32_t>(sw->itemCode));
+    std::string code;
+    origin.GetDictCode(code);
+    code.resize(2, '0');
+    return code;
+}
+
 }  // namespace
 
 bool LearnFlag()
@@ -141,50 +211,60 @@ int eg_getequiv(int side, int position, void* out)
     try {
         const SentenceWordList& list = *g_currentJob->wordList;
         const auto at = static_cast<std::uint32_t>(position);
-        const auto sourceCount = static_cast<int>(list.SourceCount());
-        std::vector<Span> spans;
-        int sourceSpans = 0;
-        int targetSpans = 0;
-        int index = 0;
+        Correspondence found;
         if (side == 0) {
             const SourceWord* sw = list.FindSourceWordAt(at);
             if (sw == nullptr)
                 return EG_ERR_NEGATIVE_INDEX;
-            sourceSpans = CollectSpans(sw, NextSource, false, kMaxEquivSpans, spans);
-            targetSpans = CollectSpans(static_cast<const TargetWord*>(sw->firstTarget), NextTarget, true,
-                                       kMaxEquivSpans - sourceSpans, spans);
-            index = static_cast<int>(sw->number) - 1;
+            found = OfSourceWord(*sw);
         } else {
             const TargetWord* tw = FindTargetWordAt(list, at);
             if (tw == nullptr)
                 return EG_ERR_NEGATIVE_INDEX;
-            const EnglishNode* node = tw->node;
-            if (node != nullptr && (node->kind == kOwnWordKindA || node->kind == kOwnWordKindB) &&
-                !node->TestFeature(kFeatureHasSource)) {
-                spans.push_back(Span{static_cast<std::uint16_t>(tw->offset), static_cast<std::uint16_t>(tw->length)});
-                targetSpans = 1;
-                index = sourceCount + static_cast<int>(tw->number) - 1;
-            } else {
-                sourceSpans = CollectSpans(static_cast<const SourceWord*>(tw->source), NextSource, false,
-                                           kMaxEquivSpans, spans);
-                targetSpans = CollectSpans(tw, NextTarget, true, kMaxEquivSpans - sourceSpans, spans);
-                index = tw->source != nullptr ? static_cast<int>(tw->source->number) - 1
-                                              : sourceCount + static_cast<int>(tw->number) - 1;
-            }
+            found = OfTargetWord(list, *tw);
         }
-        if (out != nullptr) {
-            auto* bytes = static_cast<unsigned char*>(out);
-            const std::uint16_t counts[2] = {static_cast<std::uint16_t>(sourceSpans), static_cast<std::uint16_t>(targetSpans)};
-            std::memcpy(bytes, counts, sizeof counts);
-            for (std::size_t i = 0; i < spans.size(); ++i) {
-                const std::uint16_t pair[2] = {spans[i].start, spans[i].length};
-                std::memcpy(bytes + 4 + 4 * i, pair, sizeof pair);
-            }
-        }
-        return index;
+        if (out != nullptr)
+            WriteSpans(found, static_cast<unsigned char*>(out));
+        return found.index;
     } catch (const std::exception&) {
         return EG_ERR_REFUSED;
     }
+}
+
+int eg_getallequiv(int* count, void* out)
+{
+    if (count == nullptr)
+        return EG_ERR_ARGUMENT;
+    if (!HasJob())
+        return EG_ERR_NO_JOB;
+    if (g_currentDictSet == nullptr)
+        return EG_ERR_NOT_INITIALISED;
+    const SentenceWordList& list = *g_currentJob->wordList;
+    std::vector<std::pair<Correspondence, std::string>> entries;
+    for (const auto& sw : list.sourceWords)
+        entries.emplace_back(OfSourceWord(*sw), DictCodeOf(sw.get()));
+    for (const auto& tw : list.targetWords) {
+        if (tw->length == 0)
+            continue;
+        Correspondence found = OfTargetWord(list, *tw);
+        if (found.sourceSpans == 0)
+            entries.emplace_back(found, DictCodeOf(tw->source));
+    }
+    const int room = std::max(*count, 0);
+    auto* bytes = static_cast<unsigned char*>(out);
+    int written = 0;
+    for (const auto& [found, code] : entries) {
+        if (bytes == nullptr || written >= room)
+            break;
+        unsigned char* entry = bytes + static_cast<std::size_t>(written) * kAllEquivEntryBytes;
+        const std::int32_t index = found.index;
+        std::memcpy(entry, &index, sizeof index);
+        std::memcpy(entry + 4, code.data(), 2);
+        WriteSpans(found, entry + 6);
+        ++written;
+    }
+    *count = static_cast<int>(entries.size());
+    return written < static_cast<int>(entries.size()) ? EG_ERR_BUFFER_SIZE : EG_OK;
 }
 
 int eg_getword(int word, int* size, char* out, int flags)

@@ -16,6 +16,7 @@ int job_queries_from_c(int* results)
     results[n++] = eg_setinfo(NULL, "", block, 0, NULL, NULL);
     results[n++] = eg_setinfo("", "", block, 0, NULL, NULL);
     results[n++] = eg_getequiv(0, 0, equiv);
+    results[n++] = eg_getallequiv(&size, block);
     results[n++] = eg_getword(0, &size, block, 0);
     results[n++] = eg_settran(0);
     results[n++] = eg_gettrntxt((int)sizeof block, block);

@@ -99,7 +99,7 @@ TEST_F(JobQueriesTest, ACCallerReachesEveryJobQuery)
 {
     int results[16] = {};
     const int n = job_queries_from_c(results);
-    const std::vector<int> expected = {EG_ERR_NO_JOB, EG_ERR_ARGUMENT, EG_ERR_REFUSED, EG_ERR_NO_JOB,
+    const std::vector<int> expected = {EG_ERR_NO_JOB, EG_ERR_ARGUMENT, EG_ERR_REFUSED, EG_ERR_NO_JOB, EG_ERR_NO_JOB,
                                        EG_ERR_NO_JOB, EG_ERR_NO_JOB, EG_ERR_NO_JOB, 0,
                                        0, EG_ERR_NO_JOB, EG_ERR_REFUSED};
     EXPECT_EQ(std::vector<int>(results, results + n), expected);
@@ -290,6 +290,38 @@ TEST_F(JobQueriesTest, EquivLooksUpBothSides)
     EXPECT_EQ(eg_getequiv(0, 10000, out), EG_ERR_NEGATIVE_INDEX);
     EXPECT_EQ(eg_getequiv(1, 0, nullptr), word) << "the translation's first word answers for the same source word";
     EXPECT_EQ(eg_getequiv(1, static_cast<int>(result.size()) + 5, nullptr), EG_ERR_NEGATIVE_INDEX);
+}
+
+TEST_F(JobQueriesTest, AllEquivalentsCountFirstThenFill)
+{
+    int count = 0;
+    EXPECT_EQ(eg_getallequiv(nullptr, nullptr), EG_ERR_ARGUMENT);
+    EXPECT_EQ(eg_getallequiv(&count, nullptr), EG_ERR_NO_JOB);
+    InitEngine();
+    Translate(kText);
+    count = 0;
+    ASSERT_EQ(eg_getallequiv(&count, nullptr), EG_ERR_BUFFER_SIZE);
+    ASSERT_GE(count, 3) << "one entry per source word at least";
+    std::vector<unsigned char> entries(static_cast<std::size_t>(count) * 52 + 8, 0xEE);
+    int room = 1;
+    EXPECT_EQ(eg_getallequiv(&room, entries.data()), EG_ERR_BUFFER_SIZE);
+    EXPECT_EQ(room, count);
+    EXPECT_EQ(entries[52], 0xEE) << "only one entry written";
+    room = count;
+    ASSERT_EQ(eg_getallequiv(&room, entries.data()), 0);
+    EXPECT_EQ(entries[static_cast<std::size_t>(count) * 52], 0xEE) << "nothing past the entries";
+    // Each source word's entry agrees with eg_getequiv on its own first span.
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const unsigned char* entry = entries.data() + 52 * i;
+        std::int32_t word = 0;
+        std::uint16_t fields[4] = {};
+        std::memcpy(&word, entry, 4);
+        std::memcpy(fields, entry + 6, sizeof fields);
+        unsigned char equiv[64] = {};
+        EXPECT_EQ(eg_getequiv(0, fields[2], equiv), word);
+        EXPECT_EQ(std::memcmp(equiv, entry + 6, 8), 0);
+    }
 }
 
 TEST_F(JobQueriesTest, WordAlternativesAndTheirBuffer)

@@ -88,12 +88,12 @@ TEST_F(TextExportsTest, RoomLimitsAndLongSentences)
     // More than 2,048 bytes: split in a buffer of the caller's size, cut when it is full.
     std::string many = "0";
     for (int i = 0; i < 500; ++i)
-        many += "go on. ";
+        many += "We are here. ";
     ASSERT_GT(many.size(), 2048u);
     int result = -1;
-    const std::string whole = Split(many, 5000, &result);
+    const std::string whole = Split(many, 9000, &result);
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(whole.substr(0, 9), "iPgo on.\n");
+    EXPECT_EQ(whole.substr(0, 15), "iPWe are here.\n");
     result = -1;
     const std::string cut = Split(many, 100, &result);
     EXPECT_EQ(result, 1);
