@@ -78,3 +78,19 @@ ORLINDE_C_API int eg_separate_sentence(char* text, int size, int* outLength);
 // The first argument is not read. 0; -1001 for a null text or output or size below 1; -1002 when
 // the output ran out (what was translated stays); the first failing sentence's code.
 ORLINDE_C_API int eg_translate_multi(int reserved, const char* text, int size, char* output);
+
+// The dictionary lines of the words of text (analysed apart, not translated) that the dictionaries
+// selector lists (a text of two-character dictionary codes, matched at any byte position): each
+// line with its NUL into texts (*size bytes), then a NUL when all fitted, and one 52-byte entry per
+// line into out (at most *count: word number 0, the dictionary code, one source span: the word's
+// start and head length). *size receives the bytes of all lines + 1, *count their number. No job
+// remains. 0; -1002 when not all fitted; -1001 for a null text, size or count; -1004 before
+// eg_init; -1003 when the analysis fails.
+ORLINDE_C_API int eg_sent_search_dict(const char* text, const char* selector, int reserved, int* size, char* texts,
+                                      int* count, void* out);
+
+// The learned choice of the word prepared last is forgotten: the dictionary set has no learning
+// dictionary, so nothing is removed (0); -4004 without a job.
+ORLINDE_C_API int eg_dellearn(void);
+// 1 when the dictionary set has its learning dictionary open; none is offered: 0.
+ORLINDE_C_API int eg_learndic_ready(void);

@@ -24,5 +24,8 @@ int job_queries_from_c(int* results)
     results[n++] = eg_canlearn();
     results[n++] = eg_gethinshi(0, &size, block);
     results[n++] = eg_sethinshi(0, "x");
+    results[n++] = eg_sent_search_dict("x", "01", 0, &size, block, &size, equiv);
+    results[n++] = eg_dellearn();
+    results[n++] = eg_learndic_ready();
     return n;
 }

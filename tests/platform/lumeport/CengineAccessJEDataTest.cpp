@@ -1,5 +1,6 @@
 // The JE access over liborlinde and the built data folder: the dictionary list, dictionary names
 // and kinds reach the engine and answer its codes.
+#include "api/EngineInterface.h"
 #include "lumeport/CengineAccessJE.h"
 #include "lumeport/CengineAccessManage.h"
 
@@ -11,7 +12,9 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -207,6 +210,41 @@ TEST_F(CengineAccessJEData, TextRequestsAnswerTheEnginesLists)
     EXPECT_NE(entry.GetDictionaryText().find("Tokyo"), std::string::npos) << entry.GetDictionaryText();
     entry.SetDictionaryWord(madeUp);
     EXPECT_EQ(Send(EengineRequest::kDictEntry, entry), -4016);
+}
+
+// The dictionary words of a sentence, for the dictionaries a selector lists.
+TEST_F(CengineAccessJEData, SentenceDictionarySearchListsTheSelectedDictionariesLines)
+{
+    std::lock_guard engine(CengineAccessJE::EngineMutex());
+    const std::string tokyo = "\x93\x8C\x8B\x9E";  // 東京
+    const std::string text = tokyo + "\x82\xCC\x89\xEF\x8E\xD0";  // 東京の会社
+    int size = 0;
+    int count = 0;
+    ASSERT_EQ(eg_sent_search_dict(text.c_str(), "01", 0, &size, nullptr, &count, nullptr), -1002);
+    ASSERT_GE(count, 2) << "東京 and 会社";
+    std::vector<char> texts(static_cast<std::size_t>(size), '#');
+    std::vector<unsigned char> entries(static_cast<std::size_t>(count) * 52);
+    int room = size;
+    int entryRoom = count;
+    ASSERT_EQ(eg_sent_search_dict(text.c_str(), "01", 0, &room, texts.data(), &entryRoom, entries.data()), 0);
+    EXPECT_EQ(room, size);
+    EXPECT_EQ(entryRoom, count);
+    EXPECT_EQ(texts.back(), '\0');
+    EXPECT_EQ(std::string(texts.data()).find(tokyo), 0u) << texts.data();
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(entries.data()) + 4, 2), "01");
+    std::uint16_t span[4] = {};
+    std::memcpy(span, entries.data() + 6, sizeof span);
+    EXPECT_EQ(span[0], 1);
+    EXPECT_EQ(span[1], 0);
+    EXPECT_EQ(span[2], 0) << "東京 starts the sentence";
+    EXPECT_EQ(span[3], 4);
+    // A selector naming no dictionary of the set finds nothing; no job remains.
+    room = size;
+    entryRoom = count;
+    EXPECT_EQ(eg_sent_search_dict(text.c_str(), "", 0, &room, texts.data(), &entryRoom, entries.data()), 0);
+    EXPECT_EQ(entryRoom, 0);
+    EXPECT_EQ(room, 1);
+    EXPECT_EQ(eg_getequiv(0, 0, nullptr), -4004);
 }
 
 }  // namespace
