@@ -29,6 +29,8 @@ using SetWordFn = int (*)(int, int);
 using SearchUnregFn = int (*)(const char*, short*, unsigned short*, char*);
 using GetMorphFn = int (*)(const char*, const char*, int*, char*);
 using GetDictEntryFn = int (*)(const char*, const char*, int*, void*);
+using SentSearchDictFn = int (*)(const char*, const char*, int, int*, char*, int*, void*);
+constexpr size_t kEquivEntryBytes = 52;
 
 // The first room offered for the texts of requests 39 and 41; a larger one is asked for when the
 // engine says so.
@@ -149,6 +151,7 @@ int CengineAccessJE::Request(int requestType, CengineAccessParam* param)
     case EengineRequest::kFindUnknownWord: return findUnknownWord(*param);
     case EengineRequest::kAnalyzeMorph: return analyzeMorph(*param);
     case EengineRequest::kDictEntry: return dictEntry(*param);
+    case EengineRequest::kSentenceSearchDict: return sentenceSearchDict(*param);
     default: return answer(EengineResult::kNotOffered);
     }
 }
@@ -222,6 +225,7 @@ int CengineAccessJE::setDictList(const CengineAccessParam& param)
     int position = 0;
     for (const CengineAccessDataDict& dict : param.GetDictList()) {
         DictRecord record;
+        record.id = dict.GetID();
         record.kind = recordKind(dict.GetKind());
         // The basic dictionaries open under the engine's own system code; every other entry gets a
         // code of its position so that the engine's origins tell the dictionaries apart.
@@ -436,6 +440,34 @@ int CengineAccessJE::dictEntry(CengineAccessParam& param)
     const int code = fillGrowing([&](int* size, char* out) { return getEntry(word.c_str(), format.c_str(), size, out); },
                                  text);
     param.SetDictionaryText(code >= 0 ? text : std::string());
+    return answer(code);
+}
+
+int CengineAccessJE::sentenceSearchDict(CengineAccessParam& param)
+{
+    auto search = lookUp<SentSearchDictFn>("eg_sent_search_dict");
+    if (!search)
+        return answer(EengineResult::kNotOffered);
+    // The engine knows the dictionaries by the codes the list gave them.
+    std::string selector;
+    for (const int id : param.GetSentenceSearchDictIds())
+        for (const DictRecord& record : m_dicts)
+            if (record.id == id)
+                selector += record.code;
+    const std::string text = param.GetSentenceSearchText();
+    int size = 0;
+    int count = 0;
+    int code = search(text.c_str(), selector.c_str(), 0, &size, nullptr, &count, nullptr);
+    std::vector<std::string> lines;
+    if (code == -1002) {
+        std::vector<char> texts(static_cast<size_t>(std::max(size, 1)));
+        std::vector<uint8_t> entries(static_cast<size_t>(std::max(count, 1)) * kEquivEntryBytes);
+        code = search(text.c_str(), selector.c_str(), 0, &size, texts.data(), &count, entries.data());
+        if (code >= 0)
+            lines = splitTexts(texts.data(), static_cast<int>(texts.size()));
+    }
+    if (code >= 0)
+        param.SetSentenceSearchResult(std::move(lines));
     return answer(code);
 }
 

@@ -39,6 +39,7 @@ protected:
 
 private:
     struct DictRecord {
+        int id = 0;
         int kind = 0;
         std::string code;
         std::string path;
@@ -62,6 +63,8 @@ private:
     int findUnknownWord(CengineAccessParam& param);
     int analyzeMorph(CengineAccessParam& param);
     int dictEntry(CengineAccessParam& param);
+    // 34 lists the dictionary lines of the original's words for the dictionaries named by id.
+    int sentenceSearchDict(CengineAccessParam& param);
     int applyMode();
     int applySpec(const std::array<std::string, 4>& spec);
     int applyDictList();

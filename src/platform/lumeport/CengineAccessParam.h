@@ -179,6 +179,18 @@ public:
     }
     int GetLearnMode() const { return m_nLearnMode; }
 
+    // Request 34: the original and the ids (of the list sent with request 20) of the
+    // dictionaries whose words of the original are looked for; the words' lines come back.
+    void SetSentenceSearchDictionary(const std::string& original, std::vector<int> dictIds, int)
+    {
+        m_strSearchOrg = original;
+        m_searchDictIds = std::move(dictIds);
+    }
+    const std::string& GetSentenceSearchText() const { return m_strSearchOrg; }
+    const std::vector<int>& GetSentenceSearchDictIds() const { return m_searchDictIds; }
+    void SetSentenceSearchResult(std::vector<std::string> lines) { m_searchLines = std::move(lines); }
+    const std::vector<std::string>& GetSentenceSearchLines() const { return m_searchLines; }
+
     // Requests 39 and 41: the format of each line (the engine's %-directives) going in; 41 names
     // the headword to look up. 39 answers in GetTranslateText, 41 in GetDictionaryText: texts each
     // ended by a NUL, then an empty one.
@@ -225,6 +237,9 @@ private:
     int m_nFoundPos = -1;
     int m_nFoundLength = 0;
     std::string m_strDictionaryText;
+    std::string m_strSearchOrg;
+    std::vector<int> m_searchDictIds;
+    std::vector<std::string> m_searchLines;
     std::string m_strFormat;
     std::string m_strDictionaryWord;
     std::string m_strEquivOrg;

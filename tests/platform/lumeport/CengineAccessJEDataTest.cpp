@@ -247,4 +247,19 @@ TEST_F(CengineAccessJEData, SentenceDictionarySearchListsTheSelectedDictionaries
     EXPECT_EQ(eg_getequiv(0, 0, nullptr), -4004);
 }
 
+// Request 34 names the dictionaries by the ids of the list sent with request 20.
+TEST_F(CengineAccessJEData, SentenceSearchNamesDictionariesByTheirListIds)
+{
+    ASSERT_EQ(SendList({{EdictKind::kUserWrite, m_user}}), 0);
+    const std::string text = "\x93\x8C\x8B\x9E\x82\xCC\x89\xEF\x8E\xD0";  // 東京の会社
+    CengineAccessParam search;
+    search.SetSentenceSearchDictionary(text, {EdictID::kBasic}, 0);
+    EXPECT_EQ(Send(EengineRequest::kSentenceSearchDict, search), 0);
+    ASSERT_GE(search.GetSentenceSearchLines().size(), 2u);
+    EXPECT_EQ(search.GetSentenceSearchLines()[0].rfind("\x93\x8C\x8B\x9E", 0), 0u) << "東京 first";
+    search.SetSentenceSearchDictionary(text, {100}, 0);
+    EXPECT_EQ(Send(EengineRequest::kSentenceSearchDict, search), 0);
+    EXPECT_TRUE(search.GetSentenceSearchLines().empty()) << "the empty user dictionary has none of them";
+}
+
 }  // namespace
