@@ -44,6 +44,13 @@ ORLINDE_C_API int eg_getallequiv(int* count, void* out);
 // range.
 ORLINDE_C_API int eg_getword(int word, int* size, char* out, int flags);
 
+// Chooses alternative choice (from 0, as eg_getword lists them) of a word; -1 forgets what was
+// learned for it (eg_dellearn's answer). A choice past the alternatives changes nothing. After
+// eg_getequiv the chosen text is added to the message list. Only a word with its own list (an
+// edited translation's) takes a choice for now: a word of a translated list answers -1000.
+// 0; -4004 without a job; -1011 for a word number out of range.
+ORLINDE_C_API int eg_setword(int word, int choice);
+
 // Makes analysis result candidate current and regenerates the job's word list; the result text
 // follows with eg_gettrntxt. 0; -4004 without a job; -1011 for no such candidate; -1000 when the
 // regeneration fails.

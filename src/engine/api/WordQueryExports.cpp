@@ -23,6 +23,8 @@ namespace {
 
 bool g_learn = false;
 bool g_canLearn = false;
+// Set by eg_getequiv: a choice made afterwards is reported in the message list.
+bool g_equivQueried = false;
 
 constexpr int kMaxEquivSpans = 10;
 constexpr std::size_t kAllEquivEntryBytes = 52;
@@ -190,6 +192,19 @@ std::string DictCodeOf(const SourceWord* sw)
     return code;
 }
 
+// The text an entry of a word's own list gives the word: without its dictionary code, cut before a
+// case slot (" *") and a note (" <").
+std::string ChosenText(const std::string& entry)
+{
+    std::string text = entry.size() >= 2 ? entry.substr(2) : std::string();
+    for (const char* cut : {" *", " <"}) {
+        const std::size_t at = text.find(cut);
+        if (at != std::string::npos)
+            text.resize(at);
+    }
+    return text;
+}
+
 }  // namespace
 
 bool LearnFlag()
@@ -225,6 +240,7 @@ int eg_getequiv(int side, int position, void* out)
         }
         if (out != nullptr)
             WriteSpans(found, static_cast<unsigned char*>(out));
+        g_equivQueried = true;
         return found.index;
     } catch (const std::exception&) {
         return EG_ERR_REFUSED;
@@ -290,6 +306,39 @@ int eg_getword(int word, int* size, char* out, int flags)
     const int copied = CopyTexts(texts, *size, out, written);
     *size = written;
     return copied;
+}
+
+int eg_setword(int word, int choice)
+{
+    if (!HasJob())
+        return EG_ERR_NO_JOB;
+    const SentenceWordList& list = *g_currentJob->wordList;
+    if (word < 0 || word >= WordCount(list))
+        return EG_ERR_DICT_NUMBER;
+    std::vector<std::string> texts;
+    int count = 0;
+    try {
+        count = ListWordAlternatives(list, word, texts, 0);
+    } catch (const std::exception&) {
+        return EG_ERR_REFUSED;
+    }
+    if (count < 0)
+        return count;
+    if (choice == -1)
+        return eg_dellearn();
+    if (choice < 0 || choice >= count || static_cast<std::size_t>(choice) >= texts.size())
+        return EG_OK;
+    const std::string chosen = ChosenText(texts[static_cast<std::size_t>(choice)]);
+    if (g_equivQueried && !IsEquivListPrepared())
+        AddMessage(chosen.c_str());
+    // A word of an edited translation carries its own list: the choice becomes its text, and the
+    // result text follows with eg_gettrntxt. Choosing in a translated list regenerates the English,
+    // which the generation side does not offer yet.
+    TargetWord* target = CurrentEquivalentsContext().fixedTarget;
+    if (target == nullptr)
+        return EG_ERR_MEMORY;
+    target->text = chosen;
+    return EG_OK;
 }
 
 int eg_settran(int candidate)

@@ -14,6 +14,7 @@ constexpr int kGiveEquivData = 12;
 constexpr int kBreakTranslate = 13;
 constexpr int kGetEquiv = 14;
 constexpr int kGetWordList = 15;
+constexpr int kChangeEquiv = 16;
 constexpr int kGetPosList = 17;
 constexpr int kSetPos = 18;
 constexpr int kSetLearn = 19;

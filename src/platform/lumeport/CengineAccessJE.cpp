@@ -26,6 +26,11 @@ using GetHinshiFn = int (*)(int, int*, char*);
 using SetHinshiFn = int (*)(int, const char*);
 using SetLearnFn = int (*)(int);
 using SetWordFn = int (*)(int, int);
+using GetTrnTxtFn = int (*)(int, char*);
+using GetInfoFn = int (*)(char*, int, short*, short*);
+constexpr int kInfoBytes = 64000;
+constexpr int kTextBytes = 65536;
+constexpr int kMaxPhraseList = 1 + 3 * 32;
 using SearchUnregFn = int (*)(const char*, short*, unsigned short*, char*);
 using GetMorphFn = int (*)(const char*, const char*, int*, char*);
 using GetDictEntryFn = int (*)(const char*, const char*, int*, void*);
@@ -146,6 +151,7 @@ int CengineAccessJE::Request(int requestType, CengineAccessParam* param)
     case EengineRequest::kGetEquiv: return getEquiv(*param);
     case EengineRequest::kGetWordList: return getWordList(*param, false);
     case EengineRequest::kGetPosList: return getWordList(*param, true);
+    case EengineRequest::kChangeEquiv: return changeEquiv(*param);
     case EengineRequest::kSetPos: return setPos(*param);
     case EengineRequest::kSetLearn: return setLearn(*param);
     case EengineRequest::kFindUnknownWord: return findUnknownWord(*param);
@@ -348,6 +354,34 @@ int CengineAccessJE::getWordList(CengineAccessParam& param, bool partsOfSpeech)
     auto canLearn = lookUp<CanLearnFn>("eg_canlearn");
     param.SetWordList(splitTexts(texts.data(), std::min(size, kWordListBytes)), canLearn && canLearn() != 0);
     return answer(code);
+}
+
+int CengineAccessJE::changeEquiv(CengineAccessParam& param)
+{
+    auto setWord = lookUp<SetWordFn>("eg_setword");
+    auto getText = lookUp<GetTrnTxtFn>("eg_gettrntxt");
+    auto getInfo = lookUp<GetInfoFn>("eg_getinfo");
+    if (!setWord || !getText || !getInfo)
+        return answer(EengineResult::kNotOffered);
+    int code = setWord(param.GetWord(), param.GetEquivChangeIndex());
+    if (code < 0)
+        return answer(code);
+    std::vector<char> text(kTextBytes, '\0');
+    code = getText(kTextBytes, text.data());
+    if (code < 0)
+        return answer(code);
+    std::vector<char> block(kInfoBytes);
+    std::vector<int16_t> org(kMaxPhraseList, 0);
+    std::vector<int16_t> trs(kMaxPhraseList, 0);
+    const int length = getInfo(block.data(), kInfoBytes, reinterpret_cast<short*>(org.data()),
+                               reinterpret_cast<short*>(trs.data()));
+    std::vector<uint8_t> info;
+    if (length > 0)
+        info.assign(block.begin(), block.begin() + length);
+    org.resize(static_cast<size_t>(1 + 3 * std::clamp<int>(org[0], 0, 32)));
+    trs.resize(static_cast<size_t>(1 + 3 * std::clamp<int>(trs[0], 0, 32)));
+    param.SetEquivChangeResult(text.data(), std::move(org), std::move(trs), std::move(info));
+    return answer(0);
 }
 
 int CengineAccessJE::setPos(const CengineAccessParam& param)

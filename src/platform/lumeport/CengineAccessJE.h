@@ -51,12 +51,13 @@ private:
     int getDictInfo(CengineAccessParam& param, bool withKind);
     int setDictName(const CengineAccessParam& param);
     // The sentence requests over the current job: 12 loads a sentence, 14 finds a word's
-    // correspondence, 15 and 17 list a word's equivalents or parts of speech, 18 sets a part of
-    // speech, 19 sets the learning mode.
+    // correspondence, 15 and 17 list a word's equivalents or parts of speech, 16 chooses an
+    // equivalent, 18 sets a part of speech, 19 sets the learning mode.
     int giveEquivData(const CengineAccessParam& param);
     int getEquiv(CengineAccessParam& param);
     int getWordList(CengineAccessParam& param, bool partsOfSpeech);
     int setPos(const CengineAccessParam& param);
+    int changeEquiv(CengineAccessParam& param);
     int setLearn(const CengineAccessParam& param);
     // 31 finds the next word no dictionary knows, 39 lists the morphemes of a text, 41 the
     // entries of a headword, each line in the caller's format.

@@ -152,6 +152,24 @@ public:
     void SetEquiv(const EG_TRAN_EQUIV_T& equiv) { m_equiv = equiv; }
     const EG_TRAN_EQUIV_T& GetEquiv() const { return m_equiv; }
 
+    // Request 16: the word and the index of its new equivalent going in (with both phrase lists);
+    // the new translation, its phrase lists and its engine data coming out.
+    void SetEquivChangeData(int word, int index)
+    {
+        m_nWord = word;
+        m_nChangeIndex = index;
+    }
+    int GetEquivChangeIndex() const { return m_nChangeIndex; }
+    void SetEquivChangeResult(std::string text, std::vector<int16_t> org, std::vector<int16_t> trs,
+                              std::vector<uint8_t> info)
+    {
+        m_strEquivTrs = std::move(text);
+        m_equivPhraseOrg = std::move(org);
+        m_equivPhraseTrs = std::move(trs);
+        m_equivInfo = std::move(info);
+    }
+    const std::string& GetEquivTranslateText() const { return m_strEquivTrs; }
+
     // Requests 15 and 17: the word's number and the caller's all-list flag going in; the word's
     // list (equivalents, or part-of-speech names), whether a choice can be learned and the flag
     // coming out. Request 19 with word -1 forgets what was learned.
@@ -252,6 +270,7 @@ private:
     EG_TRAN_EQUIV_T m_equiv;
     int m_nWord = -1;
     int m_nAllList = 0;
+    int m_nChangeIndex = 0;
     std::vector<std::string> m_wordList;
     bool m_bCanLearn = false;
     int m_nLearnMode = 1;

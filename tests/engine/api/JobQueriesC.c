@@ -18,6 +18,7 @@ int job_queries_from_c(int* results)
     results[n++] = eg_getequiv(0, 0, equiv);
     results[n++] = eg_getallequiv(&size, block);
     results[n++] = eg_getword(0, &size, block, 0);
+    results[n++] = eg_setword(0, 0);
     results[n++] = eg_settran(0);
     results[n++] = eg_gettrntxt((int)sizeof block, block);
     results[n++] = eg_setlearn(1);

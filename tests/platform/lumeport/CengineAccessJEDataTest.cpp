@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -175,6 +177,16 @@ TEST_F(CengineAccessJEData, ATranslationHandsBackItsEngineDataAndTheSentenceLoad
     CengineAccessParam learn;
     learn.SetLearnWord(0, "");
     EXPECT_EQ(Send(EengineRequest::kSetLearn, learn), 0);
+    learn.SetLearnWord(2, "");
+    learn.SetWord(word, -1);
+    EXPECT_EQ(Send(EengineRequest::kSetLearn, learn), 0) << "nothing learned to forget";
+
+    // A choice past the word's list changes nothing: the translation and its data come back.
+    CengineAccessParam change;
+    change.SetEquivChangeData(word, 999);
+    EXPECT_EQ(Send(EengineRequest::kChangeEquiv, change), 0);
+    EXPECT_EQ(change.GetEquivTranslateText(), translation);
+    EXPECT_FALSE(change.GetEquivTranslateInfo().empty());
     s_manage->Release(&runWindow);
     s_manage->SetPoster(nullptr);
 }
@@ -260,6 +272,45 @@ TEST_F(CengineAccessJEData, SentenceSearchNamesDictionariesByTheirListIds)
     search.SetSentenceSearchDictionary(text, {100}, 0);
     EXPECT_EQ(Send(EengineRequest::kSentenceSearchDict, search), 0);
     EXPECT_TRUE(search.GetSentenceSearchLines().empty()) << "the empty user dictionary has none of them";
+}
+
+// A word of an edited translation takes a choice of its own list; the result text follows.
+TEST_F(CengineAccessJEData, AnEditedTranslationsWordTakesAChoiceOfItsList)
+{
+    std::lock_guard engine(CengineAccessJE::EngineMutex());
+    const std::string text = "\x93\x8C\x8B\x9E\x82\xCC\x89\xEF\x8E\xD0";  // 東京の会社
+    std::vector<char> output(1024);
+    ASSERT_EQ(eg_translate_one(0, text.c_str(), nullptr, 1024, output.data(), nullptr, nullptr), 0);
+    std::vector<char> block(64000);
+    const int length = eg_getinfo(block.data(), static_cast<int>(block.size()), nullptr, nullptr);
+    ASSERT_GT(length, 0);
+    const std::string edited = std::string("So ") + output.data();
+    ASSERT_EQ(eg_setinfo(text.c_str(), edited.c_str(), block.data(), length, nullptr, nullptr), 0);
+
+    bool chosen = false;
+    for (int word = 0; word < 64 && !chosen; ++word) {
+        std::vector<char> list(4000);
+        int size = static_cast<int>(list.size());
+        const int count = eg_getword(word, &size, list.data(), 0);
+        if (count == -1011)
+            break;
+        if (count < 2)
+            continue;
+        // The second entry, without its dictionary code.
+        const std::string second = std::string(list.data() + std::strlen(list.data()) + 1).substr(2);
+        EXPECT_EQ(eg_setword(word, 99), 0) << "a choice past the list changes nothing";
+        ASSERT_EQ(eg_setword(word, 1), 0);
+        std::vector<char> result(1024);
+        ASSERT_EQ(eg_gettrntxt(static_cast<int>(result.size()), result.data()), 0);
+        const std::string expected = second.substr(0, std::min(second.find(" *"), second.find(" <")));
+        // The assembly capitalises the sentence's first word.
+        std::string lower = result.data();
+        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+        EXPECT_NE(lower.find(expected), std::string::npos) << result.data() << " / " << expected;
+        chosen = true;
+    }
+    EXPECT_TRUE(chosen) << "some word of the sentence has two equivalents";
+    EXPECT_EQ(eg_setword(0, -1), 0) << "nothing learned to forget";
 }
 
 }  // namespace
