@@ -157,6 +157,31 @@ TEST_F(JobQueriesTest, InfoTextPartHoldsTheWordArrayAndBothTexts)
     EXPECT_EQ(values.back(), w - 1) << "the array ends with the record numbers";
 }
 
+TEST_F(JobQueriesTest, GoldenBlockOfATwoWordSentence)
+{
+    InitEngine();
+    Translate("abc\x82\xA0\x82\xA2");  // two runs of script: two words
+    const std::vector<char> block = Info();
+    const std::vector<unsigned char> golden = {
+        0x00, 0x3A,  // text part: 58 bytes
+        0x27,        // 39 values: header of 7
+        0x03, 0x00, 0x0E, 0x38, 0x48, 0x4E, 0x56,
+        0x00, 0x00, 0x00, 0x01, 0x02, 0xFF, 0x81, 0x00,  // the root: two children, code 0x100
+        0x00, 0x01, 0x01, 0x00, 0x00, 0xFF, 0x10,        // "abc": one source and one target range
+        0x02, 0x01, 0x01, 0x00, 0x00, 0xFF, 0x21,
+        0x00, 0x03, 0x00, 0x03, 0x03, 0x04, 0x04, 0x04,  // four ranges
+        0x00, 0x01, 0x02,                                // the record numbers
+        'a', 'b', 'c', 0x82, 0xA0, 0x82, 0xA2, 0x00,     // the source
+        'A', 'b', 'c', ' ', 0x82, 0xA0, 0x82, 0xA2, 0x00,  // the result (58 bytes: even, no padding)
+        0x00, 0x00,  // no equivalents part: the translated list's equivalents are not fixed
+        0x00, 0x00,  // no target text
+        0x00, 0x80, 0xF2, 0x64, 0x02, 0x00, 0x10, 0x03, 0x21,  // mode, cost 242, 100, two hints
+        0x00, 0x00,  // two zero bytes
+        0x00,        // the empty message list
+    };
+    EXPECT_EQ(std::vector<unsigned char>(block.begin(), block.end()), golden);
+}
+
 TEST_F(JobQueriesTest, SetInfoWithTheCurrentJobsBlockKeepsIt)
 {
     InitEngine();
