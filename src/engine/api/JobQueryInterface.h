@@ -96,6 +96,15 @@ ORLINDE_C_API int eg_translate_multi(int reserved, const char* text, int size, c
 ORLINDE_C_API int eg_sent_search_dict(const char* text, const char* selector, int reserved, int* size, char* texts,
                                       int* count, void* out);
 
+// Guesses which English word of result each Japanese word of source (analysed apart, with an entry
+// of a dictionary selector lists) corresponds to: one 52-byte entry per such word (word number 0,
+// the dictionary code, one source span and, when an English word was found, one target span; code
+// "00" and no target span otherwise), at most *count into out; *count receives the number of all.
+// No job remains. 0; -1002 when not all fitted; -1001 for a null source, result or count; -1004
+// before eg_init; -1003 when the analysis fails.
+ORLINDE_C_API int eg_guess_allequiv(const char* source, const char* result, int reserved1, int reserved2,
+                                    const char* selector, int reserved3, int* count, void* out);
+
 // The learned choice of the word prepared last is forgotten: the dictionary set has no learning
 // dictionary, so nothing is removed (0); -4004 without a job.
 ORLINDE_C_API int eg_dellearn(void);

@@ -2,8 +2,10 @@
 
 #include "analysis/BData.h"
 #include "api/JEEngine.h"
+#include "dict/JDDictSet.h"
 #include "dict/JDOrigin.h"
 #include "entry/JDEntry.h"
+#include "generate/InflectionRules.h"
 #include "pipeline/EngineStatus.h"
 #include "pipeline/JEException.h"
 #include "pipeline/JEJob.h"
@@ -136,6 +138,208 @@ int SearchSentenceDict(JEEngine& engine, const JEJob& job, const std::string& se
     }
 }
 
+// English part-of-speech codes of a translation's word, as the word-form lists take them.
+constexpr std::int32_t kEposVerb = 71;
+constexpr std::int32_t kEposAdjective = 75;
+constexpr std::int32_t kEposAdverb = 76;
+constexpr std::int32_t kUncountable = 2;
+constexpr int kFormListBytes = 4096;
+
+// One guessed correspondence: a Japanese word and, when found, the English word it gave.
+struct GuessEntry {
+    std::string code;
+    std::uint32_t sourceStart = 0;
+    std::uint32_t sourceLength = 0;
+    bool hasTarget = false;
+    std::uint32_t targetStart = 0;
+    std::uint32_t targetLength = 0;
+};
+
+struct FormItem {
+    std::string text;
+    int kind = 0;  // 1: a capitalised variant that matches only at the start of the text
+};
+
+bool IsAsciiLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// The word forms of an English word from the engine's word-form lists.
+std::vector<std::string> EnglishWordForms(EWordFormDict* forms, const JDEWord& word)
+{
+    const char* letter = word.epos == kEposVerb ? "V" : word.epos == kEposAdjective ? "A" : word.epos == kEposAdverb ? "D" : "N";
+    std::vector<char> buffer(kFormListBytes, '\0');
+    int size = kFormListBytes;
+    std::vector<std::string> out;
+    if (GetConjugationList(forms, letter, word.text.c_str(), size, buffer.data()) <= 0)
+        return out;
+    for (int at = 0; at < size && buffer[static_cast<std::size_t>(at)] != '\0';) {
+        std::string form(buffer.data() + at);
+        at += static_cast<int>(form.size()) + 1;
+        const std::size_t first = form.find_first_not_of(' ');
+        const std::size_t last = form.find_last_not_of(' ');
+        if (first != std::string::npos)
+            out.push_back(form.substr(first, last - first + 1));
+    }
+    return out;
+}
+
+// The texts a translation can take in the English sentence: the head word's forms between the
+// words before and after it.
+void CollectTranslationForms(const JDTrans& translation, std::vector<FormItem>& out, EWordFormDict* forms, bool proper)
+{
+    out.clear();
+    const JDTransElem* head = translation.GetCurrentElem();
+    if (head == nullptr || !head->word || head->word->text.empty())
+        return;
+    const auto current = static_cast<std::size_t>(translation.current);
+    std::string prefix;
+    for (std::size_t i = 0; i < current && i < translation.elems.size(); ++i) {
+        const JDTransElem& e = translation.elems[i];
+        if (!e.word || e.word->text.empty())
+            continue;
+        const JDTransElem& first = translation.elems[0];
+        if (i == 1 && e.word->text == "be" && !first.word && first.caseNo == 1)
+            continue;
+        prefix += e.word->text + " ";
+    }
+    std::string suffix;
+    for (std::size_t i = current + 1; i < translation.elems.size(); ++i) {
+        const JDTransElem& e = translation.elems[i];
+        if (e.word && !e.word->text.empty())
+            suffix += " " + e.word->text;
+    }
+    const JDEWord& word = *head->word;
+    std::vector<std::string> heads;
+    if (word.count == kUncountable) {
+        heads.push_back(word.text);
+    } else if (word.inflections.IsEmpty()) {
+        heads = EnglishWordForms(forms, word);
+    } else {
+        heads.push_back(word.text);
+        for (const std::string& item : word.inflections.Items())
+            if (!item.empty())
+                heads.push_back(item);
+    }
+    for (const std::string& form : heads) {
+        const std::string candidate = prefix + form + suffix;
+        if (candidate.empty() ||
+            std::any_of(out.begin(), out.end(), [&](const FormItem& item) { return item.text == candidate; }))
+            continue;
+        out.push_back({candidate, 0});
+        if (!proper && candidate[0] >= 'a' && candidate[0] <= 'z') {
+            std::string capital = candidate;
+            capital[0] = static_cast<char>(capital[0] - 'a' + 'A');
+            out.push_back({capital, 1});
+        }
+    }
+}
+
+// A copy of base for every place of english where a form of one of entry's translations stands as
+// whole words.
+void CollectEquivalentsOfEntry(const GuessEntry& base, std::vector<GuessEntry>& out, EWordFormDict* forms,
+                               const JDEntry& entry, const std::string& english)
+{
+    std::vector<FormItem> items;
+    for (const JDPattern& pattern : entry.patterns) {
+        for (const JDTrans& translation : pattern.trans) {
+            CollectTranslationForms(translation, items, forms, pattern.nounType != 0);
+            for (const FormItem& item : items) {
+                for (std::size_t at = english.find(item.text); at != std::string::npos;
+                     at = english.find(item.text, at + 1)) {
+                    const bool startOk = item.kind == 1 ? at == 0 : at == 0 || !IsAsciiLetter(english[at - 1]);
+                    const std::size_t end = at + item.text.size();
+                    if (!startOk || (end < english.size() && IsAsciiLetter(english[end])))
+                        continue;
+                    GuessEntry found = base;
+                    found.hasTarget = true;
+                    found.targetStart = static_cast<std::uint32_t>(at);
+                    found.targetLength = static_cast<std::uint32_t>(item.text.size());
+                    out.push_back(found);
+                }
+            }
+        }
+    }
+}
+
+bool CompareTargetStart(const GuessEntry& a, const GuessEntry& b)
+{
+    return a.hasTarget && (!b.hasTarget || a.targetStart < b.targetStart);
+}
+
+// Takes the first entry of list and blanks the English bytes it covers.
+void TakeFirstAndBlank(std::vector<GuessEntry>& out, const std::vector<GuessEntry>& list, std::string& english)
+{
+    const GuessEntry& first = list.front();
+    out.push_back(first);
+    if (first.hasTarget)
+        for (std::uint32_t i = 0; i < first.targetLength && first.targetStart + i < english.size(); ++i)
+            english[first.targetStart + i] = ' ';
+}
+
+// Which English word of job's result text each Japanese word of its source (with an entry of a
+// listed dictionary) gave: one entry per such word, each English word used once, in order.
+int GuessAllEquivalents(JEEngine& engine, const JEJob& job, const std::string& selector, std::vector<GuessEntry>& out)
+{
+    out.clear();
+    BData* analysis = nullptr;
+    const auto* set = dynamic_cast<const JDDictSet*>(engine.Stages().dictionaries.get());
+    EWordFormDict* forms = set != nullptr ? set->WordFormDict() : nullptr;
+    try {
+        analysis = engine.Stages().morphology->AnalyzeMorphemes(job.sourceText, {});
+        if (analysis == nullptr)
+            return EG_ERR_PIPELINE;
+        std::string english = job.resultText;
+        for (const BData* node = analysis; node != nullptr; node = node->next) {
+            const std::vector<const BData*> alternatives = CollectLongestAlternatives(*node, selector);
+            if (alternatives.empty())
+                continue;
+            GuessEntry base;
+            base.sourceStart = node->start;
+            base.sourceLength = HeadLength(*node);
+            std::vector<GuessEntry> preferred;
+            for (const BData* alternative : alternatives)
+                for (const JDEntry* e = alternative->entry; e != nullptr; e = e->next) {
+                    base.code = CodeOf(*e);
+                    if (Listed(selector, base.code))
+                        CollectEquivalentsOfEntry(base, preferred, forms, *e, english);
+                }
+            std::vector<GuessEntry> other;
+            for (const JDEntry* e = node->entry; e != nullptr; e = e->next) {
+                base.code = CodeOf(*e);
+                if (!Listed(selector, base.code))
+                    CollectEquivalentsOfEntry(base, other, forms, *e, english);
+            }
+            std::stable_sort(preferred.begin(), preferred.end(), CompareTargetStart);
+            std::stable_sort(other.begin(), other.end(), CompareTargetStart);
+            if (!preferred.empty()) {
+                std::erase_if(other, [&](const GuessEntry& b) {
+                    return !std::any_of(preferred.begin(), preferred.end(), [&](const GuessEntry& a) {
+                        return b.targetStart <= a.targetStart &&
+                               a.targetStart + a.targetLength <= b.targetStart + b.targetLength &&
+                               b.targetLength > a.targetLength;
+                    });
+                });
+                TakeFirstAndBlank(out, other.empty() ? preferred : other, english);
+            } else if (!other.empty()) {
+                TakeFirstAndBlank(out, other, english);
+            } else {
+                base.code = "00";
+                out.push_back(base);
+            }
+        }
+        FreeNodeTree(analysis);
+        return EG_OK;
+    } catch (const JEException& e) {
+        FreeNodeTree(analysis);
+        return e.code;
+    } catch (const std::exception&) {
+        FreeNodeTree(analysis);
+        return EG_ERR_PIPELINE;
+    }
+}
+
 void ReplaceCurrentJob(JEJob* job)
 {
     delete g_currentJob;
@@ -186,6 +390,48 @@ int eg_sent_search_dict(const char* text, const char* selector, int, int* size, 
     *size = static_cast<int>(total + 1);
     *count = static_cast<int>(words.size());
     return all ? EG_OK : EG_ERR_BUFFER_SIZE;
+}
+
+int eg_guess_allequiv(const char* source, const char* result, int, int, const char* selector, int, int* count,
+                      void* out)
+{
+    if (g_engine == nullptr || !g_engine->IsReady())
+        return EG_ERR_NOT_INITIALISED;
+    if (source == nullptr || result == nullptr || count == nullptr)
+        return EG_ERR_ARGUMENT;
+    std::vector<GuessEntry> entries;
+    int code = 0;
+    try {
+        auto* job = new JEJob(0, source, nullptr, nullptr, nullptr, 1);
+        job->resultText = result;
+        ReplaceCurrentJob(job);
+        code = GuessAllEquivalents(*g_engine, *g_currentJob, selector == nullptr ? "" : selector, entries);
+    } catch (const std::bad_alloc&) {
+        code = EG_ERR_MEMORY;
+    }
+    ReplaceCurrentJob(nullptr);
+    if (code < 0)
+        return code;
+    const int room = std::max(*count, 0);
+    int written = 0;
+    for (const GuessEntry& e : entries) {
+        if (out == nullptr || written >= room)
+            break;
+        unsigned char* entry = static_cast<unsigned char*>(out) + static_cast<std::size_t>(written) * kEntryBytes;
+        const std::int32_t index = 0;
+        const std::uint16_t fields[6] = {1,
+                                         static_cast<std::uint16_t>(e.hasTarget ? 1 : 0),
+                                         static_cast<std::uint16_t>(e.sourceStart),
+                                         static_cast<std::uint16_t>(e.sourceLength),
+                                         static_cast<std::uint16_t>(e.targetStart),
+                                         static_cast<std::uint16_t>(e.targetLength)};
+        std::memcpy(entry, &index, sizeof index);
+        std::memcpy(entry + 4, e.code.data(), 2);
+        std::memcpy(entry + 6, fields, e.hasTarget ? sizeof fields : 4 * sizeof(std::uint16_t));
+        ++written;
+    }
+    *count = static_cast<int>(entries.size());
+    return written < static_cast<int>(entries.size()) ? EG_ERR_BUFFER_SIZE : EG_OK;
 }
 
 int eg_dellearn(void)

@@ -26,6 +26,7 @@ int job_queries_from_c(int* results)
     results[n++] = eg_gethinshi(0, &size, block);
     results[n++] = eg_sethinshi(0, "x");
     results[n++] = eg_sent_search_dict("x", "01", 0, &size, block, &size, equiv);
+    results[n++] = eg_guess_allequiv("x", "y", 0, 0, "01", 0, &size, equiv);
     results[n++] = eg_dellearn();
     results[n++] = eg_learndic_ready();
     return n;

@@ -97,11 +97,12 @@ TEST(VarIntTest, ACountedListIsSkippedOnlyWhenItAndItsTextLieInside)
 
 TEST_F(JobQueriesTest, ACCallerReachesEveryJobQuery)
 {
-    int results[16] = {};
+    int results[32] = {};
     const int n = job_queries_from_c(results);
     const std::vector<int> expected = {EG_ERR_NO_JOB, EG_ERR_ARGUMENT, EG_ERR_REFUSED, EG_ERR_NO_JOB, EG_ERR_NO_JOB, EG_ERR_NO_JOB,
                                        EG_ERR_NO_JOB, EG_ERR_NO_JOB, EG_ERR_NO_JOB, 0,
-                                       0, EG_ERR_NO_JOB, EG_ERR_REFUSED, EG_ERR_NOT_INITIALISED, EG_ERR_NO_JOB, 0};
+                                       0, EG_ERR_NO_JOB, EG_ERR_REFUSED, EG_ERR_NOT_INITIALISED, EG_ERR_NOT_INITIALISED,
+                                       EG_ERR_NO_JOB, 0};
     EXPECT_EQ(std::vector<int>(results, results + n), expected);
 }
 

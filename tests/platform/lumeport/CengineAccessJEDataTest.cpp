@@ -259,6 +259,34 @@ TEST_F(CengineAccessJEData, SentenceDictionarySearchListsTheSelectedDictionaries
     EXPECT_EQ(eg_getequiv(0, 0, nullptr), -4004);
 }
 
+// The English words of a given translation that the sentence's dictionary words gave.
+TEST_F(CengineAccessJEData, GuessedEquivalentsFindEachWordsEnglishOnce)
+{
+    std::lock_guard engine(CengineAccessJE::EngineMutex());
+    const std::string text = "\x93\x8C\x8B\x9E\x82\xCC\x89\xEF\x8E\xD0";  // 東京の会社
+    const std::string english = "A company in Tokyo";
+    int count = 0;
+    ASSERT_EQ(eg_guess_allequiv(text.c_str(), english.c_str(), 0, 0, "01", 0, &count, nullptr), -1002);
+    ASSERT_GE(count, 2);
+    std::vector<unsigned char> entries(static_cast<std::size_t>(count) * 52);
+    int room = count;
+    ASSERT_EQ(eg_guess_allequiv(text.c_str(), english.c_str(), 0, 0, "01", 0, &room, entries.data()), 0);
+    bool tokyo = false;
+    for (int i = 0; i < count; ++i) {
+        std::uint16_t fields[6] = {};
+        std::memcpy(fields, entries.data() + 52 * i + 6, sizeof fields);
+        EXPECT_EQ(fields[0], 1) << "one source span";
+        if (fields[2] == 0 && fields[1] == 1) {
+            EXPECT_EQ(english.substr(fields[4], fields[5]), "Tokyo");
+            tokyo = true;
+        }
+    }
+    EXPECT_TRUE(tokyo) << "東京 finds Tokyo";
+    room = count;
+    EXPECT_EQ(eg_guess_allequiv(text.c_str(), english.c_str(), 0, 0, "", 0, &room, entries.data()), 0);
+    EXPECT_EQ(room, 0) << "an empty selector lists no dictionary";
+}
+
 // Request 34 names the dictionaries by the ids of the list sent with request 20.
 TEST_F(CengineAccessJEData, SentenceSearchNamesDictionariesByTheirListIds)
 {
