@@ -23,6 +23,7 @@ constexpr int kGetDictInfo = 28;
 constexpr int kSetDictName = 29;
 constexpr int kGetDictName = 30;
 constexpr int kFindUnknownWord = 31;
+constexpr int kGuessAllEquiv = 33;
 constexpr int kSentenceSearchDict = 34;
 constexpr int kAnalyzePhrase = 35;
 constexpr int kWordCombination = 37;

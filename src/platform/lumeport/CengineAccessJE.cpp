@@ -35,6 +35,7 @@ using SearchUnregFn = int (*)(const char*, short*, unsigned short*, char*);
 using GetMorphFn = int (*)(const char*, const char*, int*, char*);
 using GetDictEntryFn = int (*)(const char*, const char*, int*, void*);
 using SentSearchDictFn = int (*)(const char*, const char*, int, int*, char*, int*, void*);
+using GuessAllEquivFn = int (*)(const char*, const char*, int, int, const char*, int, int*, void*);
 constexpr size_t kEquivEntryBytes = 52;
 
 // The first room offered for the texts of requests 39 and 41; a larger one is asked for when the
@@ -158,6 +159,7 @@ int CengineAccessJE::Request(int requestType, CengineAccessParam* param)
     case EengineRequest::kAnalyzeMorph: return analyzeMorph(*param);
     case EengineRequest::kDictEntry: return dictEntry(*param);
     case EengineRequest::kSentenceSearchDict: return sentenceSearchDict(*param);
+    case EengineRequest::kGuessAllEquiv: return guessAllEquiv(*param);
     default: return answer(EengineResult::kNotOffered);
     }
 }
@@ -482,12 +484,7 @@ int CengineAccessJE::sentenceSearchDict(CengineAccessParam& param)
     auto search = lookUp<SentSearchDictFn>("eg_sent_search_dict");
     if (!search)
         return answer(EengineResult::kNotOffered);
-    // The engine knows the dictionaries by the codes the list gave them.
-    std::string selector;
-    for (const int id : param.GetSentenceSearchDictIds())
-        for (const DictRecord& record : m_dicts)
-            if (record.id == id)
-                selector += record.code;
+    const std::string selector = selectorOf(param.GetSentenceSearchDictIds());
     const std::string text = param.GetSentenceSearchText();
     int size = 0;
     int count = 0;
@@ -502,6 +499,38 @@ int CengineAccessJE::sentenceSearchDict(CengineAccessParam& param)
     }
     if (code >= 0)
         param.SetSentenceSearchResult(std::move(lines));
+    return answer(code);
+}
+
+std::string CengineAccessJE::selectorOf(const std::vector<int>& ids) const
+{
+    // The engine knows the dictionaries by the codes the list gave them.
+    std::string selector;
+    for (const int id : ids)
+        for (const DictRecord& record : m_dicts)
+            if (record.id == id)
+                selector += record.code;
+    return selector;
+}
+
+int CengineAccessJE::guessAllEquiv(CengineAccessParam& param)
+{
+    auto guess = lookUp<GuessAllEquivFn>("eg_guess_allequiv");
+    if (!guess)
+        return answer(EengineResult::kNotOffered);
+    const std::string selector = selectorOf(param.GetSentenceSearchDictIds());
+    const std::string original = param.GetEquivOrgText();
+    const std::string translation = param.GetEquivTrsText();
+    int count = 0;
+    int code = guess(original.c_str(), translation.c_str(), 0, 0, selector.c_str(), 0, &count, nullptr);
+    std::vector<uint8_t> array(4 + static_cast<size_t>(std::max(count, 0)) * kEquivEntryBytes, 0);
+    if (code == -1002)
+        code = guess(original.c_str(), translation.c_str(), 0, 0, selector.c_str(), 0, &count, array.data() + 4);
+    if (code < 0)
+        return answer(code);
+    const int32_t entries = count;
+    std::memcpy(array.data(), &entries, sizeof entries);
+    param.SetEquivArray(std::move(array));
     return answer(code);
 }
 

@@ -66,6 +66,10 @@ private:
     int dictEntry(CengineAccessParam& param);
     // 34 lists the dictionary lines of the original's words for the dictionaries named by id.
     int sentenceSearchDict(CengineAccessParam& param);
+    // 33 guesses the English words of a translation that those dictionaries' words gave.
+    int guessAllEquiv(CengineAccessParam& param);
+    // The engine's codes of the dictionaries named by their ids in the list of request 20.
+    std::string selectorOf(const std::vector<int>& ids) const;
     int applyMode();
     int applySpec(const std::array<std::string, 4>& spec);
     int applyDictList();

@@ -197,6 +197,20 @@ public:
     }
     int GetLearnMode() const { return m_nLearnMode; }
 
+    // Request 33: the original, its translation, the engine data stored with them (or none) and the
+    // ids of the dictionaries whose words are looked for; the equivalent array comes back: a 32-bit
+    // entry count, then 52 bytes per entry (word, dictionary code, span counts, spans).
+    void SetGuessAllEquiv(const std::string& original, const std::string& translation, const uint8_t* info,
+                          size_t length, std::vector<int> dictIds, int)
+    {
+        m_strEquivOrg = original;
+        m_strEquivTrs = translation;
+        SetEquivTranslateInfo(info, length);
+        m_searchDictIds = std::move(dictIds);
+    }
+    void SetEquivArray(std::vector<uint8_t> array) { m_equivArray = std::move(array); }
+    const std::vector<uint8_t>& GetEquivArray() const { return m_equivArray; }
+
     // Request 34: the original and the ids (of the list sent with request 20) of the
     // dictionaries whose words of the original are looked for; the words' lines come back.
     void SetSentenceSearchDictionary(const std::string& original, std::vector<int> dictIds, int)
@@ -258,6 +272,7 @@ private:
     std::string m_strSearchOrg;
     std::vector<int> m_searchDictIds;
     std::vector<std::string> m_searchLines;
+    std::vector<uint8_t> m_equivArray;
     std::string m_strFormat;
     std::string m_strDictionaryWord;
     std::string m_strEquivOrg;

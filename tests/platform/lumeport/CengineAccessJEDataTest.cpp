@@ -300,6 +300,18 @@ TEST_F(CengineAccessJEData, SentenceSearchNamesDictionariesByTheirListIds)
     search.SetSentenceSearchDictionary(text, {100}, 0);
     EXPECT_EQ(Send(EengineRequest::kSentenceSearchDict, search), 0);
     EXPECT_TRUE(search.GetSentenceSearchLines().empty()) << "the empty user dictionary has none of them";
+
+    // 33: the equivalent array, its count first.
+    CengineAccessParam guess;
+    const std::string english = "A company in Tokyo";
+    guess.SetGuessAllEquiv(text, english, nullptr, 0, {EdictID::kBasic}, 0);
+    EXPECT_EQ(Send(EengineRequest::kGuessAllEquiv, guess), 0);
+    const std::vector<uint8_t>& array = guess.GetEquivArray();
+    ASSERT_GE(array.size(), 4u);
+    int32_t entries = 0;
+    std::memcpy(&entries, array.data(), 4);
+    EXPECT_GE(entries, 2);
+    EXPECT_EQ(array.size(), 4u + 52u * static_cast<size_t>(entries));
 }
 
 // A word of an edited translation takes a choice of its own list; the result text follows.
