@@ -15,6 +15,7 @@ int job_queries_from_c(int* results)
     results[n++] = eg_getinfo(block, (int)sizeof block, spans, spans);
     results[n++] = eg_setinfo(NULL, "", block, 0, NULL, NULL);
     results[n++] = eg_setinfo("", "", block, 0, NULL, NULL);
+    results[n++] = eg_setinfo("", "", block, 4, NULL, NULL);
     results[n++] = eg_getequiv(0, 0, equiv);
     results[n++] = eg_getallequiv(&size, block);
     results[n++] = eg_getword(0, &size, block, 0);

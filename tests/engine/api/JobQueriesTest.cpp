@@ -99,10 +99,26 @@ TEST_F(JobQueriesTest, ACCallerReachesEveryJobQuery)
 {
     int results[32] = {};
     const int n = job_queries_from_c(results);
-    const std::vector<int> expected = {EG_ERR_NO_JOB, EG_ERR_ARGUMENT, EG_ERR_REFUSED, EG_ERR_NO_JOB, EG_ERR_NO_JOB, EG_ERR_NO_JOB,
-                                       EG_ERR_NO_JOB, EG_ERR_NO_JOB, EG_ERR_NO_JOB, 0,
-                                       0, EG_ERR_NO_JOB, EG_ERR_REFUSED, EG_ERR_NOT_INITIALISED, EG_ERR_NOT_INITIALISED,
-                                       EG_ERR_NO_JOB, 0};
+    const std::vector<int> expected = {
+        EG_ERR_NO_JOB,           // eg_getinfo
+        EG_ERR_ARGUMENT,         // eg_setinfo, null text
+        EG_ERR_REFUSED,          // eg_setinfo, empty block, no job to fit
+        EG_ERR_NOT_INITIALISED,  // eg_setinfo, a block to restore
+        EG_ERR_NO_JOB,           // eg_getequiv
+        EG_ERR_NO_JOB,           // eg_getallequiv
+        EG_ERR_NO_JOB,           // eg_getword
+        EG_ERR_NO_JOB,           // eg_setword
+        EG_ERR_NO_JOB,           // eg_settran
+        EG_ERR_NO_JOB,           // eg_gettrntxt
+        0,                       // eg_setlearn
+        0,                       // eg_canlearn
+        EG_ERR_NO_JOB,           // eg_gethinshi
+        EG_ERR_REFUSED,          // eg_sethinshi
+        EG_ERR_NOT_INITIALISED,  // eg_sent_search_dict
+        EG_ERR_NOT_INITIALISED,  // eg_guess_allequiv
+        EG_ERR_NO_JOB,           // eg_dellearn
+        0,                       // eg_learndic_ready
+    };
     EXPECT_EQ(std::vector<int>(results, results + n), expected);
 }
 
