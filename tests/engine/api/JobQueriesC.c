@@ -30,5 +30,7 @@ int job_queries_from_c(int* results)
     results[n++] = eg_guess_allequiv("x", "y", 0, 0, "01", 0, &size, equiv);
     results[n++] = eg_dellearn();
     results[n++] = eg_learndic_ready();
+    results[n++] = eg_separate_sentence(NULL, 0, NULL);
+    results[n++] = eg_translate_multi(0, "x", (int)sizeof block, block);
     return n;
 }

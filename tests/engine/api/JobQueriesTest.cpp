@@ -118,6 +118,8 @@ TEST_F(JobQueriesTest, ACCallerReachesEveryJobQuery)
         EG_ERR_NOT_INITIALISED,  // eg_guess_allequiv
         EG_ERR_NO_JOB,           // eg_dellearn
         0,                       // eg_learndic_ready
+        0,                       // eg_separate_sentence, null: statistics reset
+        EG_ERR_NOT_INITIALISED,  // eg_translate_multi
     };
     EXPECT_EQ(std::vector<int>(results, results + n), expected);
 }
