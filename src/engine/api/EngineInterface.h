@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/OrlindeExport.h"
+#include "api/JobQueryInterface.h"
 
 // The translation interface of the engine library. Text is Shift-JIS, NUL-terminated; the caller
 // owns every buffer it passes. The library keeps one engine and one current translation job per

@@ -13,14 +13,22 @@ constexpr int kTranslateResult = 10;
 constexpr int kGiveEquivData = 12;
 constexpr int kBreakTranslate = 13;
 constexpr int kGetEquiv = 14;
+constexpr int kGetWordList = 15;
+constexpr int kChangeEquiv = 16;
 constexpr int kGetPosList = 17;
+constexpr int kSetPos = 18;
+constexpr int kSetLearn = 19;
 constexpr int kSetDictionaries = 20;
 constexpr int kGetDictInfo = 28;
 constexpr int kSetDictName = 29;
 constexpr int kGetDictName = 30;
 constexpr int kFindUnknownWord = 31;
+constexpr int kGuessAllEquiv = 33;
+constexpr int kSentenceSearchDict = 34;
 constexpr int kAnalyzePhrase = 35;
 constexpr int kWordCombination = 37;
+constexpr int kAnalyzeMorph = 39;
+constexpr int kDictEntry = 41;
 }  // namespace EengineRequest
 
 // Result codes of the engine access itself (the engine's own codes pass through unchanged).

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -17,6 +18,53 @@ using SetDictNameFn = int (*)(int, void*);
 using GetDicKindFn = int (*)(const char*);
 using GetDictDescFn = int (*)(const char*, int, char*);
 using SetDictDescFn = int (*)(const char*, const char*);
+using SetInfoFn = int (*)(const char*, const char*, const char*, int, short*, short*);
+using GetEquivFn = int (*)(int, int, void*);
+using GetWordFn = int (*)(int, int*, char*, int);
+using CanLearnFn = int (*)();
+using GetHinshiFn = int (*)(int, int*, char*);
+using SetHinshiFn = int (*)(int, const char*);
+using SetLearnFn = int (*)(int);
+using SetWordFn = int (*)(int, int);
+using GetTrnTxtFn = int (*)(int, char*);
+using GetInfoFn = int (*)(char*, int, short*, short*);
+constexpr int kInfoBytes = 64000;
+constexpr int kTextBytes = 65536;
+constexpr int kMaxPhraseList = 1 + 3 * 32;
+using SearchUnregFn = int (*)(const char*, short*, unsigned short*, char*);
+using GetMorphFn = int (*)(const char*, const char*, int*, char*);
+using GetDictEntryFn = int (*)(const char*, const char*, int*, void*);
+using SentSearchDictFn = int (*)(const char*, const char*, int, int*, char*, int*, void*);
+using GuessAllEquivFn = int (*)(const char*, const char*, int, int, const char*, int, int*, void*);
+constexpr size_t kEquivEntryBytes = 52;
+
+// The first room offered for the texts of requests 39 and 41; a larger one is asked for when the
+// engine says so.
+constexpr int kFirstListBytes = 65536;
+constexpr int kMaxListBytes = 16 << 20;
+constexpr int kUnregKeyBytes = 256;
+
+// Room for a word's list of equivalents or part-of-speech names.
+constexpr int kWordListBytes = 16000;
+
+// The texts of a list, each ended by a NUL, up to an empty one or the end of size bytes.
+std::vector<std::string> splitTexts(const char* texts, int size)
+{
+    std::vector<std::string> out;
+    int at = 0;
+    while (at < size && texts[at] != '\0') {
+        const int length = static_cast<int>(::strnlen(texts + at, static_cast<size_t>(size - at)));
+        out.emplace_back(texts + at, static_cast<size_t>(length));
+        at += length + 1;
+    }
+    return out;
+}
+
+// A phrase list as the engine takes it (null for none).
+short* phraseArray(std::vector<int16_t>& list)
+{
+    return list.empty() ? nullptr : reinterpret_cast<short*>(list.data());
+}
 
 template <class Fn>
 Fn lookUp(const char* name)
@@ -100,6 +148,18 @@ int CengineAccessJE::Request(int requestType, CengineAccessParam* param)
     case EengineRequest::kGetDictInfo: return getDictInfo(*param, true);
     case EengineRequest::kSetDictName: return setDictName(*param);
     case EengineRequest::kGetDictName: return getDictInfo(*param, false);
+    case EengineRequest::kGiveEquivData: return giveEquivData(*param);
+    case EengineRequest::kGetEquiv: return getEquiv(*param);
+    case EengineRequest::kGetWordList: return getWordList(*param, false);
+    case EengineRequest::kGetPosList: return getWordList(*param, true);
+    case EengineRequest::kChangeEquiv: return changeEquiv(*param);
+    case EengineRequest::kSetPos: return setPos(*param);
+    case EengineRequest::kSetLearn: return setLearn(*param);
+    case EengineRequest::kFindUnknownWord: return findUnknownWord(*param);
+    case EengineRequest::kAnalyzeMorph: return analyzeMorph(*param);
+    case EengineRequest::kDictEntry: return dictEntry(*param);
+    case EengineRequest::kSentenceSearchDict: return sentenceSearchDict(*param);
+    case EengineRequest::kGuessAllEquiv: return guessAllEquiv(*param);
     default: return answer(EengineResult::kNotOffered);
     }
 }
@@ -173,6 +233,7 @@ int CengineAccessJE::setDictList(const CengineAccessParam& param)
     int position = 0;
     for (const CengineAccessDataDict& dict : param.GetDictList()) {
         DictRecord record;
+        record.id = dict.GetID();
         record.kind = recordKind(dict.GetKind());
         // The basic dictionaries open under the engine's own system code; every other entry gets a
         // code of its position so that the engine's origins tell the dictionaries apart.
@@ -238,6 +299,239 @@ int CengineAccessJE::setDictName(const CengineAccessParam& param)
         return answer(EengineResult::kNotOffered);
     const CengineAccessDataDict& dict = param.GetDictionaryData();
     return answer(setDesc(dict.GetPathName().c_str(), dict.GetDictName().c_str()));
+}
+
+int CengineAccessJE::giveEquivData(const CengineAccessParam& param)
+{
+    auto setInfo = lookUp<SetInfoFn>("eg_setinfo");
+    if (!setInfo)
+        return answer(EengineResult::kNotOffered);
+    const std::vector<uint8_t>& info = param.GetEquivTranslateInfo();
+    std::vector<int16_t> org = param.GetEquivPhraseOrg();
+    std::vector<int16_t> trs = param.GetEquivPhraseTrs();
+    const char none = '\0';
+    const char* block = info.empty() ? &none : reinterpret_cast<const char*>(info.data());
+    return answer(setInfo(param.GetEquivOrgText().c_str(), param.GetEquivTrsText().c_str(), block,
+                          static_cast<int>(info.size()), phraseArray(org), phraseArray(trs)));
+}
+
+int CengineAccessJE::getEquiv(CengineAccessParam& param)
+{
+    auto getEquivAt = lookUp<GetEquivFn>("eg_getequiv");
+    if (!getEquivAt)
+        return answer(EengineResult::kNotOffered);
+    // Two counts and ten spans of two 16-bit values.
+    std::array<uint16_t, 2 + 2 * 10> data{};
+    const int word = getEquivAt(param.GetEquivSide(), param.GetEquivOffset(), data.data());
+    if (word >= 0) {
+        EG_TRAN_EQUIV_T equiv;
+        equiv.word = word;
+        equiv.orgCount = data[0];
+        equiv.trsCount = data[1];
+        for (size_t i = 0; i < equiv.spans.size(); ++i)
+            equiv.spans[i] = {data[2 + 2 * i], data[3 + 2 * i]};
+        param.SetEquiv(equiv);
+    }
+    return answer(word);
+}
+
+int CengineAccessJE::getWordList(CengineAccessParam& param, bool partsOfSpeech)
+{
+    std::vector<char> texts(kWordListBytes, '\0');
+    int size = kWordListBytes;
+    int code = 0;
+    if (partsOfSpeech) {
+        auto getHinshi = lookUp<GetHinshiFn>("eg_gethinshi");
+        if (!getHinshi)
+            return answer(EengineResult::kNotOffered);
+        code = getHinshi(param.GetWord(), &size, texts.data());
+    } else {
+        auto getWord = lookUp<GetWordFn>("eg_getword");
+        if (!getWord)
+            return answer(EengineResult::kNotOffered);
+        code = getWord(param.GetWord(), &size, texts.data(), param.IsAllList());
+    }
+    if (code < 0)
+        return answer(code);
+    auto canLearn = lookUp<CanLearnFn>("eg_canlearn");
+    param.SetWordList(splitTexts(texts.data(), std::min(size, kWordListBytes)), canLearn && canLearn() != 0);
+    return answer(code);
+}
+
+int CengineAccessJE::changeEquiv(CengineAccessParam& param)
+{
+    auto setWord = lookUp<SetWordFn>("eg_setword");
+    auto getText = lookUp<GetTrnTxtFn>("eg_gettrntxt");
+    auto getInfo = lookUp<GetInfoFn>("eg_getinfo");
+    if (!setWord || !getText || !getInfo)
+        return answer(EengineResult::kNotOffered);
+    int code = setWord(param.GetWord(), param.GetEquivChangeIndex());
+    if (code < 0)
+        return answer(code);
+    std::vector<char> text(kTextBytes, '\0');
+    code = getText(kTextBytes, text.data());
+    if (code < 0)
+        return answer(code);
+    std::vector<char> block(kInfoBytes);
+    std::vector<int16_t> org(kMaxPhraseList, 0);
+    std::vector<int16_t> trs(kMaxPhraseList, 0);
+    const int length = getInfo(block.data(), kInfoBytes, reinterpret_cast<short*>(org.data()),
+                               reinterpret_cast<short*>(trs.data()));
+    std::vector<uint8_t> info;
+    if (length > 0)
+        info.assign(block.begin(), block.begin() + length);
+    org.resize(static_cast<size_t>(1 + 3 * std::clamp<int>(org[0], 0, 32)));
+    trs.resize(static_cast<size_t>(1 + 3 * std::clamp<int>(trs[0], 0, 32)));
+    param.SetEquivChangeResult(text.data(), std::move(org), std::move(trs), std::move(info));
+    return answer(0);
+}
+
+int CengineAccessJE::setPos(const CengineAccessParam& param)
+{
+    auto setHinshi = lookUp<SetHinshiFn>("eg_sethinshi");
+    if (!setHinshi)
+        return answer(EengineResult::kNotOffered);
+    return answer(setHinshi(param.GetWord(), ""));
+}
+
+int CengineAccessJE::setLearn(const CengineAccessParam& param)
+{
+    // Mode 2 forgets what was learned for the word the request names.
+    if (param.GetLearnMode() == 2) {
+        auto setWord = lookUp<SetWordFn>("eg_setword");
+        if (!setWord)
+            return answer(EengineResult::kNotOffered);
+        return answer(setWord(param.GetWord(), -1));
+    }
+    auto setLearnFlag = lookUp<SetLearnFn>("eg_setlearn");
+    if (!setLearnFlag)
+        return answer(EengineResult::kNotOffered);
+    return answer(setLearnFlag(param.GetLearnMode() == 0 ? 1 : 0));
+}
+
+int CengineAccessJE::findUnknownWord(CengineAccessParam& param)
+{
+    auto search = lookUp<SearchUnregFn>("eg_search_unreg");
+    if (!search)
+        return answer(EengineResult::kNotOffered);
+    const int offset = param.GetFindUnknownWordOffset();
+    if (offset < 0 || offset > 0x7FFF)
+        return answer(EengineResult::kUnknownRequest);
+    short position = static_cast<short>(offset);
+    unsigned short length = 0;
+    std::array<char, kUnregKeyBytes> key{};
+    const std::string text = param.GetFindUnknownWordText();
+    const int code = search(text.c_str(), &position, &length, key.data());
+    key.back() = '\0';
+    if (code > 0)
+        param.SetFindUnknownWordResult(position, length, key.data());
+    return answer(code);
+}
+
+namespace {
+
+// Calls fill with a room of size bytes, and again with the room the engine asks for while it
+// answers -1002; the engine's code, with text holding size bytes of the answer.
+template <class Fill>
+int fillGrowing(Fill fill, std::string& text)
+{
+    int room = kFirstListBytes;
+    for (;;) {
+        text.assign(static_cast<size_t>(room), '\0');
+        int size = room;
+        const int code = fill(&size, text.data());
+        if (code == -1002 && size > room && size <= kMaxListBytes) {
+            room = size;
+            continue;
+        }
+        text.resize(code >= 0 ? static_cast<size_t>(std::clamp(size, 0, room)) : 0);
+        return code;
+    }
+}
+
+}  // namespace
+
+int CengineAccessJE::analyzeMorph(CengineAccessParam& param)
+{
+    auto getMorph = lookUp<GetMorphFn>("eg_get_morph");
+    if (!getMorph)
+        return answer(EengineResult::kNotOffered);
+    const std::string source = param.GetTranslateOriginalText();
+    const std::string format = param.GetFormatString();
+    std::string text;
+    const int code = fillGrowing([&](int* size, char* out) { return getMorph(source.c_str(), format.c_str(), size, out); },
+                                 text);
+    param.SetTranslateResult(code >= 0 ? text : std::string(), {}, {});
+    return answer(code);
+}
+
+int CengineAccessJE::dictEntry(CengineAccessParam& param)
+{
+    auto getEntry = lookUp<GetDictEntryFn>("eg_get_dict_entry");
+    if (!getEntry)
+        return answer(EengineResult::kNotOffered);
+    const std::string word = param.GetDictionaryWord();
+    const std::string format = param.GetFormatString();
+    std::string text;
+    const int code = fillGrowing([&](int* size, char* out) { return getEntry(word.c_str(), format.c_str(), size, out); },
+                                 text);
+    param.SetDictionaryText(code >= 0 ? text : std::string());
+    return answer(code);
+}
+
+int CengineAccessJE::sentenceSearchDict(CengineAccessParam& param)
+{
+    auto search = lookUp<SentSearchDictFn>("eg_sent_search_dict");
+    if (!search)
+        return answer(EengineResult::kNotOffered);
+    const std::string selector = selectorOf(param.GetSentenceSearchDictIds());
+    const std::string text = param.GetSentenceSearchText();
+    int size = 0;
+    int count = 0;
+    int code = search(text.c_str(), selector.c_str(), 0, &size, nullptr, &count, nullptr);
+    std::vector<std::string> lines;
+    if (code == -1002) {
+        std::vector<char> texts(static_cast<size_t>(std::max(size, 1)));
+        std::vector<uint8_t> entries(static_cast<size_t>(std::max(count, 1)) * kEquivEntryBytes);
+        code = search(text.c_str(), selector.c_str(), 0, &size, texts.data(), &count, entries.data());
+        if (code >= 0)
+            lines = splitTexts(texts.data(), static_cast<int>(texts.size()));
+    }
+    if (code >= 0)
+        param.SetSentenceSearchResult(std::move(lines));
+    return answer(code);
+}
+
+std::string CengineAccessJE::selectorOf(const std::vector<int>& ids) const
+{
+    // The engine knows the dictionaries by the codes the list gave them.
+    std::string selector;
+    for (const int id : ids)
+        for (const DictRecord& record : m_dicts)
+            if (record.id == id)
+                selector += record.code;
+    return selector;
+}
+
+int CengineAccessJE::guessAllEquiv(CengineAccessParam& param)
+{
+    auto guess = lookUp<GuessAllEquivFn>("eg_guess_allequiv");
+    if (!guess)
+        return answer(EengineResult::kNotOffered);
+    const std::string selector = selectorOf(param.GetSentenceSearchDictIds());
+    const std::string original = param.GetEquivOrgText();
+    const std::string translation = param.GetEquivTrsText();
+    int count = 0;
+    int code = guess(original.c_str(), translation.c_str(), 0, 0, selector.c_str(), 0, &count, nullptr);
+    std::vector<uint8_t> array(4 + static_cast<size_t>(std::max(count, 0)) * kEquivEntryBytes, 0);
+    if (code == -1002)
+        code = guess(original.c_str(), translation.c_str(), 0, 0, selector.c_str(), 0, &count, array.data() + 4);
+    if (code < 0)
+        return answer(code);
+    const int32_t entries = count;
+    std::memcpy(array.data(), &entries, sizeof entries);
+    param.SetEquivArray(std::move(array));
+    return answer(code);
 }
 
 int CengineAccessEJ::Request(int, CengineAccessParam*)

@@ -9,7 +9,8 @@
 
 // The Japanese-to-English engine access of one window over liborlinde: the translation switches
 // (request 7, one compact mode string), the translation specifications (request 8), the
-// dictionary list (request 20) and the dictionary queries (requests 28 to 30).
+// dictionary list (request 20), the dictionary queries (requests 28 to 30) and the queries of the
+// sentence loaded last (requests 12, 14, 15, 17 to 19) and the text queries (31, 39, 41).
 //
 // The process has one engine. Every call into it, from any access, holds EngineMutex. An access
 // remembers what it configured; when another access configured the engine since, the access puts
@@ -38,6 +39,7 @@ protected:
 
 private:
     struct DictRecord {
+        int id = 0;
         int kind = 0;
         std::string code;
         std::string path;
@@ -48,6 +50,26 @@ private:
     int setDictList(const CengineAccessParam& param);
     int getDictInfo(CengineAccessParam& param, bool withKind);
     int setDictName(const CengineAccessParam& param);
+    // The sentence requests over the current job: 12 loads a sentence, 14 finds a word's
+    // correspondence, 15 and 17 list a word's equivalents or parts of speech, 16 chooses an
+    // equivalent, 18 sets a part of speech, 19 sets the learning mode.
+    int giveEquivData(const CengineAccessParam& param);
+    int getEquiv(CengineAccessParam& param);
+    int getWordList(CengineAccessParam& param, bool partsOfSpeech);
+    int setPos(const CengineAccessParam& param);
+    int changeEquiv(CengineAccessParam& param);
+    int setLearn(const CengineAccessParam& param);
+    // 31 finds the next word no dictionary knows, 39 lists the morphemes of a text, 41 the
+    // entries of a headword, each line in the caller's format.
+    int findUnknownWord(CengineAccessParam& param);
+    int analyzeMorph(CengineAccessParam& param);
+    int dictEntry(CengineAccessParam& param);
+    // 34 lists the dictionary lines of the original's words for the dictionaries named by id.
+    int sentenceSearchDict(CengineAccessParam& param);
+    // 33 guesses the English words of a translation that those dictionaries' words gave.
+    int guessAllEquiv(CengineAccessParam& param);
+    // The engine's codes of the dictionaries named by their ids in the list of request 20.
+    std::string selectorOf(const std::vector<int>& ids) const;
     int applyMode();
     int applySpec(const std::array<std::string, 4>& spec);
     int applyDictList();

@@ -117,11 +117,15 @@ private:
             // Jobs run one at a time on the worker: its buffer serves every translation.
             thread_local std::string output(kEngineOutputBytes, '\0');
             int code = 0;
+            std::vector<uint8_t> info;
+            std::vector<int16_t> phraseTrs;
             {
                 std::lock_guard engine(EngineMutex());
                 reapplyIfOtherConfigured();
                 code = eg_translate_one(mode, text.c_str(), nullptr, kEngineOutputBytes, output.data(),
                                         spans.empty() ? nullptr : spans.data(), nullptr);
+                if (code >= 0)
+                    takeEngineData(info, phraseTrs);
             }
             {
                 std::lock_guard lock(answerBox->mutex);
@@ -129,15 +133,28 @@ private:
                     return;
                 answerBox->code = code;
                 answerBox->text = code >= 0 ? std::string(output.c_str()) : std::string();
-                // liborlinde does not export its engine data yet: the sentence is stored without.
-                answerBox->info.clear();
-                answerBox->phraseTrs.clear();
+                answerBox->info = std::move(info);
+                answerBox->phraseTrs = std::move(phraseTrs);
                 answerBox->ready = true;
             }
             if (poster && *poster)
                 (*poster)(window, id);
         });
         return answer(0);
+    }
+
+    // The engine data of the job just translated (its information block) and the phrase list of
+    // its translation; both empty when the engine gives none.
+    static void takeEngineData(std::vector<uint8_t>& info, std::vector<int16_t>& phraseTrs)
+    {
+        std::vector<char> block(CengineAccessParam::kMaxInfoBytes);
+        std::vector<short> targetSpans(1 + 3 * CengineAccessParam::kMaxPhrases, 0);
+        const int length = eg_getinfo(block.data(), static_cast<int>(block.size()), nullptr, targetSpans.data());
+        if (length <= 0)
+            return;
+        info.assign(block.begin(), block.begin() + length);
+        if (targetSpans[0] > 0)
+            phraseTrs.assign(targetSpans.begin(), targetSpans.begin() + 1 + 3 * targetSpans[0]);
     }
 
     int fetch(CengineAccessParam* param)

@@ -1,13 +1,18 @@
 #include "lumeport/CengineAccessParam.h"
 
-void CengineAccessParam::SetTranslatePhraseOrg(const int16_t* list)
+void CengineAccessParam::copyPhraseList(const int16_t* list, std::vector<int16_t>& out)
 {
-    m_phraseOrg.clear();
+    out.clear();
     if (!list || list[0] <= 0)
         return;
     const int count = list[0] > kMaxPhrases ? kMaxPhrases : list[0];
-    m_phraseOrg.assign(list, list + 1 + 3 * count);
-    m_phraseOrg[0] = static_cast<int16_t>(count);
+    out.assign(list, list + 1 + 3 * count);
+    out[0] = static_cast<int16_t>(count);
+}
+
+void CengineAccessParam::SetTranslatePhraseOrg(const int16_t* list)
+{
+    copyPhraseList(list, m_phraseOrg);
 }
 
 void CengineAccessParam::SetTranslateResult(std::string text, std::vector<uint8_t> info, std::vector<int16_t> phraseTrs)

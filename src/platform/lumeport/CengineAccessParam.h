@@ -23,6 +23,16 @@ struct DengineModeJE {
     bool operator==(const DengineModeJE&) const = default;
 };
 
+// The correspondence of one word (request 14): the word's number, the numbers of its spans in the
+// original and in the translation, then the spans (start and length in bytes), the original's
+// first; at most 10 in all.
+struct EG_TRAN_EQUIV_T {
+    int32_t word = -1;
+    uint16_t orgCount = 0;
+    uint16_t trsCount = 0;
+    std::array<std::array<uint16_t, 2>, 10> spans{};
+};
+
 // The parameter block of one engine-access request. A block carries the fields of the request it
 // is filled for; Clear empties every field.
 class CengineAccessParam {
@@ -111,6 +121,117 @@ public:
     // The translation's phrase list (count first); empty when there was none or more than 32.
     const std::vector<int16_t>& GetTranslatePhraseTrs() const { return m_phraseTrs; }
 
+    // Request 12: the sentence to load into the engine: both texts, the engine data stored with it
+    // and both phrase lists (a count, then type, start and end per phrase, at most 32).
+    void SetEquivText(const std::string& original, const std::string& translation)
+    {
+        m_strEquivOrg = original;
+        m_strEquivTrs = translation;
+    }
+    void SetEquivTranslateInfo(const uint8_t* data, size_t length)
+    {
+        m_equivInfo.assign(data, data == nullptr ? data : data + length);
+    }
+    void SetEquivPhraseOrg(const int16_t* list) { copyPhraseList(list, m_equivPhraseOrg); }
+    void SetEquivPhraseTrs(const int16_t* list) { copyPhraseList(list, m_equivPhraseTrs); }
+    const std::string& GetEquivOrgText() const { return m_strEquivOrg; }
+    const std::string& GetEquivTrsText() const { return m_strEquivTrs; }
+    const std::vector<uint8_t>& GetEquivTranslateInfo() const { return m_equivInfo; }
+    const std::vector<int16_t>& GetEquivPhraseOrg() const { return m_equivPhraseOrg; }
+    const std::vector<int16_t>& GetEquivPhraseTrs() const { return m_equivPhraseTrs; }
+
+    // Request 14: the side (0 original, 1 translation) and the byte offset going in; the
+    // correspondence of the word there coming out.
+    void SetEquivWhichStart(int side, int offset)
+    {
+        m_nEquivSide = side;
+        m_nEquivOffset = offset;
+    }
+    int GetEquivSide() const { return m_nEquivSide; }
+    int GetEquivOffset() const { return m_nEquivOffset; }
+    void SetEquiv(const EG_TRAN_EQUIV_T& equiv) { m_equiv = equiv; }
+    const EG_TRAN_EQUIV_T& GetEquiv() const { return m_equiv; }
+
+    // Request 16: the word and the index of its new equivalent going in (with both phrase lists);
+    // the new translation, its phrase lists and its engine data coming out.
+    void SetEquivChangeData(int word, int index)
+    {
+        m_nWord = word;
+        m_nChangeIndex = index;
+    }
+    int GetEquivChangeIndex() const { return m_nChangeIndex; }
+    void SetEquivChangeResult(std::string text, std::vector<int16_t> org, std::vector<int16_t> trs,
+                              std::vector<uint8_t> info)
+    {
+        m_strEquivTrs = std::move(text);
+        m_equivPhraseOrg = std::move(org);
+        m_equivPhraseTrs = std::move(trs);
+        m_equivInfo = std::move(info);
+    }
+    const std::string& GetEquivTranslateText() const { return m_strEquivTrs; }
+
+    // Requests 15 and 17: the word's number and the caller's all-list flag going in; the word's
+    // list (equivalents, or part-of-speech names), whether a choice can be learned and the flag
+    // coming out. Request 19 with word -1 forgets what was learned.
+    void SetWord(int word, int allList)
+    {
+        m_nWord = word;
+        m_nAllList = allList;
+    }
+    int GetWord() const { return m_nWord; }
+    void SetWordList(std::vector<std::string> list, bool canLearn)
+    {
+        m_wordList = std::move(list);
+        m_bCanLearn = canLearn;
+    }
+    const std::vector<std::string>& GetWordList() const { return m_wordList; }
+    bool IsCanLearn() const { return m_bCanLearn; }
+    int IsAllList() const { return m_nAllList; }
+
+    // Request 19: the learning mode (0 learn the next choice, 1 apply it without learning, 2
+    // forget what was learned) and a text the engine does not read.
+    void SetLearnWord(int mode, const std::string& text)
+    {
+        m_nLearnMode = mode;
+        m_strLearnText = text;
+    }
+    int GetLearnMode() const { return m_nLearnMode; }
+
+    // Request 33: the original, its translation, the engine data stored with them (or none) and the
+    // ids of the dictionaries whose words are looked for; the equivalent array comes back: a 32-bit
+    // entry count, then 52 bytes per entry (word, dictionary code, span counts, spans).
+    void SetGuessAllEquiv(const std::string& original, const std::string& translation, const uint8_t* info,
+                          size_t length, std::vector<int> dictIds, int)
+    {
+        m_strEquivOrg = original;
+        m_strEquivTrs = translation;
+        SetEquivTranslateInfo(info, length);
+        m_searchDictIds = std::move(dictIds);
+    }
+    void SetEquivArray(std::vector<uint8_t> array) { m_equivArray = std::move(array); }
+    const std::vector<uint8_t>& GetEquivArray() const { return m_equivArray; }
+
+    // Request 34: the original and the ids (of the list sent with request 20) of the
+    // dictionaries whose words of the original are looked for; the words' lines come back.
+    void SetSentenceSearchDictionary(const std::string& original, std::vector<int> dictIds, int)
+    {
+        m_strSearchOrg = original;
+        m_searchDictIds = std::move(dictIds);
+    }
+    const std::string& GetSentenceSearchText() const { return m_strSearchOrg; }
+    const std::vector<int>& GetSentenceSearchDictIds() const { return m_searchDictIds; }
+    void SetSentenceSearchResult(std::vector<std::string> lines) { m_searchLines = std::move(lines); }
+    const std::vector<std::string>& GetSentenceSearchLines() const { return m_searchLines; }
+
+    // Requests 39 and 41: the format of each line (the engine's %-directives) going in; 41 names
+    // the headword to look up. 39 answers in GetTranslateText, 41 in GetDictionaryText: texts each
+    // ended by a NUL, then an empty one.
+    void SetFormatString(const std::string& format) { m_strFormat = format; }
+    const std::string& GetFormatString() const { return m_strFormat; }
+    void SetDictionaryWord(const std::string& word) { m_strDictionaryWord = word; }
+    const std::string& GetDictionaryWord() const { return m_strDictionaryWord; }
+    void SetDictionaryText(std::string text) { m_strDictionaryText = std::move(text); }
+
     // Requests handed over by other windows: their result code and window.
     void SetResultCode(int code) { m_nResultCode = code; }
     int GetResultCode() const { return m_nResultCode; }
@@ -123,6 +244,8 @@ public:
     static constexpr int kMaxPhrases = 32;
 
 private:
+    static void copyPhraseList(const int16_t* list, std::vector<int16_t>& out);
+
     uint16_t m_wPattern = 0;
     std::string m_strOriginal;
     std::vector<int16_t> m_phraseOrg;
@@ -146,4 +269,25 @@ private:
     int m_nFoundPos = -1;
     int m_nFoundLength = 0;
     std::string m_strDictionaryText;
+    std::string m_strSearchOrg;
+    std::vector<int> m_searchDictIds;
+    std::vector<std::string> m_searchLines;
+    std::vector<uint8_t> m_equivArray;
+    std::string m_strFormat;
+    std::string m_strDictionaryWord;
+    std::string m_strEquivOrg;
+    std::string m_strEquivTrs;
+    std::vector<uint8_t> m_equivInfo;
+    std::vector<int16_t> m_equivPhraseOrg;
+    std::vector<int16_t> m_equivPhraseTrs;
+    int m_nEquivSide = 0;
+    int m_nEquivOffset = 0;
+    EG_TRAN_EQUIV_T m_equiv;
+    int m_nWord = -1;
+    int m_nAllList = 0;
+    int m_nChangeIndex = 0;
+    std::vector<std::string> m_wordList;
+    bool m_bCanLearn = false;
+    int m_nLearnMode = 1;
+    std::string m_strLearnText;
 };

@@ -1,13 +1,22 @@
 // The JE access over liborlinde and the built data folder: the dictionary list, dictionary names
 // and kinds reach the engine and answer its codes.
+#include "api/EngineInterface.h"
 #include "lumeport/CengineAccessJE.h"
 #include "lumeport/CengineAccessManage.h"
 
 #include "TestFolder.h"
+#include "modules/cmd/CcmdEngineData.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -91,6 +100,257 @@ TEST_F(CengineAccessJEData, TheDictionaryListNamesAndKindsReachTheEngine)
     EXPECT_EQ(Send(EengineRequest::kGetDictName, absent), -4011);
     absent.SetDictionaryData(CengineAccessDataDict(101, EdictKind::kNone, 0, "", "", false));
     EXPECT_EQ(Send(EengineRequest::kGetDictInfo, absent), -1001);
+}
+
+// 9 then 10 as the translation run sends them: the answer carries the engine data of the sentence.
+TEST_F(CengineAccessJEData, ATranslationHandsBackItsEngineDataAndTheSentenceLoadsAgain)
+{
+    std::mutex mutex;
+    std::condition_variable posted;
+    unsigned postedId = 0;
+    s_manage->SetPoster([&](const void*, unsigned id) {
+        std::lock_guard lock(mutex);
+        postedId = id;
+        posted.notify_all();
+    });
+    // A connection keeps the poster it was made with: the run's window connects now.
+    int runWindow = 0;
+    m_engine = s_manage->Connect(1, &runWindow, 60000);
+    ASSERT_NE(m_engine, nullptr);
+    // 東京の会社の社長に会った。
+    const std::string original = "\x93\x8C\x8B\x9E\x82\xCC\x89\xEF\x8E\xD0\x82\xCC\x8E\xD0\x92\xB7\x82\xC9\x89\xEF\x82\xC1\x82\xBD\x81\x42";
+    CengineAccessParam translate;
+    translate.SetTranslateOriginalText(0, original);
+    translate.SetTranslateCmdID(4711);
+    ASSERT_EQ(Send(EengineRequest::kTranslate, translate), 0);
+    {
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(posted.wait_for(lock, std::chrono::seconds(120), [&] { return postedId == 4711; }));
+    }
+    CengineAccessParam result;
+    result.SetTranslateBufferSize(2048);
+    ASSERT_EQ(Send(EengineRequest::kTranslateResult, result), 0);
+    const std::string translation = result.GetTranslateText();
+    ASSERT_FALSE(translation.empty());
+    const std::vector<uint8_t>& info = result.GetTranslateInfo();
+    ASSERT_GE(info.size(), 4u);
+
+    // The run's reader takes the text part: the word array, then both texts.
+    const size_t textPart = 2 + ((info[0] << 8) | info[1]);
+    ASSERT_LE(textPart, info.size());
+    std::vector<uint8_t> decoded(64000);
+    ASSERT_EQ(DecodeVarIntList(info.data(), textPart, decoded.data(), decoded.size()), 0);
+    const std::string decodedText(decoded.begin(), decoded.end());
+    EXPECT_NE(decodedText.find(original + '\0' + translation + '\0'), std::string::npos);
+
+    // The sentence loads again (12) and answers for its words (14, 15, 17) and the learning mode (19).
+    CengineAccessParam other;
+    other.SetTranslateOriginalText(0, "\x8E\x84\x82\xCD\x96\x7B\x82\xF0\x93\xC7\x82\xDE\x81\x42");  // 私は本を読む。
+    other.SetTranslateCmdID(4712);
+    ASSERT_EQ(Send(EengineRequest::kTranslate, other), 0);
+    CengineAccessParam load;
+    load.SetEquivText(original, translation);
+    load.SetEquivTranslateInfo(info.data(), info.size());
+    EXPECT_EQ(Send(EengineRequest::kGiveEquivData, load), 0);
+    CengineAccessParam equiv;
+    equiv.SetEquivWhichStart(0, 0);
+    const int word = Send(EengineRequest::kGetEquiv, equiv);
+    ASSERT_GE(word, 0);
+    EXPECT_EQ(equiv.GetEquiv().word, word);
+    EXPECT_EQ(equiv.GetEquiv().orgCount, 1) << "東京 is one span of the original";
+    EXPECT_EQ(equiv.GetEquiv().spans[0][0], 0);
+    equiv.SetEquivWhichStart(0, 4000);
+    EXPECT_EQ(Send(EengineRequest::kGetEquiv, equiv), -1012);
+
+    CengineAccessParam words;
+    words.SetWord(word, 0);
+    EXPECT_GE(Send(EengineRequest::kGetWordList, words), 0);
+    EXPECT_FALSE(words.IsCanLearn());
+    CengineAccessParam parts;
+    parts.SetWord(word, 0);
+    EXPECT_EQ(Send(EengineRequest::kGetPosList, parts), 1);
+    ASSERT_EQ(parts.GetWordList().size(), 1u);
+    EXPECT_EQ(parts.GetWordList()[0], "\x96\xBC\x8E\x8C") << "名詞";
+    parts.SetWord(9999, 0);
+    EXPECT_EQ(Send(EengineRequest::kGetPosList, parts), -1011);
+    EXPECT_EQ(Send(EengineRequest::kSetPos, parts), -9998) << "setting a part of speech is not offered";
+    CengineAccessParam learn;
+    learn.SetLearnWord(0, "");
+    EXPECT_EQ(Send(EengineRequest::kSetLearn, learn), 0);
+    learn.SetLearnWord(2, "");
+    learn.SetWord(word, -1);
+    EXPECT_EQ(Send(EengineRequest::kSetLearn, learn), 0) << "nothing learned to forget";
+
+    // A choice past the word's list changes nothing: the translation and its data come back.
+    CengineAccessParam change;
+    change.SetEquivChangeData(word, 999);
+    EXPECT_EQ(Send(EengineRequest::kChangeEquiv, change), 0);
+    EXPECT_EQ(change.GetEquivTranslateText(), translation);
+    EXPECT_FALSE(change.GetEquivTranslateInfo().empty());
+    s_manage->Release(&runWindow);
+    s_manage->SetPoster(nullptr);
+}
+
+// The text requests: 31 finds the first unknown word, 39 lists morphemes, 41 dictionary lines.
+TEST_F(CengineAccessJEData, TextRequestsAnswerTheEnginesLists)
+{
+    const std::string tokyo = "\x93\x8C\x8B\x9E";  // 東京
+    const std::string text = tokyo + "\x82\xCC\x89\xEF\x8E\xD0";  // 東京の会社
+    CengineAccessParam unknown;
+    unknown.SetFindUnknownWord(text, 0, static_cast<int>(text.size()));
+    EXPECT_EQ(Send(EengineRequest::kFindUnknownWord, unknown), 0) << "every word is known";
+    const std::string madeUp = "\x83\x59\x83\x73\x83\x87\x83\x8D\x83\x93\x83\x4B";  // ズピョロンガ
+    unknown.SetFindUnknownWord(tokyo + madeUp, 0, 0);
+    if (Send(EengineRequest::kFindUnknownWord, unknown) == 1) {
+        EXPECT_GE(unknown.GetFindUnknownWordStartPos(), 4);
+        EXPECT_GT(unknown.GetFindUnknownWordLength(), 0);
+    }
+
+    CengineAccessParam morph;
+    morph.SetTranslateOriginalText(0, text);
+    morph.SetFormatString("%m");
+    EXPECT_EQ(Send(EengineRequest::kAnalyzeMorph, morph), 0);
+    const std::string& morphemes = morph.GetTranslateText();
+    EXPECT_EQ(morphemes.substr(0, tokyo.size() + 1), tokyo + '\0');
+    EXPECT_EQ(morphemes.substr(morphemes.size() - 2), std::string(2, '\0')) << "an empty text ends the list";
+
+    CengineAccessParam entry;
+    entry.SetDictionaryWord(tokyo);
+    entry.SetFormatString("%x\n");
+    const int lines = Send(EengineRequest::kDictEntry, entry);
+    EXPECT_GE(lines, 1);
+    EXPECT_NE(entry.GetDictionaryText().find("Tokyo"), std::string::npos) << entry.GetDictionaryText();
+    entry.SetDictionaryWord(madeUp);
+    EXPECT_EQ(Send(EengineRequest::kDictEntry, entry), -4016);
+}
+
+// The dictionary words of a sentence, for the dictionaries a selector lists.
+TEST_F(CengineAccessJEData, SentenceDictionarySearchListsTheSelectedDictionariesLines)
+{
+    std::lock_guard engine(CengineAccessJE::EngineMutex());
+    const std::string tokyo = "\x93\x8C\x8B\x9E";  // 東京
+    const std::string text = tokyo + "\x82\xCC\x89\xEF\x8E\xD0";  // 東京の会社
+    int size = 0;
+    int count = 0;
+    ASSERT_EQ(eg_sent_search_dict(text.c_str(), "01", 0, &size, nullptr, &count, nullptr), -1002);
+    ASSERT_GE(count, 2) << "東京 and 会社";
+    std::vector<char> texts(static_cast<std::size_t>(size), '#');
+    std::vector<unsigned char> entries(static_cast<std::size_t>(count) * 52);
+    int room = size;
+    int entryRoom = count;
+    ASSERT_EQ(eg_sent_search_dict(text.c_str(), "01", 0, &room, texts.data(), &entryRoom, entries.data()), 0);
+    EXPECT_EQ(room, size);
+    EXPECT_EQ(entryRoom, count);
+    EXPECT_EQ(texts.back(), '\0');
+    EXPECT_EQ(std::string(texts.data()).find(tokyo), 0u) << texts.data();
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(entries.data()) + 4, 2), "01");
+    std::uint16_t span[4] = {};
+    std::memcpy(span, entries.data() + 6, sizeof span);
+    EXPECT_EQ(span[0], 1);
+    EXPECT_EQ(span[1], 0);
+    EXPECT_EQ(span[2], 0) << "東京 starts the sentence";
+    EXPECT_EQ(span[3], 4);
+    // A selector naming no dictionary of the set finds nothing; no job remains.
+    room = size;
+    entryRoom = count;
+    EXPECT_EQ(eg_sent_search_dict(text.c_str(), "", 0, &room, texts.data(), &entryRoom, entries.data()), 0);
+    EXPECT_EQ(entryRoom, 0);
+    EXPECT_EQ(room, 1);
+    EXPECT_EQ(eg_getequiv(0, 0, nullptr), -4004);
+}
+
+// The English words of a given translation that the sentence's dictionary words gave.
+TEST_F(CengineAccessJEData, GuessedEquivalentsFindEachWordsEnglishOnce)
+{
+    std::lock_guard engine(CengineAccessJE::EngineMutex());
+    const std::string text = "\x93\x8C\x8B\x9E\x82\xCC\x89\xEF\x8E\xD0";  // 東京の会社
+    const std::string english = "A company in Tokyo";
+    int count = 0;
+    ASSERT_EQ(eg_guess_allequiv(text.c_str(), english.c_str(), 0, 0, "01", 0, &count, nullptr), -1002);
+    ASSERT_GE(count, 2);
+    std::vector<unsigned char> entries(static_cast<std::size_t>(count) * 52);
+    int room = count;
+    ASSERT_EQ(eg_guess_allequiv(text.c_str(), english.c_str(), 0, 0, "01", 0, &room, entries.data()), 0);
+    bool tokyo = false;
+    for (int i = 0; i < count; ++i) {
+        std::uint16_t fields[6] = {};
+        std::memcpy(fields, entries.data() + 52 * i + 6, sizeof fields);
+        EXPECT_EQ(fields[0], 1) << "one source span";
+        if (fields[2] == 0 && fields[1] == 1) {
+            EXPECT_EQ(english.substr(fields[4], fields[5]), "Tokyo");
+            tokyo = true;
+        }
+    }
+    EXPECT_TRUE(tokyo) << "東京 finds Tokyo";
+    room = count;
+    EXPECT_EQ(eg_guess_allequiv(text.c_str(), english.c_str(), 0, 0, "", 0, &room, entries.data()), 0);
+    EXPECT_EQ(room, 0) << "an empty selector lists no dictionary";
+}
+
+// Request 34 names the dictionaries by the ids of the list sent with request 20.
+TEST_F(CengineAccessJEData, SentenceSearchNamesDictionariesByTheirListIds)
+{
+    ASSERT_EQ(SendList({{EdictKind::kUserWrite, m_user}}), 0);
+    const std::string text = "\x93\x8C\x8B\x9E\x82\xCC\x89\xEF\x8E\xD0";  // 東京の会社
+    CengineAccessParam search;
+    search.SetSentenceSearchDictionary(text, {EdictID::kBasic}, 0);
+    EXPECT_EQ(Send(EengineRequest::kSentenceSearchDict, search), 0);
+    ASSERT_GE(search.GetSentenceSearchLines().size(), 2u);
+    EXPECT_EQ(search.GetSentenceSearchLines()[0].rfind("\x93\x8C\x8B\x9E", 0), 0u) << "東京 first";
+    search.SetSentenceSearchDictionary(text, {100}, 0);
+    EXPECT_EQ(Send(EengineRequest::kSentenceSearchDict, search), 0);
+    EXPECT_TRUE(search.GetSentenceSearchLines().empty()) << "the empty user dictionary has none of them";
+
+    // 33: the equivalent array, its count first.
+    CengineAccessParam guess;
+    const std::string english = "A company in Tokyo";
+    guess.SetGuessAllEquiv(text, english, nullptr, 0, {EdictID::kBasic}, 0);
+    EXPECT_EQ(Send(EengineRequest::kGuessAllEquiv, guess), 0);
+    const std::vector<uint8_t>& array = guess.GetEquivArray();
+    ASSERT_GE(array.size(), 4u);
+    int32_t entries = 0;
+    std::memcpy(&entries, array.data(), 4);
+    EXPECT_GE(entries, 2);
+    EXPECT_EQ(array.size(), 4u + 52u * static_cast<size_t>(entries));
+}
+
+// A word of an edited translation takes a choice of its own list; the result text follows.
+TEST_F(CengineAccessJEData, AnEditedTranslationsWordTakesAChoiceOfItsList)
+{
+    std::lock_guard engine(CengineAccessJE::EngineMutex());
+    const std::string text = "\x93\x8C\x8B\x9E\x82\xCC\x89\xEF\x8E\xD0";  // 東京の会社
+    std::vector<char> output(1024);
+    ASSERT_EQ(eg_translate_one(0, text.c_str(), nullptr, 1024, output.data(), nullptr, nullptr), 0);
+    std::vector<char> block(64000);
+    const int length = eg_getinfo(block.data(), static_cast<int>(block.size()), nullptr, nullptr);
+    ASSERT_GT(length, 0);
+    const std::string edited = std::string("So ") + output.data();
+    ASSERT_EQ(eg_setinfo(text.c_str(), edited.c_str(), block.data(), length, nullptr, nullptr), 0);
+
+    bool chosen = false;
+    for (int word = 0; word < 64 && !chosen; ++word) {
+        std::vector<char> list(4000);
+        int size = static_cast<int>(list.size());
+        const int count = eg_getword(word, &size, list.data(), 0);
+        if (count == -1011)
+            break;
+        if (count < 2)
+            continue;
+        // The second entry, without its dictionary code.
+        const std::string second = std::string(list.data() + std::strlen(list.data()) + 1).substr(2);
+        EXPECT_EQ(eg_setword(word, 99), 0) << "a choice past the list changes nothing";
+        ASSERT_EQ(eg_setword(word, 1), 0);
+        std::vector<char> result(1024);
+        ASSERT_EQ(eg_gettrntxt(static_cast<int>(result.size()), result.data()), 0);
+        const std::string expected = second.substr(0, std::min(second.find(" *"), second.find(" <")));
+        // The assembly capitalises the sentence's first word.
+        std::string lower = result.data();
+        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+        EXPECT_NE(lower.find(expected), std::string::npos) << result.data() << " / " << expected;
+        chosen = true;
+    }
+    EXPECT_TRUE(chosen) << "some word of the sentence has two equivalents";
+    EXPECT_EQ(eg_setword(0, -1), 0) << "nothing learned to forget";
 }
 
 }  // namespace
