@@ -7,6 +7,37 @@
 
 #include "lumeport/CengineAccessDataDict.h"
 
+// A correspondence or mark record: counts of original-side and translation-side ranges, then ten
+// (start, length) pairs in visible characters, original ranges first (44 bytes as stored).
+struct DengineMarks {
+    int16_t orgCount = 0;
+    int16_t trnCount = 0;
+    int16_t ranges[10][2] = {};
+    static constexpr size_t kBytes = 44;
+    // The two counts are not negative and name at most the ten pairs there are.
+    bool IsSound() const { return orgCount >= 0 && trnCount >= 0 && orgCount + trnCount <= 10; }
+    bool operator==(const DengineMarks& other) const;
+};
+
+// One entry of an equivalent or part-of-speech list: the text and the dictionary it comes from
+// (0: in no dictionary, 1: shown without a name, 2 and 9: the learning dictionary).
+struct DengineWordEntry {
+    std::string word;
+    int dictId = 0;
+    bool operator==(const DengineWordEntry&) const = default;
+};
+
+// One terminology hit of a sentence: the word, its equivalent (the replacement text), the name of
+// the dictionary, the mark records of its places and two further values of the engine's.
+struct DengineYougoEntry {
+    std::string original;
+    std::string equivalent;
+    std::string dictName;
+    std::vector<DengineMarks> marks;
+    int32_t value1 = 0;
+    int32_t value2 = 0;
+};
+
 // The Japanese-to-English translation switches of request 7, in the order the caller hands them.
 struct DengineModeJE {
     int16_t article = 0;  // 0 automatic, 1 prefer no article
@@ -111,6 +142,134 @@ public:
     // The translation's phrase list (count first); empty when there was none or more than 32.
     const std::vector<int16_t>& GetTranslatePhraseTrs() const { return m_phraseTrs; }
 
+    // Request 9 asked for other interpretations: at most this many solutions (0: one translation,
+    // answered later through request 10). The solutions come back as one buffer of texts, each
+    // ended by a NUL, with their count.
+    void SetTranslateMaxSol(int count) { m_nMaxSol = count; }
+    int GetTranslateMaxSol() const { return m_nMaxSol; }
+    void SetTranslateSolutions(std::string buffer, int count)
+    {
+        m_strSolutions = std::move(buffer);
+        m_nSol = count;
+    }
+    int GetTranslateNSol() const { return m_nSol; }
+    const std::string& GetTranslateSolutions() const { return m_strSolutions; }
+    // Request 10 after such a request 9: the count and which solution (from 1) to take.
+    void SetTranslateNSol(int count) { m_nSol = count; }
+    void SetTranslateSolNo(int number) { m_nSolNo = number; }
+    int GetTranslateSolNo() const { return m_nSolNo; }
+
+    // Request 12: the sentence the word requests work on.
+    void SetEquivText(const std::string& original, const std::string& translation)
+    {
+        m_strEquivOrg = original;
+        m_strEquivTrn = translation;
+    }
+    const std::string& GetEquivOrgText() const { return m_strEquivOrg; }
+    const std::string& GetEquivTrnText() const { return m_strEquivTrn; }
+    void SetEquivTranslateInfo(const uint8_t* data, int length)
+    {
+        m_equivInfo.assign(data, data + (data && length > 0 ? length : 0));
+    }
+    const std::vector<uint8_t>& GetEquivTranslateInfo() const { return m_equivInfo; }
+    void SetEquivPhraseOrg(const int16_t* list) { m_equivPhraseOrg = phraseList(list); }
+    void SetEquivPhraseTrs(const int16_t* list) { m_equivPhraseTrs = phraseList(list); }
+    const std::vector<int16_t>& GetEquivPhraseOrg() const { return m_equivPhraseOrg; }
+    const std::vector<int16_t>& GetEquivPhraseTrs() const { return m_equivPhraseTrs; }
+
+    // Request 14: the side and character offset asked about; the correspondence and word come back.
+    void SetEquivWhichStart(int side, int offset)
+    {
+        m_nWhichSide = side;
+        m_nWhichOffset = offset;
+    }
+    int GetEquivWhichSide() const { return m_nWhichSide; }
+    int GetEquivWhichOffset() const { return m_nWhichOffset; }
+    void SetEquiv(const DengineMarks& marks, int word)
+    {
+        m_equivMarks = marks;
+        m_nEquivWord = word;
+    }
+    const DengineMarks& GetEquiv(int& word) const
+    {
+        word = m_nEquivWord;
+        return m_equivMarks;
+    }
+
+    // Requests 15, 17 and 19: the word index and the all-list flag (-1 for a cancellation).
+    void SetWord(int word, int allList)
+    {
+        m_nWord = word;
+        m_nWordAllList = allList;
+    }
+    int GetWordIndex() const { return m_nWord; }
+    int GetWordAllList() const { return m_nWordAllList; }
+    void SetWordList(std::vector<DengineWordEntry> list, int canLearn, int allList)
+    {
+        m_wordList = std::move(list);
+        m_bCanLearn = canLearn;
+        m_bAllList = allList;
+    }
+    const std::vector<DengineWordEntry>& GetWordList() const { return m_wordList; }
+    int IsCanLearn() const { return m_bCanLearn; }
+    int IsAllList() const { return m_bAllList; }
+
+    // Requests 16 and 18: the word and its new entry; the changed sentence comes back.
+    void SetEquivChangeData(int word, int entry)
+    {
+        m_nWord = word;
+        m_nChangeEntry = entry;
+    }
+    int GetEquivChangeEntry() const { return m_nChangeEntry; }
+    void SetEquivResult(std::string translation, std::vector<int16_t> phraseOrg, std::vector<int16_t> phraseTrs,
+                        std::vector<uint8_t> info)
+    {
+        m_strEquivTrn = std::move(translation);
+        m_equivPhraseOrg = std::move(phraseOrg);
+        m_equivPhraseTrs = std::move(phraseTrs);
+        m_equivInfo = std::move(info);
+    }
+    const std::string& GetEquivTranslateText() const { return m_strEquivTrn; }
+
+    // Request 19: 0 learn the choice, 1 apply it without learning, 2 cancel what was learned.
+    void SetLearnWord(int mode, const std::string& text)
+    {
+        m_nLearnMode = mode;
+        m_strLearnText = text;
+    }
+    int GetLearnMode() const { return m_nLearnMode; }
+
+    // Request 33: the sentence, its engine data and the terminology dictionaries; the equivalent
+    // array (a 4-byte header, then 52-byte entries) and the hits come back.
+    void SetGuessAllEquiv(const std::string& original, const std::string& translation, const uint8_t* data, int length,
+                          const std::vector<int>& dictIds, int option)
+    {
+        SetEquivText(original, translation);
+        SetEquivTranslateInfo(data, length);
+        m_yougoDicts = dictIds;
+        m_nYougoOption = option;
+    }
+    void SetEquivArray(std::vector<uint8_t> bytes, int count)
+    {
+        m_equivArray = std::move(bytes);
+        m_nEquivArrayCount = count;
+    }
+    const std::vector<uint8_t>& GetEquivArray(int& count) const
+    {
+        count = m_nEquivArrayCount;
+        return m_equivArray;
+    }
+    // Request 34: the original and the terminology dictionaries to search.
+    void SetSentenceSearchDictionary(const std::string& original, const std::vector<int>& dictIds, int option)
+    {
+        m_strEquivOrg = original;
+        m_yougoDicts = dictIds;
+        m_nYougoOption = option;
+    }
+    const std::vector<int>& GetYougoDictIds() const { return m_yougoDicts; }
+    void SetYougoEntries(std::vector<DengineYougoEntry> entries) { m_yougo = std::move(entries); }
+    const std::vector<DengineYougoEntry>& GetYougoEntries() const { return m_yougo; }
+
     // Requests handed over by other windows: their result code and window.
     void SetResultCode(int code) { m_nResultCode = code; }
     int GetResultCode() const { return m_nResultCode; }
@@ -123,7 +282,35 @@ public:
     static constexpr int kMaxPhrases = 32;
 
 private:
+    static std::vector<int16_t> phraseList(const int16_t* list);
+
     uint16_t m_wPattern = 0;
+    int m_nMaxSol = 0;
+    int m_nSol = 0;
+    int m_nSolNo = 0;
+    std::string m_strSolutions;
+    std::string m_strEquivOrg;
+    std::string m_strEquivTrn;
+    std::vector<uint8_t> m_equivInfo;
+    std::vector<int16_t> m_equivPhraseOrg;
+    std::vector<int16_t> m_equivPhraseTrs;
+    int m_nWhichSide = 0;
+    int m_nWhichOffset = 0;
+    DengineMarks m_equivMarks;
+    int m_nEquivWord = -1;
+    int m_nWord = -1;
+    int m_nWordAllList = 0;
+    std::vector<DengineWordEntry> m_wordList;
+    int m_bCanLearn = 0;
+    int m_bAllList = 0;
+    int m_nChangeEntry = 0;
+    int m_nLearnMode = 0;
+    std::string m_strLearnText;
+    std::vector<int> m_yougoDicts;
+    int m_nYougoOption = 0;
+    std::vector<uint8_t> m_equivArray;
+    int m_nEquivArrayCount = 0;
+    std::vector<DengineYougoEntry> m_yougo;
     std::string m_strOriginal;
     std::vector<int16_t> m_phraseOrg;
     unsigned m_nCmdID = 0;
