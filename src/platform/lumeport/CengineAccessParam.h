@@ -270,6 +270,33 @@ public:
     void SetYougoEntries(std::vector<DengineYougoEntry> entries) { m_yougo = std::move(entries); }
     const std::vector<DengineYougoEntry>& GetYougoEntries() const { return m_yougo; }
 
+    // Request 35: the phrase spans the engine found in the original (count first).
+    void SetAnalyzePhraseResult(std::vector<int16_t> spans) { m_analyzed = std::move(spans); }
+    const std::vector<int16_t>& GetAnalyzePhraseResult() const { return m_analyzed; }
+
+    // Request 37: the kind of word data asked for and the caller's buffer size; the data (a 32-bit
+    // count, then that many NUL-terminated texts) comes back with the size it needs, which may be
+    // more than the buffer held.
+    void SetWordCombinationParam(int kind, int size, int option1, int option2)
+    {
+        m_nCombKind = kind;
+        m_nCombSize = size;
+        m_nCombOption1 = option1;
+        m_nCombOption2 = option2;
+    }
+    int GetWordCombinationKind() const { return m_nCombKind; }
+    int GetWordCombinationSize() const { return m_nCombSize; }
+    void SetWordData(std::vector<char> data, int needed)
+    {
+        m_wordData = std::move(data);
+        m_nWordDataNeeded = needed;
+    }
+    const std::vector<char>& GetWordData(int& needed) const
+    {
+        needed = m_nWordDataNeeded;
+        return m_wordData;
+    }
+
     // Requests handed over by other windows: their result code and window.
     void SetResultCode(int code) { m_nResultCode = code; }
     int GetResultCode() const { return m_nResultCode; }
@@ -311,6 +338,13 @@ private:
     std::vector<uint8_t> m_equivArray;
     int m_nEquivArrayCount = 0;
     std::vector<DengineYougoEntry> m_yougo;
+    std::vector<int16_t> m_analyzed;
+    int m_nCombKind = 0;
+    int m_nCombSize = 0;
+    int m_nCombOption1 = 0;
+    int m_nCombOption2 = 0;
+    std::vector<char> m_wordData;
+    int m_nWordDataNeeded = 0;
     std::string m_strOriginal;
     std::vector<int16_t> m_phraseOrg;
     unsigned m_nCmdID = 0;

@@ -117,10 +117,7 @@ void CcmdEdit::showYougo(bool showPane)
     const std::vector<uint8_t> data = m_data;
     if (showPane && pane)
         pane->ShowYougoTab();
-    std::vector<int> ids;
-    for (const CengineAccessDataDict& dict : *params->GetDictList())
-        if (dict.IsYougo())
-            ids.push_back(dict.GetID());
+    std::vector<int> ids = params->GetDictList()->CreateYougoDicIDs();
     if (ids.empty())
         return;
     CmsgApi* msg = GetMsgApi();
@@ -157,6 +154,7 @@ void CcmdEdit::showYougo(bool showPane)
     loadSentToEngine(sentence, false);
     if (ed)
         ed->RepaintAll();
+    CengineAccessDataDictList::ReleaseYougoDicIDs(ids);
 }
 
 bool CcmdEdit::yougoReady(DengineYougoEntry& entry)

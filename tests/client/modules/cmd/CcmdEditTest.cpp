@@ -3,6 +3,8 @@
 // terminology, with a scripted engine access.
 #include "EditHarness.h"
 
+#include "modules/cmd/CcmdTrs.h"
+
 #include "Sjis.h"
 
 #include <gtest/gtest.h>
@@ -497,6 +499,29 @@ TEST(CcmdEditYougo, ShowTerminologySearchesTheTerminologyDictionaries)
     f.Run(36225, {{0, 0}});
     EXPECT_EQ(f.Ids().back(), 41201u);
     EXPECT_TRUE(f.app.pane.yougoList.empty());
+}
+
+TEST(CcmdTrsEngineQueries, PhraseAnalysisAndWordCombinationAskTheEngineInLocks)
+{
+    EditRig f;
+    f.rig.Fill({{"abc", "x"}, {"def", "y"}});
+    f.Caret(2, 0, 0);
+    CcmdTrsFactory trs(&f.frame.link);
+    trs.Execute(38050, nullptr);
+    EXPECT_EQ(f.frame.engine.analyzed, "def");
+    EXPECT_EQ(f.frame.engine.journal, (std::vector<int>{3, 35, 4}));
+    f.frame.engine.journal.clear();
+    f.frame.engine.wordDataNeeded = 5000;
+    f.frame.engine.wordData = {2, 0, 0, 0, 'a', 0, 'b', 0};
+    trs.Execute(38051, nullptr);
+    EXPECT_EQ(f.frame.engine.sizes, (std::vector<int>{1024, 10000})) << "the needed size, doubled";
+    EXPECT_EQ(f.frame.engine.Count(EengineRequest::kLock), 2);
+    EXPECT_EQ(f.frame.engine.Count(EengineRequest::kUnLock), 2);
+    // A size that is never enough ends after ten rounds.
+    f.frame.engine.sizes.clear();
+    f.frame.engine.wordDataNeeded = 1 << 30;
+    trs.Execute(38051, nullptr);
+    EXPECT_EQ(f.frame.engine.sizes.size(), 10u);
 }
 
 }  // namespace

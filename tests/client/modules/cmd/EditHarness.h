@@ -55,6 +55,20 @@ public:
                 param->SetEquivArray(equivArray, equivCount);
                 param->SetYougoEntries(yougo);
                 break;
+            case EengineRequest::kAnalyzePhrase:
+                analyzed = param->GetTranslateOriginalText();
+                break;
+            case EengineRequest::kWordCombination: {
+                sizes.push_back(param->GetWordCombinationSize());
+                // Too small until the buffer holds what the data needs.
+                if (param->GetWordCombinationSize() < wordDataNeeded) {
+                    param->SetWordData({}, wordDataNeeded);
+                    SetResultCode(-1002);
+                    return 0;
+                }
+                param->SetWordData(wordData, static_cast<int>(wordData.size()));
+                break;
+            }
             default: break;
             }
         }
@@ -79,6 +93,10 @@ public:
     std::vector<uint8_t> equivArray;
     int equivCount = 0;
     std::vector<DengineYougoEntry> yougo;
+    std::string analyzed;
+    std::vector<int> sizes;
+    int wordDataNeeded = 0;
+    std::vector<char> wordData;
 };
 
 class EditFrame;
