@@ -282,8 +282,8 @@ void CcmdTrs::ReadWordCombination()
         }
         int needed = 0;
         param.GetWordData(needed);
-        // The engine names the room it needs; a bad answer still grows the buffer.
-        size = std::max(size, std::min(needed, 1 << 24)) * 2;
+        // The engine names the room it needs; the buffer grows no further than 16 MiB.
+        size = std::min(std::max(size, needed), 1 << 23) * 2;
     }
     if (!done)
         return;
