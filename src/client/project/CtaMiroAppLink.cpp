@@ -1,5 +1,7 @@
 #include "project/CtaMiroAppLink.h"
 
+#include "modules/tdic/CtdicMainCtrlBar.h"
+
 #include "modules/assist/CdefwordMgr.h"
 #include "modules/data/CdataAppParam.h"
 #include "modules/data/CdataNBase.h"
@@ -152,4 +154,11 @@ void CtaMiroAppLink::AddSearchKeyword(const std::string& keyword)
 {
     if (auto* main = m_app.GetMainFrame())
         main->AddSearchKeyword(keyword);
+}
+
+CcmdEquivPaneLink* CtaMiroAppLink::GetEquivPane()
+{
+    auto* frame = m_app.GetMainFrame();
+    CeqivMainCtrlBar* bar = frame ? frame->GetEquivBar() : nullptr;
+    return bar ? &bar->GetSubWnd() : nullptr;
 }

@@ -37,6 +37,7 @@ public:
     CdataAppParam* GetSettings() override;
     std::string GetSearchKeyword() override;
     void AddSearchKeyword(const std::string& keyword) override;
+    CcmdEquivPaneLink* GetEquivPane() override;
 
     // The live document window that is, or whose view is, the target of a posted command; null
     // when the window went since.
