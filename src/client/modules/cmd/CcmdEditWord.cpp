@@ -643,14 +643,18 @@ void CcmdEdit::changeList(bool parts)
 void CcmdEdit::execEditSelectEquiv(int, DcmdParam* param)
 {
     CcmdEditLink* edit = GetEdit();
-    const int index = param ? static_cast<int>((*param)[2]) : (edit ? edit->GetSwitches().selIndex : 0);
+    // The view's routing leaves the entry in word 2, or in the control when the block has none.
+    const int word = param ? static_cast<int>((*param)[2]) : -1;
+    const int index = word >= 0 ? word : (edit ? edit->GetSwitches().selIndex : 0);
     selectChoice(false, index);
 }
 
 void CcmdEdit::execEditSelectParts(int, DcmdParam* param)
 {
     CcmdEditLink* edit = GetEdit();
-    const int index = param ? static_cast<int>((*param)[2]) : (edit ? edit->GetSwitches().selIndex : 0);
+    // The view's routing leaves the entry in word 2, or in the control when the block has none.
+    const int word = param ? static_cast<int>((*param)[2]) : -1;
+    const int index = word >= 0 ? word : (edit ? edit->GetSwitches().selIndex : 0);
     selectChoice(true, index);
 }
 
