@@ -222,6 +222,24 @@ TEST(CcmdEditWords, CorrespondenceRefusesMemorySentencesAndLoadFailures)
     }
 }
 
+TEST(CcmdEditWords, PhraseListsThatDisagreeCannotBeLoaded)
+{
+    EditRig f;
+    f.rig.Fill({{"abc def", "xyz"}});
+    f.StoreData(1);
+    const int16_t one[4] = {1, 1, 0, 3};
+    ASSERT_EQ(f.rig.doc->SetOrgPhraseList(1, 1, one, 0), 0);
+    f.rig.doc->FlushCurSent();
+    int16_t org[100] = {}, trn[100] = {};
+    f.rig.doc->GetPhraseList(1, 0, 1, org);
+    f.rig.doc->GetPhraseList(1, 1, 1, trn);
+    ASSERT_NE(org[0], trn[0]);
+    f.Caret(1, 5, 0);
+    f.Run(36002);
+    EXPECT_EQ(f.Ids(), std::vector<unsigned>{40204});
+    EXPECT_EQ(f.frame.engine.Count(EengineRequest::kGiveEquivData), 0);
+}
+
 TEST(CcmdEditWords, CorrespondenceFillsThePaneAndMarksBothSides)
 {
     EditRig f(true);
