@@ -81,7 +81,12 @@ TEST_F(DictPanes, BothPanesShowTheirTabsAndTheEquivalentsOfTheWordAtTheCaret)
     // Without the external dictionary library the dictionary pane has two tabs.
     EXPECT_EQ(PageTexts(dic->Host().GetNotebook()), (std::vector<std::string>{"辞書参照", "辞書一覧"}));
     EXPECT_EQ(PageTexts(equiv->Host().GetNotebook()), (std::vector<std::string>{"訳語", "品詞", "用語"}));
-    EXPECT_GE(equiv->Host().GetNotebook()->GetSize().x, 200);
+    // A pane narrower than 200 pixels keeps a client of 200 x 80, clipped.
+    equiv->SetSize(120, 60);
+    equiv->OnAfterDock();
+    EXPECT_EQ(equiv->Host().GetNotebook()->GetSize(), wxSize(200, 80));
+    m_frame->GetAuiManager().Update();
+    Pump();
     EXPECT_TRUE(m_frame->IsPaneShown(CtaMiroMainFrame::kEquivPane));
 
     auto* doc = m_frame->NewDocument(1);
