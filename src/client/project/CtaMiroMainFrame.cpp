@@ -942,6 +942,11 @@ void CtaMiroMainFrame::OnChildDestroyed(CtaMiroChildFrame* frame)
     if (m_children.empty()) {
         EnableStyleCombo(false);
         m_pBookmarkMgr->EnablePane(false);
+        // The last document window went: the panes forget it and empty their lists.
+        if (m_pDicBar)
+            m_pDicBar->GetSubWnd().DetachEngine(true);
+        if (m_pEquivBar)
+            m_pEquivBar->GetSubWnd().DetachEngine();
     }
 }
 
