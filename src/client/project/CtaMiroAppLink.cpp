@@ -1,8 +1,13 @@
 #include "project/CtaMiroAppLink.h"
 
+#include "modules/tdic/CtdicMainCtrlBar.h"
+
 #include "modules/assist/CdefwordMgr.h"
 #include "modules/data/CdataAppParam.h"
 #include "modules/data/CdataNBase.h"
+#include "modules/data/CdataNClip.h"
+#include "notifex/CmsgApi.h"
+#include "project/CfilePreOpenTypeDlg.h"
 #include "modules/docparam/CdataDocParam.h"
 #include "modules/edit/CeditNEditBase.h"
 #include "modules/opt/CoptOptionLauncher.h"
@@ -10,6 +15,8 @@
 #include "project/CtaMiroChildFrame.h"
 #include "project/CtaMiroMainFrame.h"
 #include "project/CtaMiroView.h"
+
+#include <fstream>
 
 #include <wx/evtloop.h>
 #include <wx/utils.h>
@@ -153,3 +160,70 @@ void CtaMiroAppLink::AddSearchKeyword(const std::string& keyword)
     if (auto* main = m_app.GetMainFrame())
         main->AddSearchKeyword(keyword);
 }
+
+CcmdEquivPaneLink* CtaMiroAppLink::GetEquivPane()
+{
+    auto* frame = m_app.GetMainFrame();
+    CeqivMainCtrlBar* bar = frame ? frame->GetEquivBar() : nullptr;
+    return bar ? &bar->GetSubWnd() : nullptr;
+}
+
+bool CtaMiroAppLink::WriteClipboardLines(int direction, const std::string& file)
+{
+    IdataNClipboard* board = CdataNClip::GetDefaultClipboard();
+    std::string text;
+    if (!board || !board->Open())
+        return false;
+    const bool hasText = board->GetText(text);
+    board->Close();
+    if (!hasText || text.empty())
+        return false;
+    // Japanese text has double-byte characters; a text of the other language is pasted only when
+    // the user says so.
+    bool japanese = false;
+    for (unsigned char c : text)
+        if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) {
+            japanese = true;
+            break;
+        }
+    if (japanese != (direction == 1)) {
+        CmsgApi* msg = GetMsgApi();
+        if (!msg)
+            return false;
+        msg->Display(0x401u, "クリップボードの内容は文書の翻訳方向と違う言語のようです。貼り付けますか?");
+        if (msg->GetResultCode() != CmsgResult::kYes)
+            return false;
+    }
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    std::string line;
+    for (size_t i = 0; i <= text.size(); ++i) {
+        const char c = i < text.size() ? text[i] : '\n';
+        if (c == '\r')
+            continue;
+        if (c == '\n') {
+            out << line << "\r\n";
+            line.clear();
+        } else {
+            line += c;
+        }
+    }
+    return static_cast<bool>(out.flush());
+}
+
+bool CtaMiroAppLink::RunPreOpenDialog(int direction, std::vector<std::string>& scripts, int& nonAscii)
+{
+    CdataAppParam* settings = GetSettings();
+    if (!settings)
+        return false;
+    CfilePreOpenTypeModel model(*settings, direction, 0);
+    model.m_bEncodingEnabled = false;
+    model.m_bDirectionEnabled = false;
+    model.Init();
+    if (!CfilePreOpenTypeDlg::Ask(m_app.GetMainFrame(), model))
+        return false;
+    scripts = {model.GetPreFilterFile(), model.GetRunnerScript(), model.GetInputScript()};
+    nonAscii = model.IsNonAscii() ? 1 : 0;
+    return true;
+}
+
+void CtaMiroAppLink::SetScriptEndMode(int mode) { g_nScriptFileState = mode; }

@@ -37,6 +37,12 @@ public:
     CdataAppParam* GetSettings() override;
     std::string GetSearchKeyword() override;
     void AddSearchKeyword(const std::string& keyword) override;
+    CcmdEquivPaneLink* GetEquivPane() override;
+    // The pre-processed paste: the clipboard's lines into the work file (asking when their
+    // language is not the direction's), the pre-open type dialog, the script-end mode.
+    bool WriteClipboardLines(int direction, const std::string& file) override;
+    bool RunPreOpenDialog(int direction, std::vector<std::string>& scripts, int& nonAscii) override;
+    void SetScriptEndMode(int mode) override;
 
     // The live document window that is, or whose view is, the target of a posted command; null
     // when the window went since.

@@ -1,5 +1,6 @@
 #include "project/CtaMiroEditPane.h"
 
+#include "codepage/CodePage.h"
 #include "modules/bookmark/CbookmarkMgr.h"
 #include "modules/cmd/CcmdTrs.h"
 #include "modules/cmd/CfindWxDialogs.h"
@@ -11,9 +12,15 @@
 #include "project/CtaMiroApp.h"
 #include "project/CtaMiroChildFrame.h"
 #include "project/CtaMiroMainFrame.h"
+#include "project/CtaMiroMenus.h"
 #include "project/CtaMiroView.h"
+#include "synpick/Cthes.h"
 
+#include <wx/caret.h>
+#include <wx/choicdlg.h>
 #include <wx/font.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
 #include <wx/utils.h>
 
 #include <cstdio>
@@ -502,4 +509,85 @@ void CtaMiroEditPane::SendCommand(unsigned id, DcmdParam* param)
         return;
     }
     RunCommand(id);
+}
+
+void CtaMiroEditPane::TrackWordPopup(const std::vector<DcmdPopupItem>& items, int32_t x, int32_t y)
+{
+    if (!m_pEdit || items.empty())
+        return;
+    wxMenu menu;
+    for (const DcmdPopupItem& item : items) {
+        if (item.separator) {
+            menu.AppendSeparator();
+            continue;
+        }
+        // Items without a command (the header, the pointer to the pane) are shown, not chosen.
+        const int id = item.id ? CtaMiroMenus::WxId(static_cast<unsigned>(item.id)) : wxID_ANY;
+        wxMenuItem* entry = menu.Append(id, wxString::FromUTF8(item.text));
+        if (!item.id)
+            entry->Enable(false);
+    }
+    const int chosen = GetPopupMenuSelectionFromUser(menu, wxPoint(x, y));
+    if (chosen == wxID_NONE)
+        return;
+    const unsigned command = CtaMiroMenus::SysId(chosen);
+    // The view's routing: the entry's index goes to the control, then the choice command.
+    if (command >= 37100 && command < 37200) {
+        SetPosIndex(static_cast<int>(command - 37100));
+        RunCommand(37100);
+    } else if (command >= 37000 && command < 37100) {
+        SetEquivIndex(static_cast<int>(command - 37000));
+        RunCommand(37000);
+    }
+}
+
+bool CtaMiroEditPane::GetCharPoint(int32_t sentence, int32_t offset, uint16_t side, int32_t& x, int32_t& y)
+{
+    x = y = 0;
+    if (!m_pEdit)
+        return false;
+    int32_t s = 0, o = 0, sub = 0;
+    int16_t sd = 0;
+    m_pEdit->GetCaretPos(s, o, sub, sd);
+    if (s != sentence || o != offset || sd != static_cast<int16_t>(side))
+        return false;
+    wxCaret* shown = wxWindow::GetCaret();
+    if (!shown)
+        return false;
+    const wxPoint caret = shown->GetPosition();
+    x = caret.x;
+    y = caret.y;
+    return true;
+}
+
+bool CtaMiroEditPane::RunThesaurus(const std::string& word, std::string& chosen)
+{
+    auto* app = CcmdAppLink::Get();
+    CdataAppParam* settings = app ? app->GetSettings() : nullptr;
+    if (Cthes::createThesDlg(this, settings ? settings->GetPathRecord() : nullptr, word) != 1)
+        return false;
+    chosen = Cthes::GetWord();
+    return true;
+}
+
+int CtaMiroEditPane::RunOtherUnderstandDialog(const std::vector<std::string>& solutions)
+{
+    wxArrayString choices;
+    for (const std::string& s : solutions) {
+        std::string text;
+        codepage::Convert(codepage::kShiftJIS, codepage::kUTF8, s, text);
+        choices.Add(wxString::FromUTF8(text));
+    }
+    wxSingleChoiceDialog dialog(this, wxString::FromUTF8("他の翻訳候補"), wxString::FromUTF8("別解釈"), choices);
+    if (m_pEdit)
+        dialog.SetFont(GetFont());
+    return dialog.ShowModal() == wxID_OK ? dialog.GetSelection() : -1;
+}
+
+bool CtaMiroEditPane::RunSetOriginalDialog(const std::string& shown)
+{
+    std::string text;
+    codepage::Convert(codepage::kShiftJIS, codepage::kUTF8, shown, text);
+    wxMessageDialog dialog(this, wxString::FromUTF8(text), wxString::FromUTF8("オリジナル文"), wxOK | wxCANCEL);
+    return dialog.ShowModal() == wxID_OK;
 }

@@ -97,8 +97,16 @@ public:
     void EndWaitCursor() override;
     bool HasFocus() const override;
     bool IsTrsBusy() const override;
-    void SetEquivIndex(int index) override { m_nEquivIndex = index; }
-    void SetPosIndex(int index) override { m_nPosIndex = index; }
+    void SetEquivIndex(int index) override
+    {
+        m_nEquivIndex = index;
+        GetSwitches().selIndex = index;
+    }
+    void SetPosIndex(int index) override
+    {
+        m_nPosIndex = index;
+        GetSwitches().selIndex = index;
+    }
     bool GetAlignMode() const override;
     void SetAlignMode(bool on) override;
     void AlignOperation(unsigned id) override { RunCommand(id); }
@@ -129,6 +137,12 @@ public:
     bool IsOrgEnglish() const override { return (m_nFlags & 0x100) != 0; }
     void SendCommand(unsigned id, DcmdParam* param) override;
     CeditNEditBase* GetPairEditor() override { return m_pEdit.get(); }
+    // The word popups, the thesaurus and the other-interpretation and original-as-read dialogs.
+    void TrackWordPopup(const std::vector<DcmdPopupItem>& items, int32_t x, int32_t y) override;
+    bool GetCharPoint(int32_t sentence, int32_t offset, uint16_t side, int32_t& x, int32_t& y) override;
+    bool RunThesaurus(const std::string& word, std::string& chosen) override;
+    int RunOtherUnderstandDialog(const std::vector<std::string>& solutions) override;
+    bool RunSetOriginalDialog(const std::string& shown) override;
     // The edit control's replace, unknown-word and progress dialogs.
     CfindWxDialogs* GetFindDialogs() const { return m_pDialogs.get(); }
 

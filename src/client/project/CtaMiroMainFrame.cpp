@@ -3,6 +3,8 @@
 #include "modules/app/CappServices.h"
 #include "modules/bookmark/CbookmarkCategoryEditDlg.h"
 #include "modules/bookmark/CbookmarkMainCtrlBar.h"
+#include "modules/cmd/CcmdEdit.h"
+#include "modules/tdic/CtdicMainCtrlBar.h"
 #include "modules/bookmark/CbookmarkMgr.h"
 #include "modules/edit/CeditNBookmarkDlg.h"
 #include "modules/data/CdataAppParam.h"
@@ -322,6 +324,8 @@ CtaMiroMainFrame::CtaMiroMainFrame(wxDocManager* manager)
 
 CtaMiroMainFrame::~CtaMiroMainFrame()
 {
+    if (m_pEquivBar)
+        CdataDocParamHooks::Get().attachDictPane = nullptr;
     if (auto* app = miroApp())
         app->GetCommandQueue().RemoveTarget(this);
     for (auto* child : m_children)
@@ -403,10 +407,16 @@ void CtaMiroMainFrame::createPanes()
                 return pane ? pane->GetMiroEdit() : nullptr;
             });
             panel = m_pBookmarkBar;
+        } else if (i == kDicPane || i == kEquivPane) {
+            createDictPane(i, spec.id);
+            panel = i == kDicPane ? static_cast<wxPanel*>(m_pDicBar) : static_cast<wxPanel*>(m_pEquivBar);
+            if (!panel)
+                continue;
         } else {
             panel = new wxPanel(this, WxId(spec.id), wxDefaultPosition, wxSize(i < 2 ? 300 : 200, 200));
         }
-        panel->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
+        if (i != kDicPane && i != kEquivPane)
+            panel->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
         wxAuiPaneInfo info;
         info.Name(spec.name).Caption(wxString::FromUTF8(spec.caption)).Direction(spec.side).Gripper(false)
             .CloseButton(true).MaximizeButton(false).BestSize(i < 2 ? 300 : 200, 200).MinSize(120, 80)
@@ -417,6 +427,68 @@ void CtaMiroMainFrame::createPanes()
             info.Layer(0).Row(0).Position(0);
         m_mgr.AddPane(panel, info);
     }
+}
+
+void CtaMiroMainFrame::createDictPane(int pane, unsigned id)
+{
+    if (pane == kDicPane) {
+        auto* bar = new CtdicMainCtrlBar(this, WxId(id));
+        if (!bar->IsCreated()) {
+            bar->Destroy();
+            return;
+        }
+        m_pDicBar = bar;
+        return;
+    }
+    auto* bar = new CeqivMainCtrlBar(this, WxId(id));
+    if (!bar->IsCreated()) {
+        bar->Destroy();
+        return;
+    }
+    m_pEquivBar = bar;
+    CdataDocParamHooks::Get().attachDictPane = [this](CdataDocParam& docParam, CengineAccessBase* engine) {
+        auto* param = appParam();
+        const void* view = GetActiveView();
+        if (m_pDicBar)
+            m_pDicBar->GetSubWnd().AttachEngine(view, engine, param ? param->GetPathRecord() : nullptr,
+                                                &docParam.GetDictInfo());
+        if (m_pEquivBar)
+            m_pEquivBar->GetSubWnd().AttachEngine(view, engine, &docParam.GetDictInfo());
+    };
+    CequivPaneSubWnd& sub = bar->GetSubWnd();
+    if (auto* param = appParam())
+        sub.SetYougoLiveUpdate(param->GetLiveUpdate() != 0);
+    sub.showPane = [this] {
+        if (m_pEquivBar) {
+            m_mgr.GetPane(m_pEquivBar).Show(true);
+            m_mgr.Update();
+        }
+    };
+    // The tabs' choices go to the active document window, the terminology tab's to this window.
+    sub.post = [this](const char* message, int value) {
+        auto* app = miroApp();
+        auto* child = GetActiveMiroChild();
+        if (app && child)
+            app->GetCommandQueue().Post(child, CappMessage::Register(message), value);
+    };
+    sub.postMain = [this](const char* message, int value) {
+        if (auto* app = miroApp())
+            app->GetCommandQueue().Post(this, CappMessage::Register(message), value);
+    };
+}
+
+void CtaMiroMainFrame::AttachDictPanes(CtaMiroChildFrame* frame)
+{
+    auto* docParam = frame ? frame->GetDocParam() : nullptr;
+    CengineAccessBase* engine = frame ? frame->GetEngine() : nullptr;
+    if (!frame || !docParam || !engine)
+        return;
+    auto* param = appParam();
+    if (m_pDicBar)
+        m_pDicBar->GetSubWnd().AttachEngine(frame->GetMiroView(), engine, param ? param->GetPathRecord() : nullptr,
+                                            &docParam->GetDictInfo());
+    if (m_pEquivBar)
+        m_pEquivBar->GetSubWnd().AttachEngine(frame->GetMiroView(), engine, &docParam->GetDictInfo());
 }
 
 void CtaMiroMainFrame::restoreWorkspace()
@@ -712,6 +784,7 @@ void CtaMiroMainFrame::ChangeTranStyle(const std::string& name, bool apply, bool
         docParam->ApplyToEngine(child->GetEngine(), view);
     if (view->GetEdit())
         view->GetEdit()->Activate();
+    AttachDictPanes(child);
     if (broadcast)
         Broadcast(CappMessage::kBroadcastTranSetupChanged);
 }
@@ -854,9 +927,14 @@ void CtaMiroMainFrame::OnChildActivated(CtaMiroChildFrame* frame)
     if (m_bResendDicts)
         m_bResendDicts = false;
     m_pBookmarkMgr->EnablePane(true);
+    AttachDictPanes(frame);
 }
 
-void CtaMiroMainFrame::OnChildDeactivated(CtaMiroChildFrame*) {}
+void CtaMiroMainFrame::OnChildDeactivated(CtaMiroChildFrame*)
+{
+    if (m_pDicBar)
+        m_pDicBar->GetSubWnd().DetachEngine(false);
+}
 
 void CtaMiroMainFrame::OnChildDestroyed(CtaMiroChildFrame* frame)
 {
@@ -864,6 +942,11 @@ void CtaMiroMainFrame::OnChildDestroyed(CtaMiroChildFrame* frame)
     if (m_children.empty()) {
         EnableStyleCombo(false);
         m_pBookmarkMgr->EnablePane(false);
+        // The last document window went: the panes forget it and empty their lists.
+        if (m_pDicBar)
+            m_pDicBar->GetSubWnd().DetachEngine(true);
+        if (m_pEquivBar)
+            m_pEquivBar->GetSubWnd().DetachEngine();
     }
 }
 
@@ -1098,8 +1181,10 @@ long CtaMiroMainFrame::OnRegisteredMessage(const CappMessage::Posted& posted)
                 param->SetLiveUpdate(word && *word != 0);
             if (auto* pane = view ? dynamic_cast<CtaMiroEditPane*>(view->GetEdit()) : nullptr)
                 pane->RefreshTermDisplay();
-        } else if (view) {
-            view->RunCommand(name == CappMessage::kYougoHighlight ? 36228 : 36226);
+        } else if (auto* edit = view ? view->GetCurrentEdit() : nullptr) {
+            // The view does not route these two: an edit factory of the window's edit control runs them.
+            CcmdEditFactory factory(edit);
+            factory.Execute(name == CappMessage::kYougoHighlight ? 36228 : 36226, nullptr);
         }
         return 0;
     }
@@ -1209,6 +1294,8 @@ void CtaMiroMainFrame::OnClose(wxCloseEvent& event)
     }
     HidePanes(0);
     m_pBookmarkMgr->StopWorker();
+    if (m_pDicBar)
+        m_pDicBar->GetSubWnd().CloseExternalTab();
     if (auto* param = appParam()) {
         CframeProfile profile(param->GetCompanyName(), param->GetProductName());
         auto* app = miroApp();

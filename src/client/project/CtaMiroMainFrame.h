@@ -15,6 +15,8 @@
 #include <vector>
 
 class CbookmarkMainCtrlBar;
+class CtdicMainCtrlBar;
+class CeqivMainCtrlBar;
 class CbookmarkMgr;
 class CmsgApi;
 class CtaMiroChildFrame;
@@ -72,6 +74,11 @@ public:
     // The bookmark manager, for the frame's whole life.
     CbookmarkMgr& GetBookmarkMgr() { return *m_pBookmarkMgr; }
     CbookmarkMainCtrlBar* GetBookmarkBar() const { return m_pBookmarkBar; }
+    // The dictionary and equivalents panes (null when their creation failed).
+    CtdicMainCtrlBar* GetDicBar() const { return m_pDicBar; }
+    CeqivMainCtrlBar* GetEquivBar() const { return m_pEquivBar; }
+    // The dictionary and equivalents panes follow the document window and its engine.
+    void AttachDictPanes(CtaMiroChildFrame* frame);
     IframeEngineAccess& GetEngineAccess() { return *m_pEngineAccess; }
     const CtaMiroEngineAccess& GetEngineJournal() const { return *m_pEngineJournal; }
 
@@ -173,6 +180,7 @@ private:
     void fillEngineMenu(wxMenu* menu);
     void createToolbars();
     void createPanes();
+    void createDictPane(int pane, unsigned id);
     void bindCommands();
     void togglePane(Pane pane);
     void toggleToolbar(Toolbar bar);
@@ -192,6 +200,8 @@ private:
     std::unique_ptr<CmsgApi> m_pMsgApi;
     std::unique_ptr<CbookmarkMgr> m_pBookmarkMgr;
     CbookmarkMainCtrlBar* m_pBookmarkBar = nullptr;
+    CtdicMainCtrlBar* m_pDicBar = nullptr;
+    CeqivMainCtrlBar* m_pEquivBar = nullptr;
     std::unique_ptr<IframeEngineAccess> m_pEngineAccess;
     CtaMiroEngineAccess* m_pEngineJournal = nullptr;
     wxAuiToolBar* m_toolbars[kToolbarCount] = {};

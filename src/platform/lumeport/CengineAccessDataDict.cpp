@@ -142,3 +142,12 @@ const CengineAccessDataDict* CengineAccessDataDictList::GetWriteUserDicInfo() co
             return &dict;
     return nullptr;
 }
+
+std::vector<int> CengineAccessDataDictList::CreateYougoDicIDs() const
+{
+    std::vector<int> ids;
+    for (const CengineAccessDataDict& dict : m_dicts)
+        if (dict.IsYougo())
+            ids.push_back(dict.GetID());
+    return ids;
+}

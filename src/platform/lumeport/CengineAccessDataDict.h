@@ -120,6 +120,11 @@ public:
     const CengineAccessDataDict* GetAtByID(int id) const;
     std::string GetDictName(int index) const;
 
+    // The identifiers of the terminology dictionaries, in list order (empty: none). The caller owns
+    // the list; ReleaseYougoDicIDs empties it.
+    std::vector<int> CreateYougoDicIDs() const;
+    static void ReleaseYougoDicIDs(std::vector<int>& ids) { ids.clear(); }
+
     bool IsWriteUserDic() const { return GetWriteUserDicInfo() != nullptr; }
     // The first kind-2 entry, or null.
     const CengineAccessDataDict* GetWriteUserDicInfo() const;

@@ -150,15 +150,15 @@ int CengineAccessJE::Request(int requestType, CengineAccessParam* param)
     case EengineRequest::kGetDictName: return getDictInfo(*param, false);
     case EengineRequest::kGiveEquivData: return giveEquivData(*param);
     case EengineRequest::kGetEquiv: return getEquiv(*param);
-    case EengineRequest::kGetWordList: return getWordList(*param, false);
+    case EengineRequest::kGetEquivList: return getWordList(*param, false);
     case EengineRequest::kGetPosList: return getWordList(*param, true);
     case EengineRequest::kChangeEquiv: return changeEquiv(*param);
-    case EengineRequest::kSetPos: return setPos(*param);
-    case EengineRequest::kSetLearn: return setLearn(*param);
+    case EengineRequest::kChangePos: return setPos(*param);
+    case EengineRequest::kSetLearnWord: return setLearn(*param);
     case EengineRequest::kFindUnknownWord: return findUnknownWord(*param);
     case EengineRequest::kAnalyzeMorph: return analyzeMorph(*param);
     case EengineRequest::kDictEntry: return dictEntry(*param);
-    case EengineRequest::kSentenceSearchDict: return sentenceSearchDict(*param);
+    case EengineRequest::kSentenceSearchDictionary: return sentenceSearchDict(*param);
     case EengineRequest::kGuessAllEquiv: return guessAllEquiv(*param);
     default: return answer(EengineResult::kNotOffered);
     }
@@ -311,7 +311,7 @@ int CengineAccessJE::giveEquivData(const CengineAccessParam& param)
     std::vector<int16_t> trs = param.GetEquivPhraseTrs();
     const char none = '\0';
     const char* block = info.empty() ? &none : reinterpret_cast<const char*>(info.data());
-    return answer(setInfo(param.GetEquivOrgText().c_str(), param.GetEquivTrsText().c_str(), block,
+    return answer(setInfo(param.GetEquivOrgText().c_str(), param.GetEquivTrnText().c_str(), block,
                           static_cast<int>(info.size()), phraseArray(org), phraseArray(trs)));
 }
 
@@ -322,15 +322,16 @@ int CengineAccessJE::getEquiv(CengineAccessParam& param)
         return answer(EengineResult::kNotOffered);
     // Two counts and ten spans of two 16-bit values.
     std::array<uint16_t, 2 + 2 * 10> data{};
-    const int word = getEquivAt(param.GetEquivSide(), param.GetEquivOffset(), data.data());
+    const int word = getEquivAt(param.GetEquivWhichSide(), param.GetEquivWhichOffset(), data.data());
     if (word >= 0) {
-        EG_TRAN_EQUIV_T equiv;
-        equiv.word = word;
-        equiv.orgCount = data[0];
-        equiv.trsCount = data[1];
-        for (size_t i = 0; i < equiv.spans.size(); ++i)
-            equiv.spans[i] = {data[2 + 2 * i], data[3 + 2 * i]};
-        param.SetEquiv(equiv);
+        DengineMarks marks;
+        marks.orgCount = static_cast<int16_t>(data[0]);
+        marks.trnCount = static_cast<int16_t>(data[1]);
+        for (size_t i = 0; i < 10; ++i) {
+            marks.ranges[i][0] = static_cast<int16_t>(data[2 + 2 * i]);
+            marks.ranges[i][1] = static_cast<int16_t>(data[3 + 2 * i]);
+        }
+        param.SetEquiv(marks, word);
     }
     return answer(word);
 }
@@ -344,17 +345,20 @@ int CengineAccessJE::getWordList(CengineAccessParam& param, bool partsOfSpeech)
         auto getHinshi = lookUp<GetHinshiFn>("eg_gethinshi");
         if (!getHinshi)
             return answer(EengineResult::kNotOffered);
-        code = getHinshi(param.GetWord(), &size, texts.data());
+        code = getHinshi(param.GetWordIndex(), &size, texts.data());
     } else {
         auto getWord = lookUp<GetWordFn>("eg_getword");
         if (!getWord)
             return answer(EengineResult::kNotOffered);
-        code = getWord(param.GetWord(), &size, texts.data(), param.IsAllList());
+        code = getWord(param.GetWordIndex(), &size, texts.data(), param.GetWordAllList());
     }
     if (code < 0)
         return answer(code);
     auto canLearn = lookUp<CanLearnFn>("eg_canlearn");
-    param.SetWordList(splitTexts(texts.data(), std::min(size, kWordListBytes)), canLearn && canLearn() != 0);
+    std::vector<DengineWordEntry> entries;
+    for (std::string& text : splitTexts(texts.data(), std::min(size, kWordListBytes)))
+        entries.push_back({std::move(text), 0});
+    param.SetWordList(std::move(entries), canLearn && canLearn() != 0 ? 1 : 0, param.GetWordAllList());
     return answer(code);
 }
 
@@ -365,7 +369,7 @@ int CengineAccessJE::changeEquiv(CengineAccessParam& param)
     auto getInfo = lookUp<GetInfoFn>("eg_getinfo");
     if (!setWord || !getText || !getInfo)
         return answer(EengineResult::kNotOffered);
-    int code = setWord(param.GetWord(), param.GetEquivChangeIndex());
+    int code = setWord(param.GetWordIndex(), param.GetEquivChangeEntry());
     if (code < 0)
         return answer(code);
     std::vector<char> text(kTextBytes, '\0');
@@ -382,7 +386,7 @@ int CengineAccessJE::changeEquiv(CengineAccessParam& param)
         info.assign(block.begin(), block.begin() + length);
     org.resize(static_cast<size_t>(1 + 3 * std::clamp<int>(org[0], 0, 32)));
     trs.resize(static_cast<size_t>(1 + 3 * std::clamp<int>(trs[0], 0, 32)));
-    param.SetEquivChangeResult(text.data(), std::move(org), std::move(trs), std::move(info));
+    param.SetEquivResult(text.data(), std::move(org), std::move(trs), std::move(info));
     return answer(0);
 }
 
@@ -391,7 +395,7 @@ int CengineAccessJE::setPos(const CengineAccessParam& param)
     auto setHinshi = lookUp<SetHinshiFn>("eg_sethinshi");
     if (!setHinshi)
         return answer(EengineResult::kNotOffered);
-    return answer(setHinshi(param.GetWord(), ""));
+    return answer(setHinshi(param.GetWordIndex(), ""));
 }
 
 int CengineAccessJE::setLearn(const CengineAccessParam& param)
@@ -401,7 +405,7 @@ int CengineAccessJE::setLearn(const CengineAccessParam& param)
         auto setWord = lookUp<SetWordFn>("eg_setword");
         if (!setWord)
             return answer(EengineResult::kNotOffered);
-        return answer(setWord(param.GetWord(), -1));
+        return answer(setWord(param.GetWordIndex(), -1));
     }
     auto setLearnFlag = lookUp<SetLearnFn>("eg_setlearn");
     if (!setLearnFlag)
@@ -484,8 +488,8 @@ int CengineAccessJE::sentenceSearchDict(CengineAccessParam& param)
     auto search = lookUp<SentSearchDictFn>("eg_sent_search_dict");
     if (!search)
         return answer(EengineResult::kNotOffered);
-    const std::string selector = selectorOf(param.GetSentenceSearchDictIds());
-    const std::string text = param.GetSentenceSearchText();
+    const std::string selector = selectorOf(param.GetYougoDictIds());
+    const std::string text = param.GetEquivOrgText();
     int size = 0;
     int count = 0;
     int code = search(text.c_str(), selector.c_str(), 0, &size, nullptr, &count, nullptr);
@@ -518,9 +522,9 @@ int CengineAccessJE::guessAllEquiv(CengineAccessParam& param)
     auto guess = lookUp<GuessAllEquivFn>("eg_guess_allequiv");
     if (!guess)
         return answer(EengineResult::kNotOffered);
-    const std::string selector = selectorOf(param.GetSentenceSearchDictIds());
+    const std::string selector = selectorOf(param.GetYougoDictIds());
     const std::string original = param.GetEquivOrgText();
-    const std::string translation = param.GetEquivTrsText();
+    const std::string translation = param.GetEquivTrnText();
     int count = 0;
     int code = guess(original.c_str(), translation.c_str(), 0, 0, selector.c_str(), 0, &count, nullptr);
     std::vector<uint8_t> array(4 + static_cast<size_t>(std::max(count, 0)) * kEquivEntryBytes, 0);
@@ -530,7 +534,7 @@ int CengineAccessJE::guessAllEquiv(CengineAccessParam& param)
         return answer(code);
     const int32_t entries = count;
     std::memcpy(array.data(), &entries, sizeof entries);
-    param.SetEquivArray(std::move(array));
+    param.SetEquivArray(std::move(array), entries);
     return answer(code);
 }
 

@@ -1,6 +1,8 @@
 #include "lumeport/CengineAccessManage.h"
 
+#include <algorithm>
 #include <array>
+#include <dlfcn.h>
 #include <cstdint>
 #include <filesystem>
 #include <utility>
@@ -12,6 +14,10 @@
 #include "lumeport/CengineWorker.h"
 
 namespace {
+
+// Takes solution number of the count request 9 offered as the current job and writes its text
+// into output (*size bytes). Looked up by name: an engine without it answers -9998.
+using SetTranFn = int (*)(int count, int number, int* size, char* output);
 
 // The worker's output buffer for one translation; the run's own buffers are smaller and the
 // answer is cut to them when it is fetched.
@@ -97,10 +103,63 @@ public:
     }
 
 private:
+    // Request 9 asking for other interpretations: the candidates, at once, on the worker.
+    int translateSolutions(CengineAccessParam* param)
+    {
+        std::vector<short> spans;
+        const std::vector<int16_t>& phrases = param->GetTranslatePhraseOrg();
+        if (!phrases.empty() && phrases[0] > 0)
+            spans.assign(phrases.begin(), phrases.end());
+        std::string output;
+        const int code = m_worker->Run([&] {
+            std::lock_guard engine(EngineMutex());
+            reapplyIfOtherConfigured();
+            int size = kEngineOutputBytes;
+            output.assign(static_cast<size_t>(size), '\0');
+            int n = eg_translate(param->GetTranslateMaxSol(), param->GetTranslatePattern(),
+                                 param->GetTranslateOriginalText().c_str(), &size, output.data(),
+                                 spans.empty() ? nullptr : spans.data());
+            if (n == -1002 && size > kEngineOutputBytes && size <= (1 << 24)) {
+                output.assign(static_cast<size_t>(size), '\0');
+                n = eg_translate(param->GetTranslateMaxSol(), param->GetTranslatePattern(),
+                                 param->GetTranslateOriginalText().c_str(), &size, output.data(),
+                                 spans.empty() ? nullptr : spans.data());
+            }
+            output.resize(n >= 0 ? static_cast<size_t>(std::max(size, 0)) : 0);
+            return n;
+        });
+        if (code < 0) {
+            param->SetTranslateSolutions({}, 0);
+            return answer(code);
+        }
+        param->SetTranslateSolutions(output, code);
+        param->SetTranslateBufferSize(static_cast<int>(output.size()));
+        return answer(0);
+    }
+
+    // Request 10 after such a request 9: one candidate becomes the job's translation.
+    int takeSolution(CengineAccessParam* param)
+    {
+        auto setTran = reinterpret_cast<SetTranFn>(::dlsym(RTLD_DEFAULT, "eg_settran"));
+        if (!setTran)
+            return answer(EengineResult::kNotOffered);
+        std::string output(kEngineOutputBytes, '\0');
+        const int code = m_worker->Run([&] {
+            std::lock_guard engine(EngineMutex());
+            int size = kEngineOutputBytes;
+            return setTran(param->GetTranslateNSol(), param->GetTranslateSolNo(), &size, output.data());
+        });
+        if (code >= 0)
+            param->SetTranslateResult(cutText(output.c_str(), param->GetTranslateBufferSize() - 1), {}, {});
+        return answer(code);
+    }
+
     int translate(CengineAccessParam* param)
     {
         if (!param)
             return answer(EengineResult::kUnknownRequest);
+        if (param->GetTranslateMaxSol() > 0)
+            return translateSolutions(param);
         const uint64_t request = ++m_nRequests;
         {
             std::lock_guard lock(m_answer->mutex);
@@ -159,6 +218,8 @@ private:
 
     int fetch(CengineAccessParam* param)
     {
+        if (param && param->GetTranslateSolNo() > 0)
+            return takeSolution(param);
         std::lock_guard lock(m_answer->mutex);
         if (!m_answer->ready) {
             // Too late or never asked: an answer that still comes is not wanted any more.

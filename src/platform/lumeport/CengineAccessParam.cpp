@@ -1,18 +1,13 @@
 #include "lumeport/CengineAccessParam.h"
 
-void CengineAccessParam::copyPhraseList(const int16_t* list, std::vector<int16_t>& out)
+void CengineAccessParam::SetTranslatePhraseOrg(const int16_t* list)
 {
-    out.clear();
+    m_phraseOrg.clear();
     if (!list || list[0] <= 0)
         return;
     const int count = list[0] > kMaxPhrases ? kMaxPhrases : list[0];
-    out.assign(list, list + 1 + 3 * count);
-    out[0] = static_cast<int16_t>(count);
-}
-
-void CengineAccessParam::SetTranslatePhraseOrg(const int16_t* list)
-{
-    copyPhraseList(list, m_phraseOrg);
+    m_phraseOrg.assign(list, list + 1 + 3 * count);
+    m_phraseOrg[0] = static_cast<int16_t>(count);
 }
 
 void CengineAccessParam::SetTranslateResult(std::string text, std::vector<uint8_t> info, std::vector<int16_t> phraseTrs)
@@ -20,4 +15,24 @@ void CengineAccessParam::SetTranslateResult(std::string text, std::vector<uint8_
     m_strTranslation = std::move(text);
     m_info = std::move(info);
     m_phraseTrs = std::move(phraseTrs);
+}
+
+std::vector<int16_t> CengineAccessParam::phraseList(const int16_t* list)
+{
+    if (!list || list[0] <= 0)
+        return {0};
+    const int count = list[0] > kMaxPhrases ? kMaxPhrases : list[0];
+    std::vector<int16_t> out(list, list + 1 + 3 * count);
+    out[0] = static_cast<int16_t>(count);
+    return out;
+}
+
+bool DengineMarks::operator==(const DengineMarks& other) const
+{
+    if (orgCount != other.orgCount || trnCount != other.trnCount)
+        return false;
+    for (int i = 0; i < 10; ++i)
+        if (ranges[i][0] != other.ranges[i][0] || ranges[i][1] != other.ranges[i][1])
+            return false;
+    return true;
 }

@@ -7,6 +7,37 @@
 
 #include "lumeport/CengineAccessDataDict.h"
 
+// A correspondence or mark record: counts of original-side and translation-side ranges, then ten
+// (start, length) pairs in visible characters, original ranges first (44 bytes as stored).
+struct DengineMarks {
+    int16_t orgCount = 0;
+    int16_t trnCount = 0;
+    int16_t ranges[10][2] = {};
+    static constexpr size_t kBytes = 44;
+    // The two counts are not negative and name at most the ten pairs there are.
+    bool IsSound() const { return orgCount >= 0 && trnCount >= 0 && orgCount + trnCount <= 10; }
+    bool operator==(const DengineMarks& other) const;
+};
+
+// One entry of an equivalent or part-of-speech list: the text and the dictionary it comes from
+// (0: in no dictionary, 1: shown without a name, 2 and 9: the learning dictionary).
+struct DengineWordEntry {
+    std::string word;
+    int dictId = 0;
+    bool operator==(const DengineWordEntry&) const = default;
+};
+
+// One terminology hit of a sentence: the word, its equivalent (the replacement text), the name of
+// the dictionary, the mark records of its places and two further values of the engine's.
+struct DengineYougoEntry {
+    std::string original;
+    std::string equivalent;
+    std::string dictName;
+    std::vector<DengineMarks> marks;
+    int32_t value1 = 0;
+    int32_t value2 = 0;
+};
+
 // The Japanese-to-English translation switches of request 7, in the order the caller hands them.
 struct DengineModeJE {
     int16_t article = 0;  // 0 automatic, 1 prefer no article
@@ -21,16 +52,6 @@ struct DengineModeJE {
     std::string objectList;
 
     bool operator==(const DengineModeJE&) const = default;
-};
-
-// The correspondence of one word (request 14): the word's number, the numbers of its spans in the
-// original and in the translation, then the spans (start and length in bytes), the original's
-// first; at most 10 in all.
-struct EG_TRAN_EQUIV_T {
-    int32_t word = -1;
-    uint16_t orgCount = 0;
-    uint16_t trsCount = 0;
-    std::array<std::array<uint16_t, 2>, 10> spans{};
 };
 
 // The parameter block of one engine-access request. A block carries the fields of the request it
@@ -121,75 +142,96 @@ public:
     // The translation's phrase list (count first); empty when there was none or more than 32.
     const std::vector<int16_t>& GetTranslatePhraseTrs() const { return m_phraseTrs; }
 
-    // Request 12: the sentence to load into the engine: both texts, the engine data stored with it
-    // and both phrase lists (a count, then type, start and end per phrase, at most 32).
+    // Request 9 asked for other interpretations: at most this many solutions (0: one translation,
+    // answered later through request 10). The solutions come back as one buffer of texts, each
+    // ended by a NUL, with their count.
+    void SetTranslateMaxSol(int count) { m_nMaxSol = count; }
+    int GetTranslateMaxSol() const { return m_nMaxSol; }
+    void SetTranslateSolutions(std::string buffer, int count)
+    {
+        m_strSolutions = std::move(buffer);
+        m_nSol = count;
+    }
+    int GetTranslateNSol() const { return m_nSol; }
+    const std::string& GetTranslateSolutions() const { return m_strSolutions; }
+    // Request 10 after such a request 9: the count and which solution (from 1) to take.
+    void SetTranslateNSol(int count) { m_nSol = count; }
+    void SetTranslateSolNo(int number) { m_nSolNo = number; }
+    int GetTranslateSolNo() const { return m_nSolNo; }
+
+    // Request 12: the sentence the word requests work on.
     void SetEquivText(const std::string& original, const std::string& translation)
     {
         m_strEquivOrg = original;
-        m_strEquivTrs = translation;
+        m_strEquivTrn = translation;
     }
-    void SetEquivTranslateInfo(const uint8_t* data, size_t length)
-    {
-        m_equivInfo.assign(data, data == nullptr ? data : data + length);
-    }
-    void SetEquivPhraseOrg(const int16_t* list) { copyPhraseList(list, m_equivPhraseOrg); }
-    void SetEquivPhraseTrs(const int16_t* list) { copyPhraseList(list, m_equivPhraseTrs); }
     const std::string& GetEquivOrgText() const { return m_strEquivOrg; }
-    const std::string& GetEquivTrsText() const { return m_strEquivTrs; }
+    const std::string& GetEquivTrnText() const { return m_strEquivTrn; }
+    void SetEquivTranslateInfo(const uint8_t* data, int length)
+    {
+        m_equivInfo.assign(data, data + (data && length > 0 ? length : 0));
+    }
     const std::vector<uint8_t>& GetEquivTranslateInfo() const { return m_equivInfo; }
+    void SetEquivPhraseOrg(const int16_t* list) { m_equivPhraseOrg = phraseList(list); }
+    void SetEquivPhraseTrs(const int16_t* list) { m_equivPhraseTrs = phraseList(list); }
     const std::vector<int16_t>& GetEquivPhraseOrg() const { return m_equivPhraseOrg; }
     const std::vector<int16_t>& GetEquivPhraseTrs() const { return m_equivPhraseTrs; }
 
-    // Request 14: the side (0 original, 1 translation) and the byte offset going in; the
-    // correspondence of the word there coming out.
+    // Request 14: the side and character offset asked about; the correspondence and word come back.
     void SetEquivWhichStart(int side, int offset)
     {
-        m_nEquivSide = side;
-        m_nEquivOffset = offset;
+        m_nWhichSide = side;
+        m_nWhichOffset = offset;
     }
-    int GetEquivSide() const { return m_nEquivSide; }
-    int GetEquivOffset() const { return m_nEquivOffset; }
-    void SetEquiv(const EG_TRAN_EQUIV_T& equiv) { m_equiv = equiv; }
-    const EG_TRAN_EQUIV_T& GetEquiv() const { return m_equiv; }
-
-    // Request 16: the word and the index of its new equivalent going in (with both phrase lists);
-    // the new translation, its phrase lists and its engine data coming out.
-    void SetEquivChangeData(int word, int index)
+    int GetEquivWhichSide() const { return m_nWhichSide; }
+    int GetEquivWhichOffset() const { return m_nWhichOffset; }
+    void SetEquiv(const DengineMarks& marks, int word)
     {
-        m_nWord = word;
-        m_nChangeIndex = index;
+        m_equivMarks = marks;
+        m_nEquivWord = word;
     }
-    int GetEquivChangeIndex() const { return m_nChangeIndex; }
-    void SetEquivChangeResult(std::string text, std::vector<int16_t> org, std::vector<int16_t> trs,
-                              std::vector<uint8_t> info)
+    const DengineMarks& GetEquiv(int& word) const
     {
-        m_strEquivTrs = std::move(text);
-        m_equivPhraseOrg = std::move(org);
-        m_equivPhraseTrs = std::move(trs);
-        m_equivInfo = std::move(info);
+        word = m_nEquivWord;
+        return m_equivMarks;
     }
-    const std::string& GetEquivTranslateText() const { return m_strEquivTrs; }
 
-    // Requests 15 and 17: the word's number and the caller's all-list flag going in; the word's
-    // list (equivalents, or part-of-speech names), whether a choice can be learned and the flag
-    // coming out. Request 19 with word -1 forgets what was learned.
+    // Requests 15, 17 and 19: the word index and the all-list flag (-1 for a cancellation).
     void SetWord(int word, int allList)
     {
         m_nWord = word;
-        m_nAllList = allList;
+        m_nWordAllList = allList;
     }
-    int GetWord() const { return m_nWord; }
-    void SetWordList(std::vector<std::string> list, bool canLearn)
+    int GetWordIndex() const { return m_nWord; }
+    int GetWordAllList() const { return m_nWordAllList; }
+    void SetWordList(std::vector<DengineWordEntry> list, int canLearn, int allList)
     {
         m_wordList = std::move(list);
         m_bCanLearn = canLearn;
+        m_bAllList = allList;
     }
-    const std::vector<std::string>& GetWordList() const { return m_wordList; }
-    bool IsCanLearn() const { return m_bCanLearn; }
-    int IsAllList() const { return m_nAllList; }
+    const std::vector<DengineWordEntry>& GetWordList() const { return m_wordList; }
+    int IsCanLearn() const { return m_bCanLearn; }
+    int IsAllList() const { return m_bAllList; }
 
-    // Request 19: the learning mode (0 learn the next choice, 1 apply it without learning, 2
-    // forget what was learned) and a text the engine does not read.
+    // Requests 16 and 18: the word and its new entry; the changed sentence comes back.
+    void SetEquivChangeData(int word, int entry)
+    {
+        m_nWord = word;
+        m_nChangeEntry = entry;
+    }
+    int GetEquivChangeEntry() const { return m_nChangeEntry; }
+    void SetEquivResult(std::string translation, std::vector<int16_t> phraseOrg, std::vector<int16_t> phraseTrs,
+                        std::vector<uint8_t> info)
+    {
+        m_strEquivTrn = std::move(translation);
+        m_equivPhraseOrg = std::move(phraseOrg);
+        m_equivPhraseTrs = std::move(phraseTrs);
+        m_equivInfo = std::move(info);
+    }
+    const std::string& GetEquivTranslateText() const { return m_strEquivTrn; }
+
+    // Request 19: 0 learn the choice, 1 apply it without learning, 2 cancel what was learned.
     void SetLearnWord(int mode, const std::string& text)
     {
         m_nLearnMode = mode;
@@ -197,29 +239,37 @@ public:
     }
     int GetLearnMode() const { return m_nLearnMode; }
 
-    // Request 33: the original, its translation, the engine data stored with them (or none) and the
-    // ids of the dictionaries whose words are looked for; the equivalent array comes back: a 32-bit
-    // entry count, then 52 bytes per entry (word, dictionary code, span counts, spans).
-    void SetGuessAllEquiv(const std::string& original, const std::string& translation, const uint8_t* info,
-                          size_t length, std::vector<int> dictIds, int)
+    // Request 33: the sentence, its engine data and the terminology dictionaries; the equivalent
+    // array (a 4-byte header, then 52-byte entries) and the hits come back.
+    void SetGuessAllEquiv(const std::string& original, const std::string& translation, const uint8_t* data, int length,
+                          const std::vector<int>& dictIds, int option)
+    {
+        SetEquivText(original, translation);
+        SetEquivTranslateInfo(data, length);
+        m_yougoDicts = dictIds;
+        m_nYougoOption = option;
+    }
+    void SetEquivArray(std::vector<uint8_t> bytes, int count)
+    {
+        m_equivArray = std::move(bytes);
+        m_nEquivArrayCount = count;
+    }
+    const std::vector<uint8_t>& GetEquivArray(int& count) const
+    {
+        count = m_nEquivArrayCount;
+        return m_equivArray;
+    }
+    // Request 34: the original and the terminology dictionaries to search.
+    void SetSentenceSearchDictionary(const std::string& original, const std::vector<int>& dictIds, int option)
     {
         m_strEquivOrg = original;
-        m_strEquivTrs = translation;
-        SetEquivTranslateInfo(info, length);
-        m_searchDictIds = std::move(dictIds);
+        m_yougoDicts = dictIds;
+        m_nYougoOption = option;
     }
-    void SetEquivArray(std::vector<uint8_t> array) { m_equivArray = std::move(array); }
-    const std::vector<uint8_t>& GetEquivArray() const { return m_equivArray; }
-
-    // Request 34: the original and the ids (of the list sent with request 20) of the
-    // dictionaries whose words of the original are looked for; the words' lines come back.
-    void SetSentenceSearchDictionary(const std::string& original, std::vector<int> dictIds, int)
-    {
-        m_strSearchOrg = original;
-        m_searchDictIds = std::move(dictIds);
-    }
-    const std::string& GetSentenceSearchText() const { return m_strSearchOrg; }
-    const std::vector<int>& GetSentenceSearchDictIds() const { return m_searchDictIds; }
+    const std::vector<int>& GetYougoDictIds() const { return m_yougoDicts; }
+    void SetYougoEntries(std::vector<DengineYougoEntry> entries) { m_yougo = std::move(entries); }
+    const std::vector<DengineYougoEntry>& GetYougoEntries() const { return m_yougo; }
+    // The engine's answer to request 34 as it gives it: one line per dictionary word found.
     void SetSentenceSearchResult(std::vector<std::string> lines) { m_searchLines = std::move(lines); }
     const std::vector<std::string>& GetSentenceSearchLines() const { return m_searchLines; }
 
@@ -231,6 +281,33 @@ public:
     void SetDictionaryWord(const std::string& word) { m_strDictionaryWord = word; }
     const std::string& GetDictionaryWord() const { return m_strDictionaryWord; }
     void SetDictionaryText(std::string text) { m_strDictionaryText = std::move(text); }
+
+    // Request 35: the phrase spans the engine found in the original (count first).
+    void SetAnalyzePhraseResult(std::vector<int16_t> spans) { m_analyzed = std::move(spans); }
+    const std::vector<int16_t>& GetAnalyzePhraseResult() const { return m_analyzed; }
+
+    // Request 37: the kind of word data asked for and the caller's buffer size; the data (a 32-bit
+    // count, then that many NUL-terminated texts) comes back with the size it needs, which may be
+    // more than the buffer held.
+    void SetWordCombinationParam(int kind, int size, int option1, int option2)
+    {
+        m_nCombKind = kind;
+        m_nCombSize = size;
+        m_nCombOption1 = option1;
+        m_nCombOption2 = option2;
+    }
+    int GetWordCombinationKind() const { return m_nCombKind; }
+    int GetWordCombinationSize() const { return m_nCombSize; }
+    void SetWordData(std::vector<char> data, int needed)
+    {
+        m_wordData = std::move(data);
+        m_nWordDataNeeded = needed;
+    }
+    const std::vector<char>& GetWordData(int& needed) const
+    {
+        needed = m_nWordDataNeeded;
+        return m_wordData;
+    }
 
     // Requests handed over by other windows: their result code and window.
     void SetResultCode(int code) { m_nResultCode = code; }
@@ -244,9 +321,45 @@ public:
     static constexpr int kMaxPhrases = 32;
 
 private:
-    static void copyPhraseList(const int16_t* list, std::vector<int16_t>& out);
+    static std::vector<int16_t> phraseList(const int16_t* list);
 
     uint16_t m_wPattern = 0;
+    int m_nMaxSol = 0;
+    int m_nSol = 0;
+    int m_nSolNo = 0;
+    std::string m_strSolutions;
+    std::string m_strEquivOrg;
+    std::string m_strEquivTrn;
+    std::vector<uint8_t> m_equivInfo;
+    std::vector<int16_t> m_equivPhraseOrg;
+    std::vector<int16_t> m_equivPhraseTrs;
+    int m_nWhichSide = 0;
+    int m_nWhichOffset = 0;
+    DengineMarks m_equivMarks;
+    int m_nEquivWord = -1;
+    int m_nWord = -1;
+    int m_nWordAllList = 0;
+    std::vector<DengineWordEntry> m_wordList;
+    int m_bCanLearn = 0;
+    int m_bAllList = 0;
+    int m_nChangeEntry = 0;
+    int m_nLearnMode = 0;
+    std::string m_strLearnText;
+    std::vector<int> m_yougoDicts;
+    int m_nYougoOption = 0;
+    std::vector<uint8_t> m_equivArray;
+    int m_nEquivArrayCount = 0;
+    std::vector<DengineYougoEntry> m_yougo;
+    std::vector<std::string> m_searchLines;
+    std::string m_strFormat;
+    std::string m_strDictionaryWord;
+    std::vector<int16_t> m_analyzed;
+    int m_nCombKind = 0;
+    int m_nCombSize = 0;
+    int m_nCombOption1 = 0;
+    int m_nCombOption2 = 0;
+    std::vector<char> m_wordData;
+    int m_nWordDataNeeded = 0;
     std::string m_strOriginal;
     std::vector<int16_t> m_phraseOrg;
     unsigned m_nCmdID = 0;
@@ -269,25 +382,4 @@ private:
     int m_nFoundPos = -1;
     int m_nFoundLength = 0;
     std::string m_strDictionaryText;
-    std::string m_strSearchOrg;
-    std::vector<int> m_searchDictIds;
-    std::vector<std::string> m_searchLines;
-    std::vector<uint8_t> m_equivArray;
-    std::string m_strFormat;
-    std::string m_strDictionaryWord;
-    std::string m_strEquivOrg;
-    std::string m_strEquivTrs;
-    std::vector<uint8_t> m_equivInfo;
-    std::vector<int16_t> m_equivPhraseOrg;
-    std::vector<int16_t> m_equivPhraseTrs;
-    int m_nEquivSide = 0;
-    int m_nEquivOffset = 0;
-    EG_TRAN_EQUIV_T m_equiv;
-    int m_nWord = -1;
-    int m_nAllList = 0;
-    int m_nChangeIndex = 0;
-    std::vector<std::string> m_wordList;
-    bool m_bCanLearn = false;
-    int m_nLearnMode = 1;
-    std::string m_strLearnText;
 };

@@ -156,30 +156,32 @@ TEST_F(CengineAccessJEData, ATranslationHandsBackItsEngineDataAndTheSentenceLoad
     equiv.SetEquivWhichStart(0, 0);
     const int word = Send(EengineRequest::kGetEquiv, equiv);
     ASSERT_GE(word, 0);
-    EXPECT_EQ(equiv.GetEquiv().word, word);
-    EXPECT_EQ(equiv.GetEquiv().orgCount, 1) << "東京 is one span of the original";
-    EXPECT_EQ(equiv.GetEquiv().spans[0][0], 0);
+    int marked = -1;
+    const DengineMarks& marks = equiv.GetEquiv(marked);
+    EXPECT_EQ(marked, word);
+    EXPECT_EQ(marks.orgCount, 1) << "東京 is one span of the original";
+    EXPECT_EQ(marks.ranges[0][0], 0);
     equiv.SetEquivWhichStart(0, 4000);
     EXPECT_EQ(Send(EengineRequest::kGetEquiv, equiv), -1012);
 
     CengineAccessParam words;
     words.SetWord(word, 0);
-    EXPECT_GE(Send(EengineRequest::kGetWordList, words), 0);
+    EXPECT_GE(Send(EengineRequest::kGetEquivList, words), 0);
     EXPECT_FALSE(words.IsCanLearn());
     CengineAccessParam parts;
     parts.SetWord(word, 0);
     EXPECT_EQ(Send(EengineRequest::kGetPosList, parts), 1);
     ASSERT_EQ(parts.GetWordList().size(), 1u);
-    EXPECT_EQ(parts.GetWordList()[0], "\x96\xBC\x8E\x8C") << "名詞";
+    EXPECT_EQ(parts.GetWordList()[0].word, "\x96\xBC\x8E\x8C") << "名詞";
     parts.SetWord(9999, 0);
     EXPECT_EQ(Send(EengineRequest::kGetPosList, parts), -1011);
-    EXPECT_EQ(Send(EengineRequest::kSetPos, parts), -9998) << "setting a part of speech is not offered";
+    EXPECT_EQ(Send(EengineRequest::kChangePos, parts), -9998) << "setting a part of speech is not offered";
     CengineAccessParam learn;
     learn.SetLearnWord(0, "");
-    EXPECT_EQ(Send(EengineRequest::kSetLearn, learn), 0);
+    EXPECT_EQ(Send(EengineRequest::kSetLearnWord, learn), 0);
     learn.SetLearnWord(2, "");
     learn.SetWord(word, -1);
-    EXPECT_EQ(Send(EengineRequest::kSetLearn, learn), 0) << "nothing learned to forget";
+    EXPECT_EQ(Send(EengineRequest::kSetLearnWord, learn), 0) << "nothing learned to forget";
 
     // A choice past the word's list changes nothing: the translation and its data come back.
     CengineAccessParam change;
@@ -294,11 +296,11 @@ TEST_F(CengineAccessJEData, SentenceSearchNamesDictionariesByTheirListIds)
     const std::string text = "\x93\x8C\x8B\x9E\x82\xCC\x89\xEF\x8E\xD0";  // 東京の会社
     CengineAccessParam search;
     search.SetSentenceSearchDictionary(text, {EdictID::kBasic}, 0);
-    EXPECT_EQ(Send(EengineRequest::kSentenceSearchDict, search), 0);
+    EXPECT_EQ(Send(EengineRequest::kSentenceSearchDictionary, search), 0);
     ASSERT_GE(search.GetSentenceSearchLines().size(), 2u);
     EXPECT_EQ(search.GetSentenceSearchLines()[0].rfind("\x93\x8C\x8B\x9E", 0), 0u) << "東京 first";
     search.SetSentenceSearchDictionary(text, {100}, 0);
-    EXPECT_EQ(Send(EengineRequest::kSentenceSearchDict, search), 0);
+    EXPECT_EQ(Send(EengineRequest::kSentenceSearchDictionary, search), 0);
     EXPECT_TRUE(search.GetSentenceSearchLines().empty()) << "the empty user dictionary has none of them";
 
     // 33: the equivalent array, its count first.

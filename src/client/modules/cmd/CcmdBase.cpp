@@ -75,6 +75,11 @@ bool CcmdFactoryOf(int id, EcmdFactory& factory)
 
 size_t CcmdParamWordsNeeded(int id)
 {
+    // The edit commands with an argument: the hover position, the pane switch, the index words.
+    if (id == 36157)
+        return 4;
+    if ((id >= 36229 && id <= 36236) || (id >= 36250 && id <= 36280) || id == 37000 || id == 37100)
+        return 3;
     for (const DparamWords& entry : kParamWords)
         if (entry.id == id)
             return entry.words;
@@ -114,7 +119,7 @@ CcmdViewLink* CcmdBase::GetView() const
 CcmdEditLink* CcmdBase::GetEdit() const
 {
     CcmdViewLink* view = GetView();
-    return view ? view->GetCurrentEdit() : nullptr;
+    return view ? view->GetCurrentEdit() : m_pOwnEdit;
 }
 
 CengineAccessBase* CcmdBase::GetEngineAccess() const

@@ -10,7 +10,10 @@
 // else the active child frame at the moment of each access; each answers null (or -1) without one.
 class CcmdBase {
 public:
-    explicit CcmdBase(CcmdFrameLink* frame = nullptr) : m_pFrame(frame) {}
+    explicit CcmdBase(CcmdFrameLink* frame = nullptr, CcmdEditLink* ownEdit = nullptr)
+        : m_pFrame(frame), m_pOwnEdit(ownEdit)
+    {
+    }
     virtual ~CcmdBase() = default;
     CcmdBase(const CcmdBase&) = delete;
     CcmdBase& operator=(const CcmdBase&) = delete;
@@ -21,7 +24,8 @@ public:
 
     CcmdFrameLink* GetFrame() const;
     CcmdViewLink* GetView() const;
-    // Null while the active view is a print preview.
+    // Null while the active view is a print preview; without a frame and view, the edit control
+    // the command was made for (an edit control working on its own).
     CcmdEditLink* GetEdit() const;
     CengineAccessBase* GetEngineAccess() const;
     CmsgApi* GetMsgApi() const;
@@ -37,6 +41,7 @@ public:
 
 private:
     CcmdFrameLink* m_pFrame;
+    CcmdEditLink* m_pOwnEdit;
 };
 
 // A command factory: Execute and Query each make one command, call it once and delete it.

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CcmdTrsState;
 class CcmdTrsStateHolder;
@@ -16,6 +17,10 @@ class CengineAccessManage;
 class CmsgApi;
 struct DcmdParam;
 class CcmdFrameLink;
+struct DengineWordEntry;
+struct DengineYougoEntry;
+class CengineAccessParam;
+struct DdataDocParamDictInfo;
 
 // The run record of a translation view: zero when no run is going on.
 struct DtrsRunInfo {
@@ -51,6 +56,34 @@ struct DtrsRunInfo {
         nLockedCount = nTMBusyCount = 0;
     }
     bool operator==(const DtrsRunInfo&) const = default;
+};
+
+// What the word commands keep in the edit control between commands: the learning switch for the
+// next choice, the all-list switch the equivalents pane toggles and the popup entry the view's
+// routing chose last.
+struct DcmdEditSwitches {
+    int32_t learn = 0;
+    int32_t allList = 0;
+    int32_t selIndex = 0;
+};
+
+// What the word commands keep in the view between commands: the current word (-1: none), its
+// part-of-speech category (-1: none), the all-list flag it was taken with and the upper bounds of
+// the equivalent (37000) and part-of-speech (37100) popup ids.
+struct DcmdViewWordState {
+    int16_t word = -1;
+    int16_t category = -1;
+    int16_t allList = 0;
+    int32_t equivBound = 37000;
+    int32_t partsBound = 37100;
+};
+
+// One item of a word popup: its text (label, then a tab and the right-hand text) and command id
+// (0: not choosable). A separator has an empty text.
+struct DcmdPopupItem {
+    std::string text;
+    int32_t id = 0;
+    bool separator = false;
 };
 
 // What the commands need of a pair edit control. The editor window implements it.
@@ -97,6 +130,28 @@ public:
     virtual void SendCommand(unsigned id, DcmdParam* param) = 0;
     // The pair editor the find and phrase commands work on; null when there is none.
     virtual CeditNEditBase* GetPairEditor() { return nullptr; }
+    // The word commands' switches kept with the control.
+    virtual DcmdEditSwitches& GetSwitches() { return m_switches; }
+    // Shows a word popup at a client point of the control, owned by the main window; the chosen
+    // item comes back through the view's routing as a new command.
+    virtual void TrackWordPopup(const std::vector<DcmdPopupItem>& /*items*/, int32_t /*x*/, int32_t /*y*/) {}
+    // The client point of a character and the height of a line of the control's font.
+    virtual bool GetCharPoint(int32_t /*sentence*/, int32_t /*offset*/, uint16_t /*side*/, int32_t& x, int32_t& y)
+    {
+        x = y = 0;
+        return false;
+    }
+    virtual int32_t GetLineHeight() { return 16; }
+    // The thesaurus dialog of the control's view: true with the chosen word.
+    virtual bool RunThesaurus(const std::string& /*word*/, std::string& /*chosen*/) { return false; }
+    // The dialog of the original as read: true on OK.
+    virtual bool RunSetOriginalDialog(const std::string& /*shown*/) { return false; }
+    // The other-interpretation dialog over the solutions; the chosen solution (from 0), negative
+    // for a cancel.
+    virtual int RunOtherUnderstandDialog(const std::vector<std::string>& /*solutions*/) { return -1; }
+
+private:
+    DcmdEditSwitches m_switches;
 };
 
 // What the commands need of a translation view: its run record and its current pair edit control.
@@ -118,6 +173,30 @@ public:
     virtual void RunFileCommand(int /*id*/, DcmdParam& /*param*/) {}
     // The batch phrase dialog of the view's current edit control, modal, for the direction.
     virtual void RunPhraseCollectDialog(int /*direction*/) {}
+    // The word commands' state kept with the view.
+    virtual DcmdViewWordState& GetWordState() { return m_wordState; }
+
+private:
+    DcmdViewWordState m_wordState;
+};
+
+// The equivalents pane as the word commands fill it: the equivalent and part-of-speech lists of the
+// word taken last, and the terminology of the current sentence.
+class CcmdEquivPaneLink {
+public:
+    virtual ~CcmdEquivPaneLink() = default;
+    virtual bool IsPaneVisible() const = 0;
+    // Shows the pane when it is hidden and brings the terminology tab forward.
+    virtual void ShowYougoTab() = 0;
+    virtual void SetEquivList(const std::vector<DengineWordEntry>& list, int canLearn, int allList, int allListSwitch,
+                              int learned) = 0;
+    virtual void SetPartsList(const std::vector<DengineWordEntry>& list, int canLearn, int learned) = 0;
+    virtual void ClearLists() = 0;
+    // Fills the terminology tab from the results of the two terminology requests.
+    virtual void SetYougoList(const CengineAccessParam& result, const CengineAccessParam& search, bool show) = 0;
+    virtual void RefreshYougoList() = 0;
+    // The selected terminology entry; false when none is selected.
+    virtual bool GetYougoSelection(DengineYougoEntry& entry) const = 0;
 };
 
 // What the commands need of a child frame. The frame owns the run state (in a CcmdTrsStateHolder,
@@ -224,4 +303,17 @@ public:
     // The main frame's search keyword box (UTF-8): its text, and a keyword added and selected.
     virtual std::string GetSearchKeyword() { return {}; }
     virtual void AddSearchKeyword(const std::string& /*keyword*/) {}
+    // The main frame's equivalents pane; null without one.
+    virtual CcmdEquivPaneLink* GetEquivPane() { return nullptr; }
+    // The pre-processed paste's outside steps: the clipboard text written into the work file as lines
+    // with the language checked against the direction (false: failed or the user declined), and
+    // the pre-open type dialog (false: cancelled) giving the pre-filter, runner and input scripts
+    // and the non-ASCII flag.
+    virtual bool WriteClipboardLines(int /*direction*/, const std::string& /*file*/) { return false; }
+    virtual bool RunPreOpenDialog(int /*direction*/, std::vector<std::string>& /*scripts*/, int& /*nonAscii*/)
+    {
+        return false;
+    }
+    // The script-end mode the main frame reads when a script ends.
+    virtual void SetScriptEndMode(int /*mode*/) {}
 };

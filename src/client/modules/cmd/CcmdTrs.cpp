@@ -1,5 +1,6 @@
 #include "modules/cmd/CcmdTrs.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -90,6 +91,8 @@ void CcmdTrs::Execute(int id, DcmdParam* param)
         if (managers)
             managers->OnEngineAnswer(static_cast<unsigned>(id));
         break;
+    case 38050: AnalyzePhrase(); break;
+    case 38051: ReadWordCombination(); break;
     case 37253:
         if (managers)
             managers->StartVerify(0);
@@ -230,4 +233,72 @@ void CcmdTrs::RequestEngineOnce(CengineAccessParam* param)
     engine->Request(EengineRequest::kTranslate, param);
     param->SetResultCode(engine->GetResultCode());
     engine->Request(EengineRequest::kUnLock, nullptr);
+}
+
+void CcmdTrs::AnalyzePhrase()
+{
+    CcmdEditLink* edit = GetEdit();
+    CengineAccessBase* engine = GetEngineAccess();
+    CdataNBase* doc = edit ? edit->GetDoc() : nullptr;
+    if (!engine || !doc)
+        return;
+    int32_t sentence = 0, offset = 0;
+    uint16_t side = 0;
+    edit->GetCaret(sentence, offset, side);
+    const uint16_t numbering = edit->GetNumbering();
+    char text[2049] = {};
+    if (doc->GetVisibleText(sentence, 0, text, sizeof text, numbering) < 0)
+        return;
+    int16_t phrases[100] = {};
+    doc->GetPhraseList(sentence, 0, numbering, phrases);
+    CengineAccessParam param;
+    param.SetTranslateOriginalText(doc->GetSentPattern(sentence, numbering), text);
+    param.SetTranslatePhraseOrg(phrases);
+    if (!engine->Request(EengineRequest::kLock, &param))
+        return;
+    engine->Request(EengineRequest::kAnalyzePhrase, &param);
+    engine->Request(EengineRequest::kUnLock, &param);
+    (void)param.GetAnalyzePhraseResult();
+}
+
+void CcmdTrs::ReadWordCombination()
+{
+    CengineAccessBase* engine = GetEngineAccess();
+    if (!engine)
+        return;
+    CengineAccessParam param;
+    int size = 1024;
+    bool done = false;
+    for (int round = 0; round < 10 && !done; ++round) {
+        param.SetWordCombinationParam(100, size, 0, 0);
+        if (!engine->Request(EengineRequest::kLock, &param))
+            return;
+        engine->Request(EengineRequest::kWordCombination, &param);
+        const int code = engine->GetResultCode();
+        engine->Request(EengineRequest::kUnLock, &param);
+        if (code == 0) {
+            done = true;
+            break;
+        }
+        int needed = 0;
+        param.GetWordData(needed);
+        // The engine names the room it needs; the buffer grows no further than 16 MiB.
+        size = std::min(std::max(size, needed), 1 << 23) * 2;
+    }
+    if (!done)
+        return;
+    int needed = 0;
+    const std::vector<char>& data = param.GetWordData(needed);
+    if (data.size() < 4)
+        return;
+    int32_t count = 0;
+    std::memcpy(&count, data.data(), sizeof count);
+    // The texts are walked within the bytes there are, whatever the count says.
+    size_t at = 4;
+    for (int32_t i = 0; i < count && at < data.size(); ++i) {
+        const void* end = std::memchr(data.data() + at, 0, data.size() - at);
+        if (!end)
+            break;
+        at = static_cast<size_t>(static_cast<const char*>(end) - data.data()) + 1;
+    }
 }

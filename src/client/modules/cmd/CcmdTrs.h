@@ -25,6 +25,11 @@ public:
     // Lock, translate with the block, result code into the block, unlock.
     void RequestEngineOnce(CengineAccessParam* param);
 
+    // The caret sentence's phrase analysis (38050) and the word-combination data (38051): asked of
+    // the engine for its own sake; nothing is shown.
+    void AnalyzePhrase();
+    void ReadWordCombination();
+
 private:
     bool overMultiTranMax() const;
 };

@@ -1,6 +1,7 @@
 #include "modules/edit/CeditNCmdAdapter.h"
 
 #include "modules/cmd/CcmdAttr.h"
+#include "modules/cmd/CcmdEdit.h"
 #include "modules/cmd/CcmdFind.h"
 #include "modules/cmd/CcmdTrs.h"
 
@@ -53,15 +54,15 @@ std::unique_ptr<CcmdFactory> MakeCmdFactory(EcmdFactory which, CcmdEditLink* edi
     case EcmdFactory::Trs: return std::make_unique<CcmdTrsFactory>(edit);
     case EcmdFactory::Find: return std::make_unique<CcmdFindFactory>(edit);
     case EcmdFactory::Attr: return std::make_unique<CcmdAttrFactory>(edit);
+    case EcmdFactory::Edit: return std::make_unique<CcmdEditFactory>(edit);
     default: return nullptr;
     }
 }
 
 CtaMiroEdit::FactoryMaker CommandLayerFactories(CcmdEditLink* edit, CeditNCmdMaker make)
 {
-    return [edit, make = std::move(make)](EeditNFactory which, CtaMiroEdit& control) -> std::unique_ptr<IeditNCmdFactory> {
+    return [edit, make = std::move(make)](EeditNFactory which, CtaMiroEdit&) -> std::unique_ptr<IeditNCmdFactory> {
         std::unique_ptr<CcmdFactory> factory = make ? make(ToCmdFactory(which), edit) : nullptr;
-        if (!factory && which == EeditNFactory::kEdit) return std::make_unique<CeditNEditStandIn>(control);
         if (!factory) return std::make_unique<CeditNRecordingFactory>();
         return std::make_unique<CeditNCmdFactoryAdapter>(std::move(factory));
     };

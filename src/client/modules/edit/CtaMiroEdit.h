@@ -14,6 +14,7 @@
 
 class CdataAppParam;
 class CtaMiroEditFile;
+class CcmdEditLink;
 
 // The parameter block of a command: twelve 32-bit words; handlers fill only the words they name.
 struct DeditNCmdParam
@@ -52,19 +53,6 @@ public:
 };
 
 class CtaMiroEdit;
-
-// The edit factory's stand-in until the edit commands are there: it records every call like the
-// others and serves the bookmark commands the control can do itself (set and clear at the
-// selection, next and previous, the category dialog, choosing the current category).
-class CeditNEditStandIn : public CeditNRecordingFactory
-{
-public:
-    explicit CeditNEditStandIn(CtaMiroEdit& edit) : m_edit(edit) {}
-    int32_t Execute(int32_t id, const DeditNCmdParam* param) override;
-
-private:
-    CtaMiroEdit& m_edit;
-};
 
 // What the edit control asks of its view, its frame and the main frame. Tests fake it; the frames
 // issue's view implements it. Every answer defaults to "nothing there".
@@ -209,6 +197,9 @@ private:
     CdataAppParam* m_settings = nullptr;
     IeditNBookmarkDialogs* m_bookmarkDialogs = nullptr;
     IeditNViewLink m_noView;
+    // The command layer's view of this control, for the edit commands of a control that no frame
+    // routes (the control made without a factory maker).
+    std::unique_ptr<CcmdEditLink> m_ownLink;
     std::unique_ptr<CtaMiroEditFile> m_file;
     std::unique_ptr<CtaMiroEditIo> m_io;
 };

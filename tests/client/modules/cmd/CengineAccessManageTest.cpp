@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -237,4 +239,34 @@ TEST(EngineAccessStart, AnEngineThatDoesNotStartIsReportedNotFatal)
     EXPECT_NE(manage.IsError(1, &w), 0);
     EXPECT_EQ(access->Request(EengineRequest::kLock, nullptr), 0);
     EXPECT_TRUE(CmsgApi::IsServerError(access->GetResultCode()));
+}
+
+TEST_F(EngineAccess, OtherInterpretationsComeAtOnceAndTakingOneNeedsTheEngineExport)
+{
+    CengineAccessBase* a = manage.Connect(1, &w1, 60000);
+    ASSERT_NE(a, nullptr);
+    CengineAccessParam ask;
+    ask.SetTranslateMaxSol(3);
+    ask.SetTranslateOriginalText(0, kCat);
+    ASSERT_EQ(a->Request(EengineRequest::kTranslate, &ask), 1) << a->GetResultCode();
+    manage.Flush();
+    EXPECT_TRUE(Posts().empty()) << "no answer is posted: the candidates are in the block";
+    ASSERT_GE(ask.GetTranslateNSol(), 1);
+    ASSERT_LE(ask.GetTranslateNSol(), 3);
+    const std::string& all = ask.GetTranslateSolutions();
+    EXPECT_EQ(std::string(all.c_str()), Direct(kCat)) << "the first candidate is the translation";
+    EXPECT_EQ(static_cast<int>(std::count(all.begin(), all.end(), '\0')), ask.GetTranslateNSol() + 1);
+
+    CengineAccessParam take;
+    take.SetTranslateNSol(ask.GetTranslateNSol());
+    take.SetTranslateSolNo(1);
+    take.SetTranslateBufferSize(2048);
+    EXPECT_EQ(a->Request(EengineRequest::kTranslateResult, &take), 0);
+    EXPECT_EQ(a->GetResultCode(), EengineResult::kNotOffered);
+
+    CengineAccessParam empty;
+    empty.SetTranslateMaxSol(3);
+    empty.SetTranslateOriginalText(0, "");
+    a->Request(EengineRequest::kTranslate, &empty);
+    EXPECT_EQ(a->GetResultCode() < 0, empty.GetTranslateNSol() == 0);
 }

@@ -1,6 +1,7 @@
 // The edit control's commands reach the command layer's factories through adapters.
 #include "EditorFixture.h"
 
+#include "modules/cmd/CcmdEdit.h"
 #include "modules/cmd/CcmdTrs.h"
 #include "modules/edit/CeditNCmdAdapter.h"
 
@@ -81,14 +82,17 @@ TEST(CeditNCmdAdapter, CommandsReachTheLayersFactoriesWithTheirWords)
     EXPECT_TRUE(busyEdit.IsTrsBusy());
 }
 
-TEST(CeditNCmdAdapter, TheLayersTranslationFactoryAndStandInsForTheRest)
+TEST(CeditNCmdAdapter, TheLayersEditAndTranslationFactoriesAndStandInsForTheRest)
 {
     EditorRig rig;
     CtaMiroEdit edit(1, &rig.view, CommandLayerFactories(nullptr));
     auto* trs = dynamic_cast<CeditNCmdFactoryAdapter*>(edit.GetFactory(EeditNFactory::kTrs));
     ASSERT_NE(trs, nullptr);
     EXPECT_NE(dynamic_cast<CcmdTrsFactory*>(&trs->Factory()), nullptr);
-    EXPECT_NE(dynamic_cast<CeditNRecordingFactory*>(edit.GetFactory(EeditNFactory::kEdit)), nullptr);
+    auto* editSlot = dynamic_cast<CeditNCmdFactoryAdapter*>(edit.GetFactory(EeditNFactory::kEdit));
+    ASSERT_NE(editSlot, nullptr);
+    EXPECT_NE(dynamic_cast<CcmdEditFactory*>(&editSlot->Factory()), nullptr);
+    EXPECT_NE(dynamic_cast<CeditNRecordingFactory*>(edit.GetFactory(EeditNFactory::kTrm)), nullptr);
     // Without an application there is no frame and no run.
     EXPECT_FALSE(edit.IsTrsBusy());
     edit.OnCommand(36022);

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <wx/panel.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "modules/tdic/CtdicPaneSubWnd.h"
+
+class wxNotebook;
+class wxListBox;
+class wxCheckBox;
+class wxButton;
+
+// The tab control of a pane window: a notebook whose pages show their models as a list with the
+// page's buttons. rowsOf gives a page's rows; the page's controls are made by the pane.
+class CtdicNotebookHost : public ItdicTabHost {
+public:
+    struct Dpage {
+        wxPanel* panel = nullptr;
+        wxListBox* list = nullptr;
+        std::string label;
+    };
+    explicit CtdicNotebookHost(wxWindow* parent);
+    bool AddTab(int id, const std::string& label) override;
+    void RemoveTab(int id) override;
+    void SelectTab(int index) override;
+    int GetSelectedTab() const override;
+    int GetTabCount() const override;
+    void RefreshTab(int id) override;
+    void Place(int x, int y, int width, int height) override;
+
+    wxNotebook* GetNotebook() const { return m_pBook; }
+    Dpage* Page(int id);
+    std::function<std::vector<std::string>(int id)> rowsOf;
+    // After a page showed its rows again: the pane sets its buttons.
+    std::function<void(int id)> afterRefresh;
+
+private:
+    wxNotebook* m_pBook;
+    std::map<int, Dpage> m_pages;
+};
+
+// The common window of the program's docking panes of the dictionary module: button-face
+// background, a client window of at least 200 x 80 pixels, laid out again after docking.
+class CtdicPaneWindow : public wxPanel {
+public:
+    CtdicPaneWindow(wxWindow* parent, wxWindowID id);
+    // The pane was docked: lay the client out again.
+    void OnAfterDock();
+    CtdicNotebookHost& Host() { return m_host; }
+
+protected:
+    void layoutClient();
+
+    CtdicNotebookHost m_host;
+};
+
+// The dictionary pane "辞書ペイン".
+class CtdicMainCtrlBar : public CtdicPaneWindow {
+public:
+    CtdicMainCtrlBar(wxWindow* parent, wxWindowID id);
+    bool IsCreated() const { return m_bCreated; }
+    CtdicPaneSubWnd& GetSubWnd() { return m_sub; }
+
+private:
+    std::vector<std::string> rows(int id);
+
+    CtdicPaneSubWnd m_sub;
+    bool m_bCreated = false;
+};
+
+// The equivalents pane "訳語ペイン".
+class CeqivMainCtrlBar : public CtdicPaneWindow {
+public:
+    CeqivMainCtrlBar(wxWindow* parent, wxWindowID id);
+    bool IsCreated() const { return m_bCreated; }
+    CequivPaneSubWnd& GetSubWnd() { return m_sub; }
+
+private:
+    std::vector<std::string> rows(int id);
+    void addControls();
+    void updateControls(int id);
+
+    CequivPaneSubWnd m_sub;
+    bool m_bCreated = false;
+    std::map<std::string, wxButton*> m_buttons;
+    wxCheckBox* m_pLiveUpdate = nullptr;
+};

@@ -1,0 +1,174 @@
+// The dictionary and equivalents panes in the running program: their tabs, their attachment to the
+// active document window, the equivalents a correspondence command fills in, and the thesaurus
+// dialog. Screenshots go to the build tree's screenshots folder.
+#include "RunningAppTest.h"
+#include "Sjis.h"
+#include "TestFolder.h"
+
+#include "lumeport/CengineAccessBase.h"
+#include "lumeport/CengineAccessParam.h"
+#include "modules/data/CdataNDefs.h"
+#include "modules/data/DdataAppParamPath.h"
+#include "modules/tdic/CtdicMainCtrlBar.h"
+#include "project/CtaMiroChildFrame.h"
+#include "project/CtaMiroEditPane.h"
+#include "synpick/Cthes.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/dialog.h>
+#include <wx/listbox.h>
+#include <wx/notebook.h>
+
+#include <fstream>
+
+namespace {
+
+const auto* const kSession = ::testing::AddGlobalTestEnvironment(new WxSession);
+
+// Answers the word requests of one sentence: the word at the start of the original corresponds to
+// the first word of the translation.
+class WordEngine : public CengineAccessBase {
+public:
+    int GetEngineType() const override { return 1; }
+    int Request(int request, CengineAccessParam* param) override
+    {
+        journal.push_back(request);
+        if (param && request == EengineRequest::kGetEquiv) {
+            DengineMarks marks;
+            marks.orgCount = 1;
+            marks.trnCount = 1;
+            marks.ranges[0][0] = 0;
+            marks.ranges[0][1] = 1;
+            marks.ranges[1][0] = 0;
+            marks.ranges[1][1] = 3;
+            param->SetEquiv(marks, 0);
+        }
+        if (param && request == EengineRequest::kGetEquivList)
+            param->SetWordList({{"dog", 1}, {"hound", 7}, {"canine", 1}}, 1, 0);
+        if (param && request == EengineRequest::kGetPosList)
+            param->SetWordList({{Sjis("名詞"), 1}}, 1, 0);
+        SetResultCode(0);
+        return 1;
+    }
+    std::vector<int> journal;
+};
+
+std::vector<std::string> PageTexts(wxNotebook* book)
+{
+    std::vector<std::string> out;
+    for (size_t i = 0; i < book->GetPageCount(); ++i)
+        out.push_back(book->GetPageText(i).utf8_string());
+    return out;
+}
+
+std::vector<std::string> Rows(CtdicNotebookHost& host, int tab)
+{
+    std::vector<std::string> out;
+    if (auto* page = host.Page(tab))
+        for (unsigned i = 0; i < page->list->GetCount(); ++i)
+            out.push_back(page->list->GetString(i).utf8_string());
+    return out;
+}
+
+class DictPanes : public RunningAppTest {};
+
+TEST_F(DictPanes, BothPanesShowTheirTabsAndTheEquivalentsOfTheWordAtTheCaret)
+{
+    CtdicMainCtrlBar* dic = m_frame->GetDicBar();
+    CeqivMainCtrlBar* equiv = m_frame->GetEquivBar();
+    ASSERT_TRUE(dic && equiv);
+    // Without the external dictionary library the dictionary pane has two tabs.
+    EXPECT_EQ(PageTexts(dic->Host().GetNotebook()), (std::vector<std::string>{"辞書参照", "辞書一覧"}));
+    EXPECT_EQ(PageTexts(equiv->Host().GetNotebook()), (std::vector<std::string>{"訳語", "品詞", "用語"}));
+    // A pane narrower than 200 pixels keeps a client of 200 x 80, clipped.
+    equiv->SetSize(120, 60);
+    equiv->OnAfterDock();
+    EXPECT_EQ(equiv->Host().GetNotebook()->GetSize(), wxSize(200, 80));
+    m_frame->GetAuiManager().Update();
+    Pump();
+    EXPECT_TRUE(m_frame->IsPaneShown(CtaMiroMainFrame::kEquivPane));
+
+    auto* doc = m_frame->NewDocument(1);
+    Pump();
+    auto* view = ViewOf(doc);
+    ASSERT_NE(view, nullptr);
+    auto* child = view->GetChildFrame();
+    ASSERT_NE(child->GetEngine(), nullptr);
+    EXPECT_EQ(equiv->GetSubWnd().EquivTab().m_pView, view) << "attached on activation";
+    EXPECT_EQ(dic->GetSubWnd().ListTab().m_pView, view);
+
+    // A translated sentence with engine data, and an engine that answers the word requests.
+    auto* pair = view->GetMiroDoc()->GetPairDoc();
+    pair->SetText(1, 0, Sjis("犬が走る。").c_str(), 1, 0, 1);
+    pair->SetText(1, 1, "dog runs.", 1, 0, 1);
+    const uint8_t data[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    const int16_t none[1] = {0};
+    ASSERT_EQ(pair->SetExtraData(1, 1, 8, data, 1, none, 0), 0);
+    pair->SetSentFlags(1, 0x0101, 1, 1);
+    pair->FlushCurSent();
+    WordEngine engine;
+    CengineAccessBase* real = child->GetEngine();
+    child->SetEngine(&engine);
+    m_frame->AttachDictPanes(child);
+    auto* pane = dynamic_cast<CtaMiroEditPane*>(view->GetEdit());
+    ASSERT_NE(pane, nullptr);
+    pane->SetCaret(1, 0, 0);
+    pane->RunCommand(36002);
+    Pump();
+    // Each equivalent with the name of its dictionary, when the document's list names it.
+    const auto rows = Rows(equiv->Host(), CequivPaneSubWnd::kEquivTab);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].substr(0, 3), "dog");
+    EXPECT_EQ(rows[1].substr(0, 5), "hound");
+    EXPECT_EQ(rows[2].substr(0, 6), "canine");
+    EXPECT_TRUE(std::count(engine.journal.begin(), engine.journal.end(), EengineRequest::kGiveEquivData) >= 1);
+    equiv->Host().SelectTab(0);
+    Pump();
+    shootFrame(m_frame, "brennic-equivalents-pane.png");
+    shoot(equiv, "brennic-equivalents-pane-only.png");
+    equiv->Host().SelectTab(2);
+    dic->Host().SelectTab(1);
+    Pump();
+    shoot(equiv, "brennic-terminology-tab.png");
+    shoot(dic, "brennic-dictionary-pane.png");
+
+    // Another window's activation attaches the panes to it; the lists start empty.
+    auto* second = m_frame->NewDocument(1);
+    Pump();
+    EXPECT_EQ(equiv->GetSubWnd().EquivTab().m_pView, ViewOf(second));
+    EXPECT_TRUE(Rows(equiv->Host(), CequivPaneSubWnd::kEquivTab).empty());
+    child->SetEngine(real);
+}
+
+TEST_F(DictPanes, ThesaurusDialogListsMeaningsAndSaysWhyItIsEmpty)
+{
+    TestFolder common("common");
+    std::filesystem::create_directories(common.Path() / "mythes");
+    {
+        const std::string dat = "UTF-8\nbig|2\n(adj)|large|huge|great\n(adv)|boastfully|vauntingly\n";
+        std::ofstream(common.Path() / "mythes" / "th_en_US_v2.dat", std::ios::binary) << dat;
+        std::ofstream(common.Path() / "mythes" / "th_en_US_v2.idx", std::ios::binary) << "UTF-8\n1\nbig|6\n";
+    }
+    DdataAppParamPath path;
+    path.m_strCommonPath = common.Path().string();
+    EXPECT_EQ(Cthes::Folders(&path).front(), (common.Path() / "mythes").string());
+    for (const auto& [word, name, rows] : {std::tuple<std::string, const char*, unsigned>{"big", "brennic-thesaurus.png", 2},
+                                           {Sjis("大きい"), "brennic-thesaurus-japanese.png", 0}}) {
+        wxDialog* dialog = Cthes::MakeDialog(m_frame, &path, word);
+        dialog->Show();
+        Pump();
+        wxListBox* meanings = nullptr;
+        for (wxWindow* w : dialog->GetChildren())
+            if (auto* list = dynamic_cast<wxListBox*>(w); list && !meanings)
+                meanings = list;
+        ASSERT_NE(meanings, nullptr);
+        EXPECT_EQ(meanings->GetCount(), rows) << name;
+        EXPECT_EQ(dialog->FindWindow(wxID_OK)->IsEnabled(), rows > 0);
+        shootFrame(dialog, name);
+        dialog->Destroy();
+        Pump();
+    }
+}
+
+}  // namespace
