@@ -23,6 +23,15 @@ struct DengineModeJE {
     bool operator==(const DengineModeJE&) const = default;
 };
 
+// The answer of request 14: the ranges of the phrase equivalent found at a byte position of the
+// sentence last fetched, the original ranges first. Each range holds its byte start in the low 16
+// bits and its byte length in the high 16 bits.
+struct EG_TRAN_EQUIV_T {
+    int16_t orgCount = 0;
+    int16_t trnCount = 0;
+    int32_t ranges[10] = {};
+};
+
 // The parameter block of one engine-access request. A block carries the fields of the request it
 // is filled for; Clear empties every field.
 class CengineAccessParam {
@@ -111,6 +120,17 @@ public:
     // The translation's phrase list (count first); empty when there was none or more than 32.
     const std::vector<int16_t>& GetTranslatePhraseTrs() const { return m_phraseTrs; }
 
+    // Request 14: which list (0) and the byte position in the original to look at; the answer.
+    void SetEquivWhichStart(int which, int position)
+    {
+        m_nEquivWhich = which;
+        m_nEquivStart = position;
+    }
+    int GetEquivWhich() const { return m_nEquivWhich; }
+    int GetEquivStart() const { return m_nEquivStart; }
+    void SetEquiv(const EG_TRAN_EQUIV_T& equiv) { m_equiv = equiv; }
+    const EG_TRAN_EQUIV_T& GetEquiv() const { return m_equiv; }
+
     // Requests handed over by other windows: their result code and window.
     void SetResultCode(int code) { m_nResultCode = code; }
     int GetResultCode() const { return m_nResultCode; }
@@ -146,4 +166,7 @@ private:
     int m_nFoundPos = -1;
     int m_nFoundLength = 0;
     std::string m_strDictionaryText;
+    int m_nEquivWhich = 0;
+    int m_nEquivStart = 0;
+    EG_TRAN_EQUIV_T m_equiv;
 };
