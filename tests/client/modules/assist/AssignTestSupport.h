@@ -84,7 +84,7 @@ private:
 // An engine access that answers what the test scripted: per request, a queue of result codes (0
 // success) and a standing code once the queue is empty; request 10 hands back `record`; request 14
 // answers from `equivAt` by byte position, else fails with `equivFailure`.
-class ScriptedEngine : public CengineAccessBase {
+class RubyScriptedEngine : public CengineAccessBase {
 public:
     int Request(int type, CengineAccessParam* param) override
     {

@@ -302,7 +302,7 @@ TEST(AssignTranEquiv, EquivalentsAskedPositionByPosition)
     TranslationRecord rec;
     rec.original = Sjis("東京の会社");
     rec.translation = "the company in Tokyo";
-    ScriptedEngine engine;
+    RubyScriptedEngine engine;
     engine.equivAt[0] = {1, 1, {DassignTranPhrase::MakeRange(0, 4), DassignTranPhrase::MakeRange(15, 5)}};
     engine.equivAt[6] = {1, 1, {DassignTranPhrase::MakeRange(6, 4), DassignTranPhrase::MakeRange(4, 7)}};
     engine.equivAt[5] = {0, 0, {}};  // counts below 1: next position
@@ -311,13 +311,13 @@ TEST(AssignTranEquiv, EquivalentsAskedPositionByPosition)
     EXPECT_EQ(engine.asked, (std::vector<int>{0, 4, 5, 6}));  // -1012 at 4 and 5's empty answer: one on
     EXPECT_EQ(Ruby(*info, 3), "<DIV><RUBY class=\"QrHTML_RUBY\">東京<RT>Tokyo</RUBY>の<RUBY class=\"QrHTML_RUBY\">会社<RT>company</RUBY></DIV>");
 
-    ScriptedEngine failing;
+    RubyScriptedEngine failing;
     failing.equivAt[0] = {1, 1, {DassignTranPhrase::MakeRange(0, 4), DassignTranPhrase::MakeRange(15, 5)}};
     failing.equivFailure = -13;
     EXPECT_EQ(BuildEquivByRequests(failing, rec.Bytes(), false), nullptr);
     EXPECT_EQ(failing.asked, (std::vector<int>{0, 4}));
 
-    ScriptedEngine hostile;
+    RubyScriptedEngine hostile;
     hostile.equivAt[0] = {6, 5, {}};
     hostile.equivAt[1] = {1, 1, {DassignTranPhrase::MakeRange(1, 40), DassignTranPhrase::MakeRange(0, 1)}};
     info = BuildEquivByRequests(hostile, rec.Bytes(), false);
