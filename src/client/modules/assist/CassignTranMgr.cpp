@@ -64,19 +64,45 @@ std::string CassignTranMgr::ResultText(int code)
     }
 }
 
+namespace {
+
+// The host of a manager without windows: no pane, no window, nothing to show.
+class CassignTranNoHost : public CassignTranHost {
+public:
+    CcmdFrameLink* GetActiveFrame() override { return nullptr; }
+    const DtransRubiSetting* GetSetting() override { return nullptr; }
+    bool HasPane() override { return false; }
+    bool IsPaneVisible() override { return false; }
+    void ShowPane() override {}
+    int GetActiveTab() override { return -1; }
+    void SetActiveTab(int) override {}
+    void ShowAnimation() override {}
+    void StartTimer() override {}
+    void WritePage(const std::string&) override {}
+    void SetAction(int, CcmdFrameLink*, int) override {}
+};
+
+}  // namespace
+
+CassignTranHost& CassignTranMgr::host() const
+{
+    static CassignTranNoHost none;
+    return m_pHost ? *m_pHost : none;
+}
+
 bool CassignTranMgr::isEJ() const { return m_pFrame && m_pFrame->GetTranKind() == 0; }
 
-bool CassignTranMgr::IsTabShown()
+bool CassignTranMgr::IsTabShown() const
 {
-    return m_host.HasPane() && m_host.IsPaneVisible() && m_host.GetActiveTab() == kRubyTab;
+    return host().HasPane() && host().IsPaneVisible() && host().GetActiveTab() == kRubyTab;
 }
 
 void CassignTranMgr::Start(int mode)
 {
     if (m_nState != kIdle)
         return;
-    CcmdFrameLink* frame = m_host.GetActiveFrame();
-    if (!frame || !m_host.HasPane())
+    CcmdFrameLink* frame = host().GetActiveFrame();
+    if (!frame || !host().HasPane())
         return;
     if (mode == 1 && !IsTabShown())
         return;
@@ -115,35 +141,35 @@ void CassignTranMgr::Start(int mode)
     m_nCurrent = first;
 
     // A limit below 1 would refuse even one sentence with the text about several: one is allowed.
-    const DtransRubiSetting* setting = m_host.GetSetting();
+    const DtransRubiSetting* setting = host().GetSetting();
     const int limit = std::clamp(setting ? setting->MaxSentNum : 1, 1, kMaxSentences);
     if (last - first >= limit) {
         std::string text = "複数の文は訳振りできません。";
         if (limit >= 2)
             text = "選択している文が多すぎます。訳振り可能な文は" + std::to_string(limit) + "文までです。";
         CmsgApi::Shared().Display(frame->GetWindow(), CmsgType::kBox | CmsgType::kNotice, std::string_view(text));
-        if (m_host.IsPaneVisible())
+        if (host().IsPaneVisible())
             ShowGuide();
         return;
     }
 
-    if (!m_host.IsPaneVisible())
-        m_host.ShowPane();
-    m_host.ShowAnimation();
-    m_host.StartTimer();
+    if (!host().IsPaneVisible())
+        host().ShowPane();
+    host().ShowAnimation();
+    host().StartTimer();
     edit->BeginWaitCursor();
     DtrsRunInfo& record = view->GetTrsRunRecord();
     record.wFlags = 1;
     record.wOptionCode = 0;
     if (mode == 0) {
-        m_host.SetActiveTab(kRubyTab);
+        host().SetActiveTab(kRubyTab);
         edit->SelectRange(first, last);
-        m_host.SetOrgOnlySelection(edit, true);
+        host().SetOrgOnlySelection(edit, true);
         edit->RedrawRange(first, last);
         frame->ShowProgress("訳振り開始", 0, 0, false, 3000);
         frame->AnimateIcon(1);
     }
-    m_host.SetAction(isEJ() ? 0 : 1, frame, 1);
+    host().SetAction(isEJ() ? 0 : 1, frame, 1);
     m_nState = kLock;
 }
 
@@ -177,7 +203,7 @@ void CassignTranMgr::nextSentence()
 
 int CassignTranMgr::Step()
 {
-    if (m_nState != kIdle && m_nState != kOutcome && m_pFrame && !m_host.IsFrameLive(m_pFrame)) {
+    if (m_nState != kIdle && m_nState != kOutcome && m_pFrame && !host().IsFrameLive(m_pFrame)) {
         // The window closed under the run: nothing of it is left to unlock or to restore.
         m_pFrame = nullptr;
         m_pView = nullptr;
@@ -327,25 +353,25 @@ void CassignTranMgr::end()
     DtrsRunInfo& record = m_pView->GetTrsRunRecord();
     record.wFlags = 0;
     record.wOptionCode = 0;
-    m_host.SetAction(isEJ() ? 0 : 1, m_pFrame, 0);
+    host().SetAction(isEJ() ? 0 : 1, m_pFrame, 0);
     RefreshPane();
-    m_host.SetOrgOnlySelection(m_pEdit, false);
+    host().SetOrgOnlySelection(m_pEdit, false);
     m_pEdit->RedrawRange(m_nFirst, m_nLast);
-    m_host.ActivateEdit(m_pEdit);
+    host().ActivateEdit(m_pEdit);
 }
 
 void CassignTranMgr::showOutcome()
 {
     if (m_results.empty()) {
-        if (!m_host.IsPaneVisible())
-            m_host.ShowPane();
+        if (!host().IsPaneVisible())
+            host().ShowPane();
         writeResultPage();
         return;
     }
     const std::string text = ResultText(m_results.front());
     if (text.empty())
         return;
-    if (m_host.IsPaneVisible()) {
+    if (host().IsPaneVisible()) {
         writeMessage(text);
     } else {
         m_nState = kIdle;
@@ -379,10 +405,10 @@ void CassignTranMgr::Stop()
 
 void CassignTranMgr::ShowGuide()
 {
-    CcmdFrameLink* frame = m_host.GetActiveFrame();
+    CcmdFrameLink* frame = host().GetActiveFrame();
     if (!frame)
         writeMessage("訳振り対象の文書が開かれていません。");
-    else if (m_host.IsHtmlFrame(frame))
+    else if (host().IsHtmlFrame(frame))
         writeMessage("Web検索ウィンドウに対しては、訳振りは実行できません。");
     else
         writeMessage("文にカーソルを置き、訳振りボタンを押してください。");
@@ -390,7 +416,7 @@ void CassignTranMgr::ShowGuide()
 
 void CassignTranMgr::RefreshPane()
 {
-    if (!m_host.HasPane() || !m_host.IsPaneVisible())
+    if (!host().HasPane() || !host().IsPaneVisible())
         return;
     if (m_bPageShown)
         writeResultPage();
@@ -406,7 +432,7 @@ void CassignTranMgr::writeMessage(const std::string& text)
         return;
     std::string sjis = toSjis(text);
     EscapeAngleBrackets(sjis);
-    m_host.WritePage(FormatHtmlTemplate(m_strMessageTemplate, {sjis}));
+    host().WritePage(FormatHtmlTemplate(m_strMessageTemplate, {sjis}));
 }
 
 void CassignTranMgr::writeResultPage()
@@ -414,9 +440,9 @@ void CassignTranMgr::writeResultPage()
     m_bPageShown = false;
     if (m_strResultTemplate.empty())
         LoadHtmlResource(m_strResultTemplate, 812);
-    const DtransRubiSetting* setting = m_host.GetSetting();
+    const DtransRubiSetting* setting = host().GetSetting();
     if (m_strResultTemplate.empty() || !setting)
         return;
-    m_host.WritePage(MakeRubyResultPage(m_strResultTemplate, *setting, m_equivalents));
+    host().WritePage(MakeRubyResultPage(m_strResultTemplate, *setting, m_equivalents));
     m_bPageShown = true;
 }

@@ -60,7 +60,9 @@ public:
     static constexpr int kMaxRetries = 20;
     static constexpr int kMaxSentences = 100;
 
-    explicit CassignTranMgr(CassignTranHost& host) : m_host(host) {}
+    // Without a host (no main window yet, or it is gone) the manager starts nothing.
+    explicit CassignTranMgr(CassignTranHost* host = nullptr) : m_pHost(host) {}
+    void SetHost(CassignTranHost* host) { m_pHost = host; }
     CassignTranMgr(const CassignTranMgr&) = delete;
     CassignTranMgr& operator=(const CassignTranMgr&) = delete;
 
@@ -74,7 +76,7 @@ public:
     // Stops the run: breaks the waiting request, unlocks, and reports the stop.
     void Stop();
     // The pane is there, visible, and shows the ruby tab.
-    bool IsTabShown();
+    bool IsTabShown() const;
     // The guide of the ruby tab, for what is active.
     void ShowGuide();
     // The last result page again, else the guide; only while the pane is visible.
@@ -103,7 +105,9 @@ private:
     void nextSentence();
     bool isEJ() const;
 
-    CassignTranHost& m_host;
+    CassignTranHost& host() const;
+
+    CassignTranHost* m_pHost = nullptr;
     int m_nState = kIdle;
     int m_nMode = 0;
     CcmdFrameLink* m_pFrame = nullptr;

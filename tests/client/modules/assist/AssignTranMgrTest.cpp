@@ -120,7 +120,7 @@ public:
     TrsFrame frame;
     RubyScriptedEngine engine;
     RubyHost host;
-    CassignTranMgr mgr{host};
+    CassignTranMgr mgr{&host};
 };
 
 const std::string kA = Sjis("東京の会社");
@@ -389,6 +389,58 @@ TEST(AssignTranRun, GuideTexts)
     EXPECT_TRUE(run.host.pages.empty());
     EXPECT_EQ(CassignTranMgr::ResultText(-7), "訳振り実行アニメーションの表示に失敗しました。");
     EXPECT_EQ(CassignTranMgr::ResultText(-15), "");
+}
+
+}  // namespace
+
+#include "modules/assist/CworkAssistManagers.h"
+
+namespace {
+
+class RubyApp : public TrsApp {
+public:
+    CcmdManagersLink* GetManagers() override { return &managers; }
+    CworkAssistManagers managers;
+};
+
+TEST(AssignTranRun, TheTranslationCommandsReachTheRubyThroughTheManagers)
+{
+    RubyApp app;
+    RubyRun run({kA});
+    app.frames.push_back(&run.frame);
+    app.active = &run.frame;
+    CassignTranMgr& ruby = app.managers.GetAssign();
+    ruby.SetHost(&run.host);
+    run.frame.Route(EcmdTrsId::kInitState);
+
+    run.frame.Route(36189);  // the menu's 訳振り
+    EXPECT_EQ(ruby.GetState(), CassignTranMgr::kLock);
+    EXPECT_EQ(app.managers.RunningJobOf(&run.frame), 1);
+    EXPECT_EQ(run.frame.factory.Query(0), 1);  // the window counts as busy
+    ruby.Step();
+    ruby.Step();
+    EXPECT_EQ(ruby.GetState(), CassignTranMgr::kWait);
+    run.frame.Route(37254);  // another tool's answer
+    EXPECT_EQ(ruby.GetState(), CassignTranMgr::kWait);
+    run.frame.Route(36190);  // the engine's answer, as the engine access posts it to the window
+    EXPECT_EQ(ruby.GetState(), CassignTranMgr::kFetch);
+    while (ruby.Step()) {
+    }
+    EXPECT_EQ(run.host.LastText(), "RESULT");
+    EXPECT_EQ(app.managers.RunningJobOf(&run.frame), 0);
+
+    // The stop command of the window stops the ruby's run.
+    run.frame.Route(36189);
+    ruby.Step();
+    ruby.Step();
+    run.frame.Route(EcmdTrsId::kStop);
+    while (ruby.Step()) {
+    }
+    EXPECT_EQ(run.host.LastText(), "訳振り処理を中止しました。");
+    EXPECT_EQ(run.engine.Count(13), 1);
+    ruby.SetHost(nullptr);
+    ruby.Start(0);
+    EXPECT_EQ(ruby.GetState(), CassignTranMgr::kIdle);
 }
 
 }  // namespace
