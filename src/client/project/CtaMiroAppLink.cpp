@@ -1,6 +1,7 @@
 #include "project/CtaMiroAppLink.h"
 
 #include "modules/assist/CdefwordMgr.h"
+#include "modules/assist/CworkAssistManagers.h"
 #include "modules/data/CdataAppParam.h"
 #include "modules/data/CdataNBase.h"
 #include "modules/docparam/CdataDocParam.h"
@@ -141,6 +142,8 @@ void CtaMiroAppLink::RegisterDefinedWord(CcmdFrameLink* frame, CcmdEditLink* edi
 }
 
 CdataAppParam* CtaMiroAppLink::GetSettings() { return m_app.GetAppParam(); }
+
+CcmdManagersLink* CtaMiroAppLink::GetManagers() { return &m_app.GetWorkAssistManagers(); }
 
 std::string CtaMiroAppLink::GetSearchKeyword()
 {

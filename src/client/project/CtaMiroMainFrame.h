@@ -15,6 +15,7 @@
 #include <vector>
 
 class CbookmarkMainCtrlBar;
+class CworkAssistMainCtrlBar;
 class CbookmarkMgr;
 class CmsgApi;
 class CtaMiroChildFrame;
@@ -72,6 +73,8 @@ public:
     // The bookmark manager, for the frame's whole life.
     CbookmarkMgr& GetBookmarkMgr() { return *m_pBookmarkMgr; }
     CbookmarkMainCtrlBar* GetBookmarkBar() const { return m_pBookmarkBar; }
+    // The work-assist pane's content; null without an application object.
+    CworkAssistMainCtrlBar* GetAssistBar() const { return m_pAssistBar; }
     IframeEngineAccess& GetEngineAccess() { return *m_pEngineAccess; }
     const CtaMiroEngineAccess& GetEngineJournal() const { return *m_pEngineJournal; }
 
@@ -173,6 +176,8 @@ private:
     void fillEngineMenu(wxMenu* menu);
     void createToolbars();
     void createPanes();
+    // What the work-assist pane reaches of this window.
+    struct DworkAssistHooks assistHooks();
     void bindCommands();
     void togglePane(Pane pane);
     void toggleToolbar(Toolbar bar);
@@ -192,6 +197,7 @@ private:
     std::unique_ptr<CmsgApi> m_pMsgApi;
     std::unique_ptr<CbookmarkMgr> m_pBookmarkMgr;
     CbookmarkMainCtrlBar* m_pBookmarkBar = nullptr;
+    CworkAssistMainCtrlBar* m_pAssistBar = nullptr;
     std::unique_ptr<IframeEngineAccess> m_pEngineAccess;
     CtaMiroEngineAccess* m_pEngineJournal = nullptr;
     wxAuiToolBar* m_toolbars[kToolbarCount] = {};
