@@ -116,17 +116,15 @@ bool CtaMiroHtmlDlg::Navigate(const std::string& address)
 {
     if (!m_pView)
         return false;
-    const std::string url = address.rfind("file:", 0) == 0 ? address : fileUrl(address);
+    // Each load carries its own query, so the page file is read anew, never taken from a cache,
+    // and a load still under way makes way for it.
+    std::string url = address.rfind("file:", 0) == 0 ? address : fileUrl(address);
+    m_allowed.insert(url);
+    url += "?" + std::to_string(++m_nSerial);
     m_strAllowedUrl = url;
-    // The same address again would come from the cache: the page file is read anew. A load still
-    // under way has committed nothing to reload: it makes way for a new one.
-    const bool busy = m_pView->IsBusy();
-    if (busy)
+    if (m_pView->IsBusy())
         m_pView->Stop();
-    if (!busy && m_pView->GetCurrentURL().utf8_string() == url)
-        m_pView->Reload(wxWEBVIEW_RELOAD_NO_CACHE);
-    else
-        m_pView->LoadURL(wxString::FromUTF8(url));
+    m_pView->LoadURL(wxString::FromUTF8(url));
     return true;
 }
 
@@ -156,7 +154,8 @@ void CtaMiroHtmlDlg::ClearDocument() { WriteDocument(std::string()); }
 void CtaMiroHtmlDlg::onNavigating(wxWebViewEvent& event)
 {
     const std::string url = event.GetURL().utf8_string();
-    if (url != m_strAllowedUrl && url != "about:blank" && url.rfind("data:", 0) != 0)
+    // The answer may come after a newer page was sent: every address sent so far is allowed.
+    if (!m_allowed.count(url.substr(0, url.find('?'))) && url != "about:blank" && url.rfind("data:", 0) != 0)
         event.Veto();
 }
 

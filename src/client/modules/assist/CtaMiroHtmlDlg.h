@@ -3,6 +3,7 @@
 #include <wx/panel.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 
 class wxWebView;
@@ -39,8 +40,9 @@ public:
 
     const std::filesystem::path& GetTempPath() const { return m_tempPath; }
     wxWebView* GetWebView() const { return m_pView; }
-    // Pages loaded so far (each load event counts).
+    // Pages loaded so far (each load event counts), and the address of the last page sent.
     int GetLoadCount() const { return m_nLoads; }
+    const std::string& GetPageUrl() const { return m_strAllowedUrl; }
 
     // The keys a page swallows: F5, Ctrl with N, P or F, Enter without Ctrl.
     static bool IsSwallowedKey(int keyCode, bool control);
@@ -55,9 +57,11 @@ private:
     std::string m_strPageFileName;
     int m_nFirstPageId = 0;
     std::filesystem::path m_tempPath;
-    // The file address the view was last sent to; the view goes nowhere else.
+    // The address the view was last sent to, and every file it was sent to: it goes nowhere else.
     std::string m_strAllowedUrl;
+    std::set<std::string> m_allowed;
     int m_nLoads = 0;
+    unsigned m_nSerial = 0;
 };
 
 // The ruby tab's page.

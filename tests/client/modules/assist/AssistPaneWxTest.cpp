@@ -151,8 +151,12 @@ protected:
     static bool Load(CtaMiroHtmlDlg& page, const std::string& html)
     {
         const int before = page.GetLoadCount();
-        page.WriteHtml(html);
-        return WaitFor([&] { return page.GetLoadCount() > before && !page.GetWebView()->IsBusy(); });
+        if (!page.WriteHtml(html))
+            return false;
+        return WaitFor([&] {
+            return page.GetLoadCount() > before && page.GetWebView()->GetCurrentURL().utf8_string() == page.GetPageUrl()
+                   && !page.GetWebView()->IsBusy();
+        });
     }
 
     static bool s_started;
@@ -297,7 +301,9 @@ TEST_F(AssistPaneWx, NoPageScriptRuns)
     ASSERT_TRUE(Load(RubyPage(), "<html><head>" + script));
     EXPECT_EQ(Title(RubyPage(), "ran"), "ran");
     ASSERT_TRUE(Load(RubyPage(), "<html><head>" + csp + script));
-    EXPECT_EQ(Title(RubyPage(), "ran"), "none");
+    EXPECT_EQ(Title(RubyPage(), "none"), "none");
+    Settle(300);
+    EXPECT_EQ(Title(RubyPage(), "none"), "none");
     // Every template carries the policy: a script in the ruby's result template would not run.
     ASSERT_TRUE(Load(RubyPage(), FormatHtmlTemplate([] {
         std::string page;
