@@ -1,3 +1,4 @@
+#include "modules/assist/CworkAssistManagers.h"
 #include "project/CtaMiroApp.h"
 
 #include "grammar/gcdllwnt.h"
@@ -97,7 +98,7 @@ CtaMiroCommandLineInfo& GetGlobalCommandLineInfo()
     return info;
 }
 
-CtaMiroApp::CtaMiroApp() = default;
+CtaMiroApp::CtaMiroApp() : m_workAssist(std::make_unique<CworkAssistManagers>()) {}
 CtaMiroApp::~CtaMiroApp() = default;
 
 CtaMiroMainFrame* CtaMiroApp::GetMainFrame() const { return dynamic_cast<CtaMiroMainFrame*>(GetTopWindow()); }

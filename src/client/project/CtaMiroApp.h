@@ -30,6 +30,7 @@ class CtrmAccessManage;
 class CoptAccelDataMgr;
 class CoptAccelKeyRouter;
 class CtaMiroAppLink;
+class CworkAssistManagers;
 class CtaMiroDefwordHost;
 class CtaMiroMainFrame;
 class CtaMiroChildFrame;
@@ -77,6 +78,8 @@ public:
     void DrainCommands();
 
     CdataAppParam* GetAppParam() const { return m_param.get(); }
+    // The work-assist tools (the translation ruby), for the whole run.
+    CworkAssistManagers& GetWorkAssistManagers() { return *m_workAssist; }
     const CappEngineSet& GetEngineSet() const { return m_engineSet; }
     CengineAccessManage& GetEngineAccess() { return m_engineAccess; }
     CappRecentFiles* GetRecentFiles() const { return m_recentFiles.get(); }
@@ -158,6 +161,7 @@ private:
     std::unique_ptr<CappRecentFiles> m_recentFiles;
     std::unique_ptr<wxDocManager> m_docManager;
     std::unique_ptr<CtaMiroAppLink> m_appLink;
+    std::unique_ptr<CworkAssistManagers> m_workAssist;
     std::unique_ptr<CtaMiroDefwordHost> m_defwordHost;
     std::unique_ptr<CoptAccelDataMgr> m_accelDataMgr;
     std::unique_ptr<CoptAccelKeyRouter> m_accelRouter;

@@ -3,6 +3,7 @@
 #include "modules/tdic/CtdicMainCtrlBar.h"
 
 #include "modules/assist/CdefwordMgr.h"
+#include "modules/assist/CworkAssistManagers.h"
 #include "modules/data/CdataAppParam.h"
 #include "modules/data/CdataNBase.h"
 #include "modules/data/CdataNClip.h"
@@ -148,6 +149,8 @@ void CtaMiroAppLink::RegisterDefinedWord(CcmdFrameLink* frame, CcmdEditLink* edi
 }
 
 CdataAppParam* CtaMiroAppLink::GetSettings() { return m_app.GetAppParam(); }
+
+CcmdManagersLink* CtaMiroAppLink::GetManagers() { return &m_app.GetWorkAssistManagers(); }
 
 std::string CtaMiroAppLink::GetSearchKeyword()
 {

@@ -35,6 +35,8 @@ public:
     // Registers the editor's selected text (else the word at the caret) as a defined word (36180).
     void RegisterDefinedWord(CcmdFrameLink* frame, CcmdEditLink* edit) override;
     CdataAppParam* GetSettings() override;
+    // The application's work-assist tools.
+    CcmdManagersLink* GetManagers() override;
     std::string GetSearchKeyword() override;
     void AddSearchKeyword(const std::string& keyword) override;
     CcmdEquivPaneLink* GetEquivPane() override;

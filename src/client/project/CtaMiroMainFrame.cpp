@@ -23,6 +23,8 @@
 #include "project/CtaMiroApp.h"
 #include "project/CtaMiroChildFrame.h"
 #include "project/CtaMiroEditPane.h"
+#include "modules/assist/CworkAssistMainCtrlBar.h"
+#include "modules/assist/CworkAssistManagers.h"
 #include "project/CtaMiroFileHost.h"
 #include "project/CtaMiroMenus.h"
 #include "project/CtaMiroView.h"
@@ -284,6 +286,8 @@ CtaMiroMainFrame::CtaMiroMainFrame(wxDocManager* manager)
     restoreWorkspace();
     m_mgr.Update();
     applyLook(m_nLook);
+    if (m_pAssistBar)
+        m_pAssistBar->RestoreState();
 
     // A right click on a document tab opens the tab menu for that window.
     if (auto* client = GetClientWindow())
@@ -334,6 +338,8 @@ CtaMiroMainFrame::~CtaMiroMainFrame()
     // The pane leaves the manager as it goes, so it goes while the manager is still there.
     if (m_pBookmarkBar)
         m_pBookmarkBar->Destroy();
+    if (m_pAssistBar)
+        m_pAssistBar->Destroy();
 }
 
 void CtaMiroMainFrame::createToolbars()
@@ -412,6 +418,9 @@ void CtaMiroMainFrame::createPanes()
             panel = i == kDicPane ? static_cast<wxPanel*>(m_pDicBar) : static_cast<wxPanel*>(m_pEquivBar);
             if (!panel)
                 continue;
+        } else if (i == kAssistPane && app) {
+            m_pAssistBar = new CworkAssistMainCtrlBar(this, WxId(spec.id), app->GetWorkAssistManagers(), assistHooks());
+            panel = m_pAssistBar;
         } else {
             panel = new wxPanel(this, WxId(spec.id), wxDefaultPosition, wxSize(i < 2 ? 300 : 200, 200));
         }
@@ -489,6 +498,34 @@ void CtaMiroMainFrame::AttachDictPanes(CtaMiroChildFrame* frame)
                                             &docParam->GetDictInfo());
     if (m_pEquivBar)
         m_pEquivBar->GetSubWnd().AttachEngine(frame->GetMiroView(), engine, &docParam->GetDictInfo());
+}
+
+DworkAssistHooks CtaMiroMainFrame::assistHooks()
+{
+    DworkAssistHooks hooks;
+    hooks.activeFrame = [this]() -> CcmdFrameLink* { return GetActiveMiroChild(); };
+    hooks.isFrameLive = [this](CcmdFrameLink* frame) {
+        for (auto* child : m_children)
+            if (static_cast<CcmdFrameLink*>(child) == frame)
+                return true;
+        return false;
+    };
+    hooks.isTranslating = [](CcmdFrameLink* frame) {
+        auto* child = dynamic_cast<CtaMiroChildFrame*>(frame);
+        return child && child->IsTranslating();
+    };
+    hooks.settings = [] { return appParam(); };
+    hooks.isPaneVisible = [this] { return IsPaneShown(kAssistPane); };
+    hooks.showPane = [this] { ShowPane(kAssistPane, true); };
+    hooks.setAction = [](int direction, CcmdFrameLink* frame, int on) {
+        if (auto* app = miroApp(); app && frame)
+            app->GetEngineAccess().SetAction(direction, frame->GetWindow(), on);
+    };
+    hooks.focusView = [this] {
+        if (CtaMiroView* view = GetActiveView())
+            view->TakeFocus();
+    };
+    return hooks;
 }
 
 void CtaMiroMainFrame::restoreWorkspace()

@@ -17,6 +17,7 @@
 class CbookmarkMainCtrlBar;
 class CtdicMainCtrlBar;
 class CeqivMainCtrlBar;
+class CworkAssistMainCtrlBar;
 class CbookmarkMgr;
 class CmsgApi;
 class CtaMiroChildFrame;
@@ -79,6 +80,8 @@ public:
     CeqivMainCtrlBar* GetEquivBar() const { return m_pEquivBar; }
     // The dictionary and equivalents panes follow the document window and its engine.
     void AttachDictPanes(CtaMiroChildFrame* frame);
+    // The work-assist pane's content; null without an application object.
+    CworkAssistMainCtrlBar* GetAssistBar() const { return m_pAssistBar; }
     IframeEngineAccess& GetEngineAccess() { return *m_pEngineAccess; }
     const CtaMiroEngineAccess& GetEngineJournal() const { return *m_pEngineJournal; }
 
@@ -181,6 +184,8 @@ private:
     void createToolbars();
     void createPanes();
     void createDictPane(int pane, unsigned id);
+    // What the work-assist pane reaches of this window.
+    struct DworkAssistHooks assistHooks();
     void bindCommands();
     void togglePane(Pane pane);
     void toggleToolbar(Toolbar bar);
@@ -202,6 +207,7 @@ private:
     CbookmarkMainCtrlBar* m_pBookmarkBar = nullptr;
     CtdicMainCtrlBar* m_pDicBar = nullptr;
     CeqivMainCtrlBar* m_pEquivBar = nullptr;
+    CworkAssistMainCtrlBar* m_pAssistBar = nullptr;
     std::unique_ptr<IframeEngineAccess> m_pEngineAccess;
     CtaMiroEngineAccess* m_pEngineJournal = nullptr;
     wxAuiToolBar* m_toolbars[kToolbarCount] = {};

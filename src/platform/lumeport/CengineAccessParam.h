@@ -19,6 +19,14 @@ struct DengineMarks {
     bool operator==(const DengineMarks& other) const;
 };
 
+// The answer of request 14 as one record: the original ranges first, each range holding its byte
+// start in the low 16 bits and its byte length in the high 16 bits.
+struct EG_TRAN_EQUIV_T {
+    int16_t orgCount = 0;
+    int16_t trnCount = 0;
+    int32_t ranges[10] = {};
+};
+
 // One entry of an equivalent or part-of-speech list: the text and the dictionary it comes from
 // (0: in no dictionary, 1: shown without a name, 2 and 9: the learning dictionary).
 struct DengineWordEntry {
@@ -195,6 +203,30 @@ public:
         word = m_nEquivWord;
         return m_equivMarks;
     }
+    // The same answer as one packed record.
+    void SetEquiv(const EG_TRAN_EQUIV_T& equiv)
+    {
+        DengineMarks marks;
+        marks.orgCount = equiv.orgCount;
+        marks.trnCount = equiv.trnCount;
+        for (int i = 0; i < 10; ++i) {
+            marks.ranges[i][0] = static_cast<int16_t>(equiv.ranges[i] & 0xFFFF);
+            marks.ranges[i][1] = static_cast<int16_t>((equiv.ranges[i] >> 16) & 0xFFFF);
+        }
+        SetEquiv(marks, m_nEquivWord);
+    }
+    EG_TRAN_EQUIV_T GetEquiv() const
+    {
+        EG_TRAN_EQUIV_T equiv;
+        equiv.orgCount = m_equivMarks.orgCount;
+        equiv.trnCount = m_equivMarks.trnCount;
+        for (int i = 0; i < 10; ++i)
+            equiv.ranges[i] = static_cast<int32_t>(static_cast<uint16_t>(m_equivMarks.ranges[i][0]) |
+                                                   (static_cast<uint32_t>(static_cast<uint16_t>(m_equivMarks.ranges[i][1])) << 16));
+        return equiv;
+    }
+    int GetEquivWhich() const { return m_nWhichSide; }
+    int GetEquivStart() const { return m_nWhichOffset; }
 
     // Requests 15, 17 and 19: the word index and the all-list flag (-1 for a cancellation).
     void SetWord(int word, int allList)
