@@ -131,6 +131,10 @@ void CtdicAutoSelectDlg::OnAnalyse()
 void CtdicAutoSelectDlg::OnSetup()
 {
     readChecks();
-    if (m_logic.Setup())
+    if (!m_logic.Setup())
+        return;
+    if (IsModal())
         EndModal(wxID_OK);
+    else
+        SetReturnCode(wxID_OK);
 }
