@@ -69,7 +69,7 @@ struct MarisaCounter {
         std::string run;
         for (size_t at = 0; at < sentence.size();) {
             const auto byte = static_cast<unsigned char>(sentence[at]);
-            if (IsSjisLeadByte(byte) && at + 1 >= sentence.size())
+            if (SjisIsLead(byte) && at + 1 >= sentence.size())
                 break;
             const SjisChar c = SjisCharAt(sentence, at);
             if (IsJapaneseTermChar(c)) {

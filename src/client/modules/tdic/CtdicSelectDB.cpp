@@ -106,7 +106,7 @@ void CountJapaneseTerms(std::vector<DictScore>& scores, PatriciaIndex& index, co
     for (size_t at = 0; at < sentence.size();) {
         // A lead byte that ends the sentence has lost its trail: a one-byte character of no term.
         const unsigned char byte = static_cast<unsigned char>(sentence[at]);
-        if (IsSjisLeadByte(byte) && at + 1 >= sentence.size()) {
+        if (SjisIsLead(byte) && at + 1 >= sentence.size()) {
             flush();
             break;
         }

@@ -7,7 +7,7 @@ namespace {
 // Byte positions where characters start, and the end.
 size_t nextStart(const std::string& text, size_t pos)
 {
-    const bool lead = IsSjisLeadByte(static_cast<unsigned char>(text[pos]));
+    const bool lead = SjisIsLead(static_cast<unsigned char>(text[pos]));
     return lead && pos + 1 < text.size() ? pos + 2 : pos + 1;
 }
 
@@ -29,7 +29,7 @@ std::string SjisChar::Bytes() const
     return bytes;
 }
 
-bool IsSjisLeadByte(unsigned char byte) { return (byte >= 0x80 && byte <= 0x9F) || byte >= 0xE0; }
+bool SjisIsLead(unsigned char byte) { return (byte >= 0x80 && byte <= 0x9F) || byte >= 0xE0; }
 
 SjisChar SjisCharAt(const std::string& text, size_t pos)
 {
@@ -37,7 +37,7 @@ SjisChar SjisCharAt(const std::string& text, size_t pos)
         throw std::out_of_range("SjisCharAt: past the end");
     SjisChar c;
     c.lead = static_cast<unsigned char>(text[pos]);
-    if (IsSjisLeadByte(c.lead)) {
+    if (SjisIsLead(c.lead)) {
         if (pos + 1 >= text.size())
             throw std::out_of_range("SjisCharAt: a lead byte ends the string");
         c.trail = static_cast<unsigned char>(text[pos + 1]);
@@ -140,8 +140,8 @@ bool EndsWith(const std::string& text, const std::string& what)
     return what.size() <= text.size() && text.compare(text.size() - what.size(), what.size(), what) == 0;
 }
 
-bool IsHalfWidthChar(const SjisChar& c) { return !c.Empty() && c.trail == 0 && !IsSjisLeadByte(c.lead); }
-bool IsDoubleByteChar(const SjisChar& c) { return IsSjisLeadByte(c.lead) && c.trail != 0; }
+bool IsHalfWidthChar(const SjisChar& c) { return !c.Empty() && c.trail == 0 && !SjisIsLead(c.lead); }
+bool IsDoubleByteChar(const SjisChar& c) { return SjisIsLead(c.lead) && c.trail != 0; }
 
 namespace {
 bool inRange(const SjisChar& c, unsigned low, unsigned high)

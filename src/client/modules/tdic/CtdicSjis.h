@@ -16,7 +16,7 @@ struct SjisChar {
     std::string Bytes() const;
 };
 
-bool IsSjisLeadByte(unsigned char byte);
+bool SjisIsLead(unsigned char byte);
 
 // The character that starts at the byte; throws past the end or when a lead byte is the last byte.
 SjisChar SjisCharAt(const std::string& text, size_t pos);

@@ -124,12 +124,16 @@ TEST_F(CtdicAutoSelectTest, NoIndexAndNothingFound)
     EXPECT_EQ(dialog.Analyse(1, 1, 0), CtdicAutoSelect::Outcome::NoneFound);
     EXPECT_EQ(dialog.Status(), "該当する辞書が見つかりませんでした.\r\n指定範囲を変更して再度解析してみて下さい.");
     EXPECT_FALSE(dialog.IsSetupEnabled());
-    fs::remove(m_folder + "/data/edsdb.idp");
-    CmsgScopedRecorder messages;
-    EXPECT_EQ(dialog.Analyse(1, 1, 0), CtdicAutoSelect::Outcome::InitFailed);
-    ASSERT_EQ(messages->Shown().size(), 1u);
-    EXPECT_EQ(messages->Shown()[0].text, CtdicAutoSelect::kInitFailed);
-    EXPECT_EQ(dialog.Status(), "解析中です.しばらくお待ち下さい...");
+    // A truncated index and a missing one give the initialisation message.
+    fs::resize_file(m_folder + "/data/edsdb.idp", fs::file_size(m_folder + "/data/edsdb.idp") - 16);
+    for (int i = 0; i < 2; ++i) {
+        CmsgScopedRecorder messages;
+        EXPECT_EQ(dialog.Analyse(1, 1, 0), CtdicAutoSelect::Outcome::InitFailed);
+        ASSERT_EQ(messages->Shown().size(), 1u);
+        EXPECT_EQ(messages->Shown()[0].text, CtdicAutoSelect::kInitFailed);
+        EXPECT_EQ(dialog.Status(), "解析中です.しばらくお待ち下さい...");
+        fs::remove(m_folder + "/data/edsdb.idp");
+    }
 }
 
 TEST_F(CtdicAutoSelectTest, SetupBuildsTheNewListInOrder)
