@@ -494,9 +494,13 @@ void CoptDictPage::OnAddDictFile()
 
 bool CoptDictPage::checkSharedWritable(const CoptDictParam& entry)
 {
-    if (!isUserDict(entry) || !IsSharing())
+    if (!isUserDict(entry))
         return true;
     const int kind = direction() == 1 ? 1 : 0;
+    if (!shared().WaitForDictAccess(kind, entry.m_strPath, entry.m_strName, 6000))
+        return false;
+    if (!IsSharing())
+        return true;
     const std::string net = shared().NetPathOf(kind, entry.m_strPath);
     if (net.empty())
         return true;

@@ -80,9 +80,11 @@ public:
     int RenameNetCopy(int, const std::string&, const std::string&) override { return 0; }
     void UpdateModTime(int, const std::string&) override {}
     void WriteErrorLog(int, int code, const std::string& path) override { logged.push_back({code, path}); }
+    bool WaitForDictAccess(int, const std::string&, const std::string&, int) override { return !busy; }
 
     int downloadCode = 0;
     int permission = 0;
+    bool busy = false;
     std::map<std::string, std::string> records;
     std::vector<std::pair<int, std::string>> logged;
 };
@@ -450,6 +452,41 @@ TEST_F(CoptDictPageTest, RenameGoesThroughTheSheet)
     EXPECT_EQ(m_page.GetWorkData().m_rows[2]->m_strName, "新名");
     EXPECT_EQ(used().strings[1].substr(0, used().strings[1].find('\t')), "新名");
     EXPECT_EQ(m_sheet.codes.back(), EoptRequest::OPTREQ_RENAME_DICT);
+}
+
+TEST_F(CoptDictPageTest, ASharedDictionaryInUseOrNotWritableIsNotRenamed)
+{
+    FakeShared shared;
+    m_page.SetSharedDicts(&shared);
+    CoptPageHooks::Get().sharingActive = [] { return true; };
+    int asked = 0;
+    CoptPageHooks::Get().renameDict = [&asked](const CoptDictRenameAsk&, std::string& name) {
+        ++asked;
+        name = "新名";
+        return true;
+    };
+    m_model.m_dict.current.m_rows[2]->m_strPath = "/local/net/read";
+    shared.records["/local/net/read"] = "/net/read";
+    open();
+    used().selection = 1;
+    shared.busy = true;
+    m_page.OnRenameDict(true);
+    EXPECT_EQ(asked, 0) << "another client holds it";
+    shared.busy = false;
+    shared.permission = -7966;
+    {
+        CmsgScopedRecorder messages;
+        m_page.OnRenameDict(true);
+        EXPECT_EQ(asked, 0) << "no write permission";
+        ASSERT_EQ(messages->Shown().size(), 1u);
+        EXPECT_EQ(messages->Shown()[0].text, "denied");
+        ASSERT_EQ(shared.logged.size(), 1u);
+        EXPECT_EQ(shared.logged[0], (std::pair<int, std::string>{-7966, "/net/read"}));
+    }
+    shared.permission = -7961;
+    m_page.OnRenameDict(true);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(m_page.GetWorkData().m_rows[2]->m_strName, "新名");
 }
 
 TEST(CoptDictCreateTest, ChecksOneToNine)
