@@ -23,6 +23,7 @@
 #include "modules/opt/CoptDictWindows.h"
 #include "modules/opt/CoptPageHooks.h"
 #include "modules/opt/CoptPageWindows.h"
+#include "modules/opt/IoptSharedDicts.h"
 #include "modules/opt/IoptSheet.h"
 #include "ScreenPixels.h"
 #include "notifex/CmsgRecordingDisplay.h"
@@ -42,6 +43,33 @@ public:
         }
         return 0;
     }
+};
+
+// Shares the write dictionary (writable, its network copy there) and the spare one (network copy gone).
+class SharingTwo : public IoptSharedDicts {
+public:
+    explicit SharingTwo(std::string folder) : m_folder(std::move(folder)) {}
+    bool IsActive() const override { return true; }
+    bool ToNetPath(const std::string&, std::string&) const override { return false; }
+    int Download(int, const std::string&, std::string&) override { return -1; }
+    void DeleteFiles(int, const std::string&) override {}
+    void Record(int, const std::string&, const std::string&, const std::string&) override {}
+    std::string NetPathOf(int, const std::string& local) const override
+    {
+        if (local == m_folder + "user")
+            return m_folder + "net-user";
+        if (local == m_folder + "spare")
+            return m_folder + "net-gone";
+        return {};
+    }
+    int CheckWritePermission(int, const std::string&, std::string&) const override { return 0; }
+    bool CanWrite(int, const std::string&) const override { return true; }
+    int RenameNetCopy(int, const std::string&, const std::string&) override { return 0; }
+    void UpdateModTime(int, const std::string&) override {}
+    void WriteErrorLog(int, int, const std::string&) override {}
+
+private:
+    std::string m_folder;
 };
 
 class CoptDictWindowsTest : public ::testing::Test {
@@ -105,7 +133,10 @@ TEST_F(CoptDictWindowsTest, ThePageShowsBothListsAndTheColourButtonTellsThePage)
         d.m_useOrder = {1, 2, 0};
         d.m_availOrder = {3, 4};
         AcceptingSheet sheet;
+        std::ofstream(folder() + "net-user.jdc") << "x";
+        SharingTwo shared(folder());
         CoptDictPage page;
+        page.SetSharedDicts(&shared);
         page.Wire(model);
         page.SetSheet(&sheet);
         page.LoadPageData();
@@ -122,6 +153,12 @@ TEST_F(CoptDictWindowsTest, ThePageShowsBothListsAndTheColourButtonTellsThePage)
         EXPECT_EQ(used->GetItemCount(), 3);
         EXPECT_EQ(used->GetColumnCount(), sharing ? 4 : 3);
         EXPECT_EQ(used->GetItemText(1, sharing ? 3 : 2).ToStdString(wxConvUTF8), "○");
+        if (sharing) {
+            EXPECT_EQ(page.ShareImages(CoptDictPage::IDC_USED_LIST), (std::vector<int>{1, -1, -1}));
+            EXPECT_EQ(page.ShareImages(CoptDictPage::IDC_AVAIL_LIST), (std::vector<int>{3, -1}));
+            EXPECT_EQ(used->GetItemText(0, 2), "");
+            EXPECT_EQ(used->GetItemText(1, 2), "--");
+        }
         used->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
         for (int i = 0; i < 5; ++i)
             wxTheApp->Yield(true);
