@@ -12,6 +12,7 @@
 #include "modules/opt/CoptOptionLauncher.h"
 #include "modules/opt/CoptPageHooks.h"
 #include "modules/opt/CoptCategoryEditWindow.h"
+#include "modules/opt/CoptDictWindows.h"
 #include "modules/opt/CoptPageWindows.h"
 #include "modules/opt/CoptWebSearchEngineWindow.h"
 #include "modules/opt/CoptStandInPage.h"
@@ -77,6 +78,7 @@ void CoptOptionPropertySheet::Install()
     CoptPageHooks::Get().askFile = askFile;
     CoptPageHooks::Get().runEngineDialog = CoptWebSearchEngineWindow::Run;
     CoptPageHooks::Get().editCategory = CoptCategoryEditWindow::Run;
+    CoptDictWindows::Install();
     CoptLaunchHooks::Get().createSheet = [](CdataAppParam* app, const std::string& caption, int direction) {
         wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
         wxWindow* parent = top ? wxGetTopLevelParent(top) : nullptr;

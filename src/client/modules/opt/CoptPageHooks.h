@@ -5,7 +5,29 @@
 #include <string>
 #include <vector>
 
+class CoptDictCreate;
+class CoptDictData;
+class CoptDictParam;
 class CoptWebSearchEngineDlg;
+struct CoptDictPropData;
+
+// What the dictionary page hands the rename dialog.
+struct CoptDictRenameAsk {
+    std::string m_strName;
+    CoptDictParam* m_pEntry = nullptr;
+    // The sheet's rename request: 0 renamed.
+    std::function<int(CoptDictParam* entry, const std::string& name)> m_notify;
+    const CoptDictData* m_pData = nullptr;
+};
+
+// What the dictionary operation dialog reports after OK.
+struct CoptDictOperationResult {
+    bool m_bDone = false;
+    // 0 copy, 1 move, 2 delete, 3 start sharing, 4 stop sharing, 5 change of administrators.
+    int m_nOperation = -1;
+    std::string m_strDestPath;
+    std::string m_strName;
+};
 
 // A file the user is asked to choose.
 struct CoptFileAsk {
@@ -27,6 +49,16 @@ struct CoptPageHooks {
     // Edits a bookmark category (add: a new one); its name may not be one of names. True on OK.
     std::function<bool(std::string& name, uint32_t& colour, const std::vector<std::string>& names, bool add)>
         editCategory;
+    // The new-dictionary dialog over its logic; true on OK (the dictionary was created).
+    std::function<bool(CoptDictCreate& dialog)> runDictCreate;
+    // The rename dialog; true with the accepted name on OK.
+    std::function<bool(const CoptDictRenameAsk& ask, std::string& name)> renameDict;
+    // The dictionary property sheet over a filled record.
+    std::function<void(const CoptDictPropData& record)> showDictProperties;
+    // The shared dictionary operations (ej: an English-to-Japanese dictionary); true on OK. Missing:
+    // cancelled, until the operations dialog is there.
+    std::function<bool(bool ej, const std::string& path, const std::string& name, CoptDictOperationResult& result)>
+        runDictOperation;
     // Whether shared files are in use. Missing: whether a shared-file manager runs with sharing.
     std::function<bool()> sharingActive;
 

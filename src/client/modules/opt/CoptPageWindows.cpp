@@ -17,6 +17,8 @@
 #include "modules/opt/CoptBookmarkPage.h"
 #include "modules/opt/CoptColorButton.h"
 #include "modules/opt/CoptColorPage.h"
+#include "modules/opt/CoptDictPage.h"
+#include "modules/opt/CoptDictWindows.h"
 #include "modules/opt/CoptEditorPage.h"
 #include "modules/opt/CoptFontPageEx.h"
 #include "modules/opt/CoptModeJEPage.h"
@@ -394,6 +396,7 @@ wxWindow* CoptPageWindows::Create(wxWindow* book, IoptPage& page)
     case EoptPage::Bookmark: build = buildBookmark; break;
     case EoptPage::Color: build = buildColor; break;
     case EoptPage::FontEx: build = over(page, buildFont); break;
+    case EoptPage::Dict: build = over(page, CoptDictWindows::Build); break;
     default: break;
     }
     if (!build)

@@ -89,3 +89,15 @@ void CoptSharedDicts::WriteErrorLog(int line, int code, const std::string& path)
     if (CsharedFileMgr* manager = CsharedFileMgr::GetInstance())
         manager->WriteErrorLog("CoptDataMgr.cpp", line, code, path, 0);
 }
+
+bool CoptSharedDicts::WaitForDictAccess(int kind, const std::string& local, const std::string& name, int ms)
+{
+    CsharedFileMgr* manager = CsharedFileMgr::GetInstance();
+    if (!manager)
+        return true;
+    manager->BroadcastCloseAllUserDict();
+    if (!manager->IsExist(kind, local) || manager->WaitForAccess(kind, local, 1, ms))
+        return true;
+    manager->ShowErrorMessageForAnotherClientUsing(kind, name, local);
+    return false;
+}

@@ -19,4 +19,5 @@ public:
     int RenameNetCopy(int kind, const std::string& net, const std::string& name) override;
     void UpdateModTime(int kind, const std::string& net) override;
     void WriteErrorLog(int line, int code, const std::string& path) override;
+    bool WaitForDictAccess(int kind, const std::string& local, const std::string& name, int ms) override;
 };

@@ -1,33 +1,12 @@
 #include "modules/opt/CoptStandInPage.h"
 
-namespace {
+#include "modules/opt/CoptDictPage.h"
 
-class CoptDictStandIn : public CoptPageBase<CoptDictData>, public IoptDictPage {
-public:
-    CoptDictStandIn() : CoptPageBase(EoptPage::Dict, &CoptDataMgr::m_dict) {}
-    void Wire(CoptDataMgr& model) override
-    {
-        CoptPageBase::Wire(model);
-        m_pModel = &model;
-    }
-    void SetDictSelect(int select) override { m_nDictSelect = select; }
-    void MergePageData() override
-    {
-        if (m_pData && m_pModel)
-            m_pData->MergeFrom(m_work, m_pModel->GetUserDictPath());
-    }
-
-private:
-    CoptDataMgr* m_pModel = nullptr;
-    int m_nDictSelect = 0;
-};
-
-}  // namespace
 
 std::unique_ptr<IoptPage> CoptStandInPage::Create(EoptPage kind)
 {
     switch (kind) {
-    case EoptPage::Dict: return std::make_unique<CoptDictStandIn>();
+    case EoptPage::Dict: return std::make_unique<CoptDictPage>();
     default: return nullptr;
     }
 }

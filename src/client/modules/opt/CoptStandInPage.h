@@ -23,8 +23,7 @@ public:
     virtual CoptPartJEData& GetPartWorkData() = 0;
 };
 
-// The dictionary page until its controls are built: the protocol over its part, with the working
-// copy standing for its controls; and every page's caption.
+// The pages whose class the sheet does not make itself (the dictionary page), and every page's caption.
 class CoptStandInPage {
 public:
     // The dictionary page with its own operations; null for the kinds that have their own page.

@@ -27,4 +27,8 @@ public:
     virtual int RenameNetCopy(int kind, const std::string& net, const std::string& name) = 0;
     virtual void UpdateModTime(int kind, const std::string& net) = 0;
     virtual void WriteErrorLog(int line, int code, const std::string& path) = 0;
+    // Before a user dictionary is written: asks the program's other instances to close their user
+    // dictionaries, then waits at most ms for no other client to hold the dictionary; false (after
+    // the manager's message naming the dictionary) when one still does.
+    virtual bool WaitForDictAccess(int, const std::string&, const std::string&, int) { return true; }
 };

@@ -1,0 +1,147 @@
+#include "TermDicts.h"
+
+#include "DataBuild.h"
+#include "dict/PatriciaIndex.h"
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+const std::vector<TermField>& TermFields()
+{
+    static const std::vector<TermField> fields = {
+        {"law", "法律", {"law"}},
+        {"med", "医学", {"med"}},
+        {"comp", "コンピュータ", {"comp"}},
+        {"math", "数学", {"math"}},
+        {"finc", "経済・金融", {"finc", "econ", "bus"}},
+        {"physics", "物理・化学", {"physics", "chem"}},
+    };
+    return fields;
+}
+
+std::vector<int> TermFieldsOfLine(const std::string& line)
+{
+    std::set<int> found;
+    for (size_t open = line.find('('); open != std::string::npos; open = line.find('(', open + 1)) {
+        const size_t close = line.find(')', open);
+        if (close == std::string::npos)
+            break;
+        std::stringstream parts(line.substr(open + 1, close - open - 1));
+        std::string part;
+        while (std::getline(parts, part, ','))
+            for (size_t f = 0; f < TermFields().size(); ++f)
+                for (const std::string& tag : TermFields()[f].tags)
+                    if (part == tag)
+                        found.insert(static_cast<int>(f));
+    }
+    return {found.begin(), found.end()};
+}
+
+bool IsTermHeadword(const std::string& sjis)
+{
+    if (sjis.empty())
+        return false;
+    for (size_t i = 0; i < sjis.size(); i += 2) {
+        const auto lead = static_cast<unsigned char>(sjis[i]);
+        if (!((lead >= 0x81 && lead <= 0x9F) || lead >= 0xE0) || i + 1 >= sjis.size())
+            return false;
+        const unsigned code = lead << 8 | static_cast<unsigned char>(sjis[i + 1]);
+        const bool katakana = (code >= 0x8340 && code <= 0x8396) || code == 0x815B;
+        const bool kanji = code >= 0x889F;
+        if (!katakana && !kanji && code != 0x8145)
+            return false;
+    }
+    return true;
+}
+
+bool WriteSelectIndex(const std::string& base, const std::vector<std::string>& dictBases,
+                      const std::map<std::string, uint64_t>& terms, std::string& error)
+{
+    PatriciaIndex index(base, 'w');
+    if (!index.IsOpen()) {
+        error = "cannot write the selection index " + base;
+        return false;
+    }
+    auto insert = [&index](const std::string& key, uint64_t mask) {
+        const PatriciaKey k(key);
+        bool ok = index.Insert(k, static_cast<uint32_t>(mask), false);
+        if (mask >> 32)
+            ok = ok && index.Insert(k, static_cast<uint32_t>(mask >> 32), false);
+        return ok;
+    };
+    bool ok = true;
+    for (size_t i = 0; i < dictBases.size() && i < 64; ++i) {
+        std::string key = "    " + dictBases[i];
+        for (char& c : key)
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+        ok = ok && insert(key, uint64_t{1} << i);
+    }
+    for (const auto& [term, mask] : terms)
+        if (term.size() <= PatriciaFormat::kMaxKeyLength)
+            ok = ok && insert(term, mask);
+    if (!index.Close() || !ok) {
+        error = "cannot write the selection index " + base;
+        return false;
+    }
+    return true;
+}
+
+bool BuildTermDicts(const std::string& edict, const std::string& compdic, const std::string& je,
+                    const std::string& odsFile, LossReport& report, std::string& error)
+{
+    const std::vector<TermField>& fields = TermFields();
+    std::vector<std::string> lines(fields.size());
+    std::ifstream in(edict, std::ios::binary);
+    if (!in) {
+        error = "cannot read " + edict;
+        return false;
+    }
+    std::string line;
+    while (std::getline(in, line))
+        for (int f : TermFieldsOfLine(line))
+            lines[static_cast<size_t>(f)] += line + "\n";
+    if (!compdic.empty()) {
+        std::ifstream comp(compdic, std::ios::binary);
+        if (!comp) {
+            error = "cannot read " + compdic;
+            return false;
+        }
+        const size_t f = 2;
+        while (std::getline(comp, line))
+            lines[f] += line + "\n";
+    }
+    std::error_code ec;
+    fs::create_directories(fs::path(je) / "dic", ec);
+    fs::create_directories(fs::path(je) / "data", ec);
+    std::map<std::string, uint64_t> terms;
+    std::vector<std::string> bases;
+    for (size_t f = 0; f < fields.size(); ++f) {
+        std::istringstream euc(lines[f]);
+        const std::vector<LexEntry> entries = ReadLexicon(euc, false, report);
+        for (const LexEntry& entry : entries)
+            if (IsTermHeadword(entry.headword))
+                terms[entry.headword] |= uint64_t{1} << f;
+        const std::string base = (fs::path(je) / "dic" / fields[f].base).string();
+        if (!CompileDictionary(EntryTexts(entries), base, fields[f].base, report, error))
+            return false;
+        bases.push_back(fields[f].base);
+        report.Add(std::string("terminology entries of ") + fields[f].base, static_cast<int64_t>(entries.size()));
+    }
+    if (!WriteSelectIndex((fs::path(je) / "data" / "jdsdb").string(), bases, terms, error))
+        return false;
+    if (!odsFile.empty()) {
+        fs::create_directories(fs::path(odsFile).parent_path(), ec);
+        std::ofstream ods(odsFile, std::ios::trunc);
+        ods << "[AppInfo]\nKeyword=" << kTermDictKeyword << "\n";
+        if (!ods.flush()) {
+            error = "cannot write " + odsFile;
+            return false;
+        }
+    }
+    return true;
+}

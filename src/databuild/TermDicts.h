@@ -1,0 +1,45 @@
+#pragma once
+
+// The terminology dictionaries of the Japanese-to-English data: one dictionary per field from the
+// entries EDICT tags with that field (computing also takes all of COMPDIC), compiled like the system
+// dictionaries into <je>/dic/, and the selection index <je>/data/jdsdb.idp the automatic choice of
+// terminology dictionaries reads: "    <base name>" (lower case) to the dictionary's mask bit, and
+// each headword made only of kanji, katakana, "ー" and "・" to the mask of the dictionaries that hold it.
+
+#include "LexiconText.h"
+
+#include <cstdint>
+#include <istream>
+#include <map>
+#include <string>
+#include <vector>
+
+struct TermField {
+    const char* base;  // file base name, also its key in the index
+    const char* name;  // display name
+    std::vector<std::string> tags;
+};
+
+// The fields, in mask-bit order.
+const std::vector<TermField>& TermFields();
+
+// The fields (indexes into TermFields) an EDICT line (EUC-JP or Shift-JIS: the tags are ASCII) is
+// tagged with: a parenthesised group any of whose comma-separated parts is a field's tag.
+std::vector<int> TermFieldsOfLine(const std::string& line);
+
+// Whether a Shift-JIS headword is made only of kanji, katakana, "ー" and "・".
+bool IsTermHeadword(const std::string& sjis);
+
+// Writes the selection index at base (".idp" appended): each dictionary's key to its bit, each term
+// to its mask (low word, and the high word when bits 32-63 are set). False when it cannot be written.
+bool WriteSelectIndex(const std::string& base, const std::vector<std::string>& dictBases,
+                      const std::map<std::string, uint64_t>& terms, std::string& error);
+
+// Builds <je>/dic/<base>.* for every field and <je>/data/jdsdb.idp, and writes the program's
+// registration file (odsFile, empty for none) that names the keyword the install step registers the
+// dictionaries under. False with a message on failure.
+bool BuildTermDicts(const std::string& edict, const std::string& compdic, const std::string& je,
+                    const std::string& odsFile, LossReport& report, std::string& error);
+
+// The keyword of the registration.
+inline constexpr const char* kTermDictKeyword = "BrennicTermJE";

@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "TermDicts.h"
+#include "dict/PatriciaIndex.h"
+
+namespace {
+
+TEST(TermDictsTest, FieldsOfALineComeFromItsParenthesisedTags)
+{
+    struct Case {
+        const char* line;
+        std::vector<int> fields;
+    };
+    const Case cases[] = {
+        {"X [x] /(n) (law) capture/", {0}},
+        {"X /(n,med) dose/(comp) bit/", {1, 2}},
+        {"X /(n) (econ) market/(bus) trade/", {4}},
+        {"X /(n) (chem) acid/ (lawful) nothing/", {5}},
+        {"X /(n) lawyer (law/", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TermFieldsOfLine(c.line), c.fields) << c.line;
+}
+
+TEST(TermDictsTest, TermHeadwordsAreKanjiKatakanaLongMarkAndMiddleDot)
+{
+    EXPECT_TRUE(IsTermHeadword("\x8C\x5F\x96\xF1"));          // 契約
+    EXPECT_TRUE(IsTermHeadword("\x83\x66\x81\x5B\x83\x5E"));  // データ
+    EXPECT_TRUE(IsTermHeadword("\x83\x41\x81\x45\x83\x41"));  // ア・ア
+    EXPECT_FALSE(IsTermHeadword("\x82\xBE\x95\xDF"));         // だ捕
+    EXPECT_FALSE(IsTermHeadword("ABC"));
+    EXPECT_FALSE(IsTermHeadword(""));
+    EXPECT_FALSE(IsTermHeadword("\x8C"));
+}
+
+TEST(TermDictsTest, TheIndexHoldsDictionaryKeysAndTermMasks)
+{
+    const std::string base = (std::filesystem::path(::testing::TempDir()) / ("jdsdb-" + std::to_string(::getpid()))).string();
+    std::string error;
+    ASSERT_TRUE(WriteSelectIndex(base, {"Law", "med"}, {{"term", 3}, {"wide", uint64_t{1} << 33}}, error)) << error;
+    PatriciaIndex index(base, 'r', PatriciaFormat::kMaxVersionClient);
+    ASSERT_TRUE(index.IsOpen());
+    std::vector<PatriciaHit> hits;
+    ASSERT_TRUE(index.SearchText("    law", PatriciaIndex::kExact, hits));
+    EXPECT_EQ(hits, (std::vector<PatriciaHit>{{1, 7}}));
+    ASSERT_TRUE(index.SearchText("term", PatriciaIndex::kExact, hits));
+    EXPECT_EQ(hits, (std::vector<PatriciaHit>{{3, 4}}));
+    ASSERT_TRUE(index.SearchText("wide", PatriciaIndex::kExact, hits));
+    EXPECT_EQ(hits, (std::vector<PatriciaHit>{{0, 4}, {2, 4}}));
+    index.Close();
+    std::filesystem::remove(base + ".idp");
+}
+
+}  // namespace
