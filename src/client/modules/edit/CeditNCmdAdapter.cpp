@@ -2,6 +2,7 @@
 
 #include "modules/cmd/CcmdAttr.h"
 #include "modules/cmd/CcmdFind.h"
+#include "modules/cmd/CcmdTrm.h"
 #include "modules/cmd/CcmdTrs.h"
 
 #include <algorithm>
@@ -53,6 +54,7 @@ std::unique_ptr<CcmdFactory> MakeCmdFactory(EcmdFactory which, CcmdEditLink* edi
     case EcmdFactory::Trs: return std::make_unique<CcmdTrsFactory>(edit);
     case EcmdFactory::Find: return std::make_unique<CcmdFindFactory>(edit);
     case EcmdFactory::Attr: return std::make_unique<CcmdAttrFactory>(edit);
+    case EcmdFactory::Trm: return std::make_unique<CcmdTrmFactory>(edit);
     default: return nullptr;
     }
 }

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "commonvault/CsharedFileMgr.h"
 #include "modules/trm/CtrmCallbacks.h"
 #include "notifex/CmsgApi.h"
 
@@ -297,3 +298,17 @@ int CtrmAccessManage::TMGetWritableUserDBPath(std::string& path)
 {
     return m_pTMGetWritableUserDBPath ? m_pTMGetWritableUserDBPath(&path) : -1;
 }
+
+bool CtrmAccessManage::LockRegDB(const std::string& netPath)
+{
+    if (m_pRegLock)
+        return true;
+    CsharedFileMgr* manager = CsharedFileMgr::GetInstance();
+    if (!manager)
+        return false;
+    int error = kSharedOk;
+    m_pRegLock.reset(manager->CreateOpenLocker(2, netPath, 1, error));
+    return m_pRegLock != nullptr;
+}
+
+void CtrmAccessManage::UnlockRegDB() { m_pRegLock.reset(); }

@@ -14,6 +14,7 @@
 
 class CdataAppParam;
 class CmsgApi;
+class CsharedOpenLocker;
 
 // The initialisation worker: its thread and its exit code, 259 ("still active") until the procedure
 // has returned.
@@ -83,6 +84,12 @@ public:
 
     void BeginOpenLock(const std::string& path);
     void EndOpenLock();
+    // The write lock of a shared memory's network copy, taken through the shared-file manager while
+    // a batch registration writes and uploads it: true taken (or held already), false when another
+    // client holds it or there is no manager.
+    bool LockRegDB(const std::string& netPath);
+    // Releases the write lock; nothing when none is held.
+    void UnlockRegDB();
 
     // Wrappers: the export's result, or -1 (nothing for a void export) when it is not bound.
     void TMExit();
@@ -151,6 +158,7 @@ private:
     CmsgApi* m_pMessages = nullptr;
     RecallNotifySink m_sink{};
     std::string m_strActiveDocTitle;
+    std::unique_ptr<CsharedOpenLocker> m_pRegLock;
     // The running search workers, so that the library is not unloaded under one.
     std::mutex m_searchLock;
     std::condition_variable m_searchDone;
