@@ -308,7 +308,12 @@ bool CtrmAccessManage::LockRegDB(const std::string& netPath)
         return false;
     int error = kSharedOk;
     m_pRegLock.reset(manager->CreateOpenLocker(2, netPath, 1, error));
+    m_strRegLockPath = m_pRegLock ? netPath : std::string();
     return m_pRegLock != nullptr;
 }
 
-void CtrmAccessManage::UnlockRegDB() { m_pRegLock.reset(); }
+void CtrmAccessManage::UnlockRegDB()
+{
+    m_pRegLock.reset();
+    m_strRegLockPath.clear();
+}

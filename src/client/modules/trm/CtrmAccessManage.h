@@ -90,6 +90,9 @@ public:
     bool LockRegDB(const std::string& netPath);
     // Releases the write lock; nothing when none is held.
     void UnlockRegDB();
+    // True while the write lock of this network copy is held: the registrations of the batch then
+    // go into the local copy alone, and the batch uploads once at its end.
+    bool HoldsRegLock(const std::string& netPath) const { return m_pRegLock && m_strRegLockPath == netPath; }
 
     // Wrappers: the export's result, or -1 (nothing for a void export) when it is not bound.
     void TMExit();
@@ -159,6 +162,7 @@ private:
     RecallNotifySink m_sink{};
     std::string m_strActiveDocTitle;
     std::unique_ptr<CsharedOpenLocker> m_pRegLock;
+    std::string m_strRegLockPath;
     // The running search workers, so that the library is not unloaded under one.
     std::mutex m_searchLock;
     std::condition_variable m_searchDone;

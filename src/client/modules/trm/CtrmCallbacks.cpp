@@ -201,6 +201,11 @@ int CtrmCallbacks::PreRegDB(const char* downloadPath)
     CsharedFileElement* element = g_pRegElement.get();
     if (!element)
         return 1;
+    // A batch registration holds the write lock and synchronises once around all its pairs.
+    if (g_pManager && g_pManager->HoldsRegLock(element->GetNetPath())) {
+        g_pRegElement.reset();
+        return 1;
+    }
     if (!element->IsExistNetFile()) {
         int answer = CmsgApi::Shared().Display(
             CmsgType::kQuestion | CmsgType::kYesNo,

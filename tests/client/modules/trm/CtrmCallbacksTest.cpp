@@ -280,6 +280,15 @@ TEST_F(CtrmCallbacksTest, RegistrationIntoASharedMemoryReachesTheSharedFolder)
     EXPECT_FALSE(netHas(net("team"), "e"));
     EXPECT_NE(manager.TMSrch2(nullptr, "e", buffer, sizeof buffer, 0x1, nullptr, nullptr), 0);
     EXPECT_EQ(manager.TMSrch2(nullptr, "b", buffer, sizeof buffer, 0x1, nullptr, nullptr), 0);
+
+    // While a batch registration holds the write lock, a registration goes into the local copy alone.
+    writeFile(net("team") + ".shr", "[commonvault]\nname=Team\n");
+    ASSERT_TRUE(manager.LockRegDB(net("team")));
+    EXPECT_EQ(manager.TMAddSentencePairDirect("f", "F", 0), 0);
+    EXPECT_FALSE(netHas(net("team"), "f"));
+    EXPECT_TRUE(netHas(dl, "f"));
+    manager.UnlockRegDB();
+    EXPECT_FALSE(fs::exists(net("team") + ".lck"));
 }
 
 // Two programs register through the pre- and post-registration callbacks into one shared memory at
