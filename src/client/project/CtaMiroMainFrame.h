@@ -18,6 +18,7 @@ class CbookmarkMainCtrlBar;
 class CbookmarkMgr;
 class CmsgApi;
 class CtaMiroChildFrame;
+class CtaMiroTrmHost;
 class CtaMiroView;
 class wxChoice;
 class wxComboBox;
@@ -69,6 +70,8 @@ public:
 
     // The message object every window reaches through the main window.
     CmsgApi& GetMsgApi() { return *m_pMsgApi; }
+    // Starts or completes the memory library's initialisation when there is a memory access: 1 ready.
+    int InitTrmAccess();
     // The bookmark manager, for the frame's whole life.
     CbookmarkMgr& GetBookmarkMgr() { return *m_pBookmarkMgr; }
     CbookmarkMainCtrlBar* GetBookmarkBar() const { return m_pBookmarkBar; }
@@ -174,6 +177,8 @@ private:
     void createToolbars();
     void createPanes();
     void bindCommands();
+    // A memory command of the frame, by its export.
+    void runTrmCommand(unsigned id);
     void togglePane(Pane pane);
     void toggleToolbar(Toolbar bar);
     void applyLook(unsigned look);
@@ -191,6 +196,8 @@ private:
     wxAuiManager m_mgr;
     std::unique_ptr<CmsgApi> m_pMsgApi;
     std::unique_ptr<CbookmarkMgr> m_pBookmarkMgr;
+    // The memory commands' view of this window, installed while the memory pane exists.
+    std::unique_ptr<CtaMiroTrmHost> m_pTrmHost;
     CbookmarkMainCtrlBar* m_pBookmarkBar = nullptr;
     std::unique_ptr<IframeEngineAccess> m_pEngineAccess;
     CtaMiroEngineAccess* m_pEngineJournal = nullptr;

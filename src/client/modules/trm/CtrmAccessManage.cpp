@@ -195,6 +195,11 @@ int CtrmAccessManage::TMAddSentencePairDirect(const char* source, const char* tr
     return m_pTMAddSentencePairDirect ? m_pTMAddSentencePairDirect(source, translation, untranslated) : -1;
 }
 
+int CtrmAccessManage::TMDeleteSentencePair()
+{
+    return m_pTMDeleteSentencePair ? m_pTMDeleteSentencePair() : -1;
+}
+
 void CtrmAccessManage::TMStop()
 {
     if (m_pTMStop)

@@ -113,6 +113,7 @@ public:
     int TMGetTrnText(char* buffer, int size);
     void TMSetSentencePair(const char* source, const char* translation, int untranslated);
     void TMAddSentencePair();
+    int TMDeleteSentencePair();
     int TMAddSentencePairDirect(const char* source, const char* translation, int untranslated);
     void TMStop();
     void TMImportDialog();
