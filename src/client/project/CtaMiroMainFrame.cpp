@@ -12,6 +12,7 @@
 #include "modules/frame/CframeWebKeywords.h"
 #include "modules/trm/CtrmAccessManage.h"
 #include "modules/trm/CtrmMainCtrlBar.h"
+#include "project/CtaMiroTdicHost.h"
 #include "project/CtaMiroTrmHost.h"
 #include "modules/frame/veskException.h"
 #include "notifex/CmsgApi.h"
@@ -328,6 +329,8 @@ CtaMiroMainFrame::~CtaMiroMainFrame()
 {
     if (m_pTrmHost)
         CcmdTrmHost::Install(nullptr);
+    if (CcmdTdicHost::Get() == m_pTdicHost.get())
+        CcmdTdicHost::Install(nullptr);
     if (auto* app = miroApp())
         app->GetCommandQueue().RemoveTarget(this);
     for (auto* child : m_children)
@@ -394,6 +397,8 @@ void CtaMiroMainFrame::createToolbars()
 
 void CtaMiroMainFrame::createPanes()
 {
+    m_pTdicHost = std::make_unique<CtaMiroTdicHost>(*this);
+    CcmdTdicHost::Install(m_pTdicHost.get());
     auto* app = miroApp();
     const bool memory = app && app->HasTrmAccess();
     for (int i = 0; i < kPaneCount; ++i) {

@@ -18,6 +18,7 @@ class CbookmarkMainCtrlBar;
 class CbookmarkMgr;
 class CmsgApi;
 class CtaMiroChildFrame;
+class CtaMiroTdicHost;
 class CtaMiroTrmHost;
 class CtaMiroView;
 class wxChoice;
@@ -198,6 +199,8 @@ private:
     std::unique_ptr<CbookmarkMgr> m_pBookmarkMgr;
     // The memory commands' view of this window, installed while the memory pane exists.
     std::unique_ptr<CtaMiroTrmHost> m_pTrmHost;
+    // The dictionary commands' view of this window.
+    std::unique_ptr<CtaMiroTdicHost> m_pTdicHost;
     CbookmarkMainCtrlBar* m_pBookmarkBar = nullptr;
     std::unique_ptr<IframeEngineAccess> m_pEngineAccess;
     CtaMiroEngineAccess* m_pEngineJournal = nullptr;

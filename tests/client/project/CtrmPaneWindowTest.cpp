@@ -9,6 +9,9 @@
 #include "WxAppTestSession.h"
 #include "modules/cmd/CtrmCollectEntryDlg.h"
 #include "modules/trm/CtrmMainCtrlBar.h"
+#include "lexkit/LexkitDlg.h"
+#include "lumeport/CengineWorker.h"
+#include "wordenrol/WordenrolDlg.h"
 
 #include <gtest/gtest.h>
 #include <wx/grid.h>
@@ -118,6 +121,23 @@ TEST_F(CtrmPaneWindow, TheBatchDialogOffersWhatTheCountsAllow)
     EXPECT_TRUE(dialog.FindWindow(6649)->IsEnabled());
     shootFrame(&dialog, "trm-collect-dialog.png");
     dialog.Hide();
+}
+
+TEST_F(CtrmPaneWindow, TheDictionaryRegistrationAndToolDialogs)
+{
+    CengineWorker worker;
+    const std::string dictionary = (m_home.Root() / "user").string();
+    CwordenrolDlg registration(m_frame, worker, dictionary, Sjis("本"), 0);
+    registration.Show();
+    Pump();
+    shootFrame(&registration, "tdic-register-dialog.png");
+    registration.Hide();
+
+    CdicToolDlg compile(m_frame, worker, CdicToolDlg::Mode::Compile, dictionary);
+    compile.Show();
+    Pump();
+    shootFrame(&compile, "tdic-compile-dialog.png");
+    compile.Hide();
 }
 
 }  // namespace
