@@ -12,9 +12,14 @@
 #include "lexkit/LexkitDlg.h"
 #include "lumeport/CengineWorker.h"
 #include "wordenrol/WordenrolDlg.h"
+#include "wordenrol/Wordenrol.h"
+#include "modules/docparam/DdataDocParamDictInfo.h"
+#include "dictsvc/EGDic.h"
+#include <dlfcn.h>
 
 #include <gtest/gtest.h>
 #include <wx/grid.h>
+#include <wx/listbox.h>
 #include <wx/textctrl.h>
 
 #include <fstream>
@@ -138,6 +143,32 @@ TEST_F(CtrmPaneWindow, TheDictionaryRegistrationAndToolDialogs)
     Pump();
     shootFrame(&compile, "tdic-compile-dialog.png");
     compile.Hide();
+
+    // The browser library, loaded as the dictionary command loads it, over one user dictionary.
+    std::string message;
+    ASSERT_EQ(WordenrolStore(worker, dictionary, {Sjis("本"), "book", -1}, message), 0) << message;
+    ASSERT_EQ(WordenrolStore(worker, dictionary, {Sjis("黒"), "black", -1}, message), 0) << message;
+    void* library = ::dlopen(BRENNIC_LEXVIEW, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << ::dlerror();
+    using Browse = int (*)(void*, void*, void*, void*);
+    auto browse = reinterpret_cast<Browse>(::dlsym(library, "CallDicBrowserDlg"));
+    ASSERT_NE(browse, nullptr);
+    DdataDocParamDictInfo info;
+    info.m_dictList.Add(CengineAccessDataDict(10, 2, 0, dictionary, "user", false));
+    int rows = -1;
+    wxTheApp->CallAfter([&rows] {
+        for (wxWindow* top : wxTopLevelWindows)
+            if (auto* dialog = dynamic_cast<wxDialog*>(top); dialog && dialog->IsModal()) {
+                std::vector<wxListBox*> lists;
+                collect(dialog, lists);
+                rows = lists.empty() ? -1 : static_cast<int>(lists[0]->GetCount());
+                shootFrame(dialog, "tdic-browser-dialog.png");
+                dialog->EndModal(wxID_CANCEL);
+            }
+    });
+    EXPECT_EQ(browse(&worker, nullptr, nullptr, &info), 1);
+    EXPECT_EQ(rows, 2) << "one row per entry";
+    ::dlclose(library);
 }
 
 }  // namespace

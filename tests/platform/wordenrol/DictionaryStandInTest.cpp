@@ -5,6 +5,7 @@
 #include "Sjis.h"
 #include "dictsvc/EGDic.h"
 #include "lexkit/Lexkit.h"
+#include "lexview/Lexview.h"
 #include "lumeport/CengineWorker.h"
 #include "wordenrol/Wordenrol.h"
 
@@ -95,6 +96,22 @@ TEST_F(DictionaryStandIn, ABadSourceLineIsLoggedWithItsNumberAndStoresNothing)
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.front().rfind("2 行目", 0), 0u) << log.front();
     EXPECT_EQ(lines(path("dict")), std::vector<std::string>{Sjis("本") + "\tbook"}) << "the dictionary is unchanged";
+}
+
+TEST_F(DictionaryStandIn, TheBrowserListsEntriesAsSourceLinesAndDeletesOne)
+{
+    std::string message;
+    ASSERT_EQ(WordenrolStore(worker, path("user"), {Sjis("本"), "book", -1}, message), 0);
+    ASSERT_EQ(WordenrolStore(worker, path("user"), {Sjis("黒"), "black", -1}, message), 0);
+    std::vector<DlexviewEntry> entries;
+    ASSERT_EQ(LexviewList(worker, path("user"), entries), 0);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].headword, Sjis("本"));
+    EXPECT_NE(entries[0].text.find("book"), std::string::npos);
+    ASSERT_EQ(LexviewDelete(worker, path("user"), entries[0]), 0);
+    EXPECT_EQ(lines(path("user")), std::vector<std::string>{Sjis("黒") + "\tblack"});
+    std::vector<DlexviewEntry> none;
+    EXPECT_NE(LexviewList(worker, path("missing"), none), 0);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 
 #include "commonvault/CsharedFileMgr.h"
 #include "lumeport/CengineAccessDataDict.h"
+#include "lumeport/CengineAccessManage.h"
+#include "lumeport/CengineWorker.h"
 #include "modules/data/CdataAppParam.h"
 #include "modules/docparam/CdataDocParam.h"
 #include "notifex/CmsgApi.h"
@@ -357,7 +359,9 @@ void CcmdTdic::RunBrowser()
     };
     if (prepare()) {
         CdataAppParam* settings = CcmdAppLink::Get() ? CcmdAppLink::Get()->GetSettings() : nullptr;
-        const int answer = library.CallDicBrowserDlg(frame->GetEngineAccess(), &msg(),
+        CengineAccessManage* engines = CcmdAppLink::Get() ? CcmdAppLink::Get()->GetEngineManage() : nullptr;
+        std::shared_ptr<CengineWorker> engineThread = engines ? engines->GetWorker() : nullptr;
+        const int answer = library.CallDicBrowserDlg(engineThread.get(), &msg(),
                                                      settings ? settings->GetPathRecord() : nullptr,
                                                      params ? &params->GetDictInfo() : nullptr);
         if (answer != 1) msg().Display(kKindInfoBox, "辞書ブラウザが実行できませんでした。");

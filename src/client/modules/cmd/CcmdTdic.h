@@ -16,7 +16,8 @@ class CsharedFileMgr;
 class CtdicBrowserLib {
 public:
     using SetKeyProc = void (*)(const char* registryKey);
-    // engine access, message object, settings' path record, document's dictionary record: 1 ran.
+    // the engine thread (the browser's dictionary calls run on it), message object, settings' path
+    // record, document's dictionary record: 1 ran.
     using BrowseProc = int (*)(void* engine, void* messages, void* pathRecord, void* dictInfo);
 
     ~CtdicBrowserLib();
