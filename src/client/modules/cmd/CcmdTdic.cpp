@@ -397,5 +397,5 @@ void CcmdTdic::RunBrowser()
 
 std::unique_ptr<CcmdBase> CcmdTdicFactory::Create()
 {
-    return std::make_unique<CcmdTdic>(m_pEdit ? m_pEdit->GetFrame() : nullptr);
+    return std::make_unique<CcmdTdic>(m_pEdit ? m_pEdit->GetFrame() : m_pFrame);
 }

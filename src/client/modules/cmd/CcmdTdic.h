@@ -68,9 +68,12 @@ private:
 
 class CcmdTdicFactory : public CcmdFactory {
 public:
-    explicit CcmdTdicFactory(CcmdEditLink* edit) : m_pEdit(edit) {}
+    // edit: the pair edit control whose frame the commands serve; frame: the frame when there is no
+    // edit control (the view's factory); neither: the active frame.
+    explicit CcmdTdicFactory(CcmdEditLink* edit, CcmdFrameLink* frame = nullptr) : m_pEdit(edit), m_pFrame(frame) {}
     std::unique_ptr<CcmdBase> Create() override;
 
 private:
     CcmdEditLink* m_pEdit;
+    CcmdFrameLink* m_pFrame;
 };
