@@ -86,6 +86,13 @@ void CtaMiroAppLink::PumpOneMessage()
         loop->Dispatch();
 }
 
+void CtaMiroAppLink::PumpAppMessages()
+{
+    auto* loop = wxEventLoopBase::GetActive();
+    while (loop && loop->Pending())
+        loop->Dispatch();
+}
+
 CtaMiroChildFrame* CtaMiroAppLink::FindFrame(const void* target) const
 {
     auto* main = m_app.GetMainFrame();

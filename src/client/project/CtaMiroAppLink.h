@@ -28,6 +28,7 @@ public:
     int GetEngineTimeOut() override;
     int GetMultiTranMax() override;
     void PumpOneMessage() override;
+    void PumpAppMessages() override;
     // The translation settings (36170): written to the style's file also after Cancel.
     void ShowTranslationSettings(CcmdFrameLink* frame, int direction) override;
     // The defined-word list of the frame's parameters (36179).

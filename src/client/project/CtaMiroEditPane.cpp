@@ -178,6 +178,8 @@ CtaMiroEditPane::CtaMiroEditPane(CtaMiroView& view, wxWindow* parent, unsigned f
                                    return std::make_unique<CtaMiroTrsFactory>(*link);
                                if (which == EeditNFactory::kFind || which == EeditNFactory::kAttr)
                                    return std::make_unique<CtaMiroLayerFactory>(*link, ToCmdFactory(which));
+                               if (which == EeditNFactory::kTrm || which == EeditNFactory::kTdic)
+                                   return std::make_unique<CtaMiroLayerFactory>(*link, ToCmdFactory(which));
                                return nullptr;
                            }),
       CeditNEditWnd(parent, *m_pEdit), m_nFlags(flags)

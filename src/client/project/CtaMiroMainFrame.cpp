@@ -12,6 +12,10 @@
 #include "modules/docparam/CdataDocParam.h"
 #include "modules/frame/CframeTemplates.h"
 #include "modules/frame/CframeWebKeywords.h"
+#include "modules/trm/CtrmAccessManage.h"
+#include "modules/trm/CtrmMainCtrlBar.h"
+#include "project/CtaMiroTdicHost.h"
+#include "project/CtaMiroTrmHost.h"
 #include "modules/frame/veskException.h"
 #include "notifex/CmsgApi.h"
 #include "notifex/CtraceApi.h"
@@ -27,6 +31,7 @@
 #include "modules/assist/CworkAssistManagers.h"
 #include "project/CtaMiroFileHost.h"
 #include "project/CtaMiroMenus.h"
+#include "project/CtaMiroDoc.h"
 #include "project/CtaMiroView.h"
 #include "project/CtaMultiDocTemplate.h"
 
@@ -330,6 +335,10 @@ CtaMiroMainFrame::~CtaMiroMainFrame()
 {
     if (m_pEquivBar)
         CdataDocParamHooks::Get().attachDictPane = nullptr;
+    if (m_pTrmHost)
+        CcmdTrmHost::Install(nullptr);
+    if (CcmdTdicHost::Get() == m_pTdicHost.get())
+        CcmdTdicHost::Install(nullptr);
     if (auto* app = miroApp())
         app->GetCommandQueue().RemoveTarget(this);
     for (auto* child : m_children)
@@ -398,6 +407,8 @@ void CtaMiroMainFrame::createToolbars()
 
 void CtaMiroMainFrame::createPanes()
 {
+    m_pTdicHost = std::make_unique<CtaMiroTdicHost>(*this);
+    CcmdTdicHost::Install(m_pTdicHost.get());
     auto* app = miroApp();
     const bool memory = app && app->HasTrmAccess();
     for (int i = 0; i < kPaneCount; ++i) {
@@ -421,6 +432,12 @@ void CtaMiroMainFrame::createPanes()
         } else if (i == kAssistPane && app) {
             m_pAssistBar = new CworkAssistMainCtrlBar(this, WxId(spec.id), app->GetWorkAssistManagers(), assistHooks());
             panel = m_pAssistBar;
+        } else if (i == kTrmPane) {
+            // The library draws its window into the memory pane; the memory commands reach this
+            // window through the host.
+            panel = new CtrmMainCtrlBar(this, WxId(spec.id), app->GetTrmAccessManage(), m_pMsgApi.get());
+            m_pTrmHost = std::make_unique<CtaMiroTrmHost>(*this, *app->GetTrmAccessManage());
+            CcmdTrmHost::Install(m_pTrmHost.get());
         } else {
             panel = new wxPanel(this, WxId(spec.id), wxDefaultPosition, wxSize(i < 2 ? 300 : 200, 200));
         }
@@ -526,6 +543,49 @@ DworkAssistHooks CtaMiroMainFrame::assistHooks()
             view->TakeFocus();
     };
     return hooks;
+}
+
+int CtaMiroMainFrame::InitTrmAccess()
+{
+    auto* app = miroApp();
+    CtrmAccessManage* memory = app ? app->GetTrmAccessManage() : nullptr;
+    if (!memory || !memory->IsBound())
+        return 0;
+    if (memory->IsInitDone())
+        return 1;
+    memory->WaitThread();
+    return memory->IsInitDone() ? 1 : 0;
+}
+
+void CtaMiroMainFrame::runTrmCommand(unsigned id)
+{
+    auto* app = miroApp();
+    CtrmAccessManage* memory = app ? app->GetTrmAccessManage() : nullptr;
+    if (!memory)
+        return;
+    // The dialogs are told the active document's title first.
+    auto passDocName = [this, memory] {
+        CtaMiroView* view = GetActiveView();
+        CtaMiroDoc* doc = view ? view->GetMiroDoc() : nullptr;
+        if (doc)
+            memory->SetActiveDocTitle(doc->GetTitle().utf8_string());
+        memory->SetActiveDocName();
+    };
+    if (id != 36088)
+        InitTrmAccess();
+    switch (id) {
+    case 36016: memory->SearchExact(); break;
+    case 36020: memory->SearchKeyword(); break;
+    case 36018: memory->SearchFuzzy(); break;
+    case 36087: memory->TMAddSentencePair(); break;
+    case 36088: memory->TMDeleteSentencePair(); break;
+    case 36117: passDocName(); memory->TMPreferenceDialog(); break;
+    case 36089: passDocName(); memory->TMImportDialog(); break;
+    case 36090: passDocName(); memory->TMExportDialog(); break;
+    case 38253: passDocName(); memory->TMListTmemDialog(); break;
+    // The tag commands work on the pane's fields, which the library's window serves.
+    default: memory->TMExecCommand(static_cast<int>(id)); break;
+    }
 }
 
 void CtaMiroMainFrame::restoreWorkspace()
@@ -642,9 +702,15 @@ void CtaMiroMainFrame::bindCommands()
                               && !view->GetEdit()->IsTrsBusy();
             e.Enable(base && (code == 0 || (TrmEnableUpdateCmdUI(code) & 1) != 0));
         });
-        bindId(id, [id] { TrmExecCommand(static_cast<int>(id)); });
+        bindId(id, [this, id] { runTrmCommand(id); });
     }
     bindUI(36115, [this](wxUpdateUIEvent& e) { e.Enable(HasPane(kTrmPane) && m_bTmSearching); });
+    bindId(36115, [this] {
+        CtraceApi::TraceInfo("CtaMiroMainFrame.cpp", __LINE__, 2);
+        CtraceApi::TraceFile("CtaMiroMainFrame::OnFindTrmStop() %d\n", m_bTmSearching ? 1 : 0);
+        if (auto* app = miroApp(); app && app->GetTrmAccessManage())
+            app->GetTrmAccessManage()->TMStop();
+    });
     for (unsigned id = 37220; id <= 37249; ++id) {
         bindId(id, [this, id] {
             m_nEngineCmdId = static_cast<int>(id);

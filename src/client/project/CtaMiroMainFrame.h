@@ -21,6 +21,8 @@ class CworkAssistMainCtrlBar;
 class CbookmarkMgr;
 class CmsgApi;
 class CtaMiroChildFrame;
+class CtaMiroTdicHost;
+class CtaMiroTrmHost;
 class CtaMiroView;
 class wxChoice;
 class wxComboBox;
@@ -72,6 +74,8 @@ public:
 
     // The message object every window reaches through the main window.
     CmsgApi& GetMsgApi() { return *m_pMsgApi; }
+    // Starts or completes the memory library's initialisation when there is a memory access: 1 ready.
+    int InitTrmAccess();
     // The bookmark manager, for the frame's whole life.
     CbookmarkMgr& GetBookmarkMgr() { return *m_pBookmarkMgr; }
     CbookmarkMainCtrlBar* GetBookmarkBar() const { return m_pBookmarkBar; }
@@ -187,6 +191,8 @@ private:
     // What the work-assist pane reaches of this window.
     struct DworkAssistHooks assistHooks();
     void bindCommands();
+    // A memory command of the frame, by its export.
+    void runTrmCommand(unsigned id);
     void togglePane(Pane pane);
     void toggleToolbar(Toolbar bar);
     void applyLook(unsigned look);
@@ -204,6 +210,10 @@ private:
     wxAuiManager m_mgr;
     std::unique_ptr<CmsgApi> m_pMsgApi;
     std::unique_ptr<CbookmarkMgr> m_pBookmarkMgr;
+    // The memory commands' view of this window, installed while the memory pane exists.
+    std::unique_ptr<CtaMiroTrmHost> m_pTrmHost;
+    // The dictionary commands' view of this window.
+    std::unique_ptr<CtaMiroTdicHost> m_pTdicHost;
     CbookmarkMainCtrlBar* m_pBookmarkBar = nullptr;
     CtdicMainCtrlBar* m_pDicBar = nullptr;
     CeqivMainCtrlBar* m_pEquivBar = nullptr;

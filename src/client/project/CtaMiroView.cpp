@@ -8,6 +8,7 @@
 #include "modules/app/CappMessages.h"
 #include "modules/cmd/CattrPhraseCollectDlg.h"
 #include "modules/cmd/CcmdFind.h"
+#include "modules/cmd/CcmdTdic.h"
 #include "modules/cmd/CcmdFindState.h"
 #include "modules/cmd/CfindTextDlg.h"
 #include "modules/data/CdataAppParam.h"
@@ -88,6 +89,25 @@ public:
 
 private:
     CtaMiroView& m_view;
+};
+
+// The view's dictionary factory: the dictionary commands for the view's frame, noted in the
+// view's journal as they run.
+class CviewTdicFactory : public IframeCommandFactory {
+public:
+    CviewTdicFactory(CtaMiroView& view, std::vector<std::string>& journal) : m_view(view), m_journal(journal) {}
+    void Execute(unsigned id, DframeCmdParam* param) override
+    {
+        m_journal.push_back("tdic " + std::to_string(id) + (param ? " block" : ""));
+        DcmdParam block;
+        if (param)
+            for (size_t i = 0; i < DcmdParam::kWords; ++i) block.words[i] = static_cast<intptr_t>(param->m_words[i]);
+        CcmdTdicFactory(nullptr, m_view.GetChildFrame()).Execute(static_cast<int>(id), param ? &block : nullptr);
+    }
+
+private:
+    CtaMiroView& m_view;
+    std::vector<std::string>& m_journal;
 };
 
 // The view's find factory: the find commands for the view's frame.
@@ -227,7 +247,7 @@ void CtaMiroView::SetPaneFactory(CtaMiroPaneFactory factory) { paneFactory() = s
 
 CtaMiroView::CtaMiroView(int direction)
     : m_nDirection(direction),
-      m_pTdicFactory(std::make_unique<CrecordingFactory>(m_journal, "tdic")),
+      m_pTdicFactory(std::make_unique<CviewTdicFactory>(*this, m_journal)),
       m_pToolFactory(std::make_unique<CviewToolFactory>(*this, m_journal)),
       m_pFindFactory(std::make_unique<CviewFindFactory>(*this)),
       m_router(*this)

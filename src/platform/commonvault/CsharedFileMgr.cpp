@@ -637,6 +637,32 @@ CsharedFileElement* CsharedFileMgr::CreateElmObjFromDownloadPath(int kind, const
     return info ? new CsharedFileElement(*this, *info) : nullptr;
 }
 
+void CsharedFileMgr::GetAllInfoElements(int kind, std::vector<CsharedFileElement*>& elements)
+{
+    for (const DsharedFileInfo& info : ExtractInfoByType(kind))
+        elements.push_back(new CsharedFileElement(*this, info));
+}
+
+int CsharedFileMgr::CheckWritePermission(int kind, const std::string& path)
+{
+    DsharedFileInfo info;
+    info.m_nType = kind;
+    info.m_strNetPath = path;
+    info.m_strDownloadPath = path;
+    return CsharedFileElement(*this, info).CheckWritePermission();
+}
+
+std::string CsharedFileMgr::GetWritePermissionErrorMessage(int code, int, const std::string& name,
+                                                           const std::string& path) const
+{
+    std::string text = GetErrorMessage(code, 3);
+    if (!name.empty())
+        text += "\n\n【名称】 " + name;
+    if (!path.empty())
+        text += "\n【場所】 " + path;
+    return text;
+}
+
 bool CsharedFileMgr::HeldByOther(const std::string& lockFile)
 {
     std::ifstream in(lockFile);

@@ -167,6 +167,13 @@ public:
     int UpdateModTimeWithNetPath(int kind, const std::string& netPath);
     CsharedFileElement* CreateElmObjFromNetPath(int kind, const std::string& path);
     CsharedFileElement* CreateElmObjFromDownloadPath(int kind, const std::string& path);
+    // An element for every shared file of the kind, in record order; the caller deletes them.
+    void GetAllInfoElements(int kind, std::vector<CsharedFileElement*>& elements);
+    // The write permission of a file that is not shared, by the administrator file beside it:
+    // 0 permitted, kSharedNoAdminInfo, or a denial code.
+    int CheckWritePermission(int kind, const std::string& path);
+    std::string GetWritePermissionErrorMessage(int code, int kind, const std::string& name,
+                                               const std::string& path) const;
 
     // Access.
     // TRUE when no other client holds the lock of path, polling until ms have passed.

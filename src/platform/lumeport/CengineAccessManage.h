@@ -69,6 +69,8 @@ public:
 
     // Waits until the worker has run every job queued so far (for tests and shutdown).
     void Flush();
+    // The engine thread: the dictionary stand-ins run their engine calls on it.
+    std::shared_ptr<CengineWorker> GetWorker() const { return m_worker; }
 
     struct Connection;
 

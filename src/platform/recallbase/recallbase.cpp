@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "recallbase/RecallMemory.h"
+#include "recallbase/RecallPane.h"
 #include "recallbase/RecallText.h"
 #include "registry/Registry.h"
 
@@ -77,6 +78,10 @@ struct Library {
     bool initDone = false;
     std::string currentSource, currentTranslation;
     int currentUntranslated = 1;
+    // False while the pane's fields hold a character without a Shift-JIS form: the pair cannot be read.
+    bool pairReadable = true;
+    // The pane's keyword box; the keyword search looks for it (the current source when empty).
+    std::string keyword;
     std::vector<Result> results;
     int lastType = 0;
     std::atomic<unsigned> stopGeneration{0};
@@ -309,6 +314,7 @@ int paneSearch(Find find)
         }
     }
     post(l, 2);
+    RefreshPaneLater();
     return code;
 }
 
@@ -429,8 +435,37 @@ int TMCreate(void* pane, void* owner)
     std::lock_guard guard(l.lock);
     l.pane = pane;
     l.sink = static_cast<RecallNotifySink*>(owner);
-    // The library has no window of its own yet.
-    return 0;
+    PaneHooks hooks;
+    hooks.search = [](int kind) { post(lib(), 10u | (static_cast<unsigned>(kind) << 8)); };
+    hooks.registerPair = [] { TMAddSentencePair(); };
+    hooks.pairEdited = [](const std::string& source, const std::string& translation, bool readable) {
+        Library& l = lib();
+        std::lock_guard guard(l.lock);
+        l.pairReadable = readable;
+        if (readable) {
+            l.currentSource = source;
+            l.currentTranslation = translation;
+        }
+    };
+    hooks.keywordEdited = [](const std::string& keyword) {
+        std::lock_guard guard(lib().lock);
+        lib().keyword = keyword;
+    };
+    hooks.resultCount = [] {
+        std::lock_guard guard(lib().lock);
+        return static_cast<int>(lib().results.size());
+    };
+    hooks.result = [](int index, std::string& source, std::string& translation, int& similarity) {
+        Library& l = lib();
+        std::lock_guard guard(l.lock);
+        if (index < 0 || static_cast<size_t>(index) >= l.results.size())
+            return false;
+        const Result& r = l.results[static_cast<size_t>(index)];
+        source = r.source, translation = r.translation, similarity = r.similarity;
+        return true;
+    };
+    // Without a window of its own (no pane, or a build without windows) the answer is 0.
+    return CreatePane(pane, std::move(hooks)) ? 1 : 0;
 }
 
 void TMExit()
@@ -468,9 +503,9 @@ int TMEnableUpdateCmdUI(int)
     return 0;
 }
 
-int TMExecCommand(int)
+int TMExecCommand(int command)
 {
-    return 0;
+    return ExecPaneCommand(command);
 }
 
 int TMSrch(void* engine, const char* source, char* translation, int size)
@@ -517,7 +552,8 @@ int TMSearchKeyword()
         for (Entry& entry : l.entries) {
             if (!entry.memory || !entry.memory->IsOpen() || stopped())
                 continue;
-            for (size_t index : entry.memory->FindKeyword(l.currentSource, kPaneResults - l.results.size())) {
+            const std::string& text = l.keyword.empty() ? l.currentSource : l.keyword;
+            for (size_t index : entry.memory->FindKeyword(text, kPaneResults - l.results.size())) {
                 const Unit& unit = entry.memory->GetUnit(index);
                 l.results.push_back({unit.source, unit.translation, 0});
             }
@@ -547,12 +583,16 @@ int TMSearchFuzzy()
 int TMGetSrcText(char* buffer, int size)
 {
     std::lock_guard guard(lib().lock);
+    if (!lib().pairReadable)
+        return -1;
     return CopyOut(lib().currentSource, buffer, size);
 }
 
 int TMGetTrnText(char* buffer, int size, int)
 {
     std::lock_guard guard(lib().lock);
+    if (!lib().pairReadable)
+        return -1;
     return CopyOut(lib().currentTranslation, buffer, size);
 }
 
@@ -571,6 +611,8 @@ void TMSetSentencePair(const char* source, const char* translation, int untransl
     l.currentSource = source ? source : "";
     l.currentTranslation = translation ? translation : "";
     l.currentUntranslated = untranslated;
+    l.pairReadable = true;
+    SetPanePair(l.currentSource, l.currentTranslation);
 }
 
 void TMSetNames(const char* iniFile, const char* registryKey, const char* untitled, const char* commonFolder,
@@ -612,9 +654,13 @@ void TMSetResultFont(const char* faceName, int pointSize)
     std::lock_guard guard(lib().lock);
     lib().resultFace = faceName ? faceName : "";
     lib().resultPointSize = pointSize;
+    SetPaneFont(lib().resultFace, pointSize);
 }
 
-void TMRefreshGrid() {}
+void TMRefreshGrid()
+{
+    RefreshPane();
+}
 
 int TMGetTranType()
 {

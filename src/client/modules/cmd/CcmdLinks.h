@@ -291,6 +291,8 @@ public:
     virtual CcmdManagersLink* GetManagers() { return nullptr; }
     // Lets one pending message of the GUI thread run, after the menus and toolbars updated.
     virtual void PumpOneMessage() {}
+    // Lets the GUI thread dispatch every message pending now (a long loop keeps its dialogs live).
+    virtual void PumpAppMessages() {}
     // The dialogs and lists of the translation menu that other parts of the program own: the
     // translation settings sheet (36170), the style dialog (36171) and the defined words (36179,
     // 36180). Each does nothing until it is installed.

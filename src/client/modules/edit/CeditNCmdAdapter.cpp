@@ -3,6 +3,8 @@
 #include "modules/cmd/CcmdAttr.h"
 #include "modules/cmd/CcmdEdit.h"
 #include "modules/cmd/CcmdFind.h"
+#include "modules/cmd/CcmdTdic.h"
+#include "modules/cmd/CcmdTrm.h"
 #include "modules/cmd/CcmdTrs.h"
 
 #include <algorithm>
@@ -55,6 +57,8 @@ std::unique_ptr<CcmdFactory> MakeCmdFactory(EcmdFactory which, CcmdEditLink* edi
     case EcmdFactory::Find: return std::make_unique<CcmdFindFactory>(edit);
     case EcmdFactory::Attr: return std::make_unique<CcmdAttrFactory>(edit);
     case EcmdFactory::Edit: return std::make_unique<CcmdEditFactory>(edit);
+    case EcmdFactory::Trm: return std::make_unique<CcmdTrmFactory>(edit);
+    case EcmdFactory::Tdic: return std::make_unique<CcmdTdicFactory>(edit);
     default: return nullptr;
     }
 }

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "commonvault/CsharedFileMgr.h"
 #include "modules/trm/CtrmCallbacks.h"
 #include "notifex/CmsgApi.h"
 
@@ -194,6 +195,11 @@ int CtrmAccessManage::TMAddSentencePairDirect(const char* source, const char* tr
     return m_pTMAddSentencePairDirect ? m_pTMAddSentencePairDirect(source, translation, untranslated) : -1;
 }
 
+int CtrmAccessManage::TMDeleteSentencePair()
+{
+    return m_pTMDeleteSentencePair ? m_pTMDeleteSentencePair() : -1;
+}
+
 void CtrmAccessManage::TMStop()
 {
     if (m_pTMStop)
@@ -296,4 +302,23 @@ int CtrmAccessManage::TMSetDBNameAtPath(const char* path, const char* name, cons
 int CtrmAccessManage::TMGetWritableUserDBPath(std::string& path)
 {
     return m_pTMGetWritableUserDBPath ? m_pTMGetWritableUserDBPath(&path) : -1;
+}
+
+bool CtrmAccessManage::LockRegDB(const std::string& netPath)
+{
+    if (m_pRegLock)
+        return true;
+    CsharedFileMgr* manager = CsharedFileMgr::GetInstance();
+    if (!manager)
+        return false;
+    int error = kSharedOk;
+    m_pRegLock.reset(manager->CreateOpenLocker(2, netPath, 1, error));
+    m_strRegLockPath = m_pRegLock ? netPath : std::string();
+    return m_pRegLock != nullptr;
+}
+
+void CtrmAccessManage::UnlockRegDB()
+{
+    m_pRegLock.reset();
+    m_strRegLockPath.clear();
 }

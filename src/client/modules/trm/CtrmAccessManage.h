@@ -14,6 +14,7 @@
 
 class CdataAppParam;
 class CmsgApi;
+class CsharedOpenLocker;
 
 // The initialisation worker: its thread and its exit code, 259 ("still active") until the procedure
 // has returned.
@@ -83,6 +84,15 @@ public:
 
     void BeginOpenLock(const std::string& path);
     void EndOpenLock();
+    // The write lock of a shared memory's network copy, taken through the shared-file manager while
+    // a batch registration writes and uploads it: true taken (or held already), false when another
+    // client holds it or there is no manager.
+    bool LockRegDB(const std::string& netPath);
+    // Releases the write lock; nothing when none is held.
+    void UnlockRegDB();
+    // True while the write lock of this network copy is held: the registrations of the batch then
+    // go into the local copy alone, and the batch uploads once at its end.
+    bool HoldsRegLock(const std::string& netPath) const { return m_pRegLock && m_strRegLockPath == netPath; }
 
     // Wrappers: the export's result, or -1 (nothing for a void export) when it is not bound.
     void TMExit();
@@ -103,6 +113,7 @@ public:
     int TMGetTrnText(char* buffer, int size);
     void TMSetSentencePair(const char* source, const char* translation, int untranslated);
     void TMAddSentencePair();
+    int TMDeleteSentencePair();
     int TMAddSentencePairDirect(const char* source, const char* translation, int untranslated);
     void TMStop();
     void TMImportDialog();
@@ -151,6 +162,8 @@ private:
     CmsgApi* m_pMessages = nullptr;
     RecallNotifySink m_sink{};
     std::string m_strActiveDocTitle;
+    std::unique_ptr<CsharedOpenLocker> m_pRegLock;
+    std::string m_strRegLockPath;
     // The running search workers, so that the library is not unloaded under one.
     std::mutex m_searchLock;
     std::condition_variable m_searchDone;

@@ -201,6 +201,11 @@ int CtrmCallbacks::PreRegDB(const char* downloadPath)
     CsharedFileElement* element = g_pRegElement.get();
     if (!element)
         return 1;
+    // A batch registration holds the write lock and synchronises once around all its pairs.
+    if (g_pManager && g_pManager->HoldsRegLock(element->GetNetPath())) {
+        g_pRegElement.reset();
+        return 1;
+    }
     if (!element->IsExistNetFile()) {
         int answer = CmsgApi::Shared().Display(
             CmsgType::kQuestion | CmsgType::kYesNo,
@@ -220,21 +225,30 @@ int CtrmCallbacks::PreRegDB(const char* downloadPath)
         g_pRegElement.reset();
         return 0;
     }
-    if (element->IsChangedModTimeWithDB()) {
-        shared->BroadcastCloseAllUserTMDB();
-        if (!shared->WaitForAccess(kTM, element->GetDownloadPath(), 1, kWaitMs)) {
-            shared->ShowErrorMessageForAnotherClientUsing(kTM, element->GetName(), "");
-            g_pRegElement.reset();
-            return 0;
-        }
-        if (element->DownSync(0) != kSharedOk)
-            return 0;
-    }
+    // The hold comes before the freshness check: a client that uploads between the two would
+    // otherwise be overwritten by this one's stale copy.
     int error = kSharedOk;
     element->SharedExclusiveForNetFile(1, error);
     if (error != kSharedOk) {
         errorLog(*shared, __LINE__, error, element->GetNetPath());
         return 0;
+    }
+    auto release = [element] {
+        int released = kSharedOk;
+        element->SharedExclusiveForNetFile(0, released);
+    };
+    if (element->IsChangedModTimeWithDB()) {
+        shared->BroadcastCloseAllUserTMDB();
+        if (!shared->WaitForAccess(kTM, element->GetDownloadPath(), 1, kWaitMs)) {
+            shared->ShowErrorMessageForAnotherClientUsing(kTM, element->GetName(), "");
+            release();
+            g_pRegElement.reset();
+            return 0;
+        }
+        if (element->DownSync(0) != kSharedOk) {
+            release();
+            return 0;
+        }
     }
     element->UpdateModTime();
     element->RecordModTimeForDLFile(error);
@@ -254,28 +268,26 @@ int CtrmCallbacks::PostRegDB()
         return 0;
     }
     int error = kSharedUnknown;
-    if (element->IsChangedModTimeForDLFile(error)) {
-        element->SharedExclusiveForNetFile(0, error);
-        if (error == kSharedOk) {
-            int code = element->UpSync();
-            if (code != kSharedOk) {
-                std::string downloadPath = element->GetDownloadPath();
-                if (g_pManager)
-                    g_pManager->TMCloseDBAtPath(downloadPath.c_str());
-                element->RescueUpSync(code);
-                if (g_pManager)
-                    g_pManager->TMReopenDBAtPath(downloadPath.c_str());
-                errorLog(*shared, __LINE__, code, element->GetNetPath());
-                error = code;
-            } else {
-                element->UpdateModTime();
-            }
+    // The upload and its time stamp (or the rescue) happen while the hold of the pre-registration
+    // keeps other clients out; released first, a write of another client in between would be
+    // overwritten by this upload.
+    if (element->IsChangedModTimeForDLFile(error) && error == kSharedOk) {
+        int code = element->UpSync();
+        if (code != kSharedOk) {
+            std::string downloadPath = element->GetDownloadPath();
+            if (g_pManager)
+                g_pManager->TMCloseDBAtPath(downloadPath.c_str());
+            element->RescueUpSync(code);
+            if (g_pManager)
+                g_pManager->TMReopenDBAtPath(downloadPath.c_str());
+            errorLog(*shared, __LINE__, code, element->GetNetPath());
+            error = code;
+        } else {
+            element->UpdateModTime();
         }
-    } else {
-        // Nothing was written: the lock of the pre-registration still goes.
-        int released = kSharedOk;
-        element->SharedExclusiveForNetFile(0, released);
     }
+    int released = kSharedOk;
+    element->SharedExclusiveForNetFile(0, released);
     g_pRegElement.reset();
     return error == kSharedOk ? 1 : 0;
 }

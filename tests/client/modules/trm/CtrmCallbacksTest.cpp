@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 #include "SettingsTestHome.h"
 #include "Sjis.h"
@@ -278,6 +280,61 @@ TEST_F(CtrmCallbacksTest, RegistrationIntoASharedMemoryReachesTheSharedFolder)
     EXPECT_FALSE(netHas(net("team"), "e"));
     EXPECT_NE(manager.TMSrch2(nullptr, "e", buffer, sizeof buffer, 0x1, nullptr, nullptr), 0);
     EXPECT_EQ(manager.TMSrch2(nullptr, "b", buffer, sizeof buffer, 0x1, nullptr, nullptr), 0);
+
+    // While a batch registration holds the write lock, a registration goes into the local copy alone.
+    writeFile(net("team") + ".shr", "[commonvault]\nname=Team\n");
+    ASSERT_TRUE(manager.LockRegDB(net("team")));
+    EXPECT_EQ(manager.TMAddSentencePairDirect("f", "F", 0), 0);
+    EXPECT_FALSE(netHas(net("team"), "f"));
+    EXPECT_TRUE(netHas(dl, "f"));
+    manager.UnlockRegDB();
+    EXPECT_FALSE(fs::exists(net("team") + ".lck"));
+}
+
+// Two programs register through the pre- and post-registration callbacks into one shared memory at
+// the same time, each from its own download copy, retrying while the other holds it: the upload
+// happens before the hold goes, so no unit of either is lost.
+TEST_F(CtrmCallbacksTest, TwoProcessesRegisteringThroughTheCallbacksLoseNoUnit)
+{
+    CsharedFileMgr::Terminate();
+    constexpr int kUnits = 25;
+    auto client = [&](const std::string& tag) -> int {
+        CsharedFileMgr* own = CsharedFileMgr::Initialize((m_root / ("user-" + tag)).string() + "/");
+        std::string copy;
+        if (own->Download(2, net("team"), copy, 0) != 0) return 2;
+        for (int i = 0; i < kUnits; ++i) {
+            int tries = 0;
+            while (CtrmCallbacks::PreRegDB(copy.c_str()) != 1) {
+                if (++tries > 2000) return 3;
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+            {
+                recall::RecallMemory memory;
+                if (memory.Open(copy + ".rcb", false) != 0 || memory.Add(tag + std::to_string(i), "t") != 0) return 4;
+            }
+            if (CtrmCallbacks::PostRegDB() != 1) return 5;
+        }
+        return 0;
+    };
+    std::vector<pid_t> children;
+    for (const char* tag : {"a", "b"}) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            CmsgScopedRecorder quiet;
+            ::_exit(client(tag));
+        }
+        children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+    recall::RecallMemory memory;
+    ASSERT_EQ(memory.Open(net("team") + ".rcb", false), 0);
+    EXPECT_EQ(memory.GetUnitCount(), 1u + 2 * kUnits);
 }
 
 }  // namespace

@@ -1,0 +1,87 @@
+#include "project/CtaMiroTdicHost.h"
+
+#include "lexkit/Lexkit.h"
+#include "lumeport/CengineAccessDataDict.h"
+#include "lumeport/CengineAccessManage.h"
+#include "lumeport/CengineWorker.h"
+#include "modules/cmd/CcmdLinks.h"
+#include "modules/data/CdataAppParam.h"
+#include "modules/docparam/CdataDocParam.h"
+#include "project/CtaMiroMainFrame.h"
+#include "wordenrol/Wordenrol.h"
+
+namespace {
+
+CdataAppParam* settings() { return CcmdAppLink::Get() ? CcmdAppLink::Get()->GetSettings() : nullptr; }
+
+CengineWorker* engineThread()
+{
+    CengineAccessManage* engines = CcmdAppLink::Get() ? CcmdAppLink::Get()->GetEngineManage() : nullptr;
+    return engines ? engines->GetWorker().get() : nullptr;
+}
+
+// The writable user dictionary of the frame's document, without extension; empty when none.
+std::string writableDict(CcmdFrameLink* frame)
+{
+    CdataDocParam* params = frame ? frame->GetDocParam() : nullptr;
+    const CengineAccessDataDict* dict = params ? params->GetDictList()->GetWriteUserDicInfo() : nullptr;
+    return dict ? dict->GetPathName() : std::string();
+}
+
+}  // namespace
+
+CmsgApi* CtaMiroTdicHost::GetMsgApi() { return &m_frame.GetMsgApi(); }
+
+CcmdFrameLink* CtaMiroTdicHost::UseView(CcmdViewLink*)
+{
+    return CcmdAppLink::Get() ? CcmdAppLink::Get()->GetActiveChildFrame() : nullptr;
+}
+
+bool CtaMiroTdicHost::IsDictPaneVisible() { return m_frame.IsPaneShown(CtaMiroMainFrame::kDicPane); }
+
+void CtaMiroTdicHost::ShowDictPane() { m_frame.ShowPane(CtaMiroMainFrame::kDicPane, true); }
+
+void CtaMiroTdicHost::CloseUserDicts(int direction)
+{
+    if (CdataAppParam* app = settings()) app->CloseUserDicts(direction);
+}
+
+void CtaMiroTdicHost::SetDictToAllEngines(int direction)
+{
+    if (CdataAppParam* app = settings()) app->SetDictToAllEngines(direction, 1);
+}
+
+void CtaMiroTdicHost::SetDocDictsToEngine(CcmdFrameLink* frame)
+{
+    if (CdataDocParam* params = frame ? frame->GetDocParam() : nullptr)
+        params->SetDictToEngine(frame->GetEngineAccess(), 1, 0, -1);
+}
+
+std::string CtaMiroTdicHost::GetBrowserPath()
+{
+    CdataAppParam* app = settings();
+    return app ? app->GetFileSetting().DicBrowserDll : std::string();
+}
+
+std::string CtaMiroTdicHost::GetRegistryKey()
+{
+    CdataAppParam* app = settings();
+    return app ? "Software\\" + app->GetCompanyName() + "\\" + app->GetProductName() : std::string();
+}
+
+int CtaMiroTdicHost::RunRegisterDialog(CcmdFrameLink* frame, int direction, const std::string& word, int partOfSpeech)
+{
+    if (direction != 1) return CreateDicRegDlgEJ_2(&m_frame, engineThread(), writableDict(frame), word, partOfSpeech);
+    return CreateDicRegDlgJE_2(&m_frame, engineThread(), writableDict(frame), word, partOfSpeech);
+}
+
+void CtaMiroTdicHost::RunToolDialog(CcmdFrameLink* frame, int id)
+{
+    CdicToolDlgs tools(&m_frame, engineThread(), writableDict(frame));
+    switch (id) {
+    case 36092: tools.CreateDicCompDlg(); break;
+    case 36093: tools.CreateDicConvDlg(); break;
+    case 36094: tools.CreateDicDecompDlg(); break;
+    default: break;
+    }
+}

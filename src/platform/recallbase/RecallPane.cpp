@@ -1,0 +1,233 @@
+#include "recallbase/RecallPane.h"
+
+#include <algorithm>
+#include <memory>
+
+#include <wx/app.h>
+#include <wx/thread.h>
+#include <wx/button.h>
+#include <wx/grid.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "codepage/CodePage.h"
+
+namespace recall {
+namespace {
+
+std::string toUtf8(const std::string& sjis)
+{
+    std::string out;
+    bool replaced = false;
+    codepage::Convert(codepage::kShiftJIS, codepage::kUTF8, sjis, out, &replaced);
+    return out;
+}
+
+bool toSjis(const wxString& text, std::string& out)
+{
+    bool replaced = false;
+    return codepage::Convert(codepage::kUTF8, codepage::kShiftJIS, text.utf8_string(), out, &replaced) && !replaced;
+}
+
+// The program's edit command ids that the fields serve.
+enum : int { kCut = 57635, kCopy = 57634, kPaste = 57637, kUndo = 57643, kSelectAll = 57642 };
+
+class PaneWindow : public wxPanel {
+public:
+    PaneWindow(wxWindow* parent, PaneHooks hooks) : wxPanel(parent, wxID_ANY), m_hooks(std::move(hooks))
+    {
+        auto* top = new wxBoxSizer(wxHORIZONTAL);
+        m_keyword = new wxTextCtrl(this, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER);
+        top->Add(new wxStaticText(this, wxID_ANY, wxString::FromUTF8("キーワード")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+        top->Add(m_keyword, 1, wxEXPAND);
+        auto* search = new wxButton(this, wxID_ANY, wxString::FromUTF8("検索"));
+        top->Add(search, 0, wxLEFT, 4);
+
+        m_grid = new wxGrid(this, wxID_ANY);
+        m_grid->CreateGrid(0, 3);
+        m_grid->SetColLabelValue(0, wxString::FromUTF8("類似度"));
+        m_grid->SetColLabelValue(1, wxString::FromUTF8("原文"));
+        m_grid->SetColLabelValue(2, wxString::FromUTF8("訳文"));
+        m_grid->SetRowLabelSize(0);
+        m_grid->EnableEditing(false);
+        m_grid->SetSelectionMode(wxGrid::wxGridSelectRows);
+        m_grid->SetColSize(0, 60);
+        m_grid->SetColSize(1, 280);
+        m_grid->SetColSize(2, 280);
+
+        auto* pair = new wxBoxSizer(wxHORIZONTAL);
+        m_source = new wxTextCtrl(this, wxID_ANY, "", wxDefaultPosition, wxSize(-1, 48), wxTE_MULTILINE);
+        m_translation = new wxTextCtrl(this, wxID_ANY, "", wxDefaultPosition, wxSize(-1, 48), wxTE_MULTILINE);
+        auto* add = new wxButton(this, wxID_ANY, wxString::FromUTF8("登録"));
+        pair->Add(m_source, 1, wxEXPAND);
+        pair->Add(m_translation, 1, wxEXPAND | wxLEFT, 4);
+        pair->Add(add, 0, wxLEFT, 4);
+
+        auto* all = new wxBoxSizer(wxVERTICAL);
+        all->Add(top, 0, wxEXPAND | wxALL, 2);
+        all->Add(m_grid, 1, wxEXPAND | wxLEFT | wxRIGHT, 2);
+        all->Add(pair, 0, wxEXPAND | wxALL, 2);
+        SetSizer(all);
+
+        auto keywordSearch = [this] {
+            if (m_hooks.search) m_hooks.search(4);
+        };
+        m_keyword->Bind(wxEVT_TEXT_ENTER, [keywordSearch](wxCommandEvent&) { keywordSearch(); });
+        search->Bind(wxEVT_BUTTON, [keywordSearch](wxCommandEvent&) { keywordSearch(); });
+        add->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+            if (m_hooks.registerPair) m_hooks.registerPair();
+        });
+        m_keyword->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
+            std::string sjis;
+            if (m_hooks.keywordEdited && toSjis(m_keyword->GetValue(), sjis)) m_hooks.keywordEdited(sjis);
+        });
+        for (wxTextCtrl* field : {m_source, m_translation})
+            field->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { pairEdited(); });
+        // A result row chosen puts its pair into the fields.
+        m_grid->Bind(wxEVT_GRID_SELECT_CELL, [this](wxGridEvent& e) {
+            const int row = e.GetRow();
+            // Refilling the grid moves its cursor too; only the user's choice changes the pair.
+            if (!m_bFilling && row >= 0 && row < m_grid->GetNumberRows()) {
+                m_source->ChangeValue(m_grid->GetCellValue(row, 1));
+                m_translation->ChangeValue(m_grid->GetCellValue(row, 2));
+                pairEdited();
+            }
+            e.Skip();
+        });
+        parent->Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
+            SetSize(GetParent()->GetClientSize());
+            e.Skip();
+        });
+        // The two text columns share the grid's width.
+        m_grid->Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
+            const int text = std::max(80, (e.GetSize().GetWidth() - m_grid->GetColSize(0) - 4) / 2);
+            m_grid->SetColSize(1, text);
+            m_grid->SetColSize(2, text);
+            e.Skip();
+        });
+        SetSize(parent->GetClientSize());
+        if (!parent->GetSizer()) {
+            auto* fill = new wxBoxSizer(wxVERTICAL);
+            fill->Add(this, 1, wxEXPAND);
+            parent->SetSizer(fill);
+        }
+    }
+
+    void SetPair(const std::string& source, const std::string& translation)
+    {
+        m_source->ChangeValue(wxString::FromUTF8(toUtf8(source)));
+        m_translation->ChangeValue(wxString::FromUTF8(toUtf8(translation)));
+    }
+
+    void SetResultFont(const std::string& face, int pointSize)
+    {
+        if (pointSize <= 0) return;
+        wxFont font(wxFontInfo(pointSize).FaceName(wxString::FromUTF8(face)));
+        m_grid->SetDefaultCellFont(font);
+        m_grid->ForceRefresh();
+    }
+
+    void Refill()
+    {
+        const int count = m_hooks.resultCount ? m_hooks.resultCount() : 0;
+        m_bFilling = true;
+        if (m_grid->GetNumberRows() > 0) m_grid->DeleteRows(0, m_grid->GetNumberRows());
+        if (count > 0) m_grid->AppendRows(count);
+        for (int i = 0; i < count; ++i) {
+            std::string source, translation;
+            int similarity = 0;
+            if (!m_hooks.result(i, source, translation, similarity)) continue;
+            m_grid->SetCellValue(i, 0, similarity > 0 ? wxString::Format("%d%%", similarity) : wxString("-"));
+            m_grid->SetCellValue(i, 1, wxString::FromUTF8(toUtf8(source)));
+            m_grid->SetCellValue(i, 2, wxString::FromUTF8(toUtf8(translation)));
+        }
+        m_bFilling = false;
+        m_grid->ForceRefresh();
+    }
+
+    int Exec(int command)
+    {
+        auto* field = dynamic_cast<wxTextCtrl*>(wxWindow::FindFocus());
+        if (field != m_source && field != m_translation && field != m_keyword) return 0;
+        switch (command) {
+        case kCut: field->Cut(); return 1;
+        case kCopy: field->Copy(); return 1;
+        case kPaste: field->Paste(); return 1;
+        case kUndo: field->Undo(); return 1;
+        case kSelectAll: field->SelectAll(); return 1;
+        default: return 0;
+        }
+    }
+
+private:
+    void pairEdited()
+    {
+        std::string source, translation;
+        const bool readable = toSjis(m_source->GetValue(), source) && toSjis(m_translation->GetValue(), translation);
+        if (m_hooks.pairEdited) m_hooks.pairEdited(source, translation, readable);
+    }
+
+    PaneHooks m_hooks;
+    wxTextCtrl* m_keyword = nullptr;
+    wxGrid* m_grid = nullptr;
+    wxTextCtrl* m_source = nullptr;
+    wxTextCtrl* m_translation = nullptr;
+    bool m_bFilling = false;
+};
+
+PaneWindow* g_pane = nullptr;
+
+}  // namespace
+
+bool CreatePane(void* parent, PaneHooks hooks)
+{
+    auto* window = static_cast<wxWindow*>(parent);
+    if (!window || !wxTheApp) return false;
+    DestroyPane();
+    g_pane = new PaneWindow(window, std::move(hooks));
+    // The pane goes with its parent; the pointer is forgotten then.
+    g_pane->Bind(wxEVT_DESTROY, [](wxWindowDestroyEvent& e) {
+        if (e.GetEventObject() == g_pane) g_pane = nullptr;
+        e.Skip();
+    });
+    window->Layout();
+    return true;
+}
+
+void DestroyPane()
+{
+    if (g_pane) g_pane->Destroy();
+    g_pane = nullptr;
+}
+
+bool HasPane() { return g_pane != nullptr; }
+
+void SetPanePair(const std::string& source, const std::string& translation)
+{
+    if (!wxIsMainThread()) {
+        if (wxTheApp) wxTheApp->CallAfter([source, translation] { SetPanePair(source, translation); });
+        return;
+    }
+    if (g_pane) g_pane->SetPair(source, translation);
+}
+
+void SetPaneFont(const std::string& face, int pointSize)
+{
+    if (g_pane) g_pane->SetResultFont(face, pointSize);
+}
+
+void RefreshPane()
+{
+    if (g_pane) g_pane->Refill();
+}
+
+void RefreshPaneLater()
+{
+    if (wxTheApp) wxTheApp->CallAfter([] { RefreshPane(); });
+}
+
+int ExecPaneCommand(int command) { return g_pane ? g_pane->Exec(command) : 0; }
+
+}  // namespace recall

@@ -1,0 +1,174 @@
+// The memory pane of the running program: the library's window in the pane, the current pair sent
+// to it, a registration and an exact search filling its grid; the batch registration dialog.
+
+#include "project/CtaMiroEditPane.h"
+#include "project/CtaMiroFileHost.h"
+
+#include "RunningAppTest.h"
+#include "Sjis.h"
+#include "WxAppTestSession.h"
+#include "modules/cmd/CtrmCollectEntryDlg.h"
+#include "modules/trm/CtrmMainCtrlBar.h"
+#include "lexkit/LexkitDlg.h"
+#include "lumeport/CengineWorker.h"
+#include "wordenrol/WordenrolDlg.h"
+#include "wordenrol/Wordenrol.h"
+#include "modules/docparam/DdataDocParamDictInfo.h"
+#include "dictsvc/EGDic.h"
+#include <dlfcn.h>
+
+#include <gtest/gtest.h>
+#include <wx/grid.h>
+#include <wx/listbox.h>
+#include <wx/textctrl.h>
+
+#include <fstream>
+#include <functional>
+
+namespace {
+
+const auto* const kSession = ::testing::AddGlobalTestEnvironment(new WxSession);
+
+// Every window of a kind under a window, in creation order.
+template <class T>
+void collect(wxWindow* window, std::vector<T*>& out)
+{
+    for (wxWindow* child : window->GetChildren()) {
+        if (auto* match = dynamic_cast<T*>(child)) out.push_back(match);
+        collect(child, out);
+    }
+}
+
+class CtrmPaneWindow : public RunningAppTest {
+protected:
+    CtrmPaneWindow()
+    {
+        m_preOpenAnswer = [](CfilePreOpenTypeModel& model) {
+            model.OnEJ();
+            return model.OnOK();
+        };
+    }
+    CtrmMainCtrlBar* Bar()
+    {
+        wxAuiPaneInfo& info = m_frame->GetAuiManager().GetPane("trm");
+        return info.IsOk() ? dynamic_cast<CtrmMainCtrlBar*>(info.window) : nullptr;
+    }
+    // Pumps until the condition holds or about five seconds have passed.
+    bool PumpUntil(const std::function<bool()>& done)
+    {
+        for (int i = 0; i < 50 && !done(); ++i) Pump();
+        return done();
+    }
+};
+
+TEST_F(CtrmPaneWindow, ThePaneShowsTheCurrentPairRegistersAndSearches)
+{
+    CtrmMainCtrlBar* bar = Bar();
+    ASSERT_NE(bar, nullptr) << "the memory pane is the library's pane";
+    EXPECT_EQ(bar->GetCreateResult(), 0) << "the library made its window in it";
+    std::vector<wxGrid*> grids;
+    std::vector<wxTextCtrl*> fields;
+    collect(bar, grids);
+    collect(bar, fields);
+    ASSERT_EQ(grids.size(), 1u);
+    ASSERT_EQ(fields.size(), 3u) << "keyword, original, translation";
+
+    const auto file = m_home.Root() / "pair.txt";
+    std::ofstream(file, std::ios::binary) << "The red fox ran.\n";
+    auto* doc = dynamic_cast<CtaMiroDoc*>(CtaMiroOpenDocumentFile(file.string()));
+    ASSERT_NE(doc, nullptr);
+    Pump();
+    CtaMiroView* view = ViewOf(doc);
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(doc->GetPairDoc()->SetText(1, 1, Sjis("赤い狐が走った。").c_str(), 1, 0, 1), 0);
+
+    auto* pane = dynamic_cast<CtaMiroEditPane*>(view->GetEdit());
+    ASSERT_NE(pane, nullptr);
+    pane->GetMiroEdit()->SetCaretPos(1, 0, 0, int16_t{0}, int16_t{1}, int16_t{0});
+    // 36033: the pane shows and gets the caret's pair.
+    ASSERT_TRUE(view->RunCommand(36033));
+    Pump();
+    EXPECT_TRUE(m_frame->IsPaneShown(CtaMiroMainFrame::kTrmPane));
+    EXPECT_EQ(fields[1]->GetValue().utf8_string(), "The red fox ran.");
+    EXPECT_EQ(fields[2]->GetValue().utf8_string(), "赤い狐が走った。");
+
+    // 36130 registers it; the exact search of the frame then finds it in the grid.
+    ASSERT_TRUE(view->RunCommand(36130));
+    m_frame->RunCommand(36016);
+    EXPECT_TRUE(PumpUntil([&] { return grids[0]->GetNumberRows() > 0; }));
+    ASSERT_GT(grids[0]->GetNumberRows(), 0);
+    EXPECT_EQ(grids[0]->GetCellValue(0, 1).utf8_string(), "The red fox ran.");
+    EXPECT_EQ(grids[0]->GetCellValue(0, 2).utf8_string(), "赤い狐が走った。");
+    EXPECT_EQ(fields[1]->GetValue().utf8_string(), "The red fox ran.") << "the pair stays while the grid fills";
+    shootFrame(m_frame, "trm-pane.png");
+
+    // A pair edited in the pane goes into the sentence with 36091, which locks it.
+    fields[2]->SetValue(wxString::FromUTF8("赤い狐は走った。"));
+    ASSERT_TRUE(view->RunCommand(36091));
+    EXPECT_EQ(std::string(doc->GetPairDoc()->GetText(1, 1, 1)), Sjis("赤い狐は走った。"));
+    EXPECT_EQ(doc->GetPairDoc()->GetLockState(1, 1), 1);
+}
+
+TEST_F(CtrmPaneWindow, TheBatchDialogOffersWhatTheCountsAllow)
+{
+    DtrmCollectInfo info;
+    info.nCount[2][0] = 3;
+    info.nCount[2][3] = 1;
+    info.nMask[2] = 0b11;
+    info.nCount[0][0] = 1;
+    CtrmCollectEntryModel model(info, kTrmRangeAll | kTrmRangeCurrent, {"重要", "確認"});
+    CtrmCollectEntryDlg dialog(m_frame, model, nullptr);
+    dialog.Show();
+    Pump();
+    EXPECT_FALSE(dialog.FindWindow(6442)->IsEnabled()) << "no selection to offer";
+    EXPECT_TRUE(dialog.FindWindow(6446)->IsEnabled());
+    EXPECT_FALSE(dialog.FindWindow(6444)->IsEnabled());
+    EXPECT_TRUE(dialog.FindWindow(6649)->IsEnabled());
+    shootFrame(&dialog, "trm-collect-dialog.png");
+    dialog.Hide();
+}
+
+TEST_F(CtrmPaneWindow, TheDictionaryRegistrationAndToolDialogs)
+{
+    CengineWorker worker;
+    const std::string dictionary = (m_home.Root() / "user").string();
+    CwordenrolDlg registration(m_frame, worker, dictionary, Sjis("本"), 0);
+    registration.Show();
+    Pump();
+    shootFrame(&registration, "tdic-register-dialog.png");
+    registration.Hide();
+
+    CdicToolDlg compile(m_frame, worker, CdicToolDlg::Mode::Compile, dictionary);
+    compile.Show();
+    Pump();
+    shootFrame(&compile, "tdic-compile-dialog.png");
+    compile.Hide();
+
+    // The browser library, loaded as the dictionary command loads it, over one user dictionary.
+    std::string message;
+    ASSERT_EQ(WordenrolStore(worker, dictionary, {Sjis("本"), "book", -1}, message), 0) << message;
+    ASSERT_EQ(WordenrolStore(worker, dictionary, {Sjis("黒"), "black", -1}, message), 0) << message;
+    void* library = ::dlopen(BRENNIC_LEXVIEW, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << ::dlerror();
+    using Browse = int (*)(void*, void*, void*, void*);
+    auto browse = reinterpret_cast<Browse>(::dlsym(library, "CallDicBrowserDlg"));
+    ASSERT_NE(browse, nullptr);
+    DdataDocParamDictInfo info;
+    info.m_dictList.Add(CengineAccessDataDict(10, 2, 0, dictionary, "user", false));
+    int rows = -1;
+    wxTheApp->CallAfter([&rows] {
+        for (wxWindow* top : wxTopLevelWindows)
+            if (auto* dialog = dynamic_cast<wxDialog*>(top); dialog && dialog->IsModal()) {
+                std::vector<wxListBox*> lists;
+                collect(dialog, lists);
+                rows = lists.empty() ? -1 : static_cast<int>(lists[0]->GetCount());
+                shootFrame(dialog, "tdic-browser-dialog.png");
+                dialog->EndModal(wxID_CANCEL);
+            }
+    });
+    EXPECT_EQ(browse(&worker, nullptr, nullptr, &info), 1);
+    EXPECT_EQ(rows, 2) << "one row per entry";
+    ::dlclose(library);
+}
+
+}  // namespace
