@@ -308,11 +308,13 @@ TEST_F(CengineAccessJEData, SentenceSearchNamesDictionariesByTheirListIds)
     const std::string english = "A company in Tokyo";
     guess.SetGuessAllEquiv(text, english, nullptr, 0, {EdictID::kBasic}, 0);
     EXPECT_EQ(Send(EengineRequest::kGuessAllEquiv, guess), 0);
-    const std::vector<uint8_t>& array = guess.GetEquivArray();
+    int counted = 0;
+    const std::vector<uint8_t>& array = guess.GetEquivArray(counted);
     ASSERT_GE(array.size(), 4u);
     int32_t entries = 0;
     std::memcpy(&entries, array.data(), 4);
     EXPECT_GE(entries, 2);
+    EXPECT_EQ(counted, entries);
     EXPECT_EQ(array.size(), 4u + 52u * static_cast<size_t>(entries));
 }
 
