@@ -80,12 +80,14 @@ TEST_F(CtaMiroAssistPane, RubyOnAJESentenceAndTheMissingEJEngine)
     EXPECT_FALSE(m_frame->IsPaneShown(CtaMiroMainFrame::kAssistPane)) << "a new user's pane waits until asked for";
     EXPECT_EQ(bar->GetNotebook()->GetPageCount(), 2u);
 
-    // The engine translates, but hands back no engine record until it offers one: the run ends with
-    // the text about the equivalents.
+    // The engine hands back its record and answers for each phrase: every phrase gets its English
+    // as ruby over it.
     const std::string je = RubyOnNewDocument(1, "東京の会社に行った。");
     EXPECT_TRUE(m_frame->IsPaneShown(CtaMiroMainFrame::kAssistPane)) << "the run showed the pane";
     EXPECT_EQ(bar->GetActiveTab(), 0);
-    EXPECT_NE(je.find("対訳情報の生成に失敗しました。"), std::string::npos) << je;
+    EXPECT_EQ(je.find("対訳情報の生成に失敗しました。"), std::string::npos) << je;
+    for (const char* phrase : {">東京<RT>Tokyo", ">会社<RT>company"})
+        EXPECT_NE(je.find(phrase), std::string::npos) << phrase << "\n" << je;
     shootFrame(m_frame, "brennic-assist-pane-je.png");
 
     const std::string ej = RubyOnNewDocument(0, "The company is in Tokyo.");
