@@ -17,7 +17,8 @@ namespace {
 
 // Takes solution number of the count request 9 offered as the current job and writes its text
 // into output (*size bytes). Looked up by name: an engine without it answers -9998.
-using SetTranFn = int (*)(int count, int number, int* size, char* output);
+using SetTranFn = int (*)(int candidate);
+using GetTrnTxtFn = int (*)(int size, char* output);
 
 // The worker's output buffer for one translation; the run's own buffers are smaller and the
 // answer is cut to them when it is fetched.
@@ -141,13 +142,15 @@ private:
     int takeSolution(CengineAccessParam* param)
     {
         auto setTran = reinterpret_cast<SetTranFn>(::dlsym(RTLD_DEFAULT, "eg_settran"));
-        if (!setTran)
+        auto getText = reinterpret_cast<GetTrnTxtFn>(::dlsym(RTLD_DEFAULT, "eg_gettrntxt"));
+        if (!setTran || !getText)
             return answer(EengineResult::kNotOffered);
         std::string output(kEngineOutputBytes, '\0');
+        // The caller counts the candidates from 1, the engine from 0.
         const int code = m_worker->Run([&] {
             std::lock_guard engine(EngineMutex());
-            int size = kEngineOutputBytes;
-            return setTran(param->GetTranslateNSol(), param->GetTranslateSolNo(), &size, output.data());
+            const int chosen = setTran(param->GetTranslateSolNo() - 1);
+            return chosen < 0 ? chosen : getText(kEngineOutputBytes, output.data());
         });
         if (code >= 0)
             param->SetTranslateResult(cutText(output.c_str(), param->GetTranslateBufferSize() - 1), {}, {});

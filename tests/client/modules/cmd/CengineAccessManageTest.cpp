@@ -261,8 +261,11 @@ TEST_F(EngineAccess, OtherInterpretationsComeAtOnceAndTakingOneNeedsTheEngineExp
     take.SetTranslateNSol(ask.GetTranslateNSol());
     take.SetTranslateSolNo(1);
     take.SetTranslateBufferSize(2048);
+    EXPECT_EQ(a->Request(EengineRequest::kTranslateResult, &take), 1) << a->GetResultCode();
+    EXPECT_EQ(take.GetTranslateText(), Direct(kCat)) << "the first candidate taken back";
+    take.SetTranslateSolNo(99);
     EXPECT_EQ(a->Request(EengineRequest::kTranslateResult, &take), 0);
-    EXPECT_EQ(a->GetResultCode(), EengineResult::kNotOffered);
+    EXPECT_EQ(a->GetResultCode(), -1011) << "a candidate past the results";
 
     CengineAccessParam empty;
     empty.SetTranslateMaxSol(3);

@@ -2,6 +2,7 @@
 #include "EditorFixture.h"
 
 #include "modules/cmd/CcmdEdit.h"
+#include "modules/cmd/CcmdTrm.h"
 #include "modules/cmd/CcmdTrs.h"
 #include "modules/edit/CeditNCmdAdapter.h"
 
@@ -92,7 +93,9 @@ TEST(CeditNCmdAdapter, TheLayersEditAndTranslationFactoriesAndStandInsForTheRest
     auto* editSlot = dynamic_cast<CeditNCmdFactoryAdapter*>(edit.GetFactory(EeditNFactory::kEdit));
     ASSERT_NE(editSlot, nullptr);
     EXPECT_NE(dynamic_cast<CcmdEditFactory*>(&editSlot->Factory()), nullptr);
-    EXPECT_NE(dynamic_cast<CeditNRecordingFactory*>(edit.GetFactory(EeditNFactory::kTrm)), nullptr);
+    auto* trm = dynamic_cast<CeditNCmdFactoryAdapter*>(edit.GetFactory(EeditNFactory::kTrm));
+    ASSERT_NE(trm, nullptr);
+    EXPECT_NE(dynamic_cast<CcmdTrmFactory*>(&trm->Factory()), nullptr);
     // Without an application there is no frame and no run.
     EXPECT_FALSE(edit.IsTrsBusy());
     edit.OnCommand(36022);
