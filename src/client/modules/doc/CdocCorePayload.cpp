@@ -89,17 +89,12 @@ bool CdocCore::LoadOOXML(CeditByteCursor& file, uint16_t code)
 {
     using namespace CdataFileType;
     const fs::path zip = CdataWorkFile::MakeUniqueFileName(m_settings.GetPath().m_strWorkPath, "ooxo", ".zip");
-    uint64_t size = 0;
-    {
-        CeditByteCursor peek = file;
-        if (!peek.Read(size))
-            return false;
-    }
     if (!CopyBlobToFile(file, zip.string())) {
         RemoveFile(zip);
         return false;
     }
-    if (size == 0) {
+    std::error_code ec;
+    if (fs::file_size(zip, ec) == 0 && !ec) {
         RemoveFile(zip);
         return true;
     }

@@ -139,11 +139,8 @@ int16_t CdocMethods::CopyFileToClip(const std::string& file)
 
 int16_t CdocMethods::CopyClipToFile(const std::string& file)
 {
-    if (!m_pEdit || !m_clipboard.Open()) return 0;
     std::string text;
-    const bool hasText = m_clipboard.HasText() && m_clipboard.GetText(text) && !text.empty();
-    m_clipboard.Close();
-    if (!hasText) return 0;
+    if (!clipText(text)) return 0;
     // Lines end at LF, CR LF or a lone CR; the ends are not copied. Any line length is taken.
     std::string lines;
     size_t start = 0;
@@ -177,11 +174,16 @@ int16_t CdocMethods::CopyClipToFile(const std::string& file)
     return 1;
 }
 
-int16_t CdocMethods::IsEmptyClip()
+bool CdocMethods::clipText(std::string& text)
 {
-    if (!m_pEdit || !m_clipboard.Open()) return 1;
-    std::string text;
+    if (!m_pEdit || !m_clipboard.Open()) return false;
     const bool hasText = m_clipboard.HasText() && m_clipboard.GetText(text) && !text.empty();
     m_clipboard.Close();
-    return hasText ? 0 : 1;
+    return hasText;
+}
+
+int16_t CdocMethods::IsEmptyClip()
+{
+    std::string text;
+    return clipText(text) ? 0 : 1;
 }

@@ -53,6 +53,9 @@ public:
     int16_t IsEmptyClip();
 
 private:
+    // The clipboard's text of at least one byte; false without an editor, text, or an open clipboard.
+    bool clipText(std::string& text);
+
     CdocCore& m_core;
     IdocEdit* m_pEdit;
     CdataNBase* m_pPair;
