@@ -346,6 +346,17 @@ void CtaMiroEditPane::FillState(DframeCmdState& state)
     }
     for (int16_t what = 1; what <= 3; ++what)
         state.canSetPhrase[what] = m_pEdit->CanSetPhrase(what) != 0;
+    // The memory commands of the caret sentence want to know which of its sides shows text.
+    int32_t sentence = 0, offset = 0, sub = 0;
+    int16_t side = 0;
+    m_pEdit->GetCaretPos(sentence, offset, sub, side);
+    char visible[2049];
+    auto hasText = [&](uint16_t which) {
+        visible[0] = '\0';
+        return doc->GetVisibleText(sentence, which, visible, sizeof visible, kNNumberSent) > 0 && visible[0] != '\0';
+    };
+    state.orgVisibleText = hasText(kNSideOrg);
+    state.trnVisibleText = hasText(kNSideTrn);
 }
 
 void CtaMiroEditPane::RunCommand(unsigned id)

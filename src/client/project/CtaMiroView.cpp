@@ -735,6 +735,8 @@ DframeCmdState CtaMiroView::CollectState()
     }
     auto* main = m_pFrame ? m_pFrame->GetMainFrame() : nullptr;
     state.hasMainFrame = main != nullptr;
+    auto* app = dynamic_cast<CtaMiroApp*>(wxTheApp);
+    state.hasTrm = app && app->GetTrmAccessManage() != nullptr;
     if (main) {
         state.tmSearching = main->IsTmSearching();
         state.webKeywordEmpty = main->GetSearchKeyword().empty();
@@ -804,9 +806,9 @@ std::unique_ptr<IframeCommandFactory> CtaMiroView::MakeFileFactory()
     return std::make_unique<CviewFileFactory>(m_journal, GetMiroDoc());
 }
 
-// The translation-memory library's window takes no command until the memory access joins the program.
-int CtaMiroView::TmEnableUpdateCmdUI(unsigned) { return 0; }
-void CtaMiroView::TmExecCommand(unsigned) {}
+// The memory library's window is asked first for its codes and the standard edit commands.
+int CtaMiroView::TmEnableUpdateCmdUI(unsigned askId) { return TrmEnableUpdateCmdUI(static_cast<int>(askId)); }
+void CtaMiroView::TmExecCommand(unsigned askId) { TrmExecCommand(static_cast<int>(askId)); }
 
 void CtaMiroView::AppWaitCursor(bool on) { on ? wxBeginBusyCursor() : wxEndBusyCursor(); }
 

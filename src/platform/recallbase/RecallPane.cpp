@@ -147,10 +147,29 @@ public:
         m_grid->ForceRefresh();
     }
 
-    int Exec(int command)
+    wxTextCtrl* focusedField() const
     {
         auto* field = dynamic_cast<wxTextCtrl*>(wxWindow::FindFocus());
-        if (field != m_source && field != m_translation && field != m_keyword) return 0;
+        return field && (field == m_source || field == m_translation || field == m_keyword) ? field : nullptr;
+    }
+
+    int Takes(int command) const
+    {
+        if (!focusedField()) return 0;
+        switch (command) {
+        case kCut:
+        case kCopy:
+        case kPaste:
+        case kUndo:
+        case kSelectAll: return 1;
+        default: return 0;
+        }
+    }
+
+    int Exec(int command)
+    {
+        auto* field = focusedField();
+        if (!field) return 0;
         switch (command) {
         case kCut: field->Cut(); return 1;
         case kCopy: field->Copy(); return 1;
@@ -229,5 +248,6 @@ void RefreshPaneLater()
 }
 
 int ExecPaneCommand(int command) { return g_pane ? g_pane->Exec(command) : 0; }
+int PaneTakesCommand(int command) { return g_pane ? g_pane->Takes(command) : 0; }
 
 }  // namespace recall

@@ -34,5 +34,7 @@ void RefreshPane();
 void RefreshPaneLater();
 // Clipboard, undo and find on the focused field: 1 served, 0 not.
 int ExecPaneCommand(int command);
+// 1 when the focused field is the pane's and the command is one ExecPaneCommand serves.
+int PaneTakesCommand(int command);
 
 }  // namespace recall

@@ -11,5 +11,6 @@ void SetPaneFont(const std::string&, int) {}
 void RefreshPane() {}
 void RefreshPaneLater() {}
 int ExecPaneCommand(int) { return 0; }
+int PaneTakesCommand(int) { return 0; }
 
 }  // namespace recall

@@ -498,9 +498,32 @@ void TMResizeWindow(int left, int top, int width, int height)
 void TMProcessDllIdle() {}
 void TMSetMessageAPI(void*) {}
 
-int TMEnableUpdateCmdUI(int)
+int TMEnableUpdateCmdUI(int command)
 {
-    return 0;
+    // The program asks with the library's own codes for its memory commands, and with the standard
+    // edit ids, which only the pane's focused field takes.
+    enum : int {
+        kAddPair = 3002, kDeletePair = 3003, kSimilar = 3008, kConfirmPair = 3019, kTag = 3041,
+        kNumberTag = 3042, kDetag = 3043, kKeyword = 3045, kExact = 3046
+    };
+    Library& l = lib();
+    std::lock_guard guard(l.lock);
+    const bool ready = l.initDone;
+    const bool hasSource = l.pairReadable && !l.currentSource.empty();
+    switch (command) {
+    case kAddPair:
+    case kConfirmPair:
+        return ready && hasSource && !l.currentTranslation.empty() && writableEntry(l) ? 1 : 0;
+    case kExact:
+    case kSimilar: return ready && hasSource ? 1 : 0;
+    case kKeyword: return ready && (hasSource || !l.keyword.empty()) ? 1 : 0;
+    case kTag:
+    case kNumberTag: return ready && hasSource ? 1 : 0;
+    // Neither deleting a result nor taking tags out is offered: the menu items stay off.
+    case kDeletePair:
+    case kDetag: return 0;
+    default: return PaneTakesCommand(command);
+    }
 }
 
 int TMExecCommand(int command)

@@ -91,6 +91,11 @@ TEST_F(CtrmPaneWindow, ThePaneShowsTheCurrentPairRegistersAndSearches)
     EXPECT_TRUE(m_frame->IsPaneShown(CtaMiroMainFrame::kTrmPane));
     EXPECT_EQ(fields[1]->GetValue().utf8_string(), "The red fox ran.");
     EXPECT_EQ(fields[2]->GetValue().utf8_string(), "赤い狐が走った。");
+    // With a pair in the pane its menu items are on, and the ones the library does not serve are off.
+    for (unsigned on : {36033u, 36130u, 36091u, 36172u, 36087u, 36016u, 36018u, 36020u})
+        EXPECT_TRUE(view->UpdateCommand(on).enabled) << on;
+    for (unsigned off : {36088u, 36049u})
+        EXPECT_FALSE(view->UpdateCommand(off).enabled) << off;
 
     // 36130 registers it; the exact search of the frame then finds it in the grid.
     ASSERT_TRUE(view->RunCommand(36130));

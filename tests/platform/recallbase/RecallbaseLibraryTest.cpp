@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -375,3 +376,37 @@ TEST_F(RecallbaseLibrary, TheListOfTheSettingsSkipsGapsAndClosingLeavesAWholeFil
 }
 
 }  // namespace
+
+// The program greys its memory commands by these answers: each code is on only when the library can act.
+TEST_F(RecallbaseLibrary, CommandCodesAreOfferedOnlyWhenTheLibraryCanServeThem)
+{
+    auto enabled = [this](int code) { return get<decltype(TMEnableUpdateCmdUI)>("TMEnableUpdateCmdUI")(code); };
+    auto setPair = [this](const std::string& source, const std::string& translation) {
+        get<decltype(TMSetSentencePair)>("TMSetSentencePair")(source.c_str(), translation.c_str(), 0);
+    };
+    const std::vector<int> codes = {3002, 3019, 3046, 3008, 3045, 3041, 3042, 3003, 3043, 57634};
+    for (int code : codes)
+        EXPECT_EQ(enabled(code), 0) << "before the start, code " << code;
+
+    ASSERT_EQ(start(), 1);
+    setPair("", "");
+    for (int code : codes)
+        EXPECT_EQ(enabled(code), 0) << "no current pair, code " << code;
+
+    struct Row {
+        const char* what;
+        std::string source, translation;
+        std::vector<int> on;
+    };
+    const std::vector<Row> rows = {
+        {"a whole pair", Sjis("ファイルを開きます。"), "Open the file.", {3002, 3019, 3046, 3008, 3045, 3041, 3042}},
+        {"a source only", Sjis("ファイルを開きます。"), "", {3046, 3008, 3045, 3041, 3042}},
+    };
+    for (const Row& row : rows) {
+        setPair(row.source, row.translation);
+        for (int code : codes) {
+            const bool expected = std::find(row.on.begin(), row.on.end(), code) != row.on.end();
+            EXPECT_EQ(enabled(code), expected ? 1 : 0) << row.what << ", code " << code;
+        }
+    }
+}
