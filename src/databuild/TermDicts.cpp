@@ -116,7 +116,7 @@ bool BuildTermDicts(const std::string& edict, const std::string& compdic, const 
             lines[f] += line + "\n";
     }
     std::error_code ec;
-    fs::create_directories(fs::path(je) / "dic", ec);
+    fs::create_directories(fs::path(je) / kTermDictFolder, ec);
     fs::create_directories(fs::path(je) / "data", ec);
     std::map<std::string, uint64_t> terms;
     std::vector<std::string> bases;
@@ -126,9 +126,17 @@ bool BuildTermDicts(const std::string& edict, const std::string& compdic, const 
         for (const LexEntry& entry : entries)
             if (IsTermHeadword(entry.headword))
                 terms[entry.headword] |= uint64_t{1} << f;
-        const std::string base = (fs::path(je) / "dic" / fields[f].base).string();
+        const std::string base = (fs::path(je) / kTermDictFolder / fields[f].base).string();
         if (!CompileDictionary(EntryTexts(entries), base, fields[f].base, report, error))
             return false;
+        // The third file of a registered dictionary: what it holds and where it comes from.
+        std::ofstream info(base + ".inf", std::ios::trunc);
+        info << "[Dictionary]\nName=" << fields[f].name << "\nSource=" << (f == 2 && !compdic.empty() ? "EDICT, COMPDIC" : "EDICT")
+             << "\nEntries=" << entries.size() << "\n";
+        if (!info.flush()) {
+            error = "cannot write " + base + ".inf";
+            return false;
+        }
         bases.push_back(fields[f].base);
         report.Add(std::string("terminology entries of ") + fields[f].base, static_cast<int64_t>(entries.size()));
     }
@@ -138,6 +146,15 @@ bool BuildTermDicts(const std::string& edict, const std::string& compdic, const 
         fs::create_directories(fs::path(odsFile).parent_path(), ec);
         std::ofstream ods(odsFile, std::ios::trunc);
         ods << "[AppInfo]\nKeyword=" << kTermDictKeyword << "\n";
+        // What the install step registers: one section per dictionary, its folder relative to the
+        // system folder.
+        ods << "[Install]\nDirection=JE\nCount=" << fields.size() << "\n";
+        for (size_t f = 0; f < fields.size(); ++f) {
+            const std::string id = fields[f].base;
+            ods << "[Dic" << (f + 1 < 10 ? "0" : "") << f + 1 << "]\nID=" << id << "\nName=" << fields[f].name
+                << "\nFolder=je/" << kTermDictFolder << "\nFile#00=" << id << ".jdc\nFile#01=" << id
+                << ".idp\nFile#02=" << id << ".inf\n";
+        }
         if (!ods.flush()) {
             error = "cannot write " + odsFile;
             return false;

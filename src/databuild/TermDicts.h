@@ -2,7 +2,8 @@
 
 // The terminology dictionaries of the Japanese-to-English data: one dictionary per field from the
 // entries EDICT tags with that field (computing also takes all of COMPDIC), compiled like the system
-// dictionaries into <je>/dic/, and the selection index <je>/data/jdsdb.idp the automatic choice of
+// dictionaries into <je>/termdic/ (not dic/: the program lists every dictionary of dic/ as a shared
+// one, and these come to it as registered terminology dictionaries), and the selection index <je>/data/jdsdb.idp the automatic choice of
 // terminology dictionaries reads: "    <base name>" (lower case) to the dictionary's mask bit, and
 // each headword made only of kanji, katakana, "ー" and "・" to the mask of the dictionaries that hold it.
 
@@ -35,11 +36,14 @@ bool IsTermHeadword(const std::string& sjis);
 bool WriteSelectIndex(const std::string& base, const std::vector<std::string>& dictBases,
                       const std::map<std::string, uint64_t>& terms, std::string& error);
 
-// Builds <je>/dic/<base>.* for every field and <je>/data/jdsdb.idp, and writes the program's
-// registration file (odsFile, empty for none) that names the keyword the install step registers the
-// dictionaries under. False with a message on failure.
+// Builds <je>/termdic/<base>.jdc, .idp and .inf for every field and <je>/data/jdsdb.idp, and writes the
+// program's registration file (odsFile, empty for none): the keyword the install step registers the
+// dictionaries under and, per dictionary, its id, name, folder and three files. False with a message on
+// failure.
 bool BuildTermDicts(const std::string& edict, const std::string& compdic, const std::string& je,
                     const std::string& odsFile, LossReport& report, std::string& error);
 
 // The keyword of the registration.
 inline constexpr const char* kTermDictKeyword = "BrennicTermJE";
+// Their folder in the direction's system folder.
+inline constexpr const char* kTermDictFolder = "termdic";

@@ -2,6 +2,7 @@
 #include "project/CtaMiroApp.h"
 
 #include "grammar/gcdllwnt.h"
+#include "modules/docparam/CdataOptDictInstall.h"
 #include "modules/grammar/CduckCorrectionDlg.h"
 #include "modules/grammar/DuckGc.h"
 #include "instance/CinstanceChecker.h"
@@ -396,8 +397,11 @@ void CtaMiroApp::addSteps(const CtaMiroCommandLineInfo& /*cmdInfo*/)
     m_startup.Add({"settings", guarded("settings",
                                    [this] {
                                        m_param = std::make_unique<CdataAppParam>(m_programFolder);
-                                       if (m_param->Init())
+                                       if (m_param->Init()) {
+                                           RegisterShippedOptDicts(m_param->GetModulePath(),
+                                                                   m_param->GetPath().m_strSystemPath);
                                            return std::string();
+                                       }
                                        std::string text = m_param->GetInitErrorText();
                                        return text.empty() ? std::string("The settings could not be read.") : text;
                                    }),

@@ -7,6 +7,10 @@
 #include "modules/cmd/CcmdLinks.h"
 #include "modules/data/CdataAppParam.h"
 #include "modules/docparam/CdataDocParam.h"
+#include "modules/data/CdataNBase.h"
+#include "modules/data/CdataNDefs.h"
+#include "modules/tdic/CtdicAutoSelectDlg.h"
+#include "project/CtaMiroApp.h"
 #include "project/CtaMiroMainFrame.h"
 #include "wordenrol/Wordenrol.h"
 
@@ -84,4 +88,37 @@ void CtaMiroTdicHost::RunToolDialog(CcmdFrameLink* frame, int id)
     case 36094: tools.CreateDicDecompDlg(); break;
     default: break;
     }
+}
+
+bool CtaMiroTdicHost::OpenOptionSheet()
+{
+    auto* app = dynamic_cast<CtaMiroApp*>(wxTheApp);
+    return app && app->OpenOptionSheet(1, true, 0) == 1;
+}
+
+int CtaMiroTdicHost::RunAutoSelectDialog(CcmdFrameLink* frame)
+{
+    CdataDocParam* params = frame ? frame->GetDocParam() : nullptr;
+    CdataAppParam* app = settings();
+    if (!params || !app)
+        return -1;
+    CcmdViewLink* view = frame->GetActiveView();
+    CcmdEditLink* edit = view ? view->GetCurrentEdit() : nullptr;
+    CdataNBase* doc = edit ? edit->GetDoc() : nullptr;
+    const uint16_t numbering = edit ? edit->GetNumbering() : kNNumberSent;
+    const int count = !doc ? 0 : numbering == kNNumberSent ? doc->GetSentCount() : doc->GetLineCount();
+    auto sentence = [doc, numbering](int n) {
+        std::string text(2049, '\0');
+        const int32_t got = doc ? doc->GetVisibleText(n, kNSideOrg, text.data(), 2049, numbering) : 0;
+        text.resize(got > 0 ? static_cast<size_t>(got) : 0);
+        return text;
+    };
+    const int direction = frame->GetTranKind() == 1 ? 1 : 0;
+    const std::string folder = app->GetPath().m_strSystemSubPath[direction];
+    CtdicAutoSelect logic(params->GetSharedDictList(), &params->GetDictInfo().m_dictList,
+                          app->GetFontSetting().colors[eColorAUTO], folder, direction == 0, count, sentence, app);
+    if (!logic.HasTerminologyDicts())
+        return -1;
+    CtdicAutoSelectDlg dialog(&m_frame, logic);
+    return dialog.ShowModal() == wxID_OK ? 1 : 0;
 }

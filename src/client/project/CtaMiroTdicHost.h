@@ -7,10 +7,9 @@
 class CtaMiroMainFrame;
 
 // The program around the dictionary commands: the registration and tool dialogs of the dictionary
-// stand-ins on the engine thread, the settings' dictionary lists and the browser's path. The
-// dictionary pane, the translation settings sheet and the automatic choice of terminology
-// dictionaries are not there yet: the pane calls do nothing, the sheet is not confirmed and the
-// automatic choice has nothing to offer.
+// stand-ins on the engine thread, the settings' dictionary lists and the browser's path, the
+// translation settings sheet and the automatic choice of terminology dictionaries. The dictionary
+// pane's look-up tabs are not there yet: those calls do nothing.
 class CtaMiroTdicHost : public CcmdTdicHost {
 public:
     explicit CtaMiroTdicHost(CtaMiroMainFrame& frame) : m_frame(frame) {}
@@ -34,8 +33,8 @@ public:
     std::string GetRegistryKey() override;
     int RunRegisterDialog(CcmdFrameLink* frame, int direction, const std::string& word, int partOfSpeech) override;
     void RunToolDialog(CcmdFrameLink* frame, int id) override;
-    bool OpenOptionSheet() override { return false; }
-    int RunAutoSelectDialog(CcmdFrameLink*) override { return -1; }
+    bool OpenOptionSheet() override;
+    int RunAutoSelectDialog(CcmdFrameLink* frame) override;
 
 private:
     CtaMiroMainFrame& m_frame;

@@ -8,6 +8,7 @@
 #include "Sjis.h"
 #include "WxAppTestSession.h"
 #include "modules/cmd/CtrmCollectEntryDlg.h"
+#include "modules/tdic/CtdicAutoSelectDlg.h"
 #include "modules/trm/CtrmMainCtrlBar.h"
 #include "lexkit/LexkitDlg.h"
 #include "lumeport/CengineWorker.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 #include <wx/grid.h>
 #include <wx/listbox.h>
+#include <wx/listctrl.h>
 #include <wx/textctrl.h>
 
 #include <fstream>
@@ -174,6 +176,47 @@ TEST_F(CtrmPaneWindow, TheDictionaryRegistrationAndToolDialogs)
     EXPECT_EQ(browse(&worker, nullptr, nullptr, &info), 1);
     EXPECT_EQ(rows, 2) << "one row per entry";
     ::dlclose(library);
+}
+
+// 36159 offers the direction's terminology dictionaries in its dialog, and says so when there are none.
+TEST_F(CtrmPaneWindow, TheAutomaticTerminologyChoiceOpensItsDialogFromTheMenu)
+{
+    auto runIn = [this](wxDocument* doc, std::function<void()> whileOpen = {}) {
+        Pump();
+        CtaMiroView* view = ViewOf(doc);
+        if (!view)
+            return false;
+        view->GetMiroDoc()->GetPairDoc()->SetText(1, 0, Sjis("本契約の解除について定める。").c_str(), 1, 0, 1);
+        if (whileOpen)
+            wxTheApp->CallAfter(whileOpen);
+        return view->RunCommand(36159);
+    };
+    ASSERT_TRUE(runIn(m_frame->NewDocument(1)));
+    ASSERT_FALSE(m_recorder->Shown().empty());
+    EXPECT_NE(m_recorder->Shown().back().text.find("選択可能な専門語辞書がありません。"), std::string::npos);
+
+    const std::filesystem::path data = BRENNIC_ENGINE_DATA;
+    const std::filesystem::path registration = data.parent_path() / "bin" / "termdic-je.ods";
+    if (!std::filesystem::exists(data / "termdic") || !std::filesystem::exists(registration))
+        GTEST_SKIP() << "no engine data folder: build the target engine_data";
+    // The start registers the dictionaries its folder's registration file names.
+    std::filesystem::copy_file(registration, std::filesystem::path(m_home.ProgramFolder()) / registration.filename(),
+                               std::filesystem::copy_options::overwrite_existing);
+    RestartWithEngineData(data);
+    int rows = -1;
+    auto closeDialog = [&rows] {
+        for (wxWindow* top : wxTopLevelWindows)
+            if (auto* dialog = dynamic_cast<CtdicAutoSelectDlg*>(top); dialog && dialog->IsModal()) {
+                rows = dialog->GetList()->GetItemCount();
+                shootFrame(dialog, "tdic-auto-select-dialog.png");
+                dialog->EndModal(wxID_CANCEL);
+            }
+    };
+    const size_t shown = m_recorder->Shown().size();
+    ASSERT_TRUE(runIn(m_frame->NewDocument(1), closeDialog));
+    EXPECT_EQ(rows, 6) << "one row per terminology dictionary of the direction";
+    EXPECT_EQ(m_recorder->Shown().size(), shown)
+        << "nothing to say when the dialog was cancelled: " << m_recorder->Shown().back().text;
 }
 
 }  // namespace

@@ -335,7 +335,10 @@ int CdataDocParam::RefreshSharedDicts(CengineAccessBase* engine)
 {
     if (CengineAccessDataDictList* shared = m_dictInfo.m_pSharedList) {
         for (CengineAccessDataDict& dict : *shared) {
-            if (dict.GetKind() != EdictKind::kShared) {
+            // The engine knows system, user and read-only headers only: asked about a registered
+            // terminology dictionary it answers "system", and the entry would drop out of every
+            // terminology list. Such an entry keeps its kind.
+            if (dict.GetKind() != EdictKind::kShared && dict.GetKind() != EdictKind::kOptional) {
                 const int kind = QueryDictKind(engine, dict.GetPathName());
                 if (kind >= 0)
                     dict.SetKind(dict.GetKind() == EdictKind::kListed && kind == EdictKind::kUserRead

@@ -1,5 +1,6 @@
 #include "DocParamFixture.h"
 #include "modules/docparam/CdataDocParamBlock.h"
+#include "modules/docparam/CdataOptDictInstall.h"
 #include "modules/settings/RegistryAccessor.h"
 #include "modules/data/CdataFrameWindow.h"
 #include "registry/Registry.h"
@@ -202,6 +203,26 @@ TEST_F(CdataDocParamFolderNamesTest, FolderDictionariesTakeTheActiveEnginesNames
     EXPECT_EQ(shared.GetAt(0).GetKind(), 3);
     EXPECT_EQ(shared.GetAt(1).GetDictName(), "strange") << "a file the engine gives no name for becomes optional";
     EXPECT_EQ(shared.GetAt(1).GetKind(), 4);
+}
+
+// The start registers what the program folder's registration files list, as an installer would; the
+// document parameters then find the dictionaries as registered terminology dictionaries.
+TEST_F(CdataDocParamDictTest, ShippedRegistrationFilesRegisterTheirCompleteDictionariesOnce)
+{
+    writeFile(m_inst / "bin" / "term.ods",
+              "[AppInfo]\nKeyword=Term\n[Install]\nDirection=JE\nCount=3\n"
+              "[Dic01]\nID=law\nName=法律\nFolder=je/termdic\nFile#00=law.jdc\nFile#01=law.idp\nFile#02=law.inf\n"
+              "[Dic02]\nID=med\nName=医学\nFolder=je/termdic\nFile#00=med.jdc\nFile#01=med.idp\nFile#02=med.inf\n"
+              "[Dic03]\nID=../up\nName=外\nFolder=je/termdic\nFile#00=law.jdc\nFile#01=law.idp\nFile#02=law.inf\n");
+    for (const char* f : {"law.jdc", "law.idp", "law.inf", "med.jdc", "med.idp"})
+        touch(m_inst / "je" / "termdic" / f);
+    const std::string program = (m_inst / "bin").string() + "/", system = m_inst.string() + "/";
+    EXPECT_EQ(RegisterShippedOptDicts(program, system), 1) << "med lacks a file; an id with a path is refused";
+    EXPECT_EQ(RegisterShippedOptDicts(program, system), 0) << "what is in place is not written again";
+
+    CdataDocParamJE je(&app(), nullptr);
+    EXPECT_EQ(entries(*je.GetSharedDictList()),
+              (std::vector<std::string>{"4:法律:" + (m_inst / "je" / "termdic" / "law").string()}));
 }
 
 }  // namespace

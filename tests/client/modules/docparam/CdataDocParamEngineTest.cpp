@@ -261,7 +261,8 @@ TEST_F(CdataDocParamEngineTest, RefreshAndRenumberTheSharedList)
     shared.Add(CengineAccessDataDict(22, 4, 0, "/d/opt", "専門", false));
     shared.Add(CengineAccessDataDict(23, 3, 0, "/d/user", "古い名", false));
     ScriptedEngine engine;
-    engine.m_dicts = {{"/d/listed", {3, "x"}}, {"/d/opt", {4, "y"}}, {"/d/user", {3, "新しい名"}}};
+    // A registered terminology dictionary has a system header: the engine calls it kind 1.
+    engine.m_dicts = {{"/d/listed", {3, "x"}}, {"/d/opt", {1, "y"}}, {"/d/user", {3, "新しい名"}}};
     je.GetDictInfo().m_bChecked = 0;
     ASSERT_EQ(je.RefreshSharedDicts(&engine), 1);
     EXPECT_EQ(kinds(shared), (std::vector<int>{7, 7, 4, 3}));
