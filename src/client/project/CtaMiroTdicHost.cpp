@@ -9,6 +9,7 @@
 #include "modules/docparam/CdataDocParam.h"
 #include "modules/data/CdataNBase.h"
 #include "modules/data/CdataNDefs.h"
+#include "modules/edit/CeditNEditBase.h"
 #include "modules/tdic/CtdicAutoSelectDlg.h"
 #include "project/CtaMiroApp.h"
 #include "project/CtaMiroMainFrame.h"
@@ -32,7 +33,29 @@ std::string writableDict(CcmdFrameLink* frame)
     return dict ? dict->GetPathName() : std::string();
 }
 
+CeditNEditBase* pairEditor(CcmdViewLink* view)
+{
+    CcmdEditLink* edit = view ? view->GetCurrentEdit() : nullptr;
+    return edit ? edit->GetPairEditor() : nullptr;
+}
+
 }  // namespace
+
+std::string CtaMiroTdicHost::GetWordAtCaret(CcmdViewLink* view, int side)
+{
+    CeditNEditBase* editor = pairEditor(view);
+    // The editor writes at most about 250 bytes, never half a character.
+    char buffer[256] = {};
+    if (!editor || editor->GetWordAtCaret(buffer, static_cast<int16_t>(side)) < 0)
+        return {};
+    return buffer;
+}
+
+int CtaMiroTdicHost::GetCaretSide(CcmdViewLink* view)
+{
+    CeditNEditBase* editor = pairEditor(view);
+    return editor ? editor->GetCaretSide() : 0;
+}
 
 CmsgApi* CtaMiroTdicHost::GetMsgApi() { return &m_frame.GetMsgApi(); }
 

@@ -17,8 +17,8 @@ public:
     bool HasMainWindow() override { return true; }
     CmsgApi* GetMsgApi() override;
     CcmdFrameLink* UseView(CcmdViewLink* view) override;
-    std::string GetWordAtCaret(CcmdViewLink*, int) override { return {}; }
-    int GetCaretSide(CcmdViewLink*) override { return 0; }
+    std::string GetWordAtCaret(CcmdViewLink* view, int side) override;
+    int GetCaretSide(CcmdViewLink* view) override;
     int GetRememberedPartOfSpeech(CcmdViewLink*) override { return -1; }
     bool IsDictPaneVisible() override;
     void ShowDictPane() override;
