@@ -593,13 +593,16 @@ TEST_F(EngineData, SuffixChainsBecomeAuxiliariesBeforeTheVerb)
     };
     const Case cases[] = {
         {"食べなかった。", "did not eat"},
+        // かない after the kanji of a verb goes on with the verb: not 家内 "wife" read by its kana.
+        {"行かない。", "do not go"},
         {"行かなければならない。", nullptr},
         {"食べたい。", "want to eat"},
         {"明日行く。", nullptr},
     };
     for (const Case& c : cases) {
         if (c.words == nullptr) {
-            std::cout << "skipped until time words carry their tense and 行か reads as a verb: " << c.sentence << "\n";
+            std::cout << "skipped until なければならない is one function word and time words carry their tense: "
+                      << c.sentence << "\n";
             continue;
         }
         char output[1024];
