@@ -350,6 +350,9 @@ TEST_F(EngineData, TranslationsHoldTheirWords)
         {"赤い本を読んだ。", {"read a red book"}, nullptr},
         {"本と雑誌を買った。", {"and"}, nullptr},
         {"東京の会社", {"company"}, nullptr},
+        // The noun a する verb is glossed with becomes its verb ("installation" "install").
+        {"パッケージをインストールしました。", {"installed"}, nullptr},
+        {"プログラムを開発します。", {"develop"}, nullptr},
         // A bracket a word takes in keeps its words in the translation.
         {"こういったパッケージは、(例えば CD-ROM に) 収録して再配布する前に各パッケージごとのライセンスを調査し、場合によっては交渉する必要があります。", {"compact disk", "redistribution"}, nullptr},
         {"manpages-[言語] パッケージ ([言語]には2文字の ISO 国コード) により提供されています。", {"[language] package", "country code"}, nullptr},
