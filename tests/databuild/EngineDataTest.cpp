@@ -588,6 +588,21 @@ TEST_F(EngineData, HostileSentencesEndInATranslationOrAStatus)
 
 namespace {
 
+// The subject list and the subject mode the user sets are the ones an omitted subject takes.
+TEST_F(EngineData, AnOmittedSubjectFollowsTheSubjectProperties)
+{
+    const auto english = [](const char* utf8) {
+        char output[1024];
+        EXPECT_EQ(eg_translate_one(0, Sjis(utf8).c_str(), nullptr, sizeof output, output, nullptr, nullptr), 0);
+        return std::string(output);
+    };
+    EXPECT_EQ(english("本を読みます。"), "I read a book.");
+    ASSERT_EQ(eg_setproperty("Subj", "they"), 0);
+    EXPECT_EQ(english("本を読みます。"), "They read a book.");
+    ASSERT_EQ(eg_setproperty("Subj", "I"), 0);
+    EXPECT_EQ(english("本を読みます。"), "I read a book.");
+}
+
 TEST_F(EngineData, SuffixChainsBecomeAuxiliariesBeforeTheVerb)
 {
     struct Case {
