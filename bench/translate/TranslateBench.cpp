@@ -1,7 +1,7 @@
 // Translation quality: the engine's English against a word-by-word gloss, both scored with chrF
 // against the English Debian FAQ, in the same run and from the same data folder.
 //
-//   bench_translate [data folder]        (BENCH_TRACE=1: each sentence, its time and English on stderr)
+//   bench_translate [data folder]        (BENCH_TRACE=1: each sentence, its time, English and reference on stderr)
 //   bench_translate [data folder] -      (each UTF-8 line of stdin and its English; no figure)
 //
 // The corpus: the chapters that the FAQ has in English and in Japanese under one name; paragraph i
@@ -402,7 +402,8 @@ int main(int argc, char** argv)
         const std::string english = EngineTranslation(pair.japanese);
         times.emplace_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(), i);
         if (trace)
-            std::fprintf(stderr, "  %.0f ms => %s\n", times.back().first, english.c_str());
+            std::fprintf(stderr, "  %.0f ms => %s\n  reference: %s\n", times.back().first, english.c_str(),
+                         pair.english.c_str());
         else if ((i + 1) % 100 == 0)
             std::fprintf(stderr, "%zu/%zu\n", i + 1, pairs.size());
         failed += english.empty() ? 1 : 0;

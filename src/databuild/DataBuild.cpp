@@ -216,7 +216,8 @@ std::vector<LexEntry> ReadLexicon(std::istream& in, bool names, LossReport& repo
     return out;
 }
 
-std::vector<EntryText> EntryTexts(const std::vector<LexEntry>& entries, const NounCodes* nounCodes)
+std::vector<EntryText> EntryTexts(const std::vector<LexEntry>& entries, const NounCodes* nounCodes,
+                                  const std::set<std::string>* verbs)
 {
     std::vector<EntryText> out;
     out.reserve(entries.size());
@@ -224,7 +225,7 @@ std::vector<EntryText> EntryTexts(const std::vector<LexEntry>& entries, const No
         if (!e.category.empty() && !e.translations.empty())
             out.push_back({{}, e.costUnits, e.headword, e.category, e.translations.front()});
         else
-            out.push_back({EntrySource(e, nounCodes), e.costUnits, {}, {}, {}});
+            out.push_back({EntrySource(e, nounCodes, verbs), e.costUnits, {}, {}, {}});
     }
     return out;
 }
@@ -359,7 +360,16 @@ bool WriteDataFolder(const DataBuildInputs& in, const std::string& folder, LossR
     if (!OpenInput((hand / "noun-codes.txt").string(), nounCodeFile, error) ||
         !ReadNounCodes(nounCodeFile, nounCodes, error))
         return false;
-    std::vector<EntryText> sources = EntryTexts(edictEntries, &nounCodes);
+    // The English verbs, so that the noun glosses of nouns that take する become verbs.
+    std::set<std::string> verbs;
+    {
+        std::ifstream file;
+        if (!OpenInput(in.wordnet + "/index.verb", file, error))
+            return false;
+        for (std::string& verb : ReadWordNetIndex(file))
+            verbs.insert(std::move(verb));
+    }
+    std::vector<EntryText> sources = EntryTexts(edictEntries, &nounCodes, &verbs);
     edictEntries.clear();
     std::cerr << "databuild: EDICT gives " << sources.size() << " entries\n";
     if (!CompileDictionary(sources, (sys / "jesys").string(), "EDICT", report, error))

@@ -271,6 +271,10 @@ std::string PlainGloss(const std::string& gloss, bool verb)
             text += c;
     }
     text = Trim(text);
+    // "a certain ...", "item classified as ...": a pattern of use with a gap, which the English
+    // would show as it stands.
+    if (text.find("...") != std::string::npos)
+        return {};
     if (verb && text.rfind("to ", 0) == 0)
         text = Trim(text.substr(3));
     if (text.empty() || !std::isalpha(static_cast<unsigned char>(text[0])))
@@ -376,7 +380,13 @@ bool ParseEdictLine(const std::string& line, LossReport& report, std::vector<Lex
                 if (tag == "ctr")
                     e.category = "CAT_JOSUSHI";  // the counter words numbers take
                 if (verb || tag == "vs") {
-                    const bool transitive = std::find(sense.tags.begin(), sense.tags.end(), "vt") != sense.tags.end();
+                    // A noun that takes する and that EDICT does not call intransitive mostly takes
+                    // an object with を (パッケージをインストールする): without the frame the object
+                    // would read as an adjunct ("install with a package").
+                    const auto tagged = [&](const char* t) {
+                        return std::find(sense.tags.begin(), sense.tags.end(), t) != sense.tags.end();
+                    };
+                    const bool transitive = tagged("vt") || (tag == "vs" && !tagged("vi"));
                     e.frame = transitive ? "vt" : "vi";
                 }
                 if (tag == "vs") {
@@ -550,7 +560,42 @@ std::string FramePattern(const std::string& frame)
 
 }  // namespace
 
-std::string EntrySource(const LexEntry& e, const NounCodes* nounCodes)
+std::string VerbOfNoun(const std::string& noun, const std::set<std::string>& verbs)
+{
+    if (noun.empty() || verbs.count(noun) != 0 || noun.find(' ') != std::string::npos)
+        return {};
+    // Endings of nouns made from verbs, longest first, each with what replaces it in the verb; the
+    // first verb the list knows is taken.
+    static const std::vector<std::pair<std::string, std::vector<std::string>>> kEndings = {
+        {"ication", {"y", "icate"}},
+        {"ation", {"", "e", "ate"}},
+        {"ition", {"e", "it"}},
+        {"ution", {"ute", "ve"}},
+        {"ction", {"ct", "ce"}},
+        {"ption", {"pt", "be"}},
+        {"tion", {"te", "t"}},
+        {"ssion", {"ss", "t"}},
+        {"nsion", {"nd"}},
+        {"rsion", {"rt"}},
+        {"sion", {"de", "d"}},
+        {"ment", {"", "e"}},
+        {"ance", {"", "e"}},
+        {"ence", {"", "e"}},
+        {"ure", {"", "e"}},
+        {"al", {"e", ""}},
+    };
+    for (const auto& [ending, replacements] : kEndings) {
+        if (noun.size() <= ending.size() + 2 || noun.compare(noun.size() - ending.size(), ending.size(), ending) != 0)
+            continue;
+        const std::string stem = noun.substr(0, noun.size() - ending.size());
+        for (const std::string& r : replacements)
+            if (verbs.count(stem + r) != 0)
+                return stem + r;
+    }
+    return {};
+}
+
+std::string EntrySource(const LexEntry& e, const NounCodes* nounCodes, const std::set<std::string>* verbs)
 {
     std::string s = "*" + e.headword + "(" + e.wordClass;
     if (!e.conjType.empty())
@@ -564,7 +609,8 @@ std::string EntrySource(const LexEntry& e, const NounCodes* nounCodes)
     bool first = true;
     for (const std::string& t : e.translations) {
         if (framed) {
-            s += (first ? "= " : "\n= ") + FramedVerb(e.frame, t);
+            const std::string verb = verbs != nullptr ? VerbOfNoun(t, *verbs) : std::string();
+            s += (first ? "= " : "\n= ") + FramedVerb(e.frame, verb.empty() ? t : verb);
             first = false;
             continue;
         }

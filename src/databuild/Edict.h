@@ -8,6 +8,7 @@
 
 #include <istream>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,13 @@ using NounCodes = std::map<std::string, std::string>;
 // named in nounCodes (when given) carries its code, an adjective the attributive usage. A verb
 // with a frame is written with it: its subject (case 1, が) before the verb and, for "vt", its object
 // (case 2, を) after it, behind the preposition a gloss ends in ("look at": "1 look(V) (at(P) 2)").
-std::string EntrySource(const LexEntry& entry, const NounCodes* nounCodes = nullptr);
+// With verbs (English verb lemmas), a verb translation that is no verb but a noun made from one
+// (the gloss of a noun that takes する: "installation") is written as that verb ("install").
+std::string EntrySource(const LexEntry& entry, const NounCodes* nounCodes = nullptr,
+                        const std::set<std::string>* verbs = nullptr);
+// The verb among verbs that noun is made from ("installation" "install", "development" "develop",
+// "compilation" "compile", "selection" "select"); empty when noun is a verb itself or none is found.
+std::string VerbOfNoun(const std::string& noun, const std::set<std::string>& verbs);
 
 // The list of nouns' codes: "word<TAB>code" lines, "#" comments and blank lines skipped; false (with
 // error) for a line without a tab or with a code other than UC and PL.

@@ -350,6 +350,9 @@ TEST_F(EngineData, TranslationsHoldTheirWords)
         {"赤い本を読んだ。", {"read a red book"}, nullptr},
         {"本と雑誌を買った。", {"and"}, nullptr},
         {"東京の会社", {"company"}, nullptr},
+        // The noun a する verb is glossed with becomes its verb ("installation" "install").
+        {"パッケージをインストールしました。", {"installed"}, nullptr},
+        {"プログラムを開発します。", {"develop"}, nullptr},
         // A bracket a word takes in keeps its words in the translation.
         {"こういったパッケージは、(例えば CD-ROM に) 収録して再配布する前に各パッケージごとのライセンスを調査し、場合によっては交渉する必要があります。", {"compact disk", "redistribution"}, nullptr},
         {"manpages-[言語] パッケージ ([言語]には2文字の ISO 国コード) により提供されています。", {"[language] package", "country code"}, nullptr},
@@ -585,6 +588,21 @@ TEST_F(EngineData, HostileSentencesEndInATranslationOrAStatus)
 
 namespace {
 
+// The subject list and the subject mode the user sets are the ones an omitted subject takes.
+TEST_F(EngineData, AnOmittedSubjectFollowsTheSubjectProperties)
+{
+    const auto english = [](const char* utf8) {
+        char output[1024];
+        EXPECT_EQ(eg_translate_one(0, Sjis(utf8).c_str(), nullptr, sizeof output, output, nullptr, nullptr), 0);
+        return std::string(output);
+    };
+    EXPECT_EQ(english("本を読みます。"), "I read a book.");
+    ASSERT_EQ(eg_setproperty("Subj", "they"), 0);
+    EXPECT_EQ(english("本を読みます。"), "They read a book.");
+    ASSERT_EQ(eg_setproperty("Subj", "I"), 0);
+    EXPECT_EQ(english("本を読みます。"), "I read a book.");
+}
+
 TEST_F(EngineData, SuffixChainsBecomeAuxiliariesBeforeTheVerb)
 {
     struct Case {
@@ -593,13 +611,16 @@ TEST_F(EngineData, SuffixChainsBecomeAuxiliariesBeforeTheVerb)
     };
     const Case cases[] = {
         {"食べなかった。", "did not eat"},
+        // かない after the kanji of a verb goes on with the verb: not 家内 "wife" read by its kana.
+        {"行かない。", "do not go"},
         {"行かなければならない。", nullptr},
         {"食べたい。", "want to eat"},
         {"明日行く。", nullptr},
     };
     for (const Case& c : cases) {
         if (c.words == nullptr) {
-            std::cout << "skipped until time words carry their tense and 行か reads as a verb: " << c.sentence << "\n";
+            std::cout << "skipped until なければならない is one function word and time words carry their tense: "
+                      << c.sentence << "\n";
             continue;
         }
         char output[1024];

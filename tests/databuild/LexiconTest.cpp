@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -69,7 +70,10 @@ TEST(Lexicon, EdictTagsBecomeClassesConjugationTypesAndTranslations)
          {"*高い(A,A1)|たかい = high(A)/ATTR/\n= expensive(A)/ATTR/\n"}},
         {"静か [しずか] /(adj-na) quiet/silent/(P)/", {"*静かな(A,D1)|しずかな = quiet(A)/ATTR/\n"}},
         {"勉強 [べんきょう] /(n,vs) study/(P)/",
-         {"*勉強(N)|べんきょう = study(N)\n", "*勉強する(V,S1)|べんきょうする\n+(1が)\n= 1 study(V)\n"}},
+         {"*勉強(N)|べんきょう = study(N)\n", "*勉強する(V,S1)|べんきょうする\n+(1が 2を)\n= 1 study(V) 2\n"}},
+        // A する noun EDICT calls intransitive keeps a frame without object.
+        {"成長 [せいちょう] /(n,vs,vi) growth/(P)/",
+         {"*成長(N)|せいちょう = growth(N)\n", "*成長する(V,S1)|せいちょうする\n+(1が)\n= 1 growth(V)\n"}},
         {"時々 [ときどき] /(adv,n) sometimes/(P)/", {"*時々(D)|ときどき = sometimes(D)\n", "*時々(N)|ときどき = sometimes(N)\n"}},
         {"枚 [まい] /(ctr) counter for flat things/", {"*枚(N)|まい = \"counter for flat things\"/CAT_JOSUSHI/\n"}},
         {"此の [この] /(adj-pn) (uk) this/(P)/", {"*この(A) = this(DM)\n", "*此の(A)|この = this(DM)\n"}},
@@ -233,6 +237,8 @@ TEST(Lexicon, PlainGlosses)
     EXPECT_EQ(PlainGloss("to read", false), "to read");
     EXPECT_EQ(PlainGloss("Mr. Smith's", false), "Mr. Smith's");
     EXPECT_EQ(PlainGloss("one two three four five", false), "");
+    EXPECT_EQ(PlainGloss("item classified as ...", false), "") << "a gap would show in the English";
+    EXPECT_EQ(PlainGloss("a certain ...", false), "");
     EXPECT_EQ(PlainGloss("50%", false), "");
     EXPECT_EQ(PlainGloss("(only a remark)", false), "");
 }
@@ -277,6 +283,38 @@ TEST(Lexicon, CompiledEntriesAreFoundByTheirDictionaryForm)
         JDEntry::ToText(*entry, text, 0);
         EXPECT_NE(text.find(c.translation), std::string::npos) << Utf8(text);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The gloss of a noun that takes する is the noun; the verb it is made from is what English says.
+TEST(Lexicon, NounsMadeFromVerbsGiveTheirVerbs)
+{
+    const std::set<std::string> verbs = {"install", "compile", "develop", "select", "execute", "suspend",
+                                         "indicate", "apply", "convert", "remove", "manage", "study", "use"};
+    const std::pair<const char*, const char*> rows[] = {
+        {"installation", "install"}, {"compilation", "compile"}, {"development", "develop"},
+        {"selection", "select"},     {"execution", "execute"},   {"suspension", "suspend"},
+        {"indication", "indicate"},  {"application", "apply"},   {"conversion", "convert"},
+        {"removal", "remove"},       {"management", "manage"},
+        // A verb stays itself, and a noun whose verb the list lacks, or a phrase, stays the noun.
+        {"study", ""},               {"use", ""},                {"nation", ""},
+        {"element", ""},             {"installation of", ""},
+    };
+    for (const auto& [noun, verb] : rows)
+        EXPECT_EQ(VerbOfNoun(noun, verbs), verb) << noun;
+
+    LexEntry e;
+    e.headword = Sjis("導入する");
+    e.wordClass = "V";
+    e.conjType = "S1";
+    e.englishClass = "V";
+    e.frame = "vt";
+    e.translations = {"installation"};
+    EXPECT_NE(EntrySource(e, nullptr, &verbs).find("install(V)"), std::string::npos) << EntrySource(e, nullptr, &verbs);
+    EXPECT_NE(EntrySource(e).find("installation(V)"), std::string::npos) << "no verb list, the gloss as it stands";
 }
 
 }  // namespace

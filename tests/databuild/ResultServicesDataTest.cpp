@@ -138,6 +138,23 @@ TEST_F(ResultServices, AnArticleOffersTheOtherAndNone)
     EXPECT_EQ(GetWordEquivalents(Target("a"), nullptr, list, 1, 0), 2) << "no 'no article' outside mode 0";
 }
 
+// The article the user takes from the list is the one the English shows.
+TEST_F(ResultServices, TakingAnArticleChangesTheEnglish)
+{
+    const struct {
+        int index;
+        const char* english;
+    } rows[] = {{1, "I read the book."}, {2, "I read book."}, {0, "I read a book."}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.english);
+        ASSERT_EQ(Translate("私は本を読みます。"), "I read a book.");
+        std::vector<std::string> list;
+        ASSERT_EQ(GetWordEquivalents(Target("a"), nullptr, list, 0, 0), 3);
+        ASSERT_EQ(g_currentGenerator->SelectEquivalent(g_currentJob->wordList, row.index, false), 0);
+        EXPECT_EQ(Rebuilt(), row.english);
+    }
+}
+
 TEST_F(ResultServices, AVerbOffersItsFormsAndOneReplacesIt)
 {
     Translate("私は本を読みます。");

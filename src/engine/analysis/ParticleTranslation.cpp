@@ -176,6 +176,13 @@ void ChooseInnerTranslation(PhraseNode& node)
 
 void ChooseNodeParticleTranslations(PhraseNode& node)
 {
+    // The head takes the first translation of its current reading's pattern. The search chooses
+    // again whenever the reading changes: a position kept from an earlier reading would name the
+    // pattern of a frame the phrase no longer has.
+    if (node.data.entry != nullptr) {
+        node.headPos.Clear();
+        node.headPos = JDTransPos{HeadPosition(node).pattern, 1};
+    }
     ChooseCaseTranslation(node);
     ChooseInnerTranslation(node);
     if (node.extraPositions.size() < node.extraCodes.size())

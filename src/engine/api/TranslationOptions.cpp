@@ -4,6 +4,7 @@
 #include "analysis/AnalysisSettings.h"
 #include "analysis/AnalysisValues.h"
 #include "dict/JDDictSet.h"
+#include "generate/ClauseSettings.h"
 #include "generate/SjisLiteral.h"
 #include "morph/MorphNumerals.h"
 #include "text/SJISText.h"
@@ -76,6 +77,11 @@ std::string Current(const OptionEntryList& list)
 }
 
 }  // namespace
+
+// Clause generation reads the subject and object lists from here.
+const bool g_clauseSettingsSource = (SetClauseSettingsSource([] {
+    return ClauseSettings{GetCurrentSubject(), GetCurrentObject(), SubjectOverridesDefault()};
+}), true);
 
 void ResetTranslationOptions()
 {

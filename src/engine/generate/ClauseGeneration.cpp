@@ -9,6 +9,7 @@
 #include "generate/ClauseSeams.h"
 #include "generate/EnglishGenerator.h"
 #include "generate/EnglishNode.h"
+#include "analysis/AnalysisSettings.h"
 #include "generate/ClauseSettings.h"
 #include "generate/EnglishSeams.h"
 #include "generate/EnglishTreeOps.h"
@@ -608,7 +609,7 @@ EnglishNode* EnglishGenerator::BuildSimpleClause(PhraseNode* phrase, EnglishNode
         ~ModeGuard() { mode = saved; }
     } modeGuard{m_subjectMode, savedMode};
     if (m_subjectMode == 2)
-        m_subjectMode = GetClauseSettings().subjectMode;
+        m_subjectMode = GetSubjectMode();
     const int subjectArgument = (phrase->data.flags & 0x800) ? 2 : 0;
 
     auto* clause = new Node(Node::kSC);

@@ -6,6 +6,7 @@
 #include "entry/JDEntry.h"
 #include "generate/ClauseComplements.h"
 #include "generate/ClauseSeams.h"
+#include "analysis/AnalysisSettings.h"
 #include "generate/ClauseSettings.h"
 #include "generate/EnglishGenerator.h"
 #include "generate/EnglishNode.h"
@@ -164,7 +165,7 @@ int EnglishGenerator::GetSubjectModeFor(const PhraseNode*) const
     // property's.
     if (m_subjectMode != 0 && m_subjectMode != 2)
         return m_subjectMode;
-    return GetClauseSettings().subjectMode;
+    return GetSubjectMode();
 }
 
 bool EnglishGenerator::IsNoSubjectMode(const PhraseNode* phrase) const
@@ -316,7 +317,7 @@ EnglishNode* EnglishGenerator::ChooseOmittedSubject(EnglishNode* clause, PhraseM
     bool modeGap = false;
     bool unusedGap = false;
     // Infinitive, gerund and subject-clause forms have no subject of their own.
-    if ((!settings.patent && m_sentenceMark) || (phrase != nullptr && phrase->TestFeature(39)) ||
+    if ((!IsPatentAnalysis() && m_sentenceMark) || (phrase != nullptr && phrase->TestFeature(39)) ||
         HasAny(codes, {4, 5, 7, 19, 20, 47, 64, 65, 68}))
         suppress = true;
     if (work.HasCode(66)) {
@@ -374,7 +375,7 @@ EnglishNode* EnglishGenerator::ChooseOmittedSubject(EnglishNode* clause, PhraseM
         else if (IsRealPhrase(parent) && (parent->data.flags & 0x1000000))
             result = MakeSubjectNP("We", true);
         else
-            result = MakeSubjectNP(work.HasCode(45) || settings.patent ? "it" : "you", true);
+            result = MakeSubjectNP(work.HasCode(45) || IsPatentAnalysis() ? "it" : "you", true);
     } else if (member != nullptr && (member->boundMark == 7 || member->boundMark == 8)) {
         result = MakePronounNP("this");
         if (clause != nullptr)
@@ -394,7 +395,7 @@ EnglishNode* EnglishGenerator::ChooseOmittedSubject(EnglishNode* clause, PhraseM
             result = ChooseSubjectFromContext("we", true, phrase, member);
         } else if (phrase->TestFeature(15)) {
             result = MakeSubjectNP(settings.subject == "we" ? "we" : "I", true);
-        } else if (phrase->TestFeature(14) && !settings.patent) {
+        } else if (phrase->TestFeature(14) && !IsPatentAnalysis()) {
             result = ChooseSubjectFromContext("you", true, phrase, member);
         } else if (phrase->TestFeature(17)) {
             result = ChooseSubjectFromContext(m_pronounText.empty() ? "he/she" : m_pronounText.c_str(), true, phrase,

@@ -36,6 +36,44 @@ MorphPositionInfo g_noPosition;
 constexpr std::int32_t kMaxKeyCharacters = 51;
 constexpr int kDurationCategory = 110;  // DUR
 constexpr std::int32_t kEndingClass44 = 44;
+// Whether text holds a kanji (the first and second levels, 0x889F-0xEAA4), and whether it is kana
+// alone (hiragana, katakana, the long-vowel mark).
+bool HoldsKanji(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t bytes = 0;
+        const unsigned code = SJISCharCodeAt(text, i, bytes);
+        if (code >= 0x889F && code <= 0xEAA4)
+            return true;
+        i += bytes;
+    }
+    return false;
+}
+bool IsKanaOnly(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t bytes = 0;
+        const unsigned code = SJISCharCodeAt(text, i, bytes);
+        const bool kana = (code >= 0x829F && code <= 0x82F1) || (code >= 0x8340 && code <= 0x8396) || code == 0x815B;
+        if (!kana)
+            return false;
+        i += bytes;
+    }
+    return !text.empty();
+}
+
+// A word the dictionary writes in kanji is read where the text writes it so. Its kana reading is
+// kept beside it as a further headword, and running text does spell many such words in kana (わかる,
+// とき), but kana right after a kanji mostly go on with that kanji's word: read through a reading
+// there, 行かない would take 家内 "wife" for かない and 行かなければ 佳 "beautiful" for か. Such a
+// reading is not taken after a kanji.
+constexpr std::uint64_t kAfterKanjiContext = std::uint64_t{1} << 40;
+
+bool ReadThroughReading(const JDRecord& record, std::string_view matched)
+{
+    return IsKanaOnly(matched) && HoldsKanji(record.key);
+}
+
 // Without word cost rules a word costs at most about a thousand besides ten times its entry's cost
 // (taken off): an entry cost above this cannot make it unusable.
 constexpr std::int32_t kLowestPlainWordCost = -9000;
@@ -933,8 +971,10 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
     // the look-up options, whether the text starts here, the bytes of the key read for them and the
     // blanks after them: made once, they are copied wherever the same hits come back so.
     const bool keepable = rowEmpty && !m_foundCell.costRules && !MorphMustSplit;
-    const std::uint64_t context =
-        static_cast<std::uint64_t>(static_cast<std::uint32_t>(options)) << 1 | (p == 0 ? 1u : 0u);
+    // The words made here also depend on whether a kanji comes before (ReadThroughReading).
+    const bool afterKanji = p > 0 && HoldsKanji(std::string_view(m_text).substr(ByteOffset(p - 1), from - ByteOffset(p - 1)));
+    const std::uint64_t context = static_cast<std::uint64_t>(static_cast<std::uint32_t>(options)) << 1 |
+                                  (p == 0 ? 1u : 0u) | (afterKanji ? kAfterKanjiContext : 0u);
     const auto blanksAgree = [&](const MorphHitWords::Made& kept) {
         return std::all_of(kept.cells.begin(), kept.cells.end(), [&](const MorphHitWords::Cell& cell) {
             return TakesBlanksAfter(p, cell.length) == cell.blanksAfter;
@@ -981,6 +1021,7 @@ void MorphLattice::MakeDictionaryWords(JDDictSet& set, std::int32_t p, std::int3
     const EndingIndexes& indexes = AllEndingIndexes();
     const EndingIndex* const class44 = EndingIndexOf(indexes, kEndingClass44);
 
+    const bool afterKanji = (context & kAfterKanjiContext) != 0;
     std::string_view matched;
     std::int32_t keyLength = 0;
     bool matchedWhole = true;
@@ -1040,6 +1081,8 @@ void MorphLattice::MakeDictionaryWords(JDDictSet& set, std::int32_t p, std::int3
             continue;
         }
         const JDEntry* entry = hit.entry;
+        if (afterKanji && ReadThroughReading(record, matched))
+            continue;
         const std::int32_t conjClass = EndingClassOf(entry->conjType, matched);
         const EndingIndex* endings = EndingIndexOf(indexes, conjClass);
         const std::uint32_t third = static_cast<std::uint32_t>(entry->kform);

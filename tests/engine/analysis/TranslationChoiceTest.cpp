@@ -194,6 +194,35 @@ TEST_F(TranslationChoice, PeriodPhrasesReadFromBetweenOrAfter)
     EXPECT_EQ(pos, (JDTransPos{2, 1}));
 }
 
+// The head takes the first translation of its current reading's pattern, chosen again when the
+// search changes the reading: generation reads the head's words there.
+TEST_F(TranslationChoice, TheHeadTakesItsReadingsPatternAndFollowsAChangedReading)
+{
+    auto node = Phrase({}, 33);
+    node->data.SetEntry(Entry({{0, {}, {}, {Trans({"run", "_"}), Trans({"operate", "_"})}},
+                               {0, {}, {}, {Trans({"work", "_"})}}},
+                              33)
+                            .release());
+    node->candidates.resize(2);
+    node->candidates[0].pattern = &node->data.entry->patterns[1];
+    node->candidates[1].pattern = &node->data.entry->patterns[0];
+    node->selected = 0;
+    ChooseNodeParticleTranslations(*node);
+    EXPECT_EQ(node->headPos, (JDTransPos{2, 1}));
+    node->selected = 1;
+    ChooseNodeParticleTranslations(*node);
+    EXPECT_EQ(node->headPos, (JDTransPos{1, 1})) << "a position of the earlier reading is not kept";
+    const JDTrans* trans = node->data.entry->GetTransAt(node->headPos);
+    ASSERT_NE(trans, nullptr);
+    ASSERT_NE(trans->elems.front().word, nullptr);
+    EXPECT_EQ(trans->elems.front().word->text, "run");
+
+    // No head entry: nothing is chosen.
+    auto bare = Phrase();
+    ChooseNodeParticleTranslations(*bare);
+    EXPECT_FALSE(bare->headPos.IsValid());
+}
+
 TEST_F(TranslationChoice, TheWordsOfACaseParticleAroundItsNoun)
 {
     auto node = Phrase();

@@ -3,6 +3,7 @@
 
 #include "EnglishTreeText.h"
 #include "PhraseTreeBuilder.h"
+#include "analysis/AnalysisSettings.h"
 #include "analysis/GenPhraseWork.h"
 #include "analysis/PhraseNode.h"
 #include "entry/JDEntry.h"
@@ -67,6 +68,8 @@ protected:
         SetJCMode(0);
         SetJKMode(0);
         SetClauseSettings(ClauseSettings{});
+        SetSubjectMode(1);
+        SetPatentAnalysis(false);
     }
 
     // The sentence generated from the tree's root, as words.
@@ -166,9 +169,7 @@ TEST_F(Clauses, OmittedSubjectsAreSuppliedByTheirBranch)
         {"S: an infinitive has none", [](PhraseNode&, PhraseMember&) {}, {19}, "", 9},
         {"S1: the analysis' first person", [](PhraseNode& v, PhraseMember&) { v.data.flags = 0x10000; }, {}, "", 31},
         {"M: a no-subject mode", [](PhraseNode&, PhraseMember&) {
-             ClauseSettings s;
-             s.subjectMode = 4;
-             SetClauseSettings(s);
+             SetSubjectMode(4);
          }, {}, "", 9},
         {"G: a member of another kind", [](PhraseNode&, PhraseMember& m) { m.slotType = 3; }, {}, "", 0},
         {"causative: you", [](PhraseNode&, PhraseMember&) {}, {44}, "you", 0},

@@ -122,7 +122,7 @@ protected:
         FreeWordCostRules();
     }
 
-    std::string Morphemes(const std::string& utf8)
+    std::string Morphemes(const std::string& utf8, const char* format = "%m %ps %pe ")
     {
         BData* result = m_morph.AnalyzeMorphemes(Sjis(utf8), {});
         if (result == nullptr)
@@ -131,7 +131,7 @@ protected:
         EXPECT_TRUE(MakeMorphemeList(list, result, Sjis(utf8), &m_set));
         FreeNodeTree(result);
         std::string out;
-        FormatMorphemeList(list, "%m %ps %pe ", out, false);
+        FormatMorphemeList(list, format, out, false);
         return out;
     }
 
@@ -192,6 +192,33 @@ TEST_F(JEMorphTest, LookupsKeptAcrossSentencesSeeChangedDictionaries)
     ASSERT_TRUE(lexer->CompileEntryText(Sjis("*棚本(N) = shelf book(N)"), record, writable->CodeTable(), nullptr));
     ASSERT_TRUE(writable->AddRecord(record));
     EXPECT_EQ(Morphemes("棚本"), Sjis("棚本 0 4 "));
+}
+
+// A kanji word is found by its kana reading where the kana stand alone, not where they follow a
+// kanji: there they go on with the kanji's word (行かない is not 行 + 家内 "wife" read かない).
+TEST_F(JEMorphTest, AKanaReadingAfterAKanjiIsNotAWord)
+{
+    const std::string base = (m_folder.Path() / "readings").string();
+    {
+        JDFile file;
+        ASSERT_TRUE(file.Open(base, "w", 0, true, 0));
+        auto lexer = JDLexer::CreateDefault();
+        JDRecord record(&file.CodeTable());
+        ASSERT_TRUE(lexer->CompileEntryText(Sjis("*棚(N)|たな = shelf(N)"), record, file.CodeTable(), nullptr));
+        ASSERT_TRUE(file.AddRecord(record));
+        ASSERT_TRUE(file.Close());
+    }
+    ASSERT_TRUE(m_set.AddUserDictionary(base, "11", true));
+    ASSERT_TRUE(m_morph.LoadMorphTables(m_set));
+    const std::string shelf = Sjis("棚");
+    EXPECT_NE(Morphemes("たな", "%M "), std::string()) << "found by its reading where the kana stand alone";
+    EXPECT_NE(Morphemes("たな", "%M ").find(shelf), std::string::npos);
+    EXPECT_NE(Morphemes("棚", "%M ").find(shelf), std::string::npos);
+    // Twice: words kept from the first look-up must not serve the other position.
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(Morphemes("本たな", "%M ").find(shelf), std::string::npos) << "round " << round;
+        EXPECT_NE(Morphemes("たな", "%M ").find(shelf), std::string::npos) << "round " << round;
+    }
 }
 
 // A read-only dictionary's look-ups are kept by key across sentences: a dictionary closed, changed and
