@@ -218,10 +218,15 @@ int CfileCustomOpenDlg::ShowModal()
         const int result = wxFileDialog::ShowModal();
         if (result != wxID_OK)
             return result;
-        std::string path = GetPath().utf8_string();
+        const std::string typed = GetPath().utf8_string();
+        std::string path = typed;
         CdataNotifexMessages messages;
         DdataFileEnv env = MakeFileEnv(m_model.GetSettings(), &messages);
         if (m_model.OnFileNameOK(env, path, GetFilterIndex() + 1)) {
+            if (m_model.IsSave() && !CfileCustomOpenModel::MayOverwrite(typed, path)) {
+                SetPath(U(typed));
+                continue;
+            }
             m_strPath = path;
             return result;
         }

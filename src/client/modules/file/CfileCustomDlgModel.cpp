@@ -304,6 +304,14 @@ bool CfileCustomOpenModel::OnFileNameOK(DdataFileEnv& env, std::string& path, in
     return true;
 }
 
+bool CfileCustomOpenModel::MayOverwrite(const std::string& typed, const std::string& path)
+{
+    std::error_code ec;
+    if (path == typed || !fs::exists(path, ec))
+        return true;
+    return CmsgApi::Shared().Display(0x401u, kOverwriteQuestion, path) == CmsgResult::kYes;
+}
+
 std::string CfileSelectedFolder(const std::string& chosen)
 {
     std::error_code ec;

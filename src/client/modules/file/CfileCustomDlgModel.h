@@ -57,6 +57,7 @@ public:
     static constexpr const char* kPostRunner = "後処理フィルタ";
     static constexpr const char* kInsertQuestion =
         "指定された以下のファイルは、作業中のウィンドウと翻訳種別が合っていません。\r\n強制的に挿入しますか?\r\n\r\n%s";
+    static constexpr const char* kOverwriteQuestion = "%s は既に存在します。\r\n上書きしますか?";
     static constexpr int kEncodingCount = 7;
 
     // direction 0 EJ, 1 JE, -1 none; encodingIndex into the seven code pages (-1 none selected,
@@ -109,6 +110,10 @@ public:
     // OK with a file name. False keeps the dialog open (the insert question answered other than Yes).
     // A save name without extension gets the filter's; path is changed in place.
     bool OnFileNameOK(DdataFileEnv& env, std::string& path, int filterIndex);
+
+    // The toolkit asks about overwriting the name as typed; a save name that got its extension only
+    // at OK is asked about here. False when the user keeps the existing file.
+    static bool MayOverwrite(const std::string& typed, const std::string& path);
 
     // Lists, in the dialog's order; the window moves their selections.
     DfileChoice m_encodings;

@@ -383,6 +383,21 @@ TEST_F(CfileCustomDlgModelTest, SaveCollectsPostFilterScriptAndOpenAfterSaving)
     EXPECT_EQ(Stored("FileSaveAs", "OutApp"), 0);
 }
 
+TEST_F(CfileCustomDlgModelTest, AnExistingFileNamedOnlyByTheAddedExtensionIsAskedAbout)
+{
+    const std::string existing = Touch("out/report.txt", "keep me");
+    const std::string typed = Root() + "out/report";
+    EXPECT_TRUE(CfileCustomOpenModel::MayOverwrite(existing, existing)) << "the toolkit asked already";
+    EXPECT_TRUE(CfileCustomOpenModel::MayOverwrite(typed, Root() + "out/new.txt"));
+    EXPECT_TRUE(recorder->Shown().empty());
+    recorder->QueueAnswer(CmsgResult::kNo);
+    EXPECT_FALSE(CfileCustomOpenModel::MayOverwrite(typed, existing));
+    ASSERT_EQ(recorder->Shown().size(), 1u);
+    EXPECT_EQ(recorder->Shown()[0].text, existing + " は既に存在します。\r\n上書きしますか?");
+    recorder->QueueAnswer(CmsgResult::kYes);
+    EXPECT_TRUE(CfileCustomOpenModel::MayOverwrite(typed, existing));
+}
+
 TEST_F(CfileCustomDlgModelTest, FolderChooserAndDirectionQuestion)
 {
     const std::string file = Touch("pick/one <&>.txt");
