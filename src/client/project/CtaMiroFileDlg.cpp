@@ -2,7 +2,11 @@
 
 #include "modules/data/CdataAppParam.h"
 #include "modules/data/CdataFileType.h"
+#include "modules/data/CdataInputFile.h"
 #include "modules/data/CdataMLang.h"
+#include "modules/data/CdataNotifexMessages.h"
+#include "modules/data/DdataFileEnv.h"
+#include "modules/dataxml/CdataXMLFileServices.h"
 #include "modules/dataxml/CdataXMLUserTagManage.h"
 #include "modules/doc/CdocFileDialogModel.h"
 #include "project/CfileCustomDlg.h"
@@ -13,10 +17,19 @@
 
 namespace {
 
-// The checked entries of the settings' XML tag-filter table.
+// The entries of the settings' XML tag-filter table, read when no document read it yet. A table
+// that cannot be read lists nothing here; opening an XML file says why.
 std::vector<DfileTagFilter> tagFilters(CdataAppParam& settings)
 {
     std::vector<DfileTagFilter> out;
+    if (!settings.m_pXMLTagTable && !settings.GetFileSetting().XMLTagFilterTable.empty()) {
+        CdataNotifexMessages messages;
+        DdataFileEnv env = MakeFileEnv(settings, &messages);
+        CdataXMLFileServices xml(env, {});
+        std::string message;
+        if (CdataInputFile(env, xml).ReloadXMLTagFilterTable(settings.GetFileSetting().XMLTagFilterTable, message))
+            settings.m_pXMLTagTable = xml.TakeUserTagTable();
+    }
     if (settings.m_pXMLTagTable)
         for (const auto& entry : settings.m_pXMLTagTable->GetEntries())
             out.push_back({entry.id, xml::FromProgramText(entry.title), entry.check});

@@ -4,6 +4,7 @@
 #include "project/CtaMiroApp.h"
 #include "project/CtaMiroChildFrame.h"
 #include "project/CtaMiroDoc.h"
+#include "modules/doc/CdocMethods.h"
 #include "project/CtaMiroEditPane.h"
 #include "project/CtaMiroMainFrame.h"
 #include "project/CtaMiroMenus.h"
@@ -314,6 +315,31 @@ TEST_F(CtaMiroDocWindow, AnInsertedFileGoesAfterTheCaretSentenceOfTheEditorPane)
     view->GetEdit()->GetWindow()->Refresh();
     Pump();
     shoot(view->GetEdit()->GetWindow(), "brennic-inserted-at-caret.png");
+}
+
+TEST_F(CtaMiroDocWindow, AScriptsCloseClosesItsOwnDocumentsWindowNotTheActiveOne)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = m_home.Root() / "docs";
+    fs::create_directories(folder);
+    std::ofstream(folder / "first.txt", std::ios::binary) << "最初の文書です。\n";
+    std::ofstream(folder / "second.txt", std::ios::binary) << "二番目の文書です。\n";
+    bool failed = true;
+    auto* first = dynamic_cast<CtaMiroDoc*>(CtaMiroOpenDocumentFile((folder / "first.txt").string(), &failed));
+    ASSERT_NE(first, nullptr) << m_home.Trace();
+    auto* second = dynamic_cast<CtaMiroDoc*>(CtaMiroOpenDocumentFile((folder / "second.txt").string(), &failed));
+    ASSERT_NE(second, nullptr) << m_home.Trace();
+    Pump();
+    ASSERT_EQ(m_app->GetDocManager()->GetCurrentDocument(), second);
+    first->Modify(false);
+
+    ASSERT_NE(first->GetMethods(), nullptr);
+    EXPECT_GE(first->GetMethods()->GetSentCount(), 1);
+    first->GetMethods()->Close();
+    Pump();
+    const auto docs = m_app->GetDocManager()->GetDocumentsVector();
+    EXPECT_EQ(docs.size(), 1u);
+    EXPECT_TRUE(std::find(docs.begin(), docs.end(), second) != docs.end()) << "the active window stays";
 }
 
 TEST_F(CtaMiroDocWindow, ReconnectingKeepsTheWindowsEngineAndTheStyleFollowsTheSettings)
