@@ -14,6 +14,7 @@
 #include <wx/stattext.h>
 #include <wx/timer.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -189,9 +190,11 @@ CfileCustomDlg::CfileCustomDlg(wxWindow* parent, CfileCustomDlgModel& model, boo
                    open ? wxFD_OPEN | wxFD_FILE_MUST_EXIST : wxFD_SAVE | wxFD_OVERWRITE_PROMPT),
       m_base(model)
 {
-    // An index beyond the list (a filter that is gone) is passed on as it is: the toolkit then
-    // shows its first.
-    SetFilterIndex(model.GetFilterIndex() - 1);
+    // A kept index whose filter is gone (the list changed with the edition or the conversion
+    // library) shows the first: the toolkit refuses an index beyond its list.
+    const int filters = static_cast<int>((std::count(wildcard.begin(), wildcard.end(), '|') + 1) / 2);
+    const int index = model.GetFilterIndex();
+    SetFilterIndex(index >= 1 && index <= filters ? index - 1 : 0);
 }
 
 int CfileCustomDlg::ShowModal()

@@ -160,6 +160,24 @@ TEST_F(CfileCustomDlgTest, TheOpenDialogShowsItsChoicesBelowTheChooserAndCancelK
     int idx = -1;
     settings.GetDialogInt("FileOpen", "Idx", idx, -1);
     EXPECT_EQ(idx, -1) << "a cancel stores nothing";
+
+    // A kept filter that the list no longer has: the chooser starts with its first, and the
+    // toolkit has nothing to complain about.
+    static std::vector<std::string> complaints;
+    complaints.clear();
+    const wxAssertHandler_t before =
+        wxSetAssertHandler([](const wxString&, int, const wxString&, const wxString&, const wxString& message) {
+            complaints.push_back(message.utf8_string());
+        });
+    settings.SetDialogInt("FileOpen", "Idx", 99);
+    {
+        CfileCustomOpenModel stale(settings, 57601, 1, {}, 0, -1);
+        CfileCustomOpenDlg staleDialog(nullptr, stale);
+        EXPECT_EQ(stale.GetFilterIndex(), 99);
+        EXPECT_EQ(staleDialog.GetFilterIndex(), 0);
+    }
+    wxSetAssertHandler(before);
+    EXPECT_TRUE(complaints.empty()) << ::testing::PrintToString(complaints);
 }
 
 TEST_F(CfileCustomDlgTest, TheSaveAndInsertDialogsOpenWithTheirOwnChoices)
