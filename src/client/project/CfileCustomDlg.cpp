@@ -215,23 +215,42 @@ CfileCustomOpenDlg::CfileCustomOpenDlg(wxWindow* parent, CfileCustomOpenModel& m
 
 wxWindow* CfileCustomOpenDlg::MakeExtraPanel(wxWindow* parent) { return new CfileCustomOpenPanel(parent, *this, m_model); }
 
+namespace {
+
+CfileCustomOpenDlg::AnswerHook& answerHook()
+{
+    static CfileCustomOpenDlg::AnswerHook hook;
+    return hook;
+}
+
+}  // namespace
+
+void CfileCustomOpenDlg::SetAnswerHook(AnswerHook hook) { answerHook() = std::move(hook); }
+
 int CfileCustomOpenDlg::ShowModal()
 {
     for (;;) {
-        const int result = wxFileDialog::ShowModal();
-        if (result != wxID_OK)
-            return result;
-        const std::string typed = GetPath().utf8_string();
+        std::string typed;
+        int filterIndex = GetFilterIndex() + 1;
+        if (answerHook()) {
+            if (!answerHook()(m_model, typed, filterIndex))
+                return wxID_CANCEL;
+        } else {
+            if (wxFileDialog::ShowModal() != wxID_OK)
+                return wxID_CANCEL;
+            typed = GetPath().utf8_string();
+            filterIndex = GetFilterIndex() + 1;
+        }
         std::string path = typed;
         CdataNotifexMessages messages;
         DdataFileEnv env = MakeFileEnv(m_model.GetSettings(), &messages);
-        if (m_model.OnFileNameOK(env, path, GetFilterIndex() + 1)) {
+        if (m_model.OnFileNameOK(env, path, filterIndex)) {
             if (m_model.IsSave() && !CfileCustomOpenModel::MayOverwrite(typed, path)) {
                 SetPath(U(typed));
                 continue;
             }
             m_strPath = path;
-            return result;
+            return wxID_OK;
         }
         // The question was answered No: the user picks again, starting at the same file.
         SetPath(U(path));

@@ -6,6 +6,7 @@
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 
+#include <functional>
 #include <string>
 
 class wxRadioButton;
@@ -29,7 +30,11 @@ protected:
 class CfileCustomOpenDlg : public CfileCustomDlg {
 public:
     CfileCustomOpenDlg(wxWindow* parent, CfileCustomOpenModel& model);
+    // The chooser, or, while a hook is set, the hook on the initialised model (a window test
+    // answers it so): it names the file and filter index (1-based) and answers false to cancel.
     int ShowModal() override;
+    using AnswerHook = std::function<bool(CfileCustomOpenModel&, std::string& path, int& filterIndex)>;
+    static void SetAnswerHook(AnswerHook hook);
     // The chosen file after OK (a save name has its extension).
     const std::string& GetChosenPath() const { return m_strPath; }
     // The panel of extra choices, made when the chooser opens.
