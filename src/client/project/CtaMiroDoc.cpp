@@ -14,6 +14,7 @@
 #include "notifex/CtraceApi.h"
 #include "project/CtaMiroApp.h"
 #include "project/CtaMiroChildFrame.h"
+#include "project/CtaMiroDocMethods.h"
 #include "project/CtaMiroMainFrame.h"
 #include "project/CfilePrintPageSetupDlg.h"
 #include "project/CtaMiroFileDlg.h"
@@ -65,6 +66,7 @@ CtaMiroDoc::CtaMiroDoc()
 CtaMiroDoc::~CtaMiroDoc()
 {
     m_backupTimer.Stop();
+    m_methods.reset();
     // The logic deletes the backup through the edit operations: it goes first.
     m_core.reset();
     m_edit.reset();
@@ -92,6 +94,15 @@ CtaMiroChildFrame* childFrameOf(wxDocument& doc)
 }
 
 }  // namespace
+
+CdocMethods* CtaMiroDoc::GetMethods()
+{
+    if (!m_core)
+        return nullptr;
+    if (!m_methods)
+        m_methods = std::make_unique<CtaMiroDocMethods>(*this, m_edit.get());
+    return &m_methods->Methods();
+}
 
 CtaMiroEdit* CtaMiroDoc::miroEdit()
 {
@@ -234,10 +245,14 @@ bool CtaMiroDoc::SaveAs()
     CtaMiroSaveAsChoice choice;
     if (!CtaMiroRunSaveAsDialog(*this, choice))
         return false;
-    return SaveFile(choice.path, choice.type, choice.codePage);
+    if (!SaveFile(choice.path, choice.type, choice.codePage, choice.postFilter, choice.runner, choice.script))
+        return false;
+    CtaMiroOpenAfterSave(choice, GetDirection());
+    return true;
 }
 
-bool CtaMiroDoc::SaveFile(const std::string& path, int32_t type, int32_t codePage)
+bool CtaMiroDoc::SaveFile(const std::string& path, int32_t type, int32_t codePage, const std::string& postFilter,
+                          const std::string& runner, const std::string& outputScript)
 {
     if (!m_core)
         return false;
@@ -251,7 +266,8 @@ bool CtaMiroDoc::SaveFile(const std::string& path, int32_t type, int32_t codePag
         title = std::filesystem::path(path).filename().string();
         htmlView = CtaMiroDocSettings().GetPath().m_strWorkPath + (GetDirection() == 0 ? "tra_view_ej.html" : "tra_view_je.html");
     }
-    const bool ok = cmd.execSaveProcess(GetDirection(), path, {}, {}, {}, CdataFileType::GetFileTypeName(type),
+    const bool ok = cmd.execSaveProcess(GetDirection(), path, postFilter, runner, outputScript,
+                                        CdataFileType::GetFileTypeName(type),
                                         codePage, title, htmlView) == 1;
     UpdateAllViews();
     return ok;

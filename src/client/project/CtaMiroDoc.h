@@ -9,6 +9,8 @@
 #include <string>
 
 class CtaMiroEdit;
+class CtaMiroDocMethods;
+class CdocMethods;
 
 class CdataAppParam;
 class CdataNBase;
@@ -42,13 +44,16 @@ public:
     int GetDirection() const;
     CdataNBase* GetPairDoc() const { return m_pair.get(); }
     CdocCore* GetCore() const { return m_core.get(); }
+    // The methods scripts and the web-search view call; null before the document has its parts.
+    CdocMethods* GetMethods();
     // Appends a sentence pair (Shift-JIS) at the end and repaints the views.
     bool AddPair(const std::string& org, const std::string& trn);
     // Reads a file into the document after the caret's sentence (the end without a caret).
     bool InsertDocument(const std::string& path);
     // Saves into path as the file type (pair document 6, texts 1, 4, 5, 13 ...) in the code page
     // (0: Shift-JIS), with the save process's messages. True when written.
-    bool SaveFile(const std::string& path, int32_t type, int32_t codePage = 0);
+    bool SaveFile(const std::string& path, int32_t type, int32_t codePage = 0, const std::string& postFilter = {},
+                  const std::string& runner = {}, const std::string& outputScript = {});
     // After the document changed under its window: the window connects to its engine anew and
     // keeps the access for its next requests. False without a window or main window.
     bool ReconnectEngine();
@@ -89,6 +94,7 @@ private:
     std::unique_ptr<CdataNBase> m_pair;
     std::unique_ptr<CdocPairEdit> m_edit;
     std::unique_ptr<CdocCore> m_core;
+    std::unique_ptr<CtaMiroDocMethods> m_methods;
     std::string m_workFolder;
     wxTimer m_backupTimer;
 

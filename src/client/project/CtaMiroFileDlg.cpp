@@ -1,93 +1,96 @@
 #include "project/CtaMiroFileDlg.h"
 
+#include "modules/data/CdataAppParam.h"
+#include "modules/data/CdataFileType.h"
+#include "modules/data/CdataInputFile.h"
+#include "modules/data/CdataMLang.h"
+#include "modules/data/CdataNotifexMessages.h"
+#include "modules/data/DdataFileEnv.h"
+#include "modules/dataxml/CdataXMLFileServices.h"
+#include "modules/dataxml/CdataXMLUserTagManage.h"
 #include "modules/doc/CdocFileDialogModel.h"
+#include "project/CfileCustomDlg.h"
 #include "project/CtaMiroDoc.h"
+#include "xml/XmlProgramText.h"
 
-#include <wx/choice.h>
-#include <wx/filedlg.h>
-#include <wx/filename.h>
-#include <wx/panel.h>
-#include <wx/sizer.h>
-#include <wx/stattext.h>
+#include <wx/utils.h>
 
 namespace {
 
-// The extra row's choices live only while the dialog runs; the creator hands them over here.
-struct DextraRow {
-    wxChoice* direction = nullptr;
-    wxChoice* encoding = nullptr;
-};
-DextraRow g_row;
-bool g_forSave = false;
-bool g_withDirection = false;
-
-wxWindow* makeExtraRow(wxWindow* parent)
+// The entries of the settings' XML tag-filter table, read when no document read it yet. A table
+// that cannot be read lists nothing here; opening an XML file says why.
+std::vector<DfileTagFilter> tagFilters(CdataAppParam& settings)
 {
-    auto* panel = new wxPanel(parent);
-    auto* sizer = new wxBoxSizer(wxHORIZONTAL);
-    g_row = {};
-    if (g_withDirection) {
-        sizer->Add(new wxStaticText(panel, wxID_ANY, wxString::FromUTF8("翻訳方向:")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
-        g_row.direction = new wxChoice(panel, wxID_ANY);
-        for (const char* name : {"自動判別", "EJ[英→日]", "JE[日→英]"})
-            g_row.direction->Append(wxString::FromUTF8(name));
-        g_row.direction->SetSelection(0);
-        sizer->Add(g_row.direction, 0, wxRIGHT, 12);
+    std::vector<DfileTagFilter> out;
+    if (!settings.m_pXMLTagTable && !settings.GetFileSetting().XMLTagFilterTable.empty()) {
+        CdataNotifexMessages messages;
+        DdataFileEnv env = MakeFileEnv(settings, &messages);
+        CdataXMLFileServices xml(env, {});
+        std::string message;
+        if (CdataInputFile(env, xml).ReloadXMLTagFilterTable(settings.GetFileSetting().XMLTagFilterTable, message))
+            settings.m_pXMLTagTable = xml.TakeUserTagTable();
     }
-    sizer->Add(new wxStaticText(panel, wxID_ANY, wxString::FromUTF8("エンコード:")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
-    g_row.encoding = new wxChoice(panel, wxID_ANY);
-    for (const auto& e : CdocFileDialogModel::Encodings(g_forSave))
-        g_row.encoding->Append(wxString::FromUTF8(e.name));
-    g_row.encoding->SetSelection(0);
-    sizer->Add(g_row.encoding, 0);
-    panel->SetSizerAndFit(sizer);
-    return panel;
+    if (settings.m_pXMLTagTable)
+        for (const auto& entry : settings.m_pXMLTagTable->GetEntries())
+            out.push_back({entry.id, xml::FromProgramText(entry.title), entry.check});
+    return out;
 }
 
 }  // namespace
 
-bool CtaMiroRunOpenDialog(wxWindow* parent, bool insert, CtaMiroOpenChoice& choice)
+bool CtaMiroRunOpenDialog(wxWindow* parent, bool insert, CtaMiroOpenChoice& choice, int direction, int filterIndex)
 {
-    wxFileDialog dialog(parent, wxString::FromUTF8(insert ? "カーソル位置に挿入" : "開く"), {}, {},
-                        wxString::FromUTF8(CdocFileDialogModel::OpenWildcard(-1)), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-    g_forSave = false;
-    g_withDirection = !insert;
-    dialog.SetExtraControlCreator(&makeExtraRow);
+    CdataAppParam& settings = CtaMiroDocSettings();
+    // No encoding is selected until the user or the chosen file picks one: opening detects it
+    // otherwise. The choice only counts where its controls are on.
+    CfileCustomOpenModel model(settings, insert ? CdataFileType::kCmdInsertFile : CdataFileType::kCmdOpen, direction,
+                               {}, filterIndex, -1);
+    model.SetTagFilterTable(tagFilters(settings));
+    CfileCustomOpenDlg dialog(parent, model);
     if (dialog.ShowModal() != wxID_OK)
         return false;
-    const int directionIndex = g_row.direction ? g_row.direction->GetSelection() : 0;
-    const int encodingIndex = g_row.encoding ? g_row.encoding->GetSelection() : 0;
-    const auto model = CdocFileDialogModel::OpenChoice(directionIndex, encodingIndex);
-    choice.path = dialog.GetPath().utf8_string();
-    choice.type = model.type;
-    choice.codePage = model.codePage;
-    choice.direction = model.direction;
-    g_row = {};
+    choice.path = dialog.GetChosenPath();
+    choice.type = model.m_nFileType;
+    choice.direction = model.m_nDirection;
+    const int32_t encodingType = model.ControlType(model.GetFilterIndex(), model.m_nFileType);
+    choice.codePage = model.EnabledFor(encodingType).encoding ? model.GetCodePage() : 0;
+    choice.preFilter = model.m_strFilterFile;
+    choice.runner = model.m_strFilterScript;
+    choice.script = model.m_strUserScript;
+    choice.tagFilterId = model.m_nTagFilterId;
+    choice.extractDefword = model.m_bExtractDefWords;
+    choice.convertText = model.m_bConvertText;
     return true;
 }
 
-bool CtaMiroRunSaveAsDialog(CtaMiroDoc& doc, CtaMiroSaveAsChoice& choice)
+bool CtaMiroRunSaveAsDialog(CtaMiroDoc& doc, CtaMiroSaveAsChoice& choice, int filterIndex)
 {
     const int direction = doc.GetDirection();
     const std::string name =
         CdocFileDialogModel::DefaultSaveName(doc.GetTitle().utf8_string(), doc.GetFilename().utf8_string(), direction);
     wxWindow* parent = doc.GetFirstView() ? doc.GetFirstView()->GetFrame() : nullptr;
-    // The dialog starts in the folder of the document's file (or its original's).
-    const wxString folder = wxFileName(doc.GetFilename()).GetPath();
-    wxFileDialog dialog(parent, wxString::FromUTF8("名前を付けて保存"), folder, wxString::FromUTF8(name),
-                        wxString::FromUTF8(CdocFileDialogModel::SaveAsWildcard(direction)),
-                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    g_forSave = true;
-    g_withDirection = false;
-    dialog.SetExtraControlCreator(&makeExtraRow);
+    // Shift-JIS, as the pair texts are written, unless the user picks another.
+    CfileCustomOpenModel model(CtaMiroDocSettings(), CdataFileType::kCmdSaveAs, direction, name, filterIndex,
+                               CdataMLang::GetCodePageIndex(932));
+    CfileCustomOpenDlg dialog(parent, model);
     if (dialog.ShowModal() != wxID_OK)
         return false;
-    const int encodingIndex = g_row.encoding ? g_row.encoding->GetSelection() : 0;
-    const auto model = CdocFileDialogModel::SaveChoice(direction, dialog.GetPath().utf8_string(),
-                                                       dialog.GetFilterIndex(), encodingIndex);
-    choice.path = model.path;
-    choice.type = model.type;
-    choice.codePage = model.codePage;
-    g_row = {};
+    choice.path = dialog.GetChosenPath();
+    choice.type = model.FilterType(model.GetFilterIndex());
+    choice.codePage = model.EnabledFor(choice.type).encoding ? model.GetCodePage() : 932;
+    choice.postFilter = model.m_strFilterFile;
+    choice.runner = model.m_strFilterScript;
+    choice.script = model.m_strUserScript;
+    choice.openAfterSave = model.m_bOpenAfterSave;
     return true;
+}
+
+void CtaMiroOpenAfterSave(const CtaMiroSaveAsChoice& choice, int direction)
+{
+    if (!choice.openAfterSave)
+        return;
+    std::string shown = choice.path;
+    if (choice.type == CdataFileType::kPairText)
+        shown = CtaMiroDocSettings().GetPath().m_strWorkPath + (direction == 0 ? "tra_view_ej.html" : "tra_view_je.html");
+    wxLaunchDefaultApplication(wxString::FromUTF8(shown));
 }

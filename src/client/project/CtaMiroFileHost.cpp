@@ -270,20 +270,27 @@ void CtaMiroQueueOpenDocumentFile(const std::string& path, std::function<void(bo
     app->CallAfter([] { openNextQueued(); });
 }
 
-void CtaMiroRunOpenCommand(wxWindow* parent)
+void CtaMiroRunOpenCommand(wxWindow* parent, int filterIndex)
 {
     CtaMiroOpenChoice choice;
-    if (!CtaMiroRunOpenDialog(parent, false, choice))
+    if (!CtaMiroRunOpenDialog(parent, false, choice, -1, filterIndex))
         return;
-    CtaMiroOpenChosenFile(choice.path, choice.direction, choice.codePage);
+    DcmdPreOpenRequest chosen;
+    chosen.preFilter = choice.preFilter;
+    chosen.runner = choice.runner;
+    chosen.inputScript = choice.script;
+    chosen.tagFilterId = choice.tagFilterId;
+    chosen.extractDefword = choice.extractDefword;
+    CtaMiroOpenChosenFile(choice.path, choice.direction, choice.codePage, &chosen);
 }
 
-wxDocument* CtaMiroOpenChosenFile(const std::string& path, int direction, int32_t codePage)
+wxDocument* CtaMiroOpenChosenFile(const std::string& path, int direction, int32_t codePage,
+                                  const DcmdPreOpenRequest* chosen)
 {
     CtaMiroFileHost host;
     CcmdFile cmd(host);
     bool failed = false;
-    CdocCore* core = cmd.OpenDocumentFile(path, &failed, direction, codePage);
+    CdocCore* core = cmd.OpenDocumentFile(path, &failed, direction, codePage, chosen);
     return core ? CtaMiroFileHost::DocOf(core) : nullptr;
 }
 
@@ -291,12 +298,13 @@ void CtaMiroRunInsertCommand(CtaMiroDoc& doc)
 {
     wxWindow* parent = doc.GetFirstView() ? doc.GetFirstView()->GetFrame() : nullptr;
     CtaMiroOpenChoice choice;
-    if (!CtaMiroRunOpenDialog(parent, true, choice))
+    if (!CtaMiroRunOpenDialog(parent, true, choice, doc.GetDirection()))
         return;
     CtaMiroFileHost host;
     host.SetTarget(&doc);
     CcmdFile cmd(host);
-    cmd.execOpenProcess(doc.GetDirection(), choice.type, choice.path, {}, {}, {}, 0);
+    cmd.execOpenProcess(doc.GetDirection(), choice.type, choice.path, choice.preFilter, choice.runner, choice.script,
+                        choice.codePage);
     doc.UpdateAllViews();
 }
 

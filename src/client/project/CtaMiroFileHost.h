@@ -51,11 +51,13 @@ wxDocument* CtaMiroOpenDocumentFile(const std::string& path, bool* openFailed = 
 // the files named after it.
 // done, when given, learns whether a document came of it.
 void CtaMiroQueueOpenDocumentFile(const std::string& path, std::function<void(bool)> done = {});
-// The open command (57601): the open dialog, then the file into a window.
-void CtaMiroRunOpenCommand(wxWindow* parent);
+// The open command (57601): the open dialog (filterIndex 0: the one used last), then the file
+// into a window.
+void CtaMiroRunOpenCommand(wxWindow* parent, int filterIndex = 0);
 // What the open command does with the dialog's answer: the file with the direction (-1: the
-// file's own) and the encoding (0: detected) chosen.
-wxDocument* CtaMiroOpenChosenFile(const std::string& path, int direction, int32_t codePage);
+// file's own) and the encoding (0: detected) chosen, and the dialog's other answers when given.
+wxDocument* CtaMiroOpenChosenFile(const std::string& path, int direction, int32_t codePage,
+                                  const DcmdPreOpenRequest* chosen = nullptr);
 // Insert at the caret (36000): the insert dialog, then the file into the document.
 void CtaMiroRunInsertCommand(CtaMiroDoc& doc);
 // Binds the open command to the main window, for the time no document window is active (the

@@ -4,6 +4,10 @@
 #include "project/CtaMiroApp.h"
 #include "project/CtaMiroChildFrame.h"
 #include "project/CtaMiroDoc.h"
+#include "modules/doc/CdocMethods.h"
+#include "modules/data/CdataMLang.h"
+#include "project/CfileCustomDlg.h"
+#include "project/CfilePreOpenTypeDlg.h"
 #include "project/CtaMiroEditPane.h"
 #include "project/CtaMiroMainFrame.h"
 #include "project/CtaMiroMenus.h"
@@ -314,6 +318,92 @@ TEST_F(CtaMiroDocWindow, AnInsertedFileGoesAfterTheCaretSentenceOfTheEditorPane)
     view->GetEdit()->GetWindow()->Refresh();
     Pump();
     shoot(view->GetEdit()->GetWindow(), "brennic-inserted-at-caret.png");
+}
+
+TEST_F(CtaMiroDocWindow, AScriptsCloseClosesItsOwnDocumentsWindowNotTheActiveOne)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = m_home.Root() / "docs";
+    fs::create_directories(folder);
+    std::ofstream(folder / "first.txt", std::ios::binary) << "最初の文書です。\n";
+    std::ofstream(folder / "second.txt", std::ios::binary) << "二番目の文書です。\n";
+    bool failed = true;
+    auto* first = dynamic_cast<CtaMiroDoc*>(CtaMiroOpenDocumentFile((folder / "first.txt").string(), &failed));
+    ASSERT_NE(first, nullptr) << m_home.Trace();
+    auto* second = dynamic_cast<CtaMiroDoc*>(CtaMiroOpenDocumentFile((folder / "second.txt").string(), &failed));
+    ASSERT_NE(second, nullptr) << m_home.Trace();
+    Pump();
+    ASSERT_EQ(m_app->GetDocManager()->GetCurrentDocument(), second);
+    first->Modify(false);
+
+    ASSERT_NE(first->GetMethods(), nullptr);
+    EXPECT_GE(first->GetMethods()->GetSentCount(), 1);
+    first->GetMethods()->Close();
+    Pump();
+    const auto docs = m_app->GetDocManager()->GetDocumentsVector();
+    EXPECT_EQ(docs.size(), 1u);
+    EXPECT_TRUE(std::find(docs.begin(), docs.end(), second) != docs.end()) << "the active window stays";
+}
+
+TEST_F(CtaMiroDocWindow, TheOpenDialogsAnswersOpenTheFileAndSaveAsPairTextWritesItsPage)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = m_home.Root() / "docs";
+    fs::create_directories(folder);
+    std::ofstream(folder / "letter.txt", std::ios::binary) << "これは日本語の文です。二番目の文もあります。\n";
+    struct Dhooks {
+        ~Dhooks()
+        {
+            CfileCustomOpenDlg::SetAnswerHook({});
+            CfilePreOpenTypeDlg::SetAnswerHook({});
+        }
+    } hooks;
+    int asked = 0;
+    CfilePreOpenTypeDlg::SetAnswerHook([&](CfilePreOpenTypeModel&) {
+        ++asked;
+        return false;
+    });
+    std::vector<std::string> titles;
+    CfileCustomOpenDlg::SetAnswerHook([&](CfileCustomOpenModel& model, std::string& path, int& filterIndex) {
+        titles.push_back(model.GetTitle());
+        // No direction chosen: the file tells it, and nothing more is asked.
+        model.m_encodings.Select(CdataMLang::GetCodePageIndex(65001));
+        path = (folder / "letter.txt").string();
+        filterIndex = 1;
+        return true;
+    });
+    CtaMiroRunOpenCommand(m_frame);
+    Pump();
+    EXPECT_EQ(asked, 0) << "the open dialog asked already";
+    auto* doc = dynamic_cast<CtaMiroDoc*>(m_app->GetDocManager()->GetCurrentDocument());
+    ASSERT_NE(doc, nullptr) << m_home.Trace();
+    EXPECT_EQ(doc->GetDirection(), 1);
+    EXPECT_EQ(Originals(doc), (std::vector<std::string>{"これは日本語の文です。", "二番目の文もあります。"}));
+    int idx = 0;
+    std::string dir;
+    CtaMiroDocSettings().GetDialogInt("FileOpen", "Idx", idx, 0);
+    CtaMiroDocSettings().GetDialogString("FileOpen", "Dir", dir, "");
+    EXPECT_EQ(idx, 1);
+    EXPECT_EQ(dir, folder.string()) << "the next open starts here";
+
+    // Save as pair text, the name typed without extension.
+    CfileCustomOpenDlg::SetAnswerHook([&](CfileCustomOpenModel& model, std::string& path, int& filterIndex) {
+        titles.push_back(model.GetTitle());
+        model.m_bOutAppChecked = false;
+        path = (folder / "saved").string();
+        filterIndex = 2;
+        return true;
+    });
+    ASSERT_TRUE(doc->SaveAs());
+    const fs::path saved = folder / ("saved" + CdataFileType::GetSaveFileExt(0, 1, CdataFileType::kPairText, false));
+    EXPECT_TRUE(fs::exists(saved)) << saved;
+    const fs::path page = fs::path(CtaMiroDocSettings().GetPath().m_strWorkPath) / "tra_view_je.html";
+    ASSERT_TRUE(fs::exists(page)) << page;
+    std::ifstream in(page, std::ios::binary);
+    const std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(html.find(saved.filename().string()), std::string::npos) << "titled with the chosen name";
+    EXPECT_EQ(titles, (std::vector<std::string>{"開く", "名前を付けて保存"}));
+    doc->Modify(false);
 }
 
 TEST_F(CtaMiroDocWindow, ReconnectingKeepsTheWindowsEngineAndTheStyleFollowsTheSettings)

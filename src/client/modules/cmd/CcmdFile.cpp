@@ -171,7 +171,7 @@ void CcmdFile::Execute(int id, DcmdParam* param)
 }
 
 CdocCore* CcmdFile::OpenDocumentFile(const std::string& path, bool* openFailed, int chosenDirection,
-                                     int32_t chosenCodePage)
+                                     int32_t chosenCodePage, const DcmdPreOpenRequest* chosen)
 {
     if (openFailed)
         *openFailed = false;
@@ -270,10 +270,21 @@ CdocCore* CcmdFile::OpenDocumentFile(const std::string& path, bool* openFailed, 
         reloadTagTable(env, ask);
     ask.codePage = codePage;
     ask.nonAscii = !(direction == 0 && codePage == 20127);
-    const bool asked = chosenDirection < 0 && askPreOpenType(ask);
+    const bool asked = chosen || (chosenDirection < 0 && askPreOpenType(ask));
     if (asked) {
-        if (!m_host.AskPreOpenType(ask))
+        if (chosen) {
+            // The open dialog asked already; the file's type decides which of its answers apply.
+            askPreOpenType(ask);
+            const DcmdPreOpenRequest rows = ask;
+            ask = *chosen;
+            ask.direction = direction;
+            ask.codePage = codePage;
+            ask.nonAscii = rows.nonAscii;
+            ask.encodingEnabled = rows.encodingEnabled;
+            ask.tagFilterEnabled = rows.tagFilterEnabled;
+        } else if (!m_host.AskPreOpenType(ask)) {
             return nullptr;  // cancelled: no message, and the file is not to blame
+        }
         direction = ask.direction;
         if (ask.encodingEnabled)
             codePage = ask.codePage;

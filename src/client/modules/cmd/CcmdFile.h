@@ -106,9 +106,10 @@ public:
 
     // The file named by the program (menu, recent files, command line, drop, second start): decides
     // type and direction and opens it. The opened (or already open) document, or null. A direction
-    // (0 EJ, 1 JE) and code page chosen by the user win over those the file suggests.
+    // (0 EJ, 1 JE) and code page chosen by the user win over those the file suggests. chosen: the
+    // open dialog's answers (filters, scripts, tag filter, defined words); nothing more is asked.
     CdocCore* OpenDocumentFile(const std::string& path, bool* openFailed = nullptr, int direction = -1,
-                               int32_t codePage = 0);
+                               int32_t codePage = 0, const DcmdPreOpenRequest* chosen = nullptr);
 
     // The open form: 1 opened (alreadyOpen 1 when the file was open already and its window was
     // activated), 0 failed.

@@ -187,3 +187,95 @@ int16_t CdocMethods::IsEmptyClip()
     std::string text;
     return clipText(text) ? 0 : 1;
 }
+
+void CdocMethods::Close() { m_host.CloseWindow(); }
+
+int16_t CdocMethods::Translate()
+{
+    trace(__LINE__);
+    CtraceApi::TraceFile("CtaMiroDoc::_Translate() Start\n");
+    m_host.PostCommand(36057);
+    // The posted command starts the run once its event is handled: the events are handled at
+    // least once before the run is asked about.
+    do
+        m_host.PumpMessages();
+    while (m_host.IsTranslating());
+    trace(__LINE__);
+    CtraceApi::TraceFile("CtaMiroDoc::_Translate() End\n");
+    return 1;
+}
+
+int16_t CdocMethods::LoadLine(const std::string& file, int16_t flags)
+{
+    trace(__LINE__);
+    CtraceApi::TraceFile("CtaMiroDoc::_LoadLine() START");
+    if (!m_pEdit) return 0;
+    if ((flags & 2) && m_pPair) m_pPair->Reset(1, 1);
+    int32_t position = 0;
+    if (flags & 1) {
+        const int32_t caret = m_pEdit->GetCaretSentence();
+        position = caret - 1 < 1 ? caret : caret - 1;
+    }
+    const int32_t count = m_pEdit->InsertLineFile(file, position);
+    if (count < 0) {
+        if (m_pPair) m_pPair->Reset(1, 1);
+        return 0;
+    }
+    trace(__LINE__);
+    CtraceApi::TraceFile("CtaMiroDoc::LoadLine() %s から読み込んだ文数 = %d", file, count);
+    m_settings.SetCurrentFileType(0);
+    m_pEdit->SetModified(true);
+    return 1;
+}
+
+int16_t CdocMethods::LoadAutoAlign(const std::string& originalFile, const std::string& translationFile)
+{
+    trace(__LINE__);
+    CtraceApi::TraceFile("CtaMiroDoc::_LoadAutoAlign() START");
+    if (!m_pEdit || !LoadPair(originalFile, translationFile)) return 0;
+    IdocAutoAlign* aligner = m_host.GetAutoAligner();
+    std::string error;
+    if (!aligner) {
+        CmsgApi::Shared().Display(0x200u, "自動アラインを実行できません。");
+        return 0;
+    }
+    if (!aligner->Run(originalFile, translationFile, error)) {
+        if (!error.empty()) CmsgApi::Shared().Display(0x200u, error);
+        return 0;
+    }
+    CmsgApi::Shared().Display(0x201u, "自動アラインの実行が完了しました。");
+    return 1;
+}
+
+namespace {
+
+std::string trimmed(const std::string& text)
+{
+    const char* blanks = " \t\r\n";
+    const size_t first = text.find_first_not_of(blanks);
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+}  // namespace
+
+void CdocMethods::RegisterWordToDict(const std::string& text)
+{
+    const std::string word = trimmed(text);
+    if (!word.empty()) m_host.RunDictCommand(36035, word, 0);
+}
+
+void CdocMethods::LookUpWordInDict(const std::string& text) { m_host.RunDictCommand(36034, trimmed(text), 0x10000); }
+
+bool CdocMethods::TranslateClipboardText(const std::string& file)
+{
+    if (file.empty() || !m_host.ShowWindow()) return false;
+    if (m_pPair) m_pPair->Reset(0, 1);
+    if (!CopyClipToFile(file)) return false;
+    m_settings.SetCurrentFileType(CdataFileType::kText);
+    if (!m_core.OpenDocument(file, 0)) return false;
+    m_host.SetTitle(file);
+    m_host.PostCommand(36057);
+    if (m_pEdit) m_pEdit->SetModified(true);
+    return true;
+}

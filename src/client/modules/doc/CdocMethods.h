@@ -9,6 +9,16 @@ class CdocCore;
 class IdataNClipboard;
 class IdocEdit;
 
+// The automatic alignment of a freshly loaded pair, with its progress window. Until the program
+// has an aligner, the document's host offers none.
+class IdocAutoAlign
+{
+public:
+    virtual ~IdocAutoAlign() = default;
+    // True when the pairs were rebuilt; else error says why (may be empty).
+    virtual bool Run(const std::string& originalFile, const std::string& translationFile, std::string& error) = 0;
+};
+
 // What the document's methods need of the window around it.
 class IdocMethodsHost
 {
@@ -18,6 +28,23 @@ public:
     virtual void RunFileCommand(unsigned id, int16_t filterIndex) = 0;
     // Whether the word-processor conversion library is installed.
     virtual bool HasConversionLibrary() = 0;
+    // Closes this document's window as its close box does (asking to save first).
+    virtual void CloseWindow() {}
+    // Focuses the document's first view and posts the command to the main window.
+    virtual void PostCommand(unsigned /*id*/) {}
+    // Lets the program handle the events waiting.
+    virtual void PumpMessages() {}
+    // A translation run of the document's window is under way.
+    virtual bool IsTranslating() { return false; }
+    // Dictionary registration (36035) or look-up (36034) of a text from the first view; flags is
+    // the first word of the command's parameters.
+    virtual void RunDictCommand(unsigned /*id*/, const std::string& /*text*/, uint32_t /*flags*/) {}
+    // Restores and activates the document's window; false without a view or window.
+    virtual bool ShowWindow() { return false; }
+    // The window's title becomes the file's name (modified, not added to the recent files).
+    virtual void SetTitle(const std::string& /*file*/) {}
+    // The aligner of the window; null while the program has none.
+    virtual IdocAutoAlign* GetAutoAligner() { return nullptr; }
 };
 
 // The translation document's methods for scripts and the web-search view: loading and saving by a
@@ -51,6 +78,21 @@ public:
     int16_t CopyClipToFile(const std::string& file);
     // 0 when the clipboard holds text of at least one byte, else 1.
     int16_t IsEmptyClip();
+    // Closes this document's window.
+    void Close();
+    // Translates the whole document and returns when the run has ended. Always 1.
+    int16_t Translate();
+    // A text file line by line: flags 1 after the caret's sentence, 2 empty the document first.
+    int16_t LoadLine(const std::string& file, int16_t flags);
+    // LoadPair, then the automatic alignment; 0 (with the reason shown) without an aligner.
+    int16_t LoadAutoAlign(const std::string& originalFile, const std::string& translationFile);
+
+    // The web-search view's services.
+    void RegisterWordToDict(const std::string& text);
+    void LookUpWordInDict(const std::string& text);
+    // The clipboard's text into file, opened into this document and translated. False when nothing
+    // was opened.
+    bool TranslateClipboardText(const std::string& file);
 
 private:
     // The clipboard's text of at least one byte; false without an editor, text, or an open clipboard.

@@ -49,6 +49,11 @@ int32_t CdocPairEdit::LoadTextFile(const std::string& path, int32_t position, in
     return m_io->LoadTextFile(path.c_str(), position, side, option);
 }
 
+int32_t CdocPairEdit::InsertLineFile(const std::string& path, int32_t position)
+{
+    return m_io->InsertLineFile(0, path.c_str(), position, 0);
+}
+
 int32_t CdocPairEdit::LoadXmlFile(uint16_t formatCode, const std::string& path)
 {
     return m_io->LoadXmlFile(formatCode, path.c_str());

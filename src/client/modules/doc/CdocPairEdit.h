@@ -21,6 +21,7 @@ public:
 
     int32_t LoadPairFileOpt(const std::string& path, int16_t comma, int32_t position) override;
     int32_t LoadTextFile(const std::string& path, int32_t position, int16_t side, int32_t option) override;
+    int32_t InsertLineFile(const std::string& path, int32_t position) override;
     int32_t LoadDocument(const std::string& path) override;
     int32_t ImportTmFile(const std::string& path, int32_t position) override;
     int32_t LoadTaggedFile(const std::string& path, const std::string& catalog, int16_t showProblems,

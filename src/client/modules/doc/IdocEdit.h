@@ -21,6 +21,8 @@ public:
     // The binary pair document replaces the content; negative when it could not be read whole.
     virtual int32_t LoadDocument(const std::string& path) = 0;
     virtual int32_t ImportTmFile(const std::string& path, int32_t position) = 0;
+    // A text file line by line, each line one sentence, after position; negative when it failed.
+    virtual int32_t InsertLineFile(const std::string& /*path*/, int32_t /*position*/) { return -1; }
     // A tagged document (HTML, SGML) read with the catalog; the sentence count or a negative code.
     virtual int32_t LoadTaggedFile(const std::string& path, const std::string& catalog, int16_t showProblems,
                                    int32_t option) = 0;

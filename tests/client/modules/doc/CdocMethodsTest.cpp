@@ -10,16 +10,60 @@
 #include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
+
+#define JA3 "三番目の文です。"
 using namespace CdataFileType;
 
 namespace {
+
+class CtestAligner : public IdocAutoAlign
+{
+public:
+    bool Run(const std::string& originalFile, const std::string& translationFile, std::string& error) override
+    {
+        files = {originalFile, translationFile};
+        error = errorText;
+        return errorText.empty();
+    }
+    std::vector<std::string> files;
+    std::string errorText;
+};
+
+struct DdictCall
+{
+    unsigned id;
+    std::string text;
+    uint32_t flags;
+    bool operator==(const DdictCall&) const = default;
+};
 
 class CtestMethodsHost : public IdocMethodsHost
 {
 public:
     void RunFileCommand(unsigned id, int16_t filterIndex) override { commands.emplace_back(id, filterIndex); }
     bool HasConversionLibrary() override { return false; }
+    void CloseWindow() override { ++closed; }
+    void PostCommand(unsigned id) override { posted.push_back(id); }
+    void PumpMessages() override { ++pumps; }
+    // The run ends after busyPumps rounds of events.
+    bool IsTranslating() override { return pumps < busyPumps; }
+    void RunDictCommand(unsigned id, const std::string& text, uint32_t flags) override
+    {
+        dict.push_back({id, text, flags});
+    }
+    bool ShowWindow() override { return hasWindow; }
+    void SetTitle(const std::string& file) override { title = file; }
+    IdocAutoAlign* GetAutoAligner() override { return aligner; }
+
     std::vector<std::pair<unsigned, int16_t>> commands;
+    int closed = 0;
+    std::vector<unsigned> posted;
+    int pumps = 0;
+    int busyPumps = 0;
+    std::vector<DdictCall> dict;
+    bool hasWindow = true;
+    std::string title;
+    IdocAutoAlign* aligner = nullptr;
 };
 
 class CdocMethodsTest : public ::testing::Test
@@ -117,6 +161,95 @@ TEST_F(CdocMethodsTest, TextFilesGoToAndComeFromTheClipboard)
     clipboard.m_failOpen = true;
     EXPECT_EQ(methods.IsEmptyClip(), 1) << "another program holds the clipboard";
     EXPECT_EQ(methods.CopyFileToClip(env.File("in.txt").string()), 0);
+}
+
+TEST_F(CdocMethodsTest, CloseAndTranslateGoThroughTheWindowAndTranslateWaitsForTheRun)
+{
+    methods.Close();
+    EXPECT_EQ(host.closed, 1);
+
+    for (int busy : {0, 3}) {
+        host.pumps = 0;
+        host.posted.clear();
+        host.busyPumps = busy;
+        EXPECT_EQ(methods.Translate(), 1);
+        EXPECT_EQ(host.posted, (std::vector<unsigned>{36057}));
+        EXPECT_EQ(host.pumps, std::max(busy, 1)) << "events are handled once at least, then while the run lasts";
+    }
+}
+
+TEST_F(CdocMethodsTest, LinesComeFromAFileAtTheStartOrAfterTheCaret)
+{
+    WriteAll(env.File("lines.txt"), Utf8To(932, JA1 "\n" JA2 "\n"));
+    WriteAll(env.File("one.txt"), Utf8To(932, JA3 "\n"));
+    env.settings.SetCurrentFileType(kText);
+    je.frame.modified = false;
+    ASSERT_EQ(methods.LoadLine(env.File("lines.txt").string(), 0), 1);
+    EXPECT_EQ(je.Sentences(), (std::vector<std::string>{JA1 "|", JA2 "|"}));
+    EXPECT_EQ(env.settings.GetCurrentFileType(), 0);
+    EXPECT_TRUE(je.edit.IsModified());
+
+    // The importer puts the lines in before the sentence at the position: the caret's less one.
+    je.edit.SetCaretSentence(3);
+    ASSERT_EQ(methods.LoadLine(env.File("one.txt").string(), 1), 1);
+    EXPECT_EQ(je.Sentences(), (std::vector<std::string>{JA1 "|", JA3 "|", JA2 "|"}));
+    je.edit.SetCaretSentence(1);
+    ASSERT_EQ(methods.LoadLine(env.File("one.txt").string(), 1), 1);
+    EXPECT_EQ(je.Sentences(), (std::vector<std::string>{JA3 "|", JA1 "|", JA3 "|", JA2 "|"})) << "not before the start";
+
+    ASSERT_EQ(methods.LoadLine(env.File("one.txt").string(), 2), 1);
+    EXPECT_EQ(je.Sentences(), (std::vector<std::string>{JA3 "|"})) << "emptied first";
+
+    EXPECT_EQ(methods.LoadLine(env.File("missing.txt").string(), 0), 0);
+    EXPECT_EQ(methods.GetSentCount(), 0) << "a failed import empties the document";
+}
+
+TEST_F(CdocMethodsTest, AutoAlignLoadsThePairThenAnswersAsTheAlignerDoes)
+{
+    WriteAll(env.File("ja.txt"), Utf8To(932, JA1 JA2 "\r\n"));
+    WriteAll(env.File("en.txt"), Utf8To(932, EN1 " " EN2 "\r\n"));
+    const std::string ja = env.File("ja.txt").string(), en = env.File("en.txt").string();
+
+    EXPECT_EQ(methods.LoadAutoAlign(ja, en), 0) << "no aligner in the program yet";
+    EXPECT_EQ(methods.GetSentCount(), 2) << "the pair stays loaded";
+    EXPECT_EQ(env.recorder->Shown().back().text, "自動アラインを実行できません。");
+
+    CtestAligner aligner;
+    host.aligner = &aligner;
+    aligner.errorText = "対応が見つかりません";
+    EXPECT_EQ(methods.LoadAutoAlign(ja, en), 0);
+    EXPECT_EQ(env.recorder->Shown().back().text, "対応が見つかりません");
+    EXPECT_EQ(aligner.files, (std::vector<std::string>{ja, en}));
+
+    aligner.errorText.clear();
+    EXPECT_EQ(methods.LoadAutoAlign(ja, en), 1);
+    EXPECT_EQ(env.recorder->Shown().back().text, "自動アラインの実行が完了しました。");
+    EXPECT_EQ(env.recorder->Shown().back().type, 0x201u);
+
+    aligner.files.clear();
+    EXPECT_EQ(methods.LoadAutoAlign(ja, env.File("missing.txt").string()), 0);
+    EXPECT_TRUE(aligner.files.empty()) << "a failed load runs no alignment";
+}
+
+TEST_F(CdocMethodsTest, WebSearchServicesTrimTheirTextAndTranslateTheClipboard)
+{
+    methods.RegisterWordToDict("  word \r\n");
+    methods.RegisterWordToDict(" \t ");
+    methods.LookUpWordInDict(" look up ");
+    EXPECT_EQ(host.dict, (std::vector<DdictCall>{{36035, "word", 0}, {36034, "look up", 0x10000}}));
+
+    clipboard.PutForeignText(Utf8To(932, JA1 JA2 "\r\n"));
+    host.hasWindow = false;
+    EXPECT_FALSE(methods.TranslateClipboardText(env.File("clip.txt").string()));
+    host.hasWindow = true;
+    EXPECT_FALSE(methods.TranslateClipboardText(""));
+    EXPECT_TRUE(host.posted.empty());
+
+    ASSERT_TRUE(methods.TranslateClipboardText(env.File("clip.txt").string()));
+    EXPECT_EQ(je.Sentences(), (std::vector<std::string>{JA1 "|", JA2 "|"}));
+    EXPECT_EQ(host.title, env.File("clip.txt").string());
+    EXPECT_EQ(host.posted, (std::vector<unsigned>{36057}));
+    EXPECT_TRUE(je.edit.IsModified());
 }
 
 }  // namespace

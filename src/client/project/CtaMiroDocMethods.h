@@ -1,0 +1,31 @@
+#pragma once
+
+#include "modules/doc/CdocMethods.h"
+#include "modules/edit/CeditNWxClipboard.h"
+
+class CtaMiroDoc;
+
+// The document's methods over its window: the file dialogs, the main window's commands, the
+// system clipboard. The document owns one, made when it is first asked for.
+class CtaMiroDocMethods : public IdocMethodsHost {
+public:
+    CtaMiroDocMethods(CtaMiroDoc& doc, IdocEdit* edit);
+    CdocMethods& Methods() { return m_methods; }
+
+    void RunFileCommand(unsigned id, int16_t filterIndex) override;
+    bool HasConversionLibrary() override;
+    void CloseWindow() override;
+    void PostCommand(unsigned id) override;
+    void PumpMessages() override;
+    bool IsTranslating() override;
+    // The dictionary commands take no text from outside the editor yet: the text is only traced.
+    void RunDictCommand(unsigned id, const std::string& text, uint32_t flags) override;
+    bool ShowWindow() override;
+    void SetTitle(const std::string& file) override;
+
+private:
+    CtaMiroDoc& m_doc;
+    IdocEdit* m_pEdit;
+    CeditNWxClipboard m_clipboard;
+    CdocMethods m_methods;
+};
