@@ -25,6 +25,7 @@
 #include "project/CtaMiroMenus.h"
 #include "project/CtaMiroEditPane.h"
 #include "project/CfindJumpSentenceDlg.h"
+#include "project/CtoolYougoExtractDlg.h"
 #include "project/CtaMiroPreviewView.h"
 #include "project/CtaMiroPrintout.h"
 
@@ -864,7 +865,10 @@ void CtaMiroView::RunViewCommand(unsigned id)
         OnFilePrintPreview();
         return;
     }
-    // The terminology extraction joins later.
+    if (id == 36227) {
+        CtaMiroRunYougoExtract(*this);
+        return;
+    }
     m_journal.push_back("view " + std::to_string(id));
 }
 
