@@ -1,3 +1,4 @@
+#include "project/CtaMiroAboutDlg.h"
 #include "project/CtaMiroMainFrame.h"
 
 #include "modules/app/CappServices.h"
@@ -610,6 +611,7 @@ void CtaMiroMainFrame::bindCommands()
     };
     auto bindUI = [this](unsigned id, auto rule) { Bind(wxEVT_UPDATE_UI, rule, WxId(id)); };
     bindId(36137, [this] { RunAccelDialog(); });
+    bindId(57664, [this] { CtaMiroShowAbout(this); });
     for (const auto& t : kPaneToggles) {
         for (unsigned id : {t.menu, t.button}) {
             bindId(id, [this, pane = t.pane] { togglePane(pane); });

@@ -12,10 +12,16 @@
 #include "project/CtaMiroEditPane.h"
 #include "project/CtaMiroFileHost.h"
 #include "project/CtaMiroView.h"
+#include "project/CsplashWnd.h"
+#include "project/CtaMiroAboutDlg.h"
 #include "project/CtoolAnalyzeDlg.h"
+#include "project/CtoolYougoExtractDlg.h"
 
 #include <gtest/gtest.h>
 #include <wx/textctrl.h>
+
+#include <wx/choice.h>
+#include <wx/listctrl.h>
 
 #include <fstream>
 
@@ -172,6 +178,157 @@ TEST_F(CsmallDialogsWindow, AnalysisDialogReplacesItselfAtTheSamePlaceAndGoesWit
     frame->onMDIActivate(false);
     Pump();
     EXPECT_EQ(frame->GetAnalyzeDlg(), nullptr);
+}
+
+TEST_F(CsmallDialogsWindow, AboutTextsComeFromTheProgramFolderAndNameAMissingAlignmentLibrary)
+{
+    const auto folder = m_home.Root() / "about-bin";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "VersionInfo.ini") << "[Editor]\nTitle=Title A\nVersion=Version 9\nCopyright=(C) us\n";
+    CtaMiroAboutInfo::Inputs in;
+    in.programFolder = folder.string();
+    in.frameKind = 1;
+    in.engineVersion = "E20261215";
+    in.buildId = "abc123";
+    in.userName = "kana";
+    in.userFolder = "/home/kana/brennic";
+    in.startTime = "2026/12/15 04:00:00";
+    in.elapsedTime = "00:10:00";
+    const CtaMiroAboutInfo info = CtaMiroAboutInfo::Make(in);
+    EXPECT_EQ(info.title, "Title A");
+    EXPECT_EQ(info.version, "Version 9");
+    EXPECT_EQ(info.copyright, "(C) us");
+    EXPECT_EQ(info.build, "ビルド番号(JE)：CWabc123-E20261215");
+    EXPECT_EQ(info.picturePath, (folder / "About.bmp").string());
+    EXPECT_EQ(info.information,
+              "ユーザー名：kana\r\nホームディレクトリ：/home/kana/brennic\r\n\r\n起動時間：2026/12/15 04:00:00 (00:10:00)"
+              "\r\n\r\n自動アラインライブラリ(libpairsync.so)の読み込みに失敗しました。");
+
+    struct Case {
+        int frameKind;
+        bool professional;
+        std::string build, title;
+    };
+    const Case cases[] = {
+        {0, false, "ビルド番号(EJ)：CWabc123-E20261215", "Title A"},
+        {2, false, "", "Title A"},
+        {-1, true, "", "Title A プロフェッショナル"},
+    };
+    for (const Case& c : cases) {
+        in.frameKind = c.frameKind;
+        in.professional = c.professional;
+        const CtaMiroAboutInfo other = CtaMiroAboutInfo::Make(in);
+        EXPECT_EQ(other.build, c.build) << c.frameKind;
+        EXPECT_EQ(other.title, c.title) << c.frameKind;
+    }
+    // No file: empty texts. The current folder never counts.
+    const auto before = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    in.programFolder = (m_home.Root() / "elsewhere").string();
+    const CtaMiroAboutInfo none = CtaMiroAboutInfo::Make(in);
+    std::filesystem::current_path(before);
+    EXPECT_EQ(none.title + none.version + none.copyright, " プロフェッショナル");
+
+    in.programFolder = BRENNIC_SHIPPED_TREE "/bin";
+    in.professional = false;
+    CtaMiroAboutDlg dialog(nullptr, CtaMiroAboutInfo::Make(in));
+    dialog.Show();
+    EXPECT_EQ(dialog.GetTitle().utf8_string(), "翻訳エディタのバージョン情報");
+    shootFrame(&dialog, "about-dialog.png");
+}
+
+TEST_F(CsmallDialogsWindow, SplashShowsTheProgramsPictureAndGoesOnAClick)
+{
+    struct Case {
+        bool automation, hidden;
+        int setting;
+        bool wanted;
+    };
+    const Case cases[] = {{false, false, 1, true}, {true, false, 1, false}, {false, true, 1, false}, {false, false, 0, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(CsplashWnd::IsWanted(c.automation, c.hidden, c.setting), c.wanted);
+
+    auto* missing = new CsplashWnd(nullptr, 0, 0x0F);
+    EXPECT_FALSE(missing->LoadFromFile((m_home.Root() / "none.bmp").string()));
+    missing->HideSplash();
+
+    wxWeakRef<CsplashWnd> splash = new CsplashWnd(nullptr, 0, 0x0F | CsplashWnd::kHideOnInput);
+    ASSERT_TRUE(splash->LoadFromFile(BRENNIC_SHIPPED_TREE "/bin/Splash.bmp", 255, 0, 255));
+    EXPECT_EQ(splash->GetClientSize(), splash->GetPicture().GetSize());
+    splash->ShowSplash();
+    EXPECT_TRUE(splash->IsSplashShown());
+    for (int i = 0; i < 40; ++i) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(15);
+    }
+    shootFrame(splash.get(), "splash-window.png");
+    wxMouseEvent click(wxEVT_LEFT_DOWN);
+    click.SetEventObject(splash.get());
+    splash->ProcessWindowEvent(click);
+    Pump();
+    EXPECT_EQ(splash.get(), nullptr) << "destroyed after the click";
+}
+
+// An engine that finds "buyer" in every sentence, translated as the first four bytes.
+class OneTermEngine : public IyougoExtractEngine {
+public:
+    int SearchDictionary(const std::string& original, const std::vector<int>&, std::vector<DictWord>& words) override
+    {
+        const auto at = original.find("buyer");
+        if (at != std::string::npos)
+            words.push_back({"buyer\tnoun\tbuyer", 7, {{static_cast<int>(at), 5}}});
+        return 0;
+    }
+    int GuessAll(const std::string& original, const std::string&, const std::vector<uint8_t>&, const std::vector<int>&,
+                 std::vector<Guess>& guesses) override
+    {
+        const auto at = original.find("buyer");
+        if (at != std::string::npos)
+            guesses.push_back({7, {{static_cast<int>(at), 5}}, 0, 5});
+        return 0;
+    }
+    void LoadSentence(const std::string&, const std::string&, const std::vector<uint8_t>&, const std::vector<int16_t>&,
+                      const std::vector<int16_t>&) override
+    {
+    }
+    bool WordInText(int, std::string&, std::string&) override { return false; }
+};
+
+TEST_F(CsmallDialogsWindow, ExtractionDialogListsTermsAndWritesTheirFile)
+{
+    CeditNEditBase* edit = Open("The buyer pays. The seller ships. A buyer signs.\n");
+    ASSERT_NE(edit, nullptr);
+    CengineAccessDataDictList dicts;
+    CengineAccessDataDict terms;
+    terms.SetID(7);
+    terms.SetDictName("契約用語");
+    terms.SetYougo(true);
+    dicts.Add(terms);
+    OneTermEngine engine;
+    CtoolYougoExtract model(edit->GetDocument(), &engine, dicts, false);
+    int stored = 2;
+    CtoolYougoExtractDlg::Hooks hooks;
+    hooks.loadFilter = [&stored] { return stored; };
+    hooks.saveFilter = [&stored](int value) { stored = value; };
+    CtoolYougoExtractDlg dialog(m_view->GetViewWindow(), model, "/docs/contract.txt", std::move(hooks));
+    dialog.Show();
+    EXPECT_EQ(dialog.GetFilterBox()->GetSelection(), 2);
+    EXPECT_FALSE(dialog.FindWindow(6627)->IsEnabled());
+    dialog.GetFilterBox()->SetSelection(0);
+    dialog.RunAll();
+    EXPECT_FALSE(dialog.IsRunning());
+    EXPECT_EQ(m_recorder->Shown().back().text, "用語の抽出が完了しました。");
+    ASSERT_EQ(dialog.GetList()->GetItemCount(), 1);
+    EXPECT_EQ(dialog.GetList()->GetItemText(0, 6), "2");
+    EXPECT_EQ(dialog.GetList()->GetItemText(0, 3).utf8_string(), "契約用語");
+    EXPECT_TRUE(dialog.FindWindow(6627)->IsEnabled());
+    shootFrame(&dialog, "yougo-extract-dialog.png");
+    const auto file = m_home.Root() / "terms.tsv";
+    EXPECT_TRUE(dialog.WriteText(file.string()));
+    EXPECT_TRUE(std::filesystem::exists(file));
+    EXPECT_EQ(m_recorder->Shown().back().type & 0xF00u, 0x400u) << "asks whether to open the file";
+    dialog.DoClose();
+    EXPECT_EQ(stored, 0);
 }
 
 }  // namespace
