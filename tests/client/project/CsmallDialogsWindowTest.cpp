@@ -12,6 +12,9 @@
 #include "project/CtaMiroEditPane.h"
 #include "project/CtaMiroFileHost.h"
 #include "project/CtaMiroView.h"
+#include "modules/data/CdataAppParam.h"
+#include "modules/dataxml/CdataXMLDoc.h"
+#include "project/CeditXMLTreeCtrlBar.h"
 #include "project/CsplashWnd.h"
 #include "project/CtaMiroAboutDlg.h"
 #include "project/CtoolAnalyzeDlg.h"
@@ -22,6 +25,7 @@
 
 #include <wx/choice.h>
 #include <wx/listctrl.h>
+#include <wx/treectrl.h>
 
 #include <fstream>
 
@@ -329,6 +333,45 @@ TEST_F(CsmallDialogsWindow, ExtractionDialogListsTermsAndWritesTheirFile)
     EXPECT_EQ(m_recorder->Shown().back().type & 0xF00u, 0x400u) << "asks whether to open the file";
     dialog.DoClose();
     EXPECT_EQ(stored, 0);
+}
+
+TEST_F(CsmallDialogsWindow, OutlinePaneStepsThroughElementsAndAsksForItsUpdate)
+{
+    const auto file = m_home.Root() / "outline.xml";
+    std::ofstream(file) << "<?xml version=\"1.0\"?><doc><title>Title</title><p>One</p><p>Two</p></doc>";
+    CdataAppParam settings{"/nonexistent-program-folder"};
+    settings.GetPathRecord()->m_strWorkPath = (m_home.Root() / "work").string() + "/";
+    CdataXMLDoc doc(nullptr, &settings);
+    ASSERT_TRUE(doc.Load(file.string()));
+    wxFrame frame(nullptr, wxID_ANY, "outline", wxDefaultPosition, wxSize(260, 300));
+    std::vector<unsigned> posted;
+    CeditXMLTreeCtrlBar::Hooks hooks;
+    hooks.post = [&posted](unsigned id) { posted.push_back(id); };
+    auto* bar = new CeditXMLTreeCtrlBar(&frame, wxID_ANY, hooks);
+    frame.Show();
+    EXPECT_FALSE(bar->FindWindow(6713)->IsEnabled()) << "no document";
+    bar->SetXMLDocument(&doc);
+    EXPECT_TRUE(bar->FindWindow(6713)->IsEnabled());
+    EXPECT_TRUE(bar->FindWindow(6714)->IsEnabled());
+    EXPECT_GT(bar->GetTree()->GetCount(), 2u);
+    bar->DoNext();
+    const wxTreeItemId first = bar->GetTree()->GetSelection();
+    ASSERT_TRUE(first.IsOk());
+    wxKeyEvent tab(wxEVT_KEY_DOWN);
+    tab.m_keyCode = WXK_TAB;
+    tab.SetEventObject(bar->GetTree());
+    bar->GetTree()->ProcessWindowEvent(tab);
+    EXPECT_NE(bar->GetTree()->GetSelection(), first) << "Tab goes to the next sentence element";
+    bar->DoUpdate();
+    EXPECT_EQ(posted, std::vector<unsigned>{38166});
+    // A pane smaller than the outline keeps the outline at 200 x 80.
+    bar->SetSize(120, 50);
+    EXPECT_GE(bar->FindWindow(6713)->GetParent()->GetSize().x, 200);
+    EXPECT_GE(bar->FindWindow(6713)->GetParent()->GetSize().y, 80);
+    bar->SetSize(260, 280);
+    shootFrame(&frame, "outline-pane.png");
+    bar->SetXMLDocument(nullptr);
+    EXPECT_FALSE(bar->FindWindow(6714)->IsEnabled());
 }
 
 }  // namespace
