@@ -15,7 +15,10 @@
 #include "modules/data/CdataAppParam.h"
 #include "modules/dataxml/CdataXMLDoc.h"
 #include "project/CeditXMLTreeCtrlBar.h"
+#include "modules/assist/CtaMiroHtmlDlg.h"
+#include "modules/docparam/CdataDocParam.h"
 #include "project/CsplashWnd.h"
+#include "project/CtoolTrsStyleDlg.h"
 #include "project/CtaMiroAboutDlg.h"
 #include "project/CtoolAnalyzeDlg.h"
 #include "project/CtoolYougoExtractDlg.h"
@@ -26,6 +29,7 @@
 #include <wx/choice.h>
 #include <wx/listctrl.h>
 #include <wx/treectrl.h>
+#include <wx/webview.h>
 
 #include <fstream>
 
@@ -372,6 +376,51 @@ TEST_F(CsmallDialogsWindow, OutlinePaneStepsThroughElementsAndAsksForItsUpdate)
     shootFrame(&frame, "outline-pane.png");
     bar->SetXMLDocument(nullptr);
     EXPECT_FALSE(bar->FindWindow(6714)->IsEnabled());
+}
+
+TEST_F(CsmallDialogsWindow, StyleDialogCopiesAStyleAndItsPageSwitchesCategoryOnAClick)
+{
+    ASSERT_NE(Open("The cat sat.\n"), nullptr);
+    CdataAppParam* settings = m_app->GetAppParam();
+    ASSERT_NE(settings, nullptr);
+    CdataDocParam* params = settings->GetDocParam(nullptr);
+    ASSERT_NE(params, nullptr);
+    CtoolTrsStyleModel model(*settings, *params, 0, false);
+    CtoolTrsStyleDlg dialog(m_frame, model);
+    dialog.Show();
+    EXPECT_EQ(dialog.GetTitle().utf8_string(), "スタイル(EJ)");
+    const auto count = dialog.GetList()->GetItemCount();
+    dialog.SelectIndex(0);
+    const std::string first = dialog.GetList()->GetItemText(0).utf8_string();
+    dialog.DoCopy();
+    EXPECT_EQ(dialog.GetList()->GetItemCount(), count + 1);
+    const std::string copy = first == CdataAppParam::kNoStyleName ? "現在の設定のコピー" : first + "のコピー";
+    EXPECT_EQ(dialog.GetList()->GetItemText(model.GetSelection()).utf8_string(), copy);
+    EXPECT_EQ(dialog.GetList()->GetItemText(model.GetSelection(), 1).utf8_string(), "ユーザー");
+
+    wxWebView* view = dialog.GetHtml()->GetWebView();
+    ASSERT_NE(view, nullptr);
+    const auto wait = [&](const std::function<bool()>& done) {
+        for (int i = 0; i < 300 && !done(); ++i) {
+            wxTheApp->Yield(true);
+            wxMilliSleep(20);
+        }
+        return done();
+    };
+    const auto linked = [&] {
+        wxString found;
+        return !view->IsBusy() && view->RunScript("document.getElementById('dict') ? 'yes' : 'no'", &found) &&
+               found == "yes";
+    };
+    ASSERT_TRUE(wait(linked)) << view->GetCurrentURL().utf8_string() << " " << dialog.GetHtml()->GetPageUrl();
+    view->RunScript("document.getElementById('dict').click();");
+    EXPECT_TRUE(wait([&] { return model.GetCategory() == CtoolTrsStyleModel::kDict; })) << "the page's click";
+    // A message that is not a category changes nothing.
+    dialog.OnPageMessage("javascript:alert(1)");
+    EXPECT_EQ(model.GetCategory(), CtoolTrsStyleModel::kDict);
+    wait([&] { return !view->IsBusy(); });
+    shootFrame(&dialog, "style-dialog.png");
+    dialog.DoCancel();
 }
 
 }  // namespace

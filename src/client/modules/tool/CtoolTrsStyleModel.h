@@ -31,6 +31,7 @@ public:
     // Selects an entry (-1: none) and loads it into the parameters.
     void Select(int index);
     bool CanChange() const { return !m_bChooseOnly && m_nSelection >= 0; }
+    bool IsChooseOnly() const { return m_bChooseOnly; }
     bool CanDelete() const;
 
     // Copies the selected style under "<name>のコピー" ("現在の設定のコピー" for no style), made unique
