@@ -219,3 +219,26 @@ TEST(CtoolAnalyzeTables, ScrollingStaysBetweenZeroAndTheMaximum)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CtoolAnalyzeTables, LabelsAreTheFirstCharacterOfEachEnginesPartOfSpeechName)
+{
+    struct Case {
+        int code, engineType;
+        std::string label;
+    };
+    const Case cases[] = {
+        {0x11, 2, "\x96\xBC"},  // 名詞
+        {0x21, 2, "\x93\xAE"},  // 動詞
+        {0x7F, 2, ""},
+        {0x61, 0, "\x91\x4F"},  // 前置詞
+        {0x100, 0, "\x95\xB6"},  // 文
+        {0xF0, 0, ""},
+        {-1, 0, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CtoolAnalyzeTables::LabelOf(c.code, c.engineType), c.label) << c.code << " " << c.engineType;
+}
+
+}  // namespace
