@@ -82,7 +82,7 @@ std::string CtoolTrsStyleModel::Copy()
     const std::string base = selected == CdataAppParam::kNoStyleName ? "現在の設定のコピー" : selected + "のコピー";
     if (!CdataStyleInfoList::IsValidStyleName(base)) {
         Select(m_nSelection);
-        return "次のスタイル名は長すぎるため処理を中断しました。(128 バイトまで)\r\n\r\n" + base;
+        return tooLong(base);
     }
     const std::string name = list.MakeNewStyleName(base, m_nDirection, false, "%s(%d)");
     const std::string from = list.GetStylePath(selected, m_nDirection, 0);
@@ -93,10 +93,73 @@ std::string CtoolTrsStyleModel::Copy()
     m_params.LoadAll(from.empty() ? nullptr : from.c_str());
     m_params.SaveAll(to.c_str(), nullptr);
     list.AddStyle(name, m_nDirection, kUserStyle);
+    selectName(name);
+    return {};
+}
+
+std::string CtoolTrsStyleModel::tooLong(const std::string& name)
+{
+    return "次のスタイル名は長すぎるため処理を中断しました。(128 バイトまで)\r\n\r\n" + name;
+}
+
+void CtoolTrsStyleModel::selectName(const std::string& name)
+{
     refill();
+    int index = -1;
     for (size_t i = 0; i < m_entries.size(); ++i)
         if (m_entries[i].name == name)
-            Select(static_cast<int>(i));
+            index = static_cast<int>(i);
+    Select(index);
+}
+
+std::string CtoolTrsStyleModel::New(const OpenSheet& open)
+{
+    if (m_bChooseOnly || !open)
+        return {};
+    CdataStyleInfoList& list = m_settings.GetStyleList();
+    std::string name = list.MakeNewStyleName("新規", m_nDirection, true, "");
+    const std::string before = m_nSelection >= 0 ? m_entries[static_cast<size_t>(m_nSelection)].name : std::string();
+    if (open(name, false) != 1) {
+        selectName(before);
+        return {};
+    }
+    if (!CdataStyleInfoList::IsValidStyleName(name)) {
+        std::error_code ec;
+        if (const std::string path = list.GetStylePath(name, m_nDirection, 0); !path.empty())
+            std::filesystem::remove(path, ec);
+        selectName(before);
+        return tooLong(name);
+    }
+    list.AddStyle(name, m_nDirection, kUserStyle);
+    selectName(name);
+    return {};
+}
+
+std::string CtoolTrsStyleModel::Change(const OpenSheet& open)
+{
+    if (!CanChange() || !open)
+        return {};
+    const std::string old = m_entries[static_cast<size_t>(m_nSelection)].name;
+    const bool user = isUser(old);
+    std::string name = old;
+    if (open(name, !user) != 1 || !user || name == old) {
+        selectName(old);
+        return {};
+    }
+    CdataStyleInfoList& list = m_settings.GetStyleList();
+    if (!CdataStyleInfoList::IsValidStyleName(name)) {
+        std::error_code ec;
+        if (const std::string path = list.GetStylePath(name, m_nDirection, 0); !path.empty())
+            std::filesystem::remove(path, ec);
+        selectName(old);
+        return tooLong(name);
+    }
+    // The sheet wrote the new name's file; the old name and its file go.
+    try {
+        list.RenameStyle(old, name, m_nDirection);
+    } catch (const std::filesystem::filesystem_error&) {
+    }
+    selectName(name);
     return {};
 }
 

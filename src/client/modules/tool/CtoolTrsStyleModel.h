@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,17 @@ public:
     // Copies the selected style under "<name>のコピー" ("現在の設定のコピー" for no style), made unique
     // with "(2)", "(3)", ...; selects the copy. An empty answer on success, else the message to show.
     std::string Copy();
+    // The translation option sheet over the parameters with a style name (editable unless fixed):
+    // 1 for OK with name holding the sheet's name, else Cancel. On OK the sheet has written the
+    // options into the named style's file; it never writes them into the stored settings instead.
+    using OpenSheet = std::function<int(std::string& name, bool fixed)>;
+    // New: the sheet proposes "新規1", "新規2", ... and OK lists the name as a user style and selects it.
+    // Change: the sheet edits the selected style (its name only for a user style); a user style
+    // renamed in the sheet is listed under its new name in place of the old one. A name the styles
+    // cannot take is refused with the copy's message (returned; empty on success or Cancel), and a
+    // file written for it is removed.
+    std::string New(const OpenSheet& open);
+    std::string Change(const OpenSheet& open);
     // Deletes the selected user style (list entry and file) and selects no style; false when the
     // selection is not a user style.
     bool Delete();
@@ -59,6 +71,8 @@ private:
     void load(const std::string& name);
     bool isUser(const std::string& name) const;
     void refill();
+    void selectName(const std::string& name);
+    static std::string tooLong(const std::string& name);
 
     CdataAppParam& m_settings;
     CdataDocParam& m_params;

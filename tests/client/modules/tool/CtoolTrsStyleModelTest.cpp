@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 namespace {
 
 // The styles of a fake installation's user folder, over EJ document parameters.
@@ -124,6 +127,72 @@ TEST_F(CtoolTrsStyleModelTest, ChooseOnlyAndJapaneseToEnglishOfferLessAndThePage
         EXPECT_EQ(page.substr(bar + 6, c.section.size()), c.section) << c.id;
         EXPECT_EQ(page.find("id=" + c.id + " "), std::string::npos) << c.id << ": the current one is no link";
     }
+}
+
+// A sheet that ends with OK under the given name and writes the options into its style file, as the
+// option sheet does; it records the names and the fixed flags it was opened with.
+struct FakeSheet {
+    CdataAppParam& app;
+    int direction;
+    std::string answer;
+    int result = 1;
+    std::vector<std::string> opened;
+    int operator()(std::string& name, bool fixed)
+    {
+        opened.push_back(name + (fixed ? " fixed" : ""));
+        if (result != 1)
+            return result;
+        if (!answer.empty())
+            name = answer;
+        const std::string path = app.GetStyleList().GetStylePath(name, direction, 0);
+        if (!path.empty()) {
+            std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+            std::ofstream(path) << "[MODE\\EJ]\nLong=1\n";
+        }
+        return 1;
+    }
+};
+
+TEST_F(CtoolTrsStyleModelTest, NewAndChangeTakeTheSheetsNameAndRefuseOneTooLong)
+{
+    CdataDocParamEJ ej(&app(), nullptr);
+    CtoolTrsStyleModel model(app(), ej, 0, false);
+    model.Init();
+    FakeSheet sheet{app(), 0, "", 1, {}};
+    const auto open = [&sheet](std::string& name, bool fixed) { return sheet(name, fixed); };
+    EXPECT_EQ(model.New(open), "");
+    EXPECT_EQ(sheet.opened.back(), "新規1");
+    EXPECT_EQ(model.GetEntries()[static_cast<size_t>(model.GetSelection())].name, "新規1");
+    EXPECT_EQ(model.GetEntries()[static_cast<size_t>(model.GetSelection())].kind, "ユーザー");
+
+    // Renamed in the sheet: the new name replaces the old one, file and all.
+    sheet.answer = "契約";
+    EXPECT_EQ(model.Change(open), "");
+    EXPECT_EQ(sheet.opened.back(), "新規1");
+    EXPECT_EQ(IndexOf(model, "新規1"), -1);
+    EXPECT_FALSE(app().GetStyleList().ExistStyleFile("新規1", 0));
+    EXPECT_EQ(model.GetEntries()[static_cast<size_t>(model.GetSelection())].name, "契約");
+
+    // A name too long for a style: the copy's message, nothing listed, no file left.
+    const std::string tooLong(140, 'x');
+    sheet.answer = tooLong;
+    const size_t before = model.GetEntries().size();
+    const std::string message = model.New(open);
+    EXPECT_EQ(message.rfind("次のスタイル名は長すぎるため処理を中断しました。(128 バイトまで)", 0), 0u) << message;
+    EXPECT_EQ(model.GetEntries().size(), before);
+    EXPECT_FALSE(app().GetStyleList().ExistStyleFile(tooLong, 0));
+    EXPECT_EQ(model.GetEntries()[static_cast<size_t>(model.GetSelection())].name, "契約");
+
+    // No style is not a user style: its sheet keeps the name fixed. Cancel changes nothing.
+    model.Select(IndexOf(model, CdataAppParam::kNoStyleName));
+    sheet.result = 2;
+    EXPECT_EQ(model.Change(open), "");
+    EXPECT_EQ(sheet.opened.back(), std::string(CdataAppParam::kNoStyleName) + " fixed");
+    EXPECT_EQ(model.GetEntries().size(), before);
+    CtoolTrsStyleModel choose(app(), ej, 0, true);
+    choose.Init();
+    EXPECT_EQ(choose.New(open), "");
+    EXPECT_EQ(sheet.opened.size(), 4u) << "choose-only opens no sheet";
 }
 
 }  // namespace
