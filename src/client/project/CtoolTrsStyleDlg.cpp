@@ -1,6 +1,7 @@
 #include "project/CtoolTrsStyleDlg.h"
 
 #include "modules/assist/CtaMiroHtmlDlg.h"
+#include "modules/opt/CoptOptionLauncher.h"
 #include "notifex/CmsgApi.h"
 
 #include <wx/button.h>
@@ -11,6 +12,8 @@
 namespace {
 
 constexpr int kIdList = 6447;
+constexpr int kIdNew = 6448;
+constexpr int kIdChange = 6449;
 constexpr int kIdCopy = 6452;
 constexpr int kIdDelete = 6450;
 constexpr const char* kHandler = "brennicStyle";
@@ -38,9 +41,10 @@ const char* const kClickScript =
 
 }  // namespace
 
-CtoolTrsStyleDlg::CtoolTrsStyleDlg(wxWindow* parent, CtoolTrsStyleModel& model)
+CtoolTrsStyleDlg::CtoolTrsStyleDlg(wxWindow* parent, CtoolTrsStyleModel& model, CtoolTrsStyleModel::OpenSheet openSheet)
     : wxDialog(parent, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
-      m_model(model)
+      m_model(model),
+      m_openSheet(std::move(openSheet))
 {
     m_model.Init();
     SetTitle(wxString::FromUTF8(m_model.Caption()));
@@ -51,6 +55,8 @@ CtoolTrsStyleDlg::CtoolTrsStyleDlg(wxWindow* parent, CtoolTrsStyleModel& model)
     m_pList->AppendColumn(wxString::FromUTF8("種別"), wxLIST_FORMAT_LEFT, 100);
     left->Add(m_pList, 1, wxEXPAND | wxBOTTOM, 6);
     auto* manage = new wxBoxSizer(wxHORIZONTAL);
+    manage->Add(new wxButton(this, kIdNew, wxString::FromUTF8("新規(&N)")), 0, wxRIGHT, 4);
+    manage->Add(new wxButton(this, kIdChange, wxString::FromUTF8("変更(&M)")), 0, wxRIGHT, 4);
     manage->Add(new wxButton(this, kIdCopy, wxString::FromUTF8("コピー(&C)")), 0, wxRIGHT, 4);
     manage->Add(new wxButton(this, kIdDelete, wxString::FromUTF8("削除(&D)")));
     left->Add(manage, 0, wxBOTTOM, 6);
@@ -61,8 +67,8 @@ CtoolTrsStyleDlg::CtoolTrsStyleDlg(wxWindow* parent, CtoolTrsStyleModel& model)
     top->Add(left, 0, wxEXPAND | wxALL, 8);
     if (m_model.IsChooseOnly()) {
         // Choose-only: the list and the two closing buttons are all there is.
-        FindWindow(kIdCopy)->Hide();
-        FindWindow(kIdDelete)->Hide();
+        for (int id : {kIdNew, kIdChange, kIdCopy, kIdDelete})
+            FindWindow(id)->Hide();
     }
     m_pHtml = new CtaMiroHtmlDlg(this, wxID_ANY, "StyleSettingTemp.html", 0);
     m_pHtml->SetMinSize(wxSize(420, 300));
@@ -85,6 +91,12 @@ CtoolTrsStyleDlg::CtoolTrsStyleDlg(wxWindow* parent, CtoolTrsStyleModel& model)
             DoDelete();
         else
             event.Skip();
+    });
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DoNew(); }, kIdNew);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DoChange(); }, kIdChange);
+    m_pList->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent&) {
+        if (!m_model.IsChooseOnly())
+            DoChange();
     });
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DoCopy(); }, kIdCopy);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DoDelete(); }, kIdDelete);
@@ -112,6 +124,8 @@ void CtoolTrsStyleDlg::refreshList()
 
 void CtoolTrsStyleDlg::updateButtons()
 {
+    FindWindow(kIdNew)->Enable(!m_model.IsChooseOnly());
+    FindWindow(kIdChange)->Enable(m_model.CanChange());
     FindWindow(kIdCopy)->Enable(m_model.CanChange());
     FindWindow(kIdDelete)->Enable(m_model.CanDelete());
 }
@@ -142,6 +156,17 @@ void CtoolTrsStyleDlg::OnPageMessage(const std::string& id)
 void CtoolTrsStyleDlg::DoCopy()
 {
     const std::string message = m_model.Copy();
+    if (!message.empty())
+        CmsgApi::Shared().Display(this, 0x201u, std::string_view(message));
+    refreshList();
+}
+
+void CtoolTrsStyleDlg::DoNew() { showResult(m_model.New(m_openSheet)); }
+
+void CtoolTrsStyleDlg::DoChange() { showResult(m_model.Change(m_openSheet)); }
+
+void CtoolTrsStyleDlg::showResult(const std::string& message)
+{
     if (!message.empty())
         CmsgApi::Shared().Display(this, 0x201u, std::string_view(message));
     refreshList();
@@ -181,6 +206,10 @@ bool CtaMiroRunStyleDialog(wxWindow* parent, CdataAppParam& settings, CdataDocPa
                            bool chooseOnly)
 {
     CtoolTrsStyleModel model(settings, params, direction, chooseOnly);
-    CtoolTrsStyleDlg dialog(parent, model);
+    // The option sheet writes the options into the named style's file, never into the stored
+    // settings in its place.
+    CtoolTrsStyleDlg dialog(parent, model, [&settings, &params](std::string& name, bool fixed) {
+        return CoptOptionLauncher::OpenForDocument(&settings, params, name, false, fixed);
+    });
     return dialog.ShowModal() == wxID_OK;
 }

@@ -15,13 +15,16 @@ class wxWebViewEvent;
 // click through a script message; only the five category ids are taken.
 class CtoolTrsStyleDlg : public wxDialog {
 public:
-    CtoolTrsStyleDlg(wxWindow* parent, CtoolTrsStyleModel& model);
+    // openSheet: the translation option sheet for New and Change (null: they do nothing).
+    CtoolTrsStyleDlg(wxWindow* parent, CtoolTrsStyleModel& model, CtoolTrsStyleModel::OpenSheet openSheet = {});
 
     wxListCtrl* GetList() const { return m_pList; }
     CtaMiroHtmlDlg* GetHtml() const { return m_pHtml; }
     // A message of the page: a category id switches the category; anything else is ignored.
     void OnPageMessage(const std::string& id);
     // The buttons, as a click does them.
+    void DoNew();
+    void DoChange();
     void DoCopy();
     void DoDelete();
     void DoOk();
@@ -33,8 +36,10 @@ private:
     void refreshList();
     void updateButtons();
     void end(int code);
+    void showResult(const std::string& message);
 
     CtoolTrsStyleModel& m_model;
+    CtoolTrsStyleModel::OpenSheet m_openSheet;
     wxListCtrl* m_pList = nullptr;
     CtaMiroHtmlDlg* m_pHtml = nullptr;
 };

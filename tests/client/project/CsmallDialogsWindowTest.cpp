@@ -386,7 +386,11 @@ TEST_F(CsmallDialogsWindow, StyleDialogCopiesAStyleAndItsPageSwitchesCategoryOnA
     CdataDocParam* params = settings->GetDocParam(nullptr);
     ASSERT_NE(params, nullptr);
     CtoolTrsStyleModel model(*settings, *params, 0, false);
-    CtoolTrsStyleDlg dialog(m_frame, model);
+    std::vector<std::string> sheets;
+    CtoolTrsStyleDlg dialog(m_frame, model, [&sheets](std::string& name, bool) {
+        sheets.push_back(name);
+        return 1;
+    });
     dialog.Show();
     EXPECT_EQ(dialog.GetTitle().utf8_string(), "スタイル(EJ)");
     const auto count = dialog.GetList()->GetItemCount();
@@ -397,6 +401,10 @@ TEST_F(CsmallDialogsWindow, StyleDialogCopiesAStyleAndItsPageSwitchesCategoryOnA
     const std::string copy = first == CdataAppParam::kNoStyleName ? "現在の設定のコピー" : first + "のコピー";
     EXPECT_EQ(dialog.GetList()->GetItemText(model.GetSelection()).utf8_string(), copy);
     EXPECT_EQ(dialog.GetList()->GetItemText(model.GetSelection(), 1).utf8_string(), "ユーザー");
+    dialog.DoNew();
+    ASSERT_EQ(sheets.size(), 1u);
+    EXPECT_EQ(dialog.GetList()->GetItemText(model.GetSelection()).utf8_string(), sheets[0]);
+    EXPECT_EQ(dialog.GetList()->GetItemCount(), count + 2);
 
     wxWebView* view = dialog.GetHtml()->GetWebView();
     ASSERT_NE(view, nullptr);
