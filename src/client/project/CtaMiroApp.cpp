@@ -1,5 +1,6 @@
 #include "modules/assist/CworkAssistManagers.h"
 #include "project/CtaMiroApp.h"
+#include "modules/settings/RegIniPath.h"
 
 #include "grammar/gcdllwnt.h"
 #include "modules/docparam/CdataOptDictInstall.h"
@@ -299,13 +300,22 @@ bool CtaMiroApp::InitInstance()
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) { DrainCommands(); }, m_commandTimer->GetId());
     m_commands.SetWakeup([this] { CallAfter([this] { DrainCommands(); }); });
 
+    // The splash step comes before the line is read for the documents: a first look at it tells
+    // whether this start shows one.
+    CtaMiroCommandLineInfo probe;
+    ParseCommandLine(args, probe);
+    m_bSplashAllowed = !probe.m_bRunAutomated && !probe.m_bRunEmbedded && probe.m_bShowSplash;
+    m_bSplashAllowed = m_bSplashAllowed && !probe.IsHiddenStart();
     CtaMiroCommandLineInfo cmdInfo;
     addSteps(cmdInfo);
     cmdInfo.m_onHiddenStart = [this] {
         if (m_param)
             m_param->GetFileSetting().BackupInterval = 0;
     };
-    m_startup.m_show = [](const std::string& text) { CmsgApi::Shared().Display(0x202u, text); };
+    m_startup.m_show = [this](const std::string& text) {
+        hideSplash();
+        CmsgApi::Shared().Display(0x202u, text);
+    };
     if (!m_startup.Start())
         return false;
     ParseCommandLine(args, cmdInfo);
@@ -371,7 +381,16 @@ bool CtaMiroApp::InitInstance()
     if (InitSharedFiles() != 0)
         frame->StartSharedFileTimers();
     StartUpdateCheck(true, false, false);
+    hideSplash();
     return true;
+}
+
+void CtaMiroApp::hideSplash()
+{
+    if (CsplashWnd* splash = m_pSplashWnd.get()) {
+        m_pSplashWnd = nullptr;
+        splash->HideSplash();
+    }
 }
 
 void CtaMiroApp::addSteps(const CtaMiroCommandLineInfo& /*cmdInfo*/)
@@ -414,6 +433,30 @@ void CtaMiroApp::addSteps(const CtaMiroCommandLineInfo& /*cmdInfo*/)
     // Services whose own code has not joined the program yet start as traced hooks, so their
     // place in the order is kept and a test can refuse them.
     // The framework's own values (the recent files) live under the company and product keys.
+    // The picture lies beside the program, whatever the current folder.
+    m_startup.Add({"splash", guarded("splash",
+                                 [this] {
+                                     CtraceApi::TraceInfo("CtaMiroApp.cpp", __LINE__, 2);
+                                     if (!CsplashWnd::IsWanted(!m_bSplashAllowed, false,
+                                                               m_param ? m_param->GetFrameSetting().Splash : 0)) {
+                                         CtraceApi::TraceFile("CtaMiroApp::InitInstance() splash none\n");
+                                         return std::string();
+                                     }
+                                     const std::string folder =
+                                         m_programFolder.empty() ? kelmora::GetModuleFolder() : m_programFolder;
+                                     auto* splash = new CsplashWnd(nullptr, 0, 0x0F);
+                                     if (splash->LoadFromFile((std::filesystem::path(folder) / "Splash.bmp").string())) {
+                                         splash->ShowSplash();
+                                         splash->Update();
+                                         m_pSplashWnd = splash;
+                                         CtraceApi::TraceFile("CtaMiroApp::InitInstance() splash shown\n");
+                                     } else {
+                                         splash->Destroy();
+                                         CtraceApi::TraceFile("CtaMiroApp::InitInstance() splash none\n");
+                                     }
+                                     return std::string();
+                                 }),
+        [this] { hideSplash(); }, kEndServices});
     m_startup.Add({"recent files", guarded("recent files",
                                        [this] {
                                            m_recentFiles = std::make_unique<CappRecentFiles>(
@@ -516,6 +559,7 @@ int CtaMiroApp::ExitInstance()
     if (m_exited)
         return 0;
     m_exited = true;
+    hideSplash();
     CtraceApi::TraceInfo("CtaMiroApp.cpp", __LINE__, 2);
     CtraceApi::TraceFile("CtaMiroApp::ExitInstance()\n");
     if (CcmdAppLink::Get() == m_appLink.get())

@@ -7,6 +7,9 @@
 #include "lumeport/CengineAccessManage.h"
 #include "modules/app/CtaMiroCommandLineInfo.h"
 
+#include "project/CsplashWnd.h"
+
+#include <wx/weakref.h>
 #include <wx/app.h>
 #include <wx/timer.h>
 
@@ -138,6 +141,8 @@ public:
     // Tests: the installation's program folder (by default the running program's), and a message
     // display in place of message boxes.
     void SetProgramFolder(std::string folder) { m_programFolder = std::move(folder); }
+    // The folder set for the program, empty when it is the program file's own.
+    const std::string& GetProgramFolder() const { return m_programFolder; }
     void SetMessageDisplay(std::shared_ptr<CmsgDisplay> display) { m_messageDisplay = std::move(display); }
 
 private:
@@ -152,6 +157,10 @@ private:
     void deliverToDocumentWindow(const CappMessage::Posted& posted);
 
     CappStartup m_startup;
+    // The start-up picture, from the splash step to the end of start-up (it may hide itself earlier).
+    wxWeakRef<CsplashWnd> m_pSplashWnd;
+    bool m_bSplashAllowed = false;
+    void hideSplash();
     CappCommandQueue m_commands;
     std::unique_ptr<wxTimer> m_commandTimer;
     std::unique_ptr<instance::CinstanceChecker> m_instance;

@@ -1,4 +1,5 @@
 #include "project/CtaMiroAppLink.h"
+#include "project/CtoolTrsStyleDlg.h"
 
 #include "modules/tdic/CtdicMainCtrlBar.h"
 
@@ -110,6 +111,18 @@ CtaMiroChildFrame* CtaMiroAppLink::FindFrame(const void* target) const
 void CtaMiroAppLink::ShowTranslationSettings(CcmdFrameLink*, int)
 {
     CoptOptionLauncher::OpenOptionSheet(m_app.GetAppParam(), 1, 0, false, true);
+}
+
+void CtaMiroAppLink::ShowStyleDialog(int direction, intptr_t word3)
+{
+    CdataAppParam* settings = m_app.GetAppParam();
+    CdataDocParam* params = settings ? settings->GetDocParam(nullptr) : nullptr;
+    CtaMiroMainFrame* frame = m_app.GetMainFrame();
+    if (!settings || !params || !frame || (direction != 0 && direction != 1))
+        return;
+    CtaMiroRunStyleDialog(frame, *settings, *params, direction, word3 != 0);
+    frame->UpdateStyleCombo(params->GetStyleName(), direction);
+    frame->ChangeTranStyle(params->GetStyleName(), true);
 }
 
 namespace {

@@ -31,6 +31,8 @@ public:
     void PumpAppMessages() override;
     // The translation settings (36170): written to the style's file also after Cancel.
     void ShowTranslationSettings(CcmdFrameLink* frame, int direction) override;
+    // The style dialog over the last active document's parameters; word3 asks for choose-only.
+    void ShowStyleDialog(int direction, intptr_t word3) override;
     // The defined-word list of the frame's parameters (36179).
     void ShowDefinedWords(CcmdFrameLink* frame) override;
     // Registers the editor's selected text (else the word at the caret) as a defined word (36180).

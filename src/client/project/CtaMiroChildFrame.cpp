@@ -1,4 +1,5 @@
 #include "project/CtaMiroChildFrame.h"
+#include "project/CtoolAnalyzeDlg.h"
 
 #include "modules/data/CdataAppParam.h"
 #include "modules/docparam/CdataDocParamEJ.h"
@@ -105,6 +106,25 @@ CtaMiroChildFrame::~CtaMiroChildFrame()
     if (auto* param = appParam())
         param->RemoveDocParam(this);
     m_pEngine = nullptr;
+    closeAnalyzeDialog();
+}
+
+void CtaMiroChildFrame::closeAnalyzeDialog()
+{
+    if (CtoolAnalyzeDlg* dialog = m_pAnalyzeDlg.get()) {
+        m_rcAnalyzeDlg = dialog->GetRect();
+        m_pAnalyzeDlg = nullptr;
+        dialog->Destroy();
+    }
+}
+
+void CtaMiroChildFrame::ShowAnalyzeDialog(const std::vector<uint8_t>& data, int engineType)
+{
+    closeAnalyzeDialog();
+    wxWindow* owner = m_pView && m_pView->GetViewWindow() ? m_pView->GetViewWindow() : this;
+    auto* dialog = new CtoolAnalyzeDlg(owner, data, engineType, m_rcAnalyzeDlg);
+    m_pAnalyzeDlg = dialog;
+    dialog->Show();
 }
 
 void CtaMiroChildFrame::SetViewWindow(wxWindow* window)
@@ -143,6 +163,8 @@ void CtaMiroChildFrame::onMDIActivate(bool activate)
         return;
     m_pEngine = result.engine;
     if (!activate) {
+        if (m_pView)
+            closeAnalyzeDialog();
         m_pMainFrame->OnChildDeactivated(this);
         return;
     }
@@ -154,6 +176,8 @@ void CtaMiroChildFrame::onMDIActivate(bool activate)
     if (result.applyParams && m_pDocParam && m_pEngine)
         m_pDocParam->ApplyToEngine(m_pEngine, m_pView);
     m_pMainFrame->OnChildActivated(this);
+    if (m_pView)
+        m_pView->RefreshJumpDialog();
     if (!result.markedOnly && pane && pane->GetWindow()->IsShown())
         pane->Activate();
 }

@@ -11,12 +11,14 @@
 #include <wx/gauge.h>
 #include <wx/statusbr.h>
 #include <wx/timer.h>
+#include <wx/weakref.h>
 
 #include <memory>
 
 class CdataDocParam;
 class CtaMiroMainFrame;
 class CtaMiroView;
+class CtoolAnalyzeDlg;
 
 // wx's document child frame calls an OnActivate of its base; the AUI child frame has none.
 class CtaMiroAuiChild : public wxAuiMDIChildFrame {
@@ -86,12 +88,18 @@ public:
     void AnimateIcon(int on) override { AnimateIcon(on != 0); }
     const void* GetWindow() const override { return this; }
     CdataDocParam* GetDocParam() override { return m_pDocParam; }
+    void ShowAnalyzeDialog(const std::vector<uint8_t>& data, int engineType) override;
+    // The frame's analysis dialog (null when there is none or it closed itself) and where the last
+    // one stood ((-1, -1, -1, -1) before any).
+    CtoolAnalyzeDlg* GetAnalyzeDlg() const { return m_pAnalyzeDlg.get(); }
+    wxRect GetAnalyzeDlgRect() const { return m_rcAnalyzeDlg; }
 
 private:
     void OnActivateFrame(wxActivateEvent& event);
     void OnTimer(wxTimerEvent& event);
     void OnProgressBarCommand(wxCommandEvent& event);
     void placeGauge();
+    void closeAnalyzeDialog();
 
     CtaMiroMainFrame* m_pMainFrame;
     CtaMiroView* m_pView;
@@ -107,4 +115,7 @@ private:
     bool m_bIconPhase = true;
     CcmdTrsStateHolder m_trsStates;
     unsigned m_nEngineTimerId = kEngineTimerId;
+    // The dialog deletes itself when the user closes it: the weak reference then reads null.
+    wxWeakRef<CtoolAnalyzeDlg> m_pAnalyzeDlg;
+    wxRect m_rcAnalyzeDlg{-1, -1, -1, -1};
 };

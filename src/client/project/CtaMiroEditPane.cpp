@@ -1,4 +1,5 @@
 #include "project/CtaMiroEditPane.h"
+#include "project/CeditOtherUnderstandDlg.h"
 
 #include "codepage/CodePage.h"
 #include "modules/bookmark/CbookmarkMgr.h"
@@ -585,22 +586,14 @@ bool CtaMiroEditPane::RunThesaurus(const std::string& word, std::string& chosen)
 
 int CtaMiroEditPane::RunOtherUnderstandDialog(const std::vector<std::string>& solutions)
 {
-    wxArrayString choices;
-    for (const std::string& s : solutions) {
-        std::string text;
-        codepage::Convert(codepage::kShiftJIS, codepage::kUTF8, s, text);
-        choices.Add(wxString::FromUTF8(text));
-    }
-    wxSingleChoiceDialog dialog(this, wxString::FromUTF8("他の翻訳候補"), wxString::FromUTF8("別解釈"), choices);
-    if (m_pEdit)
-        dialog.SetFont(GetFont());
-    return dialog.ShowModal() == wxID_OK ? dialog.GetSelection() : -1;
+    CeditOtherUnderstandDlg dialog(this, CeditOtherUnderstandModel(solutions), GetFont());
+    return dialog.ShowModal() == wxID_OK ? dialog.GetChoice() : -1;
 }
 
 bool CtaMiroEditPane::RunSetOriginalDialog(const std::string& shown)
 {
     std::string text;
     codepage::Convert(codepage::kShiftJIS, codepage::kUTF8, shown, text);
-    wxMessageDialog dialog(this, wxString::FromUTF8(text), wxString::FromUTF8("オリジナル文"), wxOK | wxCANCEL);
+    CeditSetOriginalDlg dialog(this, wxString::FromUTF8(text));
     return dialog.ShowModal() == wxID_OK;
 }

@@ -1,3 +1,9 @@
+#include "project/CtaMiroAboutDlg.h"
+#include "project/CeditXMLTreeCtrlBar.h"
+#include "modules/dataxml/CdataXMLDoc.h"
+#include "modules/data/CdataNBase.h"
+#include "modules/data/CdataNDefs.h"
+#include "modules/edit/CtaMiroEdit.h"
 #include "project/CtaMiroMainFrame.h"
 
 #include "modules/app/CappServices.h"
@@ -53,6 +59,7 @@ namespace {
 
 using CtaMiroMenus::WxId;
 
+CeditXMLTreeCtrlBar::Hooks makeOutlineHooks(CtaMiroMainFrame* frame);
 CtaMiroApp* miroApp() { return dynamic_cast<CtaMiroApp*>(wxApp::GetInstance()); }
 
 CdataAppParam* appParam()
@@ -432,6 +439,12 @@ void CtaMiroMainFrame::createPanes()
         } else if (i == kAssistPane && app) {
             m_pAssistBar = new CworkAssistMainCtrlBar(this, WxId(spec.id), app->GetWorkAssistManagers(), assistHooks());
             panel = m_pAssistBar;
+        } else if (i == kOutlinePane) {
+            m_pOutlineBar = new CeditXMLTreeCtrlBar(this, WxId(spec.id), makeOutlineHooks(this));
+            panel = m_pOutlineBar;
+            m_outlineTimer = std::make_unique<wxTimer>(this, 2013);
+            Bind(wxEVT_TIMER, [this](wxTimerEvent&) { UpdateOutlinePane(); }, 2013);
+            m_outlineTimer->Start(1000);
         } else if (i == kTrmPane) {
             // The library draws its window into the memory pane; the memory commands reach this
             // window through the host.
@@ -610,6 +623,7 @@ void CtaMiroMainFrame::bindCommands()
     };
     auto bindUI = [this](unsigned id, auto rule) { Bind(wxEVT_UPDATE_UI, rule, WxId(id)); };
     bindId(36137, [this] { RunAccelDialog(); });
+    bindId(57664, [this] { CtaMiroShowAbout(this); });
     for (const auto& t : kPaneToggles) {
         for (unsigned id : {t.menu, t.button}) {
             bindId(id, [this, pane = t.pane] { togglePane(pane); });
@@ -1031,7 +1045,55 @@ void CtaMiroMainFrame::OnChildActivated(CtaMiroChildFrame* frame)
         m_bResendDicts = false;
     m_pBookmarkMgr->EnablePane(true);
     AttachDictPanes(frame);
+    UpdateOutlinePane();
 }
+
+void CtaMiroMainFrame::UpdateOutlinePane()
+{
+    if (!m_pOutlineBar)
+        return;
+    CtaMiroView* view = GetActiveView();
+    CtaMiroDoc* doc = view ? view->GetMiroDoc() : nullptr;
+    CdataNBase* pair = doc ? doc->GetPairDoc() : nullptr;
+    m_pOutlineBar->UpdateXMLDocument(pair ? dynamic_cast<CdataXMLDoc*>(pair->GetXmlDoc()) : nullptr);
+}
+
+namespace {
+
+CeditXMLTreeCtrlBar::Hooks makeOutlineHooks(CtaMiroMainFrame* frame)
+{
+    CeditXMLTreeCtrlBar::Hooks hooks;
+    hooks.post = [](unsigned id) {
+        if (auto* app = miroApp())
+            app->PostMainCommand(id);
+    };
+    hooks.editor = [frame](CeditXMLTreePaneModel::Editor& editor) {
+        CtaMiroView* view = frame->GetActiveView();
+        auto* pane = view && !view->IsPrinting() ? dynamic_cast<CtaMiroEditPane*>(view->GetEdit()) : nullptr;
+        if (!pane || !pane->GetMiroEdit())
+            return false;
+        editor.original = [pane](int32_t sentence) {
+            CtaMiroEdit* edit = pane->GetMiroEdit();
+            CdataNBase* pair = edit ? edit->GetDocument() : nullptr;
+            const char* text = pair ? pair->GetText(sentence, 0, kNNumberSent) : nullptr;
+            return std::string(text ? text : "");
+        };
+        editor.jumpTo = [pane](int32_t sentence) {
+            if (CtaMiroEdit* edit = pane->GetMiroEdit())
+                edit->SetSavedPos(sentence, 0);
+            if (auto* app = miroApp())
+                app->PostMainCommand(36155);
+        };
+        editor.select = [pane](int32_t sentence, int32_t length) {
+            if (CtaMiroEdit* edit = pane->GetMiroEdit())
+                edit->SelectAndShow(sentence, 0, length, 0);
+        };
+        return true;
+    };
+    return hooks;
+}
+
+}  // namespace
 
 void CtaMiroMainFrame::OnChildDeactivated(CtaMiroChildFrame*)
 {
@@ -1051,6 +1113,8 @@ void CtaMiroMainFrame::OnChildDestroyed(CtaMiroChildFrame* frame)
         if (m_pEquivBar)
             m_pEquivBar->GetSubWnd().DetachEngine();
     }
+    if (m_pOutlineBar)
+        m_pOutlineBar->SetXMLDocument(nullptr);
 }
 
 void CtaMiroMainFrame::ShowProgressBarInAllFrames(bool show)

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+class CeditXMLTreeCtrlBar;
 class CbookmarkMainCtrlBar;
 class CtdicMainCtrlBar;
 class CeqivMainCtrlBar;
@@ -79,6 +80,9 @@ public:
     // The bookmark manager, for the frame's whole life.
     CbookmarkMgr& GetBookmarkMgr() { return *m_pBookmarkMgr; }
     CbookmarkMainCtrlBar* GetBookmarkBar() const { return m_pBookmarkBar; }
+    CeditXMLTreeCtrlBar* GetOutlineBar() const { return m_pOutlineBar; }
+    // The outline pane shows the active document's XML outline (on activation and timer 2013).
+    void UpdateOutlinePane();
     // The dictionary and equivalents panes (null when their creation failed).
     CtdicMainCtrlBar* GetDicBar() const { return m_pDicBar; }
     CeqivMainCtrlBar* GetEquivBar() const { return m_pEquivBar; }
@@ -215,6 +219,8 @@ private:
     // The dictionary commands' view of this window.
     std::unique_ptr<CtaMiroTdicHost> m_pTdicHost;
     CbookmarkMainCtrlBar* m_pBookmarkBar = nullptr;
+    CeditXMLTreeCtrlBar* m_pOutlineBar = nullptr;
+    std::unique_ptr<wxTimer> m_outlineTimer;
     CtdicMainCtrlBar* m_pDicBar = nullptr;
     CeqivMainCtrlBar* m_pEquivBar = nullptr;
     CworkAssistMainCtrlBar* m_pAssistBar = nullptr;

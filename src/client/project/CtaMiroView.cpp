@@ -24,6 +24,8 @@
 #include "project/CtaMiroMainFrame.h"
 #include "project/CtaMiroMenus.h"
 #include "project/CtaMiroEditPane.h"
+#include "project/CfindJumpSentenceDlg.h"
+#include "project/CtoolYougoExtractDlg.h"
 #include "project/CtaMiroPreviewView.h"
 #include "project/CtaMiroPrintout.h"
 
@@ -33,7 +35,6 @@
 #include <wx/print.h>
 #include <wx/dcbuffer.h>
 #include <wx/settings.h>
-#include <wx/numdlg.h>
 #include <wx/utils.h>
 
 namespace G = CframeViewGeometry;
@@ -390,6 +391,7 @@ void CtaMiroView::DetachPanes()
         return;
     m_bDetached = true;
     closeFindDialog();
+    closeJumpDialog();
     auto* doc = GetMiroDoc();
     // The document is known to be there only while it still holds the pair document shown.
     const bool alive = m_pAttached && doc && doc->GetPairDoc() == m_pAttached;
@@ -460,19 +462,48 @@ void CtaMiroView::closeFindDialog()
 
 void CtaMiroView::ShowJumpDialog()
 {
+    if (m_pJumpDlg) {
+        m_pJumpDlg->Show();
+        return;
+    }
     CeditNEditBase* edit = currentEditor();
-    CdataNBase* pair = edit ? edit->GetDocument() : nullptr;
-    if (!pair || !m_pWindow)
+    if (!edit || !m_pWindow)
         return;
-    // A plain number dialog stands in for the jump dialog of the small windows.
-    const long count = std::max<long>(pair->GetSentCount(), 1);
-    const long number = wxGetNumberFromUser(wxString::FromUTF8("ジャンプする文番号を入力してください。"),
-                                            wxString::FromUTF8("文番号:"), wxString::FromUTF8("文番号ジャンプ"), 1, 1,
-                                            count, m_pWindow);
-    if (number < 1)
-        return;
-    edit->SetSavedPos(static_cast<int32_t>(number), 0);
-    FindFactory().Execute(36155, nullptr);
+    int32_t sentence = 0, offset = 0, sub = 0;
+    int16_t side = 0;
+    edit->GetCaretPos(sentence, offset, sub, side);
+    // The dialog reaches the edit control current at each click, never the one it was opened on.
+    CfindJumpSentence::Target target;
+    target.count = [this] {
+        CeditNEditBase* current = currentEditor();
+        return current ? current->GetIndexCount() : 0;
+    };
+    target.setSaved = [this](int32_t number) {
+        if (CeditNEditBase* current = currentEditor())
+            current->SetSavedPos(number, 0);
+    };
+    target.post = [this] {
+        if (auto* app = dynamic_cast<CtaMiroApp*>(wxApp::GetInstance()); app && app->GetMainFrame())
+            app->PostMainCommand(36155);
+        else
+            FindFactory().Execute(36155, nullptr);
+    };
+    m_pJumpDlg = new CfindJumpSentenceDlg(m_pWindow, std::move(target), sentence, [this] { m_pJumpDlg = nullptr; });
+    m_pJumpDlg->Show();
+}
+
+void CtaMiroView::RefreshJumpDialog()
+{
+    if (m_pJumpDlg)
+        m_pJumpDlg->RefreshField();
+}
+
+void CtaMiroView::closeJumpDialog()
+{
+    if (CfindJumpSentenceDlg* dialog = m_pJumpDlg) {
+        m_pJumpDlg = nullptr;
+        dialog->Destroy();
+    }
 }
 
 void CtaMiroView::TakeFocus()
@@ -836,7 +867,10 @@ void CtaMiroView::RunViewCommand(unsigned id)
         OnFilePrintPreview();
         return;
     }
-    // The terminology extraction joins later.
+    if (id == 36227) {
+        CtaMiroRunYougoExtract(*this);
+        return;
+    }
     m_journal.push_back("view " + std::to_string(id));
 }
 

@@ -17,6 +17,7 @@
 class CdataNBase;
 class CeditNEditBase;
 class CfindTextDlg;
+class CfindJumpSentenceDlg;
 class CtaMiroChildFrame;
 class CtaMiroPreviewView;
 class CtaMiroDoc;
@@ -68,7 +69,11 @@ public:
     const void* GetWindow() const override { return this; }
     // The modeless find dialog, made over the current pane with its search text the first time.
     void ShowFindDialog() override;
+    // The modeless jump dialog, made with the caret's sentence the first time; later only shown.
     void ShowJumpDialog() override;
+    // The jump dialog, when there is one, shows its number again (the frame was activated).
+    void RefreshJumpDialog();
+    CfindJumpSentenceDlg* GetJumpDialog() const { return m_pJumpDlg; }
     void TakeFocus() override;
     void RunFileCommand(int id, DcmdParam& param) override;
     void RunPhraseCollectDialog(int direction) override;
@@ -158,6 +163,7 @@ private:
     // The first window of a direction reads the find state; every pane's editor takes a copy.
     void loadFindState();
     void closeFindDialog();
+    void closeJumpDialog();
     CeditNEditBase* currentEditor() const;
 
     friend class CtaMiroViewWindow;
@@ -175,6 +181,7 @@ private:
     std::unique_ptr<IframeCommandFactory> m_pTdicFactory, m_pToolFactory, m_pFindFactory;
     std::vector<std::string> m_journal;
     CfindTextDlg* m_pFindDlg = nullptr;
+    CfindJumpSentenceDlg* m_pJumpDlg = nullptr;
     CframeRouter m_router;
     DtrsRunInfo m_trsRunInfo;
     CdataNBase* m_pAttached = nullptr;

@@ -1,4 +1,5 @@
 #include "tomecat/tomecat.h"
+#include "tomecat/VarIntRecord.h"
 
 #include <unistd.h>
 
@@ -39,72 +40,49 @@ bool td_is_ready_ej()
     return !g_folder.empty();
 }
 
+int td_get_data_ej(const unsigned char* record, unsigned long length, unsigned char* output, unsigned long capacity)
+{
+    return DecodeVarIntRecord(record, length, output, capacity);
+}
+
 namespace {
 
-// One value of the list, or false when it would run past end.
-bool readValue(const unsigned char*& cursor, const unsigned char* end, int32_t& value)
-{
-    if (cursor >= end)
-        return false;
-    const unsigned char first = *cursor;
-    if (first == 0xFF) {
-        ++cursor;
-        value = -1;
-        return true;
-    }
-    int extra = 0;
-    uint32_t result = 0;
-    if ((first & 0x80) == 0) {
-        result = first;
-    } else if ((first & 0xC0) == 0x80) {
-        extra = 1;
-        result = first & 0x3F;
-    } else if ((first & 0xE0) == 0xC0) {
-        extra = 2;
-        result = first & 0x1F;
-    } else {
-        extra = 3;
-        result = first & 0x1F;
-    }
-    if (end - cursor < extra + 1)
-        return false;
-    for (int i = 1; i <= extra; ++i)
-        result = (result << 8) | cursor[i];
-    cursor += extra + 1;
-    value = static_cast<int32_t>(result);
-    return true;
-}
+// The English parts of speech by their code's high nibble, as the EJ analysis labels its words.
+struct PosName {
+    unsigned code;
+    const char* name;  // Shift-JIS
+};
+constexpr PosName kPosNames[] = {
+    {0x10, "\x96\xBC\x8E\x8C"},          // 名詞
+    {0x20, "\x93\xAE\x8E\x8C"},          // 動詞
+    {0x30, "\x8C\x60\x97\x65\x8E\x8C"},  // 形容詞
+    {0x40, "\x95\x9B\x8E\x8C"},          // 副詞
+    {0x50, "\x91\xE3\x96\xBC\x8E\x8C"},  // 代名詞
+    {0x60, "\x91\x4F\x92\x75\x8E\x8C"},  // 前置詞
+    {0x70, "\x90\xDA\x91\xB1\x8E\x8C"},  // 接続詞
+    {0x80, "\x8A\xA5\x8E\x8C"},          // 冠詞
+    {0x90, "\x8F\x95\x93\xAE\x8E\x8C"},  // 助動詞
+    {0xA0, "\x8A\xB4\x93\xAE\x8E\x8C"},  // 感動詞
+};
 
 }  // namespace
 
-int td_get_data_ej(const unsigned char* record, unsigned long length, unsigned char* output, unsigned long capacity)
+int td_get_posname_ej(unsigned short code, char* buffer, unsigned long capacity)
 {
-    if (!record || !output || length < 2)
+    if (!buffer || capacity == 0)
         return -1;
-    const unsigned char* cursor = record + 2;
-    const unsigned char* const end = record + length;
-    int32_t count = 0;
-    if (!readValue(cursor, end, count) || count < 0 || static_cast<unsigned long>(count) * 2 > capacity)
+    const char* name = "";
+    if (code == 0x100)
+        name = "\x95\xB6";  // 文
+    else
+        for (const PosName& entry : kPosNames)
+            if ((code & 0xF0) == entry.code && code < 0x100)
+                name = entry.name;
+    const size_t size = std::strlen(name) + 1;
+    if (size > capacity) {
+        buffer[0] = '\0';
         return -1;
-    unsigned long written = 0;
-    for (int32_t i = 0; i < count; ++i) {
-        int32_t value = 0;
-        if (!readValue(cursor, end, value))
-            return -1;
-        const uint16_t word = static_cast<uint16_t>(value);
-        std::memcpy(output + written, &word, sizeof word);
-        written += sizeof word;
     }
-    for (int text = 0; text < 2; ++text) {
-        const void* nul = std::memchr(cursor, 0, static_cast<size_t>(end - cursor));
-        if (!nul)
-            return -1;
-        const unsigned long size = static_cast<unsigned long>(static_cast<const unsigned char*>(nul) - cursor) + 1;
-        if (size > capacity - written)
-            return -1;
-        std::memcpy(output + written, cursor, size);
-        written += size;
-        cursor += size;
-    }
+    std::memcpy(buffer, name, size);
     return 0;
 }

@@ -11,9 +11,12 @@ void td_end_ej();
 bool td_is_ready_ej();
 
 // Decodes an English-to-Japanese translation record of `length` bytes into output, in the engine
-// data's variable-length form: a 2-byte header, a count n, n values (0xFF is -1; 0xxxxxxx one byte;
-// 10xxxxxx two, 110xxxxx three, 111xxxxx four, big-endian after the first byte's low bits), then two
-// NUL-terminated texts. Writes n 16-bit words, then both texts with their NULs. 0 on success; -1 for
-// a null pointer, a record that runs past its length or a decoded form larger than capacity. Nothing
-// is read outside the record nor written outside the capacity.
+// data's variable-length form (see VarIntRecord.h): n 16-bit words, then both texts with their NULs.
+// 0 on success; -1 for a null pointer, a record that runs past its length or a decoded form larger
+// than capacity. Nothing is read outside the record nor written outside the capacity.
 int td_get_data_ej(const unsigned char* record, unsigned long length, unsigned char* output, unsigned long capacity);
+
+// The Japanese name of an English part-of-speech code ("名詞", "動詞", ...; empty for a code without
+// one), Shift-JIS, with its NUL, into buffer. 0 on success; -1 for a null buffer or a name that does
+// not fit (buffer then holds an empty text when it has room for one byte).
+int td_get_posname_ej(unsigned short code, char* buffer, unsigned long capacity);

@@ -48,8 +48,15 @@ public:
             text << in.rdbuf();
             m_shippedIni = text.str();
         }
-        std::ofstream(ini, std::ios::binary | std::ios::trunc)
-            << m_shippedIni << "\n[FRAME]\nNewType=" << newType << "\n";
+        // The value joins the shipped FRAME section, which the reader would otherwise take alone.
+        std::string text = m_shippedIni;
+        const std::string value = "NewType=" + std::to_string(newType) + "\n";
+        const auto section = text.find("[FRAME]\n");
+        if (section == std::string::npos)
+            text += "\n[FRAME]\n" + value;
+        else
+            text.insert(section + 8, value);
+        std::ofstream(ini, std::ios::binary | std::ios::trunc) << text;
     }
 
     const std::filesystem::path& Root() const { return m_root.Path(); }

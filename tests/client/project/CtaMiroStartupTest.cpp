@@ -115,12 +115,13 @@ TEST_F(CtaMiroStartup, CleanStartRunsTheServicesInOrderShowsTheWindowAndEndsInOr
     EXPECT_EQ(m_app->OnRun(), 0);
     m_app->OnExit();
 
-    const std::vector<std::string> expected = {"start system", "start settings", "start recent files", "start engine",
-        "start memory", "start grammar tables", "start shortcuts", "start conversion library", "start instance",
-        "end recent files", "end settings", "end system", "end engine", "end memory", "end grammar tables", "end shortcuts", "end conversion library",
+    const std::vector<std::string> expected = {"start system", "start settings", "start splash", "start recent files",
+        "start engine", "start memory", "start grammar tables", "start shortcuts", "start conversion library",
+        "start instance", "end recent files", "end settings", "end system", "end splash", "end engine", "end memory", "end grammar tables", "end shortcuts", "end conversion library",
         "end instance"};
     EXPECT_EQ(journalOf(*m_app), expected);
     const std::string trace = m_home.Trace();
+    EXPECT_NE(trace.find("CtaMiroApp::InitInstance() splash shown"), std::string::npos) << "the program's Splash.bmp";
     const auto settings = trace.find("CtaMiroApp::InitInstance() settings");
     const auto end = trace.find("CtaMiroApp::InitInstance() end");
     const auto exit = trace.find("CtaMiroApp::ExitInstance() settings");
@@ -187,6 +188,48 @@ TEST_F(CtaMiroStartup, UpdateNotifierAndSharedFileTimersStartAfterTheWindow)
     EXPECT_EQ(m_app->OnRun(), 0);
     m_app->OnExit();
     EXPECT_EQ(CsharedFileMgr::GetInstance(), nullptr) << "ended at exit";
+}
+
+}  // namespace
+
+namespace {
+
+// A start by automation or a hidden start shows no splash, nor does FRAME/Splash 0.
+TEST_F(CtaMiroStartup, NoSplashForAutomationHiddenStartOrSplashZero)
+{
+    struct Case {
+        std::vector<std::string> line;
+        bool splashOff;
+    };
+    const Case cases[] = {{{"brennic", "/Automation"}, false}, {{"brennic", "/HS"}, false}, {{"brennic"}, true}};
+    DropApp();
+    for (const Case& c : cases) {
+        MakeApp();
+        if (c.splashOff) {
+            const auto path = std::filesystem::path(m_home.ProgramFolder()) / "DefaultSettings.ini";
+            std::ifstream in(path);
+            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            const auto at = text.find("Splash=1");
+            ASSERT_NE(at, std::string::npos);
+            text.replace(at, 8, "Splash=0");
+            std::ofstream(path, std::ios::trunc) << text;
+        }
+        std::vector<const char*> args;
+        for (const std::string& arg : c.line)
+            args.push_back(arg.c_str());
+        args.push_back(nullptr);
+        m_app->argc = static_cast<int>(c.line.size());
+        m_app->argv.Init(m_app->argc, const_cast<char**>(args.data()));
+        ASSERT_TRUE(m_app->CallOnInit()) << c.line.back();
+        const std::string trace = m_home.Trace();
+        EXPECT_NE(trace.find("CtaMiroApp::InitInstance() splash none"), std::string::npos) << c.line.back();
+        EXPECT_EQ(trace.find("CtaMiroApp::InitInstance() splash shown"), std::string::npos) << c.line.back();
+        m_app->CallAfter([this] { m_app->PostMainCommand(CtaMiroMainFrame::kAppExit); });
+        EXPECT_EQ(m_app->OnRun(), 0);
+        m_app->OnExit();
+        DropApp();
+    }
+    MakeApp();
 }
 
 }  // namespace

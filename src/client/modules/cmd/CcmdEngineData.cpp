@@ -3,31 +3,7 @@
 #include <cstring>
 
 #include "modules/data/PairText.h"
-
-namespace {
-
-// The length of the value whose first byte is b.
-size_t varIntLength(uint8_t b)
-{
-    if (b == 0xFF || b < 0x80)
-        return 1;
-    if (b < 0xC0)
-        return 2;
-    if (b < 0xE0)
-        return 3;
-    return 4;
-}
-
-// Reads one value when it lies wholly before end; false otherwise.
-bool readChecked(const uint8_t*& cursor, const uint8_t* end, int32_t& value)
-{
-    if (cursor >= end || varIntLength(*cursor) > static_cast<size_t>(end - cursor))
-        return false;
-    value = ReadVarInt(cursor);
-    return true;
-}
-
-}  // namespace
+#include "tomecat/VarIntRecord.h"
 
 int32_t ReadVarInt(const uint8_t*& cursor)
 {
@@ -55,34 +31,7 @@ int32_t ReadVarInt(const uint8_t*& cursor)
 
 int DecodeVarIntList(const uint8_t* record, size_t length, uint8_t* output, size_t capacity)
 {
-    if (!record || !output || length < 2)
-        return -1;
-    const uint8_t* cursor = record + 2;
-    const uint8_t* const end = record + length;
-    int32_t count = 0;
-    if (!readChecked(cursor, end, count) || count < 0 || static_cast<size_t>(count) * 2 > capacity)
-        return -1;
-    size_t written = 0;
-    for (int32_t i = 0; i < count; ++i) {
-        int32_t value = 0;
-        if (!readChecked(cursor, end, value))
-            return -1;
-        const uint16_t word = static_cast<uint16_t>(value);
-        std::memcpy(output + written, &word, sizeof word);
-        written += sizeof word;
-    }
-    for (int text = 0; text < 2; ++text) {
-        const void* nul = std::memchr(cursor, 0, static_cast<size_t>(end - cursor));
-        if (!nul)
-            return -1;
-        const size_t size = static_cast<size_t>(static_cast<const uint8_t*>(nul) - cursor) + 1;
-        if (size > capacity - written)
-            return -1;
-        std::memcpy(output + written, cursor, size);
-        written += size;
-        cursor += size;
-    }
-    return 0;
+    return DecodeVarIntRecord(record, length, output, capacity);
 }
 
 int GetPosName(uint16_t code, char* buffer)

@@ -228,6 +228,10 @@ public:
     virtual int GetFileRunCount() const { return 0; }
     virtual unsigned GetFileRunNextId() const { return 0; }
     virtual void SetFileRunStop() {}
+    // The analysis command's dialog for the caret's sentence: data is the analysis record kept with
+    // it (empty when none), engineType that of the frame's engine access. Replaces the frame's
+    // previous analysis dialog at the same place.
+    virtual void ShowAnalyzeDialog(const std::vector<uint8_t>& /*data*/, int /*engineType*/) {}
 };
 
 // The program's translation memory as the run uses it.
