@@ -5,6 +5,7 @@
 #include "analysis/passes/SpanNesting.h"
 #include "dict/WordDescriptionRule.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -193,7 +194,11 @@ public:
         int memberRun = 0;          // member children in a row so far
         bool earlierState = false;  // an earlier sibling's reading was in a second try
         bool commaCounted = false;
-        std::vector<const PhraseNode*> caseSiblings;  // noun-like children with a case particle
+        // Noun-like children with a case particle, the first kRememberedCases of them (no allocation:
+        // every node cost makes a walk).
+        static constexpr std::size_t kRememberedCases = 19;
+        std::array<const PhraseNode*, kRememberedCases> caseSiblings{};
+        std::size_t caseSiblingCount = 0;
     };
     // The cost of child depending on head, previous being the sibling walked before it.
     std::int32_t DependencyCost(PhraseNode* head, PhraseNode* child, PhraseNode* previous, DependencyWalk& walk);
