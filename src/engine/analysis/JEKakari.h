@@ -376,7 +376,7 @@ private:
     std::unique_ptr<PhraseNode> m_root;
     std::int32_t m_costDepth = 0;  // nesting of node cost evaluations in one structure cost
     bool m_pendingGroup = false;
-    std::unordered_map<const PhraseNode*, std::int32_t> m_reattachments;  // per search
+    std::uint64_t m_searchNumber = 0;  // process-wide number of the current search (re-attachment counts)
 };
 
 // Brings the morph result sequence from head in line with a finished tree in three walks: the

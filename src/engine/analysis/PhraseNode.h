@@ -211,6 +211,10 @@ struct PhraseNode {
     std::uint16_t costMarks = 0;
     std::uint16_t secondTryState = 0;
     PhraseNode* secondTryHead = nullptr;
+    // How often the search re-attached the node, counted for the search numbered reattachSearch
+    // (a count of an earlier search reads as 0). Not copied.
+    std::uint64_t reattachSearch = 0;
+    std::int32_t reattachments = 0;
     std::uint8_t searchByte = 0;
     std::uint32_t formFlags = 0;
     std::string text1;
