@@ -528,16 +528,6 @@ void PhraseNode::FillExtraParticleEntries()
 
 // ---- candidates --------------------------------------------------------------------------------
 
-PhraseCandidate* PhraseNode::GetCurrentCandidate()
-{
-    return selected < candidates.size() ? &candidates[selected] : nullptr;
-}
-
-const PhraseCandidate* PhraseNode::GetCurrentCandidate() const
-{
-    return selected < candidates.size() ? &candidates[selected] : nullptr;
-}
-
 std::uint32_t PhraseNode::NextCandidate()
 {
     ++selected;
@@ -558,11 +548,6 @@ PhraseMember* PhraseNode::FindMemberRecord() const
         if (GetMemberPhrase(member) == this)
             return &member;
     return nullptr;
-}
-
-bool PhraseNode::HasCandidateCode(std::uint16_t code) const
-{
-    return !candidates.empty() && candidates.front().code == code;
 }
 
 void PhraseNode::SaveMemberLists(const PhraseCandidate* frame)
@@ -701,14 +686,6 @@ void PhraseNode::LinkRangeFirst(PhraseNode* first, PhraseNode* last)
     first->prev = firstSentinel;
     last->next = after;
     after->prev = last;
-}
-
-PhraseNode* PhraseNode::FirstChild() const
-{
-    if (firstSentinel == nullptr)
-        return nullptr;
-    PhraseNode* child = firstSentinel->next;
-    return IsRealPhrase(child) ? child : nullptr;
 }
 
 PhraseNode* PhraseNode::PrevInSentence() const

@@ -277,14 +277,18 @@ struct PhraseNode {
     void FillExtraParticleEntries();
 
     // Candidates.
-    PhraseCandidate* GetCurrentCandidate();
-    const PhraseCandidate* GetCurrentCandidate() const;
+    // Inline: the search and the structure cost ask this in every step.
+    PhraseCandidate* GetCurrentCandidate() { return selected < candidates.size() ? &candidates[selected] : nullptr; }
+    const PhraseCandidate* GetCurrentCandidate() const
+    {
+        return selected < candidates.size() ? &candidates[selected] : nullptr;
+    }
     std::uint32_t CandidateCount() const { return static_cast<std::uint32_t>(candidates.size()); }
     // Moves to the next selectable candidate; answers the new index (CandidateCount past the last).
     std::uint32_t NextCandidate();
     // The slot of the parent's selected frame that binds this phrase; null without a phrase parent.
     PhraseMember* FindMemberRecord() const;
-    bool HasCandidateCode(std::uint16_t code) const;
+    bool HasCandidateCode(std::uint16_t code) const { return !candidates.empty() && candidates.front().code == code; }
     void SaveMemberLists(const PhraseCandidate* frame);
     void RestoreMemberLists(PhraseNode& head);
     // Readies the selected frame for a search: semantic cleared, frameCost from code2, unfixed slots
@@ -308,7 +312,11 @@ struct PhraseNode {
     // Links child after the last child and makes this node its parent (nothing for null).
     void AppendChild(PhraseNode* child);
     void LinkRangeFirst(PhraseNode* first, PhraseNode* last);
-    PhraseNode* FirstChild() const;
+    PhraseNode* FirstChild() const
+    {
+        PhraseNode* child = firstSentinel != nullptr ? firstSentinel->next : nullptr;
+        return child != nullptr && child->kind >= 0 ? child : nullptr;
+    }
     PhraseNode* PrevInSentence() const;
     PhraseNode* NextInTree() const;
     static bool IsAdjacent(const PhraseNode& a, const PhraseNode& b) { return b.index == a.index || b.index == a.index + 1; }
