@@ -194,10 +194,10 @@ public:
         int memberRun = 0;          // member children in a row so far
         bool earlierState = false;  // an earlier sibling's reading was in a second try
         bool commaCounted = false;
-        // Noun-like children with a case particle, the first kRememberedCases of them (no allocation:
-        // every node cost makes a walk).
+        // Noun-like children with a case particle, the first kRememberedCases of them. Every node
+        // cost makes a walk: no allocation, and only the first caseSiblingCount entries are set.
         static constexpr std::size_t kRememberedCases = 19;
-        std::array<const PhraseNode*, kRememberedCases> caseSiblings{};
+        std::array<const PhraseNode*, kRememberedCases> caseSiblings;
         std::size_t caseSiblingCount = 0;
     };
     // The cost of child depending on head, previous being the sibling walked before it.
