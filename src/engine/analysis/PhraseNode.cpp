@@ -1090,16 +1090,20 @@ JDOrigin PhraseNode::GetDescriptionOrigin(std::int32_t code) const
 
 namespace {
 
+constexpr char kListSeparator = '\x01';  // between the items of a JDStrList's text
+
+// Appends the list's items joined with tabs, after a tab when out is not empty. The search builds
+// these texts for every structure it costs: the items are copied straight from the list's text,
+// whose separators become tabs.
 void AppendList(std::string& out, const JDStrList& list)
 {
     if (list.IsEmpty())
         return;
-    // The search builds these texts for every structure it costs: one buffer per thread.
-    thread_local std::string text;
-    list.ToText(text, "\t");
     if (!out.empty())
         out += '\t';
-    out += text;
+    const std::size_t from = out.size();
+    out += list.Raw();
+    std::replace(out.begin() + static_cast<std::ptrdiff_t>(from), out.end(), kListSeparator, '\t');
 }
 
 }  // namespace
