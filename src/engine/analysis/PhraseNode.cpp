@@ -112,11 +112,6 @@ bool PhraseCandidate::PatternHas(std::int32_t value) const
     return pattern != nullptr && std::find(pattern->rinfo.begin(), pattern->rinfo.end(), value) != pattern->rinfo.end();
 }
 
-PhraseNode* GetMemberPhrase(const PhraseMember& member)
-{
-    return member.phrases.empty() ? nullptr : member.phrases.front().phrase;
-}
-
 // ---- construction ------------------------------------------------------------------------------
 
 PhraseNode::PhraseNode()

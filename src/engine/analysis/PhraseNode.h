@@ -76,7 +76,10 @@ struct PhraseMember {
 };
 
 // The first phrase bound into the slot, null when it binds none.
-PhraseNode* GetMemberPhrase(const PhraseMember& member);
+inline PhraseNode* GetMemberPhrase(const PhraseMember& member)
+{
+    return member.phrases.empty() ? nullptr : member.phrases.front().phrase;
+}
 
 // One case frame of a phrase's head entry.
 struct PhraseCandidate {
