@@ -42,11 +42,8 @@ void FeatureSet::Reserve(std::size_t n)
         bytes.resize(n, 0);
 }
 
-bool FeatureSet::IsEmpty() const
+bool FeatureSet::BytesEmpty() const
 {
-    // The search asks this of every dependency it costs: a word test, not a walk over the bits.
-    if (bytes.empty())
-        return bits == 0;
     return std::none_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b != 0; });
 }
 
@@ -72,10 +69,8 @@ void FeatureSet::AndWith(const FeatureSet& other)
             Set(i, false);
 }
 
-bool FeatureSet::Intersects(const FeatureSet& a, const FeatureSet& b)
+bool FeatureSet::IntersectsByBytes(const FeatureSet& a, const FeatureSet& b)
 {
-    if (a.bytes.empty() && b.bytes.empty())
-        return (a.bits & b.bits) != 0;
     for (std::size_t i = 0; i < a.Size(); ++i)
         if (a.Test(i) && b.Test(i))
             return true;

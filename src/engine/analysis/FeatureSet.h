@@ -18,12 +18,16 @@ public:
     void Clear();
     // For n of 64 or more: moves into byte form (the bits carried over) with at least n bytes.
     void Reserve(std::size_t n);
-    bool IsEmpty() const;
+    // The compact answers inline: the search asks them of every dependency it costs.
+    bool IsEmpty() const { return bytes.empty() ? bits == 0 : BytesEmpty(); }
     // The first 64 bits as a word.
     std::uint64_t ToBits64() const;
     // Clears every bit not set in other.
     void AndWith(const FeatureSet& other);
-    static bool Intersects(const FeatureSet& a, const FeatureSet& b);
+    static bool Intersects(const FeatureSet& a, const FeatureSet& b)
+    {
+        return a.bytes.empty() && b.bytes.empty() ? (a.bits & b.bits) != 0 : IntersectsByBytes(a, b);
+    }
     // Some bit of a is not set in b.
     static bool HasBitsNotIn(const FeatureSet& a, const FeatureSet& b);
     // A set holding only the highest set bit of this one (empty when none), in this one's form.
@@ -34,4 +38,8 @@ public:
 
     std::uint64_t bits = 0;
     std::vector<std::uint8_t> bytes;
+
+private:
+    bool BytesEmpty() const;
+    static bool IntersectsByBytes(const FeatureSet& a, const FeatureSet& b);
 };

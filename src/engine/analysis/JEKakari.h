@@ -5,6 +5,7 @@
 #include "analysis/passes/SpanNesting.h"
 #include "dict/WordDescriptionRule.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -193,7 +194,11 @@ public:
         int memberRun = 0;          // member children in a row so far
         bool earlierState = false;  // an earlier sibling's reading was in a second try
         bool commaCounted = false;
-        std::vector<const PhraseNode*> caseSiblings;  // noun-like children with a case particle
+        // Noun-like children with a case particle, the first kRememberedCases of them. Every node
+        // cost makes a walk: no allocation, and only the first caseSiblingCount entries are set.
+        static constexpr std::size_t kRememberedCases = 19;
+        std::array<const PhraseNode*, kRememberedCases> caseSiblings;
+        std::size_t caseSiblingCount = 0;
     };
     // The cost of child depending on head, previous being the sibling walked before it.
     std::int32_t DependencyCost(PhraseNode* head, PhraseNode* child, PhraseNode* previous, DependencyWalk& walk);
@@ -371,7 +376,7 @@ private:
     std::unique_ptr<PhraseNode> m_root;
     std::int32_t m_costDepth = 0;  // nesting of node cost evaluations in one structure cost
     bool m_pendingGroup = false;
-    std::unordered_map<const PhraseNode*, std::int32_t> m_reattachments;  // per search
+    std::uint64_t m_searchNumber = 0;  // process-wide number of the current search (re-attachment counts)
 };
 
 // Brings the morph result sequence from head in line with a finished tree in three walks: the

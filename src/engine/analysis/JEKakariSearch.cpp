@@ -5,6 +5,7 @@
 #include "pipeline/PhraseSpan.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <utility>
 #include <vector>
@@ -147,7 +148,9 @@ PhraseNode* JEKakari::SearchPool(int modeBits, const PhraseSpanList& segments)
     stepCount = 0;
     backtrackCount = 0;
     values.evalLimitReached = false;
-    m_reattachments.clear();
+    // Every search gets its own number: the nodes' re-attachment counts of earlier searches lapse.
+    static std::atomic<std::uint64_t> searches{0};
+    m_searchNumber = ++searches;
     hasUnflaggedSegment = std::any_of(segments.spans.begin(), segments.spans.end(),
                                       [](const PhraseSpan& s) { return s.flag == 0; });
     if (values.candidatesPerPhrase == 0)
@@ -337,7 +340,11 @@ PhraseNode* JEKakari::Backtrack(PhraseNode* node, PhraseNode*& rightOut)
         }
         // Another head further up.
         if (node->secondTryState == 0) {
-            const std::int32_t count = ++m_reattachments[node];
+            if (node->reattachSearch != m_searchNumber) {
+                node->reattachSearch = m_searchNumber;
+                node->reattachments = 0;
+            }
+            const std::int32_t count = ++node->reattachments;
             if (mayTakeAnother && !parent->IsPrefixOrAttr64() && count < kMaxReattachments &&
                 (node->shortMarks & 0xE) == 0 && !node->IsCategoryClass5()) {
                 PhraseNode* next = NextHeadCandidate(parent, node);

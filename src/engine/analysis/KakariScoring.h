@@ -23,14 +23,9 @@ struct SlotFill {
     void Set(PhraseMember* m, PhraseNode* f, PhraseNode* o);
 };
 
-// What one attachment of a phrase does besides linking it under its head.
+// What one attachment of a phrase does besides linking it under its head. The search makes one
+// per step and most attachments set no bit: the lists allocate only when a rule fills them.
 struct AttachmentWork {
-    AttachmentWork()
-    {
-        setOnPhrase.reserve(10);
-        setOnHead.reserve(10);
-        clearOnHead.reserve(10);
-    }
     PhraseNode* head = nullptr;
     PhraseNode* companion = nullptr;
     std::int32_t extraCost = 0;

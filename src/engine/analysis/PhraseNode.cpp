@@ -112,11 +112,6 @@ bool PhraseCandidate::PatternHas(std::int32_t value) const
     return pattern != nullptr && std::find(pattern->rinfo.begin(), pattern->rinfo.end(), value) != pattern->rinfo.end();
 }
 
-PhraseNode* GetMemberPhrase(const PhraseMember& member)
-{
-    return member.phrases.empty() ? nullptr : member.phrases.front().phrase;
-}
-
 // ---- construction ------------------------------------------------------------------------------
 
 PhraseNode::PhraseNode()
@@ -528,16 +523,6 @@ void PhraseNode::FillExtraParticleEntries()
 
 // ---- candidates --------------------------------------------------------------------------------
 
-PhraseCandidate* PhraseNode::GetCurrentCandidate()
-{
-    return selected < candidates.size() ? &candidates[selected] : nullptr;
-}
-
-const PhraseCandidate* PhraseNode::GetCurrentCandidate() const
-{
-    return selected < candidates.size() ? &candidates[selected] : nullptr;
-}
-
 std::uint32_t PhraseNode::NextCandidate()
 {
     ++selected;
@@ -558,11 +543,6 @@ PhraseMember* PhraseNode::FindMemberRecord() const
         if (GetMemberPhrase(member) == this)
             return &member;
     return nullptr;
-}
-
-bool PhraseNode::HasCandidateCode(std::uint16_t code) const
-{
-    return !candidates.empty() && candidates.front().code == code;
 }
 
 void PhraseNode::SaveMemberLists(const PhraseCandidate* frame)
@@ -701,14 +681,6 @@ void PhraseNode::LinkRangeFirst(PhraseNode* first, PhraseNode* last)
     first->prev = firstSentinel;
     last->next = after;
     after->prev = last;
-}
-
-PhraseNode* PhraseNode::FirstChild() const
-{
-    if (firstSentinel == nullptr)
-        return nullptr;
-    PhraseNode* child = firstSentinel->next;
-    return IsRealPhrase(child) ? child : nullptr;
 }
 
 PhraseNode* PhraseNode::PrevInSentence() const
@@ -1113,16 +1085,20 @@ JDOrigin PhraseNode::GetDescriptionOrigin(std::int32_t code) const
 
 namespace {
 
+constexpr char kListSeparator = '\x01';  // between the items of a JDStrList's text
+
+// Appends the list's items joined with tabs, after a tab when out is not empty. The search builds
+// these texts for every structure it costs: the items are copied straight from the list's text,
+// whose separators become tabs.
 void AppendList(std::string& out, const JDStrList& list)
 {
     if (list.IsEmpty())
         return;
-    // The search builds these texts for every structure it costs: one buffer per thread.
-    thread_local std::string text;
-    list.ToText(text, "\t");
     if (!out.empty())
         out += '\t';
-    out += text;
+    const std::size_t from = out.size();
+    out += list.Raw();
+    std::replace(out.begin() + static_cast<std::ptrdiff_t>(from), out.end(), kListSeparator, '\t');
 }
 
 }  // namespace

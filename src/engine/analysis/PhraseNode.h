@@ -76,7 +76,10 @@ struct PhraseMember {
 };
 
 // The first phrase bound into the slot, null when it binds none.
-PhraseNode* GetMemberPhrase(const PhraseMember& member);
+inline PhraseNode* GetMemberPhrase(const PhraseMember& member)
+{
+    return member.phrases.empty() ? nullptr : member.phrases.front().phrase;
+}
 
 // One case frame of a phrase's head entry.
 struct PhraseCandidate {
@@ -211,6 +214,10 @@ struct PhraseNode {
     std::uint16_t costMarks = 0;
     std::uint16_t secondTryState = 0;
     PhraseNode* secondTryHead = nullptr;
+    // How often the search re-attached the node, counted for the search numbered reattachSearch
+    // (a count of an earlier search reads as 0). Not copied.
+    std::uint64_t reattachSearch = 0;
+    std::int32_t reattachments = 0;
     std::uint8_t searchByte = 0;
     std::uint32_t formFlags = 0;
     std::string text1;
@@ -273,14 +280,18 @@ struct PhraseNode {
     void FillExtraParticleEntries();
 
     // Candidates.
-    PhraseCandidate* GetCurrentCandidate();
-    const PhraseCandidate* GetCurrentCandidate() const;
+    // Inline: the search and the structure cost ask this in every step.
+    PhraseCandidate* GetCurrentCandidate() { return selected < candidates.size() ? &candidates[selected] : nullptr; }
+    const PhraseCandidate* GetCurrentCandidate() const
+    {
+        return selected < candidates.size() ? &candidates[selected] : nullptr;
+    }
     std::uint32_t CandidateCount() const { return static_cast<std::uint32_t>(candidates.size()); }
     // Moves to the next selectable candidate; answers the new index (CandidateCount past the last).
     std::uint32_t NextCandidate();
     // The slot of the parent's selected frame that binds this phrase; null without a phrase parent.
     PhraseMember* FindMemberRecord() const;
-    bool HasCandidateCode(std::uint16_t code) const;
+    bool HasCandidateCode(std::uint16_t code) const { return !candidates.empty() && candidates.front().code == code; }
     void SaveMemberLists(const PhraseCandidate* frame);
     void RestoreMemberLists(PhraseNode& head);
     // Readies the selected frame for a search: semantic cleared, frameCost from code2, unfixed slots
@@ -304,7 +315,11 @@ struct PhraseNode {
     // Links child after the last child and makes this node its parent (nothing for null).
     void AppendChild(PhraseNode* child);
     void LinkRangeFirst(PhraseNode* first, PhraseNode* last);
-    PhraseNode* FirstChild() const;
+    PhraseNode* FirstChild() const
+    {
+        PhraseNode* child = firstSentinel != nullptr ? firstSentinel->next : nullptr;
+        return child != nullptr && child->kind >= 0 ? child : nullptr;
+    }
     PhraseNode* PrevInSentence() const;
     PhraseNode* NextInTree() const;
     static bool IsAdjacent(const PhraseNode& a, const PhraseNode& b) { return b.index == a.index || b.index == a.index + 1; }

@@ -7,12 +7,12 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 
 namespace {
 
 constexpr std::int32_t kTopPhraseCost = 200;
 constexpr std::int32_t kPollEvery = 2000;
-constexpr std::size_t kRememberedCases = 19;
 constexpr std::uint16_t kComma = 0xC01;
 
 // The 64 attachment bits: state with stateHigh above it.
@@ -77,8 +77,6 @@ struct NodeRuleContext {
     bool& pendingGroup;
 };
 
-using NodeRule = std::int32_t (*)(const NodeRuleContext&);
-
 std::uint16_t ReadingCode(const NodeRuleContext& c)
 {
     return c.reading != nullptr ? c.reading->code : 0;
@@ -96,8 +94,9 @@ std::int32_t MarkLastChild(const NodeRuleContext& c)
     return -4 * mark;
 }
 
-// The node rules in their order; each answers what it adds.
-const NodeRule kNodeRules[] = {
+// The node rules in their order; each answers what it adds. A tuple, not an array of function
+// pointers, so that every rule can be inlined into the node cost.
+constexpr std::tuple kNodeRules{
     // A clause under a patent pattern that fills no slot.
     [](const NodeRuleContext& c) -> std::int32_t { return c.patentClause && c.node.memberNumber == 0 ? 200 : 0; },
     // A conjunctive particle that opens a group.
@@ -348,6 +347,14 @@ const NodeRule kNodeRules[] = {
     },
 };
 
+// The sum of what the node rules add, in their order (a rule may mark the last child).
+std::int32_t ApplyNodeRules(const NodeRuleContext& context)
+{
+    std::int32_t cost = 0;
+    std::apply([&](const auto&... rule) { ((cost += rule(context)), ...); }, kNodeRules);
+    return cost;
+}
+
 PhraseNode* LastChild(const PhraseNode& node)
 {
     PhraseNode* last = node.lastSentinel != nullptr ? node.lastSentinel->prev : nullptr;
@@ -392,8 +399,7 @@ std::int32_t JEKakari::NodeCost(PhraseNode* node)
     std::int32_t cost = 20 * node->basePenaltyCount + (reading != nullptr ? reading->frameCost : 0);
     const bool patentClause = IsPatentClause(*node);
     const NodeRuleContext context{*node, LastChild(*node), reading, patentClause, m_pendingGroup};
-    for (NodeRule rule : kNodeRules)
-        cost += rule(context);
+    cost += ApplyNodeRules(context);
     cost += node->extraCost;
     DependencyWalk walk;
     if (reading != nullptr) {
@@ -501,7 +507,8 @@ std::int32_t JEKakari::DependencyCost(PhraseNode* head, PhraseNode* child, Phras
     }
     // Two dependents with one case particle.
     if (child->IsNounLike() && child->caseCode > 0x100 && child->caseCode != 0x109) {
-        for (const PhraseNode* sibling : walk.caseSiblings) {
+        for (std::size_t k = 0; k < walk.caseSiblingCount; ++k) {
+            const PhraseNode* sibling = walk.caseSiblings[k];
             if (sibling->caseCode != child->caseCode ||
                 (child->caseCode == 0x103 && (sibling->data.flags & 0x40) != (child->data.flags & 0x40)))
                 continue;
@@ -516,8 +523,8 @@ std::int32_t JEKakari::DependencyCost(PhraseNode* head, PhraseNode* child, Phras
             }
             break;
         }
-        if (walk.caseSiblings.size() < kRememberedCases)
-            walk.caseSiblings.push_back(child);
+        if (walk.caseSiblingCount < DependencyWalk::kRememberedCases)
+            walk.caseSiblings[walk.caseSiblingCount++] = child;
     }
     if (child->innerCode2 == 0x201 && head->secondTryState != 0)
         cost += 20;
