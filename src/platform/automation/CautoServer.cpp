@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cstdio>
+#include <cstring>
 #include <set>
 
 namespace automation {
@@ -92,6 +94,14 @@ struct CautoServer::Impl {
     std::map<const IautoObject*, std::string> paths;
     std::map<std::string, GDBusNodeInfo*> infos;  // interface name -> parsed introspection
     std::map<std::string, bool> allowed;           // sender -> same user
+    // A shell script calls through one short-lived "gdbus call" process per call: its objects are
+    // kept while the process that started the caller (the script) lives. sender -> that process.
+    struct Keeper {
+        long pid = 0;
+        unsigned long long start = 0;
+    };
+    std::map<std::string, Keeper> keepers;
+    std::map<std::string, guint> watches;  // departed sender -> poll of its keeper
     GDBusNodeInfo* rootInfo = nullptr;
     GDBusNodeInfo* propsInfo = nullptr;
 
@@ -113,6 +123,8 @@ struct CautoServer::Impl {
 
     ~Impl()
     {
+        for (auto& [owner, source] : watches)
+            g_source_remove(source);
         if (connection) {
             for (auto& [path, p] : objects)
                 unregister(p);
@@ -159,7 +171,104 @@ struct CautoServer::Impl {
         }
         const bool ok = uid && *uid == static_cast<uint32_t>(getuid());
         allowed[sender] = ok;
+        if (ok)
+            recordKeeper(sender);
         return ok;
+    }
+
+    // The process a caller's objects live with: of the caller's process and its ancestors, the
+    // highest one below this program, a session leader or init (for a script's "gdbus call" that is
+    // the script, past the subshells of its command substitutions). None for a caller inside this
+    // program: its objects go with its connection.
+    void recordKeeper(const std::string& sender)
+    {
+        GVariant* reply = g_dbus_connection_call_sync(
+            connection, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+            "GetConnectionUnixProcessID", g_variant_new("(s)", sender.c_str()), G_VARIANT_TYPE("(u)"),
+            G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
+        if (!reply)
+            return;
+        guint32 caller = 0;
+        g_variant_get(reply, "(u)", &caller);
+        g_variant_unref(reply);
+        const long self = static_cast<long>(getpid());
+        long pid = static_cast<long>(caller);
+        if (pid <= 1 || pid == self)
+            return;
+        Stat stat;
+        if (!readStat(pid, stat))
+            return;
+        for (int depth = 0; depth < 64; ++depth) {
+            Stat parent;
+            if (stat.parent <= 1 || stat.parent == self || !readStat(stat.parent, parent) ||
+                parent.session != stat.session || parent.session == stat.parent)
+                break;
+            pid = stat.parent;
+            stat = parent;
+        }
+        keepers[sender] = Keeper{pid, stat.start};
+    }
+
+    struct Stat {
+        long parent = 0;
+        long session = 0;
+        unsigned long long start = 0;
+    };
+
+    // A living process's parent, session and start time from /proc.
+    static bool readStat(long pid, Stat& out)
+    {
+        FILE* file = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
+        if (!file)
+            return false;
+        char buffer[1024] = {};
+        const size_t n = std::fread(buffer, 1, sizeof buffer - 1, file);
+        std::fclose(file);
+        // The name in parentheses may hold spaces: the fields follow its last ")".
+        const char* p = std::strrchr(buffer, ')');
+        if (n == 0 || !p)
+            return false;
+        char state = 0;
+        // state ppid pgrp session tty tpgid flags minflt cminflt majflt cmajflt utime stime cutime
+        // cstime priority nice threads itrealvalue starttime
+        if (std::sscanf(p + 1, " %c %ld %*d %ld %*d %*d %*u %*u %*u %*u %*u %*u %*u %*d %*d %*d %*d %*d %*d %llu",
+                        &state, &out.parent, &out.session, &out.start) != 4)
+            return false;
+        return state != 'Z';
+    }
+
+    static bool keeperAlive(const Keeper& keeper)
+    {
+        Stat stat;
+        return readStat(keeper.pid, stat) && stat.start == keeper.start;
+    }
+
+    void ownerLeft(const std::string& owner)
+    {
+        auto it = keepers.find(owner);
+        if (it == keepers.end() || !keeperAlive(it->second)) {
+            keepers.erase(owner);
+            releaseOwner(owner);
+            return;
+        }
+        struct Poll {
+            Impl* self;
+            std::string owner;
+        };
+        auto* poll = new Poll{this, owner};
+        watches[owner] = g_timeout_add_full(
+            G_PRIORITY_DEFAULT, 250,
+            [](gpointer data) -> gboolean {
+                auto* p = static_cast<Poll*>(data);
+                auto k = p->self->keepers.find(p->owner);
+                if (k != p->self->keepers.end() && keeperAlive(k->second))
+                    return G_SOURCE_CONTINUE;
+                p->self->keepers.erase(p->owner);
+                p->self->watches.erase(p->owner);
+                p->self->releaseOwner(p->owner);
+                return G_SOURCE_REMOVE;
+            },
+            poll, [](gpointer data) { delete static_cast<Poll*>(data); });
     }
 
     GDBusInterfaceInfo* infoOf(const AutoInterface& itf)
@@ -466,7 +575,7 @@ struct CautoServer::Impl {
         const gchar* newOwner = nullptr;
         g_variant_get(parameters, "(&s&s&s)", &name, &oldOwner, &newOwner);
         if (name && name[0] == ':' && newOwner && !*newOwner)
-            static_cast<Impl*>(data)->releaseOwner(name);
+            static_cast<Impl*>(data)->ownerLeft(name);
     }
 };
 

@@ -17,7 +17,10 @@ namespace automation {
 // "Brennic.Automation.CreateObject() -> o" with a new root object of that identifier for the caller.
 // Objects a root hands out (as property or method results) are published beside it for the same
 // caller. Every object's interface gets a "Release()" method; a root's Release, or its caller leaving
-// the bus, is the root's final release: its objects are withdrawn and OnFinalRelease runs.
+// the bus, is the root's final release: its objects are withdrawn and OnFinalRelease runs. A shell
+// script makes each call from a "gdbus call" process of its own, which leaves the bus at once: a
+// caller started by another process than this program keeps its objects until that process (the
+// script) has ended too.
 // Only callers of the program's own user are served (no network address is ever listened on).
 // Calls arrive on the thread that runs GLib's default main loop (wxGTK's GUI thread); the server
 // is used from that thread only.
