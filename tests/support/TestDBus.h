@@ -12,8 +12,13 @@ class TestBus {
 public:
     TestBus()
     {
+        // The bus start clears DISPLAY (against X11 autolaunching); window tests need it still.
+        const char* display = g_getenv("DISPLAY");
+        const std::string kept = display ? display : "";
         m_bus = g_test_dbus_new(G_TEST_DBUS_NONE);
         g_test_dbus_up(m_bus);
+        if (display)
+            g_setenv("DISPLAY", kept.c_str(), TRUE);
     }
     ~TestBus()
     {

@@ -17,7 +17,6 @@ using automation::AutoType;
 using automation::AutoValue;
 
 ItaMiroScriptDoc* g_pScriptDoc = nullptr;
-int g_nScriptFileState = 0;
 
 namespace {
 

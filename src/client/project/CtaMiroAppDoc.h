@@ -14,7 +14,7 @@ class CtaMiroWindow;
 // main frame when a script ends and reset by the tool object's file dialogs.
 extern ItaMiroScriptDoc* g_pScriptDoc;
 // 0 none; 1 the tool's open dialog, 2 its save dialog returned a file; 3 and 4 the paste command's
-// pre-processing script. The main frame reads and resets it when a script ends.
+// pre-processing script. The main frame keeps it, and reads and resets it when a script ends.
 extern int g_nScriptFileState;
 
 // The application object a script creates ("Brennic.App.4"): it chooses the direction and the kind of

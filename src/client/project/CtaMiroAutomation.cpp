@@ -167,11 +167,16 @@ bool CtaMiroAutomation::Start()
         m_server.reset();
         return false;
     }
-    m_server->SetOnLastRelease([this] {
-        // A program the bus started for scripts ends with its last script, unless the user took it.
-        if (m_bAutomation && !IsMainWindowShown())
+    m_exitTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+        // A program the bus started for scripts ends with its last script, unless the user took it
+        // or another script came meanwhile.
+        if (m_server && m_server->LiveRoots() == 0 && !IsMainWindowShown())
             if (auto* frame = m_app.GetMainFrame())
                 frame->ExitAfterHiddenStart();
+    });
+    m_server->SetOnLastRelease([this] {
+        if (m_bAutomation)
+            m_exitTimer.StartOnce(2000);
     });
     trace(__LINE__);
     CtraceApi::TraceFile("CtaMiroAutomation::Start() %s\n", BusNames()[0]);

@@ -2,6 +2,8 @@
 
 #include "ItaMiroAutoHost.h"
 
+#include <wx/timer.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,4 +60,6 @@ private:
     CtaMiroApp& m_app;
     bool m_bAutomation;
     std::unique_ptr<automation::CautoServer> m_server;
+    // Ends a program started for scripts a moment after its last script, unless another came.
+    wxTimer m_exitTimer;
 };

@@ -1,0 +1,151 @@
+// A web-search window over local pages under Xvfb: history, a missing page, the page search and the
+// translation of a selection.
+
+#include "AppTestHome.h"
+#include "CfileUrlOpenDlg.h"
+#include "CtaMiroViewHtml.h"
+#include "WxAppTestSession.h"
+#include "codepage/CodePage.h"
+#include "modules/data/CdataAppParam.h"
+
+#include <gtest/gtest.h>
+#include <wx/clipbrd.h>
+#include <wx/combobox.h>
+#include <wx/textctrl.h>
+#include <wx/frame.h>
+#include <wx/webview.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+const auto* const kSession = ::testing::AddGlobalTestEnvironment(new WxSession);
+
+struct Host : ItaMiroWebHost {
+    explicit Host(CdataAppParam& s) : settings(s) {}
+    CdataAppParam& GetSettings() override { return settings; }
+    void SetStatusText(const std::string& text) override { status = text; }
+    void ShowMessage(const std::string& text, unsigned) override { messages.push_back(text); }
+    int CountTranslationWindows(int) override { return 0; }
+    bool TranslateWebFile(int direction, const std::string& file) override
+    {
+        translated.emplace_back(direction, file);
+        return true;
+    }
+    CdataAppParam& settings;
+    std::string status;
+    std::vector<std::string> messages;
+    std::vector<std::pair<int, std::string>> translated;
+};
+
+void waitUntil(const std::function<bool()>& done)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done() && std::chrono::steady_clock::now() < until) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(20);
+    }
+}
+
+std::string readFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+}  // namespace
+
+TEST(CtaMiroViewHtml, LocalPagesHistoryFindAndTranslation)
+{
+    if (!wxWebView::IsBackendAvailable(wxWebViewBackendDefault))
+        GTEST_SKIP() << "no browser engine";
+    AppTestHome home;
+    CdataAppParam settings(home.ProgramFolder());
+    ASSERT_TRUE(settings.Init()) << settings.GetInitErrorText();
+    Host host(settings);
+    const auto page = home.Root() / "page.html";
+    std::ofstream(page) << "<html><head><meta charset=\"utf-8\"><title>Fruit</title></head><body>"
+                           "<p>An apple and a banana.</p><p>これは日本語の文です。翻訳します。</p>"
+                           "<p>Another apple.</p></body></html>";
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Web", wxDefaultPosition, wxSize(640, 420));
+    auto* view = new CtaMiroViewHtml(frame, host);
+    ASSERT_TRUE(view->IsReady());
+    frame->Show();
+    auto& web = settings.GetWebSearchSetting();
+    web.pageUrls.clear();
+    web.pageTitles.clear();
+
+    const std::string url = "file://" + page.string();
+    for (int i = 0; i < 2; ++i) {
+        view->NavigateUrl(url);
+        waitUntil([&] { return view->IsTopComplete(); });
+        ASSERT_TRUE(view->IsTopComplete());
+    }
+    // The same page twice in a row is one history entry.
+    ASSERT_EQ(web.pageUrls.size(), 1u);
+    EXPECT_EQ(web.pageUrls[0], url);
+    EXPECT_EQ(web.pageTitles[0], "Fruit");
+
+    // The search selects the nearest match and goes on from it.
+    ASSERT_TRUE(view->FindText({"apple", "banana"}, 0x02));
+    EXPECT_EQ(view->GetSelectedText(), "apple");
+    ASSERT_TRUE(view->FindText({"apple", "banana"}, 0x02));
+    EXPECT_EQ(view->GetSelectedText(), "banana");
+    ASSERT_TRUE(view->FindText({"日本語"}, 0x02));
+    EXPECT_EQ(view->GetSelectedText(), "日本語");
+    shootFrame(frame, "web-find.png");
+
+    // A Japanese selection goes into a WEB-JE file; the user's clipboard keeps its text.
+    if (wxTheClipboard->Open()) {
+        wxTheClipboard->SetData(new wxTextDataObject("the user's own text"));
+        wxTheClipboard->Close();
+    }
+    ASSERT_EQ(view->RunScript("(function(){var p=document.getElementsByTagName('p')[1];var r=document.createRange();"
+                              "r.selectNodeContents(p);var s=window.getSelection();s.removeAllRanges();s.addRange(r);"
+                              "return '1';})()"),
+              "1");
+    ASSERT_TRUE(view->TranslateSelection());
+    ASSERT_EQ(host.translated.size(), 1u);
+    EXPECT_EQ(host.translated[0].first, 1);
+    EXPECT_NE(host.translated[0].second.find("WEB-JE"), std::string::npos);
+    std::string text;
+    codepage::Convert(codepage::kShiftJIS, codepage::kUTF8, readFile(host.translated[0].second), text);
+    EXPECT_EQ(text, "これは日本語の文です。翻訳します。");
+    wxTextDataObject clip;
+    if (wxTheClipboard->Open()) {
+        wxTheClipboard->GetData(clip);
+        wxTheClipboard->Close();
+    }
+    EXPECT_EQ(clip.GetText(), "the user's own text");
+
+    // A missing page: its status names the page and the code.
+    view->NavigateUrl("file://" + (home.Root() / "missing.html").string());
+    waitUntil([&] { return view->IsTopComplete(); });
+    EXPECT_NE(host.status.find("のページは見つかりません。(SC="), std::string::npos) << host.status;
+    EXPECT_EQ(web.pageUrls.size(), 1u);
+    frame->Destroy();
+}
+
+TEST(CfileUrlOpenDlg, OpensWithTheSchemeAndTheMostRecentPageFirst)
+{
+    AppTestHome home;
+    CdataAppParam settings(home.ProgramFolder());
+    ASSERT_TRUE(settings.Init()) << settings.GetInitErrorText();
+    auto& web = settings.GetWebSearchSetting();
+    web.pageTitles = {"Old", "New"};
+    web.pageUrls = {"http://old/", "http://new/"};
+    auto* dialog = new CfileUrlOpenDlg(nullptr, settings);
+    EXPECT_EQ(dialog->GetUrlBox()->GetValue(), "http://");
+    EXPECT_EQ(dialog->GetUrlBox()->GetInsertionPoint(), 7);
+    ASSERT_EQ(dialog->GetUrlBox()->GetCount(), 2u);
+    EXPECT_EQ(dialog->GetUrlBox()->GetString(0), "http://new/");
+    dialog->ChooseEntry(0);
+    EXPECT_EQ(dialog->GetTitleBox()->GetValue(), "New");
+    dialog->Show();
+    shootFrame(dialog, "url-dialog.png");
+    dialog->Destroy();
+}
