@@ -65,6 +65,15 @@ CfileUrlOpenDlg::CfileUrlOpenDlg(wxWindow* parent, CdataAppParam& settings)
         SetImeOpen(this, false);
     m_pUrl->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent& e) { ChooseEntry(e.GetSelection()); });
     Bind(wxEVT_BUTTON, &CfileUrlOpenDlg::onOk, this, wxID_OK);
+    // GTK selects the whole text when the box takes the focus: the caret goes behind the scheme again.
+    Bind(wxEVT_SHOW, [this](wxShowEvent& e) {
+        if (e.IsShown())
+            CallAfter([this] {
+                m_pUrl->SetFocus();
+                m_pUrl->SetInsertionPointEnd();
+            });
+        e.Skip();
+    });
 }
 
 void CfileUrlOpenDlg::ChooseEntry(int p)

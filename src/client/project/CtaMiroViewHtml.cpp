@@ -155,10 +155,14 @@ void CtaMiroViewHtml::onLoaded(wxWebViewEvent& event)
     if (m_nNavError != 0)
         return;  // the error page of a failed navigation
     const std::string url = event.GetURL().utf8_string();
+    // The empty page the browser starts with is no visit.
+    if (url.rfind("about:", 0) == 0)
+        return;
     m_bTopComplete = true;
     auto& web = m_host.GetSettings().GetWebSearchSetting();
     if (web.HistoryWebPage && (web.pageUrls.empty() || web.pageUrls.back() != url)) {
-        web.pageTitles.push_back(m_pBrowser->GetCurrentTitle().utf8_string());
+        // The browser learns the title after the load event: the page has it.
+        web.pageTitles.push_back(RunScript("document.title"));
         web.pageUrls.push_back(url);
     }
     m_strStatus = url;

@@ -86,7 +86,7 @@ TEST(CtaMiroViewHtml, LocalPagesHistoryFindAndTranslation)
         ASSERT_TRUE(view->IsTopComplete());
     }
     // The same page twice in a row is one history entry.
-    ASSERT_EQ(web.pageUrls.size(), 1u);
+    ASSERT_EQ(web.pageUrls.size(), 1u) << web.pageUrls[0];
     EXPECT_EQ(web.pageUrls[0], url);
     EXPECT_EQ(web.pageTitles[0], "Fruit");
 
@@ -147,5 +147,9 @@ TEST(CfileUrlOpenDlg, OpensWithTheSchemeAndTheMostRecentPageFirst)
     EXPECT_EQ(dialog->GetTitleBox()->GetValue(), "New");
     dialog->Show();
     shootFrame(dialog, "url-dialog.png");
+    long from = 0, to = 0;
+    dialog->GetUrlBox()->GetSelection(&from, &to);
+    EXPECT_EQ(from, to);
+    EXPECT_EQ(dialog->GetUrlBox()->GetInsertionPoint(), 7);
     dialog->Destroy();
 }
