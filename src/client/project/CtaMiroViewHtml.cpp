@@ -6,6 +6,7 @@
 #include "modules/data/CdataWorkFile.h"
 #include "notifex/CtraceApi.h"
 
+#include <wx/aui/tabmdi.h>
 #include <wx/sizer.h>
 #include <wx/webview.h>
 
@@ -14,11 +15,13 @@
 
 namespace {
 
-// The page's text nodes in order; positions count UTF-16 units across them, as the scripts below
-// and the search share them.
+// The page's text nodes in order, without those of scripts and style sheets; positions count UTF-16
+// units across them, as the scripts below and the search share them.
 constexpr const char* kTextNodes =
     "function brennicNodes(){var r=[];if(!document.body)return r;"
-    "var w=document.createTreeWalker(document.body,NodeFilter.SHOW_TEXT,null);"
+    "var w=document.createTreeWalker(document.body,NodeFilter.SHOW_TEXT,{acceptNode:function(n){"
+    "var p=n.parentNode&&n.parentNode.nodeName;"
+    "return p=='SCRIPT'||p=='STYLE'||p=='NOSCRIPT'?NodeFilter.FILTER_REJECT:NodeFilter.FILTER_ACCEPT;}});"
     "for(var n=w.nextNode();n;n=w.nextNode())r.push(n);return r;}";
 
 }  // namespace
@@ -181,4 +184,10 @@ void CtaMiroViewHtml::onError(wxWebViewEvent& event)
     m_host.SetStatusText(m_strStatus);
 }
 
-void CtaMiroViewHtml::onTitle(wxWebViewEvent& event) { event.Skip(); }
+void CtaMiroViewHtml::onTitle(wxWebViewEvent& event)
+{
+    // The window carries the page's title.
+    if (auto* child = dynamic_cast<wxAuiMDIChildFrame*>(GetParent()); child && !event.GetString().empty())
+        child->SetTitle(event.GetString());
+    event.Skip();
+}

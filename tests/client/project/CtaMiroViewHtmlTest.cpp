@@ -3,6 +3,7 @@
 
 #include "AppTestHome.h"
 #include "CfileUrlOpenDlg.h"
+#include "CtaMiroChildFrameHtml.h"
 #include "CtaMiroViewHtml.h"
 #include "WxAppTestSession.h"
 #include "codepage/CodePage.h"
@@ -152,4 +153,36 @@ TEST(CfileUrlOpenDlg, OpensWithTheSchemeAndTheMostRecentPageFirst)
     EXPECT_EQ(from, to);
     EXPECT_EQ(dialog->GetUrlBox()->GetInsertionPoint(), 7);
     dialog->Destroy();
+}
+
+TEST(CtaMiroChildFrameHtml, AKeywordSearchOpensItsPageInATab)
+{
+    if (!wxWebView::IsBackendAvailable(wxWebViewBackendDefault))
+        GTEST_SKIP() << "no browser engine";
+    AppTestHome home;
+    CdataAppParam settings(home.ProgramFolder());
+    ASSERT_TRUE(settings.Init()) << settings.GetInitErrorText();
+    const auto page = home.Root() / "search.html";
+    std::ofstream(page) << "<html><head><meta charset=\"utf-8\"><title>Search</title></head><body>"
+                           "<p id=\"q\"></p><script>document.getElementById('q').textContent="
+                           "decodeURIComponent(location.search.substring(3));</script></body></html>";
+    auto* parent = new wxAuiMDIParentFrame(nullptr, wxID_ANY, "Brennic", wxDefaultPosition, wxSize(700, 460));
+    parent->CreateStatusBar();
+    parent->Show();
+    // "&", "#" and blanks stay inside the one parameter.
+    auto* frame = CtaMiroChildFrameHtml::OpenWebSearch(parent, settings, "file://" + page.string() + "?q=",
+                                                       "salt & pepper #1", 65001);
+    waitUntil([&] { return frame->GetView()->IsTopComplete(); });
+    ASSERT_TRUE(frame->GetView()->IsTopComplete());
+    waitUntil([&] { return frame->GetView()->GetPageText() == "salt & pepper #1"; });
+    EXPECT_EQ(frame->GetView()->GetPageText(), "salt & pepper #1");
+    EXPECT_EQ(parent->GetStatusBar()->GetStatusText(0).utf8_string().rfind("file://", 0), 0u);
+    waitUntil([&] { return frame->GetTitle() == "Search"; });
+    EXPECT_EQ(frame->GetTitle(), "Search");
+    shootFrame(parent, "web-search-tab.png");
+    // Tabs close before their main window, as the program closes them.
+    frame->Destroy();
+    wxTheApp->ProcessIdle();
+    parent->Destroy();
+    wxTheApp->ProcessIdle();
 }
