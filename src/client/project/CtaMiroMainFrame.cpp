@@ -986,7 +986,13 @@ void CtaMiroMainFrame::OpenWebSearch(const std::string& keyword)
     if (i >= urls.size() || urls[i].empty())
         return;
     const int encode = i < web.engineEncodes.size() ? web.engineEncodes[i] : 0;
-    CtaMiroChildFrameHtml::OpenWebSearch(this, *param, urls[i], keyword, CoptWebSearchEngineDlg::CodePageOf(encode));
+    const int codePage = CoptWebSearchEngineDlg::CodePageOf(encode);
+    // An active web-search window shows the search itself.
+    if (auto* active = dynamic_cast<CtaMiroChildFrameHtml*>(GetActiveChild())) {
+        active->GetView()->NavigateUrl(urls[i], keyword, codePage);
+        return;
+    }
+    CtaMiroChildFrameHtml::OpenWebSearch(this, *param, urls[i], keyword, codePage);
 }
 
 void CtaMiroMainFrame::OnKeywordChosen(wxCommandEvent&)

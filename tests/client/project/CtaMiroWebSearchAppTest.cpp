@@ -61,6 +61,17 @@ TEST_F(CtaMiroWebSearchApp, AKeywordSearchOpensAPageWhoseSelectionIsTranslated)
     ASSERT_NE(tab, nullptr) << m_home.Trace();
     ASSERT_TRUE(tab->GetView()->IsTopComplete());
     shootFrame(m_frame, "web-search-app.png");
+    // A second keyword in the active web-search window searches there, in no new tab.
+    box->SetValue(wxString::FromUTF8("訳文"));
+    box->GetEventHandler()->ProcessEvent(enter);
+    for (int i = 0; i < 400 && !tab->GetView()->IsTopComplete(); ++i)
+        Pump();
+    ASSERT_TRUE(tab->GetView()->IsTopComplete());
+    int tabs = 0;
+    for (wxWindow* child : m_frame->GetClientWindow()->GetChildren())
+        tabs += dynamic_cast<CtaMiroChildFrameHtml*>(child) ? 1 : 0;
+    EXPECT_EQ(tabs, 1);
+    EXPECT_NE(tab->GetView()->GetStatus().find("%E8%A8%B3%E6%96%87"), std::string::npos) << tab->GetView()->GetStatus();
 
     if (wxTheClipboard->Open()) {
         wxTheClipboard->SetData(new wxTextDataObject("kept"));
