@@ -25,6 +25,10 @@ public:
     static void SetBusy(bool busy);
     static bool IsBusy();
 
+    // Text size 0 (smallest) to 4 (largest).
+    void SetZoom(int level);
+    int GetZoom() const { return m_nZoom; }
+
     // ItaMiroWebHost
     CdataAppParam& GetSettings() override { return m_settings; }
     void SetStatusText(const std::string& text) override;
@@ -33,6 +37,11 @@ public:
     bool TranslateWebFile(int direction, const std::string& file) override;
 
 private:
+    // The window's commands: back, forward, refresh, stop, text sizes, select all, copy URL, the URL
+    // dialog, find next and previous, translate.
+    void bindCommands();
+
     CdataAppParam& m_settings;
+    int m_nZoom = 2;
     CtaMiroViewHtml* m_pView = nullptr;
 };

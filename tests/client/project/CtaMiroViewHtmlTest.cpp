@@ -4,6 +4,8 @@
 #include "AppTestHome.h"
 #include "CfileUrlOpenDlg.h"
 #include "CtaMiroChildFrameHtml.h"
+#include "modules/cmd/CcmdFindState.h"
+#include "project/CtaMiroMenus.h"
 #include "CtaMiroViewHtml.h"
 #include "WxAppTestSession.h"
 #include "codepage/CodePage.h"
@@ -181,6 +183,62 @@ TEST(CtaMiroChildFrameHtml, AKeywordSearchOpensItsPageInATab)
     EXPECT_EQ(frame->GetTitle(), "Search");
     shootFrame(parent, "web-search-tab.png");
     // Tabs close before their main window, as the program closes them.
+    frame->Destroy();
+    wxTheApp->ProcessIdle();
+    parent->Destroy();
+    wxTheApp->ProcessIdle();
+}
+
+TEST(CtaMiroChildFrameHtml, BackForwardTextSizeAndFindNextByCommand)
+{
+    if (!wxWebView::IsBackendAvailable(wxWebViewBackendDefault))
+        GTEST_SKIP() << "no browser engine";
+    AppTestHome home;
+    CdataAppParam settings(home.ProgramFolder());
+    ASSERT_TRUE(settings.Init()) << settings.GetInitErrorText();
+    const auto one = home.Root() / "one.html";
+    const auto two = home.Root() / "two.html";
+    std::ofstream(one) << "<html><body><p>first page, word one, word two</p></body></html>";
+    std::ofstream(two) << "<html><body><p>second page</p></body></html>";
+    auto* parent = new wxAuiMDIParentFrame(nullptr, wxID_ANY, "Brennic", wxDefaultPosition, wxSize(700, 460));
+    parent->Show();
+    auto* frame = CtaMiroChildFrameHtml::OpenWebSearch(parent, settings, "file://" + one.string(), {}, 65001);
+    auto* view = frame->GetView();
+    waitUntil([&] { return view->IsTopComplete(); });
+    view->NavigateUrl("file://" + two.string());
+    waitUntil([&] { return view->IsTopComplete(); });
+    auto command = [&](unsigned id) {
+        wxCommandEvent e(wxEVT_MENU, CtaMiroMenus::WxId(id));
+        frame->GetEventHandler()->ProcessEvent(e);
+    };
+    // A history step is done when the page's own text is there.
+    auto shows = [&](const char* text) {
+        waitUntil([&] { return view->GetPageText().find(text) != std::string::npos; });
+        return view->GetPageText().find(text) != std::string::npos;
+    };
+    command(36207);  // back
+    EXPECT_TRUE(shows("first page"));
+    command(36208);  // forward
+    EXPECT_TRUE(shows("second page"));
+    command(36207);
+    ASSERT_TRUE(shows("first page"));
+
+    command(36214);  // largest
+    EXPECT_EQ(frame->GetZoom(), 4);
+    EXPECT_EQ(view->GetBrowser()->GetZoom(), wxWEBVIEW_ZOOM_LARGEST);
+    command(36218);  // smallest
+    EXPECT_EQ(frame->GetZoom(), 0);
+
+    // F3 and Shift+F3: the web windows' find strings, forward then back.
+    CcmdFindState::Of(2).SetStrings({"word"});
+    command(36005);
+    command(36005);
+    EXPECT_EQ(view->GetSelectedText(), "word");
+    // Backward from the second "word" finds the first one.
+    const std::string after = view->RunScript("String(window.getSelection().anchorOffset)");
+    command(36006);
+    EXPECT_EQ(view->GetSelectedText(), "word");
+    EXPECT_NE(view->RunScript("String(window.getSelection().anchorOffset)"), after);
     frame->Destroy();
     wxTheApp->ProcessIdle();
     parent->Destroy();
