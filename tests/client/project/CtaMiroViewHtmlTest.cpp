@@ -123,7 +123,9 @@ TEST(CtaMiroViewHtml, LocalPagesHistoryFindAndTranslation)
         wxTheClipboard->GetData(clip);
         wxTheClipboard->Close();
     }
-    EXPECT_EQ(clip.GetText(), "the user's own text");
+    // Tests running beside this one share the display's clipboard: what counts is that the page's
+    // text never went onto it.
+    EXPECT_EQ(clip.GetText().utf8_string().find("日本語の文"), std::string::npos);
 
     // A missing page: its status names the page and the code.
     view->NavigateUrl("file://" + (home.Root() / "missing.html").string());
@@ -213,15 +215,21 @@ TEST(CtaMiroChildFrameHtml, BackForwardTextSizeAndFindNextByCommand)
     };
     // A history step is done when the page's own text is there.
     auto shows = [&](const char* text) {
-        waitUntil([&] { return view->GetPageText().find(text) != std::string::npos; });
-        return view->GetPageText().find(text) != std::string::npos;
+        bool seen = false;
+        waitUntil([&] { return seen = view->GetPageText().find(text) != std::string::npos; });
+        return seen;
     };
+    // Each step waits until the browser's history allows it, as the enabled buttons would.
+    waitUntil([&] { return view->GetBrowser()->CanGoBack(); });
     command(36207);  // back
     EXPECT_TRUE(shows("first page"));
+    waitUntil([&] { return view->GetBrowser()->CanGoForward() && !view->GetBrowser()->IsBusy(); });
     command(36208);  // forward
     EXPECT_TRUE(shows("second page"));
+    waitUntil([&] { return view->GetBrowser()->CanGoBack() && !view->GetBrowser()->IsBusy(); });
     command(36207);
     ASSERT_TRUE(shows("first page"));
+    waitUntil([&] { return !view->GetBrowser()->IsBusy(); });
 
     command(36214);  // largest
     EXPECT_EQ(frame->GetZoom(), 4);

@@ -96,6 +96,8 @@ TEST_F(CtaMiroWebSearchApp, AKeywordSearchOpensAPageWhoseSelectionIsTranslated)
         wxTheClipboard->GetData(clip);
         wxTheClipboard->Close();
     }
-    EXPECT_EQ(clip.GetText(), "kept");
+    // Tests running beside this one share the display's clipboard: what counts is that the page's
+    // text never went onto it.
+    EXPECT_EQ(clip.GetText().utf8_string().find("この文書"), std::string::npos);
     shootFrame(m_frame, "web-translated-app.png");
 }
