@@ -47,6 +47,8 @@
 #include <functional>
 #include <memory>
 
+#include "project/CtaMiroAutomation.h"
+
 #include <wx/settings.h>
 #include <wx/datetime.h>
 #include <wx/utils.h>
@@ -319,6 +321,21 @@ bool CtaMiroApp::InitInstance()
     if (!m_startup.Start())
         return false;
     ParseCommandLine(args, cmdInfo);
+    CtraceApi::TraceInfo("CtaMiroApp.cpp", __LINE__, 2);
+    CtraceApi::TraceFile("CtaMiroApp::InitInstance() Call ParseCommandLine() m_bRunEmbedded=%d,m_bRunAutomated=%d\n",
+                         cmdInfo.m_bRunEmbedded ? 1 : 0, cmdInfo.m_bRunAutomated ? 1 : 0);
+    m_bAutomation = cmdInfo.m_bRunEmbedded || cmdInfo.m_bRunAutomated;
+    {
+        std::error_code ec;
+        const std::string program = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+        if (cmdInfo.m_nShellCommand == CCommandLineInfo::AppUnregister) {
+            // Unregistering is the whole run.
+            CtaMiroAutomation::Unregister(program);
+            m_handedOver = true;
+            return true;
+        }
+        CtaMiroAutomation::Register(program);
+    }
 
     // The document templates: EJ and JE translation documents.
     m_docManager = std::make_unique<wxDocManager>();
@@ -334,6 +351,9 @@ bool CtaMiroApp::InitInstance()
     CtaMiroDefwordHost::Install(m_defwordHost.get());
     if (cmdInfo.IsHiddenStart()) {
         frame->ExitAfterHiddenStart();
+    } else if (m_bAutomation) {
+        // A start for a script: the main window stays hidden, no document opens, nothing is backed up.
+        m_param->GetFileSetting().BackupInterval = 0;
     } else {
         frame->Show();
         // A start whose files all failed to open (or that named none) begins with new documents.
@@ -349,6 +369,10 @@ bool CtaMiroApp::InitInstance()
         if (files == 0)
             OnFileNew();
     }
+
+    m_automation = std::make_unique<CtaMiroAutomation>(*this, m_bAutomation);
+    if (!m_automation->Start())
+        m_automation.reset();
 
     // The grammar checker: without its dictionary the program runs on without spell checking.
     CtraceApi::TraceInfo("CtaMiroApp.cpp", __LINE__, 2);
@@ -562,6 +586,8 @@ int CtaMiroApp::ExitInstance()
     hideSplash();
     CtraceApi::TraceInfo("CtaMiroApp.cpp", __LINE__, 2);
     CtraceApi::TraceFile("CtaMiroApp::ExitInstance()\n");
+    // Scripts' objects reach the windows: they go first.
+    m_automation.reset();
     if (CcmdAppLink::Get() == m_appLink.get())
         CcmdAppLink::Install(nullptr);
     if (m_defwordHost && GetDefwordHost() == m_defwordHost.get())

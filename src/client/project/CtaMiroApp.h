@@ -33,6 +33,7 @@ class CtrmAccessManage;
 class CoptAccelDataMgr;
 class CoptAccelKeyRouter;
 class CtaMiroAppLink;
+class CtaMiroAutomation;
 class CworkAssistManagers;
 class CtaMiroDefwordHost;
 class CtaMiroMainFrame;
@@ -131,6 +132,10 @@ public:
     // The memory as the translation run searches it; null until its library has started.
     CcmdTrmLink* GetReadyTrmAccess();
     bool IsHiddenStart() const { return m_hiddenStart; }
+    // Started by automation ("/Automation", "/Embedding"): hidden, no new document, no backups.
+    bool IsAutomation() const { return m_bAutomation; }
+    // The automation server; null when there is no session bus.
+    CtaMiroAutomation* GetAutomation() const { return m_automation.get(); }
     bool IsHandedOver() const { return m_handedOver; }
     // This start holds the instance lock: a second start hands its files to it.
     bool IsInstanceOwner() const;
@@ -179,6 +184,8 @@ private:
     std::unique_ptr<CappSharedFiles> m_sharedFiles;
     bool m_bSpellCheck = false;
     bool m_hiddenStart = false;
+    bool m_bAutomation = false;
+    std::unique_ptr<CtaMiroAutomation> m_automation;
     std::vector<std::string> m_openRequests;
     std::map<std::string, std::string> m_faults;
     std::string m_programFolder;

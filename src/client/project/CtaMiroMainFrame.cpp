@@ -29,9 +29,11 @@
 #include "modules/opt/CoptAccelDlgWindow.h"
 #include "modules/opt/CoptAccelKeyRouter.h"
 #include "modules/opt/CoptAccelWxMenu.h"
+#include "modules/opt/CoptWebSearchEngineDlg.h"
 #include "modules/trm/CtrmAccessManage.h"
 #include "project/CtaMiroApp.h"
 #include "project/CtaMiroChildFrame.h"
+#include "project/CtaMiroChildFrameHtml.h"
 #include "project/CtaMiroEditPane.h"
 #include "modules/assist/CworkAssistMainCtrlBar.h"
 #include "modules/assist/CworkAssistManagers.h"
@@ -624,6 +626,7 @@ void CtaMiroMainFrame::bindCommands()
     auto bindUI = [this](unsigned id, auto rule) { Bind(wxEVT_UPDATE_UI, rule, WxId(id)); };
     bindId(36137, [this] { RunAccelDialog(); });
     bindId(57664, [this] { CtaMiroShowAbout(this); });
+    bindId(36203, [this] { OpenWebSearch({}); });
     for (const auto& t : kPaneToggles) {
         for (unsigned id : {t.menu, t.button}) {
             bindId(id, [this, pane = t.pane] { togglePane(pane); });
@@ -982,6 +985,28 @@ void CtaMiroMainFrame::OnKeywordEnter(wxCommandEvent&)
     AddSearchKeyword(text);
     if (auto* view = GetActiveView())
         view->RunCommand(36211);
+    else
+        OpenWebSearch(text);
+}
+
+void CtaMiroMainFrame::OpenWebSearch(const std::string& keyword)
+{
+    auto* param = appParam();
+    if (!param)
+        return;
+    const auto& web = param->GetWebSearchSetting();
+    const size_t i = static_cast<size_t>(std::max(0, web.EngineIndex));
+    const auto& urls = keyword.empty() ? web.engineSiteUrls : web.engineKeywordUrls;
+    if (i >= urls.size() || urls[i].empty())
+        return;
+    const int encode = i < web.engineEncodes.size() ? web.engineEncodes[i] : 0;
+    const int codePage = CoptWebSearchEngineDlg::CodePageOf(encode);
+    // An active web-search window shows the search itself.
+    if (auto* active = dynamic_cast<CtaMiroChildFrameHtml*>(GetActiveChild())) {
+        active->GetView()->NavigateUrl(urls[i], keyword, codePage);
+        return;
+    }
+    CtaMiroChildFrameHtml::OpenWebSearch(this, *param, urls[i], keyword, codePage);
 }
 
 void CtaMiroMainFrame::OnKeywordChosen(wxCommandEvent&)
@@ -1476,6 +1501,13 @@ void CtaMiroMainFrame::OnClose(wxCloseEvent& event)
         event.Veto();
         return;
     }
+    // The web-search windows go before the frame: a tab cannot outlive its notebook.
+    std::vector<CtaMiroChildFrameHtml*> webs;
+    for (wxWindow* child : GetClientWindow()->GetChildren())
+        if (auto* web = dynamic_cast<CtaMiroChildFrameHtml*>(child))
+            webs.push_back(web);
+    for (auto* web : webs)
+        web->Destroy();
     // The docking manager lets go of the frame (and its hint windows) before the frame goes.
     m_mgr.UnInit();
     // The engine library's work folder goes with the window, and nothing it links to.

@@ -129,6 +129,9 @@ public:
     // The keyword box takes a searched keyword: on top when the settings keep a keyword history,
     // then selected.
     void AddSearchKeyword(const std::string& keyword);
+    // A web-search window on the chosen search engine: its start page without a keyword, else its
+    // search for the keyword (UTF-8).
+    void OpenWebSearch(const std::string& keyword);
     // Selects the given keyword, else the settings' last one, in the keyword box.
     void SelectLastKeyword(const std::string& keyword);
     // The history button's list: the newest web pages from 37200 up, then "URLを開く(&U)...".

@@ -514,6 +514,13 @@ void CtaMiroView::TakeFocus()
 
 void CtaMiroView::RunFileCommand(int id, DcmdParam& param)
 {
+    // The web search (word 6: the keyword) opens its page in a web-search window of the program.
+    if (id == 36203) {
+        const auto* keyword = reinterpret_cast<const char*>(param[6]);
+        if (auto* frame = dynamic_cast<CtaMiroMainFrame*>(wxTheApp->GetTopWindow()))
+            frame->OpenWebSearch(keyword ? keyword : "");
+        return;
+    }
     DframeCmdParam block;
     for (size_t i = 0; i < DcmdParam::kWords; ++i)
         block.m_words[i] = param[i];

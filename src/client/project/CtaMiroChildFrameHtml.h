@@ -1,0 +1,47 @@
+#pragma once
+
+#include "CtaMiroViewHtml.h"
+
+#include <wx/aui/tabmdi.h>
+
+#include <string>
+
+class CdataAppParam;
+
+// A web-search window: a tab of the main window holding one web view. The view's translations go
+// into the WEB-EJ or WEB-JE document; the window takes no click while a script runs or a document
+// opens. GUI thread only.
+class CtaMiroChildFrameHtml : public wxAuiMDIChildFrame, public ItaMiroWebHost {
+public:
+    CtaMiroChildFrameHtml(wxAuiMDIParentFrame* parent, CdataAppParam& settings);
+
+    // A new web-search window on the URL with the keyword encoded for the code page (the start page
+    // of command 36203, the keyword search of the main window).
+    static CtaMiroChildFrameHtml* OpenWebSearch(wxAuiMDIParentFrame* parent, CdataAppParam& settings,
+                                                const std::string& url, const std::string& keyword, int codePage);
+
+    CtaMiroViewHtml* GetView() const { return m_pView; }
+    // Set while a script runs or a document opens: clicks on the page are held back.
+    static void SetBusy(bool busy);
+    static bool IsBusy();
+
+    // Text size 0 (smallest) to 4 (largest).
+    void SetZoom(int level);
+    int GetZoom() const { return m_nZoom; }
+
+    // ItaMiroWebHost
+    CdataAppParam& GetSettings() override { return m_settings; }
+    void SetStatusText(const std::string& text) override;
+    void ShowMessage(const std::string& text, unsigned style) override;
+    int CountTranslationWindows(int direction) override;
+    bool TranslateWebFile(int direction, const std::string& file) override;
+
+private:
+    // The window's commands: back, forward, refresh, stop, text sizes, select all, copy URL, the URL
+    // dialog, find next and previous, translate.
+    void bindCommands();
+
+    CdataAppParam& m_settings;
+    int m_nZoom = 2;
+    CtaMiroViewHtml* m_pView = nullptr;
+};

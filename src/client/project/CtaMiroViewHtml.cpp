@@ -1,0 +1,193 @@
+#include "CtaMiroViewHtml.h"
+
+#include "CtaMiroWebActions.h"
+#include "codepage/CodePage.h"
+#include "modules/data/CdataAppParam.h"
+#include "modules/data/CdataWorkFile.h"
+#include "notifex/CtraceApi.h"
+
+#include <wx/aui/tabmdi.h>
+#include <wx/sizer.h>
+#include <wx/webview.h>
+
+#include <cstdio>
+#include <fstream>
+
+namespace {
+
+// The page's text nodes in order, without those of scripts and style sheets; positions count UTF-16
+// units across them, as the scripts below and the search share them.
+constexpr const char* kTextNodes =
+    "function brennicNodes(){var r=[];if(!document.body)return r;"
+    "var w=document.createTreeWalker(document.body,NodeFilter.SHOW_TEXT,{acceptNode:function(n){"
+    "var p=n.parentNode&&n.parentNode.nodeName;"
+    "return p=='SCRIPT'||p=='STYLE'||p=='NOSCRIPT'?NodeFilter.FILTER_REJECT:NodeFilter.FILTER_ACCEPT;}});"
+    "for(var n=w.nextNode();n;n=w.nextNode())r.push(n);return r;}";
+
+}  // namespace
+
+class CtaMiroViewHtml::Dom : public IwebFindDom {
+public:
+    explicit Dom(CtaMiroViewHtml& view) : m_view(view) {}
+    bool HasBody() override { return m_view.RunScript("document.body?'1':'0'") == "1"; }
+    std::u16string GetText() override
+    {
+        std::u16string out;
+        codepage::ToUTF16(codepage::kUTF8, m_view.GetPageText(), out);
+        return out;
+    }
+    bool GetTextSelection(int& start, int& end) override
+    {
+        const std::string r = m_view.RunScript(
+            std::string("(function(){") + kTextNodes +
+            "var s=window.getSelection();if(!s||s.rangeCount==0||s.isCollapsed)return '';"
+            "var g=s.getRangeAt(0),ns=brennicNodes(),p=0,a=-1,b=-1;"
+            "for(var i=0;i<ns.length;i++){var n=ns[i];"
+            "if(n===g.startContainer)a=p+g.startOffset;if(n===g.endContainer)b=p+g.endOffset;p+=n.data.length;}"
+            "if(a<0)a=0;if(b<0)b=p;return a+','+b;})()");
+        return std::sscanf(r.c_str(), "%d,%d", &start, &end) == 2;
+    }
+    bool Select(int start, int end) override
+    {
+        return m_view.RunScript(std::string("(function(){") + kTextNodes +
+                                "var ns=brennicNodes(),p=0,r=document.createRange(),a=null;" +
+                                "var st=" + std::to_string(start) + ",en=" + std::to_string(end) + ";" +
+                                "for(var i=0;i<ns.length;i++){var n=ns[i],l=n.data.length;"
+                                "if(!a&&st<=p+l){r.setStart(n,st-p);a=n;}"
+                                "if(a&&en<=p+l){r.setEnd(n,en-p);break;}p+=l;}"
+                                "if(!a)return '0';var s=window.getSelection();s.removeAllRanges();s.addRange(r);"
+                                "if(a.parentElement)a.parentElement.scrollIntoView(true);return '1';})()") == "1";
+    }
+    void ClearSelection() override { m_view.RunScript("window.getSelection().removeAllRanges();'1'"); }
+
+private:
+    CtaMiroViewHtml& m_view;
+};
+
+CtaMiroViewHtml::CtaMiroViewHtml(wxWindow* parent, ItaMiroWebHost& host)
+    : wxPanel(parent), m_host(host), m_find([this](const std::string& text) { m_host.SetStatusText(text); })
+{
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    if (wxWebView::IsBackendAvailable(wxWebViewBackendDefault)) {
+        m_pBrowser = wxWebView::New(this, wxID_ANY, wxWebViewDefaultURLStr);
+        sizer->Add(m_pBrowser, 1, wxEXPAND);
+        m_pBrowser->Bind(wxEVT_WEBVIEW_NAVIGATING, &CtaMiroViewHtml::onNavigating, this);
+        m_pBrowser->Bind(wxEVT_WEBVIEW_LOADED, &CtaMiroViewHtml::onLoaded, this);
+        m_pBrowser->Bind(wxEVT_WEBVIEW_ERROR, &CtaMiroViewHtml::onError, this);
+        m_pBrowser->Bind(wxEVT_WEBVIEW_TITLE_CHANGED, &CtaMiroViewHtml::onTitle, this);
+    }
+    SetSizer(sizer);
+    m_pDom = std::make_unique<Dom>(*this);
+}
+
+CtaMiroViewHtml::~CtaMiroViewHtml() = default;
+
+void CtaMiroViewHtml::NavigateUrl(const std::string& url, const std::string& keyword, int codePage)
+{
+    if (!m_pBrowser || url.empty())
+        return;
+    const std::string target = CtaMiroWebActions::SearchUrl(url, keyword, codePage);
+    CtraceApi::TraceInfo("CtaMiroViewHtml.cpp", __LINE__, 2);
+    CtraceApi::TraceFile("CtaMiroViewHtml::NavigateUrl() %s\n", target);
+    m_bTopComplete = false;
+    m_pBrowser->LoadURL(wxString::FromUTF8(target));
+}
+
+std::string CtaMiroViewHtml::RunScript(const std::string& script)
+{
+    wxString result;
+    if (!m_pBrowser || !m_pBrowser->RunScript(wxString::FromUTF8(script), &result))
+        return {};
+    return result.utf8_string();
+}
+
+std::string CtaMiroViewHtml::GetSelectedText()
+{
+    return RunScript("(function(){var s=window.getSelection();return s&&!s.isCollapsed?s.toString():'';})()");
+}
+
+std::string CtaMiroViewHtml::GetPageText()
+{
+    return RunScript(std::string("(function(){") + kTextNodes +
+                     "var ns=brennicNodes(),t='';for(var i=0;i<ns.length;i++)t+=ns[i].data;return t;})()");
+}
+
+bool CtaMiroViewHtml::FindText(const std::vector<std::string>& strings, uint16_t mode)
+{
+    return m_find.FindText(*m_pDom, strings, mode);
+}
+
+bool CtaMiroViewHtml::TranslateSelection()
+{
+    std::string text = GetSelectedText();
+    if (text.empty())
+        text = GetPageText();
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
+        m_host.ShowMessage(CtaMiroWebActions::kTooLong, 256);
+        return false;
+    }
+    const int direction = CtaMiroWebActions::DirectionOf(text);
+    CdataAppParam& settings = m_host.GetSettings();
+    if (CtaMiroWebActions::AtWindowLimit(settings, m_host.CountTranslationWindows(direction))) {
+        m_host.ShowMessage(CtaMiroWebActions::LimitMessage(direction), 513);
+        return false;
+    }
+    // The selection goes straight into the work file: the user's clipboard stays as it was.
+    const std::string name = std::string("WEB-") + (direction == 1 ? "JE" : "EJ");
+    const auto file = CdataWorkFile::MakeUniqueFileName(settings.GetPath().m_strWorkPath, name, ".txt");
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out << CtaMiroWebActions::ToDocumentText(text);
+        if (!out.flush())
+            return false;
+    }
+    CtraceApi::TraceInfo("CtaMiroViewHtml.cpp", __LINE__, 2);
+    CtraceApi::TraceFile("CtaMiroViewHtml::OnTranslate() %s\n", file.string());
+    return m_host.TranslateWebFile(direction, file.string());
+}
+
+void CtaMiroViewHtml::onNavigating(wxWebViewEvent& event)
+{
+    m_bTopComplete = false;
+    m_nNavError = 0;
+    event.Skip();
+}
+
+void CtaMiroViewHtml::onLoaded(wxWebViewEvent& event)
+{
+    if (m_nNavError != 0)
+        return;  // the error page of a failed navigation
+    const std::string url = event.GetURL().utf8_string();
+    // The empty page the browser starts with is no visit.
+    if (url.rfind("about:", 0) == 0)
+        return;
+    m_bTopComplete = true;
+    auto& web = m_host.GetSettings().GetWebSearchSetting();
+    if (web.HistoryWebPage && (web.pageUrls.empty() || web.pageUrls.back() != url)) {
+        // The browser learns the title after the load event: the page has it.
+        web.pageTitles.push_back(RunScript("document.title"));
+        web.pageUrls.push_back(url);
+    }
+    m_strStatus = url;
+    m_host.SetStatusText(m_strStatus);
+}
+
+void CtaMiroViewHtml::onError(wxWebViewEvent& event)
+{
+    // WebKit reports the failed request's URL and its error; the code takes the place of the status.
+    m_nNavError = event.GetInt() != 0 ? event.GetInt() : 0x194;
+    char text[2048];
+    std::snprintf(text, sizeof text, kNotFoundFormat, event.GetURL().utf8_string().c_str(),
+                  static_cast<unsigned>(m_nNavError));
+    m_strStatus = text;
+    m_bTopComplete = true;
+    m_host.SetStatusText(m_strStatus);
+}
+
+void CtaMiroViewHtml::onTitle(wxWebViewEvent& event)
+{
+    // The window carries the page's title.
+    if (auto* child = dynamic_cast<wxAuiMDIChildFrame*>(GetParent()); child && !event.GetString().empty())
+        child->SetTitle(event.GetString());
+    event.Skip();
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "CtaMiroWebFind.h"
+
+#include <wx/panel.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CdataAppParam;
+class wxWebView;
+class wxWebViewEvent;
+
+// What a web-search window needs of the program around it. GUI thread only.
+class ItaMiroWebHost {
+public:
+    virtual ~ItaMiroWebHost() = default;
+    virtual CdataAppParam& GetSettings() = 0;
+    // The window's status line.
+    virtual void SetStatusText(const std::string& text) = 0;
+    // A message to the user (the message library's style word).
+    virtual void ShowMessage(const std::string& text, unsigned style) = 0;
+    // Visible translation windows of a direction.
+    virtual int CountTranslationWindows(int direction) = 0;
+    // Translates the Shift-JIS text file in the web document of the direction ("WEB-EJ", "WEB-JE"),
+    // whose window then shows. False when it could not.
+    virtual bool TranslateWebFile(int direction, const std::string& file) = 0;
+};
+
+// A web page inside the program (on wxWebView): navigation with the page history of the settings,
+// the page search for the find strings, and the translation of the selection or the page in the
+// WEB-EJ or WEB-JE document. The selection, the page text and the search go through the page's own
+// scripts (the browser's selection and text calls need a browser extension that is not installed).
+// The user's clipboard is never touched. GUI thread only.
+class CtaMiroViewHtml : public wxPanel {
+public:
+    static constexpr const char* kNotFoundFormat = "%s のページは見つかりません。(SC=%x)";
+
+    CtaMiroViewHtml(wxWindow* parent, ItaMiroWebHost& host);
+    ~CtaMiroViewHtml() override;
+
+    // False when the platform has no browser engine.
+    bool IsReady() const { return m_pBrowser != nullptr; }
+    // Navigates to the URL followed by the keyword encoded for the code page (65001 or 932).
+    void NavigateUrl(const std::string& url, const std::string& keyword = {}, int codePage = 65001);
+    // True once the top document of the last navigation completed (or failed).
+    bool IsTopComplete() const { return m_bTopComplete; }
+    const std::string& GetStatus() const { return m_strStatus; }
+
+    // The page search for the find strings; true when a match was selected.
+    bool FindText(const std::vector<std::string>& strings, uint16_t mode);
+    // The selected text (UTF-8), empty without a text selection.
+    std::string GetSelectedText();
+    // The whole text of the page (UTF-8).
+    std::string GetPageText();
+    // Translate (38019): the selection, or the whole page without one, into the web document of its
+    // direction. False when nothing was translated (message shown).
+    bool TranslateSelection();
+    // The page's script result; empty when the script failed.
+    std::string RunScript(const std::string& script);
+
+    wxWebView* GetBrowser() const { return m_pBrowser; }
+
+private:
+    class Dom;
+
+    void onNavigating(wxWebViewEvent& event);
+    void onLoaded(wxWebViewEvent& event);
+    void onError(wxWebViewEvent& event);
+    void onTitle(wxWebViewEvent& event);
+
+    ItaMiroWebHost& m_host;
+    wxWebView* m_pBrowser = nullptr;
+    std::unique_ptr<Dom> m_pDom;
+    CtaMiroWebFind m_find;
+    bool m_bTopComplete = false;
+    int m_nNavError = 0;
+    std::string m_strStatus;
+};
