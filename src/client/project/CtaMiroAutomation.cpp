@@ -5,7 +5,6 @@
 #include "modules/data/CdataAppParam.h"
 #include "modules/doc/CdocCore.h"
 #include "modules/doc/CdocMethods.h"
-#include "modules/edit/CeditNWxClipboard.h"
 #include "notifex/CmsgApi.h"
 #include "notifex/CtraceApi.h"
 #include "project/CtaMiroApp.h"
@@ -24,20 +23,6 @@
 namespace {
 
 void trace(int line) { CtraceApi::TraceInfo("CtaMiroAutomation.cpp", line, 2); }
-
-// The document methods need no window of their own for these commands: the open and save dialogs of
-// an empty file name are the window's, reached through the main frame.
-class CscriptMethodsHost : public IdocMethodsHost {
-public:
-    void RunFileCommand(unsigned id, int16_t filterIndex) override
-    {
-        trace(__LINE__);
-        CtraceApi::TraceFile("CtaMiroAutomation::RunFileCommand() %u filter=%d\n", id, filterIndex);
-        if (auto* app = dynamic_cast<CtaMiroApp*>(wxApp::GetInstance()))
-            app->PostMainCommand(id);
-    }
-    bool HasConversionLibrary() override { return true; }
-};
 
 // A translation document as scripts reach it; it forgets the document when the document goes.
 class CtaMiroScriptDoc : public ItaMiroScriptDoc {
@@ -70,13 +55,15 @@ public:
         return methods() ? methods()->Save(file, kind) : 0;
     }
     void Close() override { CloseFrame(); }
-    // The run of a whole document for a script joins with the document's own script members.
-    int16_t Translate() override { return 0; }
+    int16_t Translate() override { return methods() ? methods()->Translate() : 0; }
     int16_t LoadPair(const std::string& original, const std::string& translation) override
     {
         return methods() ? methods()->LoadPair(original, translation) : 0;
     }
-    int16_t LoadLine(const std::string&, int16_t) override { return 0; }
+    int16_t LoadLine(const std::string& file, int16_t flags) override
+    {
+        return methods() ? methods()->LoadLine(file, flags) : 0;
+    }
     int16_t CopyClipToFile(const std::string& file) override
     {
         return methods() ? methods()->CopyClipToFile(file) : 0;
@@ -110,21 +97,11 @@ public:
     }
 
 private:
-    CdocMethods* methods()
-    {
-        if (!m_doc || !m_doc->GetCore())
-            return nullptr;
-        if (!m_methods)
-            m_methods = std::make_unique<CdocMethods>(*m_doc->GetCore(), nullptr, m_doc->GetPairDoc(), m_clipboard,
-                                                      CtaMiroDocSettings(), m_host, m_doc->GetDirection());
-        return m_methods.get();
-    }
+    // The document's own methods, with its editor: a script's run and line loading go through the window.
+    CdocMethods* methods() { return m_doc ? m_doc->GetMethods() : nullptr; }
 
     wxWeakRef<CtaMiroDoc> m_doc;
     CtaMiroAppDoc* m_appDoc = nullptr;
-    CeditNWxClipboard m_clipboard;
-    CscriptMethodsHost m_host;
-    std::unique_ptr<CdocMethods> m_methods;
 };
 
 std::vector<CtaMiroDoc*> documents()
