@@ -1,6 +1,7 @@
 #include "pairsync/PairsyncAlign.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <numeric>
@@ -8,8 +9,6 @@
 namespace pairsync {
 namespace {
 
-// Variance of the scaled length difference per character of the English side.
-constexpr double kVariance = 6.8;
 // Priors of the bead kinds, in kBeadKinds order: most pairs are 1-1.
 constexpr double kPriors[6] = {0.89, 0.0099 / 2, 0.0099 / 2, 0.089 / 2, 0.089 / 2, 0.011};
 // A sentence left without a partner costs this beyond its prior, whatever its length: measured by
@@ -19,10 +18,27 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr int32_t kRowsPerReport = 1024;
 
 // -log(2 * (1 - Phi(z))) for z >= 0; its asymptote where erfc underflows.
-double TailCost(double z)
+double ExactTailCost(double z)
 {
     if (z < 30) return -std::log(std::erfc(z / std::sqrt(2.0)));
     return z * z / 2 + std::log(z) + 0.5 * std::log(3.14159265358979323846 / 2);
+}
+
+// The search evaluates the tail millions of times: a table with linear steps in between.
+constexpr double kTailStep = 1.0 / 256;
+constexpr int32_t kTailSize = 30 * 256 + 2;
+
+double TailCost(double z)
+{
+    static const std::vector<double> table = [] {
+        std::vector<double> t(kTailSize);
+        for (int32_t k = 0; k < kTailSize; ++k) t[k] = ExactTailCost(k * kTailStep);
+        return t;
+    }();
+    const double at = z / kTailStep;
+    if (at >= kTailSize - 1) return ExactTailCost(z);
+    const int32_t k = static_cast<int32_t>(at);
+    return table[k] + (table[k + 1] - table[k]) * (at - k);
 }
 
 struct Band {
@@ -34,15 +50,15 @@ struct Band {
 // Runs the search in one band; false when progress stopped it. `touched` tells whether the path
 // ran along an edge of the band that is not an edge of the matrix.
 bool Search(const CostModel& model, const std::vector<int64_t>& enSum, const std::vector<int64_t>& jaSum,
-            int32_t n, int32_t m, int32_t halfWidth, const RowProgress& progress, std::vector<Bead>& beads,
-            bool& touched)
+            int32_t n, int32_t m, const std::vector<int32_t>& centers, int32_t halfWidth, const RowProgress& progress,
+            std::vector<Bead>& beads, bool& touched)
 {
     Band band;
     band.lo.resize(n + 1);
     band.hi.resize(n + 1);
     band.offset.resize(n + 2);
     for (int32_t i = 0; i <= n; ++i) {
-        const int64_t center = n == 0 ? 0 : static_cast<int64_t>(i) * m / n;
+        const int64_t center = centers[i];
         band.lo[i] = static_cast<int32_t>(std::max<int64_t>(0, center - halfWidth));
         band.hi[i] = static_cast<int32_t>(std::min<int64_t>(m, center + halfWidth));
         band.offset[i + 1] = band.offset[i] + static_cast<size_t>(band.hi[i] - band.lo[i] + 1);
@@ -67,7 +83,7 @@ bool Search(const CostModel& model, const std::vector<int64_t>& enSum, const std
                 if (a > i || b > j) continue;
                 const double from = at(i - a, j - b);
                 if (from == kInfinity) continue;
-                const double c = from + model.Cost(a, b, enSum[i] - enSum[i - a], jaSum[j] - jaSum[j - b]);
+                const double c = from + model.KindCost(k, enSum[i] - enSum[i - a], jaSum[j] - jaSum[j - b]);
                 if (c < best) {
                     best = c;
                     bestKind = static_cast<uint8_t>(k + 1);
@@ -111,16 +127,43 @@ CostModel CostModel::ForTexts(const std::vector<int32_t>& enLengths, const std::
     return model;
 }
 
+CostModel CostModel::Refit(const std::vector<Bead>& beads, const std::vector<int32_t>& enLengths,
+                           const std::vector<int32_t>& jaLengths) const
+{
+    // The median of the squared, length-scaled differences of the 1-1 pairs, over the median of a
+    // squared standard normal: pairs that the lengths got wrong weigh no more than their count.
+    std::vector<double> spread;
+    for (const auto& bead : beads) {
+        if (bead.enCount != 1 || bead.jaCount != 1) continue;
+        const double en = enLengths[bead.en], scaled = jaLengths[bead.ja] / m_ratio;
+        spread.push_back((scaled - en) * (scaled - en) / std::max((en + scaled) / 2, 1.0));
+    }
+    CostModel model = *this;
+    if (spread.size() < 20) return model;
+    std::nth_element(spread.begin(), spread.begin() + static_cast<std::ptrdiff_t>(spread.size() / 2), spread.end());
+    model.m_variance = std::max(spread[spread.size() / 2] / 0.4549, 1.0);
+    return model;
+}
+
 double CostModel::Cost(int32_t enCount, int32_t jaCount, int64_t enLength, int64_t jaLength) const
 {
-    double prior = 0;
     for (int k = 0; k < 6; ++k)
-        if (kBeadKinds[k][0] == enCount && kBeadKinds[k][1] == jaCount) prior = kPriors[k];
-    if (enCount == 0 || jaCount == 0) return -std::log(prior) + kDropCost;
+        if (kBeadKinds[k][0] == enCount && kBeadKinds[k][1] == jaCount) return KindCost(k, enLength, jaLength);
+    return kInfinity;
+}
+
+double CostModel::KindCost(int kind, int64_t enLength, int64_t jaLength) const
+{
+    static const std::array<double, 6> priorCost = [] {
+        std::array<double, 6> c{};
+        for (int k = 0; k < 6; ++k) c[k] = -std::log(kPriors[k]);
+        return c;
+    }();
+    if (kBeadKinds[kind][0] == 0 || kBeadKinds[kind][1] == 0) return priorCost[kind] + kDropCost;
     const double scaled = static_cast<double>(jaLength) / m_ratio;
     const double mean = (static_cast<double>(enLength) + scaled) / 2;
-    const double z = std::fabs(scaled - static_cast<double>(enLength)) / std::sqrt(kVariance * std::max(mean, 1.0));
-    return -std::log(prior) + TailCost(z);
+    const double z = std::fabs(scaled - static_cast<double>(enLength)) / std::sqrt(m_variance * std::max(mean, 1.0));
+    return priorCost[kind] + TailCost(z);
 }
 
 bool AlignStretch(const CostModel& model, const std::vector<int32_t>& enLengths, const std::vector<int32_t>& jaLengths,
@@ -132,16 +175,23 @@ bool AlignStretch(const CostModel& model, const std::vector<int32_t>& enLengths,
     for (int32_t i = 0; i < n; ++i) enSum[i + 1] = enSum[i] + enLengths[enBegin + i];
     for (int32_t j = 0; j < m; ++j) jaSum[j + 1] = jaSum[j] + jaLengths[jaBegin + j];
 
-    // The band must at least follow the diagonal's slope from row to row, with room for a 2-2 bead.
+    // The first band follows the diagonal and must at least keep up with its slope from row to
+    // row, with room for a 2-2 bead; a wider one follows the path the narrower one found.
     const int32_t full = std::max(n, m);
     int32_t width = halfWidth <= 0 ? full : std::max(halfWidth, (n == 0 ? 0 : (m + n - 1) / n) + 2);
+    std::vector<int32_t> centers(static_cast<size_t>(n) + 1);
+    for (int32_t i = 0; i <= n; ++i) centers[i] = n == 0 ? 0 : static_cast<int32_t>(static_cast<int64_t>(i) * m / n);
     std::vector<Bead> beads;
     for (;;) {
         width = std::min(width, full);
         bool touched = false;
-        if (!Search(model, enSum, jaSum, n, m, width, progress, beads, touched)) return false;
+        if (!Search(model, enSum, jaSum, n, m, centers, width, progress, beads, touched)) return false;
         if (!touched || width >= full) break;
         width *= 2;
+        if (!beads.empty()) {
+            for (const auto& bead : beads)
+                for (int32_t a = 0; a <= bead.enCount; ++a) centers[bead.en + a] = bead.ja + (a == 0 ? 0 : bead.jaCount);
+        }
     }
     for (auto& bead : beads) {
         bead.en += enBegin;

@@ -30,11 +30,20 @@ class CostModel
 public:
     // The ratio is the Japanese text's total length over the English one's (1 when either is empty).
     static CostModel ForTexts(const std::vector<int32_t>& enLengths, const std::vector<int32_t>& jaLengths);
+    // The same ratio with the variance the 1-1 beads of a first alignment show (unchanged when
+    // there are too few of them).
+    CostModel Refit(const std::vector<Bead>& beads, const std::vector<int32_t>& enLengths,
+                    const std::vector<int32_t>& jaLengths) const;
     double Cost(int32_t enCount, int32_t jaCount, int64_t enLength, int64_t jaLength) const;
+    // The same for a kind given by its place in kBeadKinds.
+    double KindCost(int kind, int64_t enLength, int64_t jaLength) const;
     double Ratio() const { return m_ratio; }
+    double Variance() const { return m_variance; }
 
 private:
     double m_ratio = 1;
+    // Of the scaled length difference per character of the English side, until the texts give theirs.
+    double m_variance = 6.8;
 };
 
 // The bead kinds in the order the search tries them: {English sentences, Japanese sentences}.

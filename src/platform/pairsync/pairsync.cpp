@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <cmath>
 #include <new>
 #include <string>
@@ -75,42 +76,58 @@ int32_t SlowRun(Syncer& s)
 }
 #endif
 
-int32_t Execute(Syncer& s)
+// Aligns the stretches between the anchors; a bead with enCount 0 and jaCount 0 stands for an
+// anchor. False when progress stopped the run.
+bool AlignAll(const Syncer& s, const pairsync::CostModel& model, const std::function<bool(int32_t)>& report,
+              std::vector<pairsync::Bead>& beads)
 {
-    const int32_t enCount = static_cast<int32_t>(s.enLengths.size());
-    const int32_t jaCount = static_cast<int32_t>(s.jaLengths.size());
-    const auto model = pairsync::CostModel::ForTexts(s.enLengths, s.jaLengths);
-    int32_t stopped = 0;
-    auto report = [&](int32_t done) {
-        if (!s.progress) return true;
-        const int32_t answer = s.progress(done, enCount, s.progressContext);
-        if (answer < 0) stopped = answer;
-        return answer >= 0;
-    };
-    std::vector<AlEquiv> result;
-    std::vector<pairsync::Bead> beads;
     int32_t en = 0, ja = 0;
     auto stretch = [&](int32_t enEnd, int32_t jaEnd) {
-        beads.clear();
         const int32_t base = en;
         if (!pairsync::AlignStretch(model, s.enLengths, s.jaLengths, en, enEnd, ja, jaEnd, pairsync::kDefaultHalfWidth,
                                     [&](int32_t rows) { return report(base + rows); }, beads))
             return false;
-        for (const auto& bead : beads) AppendBead(bead, ScoreOf(bead), result);
-        en = enEnd;
-        ja = jaEnd;
-        return report(en);
+        return report(enEnd);
     };
     for (const auto& [anchorEn, anchorJa] : s.anchors) {
-        if (!stretch(anchorEn, anchorJa)) return stopped;
-        result.push_back({anchorEn, anchorJa, kAlAnchorScore});
+        if (!stretch(anchorEn, anchorJa)) return false;
+        beads.push_back({anchorEn, anchorJa, 0, 0, 0});
         en = anchorEn + 1;
         ja = anchorJa + 1;
     }
-    if (!stretch(enCount, jaCount)) return stopped;
+    return stretch(static_cast<int32_t>(s.enLengths.size()), static_cast<int32_t>(s.jaLengths.size()));
+}
+
+// Two passes: the first finds how far the texts' pair lengths stray, the second aligns with it.
+// Progress runs over both, as sentences of the English list.
+int32_t Execute(Syncer& s)
+{
+    const int32_t enCount = static_cast<int32_t>(s.enLengths.size());
+    int32_t stopped = 0;
+    int32_t pass = 0;
+    auto report = [&](int32_t done) {
+        if (!s.progress) return true;
+        const int32_t answer = s.progress((pass * enCount + done) / 2, enCount, s.progressContext);
+        if (answer < 0) stopped = answer;
+        return answer >= 0;
+    };
+    auto model = pairsync::CostModel::ForTexts(s.enLengths, s.jaLengths);
+    std::vector<pairsync::Bead> beads;
+    if (!AlignAll(s, model, report, beads)) return stopped;
+    model = model.Refit(beads, s.enLengths, s.jaLengths);
+    beads.clear();
+    pass = 1;
+    if (!AlignAll(s, model, report, beads)) return stopped;
+    std::vector<AlEquiv> result;
+    for (const auto& bead : beads) {
+        if (bead.enCount == 0 && bead.jaCount == 0)
+            result.push_back({bead.en, bead.ja, kAlAnchorScore});
+        else
+            AppendBead(bead, ScoreOf(bead), result);
+    }
 #ifdef PAIRSYNC_BAD_INDEXES
     result.push_back({enCount, -1, 0});
-    result.push_back({-7, jaCount + 3, 0});
+    result.push_back({-7, static_cast<int32_t>(s.jaLengths.size()) + 3, 0});
 #endif
     s.result = std::move(result);
     s.hasResult = true;
