@@ -13,7 +13,7 @@ namespace {
 constexpr double kPriors[6] = {0.89, 0.0099 / 2, 0.0099 / 2, 0.089 / 2, 0.089 / 2, 0.011};
 // A sentence left without a partner costs this beyond its prior, whatever its length: measured by
 // length alone a long dropped sentence would cost more than shifting several pairs to absorb it.
-constexpr double kDropCost = 4.0;
+constexpr double kDropCost = 2.0;
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr int32_t kRowsPerReport = 1024;
 
