@@ -153,6 +153,60 @@ void CverifyTranPane::RefreshStyleList()
     layout();
 }
 
+namespace {
+
+// The back translation's host: the bar's tab 1, the managers' connections, the main window's memory.
+class CverifyPaneHost : public CverifyTranHost {
+public:
+    CverifyPaneHost(CworkAssistMainCtrlBar& bar, CworkAssistManagers& managers, const DworkAssistHooks& hooks)
+        : m_bar(bar), m_managers(managers), m_hooks(hooks)
+    {
+    }
+    CcmdFrameLink* GetActiveFrame() override { return m_bar.GetActiveFrame(); }
+    bool IsHtmlFrame(CcmdFrameLink* frame) override { return m_bar.IsHtmlFrame(frame); }
+    bool IsFrameLive(CcmdFrameLink* frame) override { return m_bar.IsFrameLive(frame); }
+    bool HasPane() override { return true; }
+    bool IsPaneVisible() override { return m_bar.IsPaneVisible(); }
+    void ShowPane() override { m_bar.ShowPane(); }
+    int GetActiveTab() override { return m_bar.GetActiveTab(); }
+    void SetActiveTab(int tab) override { m_bar.SetActiveTab(tab); }
+    void ShowAnimation() override { m_bar.ShowAnimation(CworkAssistMainCtrlBar::kVerifyTab); }
+    void StartTimer() override { m_bar.StartToolTimer(CworkAssistMainCtrlBar::kVerifyTab); }
+    void WritePage(const std::string& page) override { m_bar.WritePage(CworkAssistMainCtrlBar::kVerifyTab, page); }
+    int ConnectEngine(int index, CengineAccessBase*& engine) override
+    {
+        CverifyTranEngines& engines = m_managers.GetVerifyEngines();
+        engines.SetAccess(m_hooks.engineAccess ? m_hooks.engineAccess() : nullptr, settings());
+        return engines.Connect(index, engine);
+    }
+    void SetAction(int index, int on) override { m_managers.GetVerifyEngines().SetAction(index, on); }
+    CcmdTrmLink* GetMemory() override { return m_hooks.memory ? m_hooks.memory() : nullptr; }
+    int GetMemorySearchFlags(int index) override
+    {
+        CdataDocParam* params = m_managers.GetVerifyEngines().GetParams(index);
+        return params ? params->GetTMSearchFlags() : 0;
+    }
+    const DverifyPageStyle* GetPageStyle() override
+    {
+        CdataAppParam* app = settings();
+        if (!app)
+            return nullptr;
+        m_style = VerifyPageStyleFrom(*app);
+        return &m_style;
+    }
+    void ActivateEdit(CcmdEditLink* edit) override { m_bar.ActivateEdit(edit); }
+
+private:
+    CdataAppParam* settings() const { return m_hooks.settings ? m_hooks.settings() : nullptr; }
+
+    CworkAssistMainCtrlBar& m_bar;
+    CworkAssistManagers& m_managers;
+    const DworkAssistHooks& m_hooks;
+    DverifyPageStyle m_style;
+};
+
+}  // namespace
+
 CworkAssistMainCtrlBar::CworkAssistMainCtrlBar(wxWindow* parent, wxWindowID id, CworkAssistManagers& managers,
                                                DworkAssistHooks hooks)
     : wxPanel(parent, id, wxDefaultPosition, wxSize(200, 200)), m_managers(managers), m_hooks(std::move(hooks)),
@@ -183,8 +237,7 @@ CworkAssistMainCtrlBar::CworkAssistMainCtrlBar(wxWindow* parent, wxWindowID id, 
     SetMinSize(wxSize(200, 80));
 
     Bind(wxEVT_TIMER, &CworkAssistMainCtrlBar::onRubyTimer, this, kRubyTimerId);
-    // The back translation's steps arrive with its tool.
-    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { m_verifyTimer.Stop(); }, kVerifyTimerId);
+    Bind(wxEVT_TIMER, &CworkAssistMainCtrlBar::onVerifyTimer, this, kVerifyTimerId);
     // The style list follows the active document.
     Bind(wxEVT_UPDATE_UI, [this, last = static_cast<CcmdFrameLink*>(nullptr)](wxUpdateUIEvent& e) mutable {
         CcmdFrameLink* frame = GetActiveFrame();
@@ -201,6 +254,8 @@ CworkAssistMainCtrlBar::CworkAssistMainCtrlBar(wxWindow* parent, wxWindowID id, 
         e.Skip();
     });
     m_managers.GetAssign().SetHost(this);
+    m_pVerifyHost = std::make_unique<CverifyPaneHost>(*this, m_managers, m_hooks);
+    m_managers.GetVerify().SetHost(m_pVerifyHost.get());
 }
 
 CworkAssistMainCtrlBar::~CworkAssistMainCtrlBar()
@@ -214,6 +269,9 @@ CworkAssistMainCtrlBar::~CworkAssistMainCtrlBar()
     m_verifyTimer.Stop();
     // A run that goes on without its pane keeps its state; it no longer reaches this window.
     m_managers.GetAssign().SetHost(nullptr);
+    m_managers.GetVerify().SetHost(nullptr);
+    // The back translation's connections go with the main window.
+    m_managers.GetVerifyEngines().Release();
 }
 
 bool CworkAssistMainCtrlBar::canRunOnActive()
@@ -309,6 +367,16 @@ void CworkAssistMainCtrlBar::onRubyTimer(wxTimerEvent&)
         if (ruby.GetState() != CassignTranMgr::kIdle)
             ruby.SetState(CassignTranMgr::kIdle);
         m_rubyTimer.Stop();
+    }
+}
+
+void CworkAssistMainCtrlBar::onVerifyTimer(wxTimerEvent&)
+{
+    CverifyTranMgr& verify = m_managers.GetVerify();
+    if (!verify.Step()) {
+        if (verify.GetState() != CverifyTranMgr::kIdle)
+            verify.SetState(CverifyTranMgr::kIdle);
+        m_verifyTimer.Stop();
     }
 }
 

@@ -6,10 +6,14 @@
 #include <wx/timer.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 class CassignTranHtmlDlg;
+class CcmdTrmLink;
 class CdataAppParam;
+class CengineAccessManage;
+class CverifyTranHost;
 class CverifyTranHtmlDlg;
 class CworkAssistManagers;
 class wxButton;
@@ -31,6 +35,9 @@ struct DworkAssistHooks {
     std::function<bool()> isPaneVisible;
     std::function<void()> showPane;
     std::function<void(int direction, CcmdFrameLink* frame, int on)> setAction;
+    // The engine access and the memory (null until it has started) of the back translation.
+    std::function<CengineAccessManage*()> engineAccess;
+    std::function<CcmdTrmLink*()> memory;
     // The active view takes the focus.
     std::function<void()> focusView;
 };
@@ -121,6 +128,7 @@ public:
 
 private:
     void onRubyTimer(wxTimerEvent& event);
+    void onVerifyTimer(wxTimerEvent& event);
     void switchTo(int tab);
     bool canRunOnActive();
 
@@ -131,4 +139,5 @@ private:
     CverifyTranPane* m_pVerify = nullptr;
     wxTimer m_rubyTimer;
     wxTimer m_verifyTimer;
+    std::unique_ptr<CverifyTranHost> m_pVerifyHost;
 };

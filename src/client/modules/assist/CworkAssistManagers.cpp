@@ -2,17 +2,36 @@
 
 int CworkAssistManagers::RunningJobOf(const CcmdFrameLink* frame) const
 {
-    return frame && m_assign.GetState() != CassignTranMgr::kIdle && m_assign.GetFrame() == frame ? kAssignJob : 0;
+    if (!frame)
+        return 0;
+    if (m_assign.GetState() != CassignTranMgr::kIdle && m_assign.GetFrame() == frame)
+        return kAssignJob;
+    if (m_verify.GetState() != CverifyTranMgr::kIdle && m_verify.GetFrame() == frame)
+        return kVerifyJob;
+    return 0;
 }
 
 void CworkAssistManagers::StopJob(int manager)
 {
     if (manager == kAssignJob)
         m_assign.Stop();
+    else if (manager == kVerifyJob)
+        m_verify.Stop();
 }
 
 void CworkAssistManagers::OnEngineAnswer(unsigned id)
 {
     if (id == CassignTranMgr::kAnswerCommandId)
         m_assign.OnEngineAnswer();
+    else if (id == CverifyTranMgr::kAnswerCommandId)
+        m_verify.OnEngineAnswer();
+}
+
+bool CworkAssistManagers::DeliverToAnswerWindow(const void* window, unsigned id)
+{
+    if (m_verifyEngines.IndexOfAnswerWindow(window) < 0)
+        return false;
+    if (id == CverifyTranMgr::kAnswerCommandId)
+        m_verify.OnEngineAnswer();
+    return true;
 }

@@ -1,6 +1,7 @@
 // The back translation's run over a document, a scripted engine and memory and a pane the test
 // holds: directions, the memory first, busy engines, stops, and what the tab shows at the end.
 #include "modules/assist/CverifyTranMgr.h"
+#include "modules/assist/CworkAssistManagers.h"
 #include "lumeport/CengineAccessParam.h"
 #include "notifex/CmsgRecordingDisplay.h"
 
@@ -251,6 +252,33 @@ TEST(VerifyTranRun, WithThePaneHiddenTheOutcomeIsAMessageBox)
     run.Run();
     ASSERT_FALSE(run.recorder->Shown().empty());
     EXPECT_EQ(run.recorder->Shown().back().text, "逆翻訳対象の訳文が空です。");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(VerifyTranEngines, WithoutSettingsTheParametersCannotBeMadeAndTheRunEnds)
+{
+    CverifyTranEngines engines;
+    CengineAccessBase* engine = reinterpret_cast<CengineAccessBase*>(1);
+    EXPECT_EQ(engines.Connect(1, engine), -14);
+    EXPECT_EQ(engine, nullptr);
+    EXPECT_EQ(engines.GetParams(1), nullptr);
+}
+
+TEST(VerifyTranEngines, AnswersToTheAnswerWindowsReachTheBackTranslation)
+{
+    CworkAssistManagers managers;
+    CverifyTranEngines& engines = managers.GetVerifyEngines();
+    EXPECT_NE(engines.AnswerWindow(0), engines.AnswerWindow(1));
+    EXPECT_EQ(engines.IndexOfAnswerWindow(engines.AnswerWindow(1)), 1);
+    int other = 0;
+    EXPECT_FALSE(managers.DeliverToAnswerWindow(&other, CverifyTranMgr::kAnswerCommandId));
+    managers.GetVerify().SetState(CverifyTranMgr::kWait);
+    EXPECT_TRUE(managers.DeliverToAnswerWindow(engines.AnswerWindow(0), CverifyTranMgr::kAnswerCommandId));
+    EXPECT_EQ(managers.GetVerify().GetState(), CverifyTranMgr::kFetch);
+    managers.GetVerify().SetState(CverifyTranMgr::kIdle);
 }
 
 }  // namespace
