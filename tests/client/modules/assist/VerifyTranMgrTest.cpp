@@ -1,5 +1,6 @@
 // The back translation's run over a document, a scripted engine and memory and a pane the test
 // holds: directions, the memory first, busy engines, stops, and what the tab shows at the end.
+#include "modules/assist/CCnfTranMgr.h"
 #include "modules/assist/CverifyTranMgr.h"
 #include "modules/assist/CworkAssistManagers.h"
 #include "lumeport/CengineAccessParam.h"
@@ -279,6 +280,156 @@ TEST(VerifyTranEngines, AnswersToTheAnswerWindowsReachTheBackTranslation)
     EXPECT_TRUE(managers.DeliverToAnswerWindow(engines.AnswerWindow(0), CverifyTranMgr::kAnswerCommandId));
     EXPECT_EQ(managers.GetVerify().GetState(), CverifyTranMgr::kFetch);
     managers.GetVerify().SetState(CverifyTranMgr::kIdle);
+}
+
+}  // namespace
+
+// ----------------------------------------------------------------------------------------------
+// Confirmation translation
+
+namespace {
+
+class CnfHost : public CcnfTranHost {
+public:
+    CcmdFrameLink* GetActiveFrame() override { return active; }
+    int ConnectEngine(int index, CengineAccessBase*& engine) override
+    {
+        connected.push_back(index);
+        engine = paramsFail ? nullptr : engines[index];
+        return paramsFail ? -14 : 0;
+    }
+    void SetAction(int index, int on) override { actions.push_back(index * 10 + on); }
+    void ReleaseEngines() override { ++releases; }
+    void StartTimer() override { ++timers; }
+    void Notice(const std::string& text) override { notices.push_back(text); }
+
+    CcmdFrameLink* active = nullptr;
+    bool paramsFail = false;
+    std::array<CengineAccessBase*, 2> engines{};
+    std::vector<int> connected, actions;
+    int releases = 0, timers = 0;
+    std::vector<std::string> notices;
+};
+
+class CnfRun {
+public:
+    // Sentences of a document of direction 0 (EJ) or 1 (JE), each with a translation.
+    CnfRun(int direction, int sentences) : pair(direction == 0), frame(direction, pair.doc)
+    {
+        for (int i = 1; i <= sentences; ++i)
+            pair.Add(direction == 0 ? ("Sentence " + std::to_string(i) + ".").c_str() : Sjis("文").c_str(),
+                     direction == 0 ? Sjis("文" + std::to_string(i)).c_str() : ("sentence " + std::to_string(i)).c_str());
+        host.active = &frame;
+        host.engines = {&ej, &je};
+    }
+    int Run(std::function<void()> during = {})
+    {
+        for (int steps = 1; steps < 1000; ++steps) {
+            if (during) during();
+            if (mgr.GetState() == CCnfTranMgr::kWait) mgr.OnEngineAnswer();
+            if (!mgr.Step()) return steps;
+        }
+        return -1;
+    }
+    std::string Conf(int sentence) { return pair.doc.GetText(sentence, kNSideConf, 1); }
+
+    CmsgScopedRecorder recorder;
+    CtestPairDoc pair;
+    TrsFrame frame;
+    VerifyEngine ej, je;
+    CnfHost host;
+    CCnfTranMgr mgr{&host};
+};
+
+TEST(CnfTranRun, ARangeWithALockedSentenceStoresTheOthersAndNamesIt)
+{
+    CnfRun run(0, 3);
+    run.pair.doc.SetLockState(2, kNFlagTransLock, 1, 0);
+    run.mgr.Start(1, 3);
+    EXPECT_EQ(run.mgr.GetRunIndex(), 1);
+    run.Run();
+    EXPECT_EQ(run.host.connected, std::vector<int>{1});
+    EXPECT_EQ(run.je.Count(EengineRequest::kTranslate), 2);
+    EXPECT_EQ(run.Conf(1), "the cat");
+    EXPECT_EQ(run.Conf(2), "");
+    EXPECT_EQ(run.Conf(3), "the cat");
+    EXPECT_EQ(run.mgr.GetStored(), (std::vector<int>{1, 3}));
+    ASSERT_FALSE(run.host.notices.empty());
+    EXPECT_EQ(run.host.notices.front(), "現在1文目で確認翻訳中、残り2文です。");
+    EXPECT_EQ(run.host.notices.back(), "1文目から3文目まで確認翻訳しました。（2文目は確認翻訳できませんでした。）");
+    EXPECT_EQ(run.host.actions, (std::vector<int>{11, 10}));
+    EXPECT_EQ(run.host.releases, 1);
+    EXPECT_EQ(run.mgr.GetState(), CCnfTranMgr::kIdle);
+    EXPECT_EQ(run.frame.view.record.wFlags, 0);
+}
+
+TEST(CnfTranRun, OneSentence)
+{
+    CnfRun run(0, 2);
+    run.mgr.Start(2, 2);
+    run.Run();
+    EXPECT_EQ(run.Conf(1), "");
+    EXPECT_EQ(run.Conf(2), "the cat");
+    EXPECT_EQ(run.host.notices.front(), "現在2文目で確認翻訳中");
+    EXPECT_EQ(run.host.notices.back(), "2文目を確認翻訳しました。");
+}
+
+TEST(CnfTranRun, StopMidRangeLeavesTheRestAlone)
+{
+    CnfRun run(0, 3);
+    run.mgr.Start(1, 3);
+    bool stopped = false;
+    for (int steps = 0; steps < 1000; ++steps) {
+        if (!stopped && run.mgr.GetState() == CCnfTranMgr::kWait && run.mgr.GetStored().size() == 1) {
+            run.mgr.Stop();
+            stopped = true;
+        }
+        if (run.mgr.GetState() == CCnfTranMgr::kWait) run.mgr.OnEngineAnswer();
+        if (!run.mgr.Step()) break;
+    }
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(run.je.Count(EengineRequest::kBreakTranslate), 1);
+    EXPECT_EQ(run.Conf(1), "the cat");
+    EXPECT_EQ(run.Conf(2), "");
+    EXPECT_EQ(run.Conf(3), "");
+    EXPECT_EQ(run.host.notices.back(), "2文目で確認翻訳は中止されました。");
+    EXPECT_EQ(run.host.releases, 1);
+}
+
+TEST(CnfTranRun, NothingStoredIsNeverReportedAsDone)
+{
+    struct Case {
+        const char* name;
+        int direction;
+        std::function<void(CnfRun&)> script;
+        std::string notice;
+        int translations;
+    };
+    const Case cases[] = {
+        {"a Japanese-to-English document has no engine for its English", 1,
+         [](CnfRun& r) { r.ej.standing[EengineRequest::kTranslate] = EengineResult::kNoEJEngine; },
+         CmsgApi::LoadString(CmsgApi::kNoEJEngineId), 1},
+        {"parameters cannot be made", 0, [](CnfRun& r) { r.host.paramsFail = true; }, "エラーが発生しました。", 0},
+        {"every sentence locked", 0,
+         [](CnfRun& r) { r.pair.doc.SetLockStateRange(1, 2, kNFlagUserLock, 1); },
+         "翻訳エンジンエラーが発生しました。（1、2文目は確認翻訳できませんでした。）", 0},
+        {"the engine fails every sentence", 0,
+         [](CnfRun& r) { r.je.standing[EengineRequest::kTranslate] = -3; },
+         "翻訳エンジンエラーが発生しました。（1、2文目は確認翻訳できませんでした。）", 2},
+    };
+    for (const auto& c : cases) {
+        CnfRun run(c.direction, 2);
+        c.script(run);
+        run.mgr.Start(1, 2);
+        EXPECT_GT(run.Run(), 0) << c.name;
+        ASSERT_FALSE(run.host.notices.empty()) << c.name;
+        EXPECT_EQ(run.host.notices.back(), c.notice) << c.name;
+        EXPECT_EQ(run.ej.Count(EengineRequest::kTranslate) + run.je.Count(EengineRequest::kTranslate), c.translations)
+            << c.name;
+        EXPECT_EQ(run.Conf(1), "") << c.name;
+        EXPECT_EQ(run.mgr.GetState(), CCnfTranMgr::kIdle) << c.name;
+        EXPECT_EQ(run.host.releases, 1) << c.name;
+    }
 }
 
 }  // namespace
