@@ -4,6 +4,7 @@
 #include "modules/cmd/CcmdLinks.h"
 #include "modules/data/CdataNBase.h"
 #include "modules/data/CdataNDefs.h"
+#include "modules/edit/CeditNEditBase.h"
 #include "lumeport/CengineAccessBase.h"
 #include "lumeport/CengineAccessParam.h"
 #include "notifex/CmsgApi.h"
@@ -295,4 +296,13 @@ void CCnfTranMgr::Stop()
     m_nState = kCheck;
     m_nRetries = 0;
     m_results.push_back(-11);
+}
+
+bool CCnfTranMgr::ActiveEditShowsConfirmation() const
+{
+    CcmdFrameLink* frame = m_pHost ? m_pHost->GetActiveFrame() : nullptr;
+    CcmdViewLink* view = frame ? frame->GetActiveView() : nullptr;
+    CcmdEditLink* edit = view ? view->GetCurrentEdit() : nullptr;
+    CeditNEditBase* editor = edit ? edit->GetPairEditor() : nullptr;
+    return editor && editor->IsThreeLine();
 }

@@ -52,6 +52,9 @@ public:
     int Step();
     void OnEngineAnswer();
     void Stop();
+    // The active document's edit control shows the confirmation line: only then does the end of a
+    // translation run start a confirmation over its range.
+    bool ActiveEditShowsConfirmation() const;
 
     int GetState() const { return m_nState; }
     void SetState(int state) { m_nState = state; }

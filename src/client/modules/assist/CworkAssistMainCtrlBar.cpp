@@ -8,6 +8,7 @@
 #include "modules/data/CdataAppParam.h"
 #include "modules/data/CdataStyleInfo.h"
 #include "modules/docparam/CdataDocParam.h"
+#include "notifex/CmsgApi.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -205,12 +206,48 @@ private:
     DverifyPageStyle m_style;
 };
 
+// The confirmation translation's host: its own connections, the main window's memory and status bar.
+class CconfirmHost : public CcnfTranHost {
+public:
+    CconfirmHost(CworkAssistMainCtrlBar& bar, CworkAssistManagers& managers, const DworkAssistHooks& hooks)
+        : m_bar(bar), m_managers(managers), m_hooks(hooks)
+    {
+    }
+    CcmdFrameLink* GetActiveFrame() override { return m_bar.GetActiveFrame(); }
+    int ConnectEngine(int index, CengineAccessBase*& engine) override
+    {
+        CverifyTranEngines& engines = m_managers.GetConfirmationEngines();
+        engines.SetAccess(m_hooks.engineAccess ? m_hooks.engineAccess() : nullptr,
+                          m_hooks.settings ? m_hooks.settings() : nullptr);
+        return engines.Connect(index, engine);
+    }
+    void SetAction(int index, int on) override { m_managers.GetConfirmationEngines().SetAction(index, on); }
+    void ReleaseEngines() override { m_managers.GetConfirmationEngines().Release(); }
+    CcmdTrmLink* GetMemory() override { return m_hooks.memory ? m_hooks.memory() : nullptr; }
+    int GetMemorySearchFlags(int index) override
+    {
+        CdataDocParam* params = m_managers.GetConfirmationEngines().GetParams(index);
+        return params ? params->GetTMSearchFlags() : 0;
+    }
+    void StartTimer() override { m_bar.StartConfirmTimer(); }
+    void Notice(const std::string& text) override
+    {
+        CmsgApi::Shared().Display(CmsgType::kStatus, std::string_view(text));
+    }
+
+private:
+    CworkAssistMainCtrlBar& m_bar;
+    CworkAssistManagers& m_managers;
+    const DworkAssistHooks& m_hooks;
+};
+
 }  // namespace
 
 CworkAssistMainCtrlBar::CworkAssistMainCtrlBar(wxWindow* parent, wxWindowID id, CworkAssistManagers& managers,
                                                DworkAssistHooks hooks)
     : wxPanel(parent, id, wxDefaultPosition, wxSize(200, 200)), m_managers(managers), m_hooks(std::move(hooks)),
-      m_rubyTimer(this, kRubyTimerId), m_verifyTimer(this, kVerifyTimerId)
+      m_rubyTimer(this, kRubyTimerId), m_verifyTimer(this, kVerifyTimerId),
+      m_confirmTimer(this, static_cast<int>(CCnfTranMgr::kTimerId))
 {
     SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
     m_pNotebook = new wxNotebook(this, 1, wxPoint(0, 0), wxSize(100, 100), wxNB_TOP);
@@ -238,6 +275,7 @@ CworkAssistMainCtrlBar::CworkAssistMainCtrlBar(wxWindow* parent, wxWindowID id, 
 
     Bind(wxEVT_TIMER, &CworkAssistMainCtrlBar::onRubyTimer, this, kRubyTimerId);
     Bind(wxEVT_TIMER, &CworkAssistMainCtrlBar::onVerifyTimer, this, kVerifyTimerId);
+    Bind(wxEVT_TIMER, &CworkAssistMainCtrlBar::onConfirmTimer, this, static_cast<int>(CCnfTranMgr::kTimerId));
     // The style list follows the active document.
     Bind(wxEVT_UPDATE_UI, [this, last = static_cast<CcmdFrameLink*>(nullptr)](wxUpdateUIEvent& e) mutable {
         CcmdFrameLink* frame = GetActiveFrame();
@@ -256,6 +294,8 @@ CworkAssistMainCtrlBar::CworkAssistMainCtrlBar(wxWindow* parent, wxWindowID id, 
     m_managers.GetAssign().SetHost(this);
     m_pVerifyHost = std::make_unique<CverifyPaneHost>(*this, m_managers, m_hooks);
     m_managers.GetVerify().SetHost(m_pVerifyHost.get());
+    m_pConfirmHost = std::make_unique<CconfirmHost>(*this, m_managers, m_hooks);
+    m_managers.GetConfirmation().SetHost(m_pConfirmHost.get());
 }
 
 CworkAssistMainCtrlBar::~CworkAssistMainCtrlBar()
@@ -270,8 +310,11 @@ CworkAssistMainCtrlBar::~CworkAssistMainCtrlBar()
     // A run that goes on without its pane keeps its state; it no longer reaches this window.
     m_managers.GetAssign().SetHost(nullptr);
     m_managers.GetVerify().SetHost(nullptr);
-    // The back translation's connections go with the main window.
+    m_confirmTimer.Stop();
+    m_managers.GetConfirmation().SetHost(nullptr);
+    // The connections go with the main window.
     m_managers.GetVerifyEngines().Release();
+    m_managers.GetConfirmationEngines().Release();
 }
 
 bool CworkAssistMainCtrlBar::canRunOnActive()
@@ -377,6 +420,22 @@ void CworkAssistMainCtrlBar::onVerifyTimer(wxTimerEvent&)
         if (verify.GetState() != CverifyTranMgr::kIdle)
             verify.SetState(CverifyTranMgr::kIdle);
         m_verifyTimer.Stop();
+    }
+}
+
+void CworkAssistMainCtrlBar::StartConfirmTimer()
+{
+    m_confirmTimer.Stop();
+    m_confirmTimer.Start(kToolInterval);
+}
+
+void CworkAssistMainCtrlBar::onConfirmTimer(wxTimerEvent&)
+{
+    CCnfTranMgr& confirm = m_managers.GetConfirmation();
+    if (!confirm.Step()) {
+        if (confirm.GetState() != CCnfTranMgr::kIdle)
+            confirm.SetState(CCnfTranMgr::kIdle);
+        m_confirmTimer.Stop();
     }
 }
 

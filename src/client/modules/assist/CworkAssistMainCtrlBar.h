@@ -11,6 +11,7 @@
 
 class CassignTranHtmlDlg;
 class CcmdTrmLink;
+class CcnfTranHost;
 class CdataAppParam;
 class CengineAccessManage;
 class CverifyTranHost;
@@ -109,6 +110,8 @@ public:
     CassignTranPane* GetAssignPane() const { return m_pAssign; }
     CverifyTranPane* GetVerifyPane() const { return m_pVerify; }
     bool IsToolTimerRunning(int tab) const;
+    void StartConfirmTimer();
+    bool IsConfirmTimerRunning() const { return m_confirmTimer.IsRunning(); }
 
     // The ruby's host.
     CcmdFrameLink* GetActiveFrame() override;
@@ -129,6 +132,7 @@ public:
 private:
     void onRubyTimer(wxTimerEvent& event);
     void onVerifyTimer(wxTimerEvent& event);
+    void onConfirmTimer(wxTimerEvent& event);
     void switchTo(int tab);
     bool canRunOnActive();
 
@@ -140,4 +144,7 @@ private:
     wxTimer m_rubyTimer;
     wxTimer m_verifyTimer;
     std::unique_ptr<CverifyTranHost> m_pVerifyHost;
+    // The confirmation translation's step timer (2017) and host: it needs no pane of its own.
+    wxTimer m_confirmTimer;
+    std::unique_ptr<CcnfTranHost> m_pConfirmHost;
 };

@@ -8,6 +8,8 @@ int CworkAssistManagers::RunningJobOf(const CcmdFrameLink* frame) const
         return kAssignJob;
     if (m_verify.GetState() != CverifyTranMgr::kIdle && m_verify.GetFrame() == frame)
         return kVerifyJob;
+    if (m_confirm.GetState() != CCnfTranMgr::kIdle && m_confirm.GetFrame() == frame)
+        return kConfirmJob;
     return 0;
 }
 
@@ -17,6 +19,8 @@ void CworkAssistManagers::StopJob(int manager)
         m_assign.Stop();
     else if (manager == kVerifyJob)
         m_verify.Stop();
+    else if (manager == kConfirmJob)
+        m_confirm.Stop();
 }
 
 void CworkAssistManagers::OnEngineAnswer(unsigned id)
@@ -25,13 +29,15 @@ void CworkAssistManagers::OnEngineAnswer(unsigned id)
         m_assign.OnEngineAnswer();
     else if (id == CverifyTranMgr::kAnswerCommandId)
         m_verify.OnEngineAnswer();
+    else if (id == CCnfTranMgr::kAnswerCommandId)
+        m_confirm.OnEngineAnswer();
 }
 
 bool CworkAssistManagers::DeliverToAnswerWindow(const void* window, unsigned id)
 {
-    if (m_verifyEngines.IndexOfAnswerWindow(window) < 0)
+    if (m_verifyEngines.IndexOfAnswerWindow(window) < 0 && m_confirmEngines.IndexOfAnswerWindow(window) < 0)
         return false;
-    if (id == CverifyTranMgr::kAnswerCommandId)
-        m_verify.OnEngineAnswer();
+    if (id == CverifyTranMgr::kAnswerCommandId || id == CCnfTranMgr::kAnswerCommandId)
+        OnEngineAnswer(id);
     return true;
 }
