@@ -228,7 +228,7 @@ std::vector<pairsync::Bead> FullMatrix(const pairsync::CostModel& model, const s
     return {beads.rbegin(), beads.rend()};
 }
 
-// The library's two passes (the second with the spread the first one's pairs show), in full.
+// The library's three passes (each after the first with the spread the one before found), in full.
 Outcome RunFullMatrix(const Document& doc)
 {
     Outcome out;
@@ -238,6 +238,7 @@ Outcome RunFullMatrix(const Document& doc)
     for (const auto& s : doc.en) enLen.push_back(static_cast<int32_t>(s.size()));
     for (const auto& s : doc.ja) jaLen.push_back(static_cast<int32_t>(s.size()));
     auto model = pairsync::CostModel::ForTexts(enLen, jaLen);
+    model = model.Refit(FullMatrix(model, enLen, jaLen), enLen, jaLen);
     model = model.Refit(FullMatrix(model, enLen, jaLen), enLen, jaLen);
     for (const auto& bead : FullMatrix(model, enLen, jaLen))
         for (int32_t r = 0; r < std::max(bead.enCount, bead.jaCount); ++r)

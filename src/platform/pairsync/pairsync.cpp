@@ -98,26 +98,29 @@ bool AlignAll(const Syncer& s, const pairsync::CostModel& model, const std::func
     return stretch(static_cast<int32_t>(s.enLengths.size()), static_cast<int32_t>(s.jaLengths.size()));
 }
 
-// Two passes: the first finds how far the texts' pair lengths stray, the second aligns with it.
-// Progress runs over both, as sentences of the English list.
+// Three passes: the first two find how far the texts' pair lengths stray (each refitting the spread
+// from the pairs the one before found), the last aligns with it. Progress runs over all three, as
+// sentences of the English list.
 int32_t Execute(Syncer& s)
 {
+    constexpr int32_t kPasses = 3;
     const int32_t enCount = static_cast<int32_t>(s.enLengths.size());
     int32_t stopped = 0;
     int32_t pass = 0;
     auto report = [&](int32_t done) {
         if (!s.progress) return true;
-        const int32_t answer = s.progress((pass * enCount + done) / 2, enCount, s.progressContext);
+        const int64_t current = (static_cast<int64_t>(pass) * enCount + done) / kPasses;
+        const int32_t answer = s.progress(static_cast<int32_t>(current), enCount, s.progressContext);
         if (answer < 0) stopped = answer;
         return answer >= 0;
     };
     auto model = pairsync::CostModel::ForTexts(s.enLengths, s.jaLengths);
     std::vector<pairsync::Bead> beads;
-    if (!AlignAll(s, model, report, beads)) return stopped;
-    model = model.Refit(beads, s.enLengths, s.jaLengths);
-    beads.clear();
-    pass = 1;
-    if (!AlignAll(s, model, report, beads)) return stopped;
+    for (pass = 0; pass < kPasses; ++pass) {
+        if (pass > 0) model = model.Refit(beads, s.enLengths, s.jaLengths);
+        beads.clear();
+        if (!AlignAll(s, model, report, beads)) return stopped;
+    }
     std::vector<AlEquiv> result;
     for (const auto& bead : beads) {
         if (bead.enCount == 0 && bead.jaCount == 0)
