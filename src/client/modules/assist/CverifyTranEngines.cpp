@@ -1,10 +1,12 @@
 #include "modules/assist/CverifyTranEngines.h"
 
+#include "codepage/CodePage.h"
 #include "lumeport/CengineAccessManage.h"
 #include "modules/data/CdataAppParam.h"
 #include "modules/docparam/CdataDocParamEJ.h"
 #include "modules/docparam/CdataDocParamJE.h"
 
+#include <cstring>
 #include <new>
 
 namespace {
@@ -87,7 +89,10 @@ DverifyPageStyle VerifyPageStyleFrom(CdataAppParam& settings)
     DverifyPageStyle style;
     const DverifyTranSetting& verify = settings.GetVerifyTranSetting();
     style.fontSize = verify.FontSize;
-    style.fontName = verify.FontName.lfFaceName;
+    // The settings keep the face name as UTF-8; the page is Shift-JIS.
+    const std::string face(verify.FontName.lfFaceName, strnlen(verify.FontName.lfFaceName, sizeof verify.FontName.lfFaceName));
+    if (!codepage::Convert(codepage::kUTF8, codepage::kShiftJIS, face, style.fontName))
+        style.fontName = face;
     const auto& colors = settings.GetFontSetting().colors;
     style.levelColors = {colors[eColorF1], colors[eColorF2], colors[eColorF3], colors[eColorF4]};
     style.untranslatedColor = colors[eColorSTAY];
