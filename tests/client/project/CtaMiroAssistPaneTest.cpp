@@ -1,6 +1,7 @@
 // The work-assist pane of the running program: a new user's 訳振り on a JE sentence and on an EJ
 // sentence, through the menu command, shown in the pane's ruby tab; the back translation of both in
-// the 逆翻訳 tab, and the confirmation translation of an EJ sentence.
+// the 逆翻訳 tab, the confirmation translation of an EJ sentence, and align mode's re-run of the
+// automatic alignment over a document whose translations slipped by a line.
 #include "modules/assist/CCnfTranMgr.h"
 #include "modules/assist/CassignTranMgr.h"
 #include "modules/assist/CverifyTranMgr.h"
@@ -177,6 +178,47 @@ TEST_F(CtaMiroAssistPane, BackAndConfirmationTranslationOfAnEJSentenceAndTheMiss
     const char* third = view->GetMiroDoc()->GetPairDoc()->GetText(1, kNSideConf, 1);
     ASSERT_NE(third, nullptr);
     EXPECT_NE(std::string(third).find("Tokyo"), std::string::npos) << third;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CtaMiroAssistPane, AlignModeRealignsATwoTextDocument)
+{
+    auto* doc = m_frame->NewDocument(1);
+    Pump();
+    CtaMiroView* view = ViewOf(doc);
+    ASSERT_NE(view, nullptr);
+    auto* edit = dynamic_cast<CtaMiroEditPane*>(view->GetEdit());
+    ASSERT_NE(edit, nullptr);
+    CdataNBase* pair = view->GetMiroDoc()->GetPairDoc();
+    // Two texts loaded side by side: the first original lost its translation, so every translation
+    // stands a line too high and the last line has none.
+    const int lengths[] = {100, 10, 7, 25, 60, 18};
+    const int n = static_cast<int>(std::size(lengths));
+    while (pair->GetLineCount() > 0)
+        pair->DeleteSent(1, 0);
+    for (int i = 0; i < n; ++i) {
+        std::string org;
+        for (int k = 0; k < lengths[i]; ++k)
+            org += Sjis("漢");
+        const std::string trn = i + 1 < n ? std::string(static_cast<size_t>(lengths[i + 1]) * 3, 'e') : "";
+        pair->InsertSent(pair->GetLineCount(), org.c_str(), trn.c_str(), MakeEntryHeader(0, 0, 0, 0, 0, -1), nullptr, 0, 1);
+    }
+    pair->ClearUndoHistory();
+    edit->SetAlignMode(true);
+    Pump();
+    ASSERT_NE(edit->GetPairEditor(), nullptr);
+    EXPECT_EQ(edit->GetPairEditor()->RerunAutoAlign(), n);
+    ASSERT_FALSE(m_recorder->Shown().empty());
+    EXPECT_EQ(m_recorder->Shown().back().text, "自動アラインの再実行が完了しました。");
+    ASSERT_EQ(pair->GetSentCount(), n);
+    EXPECT_STREQ(pair->GetText(1, 1, 1), "");
+    for (int i = 1; i < n; ++i)
+        EXPECT_EQ(std::string(pair->GetText(i + 1, 1, 1)), std::string(static_cast<size_t>(lengths[i]) * 3, 'e')) << i;
+    Pump();
+    shootFrame(m_frame, "brennic-align-rerun.png");
 }
 
 }  // namespace
