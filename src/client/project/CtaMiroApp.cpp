@@ -733,6 +733,9 @@ void CtaMiroApp::DrainCommands()
         // Only windows that are still there get commands: a window that goes removes its own.
         if (!frame)
             continue;
+        // The back translation's hidden answer windows take their engine's answers.
+        if (m_workAssist && m_workAssist->DeliverToAnswerWindow(posted.target, posted.id))
+            continue;
         if (posted.target != frame) {
             deliverToDocumentWindow(posted);
             continue;

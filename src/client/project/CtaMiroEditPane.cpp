@@ -2,6 +2,7 @@
 #include "project/CeditOtherUnderstandDlg.h"
 
 #include "codepage/CodePage.h"
+#include "modules/assist/CautoAlignRerun.h"
 #include "modules/bookmark/CbookmarkMgr.h"
 #include "modules/cmd/CcmdTrs.h"
 #include "modules/cmd/CfindWxDialogs.h"
@@ -201,6 +202,18 @@ CtaMiroEditPane::CtaMiroEditPane(CtaMiroView& view, wxWindow* parent, unsigned f
             link->m_pView->TdicFactory().Execute(static_cast<unsigned>(id), &block);
         });
     m_pEdit->SetFindDialogs(m_pDialogs.get());
+    // Align mode's re-run: the lexicon callbacks reach the engines on the main window's connection
+    // and the progress dialog opens over the main window.
+    auto* app = dynamic_cast<CtaMiroApp*>(wxApp::GetInstance());
+    m_pAlignEngine = std::make_unique<CautoAlignEngineLink>(app ? &app->GetEngineAccess() : nullptr,
+                                                            app ? app->GetMainFrame() : nullptr);
+    m_pAutoAlign = std::make_unique<CautoAlignRerun>(
+        [] {
+            auto* current = dynamic_cast<CtaMiroApp*>(wxApp::GetInstance());
+            return current ? static_cast<wxWindow*>(current->GetMainFrame()) : nullptr;
+        },
+        m_pAlignEngine.get());
+    m_pEdit->SetAutoAlign(m_pAutoAlign.get());
     // Until the document has data the pane is an empty page.
     SetBackgroundColour(*wxWHITE);
 }
@@ -254,6 +267,9 @@ void CtaMiroEditPane::Detach(bool alive)
     DetachEditor();
     m_pEdit->SetFindDialogs(nullptr);
     m_pDialogs.reset();
+    m_pEdit->SetAutoAlign(nullptr);
+    m_pAutoAlign.reset();
+    m_pAlignEngine.reset();
     m_pEdit->ForgetDocument();
     m_pEdit.reset();
     m_pAttached = nullptr;

@@ -8,6 +8,8 @@
 #include <memory>
 
 class CdataNBase;
+class CautoAlignEngineLink;
+class CautoAlignRerun;
 class CfindWxDialogs;
 class CtaMiroEditPane;
 
@@ -156,6 +158,8 @@ private:
 
     unsigned m_nFlags;
     std::unique_ptr<CfindWxDialogs> m_pDialogs;
+    std::unique_ptr<CautoAlignEngineLink> m_pAlignEngine;
+    std::unique_ptr<CautoAlignRerun> m_pAutoAlign;
     CdataNBase* m_pAttached = nullptr;
     ItaMiroPane* m_pPartner = nullptr;
     wxWindow* m_pFrameWnd = nullptr;

@@ -557,6 +557,14 @@ DworkAssistHooks CtaMiroMainFrame::assistHooks()
         if (CtaMiroView* view = GetActiveView())
             view->TakeFocus();
     };
+    hooks.engineAccess = []() -> CengineAccessManage* {
+        auto* app = miroApp();
+        return app ? &app->GetEngineAccess() : nullptr;
+    };
+    hooks.memory = []() -> CcmdTrmLink* {
+        auto* app = miroApp();
+        return app ? app->GetReadyTrmAccess() : nullptr;
+    };
     return hooks;
 }
 

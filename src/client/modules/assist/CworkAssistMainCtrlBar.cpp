@@ -8,6 +8,7 @@
 #include "modules/data/CdataAppParam.h"
 #include "modules/data/CdataStyleInfo.h"
 #include "modules/docparam/CdataDocParam.h"
+#include "notifex/CmsgApi.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -153,10 +154,100 @@ void CverifyTranPane::RefreshStyleList()
     layout();
 }
 
+namespace {
+
+// The back translation's host: the bar's tab 1, the managers' connections, the main window's memory.
+class CverifyPaneHost : public CverifyTranHost {
+public:
+    CverifyPaneHost(CworkAssistMainCtrlBar& bar, CworkAssistManagers& managers, const DworkAssistHooks& hooks)
+        : m_bar(bar), m_managers(managers), m_hooks(hooks)
+    {
+    }
+    CcmdFrameLink* GetActiveFrame() override { return m_bar.GetActiveFrame(); }
+    bool IsHtmlFrame(CcmdFrameLink* frame) override { return m_bar.IsHtmlFrame(frame); }
+    bool IsFrameLive(CcmdFrameLink* frame) override { return m_bar.IsFrameLive(frame); }
+    bool HasPane() override { return true; }
+    bool IsPaneVisible() override { return m_bar.IsPaneVisible(); }
+    void ShowPane() override { m_bar.ShowPane(); }
+    int GetActiveTab() override { return m_bar.GetActiveTab(); }
+    void SetActiveTab(int tab) override { m_bar.SetActiveTab(tab); }
+    void ShowAnimation() override { m_bar.ShowAnimation(CworkAssistMainCtrlBar::kVerifyTab); }
+    void StartTimer() override { m_bar.StartToolTimer(CworkAssistMainCtrlBar::kVerifyTab); }
+    void WritePage(const std::string& page) override { m_bar.WritePage(CworkAssistMainCtrlBar::kVerifyTab, page); }
+    int ConnectEngine(int index, CengineAccessBase*& engine) override
+    {
+        CverifyTranEngines& engines = m_managers.GetVerifyEngines();
+        engines.SetAccess(m_hooks.engineAccess ? m_hooks.engineAccess() : nullptr, settings());
+        return engines.Connect(index, engine);
+    }
+    void SetAction(int index, int on) override { m_managers.GetVerifyEngines().SetAction(index, on); }
+    CcmdTrmLink* GetMemory() override { return m_hooks.memory ? m_hooks.memory() : nullptr; }
+    int GetMemorySearchFlags(int index) override
+    {
+        CdataDocParam* params = m_managers.GetVerifyEngines().GetParams(index);
+        return params ? params->GetTMSearchFlags() : 0;
+    }
+    const DverifyPageStyle* GetPageStyle() override
+    {
+        CdataAppParam* app = settings();
+        if (!app)
+            return nullptr;
+        m_style = VerifyPageStyleFrom(*app);
+        return &m_style;
+    }
+    void ActivateEdit(CcmdEditLink* edit) override { m_bar.ActivateEdit(edit); }
+
+private:
+    CdataAppParam* settings() const { return m_hooks.settings ? m_hooks.settings() : nullptr; }
+
+    CworkAssistMainCtrlBar& m_bar;
+    CworkAssistManagers& m_managers;
+    const DworkAssistHooks& m_hooks;
+    DverifyPageStyle m_style;
+};
+
+// The confirmation translation's host: its own connections, the main window's memory and status bar.
+class CconfirmHost : public CcnfTranHost {
+public:
+    CconfirmHost(CworkAssistMainCtrlBar& bar, CworkAssistManagers& managers, const DworkAssistHooks& hooks)
+        : m_bar(bar), m_managers(managers), m_hooks(hooks)
+    {
+    }
+    CcmdFrameLink* GetActiveFrame() override { return m_bar.GetActiveFrame(); }
+    int ConnectEngine(int index, CengineAccessBase*& engine) override
+    {
+        CverifyTranEngines& engines = m_managers.GetConfirmationEngines();
+        engines.SetAccess(m_hooks.engineAccess ? m_hooks.engineAccess() : nullptr,
+                          m_hooks.settings ? m_hooks.settings() : nullptr);
+        return engines.Connect(index, engine);
+    }
+    void SetAction(int index, int on) override { m_managers.GetConfirmationEngines().SetAction(index, on); }
+    void ReleaseEngines() override { m_managers.GetConfirmationEngines().Release(); }
+    CcmdTrmLink* GetMemory() override { return m_hooks.memory ? m_hooks.memory() : nullptr; }
+    int GetMemorySearchFlags(int index) override
+    {
+        CdataDocParam* params = m_managers.GetConfirmationEngines().GetParams(index);
+        return params ? params->GetTMSearchFlags() : 0;
+    }
+    void StartTimer() override { m_bar.StartConfirmTimer(); }
+    void Notice(const std::string& text) override
+    {
+        CmsgApi::Shared().Display(CmsgType::kStatus, std::string_view(text));
+    }
+
+private:
+    CworkAssistMainCtrlBar& m_bar;
+    CworkAssistManagers& m_managers;
+    const DworkAssistHooks& m_hooks;
+};
+
+}  // namespace
+
 CworkAssistMainCtrlBar::CworkAssistMainCtrlBar(wxWindow* parent, wxWindowID id, CworkAssistManagers& managers,
                                                DworkAssistHooks hooks)
     : wxPanel(parent, id, wxDefaultPosition, wxSize(200, 200)), m_managers(managers), m_hooks(std::move(hooks)),
-      m_rubyTimer(this, kRubyTimerId), m_verifyTimer(this, kVerifyTimerId)
+      m_rubyTimer(this, kRubyTimerId), m_verifyTimer(this, kVerifyTimerId),
+      m_confirmTimer(this, static_cast<int>(CCnfTranMgr::kTimerId))
 {
     SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
     m_pNotebook = new wxNotebook(this, 1, wxPoint(0, 0), wxSize(100, 100), wxNB_TOP);
@@ -183,8 +274,8 @@ CworkAssistMainCtrlBar::CworkAssistMainCtrlBar(wxWindow* parent, wxWindowID id, 
     SetMinSize(wxSize(200, 80));
 
     Bind(wxEVT_TIMER, &CworkAssistMainCtrlBar::onRubyTimer, this, kRubyTimerId);
-    // The back translation's steps arrive with its tool.
-    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { m_verifyTimer.Stop(); }, kVerifyTimerId);
+    Bind(wxEVT_TIMER, &CworkAssistMainCtrlBar::onVerifyTimer, this, kVerifyTimerId);
+    Bind(wxEVT_TIMER, &CworkAssistMainCtrlBar::onConfirmTimer, this, static_cast<int>(CCnfTranMgr::kTimerId));
     // The style list follows the active document.
     Bind(wxEVT_UPDATE_UI, [this, last = static_cast<CcmdFrameLink*>(nullptr)](wxUpdateUIEvent& e) mutable {
         CcmdFrameLink* frame = GetActiveFrame();
@@ -201,6 +292,10 @@ CworkAssistMainCtrlBar::CworkAssistMainCtrlBar(wxWindow* parent, wxWindowID id, 
         e.Skip();
     });
     m_managers.GetAssign().SetHost(this);
+    m_pVerifyHost = std::make_unique<CverifyPaneHost>(*this, m_managers, m_hooks);
+    m_managers.GetVerify().SetHost(m_pVerifyHost.get());
+    m_pConfirmHost = std::make_unique<CconfirmHost>(*this, m_managers, m_hooks);
+    m_managers.GetConfirmation().SetHost(m_pConfirmHost.get());
 }
 
 CworkAssistMainCtrlBar::~CworkAssistMainCtrlBar()
@@ -214,6 +309,12 @@ CworkAssistMainCtrlBar::~CworkAssistMainCtrlBar()
     m_verifyTimer.Stop();
     // A run that goes on without its pane keeps its state; it no longer reaches this window.
     m_managers.GetAssign().SetHost(nullptr);
+    m_managers.GetVerify().SetHost(nullptr);
+    m_confirmTimer.Stop();
+    m_managers.GetConfirmation().SetHost(nullptr);
+    // The connections go with the main window.
+    m_managers.GetVerifyEngines().Release();
+    m_managers.GetConfirmationEngines().Release();
 }
 
 bool CworkAssistMainCtrlBar::canRunOnActive()
@@ -309,6 +410,32 @@ void CworkAssistMainCtrlBar::onRubyTimer(wxTimerEvent&)
         if (ruby.GetState() != CassignTranMgr::kIdle)
             ruby.SetState(CassignTranMgr::kIdle);
         m_rubyTimer.Stop();
+    }
+}
+
+void CworkAssistMainCtrlBar::onVerifyTimer(wxTimerEvent&)
+{
+    CverifyTranMgr& verify = m_managers.GetVerify();
+    if (!verify.Step()) {
+        if (verify.GetState() != CverifyTranMgr::kIdle)
+            verify.SetState(CverifyTranMgr::kIdle);
+        m_verifyTimer.Stop();
+    }
+}
+
+void CworkAssistMainCtrlBar::StartConfirmTimer()
+{
+    m_confirmTimer.Stop();
+    m_confirmTimer.Start(kToolInterval);
+}
+
+void CworkAssistMainCtrlBar::onConfirmTimer(wxTimerEvent&)
+{
+    CCnfTranMgr& confirm = m_managers.GetConfirmation();
+    if (!confirm.Step()) {
+        if (confirm.GetState() != CCnfTranMgr::kIdle)
+            confirm.SetState(CCnfTranMgr::kIdle);
+        m_confirmTimer.Stop();
     }
 }
 

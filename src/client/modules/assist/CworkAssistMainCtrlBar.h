@@ -6,10 +6,15 @@
 #include <wx/timer.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 class CassignTranHtmlDlg;
+class CcmdTrmLink;
+class CcnfTranHost;
 class CdataAppParam;
+class CengineAccessManage;
+class CverifyTranHost;
 class CverifyTranHtmlDlg;
 class CworkAssistManagers;
 class wxButton;
@@ -31,6 +36,9 @@ struct DworkAssistHooks {
     std::function<bool()> isPaneVisible;
     std::function<void()> showPane;
     std::function<void(int direction, CcmdFrameLink* frame, int on)> setAction;
+    // The engine access and the memory (null until it has started) of the back translation.
+    std::function<CengineAccessManage*()> engineAccess;
+    std::function<CcmdTrmLink*()> memory;
     // The active view takes the focus.
     std::function<void()> focusView;
 };
@@ -102,6 +110,8 @@ public:
     CassignTranPane* GetAssignPane() const { return m_pAssign; }
     CverifyTranPane* GetVerifyPane() const { return m_pVerify; }
     bool IsToolTimerRunning(int tab) const;
+    void StartConfirmTimer();
+    bool IsConfirmTimerRunning() const { return m_confirmTimer.IsRunning(); }
 
     // The ruby's host.
     CcmdFrameLink* GetActiveFrame() override;
@@ -121,6 +131,8 @@ public:
 
 private:
     void onRubyTimer(wxTimerEvent& event);
+    void onVerifyTimer(wxTimerEvent& event);
+    void onConfirmTimer(wxTimerEvent& event);
     void switchTo(int tab);
     bool canRunOnActive();
 
@@ -131,4 +143,8 @@ private:
     CverifyTranPane* m_pVerify = nullptr;
     wxTimer m_rubyTimer;
     wxTimer m_verifyTimer;
+    std::unique_ptr<CverifyTranHost> m_pVerifyHost;
+    // The confirmation translation's step timer (2017) and host: it needs no pane of its own.
+    wxTimer m_confirmTimer;
+    std::unique_ptr<CcnfTranHost> m_pConfirmHost;
 };

@@ -308,8 +308,16 @@ int32_t CeditNEditBase::RerunAutoAlign()
     }
     const int32_t r = m_autoAlign->Rerun(*m_doc, message);
     if (r > 0) {
-        CmsgApi::Shared().Display(CmsgType::kBox | CmsgType::kNotice, "自動アラインの再実行が完了しました。");
+        // The pairs are new: the layout is computed again and pair 1 shows at the top with the caret.
+        if (m_pair) {
+            m_pair->RecalcLayout(0);
+            m_pair->SetTopRow(1, 1);
+        }
+        SetCaretPos(1, 0, 0, int16_t{0}, int16_t{1}, int16_t{0});
         Redraw(int16_t{1}, 1, -1, int16_t{6});
+        CmsgApi::Shared().Display(CmsgType::kBox | CmsgType::kNotice, "自動アラインの再実行が完了しました。");
+        // A note of the run, such as result indexes that were outside the document.
+        if (!message.empty()) CmsgApi::Shared().Display(CmsgType::kBox, message.c_str());
         return r;
     }
     if (!message.empty()) CmsgApi::Shared().Display(CmsgType::kBox, message.c_str());

@@ -18,8 +18,9 @@ class CeditNPairEdits;
 class CengineAccessBase;
 
 // The re-run of automatic alignment over a document: the translation aids' alignment manager and
-// its progress dialog. 1 and a count when the pairs were rebuilt, 0 when cancelled (message may
-// hold the reason), -1 when it is not available.
+// its progress dialog. Rerun answers the number of pairs made when the pairs were rebuilt (message
+// may then hold a note of the run), 0 when the run failed or was cancelled (message may hold the
+// reason).
 class IeditNAutoAlign
 {
 public:

@@ -1,10 +1,11 @@
 // The work-assist pane in a real window: both tabs docked, a ruby run over a translated sentence
-// shown in the browser view (with a screenshot), pages that run no script, and the keys a page
-// swallows.
+// and a back translation shown in the browser views (with screenshots), pages that run no script,
+// and the keys a page swallows.
 #include "modules/assist/CassignHtmlResource.h"
 #include "modules/assist/CassignTranEquiv.h"
 #include "modules/assist/CassignTranMgr.h"
 #include "modules/assist/CtaMiroHtmlDlg.h"
+#include "modules/assist/CverifyTranMgr.h"
 #include "modules/assist/CworkAssistMainCtrlBar.h"
 #include "modules/assist/CworkAssistManagers.h"
 #include "modules/data/CdataAppParam.h"
@@ -268,6 +269,101 @@ TEST_F(AssistPaneWx, RubyOverATranslatedSentence)
     EXPECT_GE(rubyBottom, 0) << "no ruby on the screen";
     EXPECT_LT(rubyTop, textTop);
     EXPECT_LE(rubyBottom, textTop + 2);
+    active = nullptr;
+}
+
+// The back translation's engine: request 10 answers a text with two phrases, one inside the other.
+class BackEngine : public CengineAccessBase {
+public:
+    int Request(int type, CengineAccessParam* param) override
+    {
+        requests.push_back(type);
+        if (type == EengineRequest::kTranslateResult && param)
+            param->SetTranslateResult("the black cat <span>", {}, {2, 1, 0, 19, 1, 4, 12});
+        SetResultCode(0);
+        return 1;
+    }
+    std::vector<int> requests;
+};
+
+// The tab's own host over the bar, with the scripted engine in place of the engine access.
+class BackHost : public CverifyTranHost {
+public:
+    BackHost(CworkAssistMainCtrlBar& bar, CcmdFrameLink*& active, BackEngine& engine)
+        : m_bar(bar), m_active(active), m_engine(engine)
+    {
+        style.fontSize = 14;
+        style.fontName = "DejaVu Sans";
+        style.levelColors = {0x0080FFFF, 0x00FFC080, 0x00C0FFC0, 0x00C0C0FF};
+    }
+    CcmdFrameLink* GetActiveFrame() override { return m_active; }
+    bool HasPane() override { return true; }
+    bool IsPaneVisible() override { return m_bar.IsPaneVisible(); }
+    void ShowPane() override { m_bar.ShowPane(); }
+    int GetActiveTab() override { return m_bar.GetActiveTab(); }
+    void SetActiveTab(int tab) override { m_bar.SetActiveTab(tab); }
+    void ShowAnimation() override { m_bar.ShowAnimation(CworkAssistMainCtrlBar::kVerifyTab); }
+    void StartTimer() override { m_bar.StartToolTimer(CworkAssistMainCtrlBar::kVerifyTab); }
+    void WritePage(const std::string& page) override { m_bar.WritePage(CworkAssistMainCtrlBar::kVerifyTab, page); }
+    int ConnectEngine(int index, CengineAccessBase*& engine) override
+    {
+        indexes.push_back(index);
+        engine = &m_engine;
+        return 0;
+    }
+    void SetAction(int, int) override {}
+    const DverifyPageStyle* GetPageStyle() override { return &style; }
+
+    DverifyPageStyle style;
+    std::vector<int> indexes;
+
+private:
+    CworkAssistMainCtrlBar& m_bar;
+    CcmdFrameLink*& m_active;
+    BackEngine& m_engine;
+};
+
+TEST_F(AssistPaneWx, BackTranslationOfAnEnglishToJapaneseSentence)
+{
+    CtestPairDoc pair(true);
+    pair.Add("The black cat.", Sjis("黒い猫").c_str());
+    TrsFrame window(0, pair.doc);
+    active = &window;
+    BackEngine engine;
+    BackHost host(*bar, active, engine);
+    CverifyTranMgr& verify = managers.GetVerify();
+    verify.SetHost(&host);
+    verify.Start(0);
+    EXPECT_EQ(bar->GetActiveTab(), 1);
+    EXPECT_TRUE(bar->IsToolTimerRunning(CworkAssistMainCtrlBar::kVerifyTab));
+    ASSERT_TRUE(WaitFor([&] {
+        if (verify.GetState() == CverifyTranMgr::kWait)
+            managers.OnEngineAnswer(37254);
+        return !bar->IsToolTimerRunning(CworkAssistMainCtrlBar::kVerifyTab);
+    }));
+    EXPECT_EQ(host.indexes, std::vector<int>{1}) << "Japanese into English";
+    EXPECT_TRUE(verify.GetResults().empty());
+    CtaMiroHtmlDlg& page = *bar->GetVerifyPane()->GetPage();
+    ASSERT_TRUE(WaitFor([&] { return !page.GetWebView()->IsBusy(); }));
+    Settle(500);
+    std::ifstream in(page.GetTempPath(), std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    EXPECT_NE(bytes.str().find("<span class=phrs0>the <span class=phrs1>black cat</span> &lt;span&gt;</span>"),
+              std::string::npos)
+        << bytes.str();
+    const wxImage shot = Shot(frame, "assist_pane_verify.png");
+    // The outer phrase's yellow and the inner one's light blue are on the screen.
+    int yellow = 0, blue = 0;
+    for (int y = 0; y < shot.GetHeight(); ++y)
+        for (int x = 0; x < shot.GetWidth(); ++x) {
+            const int r = shot.GetRed(x, y), g = shot.GetGreen(x, y), b = shot.GetBlue(x, y);
+            yellow += r == 0xFF && g == 0xFF && b == 0x80;
+            blue += r == 0x80 && g == 0xC0 && b == 0xFF;
+        }
+    EXPECT_GT(yellow, 20);
+    EXPECT_GT(blue, 20);
+    verify.SetHost(nullptr);
     active = nullptr;
 }
 

@@ -275,6 +275,65 @@ TEST(CeditNEditBaseAlign, RerunWithoutAnAlignmentManagerIsNotAvailable)
     EXPECT_NE(rec->Shown().back().text.find("利用できません"), std::string::npos);
 }
 
+// An alignment that reverses the document's pairs, or fails with a reason.
+class CfakeAutoAlign : public IeditNAutoAlign
+{
+public:
+    int32_t Rerun(CdataNBase& doc, std::string& message) override
+    {
+        message = note;
+        if (!succeed) return 0;
+        const int32_t n = doc.GetSentCount();
+        std::vector<std::pair<std::string, std::string>> pairs;
+        for (int32_t i = n; i >= 1; --i) pairs.emplace_back(doc.GetText(i, 0, 1), doc.GetText(i, 1, 1));
+        for (int32_t i = 0; i < n; ++i) doc.DeleteSent(1, 1);
+        for (const auto& p : pairs)
+            doc.InsertSent(doc.GetLineCount(), p.first.c_str(), p.second.c_str(), MakeEntryHeader(0, 0, 0, 0, 0, -1),
+                           nullptr, 0, 1);
+        return n;
+    }
+    bool succeed = true;
+    std::string note;
+};
+
+TEST(CeditNEditBaseAlign, RerunShowsCompletionAndItsNoteOrTheFailureReason)
+{
+    struct Case {
+        bool succeed;
+        std::string note;
+        int32_t result;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {true, "", 3, {"自動アラインの再実行が完了しました。"}},
+        {true, "note", 3, {"自動アラインの再実行が完了しました。", "note"}},
+        {false, "自動アラインの実行をキャンセルしました", 0, {"自動アラインの実行をキャンセルしました"}},
+        {false, "", 0, {}},
+    };
+    for (const auto& c : cases) {
+        CmsgScopedRecorder rec;
+        EditorRig rig;
+        rig.Fill(Numbered(3));
+        rig.edit.SetCaretPos(3, 0, 0, int16_t{0}, int16_t{1}, int16_t{0});
+        CfakeAutoAlign align;
+        align.succeed = c.succeed;
+        align.note = c.note;
+        rig.edit.SetAutoAlign(&align);
+        const std::string firstBefore = rig.Org(1);
+        EXPECT_EQ(rig.edit.RerunAutoAlign(), c.result) << c.note;
+        std::vector<std::string> shown;
+        for (const auto& m : rec->Shown()) shown.push_back(m.text);
+        EXPECT_EQ(shown, c.shown) << c.note;
+        EXPECT_EQ(rig.Org(1) != firstBefore, c.succeed) << c.note;
+        if (c.succeed) {
+            int32_t sentence = 0, offset = 0, sub = 0;
+            int16_t side = 0;
+            rig.edit.GetCaretPos(sentence, offset, sub, side);
+            EXPECT_EQ(sentence, 1) << "the caret goes to the first pair";
+        }
+    }
+}
+
 // ----------------------------------------------------------------------------------------------
 // Find
 

@@ -1,0 +1,303 @@
+// Aligns generated pair documents of 2,000 and 20,000 sentences through libpairsync.so, and the
+// 2,000 one through a full-matrix search of the same cost, and prints times, peak memory, the
+// agreement of the two and the accuracy against the known pairs.
+//
+// A sentence is 3 to 10 EDICT entries: the Japanese joins their headwords, the English their first
+// glosses. One bead in ten is changed at a known place: two sentences merged on one side (2-1, 1-2),
+// two merged on both (2-2), or one dropped from a side (1-0, 0-1).
+
+#include <dlfcn.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <limits>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "codepage/CodePage.h"
+#include "pairsync/PairsyncAlign.h"
+#include "pairsync/pairsync.h"
+
+namespace {
+
+struct Entry {
+    std::u16string headword, gloss;
+};
+
+struct Record {
+    int32_t en, ja;
+    bool operator==(const Record& o) const { return en == o.en && ja == o.ja; }
+};
+
+struct Document {
+    std::vector<std::u16string> en, ja;
+    std::vector<Record> expected;
+};
+
+// Headword and first gloss of every entry, the gloss without its parenthesised tags.
+std::vector<Entry> ReadEdict(const char* path)
+{
+    std::vector<Entry> entries;
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    std::getline(in, line);  // the file's own header
+    while (std::getline(in, line)) {
+        const size_t space = line.find(' ');
+        const size_t open = line.find(" /");
+        if (space == std::string::npos || open == std::string::npos) continue;
+        const size_t close = line.find('/', open + 2);
+        if (close == std::string::npos) continue;
+        std::string gloss = line.substr(open + 2, close - open - 2);
+        while (!gloss.empty() && gloss[0] == '(') {
+            const size_t end = gloss.find(") ");
+            if (end == std::string::npos) break;
+            gloss.erase(0, end + 2);
+        }
+        Entry entry;
+        if (gloss.empty() || !codepage::ToUTF16(codepage::kEUCJP, line.substr(0, space), entry.headword)) continue;
+        entry.gloss.assign(gloss.begin(), gloss.end());
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+struct Sentence {
+    std::u16string en, ja;
+};
+
+Sentence MakeSentence(const std::vector<Entry>& entries, std::mt19937& random)
+{
+    std::uniform_int_distribution<size_t> pick(0, entries.size() - 1);
+    std::uniform_int_distribution<int> words(2, 30);
+    Sentence s;
+    for (int k = words(random); k > 0; --k) {
+        const Entry& e = entries[pick(random)];
+        if (!s.en.empty()) s.en += u' ';
+        s.en += e.gloss;
+        s.ja += e.headword;
+    }
+    s.en += u'.';
+    s.ja += u'\u3002';
+    return s;
+}
+
+Document Generate(const std::vector<Entry>& entries, int32_t beads, unsigned seed)
+{
+    std::mt19937 random(seed);
+    Document doc;
+    auto add = [&](int32_t enCount, int32_t jaCount, const std::vector<Sentence>& parts) {
+        const int32_t en0 = static_cast<int32_t>(doc.en.size()), ja0 = static_cast<int32_t>(doc.ja.size());
+        for (int32_t k = 0; k < std::max(enCount, jaCount); ++k)
+            doc.expected.push_back({k < enCount ? en0 + k : -1, k < jaCount ? ja0 + k : -1});
+        // A merged side carries the parts' texts in one sentence.
+        auto side = [&](int32_t count, std::u16string Sentence::*member, std::vector<std::u16string>& out) {
+            if (count == 0) return;
+            if (count == static_cast<int32_t>(parts.size())) {
+                for (const auto& p : parts) out.push_back(p.*member);
+                return;
+            }
+            std::u16string joined;
+            for (const auto& p : parts) {
+                if (!joined.empty() && member == &Sentence::en) joined += u' ';
+                joined += p.*member;
+            }
+            out.push_back(joined);
+        };
+        side(enCount, &Sentence::en, doc.en);
+        side(jaCount, &Sentence::ja, doc.ja);
+    };
+    std::uniform_int_distribution<int> change(0, 49);
+    for (int32_t b = 0; b < beads; ++b) {
+        const int c = change(random);
+        if (c >= 5) {
+            add(1, 1, {MakeSentence(entries, random)});
+            continue;
+        }
+        static constexpr int32_t kKinds[5][2] = {{2, 1}, {1, 2}, {2, 2}, {1, 0}, {0, 1}};
+        const int32_t en = kKinds[c][0], ja = kKinds[c][1];
+        if (en == 2 && ja == 2) {
+            // Two sentences on each side whose split points differ: one bead of two.
+            Sentence a = MakeSentence(entries, random), b = MakeSentence(entries, random), x = MakeSentence(entries, random);
+            const size_t enCut = a.en.size() + 1 + b.en.size() / 2;
+            const size_t jaCut = a.ja.size() / 2;
+            const std::u16string enAll = a.en + u' ' + b.en + u' ' + x.en, jaAll = a.ja + b.ja + x.ja;
+            const int32_t en0 = static_cast<int32_t>(doc.en.size()), ja0 = static_cast<int32_t>(doc.ja.size());
+            doc.en.push_back(enAll.substr(0, enCut));
+            doc.en.push_back(enAll.substr(enCut));
+            doc.ja.push_back(jaAll.substr(0, jaCut));
+            doc.ja.push_back(jaAll.substr(jaCut));
+            doc.expected.push_back({en0, ja0});
+            doc.expected.push_back({en0 + 1, ja0 + 1});
+            continue;
+        }
+        std::vector<Sentence> parts{MakeSentence(entries, random)};
+        if (en == 2 || ja == 2) parts.push_back(MakeSentence(entries, random));
+        add(en, ja, parts);
+    }
+    return doc;
+}
+
+long PeakKiB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    return -1;
+}
+
+void ResetPeak()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+struct Outcome {
+    std::vector<Record> records;
+    double seconds = 0;
+    long peakKiB = 0;
+    int32_t status = 0;
+};
+
+template <typename F>
+F Bind(void* module, const char* name)
+{
+    return reinterpret_cast<F>(dlsym(module, name));
+}
+
+Outcome RunLibrary(void* module, const Document& doc)
+{
+    Outcome out;
+    ResetPeak();
+    const auto start = std::chrono::steady_clock::now();
+    void* handle = nullptr;
+    Bind<decltype(&al_create_pairsyncer)>(module, "al_create_pairsyncer")("en", "ja", &handle);
+    std::vector<const char16_t*> en, ja;
+    for (const auto& s : doc.en) en.push_back(s.c_str());
+    for (const auto& s : doc.ja) ja.push_back(s.c_str());
+    Bind<decltype(&al_set_sentences)>(module, "al_set_sentences")(handle, en.data(), static_cast<int32_t>(en.size()),
+                                                                  ja.data(), static_cast<int32_t>(ja.size()));
+    out.status = Bind<decltype(&al_execute_align)>(module, "al_execute_align")(handle);
+    const AlEquiv* array = nullptr;
+    int32_t count = 0;
+    if (Bind<decltype(&al_get_equiv_array)>(module, "al_get_equiv_array")(handle, &array, &count) == 0)
+        for (int32_t k = 0; k < count; ++k) out.records.push_back({array[k].en, array[k].ja});
+    Bind<decltype(&al_destroy_pairsyncer)>(module, "al_destroy_pairsyncer")(handle);
+    out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    out.peakKiB = PeakKiB();
+    return out;
+}
+
+// The plain search: every cell of the matrix, the same cost model.
+std::vector<pairsync::Bead> FullMatrix(const pairsync::CostModel& model, const std::vector<int32_t>& enLen,
+                                       const std::vector<int32_t>& jaLen)
+{
+    const size_t n = enLen.size(), m = jaLen.size();
+    std::vector<int64_t> enSum(n + 1, 0), jaSum(m + 1, 0);
+    for (size_t i = 0; i < n; ++i) enSum[i + 1] = enSum[i] + enLen[i];
+    for (size_t j = 0; j < m; ++j) jaSum[j + 1] = jaSum[j] + jaLen[j];
+    const double inf = std::numeric_limits<double>::infinity();
+    std::vector<double> cost((n + 1) * (m + 1), inf);
+    std::vector<uint8_t> kind((n + 1) * (m + 1), 0);
+    cost[0] = 0;
+    for (size_t i = 0; i <= n; ++i)
+        for (size_t j = 0; j <= m; ++j)
+            for (int k = 0; k < 6; ++k) {
+                const size_t a = static_cast<size_t>(pairsync::kBeadKinds[k][0]);
+                const size_t b = static_cast<size_t>(pairsync::kBeadKinds[k][1]);
+                if (a > i || b > j) continue;
+                const double from = cost[(i - a) * (m + 1) + (j - b)];
+                if (from == inf) continue;
+                const double c = from + model.Cost(static_cast<int32_t>(a), static_cast<int32_t>(b),
+                                                   enSum[i] - enSum[i - a], jaSum[j] - jaSum[j - b]);
+                if (c < cost[i * (m + 1) + j]) {
+                    cost[i * (m + 1) + j] = c;
+                    kind[i * (m + 1) + j] = static_cast<uint8_t>(k + 1);
+                }
+            }
+    std::vector<pairsync::Bead> beads;
+    for (size_t i = n, j = m; i > 0 || j > 0;) {
+        const int k = kind[i * (m + 1) + j] - 1;
+        const int32_t a = pairsync::kBeadKinds[k][0], b = pairsync::kBeadKinds[k][1];
+        beads.push_back({static_cast<int32_t>(i) - a, static_cast<int32_t>(j) - b, a, b, 0});
+        i -= static_cast<size_t>(a);
+        j -= static_cast<size_t>(b);
+    }
+    return {beads.rbegin(), beads.rend()};
+}
+
+// The library's three passes (each after the first with the spread the one before found), in full.
+Outcome RunFullMatrix(const Document& doc)
+{
+    Outcome out;
+    ResetPeak();
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<int32_t> enLen, jaLen;
+    for (const auto& s : doc.en) enLen.push_back(static_cast<int32_t>(s.size()));
+    for (const auto& s : doc.ja) jaLen.push_back(static_cast<int32_t>(s.size()));
+    auto model = pairsync::CostModel::ForTexts(enLen, jaLen);
+    model = model.Refit(FullMatrix(model, enLen, jaLen), enLen, jaLen);
+    model = model.Refit(FullMatrix(model, enLen, jaLen), enLen, jaLen);
+    for (const auto& bead : FullMatrix(model, enLen, jaLen))
+        for (int32_t r = 0; r < std::max(bead.enCount, bead.jaCount); ++r)
+            out.records.push_back({r < bead.enCount ? bead.en + r : -1, r < bead.jaCount ? bead.ja + r : -1});
+    out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    out.peakKiB = PeakKiB();
+    std::printf("fitted variance %.2f, ratio %.3f\n", model.Variance(), model.Ratio());
+    return out;
+}
+
+// The share of `expected` pairs that `found` holds.
+double Share(const std::vector<Record>& found, const std::vector<Record>& expected)
+{
+    std::set<std::pair<int32_t, int32_t>> have;
+    for (const auto& r : found) have.emplace(r.en, r.ja);
+    size_t hits = 0;
+    for (const auto& e : expected) hits += have.count({e.en, e.ja});
+    return expected.empty() ? 1.0 : static_cast<double>(hits) / static_cast<double>(expected.size());
+}
+
+}  // namespace
+
+int main()
+{
+    const auto entries = ReadEdict(BRENNIC_EDICT);
+    if (entries.empty()) {
+        std::fprintf(stderr, "no entries read from %s\n", BRENNIC_EDICT);
+        return 1;
+    }
+    void* module = dlopen(PAIRSYNC_MODULE, RTLD_NOW | RTLD_LOCAL);
+    if (!module) {
+        std::fprintf(stderr, "%s\n", dlerror());
+        return 1;
+    }
+    std::printf("%zu EDICT entries\n", entries.size());
+    const Document small = Generate(entries, 2000, 2000);
+    const Document large = Generate(entries, 20000, 20000);
+
+    ResetPeak();
+    std::printf("resident before the runs: %.1f MiB\n", static_cast<double>(PeakKiB()) / 1024);
+    // The library first: the peak of the process's memory cannot always be reset.
+    const Outcome lib20k = RunLibrary(module, large);
+    const Outcome lib2k = RunLibrary(module, small);
+    const Outcome full = RunFullMatrix(small);
+    auto line = [](const char* what, const Document& doc, const Outcome& o) {
+        std::printf("%-22s %6zu/%6zu sentences  %8.3f s  peak %7.1f MiB  accuracy %.4f  status %d\n", what,
+                    doc.en.size(), doc.ja.size(), o.seconds, static_cast<double>(o.peakKiB) / 1024,
+                    Share(o.records, doc.expected), o.status);
+    };
+    line("full matrix, 2,000", small, full);
+    line("libpairsync, 2,000", small, lib2k);
+    line("libpairsync, 20,000", large, lib20k);
+    std::printf("time ratio full/library at 2,000: %.1f\n", full.seconds / std::max(lib2k.seconds, 1e-9));
+    std::printf("library's pairs equal the full matrix's at 2,000: %s (agreement %.4f)\n",
+                lib2k.records == full.records ? "yes" : "no", Share(lib2k.records, full.records));
+    std::printf("goals: 20,000 under 2 s: %s, under 200 MB: %s, accuracy >= 0.95: %s\n",
+                lib20k.seconds < 2 ? "met" : "missed", lib20k.peakKiB < 200 * 1024 ? "met" : "missed",
+                Share(lib20k.records, large.expected) >= 0.95 && Share(lib2k.records, small.expected) >= 0.95 ? "met"
+                                                                                                                : "missed");
+    dlclose(module);
+    return 0;
+}
