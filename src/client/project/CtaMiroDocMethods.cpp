@@ -1,12 +1,19 @@
 #include "project/CtaMiroDocMethods.h"
 
+#include "modules/assist/AutoAlignDlg.h"
+#include "modules/assist/AutoAlignMgr.h"
+#include "modules/assist/CautoAlignRerun.h"
 #include "modules/data/CdataAppParam.h"
 #include "modules/data/CdataNotifexMessages.h"
 #include "modules/data/CdocshuttleWrapper.h"
 #include "modules/data/DdataFileEnv.h"
 #include "modules/doc/IdocEdit.h"
 #include "notifex/CtraceApi.h"
+#include "project/CtaMiroApp.h"
 #include "project/CtaMiroDoc.h"
+#include "project/CtaMiroEditPane.h"
+#include "project/CtaMiroMainFrame.h"
+#include "project/CtaMiroView.h"
 #include "project/CtaMiroFileDlg.h"
 #include "project/CtaMiroFileHost.h"
 #include "project/CtaMiroMenus.h"
@@ -22,6 +29,32 @@ CtaMiroDocMethods::CtaMiroDocMethods(CtaMiroDoc& doc, IdocEdit* edit)
     : m_doc(doc), m_pEdit(edit),
       m_methods(*doc.GetCore(), edit, doc.GetPairDoc(), m_clipboard, CtaMiroDocSettings(), *this, doc.GetDirection())
 {
+}
+
+CtaMiroDocMethods::~CtaMiroDocMethods() = default;
+
+bool CtaMiroDocMethods::Run(const std::string& originalFile, const std::string& translationFile, std::string& error)
+{
+    CdataNBase* pair = m_doc.GetPairDoc();
+    if (!pair)
+        return false;
+    auto* app = dynamic_cast<CtaMiroApp*>(wxApp::GetInstance());
+    CtaMiroMainFrame* main = app ? app->GetMainFrame() : nullptr;
+    if (!m_alignEngine)
+        m_alignEngine = std::make_unique<CautoAlignEngineLink>(app ? &app->GetEngineAccess() : nullptr, main);
+    if (!m_alignMgr)
+        m_alignMgr = std::make_unique<AutoAlignMgr>(AutoAlignMgr::DefaultLibraryPath(), m_alignEngine.get());
+    m_alignMgr->SetSourceFileName(originalFile);
+    m_alignMgr->SetTargetFileName(translationFile);
+    if (RunAutoAlignDialog(main, *m_alignMgr, *pair, error) <= 0)
+        return false;
+    // The new pairs are shown for checking, as align mode shows them.
+    auto* view = dynamic_cast<CtaMiroView*>(m_doc.GetFirstView());
+    if (auto* pane = view ? dynamic_cast<CtaMiroEditPane*>(view->GetEdit()) : nullptr)
+        pane->SetAlignMode(true);
+    if (main)
+        main->HidePanes(1);
+    return true;
 }
 
 void CtaMiroDocMethods::RunFileCommand(unsigned id, int16_t filterIndex)
