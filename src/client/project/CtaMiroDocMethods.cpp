@@ -3,6 +3,7 @@
 #include "modules/assist/AutoAlignDlg.h"
 #include "modules/assist/AutoAlignMgr.h"
 #include "modules/assist/CautoAlignRerun.h"
+#include "modules/frame/IframeTargets.h"
 #include "modules/data/CdataAppParam.h"
 #include "modules/data/CdataNotifexMessages.h"
 #include "modules/data/CdocshuttleWrapper.h"
@@ -117,6 +118,15 @@ void CtaMiroDocMethods::RunDictCommand(unsigned id, const std::string& text, uin
 {
     CtraceApi::TraceInfo("CtaMiroDocMethods.cpp", __LINE__, 2);
     CtraceApi::TraceFile("CtaMiroDocMethods::RunDictCommand() id=%d,flags=%d,text=%s\n", id, flags, text);
+    // The dictionary commands take an outside text through word 6 of their block, as the editor's
+    // word commands hand theirs over; the text lives until the command returns.
+    auto* view = dynamic_cast<CtaMiroView*>(m_doc.GetFirstView());
+    if (!view)
+        return;
+    DframeCmdParam block;
+    block.m_words[0] = static_cast<intptr_t>(flags);
+    block.m_words[6] = reinterpret_cast<intptr_t>(text.c_str());
+    view->TdicFactory().Execute(id, &block);
 }
 
 bool CtaMiroDocMethods::ShowWindow()

@@ -23,7 +23,7 @@ public:
     void PostCommand(unsigned id) override;
     void PumpMessages() override;
     bool IsTranslating() override;
-    // The dictionary commands take no text from outside the editor yet: the text is only traced.
+    // The view's dictionary command with the text in its block.
     void RunDictCommand(unsigned id, const std::string& text, uint32_t flags) override;
     bool ShowWindow() override;
     void SetTitle(const std::string& file) override;
