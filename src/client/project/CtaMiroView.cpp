@@ -13,6 +13,7 @@
 #include "modules/cmd/CfindTextDlg.h"
 #include "modules/data/CdataAppParam.h"
 #include "modules/data/CdataNBase.h"
+#include "modules/tdic/CtdicMainCtrlBar.h"
 #include "notifex/CmsgApi.h"
 #include "modules/frame/CframeTemplates.h"
 #include "modules/frame/CframeViewGeometry.h"
@@ -561,7 +562,14 @@ long CtaMiroView::OnRegisteredMessage(const std::string& name, int wparam)
             return 0;
         }
         if (wparam == 1) {
-            pane->SetEquivIndex(0);
+            // The row the equivalents pane's choice named, with the learning it asked for.
+            CtaMiroMainFrame* main = m_pFrame ? m_pFrame->GetMainFrame() : nullptr;
+            CeqivMainCtrlBar* bar = main ? main->GetEquivBar() : nullptr;
+            int index = 0, learn = 0;
+            if (!bar || !bar->GetSubWnd().GetEquivChoice(index, learn))
+                return 0;
+            pane->GetSwitches().learn = learn;
+            pane->SetEquivIndex(index);
             pane->RunCommand(37000);
         } else {
             pane->RunCommand(36125);

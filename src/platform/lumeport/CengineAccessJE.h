@@ -9,8 +9,9 @@
 
 // The Japanese-to-English engine access of one window over liborlinde: the translation switches
 // (request 7, one compact mode string), the translation specifications (request 8), the
-// dictionary list (request 20), the dictionary queries (requests 28 to 30) and the queries of the
-// sentence loaded last (requests 12, 14, 15, 17 to 19) and the text queries (31, 39, 41).
+// dictionary list (request 20), the dictionary queries (requests 21, 28 to 30), the queries of the
+// sentence loaded last (requests 12, 14 to 19, 37), the terminology look-ups (33, 34) and the text
+// queries (31, 35, 39, 41).
 //
 // The process has one engine. Every call into it, from any access, holds EngineMutex. An access
 // remembers what it configured; when another access configured the engine since, the access puts
