@@ -28,8 +28,14 @@ bool g_detailed = false;
 // The detail part of translation k of pattern p of entry (detailed mode).
 std::string DetailPart(const JDEntry& entry, std::size_t p, std::size_t k)
 {
+    // The writers fill their text anew: each part is written apart and appended.
+    const auto written = [](auto&& write) {
+        std::string text;
+        write(text);
+        return text;
+    };
     std::string detail = "\t\t";
-    JDEntry::ToText(entry, detail, 8);
+    detail += written([&](std::string& t) { JDEntry::ToText(entry, t, 8); });
     detail += "(";
     detail += RelationLabel(entry.classCode, entry.dpos);
     detail += ")";
@@ -51,10 +57,10 @@ std::string DetailPart(const JDEntry& entry, std::size_t p, std::size_t k)
         detail += "[?]";
     else
         detail += reference;
-    entry.patterns[p].ToText(detail, 0, entry.classCode, false);
+    detail += written([&](std::string& t) { entry.patterns[p].ToText(t, 0, entry.classCode, false); });
     detail += " ";
     if (k < entry.patterns[p].trans.size())
-        entry.patterns[p].trans[k].ToText(detail, 0);
+        detail += written([&](std::string& t) { entry.patterns[p].trans[k].ToText(t, 0); });
     return detail;
 }
 
@@ -447,7 +453,9 @@ int GetWordEquivalents(TargetWord* tw, SourceWord* sw, std::vector<std::string>&
             const PhraseNode* parent = sw->phrase->parent;
             if (IsRealPhrase(parent) && parent->data.entry != nullptr) {
                 text += "from ";
-                JDEntry::ToText(*parent->data.entry, text, 0);
+                std::string source;
+                JDEntry::ToText(*parent->data.entry, source, 0);
+                text += source;
                 text += "(";
                 text += RelationLabel(parent->data.entry->classCode, parent->data.entry->dpos);
                 text += ")";

@@ -109,7 +109,7 @@ struct DetailedScope {
 TEST(WordEquivalents, TheDetailedModeWritesEachEntrysDetailAfterTwoTabs)
 {
     PhraseTreeBuilder tree;
-    PhraseNode& verb = tree.AddEntry(PhraseTreeBuilder::kVerb, "= read *2(V)\n= peruse *2(V)");
+    PhraseNode& verb = tree.AddEntry(PhraseTreeBuilder::kVerb, "= read(V)\n= peruse(V)");
     PhraseNode& book = tree.Add(PhraseTreeBuilder::kNoun, "book", &verb);
     SourceWord source;
     source.phrase = &book;
@@ -125,7 +125,7 @@ TEST(WordEquivalents, TheDetailedModeWritesEachEntrysDetailAfterTwoTabs)
         DetailedScope detailed;
         ASSERT_EQ(GetWordEquivalents(&target, nullptr, list, 1, 0), 1);
         const std::size_t tabs = list[0].find("\t\t");
-        ASSERT_NE(tabs, std::string::npos) << list[0];
+        ASSERT_NE(tabs, std::string::npos) << "[" << list[0] << "]";
         EXPECT_EQ(list[0].substr(2, tabs - 2), "book") << "the equivalent comes first";
         const std::string detail = list[0].substr(tabs + 2);
         EXPECT_NE(detail.find("#1 "), std::string::npos) << detail;
