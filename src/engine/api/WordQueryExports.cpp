@@ -33,6 +33,9 @@ std::int64_t g_lastTargetPosition = -1;
 // current word list) and the number of its forms; -1 before any.
 const TargetWord* g_inflectedRecord = nullptr;
 int g_inflectedForms = -1;
+// The English text whose forms were listed: a record of a later word list that happens to take
+// the listed record's place is not given another word's forms.
+std::string g_inflectedText;
 
 constexpr int kMaxEquivSpans = 10;
 constexpr std::size_t kAllEquivEntryBytes = 52;
@@ -488,6 +491,7 @@ int eg_getinfl(int word, int* size, char* out)
         return 0;
     g_inflectedRecord = record;
     g_inflectedForms = static_cast<int>(forms.size());
+    g_inflectedText = record->node != nullptr ? record->node->text : std::string();
     std::size_t used = 0;
     int copied = 0;
     for (const std::string& form : forms) {
@@ -523,7 +527,8 @@ int eg_setinfl(int word, int form)
     int links = 0;
     while (record != nullptr && record != g_inflectedRecord && links++ < 10000)
         record = record->next;
-    if (record == nullptr || record != g_inflectedRecord)
+    if (record == nullptr || record != g_inflectedRecord || record->node == nullptr ||
+        record->node->text != g_inflectedText)
         return EG_ERR_REFUSED;
     if (form < 0 || form >= g_inflectedForms)
         return EG_OK;
