@@ -253,6 +253,13 @@ TEST(CequivPaneSubWnd, TheChosenRowIsTheOneTaken)
     EXPECT_EQ(learn, 1);
     r.sub.EquivTab().m_nSelected = 3;
     EXPECT_FALSE(r.sub.GetEquivChoice(index, learn)) << "past the list";
+    r.sub.SetPartsList({{Sjis("名詞"), 1}, {Sjis("動詞"), 1}}, 1, 0);
+    r.sub.PartsTab().m_nSelected = 1;
+    ASSERT_TRUE(r.sub.GetPartsChoice(index, learn));
+    EXPECT_EQ(index, 1);
+    EXPECT_EQ(learn, 0);
+    r.sub.PartsTab().m_nSelected = -1;
+    EXPECT_FALSE(r.sub.GetPartsChoice(index, learn));
 }
 
 TEST(CequivPaneSubWnd, ChoicesRunTheirCommands)
