@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to eg_setinfo as the information block of a job, over the texts the
 // block was taken with or over edited ones (the first byte chooses), then reads the restored job
-// back as the caller would: its block again and the correspondence of every position.
+// back as the caller would: its block again, the correspondence of every position, and the
+// choices a caller makes over its words.
 
 #include <cstddef>
 #include <cstdint>
@@ -60,6 +61,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         char word[256];
         int room = sizeof word;
         eg_getword(0, &room, word, 0);
+        eg_gettrntxt(sizeof word, word);
+        // The choices over the restored words: an equivalent, a form, the combinations.
+        const int w = size > 1 ? data[1] % 8 : 0;
+        eg_setword(w, size > 2 ? data[2] % 4 : 1);
+        room = sizeof word;
+        if (eg_getinfl(w, &room, word) > 0)
+            eg_setinfl(w, 0);
+        room = sizeof word;
+        eg_get_word_combination(3, &room, word, 0, 0);
         eg_gettrntxt(sizeof word, word);
     }
     return 0;

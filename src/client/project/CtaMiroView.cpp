@@ -13,6 +13,7 @@
 #include "modules/cmd/CfindTextDlg.h"
 #include "modules/data/CdataAppParam.h"
 #include "modules/data/CdataNBase.h"
+#include "modules/tdic/CtdicMainCtrlBar.h"
 #include "notifex/CmsgApi.h"
 #include "modules/frame/CframeTemplates.h"
 #include "modules/frame/CframeViewGeometry.h"
@@ -587,9 +588,30 @@ long CtaMiroView::OnRegisteredMessage(const std::string& name, int wparam)
             app->OpenOptionSheet(1, true, index);
         return 0;
     }
-    if (name != CappMessage::kEditChangeEquiv || !pane || !edit)
+    if ((name != CappMessage::kEditChangeEquiv && name != CappMessage::kEditChangeParts) || !pane || !edit)
         return 0;
     const bool wordSelected = edit->GetSelKind() != 0 && (edit->GetSelMode() & 0x20) != 0;
+    if (name == CappMessage::kEditChangeParts) {
+        // The part-of-speech tab: 5 takes its chosen row, 6 cancels what was learned.
+        CtaMiroMainFrame* main = m_pFrame ? m_pFrame->GetMainFrame() : nullptr;
+        CeqivMainCtrlBar* bar = main ? main->GetEquivBar() : nullptr;
+        if ((wparam != 5 && wparam != 6) || !bar)
+            return 0;
+        if (!wordSelected) {
+            CmsgApi::Shared().Display(0x101u, "訳語対応されていません。");
+            pane->RunCommand(36108);
+            return 0;
+        }
+        int index = 0, learn = 0;
+        if (wparam == 6) {
+            pane->RunCommand(36116);
+        } else if (bar->GetSubWnd().GetPartsChoice(index, learn)) {
+            pane->GetSwitches().learn = learn;
+            pane->SetPosIndex(index);
+            pane->RunCommand(37100);
+        }
+        return 0;
+    }
     switch (wparam) {
     case 1:
     case 2:
@@ -599,7 +621,14 @@ long CtaMiroView::OnRegisteredMessage(const std::string& name, int wparam)
             return 0;
         }
         if (wparam == 1) {
-            pane->SetEquivIndex(0);
+            // The row the equivalents pane's choice named, with the learning it asked for.
+            CtaMiroMainFrame* main = m_pFrame ? m_pFrame->GetMainFrame() : nullptr;
+            CeqivMainCtrlBar* bar = main ? main->GetEquivBar() : nullptr;
+            int index = 0, learn = 0;
+            if (!bar || !bar->GetSubWnd().GetEquivChoice(index, learn))
+                return 0;
+            pane->GetSwitches().learn = learn;
+            pane->SetEquivIndex(index);
             pane->RunCommand(37000);
         } else {
             pane->RunCommand(36125);

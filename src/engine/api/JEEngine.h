@@ -72,6 +72,7 @@ public:
     // Answers the previous one.
     using ProgressCallback = int (*)();
     ProgressCallback SetCallback(ProgressCallback callback);
+    ProgressCallback Callback() const { return m_callback; }
 
     // True after a successful Init.
     bool IsReady() const { return m_ready; }

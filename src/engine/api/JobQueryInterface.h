@@ -46,10 +46,22 @@ ORLINDE_C_API int eg_getword(int word, int* size, char* out, int flags);
 
 // Chooses alternative choice (from 0, as eg_getword lists them) of a word; -1 forgets what was
 // learned for it (eg_dellearn's answer). A choice past the alternatives changes nothing. After
-// eg_getequiv the chosen text is added to the message list. Only a word with its own list (an
-// edited translation's) takes a choice for now: a word of a translated list answers -1000.
-// 0; -4004 without a job; -1011 for a word number out of range.
+// eg_getequiv the chosen text is added to the message list. A word of an edited translation takes
+// the choice as its text; in a translated sentence the choice makes the English and the word list
+// anew (taught to the learning dictionary when eg_setlearn asked for it and it can be); the result
+// text follows with eg_gettrntxt. 0; -4004 without a job; -1011 for a word number out of range;
+// -1001 when the word's list cannot be chosen from; -1000 when the English cannot be made again
+// (the job then has no word list).
 ORLINDE_C_API int eg_setword(int word, int choice);
+
+// Enumerates the distinct translations that the combinations of the words' alternatives give
+// (trying each alternative of each word with a source, at most maxCount texts), and writes them,
+// each with its NUL, then one more NUL, into out. The progress callback may stop it: 1 with -3000
+// (0 when some were found), another non-zero answer with -3001. The choices are set back to each
+// word's second alternative when its enumeration ends (they stay as they were when it ends early).
+// The fifth argument is not read. The number of texts; -1002 with the needed size in *size when
+// they do not fit; -1001 for a null size; -4004 without a job; a code of the choice or the reading.
+ORLINDE_C_API int eg_get_word_combination(int maxCount, int* size, char* out, int flags, int reserved);
 
 // Makes analysis result candidate current and regenerates the job's word list; the result text
 // follows with eg_gettrntxt. 0; -4004 without a job; -1011 for no such candidate; -1000 when the
@@ -71,6 +83,18 @@ ORLINDE_C_API int eg_canlearn(void);
 ORLINDE_C_API int eg_gethinshi(int word, int* size, char* out);
 // Setting a part of speech is not offered: always -9998.
 ORLINDE_C_API int eg_sethinshi(int word, const char* partOfSpeech);
+
+// The inflected forms of a word's English equivalent (its own for a target word, its first linked
+// target word's for a source word; the piece of that word the last eg_getequiv on the translation
+// pointed into, when it points into one), each with its NUL, into out (*size bytes, receiving the
+// bytes written). Each form has a blank on both sides. The word and its forms are kept for
+// eg_setinfl. The number of forms copied (0 for a null out or a word out of range); -4004 without
+// a job.
+ORLINDE_C_API int eg_getinfl(int word, int* size, char* out);
+// Form form (from 0) of the last eg_getinfl becomes the text of the word it listed; the result
+// text follows with eg_gettrntxt. A form outside the list changes nothing. 0; -4004 without a job;
+// -9998 before any eg_getinfl or when word does not lead to the word it listed.
+ORLINDE_C_API int eg_setinfl(int word, int form);
 
 // Splits text in place: lines separated by LF, each after a level digit, become one line per
 // sentence behind two tag characters (kind: " " body, "L" list label, "T" title, lower-case for

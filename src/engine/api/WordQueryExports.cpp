@@ -4,7 +4,9 @@
 #include "api/MessageList.h"
 #include "api/WordQueryState.h"
 #include "analysis/PhraseNode.h"
+#include "dict/JDDictSet.h"
 #include "dict/JDOrigin.h"
+#include "generate/EquivalentChoice.h"
 #include "generate/EnglishNode.h"
 #include "generate/SentenceWordList.h"
 #include "generate/WordEquivalents.h"
@@ -25,6 +27,15 @@ bool g_learn = false;
 bool g_canLearn = false;
 // Set by eg_getequiv: a choice made afterwards is reported in the message list.
 bool g_equivQueried = false;
+// The translation position the last eg_getequiv on side 1 asked about (-1: none).
+std::int64_t g_lastTargetPosition = -1;
+// What the last eg_getinfl listed: the target record (compared, never read unless found in the
+// current word list) and the number of its forms; -1 before any.
+const TargetWord* g_inflectedRecord = nullptr;
+int g_inflectedForms = -1;
+// The English text whose forms were listed: a record of a later word list that happens to take
+// the listed record's place is not given another word's forms.
+std::string g_inflectedText;
 
 constexpr int kMaxEquivSpans = 10;
 constexpr std::size_t kAllEquivEntryBytes = 52;
@@ -101,9 +112,10 @@ int ListWordAlternatives(const SentenceWordList& list, int word, std::vector<std
     const auto sourceCount = static_cast<int>(list.SourceCount());
     SourceWord* sw = word < sourceCount ? list.GetSourceWord(static_cast<std::size_t>(word) + 1) : nullptr;
     TargetWord* tw = word >= sourceCount ? list.GetTargetWord(static_cast<std::size_t>(word - sourceCount) + 1) : nullptr;
-    // The dictionary set offers no learning dictionary: no choice can be taught.
-    g_canLearn = false;
-    return GetWordEquivalents(tw, sw, out, 0, static_cast<unsigned>(flags));
+    const int count = GetWordEquivalents(tw, sw, out, 0, static_cast<unsigned>(flags));
+    const auto* set = dynamic_cast<const JDDictSet*>(g_currentDictSet);
+    g_canLearn = set != nullptr && CanLearnEquivalent(set->SourceStore());
+    return count;
 }
 
 // Copies texts, each with its NUL, while they fit in room - 1 bytes, then a final NUL (two NULs
@@ -233,6 +245,7 @@ int eg_getequiv(int side, int position, void* out)
                 return EG_ERR_NEGATIVE_INDEX;
             found = OfSourceWord(*sw);
         } else {
+            g_lastTargetPosition = position;
             const TargetWord* tw = FindTargetWordAt(list, at);
             if (tw == nullptr)
                 return EG_ERR_NEGATIVE_INDEX;
@@ -331,14 +344,14 @@ int eg_setword(int word, int choice)
     const std::string chosen = ChosenText(texts[static_cast<std::size_t>(choice)]);
     if (g_equivQueried && !IsEquivListPrepared())
         AddMessage(chosen.c_str());
-    // A word of an edited translation carries its own list: the choice becomes its text, and the
-    // result text follows with eg_gettrntxt. Choosing in a translated list regenerates the English,
-    // which the generation side does not offer yet.
-    TargetWord* target = CurrentEquivalentsContext().fixedTarget;
-    if (target == nullptr)
-        return EG_ERR_MEMORY;
-    target->text = chosen;
-    return EG_OK;
+    try {
+        // The stage changes the word's text in place (a list of its own) or makes the English and
+        // the word list anew; either way the result text follows with eg_gettrntxt.
+        const int result = g_engine->Stages().generation->SelectEquivalent(g_currentJob->wordList, choice, g_learn);
+        return result < 0 ? result : EG_OK;
+    } catch (const std::exception&) {
+        return EG_ERR_REFUSED;
+    }
 }
 
 int eg_settran(int candidate)
@@ -425,4 +438,99 @@ int eg_gethinshi(int word, int* size, char* out)
 int eg_sethinshi(int, const char*)
 {
     return EG_ERR_REFUSED;
+}
+
+namespace {
+
+// The target record whose forms eg_getinfl lists for word: the word itself or a source word's first
+// target, or the piece of it that the last look-up on the translation pointed into; null for a
+// word out of range or without target.
+TargetWord* InflectedRecordOf(const SentenceWordList& list, int word)
+{
+    const auto sourceCount = static_cast<int>(list.SourceCount());
+    if (word < 0 || word >= WordCount(list))
+        return nullptr;
+    TargetWord* record = nullptr;
+    if (word < sourceCount) {
+        const SourceWord* sw = list.GetSourceWord(static_cast<std::size_t>(word) + 1);
+        record = sw != nullptr ? static_cast<TargetWord*>(sw->firstTarget) : nullptr;
+    } else {
+        record = list.GetTargetWord(static_cast<std::size_t>(word - sourceCount) + 1);
+    }
+    if (g_lastTargetPosition < 0)
+        return record;
+    const auto at = static_cast<std::uint32_t>(g_lastTargetPosition);
+    int links = 0;
+    for (TargetWord* piece = record; piece != nullptr && links < 10000; piece = piece->next, ++links)
+        if (Covers(piece->offset, piece->length, at))
+            return piece;
+    return record;
+}
+
+}  // namespace
+
+int eg_getinfl(int word, int* size, char* out)
+{
+    if (!HasJob())
+        return EG_ERR_NO_JOB;
+    if (out == nullptr || size == nullptr)
+        return 0;
+    const int room = *size;
+    *size = 0;
+    TargetWord* record = InflectedRecordOf(*g_currentJob->wordList, word);
+    if (record == nullptr)
+        return 0;
+    std::vector<std::string> forms;
+    int count = 0;
+    try {
+        count = g_engine->Stages().generation->GetInflectionList(record, forms);
+    } catch (const std::exception&) {
+        return EG_ERR_REFUSED;
+    }
+    if (count < 0)
+        return 0;
+    g_inflectedRecord = record;
+    g_inflectedForms = static_cast<int>(forms.size());
+    g_inflectedText = record->node != nullptr ? record->node->text : std::string();
+    std::size_t used = 0;
+    int copied = 0;
+    for (const std::string& form : forms) {
+        if (room < 0 || used + form.size() + 1 > static_cast<std::size_t>(room))
+            continue;
+        std::memcpy(out + used, form.c_str(), form.size() + 1);
+        used += form.size() + 1;
+        ++copied;
+    }
+    *size = static_cast<int>(used);
+    return copied;
+}
+
+int eg_setinfl(int word, int form)
+{
+    if (!HasJob())
+        return EG_ERR_NO_JOB;
+    if (g_inflectedForms < 0)
+        return EG_ERR_REFUSED;
+    const SentenceWordList& list = *g_currentJob->wordList;
+    const auto sourceCount = static_cast<int>(list.SourceCount());
+    if (word < 0 || word >= WordCount(list))
+        return EG_ERR_REFUSED;
+    TargetWord* record = nullptr;
+    if (word < sourceCount) {
+        const SourceWord* sw = list.GetSourceWord(static_cast<std::size_t>(word) + 1);
+        record = sw != nullptr ? static_cast<TargetWord*>(sw->firstTarget) : nullptr;
+    } else {
+        record = list.GetTargetWord(static_cast<std::size_t>(word - sourceCount) + 1);
+    }
+    // The remembered record is only used once it is found along this word's chain, so a record of a
+    // list since replaced is never touched.
+    int links = 0;
+    while (record != nullptr && record != g_inflectedRecord && links++ < 10000)
+        record = record->next;
+    if (record == nullptr || record != g_inflectedRecord || record->node == nullptr ||
+        record->node->text != g_inflectedText)
+        return EG_ERR_REFUSED;
+    if (form < 0 || form >= g_inflectedForms)
+        return EG_OK;
+    return SetInflection(record, form) < 0 ? EG_ERR_REFUSED : EG_OK;
 }

@@ -179,7 +179,7 @@ struct Writer {
     {
         const XmlWordInfo* own = InfoOf(&node);
         std::string text = own != nullptr && own->replaced ? own->replacement : node.text;
-        if (own != nullptr && (own->flags & XmlWordInfo::kFixedPart) != 0) {
+        if (own != nullptr && TestRecordFlags(*own, XmlWordInfo::kFixedPart)) {
             if (text.compare(0, 2, "@+") == 0)
                 text.erase(0, 2);
             if (text.size() >= 2 && text.compare(text.size() - 2, 2, "+@") == 0)
@@ -298,7 +298,7 @@ void Writer::JoinThaiRun(const std::vector<TargetWord*>& chain)
             if (text == "can" || text == "be able to") {
                 XmlWordInfo* own = InfoOf(first);
                 if (first->sourcePhrase != nullptr && first->itemCode == 0) {
-                    own->flags |= XmlWordInfo::kInflection;
+                    SetRecordFlags(*own, XmlWordInfo::kInflection);
                     own->noSource = true;
                 }
                 break;
@@ -360,7 +360,7 @@ void Writer::AssignMains(const std::vector<TargetWord*>& chain)
     };
     for (const EnglishNode* member : members) {
         XmlWordInfo* own = InfoOf(member);
-        if ((own->flags & XmlWordInfo::kInflection) != 0) {
+        if (TestRecordFlags(*own, XmlWordInfo::kInflection)) {
             depend(member, verb);
         } else if (member->kind == EnglishNode::kBE && member->text == "be able to") {
             own->kindOverride = EnglishNode::kAUX;
@@ -431,21 +431,21 @@ void Writer::MarkTemplate()
 {
     EnglishNode* root = list.englishRoot;
     if (XmlWordInfo* own = InfoOf(root))
-        own->flags |= XmlWordInfo::kTemplateRoot;
+        SetRecordFlags(*own, XmlWordInfo::kTemplateRoot);
     EnglishNode* first = root->FirstChild();
     if (!IsRealNode(first))
         return;
     if (XmlWordInfo* own = InfoOf(first))
-        own->flags |= XmlWordInfo::kNoOwnTag;
+        SetRecordFlags(*own, XmlWordInfo::kNoOwnTag);
     ForEachChild(*first, [&](const EnglishNode& child) {
         XmlWordInfo* own = InfoOf(&child);
         if (own == nullptr)
             return;
         if ((PhraseFlags(child.sourcePhrase) & (1u << 10)) != 0) {
-            own->flags |= XmlWordInfo::kFixedPart;
+            SetRecordFlags(*own, XmlWordInfo::kFixedPart);
             return;
         }
-        own->flags |= XmlWordInfo::kTemplateTag;
+        SetRecordFlags(*own, XmlWordInfo::kTemplateTag);
         int slot = -1;
         std::vector<const EnglishNode*> pending{&child};
         while (!pending.empty()) {
@@ -461,13 +461,6 @@ void Writer::MarkTemplate()
     });
 }
 
-std::vector<const EnglishNode*> AncestorChain(const EnglishNode* node)
-{
-    std::vector<const EnglishNode*> chain;
-    for (int up = 0; node != nullptr && node->kind >= 0 && up < kMaxDepth; node = node->GetParent(), ++up)
-        chain.push_back(node);
-    return chain;
-}
 
 void Writer::MarkQuotedPhrases()
 {
@@ -477,9 +470,9 @@ void Writer::MarkQuotedPhrases()
         const auto [node, depth] = pending.back();
         pending.pop_back();
         if (node->TestFeature(1))
-            open.push_back(AncestorChain(node));
+            open.push_back(CollectAncestors(node));
         if (node->TestFeature(2) && !open.empty()) {
-            const std::vector<const EnglishNode*> own = AncestorChain(node);
+            const std::vector<const EnglishNode*> own = CollectAncestors(node);
             const std::vector<const EnglishNode*>& top = open.back();
             const EnglishNode* shared = nullptr;
             for (std::size_t k = 1; k <= std::min(own.size(), top.size()); ++k) {
@@ -488,7 +481,7 @@ void Writer::MarkQuotedPhrases()
                 shared = own[own.size() - k];
             }
             if (XmlWordInfo* mark = InfoOf(shared))
-                mark->flags |= XmlWordInfo::kDoubleQuoted;
+                SetRecordFlags(*mark, XmlWordInfo::kDoubleQuoted);
             open.pop_back();
         }
         if (depth >= kMaxDepth)
@@ -566,7 +559,7 @@ void Writer::WriteFeatures(const EnglishNode& node, const std::string& tag)
             type = "verb";
         Attribute("type", std::string(type));
     }
-    if ((own.flags & XmlWordInfo::kDoubleQuoted) != 0)
+    if (TestRecordFlags(own, XmlWordInfo::kDoubleQuoted))
         Attribute("gen", std::string("double_quote"));
     else if (chinese && node.TestFeature(46))
         Attribute("gen", std::string("with-mo"));
@@ -620,7 +613,7 @@ std::string Writer::Gen(const EnglishNode& node, const TargetWord& target, const
     if ((PhraseFlags(phrase) & (1u << 27)) != 0)
         gen += gen.empty() ? "digit" : ",digit";
     const XmlWordInfo* own = InfoOf(&node);
-    if (own != nullptr && (own->flags & XmlWordInfo::kInflection) != 0)
+    if (own != nullptr && TestRecordFlags(*own, XmlWordInfo::kInflection))
         gen = "inflection";
     if (ElementHas(node, 109))
         gen = "liangci";
@@ -671,16 +664,7 @@ void Writer::WriteTargetWord(const EnglishNode& node, const TargetWord& target, 
     }
     const std::int32_t originKind = SourceWordOrigin(target.source).kind;
     if (own.numeralMain >= 0 && originKind != 11 && !(korean && originKind == 12)) {
-        int head = own.numeralMain;
-        int steps = 0;
-        while (head >= 0 && static_cast<std::size_t>(head) < info.size() && info[static_cast<std::size_t>(head)].merged &&
-               steps < kMaxChainSteps) {
-            head = info[static_cast<std::size_t>(head)].mergedInto;
-            ++steps;
-        }
-        if (head < 0 || static_cast<std::size_t>(head) >= info.size() || steps >= kMaxChainSteps)
-            head = 0;
-        Attribute("numeral_main", head);
+        Attribute("numeral_main", FollowXmlWordLink(info, own.numeralMain));
     }
     std::string dictCode;
     std::string gen = Gen(node, target, liangci, dictCode);
@@ -786,10 +770,10 @@ void Writer::WritePhrase(const EnglishNode& node, int depth)
         return;
     const XmlWordInfo& own = *InfoOf(&node);
     const std::string tag = TagOf(node);
-    const bool templateRoot = (own.flags & XmlWordInfo::kTemplateRoot) != 0;
-    const bool noTag = (own.flags & XmlWordInfo::kNoOwnTag) != 0;
-    const bool fixed = (own.flags & XmlWordInfo::kFixedPart) != 0;
-    const bool templateTag = (own.flags & XmlWordInfo::kTemplateTag) != 0;
+    const bool templateRoot = TestRecordFlags(own, XmlWordInfo::kTemplateRoot);
+    const bool noTag = TestRecordFlags(own, XmlWordInfo::kNoOwnTag);
+    const bool fixed = TestRecordFlags(own, XmlWordInfo::kFixedPart);
+    const bool templateTag = TestRecordFlags(own, XmlWordInfo::kTemplateTag);
     const bool ownTag = !templateRoot && !noTag && !fixed;
     if (templateRoot || fixed) {
         LineStart(depth);
@@ -894,7 +878,7 @@ void Writer::WriteKorean()
         ForEachChild(*node, [&](const EnglishNode& c) { children.push_back(&c); });
         pending.insert(pending.end(), children.rbegin(), children.rend());
     }
-    std::stable_sort(words.begin(), words.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(words.begin(), words.end(), LessByFirst<std::pair<std::uint32_t, const EnglishNode*>>);
     out << "<sentence>";
     LineEnd();
     // Adverbs that the dictionary places first go before the words of their phrase.
@@ -1020,6 +1004,30 @@ const char* XmlTagName(int kind)
         return kWords[kind - 65];
     // "?" would make the element name unreadable.
     return "UNKNOWN";
+}
+
+int FollowXmlWordLink(const std::vector<XmlWordInfo>& records, int i)
+{
+    for (int steps = 0; steps < kMaxChainSteps; ++steps) {
+        if (i < 0 || static_cast<std::size_t>(i) >= records.size())
+            return 0;
+        const XmlWordInfo& record = records[static_cast<std::size_t>(i)];
+        if (!record.merged)
+            return i;
+        i = record.mergedInto;
+    }
+    return 0;
+}
+
+std::vector<const EnglishNode*> CollectAncestors(const EnglishNode* node)
+{
+    std::vector<const EnglishNode*> chain;
+    for (int up = 0; node != nullptr && node->kind >= 0 && up < kMaxDepth; node = node->GetParent(), ++up) {
+        chain.push_back(node);
+        if (node->kind == EnglishNode::kS)
+            break;
+    }
+    return chain;
 }
 
 void FindNumeralHeads(const SentenceWordList& list, std::vector<XmlWordInfo>& info)

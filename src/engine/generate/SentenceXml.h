@@ -47,6 +47,29 @@ struct XmlWordInfo {
     unsigned flags = 0;
 };
 
+// The record helpers of the writer. A merged record's link names the record it went into:
+// FollowXmlWordLink answers the record a chain of merged records from i ends in; 0 for an index
+// outside the records or a chain of 1,000 steps and more.
+int FollowXmlWordLink(const std::vector<XmlWordInfo>& records, int i);
+inline void SetRecordFlags(XmlWordInfo& record, unsigned bits)
+{
+    record.flags |= bits;
+}
+// True when any of bits is set.
+inline bool TestRecordFlags(const XmlWordInfo& record, unsigned bits)
+{
+    return (record.flags & bits) != 0;
+}
+// The writer's order of words: by their first number (a source position).
+template <class Pair>
+bool LessByFirst(const Pair& a, const Pair& b)
+{
+    return a.first < b.first;
+}
+// The node and its ancestors up to and including the first sentence node (S); the chain stops
+// early at a missing parent or the tree's sentinel.
+std::vector<const EnglishNode*> CollectAncestors(const EnglishNode* node);
+
 // The tag name of a node kind ("UNKNOWN" for a kind outside the table; "V" for an adjective in the
 // Chinese target).
 const char* XmlTagName(int kind);

@@ -2,6 +2,7 @@
 
 #include "analysis/KakariDB.h"
 #include "analysis/PhraseNode.h"
+#include "codes/CodeLabel.h"
 #include "entry/JDEntry.h"
 #include "generate/DictionaryReference.h"
 #include "generate/EnglishNode.h"
@@ -20,6 +21,47 @@ EquivalentsContext& Context()
 {
     static EquivalentsContext context;
     return context;
+}
+
+bool g_detailed = false;
+
+// The detail part of translation k of pattern p of entry (detailed mode).
+std::string DetailPart(const JDEntry& entry, std::size_t p, std::size_t k)
+{
+    // The writers fill their text anew: each part is written apart and appended.
+    const auto written = [](auto&& write) {
+        std::string text;
+        write(text);
+        return text;
+    };
+    std::string detail = "\t\t";
+    detail += written([&](std::string& t) { JDEntry::ToText(entry, t, 8); });
+    detail += "(";
+    detail += RelationLabel(entry.classCode, entry.dpos);
+    detail += ")";
+    // The pattern's number among the consecutive patterns that come from the same source line.
+    std::string reference;
+    entry.patterns[p].GetSourceRef(reference);
+    int n = 1;
+    for (std::size_t q = p; q > 0; --q) {
+        std::string before;
+        entry.patterns[q - 1].GetSourceRef(before);
+        if (before != reference)
+            break;
+        ++n;
+    }
+    detail += "#" + std::to_string(n) + " ";
+    if (entry.origin.kind >= 7)
+        detail += "[L]";
+    else if (entry.origin.kind == 6)
+        detail += "[?]";
+    else
+        detail += reference;
+    detail += written([&](std::string& t) { entry.patterns[p].ToText(t, 0, entry.classCode, false); });
+    detail += " ";
+    if (k < entry.patterns[p].trans.size())
+        detail += written([&](std::string& t) { entry.patterns[p].trans[k].ToText(t, 0); });
+    return detail;
 }
 
 // Adds text unless it is empty, already listed or the list is full; records where it came from.
@@ -99,7 +141,7 @@ std::string RenderTranslation(const JDTrans& translation, const PhraseCandidate*
             addWord(EquivalentWordText(element, nullptr));
             continue;
         }
-        if (element.caseNo == 0 || !MemberBound(candidate, element.caseNo))
+        if (element.caseNo == 0 || (!g_detailed && !MemberBound(candidate, element.caseNo)))
             continue;
         addWord(heldBack);
         heldBack.clear();
@@ -126,15 +168,18 @@ void AddPatternEntries(std::vector<std::string>& out, const PhraseNode& phrase, 
         for (const PhraseCandidate& candidate : phrase.candidates)
             if (candidate.pattern == &pattern)
                 own = &candidate;
-        if (own != nullptr && current != nullptr && (own->flags.to_ulong() & 0xFF) != (current->flags.to_ulong() & 0xFF))
+        if (!g_detailed && own != nullptr && current != nullptr &&
+            (own->flags.to_ulong() & 0xFF) != (current->flags.to_ulong() & 0xFF))
             continue;
         std::string code;
         pattern.origin.GetDictCode(code);
         for (std::size_t k = 0; k < pattern.trans.size(); ++k) {
             if (t >= 0 && static_cast<std::size_t>(t) < pattern.trans.size() && static_cast<int>(k) != t)
                 continue;
-            AddEntry(out, code, RenderTranslation(pattern.trans[k], own != nullptr ? own : current, mode),
-                     static_cast<int>(p), static_cast<int>(k));
+            std::string text = RenderTranslation(pattern.trans[k], own != nullptr ? own : current, mode);
+            if (g_detailed && !text.empty())
+                text += DetailPart(entry, p, k);
+            AddEntry(out, code, text, static_cast<int>(p), static_cast<int>(k));
         }
     }
 }
@@ -286,7 +331,10 @@ void ItemList(std::vector<std::string>& out, const ItemEntrySlot& slot, int mode
         const JDPattern& pattern = entry.patterns[p];
         std::string code;
         pattern.origin.GetDictCode(code);
-        AddEntry(out, code, RenderTranslation(pattern.trans[k], nullptr, mode), static_cast<int>(p), static_cast<int>(k));
+        std::string text = RenderTranslation(pattern.trans[k], nullptr, mode);
+        if (g_detailed && !text.empty())
+            text += DetailPart(entry, p, k);
+        AddEntry(out, code, text, static_cast<int>(p), static_cast<int>(k));
     };
     if (slot.position != nullptr && slot.position->IsValid()) {
         const auto p = static_cast<std::size_t>(slot.position->pattern - 1);
@@ -321,6 +369,16 @@ void SubjectList(std::vector<std::string>& out, const TargetWord& tw, bool objec
 }
 
 }  // namespace
+
+void SetDetailedEquivalents(bool on)
+{
+    g_detailed = on;
+}
+
+bool DetailedEquivalents()
+{
+    return g_detailed;
+}
 
 const EquivalentsContext& CurrentEquivalentsContext()
 {
@@ -387,6 +445,22 @@ int GetWordEquivalents(TargetWord* tw, SourceWord* sw, std::vector<std::string>&
                 phrase.SetFeature(43);
             }
             WholePhraseList(out, phrase, tw, mode);
+            return context.count;
+        }
+        if (g_detailed && tw != nullptr && tw->node != nullptr && tw->node->TestFeature(45)) {
+            // The state dump names the entry the item's phrase hangs from.
+            std::string text = "dummy\t\t";
+            const PhraseNode* parent = sw->phrase->parent;
+            if (IsRealPhrase(parent) && parent->data.entry != nullptr) {
+                text += "from ";
+                std::string source;
+                JDEntry::ToText(*parent->data.entry, source, 0);
+                text += source;
+                text += "(";
+                text += RelationLabel(parent->data.entry->classCode, parent->data.entry->dpos);
+                text += ")";
+            }
+            AddEntry(out, "01", text, 0, -1);
             return context.count;
         }
         // An item the English leaves out still takes a choice: a blank word stands for it.

@@ -60,6 +60,14 @@ void SetChoiceListSource(ChoiceListSource source);
 // phrase's entry gains those translations). The number of entries, at most 500; 0 when there is
 // none.
 int GetWordEquivalents(TargetWord* tw, SourceWord* sw, std::vector<std::string>& out, int mode, unsigned flags);
+// The detailed mode of the lists, for the engine's state dump: every pattern and case slot is
+// listed and each dictionary entry is followed by two tabs and its detail (the entry's headword,
+// its class, the pattern's number among those of the same source, where it comes from, the
+// pattern and the translation in source form); an item whose English node has feature 45 lists
+// "01dummy" and the entry of the phrase's parent. Off until set; process-wide.
+void SetDetailedEquivalents(bool on);
+bool DetailedEquivalents();
+
 // The context the last list left.
 const EquivalentsContext& CurrentEquivalentsContext();
 // Forgets the last list (a new sentence is translated: its words are gone).

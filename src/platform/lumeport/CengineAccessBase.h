@@ -19,6 +19,7 @@ constexpr int kGetPosList = 17;
 constexpr int kChangePos = 18;
 constexpr int kSetLearnWord = 19;
 constexpr int kSetDictionaries = 20;
+constexpr int kLookupWord = 21;
 constexpr int kGetDictInfo = 28;
 constexpr int kSetDictName = 29;
 constexpr int kGetDictName = 30;

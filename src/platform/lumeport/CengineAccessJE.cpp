@@ -36,6 +36,9 @@ using GetMorphFn = int (*)(const char*, const char*, int*, char*);
 using GetDictEntryFn = int (*)(const char*, const char*, int*, void*);
 using SentSearchDictFn = int (*)(const char*, const char*, int, int*, char*, int*, void*);
 using GuessAllEquivFn = int (*)(const char*, const char*, int, int, const char*, int, int*, void*);
+using BrowseDictFn = int (*)(const char*, int*, char*);
+using AnalyzePhraseFn = int (*)(int, const char*, short*, short*);
+using WordCombinationFn = int (*)(int, int*, char*, int, int);
 constexpr size_t kEquivEntryBytes = 52;
 
 // The first room offered for the texts of requests 39 and 41; a larger one is asked for when the
@@ -160,6 +163,9 @@ int CengineAccessJE::Request(int requestType, CengineAccessParam* param)
     case EengineRequest::kDictEntry: return dictEntry(*param);
     case EengineRequest::kSentenceSearchDictionary: return sentenceSearchDict(*param);
     case EengineRequest::kGuessAllEquiv: return guessAllEquiv(*param);
+    case EengineRequest::kLookupWord: return lookupWord(*param);
+    case EengineRequest::kAnalyzePhrase: return analyzePhrase(*param);
+    case EengineRequest::kWordCombination: return wordCombination(*param);
     default: return answer(EengineResult::kNotOffered);
     }
 }
@@ -239,6 +245,7 @@ int CengineAccessJE::setDictList(const CengineAccessParam& param)
         // code of its position so that the engine's origins tell the dictionaries apart.
         record.code = record.kind == 0 ? "01" : std::string{'D', static_cast<char>('A' + position % 26)};
         record.path = dict.GetPathName();
+        record.name = dict.GetDictName();
         m_dicts.push_back(std::move(record));
         ++position;
     }
@@ -494,15 +501,55 @@ int CengineAccessJE::sentenceSearchDict(CengineAccessParam& param)
     int count = 0;
     int code = search(text.c_str(), selector.c_str(), 0, &size, nullptr, &count, nullptr);
     std::vector<std::string> lines;
+    std::vector<uint8_t> entries;
     if (code == -1002) {
         std::vector<char> texts(static_cast<size_t>(std::max(size, 1)));
-        std::vector<uint8_t> entries(static_cast<size_t>(std::max(count, 1)) * kEquivEntryBytes);
+        entries.assign(static_cast<size_t>(std::max(count, 1)) * kEquivEntryBytes, 0);
         code = search(text.c_str(), selector.c_str(), 0, &size, texts.data(), &count, entries.data());
         if (code >= 0)
             lines = splitTexts(texts.data(), static_cast<int>(texts.size()));
     }
-    if (code >= 0)
-        param.SetSentenceSearchResult(std::move(lines));
+    if (code < 0)
+        return answer(code);
+    // One hit per line and entry: the line's word, part of speech and equivalent (tab-separated),
+    // the entry's dictionary code, as the list named it, and its place in the original.
+    const size_t hits = std::min({lines.size(), entries.size() / kEquivEntryBytes, static_cast<size_t>(std::max(count, 0))});
+    std::vector<DengineYougoEntry> found;
+    std::vector<uint8_t> array(4, 0);
+    std::string dictText;
+    for (size_t i = 0; i < hits; ++i) {
+        const uint8_t* entry = entries.data() + i * kEquivEntryBytes;
+        DengineYougoEntry hit;
+        const std::string& line = lines[i];
+        const size_t tab1 = line.find('\t');
+        const size_t tab2 = tab1 == std::string::npos ? std::string::npos : line.find('\t', tab1 + 1);
+        hit.original = line.substr(0, tab1);
+        if (tab2 != std::string::npos)
+            hit.equivalent = line.substr(tab2 + 1, line.find('\t', tab2 + 1) - tab2 - 1);
+        const std::string code2(reinterpret_cast<const char*>(entry) + 4, 2);
+        for (const DictRecord& record : m_dicts)
+            if (record.code == code2) {
+                hit.dictName = record.name;
+                hit.value1 = record.id;
+                break;
+            }
+        DengineMarks marks;
+        std::memcpy(&marks.orgCount, entry + 6, 2);
+        std::memcpy(&marks.trnCount, entry + 8, 2);
+        std::memcpy(marks.ranges, entry + 10, sizeof marks.ranges);
+        if (marks.IsSound())
+            hit.marks.push_back(marks);
+        found.push_back(std::move(hit));
+        array.insert(array.end(), entry, entry + kEquivEntryBytes);
+        dictText += line;
+        dictText += '\0';
+    }
+    const int32_t entryCount = static_cast<int32_t>(hits);
+    std::memcpy(array.data(), &entryCount, sizeof entryCount);
+    param.SetEquivArray(std::move(array), entryCount);
+    param.SetDictionaryText(std::move(dictText));
+    param.SetYougoEntries(std::move(found));
+    param.SetSentenceSearchResult(std::move(lines));
     return answer(code);
 }
 
@@ -515,6 +562,14 @@ std::string CengineAccessJE::selectorOf(const std::vector<int>& ids) const
             if (record.id == id)
                 selector += record.code;
     return selector;
+}
+
+std::string CengineAccessJE::dictNameOf(int id) const
+{
+    for (const DictRecord& record : m_dicts)
+        if (record.id == id)
+            return record.name;
+    return {};
 }
 
 int CengineAccessJE::guessAllEquiv(CengineAccessParam& param)
@@ -536,6 +591,78 @@ int CengineAccessJE::guessAllEquiv(CengineAccessParam& param)
     std::memcpy(array.data(), &entries, sizeof entries);
     param.SetEquivArray(std::move(array), entries);
     return answer(code);
+}
+
+int CengineAccessJE::lookupWord(CengineAccessParam& param)
+{
+    auto browse = lookUp<BrowseDictFn>("eg_browse_dict");
+    if (!browse)
+        return answer(EengineResult::kNotOffered);
+    const std::string word = param.GetDictionaryWord();
+    // The listing is cut to the room offered; a larger room is offered while the text fills it.
+    int room = kFirstListBytes;
+    for (;;) {
+        std::string text(static_cast<size_t>(room), '\0');
+        int size = room;
+        const int code = browse(word.c_str(), &size, text.data());
+        if (code < 0) {
+            param.SetDictionaryText(std::string());
+            return answer(code);
+        }
+        text.resize(::strnlen(text.data(), text.size()));
+        if (text.size() + 1 < static_cast<size_t>(room) || room * 2 > kMaxListBytes) {
+            param.SetDictionaryText(std::move(text));
+            return answer(code);
+        }
+        room *= 2;
+    }
+}
+
+int CengineAccessJE::analyzePhrase(CengineAccessParam& param)
+{
+    auto analyze = lookUp<AnalyzePhraseFn>("eg_analyze_phrase");
+    if (!analyze)
+        return answer(EengineResult::kNotOffered);
+    std::vector<int16_t> org = param.GetTranslatePhraseOrg();
+    const std::string text = param.GetTranslateOriginalText();
+    std::vector<int16_t> spans(kMaxPhraseList, 0);
+    spans[0] = CengineAccessParam::kMaxPhrases;
+    const int code = analyze(0, text.c_str(), org.empty() || org[0] <= 0 ? nullptr : phraseArray(org),
+                             reinterpret_cast<short*>(spans.data()));
+    if (code < 0) {
+        param.SetAnalyzePhraseResult({});
+        return answer(code);
+    }
+    spans.resize(static_cast<size_t>(1 + 3 * std::clamp<int>(spans[0], 0, CengineAccessParam::kMaxPhrases)));
+    param.SetAnalyzePhraseResult(std::move(spans));
+    return answer(code);
+}
+
+int CengineAccessJE::wordCombination(CengineAccessParam& param)
+{
+    auto combine = lookUp<WordCombinationFn>("eg_get_word_combination");
+    if (!combine)
+        return answer(EengineResult::kNotOffered);
+    // The caller's room holds the 32-bit count in front of the texts.
+    const int room = std::clamp(param.GetWordCombinationSize(), 4, kMaxListBytes);
+    std::vector<char> data(static_cast<size_t>(room), '\0');
+    int size = room - 4;
+    const int code = combine(param.GetWordCombinationKind(), &size, data.data() + 4, 0, 0);
+    if (code == -1002) {
+        param.SetWordData({}, size + 4);
+        return answer(code);
+    }
+    if (code < 0) {
+        param.SetWordData({}, 0);
+        return answer(code);
+    }
+    const int32_t count = code;
+    std::memcpy(data.data(), &count, sizeof count);
+    data.resize(static_cast<size_t>(4 + std::clamp(size, 0, room - 4)));
+    const int needed = static_cast<int>(data.size());
+    param.SetWordData(std::move(data), needed);
+    // The caller reads the data once the answer is 0.
+    return answer(0);
 }
 
 int CengineAccessEJ::Request(int, CengineAccessParam*)

@@ -9,8 +9,9 @@
 
 // The Japanese-to-English engine access of one window over liborlinde: the translation switches
 // (request 7, one compact mode string), the translation specifications (request 8), the
-// dictionary list (request 20), the dictionary queries (requests 28 to 30) and the queries of the
-// sentence loaded last (requests 12, 14, 15, 17 to 19) and the text queries (31, 39, 41).
+// dictionary list (request 20), the dictionary queries (requests 21, 28 to 30), the queries of the
+// sentence loaded last (requests 12, 14 to 19, 37), the terminology look-ups (33, 34) and the text
+// queries (31, 35, 39, 41).
 //
 // The process has one engine. Every call into it, from any access, holds EngineMutex. An access
 // remembers what it configured; when another access configured the engine since, the access puts
@@ -43,6 +44,7 @@ private:
         int kind = 0;
         std::string code;
         std::string path;
+        std::string name;
     };
 
     int setMode(const CengineAccessParam& param);
@@ -64,8 +66,16 @@ private:
     int findUnknownWord(CengineAccessParam& param);
     int analyzeMorph(CengineAccessParam& param);
     int dictEntry(CengineAccessParam& param);
-    // 34 lists the dictionary lines of the original's words for the dictionaries named by id.
+    // 34 lists the dictionary lines of the original's words for the dictionaries named by id: the
+    // lines, the equivalent array (count first) and one terminology hit per line.
     int sentenceSearchDict(CengineAccessParam& param);
+    // 21 lists every dictionary entry of a headword; 35 gives the phrase spans of an original; 37
+    // the distinct translations that the current sentence's word choices give.
+    int lookupWord(CengineAccessParam& param);
+    int analyzePhrase(CengineAccessParam& param);
+    int wordCombination(CengineAccessParam& param);
+    // The name the dictionary list gave the dictionary of id ("" for none).
+    std::string dictNameOf(int id) const;
     // 33 guesses the English words of a translation that those dictionaries' words gave.
     int guessAllEquiv(CengineAccessParam& param);
     // The engine's codes of the dictionaries named by their ids in the list of request 20.

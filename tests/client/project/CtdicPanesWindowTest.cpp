@@ -48,10 +48,20 @@ public:
             param->SetWordList({{"dog", 1}, {"hound", 7}, {"canine", 1}}, 1, 0);
         if (param && request == EengineRequest::kGetPosList)
             param->SetWordList({{Sjis("名詞"), 1}}, 1, 0);
+        if (param && request == EengineRequest::kSetLearnWord)
+            learnModes.push_back(param->GetLearnMode());
+        if (param && request == EengineRequest::kChangeEquiv) {
+            static const char* const english[] = {"dog runs.", "hound runs.", "canine runs."};
+            chosen.push_back(param->GetEquivChangeEntry());
+            const int entry = param->GetEquivChangeEntry();
+            param->SetEquivResult(entry >= 0 && entry < 3 ? english[entry] : "", {0}, {0}, {1, 2, 3, 4});
+        }
         SetResultCode(0);
         return 1;
     }
     std::vector<int> journal;
+    std::vector<int> chosen;
+    std::vector<int> learnModes;
 };
 
 std::vector<std::string> PageTexts(wxNotebook* book)
@@ -126,6 +136,22 @@ TEST_F(DictPanes, BothPanesShowTheirTabsAndTheEquivalentsOfTheWordAtTheCaret)
     equiv->Host().SelectTab(0);
     Pump();
     shootFrame(m_frame, "brennic-equivalents-pane.png");
+
+    // A double click on the third row takes that equivalent, not the first: the engine is asked for
+    // entry 2 without learning and the translation changes.
+    auto* list = equiv->Host().Page(CequivPaneSubWnd::kEquivTab)->list;
+    list->SetSelection(2);
+    wxCommandEvent click(wxEVT_LISTBOX_DCLICK, list->GetId());
+    click.SetEventObject(list);
+    click.SetInt(2);
+    list->GetEventHandler()->ProcessEvent(click);
+    Pump();
+    EXPECT_EQ(engine.chosen, (std::vector<int>{2}));
+    ASSERT_FALSE(engine.learnModes.empty());
+    EXPECT_EQ(engine.learnModes.back(), 1) << "applied without learning";
+    char translation[64] = {};
+    pair->GetVisibleText(1, 1, translation, sizeof translation, 0);
+    EXPECT_STREQ(translation, "canine runs.");
     shoot(equiv, "brennic-equivalents-pane-only.png");
     equiv->Host().SelectTab(2);
     dic->Host().SelectTab(1);

@@ -32,5 +32,8 @@ int job_queries_from_c(int* results)
     results[n++] = eg_learndic_ready();
     results[n++] = eg_separate_sentence(NULL, 0, NULL);
     results[n++] = eg_translate_multi(0, "x", (int)sizeof block, block);
+    results[n++] = eg_getinfl(0, &size, block);
+    results[n++] = eg_setinfl(0, 0);
+    results[n++] = eg_get_word_combination(1, &size, block, 0, 0);
     return n;
 }

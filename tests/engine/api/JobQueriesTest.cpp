@@ -120,6 +120,9 @@ TEST_F(JobQueriesTest, ACCallerReachesEveryJobQuery)
         0,                       // eg_learndic_ready
         0,                       // eg_separate_sentence, null: statistics reset
         EG_ERR_NOT_INITIALISED,  // eg_translate_multi
+        EG_ERR_NO_JOB,           // eg_getinfl
+        EG_ERR_NO_JOB,           // eg_setinfl
+        EG_ERR_NO_JOB,           // eg_get_word_combination
     };
     EXPECT_EQ(std::vector<int>(results, results + n), expected);
 }

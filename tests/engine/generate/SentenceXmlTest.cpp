@@ -433,3 +433,62 @@ TEST(SentenceXml, HostileTextsStayWellFormed)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SentenceXml, RecordLinksEndInTheRecordAMergedWordWentInto)
+{
+    std::vector<XmlWordInfo> records(6);
+    records[2].merged = true;
+    records[2].mergedInto = 4;
+    records[4].merged = true;
+    records[4].mergedInto = 5;
+    records[1].merged = true;
+    records[1].mergedInto = 1;  // a link to itself never ends
+    records[3].merged = true;
+    records[3].mergedInto = 9;  // a link out of the records
+    struct Row {
+        int from;
+        int answer;
+    };
+    for (const Row& row : {Row{0, 0}, Row{5, 5}, Row{2, 5}, Row{4, 5}, Row{1, 0}, Row{3, 0}, Row{-1, 0}, Row{6, 0}})
+        EXPECT_EQ(FollowXmlWordLink(records, row.from), row.answer) << row.from;
+
+    XmlWordInfo record;
+    SetRecordFlags(record, XmlWordInfo::kInflection | XmlWordInfo::kFixedPart);
+    EXPECT_TRUE(TestRecordFlags(record, XmlWordInfo::kFixedPart | XmlWordInfo::kTemplateTag));
+    EXPECT_FALSE(TestRecordFlags(record, XmlWordInfo::kTemplateTag));
+    EXPECT_TRUE((LessByFirst(std::pair{1, 'b'}, std::pair{2, 'a'})));
+    EXPECT_FALSE((LessByFirst(std::pair{2, 'a'}, std::pair{2, 'b'})));
+}
+
+TEST(SentenceXml, AncestorsStopAtTheirSentence)
+{
+    std::string error;
+    std::unique_ptr<EnglishNode> root =
+        ReadEnglishTree("(S (NP (N \"he\")) (VP (V \"said\") (S (NP (N \"yes\")))))", &error);
+    ASSERT_NE(root, nullptr) << error;
+    const EnglishNode* yes = root->FirstChild()->next->FirstChild()->next->FirstChild()->FirstChild();
+    ASSERT_EQ(yes->text, "yes");
+    const std::vector<const EnglishNode*> chain = CollectAncestors(yes);
+    ASSERT_EQ(chain.size(), 3u) << "N, NP and the inner S";
+    EXPECT_EQ(chain.back()->kind, EnglishNode::kS);
+    EXPECT_NE(chain.back(), root.get());
+    EXPECT_TRUE(CollectAncestors(nullptr).empty());
+}
+
+// A quotation that opens at one word and closes at another marks the phrase holding both.
+TEST(SentenceXml, AQuotationMarksThePhraseHoldingBothEnds)
+{
+    Sentence s("(S (NP (DEF \"the\") (N \"apple\")) (VP (V \"eat\")) (PERIOD \".\"))", kRingo + kTaberu);
+    s.Source(1, 0, 6);
+    s.Source(2, 6, 6);
+    s.Word(0)->SetFeature(1);
+    s.Word(1)->SetFeature(2);
+    const std::string xml = s.Xml(0);
+    EXPECT_NE(xml.find("<p_NP id=\"1\" gen=\"double_quote\">"), std::string::npos) << xml;
+    EXPECT_EQ(xml.find("double_quote"), xml.rfind("double_quote")) << "once";
+    EXPECT_TRUE(Parses(xml));
+}
+
+}  // namespace

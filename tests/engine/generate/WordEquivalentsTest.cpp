@@ -92,3 +92,60 @@ TEST(WordEquivalents, PartsOfSpeechNameTheCategoryOrAFunctionWord)
 }
 
 }  // namespace
+
+namespace {
+
+// Switches the detailed mode on for one test.
+struct DetailedScope {
+    DetailedScope() { SetDetailedEquivalents(true); }
+    ~DetailedScope() { SetDetailedEquivalents(false); }
+};
+
+}  // namespace
+
+// The state dump's lists: every translation followed by two tabs and its detail, numbered among the
+// patterns of one source line; an item the English marks with feature 45 lists "dummy" and the
+// entry its phrase hangs from.
+TEST(WordEquivalents, TheDetailedModeWritesEachEntrysDetailAfterTwoTabs)
+{
+    PhraseTreeBuilder tree;
+    PhraseNode& verb = tree.AddEntry(PhraseTreeBuilder::kVerb, "= read(V)\n= peruse(V)");
+    PhraseNode& book = tree.Add(PhraseTreeBuilder::kNoun, "book", &verb);
+    SourceWord source;
+    source.phrase = &book;
+    TargetWord target;
+    target.text = "book";
+    target.source = &source;
+    source.firstTarget = &target;
+
+    std::vector<std::string> list;
+    ASSERT_EQ(GetWordEquivalents(&target, nullptr, list, 1, 0), 1);
+    EXPECT_EQ(list[0].find('\t'), std::string::npos) << "no detail outside the detailed mode";
+    {
+        DetailedScope detailed;
+        ASSERT_EQ(GetWordEquivalents(&target, nullptr, list, 1, 0), 1);
+        const std::size_t tabs = list[0].find("\t\t");
+        ASSERT_NE(tabs, std::string::npos) << "[" << list[0] << "]";
+        EXPECT_EQ(list[0].substr(2, tabs - 2), "book") << "the equivalent comes first";
+        const std::string detail = list[0].substr(tabs + 2);
+        EXPECT_NE(detail.find("#1 "), std::string::npos) << detail;
+        EXPECT_NE(detail.find("book"), std::string::npos) << "the translation in source form: " << detail;
+
+        // An item of the book phrase whose English node has feature 45.
+        EnglishNode marked(EnglishNode::kN);
+        marked.SetFeature(45);
+        TargetWord item;
+        item.node = &marked;
+        SourceWord itemSource;
+        itemSource.phrase = &book;
+        itemSource.itemCode = 0x500;
+        item.source = &itemSource;
+        ASSERT_EQ(GetWordEquivalents(nullptr, &itemSource, list, 1, 0), 0) << "no target: an ordinary item list";
+        itemSource.firstTarget = &item;
+        ASSERT_EQ(GetWordEquivalents(nullptr, &itemSource, list, 1, 0), 1);
+        EXPECT_EQ(list[0].rfind("01dummy\t\tfrom ", 0), 0u) << list[0];
+        EXPECT_NE(list[0].find("read"), std::string::npos) << "the parent's entry in source form: " << list[0];
+    }
+    ASSERT_EQ(GetWordEquivalents(&target, nullptr, list, 1, 0), 1);
+    EXPECT_EQ(list[0].find('\t'), std::string::npos) << "the mode ends with the scope";
+}

@@ -358,3 +358,206 @@ TEST_F(CengineAccessJEData, AnEditedTranslationsWordTakesAChoiceOfItsList)
 }
 
 }  // namespace
+
+namespace {
+
+// Translates text as the current job under the engine's lock; its English.
+std::string TranslateNow(const std::string& text)
+{
+    std::vector<char> output(2048);
+    if (eg_translate_one(0, text.c_str(), nullptr, static_cast<int>(output.size()), output.data(), nullptr, nullptr) != 0)
+        return {};
+    return output.data();
+}
+
+std::string ResultText()
+{
+    std::vector<char> result(2048);
+    return eg_gettrntxt(static_cast<int>(result.size()), result.data()) == 0 ? std::string(result.data()) : std::string();
+}
+
+std::vector<std::string> Texts(const char* data, int size)
+{
+    std::vector<std::string> out;
+    for (int at = 0; at < size && data[at] != '\0'; at += static_cast<int>(std::strlen(data + at)) + 1)
+        out.emplace_back(data + at);
+    return out;
+}
+
+int g_asked = 0;
+int StopAtOnce()
+{
+    ++g_asked;
+    return 1;
+}
+
+}  // namespace
+
+// In a translated sentence a choice makes the English anew: 本 becomes another of its equivalents.
+TEST_F(CengineAccessJEData, AChoiceInATranslatedSentenceChangesItsEnglish)
+{
+    std::lock_guard engine(CengineAccessJE::EngineMutex());
+    const std::string english = TranslateNow("\x8E\x84\x82\xCD\x96\x7B\x82\xF0\x93\xC7\x82\xDD\x82\xDC\x82\xB7\x81\x42");  // 私は本を読みます。
+    ASSERT_NE(english.find("book"), std::string::npos) << english;
+    const int word = eg_getequiv(0, 4, nullptr);  // 本
+    ASSERT_GE(word, 0);
+    std::vector<char> list(4000);
+    int size = static_cast<int>(list.size());
+    const int count = eg_getword(word, &size, list.data(), 0);
+    const std::vector<std::string> texts = Texts(list.data(), size);
+    ASSERT_GE(count, 2);
+    ASSERT_EQ(texts.size(), static_cast<size_t>(count));
+    // The first entry that does not name the book differently only by number.
+    int other = -1;
+    for (int i = 0; i < count && other < 0; ++i)
+        if (texts[static_cast<size_t>(i)].find("book") == std::string::npos)
+            other = i;
+    ASSERT_GE(other, 0) << "本 has an equivalent other than book";
+    EXPECT_EQ(eg_setword(word, count + 5), 0) << "a choice past the list";
+    EXPECT_EQ(ResultText(), english) << "changes nothing";
+    ASSERT_EQ(eg_setword(word, other), 0);
+    const std::string changed = ResultText();
+    const std::string chosen = texts[static_cast<size_t>(other)].substr(2);
+    EXPECT_NE(changed, english);
+    EXPECT_NE(changed.find(chosen.substr(0, chosen.find(' '))), std::string::npos) << changed << " / " << chosen;
+    EXPECT_EQ(changed.find("book"), std::string::npos) << changed;
+    // The new word list answers for the same word: its list now starts with the choice.
+    size = static_cast<int>(list.size());
+    ASSERT_GE(eg_getword(word, &size, list.data(), 0), 1);
+    EXPECT_EQ(std::string(list.data()).substr(2), texts[static_cast<size_t>(other)].substr(2));
+}
+
+// 行きました: the verb's forms hold "went"; choosing another form changes the English.
+TEST_F(CengineAccessJEData, AVerbsInflectedFormsAreListedAndOneIsTaken)
+{
+    std::lock_guard engine(CengineAccessJE::EngineMutex());
+    // 私は東京に行きました。
+    const std::string english = TranslateNow("\x8E\x84\x82\xCD\x93\x8C\x8B\x9E\x82\xC9\x8D\x73\x82\xAB\x82\xDC\x82\xB5\x82\xBD\x81\x42");
+    const size_t went = english.find("went");
+    ASSERT_NE(went, std::string::npos) << "[" << english << "]";
+    const int word = eg_getequiv(1, static_cast<int>(went), nullptr);
+    ASSERT_GE(word, 0);
+    std::vector<char> forms(1000);
+    int size = static_cast<int>(forms.size());
+    const int count = eg_getinfl(word, &size, forms.data());
+    const std::vector<std::string> listed = Texts(forms.data(), size);
+    ASSERT_GE(count, 3);
+    ASSERT_EQ(listed.size(), static_cast<size_t>(count));
+    EXPECT_NE(std::find(listed.begin(), listed.end(), " went "), listed.end());
+    const auto going = std::find(listed.begin(), listed.end(), " going ");
+    ASSERT_NE(going, listed.end());
+    EXPECT_EQ(eg_getinfl(word, &size, nullptr), 0) << "no output: nothing listed";
+
+    int small = 3;
+    EXPECT_EQ(eg_getinfl(word, &small, forms.data()), 0) << "no form fits three bytes";
+    EXPECT_EQ(small, 0);
+    size = static_cast<int>(forms.size());
+    ASSERT_EQ(eg_getinfl(word, &size, forms.data()), count);
+
+    EXPECT_EQ(eg_setinfl(word, count), 0) << "a form past the list changes nothing";
+    EXPECT_EQ(ResultText(), english);
+    EXPECT_EQ(eg_setinfl(9999, 0), -9998) << "a word that does not lead to the listed one";
+    ASSERT_EQ(eg_setinfl(word, static_cast<int>(going - listed.begin())), 0);
+    const std::string changed = ResultText();
+    EXPECT_NE(changed.find("going"), std::string::npos) << changed;
+    EXPECT_EQ(changed.find("went"), std::string::npos) << changed;
+}
+
+// The combinations of the words' choices: distinct texts, at most the count asked for, cut to
+// the room with the size needed, stopped by the progress callback.
+TEST_F(CengineAccessJEData, WordCombinationsListDistinctTranslations)
+{
+    std::lock_guard engine(CengineAccessJE::EngineMutex());
+    const std::string english = TranslateNow("\x8E\x84\x82\xCD\x96\x7B\x82\xF0\x93\xC7\x82\xDD\x82\xDC\x82\xB7\x81\x42");  // 私は本を読みます。
+    ASSERT_FALSE(english.empty());
+    std::vector<char> out(64000);
+    int size = static_cast<int>(out.size());
+    const int one = eg_get_word_combination(1, &size, out.data(), 0, 0);
+    EXPECT_EQ(one, 1);
+    EXPECT_EQ(Texts(out.data(), size).size(), 1u);
+
+    TranslateNow("\x8E\x84\x82\xCD\x96\x7B\x82\xF0\x93\xC7\x82\xDD\x82\xDC\x82\xB7\x81\x42");
+    size = static_cast<int>(out.size());
+    const int many = eg_get_word_combination(6, &size, out.data(), 0, 0);
+    ASSERT_GE(many, 2);
+    EXPECT_LE(many, 6);
+    std::vector<std::string> texts = Texts(out.data(), size);
+    ASSERT_EQ(texts.size(), static_cast<size_t>(many));
+    size_t needed = 1;
+    for (const std::string& t : texts)
+        needed += t.size() + 1;
+    EXPECT_EQ(static_cast<size_t>(size), needed);
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(std::unique(texts.begin(), texts.end()), texts.end()) << "each text once";
+
+    TranslateNow("\x8E\x84\x82\xCD\x96\x7B\x82\xF0\x93\xC7\x82\xDD\x82\xDC\x82\xB7\x81\x42");
+    int shortSize = 5;
+    EXPECT_EQ(eg_get_word_combination(6, &shortSize, out.data(), 0, 0), -1002);
+    EXPECT_EQ(static_cast<size_t>(shortSize), needed) << "the size the same texts need";
+
+    g_asked = 0;
+    auto* previous = eg_setcallback(StopAtOnce);
+    size = static_cast<int>(out.size());
+    EXPECT_EQ(eg_get_word_combination(6, &size, out.data(), 0, 0), -3000);
+    EXPECT_EQ(g_asked, 1);
+    eg_setcallback(previous);
+}
+
+// Requests 21, 35 and 37 reach the engine; 34's hits come back with their places and dictionary.
+TEST_F(CengineAccessJEData, LookUpPhrasesCombinationsAndTerminologyHits)
+{
+    ASSERT_EQ(SendList({}), 0);
+    const std::string tokyo = "\x93\x8C\x8B\x9E";  // 東京
+    CengineAccessParam look;
+    look.SetDictionaryWord(tokyo);
+    EXPECT_EQ(Send(EengineRequest::kLookupWord, look), 0);
+    EXPECT_NE(look.GetDictionaryText().find(tokyo), std::string::npos);
+    look.SetDictionaryWord("\x82\xD5\x82\xD5\x82\xD5\x82\xD5\x82\xD5\x82\xD5");  // ぷぷぷぷぷぷ
+    EXPECT_EQ(Send(EengineRequest::kLookupWord, look), -4016);
+    EXPECT_TRUE(look.GetDictionaryText().empty());
+
+    CengineAccessParam phrases;
+    phrases.SetTranslateOriginalText(0, "\x8E\x84\x82\xCD\x96\x7B\x82\xF0\x93\xC7\x82\xDD\x82\xDC\x82\xB7\x81\x42");
+    EXPECT_EQ(Send(EengineRequest::kAnalyzePhrase, phrases), 0);
+    const std::vector<int16_t>& spans = phrases.GetAnalyzePhraseResult();
+    ASSERT_FALSE(spans.empty());
+    EXPECT_GE(spans[0], 1);
+    EXPECT_EQ(spans.size(), static_cast<size_t>(1 + 3 * spans[0]));
+
+    // 37 works on the sentence 35 left.
+    CengineAccessParam combination;
+    combination.SetWordCombinationParam(100, 8, 0, 0);
+    EXPECT_EQ(Send(EengineRequest::kWordCombination, combination), -1002);
+    int needed = 0;
+    combination.GetWordData(needed);
+    ASSERT_GT(needed, 8);
+    // Trying the choices leaves the sentence with other ones: the phrases are analysed anew.
+    ASSERT_EQ(Send(EengineRequest::kAnalyzePhrase, phrases), 0);
+    combination.SetWordCombinationParam(100, 64000, 0, 0);
+    EXPECT_EQ(Send(EengineRequest::kWordCombination, combination), 0);
+    const std::vector<char>& data = combination.GetWordData(needed);
+    ASSERT_GE(data.size(), 4u);
+    int32_t count = 0;
+    std::memcpy(&count, data.data(), 4);
+    EXPECT_GE(count, 1);
+    EXPECT_EQ(Texts(data.data() + 4, static_cast<int>(data.size()) - 4).size(), static_cast<size_t>(count));
+
+    // 34: 東京の会社 gives one hit per line, each placed in the original, named by the list.
+    const std::string text = tokyo + "\x82\xCC\x89\xEF\x8E\xD0";
+    CengineAccessParam search;
+    search.SetSentenceSearchDictionary(text, {EdictID::kBasic}, 0);
+    EXPECT_EQ(Send(EengineRequest::kSentenceSearchDictionary, search), 0);
+    const std::vector<DengineYougoEntry>& hits = search.GetYougoEntries();
+    ASSERT_EQ(hits.size(), search.GetSentenceSearchLines().size());
+    ASSERT_GE(hits.size(), 2u);
+    EXPECT_EQ(hits[0].original, tokyo);
+    EXPECT_EQ(hits[0].dictName, "basic");
+    ASSERT_EQ(hits[0].marks.size(), 1u);
+    EXPECT_EQ(hits[0].marks[0].orgCount, 1);
+    EXPECT_EQ(hits[0].marks[0].ranges[0][0], 0);
+    EXPECT_EQ(hits[0].marks[0].ranges[0][1], 4);
+    EXPECT_FALSE(hits[0].equivalent.empty()) << search.GetSentenceSearchLines()[0];
+    int arrayCount = 0;
+    EXPECT_EQ(search.GetEquivArray(arrayCount).size(), 4u + 52u * hits.size());
+    EXPECT_EQ(static_cast<size_t>(arrayCount), hits.size());
+}

@@ -213,6 +213,18 @@ void CeqivMainCtrlBar::addControls()
             m_sub.Notify(CappMessage::kYougoHighlight, 1);
         });
     }
+    // A double click on an equivalent or a part of speech takes it, without learning.
+    for (int tab : {CequivPaneSubWnd::kEquivTab, CequivPaneSubWnd::kPartsTab}) {
+        if (CtdicNotebookHost::Dpage* page = m_host.Page(tab))
+            page->list->Bind(wxEVT_LISTBOX_DCLICK, [this, tab](wxCommandEvent& e) {
+                const bool equiv = tab == CequivPaneSubWnd::kEquivTab;
+                auto& selected = equiv ? m_sub.EquivTab().m_nSelected : m_sub.PartsTab().m_nSelected;
+                auto& learn = equiv ? m_sub.EquivTab().m_nLearn : m_sub.PartsTab().m_nLearn;
+                selected = e.GetSelection();
+                learn = 0;
+                m_sub.Notify(equiv ? CappMessage::kEditChangeEquiv : CappMessage::kEditChangeParts, equiv ? 1 : 5);
+            });
+    }
     for (int tab : {CequivPaneSubWnd::kEquivTab, CequivPaneSubWnd::kPartsTab, CequivPaneSubWnd::kYougoTab}) {
         if (CtdicNotebookHost::Dpage* page = m_host.Page(tab))
             page->list->Bind(wxEVT_LISTBOX, [this, tab](wxCommandEvent& e) {

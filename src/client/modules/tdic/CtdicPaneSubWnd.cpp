@@ -268,6 +268,26 @@ int CequivPaneSubWnd::CommandOf(const std::string& message, int value)
     return 0;
 }
 
+bool CequivPaneSubWnd::GetEquivChoice(int& index, int& learn) const
+{
+    const int row = m_equiv.m_nSelected;
+    if (row < 0 || static_cast<size_t>(row) >= m_equiv.m_words.size())
+        return false;
+    index = row;
+    learn = m_equiv.m_nLearn;
+    return true;
+}
+
+bool CequivPaneSubWnd::GetPartsChoice(int& index, int& learn) const
+{
+    const int row = m_hinshi.m_nSelected;
+    if (row < 0 || static_cast<size_t>(row) >= m_hinshi.m_words.size())
+        return false;
+    index = row;
+    learn = m_hinshi.m_nLearn;
+    return true;
+}
+
 void CequivPaneSubWnd::Notify(const char* message, int value)
 {
     const std::string name = message ? message : "";

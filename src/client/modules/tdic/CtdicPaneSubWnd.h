@@ -68,6 +68,11 @@ public:
     bool IsPaneVisible() const override { return isVisible && isVisible(); }
     void ShowYougoTab() override;
     int GetEquivSelection() const { return m_equiv.m_nSelected; }
+    // The row of the equivalents list that the tab's last choice named and whether it asked for
+    // learning; false when the list holds no such row (nothing is to be taken).
+    bool GetEquivChoice(int& index, int& learn) const;
+    // The same for the part-of-speech list.
+    bool GetPartsChoice(int& index, int& learn) const;
     int GetEquivLearn() const { return m_equiv.m_nLearn; }
     int GetPartsSelection() const { return m_hinshi.m_nSelected; }
     int GetPartsLearn() const { return m_hinshi.m_nLearn; }

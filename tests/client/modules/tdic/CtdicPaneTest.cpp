@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <map>
 
 namespace {
@@ -184,6 +186,80 @@ TEST(CequivPaneSubWnd, TerminologyTabFillsSelectsAndEmpties)
     EXPECT_TRUE(r.sub.YougoTab().m_rows.empty());
     r.sub.SetYougoLiveUpdate(true);
     EXPECT_TRUE(r.sub.YougoTab().m_bLiveUpdate);
+}
+
+// The search's hits (request 34) are shown where the guess (request 33) found them too, with the
+// guess's place, which names the translation's words; a hostile guess array is read only as far
+// as its bytes go.
+TEST(CequivPaneSubWnd, TerminologyHitsAreKeptWhereTheGuessFoundThem)
+{
+    EquivRig r;
+    TypedEngine je(1);
+    r.sub.AttachEngine(&pane, &je, &r.info);
+    const auto place = [](int16_t start, int16_t length, int16_t trnStart, int16_t trnLength) {
+        DengineMarks m;
+        m.orgCount = 1;
+        m.ranges[0][0] = start;
+        m.ranges[0][1] = length;
+        if (trnLength > 0) {
+            m.trnCount = 1;
+            m.ranges[1][0] = trnStart;
+            m.ranges[1][1] = trnLength;
+        }
+        return m;
+    };
+    CengineAccessParam search;
+    search.SetYougoEntries({DengineYougoEntry{Sjis("東京"), "Tokyo", "basic", {place(0, 4, 0, 0)}, 1, 0},
+                            DengineYougoEntry{Sjis("会社"), "company", "basic", {place(6, 4, 0, 0)}, 1, 0}});
+    // The guess: 52-byte entries behind a 4-byte count; the marks start at byte 6 of an entry.
+    const auto guessOf = [](const std::vector<DengineMarks>& places, int32_t count) {
+        std::vector<uint8_t> array(4 + 52 * places.size(), 0);
+        std::memcpy(array.data(), &count, 4);
+        for (size_t i = 0; i < places.size(); ++i) {
+            uint8_t* entry = array.data() + 4 + 52 * i;
+            std::memcpy(entry + 6, &places[i].orgCount, 2);
+            std::memcpy(entry + 8, &places[i].trnCount, 2);
+            std::memcpy(entry + 10, places[i].ranges, 40);
+        }
+        CengineAccessParam guess;
+        guess.SetEquivArray(std::move(array), count);
+        return guess;
+    };
+    r.sub.SetYougoList(guessOf({place(6, 4, 2, 7)}, 1), search, false);
+    ASSERT_EQ(r.sub.YougoTab().m_rows.size(), 1u) << "東京 was not guessed";
+    EXPECT_EQ(r.sub.YougoTab().m_rows[0].texts, (std::array<std::string, 3>{"会社", "company", "basic"}));
+    ASSERT_EQ(r.sub.YougoTab().m_rows[0].marks.size(), 1u);
+    EXPECT_EQ(r.sub.YougoTab().m_rows[0].marks[0], place(6, 4, 2, 7)) << "the guess's place";
+
+    r.sub.SetYougoList(guessOf({}, 0), search, false);
+    EXPECT_EQ(r.sub.YougoTab().m_rows.size(), 2u) << "no guess: every hit";
+    r.sub.SetYougoList(guessOf({place(0, 4, 0, 5)}, 0x7FFFFFFF), search, false);
+    EXPECT_EQ(r.sub.YougoTab().m_rows.size(), 1u) << "a count past the bytes reads the one entry there is";
+}
+
+// The row the equivalents tab chose is the one a choice takes, with its learning.
+TEST(CequivPaneSubWnd, TheChosenRowIsTheOneTaken)
+{
+    EquivRig r;
+    TypedEngine je(1);
+    r.sub.AttachEngine(&pane, &je, &r.info);
+    int index = -1, learn = -1;
+    EXPECT_FALSE(r.sub.GetEquivChoice(index, learn)) << "an empty list offers nothing";
+    r.sub.SetEquivList({{"dog", 1}, {"hound", 7}, {"canine", 1}}, 1, 0, 0, 0);
+    r.sub.EquivTab().m_nSelected = 2;
+    r.sub.EquivTab().m_nLearn = 1;
+    ASSERT_TRUE(r.sub.GetEquivChoice(index, learn));
+    EXPECT_EQ(index, 2);
+    EXPECT_EQ(learn, 1);
+    r.sub.EquivTab().m_nSelected = 3;
+    EXPECT_FALSE(r.sub.GetEquivChoice(index, learn)) << "past the list";
+    r.sub.SetPartsList({{Sjis("名詞"), 1}, {Sjis("動詞"), 1}}, 1, 0);
+    r.sub.PartsTab().m_nSelected = 1;
+    ASSERT_TRUE(r.sub.GetPartsChoice(index, learn));
+    EXPECT_EQ(index, 1);
+    EXPECT_EQ(learn, 0);
+    r.sub.PartsTab().m_nSelected = -1;
+    EXPECT_FALSE(r.sub.GetPartsChoice(index, learn));
 }
 
 TEST(CequivPaneSubWnd, ChoicesRunTheirCommands)
