@@ -47,15 +47,17 @@ std::vector<std::vector<uint8_t>> CcmdEdit::HighlightRecords(const std::vector<u
     const size_t n = std::min(static_cast<size_t>(count), room);
     for (size_t i = 0; i < n; ++i) {
         const uint8_t* entry = array.data() + kArrayHeader + i * kArrayEntry;
-        const int16_t orgCount = read16(entry + 2);
-        const int16_t trnCount = read16(entry + 4);
+        // The engine's entry: a 32-bit word number, the two-character dictionary code, then the two
+        // counts and the spans the display reads.
+        const int16_t orgCount = read16(entry + 6);
+        const int16_t trnCount = read16(entry + 8);
         if (orgCount < 0 || trnCount < 0 || orgCount + trnCount > 10)
             continue;
-        const int id = read16(entry);
+        const int id = read16(entry + 4);
         const int32_t flag = std::find(yougoIds.begin(), yougoIds.end(), id) != yougoIds.end() ? 1 : 0;
         std::vector<uint8_t> record(kHighlightRecord, 0);
         std::memcpy(record.data(), &flag, sizeof flag);
-        std::memcpy(record.data() + 4, entry + 2, 44);
+        std::memcpy(record.data() + 4, entry + 6, 44);
         out.push_back(std::move(record));
     }
     return out;

@@ -98,15 +98,17 @@ std::vector<IyougoExtractEngine::Guess> CtoolYougoEngineAccess::ReadGuesses(cons
     const size_t n = std::min(static_cast<size_t>(count), (array.size() - kArrayHeader) / kArrayEntry);
     for (size_t i = 0; i < n; ++i) {
         const uint8_t* entry = array.data() + kArrayHeader + i * kArrayEntry;
-        const int16_t orgCount = read16(entry + 2);
-        const int16_t trnCount = read16(entry + 4);
+        // The engine's entry: a 32-bit word number, the two-character dictionary code, the two counts,
+        // then the spans.
+        const int16_t orgCount = read16(entry + 6);
+        const int16_t trnCount = read16(entry + 8);
         if (orgCount < 0 || trnCount < 0 || orgCount + trnCount > 10)
             continue;
         Guess guess;
-        guess.dictId = read16(entry);
+        guess.dictId = read16(entry + 4);
         for (int r = 0; r < orgCount + trnCount; ++r) {
-            const int start = static_cast<uint16_t>(read16(entry + 6 + r * 4));
-            const int length = static_cast<uint16_t>(read16(entry + 8 + r * 4));
+            const int start = static_cast<uint16_t>(read16(entry + 10 + r * 4));
+            const int length = static_cast<uint16_t>(read16(entry + 12 + r * 4));
             if (r < orgCount)
                 guess.ranges.push_back({start, length});
             else if (guess.trnStart < 0) {

@@ -420,7 +420,7 @@ std::vector<uint8_t> EquivArray(const std::vector<std::array<int16_t, 3>>& entri
 {
     std::vector<uint8_t> bytes(4 + entries.size() * 52, 0);
     for (size_t i = 0; i < entries.size(); ++i)
-        std::memcpy(bytes.data() + 4 + i * 52, entries[i].data(), 6);  // dictionary id, two counts
+        std::memcpy(bytes.data() + 4 + i * 52 + 4, entries[i].data(), 6);  // after the word number: code, counts
     return bytes;
 }
 

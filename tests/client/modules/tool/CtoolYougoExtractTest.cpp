@@ -245,14 +245,15 @@ TEST(CtoolYougoExtract, TheProposedFileNameAndTheGuessedEntriesTheBytesHold)
 
     std::vector<uint8_t> array(4 + 52 * 2, 0);
     const auto put16 = [&array](size_t at, int16_t v) { std::memcpy(array.data() + at, &v, 2); };
-    put16(4, 7);          // dictionary
-    put16(6, 1);          // one original range
-    put16(8, 1);          // one translation range
-    put16(10, 3);         // original (3, 4)
-    put16(12, 4);
-    put16(14, 9);         // translation (9, 2)
-    put16(16, 2);
-    put16(4 + 52 + 2, 11);  // a count past the ten ranges: skipped
+    put16(4, 3);          // word number (32 bits)
+    put16(8, 7);          // dictionary code
+    put16(10, 1);         // one original range
+    put16(12, 1);         // one translation range
+    put16(14, 3);         // original (3, 4)
+    put16(16, 4);
+    put16(18, 9);         // translation (9, 2)
+    put16(20, 2);
+    put16(4 + 52 + 6, 11);  // a count past the ten ranges: skipped
     const auto guesses = CtoolYougoEngineAccess::ReadGuesses(array, 40);
     ASSERT_EQ(guesses.size(), 1u);
     EXPECT_EQ(guesses[0].dictId, 7);
