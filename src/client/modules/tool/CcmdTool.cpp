@@ -124,8 +124,9 @@ bool CcmdTool::getUnknownWordList()
     for (;;) {
         if (auto* app = CcmdAppLink::Get())
             app->PumpAppMessages();
-        if (!editor->ShowFindProgress(1, CmsgFormatWith("%d 文中 %d 文目を処理しています...", last, sentence), sentence,
-                                      last)) {
+        // The progress window answers non-zero once the user cancelled.
+        if (editor->ShowFindProgress(1, CmsgFormatWith("%d 文中 %d 文目を処理しています...", last, sentence), sentence,
+                                     last) != 0) {
             messages().Display(0x100u, "キャンセルされました。");
             break;
         }
