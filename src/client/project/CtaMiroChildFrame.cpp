@@ -1,6 +1,7 @@
 #include "project/CtaMiroChildFrame.h"
 
 #include "modules/data/CdataAppParam.h"
+#include "modules/tool/CtoolTrsFileRun.h"
 #include "modules/docparam/CdataDocParamEJ.h"
 #include "modules/docparam/CdataDocParamJE.h"
 #include "modules/frame/CframeActivation.h"
@@ -95,6 +96,7 @@ CtaMiroChildFrame::CtaMiroChildFrame(wxDocument* doc, CtaMiroView* view, CtaMiro
 
 CtaMiroChildFrame::~CtaMiroChildFrame()
 {
+    CtoolTrsFileRun::ForgetFrame(this);
     // What was posted to the window, and its timers, go with it.
     if (auto* app = dynamic_cast<CtaMiroApp*>(wxApp::GetInstance()))
         app->GetCommandQueue().RemoveTarget(this);
@@ -257,4 +259,11 @@ void CtaMiroChildFrame::AnimateIcon(bool start)
         m_iconTimer.Stop();
         m_bIconPhase = true;
     }
+}
+
+CtoolTrsFileRunState* CtaMiroChildFrame::GetFileRunState()
+{
+    if (!m_pFileRun)
+        m_pFileRun = std::make_unique<CtoolTrsFileRunState>(m_nTranKind);
+    return m_pFileRun.get();
 }
