@@ -64,7 +64,7 @@ CtoolTrsFileRunDlg::CtoolTrsFileRunDlg(wxWindow* parent, CdataAppParam& settings
     auto* folderRow = new wxBoxSizer(wxHORIZONTAL);
     folderRow->Add(m_pFolder = new wxRadioButton(this, Id(6304), U("フォルダを指定(&F)")), 0, wxALIGN_CENTER_VERTICAL);
     folderRow->Add(m_pOutDir = new wxTextCtrl(this, Id(6296), wxString::FromUTF8(m_model.m_strOutDir)), 1, wxLEFT, 6);
-    folderRow->Add(m_pBrowse = new wxButton(this, Id(6341), U("..."), wxDefaultPosition, wxSize(32, -1)), 0, wxLEFT, 4);
+    folderRow->Add(m_pBrowse = new wxButton(this, Id(6341), U("..."), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT), 0, wxLEFT, 4);
     where->Add(folderRow, 0, wxEXPAND | wxTOP, 4);
     grid->Add(where, 0, wxEXPAND);
     grid->Add(new wxStaticText(this, wxID_ANY, U("出力形式:")), 0, wxALIGN_CENTER_VERTICAL);
