@@ -92,7 +92,7 @@ void CcmdTrs::Execute(int id, DcmdParam* param)
         if (managers)
             managers->OnEngineAnswer(static_cast<unsigned>(id));
         break;
-    case 36139: execTrsFileRun(GetTranKind()); break;
+    case 36139: execTrsFileRun(param ? static_cast<int>((*param)[2]) : GetTranKind()); break;
     case 36153: CtoolTrsFileRun::execTrsFileNext(0); break;
     case 36154: CtoolTrsFileRun::execTrsFileNext(1); break;
     case 38050: AnalyzePhrase(); break;
