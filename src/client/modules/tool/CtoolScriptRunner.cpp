@@ -54,7 +54,7 @@ void CtoolScriptRunner::waitProcess(pid_t pid)
         rc = waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT);
     while (rc != 0 && errno == EINTR);
     CtraceApi::TraceInfo("CtoolScriptRunner.cpp", __LINE__, 2);
-    CtraceApi::TraceFile("gWaitProcess dwCode=%d\n", rc);
+    CtraceApi::TraceFile("CtoolScriptRunner::waitProcess() dwCode=%d\n", rc);
     {
         std::lock_guard lock(m_mutex);
         int status = 0;
@@ -88,7 +88,7 @@ bool CtoolScriptRunner::Abort()
 {
     std::lock_guard lock(m_mutex);
     CtraceApi::TraceInfo("CtoolScriptRunner.cpp", __LINE__, 2);
-    CtraceApi::TraceFile("CtoolScriptRunner::Abort() m_hScriptProcess=%d\n", static_cast<int>(m_pid));
+    CtraceApi::TraceFile("CtoolScriptRunner::Abort() pid=%d\n", static_cast<int>(m_pid));
     if (m_pid == 0 || m_bAborted)
         return false;
     // Not reaped yet (the waiting thread reaps under this lock), so the group is still ours.
@@ -101,7 +101,7 @@ bool CtoolScriptRunner::Abort()
 void CtoolScriptRunner::Wait(const std::function<void()>& pump)
 {
     CtraceApi::TraceInfo("CtoolScriptRunner.cpp", __LINE__, 2);
-    CtraceApi::TraceFile("CtaMiroMainFrame::waitScript() START m_hScriptProcess=%d\n", IsRunning() ? 1 : 0);
+    CtraceApi::TraceFile("CtoolScriptRunner::Wait() START running=%d\n", IsRunning() ? 1 : 0);
     for (;;) {
         if (pump)
             pump();
