@@ -2,6 +2,7 @@
 #include "project/CtoolAnalyzeDlg.h"
 
 #include "modules/data/CdataAppParam.h"
+#include "modules/tool/CtoolTrsFileRun.h"
 #include "modules/docparam/CdataDocParamEJ.h"
 #include "modules/docparam/CdataDocParamJE.h"
 #include "modules/frame/CframeActivation.h"
@@ -96,6 +97,7 @@ CtaMiroChildFrame::CtaMiroChildFrame(wxDocument* doc, CtaMiroView* view, CtaMiro
 
 CtaMiroChildFrame::~CtaMiroChildFrame()
 {
+    CtoolTrsFileRun::ForgetFrame(this);
     // What was posted to the window, and its timers, go with it.
     if (auto* app = dynamic_cast<CtaMiroApp*>(wxApp::GetInstance()))
         app->GetCommandQueue().RemoveTarget(this);
@@ -281,4 +283,11 @@ void CtaMiroChildFrame::AnimateIcon(bool start)
         m_iconTimer.Stop();
         m_bIconPhase = true;
     }
+}
+
+CtoolTrsFileRunState* CtaMiroChildFrame::GetFileRunState()
+{
+    if (!m_pFileRun)
+        m_pFileRun = std::make_unique<CtoolTrsFileRunState>(m_nTranKind);
+    return m_pFileRun.get();
 }

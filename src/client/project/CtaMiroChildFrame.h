@@ -15,6 +15,7 @@
 
 #include <memory>
 
+class CtoolTrsFileRunState;
 class CdataDocParam;
 class CtaMiroMainFrame;
 class CtaMiroView;
@@ -85,6 +86,8 @@ public:
     void SetEngineTimerId(unsigned id) override { m_nEngineTimerId = id; }
     unsigned GetEngineTimerId() const override { return m_nEngineTimerId; }
     void ShowProgress(const std::string& text, int32_t position, int32_t range, bool elapsed, int clearDelayMs) override;
+    // The record of a file translation run this window serves.
+    CtoolTrsFileRunState* GetFileRunState() override;
     void AnimateIcon(int on) override { AnimateIcon(on != 0); }
     const void* GetWindow() const override { return this; }
     CdataDocParam* GetDocParam() override { return m_pDocParam; }
@@ -104,6 +107,7 @@ private:
     CtaMiroMainFrame* m_pMainFrame;
     CtaMiroView* m_pView;
     int m_nTranKind;
+    std::unique_ptr<CtoolTrsFileRunState> m_pFileRun;
     CdataDocParam* m_pDocParam = nullptr;  // owned by the settings' frame map
     CengineAccessBase* m_pEngine = nullptr;  // not owned: the engine access lets it go
     wxStatusBar* m_wndProgressBar = nullptr;

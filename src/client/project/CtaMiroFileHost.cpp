@@ -152,11 +152,11 @@ int CtaMiroFileHost::GetChildFrameCount(int direction)
     return count;
 }
 
-int CtaMiroFileHost::RunScript(int direction, const DcmdScriptRequest& request)
+int CtaMiroFileHost::RunScript(int direction, const CtoolScriptData& request)
 {
-    CtraceApi::TraceInfo("CtaMiroFileHost.cpp", __LINE__, 1);
-    CtraceApi::TraceFile("CtaMiroFileHost::RunScript() %d %s: no script host\n", direction, request.strPath);
-    return 0;
+    auto* app = dynamic_cast<CtaMiroApp*>(wxApp::GetInstance());
+    auto* frame = app ? app->GetMainFrame() : nullptr;
+    return frame && frame->RunScript(direction, request, true) ? 1 : 0;
 }
 
 int32_t CtaMiroFileHost::ConvertTextFile(const std::string& source, const std::string& target, std::string& error)

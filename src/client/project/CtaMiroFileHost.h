@@ -27,7 +27,7 @@ public:
     CdocCore* NewDocument(int direction) override;
     void ActivateDocument(CdocCore* core) override;
     // No script host is there yet: every script request answers 0.
-    int RunScript(int direction, const DcmdScriptRequest& request) override;
+    int RunScript(int direction, const CtoolScriptData& request) override;
     int32_t ConvertTextFile(const std::string& source, const std::string& target, std::string& error) override;
     // The pre-open dialog over the main window.
     bool AskPreOpenType(DcmdPreOpenRequest& request) override;

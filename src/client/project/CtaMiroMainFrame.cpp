@@ -20,7 +20,9 @@
 #include "modules/frame/CframeWebKeywords.h"
 #include "modules/trm/CtrmAccessManage.h"
 #include "modules/trm/CtrmMainCtrlBar.h"
+#include "modules/tool/CtoolScriptRunner.h"
 #include "project/CtaMiroTdicHost.h"
+#include "project/CtaMiroToolHost.h"
 #include "project/CtaMiroTrmHost.h"
 #include "modules/frame/veskException.h"
 #include "notifex/CmsgApi.h"
@@ -52,6 +54,7 @@
 #include <wx/panel.h>
 #include <wx/settings.h>
 #include <wx/stattext.h>
+#include <wx/taskbar.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -342,6 +345,10 @@ CtaMiroMainFrame::CtaMiroMainFrame(wxDocManager* manager)
 
 CtaMiroMainFrame::~CtaMiroMainFrame()
 {
+    // A script still running goes with the window, before anything its end would reach.
+    m_pScriptRunner.reset();
+    m_pScriptIcon.reset();
+    releaseToolHost();
     if (m_pEquivBar)
         CdataDocParamHooks::Get().attachDictPane = nullptr;
     if (m_pTrmHost)
@@ -669,8 +676,10 @@ void CtaMiroMainFrame::bindCommands()
         if (auto* app = miroApp())
             app->OnFileNew();
     });
-    for (unsigned id : {36101u, 36102u, 38210u})
-        bindUI(id, [](wxUpdateUIEvent& e) { e.Enable(!CframeTemplates::IsOpening()); });
+    // Nor while a script runs: it may be about to open a window of its own.
+    for (unsigned id : {36101u, 36102u, 38210u, 36203u})
+        bindUI(id, [this](wxUpdateUIEvent& e) { e.Enable(!CframeTemplates::IsOpening() && !IsScriptRunning()); });
+    bindScriptCommands();
     // Window arrangement: tabs have no cascade; tiling splits the tab group.
     bindId(57650, [this] {
         if (auto* view = GetActiveView(); view && view->GetEdit())
@@ -1389,6 +1398,7 @@ long CtaMiroMainFrame::OnRegisteredMessage(const CappMessage::Posted& posted)
         return 0;
     }
     if (name == CappMessage::kScriptEnd) {
+        onScriptEnd();
         // The defined words of a document a script opened are taken once their extractor exists;
         // the state goes back to nothing either way (the paste's own run first to 3).
         g_nScriptFileState = g_nScriptFileState == 4 ? 3 : 0;
@@ -1489,6 +1499,11 @@ void CtaMiroMainFrame::OnClose(wxCloseEvent& event)
     if (m_bTmSearching && event.CanVeto()) {
         m_bTmSearching = false;
         m_pMsgApi->Display(0x101u, "検索を中止しました。");
+        event.Veto();
+        return;
+    }
+    if (IsScriptRunning() && event.CanVeto()) {
+        m_pMsgApi->Display(0x201u, "スクリプト実行中のため終了することはできません。");
         event.Veto();
         return;
     }

@@ -25,7 +25,11 @@ class CtaMiroChildFrame;
 class CtaMiroTdicHost;
 class CtaMiroTrmHost;
 class CtaMiroView;
+class CtaMiroToolHost;
+class CtoolScriptRunner;
+struct CtoolScriptData;
 class wxChoice;
+class wxTaskBarIcon;
 class wxComboBox;
 
 class CengineAccessManage;
@@ -180,6 +184,16 @@ public:
     // Opens the recent file of the index; when it is missing or cannot be opened, it leaves the list.
     void OpenRecentFile(int index);
 
+    // Runs a user script for the direction (0 EJ, 1 JE, -1 none): true when it started and, with
+    // wait, ended with exit code 0. Waiting keeps the windows alive. A failed start shows why.
+    bool RunScript(int direction, const CtoolScriptData& request, bool wait);
+    // A script started here still runs: the window does not close and new documents wait.
+    bool IsScriptRunning() const;
+    // 36162: ends the running script (exit code 1) and says so with its path.
+    void OnToolScriptEnd();
+    // The notification-area icon of a running script is shown.
+    bool IsScriptIconShown() const;
+
     // The status bar's text of a pane (after the last idle update).
     wxString GetStatusPaneText(int pane) const;
     // The widest text of each status pane (none for the message pane), and the room a pane leaves
@@ -190,6 +204,12 @@ public:
 
 private:
     void runFileNew(unsigned id);
+    void bindScriptCommands();
+    void releaseToolHost();
+    bool execProcess(int notify, const std::string& path, const std::vector<std::string>& commandLine);
+    void showScriptIcon(bool show);
+    // The waiting thread's end: the icon goes.
+    void onScriptEnd();
     void fitStatusPanes();
     void fillEngineMenu(wxMenu* menu);
     void createToolbars();
@@ -246,4 +266,8 @@ private:
     std::vector<CtaMiroChildFrame*> m_children;
     std::unique_ptr<wxTimer> m_sharedBootTimer;
     std::unique_ptr<wxTimer> m_sharedPollTimer;
+    std::unique_ptr<CtoolScriptRunner> m_pScriptRunner;
+    std::unique_ptr<wxTaskBarIcon> m_pScriptIcon;
+    // The tool commands' and the file translation run's view of this window.
+    std::unique_ptr<CtaMiroToolHost> m_pToolHost;
 };

@@ -1,6 +1,6 @@
 #include "project/CtaMiroView.h"
 
-#include "modules/grammar/CduckEditHost.h"
+#include "modules/tool/CcmdTool.h"
 #include "modules/assist/CdefwordMgr.h"
 #include "modules/bookmark/CbookmarkMgr.h"
 #include "modules/edit/CeditPaneTitleStatic.h"
@@ -70,27 +70,16 @@ private:
     std::string m_name;
 };
 
-// The view's tool factory: the English check runs here until the tool commands are there; the
-// other tool commands are noted in the journal.
+// The view's tool factory: the tool commands for the active document window, noted in the view's
+// journal as they run.
 class CviewToolFactory : public CrecordingFactory {
 public:
-    CviewToolFactory(CtaMiroView& view, std::vector<std::string>& journal)
-        : CrecordingFactory(journal, "tool"), m_view(view)
-    {
-    }
+    explicit CviewToolFactory(std::vector<std::string>& journal) : CrecordingFactory(journal, "tool") {}
     void Execute(unsigned id, DframeCmdParam* param) override
     {
-        CcmdEditLink* edit = id == 36096 ? m_view.GetCurrentEdit() : nullptr;
-        if (!edit) {
-            CrecordingFactory::Execute(id, param);
-            return;
-        }
-        auto* app = dynamic_cast<CtaMiroApp*>(wxApp::GetInstance());
-        CduckEditHost(*edit, [app] { return app && app->IsQuitPending(); }).Run();
+        CrecordingFactory::Execute(id, param);
+        CcmdToolFactory().Execute(static_cast<int>(id), nullptr);
     }
-
-private:
-    CtaMiroView& m_view;
 };
 
 // The view's dictionary factory: the dictionary commands for the view's frame, noted in the
@@ -250,7 +239,7 @@ void CtaMiroView::SetPaneFactory(CtaMiroPaneFactory factory) { paneFactory() = s
 CtaMiroView::CtaMiroView(int direction)
     : m_nDirection(direction),
       m_pTdicFactory(std::make_unique<CviewTdicFactory>(*this, m_journal)),
-      m_pToolFactory(std::make_unique<CviewToolFactory>(*this, m_journal)),
+      m_pToolFactory(std::make_unique<CviewToolFactory>(m_journal)),
       m_pFindFactory(std::make_unique<CviewFindFactory>(*this)),
       m_router(*this)
 {
@@ -997,4 +986,11 @@ void CtaMiroView::RequestBookmarkUpdateAll()
     auto* app = dynamic_cast<CtaMiroApp*>(wxApp::GetInstance());
     if (CbookmarkMgr* mgr = app ? app->GetBookmarkMgr() : nullptr)
         mgr->RequestUpdateAll();
+}
+
+void CtaMiroView::RebuildDisplay()
+{
+    Relayout(false);
+    if (m_pFrame)
+        m_pFrame->Refresh();
 }

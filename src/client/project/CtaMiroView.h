@@ -104,6 +104,8 @@ public:
     void DoubleClickBar();
     // Lays the panes out for the window's size (the resize rules first when resized is set).
     void Relayout(bool resized);
+    // Lays out and paints the panes anew (between the files of a file translation run).
+    void RebuildDisplay();
     // The column title bar over the panes: placed across the top and told the current pane's
     // columns, caret side and arrangement; null before the view made it.
     CeditPaneTitleStatic* GetPaneTitle() const { return m_pPaneTitle; }

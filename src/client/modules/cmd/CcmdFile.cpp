@@ -71,20 +71,21 @@ void deleteAll(std::vector<std::string>& files)
     files.clear();
 }
 
-}  // namespace
-
-std::vector<std::string> DcmdScriptRequest::GetArgv(int direction) const
+// A request of the file commands: the script, the document type, the input and output type names
+// and the arguments in order.
+CtoolScriptData scriptRequest(const std::string& path, const std::string& docType, const std::string& inType,
+                              const std::string& outType, std::vector<std::string> args)
 {
-    std::vector<std::string> argv{strPath, "/ST:1", "/APP:brennic", direction == 0 ? "EJ" : "JE"};
-    if (!strDocType.empty())
-        argv.push_back("/DOC:" + strDocType);
-    if (!strInFile.empty())
-        argv.push_back("/IF:" + strInFile);
-    if (!strOutFile.empty())
-        argv.push_back("/OF:" + strOutFile);
-    argv.insert(argv.end(), arrArgs.begin(), arrArgs.end());
-    return argv;
+    CtoolScriptData request;
+    request.m_strPath = path;
+    request.m_strDocType = docType;
+    request.m_strFile[0] = inType;
+    request.m_strFile[1] = outType;
+    request.m_arrArgs = std::move(args);
+    return request;
 }
+
+}  // namespace
 
 std::unique_ptr<CcmdBase> CcmdFileFactory::Create() { return std::make_unique<CcmdFile>(m_host); }
 
@@ -404,7 +405,7 @@ int CcmdFile::execOpenProcess(int direction, int32_t type, std::string path, con
         }
         if (!preFilter.empty() && !typeName.empty()) {
             const std::string work = makeWorkFile(path);
-            DcmdScriptRequest request{runner, {}, typeName, {}, {preFilter, path, work}};
+            const CtoolScriptData request = scriptRequest(runner, {}, typeName, {}, {preFilter, path, work});
             if (m_host.RunScript(direction, request))
                 path = work;
             else {
@@ -425,7 +426,7 @@ int CcmdFile::execOpenProcess(int direction, int32_t type, std::string path, con
         }
         if (!inputScript.empty() && !typeName.empty()) {
             // The script opens the document itself; when it fails, no other window is taken for it.
-            DcmdScriptRequest request{inputScript, reuse ? "Opened" : "New", typeName, {}, {path, callerPath}};
+            const CtoolScriptData request = scriptRequest(inputScript, reuse ? "Opened" : "New", typeName, {}, {path, callerPath});
             if (!m_host.RunScript(direction, request)) {
                 result = 0;
                 break;
@@ -476,7 +477,7 @@ int CcmdFile::execOpenProcess(int direction, int32_t type, std::string path, con
     }
     if (!encodingFailed && !preFilter.empty()) {
         const std::string work = makeWorkFile(path);
-        DcmdScriptRequest request{runner, {}, {}, {}, {preFilter, path, work}};
+        const CtoolScriptData request = scriptRequest(runner, {}, {}, {}, {preFilter, path, work});
         if (m_host.RunScript(direction, request))
             path = work;
         else {
@@ -489,7 +490,7 @@ int CcmdFile::execOpenProcess(int direction, int32_t type, std::string path, con
         settings.SetCurrentFileType(type);
         result = doc && doc->InsertDocument(path) ? 1 : 0;
     } else {
-        DcmdScriptRequest request{insertScript, "Insert", typeName, {}, {path, callerPath}};
+        const CtoolScriptData request = scriptRequest(insertScript, "Insert", typeName, {}, {path, callerPath});
         if (!m_host.RunScript(direction, request) || encodingFailed)
             result = 0;
     }
@@ -548,7 +549,7 @@ int CcmdFile::execSaveProcess(int direction, const std::string& target, const st
     if (!doc) {
         result = 0;
     } else if (!outputScript.empty()) {
-        DcmdScriptRequest request{outputScript, "Opened", {}, saveTypeName, {current}};
+        const CtoolScriptData request = scriptRequest(outputScript, "Opened", {}, saveTypeName, {current});
         if (!m_host.RunScript(direction, request)) {
             trace(__LINE__);
             CtraceApi::TraceFile("CcmdFile::execSaveProcess() スクリプト実行の失敗(%s)", outputScript);
@@ -571,7 +572,7 @@ int CcmdFile::execSaveProcess(int direction, const std::string& target, const st
         }
     }
     if (result == 1 && !postFilter.empty()) {
-        DcmdScriptRequest request{runner, {}, {}, saveTypeName, {postFilter, current, target}};
+        const CtoolScriptData request = scriptRequest(runner, {}, {}, saveTypeName, {postFilter, current, target});
         if (!m_host.RunScript(direction, request)) {
             trace(__LINE__);
             CtraceApi::TraceFile("CcmdFile::execSaveProcess() フィルター実行の失敗(%s)", runner);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "modules/cmd/CcmdBase.h"
+#include "modules/tool/CtoolScriptData.h"
 
 #include <cstdint>
 #include <string>
@@ -10,21 +11,6 @@
 class CdataAppParam;
 struct DdataFileEnv;
 class CdocCore;
-
-// One request to the script host: the script, the kind of document it gets ("New", "Opened",
-// "Insert" or none), the type names of its input (IF) and output (OF) and its arguments in order.
-struct DcmdScriptRequest
-{
-    std::string strPath;
-    std::string strDocType;
-    std::string strInFile;
-    std::string strOutFile;
-    std::vector<std::string> arrArgs;
-
-    // The script host's argument vector: each value one argument, whatever it holds (blanks,
-    // quotes, line breaks); nothing goes through a shell.
-    std::vector<std::string> GetArgv(int direction) const;
-};
 
 // The question asked before a file opens that did not come through the open dialog: the type and
 // what the file suggests, the rows offered, and the user's answers.
@@ -74,7 +60,7 @@ public:
     // A file translation run is under way.
     virtual bool IsFileRunActive() { return false; }
     // Runs the script host with the request and waits for it; nonzero when it ran and ended with 0.
-    virtual int RunScript(int direction, const DcmdScriptRequest& request) = 0;
+    virtual int RunScript(int direction, const CtoolScriptData& request) = 0;
     // A word-processor, PDF or RTF document into a text file: 0, or the converter's code with the
     // reason in error.
     virtual int32_t ConvertTextFile(const std::string& source, const std::string& target, std::string& error) = 0;

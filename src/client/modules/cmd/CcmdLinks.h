@@ -15,6 +15,7 @@ class CdataNBase;
 class CengineAccessBase;
 class CengineAccessManage;
 class CmsgApi;
+class CtoolTrsFileRunState;
 struct DcmdParam;
 class CcmdFrameLink;
 struct DengineWordEntry;
@@ -222,12 +223,16 @@ public:
     virtual const void* GetWindow() const = 0;
     // The document's translation parameters, or null.
     virtual CdataDocParam* GetDocParam() = 0;
-    // A file translation run has files left; its file number and count; its next-step command.
-    virtual bool IsFileRunLeft() const { return false; }
-    virtual int GetFileRunNumber() const { return 0; }
-    virtual int GetFileRunCount() const { return 0; }
-    virtual unsigned GetFileRunNextId() const { return 0; }
-    virtual void SetFileRunStop() {}
+    // The frame's file translation record; null for a frame that runs no file lists.
+    virtual CtoolTrsFileRunState* GetFileRunState() { return nullptr; }
+    const CtoolTrsFileRunState* GetFileRunState() const { return const_cast<CcmdFrameLink*>(this)->GetFileRunState(); }
+    // A file translation run has files left; its file number and count; its next-step command; a
+    // stop of the frame's run ends the list after the current file.
+    bool IsFileRunLeft() const;
+    int GetFileRunNumber() const;
+    int GetFileRunCount() const;
+    unsigned GetFileRunNextId() const;
+    void SetFileRunStop();
     // The analysis command's dialog for the caret's sentence: data is the analysis record kept with
     // it (empty when none), engineType that of the frame's engine access. Replaces the frame's
     // previous analysis dialog at the same place.

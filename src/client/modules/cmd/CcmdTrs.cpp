@@ -10,6 +10,7 @@
 #include "modules/cmd/CcmdTrsState.h"
 #include "modules/data/CdataNBase.h"
 #include "notifex/CmsgApi.h"
+#include "modules/tool/CtoolTrsFileRun.h"
 #include "notifex/CtraceApi.h"
 
 namespace {
@@ -91,6 +92,9 @@ void CcmdTrs::Execute(int id, DcmdParam* param)
         if (managers)
             managers->OnEngineAnswer(static_cast<unsigned>(id));
         break;
+    case 36139: execTrsFileRun(param ? static_cast<int>((*param)[2]) : GetTranKind()); break;
+    case 36153: CtoolTrsFileRun::execTrsFileNext(0); break;
+    case 36154: CtoolTrsFileRun::execTrsFileNext(1); break;
     case 38050: AnalyzePhrase(); break;
     case 38051: ReadWordCombination(); break;
     case 37253:
@@ -142,6 +146,8 @@ void CcmdTrs::execTrsRun()
         CtraceApi::TraceFile("CcmdTrs::execTrsRun DoConduct Error this=%s", pointerText(this));
     }
 }
+
+void CcmdTrs::execTrsFileRun(int direction) { CtoolTrsFileRun::execTrsFileRun(GetFrame(), direction); }
 
 void CcmdTrs::execTrsStop()
 {

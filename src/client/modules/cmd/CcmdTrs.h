@@ -17,6 +17,9 @@ public:
     int IsBusy() const;
     void execTrsRun();
     void execTrsStop();
+    // 36139: a list of files of the direction, each translated whole and saved (the dialog first,
+    // unless a list of the direction runs: then the next file).
+    void execTrsFileRun(int direction);
     void execTrsDone(int id);
     void InitTrsState();
     void DeleteTrsState();

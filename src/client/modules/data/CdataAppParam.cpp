@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "modules/data/CdataDocParam.h"
+#include "modules/data/CdataFileType.h"
 #include "modules/settings/RegIniPath.h"
 #include "notifex/CmsgApi.h"
 #include "notifex/CtraceApi.h"
@@ -438,4 +439,9 @@ void CdataAppParam::WorkspaceReset()
     m_sections[eSectionWorkspaceSummary].registry.DeleteSection();
     registry::DeleteTree(registry::HKEY_CURRENT_USER, kelmora::CombinePath(m_strRegistryRoot, "Workspace"));
     m_sections[eSectionFrame].registry.DeleteSection();
+}
+
+std::string CdataAppParam::MakeOutputFileName(const std::string& input, int direction, int outputIndex)
+{
+    return CdataFileType::MakeSaveFileName(GetEditionIndex(), direction, outputIndex, input).string();
 }

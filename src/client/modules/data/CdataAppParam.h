@@ -164,6 +164,9 @@ public:
     // The type of the file being opened or saved (9: the Ruk edition's pair document).
     int GetCurrentFileType() const { return m_nCurrentFileType; }
     void SetCurrentFileType(int type) { m_nCurrentFileType = type; }
+    // The output path of a file translation run's input: the input path with the name and
+    // extension of the output type index (1-11, as the save dialog's filter index) of the direction.
+    static std::string MakeOutputFileName(const std::string& input, int direction, int outputIndex);
 
     // The XML user tag table (null until loaded) and the id of its entry chosen for the next XML
     // import (-1 none). Documents share the table so that their entries outlive a reload.

@@ -12,21 +12,6 @@
 
 namespace fs = std::filesystem;
 
-CtoolScriptData::CtoolScriptData(std::string name, std::string type, std::string path, std::string extra)
-    : m_strName(std::move(name)), m_strPath(std::move(path)), m_strExtra(std::move(extra)), m_strType(std::move(type)),
-      m_nType(ScriptTypeOf(m_strType))
-{
-}
-
-int CtoolScriptData::ScriptTypeOf(const std::string& type)
-{
-    const char* names[] = {"Input", "Output", "Operation", "System"};
-    for (int i = 0; i < 4; ++i)
-        if (strcasecmp(type.c_str(), names[i]) == 0)
-            return i;
-    return kOther;
-}
-
 CtoolScriptManager::CtoolScriptManager(const CdataAppParam& settings)
     : m_param(settings), m_strCommonDir(settings.GetPath().m_strCommonPath + "script"),
       m_strUserDir(settings.GetPath().m_strUserPath + "script")

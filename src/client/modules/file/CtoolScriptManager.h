@@ -1,24 +1,11 @@
 #pragma once
 
+#include "modules/tool/CtoolScriptData.h"
+
 #include <string>
 #include <vector>
 
 class CdataAppParam;
-
-// One entry of the user script list.
-struct CtoolScriptData {
-    enum : int { kInput = 0, kOutput = 1, kOperation = 2, kSystem = 3, kOther = -1 };
-
-    CtoolScriptData(std::string name, std::string type, std::string path, std::string extra);
-    // 0 Input, 1 Output, 2 Operation, 3 System (case-insensitive), -1 any other text.
-    static int ScriptTypeOf(const std::string& type);
-
-    std::string m_strName;
-    std::string m_strPath;
-    std::string m_strExtra;
-    std::string m_strType;
-    int m_nType = kOther;
-};
 
 // The scripts the program offers: the list file "qztr_script_list.csv" of the common script folder,
 // then that of the user script folder. Each list is Shift-JIS comma-separated text with the columns

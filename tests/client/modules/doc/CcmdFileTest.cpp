@@ -55,9 +55,9 @@ public:
         return static_cast<int>(std::count_if(windows.begin(), windows.end(),
                                               [&](auto& w) { return w.core.GetDirection() == direction; }));
     }
-    int RunScript(int direction, const DcmdScriptRequest& request) override
+    int RunScript(int direction, const CtoolScriptData& request) override
     {
-        scripts.push_back(request.GetArgv(direction));
+        scripts.push_back(request.GetCommandLine(direction));
         return scriptAnswer;
     }
     int32_t ConvertTextFile(const std::string& source, const std::string& target, std::string& error) override
@@ -338,7 +338,7 @@ TEST_F(CcmdFileTest, AFailedInputScriptFailsTheOpenAndTakesNoOtherWindow)
     ASSERT_EQ(host.scripts.size(), 1u);
     ASSERT_EQ(host.scripts[0].size(), 8u);
     EXPECT_EQ(std::vector<std::string>(host.scripts[0].begin(), host.scripts[0].begin() + 6),
-              (std::vector<std::string>{"/s/in.js", "/ST:1", "/APP:brennic", "JE", "/DOC:New", "/IF:text"}));
+              (std::vector<std::string>{"/s/in.js", "/ST:1", "/PID:Brennic.App.4", "/TK:JE", "/DT:New", "/IF:text"}));
     EXPECT_EQ(fs::path(host.scripts[0][6]).parent_path(), env.Work()) << "the Shift-JIS copy of the UTF-8 file";
     EXPECT_EQ(host.scripts[0][7], env.File("a.txt").string()) << "the file the user chose";
     EXPECT_TRUE(env.WorkFiles().empty());

@@ -29,7 +29,7 @@ public:
     }
     CdocCore* GetActiveDocument() override { return window ? &window->core : nullptr; }
     int GetChildFrameCount(int) override { return window ? 1 : 0; }
-    int RunScript(int, const DcmdScriptRequest&) override { return 0; }
+    int RunScript(int, const CtoolScriptData&) override { return 0; }
     int32_t ConvertTextFile(const std::string& source, const std::string& target, std::string& error) override
     {
         const int result = DSHT_ConvertTextA(source.c_str(), target.c_str());

@@ -83,7 +83,7 @@ public:
     }
     CdocCore* GetActiveDocument() override { return window ? &window->core : nullptr; }
     int GetChildFrameCount(int) override { return window ? 1 : 0; }
-    int RunScript(int, const DcmdScriptRequest&) override { return 0; }
+    int RunScript(int, const CtoolScriptData&) override { return 0; }
     int32_t ConvertTextFile(const std::string&, const std::string&, std::string&) override { return -1; }
     CdataAppParam& settings;
     std::unique_ptr<CtestDocWindow> window;
