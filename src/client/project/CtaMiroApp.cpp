@@ -307,7 +307,9 @@ bool CtaMiroApp::InitInstance()
     CtaMiroCommandLineInfo probe;
     ParseCommandLine(args, probe);
     m_bSplashAllowed = !probe.m_bRunAutomated && !probe.m_bRunEmbedded && probe.m_bShowSplash;
-    m_bSplashAllowed = m_bSplashAllowed && !probe.IsHiddenStart();
+    // Nor does a start that only takes the automation registration away: it ends at once.
+    m_bSplashAllowed = m_bSplashAllowed && !probe.IsHiddenStart() &&
+                       probe.m_nShellCommand != CCommandLineInfo::AppUnregister;
     CtaMiroCommandLineInfo cmdInfo;
     addSteps(cmdInfo);
     cmdInfo.m_onHiddenStart = [this] {

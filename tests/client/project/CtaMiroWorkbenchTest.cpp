@@ -280,7 +280,9 @@ TEST_F(CtaMiroWorkbench, TheViewTakesItsNotificationsAndBacksUpOnlyOutsideARun)
     m_app->DrainCommands();
     ASSERT_FALSE(m_recorder->Shown().empty());
     EXPECT_EQ(m_recorder->Shown().back().text, "訳語対応されていません。");
-    // Registration goes to the view's dictionary factory with a block.
+    // Registration goes to the view's dictionary factory with a block; without a writable user
+    // dictionary it asks whether to set one up in the translation settings (No here).
+    m_recorder->QueueAnswer(CmsgResult::kNo);
     m_app->GetCommandQueue().Post(view, CappMessage::Register(CappMessage::kEditChangeEquiv), std::any(4));
     m_app->DrainCommands();
     EXPECT_EQ(view->GetJournal().back(), "tdic 36035 block");
