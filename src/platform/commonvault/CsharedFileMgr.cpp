@@ -1,6 +1,7 @@
 #include "commonvault/CsharedFileMgr.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -554,16 +555,21 @@ bool CsharedFileMgr::Local2UNCPath(const std::string& path, std::string& out) co
 
 int64_t CsharedFileMgr::StampOf(int kind, const std::string& path)
 {
-    int64_t stamp = 0;
+    // Unsigned arithmetic: the mix wraps instead of overflowing.
+    uint64_t stamp = 0;
     for (const std::string& ext : GetExtArrayByType(kind)) {
-        std::error_code ec;
-        auto time = fs::last_write_time(path + ext, ec);
-        if (ec)
+        struct stat status {};
+        if (::stat((path + ext).c_str(), &status) != 0)
             return 0;
-        auto size = fs::file_size(path + ext, ec);
-        stamp = stamp * 1000003 + time.time_since_epoch().count() + static_cast<int64_t>(size);
+        // Two uploads within one clock tick can leave time and size alike; each upload renames a new
+        // file into place, so the file's inode tells them apart.
+        const uint64_t time = static_cast<uint64_t>(status.st_mtim.tv_sec) * 1000000000u +
+                              static_cast<uint64_t>(status.st_mtim.tv_nsec);
+        stamp = stamp * 1000003u + time + static_cast<uint64_t>(status.st_size) +
+                static_cast<uint64_t>(status.st_ino) * 7919u;
     }
-    return stamp;
+    // 0 means "no stamp": a mix that lands on it is moved off.
+    return stamp == 0 ? 1 : static_cast<int64_t>(stamp);
 }
 
 int CsharedFileMgr::CopyFiles(int kind, const std::string& from, const std::string& to)
