@@ -19,3 +19,12 @@ if(BRENNIC_SANITIZE)
   add_compile_options(${_san})
   add_link_options(${_san})
 endif()
+
+# Every test program links the libraries in statically, so full debug information in each one
+# makes a sanitized tree pass 25 GB and a full disk stops the build. Compressed sections keep all
+# of it for the debugger and the sanitizers' reports at about half the room.
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-Wl,--compress-debug-sections=zlib" BRENNIC_LINK_COMPRESSES_DEBUG)
+if(BRENNIC_LINK_COMPRESSES_DEBUG)
+  add_link_options(-Wl,--compress-debug-sections=zlib)
+endif()
