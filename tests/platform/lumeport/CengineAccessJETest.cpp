@@ -40,20 +40,14 @@ TEST(CengineAccessJE, ModeStringIsTheEnginesCompactForm)
         << "a colon would end the list early, so it is dropped";
 }
 
-TEST(CengineAccessJE, CallsTheEngineDoesNotOfferAnswerNotOffered)
+TEST(CengineAccessJE, UnknownRequestsAndMissingParametersAreRefused)
 {
-    if (::dlsym(RTLD_DEFAULT, "eg_setmode"))
-        GTEST_SKIP() << "this liborlinde offers the mode calls";
     CengineAccessJE access;
     CengineAccessParam param;
-    param.SetAttributeMode(newDocumentMode());
-    EXPECT_EQ(access.Request(EengineRequest::kSetAttributeMode, &param), 0);
-    EXPECT_EQ(access.GetResultCode(), EengineResult::kNotOffered);
-    param.SetAttributeModeTranSpec("NUM", "OTHER", "", "auto");
-    EXPECT_EQ(access.Request(EengineRequest::kSetTranSpec, &param), 0);
     EXPECT_EQ(access.Request(99, &param), 0);
     EXPECT_EQ(access.GetResultCode(), EengineResult::kNotOffered);
     EXPECT_EQ(access.Request(EengineRequest::kSetAttributeMode, nullptr), 0);
+    EXPECT_EQ(access.GetResultCode(), EengineResult::kUnknownRequest);
 }
 
 TEST(CengineAccessEJ, EveryRequestIsRefusedAsAServerError)

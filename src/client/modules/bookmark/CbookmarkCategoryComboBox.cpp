@@ -22,7 +22,7 @@ void CbookmarkCategoryComboBox::Fill(const std::vector<DbookmarkCategory>& categ
     m_colours.clear();
     for (const DbookmarkCategory& c : categories) {
         Append(wxString::FromUTF8(c.name));
-        m_colours.push_back(c.colour);
+        m_colours.push_back(c.color);
     }
     if (current >= 0 && static_cast<size_t>(current) < categories.size()) SetSelection(current);
 }

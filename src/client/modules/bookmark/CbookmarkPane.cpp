@@ -210,7 +210,7 @@ void CbookmarkPane::DoEditCategory()
     const std::vector<DbookmarkCategory> categories = doc->GetCategories();
     if (static_cast<size_t>(index) >= categories.size()) return;
     CbookmarkCategoryEditModel model(categories[static_cast<size_t>(index)].name,
-                                     categories[static_cast<size_t>(index)].colour);
+                                     categories[static_cast<size_t>(index)].color);
     std::vector<std::string> others;
     for (size_t i = 0; i < categories.size(); ++i)
         if (static_cast<int32_t>(i) != index) others.push_back(categories[i].name);

@@ -4,13 +4,7 @@
 #include <string>
 #include <vector>
 
-// A bookmark category as the bookmark windows show it: name and colour (0x00BBGGRR).
-struct DbookmarkCategory
-{
-    std::string name;
-    uint32_t colour = 0;
-    bool operator==(const DbookmarkCategory&) const = default;
-};
+#include "modules/data/DbookmarkCategory.h"
 
 // What the bookmark pane and dialogs need of the active pair document and its edit control. GUI
 // thread only: the pane's worker never sees it, it works on a snapshot.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "modules/data/CdataStyleInfo.h"
+#include "modules/data/DbookmarkCategory.h"
 #include "modules/data/DdataAppParamPath.h"
 #include "modules/data/DdataSettings.h"
 #include "modules/settings/IniFileAccessor.h"
@@ -42,14 +43,6 @@ enum EdataSection {
     eSectionWebSearch,
     eSectionBookmarkEnv,
     eSectionCount
-};
-
-// One bookmark category of the settings: its name and colour (red in the low byte, then green, blue).
-struct DbookmarkCategory {
-    std::string name;
-    uint32_t color = 0;
-
-    bool operator==(const DbookmarkCategory&) const = default;
 };
 
 // The program's one settings object: the identity of the installation, the installation's and the

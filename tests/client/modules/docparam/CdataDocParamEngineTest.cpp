@@ -393,18 +393,16 @@ TEST_F(CdataDocParamEngineTest, ANewJapaneseToEnglishWindowConfiguresLiborlinde)
         EXPECT_EQ(engine.GetResultCode(), EengineResult::kNotOffered);
         GTEST_SKIP() << "this liborlinde does not export eg_getmode yet";
     }
-    // The engine keeps modes only while it exists; an empty data folder may not make one.
-    TestFolder data("docparam-engine");
-    std::filesystem::create_directories(data.Path() / "sys");
+    // The engine keeps modes only while it exists, and it starts only on a built data folder.
+    const std::filesystem::path data = BRENNIC_ENGINE_DATA;
+    if (!std::filesystem::exists(data / "sys"))
+        GTEST_SKIP() << "the engine data folder is not built: " << data;
     using InitFn = int (*)(const char*);
     using EndFn = void (*)();
     auto init = reinterpret_cast<InitFn>(::dlsym(RTLD_DEFAULT, "eg_init"));
     auto end = reinterpret_cast<EndFn>(::dlsym(RTLD_DEFAULT, "eg_end"));
-    if (!init || !end || init(data.Path().c_str()) != 0) {
-        if (end)
-            end();
-        GTEST_SKIP() << "no engine on an empty data folder";
-    }
+    ASSERT_TRUE(init && end);
+    ASSERT_EQ(init(data.c_str()), 0) << "the engine starts on " << data;
     CengineAccessJE fresh;
     je.ApplyToEngine(&fresh, nullptr);
     char mode[1024] = {};
