@@ -58,7 +58,9 @@ void CepwingDlg::showEntries()
 {
     std::string shown;
     if (m_books.BookCount() == 0) {
-        shown = "EPWING 辞書がありません。\n辞書は次のフォルダに置いてください:\n" + m_folder;
+        shown = "EPWING 辞書がありません。";
+        if (!m_folder.empty())
+            shown += "\n辞書は次のフォルダに置いてください:\n" + m_folder;
     } else if (m_lastKeyword.empty()) {
         // Nothing looked up yet: an empty text.
     } else if (m_entries.empty()) {

@@ -74,6 +74,19 @@ TEST(CepwingBooks, AWordLongerThanAnIndexWordFindsNothing)
     EXPECT_TRUE(books.Lookup(std::string(90, '\xE3') + "辞書").empty());  // not UTF-8 at all
 }
 
+TEST(CepwingBooks, LongEntryIsCutAtACharacterWithinItsBound)
+{
+    CepwingBooks books;
+    ASSERT_EQ(books.Open(EPWING_LONG_BOOK), 1u);
+    const std::vector<DepwingEntry> entries = books.Lookup("long");
+    ASSERT_EQ(entries.size(), 1u);
+    const std::string& text = entries[0].text;
+    ASSERT_EQ(text.rfind("long\nxyあああ", 0), 0u) << text.substr(0, 40);
+    // "long\nxy" and 8,188 two-byte characters fill 16,383 of the 16,384 bytes read.
+    EXPECT_EQ(text.size(), 7 + 8188 * 3);
+    EXPECT_EQ(text.find("\xEF\xBF\xBD"), std::string::npos) << "a character was split";
+}
+
 TEST(CepwingBooks, FolderOfBooksBindsEachBookInIt)
 {
     TestFolder folder("epwing-books");
@@ -130,6 +143,7 @@ TEST(CepwingBooks, DamagedBooksAreReadWithinBounds)
         variants.push_back({"catalog flipped " + std::to_string(i), damaged(catalogs, 1 + i % 4), honmon});
 
     TestFolder folder("epwing-damaged");
+    int answered = 0;
     for (const Variant& variant : variants) {
         const fs::path book = folder.Path() / "book";
         fs::remove_all(book);
@@ -139,12 +153,16 @@ TEST(CepwingBooks, DamagedBooksAreReadWithinBounds)
         CepwingBooks books;
         books.Open(book.string());
         for (const char* keyword : {"辞書", "a", "apple", "翻訳"}) {
-            for (const DepwingEntry& entry : books.Lookup(keyword)) {
+            const std::vector<DepwingEntry> entries = books.Lookup(keyword);
+            answered += entries.empty() ? 0 : 1;
+            for (const DepwingEntry& entry : entries) {
                 EXPECT_LE(entry.text.size(), CepwingBooks::kMaxTextBytes * 3) << variant.name;
                 EXPECT_LE(entry.heading.size(), CepwingBooks::kMaxTextBytes * 3) << variant.name;
             }
         }
     }
+    // Damage that misses the index and the entries leaves the book readable.
+    EXPECT_GT(answered, 0);
 }
 
 }  // namespace
