@@ -90,6 +90,55 @@ struct CepwingBooks::Book {
         bytes.resize(epwing::CharBoundary(codePage, bytes, kMaxTextBytes));
         return ToUtf8(bytes);
     }
+
+    // Appends the entries of every subbook with a word index whose index word begins with keyword.
+    void Search(std::string_view keyword, EB_Hookset& hooks, std::vector<DepwingEntry>& entries)
+    {
+        std::string word;
+        bool replaced = false;
+        codepage::Convert(codepage::kUTF8, codePage, keyword, word, &replaced);
+        // A word the book's characters cannot spell is in none of its indexes.
+        if (replaced || word.empty() || word.size() > EB_MAX_WORD_LENGTH)
+            return;
+        EB_Subbook_Code subbooks[EB_MAX_SUBBOOKS];
+        int subbookCount = 0;
+        if (eb_subbook_list(&book, subbooks, &subbookCount) != EB_SUCCESS)
+            return;
+        subbookCount = std::clamp(subbookCount, 0, EB_MAX_SUBBOOKS);
+        for (int s = 0; s < subbookCount; ++s) {
+            if (eb_set_subbook(&book, subbooks[s]) == EB_SUCCESS && eb_have_word_search(&book))
+                SearchSubbook(word, hooks, entries);
+        }
+    }
+
+    // The same in the current subbook, word in the book's code.
+    void SearchSubbook(const std::string& word, EB_Hookset& hooks, std::vector<DepwingEntry>& entries)
+    {
+        if (eb_search_word(&book, word.c_str()) != EB_SUCCESS)
+            return;
+        EB_Hit hits[kMaxEntriesPerSubbook];
+        int hitCount = 0;
+        if (eb_hit_list(&book, static_cast<int>(kMaxEntriesPerSubbook), hits, &hitCount) != EB_SUCCESS)
+            return;
+        hitCount = std::clamp(hitCount, 0, static_cast<int>(kMaxEntriesPerSubbook));
+        char title[EB_MAX_TITLE_LENGTH + 1] = {};
+        eb_subbook_title(&book, title);
+        title[EB_MAX_TITLE_LENGTH] = '\0';
+        const std::string titleText = ToUtf8(title);
+        for (int h = 0; h < hitCount; ++h) {
+            // Several index words of one entry lead to the same text.
+            const bool seen = std::any_of(hits, hits + h, [&](const EB_Hit& earlier) {
+                return samePosition(earlier.text, hits[h].text);
+            });
+            if (seen)
+                continue;
+            DepwingEntry entry;
+            entry.title = titleText;
+            entry.heading = Read(hits[h].heading, true, hooks);
+            entry.text = Read(hits[h].text, false, hooks);
+            entries.push_back(std::move(entry));
+        }
+    }
 };
 
 CepwingBooks::CepwingBooks() { initializeLibrary(); }
@@ -138,46 +187,7 @@ std::vector<DepwingEntry> CepwingBooks::Lookup(std::string_view keyword)
         {EB_HOOK_NULL, nullptr},
     };
     eb_set_hooks(&hooks, gaiji);
-    for (const std::unique_ptr<Book>& book : m_books) {
-        std::string word;
-        bool replaced = false;
-        codepage::Convert(codepage::kUTF8, book->codePage, keyword, word, &replaced);
-        // A word the book's characters cannot spell is in none of its indexes.
-        if (replaced || word.empty() || word.size() > EB_MAX_WORD_LENGTH)
-            continue;
-        EB_Subbook_Code subbooks[EB_MAX_SUBBOOKS];
-        int subbookCount = 0;
-        if (eb_subbook_list(&book->book, subbooks, &subbookCount) != EB_SUCCESS)
-            continue;
-        subbookCount = std::clamp(subbookCount, 0, EB_MAX_SUBBOOKS);
-        for (int s = 0; s < subbookCount; ++s) {
-            if (eb_set_subbook(&book->book, subbooks[s]) != EB_SUCCESS || !eb_have_word_search(&book->book))
-                continue;
-            if (eb_search_word(&book->book, word.c_str()) != EB_SUCCESS)
-                continue;
-            EB_Hit hits[kMaxEntriesPerSubbook];
-            int hitCount = 0;
-            if (eb_hit_list(&book->book, static_cast<int>(kMaxEntriesPerSubbook), hits, &hitCount) != EB_SUCCESS)
-                continue;
-            hitCount = std::clamp(hitCount, 0, static_cast<int>(kMaxEntriesPerSubbook));
-            char title[EB_MAX_TITLE_LENGTH + 1] = {};
-            eb_subbook_title(&book->book, title);
-            title[EB_MAX_TITLE_LENGTH] = '\0';
-            const std::string titleText = book->ToUtf8(title);
-            for (int h = 0; h < hitCount; ++h) {
-                // Several index words of one entry lead to the same text.
-                const bool seen = std::any_of(hits, hits + h, [&](const EB_Hit& earlier) {
-                    return samePosition(earlier.text, hits[h].text);
-                });
-                if (seen)
-                    continue;
-                DepwingEntry entry;
-                entry.title = titleText;
-                entry.heading = book->Read(hits[h].heading, true, hooks);
-                entry.text = book->Read(hits[h].text, false, hooks);
-                entries.push_back(std::move(entry));
-            }
-        }
-    }
+    for (const std::unique_ptr<Book>& book : m_books)
+        book->Search(keyword, hooks, entries);
     return entries;
 }
