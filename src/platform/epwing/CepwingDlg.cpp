@@ -36,6 +36,9 @@ int CepwingDlg::LookUp(const std::string& keyword)
 
 int CepwingDlg::LookUpBox()
 {
+    // Books put into the folder after the window told where they go count from the next look-up.
+    if (m_books.BookCount() == 0)
+        m_books.Open(m_folder);
     m_lastKeyword = Keyword();
     m_entries = m_books.Lookup(m_lastKeyword);
     showEntries();

@@ -17,7 +17,8 @@ class CepwingDlg : public wxPanel {
 public:
     enum { IDC_KEYWORD = 100, IDC_LOOKUP, IDC_TEXT };
 
-    // Binds the books of folder; the window says where to put books when there are none.
+    // Binds the books of folder; the window says where to put books when there are none, and looks
+    // for them again at each look-up until there are some.
     CepwingDlg(wxWindow* parent, const std::string& folder);
 
     // Puts keyword (UTF-8) in the keyword box and looks it up: the number of entries shown.

@@ -273,6 +273,11 @@ TEST_F(EpwingLibraryTest, WithoutBooksTheWindowSaysWhereToPutThem)
     EXPECT_EQ(lib().lookupKeyword(), 0);
     EXPECT_NE(shown(window).find("EPWING 辞書がありません。"), std::string::npos);
     screenshot("epwing-no-books.png");
+
+    // Books put there later answer the next look-up.
+    fs::copy(EPWING_TEST_BOOK, empty, fs::copy_options::recursive);
+    EXPECT_EQ(lib().lookupKeyword(), 1);
+    EXPECT_NE(shown(window).find("apple\nりんご"), std::string::npos) << shown(window);
 }
 
 }  // namespace
