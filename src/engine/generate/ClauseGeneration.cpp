@@ -11,6 +11,7 @@
 #include "generate/EnglishNode.h"
 #include "analysis/AnalysisSettings.h"
 #include "generate/ClauseSettings.h"
+#include "generate/DependentPlacement.h"
 #include "generate/EnglishSeams.h"
 #include "generate/EnglishTreeOps.h"
 #include "generate/PassiveSubject.h"
@@ -338,7 +339,11 @@ void PlaceDeferred(EnglishGenerator& generator, const std::vector<PhraseNode*>& 
         }
         if (group == nullptr)
             continue;
-        if (d->IsAdverb() && IsPlainJEMode() && adverbsBeforeVerb)
+        // An adverb whose translation asks for a place after the verb ("tomorrow") goes to the end.
+        const int position = d->IsAdverb() ? GetModifierPosition(*d) : 0;
+        const bool afterVerb = position == PositionCode::kPost || position == PositionCode::kPredicateEnd ||
+                               position == PositionCode::kSentenceEnd;
+        if (d->IsAdverb() && IsPlainJEMode() && adverbsBeforeVerb && !afterVerb)
             verbs->InsertBefore(group);
         else
             complements->AppendChild(group);
