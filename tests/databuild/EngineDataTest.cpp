@@ -620,9 +620,9 @@ TEST_F(EngineData, SuffixChainsBecomeAuxiliariesBeforeTheVerb)
         {"行かなければならなかった。", "had to go"},
         {"行かなくてはならない。", "must go"},
         {"食べたい。", "want to eat"},
-        // A time word implies the tense of a plain verb.
-        {"明日行く。", "will go"},
-        {"来年東京へ行く。", "will go to tokyo"},
+        // A time word implies the tense of a plain verb and goes to the end of the clause.
+        {"明日行く。", "will go tomorrow"},
+        {"来年東京へ行く。", "will go to tokyo next year"},
     };
     for (const Case& c : cases) {
         char output[1024];
