@@ -375,12 +375,17 @@ bool WriteDataFolder(const DataBuildInputs& in, const std::string& folder, LossR
     if (!CompileDictionary(sources, (sys / "jesys").string(), "EDICT", report, error))
         return false;
 
-    // The extension dictionary: the hand-written function words.
+    // The extension dictionary: the hand-written function words, and the time words as adverbs that
+    // carry the tense they imply (明日 "tomorrow": the future).
     std::ifstream functionWords;
-    if (!OpenInput((hand / "function-words.txt").string(), functionWords, error))
+    std::ifstream timeWords;
+    if (!OpenInput((hand / "function-words.txt").string(), functionWords, error) ||
+        !OpenInput((hand / "time-words.txt").string(), timeWords, error))
         return false;
-    if (!CompileDictionary(SplitSourceEntries(functionWords, report), (sys / "jesysx").string(), "function word",
-                           report, error))
+    sources = SplitSourceEntries(functionWords, report);
+    for (EntryText& entry : SplitSourceEntries(timeWords, report))
+        sources.push_back(std::move(entry));
+    if (!CompileDictionary(sources, (sys / "jesysx").string(), "function word", report, error))
         return false;
 
     // The third dictionary: names of ENAMDICT and the unknown-word templates.

@@ -225,9 +225,10 @@ TEST_F(EngineData, OrdinarySentencesAreAnalysedIntoDictionaryWords)
         const char* sentence;
         const char* morphemes;
     };
+    // A time word alone is an adverb (昨日/D), which carries the tense it implies.
     const Case cases[] = {
         {"私は本を読みます。", "私/N は/P 本/N を/P 読み/V ます/X 。/S"},
-        {"昨日、友達と映画を見ました。", "昨日/N 、/S 友達/N と/P 映画/N を/P 見/V まし/X た/X 。/S"},
+        {"昨日、友達と映画を見ました。", "昨日/D 、/S 友達/N と/P 映画/N を/P 見/V まし/X た/X 。/S"},
         {"彼女は高い山に登った。", "彼女/N は/P 高い/A 山/N に/P 登っ/V た/X 。/S"},
         {"日本語を勉強しています。", "日本語/N を/P 勉強し/V て/P い/V ます/X 。/S"},
         {"雨が降っています。", "雨/N が/P 降っ/V て/P い/V ます/X 。/S"},
@@ -253,7 +254,8 @@ TEST_F(EngineData, FunctionWordsCarryTheCodesThePassesCompare)
         {"雨が降っています。", "雨:10/が:101 降っ:21/て:507 い:21/ます:c001 。:10"},
         {"私は学生です。", "私:10/は:201 学生:10/です:7002 。:10"},
         {"東京の会議で研究を行う。", "東京:10/の:b01 会議:10/で:104 研究:10/を:102 行う:21 。:10"},
-        {"彼は明日来ると言った。", "彼:10/は:201 明日:10 来る:21/と:106 言っ:21/た:3001 。:10"},
+        // A time word alone is an adverb, which carries the tense it implies.
+        {"彼は明日来ると言った。", "彼:10/は:201 明日:30 来る:21/と:106 言っ:21/た:3001 。:10"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(AnalysedCodes(c.sentence), c.codes) << c.sentence;
@@ -607,22 +609,22 @@ TEST_F(EngineData, SuffixChainsBecomeAuxiliariesBeforeTheVerb)
 {
     struct Case {
         const char* sentence;
-        const char* words;  // null: the row waits for the analysis (see the message)
+        const char* words;
     };
     const Case cases[] = {
         {"食べなかった。", "did not eat"},
         // かない after the kanji of a verb goes on with the verb: not 家内 "wife" read by its kana.
         {"行かない。", "do not go"},
-        {"行かなければならない。", nullptr},
+        // なければならない is one auxiliary, not the conditional of 泣ける "shed tears" and ならない.
+        {"行かなければならない。", "must go"},
+        {"行かなければならなかった。", "had to go"},
+        {"行かなくてはならない。", "must go"},
         {"食べたい。", "want to eat"},
-        {"明日行く。", nullptr},
+        // A time word implies the tense of a plain verb and goes to the end of the clause.
+        {"明日行く。", "will go tomorrow"},
+        {"来年東京へ行く。", "will go to tokyo next year"},
     };
     for (const Case& c : cases) {
-        if (c.words == nullptr) {
-            std::cout << "skipped until なければならない is one function word and time words carry their tense: "
-                      << c.sentence << "\n";
-            continue;
-        }
         char output[1024];
         ASSERT_EQ(eg_translate_one(0, Sjis(c.sentence).c_str(), nullptr, sizeof output, output, nullptr, nullptr), 0);
         std::string text = output;
@@ -631,6 +633,14 @@ TEST_F(EngineData, SuffixChainsBecomeAuxiliariesBeforeTheVerb)
         std::transform(text.begin(), text.end(), text.begin(), [](unsigned char ch) { return std::tolower(ch); });
         EXPECT_NE(text.find(c.words), std::string::npos) << c.words << " in " << Utf8(text) << " of " << c.sentence;
     }
+    // A time word keeps its noun reading before の: 明日の天気 is no adverb.
+    char output[1024];
+    ASSERT_EQ(eg_translate_one(0, Sjis("明日の天気。").c_str(), nullptr, sizeof output, output, nullptr, nullptr), 0);
+    std::string weather = output;
+    std::transform(weather.begin(), weather.end(), weather.begin(), [](unsigned char ch) { return std::tolower(ch); });
+    EXPECT_NE(weather.find("weather"), std::string::npos) << Utf8(weather);
+    EXPECT_NE(weather.find("tomorrow"), std::string::npos) << Utf8(weather);
+    EXPECT_EQ(weather.find("will"), std::string::npos) << Utf8(weather);
 }
 
 TEST_F(EngineData, TheEntryDisplayListsBasicWordsAndOtherSpellings)

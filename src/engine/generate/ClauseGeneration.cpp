@@ -15,6 +15,7 @@
 #include "generate/EnglishTreeOps.h"
 #include "generate/PassiveSubject.h"
 #include "generate/VerbGroupBuilder.h"
+#include "generate/DependentPlacement.h"
 #include "text/SJISText.h"
 
 #include <algorithm>
@@ -321,6 +322,18 @@ bool IsAssumedCopula(const PhraseNode& phrase)
     return phrase.data.category == kCopulaCategory && phrase.data.end <= phrase.data.start && !phrase.IsSupplemented();
 }
 
+// An adverb goes before the verb phrase unless its translation asks for a place after the verb
+// ("tomorrow"): then it ends the complements.
+void PlaceAdverbByVerb(const PhraseNode& adverb, Node* group, Node* verbs, Node* complements)
+{
+    const int position = GetModifierPosition(adverb);
+    if (position == PositionCode::kPost || position == PositionCode::kPredicateEnd ||
+        position == PositionCode::kSentenceEnd)
+        complements->AppendChild(group);
+    else
+        verbs->InsertBefore(group);
+}
+
 // Dependents placed after the others: adverbs before the verb phrase (when the clause has a verb and
 // a subject), the rest at the end of the complements.
 void PlaceDeferred(EnglishGenerator& generator, const std::vector<PhraseNode*>& deferred, EnglishNode* verbs,
@@ -339,7 +352,7 @@ void PlaceDeferred(EnglishGenerator& generator, const std::vector<PhraseNode*>& 
         if (group == nullptr)
             continue;
         if (d->IsAdverb() && IsPlainJEMode() && adverbsBeforeVerb)
-            verbs->InsertBefore(group);
+            PlaceAdverbByVerb(*d, group, verbs, complements);
         else
             complements->AppendChild(group);
     }
