@@ -57,8 +57,12 @@ enum class AdminRead { Missing, Bad, Ok };
 AdminRead readAdmin(const std::string& file, AdminFile& admin)
 {
     std::error_code ec;
-    if (!fs::exists(file, ec))
+    if (fs::symlink_status(file, ec).type() == fs::file_type::not_found)
         return AdminRead::Missing;
+    // Something else under the administrator file's name (a folder, a dangling link) is no
+    // permission for anybody.
+    if (!fs::is_regular_file(file, ec))
+        return AdminRead::Bad;
     std::ifstream in(file);
     std::string line;
     if (!in || !std::getline(in, line) || line != kAdminHeader)
@@ -717,7 +721,7 @@ bool CsharedFileMgr::IsExist(int kind, const std::string& path) const
 bool CsharedFileMgr::IsExistIniFile(int kind, const std::string& path) const
 {
     std::error_code ec;
-    return fs::is_regular_file(path + GetIniExtByType(kind), ec);
+    return fs::symlink_status(path + GetIniExtByType(kind), ec).type() != fs::file_type::not_found;
 }
 
 int CsharedFileMgr::CanOpen(int kind, const std::string& path, int mode, int) const

@@ -88,13 +88,19 @@ void CfileOperationFilePage::OnInitDialog()
         m_nOperation = kCopy;
         m_bMoveEnabled = false;
         m_bDeleteEnabled = false;
-        if (code == kSharedNoMoveRightDict)
-            m_strNotice = "※ この辞書に対して移動・削除の権限がありません";
-        else if (code == kSharedNoMoveRightTM)
-            m_strNotice = "※ この翻訳メモリに対して移動・削除の権限がありません";
-        else
-            m_strNotice = "※ 管理者情報が取得できないため、移動・削除ができません";
+        m_strNotice = NoticeFor(code);
     }
+}
+
+std::string CfileOperationFilePage::NoticeFor(int code)
+{
+    // The manager answers a missing write right for the file (a user who is no administrator); it
+    // is a missing move and delete right as well.
+    if (code == kSharedNoMoveRightDict || code == kSharedNoWriteRightDict)
+        return "※ この辞書に対して移動・削除の権限がありません";
+    if (code == kSharedNoMoveRightTM || code == kSharedNoWriteRightTM)
+        return "※ この翻訳メモリに対して移動・削除の権限がありません";
+    return "※ 管理者情報が取得できないため、移動・削除ができません";
 }
 
 void CfileOperationFilePage::SelectOperation(int operation)

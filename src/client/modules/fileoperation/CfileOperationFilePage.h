@@ -36,6 +36,8 @@ public:
     virtual int CopyOrMove(bool move);
     virtual int Delete();
     virtual std::string GetNameLabel() const { return "辞書名(&N)："; }
+    // The notice line for a denied write permission.
+    static std::string NoticeFor(int code);
 
     // The page's controls as the window shows them.
     enum { kCopy = 0, kMove = 1, kDelete = 2, kNone = -1 };
