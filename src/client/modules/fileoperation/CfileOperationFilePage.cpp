@@ -45,35 +45,34 @@ std::string format(const std::string& pattern, const std::string& value)
 
 }  // namespace
 
+namespace {
+
+DfileOperationTmAccess runningManager()
+{
+    DfileOperationTmAccess made;
+    made.available = [] { return CtrmCallbacks::GetManager() != nullptr; };
+    made.closeAll = [] {
+        if (CtrmAccessManage* manager = CtrmCallbacks::GetManager())
+            manager->TMCloseAllDB();
+    };
+    made.setName = [](const std::string& path, const std::string& name, const std::string& comment) {
+        CtrmAccessManage* manager = CtrmCallbacks::GetManager();
+        return manager ? manager->TMSetDBNameAtPath(path.c_str(), name.c_str(), comment.c_str()) : -1;
+    };
+    return made;
+}
+
+}  // namespace
+
 DfileOperationTmAccess& DfileOperationTmAccess::Get()
 {
-    static DfileOperationTmAccess access = [] {
-        DfileOperationTmAccess made;
-        made.available = [] { return CtrmCallbacks::GetManager() != nullptr; };
-        made.closeAll = [] {
-            if (CtrmAccessManage* manager = CtrmCallbacks::GetManager())
-                manager->TMCloseAllDB();
-        };
-        made.setName = [](const std::string& path, const std::string& name, const std::string& comment) {
-            CtrmAccessManage* manager = CtrmCallbacks::GetManager();
-            return manager ? manager->TMSetDBNameAtPath(path.c_str(), name.c_str(), comment.c_str()) : -1;
-        };
-        return made;
-    }();
+    static DfileOperationTmAccess access = runningManager();
     return access;
 }
 
 void DfileOperationTmAccess::Reset()
 {
-    Get().available = [] { return CtrmCallbacks::GetManager() != nullptr; };
-    Get().closeAll = [] {
-        if (CtrmAccessManage* manager = CtrmCallbacks::GetManager())
-            manager->TMCloseAllDB();
-    };
-    Get().setName = [](const std::string& path, const std::string& name, const std::string& comment) {
-        CtrmAccessManage* manager = CtrmCallbacks::GetManager();
-        return manager ? manager->TMSetDBNameAtPath(path.c_str(), name.c_str(), comment.c_str()) : -1;
-    };
+    Get() = runningManager();
 }
 
 // The general page.
