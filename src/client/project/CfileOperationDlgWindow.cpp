@@ -1,5 +1,8 @@
 #include "project/CfileOperationDlgWindow.h"
 
+#include <algorithm>
+#include <memory>
+
 #include <wx/artprov.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -7,6 +10,7 @@
 #include <wx/listctrl.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
+#include <wx/progdlg.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
@@ -21,6 +25,7 @@
 #include "modules/fileoperation/CfileOperationFilePage.h"
 #include "modules/fileoperation/CfileOperationSharedPages.h"
 #include "modules/trm/CtrmSettings.h"
+#include "movekit/Movekit.h"
 #include "project/CfileCustomDlg.h"
 #include "project/CtaMiroApp.h"
 
@@ -77,6 +82,27 @@ bool browse(wxWindow* parent, std::string& folder, const std::string& title, Efi
     folder = chooser.GetFolder();
     return true;
 }
+
+// The progress of a long copy: shown once a request is big enough to take a while.
+struct RunProgress {
+    static constexpr int64_t kShownFrom = 32 * 1024 * 1024;
+    wxWindow* parent = nullptr;
+    wxString title;
+    std::unique_ptr<wxProgressDialog> dialog;
+
+    static int report(void* context, int64_t done, int64_t total)
+    {
+        auto* self = static_cast<RunProgress*>(context);
+        if (total <= 0)
+            return 0;
+        if (!self->dialog && total >= kShownFrom)
+            self->dialog = std::make_unique<wxProgressDialog>(self->title, U("ファイルを転送しています。"), 1000, self->parent,
+                                                              wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME);
+        if (self->dialog)
+            self->dialog->Update(static_cast<int>(std::min<int64_t>(1000, done * 1000 / total)));
+        return 0;
+    }
+};
 
 }  // namespace
 
@@ -154,7 +180,13 @@ void CfileOperationDlgWindow::onRun()
 {
     if (!m_dialog.IsRunEnabled())
         return;
+    RunProgress progress;
+    progress.parent = this;
+    progress.title = GetTitle();
+    QzFO_SetProgress(&RunProgress::report, &progress);
     const bool done = m_dialog.Run();
+    QzFO_SetProgress(nullptr, nullptr);
+    progress.dialog.reset();
     Refresh();
     if (done)
         EndModal(wxID_OK);

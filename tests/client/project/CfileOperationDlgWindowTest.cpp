@@ -94,6 +94,24 @@ TEST_F(CfileOperationDlgWindowTest, TheFilePageCopiesThroughItsButtons)
     EXPECT_EQ(dialog.GetResult().m_nDone, 1);
 }
 
+TEST_F(CfileOperationDlgWindowTest, ABigCopyRunsUnderItsProgressWindow)
+{
+    // Big enough for the progress window; sparse, so it takes no room at the source.
+    fs::resize_file(path("local/dic/words.jdc"), 40 * 1024 * 1024);
+    CdictOperationDlg dialog(false, path("local/dic/words"), "Words");
+    CfileOperationDlgWindow window(nullptr, dialog);
+    wxTheApp->CallAfter([&] {
+        byId<wxTextCtrl>(&window, 6544)->SetValue(wxString::FromUTF8(path("local/other")));
+        wxCommandEvent run(wxEVT_BUTTON, 6538);
+        run.SetEventObject(window.GetRunButton());
+        window.GetRunButton()->ProcessWindowEvent(run);
+    });
+    EXPECT_EQ(window.ShowModal(), wxID_OK);
+    EXPECT_EQ(fs::file_size(path("local/other/words.jdc")), 40u * 1024 * 1024);
+    for (wxWindow* top : wxTopLevelWindows)
+        EXPECT_FALSE(top->IsShown() && top->GetLabel() == window.GetTitle() && top != &window) << "the progress is gone";
+}
+
 TEST_F(CfileOperationDlgWindowTest, SharingPagesAndTheAddAdministratorWindow)
 {
     CdictOperationDlg start(true, path("local/dic/terms"), "Terms");
