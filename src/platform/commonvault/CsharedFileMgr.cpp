@@ -1149,6 +1149,22 @@ std::string CsharedFileMgr::GetErrorMessage(int code, int operation) const
     case kSharedNotRegistered:
         what = "共有情報に登録されていません。";
         break;
+    // Codes of the file-operation dialogs.
+    case -7957:
+        what = "他のクライアントが使用中のため、処理できません。";
+        break;
+    case -7958:
+        what = "管理者情報を更新できません。";
+        break;
+    case -7967:
+        what = "自分の管理者キーを取得できません。";
+        break;
+    case -7975:
+        what = "名称を設定できません。";
+        break;
+    case -8000:
+        what = "翻訳メモリが利用できません。";
+        break;
     default:
         what = "エラーが発生しました。(" + std::to_string(code) + ")";
         break;

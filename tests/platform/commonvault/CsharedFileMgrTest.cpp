@@ -168,6 +168,9 @@ TEST_F(CsharedFileMgrTest, AdministratorFilesMissingOrDamaged)
     EXPECT_EQ(CadminInfoParser::ExtractUserAccount("anna"), "");
     EXPECT_NE(m_manager->GetErrorMessage(kSharedNoMoveRightTM, 1).find("移動"), std::string::npos);
     EXPECT_EQ(m_manager->GetErrorMessage(0, 1), "");
+    // The file-operation dialogs' own codes are worded, not shown as numbers.
+    for (int code : {-7957, -7958, -7967, -7975, -8000})
+        EXPECT_EQ(m_manager->GetErrorMessage(code, -1).find("エラーが発生しました"), std::string::npos) << code;
 }
 
 TEST_F(CsharedFileMgrTest, DicRenamerRenamesTheSharedDictionary)
