@@ -2,7 +2,8 @@
 
 #include "commonvault/CsharedFileMgr.h"
 #include "modules/fileoperation/CfileOperationFilePage.h"
-#include "modules/fileoperation/CfileOperationSharedPages.h"
+#include "modules/fileoperation/CfileOperationEditSharedPage.h"
+#include "modules/fileoperation/CfileOperationStartSharedPage.h"
 #include "modules/opt/CoptPageHooks.h"
 #include "modules/trm/CtrmCallbacks.h"
 
