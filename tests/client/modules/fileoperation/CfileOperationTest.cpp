@@ -298,6 +298,15 @@ TEST_F(CfileOperationTest, DeleteClosesTheDatabasesAndTakesTheSharedCopyToo)
     EXPECT_EQ(m_nCloses, 1);
     EXPECT_EQ(m_nClosed, 1);
     EXPECT_EQ(dialog->GetResult().m_nOperation, 2);
+
+    // Another client holds the memory: after the wait the delete is refused and nothing goes.
+    WriteWholeFile(local("tm/memory.lck"), "1 otherhost\n");
+    auto held = memoryDialog();
+    filePage(*held).SelectOperation(CfileOperationFilePage::kDelete);
+    EXPECT_EQ(filePage(*held).Execute(), -7957);
+    EXPECT_TRUE(shown("他のクライアントが使用中のため、処理できません。"));
+    EXPECT_TRUE(exists(local("tm/memory.rcb")));
+    EXPECT_EQ(held->GetResult().m_nDone, 0);
 }
 
 TEST_F(CfileOperationTest, StartSharingRefusesLocalAndOwnFolders)
