@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -56,8 +57,12 @@ enum class AdminRead { Missing, Bad, Ok };
 AdminRead readAdmin(const std::string& file, AdminFile& admin)
 {
     std::error_code ec;
-    if (!fs::exists(file, ec))
+    if (fs::symlink_status(file, ec).type() == fs::file_type::not_found)
         return AdminRead::Missing;
+    // Something else under the administrator file's name (a folder, a dangling link) is no
+    // permission for anybody.
+    if (!fs::is_regular_file(file, ec))
+        return AdminRead::Bad;
     std::ifstream in(file);
     std::string line;
     if (!in || !std::getline(in, line) || line != kAdminHeader)
@@ -109,6 +114,122 @@ bool copyAtomically(const std::string& from, const std::string& to)
         return false;
     fs::rename(temporary, to, ec);
     return !ec;
+}
+
+// The network form.
+
+struct NetworkConfig {
+    std::vector<std::string> testRoots;
+    std::string mountInfoFile;
+};
+
+NetworkConfig& networkConfig()
+{
+    static NetworkConfig config;
+    return config;
+}
+
+struct MountEntry {
+    std::string device;  // major:minor
+    std::string root;  // the folder of the device's file system that is mounted
+    std::string mountPoint;
+    std::string type;
+};
+
+// Mount table fields escape blanks, tabs, newlines and backslashes as three octal digits.
+std::string unescapeMountField(const std::string& field)
+{
+    auto octal = [](char c) { return c >= '0' && c <= '7'; };
+    std::string text;
+    for (size_t i = 0; i < field.size(); ++i) {
+        if (field[i] == '\\' && i + 3 < field.size() && octal(field[i + 1]) && octal(field[i + 2]) &&
+            octal(field[i + 3])) {
+            text.push_back(static_cast<char>((field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 + (field[i + 3] - '0')));
+            i += 3;
+            continue;
+        }
+        text.push_back(field[i]);
+    }
+    return text;
+}
+
+std::vector<MountEntry> readMounts()
+{
+    const std::string& configured = networkConfig().mountInfoFile;
+    std::ifstream in(configured.empty() ? std::string("/proc/self/mountinfo") : configured);
+    std::vector<MountEntry> mounts;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::vector<std::string> fields;
+        std::stringstream stream(line);
+        std::string field;
+        while (stream >> field)
+            fields.push_back(field);
+        auto dash = std::find(fields.begin(), fields.end(), "-");
+        if (fields.size() < 5 || dash == fields.end() || dash - fields.begin() < 6 || dash + 1 == fields.end())
+            continue;
+        mounts.push_back({fields[2], unescapeMountField(fields[3]), unescapeMountField(fields[4]), *(dash + 1)});
+    }
+    return mounts;
+}
+
+bool isNetworkType(const std::string& type)
+{
+    static const char* const kTypes[] = {"nfs", "nfs4", "cifs", "smb3", "fuse.sshfs"};
+    return std::any_of(std::begin(kTypes), std::end(kTypes), [&](const char* t) { return type == t; });
+}
+
+fs::path normalPath(const std::string& path)
+{
+    std::error_code ec;
+    fs::path absolute = fs::absolute(path, ec);
+    if (ec)
+        return {};
+    fs::path normal = absolute.lexically_normal();
+    // "a/b/" and "a/b" are the same folder.
+    if (!normal.has_filename() && normal.has_parent_path() && normal != normal.root_path())
+        normal = normal.parent_path();
+    return normal;
+}
+
+// Whether path lies in folder (or is it), element by element.
+bool isWithin(const fs::path& path, const fs::path& folder)
+{
+    auto p = path.begin();
+    for (auto f = folder.begin(); f != folder.end(); ++f, ++p) {
+        if (f->empty())
+            continue;
+        if (p == path.end() || *p != *f)
+            return false;
+    }
+    return true;
+}
+
+// The mount whose mount point is the longest leading part of path; null when none.
+const MountEntry* containingMount(const std::vector<MountEntry>& mounts, const fs::path& path)
+{
+    const MountEntry* best = nullptr;
+    for (const MountEntry& mount : mounts) {
+        fs::path point = fs::path(mount.mountPoint).lexically_normal();
+        if (isWithin(path, point) && (!best || mount.mountPoint.size() >= best->mountPoint.size()))
+            best = &mount;
+    }
+    return best;
+}
+
+bool underTestRoot(const fs::path& path)
+{
+    for (const std::string& root : networkConfig().testRoots) {
+        if (!root.empty() && isWithin(path, normalPath(root)))
+            return true;
+    }
+    return false;
+}
+
+bool onNetworkMount(const std::vector<MountEntry>& mounts, const fs::path& path)
+{
+    const MountEntry* mount = containingMount(mounts, path);
+    return mount && isNetworkType(mount->type);
 }
 
 }  // namespace
@@ -245,6 +366,39 @@ CsharedOpenLocker::~CsharedOpenLocker()
     ::unlink(m_strLockFile.c_str());
 }
 
+CsharedIniFile::CsharedIniFile(std::string path, int fd, std::string lockFile)
+    : m_strPath(std::move(path)), m_fd(fd), m_strLockFile(std::move(lockFile))
+{
+}
+
+CsharedIniFile::~CsharedIniFile()
+{
+    close();
+}
+
+void CsharedIniFile::close()
+{
+    if (m_bLocked)
+        ::unlink(m_strLockFile.c_str());
+    m_bLocked = false;
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+}
+
+int CsharedIniFile::CloseAndRemove()
+{
+    struct stat opened {};
+    bool known = m_fd >= 0 && ::fstat(m_fd, &opened) == 0;
+    struct stat now {};
+    // Only the very file that was opened goes: a link or another file put in its place stays.
+    bool same = known && ::lstat(m_strPath.c_str(), &now) == 0 && S_ISREG(now.st_mode) && now.st_dev == opened.st_dev &&
+                now.st_ino == opened.st_ino;
+    int rc = same && ::unlink(m_strPath.c_str()) == 0 ? kSharedOk : kSharedError;
+    close();
+    return rc;
+}
+
 // Administrator keys.
 
 std::string CadminInfoParser::GetOwnAdminInfoStr()
@@ -368,6 +522,15 @@ int CsharedFileMgr::AddInfo(int kind, const std::string& netPath, const std::str
     return AddInfo(info);
 }
 
+int CsharedFileMgr::RemoveInfo(const DsharedFileInfo& info)
+{
+    auto removed = std::erase_if(m_infos, [&](const DsharedFileInfo& i) {
+        return i.m_nType == info.m_nType && i.m_strNetPath == info.m_strNetPath &&
+               i.m_strDownloadPath == info.m_strDownloadPath;
+    });
+    return removed ? SaveInfo() : kSharedNotRegistered;
+}
+
 int CsharedFileMgr::RemoveInfoFromNetPath(int kind, const std::string& netPath)
 {
     auto removed = std::erase_if(m_infos, [&](const DsharedFileInfo& i) { return i.m_nType == kind && i.m_strNetPath == netPath; });
@@ -475,6 +638,77 @@ std::string CsharedFileMgr::GetLastPathElement(const std::string& path)
     return fs::path(trimmed).filename().string();
 }
 
+std::string CsharedFileMgr::RemoveExtFromPath(const std::string& path)
+{
+    size_t slash = path.find_last_of('/');
+    size_t dot = path.find_last_of('.');
+    size_t start = slash == std::string::npos ? 0 : slash + 1;
+    // A leading dot names a hidden file; it is no extension.
+    if (dot == std::string::npos || dot <= start)
+        return path;
+    return path.substr(0, dot);
+}
+
+std::string CsharedFileMgr::SwapDirectory(const std::string& path, const std::string& folder)
+{
+    std::string base = folder;
+    if (!base.empty() && base.back() != '/')
+        base.push_back('/');
+    return base + GetLastPathElement(path);
+}
+
+bool CsharedFileMgr::RenameFileIfExistSameName(int kind, std::string& path) const
+{
+    std::vector<std::string> exts = GetExtArrayByType(kind);
+    if (exts.empty() || path.empty())
+        return false;
+    exts.push_back(GetIniExtByType(kind));
+    auto taken = [&](const std::string& candidate) {
+        std::error_code ec;
+        for (const std::string& ext : exts) {
+            if (fs::exists(fs::symlink_status(candidate + ext, ec)) || fs::exists(fs::symlink_status(LockFileOf(candidate + ext), ec)))
+                return true;
+        }
+        return fs::exists(fs::symlink_status(LockFileOf(candidate), ec));
+    };
+    if (!taken(path))
+        return true;
+    for (int n = 2; n < 1000; ++n) {
+        std::string candidate = path + "_" + std::to_string(n);
+        if (!taken(candidate)) {
+            path = candidate;
+            return true;
+        }
+    }
+    return false;
+}
+
+CsharedIniFile* CsharedFileMgr::OpenIniFile(int kind, const std::string& path, int mode, int* error)
+{
+    auto fail = [&](int code) -> CsharedIniFile* {
+        if (error)
+            *error = code;
+        return nullptr;
+    };
+    std::string file = path + GetIniExtByType(kind);
+    std::string lock = LockFileOf(file);
+    int rc = TakeLock(lock);
+    if (rc != kSharedOk)
+        return fail(rc);
+    int flags = ((mode & 16) ? O_RDWR : O_RDONLY) | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::open(file.c_str(), flags);
+    struct stat status {};
+    if (fd < 0 || ::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        if (fd >= 0)
+            ::close(fd);
+        ::unlink(lock.c_str());
+        return fail(kSharedBadAdminInfo);
+    }
+    if (error)
+        *error = kSharedOk;
+    return new CsharedIniFile(file, fd, lock);
+}
+
 bool CsharedFileMgr::IsExist(int kind, const std::string& path) const
 {
     auto exts = GetExtArrayByType(kind);
@@ -487,7 +721,7 @@ bool CsharedFileMgr::IsExist(int kind, const std::string& path) const
 bool CsharedFileMgr::IsExistIniFile(int kind, const std::string& path) const
 {
     std::error_code ec;
-    return fs::is_regular_file(path + GetIniExtByType(kind), ec);
+    return fs::symlink_status(path + GetIniExtByType(kind), ec).type() != fs::file_type::not_found;
 }
 
 int CsharedFileMgr::CanOpen(int kind, const std::string& path, int mode, int) const
@@ -551,6 +785,84 @@ bool CsharedFileMgr::Local2UNCPath(const std::string& path, std::string& out) co
         return false;
     out = canonical.string();
     return true;
+}
+
+bool CsharedFileMgr::UNC2LocalPath(const std::string& path, std::string& out) const
+{
+    if (!IsUNCPath(path))
+        return false;
+    std::error_code ec;
+    fs::path canonical = fs::canonical(path, ec);
+    if (ec)
+        return false;
+    // A link that leads out of the network folders.
+    if (!IsUNCPath(canonical.string())) {
+        out = canonical.string();
+        return true;
+    }
+    // A bind mount: another mount of the same device shows the folder at its local place.
+    std::vector<MountEntry> mounts = readMounts();
+    const MountEntry* mount = containingMount(mounts, canonical);
+    if (!mount || isNetworkType(mount->type))
+        return false;
+    fs::path root = fs::path(mount->root).lexically_normal();
+    fs::path inside = canonical.lexically_relative(fs::path(mount->mountPoint).lexically_normal());
+    for (const MountEntry& other : mounts) {
+        if (&other == mount || other.device != mount->device)
+            continue;
+        fs::path otherRoot = fs::path(other.root).lexically_normal();
+        if (!isWithin(root, otherRoot))
+            continue;
+        fs::path candidate = (fs::path(other.mountPoint) / root.lexically_relative(otherRoot) / inside).lexically_normal();
+        if (!candidate.has_filename() && candidate.has_parent_path())
+            candidate = candidate.parent_path();
+        if (!IsUNCPath(candidate.string()) && fs::is_directory(candidate, ec)) {
+            out = candidate.string();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CsharedFileMgr::IsUNCPath(const std::string& path)
+{
+    if (path.empty())
+        return false;
+    fs::path normal = normalPath(path);
+    if (normal.empty())
+        return false;
+    if (underTestRoot(normal))
+        return true;
+    std::vector<MountEntry> mounts = readMounts();
+    if (onNetworkMount(mounts, normal))
+        return true;
+    std::error_code ec;
+    fs::path resolved = fs::weakly_canonical(normal, ec);
+    return !ec && onNetworkMount(mounts, resolved);
+}
+
+std::vector<std::string> CsharedFileMgr::GetNetworkRoots()
+{
+    std::vector<std::string> roots;
+    for (const std::string& root : networkConfig().testRoots) {
+        if (!root.empty())
+            roots.push_back(normalPath(root).string());
+    }
+    for (const MountEntry& mount : readMounts()) {
+        if (isNetworkType(mount.type) && std::find(roots.begin(), roots.end(), mount.mountPoint) == roots.end())
+            roots.push_back(mount.mountPoint);
+    }
+    return roots;
+}
+
+void CsharedFileMgr::SetTestNetworkRoots(std::vector<std::string> roots)
+{
+    networkConfig().testRoots = std::move(roots);
+}
+
+void CsharedFileMgr::SetMountInfoFile(std::string file)
+{
+    networkConfig().mountInfoFile = std::move(file);
 }
 
 int64_t CsharedFileMgr::StampOf(int kind, const std::string& path)
@@ -776,6 +1088,18 @@ int CsharedFileMgr::GetAdminInfoArray(int kind, const std::string& path, std::ve
 
 int CsharedFileMgr::UpdateAdminInfo(int kind, const std::string& path, const std::vector<std::string>& keys)
 {
+    // The lock of the administrator file: a dialog of another client that holds it open keeps this
+    // change out instead of being overwritten behind its back.
+    std::string lock = LockFileOf(path + GetIniExtByType(kind));
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+    int locked = TakeLock(lock);
+    while (locked == kSharedLocked && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        locked = TakeLock(lock);
+    }
+    if (locked != kSharedOk)
+        return locked;
+    CsharedOpenLocker release(lock);
     AdminFile admin;
     if (readAdmin(path + GetIniExtByType(kind), admin) == AdminRead::Bad)
         return kSharedBadAdminInfo;
@@ -825,6 +1149,22 @@ std::string CsharedFileMgr::GetErrorMessage(int code, int operation) const
     case kSharedNotRegistered:
         what = "共有情報に登録されていません。";
         break;
+    // Codes of the file-operation dialogs.
+    case -7957:
+        what = "他のクライアントが使用中のため、処理できません。";
+        break;
+    case -7958:
+        what = "管理者情報を更新できません。";
+        break;
+    case -7967:
+        what = "自分の管理者キーを取得できません。";
+        break;
+    case -7975:
+        what = "名称を設定できません。";
+        break;
+    case -8000:
+        what = "翻訳メモリが利用できません。";
+        break;
     default:
         what = "エラーが発生しました。(" + std::to_string(code) + ")";
         break;
@@ -852,6 +1192,26 @@ void CsharedFileMgr::WriteErrorLog(const char* sourceFile, int line, int code, c
 {
     CtraceApi::TraceInfo(sourceFile ? sourceFile : "", line, 0);
     CtraceApi::TraceFile("CsharedFileMgr::WriteErrorLog() Code=%d Path=%s Value=%d\n", code, path, value);
+    if (!m_bWriteLog || m_strUserFolder.empty())
+        return;
+    std::error_code ec;
+    fs::create_directories(m_strUserFolder + "netshare", ec);
+    std::time_t now = std::time(nullptr);
+    std::tm local {};
+    localtime_r(&now, &local);
+    char stamp[32] = {};
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
+    std::ofstream out(GetErrorLogPath(), std::ios::app);
+    // One line per entry: a path's own line breaks would split it.
+    std::string flat = path;
+    std::replace_if(flat.begin(), flat.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+    out << stamp << "\t" << (sourceFile ? sourceFile : "") << "(" << line << ")\tCode=" << code << "\tPath=" << flat
+        << "\tValue=" << value << "\n";
+}
+
+std::string CsharedFileMgr::GetErrorLogPath() const
+{
+    return m_strUserFolder + "netshare/error.log";
 }
 
 CsharedFileMgr::DicRenamer::DicRenamer(std::string programFolder, std::string workFolder)

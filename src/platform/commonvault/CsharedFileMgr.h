@@ -109,6 +109,30 @@ public:
     static std::string ExtractNetBiosName(const std::string& key);
 };
 
+// The held administrator file of one share: opened without following a link and carrying the
+// commonvault lock of the file, so that another client's change waits or fails while it is held.
+// Deleting it closes the file and releases the lock; the file stays.
+class CsharedIniFile {
+public:
+    CsharedIniFile(std::string path, int fd, std::string lockFile);
+    ~CsharedIniFile();
+    CsharedIniFile(const CsharedIniFile&) = delete;
+    CsharedIniFile& operator=(const CsharedIniFile&) = delete;
+
+    const std::string& GetPath() const { return m_strPath; }
+    // Closes the file and releases the lock, then removes the file when it is still the one that was
+    // opened: a link or another file put in its place is left alone. 0 or kSharedError.
+    int CloseAndRemove();
+
+private:
+    void close();
+
+    std::string m_strPath;
+    int m_fd = -1;
+    std::string m_strLockFile;
+    bool m_bLocked = true;
+};
+
 class CsharedFileMgr {
 public:
     // Makes the process-wide manager over the user's folder: records in "<user>/netshare/SharedFiles.txt",
@@ -136,6 +160,8 @@ public:
     std::vector<DsharedFileInfo> GetAllInfo() const;
     bool IsRegisteredFromNetPath(int kind, const std::string& path) const;
     bool IsRegisteredFromDownloadPath(int kind, const std::string& path) const;
+    // Removes the record of that kind with that net path and download path.
+    int RemoveInfo(const DsharedFileInfo& info);
     // Writes the records to their file; 0 or kSharedError.
     int SaveInfo();
 
@@ -144,6 +170,17 @@ public:
     static std::string GetIniExtByType(int kind);
     static std::string AppendExtToPath(const std::string& path, const std::string& ext) { return path + ext; }
     static std::string GetLastPathElement(const std::string& path);
+    // The path without the extension of its last element ("a.b/c.udc" gives "a.b/c").
+    static std::string RemoveExtFromPath(const std::string& path);
+    // The path's last element put into folder.
+    static std::string SwapDirectory(const std::string& path, const std::string& folder);
+    // Makes path free for a new file of the kind: when files of that name (or its administrator or
+    // lock file) exist, path takes the first free name "<path>_2", "<path>_3", ... Nothing existing is
+    // touched. TRUE when path is free.
+    bool RenameFileIfExistSameName(int kind, std::string& path) const;
+    // Opens the administrator file of path and holds commonvault's lock on it; null when it is missing,
+    // is a link, or another client holds the lock (error says which). The caller deletes it.
+    CsharedIniFile* OpenIniFile(int kind, const std::string& path, int mode, int* error = nullptr);
     bool IsExist(int kind, const std::string& path) const;
     bool IsExistIniFile(int kind, const std::string& path) const;
     // mode 17: every file can be opened for writing; 32: for reading. TRUE (1) or FALSE.
@@ -156,6 +193,18 @@ public:
     bool CreateDownloadDirIfNeed(int kind) const;
     // The canonical absolute form of an existing path; false when there is none.
     bool Local2UNCPath(const std::string& path, std::string& out) const;
+    // The local folder that a network-form path leads back to through a link or a bind mount; false
+    // when path is not in network form or leads to no local folder.
+    bool UNC2LocalPath(const std::string& path, std::string& out) const;
+    // The network form: a folder on an nfs, nfs4, cifs, smb3 or fuse.sshfs mount, or under a network root
+    // set for tests.
+    static bool IsUNCPath(const std::string& path);
+    // The network roots: the test roots first, then the network mount points.
+    static std::vector<std::string> GetNetworkRoots();
+    // Folders treated as network folders (tests); empty: none.
+    static void SetTestNetworkRoots(std::vector<std::string> roots);
+    // The mount table read (tests); empty: "/proc/self/mountinfo".
+    static void SetMountInfoFile(std::string file);
 
     // Sync.
     // Copies the shared files to a new copy in the download folder, records them and answers the
@@ -189,12 +238,17 @@ public:
 
     // Administrators.
     int GetAdminInfoArray(int kind, const std::string& path, std::vector<std::string>& keys) const;
+    // Rewrites the keys under the administrator file's lock: kSharedLocked when another client holds it
+    // beyond a short wait.
     int UpdateAdminInfo(int kind, const std::string& path, const std::vector<std::string>& keys);
 
     std::string GetErrorMessage(int code, int operation) const;
     static std::string GetInfoTitleByType(int kind, int form);
+    // Traces the error; with m_bWriteLog on, also appends it to GetErrorLogPath().
     void WriteErrorLog(const char* sourceFile, int line, int code, const std::string& path, int value);
     std::string GetErrorLogPath() const;
+    // The program's SHARED_FILES_ENV/WriteLog switch.
+    int m_bWriteLog = 1;
 
     // Renames a user dictionary's shared name.
     class DicRenamer {

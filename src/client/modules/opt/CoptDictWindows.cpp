@@ -12,6 +12,7 @@
 #include <wx/textctrl.h>
 
 #include "commonvault/CsharedFileMgr.h"
+#include "modules/fileoperation/CfileOperationDlgs.h"
 #include "modules/opt/CoptColorButton.h"
 #include "modules/opt/CoptDictPage.h"
 #include "modules/opt/CoptDictRenameDlg.h"
@@ -19,6 +20,7 @@
 #include "modules/opt/CoptUtil.h"
 #include "modules/opt/CoptWxPage.h"
 #include "notifex/CmsgApi.h"
+#include "project/CfileOperationDlgWindow.h"
 
 namespace {
 
@@ -444,7 +446,6 @@ void CoptDictWindows::Install()
         name = dialog.GetDictName();
         return true;
     };
-    // The dictionary operations dialog comes with the shared-file operations; until then the page's
-    // operation buttons are answered as cancelled.
-    hooks.runDictOperation = nullptr;
+    CfileOperationDlgWindow::Install();
+    hooks.runDictOperation = &RunDictOperationDlg;
 }

@@ -2,6 +2,7 @@
 
 #include "commonvault/CsharedFileMgr.h"
 #include "modules/trm/CtrmAccessManage.h"
+#include "modules/fileoperation/CfileOperationDlgs.h"
 #include "modules/trm/CtrmCallbacks.h"
 #include "modules/trm/CtrmSettings.h"
 
@@ -33,7 +34,7 @@ void CtrmAccessManage::RegisterCallbacks()
         return;
     CtrmCallbacks::SetManager(this, m_pSettings);
     CtrmCallbacks::CreateLastOperation();
-    // The file-operation dialog of a memory is not there yet; the library keeps no callback for it.
+    m_pTMSetCallBackForOperationDlg(&RunTrmOperationDlg);
     m_pTMSetCallBackForGetLastOperationResult(&CtrmCallbacks::GetLastOperationResult);
     m_pTMSetCallBackForGetNetPath(&CtrmCallbacks::GetNetPath);
     m_pTMSetCallBackForGetDownloadPath(&CtrmCallbacks::GetDownloadPath);
