@@ -680,6 +680,7 @@ void CtaMiroMainFrame::bindCommands()
     for (unsigned id : {36101u, 36102u, 38210u, 36203u})
         bindUI(id, [this](wxUpdateUIEvent& e) { e.Enable(!CframeTemplates::IsOpening() && !IsScriptRunning()); });
     bindScriptCommands();
+    bindSharedCommands();
     // Window arrangement: tabs have no cascade; tiling splits the tab group.
     bindId(57650, [this] {
         if (auto* view = GetActiveView(); view && view->GetEdit())
@@ -1258,6 +1259,7 @@ void CtaMiroMainFrame::PrepareMenu(wxMenu* menu)
         fillEngineMenu(menu);
         return;
     }
+    removeSharedMenu(menu);
     // Claim translation is an item of one edition only.
     auto* param = appParam();
     if (param && param->GetEditionName() != "Tesk") {
