@@ -486,6 +486,12 @@ void CtaMiroMainFrame::createDictPane(int pane, unsigned id)
             return;
         }
         m_pDicBar = bar;
+        // A dictionary chosen in the list tab goes to the active document window.
+        bar->GetSubWnd().postChosenDict = [this] {
+            auto* app = miroApp();
+            if (auto* child = GetActiveMiroChild(); app && child)
+                app->GetCommandQueue().Post(child, CappMessage::Register(CappMessage::kOptChangeTdic), 1);
+        };
         return;
     }
     auto* bar = new CeqivMainCtrlBar(this, WxId(id));

@@ -18,7 +18,13 @@
 
 #include <wx/dialog.h>
 #include <wx/listbox.h>
+#include <wx/combobox.h>
+#include <wx/listctrl.h>
 #include <wx/notebook.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <cstring>
 
 #include <fstream>
 
@@ -48,6 +54,13 @@ public:
             param->SetWordList({{"dog", 1}, {"hound", 7}, {"canine", 1}}, 1, 0);
         if (param && request == EengineRequest::kGetPosList)
             param->SetWordList({{Sjis("名詞"), 1}}, 1, 0);
+        if (param && request == EengineRequest::kLookupWord) {
+            if (param->GetDictionaryWord() != Sjis("犬")) {
+                SetResultCode(-4016);
+                return 1;
+            }
+            param->SetDictionaryText(Sjis("犬【いぬ】\n名詞\tdog; hound"));
+        }
         if (param && request == EengineRequest::kSetLearnWord)
             learnModes.push_back(param->GetLearnMode());
         if (param && request == EengineRequest::kChangeEquiv) {
@@ -88,8 +101,10 @@ TEST_F(DictPanes, BothPanesShowTheirTabsAndTheEquivalentsOfTheWordAtTheCaret)
     CtdicMainCtrlBar* dic = m_frame->GetDicBar();
     CeqivMainCtrlBar* equiv = m_frame->GetEquivBar();
     ASSERT_TRUE(dic && equiv);
-    // Without the external dictionary library the dictionary pane has two tabs.
-    EXPECT_EQ(PageTexts(dic->Host().GetNotebook()), (std::vector<std::string>{"辞書参照", "辞書一覧"}));
+    // Without the external dictionary library its tab keeps the placeholder.
+    EXPECT_EQ(PageTexts(dic->Host().GetNotebook()), (std::vector<std::string>{"辞書参照", "辞書一覧", "外部辞書"}));
+    ASSERT_NE(dic->GetPlaceholder(), nullptr);
+    EXPECT_EQ(dic->GetPlaceholder()->GetLabel().utf8_string(), "外部辞書ペインを準備中です...");
     EXPECT_EQ(PageTexts(equiv->Host().GetNotebook()), (std::vector<std::string>{"訳語", "品詞", "用語"}));
     // A pane narrower than 200 pixels keeps a client of 200 x 80, clipped.
     equiv->SetSize(120, 60);
@@ -153,6 +168,40 @@ TEST_F(DictPanes, BothPanesShowTheirTabsAndTheEquivalentsOfTheWordAtTheCaret)
     pair->GetVisibleText(1, 1, translation, sizeof translation, 0);
     EXPECT_STREQ(translation, "canine runs.");
     shoot(equiv, "brennic-equivalents-pane-only.png");
+    // The look-up tab: a word found shows its text and goes into the history; a word not found
+    // says so.
+    dic->Refer(" 犬 ");
+    EXPECT_EQ(dic->GetRefText()->GetValue().utf8_string(), "犬【いぬ】\n名詞\tdog; hound");
+    ASSERT_EQ(dic->GetWordBox()->GetCount(), 1u);
+    dic->Refer("猫");
+    EXPECT_EQ(dic->GetRefText()->GetValue().utf8_string(), "見出し語が見つかりませんでした。");
+    EXPECT_EQ(dic->GetWordBox()->GetValue().utf8_string(), "猫");
+    dic->Host().SelectTab(0);
+    Pump();
+    shoot(dic, "brennic-dictionary-lookup-tab.png");
+    // The list tab: each dictionary with its kind and place.
+    ASSERT_NE(dic->GetDictList(), nullptr);
+    EXPECT_EQ(dic->GetDictList()->GetItemCount(), static_cast<int>(dic->GetSubWnd().ListTab().m_names.size()));
+    EXPECT_EQ(dic->GetDictList()->GetColumnCount(), 3);
+
+    // The terminology tab lists word, equivalent, part of speech and dictionary.
+    {
+        DengineMarks at;
+        at.orgCount = 1;
+        at.ranges[0][1] = 2;
+        std::vector<uint8_t> array(4 + 52, 0);
+        const int32_t one = 1;
+        std::memcpy(array.data(), &one, 4);
+        std::memcpy(array.data() + 4 + 6, &at.orgCount, 2);
+        std::memcpy(array.data() + 4 + 10, at.ranges, 40);
+        CengineAccessParam search, guess;
+        search.SetEquivArray(array, 1);
+        search.SetDictionaryText(Sjis("犬\t名詞\tdog") + std::string(1, '\0'));
+        equiv->GetSubWnd().SetYougoList(guess, search, false);
+    }
+    ASSERT_EQ(equiv->GetYougoList()->GetItemCount(), 1);
+    EXPECT_EQ(equiv->GetYougoList()->GetItemText(0, 1).utf8_string(), "dog");
+    EXPECT_EQ(equiv->GetYougoList()->GetItemText(0, 2).utf8_string(), "名詞");
     equiv->Host().SelectTab(2);
     dic->Host().SelectTab(1);
     Pump();

@@ -2,12 +2,19 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/combobox.h>
 #include <wx/listbox.h>
+#include <wx/listctrl.h>
+#include <wx/stattext.h>
+#include <wx/stdpaths.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
 #include <wx/notebook.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "modules/app/CappMessages.h"
 
@@ -67,10 +74,28 @@ CtdicNotebookHost::Dpage* CtdicNotebookHost::Page(int id)
     return it == m_pages.end() ? nullptr : &it->second;
 }
 
+wxPanel* CtdicNotebookHost::OwnPage(int id, std::function<void()> refresh)
+{
+    Dpage* page = Page(id);
+    if (!page)
+        return nullptr;
+    if (page->list) {
+        page->panel->GetSizer()->Detach(page->list);
+        page->list->Destroy();
+        page->list = nullptr;
+    }
+    page->refresh = std::move(refresh);
+    return page->panel;
+}
+
 void CtdicNotebookHost::RefreshTab(int id)
 {
     Dpage* page = Page(id);
-    if (!page || !rowsOf)
+    if (page && page->refresh) {
+        page->refresh();
+        return;
+    }
+    if (!page || !page->list || !rowsOf)
         return;
     const int selected = page->list->GetSelection();
     page->list->Clear();
@@ -116,19 +141,145 @@ void CtdicPaneWindow::layoutClient()
 
 CtdicMainCtrlBar::CtdicMainCtrlBar(wxWindow* parent, wxWindowID id) : CtdicPaneWindow(parent, id)
 {
-    m_host.rowsOf = [this](int tab) { return rows(tab); };
+    // The external dictionary library is looked for beside the program only.
+    m_sub.m_strProgramFolder = std::filesystem::path(wxStandardPaths::Get().GetExecutablePath().utf8_string())
+                                   .parent_path()
+                                   .string();
     m_bCreated = m_sub.Create(this, &m_host) == 1;
+    if (m_bCreated) {
+        buildRefPage();
+        buildListPage();
+        buildExternalPage();
+    }
     layoutClient();
 }
 
-std::vector<std::string> CtdicMainCtrlBar::rows(int id)
+void CtdicMainCtrlBar::buildRefPage()
 {
-    std::vector<std::string> out;
-    if (id == 894)
-        out = m_sub.ListTab().m_names;
-    if (id == 895 && !m_sub.RefTab().m_strWord.empty())
-        out.push_back(m_sub.RefTab().m_strWord);
-    return out;
+    wxPanel* page = m_host.OwnPage(895, [this] { showRef(); });
+    if (!page)
+        return;
+    auto* sizer = page->GetSizer();
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    m_pWord = new wxComboBox(page, 6727, wxString(), wxDefaultPosition, wxDefaultSize, 0, nullptr, wxTE_PROCESS_ENTER);
+    row->Add(m_pWord, 1, wxRIGHT, 4);
+    auto* refer = new wxButton(page, 6728, wxString::FromUTF8("参照"), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+    row->Add(refer, 0);
+    sizer->Add(row, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 5);
+    m_pRefText = new wxTextCtrl(page, 6729, wxString(), wxDefaultPosition, wxDefaultSize,
+                                wxTE_MULTILINE | wxTE_READONLY);
+    m_pRefText->SetBackgroundColour(*wxWHITE);
+    sizer->Add(m_pRefText, 1, wxEXPAND | wxALL, 5);
+    m_pRefLabel = new wxStaticText(page, 6726, wxString(), wxDefaultPosition, wxSize(20, 15));
+    sizer->Add(m_pRefLabel, 0, wxALIGN_RIGHT | wxRIGHT | wxBOTTOM, 5);
+    refer->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Refer(m_pWord->GetValue().utf8_string()); });
+    m_pWord->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { Refer(m_pWord->GetValue().utf8_string()); });
+    m_pWord->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent& e) {
+        Refer(e.GetString().utf8_string());
+        if (m_pWord->GetCount() > 0)
+            m_pWord->SetSelection(0);
+    });
+    m_pWord->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& e) {
+        m_sub.TakeOverExternalKeyword();
+        e.Skip();
+    });
+    showRef();
+}
+
+void CtdicMainCtrlBar::Refer(const std::string& word)
+{
+    m_sub.RunLookup(word);
+    showRef();
+}
+
+void CtdicMainCtrlBar::showRef()
+{
+    if (!m_pWord)
+        return;
+    const CtdicRefTab& tab = m_sub.RefTab();
+    m_pWord->Clear();
+    for (const std::string& entry : tab.m_history)
+        m_pWord->Append(wxString::FromUTF8(entry));
+    m_pWord->ChangeValue(wxString::FromUTF8(tab.m_strWord));
+    m_pRefText->ChangeValue(wxString::FromUTF8(tab.m_strText));
+    m_pRefLabel->SetLabel(wxString::FromUTF8(tab.m_strLabel));
+    m_pWord->GetParent()->Enable(tab.m_bEnabled);
+}
+
+void CtdicMainCtrlBar::buildListPage()
+{
+    wxPanel* page = m_host.OwnPage(894, [this] { showList(); });
+    if (!page)
+        return;
+    m_pDicts = new wxListCtrl(page, 6595, wxDefaultPosition, wxDefaultSize, wxLC_REPORT | wxLC_SINGLE_SEL);
+    const int width = std::max(page->GetClientSize().x, kMinClientWidth);
+    m_pDicts->AppendColumn(wxString::FromUTF8("辞書名"), wxLIST_FORMAT_LEFT, width * 6 / 12);
+    m_pDicts->AppendColumn(wxString::FromUTF8("種別"), wxLIST_FORMAT_LEFT, width * 5 / 12);
+    m_pDicts->AppendColumn(wxString::FromUTF8("置き場所"), wxLIST_FORMAT_LEFT, width * 8 / 12);
+    page->GetSizer()->Add(m_pDicts, 1, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 5);
+    m_pListLabel = new wxStaticText(page, 6726, wxString(), wxDefaultPosition, wxSize(20, 15));
+    page->GetSizer()->Add(m_pListLabel, 0, wxALIGN_RIGHT | wxRIGHT | wxBOTTOM, 5);
+    m_pDicts->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent& e) {
+        if (e.GetIndex() < 0)
+            return;
+        m_sub.ListTab().m_nSelected = static_cast<int>(e.GetIndex());
+        if (m_sub.postChosenDict)
+            m_sub.postChosenDict();
+    });
+    showList();
+}
+
+void CtdicMainCtrlBar::showList()
+{
+    if (!m_pDicts)
+        return;
+    const CtdicListTab& tab = m_sub.ListTab();
+    m_pDicts->DeleteAllItems();
+    for (size_t i = 0; i < tab.m_names.size(); ++i) {
+        const long row = m_pDicts->InsertItem(static_cast<long>(i), wxString::FromUTF8(tab.m_names[i]));
+        if (i < tab.m_kinds.size())
+            m_pDicts->SetItem(row, 1, wxString::FromUTF8(tab.m_kinds[i]));
+        if (i < tab.m_places.size())
+            m_pDicts->SetItem(row, 2, wxString::FromUTF8(tab.m_places[i]));
+    }
+    if (!tab.m_names.empty())
+        m_pDicts->SetColumnWidth(2, wxLIST_AUTOSIZE);
+    m_pListLabel->SetLabel(wxString::FromUTF8(tab.m_strLabel));
+}
+
+void CtdicMainCtrlBar::buildExternalPage()
+{
+    m_pExternalPage = m_host.OwnPage(886, [] {});
+    if (!m_pExternalPage)
+        return;
+    m_pPlaceholder = new wxStaticText(m_pExternalPage, wxID_ANY, wxString::FromUTF8(CkivoTab::kPlaceholder));
+    m_pExternalPage->GetSizer()->Add(m_pPlaceholder, 0, wxALL, 8);
+    m_externalTimer.SetOwner(this);
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+        m_externalTimer.Stop();
+        CkivoTab& kivo = m_sub.ExternalTab();
+        if (kivo.HasWindow())
+            return;
+        m_pPlaceholder->Hide();
+        if (auto* window = static_cast<wxWindow*>(kivo.CreateWindow(m_pExternalPage))) {
+            m_pExternalPage->GetSizer()->Add(window, 1, wxEXPAND);
+            m_pExternalPage->Layout();
+        } else {
+            m_pPlaceholder->Show();
+        }
+        m_pExternalPage->Refresh();
+    }, m_externalTimer.GetId());
+    m_host.GetNotebook()->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [this](wxBookCtrlEvent& e) {
+        if (m_host.GetNotebook()->GetPage(static_cast<size_t>(e.GetSelection())) == m_pExternalPage)
+            ShowExternal();
+        e.Skip();
+    });
+}
+
+void CtdicMainCtrlBar::ShowExternal()
+{
+    if (m_pExternalPage && m_sub.ExternalTab().IsLoaded() && !m_sub.ExternalTab().HasWindow())
+        m_externalTimer.StartOnce(1000);
 }
 
 CeqivMainCtrlBar::CeqivMainCtrlBar(wxWindow* parent, wxWindowID id) : CtdicPaneWindow(parent, id)
@@ -198,21 +349,7 @@ void CeqivMainCtrlBar::addControls()
     addButton(CequivPaneSubWnd::kEquivTab, "register", "辞書登録", CappMessage::kEditChangeEquiv, 4);
     addButton(CequivPaneSubWnd::kPartsTab, "learn", "学習", CappMessage::kEditChangeParts, 5);
     addButton(CequivPaneSubWnd::kPartsTab, "unlearn", "学習解除", CappMessage::kEditChangeParts, 6);
-    addButton(CequivPaneSubWnd::kYougoTab, "highlight", "表示", CappMessage::kYougoHighlight, 1);
-    addButton(CequivPaneSubWnd::kYougoTab, "replace", "置換", CappMessage::kYougoReplace, 1);
-    if (CtdicNotebookHost::Dpage* page = m_host.Page(CequivPaneSubWnd::kYougoTab)) {
-        m_pLiveUpdate = new wxCheckBox(page->panel, wxID_ANY, wxString::FromUTF8("文の移動で検出する"));
-        page->panel->GetSizer()->Add(m_pLiveUpdate, 0, wxALL, 2);
-        m_pLiveUpdate->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent& e) {
-            m_sub.YougoTab().m_bLiveUpdate = e.IsChecked();
-            m_sub.Notify(CappMessage::kYougoChangeLiveUpdateMode, e.IsChecked() ? 1 : 0);
-        });
-        // A double click takes the entry as the choice of the tab.
-        page->list->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent& e) {
-            m_sub.YougoTab().m_nSelected = e.GetSelection();
-            m_sub.Notify(CappMessage::kYougoHighlight, 1);
-        });
-    }
+    buildYougoPage();
     // A double click on an equivalent or a part of speech takes it, without learning.
     for (int tab : {CequivPaneSubWnd::kEquivTab, CequivPaneSubWnd::kPartsTab}) {
         if (CtdicNotebookHost::Dpage* page = m_host.Page(tab))
@@ -225,8 +362,8 @@ void CeqivMainCtrlBar::addControls()
                 m_sub.Notify(equiv ? CappMessage::kEditChangeEquiv : CappMessage::kEditChangeParts, equiv ? 1 : 5);
             });
     }
-    for (int tab : {CequivPaneSubWnd::kEquivTab, CequivPaneSubWnd::kPartsTab, CequivPaneSubWnd::kYougoTab}) {
-        if (CtdicNotebookHost::Dpage* page = m_host.Page(tab))
+    for (int tab : {CequivPaneSubWnd::kEquivTab, CequivPaneSubWnd::kPartsTab}) {
+        if (CtdicNotebookHost::Dpage* page = m_host.Page(tab); page && page->list)
             page->list->Bind(wxEVT_LISTBOX, [this, tab](wxCommandEvent& e) {
                 if (tab == CequivPaneSubWnd::kEquivTab)
                     m_sub.EquivTab().m_nSelected = e.GetSelection();
@@ -258,8 +395,72 @@ void CeqivMainCtrlBar::updateControls(int id)
         enable("unlearn", tab.m_bUnlearnEnabled);
         if (CtdicNotebookHost::Dpage* page = m_host.Page(id))
             page->list->Enable(tab.m_bListEnabled);
-    } else if (id == CequivPaneSubWnd::kYougoTab) {
-        if (m_pLiveUpdate)
-            m_pLiveUpdate->SetValue(m_sub.YougoTab().m_bLiveUpdate);
     }
+}
+
+void CeqivMainCtrlBar::buildYougoPage()
+{
+    wxPanel* page = m_host.OwnPage(CequivPaneSubWnd::kYougoTab, [this] { showYougo(); });
+    if (!page)
+        return;
+    m_pYougo = new wxListCtrl(page, 6720, wxDefaultPosition, wxDefaultSize, wxLC_REPORT | wxLC_SINGLE_SEL);
+    const int width = std::max(page->GetClientSize().x, kMinClientWidth);
+    for (const auto& [title, share] : {std::pair<const char*, int>{"単語", 4}, {"訳語", 4}, {"品詞", 4}, {"辞書", 2}})
+        m_pYougo->AppendColumn(wxString::FromUTF8(title), wxLIST_FORMAT_LEFT, width / share);
+    page->GetSizer()->Add(m_pYougo, 1, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 5);
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    m_pLiveUpdate = new wxCheckBox(page, 6724, wxString::FromUTF8("文の移動で検出する"));
+    row->Add(m_pLiveUpdate, 0, wxALIGN_CENTER_VERTICAL);
+    row->AddStretchSpacer();
+    m_pReplace = new wxButton(page, 6725, wxString::FromUTF8("置換"), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+    row->Add(m_pReplace, 0);
+    page->GetSizer()->Add(row, 0, wxEXPAND | wxALL, 5);
+    m_pLiveUpdate->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent& e) {
+        m_sub.YougoTab().m_bLiveUpdate = e.IsChecked();
+        m_sub.Notify(CappMessage::kYougoChangeLiveUpdateMode, e.IsChecked() ? 1 : 0);
+    });
+    const auto selectionChanged = [this](wxListEvent& e) {
+        m_sub.YougoTab().m_nSelected = static_cast<int>(m_pYougo->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED));
+        m_pReplace->Enable(m_pYougo->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED) >= 0);
+        e.Skip();
+    };
+    m_pYougo->Bind(wxEVT_LIST_ITEM_DESELECTED, selectionChanged);
+    // A click shows the entry's places in the text.
+    m_pYougo->Bind(wxEVT_LIST_ITEM_SELECTED, [this, selectionChanged](wxListEvent& e) {
+        selectionChanged(e);
+        m_sub.Notify(CappMessage::kYougoHighlight, 1);
+    });
+    m_pYougo->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent&) { ReplaceYougo(); });
+    m_pReplace->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ReplaceYougo(); });
+    showYougo();
+}
+
+void CeqivMainCtrlBar::ReplaceYougo()
+{
+    const long row = m_pYougo ? m_pYougo->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED) : -1;
+    if (row < 0)
+        return;
+    m_sub.YougoTab().m_nSelected = static_cast<int>(row);
+    m_sub.Notify(CappMessage::kYougoReplace, 1);
+    m_pYougo->SetItemState(row, wxLIST_STATE_FOCUSED | wxLIST_STATE_SELECTED, wxLIST_STATE_FOCUSED | wxLIST_STATE_SELECTED);
+    m_sub.Notify(CappMessage::kYougoHighlight, 1);
+}
+
+void CeqivMainCtrlBar::showYougo()
+{
+    if (!m_pYougo)
+        return;
+    const CyougoListTab& tab = m_sub.YougoTab();
+    m_pYougo->DeleteAllItems();
+    for (size_t i = 0; i < tab.m_rows.size(); ++i) {
+        const DtdicYougoRow& r = tab.m_rows[i];
+        const long row = m_pYougo->InsertItem(static_cast<long>(i), wxString::FromUTF8(r.texts[0]));
+        m_pYougo->SetItem(row, 1, wxString::FromUTF8(r.texts[1]));
+        m_pYougo->SetItem(row, 2, wxString::FromUTF8(r.partOfSpeech));
+        m_pYougo->SetItem(row, 3, wxString::FromUTF8(r.texts[2]));
+    }
+    if (tab.m_nSelected >= 0 && tab.m_nSelected < m_pYougo->GetItemCount())
+        m_pYougo->SetItemState(tab.m_nSelected, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    m_pReplace->Enable(m_pYougo->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED) >= 0);
+    m_pLiveUpdate->SetValue(tab.m_bLiveUpdate);
 }

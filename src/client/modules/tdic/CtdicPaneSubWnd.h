@@ -31,6 +31,8 @@ public:
     bool TakeOverExternalKeyword();
     // The program's folder, where the external library is looked for (before Create).
     std::string m_strProgramFolder;
+    // A double-click chose a dictionary of the list tab: the active edit window is told.
+    std::function<void()> postChosenDict;
     void SelectTab(int index);
     const CengineAccessDataDict* GetSelectedDict() const { return m_list.GetSelectedDict(); }
     void CloseExternalTab();
