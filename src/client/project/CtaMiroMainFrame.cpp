@@ -349,8 +349,10 @@ CtaMiroMainFrame::~CtaMiroMainFrame()
     m_pScriptRunner.reset();
     m_pScriptIcon.reset();
     releaseToolHost();
-    if (m_pEquivBar)
+    if (m_pEquivBar) {
         CdataDocParamHooks::Get().attachDictPane = nullptr;
+        CeditNEditBase::s_onTermHighlightsCleared = nullptr;
+    }
     if (m_pTrmHost)
         CcmdTrmHost::Install(nullptr);
     if (CcmdTdicHost::Get() == m_pTdicHost.get())
@@ -510,6 +512,11 @@ void CtaMiroMainFrame::createDictPane(int pane, unsigned id)
             m_pEquivBar->GetSubWnd().AttachEngine(view, engine, &docParam.GetDictInfo());
     };
     CequivPaneSubWnd& sub = bar->GetSubWnd();
+    // An edit control clearing its terminology highlights empties the visible terminology list.
+    CeditNEditBase::s_onTermHighlightsCleared = [this] {
+        if (m_pEquivBar && m_pEquivBar->IsShownOnScreen())
+            m_pEquivBar->GetSubWnd().RefreshYougoList();
+    };
     if (auto* param = appParam())
         sub.SetYougoLiveUpdate(param->GetLiveUpdate() != 0);
     sub.showPane = [this] {
@@ -1095,6 +1102,14 @@ void CtaMiroMainFrame::OnChildActivated(CtaMiroChildFrame* frame)
     m_pBookmarkMgr->EnablePane(true);
     AttachDictPanes(frame);
     UpdateOutlinePane();
+}
+
+void CtaMiroMainFrame::OnHtmlChildActivated()
+{
+    if (!m_pEquivBar)
+        return;
+    m_pEquivBar->GetSubWnd().ClearLists();
+    m_pEquivBar->GetSubWnd().RefreshYougoList();
 }
 
 void CtaMiroMainFrame::UpdateOutlinePane()

@@ -104,6 +104,8 @@ public:
     static constexpr int kSharedPollTimer = 2008;
     void StartSharedFileTimers();
     bool IsSharedFileTimerRunning(int id) const;
+    // A web-search window became active: the equivalents pane's lists empty.
+    void OnHtmlChildActivated();
     // Copies down the shared files (all when force is set, else the changed ones) with the
     // dictionaries and memories closed around it; nothing when none are configured.
     void DownloadSharedFiles(bool force);

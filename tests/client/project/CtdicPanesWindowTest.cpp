@@ -11,6 +11,8 @@
 #include "modules/data/DdataAppParamPath.h"
 #include "modules/tdic/CtdicMainCtrlBar.h"
 #include "project/CtaMiroChildFrame.h"
+#include "project/CtaMiroChildFrameHtml.h"
+#include "modules/edit/CtaMiroEdit.h"
 #include "project/CtaMiroEditPane.h"
 #include "synpick/Cthes.h"
 
@@ -207,6 +209,26 @@ TEST_F(DictPanes, BothPanesShowTheirTabsAndTheEquivalentsOfTheWordAtTheCaret)
     Pump();
     shoot(equiv, "brennic-terminology-tab.png");
     shoot(dic, "brennic-dictionary-pane.png");
+    // The edit control clearing its terminology highlights empties the shown terminology list.
+    ASSERT_TRUE(equiv->IsShownOnScreen());
+    pane->GetMiroEdit()->RefreshYougoDisp();
+    Pump();
+    EXPECT_EQ(equiv->GetYougoList()->GetItemCount(), 0);
+    EXPECT_TRUE(equiv->GetSubWnd().YougoTab().m_rows.empty());
+
+    // A web-search window becoming active empties the equivalents and part-of-speech lists.
+    pane->RunCommand(36002);
+    Pump();
+    ASSERT_FALSE(equiv->GetSubWnd().EquivTab().m_words.empty());
+    TestFolder web("web-page");
+    std::ofstream(web.Path() / "page.html") << "<html><body>page</body></html>";
+    auto* html = CtaMiroChildFrameHtml::OpenWebSearch(m_frame, *m_app->GetAppParam(),
+                                                      "file://" + (web.Path() / "page.html").string(), {}, 65001);
+    Pump();
+    EXPECT_TRUE(equiv->GetSubWnd().EquivTab().m_words.empty());
+    EXPECT_TRUE(Rows(equiv->Host(), CequivPaneSubWnd::kEquivTab).empty());
+    html->Close(true);
+    Pump();
 
     // Another window's activation attaches the panes to it; the lists start empty.
     auto* second = m_frame->NewDocument(1);
