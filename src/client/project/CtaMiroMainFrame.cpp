@@ -488,6 +488,9 @@ void CtaMiroMainFrame::createDictPane(int pane, unsigned id)
             return;
         }
         m_pDicBar = bar;
+        if (auto* param = appParam())
+            bar->GetSubWnd().ExternalTab().m_strBookFolder =
+                (std::filesystem::path(param->GetPath().m_strUserPath) / "epwing").string() + "/";
         // A dictionary chosen in the list tab goes to the active document window.
         bar->GetSubWnd().postChosenDict = [this] {
             auto* app = miroApp();

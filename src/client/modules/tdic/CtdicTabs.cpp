@@ -203,6 +203,8 @@ int CkivoTab::LoadEpwing(const std::string& libraryPath)
         CtraceApi::TraceFile("%s が見つかりません。\n\r外部辞書タブは使用できません。", kLibraryFile);
         return 0;
     }
+    // Optional: a library without it finds its books itself.
+    m_setBookFolder = reinterpret_cast<BookFolderFn>(dlsym(m_hLibrary, "SetEpwingBookFolder"));
     m_create = reinterpret_cast<CreateFn>(dlsym(m_hLibrary, "createEpwingDlg"));
     m_setKeyword = reinterpret_cast<SetKeywordFn>(dlsym(m_hLibrary, "SetKeyword"));
     m_getKeyword = reinterpret_cast<GetKeywordFn>(dlsym(m_hLibrary, "GetKeyword"));
@@ -221,6 +223,7 @@ int CkivoTab::LoadEpwing(const std::string& libraryPath)
 void CkivoTab::UnloadEpwing()
 {
     m_pWindow = nullptr;
+    m_setBookFolder = nullptr;
     m_create = nullptr;
     m_setKeyword = nullptr;
     m_getKeyword = nullptr;
@@ -236,6 +239,8 @@ void* CkivoTab::CreateWindow(void* parent)
 {
     if (!m_bLoaded || m_pWindow)
         return m_pWindow;
+    if (m_setBookFolder && !m_strBookFolder.empty())
+        m_setBookFolder(m_strBookFolder.c_str());
     m_pWindow = m_create(parent, kNotifyMessage);
     if (!m_pWindow) {
         CtraceApi::TraceInfo("CtdicTabs.cpp", __LINE__, 1);

@@ -105,8 +105,12 @@ public:
     int m_nKeywordType = -1;
     std::string m_strKeyword;
     const void* m_pView = nullptr;
+    // The folder of the user's books ("<user>/epwing/"), told to a library that asks for one before
+    // its window is made.
+    std::string m_strBookFolder;
 
 private:
+    using BookFolderFn = void (*)(const char*);
     using CreateFn = void* (*)(void*, const char*);
     using SetKeywordFn = int (*)(const char*, const char*);
     using GetKeywordFn = int (*)(char*, int, const char*);
@@ -116,6 +120,7 @@ private:
     void* m_hLibrary = nullptr;
     bool m_bLoaded = false;
     void* m_pWindow = nullptr;
+    BookFolderFn m_setBookFolder = nullptr;
     CreateFn m_create = nullptr;
     SetKeywordFn m_setKeyword = nullptr;
     GetKeywordFn m_getKeyword = nullptr;

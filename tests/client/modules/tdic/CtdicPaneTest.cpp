@@ -506,8 +506,12 @@ TEST(CkivoTab, AKeywordPassedEarlyReachesTheWindowAndTheTranslationStaysInItsBuf
     reset();
     EXPECT_FALSE(tab.PassKeyword(1, "辞書")) << "no window yet: kept for it";
     EXPECT_EQ(tab.m_strKeyword, "辞書");
+    tab.m_strBookFolder = "/home/someone/.local/share/Mirel/epwing/";
     int parent = 0;
     ASSERT_NE(tab.CreateWindow(&parent), nullptr);
+    auto books = fakeSymbol<const char* (*)()>("FakeEpwingBooks");
+    ASSERT_TRUE(books);
+    EXPECT_EQ(std::string(books()), "/home/someone/.local/share/Mirel/epwing/") << "told before the window is made";
     EXPECT_EQ(std::string(given()), Sjis("辞書"));
     EXPECT_EQ(std::string(encoding()), "Shift_JIS");
     EXPECT_TRUE(tab.PassKeyword(1, "猫"));

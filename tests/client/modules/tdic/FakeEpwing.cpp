@@ -7,12 +7,15 @@ namespace {
 
 std::string g_keyword;
 std::string g_encoding;
+std::string g_books;
 int g_window = 0;
 bool g_created = false;
 
 }  // namespace
 
 extern "C" {
+
+__attribute__((visibility("default"))) void SetEpwingBookFolder(const char* folder) { g_books = folder ? folder : ""; }
 
 __attribute__((visibility("default"))) void* createEpwingDlg(void* parent, const char* message)
 {
@@ -60,11 +63,13 @@ __attribute__((visibility("default"))) int LookupKeyword(void) { return g_keywor
 // For the tests.
 __attribute__((visibility("default"))) const char* FakeEpwingKeyword() { return g_keyword.c_str(); }
 __attribute__((visibility("default"))) const char* FakeEpwingEncoding() { return g_encoding.c_str(); }
+__attribute__((visibility("default"))) const char* FakeEpwingBooks() { return g_books.c_str(); }
 __attribute__((visibility("default"))) void FakeEpwingReset()
 {
     g_keyword.clear();
     g_encoding.clear();
     g_created = false;
+    g_books.clear();
 }
 
 }  // extern "C"
