@@ -20,6 +20,7 @@
 
 #include <wx/dialog.h>
 #include <wx/listbox.h>
+#include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/listctrl.h>
 #include <wx/notebook.h>
@@ -87,14 +88,6 @@ std::vector<std::string> PageTexts(wxNotebook* book)
     return out;
 }
 
-std::vector<std::string> Rows(CtdicNotebookHost& host, int tab)
-{
-    std::vector<std::string> out;
-    if (auto* page = host.Page(tab))
-        for (unsigned i = 0; i < page->list->GetCount(); ++i)
-            out.push_back(page->list->GetString(i).utf8_string());
-    return out;
-}
 
 class DictPanes : public RunningAppTest {};
 
@@ -144,7 +137,7 @@ TEST_F(DictPanes, BothPanesShowTheirTabsAndTheEquivalentsOfTheWordAtTheCaret)
     pane->RunCommand(36002);
     Pump();
     // Each equivalent with the name of its dictionary, when the document's list names it.
-    const auto rows = Rows(equiv->Host(), CequivPaneSubWnd::kEquivTab);
+    const auto rows = equiv->ListRows(CequivPaneSubWnd::kEquivTab);
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].substr(0, 3), "dog");
     EXPECT_EQ(rows[1].substr(0, 5), "hound");
@@ -154,13 +147,16 @@ TEST_F(DictPanes, BothPanesShowTheirTabsAndTheEquivalentsOfTheWordAtTheCaret)
     Pump();
     shootFrame(m_frame, "brennic-equivalents-pane.png");
 
-    // A double click on the third row takes that equivalent, not the first: the engine is asked for
-    // entry 2 without learning and the translation changes.
-    auto* list = equiv->Host().Page(CequivPaneSubWnd::kEquivTab)->list;
-    list->SetSelection(2);
-    wxCommandEvent click(wxEVT_LISTBOX_DCLICK, list->GetId());
+    // A double click on the third row takes that equivalent, not the first: with "学習" cleared the
+    // engine is asked for entry 2 without learning and the translation changes.
+    wxListCtrl* list = equiv->GetEquivList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetColumnCount(), 2) << "word and dictionary";
+    equiv->GetEquivLearnBox()->SetValue(false);
+    list->SetItemState(2, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    wxListEvent click(wxEVT_LIST_ITEM_ACTIVATED, list->GetId());
     click.SetEventObject(list);
-    click.SetInt(2);
+    click.m_itemIndex = 2;
     list->GetEventHandler()->ProcessEvent(click);
     Pump();
     EXPECT_EQ(engine.chosen, (std::vector<int>{2}));
@@ -226,7 +222,10 @@ TEST_F(DictPanes, BothPanesShowTheirTabsAndTheEquivalentsOfTheWordAtTheCaret)
                                                       "file://" + (web.Path() / "page.html").string(), {}, 65001);
     Pump();
     EXPECT_TRUE(equiv->GetSubWnd().EquivTab().m_words.empty());
-    EXPECT_TRUE(Rows(equiv->Host(), CequivPaneSubWnd::kEquivTab).empty());
+    EXPECT_TRUE(equiv->ListRows(CequivPaneSubWnd::kEquivTab).empty());
+    // The page is let finish loading first: the view's load handler outlives no window.
+    for (int i = 0; i < 250 && !(html->GetView()->IsTopComplete() && html->GetView()->GetStatus().find("page.html") != std::string::npos); ++i)
+        Pump();
     html->Close(true);
     Pump();
 
@@ -234,7 +233,7 @@ TEST_F(DictPanes, BothPanesShowTheirTabsAndTheEquivalentsOfTheWordAtTheCaret)
     auto* second = m_frame->NewDocument(1);
     Pump();
     EXPECT_EQ(equiv->GetSubWnd().EquivTab().m_pView, ViewOf(second));
-    EXPECT_TRUE(Rows(equiv->Host(), CequivPaneSubWnd::kEquivTab).empty());
+    EXPECT_TRUE(equiv->ListRows(CequivPaneSubWnd::kEquivTab).empty());
     child->SetEngine(real);
 }
 

@@ -284,8 +284,6 @@ void CtdicMainCtrlBar::ShowExternal()
 
 CeqivMainCtrlBar::CeqivMainCtrlBar(wxWindow* parent, wxWindowID id) : CtdicPaneWindow(parent, id)
 {
-    m_host.rowsOf = [this](int tab) { return rows(tab); };
-    m_host.afterRefresh = [this](int tab) { updateControls(tab); };
     m_bCreated = m_sub.Create(this, &m_host) == 1;
     if (m_bCreated)
         addControls();
@@ -293,109 +291,124 @@ CeqivMainCtrlBar::CeqivMainCtrlBar(wxWindow* parent, wxWindowID id) : CtdicPaneW
     layoutClient();
 }
 
-std::vector<std::string> CeqivMainCtrlBar::rows(int id)
-{
-    std::vector<std::string> out;
-    if (id == CequivPaneSubWnd::kEquivTab) {
-        const CequivListTab& tab = m_sub.EquivTab();
-        for (size_t i = 0; i < tab.m_words.size(); ++i) {
-            std::string row = tab.m_words[i];
-            if (i < tab.m_names.size() && !tab.m_names[i].empty())
-                row += "  【" + tab.m_names[i] + "】";
-            out.push_back(std::move(row));
-        }
-    } else if (id == CequivPaneSubWnd::kPartsTab) {
-        out = m_sub.PartsTab().m_words;
-    } else if (id == CequivPaneSubWnd::kYougoTab) {
-        for (const DtdicYougoRow& row : m_sub.YougoTab().m_rows)
-            out.push_back(row.texts[0] + " → " + row.texts[1] + "  【" + row.texts[2] + "】");
-    }
-    return out;
-}
-
 void CeqivMainCtrlBar::addControls()
 {
-    const auto addButton = [this](int tab, const char* key, const char* label, const char* message, int value) {
-        CtdicNotebookHost::Dpage* page = m_host.Page(tab);
-        if (!page)
-            return;
-        if (!page->panel->GetSizer()->GetItemCount() || page->panel->GetSizer()->GetItemCount() == 1) {
-            auto* row = new wxBoxSizer(wxHORIZONTAL);
-            page->panel->GetSizer()->Add(row, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 2);
-        }
-        auto* row = page->panel->GetSizer()->GetItem(1)->GetSizer();
-        auto* button = new wxButton(page->panel, wxID_ANY, wxString::FromUTF8(label), wxDefaultPosition, wxDefaultSize,
-                                    wxBU_EXACTFIT);
-        row->Add(button, 0, wxRIGHT, 2);
-        m_buttons[std::to_string(tab) + key] = button;
-        button->Bind(wxEVT_BUTTON, [this, tab, message, value](wxCommandEvent&) {
-            CtdicNotebookHost::Dpage* p = m_host.Page(tab);
-            const int selected = p ? p->list->GetSelection() : wxNOT_FOUND;
-            if (tab == CequivPaneSubWnd::kEquivTab) {
-                m_sub.EquivTab().m_nSelected = selected;
-                m_sub.EquivTab().m_nLearn = value == 1 ? 1 : 0;
-            } else if (tab == CequivPaneSubWnd::kPartsTab) {
-                m_sub.PartsTab().m_nSelected = selected;
-                m_sub.PartsTab().m_nLearn = value == 5 ? 1 : 0;
-            } else {
-                m_sub.YougoTab().m_nSelected = selected;
-            }
-            m_sub.Notify(message, value);
-        });
-    };
-    addButton(CequivPaneSubWnd::kEquivTab, "learn", "学習", CappMessage::kEditChangeEquiv, 1);
-    addButton(CequivPaneSubWnd::kEquivTab, "unlearn", "学習解除", CappMessage::kEditChangeEquiv, 2);
-    addButton(CequivPaneSubWnd::kEquivTab, "all", "全リスト", CappMessage::kEditChangeEquiv, 3);
-    addButton(CequivPaneSubWnd::kEquivTab, "register", "辞書登録", CappMessage::kEditChangeEquiv, 4);
-    addButton(CequivPaneSubWnd::kPartsTab, "learn", "学習", CappMessage::kEditChangeParts, 5);
-    addButton(CequivPaneSubWnd::kPartsTab, "unlearn", "学習解除", CappMessage::kEditChangeParts, 6);
+    buildWordPage(true);
+    buildWordPage(false);
     buildYougoPage();
-    // A double click on an equivalent or a part of speech takes it, without learning.
-    for (int tab : {CequivPaneSubWnd::kEquivTab, CequivPaneSubWnd::kPartsTab}) {
-        if (CtdicNotebookHost::Dpage* page = m_host.Page(tab))
-            page->list->Bind(wxEVT_LISTBOX_DCLICK, [this, tab](wxCommandEvent& e) {
-                const bool equiv = tab == CequivPaneSubWnd::kEquivTab;
-                auto& selected = equiv ? m_sub.EquivTab().m_nSelected : m_sub.PartsTab().m_nSelected;
-                auto& learn = equiv ? m_sub.EquivTab().m_nLearn : m_sub.PartsTab().m_nLearn;
-                selected = e.GetSelection();
-                learn = 0;
-                m_sub.Notify(equiv ? CappMessage::kEditChangeEquiv : CappMessage::kEditChangeParts, equiv ? 1 : 5);
-            });
-    }
-    for (int tab : {CequivPaneSubWnd::kEquivTab, CequivPaneSubWnd::kPartsTab}) {
-        if (CtdicNotebookHost::Dpage* page = m_host.Page(tab); page && page->list)
-            page->list->Bind(wxEVT_LISTBOX, [this, tab](wxCommandEvent& e) {
-                if (tab == CequivPaneSubWnd::kEquivTab)
-                    m_sub.EquivTab().m_nSelected = e.GetSelection();
-                else if (tab == CequivPaneSubWnd::kPartsTab)
-                    m_sub.PartsTab().m_nSelected = e.GetSelection();
-                else
-                    m_sub.YougoTab().m_nSelected = e.GetSelection();
-            });
-        updateControls(tab);
-    }
 }
 
-void CeqivMainCtrlBar::updateControls(int id)
+void CeqivMainCtrlBar::buildWordPage(bool equiv)
 {
-    const auto enable = [this, id](const char* key, bool on) {
-        auto it = m_buttons.find(std::to_string(id) + key);
-        if (it != m_buttons.end())
-            it->second->Enable(on);
-    };
-    if (id == CequivPaneSubWnd::kEquivTab) {
-        const CequivListTab& tab = m_sub.EquivTab();
-        enable("learn", !tab.m_words.empty());
-        enable("unlearn", tab.m_bUnlearnEnabled);
-        enable("all", tab.m_bAllListEnabled);
-        enable("register", true);
-    } else if (id == CequivPaneSubWnd::kPartsTab) {
-        const ChinshiListTab& tab = m_sub.PartsTab();
-        enable("learn", tab.m_bLearnEnabled && !tab.m_words.empty());
-        enable("unlearn", tab.m_bUnlearnEnabled);
-        if (CtdicNotebookHost::Dpage* page = m_host.Page(id))
-            page->list->Enable(tab.m_bListEnabled);
+    const int tab = equiv ? CequivPaneSubWnd::kEquivTab : CequivPaneSubWnd::kPartsTab;
+    wxPanel* page = m_host.OwnPage(tab, [this, equiv] { equiv ? showEquiv() : showParts(); });
+    if (!page)
+        return;
+    WordPage& w = equiv ? m_equivPage : m_partsPage;
+    w.list = new wxListCtrl(page, equiv ? 6595 : 6719, wxDefaultPosition, wxDefaultSize, wxLC_REPORT | wxLC_SINGLE_SEL);
+    const int width = std::max(page->GetClientSize().x, kMinClientWidth);
+    if (equiv) {
+        w.list->AppendColumn(wxString::FromUTF8("単語"), wxLIST_FORMAT_LEFT, width * 4 / 10);
+        w.list->AppendColumn(wxString::FromUTF8("辞書"), wxLIST_FORMAT_LEFT, width * 6 / 10);
+    } else {
+        // Eight times as wide as the list, so that long readings scroll.
+        w.list->AppendColumn(wxString::FromUTF8("品詞"), wxLIST_FORMAT_LEFT, width * 8);
     }
+    page->GetSizer()->Add(w.list, 1, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 5);
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    w.learn = new wxCheckBox(page, 6715, wxString::FromUTF8("学習"));
+    row->Add(w.learn, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
+    if (equiv) {
+        w.allList = new wxCheckBox(page, 6716, wxString::FromUTF8("全リスト"));
+        row->Add(w.allList, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
+    }
+    w.unlearn = new wxButton(page, 6717, wxString::FromUTF8("学習解除"), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+    row->Add(w.unlearn, 0, wxRIGHT, 4);
+    if (equiv) {
+        // Present, with no action of its own in the tab.
+        auto* enrol = new wxButton(page, 6718, wxString::FromUTF8("辞書登録"), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+        row->Add(enrol, 0);
+    }
+    page->GetSizer()->Add(row, 0, wxEXPAND | wxALL, 5);
+
+    const char* message = equiv ? CappMessage::kEditChangeEquiv : CappMessage::kEditChangeParts;
+    // A double-click takes the row, learning as the box says.
+    w.list->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this, equiv, message](wxListEvent& e) {
+        WordPage& page = equiv ? m_equivPage : m_partsPage;
+        const int learn = page.learn->IsChecked() ? 1 : 0;
+        if (equiv) {
+            m_sub.EquivTab().m_nSelected = static_cast<int>(e.GetIndex());
+            m_sub.EquivTab().m_nLearn = learn;
+        } else {
+            m_sub.PartsTab().m_nSelected = static_cast<int>(e.GetIndex());
+            m_sub.PartsTab().m_nLearn = learn;
+        }
+        m_sub.Notify(message, equiv ? 1 : 5);
+    });
+    w.list->Bind(wxEVT_LIST_ITEM_SELECTED, [this, equiv](wxListEvent& e) {
+        (equiv ? m_sub.EquivTab().m_nSelected : m_sub.PartsTab().m_nSelected) = static_cast<int>(e.GetIndex());
+    });
+    w.unlearn->Bind(wxEVT_BUTTON, [this, equiv, message](wxCommandEvent&) { m_sub.Notify(message, equiv ? 2 : 6); });
+    if (equiv)
+        w.allList->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) {
+            m_sub.EquivTab().m_nAllListSwitch = m_equivPage.allList->IsChecked() ? 1 : 0;
+            m_sub.Notify(CappMessage::kEditChangeEquiv, 3);
+            m_equivPage.learn->Enable(!m_equivPage.allList->IsChecked() && m_sub.EquivTab().m_nCanLearn != 0);
+        });
+    equiv ? showEquiv() : showParts();
+}
+
+void CeqivMainCtrlBar::showEquiv()
+{
+    WordPage& w = m_equivPage;
+    if (!w.list)
+        return;
+    const CequivListTab& tab = m_sub.EquivTab();
+    const bool canLearn = tab.m_nCanLearn != 0;
+    w.unlearn->Enable(canLearn && tab.m_bUnlearnEnabled);
+    w.learn->SetValue(canLearn);
+    w.allList->Enable(tab.m_bAllListEnabled);
+    w.allList->SetValue(tab.m_bAllListEnabled && tab.m_nAllListSwitch != 0);
+    w.learn->Enable(!w.allList->IsChecked() && canLearn);
+    w.list->DeleteAllItems();
+    for (size_t i = 0; i < tab.m_words.size(); ++i) {
+        const long row = w.list->InsertItem(static_cast<long>(i), wxString::FromUTF8(tab.m_words[i]));
+        if (i < tab.m_names.size())
+            w.list->SetItem(row, 1, wxString::FromUTF8(tab.m_names[i]));
+    }
+    if (w.list->GetItemCount() > 0)
+        w.list->SetItemState(0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+}
+
+void CeqivMainCtrlBar::showParts()
+{
+    WordPage& w = m_partsPage;
+    if (!w.list)
+        return;
+    const ChinshiListTab& tab = m_sub.PartsTab();
+    const bool canLearn = tab.m_nCanLearn != 0 && tab.m_bLearnEnabled;
+    w.learn->SetValue(false);
+    w.learn->Enable(canLearn);
+    w.unlearn->Enable(canLearn && tab.m_bUnlearnEnabled);
+    w.list->Enable(tab.m_bListEnabled);
+    w.list->DeleteAllItems();
+    for (size_t i = 0; i < tab.m_words.size(); ++i)
+        w.list->InsertItem(static_cast<long>(i), wxString::FromUTF8(tab.m_words[i]));
+    if (w.list->GetItemCount() > 0)
+        w.list->SetItemState(0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+}
+
+std::vector<std::string> CeqivMainCtrlBar::ListRows(int tab) const
+{
+    std::vector<std::string> out;
+    wxListCtrl* list = tab == CequivPaneSubWnd::kEquivTab ? m_equivPage.list
+                       : tab == CequivPaneSubWnd::kPartsTab ? m_partsPage.list
+                                                            : m_pYougo;
+    if (!list)
+        return out;
+    for (long i = 0; i < list->GetItemCount(); ++i)
+        out.push_back(list->GetItemText(i).utf8_string());
+    return out;
 }
 
 void CeqivMainCtrlBar::buildYougoPage()

@@ -111,19 +111,34 @@ public:
     CequivPaneSubWnd& GetSubWnd() { return m_sub; }
 
     wxListCtrl* GetYougoList() const { return m_pYougo; }
+    wxListCtrl* GetEquivList() const { return m_equivPage.list; }
+    wxListCtrl* GetPartsList() const { return m_partsPage.list; }
+    wxCheckBox* GetEquivLearnBox() const { return m_equivPage.learn; }
+    // The first column's texts of a tab's list.
+    std::vector<std::string> ListRows(int tab) const;
     // "置換" or a double-click: the chosen entry replaces, then its places show.
     void ReplaceYougo();
 
 private:
-    std::vector<std::string> rows(int id);
+    // The equivalents or part-of-speech page: its list, "学習", "全リスト" (equivalents only) and
+    // "学習解除".
+    struct WordPage {
+        wxListCtrl* list = nullptr;
+        wxCheckBox* learn = nullptr;
+        wxCheckBox* allList = nullptr;
+        wxButton* unlearn = nullptr;
+    };
     void addControls();
-    void updateControls(int id);
+    void buildWordPage(bool equiv);
+    void showEquiv();
+    void showParts();
     void buildYougoPage();
     void showYougo();
 
     CequivPaneSubWnd m_sub;
     bool m_bCreated = false;
-    std::map<std::string, wxButton*> m_buttons;
+    WordPage m_equivPage;
+    WordPage m_partsPage;
     wxCheckBox* m_pLiveUpdate = nullptr;
     wxListCtrl* m_pYougo = nullptr;
     wxButton* m_pReplace = nullptr;
