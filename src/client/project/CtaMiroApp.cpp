@@ -39,6 +39,8 @@
 #include "project/CtaMiroMainFrame.h"
 #include "project/CtaMiroMenus.h"
 #include "project/CtaMiroView.h"
+#include "project/CtoolSharedFilesDlg.h"
+#include "modules/docparam/CdataDocParam.h"
 #include "project/CtaMultiDocTemplate.h"
 
 #include <sys/utsname.h>
@@ -401,8 +403,16 @@ bool CtaMiroApp::InitInstance()
     CtraceApi::TraceInfo("CtaMiroApp.cpp", __LINE__, 2);
     CtraceApi::TraceFile("CtaMiroApp::InitInstance() end\n");
     m_sharedFiles = std::make_unique<CappSharedFiles>(m_param->GetPath().m_strUserPath);
-    m_sharedFiles->m_ask = [](int) {
-        return CmsgApi::Shared().Display(0x401u, "共有ファイルが更新されています。ダウンロードしますか？") == CmsgResult::kYes;
+    m_sharedFiles->m_ask = [this](int) {
+        int ask = m_param->GetFileSetting().DLOnBootShowMsg;
+        CbootDLMsgDlg dialog(GetMainFrame(), &ask);
+        const bool yes = dialog.ShowModal() == wxID_OK;
+        m_param->GetFileSetting().DLOnBootShowMsg = ask;
+        return yes;
+    };
+    m_sharedFiles->m_download = [this] {
+        if (auto* main = GetMainFrame())
+            main->DownloadSharedFiles(false);
     };
     if (InitSharedFiles() != 0)
         frame->StartSharedFileTimers();
@@ -634,8 +644,43 @@ int CtaMiroApp::CheckSharedFilesOnBoot()
         options.downloadOnBoot = m_param->GetFileSetting().DownloadOnBoot != 0;
         options.askBeforeDownload = m_param->GetFileSetting().DLOnBootShowMsg != 0;
     }
-    return m_sharedFiles->CheckSharedFilesOnBoot(child && child->IsShownOnScreen(), options);
+    return GetSharedFiles()->CheckSharedFilesOnBoot(child && child->IsShownOnScreen(), options);
 }
+
+CappSharedFiles* CtaMiroApp::GetSharedFiles()
+{
+    if (!m_sharedFiles)
+        return nullptr;
+    // The links follow what exists now: the memory access starts after the shared files.
+    CappSharedFiles::Links& links = m_sharedFiles->m_links;
+    links.refreshSharedDicts = [](int direction) {
+        for (int d = 0; d <= 1; ++d)
+            if (direction == -1 || direction == d)
+                RegisterSharedDicts(d);
+    };
+    links.reloadDictLists = [this] { if (m_param) m_param->ReloadAllDicts(); };
+    links.closeUserDicts = [this](int direction) { if (m_param) m_param->CloseUserDicts(direction); };
+    links.resendDicts = [this](int direction) { if (m_param) m_param->SetDictToAllEngines(direction, -1); };
+    links.inform = [](const std::string& text) { CmsgApi::Shared().Display(CmsgType::kBox | CmsgType::kNotice, text); };
+    CtrmAccessManage* trm = m_trmAccess.get();
+    links.refreshSharedMemories = trm ? std::function<void()>([trm] { trm->ReloadSharedDBNames(); }) : nullptr;
+    links.updateSharedMemoryNames = links.refreshSharedMemories;
+    links.closeAllMemories = trm ? std::function<int()>([trm] { return trm->TMCloseAllDB(); }) : nullptr;
+    links.reopenAllMemories = trm ? std::function<void()>([trm] {
+        CmsgApi::Shared().Display(0x101u, "翻訳メモリを再設定しています。しばらくお待ちください...");
+        trm->TMReopenAllDB();
+        CmsgApi::Shared().Display(0x100u, "");
+    }) : nullptr;
+    return m_sharedFiles.get();
+}
+
+void CtaMiroApp::ReloadSharedFiles()
+{
+    if (auto* shared = GetSharedFiles())
+        shared->ReloadSharedFiles();
+}
+
+bool CtaMiroApp::IsSharedFilesConfigured() const { return m_sharedFiles && m_sharedFiles->IsStarted(); }
 
 void CtaMiroApp::PollSharedFiles()
 {

@@ -119,6 +119,12 @@ public:
     // its records; its end at exit.
     int InitSharedFiles();
     int CheckSharedFilesOnBoot();
+    // The shared dictionaries and memories take the records again (the boot check, 36201, 36202).
+    void ReloadSharedFiles();
+    // Whether shared files are configured (the shared menus show).
+    bool IsSharedFilesConfigured() const;
+    // The shared-file object with its links to the settings and the memory; null before start-up.
+    CappSharedFiles* GetSharedFiles();
     void PollSharedFiles();
     void TerminateSharedFiles();
     // Starts the update notifier "<system>/bin/newsbell" when it is installed; false when it is not

@@ -8,6 +8,7 @@
 #include "notifex/CtraceApi.h"
 #include "project/CtaMiroDoc.h"
 #include "project/CtaMiroFileHost.h"
+#include "project/CtaMiroMainFrame.h"
 
 #include <wx/clipbrd.h>
 #include <wx/docview.h>
@@ -30,6 +31,16 @@ CtaMiroChildFrameHtml::CtaMiroChildFrameHtml(wxAuiMDIParentFrame* parent, CdataA
     SetSizer(sizer);
     bindCommands();
     SetZoom(m_settings.GetWebSearchSetting().CharSize);
+    // The panes of the translation windows hold nothing for a web page.
+    Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& e) {
+        if (e.GetActive())
+            if (auto* main = dynamic_cast<CtaMiroMainFrame*>(GetMDIParentFrame()))
+                main->OnHtmlChildActivated();
+        e.Skip();
+    });
+    // A new window became active while it was being made, before the handler above was there.
+    if (auto* main = dynamic_cast<CtaMiroMainFrame*>(parent); main && main->GetActiveChild() == this)
+        main->OnHtmlChildActivated();
     // No click reaches the page while a script runs or a document opens.
     m_pView->Bind(wxEVT_LEFT_DOWN, [](wxMouseEvent& e) {
         if (!g_bHtmlBusy)

@@ -349,8 +349,10 @@ CtaMiroMainFrame::~CtaMiroMainFrame()
     m_pScriptRunner.reset();
     m_pScriptIcon.reset();
     releaseToolHost();
-    if (m_pEquivBar)
+    if (m_pEquivBar) {
         CdataDocParamHooks::Get().attachDictPane = nullptr;
+        CeditNEditBase::s_onTermHighlightsCleared = nullptr;
+    }
     if (m_pTrmHost)
         CcmdTrmHost::Install(nullptr);
     if (CcmdTdicHost::Get() == m_pTdicHost.get())
@@ -486,6 +488,15 @@ void CtaMiroMainFrame::createDictPane(int pane, unsigned id)
             return;
         }
         m_pDicBar = bar;
+        if (auto* param = appParam())
+            bar->GetSubWnd().ExternalTab().m_strBookFolder =
+                (std::filesystem::path(param->GetPath().m_strUserPath) / "epwing").string() + "/";
+        // A dictionary chosen in the list tab goes to the active document window.
+        bar->GetSubWnd().postChosenDict = [this] {
+            auto* app = miroApp();
+            if (auto* child = GetActiveMiroChild(); app && child)
+                app->GetCommandQueue().Post(child, CappMessage::Register(CappMessage::kOptChangeTdic), 1);
+        };
         return;
     }
     auto* bar = new CeqivMainCtrlBar(this, WxId(id));
@@ -504,6 +515,11 @@ void CtaMiroMainFrame::createDictPane(int pane, unsigned id)
             m_pEquivBar->GetSubWnd().AttachEngine(view, engine, &docParam.GetDictInfo());
     };
     CequivPaneSubWnd& sub = bar->GetSubWnd();
+    // An edit control clearing its terminology highlights empties the visible terminology list.
+    CeditNEditBase::s_onTermHighlightsCleared = [this] {
+        if (m_pEquivBar && m_pEquivBar->IsShownOnScreen())
+            m_pEquivBar->GetSubWnd().RefreshYougoList();
+    };
     if (auto* param = appParam())
         sub.SetYougoLiveUpdate(param->GetLiveUpdate() != 0);
     sub.showPane = [this] {
@@ -680,6 +696,7 @@ void CtaMiroMainFrame::bindCommands()
     for (unsigned id : {36101u, 36102u, 38210u, 36203u})
         bindUI(id, [this](wxUpdateUIEvent& e) { e.Enable(!CframeTemplates::IsOpening() && !IsScriptRunning()); });
     bindScriptCommands();
+    bindSharedCommands();
     // Window arrangement: tabs have no cascade; tiling splits the tab group.
     bindId(57650, [this] {
         if (auto* view = GetActiveView(); view && view->GetEdit())
@@ -1090,6 +1107,14 @@ void CtaMiroMainFrame::OnChildActivated(CtaMiroChildFrame* frame)
     UpdateOutlinePane();
 }
 
+void CtaMiroMainFrame::OnHtmlChildActivated()
+{
+    if (!m_pEquivBar)
+        return;
+    m_pEquivBar->GetSubWnd().ClearLists();
+    m_pEquivBar->GetSubWnd().RefreshYougoList();
+}
+
 void CtaMiroMainFrame::UpdateOutlinePane()
 {
     if (!m_pOutlineBar)
@@ -1258,6 +1283,7 @@ void CtaMiroMainFrame::PrepareMenu(wxMenu* menu)
         fillEngineMenu(menu);
         return;
     }
+    removeSharedMenu(menu);
     // Claim translation is an item of one edition only.
     auto* param = appParam();
     if (param && param->GetEditionName() != "Tesk") {

@@ -104,6 +104,13 @@ public:
     static constexpr int kSharedPollTimer = 2008;
     void StartSharedFileTimers();
     bool IsSharedFileTimerRunning(int id) const;
+    // A web-search window became active: the equivalents pane's lists empty.
+    void OnHtmlChildActivated();
+    // Copies down the shared files (all when force is set, else the changed ones) with the
+    // dictionaries and memories closed around it; nothing when none are configured.
+    void DownloadSharedFiles(bool force);
+    // "共有ファイルの確認" after the records were taken again (36202).
+    void RunSharedFilesDialog();
     // A hidden start: the window stays hidden and closes itself shortly after start-up.
     void ExitAfterHiddenStart();
 
@@ -205,6 +212,9 @@ public:
 private:
     void runFileNew(unsigned id);
     void bindScriptCommands();
+    void bindSharedCommands();
+    // Without shared files the tool menus lose their "共有(&H)" sub-menu and the item after it.
+    void removeSharedMenu(wxMenu* menu);
     void releaseToolHost();
     bool execProcess(int notify, const std::string& path, const std::vector<std::string>& commandLine);
     void showScriptIcon(bool show);

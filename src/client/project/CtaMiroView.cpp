@@ -569,10 +569,11 @@ long CtaMiroView::OnRegisteredMessage(const std::string& name, int wparam)
         if (wparam != 1)
             return 0;
         CtraceApi::TraceInfo("CtaMiroView.cpp", __LINE__, 8);
-        // The dictionary pane does not offer a chosen dictionary yet: the sheet selects the first.
-        const int index = 0;
-        CtraceApi::TraceFile("辞書リスト変更通知 index = %d", index);
         auto* app = dynamic_cast<CtaMiroApp*>(wxApp::GetInstance());
+        // The row the dictionary list tab's double-click chose.
+        CtaMiroMainFrame* main = app ? app->GetMainFrame() : nullptr;
+        const int index = main && main->GetDicBar() ? std::max(0, main->GetDicBar()->GetSubWnd().ListTab().m_nSelected) : 0;
+        CtraceApi::TraceFile("辞書リスト変更通知 index = %d", index);
         if (app && m_pCurEdit && !m_pCurEdit->IsTrsBusy())
             app->OpenOptionSheet(1, true, index);
         return 0;

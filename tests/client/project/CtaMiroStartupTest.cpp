@@ -8,6 +8,7 @@
 #include "instance/CinstanceChecker.h"
 #include "notifex/CmsgRecordingDisplay.h"
 #include "notifex/CtraceApi.h"
+#include "project/CtaMiroMenus.h"
 
 #include <gtest/gtest.h>
 #include <wx/dcclient.h>
@@ -134,6 +135,21 @@ TEST_F(CtaMiroStartup, CleanStartRunsTheServicesInOrderShowsTheWindowAndEndsInOr
 
 namespace {
 
+// Whether the tool menu, as it opens, holds the shared sub-menu.
+bool toolMenuHasShared(CtaMiroMainFrame* frame)
+{
+    wxMenuBar* bar = frame->GetMenuBar();
+    const int at = bar ? bar->FindMenu(wxString::FromUTF8("ツール(&T)")) : wxNOT_FOUND;
+    if (at == wxNOT_FOUND)
+        return false;
+    wxMenu* tools = bar->GetMenu(static_cast<size_t>(at));
+    frame->PrepareMenu(tools);
+    for (const wxMenuItem* item : tools->GetMenuItems())
+        if (item->GetItemLabel() == wxString::FromUTF8("共有(&H)"))
+            return item->GetSubMenu() && item->GetSubMenu()->FindItem(CtaMiroMenus::WxId(36202));
+    return false;
+}
+
 // The services that start once the window is there: the grammar tables and the checker are traced
 // in order, an installed update notifier is started with its arguments, and configured shared files
 // start the main window's timers.
@@ -165,6 +181,17 @@ TEST_F(CtaMiroStartup, UpdateNotifierAndSharedFileTimersStartAfterTheWindow)
     ASSERT_NE(checker, std::string::npos);
     EXPECT_LT(tables, checker);
     EXPECT_EQ(m_app->IsSpellCheckAvailable(), fs::exists("/usr/share/hunspell/en_US.dic"));
+    EXPECT_FALSE(toolMenuHasShared(frame)) << "nothing shared: no shared sub-menu";
+    // The update command asks the notifier to speak even when there is nothing new.
+    fs::remove(marker);
+    wxCommandEvent update(wxEVT_MENU, CtaMiroMenus::WxId(38043));
+    frame->ProcessWindowEvent(update);
+    for (int i = 0; i < 100 && !fs::exists(marker); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::ifstream again(marker);
+    std::getline(again, args);
+    EXPECT_EQ(args, "/all|/showmsgifnone|/forced|");
     m_app->CallAfter([this] { m_app->PostMainCommand(CtaMiroMainFrame::kAppExit); });
     EXPECT_EQ(m_app->OnRun(), 0);
     m_app->OnExit();
@@ -184,6 +211,7 @@ TEST_F(CtaMiroStartup, UpdateNotifierAndSharedFileTimersStartAfterTheWindow)
     EXPECT_TRUE(frame->IsSharedFileTimerRunning(CtaMiroMainFrame::kSharedBootTimer));
     EXPECT_TRUE(frame->IsSharedFileTimerRunning(CtaMiroMainFrame::kSharedPollTimer));
     EXPECT_NE(CsharedFileMgr::GetInstance(), nullptr);
+    EXPECT_TRUE(toolMenuHasShared(frame));
     m_app->CallAfter([this] { m_app->PostMainCommand(CtaMiroMainFrame::kAppExit); });
     EXPECT_EQ(m_app->OnRun(), 0);
     m_app->OnExit();

@@ -11,6 +11,8 @@
 #include "modules/data/DdataAppParamPath.h"
 #include "modules/tdic/CtdicMainCtrlBar.h"
 #include "project/CtaMiroChildFrame.h"
+#include "project/CtaMiroChildFrameHtml.h"
+#include "modules/edit/CtaMiroEdit.h"
 #include "project/CtaMiroEditPane.h"
 #include "synpick/Cthes.h"
 
@@ -18,7 +20,14 @@
 
 #include <wx/dialog.h>
 #include <wx/listbox.h>
+#include <wx/checkbox.h>
+#include <wx/combobox.h>
+#include <wx/listctrl.h>
 #include <wx/notebook.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <cstring>
 
 #include <fstream>
 
@@ -48,6 +57,13 @@ public:
             param->SetWordList({{"dog", 1}, {"hound", 7}, {"canine", 1}}, 1, 0);
         if (param && request == EengineRequest::kGetPosList)
             param->SetWordList({{Sjis("名詞"), 1}}, 1, 0);
+        if (param && request == EengineRequest::kLookupWord) {
+            if (param->GetDictionaryWord() != Sjis("犬")) {
+                SetResultCode(-4016);
+                return 1;
+            }
+            param->SetDictionaryText(Sjis("犬【いぬ】\n名詞\tdog; hound"));
+        }
         if (param && request == EengineRequest::kSetLearnWord)
             learnModes.push_back(param->GetLearnMode());
         if (param && request == EengineRequest::kChangeEquiv) {
@@ -72,14 +88,6 @@ std::vector<std::string> PageTexts(wxNotebook* book)
     return out;
 }
 
-std::vector<std::string> Rows(CtdicNotebookHost& host, int tab)
-{
-    std::vector<std::string> out;
-    if (auto* page = host.Page(tab))
-        for (unsigned i = 0; i < page->list->GetCount(); ++i)
-            out.push_back(page->list->GetString(i).utf8_string());
-    return out;
-}
 
 class DictPanes : public RunningAppTest {};
 
@@ -88,8 +96,10 @@ TEST_F(DictPanes, BothPanesShowTheirTabsAndTheEquivalentsOfTheWordAtTheCaret)
     CtdicMainCtrlBar* dic = m_frame->GetDicBar();
     CeqivMainCtrlBar* equiv = m_frame->GetEquivBar();
     ASSERT_TRUE(dic && equiv);
-    // Without the external dictionary library the dictionary pane has two tabs.
-    EXPECT_EQ(PageTexts(dic->Host().GetNotebook()), (std::vector<std::string>{"辞書参照", "辞書一覧"}));
+    // Without the external dictionary library its tab keeps the placeholder.
+    EXPECT_EQ(PageTexts(dic->Host().GetNotebook()), (std::vector<std::string>{"辞書参照", "辞書一覧", "外部辞書"}));
+    ASSERT_NE(dic->GetPlaceholder(), nullptr);
+    EXPECT_EQ(dic->GetPlaceholder()->GetLabel().utf8_string(), "外部辞書ペインを準備中です...");
     EXPECT_EQ(PageTexts(equiv->Host().GetNotebook()), (std::vector<std::string>{"訳語", "品詞", "用語"}));
     // A pane narrower than 200 pixels keeps a client of 200 x 80, clipped.
     equiv->SetSize(120, 60);
@@ -127,7 +137,7 @@ TEST_F(DictPanes, BothPanesShowTheirTabsAndTheEquivalentsOfTheWordAtTheCaret)
     pane->RunCommand(36002);
     Pump();
     // Each equivalent with the name of its dictionary, when the document's list names it.
-    const auto rows = Rows(equiv->Host(), CequivPaneSubWnd::kEquivTab);
+    const auto rows = equiv->ListRows(CequivPaneSubWnd::kEquivTab);
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].substr(0, 3), "dog");
     EXPECT_EQ(rows[1].substr(0, 5), "hound");
@@ -137,13 +147,16 @@ TEST_F(DictPanes, BothPanesShowTheirTabsAndTheEquivalentsOfTheWordAtTheCaret)
     Pump();
     shootFrame(m_frame, "brennic-equivalents-pane.png");
 
-    // A double click on the third row takes that equivalent, not the first: the engine is asked for
-    // entry 2 without learning and the translation changes.
-    auto* list = equiv->Host().Page(CequivPaneSubWnd::kEquivTab)->list;
-    list->SetSelection(2);
-    wxCommandEvent click(wxEVT_LISTBOX_DCLICK, list->GetId());
+    // A double click on the third row takes that equivalent, not the first: with "学習" cleared the
+    // engine is asked for entry 2 without learning and the translation changes.
+    wxListCtrl* list = equiv->GetEquivList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetColumnCount(), 2) << "word and dictionary";
+    equiv->GetEquivLearnBox()->SetValue(false);
+    list->SetItemState(2, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    wxListEvent click(wxEVT_LIST_ITEM_ACTIVATED, list->GetId());
     click.SetEventObject(list);
-    click.SetInt(2);
+    click.m_itemIndex = 2;
     list->GetEventHandler()->ProcessEvent(click);
     Pump();
     EXPECT_EQ(engine.chosen, (std::vector<int>{2}));
@@ -153,17 +166,74 @@ TEST_F(DictPanes, BothPanesShowTheirTabsAndTheEquivalentsOfTheWordAtTheCaret)
     pair->GetVisibleText(1, 1, translation, sizeof translation, 0);
     EXPECT_STREQ(translation, "canine runs.");
     shoot(equiv, "brennic-equivalents-pane-only.png");
+    // The look-up tab: a word found shows its text and goes into the history; a word not found
+    // says so.
+    dic->Refer(" 犬 ");
+    EXPECT_EQ(dic->GetRefText()->GetValue().utf8_string(), "犬【いぬ】\n名詞\tdog; hound");
+    ASSERT_EQ(dic->GetWordBox()->GetCount(), 1u);
+    dic->Refer("猫");
+    EXPECT_EQ(dic->GetRefText()->GetValue().utf8_string(), "見出し語が見つかりませんでした。");
+    EXPECT_EQ(dic->GetWordBox()->GetValue().utf8_string(), "猫");
+    dic->Host().SelectTab(0);
+    Pump();
+    shoot(dic, "brennic-dictionary-lookup-tab.png");
+    // The list tab: each dictionary with its kind and place.
+    ASSERT_NE(dic->GetDictList(), nullptr);
+    EXPECT_EQ(dic->GetDictList()->GetItemCount(), static_cast<int>(dic->GetSubWnd().ListTab().m_names.size()));
+    EXPECT_EQ(dic->GetDictList()->GetColumnCount(), 3);
+
+    // The terminology tab lists word, equivalent, part of speech and dictionary.
+    {
+        DengineMarks at;
+        at.orgCount = 1;
+        at.ranges[0][1] = 2;
+        std::vector<uint8_t> array(4 + 52, 0);
+        const int32_t one = 1;
+        std::memcpy(array.data(), &one, 4);
+        std::memcpy(array.data() + 4 + 6, &at.orgCount, 2);
+        std::memcpy(array.data() + 4 + 10, at.ranges, 40);
+        CengineAccessParam search, guess;
+        search.SetEquivArray(array, 1);
+        search.SetDictionaryText(Sjis("犬\t名詞\tdog") + std::string(1, '\0'));
+        equiv->GetSubWnd().SetYougoList(guess, search, false);
+    }
+    ASSERT_EQ(equiv->GetYougoList()->GetItemCount(), 1);
+    EXPECT_EQ(equiv->GetYougoList()->GetItemText(0, 1).utf8_string(), "dog");
+    EXPECT_EQ(equiv->GetYougoList()->GetItemText(0, 2).utf8_string(), "名詞");
     equiv->Host().SelectTab(2);
     dic->Host().SelectTab(1);
     Pump();
     shoot(equiv, "brennic-terminology-tab.png");
     shoot(dic, "brennic-dictionary-pane.png");
+    // The edit control clearing its terminology highlights empties the shown terminology list.
+    ASSERT_TRUE(equiv->IsShownOnScreen());
+    pane->GetMiroEdit()->RefreshYougoDisp();
+    Pump();
+    EXPECT_EQ(equiv->GetYougoList()->GetItemCount(), 0);
+    EXPECT_TRUE(equiv->GetSubWnd().YougoTab().m_rows.empty());
+
+    // A web-search window becoming active empties the equivalents and part-of-speech lists.
+    pane->RunCommand(36002);
+    Pump();
+    ASSERT_FALSE(equiv->GetSubWnd().EquivTab().m_words.empty());
+    TestFolder web("web-page");
+    std::ofstream(web.Path() / "page.html") << "<html><body>page</body></html>";
+    auto* html = CtaMiroChildFrameHtml::OpenWebSearch(m_frame, *m_app->GetAppParam(),
+                                                      "file://" + (web.Path() / "page.html").string(), {}, 65001);
+    Pump();
+    EXPECT_TRUE(equiv->GetSubWnd().EquivTab().m_words.empty());
+    EXPECT_TRUE(equiv->ListRows(CequivPaneSubWnd::kEquivTab).empty());
+    // The page is let finish loading first: the view's load handler outlives no window.
+    for (int i = 0; i < 250 && !(html->GetView()->IsTopComplete() && html->GetView()->GetStatus().find("page.html") != std::string::npos); ++i)
+        Pump();
+    html->Close(true);
+    Pump();
 
     // Another window's activation attaches the panes to it; the lists start empty.
     auto* second = m_frame->NewDocument(1);
     Pump();
     EXPECT_EQ(equiv->GetSubWnd().EquivTab().m_pView, ViewOf(second));
-    EXPECT_TRUE(Rows(equiv->Host(), CequivPaneSubWnd::kEquivTab).empty());
+    EXPECT_TRUE(equiv->ListRows(CequivPaneSubWnd::kEquivTab).empty());
     child->SetEngine(real);
 }
 

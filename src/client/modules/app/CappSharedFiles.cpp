@@ -45,29 +45,104 @@ int CappSharedFiles::CheckSharedFilesOnBoot(bool documentWindowVisible, const Op
     if (m_bBootChecked)
         return 1;
     m_bBootChecked = true;
+    ReloadSharedFiles();
     if (!options.downloadOnBoot)
         return 1;
-    int changed = 0;
-    for (const DsharedFileInfo& info : manager->GetAllInfo())
-        if (manager->CheckModifiedWithNetPath(info.m_nType, info.m_strNetPath))
-            ++changed;
+    const int changed = CheckModifiedAll();
     if (changed == 0)
         return 1;
     if (options.askBeforeDownload && m_ask && !m_ask(changed))
         return 1;
+    if (m_download)
+        m_download();
+    else
+        DownloadSharedFiles(false);
+    return 1;
+}
+
+void CappSharedFiles::ReloadSharedFiles()
+{
+    if (!m_bStarted || !CsharedFileMgr::GetInstance())
+        return;
+    // Records another instance wrote since they were read count.
+    PollRecords();
+    CsharedFileMgr* manager = CsharedFileMgr::GetInstance();
+    if (!manager)
+        return;
+    if (m_links.refreshSharedDicts) {
+        m_links.refreshSharedDicts(0);
+        m_links.refreshSharedDicts(1);
+    }
+    if (m_links.refreshSharedMemories)
+        m_links.refreshSharedMemories();
     for (const DsharedFileInfo& info : manager->GetAllInfo()) {
-        if (!manager->CheckModifiedWithNetPath(info.m_nType, info.m_strNetPath))
+        if (info.m_nType == 0 || info.m_nType == 1) {
+            if (m_links.reloadDictLists)
+                m_links.reloadDictLists();
+            break;
+        }
+    }
+}
+
+int CappSharedFiles::CheckModifiedAll()
+{
+    CsharedFileMgr* manager = m_bStarted ? CsharedFileMgr::GetInstance() : nullptr;
+    if (!manager)
+        return 0;
+    int changed = 0;
+    for (const DsharedFileInfo& info : manager->GetAllInfo())
+        if (manager->CheckModifiedWithNetPath(info.m_nType, info.m_strNetPath))
+            ++changed;
+    return changed;
+}
+
+int CappSharedFiles::DownloadSharedFiles(bool force)
+{
+    CsharedFileMgr* manager = m_bStarted ? CsharedFileMgr::GetInstance() : nullptr;
+    if (!manager)
+        return 0;
+    if (m_links.closeUserDicts)
+        m_links.closeUserDicts(-1);
+    manager->BroadcastCloseAllUserDict();
+    // The memories close only when one of them is to be copied: a user may be searching them.
+    bool reopenMemories = false;
+    if (m_links.closeAllMemories) {
+        bool memoryChanged = false;
+        for (const DsharedFileInfo& info : manager->ExtractInfoByType(2))
+            if (force || manager->CheckModifiedWithNetPath(2, info.m_strNetPath))
+                memoryChanged = true;
+        if (memoryChanged && m_links.closeAllMemories() == 0)
+            reopenMemories = true;
+    }
+    manager->BroadcastCloseAllUserTMDB();
+
+    int last = kSharedOk;
+    for (const DsharedFileInfo& info : manager->GetAllInfo()) {
+        if (!force && !manager->CheckModifiedWithNetPath(info.m_nType, info.m_strNetPath))
             continue;
         const int result = manager->DownSyncWithNetPath(info.m_nType, info.m_strNetPath);
         if (result == kSharedOk) {
             ++m_nDownloaded;
         } else {
+            last = result;
             CtraceApi::TraceInfo("CappSharedFiles.cpp", __LINE__, 1);
-            CtraceApi::TraceFile("CtaMiroApp::CheckSharedFilesOnBoot() %s: %d\n", info.m_strNetPath, result);
+            CtraceApi::TraceFile("CtaMiroMainFrame::DownloadSharedFiles() %s: %d\n", info.m_strNetPath, result);
         }
     }
     m_nRecordsStamp = recordsStamp();
-    return 1;
+    if (m_links.inform)
+        m_links.inform(last == kSharedOk ? "共有ファイルの読み込みが完了しました。"
+                                         : "共有ファイルの読み込み中にエラーが発生しました。\n" +
+                                               manager->GetErrorMessage(last, -1));
+    if (m_links.refreshSharedDicts)
+        m_links.refreshSharedDicts(-1);
+    if (m_links.resendDicts)
+        m_links.resendDicts(-1);
+    if (m_links.updateSharedMemoryNames)
+        m_links.updateSharedMemoryNames();
+    if (reopenMemories && m_links.reopenAllMemories)
+        m_links.reopenAllMemories();
+    return last;
 }
 
 bool CappSharedFiles::PollRecords()

@@ -140,6 +140,7 @@ void CeditNEditBase::TakeFocus()
 void CeditNEditBase::RefreshYougoDisp()
 {
     if (m_display) m_display->ClearTermList();
+    if (s_onTermHighlightsCleared) s_onTermHighlightsCleared();
     Redraw(int16_t{1}, 1, -1, int16_t{6});
 }
 

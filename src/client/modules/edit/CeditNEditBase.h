@@ -9,6 +9,7 @@
 #include "modules/edit/IeditNWindow.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -138,6 +139,9 @@ public:
     virtual void RefreshYougoDisp();
     virtual void UpdateYougoDisp();
     virtual void PostYougoUpdate();
+    // Told whenever an edit control clears its terminology highlights (the equivalents pane
+    // empties its terminology list then).
+    static inline std::function<void()> s_onTermHighlightsCleared;
     virtual void ShowTermWords(int32_t /*flag*/) {}
     // The settings' terminology-display switch: on, a caret move looks the sentence's words up.
     virtual bool IsTermDisplayOn() { return false; }

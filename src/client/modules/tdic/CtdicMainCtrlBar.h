@@ -1,6 +1,7 @@
 #pragma once
 
 #include <wx/panel.h>
+#include <wx/timer.h>
 
 #include <functional>
 #include <map>
@@ -11,8 +12,12 @@
 
 class wxNotebook;
 class wxListBox;
+class wxListCtrl;
 class wxCheckBox;
 class wxButton;
+class wxComboBox;
+class wxStaticText;
+class wxTextCtrl;
 
 // The tab control of a pane window: a notebook whose pages show their models as a list with the
 // page's buttons. rowsOf gives a page's rows; the page's controls are made by the pane.
@@ -20,8 +25,10 @@ class CtdicNotebookHost : public ItdicTabHost {
 public:
     struct Dpage {
         wxPanel* panel = nullptr;
+        // Null on a page with controls of its own (then refresh shows its model).
         wxListBox* list = nullptr;
         std::string label;
+        std::function<void()> refresh;
     };
     explicit CtdicNotebookHost(wxWindow* parent);
     bool AddTab(int id, const std::string& label) override;
@@ -34,6 +41,8 @@ public:
 
     wxNotebook* GetNotebook() const { return m_pBook; }
     Dpage* Page(int id);
+    // The page's list goes: the caller gives it controls of its own and their refresh.
+    wxPanel* OwnPage(int id, std::function<void()> refresh);
     std::function<std::vector<std::string>(int id)> rowsOf;
     // After a page showed its rows again: the pane sets its buttons.
     std::function<void(int id)> afterRefresh;
@@ -65,11 +74,33 @@ public:
     bool IsCreated() const { return m_bCreated; }
     CtdicPaneSubWnd& GetSubWnd() { return m_sub; }
 
+    // The look-up tab's controls: word box, "参照", text, direction label.
+    wxComboBox* GetWordBox() const { return m_pWord; }
+    wxTextCtrl* GetRefText() const { return m_pRefText; }
+    wxListCtrl* GetDictList() const { return m_pDicts; }
+    wxStaticText* GetPlaceholder() const { return m_pPlaceholder; }
+    // "参照", Enter or a word of the history.
+    void Refer(const std::string& word);
+    // The external window is made a second after its tab first shows.
+    void ShowExternal();
+
 private:
-    std::vector<std::string> rows(int id);
+    void buildRefPage();
+    void buildListPage();
+    void buildExternalPage();
+    void showRef();
+    void showList();
 
     CtdicPaneSubWnd m_sub;
     bool m_bCreated = false;
+    wxComboBox* m_pWord = nullptr;
+    wxTextCtrl* m_pRefText = nullptr;
+    wxStaticText* m_pRefLabel = nullptr;
+    wxListCtrl* m_pDicts = nullptr;
+    wxStaticText* m_pListLabel = nullptr;
+    wxPanel* m_pExternalPage = nullptr;
+    wxStaticText* m_pPlaceholder = nullptr;
+    wxTimer m_externalTimer;
 };
 
 // The equivalents pane "訳語ペイン".
@@ -79,13 +110,36 @@ public:
     bool IsCreated() const { return m_bCreated; }
     CequivPaneSubWnd& GetSubWnd() { return m_sub; }
 
+    wxListCtrl* GetYougoList() const { return m_pYougo; }
+    wxListCtrl* GetEquivList() const { return m_equivPage.list; }
+    wxListCtrl* GetPartsList() const { return m_partsPage.list; }
+    wxCheckBox* GetEquivLearnBox() const { return m_equivPage.learn; }
+    // The first column's texts of a tab's list.
+    std::vector<std::string> ListRows(int tab) const;
+    // "置換" or a double-click: the chosen entry replaces, then its places show.
+    void ReplaceYougo();
+
 private:
-    std::vector<std::string> rows(int id);
+    // The equivalents or part-of-speech page: its list, "学習", "全リスト" (equivalents only) and
+    // "学習解除".
+    struct WordPage {
+        wxListCtrl* list = nullptr;
+        wxCheckBox* learn = nullptr;
+        wxCheckBox* allList = nullptr;
+        wxButton* unlearn = nullptr;
+    };
     void addControls();
-    void updateControls(int id);
+    void buildWordPage(bool equiv);
+    void showEquiv();
+    void showParts();
+    void buildYougoPage();
+    void showYougo();
 
     CequivPaneSubWnd m_sub;
     bool m_bCreated = false;
-    std::map<std::string, wxButton*> m_buttons;
+    WordPage m_equivPage;
+    WordPage m_partsPage;
     wxCheckBox* m_pLiveUpdate = nullptr;
+    wxListCtrl* m_pYougo = nullptr;
+    wxButton* m_pReplace = nullptr;
 };

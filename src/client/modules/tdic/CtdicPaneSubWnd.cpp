@@ -5,6 +5,7 @@
 #include "lumeport/CengineAccessDataDict.h"
 #include "modules/app/CappMessages.h"
 #include "modules/docparam/DdataDocParamDictInfo.h"
+#include "notifex/CtraceApi.h"
 
 namespace {
 
@@ -29,8 +30,9 @@ int CtdicPaneSubWnd::Create(void* paneWindow, ItdicTabHost* host)
     if (!host->AddTab(895, "辞書参照") || !host->AddTab(894, "辞書一覧") || !host->AddTab(886, "外部辞書"))
         return 0;
     m_ref.m_pPane = this;
+    // Without the library the tab keeps its placeholder for good.
     if (!m_kivo.IsLoaded())
-        host->RemoveTab(886);
+        m_kivo.LoadEpwing(CkivoTab::LibraryPath(m_strProgramFolder));
     return 1;
 }
 
@@ -66,15 +68,38 @@ void CtdicPaneSubWnd::DetachEngine(bool clear)
     refresh();
 }
 
-void CtdicPaneSubWnd::LookUp(const std::string& word)
+int CtdicPaneSubWnd::LookUp(const std::string& word)
 {
-    m_ref.LookUp(word);
+    const int answer = m_ref.LookupWord(word);
     refresh();
+    return answer;
 }
 
 bool CtdicPaneSubWnd::LookUpExternal(int kind, const std::string& word)
 {
-    return m_kivo.IsLoaded() && m_kivo.LookUp(kind, word) > 0;
+    return m_kivo.IsLoaded() && m_kivo.PassKeyword(kind, word);
+}
+
+int CtdicPaneSubWnd::RunLookup(const std::string& word)
+{
+    const int answer = LookUp(word);
+    if (m_kivo.IsLoaded() && m_kivo.HasWindow())
+        m_kivo.PassKeyword(m_nEngineType, word);
+    return answer;
+}
+
+bool CtdicPaneSubWnd::TakeOverExternalKeyword()
+{
+    if (!m_kivo.IsLoaded() || !m_kivo.HasWindow())
+        return false;
+    std::string keyword;
+    m_kivo.GetKeyword(keyword);
+    CtraceApi::TraceInfo("CtdicPaneSubWnd.cpp", __LINE__, 2);
+    CtraceApi::TraceFile("CtdicRefTabDlg::OnSetFocus() Kivo=%s Ref=%s\n", keyword, m_ref.m_strWord);
+    if (m_nEngineType != m_kivo.m_nKeywordType || keyword.empty() || keyword == m_ref.m_strWord)
+        return false;
+    LookUp(keyword);
+    return true;
 }
 
 void CtdicPaneSubWnd::SelectTab(int index)
@@ -87,7 +112,7 @@ void CtdicPaneSubWnd::CloseExternalTab()
 {
     if (m_pHost && m_kivo.IsLoaded())
         m_pHost->RemoveTab(886);
-    m_kivo.Unload();
+    m_kivo.UnloadEpwing();
 }
 
 void CtdicPaneSubWnd::Resize(int x, int y, int width, int height)

@@ -13,16 +13,26 @@ class CtdicPaneSubWnd {
 public:
     virtual ~CtdicPaneSubWnd() = default;
 
-    // Adds the tabs "辞書参照", "辞書一覧" and "外部辞書" (the last removed again while its library
-    // is not loaded). 0 without a pane window or when the tab control refuses a tab.
+    // Adds the tabs "辞書参照", "辞書一覧" and "外部辞書" (the last removed again when its library
+    // cannot be loaded from the program's folder). 0 without a pane window or when the tab control refuses a tab.
     int Create(void* paneWindow, ItdicTabHost* host);
     // The tab of a dialog id (895, 894, 886); null for any other id.
     void* GetTabDlg(int id);
     // -1 without an engine access; else the look-up tab's answer (0).
     int AttachEngine(const void* view, CengineAccessBase* engine, DdataAppParamPath* path, DdataDocParamDictInfo* info);
     void DetachEngine(bool clear);
-    void LookUp(const std::string& word);
+    // The look-up tab's answer for the word (UTF-8).
+    int LookUp(const std::string& word);
     bool LookUpExternal(int kind, const std::string& word);
+    // "参照" or Enter: the look-up, and the same word to the external window when it is there.
+    int RunLookup(const std::string& word);
+    // The look-up tab takes the focus: the external window's keyword of this direction is looked
+    // up when it differs from the word box's. True when it was.
+    bool TakeOverExternalKeyword();
+    // The program's folder, where the external library is looked for (before Create).
+    std::string m_strProgramFolder;
+    // A double-click chose a dictionary of the list tab: the active edit window is told.
+    std::function<void()> postChosenDict;
     void SelectTab(int index);
     const CengineAccessDataDict* GetSelectedDict() const { return m_list.GetSelectedDict(); }
     void CloseExternalTab();

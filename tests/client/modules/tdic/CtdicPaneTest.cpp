@@ -17,6 +17,8 @@
 #include <cstring>
 #include <map>
 
+#include <dlfcn.h>
+
 namespace {
 
 class RecordingHost : public ItdicTabHost {
@@ -72,8 +74,7 @@ TEST(CtdicPaneSubWnd, TabsAttachAndTheExternalTab)
     CtdicPaneSubWnd sub;
     EXPECT_EQ(sub.Create(nullptr, &host), 0);
     ASSERT_EQ(sub.Create(&pane, &host), 1);
-    // Without the external library the pane shows two tabs.
-    EXPECT_EQ(host.tabs, (std::vector<std::pair<int, std::string>>{{895, "辞書参照"}, {894, "辞書一覧"}}));
+    EXPECT_EQ(host.tabs, (std::vector<std::pair<int, std::string>>{{895, "辞書参照"}, {894, "辞書一覧"}, {886, "外部辞書"}}));
     EXPECT_NE(sub.GetTabDlg(886), nullptr);
     EXPECT_EQ(sub.GetTabDlg(884), nullptr);
     EXPECT_FALSE(sub.LookUpExternal(1, "word"));
@@ -98,6 +99,59 @@ TEST(CtdicPaneSubWnd, TabsAttachAndTheExternalTab)
     refusing.refuse = true;
     CtdicPaneSubWnd other;
     EXPECT_EQ(other.Create(&pane, &refusing), 0);
+}
+
+DengineMarks place(int16_t start, int16_t length, int16_t trnStart = 0, int16_t trnLength = 0)
+{
+    DengineMarks m;
+    m.orgCount = 1;
+    m.ranges[0][0] = start;
+    m.ranges[0][1] = length;
+    if (trnLength > 0) {
+        m.trnCount = 1;
+        m.ranges[1][0] = trnStart;
+        m.ranges[1][1] = trnLength;
+    }
+    return m;
+}
+
+// An equivalent array as the engine writes it: a 4-byte count, then 52-byte records (word number
+// in bytes 0-3, dictionary code in 4-5, the two counts in 6-9, the pairs from 10).
+std::vector<uint8_t> equivArray(const std::vector<DengineMarks>& places, int32_t count, uint16_t code = 7)
+{
+    std::vector<uint8_t> array(4 + 52 * places.size(), 0);
+    std::memcpy(array.data(), &count, 4);
+    for (size_t i = 0; i < places.size(); ++i) {
+        uint8_t* entry = array.data() + 4 + 52 * i;
+        const int32_t word = static_cast<int32_t>(i);
+        std::memcpy(entry, &word, 4);
+        std::memcpy(entry + 4, &code, 2);
+        std::memcpy(entry + 6, &places[i].orgCount, 2);
+        std::memcpy(entry + 8, &places[i].trnCount, 2);
+        std::memcpy(entry + 10, places[i].ranges, 40);
+    }
+    return array;
+}
+
+CengineAccessParam guessOf(const std::vector<DengineMarks>& places, int32_t count)
+{
+    CengineAccessParam guess;
+    guess.SetEquivArray(equivArray(places, count), count);
+    return guess;
+}
+
+// The terminology search: its records and its lines "word<TAB>part of speech<TAB>equivalent", each
+// ended by a NUL (texts given in UTF-8, stored as the engine's Shift-JIS).
+CengineAccessParam searchOf(const std::vector<DengineMarks>& places, const std::vector<std::string>& lines,
+                            int32_t count, uint16_t code = 7)
+{
+    CengineAccessParam search;
+    search.SetEquivArray(equivArray(places, count, code), count);
+    std::string text;
+    for (const std::string& line : lines)
+        text += Sjis(line) + std::string(1, '\0');
+    search.SetDictionaryText(text);
+    return search;
 }
 
 struct EquivRig {
@@ -161,17 +215,16 @@ TEST(CequivPaneSubWnd, TerminologyTabFillsSelectsAndEmpties)
 {
     EquivRig r;
     TypedEngine je(1);
-    CengineAccessParam result, search;
-    DengineMarks marks;
-    marks.orgCount = 1;
-    marks.trnCount = 1;
-    result.SetYougoEntries({DengineYougoEntry{Sjis("契約"), "contract", "用語集", {marks}, 0, 0}});
+    CengineAccessParam result;
+    const CengineAccessParam search = searchOf({place(0, 4)}, {"契約\t名詞\tcontract"}, 1);
     r.sub.SetYougoList(result, search, true);
     EXPECT_TRUE(r.sub.YougoTab().m_rows.empty()) << "nothing attached: nothing filled";
     r.sub.AttachEngine(&pane, &je, &r.info);
     r.sub.SetYougoList(result, search, true);
     ASSERT_EQ(r.sub.YougoTab().m_rows.size(), 1u);
-    EXPECT_EQ(r.sub.YougoTab().m_rows[0].texts[0], "契約");
+    EXPECT_EQ(r.sub.YougoTab().m_rows[0].texts, (std::array<std::string, 3>{"契約", "contract", "My & words"}))
+        << "the dictionary named by the record's code";
+    EXPECT_EQ(r.sub.YougoTab().m_rows[0].partOfSpeech, "名詞");
     EXPECT_EQ(r.host.selected, 2);
     DengineYougoEntry entry;
     EXPECT_FALSE(r.sub.GetYougoSelection(entry));
@@ -188,53 +241,82 @@ TEST(CequivPaneSubWnd, TerminologyTabFillsSelectsAndEmpties)
     EXPECT_TRUE(r.sub.YougoTab().m_bLiveUpdate);
 }
 
-// The search's hits (request 34) are shown where the guess (request 33) found them too, with the
-// guess's place, which names the translation's words; a hostile guess array is read only as far
-// as its bytes go.
+// The search's records (request 34) are shown where the guess (request 33) found the same place,
+// with the guess's place, which names the translation's words; each record goes with its line.
 TEST(CequivPaneSubWnd, TerminologyHitsAreKeptWhereTheGuessFoundThem)
 {
     EquivRig r;
     TypedEngine je(1);
     r.sub.AttachEngine(&pane, &je, &r.info);
-    const auto place = [](int16_t start, int16_t length, int16_t trnStart, int16_t trnLength) {
-        DengineMarks m;
-        m.orgCount = 1;
-        m.ranges[0][0] = start;
-        m.ranges[0][1] = length;
-        if (trnLength > 0) {
-            m.trnCount = 1;
-            m.ranges[1][0] = trnStart;
-            m.ranges[1][1] = trnLength;
-        }
-        return m;
-    };
-    CengineAccessParam search;
-    search.SetYougoEntries({DengineYougoEntry{Sjis("東京"), "Tokyo", "basic", {place(0, 4, 0, 0)}, 1, 0},
-                            DengineYougoEntry{Sjis("会社"), "company", "basic", {place(6, 4, 0, 0)}, 1, 0}});
-    // The guess: 52-byte entries behind a 4-byte count; the marks start at byte 6 of an entry.
-    const auto guessOf = [](const std::vector<DengineMarks>& places, int32_t count) {
-        std::vector<uint8_t> array(4 + 52 * places.size(), 0);
-        std::memcpy(array.data(), &count, 4);
-        for (size_t i = 0; i < places.size(); ++i) {
-            uint8_t* entry = array.data() + 4 + 52 * i;
-            std::memcpy(entry + 6, &places[i].orgCount, 2);
-            std::memcpy(entry + 8, &places[i].trnCount, 2);
-            std::memcpy(entry + 10, places[i].ranges, 40);
-        }
-        CengineAccessParam guess;
-        guess.SetEquivArray(std::move(array), count);
-        return guess;
-    };
+    const CengineAccessParam search =
+        searchOf({place(0, 4), place(6, 4)}, {"東京\t名詞\tTokyo", "会社\t名詞\tcompany"}, 2);
     r.sub.SetYougoList(guessOf({place(6, 4, 2, 7)}, 1), search, false);
     ASSERT_EQ(r.sub.YougoTab().m_rows.size(), 1u) << "東京 was not guessed";
-    EXPECT_EQ(r.sub.YougoTab().m_rows[0].texts, (std::array<std::string, 3>{"会社", "company", "basic"}));
+    EXPECT_EQ(r.sub.YougoTab().m_rows[0].texts[0], "会社");
+    EXPECT_EQ(r.sub.YougoTab().m_rows[0].texts[1], "company") << "the second line goes with the second record";
     ASSERT_EQ(r.sub.YougoTab().m_rows[0].marks.size(), 1u);
     EXPECT_EQ(r.sub.YougoTab().m_rows[0].marks[0], place(6, 4, 2, 7)) << "the guess's place";
 
     r.sub.SetYougoList(guessOf({}, 0), search, false);
     EXPECT_EQ(r.sub.YougoTab().m_rows.size(), 2u) << "no guess: every hit";
-    r.sub.SetYougoList(guessOf({place(0, 4, 0, 5)}, 0x7FFFFFFF), search, false);
-    EXPECT_EQ(r.sub.YougoTab().m_rows.size(), 1u) << "a count past the bytes reads the one entry there is";
+    r.sub.SetYougoList(guessOf({place(1, 4)}, 1), search, false);
+    EXPECT_TRUE(r.sub.YougoTab().m_rows.empty()) << "no counterpart in the guess: nothing";
+    // A line with fewer than three fields gives empty texts for the missing ones.
+    r.sub.SetYougoList(guessOf({}, 0), searchOf({place(0, 4)}, {"東京"}, 1), false);
+    ASSERT_EQ(r.sub.YougoTab().m_rows.size(), 1u);
+    EXPECT_EQ(r.sub.YougoTab().m_rows[0].texts[1], "");
+    EXPECT_EQ(r.sub.YougoTab().m_rows[0].partOfSpeech, "");
+}
+
+// Records come from the engine and may be damaged: a count past the array's bytes or the text's
+// lines, a place naming more than its ten pairs or negative counts give no entry and read nothing
+// outside the blocks (the suite runs under the address sanitizer).
+TEST(CequivPaneSubWnd, HostileTerminologyRecordsGiveNoEntry)
+{
+    EquivRig r;
+    TypedEngine je(1);
+    r.sub.AttachEngine(&pane, &je, &r.info);
+    DengineMarks eleven = place(0, 2);
+    eleven.orgCount = 11;
+    DengineMarks overTen = place(0, 2);
+    overTen.orgCount = 6;
+    overTen.trnCount = 5;
+    DengineMarks negative = place(0, 2);
+    negative.orgCount = -1;
+    struct Case {
+        const char* what;
+        CengineAccessParam guess;
+        CengineAccessParam search;
+        size_t rows;
+    };
+    const std::vector<std::string> two = {"甲\tn\ta", "乙\tn\tb"};
+    Case cases[] = {
+        {"count past the bytes", guessOf({}, 0), searchOf({place(0, 2)}, two, 0x7FFFFFFF), 1},
+        {"count past the lines", guessOf({}, 0), searchOf({place(0, 2), place(4, 2)}, {two[0]}, 2), 1},
+        {"place count above ten", guessOf({}, 0), searchOf({eleven, place(4, 2)}, two, 2), 1},
+        {"ten pairs in all exceeded", guessOf({}, 0), searchOf({overTen}, {two[0]}, 1), 0},
+        {"negative count", guessOf({}, 0), searchOf({negative}, {two[0]}, 1), 0},
+        {"negative record count", guessOf({}, 0), searchOf({place(0, 2)}, {two[0]}, -3), 0},
+        {"hostile guess is no filter", guessOf({eleven}, 1), searchOf({place(0, 2)}, {two[0]}, 1), 1},
+        {"guess count past its bytes", guessOf({place(0, 2)}, 1000), searchOf({place(0, 2)}, {two[0]}, 1), 1},
+    };
+    for (Case& c : cases) {
+        r.sub.SetYougoList(c.guess, c.search, false);
+        EXPECT_EQ(r.sub.YougoTab().m_rows.size(), c.rows) << c.what;
+    }
+    // A last line without its NUL is no line; a record short of its 52 bytes is no record.
+    CengineAccessParam cut = searchOf({place(0, 2), place(4, 2)}, two, 2);
+    std::string text = cut.GetDictionaryText();
+    text.pop_back();
+    cut.SetDictionaryText(text);
+    r.sub.SetYougoList(guessOf({}, 0), cut, false);
+    EXPECT_EQ(r.sub.YougoTab().m_rows.size(), 1u);
+    std::vector<uint8_t> bytes = equivArray({place(0, 2), place(4, 2)}, 2);
+    bytes.resize(bytes.size() - 1);
+    CengineAccessParam shortArray = searchOf({}, two, 0);
+    shortArray.SetEquivArray(bytes, 2);
+    r.sub.SetYougoList(guessOf({}, 0), shortArray, false);
+    EXPECT_EQ(r.sub.YougoTab().m_rows.size(), 1u);
 }
 
 // The row the equivalents tab chose is the one a choice takes, with its learning.
@@ -291,3 +373,175 @@ TEST(CequivPaneSubWnd, ChoicesRunTheirCommands)
 }
 
 }  // namespace
+
+namespace {
+
+// An engine that answers the look-up request with a text per word, or the no-entry code.
+class LookupEngine : public CengineAccessBase {
+public:
+    explicit LookupEngine(int type) : m_type(type) {}
+    int Request(int type, CengineAccessParam* param) override
+    {
+        ++requests;
+        if (type != EengineRequest::kLookupWord || !param)
+            return 0;
+        const auto it = texts.find(param->GetDictionaryWord());
+        if (it == texts.end()) {
+            SetResultCode(-4016);
+            return 1;
+        }
+        param->SetDictionaryText(it->second);
+        SetResultCode(0);
+        return 1;
+    }
+    int GetEngineType() const override { return m_type; }
+
+    std::map<std::string, std::string> texts;
+    int requests = 0;
+
+private:
+    int m_type;
+};
+
+}  // namespace
+
+TEST(CtdicRefTab, LooksUpTrimmedWordsAndKeepsOneHistoryPerDirection)
+{
+    CtdicRefTab tab;
+    EXPECT_EQ(tab.LookupWord("apple"), -1) << "no engine";
+    LookupEngine ej(0), je(1);
+    ej.texts[Sjis("apple")] = Sjis("apple\tn\tりんご");
+    ej.texts[Sjis("app")] = Sjis("app\tn\tアプリ");
+    ej.texts[Sjis("apples")] = Sjis("apples\tn\tりんご");
+    je.texts[Sjis("猫")] = Sjis("猫\tn\tcat");
+    EXPECT_EQ(tab.AttachEngine(&ej), 0);
+    EXPECT_EQ(tab.m_strLabel, "EJ");
+
+    // Blanks and tabs only: both boxes empty, no request.
+    tab.m_strText = "old";
+    EXPECT_EQ(tab.LookupWord(" \t "), 1);
+    EXPECT_EQ(tab.m_strText, "");
+    EXPECT_EQ(ej.requests, 0);
+
+    EXPECT_EQ(tab.LookupWord("  apple\t"), 1);
+    EXPECT_EQ(tab.m_strWord, "apple");
+    EXPECT_EQ(tab.m_strText, "apple\tn\tりんご");
+    // Not found: the message for the no-entry code, the word stays in the box, no history.
+    EXPECT_EQ(tab.LookupWord("pear"), -1);
+    EXPECT_EQ(tab.m_strText, "見出し語が見つかりませんでした。");
+    EXPECT_EQ(tab.m_strWord, "pear");
+    EXPECT_EQ(tab.LookupWord("apples"), 1);
+    EXPECT_EQ(tab.LookupWord("apple"), 1);
+    EXPECT_EQ(tab.m_history, (std::vector<std::string>{"apple", "apples"})) << "the same word once, at the top";
+    // A shorter word takes one entry that begins with it: the box's search starts after the first.
+    EXPECT_EQ(tab.LookupWord("app"), 1);
+    EXPECT_EQ(tab.m_history, (std::vector<std::string>{"app", "apple"}));
+
+    // JE and back: each direction keeps its own history in its order.
+    tab.AttachEngine(&je);
+    EXPECT_EQ(tab.m_strLabel, "JE");
+    EXPECT_TRUE(tab.m_history.empty());
+    EXPECT_EQ(tab.LookupWord("猫"), 1);
+    tab.AttachEngine(&ej);
+    EXPECT_EQ(tab.m_history, (std::vector<std::string>{"app", "apple"}));
+    tab.AttachEngine(&je);
+    EXPECT_EQ(tab.m_history, std::vector<std::string>{"猫"});
+
+    tab.DetachEngine(true);
+    EXPECT_EQ(tab.LookupWord("猫"), -1);
+    EXPECT_FALSE(tab.m_bEnabled);
+    EXPECT_EQ(tab.m_strLabel, "");
+}
+
+namespace {
+
+std::string fakeLibrary(const char* kind) { return std::string(BRENNIC_FAKE_EPWING_DIR) + "/" + kind; }
+
+template <typename Fn>
+Fn fakeSymbol(const char* name)
+{
+    void* handle = dlopen((fakeLibrary("full") + "/libepwing.so").c_str(), RTLD_NOW | RTLD_NOLOAD);
+    Fn fn = handle ? reinterpret_cast<Fn>(dlsym(handle, name)) : nullptr;
+    if (handle)
+        dlclose(handle);
+    return fn;
+}
+
+}  // namespace
+
+TEST(CkivoTab, LoadsOnlyAWholeLibraryByItsAbsolutePath)
+{
+    EXPECT_EQ(CkivoTab::LibraryPath("relative/bin"), "") << "a relative folder would let the loader search";
+    EXPECT_EQ(CkivoTab::LibraryPath("/opt/brennic/bin"), "/opt/brennic/bin/libepwing.so");
+    CkivoTab tab;
+    EXPECT_EQ(tab.LoadEpwing(CkivoTab::LibraryPath("/nonexistent-folder")), 0);
+    EXPECT_EQ(tab.LoadEpwing("libepwing.so"), 0) << "never by a bare name";
+    EXPECT_EQ(tab.LoadEpwing(CkivoTab::LibraryPath(fakeLibrary("partial"))), 0) << "LookupKeyword missing";
+    EXPECT_FALSE(tab.IsLoaded());
+    std::string keyword;
+    EXPECT_FALSE(tab.PassKeyword(1, "猫"));
+    EXPECT_FALSE(tab.GetKeyword(keyword));
+    EXPECT_FALSE(tab.LookupKeyword());
+    int parent = 0;
+    EXPECT_EQ(tab.CreateWindow(&parent), nullptr);
+
+    // A pane without the library keeps all three tabs; the external one shows its placeholder.
+    RecordingHost host;
+    CtdicPaneSubWnd sub;
+    sub.m_strProgramFolder = "/nonexistent-folder";
+    ASSERT_EQ(sub.Create(&pane, &host), 1);
+    EXPECT_EQ(host.tabs.size(), 3u);
+    EXPECT_FALSE(sub.ExternalTab().IsLoaded());
+    EXPECT_FALSE(sub.TakeOverExternalKeyword());
+}
+
+TEST(CkivoTab, AKeywordPassedEarlyReachesTheWindowAndTheTranslationStaysInItsBuffer)
+{
+    CkivoTab tab;
+    ASSERT_EQ(tab.LoadEpwing(CkivoTab::LibraryPath(fakeLibrary("full"))), 1);
+    auto reset = fakeSymbol<void (*)()>("FakeEpwingReset");
+    auto given = fakeSymbol<const char* (*)()>("FakeEpwingKeyword");
+    auto encoding = fakeSymbol<const char* (*)()>("FakeEpwingEncoding");
+    ASSERT_TRUE(reset && given && encoding);
+    reset();
+    EXPECT_FALSE(tab.PassKeyword(1, "辞書")) << "no window yet: kept for it";
+    EXPECT_EQ(tab.m_strKeyword, "辞書");
+    tab.m_strBookFolder = "/home/someone/.local/share/Mirel/epwing/";
+    int parent = 0;
+    ASSERT_NE(tab.CreateWindow(&parent), nullptr);
+    auto books = fakeSymbol<const char* (*)()>("FakeEpwingBooks");
+    ASSERT_TRUE(books);
+    EXPECT_EQ(std::string(books()), "/home/someone/.local/share/Mirel/epwing/") << "told before the window is made";
+    EXPECT_EQ(std::string(given()), Sjis("辞書"));
+    EXPECT_EQ(std::string(encoding()), "Shift_JIS");
+    EXPECT_TRUE(tab.PassKeyword(1, "猫"));
+    std::string keyword, translation;
+    ASSERT_TRUE(tab.GetKeyword(keyword));
+    EXPECT_EQ(keyword, "猫");
+    ASSERT_TRUE(tab.GetKeyword(keyword, translation));
+    EXPECT_EQ(translation.size(), static_cast<size_t>(CkivoTab::kTranslationBytes - 1)) << "cut to its buffer";
+    EXPECT_TRUE(tab.LookupKeyword());
+
+    // The look-up tab takes over the external keyword of its own direction.
+    RecordingHost host;
+    CtdicPaneSubWnd sub;
+    sub.m_strProgramFolder = fakeLibrary("full");
+    ASSERT_EQ(sub.Create(&pane, &host), 1);
+    ASSERT_TRUE(sub.ExternalTab().IsLoaded());
+    ASSERT_NE(sub.ExternalTab().CreateWindow(&parent), nullptr);
+    LookupEngine je(1);
+    je.texts[Sjis("犬")] = Sjis("犬\tn\tdog");
+    DdataDocParamDictInfo info = Dicts();
+    sub.AttachEngine(&pane, &je, nullptr, &info);
+    EXPECT_EQ(sub.RunLookup("犬"), 1);
+    EXPECT_EQ(std::string(given()), Sjis("犬")) << "参照 hands the word on";
+    sub.ExternalTab().PassKeyword(1, "猫");
+    je.texts[Sjis("猫")] = Sjis("猫\tn\tcat");
+    EXPECT_TRUE(sub.TakeOverExternalKeyword());
+    EXPECT_EQ(sub.RefTab().m_strWord, "猫");
+    EXPECT_FALSE(sub.TakeOverExternalKeyword()) << "the same word: nothing to take";
+    sub.ExternalTab().PassKeyword(0, "dog");
+    EXPECT_FALSE(sub.TakeOverExternalKeyword()) << "another direction's keyword";
+    sub.CloseExternalTab();
+    EXPECT_FALSE(sub.ExternalTab().IsLoaded());
+}
