@@ -6,14 +6,12 @@
 #include "modules/data/CdataNBase.h"
 #include "modules/data/CdataNDefs.h"
 #include "modules/data/DdataSettings.h"
-#include "codepage/CodePage.h"
 #include "lumeport/CengineAccessBase.h"
 #include "lumeport/CengineAccessParam.h"
 #include "notifex/CmsgApi.h"
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 
 namespace {
 
