@@ -1,6 +1,6 @@
 // The find, replace, unknown-word, batch phrase and progress dialogs in their real windows over
 // an English-to-Japanese document window of the running program.
-#include "RunningAppTest.h"
+#include "EnglishDocWindowTest.h"
 #include "WxAppTestSession.h"
 
 #include "codepage/CodePage.h"
@@ -31,29 +31,9 @@ namespace {
 
 const auto* const kSession = ::testing::AddGlobalTestEnvironment(new WxSession);
 
-class CfindDialogsWindow : public RunningAppTest {
+class CfindDialogsWindow : public EnglishDocWindowTest {
 protected:
-    CfindDialogsWindow()
-    {
-        m_preOpenAnswer = [](CfilePreOpenTypeModel& model) {
-            model.OnEJ();
-            return model.OnOK();
-        };
-    }
-    // An English document window over the given text; its view's current edit control.
-    CeditNEditBase* Open(const std::string& text)
-    {
-        const auto file = m_home.Root() / "find.txt";
-        std::ofstream(file, std::ios::binary) << text;
-        m_doc = dynamic_cast<CtaMiroDoc*>(CtaMiroOpenDocumentFile(file.string()));
-        if (!m_doc)
-            return nullptr;
-        Pump();
-        m_view = ViewOf(m_doc);
-        auto* pane = m_view ? dynamic_cast<CtaMiroEditPane*>(m_view->GetEdit()) : nullptr;
-        m_pane = pane;
-        return pane ? pane->GetMiroEdit() : nullptr;
-    }
+    CfindDialogsWindow() : EnglishDocWindowTest("find.txt") {}
     std::string Org(int32_t sentence)
     {
         const char* text = m_doc->GetPairDoc()->GetText(sentence, 0, 1);
@@ -74,10 +54,6 @@ protected:
         edit.GetSelection(s1, o1, a, s2, o2, b);
         return {s1, o1, o2};
     }
-
-    CtaMiroDoc* m_doc = nullptr;
-    CtaMiroView* m_view = nullptr;
-    CtaMiroEditPane* m_pane = nullptr;
 };
 
 TEST_F(CfindDialogsWindow, FindOverAnEnglishWindowFindsTheNearerOfTwoStrings)

@@ -1,6 +1,6 @@
 // The jump, alternatives, original and analysis dialogs in their real windows over an
 // English-to-Japanese document window of the running program.
-#include "RunningAppTest.h"
+#include "EnglishDocWindowTest.h"
 #include "WxAppTestSession.h"
 
 #include "../modules/tool/AnalyzeRecord.h"
@@ -37,27 +37,9 @@ namespace {
 
 const auto* const kSession = ::testing::AddGlobalTestEnvironment(new WxSession);
 
-class CsmallDialogsWindow : public RunningAppTest {
+class CsmallDialogsWindow : public EnglishDocWindowTest {
 protected:
-    CsmallDialogsWindow()
-    {
-        m_preOpenAnswer = [](CfilePreOpenTypeModel& model) {
-            model.OnEJ();
-            return model.OnOK();
-        };
-    }
-    CeditNEditBase* Open(const std::string& text)
-    {
-        const auto file = m_home.Root() / "small.txt";
-        std::ofstream(file, std::ios::binary) << text;
-        m_doc = dynamic_cast<CtaMiroDoc*>(CtaMiroOpenDocumentFile(file.string()));
-        if (!m_doc)
-            return nullptr;
-        Pump();
-        m_view = ViewOf(m_doc);
-        auto* pane = m_view ? dynamic_cast<CtaMiroEditPane*>(m_view->GetEdit()) : nullptr;
-        return pane ? pane->GetMiroEdit() : nullptr;
-    }
+    CsmallDialogsWindow() : EnglishDocWindowTest("small.txt") {}
     int32_t CaretSentence(CeditNEditBase& edit)
     {
         int32_t sentence = 0, offset = 0, sub = 0;
@@ -65,9 +47,6 @@ protected:
         edit.GetCaretPos(sentence, offset, sub, side);
         return sentence;
     }
-
-    CtaMiroDoc* m_doc = nullptr;
-    CtaMiroView* m_view = nullptr;
 };
 
 TEST_F(CsmallDialogsWindow, JumpDialogClampsJumpsAndKeepsItsNumberWhenShownAgain)

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int kResultBufferSize = 2048;
-constexpr int kMemoryBufferSize = 4096;
 constexpr uint16_t kSkippedFlags = kNFlagTransLock | kNFlagUnnumbered | kNFlagUserLock;
 
 std::string format(const char* pattern, int a, int b = 0)
@@ -72,26 +70,6 @@ void CCnfTranMgr::Start(int first, int last)
     m_nState = kCheck;
 }
 
-int CCnfTranMgr::failureCode(int other) const
-{
-    const int code = m_pEngine ? m_pEngine->GetResultCode() : 0;
-    if (code == EengineResult::kBusy)
-        return -12;
-    if (code == EengineResult::kNoEJEngine)
-        return EengineResult::kNoEJEngine;
-    return other;
-}
-
-bool CCnfTranMgr::retryBusy(int code)
-{
-    if (code == -12 && ++m_nRetries <= kMaxRetries)
-        return true;
-    m_results.push_back(code);
-    m_nState = kCheck;
-    m_nRetries = 0;
-    return false;
-}
-
 int CCnfTranMgr::Step()
 {
     switch (m_nState) {
@@ -111,7 +89,7 @@ int CCnfTranMgr::Step()
                 m_nState = kWait;
             m_nRetries = 0;
         } else {
-            retryBusy(code);
+            retryBusy(code, kCheck);
         }
         return 1;
     }
@@ -123,7 +101,7 @@ int CCnfTranMgr::Step()
             m_nState = kCheck;
             m_nRetries = 0;
         } else {
-            retryBusy(code);
+            retryBusy(code, kCheck);
         }
         return 1;
     }
@@ -203,37 +181,26 @@ int CCnfTranMgr::translate()
     if (memory) {
         m_nState = kMemory;
         record.wFlags |= DtrsRunInfo::kMemoryPending;
-        std::array<char, kMemoryBufferSize> hit{};
-        std::array<int16_t, 1 + 3 * kNMaxPhrases> hitPhrases{};
-        const int found = memory->TMSrch2(m_pEngine, text.c_str(), hit.data(), kMemoryBufferSize,
-                                          m_pHost->GetMemorySearchFlags(m_nIndex), phrases.data(), hitPhrases.data());
+        DtranMemoryHit hit;
+        const bool found =
+            SearchTranMemory(*memory, m_pEngine, text, m_pHost->GetMemorySearchFlags(m_nIndex), phrases.data(), hit);
         record.wFlags &= static_cast<uint16_t>(~DtrsRunInfo::kMemoryPending);
         m_nState = kTranslate;
-        if (found == 0) {
-            hit.back() = '\0';
-            m_strResult = hit.data();
-            m_nResultKind = memory->TMGetTranType();
+        if (found) {
+            m_strResult = hit.text;
+            m_nResultKind = hit.kind;
             m_nState = kCheck;
             return 0;
         }
     }
-    CengineAccessParam param;
-    param.SetTranslateOriginalText(0, text);
-    param.SetTranslatePhraseOrg(phrases.data());
-    param.SetTranslateCmdID(kAnswerCommandId);
-    if (m_pEngine->Request(EengineRequest::kTranslate, &param))
-        return 0;
-    return failureCode(-4);
+    return RequestTranslation(m_pEngine, 0, text, phrases.data(), kAnswerCommandId);
 }
 
 int CCnfTranMgr::fetch()
 {
-    if (!m_pEngine)
-        return -13;
     CengineAccessParam param;
-    param.SetTranslateBufferSize(kResultBufferSize);
-    if (!m_pEngine->Request(EengineRequest::kTranslateResult, &param))
-        return failureCode(-5);
+    if (const int code = FetchTranslation(m_pEngine, param, -13))
+        return code;
     m_strResult = param.GetTranslateText();
     m_nResultKind = 0;
     return 0;
@@ -280,12 +247,6 @@ void CCnfTranMgr::finish(const std::string& caption, const std::string& notice)
     m_pEngine = nullptr;
     m_nCurrent = 0;
     m_nState = kIdle;
-}
-
-void CCnfTranMgr::OnEngineAnswer()
-{
-    if (m_nState == kWait)
-        m_nState = kFetch;
 }
 
 void CCnfTranMgr::Stop()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "modules/assist/CtranStepRun.h"
+
 #include <string>
 #include <vector>
 
@@ -33,32 +35,25 @@ public:
 // stores each result as the sentence's confirmation text (side 21). Locked and unnumbered
 // sentences, empty translations and engine failures skip their sentence; a stop, or an engine that
 // does not exist, ends the run. Stepped by the timer on the GUI thread.
-class CCnfTranMgr {
+class CCnfTranMgr final : public CtranStepRun {
 public:
     enum State { kIdle, kStarting, kTranslate, kMemory, kWait, kFetch, kCheck, kStore };
     static constexpr unsigned kAnswerCommandId = 37256;
     static constexpr unsigned kTimerId = 2017;
-    static constexpr int kMaxRetries = 20;
 
-    explicit CCnfTranMgr(CcnfTranHost* host = nullptr) : m_pHost(host) {}
+    explicit CCnfTranMgr(CcnfTranHost* host = nullptr) : CtranStepRun(kWait, kFetch), m_pHost(host) {}
     void SetHost(CcnfTranHost* host) { m_pHost = host; }
-    CCnfTranMgr(const CCnfTranMgr&) = delete;
-    CCnfTranMgr& operator=(const CCnfTranMgr&) = delete;
 
     void SetQuiet(int quiet) { m_nQuiet = quiet; }
     // Starts over first..last (sentence numbers); nothing while a run goes on.
     void Start(int first, int last);
     // One step; 0 when the run has ended.
     int Step();
-    void OnEngineAnswer();
     void Stop();
     // The active document's edit control shows the confirmation line: only then does the end of a
     // translation run start a confirmation over its range.
     bool ActiveEditShowsConfirmation() const;
 
-    int GetState() const { return m_nState; }
-    void SetState(int state) { m_nState = state; }
-    CcmdFrameLink* GetFrame() const { return m_pFrame; }
     int GetRunIndex() const { return m_nIndex; }
     // The sentences stored and the ones that failed, in the run so far.
     const std::vector<int>& GetStored() const { return m_stored; }
@@ -70,24 +65,16 @@ private:
     void store();
     void finish(const std::string& caption, const std::string& notice);
     std::string finishedText() const;
-    bool retryBusy(int code);
-    int failureCode(int other) const;
     bool isEJ() const;
     CcnfTranHost* host() const { return m_pHost; }
 
     CcnfTranHost* m_pHost = nullptr;
-    int m_nState = kIdle;
     int m_nQuiet = 0;
     int m_nIndex = 1;
-    CcmdFrameLink* m_pFrame = nullptr;
-    CcmdViewLink* m_pView = nullptr;
-    CcmdEditLink* m_pEdit = nullptr;
     CengineAccessBase* m_pEngine = nullptr;
     int m_nFirst = 0, m_nLast = 0, m_nCurrent = 0;
     std::string m_strResult;
     int m_nResultKind = 0;
-    std::vector<int> m_results;
-    int m_nRetries = 0;
     std::vector<int> m_stored, m_failed;
     int m_nFirstFailure = 0;
 };

@@ -6,29 +6,18 @@
 #include "modules/data/CdataNBase.h"
 #include "modules/data/CdataNDefs.h"
 #include "modules/data/DdataSettings.h"
-#include "codepage/CodePage.h"
 #include "lumeport/CengineAccessBase.h"
 #include "lumeport/CengineAccessParam.h"
 #include "notifex/CmsgApi.h"
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 
 namespace {
 
 constexpr int kOrgBytes = 2049;
-constexpr int kResultBufferSize = 2048;
 constexpr int kRubyTab = 0;
-constexpr int kSelectionMarkRange = 0x20;
 constexpr uint16_t kPhraseListInvalid = 0x8000;
-
-std::string toSjis(const std::string& utf8)
-{
-    std::string out;
-    codepage::Convert(codepage::kUTF8, codepage::kShiftJIS, utf8, out);
-    return out;
-}
 
 bool onlyBlanks(const char* text)
 {
@@ -84,6 +73,15 @@ public:
 
 }  // namespace
 
+CassignTranMgr::CassignTranMgr(CassignTranHost* host)
+    : CtranPaneRun({kRubyTab, kWait, kFetch, kOutcome, 813,
+                    {"訳振り対象の文書が開かれていません。", "Web検索ウィンドウに対しては、訳振りは実行できません。",
+                     "文にカーソルを置き、訳振りボタンを押してください。"},
+                    false}),
+      m_pHost(host)
+{
+}
+
 CassignTranHost& CassignTranMgr::host() const
 {
     static CassignTranNoHost none;
@@ -92,50 +90,17 @@ CassignTranHost& CassignTranMgr::host() const
 
 bool CassignTranMgr::isEJ() const { return m_pFrame && m_pFrame->GetTranKind() == 0; }
 
-bool CassignTranMgr::IsTabShown() const
-{
-    return host().HasPane() && host().IsPaneVisible() && host().GetActiveTab() == kRubyTab;
-}
-
 void CassignTranMgr::Start(int mode)
 {
-    if (m_nState != kIdle)
+    if (m_nState != kIdle || !attachActiveEdit(mode))
         return;
-    CcmdFrameLink* frame = host().GetActiveFrame();
-    if (!frame || !host().HasPane())
-        return;
-    if (mode == 1 && !IsTabShown())
-        return;
-    CcmdViewLink* view = frame->GetActiveView();
-    CcmdEditLink* edit = view ? view->GetCurrentEdit() : nullptr;
-    CdataNBase* doc = edit ? edit->GetDoc() : nullptr;
-    if (!doc)
-        return;
-
     m_results.clear();
     m_nRetries = 0;
     m_bPageShown = false;
     m_equivalents.RemoveAll();
-    m_nMode = mode;
-    m_pFrame = frame;
-    m_pView = view;
-    m_pEdit = edit;
-    m_pDoc = doc;
 
     int32_t first = 0, last = 0;
-    uint32_t flags = 0;
-    edit->GetSelection(first, last, flags);
-    m_bCaretTaken = flags == 0 || (flags & kSelectionMarkRange) != 0;
-    m_nCaretSide = 0;
-    m_nCaretOffset = 0;
-    if (m_bCaretTaken) {
-        int32_t offset = 0;
-        uint16_t side = 0;
-        edit->GetCaret(first, offset, side);
-        last = first;
-        m_nCaretSide = side;
-        m_nCaretOffset = offset;
-    }
+    m_bCaretTaken = takeSelection(first, last, 0);
     m_nFirst = first;
     m_nLast = last;
     m_nCurrent = first;
@@ -147,51 +112,20 @@ void CassignTranMgr::Start(int mode)
         std::string text = "複数の文は訳振りできません。";
         if (limit >= 2)
             text = "選択している文が多すぎます。訳振り可能な文は" + std::to_string(limit) + "文までです。";
-        CmsgApi::Shared().Display(frame->GetWindow(), CmsgType::kBox | CmsgType::kNotice, std::string_view(text));
+        CmsgApi::Shared().Display(m_pFrame->GetWindow(), CmsgType::kBox | CmsgType::kNotice, std::string_view(text));
         if (host().IsPaneVisible())
             ShowGuide();
         return;
     }
 
-    if (!host().IsPaneVisible())
-        host().ShowPane();
-    host().ShowAnimation();
-    host().StartTimer();
-    edit->BeginWaitCursor();
-    DtrsRunInfo& record = view->GetTrsRunRecord();
-    record.wFlags = 1;
-    record.wOptionCode = 0;
-    if (mode == 0) {
-        host().SetActiveTab(kRubyTab);
-        edit->SelectRange(first, last);
-        host().SetOrgOnlySelection(edit, true);
-        edit->RedrawRange(first, last);
-        frame->ShowProgress("訳振り開始", 0, 0, false, 3000);
-        frame->AnimateIcon(1);
-    }
-    host().SetAction(isEJ() ? 0 : 1, frame, 1);
+    beginRun(first, last, "訳振り開始");
+    host().SetAction(isEJ() ? 0 : 1, m_pFrame, 1);
     m_nState = kLock;
 }
 
 int CassignTranMgr::failureCode(int other) const
 {
-    CengineAccessBase* engine = m_pFrame->GetEngineAccess();
-    const int code = engine ? engine->GetResultCode() : 0;
-    if (code == EengineResult::kBusy)
-        return -12;
-    if (code == EengineResult::kNoEJEngine)
-        return EengineResult::kNoEJEngine;
-    return other;
-}
-
-bool CassignTranMgr::retryBusy(int code, int failState)
-{
-    if (code == -12 && ++m_nRetries <= kMaxRetries)
-        return true;
-    m_results.push_back(code);
-    m_nState = failState;
-    m_nRetries = 0;
-    return false;
+    return EngineFailure(m_pFrame->GetEngineAccess(), other);
 }
 
 void CassignTranMgr::nextSentence()
@@ -203,13 +137,9 @@ void CassignTranMgr::nextSentence()
 
 int CassignTranMgr::Step()
 {
-    if (m_nState != kIdle && m_nState != kOutcome && m_pFrame && !host().IsFrameLive(m_pFrame)) {
-        // The window closed under the run: nothing of it is left to unlock or to restore.
-        m_pFrame = nullptr;
-        m_pView = nullptr;
-        m_pEdit = nullptr;
-        m_pDoc = nullptr;
-        m_nState = kIdle;
+    if (frameClosed()) {
+        // Nothing of the closed window is left to unlock or to restore.
+        forgetFrame();
         return 0;
     }
     CengineAccessBase* engine = m_pFrame ? m_pFrame->GetEngineAccess() : nullptr;
@@ -291,23 +221,16 @@ int CassignTranMgr::translateCurrent()
         || (static_cast<uint16_t>(phrases[0]) & kPhraseListInvalid) != 0)
         return -2;
     const uint16_t pattern = m_pDoc->GetSentPattern(m_nCurrent, numbering);
-    CengineAccessParam param;
-    param.SetTranslateOriginalText(isEJ() ? pattern : static_cast<uint16_t>(pattern << 4), source);
-    param.SetTranslatePhraseOrg(phrases.data());
-    param.SetTranslateCmdID(kAnswerCommandId);
-    CengineAccessBase* engine = m_pFrame->GetEngineAccess();
-    if (engine && engine->Request(EengineRequest::kTranslate, &param))
-        return 0;
-    return engine ? failureCode(-4) : -4;
+    return RequestTranslation(m_pFrame->GetEngineAccess(), isEJ() ? pattern : static_cast<uint16_t>(pattern << 4),
+                              source, phrases.data(), kAnswerCommandId);
 }
 
 int CassignTranMgr::fetchResult()
 {
     CengineAccessBase* engine = m_pFrame->GetEngineAccess();
     CengineAccessParam param;
-    param.SetTranslateBufferSize(kResultBufferSize);
-    if (!engine || !engine->Request(EengineRequest::kTranslateResult, &param))
-        return engine ? failureCode(-5) : -5;
+    if (const int code = FetchTranslation(engine, param, -5))
+        return code;
     const std::vector<uint8_t>& record = param.GetTranslateInfo();
     std::unique_ptr<CassignTranEquivInfo> info = BuildEquivByRequests(*engine, record, isEJ());
     if (!info)
@@ -320,70 +243,18 @@ int CassignTranMgr::fetchResult()
 
 void CassignTranMgr::end()
 {
-    if (m_nMode == 0) {
-        m_pFrame->ShowProgress("訳振り終了", 1, 1, false, 3000);
-        m_pFrame->AnimateIcon(0);
-    }
-    m_pEdit->EndWaitCursor();
-    m_pEdit->ClearMarks();
+    endRun("訳振り終了");
     if (m_pEdit->GetNumbering() == 1) {
-        if (m_nFirst == m_nLast) {
-            // The remembered offset may have been taken inside a double-byte character: the caret
-            // goes back to its lead byte.
-            int offset = std::max(0, m_nCaretOffset);
-            const char* text = m_pDoc->GetText(m_nFirst, static_cast<uint16_t>(m_nCaretSide), 1);
-            if (text) {
-                const int length = static_cast<int>(std::strlen(text));
-                offset = std::min(offset, length);
-                int i = 0;
-                while (i < offset) {
-                    const int width = IsSjisLeadByte(static_cast<uint8_t>(text[i])) && i + 1 < length ? 2 : 1;
-                    if (i + width > offset)
-                        break;
-                    i += width;
-                }
-                offset = i;
-            }
-            m_pEdit->SetCaret(m_nFirst, offset, static_cast<uint16_t>(m_nCaretSide));
-        } else {
+        if (m_nFirst == m_nLast)
+            restoreCaret(m_nFirst, m_nCaretSide, m_nCaretOffset);
+        else
             m_pEdit->SetCaret(m_nFirst, 0, 0);
-        }
         m_pEdit->ScrollToCaret();
     }
-    DtrsRunInfo& record = m_pView->GetTrsRunRecord();
-    record.wFlags = 0;
-    record.wOptionCode = 0;
+    clearRunRecord();
     host().SetAction(isEJ() ? 0 : 1, m_pFrame, 0);
     RefreshPane();
-    host().SetOrgOnlySelection(m_pEdit, false);
-    m_pEdit->RedrawRange(m_nFirst, m_nLast);
-    host().ActivateEdit(m_pEdit);
-}
-
-void CassignTranMgr::showOutcome()
-{
-    if (m_results.empty()) {
-        if (!host().IsPaneVisible())
-            host().ShowPane();
-        writeResultPage();
-        return;
-    }
-    const std::string text = ResultText(m_results.front());
-    if (text.empty())
-        return;
-    if (host().IsPaneVisible()) {
-        writeMessage(text);
-    } else {
-        m_nState = kIdle;
-        CmsgApi::Shared().Display(m_pFrame ? m_pFrame->GetWindow() : nullptr, CmsgType::kBox | CmsgType::kNotice,
-                                  std::string_view(text));
-    }
-}
-
-void CassignTranMgr::OnEngineAnswer()
-{
-    if (m_nState == kWait)
-        m_nState = kFetch;
+    releaseEdit(m_nFirst, m_nLast);
 }
 
 void CassignTranMgr::Stop()
@@ -401,38 +272,6 @@ void CassignTranMgr::Stop()
         return;
     m_nRetries = 0;
     m_results.push_back(-11);
-}
-
-void CassignTranMgr::ShowGuide()
-{
-    CcmdFrameLink* frame = host().GetActiveFrame();
-    if (!frame)
-        writeMessage("訳振り対象の文書が開かれていません。");
-    else if (host().IsHtmlFrame(frame))
-        writeMessage("Web検索ウィンドウに対しては、訳振りは実行できません。");
-    else
-        writeMessage("文にカーソルを置き、訳振りボタンを押してください。");
-}
-
-void CassignTranMgr::RefreshPane()
-{
-    if (!host().HasPane() || !host().IsPaneVisible())
-        return;
-    if (m_bPageShown)
-        writeResultPage();
-    else
-        ShowGuide();
-}
-
-void CassignTranMgr::writeMessage(const std::string& text)
-{
-    if (m_strMessageTemplate.empty())
-        LoadHtmlResource(m_strMessageTemplate, 813);
-    if (m_strMessageTemplate.empty())
-        return;
-    std::string sjis = toSjis(text);
-    EscapeAngleBrackets(sjis);
-    host().WritePage(FormatHtmlTemplate(m_strMessageTemplate, {sjis}));
 }
 
 void CassignTranMgr::writeResultPage()

@@ -7,6 +7,7 @@
 #include "modules/data/CdataAppParam.h"
 #include "modules/docparam/CdataDocParam.h"
 #include "modules/docparam/CdataDocParamBlock.h"
+#include "modules/docparam/CdataOptDictInstall.h"
 #include "modules/settings/IniFileAccessor.h"
 #include "notifex/CmsgFormat.h"
 #include "notifex/CtraceApi.h"
@@ -235,15 +236,9 @@ void CdataDocParam::addOptDicts(CengineAccessDataDictList& shared)
     std::vector<std::string> keywords;
     for (const std::string& file : sortedFiles(GetAppParam()->GetModulePath(), ".ods")) {
         kelmora::IniFileAccessor ods(file, "AppInfo");
-        const std::string list = ods.GetString("AppInfo", "Keyword", "");
-        size_t start = 0;
-        while (start <= list.size()) {
-            const size_t comma = std::min(list.find(',', start), list.size());
-            const std::string keyword = trim(list.substr(start, comma - start));
+        for (std::string& keyword : SplitOptDictKeywords(ods.GetString("AppInfo", "Keyword", "")))
             if (!keyword.empty())
-                keywords.push_back(keyword);
-            start = comma + 1;
-        }
+                keywords.push_back(std::move(keyword));
     }
     if (keywords.empty())
         return;

@@ -14,15 +14,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string firstKeyword(const std::string& list)
-{
-    const size_t comma = std::min(list.find(','), list.size());
-    std::string keyword = list.substr(0, comma);
-    keyword.erase(0, keyword.find_first_not_of(" \t"));
-    keyword.erase(keyword.find_last_not_of(" \t") + 1);
-    return keyword;
-}
-
 // A name that stays one key: no separators, no parent steps.
 bool plainName(const std::string& text)
 {
@@ -41,7 +32,7 @@ bool putString(const std::string& key, const char* name, const std::string& valu
 int registerFile(const fs::path& file, const std::string& systemFolder)
 {
     kelmora::IniFileAccessor ods(file.string(), "AppInfo");
-    const std::string keyword = firstKeyword(ods.GetString("AppInfo", "Keyword", ""));
+    const std::string keyword = SplitOptDictKeywords(ods.GetString("AppInfo", "Keyword", "")).front();
     const std::string direction = ods.GetString("Install", "Direction", "");
     const int count = ods.GetInt("Install", "Count", 0);
     if (keyword.empty() || (direction != "EJ" && direction != "JE"))
@@ -80,6 +71,21 @@ int registerFile(const fs::path& file, const std::string& systemFolder)
 }
 
 }  // namespace
+
+std::vector<std::string> SplitOptDictKeywords(const std::string& list)
+{
+    std::vector<std::string> keywords;
+    size_t start = 0;
+    while (start <= list.size()) {
+        const size_t comma = std::min(list.find(',', start), list.size());
+        std::string keyword = list.substr(start, comma - start);
+        keyword.erase(0, keyword.find_first_not_of(" \t\r\n"));
+        keyword.erase(keyword.find_last_not_of(" \t\r\n") + 1);
+        keywords.push_back(std::move(keyword));
+        start = comma + 1;
+    }
+    return keywords;
+}
 
 int RegisterShippedOptDicts(const std::string& programFolder, const std::string& systemFolder)
 {

@@ -8,13 +8,13 @@
 #include "lumeport/CengineAccessBase.h"
 #include "lumeport/CengineAccessParam.h"
 #include "modules/cmd/CcmdEdit.h"
-#include "modules/cmd/CcmdTrsState.h"
 #include "modules/data/CdataNDefs.h"
 #include "modules/docparam/CdataDocParam.h"
 #include "notifex/CmsgApi.h"
 #include "notifex/CmsgRecordingDisplay.h"
 
 #include "../edit/EditorFixture.h"
+#include "CmdLinkStubs.h"
 
 #include <filesystem>
 #include <fstream>
@@ -99,14 +99,9 @@ public:
     std::vector<char> wordData;
 };
 
-class EditFrame;
-
-class EditLink : public CcmdEditLink {
+class EditLink : public StubEditLink {
 public:
-    EditLink(CtaMiroEdit& edit, EditFrame& frame) : m_edit(edit), m_frame(frame) {}
-    CcmdFrameLink* GetFrame() override;
-    CdataNBase* GetDoc() override { return m_edit.GetDocument(); }
-    uint16_t GetNumbering() const override { return 1; }
+    using StubEditLink::StubEditLink;
     void GetSelection(int32_t& first, int32_t& last, uint32_t& flags) override
     {
         flags = m_edit.GetSelSentRange(first, last, 1);
@@ -123,23 +118,11 @@ public:
         m_edit.SetCaretPos(sentence, offset, 0, static_cast<int16_t>(side), int16_t{1}, int16_t{0});
     }
     int32_t GetLastSentence() override { return m_edit.GetDocument()->GetSentCount(); }
-    unsigned GetLastCommandId() const override { return 0; }
-    void SelectRange(int32_t, int32_t) override {}
-    void RedrawRange(int32_t, int32_t) override {}
     void ClearMarks() override { m_edit.ClearMarks(1); }
     void ClearTempMark() override { tempMark = 0; }
     void SetTempMark(int32_t sentence) override { tempMark = sentence; }
-    void SetTrsCurSent(int32_t) override {}
     bool ScrollToSent(int32_t) override { return true; }
-    void RepaintSent(int32_t) override {}
-    void ScrollToCaret() override {}
-    void BeginWaitCursor() override {}
-    void EndWaitCursor() override {}
-    void RefreshPanes() override {}
-    void RefreshDisplayState() override {}
     bool IsOrgEnglish() const override { return false; }
-    void SendCommand(unsigned, DcmdParam*) override {}
-    CeditNEditBase* GetPairEditor() override { return &m_edit; }
     void TrackWordPopup(const std::vector<DcmdPopupItem>& items, int32_t, int32_t) override
     {
         popup = items;
@@ -165,10 +148,6 @@ public:
     std::vector<std::string> shownSolutions;
     int dialogs = 0;
     int solutionChoice = 0;
-
-private:
-    CtaMiroEdit& m_edit;
-    EditFrame& m_frame;
 };
 
 class EditView : public CcmdViewLink {
@@ -197,33 +176,21 @@ private:
     EditLink& m_edit;
 };
 
-class EditFrame : public CcmdFrameLink {
+class EditFrame : public StubFrameLink {
 public:
-    EditFrame(CtaMiroEdit& edit, int direction) : link(edit, *this), view(link), docParam(direction), m_direction(direction)
+    EditFrame(CtaMiroEdit& edit, int direction)
+        : StubFrameLink(direction), link(edit, *this), view(link), docParam(direction)
     {
     }
     CcmdViewLink* GetActiveView() override { return &view; }
     CengineAccessBase* GetEngineAccess() override { return &engine; }
-    int GetTranKind() const override { return m_direction; }
-    CcmdTrsStateHolder& GetTrsStateHolder() override { return holder; }
-    void SetEngineTimerId(unsigned) override {}
-    unsigned GetEngineTimerId() const override { return 0; }
-    void ShowProgress(const std::string&, int32_t, int32_t, bool, int) override {}
-    void AnimateIcon(int) override {}
-    const void* GetWindow() const override { return this; }
     CdataDocParam* GetDocParam() override { return &docParam; }
 
     EditLink link;
     EditView view;
     CdataDocParam docParam;
-    CcmdTrsStateHolder holder;
     WordEngine engine;
-
-private:
-    int m_direction;
 };
-
-inline CcmdFrameLink* EditLink::GetFrame() { return &m_frame; }
 
 class EquivPane : public CcmdEquivPaneLink {
 public:
@@ -262,28 +229,14 @@ public:
     DengineYougoEntry selection;
 };
 
-class EditApp : public CcmdAppLink {
+class EditApp : public StubAppLink {
 public:
-    EditApp() { Install(this); }
-    ~EditApp() override { Install(nullptr); }
-    CcmdFrameLink* GetActiveChildFrame() override { return active; }
     CmsgApi* GetMsgApi() override { return &msg; }
     void PostCommand(const void* window, unsigned id) override
     {
-        if (window == this)
+        if (window == GetMainWindow())
             posted.push_back(id);
     }
-    void SetTimer(const void*, unsigned, std::chrono::milliseconds) override {}
-    void KillTimer(const void*, unsigned) override {}
-    const void* GetMainWindow() override { return this; }
-    void ActivateFrame(CcmdFrameLink* frame) override { active = frame; }
-    CengineAccessManage* GetEngineManage() override { return nullptr; }
-    CcmdTrmLink* GetTrmAccess() override { return nullptr; }
-    bool IsTrmWindowBusy() override { return false; }
-    int CountTranslatingDocs(int) override { return 0; }
-    bool IsShiftDown() override { return false; }
-    int GetEngineTimeOut() override { return 0; }
-    int GetMultiTranMax() override { return 0; }
     CcmdEquivPaneLink* GetEquivPane() override { return &pane; }
     bool WriteClipboardLines(int, const std::string& file) override
     {
@@ -298,7 +251,6 @@ public:
         return dialogOk;
     }
 
-    CcmdFrameLink* active = nullptr;
     CmsgApi msg;
     EquivPane pane;
     std::vector<unsigned> posted;

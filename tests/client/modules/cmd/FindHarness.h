@@ -5,49 +5,27 @@
 // keyword box, the file commands and the dialogs the commands open.
 
 #include "modules/cmd/CcmdFindState.h"
-#include "modules/cmd/CcmdLinks.h"
 #include "modules/cmd/DcmdParam.h"
-#include "modules/cmd/CcmdTrsState.h"
 
 #include "../edit/EditorFixture.h"
+#include "CmdLinkStubs.h"
 
 #include <string>
 #include <utility>
 #include <vector>
 
-class FindFrame;
-
-class FindEdit : public CcmdEditLink {
+class FindEdit : public StubEditLink {
 public:
-    FindEdit(CtaMiroEdit& edit, FindFrame& frame) : m_edit(edit), m_frame(frame) {}
-    CcmdFrameLink* GetFrame() override;
-    CdataNBase* GetDoc() override { return m_edit.GetDocument(); }
-    uint16_t GetNumbering() const override { return 1; }
+    using StubEditLink::StubEditLink;
     void GetSelection(int32_t& first, int32_t& last, uint32_t& flags) override { first = last = 0, flags = 0; }
     void GetCaret(int32_t& sentence, int32_t& offset, uint16_t& side) override { sentence = 1, offset = 0, side = 0; }
     void SetCaret(int32_t, int32_t, uint16_t) override {}
     int32_t GetLastSentence() override { return 0; }
-    unsigned GetLastCommandId() const override { return 0; }
-    void SelectRange(int32_t, int32_t) override {}
-    void RedrawRange(int32_t, int32_t) override {}
     void ClearMarks() override {}
     void ClearTempMark() override {}
     void SetTempMark(int32_t) override {}
-    void SetTrsCurSent(int32_t) override {}
     bool ScrollToSent(int32_t) override { return false; }
-    void RepaintSent(int32_t) override {}
-    void ScrollToCaret() override {}
-    void BeginWaitCursor() override {}
-    void EndWaitCursor() override {}
-    void RefreshPanes() override {}
-    void RefreshDisplayState() override {}
     bool IsOrgEnglish() const override { return true; }
-    void SendCommand(unsigned, DcmdParam*) override {}
-    CeditNEditBase* GetPairEditor() override { return &m_edit; }
-
-private:
-    CtaMiroEdit& m_edit;
-    FindFrame& m_frame;
 };
 
 class FindView : public CcmdViewLink {
@@ -73,53 +51,23 @@ private:
     FindEdit& m_edit;
 };
 
-class FindFrame : public CcmdFrameLink {
+class FindFrame : public StubFrameLink {
 public:
-    FindFrame(CtaMiroEdit& edit, int direction) : link(edit, *this), view(link), m_direction(direction) {}
+    FindFrame(CtaMiroEdit& edit, int direction) : StubFrameLink(direction), link(edit, *this), view(link) {}
     CcmdViewLink* GetActiveView() override { return &view; }
     CengineAccessBase* GetEngineAccess() override { return nullptr; }
-    int GetTranKind() const override { return m_direction; }
-    CcmdTrsStateHolder& GetTrsStateHolder() override { return holder; }
-    void SetEngineTimerId(unsigned) override {}
-    unsigned GetEngineTimerId() const override { return 0; }
-    void ShowProgress(const std::string&, int32_t, int32_t, bool, int) override {}
-    void AnimateIcon(int) override {}
-    const void* GetWindow() const override { return this; }
     CdataDocParam* GetDocParam() override { return nullptr; }
 
     FindEdit link;
     FindView view;
-    CcmdTrsStateHolder holder;
-
-private:
-    int m_direction;
 };
 
-inline CcmdFrameLink* FindEdit::GetFrame() { return &m_frame; }
-
-class FindApp : public CcmdAppLink {
+class FindApp : public StubAppLink {
 public:
-    FindApp() { Install(this); }
-    ~FindApp() override { Install(nullptr); }
-    CcmdFrameLink* GetActiveChildFrame() override { return active; }
-    CmsgApi* GetMsgApi() override { return nullptr; }
-    void PostCommand(const void*, unsigned) override {}
-    void SetTimer(const void*, unsigned, std::chrono::milliseconds) override {}
-    void KillTimer(const void*, unsigned) override {}
-    const void* GetMainWindow() override { return this; }
-    void ActivateFrame(CcmdFrameLink* frame) override { active = frame; }
-    CengineAccessManage* GetEngineManage() override { return nullptr; }
-    CcmdTrmLink* GetTrmAccess() override { return nullptr; }
-    bool IsTrmWindowBusy() override { return false; }
-    int CountTranslatingDocs(int) override { return 0; }
-    bool IsShiftDown() override { return false; }
-    int GetEngineTimeOut() override { return 0; }
-    int GetMultiTranMax() override { return 0; }
     CdataAppParam* GetSettings() override { return settings; }
     std::string GetSearchKeyword() override { return keywordBox; }
     void AddSearchKeyword(const std::string& keyword) override { added.push_back(keyword); }
 
-    CcmdFrameLink* active = nullptr;
     CdataAppParam* settings = nullptr;
     std::string keywordBox;
     std::vector<std::string> added;
