@@ -2,12 +2,13 @@
 // and the focus word "either".
 
 #include "analysis/GenPhraseWork.h"
+#include "analysis/GenerationChoice.h"
 #include "analysis/PhraseNode.h"
+#include "analysis/PhraseQueries.h"
 #include "entry/JDEntry.h"
 #include "generate/EnglishGenerator.h"
 #include "generate/EnglishNode.h"
 #include "generate/EnglishTreeOps.h"
-#include "generate/FillPhraseWorkSeam.h"
 #include "text/SJISText.h"
 
 #include <algorithm>
@@ -19,22 +20,9 @@ using Node = EnglishNode;
 
 constexpr int kMaxDepth = 1000;
 
-std::unique_ptr<JDTrans> TransWithCodes(const std::vector<std::int32_t>& codes)
-{
-    auto trans = std::make_unique<JDTrans>();
-    JDTransElem element;
-    element.ginfo = codes;
-    trans->elems.push_back(std::move(element));
-    return trans;
-}
-
-std::unique_ptr<JDTrans> TransWithCode(std::int32_t code)
-{
-    return TransWithCodes(code != 0 ? std::vector<std::int32_t>{code} : std::vector<std::int32_t>{});
-}
-
 // The connector translation of a predicate: its connective particle's stored translation, the
-// fixed translation of its clause subtype, or the first translation of the particle's entry.
+// fixed translation of its clause subtype, or the translation of the particle's pattern that suits
+// the clause best (its position is stored, so the next call takes it directly).
 std::unique_ptr<JDTrans> FindConnectorTranslation(PhraseNode& phrase, std::int32_t& itemCode)
 {
     itemCode = FilterKoreanItemCode(&phrase, phrase.conjunctiveCode);
@@ -44,35 +32,30 @@ std::unique_ptr<JDTrans> FindConnectorTranslation(PhraseNode& phrase, std::int32
             return trans->Clone();
     if (entry == nullptr) {
         switch (phrase.subtype) {
-        case 1: return TransWithCode(1);
-        case 3: return TransWithCode(17);
-        case 8: return TransWithCode(1);
-        case 9: return TransWithCode(44);
+        case 1: return MakeTransWithCode(1);
+        case 3: return MakeTransWithCode(17);
+        case 8: return MakeTransWithCode(1);
+        case 9: return MakeTransWithCode(44);
         default: break;
         }
     }
-    // Until the analysis offers its pattern choice, the first pattern with a translation stands.
-    if (entry != nullptr)
-        for (std::size_t p = 0; p < entry->patterns.size(); ++p) {
-            const JDPattern& pattern = entry->patterns[p];
-            if (pattern.transCount == 0)
-                continue;
-            const JDTrans* first = pattern.GetTrans(0);
-            if (first == nullptr || first->elems.empty())
-                continue;
-            return first->Clone();
-        }
-    // A connective particle without a translation joins its clause with "and".
-    if (phrase.conjunctiveCode != 0) {
-        auto trans = std::make_unique<JDTrans>();
-        JDTransElem element;
-        element.word = std::make_unique<JDEWord>();
-        element.word->text = "and";
-        element.word->epos = Node::kDSM;
-        element.ginfo = {59};
-        trans->elems.push_back(std::move(element));
-        return trans;
+    if (entry != nullptr) {
+        const PhraseNode* parent = phrase.parent;
+        const bool parentFinite = IsRealPhrase(parent) && parent->IsFinitePredicate();
+        const auto needs = static_cast<std::int32_t>(EffectiveNeedsMask(phrase));
+        const std::int32_t parentNeeds = parentFinite ? static_cast<std::int32_t>(EffectiveNeedsMask(*parent)) : -1;
+        if (const JDPattern* pattern = PickBestPattern(*entry, phrase.CheckCase71Binding() != 0, needs, parentNeeds, &phrase);
+            pattern != nullptr && pattern->transCount > 0)
+            if (const JDTrans* first = pattern->GetTrans(0); first != nullptr && !first->elems.empty()) {
+                for (std::size_t p = 0; p < entry->patterns.size(); ++p)
+                    if (&entry->patterns[p] == pattern)
+                        phrase.conjunctivePos.Set(static_cast<int>(p), 0);
+                return first->Clone();
+            }
     }
+    // A connective particle without a translation joins its clause by the connector of last resort.
+    if (phrase.conjunctiveCode != 0)
+        return BuiltinEntryTrans(0x50E);
     return nullptr;
 }
 
@@ -106,7 +89,7 @@ EnglishNode* EnglishGenerator::MakeClauseConnector(PhraseNode* phrase, const std
     std::unique_ptr<JDTrans> trans;
     std::int32_t itemCode = 0;
     if (!codes.empty()) {
-        trans = TransWithCodes(codes);
+        trans = MakeTransWithCodes(codes);
         if (std::find(codes.begin(), codes.end(), 4) != codes.end())
             connector->SetRelatedPhrase(phrase);
     } else {
@@ -116,7 +99,10 @@ EnglishNode* EnglishGenerator::MakeClauseConnector(PhraseNode* phrase, const std
         else
             connector->SetSource(phrase, itemCode);
     }
-    FillPhraseWorkSeam(work, trans.get(), phrase->TestFeature(9), phrase, itemCode);
+    if (trans != nullptr)
+        work.FillFromTrans(trans.get(), phrase->TestFeature(9), 0, 0);
+    else
+        work = GenPhraseWork();
     connector->text = work.text;
     const bool coord = work.HasCode(59);
     if (coord || IsJCMode() || IsJKMode()) {
