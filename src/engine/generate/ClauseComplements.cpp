@@ -7,7 +7,6 @@
 #include "analysis/GenPhraseWork.h"
 #include "analysis/PhraseNode.h"
 #include "entry/JDEntry.h"
-#include "generate/ClauseSeams.h"
 #include "generate/ClauseSettings.h"
 #include "generate/EnglishGenerator.h"
 #include "generate/EnglishNode.h"
@@ -304,7 +303,7 @@ EnglishNode* EnglishGenerator::BuildComplements(PhraseNode* phrase, EnglishNode*
         if (k < 1 || static_cast<std::uint32_t>(k) > memberCount)
             continue;
         PhraseMember* member = candidate->GetMemberRecord(static_cast<std::size_t>(k - 1));
-        PhraseNode* q = MemberPhraseSeam(*phrase, *member);
+        PhraseNode* q = GetMemberPhrase(*member);
         std::int32_t firstCode = element.ginfo.empty() ? 0 : element.ginfo.front();
 
         if (!IsRealPhrase(q)) {

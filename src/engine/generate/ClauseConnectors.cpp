@@ -53,10 +53,23 @@ std::unique_ptr<JDTrans> FindConnectorTranslation(PhraseNode& phrase, std::int32
                 return first->Clone();
             }
     }
-    // A connective particle without a translation joins its clause by the connector of last resort.
-    if (phrase.conjunctiveCode != 0)
-        return BuiltinEntryTrans(0x50E);
-    return nullptr;
+    // A connective particle without a translation joins its clause by the connector of last resort;
+    // without the built-in entries (no dictionary loaded) that is a plain coordinating "and".
+    if (phrase.conjunctiveCode == 0)
+        return nullptr;
+    if (std::unique_ptr<JDTrans> builtin = BuiltinEntryTrans(0x50E))
+        return builtin;
+    auto trans = std::make_unique<JDTrans>();
+    JDTransElem word;
+    word.word = std::make_unique<JDEWord>();
+    word.word->text = "and";
+    word.word->epos = Node::kDSM;
+    trans->elems.push_back(std::move(word));
+    JDTransElem clause;
+    clause.caseNo = 1;
+    clause.ginfo = {59};
+    trans->elems.push_back(std::move(clause));
+    return trans;
 }
 
 bool IsQuestionWord(const Node* node)

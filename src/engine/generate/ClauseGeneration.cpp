@@ -6,10 +6,10 @@
 #include "analysis/PhraseNode.h"
 #include "entry/JDEntry.h"
 #include "generate/ClauseComplements.h"
-#include "generate/ClauseSeams.h"
 #include "generate/EnglishGenerator.h"
 #include "generate/EnglishNode.h"
 #include "analysis/AnalysisSettings.h"
+#include "generate/ClauseSeams.h"
 #include "generate/ClauseSettings.h"
 #include "generate/EnglishSeams.h"
 #include "generate/EnglishTreeOps.h"
@@ -626,13 +626,13 @@ EnglishNode* EnglishGenerator::BuildSimpleClause(PhraseNode* phrase, EnglishNode
         PhraseCandidate* candidate = phrase->GetCurrentCandidate();
         const std::uint32_t memberCount = candidate != nullptr ? candidate->MemberCount() : 0;
         for (std::uint32_t i = 0; i < memberCount; ++i)
-            if (PhraseNode* member = MemberPhraseSeam(*phrase, candidate->members[i]); IsRealPhrase(member))
+            if (PhraseNode* member = GetMemberPhrase(candidate->members[i]); IsRealPhrase(member))
                 member->memberNumber = static_cast<std::uint16_t>(i + 1);
 
         // A headline noun with the copula the analysis assumed and no subject stands alone: no
         // "it is" is made up for it.
         if (IsAssumedCopula(*phrase) &&
-            (memberCount == 0 || !IsRealPhrase(MemberPhraseSeam(*phrase, candidate->members[0])))) {
+            (memberCount == 0 || !IsRealPhrase(GetMemberPhrase(candidate->members[0])))) {
             for (PhraseNode* child = phrase->FirstChild(); IsRealPhrase(child); child = child->next)
                 child->memberNumber = 0;
             clause->PrependChild(new Node(Node::kSUBJP));
@@ -645,7 +645,7 @@ EnglishNode* EnglishGenerator::BuildSimpleClause(PhraseNode* phrase, EnglishNode
             return clause;
         }
         const JDEntry* entry = phrase->data.entry;
-        const JDTrans* trans = entry != nullptr ? SelectedTranslationSeam(*phrase) : nullptr;
+        const JDTrans* trans = entry != nullptr ? phrase->GetSelectedTranslation() : nullptr;
         static const std::vector<JDTransElem> kNoElements;
         // A translation without a single English word (an unknown word's) counts as none.
         const bool wordless = trans == nullptr || std::none_of(trans->elems.begin(), trans->elems.end(), [](const JDTransElem& e) {
@@ -809,7 +809,7 @@ EnglishNode* EnglishGenerator::BuildSimpleClause(PhraseNode* phrase, EnglishNode
 
         if (antecedent != nullptr)
             for (std::uint32_t i = 0; i < memberCount; ++i)
-                if (PhraseNode* member = MemberPhraseSeam(*phrase, candidate->members[i]); member != nullptr && member->IsSupplemented())
+                if (PhraseNode* member = GetMemberPhrase(candidate->members[i]); member != nullptr && member->IsSupplemented())
                     storeSlot(static_cast<std::int32_t>(i + 1), antecedent);
 
         ComplementResults results;
@@ -828,7 +828,7 @@ EnglishNode* EnglishGenerator::BuildSimpleClause(PhraseNode* phrase, EnglishNode
         if (candidate != nullptr)
             for (PhraseMember& member : candidate->members)
                 if (member.slotType == 2) {
-                    PhraseNode* q = MemberPhraseSeam(*phrase, member);
+                    PhraseNode* q = GetMemberPhrase(member);
                     if (!IsRealPhrase(q))
                         continue;
                     if (Node* group = GenerateNounPhrase(q))

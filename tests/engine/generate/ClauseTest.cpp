@@ -510,7 +510,8 @@ TEST_F(Clauses, ConnectorsComeFromTheConjunctiveParticle)
     };
     const Case cases[] = {
         {"because", "= because", 0x508, "because", false, false},
-        {"and with coord and comma", "= and/coord/comma/", 0x50E, "and", true, true},
+        {"and with coord and comma on its clause", "+1\n= and 1/coord/comma/", 0x50E, "and", true, true},
+        {"codes on the connector word itself are not the clause's", "= but/coord/", 0x50E, "but", false, false},
         {"a particle without a translation: and", nullptr, 0x50E, "and", true, false},
         {"no particle: nothing", nullptr, 0, "", false, false},
     };
@@ -577,13 +578,11 @@ TEST_F(Clauses, MembersAreFoundAmongTheDependents)
 {
     struct Case {
         const char* name;
-        bool bindCopies;  // the frame holds copies the analysis made while searching
         std::int32_t subjectCase;
     };
     const Case cases[] = {
-        {"a frame bound to copies stands for the dependents", true, kCaseGa},
-        {"an unbound frame takes its dependents by case", false, kCaseGa},
-        {"a topic fills the subject case", false, 0x100},
+        {"an unbound frame takes its dependents by case", kCaseGa},
+        {"a topic fills the subject case", 0x100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -598,17 +597,7 @@ TEST_F(Clauses, MembersAreFoundAmongTheDependents)
         frame->members[0].caseCount = 1;
         frame->members[0].caseCodes[0] = kCaseGa;
         frame->members[1].caseCount = 1;
-        frame->members[1].caseCodes[1 - 1] = kCaseWo;
-        PhraseNode copyOfI;
-        PhraseNode copyOfApple;
-        if (c.bindCopies) {
-            copyOfI.kind = PhraseNode::kChartPhrase;
-            copyOfI.clonedFrom = &i;
-            copyOfApple.kind = PhraseNode::kChartPhrase;
-            copyOfApple.clonedFrom = &apple;
-            frame->members[0].Bind(&copyOfI, 0);
-            frame->members[1].Bind(&copyOfApple, 0);
-        }
+        frame->members[1].caseCodes[0] = kCaseWo;
         std::unique_ptr<Node> clause = Clause(verb);
         EXPECT_EQ(Words(clause.get()), "I eat a apple") << PrintEnglishTree(*clause);  // "an" is the text stage's
         frame->members.clear();
@@ -623,7 +612,7 @@ TEST_F(Clauses, ACoordinatedClauseKeepsTheSourceOrder)
     PhraseNode& sleep = tree.AddEntry(Tree::kVerb, "+1\x82\xAA\n=1 sleep(V)");
     PhraseNode& eat = tree.AddEntry(Tree::kVerb, "+1\x82\xAA\n=1 eat(V)", &sleep);
     Tree holder;
-    PhraseNode& te = holder.AddEntry(Tree::kNoun, "= and/coord/");
+    PhraseNode& te = holder.AddEntry(Tree::kNoun, "+1\n= and 1/coord/");
     eat.SetConjunctive(0x50E, te.data.entry);
     eat.conjunctiveCode = 0x50E;
     for (PhraseNode* p : {&sleep, &eat}) {
