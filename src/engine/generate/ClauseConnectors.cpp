@@ -19,6 +19,7 @@ namespace {
 using Node = EnglishNode;
 
 constexpr int kMaxDepth = 1000;
+constexpr std::int32_t kCoordinationOrigin = 248;
 
 // The connector translation of a predicate: its connective particle's stored translation, the
 // fixed translation of its clause subtype, or the translation of the particle's pattern that suits
@@ -191,6 +192,98 @@ void EnglishGenerator::AddFocusWords(EnglishNode* verbs, EnglishNode* target, Ph
         word->itemCode = 514;
         target->AppendChild(word);
     }
+    if (verbs->TestFlag(13)) {
+        m_coordinatedMembers = 1;
+        MarkCoordination(target, verbs, 0);
+    }
+}
+
+void EnglishGenerator::MarkCoordination(EnglishNode* group, const EnglishNode* verbs, int depth)
+{
+    if (group == nullptr || depth > kMaxDepth)
+        return;
+    const bool negative = verbs->TestFlag(2);
+    for (Node* child = group->FirstChild(); child != nullptr && child->IsReal(); child = child->next) {
+        if (child->kind == Node::kPARAP && child->code == kCoordinationOrigin) {
+            SetCoordinationWords(verbs, child, 0);
+            // Members joined by "and" make a plural noun group; "neither ... nor" keeps one.
+            if (group->kind == Node::kNP && (negative || m_coordinatedMembers >= 2))
+                group->number = 2;
+        } else if (child->kind == Node::kCC || child->kind == Node::kRC || child->kind == Node::kSC) {
+            continue;
+        } else if (!child->IsWord()) {
+            MarkCoordination(child, verbs, depth + 1);
+        }
+    }
+    if (group->kind == Node::kSUBJP)
+        for (Node* child = group->FirstChild(); child != nullptr && child->IsReal(); child = child->next)
+            if (child->kind == Node::kNP) {
+                group->person = child->person;
+                group->number = child->number;
+                break;
+            }
+}
+
+void EnglishGenerator::SetCoordinationWords(const EnglishNode* verbs, EnglishNode* group, int depth)
+{
+    if (group == nullptr || depth > kMaxDepth)
+        return;
+    ++m_coordinatedMembers;
+    const bool negative = verbs->TestFlag(2) && IsPlainJEMode();
+    Node* first = group->FirstChild();
+    for (Node* child = first != nullptr && first->IsReal() ? first->next : nullptr; child != nullptr && child->IsReal();
+         child = child->next) {
+        if (child->kind == Node::kPARA && child->code == kCoordinationOrigin) {
+            child->code = 0;
+            child->text = negative ? "nor" : "and";
+        } else if (child->kind == Node::kPARAP && child->code == kCoordinationOrigin) {
+            SetCoordinationWords(verbs, child, depth + 1);
+        }
+    }
+    if (depth != 0 || first == nullptr || !first->IsReal() || first->kind != Node::kD || first->code != kCoordinationOrigin)
+        return;
+    first->code = 0;
+    if (negative)
+        first->text = "neither";
+    else if (m_coordinatedMembers == 2)
+        first->text = IsJKMode() ? "" : "both";
+}
+
+bool EnglishGenerator::MergeVerbClause(EnglishNode* clause, EnglishNode* target, EnglishNode*& node)
+{
+    // CC(DSM, SC(SUBJP, VP(V), CP)) and nothing more.
+    const auto only = [](Node* group, std::initializer_list<int> kinds) {
+        Node* child = group != nullptr ? group->FirstChild() : nullptr;
+        for (int kind : kinds) {
+            if (child == nullptr || !child->IsReal() || child->kind != kind)
+                return false;
+            child = child->next;
+        }
+        return child == nullptr || !child->IsReal();
+    };
+    if (clause == nullptr || target == nullptr || node == nullptr || clause->kind != Node::kCC ||
+        !only(clause, {Node::kDSM, Node::kSC}))
+        return false;
+    Node* simple = clause->FirstChild()->next;
+    if (!only(simple, {Node::kSUBJP, Node::kVP, Node::kCP}))
+        return false;
+    Node* verbs = simple->FirstChild()->next;
+    if (!only(verbs, {Node::kV}))
+        return false;
+    Node* verb = verbs->FirstChild();
+    Node* complements = verbs->next;
+    auto* joined = new Node(Node::kV);
+    verb->Unlink();
+    node->Unlink();
+    joined->AppendChild(verb);
+    if (complements->FirstChild() != nullptr && complements->FirstChild()->IsReal())
+        joined->AppendChild(complements->Unlink());
+    joined->AppendChild(new Node("and", Node::kPARA));
+    joined->AppendChild(node);
+    target->PrependChild(joined);
+    node = joined;
+    delete clause->Unlink();
+    return true;
 }
 
 bool EnglishGenerator::ShareSubject(EnglishNode* subject, int person, int number, EnglishNode* clause)

@@ -338,6 +338,11 @@ void PlaceDeferred(EnglishGenerator& generator, const std::vector<PhraseNode*>& 
         }
         if (group == nullptr)
             continue;
+        // A bare verb clause the analysis marked joins the verb after it ("install and use").
+        if (d->IsPredicate() && d->TestFeature(39))
+            if (Node* verb = verbs->FirstChild(); verb != nullptr && verb->IsReal() && verb->kind == Node::kV &&
+                                                  generator.MergeVerbClause(group, verbs, verb))
+                continue;
         if (d->IsAdverb() && IsPlainJEMode() && adverbsBeforeVerb)
             verbs->InsertBefore(group);
         else

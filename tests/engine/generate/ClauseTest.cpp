@@ -623,3 +623,80 @@ TEST_F(Clauses, ACoordinatedClauseKeepsTheSourceOrder)
 }
 
 }  // namespace
+
+namespace {
+
+// A clause's verb group with the flags the verb-group builder sets: 2 negative, 12 も, 13 members
+// coordinated with も.
+std::unique_ptr<Node> VerbGroup(bool negative, bool mo, bool coordinated)
+{
+    auto verbs = std::make_unique<Node>(Node::kVP);
+    if (negative)
+        verbs->SetFlag(2);
+    if (mo)
+        verbs->SetFlag(12);
+    if (coordinated)
+        verbs->SetFlag(13);
+    return verbs;
+}
+
+// Marks every PARAP group, PARA word and leading D word of a tree as the noun-group builder's
+// coordination (origin 248).
+void MarkAsCoordination(Node* node)
+{
+    for (Node* child = node->FirstChild(); child != nullptr && child->IsReal(); child = child->next) {
+        if (child->kind == Node::kPARAP || child->kind == Node::kPARA || child->kind == Node::kD)
+            child->code = 248;
+        MarkAsCoordination(child);
+    }
+}
+
+TEST_F(Clauses, MembersCoordinatedWithMoTakeBothAndOrNeitherNor)
+{
+    // 猫も犬も: the first member stands in a PARAP with its mark word and joiner, the last after it.
+    const char* twoMembers = R"((SC (SUBJP (NP (PARAP (D "") (NP (N "cat")) (PARA "and")) (N "dog"))) (VP (V "come"))))";
+    const char* threeMembers =
+        R"((SC (SUBJP (NP (PARAP (D "") (NP (N "cat")) (PARA "and") (PARAP (D "") (NP (N "dog")) (PARA "and"))) (N "bird"))) (VP (V "come"))))";
+    const struct {
+        const char* name;
+        const char* tree;
+        bool negative;
+        const char* words;
+    } cases[] = {
+        {"two members, positive", twoMembers, false, "both cat and dog come"},
+        {"two members, negative", twoMembers, true, "neither cat nor dog come either"},
+        {"three members: no both", threeMembers, false, "cat and dog and bird come"},
+        {"three members, negative", threeMembers, true, "neither cat nor dog nor bird come either"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<Node> clause = ReadEnglishTree(c.tree);
+        ASSERT_NE(clause, nullptr);
+        MarkAsCoordination(clause.get());
+        std::unique_ptr<Node> verbs = VerbGroup(c.negative, true, true);
+        generator.AddFocusWords(verbs.get(), clause.get(), nullptr);
+        EXPECT_EQ(Words(clause.get()), c.words) << PrintEnglishTree(*clause);
+        EXPECT_EQ(clause->FirstChild()->number, 2) << "the subject of coordinated members is plural";
+    }
+}
+
+TEST_F(Clauses, AVerbClauseWithNothingButItsVerbFoldsIntoTheNextVerb)
+{
+    std::unique_ptr<Node> main = ReadEnglishTree(R"((SC (SUBJP) (VP (V "use")) (CP (NP (I "it")))))");
+    Node* verbs = main->FirstChild()->next;
+    Node* use = verbs->FirstChild();
+    Node* clause = ReadEnglishTree(R"((CC (DSM "") (SC (SUBJP (NULLP)) (VP (V "install")) (CP (NP (N "package"))))))").release();
+    Node* place = use;
+    ASSERT_TRUE(generator.MergeVerbClause(clause, verbs, place));  // frees the clause
+    EXPECT_EQ(PrintEnglishTree(*verbs), R"((VP (V "" (V "install") (CP (NP (N "package"))) (PARA "and") (V "use"))))");
+    EXPECT_EQ(Words(main.get()), "install package and use it");
+
+    // A clause with more than its verb in its verb group keeps its own shape.
+    std::unique_ptr<Node> other(
+        ReadEnglishTree(R"((CC (DSM "") (SC (SUBJP) (VP (AUX "can") (V "install")) (CP))))").release());
+    Node* again = verbs->FirstChild();
+    EXPECT_FALSE(generator.MergeVerbClause(other.get(), verbs, again));
+    EXPECT_EQ(again, verbs->FirstChild());
+}
+
+}  // namespace
