@@ -730,24 +730,6 @@ EnglishNode* EnglishGenerator::BuildSimpleClause(PhraseNode* phrase, EnglishNode
                 supplied = false;
             }
         }
-        // A passive clause turns its subject round: a subject generation supplied for the agent ("I")
-        // goes, and the patient Japanese left out becomes "it" ("It is released.", not "I am released.").
-        if (subject != nullptr && IsPlainJEMode() && (IsPassive(*phrase) || HasPassiveAuxiliary(*phrase)) &&
-            IsSuppliedSubject(subject) &&
-            subject->FirstChild() != nullptr && subject->FirstChild()->IsReal() &&
-            subject->FirstChild() == subject->LastChild()) {
-            PassiveClause passive;
-            passive.predicate = phrase;
-            passive.subjectGroup = subject;
-            passive.clauseCodes = &work.codes;
-            passive.sentenceMark = m_sentenceMark;
-            SubjectMakers makers;
-            makers.gap = [](int mode) { return MakeModeGapSubject(mode); };
-            makers.pronoun = [](const char* text) { return MakePronounNP(text); };
-            makers.isNoSubjectMode = [this, phrase] { return IsNoSubjectMode(phrase); };
-            makers.subjectMode = [this, phrase] { return GetSubjectModeFor(phrase); };
-            MakePassiveSubject(passive, makers);
-        }
         // The marks the subject choice left on the subject group are the clause's.
         if (subject != nullptr)
             for (int mark : {9, 12, 13, 14, 31, 32, 33})
@@ -846,6 +828,29 @@ EnglishNode* EnglishGenerator::BuildSimpleClause(PhraseNode* phrase, EnglishNode
         PlaceDependents(phrase, clause, verbs, complements, lastComplement, connector, deferred);
 
         PlaceDeferred(*this, deferred, verbs, complements, subject != nullptr && verbs->FirstChild()->IsReal());
+
+        // A passive clause turns round: the argument its translation made the object becomes the
+        // subject, a supplied agent ("I") goes, and a real one follows the complements after "by".
+        if (!IsJKMode() && subject != nullptr && verbWord != nullptr &&
+            (IsPassive(*phrase) || HasPassiveAuxiliary(*phrase)) && !phrase->IsActive() && !(phrase->data.flags & 0x20)) {
+            PassiveClause passive;
+            passive.predicate = phrase;
+            passive.subjectGroup = subject;
+            passive.lastComplement = complements->LastChild()->IsReal() ? complements->LastChild() : nullptr;
+            passive.promote = results.passiveCandidate;
+            passive.agentPronoun = &results.agentPronoun;
+            passive.displaced = &displaced;
+            passive.clauseCodes = &work.codes;
+            passive.sentenceMark = m_sentenceMark;
+            SubjectMakers makers;
+            makers.gap = [](int mode) { return MakeModeGapSubject(mode); };
+            makers.pronoun = [](const char* text) { return MakePronounNP(text); };
+            makers.isNoSubjectMode = [this, phrase] { return IsNoSubjectMode(phrase); };
+            makers.subjectMode = [this, phrase] { return GetSubjectModeFor(phrase); };
+            MakePassiveSubject(passive, makers);
+            if (subject->TestFeature(9))
+                clause->SetFeature(9);
+        }
 
         // Extraposition: the displaced subject goes to the end of the complements.
         if (displaced != nullptr)

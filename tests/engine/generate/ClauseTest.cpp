@@ -251,6 +251,32 @@ TEST_F(Clauses, APassiveTurnsASuppliedSubjectRound)
     EXPECT_EQ(Words(Simple(Clause(verb).get())->FirstChild()), "I");
 }
 
+TEST_F(Clauses, APassivePromotesItsObjectAndSaysTheAgentWithBy)
+{
+    // 本が(彼に)読まれた: the analysis binds the patient to the object case and the agent to the
+    // subject case of "1 read(V) 2".
+    for (const bool withAgent : {true, false}) {
+        SCOPED_TRACE(withAgent ? "agent given" : "agent left out");
+        Tree tree;
+        PhraseNode& verb = tree.AddEntry(Tree::kVerb, "+1\x82\xAA 2\x82\xF0\n=1 read(V) 2");
+        verb.data.flags |= 0x4;
+        PhraseNode& book = tree.Add(Tree::kNoun, "book", &verb);
+        book.caseCode = 0x102;
+        PhraseNode* agent = nullptr;
+        if (withAgent) {
+            agent = &tree.Add(Tree::kNoun, "teacher", &verb);
+            agent->caseCode = 0x103;
+        }
+        Bind(verb, {agent, &book});
+        verb.GetCurrentCandidate()->members[0].slotFeatures.Add(6);
+        std::unique_ptr<Node> clause = Clause(verb);
+        const Node* simple = Simple(clause.get());
+        EXPECT_EQ(Words(simple->FirstChild()), "a book") << PrintEnglishTree(*clause);
+        const Node* complements = simple->LastChild();
+        EXPECT_EQ(Words(complements), withAgent ? "by a teacher" : "") << PrintEnglishTree(*clause);
+    }
+}
+
 TEST_F(Clauses, TargetModesLeaveAGap)
 {
     for (const auto mode : {&SetJTMode, &SetJKMode}) {
