@@ -836,7 +836,7 @@ EnglishNode* EnglishGenerator::BuildSimpleClause(PhraseNode* phrase, EnglishNode
             PassiveClause passive;
             passive.predicate = phrase;
             passive.subjectGroup = subject;
-            passive.lastComplement = complements->LastChild()->IsReal() ? complements->LastChild() : nullptr;
+            passive.lastComplement = complements->LastChild()->IsReal() ? complements->LastChild() : complements;
             passive.promote = results.passiveCandidate;
             passive.agentPronoun = &results.agentPronoun;
             passive.displaced = &displaced;
