@@ -133,6 +133,10 @@ public:
     void MarkCoordination(EnglishNode* group, const EnglishNode* verbs, int depth);
     // Counts one coordinated member and words its joiners ("and"/"nor", "both"/"neither").
     void SetCoordinationWords(const EnglishNode* verbs, EnglishNode* group, int depth);
+    // The possessor "one's" (an ordinal code for case k on element index) stands for: the possessive
+    // of the pronoun the clause made for case k, "the", or the member's noun group; null for none.
+    EnglishNode* FindPossessor(std::int32_t k, const std::vector<JDTransElem>& elements, std::size_t index,
+                               PhraseNode* phrase, const std::vector<EnglishNode*>& slots);
     // Folds a bare verb clause into the verb group after it: "install and use it". True when merged.
     bool MergeVerbClause(EnglishNode* clause, EnglishNode* target, EnglishNode*& node);
 

@@ -726,3 +726,54 @@ TEST_F(Clauses, AVerbClauseWithNothingButItsVerbFoldsIntoTheNextVerb)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Clauses, OnesStandsForThePossessiveOfItsCase)
+{
+    // "raise one's hand": ones1 on "hand" asks for the possessive of case 1.
+    const char* raise = "+1\x82\xAA\n=1 raise(V) hand/ones1/";
+    const struct {
+        const char* name;
+        const char* entry;
+        const char* subject;  // member 1's noun, null for a supplied subject
+        const char* possessor;
+    } cases[] = {
+        {"a supplied subject: his own pronoun", raise, nullptr, R"((DMP (I "I")))"},
+        {"a noun subject of unknown gender: the", raise, "teacher", R"((DEF "the"))"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tree tree;
+        PhraseNode& verb = tree.AddEntry(Tree::kVerb, c.entry);
+        PhraseNode* subject = nullptr;
+        if (c.subject != nullptr) {
+            subject = &tree.Add(Tree::kNoun, c.subject, &verb);
+            subject->caseCode = kCaseGa;
+        }
+        Bind(verb, {subject});
+        verb.GetCurrentCandidate()->members[0].slotFeatures.Add(6);
+        std::unique_ptr<Node> clause = Clause(verb);
+        const Node* complements = Simple(clause.get())->LastChild();
+        ASSERT_EQ(complements->kind, Node::kCP);
+        const Node* hand = complements->FirstChild();
+        ASSERT_TRUE(hand->IsReal()) << PrintEnglishTree(*clause);
+        ASSERT_EQ(hand->kind, Node::kNP) << PrintEnglishTree(*clause);
+        EXPECT_EQ(PrintEnglishTree(*hand->FirstChild()), c.possessor) << PrintEnglishTree(*clause);
+    }
+}
+
+TEST_F(Clauses, OnesOfACaseWithoutANodeIsTheMembersGroupWithS)
+{
+    // The member's noun group when the clause made no node for the case: a noun group with "'s".
+    Tree tree;
+    PhraseNode& verb = tree.AddEntry(Tree::kVerb, "+1\x82\xAA 2\x82\xF0\n=1 take(V) book/ones2/");
+    PhraseNode& owner = tree.Add(Tree::kNoun, "teacher", &verb);
+    owner.caseCode = kCaseWo;
+    Bind(verb, {nullptr, &owner});
+    verb.GetCurrentCandidate()->members[0].slotFeatures.Add(6);
+    std::unique_ptr<Node> clause = Clause(verb);
+    EXPECT_EQ(Words(Simple(clause.get())->LastChild()), "a teacher 's book") << PrintEnglishTree(*clause);
+}
+
+}  // namespace
