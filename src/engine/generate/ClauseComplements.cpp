@@ -372,12 +372,14 @@ EnglishNode* EnglishGenerator::BuildComplements(PhraseNode* phrase, EnglishNode*
             if (trans != nullptr && candidate != nullptr && ordinal != element.ginfo.end())
                 if (Node* possessor = FindPossessor(GenInfo::GetOrdinal10(*ordinal), elements, i, phrase, slots)) {
                     const bool after = AttachPossessive(possessor);
-                    if (made->kind == Node::kNP)
-                        after ? made->AppendChild(possessor) : made->PrependChild(possessor);
+                    if (made->kind == Node::kNP && after)
+                        made->AppendChild(possessor);
+                    else if (made->kind == Node::kNP)
+                        made->PrependChild(possessor);
+                    else if (after)
+                        cursor = made->InsertAfter(possessor);
                     else
-                        after ? made->InsertAfter(possessor) : made->InsertBefore(possessor);
-                    if (after && cursor == made)
-                        cursor = possessor;
+                        made->InsertBefore(possessor);
                 }
             if (IsKind(cursor, Node::kAP) && results.adjectivePhrase == nullptr)
                 results.adjectivePhrase = cursor;
