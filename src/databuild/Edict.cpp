@@ -540,6 +540,14 @@ std::string FramedVerb(const std::string& frame, const std::string& t)
     const auto verb = [be](const std::string& words) {
         return be ? "be(V) " + Quoted(words.substr(3)) + "(A)" : Quoted(words) + "(V)";
     };
+    // "raise one's hand": the possessive is the subject's ("I raise my hand"), which clause
+    // generation finds from the code ones1 on the noun.
+    if (const std::size_t ones = t.find(" one's "); !be && ones != std::string::npos && ones > 0 &&
+                                                    t.find(" one's ", ones + 1) == std::string::npos) {
+        const std::string noun = t.substr(ones + 7);
+        if (!noun.empty() && noun.find('\'') == std::string::npos)
+            return "1 " + verb(t.substr(0, ones)) + " " + Quoted(noun) + "(N)/ones1/" + (frame == "vt" ? " 2" : "");
+    }
     if (frame != "vt")
         return "1 " + verb(t);
     const std::size_t blank = t.rfind(' ');

@@ -873,6 +873,10 @@ TEST_F(EngineData, ClausesTakeTheirSubjectsObjectsAndConnectors)
         {"これは本です。", {"this is a book."}},
         // A passive with no subject says "it", not the supplied "I".
         {"リリースされます。", {"it is released."}},
+        // A passive promotes its object and says its agent with "by".
+        {"パッケージがインストールされた。", {"a package was installed."}},
+        // "one's" in a gloss is the subject's possessive.
+        {"血迷った。", {"i lost my mind."}},
     };
     for (const Case& c : cases) {
         char output[1024];

@@ -64,6 +64,8 @@ TEST(Lexicon, EdictTagsBecomeClassesConjugationTypesAndTranslations)
         {"恐れる [おそれる] /(v1,vt) to be afraid of/(P)/",
          {"*恐れる(V,UL)|おそれる\n+(1が 2を)\n= 1 be(V) afraid(A) (of(P) 2)\n"}},
         {"来る [くる] /(vk,vi) to come/(P)/", {"*来る(V,K2)|くる\n+(1が)\n= 1 come(V)\n"}},
+        {"挙げる [あげる] /(v1,vi) to raise one's hand/(P)/",
+         {"*挙げる(V,UL)|あげる\n+(1が)\n= 1 raise(V) hand(N)/ones1/\n"}},
         {"有る [ある] /(v5r-i,vi) (uk) to exist/(P)/",
          {"*ある(V,RR)\n+(1が)\n= 1 exist(V)\n", "*有る(V,RR)|ある\n+(1が)\n= 1 exist(V)\n"}},
         {"高い [たかい] /(adj-i) (1) high/tall/(adj-i) (2) expensive/(P)/",

@@ -6,8 +6,8 @@
 
 #include "analysis/GenPhraseWork.h"
 #include "analysis/PhraseNode.h"
+#include "codes/GenInfo.h"
 #include "entry/JDEntry.h"
-#include "generate/ClauseSeams.h"
 #include "generate/ClauseSettings.h"
 #include "generate/EnglishGenerator.h"
 #include "generate/EnglishNode.h"
@@ -230,12 +230,106 @@ EnglishNode* EnglishGenerator::FillAbsentObject(PhraseMember* member, const JDTr
     return node;
 }
 
+namespace {
+
+constexpr std::int32_t kPossessiveRole = 0x82;
+
+// The possessive form of the node a slot holds ("I" gives "my", a plural noun "their", a noun of
+// known gender "his" or "her"): a DMP with the pronoun in the possessive case; null when no pronoun
+// fits (a singular noun without gender). A first-person gap (the speaker left unsaid) is "my".
+Node* PossessivePronounOf(const Node* slot)
+{
+    std::string text;
+    int person = 3;
+    int number = 1;
+    if (IsKind(slot, Node::kNULLP)) {
+        if (!slot->TestFeature(31))
+            return nullptr;
+        text = slot->TestFeature(32) ? "we" : "I";
+        person = 1;
+        number = slot->TestFeature(32) ? 2 : 1;
+    } else {
+        const Node* head = slot;
+        int groupNumber = 0;
+        for (int depth = 0; head != nullptr && !head->IsWord() && depth < 1000; ++depth) {
+            if ((head->kind == Node::kSUBJP || head->kind == Node::kNP) && head->number != 0)
+                groupNumber = head->number;
+            const Node* last = head->LastChild();
+            head = last != nullptr && last->IsReal() ? last : nullptr;
+        }
+        if (IsKind(head, Node::kI) && PronounNumber(head->text) != 0) {
+            text = head->text;
+            person = PronounPerson(text);
+            number = PronounNumberOrSingular(text);
+        } else if (IsKind(head, Node::kN) || IsKind(head, Node::kPN)) {
+            number = groupNumber != 0 ? groupNumber : (head->number != 0 ? head->number : 1);
+            const char* pronoun = PronounFor(3, number, head->gender, nullptr);
+            if (pronoun == nullptr)
+                return nullptr;
+            text = pronoun;
+        } else {
+            return nullptr;
+        }
+    }
+    auto* group = new Node(Node::kDMP);
+    auto* pronoun = new Node(text.c_str(), Node::kI);
+    pronoun->wordClass = Node::kI;
+    pronoun->caseCode = kPossessiveRole;
+    pronoun->person = person;
+    pronoun->number = number;
+    group->AppendChild(pronoun);
+    group->person = person;
+    group->number = number;
+    return group;
+}
+
+Node* MakeThe()
+{
+    auto* word = new Node("the", Node::kDEF);
+    word->wordClass = Node::kDEF;
+    return word;
+}
+
+}  // namespace
+
+EnglishNode* EnglishGenerator::FindPossessor(std::int32_t k, const std::vector<JDTransElem>& elements, std::size_t index,
+                                             PhraseNode* phrase, const std::vector<EnglishNode*>& slots)
+{
+    PhraseCandidate* candidate = phrase != nullptr ? phrase->GetCurrentCandidate() : nullptr;
+    if (k < 1 || candidate == nullptr)
+        return nullptr;
+    const bool hasWord = ElementWord(elements[index]) != nullptr;
+    // A node the clause already made for case k: its pronoun's possessive, else "the".
+    if (static_cast<std::size_t>(k) <= slots.size())
+        if (Node* slot = slots[static_cast<std::size_t>(k - 1)]; slot != nullptr && slot->IsReal()) {
+            const Node* first = slot->kind == Node::kSUBJP ? slot->FirstChild() : slot;
+            if (Node* possessive = PossessivePronounOf(first))
+                return possessive;
+            return hasWord ? MakeThe() : nullptr;
+        }
+    // Case k stands elsewhere in the translation: "the".
+    for (std::size_t i = 0; i < elements.size(); ++i)
+        if (i != index && elements[i].caseNo == k)
+            return hasWord ? MakeThe() : nullptr;
+    // Otherwise the member's own noun group, in the possessive role.
+    if (static_cast<std::uint32_t>(k) > candidate->MemberCount())
+        return nullptr;
+    PhraseNode* q = GetMemberPhrase(candidate->members[static_cast<std::size_t>(k - 1)]);
+    if (!IsRealPhrase(q) || q->IsSupplemented() || !q->IsNounLike())
+        return nullptr;
+    NounGroupRequest request;
+    request.role = kPossessiveRole;
+    Node* group = BuildNounGroup(q, request);
+    if (group != nullptr)
+        q->memberNumber = 1;
+    return group;
+}
+
 EnglishNode* EnglishGenerator::BuildComplements(PhraseNode* phrase, EnglishNode* complements, const JDTrans* trans,
                                                 const std::vector<JDTransElem>& elements, std::size_t first,
                                                 int subjectArgument, bool flagArgument, EnglishNode* subject,
                                                 std::vector<EnglishNode*>& slots, ComplementResults& results)
 {
-    (void)trans;
     (void)subjectArgument;
     Node* cursor = complements->firstChild;
     PhraseCandidate* candidate = phrase->GetCurrentCandidate();
@@ -272,6 +366,21 @@ EnglishNode* EnglishGenerator::BuildComplements(PhraseNode* phrase, EnglishNode*
             if (Has(element.ginfo, 107))
                 made->SetFeature(37);
             putWord(made);
+            // "one's" (ones1-ones5): the possessive of case k before the word, or "of" it after.
+            const auto ordinal = std::find_if(element.ginfo.begin(), element.ginfo.end(),
+                                              [](std::int32_t c) { return GenInfo::GetOrdinal10(c) != 0; });
+            if (trans != nullptr && candidate != nullptr && ordinal != element.ginfo.end())
+                if (Node* possessor = FindPossessor(GenInfo::GetOrdinal10(*ordinal), elements, i, phrase, slots)) {
+                    const bool after = AttachPossessive(possessor);
+                    if (made->kind == Node::kNP && after)
+                        made->AppendChild(possessor);
+                    else if (made->kind == Node::kNP)
+                        made->PrependChild(possessor);
+                    else if (after)
+                        cursor = made->InsertAfter(possessor);
+                    else
+                        made->InsertBefore(possessor);
+                }
             if (IsKind(cursor, Node::kAP) && results.adjectivePhrase == nullptr)
                 results.adjectivePhrase = cursor;
             continue;
@@ -304,7 +413,7 @@ EnglishNode* EnglishGenerator::BuildComplements(PhraseNode* phrase, EnglishNode*
         if (k < 1 || static_cast<std::uint32_t>(k) > memberCount)
             continue;
         PhraseMember* member = candidate->GetMemberRecord(static_cast<std::size_t>(k - 1));
-        PhraseNode* q = MemberPhraseSeam(*phrase, *member);
+        PhraseNode* q = GetMemberPhrase(*member);
         std::int32_t firstCode = element.ginfo.empty() ? 0 : element.ginfo.front();
 
         if (!IsRealPhrase(q)) {

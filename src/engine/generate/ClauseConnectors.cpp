@@ -2,12 +2,13 @@
 // and the focus word "either".
 
 #include "analysis/GenPhraseWork.h"
+#include "analysis/GenerationChoice.h"
 #include "analysis/PhraseNode.h"
+#include "analysis/PhraseQueries.h"
 #include "entry/JDEntry.h"
 #include "generate/EnglishGenerator.h"
 #include "generate/EnglishNode.h"
 #include "generate/EnglishTreeOps.h"
-#include "generate/FillPhraseWorkSeam.h"
 #include "text/SJISText.h"
 
 #include <algorithm>
@@ -18,23 +19,11 @@ namespace {
 using Node = EnglishNode;
 
 constexpr int kMaxDepth = 1000;
-
-std::unique_ptr<JDTrans> TransWithCodes(const std::vector<std::int32_t>& codes)
-{
-    auto trans = std::make_unique<JDTrans>();
-    JDTransElem element;
-    element.ginfo = codes;
-    trans->elems.push_back(std::move(element));
-    return trans;
-}
-
-std::unique_ptr<JDTrans> TransWithCode(std::int32_t code)
-{
-    return TransWithCodes(code != 0 ? std::vector<std::int32_t>{code} : std::vector<std::int32_t>{});
-}
+constexpr std::int32_t kCoordinationOrigin = 248;
 
 // The connector translation of a predicate: its connective particle's stored translation, the
-// fixed translation of its clause subtype, or the first translation of the particle's entry.
+// fixed translation of its clause subtype, or the translation of the particle's pattern that suits
+// the clause best (its position is stored, so the next call takes it directly).
 std::unique_ptr<JDTrans> FindConnectorTranslation(PhraseNode& phrase, std::int32_t& itemCode)
 {
     itemCode = FilterKoreanItemCode(&phrase, phrase.conjunctiveCode);
@@ -44,36 +33,44 @@ std::unique_ptr<JDTrans> FindConnectorTranslation(PhraseNode& phrase, std::int32
             return trans->Clone();
     if (entry == nullptr) {
         switch (phrase.subtype) {
-        case 1: return TransWithCode(1);
-        case 3: return TransWithCode(17);
-        case 8: return TransWithCode(1);
-        case 9: return TransWithCode(44);
+        case 1: return MakeTransWithCode(1);
+        case 3: return MakeTransWithCode(17);
+        case 8: return MakeTransWithCode(1);
+        case 9: return MakeTransWithCode(44);
         default: break;
         }
     }
-    // Until the analysis offers its pattern choice, the first pattern with a translation stands.
-    if (entry != nullptr)
-        for (std::size_t p = 0; p < entry->patterns.size(); ++p) {
-            const JDPattern& pattern = entry->patterns[p];
-            if (pattern.transCount == 0)
-                continue;
-            const JDTrans* first = pattern.GetTrans(0);
-            if (first == nullptr || first->elems.empty())
-                continue;
-            return first->Clone();
-        }
-    // A connective particle without a translation joins its clause with "and".
-    if (phrase.conjunctiveCode != 0) {
-        auto trans = std::make_unique<JDTrans>();
-        JDTransElem element;
-        element.word = std::make_unique<JDEWord>();
-        element.word->text = "and";
-        element.word->epos = Node::kDSM;
-        element.ginfo = {59};
-        trans->elems.push_back(std::move(element));
-        return trans;
+    if (entry != nullptr) {
+        const PhraseNode* parent = phrase.parent;
+        const bool parentFinite = IsRealPhrase(parent) && parent->IsFinitePredicate();
+        const auto needs = static_cast<std::int32_t>(EffectiveNeedsMask(phrase));
+        const std::int32_t parentNeeds = parentFinite ? static_cast<std::int32_t>(EffectiveNeedsMask(*parent)) : -1;
+        if (const JDPattern* pattern = PickBestPattern(*entry, phrase.CheckCase71Binding() != 0, needs, parentNeeds, &phrase);
+            pattern != nullptr && pattern->transCount > 0)
+            if (const JDTrans* first = pattern->GetTrans(0); first != nullptr && !first->elems.empty()) {
+                for (std::size_t p = 0; p < entry->patterns.size(); ++p)
+                    if (&entry->patterns[p] == pattern)
+                        phrase.conjunctivePos.Set(static_cast<int>(p), 0);
+                return first->Clone();
+            }
     }
-    return nullptr;
+    // A connective particle without a translation joins its clause by the connector of last resort;
+    // without the built-in entries (no dictionary loaded) that is a plain coordinating "and".
+    if (phrase.conjunctiveCode == 0)
+        return nullptr;
+    if (std::unique_ptr<JDTrans> builtin = BuiltinEntryTrans(0x50E))
+        return builtin;
+    auto trans = std::make_unique<JDTrans>();
+    JDTransElem word;
+    word.word = std::make_unique<JDEWord>();
+    word.word->text = "and";
+    word.word->epos = Node::kDSM;
+    trans->elems.push_back(std::move(word));
+    JDTransElem clause;
+    clause.caseNo = 1;
+    clause.ginfo = {59};
+    trans->elems.push_back(std::move(clause));
+    return trans;
 }
 
 bool IsQuestionWord(const Node* node)
@@ -106,7 +103,7 @@ EnglishNode* EnglishGenerator::MakeClauseConnector(PhraseNode* phrase, const std
     std::unique_ptr<JDTrans> trans;
     std::int32_t itemCode = 0;
     if (!codes.empty()) {
-        trans = TransWithCodes(codes);
+        trans = MakeTransWithCodes(codes);
         if (std::find(codes.begin(), codes.end(), 4) != codes.end())
             connector->SetRelatedPhrase(phrase);
     } else {
@@ -116,7 +113,10 @@ EnglishNode* EnglishGenerator::MakeClauseConnector(PhraseNode* phrase, const std
         else
             connector->SetSource(phrase, itemCode);
     }
-    FillPhraseWorkSeam(work, trans.get(), phrase->TestFeature(9), phrase, itemCode);
+    if (trans != nullptr)
+        work.FillFromTrans(trans.get(), phrase->TestFeature(9), 0, 0);
+    else
+        work = GenPhraseWork();
     connector->text = work.text;
     const bool coord = work.HasCode(59);
     if (coord || IsJCMode() || IsJKMode()) {
@@ -192,6 +192,98 @@ void EnglishGenerator::AddFocusWords(EnglishNode* verbs, EnglishNode* target, Ph
         word->itemCode = 514;
         target->AppendChild(word);
     }
+    if (verbs->TestFlag(13)) {
+        m_coordinatedMembers = 1;
+        MarkCoordination(target, verbs, 0);
+    }
+}
+
+void EnglishGenerator::MarkCoordination(EnglishNode* group, const EnglishNode* verbs, int depth)
+{
+    if (group == nullptr || depth > kMaxDepth)
+        return;
+    const bool negative = verbs->TestFlag(2);
+    for (Node* child = group->FirstChild(); child != nullptr && child->IsReal(); child = child->next) {
+        if (child->kind == Node::kPARAP && child->code == kCoordinationOrigin) {
+            SetCoordinationWords(verbs, child, 0);
+            // Members joined by "and" make a plural noun group; "neither ... nor" keeps one.
+            if (group->kind == Node::kNP && (negative || m_coordinatedMembers >= 2))
+                group->number = 2;
+        } else if (child->kind == Node::kCC || child->kind == Node::kRC || child->kind == Node::kSC) {
+            continue;
+        } else if (!child->IsWord()) {
+            MarkCoordination(child, verbs, depth + 1);
+        }
+    }
+    if (group->kind == Node::kSUBJP)
+        for (Node* child = group->FirstChild(); child != nullptr && child->IsReal(); child = child->next)
+            if (child->kind == Node::kNP) {
+                group->person = child->person;
+                group->number = child->number;
+                break;
+            }
+}
+
+void EnglishGenerator::SetCoordinationWords(const EnglishNode* verbs, EnglishNode* group, int depth)
+{
+    if (group == nullptr || depth > kMaxDepth)
+        return;
+    ++m_coordinatedMembers;
+    const bool negative = verbs->TestFlag(2) && IsPlainJEMode();
+    Node* first = group->FirstChild();
+    for (Node* child = first != nullptr && first->IsReal() ? first->next : nullptr; child != nullptr && child->IsReal();
+         child = child->next) {
+        if (child->kind == Node::kPARA && child->code == kCoordinationOrigin) {
+            child->code = 0;
+            child->text = negative ? "nor" : "and";
+        } else if (child->kind == Node::kPARAP && child->code == kCoordinationOrigin) {
+            SetCoordinationWords(verbs, child, depth + 1);
+        }
+    }
+    if (depth != 0 || first == nullptr || !first->IsReal() || first->kind != Node::kD || first->code != kCoordinationOrigin)
+        return;
+    first->code = 0;
+    if (negative)
+        first->text = "neither";
+    else if (m_coordinatedMembers == 2)
+        first->text = IsJKMode() ? "" : "both";
+}
+
+bool EnglishGenerator::MergeVerbClause(EnglishNode* clause, EnglishNode* target, EnglishNode*& node)
+{
+    // CC(DSM, SC(SUBJP, VP(V), CP)) and nothing more.
+    const auto only = [](Node* group, std::initializer_list<int> kinds) {
+        Node* child = group != nullptr ? group->FirstChild() : nullptr;
+        for (int kind : kinds) {
+            if (child == nullptr || !child->IsReal() || child->kind != kind)
+                return false;
+            child = child->next;
+        }
+        return child == nullptr || !child->IsReal();
+    };
+    if (clause == nullptr || target == nullptr || node == nullptr || clause->kind != Node::kCC ||
+        !only(clause, {Node::kDSM, Node::kSC}))
+        return false;
+    Node* simple = clause->FirstChild()->next;
+    if (!only(simple, {Node::kSUBJP, Node::kVP, Node::kCP}))
+        return false;
+    Node* verbs = simple->FirstChild()->next;
+    if (!only(verbs, {Node::kV}))
+        return false;
+    Node* verb = verbs->FirstChild();
+    Node* complements = verbs->next;
+    auto* joined = new Node(Node::kV);
+    verb->Unlink();
+    node->Unlink();
+    joined->AppendChild(verb);
+    if (complements->FirstChild() != nullptr && complements->FirstChild()->IsReal())
+        joined->AppendChild(complements->Unlink());
+    joined->AppendChild(new Node("and", Node::kPARA));
+    joined->AppendChild(node);
+    target->PrependChild(joined);
+    node = joined;
+    delete clause->Unlink();
+    return true;
 }
 
 bool EnglishGenerator::ShareSubject(EnglishNode* subject, int person, int number, EnglishNode* clause)

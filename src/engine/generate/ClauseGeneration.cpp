@@ -6,10 +6,10 @@
 #include "analysis/PhraseNode.h"
 #include "entry/JDEntry.h"
 #include "generate/ClauseComplements.h"
-#include "generate/ClauseSeams.h"
 #include "generate/EnglishGenerator.h"
 #include "generate/EnglishNode.h"
 #include "analysis/AnalysisSettings.h"
+#include "generate/ClauseSeams.h"
 #include "generate/ClauseSettings.h"
 #include "generate/EnglishSeams.h"
 #include "generate/EnglishTreeOps.h"
@@ -351,6 +351,11 @@ void PlaceDeferred(EnglishGenerator& generator, const std::vector<PhraseNode*>& 
         }
         if (group == nullptr)
             continue;
+        // A bare verb clause the analysis marked joins the verb after it ("install and use").
+        if (d->IsPredicate() && d->TestFeature(39))
+            if (Node* verb = verbs->FirstChild(); verb != nullptr && verb->IsReal() && verb->kind == Node::kV &&
+                                                  generator.MergeVerbClause(group, verbs, verb))
+                continue;
         if (d->IsAdverb() && IsPlainJEMode() && adverbsBeforeVerb)
             PlaceAdverbByVerb(*d, group, verbs, complements);
         else
@@ -639,13 +644,13 @@ EnglishNode* EnglishGenerator::BuildSimpleClause(PhraseNode* phrase, EnglishNode
         PhraseCandidate* candidate = phrase->GetCurrentCandidate();
         const std::uint32_t memberCount = candidate != nullptr ? candidate->MemberCount() : 0;
         for (std::uint32_t i = 0; i < memberCount; ++i)
-            if (PhraseNode* member = MemberPhraseSeam(*phrase, candidate->members[i]); IsRealPhrase(member))
+            if (PhraseNode* member = GetMemberPhrase(candidate->members[i]); IsRealPhrase(member))
                 member->memberNumber = static_cast<std::uint16_t>(i + 1);
 
         // A headline noun with the copula the analysis assumed and no subject stands alone: no
         // "it is" is made up for it.
         if (IsAssumedCopula(*phrase) &&
-            (memberCount == 0 || !IsRealPhrase(MemberPhraseSeam(*phrase, candidate->members[0])))) {
+            (memberCount == 0 || !IsRealPhrase(GetMemberPhrase(candidate->members[0])))) {
             for (PhraseNode* child = phrase->FirstChild(); IsRealPhrase(child); child = child->next)
                 child->memberNumber = 0;
             clause->PrependChild(new Node(Node::kSUBJP));
@@ -658,7 +663,7 @@ EnglishNode* EnglishGenerator::BuildSimpleClause(PhraseNode* phrase, EnglishNode
             return clause;
         }
         const JDEntry* entry = phrase->data.entry;
-        const JDTrans* trans = entry != nullptr ? SelectedTranslationSeam(*phrase) : nullptr;
+        const JDTrans* trans = entry != nullptr ? phrase->GetSelectedTranslation() : nullptr;
         static const std::vector<JDTransElem> kNoElements;
         // A translation without a single English word (an unknown word's) counts as none.
         const bool wordless = trans == nullptr || std::none_of(trans->elems.begin(), trans->elems.end(), [](const JDTransElem& e) {
@@ -738,24 +743,6 @@ EnglishNode* EnglishGenerator::BuildSimpleClause(PhraseNode* phrase, EnglishNode
                 supplied = false;
             }
         }
-        // A passive clause turns its subject round: a subject generation supplied for the agent ("I")
-        // goes, and the patient Japanese left out becomes "it" ("It is released.", not "I am released.").
-        if (subject != nullptr && IsPlainJEMode() && (IsPassive(*phrase) || HasPassiveAuxiliary(*phrase)) &&
-            IsSuppliedSubject(subject) &&
-            subject->FirstChild() != nullptr && subject->FirstChild()->IsReal() &&
-            subject->FirstChild() == subject->LastChild()) {
-            PassiveClause passive;
-            passive.predicate = phrase;
-            passive.subjectGroup = subject;
-            passive.clauseCodes = &work.codes;
-            passive.sentenceMark = m_sentenceMark;
-            SubjectMakers makers;
-            makers.gap = [](int mode) { return MakeModeGapSubject(mode); };
-            makers.pronoun = [](const char* text) { return MakePronounNP(text); };
-            makers.isNoSubjectMode = [this, phrase] { return IsNoSubjectMode(phrase); };
-            makers.subjectMode = [this, phrase] { return GetSubjectModeFor(phrase); };
-            MakePassiveSubject(passive, makers);
-        }
         // The marks the subject choice left on the subject group are the clause's.
         if (subject != nullptr)
             for (int mark : {9, 12, 13, 14, 31, 32, 33})
@@ -822,7 +809,7 @@ EnglishNode* EnglishGenerator::BuildSimpleClause(PhraseNode* phrase, EnglishNode
 
         if (antecedent != nullptr)
             for (std::uint32_t i = 0; i < memberCount; ++i)
-                if (PhraseNode* member = MemberPhraseSeam(*phrase, candidate->members[i]); member != nullptr && member->IsSupplemented())
+                if (PhraseNode* member = GetMemberPhrase(candidate->members[i]); member != nullptr && member->IsSupplemented())
                     storeSlot(static_cast<std::int32_t>(i + 1), antecedent);
 
         ComplementResults results;
@@ -841,7 +828,7 @@ EnglishNode* EnglishGenerator::BuildSimpleClause(PhraseNode* phrase, EnglishNode
         if (candidate != nullptr)
             for (PhraseMember& member : candidate->members)
                 if (member.slotType == 2) {
-                    PhraseNode* q = MemberPhraseSeam(*phrase, member);
+                    PhraseNode* q = GetMemberPhrase(member);
                     if (!IsRealPhrase(q))
                         continue;
                     if (Node* group = GenerateNounPhrase(q))
@@ -854,6 +841,29 @@ EnglishNode* EnglishGenerator::BuildSimpleClause(PhraseNode* phrase, EnglishNode
         PlaceDependents(phrase, clause, verbs, complements, lastComplement, connector, deferred);
 
         PlaceDeferred(*this, deferred, verbs, complements, subject != nullptr && verbs->FirstChild()->IsReal());
+
+        // A passive clause turns round: the argument its translation made the object becomes the
+        // subject, a supplied agent ("I") goes, and a real one follows the complements after "by".
+        if (!IsJKMode() && subject != nullptr && verbWord != nullptr &&
+            (IsPassive(*phrase) || HasPassiveAuxiliary(*phrase)) && !phrase->IsActive() && !(phrase->data.flags & 0x20)) {
+            PassiveClause passive;
+            passive.predicate = phrase;
+            passive.subjectGroup = subject;
+            passive.lastComplement = complements->LastChild()->IsReal() ? complements->LastChild() : complements;
+            passive.promote = results.passiveCandidate;
+            passive.agentPronoun = &results.agentPronoun;
+            passive.displaced = &displaced;
+            passive.clauseCodes = &work.codes;
+            passive.sentenceMark = m_sentenceMark;
+            SubjectMakers makers;
+            makers.gap = [](int mode) { return MakeModeGapSubject(mode); };
+            makers.pronoun = [](const char* text) { return MakePronounNP(text); };
+            makers.isNoSubjectMode = [this, phrase] { return IsNoSubjectMode(phrase); };
+            makers.subjectMode = [this, phrase] { return GetSubjectModeFor(phrase); };
+            MakePassiveSubject(passive, makers);
+            if (subject->TestFeature(9))
+                clause->SetFeature(9);
+        }
 
         // Extraposition: the displaced subject goes to the end of the complements.
         if (displaced != nullptr)

@@ -5,7 +5,6 @@
 #include "analysis/PhraseNode.h"
 #include "entry/JDEntry.h"
 #include "generate/ClauseComplements.h"
-#include "generate/ClauseSeams.h"
 #include "analysis/AnalysisSettings.h"
 #include "generate/ClauseSettings.h"
 #include "generate/EnglishGenerator.h"
@@ -260,7 +259,7 @@ EnglishNode* EnglishGenerator::BuildSubject(std::size_t verbIndex, const std::ve
         PhraseMember* member = n > 0 && static_cast<std::uint32_t>(n) <= memberCount
                                    ? candidate->GetMemberRecord(static_cast<std::size_t>(n - 1))
                                    : nullptr;
-        PhraseNode* q = member != nullptr ? MemberPhraseSeam(*phrase, *member) : nullptr;
+        PhraseNode* q = member != nullptr ? GetMemberPhrase(*member) : nullptr;
         if (member != nullptr && (word == nullptr || (nounWord && !(IsRealPhrase(q) && !q->IsSupplemented())))) {
             const std::int32_t role = HasAny(work.codes, {3, 4, 5, 68, 91}) ? 131 : work.HasCode(20) ? 130 : 0;
             Node* made = nullptr;

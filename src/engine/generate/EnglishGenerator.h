@@ -125,8 +125,20 @@ public:
     bool ShareSubject(EnglishNode* subject, int person, int number, EnglishNode* clause);
     // Fronts the first wh-group of a question clause before its subject.
     void MoveQuestionWord(EnglishNode* clause, EnglishNode* connector, bool request);
-    // "either" after a negative clause with も.
+    // "either" after a negative clause with も; "both ... and" or "neither ... nor" for the members
+    // coordinated with も.
     void AddFocusWords(EnglishNode* verbs, EnglishNode* target, PhraseNode* phrase);
+    // Walks group for the coordinated members' groups: each gets its joining words, a noun group
+    // holding them becomes plural, a subject takes its noun group's person and number.
+    void MarkCoordination(EnglishNode* group, const EnglishNode* verbs, int depth);
+    // Counts one coordinated member and words its joiners ("and"/"nor", "both"/"neither").
+    void SetCoordinationWords(const EnglishNode* verbs, EnglishNode* group, int depth);
+    // The possessor "one's" (an ordinal code for case k on element index) stands for: the possessive
+    // of the pronoun the clause made for case k, "the", or the member's noun group; null for none.
+    EnglishNode* FindPossessor(std::int32_t k, const std::vector<JDTransElem>& elements, std::size_t index,
+                               PhraseNode* phrase, const std::vector<EnglishNode*>& slots);
+    // Folds a bare verb clause into the verb group after it: "install and use it". True when merged.
+    bool MergeVerbClause(EnglishNode* clause, EnglishNode* target, EnglishNode*& node);
 
     // Subjects.
     EnglishNode* BuildSubject(std::size_t verbIndex, const std::vector<JDTransElem>& elements, PhraseNode* phrase,
@@ -244,6 +256,7 @@ private:
     int m_subjectMode = 0;
     std::string m_pronounText;
     bool m_sentenceMark = false;
+    int m_coordinatedMembers = 0;
     bool m_discard = false;
     std::string m_versionText;
 };

@@ -72,6 +72,10 @@ void MoveOldSubject(const PassiveClause& clause)
     UnlinkEnglishRun(first, last);
     if (clause.lastComplement != nullptr && clause.lastComplement->next != nullptr) {
         clause.lastComplement->InsertRunAfter(first, last);
+        // The agent of an English passive is said with "by" ("read by him"); a group that brought
+        // its own preposition keeps it.
+        if (IsPlainJEMode() && (first->kind == K::kNP || first->kind == K::kN || first->kind == K::kI))
+            first->InsertBefore(new EnglishNode("by", K::kP));
         return;
     }
     // No complement to follow: the words stay where they stood.

@@ -251,6 +251,32 @@ TEST_F(Clauses, APassiveTurnsASuppliedSubjectRound)
     EXPECT_EQ(Words(Simple(Clause(verb).get())->FirstChild()), "I");
 }
 
+TEST_F(Clauses, APassivePromotesItsObjectAndSaysTheAgentWithBy)
+{
+    // 本が(彼に)読まれた: the analysis binds the patient to the object case and the agent to the
+    // subject case of "1 read(V) 2".
+    for (const bool withAgent : {true, false}) {
+        SCOPED_TRACE(withAgent ? "agent given" : "agent left out");
+        Tree tree;
+        PhraseNode& verb = tree.AddEntry(Tree::kVerb, "+1\x82\xAA 2\x82\xF0\n=1 read(V) 2");
+        verb.data.flags |= 0x4;
+        PhraseNode& book = tree.Add(Tree::kNoun, "book", &verb);
+        book.caseCode = 0x102;
+        PhraseNode* agent = nullptr;
+        if (withAgent) {
+            agent = &tree.Add(Tree::kNoun, "teacher", &verb);
+            agent->caseCode = 0x103;
+        }
+        Bind(verb, {agent, &book});
+        verb.GetCurrentCandidate()->members[0].slotFeatures.Add(6);
+        std::unique_ptr<Node> clause = Clause(verb);
+        const Node* simple = Simple(clause.get());
+        EXPECT_EQ(Words(simple->FirstChild()), "a book") << PrintEnglishTree(*clause);
+        const Node* complements = simple->LastChild();
+        EXPECT_EQ(Words(complements), withAgent ? "by a teacher" : "") << PrintEnglishTree(*clause);
+    }
+}
+
 TEST_F(Clauses, TargetModesLeaveAGap)
 {
     for (const auto mode : {&SetJTMode, &SetJKMode}) {
@@ -510,7 +536,8 @@ TEST_F(Clauses, ConnectorsComeFromTheConjunctiveParticle)
     };
     const Case cases[] = {
         {"because", "= because", 0x508, "because", false, false},
-        {"and with coord and comma", "= and/coord/comma/", 0x50E, "and", true, true},
+        {"and with coord and comma on its clause", "+1\n= and 1/coord/comma/", 0x50E, "and", true, true},
+        {"codes on the connector word itself are not the clause's", "= but/coord/", 0x50E, "but", false, false},
         {"a particle without a translation: and", nullptr, 0x50E, "and", true, false},
         {"no particle: nothing", nullptr, 0, "", false, false},
     };
@@ -577,13 +604,11 @@ TEST_F(Clauses, MembersAreFoundAmongTheDependents)
 {
     struct Case {
         const char* name;
-        bool bindCopies;  // the frame holds copies the analysis made while searching
         std::int32_t subjectCase;
     };
     const Case cases[] = {
-        {"a frame bound to copies stands for the dependents", true, kCaseGa},
-        {"an unbound frame takes its dependents by case", false, kCaseGa},
-        {"a topic fills the subject case", false, 0x100},
+        {"an unbound frame takes its dependents by case", kCaseGa},
+        {"a topic fills the subject case", 0x100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -598,17 +623,7 @@ TEST_F(Clauses, MembersAreFoundAmongTheDependents)
         frame->members[0].caseCount = 1;
         frame->members[0].caseCodes[0] = kCaseGa;
         frame->members[1].caseCount = 1;
-        frame->members[1].caseCodes[1 - 1] = kCaseWo;
-        PhraseNode copyOfI;
-        PhraseNode copyOfApple;
-        if (c.bindCopies) {
-            copyOfI.kind = PhraseNode::kChartPhrase;
-            copyOfI.clonedFrom = &i;
-            copyOfApple.kind = PhraseNode::kChartPhrase;
-            copyOfApple.clonedFrom = &apple;
-            frame->members[0].Bind(&copyOfI, 0);
-            frame->members[1].Bind(&copyOfApple, 0);
-        }
+        frame->members[1].caseCodes[0] = kCaseWo;
         std::unique_ptr<Node> clause = Clause(verb);
         EXPECT_EQ(Words(clause.get()), "I eat a apple") << PrintEnglishTree(*clause);  // "an" is the text stage's
         frame->members.clear();
@@ -623,7 +638,7 @@ TEST_F(Clauses, ACoordinatedClauseKeepsTheSourceOrder)
     PhraseNode& sleep = tree.AddEntry(Tree::kVerb, "+1\x82\xAA\n=1 sleep(V)");
     PhraseNode& eat = tree.AddEntry(Tree::kVerb, "+1\x82\xAA\n=1 eat(V)", &sleep);
     Tree holder;
-    PhraseNode& te = holder.AddEntry(Tree::kNoun, "= and/coord/");
+    PhraseNode& te = holder.AddEntry(Tree::kNoun, "+1\n= and 1/coord/");
     eat.SetConjunctive(0x50E, te.data.entry);
     eat.conjunctiveCode = 0x50E;
     for (PhraseNode* p : {&sleep, &eat}) {
@@ -631,6 +646,134 @@ TEST_F(Clauses, ACoordinatedClauseKeepsTheSourceOrder)
         p->GetCurrentCandidate()->members[0].slotFeatures.Add(6);
     }
     EXPECT_EQ(Sentence(tree), "I eat and sleep");
+}
+
+}  // namespace
+
+namespace {
+
+// A clause's verb group with the flags the verb-group builder sets: 2 negative, 12 も, 13 members
+// coordinated with も.
+std::unique_ptr<Node> VerbGroup(bool negative, bool mo, bool coordinated)
+{
+    auto verbs = std::make_unique<Node>(Node::kVP);
+    if (negative)
+        verbs->SetFlag(2);
+    if (mo)
+        verbs->SetFlag(12);
+    if (coordinated)
+        verbs->SetFlag(13);
+    return verbs;
+}
+
+// Marks every PARAP group, PARA word and leading D word of a tree as the noun-group builder's
+// coordination (origin 248).
+void MarkAsCoordination(Node* node)
+{
+    for (Node* child = node->FirstChild(); child != nullptr && child->IsReal(); child = child->next) {
+        if (child->kind == Node::kPARAP || child->kind == Node::kPARA || child->kind == Node::kD)
+            child->code = 248;
+        MarkAsCoordination(child);
+    }
+}
+
+TEST_F(Clauses, MembersCoordinatedWithMoTakeBothAndOrNeitherNor)
+{
+    // 猫も犬も: the first member stands in a PARAP with its mark word and joiner, the last after it.
+    const char* twoMembers = R"((SC (SUBJP (NP (PARAP (D "") (NP (N "cat")) (PARA "and")) (N "dog"))) (VP (V "come"))))";
+    const char* threeMembers =
+        R"((SC (SUBJP (NP (PARAP (D "") (NP (N "cat")) (PARA "and") (PARAP (D "") (NP (N "dog")) (PARA "and"))) (N "bird"))) (VP (V "come"))))";
+    const struct {
+        const char* name;
+        const char* tree;
+        bool negative;
+        const char* words;
+    } cases[] = {
+        {"two members, positive", twoMembers, false, "both cat and dog come"},
+        {"two members, negative", twoMembers, true, "neither cat nor dog come either"},
+        {"three members: no both", threeMembers, false, "cat and dog and bird come"},
+        {"three members, negative", threeMembers, true, "neither cat nor dog nor bird come either"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<Node> clause = ReadEnglishTree(c.tree);
+        ASSERT_NE(clause, nullptr);
+        MarkAsCoordination(clause.get());
+        std::unique_ptr<Node> verbs = VerbGroup(c.negative, true, true);
+        generator.AddFocusWords(verbs.get(), clause.get(), nullptr);
+        EXPECT_EQ(Words(clause.get()), c.words) << PrintEnglishTree(*clause);
+        EXPECT_EQ(clause->FirstChild()->number, 2) << "the subject of coordinated members is plural";
+    }
+}
+
+TEST_F(Clauses, AVerbClauseWithNothingButItsVerbFoldsIntoTheNextVerb)
+{
+    std::unique_ptr<Node> main = ReadEnglishTree(R"((SC (SUBJP) (VP (V "use")) (CP (NP (I "it")))))");
+    Node* verbs = main->FirstChild()->next;
+    Node* use = verbs->FirstChild();
+    Node* clause = ReadEnglishTree(R"((CC (DSM "") (SC (SUBJP (NULLP)) (VP (V "install")) (CP (NP (N "package"))))))").release();
+    Node* place = use;
+    ASSERT_TRUE(generator.MergeVerbClause(clause, verbs, place));  // frees the clause
+    EXPECT_EQ(PrintEnglishTree(*verbs), R"((VP (V "" (V "install") (CP (NP (N "package"))) (PARA "and") (V "use"))))");
+    EXPECT_EQ(Words(main.get()), "install package and use it");
+
+    // A clause with more than its verb in its verb group keeps its own shape.
+    std::unique_ptr<Node> other(
+        ReadEnglishTree(R"((CC (DSM "") (SC (SUBJP) (VP (AUX "can") (V "install")) (CP))))").release());
+    Node* again = verbs->FirstChild();
+    EXPECT_FALSE(generator.MergeVerbClause(other.get(), verbs, again));
+    EXPECT_EQ(again, verbs->FirstChild());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Clauses, OnesStandsForThePossessiveOfItsCase)
+{
+    // "raise one's hand": ones1 on "hand" asks for the possessive of case 1.
+    const char* raise = "+1\x82\xAA\n=1 raise(V) hand/ones1/";
+    const struct {
+        const char* name;
+        const char* entry;
+        const char* subject;  // member 1's noun, null for a supplied subject
+        const char* possessor;
+    } cases[] = {
+        {"a supplied subject: his own pronoun", raise, nullptr, R"((DMP (I "I")))"},
+        {"a noun subject of unknown gender: the", raise, "teacher", R"((DEF "the"))"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tree tree;
+        PhraseNode& verb = tree.AddEntry(Tree::kVerb, c.entry);
+        PhraseNode* subject = nullptr;
+        if (c.subject != nullptr) {
+            subject = &tree.Add(Tree::kNoun, c.subject, &verb);
+            subject->caseCode = kCaseGa;
+        }
+        Bind(verb, {subject});
+        verb.GetCurrentCandidate()->members[0].slotFeatures.Add(6);
+        std::unique_ptr<Node> clause = Clause(verb);
+        const Node* complements = Simple(clause.get())->LastChild();
+        ASSERT_EQ(complements->kind, Node::kCP);
+        const Node* hand = complements->FirstChild();
+        ASSERT_TRUE(hand->IsReal()) << PrintEnglishTree(*clause);
+        ASSERT_EQ(hand->kind, Node::kNP) << PrintEnglishTree(*clause);
+        EXPECT_EQ(PrintEnglishTree(*hand->FirstChild()), c.possessor) << PrintEnglishTree(*clause);
+    }
+}
+
+TEST_F(Clauses, OnesOfACaseWithoutANodeIsTheMembersGroupWithS)
+{
+    // The member's noun group when the clause made no node for the case: a noun group with "'s".
+    Tree tree;
+    PhraseNode& verb = tree.AddEntry(Tree::kVerb, "+1\x82\xAA 2\x82\xF0\n=1 take(V) book/ones2/");
+    PhraseNode& owner = tree.Add(Tree::kNoun, "teacher", &verb);
+    owner.caseCode = kCaseWo;
+    Bind(verb, {nullptr, &owner});
+    verb.GetCurrentCandidate()->members[0].slotFeatures.Add(6);
+    std::unique_ptr<Node> clause = Clause(verb);
+    EXPECT_EQ(Words(Simple(clause.get())->LastChild()), "a teacher 's book") << PrintEnglishTree(*clause);
 }
 
 }  // namespace

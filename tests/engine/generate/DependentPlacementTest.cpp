@@ -314,7 +314,8 @@ TEST(PassiveSubject, AnOrdinarySubjectMovesBehindTheComplementAndItTakesItsPlace
     passive.lastComplement = Find(clause.get(), K::kCP)->FirstChild();
     MakePassiveSubject(passive, SubjectMakers{});
     EXPECT_EQ(PrintEnglishTree(*clause),
-              R"((SC (SUBJP (NP (I "it"))) (VP (V "say")) (CP (NP (N "x")) (NP (N "people")))))");
+              R"((SC (SUBJP (NP (I "it"))) (VP (V "say")) (CP (NP (N "x")) (P "by") (NP (N "people")))))")
+        << "the agent follows the complement after by";
     EXPECT_EQ(Find(clause.get(), K::kCP)->LastChild()->caseCode, 0x83) << "the moved words are objects";
 }
 
