@@ -403,6 +403,7 @@ bool CtaMiroApp::InitInstance()
     CtraceApi::TraceInfo("CtaMiroApp.cpp", __LINE__, 2);
     CtraceApi::TraceFile("CtaMiroApp::InitInstance() end\n");
     m_sharedFiles = std::make_unique<CappSharedFiles>(m_param->GetPath().m_strUserPath);
+    m_sharedFiles->m_bWriteLog = m_param->GetFileSetting().WriteLog != 0;
     m_sharedFiles->m_ask = [this](int) {
         int ask = m_param->GetFileSetting().DLOnBootShowMsg;
         CbootDLMsgDlg dialog(GetMainFrame(), &ask);

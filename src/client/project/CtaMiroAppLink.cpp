@@ -160,6 +160,14 @@ void CtaMiroAppLink::ShowDefinedWords(CcmdFrameLink* frame)
     if (CdefwordMgr* mgr = defwordMgrOf(m_app, frame)) mgr->ShowSetupDlg();
 }
 
+void CtaMiroAppLink::ExtractDefinedWordsIfAsked(CcmdFrameLink* frame)
+{
+    CdataAppParam* settings = GetSettings();
+    if (!settings || !settings->GetFileSetting().ExtractDefword || !CdefwordExtractor::CanExtract(*settings))
+        return;
+    if (CdefwordMgr* mgr = defwordMgrOf(m_app, frame)) mgr->Extract();
+}
+
 void CtaMiroAppLink::RegisterDefinedWord(CcmdFrameLink* frame, CcmdEditLink* edit)
 {
     CdefwordMgr* mgr = defwordMgrOf(m_app, frame);

@@ -48,6 +48,7 @@ public:
     bool WriteClipboardLines(int direction, const std::string& file) override;
     bool RunPreOpenDialog(int direction, std::vector<std::string>& scripts, int& nonAscii) override;
     void SetScriptEndMode(int mode) override;
+    void ExtractDefinedWordsIfAsked(CcmdFrameLink* frame) override;
 
     // The live document window that is, or whose view is, the target of a posted command; null
     // when the window went since.

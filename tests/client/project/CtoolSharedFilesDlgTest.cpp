@@ -51,6 +51,7 @@ class CtoolSharedFilesDlgTest : public ::testing::Test {
 protected:
     CtoolSharedFilesDlgTest()
     {
+        CsharedFileMgr::SetTestNetworkRoots({(folder.Path() / "net").string()});
         write(net("dict.udc"), "old dict");
         write(copy("dict.udc"), "old dict");
         write(net("memory.rcb"), "memory");
@@ -61,7 +62,11 @@ protected:
         write(net("dict.udc"), "new dict");
         fs::last_write_time(net("dict.udc"), fs::file_time_type::clock::now() + std::chrono::seconds(5));
     }
-    ~CtoolSharedFilesDlgTest() override { CsharedFileMgr::Terminate(); }
+    ~CtoolSharedFilesDlgTest() override
+    {
+        CsharedFileMgr::Terminate();
+        CsharedFileMgr::SetTestNetworkRoots({});
+    }
     fs::path net(const std::string& name) const { return folder.Path() / "net" / name; }
     fs::path copy(const std::string& name) const { return user / "netshare" / "copy" / name; }
 

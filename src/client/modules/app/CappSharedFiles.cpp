@@ -24,6 +24,8 @@ int CappSharedFiles::InitSharedFiles()
     if (m_strUserFolder.empty())
         return 0;
     CsharedFileMgr* manager = CsharedFileMgr::Initialize(m_strUserFolder);
+    if (manager)
+        manager->m_bWriteLog = m_bWriteLog;
     if (!manager || !manager->m_bSharingAvailable || manager->GetAllInfo().empty()) {
         CsharedFileMgr::Terminate();
         return 0;
@@ -154,7 +156,8 @@ bool CappSharedFiles::PollRecords()
         return false;
     // The manager reads its records when it is made: it is made again over the same folder.
     CsharedFileMgr::Terminate();
-    CsharedFileMgr::Initialize(m_strUserFolder);
+    if (CsharedFileMgr* manager = CsharedFileMgr::Initialize(m_strUserFolder))
+        manager->m_bWriteLog = m_bWriteLog;
     m_nRecordsStamp = stamp;
     return true;
 }

@@ -65,6 +65,8 @@ public:
     // by default).
     std::function<void()> m_download;
     Links m_links;
+    // SHARED_FILES_ENV/WriteLog: errors also go to the log in the user's netshare folder.
+    bool m_bWriteLog = true;
 
 private:
     std::string recordsFile() const;

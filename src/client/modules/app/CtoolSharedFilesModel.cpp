@@ -13,7 +13,7 @@ constexpr const char* kRectKeys[4] = {"rcTop", "rcLeft", "rcBottom", "rcRight"};
 CtoolSharedFilesModel::CtoolSharedFilesModel(CsharedFileMgr& manager, CdataAppParam* settings)
     : m_manager(manager), m_pSettings(settings)
 {
-    m_isNetworkPath = [](const std::string& path) { return !path.empty() && path.front() == '/'; };
+    m_isNetworkPath = &CsharedFileMgr::IsUNCPath;
 }
 
 std::vector<std::string> CtoolSharedFilesModel::Tabs() const

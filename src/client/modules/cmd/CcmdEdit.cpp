@@ -391,13 +391,18 @@ void CcmdEdit::execEditPastePreprocessed(int, DcmdParam*)
     fileParam.stringArray = {file.string(), scripts[0], scripts[1], scripts[2]};
     if (!scripts[2].empty())
         app->SetScriptEndMode(scripts[0].empty() ? 3 : 4);
-    (void)nonAscii;
+    if (direction == 0)
+        if (CdataAppParam* settings = app->GetSettings())
+            settings->SetAsciiSource(nonAscii == 0);
     DcmdParam param;
     param[10] = reinterpret_cast<intptr_t>(&fileParam);
     view->RunFileCommand(36165, param);
-    if (fileParam.result != 0)
+    if (fileParam.result != 0) {
         showMessage(kStatus, 40063);
-    else
+        // A script that reads the text in leaves nothing of the clipboard to extract from.
+        if (scripts[2].empty())
+            app->ExtractDefinedWordsIfAsked(frame);
+    } else
         showMessage(kRefused, 40067);
     if (CdataNBase* d = doc())
         d->ClearUndoHistory();

@@ -327,4 +327,7 @@ public:
     }
     // The script-end mode the main frame reads when a script ends.
     virtual void SetScriptEndMode(int /*mode*/) {}
+    // After a pre-processed paste: the frame's document extracts its defined words when extraction
+    // is possible and the settings ask for it.
+    virtual void ExtractDefinedWordsIfAsked(CcmdFrameLink* /*frame*/) {}
 };

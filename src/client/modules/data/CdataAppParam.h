@@ -168,6 +168,9 @@ public:
     // Set while the grammar checker runs.
     bool IsGrammarCheckerRunning() const { return m_bGrammarCheckerRunning; }
     void SetGrammarCheckerRunning(bool running) { m_bGrammarCheckerRunning = running; }
+    // EJ: the text being read in is plain US-ASCII (the pre-open dialog's answer).
+    bool IsAsciiSource() const { return m_bAsciiSource; }
+    void SetAsciiSource(bool ascii) { m_bAsciiSource = ascii; }
     // Whether the second dictionary list file of DefaultSettings.ini is read; off unless the
     // installation turns it on.
     bool IsSecondDictListEnabled() const { return m_bSecondDictList; }
@@ -358,4 +361,5 @@ private:
     bool m_bGrammarCheckerRunning = false;
     bool m_bSecondDictList = false;
     bool m_bImporting = false;
+    bool m_bAsciiSource = false;
 };

@@ -43,6 +43,8 @@ struct SharedSet {
     SharedSet()
     {
         files = {{0, "dict-a", ".udc", {}, {}}, {0, "dict-b", ".udc", {}, {}}, {2, "memory", ".rcb", {}, {}}};
+        // The shared files lie in a folder the network check counts as a network folder.
+        CsharedFileMgr::SetTestNetworkRoots({(folder.Path() / "net").string()});
         CsharedFileMgr* manager = CsharedFileMgr::Initialize(user.string());
         for (File& f : files) {
             f.net = folder.Path() / "net" / f.name;
@@ -60,6 +62,7 @@ struct SharedSet {
         write(path, text);
         fs::last_write_time(path, fs::file_time_type::clock::now() + std::chrono::seconds(5 + i));
     }
+    ~SharedSet() { CsharedFileMgr::SetTestNetworkRoots({}); }
     std::string copyOf(int i) const { return read(files[i].copy.string() + files[i].ext); }
 
     TestFolder folder{"shared-set"};

@@ -144,7 +144,20 @@ TEST(CcmdEditPaste, PreprocessedPasteDeclinedOrCancelledChangesNothingAndLeavesN
             EXPECT_EQ(f.frame.view.fileStrings.at(0), f.app.workFile);
             EXPECT_EQ(f.Ids().back(), 40063u);
         }
+        // Defined words are extracted only after a paste that went in.
+        EXPECT_EQ(f.app.extractedFor.size(), step < 2 ? 0u : 1u);
     }
+}
+
+TEST(CcmdEditPaste, APasteThroughAnInputScriptExtractsNoDefinedWords)
+{
+    EditRig f;
+    f.rig.Fill({{"abc", "xyz"}});
+    f.app.inputScript = "reader.js";
+    f.Run(36166);
+    ASSERT_EQ(f.frame.view.fileCommands, std::vector<int>{36165});
+    EXPECT_EQ(f.frame.view.fileStrings.at(3), "reader.js");
+    EXPECT_TRUE(f.app.extractedFor.empty());
 }
 
 TEST(CcmdEditWords, WordAroundAPosition)

@@ -247,14 +247,17 @@ public:
     bool RunPreOpenDialog(int, std::vector<std::string>& scripts, int&) override
     {
         workFileAtDialog = std::filesystem::exists(workFile);
-        scripts = {"", "", ""};
+        scripts = {"", "", inputScript};
         return dialogOk;
     }
+    void ExtractDefinedWordsIfAsked(CcmdFrameLink* frame) override { extractedFor.push_back(frame); }
 
     CmsgApi msg;
     EquivPane pane;
     std::vector<unsigned> posted;
     std::string workFile;
+    std::string inputScript;
+    std::vector<CcmdFrameLink*> extractedFor;
     bool writeOk = true, dialogOk = true, workFileAtDialog = false;
 };
 
