@@ -1,6 +1,8 @@
 #include "CtaMiroChildFrameHtml.h"
 
 #include "CfileUrlOpenDlg.h"
+#include "CtaMiroWebActions.h"
+#include "CtaMiroWebFindDlg.h"
 #include "modules/cmd/CcmdFindState.h"
 #include "modules/data/CdataAppParam.h"
 #include "project/CtaMiroMenus.h"
@@ -8,8 +10,14 @@
 #include "notifex/CtraceApi.h"
 #include "project/CtaMiroDoc.h"
 #include "project/CtaMiroFileHost.h"
+#include "project/CtaMiroApp.h"
+#include "project/CtaMiroMainFrame.h"
+#include "project/CtaMultiDocTemplate.h"
+#include "modules/doc/CdocMethods.h"
 
 #include <wx/clipbrd.h>
+#include <wx/combobox.h>
+#include <wx/weakref.h>
 #include <wx/docview.h>
 #include <wx/webview.h>
 #include <wx/sizer.h>
@@ -19,7 +27,24 @@
 
 namespace {
 bool g_bHtmlBusy = false;
+bool g_bWebDocAllowed = true;
+// The WEB-EJ and WEB-JE documents; a closed one is forgotten by itself.
+wxWeakRef<CtaMiroDoc> g_pWebDoc[2];
+
+void setClipboardText(const wxString& text)
+{
+    if (!text.empty() && wxTheClipboard->Open()) {
+        wxTheClipboard->SetData(new wxTextDataObject(text));
+        wxTheClipboard->Close();
+    }
 }
+
+CtaMiroMainFrame* mainFrame()
+{
+    auto* app = dynamic_cast<CtaMiroApp*>(wxApp::GetInstance());
+    return app ? app->GetMainFrame() : nullptr;
+}
+}  // namespace
 
 CtaMiroChildFrameHtml::CtaMiroChildFrameHtml(wxAuiMDIParentFrame* parent, CdataAppParam& settings)
     : wxAuiMDIChildFrame(parent, wxID_ANY, wxString::FromUTF8("無題")), m_settings(settings)
@@ -76,12 +101,38 @@ void CtaMiroChildFrameHtml::bindCommands()
     }
     on(57642, [browser] { browser->SelectAll(); });
     when(57642, [this] { return m_pView->IsTopComplete(); });
-    on(36212, [browser] {
-        if (wxTheClipboard->Open()) {
-            wxTheClipboard->SetData(new wxTextDataObject(browser->GetCurrentURL()));
-            wxTheClipboard->Close();
+    // The link under the last right click, else the page's own address.
+    auto linkUrl = [this, browser] {
+        const std::string& link = m_pView->GetLinkUrl();
+        return link.empty() ? browser->GetCurrentURL() : wxString::FromUTF8(link);
+    };
+    on(36212, [linkUrl] { setClipboardText(linkUrl()); });
+    on(36213, [this, linkUrl] { OpenNewWindow(linkUrl().utf8_string()); });
+    on(57634, [browser] { browser->Copy(); });
+    on(57635, [browser] { browser->Cut(); });
+    on(57637, [browser] { browser->Paste(); });
+    when(57634, [browser] { return browser->CanCopy(); });
+    when(57635, [browser] { return browser->CanCut(); });
+    when(57637, [browser] { return browser->CanPaste(); });
+    on(57607, [browser] { browser->Print(); });
+    // The print dialog of the platform shows the preview.
+    on(57609, [browser] { browser->Print(); });
+    // The browser has no properties sheet of its own.
+    when(36001, [] { return false; });
+    on(36209, [this] {
+        if (std::unique_ptr<wxMenuBar> bar{CtaMiroMenus::LoadMenuBar(825)}; bar && bar->GetMenuCount() == 5) {
+            std::unique_ptr<wxMenu> sizes(bar->Remove(4));
+            PopupMenu(sizes.get());
         }
     });
+    on(36004, [this] { ShowFindDialog(); });
+    on(36211, [this] { SearchSelection(); });
+    on(38020, [this] { m_pView->LookUpSelection(false); });
+    on(38021, [this] { m_pView->LookUpSelection(true); });
+    // Look-up and registration need a selection on a page with text.
+    auto hasWord = [this] { return m_pView->IsTopComplete() && !m_pView->GetSelectedText().empty(); };
+    when(38020, hasWord);
+    when(38021, hasWord);
     on(36219, [this] {
         CfileUrlOpenDlg dialog(this, m_settings);
         if (dialog.ShowModal() == wxID_OK)
@@ -99,6 +150,104 @@ void CtaMiroChildFrameHtml::bindCommands()
     when(36005, [] { return !CcmdFindState::Of(2).GetStrings().empty(); });
     when(36006, [] { return !CcmdFindState::Of(2).GetStrings().empty(); });
     on(38019, [this] { m_pView->TranslateSelection(); });
+}
+
+CtaMiroDoc* CtaMiroChildFrameHtml::GetWebDoc(int direction, bool create)
+{
+    if (direction != 0 && direction != 1)
+        return nullptr;
+    if (g_pWebDoc[direction] || !create || !g_bWebDocAllowed)
+        return g_pWebDoc[direction].get();
+    auto* manager = wxDocManager::GetDocumentManager();
+    if (!manager)
+        return nullptr;
+    const unsigned resource = direction == 0 ? 611 : 612;
+    for (auto* node : manager->GetTemplates()) {
+        auto* tmpl = dynamic_cast<CtaMultiDocTemplate*>(static_cast<wxDocTemplate*>(node));
+        if (!tmpl || tmpl->GetResourceId() != resource)
+            continue;
+        auto* doc = dynamic_cast<CtaMiroDoc*>(tmpl->CreateDocument(wxString(), wxDOC_NEW | wxDOC_SILENT));
+        if (!doc)
+            return nullptr;
+        doc->SetTitle(direction == 0 ? "WEB-EJ" : "WEB-JE");
+        g_pWebDoc[direction] = doc;
+        CtraceApi::TraceInfo("CtaMiroChildFrameHtml.cpp", __LINE__, 2);
+        CtraceApi::TraceFile("CtaMiroChildFrameHtml::GetWebDoc() created %d\n", direction);
+        return doc;
+    }
+    return nullptr;
+}
+
+void CtaMiroChildFrameHtml::SetWebDocAllowed(bool allowed) { g_bWebDocAllowed = allowed; }
+
+bool CtaMiroChildFrameHtml::LookUpWord(int direction, const std::string& word, bool registration)
+{
+    CtaMiroDoc* doc = GetWebDoc(direction, true);
+    CdocMethods* methods = doc ? doc->GetMethods() : nullptr;
+    if (!methods)
+        return false;
+    doc->ReconnectEngine();
+    doc->SyncStyleParam(true);
+    if (registration)
+        methods->RegisterWordToDict(word);
+    else
+        methods->LookUpWordInDict(word);
+    // The page keeps the focus: the user goes on reading.
+    Activate();
+    m_pView->SetFocus();
+    return true;
+}
+
+void CtaMiroChildFrameHtml::OpenNewWindow(const std::string& url)
+{
+    if (url.empty())
+        return;
+    auto* parent = GetMDIParentFrame();
+    if (parent)
+        OpenWebSearch(parent, m_settings, url, {}, 65001);
+}
+
+void CtaMiroChildFrameHtml::ShowFindDialog()
+{
+    if (m_pFindDlg) {
+        m_pFindDlg->Show();
+        m_pFindDlg->Raise();
+        return;
+    }
+    const std::string text = m_pView->GetSelectedText();
+    if (!CtaMiroWebActions::WordFits(text)) {
+        ShowMessage(CtaMiroWebActions::kTooLong, 256);
+        return;
+    }
+    m_pFindDlg = new CtaMiroWebFindDlg(
+        this, text, CcmdFindState::Of(2).GetMode(),
+        [this](const std::vector<std::string>& strings, uint16_t mode) { return m_pView->FindText(strings, mode); },
+        [this] { m_pFindDlg = nullptr; });
+    m_pFindDlg->Show();
+}
+
+void CtaMiroChildFrameHtml::SearchSelection()
+{
+    std::string keyword = m_pView->GetSelectedText();
+    if (!CtaMiroWebActions::WordFits(keyword)) {
+        ShowMessage(CtaMiroWebActions::kTooLong, 256);
+        return;
+    }
+    CtaMiroMainFrame* main = mainFrame();
+    auto* box = main ? dynamic_cast<wxComboBox*>(wxWindow::FindWindowById(CtaMiroMenus::WxId(38235), main)) : nullptr;
+    if (keyword.empty() && box)
+        keyword = box->GetValue().utf8_string();
+    if (keyword.find_first_not_of(" \t\r\n") == std::string::npos)
+        return;
+    const bool kept = CtaMiroWebActions::AddKeyword(m_settings, keyword);
+    if (box) {
+        const wxString value = wxString::FromUTF8(keyword);
+        if (kept && box->FindString(value, true) == wxNOT_FOUND)
+            box->Insert(value, 0);
+        box->SetValue(value);
+    }
+    if (main)
+        main->OpenWebSearch(keyword);
 }
 
 void CtaMiroChildFrameHtml::SetZoom(int level)
@@ -133,5 +282,10 @@ bool CtaMiroChildFrameHtml::TranslateWebFile(int direction, const std::string& f
     CtraceApi::TraceInfo("CtaMiroChildFrameHtml.cpp", __LINE__, 2);
     CtraceApi::TraceFile("CtaMiroChildFrameHtml::TranslateWebFile() %d %s\n", direction, file);
     // The web document of the direction shows the file; its translation run starts from its window.
-    return CtaMiroFileHost().OpenNewDocument(direction, file) != nullptr;
+    CtaMiroFileHost host;
+    CdocCore* core = host.OpenNewDocument(direction, file);
+    // The window of the first translation serves the direction's look-ups too.
+    if (CtaMiroDoc* doc = core ? CtaMiroFileHost::DocOf(core) : nullptr; doc && !g_pWebDoc[direction & 1])
+        g_pWebDoc[direction & 1] = doc;
+    return core != nullptr;
 }
