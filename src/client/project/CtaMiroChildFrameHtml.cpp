@@ -130,7 +130,7 @@ void CtaMiroChildFrameHtml::bindCommands()
     on(38020, [this] { m_pView->LookUpSelection(false); });
     on(38021, [this] { m_pView->LookUpSelection(true); });
     // Look-up and registration need a selection on a page with text.
-    auto hasWord = [this] { return m_pView->IsTopComplete() && !m_pView->GetSelectedText().empty(); };
+    auto hasWord = [this] { return m_pView->IsTopComplete() && m_pView->HasTextSelection(); };
     when(38020, hasWord);
     when(38021, hasWord);
     on(36219, [this] {
@@ -170,6 +170,10 @@ CtaMiroDoc* CtaMiroChildFrameHtml::GetWebDoc(int direction, bool create)
         if (!doc)
             return nullptr;
         doc->SetTitle(direction == 0 ? "WEB-EJ" : "WEB-JE");
+        // Its window (a tab: tabs cannot hide) carries the name too.
+        if (wxView* view = doc->GetFirstView(); view && view->GetFrame())
+            if (auto* child = dynamic_cast<wxAuiMDIChildFrame*>(view->GetFrame()))
+                child->SetTitle(doc->GetTitle());
         g_pWebDoc[direction] = doc;
         CtraceApi::TraceInfo("CtaMiroChildFrameHtml.cpp", __LINE__, 2);
         CtraceApi::TraceFile("CtaMiroChildFrameHtml::GetWebDoc() created %d\n", direction);

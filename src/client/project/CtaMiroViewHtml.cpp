@@ -34,7 +34,12 @@ constexpr const char* kContextScript =
     "if(nn=='INPUT'||nn=='TEXTAREA'||nn=='SELECT'||(t&&t.isContentEditable))k='control';"
     "else{var s=window.getSelection();if(s&&!s.isCollapsed&&s.toString().length)k='text';"
     "else for(var n=t;n;n=n.parentNode)if(n.nodeName=='A'&&n.href){k='anchor';h=n.href;break;}}"
-    "e.preventDefault();window.webkit.messageHandlers.brennic.postMessage(k+'\\n'+h);},true);";
+    "e.preventDefault();window.webkit.messageHandlers.brennic.postMessage(k+'\\n'+h);},true);"
+    // Whether there is a text selection, told as it changes: the commands' states read it without
+    // running a script (which would run the event loop inside their update).
+    "document.addEventListener('selectionchange',function(){var s=window.getSelection();"
+    "window.webkit.messageHandlers.brennic.postMessage("
+    "'selection\\n'+(s&&!s.isCollapsed&&s.toString().length?'1':''));});";
 
 // The pop-ups of menu 825 in their order.
 constexpr int kPopupControl = 0, kPopupText = 1, kPopupAnchor = 2, kPopupDefault = 3;
@@ -213,7 +218,12 @@ void CtaMiroViewHtml::onScriptMessage(wxWebViewEvent& event)
     const std::string message = event.GetString().utf8_string();
     const size_t cut = message.find('\n');
     const std::string kind = message.substr(0, cut);
-    m_strLinkUrl = cut == std::string::npos ? std::string() : message.substr(cut + 1);
+    const std::string value = cut == std::string::npos ? std::string() : message.substr(cut + 1);
+    if (kind == "selection") {
+        m_bHasSelection = !value.empty();
+        return;
+    }
+    m_strLinkUrl = value;
     m_lastContext = kind == "control" ? Context::kControl
                     : kind == "text"  ? Context::kText
                     : kind == "anchor" ? Context::kAnchor
@@ -266,6 +276,7 @@ void CtaMiroViewHtml::onNewWindow(wxWebViewEvent& event)
 void CtaMiroViewHtml::onNavigating(wxWebViewEvent& event)
 {
     m_bTopComplete = false;
+    m_bHasSelection = false;
     m_nNavError = 0;
     event.Skip();
 }

@@ -70,6 +70,8 @@ public:
     bool LookUpSelection(bool registration);
     // What a page's right click was on: the kind of the context menu to show.
     enum class Context { kNone, kControl, kText, kAnchor, kDefault };
+    // Whether the page has a text selection, as the page last told it (no script runs).
+    bool HasTextSelection() const { return m_bHasSelection; }
     Context GetLastContext() const { return m_lastContext; }
     // The link under the last right click (the link of commands 36212 and 36213).
     const std::string& GetLinkUrl() const { return m_strLinkUrl; }
@@ -105,5 +107,6 @@ private:
     int m_nNavError = 0;
     std::string m_strStatus;
     Context m_lastContext = Context::kNone;
+    bool m_bHasSelection = false;
     std::string m_strLinkUrl;
 };

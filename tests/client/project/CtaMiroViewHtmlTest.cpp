@@ -328,6 +328,9 @@ TEST(CtaMiroViewHtml, LookUpAndRegistrationTakeAShortSelectionInItsDirection)
         } else {
             view->RunScript("window.getSelection().removeAllRanges();'1'");
         }
+        // The commands' state follows the page's selection.
+        waitUntil([&] { return view->HasTextSelection() == (c.element != nullptr); });
+        EXPECT_EQ(view->HasTextSelection(), c.element != nullptr);
         EXPECT_EQ(view->LookUpSelection(c.registration), c.done);
         if (!c.done) {
             EXPECT_TRUE(host.lookups.empty());
