@@ -27,7 +27,8 @@
 
 namespace {
 bool g_bHtmlBusy = false;
-bool g_bWebDocAllowed = true;
+// The main window that began to close: it gets no more web documents.
+wxWeakRef<wxWindow> g_pClosingFrame;
 // The WEB-EJ and WEB-JE documents; a closed one is forgotten by itself.
 wxWeakRef<CtaMiroDoc> g_pWebDoc[2];
 
@@ -55,6 +56,12 @@ CtaMiroChildFrameHtml::CtaMiroChildFrameHtml(wxAuiMDIParentFrame* parent, CdataA
     SetSizer(sizer);
     bindCommands();
     SetZoom(m_settings.GetWebSearchSetting().CharSize);
+    // The find dialog belongs to the window the user works in: another tab closes it.
+    Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& e) {
+        if (!e.GetActive() && m_pFindDlg)
+            m_pFindDlg->DoClose();
+        e.Skip();
+    });
     // No click reaches the page while a script runs or a document opens.
     m_pView->Bind(wxEVT_LEFT_DOWN, [](wxMouseEvent& e) {
         if (!g_bHtmlBusy)
@@ -156,7 +163,8 @@ CtaMiroDoc* CtaMiroChildFrameHtml::GetWebDoc(int direction, bool create)
 {
     if (direction != 0 && direction != 1)
         return nullptr;
-    if (g_pWebDoc[direction] || !create || !g_bWebDocAllowed)
+    const bool allowed = !g_pClosingFrame || g_pClosingFrame.get() != mainFrame();
+    if (g_pWebDoc[direction] || !create || !allowed)
         return g_pWebDoc[direction].get();
     auto* manager = wxDocManager::GetDocumentManager();
     if (!manager)
@@ -182,7 +190,7 @@ CtaMiroDoc* CtaMiroChildFrameHtml::GetWebDoc(int direction, bool create)
     return nullptr;
 }
 
-void CtaMiroChildFrameHtml::SetWebDocAllowed(bool allowed) { g_bWebDocAllowed = allowed; }
+void CtaMiroChildFrameHtml::MainFrameClosing(wxWindow* frame) { g_pClosingFrame = frame; }
 
 bool CtaMiroChildFrameHtml::LookUpWord(int direction, const std::string& word, bool registration)
 {

@@ -44,8 +44,8 @@ public:
     // web-search windows in a direction (0 EJ, 1 JE); with create, a missing one is made, titled
     // "WEB-EJ" or "WEB-JE". Null when there is none (or none may be made).
     static CtaMiroDoc* GetWebDoc(int direction, bool create);
-    // The main window begins to close: no web document is made from now on.
-    static void SetWebDocAllowed(bool allowed);
+    // The main window begins to close: no web document is made for it from now on.
+    static void MainFrameClosing(wxWindow* frame);
 
     // The find dialog (36004): shown again when open, else opened with the selection as its first
     // string; a selection over 100 bytes gives the message. Null when none is open.

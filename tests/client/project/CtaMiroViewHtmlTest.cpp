@@ -511,7 +511,11 @@ TEST(CtaMiroChildFrameHtml, KeysBeforeTheBrowserAndTheFindDialog)
     frame->ShowFindDialog();
     ASSERT_NE(frame->GetFindDialog(), nullptr);
     EXPECT_EQ(frame->GetFindDialog()->GetTextBox()->GetValue(), "Alpha beta");
-    frame->GetFindDialog()->DoClose();
+    // Another tab closes it.
+    auto* other = CtaMiroChildFrameHtml::OpenWebSearch(parent, settings, "file://" + page.string(), {}, 65001);
+    wxTheApp->ProcessIdle();
+    EXPECT_EQ(frame->GetFindDialog(), nullptr);
+    other->Destroy();
     frame->Destroy();
     wxTheApp->ProcessIdle();
     parent->Destroy();

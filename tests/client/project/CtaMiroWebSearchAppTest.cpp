@@ -103,6 +103,23 @@ TEST_F(CtaMiroWebSearchApp, AKeywordSearchOpensAPageWhoseSelectionIsTranslated)
     // text never went onto it.
     EXPECT_EQ(clip.GetText().utf8_string().find("この文書"), std::string::npos);
     shootFrame(m_frame, "web-translated-app.png");
+
+    // Web search (36211) of a selection: the keyword box and its history take it, and the active
+    // web-search window searches it.
+    tab->Activate();
+    Pump();
+    ASSERT_EQ(tab->GetView()->RunScript("(function(){var r=document.createRange();r.selectNodeContents("
+                                        "document.getElementsByTagName('p')[0]);var s=window.getSelection();"
+                                        "s.removeAllRanges();s.addRange(r);return '1';})()"),
+              "1");
+    wxCommandEvent search(wxEVT_MENU, CtaMiroMenus::WxId(36211));
+    tab->GetEventHandler()->ProcessEvent(search);
+    for (int i = 0; i < 400 && tab->GetView()->GetStatus().find("?q=Results") == std::string::npos; ++i)
+        Pump();
+    EXPECT_NE(tab->GetView()->GetStatus().find("?q=Results"), std::string::npos) << tab->GetView()->GetStatus();
+    EXPECT_EQ(box->GetValue(), "Results");
+    ASSERT_FALSE(web.keywords.empty());
+    EXPECT_EQ(web.keywords.front(), "Results");
 }
 
 TEST_F(CtaMiroWebSearchApp, ASelectedWordIsLookedUpAndRegisteredInTheWebDocumentOfItsDirection)
