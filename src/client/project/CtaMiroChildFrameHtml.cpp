@@ -3,6 +3,7 @@
 #include "CfileUrlOpenDlg.h"
 #include "CtaMiroWebActions.h"
 #include "CtaMiroWebFindDlg.h"
+#include "codepage/CodePage.h"
 #include "modules/cmd/CcmdFindState.h"
 #include "modules/data/CdataAppParam.h"
 #include "project/CtaMiroMenus.h"
@@ -40,6 +41,39 @@ void setClipboardText(const wxString& text)
     }
 }
 
+// The web-search windows' find strings come from the settings once per run (kept there in the
+// document's code page, as the translation windows' are).
+bool g_bFindStateLoaded = false;
+
+std::string convert(unsigned from, unsigned to, const std::string& text)
+{
+    std::string out;
+    codepage::Convert(from, to, text, out);
+    return out;
+}
+
+void loadFindState(CdataAppParam& settings)
+{
+    std::vector<std::string> strings;
+    uint16_t mode = CcmdFindState::kDefaultMode;
+    std::unique_ptr<WINDOWPLACEMENT> placement;
+    settings.LoadDocSetting(2, strings, mode, placement);
+    for (auto& text : strings)
+        text = convert(codepage::kShiftJIS, codepage::kUTF8, text);
+    CcmdFindState& state = CcmdFindState::Of(2);
+    state.SetStrings(std::move(strings));
+    state.SetMode(mode);
+}
+
+void saveFindState(CdataAppParam& settings)
+{
+    const CcmdFindState& state = CcmdFindState::Of(2);
+    std::vector<std::string> strings;
+    for (const auto& text : state.GetStrings())
+        strings.push_back(convert(codepage::kUTF8, codepage::kShiftJIS, text));
+    settings.SaveDocSetting(2, strings, state.GetMode(), nullptr);
+}
+
 CtaMiroMainFrame* mainFrame()
 {
     auto* app = dynamic_cast<CtaMiroApp*>(wxApp::GetInstance());
@@ -50,6 +84,10 @@ CtaMiroMainFrame* mainFrame()
 CtaMiroChildFrameHtml::CtaMiroChildFrameHtml(wxAuiMDIParentFrame* parent, CdataAppParam& settings)
     : wxAuiMDIChildFrame(parent, wxID_ANY, wxString::FromUTF8("無題")), m_settings(settings)
 {
+    if (!g_bFindStateLoaded) {
+        g_bFindStateLoaded = true;
+        loadFindState(m_settings);
+    }
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     m_pView = new CtaMiroViewHtml(this, *this);
     sizer->Add(m_pView, 1, wxEXPAND);
@@ -67,6 +105,11 @@ CtaMiroChildFrameHtml::CtaMiroChildFrameHtml(wxAuiMDIParentFrame* parent, CdataA
         if (!g_bHtmlBusy)
             e.Skip();
     });
+}
+
+CtaMiroChildFrameHtml::~CtaMiroChildFrameHtml()
+{
+    saveFindState(m_settings);
 }
 
 CtaMiroChildFrameHtml* CtaMiroChildFrameHtml::OpenWebSearch(wxAuiMDIParentFrame* parent, CdataAppParam& settings,

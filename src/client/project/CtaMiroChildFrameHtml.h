@@ -16,6 +16,8 @@ class CtaMiroWebFindDlg;
 class CtaMiroChildFrameHtml : public wxAuiMDIChildFrame, public ItaMiroWebHost {
 public:
     CtaMiroChildFrameHtml(wxAuiMDIParentFrame* parent, CdataAppParam& settings);
+    // Hands the web-search windows' find strings and mode back to the settings.
+    ~CtaMiroChildFrameHtml() override;
 
     // A new web-search window on the URL with the keyword encoded for the code page (the start page
     // of command 36203, the keyword search of the main window).

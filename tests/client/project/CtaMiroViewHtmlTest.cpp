@@ -521,3 +521,35 @@ TEST(CtaMiroChildFrameHtml, KeysBeforeTheBrowserAndTheFindDialog)
     parent->Destroy();
     wxTheApp->ProcessIdle();
 }
+
+TEST(CtaMiroChildFrameHtml, TheFindStringsComeFromTheSettingsAndGoBackWhenAWindowCloses)
+{
+    if (!wxWebView::IsBackendAvailable(wxWebViewBackendDefault))
+        GTEST_SKIP() << "no browser engine";
+    AppTestHome home;
+    CdataAppParam settings(home.ProgramFolder());
+    ASSERT_TRUE(settings.Init()) << settings.GetInitErrorText();
+    std::string stored;
+    codepage::Convert(codepage::kUTF8, codepage::kShiftJIS, std::string("日本"), stored);
+    settings.SaveDocSetting(2, {stored, "word"}, 0x06, nullptr);
+    auto* parent = new wxAuiMDIParentFrame(nullptr, wxID_ANY, "Brennic", wxDefaultPosition, wxSize(700, 460));
+    parent->Show();
+    auto* frame = CtaMiroChildFrameHtml::OpenWebSearch(parent, settings, "about:blank", {}, 65001);
+    // The first web-search window of the run takes the stored strings and mode (as UTF-8).
+    EXPECT_EQ(CcmdFindState::Of(2).GetStrings(), (std::vector<std::string>{"日本", "word"}));
+    EXPECT_EQ(CcmdFindState::Of(2).GetMode(), 0x06);
+    CcmdFindState::Of(2).SetStrings({"訳"});
+    CcmdFindState::Of(2).SetMode(0x22);
+    frame->Destroy();
+    wxTheApp->ProcessIdle();
+    std::vector<std::string> strings;
+    uint16_t mode = 0;
+    std::unique_ptr<WINDOWPLACEMENT> placement;
+    settings.LoadDocSetting(2, strings, mode, placement);
+    std::string expected;
+    codepage::Convert(codepage::kUTF8, codepage::kShiftJIS, std::string("訳"), expected);
+    EXPECT_EQ(strings, std::vector<std::string>{expected});
+    EXPECT_EQ(mode, 0x22);
+    parent->Destroy();
+    wxTheApp->ProcessIdle();
+}
