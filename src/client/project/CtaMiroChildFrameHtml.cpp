@@ -93,6 +93,9 @@ CtaMiroChildFrameHtml::CtaMiroChildFrameHtml(wxAuiMDIParentFrame* parent, CdataA
     sizer->Add(m_pView, 1, wxEXPAND);
     SetSizer(sizer);
     bindCommands();
+    // The main window shows the web-search menus while this window is active.
+    if (auto* bar = CtaMiroMenus::LoadMenuBar(613))
+        SetMenuBar(bar);
     SetZoom(m_settings.GetWebSearchSetting().CharSize);
     // The find dialog belongs to the window the user works in: another tab closes it.
     Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& e) {

@@ -64,6 +64,10 @@ TEST_F(CtaMiroWebSearchApp, AKeywordSearchOpensAPageWhoseSelectionIsTranslated)
     ASSERT_NE(tab, nullptr) << m_home.Trace();
     ASSERT_TRUE(tab->GetView()->IsTopComplete());
     shootFrame(m_frame, "web-search-app.png");
+    // The web-search window's own menus show while it is active.
+    ASSERT_NE(m_frame->GetMenuBar(), nullptr);
+    EXPECT_NE(m_frame->GetMenuBar()->FindMenu("Web"), wxNOT_FOUND);
+    EXPECT_NE(m_frame->GetMenuBar()->FindMenuItem("Web", wxString::FromUTF8("辞書参照")), wxNOT_FOUND);
     // A second keyword in the active web-search window searches there, in no new tab.
     box->SetValue(wxString::FromUTF8("訳文"));
     box->GetEventHandler()->ProcessEvent(enter);
