@@ -188,4 +188,12 @@ TEST_F(CtaMiroWebSearchApp, ASelectedWordIsLookedUpAndRegisteredInTheWebDocument
     command(38020);
     EXPECT_EQ(CtaMiroChildFrameHtml::GetWebDoc(1, true), je);
     shootFrame(m_frame, "web-lookup-app.png");
+    // A closed WEB document is forgotten; once the main window has begun to close none is made.
+    ASSERT_FALSE(ej->IsModified());
+    ASSERT_TRUE(m_app->GetDocManager()->CloseDocument(ej, true));
+    Pump();
+    EXPECT_EQ(CtaMiroChildFrameHtml::GetWebDoc(0, false), nullptr);
+    CtaMiroChildFrameHtml::MainFrameClosing(m_frame);
+    EXPECT_EQ(CtaMiroChildFrameHtml::GetWebDoc(0, true), nullptr);
+    CtaMiroChildFrameHtml::MainFrameClosing(nullptr);
 }
