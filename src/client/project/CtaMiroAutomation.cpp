@@ -123,7 +123,11 @@ CtaMiroAutomation::CtaMiroAutomation(CtaMiroApp& app, bool automationStart)
 
 CtaMiroAutomation::~CtaMiroAutomation() = default;
 
-std::vector<std::string> CtaMiroAutomation::BusNames() { return {automation::CautoServer::BusNameOf(kAppProgId)}; }
+std::vector<std::string> CtaMiroAutomation::BusNames()
+{
+    return {automation::CautoServer::BusNameOf(kAppProgId), automation::CautoServer::BusNameOf(kDocEJProgId),
+            automation::CautoServer::BusNameOf(kDocJEProgId)};
+}
 
 bool CtaMiroAutomation::Start()
 {
@@ -137,7 +141,8 @@ bool CtaMiroAutomation::Start()
                             CtraceApi::TraceFile("CtaMiroTemplateServer::OnCreateObject()\n");
                             return std::make_shared<CtaMiroAppDoc>(*this, GetActiveScriptDocument());
                         },
-                        &error);
+                        &error) &&
+                    addDocClass(kDocEJProgId, 0, &error) && addDocClass(kDocJEProgId, 1, &error);
     if (!ok) {
         trace(__LINE__);
         CtraceApi::TraceFile("CtaMiroAutomation::Start() automation off: %s\n", error);
@@ -158,6 +163,22 @@ bool CtaMiroAutomation::Start()
     trace(__LINE__);
     CtraceApi::TraceFile("CtaMiroAutomation::Start() %s\n", BusNames()[0]);
     return true;
+}
+
+bool CtaMiroAutomation::addDocClass(const char* progId, int direction, std::string* error)
+{
+    return m_server->AddClass(
+        progId,
+        [this, progId, direction]() -> std::shared_ptr<automation::IautoObject> {
+            trace(__LINE__);
+            CtraceApi::TraceFile("CtaMiroTemplateServer::OnCreateObject() Index = %d PROGID = %s\n", direction, progId);
+            // A new untitled window of the direction (the window limit holds), activated.
+            std::shared_ptr<ItaMiroScriptDoc> doc = NewScriptDocument(direction);
+            if (!doc)
+                return nullptr;
+            return std::make_shared<CtaMiroDocObject>(doc);
+        },
+        error);
 }
 
 namespace {

@@ -21,6 +21,9 @@ class CtaMiroDoc;
 class CtaMiroAutomation : public ItaMiroAutoHost {
 public:
     static constexpr const char* kAppProgId = "Brennic.App.4";
+    // The translation documents a script creates by class (a new untitled window of the direction).
+    static constexpr const char* kDocEJProgId = "Brennic.DocEJ.4";
+    static constexpr const char* kDocJEProgId = "Brennic.DocJE.4";
     static constexpr const char* kVersionText = "1.02";
 
     CtaMiroAutomation(CtaMiroApp& app, bool automationStart);
@@ -57,6 +60,9 @@ public:
     static std::shared_ptr<ItaMiroScriptDoc> ScriptDocOf(CtaMiroDoc* doc);
 
 private:
+    // The class of a direction's translation documents.
+    bool addDocClass(const char* progId, int direction, std::string* error);
+
     CtaMiroApp& m_app;
     bool m_bAutomation;
     std::unique_ptr<automation::CautoServer> m_server;

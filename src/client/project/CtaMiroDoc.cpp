@@ -14,6 +14,7 @@
 #include "notifex/CtraceApi.h"
 #include "project/CtaMiroApp.h"
 #include "project/CtaMiroChildFrame.h"
+#include "project/CtaMiroChildFrameHtml.h"
 #include "project/CtaMiroDocMethods.h"
 #include "project/CtaMiroMainFrame.h"
 #include "project/CfilePrintPageSetupDlg.h"
@@ -26,7 +27,10 @@
 #include "project/CtaMiroView.h"
 #include "project/CtaMultiDocTemplate.h"
 
+#include <wx/filename.h>
+#include <wx/filesys.h>
 #include <wx/printdlg.h>
+#include <wx/webview.h>
 
 #include <atomic>
 #include <cstdio>
@@ -347,7 +351,17 @@ bool CtaMiroDoc::BrowserPreview()
     if (m_core->GetEdit())
         m_core->GetEdit()->SetModified(modified);
     Modify(modified);
-    return saved && CappServices::OpenWithAssociatedApp(file);
+    if (!saved)
+        return false;
+    // The preview shows in a web-search window of the program; without a main window or a browser
+    // engine, in the desktop's browser.
+    auto* app = dynamic_cast<CtaMiroApp*>(wxApp::GetInstance());
+    CtaMiroMainFrame* main = app ? app->GetMainFrame() : nullptr;
+    if (main && wxWebView::IsBackendAvailable(wxWebViewBackendDefault)) {
+        const std::string url = wxFileSystem::FileNameToURL(wxFileName(wxString::FromUTF8(file))).utf8_string();
+        return CtaMiroChildFrameHtml::OpenWebSearch(main, settings, url, {}, 65001) != nullptr;
+    }
+    return CappServices::OpenWithAssociatedApp(file);
 }
 
 bool CtaMiroDoc::OnSaveModified() { return !m_core || m_core->SaveModified(); }

@@ -1550,6 +1550,7 @@ void CtaMiroMainFrame::OnClose(wxCloseEvent& event)
         event.Veto();
         return;
     }
+    CtaMiroChildFrameHtml::MainFrameClosing(this);
     // The web-search windows go before the frame: a tab cannot outlive its notebook.
     std::vector<CtaMiroChildFrameHtml*> webs;
     for (wxWindow* child : GetClientWindow()->GetChildren())

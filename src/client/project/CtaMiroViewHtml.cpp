@@ -5,9 +5,12 @@
 #include "modules/data/CdataAppParam.h"
 #include "modules/data/CdataWorkFile.h"
 #include "notifex/CtraceApi.h"
+#include "project/CtaMiroMenus.h"
 
 #include <wx/aui/tabmdi.h>
+#include <wx/menu.h>
 #include <wx/sizer.h>
+#include <wx/weakref.h>
 #include <wx/webview.h>
 
 #include <cstdio>
@@ -23,6 +26,24 @@ constexpr const char* kTextNodes =
     "var p=n.parentNode&&n.parentNode.nodeName;"
     "return p=='SCRIPT'||p=='STYLE'||p=='NOSCRIPT'?NodeFilter.FILTER_REJECT:NodeFilter.FILTER_ACCEPT;}});"
     "for(var n=w.nextNode();n;n=w.nextNode())r.push(n);return r;}";
+
+// The page tells the view what a right click was on and keeps its own menu shut: an edit control,
+// a text selection, a link (with its address) or anything else.
+constexpr const char* kContextScript =
+    "document.addEventListener('contextmenu',function(e){var t=e.target,k='default',h='';"
+    "var nn=t&&t.nodeName;"
+    "if(nn=='INPUT'||nn=='TEXTAREA'||nn=='SELECT'||(t&&t.isContentEditable))k='control';"
+    "else{var s=window.getSelection();if(s&&!s.isCollapsed&&s.toString().length)k='text';"
+    "else for(var n=t;n;n=n.parentNode)if(n.nodeName=='A'&&n.href){k='anchor';h=n.href;break;}}"
+    "e.preventDefault();window.webkit.messageHandlers.brennic.postMessage(k+'\\n'+h);},true);"
+    // Whether there is a text selection, told as it changes: the commands' states read it without
+    // running a script (which would run the event loop inside their update).
+    "document.addEventListener('selectionchange',function(){var s=window.getSelection();"
+    "window.webkit.messageHandlers.brennic.postMessage("
+    "'selection\\n'+(s&&!s.isCollapsed&&s.toString().length?'1':''));});";
+
+// The pop-ups of menu 825 in their order.
+constexpr int kPopupControl = 0, kPopupText = 1, kPopupAnchor = 2, kPopupDefault = 3;
 
 }  // namespace
 
@@ -75,7 +96,17 @@ CtaMiroViewHtml::CtaMiroViewHtml(wxWindow* parent, ItaMiroWebHost& host)
         m_pBrowser->Bind(wxEVT_WEBVIEW_LOADED, &CtaMiroViewHtml::onLoaded, this);
         m_pBrowser->Bind(wxEVT_WEBVIEW_ERROR, &CtaMiroViewHtml::onError, this);
         m_pBrowser->Bind(wxEVT_WEBVIEW_TITLE_CHANGED, &CtaMiroViewHtml::onTitle, this);
+        m_pBrowser->Bind(wxEVT_WEBVIEW_NEWWINDOW, &CtaMiroViewHtml::onNewWindow, this);
+        // The browser's own context menu never shows: the page names the context and the view
+        // shows its menu.
+        m_pBrowser->EnableContextMenu(false);
+        if (m_pBrowser->AddScriptMessageHandler("brennic")) {
+            m_pBrowser->AddUserScript(kContextScript);
+            m_pBrowser->Bind(wxEVT_WEBVIEW_SCRIPT_MESSAGE_RECEIVED, &CtaMiroViewHtml::onScriptMessage, this);
+        }
     }
+    // Keys reach this hook before the browser sees them.
+    Bind(wxEVT_CHAR_HOOK, &CtaMiroViewHtml::onCharHook, this);
     SetSizer(sizer);
     m_pDom = std::make_unique<Dom>(*this);
 }
@@ -146,9 +177,107 @@ bool CtaMiroViewHtml::TranslateSelection()
     return m_host.TranslateWebFile(direction, file.string());
 }
 
+bool CtaMiroViewHtml::LookUpSelection(bool registration)
+{
+    const std::string text = GetSelectedText();
+    const std::string word = CtaMiroWebActions::ToDocumentText(text);
+    if (word.empty() || word.size() > CtaMiroWebActions::kMaxWordBytes) {
+        m_host.ShowMessage(CtaMiroWebActions::kTooLong, 256);
+        return false;
+    }
+    CtraceApi::TraceInfo("CtaMiroViewHtml.cpp", __LINE__, 2);
+    CtraceApi::TraceFile("CtaMiroViewHtml::LookUpSelection() %d\n", registration ? 1 : 0);
+    return m_host.LookUpWord(CtaMiroWebActions::DirectionOf(text), word, registration);
+}
+
+std::unique_ptr<wxMenu> CtaMiroViewHtml::MakeContextMenu(Context kind)
+{
+    int index = -1;
+    switch (kind) {
+    case Context::kControl: index = kPopupControl; break;
+    case Context::kText: index = kPopupText; break;
+    case Context::kAnchor: index = kPopupAnchor; break;
+    case Context::kDefault: index = kPopupDefault; break;
+    case Context::kNone: return nullptr;
+    }
+    std::unique_ptr<wxMenuBar> bar(CtaMiroMenus::LoadMenuBar(825));
+    if (!bar || static_cast<size_t>(index) >= bar->GetMenuCount())
+        return nullptr;
+    return std::unique_ptr<wxMenu>(bar->Remove(static_cast<size_t>(index)));
+}
+
+void CtaMiroViewHtml::SetMenuHook(std::function<void(wxMenu&)> hook) { menuHook() = std::move(hook); }
+
+std::function<void(wxMenu&)>& CtaMiroViewHtml::menuHook()
+{
+    static std::function<void(wxMenu&)> hook;
+    return hook;
+}
+
+void CtaMiroViewHtml::onScriptMessage(wxWebViewEvent& event)
+{
+    const std::string message = event.GetString().utf8_string();
+    const size_t cut = message.find('\n');
+    const std::string kind = message.substr(0, cut);
+    const std::string value = cut == std::string::npos ? std::string() : message.substr(cut + 1);
+    if (kind == "selection") {
+        m_bHasSelection = !value.empty();
+        return;
+    }
+    m_strLinkUrl = value;
+    m_lastContext = kind == "control" ? Context::kControl
+                    : kind == "text"  ? Context::kText
+                    : kind == "anchor" ? Context::kAnchor
+                    : kind == "default" ? Context::kDefault
+                                        : Context::kNone;
+    std::unique_ptr<wxMenu> menu = MakeContextMenu(m_lastContext);
+    if (!menu)
+        return;
+    // The chosen command goes to this window and on to the web-search window's handlers.
+    if (menuHook())
+        menuHook()(*menu);
+    else
+        PopupMenu(menu.get());
+}
+
+void CtaMiroViewHtml::runCommand(unsigned id)
+{
+    wxCommandEvent command(wxEVT_MENU, CtaMiroMenus::WxId(id));
+    command.SetEventObject(this);
+    ProcessWindowEvent(command);
+}
+
+void CtaMiroViewHtml::onCharHook(wxKeyEvent& event)
+{
+    const int key = event.GetKeyCode();
+    const int modifiers = event.GetModifiers();
+    if (modifiers == wxMOD_CONTROL && (key == 'D' || key == 'd')) {
+        runCommand(38020);
+    } else if (modifiers == wxMOD_CONTROL && (key == 'F' || key == 'f')) {
+        runCommand(36004);
+        return;  // the browser's own search stays shut
+    } else if (key == WXK_F3 && modifiers == wxMOD_NONE) {
+        runCommand(36005);
+    } else if (key == WXK_F3 && modifiers == wxMOD_SHIFT) {
+        runCommand(36006);
+    }
+    event.Skip();
+}
+
+void CtaMiroViewHtml::onNewWindow(wxWebViewEvent& event)
+{
+    // A page's new window is a web-search window of the program, not an outside browser.
+    const std::string url = event.GetURL().utf8_string();
+    CtraceApi::TraceInfo("CtaMiroViewHtml.cpp", __LINE__, 2);
+    CtraceApi::TraceFile("CtaMiroViewHtml::OnNewWindow() %s\n", url);
+    if (!url.empty())
+        m_host.OpenNewWindow(url);
+}
+
 void CtaMiroViewHtml::onNavigating(wxWebViewEvent& event)
 {
     m_bTopComplete = false;
+    m_bHasSelection = false;
     m_nNavError = 0;
     event.Skip();
 }
@@ -164,8 +293,13 @@ void CtaMiroViewHtml::onLoaded(wxWebViewEvent& event)
     m_bTopComplete = true;
     auto& web = m_host.GetSettings().GetWebSearchSetting();
     if (web.HistoryWebPage && (web.pageUrls.empty() || web.pageUrls.back() != url)) {
-        // The browser learns the title after the load event: the page has it.
-        web.pageTitles.push_back(RunScript("document.title"));
+        // The browser learns the title after the load event: the page has it. Asking it turns the
+        // event loop, and a window closed meanwhile is gone when the answer comes.
+        wxWeakRef<CtaMiroViewHtml> alive(this);
+        std::string title = RunScript("document.title");
+        if (!alive)
+            return;
+        web.pageTitles.push_back(std::move(title));
         web.pageUrls.push_back(url);
     }
     m_strStatus = url;

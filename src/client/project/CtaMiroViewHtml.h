@@ -4,6 +4,7 @@
 
 #include <wx/panel.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@
 class CdataAppParam;
 class wxWebView;
 class wxWebViewEvent;
+class wxMenu;
+class wxKeyEvent;
 
 // What a web-search window needs of the program around it. GUI thread only.
 class ItaMiroWebHost {
@@ -26,6 +29,11 @@ public:
     // Translates the Shift-JIS text file in the web document of the direction ("WEB-EJ", "WEB-JE"),
     // whose window then shows. False when it could not.
     virtual bool TranslateWebFile(int direction, const std::string& file) = 0;
+    // Looks the word (Shift-JIS) up in the dictionaries of the direction's web document, or opens its
+    // registration, then gives the focus back to the web-search window. False when it could not.
+    virtual bool LookUpWord(int direction, const std::string& word, bool registration) = 0;
+    // A new web-search window on the URL (a page's request for a new window, command 36213).
+    virtual void OpenNewWindow(const std::string& url) = 0;
 };
 
 // A web page inside the program (on wxWebView): navigation with the page history of the settings,
@@ -57,6 +65,20 @@ public:
     // Translate (38019): the selection, or the whole page without one, into the web document of its
     // direction. False when nothing was translated (message shown).
     bool TranslateSelection();
+    // Look-up (38020) or registration (38021) of the selected word: at most 100 Shift-JIS bytes, its
+    // direction by its text. False when nothing was looked up (message shown for a bad selection).
+    bool LookUpSelection(bool registration);
+    // What a page's right click was on: the kind of the context menu to show.
+    enum class Context { kNone, kControl, kText, kAnchor, kDefault };
+    // Whether the page has a text selection, as the page last told it (no script runs).
+    bool HasTextSelection() const { return m_bHasSelection; }
+    Context GetLastContext() const { return m_lastContext; }
+    // The link under the last right click (the link of commands 36212 and 36213).
+    const std::string& GetLinkUrl() const { return m_strLinkUrl; }
+    // The context menu of a kind (menu 825's pop-ups); null for kNone.
+    std::unique_ptr<wxMenu> MakeContextMenu(Context kind);
+    // Tests: the context menu goes to the hook in place of the screen.
+    static void SetMenuHook(std::function<void(wxMenu&)> hook);
     // The page's script result; empty when the script failed.
     std::string RunScript(const std::string& script);
 
@@ -69,6 +91,13 @@ private:
     void onLoaded(wxWebViewEvent& event);
     void onError(wxWebViewEvent& event);
     void onTitle(wxWebViewEvent& event);
+    void onNewWindow(wxWebViewEvent& event);
+    void onScriptMessage(wxWebViewEvent& event);
+    // Keys handled before the browser: Ctrl+D look-up, Ctrl+F find dialog (consumed), F3 and
+    // Shift+F3 find next and previous.
+    void onCharHook(wxKeyEvent& event);
+    void runCommand(unsigned id);
+    static std::function<void(wxMenu&)>& menuHook();
 
     ItaMiroWebHost& m_host;
     wxWebView* m_pBrowser = nullptr;
@@ -77,4 +106,7 @@ private:
     bool m_bTopComplete = false;
     int m_nNavError = 0;
     std::string m_strStatus;
+    Context m_lastContext = Context::kNone;
+    bool m_bHasSelection = false;
+    std::string m_strLinkUrl;
 };

@@ -115,6 +115,10 @@ TEST(CtaMiroAutomationApp, AScriptGetsADocumentFromAProgramStartedForIt)
     const std::string service = readAll(data / "dbus-1" / "services" / "Brennic.App._4.service");
     EXPECT_NE(service.find("Name=Brennic.App._4\n"), std::string::npos) << service;
     EXPECT_NE(service.find(" /Automation\n"), std::string::npos) << service;
+    for (const char* name : {"Brennic.DocEJ._4", "Brennic.DocJE._4"})
+        EXPECT_NE(readAll(data / "dbus-1" / "services" / (std::string(name) + ".service")).find(" /Automation\n"),
+                  std::string::npos)
+            << name;
     EXPECT_NE(readAll(data / "applications" / "brennic.desktop").find("application/x-brennic-edh"), std::string::npos);
 
     BusClient script(bus.Address());
@@ -143,6 +147,14 @@ TEST(CtaMiroAutomationApp, AScriptGetsADocumentFromAProgramStartedForIt)
     const BusReply hide = script.Set(kBus, win, "Brennic.Automation.Window", "trpVisible", g_variant_new_int16(0));
     EXPECT_TRUE(hide.ok()) << hide.error << " " << hide.message << home.Trace().substr(home.Trace().size() > 3000 ? home.Trace().size() - 3000 : 0);
 
+    // A script creates a translation document by its class: a new EJ window.
+    const std::string ej = pathOf(script.Call("Brennic.DocEJ._4", "/", "Brennic.Automation", "CreateObject"));
+    ASSERT_FALSE(ej.empty()) << home.Trace();
+    ASSERT_NE(ej, "/");
+    EXPECT_NE(script.Get("Brennic.DocEJ._4", ej, "Brennic.Automation.Doc", "trpTitle").value.find("EJ"),
+              std::string::npos);
+    EXPECT_TRUE(script.Call("Brennic.DocEJ._4", ej, "Brennic.Automation.Doc", "Release").ok());
+
     // The program started for scripts ends with its last script.
     EXPECT_TRUE(script.Call(kBus, app, kApp, "trmExit", g_variant_new("(n)", 0)).ok());
     EXPECT_TRUE(script.Call(kBus, app, kApp, "Release").ok());
@@ -152,5 +164,6 @@ TEST(CtaMiroAutomationApp, AScriptGetsADocumentFromAProgramStartedForIt)
     const pid_t unreg = start({"/Unregister"});
     EXPECT_EQ(waitFor(unreg, std::chrono::seconds(60)), 0);
     EXPECT_FALSE(std::filesystem::exists(data / "dbus-1" / "services" / "Brennic.App._4.service"));
+    EXPECT_FALSE(std::filesystem::exists(data / "dbus-1" / "services" / "Brennic.DocJE._4.service"));
     EXPECT_FALSE(std::filesystem::exists(data / "applications" / "brennic.desktop"));
 }

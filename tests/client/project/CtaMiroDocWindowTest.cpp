@@ -3,6 +3,7 @@
 #include "modules/assist/CdefwordTables.h"
 #include "project/CtaMiroApp.h"
 #include "project/CtaMiroChildFrame.h"
+#include "project/CtaMiroChildFrameHtml.h"
 #include "project/CtaMiroDoc.h"
 #include "modules/doc/CdocMethods.h"
 #include "modules/data/CdataMLang.h"
@@ -48,6 +49,7 @@
 #include <wx/statusbr.h>
 #include <wx/listctrl.h>
 #include <wx/timer.h>
+#include <wx/webview.h>
 
 #include <algorithm>
 #include <chrono>
@@ -574,6 +576,19 @@ TEST_F(CtaMiroDocWindow, TheBrowserPreviewWritesHtmlInTheWorkFolderAndKeepsTheMo
     EXPECT_EQ(ReadFile(work / "WEB-JE-a.html"), "a file of the user's");
     const std::string html = ReadFile(work / "WEB-JE-a-1.html");
     EXPECT_NE(html.find(Sjis("最初の文です。")), std::string::npos) << html;
+    if (!wxWebView::IsBackendAvailable(wxWebViewBackendDefault))
+        return;
+    // The preview shows in a web-search window of the program.
+    CtaMiroChildFrameHtml* web = nullptr;
+    for (wxWindow* child : m_frame->GetClientWindow()->GetChildren())
+        if (auto* found = dynamic_cast<CtaMiroChildFrameHtml*>(child))
+            web = found;
+    ASSERT_NE(web, nullptr);
+    for (int i = 0; i < 400 && web->GetView()->GetPageText().find("最初の文です。") == std::string::npos; ++i)
+        Pump();
+    EXPECT_NE(web->GetView()->GetPageText().find("最初の文です。"), std::string::npos) << web->GetView()->GetPageText();
+    EXPECT_NE(web->GetView()->GetBrowser()->GetCurrentURL().Find("WEB-JE-a-1.html"), wxNOT_FOUND);
+    shootFrame(m_frame, "browser-preview.png");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // command runs a listed script with its tray icon, and the abort ends it.
 
 #include "RunningAppTest.h"
+#include "TestDBus.h"
 
 #include "codepage/CodePage.h"
 #include "modules/data/CdataAppParam.h"
@@ -178,3 +179,70 @@ TEST_F(CtoolScriptWindowTest, TheTrayMenuAbortEndsTheScriptAndSaysSo)
 }
 
 }  // namespace
+
+namespace {
+
+// The program on a private session bus, as a desktop session gives it one.
+class CtoolScriptAutomationTest : public CtoolScriptWindowTest {
+protected:
+    void SetUp() override
+    {
+        // The bus start may point the runtime folder elsewhere; the program's stays this test's.
+        const char* runtime = g_getenv("XDG_RUNTIME_DIR");
+        const std::string kept = runtime ? runtime : "";
+        m_bus = std::make_unique<TestBus>();
+        if (runtime)
+            g_setenv("XDG_RUNTIME_DIR", kept.c_str(), TRUE);
+        CtoolScriptWindowTest::SetUp();
+    }
+    void TearDown() override
+    {
+        CtoolScriptWindowTest::TearDown();
+        m_bus.reset();
+    }
+    std::unique_ptr<TestBus> m_bus;
+};
+
+}  // namespace
+
+TEST_F(CtoolScriptAutomationTest, AListedScriptGetsItsDocumentOverTheBus)
+{
+    // The script asks the program named by its "/PID:" for the document its "/DT:" and "/TK:" name
+    // and writes what it got.
+    const fs::path script = m_scripts / "doc.sh";
+    WriteWholeFile(script,
+                   "#!/bin/sh\n"
+                   "for a in \"$@\"; do case \"$a\" in /PID:*) pid=${a#/PID:};; /TK:*) tk=${a#/TK:};;"
+                   " /DT:*) dt=${a#/DT:};; esac; done\n"
+                   "log=\"$(dirname \"$0\")/doc.log\"\n"
+                   "name=$(printf '%s' \"$pid\" | sed 's/\\.\\([0-9]\\)/._\\1/g')\n"
+                   "call() { gdbus call --session --dest \"$name\" \"$@\"; }\n"
+                   "app=$(call --object-path / --method Brennic.Automation.CreateObject"
+                   " | sed \"s/.*'\\(.*\\)'.*/\\1/\")\n"
+                   "P=org.freedesktop.DBus.Properties\n"
+                   "call --object-path \"$app\" --method $P.Set Brennic.Automation.App trpKind \"<'$tk'>\" >> \"$log\"\n"
+                   "call --object-path \"$app\" --method $P.Set Brennic.Automation.App trpDocType \"<'$dt'>\" >> \"$log\"\n"
+                   "doc=$(call --object-path \"$app\" --method $P.Get Brennic.Automation.App trpDoc"
+                   " | sed \"s/.*'\\(.*\\)'.*/\\1/\")\n"
+                   "echo \"doc $doc\" >> \"$log\"\n"
+                   "call --object-path \"$doc\" --method $P.Get Brennic.Automation.Doc trpTitle >> \"$log\" 2>&1\n"
+                   "call --object-path \"$app\" --method Brennic.Automation.App.Release >> \"$log\"\n");
+    fs::permissions(script, fs::perms::owner_all, fs::perm_options::add);
+    std::string list;
+    codepage::Convert(codepage::kUTF8, codepage::kShiftJIS, "文書,Operation,%CommonDir%script/doc.sh\n", list);
+    WriteWholeFile(m_scripts / "qztr_script_list.csv", list);
+    ASSERT_NE(m_frame->NewDocument(1), nullptr);
+    Pump();
+    const std::string title = m_app->GetDocManager()->GetCurrentDocument()->GetUserReadableName().utf8_string();
+    ASSERT_NE(title.find("JE"), std::string::npos) << title;
+
+    ChooseScriptWhenAsked();
+    m_frame->RunCommand(36037);
+    ASSERT_TRUE(m_frame->IsScriptRunning()) << m_home.Trace();
+    ASSERT_TRUE(WaitUntil([&] { return !m_frame->IsScriptRunning(); }, 60));
+    const std::string log = ReadWholeFile(m_scripts / "doc.log");
+    EXPECT_NE(log.find("doc /obj/"), std::string::npos) << log << m_home.Trace();
+    // The document is the JE window the script was offered.
+    EXPECT_NE(log.find("'" + title + "'"), std::string::npos) << title << "\n" << log;
+    EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+}
