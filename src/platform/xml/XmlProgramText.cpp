@@ -59,12 +59,92 @@ size_t ReadReference(std::string_view text, size_t at, uint32_t& value)
     return i + 1 - at;
 }
 
+bool IsAscii(std::string_view text)
+{
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
+// Whether Shift-JIS writes every ASCII character as its own byte both ways, as code page 932 does:
+// then an ASCII text is its own conversion. Asked of the converter once, not assumed.
+bool AsciiIsShiftJis()
+{
+    static const bool same = [] {
+        std::string ascii;
+        for (int c = 0; c < 0x80; ++c)
+            ascii += static_cast<char>(c);
+        std::u16string wide(ascii.begin(), ascii.end());
+        std::string out, back;
+        bool replaced = true;
+        codepage::FromUTF16(codepage::kShiftJIS, wide, out, &replaced);
+        codepage::Convert(codepage::kShiftJIS, codepage::kUTF8, ascii, back);
+        return !replaced && out == ascii && back == ascii;
+    }();
+    return same;
+}
+
+// Well-formed UTF-8 into UTF-16; FALSE at the first ill-formed sequence, which is left to the code
+// page layer and its substitutions. The DOM's text is always well-formed, and decoding it here costs
+// a fraction of the converter's way for the short texts of nodes.
+bool DecodeUtf8(std::string_view utf8, std::u16string& out)
+{
+    out.resize(utf8.size());  // never more units than bytes
+    size_t n = 0;
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+    const auto* const end = p + utf8.size();
+    while (p < end) {
+        const unsigned lead = *p;
+        if (lead < 0x80) {
+            out[n++] = static_cast<char16_t>(lead);
+            ++p;
+            continue;
+        }
+        size_t length = 0;
+        char32_t c = 0;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+            c = lead & 0x1F;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            c = lead & 0x0F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            c = lead & 0x07;
+        } else {
+            return false;
+        }
+        if (static_cast<size_t>(end - p) < length)
+            return false;
+        for (size_t i = 1; i < length; ++i) {
+            if ((p[i] & 0xC0) != 0x80)
+                return false;
+            c = (c << 6) | (p[i] & 0x3F);
+        }
+        if ((length == 3 && (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF))) || (length == 4 && (c < 0x10000 || c > 0x10FFFF)))
+            return false;
+        if (c >= 0x10000) {
+            out[n++] = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+            out[n++] = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            out[n++] = static_cast<char16_t>(c);
+        }
+        p += length;
+    }
+    out.resize(n);
+    return true;
+}
+
 }  // namespace
 
 std::string ToProgramText(std::string_view utf8)
 {
+    if (IsAscii(utf8) && AsciiIsShiftJis())
+        return std::string(utf8);
     std::u16string wide;
-    codepage::ToUTF16(codepage::kUTF8, utf8, wide);
+    if (!DecodeUtf8(utf8, wide))
+        codepage::ToUTF16(codepage::kUTF8, utf8, wide);
     std::string out;
     bool replaced = false;
     codepage::FromUTF16(codepage::kShiftJIS, wide, out, &replaced);
@@ -94,6 +174,8 @@ std::string ToProgramText(std::string_view utf8)
 std::string FromProgramText(std::string_view shiftJis)
 {
     std::string text;
+    if (IsAscii(shiftJis) && AsciiIsShiftJis())
+        return std::string(shiftJis);
     if (shiftJis.find("&#") == std::string_view::npos) {
         codepage::Convert(codepage::kShiftJIS, codepage::kUTF8, shiftJis, text);
         return text;

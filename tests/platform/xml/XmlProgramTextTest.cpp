@@ -1,6 +1,10 @@
 #include "xml/XmlProgramText.h"
 
+#include "codepage/CodePage.h"
+
 #include <gtest/gtest.h>
+
+#include <string>
 
 using namespace xml;
 
@@ -31,4 +35,38 @@ TEST(XmlProgramText, OnlyReferencesShiftJisCannotCarryAreDecoded)
     EXPECT_EQ(FromProgramText("&#x1F600; &#128512 &#; &#xD800; &#99999999;"), "😀 &#128512 &#; &#xD800; &#99999999;");
     // A trail byte that looks like "&" is no reference start.
     EXPECT_EQ(FromProgramText("\x93\xFA&#134071;"), "日𠮷");
+}
+
+// The text decoded as the code page layer decodes UTF-8 (ill-formed sequences become U+FFFD), each
+// character in Shift-JIS or, without a form there, as a reference (XML characters) or "?".
+std::string ThroughCodePages(const std::string& utf8)
+{
+    std::u32string wide;
+    codepage::ToUTF32(codepage::kUTF8, utf8, wide);
+    std::string out, piece;
+    for (const char32_t c : wide) {
+        bool lost = false;
+        codepage::FromUTF32(codepage::kShiftJIS, std::u32string_view(&c, 1), piece, &lost);
+        const bool xmlChar = c >= 0x20 ? c <= 0xD7FF || (c >= 0xE000 && c != 0xFFFE && c != 0xFFFF) : c == 0x9 || c == 0xA || c == 0xD;
+        out += lost && xmlChar ? "&#" + std::to_string(static_cast<uint32_t>(c)) + ";" : piece;
+    }
+    return out;
+}
+
+TEST(XmlProgramText, AnyBytesConvertAsTheCodePageLayerReadsThem)
+{
+    const std::string rows[] = {
+        std::string("\0a\x1A\x1C\x7F\\~\t", 8),  // ASCII, control characters included
+        "\xEF\xBB\xBF<a>",                               // a byte order mark stays a character
+        "\xEF\xBF\xBF\xF4\x8F\xBF\xBF \xC2\xA5",       // U+FFFF, U+10FFFF, a yen sign
+        "\xC0\xAF \xE0\x80\xAF",                       // overlong forms
+        "\xED\xA0\x80\xED\xB0\x80",                   // surrogates written as characters
+        "\xF5\x80\x80\x80 \xF4\x90\x80\x80",           // past U+10FFFF
+        "\xE6\x97",                                     // cut short
+        "\x80\xBF\xFE\xFF 日本",                         // stray trail bytes, bytes UTF-8 never uses
+    };
+    for (const std::string& row : rows) {
+        SCOPED_TRACE(::testing::PrintToString(row));
+        EXPECT_EQ(ToProgramText(row), ThroughCodePages(row));
+    }
 }

@@ -129,7 +129,7 @@ CdataXMLDoc::~CdataXMLDoc()
 void CdataXMLDoc::Clear()
 {
     m_records.clear();
-    m_firstRecord.clear();
+    m_firstRecord.Clear();
     m_marks.clear();
     m_strProlog.clear();
     m_connected = {};
@@ -200,21 +200,23 @@ bool CdataXMLDoc::Save(const std::string& path, int mode)
 void CdataXMLDoc::AddRecord(const xml::XmlNode& node, uint32_t flags, std::string text, int level,
                             const xml::XmlNode& owner)
 {
-    auto record = std::make_unique<CdataXMLInfo>();
-    record->node = node;
-    record->flags = flags;
-    record->level = level;
-    record->text = std::move(text);
-    record->owner = owner;
     if ((flags & kXmlSecondRecord) == 0)
-        m_firstRecord.emplace(node, m_records.size());
-    m_records.push_back(std::move(record));
+        m_firstRecord.Insert(node, static_cast<uint32_t>(m_records.size()),
+                             [this](uint32_t r) -> const xml::XmlNode& { return m_records[r].node; });
+    CdataXMLInfo& record = m_records.emplace_back();
+    record.node = node;
+    record.flags = flags;
+    record.level = level;
+    record.text = std::move(text);
+    record.owner = owner;
 }
 
 CdataXMLInfo* CdataXMLDoc::FindRecord(const xml::XmlNode& node)
 {
-    const auto found = m_firstRecord.find(node);
-    return found == m_firstRecord.end() ? nullptr : m_records[found->second].get();
+    uint32_t r = 0;
+    if (!m_firstRecord.Find(node, [this](uint32_t k) -> const xml::XmlNode& { return m_records[k].node; }, r))
+        return nullptr;
+    return &m_records[r];
 }
 
 void CdataXMLDoc::AddMarks(const xml::XmlNode& node, int kind, bool subtree)
@@ -438,20 +440,22 @@ void CdataXMLDoc::AddTagRecord(const xml::XmlNode& element, bool start, bool has
 std::vector<CdataXMLDoc::Dpiece> CdataXMLDoc::MakeImportPieces() const
 {
     std::vector<Dpiece> pieces;
-    std::unordered_map<xml::XmlNode, size_t, xml::XmlNodeHash> units;
+    // A unit's piece by its element: the node of the piece's first record.
+    CdataXMLNodeIndex units;
+    const auto unitOf = [&](uint32_t p) -> const xml::XmlNode& { return m_records[pieces[p].records.front()].node; };
     for (size_t r = 0; r < m_records.size(); ++r) {
-        const CdataXMLInfo& record = *m_records[r];
+        const CdataXMLInfo& record = m_records[r];
         if (record.flags & kXmlUnit) {
             if (!record.owner) {
                 // The connected element's own record opens its unit's piece.
-                units.emplace(record.node, pieces.size());
                 pieces.push_back({{}, &record, false, {r}});
+                units.Insert(record.node, static_cast<uint32_t>(pieces.size() - 1), unitOf);
                 continue;
             }
-            const auto unit = units.find(record.owner);
-            if (unit == units.end())
+            uint32_t unit = 0;
+            if (!units.Find(record.owner, unitOf, unit))
                 continue;
-            Dpiece& piece = pieces[unit->second];
+            Dpiece& piece = pieces[unit];
             piece.records.push_back(r);
             const uint32_t kind = record.flags & (kXmlText | kXmlMarkup | kXmlAttribute | kXmlComment | kXmlCData);
             // A unit's sentence is its markup: text is escaped, a comment or CDATA section comes as its
@@ -471,8 +475,8 @@ std::vector<CdataXMLDoc::Dpiece> CdataXMLDoc::MakeImportPieces() const
 void CdataXMLDoc::SetPieceLines(const Dpiece& piece, int32_t firstLine, int32_t lastLine)
 {
     for (size_t r : piece.records) {
-        m_records[r]->firstLine = firstLine;
-        m_records[r]->lastLine = lastLine;
+        m_records[r].firstLine = firstLine;
+        m_records[r].lastLine = lastLine;
     }
 }
 
@@ -480,8 +484,8 @@ bool CdataXMLDoc::GetElementLines(int32_t element, int32_t& first, int32_t& last
 {
     if (element < 0 || element >= GetElementCount())
         return false;
-    first = m_records[static_cast<size_t>(element)]->firstLine;
-    last = m_records[static_cast<size_t>(element)]->lastLine;
+    first = m_records[static_cast<size_t>(element)].firstLine;
+    last = m_records[static_cast<size_t>(element)].lastLine;
     return true;
 }
 
@@ -489,8 +493,8 @@ void CdataXMLDoc::SetElementLines(int32_t element, int32_t first, int32_t last)
 {
     if (element < 0 || element >= GetElementCount())
         return;
-    m_records[static_cast<size_t>(element)]->firstLine = first;
-    m_records[static_cast<size_t>(element)]->lastLine = last;
+    m_records[static_cast<size_t>(element)].firstLine = first;
+    m_records[static_cast<size_t>(element)].lastLine = last;
 }
 
 std::string CdataXMLDoc::GetSentenceText(int32_t line, int side) const
@@ -503,19 +507,19 @@ std::string CdataXMLDoc::GetSentenceText(int32_t line, int side) const
 
 std::string CdataXMLDoc::DescribeSentence(int32_t line) const
 {
-    for (const auto& record : m_records) {
-        if (record->firstLine != line || (record->flags & kXmlTextBearing) == 0)
+    for (const CdataXMLInfo& record : m_records) {
+        if (record.firstLine != line || (record.flags & kXmlTextBearing) == 0)
             continue;
         std::string text = "XMLデータ：";
-        if (record->flags & kXmlText)
+        if (record.flags & kXmlText)
             text += "テキスト";
-        if (record->flags & kXmlAttribute)
+        if (record.flags & kXmlAttribute)
             text += "属性テキスト";
-        if (record->flags & kXmlComment)
+        if (record.flags & kXmlComment)
             text += "コメント";
-        if (record->flags & kXmlCData)
+        if (record.flags & kXmlCData)
             text += "CDATAセクション";
-        if (record->flags & kXmlEntityRef)
+        if (record.flags & kXmlEntityRef)
             text += "実体参照";
         return text;
     }

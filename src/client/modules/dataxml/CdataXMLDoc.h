@@ -3,12 +3,12 @@
 #include "modules/data/CdataNServices.h"
 #include "modules/dataxml/CdataXML.h"
 #include "modules/dataxml/CdataXMLInfo.h"
+#include "modules/dataxml/CdataXMLNodeIndex.h"
 #include "modules/dataxml/IdataXMLTree.h"
 
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 class CdataAppParam;
@@ -50,7 +50,7 @@ public:
 
     // The first record of the node that is not a second record; null when none.
     CdataXMLInfo* FindRecord(const xml::XmlNode& node);
-    const std::vector<std::unique_ptr<CdataXMLInfo>>& GetRecords() const { return m_records; }
+    const std::vector<CdataXMLInfo>& GetRecords() const { return m_records; }
     const std::vector<CdataXMLSubInfo>& GetMarks() const { return m_marks; }
     const xml::XmlDocument* GetDocument() const { return m_pDocument.get(); }
     const CdataXMLTagTableInfo* GetTagTable() const { return m_pTagTable; }
@@ -140,8 +140,10 @@ private:
     std::shared_ptr<const CdataXMLUserTagManage> m_pTagTableOwner;
     const CdataXMLTagTableInfo* m_pTagTable = nullptr;
     std::unique_ptr<xml::XmlDocument> m_pDocument;
-    std::vector<std::unique_ptr<CdataXMLInfo>> m_records;
-    std::unordered_map<xml::XmlNode, size_t, xml::XmlNodeHash> m_firstRecord;
+    // In document order, side by side: a large document has a hundred thousand of them.
+    std::vector<CdataXMLInfo> m_records;
+    // Each node's first record that is not a second record.
+    CdataXMLNodeIndex m_firstRecord;
     std::vector<CdataXMLSubInfo> m_marks;
     std::string m_strEncoding = "UTF-8";
     std::string m_strProlog;

@@ -158,10 +158,10 @@ TEST_F(CdataXMLDocTest, AnalysisMakesRecordsAndMarksByTheChosenEntry)
     ASSERT_EQ(records.size(), std::size(rows));
     for (size_t k = 0; k < records.size(); ++k) {
         SCOPED_TRACE(rows[k].text);
-        EXPECT_EQ(records[k]->flags, rows[k].flags);
-        EXPECT_EQ(records[k]->text, rows[k].text);
-        EXPECT_EQ(records[k]->level, rows[k].level);
-        EXPECT_EQ(records[k]->owner ? records[k]->owner.Name() : "", rows[k].owner);
+        EXPECT_EQ(records[k].flags, rows[k].flags);
+        EXPECT_EQ(records[k].text, rows[k].text);
+        EXPECT_EQ(records[k].level, rows[k].level);
+        EXPECT_EQ(records[k].owner ? records[k].owner.Name() : "", rows[k].owner);
     }
     std::vector<std::pair<std::string, int>> marks;
     for (const CdataXMLSubInfo& mark : doc.GetMarks())
@@ -169,7 +169,7 @@ TEST_F(CdataXMLDocTest, AnalysisMakesRecordsAndMarksByTheChosenEntry)
     const std::vector<std::pair<std::string, int>> expected = {
         {"alt", 4}, {"b", 1}, {"b", 1}, {"br", 2}, {"p", 5}, {"skip", 2}, {"#text", 2}, {"drop", 3}, {"#text", 3}};
     EXPECT_EQ(marks, expected);
-    EXPECT_EQ(doc.FindRecord(records[4]->node), records[4].get()) << "an inline element is found by its start tag";
+    EXPECT_EQ(doc.FindRecord(records[4].node), &records[4]) << "an inline element is found by its start tag";
     EXPECT_EQ(doc.GetDocument()->GetSelectionNamespaces(), "xmlns:x='urn:x'");
     EXPECT_TRUE(fs::exists(doc.GetTagTableCopyPath())) << "the chosen table is copied for the document";
 
@@ -181,7 +181,7 @@ TEST_F(CdataXMLDocTest, AnalysisMakesRecordsAndMarksByTheChosenEntry)
     settings.m_nXmlTagTableId = -1;
     ASSERT_TRUE(doc.Load(File("in.xml").string()));
     for (const auto& record : doc.GetRecords())
-        EXPECT_NE(record->flags & (kXmlText | kXmlComment), 0u) << "without an entry only text and comments";
+        EXPECT_NE(record.flags & (kXmlText | kXmlComment), 0u) << "without an entry only text and comments";
     EXPECT_TRUE(doc.GetMarks().empty());
 }
 
