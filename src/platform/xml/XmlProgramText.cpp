@@ -136,6 +136,47 @@ bool DecodeUtf8(std::string_view utf8, std::u16string& out)
     return true;
 }
 
+// UTF-16 into UTF-8; FALSE at an unpaired surrogate, which is left to the code page layer.
+bool EncodeUtf8(std::u16string_view wide, std::string& out)
+{
+    out.resize(wide.size() * 3);  // three bytes per unit at most; a pair takes four for its two
+    size_t n = 0;
+    for (size_t i = 0; i < wide.size(); ++i) {
+        char32_t c = wide[i];
+        if (c >= 0xD800 && c <= 0xDFFF) {
+            if (c > 0xDBFF || i + 1 == wide.size() || wide[i + 1] < 0xDC00 || wide[i + 1] > 0xDFFF)
+                return false;
+            c = 0x10000 + ((c - 0xD800) << 10) + (wide[++i] - 0xDC00);
+        }
+        if (c < 0x80) {
+            out[n++] = static_cast<char>(c);
+        } else if (c < 0x800) {
+            out[n++] = static_cast<char>(0xC0 | (c >> 6));
+            out[n++] = static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out[n++] = static_cast<char>(0xE0 | (c >> 12));
+            out[n++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out[n++] = static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out[n++] = static_cast<char>(0xF0 | (c >> 18));
+            out[n++] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out[n++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out[n++] = static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    out.resize(n);
+    return true;
+}
+
+// Shift-JIS into UTF-8: the code page layer reads it, the UTF-8 is written here.
+void ShiftJisToUtf8(std::string_view shiftJis, std::string& out)
+{
+    std::u16string wide;
+    codepage::ToUTF16(codepage::kShiftJIS, shiftJis, wide);
+    if (!EncodeUtf8(wide, out))
+        codepage::Convert(codepage::kShiftJIS, codepage::kUTF8, shiftJis, out);
+}
+
 }  // namespace
 
 std::string ToProgramText(std::string_view utf8)
@@ -177,7 +218,7 @@ std::string FromProgramText(std::string_view shiftJis)
     if (IsAscii(shiftJis) && AsciiIsShiftJis())
         return std::string(shiftJis);
     if (shiftJis.find("&#") == std::string_view::npos) {
-        codepage::Convert(codepage::kShiftJIS, codepage::kUTF8, shiftJis, text);
+        ShiftJisToUtf8(shiftJis, text);
         return text;
     }
     // Runs between references convert as a whole; a reference is read as its character only when
@@ -194,14 +235,14 @@ std::string FromProgramText(std::string_view shiftJis)
         const size_t length = byte == '&' ? ReadReference(shiftJis, i, value) : 0;
         if (length == 0 || HasShiftJisForm(value))
             continue;
-        codepage::Convert(codepage::kShiftJIS, codepage::kUTF8, shiftJis.substr(start, i - start), text);
+        ShiftJisToUtf8(shiftJis.substr(start, i - start), text);
         out += text;
         AppendUtf8(out, value);
         i += length - 1;
         start = i + 1;
     }
     if (start < shiftJis.size()) {
-        codepage::Convert(codepage::kShiftJIS, codepage::kUTF8, shiftJis.substr(start), text);
+        ShiftJisToUtf8(shiftJis.substr(start), text);
         out += text;
     }
     return out;

@@ -70,3 +70,23 @@ TEST(XmlProgramText, AnyBytesConvertAsTheCodePageLayerReadsThem)
         EXPECT_EQ(ToProgramText(row), ThroughCodePages(row));
     }
 }
+
+TEST(XmlProgramText, AnyShiftJisBytesReadAsTheCodePageLayerReadsThem)
+{
+    const std::string rows[] = {
+        std::string("\0a\x1A\x7F\\~", 6),
+        "\x82\xA0\x87\x40\xF0\x40 \xFB\xFC",  // hiragana, a circled digit, the user area, an IBM extension
+        "\x80\xA0\xFD\xFE\xFF",               // bytes that begin no character
+        "\x82\x20\x82",                       // a lead byte before a space, one at the end
+        "\xB1\xB2 &#x1F600;",                 // half-width katakana; a reference after them
+    };
+    for (const std::string& row : rows) {
+        SCOPED_TRACE(::testing::PrintToString(row));
+        const size_t reference = row.find("&#");
+        std::string expected;
+        codepage::Convert(codepage::kShiftJIS, codepage::kUTF8, row.substr(0, reference), expected);
+        if (reference != std::string::npos)
+            expected += "😀";
+        EXPECT_EQ(FromProgramText(row), expected);
+    }
+}

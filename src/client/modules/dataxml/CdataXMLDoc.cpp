@@ -10,24 +10,38 @@
 
 #include <algorithm>
 #include <fstream>
+#include <string_view>
 
 namespace fs = std::filesystem;
 
 namespace {
 
+void AppendEscaped(std::string& out, std::string_view text, bool attribute)
+{
+    size_t from = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char* entity = nullptr;
+        switch (text[i]) {
+        case '&': entity = "&amp;"; break;
+        case '<': entity = "&lt;"; break;
+        case '>': entity = attribute ? nullptr : "&gt;"; break;
+        case '"': entity = attribute ? "&quot;" : nullptr; break;
+        default: break;
+        }
+        if (!entity)
+            continue;
+        out.append(text, from, i - from);
+        out += entity;
+        from = i + 1;
+    }
+    out.append(text, from);
+}
+
 std::string Escape(const std::string& text, bool attribute)
 {
     std::string out;
     out.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += attribute ? ">" : "&gt;"; break;
-        case '"': out += attribute ? "&quot;" : "\""; break;
-        default: out += c;
-        }
-    }
+    AppendEscaped(out, text, attribute);
     return out;
 }
 
@@ -84,27 +98,50 @@ void WriteCopy(const xml::XmlNode& node, std::string& out)
 {
     switch (node.Type()) {
     case xml::kElementNode: {
-        out += "<" + node.Name();
-        for (const xml::XmlNode& attribute : node.Attributes())
-            out += " " + attribute.Name() + "=\"" + Escape(NodeValue(attribute), true) + "\"";
+        const std::string name = node.Name();
+        out += '<';
+        out += name;
+        for (const xml::XmlNode& attribute : node.Attributes()) {
+            out += ' ';
+            out += attribute.Name();
+            out += "=\"";
+            AppendEscaped(out, NodeValue(attribute), true);
+            out += '"';
+        }
         const std::vector<xml::XmlNode> children = node.Children();
         if (children.empty()) {
             out += "/>";
             return;
         }
-        out += ">";
+        out += '>';
         for (const xml::XmlNode& child : children)
             WriteCopy(child, out);
-        out += "</" + node.Name() + ">";
+        out += "</";
+        out += name;
+        out += '>';
         return;
     }
-    case xml::kTextNode: out += Escape(NodeValue(node), false); return;
+    case xml::kTextNode: AppendEscaped(out, NodeValue(node), false); return;
     case xml::kCDataSectionNode: out += CDataText(NodeValue(node)); return;
-    case xml::kEntityReferenceNode: out += Escape(node.Text(), false); return;
+    case xml::kEntityReferenceNode: AppendEscaped(out, node.Text(), false); return;
     case xml::kProcessingInstructionNode: out += "<?" + node.Name() + " " + NodeValue(node) + "?>"; return;
     case xml::kCommentNode: out += "<!--" + CommentText(NodeValue(node)) + "-->"; return;
     default: return;
     }
+}
+
+// Closes the element whose start tag out ends with from start on: "/>" in place of ">" when nothing
+// followed it.
+void CloseElement(std::string& out, size_t start, const std::string& name)
+{
+    if (out.size() == start) {
+        out.back() = '/';
+        out += '>';
+        return;
+    }
+    out += "</";
+    out += name;
+    out += '>';
 }
 
 bool IsUtf8(const std::string& name) { return name.empty() || EqualsNoCase(name, "UTF-8") || EqualsNoCase(name, "UTF8"); }
@@ -182,7 +219,12 @@ bool CdataXMLDoc::Save(const std::string& path, int mode)
     if (!m_pDocument || !m_pDocument->IsLoaded())
         return SetResult(xml::kErrorNoDocument);
     std::string out;
-    if (!BuildOutput(m_pDocument->GetDocumentNode(), mode, out))
+    if (mode == 0)
+        ParseUnitsTogether();
+    const bool built = BuildOutput(m_pDocument->GetDocumentNode(), mode, out);
+    m_unitContent.clear();
+    m_pUnits.reset();
+    if (!built)
         return false;
     // Originals keep the document's encoding too: a pair document carries its original this way,
     // and the encoding must survive until the translation is written.
@@ -700,7 +742,11 @@ void CdataXMLDoc::WriteAttributes(const xml::XmlNode& element, bool useRecords, 
                     value = xml::FromProgramText(text);
             }
         }
-        out += " " + attribute.Name() + "=\"" + Escape(value, true) + "\"";
+        out += ' ';
+        out += attribute.Name();
+        out += "=\"";
+        AppendEscaped(out, value, true);
+        out += '"';
     }
 }
 
@@ -721,23 +767,26 @@ bool CdataXMLDoc::BuildOutput(const xml::XmlNode& source, int mode, std::string&
         case xml::kElementNode: {
             if (mode == 0 && record && (record->flags & kXmlRemoved) && !(record->flags & kXmlUnit))
                 continue;
-            out += "<" + child.Name();
+            const std::string name = child.Name();
+            out += '<';
+            out += name;
             WriteAttributes(child, true, mode, out);
-            std::string content;
+            out += '>';
+            const size_t start = out.size();
             if (record && (record->flags & kXmlUnit) && !record->owner) {
-                if (!ComposeUnit(*record, child, mode, content))
+                if (!ComposeUnit(*record, child, mode, out))
                     return false;
-            } else if (HasChildNodes(child) && !BuildOutput(child, mode, content)) {
+            } else if (HasChildNodes(child) && !BuildOutput(child, mode, out)) {
                 return false;
             }
-            out += content.empty() ? "/>" : ">" + content + "</" + child.Name() + ">";
+            CloseElement(out, start, name);
             break;
         }
-        case xml::kTextNode: out += Escape(textOf(kXmlText), false); break;
+        case xml::kTextNode: AppendEscaped(out, textOf(kXmlText), false); break;
         case xml::kCDataSectionNode: out += CDataText(textOf(kXmlCData)); break;
         case xml::kEntityReferenceNode:
             if (mode == 0)
-                out += Escape(record && record->firstLine > 0 ? textOf(kXmlEntityRef) : child.Text(), false);
+                AppendEscaped(out, record && record->firstLine > 0 ? textOf(kXmlEntityRef) : child.Text(), false);
             break;
         case xml::kProcessingInstructionNode:
             if (child.Name() == "xml") {
@@ -762,10 +811,65 @@ bool CdataXMLDoc::BuildOutput(const xml::XmlNode& source, int mode, std::string&
     return true;
 }
 
+// A document per unit costs more to set up than its few hundred bytes cost to parse. The wrapper
+// element's name occurs in no unit's text, so no text can close or open one: each wrapper holds
+// exactly its unit, parsed as it would be alone (with the same prolog and namespaces). The one
+// document is stricter than the single ones in nothing but totals (depth by one level, entity
+// expansion, IDs): when it fails, each unit is parsed alone, which also names the one at fault.
+void CdataXMLDoc::ParseUnitsTogether()
+{
+    m_unitContent.clear();
+    m_pUnits.reset();
+    std::vector<std::pair<size_t, std::string>> texts;
+    size_t bytes = 0;
+    for (size_t r = 0; r < m_records.size(); ++r) {
+        const CdataXMLInfo& record = m_records[r];
+        if ((record.flags & kXmlUnit) == 0 || record.owner)
+            continue;
+        texts.emplace_back(r, xml::FromProgramText(PieceText(record, kXmlUnit, 0)));
+        bytes += texts.back().second.size();
+    }
+    if (texts.size() < 2)
+        return;
+    std::string name = "unit";
+    for (int k = 0; std::any_of(texts.begin(), texts.end(), [&](const auto& t) { return t.second.find(name) != std::string::npos; });
+         ++k)
+        name = "unit" + std::to_string(k);
+    const std::string namespaces = m_pDocument->GetSelectionNamespaces();
+    std::string wrapped = xml::FromProgramText(m_strProlog) + (namespaces.empty() ? "<ROOT>" : "<ROOT " + namespaces + ">");
+    wrapped.reserve(wrapped.size() + bytes + texts.size() * (2 * name.size() + 5) + 7);
+    for (const auto& text : texts) {
+        wrapped += '<';
+        wrapped += name;
+        wrapped += '>';
+        wrapped += text.second;
+        wrapped += "</";
+        wrapped += name;
+        wrapped += '>';
+    }
+    wrapped += "</ROOT>";
+    auto document = std::make_unique<xml::XmlDocument>();
+    if (document->LoadText(wrapped) != xml::kOk)
+        return;
+    const std::vector<xml::XmlNode> wrappers = document->GetDocumentElement().Children();
+    if (wrappers.size() != texts.size())
+        return;
+    m_unitContent.assign(m_records.size(), {});
+    for (size_t k = 0; k < texts.size(); ++k)
+        m_unitContent[texts[k].first] = wrappers[k];
+    m_pUnits = std::move(document);
+}
+
 bool CdataXMLDoc::ComposeUnit(const CdataXMLInfo& record, const xml::XmlNode& element, int mode, std::string& out)
 {
     if (mode != 0)
         return ComposeUnitOriginal(record, element, out);
+    if (const auto r = static_cast<size_t>(&record - m_records.data()); r < m_unitContent.size() && m_unitContent[r]) {
+        SetResult(xml::kOk);
+        for (const xml::XmlNode& child : m_unitContent[r].Children())
+            WriteCopy(child, out);
+        return true;
+    }
     const std::string text = PieceText(record, kXmlUnit, 0);
     const std::string namespaces = m_pDocument->GetSelectionNamespaces();
     const std::string wrapped = xml::FromProgramText(m_strProlog) + (namespaces.empty() ? "<ROOT>" : "<ROOT " + namespaces + ">") +
@@ -811,12 +915,15 @@ bool CdataXMLDoc::DistributeTexts(const xml::XmlNode& source, std::vector<std::v
     for (const xml::XmlNode& child : source.Children()) {
         switch (child.Type()) {
         case xml::kElementNode: {
-            out += "<" + child.Name();
+            const std::string name = child.Name();
+            out += '<';
+            out += name;
             WriteAttributes(child, false, 1, out);
-            std::string content;
-            if (!DistributeTexts(child, lists, counters, level + 1, content))
+            out += '>';
+            const size_t start = out.size();
+            if (!DistributeTexts(child, lists, counters, level + 1, out))
                 return false;
-            out += content.empty() ? "/>" : ">" + content + "</" + child.Name() + ">";
+            CloseElement(out, start, name);
             break;
         }
         case xml::kTextNode: {
@@ -825,7 +932,7 @@ bool CdataXMLDoc::DistributeTexts(const xml::XmlNode& source, std::vector<std::v
             if (l < lists.size() && counters[l] < lists[l].size())
                 text = lists[l][counters[l]++];
             const std::string value = NodeValue(child);
-            out += Escape(text == value ? value : text.empty() ? std::string("(empty)") : text, false);
+            AppendEscaped(out, text == value ? value : text.empty() ? std::string("(empty)") : text, false);
             break;
         }
         default: WriteCopy(child, out); break;

@@ -128,6 +128,7 @@ private:
     // The text of a recorded piece in the mode; empty when its lines give nothing.
     std::string PieceText(const CdataXMLInfo& record, uint32_t kind, int mode) const;
     bool ComposeUnit(const CdataXMLInfo& record, const xml::XmlNode& element, int mode, std::string& out);
+    void ParseUnitsTogether();
     bool ComposeUnitOriginal(const CdataXMLInfo& record, const xml::XmlNode& element, std::string& out);
     bool DistributeTexts(const xml::XmlNode& source, std::vector<std::vector<std::string>>& lists,
                          std::vector<size_t>& counters, int level, std::string& out);
@@ -144,6 +145,10 @@ private:
     std::vector<CdataXMLInfo> m_records;
     // Each node's first record that is not a second record.
     CdataXMLNodeIndex m_firstRecord;
+    // While a translation is written: every unit's translated text parsed in one document, and by
+    // record the element holding that unit's content (null: the unit is parsed on its own).
+    std::unique_ptr<xml::XmlDocument> m_pUnits;
+    std::vector<xml::XmlNode> m_unitContent;
     std::vector<CdataXMLSubInfo> m_marks;
     std::string m_strEncoding = "UTF-8";
     std::string m_strProlog;

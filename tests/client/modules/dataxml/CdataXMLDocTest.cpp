@@ -215,6 +215,32 @@ TEST_F(CdataXMLDocTest, TranslationsAreWrittenInPlaceAndOriginalsModeKeepsTheSou
     EXPECT_FALSE(recorder->Shown().empty()) << "the parse error is shown";
 }
 
+TEST_F(CdataXMLDocTest, EachOfSeveralUnitsIsWrittenAsItParsesAlone)
+{
+    ASSERT_EQ(Import("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE doc [<!ENTITY co \"Acme\">]>\n"
+                     "<doc xmlns:x=\"urn:x\"><p>One <b>bold</b>.</p><p>Two &co;</p><p>Three <x:i>it</x:i></p></doc>"),
+              3);
+    const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<doc xmlns:x=\"urn:x\">";
+    Translate(1, "一<b id=\"a\">太</b>。");
+    Translate(2, "二 &co;");
+    Translate(3, "三<x:i xml:id=\"a\">それ</x:i>");
+    EXPECT_EQ(Saved(0), head + "<p>一<b id=\"a\">太</b>。</p><p>二 Acme</p><p>三<x:i xml:id=\"a\">それ</x:i></p></doc>\n");
+
+    // The same id in two units is refused only where both stand in one document.
+    Translate(1, "一<b xml:id=\"a\">太</b>。");
+    EXPECT_EQ(Saved(0), head + "<p>一<b xml:id=\"a\">太</b>。</p><p>二 Acme</p><p>三<x:i xml:id=\"a\">それ</x:i></p></doc>\n");
+
+    // Units that are not well-formed alone fail the save even where, written one after the other,
+    // their tags would pair up.
+    Translate(1, "一<unit>");
+    Translate(2, "</unit></unit><unit>");
+    EXPECT_EQ(Saved(0), "<failed>");
+    Translate(1, "一");
+    Translate(2, "二<b>");
+    EXPECT_EQ(Saved(0), "<failed>");
+    EXPECT_FALSE(recorder->Shown().empty()) << "the parse error is shown";
+}
+
 TEST_F(CdataXMLDocTest, AnUntouchedDocumentSavedInOriginalsModeReadsBackTheSame)
 {
     const std::string text = "<?xml version=\"1.0\"?>\n<doc><p>One <i>two</i> three</p><q>Q &amp; A</q>"
