@@ -93,8 +93,8 @@ std::string NodeValue(const xml::XmlNode& node)
 }
 
 // A plain copy of a node and its subtree as UTF-8 XML; an entity reference becomes its text, since
-// the written document carries no document type to define it.
-void WriteCopy(const xml::XmlNode& node, std::string& out)
+// the written document carries no document type to define it. value is room for node values.
+void WriteCopy(const xml::XmlNode& node, std::string& out, std::string& value)
 {
     switch (node.Type()) {
     case xml::kElementNode: {
@@ -105,7 +105,8 @@ void WriteCopy(const xml::XmlNode& node, std::string& out)
             out += ' ';
             out += attribute.Name();
             out += "=\"";
-            AppendEscaped(out, NodeValue(attribute), true);
+            attribute.Value(value);
+            AppendEscaped(out, value, true);
             out += '"';
         }
         const std::vector<xml::XmlNode> children = node.Children();
@@ -115,19 +116,28 @@ void WriteCopy(const xml::XmlNode& node, std::string& out)
         }
         out += '>';
         for (const xml::XmlNode& child : children)
-            WriteCopy(child, out);
+            WriteCopy(child, out, value);
         out += "</";
         out += name;
         out += '>';
         return;
     }
-    case xml::kTextNode: AppendEscaped(out, NodeValue(node), false); return;
+    case xml::kTextNode:
+        node.Value(value);
+        AppendEscaped(out, value, false);
+        return;
     case xml::kCDataSectionNode: out += CDataText(NodeValue(node)); return;
     case xml::kEntityReferenceNode: AppendEscaped(out, node.Text(), false); return;
     case xml::kProcessingInstructionNode: out += "<?" + node.Name() + " " + NodeValue(node) + "?>"; return;
     case xml::kCommentNode: out += "<!--" + CommentText(NodeValue(node)) + "-->"; return;
     default: return;
     }
+}
+
+void WriteCopy(const xml::XmlNode& node, std::string& out)
+{
+    std::string value;
+    WriteCopy(node, out, value);
 }
 
 // Closes the element whose start tag out ends with from start on: "/>" in place of ">" when nothing
@@ -820,43 +830,47 @@ void CdataXMLDoc::ParseUnitsTogether()
 {
     m_unitContent.clear();
     m_pUnits.reset();
-    std::vector<std::pair<size_t, std::string>> texts;
-    size_t bytes = 0;
+    // The texts end to end, with the record and the end of each.
+    std::string joined;
+    std::vector<std::pair<size_t, size_t>> units;
     for (size_t r = 0; r < m_records.size(); ++r) {
         const CdataXMLInfo& record = m_records[r];
         if ((record.flags & kXmlUnit) == 0 || record.owner)
             continue;
-        texts.emplace_back(r, xml::FromProgramText(PieceText(record, kXmlUnit, 0)));
-        bytes += texts.back().second.size();
+        joined += xml::FromProgramText(PieceText(record, kXmlUnit, 0));
+        units.emplace_back(r, joined.size());
     }
-    if (texts.size() < 2)
+    if (units.size() < 2)
         return;
+    // Searched over the joined texts: a name spanning two of them only costs another try.
     std::string name = "unit";
-    for (int k = 0; std::any_of(texts.begin(), texts.end(), [&](const auto& t) { return t.second.find(name) != std::string::npos; });
-         ++k)
+    for (int k = 0; joined.find(name) != std::string::npos; ++k)
         name = "unit" + std::to_string(k);
     const std::string namespaces = m_pDocument->GetSelectionNamespaces();
     std::string wrapped = xml::FromProgramText(m_strProlog) + (namespaces.empty() ? "<ROOT>" : "<ROOT " + namespaces + ">");
-    wrapped.reserve(wrapped.size() + bytes + texts.size() * (2 * name.size() + 5) + 7);
-    for (const auto& text : texts) {
+    wrapped.reserve(wrapped.size() + joined.size() + units.size() * (2 * name.size() + 5) + 7);
+    size_t from = 0;
+    for (const auto& unit : units) {
         wrapped += '<';
         wrapped += name;
         wrapped += '>';
-        wrapped += text.second;
+        wrapped.append(joined, from, unit.second - from);
+        from = unit.second;
         wrapped += "</";
         wrapped += name;
         wrapped += '>';
     }
     wrapped += "</ROOT>";
+    joined = std::string();
     auto document = std::make_unique<xml::XmlDocument>();
     if (document->LoadText(wrapped) != xml::kOk)
         return;
     const std::vector<xml::XmlNode> wrappers = document->GetDocumentElement().Children();
-    if (wrappers.size() != texts.size())
+    if (wrappers.size() != units.size())
         return;
     m_unitContent.assign(m_records.size(), {});
-    for (size_t k = 0; k < texts.size(); ++k)
-        m_unitContent[texts[k].first] = wrappers[k];
+    for (size_t k = 0; k < units.size(); ++k)
+        m_unitContent[units[k].first] = wrappers[k];
     m_pUnits = std::move(document);
 }
 
@@ -866,8 +880,9 @@ bool CdataXMLDoc::ComposeUnit(const CdataXMLInfo& record, const xml::XmlNode& el
         return ComposeUnitOriginal(record, element, out);
     if (const auto r = static_cast<size_t>(&record - m_records.data()); r < m_unitContent.size() && m_unitContent[r]) {
         SetResult(xml::kOk);
+        std::string value;
         for (const xml::XmlNode& child : m_unitContent[r].Children())
-            WriteCopy(child, out);
+            WriteCopy(child, out, value);
         return true;
     }
     const std::string text = PieceText(record, kXmlUnit, 0);
