@@ -3,6 +3,8 @@
 #include "codepage/CodePage.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace xml {
 
@@ -168,11 +170,82 @@ bool EncodeUtf8(std::u16string_view wide, std::string& out)
     return true;
 }
 
-// Shift-JIS into UTF-8: the code page layer reads it, the UTF-8 is written here.
+// What the code page layer reads each Shift-JIS character as, asked of it once, character by
+// character: reading a long text through the table costs a fraction of the converter's way. Only
+// characters it reads cleanly as one unit are in it (kUnknown elsewhere); a text holding any other
+// byte sequence is read by the code page layer itself, whatever it makes of it.
+class ShiftJisTable {
+public:
+    static const ShiftJisTable& Get()
+    {
+        static const ShiftJisTable table;
+        return table;
+    }
+
+    // FALSE when some sequence of the text is not in the table.
+    bool Read(std::string_view text, std::u16string& out) const
+    {
+        out.resize(text.size());  // a unit per character, a character per byte or two
+        size_t n = 0;
+        for (size_t i = 0; i < text.size(); ++i) {
+            const auto byte = static_cast<unsigned char>(text[i]);
+            char16_t unit = m_single[byte];
+            if (unit == kUnknown) {
+                if (byte < 0x80 || i + 1 == text.size())
+                    return false;
+                unit = m_pairs[(byte - 0x80u) * 256u + static_cast<unsigned char>(text[++i])];
+                if (unit == kUnknown)
+                    return false;
+            }
+            out[n++] = unit;
+        }
+        out.resize(n);
+        return true;
+    }
+
+private:
+    static constexpr char16_t kUnknown = 0xFFFF;  // no Shift-JIS character reads as U+FFFF
+
+    ShiftJisTable() : m_pairs(128 * 256, kUnknown)
+    {
+        std::u16string wide;
+        for (unsigned byte = 0; byte < 256; ++byte) {
+            m_single[byte] = kUnknown;
+            codepage::ToUTF16(codepage::kShiftJIS, std::string(1, static_cast<char>(byte)), wide);
+            if (IsClean(wide, byte == 0x1A))
+                m_single[byte] = wide[0];
+        }
+        std::string pair(2, '\0');
+        for (unsigned lead = 0x80; lead < 256; ++lead) {
+            if (m_single[lead] != kUnknown)
+                continue;
+            for (unsigned trail = 0; trail < 256; ++trail) {
+                pair[0] = static_cast<char>(lead);
+                pair[1] = static_cast<char>(trail);
+                codepage::ToUTF16(codepage::kShiftJIS, pair, wide);
+                if (IsClean(wide, false))
+                    m_pairs[(lead - 0x80) * 256 + trail] = wide[0];
+            }
+        }
+    }
+
+    // One unit, and not one of the converter's substitutes (U+FFFD, or U+001A unless the byte is SUB).
+    static bool IsClean(const std::u16string& wide, bool substituteIsOwn)
+    {
+        return wide.size() == 1 && wide[0] != 0xFFFD && wide[0] != kUnknown &&
+               (wide[0] != 0x1A || substituteIsOwn) && (wide[0] < 0xD800 || wide[0] > 0xDFFF);
+    }
+
+    char16_t m_single[256];
+    std::vector<char16_t> m_pairs;  // (lead - 0x80) * 256 + trail
+};
+
+// Shift-JIS into UTF-8: read through the table (or the code page layer), the UTF-8 written here.
 void ShiftJisToUtf8(std::string_view shiftJis, std::string& out)
 {
     std::u16string wide;
-    codepage::ToUTF16(codepage::kShiftJIS, shiftJis, wide);
+    if (!ShiftJisTable::Get().Read(shiftJis, wide))
+        codepage::ToUTF16(codepage::kShiftJIS, shiftJis, wide);
     if (!EncodeUtf8(wide, out))
         codepage::Convert(codepage::kShiftJIS, codepage::kUTF8, shiftJis, out);
 }

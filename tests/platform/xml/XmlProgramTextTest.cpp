@@ -90,3 +90,20 @@ TEST(XmlProgramText, AnyShiftJisBytesReadAsTheCodePageLayerReadsThem)
         EXPECT_EQ(FromProgramText(row), expected);
     }
 }
+
+TEST(XmlProgramText, EveryShiftJisCharacterReadsAsTheCodePageLayerReadsIt)
+{
+    // Every byte alone and every pair a lead byte could open, each compared by itself.
+    for (unsigned first = 0; first < 256; ++first) {
+        for (unsigned second = 0; second <= (first >= 0x80 ? 256u : 0u); ++second) {
+            std::string text(1, static_cast<char>(first));
+            if (second < 256)
+                text += static_cast<char>(second);
+            if (text.find("&#") != std::string::npos)
+                continue;
+            std::string expected;
+            codepage::Convert(codepage::kShiftJIS, codepage::kUTF8, text, expected);
+            ASSERT_EQ(FromProgramText(text), expected) << ::testing::PrintToString(text);
+        }
+    }
+}

@@ -198,6 +198,9 @@ bool CdataXMLDoc::Load(const std::string& path)
     // The records and marks hold nodes of the document about to be released.
     Clear();
     m_pDocument = std::make_unique<xml::XmlDocument>();
+    std::error_code sizeError;
+    const uintmax_t bytes = fs::file_size(path, sizeError);
+    m_nSourceBytes = sizeError ? 0 : static_cast<size_t>(std::min<uintmax_t>(bytes, 1u << 30));
     if (!SetResult(m_pDocument->LoadFile(path))) {
         RecordParseError(*m_pDocument);
         return false;
@@ -229,6 +232,9 @@ bool CdataXMLDoc::Save(const std::string& path, int mode)
     if (!m_pDocument || !m_pDocument->IsLoaded())
         return SetResult(xml::kErrorNoDocument);
     std::string out;
+    // Room for about the document as loaded: growing a text of megabytes step by step copies it
+    // over and over.
+    out.reserve(m_nSourceBytes + m_nSourceBytes / 4);
     if (mode == 0)
         ParseUnitsTogether();
     const bool built = BuildOutput(m_pDocument->GetDocumentNode(), mode, out);
@@ -833,6 +839,7 @@ void CdataXMLDoc::ParseUnitsTogether()
     // The texts end to end, with the record and the end of each.
     std::string joined;
     std::vector<std::pair<size_t, size_t>> units;
+    joined.reserve(m_nSourceBytes);
     for (size_t r = 0; r < m_records.size(); ++r) {
         const CdataXMLInfo& record = m_records[r];
         if ((record.flags & kXmlUnit) == 0 || record.owner)

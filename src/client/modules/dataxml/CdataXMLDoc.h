@@ -152,6 +152,8 @@ private:
     std::vector<CdataXMLSubInfo> m_marks;
     std::string m_strEncoding = "UTF-8";
     std::string m_strProlog;
+    // The size of the file last loaded, to size the written text by.
+    size_t m_nSourceBytes = 0;
     int m_nConnectMatch = 0;
     int m_nIgnoreMatch = 0;
     int m_nRemoveMatch = 0;
