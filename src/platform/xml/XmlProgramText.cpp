@@ -2,7 +2,10 @@
 
 #include "codepage/CodePage.h"
 
+#include <array>
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -250,6 +253,67 @@ void ShiftJisToUtf8(std::string_view shiftJis, std::string& out)
         codepage::Convert(codepage::kShiftJIS, codepage::kUTF8, shiftJis, out);
 }
 
+// What the code page layer writes each character of the basic plane as in Shift-JIS, asked of it
+// 256 characters at a time when a text first holds one of them: writing a long text through the
+// table costs a fraction of the converter's way. Characters it cannot write cleanly (and
+// surrogates) are not in it; a text holding one is written by the code page layer itself.
+class ShiftJisWriter {
+public:
+    static ShiftJisWriter& Get()
+    {
+        static ShiftJisWriter writer;
+        return writer;
+    }
+
+    // FALSE when some character of the text is not in the table.
+    bool Write(std::u16string_view wide, std::string& out)
+    {
+        out.resize(wide.size() * 2);
+        size_t n = 0;
+        for (const char16_t unit : wide) {
+            const uint16_t code = Block(unit >> 8)[unit & 0xFF];
+            if (code == kUnknown)
+                return false;
+            if (code > 0xFF)
+                out[n++] = static_cast<char>(code >> 8);
+            out[n++] = static_cast<char>(code & 0xFF);
+        }
+        out.resize(n);
+        return true;
+    }
+
+private:
+    static constexpr uint16_t kUnknown = 0xFFFF;  // no Shift-JIS code is FF FF
+    using Codes = std::array<uint16_t, 256>;      // a byte, or a lead byte and a trail byte
+
+    const Codes& Block(unsigned high)
+    {
+        if (const Codes* block = m_blocks[high].load(std::memory_order_acquire))
+            return *block;
+        auto made = std::make_unique<Codes>();
+        std::string bytes;
+        for (unsigned low = 0; low < 256; ++low) {
+            const auto unit = static_cast<char16_t>(high << 8 | low);
+            (*made)[low] = kUnknown;
+            if (unit >= 0xD800 && unit <= 0xDFFF)
+                continue;
+            bool replaced = true;
+            codepage::FromUTF16(codepage::kShiftJIS, std::u16string_view(&unit, 1), bytes, &replaced);
+            if (replaced || bytes.empty() || bytes.size() > 2)
+                continue;
+            const auto first = static_cast<unsigned char>(bytes[0]);
+            (*made)[low] = static_cast<uint16_t>(bytes.size() == 1 ? first : first << 8 | static_cast<unsigned char>(bytes[1]));
+        }
+        // Threads may race to fill a block: the first one's stays, the same as any other's.
+        const Codes* expected = nullptr;
+        if (m_blocks[high].compare_exchange_strong(expected, made.get(), std::memory_order_acq_rel))
+            return *made.release();
+        return *expected;
+    }
+
+    std::array<std::atomic<const Codes*>, 256> m_blocks{};
+};
+
 }  // namespace
 
 std::string ToProgramText(std::string_view utf8)
@@ -260,6 +324,8 @@ std::string ToProgramText(std::string_view utf8)
     if (!DecodeUtf8(utf8, wide))
         codepage::ToUTF16(codepage::kUTF8, utf8, wide);
     std::string out;
+    if (ShiftJisWriter::Get().Write(wide, out))
+        return out;
     bool replaced = false;
     codepage::FromUTF16(codepage::kShiftJIS, wide, out, &replaced);
     if (!replaced)

@@ -107,3 +107,22 @@ TEST(XmlProgramText, EveryShiftJisCharacterReadsAsTheCodePageLayerReadsIt)
         }
     }
 }
+
+TEST(XmlProgramText, EveryCharacterOfTheBasicPlaneConvertsAsTheCodePageLayerWritesIt)
+{
+    // A block of 256 characters at a time, and each character alone.
+    for (char32_t high = 0; high < 0x100; ++high) {
+        if (high >= 0xD8 && high <= 0xDF)
+            continue;
+        std::u32string block;
+        for (char32_t low = 0; low < 0x100; ++low)
+            block += high << 8 | low;
+        std::string utf8;
+        codepage::FromUTF32(codepage::kUTF8, block, utf8);
+        ASSERT_EQ(ToProgramText(utf8), ThroughCodePages(utf8)) << "block " << static_cast<uint32_t>(high);
+        for (const char32_t c : block) {
+            codepage::FromUTF32(codepage::kUTF8, std::u32string_view(&c, 1), utf8);
+            ASSERT_EQ(ToProgramText(utf8), ThroughCodePages(utf8)) << "character " << static_cast<uint32_t>(c);
+        }
+    }
+}
