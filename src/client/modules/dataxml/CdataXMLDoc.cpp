@@ -235,9 +235,10 @@ bool CdataXMLDoc::Save(const std::string& path, int mode)
     // Room for about the document as loaded: growing a text of megabytes step by step copies it
     // over and over.
     out.reserve(m_nSourceBytes + m_nSourceBytes / 4);
-    if (mode == 0)
-        ParseUnitsTogether();
+    m_bUnitsTogether = mode == 0;
     const bool built = BuildOutput(m_pDocument->GetDocumentNode(), mode, out);
+    m_bUnitsTogether = false;
+    m_unitRecords.clear();
     m_unitContent.clear();
     m_pUnits.reset();
     if (!built)
@@ -827,27 +828,32 @@ bool CdataXMLDoc::BuildOutput(const xml::XmlNode& source, int mode, std::string&
     return true;
 }
 
-// A document per unit costs more to set up than its few hundred bytes cost to parse. The wrapper
-// element's name occurs in no unit's text, so no text can close or open one: each wrapper holds
-// exactly its unit, parsed as it would be alone (with the same prolog and namespaces). The one
-// document is stricter than the single ones in nothing but totals (depth by one level, entity
-// expansion, IDs): when it fails, each unit is parsed alone, which also names the one at fault.
-void CdataXMLDoc::ParseUnitsTogether()
+// A document per unit costs more to set up than its few hundred bytes cost to parse: the units are
+// parsed some hundred at a time, from the first one not yet parsed on, each inside a wrapper
+// element. The wrapper's name occurs in no unit's text, so no text can close or open one: each
+// wrapper holds exactly its unit, parsed as it would be alone (with the same prolog and
+// namespaces). The one document is stricter than the single ones in nothing but totals (depth by
+// one level, entity expansion, IDs): when it fails, each of its units is parsed alone, which also
+// names the one at fault. A batch at a time keeps the document small enough to stay in the cache,
+// and its freed nodes serve the next one.
+void CdataXMLDoc::ParseUnitsTogether(size_t first)
 {
-    m_unitContent.clear();
+    constexpr size_t kUnitsTogether = 256;
     m_pUnits.reset();
-    // The texts end to end, with the record and the end of each.
+    m_unitRecords.clear();
+    m_unitContent.clear();
+    // The texts end to end, with the end of each.
     std::string joined;
-    std::vector<std::pair<size_t, size_t>> units;
-    joined.reserve(m_nSourceBytes);
-    for (size_t r = 0; r < m_records.size(); ++r) {
+    std::vector<size_t> ends;
+    for (size_t r = first; r < m_records.size() && m_unitRecords.size() < kUnitsTogether; ++r) {
         const CdataXMLInfo& record = m_records[r];
         if ((record.flags & kXmlUnit) == 0 || record.owner)
             continue;
         joined += xml::FromProgramText(PieceText(record, kXmlUnit, 0));
-        units.emplace_back(r, joined.size());
+        ends.push_back(joined.size());
+        m_unitRecords.push_back(r);
     }
-    if (units.size() < 2)
+    if (m_unitRecords.size() < 2)
         return;
     // Searched over the joined texts: a name spanning two of them only costs another try.
     std::string name = "unit";
@@ -855,29 +861,26 @@ void CdataXMLDoc::ParseUnitsTogether()
         name = "unit" + std::to_string(k);
     const std::string namespaces = m_pDocument->GetSelectionNamespaces();
     std::string wrapped = xml::FromProgramText(m_strProlog) + (namespaces.empty() ? "<ROOT>" : "<ROOT " + namespaces + ">");
-    wrapped.reserve(wrapped.size() + joined.size() + units.size() * (2 * name.size() + 5) + 7);
+    wrapped.reserve(wrapped.size() + joined.size() + ends.size() * (2 * name.size() + 5) + 7);
     size_t from = 0;
-    for (const auto& unit : units) {
+    for (const size_t end : ends) {
         wrapped += '<';
         wrapped += name;
         wrapped += '>';
-        wrapped.append(joined, from, unit.second - from);
-        from = unit.second;
+        wrapped.append(joined, from, end - from);
+        from = end;
         wrapped += "</";
         wrapped += name;
         wrapped += '>';
     }
     wrapped += "</ROOT>";
-    joined = std::string();
     auto document = std::make_unique<xml::XmlDocument>();
     if (document->LoadText(wrapped) != xml::kOk)
         return;
-    const std::vector<xml::XmlNode> wrappers = document->GetDocumentElement().Children();
-    if (wrappers.size() != units.size())
+    std::vector<xml::XmlNode> wrappers = document->GetDocumentElement().Children();
+    if (wrappers.size() != m_unitRecords.size())
         return;
-    m_unitContent.assign(m_records.size(), {});
-    for (size_t k = 0; k < units.size(); ++k)
-        m_unitContent[units[k].first] = wrappers[k];
+    m_unitContent = std::move(wrappers);
     m_pUnits = std::move(document);
 }
 
@@ -885,12 +888,17 @@ bool CdataXMLDoc::ComposeUnit(const CdataXMLInfo& record, const xml::XmlNode& el
 {
     if (mode != 0)
         return ComposeUnitOriginal(record, element, out);
-    if (const auto r = static_cast<size_t>(&record - m_records.data()); r < m_unitContent.size() && m_unitContent[r]) {
-        SetResult(xml::kOk);
-        std::string value;
-        for (const xml::XmlNode& child : m_unitContent[r].Children())
-            WriteCopy(child, out, value);
-        return true;
+    if (const auto r = static_cast<size_t>(&record - m_records.data()); m_bUnitsTogether && r < m_records.size()) {
+        if (m_unitRecords.empty() || r < m_unitRecords.front() || r > m_unitRecords.back())
+            ParseUnitsTogether(r);
+        const auto at = std::lower_bound(m_unitRecords.begin(), m_unitRecords.end(), r);
+        if (!m_unitContent.empty() && at != m_unitRecords.end() && *at == r) {
+            SetResult(xml::kOk);
+            std::string value;
+            for (const xml::XmlNode& child : m_unitContent[static_cast<size_t>(at - m_unitRecords.begin())].Children())
+                WriteCopy(child, out, value);
+            return true;
+        }
     }
     const std::string text = PieceText(record, kXmlUnit, 0);
     const std::string namespaces = m_pDocument->GetSelectionNamespaces();

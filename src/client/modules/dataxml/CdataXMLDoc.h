@@ -128,7 +128,7 @@ private:
     // The text of a recorded piece in the mode; empty when its lines give nothing.
     std::string PieceText(const CdataXMLInfo& record, uint32_t kind, int mode) const;
     bool ComposeUnit(const CdataXMLInfo& record, const xml::XmlNode& element, int mode, std::string& out);
-    void ParseUnitsTogether();
+    void ParseUnitsTogether(size_t first);
     bool ComposeUnitOriginal(const CdataXMLInfo& record, const xml::XmlNode& element, std::string& out);
     bool DistributeTexts(const xml::XmlNode& source, std::vector<std::vector<std::string>>& lists,
                          std::vector<size_t>& counters, int level, std::string& out);
@@ -145,9 +145,12 @@ private:
     std::vector<CdataXMLInfo> m_records;
     // Each node's first record that is not a second record.
     CdataXMLNodeIndex m_firstRecord;
-    // While a translation is written: every unit's translated text parsed in one document, and by
-    // record the element holding that unit's content (null: the unit is parsed on its own).
+    // While a translation is written: a batch of units' translated texts parsed in one document,
+    // the units' records (ascending) and the elements holding their content (none: each unit of
+    // the batch is parsed on its own).
+    bool m_bUnitsTogether = false;
     std::unique_ptr<xml::XmlDocument> m_pUnits;
+    std::vector<size_t> m_unitRecords;
     std::vector<xml::XmlNode> m_unitContent;
     std::vector<CdataXMLSubInfo> m_marks;
     std::string m_strEncoding = "UTF-8";

@@ -241,6 +241,24 @@ TEST_F(CdataXMLDocTest, EachOfSeveralUnitsIsWrittenAsItParsesAlone)
     EXPECT_FALSE(recorder->Shown().empty()) << "the parse error is shown";
 }
 
+TEST_F(CdataXMLDocTest, ManyUnitsAreEachWrittenInTheirPlace)
+{
+    // More units than are parsed together at a time: each lands in its own element.
+    std::string document = "<doc>", expected = "<doc>";
+    for (int k = 1; k <= 600; ++k) {
+        document += "<p>u" + std::to_string(k) + " <b>x</b></p>";
+        expected += k % 97 == 0 ? "<p>訳" + std::to_string(k) + "</p>" : "<p>u" + std::to_string(k) + " <b>x</b></p>";
+    }
+    ASSERT_EQ(Import(document + "</doc>"), 600);
+    for (int k = 97; k <= 600; k += 97)
+        Translate(k, "訳" + std::to_string(k));
+    EXPECT_EQ(Saved(0), expected + "</doc>\n");
+
+    // A unit at fault late in the document still fails the whole save.
+    Translate(583, "<b>");
+    EXPECT_EQ(Saved(0), "<failed>");
+}
+
 TEST_F(CdataXMLDocTest, AnUntouchedDocumentSavedInOriginalsModeReadsBackTheSame)
 {
     const std::string text = "<?xml version=\"1.0\"?>\n<doc><p>One <i>two</i> three</p><q>Q &amp; A</q>"
