@@ -60,8 +60,9 @@ std::string EscapeAsUrl(const std::string& path)
     return out;
 }
 
-// The whole file in one read where its size is known (a character at a time cost more than the parse
-// of a large file), then anything past that size or, with no size known (a pipe), all to its end.
+// The whole file in one read where its size is known (read a character at a time, a large file took
+// longer to read than to parse), then anything past that size or, with no size known (a pipe), all
+// to its end.
 // Works on the buffer, as reading to the end did, so the stream's state says only whether it opened.
 void ReadAll(std::ifstream& in, std::string& bytes)
 {
