@@ -10,6 +10,7 @@
 #include <libxml/xpath.h>
 #include <libxml/xpathInternals.h>
 
+#include <algorithm>
 #include <climits>
 #include <fstream>
 #include <iterator>
@@ -57,6 +58,23 @@ std::string EscapeAsUrl(const std::string& path)
             out += c;
     }
     return out;
+}
+
+// The whole file in one read where its size is known (read a character at a time, a large file took
+// longer to read than to parse), then anything past that size or, with no size known (a pipe), all
+// to its end.
+// Works on the buffer, as reading to the end did, so the stream's state says only whether it opened.
+void ReadAll(std::ifstream& in, std::string& bytes)
+{
+    if (!in)
+        return;
+    std::filebuf* buffer = in.rdbuf();
+    const std::streamoff size = buffer->pubseekoff(0, std::ios::end, std::ios::in);
+    if (size > 0 && buffer->pubseekpos(0, std::ios::in) == 0) {
+        bytes.resize(static_cast<size_t>(size));
+        bytes.resize(static_cast<size_t>(std::max<std::streamsize>(buffer->sgetn(bytes.data(), size), 0)));
+    }
+    bytes.append(std::istreambuf_iterator<char>(buffer), std::istreambuf_iterator<char>());
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -173,8 +191,7 @@ int32_t XmlDocument::LoadFile(const std::filesystem::path& path)
     m_url = EscapeAsUrl(path.string());
     std::ifstream in(path, std::ios::binary);
     std::string bytes;
-    if (in)
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    ReadAll(in, bytes);
     if (!in || in.bad() || bytes.size() > static_cast<size_t>(INT_MAX)) {
         m_error.code = kErrorFileUnreadable;
         m_error.kind = 2;
@@ -193,8 +210,7 @@ int32_t XmlDocument::LoadFileValidating(const std::filesystem::path& path,
     m_url = EscapeAsUrl(path.string());
     std::ifstream in(path, std::ios::binary);
     std::string bytes;
-    if (in)
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    ReadAll(in, bytes);
     if (!in || in.bad()) {
         m_error.code = kErrorFileUnreadable;
         m_error.kind = 2;

@@ -134,11 +134,15 @@ bool XmlNode::Value(std::string& value) const
     }
     xmlNodePtr node = AsNode(m_node);
     switch (node->type) {
-    case XML_ATTRIBUTE_NODE:
+    case XML_ATTRIBUTE_NODE: value = Owned(xmlNodeGetContent(node)); return true;
+    // These hold their text themselves (what xmlNodeGetContent would copy): read in place.
     case XML_TEXT_NODE:
     case XML_CDATA_SECTION_NODE:
     case XML_COMMENT_NODE:
-    case XML_PI_NODE: value = Owned(xmlNodeGetContent(node)); return true;
+    case XML_PI_NODE:
+        if (node->content)
+            value.assign(reinterpret_cast<const char*>(node->content));
+        return true;
     default: return false;
     }
 }

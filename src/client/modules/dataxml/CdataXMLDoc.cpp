@@ -10,24 +10,38 @@
 
 #include <algorithm>
 #include <fstream>
+#include <string_view>
 
 namespace fs = std::filesystem;
 
 namespace {
 
+void AppendEscaped(std::string& out, std::string_view text, bool attribute)
+{
+    size_t from = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char* entity = nullptr;
+        switch (text[i]) {
+        case '&': entity = "&amp;"; break;
+        case '<': entity = "&lt;"; break;
+        case '>': entity = attribute ? nullptr : "&gt;"; break;
+        case '"': entity = attribute ? "&quot;" : nullptr; break;
+        default: break;
+        }
+        if (!entity)
+            continue;
+        out.append(text, from, i - from);
+        out += entity;
+        from = i + 1;
+    }
+    out.append(text, from);
+}
+
 std::string Escape(const std::string& text, bool attribute)
 {
     std::string out;
     out.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += attribute ? ">" : "&gt;"; break;
-        case '"': out += attribute ? "&quot;" : "\""; break;
-        default: out += c;
-        }
-    }
+    AppendEscaped(out, text, attribute);
     return out;
 }
 
@@ -79,32 +93,65 @@ std::string NodeValue(const xml::XmlNode& node)
 }
 
 // A plain copy of a node and its subtree as UTF-8 XML; an entity reference becomes its text, since
-// the written document carries no document type to define it.
-void WriteCopy(const xml::XmlNode& node, std::string& out)
+// the written document carries no document type to define it. value is room for node values.
+void WriteCopy(const xml::XmlNode& node, std::string& out, std::string& value)
 {
     switch (node.Type()) {
     case xml::kElementNode: {
-        out += "<" + node.Name();
-        for (const xml::XmlNode& attribute : node.Attributes())
-            out += " " + attribute.Name() + "=\"" + Escape(NodeValue(attribute), true) + "\"";
+        const std::string name = node.Name();
+        out += '<';
+        out += name;
+        for (const xml::XmlNode& attribute : node.Attributes()) {
+            out += ' ';
+            out += attribute.Name();
+            out += "=\"";
+            attribute.Value(value);
+            AppendEscaped(out, value, true);
+            out += '"';
+        }
         const std::vector<xml::XmlNode> children = node.Children();
         if (children.empty()) {
             out += "/>";
             return;
         }
-        out += ">";
+        out += '>';
         for (const xml::XmlNode& child : children)
-            WriteCopy(child, out);
-        out += "</" + node.Name() + ">";
+            WriteCopy(child, out, value);
+        out += "</";
+        out += name;
+        out += '>';
         return;
     }
-    case xml::kTextNode: out += Escape(NodeValue(node), false); return;
+    case xml::kTextNode:
+        node.Value(value);
+        AppendEscaped(out, value, false);
+        return;
     case xml::kCDataSectionNode: out += CDataText(NodeValue(node)); return;
-    case xml::kEntityReferenceNode: out += Escape(node.Text(), false); return;
+    case xml::kEntityReferenceNode: AppendEscaped(out, node.Text(), false); return;
     case xml::kProcessingInstructionNode: out += "<?" + node.Name() + " " + NodeValue(node) + "?>"; return;
     case xml::kCommentNode: out += "<!--" + CommentText(NodeValue(node)) + "-->"; return;
     default: return;
     }
+}
+
+void WriteCopy(const xml::XmlNode& node, std::string& out)
+{
+    std::string value;
+    WriteCopy(node, out, value);
+}
+
+// Closes the element whose start tag out ends with from start on: "/>" in place of ">" when nothing
+// followed it.
+void CloseElement(std::string& out, size_t start, const std::string& name)
+{
+    if (out.size() == start) {
+        out.back() = '/';
+        out += '>';
+        return;
+    }
+    out += "</";
+    out += name;
+    out += '>';
 }
 
 bool IsUtf8(const std::string& name) { return name.empty() || EqualsNoCase(name, "UTF-8") || EqualsNoCase(name, "UTF8"); }
@@ -129,7 +176,7 @@ CdataXMLDoc::~CdataXMLDoc()
 void CdataXMLDoc::Clear()
 {
     m_records.clear();
-    m_firstRecord.clear();
+    m_firstRecord.Clear();
     m_marks.clear();
     m_strProlog.clear();
     m_connected = {};
@@ -151,6 +198,9 @@ bool CdataXMLDoc::Load(const std::string& path)
     // The records and marks hold nodes of the document about to be released.
     Clear();
     m_pDocument = std::make_unique<xml::XmlDocument>();
+    std::error_code sizeError;
+    const uintmax_t bytes = fs::file_size(path, sizeError);
+    m_nSourceBytes = sizeError ? 0 : static_cast<size_t>(std::min<uintmax_t>(bytes, 1u << 30));
     if (!SetResult(m_pDocument->LoadFile(path))) {
         RecordParseError(*m_pDocument);
         return false;
@@ -182,7 +232,16 @@ bool CdataXMLDoc::Save(const std::string& path, int mode)
     if (!m_pDocument || !m_pDocument->IsLoaded())
         return SetResult(xml::kErrorNoDocument);
     std::string out;
-    if (!BuildOutput(m_pDocument->GetDocumentNode(), mode, out))
+    // Room for about the document as loaded: growing a text of megabytes step by step copies it
+    // over and over.
+    out.reserve(m_nSourceBytes + m_nSourceBytes / 4);
+    m_bUnitsTogether = mode == 0;
+    const bool built = BuildOutput(m_pDocument->GetDocumentNode(), mode, out);
+    m_bUnitsTogether = false;
+    m_unitRecords.clear();
+    m_unitContent.clear();
+    m_pUnits.reset();
+    if (!built)
         return false;
     // Originals keep the document's encoding too: a pair document carries its original this way,
     // and the encoding must survive until the translation is written.
@@ -200,21 +259,23 @@ bool CdataXMLDoc::Save(const std::string& path, int mode)
 void CdataXMLDoc::AddRecord(const xml::XmlNode& node, uint32_t flags, std::string text, int level,
                             const xml::XmlNode& owner)
 {
-    auto record = std::make_unique<CdataXMLInfo>();
-    record->node = node;
-    record->flags = flags;
-    record->level = level;
-    record->text = std::move(text);
-    record->owner = owner;
     if ((flags & kXmlSecondRecord) == 0)
-        m_firstRecord.emplace(node, m_records.size());
-    m_records.push_back(std::move(record));
+        m_firstRecord.Insert(node, static_cast<uint32_t>(m_records.size()),
+                             [this](uint32_t r) -> const xml::XmlNode& { return m_records[r].node; });
+    CdataXMLInfo& record = m_records.emplace_back();
+    record.node = node;
+    record.flags = flags;
+    record.level = level;
+    record.text = std::move(text);
+    record.owner = owner;
 }
 
 CdataXMLInfo* CdataXMLDoc::FindRecord(const xml::XmlNode& node)
 {
-    const auto found = m_firstRecord.find(node);
-    return found == m_firstRecord.end() ? nullptr : m_records[found->second].get();
+    uint32_t r = 0;
+    if (!m_firstRecord.Find(node, [this](uint32_t k) -> const xml::XmlNode& { return m_records[k].node; }, r))
+        return nullptr;
+    return &m_records[r];
 }
 
 void CdataXMLDoc::AddMarks(const xml::XmlNode& node, int kind, bool subtree)
@@ -438,20 +499,22 @@ void CdataXMLDoc::AddTagRecord(const xml::XmlNode& element, bool start, bool has
 std::vector<CdataXMLDoc::Dpiece> CdataXMLDoc::MakeImportPieces() const
 {
     std::vector<Dpiece> pieces;
-    std::unordered_map<xml::XmlNode, size_t, xml::XmlNodeHash> units;
+    // A unit's piece by its element: the node of the piece's first record.
+    CdataXMLNodeIndex units;
+    const auto unitOf = [&](uint32_t p) -> const xml::XmlNode& { return m_records[pieces[p].records.front()].node; };
     for (size_t r = 0; r < m_records.size(); ++r) {
-        const CdataXMLInfo& record = *m_records[r];
+        const CdataXMLInfo& record = m_records[r];
         if (record.flags & kXmlUnit) {
             if (!record.owner) {
                 // The connected element's own record opens its unit's piece.
-                units.emplace(record.node, pieces.size());
                 pieces.push_back({{}, &record, false, {r}});
+                units.Insert(record.node, static_cast<uint32_t>(pieces.size() - 1), unitOf);
                 continue;
             }
-            const auto unit = units.find(record.owner);
-            if (unit == units.end())
+            uint32_t unit = 0;
+            if (!units.Find(record.owner, unitOf, unit))
                 continue;
-            Dpiece& piece = pieces[unit->second];
+            Dpiece& piece = pieces[unit];
             piece.records.push_back(r);
             const uint32_t kind = record.flags & (kXmlText | kXmlMarkup | kXmlAttribute | kXmlComment | kXmlCData);
             // A unit's sentence is its markup: text is escaped, a comment or CDATA section comes as its
@@ -471,8 +534,8 @@ std::vector<CdataXMLDoc::Dpiece> CdataXMLDoc::MakeImportPieces() const
 void CdataXMLDoc::SetPieceLines(const Dpiece& piece, int32_t firstLine, int32_t lastLine)
 {
     for (size_t r : piece.records) {
-        m_records[r]->firstLine = firstLine;
-        m_records[r]->lastLine = lastLine;
+        m_records[r].firstLine = firstLine;
+        m_records[r].lastLine = lastLine;
     }
 }
 
@@ -480,8 +543,8 @@ bool CdataXMLDoc::GetElementLines(int32_t element, int32_t& first, int32_t& last
 {
     if (element < 0 || element >= GetElementCount())
         return false;
-    first = m_records[static_cast<size_t>(element)]->firstLine;
-    last = m_records[static_cast<size_t>(element)]->lastLine;
+    first = m_records[static_cast<size_t>(element)].firstLine;
+    last = m_records[static_cast<size_t>(element)].lastLine;
     return true;
 }
 
@@ -489,8 +552,8 @@ void CdataXMLDoc::SetElementLines(int32_t element, int32_t first, int32_t last)
 {
     if (element < 0 || element >= GetElementCount())
         return;
-    m_records[static_cast<size_t>(element)]->firstLine = first;
-    m_records[static_cast<size_t>(element)]->lastLine = last;
+    m_records[static_cast<size_t>(element)].firstLine = first;
+    m_records[static_cast<size_t>(element)].lastLine = last;
 }
 
 std::string CdataXMLDoc::GetSentenceText(int32_t line, int side) const
@@ -503,19 +566,19 @@ std::string CdataXMLDoc::GetSentenceText(int32_t line, int side) const
 
 std::string CdataXMLDoc::DescribeSentence(int32_t line) const
 {
-    for (const auto& record : m_records) {
-        if (record->firstLine != line || (record->flags & kXmlTextBearing) == 0)
+    for (const CdataXMLInfo& record : m_records) {
+        if (record.firstLine != line || (record.flags & kXmlTextBearing) == 0)
             continue;
         std::string text = "XMLデータ：";
-        if (record->flags & kXmlText)
+        if (record.flags & kXmlText)
             text += "テキスト";
-        if (record->flags & kXmlAttribute)
+        if (record.flags & kXmlAttribute)
             text += "属性テキスト";
-        if (record->flags & kXmlComment)
+        if (record.flags & kXmlComment)
             text += "コメント";
-        if (record->flags & kXmlCData)
+        if (record.flags & kXmlCData)
             text += "CDATAセクション";
-        if (record->flags & kXmlEntityRef)
+        if (record.flags & kXmlEntityRef)
             text += "実体参照";
         return text;
     }
@@ -696,7 +759,11 @@ void CdataXMLDoc::WriteAttributes(const xml::XmlNode& element, bool useRecords, 
                     value = xml::FromProgramText(text);
             }
         }
-        out += " " + attribute.Name() + "=\"" + Escape(value, true) + "\"";
+        out += ' ';
+        out += attribute.Name();
+        out += "=\"";
+        AppendEscaped(out, value, true);
+        out += '"';
     }
 }
 
@@ -717,23 +784,26 @@ bool CdataXMLDoc::BuildOutput(const xml::XmlNode& source, int mode, std::string&
         case xml::kElementNode: {
             if (mode == 0 && record && (record->flags & kXmlRemoved) && !(record->flags & kXmlUnit))
                 continue;
-            out += "<" + child.Name();
+            const std::string name = child.Name();
+            out += '<';
+            out += name;
             WriteAttributes(child, true, mode, out);
-            std::string content;
+            out += '>';
+            const size_t start = out.size();
             if (record && (record->flags & kXmlUnit) && !record->owner) {
-                if (!ComposeUnit(*record, child, mode, content))
+                if (!ComposeUnit(*record, child, mode, out))
                     return false;
-            } else if (HasChildNodes(child) && !BuildOutput(child, mode, content)) {
+            } else if (HasChildNodes(child) && !BuildOutput(child, mode, out)) {
                 return false;
             }
-            out += content.empty() ? "/>" : ">" + content + "</" + child.Name() + ">";
+            CloseElement(out, start, name);
             break;
         }
-        case xml::kTextNode: out += Escape(textOf(kXmlText), false); break;
+        case xml::kTextNode: AppendEscaped(out, textOf(kXmlText), false); break;
         case xml::kCDataSectionNode: out += CDataText(textOf(kXmlCData)); break;
         case xml::kEntityReferenceNode:
             if (mode == 0)
-                out += Escape(record && record->firstLine > 0 ? textOf(kXmlEntityRef) : child.Text(), false);
+                AppendEscaped(out, record && record->firstLine > 0 ? textOf(kXmlEntityRef) : child.Text(), false);
             break;
         case xml::kProcessingInstructionNode:
             if (child.Name() == "xml") {
@@ -758,10 +828,78 @@ bool CdataXMLDoc::BuildOutput(const xml::XmlNode& source, int mode, std::string&
     return true;
 }
 
+// A document per unit costs more to set up than its few hundred bytes cost to parse: the units are
+// parsed some hundred at a time, from the first one not yet parsed on, each inside a wrapper
+// element. The wrapper's name occurs in no unit's text, so no text can close or open one: each
+// wrapper holds exactly its unit, parsed as it would be alone (with the same prolog and
+// namespaces). The one document is stricter than the single ones in nothing but totals (depth by
+// one level, entity expansion, IDs): when it fails, each of its units is parsed alone, which also
+// names the one at fault. A batch at a time keeps the document small enough to stay in the cache,
+// and its freed nodes serve the next one.
+void CdataXMLDoc::ParseUnitsTogether(size_t first)
+{
+    constexpr size_t kUnitsTogether = 256;
+    m_pUnits.reset();
+    m_unitRecords.clear();
+    m_unitContent.clear();
+    // The texts end to end, with the end of each.
+    std::string joined;
+    std::vector<size_t> ends;
+    for (size_t r = first; r < m_records.size() && m_unitRecords.size() < kUnitsTogether; ++r) {
+        const CdataXMLInfo& record = m_records[r];
+        if ((record.flags & kXmlUnit) == 0 || record.owner)
+            continue;
+        joined += xml::FromProgramText(PieceText(record, kXmlUnit, 0));
+        ends.push_back(joined.size());
+        m_unitRecords.push_back(r);
+    }
+    if (m_unitRecords.size() < 2)
+        return;
+    // Searched over the joined texts: a name spanning two of them only costs another try.
+    std::string name = "unit";
+    for (int k = 0; joined.find(name) != std::string::npos; ++k)
+        name = "unit" + std::to_string(k);
+    const std::string namespaces = m_pDocument->GetSelectionNamespaces();
+    std::string wrapped = xml::FromProgramText(m_strProlog) + (namespaces.empty() ? "<ROOT>" : "<ROOT " + namespaces + ">");
+    wrapped.reserve(wrapped.size() + joined.size() + ends.size() * (2 * name.size() + 5) + 7);
+    size_t from = 0;
+    for (const size_t end : ends) {
+        wrapped += '<';
+        wrapped += name;
+        wrapped += '>';
+        wrapped.append(joined, from, end - from);
+        from = end;
+        wrapped += "</";
+        wrapped += name;
+        wrapped += '>';
+    }
+    wrapped += "</ROOT>";
+    auto document = std::make_unique<xml::XmlDocument>();
+    if (document->LoadText(wrapped) != xml::kOk)
+        return;
+    std::vector<xml::XmlNode> wrappers = document->GetDocumentElement().Children();
+    if (wrappers.size() != m_unitRecords.size())
+        return;
+    m_unitContent = std::move(wrappers);
+    m_pUnits = std::move(document);
+}
+
 bool CdataXMLDoc::ComposeUnit(const CdataXMLInfo& record, const xml::XmlNode& element, int mode, std::string& out)
 {
     if (mode != 0)
         return ComposeUnitOriginal(record, element, out);
+    if (const auto r = static_cast<size_t>(&record - m_records.data()); m_bUnitsTogether && r < m_records.size()) {
+        if (m_unitRecords.empty() || r < m_unitRecords.front() || r > m_unitRecords.back())
+            ParseUnitsTogether(r);
+        const auto at = std::lower_bound(m_unitRecords.begin(), m_unitRecords.end(), r);
+        if (!m_unitContent.empty() && at != m_unitRecords.end() && *at == r) {
+            SetResult(xml::kOk);
+            std::string value;
+            for (const xml::XmlNode& child : m_unitContent[static_cast<size_t>(at - m_unitRecords.begin())].Children())
+                WriteCopy(child, out, value);
+            return true;
+        }
+    }
     const std::string text = PieceText(record, kXmlUnit, 0);
     const std::string namespaces = m_pDocument->GetSelectionNamespaces();
     const std::string wrapped = xml::FromProgramText(m_strProlog) + (namespaces.empty() ? "<ROOT>" : "<ROOT " + namespaces + ">") +
@@ -807,12 +945,15 @@ bool CdataXMLDoc::DistributeTexts(const xml::XmlNode& source, std::vector<std::v
     for (const xml::XmlNode& child : source.Children()) {
         switch (child.Type()) {
         case xml::kElementNode: {
-            out += "<" + child.Name();
+            const std::string name = child.Name();
+            out += '<';
+            out += name;
             WriteAttributes(child, false, 1, out);
-            std::string content;
-            if (!DistributeTexts(child, lists, counters, level + 1, content))
+            out += '>';
+            const size_t start = out.size();
+            if (!DistributeTexts(child, lists, counters, level + 1, out))
                 return false;
-            out += content.empty() ? "/>" : ">" + content + "</" + child.Name() + ">";
+            CloseElement(out, start, name);
             break;
         }
         case xml::kTextNode: {
@@ -821,7 +962,7 @@ bool CdataXMLDoc::DistributeTexts(const xml::XmlNode& source, std::vector<std::v
             if (l < lists.size() && counters[l] < lists[l].size())
                 text = lists[l][counters[l]++];
             const std::string value = NodeValue(child);
-            out += Escape(text == value ? value : text.empty() ? std::string("(empty)") : text, false);
+            AppendEscaped(out, text == value ? value : text.empty() ? std::string("(empty)") : text, false);
             break;
         }
         default: WriteCopy(child, out); break;

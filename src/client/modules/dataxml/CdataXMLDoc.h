@@ -3,12 +3,12 @@
 #include "modules/data/CdataNServices.h"
 #include "modules/dataxml/CdataXML.h"
 #include "modules/dataxml/CdataXMLInfo.h"
+#include "modules/dataxml/CdataXMLNodeIndex.h"
 #include "modules/dataxml/IdataXMLTree.h"
 
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 class CdataAppParam;
@@ -50,7 +50,7 @@ public:
 
     // The first record of the node that is not a second record; null when none.
     CdataXMLInfo* FindRecord(const xml::XmlNode& node);
-    const std::vector<std::unique_ptr<CdataXMLInfo>>& GetRecords() const { return m_records; }
+    const std::vector<CdataXMLInfo>& GetRecords() const { return m_records; }
     const std::vector<CdataXMLSubInfo>& GetMarks() const { return m_marks; }
     const xml::XmlDocument* GetDocument() const { return m_pDocument.get(); }
     const CdataXMLTagTableInfo* GetTagTable() const { return m_pTagTable; }
@@ -128,6 +128,7 @@ private:
     // The text of a recorded piece in the mode; empty when its lines give nothing.
     std::string PieceText(const CdataXMLInfo& record, uint32_t kind, int mode) const;
     bool ComposeUnit(const CdataXMLInfo& record, const xml::XmlNode& element, int mode, std::string& out);
+    void ParseUnitsTogether(size_t first);
     bool ComposeUnitOriginal(const CdataXMLInfo& record, const xml::XmlNode& element, std::string& out);
     bool DistributeTexts(const xml::XmlNode& source, std::vector<std::vector<std::string>>& lists,
                          std::vector<size_t>& counters, int level, std::string& out);
@@ -140,11 +141,22 @@ private:
     std::shared_ptr<const CdataXMLUserTagManage> m_pTagTableOwner;
     const CdataXMLTagTableInfo* m_pTagTable = nullptr;
     std::unique_ptr<xml::XmlDocument> m_pDocument;
-    std::vector<std::unique_ptr<CdataXMLInfo>> m_records;
-    std::unordered_map<xml::XmlNode, size_t, xml::XmlNodeHash> m_firstRecord;
+    // In document order, side by side: a large document has a hundred thousand of them.
+    std::vector<CdataXMLInfo> m_records;
+    // Each node's first record that is not a second record.
+    CdataXMLNodeIndex m_firstRecord;
+    // While a translation is written: a batch of units' translated texts parsed in one document,
+    // the units' records (ascending) and the elements holding their content (none: each unit of
+    // the batch is parsed on its own).
+    bool m_bUnitsTogether = false;
+    std::unique_ptr<xml::XmlDocument> m_pUnits;
+    std::vector<size_t> m_unitRecords;
+    std::vector<xml::XmlNode> m_unitContent;
     std::vector<CdataXMLSubInfo> m_marks;
     std::string m_strEncoding = "UTF-8";
     std::string m_strProlog;
+    // The size of the file last loaded, to size the written text by.
+    size_t m_nSourceBytes = 0;
     int m_nConnectMatch = 0;
     int m_nIgnoreMatch = 0;
     int m_nRemoveMatch = 0;

@@ -158,10 +158,10 @@ TEST_F(CdataXMLDocTest, AnalysisMakesRecordsAndMarksByTheChosenEntry)
     ASSERT_EQ(records.size(), std::size(rows));
     for (size_t k = 0; k < records.size(); ++k) {
         SCOPED_TRACE(rows[k].text);
-        EXPECT_EQ(records[k]->flags, rows[k].flags);
-        EXPECT_EQ(records[k]->text, rows[k].text);
-        EXPECT_EQ(records[k]->level, rows[k].level);
-        EXPECT_EQ(records[k]->owner ? records[k]->owner.Name() : "", rows[k].owner);
+        EXPECT_EQ(records[k].flags, rows[k].flags);
+        EXPECT_EQ(records[k].text, rows[k].text);
+        EXPECT_EQ(records[k].level, rows[k].level);
+        EXPECT_EQ(records[k].owner ? records[k].owner.Name() : "", rows[k].owner);
     }
     std::vector<std::pair<std::string, int>> marks;
     for (const CdataXMLSubInfo& mark : doc.GetMarks())
@@ -169,7 +169,7 @@ TEST_F(CdataXMLDocTest, AnalysisMakesRecordsAndMarksByTheChosenEntry)
     const std::vector<std::pair<std::string, int>> expected = {
         {"alt", 4}, {"b", 1}, {"b", 1}, {"br", 2}, {"p", 5}, {"skip", 2}, {"#text", 2}, {"drop", 3}, {"#text", 3}};
     EXPECT_EQ(marks, expected);
-    EXPECT_EQ(doc.FindRecord(records[4]->node), records[4].get()) << "an inline element is found by its start tag";
+    EXPECT_EQ(doc.FindRecord(records[4].node), &records[4]) << "an inline element is found by its start tag";
     EXPECT_EQ(doc.GetDocument()->GetSelectionNamespaces(), "xmlns:x='urn:x'");
     EXPECT_TRUE(fs::exists(doc.GetTagTableCopyPath())) << "the chosen table is copied for the document";
 
@@ -181,7 +181,7 @@ TEST_F(CdataXMLDocTest, AnalysisMakesRecordsAndMarksByTheChosenEntry)
     settings.m_nXmlTagTableId = -1;
     ASSERT_TRUE(doc.Load(File("in.xml").string()));
     for (const auto& record : doc.GetRecords())
-        EXPECT_NE(record->flags & (kXmlText | kXmlComment), 0u) << "without an entry only text and comments";
+        EXPECT_NE(record.flags & (kXmlText | kXmlComment), 0u) << "without an entry only text and comments";
     EXPECT_TRUE(doc.GetMarks().empty());
 }
 
@@ -213,6 +213,50 @@ TEST_F(CdataXMLDocTest, TranslationsAreWrittenInPlaceAndOriginalsModeKeepsTheSou
     Translate(3, "こんにちは<b>太字");
     EXPECT_EQ(Saved(0), "<failed>");
     EXPECT_FALSE(recorder->Shown().empty()) << "the parse error is shown";
+}
+
+TEST_F(CdataXMLDocTest, EachOfSeveralUnitsIsWrittenAsItParsesAlone)
+{
+    ASSERT_EQ(Import("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE doc [<!ENTITY co \"Acme\">]>\n"
+                     "<doc xmlns:x=\"urn:x\"><p>One <b>bold</b>.</p><p>Two &co;</p><p>Three <x:i>it</x:i></p></doc>"),
+              3);
+    const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<doc xmlns:x=\"urn:x\">";
+    Translate(1, "一<b id=\"a\">太</b>。");
+    Translate(2, "二 &co;");
+    Translate(3, "三<x:i xml:id=\"a\">それ</x:i>");
+    EXPECT_EQ(Saved(0), head + "<p>一<b id=\"a\">太</b>。</p><p>二 Acme</p><p>三<x:i xml:id=\"a\">それ</x:i></p></doc>\n");
+
+    // The same id in two units is refused only where both stand in one document.
+    Translate(1, "一<b xml:id=\"a\">太</b>。");
+    EXPECT_EQ(Saved(0), head + "<p>一<b xml:id=\"a\">太</b>。</p><p>二 Acme</p><p>三<x:i xml:id=\"a\">それ</x:i></p></doc>\n");
+
+    // Units that are not well-formed alone fail the save even where, written one after the other,
+    // their tags would pair up.
+    Translate(1, "一<unit>");
+    Translate(2, "</unit></unit><unit>");
+    EXPECT_EQ(Saved(0), "<failed>");
+    Translate(1, "一");
+    Translate(2, "二<b>");
+    EXPECT_EQ(Saved(0), "<failed>");
+    EXPECT_FALSE(recorder->Shown().empty()) << "the parse error is shown";
+}
+
+TEST_F(CdataXMLDocTest, ManyUnitsAreEachWrittenInTheirPlace)
+{
+    // More units than are parsed together at a time: each lands in its own element.
+    std::string document = "<doc>", expected = "<doc>";
+    for (int k = 1; k <= 600; ++k) {
+        document += "<p>u" + std::to_string(k) + " <b>x</b></p>";
+        expected += k % 97 == 0 ? "<p>訳" + std::to_string(k) + "</p>" : "<p>u" + std::to_string(k) + " <b>x</b></p>";
+    }
+    ASSERT_EQ(Import(document + "</doc>"), 600);
+    for (int k = 97; k <= 600; k += 97)
+        Translate(k, "訳" + std::to_string(k));
+    EXPECT_EQ(Saved(0), expected + "</doc>\n");
+
+    // A unit at fault late in the document still fails the whole save.
+    Translate(583, "<b>");
+    EXPECT_EQ(Saved(0), "<failed>");
 }
 
 TEST_F(CdataXMLDocTest, AnUntouchedDocumentSavedInOriginalsModeReadsBackTheSame)
