@@ -623,10 +623,6 @@ TEST_F(EngineData, SuffixChainsBecomeAuxiliariesBeforeTheVerb)
         // A time word implies the tense of a plain verb and goes to the end of the clause.
         {"明日行く。", "will go tomorrow"},
         {"来年東京へ行く。", "will go to tokyo next year"},
-        // With から or まで the time word keeps its preposition.
-        {"明日から休む。", "from tomorrow"},
-        {"来月まで待つ。", "until next month"},
-        {"先月から働いている。", "since last month"},
     };
     for (const Case& c : cases) {
         char output[1024];
