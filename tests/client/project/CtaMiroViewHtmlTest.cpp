@@ -60,6 +60,21 @@ struct Host : ItaMiroWebHost {
     std::vector<std::pair<int, std::string>> translated;
 };
 
+// A home folder with its settings read, for the tests that need the browser engine.
+class WebPageTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!wxWebView::IsBackendAvailable(wxWebViewBackendDefault))
+            GTEST_SKIP() << "no browser engine";
+        ASSERT_TRUE(settings.Init()) << settings.GetInitErrorText();
+    }
+    AppTestHome home;
+    CdataAppParam settings{home.ProgramFolder()};
+};
+class WebView : public WebPageTest {};
+class WebSearchWindow : public WebPageTest {};
+
 void waitUntil(const std::function<bool()>& done)
 {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -79,13 +94,8 @@ std::string readFile(const std::filesystem::path& path)
 
 }  // namespace
 
-TEST(CtaMiroViewHtml, LocalPagesHistoryFindAndTranslation)
+TEST_F(WebView, LocalPagesHistoryFindAndTranslation)
 {
-    if (!wxWebView::IsBackendAvailable(wxWebViewBackendDefault))
-        GTEST_SKIP() << "no browser engine";
-    AppTestHome home;
-    CdataAppParam settings(home.ProgramFolder());
-    ASSERT_TRUE(settings.Init()) << settings.GetInitErrorText();
     Host host(settings);
     const auto page = home.Root() / "page.html";
     std::ofstream(page) << "<html><head><meta charset=\"utf-8\"><title>Fruit</title></head><body>"
@@ -176,13 +186,8 @@ TEST(CfileUrlOpenDlg, OpensWithTheSchemeAndTheMostRecentPageFirst)
     dialog->Destroy();
 }
 
-TEST(CtaMiroChildFrameHtml, AKeywordSearchOpensItsPageInATab)
+TEST_F(WebSearchWindow, AKeywordSearchOpensItsPageInATab)
 {
-    if (!wxWebView::IsBackendAvailable(wxWebViewBackendDefault))
-        GTEST_SKIP() << "no browser engine";
-    AppTestHome home;
-    CdataAppParam settings(home.ProgramFolder());
-    ASSERT_TRUE(settings.Init()) << settings.GetInitErrorText();
     const auto page = home.Root() / "search.html";
     std::ofstream(page) << "<html><head><meta charset=\"utf-8\"><title>Search</title></head><body>"
                            "<p id=\"q\"></p><script>document.getElementById('q').textContent="
@@ -208,13 +213,8 @@ TEST(CtaMiroChildFrameHtml, AKeywordSearchOpensItsPageInATab)
     wxTheApp->ProcessIdle();
 }
 
-TEST(CtaMiroChildFrameHtml, BackForwardTextSizeAndFindNextByCommand)
+TEST_F(WebSearchWindow, BackForwardTextSizeAndFindNextByCommand)
 {
-    if (!wxWebView::IsBackendAvailable(wxWebViewBackendDefault))
-        GTEST_SKIP() << "no browser engine";
-    AppTestHome home;
-    CdataAppParam settings(home.ProgramFolder());
-    ASSERT_TRUE(settings.Init()) << settings.GetInitErrorText();
     const auto one = home.Root() / "one.html";
     const auto two = home.Root() / "two.html";
     std::ofstream(one) << "<html><body><p>first page, word one, word two</p></body></html>";
@@ -290,13 +290,8 @@ std::string selectElement(CtaMiroViewHtml& view, const std::string& id)
 
 }  // namespace
 
-TEST(CtaMiroViewHtml, LookUpAndRegistrationTakeAShortSelectionInItsDirection)
+TEST_F(WebView, LookUpAndRegistrationTakeAShortSelectionInItsDirection)
 {
-    if (!wxWebView::IsBackendAvailable(wxWebViewBackendDefault))
-        GTEST_SKIP() << "no browser engine";
-    AppTestHome home;
-    CdataAppParam settings(home.ProgramFolder());
-    ASSERT_TRUE(settings.Init()) << settings.GetInitErrorText();
     Host host(settings);
     const auto page = home.Root() / "words.html";
     std::ofstream(page) << "<html><head><meta charset=\"utf-8\"></head><body><p id=\"en\">apple</p>"
@@ -351,13 +346,8 @@ TEST(CtaMiroViewHtml, LookUpAndRegistrationTakeAShortSelectionInItsDirection)
     wxTheApp->ProcessIdle();
 }
 
-TEST(CtaMiroViewHtml, ARightClickShowsTheMenuOfItsContextAndNewWindowsStayInTheProgram)
+TEST_F(WebView, ARightClickShowsTheMenuOfItsContextAndNewWindowsStayInTheProgram)
 {
-    if (!wxWebView::IsBackendAvailable(wxWebViewBackendDefault))
-        GTEST_SKIP() << "no browser engine";
-    AppTestHome home;
-    CdataAppParam settings(home.ProgramFolder());
-    ASSERT_TRUE(settings.Init()) << settings.GetInitErrorText();
     Host host(settings);
     const auto page = home.Root() / "links.html";
     const auto other = home.Root() / "other.html";
@@ -432,13 +422,8 @@ TEST(CtaMiroViewHtml, ARightClickShowsTheMenuOfItsContextAndNewWindowsStayInTheP
     wxTheApp->ProcessIdle();
 }
 
-TEST(CtaMiroChildFrameHtml, KeysBeforeTheBrowserAndTheFindDialog)
+TEST_F(WebSearchWindow, KeysBeforeTheBrowserAndTheFindDialog)
 {
-    if (!wxWebView::IsBackendAvailable(wxWebViewBackendDefault))
-        GTEST_SKIP() << "no browser engine";
-    AppTestHome home;
-    CdataAppParam settings(home.ProgramFolder());
-    ASSERT_TRUE(settings.Init()) << settings.GetInitErrorText();
     const auto page = home.Root() / "find.html";
     std::ofstream(page) << "<html><head><meta charset=\"utf-8\"></head><body><p id=\"a\">Alpha beta</p>"
                            "<p id=\"b\">gamma Beta</p><p id=\"long\">" + std::string(101, 'z') + "</p></body></html>";
@@ -522,13 +507,8 @@ TEST(CtaMiroChildFrameHtml, KeysBeforeTheBrowserAndTheFindDialog)
     wxTheApp->ProcessIdle();
 }
 
-TEST(CtaMiroChildFrameHtml, TheFindStringsComeFromTheSettingsAndGoBackWhenAWindowCloses)
+TEST_F(WebSearchWindow, TheFindStringsComeFromTheSettingsAndGoBackWhenAWindowCloses)
 {
-    if (!wxWebView::IsBackendAvailable(wxWebViewBackendDefault))
-        GTEST_SKIP() << "no browser engine";
-    AppTestHome home;
-    CdataAppParam settings(home.ProgramFolder());
-    ASSERT_TRUE(settings.Init()) << settings.GetInitErrorText();
     std::string stored;
     codepage::Convert(codepage::kUTF8, codepage::kShiftJIS, std::string("日本"), stored);
     settings.SaveDocSetting(2, {stored, "word"}, 0x06, nullptr);

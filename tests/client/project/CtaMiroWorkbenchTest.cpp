@@ -1,6 +1,7 @@
 #include "modules/app/CappServices.h"
 #include "project/CtaMiroApp.h"
 #include "project/CtaMiroChildFrame.h"
+#include "project/CtaMiroChildFrameHtml.h"
 #include "project/CtaMiroDoc.h"
 #include "project/CtaMiroMainFrame.h"
 #include "project/CtaMiroMenus.h"
@@ -165,6 +166,15 @@ TEST_F(CtaMiroWorkbench, MenuCommandsReachTheCurrentPaneByIdAndTheRulesLockDurin
     m_frame->RunCommand(38029);
     CappServices::SetOpenerProgram({});
     EXPECT_EQ(view->GetJournal().back(), "file 38030");
+    // The preview shows in a web-search tab of the program; back to the document window.
+    Pump();
+    if (auto* web = dynamic_cast<CtaMiroChildFrameHtml*>(m_frame->GetActiveChild())) {
+        web->Destroy();
+        Pump();
+    }
+    child->Activate();
+    Pump();
+    ASSERT_EQ(m_frame->GetActiveView(), view);
 
     // While a run holds the window the translation commands lock and the stop command opens.
     child->GetTrsStateHolder().Set(CcmdTrsState::NewTrsStateConduct());

@@ -1,6 +1,7 @@
 #include "project/CtoolSharedFilesDlg.h"
 
 #include "TestFolder.h"
+#include "WholeFile.h"
 #include "WxAppTestSession.h"
 #include "commonvault/CsharedFileMgr.h"
 #include "modules/opt/CoptDictWindows.h"
@@ -24,20 +25,6 @@ namespace {
 
 const auto* const kSession = ::testing::AddGlobalTestEnvironment(new WxSession);
 
-void write(const fs::path& path, const std::string& text)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
-
-std::string read(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
 void pump()
 {
     for (int i = 0; i < 5; ++i) {
@@ -52,14 +39,14 @@ protected:
     CtoolSharedFilesDlgTest()
     {
         CsharedFileMgr::SetTestNetworkRoots({(folder.Path() / "net").string()});
-        write(net("dict.udc"), "old dict");
-        write(copy("dict.udc"), "old dict");
-        write(net("memory.rcb"), "memory");
-        write(copy("memory.rcb"), "memory");
+        WriteWholeFile(net("dict.udc"), "old dict");
+        WriteWholeFile(copy("dict.udc"), "old dict");
+        WriteWholeFile(net("memory.rcb"), "memory");
+        WriteWholeFile(copy("memory.rcb"), "memory");
         manager = CsharedFileMgr::Initialize(user.string());
         manager->AddInfo(0, net("dict").string(), copy("dict").string(), "共有辞書");
         manager->AddInfo(2, net("memory").string(), copy("memory").string(), "共有メモリ");
-        write(net("dict.udc"), "new dict");
+        WriteWholeFile(net("dict.udc"), "new dict");
         fs::last_write_time(net("dict.udc"), fs::file_time_type::clock::now() + std::chrono::seconds(5));
     }
     ~CtoolSharedFilesDlgTest() override
@@ -107,7 +94,7 @@ TEST_F(CtoolSharedFilesDlgTest, ListsTheFilesByTabAndDownloadsTheChosenOnes)
     pump();
     EXPECT_TRUE(dialog->GetReadButton()->IsEnabled());
     dialog->OnRead();
-    EXPECT_EQ(read(copy("dict.udc")), "new dict");
+    EXPECT_EQ(ReadWholeFile(copy("dict.udc")), "new dict");
     EXPECT_EQ(report, "共有ファイルの読み込みが完了しました。");
     EXPECT_EQ(list->GetItemText(0, 3), "--") << "copied down: no longer changed";
 

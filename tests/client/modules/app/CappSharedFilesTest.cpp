@@ -1,6 +1,7 @@
 #include "modules/app/CappSharedFiles.h"
 
 #include "TestFolder.h"
+#include "WholeFile.h"
 #include "commonvault/CsharedFileMgr.h"
 #include "tomecat/tomecat.h"
 
@@ -15,26 +16,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void write(const fs::path& path, const std::string& text)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
-
-std::string read(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
 // A user folder whose records name one shared memory on a "network" folder, with its copy.
 struct SharedMemory {
     SharedMemory()
     {
-        write(net.string() + ".rcb", "net one");
-        write(copy.string() + ".rcb", "net one");
+        WriteWholeFile(net.string() + ".rcb", "net one");
+        WriteWholeFile(copy.string() + ".rcb", "net one");
         CsharedFileMgr* manager = CsharedFileMgr::Initialize(user.string());
         manager->AddInfo(2, net.string(), copy.string(), "memory");
         manager->SaveInfo();
@@ -70,14 +57,14 @@ TEST(CappSharedFiles, ChangedNetworkFilesAreCopiedDownOnceAWindowShowsAndTheUser
         return true;
     };
     // Another user changed the shared memory.
-    write(setup.net.string() + ".rcb", "net two, longer");
+    WriteWholeFile(setup.net.string() + ".rcb", "net two, longer");
     fs::last_write_time(setup.net.string() + ".rcb", fs::file_time_type::clock::now() + std::chrono::seconds(5));
 
     EXPECT_EQ(shared.CheckSharedFilesOnBoot(false, {}), 0) << "no document window yet: again later";
     EXPECT_EQ(shared.CheckSharedFilesOnBoot(true, {}), 1);
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(shared.GetDownloaded(), 1);
-    EXPECT_EQ(read(setup.copy.string() + ".rcb"), "net two, longer");
+    EXPECT_EQ(ReadWholeFile(setup.copy.string() + ".rcb"), "net two, longer");
     // Once per run.
     EXPECT_EQ(shared.CheckSharedFilesOnBoot(true, {}), 1);
     EXPECT_EQ(asked, 1);
@@ -91,10 +78,10 @@ TEST(CappSharedFiles, ARefusedDownloadKeepsTheCopyAndRecordsWrittenElsewhereAreR
     CappSharedFiles shared(setup.user.string());
     ASSERT_EQ(shared.InitSharedFiles(), 1);
     shared.m_ask = [](int) { return false; };
-    write(setup.net.string() + ".rcb", "net two");
+    WriteWholeFile(setup.net.string() + ".rcb", "net two");
     fs::last_write_time(setup.net.string() + ".rcb", fs::file_time_type::clock::now() + std::chrono::seconds(5));
     EXPECT_EQ(shared.CheckSharedFilesOnBoot(true, {}), 1);
-    EXPECT_EQ(read(setup.copy.string() + ".rcb"), "net one");
+    EXPECT_EQ(ReadWholeFile(setup.copy.string() + ".rcb"), "net one");
     EXPECT_FALSE(shared.PollRecords());
 
     // Another instance of the program adds a record.

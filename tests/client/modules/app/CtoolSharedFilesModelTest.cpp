@@ -3,6 +3,7 @@
 
 #include "FakeInstallation.h"
 #include "TestFolder.h"
+#include "WholeFile.h"
 #include "commonvault/CsharedFileMgr.h"
 #include "modules/data/CdataAppParam.h"
 
@@ -16,20 +17,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-void write(const fs::path& path, const std::string& text)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
-
-std::string read(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 // A user folder sharing an EJ dictionary, a second EJ dictionary and a memory, each with its copy.
 struct SharedSet {
@@ -49,8 +36,8 @@ struct SharedSet {
         for (File& f : files) {
             f.net = folder.Path() / "net" / f.name;
             f.copy = user / "netshare" / "copy" / f.name;
-            write(f.net.string() + f.ext, "old " + f.name);
-            write(f.copy.string() + f.ext, "old " + f.name);
+            WriteWholeFile(f.net.string() + f.ext, "old " + f.name);
+            WriteWholeFile(f.copy.string() + f.ext, "old " + f.name);
             manager->AddInfo(f.kind, f.net.string(), f.copy.string(), f.name);
         }
         manager->SaveInfo();
@@ -59,11 +46,11 @@ struct SharedSet {
     void change(int i, const std::string& text)
     {
         const std::string path = files[i].net.string() + files[i].ext;
-        write(path, text);
+        WriteWholeFile(path, text);
         fs::last_write_time(path, fs::file_time_type::clock::now() + std::chrono::seconds(5 + i));
     }
     ~SharedSet() { CsharedFileMgr::SetTestNetworkRoots({}); }
-    std::string copyOf(int i) const { return read(files[i].copy.string() + files[i].ext); }
+    std::string copyOf(int i) const { return ReadWholeFile(files[i].copy.string() + files[i].ext); }
 
     TestFolder folder{"shared-set"};
     fs::path user = folder.Path() / "user";
