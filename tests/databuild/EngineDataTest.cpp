@@ -349,6 +349,7 @@ TEST_F(EngineData, TranslationsHoldTheirWords)
         {"「本」を読む。", {"\"book\""}, nullptr},
         // A て-clause with its comma hangs on the last verb, and the two clauses are joined with "and".
         {"本を読んで、寝た。", {"I read a book and slept."}, nullptr},
+        {"ファイルを開く。", {"open a file"}, nullptr},
         {"雨が降って、風が吹いた。", {"rain", " and ", "wind"}, "a morphology that reads 風 as the noun かぜ, not ふう"},
         {"私は本を読みます。", {"I read a book."}, nullptr},
         {"赤い本を読んだ。", {"read a red book"}, nullptr},
@@ -458,9 +459,8 @@ TEST_F(EngineData, SentencesGetTheirDependencyTrees)
     const Case cases[] = {
         // A case frame, a te-form chain, an の chain, a range, a coordination, adnominal modifiers.
         {"本を読んで閉じる。", "(ROOT (。 (閉じる (読んで (本を)))))"},
-        // An object fills the を case of the verb that has one: 開く has only its intransitive frame
-        // (あく) in the data, so ファイルを goes to 閉じる.
-        {"ファイルを開いて閉じる。", "(ROOT (。 (閉じる (ファイルを) (開いて))))"},
+        // 開く is both あく and ひらく: its object fills the を case of the nearer verb.
+        {"ファイルを開いて閉じる。", "(ROOT (。 (閉じる (開いて (ファイルを)))))"},
         {"私は本を読みます。", "(ROOT (。 (読みます (私は) (本を))))"},
         {"東京の会社の社長に会った。", "(ROOT (。 (会った (社長に (会社の (東京の))))))"},
         {"3時から5時まで働いた。", "(ROOT (。 (働いた (5時まで (3時から)))))"},
