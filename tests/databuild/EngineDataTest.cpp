@@ -347,7 +347,10 @@ TEST_F(EngineData, TranslationsHoldTheirWords)
         {"彼女は高い山に登った。", {"She", "a high", "."}, nullptr},
         {"本を読みますか？", {"?"}, nullptr},
         {"「本」を読む。", {"\"book\""}, nullptr},
-        {"雨が降って、風が吹いた。", {"rain", "; wind"}, "an analysis that leaves two clauses at the top level"},
+        // A て-clause with its comma hangs on the last verb, and the two clauses are joined with "and".
+        {"本を読んで、寝た。", {"I read a book and slept."}, nullptr},
+        {"ファイルを開く。", {"open a file"}, nullptr},
+        {"雨が降って、風が吹いた。", {"rain", " and ", "wind"}, "a morphology that reads 風 as the noun かぜ, not ふう"},
         {"私は本を読みます。", {"I read a book."}, nullptr},
         {"赤い本を読んだ。", {"read a red book"}, nullptr},
         {"本と雑誌を買った。", {"and"}, nullptr},
@@ -423,7 +426,7 @@ TEST_F(EngineData, TheDependencyTableHoldsTheHandRowsAndGivesTheirSpans)
 }
 
 // The selected dependency tree of the last translation as bracketed text, each phrase by its own
-// stretch of the sentence: "(ROOT (。 (閉じる (開いて (ファイルを)))))".
+// stretch of the sentence: "(ROOT (。 (閉じる (読んで (本を)))))".
 std::string SelectedTree(const std::string& sjis)
 {
     auto* stage = dynamic_cast<KakariAnalysisStage*>(g_currentAnalyzer);
@@ -455,6 +458,8 @@ TEST_F(EngineData, SentencesGetTheirDependencyTrees)
     };
     const Case cases[] = {
         // A case frame, a te-form chain, an の chain, a range, a coordination, adnominal modifiers.
+        {"本を読んで閉じる。", "(ROOT (。 (閉じる (読んで (本を)))))"},
+        // 開く is both あく and ひらく: its object fills the を case of the nearer verb.
         {"ファイルを開いて閉じる。", "(ROOT (。 (閉じる (開いて (ファイルを)))))"},
         {"私は本を読みます。", "(ROOT (。 (読みます (私は) (本を))))"},
         {"東京の会社の社長に会った。", "(ROOT (。 (会った (社長に (会社の (東京の))))))"},
@@ -533,7 +538,7 @@ std::vector<std::pair<std::uint32_t, std::uint32_t>> DependencySpans(const std::
 
 TEST(EngineDataFolder, ADependencyRowChangesAnAttachment)
 {
-    const std::string text = Sjis("ファイルを開いて閉じる。");
+    const std::string text = Sjis("本を読んで閉じる。");
     const auto tree = [&text] {
         std::vector<char> out(4096);
         int size = static_cast<int>(out.size());
@@ -544,19 +549,19 @@ TEST(EngineDataFolder, ADependencyRowChangesAnAttachment)
     const std::string without = tree();
     eg_end();
 
-    // The object hangs on the last verb: a span over ファイルを and one from its end to 閉じる's end.
+    // The object hangs on the last verb: a span over 本を and one from its end to 閉じる's end.
     TestFolder folder{"kakari-row"};
-    WriteFolderWithDependencyRow(folder.Path(), Sjis("N:ファイルを 閉じる ZV 20"));
+    WriteFolderWithDependencyRow(folder.Path(), Sjis("N:本を 閉じる ZV 20"));
     ASSERT_EQ(eg_init(folder.Path().string().c_str()), EG_OK);
-    const auto object = static_cast<std::uint32_t>(Sjis("ファイルを").size());
-    const auto stretch = static_cast<std::uint32_t>(Sjis("開いて閉じる").size());
+    const auto object = static_cast<std::uint32_t>(Sjis("本を").size());
+    const auto stretch = static_cast<std::uint32_t>(Sjis("読んで閉じる").size());
     const std::vector<std::pair<std::uint32_t, std::uint32_t>> expected{{0u, object}, {object, stretch}};
     EXPECT_EQ(DependencySpans(text), expected);
     const std::string with = tree();
     eg_end();
 
-    EXPECT_EQ(without, "(ROOT (。 (閉じる (開いて (ファイルを)))))");
-    EXPECT_EQ(with, "(ROOT (。 (閉じる (ファイルを) (開いて))))");
+    EXPECT_EQ(without, "(ROOT (。 (閉じる (読んで (本を)))))");
+    EXPECT_EQ(with, "(ROOT (。 (閉じる (本を) (読んで))))");
 }
 
 TEST_F(EngineData, HostileSentencesEndInATranslationOrAStatus)

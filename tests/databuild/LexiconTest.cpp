@@ -131,6 +131,23 @@ TEST(Lexicon, LinesOfOneHeadwordMergeTheirTranslations)
               std::vector<std::string>{"*学生(N)|がくしょう = learning(N)\n= student(N)\n"});
 }
 
+TEST(Lexicon, AVerbReadTwoWaysTakesAnObjectWhenEitherReadingDoes)
+{
+    // 開く: あく is intransitive, ひらく transitive; one merged verb must keep the object's case,
+    // whichever line comes first.
+    const std::string intransitive = "開く [あく] /(v5k,vi) to open/(P)/\n";
+    const std::string transitive = "開く [ひらく] /(v5k,vi,vt) to undo/(P)/\n";
+    const std::string merged = "*開く(V,K5)|あく\n+(1が 2を)\n= 1 open(V) 2\n= 1 undo(V) 2\n";
+    LossReport report;
+    EXPECT_EQ(Sources(intransitive + transitive, false, report), std::vector<std::string>{merged});
+    const std::vector<std::string> other = Sources(transitive + intransitive, false, report);
+    ASSERT_EQ(other.size(), 1u);
+    EXPECT_NE(other[0].find("+(1が 2を)"), std::string::npos) << other[0];
+    EXPECT_EQ(Sources(intransitive + intransitive, false, report),
+              std::vector<std::string>{"*開く(V,K5)|あく\n+(1が)\n= 1 open(V)\n"})
+        << "an intransitive verb stays without an object";
+}
+
 TEST(Lexicon, EnamdictNamesBecomeNameCategoriesAndPlaceNouns)
 {
     LossReport report;

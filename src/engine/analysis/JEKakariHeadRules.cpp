@@ -207,8 +207,18 @@ PhraseNode* JEKakari::FallbackHead(PhraseNode& phrase, PhraseNode* h, Attachment
     if (plainVerb && phrase.particleCount == 0 && IsRealPhrase(h) && (h->data.flags & 2))
         return DefaultHead(phrase, h, work);
     if (!predicative) {
-        if (IsRealPhrase(h) && (h->IsPredicate() || phrase.caseCode == kNo))
+        if (IsRealPhrase(h) && (h->IsPredicate() || phrase.caseCode == kNo)) {
+            // A noun with a case particle on the predicate right after it stays there, but it still
+            // fills the predicate's case slot: without the fill an object with を belongs to no case
+            // of its verb and is costed and translated as a loose dependent.
+            if (h->IsPredicate() && phrase.IsNounLike() && phrase.caseCode != 0 && phrase.caseCode != kNo) {
+                AttachmentWork trial;
+                if (AttachToFrame(phrase, *h, trial) > 0)
+                    for (SlotFill& fill : trial.slotFills)
+                        work.slotFills.push_back(fill);
+            }
             return h;
+        }
         return DefaultHead(phrase, h, work);
     }
     if (plainVerb && phrase.data.items.empty()) {

@@ -9,7 +9,6 @@
 #include "generate/EnglishGenerator.h"
 #include "generate/EnglishNode.h"
 #include "analysis/AnalysisSettings.h"
-#include "generate/ClauseSeams.h"
 #include "generate/ClauseSettings.h"
 #include "generate/EnglishSeams.h"
 #include "generate/EnglishTreeOps.h"
@@ -637,8 +636,7 @@ EnglishNode* EnglishGenerator::BuildSimpleClause(PhraseNode* phrase, EnglishNode
         clause->AppendChild(verbs);
         verbs->SetSourcePhrase(phrase);
 
-        // Member numbers tie the dependents to the cases of the frame.
-        BindMembersSeam(*phrase);
+        // Member numbers tie the dependents to the cases of the frame the analysis bound them to.
         for (PhraseNode* child = phrase->FirstChild(); IsRealPhrase(child); child = child->next)
             child->memberNumber = 0;
         PhraseCandidate* candidate = phrase->GetCurrentCandidate();

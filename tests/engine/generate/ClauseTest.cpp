@@ -600,15 +600,17 @@ TEST_F(Clauses, PossessorsTakeTheirMark)
     }
 }
 
-TEST_F(Clauses, MembersAreFoundAmongTheDependents)
+TEST_F(Clauses, MembersAreTheDependentsTheFrameBinds)
 {
+    // The analysis binds the subject (が or a topic) and the object to the frame; the clause places
+    // each by its case.
     struct Case {
         const char* name;
         std::int32_t subjectCase;
     };
     const Case cases[] = {
-        {"an unbound frame takes its dependents by case", kCaseGa},
-        {"a topic fills the subject case", 0x100},
+        {"a subject with が", kCaseGa},
+        {"a topic bound to the subject case", 0x100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -622,8 +624,10 @@ TEST_F(Clauses, MembersAreFoundAmongTheDependents)
         frame->ResizeMembers(2);
         frame->members[0].caseCount = 1;
         frame->members[0].caseCodes[0] = kCaseGa;
+        frame->members[0].Bind(&i, 0);
         frame->members[1].caseCount = 1;
         frame->members[1].caseCodes[0] = kCaseWo;
+        frame->members[1].Bind(&apple, 0);
         std::unique_ptr<Node> clause = Clause(verb);
         EXPECT_EQ(Words(clause.get()), "I eat a apple") << PrintEnglishTree(*clause);  // "an" is the text stage's
         frame->members.clear();
