@@ -882,6 +882,9 @@ TEST_F(EngineData, ClausesTakeTheirSubjectsObjectsAndConnectors)
         {"パッケージがインストールされた。", {"a package was installed."}},
         // "one's" in a gloss is the subject's possessive.
         {"血迷った。", {"i lost my mind."}},
+        // A verb of several words inflects its verb, not its last word.
+        {"気を失った。", {"i lost consciousness."}},
+        {"諦めた。", {"i gave up."}},
     };
     for (const Case& c : cases) {
         char output[1024];

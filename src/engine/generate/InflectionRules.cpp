@@ -197,14 +197,41 @@ bool DegreeForm(const std::string& word, const EWordFormDict::Forms* record, int
     return true;
 }
 
+bool ConjugateHeadVerb(EWordFormDict* dictionary, const std::string& word, int formKind, int number, int person,
+                       std::string& form)
+{
+    form = word;
+    const std::size_t space = word.find(' ');
+    if (space == 0 || space == std::string::npos || space + 1 >= word.size())
+        return false;
+    const std::string head = word.substr(0, space);
+    std::string headForm;
+    if (head == "be") {
+        Conjugate(head, nullptr, formKind, number, person, headForm);
+    } else {
+        // Only a known verb: the word-form dictionary holds single words, so a phrase whose first
+        // word it does not know as a verb is not read as "verb + rest".
+        EWordFormDict::Forms record{};
+        if (dictionary == nullptr || !dictionary->GetForms(head, kClassV, record, false))
+            return false;
+        Conjugate(head, &record, formKind, number, person, headForm);
+    }
+    form = headForm + word.substr(space);
+    return true;
+}
+
 void ConjugateInPlace(EWordFormDict* dictionary, std::string& word, int wordClass, int formKind)
 {
     if (dictionary == nullptr || wordClass != kClassV)
         return;
+    std::string form;
+    if (ConjugateHeadVerb(dictionary, word, formKind, 0, 0, form)) {
+        word = form;
+        return;
+    }
     EWordFormDict::Forms record{};
     if (!dictionary->GetForms(word, wordClass, record, false))
         return;
-    std::string form;
     Conjugate(word, &record, formKind, 0, 0, form);
     word = form;
 }

@@ -73,7 +73,14 @@ bool PluralOf(const std::string& word, const EWordFormDict::Forms* record, int n
 bool PronounForm(const std::string& word, const EWordFormDict::Forms* record, int caseCode, std::string& form);
 // Degree 1 the comparative by r0, 2 the superlative by r1; others keep the word.
 bool DegreeForm(const std::string& word, const EWordFormDict::Forms* record, int degree, std::string& form);
-// A verb known to dictionary becomes its form of formKind; other words and classes stay.
+// A verb of several words ("lose consciousness", "give up", "be late") inflects its first word when
+// that word is "be" or a verb dictionary knows, and keeps the rest: "lost consciousness", "gives
+// up". False with form = word when the word has no second word or its first word is no known verb;
+// the caller then inflects the whole word ("suddenly appear" finds its verb at the end).
+bool ConjugateHeadVerb(EWordFormDict* dictionary, const std::string& word, int formKind, int number, int person,
+                       std::string& form);
+// A verb known to dictionary becomes its form of formKind (a verb of several words by its first
+// word, as ConjugateHeadVerb); other words and classes stay.
 void ConjugateInPlace(EWordFormDict* dictionary, std::string& word, int wordClass, int formKind);
 
 // Every form of word in its class, in a fixed order and number per class (nouns 2, pronouns 5,

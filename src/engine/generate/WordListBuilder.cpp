@@ -605,7 +605,8 @@ void WordListBuilder::EmitVerbForm(EnglishNode* node, int formKind, int person, 
     std::string irregular;
     if (item >= 0 && Irregular(*node, static_cast<std::size_t>(item), LookupClass(*node), irregular) > 0)
         form = irregular.empty() ? node->text : irregular;
-    else
+    else if (!ConjugateHeadVerb(m_forms != nullptr && m_forms->IsOpen() ? m_forms : nullptr, node->text, formKind,
+                                number, person, form))
         Conjugate(node->text, &record, formKind, number, person, form);
     bool contractible = false;
     if (notNext) {

@@ -144,3 +144,27 @@ TEST_F(FormListTest, ConjugationListNeverWritesPastItsBuffer)
 }
 
 }  // namespace
+
+TEST_F(FormListTest, AVerbOfSeveralWordsConjugatesItsFirstWordInPlace)
+{
+    struct Case {
+        const char* word;
+        int formKind;
+        const char* form;
+    };
+    const std::vector<Case> cases = {
+        {"go out", kFormParticiple, "gone out"},
+        {"sign in", kFormPast, "signed in"},
+        {"be born", kFormParticiple, "been born"},
+        {"go", kFormPast, "went"},
+        {"quickly sign", kFormPast, "quickly signed"},  // no verb first: the look-up finds "sign" at the end
+    };
+    for (const Case& c : cases) {
+        std::string word = c.word;
+        ConjugateInPlace(&m_forms, word, kClassV, c.formKind);
+        EXPECT_EQ(word, c.form) << c.word;
+    }
+    std::string form;
+    EXPECT_FALSE(ConjugateHeadVerb(nullptr, "go out", kFormPast, 0, 0, form));
+    EXPECT_EQ(form, "go out");
+}

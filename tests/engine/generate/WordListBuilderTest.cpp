@@ -101,6 +101,26 @@ TEST_F(WordListBuilderTest, VerbsAgreeWithTheirSubject)
     RunCases(cases, [this](const std::string& tree) { return Text(tree); });
 }
 
+TEST_F(WordListBuilderTest, AVerbOfSeveralWordsInflectsItsVerb)
+{
+    const std::vector<TreeCase> cases = {
+        {"past", R"((S (CC (SC (SUBJP person=3 number=1 (I "he")) (VP (V "go up" form=2))))))", "He went up"},
+        {"third person", R"((S (CC (SC (SUBJP person=3 number=1 (I "he")) (VP (V "sign in"))))))", "He signs in"},
+        {"plural keeps the base", R"((S (CC (SC (SUBJP person=3 number=2 (I "they")) (VP (V "sign in"))))))",
+         "They sign in"},
+        {"-ing", R"((S (CC (SC (SUBJP person=3 number=1 (I "he")) (VP (BE "be") (V "sign in" form=4))))))",
+         "He is signing in"},
+        {"participle",
+         R"((S (CC (SC (SUBJP person=3 number=1 (I "he")) (VP (HAVE "have") (V "go out of town" form=3))))))",
+         "He has gone out of town"},
+        {"be and its complement", R"((S (CC (SC (SUBJP person=3 number=1 (I "he")) (VP (V "be late" form=2))))))",
+         "He was late"},
+        {"a first word that is no verb leaves the verb at the end",
+         R"((S (CC (SC (SUBJP person=3 number=1 (I "he")) (VP (V "quickly sign" form=2))))))", "He quickly signed"},
+    };
+    RunCases(cases, [this](const std::string& tree) { return Text(tree); });
+}
+
 TEST_F(WordListBuilderTest, NotContractsByAbbrevNot)
 {
     const char* willNot = R"((S (CC (SC (SUBJP person=3 number=1 (I "he")) (VP (AUX "will") (D "not") (V "go" base))))))";
