@@ -123,6 +123,18 @@ CtaMiroChildFrameHtml::~CtaMiroChildFrameHtml()
     saveFindState(m_settings);
 }
 
+bool CtaMiroChildFrameHtml::Destroy()
+{
+    // A main window without menus of its own keeps showing the tab's after the framework hands
+    // them back, and they are freed with the tab: it lets go of them first.
+    wxAuiMDIParentFrame* parent = GetMDIParentFrame();
+    const bool shown = parent && GetMenuBar() && parent->GetMenuBar() == GetMenuBar();
+    const bool destroyed = wxAuiMDIChildFrame::Destroy();
+    if (shown && parent->GetMenuBar() == GetMenuBar())
+        parent->SetMenuBar(nullptr);
+    return destroyed;
+}
+
 CtaMiroChildFrameHtml* CtaMiroChildFrameHtml::OpenWebSearch(wxAuiMDIParentFrame* parent, CdataAppParam& settings,
                                                             const std::string& url, const std::string& keyword,
                                                             int codePage)

@@ -18,6 +18,7 @@ public:
     CtaMiroChildFrameHtml(wxAuiMDIParentFrame* parent, CdataAppParam& settings);
     // Hands the web-search windows' find strings and mode back to the settings.
     ~CtaMiroChildFrameHtml() override;
+    bool Destroy() override;
 
     // A new web-search window on the URL with the keyword encoded for the code page (the start page
     // of command 36203, the keyword search of the main window).
