@@ -442,22 +442,27 @@ int eg_sethinshi(int, const char*)
 
 namespace {
 
+// The target record of a word: a source word's first target, or the target word itself; null for a
+// word out of range or without target.
+TargetWord* WordRecordOf(const SentenceWordList& list, int word)
+{
+    const auto sourceCount = static_cast<int>(list.SourceCount());
+    if (word < 0 || word >= WordCount(list))
+        return nullptr;
+    if (word < sourceCount) {
+        const SourceWord* sw = list.GetSourceWord(static_cast<std::size_t>(word) + 1);
+        return sw != nullptr ? static_cast<TargetWord*>(sw->firstTarget) : nullptr;
+    }
+    return list.GetTargetWord(static_cast<std::size_t>(word - sourceCount) + 1);
+}
+
 // The target record whose forms eg_getinfl lists for word: the word itself or a source word's first
 // target, or the piece of it that the last look-up on the translation pointed into; null for a
 // word out of range or without target.
 TargetWord* InflectedRecordOf(const SentenceWordList& list, int word)
 {
-    const auto sourceCount = static_cast<int>(list.SourceCount());
-    if (word < 0 || word >= WordCount(list))
-        return nullptr;
-    TargetWord* record = nullptr;
-    if (word < sourceCount) {
-        const SourceWord* sw = list.GetSourceWord(static_cast<std::size_t>(word) + 1);
-        record = sw != nullptr ? static_cast<TargetWord*>(sw->firstTarget) : nullptr;
-    } else {
-        record = list.GetTargetWord(static_cast<std::size_t>(word - sourceCount) + 1);
-    }
-    if (g_lastTargetPosition < 0)
+    TargetWord* record = WordRecordOf(list, word);
+    if (record == nullptr || g_lastTargetPosition < 0)
         return record;
     const auto at = static_cast<std::uint32_t>(g_lastTargetPosition);
     int links = 0;
@@ -512,16 +517,9 @@ int eg_setinfl(int word, int form)
     if (g_inflectedForms < 0)
         return EG_ERR_REFUSED;
     const SentenceWordList& list = *g_currentJob->wordList;
-    const auto sourceCount = static_cast<int>(list.SourceCount());
     if (word < 0 || word >= WordCount(list))
         return EG_ERR_REFUSED;
-    TargetWord* record = nullptr;
-    if (word < sourceCount) {
-        const SourceWord* sw = list.GetSourceWord(static_cast<std::size_t>(word) + 1);
-        record = sw != nullptr ? static_cast<TargetWord*>(sw->firstTarget) : nullptr;
-    } else {
-        record = list.GetTargetWord(static_cast<std::size_t>(word - sourceCount) + 1);
-    }
+    TargetWord* record = WordRecordOf(list, word);
     // The remembered record is only used once it is found along this word's chain, so a record of a
     // list since replaced is never touched.
     int links = 0;
