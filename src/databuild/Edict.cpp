@@ -614,8 +614,22 @@ std::string EntrySource(const LexEntry& e, const NounCodes* nounCodes, const std
     const bool framed = !e.frame.empty() && e.englishClass == "V";
     if (framed)
         s += FramePattern(e.frame);
+    // A conjugating adjective is a predicate too (山が高い "the mountain is high"): its subject is
+    // case 1 and "be" carries tense and agreement. The adjective stays the translation's head word,
+    // so the attributive use (高い山) still reads "high" alone.
+    const bool adjectiveFramed =
+        e.englishClass == "A" && !e.conjType.empty() && e.category.empty() && !e.translations.empty() &&
+        std::all_of(e.translations.begin(), e.translations.end(),
+                    [&](const std::string& t) { return TranslationClass(e, t, nounCodes) == "(A)/ATTR/"; });
+    if (adjectiveFramed)
+        s += FramePattern("adj");
     bool first = true;
     for (const std::string& t : e.translations) {
+        if (adjectiveFramed) {
+            s += (first ? "= 1 be(V) " : "\n= 1 be(V) ") + Quoted(t) + "(A)/ATTR/";
+            first = false;
+            continue;
+        }
         if (framed) {
             const std::string verb = verbs != nullptr ? VerbOfNoun(t, *verbs) : std::string();
             s += (first ? "= " : "\n= ") + FramedVerb(e.frame, verb.empty() ? t : verb);

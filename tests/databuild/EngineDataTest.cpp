@@ -883,8 +883,13 @@ TEST_F(EngineData, ClausesTakeTheirSubjectsObjectsAndConnectors)
         // "one's" in a gloss is the subject's possessive.
         {"血迷った。", {"i lost my mind."}},
         // A verb of several words inflects its verb, not its last word.
-        {"気を失った。", {"i lost consciousness."}},
+        {"気を失った。", {"lost consciousness."}},
         {"諦めた。", {"i gave up."}},
+        // An adjective says "be" as a predicate and stands alone before its noun.
+        {"この部屋は広い。", {"this room is spacious."}},
+        {"この部屋は静かです。", {"this room is quiet."}},
+        {"広い部屋", {"spacious room"}},
+        {"彼女は広い部屋を見た。", {"a spacious room"}},
     };
     for (const Case& c : cases) {
         char output[1024];

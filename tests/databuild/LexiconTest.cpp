@@ -68,9 +68,10 @@ TEST(Lexicon, EdictTagsBecomeClassesConjugationTypesAndTranslations)
          {"*挙げる(V,UL)|あげる\n+(1が)\n= 1 raise(V) hand(N)/ones1/\n"}},
         {"有る [ある] /(v5r-i,vi) (uk) to exist/(P)/",
          {"*ある(V,RR)\n+(1が)\n= 1 exist(V)\n", "*有る(V,RR)|ある\n+(1が)\n= 1 exist(V)\n"}},
+        // A conjugating adjective is a predicate with its subject; the adjective stays its head word.
         {"高い [たかい] /(adj-i) (1) high/tall/(adj-i) (2) expensive/(P)/",
-         {"*高い(A,A1)|たかい = high(A)/ATTR/\n= expensive(A)/ATTR/\n"}},
-        {"静か [しずか] /(adj-na) quiet/silent/(P)/", {"*静かな(A,D1)|しずかな = quiet(A)/ATTR/\n"}},
+         {"*高い(A,A1)|たかい\n+(1が)\n= 1 be(V) high(A)/ATTR/\n= 1 be(V) expensive(A)/ATTR/\n"}},
+        {"静か [しずか] /(adj-na) quiet/silent/(P)/", {"*静かな(A,D1)|しずかな\n+(1が)\n= 1 be(V) quiet(A)/ATTR/\n"}},
         {"勉強 [べんきょう] /(n,vs) study/(P)/",
          {"*勉強(N)|べんきょう = study(N)\n", "*勉強する(V,S1)|べんきょうする\n+(1が 2を)\n= 1 study(V) 2\n"}},
         // A する noun EDICT calls intransitive keeps a frame without object.
@@ -233,8 +234,11 @@ TEST(Lexicon, NounCodesAndAdjectiveUsageReachTheCompiledWords)
         std::unique_ptr<JDEntry> entry = JDEntry::CreateFromRecord(*record, JDOrigin{});
         ASSERT_NE(entry, nullptr);
         const JDTrans* trans = entry->GetTransAt(JDTransPos{1, 1});
-        ASSERT_TRUE(trans != nullptr && trans->GetElem(0) != nullptr && trans->GetElem(0)->word != nullptr) << c.word;
-        const JDEWord& word = *trans->GetElem(0)->word;
+        // The head word: a predicate adjective's frame puts the subject and "be" before it.
+        const JDTransElem* head = trans != nullptr ? trans->GetCurrentElem() : nullptr;
+        ASSERT_TRUE(head != nullptr && head->word != nullptr) << c.word;
+        const JDEWord& word = *head->word;
+        EXPECT_EQ(word.text, c.usage == 1 ? "red" : word.text) << c.word;
         EXPECT_EQ(word.count, c.count) << c.word;
         EXPECT_EQ(word.number, c.number) << c.word;
         EXPECT_EQ(word.usage, c.usage) << c.word;
