@@ -7,7 +7,7 @@
 // The corpus: the chapters that the FAQ has in English and in Japanese under one name; paragraph i
 // of a chapter pairs with paragraph i when both have as many, and within a pair sentence i pairs with
 // sentence i when both split into as many. Japanese text that Shift-JIS cannot hold is skipped and
-// counted. The gloss gives each morpheme of the engine's own analysis the first English word of its
+// counted. The gloss gives each morpheme of the engine's own analysis the head English word of its
 // dictionary entry. chrF: character 1- to 6-grams, blanks removed, beta 2, sums over the corpus.
 // Under 200 pairs no figure is printed. The default folder is the build's data folder.
 
@@ -317,16 +317,22 @@ std::string SelectedTree(const std::string& sjis)
     return walk(result->tree, 0);
 }
 
-// The first English word of an entry's translations; empty when it has none.
+// The head word of an entry's first translation that has one, else the first English word it has;
+// empty when it has none. The head, not the first word: a predicate adjective's translation is
+// "1 be high", and its gloss is "high".
 std::string FirstEnglishWord(const JDEntry* entry)
 {
     if (entry == nullptr)
         return {};
     for (const JDPattern& pattern : entry->patterns)
-        for (const JDTrans& trans : pattern.trans)
+        for (const JDTrans& trans : pattern.trans) {
+            const JDTransElem* head = trans.GetCurrentElem();
+            if (head != nullptr && head->word != nullptr && !head->word->text.empty())
+                return head->word->text;
             for (const JDTransElem& elem : trans.elems)
                 if (elem.word != nullptr && !elem.word->text.empty())
                     return elem.word->text;
+        }
     return {};
 }
 
