@@ -12,6 +12,7 @@
 #include "generate/ClauseSettings.h"
 #include "generate/EnglishSeams.h"
 #include "generate/EnglishTreeOps.h"
+#include "generate/NounModifiers.h"
 #include "generate/PassiveSubject.h"
 #include "generate/VerbGroupBuilder.h"
 #include "generate/DependentPlacement.h"
@@ -976,6 +977,14 @@ void EnglishGenerator::PlaceDependents(PhraseNode* phrase, EnglishNode* clause, 
             continue;
         if (c->data.subResult != nullptr && !c->IsPredicate() && !c->IsNounLike()) {
             GenerateBracketGroups(c->data.subResult, complements);
+            continue;
+        }
+        if (IsPlainJEMode() && IsAdverbialAdjective(*c)) {
+            std::vector<int> codes;
+            if (Node* adjective = BuildAdjectivePhrase(*this, c, nullptr, codes)) {
+                adjective->SetSourcePhrase(c);
+                afterLast(adjective);
+            }
             continue;
         }
         if (c->IsPredicate() || (c->state & 0x400000)) {

@@ -373,6 +373,10 @@ void EnglishGenerator::PlaceNounModifiers(PhraseNode* phrase, EnglishNode* group
                 else
                     InsertPost(slots, noun, true);
                 nounBuilt = true;
+            } else if (member->IsPredicate() && IsPlainJEMode() && IsAdverbialAdjective(*member)) {
+                std::vector<int> adjectiveCodes;
+                if (EnglishNode* adjective = BuildAdjectivePhrase(*this, member, nullptr, adjectiveCodes))
+                    slots.Adjective()->InsertAfter(adjective);
             } else if (member->IsPredicate()) {
                 slots.Adjective()->InsertAfter(GenerateClauseWithCode(member, 0));
             } else {

@@ -114,6 +114,15 @@ EnglishNode* BuildNounModifier(EnglishGenerator& generator, PhraseNode* phrase, 
     return modifier;
 }
 
+bool IsAdverbialAdjective(const PhraseNode& phrase)
+{
+    if (!phrase.IsAdjective() || (phrase.state & 0x400000) || IsRealPhrase(phrase.FirstChild()))
+        return false;
+    // Items below 0x100 name the category; 0x1xx to 0x3xx are case, binding and adverbial particles.
+    return std::all_of(phrase.data.items.begin(), phrase.data.items.end(),
+                       [](const BDataItem& item) { return item.code < 0x400; });
+}
+
 EnglishNode* BuildAdjectivePhrase(EnglishGenerator& generator, PhraseNode* phrase, EnglishNode** extra,
                                   std::vector<int>& codes)
 {

@@ -16,6 +16,12 @@ struct PhraseNode;
 // 22, the groups of its dependents in reverse order); null for a null phrase.
 EnglishNode* BuildNounModifier(EnglishGenerator& generator, PhraseNode* phrase, std::vector<int>& codes);
 
+// An adjective in its adverbial form that modifies its head (強く奨励する, 迅速に修正する, フリーには):
+// no dependents, no conjunctive particle, no auxiliary. It has neither a subject nor a clause of its
+// own, and its "1 be strong" frame would say "it is strong" where English wants the adjective alone
+// (BuildAdjectivePhrase).
+bool IsAdverbialAdjective(const PhraseNode& phrase);
+
 // An AP_SIMPLE node (a DMP node for a determiner word, a NULLP node without elements) built from
 // the selected translation of phrase: its head word, its other words in element order and its case
 // slots filled from the dependents of the current candidate as object noun groups. extra receives
