@@ -3,6 +3,7 @@
 #include "analysis/GenPhraseWork.h"
 #include "analysis/PhraseNode.h"
 #include "entry/JDEntry.h"
+#include "generate/CaseDescription.h"
 #include "generate/EnglishGenerator.h"
 #include "generate/EnglishNode.h"
 #include "generate/EnglishTreeOps.h"
@@ -26,6 +27,8 @@ constexpr int kNounWithCaseOrigin = 2;
 constexpr std::uint32_t kFrontOffset = 3;
 constexpr std::int32_t kKoreanCommaLink = 3073;
 constexpr int kInnerDegree = 0x80;
+constexpr std::int32_t kCaseKara = 0x107;
+constexpr std::int32_t kCaseMade = 0x113;
 
 bool Has(const std::vector<std::int32_t>& codes, std::int32_t code)
 {
@@ -139,6 +142,22 @@ EnglishNode* EnglishGenerator::GenerateAdverbPhrase(PhraseNode* phrase)
         if (post || time)
             group->attrCodes.push_back(kSentenceBeginCode);
     }
+    // A time or place adverb keeps the start or end its case particle gives it (明日から "from
+    // tomorrow", 今まで "until now"); its own translation has no word for the particle. Other
+    // particles after an adverb add nothing in English (ここに "here").
+    if (IsPlainJEMode() && preposition == nullptr && (phrase->caseCode == kCaseKara || phrase->caseCode == kCaseMade)) {
+        const CaseDescription description = DescribeCase(*phrase, nullptr, 0);
+        if (!description.preposition.empty()) {
+            auto* word = new EnglishNode(description.preposition.c_str(), K::kP, phrase, 0);
+            if (description.prepositionElement != nullptr)
+                word->SetTransElem(description.prepositionElement);
+            EnglishNode* first = group->FirstChild();
+            if (first != nullptr && first->IsReal() && first->kind == K::kSYMP)
+                first->InsertAfter(word);
+            else
+                group->PrependChild(word);
+        }
+    }
     AddParticleWords(phrase, 0, group, nullptr);
     if (phrase->data.subResult != nullptr)
         GenerateBracketGroups(phrase->data.subResult, group);
@@ -169,7 +188,11 @@ void PlaceAdverbPhrase(EnglishGenerator& generator, PhraseNode* phrase, const Cl
     if (phrase == nullptr)
         return;
     EnglishNode* group = generator.GenerateAdverbPhrase(phrase);
-    PlaceByPositionCode(group, GetModifierPosition(*phrase), anchors, phrase->GetItemMark(), intoAdjectives,
+    // With the preposition its particle gave it ("from tomorrow") the adverb follows the verb.
+    const EnglishNode* lead = group->FirstChild();
+    const int position =
+        lead != nullptr && lead->IsReal() && lead->kind == K::kP ? PositionCode::kPost : GetModifierPosition(*phrase);
+    PlaceByPositionCode(group, position, anchors, phrase->GetItemMark(), intoAdjectives,
                         phrase->data.start < kFrontOffset);
 }
 

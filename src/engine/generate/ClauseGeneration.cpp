@@ -356,7 +356,11 @@ void PlaceDeferred(EnglishGenerator& generator, const std::vector<PhraseNode*>& 
             if (Node* verb = verbs->FirstChild(); verb != nullptr && verb->IsReal() && verb->kind == Node::kV &&
                                                   generator.MergeVerbClause(group, verbs, verb))
                 continue;
-        if (d->IsAdverb() && IsPlainJEMode() && adverbsBeforeVerb)
+        // An adverb its particle gave a preposition ("from tomorrow") follows the verb as a
+        // prepositional phrase would.
+        const Node* lead = group->FirstChild();
+        const bool prepositional = lead != nullptr && lead->IsReal() && lead->kind == Node::kP;
+        if (d->IsAdverb() && IsPlainJEMode() && adverbsBeforeVerb && !prepositional)
             PlaceAdverbByVerb(*d, group, verbs, complements);
         else
             complements->AppendChild(group);
