@@ -192,24 +192,13 @@ std::vector<LexEntry> ReadLexicon(std::istream& in, bool names, LossReport& repo
             if (added)
                 continue;
             LexEntry& into = it->second;
-            into.common = into.common || e.common;
-            if (into.reading.empty())
-                into.reading = e.reading;
             // One spelling read two ways (開く: あく intransitive, ひらく transitive) is one verb here:
             // it takes an object with を when any of its lines does, or ファイルを開く would find no
             // case for its object. Both cases of a frame are optional, so an intransitive use loses
             // nothing.
             if (e.frame == "vt")
                 into.frame = "vt";
-            for (const std::string& t : e.translations) {
-                if (std::find(into.translations.begin(), into.translations.end(), t) != into.translations.end())
-                    continue;
-                if (into.translations.size() >= 4) {
-                    report.Add("translations beyond the first four of an entry, left out");
-                    continue;
-                }
-                into.translations.push_back(t);
-            }
+            MergeLexEntry(into, e, report);
         }
     }
     std::vector<LexEntry> out;

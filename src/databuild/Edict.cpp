@@ -220,6 +220,16 @@ void AddEntry(std::vector<LexEntry>& out, LexEntry entry)
     for (LexEntry& e : out) {
         if (e.headword == entry.headword && e.wordClass == entry.wordClass && e.conjType == entry.conjType &&
             e.category == entry.category) {
+            if (e.kanaUsual && !entry.kanaUsual) {
+                // A kanji sense before the usually-kana ones.
+                std::vector<std::string> translations = entry.translations;
+                for (const std::string& t : e.translations)
+                    if (std::find(translations.begin(), translations.end(), t) == translations.end())
+                        translations.push_back(t);
+                e.translations = std::move(translations);
+                e.kanaUsual = false;
+                return;
+            }
             for (const std::string& t : entry.translations)
                 if (std::find(e.translations.begin(), e.translations.end(), t) == e.translations.end())
                     e.translations.push_back(t);
@@ -232,6 +242,32 @@ void AddEntry(std::vector<LexEntry>& out, LexEntry entry)
 constexpr std::size_t kMaxTranslations = 4;
 
 }  // namespace
+
+void MergeLexEntry(LexEntry& into, const LexEntry& from, LossReport& report)
+{
+    into.common = into.common || from.common;
+    if (into.reading.empty())
+        into.reading = from.reading;
+    const bool fromFirst = into.kanaUsual && !from.kanaUsual;
+    const std::vector<std::string>& first = fromFirst ? from.translations : into.translations;
+    const std::vector<std::string>& second = fromFirst ? into.translations : from.translations;
+    std::vector<std::string> translations;
+    for (const std::vector<std::string>* list : {&first, &second})
+        for (const std::string& t : *list)
+            if (std::find(translations.begin(), translations.end(), t) == translations.end())
+                translations.push_back(t);
+    if (translations.size() > kMaxTranslations) {
+        report.Add("translations beyond the first four of an entry, left out",
+                   static_cast<std::int64_t>(translations.size() - kMaxTranslations));
+        translations.resize(kMaxTranslations);
+    }
+    into.translations = std::move(translations);
+    if (fromFirst) {
+        if (!from.reading.empty())
+            into.reading = from.reading;
+        into.kanaUsual = false;
+    }
+}
 
 // Word costs in the analyzer's units, which count per word: words EDICT does not mark common are
 // dearer, and so are one- and two-kana headwords, which would otherwise cut function words and
@@ -334,6 +370,9 @@ bool ParseEdictLine(const std::string& line, LossReport& report, std::vector<Lex
         return true;
     }
     std::vector<LexEntry> made;
+    // A line whose main sense EDICT writes in kana gives its kanji spelling a reading readers of
+    // the kanji rarely mean (彼 あれ "that"; its later slang noun sense carries no mark of its own).
+    const bool lineUsuallyKana = !senses.empty() && senses.front().usuallyKana;
     for (const Sense& sense : senses) {
         for (const std::string& tag : sense.tags) {
             const auto it = TagMap().find(tag);
@@ -377,6 +416,7 @@ bool ParseEdictLine(const std::string& line, LossReport& report, std::vector<Lex
                 e.englishClass = m.englishClass;
                 e.translations = translations;
                 e.common = common;
+                e.kanaUsual = lineUsuallyKana && head == headword && !IsKana(headword);
                 if (tag == "ctr")
                     e.category = "CAT_JOSUSHI";  // the counter words numbers take
                 if (verb || tag == "vs") {

@@ -23,7 +23,15 @@ struct LexEntry {
     bool common = false;                    // EDICT's (P) mark
     int costUnits = 0;                      // word cost: + cheaper, - dearer (the entry's WORDCOST)
     std::string frame;  // case frame of a verb: "vt" (が and を) or "vi" (が); empty for none
+    // A kanji headword whose translations all come from senses EDICT says are usually written in
+    // kana (彼 read あれ "that"): a line of the same spelling without that mark (彼 かれ "he")
+    // is what a reader of the kanji means, and its translations go first.
+    bool kanaUsual = false;
 };
+
+// Merges from into into (same headword and class): the union of the translations, at most four, the
+// ones of a sense written in kanji before those of usually-kana senses; common when either is.
+void MergeLexEntry(LexEntry& into, const LexEntry& from, LossReport& report);
 
 // One EDICT line into entries (one per headword and class); false for a malformed line (nothing
 // added). Losses (tags without an engine class, glosses that are no plain English) go to report.

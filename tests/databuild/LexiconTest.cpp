@@ -130,6 +130,21 @@ TEST(Lexicon, LinesOfOneHeadwordMergeTheirTranslations)
     EXPECT_EQ(Sources("学生 [がくしょう] /(n) (arch) learning/\n学生 [がくせい] /(n) student (esp. a university)/(P)/\n",
                       false, report),
               std::vector<std::string>{"*学生(N)|がくしょう = learning(N)\n= student(N)\n"});
+    // A kanji spelling whose first line EDICT writes in kana (彼 あれ "that") means what its
+    // kanji line says (彼 かれ "he"); a line whose main sense is kanji keeps its place.
+    const auto kanjiEntry = [&](const std::string& lines, const std::string& head) {
+        for (const std::string& source : Sources(lines, false, report))
+            if (source.rfind("*" + head + "(", 0) == 0)
+                return source;
+        return std::string();
+    };
+    const std::string he = kanjiEntry("彼 [あれ] /(pn) (1) (uk) that/(n) (2) (col) down there/(P)/\n"
+                                      "彼 [かれ] /(pn) (1) he/him/(n) (2) boyfriend/(P)/\n",
+                                      "彼");
+    EXPECT_EQ(he.rfind("*彼(N)|かれ = he(I)\n", 0), 0u) << he;
+    EXPECT_NE(he.find("= that(N)"), std::string::npos) << he;
+    const std::string eye = kanjiEntry("目 [め] /(n) (1) eye/(n) (2) (uk) look/(P)/\n目 [もく] /(n) order/\n", "目");
+    EXPECT_EQ(eye.rfind("*目(N)|め = eye(N)\n", 0), 0u) << eye;
 }
 
 TEST(Lexicon, AVerbReadTwoWaysTakesAnObjectWhenEitherReadingDoes)
