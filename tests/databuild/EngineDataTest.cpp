@@ -628,6 +628,9 @@ TEST_F(EngineData, SuffixChainsBecomeAuxiliariesBeforeTheVerb)
         // A time word implies the tense of a plain verb and goes to the end of the clause.
         {"明日行く。", "will go tomorrow"},
         {"来年東京へ行く。", "will go to tokyo next year"},
+        // から and まで after a time word keep their prepositions.
+        {"明日から休む。", "will be absent from tomorrow"},
+        {"私は明日から東京で働く。", "will work in tokyo from tomorrow"},
     };
     for (const Case& c : cases) {
         char output[1024];
@@ -876,6 +879,8 @@ TEST_F(EngineData, ClausesTakeTheirSubjectsObjectsAndConnectors)
         {"この文書は役に立ちます。", {"this document is helpful"}},
         // これ is the pronoun "this", with no article and no "as for".
         {"これは本です。", {"this is a book."}},
+        // 彼 is the pronoun its kanji spell, not the kana-written あれ "that".
+        {"彼は本を読んだ。", {"he read a book."}},
         // A passive with no subject says "it", not the supplied "I".
         {"リリースされます。", {"it is released."}},
         // A passive promotes its object and says its agent with "by".
@@ -890,6 +895,10 @@ TEST_F(EngineData, ClausesTakeTheirSubjectsObjectsAndConnectors)
         {"この部屋は静かです。", {"this room is quiet."}},
         {"広い部屋", {"spacious room"}},
         {"彼女は広い部屋を見た。", {"a spacious room"}},
+        {"この山は高かった。", {"was high."}},
+        {"天気が良いので散歩した。", {"because weather was good"}},
+        // In its adverbial form it modifies the verb alone, with no supplied "it is".
+        {"メーリングリストを強く奨励します。", {"mailing list strong"}},
     };
     for (const Case& c : cases) {
         char output[1024];
