@@ -618,6 +618,9 @@ TEST_F(EngineData, SuffixChainsBecomeAuxiliariesBeforeTheVerb)
     };
     const Case cases[] = {
         {"食べなかった。", "did not eat"},
+        // ません is the polite negation.
+        {"私は行きません。", "i do not go"},
+        {"私は行きませんでした。", "i did not go"},
         // かない after the kanji of a verb goes on with the verb: not 家内 "wife" read by its kana.
         {"行かない。", "do not go"},
         // なければならない is one auxiliary, not the conditional of 泣ける "shed tears" and ならない.

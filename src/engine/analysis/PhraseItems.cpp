@@ -189,8 +189,20 @@ bool IsModalAuxiliary(std::int32_t code)
     }
 }
 
+// ん after the polite ます (行きません) is the negation: the dictionary's ん carries no auxiliary
+// code of its own, and read as a plain auxiliary its "not" was lost ("I go.").
+void ReadPoliteNegation(PhraseNode& node)
+{
+    auto& items = node.data.items;
+    for (std::size_t i = 1; i < items.size(); ++i)
+        if (items[i].code == 0xD000 && items[i - 1].code == 0xC001 && items[i].entry != nullptr &&
+            items[i].entry->headword == "\x82\xF1")  // ん
+            SetItemWithBuiltin(node, i, 0x5001, 0x5001);
+}
+
 void NormalizePhraseItems(PhraseNode& node)
 {
+    ReadPoliteNegation(node);
     CheckQuoteTo(node);
     MarkPhraseEnd(node);
     RewriteAmbiguousParticles(node);
