@@ -1022,6 +1022,17 @@ void MorphLattice::MakeDictionaryWords(JDDictSet& set, std::int32_t p, std::int3
     const EndingIndex* const class44 = EndingIndexOf(indexes, kEndingClass44);
 
     const bool afterKanji = (context & kAfterKanjiContext) != 0;
+    // The lengths a common word spelt as the text spells it covers. An uncommon word read there
+    // through its kanji's reading would take that word's place (私窩子 "prostitute" for しかし
+    // "however"), so it does not compete with one.
+    std::vector<std::size_t> commonSpelt;
+    for (const MorphLookupHit& hit : hits) {
+        if (hit.kind != MorphLookupHit::kWord || hit.entry == nullptr || hit.entry->wordCost < 0)
+            continue;
+        const std::size_t bytes = std::min<std::size_t>(hit.matchedBytes, key.size());
+        if (!ReadThroughReading(*hit.record, std::string_view(key).substr(0, bytes)))
+            commonSpelt.push_back(bytes);
+    }
     std::string_view matched;
     std::int32_t keyLength = 0;
     bool matchedWhole = true;
@@ -1081,7 +1092,9 @@ void MorphLattice::MakeDictionaryWords(JDDictSet& set, std::int32_t p, std::int3
             continue;
         }
         const JDEntry* entry = hit.entry;
-        if (afterKanji && ReadThroughReading(record, matched))
+        if (ReadThroughReading(record, matched) &&
+            (afterKanji || (entry->wordCost < 0 && std::find(commonSpelt.begin(), commonSpelt.end(), matched.size()) !=
+                                                         commonSpelt.end())))
             continue;
         const std::int32_t conjClass = EndingClassOf(entry->conjType, matched);
         const EndingIndex* endings = EndingIndexOf(indexes, conjClass);
