@@ -142,9 +142,10 @@ void TextLengths(const std::vector<std::u16string_view>& en, const std::vector<s
         latinTotal += count;
         otherTotal += jaLengths.back();
     }
-    // Too little English beyond the Latin part to say what a Japanese character is worth.
+    // A text mostly in Latin letters (its Japanese characters little more than full stops), or
+    // too little English beyond the Latin part, says nothing of what a Japanese character is worth.
     const double rest = enTotal - latinTotal;
-    const bool weigh = otherTotal > 0 && rest >= enTotal / 10;
+    const bool weigh = otherTotal > 0 && otherTotal >= latinTotal && rest >= enTotal / 10;
     const double ratio = weigh ? otherTotal / rest : 1;
     for (size_t j = 0; j < ja.size(); ++j) jaLengths[j] += latin[j] * ratio;
 }

@@ -29,8 +29,8 @@ struct Bead {
 // width) each weighed as ratio-many Japanese characters, the ratio being the rest of the Japanese
 // text's over the rest of the English text's. Names, commands and numbers are carried over as
 // they stand, so counted one for one they would make a sentence full of them look several times
-// longer than its English. When the Japanese text's Latin part is about as long as the English
-// text (no Japanese to compare), the Japanese lengths are the plain UTF-16 ones.
+// longer than its English. When Latin characters make up most of the Japanese text, or nearly as
+// much as the English text, the Japanese lengths are the plain UTF-16 ones.
 void TextLengths(const std::vector<std::u16string_view>& en, const std::vector<std::u16string_view>& ja,
                  std::vector<double>& enLengths, std::vector<double>& jaLengths);
 
