@@ -37,9 +37,14 @@ struct Record {
     bool operator==(const Record& o) const { return en == o.en && ja == o.ja; }
 };
 
+// The reference beads' kinds, in the order the generator draws them.
+constexpr int32_t kKinds[6][2] = {{2, 1}, {1, 2}, {2, 2}, {1, 0}, {0, 1}, {1, 1}};
+constexpr int kOneToOne = 5;
+
 struct Document {
     std::vector<std::u16string> en, ja;
     std::vector<Record> expected;
+    std::vector<int> kindOf;  // per expected pair: its bead's place in kKinds
 };
 
 // Headword and first gloss of every entry, the gloss without its parenthesised tags.
@@ -100,10 +105,12 @@ Document Generate(const SentenceSource& next, int32_t beads, unsigned seed)
 {
     std::mt19937 random(seed);
     Document doc;
-    auto add = [&](int32_t enCount, int32_t jaCount, const std::vector<Sentence>& parts) {
+    auto add = [&](int kind, int32_t enCount, int32_t jaCount, const std::vector<Sentence>& parts) {
         const int32_t en0 = static_cast<int32_t>(doc.en.size()), ja0 = static_cast<int32_t>(doc.ja.size());
-        for (int32_t k = 0; k < std::max(enCount, jaCount); ++k)
+        for (int32_t k = 0; k < std::max(enCount, jaCount); ++k) {
             doc.expected.push_back({k < enCount ? en0 + k : -1, k < jaCount ? ja0 + k : -1});
+            doc.kindOf.push_back(kind);
+        }
         // A merged side carries the parts' texts in one sentence.
         auto side = [&](int32_t count, std::u16string Sentence::*member, std::vector<std::u16string>& out) {
             if (count == 0) return;
@@ -124,8 +131,8 @@ Document Generate(const SentenceSource& next, int32_t beads, unsigned seed)
     std::uniform_int_distribution<int> change(0, 49);
     for (int32_t b = 0; b < beads; ++b) {
         const int c = change(random);
-        static constexpr int32_t kKinds[6][2] = {{2, 1}, {1, 2}, {2, 2}, {1, 0}, {0, 1}, {1, 1}};
-        const int32_t en = kKinds[std::min(c, 5)][0], ja = kKinds[std::min(c, 5)][1];
+        const int kind = std::min(c, kOneToOne);
+        const int32_t en = kKinds[kind][0], ja = kKinds[kind][1];
         std::vector<Sentence> parts(en == 2 && ja == 2 ? 3 : en == 2 || ja == 2 ? 2 : 1);
         for (auto& part : parts)
             if (!next(random, part)) return doc;
@@ -142,9 +149,10 @@ Document Generate(const SentenceSource& next, int32_t beads, unsigned seed)
             doc.ja.push_back(jaAll.substr(jaCut));
             doc.expected.push_back({en0, ja0});
             doc.expected.push_back({en0 + 1, ja0 + 1});
+            doc.kindOf.insert(doc.kindOf.end(), 2, kind);
             continue;
         }
-        add(en, ja, parts);
+        add(kind, en, ja, parts);
     }
     return doc;
 }
@@ -340,6 +348,29 @@ std::vector<pairsync::Bead> FullMatrix(const pairsync::CostModel& model, const s
     return {beads.rbegin(), beads.rend()};
 }
 
+// Found and expected pairs by the kind of the reference bead they belong to.
+struct ByKind {
+    size_t found[6] = {}, expected[6] = {};
+
+    void Add(const std::vector<Record>& records, const Document& doc)
+    {
+        std::set<std::pair<int32_t, int32_t>> have;
+        for (const auto& r : records) have.emplace(r.en, r.ja);
+        for (size_t k = 0; k < doc.expected.size(); ++k) {
+            ++expected[doc.kindOf[k]];
+            found[doc.kindOf[k]] += have.count({doc.expected[k].en, doc.expected[k].ja});
+        }
+    }
+    void Print(const char* what) const
+    {
+        std::printf("  %s, pairs found by reference bead:", what);
+        for (const int k : {kOneToOne, 0, 1, 2, 3, 4})
+            std::printf("  %d-%d %.3f", kKinds[k][0], kKinds[k][1],
+                        expected[k] ? static_cast<double>(found[k]) / static_cast<double>(expected[k]) : 1.0);
+        std::printf("\n");
+    }
+};
+
 // How a document's sentences are measured: the library's lengths, or plain UTF-16 lengths (to
 // show what weighing the Latin part of the Japanese text changes).
 enum class Lengths { kLibrary, kPlain };
@@ -392,6 +423,7 @@ void ReportFaq(void* module)
     Document asIs;
     for (const auto& p : pairs) {
         asIs.expected.push_back({static_cast<int32_t>(asIs.en.size()), static_cast<int32_t>(asIs.ja.size())});
+        asIs.kindOf.push_back(kOneToOne);
         asIs.en.push_back(p.en);
         asIs.ja.push_back(p.ja);
     }
@@ -399,6 +431,7 @@ void ReportFaq(void* module)
                 Share(RunLibrary(module, asIs).records, asIs.expected),
                 Share(RunFullMatrix(asIs, Lengths::kPlain, false).records, asIs.expected));
     double sum = 0, plainSum = 0, least = 1;
+    ByKind kinds;
     constexpr unsigned kDocuments = 5;
     for (unsigned seed = 1; seed <= kDocuments; ++seed) {
         size_t at = 0;
@@ -408,13 +441,16 @@ void ReportFaq(void* module)
             return true;
         };
         const Document doc = Generate(faq, std::numeric_limits<int32_t>::max(), seed);
-        const double share = Share(RunLibrary(module, doc).records, doc.expected);
+        const Outcome lib = RunLibrary(module, doc);
+        const double share = Share(lib.records, doc.expected);
+        kinds.Add(lib.records, doc);
         sum += share;
         least = std::min(least, share);
         plainSum += Share(RunFullMatrix(doc, Lengths::kPlain, false).records, doc.expected);
     }
     std::printf("Debian FAQ, one bead in ten changed, %u documents: accuracy %.4f (lowest %.4f; plain lengths %.4f)\n",
                 kDocuments, sum / kDocuments, least, plainSum / kDocuments);
+    kinds.Print("Debian FAQ, changed");
 }
 
 }  // namespace
@@ -453,6 +489,9 @@ int main()
     line("full matrix, 2,000", small, full);
     line("libpairsync, 2,000", small, lib2k);
     line("libpairsync, 20,000", large, lib20k);
+    ByKind kinds20k;
+    kinds20k.Add(lib20k.records, large);
+    kinds20k.Print("libpairsync, 20,000");
     std::printf("time ratio full/library at 2,000: %.1f\n", full.seconds / std::max(lib2k.seconds, 1e-9));
     std::printf("library's pairs equal the full matrix's at 2,000: %s (agreement %.4f)\n",
                 lib2k.records == full.records ? "yes" : "no", Share(lib2k.records, full.records));
