@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <numeric>
 #include <random>
 #include <set>
 #include <sstream>
@@ -45,6 +46,7 @@ struct Document {
     std::vector<std::u16string> en, ja;
     std::vector<Record> expected;
     std::vector<int> kindOf;  // per expected pair: its bead's place in kKinds
+    std::vector<pairsync::Bead> beads;  // the reference beads
 };
 
 // Headword and first gloss of every entry, the gloss without its parenthesised tags.
@@ -107,6 +109,7 @@ Document Generate(const SentenceSource& next, int32_t beads, unsigned seed)
     Document doc;
     auto add = [&](int kind, int32_t enCount, int32_t jaCount, const std::vector<Sentence>& parts) {
         const int32_t en0 = static_cast<int32_t>(doc.en.size()), ja0 = static_cast<int32_t>(doc.ja.size());
+        doc.beads.push_back({en0, ja0, enCount, jaCount, 0});
         for (int32_t k = 0; k < std::max(enCount, jaCount); ++k) {
             doc.expected.push_back({k < enCount ? en0 + k : -1, k < jaCount ? ja0 + k : -1});
             doc.kindOf.push_back(kind);
@@ -150,6 +153,7 @@ Document Generate(const SentenceSource& next, int32_t beads, unsigned seed)
             doc.expected.push_back({en0, ja0});
             doc.expected.push_back({en0 + 1, ja0 + 1});
             doc.kindOf.insert(doc.kindOf.end(), 2, kind);
+            doc.beads.push_back({en0, ja0, 2, 2, 0});
             continue;
         }
         add(kind, en, ja, parts);
@@ -391,12 +395,25 @@ Outcome RunFullMatrix(const Document& doc, Lengths lengths, bool print)
     auto model = pairsync::CostModel::ForTexts(enLen, jaLen);
     model = model.Refit(FullMatrix(model, enLen, jaLen), enLen, jaLen);
     model = model.Refit(FullMatrix(model, enLen, jaLen), enLen, jaLen);
-    for (const auto& bead : FullMatrix(model, enLen, jaLen))
+    const std::vector<pairsync::Bead> found = FullMatrix(model, enLen, jaLen);
+    for (const auto& bead : found)
         for (int32_t r = 0; r < std::max(bead.enCount, bead.jaCount); ++r)
             out.records.push_back({r < bead.enCount ? bead.en + r : -1, r < bead.jaCount ? bead.ja + r : -1});
     out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     out.peakKiB = PeakKiB();
-    if (print) std::printf("fitted variance %.2f, ratio %.3f\n", model.Variance(), model.Ratio());
+    if (!print) return out;
+    // When the reference path costs more than the found one, a better search cannot help: the
+    // lengths themselves point elsewhere.
+    auto cost = [&](const std::vector<pairsync::Bead>& beads) {
+        double sum = 0;
+        for (const auto& b : beads)
+            sum += model.Cost(b.enCount, b.jaCount,
+                              std::accumulate(enLen.begin() + b.en, enLen.begin() + b.en + b.enCount, 0.0),
+                              std::accumulate(jaLen.begin() + b.ja, jaLen.begin() + b.ja + b.jaCount, 0.0));
+        return sum;
+    };
+    std::printf("fitted variance %.2f, ratio %.3f; cost of the path found %.1f, of the reference path %.1f\n",
+                model.Variance(), model.Ratio(), cost(found), cost(doc.beads));
     return out;
 }
 
