@@ -1,10 +1,14 @@
 // Aligns generated pair documents of 2,000 and 20,000 sentences through libpairsync.so, and the
 // 2,000 one through a full-matrix search of the same cost, and prints times, peak memory, the
-// agreement of the two and the accuracy against the known pairs.
+// agreement of the two and the accuracy against the known pairs (the share of the reference's
+// sentence pairs, one-sided ones included, that the result holds).
 //
-// A sentence is 3 to 10 EDICT entries: the Japanese joins their headwords, the English their first
+// A sentence is 2 to 30 EDICT entries: the Japanese joins their headwords, the English their first
 // glosses. One bead in ten is changed at a known place: two sentences merged on one side (2-1, 1-2),
 // two merged on both (2-2), or one dropped from a side (1-0, 0-1).
+//
+// The same measure on real text: the Debian FAQ's chapters in English and Japanese (packages
+// debian-faq, debian-faq-ja), as they stand and with the same changes.
 
 #include <dlfcn.h>
 
