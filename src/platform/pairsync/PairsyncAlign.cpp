@@ -49,7 +49,7 @@ struct Band {
 
 // Runs the search in one band; false when progress stopped it. `touched` tells whether the path
 // ran along an edge of the band that is not an edge of the matrix.
-bool Search(const CostModel& model, const std::vector<int64_t>& enSum, const std::vector<int64_t>& jaSum,
+bool Search(const CostModel& model, const std::vector<double>& enSum, const std::vector<double>& jaSum,
             int32_t n, int32_t m, const std::vector<int32_t>& centers, int32_t halfWidth, const RowProgress& progress,
             std::vector<Bead>& beads, bool& touched)
 {
@@ -116,9 +116,41 @@ bool Search(const CostModel& model, const std::vector<int64_t>& enSum, const std
     return true;
 }
 
+bool IsLatin(char16_t c)
+{
+    return (c >= 0x20 && c <= 0x7E) || (c >= 0xFF01 && c <= 0xFF5E);
+}
+
 }  // namespace
 
-CostModel CostModel::ForTexts(const std::vector<int32_t>& enLengths, const std::vector<int32_t>& jaLengths)
+void TextLengths(const std::vector<std::u16string_view>& en, const std::vector<std::u16string_view>& ja,
+                 std::vector<double>& enLengths, std::vector<double>& jaLengths)
+{
+    enLengths.clear();
+    jaLengths.clear();
+    double enTotal = 0;
+    for (const auto text : en) {
+        enLengths.push_back(static_cast<double>(text.size()));
+        enTotal += enLengths.back();
+    }
+    std::vector<double> latin;
+    double latinTotal = 0, otherTotal = 0;
+    for (const auto text : ja) {
+        const auto count = static_cast<double>(std::count_if(text.begin(), text.end(), IsLatin));
+        latin.push_back(count);
+        jaLengths.push_back(static_cast<double>(text.size()) - count);
+        latinTotal += count;
+        otherTotal += jaLengths.back();
+    }
+    // A text mostly in Latin letters (its Japanese characters little more than full stops), or
+    // too little English beyond the Latin part, says nothing of what a Japanese character is worth.
+    const double rest = enTotal - latinTotal;
+    const bool weigh = otherTotal > 0 && otherTotal >= latinTotal && rest >= enTotal / 10;
+    const double ratio = weigh ? otherTotal / rest : 1;
+    for (size_t j = 0; j < ja.size(); ++j) jaLengths[j] += latin[j] * ratio;
+}
+
+CostModel CostModel::ForTexts(const std::vector<double>& enLengths, const std::vector<double>& jaLengths)
 {
     CostModel model;
     const double en = std::accumulate(enLengths.begin(), enLengths.end(), 0.0);
@@ -127,8 +159,8 @@ CostModel CostModel::ForTexts(const std::vector<int32_t>& enLengths, const std::
     return model;
 }
 
-CostModel CostModel::Refit(const std::vector<Bead>& beads, const std::vector<int32_t>& enLengths,
-                           const std::vector<int32_t>& jaLengths) const
+CostModel CostModel::Refit(const std::vector<Bead>& beads, const std::vector<double>& enLengths,
+                           const std::vector<double>& jaLengths) const
 {
     // The median of the squared, length-scaled differences of the 1-1 pairs, over the median of a
     // squared standard normal: pairs that the lengths got wrong weigh no more than their count.
@@ -145,14 +177,14 @@ CostModel CostModel::Refit(const std::vector<Bead>& beads, const std::vector<int
     return model;
 }
 
-double CostModel::Cost(int32_t enCount, int32_t jaCount, int64_t enLength, int64_t jaLength) const
+double CostModel::Cost(int32_t enCount, int32_t jaCount, double enLength, double jaLength) const
 {
     for (int k = 0; k < 6; ++k)
         if (kBeadKinds[k][0] == enCount && kBeadKinds[k][1] == jaCount) return KindCost(k, enLength, jaLength);
     return kInfinity;
 }
 
-double CostModel::KindCost(int kind, int64_t enLength, int64_t jaLength) const
+double CostModel::KindCost(int kind, double enLength, double jaLength) const
 {
     static const std::array<double, 6> priorCost = [] {
         std::array<double, 6> c{};
@@ -160,18 +192,18 @@ double CostModel::KindCost(int kind, int64_t enLength, int64_t jaLength) const
         return c;
     }();
     if (kBeadKinds[kind][0] == 0 || kBeadKinds[kind][1] == 0) return priorCost[kind] + kDropCost;
-    const double scaled = static_cast<double>(jaLength) / m_ratio;
-    const double mean = (static_cast<double>(enLength) + scaled) / 2;
-    const double z = std::fabs(scaled - static_cast<double>(enLength)) / std::sqrt(m_variance * std::max(mean, 1.0));
+    const double scaled = jaLength / m_ratio;
+    const double mean = (enLength + scaled) / 2;
+    const double z = std::fabs(scaled - enLength) / std::sqrt(m_variance * std::max(mean, 1.0));
     return priorCost[kind] + TailCost(z);
 }
 
-bool AlignStretch(const CostModel& model, const std::vector<int32_t>& enLengths, const std::vector<int32_t>& jaLengths,
+bool AlignStretch(const CostModel& model, const std::vector<double>& enLengths, const std::vector<double>& jaLengths,
                   int32_t enBegin, int32_t enEnd, int32_t jaBegin, int32_t jaEnd, int32_t halfWidth,
                   const RowProgress& progress, std::vector<Bead>& out)
 {
     const int32_t n = enEnd - enBegin, m = jaEnd - jaBegin;
-    std::vector<int64_t> enSum(static_cast<size_t>(n) + 1, 0), jaSum(static_cast<size_t>(m) + 1, 0);
+    std::vector<double> enSum(static_cast<size_t>(n) + 1, 0), jaSum(static_cast<size_t>(m) + 1, 0);
     for (int32_t i = 0; i < n; ++i) enSum[i + 1] = enSum[i] + enLengths[enBegin + i];
     for (int32_t j = 0; j < m; ++j) jaSum[j + 1] = jaSum[j] + jaLengths[jaBegin + j];
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 namespace pairsync {
@@ -23,20 +24,30 @@ struct Bead {
     }
 };
 
+// The lengths the model compares: an English sentence's UTF-16 length; a Japanese sentence's
+// Japanese characters plus its Latin ones (letters, digits, ASCII symbols and blanks, either
+// width) each weighed as ratio-many Japanese characters, the ratio being the rest of the Japanese
+// text's over the rest of the English text's. Names, commands and numbers are carried over as
+// they stand, so counted one for one they would make a sentence full of them look several times
+// longer than its English. When Latin characters make up most of the Japanese text, or nearly as
+// much as the English text, the Japanese lengths are the plain UTF-16 ones.
+void TextLengths(const std::vector<std::u16string_view>& en, const std::vector<std::u16string_view>& ja,
+                 std::vector<double>& enLengths, std::vector<double>& jaLengths);
+
 // The cost of a bead: minus the log of its kind's prior and of the chance that the two lengths,
 // scaled by the texts' length ratio, differ as much as they do; a 1-0 or 0-1 bead adds a fixed cost.
 class CostModel
 {
 public:
     // The ratio is the Japanese text's total length over the English one's (1 when either is empty).
-    static CostModel ForTexts(const std::vector<int32_t>& enLengths, const std::vector<int32_t>& jaLengths);
+    static CostModel ForTexts(const std::vector<double>& enLengths, const std::vector<double>& jaLengths);
     // The same ratio with the variance the 1-1 beads of a first alignment show (unchanged when
     // there are too few of them).
-    CostModel Refit(const std::vector<Bead>& beads, const std::vector<int32_t>& enLengths,
-                    const std::vector<int32_t>& jaLengths) const;
-    double Cost(int32_t enCount, int32_t jaCount, int64_t enLength, int64_t jaLength) const;
+    CostModel Refit(const std::vector<Bead>& beads, const std::vector<double>& enLengths,
+                    const std::vector<double>& jaLengths) const;
+    double Cost(int32_t enCount, int32_t jaCount, double enLength, double jaLength) const;
     // The same for a kind given by its place in kBeadKinds.
-    double KindCost(int kind, int64_t enLength, int64_t jaLength) const;
+    double KindCost(int kind, double enLength, double jaLength) const;
     double Ratio() const { return m_ratio; }
     double Variance() const { return m_variance; }
 
@@ -56,7 +67,7 @@ using RowProgress = std::function<bool(int32_t rowsDone)>;
 // the length lists) and appends the beads in order. The band starts at `halfWidth` sentences either
 // side of the diagonal and doubles while the path touches its edge; 0 searches the full matrix.
 // Returns false, with out unchanged, when progress asked to stop.
-bool AlignStretch(const CostModel& model, const std::vector<int32_t>& enLengths, const std::vector<int32_t>& jaLengths,
+bool AlignStretch(const CostModel& model, const std::vector<double>& enLengths, const std::vector<double>& jaLengths,
                   int32_t enBegin, int32_t enEnd, int32_t jaBegin, int32_t jaEnd, int32_t halfWidth,
                   const RowProgress& progress, std::vector<Bead>& out);
 

@@ -25,7 +25,7 @@ struct Syncer {
     void* morphContext = nullptr;
     AlLexiconProc dict = nullptr;
     void* dictContext = nullptr;
-    std::vector<int32_t> enLengths, jaLengths;
+    std::vector<double> enLengths, jaLengths;
     bool hasSentences = false;
     std::vector<std::pair<int32_t, int32_t>> anchors;
     std::vector<AlEquiv> result;
@@ -34,13 +34,13 @@ struct Syncer {
 
 Syncer* Of(void* handle) { return static_cast<Syncer*>(handle); }
 
-int32_t Lengths(const char16_t* const* texts, int32_t count, std::vector<int32_t>& out)
+int32_t Texts(const char16_t* const* texts, int32_t count, std::vector<std::u16string_view>& out)
 {
     if (count < 0 || (count > 0 && !texts)) return kAlBadArgument;
     out.clear();
     for (int32_t i = 0; i < count; ++i) {
         if (!texts[i]) return kAlBadArgument;
-        out.push_back(static_cast<int32_t>(std::char_traits<char16_t>::length(texts[i])));
+        out.emplace_back(texts[i]);
     }
     return kAlOk;
 }
@@ -199,8 +199,10 @@ __attribute__((visibility("default"))) int32_t al_set_sentences(void* handle, co
     s.hasResult = false;
     s.result.clear();
     s.anchors.clear();
-    if (const int32_t r = Lengths(en, enCount, s.enLengths); r < 0) return r;
-    if (const int32_t r = Lengths(ja, jaCount, s.jaLengths); r < 0) return r;
+    std::vector<std::u16string_view> enTexts, jaTexts;
+    if (const int32_t r = Texts(en, enCount, enTexts); r < 0) return r;
+    if (const int32_t r = Texts(ja, jaCount, jaTexts); r < 0) return r;
+    pairsync::TextLengths(enTexts, jaTexts, s.enLengths, s.jaLengths);
     s.hasSentences = true;
     return kAlOk;
 }

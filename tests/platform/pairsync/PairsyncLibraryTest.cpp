@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <random>
 #include <string>
@@ -155,6 +156,58 @@ TEST_F(PairsyncLibrary, FindsEveryBeadKindAmongOneToOnePairs)
         ASSERT_FALSE(run.progress.empty());
         EXPECT_EQ(run.progress.back(), std::make_pair(static_cast<int32_t>(doc.en.size()), static_cast<int32_t>(doc.en.size())));
     }
+}
+
+// Names, commands and numbers stay in Latin letters in the Japanese, as long as in the English:
+// counted as Japanese characters, a sentence full of them would look longer than its English and
+// pull the pairs around it out of place.
+TEST_F(PairsyncLibrary, LatinWordsInTheJapaneseWeighAsTheirEnglish)
+{
+    struct Case {
+        const char* what;
+        int32_t enCount, jaCount;
+        unsigned seed;
+    };
+    const Case cases[] = {{"dropped English", 1, 0, 1}, {"dropped Japanese", 0, 1, 2}, {"merged English", 2, 1, 3},
+                          {"merged Japanese", 1, 2, 4}, {"merged English", 2, 1, 5}, {"dropped English", 1, 0, 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + " " + std::to_string(c.seed));
+        std::mt19937 random(c.seed);
+        Document doc;
+        for (int32_t k = 0; k < 20; ++k) doc.Add(1, 1, random);
+        doc.Add(c.enCount, c.jaCount, random);
+        for (int32_t k = 0; k < 20; ++k) doc.Add(1, 1, random);
+        // Every third pair starts with the same Latin name on both sides.
+        std::uniform_int_distribution<size_t> nameLength(20, 160);
+        for (const auto& pair : doc.expected) {
+            if (pair.en < 0 || pair.ja < 0 || random() % 3 != 0) continue;
+            const std::u16string name(nameLength(random), u'N');
+            doc.en[static_cast<size_t>(pair.en)].insert(0, name + u' ');
+            doc.ja[static_cast<size_t>(pair.ja)].insert(0, name + u' ');
+        }
+        const AlignRun run = Align(doc);
+        ASSERT_EQ(run.result, 0);
+        EXPECT_EQ(Text(RecordsOf(run)), Text(doc.expected));
+    }
+}
+
+// A "Japanese" text in Latin letters (untranslated, or romanised) with only its full stops in
+// Japanese leaves nothing to weigh the Latin part against: its sentences are measured as they stand.
+TEST_F(PairsyncLibrary, JapaneseInLatinLettersAlignsByPlainLengths)
+{
+    std::mt19937 random(11);
+    Document doc;
+    for (int32_t k = 0; k < 30; ++k) doc.Add(1, 1, random);
+    doc.Add(2, 1, random);
+    for (int32_t k = 0; k < 30; ++k) doc.Add(1, 1, random);
+    for (auto& ja : doc.ja) {
+        std::fill(ja.begin(), ja.end(), u'j');
+        ja.back() = u'\u3002';
+    }
+    const AlignRun run = Align(doc);
+    ASSERT_EQ(run.result, 0);
+    EXPECT_EQ(Text(RecordsOf(run)), Text(doc.expected));
+    for (const auto& r : run.records) EXPECT_GT(r.score, 0);
 }
 
 TEST_F(PairsyncLibrary, OneSidedAndEmptyDocuments)
