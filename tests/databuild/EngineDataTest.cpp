@@ -882,6 +882,8 @@ TEST_F(EngineData, ClausesTakeTheirSubjectsObjectsAndConnectors)
         {"この文書は役に立ちます。", {"this document is helpful"}},
         // これ is the pronoun "this", with no article and no "as for".
         {"これは本です。", {"this is a book."}},
+        // では before ありません is the copula's, not the place "in".
+        {"これは私の本ではありません。", {"this is not my book."}},
         // しかし is the common conjunction, not an uncommon noun read through its kanji's reading.
         {"しかし、これは本です。", {"however, this is a book."}},
         // 彼 is the pronoun its kanji spell, not the kana-written あれ "that".

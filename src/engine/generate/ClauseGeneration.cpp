@@ -316,6 +316,27 @@ EnglishNode* TopicSubjectSeam(EnglishGenerator& generator, PhraseNode& phrase, T
 }
 
 // The copula the analysis assumes after a sentence-final noun, with no text of its own.
+// A noun with で and は or も (本では, 本でも): before ある or ない the で is the copula's.
+bool IsCopulaDe(const PhraseNode& phrase)
+{
+    constexpr std::int32_t kCaseDe = 0x104;
+    constexpr std::int32_t kBindingWa = 0x201;
+    constexpr std::int32_t kBindingMo = 0x202;
+    return phrase.caseCode == kCaseDe &&
+           std::any_of(phrase.data.items.begin(), phrase.data.items.end(),
+                       [](const BDataItem& item) { return item.code == kBindingWa || item.code == kBindingMo; });
+}
+
+// Whether the clause's verb is "be" (ある "there is", "be").
+bool IsBeVerb(const Node* verbs)
+{
+    for (const Node* word = verbs != nullptr ? verbs->FirstChild() : nullptr; word != nullptr && word->IsReal();
+         word = word->next)
+        if (word->kind == Node::kBE || word->kind == Node::kV)
+            return word->kind == Node::kBE || word->text == "be";
+    return false;
+}
+
 bool IsAssumedCopula(const PhraseNode& phrase)
 {
     constexpr std::uint8_t kCopulaCategory = 34;  // the continuation the noun + copula split makes
@@ -1039,6 +1060,13 @@ void EnglishGenerator::PlaceDependents(PhraseNode* phrase, EnglishNode* clause, 
                 if (firstClause == nullptr)
                     firstClause = sub;
             }
+            continue;
+        }
+        if (c->IsNounLike() && IsPlainJEMode() && IsCopulaDe(*c) && IsBeVerb(verbs)) {
+            // では before ある or ない is the copula's で (これは本ではありません "this is not a
+            // book"), not the place "in": the noun is the complement of "be".
+            if (Node* group = BuildNounGroup(c, NounGroupRequest{}))
+                afterLast(group);
             continue;
         }
         if (c->IsNounLike()) {
