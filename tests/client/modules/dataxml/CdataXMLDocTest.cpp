@@ -259,6 +259,60 @@ TEST_F(CdataXMLDocTest, ManyUnitsAreEachWrittenInTheirPlace)
     EXPECT_EQ(Saved(0), "<failed>");
 }
 
+TEST_F(CdataXMLDocTest, PlainUnitsAreWrittenAsTheParserWritesThem)
+{
+    // Each translation written in a document without a document type, where units of plain markup
+    // are written without the parser, and in one with a document type, where every unit is parsed.
+    const struct {
+        const char* translation;
+        const char* written;  // the unit's element; null: the save fails
+    } rows[] = {
+        {"訳 <b>太</b>。", "<p>訳 <b>太</b>。</p>"},
+        {"a &amp; b &lt; c &gt; d &quot;q&quot; &apos;s&apos; > e", "<p>a &amp; b &lt; c &gt; d \"q\" 's' &gt; e</p>"},
+        {"<b></b><i/> <u> </u>&amp;", "<p><b/><i/><u/>&amp;</p>"},
+        {"<b> x </b>\t<b>\t</b>", "<p><b> x </b><b/></p>"},
+        {"<b.c_d-1><i><u>深い</u></i></b.c_d-1>", "<p><b.c_d-1><i><u>深い</u></i></b.c_d-1></p>"},
+        {"] ]] ]>", "<p>] ]] ]&gt;</p>"},
+        // Beyond plain markup: the parser reads these.
+        {"<b id=\"1\">x</b>", "<p><b id=\"1\">x</b></p>"},
+        {"x&#x41;&#66;", "<p>xAB</p>"},
+        {"<![CDATA[a<b]]>", "<p><![CDATA[a<b]]></p>"},
+        {"<!--c-->", "<p><!--c--></p>"},
+        {"<x:i>it</x:i>", "<p><x:i>it</x:i></p>"},
+        {"<b >x</b >", "<p><b>x</b></p>"},
+        {"<xml-b>x</xml-b>", "<p><xml-b>x</xml-b></p>"},
+        // Not well-formed.
+        {"<b>x</i>", nullptr},
+        {"<b>", nullptr},
+        {"x</b>", nullptr},
+        {"a & b", nullptr},
+        {"&nbsp;", nullptr},
+        {"&amp", nullptr},
+        {"a ]]> b", nullptr},
+        {"<1a>x</1a>", nullptr},
+        {"a < b", nullptr},
+        {"<y:i>x</y:i>", nullptr},
+        {"a\x01", nullptr},
+    };
+    const std::string body = "<doc xmlns:x=\"urn:x\"><p>原文</p><q>keep</q></doc>";
+    for (const char* head : {"<?xml version=\"1.0\"?>\n", "<?xml version=\"1.0\"?>\n<!DOCTYPE doc>\n"}) {
+        SCOPED_TRACE(head);
+        ASSERT_EQ(Import(head + body), 2);
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.translation);
+            Translate(1, row.translation);
+            const std::string saved = Saved(0);
+            if (!row.written) {
+                EXPECT_EQ(saved, "<failed>");
+                continue;
+            }
+            EXPECT_NE(saved.find(std::string("<doc xmlns:x=\"urn:x\">") + row.written + "<q>keep</q></doc>"),
+                      std::string::npos)
+                << saved;
+        }
+    }
+}
+
 TEST_F(CdataXMLDocTest, AnUntouchedDocumentSavedInOriginalsModeReadsBackTheSame)
 {
     const std::string text = "<?xml version=\"1.0\"?>\n<doc><p>One <i>two</i> three</p><q>Q &amp; A</q>"
