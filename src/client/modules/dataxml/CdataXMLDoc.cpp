@@ -961,14 +961,6 @@ bool CdataXMLDoc::BuildOutput(const xml::XmlNode& source, int mode, std::string&
     return true;
 }
 
-// A document per unit costs more to set up than its few hundred bytes cost to parse: the units are
-// parsed some hundred at a time, from the first one not yet parsed on, each inside a wrapper
-// element. The wrapper's name occurs in no unit's text, so no text can close or open one: each
-// wrapper holds exactly its unit, parsed as it would be alone (with the same prolog and
-// namespaces). The one document is stricter than the single ones in nothing but totals (depth by
-// one level, entity expansion, IDs): when it fails, each of its units is parsed alone, which also
-// names the one at fault. A batch at a time keeps the document small enough to stay in the cache,
-// and its freed nodes serve the next one.
 bool CdataXMLDoc::PlainUnitsAllowed()
 {
     // A document type could give elements default attributes or define entities.
@@ -981,6 +973,14 @@ bool CdataXMLDoc::PlainUnitsAllowed()
                           "</ROOT>") == xml::kOk;
 }
 
+// A document per unit costs more to set up than its few hundred bytes cost to parse: the units
+// that are not plain markup are parsed some hundred at a time, from the first one not yet parsed
+// on, each inside a wrapper element. The wrapper's name occurs in no unit's text, so no text can
+// close or open one: each wrapper holds exactly its unit, parsed as it would be alone (with the
+// same prolog and namespaces). The one document is stricter than the single ones in nothing but
+// totals (depth by one level, entity expansion, IDs): when it fails, each of its units is parsed
+// alone, which also names the one at fault. A batch at a time keeps the document small enough to
+// stay in the cache, and its freed nodes serve the next one.
 void CdataXMLDoc::ParseUnitsTogether(size_t first)
 {
     constexpr size_t kUnitsTogether = 256;
