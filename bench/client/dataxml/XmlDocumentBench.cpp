@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -288,6 +289,13 @@ int main()
     }
     std::printf("Office open and save %.3f s, two xmllint conversions %.3f s, ratio %.2f (goal 10)\n", ourOffice,
                 plainOffice, ourOffice / plainOffice);
+    // BRENNIC_BENCH_KEEP names a folder to keep the written files in, to compare two builds by.
+    if (const char* keep = std::getenv("BRENNIC_BENCH_KEEP"); keep && *keep) {
+        std::error_code ec;
+        fs::create_directories(keep, ec);
+        for (const char* name : {"ours.xml", "out.docx"})
+            fs::copy_file(folder / name, fs::path(keep) / name, fs::copy_options::overwrite_existing, ec);
+    }
     fs::remove_all(folder);
     return loaded > 0 && saved == 0 && officeOk ? 0 : 1;
 }

@@ -36,12 +36,25 @@ public:
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
+// Every occurrence, left to right, none of them inside a replacement. The line is built anew in one
+// pass: replacing in place moves the rest of a long line once for every match.
 void ReplaceAll(std::string& line, const std::string& from, const std::string& to)
 {
     if (from.empty())
         return;
-    for (size_t at = line.find(from); at != std::string::npos; at = line.find(from, at + to.size()))
-        line.replace(at, from.size(), to);
+    size_t at = line.find(from);
+    if (at == std::string::npos)
+        return;
+    std::string out;
+    out.reserve(line.size() + (to.size() > from.size() ? line.size() / from.size() * (to.size() - from.size()) : 0));
+    size_t done = 0;
+    for (; at != std::string::npos; at = line.find(from, done)) {
+        out.append(line, done, at - done);
+        out += to;
+        done = at + from.size();
+    }
+    out.append(line, done);
+    line.swap(out);
 }
 
 std::string ColonForm(std::string name)

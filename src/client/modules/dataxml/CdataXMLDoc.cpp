@@ -142,7 +142,7 @@ void WriteCopy(const xml::XmlNode& node, std::string& out)
 
 // Closes the element whose start tag out ends with from start on: "/>" in place of ">" when nothing
 // followed it.
-void CloseElement(std::string& out, size_t start, const std::string& name)
+void CloseElement(std::string& out, size_t start, std::string_view name)
 {
     if (out.size() == start) {
         out.back() = '/';
@@ -152,6 +152,138 @@ void CloseElement(std::string& out, size_t start, const std::string& name)
     out += "</";
     out += name;
     out += '>';
+}
+
+// Markup of the plainest kind, which the parser can be spared: character data (UTF-8 XML
+// characters; no carriage return, delete or "]]>"), the five predefined entity references, and start,
+// end and empty-element tags of ASCII names without colon, attributes or white space. Writes to
+// out what parsing the text inside an element without xml:space and copying its content writes: a
+// text that is only white space is dropped (as parsing drops it), the rest escaped, and an element
+// left without content closes as an empty one. FALSE for anything else or anything ill-formed: the
+// caller then drops what was written and lets the parser judge. run is room for a text.
+bool WritePlainMarkup(std::string_view text, std::string& out, std::string& run)
+{
+    // Far below the parser's own limits of depth, name and text length.
+    constexpr size_t kMaxDepth = 64, kMaxName = 256, kMaxText = 1u << 20;
+    if (text.size() > kMaxText)
+        return false;
+    struct Open {
+        std::string_view name;
+        size_t start;
+    };
+    Open open[kMaxDepth];
+    size_t depth = 0;
+    bool blank = true;
+    run.clear();
+    const auto flush = [&] {
+        if (!blank)
+            AppendEscaped(out, run, false);
+        run.clear();
+        blank = true;
+    };
+    const auto isNameStart = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; };
+    const auto isName = [&](char c) { return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; };
+    size_t i = 0;
+    const size_t n = text.size();
+    while (i < n) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '<') {
+            flush();
+            const bool end = i + 1 < n && text[i + 1] == '/';
+            const size_t from = i + (end ? 2 : 1);
+            size_t j = from;
+            if (j == n || !isNameStart(text[j]))
+                return false;
+            while (j < n && isName(text[j]))
+                ++j;
+            const std::string_view name = text.substr(from, j - from);
+            // Names beginning with "xml" are reserved.
+            if (name.size() > kMaxName || (name.size() >= 3 && (name[0] | 0x20) == 'x' && (name[1] | 0x20) == 'm' &&
+                                           (name[2] | 0x20) == 'l'))
+                return false;
+            if (end) {
+                if (j == n || text[j] != '>' || depth == 0 || open[depth - 1].name != name)
+                    return false;
+                CloseElement(out, open[--depth].start, name);
+                i = j + 1;
+            } else if (j + 1 < n && text[j] == '/' && text[j + 1] == '>') {
+                out += '<';
+                out += name;
+                out += "/>";
+                i = j + 2;
+            } else if (j < n && text[j] == '>') {
+                if (depth == kMaxDepth)
+                    return false;
+                out += '<';
+                out += name;
+                out += '>';
+                open[depth++] = {name, out.size()};
+                i = j + 1;
+            } else {
+                return false;
+            }
+            continue;
+        }
+        if (c == '&') {
+            static constexpr struct {
+                std::string_view reference;
+                char character;
+            } kPredefined[] = {{"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
+            const auto* entity = std::find_if(std::begin(kPredefined), std::end(kPredefined),
+                                              [&](const auto& e) { return text.substr(i, e.reference.size()) == e.reference; });
+            if (entity == std::end(kPredefined))
+                return false;
+            run += entity->character;
+            blank = false;
+            i += entity->reference.size();
+            continue;
+        }
+        if (c < 0x80) {
+            if ((c < 0x20 && c != '\t' && c != '\n') || c == 0x7F)
+                return false;
+            if (c == '>' && i >= 2 && text[i - 1] == ']' && text[i - 2] == ']')
+                return false;
+            if (c != ' ' && c != '\t' && c != '\n')
+                blank = false;
+            run += static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        // A UTF-8 sequence of an XML character: no overlong form, surrogate, U+FFFE, U+FFFF or value
+        // past U+10FFFF.
+        size_t length = 0;
+        uint32_t value = 0;
+        if (c >= 0xC2 && c <= 0xDF) {
+            length = 2;
+            value = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            value = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            value = c & 0x07;
+        } else {
+            return false;
+        }
+        if (n - i < length)
+            return false;
+        for (size_t k = 1; k < length; ++k) {
+            const auto b = static_cast<unsigned char>(text[i + k]);
+            if ((b & 0xC0) != 0x80)
+                return false;
+            value = value << 6 | (b & 0x3F);
+        }
+        if ((length == 3 && value < 0x800) || (length == 4 && (value < 0x10000 || value > 0x10FFFF)) ||
+            (value >= 0xD800 && value <= 0xDFFF) || value == 0xFFFE || value == 0xFFFF)
+            return false;
+        run.append(text, i, length);
+        blank = false;
+        i += length;
+    }
+    if (depth != 0)
+        return false;
+    flush();
+    return true;
 }
 
 bool IsUtf8(const std::string& name) { return name.empty() || EqualsNoCase(name, "UTF-8") || EqualsNoCase(name, "UTF8"); }
@@ -236,8 +368,9 @@ bool CdataXMLDoc::Save(const std::string& path, int mode)
     // over and over.
     out.reserve(m_nSourceBytes + m_nSourceBytes / 4);
     m_bUnitsTogether = mode == 0;
+    m_bPlainUnits = mode == 0 && PlainUnitsAllowed();
     const bool built = BuildOutput(m_pDocument->GetDocumentNode(), mode, out);
-    m_bUnitsTogether = false;
+    m_bUnitsTogether = m_bPlainUnits = false;
     m_unitRecords.clear();
     m_unitContent.clear();
     m_pUnits.reset();
@@ -828,14 +961,26 @@ bool CdataXMLDoc::BuildOutput(const xml::XmlNode& source, int mode, std::string&
     return true;
 }
 
-// A document per unit costs more to set up than its few hundred bytes cost to parse: the units are
-// parsed some hundred at a time, from the first one not yet parsed on, each inside a wrapper
-// element. The wrapper's name occurs in no unit's text, so no text can close or open one: each
-// wrapper holds exactly its unit, parsed as it would be alone (with the same prolog and
-// namespaces). The one document is stricter than the single ones in nothing but totals (depth by
-// one level, entity expansion, IDs): when it fails, each of its units is parsed alone, which also
-// names the one at fault. A batch at a time keeps the document small enough to stay in the cache,
-// and its freed nodes serve the next one.
+bool CdataXMLDoc::PlainUnitsAllowed()
+{
+    // A document type could give elements default attributes or define entities.
+    if (m_strProlog.find("<!") != std::string::npos)
+        return false;
+    // The prolog and namespaces that wrap every unit must parse on their own.
+    const std::string namespaces = m_pDocument->GetSelectionNamespaces();
+    xml::XmlDocument probe;
+    return probe.LoadText(xml::FromProgramText(m_strProlog) + (namespaces.empty() ? "<ROOT>" : "<ROOT " + namespaces + ">") +
+                          "</ROOT>") == xml::kOk;
+}
+
+// A document per unit costs more to set up than its few hundred bytes cost to parse: the units
+// that are not plain markup are parsed some hundred at a time, from the first one not yet parsed
+// on, each inside a wrapper element. The wrapper's name occurs in no unit's text, so no text can
+// close or open one: each wrapper holds exactly its unit, parsed as it would be alone (with the
+// same prolog and namespaces). The one document is stricter than the single ones in nothing but
+// totals (depth by one level, entity expansion, IDs): when it fails, each of its units is parsed
+// alone, which also names the one at fault. A batch at a time keeps the document small enough to
+// stay in the cache, and its freed nodes serve the next one.
 void CdataXMLDoc::ParseUnitsTogether(size_t first)
 {
     constexpr size_t kUnitsTogether = 256;
@@ -849,7 +994,12 @@ void CdataXMLDoc::ParseUnitsTogether(size_t first)
         const CdataXMLInfo& record = m_records[r];
         if ((record.flags & kXmlUnit) == 0 || record.owner)
             continue;
-        joined += xml::FromProgramText(PieceText(record, kXmlUnit, 0));
+        const std::string text = xml::FromProgramText(PieceText(record, kXmlUnit, 0));
+        // A unit of plain markup is written without the parser.
+        m_plainScratch.clear();
+        if (m_bPlainUnits && WritePlainMarkup(text, m_plainScratch, m_plainRun))
+            continue;
+        joined += text;
         ends.push_back(joined.size());
         m_unitRecords.push_back(r);
     }
@@ -888,6 +1038,14 @@ bool CdataXMLDoc::ComposeUnit(const CdataXMLInfo& record, const xml::XmlNode& el
 {
     if (mode != 0)
         return ComposeUnitOriginal(record, element, out);
+    if (m_bPlainUnits) {
+        const size_t mark = out.size();
+        if (WritePlainMarkup(xml::FromProgramText(PieceText(record, kXmlUnit, 0)), out, m_plainRun)) {
+            SetResult(xml::kOk);
+            return true;
+        }
+        out.resize(mark);
+    }
     if (const auto r = static_cast<size_t>(&record - m_records.data()); m_bUnitsTogether && r < m_records.size()) {
         if (m_unitRecords.empty() || r < m_unitRecords.front() || r > m_unitRecords.back())
             ParseUnitsTogether(r);

@@ -129,6 +129,8 @@ private:
     std::string PieceText(const CdataXMLInfo& record, uint32_t kind, int mode) const;
     bool ComposeUnit(const CdataXMLInfo& record, const xml::XmlNode& element, int mode, std::string& out);
     void ParseUnitsTogether(size_t first);
+    // Whether units of plain markup may be written without the parser (see WritePlainMarkup).
+    bool PlainUnitsAllowed();
     bool ComposeUnitOriginal(const CdataXMLInfo& record, const xml::XmlNode& element, std::string& out);
     bool DistributeTexts(const xml::XmlNode& source, std::vector<std::vector<std::string>>& lists,
                          std::vector<size_t>& counters, int level, std::string& out);
@@ -152,6 +154,11 @@ private:
     std::unique_ptr<xml::XmlDocument> m_pUnits;
     std::vector<size_t> m_unitRecords;
     std::vector<xml::XmlNode> m_unitContent;
+    // While a translation is written: units of plain markup are written without the parser, and
+    // room for their texts.
+    bool m_bPlainUnits = false;
+    std::string m_plainRun;
+    std::string m_plainScratch;
     std::vector<CdataXMLSubInfo> m_marks;
     std::string m_strEncoding = "UTF-8";
     std::string m_strProlog;

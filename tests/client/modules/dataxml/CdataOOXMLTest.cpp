@@ -84,6 +84,12 @@ TEST_F(CdataOOXMLTest, ConvertFormatFailuresLeaveTheToolsMessage)
 
 TEST_F(CdataOOXMLTest, RewritingTagsAroundTheImporter)
 {
+    const auto repeated = [](const std::string& piece) {
+        std::string line;
+        for (int k = 0; k < 100000; ++k)
+            line += piece;
+        return line;
+    };
     const struct {
         const char* name;
         std::string in;
@@ -100,6 +106,7 @@ TEST_F(CdataOOXMLTest, RewritingTagsAroundTheImporter)
          "<w:r><w:instrText>PAGE</w:instrText></w:r>"},
         {"Shift-JIS text", "<w:t>" + Sjis("表示") + "</w:t>", "<w-t>" + Sjis("表示") + "</w-t>",
          "<w:t>" + Sjis("表示") + "</w:t>"},
+        {"a long line of many tags", repeated("<w:t/>x"), repeated("<w-t />x"), repeated("<w:t />x")},
     };
     CdataOOXML ooxml(env);
     for (const auto& row : rows) {

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <random>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -257,6 +259,115 @@ TEST_F(CdataXMLDocTest, ManyUnitsAreEachWrittenInTheirPlace)
     // A unit at fault late in the document still fails the whole save.
     Translate(583, "<b>");
     EXPECT_EQ(Saved(0), "<failed>");
+}
+
+TEST_F(CdataXMLDocTest, PlainUnitsAreWrittenAsTheParserWritesThem)
+{
+    // Each translation written in a document without a document type, where units of plain markup
+    // are written without the parser, and in one with a document type, where every unit is parsed.
+    const struct {
+        const char* translation;
+        const char* written;  // the unit's element; null: the save fails
+    } rows[] = {
+        {"訳 <b>太</b>。", "<p>訳 <b>太</b>。</p>"},
+        {"a &amp; b &lt; c &gt; d &quot;q&quot; &apos;s&apos; > e", "<p>a &amp; b &lt; c &gt; d \"q\" 's' &gt; e</p>"},
+        {"<b></b><i/> <u> </u>&amp;", "<p><b/><i/><u/>&amp;</p>"},
+        {"<b> x </b>\t<b>\t</b>", "<p><b> x </b><b/></p>"},
+        {"<b.c_d-1><i><u>深い</u></i></b.c_d-1>", "<p><b.c_d-1><i><u>深い</u></i></b.c_d-1></p>"},
+        {"] ]] ]>", "<p>] ]] ]&gt;</p>"},
+        // Beyond plain markup: the parser reads these.
+        {"<b id=\"1\">x</b>", "<p><b id=\"1\">x</b></p>"},
+        {"x&#x41;&#66;", "<p>xAB</p>"},
+        {"<![CDATA[a<b]]>", "<p><![CDATA[a<b]]></p>"},
+        {"<!--c-->", "<p><!--c--></p>"},
+        {"<x:i>it</x:i>", "<p><x:i>it</x:i></p>"},
+        {"<b >x</b >", "<p><b>x</b></p>"},
+        {"<xml-b>x</xml-b>", "<p><xml-b>x</xml-b></p>"},
+        // Not well-formed.
+        {"<b>x</i>", nullptr},
+        {"<b>", nullptr},
+        {"x</b>", nullptr},
+        {"a & b", nullptr},
+        {"&nbsp;", nullptr},
+        {"&amp", nullptr},
+        {"a ]]> b", nullptr},
+        {"<1a>x</1a>", nullptr},
+        {"a < b", nullptr},
+        {"<y:i>x</y:i>", nullptr},
+        {"a\x01", nullptr},
+    };
+    const std::string body = "<doc xmlns:x=\"urn:x\"><p>原文</p><q>keep</q></doc>";
+    for (const char* head : {"<?xml version=\"1.0\"?>\n", "<?xml version=\"1.0\"?>\n<!DOCTYPE doc>\n"}) {
+        SCOPED_TRACE(head);
+        ASSERT_EQ(Import(head + body), 2);
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.translation);
+            Translate(1, row.translation);
+            const std::string saved = Saved(0);
+            if (!row.written) {
+                EXPECT_EQ(saved, "<failed>");
+                continue;
+            }
+            EXPECT_NE(saved.find(std::string("<doc xmlns:x=\"urn:x\">") + row.written + "<q>keep</q></doc>"),
+                      std::string::npos)
+                << saved;
+        }
+    }
+}
+
+TEST_F(CdataXMLDocTest, RandomUnitsAreWrittenAlikeWithAndWithoutTheParser)
+{
+    // Units of tags, entity references, blanks and text in random nestings, now and then with a
+    // piece beyond plain markup or one that is not well-formed, written by a document without a
+    // document type and by one with it (where the parser reads every unit): the same text or the
+    // same failure.
+    constexpr int kUnits = 40;
+    const char* const texts[] = {"x", "訳", " ", "\t", "  ", "]", "]]", ">", "&amp;", "&lt;", "&gt;", "&quot;", "&apos;"};
+    const char* const names[] = {"b", "i", "u.v", "w-1", "_z"};
+    const char* const odd[] = {"&", "<", "]]>", "&#65;", "<b >", "<b a=\"1\"/>", "<!--c-->", "&co;", "</x>"};
+    std::mt19937 random(75);
+    const auto pick = [&](size_t n) { return static_cast<size_t>(random() % n); };
+    std::function<std::string(int)> unit = [&](int depth) {
+        std::string text;
+        for (size_t k = pick(4); k > 0; --k) {
+            const size_t what = pick(10);
+            if (what < 5 || depth > 3) {
+                text += texts[pick(std::size(texts))];
+            } else if (what < 8) {
+                const std::string name = names[pick(std::size(names))];
+                text += "<" + name + ">" + unit(depth + 1) + "</" + name + ">";
+            } else if (what < 9) {
+                text += "<" + std::string(names[pick(std::size(names))]) + "/>";
+            } else if (pick(8) == 0) {
+                text += odd[pick(std::size(odd))];
+            }
+        }
+        return text;
+    };
+    std::string body = "<doc>";
+    for (int k = 0; k < kUnits; ++k)
+        body += "<p>原文</p>";
+    body += "</doc>";
+    int written = 0;
+    for (int round = 0; round < 30; ++round) {
+        std::vector<std::string> translations;
+        for (int k = 0; k < kUnits; ++k) {
+            std::string text = unit(0);
+            translations.push_back(text.empty() ? "x" : text);
+        }
+        std::string saved[2];
+        for (int withType = 0; withType < 2; ++withType) {
+            ASSERT_EQ(Import(std::string("<?xml version=\"1.0\"?>\n") + (withType ? "<!DOCTYPE doc>\n" : "") + body),
+                      kUnits);
+            for (int k = 0; k < kUnits; ++k)
+                Translate(k + 1, translations[static_cast<size_t>(k)]);
+            saved[withType] = Saved(0);
+            saved[withType].erase(0, saved[withType].find("<doc>") == std::string::npos ? 0 : saved[withType].find("<doc>"));
+        }
+        ASSERT_EQ(saved[0], saved[1]) << "round " << round;
+        written += saved[0] != "<failed>";
+    }
+    EXPECT_GE(written, 10) << "a good share of the rounds are well-formed";
 }
 
 TEST_F(CdataXMLDocTest, AnUntouchedDocumentSavedInOriginalsModeReadsBackTheSame)
