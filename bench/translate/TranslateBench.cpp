@@ -278,7 +278,8 @@ std::string EngineTranslation(const std::string& sjis)
 }
 
 // BENCH_TREE=1 with "-": the selected tree of the last translation, each phrase with its case code,
-// member number and the case codes of its frame's members (those bound marked "*").
+// member number, head entry ({headword}) and the case codes of its frame's members (those bound
+// marked "*").
 std::string SelectedTree(const std::string& sjis)
 {
     auto* stage = dynamic_cast<KakariAnalysisStage*>(g_currentAnalyzer);
@@ -296,6 +297,8 @@ std::string SelectedTree(const std::string& sjis)
             std::snprintf(codes, sizeof codes, " cat=%d case=%x member=%d", node->data.category, node->caseCode,
                           node->memberNumber);
             out += codes;
+            if (node->data.entry != nullptr)
+                out += " {" + ToUtf8(node->data.entry->headword) + "}";
             for (const BDataItem& item : node->data.items) {
                 std::snprintf(codes, sizeof codes, " i%x", static_cast<unsigned>(item.code));
                 out += codes;

@@ -1,6 +1,7 @@
 #include "Edict.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cctype>
 #include <cstdlib>
 #include <map>
@@ -311,6 +312,11 @@ std::string PlainGloss(const std::string& gloss, bool verb)
     // would show as it stands.
     if (text.find("...") != std::string::npos)
         return {};
+    // "emphatic suffix", "honorific prefix": a description of the word's grammar, not its English.
+    for (const char* tail : {"suffix", "prefix"})
+        if (text == tail || (text.size() > std::strlen(tail) && text.compare(text.size() - std::strlen(tail), std::string::npos, tail) == 0 &&
+                             text[text.size() - std::strlen(tail) - 1] == ' '))
+            return {};
     if (verb && text.rfind("to ", 0) == 0)
         text = Trim(text.substr(3));
     if (text.empty() || !std::isalpha(static_cast<unsigned char>(text[0])))

@@ -279,6 +279,12 @@ TEST(Lexicon, PlainGlosses)
     EXPECT_EQ(PlainGloss("a certain ...", false), "");
     EXPECT_EQ(PlainGloss("50%", false), "");
     EXPECT_EQ(PlainGloss("(only a remark)", false), "");
+    // A description of the word's grammar is no translation of it.
+    EXPECT_EQ(PlainGloss("emphatic suffix", false), "");
+    EXPECT_EQ(PlainGloss("(pref) honorific prefix", false), "");
+    EXPECT_EQ(PlainGloss("suffix", false), "");
+    EXPECT_EQ(PlainGloss("suffixes", false), "suffixes");
+    EXPECT_EQ(PlainGloss("unsuffix", false), "unsuffix");
 }
 
 // Compiled entries carry the class, the conjugation type and the stem as key.
