@@ -621,6 +621,8 @@ TEST_F(EngineData, SuffixChainsBecomeAuxiliariesBeforeTheVerb)
         // ません is the polite negation.
         {"私は行きません。", "i do not go"},
         {"私は行きませんでした。", "i did not go"},
+        // ない after a noun is "there is no", not 泣い "cry".
+        {"お金がなかった。", "there was no money"},
         // ないで is the negation's te-form, not 泣いで "cry".
         {"このファイルを使わないでください。", "do not use this file"},
         // かない after the kanji of a verb goes on with the verb: not 家内 "wife" read by its kana.

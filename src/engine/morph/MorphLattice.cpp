@@ -1022,9 +1022,9 @@ void MorphLattice::MakeDictionaryWords(JDDictSet& set, std::int32_t p, std::int3
     const EndingIndex* const class44 = EndingIndexOf(indexes, kEndingClass44);
 
     const bool afterKanji = (context & kAfterKanjiContext) != 0;
-    // The lengths a common word spelt as the text spells it covers. An uncommon word read there
-    // through its kanji's reading would take that word's place (私窩子 "prostitute" for しかし
-    // "however"), so it does not compete with one.
+    // The lengths a common word spelt as the text spells it covers. A word read there through its
+    // kanji's reading would take that word's place (私窩子 "prostitute" for しかし "however", 泣く
+    // "cry" for ない "not there"), so it does not compete with one.
     std::vector<std::size_t> commonSpelt;
     for (const MorphLookupHit& hit : hits) {
         if (hit.kind != MorphLookupHit::kWord || hit.entry == nullptr || hit.entry->wordCost < 0)
@@ -1093,8 +1093,7 @@ void MorphLattice::MakeDictionaryWords(JDDictSet& set, std::int32_t p, std::int3
         }
         const JDEntry* entry = hit.entry;
         if (ReadThroughReading(record, matched) &&
-            (afterKanji || (entry->wordCost < 0 && std::find(commonSpelt.begin(), commonSpelt.end(), matched.size()) !=
-                                                         commonSpelt.end())))
+            (afterKanji || std::find(commonSpelt.begin(), commonSpelt.end(), matched.size()) != commonSpelt.end()))
             continue;
         const std::int32_t conjClass = EndingClassOf(entry->conjType, matched);
         const EndingIndex* endings = EndingIndexOf(indexes, conjClass);
