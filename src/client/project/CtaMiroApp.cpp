@@ -626,8 +626,8 @@ int CtaMiroApp::ExitInstance()
 
 void CtaMiroApp::closeWindows()
 {
-    // An exit that did not come through the main window (a script host's, or a test's without the
-    // event loop) still finds it open: it closes as the user closes it, and the documents with it.
+    // An exit that did not come through the main window's close (one without the event loop, as
+    // tests end the program) still finds it open: it closes as the user closes it, documents and all.
     if (CtaMiroMainFrame* frame = GetMainFrame())
         frame->Close(true);
     // Closed windows wait for the next idle time to be deleted; there is none after this.
