@@ -133,9 +133,9 @@ TEST_F(CtaMiroStartup, CleanStartRunsTheServicesInOrderShowsTheWindowAndEndsInOr
     EXPECT_LT(end, exit);
 }
 
-// An exit while the window and its new document are still open (a script host or a test ending
-// the program without running its loop): the documents are asked about and closed, and the
-// window goes, while the settings they read are still there.
+// An exit while the window and its new documents are still open (the program ended without
+// running its loop): the documents are asked about and closed, and the window goes, while the
+// settings they read are still there.
 TEST_F(CtaMiroStartup, ExitWithTheWindowAndDocumentsOpenClosesThemBeforeTheSettings)
 {
     ASSERT_TRUE(m_app->CallOnInit());
