@@ -607,19 +607,31 @@ int CtaMiroApp::ExitInstance()
         CtaMiroDefwordHost::Install(nullptr);
     // The options' hooks reach this application and its windows.
     CoptLaunchHooks::Get() = CoptLaunchHooks();
+    // The documents and their windows read the settings, the engine and the memory: they go first.
+    closeWindows();
+    m_docManager.reset();
     m_startup.Shutdown();
     DuckEndGc();
     TerminateSharedFiles();
     m_sharedFiles.reset();
     m_commands.SetWakeup(nullptr);
     m_commandTimer.reset();
-    m_docManager.reset();
     if (m_instance)
         m_instance->Release();
     m_instance.reset();
     // The display services live on wx: they must not outlive it.
     CdataDisplay::Install(nullptr);
     return 0;
+}
+
+void CtaMiroApp::closeWindows()
+{
+    // An exit that did not come through the main window's close (one without the event loop, as
+    // tests end the program) still finds it open: it closes as the user closes it, documents and all.
+    if (CtaMiroMainFrame* frame = GetMainFrame())
+        frame->Close(true);
+    // Closed windows wait for the next idle time to be deleted; there is none after this.
+    DeletePendingObjects();
 }
 
 bool CtaMiroApp::HasTrmAccess() const { return m_trmAccess && m_trmAccess->IsBound(); }

@@ -172,6 +172,8 @@ private:
     wxWeakRef<CsplashWnd> m_pSplashWnd;
     bool m_bSplashAllowed = false;
     void hideSplash();
+    // Closes the main window and its documents if they are still open and deletes the closed windows.
+    void closeWindows();
     CappCommandQueue m_commands;
     std::unique_ptr<wxTimer> m_commandTimer;
     std::unique_ptr<instance::CinstanceChecker> m_instance;

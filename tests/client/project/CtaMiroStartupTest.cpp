@@ -133,6 +133,28 @@ TEST_F(CtaMiroStartup, CleanStartRunsTheServicesInOrderShowsTheWindowAndEndsInOr
     EXPECT_LT(end, exit);
 }
 
+// An exit while the window and its new documents are still open (the program ended without
+// running its loop): the documents are asked about and closed, and the window goes, while the
+// settings they read are still there.
+TEST_F(CtaMiroStartup, ExitWithTheWindowAndDocumentsOpenClosesThemBeforeTheSettings)
+{
+    ASSERT_TRUE(m_app->CallOnInit());
+    ASSERT_NE(m_app->GetMainFrame(), nullptr);
+    ASSERT_FALSE(m_app->GetDocManager()->GetDocumentsVector().empty()) << "a start without files opens new documents";
+
+    m_app->OnExit();
+
+    EXPECT_EQ(m_app->GetTopWindow(), nullptr) << "the main window went with the exit";
+    EXPECT_EQ(m_app->GetDocManager(), nullptr);
+    const std::string trace = m_home.Trace();
+    const auto asked = trace.find("CtaMiroDoc::SaveModified() END");
+    const auto settings = trace.find("CtaMiroApp::ExitInstance() settings");
+    ASSERT_NE(asked, std::string::npos) << trace;
+    ASSERT_NE(settings, std::string::npos) << trace;
+    EXPECT_LT(asked, settings) << "the document was closed after its settings had gone";
+    EXPECT_TRUE(m_recorder->Shown().empty()) << m_recorder->Shown().front().text;
+}
+
 namespace {
 
 // Whether the tool menu, as it opens, holds the shared sub-menu.

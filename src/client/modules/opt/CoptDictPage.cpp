@@ -613,11 +613,12 @@ void CoptDictPage::OnDictOperation(bool used)
     switch (result.m_nOperation) {
     case 0: break;
     case 1: {
+        // Moved into a network folder: the dictionary is used through its downloaded copy.
         std::string dest = result.m_strDestPath;
+        std::string net;
         std::string local;
-        if (dest.rfind("\\\\", 0) == 0 || dest.rfind("//", 0) == 0)
-            if (shared().Download(kind, dest, local) == 0)
-                dest = local;
+        if (shared().ToNetPath(dest, net) && shared().Download(kind, net, local) == 0)
+            dest = local;
         replaceDict(used, row, dest, result.m_strName);
         break;
     }

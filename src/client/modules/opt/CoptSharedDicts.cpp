@@ -18,8 +18,12 @@ bool CoptSharedDicts::IsActive() const
 
 bool CoptSharedDicts::ToNetPath(const std::string& path, std::string& net) const
 {
-    const CsharedFileMgr* manager = CsharedFileMgr::GetInstance();
-    return manager && manager->Local2UNCPath(path, net);
+    // The manager's own test of a network folder (its mount, or where a link leads); the path keeps
+    // the form the user gave, as the shared-file records and the file operations keep it.
+    if (!CsharedFileMgr::GetInstance() || !CsharedFileMgr::IsUNCPath(path))
+        return false;
+    net = path;
+    return true;
 }
 
 int CoptSharedDicts::Download(int kind, const std::string& net, std::string& local)

@@ -10,7 +10,8 @@ public:
 
     // Whether a manager runs and sharing is available.
     virtual bool IsActive() const = 0;
-    // The network form of a path; false when it has none.
+    // The network form of a path in a network folder, or one a link leads into; false (net
+    // unchanged) for a local path or while no manager runs.
     virtual bool ToNetPath(const std::string& path, std::string& net) const = 0;
     // Copies a shared dictionary into the local shared folder: 0 and the local path, or an error.
     virtual int Download(int kind, const std::string& net, std::string& local) = 0;

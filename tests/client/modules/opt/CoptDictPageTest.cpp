@@ -454,6 +454,40 @@ TEST_F(CoptDictPageTest, RenameGoesThroughTheSheet)
     EXPECT_EQ(m_sheet.codes.back(), EoptRequest::OPTREQ_RENAME_DICT);
 }
 
+// A dictionary moved by the operations dialog: into a network folder it is used through its
+// downloaded copy, elsewhere where it now lies.
+TEST_F(CoptDictPageTest, AMovedDictionaryIsUsedThroughItsCopyOnlyWhenItWentToTheNetwork)
+{
+    FakeShared shared;
+    m_page.SetSharedDicts(&shared);
+    CoptPageHooks::Get().sharingActive = [] { return true; };
+    const struct {
+        const char* what;
+        std::string dest;
+        std::string used;
+    } cases[] = {
+        {"into a network folder", "/net/team/user", "/local/net/team/user"},
+        {"into a local folder", folder() + "moved/user", folder() + "moved/user"},
+        {"to a name with two slashes on no network", "//team/user", "//team/user"},
+    };
+    open();
+    for (const auto& c : cases) {
+        CoptPageHooks::Get().runDictOperation = [&c](bool, const std::string&, const std::string& name,
+                                                     CoptDictOperationResult& result) {
+            result.m_bDone = true;
+            result.m_nOperation = 1;
+            result.m_strDestPath = c.dest;
+            result.m_strName = name;
+            return true;
+        };
+        pick(used(), 0, P::IDC_OP_USED);
+        const CoptDictData& work = m_page.GetWorkData();
+        ASSERT_EQ(work.m_useOrder.size(), 3u) << c.what;
+        EXPECT_EQ(work.m_rows[work.m_useOrder[0]]->m_strPath, c.used) << c.what;
+        EXPECT_EQ(work.m_rows[work.m_useOrder[0]]->m_strName, "ユーザー") << c.what;
+    }
+}
+
 TEST_F(CoptDictPageTest, ASharedDictionaryInUseOrNotWritableIsNotRenamed)
 {
     FakeShared shared;
