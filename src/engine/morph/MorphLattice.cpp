@@ -1097,6 +1097,10 @@ void MorphLattice::MakeDictionaryWords(JDDictSet& set, std::int32_t p, std::int3
             continue;
         const std::int32_t conjClass = EndingClassOf(entry->conjType, matched);
         const EndingIndex* endings = EndingIndexOf(indexes, conjClass);
+        // Nor is an inflecting word read from a one-kana stem through its reading (できます would be
+        // で + 着ます "wear"): text spells such verbs in kanji.
+        if (ReadThroughReading(record, matched) && matched.size() <= 2 && endings != nullptr && !endings->Empty())
+            continue;
         const std::uint32_t third = static_cast<std::uint32_t>(entry->kform);
         if (endings == nullptr || endings->Empty() || third != 0) {
             const MorphClassCode code{entry->classCode, entry->conjType, third};

@@ -221,6 +221,32 @@ TEST_F(JEMorphTest, AKanaReadingAfterAKanjiIsNotAWord)
     }
 }
 
+// A kanji word read through its reading does not compete with a common word the text spells (あれ
+// "that", not 彼 read あれ), and no inflecting word is read from a one-kana stem through its reading
+// (できます is not で + 着ます "wear").
+TEST_F(JEMorphTest, AReadingYieldsToASpeltWordAndNeedsMoreThanOneKana)
+{
+    const std::string base = (m_folder.Path() / "spelt").string();
+    {
+        JDFile file;
+        ASSERT_TRUE(file.Open(base, "w", 0, true, 0));
+        auto lexer = JDLexer::CreateDefault();
+        for (const char* text : {"*あれ(N) = that(N)", "*彼(N)|あれ = he(N)", "*着る(V,UL)|きる = wear(V)"}) {
+            JDRecord record(&file.CodeTable());
+            ASSERT_TRUE(lexer->CompileEntryText(Sjis(text), record, file.CodeTable(), nullptr)) << text;
+            ASSERT_TRUE(file.AddRecord(record));
+        }
+        ASSERT_TRUE(file.Close());
+    }
+    ASSERT_TRUE(m_set.AddUserDictionary(base, "11", true));
+    ASSERT_TRUE(m_morph.LoadMorphTables(m_set));
+    EXPECT_NE(Morphemes("あれ", "%M ").find(Sjis("あれ")), std::string::npos);
+    EXPECT_EQ(Morphemes("あれ", "%M ").find(Sjis("彼")), std::string::npos);
+    EXPECT_NE(Morphemes("彼", "%M ").find(Sjis("彼")), std::string::npos) << "the kanji is still the word";
+    EXPECT_EQ(Morphemes("きる", "%M ").find(Sjis("着")), std::string::npos);
+    EXPECT_NE(Morphemes("着る", "%M ").find(Sjis("着")), std::string::npos);
+}
+
 // A read-only dictionary's look-ups are kept by key across sentences: a dictionary closed, changed and
 // opened again is looked up afresh, and a record found first with a tolerated blank or half-width
 // letters and then as it stands (or the other way round), a word sequence among them, gives the same
