@@ -624,7 +624,7 @@ TEST_F(EngineData, SuffixChainsBecomeAuxiliariesBeforeTheVerb)
         // ない after a noun is "there is no", not 泣い "cry".
         {"お金がなかった。", "there was no money"},
         // ないで is the negation's te-form, not 泣いで "cry".
-        {"このファイルを使わないでください。", "do not use this file"},
+        {"このファイルを使わないでください。", "please do not use this file."},
         // かない after the kanji of a verb goes on with the verb: not 家内 "wife" read by its kana.
         {"行かない。", "do not go"},
         // なければならない is one auxiliary, not the conditional of 泣ける "shed tears" and ならない.

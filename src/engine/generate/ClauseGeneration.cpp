@@ -159,6 +159,18 @@ private:
     PhraseNode* m_before = nullptr;
 };
 
+// A verb that ends in the negation's te-form ないで (使わないで).
+bool EndsInNegativeTe(const PhraseNode& verb)
+{
+    constexpr std::int32_t kNegation = 0x5001;
+    const std::string text = PhraseSourceText(verb);
+    const std::string naide = "\x82\xC8\x82\xA2\x82\xC5";  // ないで
+    return verb.IsVerb() && text.size() >= naide.size() &&
+           text.compare(text.size() - naide.size(), naide.size(), naide) == 0 &&
+           std::any_of(verb.data.items.begin(), verb.data.items.end(),
+                       [](const BDataItem& item) { return item.code == kNegation; });
+}
+
 // Until the analysis folds a verb's て form and the auxiliary verb after it (使って + います, 参照して
 // + ください) into one predicate, clause generation folds them: the て verb is generated in the
 // auxiliary's place, with the auxiliary's function words (ます, た) chained after its own and the
@@ -173,16 +185,23 @@ public:
     // The phrase to generate for auxiliary: its て verb when the two fold, else auxiliary itself.
     PhraseNode* Fold(PhraseNode* auxiliary)
     {
-        const int kind = IsPlainJEMode() && auxiliary != nullptr && auxiliary->IsVerb() ? AuxiliaryKind(*auxiliary) : 0;
-        if (kind == 0)
+        // After ないで the dictionary's ください (an expression) stands as a noun: it is the same
+        // request.
+        const int kind = IsPlainJEMode() && auxiliary != nullptr && (auxiliary->IsVerb() || auxiliary->IsNounLike())
+                             ? AuxiliaryKind(*auxiliary)
+                             : 0;
+        if (kind == 0 || (!auxiliary->IsVerb() && kind != 2))
             return auxiliary;
         PhraseNode* verb = nullptr;
         for (PhraseNode* child = auxiliary->FirstChild(); IsRealPhrase(child); child = child->next)
             verb = child;
         constexpr std::int32_t kTeParticle = 0x507;
         if (verb == nullptr || !verb->IsVerb() || verb->data.end != auxiliary->data.start || verb->nextChain != nullptr ||
-            verb->data.subResult != nullptr ||
-            std::none_of(verb->data.items.begin(), verb->data.items.end(), [](const BDataItem& item) { return item.code == kTeParticle; }))
+            verb->data.subResult != nullptr)
+            return auxiliary;
+        // The te-form: て or で, or the negation's ないで.
+        if (!EndsInNegativeTe(*verb) && (!auxiliary->IsVerb() || std::none_of(verb->data.items.begin(), verb->data.items.end(),
+                                                                               [](const BDataItem& item) { return item.code == kTeParticle; })))
             return auxiliary;
         m_auxiliary = auxiliary;
         m_verb = verb;
@@ -407,6 +426,18 @@ bool IsTopicNoun(const PhraseNode& phrase)
                                                  [](const BDataItem& item) { return item.code == kCaseGa || item.code == kCaseWa; });
 }
 
+
+bool IsNegativeRequestNoun(const PhraseNode& phrase)
+{
+    if (!phrase.IsNounLike())
+        return false;
+    const std::string text = PhraseSourceText(phrase);
+    const bool kudasai = text.rfind("\x82\xAD\x82\xBE\x82\xB3", 0) == 0 || text.rfind("\x89\xBA\x82\xB3", 0) == 0;  // くださ, 下さ
+    const PhraseNode* last = nullptr;
+    for (const PhraseNode* child = phrase.FirstChild(); IsRealPhrase(child); child = child->next)
+        last = child;
+    return kudasai && last != nullptr && EndsInNegativeTe(*last) && last->data.end == phrase.data.start;
+}
 
 EnglishNode* EnglishGenerator::GenerateCopulaClause(PhraseNode* noun, PhraseNode* topic)
 {

@@ -112,7 +112,7 @@ EnglishNode* EnglishGenerator::GenerateTopLevel(PhraseNode* phrase, bool& finalS
 {
     finalSymbol = false;
     PhraseNode& p = *phrase;
-    if (p.IsPredicate()) {
+    if (p.IsPredicate() || (IsPlainJEMode() && IsNegativeRequestNoun(p))) {
         GenPhraseWork work;
         std::vector<std::int32_t> codes;
         codes.reserve(5);

@@ -71,6 +71,10 @@ bool HasCopulaItem(const PhraseNode& phrase);
 // A noun phrase marked as the topic or subject (は, が) that is no predicate.
 bool IsTopicNoun(const PhraseNode& phrase);
 
+// ください after a verb's ないで (使わないでください), which the dictionary reads as a noun: a request
+// the clause generator folds with its verb.
+bool IsNegativeRequestNoun(const PhraseNode& phrase);
+
 class EnglishGenerator {
 public:
     static constexpr std::int32_t kCommaLink = 0xC01;
