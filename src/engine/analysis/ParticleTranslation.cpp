@@ -8,6 +8,7 @@
 #include "text/SJISText.h"
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 namespace {
@@ -39,7 +40,8 @@ std::int32_t ScorePattern(const PhraseNode& node, const JDPattern& p, bool adjec
     const PhraseNode* parent = node.parent;
     if (IsRealPhrase(parent)) {
         if (p.passiveElem != nullptr && !p.passiveElem->keys.IsEmpty()) {
-            std::string words;
+            // Scored for every phrase of every structure: the words reuse one buffer.
+            thread_local std::string words;
             p.passiveElem->keys.ToText(words, "\t");
             score += 10 * TabListMatch(words, parent->text1);
         }
@@ -91,10 +93,13 @@ JDTransPos HeadPosition(const PhraseNode& node)
     // pattern decides.
     const PhraseCandidate* reading = node.GetCurrentCandidate();
     const auto& patterns = std::as_const(node.data.entry->patterns).Items();
-    if (reading != nullptr && reading->pattern != nullptr) {
-        for (std::size_t i = 0; i < patterns.size(); ++i)
-            if (&patterns[i] == reading->pattern)
-                return JDTransPos{static_cast<int>(i) + 1, 1};
+    if (reading != nullptr && reading->pattern != nullptr && !patterns.empty()) {
+        // The patterns lie in one array: the reading's pattern is one of them when its address is
+        // inside it (std::less orders addresses of unrelated objects too).
+        const JDPattern* first = patterns.data();
+        const std::less<const JDPattern*> before;
+        if (!before(reading->pattern, first) && before(reading->pattern, first + patterns.size()))
+            return JDTransPos{static_cast<int>(reading->pattern - first) + 1, 1};
     }
     return JDTransPos{static_cast<int>(node.selected) + 1, 1};
 }

@@ -322,6 +322,8 @@ void PhraseNode::CopyFrom(const PhraseNode& source)
     text1 = source.text1;
     text2 = source.text2;
     text3 = source.text3;
+    // The copied texts were not built from this node's frames.
+    textsSearch = 0;
     data.CopyFrom(source.data);
 }
 
@@ -1103,23 +1105,31 @@ void AppendList(std::string& out, const JDStrList& list)
 
 }  // namespace
 
-void PhraseNode::BuildTexts()
+void PhraseNode::BuildTexts(std::uint64_t searchNumber)
 {
     const PhraseCandidate* frame = GetCurrentCandidate();
     if (frame == nullptr)
         return;
-    text1.clear();
-    text2.clear();
-    text3.clear();
-    if (frame->pattern != nullptr) {
-        AppendList(text1, frame->pattern->keys);
-        if (frame->pattern->passiveElem)
-            AppendList(text2, frame->pattern->passiveElem->keys);
-        AppendList(text3, frame->pattern->reqs);
+    if (searchNumber != 0 && textsSearch == searchNumber && textsFrame == frame && textsPattern == frame->pattern) {
+        text1.resize(textsFixedLength);
+    } else {
+        text1.clear();
+        text2.clear();
+        text3.clear();
+        if (frame->pattern != nullptr) {
+            AppendList(text1, frame->pattern->keys);
+            if (frame->pattern->passiveElem)
+                AppendList(text2, frame->pattern->passiveElem->keys);
+            AppendList(text3, frame->pattern->reqs);
+        }
+        for (const BDataItem& item : data.items)
+            if (item.entry != nullptr && !item.entry->patterns.empty())
+                AppendList(text1, item.entry->patterns.front().keys);
+        textsSearch = searchNumber;
+        textsFrame = frame;
+        textsPattern = frame->pattern;
+        textsFixedLength = text1.size();
     }
-    for (const BDataItem& item : data.items)
-        if (item.entry != nullptr && !item.entry->patterns.empty())
-            AppendList(text1, item.entry->patterns.front().keys);
     if (const PhraseMember* own = FindMemberRecord())
         AppendList(text1, own->words);
     // The words of the children's slots, then once more those of children whose reading asks it.
