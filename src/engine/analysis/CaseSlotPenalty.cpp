@@ -252,7 +252,7 @@ std::int32_t MemberPenalty(const PhraseNode& child, const PhraseNode& head)
     return p;
 }
 
-std::int32_t TabListMatch(const std::string& a, const std::string& b)
+std::int32_t TabListFieldsMatch(const std::string& a, const std::string& b)
 {
     if (a.empty())
         return 0;
