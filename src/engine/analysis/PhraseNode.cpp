@@ -1133,13 +1133,18 @@ void PhraseNode::BuildTexts(std::uint64_t searchNumber)
     if (const PhraseMember* own = FindMemberRecord())
         AppendList(text1, own->words);
     // The words of the children's slots, then once more those of children whose reading asks it.
+    // A child's slot is one of this frame's: when none of them has words (most frames), no child
+    // is looked up.
+    const bool slotWords = std::any_of(frame->members.begin(), frame->members.end(),
+                                       [](const PhraseMember& m) { return !m.words.IsEmpty(); });
+    const auto mayAddWords = [this, slotWords](const PhraseNode* child) { return slotWords || child->parent != this; };
     for (PhraseNode* child = FirstChild(); IsRealPhrase(child); child = child->next)
-        if (child->GetCurrentCandidate() != nullptr)
+        if (child->GetCurrentCandidate() != nullptr && mayAddWords(child))
             if (const PhraseMember* slot = child->FindMemberRecord())
                 AppendList(text1, slot->words);
     for (PhraseNode* child = FirstChild(); IsRealPhrase(child); child = child->next) {
         const PhraseCandidate* c = child->GetCurrentCandidate();
-        if (c != nullptr && c->TestFlag(25))
+        if (c != nullptr && c->TestFlag(25) && mayAddWords(child))
             if (const PhraseMember* slot = child->FindMemberRecord())
                 AppendList(text1, slot->words);
     }
