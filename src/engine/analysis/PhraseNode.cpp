@@ -1103,6 +1103,12 @@ void AppendList(std::string& out, const JDStrList& list)
     std::replace(out.begin() + static_cast<std::ptrdiff_t>(from), out.end(), kListSeparator, '\t');
 }
 
+// Some slot of frame has words: only such a slot adds to a phrase's text.
+bool HasSlotWords(const PhraseCandidate& frame)
+{
+    return std::any_of(frame.members.begin(), frame.members.end(), [](const PhraseMember& m) { return !m.words.IsEmpty(); });
+}
+
 }  // namespace
 
 void PhraseNode::BuildTexts(std::uint64_t searchNumber)
@@ -1130,21 +1136,25 @@ void PhraseNode::BuildTexts(std::uint64_t searchNumber)
         textsPattern = frame->pattern;
         textsFixedLength = text1.size();
     }
-    if (const PhraseMember* own = FindMemberRecord())
-        AppendList(text1, own->words);
+    // The slot binding this phrase is one of its head's frame: a frame without slot words (most
+    // frames) is not searched for it.
+    const PhraseCandidate* headFrame = IsRealPhrase(parent) ? parent->GetCurrentCandidate() : nullptr;
+    if (headFrame != nullptr && HasSlotWords(*headFrame))
+        if (const PhraseMember* own = FindMemberRecord())
+            AppendList(text1, own->words);
     // The words of the children's slots, then once more those of children whose reading asks it.
-    // A child's slot is one of this frame's: when none of them has words (most frames), no child
-    // is looked up.
-    const bool slotWords = std::any_of(frame->members.begin(), frame->members.end(),
-                                       [](const PhraseMember& m) { return !m.words.IsEmpty(); });
+    // A child's slot is one of this frame's: when none of them has words, no child is looked up.
+    const bool slotWords = HasSlotWords(*frame);
     const auto mayAddWords = [this, slotWords](const PhraseNode* child) { return slotWords || child->parent != this; };
     for (PhraseNode* child = FirstChild(); IsRealPhrase(child); child = child->next)
-        if (child->GetCurrentCandidate() != nullptr && mayAddWords(child))
+        if (mayAddWords(child) && child->GetCurrentCandidate() != nullptr)
             if (const PhraseMember* slot = child->FindMemberRecord())
                 AppendList(text1, slot->words);
     for (PhraseNode* child = FirstChild(); IsRealPhrase(child); child = child->next) {
+        if (!mayAddWords(child))
+            continue;
         const PhraseCandidate* c = child->GetCurrentCandidate();
-        if (c != nullptr && c->TestFlag(25) && mayAddWords(child))
+        if (c != nullptr && c->TestFlag(25))
             if (const PhraseMember* slot = child->FindMemberRecord())
                 AppendList(text1, slot->words);
     }
