@@ -526,7 +526,7 @@ void JEKakari::ChooseTreeParticleTranslations(PhraseNode& root)
         if (node.GetCurrentCandidate() != nullptr)
             node.BuildTexts(m_searchNumber);
     });
-    VisitTree(root, [](PhraseNode& node) { ChooseNodeParticleTranslations(node); });
+    VisitTree(root, [this](PhraseNode& node) { ChooseNodeParticleTranslations(node, m_searchNumber); });
 }
 
 void JEKakari::TakeResults(std::vector<AnalysisResult>& list)

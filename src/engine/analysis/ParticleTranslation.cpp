@@ -179,14 +179,25 @@ void ChooseInnerTranslation(PhraseNode& node)
     ChooseParticleTranslation(&node, node.innerEntry.get(), node.innerPos, flag);
 }
 
-void ChooseNodeParticleTranslations(PhraseNode& node)
+void ChooseNodeParticleTranslations(PhraseNode& node, std::uint64_t searchNumber)
 {
     // The head takes the first translation of its current reading's pattern. The search chooses
     // again whenever the reading changes: a position kept from an earlier reading would name the
-    // pattern of a frame the phrase no longer has.
+    // pattern of a frame the phrase no longer has. Within one search an entry's patterns stay
+    // where they are, so the number found for a reading holds while the reading does.
     if (node.data.entry != nullptr) {
         node.headPos.Clear();
-        node.headPos = JDTransPos{HeadPosition(node).pattern, 1};
+        const PhraseCandidate* reading = node.GetCurrentCandidate();
+        const JDPattern* pattern = reading != nullptr ? reading->pattern : nullptr;
+        if (searchNumber == 0 || reading == nullptr || node.headPatternSearch != searchNumber || node.headPatternFrame != reading ||
+            node.headPatternPattern != pattern || node.headPatternEntry != node.data.entry) {
+            node.headPattern = HeadPosition(node).pattern;
+            node.headPatternSearch = searchNumber;
+            node.headPatternFrame = reading;
+            node.headPatternPattern = pattern;
+            node.headPatternEntry = node.data.entry;
+        }
+        node.headPos = JDTransPos{node.headPattern, 1};
     }
     ChooseCaseTranslation(node);
     ChooseInnerTranslation(node);

@@ -322,8 +322,9 @@ void PhraseNode::CopyFrom(const PhraseNode& source)
     text1 = source.text1;
     text2 = source.text2;
     text3 = source.text3;
-    // The copied texts were not built from this node's frames.
+    // The copied texts and head pattern were not taken from this node's frames.
     textsSearch = 0;
+    headPatternSearch = 0;
     data.CopyFrom(source.data);
 }
 
@@ -1135,16 +1136,22 @@ void PhraseNode::BuildTexts(std::uint64_t searchNumber)
         textsFrame = frame;
         textsPattern = frame->pattern;
         textsFixedLength = text1.size();
+        textsSlotWords = HasSlotWords(*frame);
     }
     // The slot binding this phrase is one of its head's frame: a frame without slot words (most
-    // frames) is not searched for it.
+    // frames) is not searched for it. A frame's slots and their words stay as they are during a
+    // search, so the head's texts, built first, tell.
     const PhraseCandidate* headFrame = IsRealPhrase(parent) ? parent->GetCurrentCandidate() : nullptr;
-    if (headFrame != nullptr && HasSlotWords(*headFrame))
-        if (const PhraseMember* own = FindMemberRecord())
-            AppendList(text1, own->words);
+    if (headFrame != nullptr) {
+        const bool known = searchNumber != 0 && parent->textsSearch == searchNumber && parent->textsFrame == headFrame &&
+                           parent->textsPattern == headFrame->pattern;
+        if (known ? parent->textsSlotWords : HasSlotWords(*headFrame))
+            if (const PhraseMember* own = FindMemberRecord())
+                AppendList(text1, own->words);
+    }
     // The words of the children's slots, then once more those of children whose reading asks it.
     // A child's slot is one of this frame's: when none of them has words, no child is looked up.
-    const bool slotWords = HasSlotWords(*frame);
+    const bool slotWords = textsSlotWords;
     const auto mayAddWords = [this, slotWords](const PhraseNode* child) { return slotWords || child->parent != this; };
     for (PhraseNode* child = FirstChild(); IsRealPhrase(child); child = child->next)
         if (mayAddWords(child) && child->GetCurrentCandidate() != nullptr)

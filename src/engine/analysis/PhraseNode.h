@@ -229,6 +229,14 @@ struct PhraseNode {
     const PhraseCandidate* textsFrame = nullptr;
     const JDPattern* textsPattern = nullptr;
     std::size_t textsFixedLength = 0;
+    bool textsSlotWords = false;  // some slot of textsFrame has words
+    // The pattern number of the head translation the particle choice last took, for the search,
+    // frame, pattern and entry it was taken with. Not copied.
+    std::uint64_t headPatternSearch = 0;
+    const PhraseCandidate* headPatternFrame = nullptr;
+    const JDPattern* headPatternPattern = nullptr;
+    const JDEntry* headPatternEntry = nullptr;
+    int headPattern = 0;
     PhraseNode* attached = nullptr;  // owned
     std::uint32_t stateExtra = 0;
     std::uint32_t state = 0;
