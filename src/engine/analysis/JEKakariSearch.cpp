@@ -521,14 +521,12 @@ bool JEKakari::RecordStructure(PhraseNode& root, std::vector<AnalysisResult>& li
 
 void JEKakari::ChooseTreeParticleTranslations(PhraseNode& root)
 {
-    // One walk, each phrase before its children: the choice of a phrase reads the texts of its
-    // head, built before it, and neither a text nor a head's choice reads what a later phrase's
-    // choice sets. The tree is walked once per structure, while its phrases are still in cache.
+    // The texts of the whole tree first: the choice of one phrase reads its parent's texts.
     VisitTree(root, [this](PhraseNode& node) {
         if (node.GetCurrentCandidate() != nullptr)
             node.BuildTexts(m_searchNumber);
-        ChooseNodeParticleTranslations(node, m_searchNumber);
     });
+    VisitTree(root, [this](PhraseNode& node) { ChooseNodeParticleTranslations(node, m_searchNumber); });
 }
 
 void JEKakari::TakeResults(std::vector<AnalysisResult>& list)
