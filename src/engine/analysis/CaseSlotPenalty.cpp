@@ -2,7 +2,7 @@
 
 #include "text/SJISText.h"
 
-#include <vector>
+#include <string_view>
 
 namespace {
 
@@ -173,20 +173,22 @@ std::int32_t SlotPenalty(const PhraseNode& n, const PhraseMember& s, bool gaMark
     return c;
 }
 
-std::vector<std::string> Fields(const std::string& text)
+// Whether test answers true for some field of text: the pieces between its tabs, with no field
+// after a final tab. The fields are read in place: this runs for every phrase of every structure.
+template <typename Test>
+bool AnyField(std::string_view text, const Test& test)
 {
-    std::vector<std::string> fields;
     std::size_t from = 0;
     while (from < text.size()) {
         const std::size_t tab = text.find('\t', from);
-        if (tab == std::string::npos) {
-            fields.push_back(text.substr(from));
+        const std::size_t end = tab == std::string_view::npos ? text.size() : tab;
+        if (test(text.substr(from, end - from)))
+            return true;
+        if (tab == std::string_view::npos)
             break;
-        }
-        fields.push_back(text.substr(from, tab - from));
         from = tab + 1;
     }
-    return fields;
+    return false;
 }
 
 }  // namespace
@@ -250,19 +252,14 @@ std::int32_t MemberPenalty(const PhraseNode& child, const PhraseNode& head)
     return p;
 }
 
-std::int32_t TabListMatch(const std::string& a, const std::string& b)
+std::int32_t TabListFieldsMatch(const std::string& a, const std::string& b)
 {
     if (a.empty())
         return 0;
     if (b.empty())
         return 100;
-    const std::vector<std::string> fieldsA = Fields(a);
-    const std::vector<std::string> fieldsB = Fields(b);
-    for (const std::string& x : fieldsA)
-        for (const std::string& y : fieldsB)
-            if (x == y)
-                return -10;
-    return 100;
+    const bool shared = AnyField(a, [&b](std::string_view x) { return AnyField(b, [x](std::string_view y) { return x == y; }); });
+    return shared ? -10 : 100;
 }
 
 bool HasBoundMember(const PhraseNode& node)

@@ -375,8 +375,9 @@ private:
     std::int32_t m_lastNodeIndex = -1;
     std::unique_ptr<PhraseNode> m_root;
     std::int32_t m_costDepth = 0;  // nesting of node cost evaluations in one structure cost
+    std::string m_childTexts;      // the node cost's list of its children's words
     bool m_pendingGroup = false;
-    std::uint64_t m_searchNumber = 0;  // process-wide number of the current search (re-attachment counts)
+    std::uint64_t m_searchNumber = 0;  // process-wide number of the current search (what nodes keep for it)
 };
 
 // Brings the morph result sequence from head in line with a finished tree in three walks: the

@@ -522,11 +522,11 @@ bool JEKakari::RecordStructure(PhraseNode& root, std::vector<AnalysisResult>& li
 void JEKakari::ChooseTreeParticleTranslations(PhraseNode& root)
 {
     // The texts of the whole tree first: the choice of one phrase reads its parent's texts.
-    VisitTree(root, [](PhraseNode& node) {
+    VisitTree(root, [this](PhraseNode& node) {
         if (node.GetCurrentCandidate() != nullptr)
-            node.BuildTexts();
+            node.BuildTexts(m_searchNumber);
     });
-    VisitTree(root, [](PhraseNode& node) { ChooseNodeParticleTranslations(node); });
+    VisitTree(root, [this](PhraseNode& node) { ChooseNodeParticleTranslations(node, m_searchNumber); });
 }
 
 void JEKakari::TakeResults(std::vector<AnalysisResult>& list)

@@ -8,6 +8,7 @@
 #include "text/SJISText.h"
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 namespace {
@@ -39,7 +40,8 @@ std::int32_t ScorePattern(const PhraseNode& node, const JDPattern& p, bool adjec
     const PhraseNode* parent = node.parent;
     if (IsRealPhrase(parent)) {
         if (p.passiveElem != nullptr && !p.passiveElem->keys.IsEmpty()) {
-            std::string words;
+            // Scored for every phrase of every structure: the words reuse one buffer.
+            thread_local std::string words;
             p.passiveElem->keys.ToText(words, "\t");
             score += 10 * TabListMatch(words, parent->text1);
         }
@@ -91,10 +93,13 @@ JDTransPos HeadPosition(const PhraseNode& node)
     // pattern decides.
     const PhraseCandidate* reading = node.GetCurrentCandidate();
     const auto& patterns = std::as_const(node.data.entry->patterns).Items();
-    if (reading != nullptr && reading->pattern != nullptr) {
-        for (std::size_t i = 0; i < patterns.size(); ++i)
-            if (&patterns[i] == reading->pattern)
-                return JDTransPos{static_cast<int>(i) + 1, 1};
+    if (reading != nullptr && reading->pattern != nullptr && !patterns.empty()) {
+        // The patterns lie in one array: the reading's pattern is one of them when its address is
+        // inside it (std::less orders addresses of unrelated objects too).
+        const JDPattern* first = patterns.data();
+        const std::less<const JDPattern*> before;
+        if (!before(reading->pattern, first) && before(reading->pattern, first + patterns.size()))
+            return JDTransPos{static_cast<int>(reading->pattern - first) + 1, 1};
     }
     return JDTransPos{static_cast<int>(node.selected) + 1, 1};
 }
@@ -174,14 +179,25 @@ void ChooseInnerTranslation(PhraseNode& node)
     ChooseParticleTranslation(&node, node.innerEntry.get(), node.innerPos, flag);
 }
 
-void ChooseNodeParticleTranslations(PhraseNode& node)
+void ChooseNodeParticleTranslations(PhraseNode& node, std::uint64_t searchNumber)
 {
     // The head takes the first translation of its current reading's pattern. The search chooses
     // again whenever the reading changes: a position kept from an earlier reading would name the
-    // pattern of a frame the phrase no longer has.
+    // pattern of a frame the phrase no longer has. Within one search an entry's patterns stay
+    // where they are, so the number found for a reading holds while the reading does.
     if (node.data.entry != nullptr) {
         node.headPos.Clear();
-        node.headPos = JDTransPos{HeadPosition(node).pattern, 1};
+        const PhraseCandidate* reading = node.GetCurrentCandidate();
+        const JDPattern* pattern = reading != nullptr ? reading->pattern : nullptr;
+        if (searchNumber == 0 || reading == nullptr || node.headPatternSearch != searchNumber || node.headPatternFrame != reading ||
+            node.headPatternPattern != pattern || node.headPatternEntry != node.data.entry) {
+            node.headPattern = HeadPosition(node).pattern;
+            node.headPatternSearch = searchNumber;
+            node.headPatternFrame = reading;
+            node.headPatternPattern = pattern;
+            node.headPatternEntry = node.data.entry;
+        }
+        node.headPos = JDTransPos{node.headPattern, 1};
     }
     ChooseCaseTranslation(node);
     ChooseInnerTranslation(node);

@@ -50,8 +50,9 @@ void ChooseInnerTranslation(PhraseNode& node);
 // selection), else the first translation of the pattern of the selected reading. Generation still
 // reads an unset headPos as "the first translation with words", so the choice leaves it unset.
 JDTransPos HeadPosition(const PhraseNode& node);
-// The case, inner and every auxiliary's translation position of one phrase.
-void ChooseNodeParticleTranslations(PhraseNode& node);
+// The case, inner and every auxiliary's translation position of one phrase. A search passes its
+// number (never 0): the head's pattern number is then kept while the phrase keeps its reading.
+void ChooseNodeParticleTranslations(PhraseNode& node, std::uint64_t searchNumber = 0);
 // The first translation of entry, over its patterns in order, whose words read exactly text.
 bool FindTranslationByText(const JDEntry& entry, const std::string& text, JDTransPos& pos);
 // Some category of node's selected reading is category or lies under it.

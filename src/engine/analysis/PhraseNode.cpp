@@ -322,6 +322,9 @@ void PhraseNode::CopyFrom(const PhraseNode& source)
     text1 = source.text1;
     text2 = source.text2;
     text3 = source.text3;
+    // The copied texts and head pattern were not taken from this node's frames.
+    textsSearch = 0;
+    headPatternSearch = 0;
     data.CopyFrom(source.data);
 }
 
@@ -1101,33 +1104,62 @@ void AppendList(std::string& out, const JDStrList& list)
     std::replace(out.begin() + static_cast<std::ptrdiff_t>(from), out.end(), kListSeparator, '\t');
 }
 
+// Some slot of frame has words: only such a slot adds to a phrase's text.
+bool HasSlotWords(const PhraseCandidate& frame)
+{
+    return std::any_of(frame.members.begin(), frame.members.end(), [](const PhraseMember& m) { return !m.words.IsEmpty(); });
+}
+
 }  // namespace
 
-void PhraseNode::BuildTexts()
+void PhraseNode::BuildTexts(std::uint64_t searchNumber)
 {
     const PhraseCandidate* frame = GetCurrentCandidate();
     if (frame == nullptr)
         return;
-    text1.clear();
-    text2.clear();
-    text3.clear();
-    if (frame->pattern != nullptr) {
-        AppendList(text1, frame->pattern->keys);
-        if (frame->pattern->passiveElem)
-            AppendList(text2, frame->pattern->passiveElem->keys);
-        AppendList(text3, frame->pattern->reqs);
+    if (searchNumber != 0 && textsSearch == searchNumber && textsFrame == frame && textsPattern == frame->pattern) {
+        text1.resize(textsFixedLength);
+    } else {
+        text1.clear();
+        text2.clear();
+        text3.clear();
+        if (frame->pattern != nullptr) {
+            AppendList(text1, frame->pattern->keys);
+            if (frame->pattern->passiveElem)
+                AppendList(text2, frame->pattern->passiveElem->keys);
+            AppendList(text3, frame->pattern->reqs);
+        }
+        for (const BDataItem& item : data.items)
+            if (item.entry != nullptr && !item.entry->patterns.empty())
+                AppendList(text1, item.entry->patterns.front().keys);
+        textsSearch = searchNumber;
+        textsFrame = frame;
+        textsPattern = frame->pattern;
+        textsFixedLength = text1.size();
+        textsSlotWords = HasSlotWords(*frame);
     }
-    for (const BDataItem& item : data.items)
-        if (item.entry != nullptr && !item.entry->patterns.empty())
-            AppendList(text1, item.entry->patterns.front().keys);
-    if (const PhraseMember* own = FindMemberRecord())
-        AppendList(text1, own->words);
+    // The slot binding this phrase is one of its head's frame: a frame without slot words (most
+    // frames) is not searched for it. A frame's slots and their words stay as they are during a
+    // search, so the head's texts, built first, tell.
+    const PhraseCandidate* headFrame = IsRealPhrase(parent) ? parent->GetCurrentCandidate() : nullptr;
+    if (headFrame != nullptr) {
+        const bool known = searchNumber != 0 && parent->textsSearch == searchNumber && parent->textsFrame == headFrame &&
+                           parent->textsPattern == headFrame->pattern;
+        if (known ? parent->textsSlotWords : HasSlotWords(*headFrame))
+            if (const PhraseMember* own = FindMemberRecord())
+                AppendList(text1, own->words);
+    }
     // The words of the children's slots, then once more those of children whose reading asks it.
+    // A child's slot is one of this frame's: when none of them has words, no child is looked up.
+    const bool slotWords = textsSlotWords;
+    const auto mayAddWords = [this, slotWords](const PhraseNode* child) { return slotWords || child->parent != this; };
     for (PhraseNode* child = FirstChild(); IsRealPhrase(child); child = child->next)
-        if (child->GetCurrentCandidate() != nullptr)
+        if (mayAddWords(child) && child->GetCurrentCandidate() != nullptr)
             if (const PhraseMember* slot = child->FindMemberRecord())
                 AppendList(text1, slot->words);
     for (PhraseNode* child = FirstChild(); IsRealPhrase(child); child = child->next) {
+        if (!mayAddWords(child))
+            continue;
         const PhraseCandidate* c = child->GetCurrentCandidate();
         if (c != nullptr && c->TestFlag(25))
             if (const PhraseMember* slot = child->FindMemberRecord())

@@ -223,6 +223,20 @@ struct PhraseNode {
     std::string text1;
     std::string text2;
     std::string text3;
+    // What BuildTexts last built the texts from: the search, the frame and its pattern. text1 begins
+    // with textsFixedLength characters taken from the frame and the items alone. Not copied.
+    std::uint64_t textsSearch = 0;
+    const PhraseCandidate* textsFrame = nullptr;
+    const JDPattern* textsPattern = nullptr;
+    std::size_t textsFixedLength = 0;
+    bool textsSlotWords = false;  // some slot of textsFrame has words
+    // The pattern number of the head translation the particle choice last took, for the search,
+    // frame, pattern and entry it was taken with. Not copied.
+    std::uint64_t headPatternSearch = 0;
+    const PhraseCandidate* headPatternFrame = nullptr;
+    const JDPattern* headPatternPattern = nullptr;
+    const JDEntry* headPatternEntry = nullptr;
+    int headPattern = 0;
     PhraseNode* attached = nullptr;  // owned
     std::uint32_t stateExtra = 0;
     std::uint32_t state = 0;
@@ -399,8 +413,10 @@ struct PhraseNode {
     // Where the entry of an item code (0: the head) came from; {0, -1, -1} when incomplete.
     JDOrigin GetDescriptionOrigin(std::int32_t code) const;
     // text1..text3 from the selected frame, the items' entries and the slots binding this phrase and
-    // its children; nothing without a selected frame.
-    void BuildTexts();
+    // its children; nothing without a selected frame. Within one search (searchNumber, never 0) the
+    // part read from the frame and the items is kept while the frame stays: the dictionary's lists
+    // are not read again for every structure.
+    void BuildTexts(std::uint64_t searchNumber);
 
     // Sets phraseClass from the category, the frames and the flags.
     void Classify();

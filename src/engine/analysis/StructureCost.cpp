@@ -405,7 +405,9 @@ std::int32_t JEKakari::NodeCost(PhraseNode* node)
     if (reading != nullptr) {
         const bool firstItem506 = !node->data.items.empty() && node->data.items.front().code == 0x506;
         const std::int32_t extraCost = node->conjunctiveCode == 0x506 && !(node->marks & 0x800) && node->IsVerb() && firstItem506 ? 20 : 0;
-        const bool question = reading->pattern != nullptr &&
+        // Only a slot reads whether the frame asks a question: a frame without slots (most nouns)
+        // leaves its pattern unread.
+        const bool question = !reading->members.empty() && reading->pattern != nullptr &&
                               std::find(reading->pattern->rinfo.begin(), reading->pattern->rinfo.end(), 17) != reading->pattern->rinfo.end();
         cost += CaseSlotPenalty(*node, patentClause, extraCost, question, walk.walkFlag);
     }
@@ -437,7 +439,9 @@ std::int32_t JEKakari::NodeCost(PhraseNode* node)
         weight += 20;
     node->childWeight = static_cast<std::uint16_t>(weight);
     // The children's words matter only to a frame that requires some: most nodes need no list.
-    std::string childTexts;
+    // One buffer for every node: it is filled after the children's costs and read at once.
+    std::string& childTexts = m_childTexts;
+    childTexts.clear();
     if (!node->text3.empty())
         for (const PhraseNode* child = node->FirstChild(); IsRealPhrase(child); child = child->next) {
             if (child->text1.empty())

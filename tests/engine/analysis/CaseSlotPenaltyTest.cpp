@@ -39,6 +39,8 @@ TEST(CaseSlotPenalty, TabListMatchCases)
     const Case cases[] = {
         {"", "x", 0},      {"", "", 0},          {"x", "", 100},        {"a\tb", "c\tb", -10},
         {"a", "b", 100},   {"a\t", "b", 100},    {"a\t\tb", "\t", -10}, {"a\t\tb", "b\t", -10},
+        // A leading tab opens an empty field; a final tab does not.
+        {"\tx", "\ty", -10}, {"a\t", "\t", 100},   {"ab", "a\tb", 100},  {"x\ty", "y", -10},
     };
     for (const Case& c : cases)
         EXPECT_EQ(TabListMatch(c.a, c.b), c.expected) << '"' << c.a << "\" / \"" << c.b << '"';

@@ -223,6 +223,31 @@ TEST_F(TranslationChoice, TheHeadTakesItsReadingsPatternAndFollowsAChangedReadin
     EXPECT_FALSE(bare->headPos.IsValid());
 }
 
+// A search chooses for every structure it costs and keeps the head's pattern number while the
+// reading stays: every change of reading or of the reading's pattern is followed.
+TEST_F(TranslationChoice, WithinASearchTheHeadStillFollowsEveryChange)
+{
+    auto node = Phrase({}, 33);
+    node->data.SetEntry(Entry({{0, {}, {}, {Trans({"run", "_"})}}, {0, {}, {}, {Trans({"work", "_"})}}}, 33).release());
+    node->candidates.resize(2);
+    node->candidates[0].pattern = &node->data.entry->patterns[1];
+    node->candidates[1].pattern = &node->data.entry->patterns[0];
+    const auto choose = [&node](std::uint32_t selected) {
+        node->selected = selected;
+        ChooseNodeParticleTranslations(*node, 7);
+        return node->headPos;
+    };
+    EXPECT_EQ(choose(0), (JDTransPos{2, 1}));
+    EXPECT_EQ(choose(1), (JDTransPos{1, 1}));
+    EXPECT_EQ(choose(0), (JDTransPos{2, 1}));
+    node->candidates[0].pattern = &node->data.entry->patterns[0];
+    EXPECT_EQ(choose(0), (JDTransPos{1, 1})) << "the reading's pattern changed";
+    // A selection past the readings takes its own number, each time.
+    EXPECT_EQ(choose(4), (JDTransPos{5, 1}));
+    EXPECT_EQ(choose(5), (JDTransPos{6, 1}));
+    EXPECT_EQ(choose(1), (JDTransPos{1, 1}));
+}
+
 TEST_F(TranslationChoice, TheWordsOfACaseParticleAroundItsNoun)
 {
     auto node = Phrase();
