@@ -1,7 +1,6 @@
 #include "Edict.h"
 
 #include <algorithm>
-#include <cstring>
 #include <cctype>
 #include <cstdlib>
 #include <map>
@@ -221,16 +220,6 @@ void AddEntry(std::vector<LexEntry>& out, LexEntry entry)
     for (LexEntry& e : out) {
         if (e.headword == entry.headword && e.wordClass == entry.wordClass && e.conjType == entry.conjType &&
             e.category == entry.category) {
-            if (e.kanaUsual && !entry.kanaUsual) {
-                // A kanji sense before the usually-kana ones.
-                std::vector<std::string> translations = entry.translations;
-                for (const std::string& t : e.translations)
-                    if (std::find(translations.begin(), translations.end(), t) == translations.end())
-                        translations.push_back(t);
-                e.translations = std::move(translations);
-                e.kanaUsual = false;
-                return;
-            }
             for (const std::string& t : entry.translations)
                 if (std::find(e.translations.begin(), e.translations.end(), t) == e.translations.end())
                     e.translations.push_back(t);
@@ -313,9 +302,8 @@ std::string PlainGloss(const std::string& gloss, bool verb)
     if (text.find("...") != std::string::npos)
         return {};
     // "emphatic suffix", "honorific prefix": a description of the word's grammar, not its English.
-    for (const char* tail : {"suffix", "prefix"})
-        if (text == tail || (text.size() > std::strlen(tail) && text.compare(text.size() - std::strlen(tail), std::string::npos, tail) == 0 &&
-                             text[text.size() - std::strlen(tail) - 1] == ' '))
+    for (const std::string tail : {"suffix", "prefix"})
+        if (text == tail || text.ends_with(" " + tail))
             return {};
     if (verb && text.rfind("to ", 0) == 0)
         text = Trim(text.substr(3));

@@ -159,6 +159,19 @@ private:
     PhraseNode* m_before = nullptr;
 };
 
+// The auxiliary verb after a te-form by its text: 1 for いる, おる (aspect), 2 for ください (request),
+// 0 for any other.
+int TeAuxiliaryKind(const PhraseNode& phrase)
+{
+    const std::string text = PhraseSourceText(phrase);
+    const auto startsWith = [&text](const char* head) { return text.rfind(head, 0) == 0; };
+    if (startsWith("\x82\xA2") || startsWith("\x82\xA8"))  // い, お
+        return 1;
+    if (startsWith("\x82\xAD\x82\xBE\x82\xB3") || startsWith("\x89\xBA\x82\xB3"))  // くださ, 下さ
+        return 2;
+    return 0;
+}
+
 // A verb that ends in the negation's te-form ないで (使わないで).
 bool EndsInNegativeTe(const PhraseNode& verb)
 {
@@ -188,7 +201,7 @@ public:
         // After ないで the dictionary's ください (an expression) stands as a noun: it is the same
         // request.
         const int kind = IsPlainJEMode() && auxiliary != nullptr && (auxiliary->IsVerb() || auxiliary->IsNounLike())
-                             ? AuxiliaryKind(*auxiliary)
+                             ? TeAuxiliaryKind(*auxiliary)
                              : 0;
         if (kind == 0 || (!auxiliary->IsVerb() && kind != 2))
             return auxiliary;
@@ -231,18 +244,6 @@ public:
 
 private:
     static constexpr std::uint32_t kRequestMark = 0x10000;
-
-    // 1 for いる, おる (aspect), 2 for ください (request), 0 for any other verb.
-    static int AuxiliaryKind(const PhraseNode& phrase)
-    {
-        const std::string text = PhraseSourceText(phrase);
-        const auto startsWith = [&text](const char* head) { return text.rfind(head, 0) == 0; };
-        if (startsWith("\x82\xA2") || startsWith("\x82\xA8"))  // い, お
-            return 1;
-        if (startsWith("\x82\xAD\x82\xBE\x82\xB3") || startsWith("\x89\xBA\x82\xB3"))  // くださ, 下さ
-            return 2;
-        return 0;
-    }
 
     void Restore()
     {
@@ -431,12 +432,11 @@ bool IsNegativeRequestNoun(const PhraseNode& phrase)
 {
     if (!phrase.IsNounLike())
         return false;
-    const std::string text = PhraseSourceText(phrase);
-    const bool kudasai = text.rfind("\x82\xAD\x82\xBE\x82\xB3", 0) == 0 || text.rfind("\x89\xBA\x82\xB3", 0) == 0;  // くださ, 下さ
     const PhraseNode* last = nullptr;
     for (const PhraseNode* child = phrase.FirstChild(); IsRealPhrase(child); child = child->next)
         last = child;
-    return kudasai && last != nullptr && EndsInNegativeTe(*last) && last->data.end == phrase.data.start;
+    return last != nullptr && TeAuxiliaryKind(phrase) == 2 && EndsInNegativeTe(*last) &&
+           last->data.end == phrase.data.start;
 }
 
 EnglishNode* EnglishGenerator::GenerateCopulaClause(PhraseNode* noun, PhraseNode* topic)

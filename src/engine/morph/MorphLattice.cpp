@@ -1022,17 +1022,17 @@ void MorphLattice::MakeDictionaryWords(JDDictSet& set, std::int32_t p, std::int3
     const EndingIndex* const class44 = EndingIndexOf(indexes, kEndingClass44);
 
     const bool afterKanji = (context & kAfterKanjiContext) != 0;
-    // The lengths a common word spelt as the text spells it covers. A word read there through its
-    // kanji's reading would take that word's place (私窩子 "prostitute" for しかし "however", 泣く
-    // "cry" for ない "not there"), so it does not compete with one.
-    std::vector<std::size_t> commonSpelt;
-    for (const MorphLookupHit& hit : hits) {
-        if (hit.kind != MorphLookupHit::kWord || hit.entry == nullptr || hit.entry->wordCost < 0)
-            continue;
-        const std::size_t bytes = std::min<std::size_t>(hit.matchedBytes, key.size());
-        if (!ReadThroughReading(*hit.record, std::string_view(key).substr(0, bytes)))
-            commonSpelt.push_back(bytes);
-    }
+    // Whether a common word spelt as the text spells it covers the first bytes of key. A word read
+    // there through its kanji's reading would take that word's place (私窩子 "prostitute" for しかし
+    // "however", 泣く "cry" for ない "not there"), so it does not compete with one. Asked only for
+    // readings, which are few.
+    const auto commonSpelt = [&](std::size_t bytes) {
+        return std::any_of(hits.begin(), hits.end(), [&](const MorphLookupHit& hit) {
+            return hit.kind == MorphLookupHit::kWord && hit.entry != nullptr && hit.entry->wordCost >= 0 &&
+                   std::min<std::size_t>(hit.matchedBytes, key.size()) == bytes &&
+                   !ReadThroughReading(*hit.record, std::string_view(key).substr(0, bytes));
+        });
+    };
     std::string_view matched;
     std::int32_t keyLength = 0;
     bool matchedWhole = true;
@@ -1092,14 +1092,14 @@ void MorphLattice::MakeDictionaryWords(JDDictSet& set, std::int32_t p, std::int3
             continue;
         }
         const JDEntry* entry = hit.entry;
-        if (ReadThroughReading(record, matched) &&
-            (afterKanji || std::find(commonSpelt.begin(), commonSpelt.end(), matched.size()) != commonSpelt.end()))
+        const bool throughReading = ReadThroughReading(record, matched);
+        if (throughReading && (afterKanji || commonSpelt(matched.size())))
             continue;
         const std::int32_t conjClass = EndingClassOf(entry->conjType, matched);
         const EndingIndex* endings = EndingIndexOf(indexes, conjClass);
         // Nor is an inflecting word read from a one-kana stem through its reading (できます would be
         // で + 着ます "wear"): text spells such verbs in kanji.
-        if (ReadThroughReading(record, matched) && matched.size() <= 2 && endings != nullptr && !endings->Empty())
+        if (throughReading && matched.size() <= 2 && endings != nullptr && !endings->Empty())
             continue;
         const std::uint32_t third = static_cast<std::uint32_t>(entry->kform);
         if (endings == nullptr || endings->Empty() || third != 0) {
