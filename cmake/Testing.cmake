@@ -1,6 +1,14 @@
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
+# The screen reader of the window tests, compiled once for all of them.
+if(BRENNIC_GUI)
+  find_package(X11 REQUIRED)
+  add_library(brennic_screen_pixels STATIC ${PROJECT_SOURCE_DIR}/tests/support/ScreenPixels.cpp)
+  target_include_directories(brennic_screen_pixels PUBLIC ${PROJECT_SOURCE_DIR}/tests/support)
+  target_link_libraries(brennic_screen_pixels PUBLIC X11::X11 PRIVATE brennic_warnings)
+endif()
+
 # brennic_test(<name> SOURCES <files...> LIBS <targets...> [GUI])
 # One GoogleTest executable per test area; GUI tests carry the label "gui" and are run under Xvfb.
 function(brennic_test name)
@@ -13,9 +21,7 @@ function(brennic_test name)
   set(_properties TIMEOUT 300)
   if(ARG_GUI)
     # Window tests' screenshots read what the X server shows.
-    find_package(X11 REQUIRED)
-    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/ScreenPixels.cpp)
-    target_link_libraries(${name} PRIVATE X11::X11)
+    target_link_libraries(${name} PRIVATE brennic_screen_pixels)
     # GTK and fontconfig keep caches alive until exit; those are not our leaks.
     list(APPEND _properties LABELS gui ENVIRONMENT ASAN_OPTIONS=detect_leaks=0)
   endif()
