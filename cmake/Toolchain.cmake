@@ -20,10 +20,17 @@ if(BRENNIC_SANITIZE)
   add_link_options(${_san})
 endif()
 
+# A test program links the libraries in statically, and the tree has about two hundred of them:
+# LLVM's linker does each link in about half the time of the default one.
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-fuse-ld=lld" BRENNIC_LINKER_LLD)
+if(BRENNIC_LINKER_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
 # Every test program links the libraries in statically, so full debug information in each one
 # makes a sanitized tree pass 25 GB and a full disk stops the build. Compressed sections keep all
 # of it for the debugger and the sanitizers' reports at about half the room.
-include(CheckLinkerFlag)
 check_linker_flag(CXX "-Wl,--compress-debug-sections=zlib" BRENNIC_LINK_COMPRESSES_DEBUG)
 if(BRENNIC_LINK_COMPRESSES_DEBUG)
   add_link_options(-Wl,--compress-debug-sections=zlib)
