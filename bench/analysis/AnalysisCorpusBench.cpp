@@ -32,6 +32,7 @@
 #include <mecab.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <ctime>
 #include <functional>
@@ -186,6 +187,9 @@ int main(int argc, char** argv)
     std::vector<double> choiceTime(n, 1e30), finishTime(n, 1e30);
     int relaxed = 0;
     int limitReached = 0;
+    // Analyses by their sentence's phrase count (up to 10, 11-15, 16-20, over 20): all, and those at the limit.
+    std::array<int, 4> byPhrases{};
+    std::array<int, 4> limitByPhrases{};
     int failed = 0;
     for (int round = 0; round < 3; ++round)
         for (std::size_t i = 0; i < n; ++i) {
@@ -251,6 +255,10 @@ int main(int argc, char** argv)
             if (round == 2) {
                 relaxed += tree != nullptr && analyzer.relaxLevel > 0 ? 1 : 0;
                 limitReached += Analysis().evalLimitReached ? 1 : 0;
+                const std::int32_t count = analyzer.PhraseCount();
+                const std::size_t bucket = count <= 10 ? 0 : count <= 15 ? 1 : count <= 20 ? 2 : 3;
+                ++byPhrases[bucket];
+                limitByPhrases[bucket] += Analysis().evalLimitReached ? 1 : 0;
                 failed += tree == nullptr ? 1 : 0;
             }
         }
@@ -265,12 +273,15 @@ int main(int argc, char** argv)
     }
     std::printf("corpus: %zu lines (manual pages), best of three rounds per sentence\n", n);
     std::printf("sentence analysis / our morphology: median %.3f, 90th percentile %.3f, 99th percentile %.3f "
-                "(goal: median 20 or less)\n",
+                "(goal: median 5 or less)\n",
                 Quantile(analyzeRatio, 0.5), Quantile(analyzeRatio, 0.9), Quantile(analyzeRatio, 0.99));
     std::printf("translation choice and finishing / sentence analysis: median %.3f, 90th percentile %.3f "
                 "(goal: 0.25 or less)\n",
                 Quantile(choiceShare, 0.5), Quantile(choiceShare, 0.9));
     std::printf("analyses relaxed: %d, evaluation limit reached: %d, failed: %d\n", relaxed, limitReached, failed);
+    std::printf("at the limit by phrases: up to 10 %d of %d, 11-15 %d of %d, 16-20 %d of %d, over 20 %d of %d\n",
+                limitByPhrases[0], byPhrases[0], limitByPhrases[1], byPhrases[1], limitByPhrases[2], byPhrases[2],
+                limitByPhrases[3], byPhrases[3]);
     std::printf("passes per sentence: median %.1f us, 90th percentile %.1f us\n", Quantile(passes, 0.5),
                 Quantile(passes, 0.9));
     std::printf("passes / our morphology: median %.3f, 90th percentile %.3f (goal: median 0.5 or less)\n",

@@ -4,13 +4,21 @@
 //   bench_translate [data folder]        (BENCH_TRACE=1: each sentence, its time, English and reference on stderr)
 //   bench_translate [data folder] -      (each UTF-8 line of stdin and its English; no figure)
 //
+// BENCH_TRANSLATE_DUMP=<file>: each sentence's English, selected tree, result costs and whether its
+// search reached the evaluation limit, into the file. BENCH_TRANSLATE_BEFORE=<file>, a dump of an
+// earlier build: the sentences whose record differs from it, among those that did not reach the limit
+// there, are counted and the first ones printed (a change to the search must leave them alone).
+//
 // The corpus: the chapters that the FAQ has in English and in Japanese under one name; paragraph i
 // of a chapter pairs with paragraph i when both have as many, and within a pair sentence i pairs with
 // sentence i when both split into as many. Japanese text that Shift-JIS cannot hold is skipped and
 // counted. The gloss gives each morpheme of the engine's own analysis the head English word of its
 // dictionary entry. chrF: character 1- to 6-grams, blanks removed, beta 2, sums over the corpus.
-// Under 200 pairs no figure is printed. The default folder is the build's data folder.
+// Under 200 pairs no figure is printed. The default folder is the build's data folder. The engine's
+// time is set against MeCab's (IPADIC UTF-8, packages mecab, libmecab-dev, mecab-ipadic-utf8) on the
+// same sentences in the same run, both by the processor time of this thread.
 
+#include "analysis/AnalysisValues.h"
 #include "analysis/BData.h"
 #include "analysis/KakariAnalysisStage.h"
 #include "analysis/PhraseNode.h"
@@ -21,11 +29,13 @@
 
 #include "codepage/CodePage.h"
 
+#include <mecab.h>
+
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -262,6 +272,41 @@ std::vector<Pair> LoadCorpus(int& skipped)
 
 // ---- the two systems ----
 
+double ThreadMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
+
+// MeCab's time for every sentence, best of three rounds, in milliseconds of processor time; empty
+// when MeCab with IPADIC UTF-8 does not start.
+std::vector<double> MecabTimes(const std::vector<Pair>& pairs)
+{
+    mecab_t* mecab = nullptr;
+    for (const char* dir : {"/var/lib/mecab/dic/ipadic-utf8", "/usr/lib/x86_64-linux-gnu/mecab/dic/ipadic-utf8"})
+        if (mecab == nullptr && fs::exists(fs::path(dir) / "sys.dic"))
+            mecab = mecab_new2((std::string("-d ") + dir).c_str());
+    if (mecab == nullptr)
+        return {};
+    std::vector<std::string> utf8;
+    for (const Pair& pair : pairs) {
+        utf8.emplace_back();
+        codepage::Convert(codepage::kShiftJIS, codepage::kUTF8, pair.japanese, utf8.back());
+    }
+    std::vector<double> times(pairs.size(), 1e30);
+    for (int round = 0; round < 3; ++round)
+        for (std::size_t i = 0; i < utf8.size(); ++i) {
+            const double start = ThreadMilliseconds();
+            std::size_t nodes = 0;
+            for (const mecab_node_t* node = mecab_sparse_tonode(mecab, utf8[i].c_str()); node != nullptr; node = node->next)
+                ++nodes;
+            times[i] = std::min(times[i], nodes > 0 ? ThreadMilliseconds() - start : 1e30);
+        }
+    mecab_destroy(mecab);
+    return times;
+}
+
 std::string ToUtf8(const std::string& sjis)
 {
     std::string out;
@@ -318,6 +363,102 @@ std::string SelectedTree(const std::string& sjis)
         return out;
     };
     return walk(result->tree, 0);
+}
+
+// Whether the last translation's search, or one of its bracket contents' searches, stopped at the
+// evaluation limit (cost evaluations or search steps).
+bool ReachedLimit()
+{
+    auto* stage = dynamic_cast<KakariAnalysisStage*>(g_currentAnalyzer);
+    if (stage == nullptr)
+        return false;
+    const AnalysisValues& values = Analysis();
+    if (values.evalLimitReached || values.costEvaluationCount >= values.evalLimit)
+        return true;
+    std::function<bool(const JEKakari&)> stepped = [&](const JEKakari& analyzer) {
+        if (analyzer.stepCount >= values.evalLimit)
+            return true;
+        return std::any_of(analyzer.Children().begin(), analyzer.Children().end(),
+                           [&](const std::unique_ptr<JEKakari>& child) { return stepped(*child); });
+    };
+    return stepped(stage->Analyzer());
+}
+
+// One sentence's record of the dump: its English, the selected tree and the costs of the results;
+// the limit flag is kept apart, since a faster search reaches the limit less often.
+struct DumpRecord {
+    std::string text;
+    bool limit = false;
+};
+
+DumpRecord MakeDumpRecord(std::size_t index, const std::string& sjis, const std::string& english)
+{
+    DumpRecord record;
+    record.text = "## " + std::to_string(index) + " " + ToUtf8(sjis) + "\n=> " + english + "\n" + SelectedTree(sjis);
+    if (auto* stage = dynamic_cast<KakariAnalysisStage*>(g_currentAnalyzer)) {
+        record.text += "costs:";
+        for (const AnalysisResult& result : stage->Analyzer().Results())
+            record.text += " " + std::to_string(result.cost);
+        record.text += "\n";
+    }
+    record.limit = ReachedLimit();
+    return record;
+}
+
+void WriteDump(const std::string& path, const std::vector<DumpRecord>& records)
+{
+    std::ofstream out(path, std::ios::binary);
+    for (const DumpRecord& record : records)
+        out << record.text << "limit: " << (record.limit ? "yes" : "no") << "\n";
+}
+
+// The records of a dump by sentence; empty when the file does not open.
+std::vector<DumpRecord> ReadDump(const std::string& path)
+{
+    std::vector<DumpRecord> records;
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    DumpRecord current;
+    while (std::getline(in, line)) {
+        if (line.rfind("limit: ", 0) == 0) {
+            current.limit = line == "limit: yes";
+            records.push_back(std::move(current));
+            current = DumpRecord{};
+        } else {
+            current.text += line + "\n";
+        }
+    }
+    return records;
+}
+
+// Prints how the records compare with those of an earlier dump; false when a sentence that did not
+// reach the limit there reads otherwise now.
+bool CompareDump(const std::vector<DumpRecord>& before, const std::vector<DumpRecord>& after)
+{
+    if (before.size() != after.size()) {
+        std::printf("before/after: %zu sentences before, %zu now: no comparison\n", before.size(), after.size());
+        return false;
+    }
+    std::size_t changed = 0;
+    std::size_t changedAtLimit = 0;
+    std::size_t limitBefore = 0;
+    std::size_t limitAfter = 0;
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        limitBefore += before[i].limit ? 1 : 0;
+        limitAfter += after[i].limit ? 1 : 0;
+        if (before[i].text == after[i].text)
+            continue;
+        if (before[i].limit) {
+            ++changedAtLimit;
+            continue;
+        }
+        if (++changed <= 5)
+            std::printf("changed:\n%s-- now:\n%s", before[i].text.c_str(), after[i].text.c_str());
+    }
+    std::printf("before/after: %zu sentences changed that did not reach the limit before (goal 0), %zu changed "
+                "that did; at the limit: %zu before, %zu now\n",
+                changed, changedAtLimit, limitBefore, limitAfter);
+    return changed == 0;
 }
 
 // The head word of an entry's first translation that has one, else the first English word it has;
@@ -403,18 +544,23 @@ int main(int argc, char** argv)
     // long run shows it is alive.
     std::vector<std::pair<double, std::size_t>> times;
     const bool trace = std::getenv("BENCH_TRACE") != nullptr;
+    const char* const dumpPath = std::getenv("BENCH_TRANSLATE_DUMP");
+    const char* const beforePath = std::getenv("BENCH_TRANSLATE_BEFORE");
+    std::vector<DumpRecord> records;
     for (std::size_t i = 0; i < pairs.size(); ++i) {
         const Pair& pair = pairs[i];
         if (trace)
             std::fprintf(stderr, "%zu: %s\n", i, ToUtf8(pair.japanese).c_str());
-        const auto start = std::chrono::steady_clock::now();
+        const double start = ThreadMilliseconds();
         const std::string english = EngineTranslation(pair.japanese);
-        times.emplace_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(), i);
+        times.emplace_back(ThreadMilliseconds() - start, i);
         if (trace)
             std::fprintf(stderr, "  %.0f ms => %s\n  reference: %s\n", times.back().first, english.c_str(),
                          pair.english.c_str());
         else if ((i + 1) % 100 == 0)
             std::fprintf(stderr, "%zu/%zu\n", i + 1, pairs.size());
+        if (dumpPath != nullptr || beforePath != nullptr)
+            records.push_back(MakeDumpRecord(i, pair.japanese, english));
         failed += english.empty() ? 1 : 0;
         engine.Add(english, pair.english);
         gloss.Add(Gloss(pair.japanese), pair.english);
@@ -427,10 +573,23 @@ int main(int argc, char** argv)
     double total = 0;
     for (const auto& [ms, index] : times)
         total += ms;
-    std::printf("engine time: %.0f ms in all, median %.1f ms\n", total, times[times.size() / 2].first);
+    std::printf("engine time: %.0f ms in all, median %.1f ms, 99th percentile %.1f ms (goal under 20 ms)\n", total,
+                times[times.size() / 2].first, times[times.size() / 100].first);
+    const std::vector<double> mecab = MecabTimes(pairs);
+    double mecabTotal = 0;
+    for (double ms : mecab)
+        mecabTotal += ms;
+    if (mecab.empty() || mecabTotal >= 1e30)
+        std::printf("MeCab with IPADIC UTF-8 does not start or fails a sentence: no ratio\n");
+    else
+        std::printf("MeCab time: %.0f ms in all; engine/MeCab: %.1f (goal 20 or less)\n", mecabTotal, total / mecabTotal);
     for (std::size_t k = 0; k < std::min<std::size_t>(5, times.size()); ++k)
         std::printf("slow: %.0f ms %s\n", times[k].first, ToUtf8(pairs[times[k].second].japanese).c_str());
     std::printf("chrF engine: %.2f\nchrF gloss:  %.2f\nengine/gloss: %.3f\n", engineScore, glossScore,
                 glossScore > 0 ? engineScore / glossScore : 0.0);
+    if (dumpPath != nullptr)
+        WriteDump(dumpPath, records);
+    if (beforePath != nullptr && !CompareDump(ReadDump(beforePath), records))
+        return 1;
     return 0;
 }
