@@ -5,6 +5,7 @@
 // (entry form and word list, each accepted entry written back as text; for a file, stored into
 // the dictionary and merged again).
 
+#include "FuzzFile.h"
 #include "api/BraskjeCheck.h"
 #include "codes/JDCodeSchemaRegistry.h"
 #include "dict/JDCodeTable.h"
@@ -16,9 +17,11 @@
 #include "dictsrc/DicSrcWriter.h"
 #include "dictsrc/JDLexer.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -90,8 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         JDLexer::CreateWithMode(options)->CompileEntryText(source, record, table, &callback);
         return 0;
     }
-    char folder[] = "/tmp/fuzz-dictsrc-XXXXXX";
-    if (!mkdtemp(folder))
+    const std::string folder = FuzzBasePath() + "_dictsrc";
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
         return 0;
     const std::string path = std::string(folder) + "/source.txt";
     const std::string dictPath = std::string(folder) + "/out";
@@ -116,6 +119,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::remove(path.c_str());
     for (const char* ext : {".jdc", ".idp", "-merged.jdc", "-merged.idp"})
         std::remove((dictPath + ext).c_str());
-    rmdir(folder);
     return 0;
 }

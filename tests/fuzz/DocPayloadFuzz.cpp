@@ -47,10 +47,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const fs::path base = FuzzBasePath() + "_payload";
     const fs::path program = base / "prog" / "bin";
     std::error_code ec;
-    fs::create_directories(base / "work", ec);
-    fs::create_directories(program, ec);
-    if (!fs::exists(program / "xmllint", ec))
+    // The package conversion runs xmllint from the program's folder.
+    static const bool linked = [&] {
+        fs::create_directories(program, ec);
         fs::create_symlink("/usr/bin/xmllint", program / "xmllint", ec);
+        return true;
+    }();
+    (void)linked;
+    fs::create_directories(base / "work", ec);
     const fs::path file = base / "in.edh";
     if (!WriteFuzzFile(file.string(), data, size))
         return 0;
@@ -65,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         UseXmlDocuments(services, &settings);
         CdataNEditLink editor;
         CdataNBase pair(std::move(services));
-        pair.Init(&editor, 0x100, base.c_str(), base.c_str(), getpid() % 50000 + 3);
+        pair.Init(&editor, 0x100, base.c_str(), base.c_str(), 3);
         FuzzFrame frame;
         CdocCore core(settings, frame, 0);
         CdocPairEdit edit(pair, 0, Through(core));

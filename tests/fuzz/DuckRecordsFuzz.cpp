@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "FuzzFile.h"
 #include "modules/grammar/CduckCorrection.h"
 #include "modules/grammar/DuckGc.h"
 
@@ -108,15 +109,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static bool opened = [] {
         DuckSetOperations(&kOperations);
         DuckGetUi().message = [](const void*, const std::string&, bool) {};
-        char folder[] = "/tmp/duck_fuzz_XXXXXX";
-        if (!mkdtemp(folder))
-            return false;
-        const std::string sys = std::string(folder) + "/sys";
+        const std::string folder = FuzzBasePath() + "_duck";
+        mkdir(folder.c_str(), 0700);
+        const std::string sys = folder + "/sys";
         mkdir(sys.c_str(), 0700);
         for (const char* name : {"/gen3mjpa.dat", "/genpfjpa.dat"})
             if (FILE* f = std::fopen((sys + name).c_str(), "w"))
                 std::fclose(f);
-        return DuckInitGc(nullptr, nullptr, "", (std::string(folder) + "/").c_str(), 1, 757) == 0;
+        return DuckInitGc(nullptr, nullptr, "", (folder + "/").c_str(), 1, 757) == 0;
     }();
     if (!opened)
         return 0;

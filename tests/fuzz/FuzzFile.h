@@ -1,16 +1,41 @@
 #pragma once
 
-// Writes a fuzzer input to a file of this process and names it.
+// The files of a fuzz target: one folder of this process under the system's temporary folder
+// ($TMPDIR, else /tmp), made on first use and removed with everything in it when the process exits,
+// also when the fuzzer ends it at its time limit. Every file a target writes goes below it.
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include <unistd.h>
 
+inline const std::filesystem::path& FuzzFolder()
+{
+    struct Folder {
+        Folder()
+        {
+            std::error_code ec;
+            path = std::filesystem::temp_directory_path(ec) / ("brennic_fuzz_" + std::to_string(getpid()));
+            std::filesystem::create_directories(path, ec);
+        }
+        ~Folder()
+        {
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        }
+        std::filesystem::path path;
+    };
+    static const Folder folder;
+    return folder.path;
+}
+
+// A path in the process's folder for a target to add its names to ("<base>.edh", "<base>_work").
 inline std::string FuzzBasePath()
 {
-    return "/tmp/brennic_fuzz_" + std::to_string(getpid());
+    return (FuzzFolder() / "input").string();
 }
 
 inline bool WriteFuzzFile(const std::string& path, const uint8_t* data, size_t size)

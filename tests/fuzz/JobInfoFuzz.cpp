@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../engine/api/TestStages.h"
+#include "FuzzFile.h"
 #include "api/EngineInterface.h"
 #include "api/EngineStagesFactory.h"
 #include "table/MtbWriter.h"
@@ -22,7 +23,7 @@ const char* const kText = "abc\x82\xA0\x82\xA2" "def";
 std::string& ResultText()
 {
     static std::string result = [] {
-        const std::filesystem::path dir = std::filesystem::temp_directory_path() / "fuzz_job_info";
+        const std::filesystem::path dir = FuzzBasePath() + "_job_info";
         std::filesystem::create_directories(dir / "sys");
         MtbWriter writer;
         writer.AddTable("ConfigTable", {"AltSubj he"});

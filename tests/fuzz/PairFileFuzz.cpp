@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the pair document reader as an ".edh" file, into an English-to-Japanese
-// and a Japanese-to-English document: every block, line record and tail block.
+// and a Japanese-to-English document: every block, line record and tail block. Each input is read
+// into fresh documents, so that it alone decides what they hold.
 
 #include <memory>
 #include <string>
@@ -20,8 +21,7 @@ public:
 struct Reader {
     explicit Reader(bool ej, int number)
     {
-        const std::string folder = "/tmp";
-        doc.Init(&editor, ej ? 0x100 : 0, folder.c_str(), folder.c_str(), number);
+        doc.Init(&editor, ej ? 0x100 : 0, FuzzFolder().c_str(), FuzzFolder().c_str(), number);
         file = std::make_unique<CtaMiroEditFile>(doc);
     }
     CdataNEditLink editor;
@@ -34,12 +34,12 @@ struct Reader {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const bool quiet = (CmsgApi::SetDisplay(std::make_shared<QuietDisplay>()), true);
-    static Reader ej(true, getpid() % 50000);
-    static Reader je(false, getpid() % 50000 + 1);
     (void)quiet;
     const std::string path = FuzzBasePath() + ".edh";
     if (!WriteFuzzFile(path, data, size))
         return 0;
+    Reader ej(true, 0);
+    Reader je(false, 1);
     for (Reader* reader : {&ej, &je}) {
         int16_t status = 0;
         const int32_t lines = reader->file->LoadDocument(path, &status);

@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "FuzzFile.h"
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
 
@@ -54,12 +52,6 @@ int main(int argc, char** argv)
             ++ran;
         }
     }
-    // The files and folders the target made for its inputs go with the run.
-    const std::filesystem::path base = FuzzBasePath();
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(base.parent_path(), ec))
-        if (entry.path().filename().string().rfind(base.filename().string(), 0) == 0)
-            std::filesystem::remove_all(entry.path(), ec);
     std::printf("%d inputs run\n", ran);
     return ok && ran > 0 ? 0 : 1;
 }

@@ -1,14 +1,13 @@
 // Feeds arbitrary bytes as a sentence to the tag-phrase marking with translate and ignore tables,
 // and checks that every phrase found lies inside the sentence, in order, and that the document
-// takes or refuses the ranges without harm.
-
-#include <unistd.h>
+// takes or refuses the ranges without harm. The tables are read once; each input gets a fresh document.
 
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "FuzzFile.h"
 #include "modules/data/CdataNBase.h"
 #include "modules/data/CdataNEditLink.h"
 #include "modules/importexport/CdataNIo.h"
@@ -41,23 +40,24 @@ bool Inside(const CTPPos& span, size_t size)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const bool quiet = (CmsgApi::SetDisplay(std::make_shared<QuietDisplay>()), true);
-    static const std::filesystem::path folder = "/tmp/tagphrase-fuzz-" + std::to_string(getpid());
-    static CdataNEditLink editor;
-    static CdataNBase doc;
+    static const std::filesystem::path folder = FuzzBasePath() + "_tagphrase";
     static CSpExtTagTbl table;
-    static const bool ready = [] {
+    static const bool written = [] {
         std::filesystem::create_directories(folder);
         Write(folder / "trans.tbl", "<B></B>\n<I></I>\n<BR>\n<SPAN></SPAN>\n");
         Write(folder / "ignore.tbl", "<SCRIPT></SCRIPT>\n");
         Write(folder / "doc.cat", "TRANSLATE trans.tbl\nIGNORE ignore.tbl\n");
         table.Load((folder / "trans.tbl").c_str());
-        doc.Init(&editor, 0x100, folder.c_str(), folder.c_str(), getpid() % 50000 + 8);
-        std::string translate, ignore;
-        auto* io = dynamic_cast<CdataNIo*>(doc.GetIo());
-        return io != nullptr && io->FindCatalog((folder / "doc.cat").c_str(), &translate, &ignore, nullptr) == 1;
+        return true;
     }();
     (void)quiet;
-    if (!ready)
+    (void)written;
+    CdataNEditLink editor;
+    CdataNBase doc;
+    doc.Init(&editor, 0x100, folder.c_str(), folder.c_str(), 8);
+    std::string translate, ignore;
+    auto* io = dynamic_cast<CdataNIo*>(doc.GetIo());
+    if (io == nullptr || io->FindCatalog((folder / "doc.cat").c_str(), &translate, &ignore, nullptr) != 1)
         __builtin_trap();
     const std::string text(reinterpret_cast<const char*>(data), size);
     CSpVector<CTagPhrase> phrases;
@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string sentence = text.substr(0, std::min(text.find('\0'), size_t{2000}));
     while (doc.GetLineCount() > 0) doc.DeleteSent(1, kNNumberLine);
     doc.InsertSent(0, sentence.c_str(), "", MakeEntryHeader(0, 0, 0, 0, 0, -1), nullptr, kNNumberLine, 1);
-    if (auto* io = dynamic_cast<CdataNIo*>(doc.GetIo()); io != nullptr && doc.GetLineCount() == 1)
+    if (doc.GetLineCount() == 1)
         io->MarkTagPhrases(1, kNNumberLine);
     doc.FlushCurSent();
     return 0;

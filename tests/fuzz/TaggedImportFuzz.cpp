@@ -3,14 +3,13 @@
 // with a catalog of translate and ignore tables, and checks that every entry the import leaves is
 // whole: each text ends at its length, and a document is never left without an entry.
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "FuzzFile.h"
 #include "modules/data/CdataNBase.h"
 #include "modules/data/CdataNEditLink.h"
 #include "modules/data/CdataNSentList.h"
@@ -37,7 +36,7 @@ void Write(const std::filesystem::path& path, const std::string& bytes)
     }
 }
 
-// A catalog of our own in a folder of this process.
+// A catalog of our own in a folder of this process, written once: every input is read with it.
 std::string MakeCatalog(const std::filesystem::path& folder)
 {
     std::filesystem::create_directories(folder);
@@ -66,7 +65,7 @@ std::string MakeCatalog(const std::filesystem::path& folder)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const bool quiet = (CmsgApi::SetDisplay(std::make_shared<YesDisplay>()), true);
-    static const std::filesystem::path folder = "/tmp/tagged-fuzz-" + std::to_string(getpid());
+    static const std::filesystem::path folder = FuzzBasePath() + "_tagged";
     static const std::string catalog = MakeCatalog(folder);
     (void)quiet;
     if (size == 0)
@@ -76,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (bool ej : {true, false}) {
         CdataNEditLink editor;
         CdataNBase doc;
-        doc.Init(&editor, ej ? 0x100 : 0, folder.c_str(), folder.c_str(), getpid() % 50000 + (ej ? 6 : 7));
+        doc.Init(&editor, ej ? 0x100 : 0, folder.c_str(), folder.c_str(), ej ? 6 : 7);
         auto* io = dynamic_cast<CdataNIo*>(doc.GetIo());
         if (io == nullptr)
             __builtin_trap();

@@ -2,14 +2,15 @@
 // Japanese-to-English document, and checks that every stored record (both sides' texts and word
 // attributes, and the tag) holds exactly its text up to the first NUL and that NUL. The same bytes
 // read from a file, where the reader tells which stretches need no normalising, must give the
-// document the bytes give when handed over.
+// document the bytes give when handed over. Every input goes into documents of its own, so that
+// what one leaves cannot change the next and a crash reproduces from its input alone.
 
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
+#include "FuzzFile.h"
 #include "modules/data/CdataNBase.h"
 #include "modules/data/CdataNEditLink.h"
 #include "modules/data/CdataNSentList.h"
@@ -26,7 +27,7 @@ public:
 struct Importer {
     explicit Importer(bool ej, int number)
     {
-        doc.Init(&editor, ej ? 0x100 : 0, "/tmp", "/tmp", number);
+        doc.Init(&editor, ej ? 0x100 : 0, FuzzFolder().c_str(), FuzzFolder().c_str(), number);
     }
     CdataNEditLink editor;
     CdataNBase doc;
@@ -60,11 +61,11 @@ bool SameEntries(CdataNBase& a, CdataNBase& b)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const bool quiet = (CmsgApi::SetDisplay(std::make_shared<QuietDisplay>()), true);
-    static Importer ej(true, getpid() % 50000 + 2);
-    static Importer je(false, getpid() % 50000 + 3);
     (void)quiet;
     if (size == 0)
         return 0;
+    Importer ej(true, 2);
+    Importer je(false, 3);
     for (Importer* importer : {&ej, &je}) {
         auto* io = dynamic_cast<CdataNIo*>(importer->doc.GetIo());
         if (io == nullptr)
@@ -85,24 +86,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                     : !Whole(list->GetColumn(CdataNSentList::kTag), line, tag))
                 __builtin_trap();
         }
-        importer->doc.FlushCurSent();
     }
-    // A Japanese text (the reader converts an English one's letters, and checks nothing then).
-    static const std::string path = "/tmp/textimport-fuzz-" + std::to_string(getpid()) + ".txt";
+    // A Japanese text (the reader converts an English one's letters, and checks nothing then) read
+    // from a file gives what the Japanese-to-English document took from the bytes handed over.
+    const std::string path = FuzzBasePath() + ".txt";
     if (FILE* f = std::fopen(path.c_str(), "wb")) {
         const bool written = std::fwrite(data, 1, size, f) == size;
         std::fclose(f);
-        Importer fromFile(false, getpid() % 50000 + 4);
-        Importer given(false, getpid() % 50000 + 5);
+        Importer fromFile(false, 4);
         auto* fileIo = dynamic_cast<CdataNIo*>(fromFile.doc.GetIo());
-        auto* givenIo = dynamic_cast<CdataNIo*>(given.doc.GetIo());
         // A file the reader does not take for text is refused (the question gets no yes).
-        if (written && fileIo && givenIo && fileIo->LoadText(-1, path.c_str(), 0, 1, 0, 0, 0) > 0) {
-            givenIo->LoadText(static_cast<int32_t>(size), reinterpret_cast<const char*>(data), 0, 1, 0, 0, 0);
-            if (!SameEntries(fromFile.doc, given.doc))
-                __builtin_trap();
-        }
+        if (written && fileIo && fileIo->LoadText(-1, path.c_str(), 0, 1, 0, 0, 0) > 0 &&
+            !SameEntries(fromFile.doc, je.doc))
+            __builtin_trap();
         std::remove(path.c_str());
     }
+    for (Importer* importer : {&ej, &je})
+        importer->doc.FlushCurSent();
     return 0;
 }

@@ -1,18 +1,17 @@
 // Feeds arbitrary bytes as a TMX file to the TM file library's reader and reads it to the end:
 // every entry comes out whole or the reader answers -1; nothing outside the file is opened.
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <string>
 
+#include "FuzzFile.h"
 #include "recallcore/qztm.h"
 
 extern "C" int tm_create_file_reader(qztm::TMFileReader** out);
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string path = "/tmp/tmx-fuzz-" + std::to_string(getpid()) + ".tmx";
+    static const std::string path = FuzzBasePath() + ".tmx";
     if (FILE* f = std::fopen(path.c_str(), "wb")) {
         std::fwrite(data, 1, size, f);
         std::fclose(f);

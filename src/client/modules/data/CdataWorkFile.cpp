@@ -4,8 +4,9 @@
 #include "modules/data/DdataFileEnv.h"
 
 #include <atomic>
+#include <map>
 #include <mutex>
-#include <set>
+#include <tuple>
 #include <cstdio>
 #include <ctime>
 #include <system_error>
@@ -18,21 +19,28 @@ namespace {
 std::atomic<int32_t> g_workFileCounter{0};
 
 // Names chosen by an existence test are not reserved on disk until their caller writes them; the GUI
-// thread and a worker asking at the same moment must still get different names, so every name handed
-// out is remembered for the rest of the process.
+// thread and a worker asking at the same moment must still get different names, so a name is never
+// handed out twice in one process. Each form (folder, name and suffix) keeps the number after the
+// last one it handed out and its search starts there: a long session pays one existence test for a
+// name, not one for every name made before it. The folder is spelt normally in the key, so "work"
+// and "work/" share their numbers.
 std::mutex g_handedOutLock;
-std::set<fs::path> g_handedOut;
+std::map<std::tuple<fs::path, std::string, std::string, bool>, int> g_nextNumber;
 
 template <class IsTaken>
 fs::path HandOutFirstFree(const fs::path& folder, const std::string& name, const std::string& suffix, bool numbered,
                           IsTaken isTaken)
 {
     std::lock_guard<std::mutex> lock(g_handedOutLock);
-    for (int n = 1;; ++n) {
+    int& next = g_nextNumber.try_emplace(std::make_tuple((folder / "").lexically_normal(), name, suffix, numbered), 1)
+                    .first->second;
+    for (int n = next;; ++n) {
         const std::string number = std::to_string(n);
         fs::path candidate = folder / (numbered ? name + "_" + number + "_" + suffix : name + number);
-        if (!isTaken(candidate) && g_handedOut.insert(candidate).second)
+        if (!isTaken(candidate)) {
+            next = n + 1;
             return candidate;
+        }
     }
 }
 

@@ -27,12 +27,15 @@ struct DcodeText {
 // Names for work files and for files and folders that must not overwrite existing ones, deletion,
 // byte statistics of a text sample and code texts. Nothing here shows a message; results report.
 // Thread safety: every function may be called from several threads. Unique names are chosen by
-// existence tests and never handed out twice in one process, even when nothing was written under them.
+// existence tests and never handed out twice in one process, even when nothing was written under them:
+// the numbers of a folder, name and suffix count on from the last one handed out, never back.
 namespace CdataWorkFile {
 
-// folder/<name><n> for the first n from 1 with no folder of that path (a file of that name does not count).
+// folder/<name><n> for the first n with no folder of that path (a file of that name does not count), from 1
+// the first time and after the last n handed out for that folder and name since.
 std::filesystem::path MakeUniqueFolderName(const std::filesystem::path& folder, const std::string& name);
-// folder/<name>_<n>_<suffix> for the first n from 1 with nothing of that path.
+// folder/<name>_<n>_<suffix> for the first n with nothing of that path, from 1 the first time and after the
+// last n handed out for that folder, name and suffix since.
 std::filesystem::path MakeUniqueFileName(const std::filesystem::path& folder, const std::string& name,
                                          const std::string& suffix);
 // MakeUniqueFileName in the path's folder with its stem and extension: report.txt gives report_1_.txt.

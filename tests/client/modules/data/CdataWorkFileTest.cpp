@@ -40,6 +40,30 @@ TEST_F(CdataWorkFileTest, UniqueNamesSkipWhatExists)
     EXPECT_EQ(MakeUniqueFolderName(env.workFolder, "ooxd"), env.workFolder / "ooxd2");
 }
 
+// A long session: every document's work file gets the next free number, whether its file is still
+// there or already deleted, skipping files that were there first, and the folder's spelling with
+// or without its last slash counts as the same folder.
+TEST_F(CdataWorkFileTest, ManyDocumentsGetTheNextFreeNumbers)
+{
+    Write("work/midf_3_.xml", "there first");
+    Write("work/midf_1500_.xml", "there first");
+    const std::string slashed = env.workFolder.string() + "/";
+    int expected = 1;
+    for (int document = 0; document < 2000; ++document) {
+        const fs::path folder = document % 7 == 0 ? fs::path(slashed) : env.workFolder;
+        const fs::path name = MakeUniqueFileName(folder, "midf", ".xml");
+        if (expected == 3 || expected == 1500)
+            ++expected;
+        ASSERT_EQ(name.lexically_normal(), env.workFolder / ("midf_" + std::to_string(expected) + "_.xml"));
+        ++expected;
+        Write(fs::relative(name, root).string(), "document");
+        if (document % 2 == 0)
+            fs::remove(name);
+    }
+    EXPECT_EQ(MakeUniqueFileName(env.workFolder, "ooxf", ".xml"), env.workFolder / "ooxf_1_.xml")
+        << "another name counts on its own";
+}
+
 TEST_F(CdataWorkFileTest, TwoThreadsNeverGetTheSameName)
 {
     std::vector<fs::path> files[2], folders[2], work[2];
