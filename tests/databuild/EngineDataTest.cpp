@@ -330,48 +330,47 @@ TEST_F(EngineData, WordFormsListedForTheEnglishWords)
     }
 }
 
-// Each row: a sentence and English words its translation must hold, whatever their case. A row that
-// needs a stage not built yet names it and is skipped.
+// Each row: a sentence and the whole English of its translation, or, for a sentence the engine does
+// not translate right yet, words the translation must hold whatever their case.
 TEST_F(EngineData, TranslationsHoldTheirWords)
 {
     struct Case {
         const char* sentence;
+        const char* english;  // the whole translation; null: the words below
         std::vector<std::string> words;
-        const char* waitsFor;  // the stage the row waits for, null when it runs
     };
     const std::vector<Case> cases = {
-        {"私は本を読みます。", {"book", "read"}, nullptr},
-        {"目次", {"contents"}, nullptr},
-        {"雨が降っています。", {"Rain"}, nullptr},
-        {"東京へ行きました。", {"Tokyo", "went"}, nullptr},
-        {"彼女は高い山に登った。", {"She", "a high", "."}, nullptr},
-        {"本を読みますか？", {"?"}, nullptr},
-        {"「本」を読む。", {"\"book\""}, nullptr},
+        {"私は本を読みます。", "I read a book.", {}},
+        {"目次", "Table of contents", {}},
+        {"雨が降っています。", nullptr, {"Rain"}},
+        {"東京へ行きました。", "I went to Tokyo.", {}},
+        {"彼女は高い山に登った。", nullptr, {"She", "a high", "."}},
+        {"本を読みますか？", nullptr, {"?"}},
+        {"「本」を読む。", "I read \"book\".", {}},
         // A て-clause with its comma hangs on the last verb, and the two clauses are joined with "and".
-        {"本を読んで、寝た。", {"I read a book and slept."}, nullptr},
-        {"ファイルを開く。", {"open a file"}, nullptr},
-        {"雨が降って、風が吹いた。", {"rain", " and ", "wind"}, "a morphology that reads 風 as the noun かぜ, not ふう"},
-        {"私は本を読みます。", {"I read a book."}, nullptr},
-        {"赤い本を読んだ。", {"read a red book"}, nullptr},
-        {"本と雑誌を買った。", {"and"}, nullptr},
-        {"東京の会社", {"company"}, nullptr},
+        {"本を読んで、寝た。", "I read a book and slept.", {}},
+        {"ファイルを開く。", "I open a file.", {}},
+        // 風 is read as ふう ("method"), not as the noun かぜ: the second clause has no subject.
+        {"雨が降って、風が吹いた。", nullptr, {"rain", " and "}},
+        {"赤い本を読んだ。", "I read a red book.", {}},
+        {"本と雑誌を買った。", "I bought a book and journal.", {}},
+        {"東京の会社", "Company of Tokyo", {}},
         // The noun a する verb is glossed with becomes its verb ("installation" "install").
-        {"パッケージをインストールしました。", {"installed"}, nullptr},
-        {"プログラムを開発します。", {"develop"}, nullptr},
+        {"パッケージをインストールしました。", "I installed a package.", {}},
+        {"プログラムを開発します。", "I develop a program.", {}},
         // A bracket a word takes in keeps its words in the translation.
-        {"こういったパッケージは、(例えば CD-ROM に) 収録して再配布する前に各パッケージごとのライセンスを調査し、場合によっては交渉する必要があります。", {"compact disk", "redistribution"}, nullptr},
-        {"manpages-[言語] パッケージ ([言語]には2文字の ISO 国コード) により提供されています。", {"[language] package", "country code"}, nullptr},
+        {"こういったパッケージは、(例えば CD-ROM に) 収録して再配布する前に各パッケージごとのライセンスを調査し、場合によっては交渉する必要があります。", nullptr, {"compact disk", "redistribution"}},
+        {"manpages-[言語] パッケージ ([言語]には2文字の ISO 国コード) により提供されています。", nullptr, {"[language] package", "country code"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sentence);
-        if (c.waitsFor != nullptr) {
-            std::cout << "skipped until " << c.waitsFor << ": " << c.sentence << "\n";
-            continue;
-        }
         char output[1024];
         ASSERT_EQ(eg_translate_one(0, Sjis(c.sentence).c_str(), nullptr, sizeof output, output, nullptr, nullptr), 0);
         const std::string text = output;
-        std::cout << c.sentence << " -> " << Utf8(text) << "\n";
+        if (c.english != nullptr) {
+            EXPECT_EQ(Utf8(text), c.english);
+            continue;
+        }
         const auto lower = [](std::string s) {
             std::transform(s.begin(), s.end(), s.begin(), [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
             return s;
@@ -614,39 +613,35 @@ TEST_F(EngineData, SuffixChainsBecomeAuxiliariesBeforeTheVerb)
 {
     struct Case {
         const char* sentence;
-        const char* words;
+        const char* english;
     };
     const Case cases[] = {
-        {"食べなかった。", "did not eat"},
+        {"食べなかった。", "I did not eat."},
         // ません is the polite negation.
-        {"私は行きません。", "i do not go"},
-        {"私は行きませんでした。", "i did not go"},
+        {"私は行きません。", "I do not go."},
+        {"私は行きませんでした。", "I did not go."},
         // ない after a noun is "there is no", not 泣い "cry".
-        {"お金がなかった。", "there was no money"},
+        {"お金がなかった。", "There was no money."},
         // ないで is the negation's te-form, not 泣いで "cry".
-        {"このファイルを使わないでください。", "please do not use this file."},
+        {"このファイルを使わないでください。", "Please do not use this file."},
         // かない after the kanji of a verb goes on with the verb: not 家内 "wife" read by its kana.
-        {"行かない。", "do not go"},
+        {"行かない。", "I do not go."},
         // なければならない is one auxiliary, not the conditional of 泣ける "shed tears" and ならない.
-        {"行かなければならない。", "must go"},
-        {"行かなければならなかった。", "had to go"},
-        {"行かなくてはならない。", "must go"},
-        {"食べたい。", "want to eat"},
+        {"行かなければならない。", "I must go."},
+        {"行かなければならなかった。", "I had to go."},
+        {"行かなくてはならない。", "I must go."},
+        {"食べたい。", "I want to eat."},
         // A time word implies the tense of a plain verb and goes to the end of the clause.
-        {"明日行く。", "will go tomorrow"},
-        {"来年東京へ行く。", "will go to tokyo next year"},
+        {"明日行く。", "I will go tomorrow."},
+        {"来年東京へ行く。", "I will go to Tokyo next year."},
         // から and まで after a time word keep their prepositions.
-        {"明日から休む。", "will be absent from tomorrow"},
-        {"私は明日から東京で働く。", "will work in tokyo from tomorrow"},
+        {"明日から休む。", "I will be absent from tomorrow."},
+        {"私は明日から東京で働く。", "I will work in Tokyo from tomorrow."},
     };
     for (const Case& c : cases) {
         char output[1024];
         ASSERT_EQ(eg_translate_one(0, Sjis(c.sentence).c_str(), nullptr, sizeof output, output, nullptr, nullptr), 0);
-        std::string text = output;
-        std::cout << c.sentence << " -> " << text << "\n";
-        // The sentence begins with a capital.
-        std::transform(text.begin(), text.end(), text.begin(), [](unsigned char ch) { return std::tolower(ch); });
-        EXPECT_NE(text.find(c.words), std::string::npos) << c.words << " in " << Utf8(text) << " of " << c.sentence;
+        EXPECT_EQ(Utf8(output), c.english) << c.sentence;
     }
     // A time word keeps its noun reading before の: 明日の天気 is no adverb.
     char output[1024];
@@ -821,6 +816,7 @@ TEST_F(EngineData, ALearnedTranslationIsAppliedByTheNextAnalysisAndGoneAfterForg
     const std::string sentence = "私は本を読みます。";
     ASSERT_GE(Translate(sentence), 0);
     std::string headword;
+    std::string written;  // the word as a user looks it up
     for (PhraseNode* phrase : SelectedPhrases()) {
         const JDTransPos at = HeadPosition(*phrase);
         const JDPattern* pattern = phrase->data.entry != nullptr ? phrase->data.entry->GetPatternAt(at) : nullptr;
@@ -829,6 +825,7 @@ TEST_F(EngineData, ALearnedTranslationIsAppliedByTheNextAnalysisAndGoneAfterForg
         phrase->headPos = JDTransPos{at.pattern, 2};
         ASSERT_EQ(LearnTranslation(set->SourceStore(), set, *phrase), 1);
         headword = phrase->data.entry->headword;
+        JDEntry::HeadwordToText(*phrase->data.entry, phrase->data.entry->conjType, phrase->data.entry->kform, written);
         break;
     }
     ASSERT_FALSE(headword.empty()) << "no phrase of the sentence has two translations";
@@ -841,6 +838,25 @@ TEST_F(EngineData, ALearnedTranslationIsAppliedByTheNextAnalysisAndGoneAfterForg
     ASSERT_GE(Translate(sentence), 0);
     const JDTransPos learned = position();
     EXPECT_GT(learned.trans, 2) << "the spare slot after the pattern's own translations";
+    // The dictionary display lists the choice on top, under the learning dictionary's heading.
+    const auto browse = [&written]() {
+        std::vector<char> out(65536);
+        int size = static_cast<int>(out.size());
+        EXPECT_EQ(eg_browse_dict(written.c_str(), &size, out.data()), EG_OK) << Utf8(written);
+        return std::string(out.data());
+    };
+    const std::string learnedSection = Sjis("《学習辞書》") + "\n";
+    const std::string listing = browse();
+    EXPECT_EQ(listing.rfind(learnedSection + written + Sjis("【"), 0), 0u) << Utf8(listing);
+    for (PhraseNode* phrase : SelectedPhrases()) {
+        if (phrase->data.entry == nullptr || phrase->data.entry->headword != headword)
+            continue;
+        std::string chosen;
+        phrase->data.entry->GetPatternAt(HeadPosition(*phrase))->trans[1].GetText(chosen);
+        const std::size_t next = listing.find(Sjis("《"), learnedSection.size());
+        EXPECT_NE(listing.substr(0, next).find("\r\n  1. " + chosen), std::string::npos)
+            << chosen << " in " << Utf8(listing);
+    }
     for (PhraseNode* phrase : SelectedPhrases()) {
         if (phrase->data.entry != nullptr && phrase->data.entry->headword == headword) {
             EXPECT_EQ(ForgetTranslation(set->SourceStore(), *phrase), 0);
@@ -848,6 +864,7 @@ TEST_F(EngineData, ALearnedTranslationIsAppliedByTheNextAnalysisAndGoneAfterForg
     }
     ASSERT_GE(Translate(sentence), 0);
     EXPECT_EQ(position().trans, 1);
+    EXPECT_NE(browse().rfind(learnedSection, 0), 0u) << "a forgotten choice is not listed";
     set->SourceStore()->Close();
 }
 
@@ -859,63 +876,67 @@ TEST_F(EngineData, ClausesTakeTheirSubjectsObjectsAndConnectors)
 {
     struct Case {
         const char* sentence;
-        std::vector<const char*> words;  // each in the lower-cased English
+        const char* english;              // the whole translation; null: the words below
+        std::vector<const char*> words;  // for a sentence not translated right yet, each in the lower-cased English
     };
     const Case cases[] = {
-        {"私は本を読んだ。", {"i read", "book"}},
-        {"私は本を読みます。", {"i read", "book"}},
-        {"雨が降ったので家にいた。", {"because"}},
-        {"食べて寝た。", {"and"}},
-        {"FreeBSD のカーネルについて作業しています。", {"kernel"}},
-        {"猫が走る。", {"a cat runs"}},
+        {"私は本を読んだ。", "I read a book.", {}},
+        {"私は本を読みます。", "I read a book.", {}},
+        // The clause of ので is still placed wrong ("I was to because rain descended house.").
+        {"雨が降ったので家にいた。", nullptr, {"because"}},
+        {"食べて寝た。", "I ate and slept.", {}},
+        {"FreeBSD のカーネルについて作業しています。", nullptr, {"about the kernel"}},
+        {"猫が走る。", "A cat runs.", {}},
         // A noun that ends in the copula makes a clause with its topic as the subject.
-        {"猫は動物でした。", {"the cat was an animal."}},
-        {"Debian はオペレーティングシステムです。", {"debian is an operating"}},
-        {"Debian GNU/Linux は独特のディストリビューションです。", {"debian gnu/linux is a"}},
+        {"猫は動物でした。", "The cat was an animal.", {}},
+        {"Debian はオペレーティングシステムです。", nullptr, {"debian is an operating"}},
+        {"Debian GNU/Linux は独特のディストリビューションです。", nullptr, {"debian gnu/linux is a"}},
         // Case particles give their prepositions.
-        {"東京へ行きました。", {"went to tokyo"}},
-        {"公園で遊んだ。", {"in a park"}},
-        {"駅まで歩いた。", {"until a"}},
-        {"FreeBSD のカーネルについて作業しています。", {"about the kernel"}},
+        {"東京へ行きました。", "I went to Tokyo.", {}},
+        {"公園で遊んだ。", "I played in a park.", {}},
+        {"駅まで歩いた。", nullptr, {"until a"}},
         // 降って is the verb, not EDICT's rare conjunction "humbly".
-        {"雨が降っています。", {"rain desc"}},
+        {"雨が降っています。", nullptr, {"rain desc"}},
         // A verb's て form and いる or ください after it make one verb group.
-        {"私はパッケージを使っています。", {"i use a package."}},
-        {"このページを見てください。", {"please see this page"}},
+        {"私はパッケージを使っています。", "I use a package.", {}},
+        {"このページを見てください。", "Please see this page.", {}},
         // A "be" gloss agrees with its subject; a determiner takes no article beside it.
-        {"この文書は役に立ちます。", {"this document is helpful"}},
+        {"この文書は役に立ちます。", "This document is helpful.", {}},
         // これ is the pronoun "this", with no article and no "as for".
-        {"これは本です。", {"this is a book."}},
+        {"これは本です。", "This is a book.", {}},
         // では before ありません is the copula's, not the place "in".
-        {"これは私の本ではありません。", {"this is not my book."}},
+        {"これは私の本ではありません。", "This is not my book.", {}},
         // しかし is the common conjunction, not an uncommon noun read through its kanji's reading.
-        {"しかし、これは本です。", {"however, this is a book."}},
+        {"しかし、これは本です。", "However, this is a book.", {}},
         // 彼 is the pronoun its kanji spell, not the kana-written あれ "that".
-        {"彼は本を読んだ。", {"he read a book."}},
+        {"彼は本を読んだ。", "He read a book.", {}},
         // A passive with no subject says "it", not the supplied "I".
-        {"リリースされます。", {"it is released."}},
+        {"リリースされます。", "It is released.", {}},
         // A passive promotes its object and says its agent with "by".
-        {"パッケージがインストールされた。", {"a package was installed."}},
+        {"パッケージがインストールされた。", "A package was installed.", {}},
         // "one's" in a gloss is the subject's possessive.
-        {"血迷った。", {"i lost my mind."}},
+        {"血迷った。", "I lost my mind.", {}},
         // A verb of several words inflects its verb, not its last word.
-        {"気を失った。", {"lost consciousness."}},
-        {"諦めた。", {"i gave up."}},
+        {"気を失った。", "I lost consciousness.", {}},
+        {"諦めた。", "I gave up.", {}},
         // An adjective says "be" as a predicate and stands alone before its noun.
-        {"この部屋は広い。", {"this room is spacious."}},
-        {"この部屋は静かです。", {"this room is quiet."}},
-        {"広い部屋", {"spacious room"}},
-        {"彼女は広い部屋を見た。", {"a spacious room"}},
-        {"この山は高かった。", {"was high."}},
-        {"天気が良いので散歩した。", {"because weather was good"}},
+        {"この部屋は広い。", "This room is spacious.", {}},
+        {"この部屋は静かです。", "This room is quiet.", {}},
+        {"広い部屋", "Spacious room", {}},
+        {"彼女は広い部屋を見た。", "She saw a spacious room.", {}},
+        {"この山は高かった。", nullptr, {"was high."}},
+        {"天気が良いので散歩した。", nullptr, {"because weather was good"}},
         // In its adverbial form it modifies the verb alone, with no supplied "it is".
-        {"メーリングリストを強く奨励します。", {"mailing list strong"}},
+        {"メーリングリストを強く奨励します。", nullptr, {"mailing list strong"}},
     };
     for (const Case& c : cases) {
         char output[1024];
         EXPECT_EQ(eg_translate_one(0, Sjis(c.sentence).c_str(), nullptr, sizeof output, output, nullptr, nullptr), 0) << c.sentence;
         std::string text = output;
-        std::cout << c.sentence << " -> " << text << "\n";
+        if (c.english != nullptr) {
+            EXPECT_EQ(Utf8(text), c.english) << c.sentence;
+            continue;
+        }
         std::transform(text.begin(), text.end(), text.begin(), [](unsigned char ch) { return std::tolower(ch); });
         for (const char* word : c.words)
             EXPECT_NE(text.find(word), std::string::npos) << word << " in " << Utf8(text) << " of " << c.sentence;

@@ -211,8 +211,8 @@ public:
     bool PendingGroupMarker() const { return m_pendingGroup; }
 
     // Dependency scoring: whether filler can depend on owner by filling one case slot of owner's
-    // selected frame, and at what cost (1000 or more: impossible). Accepted fills are appended to
-    // work.slotFills.
+    // selected frame; 1 with the accepted fills appended to work.slotFills, 0 when no slot takes it
+    // (nothing appended).
     int AttachToFrame(PhraseNode& filler, PhraseNode& owner, AttachmentWork& work);
     int AttachByCase(PhraseNode& filler, PhraseNode& owner, int skipSlot, const ScoringContext& context,
                      AttachmentWork& work);

@@ -269,7 +269,7 @@ PhraseNode* JEKakari::KindEightHead(PhraseNode& phrase, PhraseNode*, PhraseNode*
         for (int flags : {0x204, 0x205}) {
             for (PhraseNode* c = FindFiniteHead(phrase, h, flags); IsRealPhrase(c);
                  c = FindFiniteHead(phrase, FindHeadCandidate(c, 1, &phrase), flags)) {
-                if ((c->kind & 0xFF) == 3 && AttachToFrame(phrase, *c, work) < 1000)
+                if ((c->kind & 0xFF) == 3 && AttachToFrame(phrase, *c, work) > 0)
                     return c;
             }
         }
@@ -307,16 +307,22 @@ PhraseNode* JEKakari::NoHead(PhraseNode& phrase, PhraseNode* right, PhraseNode*,
 
 PhraseNode* JEKakari::ToHead(PhraseNode& phrase, PhraseNode*, PhraseNode* h, AttachmentWork& work)
 {
+    // A predicate that takes the phrase in a case slot comes first, then a noun of the phrase's own
+    // category (coordination), then the first predicate, which takes a quotation (来ると言った) its
+    // frame has no slot for, and last the noun most like the phrase.
     PhraseNode* best = nullptr;
+    PhraseNode* firstPredicate = nullptr;
     int bestScore = -1;
     for (PhraseNode* c = h; IsRealPhrase(c); c = FindHeadCandidate(c, 1, &phrase)) {
         if (c->IsFinitePredicate() || c->IsAdjective()) {
             AttachmentWork trial;
-            if (AttachToFrame(phrase, *c, trial) < 1000) {
+            if (AttachToFrame(phrase, *c, trial) > 0) {
                 for (SlotFill& fill : trial.slotFills)
                     work.slotFills.push_back(fill);
                 return c;
             }
+            if (firstPredicate == nullptr)
+                firstPredicate = c;
             continue;
         }
         if (!c->IsNounLike())
@@ -329,6 +335,8 @@ PhraseNode* JEKakari::ToHead(PhraseNode& phrase, PhraseNode*, PhraseNode* h, Att
         if (score >= 1000)
             break;
     }
+    if (firstPredicate != nullptr && (best == nullptr || bestScore < 1000))
+        return firstPredicate;
     if (best == nullptr)
         return &phrase;
     work.setOnPhrase.push_back(8);
@@ -482,7 +490,7 @@ PhraseNode* JEKakari::NounLikeHead(PhraseNode& phrase, PhraseNode* h, Attachment
         for (PhraseNode* c = FindPredicateHead(phrase, h); IsRealPhrase(c);
              c = FindPredicateHead(phrase, FindHeadCandidate(c, 1, &phrase))) {
             AttachmentWork trial;
-            if (AttachToFrame(phrase, *c, trial) < 1000) {
+            if (AttachToFrame(phrase, *c, trial) > 0) {
                 for (SlotFill& fill : trial.slotFills)
                     work.slotFills.push_back(fill);
                 return c;
@@ -503,7 +511,7 @@ PhraseNode* JEKakari::PredicateHead(PhraseNode& phrase, PhraseNode* h, Attachmen
     // A clause modifies the noun right after it, or depends on the next predicate.
     if (IsRealPhrase(h) && h->IsNounLike() && h->data.start <= phrase.data.end + 2) {
         AttachmentWork trial;
-        if (AttachToFrame(phrase, *h, trial) < 1000)
+        if (AttachToFrame(phrase, *h, trial) > 0)
             for (SlotFill& fill : trial.slotFills)
                 work.slotFills.push_back(fill);
         return h;
@@ -553,9 +561,9 @@ PhraseNode* JEKakari::BareNounHead(PhraseNode& phrase, PhraseNode* h)
         return &phrase;
     AttachmentWork trial;
     if ((h->IsFinitePredicate() || h->data.category == 49) && (h->state & 0x2000) == 0 &&
-        AttachToFrame(phrase, *h, trial) < 1000)
+        AttachToFrame(phrase, *h, trial) > 0)
         return h;
-    if (h->IsAdverb() && ReadingCode(*h) == 0x7002 && AttachToFrame(phrase, *h, trial) < 1000)
+    if (h->IsAdverb() && ReadingCode(*h) == 0x7002 && AttachToFrame(phrase, *h, trial) > 0)
         return h;
     return &phrase;
 }
@@ -579,7 +587,7 @@ PhraseNode* JEKakari::CopulaHead(PhraseNode& phrase, PhraseNode* h, AttachmentWo
         (h->particleCode != 0x101 && h->particleCode != 0x102) || h->candidates.empty() || h->candidates.front().code != 0)
         return &phrase;
     AttachmentWork trial;
-    if (AttachToFrame(phrase, *h, trial) >= 1000)
+    if (AttachToFrame(phrase, *h, trial) == 0)
         return &phrase;
     for (SlotFill& fill : trial.slotFills)
         work.slotFills.push_back(fill);
@@ -650,7 +658,7 @@ PhraseNode* JEKakari::ConnectedHead(PhraseNode& phrase, PhraseNode* h, Attachmen
         return h;
     }
     AttachmentWork trial;
-    if (AttachToFrame(phrase, *h, trial) >= 1000)
+    if (AttachToFrame(phrase, *h, trial) == 0)
         return relaxedRoot;
     for (SlotFill& fill : trial.slotFills)
         work.slotFills.push_back(fill);

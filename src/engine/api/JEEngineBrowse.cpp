@@ -3,6 +3,7 @@
 
 #include "dict/JDDictSet.h"
 #include "dictsvc/DictionaryBrowser.h"
+#include "dictsvc/LearnedTranslationBrowse.h"
 #include "text/SJISText.h"
 
 #include <cstring>
@@ -16,6 +17,9 @@ int JEEngine::BrowseDictionary(const std::string& key, std::string& out, int for
         auto* set = dynamic_cast<JDDictSet*>(m_stages.dictionaries.get());
         if (!set)
             return -4016;
+        // The choices the word selection learned are listed on top, read as the analysis reads them.
+        static LearnedTranslationBrowse learned;
+        SetBrowseLearning(&learned);
         return FormatBrowseText(*set, key, out, format < 0 ? m_browseFormat : format);
     } catch (...) {
         out.clear();

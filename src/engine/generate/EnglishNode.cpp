@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 
 EnglishNode::EnglishNode(int nodeKind)
@@ -48,8 +49,10 @@ void EnglishNode::Init(int k)
     features.reset();
     if (k == kSentinel)
         return;
-    firstChild = new EnglishNode(kSentinel);
+    // Both sentinels or neither: a constructor that throws runs no destructor to free the first.
+    auto first = std::make_unique<EnglishNode>(kSentinel);
     lastChild = new EnglishNode(kSentinel);
+    firstChild = first.release();
     firstChild->parent = this;
     lastChild->parent = this;
     firstChild->next = lastChild;

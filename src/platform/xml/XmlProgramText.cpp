@@ -97,37 +97,10 @@ bool DecodeUtf8(std::string_view utf8, std::u16string& out)
 {
     out.resize(utf8.size());  // never more units than bytes
     size_t n = 0;
-    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
-    const auto* const end = p + utf8.size();
-    while (p < end) {
-        const unsigned lead = *p;
-        if (lead < 0x80) {
-            out[n++] = static_cast<char16_t>(lead);
-            ++p;
-            continue;
-        }
-        size_t length = 0;
+    for (size_t at = 0; at < utf8.size();) {
         char32_t c = 0;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-            c = lead & 0x1F;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            c = lead & 0x0F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            c = lead & 0x07;
-        } else {
-            return false;
-        }
-        if (static_cast<size_t>(end - p) < length)
-            return false;
-        for (size_t i = 1; i < length; ++i) {
-            if ((p[i] & 0xC0) != 0x80)
-                return false;
-            c = (c << 6) | (p[i] & 0x3F);
-        }
-        if ((length == 3 && (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF))) || (length == 4 && (c < 0x10000 || c > 0x10FFFF)))
+        const size_t length = DecodeUtf8Char(utf8, at, c);
+        if (length == 0)
             return false;
         if (c >= 0x10000) {
             out[n++] = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
@@ -135,7 +108,7 @@ bool DecodeUtf8(std::string_view utf8, std::u16string& out)
         } else {
             out[n++] = static_cast<char16_t>(c);
         }
-        p += length;
+        at += length;
     }
     out.resize(n);
     return true;
@@ -315,6 +288,44 @@ private:
 };
 
 }  // namespace
+
+size_t DecodeUtf8Char(std::string_view text, size_t at, char32_t& c)
+{
+    if (at >= text.size())
+        return 0;
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data()) + at;
+    const unsigned lead = *p;
+    if (lead < 0x80) {
+        c = lead;
+        return 1;
+    }
+    size_t length = 0;
+    char32_t value = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        value = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        value = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        value = lead & 0x07;
+    } else {
+        return 0;  // a continuation byte, or a lead byte only overlong or out-of-range forms begin with
+    }
+    if (text.size() - at < length)
+        return 0;
+    for (size_t i = 1; i < length; ++i) {
+        if ((p[i] & 0xC0) != 0x80)
+            return 0;
+        value = (value << 6) | (p[i] & 0x3F);
+    }
+    if ((length == 3 && (value < 0x800 || (value >= 0xD800 && value <= 0xDFFF))) ||
+        (length == 4 && (value < 0x10000 || value > 0x10FFFF)))
+        return 0;
+    c = value;
+    return length;
+}
 
 std::string ToProgramText(std::string_view utf8)
 {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -418,6 +419,205 @@ TEST_F(KakariRuleTest, TheNoParticleTakesTheNextNounAndTheAdnominalCase)
     ASSERT_EQ(Choose(phrase, &noun, work), 0);
     EXPECT_EQ(work.head, &noun);
     EXPECT_EQ(phrase.secondCaseCode, 0x901);
+}
+
+// The rules that look for a head by case binding take the first candidate whose frame has a slot
+// for the phrase and pass over one whose frame refuses it.
+TEST_F(KakariRuleTest, HeadsAreTakenOnlyWhereTheirFrameBindsThePhrase)
+{
+    static const JDPattern kPlain;
+    constexpr int kHuman = 6;
+    // A slot taking a human filler with the case particle.
+    const auto slot = [](std::uint16_t caseCode) {
+        PhraseMember member;
+        member.caseCount = 1;
+        member.caseCodes[0] = caseCode;
+        member.slotFeatures.Add(kHuman);
+        return member;
+    };
+    // A phrase whose reading is a frame of slots (none: it takes no dependent by case).
+    const auto head = [&](const char* label, std::int32_t category, std::vector<PhraseMember> slots) -> PhraseNode& {
+        PhraseNode& node = Add(label, category);
+        node.candidates[0].pattern = &kPlain;
+        node.candidates[0].members = std::move(slots);
+        return node;
+    };
+    // A human noun with a case particle.
+    const auto filler = [&](std::uint16_t caseCode) -> PhraseNode& {
+        PhraseNode& node = Add("p");
+        node.candidates[0].pattern = &kPlain;
+        node.candidates[0].features.Add(kHuman);
+        node.caseCode = caseCode;
+        node.particleCount = 1;
+        return node;
+    };
+    // The chain of candidates from right upwards: each hangs on the next, the last on the root.
+    const auto chain = [&](std::initializer_list<PhraseNode*> nodes) {
+        PhraseNode* above = m_analyzer.GetRoot();
+        for (auto it = std::rbegin(nodes); it != std::rend(nodes); ++it) {
+            above->AddChildFirst(*it);
+            above = *it;
+        }
+    };
+    // What a case builds: the phrase, its right context, the head wanted (null: none in particular)
+    // and a head that must not be taken (null: none).
+    struct Built {
+        PhraseNode* phrase;
+        PhraseNode* right;
+        PhraseNode* wanted;
+        PhraseNode* refused;
+    };
+    struct Case {
+        const char* what;
+        std::function<Built()> build;
+        std::vector<int> phraseBits;
+    };
+    const auto copula = [&](std::vector<PhraseMember> slots) {
+        PhraseNode& p = filler(0x101);
+        p.phraseClass = 20;
+        p.particleCode = 0x202;
+        PhraseNode& n = head("n", 16, std::move(slots));
+        n.particleCode = 0x101;
+        chain({&n});
+        return Built{&p, &n, nullptr, nullptr};
+    };
+    const auto connected = [&](std::uint16_t slotCase) {
+        PhraseNode& p = filler(0x101);
+        p.shortMarks = 0x10;
+        PhraseNode& v = head("v", 33, {slot(slotCase)});
+        v.kind = 3;
+        chain({&v});
+        return Built{&p, &v, nullptr, nullptr};
+    };
+    const auto commaNoun = [&](std::vector<PhraseMember> verbSlots) {
+        PhraseNode& p = filler(0);
+        p.particleCount = 0;
+        p.tailCodes[2] = 0xC01;
+        PhraseNode& v = head("v", 33, std::move(verbSlots));
+        PhraseNode& n = head("n", 16, {});
+        chain({&v, &n});
+        return Built{&p, &v, nullptr, nullptr};
+    };
+    const std::vector<Case> cases = {
+        {"a を noun passes over a verb without an object to the verb that takes one",
+         [&] {
+             PhraseNode& p = filler(0x102);
+             PhraseNode& n = head("n", 16, {});
+             PhraseNode& v1 = head("v1", 33, {slot(0x101)});
+             PhraseNode& v2 = head("v2", 33, {slot(0x101), slot(0x102)});
+             chain({&n, &v1, &v2});
+             return Built{&p, &n, &v2, nullptr};
+         },
+         {}},
+        {"a を noun goes to the nearest verb when none takes it",
+         [&] {
+             PhraseNode& p = filler(0x102);
+             PhraseNode& n = head("n", 16, {});
+             PhraseNode& v1 = head("v1", 33, {slot(0x101)});
+             PhraseNode& v2 = head("v2", 33, {slot(0x101)});
+             chain({&n, &v1, &v2});
+             return Built{&p, &n, &v1, nullptr};
+         },
+         {}},
+        {"a と noun passes over a verb without a と slot to the verb with one",
+         [&] {
+             PhraseNode& p = filler(0x106);
+             PhraseNode& v1 = head("v1", 33, {slot(0x101)});
+             PhraseNode& v2 = head("v2", 33, {slot(0x106)});
+             chain({&v1, &v2});
+             return Built{&p, &v1, &v2, nullptr};
+         },
+         {}},
+        {"a と noun that no verb takes coordinates with a noun of its category after them",
+         [&] {
+             PhraseNode& p = filler(0x106);
+             PhraseNode& v1 = head("v1", 33, {slot(0x101)});
+             PhraseNode& n = head("n", 16, {});
+             n.candidates[0].features.Add(kHuman);
+             chain({&v1, &n});
+             return Built{&p, &v1, &n, nullptr};
+         },
+         {8, 14}},
+        {"a と clause that no verb takes is quoted by the first verb, not coordinated with the full stop",
+         [&] {
+             PhraseNode& p = filler(0x106);
+             p.data.category = 33;
+             PhraseNode& v1 = head("v1", 33, {slot(0x101)});
+             PhraseNode& stop = head("stop", 16, {});
+             chain({&v1, &stop});
+             return Built{&p, &v1, &v1, &stop};
+         },
+         {}},
+        {"a phrase of kind 8 passes over a finite verb that does not take it",
+         [&] {
+             PhraseNode& p = filler(0x102);
+             p.kind = 8;
+             PhraseNode& v1 = head("v1", 33, {slot(0x101), slot(0x101)});
+             PhraseNode& v2 = head("v2", 33, {slot(0x101), slot(0x102)});
+             v1.kind = v2.kind = 3;
+             chain({&v1, &v2});
+             return Built{&p, &v1, &v2, nullptr};
+         },
+         {}},
+        {"a copula phrase binds to the noun after it",
+         [&] {
+             Built b = copula({slot(0x101)});
+             b.wanted = b.right;
+             return b;
+         },
+         {34}},
+        {"a copula phrase is not bound to a noun without a slot for it",
+         [&] {
+             Built b = copula({});
+             b.refused = b.right;
+             return b;
+         },
+         {}},
+        {"a connected phrase binds to the node built on it",
+         [&] {
+             Built b = connected(0x101);
+             b.wanted = b.right;
+             return b;
+         },
+         {}},
+        {"a connected phrase is not bound to a node whose frame refuses it",
+         [&] {
+             Built b = connected(0x102);
+             b.refused = b.right;
+             return b;
+         },
+         {}},
+        {"a bare noun with a comma passes over a verb that takes no dependent to the noun after it",
+         [&] {
+             Built b = commaNoun({});
+             b.refused = b.right;
+             b.wanted = b.right->parent;
+             return b;
+         },
+         {11}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_analyzer.ResetPool();
+        m_analyzer.NewRoot();
+        m_analyzer.relaxLevel = 0;
+        const Built b = c.build();
+        AttachmentWork work;
+        const int answer = Choose(*b.phrase, b.right, work);
+        const auto name = [this](const PhraseNode* node) {
+            return IsRealPhrase(node) ? m_labels[static_cast<std::size_t>(node->index)] : std::string("root");
+        };
+        if (b.refused != nullptr) {
+            EXPECT_FALSE(answer == 0 && work.head == b.refused) << "bound to " << name(b.refused);
+            EXPECT_FALSE(Bit(*b.phrase, 34));
+        }
+        if (b.wanted == nullptr)
+            continue;
+        ASSERT_EQ(answer, 0);
+        EXPECT_EQ(name(work.head), name(b.wanted));
+        for (int bit : c.phraseBits)
+            EXPECT_TRUE(Bit(*b.phrase, bit)) << "phrase bit " << bit;
+    }
 }
 
 TEST_F(KakariRuleTest, APrefixAdverbReachesFurtherAtEachLevel)

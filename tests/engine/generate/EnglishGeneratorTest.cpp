@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -100,6 +101,68 @@ TEST_F(Generation, ClausesAreJoinedByTheModesMarker)
             return std::string(c.name) == "Chinese" ? text.insert(text.size() - 1, R"( (DSM ""))") : text;
         };
         EXPECT_EQ(Generate(tree.Root()), "(S " + clause("rain") + " " + c.joiner + " " + clause("stop") + ")");
+    }
+}
+
+// A verb whose translation marks its clause as one that begins the sentence (generation code 58).
+PhraseNode& AddSentenceBeginning(Tree& tree, const char* verb)
+{
+    PhraseNode& phrase = tree.Add(Tree::kVerb, verb);
+    const_cast<JDEntry*>(phrase.data.entry)->patterns[0].trans[0].elems[0].ginfo.push_back(58);
+    return phrase;
+}
+
+TEST_F(Generation, WithPatentTheFirstSentenceBeginningClauseGoesFirstAfterTheBrackets)
+{
+    struct Case {
+        const char* name;
+        bool patent;
+        const char* phrases;   // in sentence order; "rain*" and "stop*" begin the sentence
+        const char* expected;  // the groups of the sentence: "bracket", a noun, clauses, joiners
+    };
+    const Case cases[] = {
+        // The first marked clause moves; the second stays where it stands.
+        {"patent", true, "cat rain* stop*", "bracket rain* cat , stop*"},
+        // After a predicate it takes the split marker with it.
+        {"patent after a predicate", true, "go rain* cat stop*", "bracket rain* , go , cat stop*"},
+        {"other texts keep the order", false, "cat rain* stop*", "bracket cat rain* ; stop*"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetPatentAnalysis(c.patent);
+        Tree tree;
+        PhraseNode& outer = tree.AddBracket(*tree.Root());
+        tree.AddSymbol(8, "[", &outer);
+        tree.Add(Tree::kNoun, "note", &outer);
+        tree.AddSymbol(9, "]", &outer);
+        std::istringstream phrases(c.phrases);
+        for (std::string word; phrases >> word;) {
+            if (word == "cat")
+                tree.Add(Tree::kNoun, word);
+            else if (word.back() == '*')
+                AddSentenceBeginning(tree, word.substr(0, word.size() - 1).c_str());
+            else
+                tree.Add(Tree::kVerb, word);
+        }
+        std::string expected = "(S";
+        std::istringstream groups(c.expected);
+        for (std::string word; groups >> word;) {
+            if (word == "bracket") {
+                expected += WithArticles(R"( (PARENP (SYMP (FIX "[")) (NP (N "note")) (SYMP (FIX "]"))))");
+            } else if (word == "cat") {
+                expected += WithArticles(R"( (NP (N "cat")))");
+            } else if (word == "," || word == ";") {
+                expected += R"( (SYMP (FIX ")" + word + R"(")))";
+            } else if (word.back() == '*') {
+                // A marked clause carries the mark on its simple clause and on itself.
+                std::string clause = Clause(word.substr(0, word.size() - 1));
+                clause.replace(clause.size() - 2, 2, " f22) f22)");
+                expected += " " + clause;
+            } else {
+                expected += " " + Clause(word);
+            }
+        }
+        EXPECT_EQ(Generate(tree.Root()), expected + ")");
     }
 }
 

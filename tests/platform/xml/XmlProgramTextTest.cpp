@@ -71,6 +71,42 @@ TEST(XmlProgramText, AnyBytesConvertAsTheCodePageLayerReadsThem)
     }
 }
 
+TEST(XmlProgramText, TheDecoderReadsWellFormedSequencesOnly)
+{
+    // Each row: bytes, the place read, the length answered (0: ill-formed) and the character.
+    const struct {
+        const char* what;
+        std::string bytes;
+        size_t at;
+        size_t length;
+        char32_t c;
+    } rows[] = {
+        {"ASCII", "a", 0, 1, U'a'},
+        {"two bytes", "\xC2\xA5", 0, 2, U'\u00A5'},
+        {"three bytes", "x\xE6\x97\xA5", 1, 3, U'\u65E5'},
+        {"four bytes, the last character", "\xF4\x8F\xBF\xBF", 0, 4, U'\U0010FFFF'},
+        {"a lead byte at the end", "a\xC3", 1, 0, 0},
+        {"a sequence cut by the end", "\xE6\x97", 0, 0, 0},
+        {"a sequence broken off by ASCII", "\xE6" "a\x97", 0, 0, 0},
+        {"an overlong form of two bytes", "\xC0\xAF", 0, 0, 0},
+        {"an overlong form of three bytes", "\xE0\x80\xAF", 0, 0, 0},
+        {"an overlong form of four bytes", "\xF0\x80\x80\xAF", 0, 0, 0},
+        {"a high surrogate", "\xED\xA0\x80", 0, 0, 0},
+        {"a low surrogate", "\xED\xBF\xBF", 0, 0, 0},
+        {"a stray continuation byte", "\x80" "a", 0, 0, 0},
+        {"a continuation byte after a whole character", "\xC2\xA5\xA5", 2, 0, 0},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", 0, 0, 0},
+        {"a byte UTF-8 never uses", "\xFE", 0, 0, 0},
+        {"past the end", "a", 1, 0, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        char32_t c = 0;
+        EXPECT_EQ(DecodeUtf8Char(row.bytes, row.at, c), row.length);
+        EXPECT_EQ(static_cast<uint32_t>(c), static_cast<uint32_t>(row.c));
+    }
+}
+
 TEST(XmlProgramText, AnyShiftJisBytesReadAsTheCodePageLayerReadsThem)
 {
     const std::string rows[] = {

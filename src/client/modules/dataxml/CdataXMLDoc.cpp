@@ -249,32 +249,10 @@ bool WritePlainMarkup(std::string_view text, std::string& out, std::string& run)
             ++i;
             continue;
         }
-        // A UTF-8 sequence of an XML character: no overlong form, surrogate, U+FFFE, U+FFFF or value
-        // past U+10FFFF.
-        size_t length = 0;
-        uint32_t value = 0;
-        if (c >= 0xC2 && c <= 0xDF) {
-            length = 2;
-            value = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            length = 3;
-            value = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            length = 4;
-            value = c & 0x07;
-        } else {
-            return false;
-        }
-        if (n - i < length)
-            return false;
-        for (size_t k = 1; k < length; ++k) {
-            const auto b = static_cast<unsigned char>(text[i + k]);
-            if ((b & 0xC0) != 0x80)
-                return false;
-            value = value << 6 | (b & 0x3F);
-        }
-        if ((length == 3 && value < 0x800) || (length == 4 && (value < 0x10000 || value > 0x10FFFF)) ||
-            (value >= 0xD800 && value <= 0xDFFF) || value == 0xFFFE || value == 0xFFFF)
+        // A UTF-8 sequence of an XML character: well-formed, and not U+FFFE or U+FFFF.
+        char32_t value = 0;
+        const size_t length = xml::DecodeUtf8Char(text, i, value);
+        if (length == 0 || value == 0xFFFE || value == 0xFFFF)
             return false;
         run.append(text, i, length);
         blank = false;

@@ -58,19 +58,33 @@ public:
         return r;
     }
 
-    int16_t TranslationJE(const std::string& text)
+    // JE: English sentences are set apart by blanks (two after a full stop). An unnumbered entry (a
+    // tag of a tagged document, or text between sentences) holds the document's own text on both
+    // sides, white space included: no blank goes before it or right after it, so that
+    // "<title>" "Examination" "</title>" are written as they join.
+    int16_t TranslationJE(const std::string& text, bool unnumbered)
     {
         int16_t r = kNOk;
-        if (!m_bHaveLast) r = m_out.WriteText(" ");
-        else if (m_cLast == '!' || m_cLast == '.' || m_cLast == '?') r = m_out.WriteText("  ");
-        else if (m_cLast != ' ') r = m_out.WriteText(" ");
+        if (unnumbered || m_bAfterUnnumbered) {
+            // Joined as the document has them.
+        } else if (!m_bHaveLast) {
+            r = m_out.WriteText(" ");
+        } else if (m_cLast == '!' || m_cLast == '.' || m_cLast == '?') {
+            r = m_out.WriteText("  ");
+        } else if (m_cLast != ' ') {
+            r = m_out.WriteText(" ");
+        }
         if (r == kNOk) r = m_out.WriteText(text);
         m_bHaveLast = !text.empty();
         m_cLast = text.empty() ? '\0' : text.back();
+        m_bAfterUnnumbered = unnumbered;
         return r;
     }
 
-    int16_t Translation(const std::string& text) { return m_bEJ ? TranslationEJ(text) : TranslationJE(text); }
+    int16_t Translation(const std::string& text, bool unnumbered)
+    {
+        return m_bEJ ? TranslationEJ(text) : TranslationJE(text, unnumbered);
+    }
 
     // An entry without a translation: no tail, and the next JE translation starts as the first does.
     void NoTranslation()
@@ -84,6 +98,7 @@ private:
     bool m_bEJ;
     std::string m_strTail;
     bool m_bHaveLast = false;
+    bool m_bAfterUnnumbered = false;
     char m_cLast = '\0';
     int m_nSpacing = 0;
 };
@@ -145,7 +160,7 @@ int CtaMiroEditFile::SaveSideText(const std::string& path, uint16_t mode, int fi
             continue;
         }
         if (xml && !html) text += '\n';
-        r = join.Translation(text);
+        r = join.Translation(text, (flags & kNFlagUnnumbered) != 0);
         if (r == kNOk && html && (flags & kNFlagUnnumbered) && text.front() == '\n') r = out.WriteText("<br>\n");
         if (r == kNOk && html && xml) r = out.WriteText("<br>\n");
     }

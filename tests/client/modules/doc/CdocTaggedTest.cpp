@@ -122,6 +122,26 @@ TEST(CdocTagged, AnHtmlPageOpensTranslatesAndSavesWithItsTagsAndScript)
     EXPECT_EQ(saved.find("Cell one."), std::string::npos) << saved;
 }
 
+TEST(CdocTagged, AJapanesePageWrittenBackInEnglishKeepsItsOwnWhiteSpace)
+{
+    CtaggedEnv env;
+    CtestDocWindow w(env.settings, 1);
+    const std::string page = "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n"
+                             "<html><head><title>テスト</title></head><body>\n"
+                             "<h1>見出し</h1>\n<p>一つ目の文です。二つ目の文です。</p>\n</body></html>\n";
+    WriteAll(env.File("page.html"), Utf8To(932, page));
+    env.settings.SetCurrentFileType(kHtml);
+    ASSERT_TRUE(w.core.OpenDocument(env.File("page.html").string()));
+    TranslateAll(w, "Examination.");
+    env.settings.SetCurrentFileType(kHtml);
+    ASSERT_TRUE(w.core.SaveDocument(env.File("out.html").string()));
+    const std::string saved = SjisToUtf8(ReadAll(env.File("out.html")));
+    EXPECT_NE(saved.find("<title>Examination.</title>"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("<h1>Examination.</h1>"), std::string::npos) << saved;
+    // Two sentences of one paragraph: the blanks of English sentences between them.
+    EXPECT_NE(saved.find("<p>Examination.  Examination.</p>"), std::string::npos) << saved;
+}
+
 TEST(CdocTagged, AWithoutCatalogOpenFailsSilently)
 {
     CtaggedEnv env;

@@ -53,6 +53,19 @@ TEST(SideTextExport, JoiningAndSpacingByDirectionAndMode)
          {{"a", KAN MARU}, {"b", "  "}, {"c", "x" KAN "a"}, {"d", "  "}}, 1, KAN MARU "x" KAN "a  "},
         {"JE: one space first, two after a stop, none after a space, one after an empty translation", false,
          {{KAN, "One."}, {JI, "Two "}, {KAN, "Three"}, {JI, ""}, {KAN, "Four"}}, 1, " One.  Two Three Four"},
+        {"JE tagged text: the tags keep the document's own white space, sentences are set apart", false,
+         {{"<title>", "<title>", kNFlagUnnumbered},
+          {KAN, "Examination"},
+          {"</title>\n<p>", "</title>\n<p>", kNFlagUnnumbered},
+          {KAN, "One."},
+          {JI, "Two."},
+          {"</p>", "</p>", kNFlagUnnumbered},
+          {JI, ""},
+          {"<p>", "<p>", kNFlagUnnumbered},
+          {JI, ""},
+          {KAN, "Three"},
+          {"</p>", "</p>", kNFlagUnnumbered}},
+         1, "<title>Examination</title>\r\n<p>One.  Two.</p><p>Three</p>"},
         {"originals: two spaces after a stop, one after a colon, none before white space", true,
          {{"One.", ""}, {"Two:", ""}, {"Three", ""}, {"Four?", ""}, {" Five", ""}, {"", ""}}, 0,
          "One.  Two: ThreeFour? Five"},
@@ -86,7 +99,7 @@ TEST(SideTextExport, HtmlPageWithLineEndsAsCrLf)
     EXPECT_EQ(Export(f, 1, 0, -1, 1),
               "<html>\r\n<head>\r\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\">\r\n"
               "<title>T</title>\r\n</head>\r\n<body>\r\n"
-              " A.  \r\nB<br>\r\n"
+              " A.\r\nB<br>\r\n"
               "\r\n</body>\r\n</html>\r\n");
 }
 
