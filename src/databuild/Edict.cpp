@@ -218,6 +218,7 @@ void AddEntry(std::vector<LexEntry>& out, LexEntry entry)
     for (LexEntry& e : out) {
         if (e.headword == entry.headword && e.wordClass == entry.wordClass && e.conjType == entry.conjType &&
             e.category == entry.category) {
+            e.affix = e.affix && entry.affix;
             for (const std::string& t : entry.translations)
                 if (std::find(e.translations.begin(), e.translations.end(), t) == e.translations.end())
                     e.translations.push_back(t);
@@ -235,10 +236,13 @@ void MergeLexEntry(LexEntry& into, const LexEntry& from, LossReport& report)
 {
     const bool intoCommon = into.common;
     into.common = into.common || from.common;
-    // A kanji line goes before a usually-kana one, and else a common line before a rare one (物:
-    // もの "thing" before ぶつ "stock").
-    const bool fromFirst = (into.kanaUsual && !from.kanaUsual) ||
-                           (into.kanaUsual == from.kanaUsual && from.common && !intoCommon);
+    // A kanji line goes before a usually-kana one, a word before a suffix (時: とき "time" before
+    // じ "hour", which follows a number), and else a common line before a rare one (物: もの "thing"
+    // before ぶつ "stock").
+    const bool fromFirst =
+        (into.kanaUsual && !from.kanaUsual) ||
+        (into.kanaUsual == from.kanaUsual &&
+         ((into.affix && !from.affix) || (into.affix == from.affix && from.common && !intoCommon)));
     if (into.reading.empty()) {
         into.reading = from.reading;
     } else if (!from.reading.empty() && from.reading != into.reading) {
@@ -272,6 +276,7 @@ void MergeLexEntry(LexEntry& into, const LexEntry& from, LossReport& report)
         }
         into.kanaUsual = from.kanaUsual;
     }
+    into.affix = into.affix && from.affix;
 }
 
 void NoteCommonReading(const LexEntry& e, CommonReadings& readings)
@@ -456,6 +461,9 @@ bool ParseEdictLine(const std::string& line, LossReport& report, std::vector<Lex
                 e.translations = translations;
                 e.common = common;
                 e.kanaUsual = lineUsuallyKana && head == headword && !IsKana(headword);
+                e.affix = std::any_of(sense.tags.begin(), sense.tags.end(), [](const std::string& t) {
+                    return t == "suf" || t == "n-suf" || t == "n-pref";
+                });
                 if (tag == "ctr")
                     e.category = "CAT_JOSUSHI";  // the counter words numbers take
                 if (verb || tag == "vs") {

@@ -31,6 +31,8 @@ struct LexEntry {
     // Readings of further common lines of the same spelling (時: じ, then とき): a kana text is read
     // as the word through any of them.
     std::vector<std::string> moreReadings{};
+    // Every sense of the entry's lines is a suffix or a prefix.
+    bool affix = false;
 };
 
 // The translations of common words by their kana reading, class, conjugation type and category.
@@ -45,8 +47,9 @@ void NoteCommonReading(const LexEntry& entry, CommonReadings& readings);
 void PutCommonReadingsFirst(std::vector<LexEntry>& entries, const CommonReadings& readings, LossReport& report);
 
 // Merges from into into (same headword and class): the union of the translations, at most four, the
-// ones of a sense written in kanji before those of usually-kana senses; common when either is; the
-// reading of a common line joins the readings.
+// ones of a sense written in kanji before those of usually-kana senses, of a word before those of a
+// suffix or prefix, of a common line before a rare one; common when either is; the reading of a
+// common line joins the readings.
 void MergeLexEntry(LexEntry& into, const LexEntry& from, LossReport& report);
 
 // One EDICT line into entries (one per headword and class); false for a malformed line (nothing

@@ -878,7 +878,7 @@ TEST_F(EngineData, ClausesTakeTheirSubjectsObjectsAndConnectors)
         {"駅まで歩いた。", {"until a"}},
         {"FreeBSD のカーネルについて作業しています。", {"about the kernel"}},
         // 降って is the verb, not EDICT's rare conjunction "humbly".
-        {"雨が降っています。", {"rain desc"}},
+        {"雨が降っています。", {"rain falls"}},
         // A verb's て form and いる or ください after it make one verb group.
         {"私はパッケージを使っています。", {"i use a package."}},
         {"このページを見てください。", {"please see this page"}},

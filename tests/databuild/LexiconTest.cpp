@@ -159,9 +159,10 @@ TEST(Lexicon, KanaReadsAsTheCommonWordsItSpells)
                               "子 [こ] /(n) child/(P)/\n粉 [こ] /(n) (uk) flour/\n";
     EXPECT_EQ(Sources(lines, false, report),
               (std::vector<std::string>{"*こ(N) = flour(N)\n", "*とき(N) = time(N)\n= \"Japanese crested ibis\"(N)\n",
-                                        "*子(N)|こ = child(N)\n", "*時(N)|じ|とき = hour(N)\n= time(N)\n= season(N)\n",
+                                        "*子(N)|こ = child(N)\n", "*時(N)|とき|じ = time(N)\n= hour(N)\n= season(N)\n",
                                         "*鴇(N)|とき = \"Japanese crested ibis\"(N)\n", "*粉(N)|こ = flour(N)\n"}))
-        << "sorted by Shift-JIS headword; one kana (こ) reads too many words to take one's translations";
+        << "sorted by Shift-JIS headword; a word goes before a suffix (時); one kana (こ) reads too many "
+           "words to take one's translations";
     EXPECT_EQ(report.Count("kana spelling of a rare word that a common word reads the same: the common word's "
                            "translations first"),
               1);
