@@ -17,6 +17,13 @@
 // Under 200 pairs no figure is printed. The default folder is the build's data folder. The engine's
 // time is set against MeCab's (IPADIC UTF-8, packages mecab, libmecab-dev, mecab-ipadic-utf8) on the
 // same sentences in the same run, both by the processor time of this thread.
+//
+// Content kept: of the content morphemes of the engine's own analysis (nouns, verbs, adjectives,
+// adverbs, katakana and Latin words), the share whose English shows in the engine's output: for
+// Latin text the word itself, for others any word of any translation of the morpheme's entry (an
+// inflected form counts, words such as "be" and "to" do not). A morpheme whose entry has no English
+// is not counted. BENCH_TRACE names the morphemes lost. Unused words: the commonest words of the
+// engine's English that no reference sentence of the corpus uses.
 
 #include "analysis/AnalysisValues.h"
 #include "analysis/BData.h"
@@ -32,6 +39,7 @@
 #include <mecab.h>
 
 #include <algorithm>
+#include <cctype>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -41,6 +49,7 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -497,6 +506,130 @@ std::string Gloss(const std::string& sjis)
     return ToUtf8(gloss);
 }
 
+// ---- content kept ----
+
+std::string Lower(std::string word)
+{
+    for (char& c : word)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return word;
+}
+
+// The lower-case words of ASCII letters of text.
+std::vector<std::string> Words(const std::string& text)
+{
+    std::vector<std::string> words;
+    std::string word;
+    for (char c : text + " ") {
+        if (std::isalnum(static_cast<unsigned char>(c)) != 0 || (c == '\'' && !word.empty())) {
+            word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        } else if (!word.empty()) {
+            words.push_back(word);
+            word.clear();
+        }
+    }
+    return words;
+}
+
+// An English word of the output is a form of a dictionary word: the same word, or its stem with an
+// ending (use/used, carry/carried, run/running).
+bool IsFormOf(const std::string& output, const std::string& word)
+{
+    if (output == word)
+        return true;
+    std::string stem = word;
+    if (stem.size() >= 4 && (stem.back() == 'e' || stem.back() == 'y'))
+        stem.pop_back();
+    return stem.size() >= 3 && output.size() > stem.size() && output.size() <= stem.size() + 4 &&
+           output.compare(0, stem.size(), stem) == 0;
+}
+
+// Words of a translation that say nothing of the morpheme's content.
+bool IsFrameWord(const std::string& word)
+{
+    static const std::set<std::string> kWords = {"be", "to", "a", "an", "the", "of", "one's", "oneself",
+                                                 "do", "make", "get", "have", "something", "someone"};
+    return kWords.count(word) != 0;
+}
+
+enum class Script { kOther, kKatakana, kLatin };
+
+Script ScriptOf(const std::string& sjis)
+{
+    bool katakana = !sjis.empty();
+    bool latin = !sjis.empty();
+    for (std::size_t i = 0; i < sjis.size(); ++i) {
+        const auto b = static_cast<unsigned char>(sjis[i]);
+        if (b < 0x80) {
+            katakana = false;
+            latin = latin && (std::isalnum(b) != 0 || b == '-' || b == '.' || b == '_');
+            continue;
+        }
+        latin = false;
+        if (i + 1 >= sjis.size())
+            return Script::kOther;
+        const unsigned code = (b << 8) | static_cast<unsigned char>(sjis[i + 1]);
+        katakana = katakana && ((code >= 0x8340 && code <= 0x8396) || code == 0x815B);
+        ++i;
+    }
+    return latin ? Script::kLatin : katakana ? Script::kKatakana : Script::kOther;
+}
+
+struct ContentCount {
+    int kept = 0;
+    int counted = 0;
+    std::vector<std::string> lost;  // UTF-8 texts of the morphemes lost in the last sentence
+};
+
+// Counts the content morphemes of sjis whose English shows in english.
+void CountContent(const std::string& sjis, const std::string& english, ContentCount& count)
+{
+    constexpr std::int32_t kContentCategories[] = {16, 33, 34, 35, 48};
+    std::set<std::string> output;
+    for (const std::string& word : Words(english))
+        output.insert(word);
+    const auto shown = [&output](const std::string& word) {
+        return std::any_of(output.begin(), output.end(), [&word](const std::string& o) { return IsFormOf(o, word); });
+    };
+    count.lost.clear();
+    MorphologyStage& morphology = *g_engine->Stages().morphology;
+    BData* nodes = morphology.AnalyzeMorphemes(sjis, {});
+    for (const BData* node = nodes; node != nullptr; node = node->next) {
+        if (node->start >= node->end || node->end > sjis.size())
+            continue;
+        std::string text = sjis.substr(node->start, node->end - node->start);
+        text.erase(0, std::min(text.size(), text.find_first_not_of(' ')));
+        text.erase(text.find_last_not_of(' ') + 1);
+        const Script script = ScriptOf(text);
+        const bool content = script != Script::kOther ||
+                             std::find(std::begin(kContentCategories), std::end(kContentCategories), node->category) !=
+                                 std::end(kContentCategories);
+        if (!content)
+            continue;
+        std::vector<std::string> english;
+        if (script == Script::kLatin) {
+            english = {Lower(text)};
+        } else {
+            for (const JDEntry* entry = node->entry; entry != nullptr; entry = entry->next)
+                for (const JDPattern& pattern : entry->patterns)
+                    for (const JDTrans& trans : pattern.trans)
+                        for (const JDTransElem& elem : trans.elems)
+                            if (elem.word != nullptr)
+                                for (const std::string& word : Words(ToUtf8(elem.word->text)))
+                                    if (!IsFrameWord(word))
+                                        english.push_back(word);
+        }
+        if (english.empty())
+            continue;
+        ++count.counted;
+        if (std::any_of(english.begin(), english.end(), shown))
+            ++count.kept;
+        else
+            count.lost.push_back(ToUtf8(text));
+    }
+    FreeNodeTree(nodes);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -539,6 +672,12 @@ int main(int argc, char** argv)
     }
     ChrfSums engine;
     ChrfSums gloss;
+    ContentCount content;
+    std::set<std::string> referenceWords;
+    for (const Pair& pair : pairs)
+        for (const std::string& word : Words(pair.english))
+            referenceWords.insert(word);
+    std::map<std::string, int> unusedWords;
     int failed = 0;
     // The slowest sentences name where the engine spends its time; progress goes to stderr so that a
     // long run shows it is alive.
@@ -554,10 +693,20 @@ int main(int argc, char** argv)
         const double start = ThreadMilliseconds();
         const std::string english = EngineTranslation(pair.japanese);
         times.emplace_back(ThreadMilliseconds() - start, i);
-        if (trace)
+        CountContent(pair.japanese, english, content);
+        for (const std::string& word : Words(english))
+            if (referenceWords.count(word) == 0)
+                ++unusedWords[word];
+        if (trace) {
             std::fprintf(stderr, "  %.0f ms => %s\n  reference: %s\n", times.back().first, english.c_str(),
                          pair.english.c_str());
-        else if ((i + 1) % 100 == 0)
+            if (!content.lost.empty()) {
+                std::string lost;
+                for (const std::string& text : content.lost)
+                    lost += " " + text;
+                std::fprintf(stderr, "  lost:%s\n", lost.c_str());
+            }
+        } else if ((i + 1) % 100 == 0)
             std::fprintf(stderr, "%zu/%zu\n", i + 1, pairs.size());
         if (dumpPath != nullptr || beforePath != nullptr)
             records.push_back(MakeDumpRecord(i, pair.japanese, english));
@@ -587,6 +736,18 @@ int main(int argc, char** argv)
         std::printf("slow: %.0f ms %s\n", times[k].first, ToUtf8(pairs[times[k].second].japanese).c_str());
     std::printf("chrF engine: %.2f\nchrF gloss:  %.2f\nengine/gloss: %.3f\n", engineScore, glossScore,
                 glossScore > 0 ? engineScore / glossScore : 0.0);
+    std::printf("content kept: %.1f%% (%d of %d content morphemes)\n",
+                content.counted > 0 ? 100.0 * content.kept / content.counted : 0.0, content.kept, content.counted);
+    std::vector<std::pair<int, std::string>> unused;
+    for (const auto& [word, uses] : unusedWords)
+        unused.emplace_back(uses, word);
+    std::sort(unused.begin(), unused.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first > b.first : a.second < b.second;
+    });
+    std::printf("words no reference uses:");
+    for (std::size_t k = 0; k < std::min<std::size_t>(20, unused.size()); ++k)
+        std::printf(" %s %d", unused[k].second.c_str(), unused[k].first);
+    std::printf("\n");
     if (dumpPath != nullptr)
         WriteDump(dumpPath, records);
     if (beforePath != nullptr && !CompareDump(ReadDump(beforePath), records))

@@ -39,6 +39,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kShownRefusals = 12;
+// The word cost of an ENAMDICT name: below an EDICT word that is not common (-1).
+constexpr int kNameCostUnits = -2;
 
 int CodeId(const std::string& symbol)
 {
@@ -164,6 +166,7 @@ std::vector<LexEntry> ReadLexicon(std::istream& in, bool names, LossReport& repo
 {
     const std::string what = names ? "ENAMDICT" : "EDICT";
     std::map<std::tuple<std::string, std::string, std::string, std::string>, LexEntry> merged;
+    CommonReadings commonReadings;
     std::string line;
     std::vector<LexEntry> entries;
     bool first = true;
@@ -187,6 +190,8 @@ std::vector<LexEntry> ReadLexicon(std::istream& in, bool names, LossReport& repo
             continue;
         }
         for (LexEntry& e : entries) {
+            if (!names)
+                NoteCommonReading(e, commonReadings);
             auto key = std::make_tuple(e.headword, e.wordClass, e.conjType, e.category);
             auto [it, added] = merged.emplace(key, e);
             if (added)
@@ -204,10 +209,13 @@ std::vector<LexEntry> ReadLexicon(std::istream& in, bool names, LossReport& repo
     std::vector<LexEntry> out;
     out.reserve(merged.size());
     for (auto& [key, e] : merged) {
-        if (e.wordClass != "LOCT")
-            e.costUnits = WordCostUnits(e);  // the merged lines may have made the word common
+        // The merged lines may have made the word common. A name costs more than any reading of
+        // a common word: 図 is "drawing" before it is the given name Hakaru.
+        e.costUnits = names ? std::min(WordCostUnits(e), kNameCostUnits) : WordCostUnits(e);
         out.push_back(std::move(e));
     }
+    if (!names)
+        PutCommonReadingsFirst(out, commonReadings, report);
     return out;
 }
 
@@ -350,6 +358,7 @@ bool WriteDataFolder(const DataBuildInputs& in, const std::string& folder, LossR
         return false;
     std::vector<LexEntry> edictEntries = ReadLexicon(edict, false, report);
     ApplyIpadicCosts(edictEntries, ipadicCosts, report);
+    OrderHomographs(edictEntries, ipadicCosts);
     std::ifstream nounCodeFile;
     NounCodes nounCodes;
     if (!OpenInput((hand / "noun-codes.txt").string(), nounCodeFile, error) ||

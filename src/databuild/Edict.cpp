@@ -88,17 +88,15 @@ bool IsKana(const std::string& sjis)
     return true;
 }
 
-// Hiragana and the long-vowel mark only.
-bool IsHiraganaOnly(const std::string& sjis)
+// Whether two-byte text (IsWideText) holds a hiragana character.
+bool HasHiragana(const std::string& sjis)
 {
-    if (sjis.empty() || sjis.size() % 2 != 0)
-        return false;
     for (std::size_t i = 0; i + 1 < sjis.size(); i += 2) {
         const unsigned code = (static_cast<unsigned char>(sjis[i]) << 8) | static_cast<unsigned char>(sjis[i + 1]);
-        if (!(code >= 0x829F && code <= 0x82F1) && code != 0x815B)
-            return false;
+        if (code >= 0x829F && code <= 0x82F1)
+            return true;
     }
-    return true;
+    return false;
 }
 
 // Every character two bytes of Shift-JIS (no ASCII, no half-width kana, nothing the headword
@@ -220,6 +218,7 @@ void AddEntry(std::vector<LexEntry>& out, LexEntry entry)
     for (LexEntry& e : out) {
         if (e.headword == entry.headword && e.wordClass == entry.wordClass && e.conjType == entry.conjType &&
             e.category == entry.category) {
+            e.affix = e.affix && entry.affix;
             for (const std::string& t : entry.translations)
                 if (std::find(e.translations.begin(), e.translations.end(), t) == e.translations.end())
                     e.translations.push_back(t);
@@ -235,10 +234,28 @@ constexpr std::size_t kMaxTranslations = 4;
 
 void MergeLexEntry(LexEntry& into, const LexEntry& from, LossReport& report)
 {
+    const bool intoCommon = into.common;
     into.common = into.common || from.common;
-    if (into.reading.empty())
+    // A kanji line goes before a usually-kana one, a word before a suffix (時: とき "time" before
+    // じ "hour", which follows a number), and else a common line before a rare one (物: もの "thing"
+    // before ぶつ "stock").
+    const bool fromFirst =
+        (into.kanaUsual && !from.kanaUsual) ||
+        (into.kanaUsual == from.kanaUsual &&
+         ((into.affix && !from.affix) || (into.affix == from.affix && from.common && !intoCommon)));
+    if (into.reading.empty()) {
         into.reading = from.reading;
-    const bool fromFirst = into.kanaUsual && !from.kanaUsual;
+    } else if (!from.reading.empty() && from.reading != into.reading) {
+        // The reading of the line that goes first stays the entry's first; the other is kept
+        // when its line is common and not usually written in kana (that kana is a headword).
+        const bool keepOther = fromFirst ? intoCommon && !into.kanaUsual : from.common && !from.kanaUsual;
+        const std::string& other = fromFirst ? into.reading : from.reading;
+        if (keepOther && std::find(into.moreReadings.begin(), into.moreReadings.end(), other) == into.moreReadings.end())
+            into.moreReadings.push_back(other);
+    }
+    for (const std::string& r : from.moreReadings)
+        if (r != into.reading && std::find(into.moreReadings.begin(), into.moreReadings.end(), r) == into.moreReadings.end())
+            into.moreReadings.push_back(r);
     const std::vector<std::string>& first = fromFirst ? from.translations : into.translations;
     const std::vector<std::string>& second = fromFirst ? into.translations : from.translations;
     std::vector<std::string> translations;
@@ -253,9 +270,42 @@ void MergeLexEntry(LexEntry& into, const LexEntry& from, LossReport& report)
     }
     into.translations = std::move(translations);
     if (fromFirst) {
-        if (!from.reading.empty())
+        if (!from.reading.empty()) {
             into.reading = from.reading;
-        into.kanaUsual = false;
+            std::erase(into.moreReadings, into.reading);
+        }
+        into.kanaUsual = from.kanaUsual;
+    }
+    into.affix = into.affix && from.affix;
+}
+
+void NoteCommonReading(const LexEntry& e, CommonReadings& readings)
+{
+    if (!e.common || e.reading.empty() || IsKana(e.headword))
+        return;
+    std::vector<std::string>& list = readings[{e.reading, e.wordClass, e.conjType, e.category}];
+    for (const std::string& t : e.translations)
+        if (std::find(list.begin(), list.end(), t) == list.end())
+            list.push_back(t);
+}
+
+void PutCommonReadingsFirst(std::vector<LexEntry>& entries, const CommonReadings& readings, LossReport& report)
+{
+    for (LexEntry& e : entries) {
+        // One kana reads too many words (こ: 子, 個, 粉, ...) for one of them to stand for it.
+        if (e.common || !IsKana(e.headword) || e.headword.size() < 4)
+            continue;
+        const auto found = readings.find({e.headword, e.wordClass, e.conjType, e.category});
+        if (found == readings.end())
+            continue;
+        std::vector<std::string> translations = found->second;
+        for (const std::string& t : e.translations)
+            if (std::find(translations.begin(), translations.end(), t) == translations.end())
+                translations.push_back(t);
+        if (translations.size() > kMaxTranslations)
+            translations.resize(kMaxTranslations);
+        e.translations = std::move(translations);
+        report.Add("kana spelling of a rare word that a common word reads the same: the common word's translations first");
     }
 }
 
@@ -411,6 +461,9 @@ bool ParseEdictLine(const std::string& line, LossReport& report, std::vector<Lex
                 e.translations = translations;
                 e.common = common;
                 e.kanaUsual = lineUsuallyKana && head == headword && !IsKana(headword);
+                e.affix = std::any_of(sense.tags.begin(), sense.tags.end(), [](const std::string& t) {
+                    return t == "suf" || t == "n-suf" || t == "n-pref";
+                });
                 if (tag == "ctr")
                     e.category = "CAT_JOSUSHI";  // the counter words numbers take
                 if (verb || tag == "vs") {
@@ -459,9 +512,9 @@ bool ParseEnamdictLine(const std::string& line, LossReport& report, std::vector<
     if (!SplitFields(line, headword, reading, fields) || !IsWideText(headword) ||
         (!reading.empty() && !IsKana(reading)))
         return false;
-    // Running text writes a name in kanji or katakana; a name spelt in hiragana (and the hiragana
-    // reading of a kanji name) would read ordinary words such as この or その as names.
-    if (IsHiraganaOnly(headword)) {
+    // Running text writes a name in kanji or katakana; a name with hiragana in it (この, 上の)
+    // would read ordinary words, or a word and its particle, as a name.
+    if (HasHiragana(headword)) {
         report.Add("name written in hiragana, left out");
         return true;
     }
@@ -645,6 +698,8 @@ std::string EntrySource(const LexEntry& e, const NounCodes* nounCodes, const std
     s += ")";
     if (!e.reading.empty())
         s += "|" + e.reading;
+    for (const std::string& r : e.moreReadings)
+        s += "|" + r;
     const bool framed = !e.frame.empty() && e.englishClass == "V";
     if (framed)
         s += FramePattern(e.frame);

@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 struct LexEntry {
@@ -27,10 +28,28 @@ struct LexEntry {
     // kana (彼 read あれ "that"): a line of the same spelling without that mark (彼 かれ "he")
     // is what a reader of the kanji means, and its translations go first.
     bool kanaUsual = false;
+    // Readings of further common lines of the same spelling (時: じ, then とき): a kana text is read
+    // as the word through any of them.
+    std::vector<std::string> moreReadings{};
+    // Every sense of the entry's lines is a suffix or a prefix.
+    bool affix = false;
 };
 
+// The translations of common words by their kana reading, class, conjugation type and category.
+using CommonReadings = std::map<std::tuple<std::string, std::string, std::string, std::string>, std::vector<std::string>>;
+
+// Notes the translations of an entry from one common EDICT line written in kanji under its reading.
+void NoteCommonReading(const LexEntry& entry, CommonReadings& readings);
+
+// A kana headword of two or more characters that no common line has but that a common word reads
+// the same (とき: 鴇 "ibis" written in kana, 時 "time" read とき) mostly stands for the common word:
+// its translations go first, the rare word's after them (at most four in all).
+void PutCommonReadingsFirst(std::vector<LexEntry>& entries, const CommonReadings& readings, LossReport& report);
+
 // Merges from into into (same headword and class): the union of the translations, at most four, the
-// ones of a sense written in kanji before those of usually-kana senses; common when either is.
+// ones of a sense written in kanji before those of usually-kana senses, of a word before those of a
+// suffix or prefix, of a common line before a rare one; common when either is; the reading of a
+// common line joins the readings.
 void MergeLexEntry(LexEntry& into, const LexEntry& from, LossReport& report);
 
 // One EDICT line into entries (one per headword and class); false for a malformed line (nothing

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -119,6 +120,34 @@ int UnitsOfIpadicCost(int cost)
 
 void ApplyIpadicCosts(std::vector<LexEntry>& entries, const IpadicCosts& costs, LossReport& report)
 {
+    std::erase_if(entries, [&](const LexEntry& e) {
+        // A rare word spelt like a particle or an auxiliary (ます "trout"): running text spelling
+        // it so means the function word, and the word would cut the ending off a verb (します).
+        const bool rareFunctionSpelling = !e.common && e.category.empty() && IsHiraganaText(e.headword) &&
+                                          costs.count({IpadicKey(e).first, "F"}) != 0;
+        if (rareFunctionSpelling)
+            report.Add("rare hiragana words spelt like a particle or an auxiliary, left out");
+        return rareFunctionSpelling;
+    });
+    // Nor is a short spelling of a particle or an auxiliary read as a kanji word through its
+    // reading (し as 四 "four", ます as 升 "measure").
+    const auto functionSpelling = [&costs](const std::string& reading) {
+        return reading.size() <= 4 && costs.count({reading, "F"}) != 0;
+    };
+    for (LexEntry& e : entries) {
+        const std::size_t before = e.moreReadings.size() + (e.reading.empty() ? 0 : 1);
+        std::erase_if(e.moreReadings, functionSpelling);
+        if (!e.reading.empty() && functionSpelling(e.reading)) {
+            e.reading.clear();
+            if (!e.moreReadings.empty()) {
+                e.reading = e.moreReadings.front();
+                e.moreReadings.erase(e.moreReadings.begin());
+            }
+        }
+        const std::size_t after = e.moreReadings.size() + (e.reading.empty() ? 0 : 1);
+        if (after != before)
+            report.Add("readings spelt like a particle or an auxiliary, left out", static_cast<std::int64_t>(before - after));
+    }
     for (LexEntry& e : entries) {
         if (!e.category.empty() || !IsHiraganaText(e.headword))
             continue;
@@ -147,4 +176,23 @@ void ApplyIpadicCosts(std::vector<LexEntry>& entries, const IpadicCosts& costs, 
             units = std::min(units, -3);
         e.costUnits = units;
     }
+}
+
+void OrderHomographs(std::vector<LexEntry>& entries, const IpadicCosts& costs)
+{
+    const auto rank = [&costs](const LexEntry& e) {
+        const auto it = costs.find(IpadicKey(e));
+        return std::make_pair(!e.common, it != costs.end() ? it->second : std::numeric_limits<int>::max());
+    };
+    std::vector<std::pair<std::pair<bool, int>, std::size_t>> order;
+    order.reserve(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        order.emplace_back(rank(entries[i]), i);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<LexEntry> sorted;
+    sorted.reserve(entries.size());
+    for (const auto& [key, index] : order)
+        sorted.push_back(std::move(entries[index]));
+    entries = std::move(sorted);
 }

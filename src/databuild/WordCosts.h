@@ -35,5 +35,13 @@ int UnitsOfIpadicCost(int cost);
 // Sets the word cost of hiragana headwords from IPADIC: its cost when IPADIC has the spelling in the
 // same class, but at most one unit cheaper than before (verbs and adjectives keep theirs); else at most -2, as a spelling IPADIC does
 // not know as this kind of word is rare. A spelling of a particle or an auxiliary becomes at least
-// one unit dearer, and a one-character headword stays at most -3. Counts the entries in report.
+// one unit dearer, or is left out when EDICT does not mark it common, and a one-character headword
+// stays at most -3. A reading of at most two characters spelt like a particle or an auxiliary is
+// dropped. Counts the entries in report.
 void ApplyIpadicCosts(std::vector<LexEntry>& entries, const IpadicCosts& costs, LossReport& report);
+
+// Orders entries for the dictionary: a kana text that reads several words finds them in this order
+// and the first is its reading (もの: 物 "thing" before 者 "person"). Common words come first, and
+// among them and among the rest the one IPADIC gives the lower cost in its class; the order is kept
+// otherwise.
+void OrderHomographs(std::vector<LexEntry>& entries, const IpadicCosts& costs);

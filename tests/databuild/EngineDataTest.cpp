@@ -896,7 +896,7 @@ TEST_F(EngineData, ClausesTakeTheirSubjectsObjectsAndConnectors)
         {"公園で遊んだ。", "I played in a park.", {}},
         {"駅まで歩いた。", nullptr, {"until a"}},
         // 降って is the verb, not EDICT's rare conjunction "humbly".
-        {"雨が降っています。", nullptr, {"rain desc"}},
+        {"雨が降っています。", nullptr, {"rain falls"}},
         // A verb's て form and いる or ください after it make one verb group.
         {"私はパッケージを使っています。", "I use a package.", {}},
         {"このページを見てください。", "Please see this page.", {}},

@@ -127,9 +127,10 @@ TEST(Lexicon, CharactersShiftJisLacksSkipTheLine)
 TEST(Lexicon, LinesOfOneHeadwordMergeTheirTranslations)
 {
     LossReport report;
+    // The common line goes first with its reading, whichever line EDICT puts first.
     EXPECT_EQ(Sources("学生 [がくしょう] /(n) (arch) learning/\n学生 [がくせい] /(n) student (esp. a university)/(P)/\n",
                       false, report),
-              std::vector<std::string>{"*学生(N)|がくしょう = learning(N)\n= student(N)\n"});
+              std::vector<std::string>{"*学生(N)|がくせい = student(N)\n= learning(N)\n"});
     // A kanji spelling whose first line EDICT writes in kana (彼 あれ "that") means what its
     // kanji line says (彼 かれ "he"); a line whose main sense is kanji keeps its place.
     const auto kanjiEntry = [&](const std::string& lines, const std::string& head) {
@@ -147,13 +148,33 @@ TEST(Lexicon, LinesOfOneHeadwordMergeTheirTranslations)
     EXPECT_EQ(eye.rfind("*目(N)|め = eye(N)\n", 0), 0u) << eye;
 }
 
+// A kana text is read as the common words it spells: every common line's reading stays a
+// reading of the kanji word, and a rare word written in kana puts first the translations of the
+// common word read the same.
+TEST(Lexicon, KanaReadsAsTheCommonWordsItSpells)
+{
+    LossReport report;
+    const std::string lines = "時 [じ] /(suf) hour/(P)/\n時 [とき] /(n) time/(P)/\n時 [どき] /(n-suf) season/\n"
+                              "鴇 [とき] /(n) (uk) Japanese crested ibis/\n"
+                              "子 [こ] /(n) child/(P)/\n粉 [こ] /(n) (uk) flour/\n";
+    EXPECT_EQ(Sources(lines, false, report),
+              (std::vector<std::string>{"*こ(N) = flour(N)\n", "*とき(N) = time(N)\n= \"Japanese crested ibis\"(N)\n",
+                                        "*子(N)|こ = child(N)\n", "*時(N)|とき|じ = time(N)\n= hour(N)\n= season(N)\n",
+                                        "*鴇(N)|とき = \"Japanese crested ibis\"(N)\n", "*粉(N)|こ = flour(N)\n"}))
+        << "sorted by Shift-JIS headword; a word goes before a suffix (時); one kana (こ) reads too many "
+           "words to take one's translations";
+    EXPECT_EQ(report.Count("kana spelling of a rare word that a common word reads the same: the common word's "
+                           "translations first"),
+              1);
+}
+
 TEST(Lexicon, AVerbReadTwoWaysTakesAnObjectWhenEitherReadingDoes)
 {
     // 開く: あく is intransitive, ひらく transitive; one merged verb must keep the object's case,
     // whichever line comes first.
     const std::string intransitive = "開く [あく] /(v5k,vi) to open/(P)/\n";
     const std::string transitive = "開く [ひらく] /(v5k,vi,vt) to undo/(P)/\n";
-    const std::string merged = "*開く(V,K5)|あく\n+(1が 2を)\n= 1 open(V) 2\n= 1 undo(V) 2\n";
+    const std::string merged = "*開く(V,K5)|あく|ひらく\n+(1が 2を)\n= 1 open(V) 2\n= 1 undo(V) 2\n";
     LossReport report;
     EXPECT_EQ(Sources(intransitive + transitive, false, report), std::vector<std::string>{merged});
     const std::vector<std::string> other = Sources(transitive + intransitive, false, report);
@@ -169,14 +190,14 @@ TEST(Lexicon, EnamdictNamesBecomeNameCategoriesAndPlaceNouns)
     LossReport report;
     const std::vector<std::string> sources =
         Sources("田中 [たなか] /(s) Tanaka/\n花子 [はなこ] /(f) Hanako/\n大阪 [おおさか] /(p) Osaka/\n"
-                "ＡＢＣ /(c) ABC Company/\nこの /(s) Kono/\n",
+                "ＡＢＣ /(c) ABC Company/\nこの /(s) Kono/\n上の [うえの] /(s) Ueno/\n",
                 true, report);
-    // A name's hiragana reading is no headword of its own: この must stay the word "this".
+    // A name with hiragana is no headword: この must stay the word "this", 上の "above" and の.
     EXPECT_EQ(sources, (std::vector<std::string>{"*花子(LOCT) = Hanako/CAT_MEI/\n", "*大阪(N) = Osaka(PN)\n",
                                                  "*田中(LOCT) = Tanaka/CAT_SEI/\n"}))
         << "sorted by Shift-JIS headword";
     EXPECT_EQ(report.Count("ENAMDICT name of another kind (c), left out"), 1);
-    EXPECT_EQ(report.Count("name written in hiragana, left out"), 1);
+    EXPECT_EQ(report.Count("name written in hiragana, left out"), 2);
 }
 
 TEST(Lexicon, WordCostsFollowCommonnessAndKanaLength)
@@ -191,6 +212,10 @@ TEST(Lexicon, WordCostsFollowCommonnessAndKanaLength)
                          {"こ", -3}, {"それ", -2}, {"其れ", -1}, {"子", 0}, {"本", 0}, {"漢語", -1},
                          {"この", 1}, {"此の", 1}}))
         << "common adnominals cost less than a noun and a particle of the same kana";
+    // A name costs more than any word EDICT has, common or not: 図 is "drawing", not Hakaru.
+    std::istringstream names(Euc("図 [はかる] /(g) Hakaru/\n大阪 [おおさか] /(p) Osaka/\nアリス /(f) Alice/\n"));
+    for (const LexEntry& e : ReadLexicon(names, true, report))
+        EXPECT_EQ(e.costUnits, -2) << Utf8(e.headword);
 }
 
 TEST(Lexicon, NamesAreWrittenAsNounsWithTheirCategory)

@@ -73,20 +73,73 @@ TEST(WordCosts, HiraganaHeadwordsTakeIpadicCostsOrBecomeDear)
         {"した", "N", "", -2, -6},       // a noun MeCab rarely takes: dear
         {"きれいな", "A", "D1", 0, 1},   // looked up without its な
         {"すこし", "N", "", 0, -2},      // IPADIC lacks it as a noun
-        {"ます", "N", "", -2, -3},       // spelt like an auxiliary: dearer
+        {"ます", "N", "", 0, -2},        // a common word spelt like an auxiliary: dear
         {"そ", "N", "", -3, -3},         // one character stays dear whatever IPADIC says
         {"ソノ", "N", "", -2, -2},       // katakana keeps its cost
         {"本", "N", "", 0, 0},
     };
     std::vector<LexEntry> entries;
     for (const Case& c : cases)
-        entries.push_back({Sjis(c.headword), {}, c.wordClass, c.conjType, {}, {}, {}, false, c.before, {}});
+        entries.push_back({Sjis(c.headword), {}, c.wordClass, c.conjType, {}, {}, {}, c.before == 0, c.before, {}});
+    // A rare word spelt like an auxiliary (ます "trout") is left out: text spelling ます means the
+    // auxiliary.
+    entries.push_back({Sjis("ます"), {}, "N", "", {}, {}, {"trout"}, false, -2, {}});
     ApplyIpadicCosts(entries, costs, report);
+    ASSERT_EQ(entries.size(), std::size(cases));
     for (std::size_t i = 0; i < entries.size(); ++i)
         EXPECT_EQ(entries[i].costUnits, cases[i].after) << cases[i].headword;
+    EXPECT_EQ(report.Count("rare hiragana words spelt like a particle or an auxiliary, left out"), 1);
     EXPECT_EQ(report.Count("hiragana word costs from IPADIC"), 5);
     EXPECT_EQ(report.Count("hiragana words IPADIC lacks in their class, made dear"), 3);
     EXPECT_EQ(report.Count("hiragana words spelt like a particle or an auxiliary, made dearer"), 1);
+}
+
+// A short spelling of an auxiliary is no reading of a kanji word (升 "measure" for ます);
+// other readings stay.
+TEST(WordCosts, ReadingsSpeltLikeAnAuxiliaryAreDropped)
+{
+    LossReport report;
+    IpadicCosts costs;
+    std::istringstream in(Euc(kRows));
+    ReadIpadicCosts(in, costs, report);
+    std::vector<LexEntry> entries(2);
+    entries[0].headword = Sjis("升");
+    entries[0].reading = Sjis("ます");
+    entries[0].moreReadings = {Sjis("しょう")};
+    entries[1].headword = Sjis("増す");
+    entries[1].reading = Sjis("ます");
+    entries[1].moreReadings = {Sjis("そう"), Sjis("ます")};
+    ApplyIpadicCosts(entries, costs, report);
+    EXPECT_EQ(entries[0].reading, Sjis("しょう"));
+    EXPECT_TRUE(entries[0].moreReadings.empty());
+    EXPECT_EQ(entries[1].reading, Sjis("そう"));
+    EXPECT_TRUE(entries[1].moreReadings.empty());
+    EXPECT_EQ(report.Count("readings spelt like a particle or an auxiliary, left out"), 3);
+}
+
+// The order a kana text finds the words it reads in: common words first, among them the one
+// IPADIC makes cheaper; the build's order otherwise.
+TEST(WordCosts, HomographsAreOrderedByCommonnessThenIpadicCost)
+{
+    LossReport report;
+    IpadicCosts costs;
+    std::istringstream in(Euc("物,1285,1285,6752,名詞,一般,*,*,*,*,物,モノ,モノ\n"
+                              "者,1285,1285,9173,名詞,一般,*,*,*,*,者,モノ,モノ\n"));
+    ReadIpadicCosts(in, costs, report);
+    std::vector<LexEntry> entries;
+    for (const auto& [headword, common] : {std::pair<const char*, bool>{"鬼", false}, {"者", true}, {"物", true},
+                                           {"化", false}}) {
+        LexEntry e;
+        e.headword = Sjis(headword);
+        e.wordClass = "N";
+        e.common = common;
+        entries.push_back(e);
+    }
+    OrderHomographs(entries, costs);
+    std::vector<std::string> order;
+    for (const LexEntry& e : entries)
+        order.push_back(e.headword);
+    EXPECT_EQ(order, (std::vector<std::string>{Sjis("物"), Sjis("者"), Sjis("鬼"), Sjis("化")}));
 }
 
 TEST(WordCosts, UnitsGrowByOneFor500CheaperWithinTheirRange)

@@ -605,6 +605,7 @@ void MorphLattice::SetText(const std::string& text, bool markAlnumRuns)
     const auto* chars = reinterpret_cast<const unsigned char*>(m_text.c_str());
     bool afterBlanks = false;
     bool previousTwoByte = true;
+    bool previousClosingQuote = false;  // 」 or 』
     bool previousAlnum = false;
     std::size_t count = 0;
     for (std::size_t at = 0; at < size; ++count) {
@@ -627,7 +628,7 @@ void MorphLattice::SetText(const std::string& text, bool markAlnumRuns)
             p.space = true;
             afterBlanks = true;
         } else {
-            if (afterBlanks && previousTwoByte && twoByte) {
+            if (afterBlanks && previousTwoByte && twoByte && !previousClosingQuote) {
                 if (ignoreSpace)
                     p.penalty = true;
                 else
@@ -635,6 +636,9 @@ void MorphLattice::SetText(const std::string& text, bool markAlnumRuns)
             }
             afterBlanks = false;
             previousTwoByte = twoByte;
+            // A blank after a closing quotation mark is spacing, not a word boundary: the
+            // particle after it (「設定」 を) belongs to the quoted phrase.
+            previousClosingQuote = twoByte && first == 0x81 && (chars[at + 1] == 0x76 || chars[at + 1] == 0x78);
         }
         at += twoByte ? 2 : 1;
     }

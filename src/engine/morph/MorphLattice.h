@@ -76,7 +76,8 @@ public:
 
     // Clears the lattice and installs text ("" installs one blank and sets the empty-input flag);
     // fills each position's offset, bytes and space flag, and marks a two-byte character that follows
-    // blanks after a two-byte character as covered (penalised when blanks are ignored). With
+    // blanks after a two-byte character other than a closing quotation mark (」, 』) as covered
+    // (penalised when blanks are ignored). With
     // markAlnumRuns, also marks every letter or digit after another one as inside a run of letters or
     // digits (SetInsideAlnum), in the same walk over the characters.
     void SetText(const std::string& text, bool markAlnumRuns = false);

@@ -109,8 +109,8 @@ std::string Describe(MorphLattice& lattice)
 }
 
 // Positions are the text's characters: two bytes at a lead byte that a byte other than NUL follows,
-// one byte otherwise. A two-byte character after blanks that follow a two-byte character is covered
-// (penalised instead when blanks are ignored).
+// one byte otherwise. A two-byte character after blanks that follow a two-byte character other than
+// a closing quotation mark is covered (penalised instead when blanks are ignored).
 TEST(LatticeText, PositionsBlanksAndCoveredCharacters)
 {
     struct Case {
@@ -125,6 +125,10 @@ TEST(LatticeText, PositionsBlanksAndCoveredCharacters)
         {Sjis("本 棚"), true, {0, 2, 3}, ".sp"},
         {Sjis("a 棚"), false, {0, 1, 2}, ".s."},
         {Sjis("本 a棚"), false, {0, 2, 3, 4}, ".s.."},
+        // A blank after a closing quotation mark is spacing: the particle after it is not covered.
+        {Sjis("」 を"), false, {0, 2, 3}, ".s."},
+        {Sjis("』　を"), false, {0, 2, 4}, ".s."},
+        {Sjis("） を"), false, {0, 2, 3}, ".sc"},
         {"\x96\x7B\x81", false, {0, 2}, ".."},            // a lead byte the text ends on
         {std::string("\x81\0\x81\x40", 4), false, {0, 1, 2}, "..s"},  // a lead byte before NUL
         {"", false, {0}, "s"},                                // an empty text is one blank

@@ -1,0 +1,65 @@
+// Kana and common words through the built data folder: a kana text is read as the common word it
+// spells, never as a rare word or a name through a kanji's reading, and a particle after a closing
+// quotation mark belongs to the quoted phrase.
+
+#include "api/EngineInterface.h"
+#include "pipeline/EngineStatus.h"
+
+#include "Sjis.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::string Utf8(const std::string& sjis)
+{
+    std::string out;
+    codepage::Convert(codepage::kShiftJIS, codepage::kUTF8, sjis, out);
+    return out;
+}
+
+class KanaReading : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { initResult = eg_init(BRENNIC_ENGINE_DATA); }
+    static void TearDownTestSuite() { eg_end(); }
+
+    void SetUp() override { ASSERT_EQ(initResult, EG_OK) << "eg_init on " << BRENNIC_ENGINE_DATA; }
+
+    static std::string Translate(const char* sentence)
+    {
+        char output[1024];
+        if (eg_translate_one(0, Sjis(sentence).c_str(), nullptr, sizeof output, output, nullptr, nullptr) != 0)
+            return "(failed)";
+        return Utf8(output);
+    }
+
+    static inline int initResult = 0;
+};
+
+TEST_F(KanaReading, PlainSentencesReadTheirCommonWords)
+{
+    struct Case {
+        const char* sentence;
+        const char* english;
+    };
+    const Case cases[] = {
+        // もの is 物 "thing", not も "further" and の, nor 者 "person".
+        {"このものは重要です。", "This thing is important."},
+        // とき is 時 "time", not 鴇 "Japanese crested ibis" written in kana.
+        {"ときは金です。", "The time is money."},
+        // 上の is 上 "above" and の, not the surname Ueno; 図 is "drawing", not the name Hakaru.
+        {"上の猫は白い。", "The cat of the above is white."},
+        // します is する and ます, not 四 "four" or 島 "island" and a noun ます "trout".
+        {"私は英語を勉強します。", "I study English."},
+        // できる is the verb, not で and a noun read through a kanji.
+        {"準備ができた。", "A preparation was ready."},
+        // The particle after a closing quotation mark and a blank is the quoted phrase's.
+        {"「ファイル」 を開きます。", "I open \"file\"."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Translate(c.sentence), c.english) << c.sentence;
+}
+
+}  // namespace
