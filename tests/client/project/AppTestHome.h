@@ -1,8 +1,11 @@
 #pragma once
 
 // A private user and installation for a test that starts the program: HOME, the runtime, state,
-// config and data folders all point into one temporary folder, and <root>/inst is an installation
-// (the tree the build ships: bin/ with DefaultSettings.ini, ej/, je/, common/).
+// config, data and temporary folders all point into one temporary folder, and <root>/inst is an
+// installation (the tree the build ships: bin/ with DefaultSettings.ini, ej/, je/, common/). The
+// program keeps its instance socket in the runtime folder and its page and work files in the
+// temporary one, so neither another test program nor the user's own running program shares them.
+// The variables are restored when the object goes.
 
 #include "TestFolder.h"
 
@@ -11,15 +14,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 class AppTestHome {
 public:
     AppTestHome() : m_root("brennic-app")
     {
         namespace fs = std::filesystem;
-        for (const char* sub : {"home", "run", "state", "config", "data"})
+        for (const char* sub : {"home", "run", "state", "config", "data", "tmp"})
             fs::create_directories(m_root.Path() / sub);
         ::chmod((m_root.Path() / "run").c_str(), 0700);
         fs::copy(BRENNIC_SHIPPED_TREE, m_root.Path() / "inst", fs::copy_options::recursive);
@@ -30,12 +36,24 @@ public:
 #ifdef BRENNIC_RECALLBASE
         fs::copy_file(BRENNIC_RECALLBASE, m_root.Path() / "inst" / "bin" / fs::path(BRENNIC_RECALLBASE).filename());
 #endif
-        ::setenv("HOME", (m_root.Path() / "home").c_str(), 1);
-        ::setenv("XDG_RUNTIME_DIR", (m_root.Path() / "run").c_str(), 1);
-        ::setenv("XDG_STATE_HOME", (m_root.Path() / "state").c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (m_root.Path() / "config").c_str(), 1);
-        ::setenv("XDG_DATA_HOME", (m_root.Path() / "data").c_str(), 1);
+        setVariable("HOME", m_root.Path() / "home");
+        setVariable("XDG_RUNTIME_DIR", m_root.Path() / "run");
+        setVariable("XDG_STATE_HOME", m_root.Path() / "state");
+        setVariable("XDG_CONFIG_HOME", m_root.Path() / "config");
+        setVariable("XDG_DATA_HOME", m_root.Path() / "data");
+        setVariable("TMPDIR", m_root.Path() / "tmp");
     }
+    ~AppTestHome()
+    {
+        for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it) {
+            if (it->second)
+                ::setenv(it->first.c_str(), it->second->c_str(), 1);
+            else
+                ::unsetenv(it->first.c_str());
+        }
+    }
+    AppTestHome(const AppTestHome&) = delete;
+    AppTestHome& operator=(const AppTestHome&) = delete;
 
     // The documents a start without files opens: FRAME/NewType of the installation (1 EJ, 2 JE,
     // 3 both as shipped, 0 none).
@@ -78,6 +96,14 @@ public:
     }
 
 private:
+    void setVariable(const char* name, const std::filesystem::path& value)
+    {
+        const char* old = std::getenv(name);
+        m_saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+        ::setenv(name, value.c_str(), 1);
+    }
+
     TestFolder m_root;
     std::string m_shippedIni;
+    std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
 };
