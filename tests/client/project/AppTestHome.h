@@ -1,11 +1,11 @@
 #pragma once
 
 // A private user and installation for a test that starts the program: HOME, the runtime, state,
-// config, data and temporary folders all point into one temporary folder, and <root>/inst is an
-// installation (the tree the build ships: bin/ with DefaultSettings.ini, ej/, je/, common/). The
-// program keeps its instance socket in the runtime folder and its page and work files in the
-// temporary one, so neither another test program nor the user's own running program shares them.
-// The variables are restored when the object goes.
+// config and data folders all point into one temporary folder, and <root>/inst is an installation
+// (the tree the build ships: bin/ with DefaultSettings.ini, ej/, je/, common/). TMPDIR points to a
+// folder of the test program's own. The program keeps its instance socket in the runtime folder and
+// its page and work files in the temporary one, so neither another test program nor the user's own
+// running program shares them. The variables are restored when the object goes.
 
 #include "TestFolder.h"
 
@@ -25,7 +25,7 @@ public:
     AppTestHome() : m_root("brennic-app")
     {
         namespace fs = std::filesystem;
-        for (const char* sub : {"home", "run", "state", "config", "data", "tmp"})
+        for (const char* sub : {"home", "run", "state", "config", "data"})
             fs::create_directories(m_root.Path() / sub);
         ::chmod((m_root.Path() / "run").c_str(), 0700);
         fs::copy(BRENNIC_SHIPPED_TREE, m_root.Path() / "inst", fs::copy_options::recursive);
@@ -41,7 +41,7 @@ public:
         setVariable("XDG_STATE_HOME", m_root.Path() / "state");
         setVariable("XDG_CONFIG_HOME", m_root.Path() / "config");
         setVariable("XDG_DATA_HOME", m_root.Path() / "data");
-        setVariable("TMPDIR", m_root.Path() / "tmp");
+        setVariable("TMPDIR", programTempFolder());
     }
     ~AppTestHome()
     {
@@ -96,6 +96,13 @@ public:
     }
 
 private:
+    // GLib keeps the first temporary folder it is told of for the life of the process (the private
+    // bus writes its configuration there), so this one outlives every test of the program.
+    static const std::filesystem::path& programTempFolder()
+    {
+        static TestFolder folder("brennic-tmp");
+        return folder.Path();
+    }
     void setVariable(const char* name, const std::filesystem::path& value)
     {
         const char* old = std::getenv(name);
