@@ -7,18 +7,25 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 class TestBus {
 public:
     TestBus()
     {
-        // The bus start clears DISPLAY (against X11 autolaunching); window tests need it still.
-        const char* display = g_getenv("DISPLAY");
-        const std::string kept = display ? display : "";
+        // The bus start clears DISPLAY (against X11 autolaunching), which window tests need still,
+        // and XDG_RUNTIME_DIR, without which a program started by the test would fall back to the
+        // user's shared temporary folder for its instance socket and meet the user's own program.
+        const char* kept[] = {"DISPLAY", "XDG_RUNTIME_DIR"};
+        std::vector<std::pair<const char*, std::string>> values;
+        for (const char* name : kept)
+            if (const char* value = g_getenv(name))
+                values.emplace_back(name, value);
         m_bus = g_test_dbus_new(G_TEST_DBUS_NONE);
         g_test_dbus_up(m_bus);
-        if (display)
-            g_setenv("DISPLAY", kept.c_str(), TRUE);
+        for (const auto& [name, value] : values)
+            g_setenv(name, value.c_str(), TRUE);
     }
     ~TestBus()
     {

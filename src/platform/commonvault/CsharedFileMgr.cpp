@@ -981,26 +981,68 @@ std::string CsharedFileMgr::GetWritePermissionErrorMessage(int code, int, const 
     return text;
 }
 
-bool CsharedFileMgr::HeldByOther(const std::string& lockFile)
+namespace {
+
+// A lock file as read through one descriptor: who holds it, and which file it was, so that a lock
+// judged stale is removed only while its path still names that very file.
+struct LockFileState
 {
-    std::ifstream in(lockFile);
-    if (!in)
-        return false;
+    bool present = false;
+    bool ours = false;
+    bool heldByOther = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
+LockFileState readLockFile(const std::string& lockFile)
+{
+    LockFileState state;
+    const int fd = ::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return state;
+    struct stat status {};
+    std::string text;
+    bool readable = ::fstat(fd, &status) == 0;
+    char buffer[512];
+    while (readable) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0)
+            break;
+        if (n < 0)
+            readable = errno == EINTR;
+        else
+            text.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    state.present = true;
+    state.device = status.st_dev;
+    state.inode = status.st_ino;
+    std::istringstream in(text);
     long pid = 0;
     std::string host;
-    if (!(in >> pid >> host)) {
-        std::error_code ec;
-        auto age = fs::file_time_type::clock::now() - fs::last_write_time(lockFile, ec);
-        return ec ? false : age < kEmptyLockAge;
-    }
-    if (host == hostName()) {
-        if (pid == ::getpid())
-            return false;
+    if (!readable) {
+        // A lock that cannot be read is not broken on a guess.
+        state.heldByOther = true;
+    } else if (!(in >> pid >> host)) {
+        // Not written yet, or its maker died before writing: only an old one was left behind.
+        const auto made = std::chrono::seconds(status.st_mtim.tv_sec) + std::chrono::nanoseconds(status.st_mtim.tv_nsec);
+        state.heldByOther = std::chrono::system_clock::now().time_since_epoch() - made < kEmptyLockAge;
+    } else if (host != hostName()) {
+        state.heldByOther = true;
+    } else if (pid == ::getpid()) {
+        state.ours = true;
+    } else {
         // A holder on this machine that is gone left its lock behind.
-        if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
-            return false;
+        state.heldByOther = !(::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH);
     }
-    return true;
+    return state;
+}
+
+}  // namespace
+
+bool CsharedFileMgr::HeldByOther(const std::string& lockFile)
+{
+    return readLockFile(lockFile).heldByOther;
 }
 
 int CsharedFileMgr::TakeLock(const std::string& lockFile)
@@ -1019,13 +1061,18 @@ int CsharedFileMgr::TakeLock(const std::string& lockFile)
         }
         if (errno != EEXIST)
             return kSharedError;
-        std::ifstream in(lockFile);
-        long pid = 0;
-        std::string host;
-        bool own = (in >> pid >> host) && pid == ::getpid() && host == hostName();
-        if (own || HeldByOther(lockFile))
+        const LockFileState state = readLockFile(lockFile);
+        // Gone since the refusal: its holder let go, and another attempt may take it. Removing it by
+        // name now could remove a lock its holder has taken again in the meantime.
+        if (!state.present)
+            continue;
+        if (state.ours || state.heldByOther)
             return kSharedLocked;
-        ::unlink(lockFile.c_str());
+        // Stale. Another client may have broken it already and taken a lock of its own since it
+        // was read: that one stays.
+        struct stat now {};
+        if (::stat(lockFile.c_str(), &now) == 0 && now.st_dev == state.device && now.st_ino == state.inode)
+            ::unlink(lockFile.c_str());
     }
     return kSharedLocked;
 }

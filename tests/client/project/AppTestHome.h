@@ -2,7 +2,10 @@
 
 // A private user and installation for a test that starts the program: HOME, the runtime, state,
 // config and data folders all point into one temporary folder, and <root>/inst is an installation
-// (the tree the build ships: bin/ with DefaultSettings.ini, ej/, je/, common/).
+// (the tree the build ships: bin/ with DefaultSettings.ini, ej/, je/, common/). TMPDIR points to a
+// folder of the test program's own. The program keeps its instance socket in the runtime folder and
+// its page and work files in the temporary one, so neither another test program nor the user's own
+// running program shares them. The variables are restored when the object goes.
 
 #include "TestFolder.h"
 
@@ -11,8 +14,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 class AppTestHome {
 public:
@@ -30,12 +36,24 @@ public:
 #ifdef BRENNIC_RECALLBASE
         fs::copy_file(BRENNIC_RECALLBASE, m_root.Path() / "inst" / "bin" / fs::path(BRENNIC_RECALLBASE).filename());
 #endif
-        ::setenv("HOME", (m_root.Path() / "home").c_str(), 1);
-        ::setenv("XDG_RUNTIME_DIR", (m_root.Path() / "run").c_str(), 1);
-        ::setenv("XDG_STATE_HOME", (m_root.Path() / "state").c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (m_root.Path() / "config").c_str(), 1);
-        ::setenv("XDG_DATA_HOME", (m_root.Path() / "data").c_str(), 1);
+        setVariable("HOME", m_root.Path() / "home");
+        setVariable("XDG_RUNTIME_DIR", m_root.Path() / "run");
+        setVariable("XDG_STATE_HOME", m_root.Path() / "state");
+        setVariable("XDG_CONFIG_HOME", m_root.Path() / "config");
+        setVariable("XDG_DATA_HOME", m_root.Path() / "data");
+        setVariable("TMPDIR", programTempFolder());
     }
+    ~AppTestHome()
+    {
+        for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it) {
+            if (it->second)
+                ::setenv(it->first.c_str(), it->second->c_str(), 1);
+            else
+                ::unsetenv(it->first.c_str());
+        }
+    }
+    AppTestHome(const AppTestHome&) = delete;
+    AppTestHome& operator=(const AppTestHome&) = delete;
 
     // The documents a start without files opens: FRAME/NewType of the installation (1 EJ, 2 JE,
     // 3 both as shipped, 0 none).
@@ -78,6 +96,21 @@ public:
     }
 
 private:
+    // GLib keeps the first temporary folder it is told of for the life of the process (the private
+    // bus writes its configuration there), so this one outlives every test of the program.
+    static const std::filesystem::path& programTempFolder()
+    {
+        static TestFolder folder("brennic-tmp");
+        return folder.Path();
+    }
+    void setVariable(const char* name, const std::filesystem::path& value)
+    {
+        const char* old = std::getenv(name);
+        m_saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+        ::setenv(name, value.c_str(), 1);
+    }
+
     TestFolder m_root;
     std::string m_shippedIni;
+    std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
 };

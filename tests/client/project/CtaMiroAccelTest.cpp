@@ -24,7 +24,9 @@
 #include <wx/testing.h>
 #include <wx/uiaction.h>
 
+#include <chrono>
 #include <filesystem>
+#include <memory>
 
 namespace {
 
@@ -46,8 +48,7 @@ protected:
     // Waits until the pane's translation run, if one started, has ended.
     void settle(CtaMiroEditPane* pane)
     {
-        for (int i = 0; i < 400 && pane->IsTrsBusy(); ++i)
-            Pump();
+        EXPECT_TRUE(PumpUntil([pane] { return !pane->IsTrsBusy(); })) << "the run ended";
         Pump();
     }
     // A key as the toolkit hands it to a window: the key hook, passed up towards the main window.
@@ -133,6 +134,8 @@ TEST_F(CtaMiroAccel, KeysActWhereTheirMenusHoldThemAndAChangedKeySurvivesARestar
     Pump();
     auto* pane = dynamic_cast<CtaMiroEditPane*>(view->GetEdit());
     ASSERT_NE(pane, nullptr);
+    // The window connects to the engine when it is activated, which comes as an event.
+    ASSERT_TRUE(PumpUntil([view] { return view->GetChildFrame()->GetEngine() != nullptr; }, std::chrono::seconds(30)));
 
     // The menus show the first key of each command; every menu label acts only through the tables.
     EXPECT_EQ(label(36021), "翻訳(&R)\tCtrl+T");
@@ -144,13 +147,13 @@ TEST_F(CtaMiroAccel, KeysActWhereTheirMenusHoldThemAndAChangedKeySurvivesARestar
         e.Skip();
     });
 
-    // Ctrl+T on the keyboard in the document window translates its current sentence, once.
+    // Ctrl+T on the keyboard in the document window translates its current sentence, once. Keys
+    // from the display arrive in their own time.
     pane->SetFocus();
-    Pump();
-    if (wxWindow::FindFocus() == pane) {
+    if (PumpUntil([pane] { return wxWindow::FindFocus() == pane; }, std::chrono::seconds(30))) {
         wxUIActionSimulator keyboard;
         keyboard.Char('t', wxMOD_CONTROL);
-        Pump();
+        EXPECT_TRUE(PumpUntil([&translations] { return translations > 0; }));
         settle(pane);
         EXPECT_EQ(translations, 1) << "no key acts twice";
         EXPECT_TRUE(translated(pair, 1)) << m_home.Trace();
@@ -177,10 +180,15 @@ TEST_F(CtaMiroAccel, KeysActWhereTheirMenusHoldThemAndAChangedKeySurvivesARestar
     auto* combo = findCombo(m_frame);
     ASSERT_NE(combo, nullptr);
     combo->SetFocus();
-    Pump();
-    ASSERT_EQ(wxWindow::FindFocus(), combo);
+    ASSERT_TRUE(PumpUntil([combo] { return wxWindow::FindFocus() == combo; }, std::chrono::seconds(30)));
+    // The key's release reaches the box after its press has done whatever it does.
+    auto released = std::make_shared<bool>(false);
+    combo->Bind(wxEVT_KEY_UP, [released](wxKeyEvent& e) {
+        *released = *released || e.GetKeyCode() == 'T';
+        e.Skip();
+    });
     wxUIActionSimulator().Char('t', wxMOD_CONTROL | wxMOD_SHIFT);
-    Pump();
+    EXPECT_TRUE(PumpUntil([released] { return *released; })) << "the key reached the box";
     settle(pane);
     EXPECT_EQ(translations, 0) << "the key acted through the menu label";
     EXPECT_FALSE(translated(pair, 2));

@@ -58,12 +58,10 @@ protected:
         CassignTranMgr& ruby = m_app->GetWorkAssistManagers().GetAssign();
         m_frame->RunCommand(36189);
         EXPECT_NE(ruby.GetState(), CassignTranMgr::kIdle) << "the run started";
-        for (int i = 0; i < 800 && (ruby.GetState() != CassignTranMgr::kIdle || bar->IsToolTimerRunning(0)); ++i)
-            Pump();
-        EXPECT_EQ(ruby.GetState(), CassignTranMgr::kIdle) << "the run ended";
+        EXPECT_TRUE(PumpUntil([&] { return ruby.GetState() == CassignTranMgr::kIdle && !bar->IsToolTimerRunning(0); }))
+            << "the run ended";
         CtaMiroHtmlDlg* page = bar->GetAssignPane()->GetPage();
-        for (int i = 0; i < 200 && page->GetWebView()->IsBusy(); ++i)
-            Pump();
+        PumpUntil([&] { return !page->GetWebView()->IsBusy(); });
         std::ifstream in(page->GetTempPath(), std::ios::binary);
         std::stringstream bytes;
         bytes << in.rdbuf();
@@ -96,12 +94,10 @@ protected:
         CverifyTranMgr& verify = m_app->GetWorkAssistManagers().GetVerify();
         m_frame->RunCommand(37253);
         EXPECT_NE(verify.GetState(), CverifyTranMgr::kIdle) << "the run started";
-        for (int i = 0; i < 800 && (verify.GetState() != CverifyTranMgr::kIdle || bar->IsToolTimerRunning(1)); ++i)
-            Pump();
-        EXPECT_EQ(verify.GetState(), CverifyTranMgr::kIdle) << "the run ended";
+        EXPECT_TRUE(PumpUntil([&] { return verify.GetState() == CverifyTranMgr::kIdle && !bar->IsToolTimerRunning(1); }))
+            << "the run ended";
         CtaMiroHtmlDlg* page = bar->GetVerifyPane()->GetPage();
-        for (int i = 0; i < 200 && page->GetWebView()->IsBusy(); ++i)
-            Pump();
+        PumpUntil([&] { return !page->GetWebView()->IsBusy(); });
         std::ifstream in(page->GetTempPath(), std::ios::binary);
         std::stringstream bytes;
         bytes << in.rdbuf();
@@ -172,8 +168,8 @@ TEST_F(CtaMiroAssistPane, BackAndConfirmationTranslationOfAnEJSentenceAndTheMiss
     confirm.SetQuiet(0);
     confirm.Start(1, 1);
     EXPECT_NE(confirm.GetState(), CCnfTranMgr::kIdle);
-    for (int i = 0; i < 800 && (confirm.GetState() != CCnfTranMgr::kIdle || bar->IsConfirmTimerRunning()); ++i)
-        Pump();
+    EXPECT_TRUE(PumpUntil([&] { return confirm.GetState() == CCnfTranMgr::kIdle && !bar->IsConfirmTimerRunning(); }))
+        << "the run ended";
     EXPECT_EQ(confirm.GetStored(), std::vector<int>{1});
     const char* third = view->GetMiroDoc()->GetPairDoc()->GetText(1, kNSideConf, 1);
     ASSERT_NE(third, nullptr);

@@ -109,6 +109,10 @@ TEST(CtaMiroAutomationApp, AScriptGetsADocumentFromAProgramStartedForIt)
     ASSERT_TRUE(traceShows(home, "CtaMiroAutomation::Start() Brennic.App._4", std::chrono::seconds(60)))
         << home.Trace();
     ASSERT_TRUE(traceShows(home, "CtaMiroApp::InitInstance() end", std::chrono::seconds(60))) << home.Trace();
+    // The started program keeps its instance lock and socket in the test's own runtime folder,
+    // where the user's running program cannot meet it.
+    std::error_code ec;
+    EXPECT_FALSE(std::filesystem::is_empty(home.Root() / "run" / "brennic", ec) || ec) << home.Trace();
 
     // Every start registers the service and the file types in the user's data folder.
     const auto data = home.Root() / "data";

@@ -329,7 +329,9 @@ TEST_F(CtaMiroWorkbench, TranslateRunsTheEngineOverTheDocumentAndShowsTheTransla
     ASSERT_TRUE(miro->AddPair(Sjis("犬が歩く。"), ""));
     Pump();
     auto* child = view->GetChildFrame();
-    ASSERT_NE(child->GetEngine(), nullptr) << "the active window is connected to the engine";
+    // The window connects to the engine when it is activated, which comes as an event.
+    ASSERT_TRUE(PumpUntil([child] { return child->GetEngine() != nullptr; }, std::chrono::seconds(30)))
+        << "the active window is connected to the engine";
 
     // Translate all: the run holds the window, its commands lock and the progress shows.
     m_frame->RunCommand(36057);
@@ -337,15 +339,11 @@ TEST_F(CtaMiroWorkbench, TranslateRunsTheEngineOverTheDocumentAndShowsTheTransla
     EXPECT_FALSE(view->UpdateCommand(36057).enabled);
     EXPECT_TRUE(view->UpdateCommand(36022).enabled);
     EXPECT_NE(child->GetProgressText(), wxString());
-    for (int i = 0; i < 400 && Pane(view->GetLower())->IsTrsBusy(); ++i)
-        Pump();
-    ASSERT_FALSE(Pane(view->GetLower())->IsTrsBusy()) << "the run ended";
+    ASSERT_TRUE(PumpUntil([&] { return !Pane(view->GetLower())->IsTrsBusy(); })) << "the run ended";
     EXPECT_EQ(view->GetTrsRunRecord().wFlags, 0);
-    // The engine's worker lets go of the engine just after the last answer: under load the
-    // commands may unlock a few events later.
-    for (int i = 0; i < 100 && !view->UpdateCommand(36057).enabled; ++i)
-        Pump();
-    EXPECT_TRUE(view->UpdateCommand(36057).enabled);
+    // The engine's worker lets go of the engine just after the last answer: the commands may
+    // unlock some events later.
+    EXPECT_TRUE(PumpUntil([&] { return view->UpdateCommand(36057).enabled; }));
     // Each pair holds what the engine answers for its original.
     int32_t sentence = 1;
     for (const char* original : {"猫が走る。", "犬が歩く。"}) {
@@ -358,8 +356,7 @@ TEST_F(CtaMiroWorkbench, TranslateRunsTheEngineOverTheDocumentAndShowsTheTransla
         EXPECT_EQ(textOf(pair, sentence, 1), direct.c_str()) << sentence;
         ++sentence;
     }
-    for (int i = 0; i < 400 && child->GetProgressText().Find(wxString::FromUTF8("翻訳終了")) != 0; ++i)
-        Pump();
+    PumpUntil([&] { return child->GetProgressText().Find(wxString::FromUTF8("翻訳終了")) == 0; });
     EXPECT_EQ(child->GetProgressText().Find(wxString::FromUTF8("翻訳終了")), 0)
         << "the run's end in the progress bar, not \"" << child->GetProgressText().utf8_string() << "\"";
     shoot(view->GetViewWindow(), "brennic-je-translated.png");

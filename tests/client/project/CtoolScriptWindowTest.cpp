@@ -187,12 +187,7 @@ class CtoolScriptAutomationTest : public CtoolScriptWindowTest {
 protected:
     void SetUp() override
     {
-        // The bus start may point the runtime folder elsewhere; the program's stays this test's.
-        const char* runtime = g_getenv("XDG_RUNTIME_DIR");
-        const std::string kept = runtime ? runtime : "";
         m_bus = std::make_unique<TestBus>();
-        if (runtime)
-            g_setenv("XDG_RUNTIME_DIR", kept.c_str(), TRUE);
         CtoolScriptWindowTest::SetUp();
     }
     void TearDown() override

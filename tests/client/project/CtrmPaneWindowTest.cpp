@@ -55,12 +55,6 @@ protected:
         wxAuiPaneInfo& info = m_frame->GetAuiManager().GetPane("trm");
         return info.IsOk() ? dynamic_cast<CtrmMainCtrlBar*>(info.window) : nullptr;
     }
-    // Pumps until the condition holds or about five seconds have passed.
-    bool PumpUntil(const std::function<bool()>& done)
-    {
-        for (int i = 0; i < 50 && !done(); ++i) Pump();
-        return done();
-    }
 };
 
 TEST_F(CtrmPaneWindow, ThePaneShowsTheCurrentPairRegistersAndSearches)

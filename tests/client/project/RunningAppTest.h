@@ -117,6 +117,20 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(15));
         }
     }
+    // Runs the program's events until done() holds or the time is up; answers done()'s last value.
+    // For what the program finishes in its own time (a translation run, a key from the display): a
+    // loaded machine may take many times longer than an idle one.
+    bool PumpUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(120))
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() >= deadline)
+                return done();
+            m_app->Yield(true);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return true;
+    }
     CtaMiroView* ViewOf(wxDocument* doc) { return doc ? dynamic_cast<CtaMiroView*>(doc->GetFirstView()) : nullptr; }
 
     AppTestHome m_home;

@@ -4,6 +4,7 @@
 #include "TrmHarness.h"
 
 #include "TestFolder.h"
+#include "WaitUntil.h"
 #include "notifex/CmsgRecordingDisplay.h"
 #include "notifex/CtraceApi.h"
 
@@ -514,11 +515,9 @@ TEST_F(CcmdTrmShared, TwoProcessesLoseNoUnit)
             host.memory = &memory;
             TrmDoc doc({sents[i]});
             CcmdTrm cmd(&doc);
-            int tries = 0;
-            while (!cmd.RegisterRange({kTrmRangeAll, true, false, false, 0})) {
-                if (++tries > 2000) return 3;
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            }
+            // The other holds the memory for as long as its upload takes, however loaded the machine.
+            if (!WaitUntil([&] { return cmd.RegisterRange({kTrmRangeAll, true, false, false, 0}); }, std::chrono::seconds(120)))
+                return 3;
         }
         return 0;
     };

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "FakeInstallation.h"
+#include "Unprivileged.h"
 #include "WholeFile.h"
 #include "commonvault/CsharedFileMgr.h"
 #include "modules/fileoperation/CfileOperationDlgs.h"
@@ -408,12 +409,19 @@ TEST_F(CfileOperationAdminTest, WhoMayChangeTheAdministrators)
         EXPECT_EQ(dialog->IsRunEnabled(), !c.changeEnabled);
         EXPECT_EQ(filePage(*dialog).m_bMoveEnabled, !c.unreadable && c.changeEnabled);
     }
-    if (::geteuid() != 0) {
-        WriteWholeFile(net("team/words.shr"), "[commonvault]\n");
-        fs::permissions(net("team/words.shr"), fs::perms::none);
-        auto dialog = sharedDict("[commonvault]\n", false);
-        EXPECT_FALSE(sharePage<CfileOperationEditSharedPage>(*dialog).m_bChangeEnabled);
-    }
+}
+
+TEST_F(CfileOperationAdminTest, AnAdministratorFileTheUserCannotReadAllowsNoChange)
+{
+    if (RerunAsUnprivileged())
+        return;
+    WriteWholeFile(net("team/words.shr"), "[commonvault]\n");
+    fs::permissions(net("team/words.shr"), fs::perms::none);
+    auto dialog = sharedDict(nullptr);
+    auto& page = sharePage<CfileOperationEditSharedPage>(*dialog);
+    EXPECT_FALSE(page.m_bChangeEnabled);
+    EXPECT_NE(page.m_nFlags & CfileOperationEditSharedPage::kUnreadable, 0);
+    EXPECT_EQ(page.m_strNotice1, "※ 管理者情報の取得に失敗しました");
 }
 
 TEST_F(CfileOperationAdminTest, EditingTheKeysUnderTheHeldFile)

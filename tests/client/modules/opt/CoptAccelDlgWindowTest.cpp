@@ -22,7 +22,9 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -50,6 +52,19 @@ protected:
             wxTheApp->Yield(true);
             wxMilliSleep(10);
         }
+    }
+    // Runs events until done() holds or the time is up; answers done()'s last value. Focus and keys
+    // from the display arrive in their own time, later on a loaded machine.
+    static bool pumpUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(60))
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() >= deadline)
+                return done();
+            wxTheApp->Yield(true);
+            wxMilliSleep(10);
+        }
+        return true;
     }
     static void screenshot(wxWindow* window, const std::string& name)
     {
@@ -125,8 +140,7 @@ TEST_F(CoptAccelDlgWindowTest, TheKeyBoxShowsWhatWasPressedAndAssignTakesIt)
 
     // Tab moves on and keeps the held key.
     press(box, WXK_TAB, 0);
-    pump();
-    EXPECT_NE(wxWindow::FindFocus(), box);
+    EXPECT_TRUE(pumpUntil([box] { return wxWindow::FindFocus() != box; }));
     EXPECT_EQ(box->GetValue(), "Esc");
 
     // Assign Esc to 検索: asked, answered Yes.
@@ -155,17 +169,15 @@ TEST_F(CoptAccelDlgWindowTest, KeysPressedOnTheKeyboardReachTheKeyBox)
     auto* box = dialog.GetKeyBox();
     pump();
     box->SetFocus();
-    pump();
-    if (wxWindow::FindFocus() != box)
+    if (!pumpUntil([box] { return wxWindow::FindFocus() == box; }, std::chrono::seconds(30)))
         GTEST_SKIP() << "the display gives the dialog no keyboard focus";
     wxUIActionSimulator keyboard;
     keyboard.Char('a', wxMOD_CONTROL | wxMOD_SHIFT);
-    pump();
-    EXPECT_EQ(box->GetValue(), "Ctrl+Shift+A");
+    EXPECT_TRUE(pumpUntil([box] { return box->GetValue() == "Ctrl+Shift+A"; })) << box->GetValue();
     EXPECT_TRUE(dialog.GetAssignButton()->IsEnabled());
     keyboard.Char(WXK_ESCAPE);
+    EXPECT_TRUE(pumpUntil([box] { return box->GetValue() == "Esc"; })) << box->GetValue();
     pump();
-    EXPECT_EQ(box->GetValue(), "Esc");
     EXPECT_TRUE(dialog.IsShown());
     dialog.Hide();
 }

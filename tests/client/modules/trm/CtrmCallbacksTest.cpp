@@ -303,11 +303,9 @@ TEST_F(CtrmCallbacksTest, TwoProcessesRegisteringThroughTheCallbacksLoseNoUnit)
         std::string copy;
         if (own->Download(2, net("team"), copy, 0) != 0) return 2;
         for (int i = 0; i < kUnits; ++i) {
-            int tries = 0;
-            while (CtrmCallbacks::PreRegDB(copy.c_str()) != 1) {
-                if (++tries > 2000) return 3;
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            }
+            // The other holds the memory for as long as its upload takes, however loaded the machine.
+            if (!WaitUntil([&] { return CtrmCallbacks::PreRegDB(copy.c_str()) == 1; }, std::chrono::seconds(120)))
+                return 3;
             {
                 recall::RecallMemory memory;
                 if (memory.Open(copy + ".rcb", false) != 0 || memory.Add(tag + std::to_string(i), "t") != 0) return 4;
