@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -42,24 +43,36 @@ TEST_F(KanaReading, PlainSentencesReadTheirCommonWords)
 {
     struct Case {
         const char* sentence;
-        const char* english;
+        const char* english;             // the whole translation where it is settled; null: the words below
+        std::vector<const char*> words;  // for English not settled yet: words it must hold
+        std::vector<const char*> wrong;  // the misreading's words, never in it
     };
     const Case cases[] = {
         // もの is 物 "thing", not も "further" and の, nor 者 "person".
-        {"このものは重要です。", "This thing is important."},
+        {"このものは重要です。", "This thing is important.", {}, {}},
         // とき is 時 "time", not 鴇 "Japanese crested ibis" written in kana.
-        {"ときは金です。", "The time is money."},
-        // 上の is 上 "above" and の, not the surname Ueno; 図 is "drawing", not the name Hakaru.
-        {"上の猫は白い。", "The cat of the above is white."},
+        {"ときは金です。", nullptr, {"time", "money"}, {"ibis", "crested"}},
+        // 上の is 上 "above" and の, not the surname Ueno.
+        {"上の猫は白い。", nullptr, {"above", "cat", "white"}, {"Ueno"}},
         // します is する and ます, not 四 "four" or 島 "island" and a noun ます "trout".
-        {"私は英語を勉強します。", "I study English."},
+        {"私は英語を勉強します。", "I study English.", {}, {}},
         // できる is the verb, not で and a noun read through a kanji.
-        {"準備ができた。", "A preparation was ready."},
+        {"準備ができた。", nullptr, {"ready"}, {"wear"}},
         // The particle after a closing quotation mark and a blank is the quoted phrase's.
-        {"「ファイル」 を開きます。", "I open \"file\"."},
+        {"「ファイル」 を開きます。", "I open \"file\".", {}, {}},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(Translate(c.sentence), c.english) << c.sentence;
+    for (const Case& c : cases) {
+        const std::string english = Translate(c.sentence);
+        if (c.english != nullptr) {
+            EXPECT_EQ(english, c.english) << c.sentence;
+        }
+        for (const char* word : c.words) {
+            EXPECT_NE(english.find(word), std::string::npos) << c.sentence << " => " << english;
+        }
+        for (const char* word : c.wrong) {
+            EXPECT_EQ(english.find(word), std::string::npos) << c.sentence << " => " << english;
+        }
+    }
 }
 
 }  // namespace
