@@ -594,7 +594,8 @@ bool CtaMiroEditPane::RunThesaurus(const std::string& word, std::string& chosen)
 {
     auto* app = CcmdAppLink::Get();
     CdataAppParam* settings = app ? app->GetSettings() : nullptr;
-    if (Cthes::createThesDlg(this, settings ? settings->GetPathRecord() : nullptr, word) != 1)
+    const DdataAppParamPath* paths = settings ? settings->GetPathRecord() : nullptr;
+    if (Cthes::createThesDlg(this, paths ? paths->m_strCommonPath : std::string(), word) != 1)
         return false;
     chosen = Cthes::GetWord();
     return true;

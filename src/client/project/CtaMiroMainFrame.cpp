@@ -24,7 +24,7 @@
 #include "project/CtaMiroTdicHost.h"
 #include "project/CtaMiroToolHost.h"
 #include "project/CtaMiroTrmHost.h"
-#include "modules/frame/veskException.h"
+#include "modules/wordcount/veskException.h"
 #include "notifex/CmsgApi.h"
 #include "notifex/CtraceApi.h"
 #include "modules/opt/CoptAccelDataMgr.h"

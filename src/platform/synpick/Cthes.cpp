@@ -10,7 +10,6 @@
 #include <filesystem>
 
 #include "codepage/CodePage.h"
-#include "modules/data/DdataAppParamPath.h"
 
 namespace {
 
@@ -89,24 +88,24 @@ private:
 
 }  // namespace
 
-std::vector<std::string> Cthes::Folders(const DdataAppParamPath* path)
+std::vector<std::string> Cthes::Folders(const std::string& commonFolder)
 {
     std::vector<std::string> folders;
-    if (path && !path->m_strCommonPath.empty())
-        folders.push_back((std::filesystem::path(path->m_strCommonPath) / "mythes").string());
+    if (!commonFolder.empty())
+        folders.push_back((std::filesystem::path(commonFolder) / "mythes").string());
     folders.push_back("/usr/share/mythes");
     return folders;
 }
 
-wxDialog* Cthes::MakeDialog(wxWindow* parent, const DdataAppParamPath* path, const std::string& word)
+wxDialog* Cthes::MakeDialog(wxWindow* parent, const std::string& commonFolder, const std::string& word)
 {
-    return new CthesDlg(parent, CthesData::Find(Folders(path)), toUtf8(word));
+    return new CthesDlg(parent, CthesData::Find(Folders(commonFolder)), toUtf8(word));
 }
 
-int Cthes::createThesDlg(wxWindow* parent, const DdataAppParamPath* path, const std::string& word)
+int Cthes::createThesDlg(wxWindow* parent, const std::string& commonFolder, const std::string& word)
 {
     g_chosen.clear();
-    CthesDlg dialog(parent, CthesData::Find(Folders(path)), toUtf8(word));
+    CthesDlg dialog(parent, CthesData::Find(Folders(commonFolder)), toUtf8(word));
     if (dialog.ShowModal() != wxID_OK || dialog.Chosen().empty())
         return 0;
     g_chosen = toSjis(dialog.Chosen());

@@ -8,7 +8,6 @@
 #include "lumeport/CengineAccessBase.h"
 #include "lumeport/CengineAccessParam.h"
 #include "modules/data/CdataNDefs.h"
-#include "modules/data/DdataAppParamPath.h"
 #include "modules/tdic/CtdicMainCtrlBar.h"
 #include "project/CtaMiroChildFrame.h"
 #include "project/CtaMiroChildFrameHtml.h"
@@ -246,12 +245,11 @@ TEST_F(DictPanes, ThesaurusDialogListsMeaningsAndSaysWhyItIsEmpty)
         std::ofstream(common.Path() / "mythes" / "th_en_US_v2.dat", std::ios::binary) << dat;
         std::ofstream(common.Path() / "mythes" / "th_en_US_v2.idx", std::ios::binary) << "UTF-8\n1\nbig|6\n";
     }
-    DdataAppParamPath path;
-    path.m_strCommonPath = common.Path().string();
-    EXPECT_EQ(Cthes::Folders(&path).front(), (common.Path() / "mythes").string());
+    const std::string commonFolder = common.Path().string();
+    EXPECT_EQ(Cthes::Folders(commonFolder).front(), (common.Path() / "mythes").string());
     for (const auto& [word, name, rows] : {std::tuple<std::string, const char*, unsigned>{"big", "brennic-thesaurus.png", 2},
                                            {Sjis("大きい"), "brennic-thesaurus-japanese.png", 0}}) {
-        wxDialog* dialog = Cthes::MakeDialog(m_frame, &path, word);
+        wxDialog* dialog = Cthes::MakeDialog(m_frame, commonFolder, word);
         dialog->Show();
         Pump();
         wxListBox* meanings = nullptr;

@@ -1,6 +1,6 @@
 #include "modules/bookmark/CbookmarkCategoryList.h"
 
-#include "modules/cmd/FindText.h"
+#include "modules/data/FindText.h"
 #include "modules/bookmark/CbookmarkSwatch.h"
 
 #include <wx/dc.h>

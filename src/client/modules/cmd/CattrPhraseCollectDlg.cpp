@@ -1,6 +1,6 @@
 #include "modules/cmd/CattrPhraseCollectDlg.h"
 
-#include "modules/cmd/FindText.h"
+#include "modules/data/FindText.h"
 #include "modules/cmd/FindWxText.h"
 
 #include <wx/button.h>

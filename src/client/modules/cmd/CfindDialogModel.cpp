@@ -1,7 +1,7 @@
 #include "modules/cmd/CfindDialogModel.h"
 
 #include "modules/cmd/CcmdFindState.h"
-#include "modules/cmd/FindText.h"
+#include "modules/data/FindText.h"
 #include "modules/edit/CeditNEditBase.h"
 
 std::vector<std::string> CfindDialogModel::GetLines() const

@@ -1,6 +1,6 @@
 #include "modules/cmd/CfindReplaceDlg.h"
 
-#include "modules/cmd/FindText.h"
+#include "modules/data/FindText.h"
 #include "modules/cmd/FindWxText.h"
 #include "modules/edit/CeditNEditBase.h"
 

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "modules/cmd/FindText.h"
+#include "modules/data/FindText.h"
 #include "modules/data/CdataAppParam.h"
 #include "notifex/CmsgApi.h"
 #include "notifex/CmsgFormat.h"

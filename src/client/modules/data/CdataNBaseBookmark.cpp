@@ -1,4 +1,4 @@
-#include "modules/cmd/FindText.h"
+#include "modules/data/FindText.h"
 #include "modules/data/CdataAppParam.h"
 #include "modules/data/CdataNBase.h"
 #include "modules/data/CdataNEditLink.h"

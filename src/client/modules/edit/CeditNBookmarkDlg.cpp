@@ -1,7 +1,7 @@
 #include "modules/edit/CeditNBookmarkDlg.h"
 
 #include "modules/bookmark/CbookmarkCategoryList.h"
-#include "modules/cmd/FindText.h"
+#include "modules/data/FindText.h"
 
 #include "notifex/CmsgApi.h"
 

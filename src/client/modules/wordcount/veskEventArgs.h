@@ -1,6 +1,6 @@
 #pragma once
 
-#include "modules/frame/veskException.h"
+#include "modules/wordcount/veskException.h"
 
 #include <boost/optional.hpp>
 

@@ -1,7 +1,7 @@
 #include "modules/wordcount/veskWordCountAskFileTypeDialog.h"
 
 #include "modules/data/CdataMLang.h"
-#include "modules/frame/veskException.h"
+#include "modules/wordcount/veskException.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>

@@ -1,7 +1,7 @@
 // The bookmark dialogs without their windows, and the geometry and colour text of the swatches.
 #include "modules/bookmark/CbookmarkAddModel.h"
 #include "modules/bookmark/CbookmarkCategoryEditModel.h"
-#include "modules/cmd/FindText.h"
+#include "modules/data/FindText.h"
 #include "modules/bookmark/CbookmarkExtractModel.h"
 #include "modules/bookmark/CbookmarkMgr.h"
 #include "modules/bookmark/CbookmarkSwatch.h"

@@ -7,7 +7,7 @@
 #include "modules/cmd/CfindReplaceModel.h"
 #include "modules/cmd/CfindTextModel.h"
 #include "modules/cmd/CfindUnknownWordModel.h"
-#include "modules/cmd/FindText.h"
+#include "modules/data/FindText.h"
 #include "notifex/CmsgRecordingDisplay.h"
 
 #include <gtest/gtest.h>

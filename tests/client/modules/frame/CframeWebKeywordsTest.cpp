@@ -67,7 +67,7 @@ TEST(CframeWebKeywords, InitialSelectionPrefersTheGivenKeywordThenTheLastOne)
 
 }  // namespace
 
-#include "modules/frame/veskException.h"
+#include "modules/wordcount/veskException.h"
 
 namespace {
 

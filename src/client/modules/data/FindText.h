@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-// Small text and colour helpers of the find dialogs, shared with the bookmark categories.
+// Small text and colour helpers of the settings, shared with the find dialogs and the bookmark
+// categories.
 
 // Appends the lines of text to lines, split at each line feed; a carriage return right before a
 // line feed is dropped. A text without a line feed gives one entry (an empty one for an empty

@@ -1,4 +1,4 @@
-#include "modules/frame/veskException.h"
+#include "modules/wordcount/veskException.h"
 #include "modules/wordcount/veskText.h"
 
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "modules/cmd/FindText.h"
+#include "modules/data/FindText.h"
 
 #include <cstdio>
 
