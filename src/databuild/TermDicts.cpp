@@ -1,6 +1,7 @@
 #include "TermDicts.h"
 
 #include "DataBuild.h"
+#include "Edict.h"
 #include "dict/PatriciaIndex.h"
 
 #include <algorithm>
@@ -62,6 +63,34 @@ std::vector<std::string> LeadingGroups(const std::string& field)
 bool IsNumber(const std::string& text)
 {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The entries of the hand-written field terms, by field. False with a message when the file cannot
+// be read or a line does not parse.
+bool ReadFieldTerms(const std::string& path, std::vector<std::vector<LexEntry>>& byField, LossReport& report,
+                    std::string& error)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read " + path;
+        return false;
+    }
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::string sjis;
+        std::vector<LexEntry> entries;
+        if (!Utf8ToSjis(line, sjis) || !ParseEdictLine(sjis, report, entries) || entries.empty()) {
+            error = path + " line " + std::to_string(number) + ": not an EDICT line";
+            return false;
+        }
+        for (LexEntry& e : entries)
+            e.costUnits = WordCostUnits(e);
+        for (int f : TermFieldsOfLine(line))
+            byField[static_cast<size_t>(f)].insert(byField[static_cast<size_t>(f)].end(), entries.begin(), entries.end());
+    }
+    return true;
 }
 
 }  // namespace
@@ -175,8 +204,11 @@ bool WriteSelectIndex(const std::string& base, const std::vector<std::string>& d
 
 bool BuildTermDicts(const std::string& edict, const std::string& compdic, const std::string& je,
                     const std::string& odsFile, LossReport& report, std::string& error,
-                    const std::set<std::string>* verbs)
+                    const std::set<std::string>* verbs, const std::string& fieldTerms)
 {
+    std::vector<std::vector<LexEntry>> handEntries(TermFields().size());
+    if (!fieldTerms.empty() && !ReadFieldTerms(fieldTerms, handEntries, report, error))
+        return false;
     const std::vector<TermField>& fields = TermFields();
     std::vector<std::string> lines(fields.size());
     std::ifstream in(edict, std::ios::binary);
@@ -205,7 +237,14 @@ bool BuildTermDicts(const std::string& edict, const std::string& compdic, const 
     std::vector<std::string> bases;
     for (size_t f = 0; f < fields.size(); ++f) {
         std::istringstream euc(lines[f]);
-        const std::vector<LexEntry> entries = ReadLexicon(euc, false, report);
+        std::vector<LexEntry> entries = ReadLexicon(euc, false, report);
+        const auto replaced = [&hand = handEntries[f]](const LexEntry& e) {
+            return std::any_of(hand.begin(), hand.end(), [&e](const LexEntry& h) {
+                return h.headword == e.headword && h.wordClass == e.wordClass && h.conjType == e.conjType;
+            });
+        };
+        entries.erase(std::remove_if(entries.begin(), entries.end(), replaced), entries.end());
+        entries.insert(entries.end(), handEntries[f].begin(), handEntries[f].end());
         for (const LexEntry& entry : entries)
             if (IsTermHeadword(entry.headword))
                 terms[entry.headword] |= uint64_t{1} << f;

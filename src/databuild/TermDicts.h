@@ -48,10 +48,12 @@ bool WriteSelectIndex(const std::string& base, const std::vector<std::string>& d
 // dictionaries under and, per dictionary, its id, name, folder and three files. False with a message on
 // failure.
 // With verbs (English verb lemmas), the noun gloss of a noun that takes する becomes its verb, as in
-// the system dictionaries.
+// the system dictionaries. fieldTerms (empty for none) is a hand-written file of EDICT lines in
+// UTF-8 ("#" comments and blank lines skipped), each tagged with its field: its entries replace
+// those of the same headword and class in the field's dictionary.
 bool BuildTermDicts(const std::string& edict, const std::string& compdic, const std::string& je,
                     const std::string& odsFile, LossReport& report, std::string& error,
-                    const std::set<std::string>* verbs = nullptr);
+                    const std::set<std::string>* verbs = nullptr, const std::string& fieldTerms = {});
 
 // The keyword of the registration.
 inline constexpr const char* kTermDictKeyword = "BrennicTermJE";

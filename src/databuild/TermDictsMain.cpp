@@ -1,6 +1,6 @@
 // termdict_data: the terminology dictionaries of the Japanese-to-English data and their selection
 // index, and the registration file of the program folder.
-//   termdict_data --edict FILE [--compdic FILE] [--wordnet FOLDER] --je FOLDER [--ods FILE]
+//   termdict_data --edict FILE [--compdic FILE] [--wordnet FOLDER] [--terms FILE] --je FOLDER [--ods FILE]
 
 #include "TermDicts.h"
 #include "WordForms.h"
@@ -11,7 +11,7 @@
 
 int main(int argc, char** argv)
 {
-    std::string edict, compdic, wordnet, je, ods;
+    std::string edict, compdic, wordnet, terms, je, ods;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
         if (option == "--edict")
@@ -20,6 +20,8 @@ int main(int argc, char** argv)
             compdic = argv[i + 1];
         else if (option == "--wordnet")
             wordnet = argv[i + 1];
+        else if (option == "--terms")
+            terms = argv[i + 1];
         else if (option == "--je")
             je = argv[i + 1];
         else if (option == "--ods")
@@ -30,7 +32,7 @@ int main(int argc, char** argv)
         }
     }
     if (edict.empty() || je.empty()) {
-        std::cerr << "usage: termdict_data --edict FILE [--compdic FILE] [--wordnet FOLDER] --je FOLDER [--ods FILE]\n";
+        std::cerr << "usage: termdict_data --edict FILE [--compdic FILE] [--wordnet FOLDER] [--terms FILE] --je FOLDER [--ods FILE]\n";
         return 2;
     }
     LossReport report;
@@ -46,7 +48,7 @@ int main(int argc, char** argv)
         for (std::string& verb : ReadWordNetIndex(index))
             verbs.insert(std::move(verb));
     }
-    if (!BuildTermDicts(edict, compdic, je, ods, report, error, wordnet.empty() ? nullptr : &verbs)) {
+    if (!BuildTermDicts(edict, compdic, je, ods, report, error, wordnet.empty() ? nullptr : &verbs, terms)) {
         std::cerr << "termdict_data: " << error << '\n';
         return 1;
     }
