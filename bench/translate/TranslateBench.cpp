@@ -32,6 +32,8 @@
 #include "pipeline/CurrentStages.h"
 #include "api/EngineInterface.h"
 #include "api/JEEngine.h"
+#include "dict/JDDictSet.h"
+#include "dict/JDRecord.h"
 #include "entry/JDEntry.h"
 
 #include "codepage/CodePage.h"
@@ -611,14 +613,27 @@ void CountContent(const std::string& sjis, const std::string& english, ContentCo
         if (script == Script::kLatin) {
             english = {Lower(text)};
         } else {
-            for (const JDEntry* entry = node->entry; entry != nullptr; entry = entry->next)
-                for (const JDPattern& pattern : entry->patterns)
+            const auto add = [&english](const JDEntry& entry) {
+                for (const JDPattern& pattern : entry.patterns)
                     for (const JDTrans& trans : pattern.trans)
                         for (const JDTransElem& elem : trans.elems)
                             if (elem.word != nullptr)
                                 for (const std::string& word : Words(ToUtf8(elem.word->text)))
                                     if (!IsFrameWord(word))
                                         english.push_back(word);
+            };
+            for (const JDEntry* entry = node->entry; entry != nullptr; entry = entry->next) {
+                add(*entry);
+                // The morphology hands on one dictionary's entries; the translation may have read
+                // the same word of the class in another dictionary of the list (a field dictionary).
+                if (auto* set = dynamic_cast<JDDictSet*>(g_currentDictSet)) {
+                    JDSetCursor cursor(entry->headword, 0);
+                    while (std::unique_ptr<JDRecord> record = set->FindNext(cursor))
+                        if (std::unique_ptr<JDEntry> other = JDEntry::CreateFromRecord(*record, cursor.origin);
+                            other != nullptr && other->classCode == entry->classCode)
+                            add(*other);
+                }
+            }
         }
         if (english.empty())
             continue;
