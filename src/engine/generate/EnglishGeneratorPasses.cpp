@@ -345,6 +345,17 @@ std::string ContentWord(const PhraseNode& phrase)
     return wordLike ? text : std::string();
 }
 
+// Whether a phrase right below phrase has words. A predicate whose clause was made of its
+// dependents has its own word said by their form (ください "please", ある after a て-form).
+bool HasPlacedChild(const PhraseNode& phrase, const std::map<const PhraseNode*, EnglishNode*>& placed)
+{
+    int steps = 0;
+    for (PhraseNode* child = phrase.FirstChild(); IsRealPhrase(child) && steps < kMaxDepth; child = child->next, ++steps)
+        if (placed.count(child) != 0)
+            return true;
+    return false;
+}
+
 struct UnplacedPhrase {
     PhraseNode* phrase;
     EnglishNode* part;  // the sentence part to go before; null for the end
@@ -360,7 +371,7 @@ void CollectUnplacedPhrases(PhraseNode* first, const std::map<const PhraseNode*,
         EnglishNode* below = part;
         if (found != placed.end())
             below = found->second;
-        else if (!ContentWord(*phrase).empty())
+        else if (!ContentWord(*phrase).empty() && !(phrase->IsPredicate() && HasPlacedChild(*phrase, placed)))
             unplaced.push_back({phrase, part});
         CollectUnplacedPhrases(phrase->FirstChild(), placed, below, unplaced, depth + 1);
     }
