@@ -345,8 +345,8 @@ std::string ContentWord(const PhraseNode& phrase)
     return wordLike ? text : std::string();
 }
 
-// Whether a phrase right below phrase has words. A predicate whose clause was made of its
-// dependents has its own word said by their form (ください "please", ある after a て-form).
+// Whether a phrase right below phrase has words. A phrase whose group was made of its dependents
+// has its own word said by their form (ください "please", ある after a て-form).
 bool HasPlacedChild(const PhraseNode& phrase, const std::map<const PhraseNode*, EnglishNode*>& placed)
 {
     int steps = 0;
@@ -371,7 +371,7 @@ void CollectUnplacedPhrases(PhraseNode* first, const std::map<const PhraseNode*,
         EnglishNode* below = part;
         if (found != placed.end())
             below = found->second;
-        else if (!ContentWord(*phrase).empty() && !(phrase->IsPredicate() && HasPlacedChild(*phrase, placed)))
+        else if (!ContentWord(*phrase).empty() && !HasPlacedChild(*phrase, placed))
             unplaced.push_back({phrase, part});
         CollectUnplacedPhrases(phrase->FirstChild(), placed, below, unplaced, depth + 1);
     }
