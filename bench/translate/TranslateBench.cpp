@@ -32,6 +32,8 @@
 #include "pipeline/CurrentStages.h"
 #include "api/EngineInterface.h"
 #include "api/JEEngine.h"
+#include "dict/JDDictSet.h"
+#include "dict/JDRecord.h"
 #include "entry/JDEntry.h"
 
 #include "codepage/CodePage.h"
@@ -43,6 +45,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -610,14 +613,27 @@ void CountContent(const std::string& sjis, const std::string& english, ContentCo
         if (script == Script::kLatin) {
             english = {Lower(text)};
         } else {
-            for (const JDEntry* entry = node->entry; entry != nullptr; entry = entry->next)
-                for (const JDPattern& pattern : entry->patterns)
+            const auto add = [&english](const JDEntry& entry) {
+                for (const JDPattern& pattern : entry.patterns)
                     for (const JDTrans& trans : pattern.trans)
                         for (const JDTransElem& elem : trans.elems)
                             if (elem.word != nullptr)
                                 for (const std::string& word : Words(ToUtf8(elem.word->text)))
                                     if (!IsFrameWord(word))
                                         english.push_back(word);
+            };
+            for (const JDEntry* entry = node->entry; entry != nullptr; entry = entry->next) {
+                add(*entry);
+                // The morphology hands on one dictionary's entries; the translation may have read
+                // the same word of the class in another dictionary of the list (a field dictionary).
+                if (auto* set = dynamic_cast<JDDictSet*>(g_currentDictSet)) {
+                    JDSetCursor cursor(entry->headword, 0);
+                    while (std::unique_ptr<JDRecord> record = set->FindNext(cursor))
+                        if (std::unique_ptr<JDEntry> other = JDEntry::CreateFromRecord(*record, cursor.origin);
+                            other != nullptr && other->classCode == entry->classCode)
+                            add(*other);
+                }
+            }
         }
         if (english.empty())
             continue;
@@ -630,6 +646,40 @@ void CountContent(const std::string& sjis, const std::string& english, ContentCo
     FreeNodeTree(nodes);
 }
 
+// The field dictionaries of the run: BENCH_FIELDS when set (empty for none), else computing, the
+// field of the FAQ.
+std::string FieldList()
+{
+    const char* fields = std::getenv("BENCH_FIELDS");
+    return fields != nullptr ? fields : "comp";
+}
+
+// Puts the field dictionaries named in fields (comma-separated base names of the data folder's
+// termdic/, "comp,law") into the dictionary list after the system dictionaries, as a document's
+// list holds the terminology dictionaries the automatic choice proposes. False when one is refused.
+bool UseFieldDictionaries(const std::string& folder, const std::string& fields)
+{
+    std::vector<std::array<char, 260>> records;
+    std::stringstream list(fields);
+    std::string field;
+    for (int code = 0x10; std::getline(list, field, ','); ++code) {
+        if (field.empty())
+            continue;
+        const std::string path = (fs::path(folder) / "termdic" / field).string();
+        std::array<char, 260> record{};
+        const std::uint16_t kind = 2;
+        std::memcpy(record.data(), &kind, 2);
+        record[2] = "0123456789ABCDEF"[code >> 4 & 0xF];
+        record[3] = "0123456789ABCDEF"[code & 0xF];
+        std::snprintf(record.data() + 4, 256, "%s", path.c_str());
+        records.push_back(record);
+    }
+    std::array<char, 260> system{};
+    std::memcpy(system.data() + 2, "01", 2);
+    records.push_back(system);
+    return eg_setdictname(static_cast<int>(records.size()), records.data()) == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -638,6 +688,10 @@ int main(int argc, char** argv)
     if (argc > 2 && std::string(argv[2]) == "-") {
         if (eg_init(folder.c_str()) != 0) {
             std::fprintf(stderr, "bench_translate: eg_init(%s) failed\n", folder.c_str());
+            return 1;
+        }
+        if (!UseFieldDictionaries(folder, FieldList())) {
+            std::fprintf(stderr, "bench_translate: the field dictionaries %s do not open\n", FieldList().c_str());
             return 1;
         }
         std::string line;
@@ -670,6 +724,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "bench_translate: eg_init(%s) failed\n", folder.c_str());
         return 1;
     }
+    if (!UseFieldDictionaries(folder, FieldList())) {
+        std::fprintf(stderr, "bench_translate: the field dictionaries %s do not open\n", FieldList().c_str());
+        return 1;
+    }
+    std::printf("field dictionaries: %s\n", FieldList().empty() ? "none" : FieldList().c_str());
     ChrfSums engine;
     ChrfSums gloss;
     ContentCount content;

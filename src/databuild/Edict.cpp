@@ -678,6 +678,7 @@ std::string VerbOfNoun(const std::string& noun, const std::set<std::string>& ver
         {"ence", {"", "e"}},
         {"ure", {"", "e"}},
         {"al", {"e", ""}},
+        {"ing", {"", "e"}},
     };
     for (const auto& [ending, replacements] : kEndings) {
         if (noun.size() <= ending.size() + 2 || noun.compare(noun.size() - ending.size(), ending.size(), ending) != 0)
@@ -686,6 +687,10 @@ std::string VerbOfNoun(const std::string& noun, const std::set<std::string>& ver
         for (const std::string& r : replacements)
             if (verbs.count(stem + r) != 0)
                 return stem + r;
+        // A gerund doubles the verb's last consonant ("running", "setting").
+        if (ending == "ing" && stem.size() >= 2 && stem.back() == stem[stem.size() - 2] &&
+            verbs.count(stem.substr(0, stem.size() - 1)) != 0)
+            return stem.substr(0, stem.size() - 1);
     }
     return {};
 }

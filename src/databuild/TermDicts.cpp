@@ -1,8 +1,10 @@
 #include "TermDicts.h"
 
 #include "DataBuild.h"
+#include "Edict.h"
 #include "dict/PatriciaIndex.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -39,6 +41,115 @@ std::vector<int> TermFieldsOfLine(const std::string& line)
                         found.insert(static_cast<int>(f));
     }
     return {found.begin(), found.end()};
+}
+
+namespace {
+
+// The parenthesised groups a field begins with ("(n,vs) (2) (comp) porting": "n,vs", "2", "comp").
+std::vector<std::string> LeadingGroups(const std::string& field)
+{
+    std::vector<std::string> groups;
+    size_t at = field.find_first_not_of(' ');
+    while (at != std::string::npos && at < field.size() && field[at] == '(') {
+        const size_t close = field.find(')', at);
+        if (close == std::string::npos)
+            break;
+        groups.push_back(field.substr(at + 1, close - at - 1));
+        at = field.find_first_not_of(' ', close + 1);
+    }
+    return groups;
+}
+
+bool IsNumber(const std::string& text)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The entries of the hand-written field terms, by field. False with a message when the file cannot
+// be read or a line does not parse.
+bool ReadFieldTerms(const std::string& path, std::vector<std::vector<LexEntry>>& byField, LossReport& report,
+                    std::string& error)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read " + path;
+        return false;
+    }
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::string sjis;
+        std::vector<LexEntry> entries;
+        if (!Utf8ToSjis(line, sjis) || !ParseEdictLine(sjis, report, entries) || entries.empty()) {
+            error = path + " line " + std::to_string(number) + ": not an EDICT line";
+            return false;
+        }
+        for (LexEntry& e : entries)
+            e.costUnits = WordCostUnits(e);
+        for (int f : TermFieldsOfLine(line))
+            byField[static_cast<size_t>(f)].insert(byField[static_cast<size_t>(f)].end(), entries.begin(), entries.end());
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string FieldSensesFirst(const std::string& line, const std::vector<std::string>& tags)
+{
+    const size_t open = line.find(" /");
+    const size_t close = line.rfind('/');
+    if (open == std::string::npos || close <= open + 1)
+        return line;
+    std::vector<std::string> fields;
+    std::stringstream body(line.substr(open + 2, close - open - 2));
+    for (std::string field; std::getline(body, field, '/');)
+        fields.push_back(field);
+    // Senses by their first field; the common mark and entry number stay at the end.
+    std::vector<std::vector<std::string>> senses;
+    std::vector<std::string> tail;
+    for (const std::string& field : fields) {
+        const std::vector<std::string> groups = LeadingGroups(field);
+        if (field == "(P)" || field.rfind("EntL", 0) == 0)
+            tail.push_back(field);
+        else if (std::any_of(groups.begin(), groups.end(), IsNumber) || senses.empty())
+            senses.push_back({field});
+        else
+            senses.back().push_back(field);
+    }
+    const auto tagged = [&tags](const std::vector<std::string>& sense) {
+        for (const std::string& group : LeadingGroups(sense.front())) {
+            std::stringstream parts(group);
+            for (std::string part; std::getline(parts, part, ',');)
+                if (std::find(tags.begin(), tags.end(), part) != tags.end())
+                    return true;
+        }
+        return false;
+    };
+    if (senses.size() < 2 || tagged(senses.front()))
+        return line;
+    std::vector<std::vector<std::string>> ordered;
+    std::copy_if(senses.begin(), senses.end(), std::back_inserter(ordered), tagged);
+    if (ordered.empty())
+        return line;
+    // The part of speech of the first sense goes with a moved sense that names none.
+    std::string partOfSpeech;
+    for (const std::string& group : LeadingGroups(senses.front().front())) {
+        if (IsNumber(group))
+            break;
+        partOfSpeech += "(" + group + ") ";
+    }
+    std::string& moved = ordered.front().front();
+    if (IsNumber(LeadingGroups(moved).front()))
+        moved = partOfSpeech + moved.substr(moved.find('('));
+    std::copy_if(senses.begin(), senses.end(), std::back_inserter(ordered), [&](const auto& s) { return !tagged(s); });
+    std::string out = line.substr(0, open + 2);
+    for (const auto& sense : ordered)
+        for (const std::string& field : sense)
+            out += field + "/";
+    for (const std::string& field : tail)
+        out += field + "/";
+    return out + line.substr(close + 1);
 }
 
 bool IsTermHeadword(const std::string& sjis)
@@ -92,8 +203,12 @@ bool WriteSelectIndex(const std::string& base, const std::vector<std::string>& d
 }
 
 bool BuildTermDicts(const std::string& edict, const std::string& compdic, const std::string& je,
-                    const std::string& odsFile, LossReport& report, std::string& error)
+                    const std::string& odsFile, LossReport& report, std::string& error,
+                    const std::set<std::string>* verbs, const std::string& fieldTerms)
 {
+    std::vector<std::vector<LexEntry>> handEntries(TermFields().size());
+    if (!fieldTerms.empty() && !ReadFieldTerms(fieldTerms, handEntries, report, error))
+        return false;
     const std::vector<TermField>& fields = TermFields();
     std::vector<std::string> lines(fields.size());
     std::ifstream in(edict, std::ios::binary);
@@ -104,7 +219,7 @@ bool BuildTermDicts(const std::string& edict, const std::string& compdic, const 
     std::string line;
     while (std::getline(in, line))
         for (int f : TermFieldsOfLine(line))
-            lines[static_cast<size_t>(f)] += line + "\n";
+            lines[static_cast<size_t>(f)] += FieldSensesFirst(line, fields[static_cast<size_t>(f)].tags) + "\n";
     if (!compdic.empty()) {
         std::ifstream comp(compdic, std::ios::binary);
         if (!comp) {
@@ -113,7 +228,7 @@ bool BuildTermDicts(const std::string& edict, const std::string& compdic, const 
         }
         const size_t f = 2;
         while (std::getline(comp, line))
-            lines[f] += line + "\n";
+            lines[f] += FieldSensesFirst(line, fields[f].tags) + "\n";
     }
     std::error_code ec;
     fs::create_directories(fs::path(je) / kTermDictFolder, ec);
@@ -122,12 +237,19 @@ bool BuildTermDicts(const std::string& edict, const std::string& compdic, const 
     std::vector<std::string> bases;
     for (size_t f = 0; f < fields.size(); ++f) {
         std::istringstream euc(lines[f]);
-        const std::vector<LexEntry> entries = ReadLexicon(euc, false, report);
+        std::vector<LexEntry> entries = ReadLexicon(euc, false, report);
+        const auto replaced = [&hand = handEntries[f]](const LexEntry& e) {
+            return std::any_of(hand.begin(), hand.end(), [&e](const LexEntry& h) {
+                return h.headword == e.headword && h.wordClass == e.wordClass && h.conjType == e.conjType;
+            });
+        };
+        entries.erase(std::remove_if(entries.begin(), entries.end(), replaced), entries.end());
+        entries.insert(entries.end(), handEntries[f].begin(), handEntries[f].end());
         for (const LexEntry& entry : entries)
             if (IsTermHeadword(entry.headword))
                 terms[entry.headword] |= uint64_t{1} << f;
         const std::string base = (fs::path(je) / kTermDictFolder / fields[f].base).string();
-        if (!CompileDictionary(EntryTexts(entries), base, fields[f].base, report, error))
+        if (!CompileDictionary(EntryTexts(entries, nullptr, verbs), base, fields[f].base, report, error))
             return false;
         // The third file of a registered dictionary: what it holds and where it comes from.
         std::ofstream info(base + ".inf", std::ios::trunc);

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <istream>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,12 @@ const std::vector<TermField>& TermFields();
 // tagged with: a parenthesised group any of whose comma-separated parts is a field's tag.
 std::vector<int> TermFieldsOfLine(const std::string& line);
 
+// An EDICT line (EUC-JP or Shift-JIS) with the senses tagged with one of tags moved before the
+// others, so that a field dictionary gives its field's sense first (移植 "porting" before
+// "transplanting"). A moved sense that names no part of speech takes the first sense's. A line
+// without numbered senses, or whose first sense is already tagged, comes back unchanged.
+std::string FieldSensesFirst(const std::string& line, const std::vector<std::string>& tags);
+
 // Whether a Shift-JIS headword is made only of kanji, katakana, "ー" and "・".
 bool IsTermHeadword(const std::string& sjis);
 
@@ -40,8 +47,13 @@ bool WriteSelectIndex(const std::string& base, const std::vector<std::string>& d
 // program's registration file (odsFile, empty for none): the keyword the install step registers the
 // dictionaries under and, per dictionary, its id, name, folder and three files. False with a message on
 // failure.
+// With verbs (English verb lemmas), the noun gloss of a noun that takes する becomes its verb, as in
+// the system dictionaries. fieldTerms (empty for none) is a hand-written file of EDICT lines in
+// UTF-8 ("#" comments and blank lines skipped), each tagged with its field: its entries replace
+// those of the same headword and class in the field's dictionary.
 bool BuildTermDicts(const std::string& edict, const std::string& compdic, const std::string& je,
-                    const std::string& odsFile, LossReport& report, std::string& error);
+                    const std::string& odsFile, LossReport& report, std::string& error,
+                    const std::set<std::string>* verbs = nullptr, const std::string& fieldTerms = {});
 
 // The keyword of the registration.
 inline constexpr const char* kTermDictKeyword = "BrennicTermJE";

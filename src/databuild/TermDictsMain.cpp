@@ -1,21 +1,27 @@
 // termdict_data: the terminology dictionaries of the Japanese-to-English data and their selection
 // index, and the registration file of the program folder.
-//   termdict_data --edict FILE [--compdic FILE] --je FOLDER [--ods FILE]
+//   termdict_data --edict FILE [--compdic FILE] [--wordnet FOLDER] [--terms FILE] --je FOLDER [--ods FILE]
 
 #include "TermDicts.h"
+#include "WordForms.h"
 
 #include <cstring>
+#include <fstream>
 #include <iostream>
 
 int main(int argc, char** argv)
 {
-    std::string edict, compdic, je, ods;
+    std::string edict, compdic, wordnet, terms, je, ods;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
         if (option == "--edict")
             edict = argv[i + 1];
         else if (option == "--compdic")
             compdic = argv[i + 1];
+        else if (option == "--wordnet")
+            wordnet = argv[i + 1];
+        else if (option == "--terms")
+            terms = argv[i + 1];
         else if (option == "--je")
             je = argv[i + 1];
         else if (option == "--ods")
@@ -26,12 +32,23 @@ int main(int argc, char** argv)
         }
     }
     if (edict.empty() || je.empty()) {
-        std::cerr << "usage: termdict_data --edict FILE [--compdic FILE] --je FOLDER [--ods FILE]\n";
+        std::cerr << "usage: termdict_data --edict FILE [--compdic FILE] [--wordnet FOLDER] [--terms FILE] --je FOLDER [--ods FILE]\n";
         return 2;
     }
     LossReport report;
     std::string error;
-    if (!BuildTermDicts(edict, compdic, je, ods, report, error)) {
+    // WordNet's verbs turn the noun glosses of nouns that take する into verbs.
+    std::set<std::string> verbs;
+    if (!wordnet.empty()) {
+        std::ifstream index(wordnet + "/index.verb");
+        if (!index) {
+            std::cerr << "termdict_data: cannot read " << wordnet << "/index.verb\n";
+            return 1;
+        }
+        for (std::string& verb : ReadWordNetIndex(index))
+            verbs.insert(std::move(verb));
+    }
+    if (!BuildTermDicts(edict, compdic, je, ods, report, error, wordnet.empty() ? nullptr : &verbs, terms)) {
         std::cerr << "termdict_data: " << error << '\n';
         return 1;
     }

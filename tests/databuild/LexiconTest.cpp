@@ -362,15 +362,19 @@ namespace {
 TEST(Lexicon, NounsMadeFromVerbsGiveTheirVerbs)
 {
     const std::set<std::string> verbs = {"install", "compile", "develop", "select", "execute", "suspend",
-                                         "indicate", "apply", "convert", "remove", "manage", "study", "use"};
+                                         "indicate", "apply", "convert", "remove", "manage", "study", "use",
+                                         "transplant", "freeze", "set", "bring"};
     const std::pair<const char*, const char*> rows[] = {
         {"installation", "install"}, {"compilation", "compile"}, {"development", "develop"},
         {"selection", "select"},     {"execution", "execute"},   {"suspension", "suspend"},
         {"indication", "indicate"},  {"application", "apply"},   {"conversion", "convert"},
         {"removal", "remove"},       {"management", "manage"},
+        // A gerund gives its verb, with the final e or the single consonant back.
+        {"transplanting", "transplant"}, {"freezing", "freeze"}, {"setting", "set"},
         // A verb stays itself, and a noun whose verb the list lacks, or a phrase, stays the noun.
         {"study", ""},               {"use", ""},                {"nation", ""},
-        {"element", ""},             {"installation of", ""},
+        {"element", ""},             {"installation of", ""},       {"bring", ""},
+        {"thing", ""},
     };
     for (const auto& [noun, verb] : rows)
         EXPECT_EQ(VerbOfNoun(noun, verbs), verb) << noun;

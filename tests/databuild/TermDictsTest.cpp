@@ -26,6 +26,25 @@ TEST(TermDictsTest, FieldsOfALineComeFromItsParenthesisedTags)
         EXPECT_EQ(TermFieldsOfLine(c.line), c.fields) << c.line;
 }
 
+TEST(TermDictsTest, AFieldDictionaryGivesItsFieldsSenseFirst)
+{
+    struct Case {
+        const char* line;
+        const char* ordered;
+    };
+    const Case cases[] = {
+        {"X [x] /(n,vs) (1) transplanting/graft/(n,vs) (2) (comp) porting (software)/(P)/",
+         "X [x] /(n,vs) (2) (comp) porting (software)/(n,vs) (1) transplanting/graft/(P)/"},
+        {"X /(v5k,vt) (1) to draw/(2) (comp) to plot/(3) to pull/",
+         "X /(v5k,vt) (2) (comp) to plot/(v5k,vt) (1) to draw/(3) to pull/"},
+        {"X /(n) (1) (comp) bit/(2) piece/", "X /(n) (1) (comp) bit/(2) piece/"},
+        {"X /(n) (comp) bit/piece/", "X /(n) (comp) bit/piece/"},
+        {"X /(n) (1) bit/(2) (law) piece/", "X /(n) (1) bit/(2) (law) piece/"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FieldSensesFirst(c.line, {"comp"}), c.ordered) << c.line;
+}
+
 TEST(TermDictsTest, TermHeadwordsAreKanjiKatakanaLongMarkAndMiddleDot)
 {
     EXPECT_TRUE(IsTermHeadword("\x8C\x5F\x96\xF1"));          // 契約

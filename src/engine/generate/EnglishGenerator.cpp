@@ -254,6 +254,8 @@ EnglishNode* EnglishGenerator::Generate(PhraseNode* root)
                 MoveClauseConnector(connector, s, joinerPosition);
         }
 
+        if (IsPlainJEMode())
+            KeepUnplacedPhrases(s, root);
         if (!IsJKMode()) {
             ApplyRequestForm(finalSymbol, s, endMarkDefault);
         } else {

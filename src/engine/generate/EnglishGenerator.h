@@ -227,6 +227,12 @@ public:
     // A new root whose children are root's words in source order; root is freed.
     static EnglishNode* ArrangeKoreanWordOrder(EnglishNode* root);
     static void MarkSourceSpans(EnglishNode* root, PhraseNode* phraseRoot);
+    // Gives every content phrase under phraseRoot (a noun, predicate or adverb with an English
+    // word; not one whose group was made of its dependents) that no word of root stands
+    // for its word, so that nothing of the source is dropped: the
+    // words of such phrases go, in source order, before the sentence part that holds the nearest
+    // phrase above them that has words, or at the end when none has.
+    static void KeepUnplacedPhrases(EnglishNode* root, PhraseNode* phraseRoot);
 
 private:
     EnglishNode* BuildElementWord(const JDTransElem& element, std::int32_t role, EnglishNode* group,

@@ -3,9 +3,14 @@
 #include "analysis/PhraseNode.h"
 #include "generate/EnglishNode.h"
 #include "generate/EnglishPattern.h"
+#include "generate/EnglishSeams.h"
+#include "generate/EnglishTreeOps.h"
 #include "text/SJISText.h"
 
+#include <algorithm>
+#include <cctype>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -296,4 +301,107 @@ void EnglishGenerator::DropBareAdjectiveSubject(EnglishNode* root)
         return;
     delete np->Unlink();
     delete verbs->Unlink();
+}
+
+namespace {
+
+constexpr std::int32_t kSymbolCategory = 224;
+
+// The phrases the words under node stand for (a word with text, through its own or its related
+// phrase), each with the sentence part (child of the root) that holds it.
+void CollectPlacedPhrases(EnglishNode* node, EnglishNode* part, std::map<const PhraseNode*, EnglishNode*>& placed,
+                          int depth)
+{
+    if (depth > kMaxDepth)
+        return;
+    if (node->IsWord()) {
+        if (!node->text.empty())
+            for (const PhraseNode* phrase : {node->sourcePhrase, node->relatedPhrase})
+                if (phrase != nullptr)
+                    placed.emplace(phrase, part);
+        return;
+    }
+    // A clause or group made for a phrase stands for it although its words come from the phrases
+    // below (ください gives "please" and the verb of the clause it takes).
+    if (node->sourcePhrase != nullptr)
+        placed.emplace(node->sourcePhrase, part);
+    ForEachRealChild(node, [&](EnglishNode* child) { CollectPlacedPhrases(child, part, placed, depth + 1); });
+}
+
+// The English word a content phrase stands for; empty for a phrase that is no noun, predicate or
+// adverb, a symbol, a bracket, a phrase the analysis supplied, or a word without a letter or digit.
+std::string ContentWord(const PhraseNode& phrase)
+{
+    if (!(phrase.IsNounLike() || phrase.IsPredicate() || phrase.IsAdverb()) || phrase.IsSupplemented() ||
+        phrase.data.category == kSymbolCategory || phrase.data.subResult != nullptr)
+        return {};
+    const JDTransElem* element = PhraseWordElement(phrase);
+    if (element == nullptr || element->word == nullptr)
+        return {};
+    const std::string& text = element->word->text;
+    const bool wordLike = std::any_of(text.begin(), text.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) != 0;
+    });
+    return wordLike ? text : std::string();
+}
+
+// Whether a phrase right below phrase has words. A phrase whose group was made of its dependents
+// has its own word said by their form (ください "please", ある after a て-form).
+bool HasPlacedChild(const PhraseNode& phrase, const std::map<const PhraseNode*, EnglishNode*>& placed)
+{
+    int steps = 0;
+    for (PhraseNode* child = phrase.FirstChild(); IsRealPhrase(child) && steps < kMaxDepth; child = child->next, ++steps)
+        if (placed.count(child) != 0)
+            return true;
+    return false;
+}
+
+struct UnplacedPhrase {
+    PhraseNode* phrase;
+    EnglishNode* part;  // the sentence part to go before; null for the end
+};
+
+void CollectUnplacedPhrases(PhraseNode* first, const std::map<const PhraseNode*, EnglishNode*>& placed,
+                            EnglishNode* part, std::vector<UnplacedPhrase>& unplaced, int depth)
+{
+    if (depth > kMaxDepth)
+        return;
+    for (PhraseNode* phrase = first; IsRealPhrase(phrase); phrase = phrase->next) {
+        const auto found = placed.find(phrase);
+        EnglishNode* below = part;
+        if (found != placed.end())
+            below = found->second;
+        else if (!ContentWord(*phrase).empty() && !HasPlacedChild(*phrase, placed))
+            unplaced.push_back({phrase, part});
+        CollectUnplacedPhrases(phrase->FirstChild(), placed, below, unplaced, depth + 1);
+    }
+}
+
+}  // namespace
+
+void EnglishGenerator::KeepUnplacedPhrases(EnglishNode* root, PhraseNode* phraseRoot)
+{
+    if (root == nullptr || phraseRoot == nullptr)
+        return;
+    std::map<const PhraseNode*, EnglishNode*> placed;
+    ForEachRealChild(root, [&](EnglishNode* part) { CollectPlacedPhrases(part, part, placed, 0); });
+    std::vector<UnplacedPhrase> unplaced;
+    CollectUnplacedPhrases(phraseRoot->FirstChild(), placed, nullptr, unplaced, 0);
+    std::stable_sort(unplaced.begin(), unplaced.end(), [](const UnplacedPhrase& a, const UnplacedPhrase& b) {
+        return a.phrase->data.start < b.phrase->data.start;
+    });
+    std::map<EnglishNode*, EnglishNode*> groups;
+    for (const UnplacedPhrase& lost : unplaced) {
+        EnglishNode*& group = groups[lost.part];
+        if (group == nullptr) {
+            group = new EnglishNode(EnglishNode::kNP);
+            if (lost.part != nullptr)
+                lost.part->InsertBefore(group);
+            else
+                root->AppendChild(group);
+        }
+        auto* word = new EnglishNode(ContentWord(*lost.phrase).c_str(), EnglishNode::kFIX);
+        word->SetSourcePhrase(lost.phrase);
+        group->AppendChild(word);
+    }
 }

@@ -1,0 +1,132 @@
+// The English of sentences through the built data folder: the auxiliaries the data reads as one word,
+// a field word with and without its field dictionary in the list, and a long sentence that keeps
+// every content word although the analysis cannot join all its phrases into one clause.
+
+#include "api/EngineInterface.h"
+#include "pipeline/EngineStatus.h"
+
+#include "Sjis.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cctype>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Utf8(const std::string& sjis)
+{
+    std::string out;
+    codepage::Convert(codepage::kShiftJIS, codepage::kUTF8, sjis, out);
+    return out;
+}
+
+class EnglishData : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { initResult = eg_init(BRENNIC_ENGINE_DATA); }
+    static void TearDownTestSuite() { eg_end(); }
+
+    void SetUp() override { ASSERT_EQ(initResult, EG_OK) << "eg_init on " << BRENNIC_ENGINE_DATA; }
+    void TearDown() override { EXPECT_EQ(UseFieldDictionary(nullptr), 0); }
+
+    static std::string Translate(const char* sentence)
+    {
+        char output[2048];
+        if (eg_translate_one(0, Sjis(sentence).c_str(), nullptr, sizeof output, output, nullptr, nullptr) != 0)
+            return "(failed)";
+        return Utf8(output);
+    }
+
+    // The dictionary list: the field dictionary of the data folder named base (none for null), as a
+    // read-only user dictionary before the system dictionaries, as a document's list holds it.
+    static int UseFieldDictionary(const char* base)
+    {
+        std::vector<std::array<char, 260>> records;
+        if (base != nullptr) {
+            std::array<char, 260> field{};
+            const std::uint16_t kind = 2;
+            std::memcpy(field.data(), &kind, 2);
+            std::memcpy(field.data() + 2, "10", 2);
+            const std::string path = (std::filesystem::path(BRENNIC_ENGINE_DATA) / "termdic" / base).string();
+            std::memcpy(field.data() + 4, path.c_str(), path.size() + 1);
+            records.push_back(field);
+        }
+        std::array<char, 260> system{};
+        std::memcpy(system.data() + 2, "01", 2);
+        records.push_back(system);
+        return eg_setdictname(static_cast<int>(records.size()), records.data());
+    }
+
+    static inline int initResult = 0;
+};
+
+// こと and できる after a verb are the auxiliary "can", not "thing" and "be ready".
+TEST_F(EnglishData, KotogaDekiruAfterAVerbIsCan)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"このプログラムを使うことができます。", "I can use this program."},
+        {"このプログラムを使うことができません。", "I cannot use this program."},
+        {"ファイルを削除することができる。", "I can delete a file."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
+// A word of the computing field reads its everyday sense from the system dictionaries and its
+// field's sense once the field dictionary is in the list.
+TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
+{
+    struct Row {
+        const char* sentence;
+        const char* plain;
+        const char* computing;
+    };
+    const Row rows[] = {
+        {"プログラムを移植する。", "I transplant a program.", "I port a program."},
+        {"新しい版がテストされた。", "A new edition was examined.", "A new version was tested."},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(Translate(row.sentence), row.plain) << row.sentence;
+    ASSERT_EQ(UseFieldDictionary("comp"), 0);
+    for (const Row& row : rows)
+        EXPECT_EQ(Translate(row.sentence), row.computing) << row.sentence;
+}
+
+// Phrases the clause generation places nowhere (a topic and a clause under an adjective, a purpose
+// clause) still give their words: nothing of a long sentence is dropped.
+TEST_F(EnglishData, ALongSentenceKeepsEveryContentWord)
+{
+    struct Row {
+        const char* sentence;
+        std::vector<const char*> words;
+    };
+    const Row rows[] = {
+        {"これはインストール用フロントエンドがプログラムをインストールするのに十分なディスク空き容量があるのか示すた"
+         "めによく利用されます。",
+         {"this", "installation", "front-end", "program", "install", "enough", "disk", "free space", "show", "used"}},
+        {"信頼性の高い機能満載の基礎システムを提供することで Debian は Linux ユーザに更なる互換性を提供し、Linux デ"
+         "ィストリビューションの作成者は手間の繰り返しを廃してディストリビューションを特別なものにすることに注力できま"
+         "す。",
+         {"credibility", "high", "function", "foundation", "system", "offer", "Debian", "Linux", "user",
+          "compatibility", "distribution", "implementor", "repetition", "abolish", "special"}},
+    };
+    for (const Row& row : rows) {
+        const std::string english = Translate(row.sentence);
+        std::string lower = english;
+        for (char& c : lower)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (const char* word : row.words) {
+            std::string w = word;
+            for (char& c : w)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            EXPECT_NE(lower.find(w), std::string::npos) << word << " in " << english;
+        }
+    }
+}
+
+}  // namespace
