@@ -521,12 +521,14 @@ bool JEKakari::RecordStructure(PhraseNode& root, std::vector<AnalysisResult>& li
 
 void JEKakari::ChooseTreeParticleTranslations(PhraseNode& root)
 {
-    // The texts of the whole tree first: the choice of one phrase reads its parent's texts.
+    // One walk, parents before their children: the choice of one phrase reads its parent's texts,
+    // built before it, and building a phrase's texts reads only readings and slots, which no choice
+    // changes. The search walks every structure it costs: each phrase is touched once, not twice.
     VisitTree(root, [this](PhraseNode& node) {
         if (node.GetCurrentCandidate() != nullptr)
             node.BuildTexts(m_searchNumber);
+        ChooseNodeParticleTranslations(node, m_searchNumber);
     });
-    VisitTree(root, [this](PhraseNode& node) { ChooseNodeParticleTranslations(node, m_searchNumber); });
 }
 
 void JEKakari::TakeResults(std::vector<AnalysisResult>& list)
