@@ -6,7 +6,6 @@
 #include "RunningAppTest.h"
 #include "WxAppTestSession.h"
 
-#include "codepage/CodePage.h"
 #include "modules/data/CdataAppParam.h"
 #include "modules/data/CdataFileType.h"
 #include "modules/data/CdataMLang.h"
@@ -16,6 +15,9 @@
 #include "modules/dataxml/CdataXMLFileServices.h"
 #include "modules/doc/CdocMethods.h"
 #include "project/CfileCustomDlg.h"
+#include "project/CtaMiroMenus.h"
+#include "project/CtoolTrsFileRunDlg.h"
+#include "modules/tool/CtoolTrsFileRunModel.h"
 #include "project/CtaMiroChildFrame.h"
 #include "project/CtaMiroDoc.h"
 #include "project/CtaMiroEditPane.h"
@@ -27,6 +29,8 @@
 #include <libxml/HTMLparser.h>
 #include <libxml/parser.h>
 #include <libxml/xpath.h>
+#include <wx/choice.h>
+#include <wx/radiobut.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -196,21 +200,6 @@ protected:
         if (!pane || !PumpUntil([&] { return !pane->IsTrsBusy(); }))
             return nullptr;
         PumpUntil([&] { return view->UpdateCommand(36057).enabled; });
-        if (getenv("WB_DUMP")) {
-            CdataNBase* pair = doc->GetPairDoc();
-            for (int32_t l = 1; l <= pair->GetLineCount(); ++l) {
-                for (uint16_t side = 0; side < 2; ++side) {
-                    const char* t = pair->GetText(l, side, 0);
-                    std::string u;
-                    codepage::Convert(codepage::kShiftJIS, codepage::kUTF8, t ? t : "", u);
-                    printf("DUMP %d/%d flags %x [%s]", l, side, pair->GetSentFlags(l, 0), u.c_str());
-                    const int16_t* r = pair->GetPhraseRanges(l, side, 0);
-                    for (int i = 0; r && i < r[0]; ++i)
-                        printf(" (%x %d %d %d %d)", r[1 + i * 5], r[2 + i * 5], r[3 + i * 5], r[4 + i * 5], r[5 + i * 5]);
-                    printf("\n");
-                }
-            }
-        }
         return doc;
     }
 
@@ -239,7 +228,15 @@ protected:
     fs::path m_folder;
 };
 
-void checkHtml(const fs::path& path)
+// How the result was written: Save As starts from the original's own encoding and reads the XML
+// file with the tag table's entry; the file run writes in its own encoding (Shift-JIS by default)
+// and reads the XML file without an entry, its text nodes one by one.
+struct Dway {
+    bool ownEncoding;
+    bool tagTable;
+};
+
+void checkHtml(const fs::path& path, Dway way)
 {
     const std::string bytes = readAll(path);
     EXPECT_EQ(bytes.rfind("<!DOCTYPE html>", 0), 0u) << "nothing before the doctype:\n" << bytes;
@@ -249,7 +246,11 @@ void checkHtml(const fs::path& path)
     ASSERT_NE(doc, nullptr) << bytes;
     const auto charset = xpath(doc, "//meta/@charset");
     ASSERT_EQ(charset.size(), 1u) << bytes;
-    EXPECT_EQ(CdataMLang::GetCodePageOfCharset(charset[0]), 65001) << "the page's own encoding by default";
+    if (way.ownEncoding) {
+        EXPECT_EQ(CdataMLang::GetCodePageOfCharset(charset[0]), 65001) << "the page's own encoding by default";
+    }
+    // What stays Japanese reads back as it was: the page is written in the encoding it declares.
+    EXPECT_EQ(xpath(doc, "//img/@alt"), std::vector<std::string>{"工場の写真"}) << bytes;
     for (const char* x : {"//title", "//h1", "//body/p[1]", "//body/p[2]"}) {
         const auto values = xpath(doc, x);
         ASSERT_EQ(values.size(), 1u) << x << " in\n" << bytes;
@@ -262,14 +263,24 @@ void checkHtml(const fs::path& path)
     xmlFreeDoc(doc);
 }
 
-void checkXml(const fs::path& path)
+void checkXml(const fs::path& path, Dway way)
 {
     const std::string bytes = readAll(path);
     xmlDocPtr doc = xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), "manual.xml", nullptr,
                                   XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
     ASSERT_NE(doc, nullptr) << "not well-formed:\n" << bytes;
-    EXPECT_STREQ(reinterpret_cast<const char*>(doc->encoding), "UTF-8");
-    for (const char* x : {"//title", "//para", "//figure/@alt"}) {
+    if (way.ownEncoding) {
+        EXPECT_STREQ(reinterpret_cast<const char*>(doc->encoding), "UTF-8");
+    }
+    std::vector<const char*> translated{"//title"};
+    if (way.tagTable) {
+        // The paragraph is one sentence with its inline element; the entry's attribute is translated.
+        translated.push_back("//para");
+        translated.push_back("//figure/@alt");
+    } else {
+        EXPECT_EQ(xpath(doc, "//figure/@alt"), std::vector<std::string>{"工場の写真"}) << "read back as written";
+    }
+    for (const char* x : translated) {
         const auto values = xpath(doc, x);
         ASSERT_EQ(values.size(), 1u) << x << " in\n" << bytes;
         EXPECT_TRUE(hasLetters(values[0])) << x << ": " << values[0];
@@ -320,15 +331,76 @@ TEST_F(CtaMiroWriteBack, SaveAsOffersTheOriginalsOwnFormatAndWritesItBack)
                                                                     : row.type == kDocx ? kFormatWord : 0) == row.type;
                   }), 1) << ::testing::PrintToString(offered);
         if (row.type == kHtml)
-            checkHtml(m_folder / row.written);
+            checkHtml(m_folder / row.written, {true, true});
         else if (row.type == kXml)
-            checkXml(m_folder / row.written);
+            checkXml(m_folder / row.written, {true, true});
         else
             checkDocx(m_folder / row.written);
         shootFrame(m_frame, std::string("writeback_") + row.name + ".png");
         doc->Modify(false);
         doc->GetPairDoc()->ClearModified();
         doc->GetMethods()->Close();
+        Pump();
+    }
+}
+
+TEST_F(CtaMiroWriteBack, TheFileRunWritesTheTranslationOfEachOriginalInItsOwnFormat)
+{
+    const Dcase rows[] = {
+        {"page.html", kHtml, "page_e.html"},
+        {"manual.xml", kXml, "manual_e.xml"},
+        {"guide.docx", kDocx, "guide_e.docx"},
+    };
+    // Each original in a list of its own, run from a JE window; the dialog is filled as a user
+    // fills it: the file, the output beside it, "訳文ファイル" as the output type, then the start button.
+    for (const Dcase& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_NE(m_frame->NewDocument(1), nullptr);
+        Pump();
+        bool filled = false;
+        wxTheApp->CallAfter([&] {
+            for (int tries = 0; tries < 200 && !filled; ++tries) {
+                for (wxWindow* window : wxTopLevelWindows) {
+                    auto* dialog = dynamic_cast<CtoolTrsFileRunDlg*>(window);
+                    if (!dialog || !dialog->IsShown())
+                        continue;
+                    dialog->GetModel().AddFiles({(m_folder / row.name).string()});
+                    for (wxWindow* child : dialog->GetChildren()) {
+                        if (auto* radio = dynamic_cast<wxRadioButton*>(child);
+                            radio && radio->GetId() == CtaMiroMenus::WxId(6302))
+                            radio->SetValue(true);
+                        if (auto* choice = dynamic_cast<wxChoice*>(child);
+                            choice && choice->GetCount() == CtoolTrsFileRunModel::OutputTypeNames().size() &&
+                            choice->GetString(3).utf8_string() == "訳文ファイル")
+                            choice->SetSelection(3);
+                    }
+                    wxCommandEvent start(wxEVT_BUTTON, wxID_OK);
+                    start.SetEventObject(dialog->FindWindow(wxID_OK));
+                    dialog->FindWindow(wxID_OK)->GetEventHandler()->ProcessEvent(start);
+                    filled = true;
+                    break;
+                }
+                if (!filled)
+                    wxTheApp->Yield(true);
+            }
+        });
+        m_recorder->Clear();
+        m_frame->RunCommand(36139);
+        ASSERT_TRUE(filled) << "the file translation dialog was shown";
+        ASSERT_TRUE(PumpUntil([&] {
+            const auto ids = m_recorder->ShownIds();
+            return std::find(ids.begin(), ids.end(), 40441u) != ids.end() ||
+                   std::find(ids.begin(), ids.end(), 40442u) != ids.end();
+        }, std::chrono::seconds(300))) << m_home.Trace();
+        const auto ids = m_recorder->ShownIds();
+        EXPECT_NE(std::find(ids.begin(), ids.end(), 40441u), ids.end()) << "the list ran to its end";
+        ASSERT_TRUE(fs::exists(m_folder / row.written)) << m_home.Trace();
+        if (row.type == kHtml)
+            checkHtml(m_folder / row.written, {false, false});
+        else if (row.type == kXml)
+            checkXml(m_folder / row.written, {false, false});
+        else
+            checkDocx(m_folder / row.written);
         Pump();
     }
 }
