@@ -199,7 +199,7 @@ protected:
         auto* pane = dynamic_cast<CtaMiroEditPane*>(view->GetLower());
         if (!pane || !PumpUntil([&] { return !pane->IsTrsBusy(); }))
             return nullptr;
-        PumpUntil([&] { return view->UpdateCommand(36057).enabled; });
+        Pump();
         return doc;
     }
 
@@ -336,6 +336,19 @@ TEST_F(CtaMiroWriteBack, SaveAsOffersTheOriginalsOwnFormatAndWritesItBack)
             checkXml(m_folder / row.written, {true, true});
         else
             checkDocx(m_folder / row.written);
+        // The pair type left chosen and a name of the original's kind typed: the name's kind is written.
+        if (row.type != kHtml) {
+            Dcase pairType = row;
+            pairType.type = kPairDoc;
+            const std::string typed = std::string("typed") + fs::path(row.name).extension().string();
+            bool written = false;
+            saveAs(pairType, typed, written);
+            ASSERT_TRUE(written) << m_home.Trace();
+            if (row.type == kXml)
+                checkXml(m_folder / typed, {true, true});
+            else
+                checkDocx(m_folder / typed);
+        }
         shootFrame(m_frame, std::string("writeback_") + row.name + ".png");
         doc->Modify(false);
         doc->GetPairDoc()->ClearModified();
