@@ -3,6 +3,7 @@
 #include "modules/data/CdataAppParam.h"
 #include "modules/data/CdataNotifexMessages.h"
 #include "modules/data/DdataFileEnv.h"
+#include "modules/dataxml/CdataXMLFileServices.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -143,7 +144,9 @@ private:
         }
         CdataNotifexMessages messages;
         DdataFileEnv env = MakeFileEnv(m_model.GetSettings(), &messages);
-        enable(m_model.OnSelectionChanged(env, nullptr, selected, filterIndex));
+        // An Office package is looked into through xmllint, as opening it does.
+        CdataXMLFileServices xml(env, {});
+        enable(m_model.OnSelectionChanged(env, &xml, selected, filterIndex));
         if (m_pEncoding)
             m_pEncoding->SetSelection(m_model.m_encodings.selection);
         if (m_pEJ) {

@@ -4,6 +4,9 @@
 #include "modules/data/CdataFileType.h"
 #include "modules/data/CdataInputFile.h"
 #include "modules/data/CdataMLang.h"
+#include "modules/data/CdataNBase.h"
+#include "modules/data/CdataNServices.h"
+#include "modules/doc/CdocCore.h"
 #include "modules/data/CdataNotifexMessages.h"
 #include "modules/data/DdataFileEnv.h"
 #include "modules/dataxml/CdataXMLFileServices.h"
@@ -69,14 +72,28 @@ bool CtaMiroRunSaveAsDialog(CtaMiroDoc& doc, CtaMiroSaveAsChoice& choice, int fi
     const std::string name =
         CdocFileDialogModel::DefaultSaveName(doc.GetTitle().utf8_string(), doc.GetFilename().utf8_string(), direction);
     wxWindow* parent = doc.GetFirstView() ? doc.GetFirstView()->GetFrame() : nullptr;
-    // Shift-JIS, as the pair texts are written, unless the user picks another.
+    // The original's own format (XML, Word, PowerPoint, Excel) joins the list of types.
+    const CdataNIoLink* io = doc.GetPairDoc() ? doc.GetPairDoc()->GetIo() : nullptr;
+    const int32_t activeFormat = io ? (io->GetOrgFormat() & 0x0F00) : 0;
+    // The document's own encoding, as it was read; Shift-JIS, as the pair texts are written, when
+    // it has none.
+    int32_t codePage = 932;
+    if (doc.GetCore() && !doc.GetCore()->m_strCharset.empty()) {
+        const int32_t own = CdataMLang::GetCodePageOfCharset(doc.GetCore()->m_strCharset);
+        if (own > 0 && CdataMLang::GetCodePageIndex(own) >= 0)
+            codePage = own;
+    }
     CfileCustomOpenModel model(CtaMiroDocSettings(), CdataFileType::kCmdSaveAs, direction, name, filterIndex,
-                               CdataMLang::GetCodePageIndex(932));
+                               CdataMLang::GetCodePageIndex(codePage), true, activeFormat);
     CfileCustomOpenDlg dialog(parent, model);
     if (dialog.ShowModal() != wxID_OK)
         return false;
     choice.path = dialog.GetChosenPath();
     choice.type = model.FilterType(model.GetFilterIndex());
+    // A name that says XML or an Office package is written as one, whatever type was chosen: a pair
+    // file under a .docx name would open nowhere.
+    if (model.m_nFileType == CdataFileType::kXml || CdataFileType::IsOOXMLFileType(model.m_nFileType))
+        choice.type = model.m_nFileType;
     choice.codePage = model.EnabledFor(choice.type).encoding ? model.GetCodePage() : 932;
     choice.postFilter = model.m_strFilterFile;
     choice.runner = model.m_strFilterScript;

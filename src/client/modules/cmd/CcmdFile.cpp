@@ -36,6 +36,18 @@ using namespace CdataFileType;
 
 namespace {
 
+// Removes a UTF-8 byte-order mark from the start of the file, if it has one.
+void dropByteOrderMark(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    if (bytes.rfind("\xEF\xBB\xBF", 0) != 0)
+        return;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data() + 3, static_cast<std::streamsize>(bytes.size() - 3));
+}
+
 constexpr const char* kOpenFailed = "読み込みに失敗しました。";
 
 void trace(int line) { CtraceApi::TraceInfo("CcmdFile.cpp", line, 2); }
@@ -445,6 +457,18 @@ int CcmdFile::execOpenProcess(int direction, int32_t type, std::string path, con
         // The window is named after the file the user chose, never after a work file; a text
         // original gets the pair-document name, so that saving cannot overwrite the original.
         doc->SetDocTitle(callerPath, false, true);
+        // A page is written back in the encoding it was read in unless the user picks another.
+        if (type == kHtml || type == kSgml) {
+            int32_t read = codePage;
+            if (read == 0) {
+                std::error_code ec;
+                const fs::path sample = CdataFileEncoding::MakeShiftJisWorkFile(env, callerPath, read, false);
+                if (!sample.empty()) fs::remove(sample, ec);
+            }
+            // Plain ASCII says nothing of the encoding the translation needs.
+            if (read > 0 && read != 20127 && !CdataMLang::GetCharsetName(read).empty())
+                doc->m_strCharset = CdataMLang::GetCharsetName(read);
+        }
     } while (false);
     if (result == 0)
         msg.Display(0x102u, kOpenFailed);
@@ -597,6 +621,11 @@ int CcmdFile::execSaveProcess(int direction, const std::string& target, const st
         if (r == CdataFileEncoding::kReplaced)
             msg.Display(0x201u, env.lastError);
         bool placed = false;
+        // A page declares its encoding: a byte-order mark before its doctype is a stray character
+        // to many readers.
+        if ((r == CdataFileEncoding::kConverted || r == CdataFileEncoding::kReplaced) && saveType == kHtml &&
+            codePage == 65001)
+            dropByteOrderMark(temp);
         if (r == CdataFileEncoding::kConverted || r == CdataFileEncoding::kReplaced)
             placed = CdocReplaceFile::Replace(temp, target);
         else if (r == CdataFileEncoding::kNothingToConvert) {

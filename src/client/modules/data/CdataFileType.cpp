@@ -164,7 +164,7 @@ std::string FileTranslationFilter(int32_t editionIndex, int32_t direction)
                  kPowerPointEntry, kExcelEntry, kWord97Entry, kPdfEntry, kRtfEntry, pairDoc, kAllFilesEntry});
 }
 
-// The extensions of the save kinds 1 to 6 without suffix, with the EJ suffix and with the JE suffix.
+// The extensions of the save kinds 2 to 6 and 8 to 11 without suffix, with the EJ suffix and with the JE suffix.
 struct SaveKindExt {
     int32_t saveKind;
     int32_t fileType;
@@ -177,6 +177,10 @@ constexpr SaveKindExt kSaveKindExts[] = {
     {2, kPairText, ".txt", "_ej.txt", "_je.txt"},     {3, kCsv, ".csv", "_ej.csv", "_je.csv"},
     {4, kTranslationText, ".txt", "_j.txt", "_e.txt"}, {5, kOriginalText, ".txt", "_e.txt", "_j.txt"},
     {6, kHtml, ".html", "_j.html", "_e.html"},
+    // The original's own format, written back by the file run: the suffix keeps the output from
+    // taking the original's name.
+    {8, kXml, ".xml", "_j.xml", "_e.xml"},    {9, kDocx, ".docx", "_j.docx", "_e.docx"},
+    {10, kPptx, ".pptx", "_j.pptx", "_e.pptx"}, {11, kXlsx, ".xlsx", "_j.xlsx", "_e.xlsx"},
 };
 
 std::string ExtOfRow(const SaveKindExt& row, int32_t direction, bool suffix)

@@ -103,7 +103,61 @@ private:
     int m_nSpacing = 0;
 };
 
+bool IsNameByte(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+}
+
+bool StartsWithNoCase(const std::string& text, size_t at, const char* word)
+{
+    for (size_t i = 0; word[i] != '\0'; ++i) {
+        if (at + i >= text.size()) return false;
+        char c = text[at + i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != word[i]) return false;
+    }
+    return true;
+}
+
+// Replaces the value of the first "name=" attribute of the markup between begin and end (the name
+// not part of a longer one); answers the new end of the markup.
+size_t ReplaceDeclaredValue(std::string& text, size_t begin, size_t end, const char* name, const std::string& value)
+{
+    const size_t nameLength = std::strlen(name);
+    for (size_t at = begin; at + nameLength < end; ++at) {
+        if (!StartsWithNoCase(text, at, name) || (at > begin && IsNameByte(text[at - 1]))) continue;
+        size_t v = at + nameLength;
+        while (v < end && (text[v] == ' ' || text[v] == '\t')) ++v;
+        if (v >= end || text[v] != '=') continue;
+        ++v;
+        while (v < end && (text[v] == ' ' || text[v] == '\t')) ++v;
+        if (v < end && (text[v] == '"' || text[v] == '\'')) ++v;
+        size_t stop = v;
+        while (stop < end && IsNameByte(text[stop])) ++stop;
+        if (stop == v) return end;
+        text.replace(v, stop - v, value);
+        return end - (stop - v) + value.size();
+    }
+    return end;
+}
+
 } // namespace
+
+std::string RewriteDeclaredCharset(std::string text, const std::string& charset)
+{
+    if (charset.empty()) return text;
+    for (size_t open = text.find('<'); open != std::string::npos; open = text.find('<', open + 1)) {
+        const bool meta = StartsWithNoCase(text, open + 1, "meta") && open + 5 < text.size() &&
+                          !IsNameByte(text[open + 5]);
+        const bool xmlDeclaration = StartsWithNoCase(text, open + 1, "?xml") && open + 5 < text.size() &&
+                                    !IsNameByte(text[open + 5]);
+        if (!meta && !xmlDeclaration) continue;
+        const size_t close = text.find('>', open);
+        if (close == std::string::npos) break;
+        ReplaceDeclaredValue(text, open, close, meta ? "charset" : "encoding", charset);
+    }
+    return text;
+}
 
 uint16_t SpaceOnlyLength(const char* text)
 {
@@ -160,6 +214,8 @@ int CtaMiroEditFile::SaveSideText(const std::string& path, uint16_t mode, int fi
             continue;
         }
         if (xml && !html) text += '\n';
+        // A page written back declares the encoding it is written in, whatever the original said.
+        if (!html && !xml && (flags & kNFlagUnnumbered) && !charset.empty()) text = RewriteDeclaredCharset(text, charset);
         r = join.Translation(text, (flags & kNFlagUnnumbered) != 0);
         if (r == kNOk && html && (flags & kNFlagUnnumbered) && text.front() == '\n') r = out.WriteText("<br>\n");
         if (r == kNOk && html && xml) r = out.WriteText("<br>\n");

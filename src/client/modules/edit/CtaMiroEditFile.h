@@ -106,3 +106,6 @@ private:
 
 // The number of bytes of a text made of spaces only; 0 for a null or empty text or any other byte.
 uint16_t SpaceOnlyLength(const char* text);
+// The markup with the encoding its <meta> charset (or <?xml?> encoding) declares replaced by charset;
+// the rest unchanged. An empty charset changes nothing.
+std::string RewriteDeclaredCharset(std::string text, const std::string& charset);

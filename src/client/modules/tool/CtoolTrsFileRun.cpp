@@ -1,4 +1,5 @@
 #include "modules/tool/CtoolTrsFileRun.h"
+#include "modules/tool/CtoolTrsFileRunModel.h"
 
 #include "modules/cmd/CcmdLinks.h"
 #include "modules/cmd/CcmdTrs.h"
@@ -113,7 +114,7 @@ void execTrsFileRun(CcmdFrameLink* frame, int direction)
     }
     const bool opened = host->OpenFile(*runFrame, direction, type, codePage, current, record->m_strFilters);
     record->m_bOpenFailed = opened ? 0 : 1;
-    record->m_nEffectiveOutputIndex = type == 3 && record->m_nOutputIndex == 4 ? 6 : record->m_nOutputIndex;
+    record->m_nEffectiveOutputIndex = CtoolTrsFileRunModel::EffectiveOutputIndex(type, record->m_nOutputIndex);
     if (opened) {
         // The whole document, as "translate all" does; the run's end sends the next step.
         sendToEdit(*runFrame, 36057);

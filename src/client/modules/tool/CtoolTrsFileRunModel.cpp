@@ -41,10 +41,26 @@ int CtoolTrsFileRunModel::FileTypeOfOutputIndex(int index)
     case 4: return 5;
     case 5: return 4;
     case 6: return 3;
+    case 8: return 16;
     case 9: return 17;
     case 10: return 18;
     case 11: return 19;
     default: return 6;
+    }
+}
+
+int CtoolTrsFileRunModel::EffectiveOutputIndex(int inputType, int outputIndex)
+{
+    if (outputIndex != 4)
+        return outputIndex;
+    // The translation of a tagged or Office original is that original in the target language.
+    switch (inputType) {
+    case 3: return 6;
+    case 16: return 8;
+    case 17: return 9;
+    case 18: return 10;
+    case 19: return 11;
+    default: return outputIndex;
     }
 }
 

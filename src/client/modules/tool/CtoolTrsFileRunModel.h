@@ -19,6 +19,9 @@ public:
     // The file type of an output type index: 1 gives 6, 2 gives 1, 3 gives 13, 4 gives 5, 5 gives 4,
     // 6 gives 3, 9 to 11 give 17 to 19, any other 6.
     static int FileTypeOfOutputIndex(int index);
+    // The output index used for an input of a file type: "訳文ファイル" (4) of an HTML, XML or Office
+    // original is that original written back in its own format (6, 8, 9, 10, 11).
+    static int EffectiveOutputIndex(int inputType, int outputIndex);
 
     CtoolTrsFileRunModel(CdataAppParam& settings, int direction);
 

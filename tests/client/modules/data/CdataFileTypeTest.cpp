@@ -160,6 +160,11 @@ TEST(CdataFileTypeNames, ExtensionsAndSaveNames)
     EXPECT_EQ(GetSaveFileExt(0, 0, kXlsx, true), ".xlsx");
     EXPECT_EQ(GetSaveFileExt(0, 0, kSgml, false), "");
     EXPECT_EQ(MakeSaveFileName(0, 0, 2, "/docs/letter.txt"), fs::path("/docs/letter_ej.txt"));
+    // The original's own format written back never takes the original's name.
+    EXPECT_EQ(MakeSaveFileName(0, 1, 8, "/docs/manual.xml"), fs::path("/docs/manual_e.xml"));
+    EXPECT_EQ(MakeSaveFileName(0, 1, 9, "/docs/guide.docx"), fs::path("/docs/guide_e.docx"));
+    EXPECT_EQ(MakeSaveFileName(0, 0, 10, "/docs/slides.pptx"), fs::path("/docs/slides_j.pptx"));
+    EXPECT_EQ(MakeSaveFileName(0, 0, 11, "/docs/sheet.xlsx"), fs::path("/docs/sheet_j.xlsx"));
     EXPECT_EQ(MakeDocFileName(2, 1, "/docs/letter.txt"), fs::path("/docs/letter.jph"));
     EXPECT_EQ(RemoveDirectionSuffix("contract_ej_draft_j.txt"), "contract_draft.txt");
 }

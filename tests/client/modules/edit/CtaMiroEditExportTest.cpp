@@ -81,6 +81,26 @@ TEST(SideTextExport, JoiningAndSpacingByDirectionAndMode)
     EXPECT_EQ(shown->ShownIds().back(), 40009u);
 }
 
+TEST(SideTextExport, APageWrittenBackDeclaresTheEncodingItIsWrittenIn)
+{
+    struct Row {
+        const char* markup;
+        const char* written;
+    };
+    const Row rows[] = {
+        {"<head><meta charset=\"UTF-8\"><title>", "<head><meta charset=\"Shift_JIS\"><title>"},
+        {"<META http-equiv=\"Content-Type\" content=\"text/html; charset=euc-jp\">",
+         "<META http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\">"},
+        {"<?xml version=\"1.0\" encoding='UTF-8'?>\n<html>", "<?xml version=\"1.0\" encoding='Shift_JIS'?>\n<html>"},
+        // Not a declaration: text and other elements keep their charset words.
+        {"<p>charset=UTF-8</p><metadata charset=\"x\">", "<p>charset=UTF-8</p><metadata charset=\"x\">"},
+        {"<meta name=\"description\" content=\"a page\">", "<meta name=\"description\" content=\"a page\">"},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(RewriteDeclaredCharset(row.markup, "Shift_JIS"), row.written) << row.markup;
+    EXPECT_EQ(RewriteDeclaredCharset("<meta charset=\"UTF-8\">", ""), "<meta charset=\"UTF-8\">");
+}
+
 TEST(SideTextExport, RangeIsClampedToTheDocument)
 {
     CmsgScopedRecorder shown;

@@ -4,6 +4,7 @@
 
 #include "modules/data/CdataAppParam.h"
 #include "modules/tool/CtoolTrsFileRun.h"
+#include "modules/tool/CtoolTrsFileRunModel.h"
 #include "notifex/CmsgRecordingDisplay.h"
 
 #include "../cmd/ScriptedEngine.h"
@@ -236,6 +237,22 @@ TEST_F(CtoolTrsFileRunTest, HtmlWithTranslationOutputUsesTheHtmlIndexAndConfirma
     EXPECT_EQ(host.saved, (std::vector<std::string>{Out("page.htm", 6) + " html", Out("plain.txt", 4) + " tra"}));
     EXPECT_EQ(host.opened, (std::vector<std::string>{"page.htm type 3", "plain.txt type 2"}));
     EXPECT_EQ(host.confirmDuringSave, (std::vector<bool>{false, false}));
+}
+
+TEST(CtoolTrsFileRunOutput, TheTranslationOfATaggedOrOfficeOriginalIsThatOriginalsOwnFormat)
+{
+    struct Row {
+        int inputType, outputIndex, effective;
+    };
+    const Row rows[] = {
+        {3, 4, 6}, {16, 4, 8}, {17, 4, 9}, {18, 4, 10}, {19, 4, 11},  // translation: own format
+        {2, 4, 4}, {17, 2, 2}, {3, 1, 1},                              // text, or another output type
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(CtoolTrsFileRunModel::EffectiveOutputIndex(row.inputType, row.outputIndex), row.effective)
+            << row.inputType << " " << row.outputIndex;
+    EXPECT_EQ(CtoolTrsFileRunModel::FileTypeOfOutputIndex(8), 16);
+    EXPECT_EQ(CtoolTrsFileRunModel::FileTypeOfOutputIndex(9), 17);
 }
 
 TEST_F(CtoolTrsFileRunTest, AStopInTheSecondFileEndsTheListWithoutSavingIt)
