@@ -9,6 +9,7 @@
 #include "modules/data/CdataAppParam.h"
 #include "modules/edit/CeditNCmdAdapter.h"
 #include "modules/data/CdataNBase.h"
+#include "modules/data/CdataNClip.h"
 #include "modules/frame/CframeUpdateRules.h"
 #include "notifex/CtraceApi.h"
 #include "project/CtaMiroApp.h"
@@ -335,8 +336,11 @@ void CtaMiroEditPane::GetCaret(int& side, int& sent, int& offset)
     m_pEdit->GetCaretPos(s, o, sub, sd);
     side = sd;
     sent = s;
-    // The status bar shows the byte offset and the sub-offset together.
-    offset = o + sub;
+    // The caret's offset counts the two bytes of a Japanese character apart; the status line shows
+    // the column a person counts.
+    CdataNBase* doc = m_pEdit->GetDocument();
+    const uint16_t numbering = m_pEdit->GetIndexKind() == 1 ? kNNumberSent : kNNumberLine;
+    offset = doc ? doc->CountCharsBefore(s, static_cast<uint16_t>(sd), o + sub, numbering) : o + sub;
 }
 
 void CtaMiroEditPane::FillState(DframeCmdState& state)
@@ -354,6 +358,12 @@ void CtaMiroEditPane::FillState(DframeCmdState& state)
     state.selectionFlags = m_pEdit->GetSelMode();
     state.hasSelection = m_pEdit->GetSelKind() != 0;
     state.caretSide = m_pEdit->GetCaretSide();
+    state.canUndo = doc->CanUndo();
+    state.canRedo = doc->CanRedo();
+    // Asking the clipboard is a round trip to the display: every paste rule also needs the focus,
+    // so without it the clipboard is left alone.
+    CdataNClip* clip = state.focusOnPane ? m_pEdit->GetClip() : nullptr;
+    state.canPaste = clip && clip->CanPaste() == 1;
     if (m_pEdit->IsAlignMode()) {
         state.blocksOneSide = m_pEdit->HasBlocksOneSide();
         state.twoBlocksOneSide = m_pEdit->HasTwoBlocksOneSide();
