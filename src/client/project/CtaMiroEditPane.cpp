@@ -20,6 +20,7 @@
 #include "synpick/Cthes.h"
 
 #include <wx/caret.h>
+#include <wx/clipbrd.h>
 #include <wx/choicdlg.h>
 #include <wx/font.h>
 #include <wx/menu.h>
@@ -188,6 +189,10 @@ CtaMiroEditPane::CtaMiroEditPane(CtaMiroView& view, wxWindow* parent, unsigned f
       CeditNEditWnd(parent, *m_pEdit), m_nFlags(flags)
 {
     m_link.m_pPane = this;
+    Bind(wxEVT_CLIPBOARD_CHANGED, [this](wxClipboardEvent& e) {
+        m_bBoardHasText = e.SupportsFormat(wxDF_UNICODETEXT) || e.SupportsFormat(wxDF_TEXT);
+        m_bBoardAsking = false;
+    });
     m_pDialogs = std::make_unique<CfindWxDialogs>(
         this, *m_pEdit, view.GetDirection(),
         [] {
@@ -360,10 +365,9 @@ void CtaMiroEditPane::FillState(DframeCmdState& state)
     state.caretSide = m_pEdit->GetCaretSide();
     state.canUndo = doc->CanUndo();
     state.canRedo = doc->CanRedo();
-    // Asking the clipboard is a round trip to the display: every paste rule also needs the focus,
-    // so without it the clipboard is left alone.
+    // Every paste rule also needs the focus: without it the clipboard is left alone.
     CdataNClip* clip = state.focusOnPane ? m_pEdit->GetClip() : nullptr;
-    state.canPaste = clip && clip->CanPaste() == 1;
+    state.canPaste = clip && clip->CanPasteKnowing(boardHasText()) == 1;
     if (m_pEdit->IsAlignMode()) {
         state.blocksOneSide = m_pEdit->HasBlocksOneSide();
         state.twoBlocksOneSide = m_pEdit->HasTwoBlocksOneSide();
@@ -384,6 +388,18 @@ void CtaMiroEditPane::FillState(DframeCmdState& state)
     };
     state.orgVisibleText = hasText(kNSideOrg);
     state.trnVisibleText = hasText(kNSideTrn);
+}
+
+bool CtaMiroEditPane::boardHasText()
+{
+    using namespace std::chrono_literals;
+    const auto now = std::chrono::steady_clock::now();
+    // An answer that never came (a clipboard owner that hung) does not stop the asking for good.
+    if ((!m_bBoardAsking && now - m_boardAsked >= 250ms) || now - m_boardAsked >= 5s) {
+        m_boardAsked = now;
+        m_bBoardAsking = wxTheClipboard->IsSupportedAsync(this);
+    }
+    return m_bBoardHasText;
 }
 
 void CtaMiroEditPane::RunCommand(unsigned id)

@@ -132,7 +132,8 @@ TEST_F(CtaMiroEditLoop, EachEditIsUndoneAndRedoneByKeyAsTheMenusOffer)
              ASSERT_TRUE(wxTheClipboard->Open());
              wxTheClipboard->SetData(new wxTextDataObject("A dog walks."));
              wxTheClipboard->Close();
-             EXPECT_TRUE(enabled(57637)) << "a text on the clipboard can be pasted";
+             EXPECT_TRUE(PumpUntil([this] { return enabled(57637); }, std::chrono::seconds(10)))
+                 << "a text on the clipboard can be pasted";
              press('v', wxMOD_CONTROL);
          },
          "A dog walks.", ""},
