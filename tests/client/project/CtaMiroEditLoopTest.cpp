@@ -1,7 +1,9 @@
 // The translator's editing loop in a document window, driven through the keyboard as a person
 // drives it: edits, undo and redo with the menus that offer them, the focus a freshly opened
 // document gives, and the caret's column on the status line.
+#include "modules/tdic/CtdicMainCtrlBar.h"
 #include "project/CtaMiroApp.h"
+#include "project/CtaMiroChildFrame.h"
 #include "project/CtaMiroDoc.h"
 #include "project/CtaMiroEditPane.h"
 #include "project/CtaMiroFileHost.h"
@@ -16,9 +18,11 @@
 
 #include <gtest/gtest.h>
 #include <wx/clipbrd.h>
+#include <wx/listctrl.h>
 #include <wx/menu.h>
 #include <wx/uiaction.h>
 
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -237,6 +241,49 @@ TEST_F(CtaMiroEditLoop, TheStatusLineCountsTheColumnInCharacters)
             << caretStatus();
     }
     shootFrame(m_frame, "brennic-edit-column.png");
+}
+
+// The equivalents of a word of a translated sentence: Ctrl+B lists them in the equivalents pane,
+// each with the dictionary it came from, and the status line says what the word is.
+TEST_F(CtaMiroEditLoop, CtrlBListsAWordsEquivalentsWithTheirDictionaries)
+{
+    const std::filesystem::path data = BRENNIC_ENGINE_DATA;
+    if (!std::filesystem::exists(data / "sys"))
+        GTEST_SKIP() << "no engine data folder: build the target engine_data";
+    RestartWithEngineData(data);
+    auto* doc = open("fee.txt", "料金を支払う。\n");
+    ASSERT_NE(doc, nullptr);
+    auto* view = ViewOf(doc);
+    auto* pane = dynamic_cast<CtaMiroEditPane*>(view->GetEdit());
+    ASSERT_NE(pane, nullptr);
+    ASSERT_TRUE(PumpUntil([view] { return view->GetChildFrame()->GetEngine() != nullptr; }, std::chrono::seconds(30)));
+    ASSERT_TRUE(focused(pane));
+    pane->SetCaret(1, 0, 0);
+    press('t', wxMOD_CONTROL);
+    ASSERT_TRUE(PumpUntil([&] { return !pane->IsTrsBusy() && !text(doc, 1, 1).empty(); })) << "translated";
+
+    // The caret on 料金, then Ctrl+B.
+    pane->SetCaret(1, 0, 0);
+    m_recorder->Clear();
+    press('b', wxMOD_CONTROL);
+    wxListCtrl* list = m_frame->GetEquivBar()->GetEquivList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(PumpUntil([list] { return list->GetItemCount() > 0; }, std::chrono::seconds(30)));
+    for (long row = 0; row < list->GetItemCount(); ++row) {
+        const std::string word = list->GetItemText(row, 0).utf8_string();
+        SCOPED_TRACE(word);
+        ASSERT_FALSE(word.empty());
+        EXPECT_FALSE(std::isdigit(static_cast<unsigned char>(word[0]))) << "no dictionary code glued to the word";
+        EXPECT_FALSE(list->GetItemText(row, 1).empty()) << "the dictionary column names the dictionary";
+    }
+    bool told = false;
+    for (const auto& shown : m_recorder->Shown())
+        if (shown.id == 40218) {
+            told = true;
+            EXPECT_EQ(shown.text, "訳語対応を表示しました。(品詞：名詞)");
+        }
+    EXPECT_TRUE(told) << "the status line names the word's part of speech";
+    shootFrame(m_frame, "brennic-edit-equivalents.png");
 }
 
 }  // namespace
