@@ -131,6 +131,12 @@ TEST_F(CtaMiroEditLoop, EachEditIsUndoneAndRedoneByKeyAsTheMenusOffer)
              press('x', wxMOD_CONTROL);
          },
          "猫が", "猫が走る"},
+        {"typing over a selection", 1, 0,
+         [this, pane] {
+             press(WXK_LEFT, wxMOD_SHIFT);
+             TypeInto(pane, U"で");
+         },
+         "猫で", "猫が"},
         {"pasting another program's text", 2, 1,
          [this] {
              ASSERT_TRUE(wxTheClipboard->Open());

@@ -37,6 +37,8 @@ int16_t CeditNPairEdits::DeleteChars(int32_t sent, int16_t side, int32_t offset,
     return Settled(m_doc, r);
 }
 
+void CeditNPairEdits::JoinWithPreviousStep() { m_doc.JoinUndoWithPrevious(); }
+
 int16_t CeditNPairEdits::DeleteRange(const DeditNSelection& range, int16_t flag)
 {
     const auto first = static_cast<uint16_t>(range.startSide);
