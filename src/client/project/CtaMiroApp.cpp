@@ -23,6 +23,8 @@
 #include "notifex/CtraceApi.h"
 #include "project/CdataWxDisplay.h"
 #include "modules/data/CeditNColor.h"
+#include "modules/data/CdataNClip.h"
+#include "modules/edit/CeditNWxClipboard.h"
 #include "modules/opt/CoptDataMgr.h"
 #include "modules/opt/CoptDictRenameDlg.h"
 #include "modules/opt/CoptOptionLauncher.h"
@@ -56,6 +58,12 @@
 #include <wx/utils.h>
 
 namespace {
+
+CeditNWxClipboard& desktopClipboard()
+{
+    static CeditNWxClipboard clipboard;
+    return clipboard;
+}
 
 // The desktop theme's colours that the pair documents' colour tables start from.
 DeditNSysColors desktopColours()
@@ -270,6 +278,8 @@ bool CtaMiroApp::InitInstance()
     else
         CmsgWxDisplay::Install();
     CdataDisplay::Install(std::make_shared<CdataWxDisplay>());
+    // The documents copy to and paste from the desktop's clipboard, which other programs share.
+    CdataNClip::SetDefaultClipboard(&desktopClipboard());
     CoptDictRenameDlg::InstallAsDictNameQuestion();
     installOptionHooks();
     CeditNColor::SetDesktopColors(desktopColours());
@@ -607,6 +617,8 @@ int CtaMiroApp::ExitInstance()
         CtaMiroDefwordHost::Install(nullptr);
     // The options' hooks reach this application and its windows.
     CoptLaunchHooks::Get() = CoptLaunchHooks();
+    if (CdataNClip::GetDefaultClipboard() == &desktopClipboard())
+        CdataNClip::SetDefaultClipboard(nullptr);
     // The documents and their windows read the settings, the engine and the memory: they go first.
     closeWindows();
     m_docManager.reset();

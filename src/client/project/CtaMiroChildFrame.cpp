@@ -180,8 +180,16 @@ void CtaMiroChildFrame::onMDIActivate(bool activate)
     m_pMainFrame->OnChildActivated(this);
     if (m_pView)
         m_pView->RefreshJumpDialog();
-    if (!result.markedOnly && pane && pane->GetWindow()->IsShown())
+    if (!result.markedOnly && pane && pane->GetWindow()->IsShown()) {
         pane->Activate();
+        // The notebook's tab takes the keyboard once it has shown the window, after this: the pair
+        // editor takes it back then, so the window's commands are there without a click.
+        CallAfter([this] {
+            auto* again = m_pView ? m_pView->GetEdit() : nullptr;
+            if (again && again->GetWindow()->IsShown() && m_pMainFrame && m_pMainFrame->GetActiveChild() == this)
+                again->Activate();
+        });
+    }
 }
 
 void CtaMiroChildFrame::OnTimer(wxTimerEvent& event)

@@ -9,6 +9,7 @@
 #include "modules/data/CdataAppParam.h"
 #include "modules/edit/CeditNCmdAdapter.h"
 #include "modules/data/CdataNBase.h"
+#include "modules/data/CdataNClip.h"
 #include "modules/frame/CframeUpdateRules.h"
 #include "notifex/CtraceApi.h"
 #include "project/CtaMiroApp.h"
@@ -19,6 +20,7 @@
 #include "synpick/Cthes.h"
 
 #include <wx/caret.h>
+#include <wx/clipbrd.h>
 #include <wx/choicdlg.h>
 #include <wx/font.h>
 #include <wx/menu.h>
@@ -187,6 +189,10 @@ CtaMiroEditPane::CtaMiroEditPane(CtaMiroView& view, wxWindow* parent, unsigned f
       CeditNEditWnd(parent, *m_pEdit), m_nFlags(flags)
 {
     m_link.m_pPane = this;
+    Bind(wxEVT_CLIPBOARD_CHANGED, [this](wxClipboardEvent& e) {
+        m_bBoardHasText = e.SupportsFormat(wxDF_UNICODETEXT) || e.SupportsFormat(wxDF_TEXT);
+        m_bBoardAsking = false;
+    });
     m_pDialogs = std::make_unique<CfindWxDialogs>(
         this, *m_pEdit, view.GetDirection(),
         [] {
@@ -335,8 +341,11 @@ void CtaMiroEditPane::GetCaret(int& side, int& sent, int& offset)
     m_pEdit->GetCaretPos(s, o, sub, sd);
     side = sd;
     sent = s;
-    // The status bar shows the byte offset and the sub-offset together.
-    offset = o + sub;
+    // The caret's offset counts the two bytes of a Japanese character apart; the status line shows
+    // the column a person counts.
+    CdataNBase* doc = m_pEdit->GetDocument();
+    const uint16_t numbering = m_pEdit->GetIndexKind() == 1 ? kNNumberSent : kNNumberLine;
+    offset = doc ? doc->CountCharsBefore(s, static_cast<uint16_t>(sd), o + sub, numbering) : o + sub;
 }
 
 void CtaMiroEditPane::FillState(DframeCmdState& state)
@@ -354,6 +363,11 @@ void CtaMiroEditPane::FillState(DframeCmdState& state)
     state.selectionFlags = m_pEdit->GetSelMode();
     state.hasSelection = m_pEdit->GetSelKind() != 0;
     state.caretSide = m_pEdit->GetCaretSide();
+    state.canUndo = doc->CanUndo();
+    state.canRedo = doc->CanRedo();
+    // Every paste rule also needs the focus: without it the clipboard is left alone.
+    CdataNClip* clip = state.focusOnPane ? m_pEdit->GetClip() : nullptr;
+    state.canPaste = clip && clip->CanPasteKnowing(boardHasText()) == 1;
     if (m_pEdit->IsAlignMode()) {
         state.blocksOneSide = m_pEdit->HasBlocksOneSide();
         state.twoBlocksOneSide = m_pEdit->HasTwoBlocksOneSide();
@@ -374,6 +388,18 @@ void CtaMiroEditPane::FillState(DframeCmdState& state)
     };
     state.orgVisibleText = hasText(kNSideOrg);
     state.trnVisibleText = hasText(kNSideTrn);
+}
+
+bool CtaMiroEditPane::boardHasText()
+{
+    using namespace std::chrono_literals;
+    const auto now = std::chrono::steady_clock::now();
+    // An answer that never came (a clipboard owner that hung) does not stop the asking for good.
+    if ((!m_bBoardAsking && now - m_boardAsked >= 250ms) || now - m_boardAsked >= 5s) {
+        m_boardAsked = now;
+        m_bBoardAsking = wxTheClipboard->IsSupportedAsync(this);
+    }
+    return m_bBoardHasText;
 }
 
 void CtaMiroEditPane::RunCommand(unsigned id)

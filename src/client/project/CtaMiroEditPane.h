@@ -5,6 +5,7 @@
 #include "modules/edit/CtaMiroEdit.h"
 #include "project/ItaMiroPane.h"
 
+#include <chrono>
 #include <memory>
 
 class CdataNBase;
@@ -155,6 +156,10 @@ public:
 
 private:
     void applyFonts();
+    // Whether the desktop's clipboard holds text. The paste rules are asked at every idle moment
+    // and must not wait on the clipboard's owner: the clipboard is asked ahead, at most a few times
+    // a second, and answers in its own time.
+    bool boardHasText();
 
     unsigned m_nFlags;
     std::unique_ptr<CfindWxDialogs> m_pDialogs;
@@ -169,4 +174,7 @@ private:
     int m_nPosIndex = 0;
     unsigned m_nLastCommand = 0;
     bool m_bImeOpen = false;
+    bool m_bBoardHasText = false;
+    bool m_bBoardAsking = false;
+    std::chrono::steady_clock::time_point m_boardAsked;
 };

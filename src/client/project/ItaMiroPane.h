@@ -28,7 +28,8 @@ public:
     virtual void Place(int x, int y, int width, int height) { GetWindow()->SetSize(x, y, width, height); }
     // Focus, and registration as the view's current pane.
     virtual void Activate() = 0;
-    // The caret: side (0 original, 1 translation, 21 confirmation), sentence and byte offset.
+    // The caret: side (0 original, 1 translation, 21 confirmation), sentence and the column in
+    // characters.
     virtual void GetCaret(int& side, int& sent, int& offset) = 0;
     // Where the original column starts in the pane, and whether a third (confirmation) column shows.
     virtual int GetOrgTextLeft() { return 30; }

@@ -63,6 +63,23 @@ std::vector<std::string> splitTexts(const char* texts, int size)
     return out;
 }
 
+// An equivalent as the engine lists it: two base-36 digits ("0"-"9", "A"-"Z") that name the
+// dictionary it came from, then the text. A code of other characters names no dictionary (0).
+DengineWordEntry equivalentEntry(const std::string& listed)
+{
+    auto digit = [](char c) {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'A' && c <= 'Z')
+            return c - 'A' + 10;
+        return -1;
+    };
+    if (listed.size() < 2)
+        return {listed, 0};
+    const int high = digit(listed[0]), low = digit(listed[1]);
+    return {listed.substr(2), high < 0 || low < 0 ? 0 : 36 * high + low};
+}
+
 // A phrase list as the engine takes it (null for none).
 short* phraseArray(std::vector<int16_t>& list)
 {
@@ -363,8 +380,9 @@ int CengineAccessJE::getWordList(CengineAccessParam& param, bool partsOfSpeech)
         return answer(code);
     auto canLearn = lookUp<CanLearnFn>("eg_canlearn");
     std::vector<DengineWordEntry> entries;
+    // Parts of speech come as plain names, equivalents with the code of their dictionary.
     for (std::string& text : splitTexts(texts.data(), std::min(size, kWordListBytes)))
-        entries.push_back({std::move(text), 0});
+        entries.push_back(partsOfSpeech ? DengineWordEntry{std::move(text), 0} : equivalentEntry(text));
     param.SetWordList(std::move(entries), canLearn && canLearn() != 0 ? 1 : 0, param.GetWordAllList());
     return answer(code);
 }

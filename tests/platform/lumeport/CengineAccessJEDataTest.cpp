@@ -168,6 +168,12 @@ TEST_F(CengineAccessJEData, ATranslationHandsBackItsEngineDataAndTheSentenceLoad
     words.SetWord(word, 0);
     EXPECT_GE(Send(EengineRequest::kGetEquivList, words), 0);
     EXPECT_FALSE(words.IsCanLearn());
+    // Each equivalent names the dictionary it came from apart from its text.
+    ASSERT_FALSE(words.GetWordList().empty());
+    for (const DengineWordEntry& entry : words.GetWordList()) {
+        EXPECT_EQ(entry.dictId, 1) << entry.word << ": the basic dictionary";
+        EXPECT_EQ(entry.word.find("01"), std::string::npos) << entry.word;
+    }
     CengineAccessParam parts;
     parts.SetWord(word, 0);
     EXPECT_EQ(Send(EengineRequest::kGetPosList, parts), 1);

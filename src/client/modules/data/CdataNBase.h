@@ -63,11 +63,15 @@ public:
     int16_t IsModified() const { return m_nModified; }
 
     CdataNEditLink* GetEditor() const { return m_pOwnerEditor; }
-    // The editor that took the focus last among those showing the document: the one the clipboard
-    // and the document's caret placement work with. Null is ignored.
+    // The editor that took the focus last among those showing the document: the one the clipboard,
+    // the document's caret placement and undo (which gives it the focus back) work with. A document
+    // made without an owner (a translation document's) takes it as its owner window too. Null is
+    // ignored.
     void SetActiveEditor(CdataNEditLink* editor)
     {
-        if (editor) m_pOwnerEditor = editor;
+        if (!editor) return;
+        if (m_pOwnerWnd == nullptr || m_pOwnerWnd == m_pOwnerEditor) m_pOwnerWnd = editor;
+        m_pOwnerEditor = editor;
     }
     CeditNColor* GetColorTable() const { return m_pColor.get(); }
     CdataNWio* GetWorkFile() const { return m_pWio.get(); }
@@ -117,6 +121,9 @@ public:
     int32_t GetTextLength(int32_t index, uint16_t side, int16_t mode, int16_t lineBreakFlag);
     int32_t GetVisibleText(int32_t index, uint16_t side, char* buffer, int32_t size, uint16_t numbering);
     int32_t ByteToCharPos(int32_t index, uint16_t side, int32_t offset, uint16_t numbering);
+    // The characters before a position, a double-byte character counted once: the column a person
+    // counts. A position past the end counts every character.
+    int32_t CountCharsBefore(int32_t index, uint16_t side, int32_t position, uint16_t numbering);
     // Snap: 0 forward over trailing hidden bytes, 1 backward over leading ones, 2 to the start of a
     // collapsed gap phrase, any other value none.
     int32_t CharToBytePos(int32_t index, uint16_t side, int32_t position, uint16_t numbering, int16_t snap);
@@ -220,6 +227,9 @@ public:
     int16_t Redo();
     uint16_t GetUndoKind() const;
     uint16_t GetRedoKind() const;
+    // Whether the undo and redo commands have a step to take (and an editor to take it in).
+    bool CanUndo() const { return GetUndoKind() != 0; }
+    bool CanRedo() const { return GetRedoKind() != 0; }
     int16_t ClearUndoHistory();
     // Makes the current step one with the step before it: undo and redo take both.
     void JoinUndoWithPrevious();

@@ -77,6 +77,21 @@ int32_t CdataNBase::ByteToCharPos(int32_t index, uint16_t side, int32_t offset, 
     return n;
 }
 
+int32_t CdataNBase::CountCharsBefore(int32_t index, uint16_t side, int32_t position, uint16_t numbering)
+{
+    const DentryView v = View(index, side, numbering);
+    if (v.text == nullptr || v.attrs == nullptr) return 0;
+    // Under line numbering positions count every byte, hidden ones too.
+    const bool visibleOnly = numbering != kNNumberLine;
+    int32_t seen = 0, chars = 0;
+    for (int32_t i = 0; v.text[i] != 0 && seen < position; ++i) {
+        if (!IsPositionClass(v.attrs[i]) || (visibleOnly && !IsVisibleAttr(v.attrs[i]))) continue;
+        ++seen;
+        if (ClassOf(v.attrs[i]) != kNClassTrail) ++chars;
+    }
+    return chars;
+}
+
 int32_t CdataNBase::CharToBytePos(int32_t index, uint16_t side, int32_t position, uint16_t numbering, int16_t snap)
 {
     const DentryView v = View(index, side, numbering);

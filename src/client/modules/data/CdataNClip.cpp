@@ -132,13 +132,19 @@ uint16_t CdataNClip::Numbering() const
 
 int CdataNClip::CanPaste()
 {
+    if (!m_pDoc || !Editor()) return 0;
+    return CanPasteKnowing(Board()->HasText());
+}
+
+int CdataNClip::CanPasteKnowing(bool boardHasText)
+{
     IdataNClipEditor* e = Editor();
     if (!m_pDoc || !e) return 0;
     int32_t s1 = 0, o1 = 0, s2 = 0, o2 = 0;
     int16_t a = 0, b = 0;
     const uint16_t mode = e->ClipSelection(s1, o1, a, s2, o2, b);
     if (((mode & 0x10) && e->ClipIndexKind() == 1) || (mode & 0x04)) return 0;
-    if (!Board()->HasText()) return 0;
+    if (!boardHasText) return 0;
     if (!e->ClipIsXmlOrg()) return 1;
     DopenBoard open(Board());
     if (!open.open) return 0;

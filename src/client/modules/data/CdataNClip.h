@@ -85,6 +85,9 @@ public:
     int SetDoc(CdataNBase* doc);
     void SetClipboard(IdataNClipboard* clipboard) { m_pClipboard = clipboard; }
     int CanPaste();
+    // CanPaste with the clipboard's answer to whether it holds text given (a window that must not
+    // wait on the clipboard asks it ahead).
+    int CanPasteKnowing(bool boardHasText);
     int16_t Copy();
     int16_t Cut();
     // flagSwitch 0: paste mode 0 whatever the clipboard says; split 1: new entries at the top.

@@ -646,11 +646,13 @@ void CeditNDispPair::InsertChar(uint8_t byte, uint8_t second)
         m_editor->Refuse();
         return;
     }
+    bool replaced = false;
     if (m_sel.mode != 0 && m_sel.mode != 4 && m_sel.mode != 8) {
         const DeditNSelection range = m_sel;
         if (edits->DeleteRange(range, m_editor->IsXmlOrg() ? 0 : 1) != 0) return;
         ResetSelection(2, 0);
         PlaceCaret({range.startSent, range.startOffset, 0, range.startSide}, false);
+        replaced = true;
     }
     const int32_t s = m_caret.sent;
     const int32_t p = m_caret.offset + m_caret.sub;
@@ -658,6 +660,8 @@ void CeditNDispPair::InsertChar(uint8_t byte, uint8_t second)
         m_editor->Refuse();
         return;
     }
+    // Typing over a selection is one step for the user, as the replacement it is.
+    if (replaced) edits->JoinWithPreviousStep();
     const int16_t side = m_caret.side;
     AfterEdit(s, p + (second ? 2 : 1), side, false);
     if (side == kNSideOrg) m_editor->RequestBookmarkUpdate(s);

@@ -78,14 +78,29 @@ void CeditNEditWnd::Move(int32_t x, int32_t y, int32_t width, int32_t height, bo
     if (repaint) Refresh(false);
 }
 
+// Holds an event's modifiers for the time its handler runs.
+class CeditNEditWnd::CeventKeysScope {
+public:
+    CeventKeysScope(CeditNEditWnd& window, const wxKeyboardState& keys) : m_window(window)
+    {
+        m_window.m_eventKeys = DeventKeys{keys.ShiftDown(), keys.ControlDown()};
+    }
+    ~CeventKeysScope() { m_window.m_eventKeys.reset(); }
+    CeventKeysScope(const CeventKeysScope&) = delete;
+    CeventKeysScope& operator=(const CeventKeysScope&) = delete;
+
+private:
+    CeditNEditWnd& m_window;
+};
+
 bool CeditNEditWnd::IsShiftDown()
 {
-    return wxGetKeyState(WXK_SHIFT);
+    return m_eventKeys ? m_eventKeys->shift : wxGetKeyState(WXK_SHIFT);
 }
 
 bool CeditNEditWnd::IsControlDown()
 {
-    return wxGetKeyState(WXK_CONTROL);
+    return m_eventKeys ? m_eventKeys->control : wxGetKeyState(WXK_CONTROL);
 }
 
 void CeditNEditWnd::CaptureMouse()
@@ -173,6 +188,7 @@ void CeditNEditWnd::OnSize(wxSizeEvent& event)
 void CeditNEditWnd::OnKeyDown(wxKeyEvent& event)
 {
     const int32_t code = KeyCodeOf(event.GetKeyCode());
+    const CeventKeysScope keys(*this, event);
     // Escape and the menu key only matter to the edit control; other keys go on as characters.
     if (code < 0 || !m_edit.OnKeyDownMsg(code)) event.Skip();
 }
@@ -187,6 +203,7 @@ void CeditNEditWnd::OnMouse(wxMouseEvent& event)
 {
     const int32_t x = event.GetX(), y = event.GetY();
     const wxEventType type = event.GetEventType();
+    const CeventKeysScope keys(*this, event);
     if (type == wxEVT_LEFT_DOWN) {
         SetFocus();
         m_edit.OnLButtonDownMsg(x, y);

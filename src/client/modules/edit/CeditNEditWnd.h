@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -75,6 +76,14 @@ private:
     void OnCaptureLost(wxMouseCaptureLostEvent& event);
     void OnMenu(wxCommandEvent& event);
     void DisconnectIm();
+
+    // The modifiers of the key or mouse event being handled: the editor asks for Shift and Control
+    // as they were when the event happened, which the keyboard's state now may no longer tell.
+    struct DeventKeys {
+        bool shift = false, control = false;
+    };
+    class CeventKeysScope;
+    std::optional<DeventKeys> m_eventKeys;
 
     CtaMiroEdit& m_edit;
     std::unique_ptr<CeditNWxSurface> m_surface;

@@ -2,10 +2,13 @@
 
 #include "modules/data/CdataNBase.h"
 #include "modules/data/CdataNDefs.h"
+#include "modules/data/PairText.h"
 #include "modules/edit/CeditNDisplay.h"
 
 namespace {
 constexpr uint16_t kSent = kNNumberSent;
+// Typed text is ordinary visible text (colour 1), as pasted text is; a typed blank keeps its class.
+constexpr uint16_t kTypedAttr = kNAttrVisible | 0x0001;
 
 int16_t Settled(CdataNBase& doc, int16_t r)
 {
@@ -19,7 +22,9 @@ int16_t CeditNPairEdits::InsertChar(int32_t sent, int16_t side, int32_t offset, 
 {
     if (!m_doc.CanEditSent(sent, offset, static_cast<uint16_t>(side), kSent)) return kNBadArg;
     const auto chars = static_cast<uint16_t>(second ? (first << 8) | second : first);
-    return Settled(m_doc, m_doc.InsertCharUndo(sent, offset, static_cast<uint16_t>(side), chars, kNAttrVisible, kSent));
+    const uint16_t blank = !second && GetCharClass(first) == kNClassBlank ? kNClassBlank : 0;
+    return Settled(m_doc,
+                   m_doc.InsertCharUndo(sent, offset, static_cast<uint16_t>(side), chars, kTypedAttr | blank, kSent));
 }
 
 int16_t CeditNPairEdits::DeleteChars(int32_t sent, int16_t side, int32_t offset, int32_t count)
@@ -31,6 +36,8 @@ int16_t CeditNPairEdits::DeleteChars(int32_t sent, int16_t side, int32_t offset,
         r = m_doc.DeleteCharUndo(sent, offset, static_cast<uint16_t>(side), kSent, i > 0 ? 1 : 0, 1);
     return Settled(m_doc, r);
 }
+
+void CeditNPairEdits::JoinWithPreviousStep() { m_doc.JoinUndoWithPrevious(); }
 
 int16_t CeditNPairEdits::DeleteRange(const DeditNSelection& range, int16_t flag)
 {

@@ -21,6 +21,7 @@ public:
     int16_t SetLockState(int32_t sent, uint16_t state) override;
     int16_t OneSideLineBreak(int32_t sent, int16_t side, int32_t offset) override;
     int16_t OneSideJoin(int32_t sent, int16_t side, int16_t direction) override;
+    void JoinWithPreviousStep() override;
 
 private:
     CdataNBase& m_doc;

@@ -28,6 +28,8 @@ public:
     // a join pulls the side of the previous (direction 0) or next (1) sentence into this one.
     virtual int16_t OneSideLineBreak(int32_t /*sent*/, int16_t /*side*/, int32_t /*offset*/) { return -1; }
     virtual int16_t OneSideJoin(int32_t /*sent*/, int16_t /*side*/, int16_t /*direction*/) { return -1; }
+    // Makes the last edit one undo step with the edit before it (typing over a selection).
+    virtual void JoinWithPreviousStep() {}
 };
 
 // The mouse cursors of the pair editor.

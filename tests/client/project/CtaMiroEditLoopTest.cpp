@@ -1,0 +1,295 @@
+// The translator's editing loop in a document window, driven through the keyboard as a person
+// drives it: edits, undo and redo with the menus that offer them, the focus a freshly opened
+// document gives, and the caret's column on the status line.
+#include "modules/tdic/CtdicMainCtrlBar.h"
+#include "project/CtaMiroApp.h"
+#include "project/CtaMiroChildFrame.h"
+#include "project/CtaMiroDoc.h"
+#include "project/CtaMiroEditPane.h"
+#include "project/CtaMiroFileHost.h"
+#include "project/CtaMiroMainFrame.h"
+#include "project/CtaMiroMenus.h"
+#include "project/CtaMiroView.h"
+
+#include "RunningAppTest.h"
+#include "WxAppTestSession.h"
+#include "codepage/CodePage.h"
+#include "modules/data/CdataNBase.h"
+
+#include <gtest/gtest.h>
+#include <wx/clipbrd.h>
+#include <wx/listctrl.h>
+#include <wx/menu.h>
+#include <wx/uiaction.h>
+
+#include <cctype>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+const auto* const kSession = ::testing::AddGlobalTestEnvironment(new WxSession);
+
+std::string Utf8(const std::string& sjis)
+{
+    std::string out;
+    codepage::Convert(codepage::kShiftJIS, codepage::kUTF8, sjis, out);
+    return out;
+}
+
+class CtaMiroEditLoop : public RunningAppTest {
+protected:
+    // Opens a Japanese text file of the given lines into a new document window.
+    CtaMiroDoc* open(const std::string& name, const std::string& lines)
+    {
+        const auto file = m_home.Root() / name;
+        std::ofstream(file, std::ios::binary) << lines;
+        auto* doc = dynamic_cast<CtaMiroDoc*>(CtaMiroOpenDocumentFile(file.string()));
+        Pump();
+        return doc;
+    }
+    // The visible text of a side of a sentence, as UTF-8.
+    static std::string text(CtaMiroDoc* doc, int32_t sentence, uint16_t side)
+    {
+        char buffer[1024];
+        doc->GetPairDoc()->GetVisibleText(sentence, side, buffer, sizeof buffer, 1);
+        return Utf8(buffer);
+    }
+    // Whether a menu item of the active menu bar is enabled once its menu has opened.
+    bool enabled(unsigned command)
+    {
+        wxMenu* owner = nullptr;
+        wxMenuItem* item = m_frame->GetMenuBar()->FindItem(CtaMiroMenus::WxId(command), &owner);
+        if (!item || !owner)
+            return false;
+        m_frame->PrepareMenu(owner);
+        owner->UpdateUI(m_frame);
+        return item->IsEnabled();
+    }
+    std::string label(unsigned command)
+    {
+        wxMenu* owner = nullptr;
+        wxMenuItem* item = m_frame->GetMenuBar()->FindItem(CtaMiroMenus::WxId(command), &owner);
+        if (!item)
+            return "(none)";
+        m_frame->PrepareMenu(owner);
+        return item->GetItemLabel().utf8_string();
+    }
+    bool focused(wxWindow* pane)
+    {
+        return PumpUntil([pane] { return wxWindow::FindFocus() == pane; }, std::chrono::seconds(30));
+    }
+    // A key on the keyboard; answers once the program has taken it.
+    void press(int key, int modifiers = wxMOD_NONE)
+    {
+        wxUIActionSimulator().Char(key, modifiers);
+        Pump();
+    }
+    std::string caretStatus() { return m_frame->GetStatusPaneText(3).utf8_string(); }
+};
+
+// Every kind of edit is one step back with Ctrl+Z and forward again with the key the redo item
+// shows; the menu offers undo once there is an edit and redo once it is undone.
+TEST_F(CtaMiroEditLoop, EachEditIsUndoneAndRedoneByKeyAsTheMenusOffer)
+{
+    auto* doc = open("loop.txt", "猫が走る。\n犬が歩く。\n");
+    ASSERT_NE(doc, nullptr);
+    auto* view = ViewOf(doc);
+    ASSERT_NE(view, nullptr);
+    auto* pane = dynamic_cast<CtaMiroEditPane*>(view->GetEdit());
+    ASSERT_NE(pane, nullptr);
+    pane->Activate();
+    ASSERT_TRUE(focused(pane)) << "the document window did not get the keyboard focus";
+    EXPECT_FALSE(enabled(57643)) << "nothing to undo in a document just opened";
+    EXPECT_FALSE(enabled(57644));
+    // Redo's key is the one its menu item shows.
+    const std::string redoLabel = label(57644);
+    EXPECT_EQ(redoLabel, "やり直し(&R)\tCtrl+2");
+
+    struct Row {
+        const char* edit;
+        int32_t sentence;
+        uint16_t side;
+        std::function<void()> act;
+        std::string after;   // the side's text after the edit
+        std::string before;  // ... and after Ctrl+Z
+    };
+    auto type = [pane](const std::u32string& s) { return [pane, s] { TypeInto(pane, s); }; };
+    const std::vector<Row> rows = {
+        {"typing a character", 1, 1, type(U"A"), "A", ""},
+        {"typing a Japanese character", 2, 0, type(U"の"), "犬が歩く。の", "犬が歩く。"},
+        {"Backspace in the translation", 1, 1, [this] { press(WXK_BACK); }, "", "A"},
+        {"Backspace in the original", 1, 0, [this] { press(WXK_BACK); }, "猫が走る", "猫が走る。"},
+        {"cutting a selection", 1, 0,
+         [this] {
+             press(WXK_LEFT, wxMOD_SHIFT);
+             press(WXK_LEFT, wxMOD_SHIFT);
+             press('x', wxMOD_CONTROL);
+         },
+         "猫が", "猫が走る"},
+        {"typing over a selection", 1, 0,
+         [this, pane] {
+             press(WXK_LEFT, wxMOD_SHIFT);
+             TypeInto(pane, U"で");
+         },
+         "猫で", "猫が"},
+        {"pasting another program's text", 2, 1,
+         [this] {
+             ASSERT_TRUE(wxTheClipboard->Open());
+             wxTheClipboard->SetData(new wxTextDataObject("A dog walks."));
+             wxTheClipboard->Close();
+             EXPECT_TRUE(PumpUntil([this] { return enabled(57637); }, std::chrono::seconds(10)))
+                 << "a text on the clipboard can be pasted";
+             press('v', wxMOD_CONTROL);
+         },
+         "A dog walks.", ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.edit);
+        // The caret at the end of the side's text, where a person starts typing.
+        pane->SetCaret(row.sentence, 0, row.side);
+        press(WXK_END);
+        row.act();
+        EXPECT_EQ(text(doc, row.sentence, row.side), row.after);
+        EXPECT_TRUE(enabled(57643)) << "the edit can be undone";
+        EXPECT_FALSE(enabled(57644)) << "a new edit leaves nothing to redo";
+
+        press('z', wxMOD_CONTROL);
+        EXPECT_EQ(text(doc, row.sentence, row.side), row.before);
+        EXPECT_TRUE(enabled(57644)) << "the undone edit can be redone";
+
+        press('2', wxMOD_CONTROL);
+        EXPECT_EQ(text(doc, row.sentence, row.side), row.after);
+        EXPECT_FALSE(enabled(57644));
+    }
+    shootFrame(m_frame, "brennic-edit-undo-redo.png");
+}
+
+// Text pasted into a translation is the translator's own, as typed text is: same look, and the
+// sentence counts as translated by hand.
+TEST_F(CtaMiroEditLoop, PastedTextIsTheTranslatorsOwnAsTypedTextIs)
+{
+    auto* doc = open("own.txt", "猫が走る。\n犬が歩く。\n");
+    ASSERT_NE(doc, nullptr);
+    auto* pane = dynamic_cast<CtaMiroEditPane*>(ViewOf(doc)->GetEdit());
+    ASSERT_NE(pane, nullptr);
+    pane->Activate();
+    ASSERT_TRUE(focused(pane));
+    pane->SetCaret(1, 0, 1);
+    TypeInto(pane, U"Cat");
+    ASSERT_TRUE(wxTheClipboard->Open());
+    wxTheClipboard->SetData(new wxTextDataObject("Dog"));
+    wxTheClipboard->Close();
+    pane->SetCaret(2, 0, 1);
+    press('v', wxMOD_CONTROL);
+    ASSERT_EQ(text(doc, 2, 1), "Dog");
+
+    CdataNBase* pair = doc->GetPairDoc();
+    const uint16_t* typed = pair->GetAttrs(1, 1, 1);
+    const uint16_t* pasted = pair->GetAttrs(2, 1, 1);
+    ASSERT_NE(typed, nullptr);
+    ASSERT_NE(pasted, nullptr);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(typed[i] & 0x7F, pasted[i] & 0x7F) << "the colour of character " << i;
+    EXPECT_EQ(pair->GetSentFlags(1, 1) & 0x0F03, pair->GetSentFlags(2, 1) & 0x0F03)
+        << "translated and locked by hand, with no other origin";
+    shootFrame(m_frame, "brennic-edit-pasted-and-typed.png");
+}
+
+// A document that has just opened takes the keyboard: its commands are there without a click.
+TEST_F(CtaMiroEditLoop, AFreshlyOpenedDocumentHasTheKeyboardAndItsCommands)
+{
+    auto* doc = open("fresh.txt", "開いたばかりの文書です。\n");
+    ASSERT_NE(doc, nullptr);
+    auto* pane = ViewOf(doc)->GetEdit();
+    ASSERT_NE(pane, nullptr);
+    EXPECT_TRUE(focused(pane->GetWindow())) << "no click was needed";
+    for (unsigned command : {57642u, 36004u, 36129u, 36002u})
+        EXPECT_TRUE(enabled(command)) << command;
+    shootFrame(m_frame, "brennic-edit-opened.png");
+}
+
+// The status line counts the caret's column in characters, a Japanese character as one.
+TEST_F(CtaMiroEditLoop, TheStatusLineCountsTheColumnInCharacters)
+{
+    auto* doc = open("column.txt", "本契約は両当事者の合意により締結される。\nABC日本語DEF\n");
+    ASSERT_NE(doc, nullptr);
+    auto* pane = dynamic_cast<CtaMiroEditPane*>(ViewOf(doc)->GetEdit());
+    ASSERT_NE(pane, nullptr);
+    pane->Activate();
+    ASSERT_TRUE(focused(pane));
+    doc->GetPairDoc()->SetText(1, 1, "The contract is concluded.", 1, 0, 1);
+
+    struct Row {
+        const char* where;
+        int32_t sentence;
+        uint16_t side;
+        int lefts;  // Left presses after End
+        const char* status;
+    };
+    const Row rows[] = {
+        {"the end of a Japanese sentence", 1, 0, 0, "原文     1 :   20"},
+        {"inside a Japanese sentence", 1, 0, 3, "原文     1 :   17"},
+        {"mixed letters and kanji", 2, 0, 4, "原文     2 :    5"},
+        {"the end of an English translation", 1, 1, 0, "訳文     1 :   26"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.where);
+        pane->SetCaret(row.sentence, 0, row.side);
+        press(WXK_END);
+        for (int i = 0; i < row.lefts; ++i)
+            press(WXK_LEFT);
+        EXPECT_TRUE(PumpUntil([&] { return caretStatus() == row.status; }, std::chrono::seconds(10)))
+            << caretStatus();
+    }
+    shootFrame(m_frame, "brennic-edit-column.png");
+}
+
+// The equivalents of a word of a translated sentence: Ctrl+B lists them in the equivalents pane,
+// each with the dictionary it came from, and the status line says what the word is.
+TEST_F(CtaMiroEditLoop, CtrlBListsAWordsEquivalentsWithTheirDictionaries)
+{
+    const std::filesystem::path data = BRENNIC_ENGINE_DATA;
+    if (!std::filesystem::exists(data / "sys"))
+        GTEST_SKIP() << "no engine data folder: build the target engine_data";
+    RestartWithEngineData(data);
+    auto* doc = open("fee.txt", "料金を支払う。\n");
+    ASSERT_NE(doc, nullptr);
+    auto* view = ViewOf(doc);
+    auto* pane = dynamic_cast<CtaMiroEditPane*>(view->GetEdit());
+    ASSERT_NE(pane, nullptr);
+    ASSERT_TRUE(PumpUntil([view] { return view->GetChildFrame()->GetEngine() != nullptr; }, std::chrono::seconds(30)));
+    ASSERT_TRUE(focused(pane));
+    pane->SetCaret(1, 0, 0);
+    press('t', wxMOD_CONTROL);
+    ASSERT_TRUE(PumpUntil([&] { return !pane->IsTrsBusy() && !text(doc, 1, 1).empty(); })) << "translated";
+
+    // The caret on 料金, then Ctrl+B.
+    pane->SetCaret(1, 0, 0);
+    m_recorder->Clear();
+    press('b', wxMOD_CONTROL);
+    wxListCtrl* list = m_frame->GetEquivBar()->GetEquivList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(PumpUntil([list] { return list->GetItemCount() > 0; }, std::chrono::seconds(30)));
+    for (long row = 0; row < list->GetItemCount(); ++row) {
+        const std::string word = list->GetItemText(row, 0).utf8_string();
+        SCOPED_TRACE(word);
+        ASSERT_FALSE(word.empty());
+        EXPECT_FALSE(std::isdigit(static_cast<unsigned char>(word[0]))) << "no dictionary code glued to the word";
+        EXPECT_FALSE(list->GetItemText(row, 1).empty()) << "the dictionary column names the dictionary";
+    }
+    bool told = false;
+    for (const auto& shown : m_recorder->Shown())
+        if (shown.id == 40218) {
+            told = true;
+            EXPECT_EQ(shown.text, "訳語対応を表示しました。(品詞：名詞)");
+        }
+    EXPECT_TRUE(told) << "the status line names the word's part of speech";
+    shootFrame(m_frame, "brennic-edit-equivalents.png");
+}
+
+}  // namespace
