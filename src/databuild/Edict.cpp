@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <initializer_list>
 #include <map>
 #include <set>
 
@@ -167,10 +168,13 @@ bool SplitFields(const std::string& line, std::string& headword, std::string& re
     return !fields.empty();
 }
 
-std::vector<Sense> ReadSenses(const std::vector<std::string>& fields, bool& common)
+// common: the line carries EDICT's priority mark. oddReading: the line marks its reading as an
+// obsolete or irregular kana spelling of the word ((ok), (ik) before the first part of speech).
+std::vector<Sense> ReadSenses(const std::vector<std::string>& fields, bool& common, bool& oddReading)
 {
     std::vector<Sense> senses;
     common = false;
+    oddReading = false;
     std::vector<std::string> currentTags;
     for (const std::string& raw : fields) {
         std::string field = Trim(raw);
@@ -196,9 +200,12 @@ std::vector<Sense> ReadSenses(const std::vector<std::string>& fields, bool& comm
                 currentTags = tags;
                 newSense = true;
             } else {
-                for (const std::string& tag : tags)
+                for (const std::string& tag : tags) {
                     if (tag == "uk")
                         usuallyKana = true;
+                    if ((tag == "ok" || tag == "ik") && senses.empty())
+                        oddReading = true;
+                }
             }
             field = Trim(field.substr(close + 1));
         }
@@ -400,7 +407,8 @@ bool ParseEdictLine(const std::string& line, LossReport& report, std::vector<Lex
         (!reading.empty() && !IsKana(reading)))
         return false;
     bool common = false;
-    const std::vector<Sense> senses = ReadSenses(fields, common);
+    bool oddReading = false;
+    const std::vector<Sense> senses = ReadSenses(fields, common, oddReading);
     // A topic and its は as one expression (此れは "as for this", also "hey there"): the analysis reads
     // the word and the particle itself, and the topic becomes the subject.
     const bool topicExpression =
@@ -426,8 +434,27 @@ bool ParseEdictLine(const std::string& line, LossReport& report, std::vector<Lex
                 continue;
             }
             // これ "hey": a short kana interjection would stand as a noun beside the pronoun これ.
+            // A rare affix of one kana (こ "doing", ど "damn", ぱ "apiece") cuts common words apart:
+            // こ + とは outbid こと + は, although こ alone is dear.
+            const bool affixTag = tag == "suf" || tag == "n-suf" || tag == "pref" || tag == "n-pref";
+            if (affixTag && !common && IsKana(headword) && headword.size() == 2) {
+                report.Add("uncommon one-kana affix, left out");
+                continue;
+            }
             if (tag == "int" && !common && IsKana(headword) && headword.size() <= 4) {
                 report.Add("short uncommon kana interjection, left out");
+                continue;
+            }
+            // An expression that is a string of particles or an auxiliary (とは, には, の度に): as
+            // a noun it outbid the particles it is made of and took the kana before it with it
+            // (ことは read こ "sea cucumber" + とは "with"); the analysis reads its particles itself.
+            const auto senseTagged = [&sense](std::initializer_list<const char*> set) {
+                return std::any_of(set.begin(), set.end(), [&sense](const char* t) {
+                    return std::find(sense.tags.begin(), sense.tags.end(), t) != sense.tags.end();
+                });
+            };
+            if (tag == "exp" && senseTagged({"prt", "aux", "aux-v", "aux-adj", "cop", "cop-da"})) {
+                report.Add("expression of particles or an auxiliary, left out");
                 continue;
             }
             if (tag == "conj" && !common && IsTeFormSpelling(headword)) {
@@ -448,8 +475,10 @@ bool ParseEdictLine(const std::string& line, LossReport& report, std::vector<Lex
             }
             if (translations.empty())
                 continue;
+            // The kana of a word usually written in kana is a headword of its own, unless the line
+            // calls that kana obsolete or irregular (海鼠 こ "sea cucumber" would read the こ of こと).
             std::vector<std::string> heads = {headword};
-            if (sense.usuallyKana && !reading.empty())
+            if (sense.usuallyKana && !reading.empty() && !oddReading)
                 heads.push_back(reading);
             for (const std::string& head : heads) {
                 LexEntry e;
