@@ -15,7 +15,9 @@ struct ClassMapping {
     const char* englishClass;
 };
 
-// EDICT part-of-speech tags and the engine class and conjugation type each gives.
+// EDICT part-of-speech tags and the engine class and conjugation type each gives. A noun that takes
+// する conjugates as S2, whose forms include the potential できる and the humble いたす (変更できる
+// "can change"); a single-kanji する verb (愛する, vs-s) as S1.
 const std::map<std::string, ClassMapping>& TagMap()
 {
     static const std::map<std::string, ClassMapping> map = {
@@ -31,7 +33,7 @@ const std::map<std::string, ClassMapping>& TagMap()
         {"v5b", {"V", "B5", "V"}},       {"v5m", {"V", "M5", "V"}},      {"v5r", {"V", "R5", "V"}},
         {"v5r-i", {"V", "RR", "V"}},     {"v5u", {"V", "W5", "V"}},      {"v5u-s", {"V", "W5", "V"}},
         {"v5aru", {"V", "RX", "V"}},     {"vk", {"V", "K2", "V"}},       {"vz", {"V", "Z1", "V"}},
-        {"vs", {"V", "S1", "V"}},        {"vs-s", {"V", "S1", "V"}},
+        {"vs", {"V", "S2", "V"}},        {"vs-s", {"V", "S1", "V"}},
     };
     return map;
 }

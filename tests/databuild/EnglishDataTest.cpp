@@ -77,6 +77,20 @@ TEST_F(EnglishData, KotogaDekiruAfterAVerbIsCan)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
+// A verb in its potential form is "can": a noun that takes する with できる (変更できる), a verb's own
+// potential form (書ける), and ことはできる after a verb; none is the first sense "be ready".
+TEST_F(EnglishData, APotentialFormIsCan)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"ファイルを削除できません。", "I cannot delete a file."},
+        {"このプログラムは利用できます。", "I can use this program."},
+        {"プログラムを書ける。", "I can write a program."},
+        {"ファイルを削除することはできません。", "I cannot delete a file."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
 // A word of the computing field reads its everyday sense from the system dictionaries and its
 // field's sense once the field dictionary is in the list.
 TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)

@@ -73,10 +73,10 @@ TEST(Lexicon, EdictTagsBecomeClassesConjugationTypesAndTranslations)
          {"*高い(A,A1)|たかい\n+(1が)\n= 1 be(V) high(A)/ATTR/\n= 1 be(V) expensive(A)/ATTR/\n"}},
         {"静か [しずか] /(adj-na) quiet/silent/(P)/", {"*静かな(A,D1)|しずかな\n+(1が)\n= 1 be(V) quiet(A)/ATTR/\n"}},
         {"勉強 [べんきょう] /(n,vs) study/(P)/",
-         {"*勉強(N)|べんきょう = study(N)\n", "*勉強する(V,S1)|べんきょうする\n+(1が 2を)\n= 1 study(V) 2\n"}},
+         {"*勉強(N)|べんきょう = study(N)\n", "*勉強する(V,S2)|べんきょうする\n+(1が 2を)\n= 1 study(V) 2\n"}},
         // A する noun EDICT calls intransitive keeps a frame without object.
         {"成長 [せいちょう] /(n,vs,vi) growth/(P)/",
-         {"*成長(N)|せいちょう = growth(N)\n", "*成長する(V,S1)|せいちょうする\n+(1が)\n= 1 growth(V)\n"}},
+         {"*成長(N)|せいちょう = growth(N)\n", "*成長する(V,S2)|せいちょうする\n+(1が)\n= 1 growth(V)\n"}},
         {"時々 [ときどき] /(adv,n) sometimes/(P)/", {"*時々(D)|ときどき = sometimes(D)\n", "*時々(N)|ときどき = sometimes(N)\n"}},
         {"枚 [まい] /(ctr) counter for flat things/", {"*枚(N)|まい = \"counter for flat things\"/CAT_JOSUSHI/\n"}},
         {"此の [この] /(adj-pn) (uk) this/(P)/", {"*この(A) = this(DM)\n", "*此の(A)|この = this(DM)\n"}},
@@ -335,7 +335,7 @@ TEST(Lexicon, CompiledEntriesAreFoundByTheirDictionaryForm)
         const char* translation;
         int wordCost;
     };
-    const Case cases[] = {{"読む", "V M5", "read", 0}, {"静かな", "A D1", "quiet", 0}, {"勉強する", "V S1", "study", 0},
+    const Case cases[] = {{"読む", "V M5", "read", 0}, {"静かな", "A D1", "quiet", 0}, {"勉強する", "V S2", "study", 0},
                           {"勉強", "N OO", "study", 0}, {"珍紛漢", "N OO", "gibberish", -1}};
     for (const Case& c : cases) {
         JDWordLookup lookup(Sjis(c.word));
