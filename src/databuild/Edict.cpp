@@ -621,9 +621,18 @@ std::string TranslationClass(const LexEntry& e, const std::string& translation, 
                                                         "someone", "anyone", "everyone", "this one", "that one"};
     if (kBarePronouns.count(translation) != 0)
         return "(N)/NODEF/NOINDEF/";
-    const auto letter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; };
-    if (!translation.empty() && std::isupper(static_cast<unsigned char>(translation[0])) != 0 &&
-        std::all_of(translation.begin(), translation.end(), letter))
+    // A name may be of several capitalised words ("Party A", a contract's 甲).
+    const auto capitalisedWord = [](const std::string& word) {
+        return !word.empty() && std::isupper(static_cast<unsigned char>(word[0])) != 0 &&
+               std::all_of(word.begin(), word.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; });
+    };
+    bool name = !translation.empty();
+    for (std::size_t start = 0; name && start <= translation.size();) {
+        const std::size_t blank = translation.find(' ', start);
+        name = capitalisedWord(translation.substr(start, blank == std::string::npos ? std::string::npos : blank - start));
+        start = blank == std::string::npos ? translation.size() + 1 : blank + 1;
+    }
+    if (name)
         return "(PN)";
     const auto found = nounCodes != nullptr ? nounCodes->find(translation) : NounCodes::const_iterator{};
     if (nounCodes != nullptr && found != nounCodes->end())

@@ -112,6 +112,20 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
         EXPECT_EQ(Translate(row.sentence), row.computing) << row.sentence;
 }
 
+// A contract's 甲 and 乙 are its parties in the law field's dictionary: names without an article,
+// not "carapace" and "second".
+TEST_F(EnglishData, AContractsPartiesAreNamesInTheLawField)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"甲は乙に製品を納入する。", "Party A pays a manufactured goods to Party B."},
+        {"乙は甲に代金を支払う。", "Party B pays a price to Party A."},
+    };
+    EXPECT_EQ(Translate(rows[1].first), "I pay a price to second carapace.") << "without the law field";
+    ASSERT_EQ(UseFieldDictionary("law"), 0);
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
 // Phrases the clause generation places nowhere (a topic and a clause under an adjective, a purpose
 // clause) still give their words: nothing of a long sentence is dropped.
 TEST_F(EnglishData, ALongSentenceKeepsEveryContentWord)

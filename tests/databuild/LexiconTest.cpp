@@ -84,6 +84,9 @@ TEST(Lexicon, EdictTagsBecomeClassesConjugationTypesAndTranslations)
         {"私 [わたし] /(pn) I/me/(P)/", {"*私(N)|わたし = I(I)\n"}},
         {"此れ [これ] /(pn) (1) (uk) this/this one/(P)/", {"*これ(N) = this(N)/NODEF/NOINDEF/\n", "*此れ(N)|これ = this(N)/NODEF/NOINDEF/\n"}},
         {"東京 [とうきょう] /(n) Tokyo/(P)/", {"*東京(N)|とうきょう = Tokyo(PN)\n"}},
+        // A name of several capitalised words is a proper noun too; a capitalised phrase is not.
+        {"甲 [こう] /(n) Party A/", {"*甲(N)|こう = \"Party A\"(PN)\n"}},
+        {"英語 [えいご] /(n) English language/(P)/", {"*英語(N)|えいご = \"English language\"(N)\n"}},
     };
     for (const Case& c : cases) {
         LossReport report;
