@@ -91,6 +91,18 @@ TEST_F(EnglishData, APotentialFormIsCan)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
+// てみる after a verb is "try", with no "and" for its て: not み "three" and てく "continue".
+TEST_F(EnglishData, TeMiruIsTry)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"ファイルを開いてみてください。", "Please try to open a file."},
+        {"本を読んでみた。", "I tried to read a book."},
+        {"山を見る。", "I see a mountain."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
 // A word of the computing field reads its everyday sense from the system dictionaries and its
 // field's sense once the field dictionary is in the list.
 TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
