@@ -104,6 +104,21 @@ bool HasHiragana(const std::string& sjis)
 
 // Every character two bytes of Shift-JIS (no ASCII, no half-width kana, nothing the headword
 // syntax of the source language would read).
+// A headword of full-width Latin letters and digits with a letter (ＵＲＬ, ＷＷＷ, ＣＤ): an acronym or a
+// Latin word, which a translation keeps as the text writes it.
+bool IsLatinWord(const std::string& sjis)
+{
+    bool letter = false;
+    for (std::size_t i = 0; i + 1 < sjis.size(); i += 2) {
+        const unsigned code = (static_cast<unsigned char>(sjis[i]) << 8) | static_cast<unsigned char>(sjis[i + 1]);
+        const bool isLetter = (code >= 0x8260 && code <= 0x8279) || (code >= 0x8281 && code <= 0x829A);
+        if (!isLetter && !(code >= 0x824F && code <= 0x8258))
+            return false;
+        letter = letter || isLetter;
+    }
+    return letter && sjis.size() % 2 == 0;
+}
+
 bool IsWideText(const std::string& sjis)
 {
     if (sjis.empty())
@@ -408,6 +423,12 @@ bool ParseEdictLine(const std::string& line, LossReport& report, std::vector<Lex
     if (!SplitFields(line, headword, reading, fields) || !IsWideText(headword) ||
         (!reading.empty() && !IsKana(reading)))
         return false;
+    // Expanded through EDICT an acronym became its words (URL "uniform resource locator", RC
+    // "reinforced concrete"), which the reader of a technical text did not write and may not mean.
+    if (IsLatinWord(headword)) {
+        report.Add("Latin word or acronym, left out: the translation keeps it as written");
+        return true;
+    }
     bool common = false;
     bool oddReading = false;
     const std::vector<Sense> senses = ReadSenses(fields, common, oddReading);

@@ -103,6 +103,19 @@ TEST_F(EnglishData, TeMiruIsTry)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
+// An acronym stays as the text writes it, in half or full width: URL is not "uniform resource
+// locator", WWW not "World Wide Web".
+TEST_F(EnglishData, AnAcronymStaysAsWritten)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"URL を開く。", "I open URL."},
+        {"WWW を使う。", "I use WWW."},
+        {"ＨＴＭＬのファイルを開く。", "I open the file of HTML."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
 // A word of the computing field reads its everyday sense from the system dictionaries and its
 // field's sense once the field dictionary is in the list.
 TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)

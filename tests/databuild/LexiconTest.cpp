@@ -86,6 +86,12 @@ TEST(Lexicon, EdictTagsBecomeClassesConjugationTypesAndTranslations)
         {"東京 [とうきょう] /(n) Tokyo/(P)/", {"*東京(N)|とうきょう = Tokyo(PN)\n"}},
         // A name of several capitalised words is a proper noun too; a capitalised phrase is not.
         {"甲 [こう] /(n) Party A/", {"*甲(N)|こう = \"Party A\"(PN)\n"}},
+        // Left out: an expression of particles (the analysis reads the particles), a rare affix of
+        // one kana, and an acronym (kept as written); an obsolete kana reading is no headword.
+        {"とは /(exp,prt) (1) indicates word or phrase being defined/(exp,prt) (2) with/(P)/", {}},
+        {"こ /(suf) (1) (abbr) doing/in such a state/", {}},
+        {"ＵＲＬ [ユーアールエル] /(n) (comp) uniform resource locator/URL/", {}},
+        {"海鼠 [こ] /(ok) (n) (uk) sea cucumber (Holothuroidea spp.)/", {"*海鼠(N)|こ = \"sea cucumber\"(N)\n"}},
         {"英語 [えいご] /(n) English language/(P)/", {"*英語(N)|えいご = \"English language\"(N)\n"}},
     };
     for (const Case& c : cases) {
