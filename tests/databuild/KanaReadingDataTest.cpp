@@ -62,6 +62,10 @@ TEST_F(KanaReading, PlainSentencesReadTheirCommonWords)
         // こ "doing" and とは read as a noun "with"; このことは is not 海鼠子 and とは.
         {"そのことは重要です。", "That thing is important.", {}, {}},
         {"このことは重要です。", "This thing is important.", {}, {}},
+        // A common word is not read as a name ENAMDICT spells the same (二極 the name Shitanaga
+        // Kiwami); a name no common word spells stays one.
+        {"二極の中間", nullptr, {"pole", "Middle"}, {"Shitanaga", "Kiwami"}},
+        {"田中さんが来た。", "Tanaka came.", {}, {}},
         // The particle after a closing quotation mark and a blank is the quoted phrase's.
         {"「ファイル」 を開きます。", "I open \"file\".", {}, {}},
     };
