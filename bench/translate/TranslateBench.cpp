@@ -2,7 +2,8 @@
 // against the English Debian FAQ, in the same run and from the same data folder.
 //
 //   bench_translate [data folder]        (BENCH_TRACE=1: each sentence, its time, English and reference on stderr)
-//   bench_translate [data folder] -      (each UTF-8 line of stdin and its English; no figure)
+//   bench_translate [data folder] -      (each UTF-8 line of stdin and its English; no figure;
+//                                          BENCH_TREE=1 adds the selected tree, BENCH_MORPH=1 the morphemes)
 //
 // BENCH_TRANSLATE_DUMP=<file>: each sentence's English, selected tree, result costs and whether its
 // search reached the evaluation limit, into the file. BENCH_TRANSLATE_BEFORE=<file>, a dump of an
@@ -332,6 +333,19 @@ std::string EngineTranslation(const std::string& sjis)
     if (eg_translate_one(0, sjis.c_str(), nullptr, static_cast<int>(output.size()), output.data(), nullptr, nullptr) != 0)
         return {};
     return ToUtf8(output.data());
+}
+
+// BENCH_MORPH=1 with "-": the morphemes of the last translation, each as its surface and class code.
+std::string MorphemeList()
+{
+    std::vector<char> out(16384);
+    int size = static_cast<int>(out.size());
+    if (eg_get_morph("", "%m %h", &size, out.data()) != 0)
+        return " none";
+    std::string list;
+    for (std::size_t at = 0; at < static_cast<std::size_t>(size) && out[at] != '\0'; at += std::strlen(out.data() + at) + 1)
+        list += " " + ToUtf8(out.data() + at);
+    return list;
 }
 
 // BENCH_TREE=1 with "-": the selected tree of the last translation, each phrase with its case code,
@@ -701,6 +715,8 @@ int main(int argc, char** argv)
             std::printf("%s\n  => %s\n", line.c_str(), EngineTranslation(sjis).c_str());
             if (std::getenv("BENCH_TREE") != nullptr)
                 std::printf("%s", SelectedTree(sjis).c_str());
+            if (std::getenv("BENCH_MORPH") != nullptr)
+                std::printf("  morphemes:%s\n", MorphemeList().c_str());
         }
         eg_end();
         return 0;

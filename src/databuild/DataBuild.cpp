@@ -38,6 +38,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Whether a Shift-JIS text holds a kanji (lead bytes from 0x88 on).
+bool HoldsKanji(const std::string& sjis)
+{
+    for (std::size_t i = 0; i < sjis.size(); ++i) {
+        const auto c = static_cast<unsigned char>(sjis[i]);
+        if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) {
+            if (c >= 0x88)
+                return true;
+            ++i;
+        }
+    }
+    return false;
+}
+
 constexpr int kShownRefusals = 12;
 // The word cost of an ENAMDICT name: below an EDICT word that is not common (-1).
 constexpr int kNameCostUnits = -2;
@@ -374,6 +388,12 @@ bool WriteDataFolder(const DataBuildInputs& in, const std::string& folder, LossR
             verbs.insert(std::move(verb));
     }
     std::vector<EntryText> sources = EntryTexts(edictEntries, &nounCodes, &verbs);
+    // The spellings of common words: a name spelt so (安定 "Antei", 二極 "Shitanaga Kiwami") stands in
+    // the analysis as another reading of the word, and a search that stops at its limit took it.
+    std::set<std::string> commonSpellings;
+    for (const LexEntry& e : edictEntries)
+        if (e.common && HoldsKanji(e.headword))
+            commonSpellings.insert(e.headword);
     edictEntries.clear();
     std::cerr << "databuild: EDICT gives " << sources.size() << " entries\n";
     if (!CompileDictionary(sources, (sys / "jesys").string(), "EDICT", report, error))
@@ -402,7 +422,14 @@ bool WriteDataFolder(const DataBuildInputs& in, const std::string& folder, LossR
         if (!OpenInput(in.enamdict, enamdict, error))
             return false;
         const std::size_t before = sources.size();
-        for (EntryText& e : EntryTexts(ReadLexicon(enamdict, true, report)))
+        std::vector<LexEntry> names = ReadLexicon(enamdict, true, report);
+        std::erase_if(names, [&](const LexEntry& e) {
+            const bool common = commonSpellings.count(e.headword) != 0;
+            if (common)
+                report.Add("name spelt as a common word, left out");
+            return common;
+        });
+        for (EntryText& e : EntryTexts(names))
             sources.push_back(std::move(e));
         std::cerr << "databuild: ENAMDICT gives " << sources.size() - before << " entries\n";
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <initializer_list>
 #include <map>
 #include <set>
 
@@ -14,7 +15,9 @@ struct ClassMapping {
     const char* englishClass;
 };
 
-// EDICT part-of-speech tags and the engine class and conjugation type each gives.
+// EDICT part-of-speech tags and the engine class and conjugation type each gives. A noun that takes
+// する conjugates as S2, whose forms include the potential できる and the humble いたす (変更できる
+// "can change"); a single-kanji する verb (愛する, vs-s) as S1.
 const std::map<std::string, ClassMapping>& TagMap()
 {
     static const std::map<std::string, ClassMapping> map = {
@@ -30,7 +33,7 @@ const std::map<std::string, ClassMapping>& TagMap()
         {"v5b", {"V", "B5", "V"}},       {"v5m", {"V", "M5", "V"}},      {"v5r", {"V", "R5", "V"}},
         {"v5r-i", {"V", "RR", "V"}},     {"v5u", {"V", "W5", "V"}},      {"v5u-s", {"V", "W5", "V"}},
         {"v5aru", {"V", "RX", "V"}},     {"vk", {"V", "K2", "V"}},       {"vz", {"V", "Z1", "V"}},
-        {"vs", {"V", "S1", "V"}},        {"vs-s", {"V", "S1", "V"}},
+        {"vs", {"V", "S2", "V"}},        {"vs-s", {"V", "S1", "V"}},
     };
     return map;
 }
@@ -101,6 +104,21 @@ bool HasHiragana(const std::string& sjis)
 
 // Every character two bytes of Shift-JIS (no ASCII, no half-width kana, nothing the headword
 // syntax of the source language would read).
+// A headword of full-width Latin letters and digits with a letter (ＵＲＬ, ＷＷＷ, ＣＤ): an acronym or a
+// Latin word, which a translation keeps as the text writes it.
+bool IsLatinWord(const std::string& sjis)
+{
+    bool letter = false;
+    for (std::size_t i = 0; i + 1 < sjis.size(); i += 2) {
+        const unsigned code = (static_cast<unsigned char>(sjis[i]) << 8) | static_cast<unsigned char>(sjis[i + 1]);
+        const bool isLetter = (code >= 0x8260 && code <= 0x8279) || (code >= 0x8281 && code <= 0x829A);
+        if (!isLetter && !(code >= 0x824F && code <= 0x8258))
+            return false;
+        letter = letter || isLetter;
+    }
+    return letter && sjis.size() % 2 == 0;
+}
+
 bool IsWideText(const std::string& sjis)
 {
     if (sjis.empty())
@@ -167,10 +185,13 @@ bool SplitFields(const std::string& line, std::string& headword, std::string& re
     return !fields.empty();
 }
 
-std::vector<Sense> ReadSenses(const std::vector<std::string>& fields, bool& common)
+// common: the line carries EDICT's priority mark. oddReading: the line marks its reading as an
+// obsolete or irregular kana spelling of the word ((ok), (ik) before the first part of speech).
+std::vector<Sense> ReadSenses(const std::vector<std::string>& fields, bool& common, bool& oddReading)
 {
     std::vector<Sense> senses;
     common = false;
+    oddReading = false;
     std::vector<std::string> currentTags;
     for (const std::string& raw : fields) {
         std::string field = Trim(raw);
@@ -196,9 +217,12 @@ std::vector<Sense> ReadSenses(const std::vector<std::string>& fields, bool& comm
                 currentTags = tags;
                 newSense = true;
             } else {
-                for (const std::string& tag : tags)
+                for (const std::string& tag : tags) {
                     if (tag == "uk")
                         usuallyKana = true;
+                    if ((tag == "ok" || tag == "ik") && senses.empty())
+                        oddReading = true;
+                }
             }
             field = Trim(field.substr(close + 1));
         }
@@ -399,8 +423,15 @@ bool ParseEdictLine(const std::string& line, LossReport& report, std::vector<Lex
     if (!SplitFields(line, headword, reading, fields) || !IsWideText(headword) ||
         (!reading.empty() && !IsKana(reading)))
         return false;
+    // Expanded through EDICT an acronym became its words (URL "uniform resource locator", RC
+    // "reinforced concrete"), which the reader of a technical text did not write and may not mean.
+    if (IsLatinWord(headword)) {
+        report.Add("Latin word or acronym, left out: the translation keeps it as written");
+        return true;
+    }
     bool common = false;
-    const std::vector<Sense> senses = ReadSenses(fields, common);
+    bool oddReading = false;
+    const std::vector<Sense> senses = ReadSenses(fields, common, oddReading);
     // A topic and its は as one expression (此れは "as for this", also "hey there"): the analysis reads
     // the word and the particle itself, and the topic becomes the subject.
     const bool topicExpression =
@@ -426,8 +457,27 @@ bool ParseEdictLine(const std::string& line, LossReport& report, std::vector<Lex
                 continue;
             }
             // これ "hey": a short kana interjection would stand as a noun beside the pronoun これ.
+            // A rare affix of one kana (こ "doing", ど "damn", ぱ "apiece") cuts common words apart:
+            // こ + とは outbid こと + は, although こ alone is dear.
+            const bool affixTag = tag == "suf" || tag == "n-suf" || tag == "pref" || tag == "n-pref";
+            if (affixTag && !common && IsKana(headword) && headword.size() == 2) {
+                report.Add("uncommon one-kana affix, left out");
+                continue;
+            }
             if (tag == "int" && !common && IsKana(headword) && headword.size() <= 4) {
                 report.Add("short uncommon kana interjection, left out");
+                continue;
+            }
+            // An expression that is a string of particles or an auxiliary (とは, には, の度に): as
+            // a noun it outbid the particles it is made of and took the kana before it with it
+            // (ことは read こ "sea cucumber" + とは "with"); the analysis reads its particles itself.
+            const auto senseTagged = [&sense](std::initializer_list<const char*> set) {
+                return std::any_of(set.begin(), set.end(), [&sense](const char* t) {
+                    return std::find(sense.tags.begin(), sense.tags.end(), t) != sense.tags.end();
+                });
+            };
+            if (tag == "exp" && senseTagged({"prt", "aux", "aux-v", "aux-adj", "cop", "cop-da"})) {
+                report.Add("expression of particles or an auxiliary, left out");
                 continue;
             }
             if (tag == "conj" && !common && IsTeFormSpelling(headword)) {
@@ -448,8 +498,10 @@ bool ParseEdictLine(const std::string& line, LossReport& report, std::vector<Lex
             }
             if (translations.empty())
                 continue;
+            // The kana of a word usually written in kana is a headword of its own, unless the line
+            // calls that kana obsolete or irregular (海鼠 こ "sea cucumber" would read the こ of こと).
             std::vector<std::string> heads = {headword};
-            if (sense.usuallyKana && !reading.empty())
+            if (sense.usuallyKana && !reading.empty() && !oddReading)
                 heads.push_back(reading);
             for (const std::string& head : heads) {
                 LexEntry e;
@@ -590,9 +642,18 @@ std::string TranslationClass(const LexEntry& e, const std::string& translation, 
                                                         "someone", "anyone", "everyone", "this one", "that one"};
     if (kBarePronouns.count(translation) != 0)
         return "(N)/NODEF/NOINDEF/";
-    const auto letter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; };
-    if (!translation.empty() && std::isupper(static_cast<unsigned char>(translation[0])) != 0 &&
-        std::all_of(translation.begin(), translation.end(), letter))
+    // A name may be of several capitalised words ("Party A", a contract's 甲).
+    const auto capitalisedWord = [](const std::string& word) {
+        return !word.empty() && std::isupper(static_cast<unsigned char>(word[0])) != 0 &&
+               std::all_of(word.begin(), word.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; });
+    };
+    bool name = !translation.empty();
+    for (std::size_t start = 0; name && start <= translation.size();) {
+        const std::size_t blank = translation.find(' ', start);
+        name = capitalisedWord(translation.substr(start, blank == std::string::npos ? std::string::npos : blank - start));
+        start = blank == std::string::npos ? translation.size() + 1 : blank + 1;
+    }
+    if (name)
         return "(PN)";
     const auto found = nounCodes != nullptr ? nounCodes->find(translation) : NounCodes::const_iterator{};
     if (nounCodes != nullptr && found != nounCodes->end())

@@ -105,7 +105,7 @@ std::pair<std::string, std::string> IpadicKey(const LexEntry& e)
         } else {
             key = "AN";
         }
-    } else if (e.wordClass == "V" && e.conjType == "S1" && EndsWith(surface, kSuru)) {
+    } else if (e.wordClass == "V" && (e.conjType == "S1" || e.conjType == "S2") && EndsWith(surface, kSuru)) {
         key = "N";
         surface.resize(surface.size() - kSuru.size());
     }

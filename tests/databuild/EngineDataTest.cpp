@@ -159,7 +159,7 @@ TEST_F(EngineData, CommonWordsHaveTheirClassAndConjugationType)
     };
     const Case cases[] = {
         {"本", "N OO"},   {"読む", "V M5"}, {"食べる", "V UL"}, {"高い", "A A1"},  {"静かな", "A D1"},
-        {"が", "JSKAK OO"}, {"を", "JSKAK OO"}, {"ます", "JD MS"}, {"行く", "V K1"}, {"勉強する", "V S1"},
+        {"が", "JSKAK OO"}, {"を", "JSKAK OO"}, {"ます", "JD MS"}, {"行く", "V K1"}, {"勉強する", "V S2"},
     };
     for (const Case& c : cases) {
         const std::set<std::string> classes = Classes(c.word);

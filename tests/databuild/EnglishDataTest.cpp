@@ -77,6 +77,45 @@ TEST_F(EnglishData, KotogaDekiruAfterAVerbIsCan)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
+// A verb in its potential form is "can": a noun that takes する with できる (変更できる), a verb's own
+// potential form (書ける), and ことはできる after a verb; none is the first sense "be ready".
+TEST_F(EnglishData, APotentialFormIsCan)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"ファイルを削除できません。", "I cannot delete a file."},
+        {"このプログラムは利用できます。", "I can use this program."},
+        {"プログラムを書ける。", "I can write a program."},
+        {"ファイルを削除することはできません。", "I cannot delete a file."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
+// てみる after a verb is "try", with no "and" for its て: not み "three" and てく "continue".
+TEST_F(EnglishData, TeMiruIsTry)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"ファイルを開いてみてください。", "Please try to open a file."},
+        {"本を読んでみた。", "I tried to read a book."},
+        {"山を見る。", "I see a mountain."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
+// An acronym stays as the text writes it, in half or full width: URL is not "uniform resource
+// locator", WWW not "World Wide Web".
+TEST_F(EnglishData, AnAcronymStaysAsWritten)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"URL を開く。", "I open URL."},
+        {"WWW を使う。", "I use WWW."},
+        {"ＨＴＭＬのファイルを開く。", "I open the file of HTML."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
 // A word of the computing field reads its everyday sense from the system dictionaries and its
 // field's sense once the field dictionary is in the list.
 TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
@@ -89,12 +128,27 @@ TEST_F(EnglishData, AFieldWordTakesItsFieldsSenseFromItsDictionary)
     const Row rows[] = {
         {"プログラムを移植する。", "I transplant a program.", "I port a program."},
         {"新しい版がテストされた。", "A new edition was examined.", "A new version was tested."},
+        {"安定版をインストールしてください。", "Please install a stability edition.", "Please install a stable version."},
     };
     for (const Row& row : rows)
         EXPECT_EQ(Translate(row.sentence), row.plain) << row.sentence;
     ASSERT_EQ(UseFieldDictionary("comp"), 0);
     for (const Row& row : rows)
         EXPECT_EQ(Translate(row.sentence), row.computing) << row.sentence;
+}
+
+// A contract's 甲 and 乙 are its parties in the law field's dictionary: names without an article,
+// not "carapace" and "second".
+TEST_F(EnglishData, AContractsPartiesAreNamesInTheLawField)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"甲は乙に製品を納入する。", "Party A pays a manufactured goods to Party B."},
+        {"乙は甲に代金を支払う。", "Party B pays a price to Party A."},
+    };
+    EXPECT_EQ(Translate(rows[1].first), "I pay a price to second carapace.") << "without the law field";
+    ASSERT_EQ(UseFieldDictionary("law"), 0);
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
 // Phrases the clause generation places nowhere (a topic and a clause under an adjective, a purpose

@@ -58,6 +58,14 @@ TEST_F(KanaReading, PlainSentencesReadTheirCommonWords)
         {"私は英語を勉強します。", "I study English.", {}, {}},
         // できる is the verb, not で and a noun read through a kanji.
         {"準備ができた。", nullptr, {"ready"}, {"wear"}},
+        // ことは is こと and は: not 海鼠 "sea cucumber" by its obsolete kana, nor a one-kana suffix
+        // こ "doing" and とは read as a noun "with"; このことは is not 海鼠子 and とは.
+        {"そのことは重要です。", "That thing is important.", {}, {}},
+        {"このことは重要です。", "This thing is important.", {}, {}},
+        // A common word is not read as a name ENAMDICT spells the same (二極 the name Shitanaga
+        // Kiwami); a name no common word spells stays one.
+        {"二極の中間", nullptr, {"pole", "Middle"}, {"Shitanaga", "Kiwami"}},
+        {"田中さんが来た。", "Tanaka came.", {}, {}},
         // The particle after a closing quotation mark and a blank is the quoted phrase's.
         {"「ファイル」 を開きます。", "I open \"file\".", {}, {}},
     };

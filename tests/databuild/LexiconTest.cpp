@@ -73,10 +73,10 @@ TEST(Lexicon, EdictTagsBecomeClassesConjugationTypesAndTranslations)
          {"*高い(A,A1)|たかい\n+(1が)\n= 1 be(V) high(A)/ATTR/\n= 1 be(V) expensive(A)/ATTR/\n"}},
         {"静か [しずか] /(adj-na) quiet/silent/(P)/", {"*静かな(A,D1)|しずかな\n+(1が)\n= 1 be(V) quiet(A)/ATTR/\n"}},
         {"勉強 [べんきょう] /(n,vs) study/(P)/",
-         {"*勉強(N)|べんきょう = study(N)\n", "*勉強する(V,S1)|べんきょうする\n+(1が 2を)\n= 1 study(V) 2\n"}},
+         {"*勉強(N)|べんきょう = study(N)\n", "*勉強する(V,S2)|べんきょうする\n+(1が 2を)\n= 1 study(V) 2\n"}},
         // A する noun EDICT calls intransitive keeps a frame without object.
         {"成長 [せいちょう] /(n,vs,vi) growth/(P)/",
-         {"*成長(N)|せいちょう = growth(N)\n", "*成長する(V,S1)|せいちょうする\n+(1が)\n= 1 growth(V)\n"}},
+         {"*成長(N)|せいちょう = growth(N)\n", "*成長する(V,S2)|せいちょうする\n+(1が)\n= 1 growth(V)\n"}},
         {"時々 [ときどき] /(adv,n) sometimes/(P)/", {"*時々(D)|ときどき = sometimes(D)\n", "*時々(N)|ときどき = sometimes(N)\n"}},
         {"枚 [まい] /(ctr) counter for flat things/", {"*枚(N)|まい = \"counter for flat things\"/CAT_JOSUSHI/\n"}},
         {"此の [この] /(adj-pn) (uk) this/(P)/", {"*この(A) = this(DM)\n", "*此の(A)|この = this(DM)\n"}},
@@ -84,6 +84,15 @@ TEST(Lexicon, EdictTagsBecomeClassesConjugationTypesAndTranslations)
         {"私 [わたし] /(pn) I/me/(P)/", {"*私(N)|わたし = I(I)\n"}},
         {"此れ [これ] /(pn) (1) (uk) this/this one/(P)/", {"*これ(N) = this(N)/NODEF/NOINDEF/\n", "*此れ(N)|これ = this(N)/NODEF/NOINDEF/\n"}},
         {"東京 [とうきょう] /(n) Tokyo/(P)/", {"*東京(N)|とうきょう = Tokyo(PN)\n"}},
+        // A name of several capitalised words is a proper noun too; a capitalised phrase is not.
+        {"甲 [こう] /(n) Party A/", {"*甲(N)|こう = \"Party A\"(PN)\n"}},
+        // Left out: an expression of particles (the analysis reads the particles), a rare affix of
+        // one kana, and an acronym (kept as written); an obsolete kana reading is no headword.
+        {"とは /(exp,prt) (1) indicates word or phrase being defined/(exp,prt) (2) with/(P)/", {}},
+        {"こ /(suf) (1) (abbr) doing/in such a state/", {}},
+        {"ＵＲＬ [ユーアールエル] /(n) (comp) uniform resource locator/URL/", {}},
+        {"海鼠 [こ] /(ok) (n) (uk) sea cucumber (Holothuroidea spp.)/", {"*海鼠(N)|こ = \"sea cucumber\"(N)\n"}},
+        {"英語 [えいご] /(n) English language/(P)/", {"*英語(N)|えいご = \"English language\"(N)\n"}},
     };
     for (const Case& c : cases) {
         LossReport report;
@@ -335,7 +344,7 @@ TEST(Lexicon, CompiledEntriesAreFoundByTheirDictionaryForm)
         const char* translation;
         int wordCost;
     };
-    const Case cases[] = {{"読む", "V M5", "read", 0}, {"静かな", "A D1", "quiet", 0}, {"勉強する", "V S1", "study", 0},
+    const Case cases[] = {{"読む", "V M5", "read", 0}, {"静かな", "A D1", "quiet", 0}, {"勉強する", "V S2", "study", 0},
                           {"勉強", "N OO", "study", 0}, {"珍紛漢", "N OO", "gibberish", -1}};
     for (const Case& c : cases) {
         JDWordLookup lookup(Sjis(c.word));

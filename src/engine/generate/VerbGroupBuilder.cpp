@@ -30,6 +30,9 @@ constexpr std::uint16_t kPotentialReading = 0x7003;
 constexpr std::uint16_t kPossibilityReading = 0x308;
 constexpr std::uint16_t kNounVerbReading = 0x7007;
 
+// The bit of a phrase's analysis data that marks a verb in its potential form.
+constexpr std::uint32_t kPotentialVerb = 0x1;
+
 // Bits of the phrase's flags word.
 constexpr std::uint32_t kSkipOneNot = 0x2;
 constexpr std::uint32_t kRequest = 0x10000;
@@ -368,7 +371,10 @@ EnglishNode* CompleteVerbGroup(EnglishNode* vp, PhraseNode* phrase, const JDTran
         context.verbCodeSource = verbCodeSource;
         context.promoted = promoted;
         context.impliedTense = GetImpliedTense(phrase);
-        context.potential = CandidateIs(phrase, kPotentialReading);
+        // A verb the morphology read in its potential form (書ける, 削除できる) carries the mark on
+        // its analysis data; a dictionary's potential pattern shows in the chosen reading.
+        context.potential = (phrase->IsVerb() && (phrase->data.flags & kPotentialVerb) != 0) ||
+                            CandidateIs(phrase, kPotentialReading);
         context.lets = IsLetsSubject(subject);
         context.request = request;
         VerbGroupItemList items;

@@ -1030,11 +1030,15 @@ void MorphLattice::MakeDictionaryWords(JDDictSet& set, std::int32_t p, std::int3
     // there through its kanji's reading would take that word's place (私窩子 "prostitute" for しかし
     // "however", 泣く "cry" for ない "not there"), so it does not compete with one. Asked only for
     // readings, which are few.
-    const auto commonSpelt = [&](std::size_t bytes) {
+    // A rare word read so does not compete with a common word spelt as the text spells its first
+    // kana either (海鼠子 "sea-cucumber ovaries" for この + ことは): running text that spells a rare
+    // word in kana is rarer than the common word and what follows it.
+    const auto commonSpelt = [&](std::size_t bytes, bool rare) {
         return std::any_of(hits.begin(), hits.end(), [&](const MorphLookupHit& hit) {
+            const std::size_t spelt = std::min<std::size_t>(hit.matchedBytes, key.size());
             return hit.kind == MorphLookupHit::kWord && hit.entry != nullptr && hit.entry->wordCost >= 0 &&
-                   std::min<std::size_t>(hit.matchedBytes, key.size()) == bytes &&
-                   !ReadThroughReading(*hit.record, std::string_view(key).substr(0, bytes));
+                   (spelt == bytes || (rare && spelt < bytes)) &&
+                   !ReadThroughReading(*hit.record, std::string_view(key).substr(0, spelt));
         });
     };
     std::string_view matched;
@@ -1097,7 +1101,7 @@ void MorphLattice::MakeDictionaryWords(JDDictSet& set, std::int32_t p, std::int3
         }
         const JDEntry* entry = hit.entry;
         const bool throughReading = ReadThroughReading(record, matched);
-        if (throughReading && (afterKanji || commonSpelt(matched.size())))
+        if (throughReading && (afterKanji || commonSpelt(matched.size(), entry->wordCost < 0)))
             continue;
         const std::int32_t conjClass = EndingClassOf(entry->conjType, matched);
         const EndingIndex* endings = EndingIndexOf(indexes, conjClass);
