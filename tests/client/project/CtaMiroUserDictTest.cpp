@@ -1,6 +1,7 @@
 // A dictionary of the translator's own, made and filled from the document window as a person does
 // it: 辞書登録 with no writable dictionary offers the translation settings, the dictionary page's
-// 新規 makes one, and the word registered in it changes the next translation.
+// 新規 makes one, the word registered in it changes the next translation, and the user-dictionary
+// browser lists the word and deletes it again.
 #include "project/CtaMiroApp.h"
 #include "project/CtaMiroChildFrame.h"
 #include "project/CtaMiroDoc.h"
@@ -24,6 +25,7 @@
 #include <wx/bookctrl.h>
 #include <wx/button.h>
 #include <wx/choice.h>
+#include <wx/listbox.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
@@ -67,6 +69,19 @@ void collectEdits(wxWindow* window, std::vector<wxTextCtrl*>& edits)
             edits.push_back(edit);
         collectEdits(child, edits);
     }
+}
+
+// The first child window of a type under a window.
+template <class T>
+T* findChild(wxWindow* window)
+{
+    for (wxWindow* child : window->GetChildren()) {
+        if (auto* found = dynamic_cast<T*>(child))
+            return found;
+        if (auto* found = findChild<T>(child))
+            return found;
+    }
+    return nullptr;
 }
 
 std::vector<std::string> rows(wxListCtrl* list)
@@ -292,6 +307,52 @@ TEST_F(CtaMiroUserDict, ANewDictionaryTakesARegisteredWordThatTheNextTranslation
     const std::string after = english(doc);
     EXPECT_NE(after.find("charge"), std::string::npos) << "before: " << before << "\nafter: " << after;
     shootFrame(m_frame, "brennic-userdict-translated.png");
+
+    // The browser shows the new dictionary with its one entry, and 削除 takes the entry out.
+    wxDialog* browser = nullptr;
+    std::string dictionaryShown;
+    std::vector<std::string> entries;
+    auto listOf = [&] { return findChild<wxListBox>(browser); };
+    auto buttonLabelled = [&](const char* label) -> wxWindow* {
+        for (wxWindow* child : browser->GetChildren())
+            if (dynamic_cast<wxButton*>(child) && child->GetLabel() == wxString::FromUTF8(label))
+                return child;
+        return nullptr;
+    };
+    Script browse({
+        {"the browser", [&] {
+             browser = topModal<wxDialog>();
+             return browser && browser->GetTitle() == wxString::FromUTF8("ユーザー辞書ブラウザ") && listOf()
+                    && listOf()->GetCount() > 0;
+         },
+         [&] {
+             if (auto* choice = findChild<wxChoice>(browser))
+                 dictionaryShown = choice->GetStringSelection().utf8_string();
+             for (unsigned i = 0; i < listOf()->GetCount(); ++i)
+                 entries.push_back(listOf()->GetString(i).utf8_string());
+             shootFrame(browser, "brennic-userdict-browser.png");
+             // The first row lies at the top of the list.
+             wxUIActionSimulator mouse;
+             mouse.MouseMove(listOf()->GetScreenRect().GetPosition() + wxPoint(30, 8));
+             mouse.MouseClick();
+         }},
+        {"the entry selected", [&] { return listOf()->GetSelection() == 0; },
+         [&] { click(buttonLabelled("削除(&D)")); }},
+        {"the entry deleted", [&] { return listOf()->GetCount() == 0; },
+         [&] { click(browser->FindWindow(wxID_CANCEL)); }},
+    });
+    ASSERT_TRUE(chooseMenu(36168)) << "ユーザー辞書ブラウザ is offered";
+    PumpUntil([&] { return browse.Finished(); }, std::chrono::seconds(30));
+    ASSERT_EQ(browse.Stuck(), "") << "messages: " << shownTexts();
+    EXPECT_EQ(dictionaryShown, "MyTerms");
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_NE(entries[0].find("料金"), std::string::npos) << entries[0];
+    EXPECT_NE(entries[0].find("charge"), std::string::npos) << entries[0];
+    for (const auto& shown : m_recorder->Shown())
+        EXPECT_NE(shown.text, "辞書ブラウザが実行できませんでした。");
+
+    ASSERT_TRUE(translate(pane, doc));
+    EXPECT_EQ(english(doc), before) << "the word is gone from the dictionary";
 }
 
 }  // namespace
