@@ -19,3 +19,21 @@ int EGDicHelper::GetProperty(bool je, const std::string& path, int& headwords, i
     egdic_close(handle);
     return result;
 }
+
+int EGDicHelper::Create(bool je, const std::string& path, const std::string& description) const
+{
+    if (!je || path.empty())
+        return -1;
+    EGDicHandle* handle = nullptr;
+    int result = egdic_create(1, path.c_str(), &handle);
+    if (result != 0)
+        return result;
+    result = egdic_setdescription(handle, description.c_str());
+    if (result == 0)
+        result = egdic_flush(handle);
+    egdic_close(handle);
+    // A dictionary without its name would be registered under the file's name: none is better.
+    if (result != 0)
+        egdic_delete_files(1, path.c_str());
+    return result;
+}

@@ -20,6 +20,12 @@ public:
     // dictionary library's error code. English-to-Japanese dictionaries have no such counts: -1.
     int GetProperty(bool je, const std::string& path, int& headwords, int& translations) const;
 
+    // Creates an empty compiled user dictionary at path (without extension) of a Japanese-to-English
+    // dictionary (je true) and gives it the description: 0, or the dictionary library's error code,
+    // in which case no dictionary files are left behind. English-to-Japanese dictionaries cannot be
+    // made here: -1.
+    int Create(bool je, const std::string& path, const std::string& description) const;
+
 private:
     std::string m_strSystemFolder;
     std::string m_strWorkFolder;

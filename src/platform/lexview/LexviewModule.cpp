@@ -40,7 +40,8 @@ public:
           m_worker(worker), m_dicts(std::move(dicts))
     {
         m_choice = new wxChoice(this, wxID_ANY);
-        for (const CengineAccessDataDict* dict : m_dicts) m_choice->Append(fromSjis(dict->GetDictName()));
+        // The program keeps dictionary names in UTF-8; only the entries come from the dictionary in Shift-JIS.
+        for (const CengineAccessDataDict* dict : m_dicts) m_choice->Append(wxString::FromUTF8(dict->GetDictName()));
         m_list = new wxListBox(this, wxID_ANY, wxDefaultPosition, wxSize(460, 260));
         auto* remove = new wxButton(this, wxID_ANY, wxString::FromUTF8("削除(&D)"));
         auto* close = new wxButton(this, wxID_CANCEL, wxString::FromUTF8("閉じる"));

@@ -36,6 +36,10 @@ public:
 #ifdef BRENNIC_RECALLBASE
         fs::copy_file(BRENNIC_RECALLBASE, m_root.Path() / "inst" / "bin" / fs::path(BRENNIC_RECALLBASE).filename());
 #endif
+#ifdef BRENNIC_LEXVIEW
+        // The user-dictionary browser, which the program loads from its own folder.
+        fs::copy_file(BRENNIC_LEXVIEW, m_root.Path() / "inst" / "bin" / fs::path(BRENNIC_LEXVIEW).filename());
+#endif
         setVariable("HOME", m_root.Path() / "home");
         setVariable("XDG_RUNTIME_DIR", m_root.Path() / "run");
         setVariable("XDG_STATE_HOME", m_root.Path() / "state");

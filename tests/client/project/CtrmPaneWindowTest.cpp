@@ -19,6 +19,7 @@
 #include <dlfcn.h>
 
 #include <gtest/gtest.h>
+#include <wx/choice.h>
 #include <wx/grid.h>
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
@@ -155,20 +156,25 @@ TEST_F(CtrmPaneWindow, TheDictionaryRegistrationAndToolDialogs)
     auto browse = reinterpret_cast<Browse>(::dlsym(library, "CallDicBrowserDlg"));
     ASSERT_NE(browse, nullptr);
     DdataDocParamDictInfo info;
-    info.m_dictList.Add(CengineAccessDataDict(10, 2, 0, dictionary, "user", false));
+    info.m_dictList.Add(CengineAccessDataDict(10, 2, 0, dictionary, "ユーザー辞書", false));
     int rows = -1;
-    wxTheApp->CallAfter([&rows] {
+    std::string name;
+    wxTheApp->CallAfter([&rows, &name] {
         for (wxWindow* top : wxTopLevelWindows)
             if (auto* dialog = dynamic_cast<wxDialog*>(top); dialog && dialog->IsModal()) {
                 std::vector<wxListBox*> lists;
                 collect(dialog, lists);
                 rows = lists.empty() ? -1 : static_cast<int>(lists[0]->GetCount());
+                for (wxWindow* child : dialog->GetChildren())
+                    if (auto* choice = dynamic_cast<wxChoice*>(child))
+                        name = choice->GetStringSelection().utf8_string();
                 shootFrame(dialog, "tdic-browser-dialog.png");
                 dialog->EndModal(wxID_CANCEL);
             }
     });
     EXPECT_EQ(browse(&worker, nullptr, nullptr, &info), 1);
     EXPECT_EQ(rows, 2) << "one row per entry";
+    EXPECT_EQ(name, "ユーザー辞書") << "the dictionary under its own name";
     ::dlclose(library);
 }
 

@@ -624,6 +624,20 @@ int CoptDataMgr::AddDict(Request* request, bool sharing)
     if (!request || request->size() != 1 || !(*request)[0] || !m_pActiveParam)
         return -1;
     auto* row = static_cast<CoptDictParam*>((*request)[0]);
+    // The new-dictionary dialog asks with sharing on, for a file it has checked is not there yet:
+    // the dictionary is made here, empty and under its name, so that the engine finds a user
+    // dictionary at the path. A failure leaves no file, and the engine's check below reports it.
+    if (sharing && m_pAppParam) {
+        std::error_code ec;
+        const std::string file = row->m_strPath + CdataDocParam::GetUserDicExt(m_info.m_nDirection);
+        if (!std::filesystem::exists(file, ec)) {
+            const DdataAppParamPath& paths = m_pAppParam->GetPath();
+            EGDicHelper helper(paths.m_strSystemPath + (IsJE() ? "je" : "ej"), paths.m_strWorkPath);
+            const int made = helper.Create(IsJE(), row->m_strPath, row->m_strName);
+            if (made != 0)
+                CtraceApi::TraceMsg("ユーザー辞書を作成できませんでした。(%d) %s\n", made, row->m_strPath.c_str());
+        }
+    }
     CengineAccessDataDict dict(row->m_nID, row->m_nKind, row->m_crColor, row->m_strPath, row->m_strName,
                                row->m_bYougo);
     if (!m_pActiveParam->AddCheckedDict(activeEngine(), dict))

@@ -340,6 +340,57 @@ TEST_F(CoptDataMgrTest, AddDictTakesTheListedValues)
     EXPECT_EQ(model.AddDict(&refused, false), -2);
 }
 
+// The new-dictionary dialog's request: a dictionary not yet on disk is made, empty and under its
+// name; one already there keeps its words.
+TEST_F(CoptDataMgrTest, AddDictForANewDictionaryMakesItAndLeavesAnExistingOneAlone)
+{
+    openJE();
+    std::filesystem::create_directories(user("je"));
+    const std::string kept = user("je/kept");
+    EGDicHandle* handle = nullptr;
+    ASSERT_EQ(egdic_create(1, kept.c_str(), &handle), 0);
+    unsigned key = 0;
+    // 本 = book, in the dictionary's Shift-JIS.
+    ASSERT_EQ(egdic_add(handle, "*\x96\x7B = book", 1, nullptr, &key), 0);
+    ASSERT_EQ(egdic_flush(handle), 0);
+    egdic_close(handle);
+
+    struct Case {
+        const char* name;
+        std::string path;
+        std::string title;  // the title the dictionary file carries afterwards
+        int headwords;
+    };
+    const Case cases[] = {
+        {"a new dictionary", user("je/fresh"), "用語", 0},
+        {"an existing dictionary", kept, "kept", 1},
+    };
+    for (const Case& c : cases) {
+        FakeSharedDicts shared;
+        shared.m_bActive = false;
+        CoptDataMgr model(&app());
+        model.LoadOptData(1);
+        model.SetSharedDicts(&shared);
+        CoptDictParam row;
+        row.m_nKind = 3;
+        row.m_strName = "用語";
+        row.m_strPath = c.path;
+        m_engine.m_dicts[row.m_strPath] = {2, "用語"};
+        CoptDataMgr::Request request{&row};
+        EXPECT_EQ(model.AddDict(&request, true), 0) << c.name;
+        EGDicHandle* opened = nullptr;
+        ASSERT_EQ(egdic_open(c.path.c_str(), 1, &opened), 0) << c.name << ": a compiled dictionary is on disk";
+        char title[64] = {};
+        EXPECT_EQ(egdic_getdescription(opened, title, sizeof title), 0);
+        EXPECT_EQ(std::string(title), c.title) << c.name;
+        int headwords = -1;
+        int translations = -1;
+        EXPECT_EQ(egdic_getstats(opened, &headwords, &translations), 0);
+        EXPECT_EQ(headwords, c.headwords) << c.name;
+        egdic_close(opened);
+    }
+}
+
 TEST_F(CoptDataMgrTest, AddDictWithSharingDownloadsANetworkDictionary)
 {
     openJE();
