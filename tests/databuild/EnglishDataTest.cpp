@@ -19,13 +19,6 @@
 
 namespace {
 
-std::string Utf8(const std::string& sjis)
-{
-    std::string out;
-    codepage::Convert(codepage::kShiftJIS, codepage::kUTF8, sjis, out);
-    return out;
-}
-
 class EnglishData : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { initResult = eg_init(BRENNIC_ENGINE_DATA); }

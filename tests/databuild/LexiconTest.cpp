@@ -29,13 +29,6 @@ std::string Euc(const std::string& utf8)
     return out;
 }
 
-std::string Utf8(const std::string& sjis)
-{
-    std::string out;
-    codepage::Convert(codepage::kShiftJIS, codepage::kUTF8, sjis, out);
-    return out;
-}
-
 // The entry sources (UTF-8) the build writes for an excerpt.
 std::vector<std::string> Sources(const std::string& utf8Lines, bool names, LossReport& report)
 {

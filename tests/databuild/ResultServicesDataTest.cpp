@@ -25,13 +25,6 @@
 
 namespace {
 
-std::string Utf8(const std::string& sjis)
-{
-    std::string out;
-    codepage::Convert(codepage::kShiftJIS, codepage::kUTF8, sjis, out);
-    return out;
-}
-
 class ResultServices : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { initResult = eg_init(BRENNIC_ENGINE_DATA); }

@@ -28,13 +28,6 @@ namespace {
 
 const auto* const kSession = ::testing::AddGlobalTestEnvironment(new WxSession);
 
-std::string Utf8(const std::string& sjis)
-{
-    std::string out;
-    codepage::Convert(codepage::kShiftJIS, codepage::kUTF8, sjis, out);
-    return out;
-}
-
 class CtaMiroAssistPane : public RunningAppTest {
 protected:
     // Runs 訳振り on the first sentence of a new document of the direction; the ruby tab's page

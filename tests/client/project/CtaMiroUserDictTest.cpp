@@ -12,6 +12,7 @@
 #include "project/CtaMiroView.h"
 
 #include "RunningAppTest.h"
+#include "Sjis.h"
 #include "WxAppTestSession.h"
 #include "codepage/CodePage.h"
 #include "lumeport/CengineAccessDataDict.h"
@@ -43,13 +44,6 @@
 namespace {
 
 const auto* const kSession = ::testing::AddGlobalTestEnvironment(new WxSession);
-
-std::string Utf8(const std::string& sjis)
-{
-    std::string out;
-    codepage::Convert(codepage::kShiftJIS, codepage::kUTF8, sjis, out);
-    return out;
-}
 
 // The modal dialog on top, of the type asked for; null when another or none is on top.
 template <class T>

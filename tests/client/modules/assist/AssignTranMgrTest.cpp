@@ -14,13 +14,6 @@
 
 namespace {
 
-std::string Utf8(const std::string& sjis)
-{
-    std::string out;
-    codepage::Convert(codepage::kShiftJIS, codepage::kUTF8, sjis, out);
-    return out;
-}
-
 // The pane and main window as the ruby sees them.
 class RubyHost : public CassignTranHost {
 public:

@@ -16,13 +16,6 @@
 
 namespace {
 
-std::string Utf8(const std::string& sjis)
-{
-    std::string out;
-    codepage::Convert(codepage::kShiftJIS, codepage::kUTF8, sjis, out);
-    return out;
-}
-
 // An engine whose answers the test scripts: per request a queue of result codes (0 success);
 // request 10 hands back `result` with `phrases`.
 class VerifyEngine : public CengineAccessBase {

@@ -2,26 +2,11 @@
 
 #include "modules/markup/CSegmentMgr.h"
 
-#include "codepage/CodePage.h"
+#include "Sjis.h"
 
 #include <ostream>
 #include <string>
 #include <vector>
-
-// Shift-JIS from the UTF-8 of a test table.
-inline std::string Sjis(const std::string& utf8)
-{
-    std::string out;
-    codepage::Convert(codepage::kUTF8, codepage::kShiftJIS, utf8, out);
-    return out;
-}
-
-inline std::string Utf8(const std::string& sjis)
-{
-    std::string out;
-    codepage::Convert(codepage::kShiftJIS, codepage::kUTF8, sjis, out);
-    return out;
-}
 
 // One sentence as a test reads it: its text in UTF-8, flags and group letter.
 struct Dsent
