@@ -67,6 +67,22 @@ using CtaMiroMenus::WxId;
 CeditXMLTreeCtrlBar::Hooks makeOutlineHooks(CtaMiroMainFrame* frame);
 CtaMiroApp* miroApp() { return dynamic_cast<CtaMiroApp*>(wxApp::GetInstance()); }
 
+// The memory library reports from its window and from its search workers: the report becomes a
+// post to the main window (the context), which handles it on the GUI thread. Only the reports of
+// a pane window (searching, search ended, a search asked for) name a window.
+void postTmemNotice(void* context, unsigned wParam, void* lParam)
+{
+    auto* app = miroApp();
+    if (!app)
+        return;
+    DframeTmemNotice notice;
+    notice.kind = static_cast<int>(wParam & 0xFF);
+    notice.subKind = static_cast<int>((wParam >> 8) & 0xFF);
+    if (notice.kind == 1 || notice.kind == 2 || notice.kind == 10)
+        notice.window = lParam;
+    app->GetCommandQueue().Post(context, CappMessage::Register(CappMessage::kTmemSearch), std::move(notice));
+}
+
 CdataAppParam* appParam()
 {
     auto* app = miroApp();
@@ -353,8 +369,11 @@ CtaMiroMainFrame::~CtaMiroMainFrame()
         CdataDocParamHooks::Get().attachDictPane = nullptr;
         CeditNEditBase::s_onTermHighlightsCleared = nullptr;
     }
-    if (m_pTrmHost)
+    if (m_pTrmHost) {
         CcmdTrmHost::Install(nullptr);
+        if (auto* app = miroApp(); app && app->GetTrmAccessManage())
+            app->GetTrmAccessManage()->SetNotifySink(nullptr, nullptr);
+    }
     if (CcmdTdicHost::Get() == m_pTdicHost.get())
         CcmdTdicHost::Install(nullptr);
     if (auto* app = miroApp())
@@ -458,7 +477,8 @@ void CtaMiroMainFrame::createPanes()
             m_outlineTimer->Start(1000);
         } else if (i == kTrmPane) {
             // The library draws its window into the memory pane; the memory commands reach this
-            // window through the host.
+            // window through the host, and its reports come here.
+            app->GetTrmAccessManage()->SetNotifySink(&postTmemNotice, this);
             panel = new CtrmMainCtrlBar(this, WxId(spec.id), app->GetTrmAccessManage(), m_pMsgApi.get());
             m_pTrmHost = std::make_unique<CtaMiroTrmHost>(*this, *app->GetTrmAccessManage());
             CcmdTrmHost::Install(m_pTrmHost.get());
