@@ -65,10 +65,14 @@ public:
         pair->Add(m_translation, 1, wxEXPAND | wxLEFT, 4);
         pair->Add(add, 0, wxLEFT, 4);
 
+        // What the last registration did, so that the user sees it without a box to close.
+        m_status = new wxStaticText(this, wxID_ANY, "");
+
         auto* all = new wxBoxSizer(wxVERTICAL);
         all->Add(top, 0, wxEXPAND | wxALL, 2);
         all->Add(m_grid, 1, wxEXPAND | wxLEFT | wxRIGHT, 2);
         all->Add(pair, 0, wxEXPAND | wxALL, 2);
+        all->Add(m_status, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 2);
         SetSizer(all);
 
         auto keywordSearch = [this] {
@@ -119,6 +123,12 @@ public:
     {
         m_source->ChangeValue(wxString::FromUTF8(toUtf8(source)));
         m_translation->ChangeValue(wxString::FromUTF8(toUtf8(translation)));
+    }
+
+    void SetStatus(const std::string& utf8)
+    {
+        m_status->SetLabel(wxString::FromUTF8(utf8));
+        Layout();
     }
 
     void SetResultFont(const std::string& face, int pointSize)
@@ -193,6 +203,7 @@ private:
     wxGrid* m_grid = nullptr;
     wxTextCtrl* m_source = nullptr;
     wxTextCtrl* m_translation = nullptr;
+    wxStaticText* m_status = nullptr;
     bool m_bFilling = false;
 };
 
@@ -230,6 +241,15 @@ void SetPanePair(const std::string& source, const std::string& translation)
         return;
     }
     if (g_pane) g_pane->SetPair(source, translation);
+}
+
+void SetPaneStatus(const std::string& utf8)
+{
+    if (!wxIsMainThread()) {
+        if (wxTheApp) wxTheApp->CallAfter([utf8] { SetPaneStatus(utf8); });
+        return;
+    }
+    if (g_pane) g_pane->SetStatus(utf8);
 }
 
 void SetPaneFont(const std::string& face, int pointSize)

@@ -28,6 +28,8 @@ bool CreatePane(void* parent, PaneHooks hooks);
 void DestroyPane();
 bool HasPane();
 void SetPanePair(const std::string& source, const std::string& translation);
+// The pane's status line (UTF-8), from any thread.
+void SetPaneStatus(const std::string& utf8);
 void SetPaneFont(const std::string& face, int pointSize);
 void RefreshPane();
 // From any thread: the grid is refilled on the GUI thread.

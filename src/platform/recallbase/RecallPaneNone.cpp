@@ -7,6 +7,7 @@ bool CreatePane(void*, PaneHooks) { return false; }
 void DestroyPane() {}
 bool HasPane() { return false; }
 void SetPanePair(const std::string&, const std::string&) {}
+void SetPaneStatus(const std::string&) {}
 void SetPaneFont(const std::string&, int) {}
 void RefreshPane() {}
 void RefreshPaneLater() {}

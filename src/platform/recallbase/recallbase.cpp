@@ -731,9 +731,26 @@ int TMPatternDetag(const char*, char*, int)
 
 void TMAddSentencePair()
 {
+    // The pane's pair, registered from its button or the program's commands; the pane says what
+    // became of it.
     Library& l = lib();
-    std::lock_guard guard(l.lock);
-    registerPair(l, l.currentSource, l.currentTranslation);
+    const char* said;
+    {
+        std::lock_guard guard(l.lock);
+        if (!l.pairReadable) {
+            // The fields hold a character the memory cannot keep: the pair they show is not the
+            // one last read, and nothing is registered.
+            said = "翻訳メモリに登録できない文字が含まれています。";
+        } else if (l.currentSource.empty() || l.currentTranslation.empty()) {
+            said = "原文もしくは訳文が空のため登録できません。";
+        } else {
+            const int rc = registerPair(l, l.currentSource, l.currentTranslation);
+            said = rc == 0  ? "1 文が翻訳メモリに登録されました。"
+                   : rc > 0 ? "この対訳文は翻訳メモリに登録済みです。"
+                            : "翻訳メモリに登録できませんでした。";
+        }
+    }
+    SetPaneStatus(said);
 }
 
 int TMAddSentencePairDirect(const char* source, const char* translation, int)

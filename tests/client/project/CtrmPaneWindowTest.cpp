@@ -1,8 +1,10 @@
 // The memory pane of the running program: the library's window in the pane, the current pair sent
-// to it, a registration and an exact search filling its grid; the batch registration dialog.
+// to it, a registration and an exact search filling its grid; the batch registration dialog; the
+// translator's loop of registering a pair, finding it from the pane and reusing it, by mouse and keys.
 
 #include "project/CtaMiroEditPane.h"
 #include "project/CtaMiroFileHost.h"
+#include "project/CtaMiroMenus.h"
 
 #include "RunningAppTest.h"
 #include "Sjis.h"
@@ -24,9 +26,14 @@
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
 #include <wx/textctrl.h>
+#include <wx/button.h>
+#include <wx/stattext.h>
+#include <wx/uiaction.h>
 
 #include <fstream>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -55,6 +62,47 @@ protected:
     {
         wxAuiPaneInfo& info = m_frame->GetAuiManager().GetPane("trm");
         return info.IsOk() ? dynamic_cast<CtrmMainCtrlBar*>(info.window) : nullptr;
+    }
+    // The library's controls in the pane, found as a person finds them: by what they show.
+    template <class T>
+    T* labelled(const std::string& text)
+    {
+        std::vector<T*> all;
+        collect(Bar(), all);
+        for (T* control : all)
+            if (control->GetLabel().utf8_string() == text)
+                return control;
+        return nullptr;
+    }
+    // The pane's status line: the text below its fields.
+    std::string paneStatus()
+    {
+        std::vector<wxStaticText*> texts;
+        collect(Bar(), texts);
+        return texts.empty() ? std::string() : texts.back()->GetLabel().utf8_string();
+    }
+    static void clickAt(const wxPoint& screen)
+    {
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(screen);
+        mouse.MouseClick();
+    }
+    static void click(wxWindow* control) { clickAt(control->GetScreenRect().GetPosition() + control->GetSize() / 2); }
+    void press(int key, int modifiers = wxMOD_NONE)
+    {
+        wxUIActionSimulator().Char(key, modifiers);
+        Pump();
+    }
+    // Whether a menu item is enabled once its menu has opened.
+    bool enabled(unsigned command)
+    {
+        wxMenu* owner = nullptr;
+        wxMenuItem* item = m_frame->GetMenuBar()->FindItem(CtaMiroMenus::WxId(command), &owner);
+        if (!item || !owner)
+            return false;
+        m_frame->PrepareMenu(owner);
+        owner->UpdateUI(m_frame);
+        return item->IsEnabled();
     }
 };
 
@@ -109,6 +157,101 @@ TEST_F(CtrmPaneWindow, ThePaneShowsTheCurrentPairRegistersAndSearches)
     ASSERT_TRUE(view->RunCommand(36091));
     EXPECT_EQ(std::string(doc->GetPairDoc()->GetText(1, 1, 1)), Sjis("赤い狐は走った。"));
     EXPECT_EQ(doc->GetPairDoc()->GetLockState(1, 1), 1);
+}
+
+// The loop a translator repeats all day: a translated sentence goes into the pane (Ctrl+G) and is
+// registered with the pane's button, which says what it did; a word typed into the pane's keyword
+// box finds the pair with the pane's search button; a click on the result and Ctrl+W put its
+// translation into another sentence with the same original.
+TEST_F(CtrmPaneWindow, ATranslatorRegistersAPairFindsItFromThePaneAndReusesIt)
+{
+    const auto file = m_home.Root() / "loop.txt";
+    std::ofstream(file, std::ios::binary) << "The red fox ran.\nThe cat slept.\nThe red fox ran.\n";
+    auto* doc = dynamic_cast<CtaMiroDoc*>(CtaMiroOpenDocumentFile(file.string()));
+    ASSERT_NE(doc, nullptr);
+    Pump();
+    CtaMiroView* view = ViewOf(doc);
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(doc->GetPairDoc()->SetText(1, 1, Sjis("赤い狐が走った。").c_str(), 1, 0, 1), 0);
+    auto* edit = dynamic_cast<CtaMiroEditPane*>(view->GetEdit());
+    ASSERT_NE(edit, nullptr);
+    m_frame->ShowPane(CtaMiroMainFrame::kTrmPane, true);
+    Pump();
+
+    std::vector<wxTextCtrl*> fields;
+    std::vector<wxGrid*> grids;
+    collect(Bar(), fields);
+    collect(Bar(), grids);
+    ASSERT_EQ(fields.size(), 3u) << "keyword, original, translation";
+    ASSERT_EQ(grids.size(), 1u);
+    wxButton* search = labelled<wxButton>("検索");
+    wxButton* add = labelled<wxButton>("登録");
+    ASSERT_TRUE(search && add);
+
+    // The caret's sentence goes into the pane by its key.
+    edit->GetMiroEdit()->SetCaretPos(1, 0, 0, int16_t{0}, int16_t{1}, int16_t{0});
+    edit->Activate();
+    ASSERT_TRUE(PumpUntil([edit] { return wxWindow::FindFocus() == edit; }, std::chrono::seconds(30)));
+    press('g', wxMOD_CONTROL);
+    ASSERT_TRUE(PumpUntil([&] { return fields[2]->GetValue() == wxString::FromUTF8("赤い狐が走った。"); },
+                          std::chrono::seconds(30)));
+    EXPECT_EQ(fields[1]->GetValue().utf8_string(), "The red fox ran.");
+
+    struct Row {
+        const char* what;
+        std::function<void()> before;
+        std::string said;
+    };
+    const std::vector<Row> rows = {
+        {"a new pair", {}, "1 文が翻訳メモリに登録されました。"},
+        {"the same pair again", {}, "この対訳文は翻訳メモリに登録済みです。"},
+        {"a pair without its translation",
+         [&] {
+             click(fields[2]);
+             Pump();
+             press('a', wxMOD_CONTROL);
+             press(WXK_BACK);
+         },
+         "原文もしくは訳文が空のため登録できません。"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        if (row.before)
+            row.before();
+        click(add);
+        EXPECT_TRUE(PumpUntil([&] { return paneStatus() == row.said; }, std::chrono::seconds(30)))
+            << "the pane says: " << paneStatus();
+    }
+
+    // The pane's own search: a keyword typed into its box, then its button.
+    click(fields[0]);
+    Pump();
+    wxUIActionSimulator().Text("fox");
+    Pump();
+    click(search);
+    ASSERT_TRUE(PumpUntil([&] { return grids[0]->GetNumberRows() > 0; }, std::chrono::seconds(30)))
+        << "the pane's search button finds the registered pair";
+    EXPECT_EQ(grids[0]->GetNumberRows(), 1);
+    EXPECT_EQ(grids[0]->GetCellValue(0, 1).utf8_string(), "The red fox ran.");
+    EXPECT_EQ(grids[0]->GetCellValue(0, 2).utf8_string(), "赤い狐が走った。");
+    shootFrame(m_frame, "trm-pane-loop.png");
+
+    // A click on the result takes its pair into the fields; Ctrl+W in the third sentence reuses it.
+    const wxRect cell = grids[0]->CellToRect(0, 2);
+    clickAt(grids[0]->GetGridWindow()->ClientToScreen(cell.GetPosition() + wxPoint(8, cell.GetHeight() / 2)));
+    ASSERT_TRUE(PumpUntil([&] { return fields[2]->GetValue() == wxString::FromUTF8("赤い狐が走った。"); },
+                          std::chrono::seconds(30)));
+    edit->GetMiroEdit()->SetCaretPos(3, 0, 0, int16_t{0}, int16_t{1}, int16_t{0});
+    edit->Activate();
+    ASSERT_TRUE(PumpUntil([edit] { return wxWindow::FindFocus() == edit; }, std::chrono::seconds(30)));
+    press('w', wxMOD_CONTROL);
+    auto translation = [doc](int32_t sentence) {
+        const char* text = doc->GetPairDoc()->GetText(sentence, 1, 1);
+        return std::string(text ? text : "");
+    };
+    EXPECT_TRUE(PumpUntil([&] { return translation(3) == Sjis("赤い狐が走った。"); }, std::chrono::seconds(30)))
+        << "the third sentence takes the memory's translation";
+    EXPECT_EQ(translation(2), "") << "the other sentence is left alone";
 }
 
 TEST_F(CtrmPaneWindow, TheBatchDialogOffersWhatTheCountsAllow)
