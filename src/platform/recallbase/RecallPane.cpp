@@ -6,6 +6,9 @@
 #include <wx/app.h>
 #include <wx/thread.h>
 #include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/dialog.h>
+#include <wx/listctrl.h>
 #include <wx/grid.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
@@ -210,6 +213,51 @@ private:
 PaneWindow* g_pane = nullptr;
 
 }  // namespace
+
+bool ShowSettingsDialog(const std::vector<MemoryRow>& rows, int& target)
+{
+    if (!wxTheApp)
+        return false;
+    wxWindow* owner = g_pane ? wxGetTopLevelParent(g_pane) : wxTheApp->GetTopWindow();
+    wxDialog dialog(owner, wxID_ANY, wxString::FromUTF8("翻訳メモリの設定"), wxDefaultPosition, wxDefaultSize,
+                    wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
+    auto* list = new wxListCtrl(&dialog, wxID_ANY, wxDefaultPosition, wxSize(520, 140),
+                                wxLC_REPORT | wxLC_SINGLE_SEL);
+    list->AppendColumn(wxString::FromUTF8("名称"), wxLIST_FORMAT_LEFT, 140);
+    list->AppendColumn(wxString::FromUTF8("ファイル"), wxLIST_FORMAT_LEFT, 290);
+    list->AppendColumn(wxString::FromUTF8("対訳文数"), wxLIST_FORMAT_RIGHT, 80);
+    auto* choice = new wxChoice(&dialog, wxID_ANY);
+    for (const MemoryRow& row : rows) {
+        const wxString name = wxString::FromUTF8(toUtf8(row.name));
+        const long item = list->InsertItem(list->GetItemCount(), name);
+        list->SetItem(item, 1, wxString::FromUTF8(row.file));
+        list->SetItem(item, 2, row.pairs < 0 ? wxString("-") : wxString::Format("%lld", row.pairs));
+        choice->Append(name);
+    }
+    if (target >= 0 && target < static_cast<int>(rows.size()))
+        choice->SetSelection(target);
+    // Registration needs a memory to write to: without one there is nothing to choose.
+    choice->Enable(!rows.empty());
+
+    auto* pick = new wxBoxSizer(wxHORIZONTAL);
+    pick->Add(new wxStaticText(&dialog, wxID_ANY, wxString::FromUTF8("登録先(&R):")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
+    pick->Add(choice, 1);
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    buttons->AddStretchSpacer();
+    buttons->Add(new wxButton(&dialog, wxID_OK, "OK"), 0, wxRIGHT, 6);
+    buttons->Add(new wxButton(&dialog, wxID_CANCEL, wxString::FromUTF8("キャンセル")));
+    auto* all = new wxBoxSizer(wxVERTICAL);
+    all->Add(new wxStaticText(&dialog, wxID_ANY, wxString::FromUTF8("使用する翻訳メモリ(&M):")), 0, wxLEFT | wxRIGHT | wxTOP, 8);
+    all->Add(list, 1, wxEXPAND | wxALL, 8);
+    all->Add(pick, 0, wxEXPAND | wxLEFT | wxRIGHT, 8);
+    all->Add(buttons, 0, wxEXPAND | wxALL, 8);
+    dialog.SetSizerAndFit(all);
+    dialog.CentreOnParent();
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+    target = choice->GetSelection();
+    return true;
+}
 
 bool CreatePane(void* parent, PaneHooks hooks)
 {

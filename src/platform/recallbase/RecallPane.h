@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace recall {
 
@@ -22,6 +23,17 @@ struct PaneHooks {
     std::function<int()> resultCount;
     std::function<bool(int index, std::string& source, std::string& translation, int& similarity)> result;
 };
+
+// A memory as the settings dialog lists it: name (Shift-JIS), file (as the system spells it) and
+// the number of pairs it holds, -1 when it is not open.
+struct MemoryRow {
+    std::string name;
+    std::string file;
+    long long pairs = -1;
+};
+// The settings dialog over the memories in use, modal over the program's window: the user picks
+// the memory that takes registrations (target, an index into rows). True when closed with OK.
+bool ShowSettingsDialog(const std::vector<MemoryRow>& rows, int& target);
 
 // Makes the window in parent (a wxWindow*), filling it; false when there is no parent.
 bool CreatePane(void* parent, PaneHooks hooks);

@@ -3,6 +3,7 @@
 
 namespace recall {
 
+bool ShowSettingsDialog(const std::vector<MemoryRow>&, int&) { return false; }
 bool CreatePane(void*, PaneHooks) { return false; }
 void DestroyPane() {}
 bool HasPane() { return false; }

@@ -35,6 +35,7 @@ struct Entry {
     std::string path;  // without the extension
     std::string name;
     int attr = 0;
+    int slot = 0;  // its number in the program's list; 0 for the user's own memory
     std::unique_ptr<RecallMemory> memory;
 };
 
@@ -151,6 +152,7 @@ std::vector<Entry> readList(const Library& l)
             entry.name = readRegistryString(key, name);
             std::snprintf(name, sizeof name, "DBATTR%02d", n);
             entry.attr = readRegistryInt(key, name);
+            entry.slot = n;
             list.push_back(std::move(entry));
         }
     }
@@ -783,7 +785,47 @@ void TMExportDialog()
 
 void TMPreferenceDialog()
 {
-    TMImportDialog();
+    // The dialog is modal: the lock is not held while it shows, so searches go on meanwhile.
+    Library& l = lib();
+    std::vector<MemoryRow> rows;
+    std::vector<std::string> paths;
+    int target = -1;
+    {
+        std::lock_guard guard(l.lock);
+        ++l.dialogCalls;
+        const Entry* writable = writableEntry(l);
+        for (Entry& entry : l.entries) {
+            MemoryRow row;
+            row.name = entry.name.empty() ? metaName(entry) : entry.name;
+            row.file = fileOf(entry.path);
+            if (entry.memory && entry.memory->IsOpen())
+                row.pairs = static_cast<long long>(entry.memory->GetUnitCount());
+            if (&entry == writable)
+                target = static_cast<int>(rows.size());
+            rows.push_back(std::move(row));
+            paths.push_back(entry.path);
+        }
+    }
+    if (!ShowSettingsDialog(rows, target) || target < 0)
+        return;
+    std::lock_guard guard(l.lock);
+    // The list may have been read again while the dialog showed: the choice is found by its path.
+    if (static_cast<size_t>(target) >= paths.size())
+        return;
+    const std::string chosen = paths[static_cast<size_t>(target)];
+    for (Entry& entry : l.entries) {
+        const int attr = entry.path == chosen ? (entry.attr | kAttrRegister) : (entry.attr & ~kAttrRegister);
+        if (attr == entry.attr)
+            continue;
+        entry.attr = attr;
+        // Kept in the program's list, so that the next start and the next reading of the list agree.
+        if (entry.slot > 0 && !l.registryKey.empty()) {
+            char name[32];
+            std::snprintf(name, sizeof name, "DBATTR%02d", entry.slot);
+            registry::SetValue(registry::HKEY_CURRENT_USER, l.registryKey + "\\TRANSMEM", name,
+                               registry::MakeDword(static_cast<uint32_t>(attr)));
+        }
+    }
 }
 
 #ifndef RECALLBASE_OMIT_LIST_DIALOG

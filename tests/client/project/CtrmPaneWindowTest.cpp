@@ -28,6 +28,7 @@
 #include <wx/textctrl.h>
 #include <wx/button.h>
 #include <wx/stattext.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 
 #include <fstream>
@@ -252,6 +253,38 @@ TEST_F(CtrmPaneWindow, ATranslatorRegistersAPairFindsItFromThePaneAndReusesIt)
     EXPECT_TRUE(PumpUntil([&] { return translation(3) == Sjis("赤い狐が走った。"); }, std::chrono::seconds(30)))
         << "the third sentence takes the memory's translation";
     EXPECT_EQ(translation(2), "") << "the other sentence is left alone";
+
+    // The memory menu's settings (Ctrl+Shift+M) open the memory's dialog, which lists the memory
+    // the pair went into and offers it as the one that takes registrations.
+    std::vector<std::vector<std::string>> listed;
+    std::string target;
+    bool opened = false;
+    wxTimer watch;
+    watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        for (wxWindow* top : wxTopLevelWindows) {
+            auto* dialog = dynamic_cast<wxDialog*>(top);
+            if (!dialog || !dialog->IsModal() || dialog->GetTitle().utf8_string() != "翻訳メモリの設定")
+                continue;
+            opened = true;
+            std::vector<wxListCtrl*> lists;
+            std::vector<wxChoice*> choices;
+            collect(dialog, lists);
+            collect(dialog, choices);
+            for (long row = 0; !lists.empty() && row < lists[0]->GetItemCount(); ++row)
+                listed.push_back({lists[0]->GetItemText(row, 0).utf8_string(), lists[0]->GetItemText(row, 2).utf8_string()});
+            if (!choices.empty())
+                target = choices[0]->GetStringSelection().utf8_string();
+            shootFrame(dialog, "trm-settings-dialog.png");
+            dialog->EndModal(wxID_CANCEL);
+        }
+    });
+    watch.Start(50);
+    press('m', wxMOD_CONTROL | wxMOD_SHIFT);
+    EXPECT_TRUE(PumpUntil([&] { return opened; }, std::chrono::seconds(30))) << "翻訳メモリ -> 設定 opens its dialog";
+    watch.Stop();
+    ASSERT_EQ(listed.size(), 1u) << "the program's own memory";
+    EXPECT_EQ(listed[0][1], "1") << "the one registered pair";
+    EXPECT_EQ(target, listed[0][0]);
 }
 
 TEST_F(CtrmPaneWindow, TheBatchDialogOffersWhatTheCountsAllow)
