@@ -68,7 +68,8 @@ public:
         pair->Add(m_translation, 1, wxEXPAND | wxLEFT, 4);
         pair->Add(add, 0, wxLEFT, 4);
 
-        // What the last registration did, so that the user sees it without a box to close.
+        // What the last registration did, or what a search lacked, so that the user sees it without a
+        // box to close.
         m_status = new wxStaticText(this, wxID_ANY, "");
 
         auto* all = new wxBoxSizer(wxVERTICAL);

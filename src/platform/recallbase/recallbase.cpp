@@ -298,6 +298,7 @@ int paneSearch(Find find)
     Library& l = lib();
     unsigned generation = l.stopGeneration.load();
     post(l, 1);
+    SetPaneStatus("");
     int code;
     {
         std::lock_guard guard(l.lock);
@@ -477,6 +478,12 @@ void TMExit()
     closeAll(l);
     l.entries.clear();
     l.results.clear();
+    // The pair and the keyword were the pane's, which goes with the program's window.
+    l.currentSource.clear();
+    l.currentTranslation.clear();
+    l.currentUntranslated = 1;
+    l.pairReadable = true;
+    l.keyword.clear();
     l.initDone = false;
     l.sink = nullptr;
     l.pane = nullptr;
@@ -518,7 +525,9 @@ int TMEnableUpdateCmdUI(int command)
         return ready && hasSource && !l.currentTranslation.empty() && writableEntry(l) ? 1 : 0;
     case kExact:
     case kSimilar: return ready && hasSource ? 1 : 0;
-    case kKeyword: return ready && (hasSource || !l.keyword.empty()) ? 1 : 0;
+    // The keyword search is what a user reaches for first, before anything is in the pane (after a
+    // start, say): it is offered once the memory is ready and says itself when it has no keyword.
+    case kKeyword: return ready ? 1 : 0;
     case kTag:
     case kNumberTag: return ready && hasSource ? 1 : 0;
     // Neither deleting a result nor taking tags out is offered: the menu items stay off.
@@ -573,6 +582,16 @@ int TMSearchExact()
 
 int TMSearchKeyword()
 {
+    {
+        Library& l = lib();
+        std::lock_guard guard(l.lock);
+        if (l.initDone && l.keyword.empty() && (l.currentSource.empty() || !l.pairReadable)) {
+            l.results.clear();
+            RefreshPaneLater();
+            SetPaneStatus("キーワードを入力してください。");
+            return 0;
+        }
+    }
     return paneSearch([](Library& l, const auto& stopped) {
         for (Entry& entry : l.entries) {
             if (!entry.memory || !entry.memory->IsOpen() || stopped())

@@ -285,6 +285,40 @@ TEST_F(CtrmPaneWindow, ATranslatorRegistersAPairFindsItFromThePaneAndReusesIt)
     ASSERT_EQ(listed.size(), 1u) << "the program's own memory";
     EXPECT_EQ(listed[0][1], "1") << "the one registered pair";
     EXPECT_EQ(target, listed[0][0]);
+
+    // The next day: the program starts again with an empty pane, and the keyword search is there at
+    // once. Without a keyword it asks for one; with one it finds yesterday's pair.
+    Stop();
+    Start();
+    doc = dynamic_cast<CtaMiroDoc*>(CtaMiroOpenDocumentFile(file.string()));
+    ASSERT_NE(doc, nullptr);
+    Pump();
+    m_frame->ShowPane(CtaMiroMainFrame::kTrmPane, true);
+    Pump();
+    EXPECT_TRUE(enabled(36020)) << "キーワード検索 is offered before anything is in the pane";
+    fields.clear();
+    grids.clear();
+    collect(Bar(), fields);
+    collect(Bar(), grids);
+    ASSERT_EQ(fields.size(), 3u);
+    ASSERT_EQ(grids.size(), 1u);
+    EXPECT_EQ(fields[1]->GetValue(), "") << "the pane starts empty";
+    search = labelled<wxButton>("検索");
+    ASSERT_NE(search, nullptr);
+    click(search);
+    EXPECT_TRUE(PumpUntil([&] { return paneStatus() == "キーワードを入力してください。"; }, std::chrono::seconds(30)))
+        << "the pane says: " << paneStatus();
+    EXPECT_EQ(grids[0]->GetNumberRows(), 0);
+    click(fields[0]);
+    Pump();
+    wxUIActionSimulator().Text("red");
+    Pump();
+    click(search);
+    ASSERT_TRUE(PumpUntil([&] { return grids[0]->GetNumberRows() > 0; }, std::chrono::seconds(30)))
+        << "the pair registered before the restart is found";
+    EXPECT_EQ(grids[0]->GetCellValue(0, 2).utf8_string(), "赤い狐が走った。");
+    EXPECT_EQ(paneStatus(), "") << "a search that ran has nothing to add";
+    shootFrame(m_frame, "trm-pane-after-restart.png");
 }
 
 TEST_F(CtrmPaneWindow, TheBatchDialogOffersWhatTheCountsAllow)

@@ -390,8 +390,9 @@ TEST_F(RecallbaseLibrary, CommandCodesAreOfferedOnlyWhenTheLibraryCanServeThem)
 
     ASSERT_EQ(start(), 1);
     setPair("", "");
+    // With nothing in the pane only the keyword search is offered: it asks for its keyword itself.
     for (int code : codes)
-        EXPECT_EQ(enabled(code), 0) << "no current pair, code " << code;
+        EXPECT_EQ(enabled(code), code == 3045 ? 1 : 0) << "no current pair, code " << code;
 
     struct Row {
         const char* what;
