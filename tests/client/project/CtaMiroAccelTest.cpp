@@ -72,16 +72,6 @@ protected:
         }
         return nullptr;
     }
-    // The label of a command in the active menu bar after the menu that holds it opened.
-    std::string label(unsigned command)
-    {
-        wxMenu* owner = nullptr;
-        wxMenuItem* item = m_frame->GetMenuBar()->FindItem(CtaMiroMenus::WxId(command), &owner);
-        if (!item)
-            return "(none)";
-        m_frame->PrepareMenu(owner);
-        return item->GetItemLabel().utf8_string();
-    }
 };
 
 // Picks a command by id in the dialog, gives it Ctrl+Shift+T as its first key and ends with OK.

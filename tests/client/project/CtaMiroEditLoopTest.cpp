@@ -53,26 +53,6 @@ protected:
         doc->GetPairDoc()->GetVisibleText(sentence, side, buffer, sizeof buffer, 1);
         return Utf8(buffer);
     }
-    // Whether a menu item of the active menu bar is enabled once its menu has opened.
-    bool enabled(unsigned command)
-    {
-        wxMenu* owner = nullptr;
-        wxMenuItem* item = m_frame->GetMenuBar()->FindItem(CtaMiroMenus::WxId(command), &owner);
-        if (!item || !owner)
-            return false;
-        m_frame->PrepareMenu(owner);
-        owner->UpdateUI(m_frame);
-        return item->IsEnabled();
-    }
-    std::string label(unsigned command)
-    {
-        wxMenu* owner = nullptr;
-        wxMenuItem* item = m_frame->GetMenuBar()->FindItem(CtaMiroMenus::WxId(command), &owner);
-        if (!item)
-            return "(none)";
-        m_frame->PrepareMenu(owner);
-        return item->GetItemLabel().utf8_string();
-    }
     bool focused(wxWindow* pane)
     {
         return PumpUntil([pane] { return wxWindow::FindFocus() == pane; }, std::chrono::seconds(30));

@@ -94,17 +94,6 @@ protected:
         wxUIActionSimulator().Char(key, modifiers);
         Pump();
     }
-    // Whether a menu item is enabled once its menu has opened.
-    bool enabled(unsigned command)
-    {
-        wxMenu* owner = nullptr;
-        wxMenuItem* item = m_frame->GetMenuBar()->FindItem(CtaMiroMenus::WxId(command), &owner);
-        if (!item || !owner)
-            return false;
-        m_frame->PrepareMenu(owner);
-        owner->UpdateUI(m_frame);
-        return item->IsEnabled();
-    }
 };
 
 TEST_F(CtrmPaneWindow, ThePaneShowsTheCurrentPairRegistersAndSearches)

@@ -13,6 +13,7 @@
 #include "project/CtaMiroApp.h"
 #include "project/CtaMiroDoc.h"
 #include "project/CtaMiroMainFrame.h"
+#include "project/CtaMiroMenus.h"
 #include "project/CtaMiroView.h"
 #include "project/CfilePreOpenTypeDlg.h"
 
@@ -132,6 +133,27 @@ protected:
         return true;
     }
     CtaMiroView* ViewOf(wxDocument* doc) { return doc ? dynamic_cast<CtaMiroView*>(doc->GetFirstView()) : nullptr; }
+    // Whether a command of the active menu bar is enabled once the menu that holds it has opened.
+    bool enabled(unsigned command)
+    {
+        wxMenu* owner = nullptr;
+        wxMenuItem* item = m_frame->GetMenuBar()->FindItem(CtaMiroMenus::WxId(command), &owner);
+        if (!item || !owner)
+            return false;
+        m_frame->PrepareMenu(owner);
+        owner->UpdateUI(m_frame);
+        return item->IsEnabled();
+    }
+    // The label of a command in the active menu bar after the menu that holds it opened.
+    std::string label(unsigned command)
+    {
+        wxMenu* owner = nullptr;
+        wxMenuItem* item = m_frame->GetMenuBar()->FindItem(CtaMiroMenus::WxId(command), &owner);
+        if (!item)
+            return "(none)";
+        m_frame->PrepareMenu(owner);
+        return item->GetItemLabel().utf8_string();
+    }
 
     AppTestHome m_home;
     int m_startDocuments = 0;
