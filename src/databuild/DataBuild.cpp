@@ -234,7 +234,7 @@ std::vector<LexEntry> ReadLexicon(std::istream& in, bool names, LossReport& repo
 }
 
 std::vector<EntryText> EntryTexts(const std::vector<LexEntry>& entries, const NounCodes* nounCodes,
-                                  const std::set<std::string>* verbs)
+                                  const EnglishVerbs* verbs)
 {
     std::vector<EntryText> out;
     out.reserve(entries.size());
@@ -379,13 +379,16 @@ bool WriteDataFolder(const DataBuildInputs& in, const std::string& folder, LossR
         !ReadNounCodes(nounCodeFile, nounCodes, error))
         return false;
     // The English verbs, so that the noun glosses of nouns that take する become verbs.
-    std::set<std::string> verbs;
+    EnglishVerbs verbs;
     {
-        std::ifstream file;
-        if (!OpenInput(in.wordnet + "/index.verb", file, error))
+        std::ifstream file, nounData, verbData;
+        if (!OpenInput(in.wordnet + "/index.verb", file, error) ||
+            !OpenInput(in.wordnet + "/data.noun", nounData, error) ||
+            !OpenInput(in.wordnet + "/data.verb", verbData, error))
             return false;
         for (std::string& verb : ReadWordNetIndex(file))
-            verbs.insert(std::move(verb));
+            verbs.lemmas.insert(std::move(verb));
+        verbs.ofNoun = ReadWordNetNounVerbs(nounData, verbData);
     }
     std::vector<EntryText> sources = EntryTexts(edictEntries, &nounCodes, &verbs);
     // The spellings of common words: a name spelt so (安定 "Antei", 二極 "Shitanaga Kiwami") stands in

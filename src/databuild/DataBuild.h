@@ -45,7 +45,7 @@ std::vector<LexEntry> ReadLexicon(std::istream& eucIn, bool names, LossReport& r
 std::vector<EntryText> SplitSourceEntries(std::istream& utf8In, LossReport& report);
 
 std::vector<EntryText> EntryTexts(const std::vector<LexEntry>& entries, const NounCodes* nounCodes = nullptr,
-                                  const std::set<std::string>* verbs = nullptr);
+                                  const EnglishVerbs* verbs = nullptr);
 
 // Compiles the entry texts into a new dictionary at base; entries the compiler refuses are counted
 // under "what". False when the dictionary cannot be written.

@@ -716,8 +716,9 @@ std::string FramePattern(const std::string& frame)
 
 }  // namespace
 
-std::string VerbOfNoun(const std::string& noun, const std::set<std::string>& verbs)
+std::string VerbOfNoun(const std::string& noun, const EnglishVerbs& english)
 {
+    const std::set<std::string>& verbs = english.lemmas;
     if (noun.empty() || verbs.count(noun) != 0 || noun.find(' ') != std::string::npos)
         return {};
     // Endings of nouns made from verbs, longest first, each with what replaces it in the verb; the
@@ -753,10 +754,13 @@ std::string VerbOfNoun(const std::string& noun, const std::set<std::string>& ver
             verbs.count(stem.substr(0, stem.size() - 1)) != 0)
             return stem.substr(0, stem.size() - 1);
     }
+    // A noun no ending rule reaches ("marriage" marry, "analysis" analyze, "apology" apologize).
+    if (const auto derived = english.ofNoun.find(noun); derived != english.ofNoun.end())
+        return derived->second;
     return {};
 }
 
-std::string EntrySource(const LexEntry& e, const NounCodes* nounCodes, const std::set<std::string>* verbs)
+std::string EntrySource(const LexEntry& e, const NounCodes* nounCodes, const EnglishVerbs* verbs)
 {
     std::string s = "*" + e.headword + "(" + e.wordClass;
     if (!e.conjType.empty())

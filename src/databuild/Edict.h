@@ -66,18 +66,26 @@ int WordCostUnits(const LexEntry& entry);
 // Codes an English noun always carries (UC for a mass noun, PL for a plural-only noun), by word.
 using NounCodes = std::map<std::string, std::string>;
 
+// The English verbs a noun gloss may be made from: the verb lemmas, and for a noun whose verb no
+// ending rule finds ("marriage", "apology", "analysis") the verb the thesaurus derives it from.
+struct EnglishVerbs {
+    std::set<std::string> lemmas;
+    std::map<std::string, std::string> ofNoun;
+};
+
 // The dictionary source text of an entry (Shift-JIS, one entry, newline-terminated); the word cost,
 // which the source language does not spell, is added to the compiled record. A noun translation
 // named in nounCodes (when given) carries its code, an adjective the attributive usage. A verb
 // with a frame is written with it: its subject (case 1, が) before the verb and, for "vt", its object
 // (case 2, を) after it, behind the preposition a gloss ends in ("look at": "1 look(V) (at(P) 2)").
-// With verbs (English verb lemmas), a verb translation that is no verb but a noun made from one
-// (the gloss of a noun that takes する: "installation") is written as that verb ("install").
+// With verbs, a verb translation that is no verb but a noun made from one (the gloss of a noun
+// that takes する: "installation") is written as that verb ("install").
 std::string EntrySource(const LexEntry& entry, const NounCodes* nounCodes = nullptr,
-                        const std::set<std::string>* verbs = nullptr);
-// The verb among verbs that noun is made from ("installation" "install", "development" "develop",
-// "compilation" "compile", "selection" "select"); empty when noun is a verb itself or none is found.
-std::string VerbOfNoun(const std::string& noun, const std::set<std::string>& verbs);
+                        const EnglishVerbs* verbs = nullptr);
+// The verb noun is made from ("installation" "install", "development" "develop", "fastening"
+// "fasten", "marriage" "marry"); empty when noun is a verb itself or none is found. A gloss left a
+// noun would be conjugated as if it were a verb's stem ("is fasteninged").
+std::string VerbOfNoun(const std::string& noun, const EnglishVerbs& verbs);
 
 // The list of nouns' codes: "word<TAB>code" lines, "#" comments and blank lines skipped; false (with
 // error) for a line without a tab or with a code other than UC and PL.

@@ -204,7 +204,7 @@ bool WriteSelectIndex(const std::string& base, const std::vector<std::string>& d
 
 bool BuildTermDicts(const std::string& edict, const std::string& compdic, const std::string& je,
                     const std::string& odsFile, LossReport& report, std::string& error,
-                    const std::set<std::string>* verbs, const std::string& fieldTerms)
+                    const EnglishVerbs* verbs, const std::string& fieldTerms)
 {
     std::vector<std::vector<LexEntry>> handEntries(TermFields().size());
     if (!fieldTerms.empty() && !ReadFieldTerms(fieldTerms, handEntries, report, error))

@@ -7,6 +7,7 @@
 // terminology dictionaries reads: "    <base name>" (lower case) to the dictionary's mask bit, and
 // each headword made only of kanji, katakana, "ー" and "・" to the mask of the dictionaries that hold it.
 
+#include "Edict.h"
 #include "LexiconText.h"
 
 #include <cstdint>
@@ -53,7 +54,7 @@ bool WriteSelectIndex(const std::string& base, const std::vector<std::string>& d
 // those of the same headword and class in the field's dictionary.
 bool BuildTermDicts(const std::string& edict, const std::string& compdic, const std::string& je,
                     const std::string& odsFile, LossReport& report, std::string& error,
-                    const std::set<std::string>* verbs = nullptr, const std::string& fieldTerms = {});
+                    const EnglishVerbs* verbs = nullptr, const std::string& fieldTerms = {});
 
 // The keyword of the registration.
 inline constexpr const char* kTermDictKeyword = "BrennicTermJE";

@@ -38,15 +38,16 @@ int main(int argc, char** argv)
     LossReport report;
     std::string error;
     // WordNet's verbs turn the noun glosses of nouns that take する into verbs.
-    std::set<std::string> verbs;
+    EnglishVerbs verbs;
     if (!wordnet.empty()) {
-        std::ifstream index(wordnet + "/index.verb");
-        if (!index) {
-            std::cerr << "termdict_data: cannot read " << wordnet << "/index.verb\n";
+        std::ifstream index(wordnet + "/index.verb"), nounData(wordnet + "/data.noun"), verbData(wordnet + "/data.verb");
+        if (!index || !nounData || !verbData) {
+            std::cerr << "termdict_data: cannot read index.verb, data.noun and data.verb in " << wordnet << "\n";
             return 1;
         }
         for (std::string& verb : ReadWordNetIndex(index))
-            verbs.insert(std::move(verb));
+            verbs.lemmas.insert(std::move(verb));
+        verbs.ofNoun = ReadWordNetNounVerbs(nounData, verbData);
     }
     if (!BuildTermDicts(edict, compdic, je, ods, report, error, wordnet.empty() ? nullptr : &verbs, terms)) {
         std::cerr << "termdict_data: " << error << '\n';

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <sstream>
+#include <tuple>
 
 namespace {
 
@@ -116,6 +118,100 @@ std::vector<std::string> ReadWordNetIndex(std::istream& in)
         lemmas.push_back(line.substr(0, line.find(' ')));
     }
     return lemmas;
+}
+
+namespace {
+
+// The fields of a WordNet data line before its gloss; empty for a license line.
+std::vector<std::string> DataFields(const std::string& line)
+{
+    std::vector<std::string> fields;
+    if (line.empty() || line[0] == ' ')
+        return fields;
+    std::istringstream in(line.substr(0, line.find(" | ")));
+    for (std::string field; in >> field;)
+        fields.push_back(field);
+    return fields;
+}
+
+// The words of a synset's fields (offset, file, type, hex count, then word and lexical id pairs)
+// and the index of its pointer count; false for a line cut short.
+bool SynsetWords(const std::vector<std::string>& fields, std::vector<std::string>& words, std::size_t& pointers)
+{
+    words.clear();
+    if (fields.size() < 4)
+        return false;
+    const std::size_t count = std::strtoul(fields[3].c_str(), nullptr, 16);
+    pointers = 4 + 2 * count;
+    if (fields.size() <= pointers)
+        return false;
+    for (std::size_t i = 0; i < count; ++i)
+        words.push_back(fields[4 + 2 * i]);
+    return true;
+}
+
+std::size_t CommonBeginning(const std::string& a, const std::string& b)
+{
+    std::size_t n = 0;
+    while (n < a.size() && n < b.size() && a[n] == b[n])
+        ++n;
+    return n;
+}
+
+}  // namespace
+
+std::map<std::string, std::string> ReadWordNetNounVerbs(std::istream& nounData, std::istream& verbData)
+{
+    std::map<std::string, std::vector<std::string>> verbSynsets;
+    std::string line;
+    std::vector<std::string> words;
+    std::size_t pointers = 0;
+    while (std::getline(verbData, line)) {
+        const std::vector<std::string> fields = DataFields(line);
+        if (SynsetWords(fields, words, pointers))
+            verbSynsets[fields[0]] = words;
+    }
+    // Per noun its verb, with how many letters they share, how far their lengths are apart and the
+    // verb's place in its synset.
+    std::map<std::string, std::tuple<std::string, std::size_t, std::size_t, std::size_t>> best;
+    const auto oneWord = [](const std::string& w) { return !w.empty() && w.find('_') == std::string::npos; };
+    while (std::getline(nounData, line)) {
+        const std::vector<std::string> fields = DataFields(line);
+        if (!SynsetWords(fields, words, pointers))
+            continue;
+        const std::size_t count = std::strtoul(fields[pointers].c_str(), nullptr, 10);
+        // A pointer is its symbol, the target's offset and part of speech, and the source and target
+        // word numbers in hex ("0000" for the whole synset, which a derivation link never is).
+        for (std::size_t i = 0; i < count && pointers + 4 + 4 * i < fields.size(); ++i) {
+            const std::size_t at = pointers + 1 + 4 * i;
+            if (fields[at] != "+" || fields[at + 2] != "v" || fields[at + 3].size() != 4)
+                continue;
+            const std::size_t source = std::strtoul(fields[at + 3].substr(0, 2).c_str(), nullptr, 16);
+            const std::size_t target = std::strtoul(fields[at + 3].substr(2).c_str(), nullptr, 16);
+            const auto synset = verbSynsets.find(fields[at + 1]);
+            if (synset == verbSynsets.end() || source == 0 || source > words.size() || target == 0 ||
+                target > synset->second.size())
+                continue;
+            const std::string& noun = words[source - 1];
+            const std::string& verb = synset->second[target - 1];
+            const std::size_t shared = CommonBeginning(noun, verb);
+            if (!oneWord(noun) || !oneWord(verb) || shared < 3)
+                continue;
+            const std::size_t distance = verb.size() > noun.size() ? verb.size() - noun.size() : noun.size() - verb.size();
+            // The closest spelling wins; on a tie the one its synset names first, the usual spelling
+            // ("apologize" before "apologise").
+            const auto candidate = std::make_tuple(verb, shared, distance, target);
+            auto [it, added] = best.emplace(noun, candidate);
+            const auto& [held, heldShared, heldDistance, heldTarget] = it->second;
+            const auto closer = [](std::size_t s, std::size_t d, std::size_t t) { return std::make_tuple(~s, d, t); };
+            if (!added && closer(shared, distance, target) < closer(heldShared, heldDistance, heldTarget))
+                it->second = candidate;
+        }
+    }
+    std::map<std::string, std::string> out;
+    for (const auto& [noun, chosen] : best)
+        out.emplace(noun, std::get<0>(chosen));
+    return out;
 }
 
 std::vector<std::pair<std::string, std::string>> ReadWordNetExceptions(std::istream& in)

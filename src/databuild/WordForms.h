@@ -10,6 +10,7 @@
 #include "dict/EWordFormDict.h"
 
 #include <istream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,10 @@ struct WordNetLists {
 
 // Lemmas of a WordNet index file (license lines, which start with blanks, skipped).
 std::vector<std::string> ReadWordNetIndex(std::istream& in);
+// For each one-word noun of WordNet's noun data that a derivation link ties to a one-word verb of
+// its verb data, that verb: the one that shares the longest beginning with the noun, at least three
+// letters ("marriage" marry, "apology" apologize), so that a link of sense alone gives nothing.
+std::map<std::string, std::string> ReadWordNetNounVerbs(std::istream& nounData, std::istream& verbData);
 // (form, base) pairs of a WordNet exception file, one pair per base named on a line.
 std::vector<std::pair<std::string, std::string>> ReadWordNetExceptions(std::istream& in);
 

@@ -2,6 +2,7 @@
 // writes, their classes, conjugation types and translations, compiled into a dictionary.
 
 #include "DataBuild.h"
+#include "WordForms.h"
 
 #include "codes/JDCodeSchemaRegistry.h"
 #include "dict/JDFile.h"
@@ -363,16 +364,16 @@ namespace {
 // The gloss of a noun that takes する is the noun; the verb it is made from is what English says.
 TEST(Lexicon, NounsMadeFromVerbsGiveTheirVerbs)
 {
-    const std::set<std::string> verbs = {"install", "compile", "develop", "select", "execute", "suspend",
-                                         "indicate", "apply", "convert", "remove", "manage", "study", "use",
-                                         "transplant", "freeze", "set", "bring"};
+    EnglishVerbs verbs;
+    verbs.lemmas = {"install", "compile", "develop", "select", "execute", "suspend", "indicate", "apply", "convert",
+                    "remove", "manage", "study", "use", "transplant", "freeze", "set", "bring", "fasten"};
     const std::pair<const char*, const char*> rows[] = {
         {"installation", "install"}, {"compilation", "compile"}, {"development", "develop"},
         {"selection", "select"},     {"execution", "execute"},   {"suspension", "suspend"},
         {"indication", "indicate"},  {"application", "apply"},   {"conversion", "convert"},
         {"removal", "remove"},       {"management", "manage"},
         // A gerund gives its verb, with the final e or the single consonant back.
-        {"transplanting", "transplant"}, {"freezing", "freeze"}, {"setting", "set"},
+        {"transplanting", "transplant"}, {"freezing", "freeze"}, {"setting", "set"}, {"fastening", "fasten"},
         // A verb stays itself, and a noun whose verb the list lacks, or a phrase, stays the noun.
         {"study", ""},               {"use", ""},                {"nation", ""},
         {"element", ""},             {"installation of", ""},       {"bring", ""},
@@ -390,6 +391,62 @@ TEST(Lexicon, NounsMadeFromVerbsGiveTheirVerbs)
     e.translations = {"installation"};
     EXPECT_NE(EntrySource(e, nullptr, &verbs).find("install(V)"), std::string::npos) << EntrySource(e, nullptr, &verbs);
     EXPECT_NE(EntrySource(e).find("installation(V)"), std::string::npos) << "no verb list, the gloss as it stands";
+}
+
+// A noun no ending rule reaches takes the verb WordNet derives it from, when their spellings share
+// a beginning: 結婚する "marry", お詫びする "apologize", not "marriaged" and "apologyed" as if the noun
+// were the verb's stem.
+TEST(Lexicon, NounsTakeTheVerbsWordNetDerivesThemFrom)
+{
+    std::istringstream verbData(
+        "  1 This software and database is being provided to you, the LICENSEE, by\n"
+        "00001000 41 v 02 marry 0 get_married 0 000 01 + 08 00 | take in marriage\n"
+        "00002000 32 v 02 apologize 0 apologise 0 000 01 + 08 00 | acknowledge faults\n"
+        "00003000 33 v 01 win 0 000 01 + 02 00 | be the winner\n");
+    std::istringstream nounData(
+        "  1 This software and database is being provided to you, the LICENSEE, by\n"
+        "00100000 04 n 02 marriage 0 matrimony 0 002 + 00001000 v 0101 + 00001000 v 0201 | the state of being married\n"
+        "00100100 10 n 01 apology 0 002 + 00002000 v 0102 + 00002000 v 0101 | an expression of regret\n"
+        "00100200 04 n 01 success 0 001 + 00003000 v 0101 | a favorable outcome\n"
+        "00100300 04 n 01 wedding 0 001 + 00001000 v 0102 | the act of marrying\n");
+    EnglishVerbs verbs;
+    verbs.lemmas = {"marry", "apologize", "apologise", "win", "install"};
+    verbs.ofNoun = ReadWordNetNounVerbs(nounData, verbData);
+    const std::pair<const char*, const char*> rows[] = {
+        {"marriage", "marry"}, {"apology", "apologize"},
+        // Links of sense alone, and a word WordNet does not link, give nothing.
+        {"matrimony", ""}, {"success", ""}, {"wedding", ""}, {"hospitality", ""},
+        // The ending rules still come first.
+        {"installation", "install"},
+    };
+    for (const auto& [noun, verb] : rows)
+        EXPECT_EQ(VerbOfNoun(noun, verbs), verb) << noun;
+
+    // Whichever sense a user chooses inflects as a verb: 締結する "fastening (as in a joint)" is
+    // "fasten" beside "conclude", 結婚する "marriage" is "marry".
+    verbs.lemmas.insert({"conclude", "fasten"});
+    struct Row {
+        const char* headword;
+        const char* frame;
+        std::vector<std::string> glosses;
+        std::vector<const char*> written;
+    };
+    const Row entries[] = {
+        {"締結する", "vt", {"conclusion", "fastening"}, {"= 1 conclude(V) 2", "= 1 fasten(V) 2"}},
+        {"結婚する", "vi", {"marriage"}, {"= 1 marry(V)"}},
+    };
+    for (const Row& row : entries) {
+        LexEntry e;
+        e.headword = Sjis(row.headword);
+        e.wordClass = "V";
+        e.conjType = "S1";
+        e.englishClass = "V";
+        e.frame = row.frame;
+        e.translations = row.glosses;
+        const std::string source = Utf8(EntrySource(e, nullptr, &verbs));
+        for (const char* written : row.written)
+            EXPECT_NE(source.find(written), std::string::npos) << source;
+    }
 }
 
 }  // namespace
