@@ -433,6 +433,55 @@ TEST_F(CengineAccessJEData, AChoiceInATranslatedSentenceChangesItsEnglish)
     EXPECT_EQ(std::string(list.data()).substr(2), texts[static_cast<size_t>(other)].substr(2));
 }
 
+// A noun that takes する inflects as a verb whichever sense is chosen, though EDICT glosses the sense
+// with a gerund (締結 "fastening") or a noun (記憶 "storage"): "is concluded" becomes "is fastened",
+// not "is fasteninged". So both in the sentence just translated and in one loaded back from its
+// saved engine data, as the window does.
+TEST_F(CengineAccessJEData, AChosenEquivalentOfAVerbalNounTakesTheVerbsInflection)
+{
+    std::lock_guard engine(CengineAccessJE::EngineMutex());
+    struct Row {
+        const char* sentence;
+        int word;  // the byte where the noun starts
+        const char* english;
+        const char* chosen;  // the equivalent taken from the list
+        const char* changed;
+    };
+    const Row rows[] = {
+        {"\x8C\x5F\x96\xF1\x82\xAA\x92\xF7\x8C\x8B\x82\xB3\x82\xEA\x82\xE9\x81\x42", 6,  // 契約が締結される。
+         "A contract is concluded.", "fasten", "A contract is fastened."},
+        {"\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xAA\x8B\x4C\x89\xAF\x82\xB3\x82\xEA\x82\xE9\x81\x42", 10,  // ファイルが記憶される。
+         "A file is memorized.", "store", "A file is stored."},
+    };
+    for (const Row& row : rows) {
+        for (const bool reloaded : {false, true}) {
+            SCOPED_TRACE(std::string(row.changed) + (reloaded ? ", loaded back" : ", just translated"));
+            const std::string english = TranslateNow(row.sentence);
+            ASSERT_EQ(english, row.english);
+            if (reloaded) {
+                std::vector<char> block(64000);
+                const int length = eg_getinfo(block.data(), static_cast<int>(block.size()), nullptr, nullptr);
+                ASSERT_GT(length, 0);
+                TranslateNow("\x8E\x84\x82\xCD\x96\x7B\x82\xF0\x93\xC7\x82\xDE\x81\x42");  // 私は本を読む。
+                ASSERT_EQ(eg_setinfo(row.sentence, english.c_str(), block.data(), length, nullptr, nullptr), 0);
+            }
+            const int word = eg_getequiv(0, row.word, nullptr);
+            ASSERT_GE(word, 0);
+            std::vector<char> list(4000);
+            int size = static_cast<int>(list.size());
+            const int count = eg_getword(word, &size, list.data(), 0);
+            const std::vector<std::string> texts = Texts(list.data(), size);
+            ASSERT_EQ(texts.size(), static_cast<size_t>(count));
+            // The list shows the verbs, without the dictionary's two-digit code.
+            const auto chosen =
+                std::find_if(texts.begin(), texts.end(), [&](const std::string& t) { return t.substr(2) == row.chosen; });
+            ASSERT_NE(chosen, texts.end()) << "listed: " << ::testing::PrintToString(texts);
+            ASSERT_EQ(eg_setword(word, static_cast<int>(chosen - texts.begin())), 0);
+            EXPECT_EQ(ResultText(), row.changed);
+        }
+    }
+}
+
 // 行きました: the verb's forms hold "went"; choosing another form changes the English.
 TEST_F(CengineAccessJEData, AVerbsInflectedFormsAreListedAndOneIsTaken)
 {
