@@ -14,9 +14,14 @@ class CdicToolDlg : public wxDialog {
 public:
     enum class Mode { Compile, Decompile };
     CdicToolDlg(wxWindow* parent, CengineWorker& worker, Mode mode, const std::string& dictionary);
+    // The path edits, top to bottom: the source and the target of the run.
+    wxTextCtrl* GetFromEdit() const { return m_from; }
+    wxTextCtrl* GetToEdit() const { return m_to; }
 
 private:
     void run();
+    // Asks for the source file with the file dialog and puts the choice into field.
+    void chooseFile(wxTextCtrl* field);
 
     CengineWorker& m_worker;
     Mode m_mode;
