@@ -59,6 +59,16 @@ CdicToolDlg::CdicToolDlg(wxWindow* parent, CengineWorker& worker, Mode mode, con
     CentreOnParent();
 }
 
+namespace {
+CdicToolDlg::FileAnswer& FileAnswerHook()
+{
+    static CdicToolDlg::FileAnswer hook;
+    return hook;
+}
+}  // namespace
+
+void CdicToolDlg::SetFileAnswerHook(FileAnswer hook) { FileAnswerHook() = std::move(hook); }
+
 void CdicToolDlg::chooseFile(wxTextCtrl* field)
 {
     const bool compile = m_mode == Mode::Compile;
@@ -66,10 +76,16 @@ void CdicToolDlg::chooseFile(wxTextCtrl* field)
     wxFileName start(field->GetValue());
     if (field->GetValue().empty())
         start.Assign(wxFileName((compile ? m_to : m_from)->GetValue()).GetPath(), wxString());
-    wxFileDialog dialog(this, wxString::FromUTF8(compile ? "辞書ソースの選択" : "辞書ソースの出力先"), start.GetPath(),
-                        start.GetFullName(),
-                        wxString::FromUTF8("テキストファイル (*.txt)|*.txt|すべてのファイル (*.*)|*.*"),
-                        compile ? wxFD_OPEN | wxFD_FILE_MUST_EXIST : wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    FileQuestion question{compile ? "辞書ソースの選択" : "辞書ソースの出力先", start.GetFullPath().utf8_string(),
+                          "テキストファイル (*.txt)|*.txt|すべてのファイル (*.*)|*.*", !compile};
+    if (FileAnswerHook()) {
+        if (const auto path = FileAnswerHook()(question))
+            field->SetValue(wxString::FromUTF8(*path));
+        return;
+    }
+    wxFileDialog dialog(this, wxString::FromUTF8(question.title), start.GetPath(), start.GetFullName(),
+                        wxString::FromUTF8(question.filter),
+                        question.save ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT : wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() == wxID_OK)
         field->SetValue(dialog.GetPath());
 }

@@ -377,7 +377,7 @@ TEST_F(CtaMiroUserDict, TheDictionaryToolsTakeTheirFileFromTheFileDialog)
         const std::string chosen = (folder / (c.sourceSide ? "terms.txt" : "written.txt")).string();
         if (c.sourceSide)
             std::ofstream(chosen) << "";
-        int ticks = 0, shown = 0;
+        int shown = 0;
         CdicToolDlg* tool = nullptr;
         std::string caption, fieldAfter, otherAfter, browseLabel;
         auto field = [&] { return c.sourceSide ? tool->GetFromEdit() : tool->GetToEdit(); };
@@ -388,7 +388,12 @@ TEST_F(CtaMiroUserDict, TheDictionaryToolsTakeTheirFileFromTheFileDialog)
                     return child;
             return nullptr;
         };
-        std::string otherBefore, typedIntoField;
+        std::string otherBefore;
+        std::optional<CdicToolDlg::FileQuestion> asked;
+        CdicToolDlg::SetFileAnswerHook([&](const CdicToolDlg::FileQuestion& question) -> std::optional<std::string> {
+            asked = question;
+            return chosen;
+        });
         Script script({
             // A click lands once the dialog has been drawn where it stands.
             {"the tool dialog", [&] { return (tool = topModal<CdicToolDlg>()) != nullptr && tool->IsShownOnScreen() && ++shown > 5; },
@@ -398,15 +403,6 @@ TEST_F(CtaMiroUserDict, TheDictionaryToolsTakeTheirFileFromTheFileDialog)
                  browseLabel = browse()->GetLabel().utf8_string();
                  otherBefore = other()->GetValue().utf8_string();
                  click(browse());
-             }},
-            // GTK's chooser is a window of the toolkit's own, outside wx's list of windows: the file is
-            // named as a user names it there, its whole path typed and then Enter.
-            {"the file chooser", [&] { return ++ticks > 30; },
-             [&] { wxUIActionSimulator().Text(chosen.c_str()); }},
-            {"the path typed", [&] { return ++ticks > 40; },
-             [&] {
-                 typedIntoField = field()->GetValue().utf8_string();
-                 wxUIActionSimulator().Char(WXK_RETURN);
              }},
             {"the chosen file in the field", [&] { return field()->GetValue() == wxString::FromUTF8(chosen); },
              [&] {
@@ -418,11 +414,15 @@ TEST_F(CtaMiroUserDict, TheDictionaryToolsTakeTheirFileFromTheFileDialog)
         }, std::chrono::seconds(20));
         ASSERT_TRUE(chooseMenu(c.command)) << "the command is offered";
         PumpUntil([&] { return script.Finished(); }, std::chrono::seconds(30));
+        CdicToolDlg::SetFileAnswerHook(nullptr);
         ASSERT_EQ(script.Stuck(), "") << "messages: " << shownTexts();
         Pump();
         EXPECT_EQ(caption, c.caption);
         EXPECT_EQ(browseLabel, "参照(&B)...");
-        EXPECT_EQ(typedIntoField, "") << "the path went to the chooser, not to the dialog";
+        ASSERT_TRUE(asked.has_value()) << "参照 asked for a file";
+        EXPECT_EQ(asked->title, c.sourceSide ? "辞書ソースの選択" : "辞書ソースの出力先");
+        EXPECT_EQ(asked->save, !c.sourceSide) << "the output is a file to write, the source one to read";
+        EXPECT_EQ(asked->filter, "テキストファイル (*.txt)|*.txt|すべてのファイル (*.*)|*.*");
         EXPECT_EQ(fieldAfter, chosen);
         EXPECT_EQ(otherAfter, otherBefore) << "the other field is left as it was";
     }
