@@ -3,6 +3,8 @@
 #include <vector>
 
 #include <wx/button.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/listbox.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
@@ -21,14 +23,27 @@ CdicToolDlg::CdicToolDlg(wxWindow* parent, CengineWorker& worker, Mode mode, con
     m_to = new wxTextCtrl(this, wxID_ANY, compile ? wxString::FromUTF8(dictionary) : wxString(), wxDefaultPosition,
                           wxSize(360, -1));
     m_log = new wxListBox(this, wxID_ANY, wxDefaultPosition, wxSize(360, 120));
-    auto* grid = new wxFlexGridSizer(2, 6, 8);
+    // The file the user names is the source to compile or the source to write; the dictionary side
+    // is filled from the document's writable dictionary.
+    wxTextCtrl* file = compile ? m_from : m_to;
+    auto* browse = new wxButton(this, wxID_ANY, wxString::FromUTF8("参照(&B)..."));
+    auto* grid = new wxFlexGridSizer(3, 6, 8);
     grid->AddGrowableCol(1);
     grid->Add(new wxStaticText(this, wxID_ANY, wxString::FromUTF8(compile ? "辞書ソース(&S)" : "辞書(&D)")), 0,
               wxALIGN_CENTER_VERTICAL);
     grid->Add(m_from, 1, wxEXPAND);
+    if (compile)
+        grid->Add(browse);
+    else
+        grid->AddSpacer(0);
     grid->Add(new wxStaticText(this, wxID_ANY, wxString::FromUTF8(compile ? "登録先の辞書(&D)" : "出力先(&O)")), 0,
               wxALIGN_CENTER_VERTICAL);
     grid->Add(m_to, 1, wxEXPAND);
+    if (compile)
+        grid->AddSpacer(0);
+    else
+        grid->Add(browse);
+    browse->Bind(wxEVT_BUTTON, [this, file](wxCommandEvent&) { chooseFile(file); });
     auto* runButton = new wxButton(this, wxID_ANY, wxString::FromUTF8("実行(&E)"));
     auto* close = new wxButton(this, wxID_CANCEL, wxString::FromUTF8("閉じる"));
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
@@ -42,6 +57,37 @@ CdicToolDlg::CdicToolDlg(wxWindow* parent, CengineWorker& worker, Mode mode, con
     SetSizerAndFit(all);
     runButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { run(); });
     CentreOnParent();
+}
+
+namespace {
+CdicToolDlg::FileAnswer& FileAnswerHook()
+{
+    static CdicToolDlg::FileAnswer hook;
+    return hook;
+}
+}  // namespace
+
+void CdicToolDlg::SetFileAnswerHook(FileAnswer hook) { FileAnswerHook() = std::move(hook); }
+
+void CdicToolDlg::chooseFile(wxTextCtrl* field)
+{
+    const bool compile = m_mode == Mode::Compile;
+    // Start where the field points, or beside the dictionary when it is still empty.
+    wxFileName start(field->GetValue());
+    if (field->GetValue().empty())
+        start.Assign(wxFileName((compile ? m_to : m_from)->GetValue()).GetPath(), wxString());
+    FileQuestion question{compile ? "辞書ソースの選択" : "辞書ソースの出力先", start.GetFullPath().utf8_string(),
+                          "テキストファイル (*.txt)|*.txt|すべてのファイル (*.*)|*.*", !compile};
+    if (FileAnswerHook()) {
+        if (const auto path = FileAnswerHook()(question))
+            field->SetValue(wxString::FromUTF8(*path));
+        return;
+    }
+    wxFileDialog dialog(this, wxString::FromUTF8(question.title), start.GetPath(), start.GetFullName(),
+                        wxString::FromUTF8(question.filter),
+                        question.save ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT : wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (dialog.ShowModal() == wxID_OK)
+        field->SetValue(dialog.GetPath());
 }
 
 void CdicToolDlg::run()

@@ -20,6 +20,7 @@
 #include "modules/opt/CoptDictPage.h"
 #include "modules/opt/CoptDictWindows.h"
 #include "modules/opt/CoptOptionPropertySheet.h"
+#include "lexkit/LexkitDlg.h"
 #include "wordenrol/WordenrolDlg.h"
 
 #include <gtest/gtest.h>
@@ -347,6 +348,84 @@ TEST_F(CtaMiroUserDict, ANewDictionaryTakesARegisteredWordThatTheNextTranslation
 
     ASSERT_TRUE(translate(pane, doc));
     EXPECT_EQ(english(doc), before) << "the word is gone from the dictionary";
+}
+
+// 一括登録 asks for the source to compile and 辞書ソース出力 for the file to write: each names its
+// file through 参照, and the file chosen there stands in the dialog's field.
+TEST_F(CtaMiroUserDict, TheDictionaryToolsTakeTheirFileFromTheFileDialog)
+{
+    struct Case {
+        unsigned command;
+        const char* caption;
+        bool sourceSide;  // the file is the first field (the source), else the second (the output)
+        const char* shot;
+    };
+    const Case cases[] = {
+        {36092, "辞書一括登録", true, "brennic-dictool-compile.png"},
+        {36094, "辞書ソース出力", false, "brennic-dictool-export.png"},
+    };
+    auto* doc = open("tools.txt", "料金を支払う。\n");
+    ASSERT_NE(doc, nullptr);
+    auto* pane = dynamic_cast<CtaMiroEditPane*>(ViewOf(doc)->GetEdit());
+    ASSERT_NE(pane, nullptr);
+    ASSERT_TRUE(PumpUntil([pane] { return wxWindow::FindFocus() == pane; }, std::chrono::seconds(30)));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        const auto folder = m_home.Root() / "sources";
+        std::filesystem::create_directories(folder);
+        // The source to compile is there already; the output is a new file.
+        const std::string chosen = (folder / (c.sourceSide ? "terms.txt" : "written.txt")).string();
+        if (c.sourceSide)
+            std::ofstream(chosen) << "";
+        int shown = 0;
+        CdicToolDlg* tool = nullptr;
+        std::string caption, fieldAfter, otherAfter, browseLabel;
+        auto field = [&] { return c.sourceSide ? tool->GetFromEdit() : tool->GetToEdit(); };
+        auto other = [&] { return c.sourceSide ? tool->GetToEdit() : tool->GetFromEdit(); };
+        auto browse = [&]() -> wxWindow* {
+            for (wxWindow* child : tool->GetChildren())
+                if (dynamic_cast<wxButton*>(child) && child->GetLabel().StartsWith(wxString::FromUTF8("参照")))
+                    return child;
+            return nullptr;
+        };
+        std::string otherBefore;
+        std::optional<CdicToolDlg::FileQuestion> asked;
+        CdicToolDlg::SetFileAnswerHook([&](const CdicToolDlg::FileQuestion& question) -> std::optional<std::string> {
+            asked = question;
+            return chosen;
+        });
+        Script script({
+            // A click lands once the dialog has been drawn where it stands.
+            {"the tool dialog", [&] { return (tool = topModal<CdicToolDlg>()) != nullptr && tool->IsShownOnScreen() && ++shown > 5; },
+             [&] {
+                 caption = tool->GetTitle().utf8_string();
+                 ASSERT_NE(browse(), nullptr) << "a 参照 button";
+                 browseLabel = browse()->GetLabel().utf8_string();
+                 otherBefore = other()->GetValue().utf8_string();
+                 click(browse());
+             }},
+            {"the chosen file in the field", [&] { return field()->GetValue() == wxString::FromUTF8(chosen); },
+             [&] {
+                 fieldAfter = field()->GetValue().utf8_string();
+                 otherAfter = other()->GetValue().utf8_string();
+                 shootFrame(tool, c.shot);
+                 click(tool->FindWindow(wxID_CANCEL));
+             }},
+        }, std::chrono::seconds(20));
+        ASSERT_TRUE(chooseMenu(c.command)) << "the command is offered";
+        PumpUntil([&] { return script.Finished(); }, std::chrono::seconds(30));
+        CdicToolDlg::SetFileAnswerHook(nullptr);
+        ASSERT_EQ(script.Stuck(), "") << "messages: " << shownTexts();
+        Pump();
+        EXPECT_EQ(caption, c.caption);
+        EXPECT_EQ(browseLabel, "参照(&B)...");
+        ASSERT_TRUE(asked.has_value()) << "参照 asked for a file";
+        EXPECT_EQ(asked->title, c.sourceSide ? "辞書ソースの選択" : "辞書ソースの出力先");
+        EXPECT_EQ(asked->save, !c.sourceSide) << "the output is a file to write, the source one to read";
+        EXPECT_EQ(asked->filter, "テキストファイル (*.txt)|*.txt|すべてのファイル (*.*)|*.*");
+        EXPECT_EQ(fieldAfter, chosen);
+        EXPECT_EQ(otherAfter, otherBefore) << "the other field is left as it was";
+    }
 }
 
 }  // namespace
