@@ -266,4 +266,69 @@ TEST_F(CtaMiroEditLoop, CtrlBListsAWordsEquivalentsWithTheirDictionaries)
     shootFrame(m_frame, "brennic-edit-equivalents.png");
 }
 
+// The loop a translator repeats: a double-click on a word of a translated sentence lists its
+// equivalents, a double-click on another one puts it in the translation, inflected as the
+// word it replaces.
+TEST_F(CtaMiroEditLoop, ADoubleClickedWordTakesTheEquivalentDoubleClickedInThePane)
+{
+    const std::filesystem::path data = BRENNIC_ENGINE_DATA;
+    if (!std::filesystem::exists(data / "sys"))
+        GTEST_SKIP() << "no engine data folder: build the target engine_data";
+    RestartWithEngineData(data);
+    auto* doc = open("conclude.txt", "契約を締結する。\n");
+    ASSERT_NE(doc, nullptr);
+    auto* view = ViewOf(doc);
+    auto* pane = dynamic_cast<CtaMiroEditPane*>(view->GetEdit());
+    ASSERT_NE(pane, nullptr);
+    ASSERT_TRUE(PumpUntil([view] { return view->GetChildFrame()->GetEngine() != nullptr; }, std::chrono::seconds(30)));
+    ASSERT_TRUE(focused(pane));
+    pane->SetCaret(1, 0, 0);
+    press('t', wxMOD_CONTROL);
+    ASSERT_TRUE(PumpUntil([&] { return !pane->IsTrsBusy() && !text(doc, 1, 1).empty(); })) << "translated";
+    const std::string before = text(doc, 1, 1);
+    ASSERT_NE(before.find("conclude"), std::string::npos) << before;
+
+    // Double-click on 締: just left of where the editor starts to place a click after it (the
+    // editor's offsets count the text's bytes, two to a kanji).
+    wxPoint on{-1, -1};
+    for (int y = 0; y < 60 && on.x < 0; ++y)
+        for (int x = 0; x < pane->GetClientSize().x && on.x < 0; ++x) {
+            int32_t sentence = 0, offset = 0;
+            int16_t side = -1;
+            if (pane->GetMiroEdit()->HitTest(x, y, sentence, offset, side) == 1 && sentence == 1 && side == 0 &&
+                offset == 8)
+                on = wxPoint(x - 3, y + 4);
+        }
+    ASSERT_GE(on.x, 0) << "the first sentence's original is on screen";
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(pane->ClientToScreen(on));
+    Pump();
+    mouse.MouseDblClick();
+    wxListCtrl* list = m_frame->GetEquivBar()->GetEquivList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(PumpUntil([list] { return list->GetItemCount() > 1; }, std::chrono::seconds(30)))
+        << "a double-click on a word lists its equivalents";
+    long fasten = -1;
+    for (long row = 0; row < list->GetItemCount(); ++row)
+        if (list->GetItemText(row, 0).utf8_string() == "fasten")
+            fasten = row;
+    ASSERT_GE(fasten, 0) << "締結 can be fastened";
+
+    // Double-click the other equivalent's row.
+    list->EnsureVisible(fasten);
+    wxRect rect;
+    ASSERT_TRUE(list->GetItemRect(fasten, rect));
+    mouse.MouseMove(list->ClientToScreen(rect.GetPosition() + wxPoint(12, rect.GetHeight() / 2)));
+    Pump();
+    mouse.MouseDblClick();
+    EXPECT_TRUE(PumpUntil([&] { return text(doc, 1, 1).find("fasten") != std::string::npos; },
+                          std::chrono::seconds(30)))
+        << text(doc, 1, 1);
+    // The rest of the sentence stays; only the word changes, in the form the old one had.
+    std::string expected = before;
+    expected.replace(expected.find("conclude"), 8, "fasten");
+    EXPECT_EQ(text(doc, 1, 1), expected);
+    shootFrame(m_frame, "brennic-edit-equivalent-chosen.png");
+}
+
 }  // namespace
