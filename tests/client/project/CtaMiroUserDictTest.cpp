@@ -120,14 +120,10 @@ protected:
     // Chooses a menu item as the menu bar does once it is enabled.
     bool chooseMenu(unsigned command)
     {
+        if (!enabled(command))
+            return false;
         wxMenu* owner = nullptr;
         wxMenuItem* item = m_frame->GetMenuBar()->FindItem(CtaMiroMenus::WxId(command), &owner);
-        if (!item || !owner)
-            return false;
-        m_frame->PrepareMenu(owner);
-        owner->UpdateUI(m_frame);
-        if (!item->IsEnabled())
-            return false;
         wxCommandEvent choose(wxEVT_MENU, item->GetId());
         choose.SetEventObject(owner);
         return m_frame->GetEventHandler()->ProcessEvent(choose);
