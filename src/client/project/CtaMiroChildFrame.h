@@ -26,6 +26,12 @@ class CtaMiroAuiChild : public wxAuiMDIChildFrame {
 public:
     using wxAuiMDIChildFrame::wxAuiMDIChildFrame;
     void OnActivate(wxActivateEvent& event) { event.Skip(); }
+#ifdef __WXGTK__
+    // An AUI child is a top-level window to wx but a plain widget inside a notebook page to GTK:
+    // the top-level's realize handler would treat that widget as a GtkWindow (a GLib invalid cast
+    // and a Gtk-CRITICAL on every document opened). It is realized as the plain window it is.
+    void GTKHandleRealized() override { wxWindow::GTKHandleRealized(); }
+#endif
 };
 
 // A translation document window: a tab of the main window holding the view, with its own

@@ -64,6 +64,12 @@ namespace {
 
 using CtaMiroMenus::WxId;
 
+// What a menu was last made ready for: the recent files it lists and the shortcut labels' round.
+struct DpreparedMenu : wxClientData {
+    std::vector<std::string> files;
+    unsigned accelRound = 0;
+};
+
 CeditXMLTreeCtrlBar::Hooks makeOutlineHooks(CtaMiroMainFrame* frame);
 CtaMiroApp* miroApp() { return dynamic_cast<CtaMiroApp*>(wxApp::GetInstance()); }
 
@@ -1288,8 +1294,10 @@ void CtaMiroMainFrame::RunAccelDialog()
     if (!manager || !manager->IsInit())
         return;
     CoptAccelDlgWindow dialog(this, manager);
-    if (dialog.ShowModal() == wxID_OK)
+    if (dialog.ShowModal() == wxID_OK) {
         manager->ApplyDialogResult(dialog.GetLogic().GetAccelData());
+        ++m_accelRound;
+    }
 }
 
 void CtaMiroMainFrame::PrepareMenu(wxMenu* menu)
@@ -1382,7 +1390,34 @@ void CtaMiroMainFrame::UpdateStatusPanes()
 void CtaMiroMainFrame::OnIdle(wxIdleEvent& event)
 {
     UpdateStatusPanes();
+    prepareMenuBar();
     event.Skip();
+}
+
+void CtaMiroMainFrame::prepareMenuBar()
+{
+    // GTK sizes a menu's window before the menu is told it opens: what is added then (the recent
+    // files, the shortcuts' labels) would leave a long menu scrolling with its last items hidden.
+    // The menus are made ready while they are closed, whenever what they show has changed.
+    auto* bar = GetMenuBar();
+    auto* app = miroApp();
+    if (!bar || !app)
+        return;
+    const auto* recent = app->GetRecentFiles();
+    for (size_t i = 0; i < bar->GetMenuCount(); ++i) {
+        wxMenu* menu = bar->GetMenu(i);
+        auto* prepared = dynamic_cast<DpreparedMenu*>(menu->GetClientObject());
+        const bool same = prepared && prepared->accelRound == m_accelRound &&
+                          (!recent || prepared->files == recent->Files());
+        if (same)
+            continue;
+        PrepareMenu(menu);
+        auto* mark = new DpreparedMenu;
+        if (recent)
+            mark->files = recent->Files();
+        mark->accelRound = m_accelRound;
+        menu->SetClientObject(mark);
+    }
 }
 
 long CtaMiroMainFrame::OnRegisteredMessage(const CappMessage::Posted& posted)

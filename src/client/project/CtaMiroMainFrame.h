@@ -239,6 +239,7 @@ private:
     void OnAppExit(wxCommandEvent& event);
     void OnClose(wxCloseEvent& event);
     void OnIdle(wxIdleEvent& event);
+    void prepareMenuBar();
     void OnStyleChosen(wxCommandEvent& event);
     void OnKeywordEnter(wxCommandEvent& event);
     void OnKeywordChosen(wxCommandEvent& event);
@@ -269,6 +270,8 @@ private:
     CframeHidePanes m_hide;
     bool m_bTmSearching = false;
     bool m_bResendDicts = false;
+    // Counts the shortcut tables applied, so that closed menus show the new shortcuts.
+    unsigned m_accelRound = 0;
     bool m_newJEJ = false;  // the new document the file command makes is a JEJ one
     bool m_bReopenTmDbs = false;
     bool m_bFirstStart = false;

@@ -37,31 +37,9 @@ const auto* const kSession = ::testing::AddGlobalTestEnvironment(new WxSession);
 
 class CtaMiroEditLoop : public RunningAppTest {
 protected:
-    // Opens a Japanese text file of the given lines into a new document window.
-    CtaMiroDoc* open(const std::string& name, const std::string& lines)
-    {
-        const auto file = m_home.Root() / name;
-        std::ofstream(file, std::ios::binary) << lines;
-        auto* doc = dynamic_cast<CtaMiroDoc*>(CtaMiroOpenDocumentFile(file.string()));
-        Pump();
-        return doc;
-    }
-    // The visible text of a side of a sentence, as UTF-8.
-    static std::string text(CtaMiroDoc* doc, int32_t sentence, uint16_t side)
-    {
-        char buffer[1024];
-        doc->GetPairDoc()->GetVisibleText(sentence, side, buffer, sizeof buffer, 1);
-        return Utf8(buffer);
-    }
     bool focused(wxWindow* pane)
     {
         return PumpUntil([pane] { return wxWindow::FindFocus() == pane; }, std::chrono::seconds(30));
-    }
-    // A key on the keyboard; answers once the program has taken it.
-    void press(int key, int modifiers = wxMOD_NONE)
-    {
-        wxUIActionSimulator().Char(key, modifiers);
-        Pump();
     }
     std::string caretStatus() { return m_frame->GetStatusPaneText(3).utf8_string(); }
 };
@@ -70,7 +48,7 @@ protected:
 // shows; the menu offers undo once there is an edit and redo once it is undone.
 TEST_F(CtaMiroEditLoop, EachEditIsUndoneAndRedoneByKeyAsTheMenusOffer)
 {
-    auto* doc = open("loop.txt", "猫が走る。\n犬が歩く。\n");
+    auto* doc = OpenText("loop.txt", "猫が走る。\n犬が歩く。\n");
     ASSERT_NE(doc, nullptr);
     auto* view = ViewOf(doc);
     ASSERT_NE(view, nullptr);
@@ -96,18 +74,18 @@ TEST_F(CtaMiroEditLoop, EachEditIsUndoneAndRedoneByKeyAsTheMenusOffer)
     const std::vector<Row> rows = {
         {"typing a character", 1, 1, type(U"A"), "A", ""},
         {"typing a Japanese character", 2, 0, type(U"の"), "犬が歩く。の", "犬が歩く。"},
-        {"Backspace in the translation", 1, 1, [this] { press(WXK_BACK); }, "", "A"},
-        {"Backspace in the original", 1, 0, [this] { press(WXK_BACK); }, "猫が走る", "猫が走る。"},
+        {"Backspace in the translation", 1, 1, [this] { Press(WXK_BACK); }, "", "A"},
+        {"Backspace in the original", 1, 0, [this] { Press(WXK_BACK); }, "猫が走る", "猫が走る。"},
         {"cutting a selection", 1, 0,
          [this] {
-             press(WXK_LEFT, wxMOD_SHIFT);
-             press(WXK_LEFT, wxMOD_SHIFT);
-             press('x', wxMOD_CONTROL);
+             Press(WXK_LEFT, wxMOD_SHIFT);
+             Press(WXK_LEFT, wxMOD_SHIFT);
+             Press('x', wxMOD_CONTROL);
          },
          "猫が", "猫が走る"},
         {"typing over a selection", 1, 0,
          [this, pane] {
-             press(WXK_LEFT, wxMOD_SHIFT);
+             Press(WXK_LEFT, wxMOD_SHIFT);
              TypeInto(pane, U"で");
          },
          "猫で", "猫が"},
@@ -118,7 +96,7 @@ TEST_F(CtaMiroEditLoop, EachEditIsUndoneAndRedoneByKeyAsTheMenusOffer)
              wxTheClipboard->Close();
              EXPECT_TRUE(PumpUntil([this] { return enabled(57637); }, std::chrono::seconds(10)))
                  << "a text on the clipboard can be pasted";
-             press('v', wxMOD_CONTROL);
+             Press('v', wxMOD_CONTROL);
          },
          "A dog walks.", ""},
     };
@@ -126,18 +104,18 @@ TEST_F(CtaMiroEditLoop, EachEditIsUndoneAndRedoneByKeyAsTheMenusOffer)
         SCOPED_TRACE(row.edit);
         // The caret at the end of the side's text, where a person starts typing.
         pane->SetCaret(row.sentence, 0, row.side);
-        press(WXK_END);
+        Press(WXK_END);
         row.act();
-        EXPECT_EQ(text(doc, row.sentence, row.side), row.after);
+        EXPECT_EQ(SentenceText(doc, row.sentence, row.side), row.after);
         EXPECT_TRUE(enabled(57643)) << "the edit can be undone";
         EXPECT_FALSE(enabled(57644)) << "a new edit leaves nothing to redo";
 
-        press('z', wxMOD_CONTROL);
-        EXPECT_EQ(text(doc, row.sentence, row.side), row.before);
+        Press('z', wxMOD_CONTROL);
+        EXPECT_EQ(SentenceText(doc, row.sentence, row.side), row.before);
         EXPECT_TRUE(enabled(57644)) << "the undone edit can be redone";
 
-        press('2', wxMOD_CONTROL);
-        EXPECT_EQ(text(doc, row.sentence, row.side), row.after);
+        Press('2', wxMOD_CONTROL);
+        EXPECT_EQ(SentenceText(doc, row.sentence, row.side), row.after);
         EXPECT_FALSE(enabled(57644));
     }
     shootFrame(m_frame, "brennic-edit-undo-redo.png");
@@ -147,7 +125,7 @@ TEST_F(CtaMiroEditLoop, EachEditIsUndoneAndRedoneByKeyAsTheMenusOffer)
 // sentence counts as translated by hand.
 TEST_F(CtaMiroEditLoop, PastedTextIsTheTranslatorsOwnAsTypedTextIs)
 {
-    auto* doc = open("own.txt", "猫が走る。\n犬が歩く。\n");
+    auto* doc = OpenText("own.txt", "猫が走る。\n犬が歩く。\n");
     ASSERT_NE(doc, nullptr);
     auto* pane = dynamic_cast<CtaMiroEditPane*>(ViewOf(doc)->GetEdit());
     ASSERT_NE(pane, nullptr);
@@ -159,8 +137,8 @@ TEST_F(CtaMiroEditLoop, PastedTextIsTheTranslatorsOwnAsTypedTextIs)
     wxTheClipboard->SetData(new wxTextDataObject("Dog"));
     wxTheClipboard->Close();
     pane->SetCaret(2, 0, 1);
-    press('v', wxMOD_CONTROL);
-    ASSERT_EQ(text(doc, 2, 1), "Dog");
+    Press('v', wxMOD_CONTROL);
+    ASSERT_EQ(SentenceText(doc, 2, 1), "Dog");
 
     CdataNBase* pair = doc->GetPairDoc();
     const uint16_t* typed = pair->GetAttrs(1, 1, 1);
@@ -177,7 +155,7 @@ TEST_F(CtaMiroEditLoop, PastedTextIsTheTranslatorsOwnAsTypedTextIs)
 // A document that has just opened takes the keyboard: its commands are there without a click.
 TEST_F(CtaMiroEditLoop, AFreshlyOpenedDocumentHasTheKeyboardAndItsCommands)
 {
-    auto* doc = open("fresh.txt", "開いたばかりの文書です。\n");
+    auto* doc = OpenText("fresh.txt", "開いたばかりの文書です。\n");
     ASSERT_NE(doc, nullptr);
     auto* pane = ViewOf(doc)->GetEdit();
     ASSERT_NE(pane, nullptr);
@@ -190,7 +168,7 @@ TEST_F(CtaMiroEditLoop, AFreshlyOpenedDocumentHasTheKeyboardAndItsCommands)
 // The status line counts the caret's column in characters, a Japanese character as one.
 TEST_F(CtaMiroEditLoop, TheStatusLineCountsTheColumnInCharacters)
 {
-    auto* doc = open("column.txt", "本契約は両当事者の合意により締結される。\nABC日本語DEF\n");
+    auto* doc = OpenText("column.txt", "本契約は両当事者の合意により締結される。\nABC日本語DEF\n");
     ASSERT_NE(doc, nullptr);
     auto* pane = dynamic_cast<CtaMiroEditPane*>(ViewOf(doc)->GetEdit());
     ASSERT_NE(pane, nullptr);
@@ -214,9 +192,9 @@ TEST_F(CtaMiroEditLoop, TheStatusLineCountsTheColumnInCharacters)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.where);
         pane->SetCaret(row.sentence, 0, row.side);
-        press(WXK_END);
+        Press(WXK_END);
         for (int i = 0; i < row.lefts; ++i)
-            press(WXK_LEFT);
+            Press(WXK_LEFT);
         EXPECT_TRUE(PumpUntil([&] { return caretStatus() == row.status; }, std::chrono::seconds(10)))
             << caretStatus();
     }
@@ -231,21 +209,16 @@ TEST_F(CtaMiroEditLoop, CtrlBListsAWordsEquivalentsWithTheirDictionaries)
     if (!std::filesystem::exists(data / "sys"))
         GTEST_SKIP() << "no engine data folder: build the target engine_data";
     RestartWithEngineData(data);
-    auto* doc = open("fee.txt", "料金を支払う。\n");
+    auto* doc = OpenText("fee.txt", "料金を支払う。\n");
     ASSERT_NE(doc, nullptr);
-    auto* view = ViewOf(doc);
-    auto* pane = dynamic_cast<CtaMiroEditPane*>(view->GetEdit());
+    auto* pane = ReadyPane(doc);
     ASSERT_NE(pane, nullptr);
-    ASSERT_TRUE(PumpUntil([view] { return view->GetChildFrame()->GetEngine() != nullptr; }, std::chrono::seconds(30)));
-    ASSERT_TRUE(focused(pane));
-    pane->SetCaret(1, 0, 0);
-    press('t', wxMOD_CONTROL);
-    ASSERT_TRUE(PumpUntil([&] { return !pane->IsTrsBusy() && !text(doc, 1, 1).empty(); })) << "translated";
+    ASSERT_TRUE(TranslateFirstSentence(pane, doc)) << "translated";
 
     // The caret on 料金, then Ctrl+B.
     pane->SetCaret(1, 0, 0);
     m_recorder->Clear();
-    press('b', wxMOD_CONTROL);
+    Press('b', wxMOD_CONTROL);
     wxListCtrl* list = m_frame->GetEquivBar()->GetEquivList();
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(PumpUntil([list] { return list->GetItemCount() > 0; }, std::chrono::seconds(30)));
@@ -275,17 +248,12 @@ TEST_F(CtaMiroEditLoop, ADoubleClickedWordTakesTheEquivalentDoubleClickedInThePa
     if (!std::filesystem::exists(data / "sys"))
         GTEST_SKIP() << "no engine data folder: build the target engine_data";
     RestartWithEngineData(data);
-    auto* doc = open("conclude.txt", "契約を締結する。\n");
+    auto* doc = OpenText("conclude.txt", "契約を締結する。\n");
     ASSERT_NE(doc, nullptr);
-    auto* view = ViewOf(doc);
-    auto* pane = dynamic_cast<CtaMiroEditPane*>(view->GetEdit());
+    auto* pane = ReadyPane(doc);
     ASSERT_NE(pane, nullptr);
-    ASSERT_TRUE(PumpUntil([view] { return view->GetChildFrame()->GetEngine() != nullptr; }, std::chrono::seconds(30)));
-    ASSERT_TRUE(focused(pane));
-    pane->SetCaret(1, 0, 0);
-    press('t', wxMOD_CONTROL);
-    ASSERT_TRUE(PumpUntil([&] { return !pane->IsTrsBusy() && !text(doc, 1, 1).empty(); })) << "translated";
-    const std::string before = text(doc, 1, 1);
+    ASSERT_TRUE(TranslateFirstSentence(pane, doc)) << "translated";
+    const std::string before = SentenceText(doc, 1, 1);
     ASSERT_NE(before.find("conclude"), std::string::npos) << before;
 
     // Double-click on 締: just left of where the editor starts to place a click after it (the
@@ -321,13 +289,13 @@ TEST_F(CtaMiroEditLoop, ADoubleClickedWordTakesTheEquivalentDoubleClickedInThePa
     mouse.MouseMove(list->ClientToScreen(rect.GetPosition() + wxPoint(12, rect.GetHeight() / 2)));
     Pump();
     mouse.MouseDblClick();
-    EXPECT_TRUE(PumpUntil([&] { return text(doc, 1, 1).find("fasten") != std::string::npos; },
+    EXPECT_TRUE(PumpUntil([&] { return SentenceText(doc, 1, 1).find("fasten") != std::string::npos; },
                           std::chrono::seconds(30)))
-        << text(doc, 1, 1);
+        << SentenceText(doc, 1, 1);
     // The rest of the sentence stays; only the word changes, in the form the old one had.
     std::string expected = before;
     expected.replace(expected.find("conclude"), 8, "fasten");
-    EXPECT_EQ(text(doc, 1, 1), expected);
+    EXPECT_EQ(SentenceText(doc, 1, 1), expected);
     shootFrame(m_frame, "brennic-edit-equivalent-chosen.png");
 }
 

@@ -89,20 +89,6 @@ std::vector<std::string> rows(wxListCtrl* list)
 
 class CtaMiroUserDict : public RunningAppTest {
 protected:
-    CtaMiroDoc* open(const std::string& name, const std::string& lines)
-    {
-        const auto file = m_home.Root() / name;
-        std::ofstream(file, std::ios::binary) << lines;
-        auto* doc = dynamic_cast<CtaMiroDoc*>(CtaMiroOpenDocumentFile(file.string()));
-        Pump();
-        return doc;
-    }
-    static std::string english(CtaMiroDoc* doc)
-    {
-        char buffer[1024];
-        doc->GetPairDoc()->GetVisibleText(1, 1, buffer, sizeof buffer, 1);
-        return Utf8(buffer);
-    }
     // A mouse click in the middle of a control, through the display as a person clicks.
     static void click(wxWindow* control)
     {
@@ -134,18 +120,6 @@ protected:
         for (const auto& shown : m_recorder->Shown())
             all += "\n" + shown.text;
         return all;
-    }
-    void press(int key, int modifiers = wxMOD_NONE)
-    {
-        wxUIActionSimulator().Char(key, modifiers);
-        Pump();
-    }
-    bool translate(CtaMiroEditPane* pane, CtaMiroDoc* doc)
-    {
-        doc->GetPairDoc()->SetText(1, 1, "", 1, 0, 1);
-        pane->SetCaret(1, 0, 0);
-        press('t', wxMOD_CONTROL);
-        return PumpUntil([&] { return !pane->IsTrsBusy() && !english(doc).empty(); });
     }
 };
 
@@ -198,21 +172,18 @@ TEST_F(CtaMiroUserDict, ANewDictionaryTakesARegisteredWordThatTheNextTranslation
     if (!std::filesystem::exists(data / "sys"))
         GTEST_SKIP() << "no engine data folder: build the target engine_data";
     RestartWithEngineData(data);
-    auto* doc = open("fee.txt", "料金を支払う。\n");
+    auto* doc = OpenText("fee.txt", "料金を支払う。\n");
     ASSERT_NE(doc, nullptr);
-    auto* view = ViewOf(doc);
-    auto* pane = dynamic_cast<CtaMiroEditPane*>(view->GetEdit());
+    auto* pane = ReadyPane(doc);
     ASSERT_NE(pane, nullptr);
-    ASSERT_TRUE(PumpUntil([view] { return view->GetChildFrame()->GetEngine() != nullptr; }, std::chrono::seconds(30)));
-    ASSERT_TRUE(PumpUntil([pane] { return wxWindow::FindFocus() == pane; }, std::chrono::seconds(30)));
-    ASSERT_TRUE(translate(pane, doc));
-    const std::string before = english(doc);
+    ASSERT_TRUE(TranslateFirstSentence(pane, doc));
+    const std::string before = SentenceText(doc, 1, 1);
     ASSERT_EQ(before.find("charge"), std::string::npos) << before;
 
     const auto folder = m_home.Root() / "dicts";
     std::filesystem::create_directories(folder);
     const std::string path = (folder / "myterms").string();
-    CdataDocParam* params = view->GetChildFrame()->GetDocParam();
+    CdataDocParam* params = ViewOf(doc)->GetChildFrame()->GetDocParam();
     ASSERT_NE(params, nullptr);
     ASSERT_EQ(params->GetDictList()->GetWriteUserDicInfo(), nullptr) << "a fresh user has no dictionary to write to";
 
@@ -294,8 +265,8 @@ TEST_F(CtaMiroUserDict, ANewDictionaryTakesARegisteredWordThatTheNextTranslation
     for (const auto& shown : m_recorder->Shown())
         EXPECT_NE(shown.id, 40412u) << shown.text;
 
-    ASSERT_TRUE(translate(pane, doc));
-    const std::string after = english(doc);
+    ASSERT_TRUE(TranslateFirstSentence(pane, doc));
+    const std::string after = SentenceText(doc, 1, 1);
     EXPECT_NE(after.find("charge"), std::string::npos) << "before: " << before << "\nafter: " << after;
     shootFrame(m_frame, "brennic-userdict-translated.png");
 
@@ -342,8 +313,8 @@ TEST_F(CtaMiroUserDict, ANewDictionaryTakesARegisteredWordThatTheNextTranslation
     for (const auto& shown : m_recorder->Shown())
         EXPECT_NE(shown.text, "辞書ブラウザが実行できませんでした。");
 
-    ASSERT_TRUE(translate(pane, doc));
-    EXPECT_EQ(english(doc), before) << "the word is gone from the dictionary";
+    ASSERT_TRUE(TranslateFirstSentence(pane, doc));
+    EXPECT_EQ(SentenceText(doc, 1, 1), before) << "the word is gone from the dictionary";
 }
 
 // 一括登録 asks for the source to compile and 辞書ソース出力 for the file to write: each names its
@@ -360,7 +331,7 @@ TEST_F(CtaMiroUserDict, TheDictionaryToolsTakeTheirFileFromTheFileDialog)
         {36092, "辞書一括登録", true, "brennic-dictool-compile.png"},
         {36094, "辞書ソース出力", false, "brennic-dictool-export.png"},
     };
-    auto* doc = open("tools.txt", "料金を支払う。\n");
+    auto* doc = OpenText("tools.txt", "料金を支払う。\n");
     ASSERT_NE(doc, nullptr);
     auto* pane = dynamic_cast<CtaMiroEditPane*>(ViewOf(doc)->GetEdit());
     ASSERT_NE(pane, nullptr);

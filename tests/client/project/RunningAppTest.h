@@ -12,13 +12,21 @@
 #include "modules/data/CdataNBase.h"
 #include "project/CtaMiroApp.h"
 #include "project/CtaMiroDoc.h"
+#include "project/CtaMiroEditPane.h"
+#include "project/CtaMiroFileHost.h"
 #include "project/CtaMiroMainFrame.h"
 #include "project/CtaMiroMenus.h"
 #include "project/CtaMiroView.h"
 #include "project/CfilePreOpenTypeDlg.h"
+#include "project/CtaMiroChildFrame.h"
+
+#include "Sjis.h"
+
+#include <wx/uiaction.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -153,6 +161,48 @@ protected:
             return "(none)";
         m_frame->PrepareMenu(owner);
         return item->GetItemLabel().utf8_string();
+    }
+
+    // Opens a text file of the given lines (Shift-JIS for Japanese) into a new document window.
+    CtaMiroDoc* OpenText(const std::string& name, const std::string& lines)
+    {
+        const auto file = m_home.Root() / name;
+        std::ofstream(file, std::ios::binary) << lines;
+        auto* doc = dynamic_cast<CtaMiroDoc*>(CtaMiroOpenDocumentFile(file.string()));
+        Pump();
+        return doc;
+    }
+    // The visible text of a side of a sentence (0 the source, 1 the translation), as UTF-8.
+    static std::string SentenceText(CtaMiroDoc* doc, int32_t sentence, uint16_t side)
+    {
+        char buffer[1024];
+        doc->GetPairDoc()->GetVisibleText(sentence, side, buffer, sizeof buffer, 1);
+        return Utf8(buffer);
+    }
+    // A key on the keyboard, through the display; answers once the program has taken it.
+    void Press(int key, int modifiers = wxMOD_NONE)
+    {
+        wxUIActionSimulator().Char(key, modifiers);
+        Pump();
+    }
+    // The editing pane of a document once its engine is connected and the pane has the keyboard;
+    // null when either does not come.
+    CtaMiroEditPane* ReadyPane(CtaMiroDoc* doc)
+    {
+        auto* view = doc ? ViewOf(doc) : nullptr;
+        auto* pane = view ? dynamic_cast<CtaMiroEditPane*>(view->GetEdit()) : nullptr;
+        if (!pane || !PumpUntil([view] { return view->GetChildFrame()->GetEngine() != nullptr; }, std::chrono::seconds(30)) ||
+            !PumpUntil([pane] { return wxWindow::FindFocus() == pane; }, std::chrono::seconds(30)))
+            return nullptr;
+        return pane;
+    }
+    // Translates the first sentence afresh with Ctrl+T; answers whether its English came.
+    bool TranslateFirstSentence(CtaMiroEditPane* pane, CtaMiroDoc* doc)
+    {
+        doc->GetPairDoc()->SetText(1, 1, "", 1, 0, 1);
+        pane->SetCaret(1, 0, 0);
+        Press('t', wxMOD_CONTROL);
+        return PumpUntil([&] { return !pane->IsTrsBusy() && !SentenceText(doc, 1, 1).empty(); });
     }
 
     AppTestHome m_home;

@@ -23,8 +23,12 @@
 
 class WxSession : public ::testing::Environment {
 public:
+    // Test files built into one program may each register a session: the first starts wx, the
+    // last one to end stops it.
     void SetUp() override
     {
+        if (m_sessions++ > 0)
+            return;
         wxApp::SetInstance(new wxApp);
         static int argc = 1;
         static char arg0[] = "brennic";
@@ -35,10 +39,13 @@ public:
     }
     void TearDown() override
     {
+        if (--m_sessions > 0)
+            return;
         wxApp::SetInstance(m_base);
         wxEntryCleanup();
     }
     static inline wxAppConsole* m_base = nullptr;
+    static inline int m_sessions = 0;
 };
 
 // Saves what a window shows now as a PNG in the build tree.

@@ -195,8 +195,11 @@ void CeditNEditWnd::OnKeyDown(wxKeyEvent& event)
 
 void CeditNEditWnd::OnChar(wxKeyEvent& event)
 {
+    // A character with Ctrl or Alt is a shortcut or a menu's mnemonic, not text: it goes on to the
+    // window (Alt+F opens the ファイル menu rather than typing "f").
     const wxChar ch = event.GetUnicodeKey();
-    if (ch == WXK_NONE || event.ControlDown() || !m_edit.OnCharMsg(static_cast<char32_t>(ch))) event.Skip();
+    if (ch == WXK_NONE || event.ControlDown() || event.AltDown() || !m_edit.OnCharMsg(static_cast<char32_t>(ch)))
+        event.Skip();
 }
 
 void CeditNEditWnd::OnMouse(wxMouseEvent& event)

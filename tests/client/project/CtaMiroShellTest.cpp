@@ -1,0 +1,158 @@
+// The main window as a desktop program: a document opened, translated and closed leaves nothing
+// on the log a GTK program writes to standard error, Alt and a menu's letter open that menu
+// rather than typing into the document, and a menu opens whole, however much it gained since.
+#include "project/CtaMiroApp.h"
+#include "project/CtaMiroMainFrame.h"
+#include "project/CtaMiroMenus.h"
+
+#include "RunningAppTest.h"
+#include "WxAppTestSession.h"
+
+#include <gtest/gtest.h>
+#include <wx/menu.h>
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+const auto* const kSession = ::testing::AddGlobalTestEnvironment(new WxSession);
+
+// Standard error, written to a file while it lives; Lines() reads what came so far.
+class StderrCapture {
+public:
+    explicit StderrCapture(std::filesystem::path file) : m_file(std::move(file))
+    {
+        std::fflush(stderr);
+        m_saved = dup(2);
+        std::FILE* out = std::fopen(m_file.c_str(), "w");
+        dup2(fileno(out), 2);
+        std::fclose(out);
+    }
+    ~StderrCapture() { restore(); }
+    // The lines GLib and GTK write for a warning or a critical error ("Gtk-CRITICAL **: ...").
+    std::string Warnings()
+    {
+        restore();
+        std::ifstream in(m_file);
+        std::string line, found;
+        while (std::getline(in, line))
+            if (line.find("-CRITICAL **") != std::string::npos || line.find("-WARNING **") != std::string::npos)
+                found += line + "\n";
+        return found;
+    }
+
+private:
+    void restore()
+    {
+        if (m_saved < 0)
+            return;
+        std::fflush(stderr);
+        dup2(m_saved, 2);
+        close(m_saved);
+        m_saved = -1;
+    }
+    std::filesystem::path m_file;
+    int m_saved = -1;
+};
+
+class CtaMiroShell : public RunningAppTest {
+protected:
+    // The file menu of the menu bar the main window shows.
+    wxMenu* fileMenu()
+    {
+        wxMenu* owner = nullptr;
+        m_frame->GetMenuBar()->FindItem(CtaMiroMenus::WxId(57601), &owner);
+        return owner;
+    }
+};
+
+TEST_F(CtaMiroShell, OpeningTranslatingAndClosingADocumentLeavesTheLogClean)
+{
+    const std::filesystem::path data = BRENNIC_ENGINE_DATA;
+    if (!std::filesystem::exists(data / "sys"))
+        GTEST_SKIP() << "no engine data folder: build the target engine_data";
+    RestartWithEngineData(data);
+    StderrCapture log(m_home.Root() / "stderr.txt");
+    auto* doc = OpenText("fee.txt", "料金を支払う。\n");
+    ASSERT_NE(doc, nullptr);
+    auto* pane = ReadyPane(doc);
+    ASSERT_NE(pane, nullptr);
+    ASSERT_TRUE(TranslateFirstSentence(pane, doc));
+    doc->Modify(false);
+    doc->GetPairDoc()->ClearModified();
+    m_frame->RunCommand(57602);
+    ASSERT_TRUE(PumpUntil([this] { return m_app->GetDocManager()->GetDocumentsVector().empty(); }));
+    EXPECT_EQ(log.Warnings(), "");
+}
+
+// Alt+F with the keyboard in the document: the ファイル menu opens, the document stays as it was.
+TEST_F(CtaMiroShell, AltAndAMenusLetterOpenTheMenuInsteadOfTyping)
+{
+    auto* doc = OpenText("alt.txt", "猫が走る。\n");
+    ASSERT_NE(doc, nullptr);
+    auto* view = ViewOf(doc);
+    ASSERT_TRUE(PumpUntil([view] { return wxWindow::FindFocus() == view->GetEdit()->GetWindow(); },
+                          std::chrono::seconds(30)));
+    wxMenu* opened = nullptr;
+    auto onOpen = [&opened](wxMenuEvent& e) {
+        // The first: the menu's first item, a sub-menu, opens after it.
+        if (!opened)
+            opened = e.GetMenu();
+        e.Skip();
+    };
+    m_frame->Bind(wxEVT_MENU_OPEN, onOpen);
+    Press('f', wxMOD_ALT);
+    const bool open = PumpUntil([&] { return opened != nullptr; }, std::chrono::seconds(30));
+    shootFrame(m_frame, "brennic-alt-f.png");
+    Press(WXK_ESCAPE);
+    m_frame->Unbind(wxEVT_MENU_OPEN, onOpen);
+    EXPECT_TRUE(open);
+    EXPECT_EQ(opened, fileMenu());
+    EXPECT_EQ(SentenceText(doc, 1, 0), "猫が走る。") << "nothing typed";
+    EXPECT_EQ(SentenceText(doc, 1, 1), "");
+}
+
+// The file menu gains the recent files and the shortcuts' labels after the window is made: when
+// it opens, GTK has already sized it, and it shows every item without scrolling.
+TEST_F(CtaMiroShell, TheFileMenuOpensWholeWithItsRecentFiles)
+{
+    using Height = int (*)(void*);
+    using Preferred = void (*)(void*, int*, int*);
+    const auto allocated = reinterpret_cast<Height>(dlsym(RTLD_DEFAULT, "gtk_widget_get_allocated_height"));
+    const auto preferred = reinterpret_cast<Preferred>(dlsym(RTLD_DEFAULT, "gtk_widget_get_preferred_height"));
+    ASSERT_TRUE(allocated && preferred) << "a GTK build";
+    auto* doc = OpenText("recent.txt", "猫が走る。\n");
+    ASSERT_NE(doc, nullptr);
+    auto* view = ViewOf(doc);
+    ASSERT_TRUE(PumpUntil([view] { return wxWindow::FindFocus() == view->GetEdit()->GetWindow(); },
+                          std::chrono::seconds(30)));
+    wxMenu* menu = fileMenu();
+    ASSERT_NE(menu, nullptr);
+    bool shown = false;
+    auto onOpen = [&shown](wxMenuEvent& e) {
+        shown = true;
+        e.Skip();
+    };
+    m_frame->Bind(wxEVT_MENU_OPEN, onOpen);
+    Press('f', wxMOD_ALT);
+    ASSERT_TRUE(PumpUntil([&] { return shown && allocated(menu->m_menu) > 1; }, std::chrono::seconds(30)));
+    Pump();
+    int minimum = 0, natural = 0;
+    preferred(menu->m_menu, &minimum, &natural);
+    const int height = allocated(menu->m_menu);
+    shootFrame(m_frame, "brennic-file-menu.png");
+    Press(WXK_ESCAPE);
+    m_frame->Unbind(wxEVT_MENU_OPEN, onOpen);
+    EXPECT_NE(menu->FindChildItem(CtaMiroMenus::WxId(57616)), nullptr) << "the recent file is listed";
+    EXPECT_GE(height, natural) << "the menu scrolls: it was sized before its items came";
+}
+
+}  // namespace
