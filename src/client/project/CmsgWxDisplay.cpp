@@ -1,6 +1,7 @@
 #include "project/CmsgWxDisplay.h"
 
 #include <wx/app.h>
+#include <wx/dialog.h>
 #include <wx/frame.h>
 #include <wx/msgdlg.h>
 #include <wx/thread.h>
@@ -41,6 +42,18 @@ int resultOf(int answer)
     }
 }
 
+// The window a message box without an owner stands over: the dialog the user is answering, when
+// one is open, so that the box and, after it, the dialog stay above the main window.
+wxWindow* defaultOwner()
+{
+    for (auto node = wxTopLevelWindows.GetLast(); node; node = node->GetPrevious()) {
+        auto* dialog = dynamic_cast<wxDialog*>(node->GetData());
+        if (dialog && dialog->IsShown() && dialog->IsModal() && !dialog->IsBeingDeleted())
+            return dialog;
+    }
+    return wxTheApp->GetTopWindow();
+}
+
 }  // namespace
 
 int CmsgWxDisplay::Show(const CmsgRequest& request)
@@ -67,7 +80,12 @@ int CmsgWxDisplay::Show(const CmsgRequest& request)
     }
     auto* owner = static_cast<wxWindow*>(const_cast<void*>(request.owner));
     wxString caption = wxString::FromUTF8(request.caption.empty() ? "Brennic" : request.caption);
-    wxMessageDialog dialog(owner ? owner : top, wxString::FromUTF8(request.text), caption, dialogStyle(request));
+    wxMessageDialog dialog(owner ? owner : defaultOwner(), wxString::FromUTF8(request.text), caption,
+                           dialogStyle(request));
+    // The program speaks Japanese whatever the desktop's language: so do its message boxes.
+    dialog.SetYesNoCancelLabels(wxString::FromUTF8("はい(&Y)"), wxString::FromUTF8("いいえ(&N)"),
+                                wxString::FromUTF8("キャンセル"));
+    dialog.SetOKCancelLabels("OK", wxString::FromUTF8("キャンセル"));
     return resultOf(dialog.ShowModal());
 }
 

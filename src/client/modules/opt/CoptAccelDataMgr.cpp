@@ -352,14 +352,10 @@ int CoptAccelDataMgr::SetAccelData(const std::vector<DoptAccelRecord>& records, 
     for (const DoptAccelRecord& record : records) {
         CoptAccelParam* param = table.FindOrAddCommand(record.command);
         const uint32_t entry = optAccelKey::Make(record.flags, record.key);
-        if (const CoptAccelParam* holder = table.FindByKey(entry)) {
-            if (holder != param) {
-                traceHere(__LINE__);
-                CtraceApi::TraceFile("CoptAccelDataMgr::SetAccelData() Key duplicate. cmd = %d  key = %x\n",
-                                     static_cast<int>(record.command), entry);
-            }
+        // The built-in tables give a few keys twice (Ctrl+N to the number tag and to a new
+        // document): the command listed first keeps the key, as designed, so it is no fault to log.
+        if (table.FindByKey(entry))
             continue;
-        }
         if (IsValidKey(entry))
             param->AddKey(entry);
     }

@@ -48,8 +48,21 @@ IoptAccelMenu* CoptAccelWxMenu::GetSubMenu(int position)
 
 void CoptAccelWxMenu::SetItemText(int position, const std::string& text)
 {
-    if (wxMenuItem* item = m_menu.FindItemByPosition(static_cast<size_t>(position)))
-        item->SetItemLabel(wxString::FromUTF8(text));
+    wxMenuItem* item = m_menu.FindItemByPosition(static_cast<size_t>(position));
+    if (!item)
+        return;
+    // The toolkit reads the shortcut after the tab and shows it in its own way: the keys the
+    // tables name in two words are spelt as it knows them.
+    wxString label = wxString::FromUTF8(text);
+    const int tab = label.Find('\t');
+    if (tab != wxNOT_FOUND) {
+        wxString keys = label.Mid(static_cast<size_t>(tab));
+        keys.Replace("Back Space", "Backspace");
+        keys.Replace("Page Up", "PageUp");
+        keys.Replace("Page Down", "PageDown");
+        label = label.Left(static_cast<size_t>(tab)) + keys;
+    }
+    item->SetItemLabel(label);
 }
 
 void CoptAccelWxMenu::Install(const CoptAccelDataMgr* manager) { g_manager = manager; }
