@@ -1,4 +1,5 @@
 #include "RunningAppTest.h"
+#include "StderrCapture.h"
 
 #include "modules/data/CdataAppParam.h"
 #include "modules/data/CeditNColor.h"
@@ -147,8 +148,10 @@ void visitEveryPage(CoptOptionPropertySheet& sheet, const std::string& prefix, s
     book->SetSelection(0);
 }
 
+// Every page of each sheet shows, and showing them leaves no GTK warning on the log.
 TEST_F(CoptOptionSheetWindow, EveryPageOfTheThreeSheetsShows)
 {
+    StderrCapture log(m_home.Root() / "stderr.txt");
     struct Sheet {
         unsigned window;  // 0: none
         unsigned command;
@@ -176,6 +179,7 @@ TEST_F(CoptOptionSheetWindow, EveryPageOfTheThreeSheetsShows)
             << sheet.prefix;
         EXPECT_EQ(shown, sheet.tabs) << sheet.prefix << ": every page could be shown and left";
     }
+    EXPECT_EQ(log.Warnings(), "");
 }
 
 TEST_F(CoptOptionSheetWindow, TheSearchEngineDialogProposesANewEngine)

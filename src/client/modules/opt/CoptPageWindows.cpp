@@ -149,8 +149,10 @@ void buildSystem(CoptWxPage& w)
     wxBoxSizer* interval = w.Row(backup);
     w.Label(interval, "間隔:(&I)");
     wxTextCtrl* edit = w.Edit(interval, P::IDC_INTERVAL, 60);
-    auto* spin = new wxSpinButton(w.parentOf(interval), P::IDC_INTERVAL_SPIN, wxDefaultPosition,
-                                  wxSize(-1, edit->GetBestSize().GetHeight()), wxSP_VERTICAL);
+    // GTK's spin arrows have a least height of their own, taller than the edit: a smaller size
+    // is refused with a warning at every layout.
+    auto* spin = new wxSpinButton(w.parentOf(interval), P::IDC_INTERVAL_SPIN, wxDefaultPosition, wxDefaultSize,
+                                  wxSP_VERTICAL);
     interval->Add(spin, 0, wxALIGN_CENTER_VERTICAL);
     w.Register(P::IDC_INTERVAL_SPIN, spin);
     w.Label(interval, "分");
