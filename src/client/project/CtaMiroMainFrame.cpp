@@ -1391,7 +1391,26 @@ void CtaMiroMainFrame::OnIdle(wxIdleEvent& event)
 {
     UpdateStatusPanes();
     prepareMenuBar();
+    markModifiedTabs();
     event.Skip();
+}
+
+void CtaMiroMainFrame::markModifiedTabs()
+{
+    // A document with unsaved changes says so on its tab, as desktop editors do: the pair model
+    // changes with every edit and tells no one, so the tabs are brought up to date when idle.
+    wxAuiNotebook* book = GetNotebook();
+    if (!book)
+        return;
+    for (size_t i = 0; i < book->GetPageCount(); ++i) {
+        auto* child = dynamic_cast<CtaMiroChildFrame*>(book->GetPage(i));
+        if (!child)
+            continue;
+        const wxDocument* doc = child->GetDocument();
+        const wxString label = child->GetTitle() + (doc && doc->IsModified() ? " *" : "");
+        if (book->GetPageText(i) != label)
+            book->SetPageText(i, label);
+    }
 }
 
 void CtaMiroMainFrame::prepareMenuBar()

@@ -240,6 +240,7 @@ private:
     void OnClose(wxCloseEvent& event);
     void OnIdle(wxIdleEvent& event);
     void prepareMenuBar();
+    void markModifiedTabs();
     void OnStyleChosen(wxCommandEvent& event);
     void OnKeywordEnter(wxCommandEvent& event);
     void OnKeywordChosen(wxCommandEvent& event);

@@ -115,4 +115,24 @@ TEST_F(CtaMiroShell, TheFileMenuOpensWholeWithItsRecentFiles)
     EXPECT_GE(height, natural) << "the menu scrolls: it was sized before its items came";
 }
 
+// The tab of a document says whether it holds unsaved changes: none when opened, a mark once the
+// translator types.
+TEST_F(CtaMiroShell, ADocumentsTabMarksUnsavedChanges)
+{
+    auto* doc = OpenText("mark.txt", "猫が走る。\n");
+    ASSERT_NE(doc, nullptr);
+    auto* view = ViewOf(doc);
+    auto* pane = dynamic_cast<CtaMiroEditPane*>(view->GetEdit());
+    ASSERT_NE(pane, nullptr);
+    ASSERT_TRUE(PumpUntil([pane] { return wxWindow::FindFocus() == pane; }, std::chrono::seconds(30)));
+    wxAuiNotebook* book = m_frame->GetNotebook();
+    auto tab = [&] { return book->GetPageText(book->GetPageIndex(view->GetChildFrame())).utf8_string(); };
+    EXPECT_EQ(tab(), "mark.jdh");
+    pane->SetCaret(1, 0, 1);
+    Press('x');
+    EXPECT_TRUE(PumpUntil([&] { return tab() == "mark.jdh *"; }, std::chrono::seconds(30))) << tab();
+    EXPECT_EQ(SentenceText(doc, 1, 1), "x");
+    shootFrame(m_frame, "brennic-modified-tab.png");
+}
+
 }  // namespace
