@@ -794,6 +794,9 @@ DframeCmdState CtaMiroView::CollectState()
     state.hasMainFrame = main != nullptr;
     auto* app = dynamic_cast<CtaMiroApp*>(wxTheApp);
     state.hasTrm = app && app->GetTrmAccessManage() != nullptr;
+    // The English check needs the checker the start-up found (it reports when its data is missing).
+    const auto* param = app ? app->GetAppParam() : nullptr;
+    state.grammarAvailable = param && param->IsGrammarCheckerRunning();
     if (main) {
         state.tmSearching = main->IsTmSearching();
         state.webKeywordEmpty = main->GetSearchKeyword().empty();

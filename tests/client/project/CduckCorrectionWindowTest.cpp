@@ -83,6 +83,8 @@ TEST_F(CduckCorrectionWindow, ReplaceAndDeleteCorrectTheTranslationOfAJapaneseTo
         }
         return model.Closed();
     };
+    dynamic_cast<CtaMiroEditPane*>(view->GetEdit())->SetCaret(1, 0, 1);
+    EXPECT_TRUE(enabled(36096)) << "the caret is in the English of a Japanese-to-English window";
     ASSERT_TRUE(view->RunCommand(36096));
     Pump();
     const char* text = pair->GetText(1, 1, 1);
@@ -93,4 +95,30 @@ TEST_F(CduckCorrectionWindow, ReplaceAndDeleteCorrectTheTranslationOfAJapaneseTo
     ASSERT_FALSE(m_recorder->Shown().empty());
     EXPECT_EQ(m_recorder->Shown().back().text, "チェックは正常に終了しました。");
     DuckGetUi().runDialog = nullptr;
+}
+
+// Without the checker's data the program says so at its start, and the English check stays grey
+// where it would otherwise be offered.
+TEST_F(CduckCorrectionWindow, WithoutTheCheckersDataTheEnglishCheckIsGrey)
+{
+    Stop();
+    namespace fs = std::filesystem;
+    for (const auto& entry : fs::directory_iterator(BRENNIC_GRAMMAR_DATA))
+        fs::remove_all(m_home.Root() / "inst" / "common" / "sys" / entry.path().filename());
+    Start();
+    ASSERT_FALSE(m_app->GetAppParam()->IsGrammarCheckerRunning());
+    bool told = false;
+    for (const auto& shown : m_recorder->Shown())
+        told = told || shown.text.find("スペルチェックの機能が使えません") != std::string::npos;
+    EXPECT_TRUE(told);
+    auto* doc = dynamic_cast<CtaMiroDoc*>(m_frame->NewDocument(1));
+    ASSERT_NE(doc, nullptr);
+    Pump();
+    CtaMiroView* view = ViewOf(doc);
+    ASSERT_NE(view, nullptr);
+    doc->GetPairDoc()->SetText(1, 0, Sjis("書類を受け取ります。").c_str(), 1, 0, 1);
+    doc->GetPairDoc()->SetText(1, 1, "We receive the documents.", 1, 0, 1);
+    Pump();
+    dynamic_cast<CtaMiroEditPane*>(view->GetEdit())->SetCaret(1, 0, 1);
+    EXPECT_FALSE(enabled(36096));
 }
