@@ -58,8 +58,10 @@ std::string CverifyTranMgr::ResultText(int code)
     case -12: return "翻訳エンジンが使用中です。";
     case -13: return "翻訳エンジンエラーが発生しました。";
     case -14: return "エラーが発生しました。";
-    // There is no English-to-Japanese engine: the engine access's own message says so.
-    case EengineResult::kNoEJEngine: return CmsgApi::LoadString(CmsgApi::kNoEJEngineId);
+    // Back-translating the English of a Japanese-to-English document needs the English-to-Japanese
+    // engine, which is not installed: the engine's own message would speak of opening English
+    // documents, which is not what the translator did.
+    case EengineResult::kNoEJEngine: return kNoBackTranslationEngine;
     default: return {};
     }
 }

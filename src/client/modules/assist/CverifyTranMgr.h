@@ -61,6 +61,9 @@ public:
     int GetRunIndex() const { return m_nIndex; }
 
     static std::string ResultText(int code);
+    // What a back-translation of English says without the English-to-Japanese engine.
+    static constexpr const char* kNoBackTranslationEngine =
+        "英日翻訳エンジンがインストールされていないため、訳文の英語を逆翻訳できません。";
 
 private:
     int translate();

@@ -151,7 +151,7 @@ TEST(VerifyTranRun, AJapaneseToEnglishDocumentShowsTheNoEngineMessage)
     EXPECT_EQ(run.mgr.GetRunIndex(), 0);
     run.Run();
     EXPECT_EQ(run.mgr.GetResults(), std::vector<int>{EengineResult::kNoEJEngine});
-    EXPECT_TRUE(run.host.Shows(CmsgApi::LoadString(CmsgApi::kNoEJEngineId)));
+    EXPECT_TRUE(run.host.Shows("英日翻訳エンジンがインストールされていないため、訳文の英語を逆翻訳できません。"));
     EXPECT_TRUE(run.je.requests.empty());
 }
 
@@ -401,7 +401,7 @@ TEST(CnfTranRun, NothingStoredIsNeverReportedAsDone)
     const Case cases[] = {
         {"a Japanese-to-English document has no engine for its English", 1,
          [](CnfRun& r) { r.ej.standing[EengineRequest::kTranslate] = EengineResult::kNoEJEngine; },
-         CmsgApi::LoadString(CmsgApi::kNoEJEngineId), 1},
+         "英日翻訳エンジンがインストールされていないため、訳文の英語を逆翻訳できません。", 1},
         {"parameters cannot be made", 0, [](CnfRun& r) { r.host.paramsFail = true; }, "エラーが発生しました。", 0},
         {"every sentence locked", 0,
          [](CnfRun& r) { r.pair.doc.SetLockStateRange(1, 2, kNFlagUserLock, 1); },
