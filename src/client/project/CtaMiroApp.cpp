@@ -113,7 +113,13 @@ CtaMiroCommandLineInfo& GetGlobalCommandLineInfo()
 }
 
 CtaMiroApp::CtaMiroApp() : m_workAssist(std::make_unique<CworkAssistManagers>()) {}
-CtaMiroApp::~CtaMiroApp() = default;
+CtaMiroApp::~CtaMiroApp()
+{
+    // An application deleted without its exit (a start that failed half-way, a test that stopped
+    // early) still takes back the links it installed: nothing may reach it once it is gone.
+    if (m_started && !m_exited)
+        ExitInstance();
+}
 
 CtaMiroMainFrame* CtaMiroApp::GetMainFrame() const { return dynamic_cast<CtaMiroMainFrame*>(GetTopWindow()); }
 
@@ -273,6 +279,7 @@ bool CtaMiroApp::InitInstance()
 {
     CtraceApi::TraceInfo("CtaMiroApp.cpp", __LINE__, 2);
     CtraceApi::TraceFile("CtaMiroApp::InitInstance() start\n");
+    m_started = true;
     if (m_messageDisplay)
         CmsgApi::SetDisplay(m_messageDisplay);
     else

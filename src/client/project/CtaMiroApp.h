@@ -200,6 +200,8 @@ private:
     std::shared_ptr<CmsgDisplay> m_messageDisplay;
     bool m_handedOver = false;
     bool m_exited = false;
+    // InitInstance has begun installing the program's links (displays, hooks, clipboard).
+    bool m_started = false;
     std::chrono::system_clock::time_point m_tStartTime = std::chrono::system_clock::now();
 };
 

@@ -1,6 +1,8 @@
 // The main window as a desktop program: a document opened, translated and closed leaves nothing
 // on the log a GTK program writes to standard error, Alt and a menu's letter open that menu
 // rather than typing into the document, and a menu opens whole, however much it gained since.
+#include "modules/cmd/CcmdLinks.h"
+#include "modules/data/CdataNClip.h"
 #include "project/CtaMiroApp.h"
 #include "project/CtaMiroMainFrame.h"
 #include "project/CtaMiroMenus.h"
@@ -133,6 +135,21 @@ TEST_F(CtaMiroShell, ADocumentsTabMarksUnsavedChanges)
     EXPECT_TRUE(PumpUntil([&] { return tab() == "mark.jdh *"; }, std::chrono::seconds(30))) << tab();
     EXPECT_EQ(SentenceText(doc, 1, 1), "x");
     shootFrame(m_frame, "brennic-modified-tab.png");
+}
+
+// A program deleted without its exit (a start that failed half-way, a test stopped early) takes
+// back the links it installed, so that nothing reaches the deleted program afterwards.
+TEST_F(CtaMiroShell, AProgramDeletedWithoutItsExitLeavesNoLinkBehind)
+{
+    ASSERT_NE(CcmdAppLink::Get(), nullptr);
+    IdataNClipboard* desktop = CdataNClip::GetDefaultClipboard();
+    wxApp::SetInstance(WxSession::m_base);
+    delete m_app;
+    m_app = nullptr;
+    m_frame = nullptr;
+    EXPECT_EQ(CcmdAppLink::Get(), nullptr);
+    EXPECT_NE(CdataNClip::GetDefaultClipboard(), desktop) << "the program's desktop clipboard is no longer the default";
+    CmsgApi::SetDisplay(nullptr);
 }
 
 }  // namespace
