@@ -1,5 +1,6 @@
 #include "project/CdataWxDisplay.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <wx/cmndata.h>
@@ -49,6 +50,33 @@ bool CdataWxDisplay::MakeFont(LOGFONTA& font)
 bool CdataWxDisplay::IsFontFamilyInstalled(const std::string& family)
 {
     return wxFontEnumerator::IsValidFacename(wxString::FromUTF8(family));
+}
+
+std::string CdataWxDisplay::DesktopFace(const std::string& wanted, uint8_t charset)
+{
+    if (!wanted.empty() && IsFontFamilyInstalled(wanted))
+        return wanted;
+    if (charset == SHIFTJIS_CHARSET) {
+        const std::vector<std::string> faces = ListFontFaces(SHIFTJIS_CHARSET);
+        auto has = [&faces](const std::string& face) { return std::find(faces.begin(), faces.end(), face) != faces.end(); };
+        for (const char* preferred : {"Noto Sans CJK JP", "IPAexゴシック", "IPAゴシック", "VL ゴシック", "Takaoゴシック"})
+            if (has(preferred))
+                return preferred;
+        for (const std::string& face : faces)
+            if (face.find("ゴシック") != std::string::npos || face.find("Gothic") != std::string::npos ||
+                face.find("Sans") != std::string::npos)
+                return face;
+        if (!faces.empty())
+            return faces.front();
+    }
+    // The toolkit's font is often an alias ("Sans") that the lists of faces do not hold.
+    const std::vector<std::string> latin = ListFontFaces(0);
+    const std::string system = GetSystemFont().lfFaceName;
+    for (const std::string& face : {system, std::string("Noto Sans"), std::string("DejaVu Sans"),
+                                    std::string("Liberation Sans")})
+        if (std::find(latin.begin(), latin.end(), face) != latin.end())
+            return face;
+    return system.empty() ? wanted : system;
 }
 
 int CdataWxDisplay::GetScreenPixelsPerInchY()

@@ -9,6 +9,7 @@ class CdataWxDisplay : public CdataDisplay {
 public:
     bool MakeFont(LOGFONTA& font) override;
     bool IsFontFamilyInstalled(const std::string& family) override;
+    std::string DesktopFace(const std::string& wanted, uint8_t charset) override;
     int GetScreenPixelsPerInchY() override;
     RECT GetDesktopRect() override;
     // The desktop has no taskbar of its own here: the strip the desktop's panels keep from the

@@ -40,6 +40,7 @@
 #include "project/CtaMiroImportProgress.h"
 #include "project/CtaMiroMainFrame.h"
 #include "project/CtaMiroMenus.h"
+#include "project/CtaMiroEditPane.h"
 #include "project/CtaMiroView.h"
 #include "project/CtoolSharedFilesDlg.h"
 #include "modules/docparam/CdataDocParam.h"
@@ -186,6 +187,21 @@ void CtaMiroApp::installOptionHooks()
             main->UpdateStyleCombo(style, direction);
             main->ChangeTranStyle(style, false);
         }
+    };
+    // The editor's fonts, colours and layout switches come from the settings: into a view when its
+    // document opens or its window becomes active, and into the active one when options are taken.
+    auto settingsTarget = [](CtaMiroView* view) -> CdataEditView* {
+        auto* pane = view ? dynamic_cast<CtaMiroEditPane*>(view->GetEdit()) : nullptr;
+        return pane ? pane->GetSettingsTarget() : nullptr;
+    };
+    CdataDocParamHooks::Get().applyViewSettings = [this, settingsTarget](void* view) {
+        if (CdataEditView* target = settingsTarget(static_cast<CtaMiroView*>(view)); target && m_param) {
+            m_param->ApplyFontToView(target);
+            m_param->ApplyEditorToView(target);
+        }
+    };
+    CoptDataMgrHooks::Get().activeEditView = [this, settingsTarget] {
+        return settingsTarget(GetActiveView());
     };
     CoptDataMgrHooks::Get().restartBackups = [this] {
         if (!m_docManager || !m_param)
@@ -624,6 +640,8 @@ int CtaMiroApp::ExitInstance()
         CtaMiroDefwordHost::Install(nullptr);
     // The options' hooks reach this application and its windows.
     CoptLaunchHooks::Get() = CoptLaunchHooks();
+    CoptDataMgrHooks::Get() = CoptDataMgrHooks();
+    CdataDocParamHooks::Get().applyViewSettings = nullptr;
     if (CdataNClip::GetDefaultClipboard() == &desktopClipboard())
         CdataNClip::SetDefaultClipboard(nullptr);
     // The documents and their windows read the settings, the engine and the memory: they go first.

@@ -175,7 +175,8 @@ void CtaMiroChildFrame::onMDIActivate(bool activate)
     // The run state is made the first time (the edit control's command 36109).
     if (result.initTrsState && pane)
         pane->RunCommand(36109);
-    if (result.applyParams && m_pDocParam && m_pEngine)
+    // The view takes the editor settings also while no engine is connected.
+    if (result.applyParams && m_pDocParam)
         m_pDocParam->ApplyToEngine(m_pEngine, m_pView);
     m_pMainFrame->OnChildActivated(this);
     if (m_pView)

@@ -192,7 +192,7 @@ bool CtaMiroDoc::OnOpenDocument(const wxString& filename)
         // The engine translates with the parameters the document brought.
         CtaMiroChildFrame* frame = childFrameOf(*this);
         CtaMiroView* view = frame ? frame->GetMiroView() : nullptr;
-        if (frame && frame->GetDocParam() && frame->GetEngine())
+        if (frame && frame->GetDocParam())
             frame->GetDocParam()->ApplyToEngine(frame->GetEngine(), view);
     }
     UpdateAllViews();

@@ -242,6 +242,48 @@ void CtaMiroEditPane::applyFonts()
     m_pEdit->GetPaint()->SetFonts(japanese, font);
 }
 
+void CtaMiroEditPane::SettingsTarget::SetPaintFonts(LOGFONTA& japanese, LOGFONTA& european)
+{
+    CtaMiroEdit* edit = m_pane.m_pEdit.get();
+    if (edit && edit->GetPaint())
+        edit->GetPaint()->SetFonts(japanese, european);
+}
+
+bool CtaMiroEditPane::SettingsTarget::HasDisplay() const
+{
+    return m_pane.m_pEdit && m_pane.m_pEdit->GetDisplay() != nullptr;
+}
+
+void CtaMiroEditPane::SettingsTarget::SetLayoutWord(int index, int value)
+{
+    if (CeditNDisplay* display = m_pane.m_pEdit ? m_pane.m_pEdit->GetDisplay() : nullptr)
+        display->SetColumnWidth(index, value);
+}
+
+void CtaMiroEditPane::SettingsTarget::LockRedraw()
+{
+    if (m_pane.m_pEdit)
+        m_pane.m_pEdit->LockRedraw();
+}
+
+void CtaMiroEditPane::SettingsTarget::UnlockRedraw()
+{
+    CtaMiroEdit* edit = m_pane.m_pEdit.get();
+    if (!edit)
+        return;
+    edit->UnlockRedraw();
+    // New fonts or switches change the columns and the rows: laid out and painted anew.
+    if (CeditNDisplay* display = edit->GetDisplay())
+        display->RecalcLayout(1);
+    m_pane.Refresh(false);
+}
+
+CeditNColor* CtaMiroEditPane::SettingsTarget::GetColorTable()
+{
+    CtaMiroEdit* edit = m_pane.m_pEdit.get();
+    return edit && edit->GetPaint() ? edit->GetPaint()->GetColorTable() : nullptr;
+}
+
 bool CtaMiroEditPane::Attach(CdataNBase* doc)
 {
     if (!m_pEdit || !doc)
@@ -254,7 +296,15 @@ bool CtaMiroEditPane::Attach(CdataNBase* doc)
         return false;
     }
     m_pAttached = doc;
-    applyFonts();
+    // The fonts, colours and layout switches of the settings, from the first paint on; without the
+    // program's settings (a pane on its own) a face that holds both scripts.
+    auto* app = dynamic_cast<CtaMiroApp*>(wxApp::GetInstance());
+    if (CdataAppParam* param = app ? app->GetAppParam() : nullptr) {
+        param->ApplyFontToView(&m_settingsTarget);
+        param->ApplyEditorToView(&m_settingsTarget);
+    } else {
+        applyFonts();
+    }
     m_pEdit->SetSplitHeight(m_nSplit);
     m_pEdit->GetPairDisplay()->RecalcLayout(0);
     m_pEdit->GetPairDisplay()->SetTopRow(1, 1);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "modules/cmd/CcmdLinks.h"
+#include "modules/data/CdataEditView.h"
 #include "modules/edit/CeditNEditWnd.h"
 #include "modules/edit/CtaMiroEdit.h"
 #include "project/ItaMiroPane.h"
@@ -153,8 +154,28 @@ public:
     void NoteCommand(unsigned id) { m_nLastCommand = id; }
     int GetEquivIndex() const { return m_nEquivIndex; }
     int GetPosIndex() const { return m_nPosIndex; }
+    // What the settings put their fonts, colours and layout switches into.
+    CdataEditView* GetSettingsTarget() { return &m_settingsTarget; }
 
 private:
+    // The pane's editor as the settings see it: one editor showing both sides, so no partner.
+    class SettingsTarget : public CdataEditView {
+    public:
+        explicit SettingsTarget(CtaMiroEditPane& pane) : m_pane(pane) {}
+        CdataEditView* GetLinkedEditor() override { return nullptr; }
+        int GetActiveInPair() const override { return 1; }
+        int GetFlags() const override { return static_cast<int>(m_pane.m_nFlags); }
+        void SetPaintFonts(LOGFONTA& japanese, LOGFONTA& european) override;
+        bool HasDisplay() const override;
+        void SetLayoutWord(int index, int value) override;
+        void LockRedraw() override;
+        void UnlockRedraw() override;
+        CeditNColor* GetColorTable() override;
+
+    private:
+        CtaMiroEditPane& m_pane;
+    };
+
     void applyFonts();
     // Whether the desktop's clipboard holds text. The paste rules are asked at every idle moment
     // and must not wait on the clipboard's owner: the clipboard is asked ahead, at most a few times
@@ -177,4 +198,5 @@ private:
     bool m_bBoardHasText = false;
     bool m_bBoardAsking = false;
     std::chrono::steady_clock::time_point m_boardAsked;
+    SettingsTarget m_settingsTarget{*this};
 };

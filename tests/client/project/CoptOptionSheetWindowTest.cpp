@@ -4,7 +4,9 @@
 #include "modules/data/CdataAppParam.h"
 #include "modules/data/CeditNColor.h"
 #include "modules/docparam/CdataDocParam.h"
+#include "modules/edit/CeditNDisplay.h"
 #include "modules/opt/CoptColorButton.h"
+#include "modules/opt/CoptEditorPage.h"
 #include "modules/opt/CoptFontPageEx.h"
 #include "modules/opt/CoptOptionPropertySheet.h"
 #include "modules/opt/CoptSamplePreview.h"
@@ -18,6 +20,7 @@
 
 #include <wx/bookctrl.h>
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/frame.h>
@@ -359,6 +362,54 @@ TEST_F(CoptOptionSheetWindow, TheColourButtonsDialogCancelKeepsTheColourOKTakesA
     EXPECT_EQ(notices, (std::vector<long>{6301})) << "OK tells the windows above with the button's id";
     frame->Destroy();
     Pump();
+}
+
+// The editor's format switches taken in the environment settings reach the document open then, a
+// new document, and the documents of the next start.
+TEST_F(CoptOptionSheetWindow, TheEditorsFormatSwitchesReachOpenNewAndLaterDocuments)
+{
+    auto switches = [this](CtaMiroDoc* doc) {
+        auto* pane = doc ? dynamic_cast<CtaMiroEditPane*>(ViewOf(doc)->GetEdit()) : nullptr;
+        CeditNDisplay* display = pane ? pane->GetMiroEdit()->GetDisplay() : nullptr;
+        if (!display)
+            return std::string("no display");
+        return std::to_string(display->GetColumnWidth(CeditNDisplay::kZeroFormat)) + " " +
+               std::to_string(display->GetColumnWidth(CeditNDisplay::kRuledLine));
+    };
+    CtaMiroDoc* open = OpenText("open.txt", "猫が走る。\n");
+    ASSERT_NE(open, nullptr);
+    ASSERT_EQ(switches(open), "0 0") << "zero-padded numbers and ruled lines are off by default";
+
+    Seen seen;
+    ASSERT_TRUE(WhileSheetOpen([&] { m_frame->RunCommand(36039); }, "option-editor-switches.png", seen, wxID_OK,
+                               [](CoptOptionPropertySheet& sheet) {
+                                   wxBookCtrlBase* book = sheet.GetBookCtrl();
+                                   for (size_t i = 0; i < book->GetPageCount(); ++i)
+                                       if (book->GetPageText(i) == wxString::FromUTF8("書式"))
+                                           book->SetSelection(i);
+                                   for (int n = 0; n < 10; ++n)
+                                       wxTheApp->Yield(true);
+                                   for (int id : {CoptEditorPage::IDC_ZERO_FORMAT, CoptEditorPage::IDC_RULED_LINE}) {
+                                       auto* box = dynamic_cast<wxCheckBox*>(book->GetCurrentPage()->FindWindow(id));
+                                       ASSERT_NE(box, nullptr) << id;
+                                       box->SetValue(true);
+                                       wxCommandEvent tick(wxEVT_CHECKBOX, id);
+                                       tick.SetEventObject(box);
+                                       tick.SetInt(1);
+                                       box->GetEventHandler()->ProcessEvent(tick);
+                                   }
+                               }));
+    Pump();
+    EXPECT_EQ(switches(open), "1 1") << "the open document";
+    auto* fresh = dynamic_cast<CtaMiroDoc*>(m_frame->NewDocument(1));
+    Pump();
+    EXPECT_EQ(switches(fresh), "1 1") << "a new document";
+    shootFrame(m_frame, "option-editor-switches-applied.png");
+
+    Stop();
+    Start();
+    CtaMiroDoc* later = OpenText("later.txt", "犬が歩く。\n");
+    EXPECT_EQ(switches(later), "1 1") << "a document of the next start";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "modules/assist/CtaMiroHtmlDlg.h"
 #include "modules/assist/CworkAssistMainCtrlBar.h"
 #include "modules/assist/CworkAssistManagers.h"
+#include "modules/data/CdataDisplay.h"
 #include "modules/data/CdataNBase.h"
 #include "notifex/CmsgApi.h"
 #include "project/CtaMiroChildFrame.h"
@@ -146,13 +147,15 @@ TEST_F(CtaMiroAssistPane, BackAndConfirmationTranslationOfAnEJSentenceAndTheMiss
     EXPECT_EQ(bar->GetActiveTab(), 1);
     EXPECT_NE(ej.find("Tokyo"), std::string::npos) << ej;
     EXPECT_NE(ej.find("span.phrs0 {background-color:"), std::string::npos) << ej;
-    EXPECT_NE(ej.find("font-family: ＭＳ Ｐゴシック;"), std::string::npos) << ej;
+    // The stored default names a Windows face; the page asks for the desktop's Japanese face.
+    const std::string face = CdataDisplay::Get().DesktopFace("ＭＳ Ｐゴシック", SHIFTJIS_CHARSET);
+    EXPECT_NE(face, "ＭＳ Ｐゴシック") << "the tests' desktop has no Windows faces";
+    EXPECT_NE(ej.find("font-family: " + face + ";"), std::string::npos) << ej;
     shootFrame(m_frame, "brennic-assist-pane-verify-ej.png");
 
     // A JE document's English would need an EJ engine: the tab says there is none.
     const std::string je = BackTranslate(1, "東京の会社に行った。", "I went to the company in Tokyo.");
-    const std::string noEngine = CmsgApi::LoadString(CmsgApi::kNoEJEngineId);
-    EXPECT_NE(je.find(noEngine), std::string::npos) << je;
+    EXPECT_NE(je.find(CverifyTranMgr::kNoBackTranslationEngine), std::string::npos) << je;
 
     // The confirmation translation of an EJ sentence stores the English as its third text.
     CtaMiroView* view = NewPair(0, "I went to the company in Tokyo.", "東京の会社に行った。");

@@ -73,13 +73,6 @@ std::string ReadFile(const std::filesystem::path& path)
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-std::string Sjis(const std::string& utf8)
-{
-    std::string out;
-    codepage::Convert(codepage::kUTF8, codepage::kShiftJIS, utf8, out);
-    return out;
-}
-
 // The sentences of a document, original side, as UTF-8.
 std::vector<std::string> Originals(CtaMiroDoc* doc)
 {

@@ -369,8 +369,11 @@ TEST_F(CtaMiroWorkbench, MenusOpenWithWhatTheEditionAndSettingsHold)
     Pump();
     auto* bar = m_frame->GetMenuBar();
     ASSERT_NE(bar, nullptr);
+    // The menus are made ready before they open: claim translation, which the EJ menu's resource
+    // holds, is gone already in this edition.
     wxMenu* owner = nullptr;
-    ASSERT_NE(bar->FindItem(CtaMiroMenus::WxId(36167), &owner), nullptr) << "the EJ menu has claim translation";
+    bar->FindItem(CtaMiroMenus::WxId(36058), &owner);
+    ASSERT_NE(owner, nullptr);
     m_frame->PrepareMenu(owner);
     EXPECT_EQ(bar->FindItem(CtaMiroMenus::WxId(36167)), nullptr) << "not in this edition";
     EXPECT_NE(bar->FindItem(CtaMiroMenus::WxId(36058)), nullptr);

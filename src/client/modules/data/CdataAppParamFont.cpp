@@ -131,14 +131,17 @@ void CdataAppParam::LoadFontDefault(DfontSetting* target)
     const int resolution = CdataDisplay::Get().GetScreenPixelsPerInchY();
     const int32_t height = -MulDiv(font.nPointSizeEditor, resolution, 72);
     const char* faceKey = meiryo ? "FaceName1" : "FaceName2";
+    CdataDisplay& display = CdataDisplay::Get();
     font.lfJapanese = defaultFont(height, SHIFTJIS_CHARSET,
-                                  defaults.GetString("FONT.JAPANESE", faceKey, meiryo ? "メイリオ" : "System"));
-    font.lfEuropean = defaultFont(height, 0, defaults.GetString("FONT.EUROPEAN", faceKey, "Arial"));
+                                  display.DesktopFace(defaults.GetString("FONT.JAPANESE", faceKey, meiryo ? "メイリオ" : "System"),
+                                                      SHIFTJIS_CHARSET));
+    font.lfEuropean = defaultFont(height, 0, display.DesktopFace(defaults.GetString("FONT.EUROPEAN", faceKey, "Arial"), 0));
 
     font.nPointSizeTMList = defaults.GetInt("TRANSMEM", "SRFS", 10);
     font.lfTMList = defaultFont(-MulDiv(font.nPointSizeTMList, resolution, 72), SHIFTJIS_CHARSET,
-                                meiryo ? defaults.GetString("TRANSMEM", "SRFN1", "メイリオ")
-                                       : defaults.GetString("TRANSMEM", "SRFN2", "ＭＳ Ｐゴシック"));
+                                display.DesktopFace(meiryo ? defaults.GetString("TRANSMEM", "SRFN1", "メイリオ")
+                                                           : defaults.GetString("TRANSMEM", "SRFN2", "ＭＳ Ｐゴシック"),
+                                                    SHIFTJIS_CHARSET));
 
     for (int i = 0; i < eColorCount; ++i)
         font.colors[i] = ParseColorString(defaults.GetString("COLOR", kColors[i].name, kColors[i].defaultText));

@@ -120,7 +120,8 @@ void CdataAppParam::LoadPrintSetting(const char* settingsFile)
     if (font.lfCharSet == 0)
         font.lfCharSet = SHIFTJIS_CHARSET;
     std::string info = accessor.GetString("FONTINFO", kStoredFontInfo);
-    std::string face = accessor.GetString("FONTNAME", kPrintFace);
+    // A face of this desktop when the stored one (by default a Windows face) is not installed.
+    std::string face = CdataDisplay::Get().DesktopFace(accessor.GetString("FONTNAME", kPrintFace), SHIFTJIS_CHARSET);
     if (!info.empty())
         applyFontNumbers(font, info);
     if (!face.empty())

@@ -1,4 +1,5 @@
 #include "modules/data/CdataAppParam.h"
+#include "modules/data/CdataDisplay.h"
 
 namespace {
 
@@ -26,8 +27,11 @@ void CdataAppParam::loadTransRubiDefault()
     defaults.RubiFontColor = ParseColorString(file.GetString("RubiFontColor", "0,0,255"));
     defaults.RubiFontSize = file.GetInt("RubiFontSize", 8);
     defaults.RubiPos = file.GetInt("RubiPos", 0);
-    MakeLogFont(defaults.lfOrgFont, file.GetString("OrgFontName", kRubiFace), defaults.OrgFontSize);
-    MakeLogFont(defaults.lfRubiFont, file.GetString("RubiFontName", kRubiFace), defaults.RubiFontSize);
+    CdataDisplay& display = CdataDisplay::Get();
+    MakeLogFont(defaults.lfOrgFont, display.DesktopFace(file.GetString("OrgFontName", kRubiFace), SHIFTJIS_CHARSET),
+                defaults.OrgFontSize);
+    MakeLogFont(defaults.lfRubiFont, display.DesktopFace(file.GetString("RubiFontName", kRubiFace), SHIFTJIS_CHARSET),
+                defaults.RubiFontSize);
     g_transRubiDefault = defaults;
     m_transRubi = defaults;
 }

@@ -1,4 +1,5 @@
 #include "modules/data/CdataAppParam.h"
+#include "modules/data/CdataDisplay.h"
 
 void CdataAppParam::loadVerifyTranDefault()
 {
@@ -11,7 +12,7 @@ void CdataAppParam::loadVerifyTranDefault()
     defaults.StyleEJ = file.GetString("StyleEJ", kNoStyleName);
     defaults.StyleJE = file.GetString("StyleJE", kNoStyleName);
     defaults.AutoStyle = file.GetInt("AutoStyle", 1) ? 1 : 0;
-    std::string face = file.GetString("FontName", "ＭＳ Ｐゴシック");
+    std::string face = CdataDisplay::Get().DesktopFace(file.GetString("FontName", "ＭＳ Ｐゴシック"), SHIFTJIS_CHARSET);
     defaults.FontSize = file.GetInt("FontSize", 14);
     MakeLogFont(defaults.FontName, face, defaults.FontSize);
 }

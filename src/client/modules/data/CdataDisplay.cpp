@@ -1,6 +1,5 @@
 #include "modules/data/CdataDisplay.h"
 
-#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -91,6 +90,8 @@ void CdataDisplay::Install(std::shared_ptr<CdataDisplay> display)
     installed() = display ? std::move(display) : std::make_shared<CdataDisplay>();
     g_nMeiryo = -1;
 }
+
+std::string CdataDisplay::DesktopFace(const std::string& wanted, uint8_t) { return wanted; }
 
 int IsMeiryoInstalled()
 {

@@ -51,6 +51,11 @@ public:
     // that is not installed.
     virtual std::vector<int> ListFontSizes(const std::string& face);
 
+    // The face a default setting should name: on a desktop, the face itself when it is installed,
+    // else the desktop's own face for the character set (the stored defaults name Windows faces,
+    // which a Linux desktop seldom has). Without a desktop, the face as it is.
+    virtual std::string DesktopFace(const std::string& wanted, uint8_t charset);
+
     // The installed display (the headless default until one is installed).
     static CdataDisplay& Get();
     // Installs a display; null restores the headless default. Forgets the answer of IsMeiryoInstalled.
