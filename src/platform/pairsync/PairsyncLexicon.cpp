@@ -1,0 +1,327 @@
+#include "pairsync/PairsyncLexicon.h"
+
+#include "pairsync/pairsync.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <numeric>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace pairsync {
+namespace {
+
+// Words an English sentence holds whatever it says, and that dictionaries put around their
+// equivalents ("to do something", "be able to").
+const std::unordered_set<std::string_view>& FunctionWords()
+{
+    static const std::unordered_set<std::string_view> words = {
+        "a", "an", "the", "to", "of", "in", "on", "at", "for", "by", "with", "from", "as", "into", "about",
+        "be", "is", "are", "was", "were", "been", "am", "do", "doe", "did", "done", "have", "ha", "had",
+        "and", "or", "not", "no", "it", "its", "this", "that", "these", "those", "there", "than", "then",
+        "so", "if", "but", "which", "who", "what", "one", "someone", "something", "somebody", "sth", "etc",
+        "you", "your", "we", "our", "he", "his", "she", "her", "they", "their", "them", "i", "my", "me",
+        "can", "will", "would", "should", "may", "must", "also", "such", "any", "all", "some", "more"};
+    return words;
+}
+
+char16_t FoldWidth(char16_t c)
+{
+    return c >= 0xFF01 && c <= 0xFF5E ? static_cast<char16_t>(c - 0xFEE0) : c;
+}
+
+bool IsWordChar(char16_t c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+}
+
+// Plural and verb endings, so that "packages" meets "package" and "installed" meets "install".
+std::string Stem(std::string word)
+{
+    auto ends = [&](std::string_view tail) {
+        return word.size() >= tail.size() && word.compare(word.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    if (word.size() > 4 && ends("ies"))
+        word.replace(word.size() - 3, 3, "y");
+    else if (word.size() > 3 && ends("s") && !ends("ss") && !ends("us"))
+        word.pop_back();
+    if (word.size() > 5 && ends("ing"))
+        word.resize(word.size() - 3);
+    else if (word.size() > 4 && ends("ed"))
+        word.resize(word.size() - 2);
+    return word;
+}
+
+// Kana, CJK punctuation and symbols: a single one of these is a particle or a mark, never a word
+// worth a look-up.
+bool IsKanaOrMark(char16_t c)
+{
+    return (c >= 0x3000 && c <= 0x30FF) || (c >= 0xFF00 && c <= 0xFFEF) || c < 0x80;
+}
+
+bool HasJapanese(std::u16string_view word)
+{
+    return std::any_of(word.begin(), word.end(), [](char16_t c) { return c >= 0x3040 && FoldWidth(c) == c; });
+}
+
+// The prior of q: the chance that an English sentence holds a given content word, and the weight of
+// that guess in sentences.
+constexpr double kPriorChance = 0.01;
+constexpr double kPriorSentences = 20;
+// The prior of p, and the least number of words a refit needs to replace it.
+constexpr double kFirstMatchChance = 0.5;
+constexpr size_t kFewestWordsToRefit = 200;
+constexpr int32_t kSentencesPerReport = 32;
+
+}  // namespace
+
+std::vector<std::string> EnglishWords(std::u16string_view text)
+{
+    std::vector<std::string> words;
+    std::string word;
+    auto flush = [&] {
+        const bool number = !word.empty() && std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; });
+        if (word.size() > 1 || number) {
+            std::string stem = Stem(std::move(word));
+            if (!FunctionWords().count(stem))
+                words.push_back(std::move(stem));
+        }
+        word.clear();
+    };
+    for (const char16_t raw : text) {
+        const char16_t c = FoldWidth(raw);
+        if (IsWordChar(c))
+            word += static_cast<char>(c >= u'A' && c <= u'Z' ? c - u'A' + u'a' : c);
+        else
+            flush();
+    }
+    flush();
+    return words;
+}
+
+int32_t Lexicon::Build(const std::vector<std::u16string_view>& en, const std::vector<std::u16string_view>& ja,
+                       const LexiconQuery& morph, const LexiconQuery& dict, const LookupProgress& progress)
+{
+    *this = Lexicon();
+    std::unordered_map<std::string, uint32_t> tokenIds;
+    std::vector<std::vector<int32_t>> postings;  // per token: the English sentences that hold it
+    auto tokenId = [&](const std::string& token) {
+        const auto [it, added] = tokenIds.emplace(token, static_cast<uint32_t>(tokenIds.size()));
+        if (added)
+            postings.emplace_back();
+        return it->second;
+    };
+    auto tokensOf = [&](std::u16string_view text) {
+        std::vector<uint32_t> ids;
+        for (const auto& word : EnglishWords(text))
+            ids.push_back(tokenId(word));
+        std::sort(ids.begin(), ids.end());
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+        return ids;
+    };
+
+    m_enTokens.reserve(en.size());
+    for (size_t i = 0; i < en.size(); ++i) {
+        m_enTokens.push_back(tokensOf(en[i]));
+        for (const uint32_t t : m_enTokens.back())
+            postings[t].push_back(static_cast<int32_t>(i));
+    }
+
+    // Words by their text; Latin words of the Japanese text (names, commands, numbers, carried
+    // over as they stand) are their own equivalents and keyed apart from the Japanese ones.
+    std::unordered_map<std::u16string, int32_t> wordIds;
+    auto addWord = [&](std::u16string key, std::vector<uint32_t> tokens) -> int32_t {
+        const auto found = wordIds.find(key);
+        if (found != wordIds.end())
+            return found->second;
+        int32_t id = -1;
+        if (!tokens.empty()) {
+            id = static_cast<int32_t>(m_wordTokens.size());
+            m_wordTokens.push_back(std::move(tokens));
+        }
+        wordIds.emplace(std::move(key), id);
+        return id;
+    };
+    std::vector<std::u16string> answer, entries;
+    m_jaWords.resize(ja.size());
+    for (size_t j = 0; j < ja.size(); ++j) {
+        std::vector<uint32_t>& words = m_jaWords[j];
+        std::u16string latin;
+        auto flushLatin = [&] {
+            for (const auto& word : EnglishWords(latin)) {
+                std::u16string key(1, u'\x01');
+                key.append(word.begin(), word.end());
+                const int32_t id = addWord(std::move(key), {tokenId(word)});
+                if (id >= 0)
+                    words.push_back(static_cast<uint32_t>(id));
+            }
+            latin.clear();
+        };
+        for (const char16_t c : ja[j]) {
+            if (IsWordChar(FoldWidth(c)))
+                latin += FoldWidth(c);
+            else
+                flushLatin();
+        }
+        flushLatin();
+
+        answer.clear();
+        if (const int32_t r = morph(ja[j], answer); r < 0) {
+            *this = Lexicon();
+            return r;
+        }
+        for (auto& word : answer) {
+            if (!HasJapanese(word) || (word.size() == 1 && IsKanaOrMark(word[0])))
+                continue;
+            const auto known = wordIds.find(word);
+            int32_t id = known == wordIds.end() ? -1 : known->second;
+            if (known == wordIds.end()) {
+                entries.clear();
+                if (const int32_t r = dict(word, entries); r < 0) {
+                    *this = Lexicon();
+                    return r;
+                }
+                std::vector<uint32_t> tokens;
+                for (const auto& entry : entries) {
+                    const auto ids = tokensOf(entry);
+                    tokens.insert(tokens.end(), ids.begin(), ids.end());
+                }
+                std::sort(tokens.begin(), tokens.end());
+                tokens.erase(std::unique(tokens.begin(), tokens.end()), tokens.end());
+                id = addWord(std::move(word), std::move(tokens));
+            }
+            if (id >= 0)
+                words.push_back(static_cast<uint32_t>(id));
+        }
+        std::sort(words.begin(), words.end());
+        words.erase(std::unique(words.begin(), words.end()), words.end());
+        if (progress && (j + 1) % kSentencesPerReport == 0 && !progress(static_cast<int32_t>(j + 1))) {
+            *this = Lexicon();
+            return kAlCancelled;
+        }
+    }
+    m_tokenCount = tokenIds.size();
+    m_wordCount = m_wordTokens.size();
+
+    // q: the share of English sentences that hold one of the word's equivalents, drawn towards the
+    // chance of a content word in any sentence as if that many sentences more had been seen: a
+    // short text's shares say little, and an equivalent found nowhere is no certain proof.
+    m_wordChance.assign(m_wordCount, 0);
+    std::vector<int32_t> seen(en.size(), -1);
+    for (size_t w = 0; w < m_wordCount; ++w) {
+        size_t count = 0;
+        for (const uint32_t t : m_wordTokens[w])
+            for (const int32_t i : postings[t])
+                if (seen[static_cast<size_t>(i)] != static_cast<int32_t>(w)) {
+                    seen[static_cast<size_t>(i)] = static_cast<int32_t>(w);
+                    ++count;
+                }
+        m_wordChance[w] = (static_cast<double>(count) + kPriorSentences * kPriorChance) /
+                          (static_cast<double>(en.size()) + kPriorSentences);
+    }
+    // A sentence keeps its most telling words where it has more than a mask holds.
+    for (auto& words : m_jaWords) {
+        if (words.size() <= kMaxWords)
+            continue;
+        std::nth_element(words.begin(), words.begin() + kMaxWords, words.end(),
+                         [&](uint32_t a, uint32_t b) { return m_wordChance[a] < m_wordChance[b]; });
+        words.resize(kMaxWords);
+    }
+    m_p = kFirstMatchChance;
+    ComputeGains();
+    return 0;
+}
+
+void Lexicon::ComputeGains()
+{
+    m_jaGains.resize(m_jaWords.size());
+    for (size_t j = 0; j < m_jaWords.size(); ++j) {
+        auto& gains = m_jaGains[j];
+        gains.clear();
+        for (const uint32_t w : m_jaWords[j]) {
+            const double q = m_wordChance[w];
+            gains.push_back(q < m_p ? static_cast<float>(std::log(m_p / q) + std::log((1 - q) / (1 - m_p))) : 0.0f);
+        }
+    }
+}
+
+Lexicon::Mask Lexicon::Match(int32_t en, int32_t ja) const
+{
+    const auto& tokens = m_enTokens[static_cast<size_t>(en)];
+    const auto& words = m_jaWords[static_cast<size_t>(ja)];
+    Mask mask = 0;
+    for (size_t k = 0; k < words.size(); ++k)
+        for (const uint32_t t : m_wordTokens[words[k]])
+            if (std::binary_search(tokens.begin(), tokens.end(), t)) {
+                mask |= Mask{1} << k;
+                break;
+            }
+    return mask;
+}
+
+double Lexicon::Gain(int32_t ja, Mask matched) const
+{
+    const auto& gains = m_jaGains[static_cast<size_t>(ja)];
+    double sum = 0;
+    while (matched) {
+        sum += gains[static_cast<size_t>(std::countr_zero(matched))];
+        matched &= matched - 1;
+    }
+    return sum;
+}
+
+double Lexicon::BeadGain(int32_t en, int32_t enCount, int32_t ja, int32_t jaCount) const
+{
+    double sum = 0;
+    for (int32_t g = ja; g < ja + jaCount; ++g) {
+        Mask mask = 0;
+        for (int32_t e = en; e < en + enCount; ++e)
+            mask |= Match(e, g);
+        sum += Gain(g, mask);
+    }
+    return sum;
+}
+
+Lexicon Lexicon::Refit(const std::vector<Bead>& beads) const
+{
+    size_t words = 0, matched = 0;
+    for (const auto& bead : beads) {
+        if (bead.enCount != 1 || bead.jaCount != 1)
+            continue;
+        words += m_jaWords[static_cast<size_t>(bead.ja)].size();
+        matched += static_cast<size_t>(std::popcount(Match(bead.en, bead.ja)));
+    }
+    Lexicon lexicon = *this;
+    if (words < kFewestWordsToRefit)
+        return lexicon;
+    lexicon.m_p = std::clamp(static_cast<double>(matched) / static_cast<double>(words), 0.1, 0.9);
+    lexicon.ComputeGains();
+    return lexicon;
+}
+
+void Lexicon::Matcher::SetEnglish(int32_t en)
+{
+    if (++m_stamp == 0) {  // the stamps went round: no old mark may pass for a new one
+        std::fill(m_marks.begin(), m_marks.end(), 0);
+        m_stamp = 1;
+    }
+    for (const uint32_t t : m_lexicon.m_enTokens[static_cast<size_t>(en)])
+        m_marks[t] = m_stamp;
+}
+
+Lexicon::Mask Lexicon::Matcher::Match(int32_t ja) const
+{
+    const auto& words = m_lexicon.m_jaWords[static_cast<size_t>(ja)];
+    Mask mask = 0;
+    for (size_t k = 0; k < words.size(); ++k)
+        for (const uint32_t t : m_lexicon.m_wordTokens[words[k]])
+            if (m_marks[t] == m_stamp) {
+                mask |= Mask{1} << k;
+                break;
+            }
+    return mask;
+}
+
+}  // namespace pairsync
