@@ -51,15 +51,15 @@ struct Band {
 };
 
 // The lexicon's view of the search's cells: for the current row (English sentence i - 1 of the
-// stretch) and the one before, which words of each Japanese sentence of the band the English one
-// matches, so that a bead's gain costs a few look-ups.
+// stretch) and the one before, what the English sentence and each Japanese sentence of the band
+// match of each other, so that a bead's gain costs a few look-ups.
 class RowMasks
 {
 public:
     RowMasks(const Lexicon& lexicon, int32_t enBegin, int32_t jaBegin, int32_t m)
         : m_lexicon(lexicon), m_matcher(lexicon), m_enBegin(enBegin), m_jaBegin(jaBegin)
     {
-        for (auto& row : m_rows) row.masks.assign(static_cast<size_t>(m) + 1, 0);
+        for (auto& row : m_rows) row.pairs.assign(static_cast<size_t>(m) + 1, {});
     }
     // Row i (i >= 1) over columns [lo, hi]: column j holds English i - 1 against Japanese j - 1.
     void Start(int32_t i, int32_t lo, int32_t hi)
@@ -70,31 +70,37 @@ public:
         row.hi = hi;
         m_matcher.SetEnglish(m_enBegin + i - 1);
         for (int32_t j = row.lo; j <= row.hi; ++j)
-            row.masks[static_cast<size_t>(j)] = m_matcher.Match(m_jaBegin + j - 1);
+            row.pairs[static_cast<size_t>(j)] = m_matcher.Match(m_jaBegin + j - 1);
     }
     // English e - 1 against Japanese j - 1, for e the current row or the one before.
-    Lexicon::Mask At(int32_t e, int32_t j) const
+    Lexicon::Pair At(int32_t e, int32_t j) const
     {
         const Row& row = m_rows[e % 2];
-        if (row.i == e && j >= row.lo && j <= row.hi) return row.masks[static_cast<size_t>(j)];
+        if (row.i == e && j >= row.lo && j <= row.hi) return row.pairs[static_cast<size_t>(j)];
         return m_lexicon.Match(m_enBegin + e - 1, m_jaBegin + j - 1);
     }
-    // The gain of the bead of a English and b Japanese sentences that ends at cell (i, j).
+    // The gain of the bead of a English and b Japanese sentences (both 1 or 2) that ends at cell (i, j).
     double Gain(int32_t i, int32_t j, int32_t a, int32_t b) const
     {
+        Lexicon::Mask english[2] = {0, 0};
         double gain = 0;
         for (int32_t g = j - b + 1; g <= j; ++g) {
-            Lexicon::Mask mask = 0;
-            for (int32_t e = i - a + 1; e <= i; ++e) mask |= At(e, g);
-            gain += m_lexicon.Gain(m_jaBegin + g - 1, mask);
+            Lexicon::Mask japanese = 0;
+            for (int32_t e = i - a + 1; e <= i; ++e) {
+                const Lexicon::Pair pair = At(e, g);
+                japanese |= pair.ja;
+                english[i - e] |= pair.en;
+            }
+            gain += m_lexicon.JapaneseGain(m_jaBegin + g - 1, japanese);
         }
+        for (int32_t e = i - a + 1; e <= i; ++e) gain += m_lexicon.EnglishGain(m_enBegin + e - 1, english[i - e]);
         return gain;
     }
 
 private:
     struct Row {
         int32_t i = -1, lo = 1, hi = 0;
-        std::vector<Lexicon::Mask> masks;
+        std::vector<Lexicon::Pair> pairs;
     };
     const Lexicon& m_lexicon;
     Lexicon::Matcher m_matcher;

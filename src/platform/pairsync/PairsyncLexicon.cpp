@@ -70,8 +70,7 @@ bool HasJapanese(std::u16string_view word)
 // that guess in sentences.
 constexpr double kPriorChance = 0.01;
 constexpr double kPriorSentences = 20;
-// The prior of p, and the least number of words a refit needs to replace it.
-constexpr double kFirstMatchChance = 0.5;
+// The least number of words a refit needs to replace p or p' (both 0.5 until then).
 constexpr size_t kFewestWordsToRefit = 200;
 constexpr int32_t kSentencesPerReport = 32;
 
@@ -207,8 +206,9 @@ int32_t Lexicon::Build(const std::vector<std::u16string_view>& en, const std::ve
 
     // q: the share of English sentences that hold one of the word's equivalents, drawn towards the
     // chance of a content word in any sentence as if that many sentences more had been seen: a
-    // short text's shares say little, and an equivalent found nowhere is no certain proof.
-    m_wordChance.assign(m_wordCount, 0);
+    // short text's shares say little. A word whose equivalents no sentence holds cannot tell
+    // anything (q 1).
+    m_wordChance.assign(m_wordCount, 1);
     std::vector<int32_t> seen(en.size(), -1);
     for (size_t w = 0; w < m_wordCount; ++w) {
         size_t count = 0;
@@ -218,53 +218,79 @@ int32_t Lexicon::Build(const std::vector<std::u16string_view>& en, const std::ve
                     seen[static_cast<size_t>(i)] = static_cast<int32_t>(w);
                     ++count;
                 }
-        m_wordChance[w] = (static_cast<double>(count) + kPriorSentences * kPriorChance) /
-                          (static_cast<double>(en.size()) + kPriorSentences);
+        if (count > 0)
+            m_wordChance[w] = (static_cast<double>(count) + kPriorSentences * kPriorChance) /
+                              (static_cast<double>(en.size()) + kPriorSentences);
+    }
+    // q': the same for an English word over the Japanese sentences whose words it is an
+    // equivalent of.
+    m_tokenChance.assign(m_tokenCount, 1);
+    {
+        std::vector<uint32_t> count(m_tokenCount, 0);
+        std::vector<int32_t> seenIn(m_tokenCount, -1);
+        for (size_t j = 0; j < m_jaWords.size(); ++j)
+            for (const uint32_t w : m_jaWords[j])
+                for (const uint32_t t : m_wordTokens[w])
+                    if (seenIn[t] != static_cast<int32_t>(j)) {
+                        seenIn[t] = static_cast<int32_t>(j);
+                        ++count[t];
+                    }
+        for (size_t t = 0; t < m_tokenCount; ++t)
+            if (count[t] > 0)
+                m_tokenChance[t] = (static_cast<double>(count[t]) + kPriorSentences * kPriorChance) /
+                                   (static_cast<double>(ja.size()) + kPriorSentences);
     }
     // A sentence keeps its most telling words where it has more than a mask holds.
-    for (auto& words : m_jaWords) {
-        if (words.size() <= kMaxWords)
-            continue;
-        std::nth_element(words.begin(), words.begin() + kMaxWords, words.end(),
-                         [&](uint32_t a, uint32_t b) { return m_wordChance[a] < m_wordChance[b]; });
-        words.resize(kMaxWords);
-    }
-    m_p = kFirstMatchChance;
+    auto keepTelling = [](std::vector<uint32_t>& items, const std::vector<double>& chance) {
+        if (items.size() <= kMaxWords)
+            return;
+        std::nth_element(items.begin(), items.begin() + kMaxWords, items.end(),
+                         [&](uint32_t a, uint32_t b) { return chance[a] < chance[b]; });
+        items.resize(kMaxWords);
+        std::sort(items.begin(), items.end());
+    };
+    for (auto& words : m_jaWords)
+        keepTelling(words, m_wordChance);
+    for (auto& tokens : m_enTokens)
+        keepTelling(tokens, m_tokenChance);
     ComputeGains();
     return 0;
 }
 
-void Lexicon::ComputeGains()
+namespace {
+
+// A matched item's gain over an unmatched one's, and an unmatched one's loss; nothing for an item
+// no more likely to match in its translation than anywhere.
+void Weigh(double p, double q, float& gain, float& loss)
 {
-    m_jaGains.resize(m_jaWords.size());
-    for (size_t j = 0; j < m_jaWords.size(); ++j) {
-        auto& gains = m_jaGains[j];
-        gains.clear();
-        for (const uint32_t w : m_jaWords[j]) {
-            const double q = m_wordChance[w];
-            gains.push_back(q < m_p ? static_cast<float>(std::log(m_p / q) + std::log((1 - q) / (1 - m_p))) : 0.0f);
+    if (q >= p) {
+        gain = loss = 0;
+        return;
+    }
+    const double lose = std::log((1 - q) / (1 - p));
+    gain = static_cast<float>(std::log(p / q) + lose);
+    loss = static_cast<float>(lose);
+}
+
+void WeighSide(const std::vector<std::vector<uint32_t>>& items, const std::vector<double>& chance, double p,
+               std::vector<std::vector<float>>& gains, std::vector<float>& losses)
+{
+    gains.resize(items.size());
+    losses.assign(items.size(), 0);
+    for (size_t s = 0; s < items.size(); ++s) {
+        gains[s].clear();
+        for (const uint32_t item : items[s]) {
+            float gain = 0, loss = 0;
+            Weigh(p, chance[item], gain, loss);
+            gains[s].push_back(gain);
+            losses[s] += loss;
         }
     }
 }
 
-Lexicon::Mask Lexicon::Match(int32_t en, int32_t ja) const
+double MaskGain(const std::vector<float>& gains, float loss, Lexicon::Mask matched)
 {
-    const auto& tokens = m_enTokens[static_cast<size_t>(en)];
-    const auto& words = m_jaWords[static_cast<size_t>(ja)];
-    Mask mask = 0;
-    for (size_t k = 0; k < words.size(); ++k)
-        for (const uint32_t t : m_wordTokens[words[k]])
-            if (std::binary_search(tokens.begin(), tokens.end(), t)) {
-                mask |= Mask{1} << k;
-                break;
-            }
-    return mask;
-}
-
-double Lexicon::Gain(int32_t ja, Mask matched) const
-{
-    const auto& gains = m_jaGains[static_cast<size_t>(ja)];
-    double sum = 0;
+    double sum = -static_cast<double>(loss);
     while (matched) {
         sum += gains[static_cast<size_t>(std::countr_zero(matched))];
         matched &= matched - 1;
@@ -272,31 +298,90 @@ double Lexicon::Gain(int32_t ja, Mask matched) const
     return sum;
 }
 
+// The share of a side's items that match in the 1-1 beads, counting only items that can match.
+template <typename MaskOf>
+double MatchedShare(const std::vector<Bead>& beads, const std::vector<std::vector<uint32_t>>& items,
+                    const std::vector<double>& chance, bool english, MaskOf maskOf, double unchanged)
+{
+    size_t total = 0, matched = 0;
+    for (const auto& bead : beads) {
+        if (bead.enCount != 1 || bead.jaCount != 1)
+            continue;
+        const auto& list = items[static_cast<size_t>(english ? bead.en : bead.ja)];
+        const Lexicon::Mask mask = maskOf(bead);
+        for (size_t k = 0; k < list.size(); ++k) {
+            if (chance[list[k]] >= 1)
+                continue;
+            ++total;
+            matched += (mask >> k) & 1;
+        }
+    }
+    if (total < kFewestWordsToRefit)
+        return unchanged;
+    return std::clamp(static_cast<double>(matched) / static_cast<double>(total), 0.1, 0.9);
+}
+
+}  // namespace
+
+void Lexicon::ComputeGains()
+{
+    WeighSide(m_jaWords, m_wordChance, m_p, m_jaGains, m_jaLoss);
+    WeighSide(m_enTokens, m_tokenChance, m_pEnglish, m_enGains, m_enLoss);
+}
+
+Lexicon::Pair Lexicon::Match(int32_t en, int32_t ja) const
+{
+    const auto& tokens = m_enTokens[static_cast<size_t>(en)];
+    const auto& words = m_jaWords[static_cast<size_t>(ja)];
+    Pair pair;
+    for (size_t k = 0; k < words.size(); ++k)
+        for (const uint32_t t : m_wordTokens[words[k]]) {
+            const auto at = std::lower_bound(tokens.begin(), tokens.end(), t);
+            if (at == tokens.end() || *at != t)
+                continue;
+            pair.ja |= Mask{1} << k;
+            pair.en |= Mask{1} << (at - tokens.begin());
+        }
+    return pair;
+}
+
+double Lexicon::JapaneseGain(int32_t ja, Mask matched) const
+{
+    return MaskGain(m_jaGains[static_cast<size_t>(ja)], m_jaLoss[static_cast<size_t>(ja)], matched);
+}
+
+double Lexicon::EnglishGain(int32_t en, Mask matched) const
+{
+    return MaskGain(m_enGains[static_cast<size_t>(en)], m_enLoss[static_cast<size_t>(en)], matched);
+}
+
 double Lexicon::BeadGain(int32_t en, int32_t enCount, int32_t ja, int32_t jaCount) const
 {
+    if (enCount == 0 || jaCount == 0)
+        return 0;
     double sum = 0;
+    std::vector<Mask> english(static_cast<size_t>(enCount), 0);
     for (int32_t g = ja; g < ja + jaCount; ++g) {
-        Mask mask = 0;
-        for (int32_t e = en; e < en + enCount; ++e)
-            mask |= Match(e, g);
-        sum += Gain(g, mask);
+        Mask japanese = 0;
+        for (int32_t e = en; e < en + enCount; ++e) {
+            const Pair pair = Match(e, g);
+            japanese |= pair.ja;
+            english[static_cast<size_t>(e - en)] |= pair.en;
+        }
+        sum += JapaneseGain(g, japanese);
     }
+    for (int32_t e = en; e < en + enCount; ++e)
+        sum += EnglishGain(e, english[static_cast<size_t>(e - en)]);
     return sum;
 }
 
 Lexicon Lexicon::Refit(const std::vector<Bead>& beads) const
 {
-    size_t words = 0, matched = 0;
-    for (const auto& bead : beads) {
-        if (bead.enCount != 1 || bead.jaCount != 1)
-            continue;
-        words += m_jaWords[static_cast<size_t>(bead.ja)].size();
-        matched += static_cast<size_t>(std::popcount(Match(bead.en, bead.ja)));
-    }
     Lexicon lexicon = *this;
-    if (words < kFewestWordsToRefit)
-        return lexicon;
-    lexicon.m_p = std::clamp(static_cast<double>(matched) / static_cast<double>(words), 0.1, 0.9);
+    lexicon.m_p = MatchedShare(beads, m_jaWords, m_wordChance, false,
+                               [&](const Bead& b) { return Match(b.en, b.ja).ja; }, m_p);
+    lexicon.m_pEnglish = MatchedShare(beads, m_enTokens, m_tokenChance, true,
+                                      [&](const Bead& b) { return Match(b.en, b.ja).en; }, m_pEnglish);
     lexicon.ComputeGains();
     return lexicon;
 }
@@ -307,21 +392,24 @@ void Lexicon::Matcher::SetEnglish(int32_t en)
         std::fill(m_marks.begin(), m_marks.end(), 0);
         m_stamp = 1;
     }
-    for (const uint32_t t : m_lexicon.m_enTokens[static_cast<size_t>(en)])
-        m_marks[t] = m_stamp;
+    const auto& tokens = m_lexicon.m_enTokens[static_cast<size_t>(en)];
+    for (size_t k = 0; k < tokens.size(); ++k) {
+        m_marks[tokens[k]] = m_stamp;
+        m_places[tokens[k]] = static_cast<uint8_t>(k);
+    }
 }
 
-Lexicon::Mask Lexicon::Matcher::Match(int32_t ja) const
+Lexicon::Pair Lexicon::Matcher::Match(int32_t ja) const
 {
     const auto& words = m_lexicon.m_jaWords[static_cast<size_t>(ja)];
-    Mask mask = 0;
+    Pair pair;
     for (size_t k = 0; k < words.size(); ++k)
         for (const uint32_t t : m_lexicon.m_wordTokens[words[k]])
             if (m_marks[t] == m_stamp) {
-                mask |= Mask{1} << k;
-                break;
+                pair.ja |= Mask{1} << k;
+                pair.en |= Mask{1} << m_places[t];
             }
-    return mask;
+    return pair;
 }
 
 }  // namespace pairsync
