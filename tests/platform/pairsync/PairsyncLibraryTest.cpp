@@ -378,6 +378,11 @@ TEST_F(PairsyncLibrary, WordsThatTranslateEachOtherPairWhereLengthsCannotTell)
     EXPECT_EQ(Text(RecordsOf(byWords)), Text(fixture.doc.expected));
     ASSERT_FALSE(byWords.progress.empty());
     EXPECT_EQ(byWords.progress.back(), std::make_pair(6, 6));
+
+    // After an anchor the words still meet their sentences.
+    const AlignRun anchored = Align(fixture.doc, {{2, 1}});
+    ASSERT_EQ(anchored.result, 0);
+    EXPECT_EQ(Text(RecordsOf(anchored)), Text(fixture.doc.expected));
 }
 
 // The program's callbacks answer a stop once the run was cancelled: the run ends with it, without
