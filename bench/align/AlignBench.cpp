@@ -1,7 +1,9 @@
-// Aligns generated pair documents of 2,000 and 20,000 sentences through libpairsync.so, and the
-// 2,000 one through a full-matrix search of the same cost, and prints times, peak memory, the
-// agreement of the two and the accuracy against the known pairs (the share of the reference's
-// sentence pairs, one-sided ones included, that the result holds).
+// Aligns generated pair documents of 2,000 and 20,000 sentences through libpairsync.so, by lengths
+// alone and with the program's lexicon callbacks (the alignment manager's, reaching the engine with
+// its built data folder through the engine access), and the 2,000 one through a full-matrix search
+// of the length cost, and prints times, peak memory, the agreement of the length-only run with the
+// full search and the accuracy against the known pairs (the share of the reference's sentence
+// pairs, one-sided ones included, that the result holds).
 //
 // A sentence is 2 to 30 EDICT entries: the Japanese joins their headwords, the English their first
 // glosses. One bead in ten is changed at a known place: two sentences merged on one side (2-1, 1-2),
@@ -28,6 +30,8 @@
 #include <vector>
 
 #include "codepage/CodePage.h"
+#include "lumeport/CengineAccessManage.h"
+#include "modules/assist/AutoAlignMgr.h"
 #include "pairsync/PairsyncAlign.h"
 #include "pairsync/pairsync.h"
 
@@ -295,13 +299,38 @@ F Bind(void* module, const char* name)
     return reinterpret_cast<F>(dlsym(module, name));
 }
 
-Outcome RunLibrary(void* module, const Document& doc)
+// The main window's engine connection, as the program's link gives it to the alignment manager.
+class MainWindowEngine : public IautoAlignEngine {
+public:
+    MainWindowEngine(CengineAccessManage& access, const void* window) : m_access(access), m_window(window) {}
+    CengineAccessBase* Connect(int direction) override { return m_access.Connect(direction, m_window, 60000); }
+    void DisConnect() override { m_access.DisConnect(m_window); }
+
+private:
+    CengineAccessManage& m_access;
+    const void* m_window;
+};
+
+// The program's callbacks as the alignment manager sets them, with the manager as context; null
+// runs by lengths alone.
+struct Callbacks {
+    AlLexiconProc morph = &AutoAlignMgr::OnMorph, dict = &AutoAlignMgr::OnDictEntry;
+    void* context = nullptr;
+};
+
+Outcome RunLibrary(void* module, const Document& doc, const Callbacks* callbacks = nullptr)
 {
     Outcome out;
     ResetPeak();
     const auto start = std::chrono::steady_clock::now();
     void* handle = nullptr;
     Bind<decltype(&al_create_pairsyncer)>(module, "al_create_pairsyncer")("en", "ja", &handle);
+    if (callbacks) {
+        Bind<decltype(&al_set_callback_get_morph)>(module, "al_set_callback_get_morph")(handle, callbacks->morph,
+                                                                                          callbacks->context);
+        Bind<decltype(&al_set_callback_get_dict_entry)>(module, "al_set_callback_get_dict_entry")(
+            handle, callbacks->dict, callbacks->context);
+    }
     std::vector<const char16_t*> en, ja;
     for (const auto& s : doc.en) en.push_back(s.c_str());
     for (const auto& s : doc.ja) ja.push_back(s.c_str());
@@ -434,7 +463,7 @@ double Share(const std::vector<Record>& found, const std::vector<Record>& expect
 // The same measure on real text: the FAQ's pairs as they stand, then five documents made of them
 // with one bead in ten changed as in the generated ones, through the library and, for comparison,
 // through the full search on plain UTF-16 lengths.
-void ReportFaq(void* module)
+void ReportFaq(void* module, const Callbacks& callbacks)
 {
     const std::vector<Sentence> pairs = ReadFaqPairs();
     if (pairs.size() < 200) {
@@ -448,10 +477,12 @@ void ReportFaq(void* module)
         asIs.en.push_back(p.en);
         asIs.ja.push_back(p.ja);
     }
-    std::printf("Debian FAQ, %zu sentence pairs as they stand: accuracy %.4f (plain lengths %.4f)\n", pairs.size(),
+    std::printf("Debian FAQ, %zu sentence pairs as they stand: accuracy %.4f with the lexicon, %.4f by lengths "
+                "(plain lengths %.4f)\n",
+                pairs.size(), Share(RunLibrary(module, asIs, &callbacks).records, asIs.expected),
                 Share(RunLibrary(module, asIs).records, asIs.expected),
                 Share(RunFullMatrix(asIs, Lengths::kPlain, false).records, asIs.expected));
-    double sum = 0, plainSum = 0, least = 1;
+    double sum = 0, lengthSum = 0, plainSum = 0, least = 1;
     ByKind kinds;
     constexpr unsigned kDocuments = 5;
     for (unsigned seed = 1; seed <= kDocuments; ++seed) {
@@ -462,15 +493,17 @@ void ReportFaq(void* module)
             return true;
         };
         const Document doc = Generate(faq, std::numeric_limits<int32_t>::max(), seed);
-        const Outcome lib = RunLibrary(module, doc);
+        const Outcome lib = RunLibrary(module, doc, &callbacks);
         const double share = Share(lib.records, doc.expected);
         kinds.Add(lib.records, doc);
         sum += share;
         least = std::min(least, share);
+        lengthSum += Share(RunLibrary(module, doc).records, doc.expected);
         plainSum += Share(RunFullMatrix(doc, Lengths::kPlain, false).records, doc.expected);
     }
-    std::printf("Debian FAQ, one bead in ten changed, %u documents: accuracy %.4f (lowest %.4f; plain lengths %.4f)\n",
-                kDocuments, sum / kDocuments, least, plainSum / kDocuments);
+    std::printf("Debian FAQ, one bead in ten changed, %u documents: accuracy %.4f with the lexicon (lowest %.4f), "
+                "%.4f by lengths (plain lengths %.4f)\n",
+                kDocuments, sum / kDocuments, least, lengthSum / kDocuments, plainSum / kDocuments);
     kinds.Print("Debian FAQ, changed");
 }
 
@@ -478,6 +511,7 @@ void ReportFaq(void* module)
 
 int main()
 {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);  // the runs with the engine take a while: show each line as it comes
     const auto entries = ReadEdict(BRENNIC_EDICT);
     if (entries.empty()) {
         std::fprintf(stderr, "no entries read from %s\n", BRENNIC_EDICT);
@@ -501,26 +535,49 @@ int main()
     // The library first: the peak of the process's memory cannot always be reset.
     const Outcome lib20k = RunLibrary(module, large);
     const Outcome lib2k = RunLibrary(module, small);
-    const Outcome full = RunFullMatrix(small, Lengths::kLibrary, true);
     auto line = [](const char* what, const Document& doc, const Outcome& o) {
-        std::printf("%-22s %6zu/%6zu sentences  %8.3f s  peak %7.1f MiB  accuracy %.4f  status %d\n", what,
+        std::printf("%-30s %6zu/%6zu sentences  %8.3f s  peak %7.1f MiB  accuracy %.4f  status %d\n", what,
                     doc.en.size(), doc.ja.size(), o.seconds, static_cast<double>(o.peakKiB) / 1024,
                     Share(o.records, doc.expected), o.status);
     };
-    line("full matrix, 2,000", small, full);
-    line("libpairsync, 2,000", small, lib2k);
-    line("libpairsync, 20,000", large, lib20k);
-    ByKind kinds20k;
+    line("libpairsync, lengths, 20,000", large, lib20k);
+    line("libpairsync, lengths, 2,000", small, lib2k);
+    const Outcome full = RunFullMatrix(small, Lengths::kLibrary, true);
+    line("full matrix, lengths, 2,000", small, full);
+
+    // The engine as the program starts it (after the runs by lengths, whose peak it would hide),
+    // and the callbacks' manager over the main window's connection (a manager without the library
+    // serves the callbacks all the same).
+    CengineAccessManage access;
+    DengineSet set[] = {{1, nullptr, nullptr}};
+    if (access.Init(BRENNIC_DIST "/je", 1, set) == 0 || access.GetResultCode() != 0) {
+        std::fprintf(stderr, "the engine did not start on %s: %d\n", BRENNIC_DIST "/je", access.GetResultCode());
+        return 1;
+    }
+    const int mainWindow = 0;
+    MainWindowEngine link(access, &mainWindow);
+    AutoAlignMgr manager("", &link);
+    Callbacks callbacks;
+    callbacks.context = &manager;
+    ResetPeak();
+    std::printf("resident with the engine: %.1f MiB\n", static_cast<double>(PeakKiB()) / 1024);
+    const Outcome lex2k = RunLibrary(module, small, &callbacks);
+    line("libpairsync, lexicon, 2,000", small, lex2k);
+    ReportFaq(module, callbacks);
+    const Outcome lex20k = RunLibrary(module, large, &callbacks);
+    line("libpairsync, lexicon, 20,000", large, lex20k);
+    ByKind kinds20k, lexKinds20k;
     kinds20k.Add(lib20k.records, large);
-    kinds20k.Print("libpairsync, 20,000");
+    kinds20k.Print("libpairsync, lengths, 20,000");
+    lexKinds20k.Add(lex20k.records, large);
+    lexKinds20k.Print("libpairsync, lexicon, 20,000");
     std::printf("time ratio full/library at 2,000: %.1f\n", full.seconds / std::max(lib2k.seconds, 1e-9));
-    std::printf("library's pairs equal the full matrix's at 2,000: %s (agreement %.4f)\n",
+    std::printf("library's length-only pairs equal the full matrix's at 2,000: %s (agreement %.4f)\n",
                 lib2k.records == full.records ? "yes" : "no", Share(lib2k.records, full.records));
-    std::printf("goals: 20,000 under 2 s: %s, under 200 MB: %s, accuracy >= 0.95: %s\n",
+    std::printf("goals: 20,000 by lengths under 2 s: %s, under 200 MB: %s; accuracy with the lexicon >= 0.95: %s\n",
                 lib20k.seconds < 2 ? "met" : "missed", lib20k.peakKiB < 200 * 1024 ? "met" : "missed",
-                Share(lib20k.records, large.expected) >= 0.95 && Share(lib2k.records, small.expected) >= 0.95 ? "met"
+                Share(lex20k.records, large.expected) >= 0.95 && Share(lex2k.records, small.expected) >= 0.95 ? "met"
                                                                                                                 : "missed");
-    ReportFaq(module);
     dlclose(module);
     return 0;
 }

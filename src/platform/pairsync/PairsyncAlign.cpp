@@ -5,6 +5,9 @@
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <optional>
+
+#include "pairsync/PairsyncLexicon.h"
 
 namespace pairsync {
 namespace {
@@ -47,10 +50,69 @@ struct Band {
     std::vector<uint8_t> kind;        // 1 + index into kBeadKinds of the best bead ending at the cell
 };
 
+// The lexicon's view of the search's cells: for the current row (English sentence i - 1 of the
+// stretch) and the one before, what the English sentence and each Japanese sentence of the band
+// match of each other, so that a bead's gain costs a few look-ups.
+class RowMasks
+{
+public:
+    RowMasks(const Lexicon& lexicon, int32_t enBegin, int32_t jaBegin, int32_t m)
+        : m_lexicon(lexicon), m_matcher(lexicon), m_enBegin(enBegin), m_jaBegin(jaBegin)
+    {
+        for (auto& row : m_rows) row.pairs.assign(static_cast<size_t>(m) + 1, {});
+    }
+    // Row i (i >= 1) over columns [lo, hi]: column j holds English i - 1 against Japanese j - 1.
+    void Start(int32_t i, int32_t lo, int32_t hi)
+    {
+        Row& row = m_rows[i % 2];
+        row.i = i;
+        row.lo = std::max(lo - 1, 1);
+        row.hi = hi;
+        m_matcher.SetEnglish(m_enBegin + i - 1);
+        for (int32_t j = row.lo; j <= row.hi; ++j)
+            row.pairs[static_cast<size_t>(j)] = m_matcher.Match(m_jaBegin + j - 1);
+    }
+    // English e - 1 against Japanese j - 1, for e the current row or the one before.
+    Lexicon::Pair At(int32_t e, int32_t j) const
+    {
+        const Row& row = m_rows[e % 2];
+        if (row.i == e && j >= row.lo && j <= row.hi) return row.pairs[static_cast<size_t>(j)];
+        return m_lexicon.Match(m_enBegin + e - 1, m_jaBegin + j - 1);
+    }
+    // The gain of the bead of a English and b Japanese sentences (both 1 or 2) that ends at cell (i, j).
+    double Gain(int32_t i, int32_t j, int32_t a, int32_t b) const
+    {
+        Lexicon::Mask english[2] = {0, 0};
+        double gain = 0;
+        for (int32_t g = j - b + 1; g <= j; ++g) {
+            Lexicon::Mask japanese = 0;
+            for (int32_t e = i - a + 1; e <= i; ++e) {
+                const Lexicon::Pair pair = At(e, g);
+                japanese |= pair.ja;
+                english[i - e] |= pair.en;
+            }
+            gain += m_lexicon.JapaneseGain(m_jaBegin + g - 1, japanese);
+        }
+        for (int32_t e = i - a + 1; e <= i; ++e) gain += m_lexicon.EnglishGain(m_enBegin + e - 1, english[i - e]);
+        return gain;
+    }
+
+private:
+    struct Row {
+        int32_t i = -1, lo = 1, hi = 0;
+        std::vector<Lexicon::Pair> pairs;
+    };
+    const Lexicon& m_lexicon;
+    Lexicon::Matcher m_matcher;
+    int32_t m_enBegin, m_jaBegin;
+    Row m_rows[2];
+};
+
 // Runs the search in one band; false when progress stopped it. `touched` tells whether the path
 // ran along an edge of the band that is not an edge of the matrix.
-bool Search(const CostModel& model, const std::vector<double>& enSum, const std::vector<double>& jaSum,
-            int32_t n, int32_t m, const std::vector<int32_t>& centers, int32_t halfWidth, const RowProgress& progress,
+bool Search(const CostModel& model, const Lexicon* lexicon, int32_t enBegin, int32_t jaBegin,
+            const std::vector<double>& enSum, const std::vector<double>& jaSum, int32_t n, int32_t m,
+            const std::vector<int32_t>& centers, int32_t halfWidth, const RowProgress& progress,
             std::vector<Bead>& beads, bool& touched)
 {
     Band band;
@@ -64,6 +126,8 @@ bool Search(const CostModel& model, const std::vector<double>& enSum, const std:
         band.offset[i + 1] = band.offset[i] + static_cast<size_t>(band.hi[i] - band.lo[i] + 1);
     }
     band.kind.assign(band.offset[n + 1], 0);
+    std::optional<RowMasks> masks;
+    if (lexicon) masks.emplace(*lexicon, enBegin, jaBegin, m);
 
     // Costs of the last three rows, indexed by column.
     std::vector<double> rows[3];
@@ -75,6 +139,7 @@ bool Search(const CostModel& model, const std::vector<double>& enSum, const std:
     for (int32_t i = 0; i <= n; ++i) {
         auto& row = rows[i % 3];
         if (i >= 3) std::fill(row.begin() + band.lo[i - 3], row.begin() + band.hi[i - 3] + 1, kInfinity);
+        if (masks && i > 0) masks->Start(i, band.lo[i], band.hi[i]);
         for (int32_t j = band.lo[i]; j <= band.hi[i]; ++j) {
             double best = i == 0 && j == 0 ? 0 : kInfinity;
             uint8_t bestKind = 0;
@@ -83,7 +148,8 @@ bool Search(const CostModel& model, const std::vector<double>& enSum, const std:
                 if (a > i || b > j) continue;
                 const double from = at(i - a, j - b);
                 if (from == kInfinity) continue;
-                const double c = from + model.KindCost(k, enSum[i] - enSum[i - a], jaSum[j] - jaSum[j - b]);
+                double c = from + model.KindCost(k, enSum[i] - enSum[i - a], jaSum[j] - jaSum[j - b]);
+                if (masks && a > 0 && b > 0) c -= kLexicalWeight * masks->Gain(i, j, a, b);
                 if (c < best) {
                     best = c;
                     bestKind = static_cast<uint8_t>(k + 1);
@@ -107,7 +173,10 @@ bool Search(const CostModel& model, const std::vector<double>& enSum, const std:
             return true;
         }
         const int32_t a = kBeadKinds[k - 1][0], b = kBeadKinds[k - 1][1];
-        Bead bead{i - a, j - b, a, b, model.Cost(a, b, enSum[i] - enSum[i - a], jaSum[j] - jaSum[j - b])};
+        Bead bead{enBegin + i - a, jaBegin + j - b, a, b, 0};
+        bead.cost = BeadCost(model, lexicon, bead, enSum[i] - enSum[i - a], jaSum[j] - jaSum[j - b]);
+        bead.en -= enBegin;
+        bead.ja -= jaBegin;
         beads.push_back(bead);
         i -= a;
         j -= b;
@@ -198,9 +267,17 @@ double CostModel::KindCost(int kind, double enLength, double jaLength) const
     return priorCost[kind] + TailCost(z);
 }
 
-bool AlignStretch(const CostModel& model, const std::vector<double>& enLengths, const std::vector<double>& jaLengths,
-                  int32_t enBegin, int32_t enEnd, int32_t jaBegin, int32_t jaEnd, int32_t halfWidth,
-                  const RowProgress& progress, std::vector<Bead>& out)
+double BeadCost(const CostModel& model, const Lexicon* lexicon, const Bead& bead, double enLength, double jaLength)
+{
+    double cost = model.Cost(bead.enCount, bead.jaCount, enLength, jaLength);
+    if (lexicon && bead.enCount > 0 && bead.jaCount > 0)
+        cost -= kLexicalWeight * lexicon->BeadGain(bead.en, bead.enCount, bead.ja, bead.jaCount);
+    return cost;
+}
+
+bool AlignStretch(const CostModel& model, const Lexicon* lexicon, const std::vector<double>& enLengths,
+                  const std::vector<double>& jaLengths, int32_t enBegin, int32_t enEnd, int32_t jaBegin,
+                  int32_t jaEnd, int32_t halfWidth, const RowProgress& progress, std::vector<Bead>& out)
 {
     const int32_t n = enEnd - enBegin, m = jaEnd - jaBegin;
     std::vector<double> enSum(static_cast<size_t>(n) + 1, 0), jaSum(static_cast<size_t>(m) + 1, 0);
@@ -217,7 +294,8 @@ bool AlignStretch(const CostModel& model, const std::vector<double>& enLengths, 
     for (;;) {
         width = std::min(width, full);
         bool touched = false;
-        if (!Search(model, enSum, jaSum, n, m, centers, width, progress, beads, touched)) return false;
+        if (!Search(model, lexicon, enBegin, jaBegin, enSum, jaSum, n, m, centers, width, progress, beads, touched))
+            return false;
         if (!touched || width >= full) break;
         width *= 2;
         if (!beads.empty()) {

@@ -1,8 +1,9 @@
 #pragma once
 
-// Length-based sentence alignment: dynamic programming over the UTF-16 lengths of two sentence
-// lists, with beads of 1-1, 1-0, 0-1, 2-1, 1-2 and 2-2 sentences, searched in a band around the
-// diagonal that widens until the best path stays clear of its edges.
+// Sentence alignment: dynamic programming over the UTF-16 lengths of two sentence lists and, when
+// the caller's lexicon is at hand, over the words of one that translate words of the other, with
+// beads of 1-1, 1-0, 0-1, 2-1, 1-2 and 2-2 sentences, searched in a band around the diagonal that
+// widens until the best path stays clear of its edges.
 
 #include <cstdint>
 #include <functional>
@@ -10,6 +11,8 @@
 #include <vector>
 
 namespace pairsync {
+
+class Lexicon;
 
 // A bead: the first English and Japanese sentence it covers and how many of each.
 struct Bead {
@@ -60,16 +63,24 @@ private:
 // The bead kinds in the order the search tries them: {English sentences, Japanese sentences}.
 inline constexpr int32_t kBeadKinds[6][2] = {{1, 1}, {1, 0}, {0, 1}, {2, 1}, {1, 2}, {2, 2}};
 
+// How much a bead's lexical gain counts against its length cost.
+inline constexpr double kLexicalWeight = 1.0;
+
+// The cost of a bead of the given lengths at the given place: the length model's, less the
+// lexicon's gain for its words when there is a lexicon.
+double BeadCost(const CostModel& model, const Lexicon* lexicon, const Bead& bead, double enLength, double jaLength);
+
 // Called with the English sentences of the stretch done so far; false stops the search.
 using RowProgress = std::function<bool(int32_t rowsDone)>;
 
 // Aligns English sentences [enBegin, enEnd) with Japanese sentences [jaBegin, jaEnd) (indexes into
-// the length lists) and appends the beads in order. The band starts at `halfWidth` sentences either
-// side of the diagonal and doubles while the path touches its edge; 0 searches the full matrix.
-// Returns false, with out unchanged, when progress asked to stop.
-bool AlignStretch(const CostModel& model, const std::vector<double>& enLengths, const std::vector<double>& jaLengths,
-                  int32_t enBegin, int32_t enEnd, int32_t jaBegin, int32_t jaEnd, int32_t halfWidth,
-                  const RowProgress& progress, std::vector<Bead>& out);
+// the length lists, and into the lexicon's lists when it is not null) and appends the beads in
+// order. The band starts at `halfWidth` sentences either side of the diagonal and doubles while the
+// path touches its edge; 0 searches the full matrix. Returns false, with out unchanged, when
+// progress asked to stop.
+bool AlignStretch(const CostModel& model, const Lexicon* lexicon, const std::vector<double>& enLengths,
+                  const std::vector<double>& jaLengths, int32_t enBegin, int32_t enEnd, int32_t jaBegin,
+                  int32_t jaEnd, int32_t halfWidth, const RowProgress& progress, std::vector<Bead>& out);
 
 inline constexpr int32_t kDefaultHalfWidth = 32;
 

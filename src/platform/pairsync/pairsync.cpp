@@ -1,4 +1,5 @@
-// The exports of libpairsync.so over the length-based aligner. Test builds define
+// The exports of libpairsync.so over the aligner: lengths, and the caller's lexicon when it set
+// both lexicon callbacks. Test builds define
 // PAIRSYNC_OMIT_ANCHOR (one export missing), PAIRSYNC_BAD_INDEXES (a result with indexes out of
 // range) or PAIRSYNC_SLOW (a run of two seconds that keeps working a while after a stop).
 
@@ -9,11 +10,13 @@
 #include <functional>
 #include <cmath>
 #include <new>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "pairsync/PairsyncAlign.h"
+#include "pairsync/PairsyncLexicon.h"
 
 namespace {
 
@@ -25,6 +28,7 @@ struct Syncer {
     void* morphContext = nullptr;
     AlLexiconProc dict = nullptr;
     void* dictContext = nullptr;
+    std::vector<std::u16string> enTexts, jaTexts;
     std::vector<double> enLengths, jaLengths;
     bool hasSentences = false;
     std::vector<std::pair<int32_t, int32_t>> anchors;
@@ -76,16 +80,50 @@ int32_t SlowRun(Syncer& s)
 }
 #endif
 
+// The formats the lexicon callbacks are asked with: a Japanese word's dictionary form; an English
+// equivalent per line.
+constexpr const char* kMorphFormat = "%M";
+constexpr const char* kDictFormat = "%x\n";
+// Room for a callback's answer, in UTF-16 units.
+constexpr size_t kAnswerUnits = 32768;
+
+// Asks a lexicon callback about text (in Japanese) and splits its answer (a list of strings ended
+// by an empty one, within the size it reports) into lines.
+int32_t Ask(AlLexiconProc proc, void* context, const char* format, std::u16string_view text,
+            std::vector<char16_t>& buffer, std::vector<std::u16string>& out)
+{
+    const std::u16string request(text);
+    buffer.assign(kAnswerUnits, 0);
+    int32_t size = static_cast<int32_t>(kAnswerUnits * sizeof(char16_t));
+    const int32_t answer = proc("ja", 0, request.c_str(), format, &size, buffer.data(), 0, context);
+    if (answer < 0) return answer;
+    const size_t units = static_cast<size_t>(std::clamp<int32_t>(size, 0, static_cast<int32_t>(kAnswerUnits * 2))) / 2;
+    std::u16string line;
+    for (size_t k = 0; k < units; ++k) {
+        const char16_t c = buffer[k];
+        if (c == 0 && line.empty() && (k == 0 || buffer[k - 1] == 0)) break;  // the empty string ends the list
+        if (c == 0 || c == u'\n' || c == u'\r') {
+            if (!line.empty()) out.push_back(std::move(line));
+            line.clear();
+        } else {
+            line += c;
+        }
+    }
+    if (!line.empty()) out.push_back(std::move(line));
+    return answer;
+}
+
 // Aligns the stretches between the anchors; a bead with enCount 0 and jaCount 0 stands for an
 // anchor. False when progress stopped the run.
-bool AlignAll(const Syncer& s, const pairsync::CostModel& model, const std::function<bool(int32_t)>& report,
-              std::vector<pairsync::Bead>& beads)
+bool AlignAll(const Syncer& s, const pairsync::CostModel& model, const pairsync::Lexicon* lexicon,
+              const std::function<bool(int32_t)>& report, std::vector<pairsync::Bead>& beads)
 {
     int32_t en = 0, ja = 0;
     auto stretch = [&](int32_t enEnd, int32_t jaEnd) {
         const int32_t base = en;
-        if (!pairsync::AlignStretch(model, s.enLengths, s.jaLengths, en, enEnd, ja, jaEnd, pairsync::kDefaultHalfWidth,
-                                    [&](int32_t rows) { return report(base + rows); }, beads))
+        if (!pairsync::AlignStretch(model, lexicon, s.enLengths, s.jaLengths, en, enEnd, ja, jaEnd,
+                                    pairsync::kDefaultHalfWidth, [&](int32_t rows) { return report(base + rows); },
+                                    beads))
             return false;
         return report(enEnd);
     };
@@ -98,28 +136,56 @@ bool AlignAll(const Syncer& s, const pairsync::CostModel& model, const std::func
     return stretch(static_cast<int32_t>(s.enLengths.size()), static_cast<int32_t>(s.jaLengths.size()));
 }
 
-// Three passes: the first two find how far the texts' pair lengths stray (each refitting the spread
-// from the pairs the one before found), the last aligns with it. Progress runs over all three, as
-// sentences of the English list.
+// With both lexicon callbacks, first the look-up of the Japanese sentences' words and their
+// equivalents. Then three passes: the first two find how far the texts' pair lengths stray and how
+// often a word's equivalent shows in its translation (each refitting both from the pairs the one
+// before found), the last aligns with them. Progress runs over all phases, as sentences of the
+// English list.
 int32_t Execute(Syncer& s)
 {
     constexpr int32_t kPasses = 3;
+    const bool lexical = s.morph && s.dict;
+    const int32_t phases = kPasses + (lexical ? 1 : 0);
     const int32_t enCount = static_cast<int32_t>(s.enLengths.size());
     int32_t stopped = 0;
-    int32_t pass = 0;
+    int32_t phase = 0;
     auto report = [&](int32_t done) {
         if (!s.progress) return true;
-        const int64_t current = (static_cast<int64_t>(pass) * enCount + done) / kPasses;
+        const int64_t current = (static_cast<int64_t>(phase) * enCount + done) / phases;
         const int32_t answer = s.progress(static_cast<int32_t>(current), enCount, s.progressContext);
         if (answer < 0) stopped = answer;
         return answer >= 0;
     };
+    std::optional<pairsync::Lexicon> lexicon;
+    if (lexical) {
+        std::vector<std::u16string_view> en(s.enTexts.begin(), s.enTexts.end()), ja(s.jaTexts.begin(), s.jaTexts.end());
+        std::vector<char16_t> buffer;
+        const int32_t jaCount = static_cast<int32_t>(ja.size());
+        lexicon.emplace();
+        const int32_t built = lexicon->Build(
+            en, ja,
+            [&](std::u16string_view text, std::vector<std::u16string>& out) {
+                return Ask(s.morph, s.morphContext, kMorphFormat, text, buffer, out);
+            },
+            [&](std::u16string_view word, std::vector<std::u16string>& out) {
+                return Ask(s.dict, s.dictContext, kDictFormat, word, buffer, out);
+            },
+            [&](int32_t done) {
+                return report(static_cast<int32_t>(static_cast<int64_t>(done) * enCount / std::max(jaCount, 1)));
+            });
+        if (built < 0) return stopped < 0 ? stopped : built;
+        if (lexicon->Empty()) lexicon.reset();
+        phase = 1;
+    }
     auto model = pairsync::CostModel::ForTexts(s.enLengths, s.jaLengths);
     std::vector<pairsync::Bead> beads;
-    for (pass = 0; pass < kPasses; ++pass) {
-        if (pass > 0) model = model.Refit(beads, s.enLengths, s.jaLengths);
+    for (int32_t pass = 0; pass < kPasses; ++pass, ++phase) {
+        if (pass > 0) {
+            model = model.Refit(beads, s.enLengths, s.jaLengths);
+            if (lexicon) lexicon = lexicon->Refit(beads);
+        }
         beads.clear();
-        if (!AlignAll(s, model, report, beads)) return stopped;
+        if (!AlignAll(s, model, lexicon ? &*lexicon : nullptr, report, beads)) return stopped;
     }
     std::vector<AlEquiv> result;
     for (const auto& bead : beads) {
@@ -203,6 +269,8 @@ __attribute__((visibility("default"))) int32_t al_set_sentences(void* handle, co
     if (const int32_t r = Texts(en, enCount, enTexts); r < 0) return r;
     if (const int32_t r = Texts(ja, jaCount, jaTexts); r < 0) return r;
     pairsync::TextLengths(enTexts, jaTexts, s.enLengths, s.jaLengths);
+    s.enTexts.assign(enTexts.begin(), enTexts.end());
+    s.jaTexts.assign(jaTexts.begin(), jaTexts.end());
     s.hasSentences = true;
     return kAlOk;
 }

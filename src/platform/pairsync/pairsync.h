@@ -39,7 +39,12 @@ int32_t al_get_version(void);
 int32_t al_create_pairsyncer(const char* source, const char* target, void** handle);
 int32_t al_destroy_pairsyncer(void* handle);
 int32_t al_set_callback_progress(void* handle, AlProgressProc proc, void* context);
-// The lexicon callbacks are kept for callers that set them; a length-based alignment needs neither.
+// The lexicon callbacks. With both set (non-null), al_execute_align first asks the morphology for
+// the words of every Japanese sentence (language "ja", format "%M": each word's dictionary form)
+// and the dictionary for the English equivalents of every distinct word (language "ja", format
+// "%x\n": one equivalent per line), and pairs sentences whose English holds the equivalents of
+// their words as well as by length; a negative answer stops the run and becomes its result.
+// Without them the alignment goes by lengths alone.
 int32_t al_set_callback_get_morph(void* handle, AlLexiconProc proc, void* context);
 int32_t al_set_callback_get_dict_entry(void* handle, AlLexiconProc proc, void* context);
 // Copies both lists (NUL-terminated UTF-16 texts); forgets earlier anchors and results.
@@ -48,7 +53,8 @@ int32_t al_set_sentences(void* handle, const char16_t* const* en, int32_t enCoun
 // Pairs of (English index, Japanese index) that must be paired 1-1. kAlBadArgument when one is out
 // of range; an anchor that crosses an earlier one (by English index) is ignored.
 int32_t al_set_anchor(void* handle, const int32_t (*pairs)[2], int32_t count);
-// Aligns the lists: kAlOk, kAlBadState without sentences, or the progress callback's negative answer.
+// Aligns the lists: kAlOk, kAlBadState without sentences, or the negative answer of the progress
+// or a lexicon callback.
 int32_t al_execute_align(void* handle);
 // The result of the last successful run, in document order; the array stays the handle's until the
 // next al_set_sentences or al_destroy_pairsyncer.

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -284,6 +286,122 @@ TEST_F(PairsyncLibrary, RefusesBadCallsWithStatus)
     int32_t count = 0;
     EXPECT_EQ(lib.Get<decltype(&al_get_equiv_array)>("al_get_equiv_array")(handle, &array, &count), kAlBadState);
     EXPECT_EQ(lib.Get<decltype(&al_get_version)>("al_get_version")(), 1);
+}
+
+// A toy lexicon behind the two callbacks: a Japanese sentence is one-kanji words joined by "、",
+// each word has its English equivalents, answered as the program's engine answers (the
+// morphology one string per word, the dictionary one line per equivalent in one string).
+struct ToyLexicon {
+    std::map<std::u16string, std::u16string> equivalents;  // word -> lines, "\n" after each
+    int32_t stopAt = -1;  // the call (counted over both callbacks) that answers a stop
+    int32_t calls = 0;
+
+    static int32_t Write(const std::vector<std::u16string>& items, int32_t* size, char16_t* buffer)
+    {
+        std::u16string list;
+        for (const auto& item : items) list += item + u'\0';
+        list += u'\0';
+        if (static_cast<size_t>(*size) < list.size() * 2) return *size = 0;
+        std::copy(list.begin(), list.end(), buffer);
+        *size = static_cast<int32_t>(list.size() * 2);
+        return static_cast<int32_t>(items.size());
+    }
+    static int32_t Morph(const char*, int32_t, const char16_t* text, const char*, int32_t* size, char16_t* buffer,
+                         int32_t, void* context)
+    {
+        auto* self = static_cast<ToyLexicon*>(context);
+        if (self->calls++ == self->stopAt) return kAlCancelled;
+        std::vector<std::u16string> words;
+        for (const char16_t* c = text; *c; ++c)
+            if (*c != u'、' && *c != u'。') words.emplace_back(1, *c);
+        return Write(words, size, buffer);
+    }
+    static int32_t Dict(const char*, int32_t, const char16_t* word, const char*, int32_t* size, char16_t* buffer,
+                        int32_t, void* context)
+    {
+        auto* self = static_cast<ToyLexicon*>(context);
+        if (self->calls++ == self->stopAt) return kAlCancelled;
+        const auto found = self->equivalents.find(word);
+        return found == self->equivalents.end() ? Write({}, size, buffer) : Write({found->second}, size, buffer);
+    }
+};
+
+// Sentences of equal lengths on each side, one dropped from each side at different places: the
+// lengths cannot tell the pairs, the words can.
+struct WordsDecide {
+    Document doc;
+    ToyLexicon lexicon;
+
+    WordsDecide()
+    {
+        const char16_t* kanji = u"猫犬鳥魚木山川空海星月雨雪風花石車本家町道橋門窓";
+        const char* english[] = {"cat", "dog", "bird", "fish", "tree", "mountain", "river", "sky", "sea", "star",
+                                 "moon", "rain", "snow", "wind", "flower", "stone", "car", "book", "house", "town",
+                                 "road", "bridge", "gate", "window"};
+        for (int k = 0; k < 24; ++k) {
+            std::u16string lines(english[k], english[k] + std::strlen(english[k]));
+            lexicon.equivalents[std::u16string(1, kanji[k])] = lines + u"\nsomething\n";
+        }
+        // English sentence e has the words 4e..4e+3; a Japanese one the words of its partner.
+        auto englishSentence = [&](int e) {
+            std::u16string s;
+            for (int k = 4 * e; k < 4 * e + 4; ++k) s += std::u16string(english[k], english[k] + std::strlen(english[k])) + u' ';
+            return s + std::u16string(40 - s.size(), u'.');
+        };
+        auto japaneseSentence = [&](int e) {
+            std::u16string s;
+            for (int k = 4 * e; k < 4 * e + 4; ++k) s += std::u16string(1, kanji[k]) + (k < 4 * e + 3 ? u"、" : u"。");
+            return s;
+        };
+        // English 0..5; Japanese: 0, 2, 3, 4, an untranslated one, 5.
+        for (int e = 0; e < 6; ++e) doc.en.push_back(englishSentence(e));
+        for (int e : {0, 2, 3, 4}) doc.ja.push_back(japaneseSentence(e));
+        doc.ja.push_back(u"甲、乙、丙、丁。");
+        doc.ja.push_back(japaneseSentence(5));
+        doc.expected = {{0, 0}, {1, -1}, {2, 1}, {3, 2}, {4, 3}, {-1, 4}, {5, 5}};
+    }
+};
+
+TEST_F(PairsyncLibrary, WordsThatTranslateEachOtherPairWhereLengthsCannotTell)
+{
+    WordsDecide fixture;
+    const AlignRun byLengths = Align(fixture.doc);
+    ASSERT_EQ(byLengths.result, 0);
+    EXPECT_NE(Text(RecordsOf(byLengths)), Text(fixture.doc.expected)) << "the lengths alone should not find them";
+
+    ASSERT_EQ(lib.Get<decltype(&al_set_callback_get_morph)>("al_set_callback_get_morph")(handle, &ToyLexicon::Morph,
+                                                                                         &fixture.lexicon), 0);
+    ASSERT_EQ(lib.Get<decltype(&al_set_callback_get_dict_entry)>("al_set_callback_get_dict_entry")(
+                  handle, &ToyLexicon::Dict, &fixture.lexicon), 0);
+    const AlignRun byWords = Align(fixture.doc);
+    ASSERT_EQ(byWords.result, 0);
+    EXPECT_EQ(Text(RecordsOf(byWords)), Text(fixture.doc.expected));
+    ASSERT_FALSE(byWords.progress.empty());
+    EXPECT_EQ(byWords.progress.back(), std::make_pair(6, 6));
+
+    // After an anchor the words still meet their sentences.
+    const AlignRun anchored = Align(fixture.doc, {{2, 1}});
+    ASSERT_EQ(anchored.result, 0);
+    EXPECT_EQ(Text(RecordsOf(anchored)), Text(fixture.doc.expected));
+}
+
+// The program's callbacks answer a stop once the run was cancelled: the run ends with it, without
+// a result, whether the morphology or the dictionary answers it.
+TEST_F(PairsyncLibrary, LexiconCallbackStopEndsTheRunWithItsAnswer)
+{
+    for (const int32_t stopAt : {0, 1, 5}) {
+        SCOPED_TRACE(stopAt);
+        WordsDecide fixture;
+        fixture.lexicon.stopAt = stopAt;
+        lib.Get<decltype(&al_set_callback_get_morph)>("al_set_callback_get_morph")(handle, &ToyLexicon::Morph,
+                                                                                   &fixture.lexicon);
+        lib.Get<decltype(&al_set_callback_get_dict_entry)>("al_set_callback_get_dict_entry")(handle, &ToyLexicon::Dict,
+                                                                                             &fixture.lexicon);
+        const AlignRun run = Align(fixture.doc);
+        EXPECT_EQ(run.result, kAlCancelled);
+        EXPECT_TRUE(run.records.empty());
+        EXPECT_EQ(fixture.lexicon.calls, stopAt + 1) << "no call after the stop";
+    }
 }
 
 }  // namespace

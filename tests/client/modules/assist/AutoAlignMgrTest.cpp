@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <filesystem>
 #include <map>
 #include <thread>
@@ -260,7 +262,8 @@ TEST(AutoAlignMgrProgress, TextAndCallbackAnswers)
     EXPECT_EQ(AutoAlignMgr::OnDictEntry("ja", 0, u"x", "", &size, buffer, 0, &mgr), kAlCancelled);
 }
 
-// An engine whose answers to requests 39 and 41 the test sets.
+// An engine whose answers to requests 39 and 41 the test sets: one answer for all, or an answer
+// per request and text.
 class LexiconEngine : public CengineAccessBase {
 public:
     int Request(int type, CengineAccessParam* param) override
@@ -268,16 +271,17 @@ public:
         requests.push_back(type);
         if (type == EengineRequest::kAnalyzeMorph) {
             texts.push_back(param->GetTranslateOriginalText());
-            param->SetTranslateResult(answer, {}, {});
+            param->SetTranslateResult(answerFor ? answerFor(type, texts.back()) : answer, {}, {});
         } else {
             texts.push_back(param->GetDictionaryWord());
-            param->SetDictionaryText(answer);
+            param->SetDictionaryText(answerFor ? answerFor(type, texts.back()) : answer);
         }
         formats.push_back(param->GetFormatString());
         SetResultCode(0);
         return 1;
     }
     std::string answer;
+    std::function<std::string(int request, const std::string& text)> answerFor;
     std::vector<int> requests;
     std::vector<std::string> texts, formats;
 };
@@ -347,6 +351,66 @@ TEST(AutoAlignMgrCallbacks, ListsAreWrittenAsWholeStringsWithinTheSizeOnly)
         EXPECT_EQ(std::u16string(buffer.data(), static_cast<size_t>(c.room)), c.written) << c.room;
         for (size_t k = static_cast<size_t>(c.room); k < buffer.size(); ++k) EXPECT_EQ(buffer[k], u'#') << "past the size";
     }
+}
+
+// A Japanese-to-English document whose sentences are all of one length on each side, with an
+// untranslated original and an English sentence without original at different places: only the
+// words can tell the pairs. The engine's morphology splits an original at its "、", its dictionary
+// gives one equivalent per kanji (as the engine's format asks: a line per equivalent).
+TEST(AutoAlignMgrCallbacks, TheEnginesWordsPairSentencesTheLengthsCannotTell)
+{
+    const std::vector<std::string> kanji = {"猫", "犬", "鳥", "魚", "木", "山", "川", "空", "海", "星", "月", "雨",
+                                            "雪", "風", "花", "石", "車", "本", "家", "町", "道", "橋", "門", "窓"};
+    const std::vector<std::string> english = {"cat",  "dog",  "bird", "fish",   "tree",  "mountain", "river", "sky",
+                                              "sea",  "star", "moon", "rain",   "snow",  "wind",     "flower", "stone",
+                                              "car",  "book", "house", "town",  "road",  "bridge",   "gate",  "window"};
+    auto englishSentence = [&](int e) {
+        std::string s;
+        for (int k = 4 * e; k < 4 * e + 4; ++k) s += english[static_cast<size_t>(k)] + " ";
+        return s + std::string(40 - s.size(), '.');
+    };
+    auto japaneseSentence = [&](int e) {
+        std::string s;
+        for (int k = 4 * e; k < 4 * e + 4; ++k) s += kanji[static_cast<size_t>(k)] + (k < 4 * e + 3 ? "、" : "。");
+        return Sjis(s);
+    };
+    const std::vector<std::string> originals = {japaneseSentence(0), japaneseSentence(2), japaneseSentence(3),
+                                                japaneseSentence(4), Sjis("甲、乙、丙、丁。"), japaneseSentence(5)};
+    LexiconEngine engine;
+    engine.answerFor = [&](int request, const std::string& text) {
+        std::string answer;
+        if (request == EengineRequest::kAnalyzeMorph) {
+            for (const auto& word : kanji)
+                if (text.find(Sjis(word)) != std::string::npos) answer += Sjis(word) + '\0';
+        } else {
+            for (size_t k = 0; k < kanji.size(); ++k)
+                if (text == Sjis(kanji[k])) answer += english[k] + "\n";
+        }
+        return answer.empty() ? answer : answer + '\0';
+    };
+    LexiconLink link;
+    for (const bool withEngine : {false, true}) {
+        SCOPED_TRACE(withEngine ? "with the engine" : "without an engine");
+        link.engine = withEngine ? &engine : nullptr;
+        Doc d;
+        for (int i = 0; i < 6; ++i) d.Add(originals[static_cast<size_t>(i)].c_str(), englishSentence(i).c_str());
+        AutoAlignMgr mgr(PAIRSYNC_MODULE, &link);
+        ASSERT_TRUE(mgr.Align(d.doc));
+        ASSERT_EQ(mgr.GetStatus(), AutoAlignMgr::kSucceeded) << mgr.GetErrorText();
+        mgr.ApplyResult(d.doc);
+        std::vector<std::pair<std::string, std::string>> expected;
+        if (withEngine) {
+            expected = {{originals[0], englishSentence(0)}, {"", englishSentence(1)},       {originals[1], englishSentence(2)},
+                        {originals[2], englishSentence(3)}, {originals[3], englishSentence(4)}, {originals[4], ""},
+                        {originals[5], englishSentence(5)}};
+        } else {
+            // By lengths alone the document stays as it was.
+            for (int i = 0; i < 6; ++i) expected.emplace_back(originals[static_cast<size_t>(i)], englishSentence(i));
+        }
+        EXPECT_EQ(d.Pairs(), expected);
+    }
+    EXPECT_EQ(std::count(link.directions.begin(), link.directions.end(), 1), static_cast<long>(link.directions.size()))
+        << "the words of the Japanese side go to the Japanese-to-English engine";
 }
 
 }  // namespace
