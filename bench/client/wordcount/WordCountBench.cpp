@@ -1,7 +1,7 @@
 // The word count over every manual page of manpages (English) and manpages-ja (Japanese), each
 // decompressed into a UTF-8 text file: counted headless through vesk::WordCounter one file after
-// another as the dialog does (a window's pair document, the worker thread, the import, the count),
-// and by `wc -w` over the same files in the same run. Prints both times and totals, the ratio of the
+// another as the dialog does (a window's pair document in the program's work folder, the worker
+// thread, the import, the count), and by `wc -w` over the same files in the same run. Prints both times and totals, the ratio of the
 // whole count to wc, and the ratio of the counting stage alone (the walk over the imported
 // documents) to wc. Goals: whole <= 20x, stage <= 2x.
 #include "WordCountTestSupport.h"
@@ -74,12 +74,43 @@ long long wcWords(const std::vector<std::string>& files, const fs::path& output)
     return total;
 }
 
+// The program as the count's dialog meets it: each count opens a window whose pair document keeps
+// its work file in the program's work folder, and closing the window ends the document.
+class CbenchHost : public CtestWordCountHost {
+public:
+    class Cwindow : public IwordCountDocument {
+    public:
+        Cwindow(const std::string& work, int translationType, int number) : m_direction(translationType == 1 ? 1 : 0)
+        {
+            m_doc.Init(&m_editor, m_direction == 0 ? 0x100 : 0, work.c_str(), work.c_str(), number);
+        }
+        CdataNBase* GetPairDoc() override { return &m_doc; }
+        int16_t GetDirection() override { return m_direction; }
+        bool HasActiveView() override { return true; }
+        void RebuildDisplay() override {}
+        void Close() override {}
+
+    private:
+        int16_t m_direction;
+        CtestEditLink m_editor;
+        CdataNBase m_doc;
+    };
+
+    std::unique_ptr<IwordCountDocument> OpenDocument(int translationType) override
+    {
+        return std::make_unique<Cwindow>(Work().string(), translationType, ++m_windows);
+    }
+
+private:
+    int m_windows = 0;
+};
+
 }  // namespace
 
 int main()
 {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    CtestWordCountHost host;
+    CbenchHost host;
     const fs::path texts = host.folder.Path() / "texts";
     fs::create_directories(texts);
     std::vector<std::string> files;

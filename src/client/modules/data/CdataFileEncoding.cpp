@@ -5,9 +5,12 @@
 #include "modules/data/CdataWorkFile.h"
 #include "modules/data/DdataFileEnv.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -107,6 +110,32 @@ int32_t ConvertFileEncoding(DdataFileEnv& env, const fs::path& source, const fs:
         return kReplaced;
     }
     return kConverted;
+}
+
+bool ReadsAsShiftJis(const fs::path& path, int32_t codePage)
+{
+    // Code pages whose printable ASCII bytes are ASCII, as in Shift-JIS; ISO-2022-JP and UTF-7 are
+    // seven-bit too, but their escapes change the reading, and UTF-16 is not byte-wise at all.
+    static constexpr int32_t kAsciiReadings[] = {932, 936, 949, 1252, 20127, 28591, 51932, 65001};
+    if (std::find(std::begin(kAsciiReadings), std::end(kAsciiReadings), codePage) == std::end(kAsciiReadings))
+        return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::vector<char> block(1 << 16);
+    for (;;) {
+        in.read(block.data(), static_cast<std::streamsize>(block.size()));
+        const auto n = static_cast<size_t>(in.gcount());
+        for (size_t i = 0; i < n; ++i) {
+            const auto c = static_cast<unsigned char>(block[i]);
+            if ((c < 0x20 || c > 0x7E) && c != '\t' && c != '\r' && c != '\n')
+                return false;
+        }
+        if (in.eof())
+            return true;
+        if (!in)
+            return false;
+    }
 }
 
 fs::path MakeShiftJisWorkFile(DdataFileEnv& env, const fs::path& path, int32_t& codePage, bool wholeFile)

@@ -23,6 +23,12 @@ constexpr int32_t kProgressMessage = 40020;
 int32_t ConvertFileEncoding(DdataFileEnv& env, const std::filesystem::path& source,
                             const std::filesystem::path& dest, int32_t codePage, bool intoShiftJis);
 
+// Whether converting the file from codePage into Shift-JIS would write back its very bytes: the code
+// page reads printable ASCII as ASCII, and the file holds nothing but printable ASCII, tabs and line
+// breaks. A file that cannot be read, or a code page of another kind (codePage 0 included), gives
+// false: ConvertFileEncoding is then the one to ask.
+bool ReadsAsShiftJis(const std::filesystem::path& path, int32_t codePage);
+
 // Detects the file's code page (over its first 4096 bytes, or the whole file with wholeFile) into
 // codePage and, when the file is not Shift-JIS, writes a Shift-JIS copy of its first chunk into the
 // work folder and answers its path; the caller deletes it. An empty path means: use the file as it is.

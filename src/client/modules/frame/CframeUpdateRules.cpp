@@ -111,7 +111,6 @@ DframeCmdUI webSearch(unsigned, const DframeCmdState& s)
 {
     return on(!(s.hasMainFrame && C(s) && !s.hasSelection && s.webKeywordEmpty));
 }
-DframeCmdUI wordCount(unsigned, const DframeCmdState& s) { return on(s.viewDirection != 1); }
 DframeCmdUI base(unsigned, const DframeCmdState& s) { return on(U(s)); }
 DframeCmdUI baseNotEmpty(unsigned, const DframeCmdState& s) { return on(U(s) && !s.docEmpty); }
 DframeCmdUI trmRegister(unsigned, const DframeCmdState& s)
@@ -205,7 +204,7 @@ constexpr Row kRules[] = {
     {36081, 36081, phraseRelease},
     {36004, 36004, find}, {36005, 36005, findNext}, {36006, 36006, findPrev}, {36007, 36007, replace},
     {36129, 36129, focusBase}, {36053, 36053, unknownWords}, {36098, 36099, lists}, {36096, 36096, englishCheck},
-    {36097, 36097, parse}, {36211, 36211, webSearch}, {36221, 36221, always}, {38049, 38049, wordCount},
+    {36097, 36097, parse}, {36211, 36211, webSearch}, {36221, 36221, always}, {38049, 38049, always},
     {36034, 36035, base}, {36092, 36094, base}, {36168, 36168, base}, {36159, 36159, baseNotEmpty},
     {36130, 36130, trmRegister}, {36033, 36033, trmSelect}, {36091, 36091, trmConfirm}, {36172, 36172, trmBatch},
     {36087, 36088, trmLibrary}, {36016, 36016, trmLibrary}, {36018, 36018, trmLibrary}, {36020, 36020, trmLibrary},

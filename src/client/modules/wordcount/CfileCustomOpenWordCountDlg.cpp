@@ -7,6 +7,8 @@
 #include "modules/doc/CdocFileDialogModel.h"
 #include "modules/wordcount/CfileCustomOpenWordCountModel.h"
 
+#include <wx/control.h>
+
 namespace {
 
 constexpr int kEncodingEntries = 7;
@@ -29,7 +31,9 @@ bool CfileCustomOpenWordCountDlg::IsDravon() const { return CdataFileType::IsDra
 
 void CfileCustomOpenWordCountDlg::AddCustomControls(wxFileDialogCustomize& customizer)
 {
-    m_encodingLabel = customizer.AddStaticText(U("エンコード(&C) :"));
+    // The file dialog shows an added text exactly as given, with no access key: the mark would
+    // stand in the label as a literal "&".
+    m_encodingLabel = customizer.AddStaticText(wxControl::RemoveMnemonics(U("エンコード(&C) :")));
     wxString names[kEncodingEntries];
     for (int i = 0; i < kEncodingEntries; ++i)
         names[i] = wxString::FromUTF8(CdataMLang::GetCodePageDisplayName(CdataMLang::GetCodePageAt(i)));

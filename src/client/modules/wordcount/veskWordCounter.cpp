@@ -343,7 +343,11 @@ void WordCounter::ReadDocument(const std::wstring& path, int codePage, int /*tra
     DdataFileEnv env = MakeFileEnv(*settings, &messages);
     int32_t direction = -1;
     int32_t contentKind = 0;
-    fileType = CdataFileType::GetFileType(env, source, direction, contentKind);
+    // A text file is counted as text whatever it holds: what the full look would sniff from it (and
+    // convert part of it into a work file to learn) plays no part here.
+    fileType = CdataFileType::GetFileTypeOfExtension(source);
+    if (fileType != CdataFileType::kText)
+        fileType = CdataFileType::GetFileType(env, source, direction, contentKind);
     if (CdataFileType::IsConvertFileType(fileType) && !m_host.HasConversionLibrary())
         THROW_WARNING(LoadWordCountString(kTextNoImporter));
     if (CdataFileType::IsDravonEdition(settings->GetEditionName()) &&
@@ -363,7 +367,10 @@ void WordCounter::ReadDocument(const std::wstring& path, int codePage, int /*tra
         toRead = work.string();
     }
     // An office package is a zip archive: its parts are converted once unpacked, never its bytes.
-    if (fileType != CdataFileType::kTmx && !CdataFileType::IsOOXMLFileType(fileType)) {
+    // Plain English text in a code page that reads it as Shift-JIS does converts into itself: it is
+    // read as it stands, without writing and reading back a copy.
+    if (fileType != CdataFileType::kTmx && !CdataFileType::IsOOXMLFileType(fileType) &&
+        !CdataFileEncoding::ReadsAsShiftJis(toRead, codePage)) {
         const fs::path work = CdataWorkFile::MakeWorkFileName(env.workFolder, source, "", "");
         if (work.empty())
             THROW_WARNING(L"ファイル名が空です。");

@@ -43,6 +43,42 @@ TEST_F(CdataFileEncodingTest, ShiftJisAndAsciiNeedNothing)
     }
 }
 
+TEST_F(CdataFileEncodingTest, PlainAsciiReadsAsShiftJisOnlyWhereTheConversionWouldKeepItsBytes)
+{
+    std::string printable = "\t\r\n";
+    for (int c = 0x20; c <= 0x7E; ++c)
+        printable += static_cast<char>(c);
+    const auto ascii = Write("ascii.txt", printable + "\r\n" + std::string(70000, 'x'));
+    // Every code page that takes the shortcut converts the file into the same bytes.
+    for (int32_t codePage : {932, 936, 949, 1252, 20127, 28591, 51932, 65001}) {
+        EXPECT_TRUE(ReadsAsShiftJis(ascii, codePage)) << codePage;
+        const auto dest = root / "same.sjis";
+        fs::remove(dest);
+        const int32_t result = ConvertFileEncoding(env, ascii, dest, codePage, true);
+        ASSERT_TRUE(result == kConverted || result == kNothingToConvert) << codePage << env.lastError;
+        if (result == kConverted) {
+            EXPECT_EQ(Read(dest), Read(ascii)) << codePage;
+        }
+    }
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int32_t codePage;
+    } cases[] = {
+        {"detection left to the conversion", printable, 0},
+        {"UTF-16", printable, 1200},
+        {"ISO-2022-JP escapes", "\x1B$B$3$s\x1B(B", 50220},
+        {"an escape in UTF-8", "a \x1B b", 65001},
+        {"a form feed", "a\fb", 65001},
+        {"an accented letter", "caf\xC3\xA9", 65001},
+        {"Shift-JIS text", kSjisSentence, 932},
+    };
+    for (const Case& c : cases)
+        EXPECT_FALSE(ReadsAsShiftJis(Write("case.txt", c.bytes), c.codePage)) << c.what;
+    EXPECT_FALSE(ReadsAsShiftJis(root / "missing.txt", 65001));
+    EXPECT_FALSE(ReadsAsShiftJis(root, 65001)) << "a folder";
+}
+
 TEST_F(CdataFileEncodingTest, OutOfShiftJisWritesTheTargetMark)
 {
     const auto source = Write("in.txt", kSjisSentence);

@@ -45,8 +45,8 @@ TEST(CframeUpdateRules, SituationsLockTheirCommands)
     const std::vector<unsigned> runLocked = {36021, 36056, 36057, 36111, 36189, 37253, 36062, 36072, 36081, 36002,
         36130, 36033, 36091, 36172, 36034, 36035, 57607, 36129, 36140, 36148, 36060, 57605};
     const Situation cases[] = {
-        {"idle", [](DframeCmdState&) {}, {36022, 36115, 38197, 36205, 38049},
-            {36021, 36056, 36057, 36111, 36130, 36062, 57634, 57637, 36140, 36117, 38140}},
+        {"idle", [](DframeCmdState&) {}, {36022, 36115, 38197, 36205},
+            {36021, 36056, 36057, 36111, 36130, 36062, 57634, 57637, 36140, 36117, 38140, 38049}},
         {"translation run", [](DframeCmdState& s) { s.trsBusy = true; }, runLocked, {36022, 38050, 36221, 38140}},
         {"memory search", [](DframeCmdState& s) { s.tmSearching = true; },
             {36021, 36056, 36057, 36130, 36033, 36091, 36087, 36088, 36016, 36018, 36020, 36047, 36117, 36140, 36170},
@@ -89,7 +89,7 @@ TEST(CframeUpdateRules, TheMemoryWindowTakesClipboardCommandsWhateverThePaneSays
 TEST(CframeUpdateRules, DirectionDecidesTheViewsOwnCommands)
 {
     auto je = idle();
-    EXPECT_FALSE(enabled(38049, je)) << "no English word count in a JE view";
+    EXPECT_TRUE(enabled(38049, je)) << "the English of a JE translation is counted too";
     EXPECT_FALSE(CframeUpdateRules::Evaluate(36066, je).set) << "an EJ phrase kind has no rule in a JE view";
     je.selectionFlags = 0x01;
     EXPECT_TRUE(enabled(36050, je)) << "thesaurus with a selection";

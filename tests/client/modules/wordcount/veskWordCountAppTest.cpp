@@ -1,12 +1,15 @@
 #include "../../project/RunningAppTest.h"
 
 #include "modules/wordcount/veskWordCountAskFileTypeDialog.h"
+
 #include "modules/wordcount/veskWordCountDialog.h"
 #include "modules/wordcount/veskWordCountListView.h"
 
 #include <gtest/gtest.h>
 #include <wx/modalhook.h>
+#include <wx/filedlg.h>
 #include <wx/msgdlg.h>
+#include <wx/stattext.h>
 
 #include <fstream>
 #include <functional>
@@ -107,4 +110,84 @@ TEST_F(WordCountInProgram, TheViewsCommandOpensTheCountAndThreeDroppedFilesCount
     EXPECT_EQ(user.windowsDuringCount, 2) << "one window of the count's own beside the user's";
     Pump();
     EXPECT_EQ(m_app->GetDocManager()->GetDocumentsVector().size(), 1u) << "the count's windows are closed";
+}
+
+namespace {
+
+// Plays the user who opens the count's Add dialog and reads it: clicks 追加, notes the texts that
+// the file dialog shows beside the file list, cancels it and closes the count.
+class CaddDialogReader : public wxModalDialogHook {
+public:
+    CaddDialogReader() { Register(); }
+    ~CaddDialogReader() override { Unregister(); }
+
+    int Enter(wxDialog* dialog) override
+    {
+        if (auto* count = dynamic_cast<WordCountDialog*>(dialog)) {
+            m_count = count;
+            count->CallAfter([count] {
+                wxWindow* add = count->FindWindow(6706);
+                wxCommandEvent click(wxEVT_BUTTON, 6706);
+                click.SetEventObject(add);
+                add->GetEventHandler()->ProcessEvent(click);
+            });
+            return wxID_NONE;
+        }
+        // The file dialog passes here twice on its way to the screen; it is read once.
+        if (auto* open = dynamic_cast<wxFileDialog*>(dialog); open && !m_read) {
+            m_read = true;
+            open->CallAfter([this, open] {
+                std::function<void(wxWindow*)> read = [&](wxWindow* window) {
+                    if (auto* text = dynamic_cast<wxStaticText*>(window))
+                        shownTexts.push_back(text->GetLabelText().utf8_string());
+                    for (wxWindow* child : window->GetChildren())
+                        read(child);
+                };
+                if (wxWindow* extra = open->GetExtraControl())
+                    read(extra);
+                // Cancelled once its own loop runs.
+                open->CallAfter([this, open] {
+                    wxCommandEvent cancel(wxEVT_BUTTON, wxID_CANCEL);
+                    cancel.SetEventObject(open);
+                    open->GetEventHandler()->ProcessEvent(cancel);
+                });
+            });
+            return wxID_NONE;
+        }
+        return dynamic_cast<wxFileDialog*>(dialog) ? wxID_NONE : wxID_CANCEL;
+    }
+    // The count closes once the file dialog has left the screen (its way out passes here twice).
+    void Exit(wxDialog* dialog) override
+    {
+        if (dynamic_cast<wxFileDialog*>(dialog) && ++m_fileExits == 2)
+            m_count->CallAfter([this] { m_count->EndModal(wxID_CANCEL); });
+    }
+
+    std::vector<std::string> shownTexts;
+
+private:
+    WordCountDialog* m_count = nullptr;
+    bool m_read = false;
+    int m_fileExits = 0;
+};
+
+}  // namespace
+
+TEST_F(WordCountInProgram, TheEnglishOfAJapaneseToEnglishTranslationIsCountedToo)
+{
+    m_frame->RunCommand(36102);
+    Pump();
+    ASSERT_EQ(m_app->GetDocManager()->GetDocumentsVector().size(), 1u);
+    ASSERT_TRUE(enabled(38049)) << "the word count in a JE window";
+    EXPECT_EQ(label(38049), "英文ワードカウント(&W)...") << "one access key, as the menu bar takes it";
+
+    CaddDialogReader user;
+    wxMenu* owner = nullptr;
+    wxMenuItem* item = m_frame->GetMenuBar()->FindItem(CtaMiroMenus::WxId(38049), &owner);
+    ASSERT_NE(item, nullptr);
+    wxCommandEvent choose(wxEVT_MENU, item->GetId());
+    choose.SetEventObject(owner);
+    EXPECT_TRUE(m_frame->GetEventHandler()->ProcessEvent(choose));
+    // The Add dialog's texts as the screen shows them: no access-key mark stands in them.
+    EXPECT_EQ(user.shownTexts, (std::vector<std::string>{"エンコード(C) :", "英語データの位置 :"}));
 }
