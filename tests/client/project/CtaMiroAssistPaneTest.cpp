@@ -99,6 +99,31 @@ protected:
     }
 };
 
+// The ruby tab shown before any document says there is none; a document opened afterwards is
+// offered at once, without showing the pane again.
+TEST_F(CtaMiroAssistPane, TheRubyTabsGuideFollowsADocumentOpenedAfterIt)
+{
+    CworkAssistMainCtrlBar* bar = m_frame->GetAssistBar();
+    ASSERT_NE(bar, nullptr);
+    m_frame->RunCommand(37251);
+    ASSERT_TRUE(m_frame->IsPaneShown(CtaMiroMainFrame::kAssistPane));
+    CtaMiroHtmlDlg* page = bar->GetAssignPane()->GetPage();
+    auto shown = [page] {
+        std::ifstream in(page->GetTempPath(), std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        return Utf8(bytes.str());
+    };
+    EXPECT_TRUE(PumpUntil([&] { return shown().find("訳振り対象の文書が開かれていません。") != std::string::npos; },
+                          std::chrono::seconds(30)))
+        << shown();
+    m_frame->NewDocument(1);
+    EXPECT_TRUE(PumpUntil([&] { return shown().find("文にカーソルを置き、訳振りボタンを押してください。") != std::string::npos; },
+                          std::chrono::seconds(30)))
+        << shown();
+    shootFrame(m_frame, "brennic-assist-pane-guide.png");
+}
+
 TEST_F(CtaMiroAssistPane, RubyOnAJESentenceAndTheMissingEJEngine)
 {
     const std::filesystem::path data = BRENNIC_ENGINE_DATA;

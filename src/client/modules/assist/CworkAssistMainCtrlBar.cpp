@@ -282,6 +282,10 @@ CworkAssistMainCtrlBar::CworkAssistMainCtrlBar(wxWindow* parent, wxWindowID id, 
         if (frame != last) {
             last = frame;
             m_pVerify->RefreshStyleList();
+            // The idle ruby tab's guide follows the active window: a document opened after the
+            // pane showed "no document" is offered at once.
+            if (m_managers.GetAssign().GetState() == CassignTranMgr::kIdle && !m_managers.GetAssign().IsPageShown())
+                m_managers.GetAssign().RefreshPane();
         }
         e.Skip();
     });
