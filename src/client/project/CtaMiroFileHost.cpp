@@ -4,7 +4,6 @@
 #include <filesystem>
 
 #include "modules/assist/CdefwordMgr.h"
-#include "modules/bookmark/CbookmarkMgr.h"
 #include "modules/data/CdataAppParam.h"
 #include "modules/data/CdataInputFile.h"
 #include "modules/data/CdataNBase.h"
@@ -106,13 +105,6 @@ CdocCore* CtaMiroFileHost::OpenNewDocument(int direction, const std::string& pat
             return nullptr;
         m_pTarget = doc;
         activate(doc);
-        // The window's activation came before its document was shown in it: the bookmark pane
-        // reads the new document's entries and categories now.
-        auto* app = dynamic_cast<CtaMiroApp*>(wxApp::GetInstance());
-        if (CbookmarkMgr* marks = app ? app->GetBookmarkMgr() : nullptr) {
-            marks->RequestUpdateAll();
-            marks->UpdateCategoryList();
-        }
         return doc->GetCore();
     }
     return nullptr;

@@ -15,6 +15,7 @@
 #include "RunningAppTest.h"
 #include "ScreenPixels.h"
 #include "WxAppTestSession.h"
+#include "modules/data/CdataAppParam.h"
 #include "modules/data/CdataNBase.h"
 
 #include <gtest/gtest.h>
@@ -127,9 +128,9 @@ protected:
     CtaMiroDoc* m_doc = nullptr;
 };
 
-// The bookmark command and a click in the bookmark column both mark the caret's (or the clicked) sentence,
-// also when empty lines between paragraphs make the document's lines outnumber its sentences; the
-// pane lists it, and the command that takes bookmarks off empties it again.
+// The bookmark command and a click in the bookmark column both mark the caret's (or the clicked)
+// sentence, however many lines without a sentence number (empty lines between paragraphs, say) the
+// document holds; the pane lists it, and the command that takes bookmarks off empties it again.
 TEST_F(CtaMiroBookmarks, TheCommandAndTheGutterMarkTheSentenceThePaneThenLists)
 {
     struct Row {
@@ -318,6 +319,37 @@ TEST_F(CtaMiroBookmarks, TheGutterMarkIsDrawnWithItsSentence)
             }
         }
         EXPECT_EQ(pixels[0], 0);
+    }
+}
+
+// A document the user opens or makes starts with the categories of the settings, and the pane's
+// box shows them with the first one chosen.
+TEST_F(CtaMiroBookmarks, AnOpenedOrNewDocumentShowsTheCategoriesOfTheSettings)
+{
+    const std::vector<DbookmarkCategory>& settings = m_app->GetAppParam()->GetBookmarkCategories();
+    ASSERT_FALSE(settings.empty()) << "the shipped settings name categories";
+    struct Row {
+        const char* how;
+        std::function<bool()> make;
+    };
+    const Row rows[] = {
+        {"a text opened", [this] { return open("opened.txt", "一つ目。\n") != nullptr; }},
+        {"a new document", [this] {
+             const size_t before = m_app->GetDocManager()->GetDocumentsVector().size();
+             return chooseMenu(36102) && m_app->GetDocManager()->GetDocumentsVector().size() == before + 1;
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.how);
+        if (!m_frame->IsPaneShown(CtaMiroMainFrame::kBookmarkPane)) {
+            ASSERT_TRUE(chooseMenu(36185));
+        }
+        ASSERT_TRUE(row.make());
+        CbookmarkCategoryComboBox* box = bookmarks()->GetCombo();
+        ASSERT_TRUE(PumpUntil([&] { return box->GetCount() == settings.size(); }, 30s)) << box->GetCount();
+        for (unsigned i = 0; i < box->GetCount(); ++i)
+            EXPECT_EQ(box->GetString(i).utf8_string(), settings[i].name);
+        EXPECT_EQ(box->GetSelection(), 0);
     }
 }
 
