@@ -1,6 +1,7 @@
 #include "project/CtaMiroDoc.h"
 
 #include "modules/app/CappServices.h"
+#include "modules/bookmark/CbookmarkMgr.h"
 #include "modules/cmd/CcmdFile.h"
 #include "modules/data/CdataAppParam.h"
 #include "modules/data/CdataFileType.h"
@@ -97,6 +98,22 @@ CtaMiroChildFrame* childFrameOf(wxDocument& doc)
     return view ? dynamic_cast<CtaMiroChildFrame*>(view->GetFrame()) : nullptr;
 }
 
+// What the pair document changes by itself (an undo, a redo) reaches the bookmark pane through the
+// main frame's manager. The frame may close before a document does, so the manager is looked up at
+// each request.
+class CtaMiroBookmarkLink : public CdataNBookmarkLink
+{
+public:
+    void RequestUpdate(int32_t sentence) override
+    {
+        auto* app = dynamic_cast<CtaMiroApp*>(wxApp::GetInstance());
+        if (CbookmarkMgr* mgr = app ? app->GetBookmarkMgr() : nullptr)
+            mgr->RequestUpdate(sentence);
+    }
+};
+
+CtaMiroBookmarkLink s_bookmarkLink;
+
 }  // namespace
 
 CdocMethods* CtaMiroDoc::GetMethods()
@@ -136,6 +153,8 @@ bool CtaMiroDoc::makeParts()
     m_workFolder = folder.string();
     DdataNServices pairServices;
     UseXmlDocuments(pairServices, &CtaMiroDocSettings());
+    pairServices.pBookmarks = &s_bookmarkLink;
+    pairServices.pSettings = &CtaMiroDocSettings();
     m_pair = std::make_unique<CdataNBase>(pairServices);
     const int direction = GetDirection();
     const uint16_t flags = direction == 0 ? 0x100 : 0;

@@ -365,6 +365,13 @@ void CtaMiroView::AttachPanes(bool replaced)
         return;
     m_pAttached = pair;
     CeditNEditBase::Link(*upper->GetMiroEdit(), *lower->GetMiroEdit());
+    // The window was activated before its document was shown in it: the bookmark pane reads the
+    // document's entries and categories now.
+    if (auto* app = dynamic_cast<CtaMiroApp*>(wxApp::GetInstance()))
+        if (CbookmarkMgr* marks = app->GetBookmarkMgr()) {
+            marks->RequestUpdateAll();
+            marks->UpdateCategoryList();
+        }
     loadFindState();
     auto* current = dynamic_cast<CtaMiroEditPane*>(m_pCurEdit);
     if (current) {

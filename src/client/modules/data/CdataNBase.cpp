@@ -67,7 +67,7 @@ int16_t CdataNBase::Init(CdataNEditLink* owner, uint16_t flags, const char* data
     r = m_pColor->Init();
     if (r & 0x8000) return r;
     m_categories.clear();
-    m_nCurCategory = 0;
+    LoadBookmarkCategories(m_services.pSettings);
     m_partNames.clear();
     RecreateXmlDoc();
     return CreateLists();

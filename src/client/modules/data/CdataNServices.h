@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+class CdataAppParam;
 class CdataNBase;
 
 // The pair document reaches the importer of the markup subsystem, the XML document of the
@@ -126,5 +127,7 @@ struct DdataNServices
     std::function<std::unique_ptr<CdataNIoLink>()> makeIo;
     std::function<std::unique_ptr<CdataXMLDocLink>(CdataNBase&)> makeXmlDoc;
     CdataNBookmarkLink* pBookmarks = nullptr; // not owned
+    // The program's settings, whose bookmark categories a new document starts with.
+    const CdataAppParam* pSettings = nullptr; // not owned
     CdataNEngineDecoder* pDecoder = nullptr;  // not owned
 };

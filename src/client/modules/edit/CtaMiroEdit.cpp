@@ -710,7 +710,10 @@ void CtaMiroEdit::SetBookmarkRange(int32_t first, int32_t last, bool add)
             return;
         }
     }
-    m_doc->SetCurCategoryRange(m_doc->SentToLine(first), m_doc->SentToLine(last), add ? 1 : 0);
+    // The range is in sentence numbers, as the display, the selection and the mark list count:
+    // lines without a number (a paragraph's empty line, say) must not move the mark onto a later
+    // sentence.
+    m_doc->SetCurCategoryRange(first, last, add ? 1 : 0);
     m_view->RefreshBookmarkPane();
     SetDocModified();
 }
