@@ -38,8 +38,12 @@ inline std::string FuzzBasePath()
     return (FuzzFolder() / "input").string();
 }
 
+// Writes data as a new file at path. The file of the last input is removed rather than cut short:
+// ext4 starts writing a file that was truncated and written again to disk when it is closed, and
+// truncating it for the next input waits for that write, so each input would wait for the disk.
 inline bool WriteFuzzFile(const std::string& path, const uint8_t* data, size_t size)
 {
+    std::remove(path.c_str());
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file)
         return false;

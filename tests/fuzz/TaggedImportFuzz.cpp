@@ -71,7 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size == 0)
         return 0;
     const std::string input = (folder / "input.html").string();
-    Write(input, std::string(reinterpret_cast<const char*>(data), size));
+    if (!WriteFuzzFile(input, data, size))
+        return 0;
     for (bool ej : {true, false}) {
         CdataNEditLink editor;
         CdataNBase doc;

@@ -10,6 +10,7 @@
 #include "modules/importexport/ToHalfWidth.h"
 #include "modules/markup/CSegmentMgr.h"
 #include "modules/markup/CSpExtTagTbl.h"
+#include "modules/markup/SgmlEntityFiles.h"
 
 #include "notifex/CmsgApi.h"
 
@@ -209,10 +210,12 @@ std::string Extension(const char* path)
     return ext;
 }
 
+// Whether a file the catalog names can be read. It is read through the cache of fixed files, where
+// the import finds it again at once.
 bool IsReadable(const std::string& path)
 {
-    FilePtr f(std::fopen(path.c_str(), "r"));
-    return f != nullptr;
+    std::string text;
+    return SgmlReadFixedFile(path, text);
 }
 
 std::string CsvField(const std::string& text)
@@ -1027,12 +1030,8 @@ int32_t CdataNIo::FindCatalog(const char* catalog, std::string* translate, std::
     if (*catalog == '\0') return kNoFile;
     std::vector<std::string> lines;
     {
-        FilePtr file(std::fopen(catalog, "r"));
-        if (!file) return kNoFile;
         std::string raw;
-        char buf[65536];
-        size_t got;
-        while ((got = std::fread(buf, 1, sizeof buf, file.get())) > 0) raw.append(buf, got);
+        if (!SgmlReadFixedFile(catalog, raw)) return kNoFile;
         lines = SplitTextLines(raw);
     }
     m_strCatalog = catalog;

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "modules/markup/SgmlEntityFiles.h"
+
+#include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 
 // A sorted table read from a text file, one item a line. Lines beginning with "#" and empty lines
 // are skipped; every other line goes to ParseLine; lines longer than 255 bytes arrive in 255-byte
@@ -16,28 +19,31 @@ public:
     CExternalTable() = default;
     CExternalTable(const CExternalTable&) = delete;
     CExternalTable& operator=(const CExternalTable&) = delete;
-    virtual ~CExternalTable()
-    {
-        CloseFile();
-        delete[] m_pItems;
-    }
+    virtual ~CExternalTable() { delete[] m_pItems; }
 
     // 0 and an item in item when the line gives one, -1 when it does not.
     virtual int ParseLine(T& item, const char* line) = 0;
     // Moves source into destination, leaving source empty.
     virtual void MoveItem(T& destination, T& source) = 0;
 
-    // Empties the table and loads the file. Answers the number of items (0 when the path is null,
-    // the file cannot be opened or it holds no item).
+    // Empties the table and loads the file, a regular file read through the process's cache of files
+    // that stay unchanged between imports. Answers the number of items (0 when the path is null, the
+    // file cannot be read or it holds no item).
     virtual int32_t Load(const char* path)
     {
         Empty();
-        if (path == nullptr) return 0;
-        m_pFile = std::fopen(path, "rb");
-        if (m_pFile == nullptr) return 0;
+        std::string text;
+        if (path == nullptr || !SgmlReadFixedFile(path, text)) return 0;
         char line[256];
-        while (std::fgets(line, sizeof line, m_pFile) != nullptr) {
-            size_t n = std::strlen(line);
+        for (size_t at = 0; at < text.size();) {
+            // A line as fgets reads it: up to and with its LF, at most 255 bytes.
+            size_t n = std::min(sizeof line - 1, text.size() - at);
+            if (const void* lf = std::memchr(text.data() + at, '\n', n))
+                n = static_cast<size_t>(static_cast<const char*>(lf) - (text.data() + at)) + 1;
+            std::memcpy(line, text.data() + at, n);
+            line[n] = '\0';
+            at += n;
+            n = std::strlen(line);
             if (n >= 2 && line[n - 2] == '\r' && line[n - 1] == '\n') {
                 line[n - 2] = '\n';
                 line[n - 1] = '\0';
@@ -48,7 +54,6 @@ public:
             if (ParseLine(item, line) != 0) continue;
             Append(item);
         }
-        CloseFile();
         if (m_nCount > 0) Sort();
         return m_nCount;
     }
@@ -64,14 +69,8 @@ protected:
     int32_t m_nCapacity = 0;
 
 private:
-    void CloseFile()
-    {
-        if (m_pFile != nullptr) std::fclose(m_pFile);
-        m_pFile = nullptr;
-    }
     void Empty()
     {
-        CloseFile();
         delete[] m_pItems;
         m_pItems = nullptr;
         m_nCount = 0;
@@ -89,6 +88,4 @@ private:
         }
         MoveItem(m_pItems[m_nCount++], item);
     }
-
-    std::FILE* m_pFile = nullptr;
 };

@@ -145,7 +145,8 @@ int CSgmlDocument::RunDtdParser(const char* path, bool mainDocument)
     SgmlParseState& state = SgmlState();
     state.strLabel = mainDocument ? kDocumentLabel : path;
     std::string text;
-    if (!SgmlReadRegularFile(path, text)) return -1;
+    // A DTD file is read again for every document; the document itself is new each time.
+    if (!(mainDocument ? SgmlReadRegularFile(path, text) : SgmlReadFixedFile(path, text))) return -1;
     CurrentDocument current(this);
     state.bFailed = false;
     CSgmlDtdScanner::SetEntityFolders(m_entityFolders);

@@ -15,3 +15,10 @@ bool SgmlOpenEntityFile(const std::string& systemId, const std::vector<std::stri
 
 // Reads a whole regular file; false when it can't be opened or is not a regular file.
 bool SgmlReadRegularFile(const std::string& path, std::string& text);
+
+// Reads a whole regular file that every import reads again unchanged: a catalog, a DTD it names, a
+// tag table. The text of such a file is kept for the process and read again only once the file's
+// device, inode, size, modification or status-change time differ; a file changed in the last few
+// seconds is read each time, since it may change again within one tick of the file clock. False as
+// SgmlReadRegularFile answers it. Safe to call from several threads.
+bool SgmlReadFixedFile(const std::string& path, std::string& text);

@@ -8,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -106,6 +109,27 @@ TEST(CSpExtTagTbl, PairsFoldsCaseAndSorts)
         EXPECT_EQ(key.bPaired, c.paired) << c.name;
     }
     EXPECT_EQ(table.Load((folder.Path() / "none").c_str()), 0);
+}
+
+TEST(CSpExtTagTbl, ATableChangedOrRemovedAfterItWasKeptIsReadAgain)
+{
+    TestFolder folder{"tagtblcache"};
+    const std::string path = Write(folder, "translate.tbl", "<B></B>\n");
+    // Only a file left alone for a few seconds is kept between loads.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2200));
+    CSpExtTagTbl table;
+    ASSERT_EQ(table.Load(path.c_str()), 1);
+    EXPECT_TRUE(table.Find("B"));
+    {
+        // Edited in place to the same length: only the file's times tell.
+        std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+        file << "<I></I>\n";
+    }
+    ASSERT_EQ(table.Load(path.c_str()), 1);
+    EXPECT_TRUE(table.Find("I"));
+    EXPECT_FALSE(table.Find("B"));
+    std::filesystem::remove(path);
+    EXPECT_EQ(table.Load(path.c_str()), 0);
 }
 
 TEST(CTagFilter, KeepsCaseOnlyWhenAskedAndFindsEitherWay)
