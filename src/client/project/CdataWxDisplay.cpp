@@ -69,10 +69,13 @@ std::string CdataWxDisplay::DesktopFace(const std::string& wanted, uint8_t chars
         if (!faces.empty())
             return faces.front();
     }
-    // The toolkit's font is often an alias ("Sans") that the lists of faces do not hold.
+    // Latin text beside Japanese reads best in the Japanese face, when it covers Latin (the two
+    // scripts then share one size and weight); else the toolkit's face, which is often an alias
+    // ("Sans") that the lists of faces do not hold, or a common sans-serif face.
     const std::vector<std::string> latin = ListFontFaces(0);
+    const std::string japanese = charset == SHIFTJIS_CHARSET ? std::string() : DesktopFace({}, SHIFTJIS_CHARSET);
     const std::string system = GetSystemFont().lfFaceName;
-    for (const std::string& face : {system, std::string("Noto Sans"), std::string("DejaVu Sans"),
+    for (const std::string& face : {japanese, system, std::string("Noto Sans"), std::string("DejaVu Sans"),
                                     std::string("Liberation Sans")})
         if (std::find(latin.begin(), latin.end(), face) != latin.end())
             return face;

@@ -152,4 +152,40 @@ TEST_F(CtaMiroShell, AProgramDeletedWithoutItsExitLeavesNoLinkBehind)
     CmsgApi::SetDisplay(nullptr);
 }
 
+// Kana left in a translation's English take the room they are drawn in: no stroke of "ねこ" reaches
+// into the blank before the next word.
+TEST_F(CtaMiroShell, KanaLeftInTheEnglishTakeTheRoomTheyAreDrawnIn)
+{
+    auto* doc = dynamic_cast<CtaMiroDoc*>(m_frame->NewDocument(1));
+    ASSERT_NE(doc, nullptr);
+    Pump();
+    auto* pane = dynamic_cast<CtaMiroEditPane*>(ViewOf(doc)->GetEdit());
+    ASSERT_NE(pane, nullptr);
+    doc->GetPairDoc()->SetText(1, 0, Sjis("猫がマットに座った。").c_str(), 1, 0, 1);
+    doc->GetPairDoc()->SetText(1, 1, Sjis("The ねこ sat on a mat.").c_str(), 1, 0, 1);
+    pane->Refresh();
+    Pump();
+    // Where the caret stands before a byte offset of the English: "The " is 4 bytes, "ねこ" 4.
+    auto at = [&](int32_t offset) {
+        pane->SetCaret(1, offset, 1);
+        Pump();
+        wxPoint point{-1, -1};
+        pane->GetCharPoint(1, offset, 1, point.x, point.y);
+        return point;
+    };
+    const wxPoint kana = at(4), blank = at(8), next = at(9);
+    ASSERT_LT(kana.x, blank.x);
+    ASSERT_LT(blank.x, next.x);
+    pane->SetCaret(1, 0, 0);
+    Pump();
+    const wxImage shot = shoot(pane, "brennic-kana-in-english.png");
+    const int height = pane->GetLineHeight();
+    int dark = 0;
+    for (int x = blank.x + 1; x < next.x - 1; ++x)
+        for (int y = blank.y; y < blank.y + height && y < shot.GetHeight(); ++y)
+            if (shot.GetRed(x, y) + shot.GetGreen(x, y) + shot.GetBlue(x, y) < 3 * 128)
+                ++dark;
+    EXPECT_EQ(dark, 0) << "ink in the blank after the kana, between x " << blank.x << " and " << next.x;
+}
+
 }  // namespace
