@@ -10,6 +10,7 @@
 #include "modules/data/CdataNotifexMessages.h"
 #include "modules/dataxml/CdataXMLFileServices.h"
 #include "modules/doc/CdocCore.h"
+#include "modules/tool/CtoolTrsFileRun.h"
 #include "modules/docparam/CdataDocParam.h"
 #include "notifex/CtraceApi.h"
 #include "project/CfilePreOpenTypeDlg.h"
@@ -312,4 +313,15 @@ void CtaMiroBindFileCommands(wxFrame& frame)
 {
     frame.Bind(wxEVT_MENU, [&frame](wxCommandEvent&) { CtaMiroRunOpenCommand(&frame); },
                CtaMiroMenus::WxId(57601));
+}
+
+bool CtaMiroFileHost::IsFileRunActive()
+{
+    for (int direction : {0, 1}) {
+        CcmdFrameLink* frame = CtoolTrsFileRun::GetRunFrame(direction);
+        CtoolTrsFileRunState* record = frame ? frame->GetFileRunState() : nullptr;
+        if (record && record->m_bActive)
+            return true;
+    }
+    return false;
 }

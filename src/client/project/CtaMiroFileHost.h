@@ -32,6 +32,8 @@ public:
     // The pre-open dialog over the main window.
     bool AskPreOpenType(DcmdPreOpenRequest& request) override;
     void ExtractDefinedWords(CdocCore* core) override;
+    // A file translation list runs in either direction.
+    bool IsFileRunActive() override;
 
     // The document that holds a logic object, or null.
     static CtaMiroDoc* DocOf(CdocCore* core);

@@ -225,6 +225,58 @@ protected:
         return offered;
     }
 
+    // Starts a file translation list from a new JE window, its dialog filled as a user fills it: the
+    // files, the output beside each, "訳文ファイル" as the output type, then the start button. False
+    // when no dialog showed.
+    bool startFileRun(const std::vector<std::string>& names)
+    {
+        if (!m_frame->NewDocument(1))
+            return false;
+        Pump();
+        std::vector<std::string> paths;
+        for (const std::string& name : names)
+            paths.push_back((m_folder / name).string());
+        bool filled = false;
+        wxTheApp->CallAfter([&] {
+            for (int tries = 0; tries < 200 && !filled; ++tries) {
+                for (wxWindow* window : wxTopLevelWindows) {
+                    auto* dialog = dynamic_cast<CtoolTrsFileRunDlg*>(window);
+                    if (!dialog || !dialog->IsShown())
+                        continue;
+                    dialog->GetModel().AddFiles(paths);
+                    for (wxWindow* child : dialog->GetChildren()) {
+                        if (auto* radio = dynamic_cast<wxRadioButton*>(child);
+                            radio && radio->GetId() == CtaMiroMenus::WxId(6302))
+                            radio->SetValue(true);
+                        if (auto* choice = dynamic_cast<wxChoice*>(child);
+                            choice && choice->GetCount() == CtoolTrsFileRunModel::OutputTypeNames().size() &&
+                            choice->GetString(3).utf8_string() == "訳文ファイル")
+                            choice->SetSelection(3);
+                    }
+                    wxCommandEvent start(wxEVT_BUTTON, wxID_OK);
+                    start.SetEventObject(dialog->FindWindow(wxID_OK));
+                    dialog->FindWindow(wxID_OK)->GetEventHandler()->ProcessEvent(start);
+                    filled = true;
+                    break;
+                }
+                if (!filled)
+                    wxTheApp->Yield(true);
+            }
+        });
+        m_recorder->Clear();
+        m_frame->RunCommand(36139);
+        return filled;
+    }
+    // Waits for the list's closing message: its end (40441) or its stop (40442).
+    bool fileRunEnded()
+    {
+        return PumpUntil([&] {
+            const auto ids = m_recorder->ShownIds();
+            return std::find(ids.begin(), ids.end(), 40441u) != ids.end() ||
+                   std::find(ids.begin(), ids.end(), 40442u) != ids.end();
+        }, std::chrono::seconds(300));
+    }
+
     fs::path m_folder;
 };
 
@@ -364,47 +416,11 @@ TEST_F(CtaMiroWriteBack, TheFileRunWritesTheTranslationOfEachOriginalInItsOwnFor
         {"manual.xml", kXml, "manual_e.xml"},
         {"guide.docx", kDocx, "guide_e.docx"},
     };
-    // Each original in a list of its own, run from a JE window; the dialog is filled as a user
-    // fills it: the file, the output beside it, "訳文ファイル" as the output type, then the start button.
+    // Each original in a list of its own, run from a JE window.
     for (const Dcase& row : rows) {
         SCOPED_TRACE(row.name);
-        ASSERT_NE(m_frame->NewDocument(1), nullptr);
-        Pump();
-        bool filled = false;
-        wxTheApp->CallAfter([&] {
-            for (int tries = 0; tries < 200 && !filled; ++tries) {
-                for (wxWindow* window : wxTopLevelWindows) {
-                    auto* dialog = dynamic_cast<CtoolTrsFileRunDlg*>(window);
-                    if (!dialog || !dialog->IsShown())
-                        continue;
-                    dialog->GetModel().AddFiles({(m_folder / row.name).string()});
-                    for (wxWindow* child : dialog->GetChildren()) {
-                        if (auto* radio = dynamic_cast<wxRadioButton*>(child);
-                            radio && radio->GetId() == CtaMiroMenus::WxId(6302))
-                            radio->SetValue(true);
-                        if (auto* choice = dynamic_cast<wxChoice*>(child);
-                            choice && choice->GetCount() == CtoolTrsFileRunModel::OutputTypeNames().size() &&
-                            choice->GetString(3).utf8_string() == "訳文ファイル")
-                            choice->SetSelection(3);
-                    }
-                    wxCommandEvent start(wxEVT_BUTTON, wxID_OK);
-                    start.SetEventObject(dialog->FindWindow(wxID_OK));
-                    dialog->FindWindow(wxID_OK)->GetEventHandler()->ProcessEvent(start);
-                    filled = true;
-                    break;
-                }
-                if (!filled)
-                    wxTheApp->Yield(true);
-            }
-        });
-        m_recorder->Clear();
-        m_frame->RunCommand(36139);
-        ASSERT_TRUE(filled) << "the file translation dialog was shown";
-        ASSERT_TRUE(PumpUntil([&] {
-            const auto ids = m_recorder->ShownIds();
-            return std::find(ids.begin(), ids.end(), 40441u) != ids.end() ||
-                   std::find(ids.begin(), ids.end(), 40442u) != ids.end();
-        }, std::chrono::seconds(300))) << m_home.Trace();
+        ASSERT_TRUE(startFileRun({row.name})) << "the file translation dialog was shown";
+        ASSERT_TRUE(fileRunEnded()) << m_home.Trace();
         const auto ids = m_recorder->ShownIds();
         EXPECT_NE(std::find(ids.begin(), ids.end(), 40441u), ids.end()) << "the list ran to its end";
         ASSERT_TRUE(fs::exists(m_folder / row.written)) << m_home.Trace();
@@ -416,6 +432,44 @@ TEST_F(CtaMiroWriteBack, TheFileRunWritesTheTranslationOfEachOriginalInItsOwnFor
             checkDocx(m_folder / row.written);
         Pump();
     }
+}
+
+// A file of the list that is open in a window already is skipped with its name, the list goes on
+// to its end, and the next ファイル翻訳 shows its dialog again rather than rerunning that file.
+TEST_F(CtaMiroWriteBack, AFileOfTheListThatIsOpenAlreadyIsSkippedByNameAndTheListGoesOn)
+{
+    const fs::path open = m_folder / "page.html";
+    ASSERT_NE(CtaMiroOpenDocumentFile(open.string()), nullptr);
+    Pump();
+    ASSERT_TRUE(startFileRun({"page.html", "manual.xml"}));
+    ASSERT_TRUE(fileRunEnded()) << m_home.Trace();
+    const auto ids = m_recorder->ShownIds();
+    EXPECT_NE(std::find(ids.begin(), ids.end(), 40441u), ids.end()) << "the list ran to its end";
+    bool named = false;
+    for (const auto& shown : m_recorder->Shown())
+        named = named || (shown.text.find("既に開かれているので、スキップします。") != std::string::npos &&
+                          shown.text.find(open.string()) != std::string::npos);
+    EXPECT_TRUE(named) << "the skipped file is named";
+    EXPECT_FALSE(fs::exists(m_folder / "page_e.html"));
+    EXPECT_TRUE(fs::exists(m_folder / "manual_e.xml"));
+
+    // The next run asks for its list.
+    bool asked = false;
+    wxTheApp->CallAfter([&] {
+        for (int tries = 0; tries < 200 && !asked; ++tries) {
+            for (wxWindow* window : wxTopLevelWindows)
+                if (auto* dialog = dynamic_cast<CtoolTrsFileRunDlg*>(window); dialog && dialog->IsShown()) {
+                    asked = true;
+                    dialog->EndModal(wxID_CANCEL);
+                    break;
+                }
+            if (!asked)
+                wxTheApp->Yield(true);
+        }
+    });
+    m_frame->RunCommand(36139);
+    Pump();
+    EXPECT_TRUE(asked) << "the file translation dialog was shown again";
 }
 
 }  // namespace
