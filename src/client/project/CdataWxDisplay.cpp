@@ -54,6 +54,16 @@ bool CdataWxDisplay::IsFontFamilyInstalled(const std::string& family)
 
 std::string CdataWxDisplay::DesktopFace(const std::string& wanted, uint8_t charset)
 {
+    const auto key = std::make_pair(wanted, charset);
+    if (auto it = m_desktopFaces.find(key); it != m_desktopFaces.end())
+        return it->second;
+    const std::string face = findDesktopFace(wanted, charset);
+    m_desktopFaces.emplace(key, face);
+    return face;
+}
+
+std::string CdataWxDisplay::findDesktopFace(const std::string& wanted, uint8_t charset)
+{
     if (!wanted.empty() && IsFontFamilyInstalled(wanted))
         return wanted;
     if (charset == SHIFTJIS_CHARSET) {

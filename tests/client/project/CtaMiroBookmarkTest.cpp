@@ -49,17 +49,6 @@ void click(wxWindow* control, wxPoint at = wxDefaultPosition)
 
 class CtaMiroBookmarks : public RunningAppTest {
 protected:
-    // Chooses a menu item as the menu bar does once it is enabled.
-    bool chooseMenu(unsigned command)
-    {
-        if (!enabled(command))
-            return false;
-        wxMenu* owner = nullptr;
-        wxMenuItem* item = m_frame->GetMenuBar()->FindItem(CtaMiroMenus::WxId(command), &owner);
-        wxCommandEvent choose(wxEVT_MENU, item->GetId());
-        choose.SetEventObject(owner);
-        return m_frame->GetEventHandler()->ProcessEvent(choose);
-    }
     // Opens a text as a document with the bookmark pane shown; answers its editing pane once it
     // has the keyboard, null when it does not get it.
     CtaMiroEditPane* open(const std::string& name, const std::string& lines)
@@ -70,7 +59,7 @@ protected:
         if (!pane)
             return nullptr;
         if (!m_frame->IsPaneShown(CtaMiroMainFrame::kBookmarkPane))
-            chooseMenu(36185);
+            ChooseMenu(36185);
         pane->Activate();
         if (!PumpUntil([pane] { return wxWindow::FindFocus() == pane; }, 30s))
             return nullptr;
@@ -163,13 +152,13 @@ TEST_F(CtaMiroBookmarks, TheCommandAndTheGutterMarkTheSentenceThePaneThenLists)
             Pump();
         } else {
             pane->SetCaret(2, 0, 0);
-            ASSERT_TRUE(chooseMenu(36181)) << "ブックマークをつける is offered";
+            ASSERT_TRUE(ChooseMenu(36181)) << "ブックマークをつける is offered";
         }
         EXPECT_EQ(marked(), std::vector<int32_t>{2});
         EXPECT_TRUE(lists({"2 二つ目。"})) << shown();
 
         pane->SetCaret(2, 0, 0);
-        ASSERT_TRUE(chooseMenu(36182)) << "ブックマークをはずす is offered";
+        ASSERT_TRUE(ChooseMenu(36182)) << "ブックマークをはずす is offered";
         EXPECT_EQ(marked(), std::vector<int32_t>{});
         EXPECT_TRUE(lists({})) << shown();
     }
@@ -181,7 +170,7 @@ TEST_F(CtaMiroBookmarks, ThePaneFollowsUndoAndRedo)
     auto* pane = open("undo.txt", "一つ目。\n二つ目。\n三つ目。\n");
     ASSERT_NE(pane, nullptr);
     pane->SetCaret(2, 0, 0);
-    ASSERT_TRUE(chooseMenu(36181));
+    ASSERT_TRUE(ChooseMenu(36181));
     ASSERT_TRUE(lists({"2 二つ目。"})) << shown();
 
     Press(WXK_END);
@@ -207,7 +196,7 @@ TEST_F(CtaMiroBookmarks, ANewCategoryLeavesTheEarlierBookmarkWhereItWas)
     ASSERT_GE(marks->GetCombo()->GetCount(), 1u) << "a document starts with the categories of the settings";
     const int first = marks->GetCombo()->GetSelection();
     pane->SetCaret(2, 0, 0);
-    ASSERT_TRUE(chooseMenu(36181));
+    ASSERT_TRUE(ChooseMenu(36181));
     ASSERT_TRUE(lists({"2 二つ目。"})) << shown();
 
     // Add, a new category named "Notes" for the caret's sentence 3.
@@ -260,7 +249,7 @@ TEST_F(CtaMiroBookmarks, TheGutterMarkIsDrawnWithItsSentence)
     // Every other sentence: a mark that strays off its sentence lands in an unmarked one.
     for (int32_t s : {1, 3, 5}) {
         pane->SetCaret(s, 0, 0);
-        ASSERT_TRUE(chooseMenu(36181));
+        ASSERT_TRUE(ChooseMenu(36181));
     }
     ASSERT_TRUE(lists({"1 一つ目。", "3 三つ目。", "5 五つ目。"})) << shown();
     CtaMiroEdit* edit = pane->GetMiroEdit();
@@ -336,13 +325,13 @@ TEST_F(CtaMiroBookmarks, AnOpenedOrNewDocumentShowsTheCategoriesOfTheSettings)
         {"a text opened", [this] { return open("opened.txt", "一つ目。\n") != nullptr; }},
         {"a new document", [this] {
              const size_t before = m_app->GetDocManager()->GetDocumentsVector().size();
-             return chooseMenu(36102) && m_app->GetDocManager()->GetDocumentsVector().size() == before + 1;
+             return ChooseMenu(36102) && m_app->GetDocManager()->GetDocumentsVector().size() == before + 1;
          }},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.how);
         if (!m_frame->IsPaneShown(CtaMiroMainFrame::kBookmarkPane)) {
-            ASSERT_TRUE(chooseMenu(36185));
+            ASSERT_TRUE(ChooseMenu(36185));
         }
         ASSERT_TRUE(row.make());
         CbookmarkCategoryComboBox* box = bookmarks()->GetCombo();
@@ -360,7 +349,7 @@ TEST_F(CtaMiroBookmarks, ThePanesRowsAreAboveItsButtons)
     ASSERT_NE(pane, nullptr);
     for (int32_t s : {1, 2, 3}) {
         pane->SetCaret(s, 0, 0);
-        ASSERT_TRUE(chooseMenu(36181));
+        ASSERT_TRUE(ChooseMenu(36181));
     }
     ASSERT_TRUE(lists({"1 一つ目。", "2 二つ目。", "3 三つ目。"})) << shown();
     m_frame->ShowPane(CtaMiroMainFrame::kDicPane, false);

@@ -103,17 +103,6 @@ protected:
         wxUIActionSimulator keys;
         keys.Text(text.c_str());
     }
-    // Chooses a menu item as the menu bar does once it is enabled.
-    bool chooseMenu(unsigned command)
-    {
-        if (!enabled(command))
-            return false;
-        wxMenu* owner = nullptr;
-        wxMenuItem* item = m_frame->GetMenuBar()->FindItem(CtaMiroMenus::WxId(command), &owner);
-        wxCommandEvent choose(wxEVT_MENU, item->GetId());
-        choose.SetEventObject(owner);
-        return m_frame->GetEventHandler()->ProcessEvent(choose);
-    }
     std::string shownTexts() const
     {
         std::string all;
@@ -248,7 +237,7 @@ TEST_F(CtaMiroUserDict, ANewDictionaryTakesARegisteredWordThatTheNextTranslation
     });
 
     pane->SetCaret(1, 0, 0);
-    ASSERT_TRUE(chooseMenu(36035)) << "辞書登録 is offered";
+    ASSERT_TRUE(ChooseMenu(36035)) << "辞書登録 is offered";
     PumpUntil([&] { return script.Finished(); }, std::chrono::seconds(30));
     ASSERT_EQ(script.Stuck(), "") << "messages: " << shownTexts();
     Pump();
@@ -303,7 +292,7 @@ TEST_F(CtaMiroUserDict, ANewDictionaryTakesARegisteredWordThatTheNextTranslation
         {"the entry deleted", [&] { return listOf()->GetCount() == 0; },
          [&] { click(browser->FindWindow(wxID_CANCEL)); }},
     });
-    ASSERT_TRUE(chooseMenu(36168)) << "ユーザー辞書ブラウザ is offered";
+    ASSERT_TRUE(ChooseMenu(36168)) << "ユーザー辞書ブラウザ is offered";
     PumpUntil([&] { return browse.Finished(); }, std::chrono::seconds(30));
     ASSERT_EQ(browse.Stuck(), "") << "messages: " << shownTexts();
     EXPECT_EQ(dictionaryShown, "MyTerms");
@@ -379,7 +368,7 @@ TEST_F(CtaMiroUserDict, TheDictionaryToolsTakeTheirFileFromTheFileDialog)
                  click(tool->FindWindow(wxID_CANCEL));
              }},
         }, std::chrono::seconds(20));
-        ASSERT_TRUE(chooseMenu(c.command)) << "the command is offered";
+        ASSERT_TRUE(ChooseMenu(c.command)) << "the command is offered";
         PumpUntil([&] { return script.Finished(); }, std::chrono::seconds(30));
         CdicToolDlg::SetFileAnswerHook(nullptr);
         ASSERT_EQ(script.Stuck(), "") << "messages: " << shownTexts();

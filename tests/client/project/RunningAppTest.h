@@ -152,6 +152,17 @@ protected:
         owner->UpdateUI(m_frame);
         return item->IsEnabled();
     }
+    // Chooses a menu item as the menu bar does once it is enabled; false when it is not.
+    bool ChooseMenu(unsigned command)
+    {
+        if (!enabled(command))
+            return false;
+        wxMenu* owner = nullptr;
+        wxMenuItem* item = m_frame->GetMenuBar()->FindItem(CtaMiroMenus::WxId(command), &owner);
+        wxCommandEvent choose(wxEVT_MENU, item->GetId());
+        choose.SetEventObject(owner);
+        return m_frame->GetEventHandler()->ProcessEvent(choose);
+    }
     // The label of a command in the active menu bar after the menu that holds it opened.
     std::string label(unsigned command)
     {
