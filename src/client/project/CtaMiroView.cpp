@@ -929,14 +929,23 @@ void CtaMiroView::OnFilePrint()
 {
     if (!m_pAttached || m_bPrinting) return;
     wxPrintDialogData dialog(SharedPrintData());
-    // One copy; the page range offered is the whole pagination.
+    // The program's choices in the desktop's dialog: one copy, no selection, no file output; the
+    // page range offered is the whole pagination.
     dialog.SetNoCopies(1);
     dialog.EnablePageNumbers(true);
+    dialog.EnableSelection(false);
+    dialog.EnablePrintToFile(false);
     CtaMiroPrintout printout(*this, GetDocument() ? GetDocument()->GetUserReadableName() : wxString());
     printout.SetFailureNotice([this] { CallAfter([] { ShowPrintFailure(); }); });
     wxPrinter printer(&dialog);
-    if (printer.Print(GetViewWindow(), &printout, true))
-        SharedPrintData() = printer.GetPrintDialogData().GetPrintData();
+    const bool printed = printer.Print(GetViewWindow(), &printout, true);
+    if (wxPrinter::GetLastError() == wxPRINTER_CANCELLED) return;
+    // The page setup reads the extent of the range chosen for the last job.
+    wxPrintDialogData& chosen = printer.GetPrintDialogData();
+    if (CdataAppParam* param = appSettings())
+        param->GetPrintSetting().PageRangeExtent() =
+            chosen.GetAllPages() || chosen.GetSelection() ? 0 : chosen.GetToPage() - chosen.GetFromPage();
+    if (printed) SharedPrintData() = chosen.GetPrintData();
 }
 
 void CtaMiroView::OnFilePrintPreview()
@@ -946,9 +955,11 @@ void CtaMiroView::OnFilePrintPreview()
     const int32_t top = pane->GetMiroEdit()->GetTopSent();
     const wxString title = GetDocument() ? GetDocument()->GetUserReadableName() : wxString();
     auto* shown = new CtaMiroPrintout(*this, title);
-    shown->SetPreviewStart(top, false);
+    // A preview that showed two pages zoomed in opened at the page before the one it names.
+    shown->SetPreviewStart(top, m_nPreviewPages == 2 && m_nPreviewZoom > 100);
     shown->SetFailureNotice([this] { CallAfter([] { ShowPrintFailure(); }); });
-    auto* preview = new wxPrintPreview(shown, new CtaMiroPrintout(*this, title), &SharedPrintData());
+    auto* preview =
+        new CtaMiroPrintPreview(shown, new CtaMiroPrintout(*this, title), &SharedPrintData(), m_nPreviewPages);
     // The preview has set the printer's resolution and page size: the pages can be laid out now,
     // before its frame shows, to know where it opens (or that there is nothing to show).
     int minPage = 0, maxPage = 0, from = 0, to = 0;
@@ -977,10 +988,11 @@ void CtaMiroView::OnFilePrintPreview()
     m_pPreviewView->Show();
 }
 
-void CtaMiroView::OnEndPrintPreview(int page, int zoom)
+void CtaMiroView::OnEndPrintPreview(int page, int zoom, int pagesShown)
 {
     m_nPreviewPage = page;
     m_nPreviewZoom = zoom;
+    m_nPreviewPages = pagesShown;
     m_pPreviewView = nullptr;
     CtraceApi::TraceFile("CtaMiroView::OnEndPrintPreview() プレビュー終了");
     // The preview frame is still going: the view takes the focus back once it has gone, and a

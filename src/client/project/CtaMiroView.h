@@ -118,7 +118,7 @@ public:
     void OnFilePrint();
     void OnFilePrintPreview();
     // The preview closes showing page, at zoom: both are kept for the next preview.
-    void OnEndPrintPreview(int page, int zoom);
+    void OnEndPrintPreview(int page, int zoom, int pagesShown);
     CtaMiroPreviewView* GetPreviewView() const { return m_pPreviewView; }
     void SetPrinting(bool on) { m_bPrinting = on; }
     bool IsPrinting() const { return m_bPrinting; }
@@ -195,6 +195,7 @@ private:
     CtaMiroPreviewView* m_pPreviewView = nullptr;
     int m_nPreviewPage = 0;
     int m_nPreviewZoom = 0;
+    int m_nPreviewPages = 0;  // pages shown at once by the last preview, 0 before any
     int32_t m_nPreviewTop = -1;
     std::function<void()> m_backup;
     std::unique_ptr<wxTimer> m_backupTimer;

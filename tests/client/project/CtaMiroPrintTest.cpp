@@ -12,6 +12,8 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/uiaction.h>
 #include <wx/dcgraph.h>
 #include <wx/graphics.h>
 
@@ -51,6 +53,44 @@ std::string RunText(const std::string& command)
     size_t n;
     while ((n = fread(buffer.data(), 1, buffer.size(), pipe.get())) > 0) text.append(buffer.data(), n);
     return text;
+}
+
+
+// How many sheets of paper the preview canvas shows: white runs wide enough to be a sheet, read
+// from the screen on the row just below the top edge of the first sheet (above any text).
+int SheetsShown(wxWindow* canvas)
+{
+    for (int i = 0; i < 10; ++i) {
+        canvas->Update();
+        wxTheApp->Yield(true);
+        wxMilliSleep(20);
+    }
+    const wxRect rect = canvas->GetScreenRect();
+    const std::vector<unsigned char> rgb =
+        ReadScreenRgb(wxGetX11Display(), rect.x, rect.y, rect.width, rect.height);
+    if (rgb.size() != static_cast<size_t>(rect.width) * static_cast<size_t>(rect.height) * 3) return -1;
+    auto white = [&](int x, int y) {
+        const unsigned char* p = &rgb[(static_cast<size_t>(y) * static_cast<size_t>(rect.width) + static_cast<size_t>(x)) * 3];
+        return p[0] > 250 && p[1] > 250 && p[2] > 250;
+    };
+    int top = -1;
+    for (int y = 0; y < rect.height && top < 0; ++y)
+        for (int x = 0; x < rect.width; ++x)
+            if (white(x, y)) {
+                top = y;
+                break;
+            }
+    if (top < 0 || top + 4 >= rect.height) return 0;
+    int sheets = 0, run = 0;
+    for (int x = 0; x <= rect.width; ++x) {
+        if (x < rect.width && white(x, top + 4)) {
+            ++run;
+            continue;
+        }
+        if (run >= 40) ++sheets;
+        run = 0;
+    }
+    return sheets;
 }
 
 TEST_F(CtaMiroPrint, APairDocumentPrintsToAPdfWithHeaderFooterAndItsJapanese)
@@ -135,6 +175,48 @@ TEST_F(CtaMiroPrint, ThePreviewOpensAndReopensAtThePageItWasLeftAt)
     preview = view->GetPreviewView();
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->GetPreview()->GetCurrentPage(), 2);
+    preview->Close();
+    Pump();
+}
+
+TEST_F(CtaMiroPrint, ThePreviewShowsTwoFacingPagesWhenAskedAndKeepsThatForTheNextPreview)
+{
+    CtaMiroView* view = OpenContract(120);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->RunCommand(57609));
+    Pump();
+    CtaMiroPreviewView* preview = view->GetPreviewView();
+    ASSERT_NE(preview, nullptr);
+    wxWindow* canvas = preview->GetPreview()->GetCanvas();
+    ASSERT_NE(canvas, nullptr);
+    preview->SetSize(1200, 800);
+    preview->GetPreview()->SetZoom(35);
+    Pump();
+    EXPECT_EQ(SheetsShown(canvas), 1);
+    wxButton* pages = preview->GetPagesButton();
+    ASSERT_NE(pages, nullptr);
+    EXPECT_EQ(pages->GetLabelText().utf8_string(), "2 ページ(T)");
+
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(pages->GetScreenRect().GetPosition() + pages->GetSize() / 2);
+    mouse.MouseClick();
+    ASSERT_TRUE(PumpUntil([&] { return pages->GetLabelText().utf8_string() == "1 ページ(O)"; }, std::chrono::seconds(10)));
+    EXPECT_EQ(SheetsShown(canvas), 2) << "the current page and the next side by side";
+    shootFrame(preview, "print-preview-two-pages.png");
+    ASSERT_TRUE(preview->GetPreview()->SetCurrentPage(preview->GetPreview()->GetMaxPage()));
+    EXPECT_EQ(SheetsShown(canvas), 1) << "the last page faces nothing";
+    preview->Close();
+    Pump();
+
+    ASSERT_TRUE(view->RunCommand(57609));
+    Pump();
+    preview = view->GetPreviewView();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->GetPagesButton()->GetLabelText().utf8_string(), "1 ページ(O)");
+    preview->SetSize(1200, 800);
+    preview->GetPreview()->SetZoom(35);
+    ASSERT_TRUE(preview->GetPreview()->SetCurrentPage(1));
+    EXPECT_EQ(SheetsShown(preview->GetPreview()->GetCanvas()), 2) << "the next preview opens with two pages";
     preview->Close();
     Pump();
 }

@@ -72,6 +72,9 @@ struct DprintSetting {
 
     // Copies every field.
     static void Copy(const DprintSetting& source, DprintSetting& destination) { destination = source; }
+    // The extent of the page range chosen for the last print job (to page - from page), 0 when
+    // every page was printed; kept among the working fields after the first and last sentence.
+    int32_t& PageRangeExtent() { return m_nWork1[2]; }
     // The built-in print font: -16 pixels, weight 400, Shift-JIS, "ＭＳ ゴシック".
     static LOGFONTA builtInFont();
 
