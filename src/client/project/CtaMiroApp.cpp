@@ -56,6 +56,7 @@
 
 #include <wx/settings.h>
 #include <wx/datetime.h>
+#include <wx/translation.h>
 #include <wx/utils.h>
 
 namespace {
@@ -267,6 +268,24 @@ void CtaMiroApp::PumpPendingMessages()
     Yield(true);
 }
 
+namespace {
+
+// Every text of the program is Japanese; the toolkit's own labels (the print preview's buttons
+// and page line, its stock buttons) follow them rather than the desktop's language, so that one
+// window does not mix two languages. Without the toolkit's catalog they stay as they are.
+void installToolkitTexts()
+{
+    wxTranslations* current = wxTranslations::Get();
+    if (current && current->GetBestTranslation("wxstd") == "ja")
+        return;
+    auto* translations = new wxTranslations;
+    translations->SetLanguage(wxLANGUAGE_JAPANESE);
+    translations->AddStdCatalog();
+    wxTranslations::Set(translations);
+}
+
+}  // namespace
+
 bool CtaMiroApp::OnInit()
 {
     // wx's own command-line parser would refuse the program's switches: ours reads the line.
@@ -308,6 +327,7 @@ bool CtaMiroApp::InitInstance()
     CeditNColor::SetDesktopColors(desktopColours());
     SetWaitCursorHandler([](bool busy) { busy ? wxBeginBusyCursor() : wxEndBusyCursor(); });
     CtaMiroImportProgress::Install();
+    installToolkitTexts();
 
     const auto args = argumentsOf(argc, argv);
     m_instance = std::make_unique<instance::CinstanceChecker>(kInstanceName);

@@ -196,6 +196,9 @@ TEST_F(CtaMiroPrint, ThePreviewShowsTwoFacingPagesWhenAskedAndKeepsThatForTheNex
     wxButton* pages = preview->GetPagesButton();
     ASSERT_NE(pages, nullptr);
     EXPECT_EQ(pages->GetLabelText().utf8_string(), "2 ページ(T)");
+    wxWindow* close = preview->FindWindow(wxID_PREVIEW_CLOSE);
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->GetLabel().utf8_string().rfind("閉じる", 0), 0u) << "the toolkit's labels in the program's language";
 
     wxUIActionSimulator mouse;
     mouse.MouseMove(pages->GetScreenRect().GetPosition() + pages->GetSize() / 2);
