@@ -1,4 +1,5 @@
 #include "project/CtaMiroChildFrame.h"
+#include "project/CtaMiroStatusBar.h"
 #include "project/CtoolAnalyzeDlg.h"
 
 #include "modules/data/CdataAppParam.h"
@@ -53,7 +54,7 @@ CtaMiroChildFrame::CtaMiroChildFrame(wxDocument* doc, CtaMiroView* view, CtaMiro
     }
     Create(doc, view, parent, wxID_ANY, doc ? doc->GetUserReadableName() : wxString());
 
-    m_wndProgressBar = new wxStatusBar(this, CtaMiroMenus::WxId(59393), wxSTB_DEFAULT_STYLE & ~wxSTB_SIZEGRIP);
+    m_wndProgressBar = new CtaMiroStatusBar(this, CtaMiroMenus::WxId(59393), wxSTB_DEFAULT_STYLE & ~wxSTB_SIZEGRIP);
     const int widths[] = {-1, 300};
     const int styles[] = {wxSB_FLAT, wxSB_FLAT};
     m_wndProgressBar->SetFieldsCount(2, widths);

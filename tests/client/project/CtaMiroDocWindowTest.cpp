@@ -966,4 +966,45 @@ TEST_F(CtaMiroDocWindow, AContractOpenedWithExtractionShowsItsWordsAndThePairDoc
     ResetDefwordCaches();
 }
 
+TEST_F(CtaMiroDocWindow, TheDocumentWindowsProgressLineIsWholeAndLeavesNothingBehindWhenCleared)
+{
+    m_frame->SetSize(1024, 768);
+    Pump();
+    auto* doc = OpenText("progress.txt", "甲は乙に対し、業務を委託する。\n乙はこれを受託する。\n");
+    ASSERT_NE(doc, nullptr);
+    Pump();
+    auto* view = ViewOf(doc);
+    ASSERT_NE(view, nullptr);
+    CtaMiroChildFrame* child = view->GetChildFrame();
+    ASSERT_NE(child, nullptr);
+    auto* bar = dynamic_cast<wxStatusBar*>(child->FindWindow(CtaMiroMenus::WxId(59393)));
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->IsShown());
+    const wxRect line = bar->GetRect();
+    EXPECT_GE(line.height, bar->GetBestSize().y) << "the text stands whole in the line";
+    EXPECT_LE(line.GetBottom(), child->GetClientRect().GetBottom()) << "the line lies inside the window";
+    EXPECT_LE(view->GetViewWindow()->GetRect().GetBottom(), line.GetTop()) << "the editor ends above the line";
+
+    // What the server shows of the line: the ink of the text, counted in dark pixels.
+    auto ink = [&](wxWindow* window, wxRect part) {
+        m_frame->Raise();
+        for (int i = 0; i < 10; ++i) {
+            window->Update();
+            wxTheApp->Yield(true);
+            wxMilliSleep(20);
+        }
+        const wxRect rect(window->ClientToScreen(part.GetPosition()), part.GetSize());
+        const std::vector<unsigned char> rgb = ReadScreenRgb(wxGetX11Display(), rect.x, rect.y, rect.width, rect.height);
+        int dark = 0;
+        for (size_t i = 0; i + 2 < rgb.size(); i += 3)
+            if (rgb[i] < 100 && rgb[i + 1] < 100 && rgb[i + 2] < 100) ++dark;
+        return dark;
+    };
+    child->SetStatusText("翻訳終了(処理に要した時間 0.3秒)");
+    EXPECT_GT(ink(bar, wxRect(wxPoint(), bar->GetSize())), 50) << "the report shows";
+    shootFrame(m_frame, "brennic-progress-line.png");
+    child->SetStatusText("");
+    EXPECT_EQ(ink(bar, wxRect(wxPoint(), bar->GetSize())), 0) << "a cleared line keeps no trace of the old text";
+}
+
 }  // namespace
