@@ -925,6 +925,16 @@ void ShowPrintFailure()
 
 }  // namespace
 
+void CtaMiroView::OnChangeFilename()
+{
+    // The toolkit would add a "*" of its own to a modified document's title, beside the mark the
+    // main window puts on the tab.
+    wxWindow* frame = GetFrame();
+    wxDocument* doc = GetDocument();
+    if (frame && doc)
+        frame->SetLabel(doc->GetUserReadableName());
+}
+
 void CtaMiroView::OnFilePrint()
 {
     if (!m_pAttached || m_bPrinting) return;

@@ -44,6 +44,8 @@ public:
     void OnUpdate(wxView* sender, wxObject* hint) override;
     void OnClosingDocument() override;
     bool OnClose(bool deleteWindow) override;
+    // The window takes the document's name; the tab's mark of unsaved changes is the main window's.
+    void OnChangeFilename() override;
 
     // The panes show the document's pair document once it has one (again after it replaced it).
     void AttachPanes(bool replaced);

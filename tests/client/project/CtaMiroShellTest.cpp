@@ -134,6 +134,11 @@ TEST_F(CtaMiroShell, ADocumentsTabMarksUnsavedChanges)
     Press('x');
     EXPECT_TRUE(PumpUntil([&] { return tab() == "mark.jdh *"; }, std::chrono::seconds(30))) << tab();
     EXPECT_EQ(SentenceText(doc, 1, 1), "x");
+    // A translation or the defined words mark the document through its modified flag: one mark still.
+    doc->SetModifiedFlag(true);
+    Pump();
+    EXPECT_EQ(tab(), "mark.jdh *");
+    EXPECT_EQ(view->GetChildFrame()->GetTitle().utf8_string(), "mark.jdh");
     shootFrame(m_frame, "brennic-modified-tab.png");
 }
 
