@@ -221,7 +221,7 @@ public:
     static constexpr std::size_t kMaxWords = 200000;
     static constexpr std::size_t kMaxShapes = 8;
     // The contexts a list is found in by its name alone (the others by its hits).
-    static constexpr std::size_t kContexts = 4;
+    static constexpr std::size_t kContexts = 8;
 
 private:
     // What a hit is told apart by. Within an epoch a kept record stays where it is: no hit of the
@@ -301,9 +301,9 @@ private:
     }
     // The lists of hits of a kept look-up list, by the list's number, in each context below kContexts,
     // and the unit of the text last served for each (kNone before one was).
-    struct alignas(32) ByKept {
-        std::uint32_t lists[kContexts] = {kNone, kNone, kNone, kNone};
-        std::uint32_t lastText[kContexts] = {kNone, kNone, kNone, kNone};
+    struct alignas(64) ByKept {
+        std::uint32_t lists[kContexts] = {kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone};
+        std::uint32_t lastText[kContexts] = {kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone};
     };
 
     static std::size_t HashOf(std::span<const MorphLookupHit> hits, std::uint64_t context);

@@ -67,7 +67,9 @@ bool IsKanaOnly(std::string_view text)
 // とき), but kana right after a kanji mostly go on with that kanji's word: read through a reading
 // there, 行かない would take 家内 "wife" for かない and 行かなければ 佳 "beautiful" for か. Such a
 // reading is not taken after a kanji.
-constexpr std::uint64_t kAfterKanjiContext = std::uint64_t{1} << 40;
+// The context bit kept words tell it by: low enough that these words, the most common after a
+// kanji, are still found by their look-up list's name and by their key's first bytes.
+constexpr std::uint64_t kAfterKanjiContext = 2;
 
 bool ReadThroughReading(const JDRecord& record, std::string_view matched)
 {
@@ -977,7 +979,7 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
     const bool keepable = rowEmpty && !m_foundCell.costRules && !MorphMustSplit;
     // The words made here also depend on whether a kanji comes before (ReadThroughReading).
     const bool afterKanji = p > 0 && HoldsKanji(std::string_view(m_text).substr(ByteOffset(p - 1), from - ByteOffset(p - 1)));
-    const std::uint64_t context = static_cast<std::uint64_t>(static_cast<std::uint32_t>(options)) << 1 |
+    const std::uint64_t context = static_cast<std::uint64_t>(static_cast<std::uint32_t>(options)) << 2 |
                                   (p == 0 ? 1u : 0u) | (afterKanji ? kAfterKanjiContext : 0u);
     const auto blanksAgree = [&](const MorphHitWords::Made& kept) {
         return std::all_of(kept.cells.begin(), kept.cells.end(), [&](const MorphHitWords::Cell& cell) {
