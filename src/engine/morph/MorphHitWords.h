@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/LargePageAllocator.h"
 #include "morph/MorphCandidate.h"
 #include "morph/MorphLookupCache.h"
 #include "text/SJISText.h"
@@ -447,12 +448,12 @@ private:
 
     std::uint64_t m_epoch = 0;
     std::vector<std::uint32_t> m_listSlots;  // index into m_lists, kNone where free; size a power of two
-    std::vector<TextSlot> m_textSlots;  // kFreeSlot where free; size a power of two
+    std::vector<TextSlot, LargePageAllocator<TextSlot>> m_textSlots;  // kFreeSlot where free; size a power of two
     std::vector<ByKept> m_byKept;  // by kept list number
     std::uint64_t m_byKeptEpoch = 0;  // the look-up cache's KeptListsEpoch m_byKept holds numbers of
     std::vector<List> m_lists;
     std::vector<HitKey> m_hits;
-    std::vector<Unit> m_room;  // the texts, one after another from unit 0
+    std::vector<Unit, LargePageAllocator<Unit>> m_room;  // the texts, one after another from unit 0
     std::size_t m_textCount = 0;
     std::size_t m_wordCount = 0;
     Made m_made;
@@ -460,6 +461,6 @@ private:
     std::uint32_t m_served = kNone;
     // Empty, or 2 ** kStretchBucketBits buckets, taken in the look-up cache's KeptListsEpoch
     // m_stretchEpoch and this epoch.
-    std::vector<StretchBucket> m_stretches;
+    std::vector<StretchBucket, LargePageAllocator<StretchBucket>> m_stretches;
     std::uint64_t m_stretchEpoch = 0;
 };
