@@ -181,11 +181,13 @@ public:
         }
         return nullptr;
     }
-    // Fetches what FindByStretch will read for the keys that go on from key's next two characters in
-    // context: the text of the next one, whose bucket was fetched a key before, and the bucket of
-    // the one after it. Changes nothing. Always inlined: the compiler drops a call to a function
-    // whose only effects are prefetches.
-    [[gnu::always_inline]] void PrefetchStretches(std::string_view key, std::uint64_t context) const
+    // Fetches what FindByStretch will read for the keys that go on from key's next two characters:
+    // the text of the next one, whose bucket was fetched a key before, and the bucket of the one
+    // after it. contextAfter(character) is the context of the key that follows character. Changes
+    // nothing. Always inlined: the compiler drops a call to a function whose only effects are
+    // prefetches.
+    template <typename ContextAfter>
+    [[gnu::always_inline]] void PrefetchStretches(std::string_view key, ContextAfter contextAfter) const
     {
         if (m_stretches.empty() || key.empty())
             return;
@@ -193,7 +195,7 @@ public:
         SJISCharCodeAt(key, 0, next);
         if (next >= key.size())
             return;
-        const StretchWay tag = StretchTag(key.substr(next), context);
+        const StretchWay tag = StretchTag(key.substr(next), contextAfter(key.substr(0, next)));
         for (const StretchWay& way : m_stretches[StretchBucketOf(tag)].ways) {
             if (way.bytes == tag.bytes && way.tag == tag.tag) {
                 const char* const head = reinterpret_cast<const char*>(m_room.data() + way.text);
@@ -206,7 +208,8 @@ public:
         std::size_t length = 0;
         SJISCharCodeAt(key, next, length);
         if (next + length < key.size())
-            __builtin_prefetch(&m_stretches[StretchBucketOf(StretchTag(key.substr(next + length), context))]);
+            __builtin_prefetch(&m_stretches[StretchBucketOf(
+                StretchTag(key.substr(next + length), contextAfter(key.substr(next, length))))]);
     }
     // Keeps the words the last Find served, for key in context, to be found by key's stretch
     // (FindByStretch): the look-up cache decided the kept list of key by its stretch alone

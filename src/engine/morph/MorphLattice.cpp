@@ -71,6 +71,14 @@ bool IsKanaOnly(std::string_view text)
 // kanji, are still found by their look-up list's name and by their key's first bytes.
 constexpr std::uint64_t kAfterKanjiContext = 2;
 
+// What besides its hits and its key decides the words made at a position: the look-up options,
+// whether the text starts there and whether a kanji comes before.
+std::uint64_t WordsContext(std::int32_t options, bool textStart, bool afterKanji)
+{
+    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(options)) << 2 | (textStart ? 1u : 0u) |
+           (afterKanji ? kAfterKanjiContext : 0u);
+}
+
 bool ReadThroughReading(const JDRecord& record, std::string_view matched)
 {
     return IsKanaOnly(matched) && HoldsKanji(record.key);
@@ -979,8 +987,7 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
     const bool keepable = rowEmpty && !m_foundCell.costRules && !MorphMustSplit;
     // The words made here also depend on whether a kanji comes before (ReadThroughReading).
     const bool afterKanji = p > 0 && HoldsKanji(std::string_view(m_text).substr(ByteOffset(p - 1), from - ByteOffset(p - 1)));
-    const std::uint64_t context = static_cast<std::uint64_t>(static_cast<std::uint32_t>(options)) << 2 |
-                                  (p == 0 ? 1u : 0u) | (afterKanji ? kAfterKanjiContext : 0u);
+    const std::uint64_t context = WordsContext(options, p == 0, afterKanji);
     const auto blanksAgree = [&](const MorphHitWords::Made& kept) {
         return std::all_of(kept.cells.begin(), kept.cells.end(), [&](const MorphHitWords::Cell& cell) {
             return TakesBlanksAfter(p, cell.length) == cell.blanksAfter;
@@ -988,7 +995,8 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
     };
     // Most keys take words kept for the first bytes they begin with, found before the key is looked
     // up; those of the next keys are fetched meanwhile.
-    m_hitWords.PrefetchStretches(text, context & ~std::uint64_t{1});
+    m_hitWords.PrefetchStretches(
+        text, [options](std::string_view before) { return WordsContext(options, false, HoldsKanji(before)); });
     if (keepable && m_lookups.KeptListsServe(set)) {
         if (const MorphHitWords::Made* made = m_hitWords.FindByStretch(text, context, m_lookups.KeptEpoch(),
                                                                        m_lookups.KeptListsEpoch(), blanksAgree)) {
