@@ -49,6 +49,13 @@ bool HoldsKanji(std::string_view text)
     }
     return false;
 }
+// HoldsKanji of one character of the text, asked at every position: inline, without the walk.
+bool IsKanji(std::string_view character)
+{
+    std::size_t bytes = 0;
+    const unsigned code = character.empty() ? 0u : SJISCharCodeAt(character, 0, bytes);
+    return code >= 0x889F && code <= 0xEAA4;
+}
 bool IsKanaOnly(std::string_view text)
 {
     for (std::size_t i = 0; i < text.size();) {
@@ -986,7 +993,7 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
     // blanks after them: made once, they are copied wherever the same hits come back so.
     const bool keepable = rowEmpty && !m_foundCell.costRules && !MorphMustSplit;
     // The words made here also depend on whether a kanji comes before (ReadThroughReading).
-    const bool afterKanji = p > 0 && HoldsKanji(std::string_view(m_text).substr(ByteOffset(p - 1), from - ByteOffset(p - 1)));
+    const bool afterKanji = p > 0 && IsKanji(std::string_view(m_text).substr(ByteOffset(p - 1), from - ByteOffset(p - 1)));
     const std::uint64_t context = WordsContext(options, p == 0, afterKanji);
     const auto blanksAgree = [&](const MorphHitWords::Made& kept) {
         return std::all_of(kept.cells.begin(), kept.cells.end(), [&](const MorphHitWords::Cell& cell) {
@@ -996,7 +1003,7 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
     // Most keys take words kept for the first bytes they begin with, found before the key is looked
     // up; those of the next keys are fetched meanwhile.
     m_hitWords.PrefetchStretches(
-        text, [options](std::string_view before) { return WordsContext(options, false, HoldsKanji(before)); });
+        text, [options](std::string_view before) { return WordsContext(options, false, IsKanji(before)); });
     if (keepable && m_lookups.KeptListsServe(set)) {
         if (const MorphHitWords::Made* made = m_hitWords.FindByStretch(text, context, m_lookups.KeptEpoch(),
                                                                        m_lookups.KeptListsEpoch(), blanksAgree)) {
