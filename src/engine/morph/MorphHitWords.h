@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/LargePageAllocator.h"
 #include "morph/MorphCandidate.h"
 #include "morph/MorphLookupCache.h"
 #include "text/SJISText.h"
@@ -180,11 +181,13 @@ public:
         }
         return nullptr;
     }
-    // Fetches what FindByStretch will read for the keys that go on from key's next two characters in
-    // context: the text of the next one, whose bucket was fetched a key before, and the bucket of
-    // the one after it. Changes nothing. Always inlined: the compiler drops a call to a function
-    // whose only effects are prefetches.
-    [[gnu::always_inline]] void PrefetchStretches(std::string_view key, std::uint64_t context) const
+    // Fetches what FindByStretch will read for the keys that go on from key's next two characters:
+    // the text of the next one, whose bucket was fetched a key before, and the bucket of the one
+    // after it. contextAfter(character) is the context of the key that follows character. Changes
+    // nothing. Always inlined: the compiler drops a call to a function whose only effects are
+    // prefetches.
+    template <typename ContextAfter>
+    [[gnu::always_inline]] void PrefetchStretches(std::string_view key, ContextAfter contextAfter) const
     {
         if (m_stretches.empty() || key.empty())
             return;
@@ -192,7 +195,7 @@ public:
         SJISCharCodeAt(key, 0, next);
         if (next >= key.size())
             return;
-        const StretchWay tag = StretchTag(key.substr(next), context);
+        const StretchWay tag = StretchTag(key.substr(next), contextAfter(key.substr(0, next)));
         for (const StretchWay& way : m_stretches[StretchBucketOf(tag)].ways) {
             if (way.bytes == tag.bytes && way.tag == tag.tag) {
                 const char* const head = reinterpret_cast<const char*>(m_room.data() + way.text);
@@ -205,7 +208,8 @@ public:
         std::size_t length = 0;
         SJISCharCodeAt(key, next, length);
         if (next + length < key.size())
-            __builtin_prefetch(&m_stretches[StretchBucketOf(StretchTag(key.substr(next + length), context))]);
+            __builtin_prefetch(&m_stretches[StretchBucketOf(
+                StretchTag(key.substr(next + length), contextAfter(key.substr(next, length))))]);
     }
     // Keeps the words the last Find served, for key in context, to be found by key's stretch
     // (FindByStretch): the look-up cache decided the kept list of key by its stretch alone
@@ -221,7 +225,7 @@ public:
     static constexpr std::size_t kMaxWords = 200000;
     static constexpr std::size_t kMaxShapes = 8;
     // The contexts a list is found in by its name alone (the others by its hits).
-    static constexpr std::size_t kContexts = 4;
+    static constexpr std::size_t kContexts = 8;
 
 private:
     // What a hit is told apart by. Within an epoch a kept record stays where it is: no hit of the
@@ -301,9 +305,9 @@ private:
     }
     // The lists of hits of a kept look-up list, by the list's number, in each context below kContexts,
     // and the unit of the text last served for each (kNone before one was).
-    struct alignas(32) ByKept {
-        std::uint32_t lists[kContexts] = {kNone, kNone, kNone, kNone};
-        std::uint32_t lastText[kContexts] = {kNone, kNone, kNone, kNone};
+    struct alignas(64) ByKept {
+        std::uint32_t lists[kContexts] = {kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone};
+        std::uint32_t lastText[kContexts] = {kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone};
     };
 
     static std::size_t HashOf(std::span<const MorphLookupHit> hits, std::uint64_t context);
@@ -447,12 +451,12 @@ private:
 
     std::uint64_t m_epoch = 0;
     std::vector<std::uint32_t> m_listSlots;  // index into m_lists, kNone where free; size a power of two
-    std::vector<TextSlot> m_textSlots;  // kFreeSlot where free; size a power of two
+    std::vector<TextSlot, LargePageAllocator<TextSlot>> m_textSlots;  // kFreeSlot where free; size a power of two
     std::vector<ByKept> m_byKept;  // by kept list number
     std::uint64_t m_byKeptEpoch = 0;  // the look-up cache's KeptListsEpoch m_byKept holds numbers of
     std::vector<List> m_lists;
     std::vector<HitKey> m_hits;
-    std::vector<Unit> m_room;  // the texts, one after another from unit 0
+    std::vector<Unit, LargePageAllocator<Unit>> m_room;  // the texts, one after another from unit 0
     std::size_t m_textCount = 0;
     std::size_t m_wordCount = 0;
     Made m_made;
@@ -460,6 +464,6 @@ private:
     std::uint32_t m_served = kNone;
     // Empty, or 2 ** kStretchBucketBits buckets, taken in the look-up cache's KeptListsEpoch
     // m_stretchEpoch and this epoch.
-    std::vector<StretchBucket> m_stretches;
+    std::vector<StretchBucket, LargePageAllocator<StretchBucket>> m_stretches;
     std::uint64_t m_stretchEpoch = 0;
 };

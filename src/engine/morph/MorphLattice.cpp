@@ -49,6 +49,13 @@ bool HoldsKanji(std::string_view text)
     }
     return false;
 }
+// HoldsKanji of one character of the text, asked at every position: inline, without the walk.
+bool IsKanji(std::string_view character)
+{
+    std::size_t bytes = 0;
+    const unsigned code = character.empty() ? 0u : SJISCharCodeAt(character, 0, bytes);
+    return code >= 0x889F && code <= 0xEAA4;
+}
 bool IsKanaOnly(std::string_view text)
 {
     for (std::size_t i = 0; i < text.size();) {
@@ -67,7 +74,17 @@ bool IsKanaOnly(std::string_view text)
 // とき), but kana right after a kanji mostly go on with that kanji's word: read through a reading
 // there, 行かない would take 家内 "wife" for かない and 行かなければ 佳 "beautiful" for か. Such a
 // reading is not taken after a kanji.
-constexpr std::uint64_t kAfterKanjiContext = std::uint64_t{1} << 40;
+// The context bit kept words tell it by: low enough that these words, the most common after a
+// kanji, are still found by their look-up list's name and by their key's first bytes.
+constexpr std::uint64_t kAfterKanjiContext = 2;
+
+// What besides its hits and its key decides the words made at a position: the look-up options,
+// whether the text starts there and whether a kanji comes before.
+std::uint64_t WordsContext(std::int32_t options, bool textStart, bool afterKanji)
+{
+    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(options)) << 2 | (textStart ? 1u : 0u) |
+           (afterKanji ? kAfterKanjiContext : 0u);
+}
 
 bool ReadThroughReading(const JDRecord& record, std::string_view matched)
 {
@@ -976,9 +993,8 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
     // blanks after them: made once, they are copied wherever the same hits come back so.
     const bool keepable = rowEmpty && !m_foundCell.costRules && !MorphMustSplit;
     // The words made here also depend on whether a kanji comes before (ReadThroughReading).
-    const bool afterKanji = p > 0 && HoldsKanji(std::string_view(m_text).substr(ByteOffset(p - 1), from - ByteOffset(p - 1)));
-    const std::uint64_t context = static_cast<std::uint64_t>(static_cast<std::uint32_t>(options)) << 1 |
-                                  (p == 0 ? 1u : 0u) | (afterKanji ? kAfterKanjiContext : 0u);
+    const bool afterKanji = p > 0 && IsKanji(std::string_view(m_text).substr(ByteOffset(p - 1), from - ByteOffset(p - 1)));
+    const std::uint64_t context = WordsContext(options, p == 0, afterKanji);
     const auto blanksAgree = [&](const MorphHitWords::Made& kept) {
         return std::all_of(kept.cells.begin(), kept.cells.end(), [&](const MorphHitWords::Cell& cell) {
             return TakesBlanksAfter(p, cell.length) == cell.blanksAfter;
@@ -986,7 +1002,8 @@ void MorphLattice::AddDictionaryCandidates(JDDictSet& set, std::int32_t p, std::
     };
     // Most keys take words kept for the first bytes they begin with, found before the key is looked
     // up; those of the next keys are fetched meanwhile.
-    m_hitWords.PrefetchStretches(text, context & ~std::uint64_t{1});
+    m_hitWords.PrefetchStretches(
+        text, [options](std::string_view before) { return WordsContext(options, false, IsKanji(before)); });
     if (keepable && m_lookups.KeptListsServe(set)) {
         if (const MorphHitWords::Made* made = m_hitWords.FindByStretch(text, context, m_lookups.KeptEpoch(),
                                                                        m_lookups.KeptListsEpoch(), blanksAgree)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/LargePageAllocator.h"
 #include "dict/JDOrigin.h"
 #include "dict/JDRecord.h"
 #include "entry/JDEntry.h"
@@ -277,7 +278,7 @@ private:
     struct ResultRoot {
         std::int32_t options = 0;
         std::vector<std::uint32_t> children;
-        std::vector<MemoBucket> memo;  // empty, or 2 ** kMemoBucketBits
+        std::vector<MemoBucket, LargePageAllocator<MemoBucket>> memo;  // empty, or 2 ** kMemoBucketBits
     };
     ResultRoot* RootOf(std::int32_t options);
     // Fetches what the look-ups of the keys that go on from key's next characters will read. Always
