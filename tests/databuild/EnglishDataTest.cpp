@@ -110,6 +110,19 @@ TEST_F(EnglishData, ATopicIsTheSubjectOfItsVerb)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
+// A する noun whose gloss is a noun in "-ation" gives the "-ate" verb it is made from, not a
+// shorter verb spelt like its stem ("cooper", "design").
+TEST_F(EnglishData, ANounInAtionGivesItsAteVerb)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"協力してください。", "Please cooperate."},
+        {"彼らは協力した。", "They cooperated."},
+        {"ファイルを指定してください。", "Please designate a file."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
 // An acronym stays as the text writes it, in half or full width: URL is not "uniform resource
 // locator", WWW not "World Wide Web".
 TEST_F(EnglishData, AnAcronymStaysAsWritten)
