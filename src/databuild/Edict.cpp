@@ -722,10 +722,11 @@ std::string VerbOfNoun(const std::string& noun, const EnglishVerbs& english)
     if (noun.empty() || verbs.count(noun) != 0 || noun.find(' ') != std::string::npos)
         return {};
     // Endings of nouns made from verbs, longest first, each with what replaces it in the verb; the
-    // first verb the list knows is taken.
+    // first verb the list knows is taken. "-ate" goes first: where the stem alone is a verb too it is
+    // another one (cooperation "cooperate", not "cooper"; donation "donate", not "don").
     static const std::vector<std::pair<std::string, std::vector<std::string>>> kEndings = {
         {"ication", {"y", "icate"}},
-        {"ation", {"", "e", "ate"}},
+        {"ation", {"ate", "", "e"}},
         {"ition", {"e", "it"}},
         {"ution", {"ute", "ve"}},
         {"ction", {"ct", "ce"}},

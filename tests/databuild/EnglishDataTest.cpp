@@ -96,6 +96,33 @@ TEST_F(EnglishData, TeMiruIsTry)
         EXPECT_EQ(Translate(sentence), english) << sentence;
 }
 
+// A topic is the subject of its verb, also of する (which has a subject and an object like any verb)
+// and of a verb before ている; a negated する keeps its "not".
+TEST_F(EnglishData, ATopicIsTheSubjectOfItsVerb)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"彼は仕事をした。", "He did work."},
+        {"彼はしなかった。", "He did not do."},
+        {"しません。", "I do not do."},
+        {"彼女は本を読んでいます。", "She reads a book."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
+// A する noun whose gloss is a noun in "-ation" gives the "-ate" verb it is made from, not a
+// shorter verb spelt like its stem ("cooper", "design").
+TEST_F(EnglishData, ANounInAtionGivesItsAteVerb)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"協力してください。", "Please cooperate."},
+        {"彼らは協力した。", "They cooperated."},
+        {"ファイルを指定してください。", "Please designate a file."},
+    };
+    for (const auto& [sentence, english] : rows)
+        EXPECT_EQ(Translate(sentence), english) << sentence;
+}
+
 // An acronym stays as the text writes it, in half or full width: URL is not "uniform resource
 // locator", WWW not "World Wide Web".
 TEST_F(EnglishData, AnAcronymStaysAsWritten)

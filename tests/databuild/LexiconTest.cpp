@@ -366,12 +366,15 @@ TEST(Lexicon, NounsMadeFromVerbsGiveTheirVerbs)
 {
     EnglishVerbs verbs;
     verbs.lemmas = {"install", "compile", "develop", "select", "execute", "suspend", "indicate", "apply", "convert",
-                    "remove", "manage", "study", "use", "transplant", "freeze", "set", "bring", "fasten"};
+                    "remove", "manage", "study", "use", "transplant", "freeze", "set", "bring", "fasten",
+                    "cooper", "cooperate", "don", "donate"};
     const std::pair<const char*, const char*> rows[] = {
         {"installation", "install"}, {"compilation", "compile"}, {"development", "develop"},
         {"selection", "select"},     {"execution", "execute"},   {"suspension", "suspend"},
         {"indication", "indicate"},  {"application", "apply"},   {"conversion", "convert"},
         {"removal", "remove"},       {"management", "manage"},
+        // Where the stem alone is a verb too, "-ate" is the one the noun is made from.
+        {"cooperation", "cooperate"}, {"donation", "donate"},
         // A gerund gives its verb, with the final e or the single consonant back.
         {"transplanting", "transplant"}, {"freezing", "freeze"}, {"setting", "set"}, {"fastening", "fasten"},
         // A verb stays itself, and a noun whose verb the list lacks, or a phrase, stays the noun.

@@ -32,6 +32,7 @@ BData* JEKakari::Disambiguate(BData* sequence, const SpanRunTable* segments)
     sequence = Eliminate<DeleteLoct>(sequence);
     MergeUserPatterns(sequence);
     MergeDuplicateReadings(sequence);
+    OrderReadingsByDictionary(sequence);
     MarkClosingQuotes(sequence);
     sequence = Eliminate<DeleteCopula>(sequence);
     sequence = Eliminate<DeleteSahenGokan>(sequence);

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <list>
 #include <memory>
+#include <string>
 #include <vector>
 
 // Result finishing: the selected structure is adjusted where the search leaves it in a shape that
@@ -219,6 +220,159 @@ void MarkSubjectFeature(PhraseNode& node)
     PhraseNode* first = GetMemberPhrase(reading->members[0]);
     if (IsRealPhrase(first) && !first->candidates.empty() && first->candidates.front().code == 0x203)
         first->SetFeature(26);
+}
+
+constexpr std::int32_t kCaseGa = 0x101;
+constexpr std::int32_t kCaseBare = 0x100;
+constexpr std::int32_t kBindingWa = 0x201;
+constexpr std::int32_t kTeParticle = 0x507;
+constexpr int kMaxTopicDepth = 20;
+
+// A noun that names its clause's subject by its particle: が, or the topic は alone (with no case
+// particle before it: について+は and で+は say something else).
+bool IsSubjectTopic(const PhraseNode& node)
+{
+    if (!node.IsNounLike() || node.IsPredicate() || node.IsSupplemented() || node.data.subResult != nullptr)
+        return false;
+    if (node.caseCode == kCaseGa || node.caseCode == kBindingWa)
+        return true;
+    return node.caseCode == kCaseBare && std::any_of(node.data.items.begin(), node.data.items.end(),
+                                                     [](const BDataItem& item) { return item.code == kBindingWa; });
+}
+
+bool IsBoundIn(const PhraseCandidate* frame, const PhraseNode& phrase)
+{
+    if (frame == nullptr)
+        return false;
+    return std::any_of(frame->members.begin(), frame->members.end(), [&phrase](const PhraseMember& member) {
+        return std::any_of(member.phrases.begin(), member.phrases.end(),
+                           [&phrase](const BoundPhrase& bound) { return bound.phrase == &phrase; });
+    });
+}
+
+// The selected frame's subject slot: its first noun slot whose first case is が.
+PhraseMember* SubjectSlot(PhraseNode& predicate)
+{
+    PhraseCandidate* frame = predicate.GetCurrentCandidate();
+    if (frame == nullptr || !predicate.IsPredicate())
+        return nullptr;
+    for (PhraseMember& member : frame->members)
+        if (member.GetCaseCode(0) == kCaseGa && (member.slotType == 0 || member.slotType == 16))
+            return &member;
+    return nullptr;
+}
+
+PhraseMember* FreeSubjectSlot(PhraseNode& predicate)
+{
+    PhraseMember* slot = SubjectSlot(predicate);
+    return slot != nullptr && slot->phrases.empty() ? slot : nullptr;
+}
+
+// The first subject topic, in sentence order, the search hung below a noun or adjective dependent
+// instead of on the predicate (彼は under 学校で); a predicate's dependents are its own clause's.
+PhraseNode* FindNestedTopic(PhraseNode& phrase, int depth)
+{
+    if (depth > kMaxTopicDepth)
+        return nullptr;
+    PhraseNode* found = nullptr;
+    for (PhraseNode* child = phrase.FirstChild(); IsRealPhrase(child); child = child->next) {
+        PhraseNode* candidate = nullptr;
+        if (IsSubjectTopic(*child))
+            candidate = child;
+        else if (!child->IsVerb())
+            candidate = FindNestedTopic(*child, depth + 1);
+        if (candidate != nullptr && (found == nullptr || candidate->data.start < found->data.start))
+            found = candidate;
+    }
+    return found;
+}
+
+// Moves phrase from wherever it hangs to the children of predicate, before child (a child of the
+// predicate; null puts it first), and takes it out of the frame of the phrase it left.
+void MoveUnder(PhraseNode& predicate, PhraseNode& phrase, PhraseNode* child)
+{
+    if (PhraseNode* holder = phrase.parent; IsRealPhrase(holder))
+        if (PhraseCandidate* frame = holder->GetCurrentCandidate())
+            for (PhraseMember& member : frame->members)
+                member.ReplacePhrase(&phrase, nullptr);
+    PhraseNode* before = child != nullptr && IsRealPhrase(child->prev) ? child->prev : nullptr;
+    phrase.Unlink();
+    if (before != nullptr)
+        before->InsertAfter(&phrase);
+    else
+        predicate.AddChildFirst(&phrase);
+}
+
+// Whether the phrase's head is いる, おる (aspect) or ください (request), the auxiliary verbs that say
+// nothing of who acts.
+bool IsSubjectSharingAuxiliary(const PhraseNode& phrase)
+{
+    if (phrase.data.entry == nullptr)
+        return false;
+    const std::string& head = phrase.data.entry->headword;
+    const auto startsWith = [&head](const char* text) { return head.rfind(text, 0) == 0; };
+    return head == "\x82\xA2" || head == "\x82\xA8" ||                             // い, お
+           startsWith("\x82\xAD\x82\xBE\x82\xB3") || startsWith("\x89\xBA\x82\xB3");  // くださ, 下さ
+}
+
+// A verb's て form that an auxiliary verb right after it governs (使って + います, 見て + ください).
+PhraseNode* TeVerbOf(PhraseNode& auxiliary)
+{
+    if (!IsSubjectSharingAuxiliary(auxiliary))
+        return nullptr;
+    PhraseNode* last = nullptr;
+    for (PhraseNode* child = auxiliary.FirstChild(); IsRealPhrase(child); child = child->next)
+        last = child;
+    if (last == nullptr || !last->IsVerb() || last->data.end != auxiliary.data.start ||
+        std::none_of(last->data.items.begin(), last->data.items.end(),
+                     [](const BDataItem& item) { return item.code == kTeParticle; }))
+        return nullptr;
+    return last;
+}
+
+// A が or は noun the selected frame of its predicate leaves unbound is the predicate's subject: it
+// fills the frame's free が slot. A topic the search hung on a noun dependent moves up to the
+// predicate first. An auxiliary verb after a て form (使って + います) shares the verb's subject: when
+// the verb's subject slot is free, the auxiliary's subject, or a topic it left unbound, goes to the
+// verb.
+void BindTopicSubject(PhraseNode& node)
+{
+    if (!IsPlainJEMode() || !node.IsPredicate())
+        return;
+    PhraseNode* owner = &node;
+    PhraseMember* slot = FreeSubjectSlot(node);
+    PhraseNode* teVerb = TeVerbOf(node);
+    PhraseNode* auxiliarySubject = nullptr;
+    if (slot == nullptr && teVerb != nullptr && FreeSubjectSlot(*teVerb) != nullptr) {
+        owner = teVerb;
+        slot = FreeSubjectSlot(*teVerb);
+        if (PhraseMember* own = SubjectSlot(node); own != nullptr && GetMemberPhrase(*own) != nullptr &&
+                                                   GetMemberPhrase(*own)->parent == &node)
+            auxiliarySubject = GetMemberPhrase(*own);
+    }
+    if (slot == nullptr)
+        return;
+    const PhraseCandidate* frame = node.GetCurrentCandidate();
+    PhraseNode* topic = nullptr;
+    PhraseNode* holder = nullptr;
+    for (PhraseNode* child = node.FirstChild(); IsRealPhrase(child) && topic == nullptr; child = child->next) {
+        if (child == teVerb || (child != auxiliarySubject && IsBoundIn(frame, *child)))
+            continue;
+        if (child == auxiliarySubject || IsSubjectTopic(*child))
+            topic = child;
+    }
+    if (topic == nullptr)
+        for (PhraseNode* child = node.FirstChild(); IsRealPhrase(child) && topic == nullptr; child = child->next)
+            if (child != teVerb && child->IsNounLike() && child->data.subResult == nullptr && !IsBoundIn(frame, *child))
+                if ((topic = FindNestedTopic(*child, 0)) != nullptr)
+                    holder = child;
+    if (topic == nullptr || topic->data.start >= owner->data.start)
+        return;
+    if (holder != nullptr)
+        MoveUnder(node, *topic, holder);
+    if (owner != &node)
+        MoveUnder(*owner, *topic, nullptr);
+    slot->Bind(topic, 0);
 }
 
 void RestoreFreeTopic(PhraseNode& node)
@@ -603,6 +757,7 @@ void JEKakari::FinishResult(PhraseNode* root)
     Walk(root->FirstChild(), true, RestructureNoPhrase);
     Walk(root->FirstChild(), true, MarkGaMembers);
     Walk(root->FirstChild(), true, MarkSubjectFeature);
+    Walk(root->FirstChild(), true, BindTopicSubject);
     Walk(root->FirstChild(), true, RestoreFreeTopic);
     if (GetSubjectMode() == 2 || GetSubjectMode() == 7)
         WalkChildrenFirst(root->FirstChild(), AddRequestAuxiliary);

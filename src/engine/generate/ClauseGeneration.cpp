@@ -68,17 +68,6 @@ bool IsPlace(const PhraseNode& phrase)
     return candidate != nullptr && candidate->semantic.IsLOC();
 }
 
-// A noun phrase whose case, or one of whose particles, is が or は.
-bool IsSubjectCase(const PhraseNode& phrase)
-{
-    if (!phrase.IsNounLike())
-        return false;
-    if (phrase.caseCode == kCaseGa || phrase.caseCode == kCaseWa)
-        return true;
-    return std::any_of(phrase.data.items.begin(), phrase.data.items.end(),
-                       [](const BDataItem& item) { return item.code == kCaseGa || item.code == kCaseWa; });
-}
-
 // A subject group whose content the generator supplied (a pronoun or a gap), not a member's.
 bool IsSuppliedSubject(const Node* subject)
 {
@@ -294,45 +283,6 @@ void MakeRequestClause(EnglishNode* simple)
             delete word->Unlink();
         }
     verbs->PrependChild(new Node("please", Node::kFIX));
-}
-
-// Until the analysis binds a topic to the subject case of every frame, a が or は noun the frame left
-// unbound stands in for a supplied subject. Answers its group, null when there is none.
-EnglishNode* TopicSubjectSeam(EnglishGenerator& generator, PhraseNode& phrase, TopicRelink& relink)
-{
-    if (!IsPlainJEMode())
-        return nullptr;
-    for (PhraseNode* child = phrase.FirstChild(); IsRealPhrase(child); child = child->next) {
-        if (child->memberNumber != 0 || child->consumedMark != 0 || child->IsSupplemented() ||
-            !IsSubjectCase(*child) || child->data.subResult != nullptr)
-            continue;
-        NounGroupRequest request;
-        request.role = kRoleSubject;
-        request.clauseContext = 2;
-        Node* group = generator.BuildNounGroup(child, request);
-        if (group == nullptr)
-            return nullptr;
-        child->memberNumber = 0xFFFF;
-        return group;
-    }
-    // The analysis may hang the topic on a noun dependent instead (彼は under 学校で): the first topic
-    // in the dependents' nouns is the subject, and no modifier of its noun.
-    for (PhraseNode* child = phrase.FirstChild(); IsRealPhrase(child); child = child->next) {
-        if (!child->IsNounLike() || child->memberNumber != 0 || child->data.subResult != nullptr)
-            continue;
-        PhraseNode* topic = FindNestedTopic(*child, 0);
-        if (topic == nullptr || topic->IsSupplemented() || !IsSubjectCase(*topic))
-            continue;
-        NounGroupRequest request;
-        request.role = kRoleSubject;
-        request.clauseContext = 2;
-        Node* group = generator.BuildNounGroup(topic, request);
-        if (group == nullptr)
-            return nullptr;
-        relink.Take(topic);
-        return group;
-    }
-    return nullptr;
 }
 
 // The copula the analysis assumes after a sentence-final noun, with no text of its own.
@@ -687,7 +637,6 @@ EnglishNode* EnglishGenerator::BuildSimpleClause(PhraseNode* phrase, EnglishNode
     const int subjectArgument = (phrase->data.flags & 0x800) ? 2 : 0;
 
     auto* clause = new Node(Node::kSC);
-    TopicRelink topicRelink;
     try {
         auto* verbs = new Node(Node::kVP);
         clause->AppendChild(verbs);
@@ -782,21 +731,6 @@ EnglishNode* EnglishGenerator::BuildSimpleClause(PhraseNode* phrase, EnglishNode
             subject = new Node(Node::kSUBJP);
             subject->AppendChild(MakeModeGapSubject(0));
             clause->SetFeature(9);
-        }
-        // Seam: a topic the frame did not bind stands for a supplied or guessed subject.
-        if (subject != nullptr && IsSuppliedSubject(subject)) {
-            if (Node* topic = TopicSubjectSeam(*this, *phrase, topicRelink)) {
-                delete subject;
-                subject = new Node(Node::kSUBJP);
-                subject->AppendChild(topic);
-                TakePronounPerson(topic);
-                CopyPersonNumber(subject, topic);
-                if (subject->person == 0)
-                    subject->person = 3;
-                if (subject->number == 0)
-                    subject->number = 1;
-                supplied = false;
-            }
         }
         // The marks the subject choice left on the subject group are the clause's.
         if (subject != nullptr)

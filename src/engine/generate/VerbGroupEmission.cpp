@@ -421,6 +421,11 @@ EnglishNode* NegateVerbWord(EnglishNode* word, SourceRef source, bool doSupport)
             // A second negation cancels "do not".
             RemoveWord(word);
             word = RemoveWord(notWord);
+        } else if (EnglishNode* doWord = InsertAuxiliaryWord(source, word, "do", kFormBase, EnglishNode::kDO)) {
+            // The verb "do" itself (しない): "do not do".
+            word = doWord;
+            SetParentFlag(word, kFlagAuxiliary);
+            PutAfter(word, NewWord("not", EnglishNode::kD, source));
         }
     } else {
         PutBefore(word, NewWord("not", EnglishNode::kD, source));

@@ -60,6 +60,28 @@ TEST_F(RewritePassesTest, ClosingQuotesPairWithTheirOpenings)
     EXPECT_EQ(m_head->next->next->next->category, 0x10) << "a second 」 closes nothing and becomes a noun";
 }
 
+// The same word read from two dictionaries of the list (a field dictionary's 版 in slot 0, the
+// system's in slot 2): the search starts from the earlier dictionary's reading. Another word at the
+// same place, or the same word with other particles, keeps its place.
+TEST_F(RewritePassesTest, ReadingsOfOneWordTakeTheOrderOfTheDictionaryList)
+{
+    const auto entry = [](int slot, std::int32_t classCode = 0x10) {
+        JDEntry* e = MakeEntry(classCode, {{}}, "\x94\xC5");  // 版
+        e->origin.slot = slot;
+        return e;
+    };
+    m_head = MakeSequence({{{.entry = entry(2), .label = 1},
+                            {.category = 0x21, .entry = entry(1, 0x21), .label = 2},
+                            {.end = 4, .items = {0x102}, .entry = entry(0), .label = 3},
+                            {.entry = entry(0), .label = 4}}});
+    OrderReadingsByDictionary(m_head);
+    EXPECT_EQ(Labels(m_head), "4|2|3:102|1");
+    EXPECT_EQ(m_head->entry->origin.slot, 0);
+    EXPECT_EQ(m_head->nextAlternative->nextAlternative->nextAlternative->entry->origin.slot, 2);
+    OrderReadingsByDictionary(m_head);
+    EXPECT_EQ(Labels(m_head), "4|2|3:102|1") << "a second run changes nothing";
+}
+
 TEST_F(RewritePassesTest, EachRewriteChangesWhatItShouldAndNothingElse)
 {
     struct Case {

@@ -791,6 +791,94 @@ TEST_F(Finishing, AFreeTopicAndARequestAreRestored)
     EXPECT_EQ(object->subtype, 0);
 }
 
+// A が or は noun the selected frame left unbound fills the frame's free が slot; a topic the search
+// hung on a noun dependent moves up to the predicate; an aspect auxiliary's subject goes to the て
+// verb it governs. Positions: the subject 0-4, a noun 4-8, the verb 8-12, an auxiliary 12-16.
+TEST_F(Finishing, ATopicTheFrameLeftUnboundIsTheSubject)
+{
+    enum class Shape { kChild, kOnANoun, kUnderIru, kUnderMiru };
+    struct Case {
+        const char* name;
+        Shape shape;
+        std::int32_t caseCode;
+        std::int32_t item;       // a particle item of the subject, 0 for none
+        bool slotTaken;          // the が slot binds the noun already
+        bool bound;              // the subject ends in the verb's が slot
+    };
+    const Case cases[] = {
+        {"が", Shape::kChild, 0x101, 0x101, false, true},
+        {"は", Shape::kChild, 0x100, 0x201, false, true},
+        {"では says where, not who", Shape::kChild, 0x104, 0x201, false, false},
+        {"a bare noun", Shape::kChild, 0, 0, false, false},
+        {"the slot is taken", Shape::kChild, 0x100, 0x201, true, false},
+        {"は on a noun dependent", Shape::kOnANoun, 0x100, 0x201, false, true},
+        {"は of いる after a て form", Shape::kUnderIru, 0x100, 0x201, false, true},
+        {"は of みる keeps its own verb", Shape::kUnderMiru, 0x100, 0x201, false, false},
+    };
+    const auto subjectFrame = [](PhraseNode& predicate) {
+        PhraseMember& member = predicate.candidates[0].members.emplace_back();
+        member.caseCount = 1;
+        member.caseCodes[0] = 0x101;
+        return &member;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhraseNode* top = Add(m_root, {}, 0x21);
+        PhraseNode* verb = top;
+        std::unique_ptr<JDEntry> auxiliaryEntry;
+        if (c.shape == Shape::kUnderIru || c.shape == Shape::kUnderMiru) {
+            auxiliaryEntry = std::make_unique<JDEntry>();
+            auxiliaryEntry->headword = c.shape == Shape::kUnderIru ? "\x82\xA2" : "\x82\xDD";  // い, み
+            top->data.SetEntry(auxiliaryEntry.release());
+            top->data.start = 12;
+            top->data.end = 16;
+        }
+        PhraseMember* topSlot = subjectFrame(*top);
+        PhraseNode* holder = c.shape == Shape::kOnANoun ? Add(*top) : nullptr;
+        PhraseNode* subject = Add(holder != nullptr ? *holder : *top);
+        subject->caseCode = c.caseCode;
+        if (c.item != 0)
+            subject->data.AppendItem(c.item, nullptr, 2);
+        subject->data.start = 0;
+        subject->data.end = 4;
+        if (holder != nullptr) {
+            holder->caseCode = 0x104;
+            holder->data.start = 4;
+            holder->data.end = 8;
+        }
+        if (c.shape == Shape::kUnderIru || c.shape == Shape::kUnderMiru) {
+            verb = Add(*top, {}, 0x21);
+            verb->data.AppendItem(0x507, nullptr, 10);
+            topSlot->Bind(subject, 0);
+        }
+        verb->data.start = 8;
+        verb->data.end = 12;
+        PhraseMember* slot = verb == top ? topSlot : subjectFrame(*verb);
+        PhraseNode* other = nullptr;
+        if (c.slotTaken) {
+            other = Add(*verb);
+            other->caseCode = 0x101;
+            slot->Bind(other, 0);
+        }
+        m_analyzer.FinishResult(&m_root);
+        if (c.bound) {
+            EXPECT_EQ(GetMemberPhrase(*slot), subject);
+            EXPECT_EQ(subject->parent, verb);
+            EXPECT_EQ(subject->memberNumber, 1);
+            EXPECT_EQ(verb->FirstChild(), subject) << "the subject comes first among its new siblings";
+            if (verb != top) {
+                EXPECT_EQ(GetMemberPhrase(*topSlot), nullptr) << "the auxiliary gives its subject up";
+            }
+        } else {
+            EXPECT_EQ(GetMemberPhrase(*slot), other);
+            EXPECT_EQ(subject->parent, top);
+            EXPECT_EQ(subject->memberNumber, verb == top ? 0 : 1) << "bound where it was, if at all";
+        }
+        top->Unlink();
+        DeletePhraseTree(top);
+    }
+}
+
 // A morph position at start of the given readings, each (category, end, item code or 0).
 BData* Position(std::uint32_t start, const std::vector<std::tuple<int, std::uint32_t, int, int>>& readings)
 {

@@ -410,27 +410,6 @@ TEST_F(Clauses, ASuppliedSubjectDropsTheCopulaBeforeAnAdjective)
               R"((SC (SUBJP (NULLP (FIX ""))) (VP (V "")) (CP (AP (A "high")))))");
 }
 
-TEST_F(Clauses, ATopicTheFrameLeftUnboundIsTheSubject)
-{
-    Tree tree;
-    PhraseNode& verb = tree.Add(Tree::kVerb, "rain");
-    PhraseNode& sky = tree.Add(Tree::kNoun, "sky", &verb);
-    sky.caseCode = kCaseGa;
-    EXPECT_EQ(Words(Clause(verb).get()), "a sky rain");
-}
-
-TEST_F(Clauses, ATopicHungOnANounDependentIsTheSubjectOnce)
-{
-    Tree tree;
-    PhraseNode& verb = tree.Add(Tree::kVerb, "study");
-    PhraseNode& school = tree.Add(Tree::kNoun, "school", &verb);
-    school.caseCode = 260;  // で
-    PhraseNode& he = tree.AddEntry(Tree::kNoun, "= he(I)", &school);
-    he.caseCode = kCaseWa;
-    EXPECT_EQ(Words(Clause(verb).get()), "he study a school");
-    EXPECT_EQ(he.parent, &school) << "the topic is back on its noun after the clause";
-}
-
 // A noun that ends in the copula (本です), as the analysis leaves it, with its topic.
 struct CopulaCase {
     const char* name;
@@ -471,7 +450,8 @@ TEST_F(Clauses, ANounWithTheCopulaAndNoTopicStandsAlone)
 }
 
 // A verb's て form under the auxiliary verb after it, as the analysis leaves 使っています and
-// 見てください: the verb is the clause, the auxiliary's dependents its own.
+// 見てください: the verb is the clause, the auxiliary's dependents its own (a subject the analysis
+// bound to the verb but left on the auxiliary too).
 TEST_F(Clauses, AVerbsTeFormFoldsIntoTheAuxiliaryAfterIt)
 {
     struct Case {
@@ -485,7 +465,7 @@ TEST_F(Clauses, AVerbsTeFormFoldsIntoTheAuxiliaryAfterIt)
     };
     for (const Case& c : cases) {
         Tree tree;
-        PhraseNode& auxiliary = tree.Add(Tree::kVerb, "see", nullptr, c.auxiliary);
+        PhraseNode& auxiliary = tree.AddEntry(Tree::kVerb, "+1\x82\xAA\n=1 see(V)", nullptr, c.auxiliary);
         PhraseNode* he = nullptr;
         if (std::string(c.words).rfind("please", 0) != 0) {
             he = &tree.AddEntry(Tree::kNoun, "= he(I)", &auxiliary);
@@ -498,7 +478,10 @@ TEST_F(Clauses, AVerbsTeFormFoldsIntoTheAuxiliaryAfterIt)
         auxiliary.data.end = 8;
         PhraseNode& package = tree.Add(Tree::kNoun, "package", &verb);
         package.caseCode = kCaseWo;
-        Bind(verb, {nullptr, &package});
+        const bool folds = std::string(c.words).find(" see ") == std::string::npos;
+        Bind(verb, {folds ? he : nullptr, &package});
+        if (!folds)
+            Bind(auxiliary, {he});
         EXPECT_EQ(Words(Clause(auxiliary).get()), c.words) << c.words;
         if (he != nullptr) {
             EXPECT_EQ(he->parent, &auxiliary) << "the auxiliary gets its dependents back";

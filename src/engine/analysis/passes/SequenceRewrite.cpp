@@ -365,6 +365,34 @@ void MergeDuplicateReadings(BData* sequence)
     }
 }
 
+namespace {
+
+// The same word at the same place: the readings differ at most in their head entry and its cost.
+bool IsSameReading(const BData& a, const BData& b)
+{
+    if (a.start != b.start || a.end != b.end || a.category != b.category || a.kind != b.kind || a.flags != b.flags ||
+        a.items.size() != b.items.size() || a.entry == nullptr || b.entry == nullptr ||
+        a.entry->headword != b.entry->headword || a.entry->classCode != b.entry->classCode)
+        return false;
+    for (std::size_t i = 0; i < a.items.size(); ++i)
+        if (a.items[i].code != b.items[i].code || a.items[i].offset != b.items[i].offset)
+            return false;
+    return true;
+}
+
+}  // namespace
+
+void OrderReadingsByDictionary(BData* sequence)
+{
+    for (BData* position = sequence; position != nullptr; position = position->next)
+        for (BData* a = position; a != nullptr; a = a->nextAlternative)
+            for (BData* b = a->nextAlternative; b != nullptr; b = b->nextAlternative)
+                if (IsSameReading(*a, *b) && b->entry->origin.slot >= 0 && b->entry->origin.slot < a->entry->origin.slot) {
+                    std::swap(a->entry, b->entry);
+                    std::swap(a->cost, b->cost);
+                }
+}
+
 void MarkClosingQuotes(BData* sequence)
 {
     static const char kClose[] = "\x81\x76";        // 」

@@ -15,6 +15,10 @@
 // go; the kept reading's entry chain takes the duplicate's entries. Numeral suffixes learn the
 // categories of the other readings.
 void MergeDuplicateReadings(BData* sequence);
+// Readings of one position that differ only in the dictionary their entry comes from (a field
+// dictionary's 版 and the system's) take the order of the dictionary list: the reading from the
+// earlier dictionary is the one the search starts from, and keeps when it stops early.
+void OrderReadingsByDictionary(BData* sequence);
 // 」 and 』 close the quote that 「 and 『 opened: the node before gets the closing-quote item
 // (0xC04, 0xC05); a closing quote that nothing opened becomes a noun.
 void MarkClosingQuotes(BData* sequence);
