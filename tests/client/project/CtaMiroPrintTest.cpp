@@ -201,29 +201,41 @@ TEST_F(CtaMiroPrint, APageOfMarkupPrintsItsSentencesEachInsideItsColumn)
 
     const auto folder = fs::path(BRENNIC_SCREENSHOT_DIR) / "printouts";
     fs::create_directories(folder);
-    const auto pdf = folder / "page.pdf";
-    ASSERT_GE(PrintToPdf(*view, pdf), 1);
-    RunText("pdftoppm -r 60 -f 1 -l 1 -png '" + pdf.string() + "' '" + (folder / "page-page").string() + "'");
+    // Both sides in pairs, then the original alone and the translation alone in paragraphs.
+    for (int layout : {2, 0, 1}) {
+        SCOPED_TRACE(layout);
+        m_app->GetAppParam()->GetPrintSetting().TYPE = layout;
+        const auto pdf = folder / ("page-" + std::to_string(layout) + ".pdf");
+        ASSERT_GE(PrintToPdf(*view, pdf), 1);
 
-    // Each word as pdftotext finds it: its left and right edge in points, and its text.
-    const double middle = (m_body.left + (m_body.right - m_body.left) / 2) * 72.0 / 600.0;
-    std::istringstream boxes(RunText("pdftotext -bbox '" + pdf.string() + "' -"));
-    std::string all;
-    for (std::string line; std::getline(boxes, line);) {
-        const size_t xMin = line.find("xMin=\""), xMax = line.find("xMax=\""), open = line.find('>');
-        if (xMin == std::string::npos || xMax == std::string::npos || open == std::string::npos)
-            continue;
-        const std::string word = line.substr(open + 1, line.rfind("</word>") - open - 1);
-        all += word + " ";
-        const double left = std::stod(line.substr(xMin + 6)), right = std::stod(line.substr(xMax + 6));
-        if (left < middle && right > middle + 0.5) {
-            ADD_FAILURE() << "runs over the column line at " << middle << ": " << word << " " << left << "-" << right;
+        // Each word as pdftotext finds it: its left and right edge in points, and its text.
+        const double middle = (m_body.left + (m_body.right - m_body.left) / 2) * 72.0 / 600.0;
+        std::istringstream boxes(RunText("pdftotext -bbox '" + pdf.string() + "' -"));
+        std::string all;
+        for (std::string line; std::getline(boxes, line);) {
+            const size_t xMin = line.find("xMin=\""), xMax = line.find("xMax=\""), open = line.find('>');
+            if (xMin == std::string::npos || xMax == std::string::npos || open == std::string::npos)
+                continue;
+            const std::string word = line.substr(open + 1, line.rfind("</word>") - open - 1);
+            all += word + " ";
+            const double left = std::stod(line.substr(xMin + 6)), right = std::stod(line.substr(xMax + 6));
+            if (layout == 2 && left < middle && right > middle + 0.5)
+                ADD_FAILURE() << "runs over the column line at " << middle << ": " << word << " " << left << "-" << right;
+        }
+        if (layout != 1) {
+            EXPECT_NE(all.find("当社の装置は、"), std::string::npos) << all;
+            EXPECT_NE(all.find("窓口"), std::string::npos) << "the sentence with a link: " << all;
+            if (layout == 2) {
+                EXPECT_NE(all.find("詳しくは窓口へ連絡してください。"), std::string::npos) << "a pair as the editor shows it";
+            }
+        }
+        if (layout != 0) {
+            EXPECT_NE(all.find("productivity"), std::string::npos) << all;
+        }
+        for (const char* between : {"&lt;/title&gt;", "&lt;body&gt;", "&lt;h1&gt;", "&lt;/h1&gt;", "&lt;p&gt;", "&lt;/p&gt;"}) {
+            EXPECT_EQ(all.find(between), std::string::npos) << "the markup between the sentences: " << between << "\n" << all;
         }
     }
-    EXPECT_NE(all.find("当社の装置は、"), std::string::npos) << all;
-    EXPECT_NE(all.find("詳しくは窓口へ連絡してください。"), std::string::npos) << "a sentence with a link, as the editor shows it: " << all;
-    for (const char* between : {"&lt;/title&gt;", "&lt;body&gt;", "&lt;h1&gt;", "&lt;/h1&gt;", "&lt;p&gt;", "&lt;/p&gt;"})
-        EXPECT_EQ(all.find(between), std::string::npos) << "the markup between the sentences: " << between << "\n" << all;
 }
 
 }  // namespace
