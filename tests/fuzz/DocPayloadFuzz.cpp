@@ -24,6 +24,7 @@ public:
     std::string GetWindowTitle() override { return "fuzz"; }
     std::string GetPathName() override { return path; }
     void SetPathName(const std::string& p, bool) override { path = p; }
+    void SetWindowTitle(const std::string&) override {}
     bool IsModifiedFlag() override { return false; }
     void SetModifiedFlag(bool) override {}
     void SetBackupTimer(int) override {}

@@ -445,6 +445,13 @@ void CtaMiroDoc::SetPathName(const std::string& path, bool addToRecent)
             app->GetRecentFiles()->Add(path);
 }
 
+void CtaMiroDoc::SetWindowTitle(const std::string& title)
+{
+    SetTitle(wxString::FromUTF8(title));
+    // The views' frames take the title when told of the file, which stays the same.
+    SetFilename(GetFilename(), true);
+}
+
 bool CtaMiroDoc::IsModifiedFlag() { return wxDocument::IsModified(); }
 
 void CtaMiroDoc::SetModifiedFlag(bool modified) { wxDocument::Modify(modified); }

@@ -75,6 +75,7 @@ public:
     std::string GetWindowTitle() override;
     std::string GetPathName() override;
     void SetPathName(const std::string& path, bool addToRecent) override;
+    void SetWindowTitle(const std::string& title) override;
     bool IsModifiedFlag() override;
     void SetModifiedFlag(bool modified) override;
     void SetBackupTimer(int milliseconds) override;

@@ -1,6 +1,7 @@
 #include "project/CtaMiroPrintSource.h"
 
 #include "modules/data/CdataNBase.h"
+#include "modules/data/CdataNDefs.h"
 #include "modules/edit/CtaMiroEdit.h"
 
 #include <wx/docview.h>
@@ -19,10 +20,9 @@ int32_t CtaMiroPrintSource::GetSentCount()
 
 std::string CtaMiroPrintSource::GetSentText(int32_t sentence, int side)
 {
-    std::string text;
-    int32_t first = sentence;
-    m_edit.GetParagraphText(static_cast<int16_t>(side), first, sentence, text);
-    return text;
+    // The sentence alone, as the editor shows it: the lines after it (the markup of a tagged
+    // original, the line feeds of a text) belong to no pair.
+    return m_pair.GetDispText(sentence, static_cast<uint16_t>(side), kNNumberSent, 0);
 }
 
 std::string CtaMiroPrintSource::GetParagraphText(int side, int32_t& sentence, int32_t last)

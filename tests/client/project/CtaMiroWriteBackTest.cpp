@@ -171,6 +171,20 @@ protected:
     // looks at the selection), and translates the whole document with the engine.
     CtaMiroDoc* openAndTranslate(const std::string& name)
     {
+        CtaMiroDoc* doc = openThroughDialog(name);
+        auto* view = doc ? ViewOf(doc) : nullptr;
+        auto* child = view ? view->GetChildFrame() : nullptr;
+        if (!child || !PumpUntil([child] { return child->GetEngine() != nullptr; }, std::chrono::seconds(60)))
+            return nullptr;
+        m_frame->RunCommand(36057);
+        auto* pane = dynamic_cast<CtaMiroEditPane*>(view->GetLower());
+        if (!pane || !PumpUntil([&] { return !pane->IsTrsBusy(); }))
+            return nullptr;
+        Pump();
+        return doc;
+    }
+    CtaMiroDoc* openThroughDialog(const std::string& name)
+    {
         const std::string path = (m_folder / name).string();
         CfileCustomOpenDlg::SetAnswerHook([&](CfileCustomOpenModel& model, std::string& chosen, int& filterIndex) {
             CdataNotifexMessages messages;
@@ -188,19 +202,7 @@ protected:
         CtaMiroRunOpenCommand(m_frame);
         CfileCustomOpenDlg::SetAnswerHook({});
         Pump();
-        auto* doc = dynamic_cast<CtaMiroDoc*>(m_app->GetDocManager()->GetCurrentDocument());
-        if (!doc)
-            return nullptr;
-        auto* view = ViewOf(doc);
-        auto* child = view ? view->GetChildFrame() : nullptr;
-        if (!child || !PumpUntil([child] { return child->GetEngine() != nullptr; }, std::chrono::seconds(60)))
-            return nullptr;
-        m_frame->RunCommand(36057);
-        auto* pane = dynamic_cast<CtaMiroEditPane*>(view->GetLower());
-        if (!pane || !PumpUntil([&] { return !pane->IsTrsBusy(); }))
-            return nullptr;
-        Pump();
-        return doc;
+        return dynamic_cast<CtaMiroDoc*>(m_app->GetDocManager()->GetCurrentDocument());
     }
 
     // Save As with the type of the row chosen in the dialog's list; answers the names the list offered.
@@ -470,6 +472,31 @@ TEST_F(CtaMiroWriteBack, AFileOfTheListThatIsOpenAlreadyIsSkippedByNameAndTheLis
     m_frame->RunCommand(36139);
     Pump();
     EXPECT_TRUE(asked) << "the file translation dialog was shown again";
+}
+
+// A file read as it stands names its window itself (a Word document, an XML file); a page that was
+// re-encoded to be read is named by its pair document. Either window's path is the pair
+// document's, so that saving never writes over the original.
+TEST_F(CtaMiroWriteBack, EachWindowIsNamedAfterTheDocumentItOpened)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"guide.docx", "guide.docx"},
+        {"manual.xml", "manual.xml"},
+        {"page.html", "page.jdh"},
+    };
+    for (const auto& [name, tab] : rows) {
+        SCOPED_TRACE(name);
+        CtaMiroDoc* doc = openThroughDialog(name);
+        ASSERT_NE(doc, nullptr) << m_home.Trace();
+        Pump();
+        auto* book = m_frame->GetNotebook();
+        const auto* child = ViewOf(doc)->GetChildFrame();
+        const int page = book->GetPageIndex(const_cast<CtaMiroChildFrame*>(child));
+        ASSERT_GE(page, 0);
+        EXPECT_EQ(book->GetPageText(static_cast<size_t>(page)).utf8_string(), tab);
+        EXPECT_EQ(fs::path(doc->GetFilename().utf8_string()).filename(), fs::path(name).replace_extension(".jdh"));
+    }
+    shootFrame(m_frame, "writeback_tabs.png");
 }
 
 }  // namespace

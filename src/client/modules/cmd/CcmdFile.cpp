@@ -454,9 +454,13 @@ int CcmdFile::execOpenProcess(int direction, int32_t type, std::string path, con
             result = 0;
             break;
         }
-        // The window is named after the file the user chose, never after a work file; a text
-        // original gets the pair-document name, so that saving cannot overwrite the original.
+        // The window is named after the file the user chose, never after a work file; its path is
+        // the pair-document name, so that saving cannot overwrite the original. A file read as it
+        // stands (no conversion, re-encoding or filter made a work file of it) names the window
+        // itself: a Word, XML or Shift-JIS page shows its own name.
         doc->SetDocTitle(callerPath, false, true);
+        if (path == callerPath && preFilter.empty())
+            doc->SetWindowTitle(fs::path(callerPath).filename().string());
         // A page is written back in the encoding it was read in unless the user picks another.
         if (type == kHtml || type == kSgml) {
             int32_t read = codePage;

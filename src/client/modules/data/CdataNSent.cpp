@@ -83,13 +83,11 @@ int32_t DeriveWords(const uint8_t* t, uint16_t* a, int32_t n, uint16_t base)
             ++counted;
         } else if (cls == kNClassLead) {
             const bool hasTrail = i + 1 < n;
-            const uint16_t code = hasTrail ? static_cast<uint16_t>((t[i] << 8) | t[i + 1]) : 0;
-            const uint16_t vis = code == 0x8140 ? 0 : kNAttrVisible;
             if (afterBlank && afterDbcs) hideBlanksBefore(i);
-            a[i] |= vis;
+            a[i] |= kNAttrVisible;
             ++counted;
             if (hasTrail) {
-                a[i + 1] = kNClassTrail | bits(i + 1) | vis;
+                a[i + 1] = kNClassTrail | bits(i + 1) | kNAttrVisible;
                 ++i;
                 ++counted;
             }
@@ -174,9 +172,8 @@ inline int32_t DeriveDbcsBlock(const uint8_t* in, uint8_t* t, uint16_t* a, int16
         if (static_cast<unsigned>(_mm_movemask_epi8(curly)) & keep) changes = true;
     }
     if constexpr (!kWords) return taken;
-    const __m128i hidden = _mm_and_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16(0x4081)), _mm_set1_epi16(kNAttrVisible));
-    const __m128i leadWords = _mm_sub_epi16(_mm_set1_epi16(kNClassLead | kEnteringBits | kNAttrVisible), hidden);
-    const __m128i trailWords = _mm_sub_epi16(_mm_set1_epi16(kNClassTrail | kEnteringBits | kNAttrVisible), hidden);
+    const __m128i leadWords = _mm_set1_epi16(kNClassLead | kEnteringBits | kNAttrVisible);
+    const __m128i trailWords = _mm_set1_epi16(kNClassTrail | kEnteringBits | kNAttrVisible);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(a), _mm_unpacklo_epi16(leadWords, trailWords));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(a + 8), _mm_unpackhi_epi16(leadWords, trailWords));
     return taken;
@@ -262,10 +259,8 @@ template <bool kWords = true, bool kCopy = true>
                 }
                 const auto code = static_cast<uint16_t>((b << 8) | trail);
                 if constexpr (kWords) {
-                    // The full-width space is a blank a reader does not see.
-                    const uint16_t vis = code == 0x8140 ? 0 : kNAttrVisible;
-                    a[i] = kNClassLead | kBits | vis;
-                    a[i + 1] = kNClassTrail | kBits | vis;
+                    a[i] = kNClassLead | kBits | kNAttrVisible;
+                    a[i + 1] = kNClassTrail | kBits | kNAttrVisible;
                 }
                 trailSeen |= kTrailSeen.bits[trail];
                 // The four curly quotation marks become ASCII quotes.

@@ -20,6 +20,8 @@ public:
     // The framework's own: the path becomes the document's and its file name the title; with
     // addToRecent the recent-file list gets it.
     virtual void SetPathName(const std::string& path, bool addToRecent) = 0;
+    // The window's title alone; the path stays.
+    virtual void SetWindowTitle(const std::string& title) = 0;
     virtual bool IsModifiedFlag() = 0;
     virtual void SetModifiedFlag(bool modified) = 0;
     // Starts the view's backup timer with the interval, or stops it with 0.
@@ -66,6 +68,9 @@ public:
     // The title and path of a document made from an original file: the pair-document name of the
     // original becomes the document's path, the original may go to the recent-file list.
     void SetDocTitle(const std::string& originalFile, bool modified, bool addOriginal);
+    // The window shows the name of the file it read, its path staying the pair-document name: a
+    // save never writes the pair document over the original.
+    void SetWindowTitle(const std::string& title) { m_frame.SetWindowTitle(title); }
     // The framework's SetPathName, except that a file that cannot be read and a "$....tmp" work copy
     // never go to the recent-file list.
     void SetPathName(const std::string& path, bool addToRecent);

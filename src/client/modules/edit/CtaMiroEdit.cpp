@@ -806,16 +806,21 @@ int16_t CtaMiroEdit::GetParagraphText(int16_t side, int32_t& first, int32_t last
 {
     if (side == 2 || !m_doc) return -1;
     const int32_t sentences = m_doc->GetSentCount();
+    // The markup a tagged original keeps between its sentences is no text to read: of it, only
+    // the line breaks, which end its paragraphs, are taken.
+    const bool tagged = GetOrgFormat() != 0;
     for (int32_t s = first; s <= last && s <= sentences; ++s) {
         const int32_t fromLine = m_doc->SentToLine(s);
         const int32_t toLine = s < sentences ? m_doc->SentToLine(s + 1) - 1 : m_doc->GetLineCount();
         std::string lastText;
         for (int32_t line = fromLine; line <= toLine; ++line) {
             // A std::string grows until the text fits, however long the paragraph.
-            const std::string t = m_doc->GetRawDispText(line, static_cast<uint16_t>(side), kNNumberLine, 0);
+            std::string t = m_doc->GetRawDispText(line, static_cast<uint16_t>(side), kNNumberLine, 0);
             if (t.empty()) break;
+            if (tagged && m_doc->IsUnnumbered(line, kNNumberLine))
+                t.erase(std::remove_if(t.begin(), t.end(), [](char c) { return c != '\n'; }), t.end());
             buffer += t;
-            lastText = t;
+            if (!t.empty()) lastText = t;
         }
         ++first;
         if (!lastText.empty() && lastText.back() == '\n') break;

@@ -180,6 +180,7 @@ void CprintLayout::LayoutPages(IeditNSurface& surface, IprintSource& source)
 {
     m_pageIndex = 0;
     m_lineIndex = 0;
+    const bool englishOriginal = source.IsEnglishOriginal();
     std::string original, translation;
     for (int32_t s = m_first; s <= m_last; ++s) {
         const int32_t unitFirst = s;
@@ -189,13 +190,13 @@ void CprintLayout::LayoutPages(IeditNSurface& surface, IprintSource& source)
         if (m_setting.TYPE == 2) {
             GetPrintText(source, 0, s, original);
             GetPrintText(source, 1, s, translation);
-            LayoutUnit(surface, unitFirst, s, &original, &translation);
+            LayoutUnit(surface, unitFirst, s, &original, &translation, englishOriginal);
         } else if (m_setting.TYPE == 1) {
             GetPrintText(source, 1, s, translation);
-            LayoutUnit(surface, unitFirst, s, nullptr, &translation);
+            LayoutUnit(surface, unitFirst, s, nullptr, &translation, englishOriginal);
         } else {
             GetPrintText(source, 0, s, original);
-            LayoutUnit(surface, unitFirst, s, &original, nullptr);
+            LayoutUnit(surface, unitFirst, s, &original, nullptr, englishOriginal);
         }
         // The preview opens at the page where the unit holding the start sentence begins, also
         // when the sentence lies inside a paragraph or the unit ran onto the next page.
@@ -208,9 +209,13 @@ void CprintLayout::LayoutPages(IeditNSurface& surface, IprintSource& source)
 }
 
 void CprintLayout::LayoutUnit(IeditNSurface& surface, int32_t first, int32_t last, const std::string* original,
-                              const std::string* translation)
+                              const std::string* translation, bool englishOriginal)
 {
     const int32_t width = ColumnWidth();
+    // Japanese text is drawn in the Japanese font alone, its single-byte characters too, and so
+    // they are measured.
+    const int originalFont = englishOriginal ? 1 : 0;
+    const int translationFont = englishOriginal ? 0 : 1;
     int32_t originalAt = 0, translationAt = 0;
     int32_t lastOriginal = 1, lastTranslation = 1;
     const auto left = [](const std::string* text, int32_t at) {
@@ -222,10 +227,11 @@ void CprintLayout::LayoutUnit(IeditNSurface& surface, int32_t first, int32_t las
     for (;;) {
         int32_t takeOriginal = 0, takeTranslation = 0;
         if (original && lastOriginal != 0)
-            takeOriginal = FitText(surface, original->data() + originalAt, left(original, originalAt), width);
+            takeOriginal =
+                FitText(surface, original->data() + originalAt, left(original, originalAt), width, originalFont);
         if (translation && lastTranslation != 0)
-            takeTranslation =
-                FitText(surface, translation->data() + translationAt, left(translation, translationAt), width);
+            takeTranslation = FitText(surface, translation->data() + translationAt, left(translation, translationAt),
+                                      width, translationFont);
         lastOriginal = takeOriginal;
         lastTranslation = takeTranslation;
         originalAt += takeOriginal;
@@ -272,7 +278,8 @@ void CprintLayout::AddPage(int32_t continueSentence, int32_t originalOffset, int
     m_pages.push_back(DprintPage{0, 0, 0, std::vector<DprintLine>(static_cast<size_t>(m_linesPerPage))});
 }
 
-int32_t CprintLayout::FitText(IeditNSurface& surface, const char* text, int32_t length, int32_t width)
+int32_t CprintLayout::FitText(IeditNSurface& surface, const char* text, int32_t length, int32_t width,
+                              int singleByteFont)
 {
     int32_t i = 0;
     int32_t x = 0;
@@ -283,7 +290,7 @@ int32_t CprintLayout::FitText(IeditNSurface& surface, const char* text, int32_t 
         if (c == '\r') return i + ((i + 1 < length && text[i + 1] == '\n') ? 2 : 1);
         if (c == '\n') return i + 1;
         const int32_t n = charLength(text, length, i);
-        const int32_t w = Measure(surface, n == 2 ? 0 : 1, text + i, n);
+        const int32_t w = Measure(surface, n == 2 ? 0 : singleByteFont, text + i, n);
         if (x + w >= width) break;
         x += w;
         i += n;
@@ -308,7 +315,7 @@ int32_t CprintLayout::FitText(IeditNSurface& surface, const char* text, int32_t 
     for (int32_t j = i; j < length; ++j) {
         const auto b = static_cast<uint8_t>(text[j]);
         if (b == ' ' || b == '\r' || b == '\n' || charLength(text, length, j) == 2) break;
-        const int32_t w = Measure(surface, 1, text + j, 1);
+        const int32_t w = Measure(surface, singleByteFont, text + j, 1);
         if (rest + w >= width) break;
         rest += w;
     }

@@ -50,8 +50,9 @@ public:
 
     // How many bytes of text fit in width: up to and including the first line break; a word that
     // fits on a line of its own goes down whole, a longer one is cut. A character wider than the
-    // width goes alone on its line.
-    int32_t FitText(IeditNSurface& surface, const char* text, int32_t length, int32_t width);
+    // width goes alone on its line. Two-byte characters are measured with font 0, the others with
+    // singleByteFont: the font the column draws them in.
+    int32_t FitText(IeditNSurface& surface, const char* text, int32_t length, int32_t width, int singleByteFont = 1);
     // The line break that ends text: 2 for CR LF, 1 for a lone CR or LF, else 0.
     static int32_t LineBreakLength(const char* text, int32_t length);
     // Left, centre and right parts of a header or footer: cut at "|" not preceded by "\", then
@@ -84,7 +85,7 @@ private:
     // and 1, advancing sentence to its last sentence).
     void GetPrintText(IprintSource& source, int side, int32_t& sentence, std::string& buffer);
     void LayoutUnit(IeditNSurface& surface, int32_t first, int32_t last, const std::string* original,
-                    const std::string* translation);
+                    const std::string* translation, bool englishOriginal);
     void AddPage(int32_t continueSentence, int32_t originalOffset, int32_t translationOffset);
     void DrawRun(IeditNSurface& surface, int32_t x, int32_t y, const char* text, int32_t length, bool japaneseOnly);
     void DrawHeaderFooter(IeditNSurface& surface, const std::string& text, bool header, int32_t page);

@@ -112,7 +112,8 @@ TEST(CdataNSent, DerivationShowsOnlyTheBlanksAReaderSees)
         {"a space between kanji is hidden", KAN " " JI, KAN JI},
         {"a line feed after a hyphen stays hidden", "a-\nb", "a-b"},
         {"trailing spaces are hidden", "ab  ", "ab"},
-        {"the full-width space is hidden", "a" ZSPACE "b", "ab"},
+        {"the full-width space is text a reader sees", "a" ZSPACE "b", "a" ZSPACE "b"},
+        {"so is the full-width space between kanji", KAN ZSPACE JI, KAN ZSPACE JI},
         {"leading blanks are hidden", "  ab", "ab"},
         {"markup bytes are hidden", "a\x1C" "b", "ab"},
     };
@@ -249,6 +250,15 @@ TEST(CdataNSent, EngineTextOfTheOriginalDropsTheBlankBetweenLettersAndKanji)
         EXPECT_EQ(n, static_cast<int32_t>(expected.size())) << ej;
         // The hidden blank stays hidden in the buffer itself.
         EXPECT_EQ(t.Visible(1, 0), expected) << ej;
+    }
+    // A full-width space inside the original is text: the engine reads the words on either side
+    // of it apart ("第1条　甲" is not "第1条甲").
+    for (bool ej : {false, true}) {
+        CtestPairDoc t(ej);
+        t.Add(KAN "1" JI ZSPACE KAN);
+        std::string out;
+        EXPECT_EQ(t.doc.GetOrgForTrans(1, out, 0), 9) << ej;
+        EXPECT_EQ(out, KAN "1" JI ZSPACE KAN) << ej;
     }
     CtestPairDoc empty;
     empty.Add("   ");

@@ -142,7 +142,9 @@ TEST_F(CcmdFileTest, EnglishTextOpensEnglishToJapaneseAndPairFilesKeepTheirTrans
     ASSERT_NE(Open(env.File("en.txt")), nullptr);
     EXPECT_EQ(Active().core.GetDirection(), 0);
     EXPECT_EQ(Active().Sentences(), (std::vector<std::string>{EN1 "|", EN2 "|"}));
-    EXPECT_EQ(Active().frame.title, "en.edh");
+    // Read as it stands, the file names its window; the window saves to its pair document.
+    EXPECT_EQ(Active().frame.title, "en.txt");
+    EXPECT_EQ(std::filesystem::path(Active().frame.path).filename(), "en.edh");
 
     WriteAll(env.File("pairs.csv"), "\"" JA1 "\",\"" EN1 "\"\n\"" JA2 "\",\"" EN2 "\"\n");
     ASSERT_NE(Open(env.File("pairs.csv")), nullptr);

@@ -57,6 +57,7 @@ public:
         if (addToRecent)
             recent.push_back(p);
     }
+    void SetWindowTitle(const std::string& t) override { title = t; }
     bool IsModifiedFlag() override { return modified; }
     void SetModifiedFlag(bool m) override { modified = m; }
     void SetBackupTimer(int ms) override { timer = ms; }

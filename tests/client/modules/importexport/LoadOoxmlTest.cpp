@@ -140,3 +140,43 @@ TEST(LoadOOXML, PresentationAndSpreadsheetPartsAndThePartNames)
         EXPECT_FALSE(Shown(rec, 40084)) << c.name;
     }
 }
+
+// The property part: what a reader reads (title, subject, keywords, comments, category) is
+// translated; who wrote the document, when, and in which revision stays as it is, no sentence.
+TEST(LoadOOXML, ThePropertyPartTranslatesItsTextsAndKeepsItsRecords)
+{
+    CmsgScopedRecorder rec;
+    CtestIoDoc t(false);
+    const std::string records = "<dc:creator>" + Sjis("山田太郎") + "</dc:creator>";
+    const std::string dates =
+        "<cp:lastModifiedBy>" + Sjis("鈴木花子") + "</cp:lastModifiedBy><cp:revision>3</cp:revision>"
+        "<cp:lastPrinted>2024-01-05T09:00:00Z</cp:lastPrinted>"
+        "<dcterms:created xsi:type=\"dcterms:W3CDTF\">2013-12-23T23:15:00Z</dcterms:created>"
+        "<dcterms:modified xsi:type=\"dcterms:W3CDTF\">2013-12-24T08:00:00Z</dcterms:modified>";
+    const std::string part =
+        "<?xml version=\"1.0\" encoding=\"Shift_JIS\" standalone=\"yes\"?>\n<cp:coreProperties "
+        "xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/core-properties\" "
+        "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" xmlns:dcterms=\"http://purl.org/dc/terms/\" "
+        "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><dc:title>" + Sjis("製品案内") +
+        "</dc:title><dc:subject>" + Sjis("製品の説明") + "</dc:subject>" + records + "<cp:keywords>" +
+        Sjis("装置") + "</cp:keywords><dc:description>" + Sjis("社内向けの資料です。") + "</dc:description>" + dates +
+        "<cp:category>" + Sjis("案内") + "</cp:category></cp:coreProperties>\n";
+    WriteFile(t.File("core.xml"), part);
+    EXPECT_EQ(t.Io().LoadOOXML(0x500, t.File("core.xml").c_str(), 0, 0, kXmlCatalog.c_str(), 0, 0), 5);
+    EXPECT_EQ(Sentences(t), (std::vector<std::string>{Sjis("製品案内"), Sjis("製品の説明"), Sjis("装置"),
+                                                      Sjis("社内向けの資料です。"), Sjis("案内")}));
+    EXPECT_FALSE(Shown(rec, 40084)) << "no parse error";
+    // The boundary names the part and is locked with no translation: nothing to translate.
+    const int32_t last = t.doc.GetLineCount();
+    EXPECT_EQ(t.Text(last, 0), "-- " + Sjis("プロパティ") + " --");
+    EXPECT_EQ(t.Text(last, 1), "");
+    EXPECT_EQ(t.doc.GetSentFlags(last, kNNumberLine) & (kNFlagTransLock | kNFlagSeparator),
+              kNFlagTransLock | kNFlagSeparator);
+
+    // Translated, the records come back as they were.
+    Translate(t, "T");
+    const std::string back = WrittenBack(t);
+    EXPECT_NE(back.find(records), std::string::npos) << back;
+    EXPECT_NE(back.find(dates), std::string::npos) << back;
+    EXPECT_NE(back.find("<dc:title>T</dc:title><dc:subject>T</dc:subject>"), std::string::npos) << back;
+}
