@@ -5,6 +5,7 @@
 #include "modules/data/CdataNDefs.h"
 #include "modules/edit/CtaMiroEdit.h"
 #include "project/CtaMiroMainFrame.h"
+#include "project/CtaMiroStatusBar.h"
 
 #include "modules/app/CappServices.h"
 #include "modules/bookmark/CbookmarkCategoryEditDlg.h"
@@ -1319,6 +1320,13 @@ void CtaMiroMainFrame::PrepareMenu(wxMenu* menu)
         if (auto* item = menu->FindItem(WxId(36167), &owner); item && owner)
             owner->Destroy(item);
     }
+}
+
+wxStatusBar* CtaMiroMainFrame::OnCreateStatusBar(int number, long style, wxWindowID id, const wxString& name)
+{
+    auto* bar = new CtaMiroStatusBar(this, id, style, name);
+    bar->SetFieldsCount(number);
+    return bar;
 }
 
 wxString CtaMiroMainFrame::GetStatusPaneText(int pane) const { return GetStatusBar()->GetStatusText(pane); }

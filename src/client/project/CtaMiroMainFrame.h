@@ -209,6 +209,10 @@ public:
     static constexpr int kStatusPaneMargin = 8;
     void UpdateStatusPanes();
 
+protected:
+    // The status line repaints a field whole when its text changes.
+    wxStatusBar* OnCreateStatusBar(int number, long style, wxWindowID id, const wxString& name) override;
+
 private:
     void runFileNew(unsigned id);
     void bindScriptCommands();
