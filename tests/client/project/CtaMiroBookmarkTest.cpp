@@ -80,6 +80,17 @@ protected:
     {
         return PumpUntil([&] { return listed() == rows; }, 30s);
     }
+    // Marks each sentence with ブックマークをつける, the caret put in it first; false when the command
+    // is not offered.
+    bool mark(CtaMiroEditPane* pane, std::initializer_list<int32_t> sentences)
+    {
+        for (int32_t s : sentences) {
+            pane->SetCaret(s, 0, 0);
+            if (!ChooseMenu(36181))
+                return false;
+        }
+        return true;
+    }
     std::string shown()
     {
         std::string all;
@@ -169,8 +180,7 @@ TEST_F(CtaMiroBookmarks, ThePaneFollowsUndoAndRedo)
 {
     auto* pane = open("undo.txt", "一つ目。\n二つ目。\n三つ目。\n");
     ASSERT_NE(pane, nullptr);
-    pane->SetCaret(2, 0, 0);
-    ASSERT_TRUE(ChooseMenu(36181));
+    ASSERT_TRUE(mark(pane, {2}));
     ASSERT_TRUE(lists({"2 二つ目。"})) << shown();
 
     Press(WXK_END);
@@ -195,8 +205,7 @@ TEST_F(CtaMiroBookmarks, ANewCategoryLeavesTheEarlierBookmarkWhereItWas)
     CbookmarkPane* marks = bookmarks();
     ASSERT_GE(marks->GetCombo()->GetCount(), 1u) << "a document starts with the categories of the settings";
     const int first = marks->GetCombo()->GetSelection();
-    pane->SetCaret(2, 0, 0);
-    ASSERT_TRUE(ChooseMenu(36181));
+    ASSERT_TRUE(mark(pane, {2}));
     ASSERT_TRUE(lists({"2 二つ目。"})) << shown();
 
     // Add, a new category named "Notes" for the caret's sentence 3.
@@ -247,10 +256,7 @@ TEST_F(CtaMiroBookmarks, TheGutterMarkIsDrawnWithItsSentence)
     auto* pane = open("drawn.txt", "一つ目。\n二つ目。\n三つ目。\n四つ目。\n五つ目。\n");
     ASSERT_NE(pane, nullptr);
     // Every other sentence: a mark that strays off its sentence lands in an unmarked one.
-    for (int32_t s : {1, 3, 5}) {
-        pane->SetCaret(s, 0, 0);
-        ASSERT_TRUE(ChooseMenu(36181));
-    }
+    ASSERT_TRUE(mark(pane, {1, 3, 5}));
     ASSERT_TRUE(lists({"1 一つ目。", "3 三つ目。", "5 五つ目。"})) << shown();
     CtaMiroEdit* edit = pane->GetMiroEdit();
     const int h = edit->GetPaint()->GetLineHeight();
@@ -347,10 +353,7 @@ TEST_F(CtaMiroBookmarks, ThePanesRowsAreAboveItsButtons)
 {
     auto* pane = open("rows.txt", "一つ目。\n二つ目。\n三つ目。\n");
     ASSERT_NE(pane, nullptr);
-    for (int32_t s : {1, 2, 3}) {
-        pane->SetCaret(s, 0, 0);
-        ASSERT_TRUE(ChooseMenu(36181));
-    }
+    ASSERT_TRUE(mark(pane, {1, 2, 3}));
     ASSERT_TRUE(lists({"1 一つ目。", "2 二つ目。", "3 三つ目。"})) << shown();
     m_frame->ShowPane(CtaMiroMainFrame::kDicPane, false);
     Pump();

@@ -52,6 +52,14 @@ void collect(wxWindow* window, std::vector<T*>& out)
 
 class CtrmPaneWindow : public RunningAppTest {
 protected:
+    // An English text opened into a window, its first sentence given a Japanese translation.
+    CtaMiroDoc* OpenTranslated(const std::string& name, const std::string& lines)
+    {
+        CtaMiroDoc* doc = OpenText(name, lines);
+        if (!doc || !ViewOf(doc) || doc->GetPairDoc()->SetText(1, 1, Sjis("赤い狐が走った。").c_str(), 1, 0, 1) != 0)
+            return nullptr;
+        return doc;
+    }
     CtrmPaneWindow()
     {
         m_preOpenAnswer = [](CfilePreOpenTypeModel& model) {
@@ -108,14 +116,9 @@ TEST_F(CtrmPaneWindow, ThePaneShowsTheCurrentPairRegistersAndSearches)
     ASSERT_EQ(grids.size(), 1u);
     ASSERT_EQ(fields.size(), 3u) << "keyword, original, translation";
 
-    const auto file = m_home.Root() / "pair.txt";
-    std::ofstream(file, std::ios::binary) << "The red fox ran.\n";
-    auto* doc = dynamic_cast<CtaMiroDoc*>(CtaMiroOpenDocumentFile(file.string()));
+    CtaMiroDoc* doc = OpenTranslated("pair.txt", "The red fox ran.\n");
     ASSERT_NE(doc, nullptr);
-    Pump();
     CtaMiroView* view = ViewOf(doc);
-    ASSERT_NE(view, nullptr);
-    ASSERT_EQ(doc->GetPairDoc()->SetText(1, 1, Sjis("赤い狐が走った。").c_str(), 1, 0, 1), 0);
 
     auto* pane = dynamic_cast<CtaMiroEditPane*>(view->GetEdit());
     ASSERT_NE(pane, nullptr);
@@ -155,14 +158,9 @@ TEST_F(CtrmPaneWindow, ThePaneShowsTheCurrentPairRegistersAndSearches)
 // translation into another sentence with the same original.
 TEST_F(CtrmPaneWindow, ATranslatorRegistersAPairFindsItFromThePaneAndReusesIt)
 {
-    const auto file = m_home.Root() / "loop.txt";
-    std::ofstream(file, std::ios::binary) << "The red fox ran.\nThe cat slept.\nThe red fox ran.\n";
-    auto* doc = dynamic_cast<CtaMiroDoc*>(CtaMiroOpenDocumentFile(file.string()));
+    CtaMiroDoc* doc = OpenTranslated("loop.txt", "The red fox ran.\nThe cat slept.\nThe red fox ran.\n");
     ASSERT_NE(doc, nullptr);
-    Pump();
     CtaMiroView* view = ViewOf(doc);
-    ASSERT_NE(view, nullptr);
-    ASSERT_EQ(doc->GetPairDoc()->SetText(1, 1, Sjis("赤い狐が走った。").c_str(), 1, 0, 1), 0);
     auto* edit = dynamic_cast<CtaMiroEditPane*>(view->GetEdit());
     ASSERT_NE(edit, nullptr);
     m_frame->ShowPane(CtaMiroMainFrame::kTrmPane, true);
@@ -279,7 +277,7 @@ TEST_F(CtrmPaneWindow, ATranslatorRegistersAPairFindsItFromThePaneAndReusesIt)
     // once. Without a keyword it asks for one; with one it finds yesterday's pair.
     Stop();
     Start();
-    doc = dynamic_cast<CtaMiroDoc*>(CtaMiroOpenDocumentFile(file.string()));
+    doc = dynamic_cast<CtaMiroDoc*>(CtaMiroOpenDocumentFile((m_home.Root() / "loop.txt").string()));
     ASSERT_NE(doc, nullptr);
     Pump();
     m_frame->ShowPane(CtaMiroMainFrame::kTrmPane, true);
