@@ -374,7 +374,13 @@ std::string CdataNBase::GetOoxmlPartText(int32_t line)
     // follows it, so the part keeps every run, empty.
     const char* trn = GetText(line, kNSideTrn, kNNumberLine);
     const char* org = GetText(line, kNSideOrg, kNNumberLine);
-    if (trn == nullptr || *trn == '\0' || org == nullptr) return GetRawDispText(line, kNSideOrg, kNNumberLine, 1);
+    const int16_t* rec = GetPhraseRanges(line, kNSideOrg, kNNumberLine);
+    bool runs = false;
+    for (int i = 0; rec && i < std::clamp<int>(rec[0], 0, kNMaxPhrases); ++i) {
+        const int16_t type = rec[1 + i * kNPhraseValues];
+        runs = runs || ((type & kNPhrasePartMark) && (type & kNPhraseFamilyMask) == kNPhraseFamilyOuter);
+    }
+    if (!runs || trn == nullptr || *trn == '\0' || org == nullptr) return GetRawDispText(line, kNSideOrg, kNNumberLine, 1);
     const std::string text = trn;
     std::vector<size_t> kept;
     std::string out;
