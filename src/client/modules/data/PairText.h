@@ -101,12 +101,15 @@ void SetWaitCursor(int on);
 int GetWaitCursorCount();
 void SetWaitCursorHandler(std::function<void(bool busy)> handler);
 
-// The part marks inside a text: "†" followed by the decimal index of a part of the document's part
-// list, which stands for markup written back in its place. Each answer is the first and the last byte
-// of one mark, in text order; a "†" without digits is text.
+// The part marks inside a sentence: "†" followed by the index of a part of the document's part list
+// in exactly five decimal digits (so that digits of the text after it are never read as its own),
+// which stands for markup written back in its place. Each answer is the first and the last byte of
+// one mark, in text order; any other "†" is text.
 struct DpartMarkAt {
     size_t first;
     size_t last;
     size_t index;
 };
+inline constexpr size_t kPartMarkDigits = 5;
+std::string PartMarkText(size_t index);  // empty when the index does not fit the digits
 std::vector<DpartMarkAt> FindPartMarks(std::string_view text);

@@ -217,7 +217,7 @@ private:
     int32_t InsertMarkupEntry(DooxmlJoin& j, const std::string& markup);
     int32_t InsertXmlSentence(DooxmlJoin& j, std::string_view raw, uint16_t segClass);
     int32_t FlushParagraph(DooxmlJoin& j);
-    void AddRunMark(DooxmlJoin& j, const std::string& markup);
+    bool AddRunMark(DooxmlJoin& j, const std::string& markup);
     int32_t PlaceMarkup(DooxmlJoin& j, std::string& markup, size_t tail = 0);
     int32_t ExamineGap(DooxmlJoin& j, std::string_view gap);
     int32_t InsertPartBoundary(DooxmlJoin& j, int32_t partType, int32_t partNumber);

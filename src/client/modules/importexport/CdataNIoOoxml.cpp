@@ -29,7 +29,6 @@ constexpr uint16_t kFlagsCopied = kNFlagUnnumbered | 0x01;
 constexpr uint16_t kFlagsBoundary = kNFlagSeparator | 0x02;
 constexpr uint16_t kClassBoundary = 15;
 constexpr int16_t kPartMarkPhrase = kNPhrasePartMark | 1;
-constexpr char kRunMark[] = "\x81\xF5";
 
 constexpr unsigned kErrorBox = CmsgType::kBox | CmsgType::kError;
 constexpr unsigned kYesNo = CmsgType::kQuestion | CmsgType::kYesNo;
@@ -198,17 +197,20 @@ struct CdataNIo::DooxmlJoin
 
 // The markup between the texts of two runs of a paragraph stays where it stands in the sentence,
 // as a part mark; markup with no text since the last mark joins that mark.
-void CdataNIo::AddRunMark(DooxmlJoin& j, const std::string& markup)
+bool CdataNIo::AddRunMark(DooxmlJoin& j, const std::string& markup)
 {
     std::vector<std::string>& parts = m_pDoc->GetPartNames();
     if (j.markEnd == j.joined.size() && j.markPart < parts.size()) {
         parts[j.markPart] += markup;
-        return;
+        return true;
     }
+    const std::string mark = PartMarkText(parts.size());
+    if (mark.empty()) return false;
     parts.push_back(markup);
     j.markPart = parts.size() - 1;
-    j.joined += kRunMark + std::to_string(j.markPart);
+    j.joined += mark;
     j.markEnd = j.joined.size();
+    return true;
 }
 
 int32_t CdataNIo::InsertMarkupEntry(DooxmlJoin& j, const std::string& markup)
@@ -252,8 +254,8 @@ int32_t CdataNIo::FlushParagraph(DooxmlJoin& j)
             // A run that goes on into the next sentence closes where this one ends: every mark in a
             // sentence has its partner, with no markup in the one added.
             if (FindPartMarks(sentence).size() % 2 != 0) {
+                sentence += PartMarkText(m_pDoc->GetPartNames().size());
                 m_pDoc->GetPartNames().emplace_back();
-                sentence += kRunMark + std::to_string(m_pDoc->GetPartNames().size() - 1);
             }
             const int32_t r = InsertXmlSentence(j, sentence, SentenceClass(s));
             if (r < 0) return r;
@@ -311,9 +313,7 @@ int32_t CdataNIo::PlaceMarkup(DooxmlJoin& j, std::string& markup, size_t tail)
     int32_t r = 0;
     if (j.depth == 0 || j.joined.empty())
         r = InsertMarkupEntry(j, markup);
-    else if (j.textOpen && !markup.empty())
-        AddRunMark(j, markup);
-    else
+    else if (!j.textOpen || markup.empty() || !AddRunMark(j, markup))
         j.collected += markup;
     markup.clear();
     return r;

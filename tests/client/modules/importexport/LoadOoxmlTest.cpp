@@ -70,7 +70,7 @@ TEST(LoadOOXML, RunsOfAParagraphJoinAndTheirMarkupComesBackUnchanged)
     EXPECT_EQ(Sentences(t), (std::vector<std::string>{"This is one sentence & more.", "Link text.", "New words."}));
     // The markup between the runs stays in the sentence, hidden, one mark before and one after the
     // bold word; the paragraph's end is a markup entry after it.
-    EXPECT_EQ(t.Entries()[1].org, "This is " DAGGER "1one" DAGGER "2 sentence & more.");
+    EXPECT_EQ(t.Entries()[1].org, "This is " DAGGER "00001one" DAGGER "00002 sentence & more.");
     EXPECT_EQ(t.Entries()[2].org, DAGGER "3");
     EXPECT_EQ(t.doc.GetOoxmlPartText(3), "</w:t></w:r></w:p>");
     // Untranslated, the sentence is written back as it was read.
@@ -107,6 +107,19 @@ TEST(LoadOOXML, RunsOfAParagraphJoinAndTheirMarkupComesBackUnchanged)
     EXPECT_NE(back.find(hyperlink + "<w:r><w:t>T&amp;T</w:t>"), std::string::npos) << back;
     EXPECT_NE(back.find(deletion + "<w:r><w:t>T&amp;T</w:t></w:r></w:p>"), std::string::npos) << back;
     EXPECT_EQ(back.find("Link text"), std::string::npos);
+}
+
+// Digits at the start of a run's text stay text: the mark before them ends where its index ends.
+TEST(LoadOOXML, ARunOfDigitsIsWrittenBackAsItWasRead)
+{
+    CmsgScopedRecorder rec;
+    CtestIoDoc t(true);
+    const std::string paragraph = "<w:r><w:t>Price </w:t></w:r><w:r><w:rPr><w:b /></w:rPr><w:t>100</w:t></w:r>"
+                                  "<w:r><w:t xml:space=\"preserve\"> yen.</w:t></w:r>";
+    WriteFile(t.File("part.xml"), WordPart("<w:p>" + paragraph + "</w:p>"));
+    EXPECT_EQ(t.Io().LoadOOXML(0x500, t.File("part.xml").c_str(), 1, 0, kXmlCatalog.c_str(), 0, 0), 1);
+    EXPECT_EQ(Sentences(t), (std::vector<std::string>{"Price 100 yen."}));
+    EXPECT_NE(WrittenBack(t).find("<w:p>" + paragraph + "</w:p>"), std::string::npos) << WrittenBack(t);
 }
 
 TEST(LoadOOXML, AnEquationFieldShowsTheTextOfAllItsArguments)
